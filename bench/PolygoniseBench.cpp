@@ -7,9 +7,10 @@
 // M3DSRP grid built from the volume), the gradient normals of the grid, the polygonising as
 // shared vertices (grid2mesh) and as a triangle soup (grid2tris), and the normal smoothing of
 // the soup (the per-cube smoothing data, then nmlAvg7Cubes), and the facade's whole pass that
-// the program runs (grid2triangSD: gradient normals, soup and cube runs). The peer's time is compared with
-// the gradient normals plus the polygonising, the grid fill left out (the peer reads the volume
-// as it is).
+// the program runs (grid2triangSD: gradient normals, soup and cube runs; grid2triangB: the same
+// without the cube runs), the facade passes also on every core. The peer's time is compared with
+// the gradient normals plus the polygonising and with grid2triangB, the grid fill left out (the
+// peer reads the volume as it is).
 //
 // Usage: polygonise_bench [points per axis, default 256]
 #include "render3d/d3d_11/MVB.h"
@@ -36,6 +37,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -184,6 +186,7 @@ std::map<std::string, PeerLine> runPeer(const std::string& npy, double iso, std:
 }  // namespace
 
 int main(int argc, char** argv) {
+  gridpass::setWorkerCount(1);  // one thread unless a line says otherwise
   const int64_t n = argc > 1 ? std::max<int64_t>(2, std::atoll(argv[1])) : 256;
   const Sphere sphere(n);
   std::printf("Volume: %lld^3 float32, distance from (%.1f, %.1f, %.1f) plus uniform noise of %.1f peak to peak, "
@@ -249,6 +252,23 @@ int main(int argc, char** argv) {
   int faceResult = 0;
   const double tFace = best([&] { faceResult = face.grid2triangSD(&grid, &faceNml, &faceVb, &faceSd); });
 
+  // The program's pass without the smoothing record (grid2triangB): the cube cases, gradient
+  // normals at the cut cubes' corners only, the soup; on one thread, then on every core.
+  CKSRNmlqv plainNml;
+  CMVBqv plainVb;
+  plainVb.m_nVtxType = 1;
+  int plainResult = 0;
+  const double tPlain = best([&] { plainResult = face.grid2triangB(&grid, &plainNml, &plainVb); });
+  // The one read of every record's value that the pass starts with, kept cases and all.
+  gridpass::CubeCases scanned;
+  const double tScan = best([&] { scanned.scan(grid, polygonLevel(grid), true); });
+  const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+  gridpass::setWorkerCount(cores);
+  const double tPlainAll = best([&] { plainResult = std::min(plainResult, face.grid2triangB(&grid, &plainNml, &plainVb)); });
+  const double tScanAll = best([&] { scanned.scan(grid, polygonLevel(grid), true); });
+  const double tFaceAll = best([&] { faceResult = std::min(faceResult, face.grid2triangSD(&grid, &faceNml, &faceVb, &faceSd)); });
+  gridpass::setWorkerCount(1);
+
   const int64_t meshFaces = int64_t(indices.size() / 3), soupFaces = vb.m_nVtxUsed / 3;
   std::printf("\nOurs (render3d/d3d_grid_polygon, marching cubes):\n");
   std::printf("  grid fill (M3DSRP grid from the volume)   %8.3f s  (%.0f MiB)\n", tFill,
@@ -270,6 +290,13 @@ int main(int argc, char** argv) {
   std::printf("  facade pass with cube runs (grid2triangSD) %7.3f s  vertices %lld (normals included)%s\n", tFace,
               (long long)faceVb.m_nVtxUsed, faceResult == 1 ? "" : "  (failed)");
 
+  std::printf("  facade pass (grid2triangB)                %8.3f s  vertices %lld (normals at cut corners)%s\n", tPlain,
+              (long long)plainVb.m_nVtxUsed, plainResult == 1 ? "" : "  (failed)");
+  std::printf("    of which the cube case scan              %8.3f s  (reads %.0f MiB of records for %.0f MiB of values)\n",
+              tScan, double(n * n * n) * sizeof(M3DSRP) / 1048576.0, double(n * n * n) * 4 / 1048576.0);
+  std::printf("  on %d workers: grid2triangB %.3f s (case scan %.3f s), grid2triangSD %.3f s\n", cores, tPlainAll,
+              tScanAll, tFaceAll);
+
   const double oursMesh = tNormals + tMesh, oursSoup = tNormals + tSoup;
   std::printf("  normals + grid2mesh %.3f s, normals + grid2tris %.3f s (grid fill left out)\n", oursMesh, oursSoup);
 
@@ -285,9 +312,12 @@ int main(int argc, char** argv) {
   for (const auto& [method, p] : peer)
     std::printf("  %-8s against normals + grid2mesh %.2f, against normals + grid2tris %.2f\n", method.c_str(),
                 p.seconds / oursMesh, p.seconds / oursSoup);
+  for (const auto& [method, p] : peer)
+    std::printf("  %-8s against the facade pass (grid2triangB) %.2f on one thread, %.2f on %d workers\n", method.c_str(),
+                p.seconds / tPlain, p.seconds / tPlainAll, cores);
   const auto lewiner = peer.find("lewiner");
   if (lewiner != peer.end())
-    std::printf("Goal (faster than lewiner on one thread): %s\n",
-                std::min(oursMesh, oursSoup) < lewiner->second.seconds ? "met" : "not met");
+    std::printf("Goal (the program's pass faster than lewiner on one thread): %s\n",
+                tPlain <= lewiner->second.seconds ? "met" : "not met");
   return 0;
 }

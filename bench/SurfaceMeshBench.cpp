@@ -9,17 +9,19 @@
 //        the vertex colours merged from a source image;
 //   gl:  the OpenGL mesh maker: its grid built from the volume, then the whole-grid mesh with
 //        shared vertices and smooth normals.
-// Everything runs on one thread: neither path has worker threads. Step 1 runs last and is
+// Each path runs on one worker, then again on kWorkers (the "workers" lines). Step 1 runs last and is
 // skipped with a note when MemAvailable is below what its processes need.
 //
 // Usage: surface_mesh_bench [points per axis, default 256]
-//        surface_mesh_bench --child d3d|gl STEP N   (one measurement; used by the bench itself)
+//        surface_mesh_bench --child d3d|gl STEP N [WORKERS]   (one measurement, one worker unless
+//        given; used by the bench itself)
 #include "render3d/mri_render_3d_surface_d3d/SfcRndqv.h"
 #include "render3d/mri_render_3d_surface_d3d/tests/SurfaceVolume.h"
 #include "render3d/mri_render_3d_surface_gl/MeshMaker7Render1Std.h"
 
 #include "afxui/Ui.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
+#include "render3d/d3d_grid_polygon/GridPolygonPass.h"
 #include "ui/Progress.h"
 
 #include <unistd.h>
@@ -41,6 +43,8 @@
 #include <vector>
 
 namespace {
+
+constexpr int kWorkers = 8;  // the worker lines
 
 // The ball: words fall by 30 per voxel of distance from a centre off the grid's middle, plus
 // uniform noise of one voxel peak to peak from a fixed-seed linear congruential sequence; words
@@ -211,9 +215,10 @@ double neededMiB(int64_t n, int step) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 5 && std::strcmp(argv[1], "--child") == 0) {
+  if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "--child") == 0) {
     const int step = std::atoi(argv[3]);
     const int64_t n = std::atoll(argv[4]);
+    gridpass::setWorkerCount(argc == 6 ? std::max(1, std::atoi(argv[5])) : 1);
     if (std::strcmp(argv[2], "d3d") == 0) return runD3d(n, step);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     afxui::startApplication(&argc, argv, false);  // the mesh maker shows a progress window
@@ -221,7 +226,7 @@ int main(int argc, char** argv) {
   }
   const int64_t n = argc > 1 ? std::max<int64_t>(16, std::atoll(argv[1])) : 256;
   const Ball ball(n);
-  std::printf("Volume: %lld^3 words, a noisy ball of radius %.1f voxels, level %u; one thread, one run per step "
+  std::printf("Volume: %lld^3 words, a noisy ball of radius %.1f voxels, level %u; one run per step "
               "and path, each in a fresh process\n",
               (long long)n, ball.radius, ball.level);
 
@@ -281,6 +286,23 @@ int main(int argc, char** argv) {
     } else {
       std::printf("%-4d gl not run: %s\n", step, glFail.c_str());
     }
+    // The same on kWorkers threads.
+    std::vector<std::string> d3dMany, glMany;
+    std::string manyFail;
+    const std::string manyArgs = args + " " + std::to_string(kWorkers);
+    if (runLine(shellQuote(self) + " --child d3d" + manyArgs, "d3d", d3dMany, manyFail)) {
+      const double total = std::atof(d3dMany[0].c_str()) + std::atof(d3dMany[1].c_str()) + std::atof(d3dMany[2].c_str());
+      std::printf("%-4d %-44s %9.3f %9s %10s %10s\n", step, ("d3d total, " + std::to_string(kWorkers) + " workers").c_str(),
+                  total, d3dMany[5].c_str(), "", ratio(total).c_str());
+      std::printf("%-4d %-44s %9.3f %9s %10s %10s\n", step,
+                  ("d3d marching cubes alone, " + std::to_string(kWorkers) + " workers").c_str(),
+                  std::atof(d3dMany[1].c_str()), "", "", ratio(std::atof(d3dMany[1].c_str())).c_str());
+    }
+    if (runLine(shellQuote(self) + " --child gl" + manyArgs, "gl", glMany, manyFail)) {
+      const double total = std::atof(glMany[0].c_str()) + std::atof(glMany[1].c_str());
+      std::printf("%-4d %-44s %9.3f %9s %10s %10s\n", step, ("gl total, " + std::to_string(kWorkers) + " workers").c_str(),
+                  total, glMany[5].c_str(), "", ratio(total).c_str());
+    }
     if (havePeer)
       std::printf("%-4d %-44s %9.3f %9s %10s  (RSS %s MiB after loading)\n", step,
                   "skimage marching_cubes lorensen", peerTime, peer[2].c_str(), peer[1].c_str(), peer[3].c_str());
@@ -291,6 +313,6 @@ int main(int argc, char** argv) {
   std::error_code ignored;
   std::filesystem::remove(raw, ignored);
   std::printf("\n\"vs peer\" is the peer's time over ours (above 1: we are faster). Goals: faster than the peer on "
-              "one thread; under 0.1 s on 8 threads (not measured: neither path has worker threads).\n");
+              "one thread; under 0.1 s on %d threads.\n", kWorkers);
   return 0;
 }

@@ -7,6 +7,10 @@
 #include "render3d/d3d_grid_polygon/KSRNmlqv.h"
 #include "render3d/d3d_grid_polygon/SmoothData.h"
 
+#include <algorithm>
+#include <atomic>
+#include <vector>
+
 namespace {
 
 void setDefaults(CKSR& p, int polygonMode) {
@@ -75,7 +79,6 @@ int CFaceGridPolygon::polygonise(RNDATA4AD* grid, CKSRNmlqv* nml, CMVBqv* vb, CS
   if (stride == 0) return 0;
   active->m_pNml = nml;
   const bool gradient = nml->m_bGrdNml != 0;
-  if (gradient) nml->computeNmlDataGrd(grid);
   active->m_bInterpNormal = gradient ? 1 : 0;
   active->m_bInterpColor = type == 0 ? 0 : 1;
 
@@ -96,6 +99,9 @@ int CFaceGridPolygon::polygonise(RNDATA4AD* grid, CKSRNmlqv* nml, CMVBqv* vb, CS
   gridpass::CubeCases cases;
   const bool sparse = cells && m_nPolygonMode <= 2 && gridpass::skipsUncutCubes(m_cubePolygons, true) &&
                       cases.scan(level, level.dIso, true) && cases.covers(level);
+  // The cells read the gradient normals of their corners only, so with the cut cells known
+  // only those corners get one.
+  if (gradient && !(sparse && nml->computeNmlDataGrdAt(grid, cases.cases))) nml->computeNmlDataGrd(grid);
   const auto eachCell = [&](auto&& take) {
     for (int64_t i = 0; i < nI; ++i)
       for (int64_t j = 0; j < nJ; ++j)
@@ -138,7 +144,52 @@ int CFaceGridPolygon::polygonise(RNDATA4AD* grid, CKSRNmlqv* nml, CMVBqv* vb, CS
     return true;
   };
   bool whole = true;
-  if (!sparse) {
+  // The cut cells' planes split over the workers, each range with a copy of the cube
+  // polygoniser, writing at its planes' offsets from the scan: the soup and cube runs one walk
+  // makes. A count that disagrees with the scan leaves the work to the walk below.
+  const int64_t parts = sparse ? std::max<int64_t>(1, std::min<int64_t>(gridpass::workerCount(), nI / 4)) : 1;
+  bool split = false;
+  if (parts > 1) {
+    std::vector<int64_t> planeStart(size_t(nI) + 1, 0);
+    for (int64_t i = 0; i < nI; ++i) planeStart[size_t(i) + 1] = planeStart[size_t(i)] + cases.planeVertices[size_t(i)];
+    std::atomic<bool> agreed{planeStart[size_t(nI)] <= vb->m_nVtxCount};
+    const uint8_t* cc = cases.cases.data();
+    gridpass::forRanges(parts, 1, [&](int64_t p0, int64_t p1) {
+      for (int64_t part = p0; part < p1 && agreed.load(std::memory_order_relaxed); ++part) {
+        const int64_t i0 = nI * part / parts, i1 = nI * (part + 1) / parts;
+        CFaceGridPolygon::CubePolygons local = m_cubePolygons;
+        for (int64_t i = i0; i < i1; ++i) {
+          int64_t at = planeStart[size_t(i)];
+          for (int64_t j = 0, c = i * nJ * nK; j < nJ; ++j)
+            for (int64_t k = 0; k < nK; ++k, ++c) {
+              int n = cc[c] ? local.gridXYZ2trianglesx(i, j, k, &level, local.m_cellOut) : 0;
+              if (n < 0) n = 0;
+              if (sd) {
+                sd->m_pCubeStart[c] = at;
+                sd->m_pCubeCount[c] = n;
+              }
+              if (at + n > planeStart[size_t(i) + 1]) {
+                agreed.store(false);
+                return;
+              }
+              for (int m = 0; m < n; ++m) gridpass::writeVertex(dst + (at + m) * stride, type, local.m_cellOut[m]);
+              at += n;
+            }
+          if (at != planeStart[size_t(i) + 1]) {
+            agreed.store(false);
+            return;
+          }
+        }
+      }
+    });
+    split = agreed.load();
+    if (split) {
+      used = planeStart[size_t(nI)];
+      visitLast(true);  // the working records as the walk leaves them
+    }
+  }
+  if (split) {
+  } else if (!sparse) {
     whole = eachCell(fill);
   } else if (sd) {
     const uint8_t* cc = cases.cases.data();
@@ -154,7 +205,7 @@ int CFaceGridPolygon::polygonise(RNDATA4AD* grid, CKSRNmlqv* nml, CMVBqv* vb, CS
       return fill((i * nJ + j) * nK + k, gridXYZ2trianglesx(i, j, k, &level, cellOut));
     });
   }
-  if (whole) visitLast(cases.cases.empty() || cases.cases.back() == 0);
+  if (whole && !split) visitLast(cases.cases.empty() || cases.cases.back() == 0);
   vb->m_nVtxUsed = used;
   active->m_pGrid = grid;
   if (!whole) ++vb->m_nVtxPerCell;

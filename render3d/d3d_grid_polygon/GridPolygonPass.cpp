@@ -4,6 +4,8 @@
 #include "render3d/d3d_11/MVB.h"
 #include "render3d/d3d_grid_polygon/SRBasic.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -20,7 +22,18 @@ struct CaseCounts {
 };
 const CaseCounts kCaseCounts;
 
+std::atomic<int> gWorkers{0};
+
 }  // namespace
+
+int workerCount() {
+  const int n = gWorkers.load(std::memory_order_relaxed);
+  if (n > 0) return n;
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores ? int(cores) : 1;
+}
+
+void setWorkerCount(int n) { gWorkers.store(std::max(0, n), std::memory_order_relaxed); }
 
 int64_t countVertices(const RNDATA4AD& grid, double level) {
   CubeCases cases;
@@ -30,6 +43,7 @@ int64_t countVertices(const RNDATA4AD& grid, double level) {
 
 bool CubeCases::scan(const RNDATA4AD& g, double level, bool keep) {
   cases.clear();
+  planeVertices.clear();
   vertices = 0;
   cutEdges = 0;
   if (!g.pData || g.nx < 1 || g.ny < 1 || g.nz < 1) return true;
@@ -44,49 +58,73 @@ bool CubeCases::scan(const RNDATA4AD& g, double level, bool keep) {
       keep = kept = false;
     }
   }
-  // The side of each point of planes x and x + 1: 1 at or below the level.
-  std::vector<uint8_t> lo(static_cast<size_t>(plane)), hi(static_cast<size_t>(plane));
-  const auto sides = [&](int64_t x, uint8_t* b) {
-    const M3DSRP* p = g.pData + x * plane;
-    for (int64_t i = 0; i < plane; ++i) b[i] = double(p[i].value) <= level ? 1 : 0;
-    int64_t cut = 0;
-    for (int64_t y = 0; y < ny; ++y) {
-      const uint8_t* row = b + y * nz;
-      for (int64_t z = 0; z + 1 < nz; ++z) cut += row[z] != row[z + 1];
-      if (y + 1 < ny)
-        for (int64_t z = 0; z < nz; ++z) cut += row[z] != row[z + nz];
-    }
-    cutEdges += cut;
-  };
-  sides(0, lo.data());
-  uint8_t* out = cases.data();
-  for (int64_t x = 0; x + 1 < nx; ++x) {
-    sides(x + 1, hi.data());
-    int64_t cut = 0;
-    for (int64_t i = 0; i < plane; ++i) cut += lo[size_t(i)] != hi[size_t(i)];
-    cutEdges += cut;
-    if (!cubes) {
-      lo.swap(hi);
-      continue;
-    }
-    int64_t total = 0;
-    for (int64_t y = 0; y + 1 < ny; ++y) {
-      // Corners 0, 3, 4, 7 lie on plane x, corners 1, 2, 5, 6 on plane x + 1 (mc8PtID).
-      const uint8_t* a0 = lo.data() + y * nz;
-      const uint8_t* a1 = a0 + nz;
-      const uint8_t* b0 = hi.data() + y * nz;
-      const uint8_t* b1 = b0 + nz;
-      for (int64_t z = 0; z + 1 < nz; ++z) {
-        const int c = a0[z] | b0[z] << 1 | b1[z] << 2 | a1[z] << 3 | a0[z + 1] << 4 | b0[z + 1] << 5 |
-                      b1[z + 1] << 6 | a1[z + 1] << 7;
-        if (c == 0 || c == 255) continue;
-        total += kCaseCounts.n[c];
-        if (keep) out[z] = uint8_t(c);
+  // The cube planes go in ranges over the workers, each range reading the sides of its planes
+  // x0 .. x1 through two rolling planes (1 at or below the level); a range counts the in-plane
+  // edges of the planes above its first (the first range also those of plane 0), so every
+  // edge is counted once. Each range sums into its own counts, added in order.
+  const int64_t cubePlanes = nx > 1 ? nx - 1 : 1;
+  if (cubes) planeVertices.assign(size_t(nx - 1), 0);
+  const int parts = int(std::max<int64_t>(1, std::min<int64_t>(workerCount(), cubePlanes / 4)));
+  std::vector<int64_t> partVertices(size_t(parts), 0), partEdges(size_t(parts), 0);
+  std::vector<int64_t> bounds(size_t(parts) + 1);
+  for (int p = 0; p <= parts; ++p) bounds[size_t(p)] = cubePlanes * p / parts;
+  uint8_t* const caseData = cases.data();
+  forRanges(parts, 1, [&](int64_t p0, int64_t p1) {
+    for (int64_t part = p0; part < p1; ++part) {
+      const int64_t x0 = bounds[size_t(part)], x1 = bounds[size_t(part) + 1];
+      std::vector<uint8_t> lo(static_cast<size_t>(plane)), hi(static_cast<size_t>(plane));
+      int64_t cutEdgesHere = 0, verticesHere = 0;
+      const auto sides = [&](int64_t x, uint8_t* b, bool count) {
+        const M3DSRP* p = g.pData + x * plane;
+        for (int64_t i = 0; i < plane; ++i) b[i] = double(p[i].value) <= level ? 1 : 0;
+        if (!count) return;
+        int64_t cut = 0;
+        for (int64_t y = 0; y < ny; ++y) {
+          const uint8_t* row = b + y * nz;
+          for (int64_t z = 0; z + 1 < nz; ++z) cut += row[z] != row[z + 1];
+          if (y + 1 < ny)
+            for (int64_t z = 0; z < nz; ++z) cut += row[z] != row[z + nz];
+        }
+        cutEdgesHere += cut;
+      };
+      sides(x0, lo.data(), x0 == 0);
+      uint8_t* out = keep && cubes ? caseData + x0 * (ny - 1) * (nz - 1) : nullptr;
+      for (int64_t x = x0; x < x1 && x + 1 < nx; ++x) {
+        sides(x + 1, hi.data(), true);
+        int64_t cut = 0;
+        for (int64_t i = 0; i < plane; ++i) cut += lo[size_t(i)] != hi[size_t(i)];
+        cutEdgesHere += cut;
+        if (!cubes) {
+          lo.swap(hi);
+          continue;
+        }
+        int64_t total = 0;
+        for (int64_t y = 0; y + 1 < ny; ++y) {
+          // Corners 0, 3, 4, 7 lie on plane x, corners 1, 2, 5, 6 on plane x + 1 (mc8PtID).
+          const uint8_t* a0 = lo.data() + y * nz;
+          const uint8_t* a1 = a0 + nz;
+          const uint8_t* b0 = hi.data() + y * nz;
+          const uint8_t* b1 = b0 + nz;
+          for (int64_t z = 0; z + 1 < nz; ++z) {
+            const int c = a0[z] | b0[z] << 1 | b1[z] << 2 | a1[z] << 3 | a0[z + 1] << 4 | b0[z + 1] << 5 |
+                          b1[z + 1] << 6 | a1[z + 1] << 7;
+            if (c == 0 || c == 255) continue;
+            total += kCaseCounts.n[c];
+            if (keep) out[z] = uint8_t(c);
+          }
+          if (keep) out += nz - 1;
+        }
+        verticesHere += total;
+        planeVertices[size_t(x)] = total;
+        lo.swap(hi);
       }
-      if (keep) out += nz - 1;
+      partVertices[size_t(part)] = verticesHere;
+      partEdges[size_t(part)] = cutEdgesHere;
     }
-    vertices += total;
-    lo.swap(hi);
+  });
+  for (int p = 0; p < parts; ++p) {
+    vertices += partVertices[size_t(p)];
+    cutEdges += partEdges[size_t(p)];
   }
   return kept;
 }

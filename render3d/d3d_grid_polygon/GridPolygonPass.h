@@ -4,14 +4,39 @@
 
 #include "render3d/d3d_grid_polygon/KSR.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 class CMVB;
 class CKSR8PtMarchCube00Basic;
 
 namespace gridpass {
+
+// The threads a whole-grid pass splits its work over: the count set last, or with none set (or
+// 0) one per core.
+int workerCount();
+void setWorkerCount(int n);
+
+// Calls work(begin, end) over contiguous ranges that cover [0, n) in order, at most one per
+// worker and none shorter than `grain`; the first range runs on the calling thread.
+template <class Work>
+void forRanges(int64_t n, int64_t grain, Work&& work) {
+  if (n <= 0) return;
+  const int64_t parts = std::max<int64_t>(1, std::min<int64_t>(workerCount(), n / std::max<int64_t>(1, grain)));
+  if (parts == 1) {
+    work(int64_t(0), n);
+    return;
+  }
+  std::vector<std::thread> threads;
+  threads.reserve(size_t(parts - 1));
+  for (int64_t p = 1; p < parts; ++p)
+    threads.emplace_back([&work, p, parts, n] { work(n * p / parts, n * (p + 1) / parts); });
+  work(int64_t(0), n / parts);
+  for (std::thread& t : threads) t.join();
+}
 
 // Bit i set when corner i lies at or below the level (signed; a NaN value is never below).
 inline int caseOf(const M3DSRP* const corners[8], double level) {
@@ -31,6 +56,7 @@ int64_t countVertices(const RNDATA4AD& grid, double level);
 // and the grid edges whose two ends lie on different sides.
 struct CubeCases {
   std::vector<uint8_t> cases;
+  std::vector<int64_t> planeVertices;  // the vertices of the cubes of each plane x (with cubes)
   int64_t vertices = 0;
   int64_t cutEdges = 0;
   // False (the counts made, nothing kept) when the case array cannot be had.

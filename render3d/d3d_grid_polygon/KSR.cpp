@@ -1,16 +1,28 @@
 // The polygoniser base and the cut-point attribute rules.
 #include "render3d/d3d_grid_polygon/KSR.h"
 
+#include "render3d/d3d_grid_polygon/GridPolygonPass.h"
+
+#include <atomic>
 #include <cmath>
 
 double polygonLevel(const RNDATA4AD& grid) {
   const double iso = grid.dIso;
   if (std::floor(iso) != iso || !grid.pData) return iso;
   const int64_t n = grid.nx * grid.ny * grid.nz;
-  for (int64_t i = 0; i < n; ++i) {
-    const float v = grid.pData[i].value;
-    if (std::floor(v) != v) return iso;  // also NaN and infinities
-  }
+  // One read of every value, split over the polygonising workers; each stops at a fraction.
+  std::atomic<bool> fraction{false};
+  gridpass::forRanges(n, int64_t(1) << 20, [&](int64_t from, int64_t to) {
+    for (int64_t i = from; i < to; ++i) {
+      const float v = grid.pData[i].value;
+      if (std::floor(v) != v) {  // also NaN and infinities
+        fraction.store(true, std::memory_order_relaxed);
+        return;
+      }
+      if ((i & 0xFFFF) == 0 && fraction.load(std::memory_order_relaxed)) return;
+    }
+  });
+  if (fraction.load()) return iso;
   return n > 0 ? iso - 0.5 : iso;
 }
 

@@ -1,6 +1,8 @@
 // The gradient normals of a grid.
 #include "render3d/d3d_grid_polygon/KSRNml01GD.h"
 
+#include "render3d/d3d_grid_polygon/GridPolygonPass.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -235,6 +237,82 @@ int CKSRNml01GD::computeNmlDataGrd(RNDATA4AD* grid) {
       }
     }
   }
+  return 1;
+}
+
+void CKSRNml01GD::nmlAtPoint(const RNDATA4AD& g, int64_t x, int64_t y, int64_t z, float low, float high) {
+  const int64_t nx = g.nx, ny = g.ny, nz = g.nz;
+  if (x == 0 || y == 0 || z == 0 || x == nx - 1 || y == ny - 1 || z == nz - 1) {
+    getNmlFace(g, x, y, z, low, high);
+    return;
+  }
+  const int mode = m_nGrdNmlMode;
+  const int64_t sx = ny * nz, c = x * sx + y * nz + z;
+  const M3DSRP* r = g.pData;
+  const auto v = [&](int64_t dx, int64_t dy, int64_t dz) {
+    const float value = r[c + dx * sx + dy * nz + dz].value;
+    if (mode != 2) return value;
+    switch (m_nCutMode) {
+      case 0: return std::max(low, value);
+      case 1: return std::min(high, value);
+      case 2: return value < low ? low : std::min(high, value);
+      default: return value;
+    }
+  };
+  const double wx = m_dRatioX, wy = m_dRatioY, wz = m_dRatioZ;
+  M3DSRP& rec = g.pData[c];
+  if (mode != 1 && mode != 2) {
+    const float gx = float(wx * (v(-1, 0, 0) - v(1, 0, 0)));
+    const float gy = float(wy * (v(0, -1, 0) - v(0, 1, 0)));
+    const float gz = float(wz * (v(0, 0, -1) - v(0, 0, 1)));
+    writeUnit(gx, gy, gz, 1.0f, rec.normal);
+    return;
+  }
+  // The pairs and sums of the interior run of computeNmlDataGrd, in its order.
+  float g0 = addRounded(0.0f, wx * (v(-1, 0, 0) - v(1, 0, 0)));
+  g0 = addRounded(g0, wx * (v(-1, 1, 0) - v(1, 1, 0)));
+  g0 = addRounded(g0, wx * (v(-1, -1, 0) - v(1, -1, 0)));
+  g0 = addRounded(g0, wx * (v(-1, 0, -1) - v(1, 0, -1)));
+  g0 = addRounded(g0, wx * (v(-1, 0, 1) - v(1, 0, 1)));
+  float g1 = addRounded(0.0f, wy * (v(0, -1, 0) - v(0, 1, 0)));
+  g1 = addRounded(g1, wy * (v(-1, -1, 0) - v(-1, 1, 0)));
+  g1 = addRounded(g1, wy * (v(1, -1, 0) - v(1, 1, 0)));
+  g1 = addRounded(g1, wy * (v(0, -1, -1) - v(0, 1, -1)));
+  g1 = addRounded(g1, wy * (v(0, -1, 1) - v(0, 1, 1)));
+  float g2 = addRounded(0.0f, wz * (v(0, 0, -1) - v(0, 0, 1)));
+  g2 = addRounded(g2, wz * (v(-1, 0, -1) - v(-1, 0, 1)));
+  g2 = addRounded(g2, wz * (v(1, 0, -1) - v(1, 0, 1)));
+  g2 = addRounded(g2, wz * (v(0, -1, -1) - v(0, -1, 1)));
+  g2 = addRounded(g2, wz * (v(0, 1, -1) - v(0, 1, 1)));
+  writeStdFloat(g0, g1, g2, rec.normal);
+}
+
+int CKSRNml01GD::computeNmlDataGrdAt(RNDATA4AD* grid, const std::vector<uint8_t>& cases) {
+  setNormRatioXYZ(0, grid);
+  if (!grid || !grid->pData || grid->nx < 2 || grid->ny < 2 || grid->nz < 2) return 0;
+  const RNDATA4AD& g = *grid;
+  const int64_t nx = g.nx, ny = g.ny, nz = g.nz, cy = ny - 1, cz = nz - 1;
+  if (cases.size() != size_t((nx - 1) * cy * cz)) return 0;
+  const float low = float(g.dLow), high = float(g.dHigh);
+  const uint8_t* cut = cases.data();
+  // A point is a corner of the up to eight cubes below and above it on each axis.
+  gridpass::forRanges(nx, 8, [&](int64_t x0, int64_t x1) {
+    std::vector<uint8_t> rowCut(static_cast<size_t>(cz));
+    for (int64_t x = x0; x < x1; ++x)
+      for (int64_t y = 0; y < ny; ++y) {
+        bool any = false;
+        std::fill(rowCut.begin(), rowCut.end(), uint8_t(0));
+        for (int64_t cx = std::max<int64_t>(0, x - 1); cx <= std::min(x, nx - 2); ++cx)
+          for (int64_t by = std::max<int64_t>(0, y - 1); by <= std::min(y, ny - 2); ++by) {
+            const uint8_t* row = cut + (cx * cy + by) * cz;
+            for (int64_t z = 0; z < cz; ++z) rowCut[size_t(z)] |= row[z];
+          }
+        for (int64_t z = 0; z < cz && !any; ++z) any = rowCut[size_t(z)] != 0;
+        if (!any) continue;
+        for (int64_t z = 0; z < nz; ++z)
+          if ((z > 0 && rowCut[size_t(z - 1)]) || (z < cz && rowCut[size_t(z)])) nmlAtPoint(g, x, y, z, low, high);
+      }
+  });
   return 1;
 }
 

@@ -6,6 +6,7 @@
 #include "render3d/d3d_grid_polygon/KSR.h"
 
 #include <cstdint>
+#include <vector>
 
 class CKSRNml01GD {
  public:
@@ -22,6 +23,11 @@ class CKSRNml01GD {
   // differences one-sided along the axes they lie on the end of, so no record keeps a stale
   // normal. 1 (also without a grid).
   int computeNmlDataGrd(RNDATA4AD* grid);
+  // The normals computeNmlDataGrd writes, bit for bit, at the corners of the cubes whose entry
+  // of `cases` is not 0 (cube (x, y, z) at (x (ny-1) + y)(nz-1) + z); the other records keep
+  // theirs. The grid's planes are split over the polygonising workers. Sets the weights. 1; 0
+  // (nothing written) when `cases` does not hold one entry per cube.
+  int computeNmlDataGrdAt(RNDATA4AD* grid, const std::vector<uint8_t>& cases);
 
   int32_t m_bGrdNml;      // 1 normals from the volume gradient, 0 flat triangle normals
   int32_t m_nTriNmlMode;  // triangle-normal rule 0..2
@@ -53,4 +59,6 @@ class CKSRNml01GD {
   // exist, twice the one-sided difference at an end (the same scale), 0 along an axis of one
   // point; clamped as the stencil clamps; normalised as the stencil normalises. 1.
   int getNmlFace(const RNDATA4AD& grid, int64_t x, int64_t y, int64_t z, float low, float high);
+  // The normal computeNmlDataGrd gives record (x, y, z), written there; the weights set.
+  void nmlAtPoint(const RNDATA4AD& grid, int64_t x, int64_t y, int64_t z, float low, float high);
 };

@@ -3,6 +3,7 @@
 #include "render3d/mri_render_3d_surface_d3d/SfcRnd6RndData.h"
 
 #include "anatomy/analysis_data/AnaData9File.h"
+#include "render3d/d3d_grid_polygon/GridPolygonPass.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -87,17 +88,24 @@ CAnaDataqv* CSfcRnd5CheckMarkSelect::startFill(CAnaDataqv* volume, CData4SfcRndq
   double space[3] = {1, 1, 1};
   volume->getSpaceXYZ(&space[0], &space[1], &space[2]);
   const int* s = g.nStep;
-  for (INT64 i = 0; i < g.nx; ++i)
-    for (INT64 j = 0; j < g.ny; ++j)
-      for (INT64 k = 0; k < g.nz; ++k) {
-        M3DSRP* p = g.at(i, j, k);
-        p->position = {float(m_gridOrigin[0] + (i - 1) * s[0] * space[0]),
-                       float(m_gridOrigin[1] + (j - 1) * s[1] * space[1]),
-                       float(m_gridOrigin[2] + (k - 1) * s[2] * space[2]), 1.0f};
-        p->normal = {normalW, normalW, normalW, 1.0f};
-        p->color = {0, 0, 0, 1.0f};
-        p->value = 0;
+  const double o[3] = {m_gridOrigin[0], m_gridOrigin[1], m_gridOrigin[2]};
+  // Every record written whole, once, in memory order. One thread: the first fill of a new grid
+  // is the system zeroing its pages, which more threads only queue up for.
+  {
+    for (INT64 i = 0; i < g.nx; ++i) {
+      const float px = float(o[0] + (i - 1) * s[0] * space[0]);
+      M3DSRP* p = g.at(i, 0, 0);
+      for (INT64 j = 0; j < g.ny; ++j) {
+        const float py = float(o[1] + (j - 1) * s[1] * space[1]);
+        for (INT64 k = 0; k < g.nz; ++k, ++p) {
+          p->position = {px, py, float(o[2] + (k - 1) * s[2] * space[2]), 1.0f};
+          p->normal = {normalW, normalW, normalW, 1.0f};
+          p->color = {0, 0, 0, 1.0f};
+          p->value = 0;
+        }
       }
+    }
+  }
   return volume;
 }
 
@@ -128,22 +136,26 @@ float CSfcRnd5CheckMarkSelect::keptValue(INT64 grey) const {
 
 namespace {
 // Calls visit(point, index, x, y, z, i, j, k) for every grid point whose voxel lies in the volume.
+// The planes i are split over the workers; visit only reads the volume and writes its point.
 template <class Visit>
 void forVoxelPoints(RNDATA4AD& g, const CAnaDataqv* volume, Visit visit) {
   const INT64 d[3] = {volume->dimX, volume->dimY, volume->dimZ};
-  for (INT64 i = 1; i < g.nx; ++i) {
-    const INT64 x = (i - 1) * g.nStep[0];
-    if (x >= d[0]) break;
-    for (INT64 j = 1; j < g.ny; ++j) {
-      const INT64 y = (j - 1) * g.nStep[1];
-      if (y >= d[1]) break;
-      for (INT64 k = 1; k < g.nz; ++k) {
-        const INT64 z = (k - 1) * g.nStep[2];
-        if (z >= d[2]) break;
-        visit(*g.at(i, j, k), (x * d[1] + y) * d[2] + z, x, y, z, i, j, k);
+  INT64 planes = 1;  // i = 1 .. planes - 1 lie in the volume
+  while (planes < g.nx && (planes - 1) * g.nStep[0] < d[0]) ++planes;
+  gridpass::forRanges(planes - 1, 4, [&](INT64 i0, INT64 i1) {
+    for (INT64 i = i0 + 1; i < i1 + 1; ++i) {
+      const INT64 x = (i - 1) * g.nStep[0];
+      for (INT64 j = 1; j < g.ny; ++j) {
+        const INT64 y = (j - 1) * g.nStep[1];
+        if (y >= d[1]) break;
+        for (INT64 k = 1; k < g.nz; ++k) {
+          const INT64 z = (k - 1) * g.nStep[2];
+          if (z >= d[2]) break;
+          visit(*g.at(i, j, k), (x * d[1] + y) * d[2] + z, x, y, z, i, j, k);
+        }
       }
     }
-  }
+  });
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include "render3d/mri_render_3d_surface_gl/MeshMaker3Fit8Pt.h"
 
 #include "core/geometry/Sphere.h"
+#include "render3d/d3d_grid_polygon/GridPolygonPass.h"
 #include "render3d/d3d_grid_polygon/SRBasic.h"
 #include "ui/Progress.h"
 
@@ -162,6 +163,12 @@ int CMeshMaker3Fit8Pt::calculateNormals() {
     m_nNmlCount = 0;
     return 0;
   }
+  // The normals' pages are faulted in by the workers first, so that the sums below, kept in
+  // triangle order for their bits, run on memory already there.
+  const UINT64 added = m_addedIds.size();
+  gridpass::forRanges(INT64(added), 4096, [&](INT64 a, INT64 b) {
+    for (INT64 i = a; i < b; ++i) *reinterpret_cast<volatile float*>(&m_pVtxNml[m_addedIds[size_t(i)]][0]) = 0.0f;
+  });
   for (UINT32 t = 0; t < m_nTriCount; ++t) {
     const UINT64* id = m_pTriangles[t].pointID;
     const POINT3DID &a = m_pPoints[id[0]], &b = m_pPoints[id[1]], &c = m_pPoints[id[2]];
@@ -170,12 +177,14 @@ int CMeshMaker3Fit8Pt::calculateNormals() {
     for (int k = 0; k < 3; ++k)
       for (int d = 0; d < 3; ++d) m_pVtxNml[id[k]][d] += n[d];
   }
-  for (UINT64 id : m_addedIds) {
-    float* n = m_pVtxNml[id];
-    const float len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-    if (len > 0)
-      for (int d = 0; d < 3; ++d) n[d] /= len;
-  }
+  gridpass::forRanges(INT64(added), 4096, [&](INT64 a, INT64 b) {
+    for (INT64 i = a; i < b; ++i) {
+      float* n = m_pVtxNml[m_addedIds[size_t(i)]];
+      const float len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+      if (len > 0)
+        for (int d = 0; d < 3; ++d) n[d] /= len;
+    }
+  });
   return 1;
 }
 
@@ -200,25 +209,33 @@ int CMeshMaker3Fit8Pt::makeMeshCubeSmooth() {
   }();
   const unsigned short level = m_nIsoLow;
   const INT64 plane = m_nGridPlane, row = m_nGridZ;
-  UINT64 triCount = 0;
-  for (INT64 x = 0; x < cx; ++x)
-    for (INT64 y = 0; y < cy; ++y) {
-      const unsigned short* r0 = m_pGrid + x * plane + y * row;  // corner 0's row
-      const unsigned short *r1 = r0 + row, *r2 = r0 + plane + row, *r3 = r0 + plane;
-      unsigned char* out = cases.data() + (x * cy + y) * cz;
-      auto face = [&](INT64 z) {
-        return (r0[z] <= level ? 1 : 0) | (r1[z] <= level ? 2 : 0) | (r2[z] <= level ? 4 : 0) |
-               (r3[z] <= level ? 8 : 0);
-      };
-      int low = face(0);
-      for (INT64 z = 0; z < cz; ++z) {
-        const int high = face(z + 1);
-        const int c = low | (high << 4);
-        out[z] = static_cast<unsigned char>(c);
-        triCount += triangles[size_t(c)];
-        low = high;
+  // The triangles of each slab x, so that the slabs can be filled apart at their offsets.
+  std::vector<UINT64> slabTriangles(size_t(cx) + 1, 0);
+  gridpass::forRanges(cx, 4, [&](INT64 x0, INT64 x1) {
+    for (INT64 x = x0; x < x1; ++x) {
+      UINT64 here = 0;
+      for (INT64 y = 0; y < cy; ++y) {
+        const unsigned short* r0 = m_pGrid + x * plane + y * row;  // corner 0's row
+        const unsigned short *r1 = r0 + row, *r2 = r0 + plane + row, *r3 = r0 + plane;
+        unsigned char* out = cases.data() + (x * cy + y) * cz;
+        auto face = [&](INT64 z) {
+          return (r0[z] <= level ? 1 : 0) | (r1[z] <= level ? 2 : 0) | (r2[z] <= level ? 4 : 0) |
+                 (r3[z] <= level ? 8 : 0);
+        };
+        int low = face(0);
+        for (INT64 z = 0; z < cz; ++z) {
+          const int high = face(z + 1);
+          const int c = low | (high << 4);
+          out[z] = static_cast<unsigned char>(c);
+          here += triangles[size_t(c)];
+          low = high;
+        }
       }
+      slabTriangles[size_t(x) + 1] = here;
     }
+  });
+  for (INT64 x = 0; x < cx; ++x) slabTriangles[size_t(x) + 1] += slabTriangles[size_t(x)];
+  const UINT64 triCount = slabTriangles[size_t(cx)];
   if (triCount > std::numeric_limits<UINT32>::max()) return 0;
 
   m_pPoints = allocArray<POINT3DID>(slots);
@@ -230,27 +247,49 @@ int CMeshMaker3Fit8Pt::makeMeshCubeSmooth() {
     return 0;
   }
 
-  // Second pass: the edge points each cube owns, then its triangles.
-  for (INT64 x = 0; x < cx; ++x) {
-    progress.setPosition(int(x));
-    const int lastX = x == cx - 1 ? 1 : 0;
-    for (INT64 y = 0; y < cy; ++y) {
-      const int lastXY = lastX | (y == cy - 1 ? 2 : 0);
-      const unsigned char* in = cases.data() + (x * cy + y) * cz;
-      for (INT64 z = 0; z < cz; ++z) {
-        const int c = in[z];
-        const int edges = CSRBasic::mc256EdgTab[c];
-        if (!edges) continue;
-        const int last = lastXY | (z == cz - 1 ? 4 : 0);
-        for (int e = 0; e < 12; ++e)
-          if ((edges & (1 << e)) && (kEdgeOwner[e] & ~last) == 0) addPoint3DID(calculateIntersection(x, y, z, e));
-        const int32_t* tri = CSRBasic::mc256T16Tri[c];
-        for (int t = 0; t < 15 && tri[t] >= 0; t += 3)
-          addTriangleID(UINT64(getEdgeID(x, y, z, tri[t])), UINT64(getEdgeID(x, y, z, tri[t + 1])),
-                        UINT64(getEdgeID(x, y, z, tri[t + 2])));
+  // Second pass: the edge points each cube owns, then its triangles. The slabs go in ranges
+  // over the workers: every edge point has a slot of its own and every slab its triangles'
+  // offset, and the ranges' lists of added slots are joined in slab order, so the mesh is the
+  // one a single walk makes. The calling thread moves the progress window.
+  const int parts = int(std::max<INT64>(1, std::min<INT64>(gridpass::workerCount(), cx / 4)));
+  std::vector<std::vector<UINT64>> partIds(static_cast<size_t>(parts));
+  gridpass::forRanges(parts, 1, [&](INT64 p0, INT64 p1) {
+    for (INT64 part = p0; part < p1; ++part) {
+      const INT64 x0 = cx * part / parts, x1 = cx * (part + 1) / parts;
+      std::vector<UINT64>& ids = partIds[size_t(part)];
+      TRIANGLE* tris = m_pTriangles ? m_pTriangles + slabTriangles[size_t(x0)] : nullptr;
+      for (INT64 x = x0; x < x1; ++x) {
+        if (part == 0) progress.setPosition(int(std::min<INT64>(x * parts, cx - 1)));
+        const int lastX = x == cx - 1 ? 1 : 0;
+        for (INT64 y = 0; y < cy; ++y) {
+          const int lastXY = lastX | (y == cy - 1 ? 2 : 0);
+          const unsigned char* in = cases.data() + (x * cy + y) * cz;
+          for (INT64 z = 0; z < cz; ++z) {
+            const int c = in[z];
+            const int edges = CSRBasic::mc256EdgTab[c];
+            if (!edges) continue;
+            const int last = lastXY | (z == cz - 1 ? 4 : 0);
+            for (int e = 0; e < 12; ++e)
+              if ((edges & (1 << e)) && (kEdgeOwner[e] & ~last) == 0) {
+                const POINT3DID point = calculateIntersection(x, y, z, e);
+                m_pPoints[point.id] = point;
+                ids.push_back(point.id);
+              }
+            const int32_t* tri = CSRBasic::mc256T16Tri[c];
+            for (int t = 0; t < 15 && tri[t] >= 0; t += 3)
+              *tris++ = TRIANGLE{{UINT64(getEdgeID(x, y, z, tri[t])), UINT64(getEdgeID(x, y, z, tri[t + 1])),
+                                  UINT64(getEdgeID(x, y, z, tri[t + 2]))}};
+          }
+        }
       }
     }
-  }
+  });
+  size_t added = 0;
+  for (const std::vector<UINT64>& ids : partIds) added += ids.size();
+  m_addedIds.reserve(added);
+  for (const std::vector<UINT64>& ids : partIds) m_addedIds.insert(m_addedIds.end(), ids.begin(), ids.end());
+  m_nPtCount = UINT32(added);
+  m_nTriCount = UINT32(triCount);
   if (!calculateNormals()) {
     cleanCube2();
     return 0;

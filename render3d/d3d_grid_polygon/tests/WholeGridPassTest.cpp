@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -297,4 +298,107 @@ TEST(WholeGridPass, GradientNormalsMatchTheRecordStencils) {
           ASSERT_EQ(std::memcmp(&fast.points[i].normal, &slow.points[i].normal, 16), 0)
               << "stencil " << mode << " cut " << cut << " record " << i;
       }
+}
+
+// The normals at the corners of the cut cubes only: the whole-grid pass's bits there, every
+// other record untouched, for every stencil and clamp mode, on one worker and on several.
+TEST(WholeGridPass, CutCornerNormalsMatchTheWholeGridPass) {
+  struct Shape {
+    int64_t nx, ny, nz;
+  };
+  const Shape shapes[] = {{9, 7, 11}, {2, 2, 2}, {3, 5, 4}, {40, 6, 9}};
+  for (const Shape& sh : shapes)
+    for (int workers : {1, 4})
+      for (int mode = 0; mode < 4; ++mode)
+        for (int cut = 0; cut < 4; ++cut) {
+          gridpass::setWorkerCount(workers);
+          Grid whole = noisyBall(sh.nx, sh.ny, sh.nz, 1.0);
+          whole.rec.dVoxel[1] = 2.0;
+          whole.rec.dLow = -0.75;
+          whole.rec.dHigh = 1.25;
+          Grid sparse = whole;
+          sparse.rec.pData = sparse.points.data();
+          StencilAccess n;
+          n.m_nGrdNmlMode = mode;
+          n.m_nCutMode = cut;
+          StencilAccess m = n;
+          ASSERT_EQ(n.computeNmlDataGrd(&whole.rec), 1);
+          gridpass::CubeCases cases;
+          ASSERT_TRUE(cases.scan(sparse.rec, 1.0, true));
+          ASSERT_EQ(m.computeNmlDataGrdAt(&sparse.rec, cases.cases), 1);
+          const Grid before = noisyBall(sh.nx, sh.ny, sh.nz, 1.0);
+          const RNDATA4AD& g = sparse.rec;
+          for (int64_t x = 0; x < g.nx; ++x)
+            for (int64_t y = 0; y < g.ny; ++y)
+              for (int64_t z = 0; z < g.nz; ++z) {
+                bool corner = false;
+                for (int64_t a = std::max<int64_t>(0, x - 1); a <= std::min(x, g.nx - 2); ++a)
+                  for (int64_t b = std::max<int64_t>(0, y - 1); b <= std::min(y, g.ny - 2); ++b)
+                    for (int64_t c = std::max<int64_t>(0, z - 1); c <= std::min(z, g.nz - 2); ++c)
+                      corner = corner || cases.cases[size_t((a * (g.ny - 1) + b) * (g.nz - 1) + c)] != 0;
+                const M3DSRP& want = corner ? *whole.rec.at(x, y, z) : *before.rec.at(x, y, z);
+                ASSERT_EQ(std::memcmp(&g.at(x, y, z)->normal, &want.normal, 16), 0)
+                    << "stencil " << mode << " cut " << cut << " workers " << workers << " at " << x << " " << y << " "
+                    << z << (corner ? " (corner)" : " (left alone)");
+              }
+        }
+  gridpass::setWorkerCount(0);
+  // Cases that do not cover the grid's cubes write nothing.
+  Grid g = noisyBall(5, 4, 3, 1.0);
+  const Grid before = g;
+  CKSRNmlqv n;
+  EXPECT_EQ(n.computeNmlDataGrdAt(&g.rec, std::vector<uint8_t>(5, 1)), 0);
+  EXPECT_EQ(bytesOfRecords(g.points), bytesOfRecords(before.points));
+}
+
+// Split over workers, the scan and the facade's passes give what one worker gives, whatever
+// the number of planes per worker.
+TEST(WholeGridPass, WorkersGiveWhatOneWorkerGives) {
+  struct Shape {
+    int64_t nx, ny, nz;
+  };
+  const Shape shapes[] = {{41, 9, 10}, {9, 10, 8}, {2, 6, 7}, {1, 5, 6}, {13, 1, 4}};
+  for (const Shape& sh : shapes) {
+    struct Result {
+      gridpass::CubeCases cases;
+      std::vector<char> soup, smoothed;
+      std::vector<int64_t> start;
+      std::vector<M3DSRP> points;
+      int results[2] = {0, 0};
+    };
+    const auto run = [&](int workers) {
+      gridpass::setWorkerCount(workers);
+      Grid g = noisyBall(sh.nx, sh.ny, sh.nz, 1.0);
+      Result r;
+      r.cases.scan(g.rec, 1.0, true);
+      CFaceGridPolygonqv face;
+      CKSRNmlqv nml;
+      CMVBqv vb, vbSd;
+      vb.m_nVtxType = 3;
+      vbSd.m_nVtxType = 1;
+      CSmoothDataqv sd;
+      r.results[0] = face.grid2triangB(&g.rec, &nml, &vb);
+      r.soup = bytesOf(vb);
+      r.results[1] = face.grid2triangSD(&g.rec, &nml, &vbSd, &sd);
+      r.smoothed = bytesOf(vbSd);
+      if (sd.m_pCubeStart) r.start.assign(sd.m_pCubeStart, sd.m_pCubeStart + sd.m_nCx * sd.m_nCy * sd.m_nCz);
+      r.points = g.points;
+      return r;
+    };
+    const Result one = run(1);
+    EXPECT_EQ(one.results[0], 1) << sh.nx;
+    for (int workers : {3, 16}) {
+      const Result many = run(workers);
+      EXPECT_EQ(many.cases.cases, one.cases.cases) << sh.nx << " workers " << workers;
+      EXPECT_EQ(many.cases.vertices, one.cases.vertices) << sh.nx << " workers " << workers;
+      EXPECT_EQ(many.cases.cutEdges, one.cases.cutEdges) << sh.nx << " workers " << workers;
+      EXPECT_EQ(many.results[0], one.results[0]) << sh.nx << " workers " << workers;
+      EXPECT_EQ(many.results[1], one.results[1]) << sh.nx << " workers " << workers;
+      EXPECT_EQ(many.soup, one.soup) << sh.nx << " workers " << workers;
+      EXPECT_EQ(many.smoothed, one.smoothed) << sh.nx << " workers " << workers;
+      EXPECT_EQ(many.start, one.start) << sh.nx << " workers " << workers;
+      EXPECT_EQ(bytesOfRecords(many.points), bytesOfRecords(one.points)) << sh.nx << " workers " << workers;
+    }
+  }
+  gridpass::setWorkerCount(0);
 }

@@ -5,6 +5,7 @@
 #include "render3d/mri_render_3d_surface_gl/tests/data/MeshFitGoldens.inc"
 
 #include "core/geometry/Sphere.h"
+#include "render3d/d3d_grid_polygon/GridPolygonPass.h"
 #include "render3d/d3d_grid_polygon/SRBasic.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <numbers>
@@ -367,3 +369,52 @@ TEST(MeshFit4Pt, TetrahedronCasesAndCubeBounds) {
 }
 
 }  // namespace
+
+// The mesh made over several workers is the one a single walk makes: the same triangles in the
+// same order, the same points and normal bits in every slot a triangle names, and the same
+// added slots (a copy carries exactly those).
+TEST(MeshFit, WorkersMakeTheMeshOneWorkerMakes) {
+  const auto word = [](INT64 x, INT64 y, INT64 z) {
+    const double d = std::sqrt(double((x - 18) * (x - 18) + (y - 9) * (y - 9) + (z - 11) * (z - 11)));
+    const unsigned noise = unsigned((x * 73856093) ^ (y * 19349663) ^ (z * 83492791)) % 7;
+    return static_cast<unsigned short>(2000 - 100 * d + 10 * noise);
+  };
+  struct Mesh {
+    std::vector<std::array<UINT64, 3>> triangles;
+    std::vector<std::array<float, 6>> corners;  // position and normal of each triangle vertex
+    UINT32 points = 0;
+  };
+  const auto make = [&](int workers) {
+    gridpass::setWorkerCount(workers);
+    CMeshMaker3Fit8Pt m;
+    setGrid(m, 37, 20, 23, word);
+    m.m_nIsoLow = 1300;
+    EXPECT_EQ(m.makeMeshCubeSmooth(), 1);
+    const CMeshMaker3Fit8Pt copy(m);  // carries the points of the added slots only
+    Mesh out;
+    out.points = m.m_nPtCount;
+    for (UINT32 t = 0; t < m.m_nTriCount; ++t) {
+      const UINT64* id = m.m_pTriangles[t].pointID;
+      out.triangles.push_back({id[0], id[1], id[2]});
+      for (int k = 0; k < 3; ++k) {
+        const POINT3DID& p = copy.m_pPoints[id[k]];
+        const float* n = copy.m_pVtxNml[id[k]];
+        EXPECT_EQ(p.id, id[k]);
+        out.corners.push_back({p.x, p.y, p.z, n[0], n[1], n[2]});
+      }
+    }
+    return out;
+  };
+  const Mesh one = make(1);
+  ASSERT_GT(one.triangles.size(), 500u);
+  for (int workers : {3, 16}) {
+    const Mesh many = make(workers);
+    EXPECT_EQ(many.points, one.points) << workers;
+    EXPECT_EQ(many.triangles, one.triangles) << workers;
+    ASSERT_EQ(many.corners.size(), one.corners.size()) << workers;
+    for (size_t i = 0; i < one.corners.size(); ++i)
+      ASSERT_EQ(std::memcmp(many.corners[i].data(), one.corners[i].data(), sizeof(float) * 6), 0)
+          << "corner " << i << " on " << workers << " workers";
+  }
+  gridpass::setWorkerCount(0);
+}
