@@ -400,6 +400,7 @@ void CDlgCutSelect::OnOK() {
   pendingDatasets.Add(made.release());
   if (handOver(&pendingDatasets, doc) == 0) deletePending();
   pendingDatasets.RemoveAll();
+  SetWindowText("Cut/Replace Selection dataset has been created successfully!");
   SetWindowText("Replace/cut Selection has been done!");
   OnCancel();
 }

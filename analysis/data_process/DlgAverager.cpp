@@ -89,6 +89,8 @@ const int kPre[3] = {D::IDC_TRIG_PRE, D::IDC_CLASS_PRE, D::IDC_MARK_PRE};
 const int kPost[3] = {D::IDC_TRIG_POST, D::IDC_CLASS_POST, D::IDC_MARK_POST};
 const int kPreMs[3] = {D::IDC_TRIG_PRE_MS, D::IDC_CLASS_PRE_MS, D::IDC_MARK_PRE_MS};
 const int kPostMs[3] = {D::IDC_TRIG_POST_MS, D::IDC_CLASS_POST_MS, D::IDC_MARK_POST_MS};
+// The title at the end of a worker's run.
+const char kWorkerDone[] = "Avaraging  trials has done sucessfully";
 const int kButtons[4] = {D::IDC_AVERAGE_TRIGGERS, D::IDC_AVERAGE_CLASSES, D::IDC_AVERAGE_MARKERS, IDOK};
 
 }  // namespace
@@ -123,6 +125,7 @@ BEGIN_MESSAGE_MAP(CDlgAverager, CDialog)
   ON_BN_CLICKED(CDlgAverager::IDC_AVERAGE_MARKERS, &CDlgAverager::OnAverageMarkers)
   ON_MESSAGE(procui::WM_WORK_DONE, &CDlgAverager::OnWorkDone)
   ON_MESSAGE(procui::WM_SET_CAPTION, &CDlgAverager::OnSetCaption)
+  ON_MESSAGE(WM_APP + 11, &CDlgAverager::OnWorkerNote)
 END_MESSAGE_MAP()
 
 CDlgAverager::CDlgAverager(CWnd* parent) : CDialog(IDD, parent) {}
@@ -419,16 +422,23 @@ LRESULT CDlgAverager::OnWorkDone(WPARAM done, LPARAM madeParam) {
   auto* made = reinterpret_cast<CMEGDataqv*>(madeParam);
   releaseDataset();
   m_runCursor.reset();
-  if (done && made)
+  if (done && made) {
     addNewData2Doc(made, m_runDocument);
-  else
+    SetWindowText(kWorkerDone);
+  } else {
     SetWindowText("Data Averaging failed!");
+  }
   m_runDocument = nullptr;
   enableAvrgButtons();
   return 0;
 }
 
 LRESULT CDlgAverager::OnSetCaption(WPARAM, LPARAM text) { return procui::onSetCaption(this, text); }
+
+LRESULT CDlgAverager::OnWorkerNote(WPARAM, LPARAM) {
+  SetWindowText(kWorkerDone);
+  return 0;
+}
 
 void CDlgAverager::OnOK() {
   if (isAveraging()) return;

@@ -147,6 +147,8 @@ class CDlgAverager : public CDialog {
   afx_msg void OnAverageClasses();
   afx_msg void OnAverageMarkers();
   afx_msg LRESULT OnWorkDone(WPARAM done, LPARAM made);
+  // WM_APP+11: the worker's other end note, which only sets the title.
+  afx_msg LRESULT OnWorkerNote(WPARAM, LPARAM);
   afx_msg LRESULT OnSetCaption(WPARAM, LPARAM text);
   DECLARE_MESSAGE_MAP()
 

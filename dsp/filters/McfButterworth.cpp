@@ -4,6 +4,7 @@
 
 #include "afx/MessageBox.h"
 #include "afx/String.h"
+#include "dsp/filters/FilterDiagnostics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,7 +110,10 @@ int CMcfButterworth::invert_matrix(double** in, double** out, int n) {
         }
       }
     }
-    if (icol < 0 || big == 0 || !std::isfinite(big)) return -1;
+    if (icol < 0 || big == 0 || !std::isfinite(big)) {
+      filterDiagnostic("invert_matrix: Singular Matrix\n");
+      return -1;
+    }
     ++ipiv[icol];
     if (irow != icol)
       for (int l = 0; l < n; ++l) std::swap(a[irow][l], a[icol][l]);
@@ -248,7 +252,10 @@ int CMcfButterworth::hqr(double** m0, int n, LONG_COMPLEX* w) {
           }
           nn -= 2;
         } else {
-          if (its == 30) return -1;
+          if (its == 30) {
+            filterDiagnostic("Too many iterations in hqr\n");
+            return -1;
+          }
           if (its == 10 || its == 20) {
             // Exceptional shift.
             t += x;

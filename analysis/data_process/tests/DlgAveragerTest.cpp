@@ -402,6 +402,10 @@ TEST_F(AveragerDrivers, AWorkerBuildsTheNewDatasetAndTheDialogHandsItOver) {
   ASSERT_EQ(Documents::received.size(), 1u);
   EXPECT_EQ(source->getProcessing(), 0);
   EXPECT_TRUE(dlg.GetDlgItem(CDlgAverager::IDC_AVERAGE_TRIGGERS)->IsWindowEnabled());
+  EXPECT_EQ(u8(caption()), "Avaraging  trials has done sucessfully");
+  dlg.SetWindowText("x");
+  ::SendMessage(dlg.GetSafeHwnd(), WM_APP + 11, 0, 0);
+  EXPECT_EQ(u8(caption()), "Avaraging  trials has done sucessfully") << "the worker's other end note";
 
   // A dataset another run holds is refused before any thread starts.
   MessageBoxRecorder boxes;

@@ -1,4 +1,5 @@
 #include "dsp/filters/McfButterworth.h"
+#include "dsp/filters/FilterDiagnostics.h"
 
 #include "dsp/filters/tests/RemezGoldens.h"
 #include "dsp/filters/tests/ZeroPhaseGoldens.h"
@@ -168,7 +169,11 @@ TEST(MatrixButterworth, MatrixRoutines) {
   // A singular matrix is a returned failure, not the end of the process.
   double s0[] = {1, 2}, s1[] = {2, 4};
   double* sing[] = {s0, s1};
+  std::string said;
+  FilterDiagnosticSink previous = setFilterDiagnosticSink([&](const std::string& t) { said += t; });
   EXPECT_EQ(f.invert_matrix(sing, sing, 2), -1);
+  setFilterDiagnosticSink(previous);
+  EXPECT_EQ(said, "invert_matrix: Singular Matrix\n");
   // Vectors as plain arrays.
   double row[] = {1, 2, 3}, col[] = {4, 5, 6}, dot, outer[9];
   f.mat_multl(row, col, &dot, 1, 3, 1);
