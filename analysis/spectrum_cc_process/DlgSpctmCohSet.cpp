@@ -476,6 +476,8 @@ void CDlgSpctmCohSet::OnStart() {
   }
   m_running = true;
   enableInputs(false);
+  // The caption stays on this text until the worker's first progress arrives.
+  SetWindowText("Preparing for computing...");
   CSpctmCCDataPrcsFaceqv* processor = m_pProcessor;
   HWND window = GetSafeHwnd();
   const bool started = m_worker.start(window, WM_CXC_DONE, [processor, window] {

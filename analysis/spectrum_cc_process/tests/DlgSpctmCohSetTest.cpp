@@ -108,6 +108,8 @@ TEST(DlgSpctmCohSet, StartRunsOnTheWorkerAndTheEndReachesTheDialog) {
   chooseItem(dlg, D::IDC_OPERATOR, 12);
   chooseItem(dlg, D::IDC_ZIP, 1);
   clickButton(dlg, D::IDC_START);
+  // Until the worker's first progress is handled the caption says the run is being prepared.
+  EXPECT_EQ(captionOf(dlg), CString("Preparing for computing..."));
   // Nothing that changes the processor can be used until the end has been handled.
   EXPECT_FALSE(dlg.GetDlgItem(D::IDC_OPERATOR)->IsWindowEnabled());
   EXPECT_FALSE(dlg.GetDlgItem(D::IDC_ZIP)->IsWindowEnabled());
