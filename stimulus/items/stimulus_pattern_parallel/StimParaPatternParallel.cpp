@@ -8,6 +8,7 @@
 #include "afx/MultimediaTimer.h"
 #include "stimulus/items/stimulus_pattern_parallel/DlgStimPatternParallelSettings.h"
 #include "stimulus/items/HearingStimuli/StimFaceAuditory.h"
+#include "stimulus/items/stimulus_general/StimFaceOf.h"
 #include "stimulus/items/stimulus_motor/StimParaMotor.h"
 #include "stimulus/items/stimulus_sensory/StimParaSensory.h"
 #include "stimulus/items/stimulus_video/StimFaceVideo.h"
@@ -463,22 +464,15 @@ int CStimParaqvgPatternParallelqv::setVisualLangSettings(CDialog* dlg) {
 // ---- the facade ----
 
 CStimParaqvgPatternParallelqv* CStimFaceqvPatternParallel::getStimParaPatternParallel(int create) {
-  if (!m_pStimParaPatternParallel && create) {
-    auto* para = new (std::nothrow) CStimParaqvgPatternParallelqv;
-    if (!para) return nullptr;
-    attach(para);
-  }
-  return m_pStimParaPatternParallel;
+  return stimParaOrNew(*this, m_pStimParaPatternParallel, create, nullptr);
 }
 
 void CStimFaceqvPatternParallel::attach(CStimParaqvgPatternParallelqv* para) {
-  m_pStimParaPatternParallel = para;
-  setStimParaqv(para);
+  attachStimPara(*this, m_pStimParaPatternParallel, para);
 }
 
 int CStimFaceqvPatternParallel::_cleanStimParaqvData() {
-  delete m_pStimParaPatternParallel;
-  attach(nullptr);
+  dropStimPara(*this, m_pStimParaPatternParallel);
   return 1;
 }
 
@@ -499,39 +493,9 @@ int CStimFaceqvPatternParallel04Response::checkResponse(CResponsePackageqv* pkg)
 }
 
 int CStimFaceqvPatternParallel09File::serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << CString(kTag) << kVersion;
-    const int present = m_pStimParaPatternParallel ? 1 : 0;
-    ar << present;
-    const int ok = present ? m_pStimParaPatternParallel->serialize(ar) : 1;
-    ar.Flush();
-    return ok;
-  }
-  try {
-    CString tag;
-    ar >> tag;
-    int version = 0;
-    if (tag == CString(kTag)) ar >> version;
-    if (tag != CString(kTag) || version != kVersion) {
-      AfxMessageBox(CString("CStimFaceqvPatternParallel09File:: wrong file format!"));
-      return 0;
-    }
-    int present = 0;
-    ar >> present;
-    if (present != 1) {
-      _cleanStimParaqvData();
-      return 1;
-    }
-    std::unique_ptr<CStimParaqvgPatternParallelqv> para(new (std::nothrow) CStimParaqvgPatternParallelqv);
-    if (!para) return 0;
-    // A damaged record leaves the facade as it was.
-    if (!para->serialize(ar)) return 0;
-    _cleanStimParaqvData();
-    attach(para.release());
-    return 1;
-  } catch (const CArchiveException&) {
-    return 0;
-  }
+  // New parameters replace the held ones once read whole; a record without any drops them.
+  static const StimFaceArchive kFormat{kTag, kVersion, "CStimFaceqvPatternParallel09File", false, true, nullptr};
+  return serializeStimFace(ar, *this, m_pStimParaPatternParallel, kFormat);
 }
 
 int CStimFaceqvPatternParallelqv::addStimPatternParallel(CStimFaceqv* child) {
