@@ -2,8 +2,9 @@
 #include "stimulus/items/stimulus_general/StimFace.h"
 
 #include "afx/Archive.h"
+#include "afx/Exception.h"
 #include "afx/MessageBox.h"
-#include "stimulus/items/stimulus_general/StimFaceOf.h"
+#include "stimulus/items/stimulus_general/StimArchive.h"
 #include "stimulus/items/stimulus_general/StimPara.h"
 
 IMPLEMENT_DYNAMIC(CStimFace, CObject)
@@ -192,4 +193,12 @@ bool readStimArchiveTag(CArchive& ar, const char* tag, int version, const char* 
     return false;
   }
   return true;
+}
+
+bool readStimArchiveTagWhole(CArchive& ar, const char* tag, int version, const char* who) {
+  try {
+    return readStimArchiveTag(ar, tag, version, who);
+  } catch (const CArchiveException&) {
+    return false;
+  }
 }

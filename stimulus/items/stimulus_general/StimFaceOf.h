@@ -7,15 +7,12 @@
 #include "afx/Exception.h"
 #include "afx/MessageBox.h"
 #include "afxui/afxui.h"
+#include "stimulus/items/stimulus_general/StimArchive.h"
 #include "stimulus/items/stimulus_general/StimFace.h"
 #include "stimulus/items/stimulus_general/StimPara.h"
 
 #include <memory>
 #include <new>
-
-// Reads a record's tag and, when it is `tag`, its version. False, after "<who>:: wrong file
-// format!", unless both match.
-bool readStimArchiveTag(CArchive& ar, const char* tag, int version, const char* who);
 
 // Sets the facade's typed pointer and the base's (which owns the object).
 template <class Para>

@@ -6,7 +6,7 @@
 #include "afx/Exception.h"
 #include "afx/File.h"
 #include "afx/MessageBox.h"
-#include "stimulus/items/stimulus_general/StimFaceOf.h"
+#include "stimulus/items/stimulus_general/StimArchive.h"
 #include "afx/MultimediaTimer.h"
 #include "afx/SafeSave.h"
 #include "afxui/CommonDialogs.h"

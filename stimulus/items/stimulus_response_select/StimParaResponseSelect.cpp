@@ -7,7 +7,7 @@
 #include "afx/Clock.h"
 #include "afx/Exception.h"
 #include "afx/MessageBox.h"
-#include "stimulus/items/stimulus_general/StimFaceOf.h"
+#include "stimulus/items/stimulus_general/StimArchive.h"
 #include "afx/MultimediaTimer.h"
 #include "stimulus/items/stimulus_motor/StimParaMotor.h"
 #include "stimulus/items/stimulus_pattern_link/StimParaPatternLink.h"

@@ -6,7 +6,7 @@
 
 #include "afx/Archive.h"
 #include "afx/MessageBox.h"
-#include "stimulus/items/stimulus_general/StimFaceOf.h"
+#include "stimulus/items/stimulus_general/StimArchive.h"
 
 #include <memory>
 #include <new>
