@@ -299,17 +299,24 @@ int CStimParaqvgPatternParallel02Stim::sendStim_Parallel(DWORD& t) { return runP
 
 int CStimParaqvgPatternParallel02Stim::sendInterval_Parallel(DWORD& t) { return runParallel(false, t); }
 
+int CStimParaqvgPatternParallel02Stim::markOnset(bool stimulus, DWORD& t) {
+  if (!waitPrevious2End()) return 0;
+  if (stimulus) sendTrig();
+  t = timeGetTime();
+  if (stimulus)
+    logRecordStimBP(&t);
+  else
+    logRecordIntvlBP(&t);
+  return 1;
+}
+
 int CStimParaqvgPatternParallel02Stim::sendStim_AbcAbc(DWORD& t) {
   const int n = getTotalStimuli();
   if (m_nCurrentStim < 0 || m_nCurrentStim >= n) m_nCurrentStim = 0;
   if (CStimFaceqv* c = childAt(m_arrStimPattern, m_nCurrentStim)) c->sendStim(t);
   m_nLastShownStim = m_nCurrentStim;
   ++m_nCurrentStim;
-  if (!waitPrevious2End()) return 0;
-  sendTrig();
-  t = timeGetTime();
-  logRecordStimBP(&t);
-  return 1;
+  return markOnset(true, t);
 }
 
 int CStimParaqvgPatternParallel02Stim::sendStim_AaBbCc(DWORD& t) {
@@ -324,11 +331,7 @@ int CStimParaqvgPatternParallel02Stim::sendStim_AaBbCc(DWORD& t) {
     }
     ++m_nCurrentStim;
   }
-  if (!waitPrevious2End()) return 0;
-  sendTrig();
-  t = timeGetTime();
-  logRecordStimBP(&t);
-  return 1;
+  return markOnset(true, t);
 }
 
 int CStimParaqvgPatternParallel02Stim::sendStim_Random(DWORD& t) {
@@ -339,21 +342,14 @@ int CStimParaqvgPatternParallel02Stim::sendStim_Random(DWORD& t) {
   }
   m_nLastShownStim = index;
   m_nCurrentStim = index;
-  if (!waitPrevious2End()) return 0;
-  sendTrig();
-  t = timeGetTime();
-  logRecordStimBP(&t);
-  return 1;
+  return markOnset(true, t);
 }
 
 int CStimParaqvgPatternParallel02Stim::sendInterval_AbcAbc(DWORD& t) {
   const int n = getTotalStimuli();
   if (m_nLastShownStim < 0 || m_nLastShownStim >= n) m_nLastShownStim = 0;
   if (CStimFaceqv* c = childAt(m_arrStimPattern, m_nLastShownStim)) c->sendInterval(t);
-  if (!waitPrevious2End()) return 0;
-  t = timeGetTime();
-  logRecordIntvlBP(&t);
-  return 1;
+  return markOnset(false, t);
 }
 
 // The interval of the child shown last; its trials are counted by the stimulus steps only, so
