@@ -1,7 +1,10 @@
 // The item facade: forwarding to the owned parameters, fixed answers without them.
 #include "stimulus/items/stimulus_general/StimFace.h"
 
+#include "afx/Archive.h"
+#include "afx/Exception.h"
 #include "afx/MessageBox.h"
+#include "stimulus/items/stimulus_general/StimArchive.h"
 #include "stimulus/items/stimulus_general/StimPara.h"
 
 IMPLEMENT_DYNAMIC(CStimFace, CObject)
@@ -176,4 +179,26 @@ int CStimFace9File::serialize(CArchive& ar) {
 
 int CStimFaceqv::showBasicStimSetup(bool lockName) {
   return m_pStimParaqv ? (m_pStimParaqv->showBasicStimSetup(lockName) ? 1 : 0) : 0;
+}
+
+bool readStimArchiveTag(CArchive& ar, const char* tag, int version, const char* who) {
+  CString read;
+  ar >> read;
+  int readVersion = 0;
+  if (read == CString(tag)) ar >> readVersion;
+  if (read != CString(tag) || readVersion != version) {
+    CString message(who);
+    message += ":: wrong file format!";
+    AfxMessageBox(message);
+    return false;
+  }
+  return true;
+}
+
+bool readStimArchiveTagWhole(CArchive& ar, const char* tag, int version, const char* who) {
+  try {
+    return readStimArchiveTag(ar, tag, version, who);
+  } catch (const CArchiveException&) {
+    return false;
+  }
 }

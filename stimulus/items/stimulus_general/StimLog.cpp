@@ -6,6 +6,7 @@
 #include "afx/Exception.h"
 #include "afx/File.h"
 #include "afx/MessageBox.h"
+#include "stimulus/items/stimulus_general/StimArchive.h"
 #include "afx/MultimediaTimer.h"
 #include "afx/SafeSave.h"
 #include "afxui/CommonDialogs.h"
@@ -291,14 +292,7 @@ int CStimLog9File::serialize(CArchive& ar) {
   bool record = false;
   CString path, folder, name, text;
   try {
-    CString tag;
-    ar >> tag;
-    int version = 0;
-    if (tag == CString(kTag)) ar >> version;
-    if (tag != CString(kTag) || version != kVersion20060922) {
-      AfxMessageBox(CString("CStimLog9File:: wrong file format!"));
-      return 0;
-    }
+    if (!readStimArchiveTag(ar, kTag, kVersion20060922, "CStimLog9File")) return 0;
     ar >> record >> path >> folder >> name >> text;
   } catch (const CArchiveException&) {
     return 0;

@@ -8,6 +8,7 @@
 #include "afx/Exception.h"
 #include "afx/MessageBox.h"
 #include "afx/MultimediaTimer.h"
+#include "stimulus/items/stimulus_general/StimFaceOf.h"
 #include "stimulus/items/stimulus_motor/DlgStimMotorKeypadSettings.h"
 
 #include <algorithm>
@@ -254,21 +255,10 @@ int CStimParaMotor9File::serialize20070326(CArchive& ar) {
 // ---- the facade ----
 
 CStimParaMotorqv* CStimFaceqvMotor::getStimParaMotorqv(int create) {
-  if (!m_pStimParaMotorqv && create) {
-    auto* para = new (std::nothrow) CStimParaMotorqv;
-    if (!para) {
-      AfxMessageBox(CString("Not enough memory!"));
-      return nullptr;
-    }
-    attach(para);
-  }
-  return m_pStimParaMotorqv;
+  return stimParaOrNew(*this, m_pStimParaMotorqv, create, "Not enough memory!");
 }
 
-void CStimFaceqvMotor::attach(CStimParaMotorqv* para) {
-  m_pStimParaMotorqv = para;
-  setStimParaqv(para);
-}
+void CStimFaceqvMotor::attach(CStimParaMotorqv* para) { attachStimPara(*this, m_pStimParaMotorqv, para); }
 
 int CStimFaceqvMotor8Stim::checkResponse(CResponsePackageqv* pkg) {
   return m_pStimParaMotorqv ? m_pStimParaMotorqv->checkResponse(pkg) : 0;
@@ -285,64 +275,11 @@ int CStimFaceqvMotor8Stim::sendInterval(DWORD& t) {
 int CStimFaceqvMotor8Stim::stimClean() { return 1; }
 
 int CStimFaceqvMotor9File::serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << CString(kTag) << kVersion20070307;
-    const int ok = serialize20070307(ar);
-    ar.Flush();
-    return ok;
-  }
-  try {
-    CString tag;
-    ar >> tag;
-    int version = 0;
-    if (tag == CString(kTag)) ar >> version;
-    if (tag != CString(kTag) || version != kVersion20070307) {
-      AfxMessageBox(CString("CStimFaceqvMotor9File:: wrong file format!"));
-      return 0;
-    }
-    return serialize20070307(ar);
-  } catch (const CArchiveException&) {
-    return 0;
-  }
-}
-
-int CStimFaceqvMotor9File::serialize20070307(CArchive& ar) {
-  if (ar.IsStoring()) {
-    const int present = m_pStimParaMotorqv ? 1 : 0;
-    ar << present;
-    return present ? m_pStimParaMotorqv->serialize(ar) : 1;
-  }
-  int present = 0;
-  ar >> present;
-  if (present != 1) {
-    delete m_pStimParaMotorqv;
-    m_pStimParaMotorqv = nullptr;
-    setStimParaqv(nullptr);
-    return 1;
-  }
-  if (m_pStimParaMotorqv) return m_pStimParaMotorqv->serialize(ar);
-  std::unique_ptr<CStimParaMotorqv> para(new (std::nothrow) CStimParaMotorqv);
-  if (!para) {
-    AfxMessageBox(CString("Not enough memory!"));
-    return 0;
-  }
-  if (!para->serialize(ar)) return 0;
-  attach(para.release());
-  return 1;
+  // Parameters already held read the record in place.
+  static const StimFaceArchive kFormat{kTag, kVersion20070307, "CStimFaceqvMotor9File", true, true, "Not enough memory!"};
+  return serializeStimFace(ar, *this, m_pStimParaMotorqv, kFormat);
 }
 
 int CStimFaceqvMotorqv::showStimMovementDlg(bool create, CTriggerResponseFaceqv* face) {
-  const bool created = !m_pStimParaMotorqv;
-  if (created && !create) return 0;
-  CStimParaMotorqv* para = getStimParaMotorqv(1);
-  if (!para) return 0;
-  if (face) CStimPara2Trigger::seTriggerResponseFace(face);
-  CDlgStimMotorKeypadSettings dlg(para);
-  if (dlg.DoModal() == IDOK) return 1;
-  if (created) {
-    delete m_pStimParaMotorqv;
-    m_pStimParaMotorqv = nullptr;
-    setStimParaqv(nullptr);
-  }
-  return 0;
+  return showStimParaDlg<CDlgStimMotorKeypadSettings>(*this, m_pStimParaMotorqv, create, face, "Not enough memory!");
 }

@@ -123,9 +123,6 @@ class CStimFaceqvMotor9File : public CStimFaceqvMotor8Stim {
   static constexpr const char* kTag = "STIMFACEMOTOR";
   static constexpr int kVersion20070307 = 20070307;
   int serialize(CArchive& ar) override;
-
- private:
-  int serialize20070307(CArchive& ar);
 };
 
 class CStimFaceqvMotorqv : public CStimFaceqvMotor9File {

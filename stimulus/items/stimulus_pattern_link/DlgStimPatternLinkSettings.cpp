@@ -3,6 +3,7 @@
 
 #include "afx/MessageBox.h"
 #include "stimulus/items/stimulus_pattern_link/StimParaPatternLink.h"
+#include "stimulus/items/stimulus_pattern_parallel/PatternChildList.h"
 
 namespace {
 
@@ -151,12 +152,7 @@ int CDlgStimPatternLinkSettings::refreshTotals() {
   m_pPara->getLinkStimName4ID(-1, m_strSelected);
   m_nTotal = m_pPara->getTotalLinkStimuli();
   m_pPara->updateStimParam();
-  int nt = 0, pp = 0, sp = 0, usb = 0;
-  m_pPara->getTrigPkgValue(nt, pp, sp, usb);
-  if (nt > 0)
-    m_nTrig = static_cast<UINT>(nt);
-  else if (pp > 0)
-    m_nTrig = static_cast<UINT>(pp);
+  readPatternTrigger(*m_pPara, m_nTrig);
   m_nTrial = m_pPara->getTrial();
   m_strName = m_pPara->getStimName();
   m_dTime = m_pPara->getStimTime();
@@ -220,14 +216,7 @@ void CDlgStimPatternLinkSettings::OnSetup() {
 
 void CDlgStimPatternLinkSettings::OnSize(UINT type, int cx, int cy) {
   CDialog::OnSize(type, cx, cy);
-  if (!m_list.GetSafeHwnd()) return;
-  CRect r;
-  m_list.GetWindowRect(&r);
-  ScreenToClient(&r);
-  r.right = cx - 10;
-  r.bottom = cy - 10;
-  m_list.MoveWindow(&r);
-  m_list.Invalidate(FALSE);
+  fitPatternChildList(*this, m_list, cx, cy);
 }
 
 // The menu goes to the window that was clicked: the list or the dialog.

@@ -5,6 +5,7 @@
 #include "afx/MessageBox.h"
 #include "stimulus/items/stimulus_pattern_link/DlgStimPatternLinkSettings.h"
 #include "stimulus/items/stimulus_pattern_link/StimParaPatternLink.h"
+#include "stimulus/items/stimulus_pattern_parallel/PatternChildList.h"
 #include "stimulus/visual/visual_stimulus/StimFaceVisual.h"
 
 #include <memory>
@@ -23,31 +24,17 @@ const UINT kIcons[7] = {IDI_PL_ELEMENT_OTHER,   IDI_PL_ELEMENT_AUDITORY, IDI_PL_
 IMPLEMENT_DYNAMIC(CListStimPatternLinker, CListCtrl)
 IMPLEMENT_DYNAMIC(CListStimPatternLinkerqv, CListStimPatternLinker)
 
-CListStimPatternLinker::~CListStimPatternLinker() {
-  if (GetSafeHwnd()) {
-    SetImageList(nullptr, LVSIL_NORMAL);
-    SetImageList(nullptr, LVSIL_SMALL);
-  }
-}
+CListStimPatternLinker::~CListStimPatternLinker() { dropPatternChildImages(*this); }
 
 int CListStimPatternLinker::initImageLists() {
-  if (!m_imageLarge.GetSafeHandle()) {
-    m_imageLarge.Create(32, 32, ILC_COLOR4, 7, 1);
-    for (UINT icon : kIcons) m_imageLarge.Add(afxui::loadIcon(icon));
-  }
-  if (!m_imageSmall.GetSafeHandle()) {
-    m_imageSmall.Create(16, 16, ILC_COLOR4, 7, 1);
-    for (UINT icon : kIcons) m_imageSmall.Add(afxui::loadIcon(icon));
-  }
-  SetImageList(&m_imageLarge, LVSIL_NORMAL);
-  SetImageList(&m_imageSmall, LVSIL_SMALL);
+  setPatternChildImages(*this, m_imageLarge, m_imageSmall, kIcons, 7, ILC_COLOR4);
   initColumns();
   SetExtendedStyle(GetExtendedStyle() | LVS_EX_ONECLICKACTIVATE | LVS_EX_TRACKSELECT);
   return 1;
 }
 
 int CListStimPatternLinker::initColumns() {
-  for (int c = 0; c < 9; ++c) InsertColumn(c, CString(kColumns[c]), LVCFMT_LEFT, 80);
+  insertPatternChildColumns(*this, kColumns);
   return 1;
 }
 
@@ -75,24 +62,12 @@ int CListStimPatternLinker::refillList() {
 int CListStimPatternLinker::insertStimRow(int index) {
   StimLinkSets* rec = m_pStimPara ? m_pStimPara->getChildStimParaqvPatternLinkqv(index) : nullptr;
   if (!rec || !rec->pStimFace) return 0;
-  CStimFaceqv* c = rec->pStimFace;
-  CString text;
-  text.Format("%d", index);
-  const int row = InsertItem(GetItemCount(), text, iconIndexOfModule(static_cast<int>(c->getStimModule())));
-  if (row < 0) return 0;
-  rec->nListItemId = row;
-  CString cells[8];
-  cells[0] = c->getModeName();
-  cells[1] = c->getTriggerInfo();
-  cells[2].Format("%d (ms)", static_cast<int>(c->getStimTime()));
-  cells[3].Format("%d (ms)", static_cast<int>(c->getIntvlTime()));
-  cells[4].Format("%d", c->getTrials());
-  cells[5] = c->getStimName();
-  cells[6] = c->getSelfRandomInfoStimTime();
-  cells[7] = c->getSelfRandomInfoStimIntvl();
-  for (int k = 0; k < 8; ++k)
-    if (!SetItemText(row, k + 1, cells[k])) return 0;
-  return 1;
+  CStimFaceqv& c = *rec->pStimFace;
+  int row = -1;
+  const int ok =
+      insertPatternChildRow(*this, GetItemCount(), index, iconIndexOfModule(static_cast<int>(c.getStimModule())), c, row);
+  if (row >= 0) rec->nListItemId = row;
+  return ok;
 }
 
 int CListStimPatternLinker::appendLinkStim(CStimFaceqv* face) {

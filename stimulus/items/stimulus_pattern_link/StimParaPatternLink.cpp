@@ -8,6 +8,7 @@
 #include "stimulus/d3d/D3Dstim.h"
 #include "stimulus/items/stimulus_pattern_link/DlgStimPatternLinkSettings.h"
 #include "stimulus/items/HearingStimuli/StimFaceAuditory.h"
+#include "stimulus/items/stimulus_general/StimFaceOf.h"
 #include "stimulus/items/stimulus_motor/StimParaMotor.h"
 #include "stimulus/items/stimulus_pattern_parallel/StimParaPatternParallel.h"
 #include "stimulus/items/stimulus_sensory/StimParaSensory.h"
@@ -320,21 +321,10 @@ int CStimParaqvPatternLinkqv::updateStimParam() {
 // ---- the facade ----
 
 CStimParaqvPatternLinkqv* CStimFaceqvPatternLink::getStimParaPatternLink(int create) {
-  if (!m_pStimParaPatternLink && create) {
-    auto* para = new (std::nothrow) CStimParaqvPatternLinkqv;
-    if (!para) {
-      AfxMessageBox(CString("Initialize stimulation pattern link error"));
-      return nullptr;
-    }
-    attach(para);
-  }
-  return m_pStimParaPatternLink;
+  return stimParaOrNew(*this, m_pStimParaPatternLink, create, "Initialize stimulation pattern link error");
 }
 
-void CStimFaceqvPatternLink::attach(CStimParaqvPatternLinkqv* para) {
-  m_pStimParaPatternLink = para;
-  setStimParaqv(para);
-}
+void CStimFaceqvPatternLink::attach(CStimParaqvPatternLinkqv* para) { attachStimPara(*this, m_pStimParaPatternLink, para); }
 
 int CStimFaceqvPatternLink::setStimParaqvPatternLinkqv(CStimParaqvPatternLinkqv* para) {
   attach(para);
@@ -342,8 +332,7 @@ int CStimFaceqvPatternLink::setStimParaqvPatternLinkqv(CStimParaqvPatternLinkqv*
 }
 
 int CStimFaceqvPatternLink::_cleanStimParaqvData() {
-  delete m_pStimParaPatternLink;
-  attach(nullptr);
+  dropStimPara(*this, m_pStimParaPatternLink);
   return 1;
 }
 
@@ -364,36 +353,9 @@ int CStimFaceqvPatternLink02Stim::stimClean() {
 }
 
 int CStimFaceqvPatternLink09File::serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << CString(kTag) << kVersion;
-    const int present = m_pStimParaPatternLink ? 1 : 0;
-    ar << present;
-    const int ok = present ? m_pStimParaPatternLink->serialize(ar) : 1;
-    ar.Flush();
-    return ok;
-  }
-  try {
-    CString tag;
-    ar >> tag;
-    int version = 0;
-    if (tag == CString(kTag)) ar >> version;
-    if (tag != CString(kTag) || version != kVersion) {
-      AfxMessageBox(CString("CStimFaceqvPatternLink09File:: wrong file format!"));
-      return 0;
-    }
-    int present = 0;
-    ar >> present;
-    if (present != 1) return 1;
-    std::unique_ptr<CStimParaqvPatternLinkqv> para(new (std::nothrow) CStimParaqvPatternLinkqv);
-    if (!para) return 0;
-    // A damaged record leaves the facade as it was.
-    if (!para->serialize(ar)) return 0;
-    _cleanStimParaqvData();
-    attach(para.release());
-    return 1;
-  } catch (const CArchiveException&) {
-    return 0;
-  }
+  // New parameters replace the held ones once read whole; a record without any keeps them.
+  static const StimFaceArchive kFormat{kTag, kVersion, "CStimFaceqvPatternLink09File", false, false, nullptr};
+  return serializeStimFace(ar, *this, m_pStimParaPatternLink, kFormat);
 }
 
 int CStimFaceqvPatternLinkqv::getNewPatternLink() {

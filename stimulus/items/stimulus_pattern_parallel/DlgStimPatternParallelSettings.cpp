@@ -3,6 +3,7 @@
 
 #include "afx/MessageBox.h"
 #include "stimulus/items/stimulus_pattern_parallel/StimParaPatternParallel.h"
+#include "stimulus/items/stimulus_pattern_parallel/PatternChildList.h"
 
 namespace {
 
@@ -138,12 +139,7 @@ int CDlgStimPatternParallelSettings::updateFromPara() {
   m_fStimTime = m_pPara->getStimTime();
   m_fIntvlTime = m_pPara->getIntvlTime();
   m_nTrial = m_pPara->getTrial();
-  int nt = 0, pp = 0, sp = 0, usb = 0;
-  m_pPara->getTrigPkgValue(nt, pp, sp, usb);
-  if (nt > 0)
-    m_nTrig = static_cast<UINT>(nt);
-  else if (pp > 0)
-    m_nTrig = static_cast<UINT>(pp);
+  readPatternTrigger(*m_pPara, m_nTrig);
   m_strName = m_pPara->getStimName();
   m_nMode = m_pPara->m_nPresentMode;
   m_bShowIntvl = m_pPara->m_bShowIntvl ? TRUE : FALSE;
@@ -232,14 +228,7 @@ void CDlgStimPatternParallelSettings::OnSetup() {
 
 void CDlgStimPatternParallelSettings::OnSize(UINT type, int cx, int cy) {
   CDialog::OnSize(type, cx, cy);
-  if (!m_list.GetSafeHwnd()) return;
-  CRect r;
-  m_list.GetWindowRect(&r);
-  ScreenToClient(&r);
-  r.right = cx - 10;
-  r.bottom = cy - 10;
-  m_list.MoveWindow(&r);
-  m_list.Invalidate(FALSE);
+  fitPatternChildList(*this, m_list, cx, cy);
 }
 
 void CDlgStimPatternParallelSettings::OnContextMenu(CWnd*, CPoint point) {

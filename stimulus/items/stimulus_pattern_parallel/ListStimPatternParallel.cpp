@@ -4,6 +4,7 @@
 
 #include "afx/MessageBox.h"
 #include "stimulus/items/stimulus_pattern_parallel/DlgStimPatternParallelSettings.h"
+#include "stimulus/items/stimulus_pattern_parallel/PatternChildList.h"
 #include "stimulus/items/stimulus_pattern_parallel/StimParaPatternParallel.h"
 
 #include <memory>
@@ -27,29 +28,15 @@ const char* const kRefuse =
 IMPLEMENT_DYNAMIC(CListStimPatternParallel, CListCtrl)
 IMPLEMENT_DYNAMIC(CListStimPatternParallelqv, CListStimPatternParallel)
 
-CListStimPatternParallel::~CListStimPatternParallel() {
-  if (GetSafeHwnd()) {
-    SetImageList(nullptr, LVSIL_NORMAL);
-    SetImageList(nullptr, LVSIL_SMALL);
-  }
-}
+CListStimPatternParallel::~CListStimPatternParallel() { dropPatternChildImages(*this); }
 
 int CListStimPatternParallel::initImageLists() {
-  if (!m_imageLarge.GetSafeHandle()) {
-    m_imageLarge.Create(32, 32, ILC_COLOR16, 5, 1);
-    for (UINT icon : kIcons) m_imageLarge.Add(afxui::loadIcon(icon));
-  }
-  if (!m_imageSmall.GetSafeHandle()) {
-    m_imageSmall.Create(16, 16, ILC_COLOR16, 5, 1);
-    for (UINT icon : kIcons) m_imageSmall.Add(afxui::loadIcon(icon));
-  }
-  SetImageList(&m_imageLarge, LVSIL_NORMAL);
-  SetImageList(&m_imageSmall, LVSIL_SMALL);
+  setPatternChildImages(*this, m_imageLarge, m_imageSmall, kIcons, 5, ILC_COLOR16);
   return 1;
 }
 
 int CListStimPatternParallel::initColumns() {
-  for (int c = 0; c < 9; ++c) InsertColumn(c, CString(kColumns[c]), LVCFMT_LEFT, 80);
+  insertPatternChildColumns(*this, kColumns);
   return 1;
 }
 
@@ -75,23 +62,10 @@ int CListStimPatternParallel::refillList() {
 int CListStimPatternParallel::insertStimRow(int index) {
   CStimFaceqv* c = m_pStimPara ? m_pStimPara->getStimPatternParallel4Index(index) : nullptr;
   if (!c) return 0;
-  CString text;
-  text.Format("%d", index);
-  const int row = InsertItem(index, text, iconIndexOfModule(static_cast<int>(c->getStimModule())));
-  if (row < 0) return 0;
-  c->setListItemId(row);
-  CString cells[8];
-  cells[0] = c->getModeName();
-  cells[1] = c->getTriggerInfo();
-  cells[2].Format("%d (ms)", static_cast<int>(c->getStimTime()));
-  cells[3].Format("%d (ms)", static_cast<int>(c->getIntvlTime()));
-  cells[4].Format("%d", c->getTrials());
-  cells[5] = c->getStimName();
-  cells[6] = c->getSelfRandomInfoStimTime();
-  cells[7] = c->getSelfRandomInfoStimIntvl();
-  for (int k = 0; k < 8; ++k)
-    if (!SetItemText(row, k + 1, cells[k])) return 0;
-  return 1;
+  int row = -1;
+  const int ok = insertPatternChildRow(*this, index, index, iconIndexOfModule(static_cast<int>(c->getStimModule())), *c, row);
+  if (row >= 0) c->setListItemId(row);
+  return ok;
 }
 
 // ---- commands ----

@@ -8,6 +8,7 @@
 #include "afx/MultimediaTimer.h"
 #include "stimulus/items/stimulus_pattern_parallel/DlgStimPatternParallelSettings.h"
 #include "stimulus/items/HearingStimuli/StimFaceAuditory.h"
+#include "stimulus/items/stimulus_general/StimFaceOf.h"
 #include "stimulus/items/stimulus_motor/StimParaMotor.h"
 #include "stimulus/items/stimulus_sensory/StimParaSensory.h"
 #include "stimulus/items/stimulus_video/StimFaceVideo.h"
@@ -298,17 +299,24 @@ int CStimParaqvgPatternParallel02Stim::sendStim_Parallel(DWORD& t) { return runP
 
 int CStimParaqvgPatternParallel02Stim::sendInterval_Parallel(DWORD& t) { return runParallel(false, t); }
 
+int CStimParaqvgPatternParallel02Stim::markOnset(bool stimulus, DWORD& t) {
+  if (!waitPrevious2End()) return 0;
+  if (stimulus) sendTrig();
+  t = timeGetTime();
+  if (stimulus)
+    logRecordStimBP(&t);
+  else
+    logRecordIntvlBP(&t);
+  return 1;
+}
+
 int CStimParaqvgPatternParallel02Stim::sendStim_AbcAbc(DWORD& t) {
   const int n = getTotalStimuli();
   if (m_nCurrentStim < 0 || m_nCurrentStim >= n) m_nCurrentStim = 0;
   if (CStimFaceqv* c = childAt(m_arrStimPattern, m_nCurrentStim)) c->sendStim(t);
   m_nLastShownStim = m_nCurrentStim;
   ++m_nCurrentStim;
-  if (!waitPrevious2End()) return 0;
-  sendTrig();
-  t = timeGetTime();
-  logRecordStimBP(&t);
-  return 1;
+  return markOnset(true, t);
 }
 
 int CStimParaqvgPatternParallel02Stim::sendStim_AaBbCc(DWORD& t) {
@@ -323,11 +331,7 @@ int CStimParaqvgPatternParallel02Stim::sendStim_AaBbCc(DWORD& t) {
     }
     ++m_nCurrentStim;
   }
-  if (!waitPrevious2End()) return 0;
-  sendTrig();
-  t = timeGetTime();
-  logRecordStimBP(&t);
-  return 1;
+  return markOnset(true, t);
 }
 
 int CStimParaqvgPatternParallel02Stim::sendStim_Random(DWORD& t) {
@@ -338,21 +342,14 @@ int CStimParaqvgPatternParallel02Stim::sendStim_Random(DWORD& t) {
   }
   m_nLastShownStim = index;
   m_nCurrentStim = index;
-  if (!waitPrevious2End()) return 0;
-  sendTrig();
-  t = timeGetTime();
-  logRecordStimBP(&t);
-  return 1;
+  return markOnset(true, t);
 }
 
 int CStimParaqvgPatternParallel02Stim::sendInterval_AbcAbc(DWORD& t) {
   const int n = getTotalStimuli();
   if (m_nLastShownStim < 0 || m_nLastShownStim >= n) m_nLastShownStim = 0;
   if (CStimFaceqv* c = childAt(m_arrStimPattern, m_nLastShownStim)) c->sendInterval(t);
-  if (!waitPrevious2End()) return 0;
-  t = timeGetTime();
-  logRecordIntvlBP(&t);
-  return 1;
+  return markOnset(false, t);
 }
 
 // The interval of the child shown last; its trials are counted by the stimulus steps only, so
@@ -463,22 +460,15 @@ int CStimParaqvgPatternParallelqv::setVisualLangSettings(CDialog* dlg) {
 // ---- the facade ----
 
 CStimParaqvgPatternParallelqv* CStimFaceqvPatternParallel::getStimParaPatternParallel(int create) {
-  if (!m_pStimParaPatternParallel && create) {
-    auto* para = new (std::nothrow) CStimParaqvgPatternParallelqv;
-    if (!para) return nullptr;
-    attach(para);
-  }
-  return m_pStimParaPatternParallel;
+  return stimParaOrNew(*this, m_pStimParaPatternParallel, create, nullptr);
 }
 
 void CStimFaceqvPatternParallel::attach(CStimParaqvgPatternParallelqv* para) {
-  m_pStimParaPatternParallel = para;
-  setStimParaqv(para);
+  attachStimPara(*this, m_pStimParaPatternParallel, para);
 }
 
 int CStimFaceqvPatternParallel::_cleanStimParaqvData() {
-  delete m_pStimParaPatternParallel;
-  attach(nullptr);
+  dropStimPara(*this, m_pStimParaPatternParallel);
   return 1;
 }
 
@@ -499,39 +489,9 @@ int CStimFaceqvPatternParallel04Response::checkResponse(CResponsePackageqv* pkg)
 }
 
 int CStimFaceqvPatternParallel09File::serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << CString(kTag) << kVersion;
-    const int present = m_pStimParaPatternParallel ? 1 : 0;
-    ar << present;
-    const int ok = present ? m_pStimParaPatternParallel->serialize(ar) : 1;
-    ar.Flush();
-    return ok;
-  }
-  try {
-    CString tag;
-    ar >> tag;
-    int version = 0;
-    if (tag == CString(kTag)) ar >> version;
-    if (tag != CString(kTag) || version != kVersion) {
-      AfxMessageBox(CString("CStimFaceqvPatternParallel09File:: wrong file format!"));
-      return 0;
-    }
-    int present = 0;
-    ar >> present;
-    if (present != 1) {
-      _cleanStimParaqvData();
-      return 1;
-    }
-    std::unique_ptr<CStimParaqvgPatternParallelqv> para(new (std::nothrow) CStimParaqvgPatternParallelqv);
-    if (!para) return 0;
-    // A damaged record leaves the facade as it was.
-    if (!para->serialize(ar)) return 0;
-    _cleanStimParaqvData();
-    attach(para.release());
-    return 1;
-  } catch (const CArchiveException&) {
-    return 0;
-  }
+  // New parameters replace the held ones once read whole; a record without any drops them.
+  static const StimFaceArchive kFormat{kTag, kVersion, "CStimFaceqvPatternParallel09File", false, true, nullptr};
+  return serializeStimFace(ar, *this, m_pStimParaPatternParallel, kFormat);
 }
 
 int CStimFaceqvPatternParallelqv::addStimPatternParallel(CStimFaceqv* child) {

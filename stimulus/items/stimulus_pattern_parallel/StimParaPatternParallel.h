@@ -83,6 +83,9 @@ class CStimParaqvgPatternParallel02Stim : public CStimParaqvgPatternParallel01Pr
   int sendInterval_Random(DWORD& t);
 
  private:
+  // The item's own onset (stimulus) or interval start once the previous presentation has run
+  // its time: the trigger with the stimulus, the time and the log line. 0 on a stop.
+  int markOnset(bool stimulus, DWORD& t);
   // Presents the children at once, each on its own thread, and returns when every one of them
   // has run its time (or the run was stopped): all workers are joined.
   int runParallel(bool stimulus, DWORD& t);

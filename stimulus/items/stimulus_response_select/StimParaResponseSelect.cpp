@@ -7,6 +7,7 @@
 #include "afx/Clock.h"
 #include "afx/Exception.h"
 #include "afx/MessageBox.h"
+#include "stimulus/items/stimulus_general/StimArchive.h"
 #include "afx/MultimediaTimer.h"
 #include "stimulus/items/stimulus_motor/StimParaMotor.h"
 #include "stimulus/items/stimulus_pattern_link/StimParaPatternLink.h"
@@ -769,14 +770,7 @@ int CStimFaceqvResponseSelect09File::serialize(CArchive& ar) {
     return serialize20060312(ar);
   }
   try {
-    CString tag;
-    ar >> tag;
-    int version = 0;
-    if (tag == CString(kTag)) ar >> version;
-    if (tag != CString(kTag) || version != kVersion20060312) {
-      AfxMessageBox(CString("CStimFaceqvResponseSelect09File:: wrong file format!"));
-      return 0;
-    }
+    if (!readStimArchiveTag(ar, kTag, kVersion20060312, "CStimFaceqvResponseSelect09File")) return 0;
   } catch (const CArchiveException&) {
     return 0;
   }

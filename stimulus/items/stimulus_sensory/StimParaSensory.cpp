@@ -5,6 +5,7 @@
 #include "afx/Exception.h"
 #include "afx/MessageBox.h"
 #include "afx/MultimediaTimer.h"
+#include "stimulus/items/stimulus_general/StimFaceOf.h"
 #include "stimulus/items/stimulus_sensory/DlgStimSensorySettings.h"
 
 #include <memory>
@@ -47,14 +48,7 @@ int CStimParaSensory9File::serialize(CArchive& ar) {
     return serializeParaqv(ar);
   }
   try {
-    CString tag;
-    ar >> tag;
-    int version = 0;
-    if (tag == CString(kTag)) ar >> version;
-    if (tag != CString(kTag) || version != kVersion20070307) {
-      AfxMessageBox(CString("CStimParaSensory9File:: wrong file format!"));
-      return 0;
-    }
+    if (!readStimArchiveTag(ar, kTag, kVersion20070307, "CStimParaSensory9File")) return 0;
   } catch (const CArchiveException&) {
     return 0;
   }
@@ -62,21 +56,10 @@ int CStimParaSensory9File::serialize(CArchive& ar) {
 }
 
 CStimParaSensoryqv* CStimFaceqvSensory::getStimParaSensoryqv(int create) {
-  if (!m_pStimParaSensoryqv && create) {
-    auto* para = new (std::nothrow) CStimParaSensoryqv;
-    if (!para) {
-      AfxMessageBox(CString("Not enough memory!"));
-      return nullptr;
-    }
-    attach(para);
-  }
-  return m_pStimParaSensoryqv;
+  return stimParaOrNew(*this, m_pStimParaSensoryqv, create, "Not enough memory!");
 }
 
-void CStimFaceqvSensory::attach(CStimParaSensoryqv* para) {
-  m_pStimParaSensoryqv = para;
-  setStimParaqv(para);
-}
+void CStimFaceqvSensory::attach(CStimParaSensoryqv* para) { attachStimPara(*this, m_pStimParaSensoryqv, para); }
 
 int CStimFaceqvSensory8Stim::checkResponse(CResponsePackageqv* pkg) {
   return m_pStimParaSensoryqv ? m_pStimParaSensoryqv->checkResponse(pkg) : 0;
@@ -93,66 +76,11 @@ int CStimFaceqvSensory8Stim::sendInterval(DWORD& t) {
 int CStimFaceqvSensory8Stim::stimClean() { return 1; }
 
 int CStimFaceqvSensory9File::serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << CString(kTag) << kVersion20070307;
-    const int ok = serialize20070307(ar);
-    ar.Flush();
-    return ok;
-  }
-  try {
-    CString tag;
-    ar >> tag;
-    int version = 0;
-    if (tag == CString(kTag)) ar >> version;
-    if (tag != CString(kTag) || version != kVersion20070307) {
-      AfxMessageBox(CString("CStimFaceqvSensory9File:: wrong file format!"));
-      return 0;
-    }
-    return serialize20070307(ar);
-  } catch (const CArchiveException&) {
-    return 0;
-  }
-}
-
-int CStimFaceqvSensory9File::serialize20070307(CArchive& ar) {
-  if (ar.IsStoring()) {
-    const int present = m_pStimParaSensoryqv ? 1 : 0;
-    ar << present;
-    return present ? m_pStimParaSensoryqv->serialize(ar) : 1;
-  }
-  int present = 0;
-  ar >> present;
-  if (present != 1) {
-    // Stored without parameters: the facade has none either.
-    delete m_pStimParaSensoryqv;
-    m_pStimParaSensoryqv = nullptr;
-    setStimParaqv(nullptr);
-    return 1;
-  }
-  if (m_pStimParaSensoryqv) return m_pStimParaSensoryqv->serialize(ar);
-  // New parameters are kept only when their record was read whole.
-  std::unique_ptr<CStimParaSensoryqv> para(new (std::nothrow) CStimParaSensoryqv);
-  if (!para) {
-    AfxMessageBox(CString("Not enough memory!"));
-    return 0;
-  }
-  if (!para->serialize(ar)) return 0;
-  attach(para.release());
-  return 1;
+  // Parameters already held read the record in place.
+  static const StimFaceArchive kFormat{kTag, kVersion20070307, "CStimFaceqvSensory9File", true, true, "Not enough memory!"};
+  return serializeStimFace(ar, *this, m_pStimParaSensoryqv, kFormat);
 }
 
 int CStimFaceqvSensoryqv::showStimSensoryDlg(bool create, CTriggerResponseFaceqv* face) {
-  const bool created = !m_pStimParaSensoryqv;
-  if (created && !create) return 0;
-  CStimParaSensoryqv* para = getStimParaSensoryqv(1);
-  if (!para) return 0;
-  if (face) CStimPara2Trigger::seTriggerResponseFace(face);
-  CDlgStimSensorySettings dlg(para);
-  if (dlg.DoModal() == IDOK) return 1;
-  if (created) {
-    delete m_pStimParaSensoryqv;
-    m_pStimParaSensoryqv = nullptr;
-    setStimParaqv(nullptr);
-  }
-  return 0;
+  return showStimParaDlg<CDlgStimSensorySettings>(*this, m_pStimParaSensoryqv, create, face, "Not enough memory!");
 }

@@ -72,9 +72,6 @@ class CStimFaceqvSensory9File : public CStimFaceqvSensory8Stim {
   // "STIMFACESENSORY", 20070307, a presence flag and the parameter record. 1; 0 for a wrong tag
   // or version (with the message) or a damaged record, which leave the facade as it was.
   int serialize(CArchive& ar) override;
-
- private:
-  int serialize20070307(CArchive& ar);
 };
 
 class CStimFaceqvSensoryqv : public CStimFaceqvSensory9File {

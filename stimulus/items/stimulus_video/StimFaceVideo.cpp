@@ -6,6 +6,7 @@
 
 #include "afx/Archive.h"
 #include "afx/MessageBox.h"
+#include "stimulus/items/stimulus_general/StimArchive.h"
 
 #include <memory>
 #include <new>
@@ -54,14 +55,7 @@ int CStimFaceqvVideo09File::serialize(CArchive& ar) {
     return serialize20080402(ar);
   }
   try {
-    CString tag;
-    ar >> tag;
-    int version = 0;
-    if (tag == CString(kTag)) ar >> version;
-    if (tag != CString(kTag) || version != kVersion20080402) {
-      AfxMessageBox(CString("CStimFaceqvVideo09File:: wrong file format!"));
-      return 0;
-    }
+    if (!readStimArchiveTag(ar, kTag, kVersion20080402, "CStimFaceqvVideo09File")) return 0;
     return serialize20080402(ar);
   } catch (const CArchiveException&) {
     return 0;

@@ -105,30 +105,61 @@ void showCounts(CWnd& dialog, const WAVEFORMATEX& wfx, double ms) {
   dialog.SetDlgItemInt(IDC_EDIT_GEN_ESTIMATE_SIZE, wfx.nBlockAlign ? bytes / wfx.nBlockAlign : 0, FALSE);
 }
 
-void fillWaveList(CWnd& dialog) {
-  if (auto* box = static_cast<CComboBox*>(dialog.GetDlgItem(IDC_COMBO_GEN_WAVE_TYPE))) {
-    box->InsertString(0, CString("Sine"));
-    box->InsertString(1, CString("Cosine"));
-    box->SetCurSel(0);
-  }
-}
-
 sndgen::Trig trigOf(int index) { return index == 0 ? sndgen::Trig::Sine : sndgen::Trig::Cosine; }
 
 }  // namespace
 
-IMPLEMENT_DYNAMIC(CDlgGenerateSineDecaySnd, CDialogEx)
+IMPLEMENT_DYNAMIC(CDlgGenerateShapedSnd, CDialogEx)
 
-BEGIN_MESSAGE_MAP(CDlgGenerateSineDecaySnd, CDialogEx)
-  ON_CBN_SELCHANGE(IDC_COMBO_GEN_CHANNEL, &CDlgGenerateSineDecaySnd::OnSelchangeChannel)
-  ON_CBN_SELCHANGE(IDC_COMBO_GEN_RATE, &CDlgGenerateSineDecaySnd::OnSelchangeRate)
-  ON_CBN_SELCHANGE(IDC_COMBO_GEN_BITS, &CDlgGenerateSineDecaySnd::OnSelchangeBits)
-  ON_EN_CHANGE(IDC_EDIT_GEN_TIME, &CDlgGenerateSineDecaySnd::OnChangeTime)
+BEGIN_MESSAGE_MAP(CDlgGenerateShapedSnd, CDialogEx)
+  ON_CBN_SELCHANGE(IDC_COMBO_GEN_CHANNEL, &CDlgGenerateShapedSnd::OnSelchangeChannel)
+  ON_CBN_SELCHANGE(IDC_COMBO_GEN_RATE, &CDlgGenerateShapedSnd::OnSelchangeRate)
+  ON_CBN_SELCHANGE(IDC_COMBO_GEN_BITS, &CDlgGenerateShapedSnd::OnSelchangeBits)
+  ON_EN_CHANGE(IDC_EDIT_GEN_TIME, &CDlgGenerateShapedSnd::OnChangeTime)
 END_MESSAGE_MAP()
 
-CDlgGenerateSineDecaySnd::CDlgGenerateSineDecaySnd(CWnd* parent) : CDialogEx(IDD, parent) {
+CDlgGenerateShapedSnd::CDlgGenerateShapedSnd(UINT idd, CWnd* parent, double secondsPerUnit)
+    : CDialogEx(idd, parent), m_secondsPerUnit(secondsPerUnit) {
   m_wfx = sndgen::pcmFormat(2, 44100, 16);
 }
+
+BOOL CDlgGenerateShapedSnd::OnInitDialog() {
+  CDialogEx::OnInitDialog();
+  sndgendlg::fillFormatLists(*this, false);
+  sndgendlg::fillWaveList(*this, IDC_COMBO_GEN_WAVE_TYPE, {"Sine", "Cosine"});
+  m_initialised = true;
+  return TRUE;
+}
+
+void CDlgGenerateShapedSnd::showSize(bool selected) {
+  if (!m_initialised || !sndgendlg::formatFromLists(*this, false, m_wfx, selected)) return;
+  double ms = 0;
+  if (numberOf(*this, IDC_EDIT_GEN_TIME, ms)) showCounts(*this, m_wfx, ms);
+}
+
+void CDlgGenerateShapedSnd::OnSelchangeChannel() { showSize(true); }
+void CDlgGenerateShapedSnd::OnSelchangeBits() { showSize(true); }
+void CDlgGenerateShapedSnd::OnChangeTime() { showSize(false); }
+
+void CDlgGenerateShapedSnd::OnSelchangeRate() {
+  showSize(true);
+  if (m_initialised && m_wfx.nSamplesPerSec)
+    showNumber(*this, IDC_EDIT_GEN_DECAY_COEFFICIENT, m_secondsPerUnit / m_wfx.nSamplesPerSec);
+}
+
+bool CDlgGenerateShapedSnd::takeFormat(int& type) {
+  if (!sndgendlg::formatFromLists(*this, false, m_wfx)) {
+    sndgendlg::refuseFormat();
+    return false;
+  }
+  release();
+  type = sndgendlg::namedIndex(GetDlgItemText(IDC_COMBO_GEN_WAVE_TYPE), {"Sine", "Cosine"});
+  return true;
+}
+
+IMPLEMENT_DYNAMIC(CDlgGenerateSineDecaySnd, CDlgGenerateShapedSnd)
+
+CDlgGenerateSineDecaySnd::CDlgGenerateSineDecaySnd(CWnd* parent) : CDlgGenerateShapedSnd(IDD, parent, 1000.0) {}
 CDlgGenerateSineDecaySnd::~CDlgGenerateSineDecaySnd() = default;
 
 void CDlgGenerateSineDecaySnd::DoDataExchange(CDataExchange* pDX) {
@@ -142,57 +173,24 @@ void CDlgGenerateSineDecaySnd::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_EDIT_GEN_DATA_SAMPLE, m_uDataSample);
 }
 
-BOOL CDlgGenerateSineDecaySnd::OnInitDialog() {
-  CDialogEx::OnInitDialog();
-  sndgendlg::fillFormatLists(*this, false);
-  fillWaveList(*this);
-  m_initialised = true;
-  return TRUE;
-}
-
-void CDlgGenerateSineDecaySnd::showSize(bool selected) {
-  if (!m_initialised || !sndgendlg::formatFromLists(*this, false, m_wfx, selected)) return;
-  double ms = 0;
-  if (numberOf(*this, IDC_EDIT_GEN_TIME, ms)) showCounts(*this, m_wfx, ms);
-}
-
-void CDlgGenerateSineDecaySnd::OnSelchangeChannel() { showSize(true); }
-void CDlgGenerateSineDecaySnd::OnSelchangeBits() { showSize(true); }
-void CDlgGenerateSineDecaySnd::OnChangeTime() { showSize(false); }
-
-void CDlgGenerateSineDecaySnd::OnSelchangeRate() {
-  showSize(true);
-  if (m_initialised && m_wfx.nSamplesPerSec) showNumber(*this, IDC_EDIT_GEN_DECAY_COEFFICIENT, 1000.0 / m_wfx.nSamplesPerSec);
-}
-
 void CDlgGenerateSineDecaySnd::OnOK() {
-  if (!UpdateData(TRUE)) return;
-  if (!sndgendlg::formatFromLists(*this, false, m_wfx)) {
-    AfxMessageBox("Unsupported sound data format");
-    return;
-  }
-  release();
-  const int type = sndgendlg::namedIndex(GetDlgItemText(IDC_COMBO_GEN_WAVE_TYPE), {"Sine", "Cosine"});
+  int type = -1;
+  if (!UpdateData(TRUE) || !takeFormat(type)) return;
   if ((m_dFrequency > 0 || m_dTime > 0) && type >= 0 && allocate(sndgen::byteCount(m_dTime, m_wfx)))
     sndgen::writeDecayTone(m_pData, m_dataSize / m_wfx.nBlockAlign, m_wfx.nChannels, trigOf(type), m_dFrequency,
                            m_dAmplitude, m_wfx.nSamplesPerSec, m_dTimeStep, m_dDecayCoefficient);
   EndDialog(IDOK);
 }
 
-IMPLEMENT_DYNAMIC(CDlgGenerateSineIncreaseDecaySnd, CDialogEx)
+IMPLEMENT_DYNAMIC(CDlgGenerateSineIncreaseDecaySnd, CDlgGenerateShapedSnd)
 
-BEGIN_MESSAGE_MAP(CDlgGenerateSineIncreaseDecaySnd, CDialogEx)
-  ON_CBN_SELCHANGE(IDC_COMBO_GEN_CHANNEL, &CDlgGenerateSineIncreaseDecaySnd::OnSelchangeChannel)
-  ON_CBN_SELCHANGE(IDC_COMBO_GEN_RATE, &CDlgGenerateSineIncreaseDecaySnd::OnSelchangeRate)
-  ON_CBN_SELCHANGE(IDC_COMBO_GEN_BITS, &CDlgGenerateSineIncreaseDecaySnd::OnSelchangeBits)
-  ON_EN_CHANGE(IDC_EDIT_GEN_TIME, &CDlgGenerateSineIncreaseDecaySnd::OnChangeTotalTime)
+BEGIN_MESSAGE_MAP(CDlgGenerateSineIncreaseDecaySnd, CDlgGenerateShapedSnd)
   ON_EN_CHANGE(IDC_EDIT_GEN_INCREASING_TIME, &CDlgGenerateSineIncreaseDecaySnd::OnChangeIncreasingTime)
   ON_EN_CHANGE(IDC_EDIT_GEN_DECREASING_TIME, &CDlgGenerateSineIncreaseDecaySnd::OnChangeDecreasingTime)
 END_MESSAGE_MAP()
 
-CDlgGenerateSineIncreaseDecaySnd::CDlgGenerateSineIncreaseDecaySnd(CWnd* parent) : CDialogEx(IDD, parent) {
-  m_wfx = sndgen::pcmFormat(2, 44100, 16);
-}
+CDlgGenerateSineIncreaseDecaySnd::CDlgGenerateSineIncreaseDecaySnd(CWnd* parent)
+    : CDlgGenerateShapedSnd(IDD, parent, 1.0) {}
 CDlgGenerateSineIncreaseDecaySnd::~CDlgGenerateSineIncreaseDecaySnd() = default;
 
 void CDlgGenerateSineIncreaseDecaySnd::DoDataExchange(CDataExchange* pDX) {
@@ -207,29 +205,6 @@ void CDlgGenerateSineIncreaseDecaySnd::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_EDIT_GEN_DECAY_COEFFICIENT, m_dDecayCoefficient);
   DDX_Text(pDX, IDC_EDIT_GEN_ESTIMATE_SIZE, m_uEstimateSize);
   DDX_Text(pDX, IDC_EDIT_GEN_DATA_SAMPLE, m_uDataSample);
-}
-
-BOOL CDlgGenerateSineIncreaseDecaySnd::OnInitDialog() {
-  CDialogEx::OnInitDialog();
-  sndgendlg::fillFormatLists(*this, false);
-  fillWaveList(*this);
-  m_initialised = true;
-  return TRUE;
-}
-
-void CDlgGenerateSineIncreaseDecaySnd::showSize(bool selected) {
-  if (!m_initialised || !sndgendlg::formatFromLists(*this, false, m_wfx, selected)) return;
-  double ms = 0;
-  if (numberOf(*this, IDC_EDIT_GEN_TIME, ms)) showCounts(*this, m_wfx, ms);
-}
-
-void CDlgGenerateSineIncreaseDecaySnd::OnSelchangeChannel() { showSize(true); }
-void CDlgGenerateSineIncreaseDecaySnd::OnSelchangeBits() { showSize(true); }
-void CDlgGenerateSineIncreaseDecaySnd::OnChangeTotalTime() { showSize(false); }
-
-void CDlgGenerateSineIncreaseDecaySnd::OnSelchangeRate() {
-  showSize(true);
-  if (m_initialised && m_wfx.nSamplesPerSec) showNumber(*this, IDC_EDIT_GEN_DECAY_COEFFICIENT, 1.0 / m_wfx.nSamplesPerSec);
 }
 
 // The other length follows as total less this one; the guard stops the two edits answering
@@ -255,13 +230,8 @@ void CDlgGenerateSineIncreaseDecaySnd::OnChangeDecreasingTime() {
 }
 
 void CDlgGenerateSineIncreaseDecaySnd::OnOK() {
-  if (!UpdateData(TRUE)) return;
-  if (!sndgendlg::formatFromLists(*this, false, m_wfx)) {
-    AfxMessageBox("Unsupported sound data format");
-    return;
-  }
-  release();
-  const int type = sndgendlg::namedIndex(GetDlgItemText(IDC_COMBO_GEN_WAVE_TYPE), {"Sine", "Cosine"});
+  int type = -1;
+  if (!UpdateData(TRUE) || !takeFormat(type)) return;
   if ((m_dFrequency > 0 || m_dTotalTime > 0) && type >= 0 && allocate(sndgen::byteCount(m_dTotalTime, m_wfx))) {
     const uint32_t frames = m_dataSize / m_wfx.nBlockAlign;
     sndgen::writeShapedTone(m_pData, frames, m_wfx.nChannels, trigOf(type), m_dFrequency, m_dAmplitude,

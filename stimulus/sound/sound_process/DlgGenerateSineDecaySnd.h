@@ -5,7 +5,32 @@
 
 #include "stimulus/sound/sound_process/DlgGenerateSnd.h"
 
-class CDlgGenerateSineDecaySnd : public CDialogEx, public CGeneratedSndData {
+// What both shaped-tone generators do alike: the format and wave lists, the byte and frame
+// counts of the total length shown while the format changes, and the format taken on OK.
+class CDlgGenerateShapedSnd : public CDialogEx, public CGeneratedSndData {
+  DECLARE_DYNAMIC(CDlgGenerateShapedSnd)
+ protected:
+  // `secondsPerUnit` over the sampling rate is the decay coefficient shown when the rate changes.
+  CDlgGenerateShapedSnd(UINT idd, CWnd* parent, double secondsPerUnit);
+  BOOL OnInitDialog() override;
+  afx_msg void OnSelchangeChannel();
+  afx_msg void OnSelchangeRate();
+  afx_msg void OnSelchangeBits();
+  afx_msg void OnChangeTime();
+  // Rebuilds the format from the lists and shows the byte and frame counts of the length.
+  void showSize(bool selected);
+  // After the data exchange: the format from the lists (else "Unsupported sound data format"
+  // and false, the dialog staying open), the block freed and the chosen wave type (-1: none).
+  bool takeFormat(int& type);
+  DECLARE_MESSAGE_MAP()
+
+  bool m_initialised = false;
+
+ private:
+  double m_secondsPerUnit;
+};
+
+class CDlgGenerateSineDecaySnd : public CDlgGenerateShapedSnd {
   DECLARE_DYNAMIC(CDlgGenerateSineDecaySnd)
  public:
   enum { IDD = IDD_DLG_GENERATE_SINE_DECAY };
@@ -22,21 +47,10 @@ class CDlgGenerateSineDecaySnd : public CDialogEx, public CGeneratedSndData {
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
-  BOOL OnInitDialog() override;
   void OnOK() override;
-  afx_msg void OnSelchangeChannel();
-  afx_msg void OnSelchangeRate();
-  afx_msg void OnSelchangeBits();
-  afx_msg void OnChangeTime();
-  // Rebuilds the format from the lists and shows the byte and frame counts of the length.
-  void showSize(bool selected);
-  DECLARE_MESSAGE_MAP()
-
- private:
-  bool m_initialised = false;
 };
 
-class CDlgGenerateSineIncreaseDecaySnd : public CDialogEx, public CGeneratedSndData {
+class CDlgGenerateSineIncreaseDecaySnd : public CDlgGenerateShapedSnd {
   DECLARE_DYNAMIC(CDlgGenerateSineIncreaseDecaySnd)
  public:
   enum { IDD = IDD_DLG_GENERATE_SINE_INCREASE_DECAY };
@@ -56,18 +70,11 @@ class CDlgGenerateSineIncreaseDecaySnd : public CDialogEx, public CGeneratedSndD
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
-  BOOL OnInitDialog() override;
   void OnOK() override;
-  afx_msg void OnSelchangeChannel();
-  afx_msg void OnSelchangeRate();
-  afx_msg void OnSelchangeBits();
-  afx_msg void OnChangeTotalTime();
   afx_msg void OnChangeIncreasingTime();
   afx_msg void OnChangeDecreasingTime();
-  void showSize(bool selected);
   DECLARE_MESSAGE_MAP()
 
  private:
-  bool m_initialised = false;
   bool m_coupling = false;  // set while one length edit writes the other
 };

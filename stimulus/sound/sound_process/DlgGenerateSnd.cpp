@@ -107,18 +107,6 @@ CString listText(const CWnd& dialog, int id, bool selected) {
   return text;
 }
 
-// Fills a wave-type list at fixed positions and selects its first entry.
-void fillWaveList(CWnd& dialog, int id, std::initializer_list<const char*> names) {
-  CComboBox* box = combo(dialog, id);
-  if (!box) return;
-  int i = 0;
-  for (const char* n : names) box->InsertString(i++, CString(n));
-  box->SetCurSel(0);
-}
-
-// The refusal of a typed format that no generator makes; the dialog stays open.
-void refuseFormat() { AfxMessageBox("Unsupported sound data format"); }
-
 }  // namespace
 
 CGeneratedSndData::~CGeneratedSndData() { release(); }
@@ -169,6 +157,16 @@ bool formatFromLists(const CWnd& dialog, bool withEightBits, WAVEFORMATEX& wfx, 
   return true;
 }
 
+void fillWaveList(CWnd& dialog, int id, std::initializer_list<const char*> names) {
+  CComboBox* box = combo(dialog, id);
+  if (!box) return;
+  int i = 0;
+  for (const char* n : names) box->InsertString(i++, CString(n));
+  box->SetCurSel(0);
+}
+
+void refuseFormat() { AfxMessageBox("Unsupported sound data format"); }
+
 int namedIndex(const CString& text, std::initializer_list<const char*> names) {
   int i = 0;
   for (const char* n : names) {
@@ -195,13 +193,13 @@ void CDlgGenerateSineSndx::DoDataExchange(CDataExchange* pDX) {
 BOOL CDlgGenerateSineSndx::OnInitDialog() {
   CDialog::OnInitDialog();
   sndgendlg::fillFormatLists(*this, false);
-  fillWaveList(*this, IDC_COMBO_GEN_WAVE_TYPE, {"Sine", "Cosine"});
+  sndgendlg::fillWaveList(*this, IDC_COMBO_GEN_WAVE_TYPE, {"Sine", "Cosine"});
   return TRUE;
 }
 
 void CDlgGenerateSineSndx::OnOK() {
   if (!UpdateData(TRUE)) return;
-  if (!sndgendlg::formatFromLists(*this, false, m_wfx)) return refuseFormat();
+  if (!sndgendlg::formatFromLists(*this, false, m_wfx)) return sndgendlg::refuseFormat();
   release();
   const int type = sndgendlg::namedIndex(GetDlgItemText(IDC_COMBO_GEN_WAVE_TYPE), {"Sine", "Cosine"});
   if ((m_uFrequency != 0 || m_uTime != 0) && type >= 0 && allocate(sndgen::byteCount(m_uTime, m_wfx)))
@@ -229,7 +227,7 @@ BOOL CDlgGenerateWNoisex::OnInitDialog() {
 
 void CDlgGenerateWNoisex::OnOK() {
   if (!UpdateData(TRUE)) return;
-  if (!sndgendlg::formatFromLists(*this, true, m_wfx)) return refuseFormat();
+  if (!sndgendlg::formatFromLists(*this, true, m_wfx)) return sndgendlg::refuseFormat();
   release();
   if (m_uTime != 0 && allocate(sndgen::byteCount(m_uTime, m_wfx))) {
     if (m_wfx.wBitsPerSample == 8) {
@@ -260,13 +258,13 @@ void CDlgSndGeneratorSquare::DoDataExchange(CDataExchange* pDX) {
 BOOL CDlgSndGeneratorSquare::OnInitDialog() {
   CDialog::OnInitDialog();
   sndgendlg::fillFormatLists(*this, false);
-  fillWaveList(*this, IDC_COMBO_GEN_SQUARE_WAVE_TYPE, {"Square", "Triangle", "Sawtooth"});
+  sndgendlg::fillWaveList(*this, IDC_COMBO_GEN_SQUARE_WAVE_TYPE, {"Square", "Triangle", "Sawtooth"});
   return TRUE;
 }
 
 void CDlgSndGeneratorSquare::OnOK() {
   if (!UpdateData(TRUE)) return;
-  if (!sndgendlg::formatFromLists(*this, false, m_wfx)) return refuseFormat();
+  if (!sndgendlg::formatFromLists(*this, false, m_wfx)) return sndgendlg::refuseFormat();
   release();
   const int type =
       sndgendlg::namedIndex(GetDlgItemText(IDC_COMBO_GEN_SQUARE_WAVE_TYPE), {"Square", "Triangle", "Sawtooth"});

@@ -57,6 +57,10 @@ void fillFormatLists(CWnd& dialog, bool withEightBits);
 // The format from the three lists' texts (the selected entries' texts with `selected`);
 // false when one of them is not an offered value.
 bool formatFromLists(const CWnd& dialog, bool withEightBits, WAVEFORMATEX& wfx, bool selected = false);
+// Fills a wave-type list at fixed positions and selects its first entry.
+void fillWaveList(CWnd& dialog, int id, std::initializer_list<const char*> names);
+// The refusal of a typed format that no generator makes; the dialog stays open.
+void refuseFormat();
 // The entry of `names` that a text names, compared without regard to case; -1 for none.
 int namedIndex(const CString& text, std::initializer_list<const char*> names);
 

@@ -4,6 +4,7 @@
 
 #include "stimulus/d3d/D3DSurfaceStim.h"
 #include "stimulus/d3d/D3Dstim.h"
+#include "stimulus/items/stimulus_general/StimArchive.h"
 #include "stimulus/visual/bio_analysis_data_to_stimulus_image/BioAnaData2StimImagFace.h"
 #include "stimulus/visual/visual_stimulus/FixPoint.h"
 #include "stimulus/visual/visual_stimulus/StimPicture.h"
@@ -70,16 +71,9 @@ int CStimParaqvVisualqvMotion01Object::drawStep(CDC* dc, int k, int width, int h
 
 // ---- picture ----
 
-namespace {
-const char kPictureFilter[] =
-    "Bitmap Files(*.bmp)|*.bmp|Tiff file(*.tif)|*.tif|JPEG(*.jpg)|*.jpg|PCX (*.pcx)|*.pcx|TGA(*.tga)|*tga|All "
-    "Files(*.*)|*.*||";
-}  // namespace
-
 int CStimParaqvVisualqvMotion02Image::loadStimImage() {
-  CFileDialog dialog(TRUE, CString(), CString(), OFN_FILEMUSTEXIST, CString(kPictureFilter));
-  if (dialog.DoModal() != IDOK) return 0;
-  return loadStimImagePath(dialog.GetPathName(), dialog.GetFileName());
+  CString path, fileName;
+  return stimpicture::choosePictureFile(path, fileName) ? loadStimImagePath(path, fileName) : 0;
 }
 
 int CStimParaqvVisualqvMotion02Image::loadStimImagePath(const CString& path, const CString& fileName) {
@@ -211,47 +205,24 @@ int CStimParaqvVisualqvMotion09File::serialize(CArchive& ar) {
     if (m_pImageqvx && !m_pImageqvx->serialize(ar)) return 0;
     return 1;
   }
-  try {
-    CString tag;
-    ar >> tag;
-    int version = 0;
-    if (tag == CString(kTag)) ar >> version;
-    if (version != kVersion20040321) {
-      AfxMessageBox(CString("CStimParaqvVisualqvMotion02Image:: wrong file format!"));
-      return 0;
-    }
-  } catch (const CArchiveException&) {
-    return 0;
-  }
-  const Snapshot before(*this);
-  try {
-    if (serializeStimParaqvVisualqv_obsolete20060507(ar)) {
-      int v[12];
-      for (int& x : v) ar >> x;
-      // A picture's own record follows a flag of 1; it is read into a new object.
-      std::unique_ptr<CBioAnaData2StimImagFaceqv> picture;
-      if (v[11] == 1) {
-        picture.reset(new (std::nothrow) CBioAnaData2StimImagFaceqv);
-        if (picture && !picture->serialize(ar)) picture.reset();
-      }
-      if (v[11] == 0 || picture) {
-        m_pImageqvx = std::move(picture);
-        m_nShape = v[0];
-        m_nEndX = v[1];
-        m_nEndY = v[2];
-        m_nStartX = v[3];
-        m_nStartY = v[4];
-        m_crStimBkgrnd = COLORREF(v[5]);
-        m_crObject = COLORREF(v[6]);
-        m_nSpeed = v[7];
-        m_nSteps = v[8];
-        m_nObjectHeight = v[9];
-        m_nObjectWidth = v[10];
-        return 1;
-      }
-    }
-  } catch (const CArchiveException&) {
-  }
-  before.restore(*this);
-  return 0;
+  if (!readStimArchiveTagWhole(ar, kTag, kVersion20040321, "CStimParaqvVisualqvMotion02Image")) return 0;
+  return loadKindRecord(ar, [this](CArchive& ar) {
+    int v[12];
+    for (int& x : v) ar >> x;
+    std::unique_ptr<CBioAnaData2StimImagFaceqv> picture;
+    if (!stimpicture::readFlaggedPicture(ar, v[11], picture)) return false;
+    m_pImageqvx = std::move(picture);
+    m_nShape = v[0];
+    m_nEndX = v[1];
+    m_nEndY = v[2];
+    m_nStartX = v[3];
+    m_nStartY = v[4];
+    m_crStimBkgrnd = COLORREF(v[5]);
+    m_crObject = COLORREF(v[6]);
+    m_nSpeed = v[7];
+    m_nSteps = v[8];
+    m_nObjectHeight = v[9];
+    m_nObjectWidth = v[10];
+    return true;
+  });
 }

@@ -2,6 +2,7 @@
 #include "stimulus/visual/visual_stimulus/PatternReversal.h"
 
 #include "stimulus/d3d/D3Dstim.h"
+#include "stimulus/items/stimulus_general/StimArchive.h"
 
 #include "afx/Archive.h"
 #include "afx/MessageBox.h"
@@ -78,37 +79,19 @@ int CStimParaqvVisualqvPatternReversal09File::serialize(CArchive& ar) {
     m_board[1].serialize(ar);
     return 1;
   }
-  try {
-    CString tag;
-    ar >> tag;
-    int version = 0;
-    if (tag == CString(kTag)) ar >> version;
-    if (version != kVersion20030309) {
-      AfxMessageBox(CString("CStimParaqvVisualqvPatternReversalqv:: wrong file format!"));
-      return 0;
-    }
-  } catch (const CArchiveException&) {
-    return 0;
-  }
-  const Snapshot before(*this);
-  try {
-    if (serializeStimParaqvVisualqv_obsolete20060507(ar)) {
-      int phase = 0, count = 0;
-      ar >> phase >> count;
-      CCheckBoardqv boards[2];
-      // A board that cannot be read makes the whole record unreadable.
-      if (boards[0].serialize(ar) && boards[1].serialize(ar)) {
-        m_nPhaseIndex = phase;
-        m_nPatternCount = count;
-        m_board[0] = boards[0];
-        m_board[1] = boards[1];
-        m_board[0].m_rcArea = boards[0].m_rcArea;
-        m_board[1].m_rcArea = boards[1].m_rcArea;
-        return 1;
-      }
-    }
-  } catch (const CArchiveException&) {
-  }
-  before.restore(*this);
-  return 0;
+  if (!readStimArchiveTagWhole(ar, kTag, kVersion20030309, "CStimParaqvVisualqvPatternReversalqv")) return 0;
+  return loadKindRecord(ar, [this](CArchive& ar) {
+    int phase = 0, count = 0;
+    ar >> phase >> count;
+    CCheckBoardqv boards[2];
+    // A board that cannot be read makes the whole record unreadable.
+    if (!boards[0].serialize(ar) || !boards[1].serialize(ar)) return false;
+    m_nPhaseIndex = phase;
+    m_nPatternCount = count;
+    m_board[0] = boards[0];
+    m_board[1] = boards[1];
+    m_board[0].m_rcArea = boards[0].m_rcArea;
+    m_board[1].m_rcArea = boards[1].m_rcArea;
+    return true;
+  });
 }

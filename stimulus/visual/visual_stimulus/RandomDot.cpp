@@ -4,6 +4,7 @@
 
 #include "stimulus/d3d/D3DSurfaceStim.h"
 #include "stimulus/d3d/D3Dstim.h"
+#include "stimulus/items/stimulus_general/StimArchive.h"
 #include "stimulus/visual/visual_stimulus/FixPoint.h"
 #include "stimulus/visual/visual_stimulus/VisualSteps.h"
 
@@ -175,48 +176,31 @@ int CStimParaqvVisualqvRdmDot09File::serialize(CArchive& ar) {
       for (const POINT& p : frame) ar << int(p.x) << int(p.y);
     return 1;
   }
-  try {
-    CString tag;
-    ar >> tag;
-    int version = 0;
-    if (tag == CString(kTag)) ar >> version;
-    if (version != kVersion20060506) {
-      AfxMessageBox(CString("CStimParaqvVisualqvRdmDot09File:: wrong file format!"));
-      return 0;
-    }
-  } catch (const CArchiveException&) {
-    return 0;
-  }
-  const Snapshot before(*this);
-  try {
-    if (serializeStimParaqvVisualqv_obsolete20060507(ar)) {
-      int v[13];
-      for (int& x : v) ar >> x;
-      std::vector<int> pos(size_t(kFrameCount) * kMaxDots * 2);
-      for (int& x : pos) ar >> x;
-      m_nFrameIndex = v[0];
-      m_nLocationX = v[1];
-      m_nLocationY = v[2];
-      m_nDotShape = v[3];
-      m_nDotHeight = v[4];
-      m_nDotWidth = v[5];
-      m_nBorderX = v[6];
-      m_nBorderY = v[7];
-      m_crDot = COLORREF(v[8]);
-      m_nAreaHeight = v[9];
-      m_nAreaWidth = v[10];
-      m_nDotCount = v[11];
-      m_bNoOverlap = v[12];
-      size_t k = 0;
-      for (auto& frame : m_ptDots)
-        for (POINT& p : frame) {
-          p.x = pos[k++];
-          p.y = pos[k++];
-        }
-      return 1;
-    }
-  } catch (const CArchiveException&) {
-  }
-  before.restore(*this);
-  return 0;
+  if (!readStimArchiveTagWhole(ar, kTag, kVersion20060506, "CStimParaqvVisualqvRdmDot09File")) return 0;
+  return loadKindRecord(ar, [this](CArchive& ar) {
+    int v[13];
+    for (int& x : v) ar >> x;
+    std::vector<int> pos(size_t(kFrameCount) * kMaxDots * 2);
+    for (int& x : pos) ar >> x;
+    m_nFrameIndex = v[0];
+    m_nLocationX = v[1];
+    m_nLocationY = v[2];
+    m_nDotShape = v[3];
+    m_nDotHeight = v[4];
+    m_nDotWidth = v[5];
+    m_nBorderX = v[6];
+    m_nBorderY = v[7];
+    m_crDot = COLORREF(v[8]);
+    m_nAreaHeight = v[9];
+    m_nAreaWidth = v[10];
+    m_nDotCount = v[11];
+    m_bNoOverlap = v[12];
+    size_t k = 0;
+    for (auto& frame : m_ptDots)
+      for (POINT& p : frame) {
+        p.x = pos[k++];
+        p.y = pos[k++];
+      }
+    return true;
+  });
 }

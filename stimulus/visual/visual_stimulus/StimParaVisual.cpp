@@ -93,6 +93,16 @@ void CStimParaqvVisual9File::Snapshot::restore(CStimParaqvVisual9File& item) con
   item.m_pFixPoint = fixPoint ? std::make_unique<CFixPointqv>(*fixPoint) : nullptr;
 }
 
+int CStimParaqvVisual9File::loadKindRecord(CArchive& ar, const std::function<bool(CArchive&)>& fields) {
+  const Snapshot before(*this);
+  try {
+    if (serializeStimParaqvVisualqv_obsolete20060507(ar) && fields(ar)) return 1;
+  } catch (const CArchiveException&) {
+  }
+  before.restore(*this);
+  return 0;
+}
+
 int CStimParaqvVisual9File::serialize(CArchive& ar) { return serializeStimParaqvVisualqv(ar); }
 
 int CStimParaqvVisual9File::serializeStimParaqvVisualqv(CArchive& ar) {

@@ -7,6 +7,7 @@
 #include "stimulus/visual/visual_stimulus/FixPoint.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class CArchive;
@@ -83,6 +84,10 @@ class CStimParaqvVisual9File : public CStimParaqvVisual8Stim {
     CStimPara base;
     std::unique_ptr<CFixPointqv> fixPoint;
   };
+  // A kind's record after its tag: the older base record, then `fields`, which take their
+  // values only once they have read them whole. 1; 0 when either fails or the archive ends
+  // early, with the item put back as it was.
+  int loadKindRecord(CArchive& ar, const std::function<bool(CArchive&)>& fields);
 
  private:
   int readFixPoint(CArchive& ar);

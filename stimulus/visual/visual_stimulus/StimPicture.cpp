@@ -2,12 +2,36 @@
 #include "stimulus/visual/visual_stimulus/StimPicture.h"
 
 #include "afx/MessageBox.h"
+#include "afxui/CommonDialogs.h"
 #include "stimulus/visual/bio_analysis_data_to_stimulus_image/BioAnaData2StimImagFace.h"
 
 #include <algorithm>
 #include <new>
 
 namespace stimpicture {
+
+namespace {
+const char kPictureFilter[] =
+    "Bitmap Files(*.bmp)|*.bmp|Tiff file(*.tif)|*.tif|JPEG(*.jpg)|*.jpg|PCX (*.pcx)|*.pcx|TGA(*.tga)|*tga|All "
+    "Files(*.*)|*.*||";
+}  // namespace
+
+bool readFlaggedPicture(CArchive& ar, int flag, std::unique_ptr<CBioAnaData2StimImagFaceqv>& picture) {
+  picture.reset();
+  if (flag == 1) {
+    picture.reset(new (std::nothrow) CBioAnaData2StimImagFaceqv);
+    if (picture && !picture->serialize(ar)) picture.reset();
+  }
+  return flag == 0 || picture;
+}
+
+bool choosePictureFile(CString& path, CString& fileName) {
+  CFileDialog dialog(TRUE, CString(), CString(), OFN_FILEMUSTEXIST, CString(kPictureFilter));
+  if (dialog.DoModal() != IDOK) return false;
+  path = dialog.GetPathName();
+  fileName = dialog.GetFileName();
+  return true;
+}
 
 std::unique_ptr<CBioAnaData2StimImagFaceqv> loadPicture(const CString& path) {
   std::unique_ptr<CBioAnaData2StimImagFaceqv> fresh(new (std::nothrow) CBioAnaData2StimImagFaceqv);

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class CArchive;
 class CBioAnaData2StimImagFaceqv;
 
 namespace stimpicture {
@@ -16,6 +17,13 @@ namespace stimpicture {
 // (after "Initializing image error!" when no object can be made). The file's contents decide
 // its format, so the case of its extension does not matter.
 std::unique_ptr<CBioAnaData2StimImagFaceqv> loadPicture(const CString& path);
+
+// After a flag of 1, the picture's own record read into a new object. True for a flag of 0 (no
+// picture) or a picture read whole; false for another flag or a picture that cannot be read.
+bool readFlaggedPicture(CArchive& ar, int flag, std::unique_ptr<CBioAnaData2StimImagFaceqv>& picture);
+
+// The picture file chosen in the file dialog; false when it is cancelled.
+bool choosePictureFile(CString& path, CString& fileName);
 
 // The part of a path after its last separator (either kind: stored paths may come from Windows).
 CString fileNameOf(const CString& path);

@@ -4,6 +4,7 @@
 
 #include "stimulus/d3d/D3DSurfaceStim.h"
 #include "stimulus/d3d/D3Dstim.h"
+#include "stimulus/items/stimulus_general/StimArchive.h"
 #include "stimulus/visual/bio_analysis_data_to_stimulus_image/BioAnaData2StimImagFace.h"
 #include "stimulus/visual/visual_stimulus/FixPoint.h"
 #include "stimulus/visual/visual_stimulus/StimPicture.h"
@@ -84,16 +85,9 @@ int CStimParaqvVisualqvZoom01Object::drawStep(CDC* dc, int k, int width, int hei
 
 // ---- picture ----
 
-namespace {
-const char kPictureFilter[] =
-    "Bitmap Files(*.bmp)|*.bmp|Tiff file(*.tif)|*.tif|JPEG(*.jpg)|*.jpg|PCX (*.pcx)|*.pcx|TGA(*.tga)|*tga|All "
-    "Files(*.*)|*.*||";
-}  // namespace
-
 int CStimParaqvVisualqvZoom02Image::loadStimImage() {
-  CFileDialog dialog(TRUE, CString(), CString(), OFN_FILEMUSTEXIST, CString(kPictureFilter));
-  if (dialog.DoModal() != IDOK) return 0;
-  return loadStimImagePath(dialog.GetPathName(), dialog.GetFileName());
+  CString path, fileName;
+  return stimpicture::choosePictureFile(path, fileName) ? loadStimImagePath(path, fileName) : 0;
 }
 
 int CStimParaqvVisualqvZoom02Image::loadStimImagePath(const CString& path, const CString& fileName) {
@@ -232,52 +226,29 @@ int CStimParaqvVisualqvZoom09File::serialize(CArchive& ar) {
     if (m_pImageqvx && !m_pImageqvx->serialize(ar)) return 0;
     return 1;
   }
-  try {
-    CString tag;
-    ar >> tag;
-    int version = 0;
-    if (tag == CString(kTag)) ar >> version;
-    if (version != kVersion20060426) {
-      AfxMessageBox(CString("CStimParaqvVisualqvZoom09File:: wrong file format!"));
-      return 0;
-    }
-  } catch (const CArchiveException&) {
-    return 0;
-  }
-  const Snapshot before(*this);
-  try {
-    if (serializeStimParaqvVisualqv_obsolete20060507(ar)) {
-      int v[11];
-      for (int& x : v) ar >> x;
-      CString note, name;
-      int picture = 0;
-      ar >> note >> name >> picture;
-      // A picture's own record follows a flag of 1; it is read into a new object.
-      std::unique_ptr<CBioAnaData2StimImagFaceqv> image;
-      if (picture == 1) {
-        image.reset(new (std::nothrow) CBioAnaData2StimImagFaceqv);
-        if (image && !image->serialize(ar)) image.reset();
-      }
-      if (picture == 0 || image) {
-        m_pImageqvx = std::move(image);
-        m_nShape = v[0];
-        m_crStimBkgrnd = COLORREF(v[1]);
-        m_crObject = COLORREF(v[2]);
-        m_nStartHeight = v[3];
-        m_nStartWidth = v[4];
-        m_nEndWidth = v[5];
-        m_nEndHeight = v[6];
-        m_nLocationX = v[7];
-        m_nLocationY = v[8];
-        m_nSpeed = v[9];
-        m_nSteps = v[10];
-        m_strNote = note;
-        m_strStimName = name;
-        return 1;
-      }
-    }
-  } catch (const CArchiveException&) {
-  }
-  before.restore(*this);
-  return 0;
+  if (!readStimArchiveTagWhole(ar, kTag, kVersion20060426, "CStimParaqvVisualqvZoom09File")) return 0;
+  return loadKindRecord(ar, [this](CArchive& ar) {
+    int v[11];
+    for (int& x : v) ar >> x;
+    CString note, name;
+    int flag = 0;
+    ar >> note >> name >> flag;
+    std::unique_ptr<CBioAnaData2StimImagFaceqv> picture;
+    if (!stimpicture::readFlaggedPicture(ar, flag, picture)) return false;
+    m_pImageqvx = std::move(picture);
+    m_nShape = v[0];
+    m_crStimBkgrnd = COLORREF(v[1]);
+    m_crObject = COLORREF(v[2]);
+    m_nStartHeight = v[3];
+    m_nStartWidth = v[4];
+    m_nEndWidth = v[5];
+    m_nEndHeight = v[6];
+    m_nLocationX = v[7];
+    m_nLocationY = v[8];
+    m_nSpeed = v[9];
+    m_nSteps = v[10];
+    m_strNote = note;
+    m_strStimName = name;
+    return true;
+  });
 }
