@@ -153,9 +153,12 @@ TEST_F(SoravexScanAgreementTest, TimeDomainScansPeakWhereMnesLeastSquaresScanDoe
     if (simulate) ASSERT_NO_FATAL_FAILURE(addSimulatedDipole());
     const testsupport::json::Value& reference = simulate ? simulated : recorded;
     // Each family's fit measure: the goodness of fit of the normalised fields, the sixth value of
-    // the default pattern match; of the multipolar scan's "Crl Gof Gov Qx" the third, the one of
-    // its fit measures that peaks with a single dipole's fit (its "Gof" exceeds 100 per cent on
-    // the simulated dipole and peaks at the sensors on the recorded field).
+    // the default pattern match; of the multipolar scan's "Crl Gof Gov Qx" the third, the t of the
+    // mean-free correlation over the beam's sensors, the one of its fit measures that peaks with a
+    // single dipole's fit. Its "Gof" slot holds the ratio of the field's power to the residual's,
+    // not a fraction: on fields normalised to unit RMS it is 1 / (2 (1 - cos)), above 1 for any
+    // cosine above 0.5, and as the patterns keep their means over the beam's sensors it peaks
+    // 60 mm from MNE on the recorded field (with the means removed it would peak with MNE).
     struct Row {
       UINT command;
       const char* name;
