@@ -383,6 +383,10 @@ int CDlgIcaSettingsBase::storeToSettings() {
         AfxMessageBox("error in checking data trials for ICA analyses !");
         return 0;
       }
+      if (virtualTrials < 1) {
+        AfxMessageBox("Please making at least one virtual trial by averaging data for multiple-trial ICA analyses!");
+        return 0;
+      }
     } else if (s.trialMode != 0 && s.trialMode != 1) {
       AfxMessageBox("Trial-trigger type error!");
       return 0;

@@ -306,6 +306,52 @@ TEST(IcaDialogs, WindowChecksAndTheProChannelRule) {
   }
 }
 
+// A run over the trials of a marker needs a virtual trial to hold its result: a dataset of
+// recorded trials only is refused with the message, and nothing starts.
+TEST(IcaDialogs, MarkerTrialsNeedAVirtualTrial) {
+  MessageBoxRecorder boxes;
+  CArrayMEDataSetqv list;
+  auto* data = new CMEGDataqv;
+  ASSERT_EQ(data->initMEGData(2, kSources, 0), 1);
+  for (int t = 0; t < 2; ++t)
+    for (int c = 0; c < kSources; ++c) {
+      std::vector<double> v(mixture().channels.begin() + c * kSamples,
+                            mixture().channels.begin() + (c + 1) * kSamples);
+      data->getMDTrial(t)->getChannel(c)->addData(kSamples, v.data());
+      data->getMDTrial(t)->getChannel(c)->setChannelType(100);
+    }
+  data->getMEGRecordInfoqv()->samplesPerTrial = kSamples;
+  data->getMEGRecordInfoqv()->sampleRate = 1000.0;
+  ASSERT_EQ(data->checkInitChnlParam(data->getTrialqv(0)), 1);
+  for (int c = 0; c < kSources; ++c) {
+    data->setGoodChnl4Alltrials(c, 1);
+    data->setShowChnl4Alltrials(c, 1);
+  }
+  CStringArray paths;
+  paths.Add(CString("/data/run.0.trla"));
+  paths.Add(CString("/data/run.1.trla"));
+  ASSERT_EQ(data->setTrialFilePaths(paths), 1);
+  list.addNewData(data);
+  data->setSelect(500, 2499);
+  int recorded = 0, virtualTrials = -1;
+  ASSERT_EQ(data->getTrialRecordVirtual(recorded, virtualTrials, 0), 2);
+  ASSERT_EQ(virtualTrials, 0);
+
+  CFaceIcaProcessqv std;
+  ASSERT_EQ(std.computIca(&list, nullptr), 1);
+  CDlgIcaSettings& dlg = *std.getDialog();
+  boxes.clear();
+  std.getController()->settings.trialMode = 2;
+  EXPECT_EQ(dlg.storeToSettings(), 0);
+  EXPECT_EQ(boxes.last(),
+            CString("Please making at least one virtual trial by averaging data for multiple-trial ICA analyses!"));
+  // The trials one by one need none.
+  boxes.clear();
+  std.getController()->settings.trialMode = 1;
+  EXPECT_EQ(dlg.storeToSettings(), 1);
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
 CDocument* theDocument() {
   static TempDir dir;
   static CDocument doc;

@@ -13,6 +13,7 @@
 
 #include "afx/MessageBox.h"
 #include "afxui/DC.h"
+#include "afxui/Menu.h"
 
 #include <algorithm>
 #include <new>
@@ -21,6 +22,15 @@
 namespace {
 
 using afxui::Control;
+
+// The viewer's menu: the selection and show commands that no button carries.
+const afxui::MenuTemplateRegistration registerViewerMenu(
+    {.id = CDlgIcaWaveViewer::IDR_MENU,
+     .items = {{0, "File", {}},
+               {0, "Edit", {{CDlgIcaWaveViewer::ID_REMOVE_SELECT, "Remove Select", {}}}},
+               {0, "View",
+                {{CDlgIcaWaveViewer::ID_VIEW_SHOW_ALL, "Show All", {}},
+                 {CDlgIcaWaveViewer::ID_HIDE_SELECT, "Hide Select ICA", {}}}}}});
 
 const afxui::DialogTemplateRegistration registerViewer({
     .id = CDlgIcaWaveViewer::IDD,
@@ -53,7 +63,8 @@ const afxui::DialogTemplateRegistration registerViewer({
         {CDlgIcaWaveViewer::IDC_SHOW_ALL, Control::PushButton, "Show All", 363, 21, 40, 12},
         {CDlgIcaWaveViewer::IDC_VIEW, Control::Text, "", 7, 36, 576, 299, SS_NOTIFY},
         {1000, Control::ScrollBar, "", 7, 337, 576, 10},
-    }});
+    },
+    .menu = CDlgIcaWaveViewer::IDR_MENU});
 
 const afxui::DialogTemplateRegistration registerSelect({
     .id = CDlgIcaSelect::IDD,

@@ -94,7 +94,7 @@ class CDlgIcaSelect : public CDialog {
 
 class CDlgIcaWaveViewer : public CWaveViewerDialog {
  public:
-  enum { IDD = 5206 };
+  enum { IDD = 5206, IDR_MENU = 24000 };
   enum : int { IDC_SHOW_ALL = 2036, ID_REMOVE_SELECT = 32771, ID_VIEW_SHOW_ALL = 32772, ID_HIDE_SELECT = 32773 };
   CDlgIcaWaveViewer();
   // The controls into the members; the facade's amplitude factor and the drawer's scale from them.

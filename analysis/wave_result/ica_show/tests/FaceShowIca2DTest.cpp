@@ -254,6 +254,54 @@ TEST(FaceShowIca2D, ManagerButtonOpensTheManagerThatShowsEntriesInThisViewer) {
   EXPECT_EQ(boxes.last(), CString("The trial of these ICA data is not the current trial: please make it current first."));
 }
 
+// The window's menu reaches the selection and show commands: each entry, sent as the command it
+// names, acts on the current ICA data.
+TEST(FaceShowIca2D, MenuCommandsActOnTheCurrentIcaData) {
+  Fixture f;
+  CFaceShowIca2Dqv show;
+  ASSERT_EQ(show.showDlgIcaWave(&f.list), 1);
+  CDlgIcaWaveViewer& viewer = *show.getViewer();
+  CMenu* menu = viewer.GetMenu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->GetMenuItemCount(), 3);
+  struct Entry {
+    int popup, position;
+    UINT id;
+    const char* text;
+  } entries[] = {{1, 0, 32771, "Remove Select"}, {2, 0, 32772, "Show All"}, {2, 1, 32773, "Hide Select ICA"}};
+  const char* titles[] = {"File", "Edit", "View"};
+  for (int i = 0; i < 3; ++i) {
+    CString title;
+    menu->GetMenuString(i, title, MF_BYPOSITION);
+    EXPECT_EQ(title, CString(titles[i]));
+  }
+  UINT ids[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    CMenu* popup = menu->GetSubMenu(entries[i].popup);
+    ASSERT_NE(popup, nullptr);
+    ids[i] = popup->GetMenuItemID(entries[i].position);
+    EXPECT_EQ(ids[i], entries[i].id);
+    CString text;
+    popup->GetMenuString(ids[i], text, MF_BYCOMMAND);
+    EXPECT_EQ(text, CString(entries[i].text));
+  }
+
+  // Remove Select shrinks the selection to its first sample.
+  ASSERT_EQ(f.entry->setSelect(20, 60), 1);
+  viewer.SendMessage(WM_COMMAND, ids[0], 0);
+  int64_t first = -1, last = -1;
+  EXPECT_EQ(f.entry->getSelect(first, last), 1);
+  EXPECT_EQ(first, 20);
+  EXPECT_EQ(last, 20);
+  // Hide Select ICA hides the current component, Show All shows every one again.
+  f.entry->currentComponent = 1;
+  viewer.SendMessage(WM_COMMAND, ids[2], 0);
+  EXPECT_EQ(f.entry->components[1].showFlag, 0);
+  EXPECT_EQ(f.entry->components[0].showFlag, 1);
+  viewer.SendMessage(WM_COMMAND, ids[1], 0);
+  for (const CChnlIcaData& c : f.entry->components) EXPECT_EQ(c.showFlag, 1);
+}
+
 TEST(FaceShowIca2D, SetPenEditsTheTracePenAndACancelPutsTheOldOneBack) {
   Fixture f;
   CFaceShowIca2Dqv show;
