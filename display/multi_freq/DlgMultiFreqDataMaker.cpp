@@ -30,6 +30,7 @@ const afxui::DialogTemplateRegistration registerMaker({
             {0, Control::Text, "Datasets", 60, 4, 60, 8},
             {0, Control::Text, "Trials", 190, 4, 60, 8},
             {0, Control::Text, "Channels", 300, 4, 60, 8},
+            {0, Control::Text, "Freq Data Class", 385, 4, 60, 8},
             {0, Control::Text, "Channel A", 7, 18, 50, 8},
             {M::IDC_DATASETS_A, Control::DropDown, "", 60, 16, 125, 80},
             {M::IDC_TRIALS_A, Control::DropDown, "", 190, 16, 105, 80},
