@@ -67,8 +67,8 @@ BEGIN_MESSAGE_MAP(CDlgMultiFreqDataMaker, CDialogEx)
   ON_CBN_SELCHANGE(M::IDC_CLASS_A, &M::OnClassA)
   ON_CBN_SELCHANGE(M::IDC_CLASS_B, &M::OnClassB)
   ON_EN_CHANGE(M::IDC_NAME, &M::OnNameChange)
-  ON_BN_CLICKED(M::IDC_ADD_A, &M::OnAddA)
-  ON_BN_CLICKED(M::IDC_ADD_B, &M::OnAddB)
+  ON_BN_CLICKED(M::IDC_ADD_A, &M::onAddFreqA)
+  ON_BN_CLICKED(M::IDC_ADD_B, &M::onAddFreqB)
 END_MESSAGE_MAP()
 
 CDlgMultiFreqDataMaker::CDlgMultiFreqDataMaker(CWnd* parent) : CDialogEx(IDD, parent) {}
@@ -183,7 +183,7 @@ void CDlgMultiFreqDataMaker::finish(int result) {
     EndDialog(result);
 }
 
-void CDlgMultiFreqDataMaker::OnOK() {
+void CDlgMultiFreqDataMaker::onMakeWave() {
   if (!UpdateData(TRUE)) return;
   if (drawer) {
     drawer->addTwoFreqChnl2MultiFreq(channelA(), classA, channelB(), classB, name);
@@ -196,13 +196,13 @@ void CDlgMultiFreqDataMaker::OnOK() {
   finish(IDOK);
 }
 
-void CDlgMultiFreqDataMaker::OnAddA() {
+void CDlgMultiFreqDataMaker::onAddFreqA() {
   if (!UpdateData(TRUE) || !drawer) return;
   drawer->addFreqChnl2MultiFreq(channelA(), name, classA);
   finish(IDCANCEL);
 }
 
-void CDlgMultiFreqDataMaker::OnAddB() {
+void CDlgMultiFreqDataMaker::onAddFreqB() {
   if (!UpdateData(TRUE) || !drawer) return;
   drawer->addFreqChnl2MultiFreq(channelB(), name, classB);
   finish(IDCANCEL);
