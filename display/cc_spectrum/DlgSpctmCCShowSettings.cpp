@@ -27,7 +27,8 @@ namespace {
 using afxui::Control;
 constexpr DWORD kStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
 
-std::vector<afxui::DialogControl> commonControls() {
+// The professional dialog names its refresh and update buttons after what they reach.
+std::vector<afxui::DialogControl> commonControls(bool professional = false) {
   return {
       {B::IDC_CLASS, Control::DropDownList, "", 7, 7, 70, 60},
       {B::IDC_KIND, Control::DropDownList, "", 82, 7, 70, 60},
@@ -51,8 +52,9 @@ std::vector<afxui::DialogControl> commonControls() {
       {B::IDC_COLORS_1024, Control::RadioButton, "1024", 102, 180, 32, 10},
       {B::IDC_GET_RANGE, Control::PushButton, "Get Data Range", 145, 170, 65, 14, WS_GROUP},
       {B::IDC_CHANNEL_TO_SELECT, Control::PushButton, "Set Channel to Select", 97, 200, 85, 14},
-      {B::IDC_REFRESH, Control::PushButton, "Refresh", 187, 240, 45, 14},
-      {B::IDC_UPDATE, Control::PushButton, "Update", 7, 262, 60, 14},
+      {B::IDC_REFRESH, Control::PushButton, professional ? "Refresh Viewers" : "Refresh",
+       187, 240, professional ? 90 : 45, 14},
+      {B::IDC_UPDATE, Control::PushButton, professional ? "Update Data" : "Update", 7, 262, 60, 14},
       {B::IDC_APPLY, Control::PushButton, "Apply", 75, 262, 60, 14},
       {IDOK, Control::DefPushButton, "Exit", 217, 262, 60, 14},
   };
@@ -76,7 +78,7 @@ afxui::DialogTemplate stdTemplate() {
 }
 
 afxui::DialogTemplate proTemplate() {
-  auto controls = commonControls();
+  auto controls = commonControls(true);
   for (const afxui::DialogControl& c : std::vector<afxui::DialogControl>{
            {P::IDC_VIEW_MODE, Control::DropDownList, "", 232, 7, 50, 60},
            {P::IDC_LOW_TEXT, Control::Text, "", 7, 28, 120, 8},

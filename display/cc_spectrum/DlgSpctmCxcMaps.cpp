@@ -28,7 +28,9 @@ using afxui::Control;
 
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 
-std::vector<afxui::DialogControl> frameControls() {
+// The patch map names its mouse-mode buttons after the mode; the window maps (contour and
+// link) name them after the sensor they pick: the main one (centre mode) or the cross one.
+std::vector<afxui::DialogControl> frameControls(bool windowMap = false) {
   return {
       {IDC_CLASS, Control::DropDownList, "", 4, 4, 46, 80, WS_DISABLED},
       {IDC_KIND, Control::DropDownList, "", 4, 20, 46, 80},
@@ -44,8 +46,8 @@ std::vector<afxui::DialogControl> frameControls() {
       {IDC_SPEED, Control::Edit, "", 140, 4, 24, 12, ES_AUTOHSCROLL},
       {IDC_START, Control::PushButton, "Start->", 4, 120, 46, 14},
       {IDC_RESET, Control::PushButton, "Reset", 4, 136, 46, 14},
-      {IDC_CENTER, Control::PushButton, " Center", 4, 152, 46, 14},
-      {IDC_SELECT, Control::PushButton, "Select", 4, 168, 46, 14},
+      {IDC_CENTER, Control::PushButton, windowMap ? "Main Sns" : " Center", 4, 152, 46, 14},
+      {IDC_SELECT, Control::PushButton, windowMap ? "Cross Sns" : "Select", 4, 168, 46, 14},
       {IDC_REFRESH, Control::PushButton, "Refresh", 4, 184, 46, 14},
       {IDC_APPLY, Control::DefPushButton, "Apply", 4, 200, 46, 14},
   };
@@ -88,7 +90,7 @@ std::vector<afxui::DialogControl> windowEdits() {
 }
 
 afxui::DialogTemplate contourTemplate() {
-  auto controls = frameControls();
+  auto controls = frameControls(true);
   auto window = windowEdits();
   controls.insert(controls.end(), window.begin(), window.end());
   for (const afxui::DialogControl& item : std::vector<afxui::DialogControl>{
@@ -105,6 +107,7 @@ afxui::DialogTemplate contourTemplate() {
            {IDC_STEP_X, Control::Edit, "", 314, 4, 24, 12, ES_AUTOHSCROLL},
            {IDC_STATIC, Control::Text, "Step Y", 342, 6, 22, 8},
            {IDC_STEP_Y, Control::Edit, "", 366, 4, 24, 12, ES_AUTOHSCROLL},
+           {IDC_STATIC, Control::Text, "Range(ms,Hz)", 302, 22, 50, 8},
            {IDC_TIME_RANGE, Control::Edit, "", 180, 20, 120, 12, ES_READONLY},
            {IDC_FREQ_RANGE, Control::Edit, "", 180, 34, 120, 12, ES_READONLY},
            {IDC_MAP, Control::Text, "", 59, 50, 389, 334},
@@ -142,7 +145,7 @@ const afxui::MenuTemplateRegistration registerContourMenu({
     }});
 
 afxui::DialogTemplate linkTemplate() {
-  auto controls = frameControls();
+  auto controls = frameControls(true);
   auto window = windowEdits();
   controls.insert(controls.end(), window.begin(), window.end());
   for (const afxui::DialogControl& item : std::vector<afxui::DialogControl>{
@@ -685,8 +688,8 @@ void CDlgSpctmCxcContourmap2D::setRangeTexts() {
   double b = 0, e = 0, lo = 0, hi = 0;
   d->getTrialSpctmGivenTime2LatencyMsec(timeBegin, timeEnd, b, e, dataClass, dataKind);
   data->getTrialSpctmGivenFreqID4Hz(freqBegin, freqEnd, lo, hi);
-  timeRange.Format("%0.1f~%0.1f ms", b, e);
-  freqRange.Format("%0.1f~%0.1f Hz", lo, hi);
+  timeRange.Format("%0.3f~%0.3fms", b, e);
+  freqRange.Format("%0.3f~%0.3fHz", lo, hi);
 }
 
 int CDlgSpctmCxcContourmap2D::updateControls() {

@@ -209,9 +209,9 @@ void CDlgMegCxcShowStdSet::scrollBar(CScrollBar& bar, UINT code, UINT pos, bool 
 
 void CDlgMegCxcShowStdSet::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
   if (bar == &lowBar || (bar && bar->GetSafeHwnd() == lowBar.GetSafeHwnd()))
-    scrollBar(lowBar, code, pos, true);
+    scrollSelectLow(code, pos);
   else if (bar == &highBar || (bar && bar->GetSafeHwnd() == highBar.GetSafeHwnd()))
-    scrollBar(highBar, code, pos, false);
+    scrollSelectHigh(code, pos);
   CDialogEx::OnHScroll(code, pos, bar);
 }
 

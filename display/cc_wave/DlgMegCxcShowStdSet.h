@@ -30,6 +30,9 @@ class CDlgMegCxcShowStdSet : public CDialogEx {
 
   int updateControls();
   int applyControls();
+  // The low bar sets the link threshold, the high bar the top of the link colours.
+  void scrollSelectLow(UINT code, UINT pos) { scrollBar(lowBar, code, pos, true); }
+  void scrollSelectHigh(UINT code, UINT pos) { scrollBar(highBar, code, pos, false); }
 
   CArrayMEDataSetqv* dataSets = nullptr;
   CMEGDataqv* megData = nullptr;

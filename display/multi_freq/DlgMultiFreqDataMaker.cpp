@@ -30,6 +30,7 @@ const afxui::DialogTemplateRegistration registerMaker({
             {0, Control::Text, "Datasets", 60, 4, 60, 8},
             {0, Control::Text, "Trials", 190, 4, 60, 8},
             {0, Control::Text, "Channels", 300, 4, 60, 8},
+            {0, Control::Text, "Freq Data Class", 385, 4, 60, 8},
             {0, Control::Text, "Channel A", 7, 18, 50, 8},
             {M::IDC_DATASETS_A, Control::DropDown, "", 60, 16, 125, 80},
             {M::IDC_TRIALS_A, Control::DropDown, "", 190, 16, 105, 80},
@@ -66,8 +67,8 @@ BEGIN_MESSAGE_MAP(CDlgMultiFreqDataMaker, CDialogEx)
   ON_CBN_SELCHANGE(M::IDC_CLASS_A, &M::OnClassA)
   ON_CBN_SELCHANGE(M::IDC_CLASS_B, &M::OnClassB)
   ON_EN_CHANGE(M::IDC_NAME, &M::OnNameChange)
-  ON_BN_CLICKED(M::IDC_ADD_A, &M::OnAddA)
-  ON_BN_CLICKED(M::IDC_ADD_B, &M::OnAddB)
+  ON_BN_CLICKED(M::IDC_ADD_A, &M::onAddFreqA)
+  ON_BN_CLICKED(M::IDC_ADD_B, &M::onAddFreqB)
 END_MESSAGE_MAP()
 
 CDlgMultiFreqDataMaker::CDlgMultiFreqDataMaker(CWnd* parent) : CDialogEx(IDD, parent) {}
@@ -182,7 +183,7 @@ void CDlgMultiFreqDataMaker::finish(int result) {
     EndDialog(result);
 }
 
-void CDlgMultiFreqDataMaker::OnOK() {
+void CDlgMultiFreqDataMaker::onMakeWave() {
   if (!UpdateData(TRUE)) return;
   if (drawer) {
     drawer->addTwoFreqChnl2MultiFreq(channelA(), classA, channelB(), classB, name);
@@ -195,13 +196,13 @@ void CDlgMultiFreqDataMaker::OnOK() {
   finish(IDOK);
 }
 
-void CDlgMultiFreqDataMaker::OnAddA() {
+void CDlgMultiFreqDataMaker::onAddFreqA() {
   if (!UpdateData(TRUE) || !drawer) return;
   drawer->addFreqChnl2MultiFreq(channelA(), name, classA);
   finish(IDCANCEL);
 }
 
-void CDlgMultiFreqDataMaker::OnAddB() {
+void CDlgMultiFreqDataMaker::onAddFreqB() {
   if (!UpdateData(TRUE) || !drawer) return;
   drawer->addFreqChnl2MultiFreq(channelB(), name, classB);
   finish(IDCANCEL);

@@ -51,10 +51,16 @@ class CDlgMultiFreqDataMaker : public CDialogEx {
 
   CComboBox datasetsA, trialsA, channelsA, datasetsB, trialsB, channelsB, operatorList, classListA, classListB;
 
+  // The three commands: "Make Wave" adds the combination of both sources and makes it current;
+  // "Add Freq A..."/"Add Freq B..." add one source alone and close the dialog.
+  afx_msg void onMakeWave();
+  afx_msg void onAddFreqA();
+  afx_msg void onAddFreqB();
+
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
-  void OnOK() override;
+  void OnOK() override { onMakeWave(); }
   afx_msg void OnUpdate1();
   afx_msg void OnUpdate2();
   afx_msg void OnChannelA();
@@ -63,8 +69,6 @@ class CDlgMultiFreqDataMaker : public CDialogEx {
   afx_msg void OnClassA();
   afx_msg void OnClassB();
   afx_msg void OnNameChange();
-  afx_msg void OnAddA();
-  afx_msg void OnAddB();
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -60,15 +60,15 @@ void CStatMultiFreqqv::OnPaint() { paintDisplay(drawer.getLeadShowData() != null
 IMPLEMENT_DYNAMIC(CDlgMultiFreqDataViewer, CDialogEx)
 
 BEGIN_MESSAGE_MAP(CDlgMultiFreqDataViewer, Base)
-  ON_BN_CLICKED(V::IDC_ADD_WAVE, &V::OnAddFreq)
+  ON_BN_CLICKED(V::IDC_ADD_WAVE, &V::onAddFreq)
   ON_COMMAND(V::ID_WAVEFORM_SETTINGS, &V::OnWaveformSettings)
   ON_COMMAND(V::ID_REAL_DATA, &V::OnRealData)
   ON_COMMAND(V::ID_IMAG_DATA, &V::OnImagData)
   ON_COMMAND(V::ID_POWER_DATA, &V::OnPowerData)
   ON_COMMAND(V::ID_PHASE_DATA, &V::OnPhaseData)
   ON_COMMAND(V::ID_POWER_STYLE, &V::OnPowerStyle)
-  ON_COMMAND(V::ID_ADD_CHANNEL, &V::OnAddFreq)
-  ON_COMMAND(V::ID_MAKE_VIRTUAL, &V::OnMakeVirtual)
+  ON_COMMAND(V::ID_ADD_CHANNEL, &V::onAddFreq)
+  ON_COMMAND(V::ID_MAKE_VIRTUAL, &V::onMakeVirtualChannel)
   ON_COMMAND(V::ID_ADD_VIRTUAL_SENSOR, &V::OnNothing)
   ON_COMMAND(V::ID_MOVE_FORWARD, &V::OnForward)
   ON_COMMAND(V::ID_MOVE_BACKWARD, &V::OnBackward)
@@ -147,7 +147,7 @@ void CDlgMultiFreqDataViewer::OnSelectPen() {
   choosePen(lead ? &lead->pen : nullptr);
 }
 
-void CDlgMultiFreqDataViewer::OnAddFreq() {
+void CDlgMultiFreqDataViewer::onAddFreq() {
   applyViewer();
   CDlgMultiFreqDataMaker run(this);
   run.drawer = &waveDisplay.drawer;
@@ -158,7 +158,7 @@ void CDlgMultiFreqDataViewer::OnAddFreq() {
   redraw(TRUE);
 }
 
-void CDlgMultiFreqDataViewer::OnMakeVirtual() {
+void CDlgMultiFreqDataViewer::onMakeVirtualChannel() {
   applyViewer();
   if (!maker) {
     auto made = std::make_unique<CDlgMultiFreqDataMaker>(nullptr);

@@ -17,6 +17,8 @@ class CStatMultiFreq : public CMultiLineDisplay<CDrawFreqMC> {
  public:
   CStatMultiFreq() : CMultiLineDisplay(0) {}
   ~CStatMultiFreq() override;
+  // The whole picture into the memory bitmap; 0 when the drawer has no entries.
+  int paintMemDC(CDC* paintDC, CRect client) { return drawMultiWaves(paintDC, client); }
 
  protected:
   bool hasEntries() override;
@@ -78,8 +80,8 @@ class CDlgMultiFreqDataViewer : public CMultiLineViewer<CStatMultiFreqqv> {
   void saveDrawing() override;
 
   afx_msg void OnSelectPen() override;
-  afx_msg void OnAddFreq();
-  afx_msg void OnMakeVirtual();
+  afx_msg void onAddFreq();
+  afx_msg void onMakeVirtualChannel();
   afx_msg void OnWaveformSettings();
   afx_msg void OnRealData();
   afx_msg void OnImagData();

@@ -228,7 +228,7 @@ INT64 CWaveFreqDataDraw01Bkgrnd::addBaseLineY(INT64 dy) {
   return baseline;
 }
 
-void CWaveFreqDataDraw01Bkgrnd::drawGrid(CDC* dc, CRect area) {
+void CWaveFreqDataDraw01Bkgrnd::drawTimeDmnScaleBar(CDC* dc, CRect area) {
   if (!gridOn) return;
   Selection sel(dc, &framePen, &font, textColour, textBkColour);
   const INT64 step = std::max<INT64>(gridStep, 1);
@@ -263,7 +263,7 @@ std::vector<std::pair<int, INT64>> CWaveFreqDataDraw01Bkgrnd::axisTicks(int x0, 
   return ticks;
 }
 
-void CWaveFreqDataDraw01Bkgrnd::drawFrequencyAxis(CDC* dc, int x0, int x1, int y) {
+void CWaveFreqDataDraw01Bkgrnd::drawXfreqScale(CDC* dc, int x0, int x1, int y) {
   const std::vector<std::pair<int, INT64>> ticks = axisTicks(x0, x1);
   if (ticks.empty()) return;
   Selection sel(dc, &axisPen, &font, textColour, textBkColour);
@@ -278,7 +278,7 @@ void CWaveFreqDataDraw01Bkgrnd::drawFrequencyAxis(CDC* dc, int x0, int x1, int y
   }
 }
 
-void CWaveFreqDataDraw01Bkgrnd::drawSelectLine(CDC* dc, CRect area) {
+void CWaveFreqDataDraw01Bkgrnd::drawSelectLineTime(CDC* dc, CRect area) {
   CFreqDataTrialqv* h = header();
   if (!h || h->m_halfSize < 2) return;
   Selection sel(dc, &axisPen, &font, textColour, textBkColour);
@@ -515,7 +515,7 @@ unsigned CWaveFreqDataDraw04Movie::drawWaveFormMovie(CDC* dc, CRect rect) {
     drawValues(dc, rect.left);
   }
   drawBaselines(dc, rect.left);
-  for (int c = 0; c < displayColumns; ++c) drawGrid(dc, columnArea(c, rect.left, rect));
+  for (int c = 0; c < displayColumns; ++c) drawTimeDmnScaleBar(dc, columnArea(c, rect.left, rect));
   INT64 idx = sweepStep + firstPoint;
   if (idx >= n) {
     firstPoint = 0;
@@ -617,40 +617,40 @@ int CWaveFreqDataDrawqv::draw(CDC* dc, CRect rect, CArrayMEDataSetqv* list) {
   if (displayMode == 0) {
     CRect area = rect;
     area.left += static_cast<int>(std::clamp<INT64>(nameWidth, 0, 100000));
-    drawGrid(dc, area);
+    drawTimeDmnScaleBar(dc, area);
     CFreqDataTrialqv* h = header();
     const int y = dataPart == 2 ? toInt(static_cast<double>(baseline + gridStep))
                                 : area.bottom - dc->GetTextExtent(frequencyText(h ? h->m_sampleRate / 2 : 0)).cy -
                                       static_cast<int>(gridStep);
-    drawFrequencyAxis(dc, area.left, area.right, y);
+    drawXfreqScale(dc, area.left, area.right, y);
     if (found) {
       overlayCurves(dc, area);
       overlayInfo(dc, area);
     }
-    drawSelectLine(dc, area);
+    drawSelectLineTime(dc, area);
   } else if (displayMode == 1) {
     if (!found || !columnLayout(rect)) return 1;
     drawBaselines(dc, 0);
     drawNames(dc, 0);
     drawValues(dc, 0);
-    for (int c = 0; c < displayColumns; ++c) drawGrid(dc, columnArea(c, 0, rect));
+    for (int c = 0; c < displayColumns; ++c) drawTimeDmnScaleBar(dc, columnArea(c, 0, rect));
     CFreqDataTrialqv* h = header();
     const int textH = dc->GetTextExtent(frequencyText(h ? h->m_sampleRate / 2 : 0)).cy;
     for (int c = 0; c < displayColumns; ++c) {
       const CRect area = columnArea(c, 0, rect);
-      drawFrequencyAxis(dc, area.left, curvesRight(area), rect.bottom - static_cast<int>(gridStep) - textH);
+      drawXfreqScale(dc, area.left, curvesRight(area), rect.bottom - static_cast<int>(gridStep) - textH);
     }
     drawColumns(dc, 0, rect, fast);
-    for (int c = 0; c < displayColumns; ++c) drawSelectLine(dc, columnArea(c, 0, rect));
+    for (int c = 0; c < displayColumns; ++c) drawSelectLineTime(dc, columnArea(c, 0, rect));
   } else {
     const int w = rect.right / (displayColumns + 1);
     const CRect overlay(rect.left, rect.top, w, rect.bottom);
-    drawGrid(dc, overlay);
+    drawTimeDmnScaleBar(dc, overlay);
     if (found) {
       overlayCurves(dc, overlay);
       overlayInfo(dc, overlay);
     }
-    drawSelectLine(dc, overlay);
+    drawSelectLineTime(dc, overlay);
     const CRect part(w, rect.top, rect.right, rect.bottom);
     if (!found || !columnLayout(part)) return 1;
     drawBaselines(dc, w);
@@ -658,8 +658,8 @@ int CWaveFreqDataDrawqv::draw(CDC* dc, CRect rect, CArrayMEDataSetqv* list) {
     drawValues(dc, w);
     drawColumns(dc, w, part, false);
     for (int c = 0; c < displayColumns; ++c) {
-      drawGrid(dc, columnArea(c, w, part));
-      drawSelectLine(dc, columnArea(c, w, part));
+      drawTimeDmnScaleBar(dc, columnArea(c, w, part));
+      drawSelectLineTime(dc, columnArea(c, w, part));
     }
   }
   return 1;

@@ -113,9 +113,9 @@ class CWaveFreqDataDraw01Bkgrnd : public CWaveFreqDataDraw {
   std::vector<std::pair<int, INT64>> axisTicks(int x0, int& x1);
 
  protected:
-  void drawGrid(CDC* dc, CRect area);
-  void drawFrequencyAxis(CDC* dc, int x0, int x1, int y);
-  void drawSelectLine(CDC* dc, CRect area);
+  void drawTimeDmnScaleBar(CDC* dc, CRect area);
+  void drawXfreqScale(CDC* dc, int x0, int x1, int y);
+  void drawSelectLineTime(CDC* dc, CRect area);
   // Line from the curve points k = from .. count-1 at x = left + (k - firstPoint) spacing.
   void drawCurve(CDC* dc, const Curve& c, int left, int right, double base, bool clampY, CRect area);
   void drawCurveFast(CDC* dc, const Curve& c, int left, int right, double base);

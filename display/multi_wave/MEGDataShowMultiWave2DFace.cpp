@@ -94,7 +94,7 @@ int CMEGDataShowMultiWave2DFace09File::serialize(CArchive& ar) {
   CString tag;
   ar >> tag;
   if (tag != CString("MEDATAMULTIWAVE2DFACE")) {
-    AfxMessageBox("This is not a Soravex document file!");
+    AfxMessageBox("This is not QORDA document file!");
     return 0;
   }
   INT32 version = 0;

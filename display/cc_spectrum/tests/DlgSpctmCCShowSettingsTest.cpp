@@ -420,3 +420,19 @@ TEST(SpctmCCSettings, StandardSelectionButtonsMoveTheBars) {
     EXPECT_EQ(dlg.highBar.GetScrollPos(), high);
   }
 }
+
+TEST(SpctmCCSettings, RefreshAndUpdateButtonsAreNamedPerDialog) {
+  Shown d(0, 1);
+  struct Case {
+    CWnd* dlg;
+    const char* refresh;
+    const char* update;
+  } cases[] = {{&d.std(), "Refresh", "Update"}, {&d.pro(), "Refresh Viewers", "Update Data"}};
+  for (const Case& c : cases) {
+    CString refresh, update;
+    c.dlg->GetDlgItemText(CDlgSpctmCCShowSettings::IDC_REFRESH, refresh);
+    c.dlg->GetDlgItemText(CDlgSpctmCCShowSettings::IDC_UPDATE, update);
+    EXPECT_EQ(refresh, CString(c.refresh));
+    EXPECT_EQ(update, CString(c.update));
+  }
+}

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
 
 using ccspectest::CxcSpectra;
 
@@ -199,4 +200,33 @@ TEST(SpctmCCPatchMap, TheModeButtonsChooseTheCursor) {
   patch->mouseMode = 2;
   ASSERT_TRUE(afxui::input::pointAt(*patch, spctmcxcdlg::IDC_MAP));
   EXPECT_EQ(afxui::input::cursorOver(*patch, spctmcxcdlg::IDC_MAP), nullptr);
+}
+
+TEST(SpctmCCWindowMaps, SensorButtonsAndRangeTextsOfTheWindowMaps) {
+  Shown d(0, 1, 100, 4);
+  ASSERT_EQ(d.face.showSpctmDlgActCntFieldLine(&d.s.base.list, nullptr), 1);
+  ASSERT_EQ(d.face.showSpctmDlgActLinkMap(&d.s.base.list, nullptr), 1);
+  ASSERT_EQ(d.face.showSpctmDlgActTopoPatch(&d.s.base.list, nullptr), 1);
+  CDlgSpctmCxcContourmap2D* contour = d.face.classWnds[0].dlgCntFieldLine;
+  struct Case {
+    CWnd* dlg;
+    const char* centre;
+    const char* select;
+  } cases[] = {{contour, "Main Sns", "Cross Sns"},
+               {d.face.classWnds[0].dlgLinkMap, "Main Sns", "Cross Sns"},
+               {d.face.classWnds[0].dlgTopoPatch, " Center", "Select"}};
+  for (const Case& c : cases) {
+    CString centre, select;
+    c.dlg->GetDlgItemText(spctmcxcdlg::IDC_CENTER, centre);
+    c.dlg->GetDlgItemText(spctmcxcdlg::IDC_SELECT, select);
+    EXPECT_EQ(centre, CString(c.centre));
+    EXPECT_EQ(select, CString(c.select));
+  }
+  // The window's latencies and frequencies are shown with three decimals and no space before the unit.
+  CString time, freq;
+  contour->GetDlgItemText(spctmcxcdlg::IDC_TIME_RANGE, time);
+  contour->GetDlgItemText(spctmcxcdlg::IDC_FREQ_RANGE, freq);
+  const std::string t = time.toUtf8(), f = freq.toUtf8();
+  EXPECT_TRUE(std::regex_match(t, std::regex(R"(-?\d+\.\d{3}~-?\d+\.\d{3}ms)"))) << t;
+  EXPECT_TRUE(std::regex_match(f, std::regex(R"(-?\d+\.\d{3}~-?\d+\.\d{3}Hz)"))) << f;
 }

@@ -75,7 +75,7 @@ TEST(MultiFreqViewer, TitleListKindsAndSteps) {
   d.entries[0]->name = "from file";
   CDC screen;
   screen.CreateCompatibleDC(nullptr);
-  EXPECT_EQ(v.waveDisplay.drawMultiWaves(&screen, CRect(0, 0, 200, 100)), 1);
+  EXPECT_EQ(v.waveDisplay.paintMemDC(&screen, CRect(0, 0, 200, 100)), 1);
   v.updateViewer();
   EXPECT_EQ(v.caption, CString("Multi-FrequencyViewer (Band:0 LF:0.000 HF:0.000"));
 }

@@ -196,6 +196,7 @@ TEST(MultiWaveFacade, ShowsBindsAndStoresTheViewer) {
   MessageBoxRecorder boxes;
   EXPECT_EQ(loadWith(Bytes().str("OTHERFACE").i32(1).b, [&](CArchive& ar) { return other.serialize(ar); }), 0);
   EXPECT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), CString("This is not QORDA document file!"));
   // A caller's epoch is shown and stays the caller's.
   CWaveDataEpochqv mine;
   mine.waves = {waveOf({4}, "mine")};
