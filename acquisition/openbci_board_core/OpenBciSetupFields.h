@@ -1,0 +1,58 @@
+// What the board's set-up windows share, whichever link (radio dongle or Wi-Fi shield) carries
+// the commands: the lists of the channel-settings boxes, the modality notes, the status texts
+// at opening and the channel-settings record written from the fields.
+#pragma once
+
+#include "acquisition/openbci_board_core/OpenBciParamV1.h"
+#include "afx/String.h"
+#include "afxui/afxui.h"
+
+namespace openbci_setup {
+
+// The extended style of the electrode list after a row change.
+inline constexpr DWORD kListExStyle = LVS_EX_ONECLICKACTIVATE | LVS_EX_TRACKSELECT;
+// The gains the gain box offers (codes 0 .. 6).
+inline constexpr int kGainCount = 7;
+// The margin the electrode list keeps to the window's edges.
+inline constexpr int kMargin = 10;
+inline constexpr int kModalityCount = 3;
+inline constexpr int kPinInputCount = 3;
+
+// "EEG", "ECG/EKG", "EMG".
+extern const char* const kModalities[kModalityCount];
+// "P Channel", "N Channel", "Both NP Channels".
+extern const char* const kPinInputs[kPinInputCount];
+
+// A selection that a box with at least `minItems` items holds; -1 otherwise.
+int selectionOf(const CComboBox& box, int minItems);
+
+void fillBox(CComboBox& box, const char* const* texts, int count);
+void fillBox(CComboBox& box, const CStringA* texts, int count);
+
+// The test-signal, gain and input-type boxes with their lists, `testSignal` clamped into the
+// list; each box then shows the given selection.
+void fillChannelBoxes(CComboBox& testSignals, int& testSignal, CComboBox& gains, int gain, CComboBox& inputTypes,
+                      int inputType);
+
+// Appends the typical settings of modality `sel` to the sensor text; false (and a note that
+// there is none) for a modality without them.
+bool announceModality(int sel);
+
+// Starts the status, error and sensor texts afresh unless a hardware search runs behind.
+void startStatusTexts();
+
+// The channel-settings fields as the record keeps them.
+struct ChannelFields {
+  int powerDown = 0;
+  int gainCode = 6;
+  int inputType = 0;
+  int bias = 0;
+  int srb2 = 0;
+  int srb1 = 0;
+};
+
+// Writes the fields into the record: the gain as its value (1 .. 24), the form the channel
+// configuration sends, and the input type with its short name.
+void applyFields(OPENBCIPARAMV1& record, const ChannelFields& fields);
+
+}  // namespace openbci_setup
