@@ -174,26 +174,16 @@ void CDlgSetupOpenBciCytonDaisy::DoDataExchange(CDataExchange* pDX) {
   } writing{m_bWritingFields, m_bWritingFields};
   if (!pDX->m_bSaveAndValidate) m_bWritingFields = true;
   CDialogEx::DoDataExchange(pDX);
-  DDX_Control(pDX, kIdList, m_listElct);
-  DDX_Control(pDX, kIdTestSignalBox, m_cmbTestSignal);
-  DDX_Control(pDX, kIdChannel, m_cmbChannel);
-  DDX_Control(pDX, kIdGain, m_cmbGain);
-  DDX_Control(pDX, kIdInputType, m_cmbInputType);
+  exchangeShared(pDX, {m_listElct, m_cmbTestSignal, m_cmbChannel, m_cmbGain, m_cmbInputType, m_cmbWorkModality,
+                       m_btnMonitor, m_nPowerDown, m_nWithinBias, m_nInput2Srb2, m_nAllNInput2Srb1, m_nAllElctDurationMs});
   DDX_Control(pDX, kIdReadStreamMode, m_cmbReadStreamMode);
-  DDX_Control(pDX, kIdWorkModality, m_cmbWorkModality);
   DDX_Control(pDX, kIdPort, m_cmbPort);
   DDX_Control(pDX, kIdBoardType, m_cmbBoardType);
   DDX_Control(pDX, kIdImpedanceInput, m_cmbImpedanceInput);
   DDX_Control(pDX, kIdClose, m_btnClose);
   DDX_Control(pDX, kIdOpenConnect, m_btnOpenConnect);
   DDX_Control(pDX, kIdFindDevice, m_btnFindDevice);
-  DDX_Control(pDX, kIdMonitor, m_btnMonitor);
-  DDX_Check(pDX, kIdPowerDown, m_nPowerDown);
-  DDX_Check(pDX, kIdWithinBias, m_nWithinBias);
-  DDX_Check(pDX, kIdInputSrb2, m_nInput2Srb2);
-  DDX_Check(pDX, kIdAllNSrb1, m_nAllNInput2Srb1);
   DDX_Check(pDX, kIdSynch, m_nSynch);
-  DDX_Text(pDX, kIdDuration, m_nAllElctDurationMs);
   DDX_Text(pDX, kIdRadioChnl, m_ucRadioChnl);
   DDV_MinMaxByte(pDX, m_ucRadioChnl, 1, 25);
   DDX_Text(pDX, kIdPollTime, m_ucPollTime);

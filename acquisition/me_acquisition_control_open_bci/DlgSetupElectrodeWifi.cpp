@@ -130,19 +130,9 @@ void CDlgSetupElectrodeWifi::DoDataExchange(CDataExchange* pDX) {
   // Writing the fields changes the duration edit; that change is not the user's.
   const wifielectrode::FlagWhile writing(m_bWritingFields, !pDX->m_bSaveAndValidate);
   CDialogEx::DoDataExchange(pDX);
-  DDX_Control(pDX, kIdList, m_listElectrode);
-  DDX_Control(pDX, kIdTestSignalBox, m_cmbTestSignal);
-  DDX_Control(pDX, kIdChannel, m_cmbChannel);
-  DDX_Control(pDX, kIdGain, m_cmbGain);
-  DDX_Control(pDX, kIdInputType, m_cmbInputType);
-  DDX_Control(pDX, kIdWorkModality, m_cmbModality);
-  DDX_Control(pDX, kIdMonitor, m_btnMonitor);
+  exchangeShared(pDX, {m_listElectrode, m_cmbTestSignal, m_cmbChannel, m_cmbGain, m_cmbInputType, m_cmbModality,
+                       m_btnMonitor, m_bPowerDown, m_bBias, m_bSrb2, m_bSrb1, m_nDurationMs});
   DDX_Control(pDX, kIdPin, m_cmbPin);
-  DDX_Check(pDX, kIdPowerDown, m_bPowerDown);
-  DDX_Check(pDX, kIdWithinBias, m_bBias);
-  DDX_Check(pDX, kIdInputSrb2, m_bSrb2);
-  DDX_Check(pDX, kIdAllNSrb1, m_bSrb1);
-  DDX_Text(pDX, kIdDuration, m_nDurationMs);
 }
 
 BOOL CDlgSetupElectrodeWifi::OnInitDialog() {

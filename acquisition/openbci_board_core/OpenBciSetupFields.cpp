@@ -57,6 +57,21 @@ bool announceModality(int sel) {
   return false;
 }
 
+void exchangeShared(CDataExchange* pDX, const SharedControls& c) {
+  DDX_Control(pDX, kIdList, c.list);
+  DDX_Control(pDX, kIdTestSignalBox, c.testSignals);
+  DDX_Control(pDX, kIdChannel, c.channels);
+  DDX_Control(pDX, kIdGain, c.gains);
+  DDX_Control(pDX, kIdInputType, c.inputTypes);
+  DDX_Control(pDX, kIdWorkModality, c.modalities);
+  DDX_Control(pDX, kIdMonitor, c.monitor);
+  DDX_Check(pDX, kIdPowerDown, c.powerDown);
+  DDX_Check(pDX, kIdWithinBias, c.bias);
+  DDX_Check(pDX, kIdInputSrb2, c.srb2);
+  DDX_Check(pDX, kIdAllNSrb1, c.srb1);
+  DDX_Text(pDX, kIdDuration, c.durationMs);
+}
+
 void startStatusTexts() {
   if (CAcqDriver02Prcs::isSearchHdwrBkgrnd()) return;
   const CString text("OpenBci \n\n");

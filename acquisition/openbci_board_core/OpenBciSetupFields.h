@@ -9,6 +9,40 @@
 
 namespace openbci_setup {
 
+// The ids both windows give the controls they share.
+enum ControlId : int {
+  kIdChannel = 17000,
+  kIdTurnOn = 17001,
+  kIdTurnOff = 17002,
+  kIdTestSignal = 17003,
+  kIdTestSignalBox = 17004,
+  kIdPowerDown = 17005,
+  kIdGain = 17006,
+  kIdInputType = 17007,
+  kIdWithinBias = 17008,
+  kIdInputSrb2 = 17009,
+  kIdAllNSrb1 = 17010,
+  kIdSetChnlSelect = 17011,
+  kIdAllChnlDefault = 17012,
+  kIdGetDefaultInfo = 17013,
+  kIdStartImp = 17014,
+  kIdStopImp = 17015,
+  kIdAllElectrodes = 17016,
+  kIdDuration = 17017,
+  kIdQuerySettings = 17019,
+  kIdReset = 17020,
+  kIdAttachDaisy = 17021,
+  kIdRemoveDaisy = 17022,
+  kIdWorkModality = 17030,
+  kIdMonitor = 17036,
+  kIdTurnAllOn = 17039,
+  kIdTurnAllOff = 17040,
+  kIdSetAllChnls = 17041,
+  kIdList = 17042,
+  kIdFile = 32773,
+  kIdRecordResponses = 32774,
+};
+
 // The extended style of the electrode list after a row change.
 inline constexpr DWORD kListExStyle = LVS_EX_ONECLICKACTIVATE | LVS_EX_TRACKSELECT;
 // The gains the gain box offers (codes 0 .. 6).
@@ -37,6 +71,25 @@ void fillChannelBoxes(CComboBox& testSignals, int& testSignal, CComboBox& gains,
 // Appends the typical settings of modality `sel` to the sensor text; false (and a note that
 // there is none) for a modality without them.
 bool announceModality(int sel);
+
+// The controls and channel-settings fields both windows exchange: the electrode list, the
+// test-signal, channel, gain, input-type and modality boxes, the monitor button, the four
+// channel switches and the impedance sweep's duration.
+struct SharedControls {
+  CWnd& list;
+  CComboBox& testSignals;
+  CComboBox& channels;
+  CComboBox& gains;
+  CComboBox& inputTypes;
+  CComboBox& modalities;
+  CButton& monitor;
+  int& powerDown;
+  int& bias;
+  int& srb2;
+  int& srb1;
+  int& durationMs;
+};
+void exchangeShared(CDataExchange* pDX, const SharedControls& c);
 
 // Starts the status, error and sensor texts afresh unless a hardware search runs behind.
 void startStatusTexts();
