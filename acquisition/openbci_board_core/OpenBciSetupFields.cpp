@@ -5,6 +5,7 @@
 #include "core/tables/BoardSettingLists.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace openbci_setup {
 
@@ -24,16 +25,6 @@ const char* const kModalityTexts[kModalityCount] = {
 int selectionOf(const CComboBox& box, int minItems) {
   const int sel = box.GetCurSel();
   return sel >= 0 && box.GetCount() >= minItems ? sel : -1;
-}
-
-void fillBox(CComboBox& box, const char* const* texts, int count) {
-  box.ResetContent();
-  for (int i = 0; i < count; ++i) box.AddString(CString(texts[i]));
-}
-
-void fillBox(CComboBox& box, const CStringA* texts, int count) {
-  box.ResetContent();
-  for (int i = 0; i < count; ++i) box.AddString(CString(texts[i]));
 }
 
 void fillChannelBoxes(CComboBox& testSignals, int& testSignal, CComboBox& gains, int gain, CComboBox& inputTypes,
@@ -58,17 +49,14 @@ bool announceModality(int sel) {
 }
 
 void exchangeShared(CDataExchange* pDX, const SharedControls& c) {
-  DDX_Control(pDX, kIdList, c.list);
-  DDX_Control(pDX, kIdTestSignalBox, c.testSignals);
-  DDX_Control(pDX, kIdChannel, c.channels);
-  DDX_Control(pDX, kIdGain, c.gains);
-  DDX_Control(pDX, kIdInputType, c.inputTypes);
-  DDX_Control(pDX, kIdWorkModality, c.modalities);
-  DDX_Control(pDX, kIdMonitor, c.monitor);
-  DDX_Check(pDX, kIdPowerDown, c.powerDown);
-  DDX_Check(pDX, kIdWithinBias, c.bias);
-  DDX_Check(pDX, kIdInputSrb2, c.srb2);
-  DDX_Check(pDX, kIdAllNSrb1, c.srb1);
+  const std::pair<int, CWnd*> controls[] = {
+      {kIdList, &c.list},        {kIdTestSignalBox, &c.testSignals}, {kIdChannel, &c.channels},
+      {kIdGain, &c.gains},       {kIdInputType, &c.inputTypes},      {kIdWorkModality, &c.modalities},
+      {kIdMonitor, &c.monitor}};
+  for (const auto& [id, control] : controls) DDX_Control(pDX, id, *control);
+  const std::pair<int, int*> switches[] = {
+      {kIdPowerDown, &c.powerDown}, {kIdWithinBias, &c.bias}, {kIdInputSrb2, &c.srb2}, {kIdAllNSrb1, &c.srb1}};
+  for (const auto& [id, value] : switches) DDX_Check(pDX, id, *value);
   DDX_Text(pDX, kIdDuration, c.durationMs);
 }
 

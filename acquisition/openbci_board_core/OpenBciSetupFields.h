@@ -11,36 +11,13 @@ namespace openbci_setup {
 
 // The ids both windows give the controls they share.
 enum ControlId : int {
-  kIdChannel = 17000,
-  kIdTurnOn = 17001,
-  kIdTurnOff = 17002,
-  kIdTestSignal = 17003,
-  kIdTestSignalBox = 17004,
-  kIdPowerDown = 17005,
-  kIdGain = 17006,
-  kIdInputType = 17007,
-  kIdWithinBias = 17008,
-  kIdInputSrb2 = 17009,
-  kIdAllNSrb1 = 17010,
-  kIdSetChnlSelect = 17011,
-  kIdAllChnlDefault = 17012,
-  kIdGetDefaultInfo = 17013,
-  kIdStartImp = 17014,
-  kIdStopImp = 17015,
-  kIdAllElectrodes = 17016,
-  kIdDuration = 17017,
-  kIdQuerySettings = 17019,
-  kIdReset = 17020,
-  kIdAttachDaisy = 17021,
-  kIdRemoveDaisy = 17022,
-  kIdWorkModality = 17030,
-  kIdMonitor = 17036,
-  kIdTurnAllOn = 17039,
-  kIdTurnAllOff = 17040,
-  kIdSetAllChnls = 17041,
-  kIdList = 17042,
-  kIdFile = 32773,
-  kIdRecordResponses = 32774,
+  kIdChannel = 17000, kIdTurnOn = 17001, kIdTurnOff = 17002, kIdTestSignal = 17003, kIdTestSignalBox = 17004,
+  kIdPowerDown = 17005, kIdGain = 17006, kIdInputType = 17007, kIdWithinBias = 17008, kIdInputSrb2 = 17009,
+  kIdAllNSrb1 = 17010, kIdSetChnlSelect = 17011, kIdAllChnlDefault = 17012, kIdGetDefaultInfo = 17013,
+  kIdStartImp = 17014, kIdStopImp = 17015, kIdAllElectrodes = 17016, kIdDuration = 17017,
+  kIdQuerySettings = 17019, kIdReset = 17020, kIdAttachDaisy = 17021, kIdRemoveDaisy = 17022,
+  kIdWorkModality = 17030, kIdMonitor = 17036, kIdTurnAllOn = 17039, kIdTurnAllOff = 17040,
+  kIdSetAllChnls = 17041, kIdList = 17042, kIdFile = 32773, kIdRecordResponses = 32774,
 };
 
 // The extended style of the electrode list after a row change.
@@ -60,8 +37,11 @@ extern const char* const kPinInputs[kPinInputCount];
 // A selection that a box with at least `minItems` items holds; -1 otherwise.
 int selectionOf(const CComboBox& box, int minItems);
 
-void fillBox(CComboBox& box, const char* const* texts, int count);
-void fillBox(CComboBox& box, const CStringA* texts, int count);
+template <class Text>
+void fillBox(CComboBox& box, const Text* texts, int count) {
+  box.ResetContent();
+  for (int i = 0; i < count; ++i) box.AddString(CString(texts[i]));
+}
 
 // The test-signal, gain and input-type boxes with their lists, `testSignal` clamped into the
 // list; each box then shows the given selection.
@@ -77,17 +57,9 @@ bool announceModality(int sel);
 // channel switches and the impedance sweep's duration.
 struct SharedControls {
   CWnd& list;
-  CComboBox& testSignals;
-  CComboBox& channels;
-  CComboBox& gains;
-  CComboBox& inputTypes;
-  CComboBox& modalities;
+  CComboBox &testSignals, &channels, &gains, &inputTypes, &modalities;
   CButton& monitor;
-  int& powerDown;
-  int& bias;
-  int& srb2;
-  int& srb1;
-  int& durationMs;
+  int &powerDown, &bias, &srb2, &srb1, &durationMs;
 };
 void exchangeShared(CDataExchange* pDX, const SharedControls& c);
 
@@ -96,12 +68,7 @@ void startStatusTexts();
 
 // The channel-settings fields as the record keeps them.
 struct ChannelFields {
-  int powerDown = 0;
-  int gainCode = 6;
-  int inputType = 0;
-  int bias = 0;
-  int srb2 = 0;
-  int srb1 = 0;
+  int powerDown = 0, gainCode = 6, inputType = 0, bias = 0, srb2 = 0, srb1 = 0;
 };
 
 // Writes the fields into the record: the gain as its value (1 .. 24), the form the channel
