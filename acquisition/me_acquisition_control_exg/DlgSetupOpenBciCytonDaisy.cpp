@@ -4,33 +4,22 @@
 #include "acquisition/common_hardware_measure/HdwrConfig.h"
 #include "acquisition/me_acquisition_control_exg/ExgDevice.h"
 #include "acquisition/me_acquisition_control_exg/ExgDriverBciOpenqv.h"
-#include "acquisition/openbci_board_core/OpenBciProtocol.h"
+#include "acquisition/openbci_board_core/OpenBciSetupFields.h"
 #include "acquisition/ports/serial_port/DlgPortShared.h"
 #include "acquisition/ports/usb_com_ftdi_vcp_d3d/FaceFtdiCdm.h"
 #include "acquisition/ports/usb_com_ftdi_vcp_d3d/UsbComBsc7SerialPort.h"
 #include "afx/MessageBox.h"
 #include "afxui/Menu.h"
-#include "core/tables/BoardSettingLists.h"
 
 #include <algorithm>
 
 namespace {
 
 using D = CDlgSetupOpenBciCytonDaisy;
+using namespace openbci_setup;
 
-constexpr DWORD kListExStyle = LVS_EX_ONECLICKACTIVATE | LVS_EX_TRACKSELECT;
-constexpr int kGainCount = 7;
-constexpr int kMargin = 10;
-
-const char* const kWorkModalities[] = {"EEG", "ECG/EKG", "EMG"};
 const char* const kReadStreamModes[] = {"RSM2 Standard", "RSM3 Professional"};
 const char* const kBoardTypes[] = {"Cyton (8 Chnl)", "Daisy (16 Chnl)"};
-const char* const kImpedanceInputs[] = {"P Channel", "N Channel", "Both NP Channels"};
-const char* const kModalityTexts[] = {
-    "EEG typical settings:\n(1) BIAS as ground \n(2) SRB1 as reference \n(3) N pin (bottom) to each electrode\n",
-    "ECG/EKG typical settings\n(1) AVGn as ground\n(2) N-P pin (bottom-top) to pair electrode \n",
-    "ECG/EKG typical settings \n(1) AVGn as ground\n(2) N-P pin (bottom-top) to pair electrode \n",
-};
 
 afxui::DialogTemplate setupTemplate() {
   using afxui::Control;
@@ -113,17 +102,6 @@ const afxui::MenuTemplateRegistration registerSetupMenu(
                  {0, "", {}}}},
                {0, "Option", {{D::kIdRecordResponses, "Record Command Responses", {}}}}}});
 
-// A selection that a box with at least `minItems` items holds; -1 otherwise.
-int selectionOf(const CComboBox& box, int minItems) {
-  const int sel = box.GetCurSel();
-  return sel >= 0 && box.GetCount() >= minItems ? sel : -1;
-}
-
-void fillBox(CComboBox& box, const char* const* texts, int count) {
-  box.ResetContent();
-  for (int i = 0; i < count; ++i) box.AddString(CString(texts[i]));
-}
-
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CDlgSetupOpenBciCytonDaisy, CDialogEx)
@@ -196,26 +174,16 @@ void CDlgSetupOpenBciCytonDaisy::DoDataExchange(CDataExchange* pDX) {
   } writing{m_bWritingFields, m_bWritingFields};
   if (!pDX->m_bSaveAndValidate) m_bWritingFields = true;
   CDialogEx::DoDataExchange(pDX);
-  DDX_Control(pDX, kIdList, m_listElct);
-  DDX_Control(pDX, kIdTestSignalBox, m_cmbTestSignal);
-  DDX_Control(pDX, kIdChannel, m_cmbChannel);
-  DDX_Control(pDX, kIdGain, m_cmbGain);
-  DDX_Control(pDX, kIdInputType, m_cmbInputType);
+  exchangeShared(pDX, {m_listElct, m_cmbTestSignal, m_cmbChannel, m_cmbGain, m_cmbInputType, m_cmbWorkModality,
+                       m_btnMonitor, m_nPowerDown, m_nWithinBias, m_nInput2Srb2, m_nAllNInput2Srb1, m_nAllElctDurationMs});
   DDX_Control(pDX, kIdReadStreamMode, m_cmbReadStreamMode);
-  DDX_Control(pDX, kIdWorkModality, m_cmbWorkModality);
   DDX_Control(pDX, kIdPort, m_cmbPort);
   DDX_Control(pDX, kIdBoardType, m_cmbBoardType);
   DDX_Control(pDX, kIdImpedanceInput, m_cmbImpedanceInput);
   DDX_Control(pDX, kIdClose, m_btnClose);
   DDX_Control(pDX, kIdOpenConnect, m_btnOpenConnect);
   DDX_Control(pDX, kIdFindDevice, m_btnFindDevice);
-  DDX_Control(pDX, kIdMonitor, m_btnMonitor);
-  DDX_Check(pDX, kIdPowerDown, m_nPowerDown);
-  DDX_Check(pDX, kIdWithinBias, m_nWithinBias);
-  DDX_Check(pDX, kIdInputSrb2, m_nInput2Srb2);
-  DDX_Check(pDX, kIdAllNSrb1, m_nAllNInput2Srb1);
   DDX_Check(pDX, kIdSynch, m_nSynch);
-  DDX_Text(pDX, kIdDuration, m_nAllElctDurationMs);
   DDX_Text(pDX, kIdRadioChnl, m_ucRadioChnl);
   DDV_MinMaxByte(pDX, m_ucRadioChnl, 1, 25);
   DDX_Text(pDX, kIdPollTime, m_ucPollTime);
@@ -235,7 +203,7 @@ BOOL CDlgSetupOpenBciCytonDaisy::OnInitDialog() {
   m_listElct.SetExtendedStyle(m_listElct.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP |
                               LVS_EX_DOUBLEBUFFER);
 
-  fillBox(m_cmbWorkModality, kWorkModalities, 3);
+  fillBox(m_cmbWorkModality, kModalities, kModalityCount);
   m_cmbWorkModality.SetCurSel(m_nWorkModalityIdx);
   fillBox(m_cmbReadStreamMode, kReadStreamModes, 2);
   if (m_pDriver) m_nReadStreamModeIdx = m_nDriverReadStreamMode;
@@ -244,31 +212,15 @@ BOOL CDlgSetupOpenBciCytonDaisy::OnInitDialog() {
   m_cmbBoardType.SetCurSel(0);
   if (m_pDriver)
     if (CExgDeviceBci* device = m_pDriver->getDevice(0)) m_cmbBoardType.SetCurSel(device->GetType() == 3 ? 1 : 0);
-  fillBox(m_cmbImpedanceInput, kImpedanceInputs, 3);
+  fillBox(m_cmbImpedanceInput, kPinInputs, kPinInputCount);
   fillChannelCombo();
-  m_cmbTestSignal.ResetContent();
-  for (const CStringA& label : g_ampTestSignalsShort) m_cmbTestSignal.AddString(CString(label));
-  m_nTestSignalIdx = std::clamp(m_nTestSignalIdx, 0, g_ampTestSignalCount - 1);
-  m_cmbTestSignal.SetCurSel(m_nTestSignalIdx);
-  m_cmbGain.ResetContent();
-  for (int i = 0; i < kGainCount; ++i)
-    m_cmbGain.AddString(CString::Formatted(CString("Gain %d"), openbci::gainOfCode(i)));
-  m_cmbGain.SetCurSel(m_nGainIdx);
-  m_cmbInputType.ResetContent();
-  for (const CStringA& label : g_ampInputModesShort) m_cmbInputType.AddString(CString(label));
-  m_cmbInputType.SetCurSel(m_nInputTypeSelInit);
+  fillChannelBoxes(m_cmbTestSignal, m_nTestSignalIdx, m_cmbGain, m_nGainIdx, m_cmbInputType, m_nInputTypeSelInit);
 
   fillPortCombo();
   OnSelWorkModality();
   m_uTimer = SetTimer(kTimerId, UINT(m_nTimerPeriodMs));
   refreshFromDriver();
-
-  if (!CAcqDriver02Prcs::isSearchHdwrBkgrnd()) {
-    const CString text("OpenBci \n\n");
-    CAcqDriver02Prcs::setInfoErr(text);
-    CAcqDriver02Prcs::setInfoStatus(text);
-    CAcqDriver02Prcs::setSnsData(text);
-  }
+  startStatusTexts();
   return TRUE;
 }
 
@@ -355,15 +307,7 @@ bool CDlgSetupOpenBciCytonDaisy::sendStoreChannel(CExgDeviceBci* device, int ind
       !(*device->m_pChnlGeom)[uint32_t(index)])
     return false;
   if (OPENBCIPARAMV1* record = m_pDriver->getChnlParam(index)) {
-    // The record keeps the gain as its value (1 .. 24), the form the channel configuration sends.
-    record->m_nGain = openbci::gainOfCode(m_nGainIdx);
-    record->m_nInputType = m_nInputTypeIdx;
-    if (m_nInputTypeIdx >= 0 && m_nInputTypeIdx < g_ampInputModeCount)
-      record->m_sInputType = CString(g_ampInputModesShort[m_nInputTypeIdx]);
-    record->m_nPowerDown = m_nPowerDown;
-    record->m_nBias = m_nWithinBias;
-    record->m_nSrb2 = m_nInput2Srb2;
-    record->m_nSrb1 = m_nAllNInput2Srb1;
+    applyFields(*record, {m_nPowerDown, m_nGainIdx, m_nInputTypeIdx, m_nWithinBias, m_nInput2Srb2, m_nAllNInput2Srb1});
     m_pDriver->storeChnlParam(index);
   }
   return true;
@@ -470,12 +414,8 @@ void CDlgSetupOpenBciCytonDaisy::OnSelWorkModality() {
   UpdateData(TRUE);
   if (const int sel = selectionOf(m_cmbWorkModality, 2); sel >= 0) {
     m_nWorkModalityIdx = sel;
-    if (sel < 3) {
-      CAcqDriver02Prcs::addSnsData(CString(kModalityTexts[sel]));
+    if (announceModality(sel))
       if (CExgDeviceBci* device = pickDevice()) device->m_nBoardWord = sel;
-    } else {
-      CAcqDriver02Prcs::addSnsData(CString("No information for this work-modality"));
-    }
   }
   UpdateData(FALSE);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "acquisition/me_acquisition_control_exg/MfcListOpenBciElctSns.h"
+#include "acquisition/openbci_board_core/OpenBciSetupFields.h"
 #include "afx/String.h"
 #include "afxui/afxui.h"
 
@@ -17,30 +18,9 @@ class CDlgSetupOpenBciCytonDaisy : public CDialogEx {
 
  public:
   enum { IDD = 17000 };
+  using enum openbci_setup::ControlId;
   enum : int {
-    kIdChannel = 17000,
-    kIdTurnOn = 17001,
-    kIdTurnOff = 17002,
-    kIdTestSignal = 17003,
-    kIdTestSignalBox = 17004,
-    kIdPowerDown = 17005,
-    kIdGain = 17006,
-    kIdInputType = 17007,
-    kIdWithinBias = 17008,
-    kIdInputSrb2 = 17009,
-    kIdAllNSrb1 = 17010,
-    kIdSetChnlSelect = 17011,
-    kIdAllChnlDefault = 17012,
-    kIdGetDefaultInfo = 17013,
-    kIdStartImp = 17014,
-    kIdStopImp = 17015,
-    kIdAllElectrodes = 17016,
-    kIdDuration = 17017,
     kIdReadStreamMode = 17018,
-    kIdQuerySettings = 17019,
-    kIdReset = 17020,
-    kIdAttachDaisy = 17021,
-    kIdRemoveDaisy = 17022,
     kIdGetRadioChnl = 17023,
     kIdSetRadioChnl = 17024,
     kIdRadioChnl = 17025,
@@ -48,25 +28,17 @@ class CDlgSetupOpenBciCytonDaisy : public CDialogEx {
     kIdSetPollTime = 17027,
     kIdPollTime = 17028,
     kIdDongleDevice = 17029,
-    kIdWorkModality = 17030,
     kIdImpedanceInput = 17031,
     kIdPort = 17032,
     kIdSynch = 17033,
     kIdOpenConnect = 17034,
     kIdClose = 17035,
-    kIdMonitor = 17036,
     kIdFindDevice = 17037,
     kIdBoardType = 17038,
-    kIdTurnAllOn = 17039,
-    kIdTurnAllOff = 17040,
-    kIdSetAllChnls = 17041,
-    kIdList = 17042,
     kIdPin = 17043,
     kIdReadAttempts = 17044,
-    kIdFile = 32773,
     kIdOpenAllPorts = 32771,
     kIdCloseAllPorts = 32772,
-    kIdRecordResponses = 32774,
   };
   static constexpr UINT kMenu = 17001;
   static constexpr UINT kIcon = 17002;

@@ -4,11 +4,10 @@
 #include "acquisition/me_acquisition_control_open_bci/FaceBoardShimqv.h"
 #include "acquisition/me_acquisition_control_open_bci/MeBoardqvWifiOB.h"
 #include "acquisition/openbci_board_core/OpenBciParamV1.h"
-#include "acquisition/openbci_board_core/OpenBciProtocol.h"
+#include "acquisition/openbci_board_core/OpenBciSetupFields.h"
 #include "acquisition/ports/serial_port/DlgPortShared.h"
 #include "afxui/CommonDialogs.h"
 #include "afxui/Menu.h"
-#include "core/tables/BoardSettingLists.h"
 
 #include <algorithm>
 #include <new>
@@ -17,19 +16,7 @@ namespace {
 
 using D = CDlgSetupElectrodeWifi;
 using namespace wifielectrode;
-
-constexpr DWORD kListExStyle = LVS_EX_ONECLICKACTIVATE | LVS_EX_TRACKSELECT;
-constexpr int kGainCount = 7;
-constexpr int kModalityCount = 3;
-constexpr int kMargin = 10;
-
-const char* const kModalities[kModalityCount] = {"EEG", "ECG/EKG", "EMG"};
-const char* const kPins[] = {"P Channel", "N Channel", "Both NP Channels"};
-const char* const kModalityTexts[kModalityCount] = {
-    "EEG typical settings:\n(1) BIAS as ground \n(2) SRB1 as reference \n(3) N pin (bottom) to each electrode\n",
-    "ECG/EKG typical settings\n(1) AVGn as ground\n(2) N-P pin (bottom-top) to pair electrode \n",
-    "ECG/EKG typical settings \n(1) AVGn as ground\n(2) N-P pin (bottom-top) to pair electrode \n",
-};
+using namespace openbci_setup;
 
 afxui::DialogTemplate electrodeTemplate() {
   using afxui::Control;
@@ -87,18 +74,6 @@ const afxui::MenuTemplateRegistration registerElectrodeMenu(
      .items = {{D::kIdFile, "File", {}},
                {0, "Option", {{D::kIdRecordResponses, "Record Command Responses", {}}}}}});
 
-// A selection that a box with at least `minItems` items holds; -1 otherwise.
-int selectionOf(const CComboBox& box, int minItems) {
-  const int sel = box.GetCurSel();
-  return sel >= 0 && box.GetCount() >= minItems ? sel : -1;
-}
-
-template <class Text>
-void fillBox(CComboBox& box, const Text* texts, int count) {
-  box.ResetContent();
-  for (int i = 0; i < count; ++i) box.AddString(CString(texts[i]));
-}
-
 // The EEG channels of a board: 8 on the Cyton, 16 with the Daisy module, 0 for other links.
 int eegChannels(const CMeBoardqvWifiOBqv* board) {
   if (!board) return 0;
@@ -155,19 +130,9 @@ void CDlgSetupElectrodeWifi::DoDataExchange(CDataExchange* pDX) {
   // Writing the fields changes the duration edit; that change is not the user's.
   const wifielectrode::FlagWhile writing(m_bWritingFields, !pDX->m_bSaveAndValidate);
   CDialogEx::DoDataExchange(pDX);
-  DDX_Control(pDX, kIdList, m_listElectrode);
-  DDX_Control(pDX, kIdTestSignalBox, m_cmbTestSignal);
-  DDX_Control(pDX, kIdChannel, m_cmbChannel);
-  DDX_Control(pDX, kIdGain, m_cmbGain);
-  DDX_Control(pDX, kIdInputType, m_cmbInputType);
-  DDX_Control(pDX, kIdWorkModality, m_cmbModality);
-  DDX_Control(pDX, kIdMonitor, m_btnMonitor);
+  exchangeShared(pDX, {m_listElectrode, m_cmbTestSignal, m_cmbChannel, m_cmbGain, m_cmbInputType, m_cmbModality,
+                       m_btnMonitor, m_bPowerDown, m_bBias, m_bSrb2, m_bSrb1, m_nDurationMs});
   DDX_Control(pDX, kIdPin, m_cmbPin);
-  DDX_Check(pDX, kIdPowerDown, m_bPowerDown);
-  DDX_Check(pDX, kIdWithinBias, m_bBias);
-  DDX_Check(pDX, kIdInputSrb2, m_bSrb2);
-  DDX_Check(pDX, kIdAllNSrb1, m_bSrb1);
-  DDX_Text(pDX, kIdDuration, m_nDurationMs);
 }
 
 BOOL CDlgSetupElectrodeWifi::OnInitDialog() {
@@ -183,29 +148,16 @@ BOOL CDlgSetupElectrodeWifi::OnInitDialog() {
   fillBox(m_cmbModality, kModalities, kModalityCount);
   m_cmbModality.SetCurSel(m_nModality);
   if (m_pController) m_pController->getDevice(1);
-  fillBox(m_cmbPin, kPins, 3);
+  fillBox(m_cmbPin, kPinInputs, kPinInputCount);
   m_cmbPin.SetCurSel(m_nPin);
 
   fillChannelList();
-  fillBox(m_cmbTestSignal, g_ampTestSignalsShort, g_ampTestSignalCount);
-  m_nTestSignal = std::clamp(m_nTestSignal, 0, g_ampTestSignalCount - 1);
-  m_cmbTestSignal.SetCurSel(m_nTestSignal);
-  m_cmbGain.ResetContent();
-  for (int i = 0; i < kGainCount; ++i) m_cmbGain.AddString(CString::Formatted(CString("Gain %d"), openbci::gainOfCode(i)));
-  m_cmbGain.SetCurSel(m_nGain);
-  fillBox(m_cmbInputType, g_ampInputModesShort, g_ampInputModeCount);
-  m_cmbInputType.SetCurSel(0);
+  fillChannelBoxes(m_cmbTestSignal, m_nTestSignal, m_cmbGain, m_nGain, m_cmbInputType, 0);
 
   onModalityChange();
   m_nTimerId = SetTimer(kTimerId, UINT(m_nTimerMs));
   syncChoices();
-
-  if (!CAcqDriver02Prcs::isSearchHdwrBkgrnd()) {
-    const CString text("OpenBci \n\n");
-    CAcqDriver02Prcs::setInfoErr(text);
-    CAcqDriver02Prcs::setInfoStatus(text);
-    CAcqDriver02Prcs::setSnsData(text);
-  }
+  startStatusTexts();
   return TRUE;
 }
 
@@ -271,14 +223,7 @@ bool CDlgSetupElectrodeWifi::sendStoreChannel(int index) {
                                      m_bBias != 0, m_bSrb2 != 0, m_bSrb1 != 0, m_bRecordResponses);
   OPENBCIPARAMV1 record;
   if (readRecord(board, index, record)) {
-    record.m_nGain = openbci::gainOfCode(m_nGain);
-    record.m_nInputType = m_nInputType;
-    if (m_nInputType >= 0 && m_nInputType < g_ampInputModeCount)
-      record.m_sInputType = CString(g_ampInputModesShort[m_nInputType]);
-    record.m_nPowerDown = m_bPowerDown;
-    record.m_nBias = m_bBias;
-    record.m_nSrb2 = m_bSrb2;
-    record.m_nSrb1 = m_bSrb1;
+    applyFields(record, {m_bPowerDown, m_nGain, m_nInputType, m_bBias, m_bSrb2, m_bSrb1});
     writeRecord(board, index, record);
   }
   return true;
@@ -357,12 +302,8 @@ void CDlgSetupElectrodeWifi::onModalityChange() {
   UpdateData(TRUE);
   if (const int sel = selectionOf(m_cmbModality, 2); sel >= 0) {
     m_nModality = sel;
-    if (sel < kModalityCount) {
-      CAcqDriver02Prcs::addSnsData(CString(kModalityTexts[sel]));
+    if (announceModality(sel))
       if (CMeBoardqvWifiOBqv* board = selectedBoard()) workModality(*board) = sel;
-    } else {
-      CAcqDriver02Prcs::addSnsData(CString("No information for this work-modality"));
-    }
   }
   UpdateData(FALSE);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "acquisition/me_acquisition_control_open_bci/MCMfcListElectrodeWifi.h"
+#include "acquisition/openbci_board_core/OpenBciSetupFields.h"
 #include "afx/String.h"
 #include "afxui/afxui.h"
 
@@ -18,39 +19,8 @@ class CDlgSetupElectrodeWifi : public CDialogEx {
 
  public:
   enum { IDD = 16690 };
-  enum : int {
-    kIdChannel = 17000,
-    kIdTurnOn = 17001,
-    kIdTurnOff = 17002,
-    kIdTestSignal = 17003,
-    kIdTestSignalBox = 17004,
-    kIdPowerDown = 17005,
-    kIdGain = 17006,
-    kIdInputType = 17007,
-    kIdWithinBias = 17008,
-    kIdInputSrb2 = 17009,
-    kIdAllNSrb1 = 17010,
-    kIdSetChnlSelect = 17011,
-    kIdAllChnlDefault = 17012,
-    kIdGetDefaultInfo = 17013,
-    kIdStartImp = 17014,
-    kIdStopImp = 17015,
-    kIdAllElectrodes = 17016,
-    kIdDuration = 17017,
-    kIdQuerySettings = 17019,
-    kIdReset = 17020,
-    kIdAttachDaisy = 17021,
-    kIdRemoveDaisy = 17022,
-    kIdWorkModality = 17030,
-    kIdPin = 17031,
-    kIdMonitor = 17036,
-    kIdTurnAllOn = 17039,
-    kIdTurnAllOff = 17040,
-    kIdSetAllChnls = 17041,
-    kIdList = 17042,
-    kIdFile = 32773,
-    kIdRecordResponses = 32774,
-  };
+  using enum openbci_setup::ControlId;
+  enum : int { kIdPin = 17031 };
   static constexpr UINT kMenu = 17001;
   static constexpr UINT kIcon = 17002;
   static constexpr UINT_PTR kTimerId = 200;
