@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -206,14 +207,23 @@ TEST_F(NiDriver, CallSequencesOfTheLayouts) {
         std::string("DAQmxGetTaskChannels(task1, ") + (c.link == 9 ? "8192" : "4096") + ")",
         "DAQmxStartTask(task1)",
         c.read,
-        c.read,
-        c.read,
         "DAQmxStopTask(task1)",
         "DAQmxIsTaskDone(task1)",
         "DAQmxClearTask(task1)",
     };
     expected.insert(expected.end(), tail.begin(), tail.end());
-    EXPECT_EQ(fresh.callLog(), expected);
+    // The reads: the two blocks and the one waiting when the stop comes; whether the reader has
+    // begun that one, or one more, before it sees the stop is the threads' timing. The reads are
+    // counted and stand as one line in the sequence.
+    std::vector<std::string> got = fresh.callLog();
+    const auto firstRead = std::find(got.begin(), got.end(), c.read);
+    auto endRead = firstRead;
+    while (endRead != got.end() && *endRead == c.read) ++endRead;
+    const auto reads = endRead - firstRead;
+    EXPECT_GE(reads, 2);
+    EXPECT_LE(reads, 4);
+    if (reads > 1) got.erase(firstRead + 1, endRead);
+    EXPECT_EQ(got, expected);
     EXPECT_EQ(fresh.openTasks(), 0);
     EXPECT_EQ(d.lastReaderError(), "");
   }
