@@ -2,6 +2,7 @@
 #pragma once
 
 class CBeamFormerTimeqv;
+class CMBSamqv;
 class CDlgMEGBeamformerSetupqv;
 class CMEGDataqv;
 class CVolumSourcImagqv;
@@ -21,11 +22,20 @@ class CMEGBeamformerFace {
   // binds the one to the other, shows the dialog and loads its controls; 0 when either cannot
   // be made. The arguments are not used.
   int setupBeamformerTimeDlg(CMEGDataqv* data, CVolumSourcImagqv* image);
+  // The same for the SAM beamformer.
+  CMBSamqv* getMBSam(bool create);
+  int setMBSam(CMBSamqv* sam);
+  // The one dialog is shared: the last setup call decides which object it edits.
+  int setupMBSamDlg(CMEGDataqv* data, CVolumSourcImagqv* image);
   CDlgMEGBeamformerSetupqv* getDlg() const { return m_dlg; }
 
  private:
   CDlgMEGBeamformerSetupqv* m_dlg = nullptr;  // owned
   CBeamFormerTimeqv* m_time = nullptr;        // owned
+  CMBSamqv* m_sam = nullptr;                  // owned
+
+  // Makes the dialog on first use; false when it cannot be made.
+  bool makeDlg();
 };
 
 class CMEGBeamformerFaceqv : public CMEGBeamformerFace {};

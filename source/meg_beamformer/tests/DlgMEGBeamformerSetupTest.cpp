@@ -2,6 +2,8 @@
 #include "source/meg_beamformer/DlgMEGBeamformerSetup.h"
 
 #include "source/meg_beamformer/BeamFormerTime.h"
+#include "source/meg_beamformer/MBSam.h"
+#include "source/volume_source_image/VolumSourcImag.h"
 #include "source/meg_beamformer/MEGBeamformerFace.h"
 #include "source/scan_pipelines/meg_basic_process_cxc/MEGCxcSrcPrcs.h"
 #include "testsupport/TestSupport.h"
@@ -69,4 +71,27 @@ TEST(DlgMEGBeamformerSetup, SetupShowsTheObjectAndStoresOnClicks) {
   // Replacing the object unbinds the dialog from the old one.
   face.setBeamFormerTimeqv(new CBeamFormerTimeqv);
   EXPECT_EQ(d.m_pBeamformer, nullptr);
+}
+
+TEST(DlgMEGBeamformerSetup, SamSetupSharesTheDialog) {
+  CMEGBeamformerFaceqv face;
+  EXPECT_EQ(face.getMBSam(false), nullptr);
+  ASSERT_EQ(face.setupBeamformerTimeDlg(nullptr, nullptr), 1);
+  CDlgMEGBeamformerSetupqv* d = face.getDlg();
+  CBeamFormerTimeqv* bf = face.getBeamFormerTimeqv(false);
+  EXPECT_EQ(d->m_pBeamformer, bf);
+  // The SAM set-up makes its object and takes the same dialog over.
+  ASSERT_EQ(face.setupMBSamDlg(nullptr, nullptr), 1);
+  CMBSamqv* sam = face.getMBSam(false);
+  ASSERT_NE(sam, nullptr);
+  EXPECT_EQ(face.getDlg(), d);
+  EXPECT_EQ(d->m_pBeamformer, static_cast<CBeamFormer00*>(sam));
+  EXPECT_EQ(face.getMBSam(true), sam);
+  // Replacing the edited object unbinds the dialog; the time-domain object stays.
+  EXPECT_EQ(face.setMBSam(nullptr), 1);
+  EXPECT_EQ(face.getMBSam(false), nullptr);
+  EXPECT_EQ(d->m_pBeamformer, nullptr);
+  EXPECT_EQ(face.getBeamFormerTimeqv(false), bf);
+  EXPECT_EQ(face.setMBSam(new CMBSamqv), 1);
+  EXPECT_NE(face.getMBSam(false), nullptr);
 }

@@ -22,6 +22,8 @@ TEST(MEGVolumetricLocalizeFace, EngineAndPipelineAreMadeOnceOnRequest) {
 }
 
 #include "afxui/Document.h"
+#include "anatomy/analysis_data/AnaData9File.h"
+#include "anatomy/analysis_data/FaceAnaData9File.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -68,6 +70,26 @@ TEST(MEGVolumetricLocalizeFace, ShowingWithoutDataSaysSoAndStillShows) {
   // A second show keeps the same dialog.
   ASSERT_EQ(face.showVolumLocalizeTimeDlg(&empty, nullptr, nullptr, nullptr), 1);
   EXPECT_EQ(face.getDialog(), d);
+}
+
+// The Option menu's anatomical-data command reaches the pipeline with the anatomy list the
+// front end was shown with.
+TEST(MEGVolumetricLocalizeFace, SetAnatomicalDataCommandUsesTheShownAnatomy) {
+  testsupport::MessageBoxRecorder boxes;
+  CMEGVolumetricLocalizeFaceqv face;
+  CArrayMEDataSetqv empty;
+  ASSERT_EQ(face.showVolumLocalizeTimeDlg(&empty, nullptr, nullptr, nullptr), 1);
+  CDlgVolumLocalizeTimeqv* d = face.getDialog();
+  ASSERT_NE(d, nullptr);
+  boxes.clear();
+  d->SendMessage(WM_COMMAND, WPARAM(32783), 0);
+  EXPECT_EQ(boxes.last(), CString("No anatomical data (MRI/CT) for source scan!"));
+  CFaceAnaDataqv anatomy;
+  ASSERT_EQ(anatomy.addAnaData(-1, new CAnaDataqv()), 1);
+  ASSERT_EQ(face.showVolumLocalizeTimeDlg(&empty, nullptr, &anatomy, nullptr), 1);
+  boxes.clear();
+  d->SendMessage(WM_COMMAND, WPARAM(32783), 0);
+  EXPECT_EQ(boxes.last(), CString("Active anatomical dataset (MRI/CT) is empty!"));
 }
 
 // The recording of the test data, read by this system's CTF reader, in a dataset list.

@@ -8,7 +8,13 @@
 
 class CMEGVolumLocal09ResultImg : public CScanResultImg<CMEGVolumLocal03SrcSnsLfd> {};
 
-class CMEGVolumLocalqv : public CScanScales<CMEGVolumLocal09ResultImg> {};
+class CMEGVolumLocalqv : public CScanScales<CMEGVolumLocal09ResultImg> {
+ public:
+  // Copies the current anatomical volume of anaDataFace into the forward data, for the
+  // anatomical source stencil. Asks before going on with poorly set fiducials and before
+  // replacing a volume the forward data already holds; 0 (with a message) on any failure.
+  int setAnaData4SrcLfd();
+};
 
 extern template class CScanResultImg<CMEGVolumLocal03SrcSnsLfd>;
 extern template class CScanScales<CMEGVolumLocal09ResultImg>;

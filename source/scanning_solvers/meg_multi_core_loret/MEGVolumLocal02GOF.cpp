@@ -1,6 +1,8 @@
 // The goodness-of-fit scan's image set-up, sums and differences.
 #include "source/scanning_solvers/meg_multi_core_loret/MEGVolumLocal02GOF.h"
 
+#include "core/markers/MarkerData.h"
+#include "dataset/megdata/MEGDataqv.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/scan_pipelines/meg_basic_process/MEGVolumLocalqvTimeqv.h"
 #include "source/scanning_solvers/meg_multi_core_loret/ResultImage.h"
@@ -64,6 +66,32 @@ int CMEGVolumLocal02GOF::_10ActCtlSub2X(const CVolumSourcImagqv* active, const C
   // The copy's own samples make way for the differences.
   out->setSamTimVxlData(static_cast<int>(Ta), nx, ny, nz, active->getDataPts4Voxel(), values);
   out->setSamName(CString("Active-Control substract"));
+  return 1;
+}
+
+int CMEGVolumLocal02GOF::_11KeepSumSam2SumTrl(CVolumSourcImagqv* A, CVolumSourcImagqv* C, CVolumSourcImagqv* X,
+                                              CMDTrialqv* trial, int nA, int nC, int nX) {
+  if (trial == nullptr || pipeline == nullptr) return 0;
+  // Active and control sums are labelled by the same rule.
+  CString label;
+  if (pipeline->trialSelectMode == 1)
+    label = CString("All");
+  else if (pipeline->trialSelectMode == 2 && pipeline->markerData != nullptr)
+    label = pipeline->markerData->getName();
+  auto file = [&](CVolumSourcImagqv* image, const CString& text) {
+    if (image == nullptr) return;
+    image->notes = text;  // the trial names the image itself
+    if (pipeline->addNewFnctVlum2Trial(image, trial, CString()) == 0) delete image;
+  };
+  CString text;
+  text.Format("%s %d trl sumA: moments;nml/fit2;mag/fit;GOF", label, nA);
+  file(A, text);
+  text.Format("%s %d trial sumC:moments;nml/fit2;mag/fit;GOF", label, nC);
+  file(C, text);
+  text.Format("Act%s-Ctl%s %d trial sumC:moments;nml/fit2;mag/fit;GOF", label, label, nX);
+  file(X, text);
+  if (pipeline->megData != nullptr) pipeline->megData->wkVtTrialReturn(trial);
+  if (pipeline->workTrial == trial) pipeline->workTrial = nullptr;
   return 1;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CMDataTimeInverseqv;
+class CMDTrialqv;
 class CMEGVolumLocalqvTimeqv;
 class CVolumSourcImagqv;
 
@@ -22,6 +23,11 @@ class CMEGVolumLocal02GOF {
   // of the active image; out is shaped as the active image. 0 (out unchanged) for a missing or
   // empty image or a control of other voxels or values per voxel.
   static int _10ActCtlSub2X(const CVolumSourcImagqv* active, const CVolumSourcImagqv* control, CVolumSourcImagqv* out);
+  // Names the trial-summed image A (nA trials), control sum C (nC) and their difference X (nX)
+  // after the run's label, files each given one in the work trial and gives the work trial
+  // back to its dataset. An image the trial does not take is deleted. 0 without a trial.
+  int _11KeepSumSam2SumTrl(CVolumSourcImagqv* A, CVolumSourcImagqv* C, CVolumSourcImagqv* X, CMDTrialqv* trial, int nA,
+                           int nC, int nX);
   // The fit values of a voxel are not defined for this scan, so the driver cannot scan: it says
   // so, files nothing and returns 0.
   int gridSrcScan();

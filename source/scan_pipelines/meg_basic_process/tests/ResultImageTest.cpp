@@ -2,6 +2,8 @@
 // and the work trial's return; scale conversions.
 #include "source/scan_pipelines/meg_basic_process/MEGVolumLocalqvTimeqv.h"
 
+#include "anatomy/analysis_data/AnaData9File.h"
+#include "anatomy/analysis_data/FaceAnaData.h"
 #include "core/markers/MarkerData.h"
 #include "platform/testsupport/TestSupport.h"
 #include "source/scan_pipelines/meg_basic_process/tests/ScanFixture.h"
@@ -159,4 +161,93 @@ TEST(ResultImage, FilterShareFromTheNoiseBandwidth) {
   EXPECT_DOUBLE_EQ(CMEGVolumLocalqv::getEffectSigFilt(&data), 2.0 * bw / 1000.0);
   f->lowPassHz = 700.0;  // above half the rate: no bandwidth
   EXPECT_EQ(CMEGVolumLocalqv::getEffectSigFilt(&data), 0.0);
+}
+
+namespace {
+
+// A 3 x 2 x 4 volume whose word at (x, y, z) is its own index, with a corner, spacing, grey
+// window and mark mode; fiducials well placed unless asked otherwise.
+CAnaDataqv* anatomy(bool goodFiducials) {
+  auto* a = new CAnaDataqv();
+  WORD* block = new WORD[24];
+  for (int i = 0; i < 24; ++i) block[i] = static_cast<WORD>(i + 1);
+  a->setVoxels(block, 3, 2, 4);
+  a->spaceX = 1.5;
+  a->spaceY = 2.0;
+  a->spaceZ = 2.5;
+  a->lftPstBtmMm.setSphere(-10.0, -20.0, -30.0, 0.0);
+  a->visibleMin3D = 5;
+  a->visibleMax3D = 3000;
+  a->mkComponents = 103;
+  if (goodFiducials) {
+    a->fiducialsMm.setNasionf(0.0, 90.0, 0.0);
+    a->fiducialsMm.setLeftEarf(70.0, 0.0, 0.0);
+    a->fiducialsMm.setRightEarf(-70.0, 0.0, 0.0);
+  }
+  return a;
+}
+
+}  // namespace
+
+TEST(ResultImage, AnatomicalVolumeRefusals) {
+  CMEGVolumLocalqvTimeqv p;
+  testsupport::MessageBoxRecorder box(IDNO);
+  EXPECT_EQ(p.setAnaData4SrcLfd(), 0);
+  EXPECT_EQ(box.last(), CString("No anatomical data (MRI/CT) for source scan!"));
+  CFaceAnaData face;
+  p.anaDataFace = &face;
+  EXPECT_EQ(p.setAnaData4SrcLfd(), 0);
+  EXPECT_EQ(box.last(), CString("Active anatomical dataset (MRI/CT) is NULL!"));
+  ASSERT_EQ(face.addAnaData(-1, new CAnaDataqv()), 1);
+  EXPECT_EQ(p.setAnaData4SrcLfd(), 0);
+  EXPECT_EQ(box.last(), CString("Active anatomical dataset (MRI/CT) is empty!"));
+  face.deleteCurrent3DPtBqv(-1);
+  ASSERT_EQ(face.addAnaData(-1, anatomy(false)), 1);
+  box.clear();
+  EXPECT_EQ(p.setAnaData4SrcLfd(), 0) << "No to going on with unset fiducials";
+  ASSERT_EQ(box.count(), 1u);
+  EXPECT_EQ(box.last(), CString("Fiducial points for MRI/CT and MEG/EEG coregistration are not well set! Continue?"));
+}
+
+TEST(ResultImage, AnatomicalVolumeCopiedIntoTheForwardData) {
+  CMDataForwardqv fwd;
+  scantest::makeForward(fwd, 2, 3, 3, [](int64_t, int64_t, int64_t) { return 1.0; });
+  CMEGVolumLocalqvTimeqv p;
+  p.setFwd(&fwd);
+  CFaceAnaData face;
+  ASSERT_EQ(face.addAnaData(-1, anatomy(true)), 1);
+  p.anaDataFace = &face;
+  testsupport::MessageBoxRecorder box(IDNO);
+  ASSERT_EQ(p.setAnaData4SrcLfd(), 1);
+  EXPECT_EQ(box.count(), 0u);
+  const ANA_VOLMX* v = fwd.anaVolume;
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->countX, 3);
+  EXPECT_EQ(v->countY, 2);
+  EXPECT_EQ(v->countZ, 4);
+  EXPECT_EQ(v->stepX, 1.5);
+  EXPECT_EQ(v->stepY, 2.0);
+  EXPECT_EQ(v->stepZ, 2.5);
+  EXPECT_EQ(v->originX, -10.0);
+  EXPECT_EQ(v->originY, -20.0);
+  EXPECT_EQ(v->originZ, -30.0);
+  EXPECT_EQ(v->grayMin, 5);
+  EXPECT_EQ(v->grayMax, 3000);
+  EXPECT_EQ(v->testMode, 103);
+  EXPECT_EQ(v->fidCheck, 6);
+  EXPECT_EQ(v->volumeSet, 1);
+  EXPECT_EQ(v->spare[2], 0.5);
+  ASSERT_EQ(v->voxels.size(), 24u);
+  // Voxel (2, 1, 3) in both layouts.
+  EXPECT_EQ(v->voxels[(2 * 2 + 1) * 4 + 3], face.getAnaData(-1)->get3DPtData()[2 * 2 * 4 + 1 * 4 + 3]);
+
+  // A second copy asks before replacing the held volume; No keeps it.
+  EXPECT_EQ(p.setAnaData4SrcLfd(), 0);
+  EXPECT_EQ(box.last(), CString("Delete the old anatomical data?!"));
+  EXPECT_EQ(fwd.anaVolume, v);
+  box.answer(IDYES);
+  face.getAnaData(-1)->mkComponents = 100;
+  ASSERT_EQ(p.setAnaData4SrcLfd(), 1);
+  ASSERT_NE(fwd.anaVolume, nullptr);
+  EXPECT_EQ(fwd.anaVolume->testMode, 100);
 }

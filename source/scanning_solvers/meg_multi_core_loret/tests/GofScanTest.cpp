@@ -1,7 +1,11 @@
 // The goodness-of-fit scan's result image, sums over trials and active-minus-control images.
 #include "source/scanning_solvers/meg_multi_core_loret/MEGVolumLocal02GOF.h"
 
+#include "core/markers/MarkerData.h"
+#include "platform/testsupport/TestSupport.h"
+#include "source/scan_pipelines/meg_basic_process/MEGVolumLocalqvTimeqv.h"
 #include "source/scan_pipelines/meg_basic_process/tests/ScanFixture.h"
+#include "source/volume_source_image/VolumSourcImag.h"
 
 #include <gtest/gtest.h>
 
@@ -107,3 +111,49 @@ TEST(GofScan, TheResultImageAndTheDriver) {
 }
 
 }  // namespace
+
+TEST(GofScan, TrialSumsAreLabelledFiledAndTheWorkTrialReturned) {
+  testsupport::TempDir folder;
+  CMEGDataqv data;
+  scantest::makeData(data, 4, 3, 10, [](int, int, int64_t) { return 0.0; }, &folder);
+  CMEGVolumLocalqvTimeqv p;
+  p.setMEGDataqv(&data);
+  CMEGVolumLocal02GOF gof;
+  gof.pipeline = &p;
+  CMDTrialqv* work = data.virtualTrialInit(nullptr, 2, CString(), false);
+  ASSERT_NE(work, nullptr);
+  const int index = static_cast<int>(work->getTrialIdentity().index);
+  EXPECT_EQ(gof._11KeepSumSam2SumTrl(nullptr, nullptr, nullptr, nullptr, 1, 1, 1), 0);
+
+  struct Case {
+    int mode;
+    const char *a, *c, *x;
+  } cases[] = {
+      {1, "All 5 trl sumA: moments;nml/fit2;mag/fit;GOF", "All 4 trial sumC:moments;nml/fit2;mag/fit;GOF",
+       "ActAll-CtlAll 3 trial sumC:moments;nml/fit2;mag/fit;GOF"},
+      {0, " 5 trl sumA: moments;nml/fit2;mag/fit;GOF", " 4 trial sumC:moments;nml/fit2;mag/fit;GOF",
+       "Act-Ctl 3 trial sumC:moments;nml/fit2;mag/fit;GOF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    p.trialSelectMode = c.mode;
+    CMDTrialqv* rented = data.wkVtTrialRent(index, true);
+    ASSERT_NE(rented, nullptr);
+    p.workTrial = rented;
+    CVolumSourcImagqv* a = image(2, 4, 1, 0.0).release();
+    CVolumSourcImagqv* cs = image(2, 4, 1, 0.0).release();
+    CVolumSourcImagqv* x = image(2, 4, 1, 0.0).release();
+    ASSERT_EQ(gof._11KeepSumSam2SumTrl(a, cs, x, rented, 5, 4, 3), 1);
+    EXPECT_EQ(a->notes, CString(c.a));
+    EXPECT_EQ(cs->notes, CString(c.c));
+    EXPECT_EQ(x->notes, CString(c.x));
+    EXPECT_EQ(a->getSamName().Left(9), CString("S1_trail_")) << "named by the trial it is filed in";
+    EXPECT_EQ(p.workTrial, nullptr);
+    EXPECT_EQ(data.getMDTrial(index), rented) << "returned";
+  }
+  // Only the given images are filed; the trial still goes back.
+  CMDTrialqv* rented = data.wkVtTrialRent(index, true);
+  ASSERT_NE(rented, nullptr);
+  EXPECT_EQ(gof._11KeepSumSam2SumTrl(nullptr, nullptr, nullptr, rented, 0, 0, 0), 1);
+  EXPECT_EQ(data.getMDTrial(index), rented);
+}
