@@ -1,12 +1,11 @@
 // The volume processor's axis exchanges, mirrors and spacing exchanges.
 #include "anatomy/analysis_data_process/AnaDatProcess1Transform.h"
 
+#include "afx/HugePages.h"
 #include "afx/MessageBox.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "anatomy/analysis_data_process/AnaDatProcessGeometry.h"
 #include "ui/Progress.h"
-
-#include <sys/mman.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -18,7 +17,6 @@
 #include <memory>
 #include <new>
 #include <utility>
-
 
 namespace {
 
@@ -81,12 +79,7 @@ WORD* CAnaDatProcess1Transform::newVoxelBlock(INT64 count) {
     return nullptr;
   const size_t bytes = static_cast<size_t>(count) * sizeof(WORD);
   WORD* block = new (std::nothrow) WORD[static_cast<size_t>(count)];
-  constexpr size_t kPage = 4096;
-  if (block && bytes >= (size_t{8} << 20)) {
-    const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + kPage - 1) & ~(kPage - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(kPage - 1);
-    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-  }
+  afx::adviseHugePages(block, bytes);
   return block;
 }
 

@@ -1,11 +1,10 @@
 // The renderer's grid and buffers: construction, sizing and release.
 #include "render3d/mri_render_3d_surface_d3d/SfcRnd.h"
 
+#include "afx/HugePages.h"
 #include "afx/MessageBox.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "render3d/d3d_11/MVB.h"
-
-#include <sys/mman.h>
 
 #include <climits>
 #include <cstdint>
@@ -84,10 +83,7 @@ int CSfcRnd::_a01checkInitRndGrid4AnaData(CAnaDataqv* volume) {
     m_rndData.pData = static_cast<M3DSRP*>(block);
     // A large block comes from the system unfaulted: taken in huge pages, the first fill faults
     // once per 2 MiB instead of once per 4 KiB (the block stays the calloc's, zeroed, freed by free).
-    const size_t bytes = size_t(count) * sizeof(M3DSRP), huge = size_t(2) << 20;
-    const uintptr_t from = (reinterpret_cast<uintptr_t>(block) + huge - 1) & ~(uintptr_t(huge) - 1);
-    const uintptr_t to = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(uintptr_t(huge) - 1);
-    if (bytes >= 4 * huge && to > from) madvise(reinterpret_cast<void*>(from), size_t(to - from), MADV_HUGEPAGE);
+    afx::adviseHugePages(block, size_t(count) * sizeof(M3DSRP));
   }
   INT64 low = 0, high = 0;
   volume->getVisibleRange3D(&low, &high);

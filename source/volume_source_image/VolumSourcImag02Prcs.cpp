@@ -2,6 +2,7 @@
 // steps, zeroing, the selection box), its value normalisations and its peak stepping.
 #include "source/volume_source_image/VolumSourcImag.h"
 
+#include "afx/HugePages.h"
 #include "afx/MessageBox.h"
 #include "afx/SystemDevices.h"
 #include "source/volume_source_image/GridAxis.h"
@@ -14,8 +15,6 @@
 #include <exception>
 #include <limits>
 #include <new>
-
-#include <sys/mman.h>
 
 namespace {
 
@@ -31,16 +30,6 @@ int64_t checkedProduct(std::initializer_list<int64_t> sizes) {
 // The values of one voxel; a loop, as a voxel holds only a few.
 inline void copyVoxel(double* dst, const double* src, int64_t p) {
   for (int64_t q = 0; q < p; ++q) dst[q] = src[q];
-}
-
-// Asks the kernel to back a large block with huge pages where it does so only when asked: a
-// gigabyte block then costs a few hundred page faults instead of a quarter of a million.
-void adviseHugePages(void* block, size_t bytes) {
-  constexpr size_t kPage = 4096;
-  if (bytes < (size_t{8} << 20)) return;
-  const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + kPage - 1) & ~(kPage - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(kPage - 1);
-  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
 
 }  // namespace
@@ -77,7 +66,7 @@ double* CVolumSourcImag::allocateBlock(int64_t count, bool zero, const char* mes
     if (message != nullptr) AfxMessageBox(message, MB_OK);
     return nullptr;
   }
-  adviseHugePages(block, static_cast<size_t>(bytes));
+  afx::adviseHugePages(block, static_cast<size_t>(bytes));
   if (zero) std::memset(block, 0, static_cast<size_t>(bytes));
   return block;
 }

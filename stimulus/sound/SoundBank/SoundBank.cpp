@@ -4,6 +4,7 @@
 
 #include "afx/Archive.h"
 #include "afx/Exception.h"
+#include "afx/HugePages.h"
 #include "afx/MessageBox.h"
 #include "afxui/Gdi.h"
 #include "stimulus/sound/SoundBank/DlgSndDataInfo.h"
@@ -12,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
-#include <sys/mman.h>
 #include <utility>
 
 namespace {
@@ -606,11 +606,6 @@ char* allocSoundBlock(size_t size, bool zeroed) {
   if (size == 0) size = 1;
   // calloc maps a large block without touching it, so the advice still comes before the faults.
   char* p = static_cast<char*>(zeroed ? std::calloc(size, 1) : std::malloc(size));
-  constexpr uintptr_t kHuge = uintptr_t{2} << 20;
-  if (p && size >= 2 * kHuge) {
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + size) & ~(kHuge - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-  }
+  afx::adviseHugePages(p, size, size_t{4} << 20);
   return p;
 }
