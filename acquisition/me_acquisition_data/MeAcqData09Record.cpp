@@ -52,6 +52,8 @@ CString fileNameOf(const CString& path) {
   return cut >= 0 ? path.Mid(cut + 1) : path;
 }
 
+bool fileExists(const CString& path) { return ::access(afx::nativePath(path).c_str(), F_OK) == 0; }
+
 CString folderOf(const CString& path) {
   const int cut = std::max(path.ReverseFind(u'\\'), path.ReverseFind(u'/'));
   return cut >= 0 ? path.Left(cut) : CString();
@@ -210,6 +212,16 @@ int CMeAcqData09Record::acqInitDataTrlChnlGeom4Record(CString folder, CString na
                     "new recording another name.", name, folder, recovered);
       AfxMessageBox(text);
       return 0;
+    }
+    // A recording of this name that holds trials is not written over without the user's word
+    // (a prepared one that never recorded, or an interrupted one that left no trial, holds
+    // nothing to keep).
+    CString firstTrial;
+    firstTrial.Format("%s0.trla", name);
+    if (found == 0 && fileExists(dataSetPathOf(folder, name)) && fileExists(joinPath(folder, firstTrial))) {
+      CString text;
+      text.Format("A recording \"%s\" is already in %s. Record over it? Its data will be lost.", name, folder);
+      if (AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
     }
   }
   auto** slots = new (std::nothrow) CMeAcqTrialqv*[count]();

@@ -925,6 +925,44 @@ USER_SCENARIO(TheMsi3DViewerShowsTheSensorsOfTheRecording) {
   EXPECT_TRUE(session.unexpected.empty()) << session.unexpected.front().toStdString();
 }
 
+// The main toolbar's magnetic map button on the CTF recording: a click on the button opens the
+// MEG 3D contour map of the selection, whose view draws the sensors' field in colours.
+USER_SCENARIO(TheMagneticMapButtonShowsTheContourMapOfTheRecording) {
+  CSoravexDocqv* doc = startWithCtf(session);
+  if (!doc && testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  ASSERT_NE(doc, nullptr);
+  CMainFrame* frame = session.frame();
+  ASSERT_NE(frame, nullptr);
+  CToolBar& bar = frame->m_wndToolBar;
+  const int index = bar.CommandToIndex(163);
+  ASSERT_GE(index, 0) << "the main toolbar has no magnetic map button";
+  CRect item;
+  bar.GetItemRect(index, &item);
+  QWidget* barWidget = afxui::detail::widgetOf(bar.m_hWnd);
+  ASSERT_NE(barWidget, nullptr);
+  ASSERT_TRUE(barWidget->isVisible());
+  // The click goes to the widget under the button's centre, as the pointer's would.
+  const QPoint centre(item.CenterPoint().x, item.CenterPoint().y);
+  QWidget* under = barWidget->childAt(centre);
+  QWidget* target = under ? under : barWidget;
+  QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(barWidget, centre));
+  QWidget* map = session.window("MEG Wave 3D Contour Map", 20);
+  ASSERT_NE(map, nullptr) << "the button opened no contour map";
+  session.idle(1.5);
+  session.keep(session.grabScreen(), "magnetic-map");
+  QWidget* view = nullptr;
+  for (QWidget* child : map->findChildren<QWidget*>())
+    if (child->isVisible() && (!view || child->width() * child->height() > view->width() * view->height())) view = child;
+  ASSERT_NE(view, nullptr);
+  const QImage drawn = session.grab(view);
+  std::set<QRgb> colours;
+  for (int y = 0; y < drawn.height(); y += 2)
+    for (int x = 0; x < drawn.width(); x += 2) colours.insert(drawn.pixel(x, y));
+  EXPECT_GT(colours.size(), 16u) << "the map draws no field";
+  EXPECT_TRUE(session.messages.empty()) << session.messages.back().toStdString();
+  EXPECT_TRUE(session.unexpected.empty()) << session.unexpected.front().toStdString();
+}
+
 // Network > "Show Neural Netowork" on the CTF recording whose trial holds a network image: the
 // "3D Neural Network Viewer" opens and its view draws the image's links in the colours of their
 // signs.

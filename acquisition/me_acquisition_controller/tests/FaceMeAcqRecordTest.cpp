@@ -44,7 +44,7 @@ class FaceRecordTest : public ::testing::Test {
     data.recordInfo.samplesPerTrial = kPerTrial;
     data.recordInfo.setTrial(trials);
     data.recordFolder = CString(dir.path().c_str());
-    data.dataSetName = "sim";
+    data.dataSetName = name;
     ASSERT_EQ(face._01findConnectHdwr(&c, &data), 1);
     ASSERT_EQ(face._02connectCom2Device(&c, &data), 1);
     ASSERT_EQ(face._03makeAcqSns(), 1);
@@ -94,6 +94,7 @@ class FaceRecordTest : public ::testing::Test {
   }
 
   uint64_t base = kStartUs;
+  CString name = "sim";  // each case of a test records under its own name
   testsupport::TempDir dir;
   testsupport::MessageBoxRecorder boxes;
   afx::VirtualClock clock{kStartUs};
@@ -106,6 +107,7 @@ class FaceRecordTest : public ::testing::Test {
 TEST_F(FaceRecordTest, RecordingsEndWhenTheLastTrialIsFull) {
   for (int trials : {1, 3, 5}) {
     SCOPED_TRACE(trials);
+    name.Format("sim%d", trials);
     prepare(trials, true);
     ASSERT_EQ(face.acqStart(&data, nullptr, nullptr), 1);
     ASSERT_TRUE(clock.waitForSleepers(1));
@@ -134,6 +136,7 @@ TEST_F(FaceRecordTest, StopKeepsWhatWasRecorded) {
   } cases[] = {{450, 2}, {1, 1}, {300, 1}, {899, 3}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.stopAt);
+    name.Format("stop%lld", static_cast<long long>(k.stopAt));
     prepare(3, true);
     ASSERT_EQ(face.acqStart(&data, nullptr, nullptr), 1);
     ASSERT_TRUE(clock.waitForSleepers(1));

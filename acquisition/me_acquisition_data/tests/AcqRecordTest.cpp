@@ -507,3 +507,47 @@ TEST(AcqRecord, TriggerWindowCopiedFromTheCurrentAndThePreviousTrial) {
   auto target = trialOf({0, 0});
   EXPECT_EQ(d.recordTrl2trgTrl(&off, current.get(), previous.get(), target.get()), 0);
 }
+
+// A second recording under the name of one that holds trials asks first; No keeps every byte of
+// the first, Yes records over it.
+TEST(AcqRecord, ARecordingOfTheSameNameIsRecordedOverOnlyWhenTheUserSaysYes) {
+  testsupport::TempDir dir;
+  const FeederConfig c = smallRecording(dir, 2, 20);
+  {
+    testsupport::MessageBoxRecorder boxes;
+    CMeAcqDataqv first;
+    CAcqTestFeeder feeder(first, c);
+    ASSERT_EQ(feeder.run().prepared, 1);
+    ASSERT_EQ(boxes.count(), 0u) << boxes.last().toUtf8();
+  }
+  const std::string mega = dir.path() + "/" + c.name.toUtf8() + ".mega";
+  const std::string trial0 = dir.path() + "/" + c.name.toUtf8() + "0.trla";
+  const std::vector<unsigned char> megaBytes = testsupport::readFileBytes(mega);
+  const std::vector<unsigned char> trialBytes = testsupport::readFileBytes(trial0);
+  ASSERT_FALSE(megaBytes.empty());
+  ASSERT_FALSE(trialBytes.empty());
+  const CString question = CString("A recording \"") + c.name + "\" is already in " + CString(dir.path().c_str()) +
+                           ". Record over it? Its data will be lost.";
+  {
+    testsupport::MessageBoxRecorder boxes;
+    boxes.answer(IDNO);
+    CMeAcqDataqv again;
+    CAcqTestFeeder feeder(again, c);
+    EXPECT_EQ(feeder.prepare(), 0);
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last(), question);
+    EXPECT_EQ(boxes.types()[0] & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
+  }
+  EXPECT_EQ(testsupport::readFileBytes(mega), megaBytes);
+  EXPECT_EQ(testsupport::readFileBytes(trial0), trialBytes);
+  {
+    testsupport::MessageBoxRecorder boxes;
+    boxes.answer(IDYES);
+    CMeAcqDataqv over;
+    CAcqTestFeeder feeder(over, c);
+    const FeederResult r = feeder.run();
+    ASSERT_EQ(r.prepared, 1);
+    EXPECT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(over.getTotalTrial(), 2);
+  }
+}
