@@ -351,7 +351,12 @@ class CRecordedBackup : public CChannelBackupSource {
 
   bool fill(int channel, INT64 first, INT64 n, double* out) const override {
     if (channel < 0 || channel >= m_used || first < 0 || n <= 0) return n <= 0;
-    if (!read(channel, first, n, out, true)) {
+    const int served = fillFromSweep(channel, first, n, out);
+    if (served < 0) {
+      std::fill(out, out + n, 0.0);
+      return false;
+    }
+    if (served == 0 && !read(channel, first, n, out, true)) {
       std::fill(out, out + n, 0.0);
       return false;
     }
@@ -368,9 +373,118 @@ class CRecordedBackup : public CChannelBackupSource {
   }
 
  private:
+  // The channels of a trial read whole one after another (a save, a fingerprint, the backups
+  // made in turn) from interleaved runs would each read every byte of the runs. Once a thread
+  // shows such a sweep (channel c from its first sample, right after channel c - 1 to its
+  // last), the next channels are converted a group at a time into that thread's cache, every
+  // channel of a short stretch of samples while those bytes are in cache, as a trial is made;
+  // the values are the same bit for bit. Sources are told apart by a serial number, never
+  // reused, so a cache cannot outlive its source's identity.
+  struct SweepCache {
+    uint64_t source = 0;  // 0: none
+    int firstChannel = 0, channels = 0;
+    INT64 samples = 0;
+    std::vector<double> values;
+    // The last read of a whole channel in progress on this thread.
+    uint64_t lastSource = 0;
+    int lastChannel = -1;
+    INT64 lastEnd = -1;
+    void clear() {
+      source = 0;
+      channels = 0;
+      std::vector<double>().swap(values);
+    }
+  };
+  static SweepCache& sweepCache() {
+    thread_local SweepCache cache;
+    return cache;
+  }
+  static constexpr size_t kSweepBytes = size_t(32) << 20;
+
+  bool interleaved() const {
+    const size_t width = sampleWidth(m_trial.type);
+    for (const CSampleRun& r : m_trial.runs)
+      if (r.samples > 0 && static_cast<size_t>(r.sampleStep) != width) return true;
+    return false;
+  }
+
+  // 1 when the values came from the sweep's cache, 0 when the caller reads them itself, -1 when
+  // the recording changed under its mapping.
+  int fillFromSweep(int channel, INT64 first, INT64 n, double* out) const {
+    const INT64 total = m_trial.samples();
+    if (total <= 0 || first + n > total) return 0;
+    SweepCache& cache = sweepCache();
+    const bool cached = cache.source == m_serial && channel >= cache.firstChannel &&
+                        channel < cache.firstChannel + cache.channels && cache.samples == total;
+    const bool following = cache.lastSource == m_serial;
+    const bool sweeping =
+        first == 0 && channel > 0 && following && cache.lastChannel == channel - 1 && cache.lastEnd == total;
+    const bool continuing = following && cache.lastChannel == channel && cache.lastEnd == first;
+    cache.lastSource = m_serial;
+    cache.lastChannel = first == 0 || continuing ? channel : -1;
+    cache.lastEnd = first + n;
+    if (!cached && !sweeping) return 0;
+    if (!cached) {
+      const int group =
+          static_cast<int>(std::min<size_t>(64, kSweepBytes / (sizeof(double) * static_cast<size_t>(total))));
+      if (group < 2 || !interleaved()) return 0;
+      const int count = std::min(group, m_used - channel);
+      cache.clear();
+      try {
+        cache.values.resize(static_cast<size_t>(count) * static_cast<size_t>(total));
+      } catch (const std::bad_alloc&) {
+        return 0;
+      }
+      if (!convertGroup(channel, count, cache.values.data(), total)) {
+        cache.clear();
+        return -1;
+      }
+      cache.source = m_serial;
+      cache.firstChannel = channel;
+      cache.channels = count;
+      cache.samples = total;
+    }
+    const double* from =
+        cache.values.data() + static_cast<size_t>(channel - cache.firstChannel) * static_cast<size_t>(total);
+    std::copy(from + first, from + first + n, out);
+    if (channel == cache.firstChannel + cache.channels - 1 && first + n == total) cache.clear();
+    return 1;
+  }
+
+  // Channels first .. first + count - 1 of the whole trial into `out` (count rows of the trial's
+  // samples); false when the recording changed under its mapping.
+  bool convertGroup(int firstChannel, int count, double* out, INT64 total) const {
+    const unsigned char* data = m_trial.bytes->data();
+    const size_t width = sampleWidth(m_trial.type);
+    return m_trial.bytes->read([&] {
+      INT64 at = 0;
+      for (const CSampleRun& r : m_trial.runs) {
+        const bool contiguous = static_cast<size_t>(r.sampleStep) == width;
+        const INT64 block = contiguous ? r.samples : kSweepBlock;
+        for (INT64 s = 0; s < r.samples; s += block) {
+          const INT64 m = std::min(block, r.samples - s);
+          for (int k = 0; k < count; ++k) {
+            const int c = firstChannel + k;
+            convertRun(m_trial.type, out + static_cast<size_t>(k) * static_cast<size_t>(total) + at + s,
+                       data + r.offset + static_cast<size_t>(c) * static_cast<size_t>(r.channelStep) +
+                           static_cast<size_t>(s) * static_cast<size_t>(r.sampleStep),
+                       m, r.sampleStep, scale(c));
+          }
+        }
+        at += r.samples;
+      }
+    });
+  }
+  static constexpr INT64 kSweepBlock = 512;
+
   CRecordedTrial m_trial;
   int m_used = 0;
   std::vector<double> m_scales;
+  const uint64_t m_serial = nextSerial();
+  static uint64_t nextSerial() {
+    static std::atomic<uint64_t> serial{0};
+    return ++serial;
+  }
 };
 
 // Samples of an interleaved run converted at a time, all channels of them before the next: a

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
@@ -181,6 +182,65 @@ TEST(RecordedTrials, LongInterleavedRunsKeepEveryChannelsSamplesInOrder) {
       EXPECT_EQ(samplesOf(*made, c), want) << "channel " << c;
     }
   }
+}
+
+// The backups of a trial of interleaved runs read channel after channel in whole (as a save or
+// a fingerprint reads them), piece by piece, in another order, or broken off half way: every
+// read gives the channel's own values, bit for bit those the trial was made with.
+TEST(RecordedTrials, BackupsReadChannelAfterChannelGiveEachChannelsOwnValues) {
+  constexpr int kChannels = 70;
+  constexpr INT64 kLength = 9000;
+  const auto stored = [](int c, INT64 s) { return static_cast<float>(std::sin(0.001 * double(s) * (c + 1)) * (c + 1)); };
+  std::vector<unsigned char> bytes;
+  for (INT64 s = 0; s < kLength; ++s)
+    for (int c = 0; c < kChannels; ++c) appendFloat(bytes, stored(c, s));
+  const size_t second = bytes.size();
+  for (INT64 s = 0; s < 100; ++s)
+    for (int c = 0; c < kChannels; ++c) appendFloat(bytes, stored(c, kLength + s));
+  CMDTrialqv model;
+  ASSERT_TRUE(model.allocateChannels(kChannels));
+  auto recording = std::make_unique<CRecordedTrials>();
+  ASSERT_TRUE(recording->setModel(model));
+  std::vector<double> scales;
+  for (int c = 0; c < kChannels; ++c) scales.push_back(1e-13 * (c + 1));
+  recording->setScales(scales);
+  CRecordedTrial trial{CSampleBytes::hold(bytes), CSampleType::float32LE, kChannels,
+                       {{0, kLength, 4, 4 * kChannels}, {second, 100, 4, 4 * kChannels}}};
+  ASSERT_TRUE(recording->setTrial(0, trial));
+  const auto made = recording->make(0, CTrialIdentity());
+  ASSERT_TRUE(made);
+  const INT64 total = kLength + 100;
+  std::vector<std::vector<double>> want(kChannels);
+  for (int c = 0; c < kChannels; ++c) {
+    want[static_cast<size_t>(c)] = samplesOf(*made, c);
+    ASSERT_EQ(static_cast<INT64>(want[static_cast<size_t>(c)].size()), total);
+  }
+  const auto whole = [&](int c) {
+    std::vector<double> got;
+    EXPECT_TRUE(made->getChannel(c)->forBkDataPieces([&](const double* v, INT64 n) { got.insert(got.end(), v, v + n); }));
+    return got;
+  };
+  // Channel after channel, twice over.
+  for (int pass = 0; pass < 2; ++pass)
+    for (int c = 0; c < kChannels; ++c) ASSERT_EQ(whole(c), want[static_cast<size_t>(c)]) << "pass " << pass << " channel " << c;
+  // Backwards, and a sweep broken off half way through a channel, then taken up elsewhere.
+  for (int c = kChannels - 1; c >= 0; --c) ASSERT_EQ(whole(c), want[static_cast<size_t>(c)]) << "channel " << c;
+  for (int c = 0; c < 5; ++c) ASSERT_EQ(whole(c), want[static_cast<size_t>(c)]);
+  std::vector<double> half(static_cast<size_t>(total / 2));
+  ASSERT_EQ(made->getChannel(5)->copyBkData(0, total / 2, half.data()), total / 2);
+  EXPECT_TRUE(std::equal(half.begin(), half.end(), want[5].begin()));
+  for (int c : {40, 41, 6, 7, 69}) ASSERT_EQ(whole(c), want[static_cast<size_t>(c)]) << "channel " << c;
+  // Stretches in the middle of cached channels.
+  for (int c = 8; c < 12; ++c) ASSERT_EQ(whole(c), want[static_cast<size_t>(c)]);
+  std::vector<double> part(333);
+  ASSERT_EQ(made->getChannel(12)->copyBkData(0, total, std::vector<double>(static_cast<size_t>(total)).data()), total);
+  ASSERT_EQ(made->getChannel(13)->copyBkData(4000, 333, part.data()), 333);
+  EXPECT_TRUE(std::equal(part.begin(), part.end(), want[13].begin() + 4000));
+  // Each backup as it was made, held: a second trial made from the same bytes stores the same.
+  const auto held = recording->make(0, CTrialIdentity());
+  ASSERT_TRUE(held);
+  for (int c = 0; c < kChannels; ++c) ASSERT_NE(held->getChannel(c)->getBkData(), nullptr);
+  EXPECT_EQ(trialFingerprint(*made), trialFingerprint(*held));
 }
 
 TEST(RecordedTrials, RunsOutsideTheirBytesAreRefusedAndATrialWithoutSamplesIsTheModel) {
