@@ -473,6 +473,11 @@ int CDipoleFace8Import02_4DMSI::parse4DDipoles(CString path) {
   CArchive ar(file.get(), CArchive::load);
   CString line;
   while (readANSI(ar, line)) {
+    // The export's legend lines are skipped before anything else, so that a legend holding
+    // "Latency" or "Disk Media:" starts no block.
+    bool legend = false;
+    for (const char* word : {"Code", "Circle", "Square", "Triangle", "Dot", "Shape"}) legend = legend || has(line, word);
+    if (legend) continue;
     if (has(line, "Disk Media:")) {
       if (!read4DMSIFileInfo(ar)) break;
     } else if (has(line, "Latency")) {

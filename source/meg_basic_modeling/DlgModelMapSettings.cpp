@@ -17,14 +17,16 @@ namespace {
 
 const char* const kLeadfieldNames[] = {"Lf 1", "Lf 2", "Lf 3", "Normal", "Bcmp"};
 
-// One group of the three maps: two value labels, four edits.
-void addGroup(std::vector<afxui::DialogControl>& rows, const char* title, int y, const int ids[6]) {
+// One group of the three maps: two value labels, four edits. The measured group's minimum label
+// keeps its own spelling ("View Mininum"); the forward and inverse groups say "View Minimum".
+void addGroup(std::vector<afxui::DialogControl>& rows, const char* title, int y, const int ids[6],
+              const char* minimumLabel) {
   rows.push_back({IDC_STATIC, Control::GroupBox, title, 7, y, 160, 82});
   rows.push_back({IDC_STATIC, Control::Text, "Maximum", 14, y + 12, 40, 8});
   rows.push_back({ids[0], Control::Text, "", 60, y + 12, 100, 8});
   rows.push_back({IDC_STATIC, Control::Text, "Minimum", 14, y + 24, 40, 8});
   rows.push_back({ids[1], Control::Text, "", 60, y + 24, 100, 8});
-  const char* labels[] = {"View Maximum", "View Mininum", "Ratio (P)", "Ratio (N)"};
+  const char* labels[] = {"View Maximum", minimumLabel, "Ratio (P)", "Ratio (N)"};
   for (int k = 0; k < 4; ++k) {
     rows.push_back({IDC_STATIC, Control::Text, labels[k], 14, y + 38 + 10 * k, 50, 8});
     rows.push_back({ids[2 + k], Control::Edit, "", 66, y + 36 + 10 * k, 94, 10, ES_AUTOHSCROLL});
@@ -39,9 +41,9 @@ afxui::DialogTemplate settingsTemplate() {
                        S::IDC_COMP_RATIO_P, S::IDC_COMP_RATIO_N};
   const int diff[6] = {S::IDC_DIFF_MAX, S::IDC_DIFF_MIN, S::IDC_DIFF_VIEW_MAX, S::IDC_DIFF_VIEW_MIN,
                        S::IDC_DIFF_RATIO_P, S::IDC_DIFF_RATIO_N};
-  addGroup(rows, "Measured MEG Data", 7, meas);
-  addGroup(rows, "Forward Data", 92, comp);
-  addGroup(rows, "Inverse Data", 177, diff);
+  addGroup(rows, "Measured MEG Data", 7, meas, "View Mininum");
+  addGroup(rows, "Forward Data", 92, comp, "View Minimum");
+  addGroup(rows, "Inverse Data", 177, diff, "View Minimum");
   rows.push_back({IDC_STATIC, Control::Text, "GOF (%)", 14, 262, 40, 8});
   rows.push_back({S::IDC_GOF, Control::Text, "", 60, 262, 100, 8});
   rows.push_back({IDC_STATIC, Control::GroupBox, "Settings", 174, 7, 163, 250});

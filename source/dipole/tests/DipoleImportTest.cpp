@@ -307,6 +307,21 @@ TEST_F(DipoleImport, MsiRowValues) {
   EXPECT_EQ(d->label, "Non");
 }
 
+// A legend line of the export is skipped even when it names a block's header: the table starts
+// at the real header only.
+TEST_F(DipoleImport, MsiLegendLinesStartNoBlock) {
+  testsupport::MessageBoxRecorder boxes;
+  CDipoleFaceqv set;
+  import(set, write("l.txt", "Code Shape Latency legend\n"
+                             "1 2 3 4 5 6 7 8 9 10 11 12 13 a b c 1 L0\n"
+                             "Dot Disk Media: legend\n"
+                             "Latency\n"
+                             "12.5 1 2 3 0 0 10 30 0 0 0.95 0 1 a b c 2 L1\n"));
+  ASSERT_EQ(set.totalDipoles, 1);
+  EXPECT_EQ(set.dipoles[0]->label, "L1");
+  EXPECT_EQ(set.patientName, CDipoleFaceqv().patientName);
+}
+
 // Files that fit neither importer, or that are cut anywhere or hold endless lines, import what
 // they hold and never crash.
 TEST_F(DipoleImport, DamagedFilesNeverCrash) {

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -179,6 +180,13 @@ TEST_F(ModelingWindow, MapSettingsLoadStoreAndStepTheVoxels) {
   ASSERT_NE(w.mapSettingsDlg, nullptr);
   S& s = *w.mapSettingsDlg;
   EXPECT_TRUE(s.IsWindowVisible());
+  // The minimum labels of the three groups, top to bottom: the measured group's keeps its own
+  // spelling.
+  ASSERT_NE(s.dialogTemplate(), nullptr);
+  std::vector<std::string> minimumLabels;
+  for (const afxui::DialogControl& c : s.dialogTemplate()->controls)
+    if (std::string(c.text).rfind("View Min", 0) == 0) minimumLabels.emplace_back(c.text);
+  EXPECT_EQ(minimumLabels, (std::vector<std::string>{"View Mininum", "View Minimum", "View Minimum"}));
   EXPECT_EQ(testsupport::itemsOf(s, S::IDC_LEADFIELD),
             (std::vector<CString>{"Lf 1", "Lf 2", "Lf 3", "Normal", "Bcmp"}));
   EXPECT_EQ(testsupport::selectionOf(s, S::IDC_LEADFIELD), 4);

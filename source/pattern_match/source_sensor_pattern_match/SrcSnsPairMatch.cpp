@@ -66,6 +66,63 @@ void pairDifferences(int64_t n, const double* x, double* out) {
     for (int64_t j = i + 1; j < n; ++j) out[p++] = x[i] - x[j];
 }
 
+namespace {
+
+// Writes the three means of sums over m pairs (zeros without pairs); the pair count.
+int64_t threeMeans(int64_t m, const double sums[3], int32_t& count, double* out) {
+  for (int k = 0; k < 3; ++k) out[k] = m > 0 ? sums[k] / static_cast<double>(m) : 0.0;
+  count = m > 0 ? 3 : 0;
+  return m;
+}
+
+bool canMeasure(int64_t n, const double* x, const double* y, int32_t& count, const double* out) {
+  if (x != nullptr && y != nullptr && out != nullptr && count >= 3 && n > 0) return true;
+  count = 0;
+  return false;
+}
+
+}  // namespace
+
+int64_t gradient03C(int64_t n, const double* x, const double* y, int32_t& count, double* out) {
+  if (!canMeasure(n, x, y, count, out)) return 0;
+  double sums[3] = {};
+  int64_t m = 0;
+  for (int64_t j = 0; j < n; ++j)
+    for (int64_t k = j + 1; k < n; ++k) {
+      const double nx = x[j] * x[j] + x[k] * x[k], ny = y[j] * y[j] + y[k] * y[k];
+      if (nx == 0.0 || ny == 0.0) continue;
+      const double px = (x[j] - x[k]) / std::sqrt(nx), py = (y[j] - y[k]) / std::sqrt(ny);
+      sums[0] += (px - py) * (px - py);
+      sums[1] += px * py;
+      sums[2] += std::sqrt(px * px + py * py);
+      ++m;
+    }
+  return threeMeans(m, sums, count, out);
+}
+
+int64_t gradient03D(int64_t n, const double* x, const double* y, int32_t& count, double* out) {
+  if (!canMeasure(n, x, y, count, out)) return 0;
+  double sxx = 0.0, syy = 0.0;
+  for (int64_t i = 0; i < n; ++i) {
+    sxx += x[i] * x[i];
+    syy += y[i] * y[i];
+  }
+  double sums[3] = {};
+  int64_t m = 0;
+  if (sxx != 0.0 && syy != 0.0)
+    for (int64_t j = 0; j < n; ++j)
+      for (int64_t k = j + 1; k < n; ++k) {
+        const double xx = x[j] * x[k], yy = y[j] * y[k];
+        if (xx == 0.0 || yy == 0.0) continue;
+        sums[0] += std::fabs(std::fabs(x[j] - x[k]) / std::sqrt(std::fabs(xx)) -
+                             std::fabs(y[j] - y[k]) / std::sqrt(std::fabs(yy)));
+        sums[1] += yy / sxx - y[j] * y[j] / syy;
+        sums[2] += (yy / sxx) * (y[j] * y[j] / syy);
+        ++m;
+      }
+  return threeMeans(m, sums, count, out);
+}
+
 }  // namespace srcsnsmatch
 
 int CSrcSnsGrdMatch::checkInitPMGrdBuff(CSrcSnsAmpMatchqv* amp, int64_t n) {
@@ -127,6 +184,9 @@ int64_t CSrcSnsGrdMatch03AllSns::runPairs(int type, int64_t n, const double* mea
 
 int64_t CSrcSnsGrdMatch03AllSns::patternMatch04RadGrdCgc(int64_t& count, double* out) {
   if (m_pAmpMatch == nullptr || m_nPairs < 1 || out == nullptr) return 0;
+  // The pair vectors may have been emptied (cleanPMGrdBuff) since the last match.
+  if (m_measuredPairs.size() < static_cast<size_t>(m_nPairs) || m_computedPairs.size() < static_cast<size_t>(m_nPairs))
+    return 0;
   return m_pAmpMatch->patternMatch01AllSns(m_nPairs, m_measuredPairs.data(), m_computedPairs.data(), count, out);
 }
 

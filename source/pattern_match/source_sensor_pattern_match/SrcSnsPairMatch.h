@@ -37,6 +37,18 @@ int64_t pairCount(int type, int64_t n);
 // and product over i < j. The count written; -1 for another type.
 int64_t pairValues(int type, int64_t n, const double* x, double* out);
 
+// Two pair-gradient measures of n measured values x and computed values y, three results each
+// into out (count: on entry the slots provided, at least 3; on return the results written).
+// gradient03C: over the pairs j < k with x(j)^2 + x(k)^2 and y(j)^2 + y(k)^2 both non-zero,
+// px = (x(j) - x(k)) / sqrt(x(j)^2 + x(k)^2) and py likewise: the means of (px - py)^2, px py
+// and sqrt(px^2 + py^2). gradient03D: with Sxx = sum x^2 and Syy = sum y^2 both non-zero, over
+// the pairs with x(j) x(k) and y(j) y(k) non-zero: the means of
+// | |x(j) - x(k)| / sqrt|x(j) x(k)| - |y(j) - y(k)| / sqrt|y(j) y(k)| |, y(j) y(k) / Sxx - y(j)^2 / Syy
+// and (y(j) y(k) / Sxx) (y(j)^2 / Syy). Both return the number of pairs used; with none (or
+// too few slots) the results are 0, count 0 and the result 0.
+int64_t gradient03C(int64_t n, const double* x, const double* y, int32_t& count, double* out);
+int64_t gradient03D(int64_t n, const double* x, const double* y, int32_t& count, double* out);
+
 
 }  // namespace srcsnsmatch
 
@@ -46,11 +58,29 @@ class CSrcSnsGrdMatch {
   // Links the amplitude matcher and sizes the pair buffers for n sensors (and for its key
   // sensors); 0 without a matcher, for fewer than 2 sensors or when memory runs out.
   int checkInitPMGrdBuff(CSrcSnsAmpMatchqv* amp, int64_t n);
+  // Empties the two pair vectors; 1.
+  int cleanPMGrdBuff() {
+    m_measuredPairs.clear();
+    m_measuredPairs.shrink_to_fit();
+    m_computedPairs.clear();
+    m_computedPairs.shrink_to_fit();
+    return 1;
+  }
   CSrcSnsAmpMatchqv* m_pAmpMatch = nullptr;
   int64_t m_nSns = 0;
 
  protected:
   std::vector<double> m_measuredPairs, m_computedPairs;
+
+ private:
+  // The two further pair-gradient measures (srcsnsmatch::gradient03C and gradient03D); no
+  // matching routine calls them.
+  int64_t ccgBcmpBmea03C(int64_t n, const double* x, const double* y, int32_t& count, double* out) const {
+    return srcsnsmatch::gradient03C(n, x, y, count, out);
+  }
+  int64_t ccgBcmpBmea03D(int64_t n, const double* x, const double* y, int32_t& count, double* out) const {
+    return srcsnsmatch::gradient03D(n, x, y, count, out);
+  }
 };
 
 class CSrcSnsGrdMatch03AllSns : public CSrcSnsGrdMatch {
@@ -251,6 +281,21 @@ class CSrcPickMatchT {
     m_bPicked = false;
     if (record == nullptr || moment == nullptr || record->snsLf == nullptr) return 0;
     return fieldOf(record, moment);
+  }
+
+  // Releases the computed field, the picks and the picked values; N and K become 0. 1.
+  int cleanSnBcmBuf() {
+    for (auto* v : {&m_computed, &m_pickMeasured, &m_pickComputed, &m_cxcMeasured, &m_cxcComputed}) {
+      v->clear();
+      v->shrink_to_fit();
+    }
+    for (auto* v : {&m_chnlID, &m_pick, &m_pickChnl}) {
+      v->clear();
+      v->shrink_to_fit();
+    }
+    m_bComputed = m_bPicked = m_bMeasured = false;
+    m_nFwdSns = m_nPick = 0;
+    return 1;
   }
 
   const std::vector<int64_t>& picks() const { return m_pick; }

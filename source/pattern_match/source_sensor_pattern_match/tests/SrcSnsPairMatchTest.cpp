@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <type_traits>
 #include <vector>
 
@@ -119,6 +120,63 @@ TEST(SrcSnsGrdMatch, RefusesWhatItWasNotPreparedFor) {
   EXPECT_EQ(grd.cxcPm02KeySns(4, v.data(), v.data(), count, out.data()), 6);
 }
 
+// The two further pair-gradient measures on hand-worked pairs: three means, the pairs used as the
+// result; no pair, no variance or too few slots give zeros, count 0 and 0.
+TEST(SrcSnsGrdMatch, FurtherGradientMeasuresOfThePairs) {
+  struct Case {
+    const char* what;
+    bool d;  // gradient03D, else gradient03C
+    std::vector<double> x, y;
+    int32_t slots;
+    int64_t pairs;
+    std::array<double, 3> want;
+  };
+  const double r2 = std::sqrt(2.0);
+  const Case cases[] = {
+      {"C: one pair, opposite gradients", false, {1, 0}, {0, 1}, 6, 1, {4.0, -1.0, r2}},
+      {"C: three pairs", false, {3, 4, 0}, {1, 1, 1}, 3, 3, {2.04 / 3, 0.0, 2.2 / 3}},
+      {"C: all measured zero, no pair", false, {0, 0, 0}, {1, 2, 3}, 6, 0, {0, 0, 0}},
+      {"D: one pair", true, {1, 4}, {2, 8}, 6, 1, {0.0, 15.0 / 17, 16.0 / 289}},
+      {"D: pairs with a zero product left out", true, {1, 4, 0}, {2, 8, 5}, 6, 1,
+       {0.0, 16.0 / 17 - 4.0 / 93, (16.0 / 17) * (4.0 / 93)}},
+      {"D: computed all zero", true, {1, 2}, {0, 0}, 6, 0, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    std::array<double, 3> out = {9, 9, 9};
+    int32_t count = c.slots;
+    const int64_t n = static_cast<int64_t>(c.x.size());
+    const int64_t got = c.d ? srcsnsmatch::gradient03D(n, c.x.data(), c.y.data(), count, out.data())
+                            : srcsnsmatch::gradient03C(n, c.x.data(), c.y.data(), count, out.data());
+    EXPECT_EQ(got, c.pairs) << c.what;
+    EXPECT_EQ(count, c.pairs > 0 ? 3 : 0) << c.what;
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(out[k], c.want[k], 1e-14) << c.what << " " << k;
+  }
+  const std::vector<double> x = {1, 0}, y = {0, 1};
+  std::array<double, 3> out = {9, 9, 9};
+  int32_t count = 2;
+  EXPECT_EQ(srcsnsmatch::gradient03C(2, x.data(), y.data(), count, out.data()), 0) << "two slots";
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(out[2], 9.0) << "nothing written past the caller's slots";
+}
+
+// Emptying the pair buffers: the last match's pairs are gone, and a new set-up works again.
+TEST(SrcSnsGrdMatch, EmptiedPairBuffersGiveNoStaleMatch) {
+  CSrcSnsAmpMatchqv amp;
+  amp.ccgCmpSelect(1);
+  amp.m_nPairType = 6;
+  CSrcSnsGrdMatchqv grd;
+  ASSERT_EQ(grd.checkInitPMGrdBuff(&amp, 4), 1);
+  std::vector<double> c = {1.0, -2.0, 0.5, 3.0}, m = {1.2, -2.1, 0.4, 2.9};
+  std::array<double, 6> out{};
+  int64_t count = 0;
+  ASSERT_EQ(grd.cxcPm01allSns(4, m.data(), c.data(), count, out.data()), 6);
+  ASSERT_EQ(grd.patternMatch04RadGrdCgc(count, out.data()), 6);
+  EXPECT_EQ(grd.cleanPMGrdBuff(), 1);
+  EXPECT_EQ(grd.patternMatch04RadGrdCgc(count, out.data()), 0);
+  ASSERT_EQ(grd.checkInitPMGrdBuff(&amp, 4), 1);
+  EXPECT_EQ(grd.cxcPm01allSns(4, m.data(), c.data(), count, out.data()), 6);
+}
+
 TEST(SrcSnsPickMatch, EachSensorIsPickedOnceAndReadAtItsChannel) {
   CSrcSnsAmpMatchqv amp;
   amp.m_bPickSns = 1;
@@ -162,6 +220,20 @@ TEST(SrcSnsPickMatch, EachSensorIsPickedOnceAndReadAtItsChannel) {
 
   trial.pointers[5] = nullptr;
   EXPECT_EQ(pick.setPickSnsBcmBmea2MtxS(&trial, 0, 1, 7), 0) << "a picked channel is missing";
+
+  // Releasing the buffers forgets the field, the picks and the measured values; a new set-up
+  // starts again from nothing.
+  EXPECT_EQ(pick.cleanSnBcmBuf(), 1);
+  EXPECT_EQ(pick.m_nFwdSns, 0);
+  EXPECT_EQ(pick.m_nPick, 0);
+  EXPECT_TRUE(pick.picks().empty());
+  EXPECT_EQ(pick.bcmPickSnsPm(count, out.data()), 0);
+  EXPECT_EQ(pick.findAllSns2BcmPickBeam(), 0);
+  EXPECT_EQ(pick.getMom_AllFwdSnsBcm(&record, &mom, 1), 0) << "not prepared for six sensors";
+  ASSERT_EQ(pick.checkInitSnBcmBuf(&amp, 6, 6, 4), 1);
+  ASSERT_EQ(pick.getMom_AllFwdSnsBcm(&record, &mom, 1), 1);
+  ASSERT_EQ(pick.findAllSns2BcmPickBeam(), 1);
+  EXPECT_EQ(pick.picks(), (std::vector<int64_t>{5, 1, 4, 3}));
 }
 
 TEST(SrcSnsPickMatch, CrossChannelValuesAndTheAverageReference) {
