@@ -28,6 +28,12 @@ class CAnaDatProcessqv : public CAnaDatProcess6CoordConvers {
   int showXYZSpaceDlg(CWnd* parent);
   int showDimensionScaleDlg(CWnd* parent);
 
+  // Brings a freshly read DICOM volume into the system's axes: asks whether a thick-sliced
+  // series is doubled along z, exchanges y and z, then picks the renderer's view plane from the
+  // row and column cosines and mirrors the in-plane axes that run backwards. 1; 0 without a
+  // volume. Without a renderer the view plane is left alone.
+  int _transferDicom2qvCoordinates();
+
   CDlgAnaDataGrayScaleqv* dlgGrayScale = nullptr;  // owned; no operation makes it
   CDlgAnaDataProcessqv* dlgDimensionScale = nullptr;  // owned
   CDlgXYZTransform* dlgXYZTransform = nullptr;        // owned

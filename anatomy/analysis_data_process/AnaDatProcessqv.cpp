@@ -4,6 +4,11 @@
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "anatomy/analysis_data_process/DlgAnaDataProcess.h"
 #include "anatomy/analysis_data_process/DlgAnaVlmOperator.h"
+#include "afx/MessageBox.h"
+#include "display/slice_renderer/AtmDta2DRnd.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <new>
 
@@ -83,3 +88,34 @@ int CAnaDatProcessqv::showDimensionScaleDlg(CWnd* parent) {
 }
 
 int CAnaDatProcessqv::showProcessGrayScaleDlg(CWnd*) { return 0; }
+
+int CAnaDatProcessqv::_transferDicom2qvCoordinates() {
+  if (!anaData) return 0;
+  CAnaDataqv& v = *anaData;
+  // A series of few or thick slices is offered a doubling along z first.
+  const bool thick = std::max(v.dimX, v.dimY) / 2 >= v.dimZ || v.spaceZ >= 2 * std::min(v.spaceX, v.spaceY) ||
+                     v.dimZ <= 10;
+  if (thick && AfxMessageBox("Do you like to format the raw DICOM data?", MB_YESNO) == IDYES) doubleZ();
+  flipY2Z();  // also exchanges the y and z components of the cosines
+  // The cosines as each reversal leaves them: row in orientation[0..2], column in [3..5].
+  const double* o = v.orientation;
+  const float ax = std::fabs(static_cast<float>(o[0])) + std::fabs(static_cast<float>(o[3]));
+  const float ay = std::fabs(static_cast<float>(o[1])) + std::fabs(static_cast<float>(o[4]));
+  const float az = std::fabs(static_cast<float>(o[2])) + std::fabs(static_cast<float>(o[5]));
+  auto sum = [&](int a) { return o[a] + o[3 + a]; };
+  int plane = kPlaneCoronal;
+  if (ay > ax && ax < az) {
+    plane = kPlaneSagittal;
+    if (sum(1) > 0) reverseY();
+    if (sum(2) < 0) reverseZ();
+  } else if (ay < ax && ay < az) {
+    plane = kPlaneAxial;
+    if (sum(0) < 0) reverseX();
+    if (sum(2) < 0) reverseZ();
+  } else {
+    if (sum(0) < 0) reverseX();
+    if (sum(1) > 0) reverseY();
+  }
+  if (renderer) renderer->setCurrentViewPlane(plane);
+  return 1;
+}

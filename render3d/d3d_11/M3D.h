@@ -73,6 +73,9 @@ class CM3D : public CFmd3Dqv {
   int setupColorBkStd();
   int setupColorBkPro();
   static BYTE D3DGetFormatBitDepth(D3DFORMAT format);
+  // The engine's own camera and world arc ball, for views and dialogs that edit them in place.
+  CETUPcameraqv* getCamera() { return &m_worldViewProj.m_camera; }
+  CTRSmArchBallqv* getArcball4AllRotateTranslate() { return &m_worldViewProj.m_arcBall; }
 
   int checkDepthBackBufferFormats() { return 0; }
   int checkDepthFormat() { return 0; }

@@ -1,11 +1,14 @@
 // Orientation letters and slice-direction codes in the volume frame (x left, y superior,
 // z posterior), from vectors and from patient-orientation texts.
-#include "anatomy/analysis_data_process/AnaDatProcess6CoordConvers.h"
+#include "anatomy/analysis_data_process/AnaDatProcess.h"
+#include "anatomy/analysis_data/AnaData9File.h"
+#include "display/slice_renderer/AtmDta2DRnd.h"
 
 #include "afx/MessageBox.h"
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,6 +132,96 @@ TEST(AnaDatProcessOrientation, ScanDirectionNeedsOneLargestMove) {
   int v = 5;
   EXPECT_EQ(p.scanSliceDir(text, &v), 0);
   EXPECT_EQ(v, 5);
+}
+
+// A DICOM grid (x along the rows, y along the columns, z the slices) with word x*100+y*10+z.
+void dicomGrid(CAnaDataqv& v, INT64 nx, INT64 ny, INT64 nz, double sz, const double (&cosines)[6]) {
+  WORD* block = new WORD[static_cast<size_t>(nx * ny * nz)];
+  for (INT64 x = 0; x < nx; ++x)
+    for (INT64 y = 0; y < ny; ++y)
+      for (INT64 z = 0; z < nz; ++z) block[(x * ny + y) * nz + z] = static_cast<WORD>(x * 100 + y * 10 + z);
+  v.setVoxels(block, nx, ny, nz);
+  v.spaceX = v.spaceY = 1.0;
+  v.spaceZ = sz;
+  std::copy(std::begin(cosines), std::end(cosines), v.orientation);
+}
+
+TEST(AnaDatProcessOrientation, DicomVolumeBroughtIntoSystemAxes) {
+  // Patient cosines (row, column); after y and z are exchanged, the plane follows the two axes
+  // the image spans and the in-plane axes that run backwards are mirrored.
+  const struct {
+    double cosines[6];
+    int plane;
+    bool mirrorX, mirrorY, mirrorZ;  // of the grid after the y-z exchange
+  } cases[] = {
+      {{1, 0, 0, 0, 1, 0}, kPlaneAxial, false, false, false},
+      {{-1, 0, 0, 0, -1, 0}, kPlaneAxial, true, false, true},
+      {{1, 0, 0, 0, 0, -1}, kPlaneCoronal, false, false, false},
+      {{-1, 0, 0, 0, 0, 1}, kPlaneCoronal, true, true, false},
+      {{0, 1, 0, 0, 0, -1}, kPlaneSagittal, false, false, false},
+      {{0, -1, 0, 0, 0, 1}, kPlaneSagittal, false, true, true},
+  };
+  for (const auto& c : cases) {
+    CAnaDataqv v;
+    dicomGrid(v, 3, 4, 12, 1.0, c.cosines);  // 12 slices of 1 mm: not thick, nothing asked
+    CAtmDta2DRndqv renderer;
+    ASSERT_EQ(renderer.attachAnaData(&v), 1);
+    CAnaDatProcessqv p;
+    p.anaData = &v;
+    p.renderer = &renderer;
+    std::vector<std::string> texts;
+    auto previous = AfxSetMessageBoxHandler([&](const CString& t, UINT) {
+      texts.push_back(t.toUtf8());
+      return int(IDNO);
+    });
+    EXPECT_EQ(p._transferDicom2qvCoordinates(), 1);
+    AfxSetMessageBoxHandler(previous);
+    EXPECT_TRUE(texts.empty());
+    EXPECT_EQ(renderer.getCurrentViewPlane(), c.plane) << c.cosines[0] << c.cosines[1] << c.cosines[4];
+    ASSERT_EQ(v.dimX, 3);
+    ASSERT_EQ(v.dimY, 12);
+    ASSERT_EQ(v.dimZ, 4);
+    for (INT64 x = 0; x < 3; ++x)
+      for (INT64 y = 0; y < 12; ++y)
+        for (INT64 z = 0; z < 4; ++z) {
+          const INT64 sx = c.mirrorX ? 2 - x : x, slice = c.mirrorY ? 11 - y : y, col = c.mirrorZ ? 3 - z : z;
+          ASSERT_EQ(v.voxels[(x * 12 + y) * 4 + z], sx * 100 + col * 10 + slice) << x << " " << y << " " << z;
+        }
+  }
+}
+
+TEST(AnaDatProcessOrientation, ThickDicomSeriesOfferedADoubledZ) {
+  const double axial[6] = {1, 0, 0, 0, 1, 0};
+  const struct {
+    INT64 nx, nz;
+    double sz;
+    bool asks;
+  } cases[] = {
+      {4, 12, 1.0, false}, {4, 12, 2.0, true},  // spacing twice the in-plane one
+      {4, 10, 1.0, true},                       // ten slices or fewer
+      {24, 12, 1.0, true},                      // half the width reaches the slice count
+  };
+  for (const auto& c : cases)
+    for (int answer : {IDNO, IDYES}) {
+      CAnaDataqv v;
+      dicomGrid(v, c.nx, 4, c.nz, c.sz, axial);
+      CAnaDatProcessqv p;
+      p.anaData = &v;  // no renderer: the plane is not set, the axes still are
+      std::vector<std::string> texts;
+      auto previous = AfxSetMessageBoxHandler([&](const CString& t, UINT) {
+        texts.push_back(t.toUtf8());
+        return answer;
+      });
+      EXPECT_EQ(p._transferDicom2qvCoordinates(), 1);
+      AfxSetMessageBoxHandler(previous);
+      EXPECT_EQ(texts, c.asks ? std::vector<std::string>{"Do you like to format the raw DICOM data?"}
+                              : std::vector<std::string>{});
+      const INT64 slices = c.asks && answer == IDYES ? 2 * c.nz : c.nz;
+      EXPECT_EQ(v.dimY, slices) << c.nx << " " << c.nz << " " << c.sz;
+      EXPECT_EQ(v.dimZ, 4);
+    }
+  CAnaDatProcessqv none;
+  EXPECT_EQ(none._transferDicom2qvCoordinates(), 0);
 }
 
 }  // namespace

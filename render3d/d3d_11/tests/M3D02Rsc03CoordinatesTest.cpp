@@ -56,6 +56,15 @@ TEST(M3D02Rsc03Coordinates, WorldFollowsTheArcBallAndItsDrags) {
   EXPECT_FLOAT_EQ(ball.GetRadius(), 0.7f);
 }
 
+TEST(M3D02Rsc03Coordinates, ViewsReachTheEnginesOwnCameraAndArcBall) {
+  // What a view edits through the two accessors is what the next frame's world and view use.
+  CM3Dqv engine;
+  engine.getArcball4AllRotateTranslate()->setTransltWorld(0, 3, 0);
+  engine.setWorldTRS(nullptr);
+  EXPECT_TRUE(sameMatrix(stored(engine.m_World), stored(XMMatrixTranslation(0, 3, 0))));
+  EXPECT_EQ(engine.getCamera(), &engine.camera());
+}
+
 TEST(M3D02Rsc03Coordinates, CameraIntoTheEngineAndBack) {
   CM3Dqv engine;
   CETUPcameraqv& camera = engine.camera();
