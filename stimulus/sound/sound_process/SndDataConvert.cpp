@@ -107,6 +107,32 @@ __attribute__((target_clones("avx2", "default"))) void firBlock32(const double* 
   std::memcpy(sums, a, sizeof a);
 }
 
+// The same thirty-two frames in eight-lane registers where the processor has them; each lane
+// still adds its frame's taps in their order, without fused multiply-add.
+__attribute__((target("avx512f"), optimize("fp-contract=off"))) void firBlock32Wide(const double* x, const size_t* start, const double* h,
+                                                       size_t taps, size_t k, double* sums) {
+  using Oct = double __attribute__((vector_size(64)));
+  constexpr int kOcts = 4;
+  Oct a[kOcts] = {};
+  for (size_t n = 0; n < taps; ++n) {
+    const double* p = x + start[n] + k;
+    const Oct hn = {h[n], h[n], h[n], h[n], h[n], h[n], h[n], h[n]};
+    for (int q = 0; q < kOcts; ++q) {
+      Oct v;
+      std::memcpy(&v, p + 8 * q, sizeof v);
+      a[q] += hn * v;
+    }
+  }
+  std::memcpy(sums, a, sizeof a);
+}
+
+using FirBlock = void (*)(const double*, const size_t*, const double*, size_t, size_t, double*);
+
+FirBlock firBlock32Best() {
+  static const FirBlock chosen = __builtin_cpu_supports("avx512f") ? &firBlock32Wide : &firBlock32;
+  return chosen;
+}
+
 }  // namespace
 
 int CSndDataConvertqv::sndDataBitSample8To16(int report) {
@@ -297,10 +323,11 @@ int CSndDataConvertqv::sndDataSampleRateDecrease(int factor) {
         }
       }
       const double* x = phases;
+      const FirBlock block = firBlock32Best();
       size_t k = 0;
       for (; k + 32 <= count; k += 32) {
         double sums[32];
-        firBlock32(x, start.data(), h.data(), taps, k, sums);
+        block(x, start.data(), h.data(), taps, k, sums);
         for (size_t b = 0; b < 32; ++b)
           putCentred(out, (k0 + k + b) * channels + c, bits, static_cast<int>(std::lround(sums[b])));
       }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -281,5 +282,54 @@ TEST_F(Convert, RefusalsShowTheirMessageAndChangeNothing) {
     } else {
       EXPECT_EQ(boxes.count(), 0u);
     }
+  }
+}
+
+// Reduction of stereo noise, long enough for every blocked path (the wide registers where the
+// processor has them): each kept frame is its taps summed one after another in their order,
+// rounded, bit for bit, with the edge frames held.
+TEST_F(Convert, ReducedNoiseIsEachFramesTapsSummedInOrder) {
+  const auto taps = [](int factor) {
+    const int half = 32 * factor;
+    const double fc = 0.85 * 0.5 / factor, pi = std::acos(-1.0);
+    std::vector<double> h(2 * half + 1);
+    double sum = 0;
+    for (int n = -half; n <= half; ++n) {
+      const double x = 2 * pi * fc * n;
+      const double sinc = n == 0 ? 1.0 : std::sin(x) / (pi * n) / (2 * fc);
+      const double t = static_cast<double>(n + half) / (2 * half);
+      h[n + half] = sinc * (0.42 - 0.5 * std::cos(2 * pi * t) + 0.08 * std::cos(4 * pi * t));
+      sum += h[n + half];
+    }
+    for (double& v : h) v /= sum;
+    return h;
+  };
+  constexpr size_t kFrames = 9001;
+  std::vector<int16_t> noise(2 * kFrames);
+  uint32_t x = 77;
+  for (int16_t& v : noise) {
+    x = x * 1664525u + 1013904223u;
+    v = static_cast<int16_t>(x >> 16);
+  }
+  for (int factor : {2, 4}) {
+    SCOPED_TRACE(factor);
+    set16(sound, noise, pcm(2, 44100, 16));
+    ASSERT_EQ(factor == 2 ? conv.sndDataSampleRateTo22050() : conv.sndDataSampleRateTo11025(), 1);
+    const std::vector<int16_t> out = words(sound);
+    const size_t kept = (kFrames + factor - 1) / factor;
+    ASSERT_EQ(out.size(), 2 * kept);
+    const std::vector<double> h = taps(factor);
+    const size_t half = h.size() / 2;
+    for (size_t k = 0; k < kept; ++k)
+      for (size_t c = 0; c < 2; ++c) {
+        double acc = 0;
+        for (size_t n = 0; n < h.size(); ++n) {
+          const size_t j = k * factor + n;
+          const size_t f = j < half ? 0 : std::min(j - half, kFrames - 1);
+          acc += h[n] * noise[2 * f + c];
+        }
+        const int want = std::clamp(static_cast<int>(std::lround(acc)), -32768, 32767);
+        ASSERT_EQ(out[2 * k + c], want) << "frame " << k << " channel " << c;
+      }
   }
 }
