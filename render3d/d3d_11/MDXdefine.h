@@ -1,4 +1,4 @@
-// The engine's vertex records D3DVTX_PNCs and D3DVTX_PNCd, the primitive types as Direct3D 9
+// The engine's vertex records D3DVTX_PNCs, D3DVTX_PNCd and D3DVTX_PNCds, the primitive types as Direct3D 9
 // numbers them, and CMDXdefine's static colour conversions, vertex-format indices and
 // primitive counts.
 #pragma once
@@ -24,6 +24,17 @@ struct D3DVTX_PNCd {
   DirectX::XMFLOAT4 color;
 };
 
+// A vertex of format 3: position, normal, diffuse and specular colour, four floats each.
+struct D3DVTX_PNCds {
+  DirectX::XMFLOAT4 position;
+  DirectX::XMFLOAT4 normal;
+  DirectX::XMFLOAT4 diffuse;
+  DirectX::XMFLOAT4 specular;
+};
+
+static_assert(sizeof(D3DVTX_PNCds) == 64 && offsetof(D3DVTX_PNCds, diffuse) == 32 &&
+                  offsetof(D3DVTX_PNCds, specular) == 48,
+              "the stride and offsets of the type-3 input layout");
 static_assert(sizeof(D3DVTX_PNCs) == 48 && offsetof(D3DVTX_PNCs, normal) == 16 && offsetof(D3DVTX_PNCs, color) == 32,
               "the stride and offsets of the type-2 input layout");
 static_assert(sizeof(D3DVTX_PNCd) == 48 && offsetof(D3DVTX_PNCd, normal) == 16 && offsetof(D3DVTX_PNCd, color) == 32,

@@ -276,7 +276,7 @@ int CDlgWaveCxcCntmap::spinSelect(int delta) {
   return 1;
 }
 
-void CDlgWaveCxcCntmap::fitTop() {
+void CDlgWaveCxcCntmap::onFitTop() {
   if (!takeFields()) return;
   CSnsCohDataqv* data = classData();
   if (!data) return;
@@ -286,7 +286,7 @@ void CDlgWaveCxcCntmap::fitTop() {
   redraw(true);
 }
 
-void CDlgWaveCxcCntmap::toggleAnimation() {
+void CDlgWaveCxcCntmap::onAnimate() {
   applySettings();
   CStaticCxcLink3D& v = linkView();
   KillTimer(kAnimationTimer);
@@ -312,7 +312,7 @@ void CDlgWaveCxcCntmap::animationStep() {
   m_btnAnimate.SetWindowText("Stop...");
 }
 
-void CDlgWaveCxcCntmap::networkStatistics() {
+void CDlgWaveCxcCntmap::onNetworkStatistics() {
   if (!takeFields()) return;
   CStaticCxcLink3D& v = linkView();
   CString text = v.getNetworkStatistics(graphThreshold != 0);
@@ -325,7 +325,7 @@ void CDlgWaveCxcCntmap::networkStatistics() {
   showFields();
 }
 
-void CDlgWaveCxcCntmap::showSettingsDialog() {
+void CDlgWaveCxcCntmap::onSettings() {
   if (!m_pSettings) {
     m_pSettings = new CDlgMegCxcShow3DStdSet();
     if (!m_pSettings->Create(CDlgMegCxcShow3DStdSet::IDD)) AfxMessageBox("Error creating Dialog!");
@@ -495,12 +495,12 @@ void CDlgWaveCxcCntmap::OnSelchangeSeeds() {
   if (m_comboSeeds.GetCurSel() >= 0 && linkView().updateMEGData()) redraw(true);
 }
 
-void CDlgWaveCxcCntmap::OnThresholdSpin(NMHDR* header, LRESULT* result) {
+void CDlgWaveCxcCntmap::onSpinThreshold(NMHDR* header, LRESULT* result) {
   *result = 0;
   spinThreshold(reinterpret_cast<NMUPDOWN*>(header)->iDelta);
 }
 
-void CDlgWaveCxcCntmap::OnSelectSpin(NMHDR* header, LRESULT* result) {
+void CDlgWaveCxcCntmap::onSpinSelect(NMHDR* header, LRESULT* result) {
   *result = 0;
   spinSelect(reinterpret_cast<NMUPDOWN*>(header)->iDelta);
 }
@@ -575,12 +575,12 @@ BEGIN_MESSAGE_MAP(CDlgWaveCxcCntmap, CDialogEx)
   ON_EN_CHANGE(IDC_THRESHOLD, &CDlgWaveCxcCntmap::OnEditChange)
   ON_EN_CHANGE(IDC_SELECT_BEGIN, &CDlgWaveCxcCntmap::OnEditChange)
   ON_CBN_SELCHANGE(IDC_SEEDS, &CDlgWaveCxcCntmap::OnSelchangeSeeds)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_THRESHOLD_SPIN, &CDlgWaveCxcCntmap::OnThresholdSpin)
-  ON_NOTIFY(UDN_DELTAPOS, IDC_SELECT_SPIN, &CDlgWaveCxcCntmap::OnSelectSpin)
-  ON_BN_CLICKED(IDC_FIT_TOP, &CDlgWaveCxcCntmap::fitTop)
-  ON_BN_CLICKED(IDC_ANIMATE, &CDlgWaveCxcCntmap::toggleAnimation)
-  ON_BN_CLICKED(IDC_STATISTICS, &CDlgWaveCxcCntmap::networkStatistics)
-  ON_BN_CLICKED(IDC_SETTINGS, &CDlgWaveCxcCntmap::showSettingsDialog)
+  ON_NOTIFY(UDN_DELTAPOS, IDC_THRESHOLD_SPIN, &CDlgWaveCxcCntmap::onSpinThreshold)
+  ON_NOTIFY(UDN_DELTAPOS, IDC_SELECT_SPIN, &CDlgWaveCxcCntmap::onSpinSelect)
+  ON_BN_CLICKED(IDC_FIT_TOP, &CDlgWaveCxcCntmap::onFitTop)
+  ON_BN_CLICKED(IDC_ANIMATE, &CDlgWaveCxcCntmap::onAnimate)
+  ON_BN_CLICKED(IDC_STATISTICS, &CDlgWaveCxcCntmap::onNetworkStatistics)
+  ON_BN_CLICKED(IDC_SETTINGS, &CDlgWaveCxcCntmap::onSettings)
   ON_COMMAND(ID_REFRESH, &CDlgWaveCxcCntmap::OnRefresh)
   ON_COMMAND(ID_COHERENCE_MANAGER, &CDlgWaveCxcCntmap::OnCoherenceManager)
   ON_COMMAND(ID_SETUP_SENSOR, &CDlgWaveCxcCntmap::OnSetupSensor)

@@ -62,12 +62,12 @@ class CDlgWaveCxcCntmap : public CDialogEx {
   // An up-down change: -1 (the upper arrow) increases, +1 decreases.
   int spinThreshold(int delta);
   int spinSelect(int delta);
-  void fitTop();
-  void toggleAnimation();
+  void onFitTop();
+  void onAnimate();
   // One tick of timer 100.
   void animationStep();
-  void networkStatistics();
-  void showSettingsDialog();
+  void onNetworkStatistics();
+  void onSettings();
 
   CPoint lastPoint{0, 0};
   CComboBox m_comboSeeds;
@@ -135,8 +135,8 @@ class CDlgWaveCxcCntmap : public CDialogEx {
   afx_msg void OnUpdate();
   afx_msg void OnEditChange();
   afx_msg void OnSelchangeSeeds();
-  afx_msg void OnThresholdSpin(NMHDR* header, LRESULT* result);
-  afx_msg void OnSelectSpin(NMHDR* header, LRESULT* result);
+  afx_msg void onSpinThreshold(NMHDR* header, LRESULT* result);
+  afx_msg void onSpinSelect(NMHDR* header, LRESULT* result);
   afx_msg void OnRefresh();
   afx_msg void OnCoherenceManager();
   afx_msg void OnSetupSensor();

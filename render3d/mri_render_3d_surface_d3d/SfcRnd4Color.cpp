@@ -63,9 +63,11 @@ int CSfcRnd3Normal::averageNormal4SmoothMriMsi() {
 namespace {
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
-// The colour of one vertex: m merged with the source colour at the vertex's position.
+// The colour of one vertex: m merged with the source colour at the vertex's position. Mode 2
+// halves the MRI colour for one-colour vertices; the two-colour merge takes 2s - m instead.
 DirectX::XMFLOAT4 mergedColour(const DirectX::XMFLOAT4& position, const DirectX::XMFLOAT4& m,
-                               CFaceVolumSourceImageqv* source, int mode, float mriRatio, float srcRatio) {
+                               CFaceVolumSourceImageqv* source, int mode, float mriRatio, float srcRatio,
+                               bool twoColours = false) {
   const double point[3] = {position.x, position.y, position.z};
   uint32_t rgb[3] = {0, 0, 0};
   source->getSamPtColorDW(point, rgb);
@@ -77,7 +79,7 @@ DirectX::XMFLOAT4 mergedColour(const DirectX::XMFLOAT4& position, const DirectX:
     switch (mode) {
       case 0: out[i] = s[i]; break;
       case 1: out[i] = clamp01(c[i] + s[i]); break;
-      case 2: out[i] = clamp01(c[i] / 2 + s[i]); break;
+      case 2: out[i] = clamp01(twoColours ? 2 * s[i] - c[i] : c[i] / 2 + s[i]); break;
       case 3: out[i] = clamp01(c[i] * mriRatio + s[i] * srcRatio); break;
       default: out[i] = c[i]; break;
     }
@@ -93,6 +95,19 @@ int CSfcRnd4Color::mergeMriMegPNC(const D3DVTX_PNCd* mri, CFaceVolumSourceImageq
     msi[k].color = mergedColour(mri[k].position, mri[k].color, source, m_nMergeMode, float(m_dMriRatio),
                                 float(m_dSrcRatio));
   recordMergeMode(data);
+  return 1;
+}
+
+int CSfcRnd4Color::mergeMriMegPNCC(const D3DVTX_PNCds* mri, CFaceVolumSourceImageqv* source, INT64 count,
+                                   D3DVTX_PNCds* msi, CData4SfcRndqv* data) {
+  if (!mri || !msi || !source || !data) return 0;
+  // Mode and fractions are the ones the data set recorded; nothing is recorded here.
+  const int mode = data->m_nMergeModeRec;
+  const float mriRatio = float(data->m_dMriWeightRec), srcRatio = float(data->m_dSrcWeightRec);
+  for (INT64 k = 0; k < count; ++k) {
+    msi[k].diffuse = mergedColour(mri[k].position, mri[k].diffuse, source, mode, mriRatio, srcRatio, true);
+    msi[k].specular = mergedColour(mri[k].position, mri[k].specular, source, mode, mriRatio, srcRatio, true);
+  }
   return 1;
 }
 

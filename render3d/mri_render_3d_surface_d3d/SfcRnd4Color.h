@@ -29,6 +29,10 @@ class CSfcRnd4Color : public CSfcRnd3Normal {
   // The merged colour of each of `count` vertices of `mri` into `msi` by m_nMergeMode. 1.
   int mergeMriMegPNC(const D3DVTX_PNCd* mri, CFaceVolumSourceImageqv* source, INT64 count, D3DVTX_PNCd* msi,
                      CData4SfcRndqv* data);
+  // The same for vertices of two colours, each merged on its own, with the mode and fractions
+  // recorded in `data` (2s - m in mode 2); records nothing. 0 without buffers, source or data.
+  int mergeMriMegPNCC(const D3DVTX_PNCds* mri, CFaceVolumSourceImageqv* source, INT64 count, D3DVTX_PNCds* msi,
+                      CData4SfcRndqv* data);
   // Colours the vertices in place from `base` and the source by m_nMergeMode. 1.
   int addSrc2MriMSIpnc(D3DVTX_PNCd* vertices, CFaceVolumSourceImageqv* source, INT64 count,
                        DirectX::XMVECTORF32 base, CData4SfcRndqv* data);

@@ -226,6 +226,7 @@ BEGIN_MESSAGE_MAP(CDlgMSI3DView06Neuronet, CDlgMSI3DView04SrcImg)
                    &CDlgMSI3DView06Neuronet::OnNetSwitch)
   ON_COMMAND_RANGE(CDlgMSI3DView06Neuronet::ID_NET_MATERIAL_BASIC, CDlgMSI3DView06Neuronet::ID_NET_MATERIAL_NEGATIVE,
                    &CDlgMSI3DView06Neuronet::OnNetMaterial)
+  ON_COMMAND(CDlgMSI3DView06Neuronet::ID_NET_LINK_COLOR, &CDlgMSI3DView06Neuronet::OnNoAction)
 END_MESSAGE_MAP()
 
 bool CDlgMSI3DView06Neuronet::syncNeuronet(bool report) {
@@ -355,6 +356,7 @@ BEGIN_MESSAGE_MAP(CDlgMSI3DView07Integration, CDlgMSI3DView06VirtWavNet)
   ON_COMMAND(CDlgMSI3DView07Integration::ID_NET_COORDINATES, &CDlgMSI3DView07Integration::OnNetCoordinates)
   ON_COMMAND(CDlgMSI3DView07Integration::ID_MRI_CONSTRAIN, &CDlgMSI3DView07Integration::OnMriConstrain)
   ON_COMMAND(CDlgMSI3DView07Integration::ID_MULTI_VOLUME_OPERATOR, &CDlgMSI3DView07Integration::OnMultiVolumeOperator)
+  ON_COMMAND(CDlgMSI3DView07Integration::ID_CHECK_FIDUCIALS, &CDlgMSI3DView07Integration::OnNoAction)
 END_MESSAGE_MAP()
 
 void CDlgMSI3DView07Integration::OnMriCoordinates() {

@@ -159,6 +159,10 @@ class CDlgMSI3DView02EEG : public CDlgMSI3DView01Basic {
     ID_SHOW_SEEG_PROBE_ACTIVE = 2357,
     ID_SHOW_SEEG_CONTACTS = 2361,
     ID_SEEG_PROBE_MANAGER = 2358,
+    // The electrode 3D shape items: bound, with no effect.
+    ID_ELECTRODE_TORUS = 2346,
+    ID_ELECTRODE_BALL = 2347,
+    ID_ELECTRODE_CUBE = 2348,
   };
   using CDlgMSI3DView01Basic::CDlgMSI3DView01Basic;
 
@@ -171,6 +175,9 @@ class CDlgMSI3DView02EEG : public CDlgMSI3DView01Basic {
   void OnShowSeegProbeActive();
   void OnShowSeegContacts();
   void OnSeegProbeManager();
+  // The items bound to no action of this viewer (2346 to 2348, 2625, 2335, 2647).
+  void OnNoAction() {}
+  void OnNoActionRange(UINT) {}
 
   // The electrodes' activity switch (the dataset keeps none of its own).
   INT32 m_iShowElectrodeActive = 1;
@@ -211,6 +218,7 @@ class CDlgMSI3DView02MEG : public CDlgMSI3DView02EEG {
     ID_SHOW_ALL_COILS = 2673,
     ID_DEWAR_MOVE = 2616,
     ID_DEWAR_ROTATE = 2618,
+    ID_DEWAR_RESTORE = 2625,  // bound, with no effect
   };
   using CDlgMSI3DView02EEG::CDlgMSI3DView02EEG;
 
@@ -370,6 +378,7 @@ class CDlgMSI3DView06Neuronet : public CDlgMSI3DView04SrcImg {
     ID_NET_CODED_COLOR = 2336,
     ID_NET_CODED_SIZE = 2337,
     ID_NET_DIRECTION = 2338,
+    ID_NET_LINK_COLOR = 2335,  // bound, with no effect
   };
   using CDlgMSI3DView04SrcImg::CDlgMSI3DView04SrcImg;
 
@@ -429,6 +438,7 @@ class CDlgMSI3DView07Integration : public CDlgMSI3DView06VirtWavNet {
     ID_NET_COORDINATES = 2325,
     ID_MRI_CONSTRAIN = 2704,
     ID_MULTI_VOLUME_OPERATOR = 2360,
+    ID_CHECK_FIDUCIALS = 2647,  // "Co-register MEG/EEG to MRI/CT": bound, with no effect
   };
   using CDlgMSI3DView06VirtWavNet::CDlgMSI3DView06VirtWavNet;
 

@@ -192,7 +192,7 @@ TEST_F(CxcLinkWindow, WithoutClassDataTheViewStillTakesTheSettings) {
   // The up-downs and "Fit Top" do nothing without data.
   EXPECT_EQ(w.spinThreshold(-1), 0);
   EXPECT_EQ(w.spinSelect(-1), 0);
-  w.fitTop();
+  w.onFitTop();
   EXPECT_DOUBLE_EQ(v.lowLimit, 0.7);
   // Without a dataset the load changes nothing.
   CArrayMEDataSetqv empty;

@@ -294,6 +294,38 @@ TEST_F(MSI3DViewer, TheMenuBarHoldsEveryPopupAndItsChecksFollowTheData) {
   EXPECT_EQ(boxes.texts()[1].toUtf8(), "No source data to export?!");
 }
 
+TEST_F(MSI3DViewer, TheItemsBoundToNoActionAreOnTheMenuAndChangeNothing) {
+  D* dlg = open();
+  ASSERT_NE(dlg, nullptr);
+  CMenu* bar = dlg->GetMenu();
+  ASSERT_NE(bar, nullptr);
+  const struct {
+    int popup;
+    UINT command;
+    const char* text;
+  } items[] = {{2, 2346, "Torus"},
+               {2, 2347, "Ball"},
+               {2, 2348, "Cube"},
+               {3, 2625, "Dewar Restore"},
+               {6, 2335, "Show Network Link Color"},
+               {7, 2647, "Co-register MEG/EEG to MRI/CT"}};
+  const CDatasetDisplay before = data.data->getDisplaySettings();
+  const int mode = dlg->m_view.m_iMouseMode;
+  for (const auto& item : items) {
+    SCOPED_TRACE(item.text);
+    CString text;
+    ASSERT_NE(bar->GetSubMenu(item.popup), nullptr);
+    bar->GetSubMenu(item.popup)->GetMenuString(item.command, text, MF_BYCOMMAND);
+    EXPECT_EQ(text.toUtf8(), item.text);
+    dlg->SendMessage(WM_COMMAND, item.command, 0);
+    EXPECT_EQ(dlg->m_view.m_iMouseMode, mode);
+    EXPECT_EQ(boxes.count(), 0u);
+  }
+  const CDatasetDisplay after = data.data->getDisplaySettings();
+  EXPECT_EQ(after.sensors.showSensors, before.sensors.showSensors);
+  EXPECT_EQ(after.electrodes.showElectrodes, before.electrodes.showElectrodes);
+}
+
 TEST_F(MSI3DViewer, TheContextMenuOverTheViewIsTheViewsAtTheConvertedPoint) {
   D* dlg = open();
   ASSERT_NE(dlg, nullptr);
