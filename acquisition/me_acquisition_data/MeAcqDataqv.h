@@ -282,6 +282,9 @@ class CMeAcqData {
   int acqInfoInt7 = 0;
   // Acquisition status and recording hand-over.
   std::atomic<int> acqStatus{kAcqNone};
+  // Not 0 while a processing step works on the data set; views that draw from it show a note
+  // instead of the data meanwhile. Not stored in the data-set file.
+  std::atomic<int> processingFlag{0};
   int recordMode = 0;
   int switchMode = 0;
   void* saveThread = nullptr;  // the recorder's worker handles; owned by the recording layer

@@ -290,8 +290,13 @@ int CStaticImpedanceMapqv::renderMap(CDC* paintDC) {
 void CStaticImpedanceMapqv::OnPaint() {
   CPaintDC dc(this);
   if (!m_pTrial.load() && m_pData.load()) bindData(nullptr);
-  if (!m_pData.load() || !m_pTrial.load()) {
+  CMeAcqDataqv* data = m_pData.load();
+  if (!data || !m_pTrial.load()) {
     dc.TextOut(10, 10, CString("No MEG data"));
+    return;
+  }
+  if (data->processingFlag.load(std::memory_order_acquire) != 0) {
+    dc.TextOut(10, 10, CString("MEG/EEG data processing in progress..."));
     return;
   }
   if (renderMap(&dc) && m_pMemDC) dc.BitBlt(0, 0, m_rcClient.Width(), m_rcClient.Height(), m_pMemDC, 0, 0, SRCCOPY);

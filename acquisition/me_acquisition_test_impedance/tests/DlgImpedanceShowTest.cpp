@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ShownTestRig.h"
+#include "afxui/DC.h"
 #include "afxui/MouseInput.h"
 #include "afxui/UserInput.h"
 #include "testsupport/TestSupport.h"
@@ -254,4 +255,40 @@ TEST(DlgImpedanceShow, ASizeChangeStretchesTheMapAndTheList) {
   EXPECT_EQ(list.bottom, 890);
   // The memory surface is made again at the new size.
   EXPECT_EQ(rig.map().m_pMemDC, nullptr);
+}
+
+// While a processing step works on the data set the map shows a note in place of the electrodes;
+// once it ends the map is drawn again.
+TEST(DlgImpedanceShow, TheMapGivesWayToANoteWhileTheDataSetIsProcessed) {
+  DlgRig rig;
+  CStaticImpedanceMapqv& map = rig.map();
+  map.m_nProjected = 1;  // the rig's 2D positions stand for a projected plane
+  auto electrodePixel = [&](const CBitmap& shot) {
+    const CPoint p = map.screenPosition(map.m_pElectrodes[0], map.m_nRadiology != 0);
+    return shot.pixel(p.x, p.y);
+  };
+  CBitmap drawn;
+  ASSERT_TRUE(afxui::renderWindow(&map, drawn));
+  ASSERT_GT(map.m_nElectrodes, 0);
+  const COLORREF electrode = electrodePixel(drawn);
+  EXPECT_NE(electrode, 0x000000u);
+  const CSize size = drawn.GetBitmapDimension();
+  EXPECT_EQ(drawn.pixel(size.cx - 2, size.cy / 2), 0x000000u);  // the map's black ground
+
+  rig.acq.data.processingFlag = 1;
+  CBitmap noted;
+  ASSERT_TRUE(afxui::renderWindow(&map, noted));
+  EXPECT_NE(electrodePixel(noted), electrode);
+  const COLORREF ground = noted.pixel(size.cx - 2, size.cy - 2);
+  EXPECT_NE(ground, 0x000000u);
+  int inked = 0;  // the note's letters in the top-left corner
+  for (int y = 10; y < 24; ++y)
+    for (int x = 10; x < 200; ++x) inked += noted.pixel(x, y) != ground;
+  EXPECT_GT(inked, 20);
+
+  rig.acq.data.processingFlag = 0;
+  CBitmap again;
+  ASSERT_TRUE(afxui::renderWindow(&map, again));
+  EXPECT_EQ(electrodePixel(again), electrode);
+  EXPECT_EQ(rig.boxes.count(), 0u);
 }
