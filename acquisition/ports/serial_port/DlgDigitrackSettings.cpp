@@ -51,7 +51,7 @@ afxui::DialogTemplate settingsTemplate() {
        180, 10, WS_GROUP | WS_TABSTOP},
       {S::kIdTrackingModeBx, Control::RadioButton, "BX Mode (Binary return for allocated port handles)", 270, 144,
        180, 10},
-      {S::kIdReportOutOfVolume, Control::CheckBox, "Report Out of Volume Transformations", 270, 158, 180, 10,
+      {S::kIdReportOutOfVolume, Control::CheckBox, "Report \"out of volume\" transformations", 270, 158, 180, 10,
        WS_GROUP | WS_TABSTOP},
       {S::kIdResetSystem, Control::PushButton, "&Reset System", 7, 208, 60, 14, WS_TABSTOP},
       {S::kIdInitSystem, Control::PushButton, "&Initialize System", 71, 208, 60, 14, WS_TABSTOP},

@@ -29,6 +29,7 @@ class CMegSerialPort03ReadSync : public CMegSerialPort02Set {
   DWORD reads(void* buf, DWORD n);
   int testSynReadEnd();
   int readMaskEvtSyn(char* data, DWORD capacity, DWORD chunk);
+  int readSynEvRxc(char* data, DWORD capacity, DWORD chunk) { return readMaskEvtSyn(data, capacity, chunk); }
   int cancelReadSyn();
 };
 

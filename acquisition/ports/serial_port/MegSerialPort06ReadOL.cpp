@@ -3,9 +3,11 @@
 
 #include "acquisition/ports/serial_port/MegSerialPortDetail.h"
 #include "afx/File.h"
+#include "afx/MultimediaTimer.h"
 #include "afxui/CommonDialogs.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 using serial_port_detail::olPending;
@@ -474,6 +476,67 @@ DWORD CMegSerialPort06ReadOL::waitReadOlpCheck2StopError(DWORD ms) {
   }
   cancelPendingRead();
   return 0;
+}
+
+int CMegSerialPort06ReadOL::checkReadOLLoop() {
+  if (!validHandle(m_hCom) || !m_bReadBusy.load()) return 0;
+  std::lock_guard lock(m_readLock);
+  return waitReadOlpCheck2StopError(m_dwReadWaitTime) > 0 ? 1 : 0;
+}
+
+int CMegSerialPort06ReadOL::testReadEndOlp() {
+  if (!isOpen()) return 0;
+  OVERLAPPED ol{};
+  ol.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (!ol.hEvent) {
+    m_strLastError.set(GetErrorMessage(GetLastError()));
+    return 0;
+  }
+  BYTE piece[61];
+  DWORD offset = 0;
+  bool pending = false;
+  auto printFailure = [this] {
+    const DWORD err = GetLastError();
+    std::printf("GetOverlappedResult failed (%d): %s\n", static_cast<int>(err), GetErrorMessage(err).toUtf8().c_str());
+  };
+  const uint64_t deadline = afx::clock().nowMs() + kLongestWaitMs;
+  for (;;) {
+    DWORD got = 0;
+    if (!pending) {
+      ResetEvent(ol.hEvent);
+      ol.Offset = offset;
+      if (ReadFile(m_hCom, piece, sizeof piece, &got, &ol)) {
+        std::printf("ReadFile operation completed\n");
+        offset += got;
+      } else if (GetLastError() == ERROR_IO_PENDING) {
+        std::printf("\nReadFile operation is pending\n");
+        pending = true;
+      } else {
+        printFailure();
+        break;
+      }
+    } else if (GetOverlappedResult(m_hCom, &ol, &got, FALSE)) {
+      std::printf("ReadFile operation completed\n");
+      offset += got;
+      pending = false;
+    } else if (GetLastError() != ERROR_IO_INCOMPLETE) {
+      printFailure();
+      pending = false;
+      break;
+    }
+    if (!pending && offset >= GetFileSize(m_hCom, nullptr)) break;
+    if (afx::clock().nowMs() >= deadline) break;
+    Sleep(500);
+  }
+  if (pending) {
+    // The diagnostic's own buffer and event are released only after the read has ended.
+    CancelIoEx(m_hCom, &ol);
+    DWORD n = 0;
+    GetOverlappedResult(m_hCom, &ol, &n, TRUE);
+  }
+  std::fflush(stdout);
+  CloseHandle(ol.hEvent);
+  return static_cast<int>(offset);
 }
 
 // --- writes ---

@@ -41,6 +41,14 @@ class CMegSerialPort06ReadOL : public CMegSerialPort04WritSync {
   int waitReadOLTimedR(DWORD ms, DWORD& n);
   int waitReadOlp2Stop(DWORD ms, DWORD& n);
   DWORD waitReadOlpCheck2StopError(DWORD ms);
+  // With a read in flight: waits for it (in read-wait-time slices, at most the longest wait);
+  // 1 when it completed with bytes (their count in bytes read), else 0.
+  int checkReadOLLoop();
+  // Diagnostic: reads the port in 61-byte overlapped pieces with an event of its own, polling
+  // every 500 ms and printing each step to the standard output, until the count read reaches
+  // the port's queued byte count with no read pending (or the longest wait has passed, when a
+  // pending read is cancelled); the count read, 0 on a closed port.
+  int testReadEndOlp();
 
  protected:
   // True when no read of this port is in flight; false after "The port is reading, please

@@ -4,6 +4,8 @@
 #include "afx/Clock.h"
 #include "SerialPortqvIo.h"
 #include "afx/MessageBox.h"
+#include "afx/MultimediaTimer.h"
+#include "SerialLogqv.h"
 
 #include <algorithm>
 
@@ -266,4 +268,33 @@ int CSerialPortReadWriteSetqv::showSPtimeSetDlg() { return showDialog(SerialPort
 
 int CSerialPortReadWriteSetqv1Trig::sendTrigger(const CString& text) {
   return m_writer.sendCommand2SP(text) == 1 ? 1 : 0;
+}
+
+int CSerialPortReadWriteSetqv1Trig::testTrigger(const CString& text) {
+  for (int i = 0; i < 10; ++i) {
+    if (m_writer.sendCommand2SP(text) != 1) {
+      AfxMessageBox("Error in open serial port");
+      return 0;
+    }
+    m_writer.flushSPbuff();
+  }
+  return 1;
+}
+
+int CSerialPortReadWriteSetqv1Trig::testTrigger(const CString& text, int count, int log) {
+  if (count <= 0) count = 10;
+  CSerialLogqv serialLog;
+  serialLog.setFileName("TriggerTest.txt");
+  serialLog.recordDate();
+  for (int i = 0; i < count; ++i) {
+    if (m_writer.sendCommand2SP(text) != 1) return 0;
+    m_writer.flushSPbuff();
+    if (log) {
+      serialLog.addTime(static_cast<int>(timeGetTime()));
+      serialLog.addInfo(text);
+    }
+  }
+  serialLog.saveLog();
+  AfxMessageBox(CString::Formatted(CString("Test trigger :%d  error:%d"), count, 0));
+  return 1;
 }

@@ -110,6 +110,13 @@ class CSerialPortReadWriteSetqv : public CObject {
 class CSerialPortReadWriteSetqv1Trig : public CSerialPortReadWriteSetqv {
  public:
   int sendTrigger(const CString& text);
+  // Sends the text ten times, flushing after each; the first failed send shows "Error in open
+  // serial port" and gives 0.
+  int testTrigger(const CString& text);
+  // Sends the text `count` times (10 when `count` <= 0), flushing after each, into a dated log
+  // "TriggerTest.txt" (with the send times and texts when `log` is non-zero), saves the log and
+  // reports the count. A failed send ends at once with 0, without saving or a message.
+  int testTrigger(const CString& text, int count, int log);
 };
 
 // The diagnostic dialogs the set's shortcuts open (modal on the set's port); the dialog library

@@ -55,6 +55,8 @@ TEST_F(DigitrackSettings, TheWindowLoadsTheHandlersSettingsAndOkSavesThemThrough
   EXPECT_EQ(textOf(*window, S::kIdSystemMode), CString("Setup Mode"));
   EXPECT_EQ(checkOf(*window, S::kIdTrackingModeBx), 1);
   EXPECT_EQ(checkOf(*window, S::kIdReportOutOfVolume), 1);
+  EXPECT_EQ(textOf(*window, S::kIdReportOutOfVolume), CString("Report \"out of volume\" transformations"));
+  EXPECT_EQ(textOf(*window, S::kIdTrackingModeTx), CString("TX Mode (ASCII return for allocated port handles)"));
   EXPECT_EQ(window->m_option, 7);
   EXPECT_EQ(testsupport::itemsOf(*window, S::kIdPortNames).size(), 9u);
   EXPECT_EQ(afxui::input::columnHeadings(*window, S::kIdTrackingList).size(), 11u);

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <memory>
+#include <thread>
 
 using namespace serial_port_testing;
 
@@ -66,6 +67,47 @@ TEST_F(Overlapped, PurgeAbortsAPendingRead) {
   UINT len = 0;
   EXPECT_EQ(port->readOlpEeg(caller, len, 5), 5);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(caller), 5), "after");
+}
+
+// The read loop waits for the read in flight: completed by the peer it gives 1 with the count;
+// without a read in flight it gives 0 at once.
+TEST_F(Overlapped, ReadLoopWaitsForTheReadInFlight) {
+  EXPECT_EQ(port->checkReadOLLoop(), 0);
+  startPendingRead();
+  std::thread sender([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    peer.send("0123456789");
+  });
+  EXPECT_EQ(port->checkReadOLLoop(), 1);
+  sender.join();
+  EXPECT_EQ(port->m_dwBytesRead, 10u);
+  EXPECT_EQ(port->m_bReadBusy.load(), 0u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(port->olReadData().data()), 10), "0123456789");
+}
+
+// The end-of-read diagnostic reads 61-byte pieces until what it read reaches what is still
+// queued: at once with the bytes there, or after a pending piece that the peer completes.
+TEST_F(Overlapped, EndOfReadDiagnosticReadsPiecesUntilTheQueueIsReached) {
+  ASSERT_EQ(port->setTimeOuts2MiniDelay(), 1);
+  ASSERT_TRUE(peer.send("0123456789"));
+  ASSERT_TRUE(eventually([&] { return port->getReadInQueSize() == 10; }));
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(port->testReadEndOlp(), 10);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "ReadFile operation completed\n");
+
+  COMMTIMEOUTS wait{0, 0, 0, 0, 0};  // a read waits for all its bytes
+  ASSERT_EQ(port->setSPComTimeOuts(&wait), 1);
+  std::thread sender([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    peer.send(std::string(61, 'x'));
+  });
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(port->testReadEndOlp(), 61);
+  sender.join();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nReadFile operation is pending\nReadFile operation completed\n");
+
+  CMegSerialPortqv closed;
+  EXPECT_EQ(closed.testReadEndOlp(), 0);
 }
 
 TEST_F(Overlapped, DestructionEndsAPendingReadAtOnce) {

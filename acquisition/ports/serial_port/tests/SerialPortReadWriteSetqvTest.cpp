@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
 using namespace serialtest;
 using comm::testing::PtyPeer;
 using comm::testing::PtyRelay;
@@ -33,6 +38,58 @@ TEST_F(SetOnPeer, TheWriterSendsCommandsAndWholeTexts) {
   EXPECT_EQ(peer.receive(256), allBytes());
   EXPECT_EQ(set.writer().sendCommand2SP(CString()), 0);  // nothing sent is no success
   EXPECT_EQ(set.flushSPbuff(), 1);
+}
+
+// The trigger tests send the text the given number of times (ten for 0); the logged one writes
+// "TriggerTest.txt" in the working folder with the date and, per send, the time and the text.
+TEST_F(SetOnPeer, TriggerTestsSendRepeatedlyAndLogTheirSends) {
+  namespace fs = std::filesystem;
+  comm::testing::TempSettings folder;
+  const fs::path before = fs::current_path();
+  fs::current_path(folder.folder());
+  struct Back {
+    fs::path p;
+    ~Back() { fs::current_path(p); }
+  } back{before};
+  MessageRecorder messages;
+
+  EXPECT_EQ(set.testTrigger(CString("A")), 1);
+  EXPECT_EQ(peer.receive(10), std::string(10, 'A'));
+  EXPECT_TRUE(messages.texts().empty());
+
+  EXPECT_EQ(set.testTrigger(CString("B7"), 0, 0), 1);
+  EXPECT_EQ(peer.receive(20), "B7B7B7B7B7B7B7B7B7B7");
+  EXPECT_EQ(messages.last(), "Test trigger :10  error:0");
+  std::ifstream plain(folder.folder() + "/TriggerTest.txt");
+  std::stringstream plainText;
+  plainText << plain.rdbuf();
+  EXPECT_TRUE(std::regex_match(plainText.str(), std::regex(R"(\n\*\*\*Visual and Auditory Stimuli\*\*\*\n Date:[^\n]*\n)")))
+      << plainText.str();
+
+  EXPECT_EQ(set.testTrigger(CString("C"), 3, 1), 1);
+  EXPECT_EQ(peer.receive(3), "CCC");
+  EXPECT_EQ(messages.last(), "Test trigger :3  error:0");
+  std::ifstream logged(folder.folder() + "/TriggerTest.txt");
+  std::stringstream loggedText;
+  loggedText << logged.rdbuf();
+  EXPECT_TRUE(std::regex_match(loggedText.str(), std::regex(R"(\n\*\*\*[^\n]*\n Date:[^\n]*\n(\n[0-9]+\nC){3})")))
+      << loggedText.str();
+}
+
+TEST(SerialPortReadWriteSetqv, TriggerTestsOnAClosedPortFail) {
+  namespace fs = std::filesystem;
+  comm::testing::TempSettings folder;
+  const fs::path before = fs::current_path();
+  fs::current_path(folder.folder());
+  MessageRecorder messages;
+  CSerialPortReadWriteSetqv1Trig set;
+  EXPECT_EQ(set.testTrigger(CString("A")), 0);
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{"Error in open serial port"});
+  messages.clear();
+  EXPECT_EQ(set.testTrigger(CString("A"), 5, 1), 0);  // no message, no log saved
+  EXPECT_TRUE(messages.texts().empty());
+  EXPECT_FALSE(fs::exists(folder.folder() + "/TriggerTest.txt"));
+  fs::current_path(before);
 }
 
 TEST_F(SetOnPeer, TheReaderTakesWhatIsQueuedOrWaitsForIt) {
