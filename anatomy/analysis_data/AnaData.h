@@ -129,10 +129,18 @@ class CAnaData1Info : public CAnaData {
   WORD dateTime[8] = {};
   double infoValue1 = 0, infoValue2 = 0, infoValue3 = 0;
   INT32 infoTable1[3] = {}, infoTable2[3] = {}, infoTable3[3] = {}, infoTable4[3] = {}, infoTable5[3] = {};
+  // Held with the volume for the image readers; neither archived nor copied into a clone.
+  INT32 infoWord4 = 0, infoWord5 = 0, infoWord6 = 0, infoWord7 = 0;
+  BYTE infoFlag1 = 0, infoFlag2 = 0;
   double sliceThickness = 0;
+  double infoValue5 = 0;  // held, not archived
   INT32 stateWord = 0;
   double orientation[6] = {};  // row then column direction cosines
   double position[3] = {};
+  // Held, not archived.
+  double infoVector[3] = {};
+  BYTE infoFlag3 = 0, infoFlag4 = 0;
+  INT32 infoWord8 = 0, infoWord9 = 0;
 };
 
 // How 2D slice views show the volume.

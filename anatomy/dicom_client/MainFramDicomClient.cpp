@@ -53,7 +53,8 @@ int CMainFramDicomClient::connectServer(const CString& address, UINT port, const
     CString box;
     box.Format("Connect error:%d \n", connectErrorCode(socket->error()));
     AfxMessageBox(box);
-    if (AfxMessageBox(CString("Not Connected. Do Yo want to try again?"), MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    if (MessageBox(CString("Not Connected. Do Yo want to try again?"), CString("Connecting Server..."),
+                   MB_YESNO | MB_ICONQUESTION) != IDYES) {
       delete connection;
       return 0;
     }

@@ -629,9 +629,9 @@ void CDlgDavaredar2DViewerqv::doubleClick(CPoint p) {
     r->prepare2Display(slice, view.plane);
   } else if (auto* tools = CStateMriAnalysis::m_pActiveViewTools; tools && tools->GetSafeHwnd()) {
     if (!tools->IsWindowVisible()) tools->ShowWindow(SW_SHOW);
-    CRect viewRect, toolsRect;
+    CRect viewRect;
     view.GetWindowRect(&viewRect);
-    tools->GetWindowRect(&toolsRect);
-    tools->MoveWindow(viewRect.left, viewRect.top, toolsRect.Width(), toolsRect.Height());
+    // Moved only, its own size kept.
+    tools->SetWindowPos(nullptr, viewRect.left, viewRect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   }
 }

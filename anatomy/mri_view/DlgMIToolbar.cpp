@@ -126,7 +126,9 @@ void MriToolbarDrag::filter(CDialog& toolbar, int handleId, MSG* msg) {
     toolbar.SetCapture();
   } else if (msg->message == WM_MOUSEMOVE) {
     if (!dragging || CWnd::GetCapture() != &toolbar) return;
-    toolbar.MoveWindow(msg->pt.x - grip.x, msg->pt.y - grip.y, windowRect.Width(), windowRect.Height());
+    // Moved only: the window rectangle includes the frame, so sizing from it would grow the
+    // toolbar by its frame on every move.
+    toolbar.SetWindowPos(nullptr, msg->pt.x - grip.x, msg->pt.y - grip.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   } else if (msg->message == WM_LBUTTONUP) {
     if (CWnd::GetCapture() == &toolbar) ReleaseCapture();
     dragging = false;

@@ -183,10 +183,13 @@ int CStateMriAnalysis::showToolWindowBeside() {
   if (autoPlaceToolbars && GetSafeHwnd()) {
     CPoint corner(0, 10);
     ClientToScreen(&corner);
-    CRect r;
+    CRect r, client;
     tools->GetWindowRect(&r);
+    tools->GetClientRect(&client);
     const int width = std::clamp(r.Width(), 20, 40);
-    tools->MoveWindow(corner.x, corner.y, width, r.Height());
+    // The window rectangle includes the frame, which MoveWindow does not size: the frame's
+    // share is taken off, so that the height is kept and the width is the clamped one.
+    tools->MoveWindow(corner.x, corner.y, std::max(1, client.Width() - (r.Width() - width)), client.Height());
   }
   return 1;
 }

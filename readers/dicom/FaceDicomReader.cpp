@@ -60,7 +60,11 @@ int CFaceDicomReader::selectDicomFiles() {
   CFileDialog dialog(TRUE, CString(), CString(), OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST,
                      CString(kDicomFilter));
   dialog.m_ofn.nFilterIndex = DWORD(rememberedFilter);
-  if (dialog.DoModal() != IDOK) return 0;
+  if (dialog.DoModal() != IDOK) {
+    if (AfxMessageBox("Do you like to cancel file selection?", MB_YESNO) == IDYES) return 0;
+    AfxMessageBox("Please use Import Single slice to import one file!");
+    return 0;
+  }
   resetImport();
   bool told = false;
   POSITION position = dialog.GetStartPosition();

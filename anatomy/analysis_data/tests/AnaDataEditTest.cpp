@@ -275,8 +275,17 @@ TEST(AnaDataClone, CopiesDeeplyAndKeepsTheTargetsOwnIdentities) {
   ASSERT_EQ(s._00bkupAnaData(true), 1);
   s.bkVoxels[0] = 66;
 
+  // Values held for the readers only stay the target's.
+  s.infoWord4 = s.infoWord9 = 9;
+  s.infoFlag1 = s.infoFlag4 = 1;
+  s.infoValue5 = 2.5;
+  s.infoVector[2] = 3;
+
   CAnaDataqv c;
   c = s;
+  EXPECT_EQ(std::vector<double>({double(c.infoWord4), double(c.infoWord9), double(c.infoFlag1),
+                                 double(c.infoFlag4), c.infoValue5, c.infoVector[2]}),
+            std::vector<double>(6, 0.0));
   ASSERT_NE(c.voxels, nullptr);
   EXPECT_NE(c.voxels, s.voxels);
   EXPECT_EQ(at(c, 0, 1, 1), 55);

@@ -303,3 +303,113 @@ TEST(DlgDavaredar2DViewer, NotesOpenTheListOfTheWindowsOwnPlaneAndForgetTheWindo
   testsupport::clickButton(*editor(), IDC_BTN_NOTE_LINE);
   editor()->ShowWindow(SW_HIDE);
 }
+
+namespace {
+
+// Sends one mouse message at a screen point through the toolbar's message filter.
+void mouseAt(CDialog& toolbar, UINT message, CPoint screen) {
+  MSG msg{};
+  msg.hwnd = toolbar.GetSafeHwnd();
+  msg.message = message;
+  msg.pt = {screen.x, screen.y};
+  toolbar.PreTranslateMessage(&msg);
+}
+
+// Drags from an offset inside the handle (or beside it) by (dx, dy); the toolbar's window rect after.
+CRect dragFrom(CDialog& toolbar, int handleId, CPoint offsetInHandle, CPoint by) {
+  CRect handle;
+  toolbar.GetDlgItem(handleId)->GetWindowRect(&handle);
+  const CPoint start(handle.left + offsetInHandle.x, handle.top + offsetInHandle.y);
+  mouseAt(toolbar, WM_LBUTTONDOWN, start);
+  mouseAt(toolbar, WM_MOUSEMOVE, CPoint(start.x + by.x / 2, start.y + by.y / 2));
+  mouseAt(toolbar, WM_MOUSEMOVE, CPoint(start.x + by.x, start.y + by.y));
+  mouseAt(toolbar, WM_LBUTTONUP, CPoint(start.x + by.x, start.y + by.y));
+  CRect after;
+  toolbar.GetWindowRect(&after);
+  return after;
+}
+
+}  // namespace
+
+TEST(DlgDavaredar2DViewer, ToolbarsAreDraggedByTheirIconOnly) {
+  CDlgMIToolbar strip;
+  CDlgMIToolbarViewAnalyze tools;
+  CDlgMIToobarEditor editor;
+  ASSERT_TRUE(strip.Create(CDlgMIToolbar::IDD, nullptr));
+  ASSERT_TRUE(tools.Create(CDlgMIToolbarViewAnalyze::IDD, nullptr));
+  ASSERT_TRUE(editor.Create(CDlgMIToobarEditor::IDD, nullptr));
+  struct Case {
+    const char* name;
+    CDialog* toolbar;
+    int handle;
+  } cases[] = {{"strip", &strip, IDC_TOOLBAR_HANDLE},
+               {"view and analysis", &tools, IDC_VIEW_TOOLS_HANDLE},
+               {"editor", &editor, IDC_EDITOR_HANDLE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.toolbar->ShowWindow(SW_SHOW);
+    CRect before;
+    c.toolbar->GetWindowRect(&before);
+    c.toolbar->MoveWindow(100, 120, before.Width(), before.Height());
+    c.toolbar->GetWindowRect(&before);
+    // A press on the icon moves the toolbar with the cursor, its size kept; the capture ends
+    // with the release.
+    const CRect moved = dragFrom(*c.toolbar, c.handle, CPoint(3, 4), CPoint(37, -15));
+    EXPECT_EQ(moved.TopLeft(), CPoint(before.left + 37, before.top - 15));
+    EXPECT_EQ(moved.Size(), before.Size());
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    // A press beside the icon, and a move after the release, leave it where it is.
+    CRect handle;
+    c.toolbar->GetDlgItem(c.handle)->GetWindowRect(&handle);
+    const CRect stayed = dragFrom(*c.toolbar, c.handle, CPoint(handle.Width() + 2, 2), CPoint(25, 25));
+    EXPECT_EQ(stayed, moved);
+    mouseAt(*c.toolbar, WM_MOUSEMOVE, CPoint(500, 500));
+    CRect last;
+    c.toolbar->GetWindowRect(&last);
+    EXPECT_EQ(last, moved);
+  }
+}
+
+TEST(DlgDavaredar2DViewer, PlacingTheViewToolbarKeepsItsSize) {
+  WindowScene s;
+  CDlgMIToolbarViewAnalyze tools;
+  ASSERT_TRUE(tools.Create(CDlgMIToolbarViewAnalyze::IDD, nullptr));
+  tools.ShowWindow(SW_SHOW);
+  CDialog* const previous = CStateMriAnalysis::m_pActiveViewTools;
+  CStateMriAnalysis::m_pActiveViewTools = &tools;
+  CRect made;
+  tools.GetWindowRect(&made);
+  auto clientOrigin = [&] {
+    CPoint p(0, 0);
+    tools.ClientToScreen(&p);
+    return p;
+  };
+
+  // "Control" puts it 10 pixels below the view's top-left corner, its width clamped to 20..40
+  // and its height kept, however often it is asked.
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    s.command(ID_CONTROL);
+    CRect placed;
+    tools.GetWindowRect(&placed);
+    EXPECT_EQ(placed.Width(), std::clamp<int>(made.Width(), 20, 40));
+    EXPECT_EQ(placed.Height(), made.Height());
+    CPoint corner(0, 10);
+    s.view().ClientToScreen(&corner);
+    EXPECT_EQ(clientOrigin(), corner);
+  }
+  CRect beside;
+  tools.GetWindowRect(&beside);
+
+  // A double click in the plane display moves it to the view's corner with its size kept.
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    s.window->doubleClick(CPoint(5, 5));
+    CRect moved, viewRect;
+    tools.GetWindowRect(&moved);
+    s.view().GetWindowRect(&viewRect);
+    EXPECT_EQ(moved.Size(), beside.Size());
+    EXPECT_EQ(clientOrigin(), viewRect.TopLeft());
+  }
+  CStateMriAnalysis::m_pActiveViewTools = previous;
+}

@@ -126,12 +126,25 @@ TEST(FaceDicomReader, FileDialogSelectionLimitAndRememberedFilter) {
   EXPECT_EQ(boxes.last(), CString("The maximum number of files is 1024!"));
   EXPECT_EQ(dicomFileDialogFilterIndex(), 3);
 
-  // The next dialog starts on the filter picked last; cancelling leaves no files.
-  MultiSelection cancelled({}, 1, false);
-  EXPECT_EQ(reader.selectDicomFiles(), 0);
-  ASSERT_EQ(cancelled.requests.size(), 1u);
-  EXPECT_EQ(cancelled.requests[0].filterIndex, 3);
-  EXPECT_EQ(reader.getFileCount(), 0);
+  // The next dialog starts on the filter picked last; cancelling leaves no files, and asks
+  // whether the user meant to cancel; No points at the single-slice import.
+  struct Cancel {
+    int answer;
+    std::vector<CString> texts;
+  } cancels[] = {{IDYES, {"Do you like to cancel file selection?"}},
+                 {IDNO,
+                  {"Do you like to cancel file selection?", "Please use Import Single slice to import one file!"}}};
+  for (const Cancel& c : cancels) {
+    SCOPED_TRACE(c.answer);
+    boxes.clear();
+    boxes.answer(c.answer);
+    MultiSelection cancelled({}, 1, false);
+    EXPECT_EQ(reader.selectDicomFiles(), 0);
+    ASSERT_EQ(cancelled.requests.size(), 1u);
+    EXPECT_EQ(cancelled.requests[0].filterIndex, 3);
+    EXPECT_EQ(reader.getFileCount(), 0);
+    EXPECT_EQ(boxes.texts(), c.texts);
+  }
   EXPECT_EQ(reader.resetImport(), 0);
 }
 
