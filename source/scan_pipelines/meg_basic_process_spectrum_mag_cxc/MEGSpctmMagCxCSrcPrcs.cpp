@@ -740,7 +740,16 @@ int CMEGSpctmMagCxCSrcPrcsqv::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
   std::vector<double> lf, strength(static_cast<size_t>(numSensors));
   std::vector<int32_t> order(static_cast<size_t>(numSensors));
   const bool saved = normaliseLeadFields;
+  // The picks of every kind are made in one pass over the voxels; the progress names the
+  // costliest of them (ranking all pairs, then picking the strongest sensors' pairs, then the
+  // strongest sensors alone).
+  bool anyOperatesFirst = false;
+  for (int s = 0; s < slots; ++s) anyOperatesFirst = anyOperatesFirst || operatesFirst(s);
+  progressPrefix = CString(anyOperatesFirst ? "Leadfield Cxc operat-picking:"
+                           : slots > 0      ? "Leadfield Cxc pick-operating:"
+                                            : "Leadfield Amp pick-operating:");
   for (int64_t v = 0; v < numVoxels; ++v) {
+    updateProgressInf(numVoxels, v);
     normaliseLeadFields = 0;  // strengths rank sensors within a voxel: a common scale does not matter
     const int ok = voxelLeadField(v, lf);
     normaliseLeadFields = saved;

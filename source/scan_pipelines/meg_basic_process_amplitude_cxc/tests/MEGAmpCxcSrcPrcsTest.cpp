@@ -3,6 +3,7 @@
 #include "core/markers/MarkerData.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/tests/AmpCxcFixture.h"
+#include "source/scan_pipelines/meg_basic_process_cxc/tests/InfoDialogStandIn.h"
 
 #include <gtest/gtest.h>
 
@@ -330,7 +331,17 @@ TEST(MEGAmpCxcSrcPrcs, OperateThenPickKeepsTheStrongestPairs) {
   p.slotNormalSensors[0] = 2;
   p.slotVectorSensors[0] = 1;  // B = 2 components x 1 + 2: 4 x 4 pairs
   ASSERT_EQ(p.setVoxelLeadFields(1, S, 2, lf.data(), ch.data()), 1);
+  // The picking reports its voxels to a visible information dialog under its own prefix.
+  pipelinetest::CInfoDialogStandIn dialog(29781);
+  ASSERT_TRUE(dialog.make());
+  dialog.ShowWindow(SW_SHOW);
+  CString text;
+  p.infText = &text;
+  p.setInfDialog(&dialog);
   ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+  ASSERT_GE(dialog.received(), 1);
+  EXPECT_EQ(dialog.texts.front(), std::string("Leadfield Cxc operat-picking:1->0"));
+  p.setInfDialog(nullptr);
   EXPECT_EQ(p.progressPrefix, CString("Computing LfNml pick(Type:1 Mode:0 Mtx:3)"));
   std::vector<int64_t> idx(S * S);
   for (int64_t i = 0; i < S * S; ++i) idx[i] = i;

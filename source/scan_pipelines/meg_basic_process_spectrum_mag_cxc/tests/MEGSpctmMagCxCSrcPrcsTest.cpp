@@ -1,6 +1,7 @@
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
 
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/scan_pipelines/meg_basic_process_cxc/tests/InfoDialogStandIn.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/tests/SmagCxcRig.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "testsupport/TestSupport.h"
@@ -511,29 +512,47 @@ TEST(SpctmMagCxCScan, PairCountsOfThePickOrders) {
   Rig rig;
   struct Case {
     const char* name;
-    int sub;
+    int mode, sub;
     int64_t K, N, M, side;  // side 0: refused
+    const char* progress;   // the prefix of the pick's progress texts
   };
   const Case cases[] = {
-      {"operate then pick, defaults", 0, 30, 30, 0, 30},
-      {"operate then pick, vectors", 0, 30, 4, 2, 3 * 2 + 4},
-      {"operate then pick, too many", 0, 5, 70, 1, 0},
-      {"pick then operate ignores N and M", 2, 6, 70, 9, 6},
+      {"operate then pick, defaults", 1, 0, 30, 30, 0, 30, "Leadfield Cxc operat-picking:"},
+      {"operate then pick, vectors", 1, 0, 30, 4, 2, 3 * 2 + 4, "Leadfield Cxc operat-picking:"},
+      {"operate then pick, too many", 1, 0, 5, 70, 1, 0, nullptr},
+      {"pick then operate ignores N and M", 1, 2, 6, 70, 9, 6, "Leadfield Cxc pick-operating:"},
+      {"amplitude pick", 0, 1, 6, 30, 0, 0, "Leadfield Amp pick-operating:"},
   };
+  pipelinetest::CInfoDialogStandIn dialog(29779);
+  ASSERT_TRUE(dialog.make());
+  dialog.ShowWindow(SW_SHOW);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CMEGSpctmMagCxCSrcPrcsqv p;
     rig.setup(p);
-    p.scanMode = 1;
+    CString text;
+    p.infText = &text;
+    p.infDialog = &dialog;
+    dialog.texts.clear();
+    dialog.copies.clear();
+    p.scanMode = c.mode;
     p.cxcSubMode = c.sub;
     p.slotSensors[0] = c.K;
     p.slotNormalSensors[0] = c.N;
     p.slotVectorSensors[0] = c.M;
-    ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), c.side > 0 ? 1 : 0);
-    if (c.side == 0) {
+    p.ampSensors = 10;
+    const bool ok = c.progress != nullptr;
+    ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), ok ? 1 : 0);
+    if (!ok) {
       EXPECT_EQ(p.lastMessage, CString("Number of sensor-beam is out of range?!"));
       continue;
     }
+    // One progress text per voxel, "<prefix><voxels>-><voxel>".
+    ASSERT_EQ(dialog.received(), static_cast<int>(rig.V));
+    CString last;
+    last.Format("%s%I64d->%I64d", c.progress, rig.V, rig.V - 1);
+    EXPECT_EQ(dialog.texts.back(), last.toUtf8());
+    if (c.mode == 0) continue;
     EXPECT_EQ(p.slotP[0], c.side * c.side);
     EXPECT_EQ(static_cast<int64_t>(p.slotPairs[0].size()), rig.V * c.side * c.side);
   }
