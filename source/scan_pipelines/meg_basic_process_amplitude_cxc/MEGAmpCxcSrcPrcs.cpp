@@ -253,7 +253,7 @@ int CMEGAmpCxcSrcPrcs::pickPairs(int code, int slot, bool operateFirst) {
     return 0;
   }
   const int64_t count = beams * beams;
-  progressPrefix = CString(operateFirst ? "Leadfield Cxc operat-picking:" : "Leadfield Cxc pick-operating:");
+  progressPrefix = CString(operateFirst ? "Leadfield Cxc operate-picking:" : "Leadfield Cxc pick-operating:");
   std::vector<VoxelOperator>& ops = s.slot[slot];
   ops.assign(static_cast<size_t>(s.voxels), VoxelOperator());
   s.slotKind[slot] = kind;

@@ -340,7 +340,7 @@ TEST(MEGAmpCxcSrcPrcs, OperateThenPickKeepsTheStrongestPairs) {
   p.setInfDialog(&dialog);
   ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
   ASSERT_GE(dialog.received(), 1);
-  EXPECT_EQ(dialog.texts.front(), std::string("Leadfield Cxc operat-picking:1->0"));
+  EXPECT_EQ(dialog.texts.front(), std::string("Leadfield Cxc operate-picking:1->0"));
   p.setInfDialog(nullptr);
   EXPECT_EQ(p.progressPrefix, CString("Computing LfNml pick(Type:1 Mode:0 Mtx:3)"));
   std::vector<int64_t> idx(S * S);
