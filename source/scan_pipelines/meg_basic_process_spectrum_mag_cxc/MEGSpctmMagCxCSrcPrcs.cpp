@@ -260,6 +260,8 @@ int CMEGSpctmMagCxCSrcPrcsqv::defaultAllSndFwdLfd() {
 int CMEGSpctmMagCxCSrcPrcsqv::setParams(const CMEGSpctmMagCxCSrcPrcsqv* o) {
   if (o == nullptr) return 0;
   if (o == this) return 1;
+  matrixWork = o->matrixWork;
+  svdFace = o->svdFace;
   megData = o->megData;
   mdTrial = o->mdTrial;
   trialSelectMode = o->trialSelectMode;
@@ -1187,5 +1189,16 @@ CString CMEGSpctmMagCxCSrcPrcsqv::getSettingInfo() const {
   line.Format("Multi Trail %d results:%d sum:%d\n", static_cast<int>(resultTrialIndex), multiTrialResults,
               recordedTrialsOnly);
   text += line;
+  // One matrix-inverse method serves both products (MM and MN).
+  line.Format("Mtx Inv type(MM:%d MN:%d\n", matrixWork.m_nInvMethod, matrixWork.m_nInvMethod);
+  text += line;
+  line.Format("SVD type:%d\n", svdFace.m_nSvdType);
+  text += line;
+  if (markerData != nullptr) {
+    __int64 lo = 0, hi = 0, mean = 0;
+    markerData->getTrgPtsShft2Syn(lo, hi, mean);
+    line.Format("triggering shift:%I64d %I64d:%I64d \n", lo, hi, mean);
+    text += line;
+  }
   return text;
 }

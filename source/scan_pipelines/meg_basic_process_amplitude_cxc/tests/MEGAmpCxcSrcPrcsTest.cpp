@@ -289,7 +289,15 @@ TEST(MEGAmpCxcSrcPrcs, RefusalsOfDataSelection) {
   p.windows[0].end = 9;
   EXPECT_EQ(p.selectTrlData2AmpCxc(trial.get(), 0, 0), 1);
   CMEGAmpCxcSrcPrcsqv q;
-  EXPECT_EQ(q.getSettingInfo(), CString("Normal SrcSnsLfd for Inv:1 \nSource scan:0 1 \nMulti Trail 0 results:0 sum:1\n"));
+  q.matrixWork.m_nInvMethod = 3;
+  q.svdFace.m_nSvdType = 2;
+  EXPECT_EQ(q.getSettingInfo(), CString("Normal SrcSnsLfd for Inv:1 \nSource scan:0 1 \nMulti Trail 0 results:0 sum:1\n"
+                                        "Mtx Inv type(MM:3 MN:3\nSVD type:2\n"));
+  // setParams copies the matrix-inverse and SVD settings.
+  CMEGAmpCxcSrcPrcsqv r;
+  ASSERT_EQ(r.setParams(&q), 1);
+  EXPECT_EQ(r.matrixWork.m_nInvMethod, 3);
+  EXPECT_EQ(r.svdFace.m_nSvdType, 2);
 }
 
 // The MEG forward data's voxel records become the pipeline's lead fields.
@@ -418,8 +426,10 @@ TEST(MEGAmpCxcSrcPrcs, WindowsFollowTheTriggerOfTheTrial) {
   }
   CMEGAmpCxcSrcPrcsqv info;
   info.markerData = &marks;
+  info.matrixWork.m_nInvMethod = 1;
+  info.svdFace.m_nSvdType = 0;
   EXPECT_EQ(info.getSettingInfo(), CString("Normal SrcSnsLfd for Inv:1 \nSource scan:0 1 \nMulti Trail 0 results:0 "
-                                           "sum:1\ntriggering shift:10 20:15 \n"));
+                                           "sum:1\nMtx Inv type(MM:1 MN:1\nSVD type:0\ntriggering shift:10 20:15 \n"));
   // A shifted window that leaves the trial is refused.
   CMEGAmpCxcSrcPrcsqv p;
   p.markerData = &marks;

@@ -5,6 +5,7 @@
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/tests/SmagCxcRig.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "testsupport/TestSupport.h"
+#include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
@@ -502,8 +503,23 @@ TEST(SpctmMagCxCSettings, SettingsText) {
   p.scanMode = 2;
   p.cxcSubMode = 0;
   p.resultTrialIndex = 4;
-  EXPECT_EQ(p.getSettingInfo(),
-            CString("Normal SrcSnsLfd for Inv:1 \nSource scan:2 0 \nMulti Trail 4 results:0 sum:1\n"));
+  p.matrixWork.m_nInvMethod = 2;
+  p.svdFace.m_nSvdType = 1;
+  EXPECT_EQ(p.getSettingInfo(), CString("Normal SrcSnsLfd for Inv:1 \nSource scan:2 0 \nMulti Trail 4 results:0 sum:1\n"
+                                        "Mtx Inv type(MM:2 MN:2\nSVD type:1\n"));
+  // With a marker class its trigger shifts close the text.
+  CMarkerData marks;
+  p.markerData = &marks;
+  __int64 lo = 0, hi = 0, mean = 0;
+  marks.getTrgPtsShft2Syn(lo, hi, mean);
+  CString shift;
+  shift.Format("triggering shift:%I64d %I64d:%I64d \n", lo, hi, mean);
+  EXPECT_EQ(p.getSettingInfo().Right(shift.GetLength()), shift);
+  // setParams copies both settings.
+  CMEGSpctmMagCxCSrcPrcsqv q;
+  ASSERT_EQ(q.setParams(&p), 1);
+  EXPECT_EQ(q.matrixWork.m_nInvMethod, 2);
+  EXPECT_EQ(q.svdFace.m_nSvdType, 1);
 }
 
 // Operate then pick keeps B x B pairs with B = C x vector count + normal count; pick then
