@@ -79,8 +79,12 @@ bool runSetupCommand(UINT id, Pipeline* p, CWnd* dialog, const std::function<int
       }
       return true;
     case kCmdMomentMode:
-      if constexpr (requires { p->momDirPrcs.showDlgMomImgSetting(); })
+      if constexpr (requires { p->momDirPrcs.showDlgMomImgSetting(); }) {
         if (p != nullptr) p->momDirPrcs.showDlgMomImgSetting();
+      } else if constexpr (requires { p->momentDir.showDlgMomImgSetting(); }) {
+        // The amplitude channel-by-channel pipelines name their processor momentDir.
+        if (p != nullptr) p->momentDir.showDlgMomImgSetting();
+      }
       return true;
     case kCmdVoxelAcumMode:
       if constexpr (requires { p->voxelStore.showDlgSetVoxelMakeStor(); })

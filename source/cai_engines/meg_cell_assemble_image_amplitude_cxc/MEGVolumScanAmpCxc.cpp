@@ -193,6 +193,7 @@ int CMEGVolumScanAmpCxc::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImagqv
       m_strReport = p.lastMessage;
       return 0;
     }
+    srcscan::labelPairScanImage(image.get(), static_cast<int>(p.storeMode));
     const int ok = p.storeMode == CMEGAmpCxcSrcPrcs::kAccumulation ? grdScanWav01TrlSrc_Accumult(data, w, image.get())
                                                                     : grdScanWav01TrlSrc_RealTime(data, w, image.get());
     if (!ok || m_bStopped) return 0;

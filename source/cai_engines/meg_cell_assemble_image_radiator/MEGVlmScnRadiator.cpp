@@ -51,6 +51,8 @@ int CMEGVlmScnRadiator::getSrcCmpNote(CString& note) const {
   }
   CString line;
   if (p->radInvData != nullptr) {
+    line.Format("Inv data type:%d \n", static_cast<int>(p->radInvData->m_nValue32));
+    note += line;
     int64_t fwd = 0, beamSns = 0, lf = 0;
     p->getSnsLfd4SA(fwd, beamSns, lf);
     line.Format("Sns Fwd:%I64d Inv:%I64d Rad:%I64d\n", fwd, p->radInvData->getFwdSns(), p->getRadiatorCount());
@@ -62,6 +64,19 @@ int CMEGVlmScnRadiator::getSrcCmpNote(CString& note) const {
   note += line;
   line.Format("Multi Trail %d results:%d sum:%d\n", p->workTrialIndex, p->multiTrialSum, p->recordedTrialsOnly);
   note += line;
+  // One matrix-inverse method serves both products (MM and MN).
+  line.Format("Mtx Inv type(MM:%d MN:%d\n", p->matrixWork.m_nInvMethod, p->matrixWork.m_nInvMethod);
+  note += line;
+  line.Format("SVD type:%d\n", p->svdFace.m_nSvdType);
+  note += line;
+  line.Format("Mcoh type:%d PM Zoom:%d GrdMinus:%d \n", p->operatorCode, p->patternMatchZoom, p->gradiometerMinus);
+  note += line;
+  if (p->markerData != nullptr) {
+    __int64 low = 0, high = 0, mean = 0;
+    p->markerData->getTrgPtsShft2Syn(low, high, mean);
+    line.Format("triggering shift:%I64d %I64d:%I64d \n", low, high, mean);
+    note += line;
+  }
   appendScanChannelNote(p, note);
   return 1;
 }

@@ -26,9 +26,25 @@ int CMEGVlmScnSpctm::getSrcCmpNote(CString& note) const {
     return 0;
   }
   CString line;
+  line.Format("Fwd ref:%d \n", p->forwardModel.useReferenceSensors);
+  note += line;
+  line.Format("Fwd mu4pi:%.18f \n", p->forwardModel.mu4PiRatio);
+  note += line;
+  line.Format("Fwd coil point:%d \n", p->forwardModel.integrationOrder);
+  note += line;
+  line.Format("Fwd sensor type:%d \n", p->forwardModel.sensorModel);
+  note += line;
+  if (p->fwdData != nullptr && p->fwdData->getVoxSnsLfx() != nullptr && p->fwdData->getNumSrc() > 0) {
+    line.Format("Fwd Data unit mode:%d \n", p->fwdData->getVoxSnsLfx()[0].unitState);
+    note += line;
+    line.Format("Fwd Data coord mode:%d \n", p->fwdData->getVoxSnsLfx()[0].coordState);
+    note += line;
+  }
   line.Format("Inv mode:%d \n", static_cast<int>(p->inverse.m_nInvType));
   note += line;
   if (p->invData != nullptr) {
+    line.Format("Inv data type:%d \n", static_cast<int>(p->invData->m_nBeamMode));
+    note += line;
     line.Format("Sns Fwd:%I64d Inv:%I64d Beam:%I64d\n", p->fwdData != nullptr ? p->fwdData->getNumSns() : int64_t{0},
                 p->invData->getNumSns(), static_cast<int64_t>(p->invData->m_nBeamMode));
     note += line;
@@ -44,12 +60,37 @@ int CMEGVlmScnSpctm::getSrcCmpNote(CString& note) const {
   note += line;
   line.Format("Spectral Class %d Spectral data type:%d \n", p->spectralClass, p->dataType);
   note += line;
+  // One matrix-inverse method serves both products (MM and MN).
+  line.Format("Mtx Inv type(MM:%d MN:%d\n", p->matrixWork.m_nInvMethod, p->matrixWork.m_nInvMethod);
+  note += line;
+  line.Format("SVD type:%d\n", p->svdFace.m_nSvdType);
+  note += line;
+  // The pair type is the fit's; spectra are neither zoomed nor gradiometer-subtracted here.
+  line.Format("CxC type:%d PM Zoom:%d GrdMinus:%d \n", static_cast<int>(p->patternFit.m_nPairType), 0, 0);
+  note += line;
+  if (p->markerData != nullptr) {
+    __int64 low = 0, high = 0, mean = 0;
+    p->markerData->getTrgPtsShft2Syn(low, high, mean);
+    line.Format("triggering shift:%I64d %I64d:%I64d \n", low, high, mean);
+    note += line;
+  }
   line.Format("Source analysis: phase:%d, PM:%d CGC:%d GOF:%d \n", p->sourcePhaseMatch, p->imageType == 0 ? 1 : 0,
               p->keepSourceMoment, p->imageType == 0 ? 1 : 0);
+  note += line;
+  // The fit's mean removal serves its covariance measures (DC4Cov) and its correlations.
+  line.Format("Source analysis DC4Cov:%d remove mean:%d remove negative:%d \n",
+              static_cast<int>(p->patternFit.m_bRemoveMean), static_cast<int>(p->patternFit.m_bRemoveMean),
+              static_cast<int>(p->patternFit.m_bRemoveNegative));
   note += line;
   line.Format("Source analysis: pick Keysensor:%d inverse sensors:%I64d Pattern Match sensors:%I64d \n",
               static_cast<int>(p->patternFit.m_bPickSns), p->invData != nullptr ? p->invData->getNumSns() : int64_t{0},
               p->invData != nullptr ? p->invData->m_nKeySns : int64_t{0});
+  note += line;
+  // The matcher keeps its texts as they are made: a copy makes them.
+  auto match = p->patternFit;
+  line.Format(" %s \n", match.getInfo4SrcSnsAmpMatch());
+  note += line;
+  line.Format(" %s \n", match.getInfo4CrlCovGof());
   note += line;
   return 1;
 }

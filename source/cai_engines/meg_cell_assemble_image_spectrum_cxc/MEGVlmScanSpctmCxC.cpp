@@ -10,6 +10,7 @@
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/meg_forward_leadfield/MForwardqv.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_cxc/MEGSpctmCxCSrcPrcs.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
@@ -32,10 +33,22 @@ int CMEGVlmScanSpctmCxC::getSrcCmpNote(CString& note) const {
     return 0;
   }
   CString line;
-  line.Format("Fwd ref:%d \n", p->referenceSensors);
+  // The forward model's settings; the reference setting is the pipeline's while it has no model.
+  const CMForwardqv* f = p->forwardModel.get();
+  line.Format("Fwd ref:%d \n", f != nullptr ? f->useReferenceSensors : p->referenceSensors);
   note += line;
-  if (p->fwdData != nullptr) {
-    line.Format("Fwd sensor type:%d \n", static_cast<int>(p->fwdData->getNumLf()));
+  if (f != nullptr) {
+    line.Format("Fwd mu4pi:%.18f \n", f->mu4PiRatio);
+    note += line;
+    line.Format("Fwd coil point:%d \n", f->integrationOrder);
+    note += line;
+    line.Format("Fwd sensor type:%d \n", f->sensorModel);
+    note += line;
+  }
+  if (p->fwdData != nullptr && p->fwdData->getVoxSnsLfx() != nullptr && p->fwdData->getNumSrc() > 0) {
+    line.Format("Fwd Data unit mode:%d \n", p->fwdData->getVoxSnsLfx()[0].unitState);
+    note += line;
+    line.Format("Fwd Data coord mode:%d \n", p->fwdData->getVoxSnsLfx()[0].coordState);
     note += line;
   }
   return 1;

@@ -203,12 +203,16 @@ int CMEGVlmScanSpctmMagCxCqv::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcI
   for (int w = 0; w < 2; ++w) {
     if (!p->windows[w].active) continue;
     std::unique_ptr<CVolumSourcImagqv> image(_voxelProduceStoreSelect(p->windows[w].timeCount));
-    if (image == nullptr || !caiGridScan03SelectMethods(data, w, image.get())) return 0;
+    if (image == nullptr) return 0;
+    srcscan::labelPairScanImage(image.get(), p->storeMode);
+    if (!caiGridScan03SelectMethods(data, w, image.get())) return 0;
     (w == 0 ? A : C) = std::move(image);
   }
   if (A != nullptr && C != nullptr) {
     M.reset(_voxelProduceStoreSelect(p->windows[0].timeCount));
     if (M == nullptr || M->getTimeSliceTotal() != C->getTimeSliceTotal()) return 0;
+    srcscan::labelPairScanImage(M.get(), p->storeMode);
+    M->notes += CString("Active-Control substract\n");
     const int64_t n = A->getSizeWHD() * A->getDataPts4Voxel() * A->getTimeSliceTotal();
     const double* a = A->getTimeVoxelPt();
     const double* c = C->getTimeVoxelPt();

@@ -66,4 +66,10 @@ int addImageToSum(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum) {
   return 1;
 }
 
+void labelPairScanImage(CVolumSourcImagqv* image, int storeMode) {
+  if (image == nullptr) return;
+  if (storeMode == 0) image->notes = CString("Crl Gof Gov Qx \n");
+  else if (storeMode == 1) image->notes = CString("Best Crl Gof Gov; Acum raw Grl Gof Gov 01 \n");
+}
+
 }  // namespace srcscan

@@ -85,6 +85,11 @@ int attachImageToTrial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CStrin
 // sum += image value by value; 0 (sum untouched) when either has no data or their sizes differ.
 int addImageToSum(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum);
 
+// The label of a per-trial image of the pair-data scans by their store mode: real time (0) "Crl
+// Gof Gov Qx \n", accumulation (1) the raw accumulation text "Best Crl Gof Gov; Acum raw Grl Gof
+// Gov 01 \n"; other modes leave it as it is.
+void labelPairScanImage(CVolumSourcImagqv* image, int storeMode);
+
 // The images summed over `count` trials (null ones left out) into the sum trial: each noted
 // "<label> <count> trl summational image", divided by count (when count > 0) and attached by
 // p.addNewFnctVlum2Trial under the label of the trial selection ("All", or the marker class's

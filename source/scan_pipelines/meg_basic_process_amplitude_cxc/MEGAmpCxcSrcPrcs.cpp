@@ -725,6 +725,11 @@ CString CMEGAmpCxcSrcPrcs::getSettingInfo() const {
   line.Format("Multi Trail %d results:%d sum:%d\n", static_cast<int>(resultTrialIndex), multiTrialResults,
               recordedTrialsOnly);
   text += line;
+  // One matrix-inverse method serves both products (MM and MN).
+  line.Format("Mtx Inv type(MM:%d MN:%d\n", matrixWork.m_nInvMethod, matrixWork.m_nInvMethod);
+  text += line;
+  line.Format("SVD type:%d\n", svdFace.m_nSvdType);
+  text += line;
   if (markerData != nullptr) {
     __int64 lo = 0, hi = 0, mean = 0;
     markerData->getTrgPtsShft2Syn(lo, hi, mean);

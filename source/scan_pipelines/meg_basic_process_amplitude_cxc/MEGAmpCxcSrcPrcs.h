@@ -15,6 +15,8 @@
 #pragma once
 
 #include "afx/String.h"
+#include "dsp/algebra/FaceSVD.h"
+#include "outside/matrix_work/SFFMatri.h"
 #include "source/cai_engines/source_scan_basic_process/SrcMomentDirPrcs.h"
 #include "source/pattern_match/source_sensor_pattern_match/SrcSnsAmpMatch.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/AmpCxcPipeline.h"
@@ -243,6 +245,10 @@ class CMEGAmpCxcSrcPrcs {
   CSrcSnsAmpMatchqv ampMatch;
   CSrcSnsAmpMatchqv cxcMatch;
   CSrcMomentDirPrcsqv momentDir;
+  // The matrix-inverse and SVD settings ("Matrix Operation", "SVD Operation"), reported in the
+  // settings text.
+  CSFFMatriqv matrixWork;
+  CFaceSVDqv svdFace;
 
  protected:
   // The average over every forward sensor subtracted from each sample (EEG twin).

@@ -23,6 +23,8 @@ CMEGAmpCxcSrcPrcsqv::CMEGAmpCxcSrcPrcsqv() = default;
 int CMEGAmpCxcSrcPrcsqv::setParams(const CMEGAmpCxcSrcPrcsqv* other) {
   if (other == nullptr) return 0;
   if (other == this) return 1;
+  matrixWork = other->matrixWork;
+  svdFace = other->svdFace;
   megData = other->megData;
   mdTrial = other->mdTrial;
   dataSets = other->dataSets;

@@ -15,7 +15,9 @@
 #include "source/scan_pipelines/meg_basic_process_spectrum/SpctmPatternFit.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum/SpctmSpatioFilter.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum/SpctmVoxelProduceStore.h"
+#include "dsp/algebra/FaceSVD.h"
 #include "dsp/algebra/SortItm.h"
+#include "outside/matrix_work/SFFMatri.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
 #include "source/meg_forward_leadfield/MForwardqv.h"
 #include "source/solver_core/meg/MInverseqv.h"
@@ -242,6 +244,9 @@ class CMEGSpctmSrcPrcsqv {
   CMarkerData* markerData = nullptr;    // not owned: the class of trial mode 2
   CMDataForwardqv* fwdData = nullptr;      // in use: voxel x forward sensor lead fields
   CMDataTimeInverseqv* invData = nullptr;  // in use: the picked sensors and lead fields
+  // The matrix-inverse and SVD settings of the scan, reported in its computation note.
+  CSFFMatriqv matrixWork;
+  CFaceSVDqv svdFace;
   CMForwardqv forwardModel;
   CMInverseqv inverse;
   CDialog* infDialog = nullptr;  // not owned

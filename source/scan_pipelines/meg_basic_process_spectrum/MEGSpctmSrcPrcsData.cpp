@@ -94,6 +94,8 @@ int CMEGSpctmSrcPrcsqv::setDlgInfo(const CString& text) {
 
 int CMEGSpctmSrcPrcsqv::setParams(const CMEGSpctmSrcPrcsqv* o) {
   if (o == nullptr || o == this) return o == this ? 1 : 0;
+  matrixWork = o->matrixWork;
+  svdFace = o->svdFace;
   inverse = o->inverse;
   dataSets = o->dataSets;
   megData = o->megData;

@@ -260,6 +260,8 @@ int CMEGSpctmMagCxCSrcPrcsqv::defaultAllSndFwdLfd() {
 int CMEGSpctmMagCxCSrcPrcsqv::setParams(const CMEGSpctmMagCxCSrcPrcsqv* o) {
   if (o == nullptr) return 0;
   if (o == this) return 1;
+  matrixWork = o->matrixWork;
+  svdFace = o->svdFace;
   megData = o->megData;
   mdTrial = o->mdTrial;
   trialSelectMode = o->trialSelectMode;
@@ -740,7 +742,16 @@ int CMEGSpctmMagCxCSrcPrcsqv::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
   std::vector<double> lf, strength(static_cast<size_t>(numSensors));
   std::vector<int32_t> order(static_cast<size_t>(numSensors));
   const bool saved = normaliseLeadFields;
+  // The picks of every kind are made in one pass over the voxels; the progress names the
+  // costliest of them (ranking all pairs, then picking the strongest sensors' pairs, then the
+  // strongest sensors alone).
+  bool anyOperatesFirst = false;
+  for (int s = 0; s < slots; ++s) anyOperatesFirst = anyOperatesFirst || operatesFirst(s);
+  progressPrefix = CString(anyOperatesFirst ? "Leadfield Cxc operat-picking:"
+                           : slots > 0      ? "Leadfield Cxc pick-operating:"
+                                            : "Leadfield Amp pick-operating:");
   for (int64_t v = 0; v < numVoxels; ++v) {
+    updateProgressInf(numVoxels, v);
     normaliseLeadFields = 0;  // strengths rank sensors within a voxel: a common scale does not matter
     const int ok = voxelLeadField(v, lf);
     normaliseLeadFields = saved;
@@ -1178,5 +1189,16 @@ CString CMEGSpctmMagCxCSrcPrcsqv::getSettingInfo() const {
   line.Format("Multi Trail %d results:%d sum:%d\n", static_cast<int>(resultTrialIndex), multiTrialResults,
               recordedTrialsOnly);
   text += line;
+  // One matrix-inverse method serves both products (MM and MN).
+  line.Format("Mtx Inv type(MM:%d MN:%d\n", matrixWork.m_nInvMethod, matrixWork.m_nInvMethod);
+  text += line;
+  line.Format("SVD type:%d\n", svdFace.m_nSvdType);
+  text += line;
+  if (markerData != nullptr) {
+    __int64 lo = 0, hi = 0, mean = 0;
+    markerData->getTrgPtsShft2Syn(lo, hi, mean);
+    line.Format("triggering shift:%I64d %I64d:%I64d \n", lo, hi, mean);
+    text += line;
+  }
   return text;
 }

@@ -11,6 +11,8 @@
 #pragma once
 
 #include "afx/String.h"
+#include "dsp/algebra/FaceSVD.h"
+#include "outside/matrix_work/SFFMatri.h"
 #include "dsp/transforms/GaborTransform06Cmp.h"
 #include "source/meg_forward_leadfield/MForwardqv.h"
 #include "source/pattern_match/source_sensor_pattern_match/SrcSnsAmpMatch.h"
@@ -306,6 +308,10 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   // scan works on copies, so voxels may run on several threads.
   CSrcSnsAmpMatchqv ampMatch;
   CSrcSnsAmpMatchqv cxcMatch;
+  // The matrix-inverse and SVD settings ("Matrix Operation", "SVD Operation"), reported in the
+  // settings text.
+  CSFFMatriqv matrixWork;
+  CFaceSVDqv svdFace;
 
   // Picks: amplitude V x K sensors; per slot V x P pairs.
   int64_t numVoxels = 0, numSensors = 0, numComponents = 0;

@@ -89,3 +89,32 @@ TEST(VolumScanSetupMenu, AnatomicalScanTogglesOnlyWithForwardData) {
   for (UINT id : {1192u, 1194u, 32779u, 32780u, 1189u, 1191u, 1190u, 1193u, 32782u, 32783u, 1188u})
     EXPECT_TRUE(vlscan::runSetupCommand(id, &bare, nullptr, store)) << id;
 }
+
+namespace {
+
+struct FakeMomentDialog {
+  Log* log;
+  int showDlgMomImgSetting() { return log->calls.push_back("moment"), 1; }
+};
+// The amplitude channel-by-channel pipelines hold their moment processor as momentDir.
+struct AmpStylePipeline {
+  Log log;
+  FakeMomentDialog momentDir{&log};
+};
+struct FramePipeline {
+  Log log;
+  FakeMomentDialog momDirPrcs{&log};
+};
+
+}  // namespace
+
+TEST(VolumScanSetupMenu, MomentModeReachesEitherNameOfTheMomentProcessor) {
+  auto store = [] { return 1; };
+  AmpStylePipeline amp;
+  EXPECT_TRUE(vlscan::runSetupCommand(vlscan::kCmdMomentMode, &amp, nullptr, store));
+  EXPECT_EQ(amp.log.calls, (std::vector<std::string>{"moment"}));
+  FramePipeline frame;
+  EXPECT_TRUE(vlscan::runSetupCommand(vlscan::kCmdMomentMode, &frame, nullptr, store));
+  EXPECT_EQ(frame.log.calls, (std::vector<std::string>{"moment"}));
+  EXPECT_TRUE(vlscan::runSetupCommand(vlscan::kCmdMomentMode, static_cast<AmpStylePipeline*>(nullptr), nullptr, store));
+}

@@ -183,6 +183,8 @@ TEST(MEGVolumScanAmpCxc, AccumulationFoldsSegmentsOntoTheSlices) {
   ASSERT_EQ(acc.images().size(), 1u);
   const CVolumSourcImagqv* image = acc.images()[0];
   ASSERT_EQ(image->getTimeSliceTotal(), 40);
+  EXPECT_EQ(image->notes, CString("Best Crl Gof Gov; Acum raw Grl Gof Gov 01 \n")) << "bests and raw means";
+  EXPECT_EQ(rt.images()[0]->notes, CString("Crl Gof Gov Qx \n"));
   std::vector<double> hits(40, 2.0);
   std::fill(hits.begin(), hits.begin() + 20, 3.0);
   EXPECT_EQ(acc.engine.m_hits, hits);
@@ -346,6 +348,7 @@ TEST(MEGVolumScanAmpCxc, AllTrialsGetActiveAndControlImages) {
       for (int k = 0; k < n; ++k) {
         const CVolumSourcImagqv* image = face->samFiles[k];
         ASSERT_EQ(image->getTimeSliceTotal(), 30);
+        EXPECT_EQ(image->notes, CString("Crl Gof Gov Qx \n")) << "the real-time store's label";
         // Both windows see the trial's source.
         const int64_t V = L.voxels, P = image->getDataPts4Voxel();
         int64_t peak = 0;

@@ -92,6 +92,15 @@ TEST(MEGVlmScnRadiator, ImagesAreTheSameOnAnyThreadCountAndAsThePipelinesOwnLoop
     EXPECT_EQ(notes.Find(CString(c.label)), 0) << "label first";
     EXPECT_GE(notes.Find(CString("Sns Fwd:72 Inv:72 Rad:49\n")), 0);
     EXPECT_GE(notes.Find(CString("Source scan:0 1 \n")), 0);
+    // Then the matrix-inverse, SVD and coherence settings, after the trial line.
+    const int trialLine = notes.Find(CString("Multi Trail "));
+    const int mtx = notes.Find(CString("Mtx Inv type(MM:"));
+    EXPECT_GT(mtx, trialLine);
+    EXPECT_GT(notes.Find(CString("SVD type:")), mtx);
+    EXPECT_GT(notes.Find(CString("Mcoh type:")), notes.Find(CString("SVD type:")));
+    const int invType = notes.Find(CString("Inv data type:"));
+    EXPECT_GE(invType, 0);
+    EXPECT_LT(invType, notes.Find(CString("Sns Fwd:")));
     // The pipeline's own loop over the voxels gives the same values.
     EngineRun direct;
     direct.build(c.mode, c.slices);

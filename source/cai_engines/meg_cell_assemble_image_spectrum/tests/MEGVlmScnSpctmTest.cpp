@@ -270,3 +270,38 @@ TEST(MEGVlmScnSpctm, TheEngineRentsTheStoringTrialForTheSums) {
     }
   }
 }
+
+// The computation note lists the forward, inverse, scan, matrix and fit settings in order, each
+// line with the pipeline's own values, and ends with the matcher's two texts.
+TEST(MEGVlmScnSpctm, ComputationNoteLinesInOrder) {
+  Scan s;
+  s.p.matrixWork.m_nInvMethod = 3;
+  s.p.svdFace.m_nSvdType = 2;
+  s.p.patternFit.m_nPairType = 5;
+  s.p.patternFit.m_bRemoveMean = 0;
+  s.p.patternFit.m_bRemoveNegative = 1;
+  s.p.spectralClass = 2;
+  s.p.dataType = 1;
+  CString note;
+  ASSERT_EQ(s.engine.getSrcCmpNote(note), 1);
+  const char* const lines[] = {"Fwd ref:", "Fwd mu4pi:", "Fwd coil point:", "Fwd sensor type:", "Inv mode:",
+                               "Inv data type:", "Sns Fwd:8 Inv:", "Sort Nml:", "Normal SrcSnsLfd for Inv:1 \n",
+                               "Source scan:0 0 \n", "Multi Trail 0 results:1 sum:1\n",
+                               "Spectral Class 2 Spectral data type:1 \n", "Mtx Inv type(MM:3 MN:3\n", "SVD type:2\n",
+                               "CxC type:5 PM Zoom:0 GrdMinus:0 \n", "Source analysis: phase:0",
+                               "Source analysis DC4Cov:0 remove mean:0 remove negative:1 \n",
+                               "Source analysis: pick Keysensor:"};
+  int at = 0;
+  for (const char* line : lines) {
+    const int found = note.Find(line, at);
+    ASSERT_GE(found, at) << line;
+    at = found + 1;
+  }
+  // The matcher's texts close the note, each on a line of its own.
+  auto match = s.p.patternFit;
+  const CString tail = CString(" ") + match.getInfo4SrcSnsAmpMatch() + CString(" \n ") + match.getInfo4CrlCovGof() +
+                       CString(" \n");
+  EXPECT_EQ(note.Right(tail.GetLength()), tail);
+  // Without a marker class there is no trigger-shift line.
+  EXPECT_EQ(note.Find("triggering shift:"), -1);
+}

@@ -11,6 +11,7 @@
 #include "source/cai_engines/source_scan_basic_process/tests/LendableTrials.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/meg_forward_leadfield/MForwardqv.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_cxc/MEGSpctmCxCSrcPrcs.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_cxc/tests/SpctmCxcHelmet.h"
 #include "source/solver_core/fixture/InverseFixture.h"
@@ -344,4 +345,25 @@ TEST(MEGVlmScanSpctmCxC, TheEngineRentsTheStoringTrialForTheSums) {
     EXPECT_NE(sum->notes.Find(CString("All 2 trl summational image")), -1) << sum->notes.toUtf8();
     lendtest::expectMeanOf(samplesOf(sum), {samplesOf(s.images(0)[0]), samplesOf(s.images(1)[0])});
   }
+}
+
+// The note holds the forward model's lines with the model's own values, then the forward data's
+// unit and coordinate modes; without a pipeline only the refusal text.
+TEST(MEGVlmScanSpctmCxC, ComputationNoteHoldsTheForwardModelLines) {
+  Scene s;
+  ASSERT_TRUE(s.build(0, kTimes)) << s.fx.error();
+  s.pipe.forwardModel->sensorModel = 2;
+  s.pipe.forwardModel->integrationOrder = 4;
+  CString note;
+  ASSERT_EQ(s.engine.getSrcCmpNote(note), 1);
+  CString expected;
+  expected.Format("Fwd ref:%d \nFwd mu4pi:%.18f \nFwd coil point:4 \nFwd sensor type:2 \n",
+                  s.pipe.forwardModel->useReferenceSensors, s.pipe.forwardModel->mu4PiRatio);
+  EXPECT_EQ(note.Left(expected.GetLength()), expected);
+  EXPECT_GE(note.Find("Fwd Data unit mode:"), expected.GetLength());
+  EXPECT_GT(note.Find("Fwd Data coord mode:"), note.Find("Fwd Data unit mode:"));
+  CMEGVlmScanSpctmCxCqv none;
+  CString text("x");
+  EXPECT_EQ(none.getSrcCmpNote(text), 0);
+  EXPECT_EQ(text, CString("No information is available"));
 }

@@ -158,6 +158,10 @@ TEST(SpctmMagCxCEngine, TrialImagesAndStop) {
                               m = samplesOf(images[before + 2]);
     ASSERT_EQ(a.size(), m.size());
     for (size_t i = 0; i < a.size(); i += 97) EXPECT_EQ(m[i], a[i] - c[i]);
+    // Real-time images carry the store's label; the difference image says what it is.
+    EXPECT_EQ(images[before]->notes, CString("Crl Gof Gov Qx \n"));
+    EXPECT_EQ(images[before + 1]->notes, CString("Crl Gof Gov Qx \n"));
+    EXPECT_EQ(images[before + 2]->notes, CString("Crl Gof Gov Qx \nActive-Control substract\n"));
   }
 }
 
@@ -448,7 +452,11 @@ TEST(SpctmMagCxCEngine, ProgressLinesReachTheShownInformationWindow) {
       continue;
     }
     const int64_t passes = store == 0 ? 1 : 2;  // 180 points in segments of 100
-    ASSERT_EQ(static_cast<int64_t>(window.lines.size()), passes * rig.V);
+    // The sensor picks report each voxel first, then every scan pass does.
+    ASSERT_EQ(static_cast<int64_t>(window.lines.size()), (1 + passes) * rig.V);
+    CString first;
+    first.Format("Leadfield Cxc pick-operating:%I64d->0", static_cast<long long>(rig.V));
+    EXPECT_EQ(window.lines.front(), first) << window.lines.front().toUtf8();
     // The pick set-up names the scan mode, sub-mode and slot code in the prefix.
     CString last;
     last.Format("Computing LfNml pick and operate(1 2 6)%s%I64d->%I64d", store == 1 ? "Segment:180->100:" : "",

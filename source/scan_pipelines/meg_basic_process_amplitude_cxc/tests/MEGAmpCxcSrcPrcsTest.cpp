@@ -3,6 +3,7 @@
 #include "core/markers/MarkerData.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/tests/AmpCxcFixture.h"
+#include "source/scan_pipelines/meg_basic_process_cxc/tests/InfoDialogStandIn.h"
 
 #include <gtest/gtest.h>
 
@@ -288,7 +289,15 @@ TEST(MEGAmpCxcSrcPrcs, RefusalsOfDataSelection) {
   p.windows[0].end = 9;
   EXPECT_EQ(p.selectTrlData2AmpCxc(trial.get(), 0, 0), 1);
   CMEGAmpCxcSrcPrcsqv q;
-  EXPECT_EQ(q.getSettingInfo(), CString("Normal SrcSnsLfd for Inv:1 \nSource scan:0 1 \nMulti Trail 0 results:0 sum:1\n"));
+  q.matrixWork.m_nInvMethod = 3;
+  q.svdFace.m_nSvdType = 2;
+  EXPECT_EQ(q.getSettingInfo(), CString("Normal SrcSnsLfd for Inv:1 \nSource scan:0 1 \nMulti Trail 0 results:0 sum:1\n"
+                                        "Mtx Inv type(MM:3 MN:3\nSVD type:2\n"));
+  // setParams copies the matrix-inverse and SVD settings.
+  CMEGAmpCxcSrcPrcsqv r;
+  ASSERT_EQ(r.setParams(&q), 1);
+  EXPECT_EQ(r.matrixWork.m_nInvMethod, 3);
+  EXPECT_EQ(r.svdFace.m_nSvdType, 2);
 }
 
 // The MEG forward data's voxel records become the pipeline's lead fields.
@@ -330,7 +339,17 @@ TEST(MEGAmpCxcSrcPrcs, OperateThenPickKeepsTheStrongestPairs) {
   p.slotNormalSensors[0] = 2;
   p.slotVectorSensors[0] = 1;  // B = 2 components x 1 + 2: 4 x 4 pairs
   ASSERT_EQ(p.setVoxelLeadFields(1, S, 2, lf.data(), ch.data()), 1);
+  // The picking reports its voxels to a visible information dialog under its own prefix.
+  pipelinetest::CInfoDialogStandIn dialog(29781);
+  ASSERT_TRUE(dialog.make());
+  dialog.ShowWindow(SW_SHOW);
+  CString text;
+  p.infText = &text;
+  p.setInfDialog(&dialog);
   ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+  ASSERT_GE(dialog.received(), 1);
+  EXPECT_EQ(dialog.texts.front(), std::string("Leadfield Cxc operate-picking:1->0"));
+  p.setInfDialog(nullptr);
   EXPECT_EQ(p.progressPrefix, CString("Computing LfNml pick(Type:1 Mode:0 Mtx:3)"));
   std::vector<int64_t> idx(S * S);
   for (int64_t i = 0; i < S * S; ++i) idx[i] = i;
@@ -407,8 +426,10 @@ TEST(MEGAmpCxcSrcPrcs, WindowsFollowTheTriggerOfTheTrial) {
   }
   CMEGAmpCxcSrcPrcsqv info;
   info.markerData = &marks;
+  info.matrixWork.m_nInvMethod = 1;
+  info.svdFace.m_nSvdType = 0;
   EXPECT_EQ(info.getSettingInfo(), CString("Normal SrcSnsLfd for Inv:1 \nSource scan:0 1 \nMulti Trail 0 results:0 "
-                                           "sum:1\ntriggering shift:10 20:15 \n"));
+                                           "sum:1\nMtx Inv type(MM:1 MN:1\nSVD type:0\ntriggering shift:10 20:15 \n"));
   // A shifted window that leaves the trial is refused.
   CMEGAmpCxcSrcPrcsqv p;
   p.markerData = &marks;

@@ -135,6 +135,8 @@ TEST(MEGSpctmSrcPrcsData, OwnsItsForwardAndInverseData) {
   ASSERT_EQ(other->resetSamSettings(), 1);
   other->scanKind = 1;
   other->trialSelectMode = 2;
+  other->matrixWork.m_nInvMethod = 2;
+  other->svdFace.m_nSvdType = 3;
 
   CMEGSpctmSrcPrcsqv p;
   EXPECT_EQ(p.setParams(nullptr), 0);
@@ -144,6 +146,8 @@ TEST(MEGSpctmSrcPrcsData, OwnsItsForwardAndInverseData) {
   EXPECT_EQ(p.getFwd(false), nullptr) << "used, not owned";
   EXPECT_EQ(p.scanKind, 1);
   EXPECT_EQ(p.trialSelectMode, 2);
+  EXPECT_EQ(p.matrixWork.m_nInvMethod, 2);
+  EXPECT_EQ(p.svdFace.m_nSvdType, 3);
   ASSERT_NE(p.getSamSettings(false), nullptr);
   EXPECT_NE(p.getSamSettings(false), other->getSamSettings(false));
   EXPECT_EQ(p.getSamSettings(false)->dimZ, 34);

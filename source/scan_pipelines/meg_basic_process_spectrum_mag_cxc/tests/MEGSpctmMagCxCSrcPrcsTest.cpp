@@ -1,9 +1,11 @@
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
 
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/scan_pipelines/meg_basic_process_cxc/tests/InfoDialogStandIn.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/tests/SmagCxcRig.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "testsupport/TestSupport.h"
+#include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
@@ -501,8 +503,23 @@ TEST(SpctmMagCxCSettings, SettingsText) {
   p.scanMode = 2;
   p.cxcSubMode = 0;
   p.resultTrialIndex = 4;
-  EXPECT_EQ(p.getSettingInfo(),
-            CString("Normal SrcSnsLfd for Inv:1 \nSource scan:2 0 \nMulti Trail 4 results:0 sum:1\n"));
+  p.matrixWork.m_nInvMethod = 2;
+  p.svdFace.m_nSvdType = 1;
+  EXPECT_EQ(p.getSettingInfo(), CString("Normal SrcSnsLfd for Inv:1 \nSource scan:2 0 \nMulti Trail 4 results:0 sum:1\n"
+                                        "Mtx Inv type(MM:2 MN:2\nSVD type:1\n"));
+  // With a marker class its trigger shifts close the text.
+  CMarkerData marks;
+  p.markerData = &marks;
+  __int64 lo = 0, hi = 0, mean = 0;
+  marks.getTrgPtsShft2Syn(lo, hi, mean);
+  CString shift;
+  shift.Format("triggering shift:%I64d %I64d:%I64d \n", lo, hi, mean);
+  EXPECT_EQ(p.getSettingInfo().Right(shift.GetLength()), shift);
+  // setParams copies both settings.
+  CMEGSpctmMagCxCSrcPrcsqv q;
+  ASSERT_EQ(q.setParams(&p), 1);
+  EXPECT_EQ(q.matrixWork.m_nInvMethod, 2);
+  EXPECT_EQ(q.svdFace.m_nSvdType, 1);
 }
 
 // Operate then pick keeps B x B pairs with B = C x vector count + normal count; pick then
@@ -511,29 +528,47 @@ TEST(SpctmMagCxCScan, PairCountsOfThePickOrders) {
   Rig rig;
   struct Case {
     const char* name;
-    int sub;
+    int mode, sub;
     int64_t K, N, M, side;  // side 0: refused
+    const char* progress;   // the prefix of the pick's progress texts
   };
   const Case cases[] = {
-      {"operate then pick, defaults", 0, 30, 30, 0, 30},
-      {"operate then pick, vectors", 0, 30, 4, 2, 3 * 2 + 4},
-      {"operate then pick, too many", 0, 5, 70, 1, 0},
-      {"pick then operate ignores N and M", 2, 6, 70, 9, 6},
+      {"operate then pick, defaults", 1, 0, 30, 30, 0, 30, "Leadfield Cxc operat-picking:"},
+      {"operate then pick, vectors", 1, 0, 30, 4, 2, 3 * 2 + 4, "Leadfield Cxc operat-picking:"},
+      {"operate then pick, too many", 1, 0, 5, 70, 1, 0, nullptr},
+      {"pick then operate ignores N and M", 1, 2, 6, 70, 9, 6, "Leadfield Cxc pick-operating:"},
+      {"amplitude pick", 0, 1, 6, 30, 0, 0, "Leadfield Amp pick-operating:"},
   };
+  pipelinetest::CInfoDialogStandIn dialog(29779);
+  ASSERT_TRUE(dialog.make());
+  dialog.ShowWindow(SW_SHOW);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CMEGSpctmMagCxCSrcPrcsqv p;
     rig.setup(p);
-    p.scanMode = 1;
+    CString text;
+    p.infText = &text;
+    p.infDialog = &dialog;
+    dialog.texts.clear();
+    dialog.copies.clear();
+    p.scanMode = c.mode;
     p.cxcSubMode = c.sub;
     p.slotSensors[0] = c.K;
     p.slotNormalSensors[0] = c.N;
     p.slotVectorSensors[0] = c.M;
-    ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), c.side > 0 ? 1 : 0);
-    if (c.side == 0) {
+    p.ampSensors = 10;
+    const bool ok = c.progress != nullptr;
+    ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), ok ? 1 : 0);
+    if (!ok) {
       EXPECT_EQ(p.lastMessage, CString("Number of sensor-beam is out of range?!"));
       continue;
     }
+    // One progress text per voxel, "<prefix><voxels>-><voxel>".
+    ASSERT_EQ(dialog.received(), static_cast<int>(rig.V));
+    CString last;
+    last.Format("%s%I64d->%I64d", c.progress, rig.V, rig.V - 1);
+    EXPECT_EQ(dialog.texts.back(), last.toUtf8());
+    if (c.mode == 0) continue;
     EXPECT_EQ(p.slotP[0], c.side * c.side);
     EXPECT_EQ(static_cast<int64_t>(p.slotPairs[0].size()), rig.V * c.side * c.side);
   }
