@@ -5,6 +5,7 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/BuildSrcImg4SrcScan.h"
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrialFilter.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
@@ -177,7 +178,7 @@ int CMEGVolumScanAmpCxc::grdScanWav01TrlSrc_Accumult(CMDTrialqv* trial, int wind
 }
 
 int CMEGVolumScanAmpCxc::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImagqv* sumActive,
-                                            CVolumSourcImagqv* sumControl) {
+                                            CVolumSourcImagqv* sumControl, CVolumSourcImagqv* sumDifference) {
   CMEGAmpCxcSrcPrcs& p = *m_pPipeline;
   if (trial == nullptr) return 0;
   std::unique_ptr<CMDTrialqv> filtered;
@@ -200,7 +201,19 @@ int CMEGVolumScanAmpCxc::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImagqv
     images.push_back(std::move(image));
     windowOf.push_back(w);
   }
-  CVolumSourcImagqv* sums[2] = {sumActive, sumControl};
+  // Both windows: the active image less the control's mean over its slices, as a third image.
+  if (images.size() == 2) {
+    std::unique_ptr<CVolumSourcImagqv> difference(p._91getSam4Default(imageValues(), imageSlices()));
+    if (difference == nullptr) {
+      m_strReport = p.lastMessage;
+      return 0;
+    }
+    srcscan::labelPairScanImage(difference.get(), static_cast<int>(p.storeMode));
+    if (!CBuildSrcImg4SrcScanqv()._10ActCtlSubCGCQ(images[0].get(), images[1].get(), difference.get())) return 0;
+    images.push_back(std::move(difference));
+    windowOf.push_back(2);
+  }
+  CVolumSourcImagqv* sums[3] = {sumActive, sumControl, sumDifference};
   for (size_t i = 0; i < images.size(); ++i)
     if (sums[windowOf[i]] != nullptr && !CMEGAmpCxcSrcPrcs::addImage2Sum(images[i].get(), sums[windowOf[i]]))
       return 0;
@@ -264,10 +277,10 @@ int CMEGVolumScanAmpCxc::gridSrcScan01AllTrials() {
     }
   }
   // Summed images over the scanned trials, owned here until the result trial takes them.
-  std::unique_ptr<CVolumSourcImagqv> sums[2];
+  std::unique_ptr<CVolumSourcImagqv> sums[3];
   if (p.multiTrialResults && p.resultTrial != nullptr) {
-    for (int w = 0; w < 2; ++w) {
-      if (!p.windows[w].active) continue;
+    for (int w = 0; w < 3; ++w) {
+      if (w < 2 ? !p.windows[w].active : !(p.windows[0].active && p.windows[1].active)) continue;
       sums[w].reset(p._91getSam4Default(imageValues(), imageSlices()));
       if (sums[w] == nullptr) {
         m_strReport = p.lastMessage;
@@ -281,7 +294,7 @@ int CMEGVolumScanAmpCxc::gridSrcScan01AllTrials() {
       m_bStopped = true;
       break;
     }
-    if (!filterGridScanCrnt(t, sums[0].get(), sums[1].get())) {
+    if (!filterGridScanCrnt(t, sums[0].get(), sums[1].get(), sums[2].get())) {
       if (m_bStopped) break;
       m_strReport.Format("%s failed.", p.scanName);
       return 0;
@@ -297,7 +310,7 @@ int CMEGVolumScanAmpCxc::gridSrcScan01AllTrials() {
   if (sums[0] != nullptr || sums[1] != nullptr) {
     // A summed image holds only whole trials; a stopped run has returned above without them.
     // Attaching the sums hands the storing trial back to its dataset.
-    const int attached = p._99addSamSum2TrlSum(sums[0].release(), sums[1].release(), nullptr, p.resultTrial,
+    const int attached = p._99addSamSum2TrlSum(sums[0].release(), sums[1].release(), sums[2].release(), p.resultTrial,
                                                static_cast<int>(done));
     p.resultTrial = nullptr;
     if (!attached) {

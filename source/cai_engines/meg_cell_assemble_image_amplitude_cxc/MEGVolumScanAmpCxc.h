@@ -49,11 +49,11 @@ class CMEGVolumScanAmpCxc {
   // trials the marker class's marks name; good and recorded ones as the settings ask), each
   // scanned and its images attached.
   int gridSrcScan01AllTrials();
-  // The images of one trial: window 0 and, when active, window 1; added into the sums given
-  // (null for none) and attached (empty name) only when the whole trial was scanned. 0 when
-  // stopped or failed.
+  // The images of one trial: window 0 and, when active, window 1, and with both the active
+  // image less the control's mean over its slices; added into the sums given (null for none) and
+  // attached (empty name) only when the whole trial was scanned. 0 when stopped or failed.
   int filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImagqv* sumActive = nullptr,
-                         CVolumSourcImagqv* sumControl = nullptr);
+                         CVolumSourcImagqv* sumControl = nullptr, CVolumSourcImagqv* sumDifference = nullptr);
 
   // One window of a trial into image: real time (row j into slice j) or accumulation (segments
   // of the accumulation points, best and summed values, sums divided by their hit counts). 0 for

@@ -1,5 +1,7 @@
 #include "source/cai_engines/meg_cell_assemble_image_spectrum_mag_cxc/MEGVlmScanSpctmMagCxC.h"
 
+#include "source/cai_engines/source_scan_basic_process/BuildSrcImg4SrcScan.h"
+
 #include "analysis/data_process/FilteredTrialCopy.h"
 #include "analysis/data_process/MEGFilterqv.h"
 #include "core/markers/MarkerData.h"
@@ -209,15 +211,11 @@ int CMEGVlmScanSpctmMagCxCqv::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcI
     (w == 0 ? A : C) = std::move(image);
   }
   if (A != nullptr && C != nullptr) {
+    // The active image less the control's mean over its slices.
     M.reset(_voxelProduceStoreSelect(p->windows[0].timeCount));
-    if (M == nullptr || M->getTimeSliceTotal() != C->getTimeSliceTotal()) return 0;
+    if (M == nullptr) return 0;
     srcscan::labelPairScanImage(M.get(), p->storeMode);
-    M->notes += CString("Active-Control substract\n");
-    const int64_t n = A->getSizeWHD() * A->getDataPts4Voxel() * A->getTimeSliceTotal();
-    const double* a = A->getTimeVoxelPt();
-    const double* c = C->getTimeVoxelPt();
-    double* m = M->getTimeVoxelPt();
-    for (int64_t i = 0; i < n; ++i) m[i] = a[i] - c[i];
+    if (!CBuildSrcImg4SrcScanqv()._10ActCtlSubCGCQ(A.get(), C.get(), M.get())) return 0;
   }
   if (!addInto(A.get(), actSum) || !addInto(C.get(), ctlSum) || !addInto(M.get(), macSum)) return 0;
   for (std::unique_ptr<CVolumSourcImagqv>* image : {&A, &C, &M}) {

@@ -110,6 +110,25 @@ void allTrialsOverTwoWindows(CMEGAmpCxcSrcPrcsqv& pipe, CMDataForwardqv& fwd, CM
 
 // `sum` is the mean of image `w` of the dataset's first two trials; a perfect fit has an infinite
 // t-value, which the mean keeps.
+// The third image of a trial: each slice of the active image less the control's mean over its
+// slices, value by value, and its note says so.
+void expectActiveLessControlMean(const CVolumSourcImagqv* active, const CVolumSourcImagqv* control,
+                                 const CVolumSourcImagqv* difference) {
+  const std::vector<double> a = samplesOf(active), c = samplesOf(control), d = samplesOf(difference);
+  const size_t perSlice = static_cast<size_t>(active->getDataPts4Voxel() * active->getSizeWHD());
+  ASSERT_GT(perSlice, 0u);
+  ASSERT_EQ(d.size(), a.size());
+  const size_t slices = c.size() / perSlice;
+  ASSERT_GT(slices, 0u);
+  for (size_t i = 0; i < a.size(); i += 7) {
+    double mean = 0;
+    for (size_t t = 0; t < slices; ++t) mean += c[t * perSlice + i % perSlice];
+    mean /= static_cast<double>(slices);
+    ASSERT_DOUBLE_EQ(d[i], a[i] - mean) << i;
+  }
+  EXPECT_NE(difference->notes.Find(CString("Active-Control substract\n")), -1) << difference->notes.toUtf8();
+}
+
 void expectMeanOfTrials(const CVolumSourcImagqv* sum, CMEGDataqv& data, int w) {
   lendtest::expectMeanOf(samplesOf(sum),
                          {samplesOf(data.getMDTrial(0)->getVolumeSrcFaceqv(false)->samFiles[w]),
@@ -344,8 +363,10 @@ TEST(MEGVolumScanAmpCxc, AllTrialsGetActiveAndControlImages) {
     for (int i = 0; i < 3; ++i) {
       CFaceVolumSourceImageqv* face = data.getMDTrial(i)->getVolumeSrcFaceqv(false);
       const int n = face == nullptr ? 0 : face->getTotalSamFiles();
-      ASSERT_EQ(n, i == 1 || (mode == 2 && i == 0) ? 0 : 2) << i;
-      for (int k = 0; k < n; ++k) {
+      // Active, control, and the active less the control's mean over its slices.
+      ASSERT_EQ(n, i == 1 || (mode == 2 && i == 0) ? 0 : 3) << i;
+      if (n == 3) ASSERT_NO_FATAL_FAILURE(expectActiveLessControlMean(face->samFiles[0], face->samFiles[1], face->samFiles[2]));
+      for (int k = 0; k < std::min(n, 2); ++k) {
         const CVolumSourcImagqv* image = face->samFiles[k];
         ASSERT_EQ(image->getTimeSliceTotal(), 30);
         EXPECT_EQ(image->notes, CString("Crl Gof Gov Qx \n")) << "the real-time store's label";
@@ -377,8 +398,11 @@ TEST(MEGVolumScanAmpCxc, LongControlWindowAndVoxelsWithoutOperator) {
   EXPECT_EQ(s.engine.m_strReport,
             CString("AmpCxc Source Scan done: 1 trials, 1 voxels without an operator, 0 voxel data failed."));
   EXPECT_EQ(s.pipe.shared()->inUse[3], 0);
-  const std::vector<CVolumSourcImagqv*> images = s.images();
-  ASSERT_EQ(images.size(), 2u);
+  std::vector<CVolumSourcImagqv*> images = s.images();
+  ASSERT_EQ(images.size(), 3u);
+  ASSERT_NO_FATAL_FAILURE(expectActiveLessControlMean(images[0], images[1], images[2]));
+  EXPECT_EQ(images[2]->getTimeSliceTotal(), 10);
+  images.pop_back();
   const int64_t V = s.L.voxels, P = 16;
   for (const CVolumSourcImagqv* image : images) {
     ASSERT_EQ(image->getTimeSliceTotal(), 10);
@@ -420,8 +444,8 @@ TEST(MEGVolumScanAmpCxc, SummedImagesAreTheMeansOfTheTrialsImages) {
     ASSERT_EQ(engine.gridSrcScan(), 1) << engine.m_strReport;
     CFaceVolumSourceImageqv* face = result.getVolumeSrcFaceqv(false);
     ASSERT_NE(face, nullptr);
-    ASSERT_EQ(face->getTotalSamFiles(), 2);
-    for (int w = 0; w < 2; ++w) {
+    ASSERT_EQ(face->getTotalSamFiles(), 3);
+    for (int w = 0; w < 3; ++w) {
       const CVolumSourcImagqv* sum = face->samFiles[w];
       EXPECT_EQ(sum->getSamName(), CString("All"));
       EXPECT_NE(sum->notes.Find(CString("All 2 trl summational image")), -1);
@@ -436,7 +460,7 @@ TEST(MEGVolumScanAmpCxc, SummedImagesAreTheMeansOfTheTrialsImages) {
 // a storing index outside the dataset attach no sums, and the trial is back in its dataset.
 TEST(MEGVolumScanAmpCxc, TheEngineRentsTheStoringTrialForTheSums) {
   const std::vector<lendtest::RentCase> cases =
-      lendtest::rentCases(2, 2, 3, 2, "AmpCxc Source Scan done: 2 trials", "AmpCxc Source Scan stopped after 0 trials.",
+      lendtest::rentCases(2, 3, 3, 2, "AmpCxc Source Scan done: 2 trials", "AmpCxc Source Scan stopped after 0 trials.",
                           "AmpCxc Source Scan done: 3 trials");
   const LeadFields L = ampcxctest::ctfTangential();
   ASSERT_TRUE(L.error.empty()) << L.error;
@@ -467,9 +491,9 @@ TEST(MEGVolumScanAmpCxc, TheEngineRentsTheStoringTrialForTheSums) {
     }
     CFaceVolumSourceImageqv* face = storing->getVolumeSrcFaceqv(false);
     ASSERT_NE(face, nullptr);
-    ASSERT_EQ(face->getTotalSamFiles(), 2) << "the sums alone, or the trial's own images without them";
+    ASSERT_EQ(face->getTotalSamFiles(), 3) << "the sums alone, or the trial's own images without them";
     if (!c.sum) continue;
-    for (int w = 0; w < 2; ++w) {
+    for (int w = 0; w < 3; ++w) {
       const CVolumSourcImagqv* sum = face->samFiles[w];
       EXPECT_NE(sum->notes.Find(CString("All 2 trl summational image")), -1);
       ASSERT_NO_FATAL_FAILURE(expectMeanOfTrials(sum, data, w));

@@ -124,8 +124,8 @@ TEST(SpctmMagCxCEngine, AccumulationFoldsWholeSegmentsAndDividesEachSliceOnce) {
   EXPECT_EQ(CMEGVlmScanSpctmMagCxCqv::getAcumScanSelect(40, 50, 10, 5), 0);
 }
 
-// Active and control windows give three images on the trial; active minus control is their
-// difference. A stopped scan attaches nothing and says so.
+// Active and control windows give three images on the trial; the third is the active image less
+// the control's mean over its slices. A stopped scan attaches nothing and says so.
 TEST(SpctmMagCxCEngine, TrialImagesAndStop) {
   Rig rig;
   for (const bool stop : {false, true}) {
@@ -157,7 +157,16 @@ TEST(SpctmMagCxCEngine, TrialImagesAndStop) {
     const std::vector<double> a = samplesOf(images[before]), c = samplesOf(images[before + 1]),
                               m = samplesOf(images[before + 2]);
     ASSERT_EQ(a.size(), m.size());
-    for (size_t i = 0; i < a.size(); i += 97) EXPECT_EQ(m[i], a[i] - c[i]);
+    // Each value of each slice less the control's mean of that value over its slices.
+    const size_t perSlice = static_cast<size_t>(images[before]->getDataPts4Voxel() * images[before]->getSizeWHD());
+    const size_t controlSlices = c.size() / perSlice;
+    ASSERT_GT(controlSlices, 1u);
+    for (size_t i = 0; i < a.size(); i += 97) {
+      double mean = 0;
+      for (size_t t = 0; t < controlSlices; ++t) mean += c[t * perSlice + i % perSlice];
+      mean /= static_cast<double>(controlSlices);
+      EXPECT_DOUBLE_EQ(m[i], a[i] - mean) << i;
+    }
     // Real-time images carry the store's label; the difference image says what it is.
     EXPECT_EQ(images[before]->notes, CString("Crl Gof Gov Qx \n"));
     EXPECT_EQ(images[before + 1]->notes, CString("Crl Gof Gov Qx \n"));
