@@ -8,6 +8,8 @@
 
 #include "app/tests/ProgramFixture.h"
 #include "core/markers/MarkerData.h"
+#include "outside/meg_volumetric_localize_amplitude_cxc/DlgVolumLocalizeWaveAmpCxc.h"
+#include "outside/meg_volumetric_localize_amplitude_cxc/MEGVolumetricLocalizeAmpCxcFace.h"
 #include "core/markers/MarkerManager.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -90,7 +93,8 @@ class SoravexScanAgreementTest : public programtest::ProgramFixture {
 
   // The scan's window on the region of the goldens: typed, Check and Start clicked, pumped
   // until it ends.
-  void runScan(CDialog& d, const std::function<bool()>& scanning) {
+  void runScan(CDialog& d, const std::function<bool()>& scanning,
+               const char* done = "Time Data: Volumetrical  estimation is done!") {
     const int idsOf[2][3] = {{1147, 1149, 1151}, {1148, 1150, 1152}};
     for (int m = 0; m < 2; ++m)
       for (int a = 0; a < 3; ++a) {
@@ -108,7 +112,7 @@ class SoravexScanAgreementTest : public programtest::ProgramFixture {
     ASSERT_TRUE(testsupport::pumpUntil([&] { return !scanning(); }, 600000));
     CString title;
     d.GetWindowText(title);
-    EXPECT_EQ(title, CString("Time Data: Volumetrical  estimation is done!"));
+    EXPECT_EQ(title, CString(done));
   }
 
   // The samples of the window replaced by the pre-trigger samples the simulation took as its
@@ -163,16 +167,28 @@ TEST_F(SoravexScanAgreementTest, TimeDomainScansPeakWhereMnesLeastSquaresScanDoe
       UINT command;
       const char* name;
       int component;
-    } rows[] = {{195, "Wave Amp", 5}, {365, "Wave Multipolar", 2}, {33055, "Mark/Classify/Trigger", 5}};
+    } rows[] = {{195, "Wave Amp", 5},
+                {365, "Wave Multipolar", 2},
+                {33055, "Mark/Classify/Trigger", 5},
+                {368, "Wave Amp CxC", 5}};
     for (const Row& row : rows) {
       SCOPED_TRACE(row.name);
+      if (std::getenv("SCAN_ONLY") && std::atoi(std::getenv("SCAN_ONLY")) != int(row.command)) continue;
       CMEGDataqv* data = doc->getCurrentData();
       data->setSelect(first, last);
       boxes.clear();
       const int before = images() ? images()->getTotalSamFiles() : 0;
       std::function<bool()> scanning;
       CDialog* d = nullptr;
-      if (row.command == 195) {
+      const char* done = "Time Data: Volumetrical  estimation is done!";
+      if (row.command == 368) {
+        ASSERT_TRUE(command(368));
+        CDlgVolumLocalizeWaveAmpCxc* w = doc->getLocalizeAmpCxcFace(false)->getDialog();
+        testsupport::chooseItem(*w, 1163, 0);  // "Wave Amp"
+        d = w;
+        scanning = [w] { return w->isScanning(); };
+        done = "Wave CxC Data: Volumetrical  estimation is done!";
+      } else if (row.command == 195) {
         ASSERT_TRUE(command(195));
         CDlgVolumLocalizeTimeqv* w = doc->getLocalizeFace(false)->getDialog();
         d = w;
@@ -200,12 +216,18 @@ TEST_F(SoravexScanAgreementTest, TimeDomainScansPeakWhereMnesLeastSquaresScanDoe
         scanning = [w] { return w->isScanning(); };
       }
       ASSERT_NE(d, nullptr);
-      ASSERT_NO_FATAL_FAILURE(runScan(*d, scanning));
+      ASSERT_NO_FATAL_FAILURE(runScan(*d, scanning, done));
       ASSERT_NE(images(), nullptr);
       ASSERT_GT(images()->getTotalSamFiles(), before);
       const CVolumSourcImagqv* image = images()->samFiles[images()->getTotalSamFiles() - 1];
       ASSERT_EQ(image->getSizeWHD(), 16 * 10 * 20);
       ASSERT_GT(image->ptsPerVoxel, row.component);
+      if (std::getenv("SCAN_EXPLORE"))
+        for (int k = 0; k < image->ptsPerVoxel; ++k) {
+          const Peak p = peakOf(*image, k);
+          std::cout << "  component " << k << ": " << p.voxel[0] << " " << p.voxel[1] << " " << p.voxel[2] << " value "
+                    << p.value << " " << distanceMm(p.voxel, reference["peaks"]["least_squares"]["voxel"], step) << " mm\n";
+        }
       const Peak ours = peakOf(*image, row.component);
       const testsupport::json::Value& mne = reference["peaks"]["least_squares"]["voxel"];
       const double apart = distanceMm(ours.voxel, mne, step);
