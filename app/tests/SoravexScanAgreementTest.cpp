@@ -17,6 +17,9 @@
 #include "source/meg_volumetric_localize/DlgVolumLocalizeTime.h"
 #include "source/meg_volumetric_localize/MEGVolumetricLocalizeFace.h"
 #include "source/meg_volumetric_localize_radiator/DlgVolumLocalizeRadiator.h"
+#include "source/meg_volumetric_localize_spectrum_mag_cxc/DlgVolumLocalizeSpctmMagCxC.h"
+#include "source/meg_volumetric_localize_spectrum_mag_cxc/MEGVolumetricLocalizeSpctmMagCxCFace.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
 #include "source/meg_volumetric_localize_radiator/MEGVolumetricLocalizeRadiatorFace.h"
 #include "source/meg_volumetric_localize_trigger_class_markers/DlgVolumLocalizeTimeTrgClsMkx.h"
 #include "source/meg_volumetric_localize_trigger_class_markers/MEGVolumetricLocalizeTrgClsMkxFace.h"
@@ -82,6 +85,7 @@ class SoravexScanAgreementTest : public programtest::ProgramFixture {
     doc = openTestFile("ctf/somMDYO-18av.ds", "ctf.meg");
     ASSERT_TRUE(doc && doc->getCurrentData());
     recorded = golden("scan_display_lcmv.json");
+    families = golden("scan_family_peaks.json");
     simulated = golden("scan_simulated_dipole.json");
     first = int(recorded["first_sample"].number);
     last = int(recorded["last_sample"].number);
@@ -115,6 +119,31 @@ class SoravexScanAgreementTest : public programtest::ProgramFixture {
     EXPECT_EQ(title, CString(done));
   }
 
+  // The peak of the last image of the current trial against a reference peak, printed for the
+  // record; its notes name the compensation grade and the channels used.
+  void expectPeakNear(const char* name, bool simulate, int component, const testsupport::json::Value& mne) {
+    ASSERT_NE(images(), nullptr);
+    const CVolumSourcImagqv* image = images()->samFiles[images()->getTotalSamFiles() - 1];
+    ASSERT_EQ(image->getSizeWHD(), 16 * 10 * 20);
+    ASSERT_GT(image->ptsPerVoxel, component);
+    if (std::getenv("SCAN_EXPLORE"))
+      for (int k = 0; k < image->ptsPerVoxel; ++k) {
+        const Peak p = peakOf(*image, k);
+        std::cout << "  component " << k << ": " << p.voxel[0] << " " << p.voxel[1] << " " << p.voxel[2] << " value "
+                  << p.value << " " << distanceMm(p.voxel, mne, step) << " mm\n";
+      }
+    const Peak ours = peakOf(*image, component);
+    const double apart = distanceMm(ours.voxel, mne, step);
+    std::cout << name << (simulate ? " (simulated)" : " (recorded)") << ": peak voxel " << ours.voxel[0] << " "
+              << ours.voxel[1] << " " << ours.voxel[2] << " (" << ours.value << "), MNE's " << mne[0].number << " "
+              << mne[1].number << " " << mne[2].number << ", " << apart << " mm\n";
+    EXPECT_LE(apart, step * 1.0001) << "more than one grid step from MNE's peak";
+    EXPECT_NE(image->notes.Find(CString("Compensation grade:3")), -1) << image->notes.toUtf8();
+    CString channels;
+    channels.Format("Channels used:%d", int(recorded["channels"].number));
+    EXPECT_NE(image->notes.Find(channels), -1) << image->notes.toUtf8();
+  }
+
   // The samples of the window replaced by the pre-trigger samples the simulation took as its
   // noise plus MNE's field of the simulated dipole, in each channel's stored unit.
   void addSimulatedDipole() {
@@ -142,7 +171,7 @@ class SoravexScanAgreementTest : public programtest::ProgramFixture {
   }
 
   CSoravexDocqv* doc = nullptr;
-  testsupport::json::Value recorded, simulated;
+  testsupport::json::Value recorded, simulated, families;
   int first = 0, last = 0;
   double step = 10;
 };
@@ -242,5 +271,33 @@ TEST_F(SoravexScanAgreementTest, TimeDomainScansPeakWhereMnesLeastSquaresScanDoe
       channels.Format("Channels used:%d", int(recorded["channels"].number));
       EXPECT_NE(image->notes.Find(channels), -1) << image->notes.toUtf8();
     }
+  }
+}
+
+// The scans of spectra the program computes from the window's samples, against the same measure
+// on MNE's own Morlet spectra of its reading of the recording (scripts/make_scan_family_goldens.py):
+// the spectral-magnitude CxC scan in its "Spectral Mag" mode fits the real part of each
+// frequency's coefficients on each voxel's 30 strongest sensors and sums the pattern match's
+// goodness of fit of the normalised fields (the match's sixth value, the image's twelfth) over
+// the frequencies.
+TEST_F(SoravexScanAgreementTest, SpectralScansPeakWhereMnesScanOfItsSpectraDoes) {
+  const testsupport::json::Value& magCxc = families["spectral_mag_cxc"];
+  std::vector<double> freqs;
+  for (size_t k = 0; k < magCxc["freqs_hz"].size(); ++k) freqs.push_back(magCxc["freqs_hz"][k].number);
+  for (const bool simulate : {false, true}) {
+    SCOPED_TRACE(simulate ? "simulated dipole" : "recorded field");
+    if (simulate) ASSERT_NO_FATAL_FAILURE(addSimulatedDipole());
+    CMEGDataqv* data = doc->getCurrentData();
+    data->setSelect(first, last);
+    boxes.clear();
+    ASSERT_TRUE(command(369));
+    CDlgVolumLocalizeSpctmMagCxCqv* d = doc->getLocalizeSpectrumMagCxcFace(false)->getDialog();
+    ASSERT_NE(d, nullptr);
+    testsupport::chooseItem(*d, 1163, 0);  // "Spectral Mag"
+    // What the transform's settings window sets on OK.
+    ASSERT_TRUE(d->getPipeline()->setupTimeFreqCompute(data->getSampleRate(), freqs, magCxc["cycles"].number));
+    ASSERT_NO_FATAL_FAILURE(runScan(*d, [d] { return d->isScanning(); }, "Spectral Mag Cxc source scan has been done!"));
+    ASSERT_NO_FATAL_FAILURE(expectPeakNear("Spectral Mag CxC", simulate, 11,
+                                           magCxc[simulate ? "simulated" : "recorded"]["pattern_match"]["voxel"]));
   }
 }

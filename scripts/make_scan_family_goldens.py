@@ -1,0 +1,119 @@
+#!/usr/bin/python3
+"""MNE's peaks for the program's scans of spectra and channel pairs, on the samples and grid of the
+time-domain scan goldens (MNE 1.3, SciPy, NumPy).
+
+Run with the system Python that has MNE (/usr/bin/python3 scripts/make_scan_family_goldens.py);
+it rewrites app/tests/data/scan_family_peaks.json, which the scan agreement test of the program
+reads. The recording, its channels, bad channels, compensation, the grid, the sphere, MNE's
+forward and the first trial less its pre-trigger means all come from MNE's own reading of the
+recording, made as scripts/make_scan_display_goldens.py makes them (imported from there); so does
+the simulated dipole, whose field replaces the window's samples by pre-trigger samples plus the
+dipole's field, as the test does in the program.
+
+Peaks, each the grid point where its measure is largest over the window FIRST..LAST:
+
+- 'spectral_mag_cxc' (the spectral-magnitude channel-by-channel scan in its spectral-magnitude
+  mode on the real part of the spectra): mne.time_frequency.tfr_array_morlet at FREQS Hz with
+  N_CYCLES cycles, complex output, of the window's samples alone (zero before and after it, as the
+  scan transforms its window); for every grid point, sample t of the window and
+  frequency f the real parts of the coefficients of the point's AMP_SENSORS channels of strongest
+  lead field (the norm of the channel's lead-field row; the scan's amplitude pick) are fitted by
+  least squares with the point's lead fields there (its two tangential directions: a sphere's
+  radial moment makes no field) and the fit is scored as the program's pattern match scores it, 100 (2 r - 1) with r the Pearson
+  correlation of measured and fitted values over the channels; the scores are summed over the
+  frequencies, the measure is the largest sum over the window. 'least_squares' beside it is the
+  plain share of the coefficients' power the fit explains, summed the same way.
+"""
+
+import json
+import os
+import sys
+
+import mne
+import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_scan_display_goldens as base  # noqa: E402
+
+OUT = os.path.join(base.HERE, '..', 'app', 'tests', 'data', 'scan_family_peaks.json')
+FREQS = [30.0, 40.0, 50.0]
+N_CYCLES = 3.0
+AMP_SENSORS = 30  # the scan's default count of each grid point's strongest sensors
+
+mne.set_log_level('ERROR')
+
+
+def tangential_bases(fwd, picks_names, kept, strongest=None):
+    """Per grid point the channels it is fitted on (all, or its `strongest` channels by the norm
+    of their lead-field rows) and there the lead fields' two strongest left singular vectors."""
+    fwd_picked = mne.pick_channels_forward(fwd, include=picks_names, ordered=True)
+    gain = fwd_picked['sol']['data']
+    bases = []
+    for v in range(len(kept)):
+        lf = gain[:, 3 * v:3 * v + 3]
+        rows = np.arange(lf.shape[0])
+        if strongest is not None:
+            rows = np.argsort(-np.linalg.norm(lf, axis=1), kind='stable')[:strongest]
+        u, s, _ = np.linalg.svd(lf[rows], full_matrices=False)
+        bases.append((rows, u[:, s > s[0] * 1e-6][:, :2]))
+    return bases
+
+
+def scores(bases, patterns):
+    """patterns: channels x frequencies x times. Per grid point the largest over times of the
+    summed-over-frequencies pattern-match score 100 (2 r - 1), and of the explained share."""
+    c, f, t = patterns.shape
+    whole = patterns.reshape(c, f * t)
+    match = np.zeros(len(bases))
+    explained = np.zeros(len(bases))
+    for v, (rows, u) in enumerate(bases):
+        b = whole[rows]
+        power = np.sum(b ** 2, axis=0)
+        bc = b - b.mean(axis=0)
+        fit = u @ (u.T @ b)
+        fc = fit - fit.mean(axis=0)
+        r = np.sum(bc * fc, axis=0) / np.sqrt(np.sum(bc ** 2, axis=0) * np.sum(fc ** 2, axis=0))
+        match[v] = np.max(np.sum((100.0 * (2.0 * r - 1.0)).reshape(f, t), axis=0))
+        explained[v] = np.max(np.sum((np.sum(fit ** 2, axis=0) / power).reshape(f, t), axis=0))
+    return match, explained
+
+
+def peak(measure, s):
+    best = int(s['kept'][int(np.argmax(measure))])
+    return {'voxel': [int(v) for v in s['index'][best]], 'mm': [float(v) for v in s['program'][best]],
+            'value': float(np.max(measure))}
+
+
+def main():
+    s = base.setup()
+    info, trial = s['info'], s['trial']
+    picks = mne.pick_types(info, meg=True, ref_meg=False, exclude='bads')
+    names = [info['ch_names'][p] for p in picks]
+    bases = tangential_bases(s['fwd'], names, s['kept'], AMP_SENSORS)
+
+    field, _, _ = base.simulated_field(s)
+    simulated = trial.copy()
+    simulated[:, base.FIRST:base.LAST + 1] = (
+        trial[:, base.NOISE_FIRST:base.NOISE_FIRST + base.LAST - base.FIRST + 1] + field)
+
+    out = {'source': 'MNE ' + mne.__version__ + ' on ' + os.path.basename(base.DATASET),
+           'first_sample': base.FIRST, 'last_sample': base.LAST, 'channels': len(picks),
+           'spectral_mag_cxc': {'freqs_hz': FREQS, 'cycles': N_CYCLES}}
+    for case, samples in (('recorded', trial), ('simulated', simulated)):
+        # The scan transforms the window's samples alone (zero outside it), in real time one row a sample.
+        alone = np.zeros_like(samples)
+        alone[:, base.FIRST:base.LAST + 1] = samples[:, base.FIRST:base.LAST + 1]
+        tfr = mne.time_frequency.tfr_array_morlet(alone[None, picks], info['sfreq'], FREQS, n_cycles=N_CYCLES,
+                                                  output='complex')[0]
+        window = tfr[:, :, base.FIRST:base.LAST + 1]
+        match, explained = scores(bases, window.real)
+        out['spectral_mag_cxc'][case] = {'pattern_match': peak(match, s), 'least_squares': peak(explained, s)}
+
+    with open(OUT, 'w') as f:
+        json.dump(out, f, indent=1)
+        f.write('\n')
+    print(json.dumps(out, indent=1))
+
+
+if __name__ == '__main__':
+    main()
