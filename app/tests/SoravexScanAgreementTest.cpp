@@ -6,6 +6,8 @@
 // The scan notes name the compensation grade and the channels used.
 #include "app/SoravexDoc.h"
 
+#include "analysis/time_frequency/DlgCWTsettings.h"
+#include "analysis/time_frequency/MEGTimeFreqAnalyzFace.h"
 #include "app/tests/ProgramFixture.h"
 #include "core/markers/MarkerData.h"
 #include "outside/meg_volumetric_localize_amplitude_cxc/DlgVolumLocalizeWaveAmpCxc.h"
@@ -21,6 +23,8 @@
 #include "source/meg_volumetric_localize_spectrum_mag_cxc/MEGVolumetricLocalizeSpctmMagCxCFace.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
 #include "source/meg_volumetric_localize_radiator/MEGVolumetricLocalizeRadiatorFace.h"
+#include "source/meg_volumetric_localize_spectrum/DlgVolumLocalizeSpctm.h"
+#include "source/meg_volumetric_localize_spectrum/MEGVolumetricLocalizeSpctmFace.h"
 #include "source/meg_volumetric_localize_trigger_class_markers/DlgVolumLocalizeTimeTrgClsMkx.h"
 #include "source/meg_volumetric_localize_trigger_class_markers/MEGVolumetricLocalizeTrgClsMkxFace.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
@@ -300,4 +304,44 @@ TEST_F(SoravexScanAgreementTest, SpectralScansPeakWhereMnesScanOfItsSpectraDoes)
     ASSERT_NO_FATAL_FAILURE(expectPeakNear("Spectral Mag CxC", simulate, 11,
                                            magCxc[simulate ? "simulated" : "recorded"]["pattern_match"]["voxel"]));
   }
+}
+
+
+// The spectral scan of the wavelet spectrograms the program makes of the trial ("Continuous Wavelet
+// Transform..." over samples 75 to 138 with the window's mean removed, its default 300 to 600 Hz
+// bands), all spectral points, on the dipole MNE simulated into the recording's noise: the best
+// goodness of fit of the normalised fields over the frequencies (its sixth value) peaks within one
+// grid step of MNE's least-squares peak of the same samples. On the recorded field the spectral
+// measure of these bands is no quantity an independent scan computes from the samples alone.
+TEST_F(SoravexScanAgreementTest, TheSpectralScanOfTheWaveletSpectrogramsFindsTheSimulatedDipole) {
+  ASSERT_NO_FATAL_FAILURE(addSimulatedDipole());
+  CMEGDataqv* data = doc->getCurrentData();
+  data->setSelect(75, 138);
+  ASSERT_TRUE(command(147));
+  CDlgCWTsettings* cwt = doc->getTimeFreqFace()->dlgCwt;
+  ASSERT_NE(cwt, nullptr);
+  testsupport::setChecked(*cwt, CDlgCWTsettings::IDC_DC_OFFSET, BST_CHECKED);
+  testsupport::clickButton(*cwt, CDlgCWTsettings::IDC_START);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !cwt->isRunning(); }, 300000));
+  boxes.clear();
+  ASSERT_TRUE(command(362));
+  CDlgVolumLocalizeSpctmqv* d = doc->getLocalizeSpectrumFace(false)->getDialog();
+  ASSERT_NE(d, nullptr);
+  const int ids[2][3] = {{1030, 1033, 1035}, {1031, 1034, 1036}};
+  for (int m = 0; m < 2; ++m)
+    for (int a = 0; a < 3; ++a) {
+      CString text;
+      text.Format("%g", recorded["region"][m == 0 ? "min" : "max"][a].number);
+      testsupport::typeInto(*d, ids[m][a], text);
+    }
+  CString s;
+  s.Format("%g", step);
+  testsupport::typeInto(*d, 1037, s);
+  testsupport::clickButton(*d, 1044);  // Select All: the whole spectrogram
+  testsupport::clickButton(*d, 1090);
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{});
+  testsupport::clickButton(*d, 1082);
+  ASSERT_TRUE(d->isScanning()) << (boxes.count() ? boxes.last().toUtf8() : std::string());
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !d->isScanning(); }, 600000));
+  ASSERT_NO_FATAL_FAILURE(expectPeakNear("Spectral Mag", true, 5, simulated["peaks"]["least_squares"]["voxel"]));
 }

@@ -4,6 +4,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/CaiScanRoot.h"
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
@@ -148,6 +149,7 @@ int CMEGVlmScnSpctm08aTrialScan::checkTrlSpctmSelectScan(CMDTrialqv* trial, CVol
   for (int kind = 0; kind < 3; ++kind) {
     if (!images[kind]) continue;
     if (sums[kind] != nullptr) CMEGSpctmSrcPrcsqv::addImage2Sum(images[kind].get(), sums[kind]);
+    appendScanChannelNote(p, images[kind]->notes);
     if (p->addNewFnctVlum2Trial(images[kind].get(), trial, CString(names[kind]))) images[kind].release();
   }
   return 1;
