@@ -12,6 +12,14 @@ dipole's field, as the test does in the program.
 
 Peaks, each the grid point where its measure is largest over the window FIRST..LAST:
 
+- 'wave_amp_cxc' (the amplitude CxC scan in its "Wave Amp" mode): at every sample of the window
+  the samples of the grid point's AMP_SENSORS channels of strongest lead field (the norm of the
+  channel's lead-field row) are fitted by least squares with the point's lead fields there (its
+  two tangential directions) and the fit is scored 100 (2 r - 1), r the Pearson correlation of
+  measured and fitted values over those channels, as the program's pattern match scores it; the
+  measure is its largest value over the window. 'least_squares' beside it is the share of the
+  samples' power the fit explains.
+
 - 'spectral_mag_cxc' (the spectral-magnitude channel-by-channel scan in its spectral-magnitude
   mode on the real part of the spectra): mne.time_frequency.tfr_array_morlet at FREQS Hz with
   N_CYCLES cycles, complex output, of the window's samples alone (zero before and after it, as the
@@ -99,6 +107,11 @@ def main():
     out = {'source': 'MNE ' + mne.__version__ + ' on ' + os.path.basename(base.DATASET),
            'first_sample': base.FIRST, 'last_sample': base.LAST, 'channels': len(picks),
            'spectral_mag_cxc': {'freqs_hz': FREQS, 'cycles': N_CYCLES}}
+    out['wave_amp_cxc'] = {}
+    for case, samples in (('recorded', trial), ('simulated', simulated)):
+        window = samples[picks][:, None, base.FIRST:base.LAST + 1]
+        match, explained = scores(bases, window)
+        out['wave_amp_cxc'][case] = {'pattern_match': peak(match, s), 'least_squares': peak(explained, s)}
     for case, samples in (('recorded', trial), ('simulated', simulated)):
         # The scan transforms the window's samples alone (zero outside it), in real time one row a sample.
         alone = np.zeros_like(samples)

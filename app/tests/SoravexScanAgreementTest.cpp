@@ -1,9 +1,10 @@
-// The time-domain scans of the "&Source" menu on the CTF recording, run as a user runs them
-// (the window's samples selected, the command chosen, the region and step typed, Start), against
-// MNE's scans of the same samples and grid points (scripts/make_scan_display_goldens.py): the
-// peak of the image's goodness of fit lies within one grid step of MNE's least-squares peak, on
-// the recorded field and on a dipole MNE simulated into the recording's own pre-trigger noise.
-// The scan notes name the compensation grade and the channels used.
+// The scans of the "&Source" menu on the CTF recording, run as a user runs them (the window's
+// samples selected, the command chosen, the region and step typed, Start), against MNE's scans of
+// the same samples and grid points (scripts/make_scan_display_goldens.py, and for the scans of
+// spectra scripts/make_scan_family_goldens.py): the peak of the image's goodness of fit lies
+// within one grid step of MNE's peak, on the recorded field and on a dipole MNE simulated into
+// the recording's own pre-trigger noise. The scan notes name the compensation grade and the
+// channels used.
 #include "app/SoravexDoc.h"
 
 #include "analysis/time_frequency/DlgCWTsettings.h"
@@ -35,7 +36,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -130,12 +130,6 @@ class SoravexScanAgreementTest : public programtest::ProgramFixture {
     const CVolumSourcImagqv* image = images()->samFiles[images()->getTotalSamFiles() - 1];
     ASSERT_EQ(image->getSizeWHD(), 16 * 10 * 20);
     ASSERT_GT(image->ptsPerVoxel, component);
-    if (std::getenv("SCAN_EXPLORE"))
-      for (int k = 0; k < image->ptsPerVoxel; ++k) {
-        const Peak p = peakOf(*image, k);
-        std::cout << "  component " << k << ": " << p.voxel[0] << " " << p.voxel[1] << " " << p.voxel[2] << " value "
-                  << p.value << " " << distanceMm(p.voxel, mne, step) << " mm\n";
-      }
     const Peak ours = peakOf(*image, component);
     const double apart = distanceMm(ours.voxel, mne, step);
     std::cout << name << (simulate ? " (simulated)" : " (recorded)") << ": peak voxel " << ours.voxel[0] << " "
@@ -182,8 +176,7 @@ class SoravexScanAgreementTest : public programtest::ProgramFixture {
 
 }  // namespace
 
-// One row a scan family that reads the recording's samples; the spectral and cross-channel
-// families scan spectrograms and pair data, whose peaks MNE's time-domain scans do not give.
+// One row a scan family that reads the recording's samples and fits them on all channels.
 TEST_F(SoravexScanAgreementTest, TimeDomainScansPeakWhereMnesLeastSquaresScanDoes) {
   for (const bool simulate : {false, true}) {
     SCOPED_TRACE(simulate ? "simulated dipole" : "recorded field");
@@ -200,28 +193,16 @@ TEST_F(SoravexScanAgreementTest, TimeDomainScansPeakWhereMnesLeastSquaresScanDoe
       UINT command;
       const char* name;
       int component;
-    } rows[] = {{195, "Wave Amp", 5},
-                {365, "Wave Multipolar", 2},
-                {33055, "Mark/Classify/Trigger", 5},
-                {368, "Wave Amp CxC", 5}};
+    } rows[] = {{195, "Wave Amp", 5}, {365, "Wave Multipolar", 2}, {33055, "Mark/Classify/Trigger", 5}};
     for (const Row& row : rows) {
       SCOPED_TRACE(row.name);
-      if (std::getenv("SCAN_ONLY") && std::atoi(std::getenv("SCAN_ONLY")) != int(row.command)) continue;
       CMEGDataqv* data = doc->getCurrentData();
       data->setSelect(first, last);
       boxes.clear();
       const int before = images() ? images()->getTotalSamFiles() : 0;
       std::function<bool()> scanning;
       CDialog* d = nullptr;
-      const char* done = "Time Data: Volumetrical  estimation is done!";
-      if (row.command == 368) {
-        ASSERT_TRUE(command(368));
-        CDlgVolumLocalizeWaveAmpCxc* w = doc->getLocalizeAmpCxcFace(false)->getDialog();
-        testsupport::chooseItem(*w, 1163, 0);  // "Wave Amp"
-        d = w;
-        scanning = [w] { return w->isScanning(); };
-        done = "Wave CxC Data: Volumetrical  estimation is done!";
-      } else if (row.command == 195) {
+      if (row.command == 195) {
         ASSERT_TRUE(command(195));
         CDlgVolumLocalizeTimeqv* w = doc->getLocalizeFace(false)->getDialog();
         d = w;
@@ -249,18 +230,12 @@ TEST_F(SoravexScanAgreementTest, TimeDomainScansPeakWhereMnesLeastSquaresScanDoe
         scanning = [w] { return w->isScanning(); };
       }
       ASSERT_NE(d, nullptr);
-      ASSERT_NO_FATAL_FAILURE(runScan(*d, scanning, done));
+      ASSERT_NO_FATAL_FAILURE(runScan(*d, scanning));
       ASSERT_NE(images(), nullptr);
       ASSERT_GT(images()->getTotalSamFiles(), before);
       const CVolumSourcImagqv* image = images()->samFiles[images()->getTotalSamFiles() - 1];
       ASSERT_EQ(image->getSizeWHD(), 16 * 10 * 20);
       ASSERT_GT(image->ptsPerVoxel, row.component);
-      if (std::getenv("SCAN_EXPLORE"))
-        for (int k = 0; k < image->ptsPerVoxel; ++k) {
-          const Peak p = peakOf(*image, k);
-          std::cout << "  component " << k << ": " << p.voxel[0] << " " << p.voxel[1] << " " << p.voxel[2] << " value "
-                    << p.value << " " << distanceMm(p.voxel, reference["peaks"]["least_squares"]["voxel"], step) << " mm\n";
-        }
       const Peak ours = peakOf(*image, row.component);
       const testsupport::json::Value& mne = reference["peaks"]["least_squares"]["voxel"];
       const double apart = distanceMm(ours.voxel, mne, step);
@@ -278,34 +253,51 @@ TEST_F(SoravexScanAgreementTest, TimeDomainScansPeakWhereMnesLeastSquaresScanDoe
   }
 }
 
-// The scans of spectra the program computes from the window's samples, against the same measure
-// on MNE's own Morlet spectra of its reading of the recording (scripts/make_scan_family_goldens.py):
-// the spectral-magnitude CxC scan in its "Spectral Mag" mode fits the real part of each
-// frequency's coefficients on each voxel's 30 strongest sensors and sums the pattern match's
-// goodness of fit of the normalised fields (the match's sixth value, the image's twelfth) over
-// the frequencies.
-TEST_F(SoravexScanAgreementTest, SpectralScansPeakWhereMnesScanOfItsSpectraDoes) {
+// The scans that fit each voxel's 30 strongest sensors, against the same measure on MNE's reading
+// of the recording (scripts/make_scan_family_goldens.py): the amplitude CxC scan in its "Wave Amp"
+// mode on the window's samples, and the spectral-magnitude CxC scan in its "Spectral Mag" mode on
+// the real part of the Morlet coefficients of the window's samples (MNE's tfr_array_morlet there),
+// its scores summed over the frequencies. The measure is the pattern match's goodness of fit of the
+// normalised fields, the match's sixth value (the sixth value of the amplitude image, the twelfth
+// of the spectral one, whose first six are its own fit sums).
+TEST_F(SoravexScanAgreementTest, StrongestSensorScansPeakWhereMnesSameMeasureDoes) {
   const testsupport::json::Value& magCxc = families["spectral_mag_cxc"];
   std::vector<double> freqs;
   for (size_t k = 0; k < magCxc["freqs_hz"].size(); ++k) freqs.push_back(magCxc["freqs_hz"][k].number);
   for (const bool simulate : {false, true}) {
     SCOPED_TRACE(simulate ? "simulated dipole" : "recorded field");
     if (simulate) ASSERT_NO_FATAL_FAILURE(addSimulatedDipole());
+    const char* which = simulate ? "simulated" : "recorded";
     CMEGDataqv* data = doc->getCurrentData();
-    data->setSelect(first, last);
-    boxes.clear();
-    ASSERT_TRUE(command(369));
-    CDlgVolumLocalizeSpctmMagCxCqv* d = doc->getLocalizeSpectrumMagCxcFace(false)->getDialog();
-    ASSERT_NE(d, nullptr);
-    testsupport::chooseItem(*d, 1163, 0);  // "Spectral Mag"
-    // What the transform's settings window sets on OK.
-    ASSERT_TRUE(d->getPipeline()->setupTimeFreqCompute(data->getSampleRate(), freqs, magCxc["cycles"].number));
-    ASSERT_NO_FATAL_FAILURE(runScan(*d, [d] { return d->isScanning(); }, "Spectral Mag Cxc source scan has been done!"));
-    ASSERT_NO_FATAL_FAILURE(expectPeakNear("Spectral Mag CxC", simulate, 11,
-                                           magCxc[simulate ? "simulated" : "recorded"]["pattern_match"]["voxel"]));
+    {
+      SCOPED_TRACE("Wave Amp CxC");
+      data->setSelect(first, last);
+      boxes.clear();
+      ASSERT_TRUE(command(368));
+      CDlgVolumLocalizeWaveAmpCxc* d = doc->getLocalizeAmpCxcFace(false)->getDialog();
+      ASSERT_NE(d, nullptr);
+      testsupport::chooseItem(*d, 1163, 0);  // "Wave Amp"
+      ASSERT_NO_FATAL_FAILURE(
+          runScan(*d, [d] { return d->isScanning(); }, "Wave CxC Data: Volumetrical  estimation is done!"));
+      ASSERT_NO_FATAL_FAILURE(
+          expectPeakNear("Wave Amp CxC", simulate, 5, families["wave_amp_cxc"][which]["pattern_match"]["voxel"]));
+    }
+    {
+      SCOPED_TRACE("Spectral Mag CxC");
+      data->setSelect(first, last);
+      boxes.clear();
+      ASSERT_TRUE(command(369));
+      CDlgVolumLocalizeSpctmMagCxCqv* d = doc->getLocalizeSpectrumMagCxcFace(false)->getDialog();
+      ASSERT_NE(d, nullptr);
+      testsupport::chooseItem(*d, 1163, 0);  // "Spectral Mag"
+      // What the transform's settings window sets on OK.
+      ASSERT_TRUE(d->getPipeline()->setupTimeFreqCompute(data->getSampleRate(), freqs, magCxc["cycles"].number));
+      ASSERT_NO_FATAL_FAILURE(runScan(*d, [d] { return d->isScanning(); }, "Spectral Mag Cxc source scan has been done!"));
+      ASSERT_NO_FATAL_FAILURE(
+          expectPeakNear("Spectral Mag CxC", simulate, 11, magCxc[which]["pattern_match"]["voxel"]));
+    }
   }
 }
-
 
 // The spectral scan of the wavelet spectrograms the program makes of the trial ("Continuous Wavelet
 // Transform..." over samples 75 to 138 with the window's mean removed, its default 300 to 600 Hz
