@@ -143,13 +143,13 @@ int CMEGVlmScnSpctm08aTrialScan::checkTrlSpctmSelectScan(CMDTrialqv* trial, CVol
     images[kind].reset(newImage(kind));
     if (!images[kind]) return 0;
     getSrcCmpNote(images[kind]->notes);
+    appendScanChannelNote(p, images[kind]->notes);
     images[kind]->notes += CString(labels[kind]);
     if (!selectGridScan4TrlSam(trial, kind, images[kind].get())) return 0;
   }
   for (int kind = 0; kind < 3; ++kind) {
     if (!images[kind]) continue;
     if (sums[kind] != nullptr) CMEGSpctmSrcPrcsqv::addImage2Sum(images[kind].get(), sums[kind]);
-    appendScanChannelNote(p, images[kind]->notes);
     if (p->addNewFnctVlum2Trial(images[kind].get(), trial, CString(names[kind]))) images[kind].release();
   }
   return 1;
