@@ -20,6 +20,13 @@ Peaks, each the grid point where its measure is largest over the window FIRST..L
   measure is its largest value over the window. 'least_squares' beside it is the share of the
   samples' power the fit explains.
 
+- 'spectral_mag' (the spectral scan of the wavelet spectrograms the program makes, its default real
+  and imaginary data): mne.time_frequency.tfr_array_morlet (zero_mean) of samples SPECTRAL_FIRST to
+  SPECTRAL_LAST less their mean (zero outside them) at the program transform's default bands; at
+  every spectral time point and frequency the real parts, and apart from them the imaginary parts,
+  of the grid point's SPECTRAL_SENSORS strongest channels are fitted by least squares with its
+  lead fields there and scored 100 (2 r - 1); the measure is the largest score over every time,
+  frequency and part, as the scan's best of the match's sixth value.
 - 'spectral_mag_cxc' (the spectral-magnitude channel-by-channel scan in its spectral-magnitude
   mode on the real part of the spectra): mne.time_frequency.tfr_array_morlet at FREQS Hz with
   N_CYCLES cycles, complex output, of the window's samples alone (zero before and after it, as the
@@ -47,6 +54,14 @@ OUT = os.path.join(base.HERE, '..', 'app', 'tests', 'data', 'scan_family_peaks.j
 FREQS = [30.0, 40.0, 50.0]
 N_CYCLES = 3.0
 AMP_SENSORS = 30  # the scan's default count of each grid point's strongest sensors
+# The program's wavelet transform by default: 64 bands from 300 to 600 Hz (the octave below the
+# sampling rate / 2.08), 4 cycles, kernels less their mean; over samples SPECTRAL_FIRST to
+# SPECTRAL_LAST with their mean removed, one spectral time point a sample from SPECTRAL_BORDER samples
+# in to as many before the end; the spectral scan fits the SPECTRAL_SENSORS strongest sensors.
+SPECTRAL_FREQS = 300.0 + np.arange(64) * (300.0 / 63.0)
+SPECTRAL_CYCLES = 4.0
+SPECTRAL_FIRST, SPECTRAL_LAST, SPECTRAL_BORDER = 75, 138, 6
+SPECTRAL_SENSORS = 90
 
 mne.set_log_level('ERROR')
 
@@ -86,6 +101,21 @@ def scores(bases, patterns):
     return match, explained
 
 
+def best_match(bases, patterns):
+    """patterns: channels x frequencies x times. Per grid point the largest pattern-match score
+    100 (2 r - 1) over every frequency and time."""
+    c, f, t = patterns.shape
+    whole = patterns.reshape(c, f * t)
+    best = np.zeros(len(bases))
+    for v, (rows, u) in enumerate(bases):
+        b = whole[rows]
+        fit = u @ (u.T @ b)
+        bc, fc = b - b.mean(axis=0), fit - fit.mean(axis=0)
+        r = np.sum(bc * fc, axis=0) / np.sqrt(np.sum(bc ** 2, axis=0) * np.sum(fc ** 2, axis=0))
+        best[v] = np.max(100.0 * (2.0 * r - 1.0))
+    return best
+
+
 def peak(measure, s):
     best = int(s['kept'][int(np.argmax(measure))])
     return {'voxel': [int(v) for v in s['index'][best]], 'mm': [float(v) for v in s['program'][best]],
@@ -121,6 +151,22 @@ def main():
         window = tfr[:, :, base.FIRST:base.LAST + 1]
         match, explained = scores(bases, window.real)
         out['spectral_mag_cxc'][case] = {'pattern_match': peak(match, s), 'least_squares': peak(explained, s)}
+
+    # The spectral scan of the program's wavelet spectrograms: the window's samples less their mean
+    # (zero outside it), Morlet coefficients at the transform's default bands, at its time points.
+    out['spectral_mag'] = {'freqs_hz': [float(v) for v in SPECTRAL_FREQS], 'cycles': SPECTRAL_CYCLES,
+                           'samples': [SPECTRAL_FIRST, SPECTRAL_LAST], 'sensors': SPECTRAL_SENSORS}
+    strongest = tangential_bases(s['fwd'], names, s['kept'], SPECTRAL_SENSORS)
+    for case, samples in (('recorded', trial), ('simulated', simulated)):
+        alone = np.zeros_like(samples)
+        segment = samples[:, SPECTRAL_FIRST:SPECTRAL_LAST + 1]
+        alone[:, SPECTRAL_FIRST:SPECTRAL_LAST + 1] = segment - segment.mean(axis=1, keepdims=True)
+        tfr = mne.time_frequency.tfr_array_morlet(alone[None, picks], info['sfreq'], SPECTRAL_FREQS,
+                                                  n_cycles=SPECTRAL_CYCLES, zero_mean=True, output='complex')[0]
+        first = SPECTRAL_FIRST + SPECTRAL_BORDER
+        window = tfr[:, :, first:SPECTRAL_LAST + 1 - SPECTRAL_BORDER]
+        best = np.maximum(best_match(strongest, window.real), best_match(strongest, window.imag))
+        out['spectral_mag'][case] = {'pattern_match': peak(best, s)}
 
     with open(OUT, 'w') as f:
         json.dump(out, f, indent=1)

@@ -56,18 +56,20 @@ struct Peak {
   double value = -1e300;
 };
 
-// The voxel of the largest value of a component over every frame of an image.
-Peak peakOf(const CVolumSourcImagqv& image, int component) {
+// The voxel of the largest value of a component over every frame of an image, among the voxels
+// `among` takes (all without it).
+Peak peakOf(const CVolumSourcImagqv& image, int component,
+            const std::function<bool(const int64_t[3])>& among = nullptr) {
   Peak peak;
   for (int64_t t = 0; t < image.getTimeSliceTotal(); ++t) {
     const double* slice = image.getTimeSliceData(t);
     for (int64_t v = 0; v < image.getSizeWHD(); ++v) {
       const double value = slice[v * image.ptsPerVoxel + component];
       if (!(value > peak.value)) continue;
+      const int64_t at[3] = {v / (image.dimY * image.dimZ), (v / image.dimZ) % image.dimY, v % image.dimZ};
+      if (among && !among(at)) continue;
       peak.value = value;
-      peak.voxel[0] = v / (image.dimY * image.dimZ);
-      peak.voxel[1] = (v / image.dimZ) % image.dimY;
-      peak.voxel[2] = v % image.dimZ;
+      for (int k = 0; k < 3; ++k) peak.voxel[k] = at[k];
     }
   }
   return peak;
@@ -123,14 +125,26 @@ class SoravexScanAgreementTest : public programtest::ProgramFixture {
     EXPECT_EQ(title, CString(done));
   }
 
-  // The peak of the last image of the current trial against a reference peak, printed for the
-  // record; its notes name the compensation grade and the channels used.
+  // Whether a voxel of the region is one of MNE's sources: the grid points that lie the goldens'
+  // clearance nearer the sphere's centre than the nearest sensor (the region's corners reach the
+  // sensors, where no source is scanned).
+  bool scannedByMne(const int64_t voxel[3]) const {
+    double d2 = 0;
+    for (int k = 0; k < 3; ++k) {
+      const double p = recorded["region"]["min"][k].number + double(voxel[k]) * step;
+      d2 += std::pow(p - recorded["sphere_centre_mm"][k].number, 2);
+    }
+    return std::sqrt(d2) <= recorded["sources_within_mm"].number;
+  }
+
+  // The peak of the last image of the current trial, among MNE's grid points, against a reference
+  // peak, printed for the record; its notes name the compensation grade and the channels used.
   void expectPeakNear(const char* name, bool simulate, int component, const testsupport::json::Value& mne) {
     ASSERT_NE(images(), nullptr);
     const CVolumSourcImagqv* image = images()->samFiles[images()->getTotalSamFiles() - 1];
     ASSERT_EQ(image->getSizeWHD(), 16 * 10 * 20);
     ASSERT_GT(image->ptsPerVoxel, component);
-    const Peak ours = peakOf(*image, component);
+    const Peak ours = peakOf(*image, component, [this](const int64_t v[3]) { return scannedByMne(v); });
     const double apart = distanceMm(ours.voxel, mne, step);
     std::cout << name << (simulate ? " (simulated)" : " (recorded)") << ": peak voxel " << ours.voxel[0] << " "
               << ours.voxel[1] << " " << ours.voxel[2] << " (" << ours.value << "), MNE's " << mne[0].number << " "
@@ -300,40 +314,45 @@ TEST_F(SoravexScanAgreementTest, StrongestSensorScansPeakWhereMnesSameMeasureDoe
 }
 
 // The spectral scan of the wavelet spectrograms the program makes of the trial ("Continuous Wavelet
-// Transform..." over samples 75 to 138 with the window's mean removed, its default 300 to 600 Hz
-// bands), all spectral points, on the dipole MNE simulated into the recording's noise: the best
-// goodness of fit of the normalised fields over the frequencies (its sixth value) peaks within one
-// grid step of MNE's least-squares peak of the same samples. On the recorded field the spectral
-// measure of these bands is no quantity an independent scan computes from the samples alone.
-TEST_F(SoravexScanAgreementTest, TheSpectralScanOfTheWaveletSpectrogramsFindsTheSimulatedDipole) {
-  ASSERT_NO_FATAL_FAILURE(addSimulatedDipole());
-  CMEGDataqv* data = doc->getCurrentData();
-  data->setSelect(75, 138);
-  ASSERT_TRUE(command(147));
-  CDlgCWTsettings* cwt = doc->getTimeFreqFace()->dlgCwt;
-  ASSERT_NE(cwt, nullptr);
-  testsupport::setChecked(*cwt, CDlgCWTsettings::IDC_DC_OFFSET, BST_CHECKED);
-  testsupport::clickButton(*cwt, CDlgCWTsettings::IDC_START);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return !cwt->isRunning(); }, 300000));
-  boxes.clear();
-  ASSERT_TRUE(command(362));
-  CDlgVolumLocalizeSpctmqv* d = doc->getLocalizeSpectrumFace(false)->getDialog();
-  ASSERT_NE(d, nullptr);
-  const int ids[2][3] = {{1030, 1033, 1035}, {1031, 1034, 1036}};
-  for (int m = 0; m < 2; ++m)
-    for (int a = 0; a < 3; ++a) {
-      CString text;
-      text.Format("%g", recorded["region"][m == 0 ? "min" : "max"][a].number);
-      testsupport::typeInto(*d, ids[m][a], text);
-    }
-  CString s;
-  s.Format("%g", step);
-  testsupport::typeInto(*d, 1037, s);
-  testsupport::clickButton(*d, 1044);  // Select All: the whole spectrogram
-  testsupport::clickButton(*d, 1090);
-  EXPECT_EQ(boxes.texts(), std::vector<CString>{});
-  testsupport::clickButton(*d, 1082);
-  ASSERT_TRUE(d->isScanning()) << (boxes.count() ? boxes.last().toUtf8() : std::string());
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return !d->isScanning(); }, 600000));
-  ASSERT_NO_FATAL_FAILURE(expectPeakNear("Spectral Mag", true, 5, simulated["peaks"]["least_squares"]["voxel"]));
+// Transform..." over samples 75 to 138 with the window's mean removed, its default bands), all
+// spectral points, against the same measure on MNE's Morlet coefficients of those samples
+// (scripts/make_scan_family_goldens.py): the best goodness of fit of the normalised fields over
+// the frequencies and the real and imaginary parts (the match's sixth value, the image's sixth).
+TEST_F(SoravexScanAgreementTest, TheSpectralScanOfTheWaveletSpectrogramsPeaksWhereMnesSameMeasureDoes) {
+  const testsupport::json::Value& reference = families["spectral_mag"];
+  const int from = int(reference["samples"][0].number), to = int(reference["samples"][1].number);
+  for (const bool simulate : {false, true}) {
+    SCOPED_TRACE(simulate ? "simulated dipole" : "recorded field");
+    if (simulate) ASSERT_NO_FATAL_FAILURE(addSimulatedDipole());
+    CMEGDataqv* data = doc->getCurrentData();
+    data->setSelect(from, to);
+    ASSERT_TRUE(command(147));
+    CDlgCWTsettings* cwt = doc->getTimeFreqFace()->dlgCwt;
+    ASSERT_NE(cwt, nullptr);
+    testsupport::setChecked(*cwt, CDlgCWTsettings::IDC_DC_OFFSET, BST_CHECKED);
+    testsupport::clickButton(*cwt, CDlgCWTsettings::IDC_START);
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return !cwt->isRunning(); }, 300000));
+    boxes.clear();
+    ASSERT_TRUE(command(362));
+    CDlgVolumLocalizeSpctmqv* d = doc->getLocalizeSpectrumFace(false)->getDialog();
+    ASSERT_NE(d, nullptr);
+    const int ids[2][3] = {{1030, 1033, 1035}, {1031, 1034, 1036}};
+    for (int m = 0; m < 2; ++m)
+      for (int a = 0; a < 3; ++a) {
+        CString text;
+        text.Format("%g", recorded["region"][m == 0 ? "min" : "max"][a].number);
+        testsupport::typeInto(*d, ids[m][a], text);
+      }
+    CString s;
+    s.Format("%g", step);
+    testsupport::typeInto(*d, 1037, s);
+    testsupport::clickButton(*d, 1044);  // Select All: the whole spectrogram
+    testsupport::clickButton(*d, 1090);
+    EXPECT_EQ(boxes.texts(), std::vector<CString>{});
+    testsupport::clickButton(*d, 1082);
+    ASSERT_TRUE(d->isScanning()) << (boxes.count() ? boxes.last().toUtf8() : std::string());
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return !d->isScanning(); }, 600000));
+    ASSERT_NO_FATAL_FAILURE(expectPeakNear("Spectral Mag", simulate, 5,
+                                           reference[simulate ? "simulated" : "recorded"]["pattern_match"]["voxel"]));
+  }
 }
