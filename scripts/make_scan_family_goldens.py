@@ -27,6 +27,13 @@ Peaks, each the grid point where its measure is largest over the window FIRST..L
   of the grid point's SPECTRAL_SENSORS strongest channels are fitted by least squares with its
   lead fields there and scored 100 (2 r - 1); the measure is the largest score over every time,
   frequency and part, as the scan's best of the match's sixth value.
+- 'source_wave' (the source-wave scan on the same wavelet kernels, "Source-spectral Imaging...",
+  the largest total computed-field power, its sixth image value): for every grid point its
+  SPECTRAL_SENSORS strongest channels, the Morlet coefficients (as for 'spectral_mag', of samples
+  SPECTRAL_FIRST to SPECTRAL_LAST without their mean taken off, zero outside them) projected on its
+  lead fields and back, a = |L' Re X|^2 and b = |L' Im X|^2 (L its lead fields on those channels,
+  one common scale for every point, which moves no peak), the measure the largest a^2 + b^2 over
+  the frequencies and samples. The measure has no noise or lead-field-norm normalisation.
 - 'spectral_mag_cxc' (the spectral-magnitude channel-by-channel scan in its spectral-magnitude
   mode on the real part of the spectra): mne.time_frequency.tfr_array_morlet at FREQS Hz with
   N_CYCLES cycles, complex output, of the window's samples alone (zero before and after it, as the
@@ -167,6 +174,26 @@ def main():
         window = tfr[:, :, first:SPECTRAL_LAST + 1 - SPECTRAL_BORDER]
         best = np.maximum(best_match(strongest, window.real), best_match(strongest, window.imag))
         out['spectral_mag'][case] = {'pattern_match': peak(best, s)}
+
+    # The source-wave scan with the same wavelet kernels: the window's samples (zero outside it),
+    # the grid point's field power through its lead fields at every sample of the window.
+    out['source_wave'] = {'samples': [SPECTRAL_FIRST, SPECTRAL_LAST], 'sensors': SPECTRAL_SENSORS}
+    fwd_picked = mne.pick_channels_forward(s['fwd'], include=names, ordered=True)
+    gain = fwd_picked['sol']['data']
+    for case, samples in (('recorded', trial), ('simulated', simulated)):
+        alone = np.zeros_like(samples)
+        alone[:, SPECTRAL_FIRST:SPECTRAL_LAST + 1] = samples[:, SPECTRAL_FIRST:SPECTRAL_LAST + 1]
+        tfr = mne.time_frequency.tfr_array_morlet(alone[None, picks], info['sfreq'], SPECTRAL_FREQS,
+                                                  n_cycles=SPECTRAL_CYCLES, zero_mean=True, output='complex')[0]
+        tfr = tfr[:, :, SPECTRAL_FIRST:SPECTRAL_LAST + 1]
+        power = np.zeros(len(s['kept']))
+        for v in range(len(s['kept'])):
+            lf = gain[:, 3 * v:3 * v + 3]
+            rows = np.argsort(-np.linalg.norm(lf, axis=1), kind='stable')[:SPECTRAL_SENSORS]
+            re = np.sum(np.einsum('sc,sft->cft', lf[rows], tfr[rows].real) ** 2, axis=0)
+            im = np.sum(np.einsum('sc,sft->cft', lf[rows], tfr[rows].imag) ** 2, axis=0)
+            power[v] = np.max(re ** 2 + im ** 2)
+        out['source_wave'][case] = {'field_power': peak(power, s)}
 
     with open(OUT, 'w') as f:
         json.dump(out, f, indent=1)

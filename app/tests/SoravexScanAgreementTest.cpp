@@ -24,6 +24,8 @@
 #include "source/meg_volumetric_localize_spectrum_mag_cxc/MEGVolumetricLocalizeSpctmMagCxCFace.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
 #include "source/meg_volumetric_localize_radiator/MEGVolumetricLocalizeRadiatorFace.h"
+#include "source/meg_volumetric_localize_source_wave/DlgWaveletBeamformerVlmSrcScn.h"
+#include "source/meg_volumetric_localize_source_wave/MEGVolumetricLocalizeSrcWaveFace.h"
 #include "source/meg_volumetric_localize_spectrum/DlgVolumLocalizeSpctm.h"
 #include "source/meg_volumetric_localize_spectrum/MEGVolumetricLocalizeSpctmFace.h"
 #include "source/meg_volumetric_localize_trigger_class_markers/DlgVolumLocalizeTimeTrgClsMkx.h"
@@ -313,12 +315,16 @@ TEST_F(SoravexScanAgreementTest, StrongestSensorScansPeakWhereMnesSameMeasureDoe
   }
 }
 
-// The spectral scan of the wavelet spectrograms the program makes of the trial ("Continuous Wavelet
-// Transform..." over samples 75 to 138 with the window's mean removed, its default bands), all
-// spectral points, against the same measure on MNE's Morlet coefficients of those samples
-// (scripts/make_scan_family_goldens.py): the best goodness of fit of the normalised fields over
-// the frequencies and the real and imaginary parts (the match's sixth value, the image's sixth).
-TEST_F(SoravexScanAgreementTest, TheSpectralScanOfTheWaveletSpectrogramsPeaksWhereMnesSameMeasureDoes) {
+// The scans on the wavelet transform the program sets up for the trial ("Continuous Wavelet
+// Transform..." over samples 75 to 138 with the window's mean removed, its default bands), against
+// the same measures on MNE's Morlet coefficients of those samples (scripts/make_scan_family_goldens.py):
+// the spectral scan of the spectrograms over all spectral points, its best goodness of fit of the
+// normalised fields over the frequencies and the real and imaginary parts (the match's sixth value,
+// the image's sixth); and the source-wave scan on the same kernels over the same samples, its
+// largest computed-field power (its sixth value). The latter has no noise normalisation: at these
+// bands it peaks at the same point of strong lead fields with or without the simulated dipole,
+// as the same measure on MNE's coefficients does.
+TEST_F(SoravexScanAgreementTest, WaveletScansPeakWhereMnesSameMeasureDoes) {
   const testsupport::json::Value& reference = families["spectral_mag"];
   const int from = int(reference["samples"][0].number), to = int(reference["samples"][1].number);
   for (const bool simulate : {false, true}) {
@@ -354,5 +360,33 @@ TEST_F(SoravexScanAgreementTest, TheSpectralScanOfTheWaveletSpectrogramsPeaksWhe
     ASSERT_TRUE(testsupport::pumpUntil([&] { return !d->isScanning(); }, 600000));
     ASSERT_NO_FATAL_FAILURE(expectPeakNear("Spectral Mag", simulate, 5,
                                            reference[simulate ? "simulated" : "recorded"]["pattern_match"]["voxel"]));
+
+    boxes.clear();
+    ASSERT_TRUE(command(331));
+    CDlgWaveletBeamformerVlmSrcScnqv* w = doc->getLocalizeSourceWaveFace(false)->getDialog();
+    ASSERT_NE(w, nullptr);
+    for (int m = 0; m < 2; ++m)
+      for (int a = 0; a < 3; ++a) {
+        CString text;
+        text.Format("%g", recorded["region"][m == 0 ? "min" : "max"][a].number);
+        testsupport::typeInto(*w, ids[m][a], text);
+      }
+    testsupport::typeInto(*w, 1037, s);
+    CString edge;
+    edge.Format("%d", from);
+    testsupport::typeInto(*w, 1107, edge);
+    edge.Format("%d", to);
+    testsupport::typeInto(*w, 1108, edge);
+    testsupport::clickButton(*w, 1025);
+    EXPECT_EQ(boxes.texts(), std::vector<CString>{});
+    testsupport::clickButton(*w, 1024);
+    ASSERT_TRUE(w->isScanning()) << (boxes.count() ? boxes.last().toUtf8() : std::string());
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return !w->isScanning(); }, 600000));
+    CString title;
+    w->GetWindowText(title);
+    EXPECT_EQ(title, CString("Time Data: source wave is done!"));
+    ASSERT_NO_FATAL_FAILURE(
+        expectPeakNear("Source-spectral", simulate, 5,
+                       families["source_wave"][simulate ? "simulated" : "recorded"]["field_power"]["voxel"]));
   }
 }
