@@ -34,6 +34,11 @@ Peaks, each the grid point where its measure is largest over the window FIRST..L
   lead fields and back, a = |L' Re X|^2 and b = |L' Im X|^2 (L its lead fields on those channels,
   one common scale for every point, which moves no peak), the measure the largest a^2 + b^2 over
   the frequencies and samples. The measure has no noise or lead-field-norm normalisation.
+- 'wave_cxc' (the wave CxC scan on the pair data "Compute Wave CxC..." makes with its difference
+  operator over the window's samples): every ordered pair of channels, the grid point's CXC_PAIRS
+  pairs of strongest difference lead field (the norm of L_a - L_b), the pair differences of every
+  sample fitted by least squares with those difference lead fields and scored 100 (2 r - 1) over
+  the pairs; the measure its largest value over the window.
 - 'spectral_mag_cxc' (the spectral-magnitude channel-by-channel scan in its spectral-magnitude
   mode on the real part of the spectra): mne.time_frequency.tfr_array_morlet at FREQS Hz with
   N_CYCLES cycles, complex output, of the window's samples alone (zero before and after it, as the
@@ -69,6 +74,9 @@ SPECTRAL_FREQS = 300.0 + np.arange(64) * (300.0 / 63.0)
 SPECTRAL_CYCLES = 4.0
 SPECTRAL_FIRST, SPECTRAL_LAST, SPECTRAL_BORDER = 75, 138, 6
 SPECTRAL_SENSORS = 90
+# The wave CxC scan's pair picks: of every ordered pair of channels the CXC_PAIRS whose difference
+# lead field is strongest (its beam of 30 sensors squared).
+CXC_PAIRS = 900
 
 mne.set_log_level('ERROR')
 
@@ -194,6 +202,22 @@ def main():
             im = np.sum(np.einsum('sc,sft->cft', lf[rows], tfr[rows].imag) ** 2, axis=0)
             power[v] = np.max(re ** 2 + im ** 2)
         out['source_wave'][case] = {'field_power': peak(power, s)}
+
+    # The wave CxC scan on the pair data of the window's samples: every ordered pair's difference.
+    out['wave_cxc'] = {'pairs': CXC_PAIRS}
+    n = len(picks)
+    pa, pb = np.repeat(np.arange(n), n), np.tile(np.arange(n), n)
+    pair_bases = []
+    for v in range(len(s['kept'])):
+        lf = gain[:, 3 * v:3 * v + 3]
+        d = lf[pa] - lf[pb]
+        top = np.argsort(-np.linalg.norm(d, axis=1), kind='stable')[:CXC_PAIRS]
+        u, sv, _ = np.linalg.svd(d[top], full_matrices=False)
+        pair_bases.append((top, u[:, sv > sv[0] * 1e-6][:, :2]))
+    for case, samples in (('recorded', trial), ('simulated', simulated)):
+        x = samples[picks][:, base.FIRST:base.LAST + 1]
+        differences = (x[pa] - x[pb])[:, None, :]
+        out['wave_cxc'][case] = {'pattern_match': peak(best_match(pair_bases, differences), s)}
 
     with open(OUT, 'w') as f:
         json.dump(out, f, indent=1)

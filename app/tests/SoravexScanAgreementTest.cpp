@@ -7,6 +7,8 @@
 // channels used.
 #include "app/SoravexDoc.h"
 
+#include "analysis/coherence_process/DlgCoherenceSettings.h"
+#include "analysis/coherence_process/MEGDataProcesCoherenceFace.h"
 #include "analysis/time_frequency/DlgCWTsettings.h"
 #include "analysis/time_frequency/MEGTimeFreqAnalyzFace.h"
 #include "app/tests/ProgramFixture.h"
@@ -19,6 +21,8 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "source/meg_volumetric_localize/DlgVolumLocalizeTime.h"
 #include "source/meg_volumetric_localize/MEGVolumetricLocalizeFace.h"
+#include "source/meg_volumetric_localize_cxc/DlgVolumLocalizeTimeCxC.h"
+#include "source/meg_volumetric_localize_cxc/MEGVolumetricLocalizeCxcFace.h"
 #include "source/meg_volumetric_localize_radiator/DlgVolumLocalizeRadiator.h"
 #include "source/meg_volumetric_localize_spectrum_mag_cxc/DlgVolumLocalizeSpctmMagCxC.h"
 #include "source/meg_volumetric_localize_spectrum_mag_cxc/MEGVolumetricLocalizeSpctmMagCxCFace.h"
@@ -390,3 +394,53 @@ TEST_F(SoravexScanAgreementTest, WaveletScansPeakWhereMnesSameMeasureDoes) {
                        families["source_wave"][simulate ? "simulated" : "recorded"]["field_power"]["voxel"]));
   }
 }
+
+// The wave CxC scan on the pair data "Compute Wave CxC..." makes of the window with its difference
+// operator on the MEG channels, every pair, against the same measure on the pair differences of
+// MNE's samples (scripts/make_scan_family_goldens.py): each voxel's 900 pairs of strongest
+// difference lead field, the pattern match's goodness of fit of the normalised fields (its sixth
+// value). The pair data are made of the stored samples as they are, whose recorded offsets are
+// thousands of times the evoked field: the test takes each channel's pre-trigger mean off the
+// stored samples first, as the scans of samples do.
+// Each case in a session of its own: pair data made a second time open their 3D view.
+class SoravexWaveCxcAgreementTest : public SoravexScanAgreementTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(SoravexWaveCxcAgreementTest, TheWaveCxcScanOfPairDifferencesPeaksWhereMnesSameMeasureDoes) {
+  {
+    const bool simulate = GetParam();
+    if (simulate) ASSERT_NO_FATAL_FAILURE(addSimulatedDipole());
+    CMEGDataqv* data = doc->getCurrentData();
+    CMDTrialqv* trial = data->getTrialqv(0);
+    const int pre = int(recorded["pre_trigger_samples"].number);
+    for (int c = 0; c < trial->getTotalChannel(); ++c) {
+      CMDChannelqv* channel = trial->getChannel(c);
+      double* x = channel != nullptr ? channel->getDataWave() : nullptr;
+      if (x == nullptr || channel->getTotalSample() <= pre) continue;
+      double mean = 0;
+      for (int t = 0; t < pre; ++t) mean += x[t];
+      mean /= pre;
+      for (int64_t t = 0; t < channel->getTotalSample(); ++t) x[t] -= mean;
+    }
+    data->setSelect(first, last);
+    boxes.clear();
+    ASSERT_TRUE(command(270));
+    CDlgCoherenceSettings* pairs = doc->getWaveCxcProcessing()->settingsDialog();
+    ASSERT_NE(pairs, nullptr);
+    testsupport::chooseItem(*pairs, CDlgCoherenceSettings::IDC_OPERATOR, 3);      // "Sub All0D"
+    testsupport::chooseItem(*pairs, CDlgCoherenceSettings::IDC_CHANNEL_TYPE, 1);  // "MEG"
+    testsupport::clickButton(*pairs, CDlgCoherenceSettings::IDC_START);
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return !pairs->isRunning(); }, 300000));
+    testsupport::pumpUntil([] { return false; }, 50);
+    EXPECT_EQ(boxes.texts(), std::vector<CString>{});
+    ASSERT_TRUE(command(363));
+    CDlgVolumLocalizeTimeCxC* d = doc->getLocalizeCxcFace(false)->getDialog();
+    ASSERT_NE(d, nullptr);
+    testsupport::clickButton(*d, 1184);  // every point of the pair data
+    ASSERT_NO_FATAL_FAILURE(runScan(*d, [d] { return d->isScanning(); }));
+    ASSERT_NO_FATAL_FAILURE(expectPeakNear("Wave CxC", simulate, 5,
+                                           families["wave_cxc"][simulate ? "simulated" : "recorded"]["pattern_match"]["voxel"]));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RecordedAndSimulated, SoravexWaveCxcAgreementTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Simulated" : "Recorded"; });
