@@ -38,7 +38,8 @@ Peaks, each the grid point where its measure is largest over the window FIRST..L
   operator over the window's samples): every ordered pair of channels, the grid point's CXC_PAIRS
   pairs of strongest difference lead field (the norm of L_a - L_b), the pair differences of every
   sample fitted by least squares with those difference lead fields and scored 100 (2 r - 1) over
-  the pairs; the measure its largest value over the window.
+  the pairs; the measure its largest value over the window. The amplitude CxC scan's "Wave Cxc"
+  mode with its "Sub" pairs picks and scores the same pairs, made from the samples themselves.
 - 'spectral_mag_cxc' (the spectral-magnitude channel-by-channel scan in its spectral-magnitude
   mode on the real part of the spectra): mne.time_frequency.tfr_array_morlet at FREQS Hz with
   N_CYCLES cycles, complex output, of the window's samples alone (zero before and after it, as the

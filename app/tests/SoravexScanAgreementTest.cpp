@@ -273,9 +273,10 @@ TEST_F(SoravexScanAgreementTest, TimeDomainScansPeakWhereMnesLeastSquaresScanDoe
   }
 }
 
-// The scans that fit each voxel's 30 strongest sensors, against the same measure on MNE's reading
-// of the recording (scripts/make_scan_family_goldens.py): the amplitude CxC scan in its "Wave Amp"
-// mode on the window's samples, and the spectral-magnitude CxC scan in its "Spectral Mag" mode on
+// The scans that fit each voxel's 30 strongest sensors or its 900 strongest pairs of them, against
+// the same measure on MNE's reading of the recording (scripts/make_scan_family_goldens.py): the
+// amplitude CxC scan in its "Wave Amp" mode on the window's samples and in its "Wave Cxc" mode on
+// their pair differences, and the spectral-magnitude CxC scan in its "Spectral Mag" mode on
 // the real part of the Morlet coefficients of the window's samples (MNE's tfr_array_morlet there),
 // its scores summed over the frequencies. The measure is the pattern match's goodness of fit of the
 // normalised fields, the match's sixth value (the sixth value of the amplitude image, the twelfth
@@ -301,6 +302,22 @@ TEST_F(SoravexScanAgreementTest, StrongestSensorScansPeakWhereMnesSameMeasureDoe
           runScan(*d, [d] { return d->isScanning(); }, "Wave CxC Data: Volumetrical  estimation is done!"));
       ASSERT_NO_FATAL_FAILURE(
           expectPeakNear("Wave Amp CxC", simulate, 5, families["wave_amp_cxc"][which]["pattern_match"]["voxel"]));
+    }
+    {
+      // Its "Wave Cxc" mode with the "Sub" pairs: each voxel's 900 ordered sensor pairs of strongest
+      // difference lead field, made from the trial's samples, as the wave CxC scan picks them.
+      SCOPED_TRACE("Wave Amp CxC, pair differences");
+      data->setSelect(first, last);
+      boxes.clear();
+      ASSERT_TRUE(command(368));
+      CDlgVolumLocalizeWaveAmpCxc* d = doc->getLocalizeAmpCxcFace(false)->getDialog();
+      ASSERT_NE(d, nullptr);
+      testsupport::chooseItem(*d, 1163, 1);  // "Wave Cxc"
+      testsupport::chooseItem(*d, 1164, CString("Sub"));
+      ASSERT_NO_FATAL_FAILURE(
+          runScan(*d, [d] { return d->isScanning(); }, "Wave CxC Data: Volumetrical  estimation is done!"));
+      ASSERT_NO_FATAL_FAILURE(
+          expectPeakNear("Wave Amp CxC (Sub)", simulate, 5, families["wave_cxc"][which]["pattern_match"]["voxel"]));
     }
     {
       SCOPED_TRACE("Spectral Mag CxC");
