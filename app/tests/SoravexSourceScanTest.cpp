@@ -220,6 +220,10 @@ TEST_F(SoravexSourceScanTest, TheSpectralCxcScanRunsOnceTheCrossChannelSpectraAr
   ASSERT_NE(images(), nullptr);
   ASSERT_EQ(images()->getTotalSamFiles(), 1);
   EXPECT_EQ(images()->samFiles[0]->getSizeWHD(), 8);
+  // The image names the reference compensation its forward models and the channels it used.
+  const CString& notes = images()->samFiles[0]->notes;
+  EXPECT_NE(notes.Find(CString("Compensation grade:3")), -1) << notes.toUtf8();
+  EXPECT_NE(notes.Find(CString("Channels used:144")), -1) << notes.toUtf8();
 }
 
 // A spectral scan as a user runs it: a short window selected, "Continuous Wavelet Transform..."
