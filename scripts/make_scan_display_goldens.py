@@ -120,7 +120,9 @@ def peaks(info, fwd, kept, index, program, window, baseline):
     return out, picks
 
 
-def main():
+def setup():
+    """MNE's reading of the recording, the scan grid and its forward, and the first trial less
+    its pre-trigger means: everything the peaks are computed from."""
     raw = mne.io.read_raw_ctf(DATASET, preload=True)
     info = raw.info
     res4 = _read_res4(DATASET)
@@ -158,6 +160,31 @@ def main():
     # The first trial, each channel less its mean before the trigger.
     trial = raw.get_data()[:, :length]
     trial = trial - trial[:, :pre].mean(axis=1, keepdims=True)
+    return dict(raw=raw, info=info, pre=pre, dims=dims, index=index, program=program, centre=centre, inside=inside,
+                fwd=fwd, kept=kept, trial=trial)
+
+
+def simulated_field(s):
+    """The simulated dipole's field over the window (all of MNE's channels x samples, T), with the
+    grid point's flat index and the dipole's direction in MNE's head frame."""
+    info, fwd, kept, index = s['info'], s['fwd'], s['kept'], s['index']
+    flat = int(np.flatnonzero((index == np.array(SIM_VOXEL)).all(axis=1))[0])
+    column = int(np.searchsorted(kept, flat))
+    assert kept[column] == flat, 'the simulated dipole lies outside the sphere'
+    gain_all = fwd['sol']['data']
+    _, _, vt = np.linalg.svd(gain_all[:, 3 * column:3 * column + 3], full_matrices=False)
+    direction = vt[0]
+    moment = SIM_MOMENT * 1e-9 * direction
+    field = np.zeros((len(info['ch_names']), LAST - FIRST + 1))
+    rows = [info['ch_names'].index(n) for n in fwd['sol']['row_names']]
+    field[rows] = np.outer(gain_all[:, 3 * column:3 * column + 3] @ moment, WAVEFORM)
+    return field, flat, direction
+
+
+def main():
+    s = setup()
+    raw, info, pre, dims, index, program = s['raw'], s['info'], s['pre'], s['dims'], s['index'], s['program']
+    centre, inside, fwd, kept, trial = s['centre'], s['inside'], s['fwd'], s['kept'], s['trial']
     baseline = trial[:, :pre]
 
     recorded, picks = peaks(info, fwd, kept, index, program, trial[:, FIRST:LAST + 1], baseline)
@@ -174,16 +201,7 @@ def main():
     }
 
     # A tangential dipole at SIM_VOXEL, its field added to samples before the stimulus.
-    flat = int(np.flatnonzero((index == np.array(SIM_VOXEL)).all(axis=1))[0])
-    column = int(np.searchsorted(kept, flat))
-    assert kept[column] == flat, 'the simulated dipole lies outside the sphere'
-    gain_all = fwd['sol']['data']
-    _, _, vt = np.linalg.svd(gain_all[:, 3 * column:3 * column + 3], full_matrices=False)
-    direction = vt[0]
-    moment = SIM_MOMENT * 1e-9 * direction
-    field = np.zeros((len(info['ch_names']), LAST - FIRST + 1))
-    rows = [info['ch_names'].index(n) for n in fwd['sol']['row_names']]
-    field[rows] = np.outer(gain_all[:, 3 * column:3 * column + 3] @ moment, WAVEFORM)
+    field, flat, direction = simulated_field(s)
     noise = trial[:, NOISE_FIRST:NOISE_FIRST + LAST - FIRST + 1]
     simulated, _ = peaks(info, fwd, kept, index, program, noise + field, baseline)
     meg = [info['ch_names'][p] for p in picks]

@@ -1,21 +1,37 @@
-// The time-domain scans of the "&Source" menu on the CTF recording, run as a user runs them
-// (the window's samples selected, the command chosen, the region and step typed, Start), against
-// MNE's scans of the same samples and grid points (scripts/make_scan_display_goldens.py): the
-// peak of the image's goodness of fit lies within one grid step of MNE's least-squares peak, on
-// the recorded field and on a dipole MNE simulated into the recording's own pre-trigger noise.
-// The scan notes name the compensation grade and the channels used.
+// The scans of the "&Source" menu on the CTF recording, run as a user runs them (the window's
+// samples selected, the command chosen, the region and step typed, Start), against MNE's scans of
+// the same samples and grid points (scripts/make_scan_display_goldens.py, and for the scans of
+// spectra scripts/make_scan_family_goldens.py): the peak of the image's goodness of fit lies
+// within one grid step of MNE's peak, on the recorded field and on a dipole MNE simulated into
+// the recording's own pre-trigger noise. The scan notes name the compensation grade and the
+// channels used.
 #include "app/SoravexDoc.h"
 
+#include "analysis/coherence_process/DlgCoherenceSettings.h"
+#include "analysis/coherence_process/MEGDataProcesCoherenceFace.h"
+#include "analysis/time_frequency/DlgCWTsettings.h"
+#include "analysis/time_frequency/MEGTimeFreqAnalyzFace.h"
 #include "app/tests/ProgramFixture.h"
 #include "core/markers/MarkerData.h"
+#include "outside/meg_volumetric_localize_amplitude_cxc/DlgVolumLocalizeWaveAmpCxc.h"
+#include "outside/meg_volumetric_localize_amplitude_cxc/MEGVolumetricLocalizeAmpCxcFace.h"
 #include "core/markers/MarkerManager.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/meg_volumetric_localize/DlgVolumLocalizeTime.h"
 #include "source/meg_volumetric_localize/MEGVolumetricLocalizeFace.h"
+#include "source/meg_volumetric_localize_cxc/DlgVolumLocalizeTimeCxC.h"
+#include "source/meg_volumetric_localize_cxc/MEGVolumetricLocalizeCxcFace.h"
 #include "source/meg_volumetric_localize_radiator/DlgVolumLocalizeRadiator.h"
+#include "source/meg_volumetric_localize_spectrum_mag_cxc/DlgVolumLocalizeSpctmMagCxC.h"
+#include "source/meg_volumetric_localize_spectrum_mag_cxc/MEGVolumetricLocalizeSpctmMagCxCFace.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
 #include "source/meg_volumetric_localize_radiator/MEGVolumetricLocalizeRadiatorFace.h"
+#include "source/meg_volumetric_localize_source_wave/DlgWaveletBeamformerVlmSrcScn.h"
+#include "source/meg_volumetric_localize_source_wave/MEGVolumetricLocalizeSrcWaveFace.h"
+#include "source/meg_volumetric_localize_spectrum/DlgVolumLocalizeSpctm.h"
+#include "source/meg_volumetric_localize_spectrum/MEGVolumetricLocalizeSpctmFace.h"
 #include "source/meg_volumetric_localize_trigger_class_markers/DlgVolumLocalizeTimeTrgClsMkx.h"
 #include "source/meg_volumetric_localize_trigger_class_markers/MEGVolumetricLocalizeTrgClsMkxFace.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
@@ -46,18 +62,20 @@ struct Peak {
   double value = -1e300;
 };
 
-// The voxel of the largest value of a component over every frame of an image.
-Peak peakOf(const CVolumSourcImagqv& image, int component) {
+// The voxel of the largest value of a component over every frame of an image, among the voxels
+// `among` takes (all without it).
+Peak peakOf(const CVolumSourcImagqv& image, int component,
+            const std::function<bool(const int64_t[3])>& among = nullptr) {
   Peak peak;
   for (int64_t t = 0; t < image.getTimeSliceTotal(); ++t) {
     const double* slice = image.getTimeSliceData(t);
     for (int64_t v = 0; v < image.getSizeWHD(); ++v) {
       const double value = slice[v * image.ptsPerVoxel + component];
       if (!(value > peak.value)) continue;
+      const int64_t at[3] = {v / (image.dimY * image.dimZ), (v / image.dimZ) % image.dimY, v % image.dimZ};
+      if (among && !among(at)) continue;
       peak.value = value;
-      peak.voxel[0] = v / (image.dimY * image.dimZ);
-      peak.voxel[1] = (v / image.dimZ) % image.dimY;
-      peak.voxel[2] = v % image.dimZ;
+      for (int k = 0; k < 3; ++k) peak.voxel[k] = at[k];
     }
   }
   return peak;
@@ -79,6 +97,7 @@ class SoravexScanAgreementTest : public programtest::ProgramFixture {
     doc = openTestFile("ctf/somMDYO-18av.ds", "ctf.meg");
     ASSERT_TRUE(doc && doc->getCurrentData());
     recorded = golden("scan_display_lcmv.json");
+    families = golden("scan_family_peaks.json");
     simulated = golden("scan_simulated_dipole.json");
     first = int(recorded["first_sample"].number);
     last = int(recorded["last_sample"].number);
@@ -90,7 +109,8 @@ class SoravexScanAgreementTest : public programtest::ProgramFixture {
 
   // The scan's window on the region of the goldens: typed, Check and Start clicked, pumped
   // until it ends.
-  void runScan(CDialog& d, const std::function<bool()>& scanning) {
+  void runScan(CDialog& d, const std::function<bool()>& scanning,
+               const char* done = "Time Data: Volumetrical  estimation is done!") {
     const int idsOf[2][3] = {{1147, 1149, 1151}, {1148, 1150, 1152}};
     for (int m = 0; m < 2; ++m)
       for (int a = 0; a < 3; ++a) {
@@ -108,7 +128,38 @@ class SoravexScanAgreementTest : public programtest::ProgramFixture {
     ASSERT_TRUE(testsupport::pumpUntil([&] { return !scanning(); }, 600000));
     CString title;
     d.GetWindowText(title);
-    EXPECT_EQ(title, CString("Time Data: Volumetrical  estimation is done!"));
+    EXPECT_EQ(title, CString(done));
+  }
+
+  // Whether a voxel of the region is one of MNE's sources: the grid points that lie the goldens'
+  // clearance nearer the sphere's centre than the nearest sensor (the region's corners reach the
+  // sensors, where no source is scanned).
+  bool scannedByMne(const int64_t voxel[3]) const {
+    double d2 = 0;
+    for (int k = 0; k < 3; ++k) {
+      const double p = recorded["region"]["min"][k].number + double(voxel[k]) * step;
+      d2 += std::pow(p - recorded["sphere_centre_mm"][k].number, 2);
+    }
+    return std::sqrt(d2) <= recorded["sources_within_mm"].number;
+  }
+
+  // The peak of the last image of the current trial, among MNE's grid points, against a reference
+  // peak, printed for the record; its notes name the compensation grade and the channels used.
+  void expectPeakNear(const char* name, bool simulate, int component, const testsupport::json::Value& mne) {
+    ASSERT_NE(images(), nullptr);
+    const CVolumSourcImagqv* image = images()->samFiles[images()->getTotalSamFiles() - 1];
+    ASSERT_EQ(image->getSizeWHD(), 16 * 10 * 20);
+    ASSERT_GT(image->ptsPerVoxel, component);
+    const Peak ours = peakOf(*image, component, [this](const int64_t v[3]) { return scannedByMne(v); });
+    const double apart = distanceMm(ours.voxel, mne, step);
+    std::cout << name << (simulate ? " (simulated)" : " (recorded)") << ": peak voxel " << ours.voxel[0] << " "
+              << ours.voxel[1] << " " << ours.voxel[2] << " (" << ours.value << "), MNE's " << mne[0].number << " "
+              << mne[1].number << " " << mne[2].number << ", " << apart << " mm\n";
+    EXPECT_LE(apart, step * 1.0001) << "more than one grid step from MNE's peak";
+    EXPECT_NE(image->notes.Find(CString("Compensation grade:3")), -1) << image->notes.toUtf8();
+    CString channels;
+    channels.Format("Channels used:%d", int(recorded["channels"].number));
+    EXPECT_NE(image->notes.Find(channels), -1) << image->notes.toUtf8();
   }
 
   // The samples of the window replaced by the pre-trigger samples the simulation took as its
@@ -138,15 +189,14 @@ class SoravexScanAgreementTest : public programtest::ProgramFixture {
   }
 
   CSoravexDocqv* doc = nullptr;
-  testsupport::json::Value recorded, simulated;
+  testsupport::json::Value recorded, simulated, families;
   int first = 0, last = 0;
   double step = 10;
 };
 
 }  // namespace
 
-// One row a scan family that reads the recording's samples; the spectral and cross-channel
-// families scan spectrograms and pair data, whose peaks MNE's time-domain scans do not give.
+// One row a scan family that reads the recording's samples and fits them on all channels.
 TEST_F(SoravexScanAgreementTest, TimeDomainScansPeakWhereMnesLeastSquaresScanDoes) {
   for (const bool simulate : {false, true}) {
     SCOPED_TRACE(simulate ? "simulated dipole" : "recorded field");
@@ -222,3 +272,192 @@ TEST_F(SoravexScanAgreementTest, TimeDomainScansPeakWhereMnesLeastSquaresScanDoe
     }
   }
 }
+
+// The scans that fit each voxel's 30 strongest sensors or its 900 strongest pairs of them, against
+// the same measure on MNE's reading of the recording (scripts/make_scan_family_goldens.py): the
+// amplitude CxC scan in its "Wave Amp" mode on the window's samples and in its "Wave Cxc" mode on
+// their pair differences, and the spectral-magnitude CxC scan in its "Spectral Mag" mode on
+// the real part of the Morlet coefficients of the window's samples (MNE's tfr_array_morlet there),
+// its scores summed over the frequencies. The measure is the pattern match's goodness of fit of the
+// normalised fields, the match's sixth value (the sixth value of the amplitude image, the twelfth
+// of the spectral one, whose first six are its own fit sums).
+TEST_F(SoravexScanAgreementTest, StrongestSensorScansPeakWhereMnesSameMeasureDoes) {
+  const testsupport::json::Value& magCxc = families["spectral_mag_cxc"];
+  std::vector<double> freqs;
+  for (size_t k = 0; k < magCxc["freqs_hz"].size(); ++k) freqs.push_back(magCxc["freqs_hz"][k].number);
+  for (const bool simulate : {false, true}) {
+    SCOPED_TRACE(simulate ? "simulated dipole" : "recorded field");
+    if (simulate) ASSERT_NO_FATAL_FAILURE(addSimulatedDipole());
+    const char* which = simulate ? "simulated" : "recorded";
+    CMEGDataqv* data = doc->getCurrentData();
+    {
+      SCOPED_TRACE("Wave Amp CxC");
+      data->setSelect(first, last);
+      boxes.clear();
+      ASSERT_TRUE(command(368));
+      CDlgVolumLocalizeWaveAmpCxc* d = doc->getLocalizeAmpCxcFace(false)->getDialog();
+      ASSERT_NE(d, nullptr);
+      testsupport::chooseItem(*d, 1163, 0);  // "Wave Amp"
+      ASSERT_NO_FATAL_FAILURE(
+          runScan(*d, [d] { return d->isScanning(); }, "Wave CxC Data: Volumetrical  estimation is done!"));
+      ASSERT_NO_FATAL_FAILURE(
+          expectPeakNear("Wave Amp CxC", simulate, 5, families["wave_amp_cxc"][which]["pattern_match"]["voxel"]));
+    }
+    {
+      // Its "Wave Cxc" mode with the "Sub" pairs: each voxel's 900 ordered sensor pairs of strongest
+      // difference lead field, made from the trial's samples, as the wave CxC scan picks them.
+      SCOPED_TRACE("Wave Amp CxC, pair differences");
+      data->setSelect(first, last);
+      boxes.clear();
+      ASSERT_TRUE(command(368));
+      CDlgVolumLocalizeWaveAmpCxc* d = doc->getLocalizeAmpCxcFace(false)->getDialog();
+      ASSERT_NE(d, nullptr);
+      testsupport::chooseItem(*d, 1163, 1);  // "Wave Cxc"
+      testsupport::chooseItem(*d, 1164, CString("Sub"));
+      ASSERT_NO_FATAL_FAILURE(
+          runScan(*d, [d] { return d->isScanning(); }, "Wave CxC Data: Volumetrical  estimation is done!"));
+      ASSERT_NO_FATAL_FAILURE(
+          expectPeakNear("Wave Amp CxC (Sub)", simulate, 5, families["wave_cxc"][which]["pattern_match"]["voxel"]));
+    }
+    {
+      SCOPED_TRACE("Spectral Mag CxC");
+      data->setSelect(first, last);
+      boxes.clear();
+      ASSERT_TRUE(command(369));
+      CDlgVolumLocalizeSpctmMagCxCqv* d = doc->getLocalizeSpectrumMagCxcFace(false)->getDialog();
+      ASSERT_NE(d, nullptr);
+      testsupport::chooseItem(*d, 1163, 0);  // "Spectral Mag"
+      // What the transform's settings window sets on OK.
+      ASSERT_TRUE(d->getPipeline()->setupTimeFreqCompute(data->getSampleRate(), freqs, magCxc["cycles"].number));
+      ASSERT_NO_FATAL_FAILURE(runScan(*d, [d] { return d->isScanning(); }, "Spectral Mag Cxc source scan has been done!"));
+      ASSERT_NO_FATAL_FAILURE(
+          expectPeakNear("Spectral Mag CxC", simulate, 11, magCxc[which]["pattern_match"]["voxel"]));
+    }
+  }
+}
+
+// The scans on the wavelet transform the program sets up for the trial ("Continuous Wavelet
+// Transform..." over samples 75 to 138 with the window's mean removed, its default bands), against
+// the same measures on MNE's Morlet coefficients of those samples (scripts/make_scan_family_goldens.py):
+// the spectral scan of the spectrograms over all spectral points, its best goodness of fit of the
+// normalised fields over the frequencies and the real and imaginary parts (the match's sixth value,
+// the image's sixth); and the source-wave scan on the same kernels over the same samples, its
+// largest computed-field power (its sixth value). The latter has no noise normalisation: at these
+// bands it peaks at the same point of strong lead fields with or without the simulated dipole,
+// as the same measure on MNE's coefficients does.
+TEST_F(SoravexScanAgreementTest, WaveletScansPeakWhereMnesSameMeasureDoes) {
+  const testsupport::json::Value& reference = families["spectral_mag"];
+  const int from = int(reference["samples"][0].number), to = int(reference["samples"][1].number);
+  for (const bool simulate : {false, true}) {
+    SCOPED_TRACE(simulate ? "simulated dipole" : "recorded field");
+    if (simulate) ASSERT_NO_FATAL_FAILURE(addSimulatedDipole());
+    CMEGDataqv* data = doc->getCurrentData();
+    data->setSelect(from, to);
+    ASSERT_TRUE(command(147));
+    CDlgCWTsettings* cwt = doc->getTimeFreqFace()->dlgCwt;
+    ASSERT_NE(cwt, nullptr);
+    testsupport::setChecked(*cwt, CDlgCWTsettings::IDC_DC_OFFSET, BST_CHECKED);
+    testsupport::clickButton(*cwt, CDlgCWTsettings::IDC_START);
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return !cwt->isRunning(); }, 300000));
+    boxes.clear();
+    ASSERT_TRUE(command(362));
+    CDlgVolumLocalizeSpctmqv* d = doc->getLocalizeSpectrumFace(false)->getDialog();
+    ASSERT_NE(d, nullptr);
+    const int ids[2][3] = {{1030, 1033, 1035}, {1031, 1034, 1036}};
+    for (int m = 0; m < 2; ++m)
+      for (int a = 0; a < 3; ++a) {
+        CString text;
+        text.Format("%g", recorded["region"][m == 0 ? "min" : "max"][a].number);
+        testsupport::typeInto(*d, ids[m][a], text);
+      }
+    CString s;
+    s.Format("%g", step);
+    testsupport::typeInto(*d, 1037, s);
+    testsupport::clickButton(*d, 1044);  // Select All: the whole spectrogram
+    testsupport::clickButton(*d, 1090);
+    EXPECT_EQ(boxes.texts(), std::vector<CString>{});
+    testsupport::clickButton(*d, 1082);
+    ASSERT_TRUE(d->isScanning()) << (boxes.count() ? boxes.last().toUtf8() : std::string());
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return !d->isScanning(); }, 600000));
+    ASSERT_NO_FATAL_FAILURE(expectPeakNear("Spectral Mag", simulate, 5,
+                                           reference[simulate ? "simulated" : "recorded"]["pattern_match"]["voxel"]));
+
+    boxes.clear();
+    ASSERT_TRUE(command(331));
+    CDlgWaveletBeamformerVlmSrcScnqv* w = doc->getLocalizeSourceWaveFace(false)->getDialog();
+    ASSERT_NE(w, nullptr);
+    for (int m = 0; m < 2; ++m)
+      for (int a = 0; a < 3; ++a) {
+        CString text;
+        text.Format("%g", recorded["region"][m == 0 ? "min" : "max"][a].number);
+        testsupport::typeInto(*w, ids[m][a], text);
+      }
+    testsupport::typeInto(*w, 1037, s);
+    CString edge;
+    edge.Format("%d", from);
+    testsupport::typeInto(*w, 1107, edge);
+    edge.Format("%d", to);
+    testsupport::typeInto(*w, 1108, edge);
+    testsupport::clickButton(*w, 1025);
+    EXPECT_EQ(boxes.texts(), std::vector<CString>{});
+    testsupport::clickButton(*w, 1024);
+    ASSERT_TRUE(w->isScanning()) << (boxes.count() ? boxes.last().toUtf8() : std::string());
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return !w->isScanning(); }, 600000));
+    CString title;
+    w->GetWindowText(title);
+    EXPECT_EQ(title, CString("Time Data: source wave is done!"));
+    ASSERT_NO_FATAL_FAILURE(
+        expectPeakNear("Source-spectral", simulate, 5,
+                       families["source_wave"][simulate ? "simulated" : "recorded"]["field_power"]["voxel"]));
+  }
+}
+
+// The wave CxC scan on the pair data "Compute Wave CxC..." makes of the window with its difference
+// operator on the MEG channels, every pair, against the same measure on the pair differences of
+// MNE's samples (scripts/make_scan_family_goldens.py): each voxel's 900 pairs of strongest
+// difference lead field, the pattern match's goodness of fit of the normalised fields (its sixth
+// value). The pair data are made of the stored samples as they are, whose recorded offsets are
+// thousands of times the evoked field: the test takes each channel's pre-trigger mean off the
+// stored samples first, as the scans of samples do.
+// Each case in a session of its own: pair data made a second time open their 3D view.
+class SoravexWaveCxcAgreementTest : public SoravexScanAgreementTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(SoravexWaveCxcAgreementTest, TheWaveCxcScanOfPairDifferencesPeaksWhereMnesSameMeasureDoes) {
+  {
+    const bool simulate = GetParam();
+    if (simulate) ASSERT_NO_FATAL_FAILURE(addSimulatedDipole());
+    CMEGDataqv* data = doc->getCurrentData();
+    CMDTrialqv* trial = data->getTrialqv(0);
+    const int pre = int(recorded["pre_trigger_samples"].number);
+    for (int c = 0; c < trial->getTotalChannel(); ++c) {
+      CMDChannelqv* channel = trial->getChannel(c);
+      double* x = channel != nullptr ? channel->getDataWave() : nullptr;
+      if (x == nullptr || channel->getTotalSample() <= pre) continue;
+      double mean = 0;
+      for (int t = 0; t < pre; ++t) mean += x[t];
+      mean /= pre;
+      for (int64_t t = 0; t < channel->getTotalSample(); ++t) x[t] -= mean;
+    }
+    data->setSelect(first, last);
+    boxes.clear();
+    ASSERT_TRUE(command(270));
+    CDlgCoherenceSettings* pairs = doc->getWaveCxcProcessing()->settingsDialog();
+    ASSERT_NE(pairs, nullptr);
+    testsupport::chooseItem(*pairs, CDlgCoherenceSettings::IDC_OPERATOR, 3);      // "Sub All0D"
+    testsupport::chooseItem(*pairs, CDlgCoherenceSettings::IDC_CHANNEL_TYPE, 1);  // "MEG"
+    testsupport::clickButton(*pairs, CDlgCoherenceSettings::IDC_START);
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return !pairs->isRunning(); }, 300000));
+    testsupport::pumpUntil([] { return false; }, 50);
+    EXPECT_EQ(boxes.texts(), std::vector<CString>{});
+    ASSERT_TRUE(command(363));
+    CDlgVolumLocalizeTimeCxC* d = doc->getLocalizeCxcFace(false)->getDialog();
+    ASSERT_NE(d, nullptr);
+    testsupport::clickButton(*d, 1184);  // every point of the pair data
+    ASSERT_NO_FATAL_FAILURE(runScan(*d, [d] { return d->isScanning(); }));
+    ASSERT_NO_FATAL_FAILURE(expectPeakNear("Wave CxC", simulate, 5,
+                                           families["wave_cxc"][simulate ? "simulated" : "recorded"]["pattern_match"]["voxel"]));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RecordedAndSimulated, SoravexWaveCxcAgreementTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Simulated" : "Recorded"; });

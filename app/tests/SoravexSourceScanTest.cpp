@@ -16,6 +16,8 @@
 #include "analysis/channel_coherence/SnsCohFace.h"
 #include "analysis/coherence_process/DlgCoherenceSettings.h"
 #include "analysis/coherence_process/MEGDataProcesCoherenceFace.h"
+#include "analysis/spectrum_cc_process/DlgSpctmCohSet.h"
+#include "analysis/spectrum_cc_process/SpctmCCDataPrcsFace.h"
 #include "core/markers/MarkerData.h"
 #include "core/markers/MarkerManager.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -174,6 +176,54 @@ TEST_F(SoravexSourceScanTest, TheSpectralAndCrossChannelScansOpenTheirWindowsOnT
     for (const CString& t : boxes.texts()) EXPECT_EQ(t, CString("No data for storing!?"));
     EXPECT_EQ(boxes.count(), scan.id == 210 ? 1u : 0u);
   }
+}
+
+// The spectral cross-channel scan reads the cross-channel spectra of the current trial, which the
+// recording does not hold: once "Compute Spectral CxC..." has made them from the trial's wavelet
+// spectrograms (every time point kept), its window opens without a message and a scan of the whole
+// spectral window attaches its image to the trial.
+TEST_F(SoravexSourceScanTest, TheSpectralCxcScanRunsOnceTheCrossChannelSpectraAreComputed) {
+  CMEGDataqv* data = doc->getCurrentData();
+  data->setSelect(100, 163);
+  ASSERT_TRUE(command(147));
+  CDlgCWTsettings* cwt = doc->getTimeFreqFace()->dlgCwt;
+  ASSERT_NE(cwt, nullptr);
+  testsupport::clickButton(*cwt, CDlgCWTsettings::IDC_START);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !cwt->isRunning(); }, 300000));
+  boxes.clear();
+  ASSERT_TRUE(command(272));
+  CDlgSpctmCohSet* pairs = doc->getSpctmCxcProcessing()->settingsDialog();
+  ASSERT_NE(pairs, nullptr);
+  testsupport::chooseItem(*pairs, CDlgSpctmCohSet::IDC_ZIP, 0);  // "Original": every time point
+  testsupport::clickButton(*pairs, CDlgSpctmCohSet::IDC_START);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !pairs->isRunning(); }, 300000));
+  testsupport::pumpUntil([] { return false; }, 50);
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{});
+
+  boxes.clear();
+  ASSERT_TRUE(command(210));
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{}) << "the trial now holds cross-channel spectra";
+  CDlgVolumLocalizeSpctmCxCqv* d = doc->getLocalizeSpectrumCxcFace(false)->getDialog();
+  ASSERT_NE(d, nullptr);
+  const std::pair<int, const char*> region[] = {{1030, "-18"}, {1031, "18"}, {1033, "27"}, {1034, "63"},
+                                                {1035, "-21"}, {1036, "15"}, {1037, "18"}};
+  for (const auto& [id, text] : region) testsupport::typeInto(*d, id, text);
+  testsupport::clickButton(*d, 1044);  // Select All
+  testsupport::clickButton(*d, 1090);
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{});
+  testsupport::clickButton(*d, 1082);
+  ASSERT_TRUE(d->isScanning()) << (boxes.count() ? boxes.last().toUtf8() : std::string());
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !d->isScanning(); }, 300000));
+  CString title;
+  d->GetWindowText(title);
+  EXPECT_EQ(title, CString("Spectral Data: Volumetrical  estimation is done!"));
+  ASSERT_NE(images(), nullptr);
+  ASSERT_EQ(images()->getTotalSamFiles(), 1);
+  EXPECT_EQ(images()->samFiles[0]->getSizeWHD(), 8);
+  // The image names the reference compensation its forward models and the channels it used.
+  const CString& notes = images()->samFiles[0]->notes;
+  EXPECT_NE(notes.Find(CString("Compensation grade:3")), -1) << notes.toUtf8();
+  EXPECT_NE(notes.Find(CString("Channels used:144")), -1) << notes.toUtf8();
 }
 
 // A spectral scan as a user runs it: a short window selected, "Continuous Wavelet Transform..."

@@ -182,7 +182,8 @@ int CMEGVolumScanAmpCxc::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImagqv
   CMEGAmpCxcSrcPrcs& p = *m_pPipeline;
   if (trial == nullptr) return 0;
   std::unique_ptr<CMDTrialqv> filtered;
-  CMDTrialqv* data = srcscan::trialToScan(p.filterMode, trial, [&p] { return p.getCurrentFilter(); }, filtered);
+  CMDTrialqv* data = srcscan::samplesToScan(p.filterMode, trial, p.megData != nullptr ? p.megData->getPreTrigPts() : 0,
+                                             [&p] { return p.getCurrentFilter(); }, filtered);
   if (data == nullptr) return 0;
   if (!p.prepareTrial(data)) return 0;
   std::vector<std::unique_ptr<CVolumSourcImagqv>> images;
@@ -218,6 +219,7 @@ int CMEGVolumScanAmpCxc::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImagqv
     if (sums[windowOf[i]] != nullptr && !CMEGAmpCxcSrcPrcs::addImage2Sum(images[i].get(), sums[windowOf[i]]))
       return 0;
   for (auto& image : images) {
+    image->notes += p.channelNote;
     if (!p.addNewFnctVlum2Trial(image.get(), trial, CString())) return 0;
     image.release();  // the trial owns it now
   }

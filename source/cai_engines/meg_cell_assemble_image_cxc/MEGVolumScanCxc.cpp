@@ -5,6 +5,7 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/CaiScanRoot.h"
 #include "source/cai_engines/source_scan_basic_process/PairScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
@@ -146,6 +147,7 @@ int CMEGVolumScanCxc02aLfdPickSns::scan(CMDTrialqv* trial, int cls, CVolumSourcI
     }
   }
   const char* suffix[3] = {"Cxc Rtm", "Cxc Acm", "Cxc Sqc"};
+  appendScanChannelNote(m_pPipeline, image->notes);
   image->notes += CString(suffix[mode]);
   return 1;
 }

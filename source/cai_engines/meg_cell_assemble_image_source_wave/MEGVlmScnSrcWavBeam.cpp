@@ -7,6 +7,7 @@
 #include "analysis/data_process/FilteredTrialCopy.h"
 #include "analysis/data_process/MEGFilterqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/CaiScanRoot.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrialFilter.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
@@ -214,7 +215,10 @@ int CMEGVlmScnSrcWavBeam05Filter::filterTrlCrnt(CMDTrialqv* trial, std::unique_p
   filtered.reset();
   if (m_pPipeline == nullptr || trial == nullptr) return 0;
   auto* p = m_pPipeline;
-  return srcscan::trialToScan(p->filterMode, trial, [p] { return p->getCurrentFilter(); }, filtered) != nullptr ? 1 : 0;
+  return srcscan::samplesToScan(p->filterMode, trial, p->megData != nullptr ? p->megData->getPreTrigPts() : 0,
+                               [p] { return p->getCurrentFilter(); }, filtered) != nullptr
+             ? 1
+             : 0;
 }
 
 int CMEGVlmScnSrcWavBeam06TrialScan::checkTrlSpctmSelectClass(CMDTrialqv* trial, CVolumSourcImagqv* sum) {
@@ -231,6 +235,7 @@ int CMEGVlmScnSrcWavBeam06TrialScan::checkTrlSpctmSelectClass(CMDTrialqv* trial,
   if (!image) return 0;
   if (!selectGridScan4TrlSam(data, image.get()) || m_bStopped) return 0;
   if (sum != nullptr) CMEGSpctmSrcPrcsqv::addImage2Sum(image.get(), sum);
+  appendScanChannelNote(p, image->notes);
   if (!p->addNewFnctVlum2Trial(image.get(), trial, CString("SrcWave"))) return 0;
   image.release();
   return 1;

@@ -4,6 +4,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/CaiScanRoot.h"
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
@@ -183,6 +184,7 @@ int CMEGVlmScnSpctm08aTrialScan::checkTrlSpctmSelectScan(CMDTrialqv* trial, CVol
     images[kind].reset(newImage(kind));
     if (!images[kind]) return 0;
     getSrcCmpNote(images[kind]->notes);
+    appendScanChannelNote(p, images[kind]->notes);
     images[kind]->notes += CString(labels[kind]);
     if (!selectGridScan4TrlSam(trial, kind, images[kind].get())) return 0;
   }

@@ -5,6 +5,7 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/CaiScanRoot.h"
 #include "source/cai_engines/source_scan_basic_process/PairScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
@@ -185,6 +186,7 @@ int CMEGVlmScanSpctmCxC07TrlScan::srcScanTrl(CMDTrialqv* trial, CVolumSourcImagq
     const int64_t n = image->getSizeWHD() * image->getDataPts4Voxel() * image->getTimeSliceTotal();
     for (int64_t i = 0; i < n; ++i) sum->getTimeVoxelPt()[i] += image->getTimeVoxelPt()[i];
   }
+  appendScanChannelNote(p, image->notes);
   if (p->addNewFnctVlum2Trial(image.get(), trial, CString("SCCDSS"))) image.release();
   return 1;
 }

@@ -8,6 +8,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
+#include "source/cai_engines/source_scan_basic_process/CaiScanRoot.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrialFilter.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
@@ -199,7 +200,8 @@ int CMEGVlmScanSpctmMagCxCqv::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcI
   CMEGSpctmMagCxCSrcPrcsqv* p = run();
   if (p == nullptr || trial == nullptr) return 0;
   std::unique_ptr<CMDTrialqv> filtered;
-  CMDTrialqv* data = srcscan::trialToScan(p->filterMode, trial, [p] { return p->getCurrentFilter(); }, filtered);
+  CMDTrialqv* data = srcscan::samplesToScan(p->filterMode, trial, p->megData != nullptr ? p->megData->getPreTrigPts() : 0,
+                                             [p] { return p->getCurrentFilter(); }, filtered);
   if (data == nullptr) return 0;
   std::unique_ptr<CVolumSourcImagqv> A, C, M;
   for (int w = 0; w < 2; ++w) {
@@ -220,6 +222,7 @@ int CMEGVlmScanSpctmMagCxCqv::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcI
   if (!addInto(A.get(), actSum) || !addInto(C.get(), ctlSum) || !addInto(M.get(), macSum)) return 0;
   for (std::unique_ptr<CVolumSourcImagqv>* image : {&A, &C, &M}) {
     if (*image == nullptr) continue;
+    appendScanChannelNote(p, (*image)->notes);
     if (!p->addNewFnctVlum2Trial(image->get(), trial, CString())) return 0;
     image->release();  // the trial owns it now
   }

@@ -6,6 +6,7 @@
 
 #include "afxui/Dialog.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "source/cai_engines/source_scan_basic_process/CaiScanRoot.h"
 #include "source/cai_engines/source_scan_basic_process/TemplateBox.h"
 #include "source/common_forward_leadfield/ForwardSrc.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/AmpCxcForward.h"
@@ -124,6 +125,8 @@ int CAmpCxcPipeline<Root, Forward, ForwardModel, Inverse, InverseModel>::posGrid
       return 0;
   }
   if (!ampcxc::loadForwardLeadFields(fwdData, *this)) return 0;
+  this->channelNote = CString();
+  appendScanChannelNote(this, this->channelNote);
   CForwardSrcqv* positions = fwdData->getFwPos(false);
   this->setImageGrid(positions != nullptr ? positions->getGrid3D() : nullptr);
   return 1;

@@ -239,6 +239,8 @@ class CMEGAmpCxcSrcPrcs {
   int64_t failedVoxels = 0;
   int32_t autoConfirm = 0;
   CString lastMessage;
+  // The forward's compensation grade and the channels it took, for the notes of the images.
+  CString channelNote;
   CString scanName = CString("AmpCxc Source Scan");
   CString progressPrefix = CString("Volumetrically estimating sources for AmpCxc data");
 

@@ -325,6 +325,11 @@ int CMEGSpctmSrcPrcsqv::lfdPickSnsSpctmSI(int64_t voxel, int64_t time, int64_t& 
   return 1;
 }
 
+double spectrumUnitOf(const CMDChannelqv* channel) {
+  const double size = channel != nullptr ? std::fabs(channel->getUnitFactor()) : 0.0;
+  return size > 0.0 && std::isfinite(size) ? size : 1.0;
+}
+
 int CMEGSpctmSrcPrcsqv::pickSpectra(int64_t voxel, CMDTrialqv* trial, int kind, CSpctmCube* re, CSpctmCube* im,
                                     CSpctmCube* mag, bool withMagnitude) {
   if (trial == nullptr || invData == nullptr || invData->getVxlSnsLfPt() == nullptr || invData->getNumVxl() < 1)
@@ -361,9 +366,10 @@ int CMEGSpctmSrcPrcsqv::pickSpectra(int64_t voxel, CMDTrialqv* trial, int kind, 
       if (plane == nullptr || workSelect[1] >= nt || workSelect[3] >= nf) return 0;
       const std::vector<double>& scale = spectrumScale[kind];
       if (!scale.empty() && static_cast<int64_t>(scale.size()) <= workSelect[3]) return 0;
+      const double unit = spectrumUnitOf(c);
       for (int64_t t = 0; t < T; ++t)
         for (int64_t f = 0; f < F; ++f) {
-          const double x = plane[(workSelect[0] + t) * nf + workSelect[2] + f];
+          const double x = plane[(workSelect[0] + t) * nf + workSelect[2] + f] * unit;
           out[part]->at(t, f, s) = scale.empty() ? x : x / scale[static_cast<size_t>(workSelect[2] + f)];
         }
     }

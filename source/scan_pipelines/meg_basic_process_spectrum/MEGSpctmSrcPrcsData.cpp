@@ -238,6 +238,7 @@ int CMEGSpctmSrcPrcsqv::normTrlSpctmData_rootMeanSquare(CMDTrialqv* trial, int k
       parts = {dataType};
     if (parts.empty() || plane[parts[0]] == nullptr || nt[parts[0]] < 1 || nf[parts[0]] < 1) continue;
     const int64_t T = nt[parts[0]], n = nf[parts[0]];
+    const double unit = spectrumUnitOf(channel);
     if (F < 0) {
       F = n;
       sum.assign(static_cast<size_t>(F), 0.0);
@@ -247,7 +248,7 @@ int CMEGSpctmSrcPrcsqv::normTrlSpctmData_rootMeanSquare(CMDTrialqv* trial, int k
       double sq = 0;
       for (int p : parts)
         for (int64_t t = 0; t < T; ++t) sq += plane[p][t * F + f] * plane[p][t * F + f];
-      sum[static_cast<size_t>(f)] += sq / static_cast<double>(T);
+      sum[static_cast<size_t>(f)] += sq * unit * unit / static_cast<double>(T);
     }
     ++channels;
   }

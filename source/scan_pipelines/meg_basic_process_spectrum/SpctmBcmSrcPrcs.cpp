@@ -154,7 +154,8 @@ int CSpctmBcmSrcPrcs::fill(CMDTrialqv* trial, int kind, int64_t time, bool withM
         INT64 nt = 0, nf = 0;
         const double* plane = spectrum != nullptr ? spectrum->getSpctmDataPtr(p.plane, &nt, &nf) : nullptr;
         if (plane == nullptr || workSelect[1] >= nt || workSelect[3] >= nf) return 0;
-        work[p.measured].at(time, j, k) = plane[(workSelect[0] + time) * nf + workSelect[2] + j] / divisor;
+        work[p.measured].at(time, j, k) =
+            plane[(workSelect[0] + time) * nf + workSelect[2] + j] * spectrumUnitOf(channel) / divisor;
         if (p.computed >= 0) work[p.computed].at(time, j, k) = r.value;
       }
     }

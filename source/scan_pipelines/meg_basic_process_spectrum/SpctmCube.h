@@ -6,6 +6,14 @@
 #include <cstdint>
 #include <vector>
 
+class CMDChannelqv;
+
+// The size of a channel's unit (the absolute value of its unit factor; 1 without a channel or
+// factor): the spectra of a channel are transforms of its stored samples, and a CTF channel keeps
+// recorded counts whose size differs by some per cent from channel to channel, so the scans take
+// each spectrum times this size, as they take the samples. The sign stays with the lead fields.
+double spectrumUnitOf(const CMDChannelqv* channel);
+
 class CSpctmCube {
  public:
   // Sizes the block; 0 for a size below 1. The values are zeroed when `clear` is set.

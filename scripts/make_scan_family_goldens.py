@@ -1,0 +1,230 @@
+#!/usr/bin/python3
+"""MNE's peaks for the program's scans of spectra and channel pairs, on the samples and grid of the
+time-domain scan goldens (MNE 1.3, SciPy, NumPy).
+
+Run with the system Python that has MNE (/usr/bin/python3 scripts/make_scan_family_goldens.py);
+it rewrites app/tests/data/scan_family_peaks.json, which the scan agreement test of the program
+reads. The recording, its channels, bad channels, compensation, the grid, the sphere, MNE's
+forward and the first trial less its pre-trigger means all come from MNE's own reading of the
+recording, made as scripts/make_scan_display_goldens.py makes them (imported from there); so does
+the simulated dipole, whose field replaces the window's samples by pre-trigger samples plus the
+dipole's field, as the test does in the program.
+
+Peaks, each the grid point where its measure is largest over the window FIRST..LAST:
+
+- 'wave_amp_cxc' (the amplitude CxC scan in its "Wave Amp" mode): at every sample of the window
+  the samples of the grid point's AMP_SENSORS channels of strongest lead field (the norm of the
+  channel's lead-field row) are fitted by least squares with the point's lead fields there (its
+  two tangential directions) and the fit is scored 100 (2 r - 1), r the Pearson correlation of
+  measured and fitted values over those channels, as the program's pattern match scores it; the
+  measure is its largest value over the window. 'least_squares' beside it is the share of the
+  samples' power the fit explains.
+
+- 'spectral_mag' (the spectral scan of the wavelet spectrograms the program makes, its default real
+  and imaginary data): mne.time_frequency.tfr_array_morlet (zero_mean) of samples SPECTRAL_FIRST to
+  SPECTRAL_LAST less their mean (zero outside them) at the program transform's default bands; at
+  every spectral time point and frequency the real parts, and apart from them the imaginary parts,
+  of the grid point's SPECTRAL_SENSORS strongest channels are fitted by least squares with its
+  lead fields there and scored 100 (2 r - 1); the measure is the largest score over every time,
+  frequency and part, as the scan's best of the match's sixth value.
+- 'source_wave' (the source-wave scan on the same wavelet kernels, "Source-spectral Imaging...",
+  the largest total computed-field power, its sixth image value): for every grid point its
+  SPECTRAL_SENSORS strongest channels, the Morlet coefficients (as for 'spectral_mag', of samples
+  SPECTRAL_FIRST to SPECTRAL_LAST without their mean taken off, zero outside them) projected on its
+  lead fields and back, a = |L' Re X|^2 and b = |L' Im X|^2 (L its lead fields on those channels,
+  one common scale for every point, which moves no peak), the measure the largest a^2 + b^2 over
+  the frequencies and samples. The measure has no noise or lead-field-norm normalisation.
+- 'wave_cxc' (the wave CxC scan on the pair data "Compute Wave CxC..." makes with its difference
+  operator over the window's samples): every ordered pair of channels, the grid point's CXC_PAIRS
+  pairs of strongest difference lead field (the norm of L_a - L_b), the pair differences of every
+  sample fitted by least squares with those difference lead fields and scored 100 (2 r - 1) over
+  the pairs; the measure its largest value over the window. The amplitude CxC scan's "Wave Cxc"
+  mode with its "Sub" pairs picks and scores the same pairs, made from the samples themselves.
+- 'spectral_mag_cxc' (the spectral-magnitude channel-by-channel scan in its spectral-magnitude
+  mode on the real part of the spectra): mne.time_frequency.tfr_array_morlet at FREQS Hz with
+  N_CYCLES cycles, complex output, of the window's samples alone (zero before and after it, as the
+  scan transforms its window); for every grid point, sample t of the window and
+  frequency f the real parts of the coefficients of the point's AMP_SENSORS channels of strongest
+  lead field (the norm of the channel's lead-field row; the scan's amplitude pick) are fitted by
+  least squares with the point's lead fields there (its two tangential directions: a sphere's
+  radial moment makes no field) and the fit is scored as the program's pattern match scores it, 100 (2 r - 1) with r the Pearson
+  correlation of measured and fitted values over the channels; the scores are summed over the
+  frequencies, the measure is the largest sum over the window. 'least_squares' beside it is the
+  plain share of the coefficients' power the fit explains, summed the same way.
+"""
+
+import json
+import os
+import sys
+
+import mne
+import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_scan_display_goldens as base  # noqa: E402
+
+OUT = os.path.join(base.HERE, '..', 'app', 'tests', 'data', 'scan_family_peaks.json')
+FREQS = [30.0, 40.0, 50.0]
+N_CYCLES = 3.0
+AMP_SENSORS = 30  # the scan's default count of each grid point's strongest sensors
+# The program's wavelet transform by default: 64 bands from 300 to 600 Hz (the octave below the
+# sampling rate / 2.08), 4 cycles, kernels less their mean; over samples SPECTRAL_FIRST to
+# SPECTRAL_LAST with their mean removed, one spectral time point a sample from SPECTRAL_BORDER samples
+# in to as many before the end; the spectral scan fits the SPECTRAL_SENSORS strongest sensors.
+SPECTRAL_FREQS = 300.0 + np.arange(64) * (300.0 / 63.0)
+SPECTRAL_CYCLES = 4.0
+SPECTRAL_FIRST, SPECTRAL_LAST, SPECTRAL_BORDER = 75, 138, 6
+SPECTRAL_SENSORS = 90
+# The wave CxC scan's pair picks: of every ordered pair of channels the CXC_PAIRS whose difference
+# lead field is strongest (its beam of 30 sensors squared).
+CXC_PAIRS = 900
+
+mne.set_log_level('ERROR')
+
+
+def tangential_bases(fwd, picks_names, kept, strongest=None):
+    """Per grid point the channels it is fitted on (all, or its `strongest` channels by the norm
+    of their lead-field rows) and there the lead fields' two strongest left singular vectors."""
+    fwd_picked = mne.pick_channels_forward(fwd, include=picks_names, ordered=True)
+    gain = fwd_picked['sol']['data']
+    bases = []
+    for v in range(len(kept)):
+        lf = gain[:, 3 * v:3 * v + 3]
+        rows = np.arange(lf.shape[0])
+        if strongest is not None:
+            rows = np.argsort(-np.linalg.norm(lf, axis=1), kind='stable')[:strongest]
+        u, s, _ = np.linalg.svd(lf[rows], full_matrices=False)
+        bases.append((rows, u[:, s > s[0] * 1e-6][:, :2]))
+    return bases
+
+
+def scores(bases, patterns):
+    """patterns: channels x frequencies x times. Per grid point the largest over times of the
+    summed-over-frequencies pattern-match score 100 (2 r - 1), and of the explained share."""
+    c, f, t = patterns.shape
+    whole = patterns.reshape(c, f * t)
+    match = np.zeros(len(bases))
+    explained = np.zeros(len(bases))
+    for v, (rows, u) in enumerate(bases):
+        b = whole[rows]
+        power = np.sum(b ** 2, axis=0)
+        bc = b - b.mean(axis=0)
+        fit = u @ (u.T @ b)
+        fc = fit - fit.mean(axis=0)
+        r = np.sum(bc * fc, axis=0) / np.sqrt(np.sum(bc ** 2, axis=0) * np.sum(fc ** 2, axis=0))
+        match[v] = np.max(np.sum((100.0 * (2.0 * r - 1.0)).reshape(f, t), axis=0))
+        explained[v] = np.max(np.sum((np.sum(fit ** 2, axis=0) / power).reshape(f, t), axis=0))
+    return match, explained
+
+
+def best_match(bases, patterns):
+    """patterns: channels x frequencies x times. Per grid point the largest pattern-match score
+    100 (2 r - 1) over every frequency and time."""
+    c, f, t = patterns.shape
+    whole = patterns.reshape(c, f * t)
+    best = np.zeros(len(bases))
+    for v, (rows, u) in enumerate(bases):
+        b = whole[rows]
+        fit = u @ (u.T @ b)
+        bc, fc = b - b.mean(axis=0), fit - fit.mean(axis=0)
+        r = np.sum(bc * fc, axis=0) / np.sqrt(np.sum(bc ** 2, axis=0) * np.sum(fc ** 2, axis=0))
+        best[v] = np.max(100.0 * (2.0 * r - 1.0))
+    return best
+
+
+def peak(measure, s):
+    best = int(s['kept'][int(np.argmax(measure))])
+    return {'voxel': [int(v) for v in s['index'][best]], 'mm': [float(v) for v in s['program'][best]],
+            'value': float(np.max(measure))}
+
+
+def main():
+    s = base.setup()
+    info, trial = s['info'], s['trial']
+    picks = mne.pick_types(info, meg=True, ref_meg=False, exclude='bads')
+    names = [info['ch_names'][p] for p in picks]
+    bases = tangential_bases(s['fwd'], names, s['kept'], AMP_SENSORS)
+
+    field, _, _ = base.simulated_field(s)
+    simulated = trial.copy()
+    simulated[:, base.FIRST:base.LAST + 1] = (
+        trial[:, base.NOISE_FIRST:base.NOISE_FIRST + base.LAST - base.FIRST + 1] + field)
+
+    out = {'source': 'MNE ' + mne.__version__ + ' on ' + os.path.basename(base.DATASET),
+           'first_sample': base.FIRST, 'last_sample': base.LAST, 'channels': len(picks),
+           'spectral_mag_cxc': {'freqs_hz': FREQS, 'cycles': N_CYCLES}}
+    out['wave_amp_cxc'] = {}
+    for case, samples in (('recorded', trial), ('simulated', simulated)):
+        window = samples[picks][:, None, base.FIRST:base.LAST + 1]
+        match, explained = scores(bases, window)
+        out['wave_amp_cxc'][case] = {'pattern_match': peak(match, s), 'least_squares': peak(explained, s)}
+    for case, samples in (('recorded', trial), ('simulated', simulated)):
+        # The scan transforms the window's samples alone (zero outside it), in real time one row a sample.
+        alone = np.zeros_like(samples)
+        alone[:, base.FIRST:base.LAST + 1] = samples[:, base.FIRST:base.LAST + 1]
+        tfr = mne.time_frequency.tfr_array_morlet(alone[None, picks], info['sfreq'], FREQS, n_cycles=N_CYCLES,
+                                                  output='complex')[0]
+        window = tfr[:, :, base.FIRST:base.LAST + 1]
+        match, explained = scores(bases, window.real)
+        out['spectral_mag_cxc'][case] = {'pattern_match': peak(match, s), 'least_squares': peak(explained, s)}
+
+    # The spectral scan of the program's wavelet spectrograms: the window's samples less their mean
+    # (zero outside it), Morlet coefficients at the transform's default bands, at its time points.
+    out['spectral_mag'] = {'freqs_hz': [float(v) for v in SPECTRAL_FREQS], 'cycles': SPECTRAL_CYCLES,
+                           'samples': [SPECTRAL_FIRST, SPECTRAL_LAST], 'sensors': SPECTRAL_SENSORS}
+    strongest = tangential_bases(s['fwd'], names, s['kept'], SPECTRAL_SENSORS)
+    for case, samples in (('recorded', trial), ('simulated', simulated)):
+        alone = np.zeros_like(samples)
+        segment = samples[:, SPECTRAL_FIRST:SPECTRAL_LAST + 1]
+        alone[:, SPECTRAL_FIRST:SPECTRAL_LAST + 1] = segment - segment.mean(axis=1, keepdims=True)
+        tfr = mne.time_frequency.tfr_array_morlet(alone[None, picks], info['sfreq'], SPECTRAL_FREQS,
+                                                  n_cycles=SPECTRAL_CYCLES, zero_mean=True, output='complex')[0]
+        first = SPECTRAL_FIRST + SPECTRAL_BORDER
+        window = tfr[:, :, first:SPECTRAL_LAST + 1 - SPECTRAL_BORDER]
+        best = np.maximum(best_match(strongest, window.real), best_match(strongest, window.imag))
+        out['spectral_mag'][case] = {'pattern_match': peak(best, s)}
+
+    # The source-wave scan with the same wavelet kernels: the window's samples (zero outside it),
+    # the grid point's field power through its lead fields at every sample of the window.
+    out['source_wave'] = {'samples': [SPECTRAL_FIRST, SPECTRAL_LAST], 'sensors': SPECTRAL_SENSORS}
+    fwd_picked = mne.pick_channels_forward(s['fwd'], include=names, ordered=True)
+    gain = fwd_picked['sol']['data']
+    for case, samples in (('recorded', trial), ('simulated', simulated)):
+        alone = np.zeros_like(samples)
+        alone[:, SPECTRAL_FIRST:SPECTRAL_LAST + 1] = samples[:, SPECTRAL_FIRST:SPECTRAL_LAST + 1]
+        tfr = mne.time_frequency.tfr_array_morlet(alone[None, picks], info['sfreq'], SPECTRAL_FREQS,
+                                                  n_cycles=SPECTRAL_CYCLES, zero_mean=True, output='complex')[0]
+        tfr = tfr[:, :, SPECTRAL_FIRST:SPECTRAL_LAST + 1]
+        power = np.zeros(len(s['kept']))
+        for v in range(len(s['kept'])):
+            lf = gain[:, 3 * v:3 * v + 3]
+            rows = np.argsort(-np.linalg.norm(lf, axis=1), kind='stable')[:SPECTRAL_SENSORS]
+            re = np.sum(np.einsum('sc,sft->cft', lf[rows], tfr[rows].real) ** 2, axis=0)
+            im = np.sum(np.einsum('sc,sft->cft', lf[rows], tfr[rows].imag) ** 2, axis=0)
+            power[v] = np.max(re ** 2 + im ** 2)
+        out['source_wave'][case] = {'field_power': peak(power, s)}
+
+    # The wave CxC scan on the pair data of the window's samples: every ordered pair's difference.
+    out['wave_cxc'] = {'pairs': CXC_PAIRS}
+    n = len(picks)
+    pa, pb = np.repeat(np.arange(n), n), np.tile(np.arange(n), n)
+    pair_bases = []
+    for v in range(len(s['kept'])):
+        lf = gain[:, 3 * v:3 * v + 3]
+        d = lf[pa] - lf[pb]
+        top = np.argsort(-np.linalg.norm(d, axis=1), kind='stable')[:CXC_PAIRS]
+        u, sv, _ = np.linalg.svd(d[top], full_matrices=False)
+        pair_bases.append((top, u[:, sv > sv[0] * 1e-6][:, :2]))
+    for case, samples in (('recorded', trial), ('simulated', simulated)):
+        x = samples[picks][:, base.FIRST:base.LAST + 1]
+        differences = (x[pa] - x[pb])[:, None, :]
+        out['wave_cxc'][case] = {'pattern_match': peak(best_match(pair_bases, differences), s)}
+
+    with open(OUT, 'w') as f:
+        json.dump(out, f, indent=1)
+        f.write('\n')
+    print(json.dumps(out, indent=1))
+
+
+if __name__ == '__main__':
+    main()
