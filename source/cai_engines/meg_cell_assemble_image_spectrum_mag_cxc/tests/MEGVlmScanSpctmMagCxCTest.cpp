@@ -167,10 +167,12 @@ TEST(SpctmMagCxCEngine, TrialImagesAndStop) {
       mean /= static_cast<double>(controlSlices);
       EXPECT_DOUBLE_EQ(m[i], a[i] - mean) << i;
     }
-    // Real-time images carry the store's label; the difference image says what it is.
-    EXPECT_EQ(images[before]->notes, CString("Crl Gof Gov Qx \n"));
-    EXPECT_EQ(images[before + 1]->notes, CString("Crl Gof Gov Qx \n"));
-    EXPECT_EQ(images[before + 2]->notes, CString("Crl Gof Gov Qx \nActive-Control substract\n"));
+    // Real-time images carry the store's label; the difference image says what it is; each then
+    // names the compensation grade and the channels used.
+    const CString channels("Compensation grade:0 \nChannels used:72 \n");
+    EXPECT_EQ(images[before]->notes, CString("Crl Gof Gov Qx \n") + channels);
+    EXPECT_EQ(images[before + 1]->notes, CString("Crl Gof Gov Qx \n") + channels);
+    EXPECT_EQ(images[before + 2]->notes, CString("Crl Gof Gov Qx \nActive-Control substract\n") + channels);
   }
 }
 
