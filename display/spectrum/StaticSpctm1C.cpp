@@ -20,12 +20,7 @@ END_MESSAGE_MAP()
 
 CStaticSpctm1C::~CStaticSpctm1C() { releaseMemoryDC(); }
 
-void CStaticSpctm1C::releaseMemoryDC() {
-  delete m_memDC;
-  m_memDC = nullptr;
-  delete m_bitmap;
-  m_bitmap = nullptr;
-}
+void CStaticSpctm1C::releaseMemoryDC() { spctmdraw::releaseMemoryPicture(m_bitmap, m_memDC); }
 
 int CStaticSpctm1C::checkCurrentTrial() {
   m_crntData = m_dataSets ? m_dataSets->getSessionData(-1) : nullptr;
@@ -36,14 +31,7 @@ int CStaticSpctm1C::checkCurrentTrial() {
 int CStaticSpctm1C::paintSpectrum(CDC* paintDC, CRect client) {
   if (!paintDC || !m_crntTrial || !m_crntData || !m_drawer || !m_crntData->hasData2Draw()) return 0;
   m_drawer->setDrawMEGData(m_dataSets);
-  if (!m_bitmap || !m_memDC) {
-    releaseMemoryDC();
-    m_bitmap = new CBitmap();
-    m_memDC = new CDC();
-    m_bitmap->CreateCompatibleBitmap(paintDC, std::max(client.Width(), 1), std::max(client.Height(), 1));
-    m_memDC->CreateCompatibleDC(paintDC);
-    m_memDC->SelectObject(m_bitmap);
-  }
+  spctmdraw::keepMemoryPicture(paintDC, client, m_bitmap, m_memDC);
   m_drawer->showSpctmOne(m_memDC, client, m_spctmClass, m_component);
   if (m_showWave) m_drawer->drawOneWaveColumn(m_memDC, client, m_spctmClass, m_component);
   if (m_showMeasures) m_drawer->drawOneSpctmMeasures(m_memDC, client, m_spctmClass, m_component);

@@ -34,12 +34,7 @@ END_MESSAGE_MAP()
 
 CStaticVirtSpctm1C::~CStaticVirtSpctm1C() { releaseMemoryDC(); }
 
-void CStaticVirtSpctm1C::releaseMemoryDC() {
-  delete memDC;
-  memDC = nullptr;
-  delete memBitmap;
-  memBitmap = nullptr;
-}
+void CStaticVirtSpctm1C::releaseMemoryDC() { spctmdraw::releaseMemoryPicture(memBitmap, memDC); }
 
 int CStaticVirtSpctm1C::fetchSpectrumFace() {
   return virtspctm::fetchSpectrumFace(dataSetList, dataSet, trial, spectrumSet);
@@ -48,14 +43,7 @@ int CStaticVirtSpctm1C::fetchSpectrumFace() {
 int CStaticVirtSpctm1C::paintSpectrum(CDC* paintDC, CRect r) {
   if (!paintDC || !fetchSpectrumFace() || !drawer || !dataSet->hasData2Draw()) return 0;
   drawer->setDrawMEGData(dataSetList);
-  if (!memBitmap || !memDC) {
-    releaseMemoryDC();
-    memBitmap = new CBitmap();
-    memDC = new CDC();
-    memBitmap->CreateCompatibleBitmap(paintDC, std::max(r.Width(), 1), std::max(r.Height(), 1));
-    memDC->CreateCompatibleDC(paintDC);
-    memDC->SelectObject(memBitmap);
-  }
+  spctmdraw::keepMemoryPicture(paintDC, r, memBitmap, memDC);
   drawer->showSpctmOne(memDC, r, dataKind);
   if (showMeasures) drawer->drawOneSpctmMeasures(memDC, r, dataKind);
   if (showBar) {
