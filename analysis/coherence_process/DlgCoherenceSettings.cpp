@@ -263,22 +263,23 @@ bool CDlgCoherenceSettings::processorOperator(int& code) const {
 
 void CDlgCoherenceSettings::setWindowEditable(bool editable) { m_editWindow.SetReadOnly(editable ? FALSE : TRUE); }
 
-void CDlgCoherenceSettings::updateActive() {
-  m_nActiveCount = m_nActiveLast - m_nActiveFirst + 1;
+void CDlgCoherenceSettings::rangeFields(INT64 first, INT64 last, INT64& count, double& firstMs, double& lastMs,
+                                        double& duration) const {
+  count = last - first + 1;
   if (m_pData) {
-    m_dActiveFirstMs = m_pData->getLatency4ptSecond(m_nActiveFirst) * 1000.0;
-    m_dActiveLastMs = m_pData->getLatency4ptSecond(m_nActiveLast) * 1000.0;
+    firstMs = m_pData->getLatency4ptSecond(first) * 1000.0;
+    lastMs = m_pData->getLatency4ptSecond(last) * 1000.0;
   }
-  m_dActiveDuration = m_dActiveLastMs - m_dActiveFirstMs;
+  duration = lastMs - firstMs;
+}
+
+void CDlgCoherenceSettings::updateActive() {
+  rangeFields(m_nActiveFirst, m_nActiveLast, m_nActiveCount, m_dActiveFirstMs, m_dActiveLastMs, m_dActiveDuration);
 }
 
 void CDlgCoherenceSettings::updateControl() {
-  m_nControlCount = m_nControlLast - m_nControlFirst + 1;
-  if (m_pData) {
-    m_dControlFirstMs = m_pData->getLatency4ptSecond(m_nControlFirst) * 1000.0;
-    m_dControlLastMs = m_pData->getLatency4ptSecond(m_nControlLast) * 1000.0;
-  }
-  m_dControlDuration = m_dControlLastMs - m_dControlFirstMs;
+  rangeFields(m_nControlFirst, m_nControlLast, m_nControlCount, m_dControlFirstMs, m_dControlLastMs,
+              m_dControlDuration);
 }
 
 void CDlgCoherenceSettings::updateSliceCount() {

@@ -164,6 +164,8 @@ class CDlgCoherenceSettings : public CDialog {
   BOOL exchange(BOOL saveAndValidate);
   bool processorOperator(int& code) const;
   void updateSliceCount();
+  // A range's sample count, and with a dataset its first and last latencies in ms; its duration.
+  void rangeFields(INT64 first, INT64 last, INT64& count, double& firstMs, double& lastMs, double& duration) const;
   void updateActive();
   void updateControl();
   int fillTrialTrigger();

@@ -309,8 +309,7 @@ int CDlgCWTsettings::initFromSelection() {
   activeSize = activeEnd - activeStart + 1;
   secondSizesText(w);
   updateStatusText();
-  freqLow = tfa::simpleFloat(freqLow);
-  freqHigh = tfa::simpleFloat(freqHigh);
+  tfa::simplifyBand(freqLow, freqHigh);
   write();
   showKernelType(w);
   fillTrialList();

@@ -198,30 +198,18 @@ int CDlgFourierTransform::applyControls() {
 
 int CDlgFourierTransform::initFromSelection() {
   if (!checkCurrentTrial() || !analyser || !analyser->getFt(true)) return 0;
-  trialMode = 0;
-  trigger = nullptr;
-  goodTrialsOnly = recordedTrialsOnly = 1;
-  multiTrialResults = 0;
-  resultTrial = 0;
-  visibleChannelsOnly = goodChannelsOnly = 1;
+  defaultTrialChoice();
   // The channels the recording holds: EEG sensors for an EEG recording.
   channelType = tfa::defaultChannelType(currentTrial);
   channelTypeCombo.SetCurSel(channelType);
   ftMethod = ftVariant = 0;
   sampleRate = dataset->getSampleRate();
-  dataset->getSelect(activeStart, activeEnd);
-  if (activeEnd - activeStart + 1 <= 32) {
-    activeStart = 0;
-    activeEnd = currentTrial->getTotalSample(-1) - 1;
-  }
+  activeFromSelection(32);
   derivedValues();
   windowTimes(activeStart, activeEnd, activeStartMs, activeEndMs, activeMs, false);
   lowFreq = tfa::simpleFloat(sampleRate / static_cast<double>(activeSize));
   highFreq = tfa::simpleFloat(sampleRate * 0.5);
-  write();
-  fillTriggerList();
-  fillTrialList();
-  write();
+  writeWithLists();
   return 1;
 }
 
@@ -241,10 +229,7 @@ int CDlgFourierTransform::loadFromAnalyser() {
   lowFreq = activeSize > 0 ? sampleRate / static_cast<double>(activeSize) : 0;
   if (dataset->getTotalTrial() <= 1) discardWorkTrial = 0;
   channelTypeCombo.SetCurSel(channelType);
-  write();
-  fillTriggerList();
-  fillTrialList();
-  write();
+  writeWithLists();
   return 1;
 }
 
@@ -296,12 +281,7 @@ void CDlgFourierTransform::onControlPointEdited(bool start) { orderControlPoints
 void CDlgFourierTransform::onTakeActive() {
   if (!checkCurrentTrial()) return;
   sampleRate = dataset->getSampleRate();
-  dataset->getSelect(activeStart, activeEnd);
-  if (activeEnd - activeStart + 1 < 32) {
-    activeStart = 0;
-    activeEnd = currentTrial->getTotalSample(-1) - 1;
-    if (activeEnd + 1 < 32) AfxMessageBox("Too few time-data points for Fourier analysis!?");
-  }
+  if (activeFromSelection(31) && activeEnd + 1 < 32) AfxMessageBox("Too few time-data points for Fourier analysis!?");
   derivedValues();
   windowTimes(activeStart, activeEnd, activeStartMs, activeEndMs, activeMs, true);
   lowFreq = tfa::simpleFloat(sampleRate / static_cast<double>(std::max<INT64>(activeSize, 1)));
@@ -342,8 +322,7 @@ void CDlgFourierTransform::onSelectAll() {
   activeEnd = samplesPerTrial() - 1;
   dataset->setSelect(activeStart, activeEnd);
   refreshFrequencyRange();
-  lowFreq = tfa::simpleFloat(lowFreq);
-  highFreq = tfa::simpleFloat(highFreq);
+  tfa::simplifyBand(lowFreq, highFreq);
   derivedValues();
   invalidateViewers();
   write();
@@ -463,29 +442,16 @@ int CDlgHilbertTransform::applyControls() {
 
 int CDlgHilbertTransform::initFromSelection() {
   if (!checkCurrentTrial() || !analyser) return 0;
-  trialMode = 0;
-  trigger = nullptr;
-  goodTrialsOnly = recordedTrialsOnly = 1;
-  multiTrialResults = 0;
-  resultTrial = 0;
-  visibleChannelsOnly = goodChannelsOnly = 1;
+  defaultTrialChoice();
   sampleRate = dataset->getSampleRate();
-  dataset->getSelect(activeStart, activeEnd);
-  if (activeEnd - activeStart + 1 <= 7) {
-    activeStart = 0;
-    activeEnd = currentTrial->getTotalSample(-1) - 1;
-  }
+  activeFromSelection(7);
   activeSize = activeEnd - activeStart + 1;
   windowTimes(activeStart, activeEnd, activeStartMs, activeEndMs, activeMs, false);
   lowFreq = sampleRate / static_cast<double>(std::min<INT64>(activeSize, 8192));
   highFreq = sampleRate / 2.08;
   infoText.Format("SR:%0.3f FR(%0.3f -> %.3f)", sampleRate, lowFreq, highFreq);
-  lowFreq = tfa::simpleFloat(lowFreq);
-  highFreq = tfa::simpleFloat(highFreq);
-  write();
-  fillTriggerList();
-  fillTrialList();
-  write();
+  tfa::simplifyBand(lowFreq, highFreq);
+  writeWithLists();
   return 1;
 }
 
@@ -503,10 +469,7 @@ int CDlgHilbertTransform::loadFromAnalyser() {
   infoText.Format("SR:%0.3f FR(%0.3f -> %.3f)", sampleRate, lowFreq, highFreq);
   if (dataset->getTotalTrial() <= 1) discardWorkTrial = 0;
   channelTypeCombo.SetCurSel(channelType);
-  write();
-  fillTriggerList();
-  fillTrialList();
-  write();
+  writeWithLists();
   return 1;
 }
 
@@ -550,15 +513,9 @@ void CDlgHilbertTransform::onActivePointEdited(bool start) {
 void CDlgHilbertTransform::onTakeActive() {
   if (!checkCurrentTrial()) return;
   sampleRate = dataset->getSampleRate();
-  dataset->getSelect(activeStart, activeEnd);
-  if (activeEnd - activeStart + 1 <= 7) {
-    activeStart = 0;
-    activeEnd = currentTrial->getTotalSample(-1) - 1;
-    if (activeEnd + 1 < 8) AfxMessageBox("Too few time-data points for Fourier analysis!?");
-  }
+  if (activeFromSelection(7) && activeEnd + 1 < 8) AfxMessageBox("Too few time-data points for Fourier analysis!?");
   activeSize = activeEnd - activeStart + 1;
-  lowFreq = tfa::simpleFloat(lowFreq);
-  highFreq = tfa::simpleFloat(highFreq);
+  tfa::simplifyBand(lowFreq, highFreq);
   write();
   refreshFrequencyRange();
 }
@@ -569,8 +526,7 @@ void CDlgHilbertTransform::onSelectAll() {
   activeEnd = samplesPerTrial() - 1;
   dataset->setSelect(activeStart, activeEnd);
   refreshFrequencyRange();
-  lowFreq = tfa::simpleFloat(lowFreq);
-  highFreq = tfa::simpleFloat(highFreq);
+  tfa::simplifyBand(lowFreq, highFreq);
   invalidateViewers();
   write();
 }

@@ -265,8 +265,7 @@ void CDlgGaborSettings::onTakeActive() {
     if (n < 8) AfxMessageBox("Too few time-data points for Fourier analysis!?");
   }
   windowTimes(activeStart, activeEnd, activeStartMs, activeEndMs, activeMs, false);
-  lowFreq = tfa::simpleFloat(lowFreq);
-  highFreq = tfa::simpleFloat(highFreq);
+  tfa::simplifyBand(lowFreq, highFreq);
   write();
   refreshFrequencyRange();
 }
@@ -281,8 +280,7 @@ void CDlgGaborSettings::onSelectAll() {
   activeEnd = activeSize - 1;
   dataset->setSelect(activeStart, activeEnd);
   refreshFrequencyRange();
-  lowFreq = tfa::simpleFloat(lowFreq);
-  highFreq = tfa::simpleFloat(highFreq);
+  tfa::simplifyBand(lowFreq, highFreq);
   write();
   invalidateViewers();
 }
@@ -334,10 +332,7 @@ int CDlgGaborSettings::loadFromAnalyser() {
   acumBinsEdit.SetReadOnly(mode != 1);
   windowCombo.SetCurSel(g->m_windowKind);
   channelTypeCombo.SetCurSel(channelType);
-  write();
-  fillTriggerList();
-  fillTrialList();
-  write();
+  writeWithLists();
   return 1;
 }
 
@@ -345,17 +340,8 @@ int CDlgGaborSettings::initFromSelection() {
   if (!checkCurrentTrial() || !analyser) return 0;
   CGaborTransformqv* g = transformer();
   if (!g) return 0;
-  trialMode = 0;
-  trigger = nullptr;
-  goodTrialsOnly = recordedTrialsOnly = 1;
-  multiTrialResults = 0;
-  resultTrial = 0;
-  visibleChannelsOnly = goodChannelsOnly = 1;
-  dataset->getSelect(activeStart, activeEnd);
-  if (activeEnd - activeStart + 1 <= 7) {
-    activeStart = 0;
-    activeEnd = currentTrial->getTotalSample(-1) - 1;
-  }
+  defaultTrialChoice();
+  activeFromSelection(7);
   activeSize = activeEnd - activeStart + 1;
   sampleRate = dataset->getSampleRate();
   windowTimes(activeStart, activeEnd, activeStartMs, activeEndMs, activeMs, false);
@@ -375,8 +361,7 @@ int CDlgGaborSettings::initFromSelection() {
   statusText.Format("SR:%0.3f FR(%0.3f -> %.3f)", sampleRate, lowFreq, highFreq);
   if (kernelBorder > 0) scale = sampleRate / static_cast<double>(kernelBorder);
   if (sampleRate > 0) scalesText(scaleText, sampleRate, false);
-  lowFreq = tfa::simpleFloat(lowFreq);
-  highFreq = tfa::simpleFloat(highFreq);
+  tfa::simplifyBand(lowFreq, highFreq);
   write();
   fillTriggerList();
   fillTrialList();

@@ -79,6 +79,30 @@ void CDlgTimFreqTimeData::write() {
   writing = false;
 }
 
+void CDlgTimFreqTimeData::writeWithLists() {
+  write();
+  fillTriggerList();
+  fillTrialList();
+  write();
+}
+
+void CDlgTimFreqTimeData::defaultTrialChoice() {
+  trialMode = 0;
+  trigger = nullptr;
+  goodTrialsOnly = recordedTrialsOnly = 1;
+  multiTrialResults = 0;
+  resultTrial = 0;
+  visibleChannelsOnly = goodChannelsOnly = 1;
+}
+
+bool CDlgTimFreqTimeData::activeFromSelection(INT64 fewest) {
+  dataset->getSelect(activeStart, activeEnd);
+  if (activeEnd - activeStart + 1 > fewest) return false;
+  activeStart = 0;
+  activeEnd = currentTrial->getTotalSample(-1) - 1;
+  return true;
+}
+
 void CDlgTimFreqTimeData::exchangeBlock(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_TRIGGER, triggerCombo);
   DDX_CBIndex(pDX, IDC_TRIGGER, triggerSelection);

@@ -223,6 +223,14 @@ class CDlgTimFreqTimeData : public CDialogEx {
   // Data exchange guarded against the change notifications of the dialog's own writes.
   bool read();
   void write();
+  // The fields written, the trigger and trial lists filled, and the fields written again.
+  void writeWithLists();
+  // The trial and channel choices a new settings dialog starts with: every good recorded
+  // trial, no trigger, no multi-trial result, good visible channels.
+  void defaultTrialChoice();
+  // The dataset's selection as the active window, or the whole current trial when the
+  // selection holds no more than `fewest` samples (true then).
+  bool activeFromSelection(INT64 fewest);
   void exchangeBlock(CDataExchange* pDX);
   bool writing = false;
 

@@ -179,16 +179,6 @@ int CMEGFourierTransform02Prcs::setAnalyzFrqData2ChnlXTrl(CMDChannelqv* channel,
   return setAnalyzFrqData2ChnlX(channel, active, control, diff);
 }
 
-CMDTrialqv* CMEGFourierTransform02Prcs::samplesOf(CMDTrialqv* trial) {
-  filteredTrial.reset();
-  if (!filterOn || !filter) return trial;
-  CString text;
-  text.Format("Filtering with %s...", filter->getCurrentFilterName().toUtf8().c_str());
-  setProInfo(text);
-  filteredTrial = tfa::filteredCopy(trial, filter, log);
-  return filteredTrial.get();
-}
-
 int CMEGFourierTransform02Prcs::prepareRun(bool rentResult) {
   if (datasetList) dataset = datasetList->getSessionData(-1);
   if (!dataset) return 0;

@@ -78,13 +78,9 @@ class CMEGFourierTransform02Prcs : public CMEGFourierTransform {
   int setWaveResult(CMDChannelqv* channel, const CFreqDataChnlqv* data, int kind);
   // Drops the wave-analysis frequency results of every channel of trial.
   void cleanWaveResults(CMDTrialqv* trial);
-  // The samples a trial analysis reads: the trial, or a filtered copy of it with filterOn.
-  CMDTrialqv* samplesOf(CMDTrialqv* trial);
   // The start of a dataset run: dataset, current trial, trial range and, with rentResult, the
   // rented result trial cleared of its spectra and frequency data. 0 to stop.
   int prepareRun(bool rentResult);
-  std::unique_ptr<CMDTrialqv> filteredTrial;
-  CMDTrialqv* sampleTrial = nullptr;
 };
 
 class CMEGFourierTransform03Comp : public CMEGFourierTransform02Prcs {

@@ -204,16 +204,6 @@ int CMEGTimFreqAnalyz00Prcs::checkChannelRunMemory(INT64 n, INT64 timePts, INT64
   return 3;
 }
 
-CMDTrialqv* CMEGTimFreqAnalyz00Prcs::samplesOf(CMDTrialqv* trial) {
-  filteredTrial.reset();
-  if (!filterOn || !filter) return trial;
-  CString text;
-  text.Format("Filtering with %s...", filter->getCurrentFilterName().toUtf8().c_str());
-  setProInfo(text);
-  filteredTrial = tfa::filteredCopy(trial, filter, log);
-  return filteredTrial.get();
-}
-
 int CMEGTimFreqAnalyz00Prcs::storeLayer(CMDChannelqv* own, bool storeOwn, CMDChannelqv* result, int layer,
                                         double** re, double** im, double** value, INT64 timePts, INT64 freqPts) {
   if (storeOwn) {

@@ -115,9 +115,6 @@ class CMEGTimFreqAnalyz00Prcs : public CMEGTimFreqAnalyz {
   // One trial's analysis in the transform's mode: the trial checks, modes(), then the copies the
   // analysis read from are dropped.
   int analyseTrial(CMDTrialqv* trial, const std::function<int()>& modes);
-  // The trial a run reads samples from: the trial itself, or a filtered copy of it when
-  // filterOn is set (kept in filteredTrial until the next trial). Null when filtering fails.
-  CMDTrialqv* samplesOf(CMDTrialqv* trial);
 
   // The start of a dataset run with a transform of T x F spectra: dataset and current trial from
   // the list, the active window clamped, the trial range, the memory check of a channel run
@@ -175,9 +172,6 @@ class CMEGTimFreqAnalyz00Prcs : public CMEGTimFreqAnalyz {
   // The headers of the result trial at the completion of a run with the transform's mode.
   virtual int writeResultHeaders(CMDTrialqv* result) = 0;
 
-  std::unique_ptr<CMDTrialqv> filteredTrial;
-  // The trial the samples are read from during a trial analysis.
-  CMDTrialqv* sampleTrial = nullptr;
   // Cross-channel runs that discard the analysed trial's spectra use the result trial's channel
   // spectra as a staging area: every store overwrites them.
   bool stageResult = false;

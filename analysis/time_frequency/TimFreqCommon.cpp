@@ -88,6 +88,11 @@ double simpleFloat(double x) {
   return 0.00001;
 }
 
+void simplifyBand(double& low, double& high) {
+  low = simpleFloat(low);
+  high = simpleFloat(high);
+}
+
 int getTrigShift(INT64 pos, INT64 shift, INT64 total, INT64& out) {
   out = pos + shift;
   if (out < 0) {

@@ -56,6 +56,8 @@ namespace tfa {
 // Rounds towards zero for display: above 10 the whole part, above 1 one decimal, then two,
 // three, four and five decimals down to 0.0001; anything smaller gives 0.00001.
 double simpleFloat(double x);
+// Both ends of a frequency band rounded down to simpleFloat's few digits.
+void simplifyBand(double& low, double& high);
 // out = pos + shift clamped into [0, total - 1]; 1 when no clamping was needed.
 int getTrigShift(INT64 pos, INT64 shift, INT64 total, INT64& out);
 // 1 when the channel is of the kind: 0 any, 1 MEG measurement, 2 EEG measurement, 3 MEG or EEG.

@@ -4,10 +4,24 @@
 
 #include "afxui/Ui.h"
 #include "afxui/Wnd.h"
+#include "analysis/time_frequency/TimFreqLinks.h"
 #include "analysis/time_frequency/TimFreqTrialLoop.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+
+CTimFreqRunState::CTimFreqRunState() = default;
+CTimFreqRunState::~CTimFreqRunState() = default;
+
+CMDTrialqv* CTimFreqRunState::samplesOf(CMDTrialqv* trial) {
+  filteredTrial.reset();
+  if (!filterOn || !filter) return trial;
+  CString text;
+  text.Format("Filtering with %s...", filter->getCurrentFilterName().toUtf8().c_str());
+  setProInfo(text);
+  filteredTrial = tfa::filteredCopy(trial, filter, log);
+  return filteredTrial.get();
+}
 
 CMDTrialqv* CTimFreqRunState::openCheckTril(int index) {
   if (!dataset || index < 0 || index >= dataset->getTotalTrial()) return nullptr;

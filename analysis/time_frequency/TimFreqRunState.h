@@ -9,6 +9,7 @@
 #include "dsp/transforms/SignalProcessBasic.h"
 
 #include <atomic>
+#include <memory>
 
 class CArrayMEDataSetqv;
 class CMarkerDataqv;
@@ -24,7 +25,8 @@ class CTimFreqRunState : public CSignalProcessBasicqv {
   static constexpr UINT kProgressMessage = 32777;  // WM_APP + 9
   static constexpr UINT kDoneMessage = 32778;      // WM_APP + 10
 
-  CTimFreqRunState() = default;
+  CTimFreqRunState();
+  ~CTimFreqRunState();
   // The buffers of an analyser are owned: an analyser is not copied.
   CTimFreqRunState(const CTimFreqRunState&) = delete;
   CTimFreqRunState& operator=(const CTimFreqRunState&) = delete;
@@ -92,6 +94,13 @@ class CTimFreqRunState : public CSignalProcessBasicqv {
   CTimFreqRunLog log;
 
  protected:
+  // The trial a trial analysis reads samples from: the trial itself, or a filtered copy of it
+  // when filterOn is set (kept in filteredTrial until the next trial). Null when filtering fails.
+  CMDTrialqv* samplesOf(CMDTrialqv* trial);
+  std::unique_ptr<CMDTrialqv> filteredTrial;
+  // The trial the samples are read from during a trial analysis.
+  CMDTrialqv* sampleTrial = nullptr;
+
   tfa::ChannelFilter channelFilter() const { return {channelType, goodChannelsOnly, visibleChannelsOnly}; }
   // Claims the dataset's processing flag for this run; 0 with a message when another run holds it.
   int claimDataset();

@@ -50,14 +50,8 @@ int CBioAnaDataRnd2D03FidCnt04Mri::preparePlane(int plane, int slice) {
     planeDrawer(plane)->cleanData();
   }
   if (!header) {
-    header = new (std::nothrow) SliceBitmapHeader{};
+    header = newSliceHeader(w, h);
     if (!header) return 0;
-    header->bmiHeader.biSize = 40;
-    header->bmiHeader.biWidth = static_cast<LONG>(w);
-    header->bmiHeader.biHeight = static_cast<LONG>(h);
-    header->bmiHeader.biPlanes = 1;
-    header->bmiHeader.biBitCount = 32;
-    header->bmiHeader.biCompression = BI_RGB;
   }
   if (!buffer) {
     // Zero-filled, so that a table kind that writes nothing shows black, not old memory.

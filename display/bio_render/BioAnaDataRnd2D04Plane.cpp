@@ -236,12 +236,8 @@ int CBioAnaDataRnd2D04Plane::getVoxel4PtPlane(int& x, int& y, int& z, CRect wind
   // Plane rows run bottom-up: the top screen row shows the last image row.
   const INT64 up = h - 1 - pixelUnder(static_cast<double>(point.y - oy), static_cast<double>(k));
   INT64 vx, vy, vz;
-  if (plane == kPlaneCoronal) vx = column, vy = up, vz = v.planeZ;
-  else if (plane == kPlaneSagittal) vx = v.planeX, vy = up, vz = column;
-  else vx = column, vy = v.planeY, vz = up;
-  x = static_cast<int>(clampIndex(vx, v.dimX));
-  y = static_cast<int>(clampIndex(vy, v.dimY));
-  z = static_cast<int>(clampIndex(vz, v.dimZ));
+  planeVoxel(v, plane, column, up, vx, vy, vz);
+  heldVoxel(v, vx, vy, vz, x, y, z);
   return static_cast<int>(v.get3DPtData()[(static_cast<INT64>(x) * v.dimY + y) * v.dimZ + z] & kBioValueMask);
 }
 
@@ -260,16 +256,12 @@ int CBioAnaDataRnd2D04Plane::getVoxel4PtPlaneX(int& x, int& y, int& z, CPoint po
   const INT64 column = pixelUnder(point.x - drawLeft[k], f);
   const INT64 up = h - 1 - pixelUnder(point.y - drawTop[k], f);
   INT64 vx, vy, vz;
-  if (plane == kPlaneCoronal) vx = column, vy = up, vz = v.planeZ;
-  else if (plane == kPlaneSagittal) vx = v.planeX, vy = up, vz = column;
-  else vx = column, vy = v.planeY, vz = up;
+  planeVoxel(v, plane, column, up, vx, vy, vz);
   if (!clampAndTest) {
     x = static_cast<int>(vx), y = static_cast<int>(vy), z = static_cast<int>(vz);
     return 1;
   }
-  x = static_cast<int>(clampIndex(vx, v.dimX));
-  y = static_cast<int>(clampIndex(vy, v.dimY));
-  z = static_cast<int>(clampIndex(vz, v.dimZ));
+  heldVoxel(v, vx, vy, vz, x, y, z);
   return point.x >= drawLeft[k] && point.x < drawRight[k] && point.y >= drawTop[k] && point.y < drawBottom[k] ? 1 : 0;
 }
 

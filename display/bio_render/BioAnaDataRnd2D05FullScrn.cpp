@@ -151,14 +151,8 @@ int CBioAnaDataRnd2D05FullScrn::prepareTiles(int plane) {
     header = nullptr;
   }
   if (!header) {
-    header = new (std::nothrow) SliceBitmapHeader{};
+    header = newSliceHeader(w, h);
     if (!header) return 0;
-    header->bmiHeader.biSize = 40;
-    header->bmiHeader.biWidth = static_cast<LONG>(w);
-    header->bmiHeader.biHeight = static_cast<LONG>(h);
-    header->bmiHeader.biPlanes = 1;
-    header->bmiHeader.biBitCount = 32;
-    header->bmiHeader.biCompression = BI_RGB;
   }
   FsLayout& layout = fsLayout[k];
   if (layout.first >= n) layout.first = static_cast<INT32>(n - 1);

@@ -16,6 +16,7 @@
 #include "display/cc_spectrum/DlgSpctmCCShowSettings.h"
 #include "display/cc_spectrum/MEGSpctmCCDraw.h"
 #include "display/cc_spectrum/SpctmCCCursors.h"
+#include "display/cc_wave/CxcMapWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,12 +98,7 @@ IMPLEMENT_DYNAMIC(CDlgSpctmCCD1C, CDialog)
 
 CStaticSpctmCCD1C::~CStaticSpctmCCD1C() { releaseMemory(); }
 
-void CStaticSpctmCCD1C::releaseMemory() {
-  delete memDC;
-  memDC = nullptr;
-  delete memBitmap;
-  memBitmap = nullptr;
-}
+void CStaticSpctmCCD1C::releaseMemory() { cxcmapwnd::releaseMemoryPicture(memBitmap, memDC); }
 
 bool CStaticSpctmCCD1C::checkCurrentTrial() {
   if (dataSets) dataset = dataSets->getSessionData(-1);
@@ -117,15 +113,7 @@ CSpctmTrlCCDataqv* CStaticSpctmCCD1C::classData() {
 int CStaticSpctmCCD1C::drawToMemory(CDC* dc, CRect rect) {
   if (!dc || !checkCurrentTrial() || !spctmDraw || !dataset->hasData2Draw()) return 0;
   spctmDraw->setDrawMEGData(dataSets);
-  if (!memBitmap || !memDC) {
-    releaseMemory();
-    if (rect.Width() <= 0 || rect.Height() <= 0) return 0;
-    memBitmap = new CBitmap;
-    memBitmap->CreateCompatibleBitmap(dc, rect.Width(), rect.Height());
-    memDC = new CDC;
-    memDC->CreateCompatibleDC(dc);
-    memDC->SelectObject(memBitmap);
-  }
+  if ((!memBitmap || !memDC) && !cxcmapwnd::makeMemoryPicture(dc, rect, memBitmap, memDC)) return 0;
   spctmDraw->showSpctmOne(memDC, rect, dataClass, dataKind);
   if (showWave) spctmDraw->drawOneWaveColumn(memDC, rect, dataClass, dataKind);
   if (showMeasures) spctmDraw->drawOneSpctmMeasures(memDC, rect, dataClass, dataKind);

@@ -14,6 +14,7 @@
 #include "display/cc_spectrum/MEGSpctmCCDraw.h"
 #include "display/cc_spectrum/MEGSpctmShow2DCCFace.h"
 #include "display/spectrum/DlgSpctmShowStdSet.h"
+#include "display/wave2d/RangeScrollBars.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,16 +109,6 @@ const afxui::DialogTemplateRegistration registerPro(proTemplate());
 constexpr int kRadioIds[4] = {B::IDC_COLORS_256, B::IDC_COLORS_512, B::IDC_COLORS_768, B::IDC_COLORS_1024};
 
 bool emptyRange(double minimum, double maximum) { return !(maximum - minimum > 0); }
-
-void initBar(CScrollBar& bar) {
-  SCROLLINFO info{};
-  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-  info.nMin = 0;
-  info.nMax = B::barMax;
-  info.nPage = 102;
-  info.nPos = 512;
-  bar.SetScrollInfo(&info);
-}
 
 }  // namespace
 
@@ -229,29 +220,6 @@ void CDlgSpctmCCShowSettings::colourRadioFromDrawer() {
 
 int CDlgSpctmCCShowSettings::colourStepsFromRadio() const { return spctmsettings::colourCountOf(colorStepsRadio); }
 
-int CDlgSpctmCCShowSettings::scrolledPosition(CScrollBar& bar, UINT code, UINT pos) {
-  int p = bar.GetScrollPos();
-  switch (code) {
-    case SB_LINELEFT: p -= 1; break;
-    case SB_LINERIGHT: p += 1; break;
-    case SB_PAGELEFT: p -= 102; break;
-    case SB_PAGERIGHT: p += 102; break;
-    case SB_LEFT: p = 0; break;
-    case SB_RIGHT: p = barMax; break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: p = static_cast<int>(std::min<UINT>(pos, barMax)); break;
-    default: break;
-  }
-  p = std::clamp(p, 0, static_cast<int>(barMax));
-  bar.SetScrollPos(p);
-  return p;
-}
-
-int CDlgSpctmCCShowSettings::barPosition(double v) {
-  if (std::isnan(v)) return 0;
-  return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(barMax)));
-}
-
 void CDlgSpctmCCShowSettings::showValues() {
   if (!GetSafeHwnd()) return;
   m_exchanging = true;
@@ -337,8 +305,8 @@ BOOL CDlgSpctmCCShowStdSettings::OnInitDialog() {
   for (const char* k : {"Real Data", "Imag Data", "Power/Phase"}) kindBox.AddString(CString(k));
   classBox.SetCurSel(std::clamp(dataClass, 0, 2));
   kindBox.SetCurSel(std::clamp(dataKind, 0, 2));
-  initBar(lowBar);
-  initBar(highBar);
+  rangebars::initBar(lowBar);
+  rangebars::initBar(highBar);
   showValues();
   m_ready = true;
   return TRUE;
@@ -389,14 +357,14 @@ int CDlgSpctmCCShowStdSettings::applyControls() {
 void CDlgSpctmCCShowStdSettings::updateScrollBars() {
   const double step = std::fabs(trialMax) / barMax;
   if (!(step > 1e-7) || !lowBar.GetSafeHwnd()) return;
-  lowBar.SetScrollPos(barPosition(selectLow / step));
-  highBar.SetScrollPos(barPosition(selectHigh / step));
+  lowBar.SetScrollPos(rangebars::barPosition(selectLow / step));
+  highBar.SetScrollPos(rangebars::barPosition(selectHigh / step));
 }
 
 int CDlgSpctmCCShowStdSettings::scrollBar(int id, UINT code, UINT pos) {
   if (id != IDC_LOW_BAR && id != IDC_HIGH_BAR) return 0;
   const bool low = id == IDC_LOW_BAR;
-  const int p = scrolledPosition(low ? lowBar : highBar, code, pos);
+  const int p = rangebars::scrolledPosition(low ? lowBar : highBar, code, pos);
   const double value = std::fabs(trialMax) * p / barMax;
   if (low) {
     selectLow = value;
@@ -561,7 +529,7 @@ BOOL CDlgSpctmCCShowProSettings::OnInitDialog() {
   classBox.SetCurSel(std::clamp(dataClass, 0, 2));
   kindBox.SetCurSel(std::clamp(dataKind, 0, 2));
   viewModeBox.SetCurSel(std::clamp(viewMode(), 0, 3));
-  for (CScrollBar* bar : {&lowBar, &highBar, &widthBar, &viewMinBar, &viewMaxBar}) initBar(*bar);
+  for (CScrollBar* bar : {&lowBar, &highBar, &widthBar, &viewMinBar, &viewMaxBar}) rangebars::initBar(*bar);
   updateControls();
   showValues();
   m_ready = true;
@@ -649,7 +617,7 @@ void CDlgSpctmCCShowProSettings::updateScrollBars() {
   const int mode = viewMode();
   // Each bar is left alone when its step is too small to place it.
   auto place = [](CScrollBar& bar, double offset, double step) {
-    if (std::fabs(step) > 1e-7) bar.SetScrollPos(barPosition(offset / step));
+    if (std::fabs(step) > 1e-7) bar.SetScrollPos(rangebars::barPosition(offset / step));
   };
   if (mode <= 1) {
     const double step = (viewMax - viewMin) / barMax;
@@ -668,8 +636,8 @@ void CDlgSpctmCCShowProSettings::updateScrollBars() {
     trialMax = mx;
   }
   const double c = std::max(1e-4, 1.1 * std::fabs(trialMax - trialMin));
-  viewMinBar.SetScrollPos(barPosition(std::fabs((viewMin - trialMin) * barMax / c)));
-  viewMaxBar.SetScrollPos(barPosition(std::fabs((viewMax - trialMin) * barMax / c)));
+  viewMinBar.SetScrollPos(rangebars::barPosition(std::fabs((viewMin - trialMin) * barMax / c)));
+  viewMaxBar.SetScrollPos(rangebars::barPosition(std::fabs((viewMax - trialMin) * barMax / c)));
 }
 
 int CDlgSpctmCCShowProSettings::scrollBar(int id, UINT code, UINT pos) {
@@ -679,7 +647,7 @@ int CDlgSpctmCCShowProSettings::scrollBar(int id, UINT code, UINT pos) {
                     : id == IDC_VIEW_MAX_BAR ? &viewMaxBar
                                              : nullptr;
   if (!bar) return 0;
-  const int p = scrolledPosition(*bar, code, pos);
+  const int p = rangebars::scrolledPosition(*bar, code, pos);
   const bool peak = viewMode() >= 2;
   const double middle = (viewMax + viewMin) / 2;
   if (id == IDC_HIGH_BAR || id == IDC_LOW_BAR) {

@@ -22,7 +22,7 @@ class CSpctmTrlCCDataqv;
 class CDlgSpctmCCShowSettings : public CDialogEx {
  public:
   static constexpr int maxControlledWindows = 12;
-  static constexpr int barMax = 1024;
+  static constexpr int barMax = 1024;  // rangebars::kBarMax
   enum : int {
     IDC_CLASS = 3421, IDC_KIND = 3419, IDC_VIEW_MODE = 3422, IDC_CHANNEL = 3001, IDC_SELECT_LOW = 3352,
     IDC_SELECT_HIGH = 3353, IDC_VIEW_MIN = 3351, IDC_VIEW_MAX = 3350, IDC_TRIAL_MIN = 3355, IDC_TRIAL_MAX = 3356,
@@ -80,10 +80,6 @@ class CDlgSpctmCCShowSettings : public CDialogEx {
   void fillChannelList(CSpctmTrlCCDataqv* data);
   void colourRadioFromDrawer();
   int colourStepsFromRadio() const;
-  // The thumb position after a scroll message, within 0..barMax.
-  static int scrolledPosition(CScrollBar& bar, UINT code, UINT pos);
-  // A bar position from a double, held in 0..barMax before conversion.
-  static int barPosition(double v);
   void showValues();
   // After the fields were read: the class or kind chosen in its box (the kind told to the
   // facade), the windows repainted; nothing without a choice.

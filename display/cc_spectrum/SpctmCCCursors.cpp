@@ -3,6 +3,7 @@
 #include "display/cc_spectrum/SpctmCCCursors.h"
 
 #include "afxui/Cursor.h"
+#include "core/colour/CursorPictures.h"
 
 namespace {
 
@@ -27,17 +28,12 @@ const afxui::CursorResourceRegistration registerPickMain(
 // Four arrows: the window is dragged along time and frequency.
 const afxui::CursorResourceRegistration registerMove(
     spctmcxccursor::kMove,
-    {{"       ooo       ", "      ooXoo      ", "     ooXXXoo     ", "     oXXXXXo     ", "  ooooooXoooooo  ",
-      " ooXo  oXo  oXoo ", "ooXXooooXooooXXoo", "oXXXXXXXXXXXXXXXo", "ooXXooooXooooXXoo", " ooXo  oXo  oXoo ",
-      "  ooooooXoooooo  ", "     oXXXXXo     ", "     ooXXXoo     ", "      ooXoo      ", "       ooo       "},
-     CPoint(8, 7)});
+    cursorpictures::fourArrows());
 
 // An up and down arrow: the pair's wave is moved up or down.
 const afxui::CursorResourceRegistration registerMoveWave(
     spctmcxccursor::kMoveWave,
-    {{"       ", "  ooo  ", " ooXoo ", "ooXXXoo", "oXXXXXo", "oooXooo", "  oXo  ", "  oXo  ", "  oXo  ",
-      "  oXo  ", "  oXo  ", "oooXooo", "oXXXXXo", "ooXXXoo", " ooXoo ", "  ooo  ", "       "},
-     CPoint(3, 8)});
+    cursorpictures::upDownArrow());
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/cc_wave/CxcCntMap.h"
+#include "display/wave2d/RangeScrollBars.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,15 +98,8 @@ BOOL CDlgMegCxcShowStdSet::OnInitDialog() {
   CDialogEx::OnInitDialog();
   for (const char* name : {"Active", "Control", "Results"}) classBox.AddString(CString(name));
   classBox.SetCurSel(std::clamp(dataClass, 0, 2));
-  for (CScrollBar* bar : {&lowBar, &highBar}) {
-    SCROLLINFO info{};
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    info.nMin = 0;
-    info.nMax = kBarMax;
-    info.nPage = 102;
-    info.nPos = 512;
-    bar->SetScrollInfo(&info);
-  }
+  rangebars::initBar(lowBar);
+  rangebars::initBar(highBar);
   updateControls();
   UpdateData(FALSE);
   return TRUE;
@@ -150,8 +144,8 @@ int CDlgMegCxcShowStdSet::updateControls() {
   highText.Format("select high:%0.3f->%0.3f", selectHigh, hi);
   const double step = std::fabs(1.1 * hi) / kBarMax;
   if (std::fabs(step) > 1e-7 && lowBar.GetSafeHwnd()) {
-    lowBar.SetScrollPos(static_cast<int>(std::clamp(std::fabs(selectLow) / step, 0.0, double(kBarMax))));
-    highBar.SetScrollPos(static_cast<int>(std::clamp(std::fabs(selectHigh) / step, 0.0, double(kBarMax))));
+    lowBar.SetScrollPos(rangebars::barPosition(std::fabs(selectLow) / step));
+    highBar.SetScrollPos(rangebars::barPosition(std::fabs(selectHigh) / step));
   }
   return UpdateData(FALSE);
 }
@@ -175,22 +169,7 @@ void CDlgMegCxcShowStdSet::scrollBar(CScrollBar& bar, UINT code, UINT pos, bool 
   UpdateData(TRUE);
   // The end of a scroll moves nothing: the value set by the move itself stays.
   if (!map || code == SB_ENDSCROLL) return;
-  SCROLLINFO info{};
-  bar.GetScrollInfo(&info, SIF_ALL);
-  int p = bar.GetScrollPos();
-  const int page = static_cast<int>(info.nPage);
-  switch (code) {
-    case SB_LINELEFT: p = std::max(info.nMin, p - 1); break;
-    case SB_LINERIGHT: p = std::min(info.nMax, p + 1); break;
-    case SB_PAGELEFT: p = std::max(info.nMin, p - page); break;
-    case SB_PAGERIGHT: p = std::min(info.nMax, p + page); break;
-    case SB_LEFT: p = info.nMin; break;
-    case SB_RIGHT: p = info.nMax; break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: p = std::clamp(static_cast<int>(pos), info.nMin, info.nMax); break;
-    default: break;
-  }
-  bar.SetScrollPos(p);
+  const int p = rangebars::scrolledPosition(bar, code, pos);
   double lo = 0.0, hi = 0.0;
   if (!dataRange(lo, hi)) return;
   const double step = std::fabs(1.1 * hi) / kBarMax;

@@ -7,6 +7,7 @@
 #include "afxui/DialogTemplate.h"
 #include "afxui/Menu.h"
 #include "afxui/MouseInput.h"
+#include "core/colour/CursorPictures.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -137,9 +138,7 @@ const afxui::CursorResourceRegistration registerHMoveCursor(
      CPoint(8, 3)});
 const afxui::CursorResourceRegistration registerVMoveCursor(
     CDlgWaveFreqDataViewer::kVMoveCursor,
-    {{"       ", "  ooo  ", " ooXoo ", "ooXXXoo", "oXXXXXo", "oooXooo", "  oXo  ", "  oXo  ", "  oXo  ",
-      "  oXo  ", "  oXo  ", "oooXooo", "oXXXXXo", "ooXXXoo", " ooXoo ", "  ooo  ", "       "},
-     CPoint(3, 8)});
+    cursorpictures::upDownArrow());
 const afxui::CursorResourceRegistration registerMeasureCursor(
     CDlgWaveFreqDataViewer::kMeasureCursor,
     {{"       ooo       ", "       oXo       ", "       oXo       ", "       oXo       ", "       oXo       ",

@@ -2,6 +2,7 @@
 #include "display/multi_wave/MultiLineViewer.h"
 
 #include "afxui/Cursor.h"
+#include "core/colour/CursorPictures.h"
 
 namespace {
 
@@ -10,10 +11,7 @@ using V = CMultiLineViewerIds;
 // Four arrows, black with a white rim: the waves are moved along both axes.
 const afxui::CursorResourceRegistration registerMoveCursor(
     V::kMoveCursor,
-    {{"       ooo       ", "      ooXoo      ", "     ooXXXoo     ", "     oXXXXXo     ", "  ooooooXoooooo  ",
-      " ooXo  oXo  oXoo ", "ooXXooooXooooXXoo", "oXXXXXXXXXXXXXXXo", "ooXXooooXooooXXoo", " ooXo  oXo  oXoo ",
-      "  ooooooXoooooo  ", "     oXXXXXo     ", "     ooXXXoo     ", "      ooXoo      ", "       ooo       "},
-     CPoint(8, 7)});
+    cursorpictures::fourArrows());
 
 }  // namespace
 

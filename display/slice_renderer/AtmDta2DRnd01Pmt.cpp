@@ -9,7 +9,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <vector>
+
+SliceBitmapHeader* newSliceHeader(INT64 w, INT64 h) {
+  auto* header = new (std::nothrow) SliceBitmapHeader{};
+  if (!header) return nullptr;
+  header->bmiHeader.biSize = 40;
+  header->bmiHeader.biWidth = static_cast<LONG>(w);
+  header->bmiHeader.biHeight = static_cast<LONG>(h);
+  header->bmiHeader.biPlanes = 1;
+  header->bmiHeader.biBitCount = 32;
+  header->bmiHeader.biCompression = BI_RGB;
+  return header;
+}
 
 const PlaneLetters* planeLetters(int plane) {
   // Coronal: x (left) to the right, y (superior) up. Sagittal: z (posterior) to the right,

@@ -21,6 +21,9 @@ struct SliceBitmapHeader {
   const BITMAPINFO* info() const { return reinterpret_cast<const BITMAPINFO*>(this); }
 };
 static_assert(sizeof(SliceBitmapHeader) == 1064);
+// A new header of a 32-bit, bottom-up w x h picture (no colour entries set); null when memory
+// is short.
+SliceBitmapHeader* newSliceHeader(INT64 w, INT64 h);
 
 // Derived from the volume frame (x toward the patient's left, y toward superior, z toward
 // posterior) and the plane axes (horizontal to the right, vertical drawn upwards); null for

@@ -87,14 +87,8 @@ int CAtmDta2DRnd2FidCnt04StrImg::prepare2DisplayPlane(int plane, int slice) {
   }
   const bool newHeader = header == nullptr;
   if (newHeader) {
-    header = new (std::nothrow) SliceBitmapHeader{};
+    header = newSliceHeader(g.cols, g.rows);
     if (!header) return 0;
-    header->bmiHeader.biSize = 40;
-    header->bmiHeader.biWidth = static_cast<LONG>(g.cols);
-    header->bmiHeader.biHeight = static_cast<LONG>(g.rows);
-    header->bmiHeader.biPlanes = 1;
-    header->bmiHeader.biBitCount = 32;
-    header->bmiHeader.biCompression = BI_RGB;
   }
   if (!buffer.pixels) {
     // Zero-filled, so that a mode that writes nothing shows black, not old memory.

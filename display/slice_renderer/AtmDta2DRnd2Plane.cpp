@@ -260,12 +260,8 @@ int CAtmDta2DRnd2Plane::getVoxel4PtPlane(int& x, int& y, int& z, CRect rect, CPo
     // Image rows run bottom-up: the top row of the window is the last row of the image.
     const INT64 up = rows - 1 - row;
     INT64 vx, vy, vz;
-    if (plane == kPlaneCoronal) vx = column, vy = up, vz = v.planeZ;
-    else if (plane == kPlaneSagittal) vx = v.planeX, vy = up, vz = column;
-    else vx = column, vy = v.planeY, vz = up;
-    x = static_cast<int>(clampIndex(vx, v.dimX));
-    y = static_cast<int>(clampIndex(vy, v.dimY));
-    z = static_cast<int>(clampIndex(vz, v.dimZ));
+    planeVoxel(v, plane, column, up, vx, vy, vz);
+    heldVoxel(v, vx, vy, vz, x, y, z);
   } else if (!v.isPtInVolume(x, y, z)) {
     return -1;
   }
@@ -286,16 +282,12 @@ int CAtmDta2DRnd2Plane::getVoxel4PtPlaneX(int& x, int& y, int& z, CPoint pt, int
   pixelUnder(pt, imgLeft[k], imgTop[k], planeZoom(plane), column, row);
   const INT64 up = rows - 1 - row;
   INT64 vx, vy, vz;
-  if (plane == kPlaneCoronal) vx = column, vy = up, vz = v.planeZ;
-  else if (plane == kPlaneSagittal) vx = v.planeX, vy = up, vz = column;
-  else vx = column, vy = v.planeY, vz = up;
+  planeVoxel(v, plane, column, up, vx, vy, vz);
   if (!clampAndTest) {
     x = static_cast<int>(vx), y = static_cast<int>(vy), z = static_cast<int>(vz);
     return 1;
   }
-  x = static_cast<int>(clampIndex(vx, v.dimX));
-  y = static_cast<int>(clampIndex(vy, v.dimY));
-  z = static_cast<int>(clampIndex(vz, v.dimZ));
+  heldVoxel(v, vx, vy, vz, x, y, z);
   return pt.x >= imgLeft[k] && pt.x < imgRight[k] && pt.y >= imgTop[k] && pt.y < imgBottom[k] ? 1 : 0;
 }
 

@@ -50,13 +50,8 @@ int CAtmDta2DRnd3FullScrn::prepareFS(int plane) {
     _cleanFullScreenColor();
   }
   if (!header) {
-    header = new (std::nothrow) SliceBitmapHeader{};
+    header = newSliceHeader(cols, rows);
     if (!header) return 0;
-    header->bmiHeader.biSize = 40;
-    header->bmiHeader.biWidth = static_cast<LONG>(cols);
-    header->bmiHeader.biHeight = static_cast<LONG>(rows);
-    header->bmiHeader.biPlanes = 1;
-    header->bmiHeader.biBitCount = 32;
   }
   GridLayout& layout = gridLayout[k];
   const INT64 cells = static_cast<INT64>(layout.rows) * layout.columns;

@@ -8,6 +8,8 @@
 #include "afxui/Gdi.h"
 #include "outside/common_analysis_data/AnalysisRecords.h"
 
+#include <algorithm>
+
 class CAnaDataqv;
 class CDC;
 struct HDC__;
@@ -21,6 +23,22 @@ inline bool isViewPlane(int plane) { return plane == kPlaneCoronal || plane == k
 // Index of a plane in imgLeft ... imgBottom: 0 axial, 1 coronal, 2 sagittal; -1 for another code.
 inline int planeSlot(int plane) {
   return plane == kPlaneAxial ? 0 : plane == kPlaneCoronal ? 1 : plane == kPlaneSagittal ? 2 : -1;
+}
+// The voxel of a volume (anatomical or bio-image) under a view plane's pixel: the pixel's column
+// and its row counted up from the plane's bottom, the plane's own slice for the third index.
+template <class Volume>
+void planeVoxel(const Volume& v, int plane, INT64 column, INT64 up, INT64& vx, INT64& vy, INT64& vz) {
+  if (plane == kPlaneCoronal) vx = column, vy = up, vz = v.planeZ;
+  else if (plane == kPlaneSagittal) vx = v.planeX, vy = up, vz = column;
+  else vx = column, vy = v.planeY, vz = up;
+}
+// The voxel's indices held inside the volume (0 on an empty side).
+template <class Volume>
+void heldVoxel(const Volume& v, INT64 vx, INT64 vy, INT64 vz, int& x, int& y, int& z) {
+  auto held = [](INT64 i, INT64 size) { return static_cast<int>(std::max<INT64>(0, std::min(i, size - 1))); };
+  x = held(vx, v.dimX);
+  y = held(vy, v.dimY);
+  z = held(vz, v.dimZ);
 }
 
 class CAtmDta2DRnd {

@@ -10,6 +10,7 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "display/spectrum/MEGSpctmDrawqv.h"
 #include "display/spectrum/MEGSpctmShow2DFace.h"
+#include "display/wave2d/RangeScrollBars.h"
 
 #include <algorithm>
 #include <cmath>
@@ -160,15 +161,8 @@ BOOL CDlgSpctmShowStdSet::OnInitDialog() {
   for (const char* t : {"Real Data", "Imag Data", "Power/Phase"}) m_typeCombo.AddString(CString(t));
   m_kindCombo.SetCurSel(m_kind);
   m_typeCombo.SetCurSel(m_type);
-  for (CScrollBar* bar : {&m_lowBar, &m_highBar}) {
-    SCROLLINFO info;
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    info.nMin = 0;
-    info.nMax = 1024;
-    info.nPage = 102;
-    info.nPos = 512;
-    bar->SetScrollInfo(&info);
-  }
+  rangebars::initBar(m_lowBar);
+  rangebars::initBar(m_highBar);
   updateControls();
   UpdateData(FALSE);
   return TRUE;

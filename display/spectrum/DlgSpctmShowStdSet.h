@@ -34,6 +34,19 @@ int findCurrentTrial(CArrayMEDataSetqv* list, CMEGDataqv*& data, CMDTrialqv*& tr
 // The radio button of a colour count (256, 512, 768; anything else is 1024's) and back.
 int colourIndexOf(int colourCount);
 int colourCountOf(int index);
+// A window of a spectrum facade, made hidden and without a parent on first use; false when it
+// cannot be made.
+template <class Dialog>
+bool windowOnFirstUse(Dialog*& slot) {
+  if (slot) return true;
+  auto* dialog = new Dialog();
+  if (!dialog->Create(Dialog::IDD)) {
+    delete dialog;
+    return false;
+  }
+  slot = dialog;
+  return true;
+}
 }  // namespace spctmsettings
 
 class CDlgSpctmShowStdSet : public CDialogEx {

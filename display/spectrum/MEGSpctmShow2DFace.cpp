@@ -69,35 +69,24 @@ CDlgSpctm1C** CMEGSpctmShow2DFace::oneChannelSlot(int spectralClass) {
 }
 
 namespace {
-// A window of the facade, created on first use; false when it cannot be made.
-template <class Dialog>
-bool made(Dialog*& slot) {
-  if (slot) return true;
-  auto* dialog = new Dialog();
-  if (!dialog->Create(Dialog::IDD)) {
-    delete dialog;
-    return false;
-  }
-  slot = dialog;
-  return true;
-}
+using spctmsettings::windowOnFirstUse;
 }  // namespace
 
 int CMEGSpctmShow2DFace02Settings::checkInitMegSpctmSetStdDlg() {
-  if (!made(m_dlgMegStdSet)) return 0;
+  if (!windowOnFirstUse(m_dlgMegStdSet)) return 0;
   m_dlgMegStdSet->m_facade = this;
   return 1;
 }
 
 int CMEGSpctmShow2DFace02Settings::checkInitEegSpctmSetStdDlg() {
-  if (!made(m_dlgEegStdSet)) return 0;
+  if (!windowOnFirstUse(m_dlgEegStdSet)) return 0;
   m_dlgEegStdSet->m_facade = this;
   return 1;
 }
 
 int CMEGSpctmShow2DFace02Settings::checkInitSpctmDlgSingleChnl(int spectralClass) {
   CDlgSpctm1C** slot = oneChannelSlot(spectralClass);
-  return slot && made(*slot) ? 1 : 0;
+  return slot && windowOnFirstUse(*slot) ? 1 : 0;
 }
 
 int CMEGSpctmShow2DFace02Settings::sendMessageX(int, int, int) { return 0; }
@@ -145,7 +134,7 @@ int CMEGSpctmShow2DFace04AllDlg::showSpctmDlgRstOneChnl(CArrayMEDataSetqv* dataS
 template <class Dialog>
 int CMEGSpctmShow2DFace04AllDlg::showMap(Dialog*& slot, int k, int channelType, int flags, bool megLink, bool eegLink,
                                          CArrayMEDataSetqv* dataSets, CWnd* parent) {
-  if (!made(slot)) {
+  if (!windowOnFirstUse(slot)) {
     AfxMessageBox("Error creating Dialog!");
     return 0;
   }

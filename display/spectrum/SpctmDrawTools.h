@@ -132,4 +132,23 @@ void paintWindow(Wnd& wnd, CDC& dc, bool hasTrial, Data* const& data, CDC* const
   if (paint(client) && memDC) dc.BitBlt(0, 0, client.Width(), client.Height(), memDC, 0, 0, SRCCOPY);
 }
 
+// The off-screen picture of a one-channel window: dropped (both deleted and null), or made at
+// the rectangle's size (at least 1 x 1) when either is missing; a pair that exists is kept
+// whatever the size.
+inline void releaseMemoryPicture(CBitmap*& bitmap, CDC*& memDC) {
+  delete memDC;
+  memDC = nullptr;
+  delete bitmap;
+  bitmap = nullptr;
+}
+inline void keepMemoryPicture(CDC* paintDC, const CRect& r, CBitmap*& bitmap, CDC*& memDC) {
+  if (bitmap && memDC) return;
+  releaseMemoryPicture(bitmap, memDC);
+  bitmap = new CBitmap();
+  memDC = new CDC();
+  bitmap->CreateCompatibleBitmap(paintDC, std::max(r.Width(), 1), std::max(r.Height(), 1));
+  memDC->CreateCompatibleDC(paintDC);
+  memDC->SelectObject(bitmap);
+}
+
 }  // namespace spctmdraw

@@ -6,6 +6,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/spectrum/DrawnPartKeys.h"
 #include "display/spectrum/MEGSpctmDrawqv.h"
 #include "display/spectrum/SpctmDrawTools.h"
 
@@ -19,12 +20,7 @@ END_MESSAGE_MAP()
 
 CStaticSpctm1C::~CStaticSpctm1C() { releaseMemoryDC(); }
 
-void CStaticSpctm1C::releaseMemoryDC() {
-  delete m_memDC;
-  m_memDC = nullptr;
-  delete m_bitmap;
-  m_bitmap = nullptr;
-}
+void CStaticSpctm1C::releaseMemoryDC() { spctmdraw::releaseMemoryPicture(m_bitmap, m_memDC); }
 
 int CStaticSpctm1C::checkCurrentTrial() {
   m_crntData = m_dataSets ? m_dataSets->getSessionData(-1) : nullptr;
@@ -35,14 +31,7 @@ int CStaticSpctm1C::checkCurrentTrial() {
 int CStaticSpctm1C::paintSpectrum(CDC* paintDC, CRect client) {
   if (!paintDC || !m_crntTrial || !m_crntData || !m_drawer || !m_crntData->hasData2Draw()) return 0;
   m_drawer->setDrawMEGData(m_dataSets);
-  if (!m_bitmap || !m_memDC) {
-    releaseMemoryDC();
-    m_bitmap = new CBitmap();
-    m_memDC = new CDC();
-    m_bitmap->CreateCompatibleBitmap(paintDC, std::max(client.Width(), 1), std::max(client.Height(), 1));
-    m_memDC->CreateCompatibleDC(paintDC);
-    m_memDC->SelectObject(m_bitmap);
-  }
+  spctmdraw::keepMemoryPicture(paintDC, client, m_bitmap, m_memDC);
   m_drawer->showSpctmOne(m_memDC, client, m_spctmClass, m_component);
   if (m_showWave) m_drawer->drawOneWaveColumn(m_memDC, client, m_spctmClass, m_component);
   if (m_showMeasures) m_drawer->drawOneSpctmMeasures(m_memDC, client, m_spctmClass, m_component);
@@ -66,20 +55,12 @@ void CStaticSpctm1C::OnPaint() {
 }
 
 int CStaticSpctm1C::moveDrawnPart(UINT key, bool arrows) {
-  const UINT back = arrows ? VK_LEFT : VK_NUMPAD4, forward = arrows ? VK_RIGHT : VK_NUMPAD6;
-  const UINT up = arrows ? VK_UP : VK_NUMPAD8, down = arrows ? VK_DOWN : VK_NUMPAD2;
-  if (key != back && key != forward && key != up && key != down) return 0;
+  if (!spctmkeys::isMoveKey(key, arrows)) return 0;
   if (!m_drawer || !checkCurrentTrial()) return 0;
   CSpctmTrialqv* s = m_crntTrial->getSpctmTrial(false, m_spctmClass);
   if (!s) return 0;
-  const INT64 nt = s->getTrialSpctmTimePt(), nf = s->getTrialSpctmFreqPt();
-  constexpr INT64 far = INT64(1) << 50;
-  INT64& t = m_drawer->m_firstTimeIdx;
-  INT64& f = m_drawer->m_firstFreqIdx;
-  if (key == back) t = std::max<INT64>(std::clamp(t, -far, far) - std::clamp(m_stepTime, -far, far), 0);
-  if (key == forward) t = std::min<INT64>(std::clamp(t, -far, far) + std::clamp(m_stepTime, -far, far), nt - 1);
-  if (key == up) f = std::min<INT64>(std::clamp(f, -far, far) + std::clamp(m_stepFreq, -far, far), nf - 1);
-  if (key == down) f = std::max<INT64>(std::clamp(f, -far, far) - std::clamp(m_stepFreq, -far, far), 0);
+  spctmkeys::stepDrawnPart(key, arrows, m_drawer->m_firstTimeIdx, m_drawer->m_firstFreqIdx, m_stepTime, m_stepFreq,
+                           s->getTrialSpctmTimePt(), s->getTrialSpctmFreqPt());
   Invalidate(FALSE);
   return 1;
 }

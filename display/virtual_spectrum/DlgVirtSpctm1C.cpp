@@ -7,6 +7,7 @@
 #include "afxui/Cursor.h"
 #include "afxui/DataExchange.h"
 #include "afxui/MouseInput.h"
+#include "core/colour/CursorPictures.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/virtual_spectrum/DlgVirtSpctmShowStdSet.h"
@@ -65,15 +66,10 @@ const afxui::CursorResourceRegistration registerSelectCursor(
      CPoint(8, 8)});
 const afxui::CursorResourceRegistration registerPanCursor(
     D::IDC_CURSOR_PAN,
-    {{"       ooo       ", "      ooXoo      ", "     ooXXXoo     ", "     oXXXXXo     ", "  ooooooXoooooo  ",
-      " ooXo  oXo  oXoo ", "ooXXooooXooooXXoo", "oXXXXXXXXXXXXXXXo", "ooXXooooXooooXXoo", " ooXo  oXo  oXoo ",
-      "  ooooooXoooooo  ", "     oXXXXXo     ", "     ooXXXoo     ", "      ooXoo      ", "       ooo       "},
-     CPoint(8, 7)});
+    cursorpictures::fourArrows());
 const afxui::CursorResourceRegistration registerDragCursor(
     D::IDC_CURSOR_DRAG,
-    {{"       ", "  ooo  ", " ooXoo ", "ooXXXoo", "oXXXXXo", "oooXooo", "  oXo  ", "  oXo  ", "  oXo  ",
-      "  oXo  ", "  oXo  ", "oooXooo", "oXXXXXo", "ooXXXoo", " ooXoo ", "  ooo  ", "       "},
-     CPoint(3, 8)});
+    cursorpictures::upDownArrow());
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "display/virtual_spectrum/StaticVirtSpctm1C.h"
 #include "display/virtual_spectrum/VirtSpctmDraw.h"
 #include "display/virtual_spectrum/VirtSpctmShow2DFace.h"
+#include "display/wave2d/RangeScrollBars.h"
 #include "virtual_sensors/virtual_sensor_data/FaceVirtChnlSpctm.h"
 
 #include <algorithm>
@@ -65,7 +66,7 @@ const afxui::DialogTemplateRegistration registerSettings({
         {IDOK, Control::DefPushButton, "Exit", 217, 224, 60, 14},
     }});
 
-constexpr int kBarMax = 1024;
+constexpr int kBarMax = rangebars::kBarMax;
 
 }  // namespace
 
@@ -112,15 +113,8 @@ BOOL CDlgVirtSpctmShowStdSet::OnInitDialog() {
   SetIcon(afxui::loadIcon(2142), TRUE);
   for (const char* k : {"Real Data", "Imag Data", "Junction"}) kindCombo.AddString(CString(k));
   kindCombo.SetCurSel(dataKind);
-  for (CScrollBar* bar : {&lowBar, &highBar}) {
-    SCROLLINFO info;
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    info.nMin = 0;
-    info.nMax = kBarMax;
-    info.nPage = 102;
-    info.nPos = 512;
-    bar->SetScrollInfo(&info);
-  }
+  rangebars::initBar(lowBar);
+  rangebars::initBar(highBar);
   resetControls();
   fillControls();
   return TRUE;
@@ -187,9 +181,8 @@ void CDlgVirtSpctmShowStdSet::setScrollPositions() {
   const double s = std::max(std::fabs(trialMax), std::fabs(trialMin)) / kBarMax;
   if (!(std::fabs(s) > 0.0000001)) return;
   // A select value far beyond the trial range puts its bar at the end.
-  auto position = [](double v) { return static_cast<int>(std::clamp(v, 0.0, double(kBarMax))); };
-  if (lowBar.GetSafeHwnd()) lowBar.SetScrollPos(position(std::fabs(selectLowValue) / s));
-  if (highBar.GetSafeHwnd()) highBar.SetScrollPos(position(std::fabs(selectHighValue) / s));
+  if (lowBar.GetSafeHwnd()) lowBar.SetScrollPos(rangebars::barPosition(std::fabs(selectLowValue) / s));
+  if (highBar.GetSafeHwnd()) highBar.SetScrollPos(rangebars::barPosition(std::fabs(selectHighValue) / s));
 }
 
 int CDlgVirtSpctmShowStdSet::resetControls() {
@@ -243,20 +236,7 @@ void CDlgVirtSpctmShowStdSet::OnSelchangeKind() {
 
 int CDlgVirtSpctmShowStdSet::scrollSelect(UINT code, UINT pos, CScrollBar* bar, bool low) {
   if (!takeControls() || !drawer || !bar) return 0;
-  const int p = bar->GetScrollPos();
-  int next = p;
-  switch (code) {
-    case SB_LINELEFT: if (p > 0) next = p - 1; break;
-    case SB_LINERIGHT: if (p < kBarMax) next = p + 1; break;
-    case SB_PAGELEFT: if (p > 0) next = std::max(p - 102, 0); break;
-    case SB_PAGERIGHT: if (p < kBarMax) next = std::min(p + 102, kBarMax); break;
-    case SB_LEFT: next = 0; break;
-    case SB_RIGHT: next = kBarMax; break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: next = std::clamp(static_cast<int>(pos), 0, kBarMax); break;
-    default: break;
-  }
-  bar->SetScrollPos(next);
+  rangebars::scrolledPosition(*bar, code, pos);
   const double value = std::fabs(trialMax) / kBarMax * bar->GetScrollPos();
   if (low) {
     selectLowValue = value;

@@ -5,6 +5,7 @@
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/spectrum/DrawnPartKeys.h"
 #include "display/spectrum/SpctmDrawTools.h"
 #include "display/virtual_spectrum/VirtSpctmDraw.h"
 #include "virtual_sensors/virtual_sensor_data/FaceVirtChnlSpctm.h"
@@ -33,12 +34,7 @@ END_MESSAGE_MAP()
 
 CStaticVirtSpctm1C::~CStaticVirtSpctm1C() { releaseMemoryDC(); }
 
-void CStaticVirtSpctm1C::releaseMemoryDC() {
-  delete memDC;
-  memDC = nullptr;
-  delete memBitmap;
-  memBitmap = nullptr;
-}
+void CStaticVirtSpctm1C::releaseMemoryDC() { spctmdraw::releaseMemoryPicture(memBitmap, memDC); }
 
 int CStaticVirtSpctm1C::fetchSpectrumFace() {
   return virtspctm::fetchSpectrumFace(dataSetList, dataSet, trial, spectrumSet);
@@ -47,14 +43,7 @@ int CStaticVirtSpctm1C::fetchSpectrumFace() {
 int CStaticVirtSpctm1C::paintSpectrum(CDC* paintDC, CRect r) {
   if (!paintDC || !fetchSpectrumFace() || !drawer || !dataSet->hasData2Draw()) return 0;
   drawer->setDrawMEGData(dataSetList);
-  if (!memBitmap || !memDC) {
-    releaseMemoryDC();
-    memBitmap = new CBitmap();
-    memDC = new CDC();
-    memBitmap->CreateCompatibleBitmap(paintDC, std::max(r.Width(), 1), std::max(r.Height(), 1));
-    memDC->CreateCompatibleDC(paintDC);
-    memDC->SelectObject(memBitmap);
-  }
+  spctmdraw::keepMemoryPicture(paintDC, r, memBitmap, memDC);
   drawer->showSpctmOne(memDC, r, dataKind);
   if (showMeasures) drawer->drawOneSpctmMeasures(memDC, r, dataKind);
   if (showBar) {
@@ -76,19 +65,10 @@ void CStaticVirtSpctm1C::OnPaint() {
 }
 
 int CStaticVirtSpctm1C::moveDrawnPart(UINT key, bool arrows) {
-  const UINT back = arrows ? VK_LEFT : VK_NUMPAD4, forward = arrows ? VK_RIGHT : VK_NUMPAD6;
-  const UINT up = arrows ? VK_UP : VK_NUMPAD8, down = arrows ? VK_DOWN : VK_NUMPAD2;
-  if (key != back && key != forward && key != up && key != down) return 0;
+  if (!spctmkeys::isMoveKey(key, arrows)) return 0;
   if (!drawer || !fetchSpectrumFace() || !virtspctm::hasCurrentSpectrum(spectrumSet)) return 0;
-  const INT64 m = spectrumSet->getMaxSample(), f = spectrumSet->getMaxFreqBand();
-  // Steps and positions are held far inside the integer range, so that no sum overflows.
-  auto held = [](INT64 v) { return std::clamp<INT64>(v, -(INT64(1) << 50), INT64(1) << 50); };
-  INT64& t = drawer->firstTimePoint;
-  INT64& b = drawer->firstBand;
-  if (key == back) t = std::max<INT64>(held(t) - held(timeKeyStep), 0);
-  if (key == forward) t = std::max<INT64>(std::min<INT64>(held(t) + held(timeKeyStep), m - 1), 0);
-  if (key == up) b = std::max<INT64>(std::min<INT64>(held(b) + held(bandKeyStep), f - 1), 0);
-  if (key == down) b = std::max<INT64>(held(b) - held(bandKeyStep), 0);
+  spctmkeys::stepDrawnPart(key, arrows, drawer->firstTimePoint, drawer->firstBand, timeKeyStep, bandKeyStep,
+                           spectrumSet->getMaxSample(), spectrumSet->getMaxFreqBand());
   Invalidate(FALSE);
   return 1;
 }

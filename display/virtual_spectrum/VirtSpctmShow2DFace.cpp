@@ -3,6 +3,7 @@
 #include "display/virtual_spectrum/VirtSpctmShow2DFace.h"
 
 #include "display/virtual_spectrum/DlgVirtSpctm1C.h"
+#include "display/spectrum/DlgSpctmShowStdSet.h"
 #include "display/virtual_spectrum/DlgVirtSpctmShowStdSet.h"
 #include "virtual_sensors/virtual_sensor_data/FaceVirtChnlSpctm.h"
 
@@ -39,28 +40,18 @@ int CVirtSpctmShow2DFace::initSpctmRange(CArrayMEDataSetqv* list, int kind) {
 int CVirtSpctmShow2DFace::sendMessageX(int, int) { return 0; }
 
 namespace {
-// A window of the facade, made hidden and without a parent on first use; false when it cannot
-// be made.
-template <class Dialog>
-bool made(Dialog*& slot) {
-  if (slot) return true;
-  auto* dialog = new Dialog();
-  if (!dialog->Create(Dialog::IDD)) {
-    delete dialog;
-    return false;
-  }
-  slot = dialog;
-  return true;
-}
+using spctmsettings::windowOnFirstUse;
 }  // namespace
 
 int CVirtSpctmShow2DFace04Setting::checkInitSpctmSetDlg() {
-  if (!made(settingsDialog)) return 0;
+  if (!windowOnFirstUse(settingsDialog)) return 0;
   settingsDialog->facade = this;
   return 1;
 }
 
-int CVirtSpctmShow2DFace04Setting::checkInitSpctmDlgSingleChnl(int) { return made(oneChannelDialog) ? 1 : 0; }
+int CVirtSpctmShow2DFace04Setting::checkInitSpctmDlgSingleChnl(int) {
+  return windowOnFirstUse(oneChannelDialog) ? 1 : 0;
+}
 
 int CVirtSpctmShow2DFace06Dlgs::showSpctmSetDlg(CArrayMEDataSetqv* list, CWnd* window) {
   if (!checkInitSpctmSetDlg()) return 0;

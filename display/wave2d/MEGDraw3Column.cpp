@@ -125,13 +125,7 @@ int CMEGDraw3Column::columnNames(CDC* dc, CRect rect, bool currentOnly) {
   CTextStateqv text(dc, &font, textColour, textBkColour);
   const int current = trial->getCurntChnlIndx();
   const int channels = trial->getTotalChannel();
-  int row = 0;
-  for (int i = 0; i < channels; ++i) {
-    if (!takesRow(i)) continue;
-    int c = 0, slot = 0;
-    const RowPlace place = placeRow(row++, c, slot);
-    if (place == RowPlace::above) continue;
-    if (place == RowPlace::below) break;
+  forEachPlacedRow(channels, [&](int i, int c, int slot) {
     const CString name = megData->getChnlName_PhycVirt(i, true);
     int y = rowBaseline(slot);
     // The first column's names stand half a line higher, the current one's red name in the
@@ -145,7 +139,7 @@ int CMEGDraw3Column::columnNames(CDC* dc, CRect rect, bool currentOnly) {
     } else if (!currentOnly) {
       dc->TextOut(x, y, name);
     }
-  }
+  });
   return 1;
 }
 
@@ -157,18 +151,12 @@ int CMEGDraw3Column::_drawColumnDataValues(CDC* dc, CRect rect) {
   CTextStateqv text(dc, &font, textColour, textBkColour);
   const int current = trial->getCurntChnlIndx();
   const int channels = trial->getTotalChannel();
-  int row = 0;
-  for (int i = 0; i < channels; ++i) {
-    if (!takesRow(i)) continue;
-    int c = 0, slot = 0;
-    const RowPlace place = placeRow(row++, c, slot);
-    if (place == RowPlace::above) continue;
-    if (place == RowPlace::below) break;
+  forEachPlacedRow(channels, [&](int i, int c, int slot) {
     const int y = rowBaseline(slot);
     const int x = static_cast<int>(columnOrigin(rect, c) + nameBarWidth + columnWidth - valueBarWidth + 6);
     dc->SetTextColor(i == current ? currentTextColour : textColour);
     dc->TextOut(x, y, megData->getSelectDataValueUnit(i, -1, -1, showPeak != 0));
-  }
+  });
   return 1;
 }
 
@@ -181,17 +169,11 @@ int CMEGDraw3Column::columnWaves(CDC* dc, CRect rect, INT64 w, ColumnPens kind) 
   // The samples the page shows, over which each wave's level is taken.
   const INT64 pageFirst = std::max<INT64>(beginSample, 0);
   const INT64 pageLast = wave2d::toSample(static_cast<double>(beginSample) + waveWidth() / timeScale) + 1;
-  int row = 0;
-  for (int i = 0; i < channels; ++i) {
-    if (!takesRow(i)) continue;
-    int c = 0, slot = 0;
-    const RowPlace place = placeRow(row++, c, slot);
-    if (place == RowPlace::above) continue;
-    if (place == RowPlace::below) break;
+  forEachPlacedRow(channels, [&](int i, int c, int slot) {
     const int y0 = rowBaseline(slot);
     const double* v = megData->getTrlChnlDataWave(i, true);
-    if (!v) continue;
-    if (kind == ColumnPens::currentOnly && i != current) continue;
+    if (!v) return;
+    if (kind == ColumnPens::currentOnly && i != current) return;
     const bool good = megData->isGoodChnl4Alltrials(i);
     if (kind == ColumnPens::currentOnly || (kind == ColumnPens::all && i == current))
       dc->SelectObject(&pens[currentWavePen]);
@@ -231,7 +213,7 @@ int CMEGDraw3Column::columnWaves(CDC* dc, CRect rect, INT64 w, ColumnPens kind) 
         path.lineTo(x, wave2d::toPixel(y0 - zoom * (hi - level), y0));
       }
     }
-  }
+  });
   if (kind != ColumnPens::currentOnly) {
     const double span = static_cast<double>(columnWidth - valueBar()) / timeScale;
     ptsPerView = wave2d::toSample(span);
@@ -252,20 +234,14 @@ int CMEGDraw3Column::columnBufferWaves(CDC* dc, CRect rect, ColumnPens kind) {
   const INT64 pageFirst = std::max<INT64>(beginSample, 0);
   const INT64 pageLast = wave2d::toSample(static_cast<double>(beginSample) + waveWidth() / timeScale) + 1;
   const INT64 w = std::max(overlayPixelsPerSample(), 1);
-  int row = 0;
-  for (int i = 0; i < channels; ++i) {
-    // Every shown channel keeps its row, so that the waves stay beside their names and
-    // baselines; a bad channel under the good-channels-only switch leaves its row empty.
-    if (!takesRow(i)) continue;
-    int c = 0, slot = 0;
-    const RowPlace place = placeRow(row++, c, slot);
-    if (place == RowPlace::above) continue;
-    if (place == RowPlace::below) break;
+  // Every shown channel keeps its row, so that the waves stay beside their names and
+  // baselines; a bad channel under the good-channels-only switch leaves its row empty.
+  forEachPlacedRow(channels, [&](int i, int c, int slot) {
     const int y0 = rowBaseline(slot);
     CMDChannelqv* ch = trial->getChannel(i);
     const bool good = megData->isGoodChnl4Alltrials(i);
-    if (megData->getUseGoodChnlOnly() && !good) continue;
-    if (kind == ColumnPens::currentOnly && i != current) continue;
+    if (megData->getUseGoodChnlOnly() && !good) return;
+    if (kind == ColumnPens::currentOnly && i != current) return;
     dc->SelectObject(&pens[kind == ColumnPens::currentOnly ? currentWavePen : (good ? wavePen : badWavePen)]);
     const INT64 W = columnOrigin(rect, c) + nameBarWidth;
     const INT64 E = W + columnWidth - valueBar();
@@ -274,7 +250,7 @@ int CMEGDraw3Column::columnBufferWaves(CDC* dc, CRect rect, ColumnPens kind) {
       // No buffer for this time scale (a short channel, or one built for another window): the
       // wave is taken from the samples.
       const double* v = ch->getDataWave();
-      if (!v) continue;
+      if (!v) return;
       const double zoom = megData->getShowScaleChnl(i);
       const INT64 count = channelSamples(i, total);
       const double level = centreWaves ? wave2d::waveLevel(v, count, pageFirst, pageLast) : 0.0;
@@ -286,7 +262,7 @@ int CMEGDraw3Column::columnBufferWaves(CDC* dc, CRect rect, ColumnPens kind) {
         path.lineTo(static_cast<int>(x), wave2d::toPixel(y0 - zoom * (*lo - level), y0));
         path.lineTo(static_cast<int>(x), wave2d::toPixel(y0 - zoom * (*hi - level), y0));
       }
-      continue;
+      return;
     }
     const float z = static_cast<float>(megData->getShowScaleChnl(i));
     const INT64 first = std::max<INT64>(start, 0);
@@ -301,7 +277,7 @@ int CMEGDraw3Column::columnBufferWaves(CDC* dc, CRect rect, ColumnPens kind) {
       path.lineTo(static_cast<int>(x), wave2d::toPixel(static_cast<float>(y0) - z * (buf->binMin[j] - level), y0));
       path.lineTo(static_cast<int>(x), wave2d::toPixel(static_cast<float>(y0) - z * (buf->binMax[j] - level), y0));
     }
-  }
+  });
   if (kind != ColumnPens::currentOnly) {
     const double span = static_cast<double>(columnWidth - valueBar()) / timeScale;
     ptsPerView = wave2d::toSample(span);

@@ -88,6 +88,20 @@ class CMEGDraw3Column : public CMEGDraw2OverlayOptimSlct {
     slot = shown % perColumn;
     return column < displayColumns ? RowPlace::placed : RowPlace::below;
   }
+  // f(channel, column, slot) for each of the first `channels` channels that takes a row and
+  // stands in the shown rows, in order; nothing after the last shown row is visited.
+  template <class F>
+  void forEachPlacedRow(int channels, F&& f) {
+    int row = 0;
+    for (int i = 0; i < channels; ++i) {
+      if (!takesRow(i)) continue;
+      int c = 0, slot = 0;
+      const RowPlace place = placeRow(row++, c, slot);
+      if (place == RowPlace::above) continue;
+      if (place == RowPlace::below) break;
+      f(i, c, slot);
+    }
+  }
   // firstRow held within the rows of the last layout.
   void holdFirstRow() { firstRow = std::clamp(firstRow, 0, getLastFirstRow()); }
   // Sample-by-sample (w 0) or min/max-block waves of the channels with samples.

@@ -10,14 +10,18 @@ CDigitFiltCoefMak::CDigitFiltCoefMak()
     : dataPoints(0), sampleRate(0), freqMin(0), freqMax(0), widthMin(0), widthMax(0), harmonicCount(3) {}
 
 CDigitFiltCoefMak& CDigitFiltCoefMak::operator=(const CDigitFiltCoefMak& other) {
+  copyRange(other);
+  harmonicCount = other.harmonicCount;
+  return *this;
+}
+
+void CDigitFiltCoefMak::copyRange(const CDigitFiltCoefMak& other) {
   dataPoints = other.dataPoints;
   sampleRate = other.sampleRate;
   freqMin = other.freqMin;
   freqMax = other.freqMax;
   widthMin = other.widthMin;
   widthMax = other.widthMax;
-  harmonicCount = other.harmonicCount;
-  return *this;
 }
 
 int CDigitFiltCoefMak::initFiltRange4SmplRate(double fs) {

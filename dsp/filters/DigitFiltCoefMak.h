@@ -44,6 +44,9 @@ class CDigitFiltCoefMak {
   // -3 dB cut-off in Hz of a centred moving average of length L, and its inverse.
   double getFreqCutoff4SrPt(double fs, INT64 L);
   INT64 getPts4FrqSr(double fs, double fc);
+  // The data size, the sample rate and the edge and width limits taken from another designer
+  // (the harmonic count stays); what every designer's copy starts with.
+  void copyRange(const CDigitFiltCoefMak& other);
 
   INT64 dataPoints;
   double sampleRate;

@@ -264,12 +264,7 @@ bool iirpass::zeroPhase(const double* in, double* out, double* tmp, INT64 n, fil
 CDigitFiltCoefMak01Butterworth02ctfqv& CDigitFiltCoefMak01Butterworth02ctfqv::operator=(
     const CDigitFiltCoefMak01Butterworth02ctfqv& other) {
   if (this == &other) return *this;
-  dataPoints = other.dataPoints;
-  sampleRate = other.sampleRate;
-  freqMin = other.freqMin;
-  freqMax = other.freqMax;
-  widthMin = other.widthMin;
-  widthMax = other.widthMax;
+  copyRange(other);
   std::copy(std::begin(other.filterSlots), std::end(other.filterSlots), filterSlots);
   return *this;
 }

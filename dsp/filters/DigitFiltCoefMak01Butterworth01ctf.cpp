@@ -49,12 +49,7 @@ CDigitFiltCoefMak01Butterworth01ctf::~CDigitFiltCoefMak01Butterworth01ctf() {
 CDigitFiltCoefMak01Butterworth01ctf& CDigitFiltCoefMak01Butterworth01ctf::operator=(
     const CDigitFiltCoefMak01Butterworth01ctf& other) {
   if (this == &other) return *this;
-  dataPoints = other.dataPoints;
-  sampleRate = other.sampleRate;
-  freqMin = other.freqMin;
-  freqMax = other.freqMax;
-  widthMin = other.widthMin;
-  widthMax = other.widthMax;
+  copyRange(other);
   std::copy(std::begin(other.filterSlots), std::end(other.filterSlots), filterSlots);
   cleanTmpAry();
   cleanTmpTS();

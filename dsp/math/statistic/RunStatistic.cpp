@@ -37,20 +37,7 @@ int CRunStatistic::setExcessKurtosis(int v) { return s_bUseExcessKurtosis = v; }
 void CRunStatistic::Clear() { *this = CRunStatistic(); }
 
 void CRunStatistic::Push(double x) {
-  // Welford's update extended to the third and fourth moments; each higher moment uses the
-  // lower ones as they were before this value.
-  const double n = static_cast<double>(m_n);
-  const double n1 = n + 1.0;
-  const double delta = x - m_M1;
-  const double deltaN = delta / n1;
-  const double deltaN2 = deltaN * deltaN;
-  const double t = delta * deltaN * n;
-  m_M1 += deltaN;
-  m_M4 += t * deltaN2 * (n1 * n1 - 3.0 * n1 + 3.0) + 6.0 * deltaN2 * m_M2 - 4.0 * deltaN * m_M3;
-  m_M3 += t * deltaN * (n1 - 2.0) - 3.0 * deltaN * m_M2;
-  m_M2 += t;
-  m_n += 1;
-
+  CRunMeanSdSkwKts::Push(x);
   const double a = std::fabs(x);
   if (m_n == 1) {
     m_min = m_max = x;
@@ -64,8 +51,6 @@ void CRunStatistic::Push(double x) {
   m_absSum += a;
   m_sqSum += std::pow(x, 2);
 }
-
-double CRunStatistic::Variance() const { return m_n > 1 ? m_M2 / static_cast<double>(m_n - 1) : 0.0; }
 
 double CRunStatistic::StandardDeviation() const {
   const double v = Variance();
@@ -130,17 +115,7 @@ CRunStatistic& CRunStatistic::operator+=(const CRunStatistic& other) {
   if (m_n == 0) return *this = other;
   const CRunStatistic a = *this;
   const CRunStatistic& b = other;
-  const double na = static_cast<double>(a.m_n), nb = static_cast<double>(b.m_n);
-  const double n = na + nb;
-  const double delta = b.m_M1 - a.m_M1;
-  const double delta2 = delta * delta;
-  m_M1 = (na * a.m_M1 + nb * b.m_M1) / n;
-  m_M2 = a.m_M2 + b.m_M2 + delta2 * na * nb / n;
-  m_M3 = a.m_M3 + b.m_M3 + delta2 * delta * na * nb * (na - nb) / (n * n) +
-         3.0 * delta * (na * b.m_M2 - nb * a.m_M2) / n;
-  m_M4 = a.m_M4 + b.m_M4 + delta2 * delta2 * na * nb * (na * na - na * nb + nb * nb) / (n * n * n) +
-         6.0 * delta2 * (na * na * b.m_M2 + nb * nb * a.m_M2) / (n * n) + 4.0 * delta * (na * b.m_M3 - nb * a.m_M3) / n;
-  m_n = a.m_n + b.m_n;
+  CRunMeanSdSkwKts::operator+=(other);
   m_max = std::max(a.m_max, b.m_max);
   m_min = std::min(a.m_min, b.m_min);
   m_absMax = std::max(std::fabs(a.m_absMax), std::fabs(b.m_absMax));

@@ -3,17 +3,21 @@
 // (CRunStatisticqv).
 #pragma once
 
+#include "dsp/math/basic/RunMeanSdSkwKts.h"
+
 #include <atomic>
 #include <cstdint>
 
-class CRunStatistic {
+// The count and moments (m_n, m_M1 ... m_M4) and their one-value update are the running
+// moments' (CRunMeanSdSkwKts); this adds the extremes, the sums of |x| and x^2, and the guarded,
+// switchable forms of the higher moments.
+class CRunStatistic : public CRunMeanSdSkwKts {
  public:
   CRunStatistic() = default;
   void Clear();
   void Push(double x);
-  int64_t NumDataValues() const { return m_n; }
-  double Mean() const { return m_M1; }
-  double Variance() const;  // divisor n - 1; 0 for fewer than two values
+  // NumDataValues, Mean and Variance (divisor n - 1; 0 for fewer than two values) are the
+  // running moments'.
   double StandardDeviation() const;
   // By default the population skewness g1 and excess kurtosis g2 (scipy.stats with
   // bias=True); with the adjust switch the sample forms G1 and G2 (bias=False). The switches
@@ -44,11 +48,6 @@ class CRunStatistic {
   static int getExcessKurtosis();
   static int setExcessKurtosis(int v);
 
-  int64_t m_n = 0;
-  double m_M1 = 0;
-  double m_M2 = 0;
-  double m_M3 = 0;
-  double m_M4 = 0;
   double m_min = 0;
   double m_max = 0;
   double m_absMin = 0;
