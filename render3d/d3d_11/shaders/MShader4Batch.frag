@@ -1,16 +1,11 @@
 #version 330 core
 #define MATERIAL_PER_INSTANCE 1
-// Pair 4's pixel stage for the batched draws: the material is the instance's, passed on by the
-// vertex stage.
+// Pair 4's pixel stage for the batched draws: lit per pixel, the material is the instance's, read
+// from the block the vertex stage reads. A batched instance never takes a texture (its record
+// carries bUseTexture 0), so the colour is the lit one alone.
 //@include Lighting.glsl
-flat in vec4 vEmissive;
-flat in vec4 vAmbient;
-flat in vec4 vDiffuse;
-flat in vec4 vSpecular;
-flat in float vSpecularPower;
-flat in int vColorEnhance;
-flat in int vUseTexture;
-uniform sampler2D MeTexture;
+//@include Batch.glsl
+flat in int vInstance;
 in vec4 vNormal;
 in vec4 vColor0;
 in vec4 vSurfPos;
@@ -19,11 +14,11 @@ in vec2 vTex;
 out vec4 fragColour;
 
 void main() {
-  meMat = _MeMaterial(vEmissive, vAmbient, vDiffuse, vSpecular, vSpecularPower, vColorEnhance, vUseTexture, 0.0);
   vec4 colour = vColor0;
   if (perPixel()) {
+    meMat = batch[vInstance].material;
     vec4 none = vec4(0.0);
     colour = enhance(litColour(normalize(vSurfNormal.xyz), vSurfPos, materialColours()), none, none, false);
   }
-  fragColour = meMat.bUseTexture != 0 ? texture(MeTexture, vTex) * colour : colour;
+  fragColour = colour;
 }

@@ -13,20 +13,13 @@ out vec4 vColor0;
 out vec4 vSurfPos;
 out vec4 vSurfNormal;
 out vec2 vTex;
-//@include BatchMaterialOut.glsl
+flat out int vInstance;  // the pixel stage reads the instance's material from the block itself
 
 void main() {
   mat4 mWorld = batch[gl_InstanceID].mWorld;
   mat4 mWorldViewProj = batch[gl_InstanceID].mWorldViewProj;
   mat4 mInvTrnsWorldviewProj = batch[gl_InstanceID].mInvTrnsWorld;
-  meMat = batch[gl_InstanceID].material;
-  vEmissive = meMat.Emissive;
-  vAmbient = meMat.Ambient;
-  vDiffuse = meMat.Diffuse;
-  vSpecular = meMat.Specular;
-  vSpecularPower = meMat.SpecularPower;
-  vColorEnhance = meMat.nColorEnhance;
-  vUseTexture = meMat.bUseTexture;
+  vInstance = gl_InstanceID;
   vec4 p = vec4(inPos.xyz, 1.0);
   gl_Position = mWorldViewProj * p;
   vNormal = vec4(inNormal.xyz * mat3(mWorld), 1.0);
@@ -34,6 +27,7 @@ void main() {
   vSurfNormal = vec4(mat3(mInvTrnsWorldviewProj) * inNormal.xyz, 1.0);
   vTex = inTex;
   vec4 none = vec4(0.0);
+  if (perVertex()) meMat = batch[gl_InstanceID].material;
   vColor0 = perVertex() ? enhance(litColour(normalize(vSurfNormal.xyz), vSurfPos, materialColours()), none, none, false)
                         : none;
 }
