@@ -20,5 +20,6 @@ static_assert(sizeof(MeInstance4CB) == 272);
 static_assert(offsetof(MeInstance4CB, material) == 192);
 static_assert(std::is_trivially_copyable_v<MeInstance4CB>);
 
-// The records of one MeBatch block: 16 KiB, the least block size every OpenGL 3.3 offers.
+// The records of one MeBatch block (shaders/Batch.glsl declares the same count): 16 KiB, the
+// least block size every OpenGL 3.3 offers.
 inline constexpr unsigned kInstancesPerBatch = 60;
