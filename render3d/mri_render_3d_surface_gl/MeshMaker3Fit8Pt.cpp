@@ -42,6 +42,25 @@ T* allocArray(UINT64 n) {
   return static_cast<T*>(p);
 }
 
+// Bounds of `parts` non-empty ranges of the slabs whose triangle offsets `offsets` gives (one
+// more entry than slabs), each range about as many triangles (and slabs) as the next: the
+// surface's slabs are far fuller than the empty ones around it.
+std::vector<INT64> balancedBounds(const std::vector<UINT64>& offsets, INT64 parts) {
+  const INT64 slabs = INT64(offsets.size()) - 1;
+  std::vector<INT64> bounds(size_t(parts) + 1, slabs);
+  bounds[0] = 0;
+  // A slab weighs its triangles and one more, so that empty slabs are shared out too.
+  const auto weight = [&](INT64 x) { return offsets[size_t(x)] + UINT64(x); };
+  const UINT64 total = weight(slabs);
+  INT64 x = 0;
+  for (INT64 p = 1; p < parts; ++p) {
+    const UINT64 goal = total * UINT64(p) / UINT64(parts);
+    while (x < slabs && weight(x) < goal) ++x;
+    bounds[size_t(p)] = std::clamp(x, bounds[size_t(p) - 1] + 1, slabs - (parts - p));
+  }
+  return bounds;
+}
+
 template <class T>
 void freeArray(T*& p, UINT64 n) {
   if (p) munmap(static_cast<void*>(p), size_t(n) * sizeof(T));
@@ -183,7 +202,8 @@ int CMeshMaker3Fit8Pt::calculateNormals() {
     addNormals(-1, -1, false);
   } else {
     const INT64 parts = std::max<INT64>(1, std::min<INT64>(gridpass::workerCount(), slabs / 4));
-    const auto bound = [&](INT64 part) { return slabs * part / parts; };
+    const std::vector<INT64> bounds = balancedBounds(m_slabTriangles, parts);
+    const auto bound = [&](INT64 part) { return bounds[size_t(part)]; };
     gridpass::forRanges(parts, 1, [&](INT64 p0, INT64 p1) {
       for (INT64 p = p0; p < p1; ++p) addNormals(bound(p), bound(p + 1), false);
     });
@@ -293,13 +313,14 @@ int CMeshMaker3Fit8Pt::makeMeshCubeSmooth() {
   // one a single walk makes. The calling thread moves the progress window.
   const int parts = int(std::max<INT64>(1, std::min<INT64>(gridpass::workerCount(), cx / 4)));
   std::vector<std::vector<UINT64>> partIds(static_cast<size_t>(parts));
+  const std::vector<INT64> bounds = balancedBounds(slabTriangles, parts);
   gridpass::forRanges(parts, 1, [&](INT64 p0, INT64 p1) {
     for (INT64 part = p0; part < p1; ++part) {
-      const INT64 x0 = cx * part / parts, x1 = cx * (part + 1) / parts;
+      const INT64 x0 = bounds[size_t(part)], x1 = bounds[size_t(part) + 1];
       std::vector<UINT64>& ids = partIds[size_t(part)];
       TRIANGLE* tris = m_pTriangles ? m_pTriangles + slabTriangles[size_t(x0)] : nullptr;
       for (INT64 x = x0; x < x1; ++x) {
-        if (part == 0) progress.setPosition(int(std::min<INT64>(x * parts, cx - 1)));
+        if (part == 0) progress.setPosition(int(std::min<INT64>((x - x0 + 1) * cx / (x1 - x0), cx - 1)));
         const int lastX = x == cx - 1 ? 1 : 0;
         for (INT64 y = 0; y < cy; ++y) {
           const int lastXY = lastX | (y == cy - 1 ? 2 : 0);
