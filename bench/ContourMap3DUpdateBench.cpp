@@ -2,7 +2,9 @@
 // hemisphere of radius 100 mm, the shown MEG window on a surfaceless EGL context; each step moves
 // the selection by one sample and updates the map (colour fit and sensor surface), alone and
 // with one frame painted on llvmpipe, the painted frame with the control's coarse sensor meshes
-// and with the engine's own (32 divisions). The goal is every update under 20 ms.
+// and with the engine's own (32 divisions), each with the sensors drawn in a few batched calls
+// and beside it a call per mesh and sensor (the peer: the same picture). The goal is every
+// update under 20 ms.
 #include "afxui/Ui.h"
 #include "core/sensors/magnetic/BscMagSns.h"
 #include "core/sensors/magnetic/MEGSensor.h"
@@ -59,7 +61,8 @@ CMEGDataqv* makeDataset() {
 }
 
 // range(0): 1 with the frame painted after each update, 0 for the update alone; range(1): the
-// divisions of the sensor meshes (0: the engine's own).
+// divisions of the sensor meshes (0: the engine's own); range(2): 1 for the batched sensors, 0
+// for a call per mesh and sensor.
 void BM_ContourMap3DUpdate306(benchmark::State& state) {
   const bool paint = state.range(0) != 0;
   CArrayMEDataSetqv list;
@@ -71,6 +74,7 @@ void BM_ContourMap3DUpdate306(benchmark::State& state) {
   CStaticContourMap3DWaveform& map = face.megDialog()->m_map;
   map.m_iColorSurface = 1;  // "Contour Act": the surface takes the values too
   map.m_iSnsMeshDivisions = int(state.range(1));
+  map.m_iBatchSensors = int(state.range(2));
   if (!map.paintFrame()) {
     state.SkipWithError("the map's engine could not be made");
     return;
@@ -87,9 +91,11 @@ void BM_ContourMap3DUpdate306(benchmark::State& state) {
 }
 // 8: the control's own divisions.
 BENCHMARK(BM_ContourMap3DUpdate306)
-    ->Args({0, 8})
-    ->Args({1, 8})
-    ->Args({1, 0})
+    ->Args({0, 8, 1})
+    ->Args({1, 8, 1})
+    ->Args({1, 8, 0})
+    ->Args({1, 0, 1})
+    ->Args({1, 0, 0})
     ->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

@@ -218,19 +218,13 @@ class Context final : public ContextBase {
   }
 
   void DrawIndexed(UINT indexCount, UINT startIndex, INT baseVertex) override {
-    GLenum mode = 0;
-    auto* ib = impl<Buffer>(ib_.Get());
-    if (indexCount == 0 || !ib || !ib->name) return;
-    GLenum type = 0;
-    UINT size = 0;
-    if (ibFormat_ == DXGI_FORMAT_R16_UINT) type = GL_UNSIGNED_SHORT, size = 2;
-    else if (ibFormat_ == DXGI_FORMAT_R32_UINT) type = GL_UNSIGNED_INT, size = 4;
-    else return;
-    if (!prepareDraw(&mode)) return;
-    GlFunctions& gl = core_->gl;
-    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ib->name);
-    const uintptr_t offset = uintptr_t(ibOffset_) + uintptr_t(startIndex) * size;
-    gl.DrawElementsBaseVertex(mode, GLsizei(indexCount), type, reinterpret_cast<const void*>(offset), baseVertex);
+    drawElements(indexCount, 1, startIndex, baseVertex);
+  }
+
+  void DrawIndexedInstanced(UINT indexCountPerInstance, UINT instanceCount, UINT startIndex, INT baseVertex,
+                            UINT startInstance) override {
+    if (startInstance != 0) return;
+    drawElements(indexCountPerInstance, instanceCount, startIndex, baseVertex);
   }
 
   void UpdateSubresource(ID3D11Resource* resource, UINT subresource, const D3D11_BOX* box, const void* data,
@@ -559,6 +553,28 @@ class Context final : public ContextBase {
     }
     gl.ActiveTexture(GL_TEXTURE0);
     return true;
+  }
+
+  // The bound index buffer's indices from startIndex, drawn `instances` times (one plain draw
+  // for a single instance).
+  void drawElements(UINT indexCount, UINT instances, UINT startIndex, INT baseVertex) {
+    GLenum mode = 0;
+    auto* ib = impl<Buffer>(ib_.Get());
+    if (indexCount == 0 || instances == 0 || !ib || !ib->name) return;
+    GLenum type = 0;
+    UINT size = 0;
+    if (ibFormat_ == DXGI_FORMAT_R16_UINT) type = GL_UNSIGNED_SHORT, size = 2;
+    else if (ibFormat_ == DXGI_FORMAT_R32_UINT) type = GL_UNSIGNED_INT, size = 4;
+    else return;
+    if (!prepareDraw(&mode)) return;
+    GlFunctions& gl = core_->gl;
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ib->name);
+    const uintptr_t offset = uintptr_t(ibOffset_) + uintptr_t(startIndex) * size;
+    const void* first = reinterpret_cast<const void*>(offset);
+    if (instances == 1)
+      gl.DrawElementsBaseVertex(mode, GLsizei(indexCount), type, first, baseVertex);
+    else
+      gl.DrawElementsInstancedBaseVertex(mode, GLsizei(indexCount), type, first, GLsizei(instances), baseVertex);
   }
 
   // Rows bottom-up, as GL reads them; depth-stencil values in Direct3D's packing (depth in the

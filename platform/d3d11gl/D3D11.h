@@ -127,6 +127,11 @@ struct ID3D11DeviceContext : ID3D11DeviceChild {
   virtual void ClearDepthStencilView(ID3D11DepthStencilView* view, UINT flags, FLOAT depth, UINT8 stencil) = 0;
   virtual void Draw(UINT vertexCount, UINT startVertex) = 0;
   virtual void DrawIndexed(UINT indexCount, UINT startIndex, INT baseVertex) = 0;
+  // The indexed draw repeated instanceCount times; the vertex stage tells the copies apart by
+  // gl_InstanceID (0 .. instanceCount - 1). Per-instance vertex inputs are not offered, so the
+  // start instance must be 0 (anything else draws nothing).
+  virtual void DrawIndexedInstanced(UINT indexCountPerInstance, UINT instanceCount, UINT startIndex, INT baseVertex,
+                                    UINT startInstance) = 0;
   virtual void UpdateSubresource(ID3D11Resource* resource, UINT subresource, const D3D11_BOX* box, const void* data,
                                  UINT rowPitch, UINT depthPitch) = 0;
   // DYNAMIC resources: WRITE_DISCARD (and WRITE_NO_OVERWRITE for buffers); STAGING: READ, WRITE

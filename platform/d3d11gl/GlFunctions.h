@@ -50,6 +50,7 @@ class GLContextProvider;
   X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                                              \
   X(PFNGLDRAWARRAYSPROC, DrawArrays)                                                                \
   X(PFNGLDRAWELEMENTSBASEVERTEXPROC, DrawElementsBaseVertex)                                        \
+  X(PFNGLDRAWELEMENTSINSTANCEDBASEVERTEXPROC, DrawElementsInstancedBaseVertex)                      \
   X(PFNGLCREATESHADERPROC, CreateShader)                                                            \
   X(PFNGLSHADERSOURCEPROC, ShaderSource)                                                            \
   X(PFNGLCOMPILESHADERPROC, CompileShader)                                                          \

@@ -201,7 +201,7 @@ int CMBasicShape::put(CShapeT& shape, FXMMATRIX scale, CXMMATRIX rotate, float x
   shape.mtxScale = scale;
   shape.mtxRotate = rotate;
   shape.mtxTranslate = XMMatrixTranslation(x, y, z);
-  shape.OnRender();
+  if (!m_batch.take(shape)) shape.OnRender();
   return 0;
 }
 
@@ -308,6 +308,7 @@ std::array<CShapeT*, 8> CMBasicShape::allShapes() {
 int CMBasicShape::releaseAll() {
   for (CShapeT* s : allShapes()) s->deviceMade = nullptr;
   m_crossDevice = nullptr;
+  m_batch.release();
   return 1;
 }
 

@@ -11,6 +11,7 @@
 
 #include "d3d11gl/D3D11.h"
 #include "dxmath/DirectXMath.h"
+#include "render3d/d3d_11/ShapeBatch.h"
 #include "render3d/d3d_11/ShapeT.h"
 #include "render3d/d3d_11/ShapeTqvArrowXYZ.h"
 #include "render3d/d3d_11/ShapeTqvSelector3D.h"
@@ -50,8 +51,8 @@ class CMBasicShape {
   int makeMTorus(float thickness, float diameter, unsigned, unsigned, CMMaterialqv* material);
   int makeMArrow(float shaftDiameter, float shaftLength, float headDiameter, float headLength, unsigned, unsigned,
                  CMMaterialqv* material);
-  // Every shape drops its device binding, so the next draw prepares it again; meshes, engine
-  // bindings and builder sizes stay. 1.
+  // Every shape drops its device binding, so the next draw prepares it again (the batch its
+  // pipeline too); meshes, engine bindings and builder sizes stay. 1.
   int releaseAll();
   // The use-own-material switch of all eight shapes. 1.
   int setShapeMatUse(int use);
@@ -64,6 +65,12 @@ class CMBasicShape {
   // out = a x b.
   static void crossProduct(const double* a, const double* b, double* out);
   static double vectorMagnitude(double x, double y, double z);
+
+  // From beginBatch to endBatch the member shapes' draws are gathered and then drawn together,
+  // a few calls for all of them (see CShapeBatch); without the batched pipeline on the engine
+  // they draw one by one as before. endBatch returns the number of batched draw calls.
+  void beginBatch() { m_batch.begin(engineReady() ? m_pEngine : nullptr); }
+  int endBatch() { return m_batch.flush(); }
 
   int m_nStatus = 0;             // returned by the two-point arrow and cylinder draws
   CM3Dqv* m_pEngine = nullptr;   // set by the owner before the first draw; not owned
@@ -118,8 +125,9 @@ class CMBasicShape {
   bool readyTorus(float diameter, float thickness, float& scale, const CMMaterialqv* material);
   // The arrow mesh has the proportions of the four sizes and `scale` makes it that size.
   bool readyArrow(const float sizes[4], DirectX::XMMATRIX& scale, const CMMaterialqv* material);
-  // Resets the shape's matrices, sets S, R and T = (x, y, z) and draws it. 0.
-  static int put(CShapeT& shape, DirectX::FXMMATRIX scale, DirectX::CXMMATRIX rotate, float x, float y, float z);
+  // Resets the shape's matrices, sets S, R and T = (x, y, z) and draws it (or hands it to the
+  // batch while one gathers). 0.
+  int put(CShapeT& shape, DirectX::FXMMATRIX scale, DirectX::CXMMATRIX rotate, float x, float y, float z);
   // The member solids at a size, turned and placed; E_FAIL without engine, 0 otherwise.
   int drawCube(float edge, float x, float y, float z);
   int drawSphere(float diameter, float x, float y, float z);
@@ -135,6 +143,7 @@ class CMBasicShape {
   float m_arrowMesh[4] = {-1, -1, -1, -1};  // the sizes of the arrow mesh
   float m_crossSizes[4] = {-1, -1, -1, -1};  // the axis cross as last made
   ID3D11Device* m_crossDevice = nullptr;     // and the device it was made on
+  CShapeBatch m_batch;
 };
 
 class CMBasicShape01std : public CMBasicShape {

@@ -176,6 +176,13 @@ void CShapeT::bindPipeline() {
 }
 
 void CShapeT::uploadWorld(FXMMATRIX world, bool objectMatrices) {
+  fillWorld(world, objectMatrices);
+  ID3D11DeviceContext* c = engineContext();
+  if (cbWorldViewProj) c->UpdateSubresource(cbWorldViewProj.Get(), 0, nullptr, &wvpRecord, 0, 0);
+  c->VSSetConstantBuffers(0, 1, cbWorldViewProj.GetAddressOf());
+}
+
+void CShapeT::fillWorld(FXMMATRIX world, bool objectMatrices) {
   const XMMATRIX view = engine->m_View, project = engine->m_Projection;
   const XMMATRIX wvp = world * view * project;
   const XMMATRIX normals = inverseTranspose(world);
@@ -189,9 +196,6 @@ void CShapeT::uploadWorld(FXMMATRIX world, bool objectMatrices) {
     storeTo(wvpRecord.mObjInversTranspSRTworld, normals);
     storeTo(wvpRecord.mObjSRTworldViewProject, wvp);
   }
-  ID3D11DeviceContext* c = engineContext();
-  if (cbWorldViewProj) c->UpdateSubresource(cbWorldViewProj.Get(), 0, nullptr, &wvpRecord, 0, 0);
-  c->VSSetConstantBuffers(0, 1, cbWorldViewProj.GetAddressOf());
 }
 
 void CShapeT::uploadMaterial() {
@@ -218,20 +222,49 @@ void CShapeT::drawKind(int kind) {
   }
 }
 
+bool CShapeT::drawable() const { return deviceMade && deviceMade == engineDevice() && engineContext(); }
+
+XMMATRIX CShapeT::drawnWorld() const { return (mtxScale * mtxRotate) * (mtxTranslate * engine->m_World); }
+
 void CShapeT::OnRender() {
   // Resources of another (or no) device must not reach this one's context.
-  if (!deviceMade || deviceMade != engineDevice() || !engineContext()) return;
+  if (!drawable()) return;
   if (light) {
     light->constBufPxlShadUpdate();
     light->constBufPxlShadRendSet();
   }
   bindPipeline();
-  uploadWorld((mtxScale * mtxRotate) * (mtxTranslate * engine->m_World), true);
+  uploadWorld(drawnWorld(), true);
   if (bMaterial) {
     material.ConstBufPxlShadMake();
     uploadMaterial();
   }
   drawKind(nShapeKind);
+}
+
+bool CShapeT::batchInstance(MeInstance4CB& out) {
+  if (!drawable() || !bMaterial || nShaderIndex != 4) return false;
+  fillWorld(drawnWorld(), true);
+  out.mWorld = wvpRecord.mWorld;
+  out.mWorldViewProj = wvpRecord.mWorldViewProj;
+  out.mInvTrnsWorld = wvpRecord.mInvTrnsWorldviewProj;
+  material.m_mat.bUseTexture = 0;
+  out.material = material.m_mat;
+  return true;
+}
+
+void CShapeT::bindAsDrawn() {
+  if (!drawable() || !bMaterial || nShaderIndex != 4) return;
+  if (light) {
+    light->constBufPxlShadUpdate();
+    light->constBufPxlShadRendSet();
+  }
+  bindPipeline();
+  ID3D11DeviceContext* c = engineContext();
+  if (cbWorldViewProj) c->UpdateSubresource(cbWorldViewProj.Get(), 0, nullptr, &wvpRecord, 0, 0);
+  c->VSSetConstantBuffers(0, 1, cbWorldViewProj.GetAddressOf());
+  if (!material.m_pConstBuf) material.ConstBufPxlShadMake();
+  uploadMaterial();
 }
 
 int CShapeT::resetMtxRTS() {

@@ -12,6 +12,7 @@
 #include "render3d/d3d_11/ConstBuf4Shade.h"
 #include "render3d/d3d_11/MMaterial.h"
 #include "render3d/d3d_11/MTexture.h"
+#include "render3d/d3d_11/MeInstance4CB.h"
 #include "render3d/d3d_11/MeWorldViewProj4CB.h"
 #include "render3d/d3d_11/MeshT.h"
 
@@ -49,6 +50,16 @@ class CShapeT {
   // resources were made on another device than the engine's current one (or on none).
   virtual void OnRender();
   virtual void OnUpdate() {}
+
+  // What OnRender would upload for the current matrices, as one instance of a batched draw: the
+  // b0 record is filled on the CPU side as OnRender fills it, and the material goes in with
+  // bUseTexture 0. false (nothing changed) where OnRender would draw nothing or could not be
+  // batched: resources of another device, no own material, or a pair other than 4.
+  bool batchInstance(MeInstance4CB& out);
+  // The pipeline state OnRender leaves for the current b0 record and material, without drawing:
+  // shaders, layout, light, the b0 and material buffers updated and bound. Nothing under the
+  // conditions where batchInstance is false.
+  void bindAsDrawn();
 
   // R, T and S back to the identity. 0.
   int resetMtxRTS();
@@ -116,6 +127,12 @@ class CShapeT {
   // pair reads them), also into the object matrices when `objectMatrices`; uploaded and bound
   // at b0. Needs the engine's context.
   void uploadWorld(DirectX::FXMMATRIX world, bool objectMatrices = true);
+  // The CPU side of uploadWorld: wvpRecord filled.
+  void fillWorld(DirectX::FXMMATRIX world, bool objectMatrices);
+  // The world of OnRender: S x R x T in the engine's world.
+  DirectX::XMMATRIX drawnWorld() const;
+  // OnRender's test: resources made on the engine's current device, which has a context.
+  bool drawable() const;
   // The material's record with bUseTexture 0 uploaded and bound at b1.
   void uploadMaterial();
   // Draws a mesh slot, skipping an empty one.

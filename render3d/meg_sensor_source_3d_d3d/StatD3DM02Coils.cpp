@@ -206,6 +206,17 @@ bool CStatD3DM02Coils::takeDataset(CMEGDataqv* dataset) {
   return m_pMEGData != nullptr;
 }
 
+CStatD3DM02Coils::BatchScope::BatchScope(CStatD3DM02Coils& owner)
+    : m_owner(owner), m_on(owner.m_iBatchSensors != 0 && owner.m_pM3D) {
+  if (!m_on) return;
+  m_owner.m_basicShape.m_pEngine = m_owner.m_pM3D;
+  m_owner.m_basicShape.beginBatch();
+}
+
+CStatD3DM02Coils::BatchScope::~BatchScope() {
+  if (m_on) m_owner.m_basicShape.endBatch();
+}
+
 // --- the arrays
 
 int CStatD3DM03Sns::drawDewarSns(CMEGDataqv* dataset) {
@@ -214,6 +225,7 @@ int CStatD3DM03Sns::drawDewarSns(CMEGDataqv* dataset) {
   if (!s.showMegSensors) return 1;
   CMDTrialqv* trial = m_pTrial;
   if (!trial) return 0;
+  const BatchScope batch(*this);
   const float coilSize = float(s.coilSize);
   if (!makeCoilShape(coilSize) || !makeDirShape(float(s.dirLineSize), float(s.dirLineLength))) return 0;
   const int current = trial->getCurntChnlIndx();
@@ -248,6 +260,7 @@ int CStatD3DM03Sns::drawArayElt(CMEGDataqv* dataset) {
   if (!s.showElectrodes) return 1;
   CMDTrialqv* trial = m_pTrial;
   if (!trial) return 0;
+  const BatchScope batch(*this);
   makeEltShape(float(s.electrodeSize));
   const int current = trial->getCurntChnlIndx();
   for (int i = 0; i < trial->getTotalChannel(); ++i) {

@@ -44,6 +44,9 @@ class CStatD3DM02Coils : public CStatD3DM01Basic {
   // Divisions of the torus coils and the direction arrows (rings and tubes); the engine's own
   // meshes (32) for 0 or less.
   INT32 m_iSnsMeshDivisions = 8;
+  // The sensor and electrode arrays drawn in a few batched calls (0: a call per mesh and
+  // sensor; the picture is the same).
+  INT32 m_iBatchSensors = 1;
 
  protected:
   // Size the meshes of the current coil, direction, mark and electrode shapes. 0 without an
@@ -61,6 +64,19 @@ class CStatD3DM02Coils : public CStatD3DM01Basic {
   // The dataset given becomes current; a null one refreshes the binding. false without a
   // dataset and trial.
   bool takeDataset(CMEGDataqv* dataset);
+  // Gathers the basic shapes' draws while it lives (with m_iBatchSensors on) and draws them
+  // together when it ends, whichever way the drawing returns.
+  class BatchScope {
+   public:
+    explicit BatchScope(CStatD3DM02Coils& owner);
+    ~BatchScope();
+    BatchScope(const BatchScope&) = delete;
+    BatchScope& operator=(const BatchScope&) = delete;
+
+   private:
+    CStatD3DM02Coils& m_owner;
+    bool m_on;
+  };
 
  private:
   // Replace the engine's torus and arrow meshes by ones of m_iSnsMeshDivisions divisions, once

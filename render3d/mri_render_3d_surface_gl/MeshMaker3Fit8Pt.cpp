@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -38,6 +40,25 @@ T* allocArray(UINT64 n) {
   void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (p == MAP_FAILED) return nullptr;
   return static_cast<T*>(p);
+}
+
+// Bounds of `parts` non-empty ranges of the slabs whose triangle offsets `offsets` gives (one
+// more entry than slabs), each range about as many triangles (and slabs) as the next: the
+// surface's slabs are far fuller than the empty ones around it.
+std::vector<INT64> balancedBounds(const std::vector<UINT64>& offsets, INT64 parts) {
+  const INT64 slabs = INT64(offsets.size()) - 1;
+  std::vector<INT64> bounds(size_t(parts) + 1, slabs);
+  bounds[0] = 0;
+  // A slab weighs its triangles and one more, so that empty slabs are shared out too.
+  const auto weight = [&](INT64 x) { return offsets[size_t(x)] + UINT64(x); };
+  const UINT64 total = weight(slabs);
+  INT64 x = 0;
+  for (INT64 p = 1; p < parts; ++p) {
+    const UINT64 goal = total * UINT64(p) / UINT64(parts);
+    while (x < slabs && weight(x) < goal) ++x;
+    bounds[size_t(p)] = std::clamp(x, bounds[size_t(p) - 1] + 1, slabs - (parts - p));
+  }
+  return bounds;
 }
 
 template <class T>
@@ -67,6 +88,7 @@ void CMeshMaker3Fit8Pt::copyMesh(const CMeshMaker3Fit8Pt& other) {
       m_nPtCapacity = other.m_nPtCapacity;
       for (UINT64 id : other.m_addedIds) m_pPoints[id] = other.m_pPoints[id];
       m_addedIds = other.m_addedIds;
+      m_slabTriangles = other.m_slabTriangles;
       m_nPtCount = other.m_nPtCount;
     }
   }
@@ -96,6 +118,7 @@ int CMeshMaker3Fit8Pt::cleanCube2() {
   m_nTriCount = m_nTriCapacity = 0;
   m_addedIds.clear();
   m_addedIds.shrink_to_fit();
+  m_slabTriangles.clear();
   return 1;
 }
 
@@ -169,13 +192,24 @@ int CMeshMaker3Fit8Pt::calculateNormals() {
   gridpass::forRanges(INT64(added), 4096, [&](INT64 a, INT64 b) {
     for (INT64 i = a; i < b; ++i) *reinterpret_cast<volatile float*>(&m_pVtxNml[m_addedIds[size_t(i)]][0]) = 0.0f;
   });
-  for (UINT32 t = 0; t < m_nTriCount; ++t) {
-    const UINT64* id = m_pTriangles[t].pointID;
-    const POINT3DID &a = m_pPoints[id[0]], &b = m_pPoints[id[1]], &c = m_pPoints[id[2]];
-    const float u[3] = {c.x - a.x, c.y - a.y, c.z - a.z}, v[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
-    const float n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-    for (int k = 0; k < 3; ++k)
-      for (int d = 0; d < 3; ++d) m_pVtxNml[id[k]][d] += n[d];
+  // Each normal takes its triangles' sums in triangle order. The triangles of slab x reach only
+  // the vertices of planes x and x + 1, so ranges of slabs are summed at once, all but the
+  // vertices on each range's first plane; those take their range's first slab after the range
+  // before has given them its last one.
+  const INT64 slabs = INT64(m_slabTriangles.size()) - 1;
+  const bool inSlabs = slabs >= 1 && m_slabTriangles.back() == m_nTriCount && m_nGridX == slabs + 1;
+  if (!inSlabs) {
+    addNormals(-1, -1, false);
+  } else {
+    const INT64 parts = std::max<INT64>(1, std::min<INT64>(gridpass::workerCount(), slabs / 4));
+    const std::vector<INT64> bounds = balancedBounds(m_slabTriangles, parts);
+    const auto bound = [&](INT64 part) { return bounds[size_t(part)]; };
+    gridpass::forRanges(parts, 1, [&](INT64 p0, INT64 p1) {
+      for (INT64 p = p0; p < p1; ++p) addNormals(bound(p), bound(p + 1), false);
+    });
+    gridpass::forRanges(parts, 1, [&](INT64 p0, INT64 p1) {
+      for (INT64 p = std::max<INT64>(p0, 1); p < p1; ++p) addNormals(bound(p), bound(p) + 1, true);
+    });
   }
   gridpass::forRanges(INT64(added), 4096, [&](INT64 a, INT64 b) {
     for (INT64 i = a; i < b; ++i) {
@@ -186,6 +220,29 @@ int CMeshMaker3Fit8Pt::calculateNormals() {
     }
   });
   return 1;
+}
+
+void CMeshMaker3Fit8Pt::addNormals(INT64 first, INT64 end, bool boundaryOnly) {
+  // first < 0: every triangle, every vertex.
+  const UINT64 t0 = first < 0 ? 0 : m_slabTriangles[size_t(first)];
+  const UINT64 t1 = first < 0 ? m_nTriCount : m_slabTriangles[size_t(end)];
+  const UINT64 firstEnd = first < 0 ? 0 : m_slabTriangles[size_t(first) + 1];
+  const UINT64 nx = UINT64(m_nGridX);
+  // A y or z edge point of a grid point on plane `first`; the range before sums into it too.
+  const auto shared = [&](UINT64 id) { return first > 0 && id % 3 != 0 && (id / 3) % nx == UINT64(first); };
+  for (UINT64 t = t0; t < t1; ++t) {
+    const UINT64* id = m_pTriangles[t].pointID;
+    const bool inFirstSlab = t < firstEnd;
+    if (boundaryOnly && !(shared(id[0]) || shared(id[1]) || shared(id[2]))) continue;
+    const POINT3DID &a = m_pPoints[id[0]], &b = m_pPoints[id[1]], &c = m_pPoints[id[2]];
+    const float u[3] = {c.x - a.x, c.y - a.y, c.z - a.z}, v[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
+    const float n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    for (int k = 0; k < 3; ++k) {
+      const bool onShared = inFirstSlab && shared(id[k]);
+      if (onShared != boundaryOnly) continue;
+      for (int d = 0; d < 3; ++d) m_pVtxNml[id[k]][d] += n[d];
+    }
+  }
 }
 
 int CMeshMaker3Fit8Pt::makeMeshCubeSmooth() {
@@ -201,7 +258,10 @@ int CMeshMaker3Fit8Pt::makeMeshCubeSmooth() {
 
   // First pass: the case of every cube, and the triangles they make together.
   const INT64 cx = std::max<INT64>(nx - 1, 0), cy = std::max<INT64>(ny - 1, 0), cz = std::max<INT64>(nz - 1, 0);
-  std::vector<unsigned char> cases(size_t(cx * cy * cz));
+  // Not zeroed first: the scan writes every cube's case, so its pages are touched once, by the
+  // workers, not also by a serial clearing pass.
+  const std::unique_ptr<unsigned char[]> cases(new (std::nothrow) unsigned char[size_t(cx * cy * cz)]);
+  if (!cases) return 0;
   static const auto triangles = [] {
     std::array<unsigned char, 256> n{};
     for (int c = 0; c < 256; ++c) n[size_t(c)] = static_cast<unsigned char>(CSRBasic::caseVertexCount(c) / 3);
@@ -217,7 +277,7 @@ int CMeshMaker3Fit8Pt::makeMeshCubeSmooth() {
       for (INT64 y = 0; y < cy; ++y) {
         const unsigned short* r0 = m_pGrid + x * plane + y * row;  // corner 0's row
         const unsigned short *r1 = r0 + row, *r2 = r0 + plane + row, *r3 = r0 + plane;
-        unsigned char* out = cases.data() + (x * cy + y) * cz;
+        unsigned char* out = cases.get() + (x * cy + y) * cz;
         auto face = [&](INT64 z) {
           return (r0[z] <= level ? 1 : 0) | (r1[z] <= level ? 2 : 0) | (r2[z] <= level ? 4 : 0) |
                  (r3[z] <= level ? 8 : 0);
@@ -253,17 +313,18 @@ int CMeshMaker3Fit8Pt::makeMeshCubeSmooth() {
   // one a single walk makes. The calling thread moves the progress window.
   const int parts = int(std::max<INT64>(1, std::min<INT64>(gridpass::workerCount(), cx / 4)));
   std::vector<std::vector<UINT64>> partIds(static_cast<size_t>(parts));
+  const std::vector<INT64> bounds = balancedBounds(slabTriangles, parts);
   gridpass::forRanges(parts, 1, [&](INT64 p0, INT64 p1) {
     for (INT64 part = p0; part < p1; ++part) {
-      const INT64 x0 = cx * part / parts, x1 = cx * (part + 1) / parts;
+      const INT64 x0 = bounds[size_t(part)], x1 = bounds[size_t(part) + 1];
       std::vector<UINT64>& ids = partIds[size_t(part)];
       TRIANGLE* tris = m_pTriangles ? m_pTriangles + slabTriangles[size_t(x0)] : nullptr;
       for (INT64 x = x0; x < x1; ++x) {
-        if (part == 0) progress.setPosition(int(std::min<INT64>(x * parts, cx - 1)));
+        if (part == 0) progress.setPosition(int(std::min<INT64>((x - x0 + 1) * cx / (x1 - x0), cx - 1)));
         const int lastX = x == cx - 1 ? 1 : 0;
         for (INT64 y = 0; y < cy; ++y) {
           const int lastXY = lastX | (y == cy - 1 ? 2 : 0);
-          const unsigned char* in = cases.data() + (x * cy + y) * cz;
+          const unsigned char* in = cases.get() + (x * cy + y) * cz;
           for (INT64 z = 0; z < cz; ++z) {
             const int c = in[z];
             const int edges = CSRBasic::mc256EdgTab[c];
@@ -290,6 +351,7 @@ int CMeshMaker3Fit8Pt::makeMeshCubeSmooth() {
   for (const std::vector<UINT64>& ids : partIds) m_addedIds.insert(m_addedIds.end(), ids.begin(), ids.end());
   m_nPtCount = UINT32(added);
   m_nTriCount = UINT32(triCount);
+  m_slabTriangles = std::move(slabTriangles);
   if (!calculateNormals()) {
     cleanCube2();
     return 0;

@@ -63,5 +63,13 @@ class CMeshMaker3Fit8Pt : public CMeshMaker2process {
   // Corner c (the mesh's numbering) of the cube with lower corner (x, y, z).
   static void corner(int c, INT64 x, INT64 y, INT64 z, INT64* p);
 
+  // The normal sums of the triangles from slab `first` of the x range up to slab `end`, the
+  // vertices on plane `first` (the one shared with the range before) left out or, with
+  // `boundaryOnly`, alone.
+  void addNormals(INT64 first, INT64 end, bool boundaryOnly);
+
   std::vector<UINT64> m_addedIds;  // the slots that hold a point, in the order added
+  // The index of the first triangle of each slab x of cubes (and the count at the end), as
+  // makeMeshCubeSmooth lays them out; empty when the triangles are not known to be in slabs.
+  std::vector<UINT64> m_slabTriangles;
 };

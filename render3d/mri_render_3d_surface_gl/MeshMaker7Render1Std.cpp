@@ -3,6 +3,7 @@
 
 #include "afx/MessageBox.h"
 #include "anatomy/analysis_data/AnaData9File.h"
+#include "render3d/d3d_grid_polygon/GridPolygonPass.h"
 
 #include <algorithm>
 #include <new>
@@ -111,20 +112,23 @@ int CMeshMaker7Render1Std::initData4SfcRnd(CAnaDataqv* volume, CVolumRenderFaceq
   getMks4MergeMkComponent(set, mark, keepMark);
   const bool all = set == 100 || set == 102;
   const INT64 vy = volume->dimY, vz = volume->dimZ;
-  for (INT64 i = 0; i < size[0]; ++i)
-    for (INT64 j = 0; j < size[1]; ++j)
-      for (INT64 k = 0; k < size[2]; ++k) {
-        const WORD w = voxels[(i * step[0] * vy + j * step[1]) * vz + k * step[2]];
-        const unsigned short grey = w & 0x0FFF, word = w & 0xF000;
-        bool keep;
-        if (all) keep = true;
-        else if (cross) keep = word != 0 || i == cut[0] || j == cut[1] || k == cut[2];
-        else if (set == 101) keep = word != 0;
-        else if (set == 111) keep = word == 0;
-        else if (set >= 103 && set <= 109) keep = keepMark ? word == mark : word != mark;
-        else keep = false;
-        m_pGrid[(i * size[1] + j) * size[2] + k] = keep && grey >= low && grey <= high ? grey : 0;
-      }
+  // Every grid point depends on its voxel alone: the planes are filled apart on the workers.
+  gridpass::forRanges(size[0], 4, [&](INT64 i0, INT64 i1) {
+    for (INT64 i = i0; i < i1; ++i)
+      for (INT64 j = 0; j < size[1]; ++j)
+        for (INT64 k = 0; k < size[2]; ++k) {
+          const WORD w = voxels[(i * step[0] * vy + j * step[1]) * vz + k * step[2]];
+          const unsigned short grey = w & 0x0FFF, word = w & 0xF000;
+          bool keep;
+          if (all) keep = true;
+          else if (cross) keep = word != 0 || i == cut[0] || j == cut[1] || k == cut[2];
+          else if (set == 101) keep = word != 0;
+          else if (set == 111) keep = word == 0;
+          else if (set >= 103 && set <= 109) keep = keepMark ? word == mark : word != mark;
+          else keep = false;
+          m_pGrid[(i * size[1] + j) * size[2] + k] = keep && grey >= low && grey <= high ? grey : 0;
+        }
+  });
   m_nGridX = size[0];
   m_nGridY = size[1];
   m_nGridZ = size[2];

@@ -295,6 +295,36 @@ TEST_P(RenderTest, VertexColoursArriveThroughAppendedOffsetsAndAnIndexedDraw) {
   for (UINT i : {0u, 7u, 36u, 63u}) EXPECT_EQ(pixels[i], (Rgba{51, 51, 153, 255})) << "pixel " << i;
 }
 
+// An instanced draw repeats the indices once per instance, the copies told apart by
+// gl_InstanceID; a start instance other than 0 is not offered and draws nothing.
+TEST_P(RenderTest, AnInstancedDrawRepeatsTheIndexedQuadPerInstance) {
+  // The two left columns; each instance moves it two columns on.
+  const float right = centre(1) + 0.125f;  // the boundary of columns 1 and 2
+  const Vertex quad[4] = {{-1, -1, 0, 1}, {right, -1, 0, 1}, {right, 1, 0, 1}, {-1, 1, 0, 1}};
+  const uint16_t indices[6] = {0, 2, 1, 0, 3, 2};
+  ComPtr<ID3D11Buffer> vb, ib;
+  D3D11_BUFFER_DESC bd{sizeof quad, D3D11_USAGE_DEFAULT, D3D11_BIND_VERTEX_BUFFER, 0, 0, 0};
+  D3D11_SUBRESOURCE_DATA data{quad, 0, 0};
+  ASSERT_EQ(device->CreateBuffer(&bd, &data, vb.GetAddressOf()), S_OK);
+  bd = {sizeof indices, D3D11_USAGE_IMMUTABLE, D3D11_BIND_INDEX_BUFFER, 0, 0, 0};
+  data = {indices, 0, 0};
+  ASSERT_EQ(device->CreateBuffer(&bd, &data, ib.GetAddressOf()), S_OK);
+  auto ivs = D3D11GL_TEST_VS("instanced.vert");
+  context->VSSetShader(ivs.Get(), nullptr, 0);
+  context->UpdateSubresource(colour.Get(), 0, nullptr, kOrange.data(), 0, 0);
+  const UINT stride = sizeof(Vertex), offset = 0;
+  context->IASetVertexBuffers(0, 1, vb.GetAddressOf(), &stride, &offset);
+  context->IASetIndexBuffer(ib.Get(), DXGI_FORMAT_R16_UINT, 0);
+  context->DrawIndexedInstanced(6, 3, 0, 0, 1);  // refused
+  context->DrawIndexedInstanced(6, 0, 0, 0, 0);  // no instance
+  EXPECT_EQ(readBack()[0], kBackground);
+  context->DrawIndexedInstanced(6, 3, 0, 0, 0);
+  const auto pixels = readBack();
+  for (UINT row : {0u, 7u})
+    for (UINT col = 0; col < kSize; ++col)
+      EXPECT_EQ(pixels[row * kSize + col], col < 6 ? kOrangeBytes : kBackground) << "column " << col << ", row " << row;
+}
+
 TEST_P(RenderTest, APixelShaderSamplesTheTextureOnSlotZero) {
   // A 2x2 texture drawn 1:1 into a 2x2 viewport with point sampling.
   const uint8_t texels[2][2][4] = {{{10, 20, 30, 255}, {40, 50, 60, 255}}, {{70, 80, 90, 255}, {100, 110, 120, 255}}};

@@ -10,8 +10,13 @@ struct _MeMaterial {
   int bUseTexture;
   float Padding;
 };
+#ifdef MATERIAL_PER_INSTANCE
+// The batched stages set the material of the instance drawn before they light it.
+_MeMaterial meMat;
+#else
 #pragma register(MeMaterial, b1)
 layout(std140) uniform MeMaterial { _MeMaterial meMat; };
+#endif
 
 // The padding is three floats: a vec3 would round each light up to 160 bytes.
 struct _MeLIGHT11 {

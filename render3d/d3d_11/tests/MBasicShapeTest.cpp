@@ -9,6 +9,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -369,6 +370,69 @@ TEST_P(BasicShapes, CallersShapesAndTheAxisCross) {
   shapes._b04drawSphereCross(10, 5, 0, 4, 2, 1, 0, 0, 1, nullptr);
   EXPECT_EQ(shapes.m_shapeArrowXYZ.fShaftLength, 8.0f);
   EXPECT_TRUE(shapes.m_shapeArrowXYZ.axisMesh[0][0]);
+}
+
+// A grid of 130 tori over the window, each with an arrow beside it, every shape in a colour of
+// its own; the arrow mesh is rebuilt to other proportions half way, while a batch may hold
+// copies of the old one.
+void drawGrid(CMBasicShapeqv& shapes) {
+  const auto colour = [](CShapeT& shape, int i) {
+    CMMaterialqv m;
+    m.initMaterialDAS(float(i % 5) / 4, float(i % 7) / 6, float(i % 3) / 2);
+    shape.material.m_mat = m.m_mat;
+  };
+  ASSERT_EQ(shapes.makeMTorus(1.0f, 3.0f, 16, 16, nullptr), 0);
+  ASSERT_EQ(shapes.makeMArrow(0.5f, 3.0f, 1.2f, 1.0f, 16, 16, nullptr), 0);
+  for (int i = 0; i < 130; ++i) {
+    const float x = -30 + 4.6f * float(i % 13), y = -22 + 4.4f * float(i / 13);
+    colour(shapes.m_shapeTorus, i);
+    shapes.fs03TorusRr(x, y, 0, 1, 0.2f, 0, 1.2f);
+    colour(shapes.m_shapeArrow, i + 50);
+    shapes.fs04ArrowPOD_Rr(x + 1.8f, y - 1, 0, 0, 0, 1, 0.7f, 0, 1, 0);
+    if (i == 70) ASSERT_EQ(shapes.makeMArrow(0.4f, 3.0f, 1.5f, 1.2f, 16, 16, nullptr), 0);
+  }
+}
+
+// Gathered and drawn together, the grid is the grid drawn shape by shape, pixel for pixel, with
+// lighting per vertex and per pixel, in a call per mesh and block of 60: the tori's 130 copies in
+// 3 calls, the arrows' two meshes, old and new, in 2 x (2 + 1). Shapes that use the engine's
+// material are not gathered.
+TEST_P(BasicShapes, ABatchDrawsTheShapesInAFewCallsAsTheyDrawOneByOne) {
+  struct Case {
+    const char* name;
+    int shading;
+    int ownMaterial;
+    int calls;
+  };
+  const Case cases[] = {
+      {"lit per vertex", 1, 1, 3 + 2 * (2 + 1)},
+      {"lit per pixel", 2, 1, 3 + 2 * (2 + 1)},
+      {"the engine's material", 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine->m_light.m_light.shadeType = c.shading;
+    shapes.setShapeMatUse(c.ownMaterial);
+    std::vector<std::uint32_t> pictures[2];
+    DirectX::XMFLOAT4X4 lastWorld[2];
+    for (const bool batched : {false, true}) {
+      beginFrame();
+      if (batched) shapes.beginBatch();
+      drawGrid(shapes);
+      if (batched) EXPECT_EQ(shapes.endBatch(), c.calls);
+      readBack();
+      pictures[batched] = frame;
+      lastWorld[batched] = shapes.m_shapeArrow.wvpRecord.mWorld;
+    }
+    EXPECT_GT(drawnCount(), 1000);
+    int differ = 0;
+    for (size_t i = 0; i < pictures[0].size(); ++i) differ += pictures[0][i] != pictures[1][i];
+    EXPECT_EQ(differ, 0);
+    // The shapes keep the record of their last draw, as after drawing one by one.
+    EXPECT_EQ(std::memcmp(&lastWorld[0], &lastWorld[1], sizeof lastWorld[0]), 0);
+  }
+  // Not gathering, endBatch draws nothing.
+  EXPECT_EQ(shapes.endBatch(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, BasicShapes,

@@ -190,6 +190,49 @@ TEST_P(ContourMapOnEgl, CoarserSensorMeshesDrawTheSamePicture) {
   EXPECT_LE(differ, 4 * 14);  // a few pixels at the rims of each of the 7 coils and 7 arrows
 }
 
+// The sensors drawn in a few batched calls paint the frame they paint a call per mesh and
+// sensor, pixel for pixel: every coil shape, with direction arrows and the current sensor's mark,
+// over the coloured surface, lit per vertex and per pixel.
+TEST_P(ContourMapOnEgl, TheBatchedSensorsPaintTheFrameOfOneCallPerSensor) {
+  struct Case {
+    const char* name;
+    int coilShape;
+    int shading;
+  };
+  const Case cases[] = {{"tori per vertex", 2, 1}, {"cubes per vertex", 0, 1}, {"balls per pixel", 1, 2},
+                        {"tori per pixel", 2, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CapDataset cap;
+    CRend3DContourMapFaceqv faceOfCap;
+    ASSERT_EQ(cap.data->setSelect(0, 3), 1);
+    ASSERT_EQ(faceOfCap.show3DContMapTimeDomainMeg(&cap.list, nullptr, nullptr), 1);
+    CStaticContourMap3DWaveform& map = faceOfCap.megDialog()->m_map;
+    CDatasetDisplay d = cap.data->getDisplaySettings();
+    d.kept.afterSensorSwitches[1] = 1;  // with their direction arrows
+    cap.data->setDisplaySettings(d);
+    map.m_iColorSurface = 1;
+    map.m_iCoilShape = c.coilShape;
+    map.m_iShowMegSelMark = 1;
+    ASSERT_EQ(map.paintFrame(), 1);
+    map.m_pM3D->m_light.m_light.shadeType = c.shading;
+    std::vector<std::uint32_t> picture[2];
+    for (const int batched : {0, 1}) {
+      map.m_iBatchSensors = batched;
+      ASSERT_EQ(map.paintFrame(), 1);
+      CM3Dqv& e = *map.m_pM3D;
+      picture[batched] = enginetest::pixels(e.m_pd3dDevice.Get(), e.m_pImmediateContext.Get(), e.m_pBackBuffer.Get());
+    }
+    ASSERT_EQ(picture[0].size(), picture[1].size());
+    ASSERT_FALSE(picture[0].empty());
+    std::set<std::uint32_t> shown(picture[0].begin(), picture[0].end());
+    EXPECT_GT(shown.size(), 7u);  // the sensors in their colours over the surface
+    size_t differ = 0;
+    for (size_t i = 0; i < picture[0].size(); ++i) differ += picture[0][i] != picture[1][i];
+    EXPECT_EQ(differ, 0u);
+  }
+}
+
 // The coloured surface keeps its hull and buffer while the sensors stay: the frame after a
 // selection move is, bit for bit, that of a window shown at the new selection; a moved sensor
 // builds the hull anew.
