@@ -52,18 +52,7 @@ int CDirectSndDevice::setDsndCoopLevelPro(HWND wnd) {
 }
 
 int CDirectSndDevice1BufferPrimary::setDSndPrimaryWfxPro() {
-  if (!m_pDirectSnd) {
-    AfxMessageBox("Direct sound is not initialized");
-    return 0;
-  }
-  if (!m_pDSBPrimary) {
-    AfxMessageBox("Primary sound buffer is not initialized");
-    return 0;
-  }
-  if (m_coopLevel <= DSSCL_NORMAL) {
-    AfxMessageBox("To change primary sound buffer formate, direct sound cooperative level at least priority");
-    return 0;
-  }
+  if (!primaryWfxChangeable()) return 0;
   CDlgDSndPrimaryWfx dlg;
   dlg.m_wfx = m_wfxPrimary;
   if (dlg.DoModal() != IDOK) return 0;
