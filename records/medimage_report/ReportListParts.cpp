@@ -1,8 +1,15 @@
 // The shared parts of the report's list boxes and records.
 #include "records/medimage_report/ReportListParts.h"
 
+#include "afx/SafeSave.h"
 #include "afxui/Menu.h"
 #include "records/medimage_report/ReportTemplate.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
 
 namespace medreport {
 
@@ -90,6 +97,23 @@ void storeOlderImageArrays(CArchive& ar, const std::vector<BYTE>& shows, const s
   for (const CString& s : paths) ar << s;
   ar.WriteCount(names.size());
   for (const CString& s : names) ar << s;
+}
+
+bool saveOwnerOnly(const CString& path, const std::function<bool(CArchive&)>& write) {
+  const std::string target = path.toUtf8();
+  // A new file is made owner-only first, so that the saved file keeps those permissions.
+  bool made = false;
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    ::close(fd);
+    made = true;
+  }
+  if (!afx::saveArchive(path, write)) {
+    if (made) ::unlink(target.c_str());
+    return false;
+  }
+  ::chmod(target.c_str(), 0600);
+  return true;
 }
 
 }  // namespace medreport

@@ -1,14 +1,17 @@
 // What the report's list boxes of both report builds do alike: the pop-up menu with its "Show"
 // check, listing the item names, dropping an index from parallel arrays, the text items' record
-// and the older image list's array record, and the version ahead of a report record.
+// and the older image list's array record, the version ahead of a report record, and the
+// owner-only save of a report file.
 #pragma once
 
 #include "afx/Archive.h"
+#include "afx/MessageBox.h"
 #include "afx/String.h"
 #include "afx/Types.h"
 #include "afxui/Controls.h"
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace medreport {
@@ -84,5 +87,9 @@ int versionedRecord(CArchive& ar, INT32 version, bool flush, Body&& body) {
   }
   return body(ar);
 }
+
+// Saves a report file through `write`; a file it makes is owner-only from the start, and the saved
+// file is owner-only. False (a file it made removed again) when the file cannot be written.
+bool saveOwnerOnly(const CString& path, const std::function<bool(CArchive&)>& write);
 
 }  // namespace medreport
