@@ -11,10 +11,12 @@ CDirectSnd2DBuff::CDirectSnd2DBuff() { resetDSBDesc2DBuff(); }
 
 CDirectSnd2DBuff::~CDirectSnd2DBuff() { releaseDirectSnd2DBuff(); }
 
-int CDirectSnd2DBuff::resetDSBDesc2DBuff() {
+int CDirectSnd2DBuff::resetDSBDesc2DBuff() { return resetBufferDesc(DSBCAPS_CTRLPAN); }
+
+int CDirectSnd2DBuff::resetBufferDesc(DWORD flags) {
   std::memset(&m_dsbd, 0, sizeof(m_dsbd));
   m_dsbd.dwSize = sizeof(DSBUFFERDESC);
-  m_dsbd.dwFlags = DSBCAPS_CTRLPAN;
+  m_dsbd.dwFlags = flags;
   m_dsbd.lpwfxFormat = &m_wfx;
   m_dsbd.guid3DAlgorithm = DS3DALG_DEFAULT;
   return 1;
