@@ -4,7 +4,9 @@
 
 #include "acquisition/common_hardware_measure/DlgHdwrChnlGeomManager.h"
 #include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
+#include "acquisition/me_acquisition_data/MeAcqDataqv.h"
 #include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
+#include "afx/MessageBox.h"
 
 #include <new>
 
@@ -295,6 +297,26 @@ int CHardWareInfoqv::setDigitizer(void* digitizer) {
 }
 
 void* CHardWareInfoqv::getDigitizer() { return g_pDigitizer; }
+
+int CHardWareInfo::initDataForSensors(CMeAcqDataqv* data, int trials, int64_t samples, int record, bool noteMode,
+                                      int (*setup)(CMeAcqTrialqv*)) {
+  if (!m_pChnlGeom || m_pChnlGeom->Size() == 0) {
+    AfxMessageBox(CString("Initialize hardware sensors first!?"));
+    return 0;
+  }
+  if (!data) return 0;
+  data->getTotalMEGChannel(false, false);
+  CMEGRecordInfoqv* info = data->getMEGRecordInfoqv();
+  info->sampleRate = m_dSampleRate;
+  info->orgSampleRate = m_dSampleRate;
+  if (trials <= 0) trials = info->getTrials();
+  if (samples <= 0) samples = info->samplesPerTrial;
+  if (noteMode) data->recordMode = record;
+  const int ok = record ? data->acqInitDataTrlChnlGeom4Record(data->recordFolder, data->dataSetName, trials, samples,
+                                                               m_pChnlGeom, setup)
+                        : data->acqInitDataTrlChnlGeom4Monit(1, samples, m_pChnlGeom, setup);
+  return ok ? 1 : 0;
+}
 
 int CHardWareInfo::initAccelRange4Trl(CMeAcqTrialqv* trial) {
   if (!trial) return 0;

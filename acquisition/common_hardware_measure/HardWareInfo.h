@@ -13,6 +13,7 @@
 #include <memory>
 
 class CArchive;
+class CMeAcqDataqv;
 class CDialog;
 class CWnd;
 class CDlgHdwrChnlGeomManager;
@@ -48,6 +49,13 @@ class CHardWareInfo {
   // 1996.1 mm/s^2; the trial initialisers of every driver with accelerometers use it. 0 without
   // a trial.
   static int initAccelRange4Trl(CMeAcqTrialqv* trial);
+
+  // Sizes the data set for the device's sensors at the device's rate, trials and samples of 0
+  // or less taking the record information's: for recording into the data set's folder,
+  // otherwise one monitoring trial; `setup` prepares each trial. With `noteMode` the data set
+  // keeps `record` as its record mode. 0 (after the message) without sensors, or without data.
+  int initDataForSensors(CMeAcqDataqv* data, int trials, int64_t samples, int record, bool noteMode,
+                         int (*setup)(CMeAcqTrialqv*));
 
   int removePointer2ChnlGeom();
   int checkDeviceType(DEVICE_LINK_TYPE t) const;

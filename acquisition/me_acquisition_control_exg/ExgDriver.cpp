@@ -109,23 +109,10 @@ int CExgDriver::loadDefaultChnlSet() {
 
 OPENBCIPARAMV1* CExgDriver::getChnlParam(int index) {
   getDevice(0);
-  if (!m_pDevice || !m_pDevice->m_pChnlGeom || index < 0) return nullptr;
-  ACQ_CHNL_GEOM_LIST& list = *m_pDevice->m_pChnlGeom;
-  if (uint32_t(index) >= list.Size() || !list[uint32_t(index)]) return nullptr;
-  if (m_chnlParams.size() < list.Size()) m_chnlParams.resize(list.Size());
-  OPENBCIPARAMV1& record = m_chnlParams[size_t(index)];
-  if (!record.readFrom(*list[uint32_t(index)])) return nullptr;
-  record.m_pGeom = list[uint32_t(index)];
-  return &record;
+  return m_pDevice ? channelParamOf(m_pDevice->m_pChnlGeom, index, m_chnlParams) : nullptr;
 }
 
-int CExgDriver::storeChnlParam(int index) {
-  if (index < 0 || size_t(index) >= m_chnlParams.size()) return 0;
-  OPENBCIPARAMV1& record = m_chnlParams[size_t(index)];
-  if (!record.m_pGeom) return 0;
-  OPENBCIPARAMV1::freeBlock(*record.m_pGeom);
-  return record.writeTo(*record.m_pGeom) ? 1 : 0;
-}
+int CExgDriver::storeChnlParam(int index) { return storeChannelParamOf(m_chnlParams, index); }
 
 int CExgDriver::registDriverInfo(int save) {
   CWinApp* app = AfxGetApp();

@@ -104,23 +104,10 @@ int CFaceBoardShim::setParams2string(BrainFlowInputParams params) {
 
 OPENBCIPARAMV1* CFaceBoardShim::getChnlParam(int index) {
   CMeBoardqvWifiOBqv* board = getDevice(0);
-  if (!board || !board->m_pChnlGeom || index < 0) return nullptr;
-  ACQ_CHNL_GEOM_LIST& list = *board->m_pChnlGeom;
-  if (uint32_t(index) >= list.Size() || !list[uint32_t(index)]) return nullptr;
-  if (m_chnlParams.size() < list.Size()) m_chnlParams.resize(list.Size());
-  OPENBCIPARAMV1& record = m_chnlParams[size_t(index)];
-  if (!record.readFrom(*list[uint32_t(index)])) return nullptr;
-  record.m_pGeom = list[uint32_t(index)];
-  return &record;
+  return board ? channelParamOf(board->m_pChnlGeom, index, m_chnlParams) : nullptr;
 }
 
-int CFaceBoardShim::storeChnlParam(int index) {
-  if (index < 0 || size_t(index) >= m_chnlParams.size()) return 0;
-  OPENBCIPARAMV1& record = m_chnlParams[size_t(index)];
-  if (!record.m_pGeom) return 0;
-  OPENBCIPARAMV1::freeBlock(*record.m_pGeom);
-  return record.writeTo(*record.m_pGeom) ? 1 : 0;
-}
+int CFaceBoardShim::storeChnlParam(int index) { return storeChannelParamOf(m_chnlParams, index); }
 
 int CFaceBoardShim::traceWifiError() {
   const int error = errno;

@@ -392,21 +392,7 @@ MeStreamState CMeBoardqvWifiOBqv::streamState() const {
 int CMeBoardqvWifiOBqv::initAccelChnl4Trl(CMeAcqTrialqv* trial) { return CHardWareInfo::initAccelRange4Trl(trial); }
 
 int CMeBoardqvWifiOBqv::acgSns2chnl(CMeAcqDataqv* data, int trials, int64_t samples, int record) {
-  if (!m_pChnlGeom || m_pChnlGeom->Size() == 0) {
-    AfxMessageBox(CString("Initialize hardware sensors first!?"));
-    return 0;
-  }
-  if (!data) return 0;
-  data->getTotalMEGChannel(false, false);
-  CMEGRecordInfoqv* info = data->getMEGRecordInfoqv();
-  info->sampleRate = m_dSampleRate;
-  info->orgSampleRate = m_dSampleRate;
-  if (trials <= 0) trials = info->getTrials();
-  if (samples <= 0) samples = info->samplesPerTrial;
-  const int ok = record ? data->acqInitDataTrlChnlGeom4Record(data->recordFolder, data->dataSetName, trials, samples,
-                                                               m_pChnlGeom, &CMeBoardqvWifiOBqv::initAccelChnl4Trl)
-                        : data->acqInitDataTrlChnlGeom4Monit(1, samples, m_pChnlGeom, &CMeBoardqvWifiOBqv::initAccelChnl4Trl);
-  return ok ? 1 : 0;
+  return initDataForSensors(data, trials, samples, record, false, &CMeBoardqvWifiOBqv::initAccelChnl4Trl);
 }
 
 // Each complete class carries its own link type, so that preparation chooses the board's

@@ -140,3 +140,22 @@ bool OPENBCIPARAMV1::operator==(const OPENBCIPARAMV1& o) const {
          m_nImpedanceCheck == o.m_nImpedanceCheck && m_nTestP == o.m_nTestP && m_nTestN == o.m_nTestN &&
          m_sNotes == o.m_sNotes && m_nListRow == o.m_nListRow;
 }
+
+OPENBCIPARAMV1* channelParamOf(ACQ_CHNL_GEOM_LIST* geom, int index, std::deque<OPENBCIPARAMV1>& params) {
+  if (!geom || index < 0) return nullptr;
+  ACQ_CHNL_GEOM_LIST& list = *geom;
+  if (uint32_t(index) >= list.Size() || !list[uint32_t(index)]) return nullptr;
+  if (params.size() < list.Size()) params.resize(list.Size());
+  OPENBCIPARAMV1& record = params[size_t(index)];
+  if (!record.readFrom(*list[uint32_t(index)])) return nullptr;
+  record.m_pGeom = list[uint32_t(index)];
+  return &record;
+}
+
+int storeChannelParamOf(std::deque<OPENBCIPARAMV1>& params, int index) {
+  if (index < 0 || size_t(index) >= params.size()) return 0;
+  OPENBCIPARAMV1& record = params[size_t(index)];
+  if (!record.m_pGeom) return 0;
+  OPENBCIPARAMV1::freeBlock(*record.m_pGeom);
+  return record.writeTo(*record.m_pGeom) ? 1 : 0;
+}

@@ -3,9 +3,11 @@
 // order (never a byte image of the object), so geometry archives carry it safely.
 #pragma once
 
+#include "acquisition/common_hardware_measure/HardWareInfo.h"
 #include "afx/String.h"
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 class CAcqChnlGeomqv;
@@ -47,3 +49,11 @@ class OPENBCIPARAMV1 {
 
   bool operator==(const OPENBCIPARAMV1& o) const;
 };
+
+// The record of channel `index` of a board's geometry list, read into params[index] (the records
+// grown to the geometry's size) and tied to its geometry; null without such a channel or with no
+// valid record in its parameter block.
+OPENBCIPARAMV1* channelParamOf(ACQ_CHNL_GEOM_LIST* geom, int index, std::deque<OPENBCIPARAMV1>& params);
+// Writes params[index] back as its geometry's new parameter block; 0 without a record tied to a
+// geometry or when the block cannot be allocated.
+int storeChannelParamOf(std::deque<OPENBCIPARAMV1>& params, int index);

@@ -12,11 +12,8 @@
 #include "afxui/DialogTemplate.h"
 #include "afxui/Menu.h"
 #include "afxui/MouseInput.h"
+#include "records/medimage_report/ReportListParts.h"
 #include "records/medimage_report/ReportTemplate.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -444,22 +441,9 @@ void CDlgMedicalReportSetup::takeContentFrom(CDlgMedicalReportSetup& loaded) {
 }
 
 int CDlgMedicalReportSetup::saveReportFile(const CString& path) {
-  const std::string target = path.toUtf8();
-  // A new file is made owner-only first, so that the saved file keeps those permissions.
-  bool made = false;
-  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd >= 0) {
-    ::close(fd);
-    made = true;
-  }
-  const bool ok = afx::saveArchive(path, [this](CArchive& ar) { return serializeReport(ar) != 0; });
-  if (!ok) {
-    if (made) ::unlink(target.c_str());
-    AfxMessageBox(CString("File could not be opened"));
-    return 0;
-  }
-  ::chmod(target.c_str(), 0600);
-  return 1;
+  if (medreport::saveOwnerOnly(path, [this](CArchive& ar) { return serializeReport(ar) != 0; })) return 1;
+  AfxMessageBox(CString("File could not be opened"));
+  return 0;
 }
 
 int CDlgMedicalReportSetup::loadReportFile(const CString& path) {

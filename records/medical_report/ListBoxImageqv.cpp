@@ -9,6 +9,7 @@
 #include "anatomy/bio_analysis_data/FaceBioAnaData.h"
 #include "records/medical_report/StatMedicalReportViewer.h"
 #include "records/medimage_report/DlgImageArrangeMent.h"
+#include "records/medimage_report/ReportListParts.h"
 #include "records/medimage_report/ReportTemplate.h"
 
 #include <algorithm>
@@ -31,21 +32,6 @@ const afxui::MenuTemplateRegistration registerImageMenu({
 const char* const kImageFilter =
     "BMP Files(*.BMP)|*.BMP|PCX Files(*.PCX)|*.PCX|Targa Files(*.TGA)|*.TGA|Jpeg Files(*.JPG)|*.JPG|Tif "
     "Files(*.TIF)|*.TIF||";
-
-bool readStrings(CArchive& ar, std::vector<CString>& out) {
-  const ULONGLONG n = ar.ReadCount();
-  // A text takes at least its one length byte.
-  if (n > ar.GetRemaining()) {
-    medreport::wrongFormat();
-    return false;
-  }
-  for (ULONGLONG i = 0; i < n; ++i) {
-    CString s;
-    ar >> s;
-    out.push_back(s);
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -89,15 +75,8 @@ void CListBoxImageqv::showSelectedPage() {
 }
 
 int CListBoxImageqv::refresh() {
-  if (GetSafeHwnd()) {
-    ResetContent();
-    for (int i = 0; i < m_nCount && i < static_cast<int>(m_names.size()); ++i) {
-      if (AddString(m_names[static_cast<size_t>(i)]) < 0) {
-        AfxMessageBox(CString("Insert item error!"));
-        break;
-      }
-    }
-  }
+  if (GetSafeHwnd())
+    medreport::listNames(*this, m_names, std::min(m_nCount, static_cast<INT32>(m_names.size())), [](int, size_t) { return true; });
   showSelectedPage();
   redrawViewer(true);
   return 1;
@@ -116,15 +95,9 @@ void CListBoxImageqv::takeImagesFrom(CListBoxImageqv& other) {
 }
 
 void CListBoxImageqv::OnContextMenu(CWnd*, CPoint point) {
-  CMenu menu;
-  if (!menu.LoadMenu(IDR_MENU_LISTBOX_IMAGE)) return;
-  if (CMenu* popup = menu.GetSubMenu(0)) {
-    const bool shown = hasSelection() && static_cast<size_t>(m_nCurrent) < m_shows.size() &&
-                       m_shows[static_cast<size_t>(m_nCurrent)];
-    popup->CheckMenuItem(ID_LISTBOX_IMAGE_SHOW, MF_BYCOMMAND | (shown ? MF_CHECKED : MF_UNCHECKED));
-    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
-  }
-  menu.DestroyMenu();
+  const bool shown = hasSelection() && static_cast<size_t>(m_nCurrent) < m_shows.size() &&
+                     m_shows[static_cast<size_t>(m_nCurrent)];
+  medreport::trackShowMenu(this, IDR_MENU_LISTBOX_IMAGE, ID_LISTBOX_IMAGE_SHOW, shown, point);
 }
 
 void CListBoxImageqv::OnAddImage() {
@@ -151,13 +124,7 @@ void CListBoxImageqv::OnAddImage() {
 void CListBoxImageqv::OnDeleteImage() {
   if (!hasSelection() || !m_images[static_cast<size_t>(m_nCurrent)]) return;
   const auto k = static_cast<std::ptrdiff_t>(m_nCurrent);
-  m_images.erase(m_images.begin() + k);
-  auto erase = [k](auto& v) {
-    if (k < static_cast<std::ptrdiff_t>(v.size())) v.erase(v.begin() + k);
-  };
-  erase(m_paths);
-  erase(m_names);
-  erase(m_shows);
+  medreport::eraseAt(static_cast<size_t>(k), m_images, m_paths, m_names, m_shows);
   m_nCount = static_cast<INT32>(m_images.size());
   m_nCurrent = m_nCount == 0 ? -1 : std::clamp(m_nCurrent, 0, m_nCount - 1);
   refresh();
@@ -207,12 +174,7 @@ int CListBoxImageqv::serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     const INT32 n = static_cast<INT32>(std::min<size_t>(static_cast<size_t>(std::max(0, m_nCount)), m_images.size()));
     ar << kVersion;
-    ar.WriteCount(m_shows.size());
-    for (BYTE b : m_shows) ar << b;
-    ar.WriteCount(m_paths.size());
-    for (const CString& s : m_paths) ar << s;
-    ar.WriteCount(m_names.size());
-    for (const CString& s : m_names) ar << s;
+    medreport::storeOlderImageArrays(ar, m_shows, m_paths, m_names);
     ar << m_nCurrent << n;
     for (INT32 i = 0; i < n; ++i) {
       CFaceBioAnaDataqv* data = m_images[static_cast<size_t>(i)].get();
@@ -228,14 +190,7 @@ int CListBoxImageqv::serialize(CArchive& ar) {
     return 0;
   }
   CListBoxImageqv loaded;
-  const ULONGLONG shows = ar.ReadCount();
-  if (shows > ar.GetRemaining()) {
-    medreport::wrongFormat();
-    return 0;
-  }
-  loaded.m_shows.resize(static_cast<size_t>(shows));
-  if (shows) ar.ReadArray(loaded.m_shows.data(), static_cast<size_t>(shows));
-  if (!readStrings(ar, loaded.m_paths) || !readStrings(ar, loaded.m_names)) return 0;
+  if (!medreport::loadOlderImageArrays(ar, loaded.m_shows, loaded.m_paths, loaded.m_names)) return 0;
   INT32 current = -1, n = 0;
   ar >> current >> n;
   if (n > kMaxImages) {

@@ -7,6 +7,7 @@
 #include "afxui/StringTable.h"
 #include "records/medical_report/StatMedicalReportViewer.h"
 #include "records/medimage_report/DlgItmTxtInput.h"
+#include "records/medimage_report/ReportListParts.h"
 #include "records/medimage_report/ReportTemplate.h"
 
 #include <algorithm>
@@ -70,15 +71,8 @@ void CListBoxTextqv::append(const CString& name, const CString& text, INT32 kind
 }
 
 int CListBoxTextqv::refresh() {
-  if (GetSafeHwnd()) {
-    ResetContent();
-    for (int i = 0; i < m_nCount && i < static_cast<int>(m_names.size()); ++i) {
-      if (AddString(m_names[static_cast<size_t>(i)]) < 0) {
-        AfxMessageBox(CString("Insert item error!"));
-        break;
-      }
-    }
-  }
+  if (GetSafeHwnd())
+    medreport::listNames(*this, m_names, std::min(m_nCount, static_cast<INT32>(m_names.size())), [](int, size_t) { return true; });
   if (m_pPageState) m_pPageState->m_nCurPage = 1;
   redrawViewer(false);
   return 1;
@@ -99,14 +93,8 @@ bool CListBoxTextqv::hasSelection() const {
 }
 
 void CListBoxTextqv::OnContextMenu(CWnd*, CPoint point) {
-  CMenu menu;
-  if (!menu.LoadMenu(IDR_MENU_LISTBOX_TEXT)) return;
-  if (CMenu* popup = menu.GetSubMenu(0)) {
-    const bool shown = hasSelection() && m_shows[static_cast<size_t>(m_nCurrent)];
-    popup->CheckMenuItem(ID_LISTBOX_TEXT_SHOW, MF_BYCOMMAND | (shown ? MF_CHECKED : MF_UNCHECKED));
-    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
-  }
-  menu.DestroyMenu();
+  const bool shown = hasSelection() && m_shows[static_cast<size_t>(m_nCurrent)];
+  medreport::trackShowMenu(this, IDR_MENU_LISTBOX_TEXT, ID_LISTBOX_TEXT_SHOW, shown, point);
 }
 
 void CListBoxTextqv::OnEditItem() {
@@ -138,11 +126,7 @@ void CListBoxTextqv::OnDeleteItem() {
     AfxMessageBox(CString(kSelectFirst));
     return;
   }
-  const auto k = static_cast<std::ptrdiff_t>(m_nCurrent);
-  m_names.erase(m_names.begin() + k);
-  m_texts.erase(m_texts.begin() + k);
-  m_kinds.erase(m_kinds.begin() + k);
-  m_shows.erase(m_shows.begin() + k);
+  medreport::eraseAt(static_cast<size_t>(m_nCurrent), m_names, m_texts, m_kinds, m_shows);
   m_nCount = static_cast<INT32>(m_shows.size());
   m_nCurrent = m_nCount == 0 ? -1 : std::clamp(m_nCurrent, 0, m_nCount - 1);
   refresh();
@@ -168,41 +152,20 @@ void CListBoxTextqv::OnGainFocus() {
 }
 
 int CListBoxTextqv::serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    const INT32 n = std::min<INT32>(m_nCount, static_cast<INT32>(m_shows.size()));
-    ar << kVersion << m_nCurrent << n;
-    for (INT32 i = 0; i < n; ++i) {
-      const size_t k = static_cast<size_t>(i);
-      ar << m_kinds[k] << m_shows[k] << m_texts[k] << m_names[k];
+  return medreport::versionedRecord(ar, kVersion, false, [this](CArchive& a) {
+    const medreport::TextItemArrays items{m_kinds, m_shows, m_texts, m_names};
+    if (a.IsStoring()) {
+      medreport::storeTextItems(a, m_nCurrent, std::min<INT32>(m_nCount, static_cast<INT32>(m_shows.size())), items);
+      return 1;
     }
+    INT32 current = -1;
+    const INT32 n = medreport::loadTextItems(a, current, items);
+    if (n < 0) return 0;
+    m_nCount = n;
+    m_nCurrent = current >= 0 && current < n ? current : -1;
+    if (GetSafeHwnd() && IsWindowVisible()) refresh();
     return 1;
-  }
-  INT32 version = 0;
-  ar >> version;
-  if (version != kVersion) {
-    medreport::wrongFormat();
-    return 0;
-  }
-  INT32 current = -1, n = 0;
-  ar >> current >> n;
-  // An item takes at least a kind, a flag and two one-byte empty texts.
-  if (!medreport::countFits(ar, n, 7)) return 0;
-  CListBoxTextqv loaded;
-  for (INT32 i = 0; i < n; ++i) {
-    INT32 kind = 0;
-    BYTE show = 0;
-    CString text, name;
-    ar >> kind >> show >> text >> name;
-    loaded.m_kinds.push_back(kind);
-    loaded.m_shows.push_back(show);
-    loaded.m_texts.push_back(text);
-    loaded.m_names.push_back(name);
-  }
-  loaded.m_nCount = n;
-  loaded.m_nCurrent = current >= 0 && current < n ? current : -1;
-  takeItemsFrom(loaded);
-  if (GetSafeHwnd() && IsWindowVisible()) refresh();
-  return 1;
+  });
 }
 
 }  // namespace older_report

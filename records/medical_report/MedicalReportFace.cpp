@@ -6,6 +6,7 @@
 #include "afxui/Print.h"
 #include "records/medical_report/DlgMedicalReportSetup.h"
 #include "records/medimage_report/ReportCanvas.h"
+#include "records/medimage_report/ReportListParts.h"
 #include "records/medimage_report/ReportTemplate.h"
 #include "records/medimage_report/StatMedicalReportViewer.h"
 #include "records/patient_record/PatientRecordFace.h"
@@ -93,19 +94,7 @@ int CMedicalReportFaceqv::print(CDC* dc, CPrintInfo* info) {
 }
 
 int CMedicalReportFaceqv::serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << kVersion;
-    const int ok = serialize_2003_03_20(ar);
-    ar.Flush();
-    return ok;
-  }
-  INT32 version = 0;
-  ar >> version;
-  if (version != kVersion) {
-    medreport::wrongFormat();
-    return 0;
-  }
-  return serialize_2003_03_20(ar);
+  return medreport::versionedRecord(ar, kVersion, true, [this](CArchive& a) { return serialize_2003_03_20(a); });
 }
 
 int CMedicalReportFaceqv::serialize_2003_03_20(CArchive& ar) {

@@ -68,55 +68,10 @@ int scaled(INT32 value, float scale) {
   return static_cast<int>(static_cast<float>(v) / scale);
 }
 
-// The lines of a text broken at spaces to fit `width` (and at its line breaks); a word wider
-// than the width is broken between characters, so that no text runs off the page. No lines
-// for an empty text.
+// No lines for an empty text; a space ending a paragraph stays on its line.
 std::vector<CString> wrapLines(ReportCanvas& canvas, const CString& text, int width) {
-  std::vector<CString> lines;
-  const std::u16string all = text.toUtf16();
-  if (all.empty()) return lines;
-  auto fits = [&](const std::u16string& s) { return canvas.textExtent(CString(s.c_str())).cx <= width; };
-  size_t start = 0;
-  while (start <= all.size()) {
-    size_t end = all.find(u'\n', start);
-    if (end == std::u16string::npos) end = all.size();
-    std::u16string para = all.substr(start, end - start);
-    if (!para.empty() && para.back() == u'\r') para.pop_back();
-    std::u16string line;
-    bool any = false;
-    size_t i = 0;
-    while (i <= para.size()) {
-      size_t j = para.find(u' ', i);
-      if (j == std::u16string::npos) j = para.size();
-      const std::u16string word = para.substr(i, j - i);
-      const std::u16string candidate = line.empty() ? word : line + u' ' + word;
-      if (fits(candidate)) {
-        line = candidate;
-      } else {
-        if (!line.empty()) {
-          lines.emplace_back(line.c_str());
-          any = true;
-          line.clear();
-        }
-        std::u16string part;
-        for (char16_t c : word) {
-          std::u16string more = part + c;
-          if (!part.empty() && !fits(more)) {
-            lines.emplace_back(part.c_str());
-            any = true;
-            part.assign(1, c);
-          } else {
-            part = std::move(more);
-          }
-        }
-        line = part;
-      }
-      i = j + 1;
-    }
-    if (!line.empty() || !any) lines.emplace_back(line.c_str());
-    start = end + 1;
-  }
-  return lines;
+  if (text.IsEmpty()) return {};
+  return medreport::wrapText(canvas, text, width, true);
 }
 
 // The one-line height of the selected font.

@@ -6,10 +6,7 @@
 #include "afx/SafeSave.h"
 #include "display/bio_view/BioAnaDataView2Dface.h"
 #include "records/medimage_report/ReportBuiltins.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "records/medimage_report/ReportListParts.h"
 
 #include <cerrno>
 
@@ -202,21 +199,7 @@ void CDlgMedicalReportSetup::takeContentFrom(CDlgMedicalReportSetup& loaded) {
 }
 
 int CDlgMedicalReportSetup::saveReportFile(const CString& path) {
-  const std::string target = path.toUtf8();
-  // A new file is made owner-only first, so that the saved file keeps those permissions.
-  bool made = false;
-  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd >= 0) {
-    ::close(fd);
-    made = true;
-  }
-  const bool ok = afx::saveArchive(path, [this](CArchive& ar) { return serializeReport(ar) != 0; });
-  if (!ok) {
-    if (made) ::unlink(target.c_str());
-    return 0;
-  }
-  ::chmod(target.c_str(), 0600);
-  return 1;
+  return medreport::saveOwnerOnly(path, [this](CArchive& ar) { return serializeReport(ar) != 0; }) ? 1 : 0;
 }
 
 int CDlgMedicalReportSetup::loadReportFile(const CString& path) {

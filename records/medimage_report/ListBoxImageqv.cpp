@@ -8,6 +8,7 @@
 #include "afxui/Print.h"
 #include "display/bio_view/BioAnaDataView2Dface.h"
 #include "records/medimage_report/DlgImageArrangeMent.h"
+#include "records/medimage_report/ReportListParts.h"
 #include "records/medimage_report/StatMedicalReportViewer.h"
 
 #include <algorithm>
@@ -184,15 +185,9 @@ int CListBoxImageqv::swapImages(int a, int b) {
 int CListBoxImageqv::currentPage() const { return m_pPageState ? static_cast<int>(m_pPageState->m_nCurPage) : 1; }
 
 void CListBoxImageqv::OnContextMenu(CWnd*, CPoint point) {
-  CMenu menu;
-  if (!menu.LoadMenu(IDR_MENU_LISTBOX_IMAGE)) return;
-  if (CMenu* popup = menu.GetSubMenu(0)) {
-    const bool shown = m_nCurrent >= 0 && static_cast<size_t>(m_nCurrent) < m_shows.size() &&
-                       m_shows[static_cast<size_t>(m_nCurrent)];
-    popup->CheckMenuItem(ID_LISTBOX_IMAGE_SHOW, MF_BYCOMMAND | (shown ? MF_CHECKED : MF_UNCHECKED));
-    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
-  }
-  menu.DestroyMenu();
+  const bool shown = m_nCurrent >= 0 && static_cast<size_t>(m_nCurrent) < m_shows.size() &&
+                     m_shows[static_cast<size_t>(m_nCurrent)];
+  medreport::trackShowMenu(this, IDR_MENU_LISTBOX_IMAGE, ID_LISTBOX_IMAGE_SHOW, shown, point);
 }
 
 void CListBoxImageqv::OnAddImage() {
@@ -214,10 +209,7 @@ void CListBoxImageqv::OnDeleteImage() {
     return;
   const auto k = static_cast<std::ptrdiff_t>(m_nCurrent);
   delete m_images[static_cast<size_t>(k)];
-  m_images.erase(m_images.begin() + k);
-  if (static_cast<size_t>(k) < m_paths.size()) m_paths.erase(m_paths.begin() + k);
-  if (static_cast<size_t>(k) < m_names.size()) m_names.erase(m_names.begin() + k);
-  if (static_cast<size_t>(k) < m_shows.size()) m_shows.erase(m_shows.begin() + k);
+  medreport::eraseAt(static_cast<size_t>(k), m_images, m_paths, m_names, m_shows);
   m_nCount = static_cast<INT32>(m_images.size());
   m_nCurrent = m_nCount == 0 ? -1 : std::clamp(m_nCurrent, 0, m_nCount - 1);
   refill();
@@ -347,16 +339,7 @@ bool CListBoxImageqv::loadBody(CArchive& ar, bool older, Loaded& out) {
   };
   if (older) {
     // MFC array forms: a byte array, then the paths and the names as string arrays.
-    const ULONGLONG shows = ar.ReadCount();
-    if (shows > ar.GetRemaining()) return medreport::wrongFormat(), false;
-    out.shows.resize(static_cast<size_t>(shows));
-    if (shows) ar.ReadArray(out.shows.data(), static_cast<size_t>(shows));
-    const ULONGLONG paths = ar.ReadCount();
-    if (paths > ar.GetRemaining()) return medreport::wrongFormat(), false;
-    readStrings(out.paths, paths);
-    const ULONGLONG names = ar.ReadCount();
-    if (names > ar.GetRemaining()) return medreport::wrongFormat(), false;
-    readStrings(out.names, names);
+    if (!medreport::loadOlderImageArrays(ar, out.shows, out.paths, out.names)) return false;
     ar >> out.current;
     return readSlots();
   }

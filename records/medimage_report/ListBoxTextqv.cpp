@@ -6,6 +6,7 @@
 #include "afxui/Menu.h"
 #include "afxui/Print.h"
 #include "records/medimage_report/DlgItmTxtInput.h"
+#include "records/medimage_report/ReportListParts.h"
 #include "records/medimage_report/StatMedicalReportViewer.h"
 
 #include <algorithm>
@@ -44,19 +45,12 @@ void CListBoxTextqv::redrawViewer() {
 
 int CListBoxTextqv::refill() {
   if (GetSafeHwnd()) {
-    ResetContent();
-    for (int i = 0; i < m_nCount; ++i) {
-      const size_t k = static_cast<size_t>(i);
-      const int at = AddString(k < m_names.size() ? m_names[k] : CString());
-      if (at < 0) {
-        AfxMessageBox(CString("Insert item error!"));
-        return 1;
-      }
-      if (SetItemData(at, k < m_shows.size() && m_shows[k] ? 0xFF : 0xFF00) < 0) {
-        AfxMessageBox(CString("Set item error!"));
-        return 1;
-      }
-    }
+    const bool listed = medreport::listNames(*this, m_names, m_nCount, [this](int at, size_t k) {
+      if (SetItemData(at, k < m_shows.size() && m_shows[k] ? 0xFF : 0xFF00) >= 0) return true;
+      AfxMessageBox(CString("Set item error!"));
+      return false;
+    });
+    if (!listed) return 1;
     if (m_nCurrent >= 0 && m_nCurrent < m_nCount) SetCurSel(m_nCurrent);
   }
   if (m_pPageState) m_pPageState->m_nCurPage = 1;
@@ -161,29 +155,15 @@ UINT32 CListBoxTextqv::nextUserId() const {
 bool CListBoxTextqv::hasSelection() const { return m_nCurrent >= 0 && m_nCurrent < m_nCount; }
 
 void CListBoxTextqv::removeAt(size_t k) {
-  auto erase = [k](auto& v) {
-    if (k < v.size()) v.erase(v.begin() + static_cast<std::ptrdiff_t>(k));
-  };
-  erase(m_texts);
-  erase(m_names);
-  erase(m_kinds);
-  erase(m_shows);
-  erase(m_ids);
+  medreport::eraseAt(k, m_texts, m_names, m_kinds, m_shows, m_ids);
   m_nCount = std::max(0, m_nCount - 1);
   m_nCurrent = m_nCount == 0 ? -1 : std::clamp(m_nCurrent, 0, m_nCount - 1);
 }
 
 void CListBoxTextqv::OnContextMenu(CWnd*, CPoint point) {
-  CMenu menu;
-  if (!menu.LoadMenu(IDR_MENU_LISTBOX_TEXT)) return;
-  CMenu* popup = menu.GetSubMenu(0);
-  if (popup) {
-    const bool shown = hasSelection() && static_cast<size_t>(m_nCurrent) < m_shows.size() &&
-                       m_shows[static_cast<size_t>(m_nCurrent)];
-    popup->CheckMenuItem(ID_LISTBOX_TEXT_SHOW, MF_BYCOMMAND | (shown ? MF_CHECKED : MF_UNCHECKED));
-    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
-  }
-  menu.DestroyMenu();
+  const bool shown = hasSelection() && static_cast<size_t>(m_nCurrent) < m_shows.size() &&
+                     m_shows[static_cast<size_t>(m_nCurrent)];
+  medreport::trackShowMenu(this, IDR_MENU_LISTBOX_TEXT, ID_LISTBOX_TEXT_SHOW, shown, point);
 }
 
 void CListBoxTextqv::OnAddItem() {
@@ -245,53 +225,18 @@ void CListBoxTextqv::OnGainFocus() {
 }
 
 int CListBoxTextqv::serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << kVersion;
-    serialize_2004_01_01(ar);
-    ar.Flush();
-    return 1;
-  }
-  INT32 version = 0;
-  ar >> version;
-  if (version != kVersion) {
-    medreport::wrongFormat();
-    return 0;
-  }
-  return serialize_2004_01_01(ar);
+  return medreport::versionedRecord(ar, kVersion, true, [this](CArchive& a) { return serialize_2004_01_01(a); });
 }
 
 int CListBoxTextqv::serialize_2004_01_01(CArchive& ar) {
+  const medreport::TextItemArrays items{m_kinds, m_shows, m_texts, m_names};
   if (ar.IsStoring()) {
-    const INT32 n = std::min<INT32>(m_nCount, static_cast<INT32>(m_shows.size()));
-    ar << m_nCurrent << n;
-    for (INT32 i = 0; i < n; ++i) {
-      const size_t k = static_cast<size_t>(i);
-      ar << (k < m_kinds.size() ? m_kinds[k] : 1) << m_shows[k] << (k < m_texts.size() ? m_texts[k] : CString())
-         << (k < m_names.size() ? m_names[k] : CString());
-    }
+    medreport::storeTextItems(ar, m_nCurrent, std::min<INT32>(m_nCount, static_cast<INT32>(m_shows.size())), items);
     return 1;
   }
-  INT32 current = -1, n = 0;
-  ar >> current >> n;
-  // An item takes at least 5 bytes of numbers and two 1-byte empty strings.
-  if (!medreport::countFits(ar, n, 7)) return 0;
-  std::vector<INT32> kinds;
-  std::vector<BYTE> shows;
-  std::vector<CString> texts, names;
-  for (INT32 i = 0; i < n; ++i) {
-    INT32 kind = 0;
-    BYTE show = 0;
-    CString text, name;
-    ar >> kind >> show >> text >> name;
-    kinds.push_back(kind);
-    shows.push_back(show);
-    texts.push_back(text);
-    names.push_back(name);
-  }
-  m_kinds = std::move(kinds);
-  m_shows = std::move(shows);
-  m_texts = std::move(texts);
-  m_names = std::move(names);
+  INT32 current = -1;
+  const INT32 n = medreport::loadTextItems(ar, current, items);
+  if (n < 0) return 0;
   // The identifiers stay by position; positions past them get none (0).
   m_ids.resize(static_cast<size_t>(n), 0);
   m_nCount = n;

@@ -15,6 +15,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace medreport {
@@ -284,6 +285,54 @@ std::unique_ptr<PrintJob> PrintJob::pdf(const CString& path, double widthInches,
 std::unique_ptr<PrintJob> PrintJob::printer(const CString& printerName, const CString& outputFile, double widthInches,
                                             double heightInches, int dpi) {
   return std::make_unique<PrinterJob>(printerName, outputFile, widthInches, heightInches, std::clamp(dpi, 72, 1200));
+}
+
+std::vector<CString> wrapText(ReportCanvas& canvas, const CString& text, int width, bool trailingSpace) {
+  std::vector<CString> lines;
+  const std::u16string all = text.toUtf16();
+  size_t start = 0;
+  while (start <= all.size()) {
+    size_t end = all.find(u'\n', start);
+    if (end == std::u16string::npos) end = all.size();
+    std::u16string para = all.substr(start, end - start);
+    if (!para.empty() && para.back() == u'\r') para.pop_back();
+    std::u16string line;
+    auto fits = [&](const std::u16string& s) { return canvas.textExtent(CString(s.c_str())).cx <= width; };
+    size_t i = 0;
+    bool any = false;
+    while (i < para.size() || (trailingSpace && i == para.size())) {
+      size_t j = para.find(u' ', i);
+      if (j == std::u16string::npos) j = para.size();
+      const std::u16string word = para.substr(i, j - i);
+      std::u16string candidate = line.empty() ? word : line + u' ' + word;
+      if (fits(candidate)) {
+        line = candidate;
+      } else {
+        if (!line.empty()) {
+          lines.emplace_back(line.c_str());
+          any = true;
+          line.clear();
+        }
+        // The word alone, broken between characters where it is still too wide.
+        std::u16string part;
+        for (char16_t c : word) {
+          std::u16string more = part + c;
+          if (!part.empty() && !fits(more)) {
+            lines.emplace_back(part.c_str());
+            any = true;
+            part.assign(1, c);
+          } else {
+            part = more;
+          }
+        }
+        line = part;
+      }
+      i = j + 1;
+    }
+    if (!line.empty() || !any) lines.emplace_back(line.c_str());
+    start = end + 1;
+  }
+  return lines;
 }
 
 }  // namespace medreport

@@ -8,6 +8,7 @@
 #include "afxui/Gdi.h"
 
 #include <memory>
+#include <vector>
 
 class CDC;
 class CBioAnaDataView2Dfaceqv;
@@ -57,6 +58,11 @@ class DCCanvas : public ReportCanvas {
   CFont m_font;
   CFont* m_oldFont = nullptr;
 };
+
+// The lines of a text broken at spaces to fit `width` on the canvas (and at its line breaks);
+// a word wider than the width is broken between characters (which is also how text without
+// spaces, Chinese, wraps). With `trailingSpace` a space ending a paragraph stays on its line.
+std::vector<CString> wrapText(ReportCanvas& canvas, const CString& text, int width, bool trailingSpace);
 
 // Pages of a PDF file or of a printer; each page is drawn on canvas() between beginPage and
 // the next beginPage or finish.

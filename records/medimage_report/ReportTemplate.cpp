@@ -4,6 +4,7 @@
 #include "afx/Archive.h"
 #include "afx/MessageBox.h"
 #include "afxui/GdiRecords.h"
+#include "records/medimage_report/ReportListParts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -67,17 +68,7 @@ void CReportItemList::clear() {
 }
 
 int CReportItemList::serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << kVersion;
-    return serialize_2004_01_14(ar);
-  }
-  INT32 version = 0;
-  ar >> version;
-  if (version != kVersion) {
-    medreport::wrongFormat();
-    return 0;
-  }
-  return serialize_2004_01_14(ar);
+  return medreport::versionedRecord(ar, kVersion, false, [this](CArchive& a) { return serialize_2004_01_14(a); });
 }
 
 int CReportItemList::serialize_2004_01_14(CArchive& ar) {
@@ -119,19 +110,7 @@ CReportTemplate::CReportTemplate()
       m_noteFont(medreport::plainFont(14, 0, "Arial")) {}
 
 int CReportTemplate::serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << kVersion;
-    serialize_2004_01_10(ar);
-    ar.Flush();
-    return 1;
-  }
-  INT32 version = 0;
-  ar >> version;
-  if (version != kVersion) {
-    medreport::wrongFormat();
-    return 0;
-  }
-  return serialize_2004_01_10(ar);
+  return medreport::versionedRecord(ar, kVersion, true, [this](CArchive& a) { return serialize_2004_01_10(a); });
 }
 
 int CReportTemplate::serialize_2004_01_10(CArchive& ar) {

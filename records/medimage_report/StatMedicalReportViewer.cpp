@@ -57,54 +57,8 @@ LOGFONT scaledFont(const LOGFONT& lf, float sx, float sy) {
   return f;
 }
 
-// The lines of a paragraph broken at spaces to fit `width`; a word wider than the width is
-// broken between characters (which is also how text without spaces, Chinese, wraps).
 std::vector<CString> wrapLines(ReportCanvas& canvas, const CString& text, int width) {
-  std::vector<CString> lines;
-  const std::u16string all = text.toUtf16();
-  size_t start = 0;
-  while (start <= all.size()) {
-    size_t end = all.find(u'\n', start);
-    if (end == std::u16string::npos) end = all.size();
-    std::u16string para = all.substr(start, end - start);
-    if (!para.empty() && para.back() == u'\r') para.pop_back();
-    std::u16string line;
-    auto fits = [&](const std::u16string& s) { return canvas.textExtent(CString(s.c_str())).cx <= width; };
-    size_t i = 0;
-    bool any = false;
-    while (i < para.size()) {
-      size_t j = para.find(u' ', i);
-      if (j == std::u16string::npos) j = para.size();
-      const std::u16string word = para.substr(i, j - i);
-      std::u16string candidate = line.empty() ? word : line + u' ' + word;
-      if (fits(candidate)) {
-        line = candidate;
-      } else {
-        if (!line.empty()) {
-          lines.emplace_back(line.c_str());
-          any = true;
-          line.clear();
-        }
-        // The word alone, broken between characters where it is still too wide.
-        std::u16string part;
-        for (char16_t c : word) {
-          std::u16string more = part + c;
-          if (!part.empty() && !fits(more)) {
-            lines.emplace_back(part.c_str());
-            any = true;
-            part.assign(1, c);
-          } else {
-            part = more;
-          }
-        }
-        line = part;
-      }
-      i = j + 1;
-    }
-    if (!line.empty() || !any) lines.emplace_back(line.c_str());
-    start = end + 1;
-  }
-  return lines;
+  return medreport::wrapText(canvas, text, width, false);
 }
 
 int shownCount(const CListBoxTextqv* list) {

@@ -384,15 +384,18 @@ void CDlgPatientRecord01::OnDelete() {
   guarded([this] { deleteRow(); });
 }
 
-void CDlgPatientRecord01::deleteRow() {
-  if (!m_pSet) return;
+bool CDlgPatientRecord01::currentRowShown() {
+  if (!m_pSet) return false;
   openWhenClosed();
-  if (!hasCurrentRow()) return;
-  if (!showsCurrentRow()) {
-    // A row the user has not seen is shown first, not deleted.
-    showCurrentRow();
-    return;
-  }
+  if (!hasCurrentRow()) return false;
+  if (showsCurrentRow()) return true;
+  showCurrentRow();
+  return false;
+}
+
+void CDlgPatientRecord01::deleteRow() {
+  // A row the user has not seen is shown first, not deleted.
+  if (!currentRowShown()) return;
   m_pSet->Delete();
   if (!m_pSet->IsEOF()) m_pSet->MoveNext();  // the row that followed
   if (m_pSet->IsEOF() && m_pSet->GetRecordCount() > 0) m_pSet->MoveLast();
@@ -413,14 +416,8 @@ void CDlgPatientRecord01::OnUpdateRow() {
 }
 
 void CDlgPatientRecord01::updateRow() {
-  if (!m_pSet) return;
-  openWhenClosed();
-  if (!hasCurrentRow()) return;
-  if (!showsCurrentRow()) {
-    // The boxes belong to another row (or to none): the current row is shown instead.
-    showCurrentRow();
-    return;
-  }
+  // With the boxes belonging to another row (or to none) the current row is shown instead.
+  if (!currentRowShown()) return;
   m_pSet->Edit();
   if (!storeIntoRow()) {
     m_pSet->CancelUpdate();

@@ -141,6 +141,8 @@ class CDlgPatientRecord01 : public CDialog {
   // The boxes (validated, when the window is up) into the current row; false when a box fails.
   bool storeIntoRow();
   void setAddValues();
+  // The current row when the boxes show it; a row not shown yet is shown instead (false).
+  bool currentRowShown();
   void deleteRow();
   void updateRow();
   template <class F>

@@ -5,6 +5,7 @@
 #include "afx/Archive.h"
 #include "afx/Exception.h"
 #include "afx/MessageBox.h"
+#include "stimulus/items/stimulus_general/StimArchive.h"
 #include "stimulus/items/stimulus_general/StimFace.h"
 #include "stimulus/items/stimulus_general/StimPara.h"
 #include "stimulus/items/HearingStimuli/StimFaceAuditory.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-const char* const kWrongFormat = "CAssembleAVSStimqv:: wrong file format!";
 const char* const kTooOld = "CAssembleAVSStimqv:: the software is too old to read the file!";
 
 std::mutex& kindsLock() {
@@ -309,14 +309,8 @@ int CAssembleAVSStim09File::serialize(CArchive& ar) {
     return *slot ? (*slot)->serialize(ar) : 1;
   }
   try {
-    CString tag;
-    ar >> tag;
-    if (tag != CString(kTag)) {
-      AfxMessageBox(CString(kWrongFormat));
-      return 0;
-    }
     int version = 0;
-    ar >> version;
+    if (!readStimArchiveTagVersion(ar, kTag, "CAssembleAVSStimqv", version)) return 0;
     switch (version) {
       case 20030309: case 20050816: case 20050907: case 20060312: case 20070308: case 20080402:
         return readBody(ar, version);

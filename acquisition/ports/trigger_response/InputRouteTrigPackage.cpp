@@ -182,18 +182,9 @@ int CInputRouteTrigPackage09File::serialize(CArchive& ar) {
   } catch (const CArchiveException&) {
     return 0;
   }
-  m_bSendNoResponse = loaded.m_bSendNoResponse;
-  m_bSendMatch = loaded.m_bSendMatch;
-  m_bSendMismatch = loaded.m_bSendMismatch;
-  m_bSendResponse = loaded.m_bSendResponse;
-  m_strTypedString = loaded.m_strTypedString;
-  m_bRouteSwitch = loaded.m_bRouteSwitch;
   // Into the objects the package already holds, so that they stay where they are.
-  assignOwned(m_pExpectedResponse, loaded.m_pExpectedResponse);
-  assignOwned(m_pNoResponseTrig, loaded.m_pNoResponseTrig);
-  assignOwned(m_pResponseTrig, loaded.m_pResponseTrig);
-  assignOwned(m_pMatchTrig, loaded.m_pMatchTrig);
-  assignOwned(m_pMismatchTrig, loaded.m_pMismatchTrig);
+  assignRouting(loaded);
+  m_bRouteSwitch = loaded.m_bRouteSwitch;
   return 1;
 }
 

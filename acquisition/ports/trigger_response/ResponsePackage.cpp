@@ -186,30 +186,25 @@ CString CResponsePackage2Mouse::getMouseResponseValue() const {
   }
 }
 
-int CResponsePackage2Mouse::recordLeftMouseDown(CPoint point) {
+int CResponsePackage2Mouse::recordMouseDown(CPoint point, int button, int& count, int& time, CPoint& at) {
   const int t = int(timeGetTime());
-  ++m_nLeftButtonCount;
+  ++count;
   ++m_nResponseCount;
   m_nResponseTime = t;
-  m_nLeftButtonTime = t;
-  m_ptLeftButton = point;
+  time = t;
+  at = point;
   m_nResponseDevice = kRespDeviceMouse;
-  m_nMouseButtonId = kRespMouseLeft;
+  m_nMouseButtonId = button;
   m_nMouseActionId = 1;
   return 1;
 }
 
+int CResponsePackage2Mouse::recordLeftMouseDown(CPoint point) {
+  return recordMouseDown(point, kRespMouseLeft, m_nLeftButtonCount, m_nLeftButtonTime, m_ptLeftButton);
+}
+
 int CResponsePackage2Mouse::recordRightMouseDown(CPoint point) {
-  const int t = int(timeGetTime());
-  ++m_nRightButtonCount;
-  ++m_nResponseCount;
-  m_nResponseTime = t;
-  m_nRightButtonTime = t;
-  m_ptRightButton = point;
-  m_nResponseDevice = kRespDeviceMouse;
-  m_nMouseButtonId = kRespMouseRight;
-  m_nMouseActionId = 1;
-  return 1;
+  return recordMouseDown(point, kRespMouseRight, m_nRightButtonCount, m_nRightButtonTime, m_ptRightButton);
 }
 
 // --- the fixed value texts ---

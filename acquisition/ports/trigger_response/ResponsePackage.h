@@ -165,6 +165,10 @@ class CResponsePackage2Mouse : public CResponsePackage1Keyboard {
   CString getMouseResponseValue() const;
   int recordLeftMouseDown(CPoint point);
   int recordRightMouseDown(CPoint point);
+
+ private:
+  // A press of `button` at the point, now: its count, time and place, and the response's.
+  int recordMouseDown(CPoint point, int button, int& count, int& time, CPoint& at);
 };
 
 class CResponsePackage3ParallelPortNetPipe : public CResponsePackage2Mouse {

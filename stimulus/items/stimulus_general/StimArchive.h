@@ -8,3 +8,6 @@ class CArchive;
 bool readStimArchiveTag(CArchive& ar, const char* tag, int version, const char* who);
 // The same, and also false (without the message) when the archive ends before them.
 bool readStimArchiveTagWhole(CArchive& ar, const char* tag, int version, const char* who);
+// Reads a record's tag and, when it is `tag`, its version into `version`; false, after
+// "<who>:: wrong file format!", for another tag.
+bool readStimArchiveTagVersion(CArchive& ar, const char* tag, const char* who, int& version);

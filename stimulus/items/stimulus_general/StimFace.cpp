@@ -195,6 +195,19 @@ bool readStimArchiveTag(CArchive& ar, const char* tag, int version, const char* 
   return true;
 }
 
+bool readStimArchiveTagVersion(CArchive& ar, const char* tag, const char* who, int& version) {
+  CString read;
+  ar >> read;
+  if (read != CString(tag)) {
+    CString message(who);
+    message += ":: wrong file format!";
+    AfxMessageBox(message);
+    return false;
+  }
+  ar >> version;
+  return true;
+}
+
 bool readStimArchiveTagWhole(CArchive& ar, const char* tag, int version, const char* who) {
   try {
     return readStimArchiveTag(ar, tag, version, who);

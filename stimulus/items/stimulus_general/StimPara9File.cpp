@@ -5,6 +5,7 @@
 #include "afx/Archive.h"
 #include "afx/Exception.h"
 #include "afx/MessageBox.h"
+#include "stimulus/items/stimulus_general/StimArchive.h"
 #include "stimulus/items/stimulus_general/StimLog.h"
 
 #include <new>
@@ -35,14 +36,8 @@ int CStimPara9File::serializeParaqv(CArchive& ar) {
   }
   LoadedBody loaded;
   try {
-    CString tag;
-    ar >> tag;
-    if (tag != CString(kTag)) {
-      AfxMessageBox(CString(kWrongFormat));
-      return 0;
-    }
     int version = 0;
-    ar >> version;
+    if (!readStimArchiveTagVersion(ar, kTag, "CStimPara9File", version)) return 0;
     int ok = 0;
     if (version == kVersion20140908) {
       ok = serialize20140908(ar, &loaded);

@@ -297,24 +297,33 @@ void CSoundBank6Edit::updateSndDataParameters() {
   if (m_selBegin > m_selEnd) m_selBegin = m_selEnd;
 }
 
-int CSoundBank6Edit::cutSelectBlock(int begin, int end) {
+bool CSoundBank6Edit::editRange(int& begin, int& end) {
   if (begin == -1) begin = m_selBegin;
   if (end == -1) end = m_selEnd;
-  if (!checkSndData()) {
-    AfxMessageBox("Sound data error");
-    return 0;
-  }
-  if (begin >= end) {
-    AfxMessageBox("Cut 0 length data");
-    return 0;
-  }
+  if (checkSndData()) return true;
+  AfxMessageBox("Sound data error");
+  return false;
+}
+
+int CSoundBank6Edit::clampToBlocks(int& begin, int& end, const char* noData) {
   const int blocks = static_cast<int>(getDataSizeBlocks());
   if (!m_pData || m_dataSize == 0 || blocks == 0) {
-    AfxMessageBox("No data for copy");
+    AfxMessageBox(noData);
     return 0;
   }
   if (begin < 0) begin = 0;
   if (end > blocks) end = blocks - 1;
+  return blocks;
+}
+
+int CSoundBank6Edit::cutSelectBlock(int begin, int end) {
+  if (!editRange(begin, end)) return 0;
+  if (begin >= end) {
+    AfxMessageBox("Cut 0 length data");
+    return 0;
+  }
+  const int blocks = clampToBlocks(begin, end, "No data for copy");
+  if (blocks == 0) return 0;
   if (begin < 1 && end >= blocks - 1) return _cleanData();
   if (begin >= end) {
     AfxMessageBox("Cut 0 length data");
@@ -336,25 +345,15 @@ int CSoundBank6Edit::cutSelectBlock(int begin, int end) {
 }
 
 int CSoundBank6Edit::cropSelectBlock(int begin, int end) {
-  if (begin == -1) begin = m_selBegin;
-  if (end == -1) end = m_selEnd;
-  if (!checkSndData()) {
-    AfxMessageBox("Sound data error");
-    return 0;
-  }
+  if (!editRange(begin, end)) return 0;
   if (begin >= end) {
     if (AfxMessageBox("Cut 0 length data", MB_YESNO) != IDYES) return 0;
     _cleanData();
     updateSndDataParameters();
     return 1;
   }
-  const int blocks = static_cast<int>(getDataSizeBlocks());
-  if (!m_pData || m_dataSize == 0 || blocks == 0) {
-    AfxMessageBox("No data for crop");
-    return 0;
-  }
-  if (begin < 0) begin = 0;
-  if (end > blocks) end = blocks - 1;
+  const int blocks = clampToBlocks(begin, end, "No data for crop");
+  if (blocks == 0) return 0;
   if (begin < 1 && end >= blocks - 1) return 1;
   if (begin >= end) {
     AfxMessageBox("No data for crop");

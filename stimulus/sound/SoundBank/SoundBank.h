@@ -183,6 +183,12 @@ class CSoundBank6Edit : public CSoundBank3Record {
 
  protected:
   void updateSndDataParameters();
+
+ private:
+  // -1 for an end takes the marked selection's; false, after the message, when the data is bad.
+  bool editRange(int& begin, int& end);
+  // The data's blocks with the range kept inside them; 0, after `noData`, without data.
+  int clampToBlocks(int& begin, int& end, const char* noData);
 };
 
 // The "SOUNDBANKX" archive.

@@ -438,6 +438,27 @@ DWORD CDSndCaptureqv3Record::readableBytes(bool& pass) {
   return n - n % blockAlign();
 }
 
+bool CDSndCaptureqv3Record::lockAtReadPos(DWORD amount, LockedParts& parts) {
+  m_hr = m_pDSCB8->Lock(m_dwReadPos, amount, &parts.p1, &parts.n1, &parts.p2, &parts.n2, 0);
+  return m_hr == S_OK;
+}
+
+DWORD CDSndCaptureqv3Record::takeLocked(const LockedParts& parts, char* to) {
+  DWORD copied = 0;
+  if (parts.p1 && parts.n1) {
+    std::memcpy(to, parts.p1, parts.n1);
+    copied += parts.n1;
+  }
+  if (parts.p2 && parts.n2) {
+    std::memcpy(to + copied, parts.p2, parts.n2);
+    copied += parts.n2;
+  }
+  m_pDSCB8->Unlock(parts.p1, parts.n1, parts.p2, parts.n2);
+  const DWORD size = getDSCBuffSize();
+  m_dwReadPos = size ? DWORD((uint64_t(m_dwReadPos) + copied) % size) : 0;
+  return copied;
+}
+
 int CDSndCaptureqv3Record::copyUnCircleBufferData(char*& out, DWORD* bytes) {
   out = nullptr;
   if (bytes) *bytes = 0;
@@ -452,32 +473,18 @@ int CDSndCaptureqv3Record::copyUnCircleBufferData(char*& out, DWORD* bytes) {
     AfxMessageBox("No data for copying");
     return 0;
   }
-  void* p1 = nullptr;
-  void* p2 = nullptr;
-  DWORD n1 = 0, n2 = 0;
-  m_hr = m_pDSCB8->Lock(m_dwReadPos, amount, &p1, &n1, &p2, &n2, 0);
-  if (m_hr != S_OK) {
+  LockedParts parts;
+  if (!lockAtReadPos(amount, parts)) {
     AfxMessageBox("Copy DirectSound Data error");
     return 0;
   }
   char* array = new (std::nothrow) char[amount];
   if (!array) {
-    m_pDSCB8->Unlock(p1, n1, p2, n2);
+    m_pDSCB8->Unlock(parts.p1, parts.n1, parts.p2, parts.n2);
     AfxMessageBox("Copy DirectSound Data error");
     return 0;
   }
-  DWORD copied = 0;
-  if (p1 && n1) {
-    std::memcpy(array, p1, n1);
-    copied += n1;
-  }
-  if (p2 && n2) {
-    std::memcpy(array + copied, p2, n2);
-    copied += n2;
-  }
-  m_pDSCB8->Unlock(p1, n1, p2, n2);
-  const DWORD size = getDSCBuffSize();
-  m_dwReadPos = size ? DWORD((uint64_t(m_dwReadPos) + copied) % size) : 0;
+  const DWORD copied = takeLocked(parts, array);
   if (pass) m_bPassDone = true;
   out = array;
   if (bytes) *bytes = copied;
@@ -571,25 +578,11 @@ int CDSndCaptureqv4RecordPro::copydata2Buffer() {
   DWORD amount = std::min(readableBytes(pass), m_dwUsable - m_dwCopied);
   amount -= amount % blockAlign();
   if (amount == 0) return 0;
-  void* p1 = nullptr;
-  void* p2 = nullptr;
-  DWORD n1 = 0, n2 = 0;
-  m_hr = m_pDSCB8->Lock(m_dwReadPos, amount, &p1, &n1, &p2, &n2, 0);
-  if (m_hr != S_OK) return 0;
-  DWORD copied = 0;
-  if (p1 && n1) {
-    std::memcpy(m_pWrite, p1, n1);
-    copied += n1;
-  }
-  if (p2 && n2) {
-    std::memcpy(m_pWrite + copied, p2, n2);
-    copied += n2;
-  }
-  m_pDSCB8->Unlock(p1, n1, p2, n2);
+  LockedParts parts;
+  if (!lockAtReadPos(amount, parts)) return 0;
+  const DWORD copied = takeLocked(parts, m_pWrite);
   m_pWrite += copied;
   m_dwCopied += copied;
-  const DWORD size = getDSCBuffSize();
-  m_dwReadPos = size ? DWORD((uint64_t(m_dwReadPos) + copied) % size) : 0;
   // The caller's memory is full: nothing more can be kept.
   if (m_dwCopied >= m_dwUsable) m_pDSCB8->Stop();
   return 1;

@@ -134,6 +134,17 @@ class CDSndCaptureqv3Record : public CDSndCaptureqv2BuffNotify {
   // Whole blocks readable at the read position, and whether they end the buffer's one pass.
   DWORD readableBytes(bool& pass);
   DWORD blockAlign() const { return m_wfxCapture.nBlockAlign ? m_wfxCapture.nBlockAlign : 1; }
+  // The one or two parts of the capture buffer a lock gives.
+  struct LockedParts {
+    void* p1 = nullptr;
+    void* p2 = nullptr;
+    DWORD n1 = 0, n2 = 0;
+  };
+  // Locks `amount` bytes at the read position; false (m_hr says why) when the buffer refuses.
+  bool lockAtReadPos(DWORD amount, LockedParts& parts);
+  // Copies the locked parts to `to`, unlocks them and moves the read position past them
+  // (round the buffer); the bytes copied.
+  DWORD takeLocked(const LockedParts& parts, char* to);
 
   DWORD m_dwReadPos = 0;
   std::atomic<int> m_bRecording{0};

@@ -11,10 +11,12 @@ CDirectSnd2DBuff::CDirectSnd2DBuff() { resetDSBDesc2DBuff(); }
 
 CDirectSnd2DBuff::~CDirectSnd2DBuff() { releaseDirectSnd2DBuff(); }
 
-int CDirectSnd2DBuff::resetDSBDesc2DBuff() {
+int CDirectSnd2DBuff::resetDSBDesc2DBuff() { return resetBufferDesc(DSBCAPS_CTRLPAN); }
+
+int CDirectSnd2DBuff::resetBufferDesc(DWORD flags) {
   std::memset(&m_dsbd, 0, sizeof(m_dsbd));
   m_dsbd.dwSize = sizeof(DSBUFFERDESC);
-  m_dsbd.dwFlags = DSBCAPS_CTRLPAN;
+  m_dsbd.dwFlags = flags;
   m_dsbd.lpwfxFormat = &m_wfx;
   m_dsbd.guid3DAlgorithm = DS3DALG_DEFAULT;
   return 1;
@@ -46,6 +48,20 @@ DWORD CDirectSnd2DBuff::createDSndBuff2ndStd() {
   return m_dsbd.dwBufferBytes;
 }
 
+bool CDirectSnd2DBuff::soundDataOf(CSoundBankx* sound, DWORD& size, const char*& data) {
+  if (!sound || !sound->hasAudioWaveData()) {
+    AfxMessageBox("No sound data for play");
+    return false;
+  }
+  size = sound->getDataSize();
+  data = sound->getDataPointer();
+  if (size == 0 || !data) {
+    AfxMessageBox("No sound data as stimuli");
+    return false;
+  }
+  return true;
+}
+
 int CDirectSnd2DBuff::setSndData2DSndBuf2ndStd(CSoundBankx* sound, CDirectSndDeviceqv* device) {
   if (device == m_pDSndDevice) releaseDirectSnd2DBuff();
   m_pDSndDevice = device;
@@ -53,16 +69,9 @@ int CDirectSnd2DBuff::setSndData2DSndBuf2ndStd(CSoundBankx* sound, CDirectSndDev
     AfxMessageBox("Set direct sound object as Null in creating sound buffer");
     return 0;
   }
-  if (!sound || !sound->hasAudioWaveData()) {
-    AfxMessageBox("No sound data for play");
-    return 0;
-  }
-  const DWORD size = sound->getDataSize();
-  const char* data = sound->getDataPointer();
-  if (size == 0 || !data) {
-    AfxMessageBox("No sound data as stimuli");
-    return 0;
-  }
+  DWORD size = 0;
+  const char* data = nullptr;
+  if (!soundDataOf(sound, size, data)) return 0;
   const DWORD bytes = clampBufferBytes(size);
   m_wfx = sound->getAudioWaveDataWfx();
   m_dsbd.dwSize = sizeof(DSBUFFERDESC);

@@ -40,6 +40,10 @@ class CDirectSnd2DBuff : public CDirectSndBasicqv {
   DWORD createDSndBuff2ndStd();
   // Clamps a sound's size to the buffer limits, with the two informational messages.
   static DWORD clampBufferBytes(DWORD bytes);
+  // The buffer description cleared, for this buffer's format, with `flags`.
+  int resetBufferDesc(DWORD flags);
+  // The sound's wave data and its size; false, after the message, when it has none to play.
+  static bool soundDataOf(CSoundBankx* sound, DWORD& size, const char*& data);
   // Rewinds and plays with `flags`, restoring a lost buffer once.
   int playFromStart(DWORD flags);
 

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -37,14 +36,7 @@ CDirectSnd3DBuff::CDirectSnd3DBuff() { resetDSBDesc3DBuff(); }
 
 CDirectSnd3DBuff::~CDirectSnd3DBuff() { releaseDirectSnd3DBuff(); }
 
-int CDirectSnd3DBuff::resetDSBDesc3DBuff() {
-  std::memset(&m_dsbd, 0, sizeof(m_dsbd));
-  m_dsbd.dwSize = sizeof(DSBUFFERDESC);
-  m_dsbd.dwFlags = DSBCAPS_CTRL3D;
-  m_dsbd.lpwfxFormat = &m_wfx;
-  m_dsbd.guid3DAlgorithm = DS3DALG_DEFAULT;
-  return 1;
-}
+int CDirectSnd3DBuff::resetDSBDesc3DBuff() { return resetBufferDesc(DSBCAPS_CTRL3D); }
 
 int CDirectSnd3DBuff::releaseDirectSnd3DBuff() {
   // A running motion writes to this interface: it ends first.

@@ -2,6 +2,7 @@
 // looping play, the two-second streaming player, frequency and volume, and the archive.
 #include "stimulus/sound/SoundDeck/DirectSnd3DBuff.h"
 
+#include "stimulus/sound/SoundDeck/WaveFormatArchive.h"
 #include "stimulus/sound/sound_data_read_write/SndDataRead.h"
 
 #include "afx/Archive.h"
@@ -324,10 +325,7 @@ int CDirectSnd3DBuff9File::serialize(CArchive& ar) {
       elapsed = m_fElapsed;
     }
     ar << CString(k3DTag) << k3DVersion << duration << elapsed << static_cast<uint32_t>(m_dsbd.dwBufferBytes);
-    ar << static_cast<uint16_t>(m_wfx.wFormatTag) << static_cast<uint16_t>(m_wfx.nChannels)
-       << static_cast<uint32_t>(m_wfx.nSamplesPerSec) << static_cast<uint32_t>(m_wfx.nAvgBytesPerSec)
-       << static_cast<uint16_t>(m_wfx.nBlockAlign) << static_cast<uint16_t>(m_wfx.wBitsPerSample)
-       << static_cast<uint16_t>(m_wfx.cbSize);
+    wave_format_archive::store(ar, m_wfx, wave_format_archive::Order::kDeclared);
     const DS3DLISTENER& l = m_ds3dListenerSet;
     ar << static_cast<uint32_t>(l.dwSize);
     storeVector(ar, l.vPosition);
@@ -359,16 +357,7 @@ int CDirectSnd3DBuff9File::serialize(CArchive& ar) {
     uint32_t bytes = 0;
     ar >> duration >> elapsed >> bytes;
     WAVEFORMATEX w{};
-    uint16_t tagW, ch, align, bits, cb;
-    uint32_t rate, avg;
-    ar >> tagW >> ch >> rate >> avg >> align >> bits >> cb;
-    w.wFormatTag = tagW;
-    w.nChannels = ch;
-    w.nSamplesPerSec = rate;
-    w.nAvgBytesPerSec = avg;
-    w.nBlockAlign = align;
-    w.wBitsPerSample = bits;
-    w.cbSize = cb;
+    wave_format_archive::load(ar, w, wave_format_archive::Order::kDeclared);
     DS3DLISTENER l{};
     uint32_t size = 0;
     ar >> size;

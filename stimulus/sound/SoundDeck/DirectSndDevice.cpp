@@ -2,6 +2,7 @@
 // format, buffer making, listener, speakers, primary play, stimulus set-up and the
 // "DSNDQVSTIM" archive.
 #include "stimulus/sound/SoundDeck/DirectSndDevice.h"
+#include "stimulus/sound/SoundDeck/WaveFormatArchive.h"
 
 #include "afx/Archive.h"
 #include "afx/Exception.h"
@@ -277,19 +278,24 @@ int CDirectSndDevice1BufferPrimary::getDSndBuffer1PrimaryWfx(WAVEFORMATEX* out) 
   return 1;
 }
 
-int CDirectSndDevice1BufferPrimary::setDSndPrimaryWfx(WAVEFORMATEX wfx) {
+bool CDirectSndDevice1BufferPrimary::primaryWfxChangeable() const {
   if (!m_pDirectSnd) {
     AfxMessageBox("Direct sound is not initialized");
-    return 0;
+    return false;
   }
   if (!m_pDSBPrimary) {
     AfxMessageBox("Primary sound buffer is not initialized");
-    return 0;
+    return false;
   }
   if (m_coopLevel <= DSSCL_NORMAL) {
     AfxMessageBox("To change primary sound buffer formate, direct sound cooperative level at least priority");
-    return 0;
+    return false;
   }
+  return true;
+}
+
+int CDirectSndDevice1BufferPrimary::setDSndPrimaryWfx(WAVEFORMATEX wfx) {
+  if (!primaryWfxChangeable()) return 0;
   return applyPrimaryWfx(wfx);
 }
 
@@ -525,23 +531,10 @@ int CDirectSndDevice8Stim::initDSndStim(HWND wnd, WAVEFORMATEX* wfx) {
 namespace {
 
 void storeWfx(CArchive& ar, const WAVEFORMATEX& w) {
-  ar << static_cast<uint16_t>(w.cbSize) << static_cast<uint32_t>(w.nAvgBytesPerSec) << static_cast<uint16_t>(w.nBlockAlign)
-     << static_cast<uint16_t>(w.nChannels) << static_cast<uint32_t>(w.nSamplesPerSec)
-     << static_cast<uint16_t>(w.wBitsPerSample) << static_cast<uint16_t>(w.wFormatTag);
+  wave_format_archive::store(ar, w, wave_format_archive::Order::kDevice);
 }
 
-void loadWfx(CArchive& ar, WAVEFORMATEX& w) {
-  uint16_t cb, align, ch, bits, tag;
-  uint32_t avg, rate;
-  ar >> cb >> avg >> align >> ch >> rate >> bits >> tag;
-  w.cbSize = cb;
-  w.nAvgBytesPerSec = avg;
-  w.nBlockAlign = align;
-  w.nChannels = ch;
-  w.nSamplesPerSec = rate;
-  w.wBitsPerSample = bits;
-  w.wFormatTag = tag;
-}
+void loadWfx(CArchive& ar, WAVEFORMATEX& w) { wave_format_archive::load(ar, w, wave_format_archive::Order::kDevice); }
 
 }  // namespace
 

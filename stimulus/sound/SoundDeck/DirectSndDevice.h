@@ -123,6 +123,8 @@ class CDirectSndDevice1BufferPrimary : public CDirectSndDevice {
   IDirectSoundBuffer* getPrimaryBuffer() const { return m_pDSBPrimary; }
 
  protected:
+  // The three checks before the primary format may change (the message of the first failing).
+  bool primaryWfxChangeable() const;
   // Steps 2 to 5 of setting the primary format, after the three checks.
   int applyPrimaryWfx(WAVEFORMATEX wfx);
 

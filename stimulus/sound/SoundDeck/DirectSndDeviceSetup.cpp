@@ -52,18 +52,7 @@ int CDirectSndDevice::setDsndCoopLevelPro(HWND wnd) {
 }
 
 int CDirectSndDevice1BufferPrimary::setDSndPrimaryWfxPro() {
-  if (!m_pDirectSnd) {
-    AfxMessageBox("Direct sound is not initialized");
-    return 0;
-  }
-  if (!m_pDSBPrimary) {
-    AfxMessageBox("Primary sound buffer is not initialized");
-    return 0;
-  }
-  if (m_coopLevel <= DSSCL_NORMAL) {
-    AfxMessageBox("To change primary sound buffer formate, direct sound cooperative level at least priority");
-    return 0;
-  }
+  if (!primaryWfxChangeable()) return 0;
   CDlgDSndPrimaryWfx dlg;
   dlg.m_wfx = m_wfxPrimary;
   if (dlg.DoModal() != IDOK) return 0;
@@ -139,16 +128,9 @@ int CDirectSnd2DBuff::setSndData2DSndBuf2ndPro(CSoundBankx* sound, CDirectSndDev
   }
   if (device == m_pDSndDevice) releaseDirectSnd2DBuff();
   m_pDSndDevice = device;
-  if (!sound || !sound->hasAudioWaveData()) {
-    AfxMessageBox("No sound data for play");
-    return 0;
-  }
-  const DWORD size = sound->getDataSize();
-  const char* data = sound->getDataPointer();
-  if (size == 0 || !data) {
-    AfxMessageBox("No sound data as stimuli");
-    return 0;
-  }
+  DWORD size = 0;
+  const char* data = nullptr;
+  if (!soundDataOf(sound, size, data)) return 0;
   m_pSoundBank = sound;
   const DWORD made = createDSndBuff2ndPro(size, sound->getAudioWaveDataWfx());
   if (!made) return 0;

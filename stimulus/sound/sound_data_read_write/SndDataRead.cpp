@@ -77,6 +77,46 @@ struct HeapBlock {
 };
 
 uint32_t le32(const unsigned char* b) { return b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24; }
+
+// Walks a wave file's chunks, from after its RIFF head, to its data chunk: the first format
+// chunk decoded (PCM in a supported format only; one shorter than 16 bytes refused, after
+// `shortFormat` when given; the 16-byte form has no extra size, which is then 0), every other
+// chunk before and after it skipped. True at the data chunk's first byte, with its size.
+template <class Read, class Skip>
+bool seekWaveData(Read&& read, Skip&& skip, WAVEFORMATEX& w, uint32_t& size, const char* shortFormat) {
+  bool haveFormat = false;
+  unsigned char chunk[8];
+  while (read(chunk, 8)) {
+    const uint32_t n = le32(chunk + 4);
+    const uint64_t padded = static_cast<uint64_t>(n) + (n & 1);
+    if (std::memcmp(chunk, haveFormat ? "data" : "fmt ", 4) != 0) {
+      if (!skip(padded)) return false;
+      continue;
+    }
+    if (haveFormat) {
+      size = n;
+      return true;
+    }
+    if (n < 16) {
+      if (shortFormat) AfxMessageBox(shortFormat);
+      return false;
+    }
+    // The format record holds 18 bytes; a longer chunk's rest is skipped.
+    unsigned char fmt[18] = {};
+    const uint32_t take = n < 18 ? n : 18;
+    if (!read(fmt, take) || !skip(padded - take)) return false;
+    w.wFormatTag = static_cast<WORD>(fmt[0] | fmt[1] << 8);
+    w.nChannels = static_cast<WORD>(fmt[2] | fmt[3] << 8);
+    w.nSamplesPerSec = le32(fmt + 4);
+    w.nAvgBytesPerSec = le32(fmt + 8);
+    w.nBlockAlign = static_cast<WORD>(fmt[12] | fmt[13] << 8);
+    w.wBitsPerSample = static_cast<WORD>(fmt[14] | fmt[15] << 8);
+    w.cbSize = static_cast<WORD>(fmt[16] | fmt[17] << 8);
+    if (w.wFormatTag != WAVE_FORMAT_PCM || !isSupportedSoundFormat(w)) return false;
+    haveFormat = true;
+  }
+  return false;
+}
 uint32_t be32(const unsigned char* b) { return static_cast<uint32_t>(b[0]) << 24 | b[1] << 16 | b[2] << 8 | b[3]; }
 
 // Lower-case ASCII copy, for the case-blind extension test.
@@ -342,35 +382,9 @@ int CSndDataRead01Wav::openFileSndWave(CString path, char*& data, DWORD* size, W
   unsigned char head[12];
   if (!f.read(head, 12) || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0) return 0;
   WAVEFORMATEX w{};
-  bool haveFormat = false;
-  unsigned char chunk[8];
-  while (f.read(chunk, 8)) {
-    const uint32_t n = le32(chunk + 4);
-    const uint64_t padded = static_cast<uint64_t>(n) + (n & 1);
-    if (!haveFormat) {
-      if (std::memcmp(chunk, "fmt ", 4) != 0) {
-        if (!f.skip(padded)) return 0;
-        continue;
-      }
-      // The format record holds 18 bytes; a longer chunk's rest is skipped.
-      unsigned char fmt[18] = {};
-      const uint32_t take = n < 18 ? n : 18;
-      if (n < 16 || !f.read(fmt, take) || !f.skip(padded - take)) return 0;
-      w.wFormatTag = static_cast<WORD>(fmt[0] | fmt[1] << 8);
-      w.nChannels = static_cast<WORD>(fmt[2] | fmt[3] << 8);
-      w.nSamplesPerSec = le32(fmt + 4);
-      w.nAvgBytesPerSec = le32(fmt + 8);
-      w.nBlockAlign = static_cast<WORD>(fmt[12] | fmt[13] << 8);
-      w.wBitsPerSample = static_cast<WORD>(fmt[14] | fmt[15] << 8);
-      w.cbSize = static_cast<WORD>(fmt[16] | fmt[17] << 8);
-      if (w.wFormatTag != WAVE_FORMAT_PCM || !isSupportedSoundFormat(w)) return 0;
-      haveFormat = true;
-      continue;
-    }
-    if (std::memcmp(chunk, "data", 4) != 0) {
-      if (!f.skip(padded)) return 0;
-      continue;
-    }
+  uint32_t n = 0;
+  if (seekWaveData([&f](void* b, uint64_t k) { return f.read(b, k); }, [&f](uint64_t k) { return f.skip(k); }, w, n,
+                   nullptr)) {
     // Whole frames only; the data must all be in the file.
     const uint32_t bytes = n - n % w.nBlockAlign;
     if (bytes == 0 || n > f.left()) return 0;
@@ -505,41 +519,9 @@ int CSndDataReadqvStream::initStream2Read(CString path, DWORD* size, WAVEFORMATE
     AfxMessageBox("Open file is not wave sound file");
     return 0;
   }
-  unsigned char chunk[8];
   WAVEFORMATEX w{};
-  bool haveFormat = false;
-  while (read(chunk, 8)) {
-    const uint32_t n = le32(chunk + 4);
-    const uint64_t padded = static_cast<uint64_t>(n) + (n & 1);
-    if (!haveFormat) {
-      if (std::memcmp(chunk, "fmt ", 4) != 0) {
-        if (!skip(padded)) return 0;
-        continue;
-      }
-      // The common 16-byte chunk is PCMWAVEFORMAT: the format without its extra size, which is
-      // then 0, as the whole-file reader takes it.
-      if (n < 16) {
-        AfxMessageBox("Open sound file is not WAVEFORMATEX ?");
-        return 0;
-      }
-      unsigned char fmt[18] = {};
-      const uint32_t take = n < 18 ? n : 18;
-      if (!read(fmt, take) || !skip(padded - take)) return 0;
-      w.wFormatTag = static_cast<WORD>(fmt[0] | fmt[1] << 8);
-      w.nChannels = static_cast<WORD>(fmt[2] | fmt[3] << 8);
-      w.nSamplesPerSec = le32(fmt + 4);
-      w.nAvgBytesPerSec = le32(fmt + 8);
-      w.nBlockAlign = static_cast<WORD>(fmt[12] | fmt[13] << 8);
-      w.wBitsPerSample = static_cast<WORD>(fmt[14] | fmt[15] << 8);
-      w.cbSize = static_cast<WORD>(fmt[16] | fmt[17] << 8);
-      if (w.wFormatTag != WAVE_FORMAT_PCM || !isSupportedSoundFormat(w)) return 0;
-      haveFormat = true;
-      continue;
-    }
-    if (std::memcmp(chunk, "data", 4) != 0) {
-      if (!skip(padded)) return 0;
-      continue;
-    }
+  uint32_t n = 0;
+  if (seekWaveData(read, skip, w, n, "Open sound file is not WAVEFORMATEX ?")) {
     // What the file holds of the chunk, in whole frames.
     const uint64_t inFile = std::min<uint64_t>(n, length - pos);
     const DWORD bytes = static_cast<DWORD>(inFile - inFile % w.nBlockAlign);
