@@ -273,11 +273,15 @@ CRect CD3DGdiSurface::uploadChanges(const CRect& area) {
   const size_t n = size_t(area.Width());
   CRect changed(0, 0, 0, 0), band(0, 0, 0, 0);
   int lastDirty = -1;
+  // Rows of the copy known to be one colour are compared with one row of that colour, which
+  // stays in cache: the scan after a fill reads the image only.
+  if (m_baseRow.size() != width || (width > 0 && m_baseRow[0] != m_rowsBase)) m_baseRow.assign(width, m_rowsBase);
   for (int y = area.top; y < area.bottom && n > 0; ++y) {
     const auto* img = reinterpret_cast<const uint32_t*>(image.constScanLine(y)) + area.left;
     uint32_t* copy = m_rows.data() + size_t(int(m_height) - 1 - y) * width + size_t(area.left);
-    if (std::memcmp(img, copy, n * 4) == 0) continue;
-    const size_t first = firstDiff(img, copy, n), end = lastDiffEnd(img, copy, n);
+    const uint32_t* was = y < m_rowsDrawn.top || y >= m_rowsDrawn.bottom ? m_baseRow.data() + area.left : copy;
+    if (std::memcmp(img, was, n * 4) == 0) continue;
+    const size_t first = firstDiff(img, was, n), end = lastDiffEnd(img, was, n);
     std::memcpy(copy + first, img + first, (end - first) * 4);
     const CRect row(area.left + int(first), y, area.left + int(end), y + 1);
     if (lastDirty >= 0 && y - lastDirty - 1 > kGapRows) {

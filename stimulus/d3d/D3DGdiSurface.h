@@ -83,6 +83,7 @@ class CD3DGdiSurface {
   std::vector<uint32_t> m_rows;
   CRect m_rowsDrawn{0, 0, 0, 0};
   uint32_t m_rowsBase = 0;
+  std::vector<uint32_t> m_baseRow;  // a row of m_rowsBase
   State m_shadow = State::Stale;
   // Where the image may hold anything but m_base (opaque black, or the colour of the last fill
   // it took).
