@@ -215,6 +215,7 @@ int CListDigitalData01::showPoints(const std::vector<Values>& points, const CStr
 BEGIN_MESSAGE_MAP(CDlgDigitDataManager, CDialog)
   ON_WM_SIZE()
   ON_WM_DESTROY()
+  ON_WM_SHOWWINDOW()
   ON_MESSAGE(CDlgDigitDataManager::WM_DIGIT_MANAGER_REFRESH, &CDlgDigitDataManager::OnRefresh)
   ON_WM_TIMER()
   ON_WM_CONTEXTMENU()
@@ -249,6 +250,14 @@ void CDlgDigitDataManager::OnCancel() { ShowWindow(SW_HIDE); }
 void CDlgDigitDataManager::OnSize(UINT type, int cx, int cy) {
   CDialog::OnSize(type, cx, cy);
   if (m_listDigit.GetSafeHwnd() && cx > 8 && cy > 8) m_listDigit.MoveWindow(4, 4, cx - 8, cy - 8);
+}
+
+void CDlgDigitDataManager::OnShowWindow(BOOL show, UINT status) {
+  CDialog::OnShowWindow(show, status);
+  if (show && m_bRowsStale) {
+    m_bRowsStale = false;
+    upDateAllDigitPts();
+  }
 }
 
 void CDlgDigitDataManager::OnDestroy() {
@@ -317,6 +326,11 @@ void CDlgDigitDataManager::OnTimer(UINT_PTR id) {
 void CDlgDigitDataManager::refreshNow() {
   // Cleared first: a point stored during the update asks again.
   m_bRefreshPending = false;
+  // A hidden manager reads its list when it is shown again.
+  if (!IsWindowVisible()) {
+    m_bRowsStale = true;
+    return;
+  }
   m_tLastRefresh = std::chrono::steady_clock::now();
   ++m_nRefreshes;
   upDateAllDigitPts();
@@ -331,8 +345,10 @@ void CDlgDigitDataManager::setDigitPts(int* lastIndex, CDigitPtEntry* first, int
 }
 
 int CDlgDigitDataManager::upDateAllDigitPts() {
-  std::vector<CListDigitalData01::Values> points;
   if (!m_pnLastIndex || !m_pFirstPt) return rowCount();  // no list: the rows stay
+  // The copy's buffer is kept: a long list is copied many times a second.
+  std::vector<CListDigitalData01::Values>& points = m_points;
+  points.clear();
   {
     std::unique_lock<std::mutex> lock;
     if (m_pGuard) lock = std::unique_lock(*m_pGuard);

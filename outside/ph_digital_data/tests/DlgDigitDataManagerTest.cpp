@@ -194,6 +194,38 @@ TEST(DlgDigitDataManager, AFastStreamIsShownAtADisplaysPaceAndCompletely) {
   EXPECT_LE(refreshes, int(ms / D::kRefreshIntervalMs) + 2) << "over " << ms << " ms";
 }
 
+// A closed manager reads nothing while points stream in, and shows all of them when it is opened
+// again, by the dataset or by its window alone.
+TEST(DlgDigitDataManager, AHiddenManagerCatchesUpWhenShown) {
+  CDigitDataqv ds;
+  CPhRxxFloatSet raw;
+  ds.showDlgDataManagerTrk();
+  D* m = ds.dataManager(DIGIT_LIST_TRACK);
+  ASSERT_NE(m, nullptr);
+  for (bool byDataset : {true, false}) {
+    SCOPED_TRACE(byDataset ? "shown by the dataset" : "shown by its window");
+    m->SendMessage(WM_CLOSE);
+    ASSERT_FALSE(m->IsWindowVisible());
+    const int rows0 = rowsOf(*m, D::kIdList), refreshes0 = m->refreshCount();
+    for (int i = 0; i < 5; ++i) {
+      CLxyzRxyz q = pointAt(rows0 + i, 3, 4);
+      ds.addInputRawData2TrackPoints(q, raw);
+      D::refreshManagers(ds.tracks.entries.data());  // as a reading thread's store asks
+    }
+    testsupport::pumpUntil([] { return false; }, 3 * int(D::kRefreshIntervalMs));
+    if (byDataset) {
+      ds.showDlgDataManagerTrk();
+    } else {
+      EXPECT_EQ(m->refreshCount(), refreshes0);
+      EXPECT_EQ(rowsOf(*m, D::kIdList), rows0);
+      m->ShowWindow(SW_SHOW);
+    }
+    EXPECT_TRUE(m->IsWindowVisible());
+    EXPECT_EQ(rowsOf(*m, D::kIdList), rows0 + 5);
+    EXPECT_EQ(cellOf(*m, D::kIdList, rows0 + 4, 1), CString::Formatted(CString("%d.000"), rows0 + 4));
+  }
+}
+
 // The list repaints only the rows that changed; whatever a refresh did, what is on screen is what
 // a full drawing of the list shows: rows appended below the view and in it, a changed row, rows
 // taken away (the view scrolling back), a reset.
