@@ -5,8 +5,14 @@
 #include "afxui/DialogTemplate.h"
 #include "afxui/Menu.h"
 #include "afxui/Ui.h"
+#include "afxui/detail/WindowImpl.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTreeWidget>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -60,6 +66,78 @@ bool sameBits(const CListDigitalData01::Values& a, const CListDigitalData01::Val
   return std::memcmp(a.data(), b.data(), sizeof a) == 0;
 }
 
+// Holds back the list's repaints while its rows are written, lays the rows out at the end, and
+// repaints only the band of rows that changed. A tracker appends rows below the visible ones many
+// times a second; the view's own answer to an insertion is a relayout that repaints its whole
+// viewport and header, which cost more than all the rest of a refresh. The scroll bars, whose
+// range does change, repaint themselves as usual.
+class RowBandRepaint {
+ public:
+  explicit RowBandRepaint(HWND list) : m_tree(afxui::detail::widgetAs<QTreeWidget>(list)) {
+    if (!m_tree) return;
+    // Set directly rather than through setUpdatesEnabled, whose re-enabling repaints the whole
+    // widget.
+    m_viewportHeld = hold(m_tree->viewport());
+    m_headerHeld = hold(m_tree->header()->viewport());
+    m_scroll = scrollPosition();
+  }
+  ~RowBandRepaint() {
+    if (!m_tree) return;
+    if (m_laidOut) m_tree->doItemsLayout();  // now, while nothing repaints (else on a timer)
+    if (m_headerHeld) m_tree->header()->viewport()->setAttribute(Qt::WA_UpdatesDisabled, false);
+    if (!m_viewportHeld) return;
+    QWidget* viewport = m_tree->viewport();
+    viewport->setAttribute(Qt::WA_UpdatesDisabled, false);
+    if (m_first > m_last) return;
+    if (scrollPosition() != m_scroll) {
+      viewport->update();  // the rows moved
+      return;
+    }
+    const QRect area = viewport->rect();
+    int top = area.top(), bottom = area.bottom();
+    if (m_first > 0) {
+      QTreeWidgetItem* above = m_tree->topLevelItem(m_first - 1);
+      if (above) top = m_tree->visualItemRect(above).bottom() + 1;
+    }
+    if (!m_toEnd) {
+      QTreeWidgetItem* last = m_tree->topLevelItem(m_last);
+      if (last) bottom = m_tree->visualItemRect(last).bottom();
+    }
+    const QRect band = QRect(QPoint(area.left(), top), QPoint(area.right(), bottom)).intersected(area);
+    if (!band.isEmpty()) viewport->update(band);
+  }
+  RowBandRepaint(const RowBandRepaint&) = delete;
+  RowBandRepaint& operator=(const RowBandRepaint&) = delete;
+
+  // Row `row`'s texts changed.
+  void changed(int row) {
+    m_first = std::min(m_first, row);
+    m_last = std::max(m_last, row);
+  }
+  // Rows were inserted at `row` or removed from it on: every row from there down may differ.
+  void rowsFrom(int row) {
+    changed(row);
+    m_toEnd = true;
+    m_laidOut = true;
+  }
+
+ private:
+  static bool hold(QWidget* w) {
+    if (!w || w->testAttribute(Qt::WA_UpdatesDisabled)) return false;
+    w->setAttribute(Qt::WA_UpdatesDisabled, true);
+    return true;
+  }
+  std::pair<int, int> scrollPosition() const {
+    return {m_tree->verticalScrollBar()->value(), m_tree->horizontalScrollBar()->value()};
+  }
+
+  QTreeWidget* m_tree;
+  bool m_viewportHeld = false, m_headerHeld = false;
+  std::pair<int, int> m_scroll{0, 0};
+  int m_first = INT_MAX, m_last = -1;
+  bool m_toEnd = false, m_laidOut = false;
+};
+
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CListDigitalData01, CListCtrl)
@@ -111,25 +189,33 @@ CString CListDigitalData01::rowName(const CString& kind, int index) {
 int CListDigitalData01::showPoints(const std::vector<Values>& points, const CString& kind) {
   if (!GetSafeHwnd()) return 0;
   const int n = static_cast<int>(points.size());
-  if (n == 0 && GetItemCount() > 0) DeleteAllItems();  // a reset list: one step, not one per row
+  RowBandRepaint repaint(m_hWnd);
+  int rows = GetItemCount();
+  if (rows > n) repaint.rowsFrom(n);
+  if (n == 0 && rows > 0) DeleteAllItems();  // a reset list: one step, not one per row
   while (GetItemCount() > n) DeleteItem(GetItemCount() - 1);
-  m_shown.resize(size_t(std::min(GetItemCount(), n)));
+  rows = GetItemCount();
+  m_shown.resize(size_t(std::min(rows, n)));
+  if (n > rows) repaint.rowsFrom(rows);
   for (int i = 0; i < n; ++i) {
     const Values& v = points[size_t(i)];
-    if (i < GetItemCount() && sameBits(m_shown[size_t(i)], v)) continue;
-    if (i >= GetItemCount()) {
+    if (i < rows && sameBits(m_shown[size_t(i)], v)) continue;
+    if (i >= rows) {
       InsertItem(i, rowName(kind, i), 0);
       m_shown.emplace_back();
+      ++rows;
     }
     for (int c = 0; c < 6; ++c) SetItemText(i, c + 1, CString::Formatted(CString("%.3f"), v[size_t(c)]));
     m_shown[size_t(i)] = v;
+    repaint.changed(i);
   }
-  return GetItemCount();
+  return rows;
 }
 
 BEGIN_MESSAGE_MAP(CDlgDigitDataManager, CDialog)
   ON_WM_SIZE()
   ON_WM_DESTROY()
+  ON_WM_SHOWWINDOW()
   ON_MESSAGE(CDlgDigitDataManager::WM_DIGIT_MANAGER_REFRESH, &CDlgDigitDataManager::OnRefresh)
   ON_WM_TIMER()
   ON_WM_CONTEXTMENU()
@@ -164,6 +250,14 @@ void CDlgDigitDataManager::OnCancel() { ShowWindow(SW_HIDE); }
 void CDlgDigitDataManager::OnSize(UINT type, int cx, int cy) {
   CDialog::OnSize(type, cx, cy);
   if (m_listDigit.GetSafeHwnd() && cx > 8 && cy > 8) m_listDigit.MoveWindow(4, 4, cx - 8, cy - 8);
+}
+
+void CDlgDigitDataManager::OnShowWindow(BOOL show, UINT status) {
+  CDialog::OnShowWindow(show, status);
+  if (show && m_bRowsStale) {
+    m_bRowsStale = false;
+    upDateAllDigitPts();
+  }
 }
 
 void CDlgDigitDataManager::OnDestroy() {
@@ -232,6 +326,11 @@ void CDlgDigitDataManager::OnTimer(UINT_PTR id) {
 void CDlgDigitDataManager::refreshNow() {
   // Cleared first: a point stored during the update asks again.
   m_bRefreshPending = false;
+  // A hidden manager reads its list when it is shown again.
+  if (!IsWindowVisible()) {
+    m_bRowsStale = true;
+    return;
+  }
   m_tLastRefresh = std::chrono::steady_clock::now();
   ++m_nRefreshes;
   upDateAllDigitPts();
@@ -246,8 +345,10 @@ void CDlgDigitDataManager::setDigitPts(int* lastIndex, CDigitPtEntry* first, int
 }
 
 int CDlgDigitDataManager::upDateAllDigitPts() {
-  std::vector<CListDigitalData01::Values> points;
   if (!m_pnLastIndex || !m_pFirstPt) return rowCount();  // no list: the rows stay
+  // The copy's buffer is kept: a long list is copied many times a second.
+  std::vector<CListDigitalData01::Values>& points = m_points;
+  points.clear();
   {
     std::unique_lock<std::mutex> lock;
     if (m_pGuard) lock = std::unique_lock(*m_pGuard);

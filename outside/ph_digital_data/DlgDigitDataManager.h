@@ -80,7 +80,8 @@ class CDlgDigitDataManager : public CDialog {
   int rowCount() const;
   // Refreshes run at most once per kRefreshIntervalMs, like a display frame: a tracker's
   // points arrive hundreds of times a second, and each refresh reads the whole list. A request
-  // inside the interval is run by a timer at its end.
+  // inside the interval is run by a timer at its end. A hidden manager reads nothing until it
+  // is shown again.
   static constexpr UINT kRefreshIntervalMs = 40;
   // Refreshes run since the window was made.
   int refreshCount() const { return m_nRefreshes; }
@@ -125,6 +126,7 @@ class CDlgDigitDataManager : public CDialog {
   void OnCancel() override;
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnDestroy();
+  afx_msg void OnShowWindow(BOOL show, UINT status);
   afx_msg LRESULT OnRefresh(WPARAM, LPARAM);
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnContextMenu(CWnd* window, CPoint point);
@@ -144,7 +146,9 @@ class CDlgDigitDataManager : public CDialog {
 
   std::atomic<bool> m_bRefreshPending{false};
   bool m_bRefreshTimer = false;
+  bool m_bRowsStale = false;  // a refresh came while the window was hidden
   int m_nRefreshes = 0;
   std::chrono::steady_clock::time_point m_tLastRefresh{};
   std::atomic<const CDigitPtEntry*> m_pShownList{nullptr};
+  std::vector<CListDigitalData01::Values> m_points;  // the list's points as last read
 };

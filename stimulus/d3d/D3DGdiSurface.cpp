@@ -62,6 +62,12 @@ void fillPixels(std::vector<uint32_t>& pixels, size_t n, uint32_t value) {
 
 QImage& imageOf(CBitmap& bitmap) { return afxui::detail::BitmapAccess::data(bitmap)->image; }
 
+// The rectangle's pixels of a top-down image set to one value.
+void fillRect(QImage& image, const CRect& r, uint32_t value) {
+  for (int y = r.top; y < r.bottom; ++y)
+    std::fill_n(reinterpret_cast<uint32_t*>(image.scanLine(y)) + r.left, size_t(r.Width()), value);
+}
+
 }  // namespace
 
 std::shared_ptr<CD3DGdiSurface> CD3DGdiSurface::forTexture(ID3D11Texture2D* texture, HRESULT* result) {
@@ -130,6 +136,7 @@ HRESULT CD3DGdiSurface::GetDC(BOOL discard, HDC* hdc) {
     if (!bitmap->CreateBitmap(int(m_width), int(m_height), 1, 32, nullptr)) return E_OUTOFMEMORY;
     m_bitmap = std::move(bitmap);
     m_drawn.SetRectEmpty();  // a new bitmap is black
+    m_base = kBlack;
   }
   QImage& image = imageOf(*m_bitmap);
   // A surface queried anew and asked for its pixels reads them from the texture itself, whoever
@@ -141,16 +148,13 @@ HRESULT CD3DGdiSurface::GetDC(BOOL discard, HDC* hdc) {
   CRect drawnBefore = m_drawn;
   if (discard && m_dropped) {
     // Black again: only where it was not.
-    if (m_drawn == whole) {
-      image.fill(kBlack);
-    } else if (!m_drawn.IsRectEmpty()) {
-      QPainter painter(&image);
-      painter.setCompositionMode(QPainter::CompositionMode_Source);
-      painter.fillRect(QRect(m_drawn.left, m_drawn.top, m_drawn.Width(), m_drawn.Height()), QColor::fromRgba(kBlack));
-    }
-    differs.UnionRect(differs, m_drawn);
-    if (!m_drawn.IsRectEmpty()) m_state = State::Stale;  // until the release uploads it
+    const CRect blackened = m_base == kBlack ? m_drawn : whole;
+    if (blackened == whole) image.fill(kBlack);
+    else if (!blackened.IsRectEmpty()) fillRect(image, blackened, kBlack);
+    differs.UnionRect(differs, blackened);
+    if (!blackened.IsRectEmpty()) m_state = State::Stale;  // until the release uploads it
     m_drawn.SetRectEmpty();
+    m_base = kBlack;
   }
   if (!discard) {
     if (m_state == State::Stale) {
@@ -158,9 +162,14 @@ HRESULT CD3DGdiSurface::GetDC(BOOL discard, HDC* hdc) {
       if (FAILED(hr)) return hr;
       m_drawn = whole;
     } else if (m_state == State::Fill) {
-      image.fill(afxui::detail::qrgbOf(m_fill));
-      if (m_fill == 0) m_drawn.SetRectEmpty();
-      else m_drawn = whole;
+      // Only where the image may differ from the colour: after a fill in the colour of the one
+      // before, where the last frame drew.
+      const uint32_t colour = afxui::detail::qrgbOf(m_fill);
+      const CRect stale = m_base == colour ? m_drawn : whole;
+      if (stale == whole) image.fill(colour);
+      else if (!stale.IsRectEmpty()) fillRect(image, stale, colour);
+      m_base = colour;
+      m_drawn.SetRectEmpty();
     }
     m_state = State::Valid;
     differs.SetRectEmpty();
@@ -196,7 +205,7 @@ HRESULT CD3DGdiSurface::ReleaseDC(const RECT* dirty) {
   if (m_shadow == State::Stale) {
     uploadWhole();
   } else {
-    if (m_shadow == State::Fill) fillPixels(m_rows, size_t(m_width) * m_height, afxui::detail::qrgbOf(m_fill));
+    if (m_shadow == State::Fill) fillRows(afxui::detail::qrgbOf(m_fill));
     CRect area = whole;
     if (dirty) area.UnionRect(stated, m_outDiffers);
     scannedWhole = area == whole;
@@ -233,6 +242,7 @@ HRESULT CD3DGdiSurface::readBack() {
   const HRESULT hr = m_context->Map(m_staging.Get(), 0, D3D11_MAP_READ, 0, &mapped);
   if (FAILED(hr)) return hr;
   m_rows.resize(width * m_height);
+  m_rowsDrawn = CRect(0, 0, int(m_width), int(m_height));
   const auto* src = static_cast<const uint8_t*>(mapped.pData);
   for (UINT y = 0; y < m_height; ++y) {
     std::memcpy(m_rows.data() + y * width, src + size_t(y) * mapped.RowPitch, width * 4);
@@ -247,6 +257,7 @@ void CD3DGdiSurface::uploadWhole() {
   const QImage& image = imageOf(*m_bitmap);
   const size_t width = m_width;
   m_rows.resize(width * m_height);
+  m_rowsDrawn = CRect(0, 0, int(m_width), int(m_height));
   for (UINT y = 0; y < m_height; ++y)
     std::memcpy(m_rows.data() + size_t(m_height - 1 - y) * width, image.constScanLine(int(y)), width * 4);
   m_context->UpdateSubresource(m_texture.Get(), 0, nullptr, m_rows.data(), UINT(width * 4), 0);
@@ -262,11 +273,15 @@ CRect CD3DGdiSurface::uploadChanges(const CRect& area) {
   const size_t n = size_t(area.Width());
   CRect changed(0, 0, 0, 0), band(0, 0, 0, 0);
   int lastDirty = -1;
+  // Rows of the copy known to be one colour are compared with one row of that colour, which
+  // stays in cache: the scan after a fill reads the image only.
+  if (m_baseRow.size() != width || (width > 0 && m_baseRow[0] != m_rowsBase)) m_baseRow.assign(width, m_rowsBase);
   for (int y = area.top; y < area.bottom && n > 0; ++y) {
     const auto* img = reinterpret_cast<const uint32_t*>(image.constScanLine(y)) + area.left;
     uint32_t* copy = m_rows.data() + size_t(int(m_height) - 1 - y) * width + size_t(area.left);
-    if (std::memcmp(img, copy, n * 4) == 0) continue;
-    const size_t first = firstDiff(img, copy, n), end = lastDiffEnd(img, copy, n);
+    const uint32_t* was = y < m_rowsDrawn.top || y >= m_rowsDrawn.bottom ? m_baseRow.data() + area.left : copy;
+    if (std::memcmp(img, was, n * 4) == 0) continue;
+    const size_t first = firstDiff(img, was, n), end = lastDiffEnd(img, was, n);
     std::memcpy(copy + first, img + first, (end - first) * 4);
     const CRect row(area.left + int(first), y, area.left + int(end), y + 1);
     if (lastDirty >= 0 && y - lastDirty - 1 > kGapRows) {
@@ -278,7 +293,22 @@ CRect CD3DGdiSurface::uploadChanges(const CRect& area) {
     lastDirty = y;
   }
   if (!band.IsRectEmpty()) uploadRows(band);
+  m_rowsDrawn.UnionRect(m_rowsDrawn, changed);
   return changed;
+}
+
+void CD3DGdiSurface::fillRows(uint32_t colour) {
+  const size_t width = m_width, n = width * m_height;
+  if (m_rows.size() != n || m_rowsBase != colour) {
+    fillPixels(m_rows, n, colour);
+  } else {
+    // The copy differs from the colour only where frames since the last such fill went up.
+    for (int y = m_rowsDrawn.top; y < m_rowsDrawn.bottom; ++y)
+      std::fill_n(m_rows.data() + size_t(int(m_height) - 1 - y) * width + size_t(m_rowsDrawn.left),
+                  size_t(m_rowsDrawn.Width()), colour);
+  }
+  m_rowsBase = colour;
+  m_rowsDrawn.SetRectEmpty();
 }
 
 void CD3DGdiSurface::uploadRows(const CRect& r) {

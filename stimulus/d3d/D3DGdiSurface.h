@@ -66,6 +66,8 @@ class CD3DGdiSurface {
   void uploadWhole();
   CRect uploadChanges(const CRect& area);
   void uploadRows(const CRect& r);
+  // Makes the texture's copy one colour, writing only what differs from it.
+  void fillRows(uint32_t colour);
 
   ComPtr<ID3D11Texture2D> m_texture;
   ComPtr<ID3D11DeviceContext> m_context;
@@ -76,11 +78,17 @@ class CD3DGdiSurface {
   std::unique_ptr<CDC> m_dc;
   State m_state = State::Stale;  // how the image stands to the texture
   COLORREF m_fill = 0;
-  // The texture's pixels in its own row order (bottom-up), when m_shadow says they are known.
+  // The texture's pixels in its own row order (bottom-up), when m_shadow says they are known;
+  // outside m_rowsDrawn (image coordinates) they are m_rowsBase.
   std::vector<uint32_t> m_rows;
+  CRect m_rowsDrawn{0, 0, 0, 0};
+  uint32_t m_rowsBase = 0;
+  std::vector<uint32_t> m_baseRow;  // a row of m_rowsBase
   State m_shadow = State::Stale;
-  // Where the image may hold anything but opaque black.
+  // Where the image may hold anything but m_base (opaque black, or the colour of the last fill
+  // it took).
   CRect m_drawn{0, 0, 0, 0};
+  uint32_t m_base = 0xFF000000u;
   bool m_dropped = false;
   // Of the context out: where the image may differ from m_rows when it was handed out, where it
   // was not black then (before and after a drop), and whether the image matched the texture.

@@ -2,12 +2,21 @@
 
 #include "afxui/Menu.h"
 #include "afxui/MouseInput.h"
+#include "afxui/detail/WindowImpl.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTreeWidget>
+
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -183,6 +192,96 @@ TEST(DlgDigitDataManager, AFastStreamIsShownAtADisplaysPaceAndCompletely) {
   const int refreshes = m->refreshCount() - refreshes0;
   EXPECT_GE(refreshes, 1);
   EXPECT_LE(refreshes, int(ms / D::kRefreshIntervalMs) + 2) << "over " << ms << " ms";
+}
+
+// A closed manager reads nothing while points stream in, and shows all of them when it is opened
+// again, by the dataset or by its window alone.
+TEST(DlgDigitDataManager, AHiddenManagerCatchesUpWhenShown) {
+  CDigitDataqv ds;
+  CPhRxxFloatSet raw;
+  ds.showDlgDataManagerTrk();
+  D* m = ds.dataManager(DIGIT_LIST_TRACK);
+  ASSERT_NE(m, nullptr);
+  for (bool byDataset : {true, false}) {
+    SCOPED_TRACE(byDataset ? "shown by the dataset" : "shown by its window");
+    m->SendMessage(WM_CLOSE);
+    ASSERT_FALSE(m->IsWindowVisible());
+    const int rows0 = rowsOf(*m, D::kIdList), refreshes0 = m->refreshCount();
+    for (int i = 0; i < 5; ++i) {
+      CLxyzRxyz q = pointAt(rows0 + i, 3, 4);
+      ds.addInputRawData2TrackPoints(q, raw);
+      D::refreshManagers(ds.tracks.entries.data());  // as a reading thread's store asks
+    }
+    testsupport::pumpUntil([] { return false; }, 3 * int(D::kRefreshIntervalMs));
+    if (byDataset) {
+      ds.showDlgDataManagerTrk();
+    } else {
+      EXPECT_EQ(m->refreshCount(), refreshes0);
+      EXPECT_EQ(rowsOf(*m, D::kIdList), rows0);
+      m->ShowWindow(SW_SHOW);
+    }
+    EXPECT_TRUE(m->IsWindowVisible());
+    EXPECT_EQ(rowsOf(*m, D::kIdList), rows0 + 5);
+    EXPECT_EQ(cellOf(*m, D::kIdList, rows0 + 4, 1), CString::Formatted(CString("%d.000"), rows0 + 4));
+  }
+}
+
+// The list repaints only the rows that changed; whatever a refresh did, what is on screen is what
+// a full drawing of the list shows: rows appended below the view and in it, a changed row, rows
+// taken away (the view scrolling back), a reset.
+TEST(DlgDigitDataManager, WhatIsOnScreenMatchesAFullDrawingAfterEachRefresh) {
+  CDigitDataqv ds;
+  CPhRxxFloatSet raw;
+  ds.showDlgDataManagerShp();
+  D* m = ds.dataManager(DIGIT_LIST_SHAPE);
+  ASSERT_NE(m, nullptr);
+  auto* tree = afxui::detail::widgetAs<QTreeWidget>(m->m_listDigit.GetSafeHwnd());
+  ASSERT_NE(tree, nullptr);
+  QWidget* viewport = tree->viewport();
+  auto onScreen = [&] {
+    for (int i = 0; i < 4; ++i) QApplication::processEvents();
+    const QPoint at = viewport->mapTo(viewport->window(), QPoint(0, 0));
+    QScreen* screen = viewport->screen();
+    return screen->grabWindow(viewport->window()->winId(), at.x(), at.y(), viewport->width(), viewport->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  };
+  auto drawn = [&] { return viewport->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  auto add = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      CLxyzRxyz q = pointAt(ds.shapes.lastIndex + 2, 1, 2);
+      ds.addInputRawData2ShapePoints(q, raw);
+    }
+  };
+  auto setX = [&](int row, double x) { ds.shapes.entries[size_t(row)].point.x = x; };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"a few rows", [&] { add(3); }},
+      {"rows below the view", [&] { add(150); }},
+      {"a visible row changed", [&] { setX(1, -123.5); }},
+      {"rows changed in and below the view", [&] { setX(2, 8); setX(140, 9); }},
+      {"scrolled to the end, rows appended", [&] {
+         tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum());
+         add(4);
+       }},
+      {"a row at the end changed", [&] { setX(ds.shapes.lastIndex - 1, 77.25); }},
+      {"rows taken away", [&] { ds.shapes.lastIndex = 9; }},
+      {"a reset", [&] { ds.shapes.lastIndex = -1; }},
+      {"rows again", [&] { add(2); }},
+  };
+  ASSERT_GT(viewport->height(), 0);
+  onScreen();
+  for (const Step& s : steps) {
+    s.change();
+    m->upDateAllDigitPts();
+    const QImage shown = onScreen();
+    ASSERT_FALSE(shown.isNull()) << s.what;
+    EXPECT_TRUE(shown == drawn()) << s.what;
+  }
+  EXPECT_EQ(rowsOf(*m, D::kIdList), 2);
 }
 
 // A damaged last index never reads past the list, and a manager without a list shows nothing.

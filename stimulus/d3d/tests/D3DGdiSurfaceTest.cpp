@@ -232,7 +232,8 @@ TEST_F(GdiSurfaceUploadTest, MixedFramesOnOneSurface) {
 }
 
 // The back buffer's context: after a fill, after a copy, and again with nothing new, the screen
-// holds the fill or the copy with the drawing over it.
+// holds the fill or the copy with the drawing over it; fills in the colour of the one before, in
+// black and in another colour, with the bar moving, leave nothing of the bars before.
 TEST_F(GdiSurfaceUploadTest, BackBufferDrawingAfterFillsAndCopies) {
   CD3DSurfaceStimqv* s = presenter.getOffScreenSurface(0, 0);
   ASSERT_NE(s, nullptr);
@@ -240,20 +241,38 @@ TEST_F(GdiSurfaceUploadTest, BackBufferDrawingAfterFillsAndCopies) {
   ASSERT_NE(sdc, nullptr);
   drawBase(*sdc);
   s->releaseDC();
-  const CRect bar(20, 80, 300, 90);
+  const CRect bar(20, 80, 300, 90), high(5, 3, 60, 40), low(250, 150, 320, 200);
+  const COLORREF grey = RGB(90, 80, 70), black = RGB(0, 0, 0), blue = RGB(10, 20, 200);
   struct Step {
     const char* what;
     enum { Fill, Copy, None } before;
     bool stated;  // the handle given back with the bar as its dirty rectangle
+    COLORREF fill;
+    CRect bar;
   };
-  for (const Step& step : {Step{"after a fill", Step::Fill, false}, Step{"after a copy", Step::Copy, false},
-                           Step{"again", Step::None, false}, Step{"a fill again", Step::Fill, false},
-                           Step{"a copy, the bar stated", Step::Copy, true},
-                           Step{"a fill, the bar stated", Step::Fill, true}}) {
+  const Step steps[] = {
+      {"after a fill", Step::Fill, false, grey, bar},
+      {"after a copy", Step::Copy, false, grey, bar},
+      {"again", Step::None, false, grey, bar},
+      {"a fill again", Step::Fill, false, grey, bar},
+      {"a copy, the bar stated", Step::Copy, true, grey, bar},
+      {"a fill, the bar stated", Step::Fill, true, grey, bar},
+      {"the same fill, the bar elsewhere", Step::Fill, false, grey, high},
+      {"the same fill, the bar elsewhere and stated", Step::Fill, true, grey, low},
+      {"a black fill", Step::Fill, false, black, bar},
+      {"a black fill, the bar elsewhere", Step::Fill, false, black, high},
+      {"a black fill, the bar stated", Step::Fill, true, black, low},
+      {"another colour", Step::Fill, false, blue, bar},
+      {"another colour, the bar elsewhere", Step::Fill, false, blue, low},
+      {"a copy over it", Step::Copy, false, blue, high},
+      {"the colour again after the copy", Step::Fill, false, blue, bar},
+      {"black again", Step::Fill, false, black, low},
+  };
+  for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
     if (step.before == Step::Fill) {
-      ASSERT_EQ(presenter.fillDDBacksurface(RGB(90, 80, 70), nullptr), 1);
-      referenceDc.FillSolidRect(&kWhole, RGB(90, 80, 70));
+      ASSERT_EQ(presenter.fillDDBacksurface(step.fill, nullptr), 1);
+      referenceDc.FillSolidRect(&kWhole, step.fill);
     } else if (step.before == Step::Copy) {
       ASSERT_EQ(presenter.blitOffScrnSurfce2DDVS(s), 1);
       drawBase(referenceDc);
@@ -261,16 +280,16 @@ TEST_F(GdiSurfaceUploadTest, BackBufferDrawingAfterFillsAndCopies) {
     if (step.stated) {
       const HDC hdc = presenter.getBackbuffSurfaceHdc();
       ASSERT_NE(CDC::FromHandle(hdc), nullptr);
-      CDC::FromHandle(hdc)->FillSolidRect(&bar, RGB(255, 255, 255));
-      CRect dirty = bar;
+      CDC::FromHandle(hdc)->FillSolidRect(&step.bar, RGB(255, 255, 255));
+      CRect dirty = step.bar;
       EXPECT_EQ(presenter.releaseBackbuffSurfaceHdc(&dirty), 1);
     } else {
       CDC* dc = presenter.getDCback(1);
       ASSERT_NE(dc, nullptr);
-      dc->FillSolidRect(&bar, RGB(255, 255, 255));
+      dc->FillSolidRect(&step.bar, RGB(255, 255, 255));
       EXPECT_EQ(presenter.releaseDCback(), 1);
     }
-    referenceDc.FillSolidRect(&bar, RGB(255, 255, 255));
+    referenceDc.FillSolidRect(&step.bar, RGB(255, 255, 255));
     ASSERT_EQ(presenter._06present(), S_OK);
     expectScreenIsReference();
   }
