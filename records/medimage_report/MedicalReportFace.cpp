@@ -162,8 +162,9 @@ int CMedicalReportFaceqv::serialize(CArchive& ar) {
   INT32 version = 0;
   ar >> version;
   if (version != kVersion) {
+    // Nothing more is read: the caller learns that the archive stopped here.
     AfxMessageBox(CString("Wrong file format or version "));
-    return 1;
+    return 0;
   }
   return serialize_2003_03_20(ar);
 }

@@ -258,7 +258,7 @@ TEST(MedicalReportFile, FacadeArchiveWrapsTheReport) {
   EXPECT_EQ(loaded.setupDlg()->m_strTitle, CString("脑磁图报告"));
   MessageBoxRecorder boxes;
   CMedicalReportFaceqv wrong;
-  testsupport::loadWith(Bytes().i32(20030321).i32(1).b, [&](CArchive& ar) { return wrong.serialize(ar); });
+  EXPECT_EQ(testsupport::loadWith(Bytes().i32(20030321).i32(1).b, [&](CArchive& ar) { return wrong.serialize(ar); }), 0);
   EXPECT_EQ(boxes.texts(), std::vector<CString>{CString("Wrong file format or version ")});
   EXPECT_EQ(wrong.setupDlg(), nullptr);
 }
