@@ -71,12 +71,7 @@ int CMEGVlmScnRadiator::getSrcCmpNote(CString& note) const {
   note += line;
   line.Format("Mcoh type:%d PM Zoom:%d GrdMinus:%d \n", p->operatorCode, p->patternMatchZoom, p->gradiometerMinus);
   note += line;
-  if (p->markerData != nullptr) {
-    __int64 low = 0, high = 0, mean = 0;
-    p->markerData->getTrgPtsShft2Syn(low, high, mean);
-    line.Format("triggering shift:%I64d %I64d:%I64d \n", low, high, mean);
-    note += line;
-  }
+  appendTriggerShiftNote(p, note);
   appendScanChannelNote(p, note);
   return 1;
 }

@@ -27,20 +27,7 @@ int CMEGVlmScnSpctm::getSrcCmpNote(CString& note) const {
     return 0;
   }
   CString line;
-  line.Format("Fwd ref:%d \n", p->forwardModel.useReferenceSensors);
-  note += line;
-  line.Format("Fwd mu4pi:%.18f \n", p->forwardModel.mu4PiRatio);
-  note += line;
-  line.Format("Fwd coil point:%d \n", p->forwardModel.integrationOrder);
-  note += line;
-  line.Format("Fwd sensor type:%d \n", p->forwardModel.sensorModel);
-  note += line;
-  if (p->fwdData != nullptr && p->fwdData->getVoxSnsLfx() != nullptr && p->fwdData->getNumSrc() > 0) {
-    line.Format("Fwd Data unit mode:%d \n", p->fwdData->getVoxSnsLfx()[0].unitState);
-    note += line;
-    line.Format("Fwd Data coord mode:%d \n", p->fwdData->getVoxSnsLfx()[0].coordState);
-    note += line;
-  }
+  appendForwardNote(p, note);
   line.Format("Inv mode:%d \n", static_cast<int>(p->inverse.m_nInvType));
   note += line;
   if (p->invData != nullptr) {
@@ -69,12 +56,7 @@ int CMEGVlmScnSpctm::getSrcCmpNote(CString& note) const {
   // The pair type is the fit's; spectra are neither zoomed nor gradiometer-subtracted here.
   line.Format("CxC type:%d PM Zoom:%d GrdMinus:%d \n", static_cast<int>(p->patternFit.m_nPairType), 0, 0);
   note += line;
-  if (p->markerData != nullptr) {
-    __int64 low = 0, high = 0, mean = 0;
-    p->markerData->getTrgPtsShft2Syn(low, high, mean);
-    line.Format("triggering shift:%I64d %I64d:%I64d \n", low, high, mean);
-    note += line;
-  }
+  appendTriggerShiftNote(p, note);
   line.Format("Source analysis: phase:%d, PM:%d CGC:%d GOF:%d \n", p->sourcePhaseMatch, p->imageType == 0 ? 1 : 0,
               p->keepSourceMoment, p->imageType == 0 ? 1 : 0);
   note += line;
