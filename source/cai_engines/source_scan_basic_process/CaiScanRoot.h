@@ -7,6 +7,7 @@
 #pragma once
 
 #include "afx/String.h"
+#include "source/cai_engines/source_scan_basic_process/ScanNotes.h"
 
 #include <atomic>
 #include <cstdint>
@@ -50,22 +51,7 @@ int appendScanComputationNote(const Pipeline* p, CString& note) {
     return 0;
   }
   CString line;
-  if constexpr (requires { p->forwardModel.mu4PiRatio; }) {
-    line.Format("Fwd ref:%d \n", p->forwardModel.useReferenceSensors);
-    note += line;
-    line.Format("Fwd mu4pi:%.18f \n", p->forwardModel.mu4PiRatio);
-    note += line;
-    line.Format("Fwd coil point:%d \n", p->forwardModel.integrationOrder);
-    note += line;
-    line.Format("Fwd sensor type:%d \n", p->forwardModel.sensorModel);
-    note += line;
-    if (p->fwdData != nullptr && p->fwdData->getVoxSnsLfx() != nullptr && p->fwdData->getNumSrc() > 0) {
-      line.Format("Fwd Data unit mode:%d \n", p->fwdData->getVoxSnsLfx()[0].unitState);
-      note += line;
-      line.Format("Fwd Data coord mode:%d \n", p->fwdData->getVoxSnsLfx()[0].coordState);
-      note += line;
-    }
-  }
+  if constexpr (requires { p->forwardModel.mu4PiRatio; }) srcscan::appendForwardNote(note, p);
   line.Format("Inv mode:%d \n", static_cast<int>(p->inverse.m_nInvType));
   note += line;
   if (p->timInvData != nullptr) {
@@ -79,12 +65,8 @@ int appendScanComputationNote(const Pipeline* p, CString& note) {
                 static_cast<int>(p->timInvData->m_nVectorSns), static_cast<int>(p->timInvData->m_nTotalSns));
     note += line;
   }
-  line.Format("Normal SrcSnsLfd for Inv:%d \n", p->normVoxLfRms);
-  note += line;
-  line.Format("Source scan:%d %d \n", p->srcImagingType, p->matchType);
-  note += line;
-  line.Format("Multi Trail %d results:%d sum:%d\n", p->workTrialIndex, p->multiTrialSum, p->recordedTrialsOnly);
-  note += line;
+  srcscan::appendScanSettings(note, p->normVoxLfRms, p->srcImagingType, p->matchType, p->workTrialIndex,
+                              p->multiTrialSum, p->recordedTrialsOnly);
   // The matrix-inverse method serves both products (MM and MN).
   int matrixType = 0;
   if constexpr (requires { p->matrixWork.m_nInvMethod; }) matrixType = p->matrixWork.m_nInvMethod;
@@ -99,12 +81,7 @@ int appendScanComputationNote(const Pipeline* p, CString& note) {
     line.Format("Mcoh type:%d PM Zoom:%d GrdMinus:%d \n", p->operatorCode, p->patternMatchZoom, p->gradiometerMinus);
     note += line;
   }
-  if (p->markerData != nullptr) {
-    __int64 low = 0, high = 0, mean = 0;
-    p->markerData->getTrgPtsShft2Syn(low, high, mean);
-    line.Format("triggering shift:%I64d %I64d:%I64d \n", low, high, mean);
-    note += line;
-  }
+  srcscan::appendTriggerShift(note, p->markerData);
   // The texts are kept by the matcher as they are made: a copy makes them.
   auto match = p->ampMatch;
   note += match.getInfo4SrcSnsAmpMatch();

@@ -8,6 +8,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
+#include "source/cai_engines/source_scan_basic_process/ScanNotes.h"
 #include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
 #include "source/cai_engines/source_scan_basic_process/TemplateBox.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
@@ -575,24 +576,11 @@ int CMEGCxcSrcPrcs07MomBcm::checkPatternMatchParam() {
 }
 
 CString CMEGCxcSrcPrcs07MomBcm::getSettingInfo() const {
-  CString text, line;
-  line.Format("Normal SrcSnsLfd for Inv:%d \n", normalSrcSnsLfd);
-  text += line;
-  line.Format("Source scan:%d %d \n", srcScanType, srcScanType2);
-  text += line;
-  line.Format("Multi Trail %d results:%d sum:%d\n", selectedTrial, multiTrialSum, recordedTrialsOnly);
-  text += line;
-  // The matrix work object has one inverse method; it is shown for both types.
-  line.Format("Mtx Inv type(MM:%d MN:%d\n", m_nInvMethod, m_nInvMethod);
-  text += line;
-  line.Format("SVD type:%d\n", svdFace.m_nSvdType);
-  text += line;
-  if (markerData != nullptr) {
-    __int64 low = 0, high = 0, mean = 0;
-    markerData->getTrgPtsShft2Syn(low, high, mean);
-    line.Format("triggering shift:%I64d %I64d:%I64d \n", low, high, mean);
-    text += line;
-  }
+  CString text;
+  srcscan::appendScanSettings(text, normalSrcSnsLfd, srcScanType, srcScanType2, selectedTrial, multiTrialSum,
+                              recordedTrialsOnly);
+  srcscan::appendInverseSettings(text, m_nInvMethod, svdFace.m_nSvdType);
+  srcscan::appendTriggerShift(text, markerData);
   return text;
 }
 
