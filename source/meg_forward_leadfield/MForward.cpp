@@ -344,15 +344,7 @@ int CMForward01Point03Cartesian::point12Q6Mf3D_04CuffinFieldTrip(const double* r
 
 int CMForward01Point03Cartesian::point12Q6Mf3D_05BiotSavartCtf(const double* r, const double* r0, const double* q,
                                                                double* out) const {
-  zero3(out);
-  double d[3];
-  vec3::minus(r, r0, d);
-  const double a = norm(d);
-  if (a == 0.0) return 1;
-  double c[3];
-  cross(q, d, c);
-  const double K = currentFactor() / (a * a * a);
-  for (int k = 0; k < 3; ++k) out[k] = K * c[k];
+  biotSavartTerm(r, r0, q, false, currentFactor(), out);
   return 1;
 }
 

@@ -100,15 +100,7 @@ int CMForward02Coil02xz::coil23Q3LfXYZaxial_04CuffinFieldTrip(const double* r, c
 int CMForward02Coil02xz::coil23Q3LfXYZaxial_05BiotSavartCtf(const double* r, const double* n, const double* r0,
                                                             double* out) const {
   // K (e_k x d) . n / a^3 = K (d x n)_k / a^3.
-  zero3(out);
-  double d[3];
-  vec3::minus(r, r0, d);
-  const double a = norm(d);
-  if (a == 0.0) return 1;
-  double c[3];
-  cross(d, n, c);
-  const double K = currentFactor() / (a * a * a);
-  for (int k = 0; k < 3; ++k) out[k] = K * c[k];
+  biotSavartTerm(r, r0, n, true, currentFactor(), out);
   return 1;
 }
 

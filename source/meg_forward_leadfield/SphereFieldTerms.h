@@ -53,6 +53,22 @@ struct CuffinTerms {
   }
 };
 
+// The dipole's own (Biot-Savart) term: out = factor (w x d) / |d|^3 with d = r - r0, or
+// factor (d x w) / |d|^3 with dFirst; zeros at the source.
+inline void biotSavartTerm(const double* r, const double* r0, const double* w, bool dFirst, double factor,
+                           double* out) {
+  vec3::zero3(out);
+  double d[3];
+  vec3::minus(r, r0, d);
+  const double a = vec3::norm(d);
+  if (a == 0.0) return;
+  double c[3];
+  if (dFirst) vec3::cross(d, w, c);
+  else vec3::cross(w, d, c);
+  const double K = factor / (a * a * a);
+  for (int k = 0; k < 3; ++k) out[k] = K * c[k];
+}
+
 // Rows theta, phi, r of the spherical frame at azimuth sph[1] and polar angle sph[2].
 inline void sphericalFrameRows(const double* sph, double R[3][3]) {
   const double ct = std::cos(sph[2]), st = std::sin(sph[2]), cp = std::cos(sph[1]), sp = std::sin(sph[1]);
