@@ -10,6 +10,7 @@
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "source/cai_engines/source_scan_basic_process/ScanNotes.h"
 #include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
+#include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/TemplateBox.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/common_forward_leadfield/Grid3D.h"
@@ -177,26 +178,9 @@ int CMEGCxcSrcPrcs07MomBcm::findFirstTrl4SrcScan(CMEGDataqv* data, CMDTrialqv* t
     trialIndex = index;
     return true;
   };
-  switch (trialSelectMode) {
-    case 0:
-      return updateMegSnsCxcData();
-    case 1:
-      for (int i = 0; i < total; ++i)
-        if ((sumTrial == nullptr || i != selectedTrial) && take(i)) return 1;
-      return 0;
-    case 2: {
-      if (markerData == nullptr) return 0;
-      const int64_t marks = markerData->getTotalTrgMrkPts();
-      for (int64_t j = 0; j < marks; ++j) {
-        const int d = markerData->getTrgMrkTrial(static_cast<int>(j));
-        if (d >= 0 && d < total && (sumTrial == nullptr || d != selectedTrial) && take(d)) return 1;
-      }
-      return 0;
-    }
-    default:
-      showMessage(CString("Selected trial-trigger error!"));
-      return 0;
-  }
+  if (trialSelectMode == 0) return updateMegSnsCxcData();
+  return srcscan::firstTrialByMode(trialSelectMode, total, sumTrial != nullptr, selectedTrial, markerData, take,
+                                   [this](const CString& text) { showMessage(text); });
 }
 
 int64_t CMEGCxcSrcPrcs07MomBcm::findMaxSrcCubeSize4SnsLf(int64_t limit, int64_t perVoxel) {
