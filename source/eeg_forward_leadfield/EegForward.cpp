@@ -4,6 +4,7 @@
 #include "afx/MessageBox.h"
 #include "core/geometry/Sphere.h"
 #include "source/common_forward_leadfield/Leadfield.h"
+#include "source/common_forward_leadfield/Vec3.h"
 #include "source/eeg_forward_leadfield/MeDataForward.h"
 
 #include <algorithm>
@@ -22,12 +23,9 @@ constexpr int64_t kMaxTerms = 200000;
 // the limit of the series, which needs no direction of the source.
 constexpr double kCentreLimit = 1e-12;
 
-inline double dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-inline double norm(const double* a) { return std::sqrt(dot(a, a)); }
-inline void cross(const double* a, const double* b, double* c) {
-  const double x = a[1] * b[2] - a[2] * b[1], y = a[2] * b[0] - a[0] * b[2], z = a[0] * b[1] - a[1] * b[0];
-  c[0] = x, c[1] = y, c[2] = z;
-}
+using vec3::cross;
+using vec3::dot;
+using vec3::norm;
 
 // Terms a series of eccentricity f may need: n^2 f^(n-1) below 1e-17.
 int64_t termsFor(double f) {

@@ -4,6 +4,7 @@
 #include "core/sensors/electric/EEGelectrode.h"
 #include "source/common_forward_leadfield/FwdGridPass.h"
 #include "source/common_forward_leadfield/FwdSettingsDlg.h"
+#include "source/common_forward_leadfield/Vec3.h"
 #include "source/eeg_forward_leadfield/DlgEegEcoGFwdSet.h"
 #include "source/eeg_forward_leadfield/FISrcElectrodeLf.h"
 #include "source/eeg_forward_leadfield/MeDataForward.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-inline double dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+using vec3::dot;
 
 bool setReady(const CMeDataForwardqv* data) {
   const CForwardChnlEegqv* set = data ? data->fwChnl : nullptr;

@@ -6,22 +6,19 @@
 #include "core/sensors/magnetic/MEGSensor.h"
 #include "outside/matrix/Vector02Mas.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/meg_forward_leadfield/SphereFieldTerms.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <numbers>
 
 namespace {
 
-inline double dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-inline double norm(const double* a) { return std::sqrt(dot(a, a)); }
-inline void cross(const double* a, const double* b, double* c) {
-  const double x = a[1] * b[2] - a[2] * b[1], y = a[2] * b[0] - a[0] * b[2], z = a[0] * b[1] - a[1] * b[0];
-  c[0] = x, c[1] = y, c[2] = z;
-}
-inline void zero3(double* v) { v[0] = v[1] = v[2] = 0.0; }
-inline void set3(double* v, double x, double y, double z) { v[0] = x, v[1] = y, v[2] = z; }
+using vec3::cross;
+using vec3::dot;
+using vec3::norm;
+using vec3::set3;
+using vec3::zero3;
 
 // Index of the largest |v_k|: x wins ties against y and z, y ties against z.
 int largestComponent(const double* v) {
@@ -245,10 +242,10 @@ int CMForward::setTangentAxialsPro(double* v) const {
 int CMForward01Point02Spheric::point01Q5SphLf3D_grynszpan(const double* r, const double* srcSph, const double* qLocal,
                                                           double radius, double* out) const {
   zero3(out);
-  const double s0 = srcSph[0], phi = srcSph[1], theta = srcSph[2];
+  const double s0 = srcSph[0];
   if (s0 == 0.0 || !(radius > 0.0)) return 0;
-  const double ct = std::cos(theta), st = std::sin(theta), cp = std::cos(phi), sp = std::sin(phi);
-  const double R[3][3] = {{ct * cp, ct * sp, -st}, {-sp, cp, 0.0}, {st * cp, st * sp, ct}};
+  double R[3][3];
+  sphericalFrameRows(srcSph, R);
   double P[3];
   CVector02Mas::matrixXvector3(R, r, P);
   const double rho = radius, u = qLocal[0], w = qLocal[1];
@@ -301,17 +298,12 @@ int CMForward01Point03Cartesian::point11MQ6Mf3D_all(const double* r, const doubl
 int CMForward01Point03Cartesian::point12Q6Mf3D_00sam03Fwd(const double* r, const double* r0, const double* q,
                                                           double* out) const {
   zero3(out);
-  const double d[3] = {r[0] - r0[0], r[1] - r0[1], r[2] - r0[2]};
-  const double a = norm(d), rho = norm(r);
-  if (a == 0.0 || rho == 0.0) return 0;
-  const double F = a * (rho * a + rho * rho - dot(r0, r));
-  if (F == 0.0) return 0;
-  const double dr = dot(d, r);
-  const double gr = a * a / rho + dr / a + 2 * a + 2 * rho, g0 = a + 2 * rho + dr / a;
+  SarvasTerms t;
+  if (!t.make(r, r0)) return 0;
   double c[3];
   cross(q, r0, c);
-  const double cr = dot(c, r), K = currentFactor() / (F * F);
-  for (int k = 0; k < 3; ++k) out[k] = K * (F * c[k] - cr * (gr * r[k] - g0 * r0[k]));
+  const double cr = dot(c, r), K = currentFactor() / (t.F * t.F);
+  for (int k = 0; k < 3; ++k) out[k] = K * (t.F * c[k] - cr * (t.gr * r[k] - t.g0 * r0[k]));
   return 1;
 }
 
@@ -333,23 +325,16 @@ int CMForward01Point03Cartesian::point12Q6Mf3D_03Sarvas02Nut(const double* r, co
 int CMForward01Point03Cartesian::point12Q6Mf3D_04CuffinFieldTrip(const double* r, const double* r0, const double* q,
                                                                  double* out) const {
   zero3(out);
-  const double d[3] = {r[0] - r0[0], r[1] - r0[1], r[2] - r0[2]};
-  const double a = norm(d), rho = norm(r);
-  if (a == 0.0 || rho == 0.0) return 0;
-  const double F = a * (dot(r, d) + a * rho);
-  if (F == 0.0) return 0;
-  const double s = -1.0 / F;
-  const double rr0 = dot(r0, r), r02 = dot(r0, r0);
-  const double w = r02 * rho * rho - rr0 * rr0;
+  CuffinTerms t;
+  if (!t.make(r, r0)) return 0;
   double alpha[3] = {0, 0, 0};
-  if (!(w < DBL_EPSILON)) {
-    const double c1 = 2 * s * rr0, c2 = 1 / a - 2 * s * r02 - 1 / rho, c3 = -dot(r0, d) / (a * a * a);
-    for (int k = 0; k < 3; ++k) alpha[k] = (c1 * r0[k] + c2 * r[k] + c3 * d[k]) / w;
+  if (t.hasGradient) {
+    for (int k = 0; k < 3; ++k) alpha[k] = t.G[k] / t.w;
   }
   const double K = currentFactor();
   for (int k = 0; k < 3; ++k) {
     double v[3] = {alpha[k] * r[0], alpha[k] * r[1], alpha[k] * r[2]};
-    v[k] += s;
+    v[k] += t.s;
     double c[3];
     cross(v, r0, c);
     out[k] = K * dot(c, q);
@@ -359,14 +344,7 @@ int CMForward01Point03Cartesian::point12Q6Mf3D_04CuffinFieldTrip(const double* r
 
 int CMForward01Point03Cartesian::point12Q6Mf3D_05BiotSavartCtf(const double* r, const double* r0, const double* q,
                                                                double* out) const {
-  zero3(out);
-  const double d[3] = {r[0] - r0[0], r[1] - r0[1], r[2] - r0[2]};
-  const double a = norm(d);
-  if (a == 0.0) return 1;
-  double c[3];
-  cross(q, d, c);
-  const double K = currentFactor() / (a * a * a);
-  for (int k = 0; k < 3; ++k) out[k] = K * c[k];
+  biotSavartTerm(r, r0, q, false, currentFactor(), out);
   return 1;
 }
 
@@ -387,8 +365,9 @@ int CMForward01Point03Cartesian::point12Q6Mf3D_06GrynszpanCtf(const double* r, c
   double sph[3];
   CVector02Mas::xyzTospherical(r0m, sph);
   // The moment's components along theta and phi of the source; the radial part has no field.
-  const double ct = std::cos(sph[2]), st = std::sin(sph[2]), cp = std::cos(sph[1]), sp = std::sin(sph[1]);
-  const double local[2] = {ct * cp * qm[0] + ct * sp * qm[1] - st * qm[2], -sp * qm[0] + cp * qm[1]};
+  double R[3][3];
+  sphericalFrameRows(sph, R);
+  const double local[2] = {R[0][0] * qm[0] + R[0][1] * qm[1] + R[0][2] * qm[2], R[1][0] * qm[0] + R[1][1] * qm[1]};
   double b[3];
   if (!point01Q5SphLf3D_grynszpan(rm, sph, local, norm(rm), b)) return 0;
   const double K = currentFactor();
@@ -401,7 +380,8 @@ int CMForward01Point03Cartesian::point12Q6Mf3D_06GrynszpanCtf(const double* r, c
 int CMForward01Point03Cartesian::point11MQ6Mf3D_01Magnetic(const double* r, const double* r0, const double* m,
                                                            double* out) const {
   zero3(out);
-  const double d[3] = {r[0] - r0[0], r[1] - r0[1], r[2] - r0[2]};
+  double d[3];
+  vec3::minus(r, r0, d);
   const double a = norm(d);
   if (a == 0.0) return 1;
   const double u[3] = {d[0] / a, d[1] / a, d[2] / a};
@@ -413,7 +393,8 @@ int CMForward01Point03Cartesian::point11MQ6Mf3D_01Magnetic(const double* r, cons
 int CMForward01Point03Cartesian::point11MQ6Mf3D_02Magnetic(const double* r, const double* r0, const double* m,
                                                            double* out) const {
   zero3(out);
-  const double d[3] = {r[0] - r0[0], r[1] - r0[1], r[2] - r0[2]};
+  double d[3];
+  vec3::minus(r, r0, d);
   const double a2 = dot(d, d);
   if (a2 == 0.0) return 1;
   const double a = std::sqrt(a2), dm = dot(d, m), K = magneticFactor() / (a2 * a2 * a);

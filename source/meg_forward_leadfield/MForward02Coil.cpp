@@ -3,20 +3,17 @@
 
 #include "outside/matrix/Vector02Mas.h"
 #include "source/common_forward_leadfield/Leadfield.h"
+#include "source/meg_forward_leadfield/SphereFieldTerms.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 
 namespace {
 
-inline double dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-inline double norm(const double* a) { return std::sqrt(dot(a, a)); }
-inline void cross(const double* a, const double* b, double* c) {
-  const double x = a[1] * b[2] - a[2] * b[1], y = a[2] * b[0] - a[0] * b[2], z = a[0] * b[1] - a[1] * b[0];
-  c[0] = x, c[1] = y, c[2] = z;
-}
-inline void zero3(double* v) { v[0] = v[1] = v[2] = 0.0; }
+using vec3::cross;
+using vec3::dot;
+using vec3::norm;
+using vec3::zero3;
 const double kAxes[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 
 }  // namespace
@@ -60,19 +57,14 @@ int CMForward02Coil02xz::coil23Q3LfXYZaxial_00Sam02Tangential(const double* r, c
                                                               double* out) const {
   // K/F^2 (F (r0 x n) - (n . grad F)(r0 x r)), which is n . B(e_k) of Sarvas' field.
   zero3(out);
-  const double d[3] = {r[0] - r0[0], r[1] - r0[1], r[2] - r0[2]};
-  const double a = norm(d), rho = norm(r);
-  if (a == 0.0 || rho == 0.0) return 0;
-  const double F = a * (rho * a + rho * rho - dot(r0, r));
-  if (F == 0.0) return 0;
-  const double dr = dot(d, r);
-  const double gr = a * a / rho + dr / a + 2 * a + 2 * rho, g0 = a + 2 * rho + dr / a;
-  const double ng = gr * dot(n, r) - g0 * dot(n, r0);
+  SarvasTerms t;
+  if (!t.make(r, r0)) return 0;
+  const double ng = t.gr * dot(n, r) - t.g0 * dot(n, r0);
   double c1[3], c2[3];
   cross(r0, n, c1);
   cross(r0, r, c2);
-  const double K = currentFactor() / (F * F);
-  for (int k = 0; k < 3; ++k) out[k] = K * (F * c1[k] - ng * c2[k]);
+  const double K = currentFactor() / (t.F * t.F);
+  for (int k = 0; k < 3; ++k) out[k] = K * (t.F * c1[k] - ng * c2[k]);
   return 1;
 }
 
@@ -94,22 +86,10 @@ int CMForward02Coil02xz::coil23Q3LfXYZaxial_03Sarvas02Nut(const double* r, const
 int CMForward02Coil02xz::coil23Q3LfXYZaxial_04CuffinFieldTrip(const double* r, const double* n, const double* r0,
                                                               double* out) const {
   zero3(out);
-  const double d[3] = {r[0] - r0[0], r[1] - r0[1], r[2] - r0[2]};
-  const double a = norm(d), rho = norm(r);
-  if (a == 0.0 || rho == 0.0) return 0;
-  const double F = a * (dot(r, d) + a * rho);
-  if (F == 0.0) return 0;
-  const double s = -1.0 / F;
-  const double rr0 = dot(r0, r), r02 = dot(r0, r0);
-  const double w = r02 * rho * rho - rr0 * rr0;
-  double C = 0.0;
-  if (!(w < DBL_EPSILON)) {
-    const double c1 = 2 * s * rr0, c2 = 1 / a - 2 * s * r02 - 1 / rho, c3 = -dot(r0, d) / (a * a * a);
-    const double G[3] = {c1 * r0[0] + c2 * r[0] + c3 * d[0], c1 * r0[1] + c2 * r[1] + c3 * d[1],
-                         c1 * r0[2] + c2 * r[2] + c3 * d[2]};
-    C = dot(G, n) / w;
-  }
-  const double v[3] = {C * r[0] + s * n[0], C * r[1] + s * n[1], C * r[2] + s * n[2]};
+  CuffinTerms t;
+  if (!t.make(r, r0)) return 0;
+  const double C = t.hasGradient ? dot(t.G, n) / t.w : 0.0;
+  const double v[3] = {C * r[0] + t.s * n[0], C * r[1] + t.s * n[1], C * r[2] + t.s * n[2]};
   double V[3];
   cross(v, r0, V);
   const double K = currentFactor();
@@ -120,14 +100,7 @@ int CMForward02Coil02xz::coil23Q3LfXYZaxial_04CuffinFieldTrip(const double* r, c
 int CMForward02Coil02xz::coil23Q3LfXYZaxial_05BiotSavartCtf(const double* r, const double* n, const double* r0,
                                                             double* out) const {
   // K (e_k x d) . n / a^3 = K (d x n)_k / a^3.
-  zero3(out);
-  const double d[3] = {r[0] - r0[0], r[1] - r0[1], r[2] - r0[2]};
-  const double a = norm(d);
-  if (a == 0.0) return 1;
-  double c[3];
-  cross(d, n, c);
-  const double K = currentFactor() / (a * a * a);
-  for (int k = 0; k < 3; ++k) out[k] = K * c[k];
+  biotSavartTerm(r, r0, n, true, currentFactor(), out);
   return 1;
 }
 
@@ -145,7 +118,8 @@ int CMForward02Coil02xz::coil23MQ3LfXYZaxial_02Magnetic(const double* r, const d
                                                         double* out) const {
   // K (3 d_k (d . n) - a^2 n_k)/a^5; the caller's point stays as it is.
   zero3(out);
-  const double d[3] = {r[0] - r0[0], r[1] - r0[1], r[2] - r0[2]};
+  double d[3];
+  vec3::minus(r, r0, d);
   const double a2 = dot(d, d);
   if (a2 == 0.0) return 1;
   const double a = std::sqrt(a2), dn = dot(d, n), K = magneticFactor() / (a2 * a2 * a);
@@ -317,9 +291,7 @@ void CMForward02Coil08QornSph::orientation(double azimuthDeg, double polarDeg, d
 void CMForward02Coil08QornSph::sourceFrame(const double* r0, double R[3][3]) {
   double sph[3];
   CVector02Mas::xyzTospherical(r0, sph);
-  const double ct = std::cos(sph[2]), st = std::sin(sph[2]), cp = std::cos(sph[1]), sp = std::sin(sph[1]);
-  const double rows[3][3] = {{ct * cp, ct * sp, -st}, {-sp, cp, 0.0}, {st * cp, st * sp, ct}};
-  std::copy(&rows[0][0], &rows[0][0] + 9, &R[0][0]);
+  sphericalFrameRows(sph, R);
 }
 
 double CMForward02Coil08QornSph::coil28Q5Bcmp_BiotSavartEqn(const double* p, const double* n, const double* s) const {

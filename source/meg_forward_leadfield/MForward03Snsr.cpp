@@ -4,6 +4,7 @@
 #include "afx/MessageBox.h"
 #include "core/sensors/magnetic/BscMagSns.h"
 #include "core/sensors/magnetic/MEGSensor.h"
+#include "source/common_forward_leadfield/Vec3.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@
 
 namespace {
 
-inline double dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+using vec3::dot;
 
 inline void minus(const double* a, const double* origin, double* out) {
   for (int k = 0; k < 3; ++k) out[k] = a[k] - (origin ? origin[k] : 0.0);

@@ -280,9 +280,7 @@ int CVolumSourcCoherencImag01Coordinate::setMegSnsFiducialqv(const CFiducialqv* 
 int CVolumSourcCoherencImag01Coordinate::setMegSnsCoordinate() {
   samFiducialWk = megSnsFiducial;
   setSamPos2Default();
-  halfExtent = (std::fabs((samRangeY[1] - samRangeY[0]) / 2) + std::fabs((samRangeX[1] - samRangeX[0]) / 2) +
-                std::fabs((samRangeZ[1] - samRangeZ[0]) / 2)) /
-               3;
+  halfExtent = gridMeanHalfExtent(samRangeX, samRangeY, samRangeZ);
   return 1;
 }
 
@@ -297,8 +295,8 @@ int CVolumSourcCoherencImag01Coordinate::setSamPos2Default() {
 }
 
 int CVolumSourcCoherencImag01Coordinate::setSamPos2SizeCenter() {
-  setSamOriginal(-static_cast<double>(sizeW) * samStep[0] / 2, -static_cast<double>(sizeH) * samStep[1] / 2,
-                 -static_cast<double>(sizeD) * samStep[2] / 2);
+  setSamOriginal(gridCentredStart(sizeW, samStep[0]), gridCentredStart(sizeH, samStep[1]),
+                 gridCentredStart(sizeD, samStep[2]));
   samFiducialWk = megSnsFiducial;
   return 1;
 }
@@ -314,38 +312,26 @@ int CVolumSourcCoherencImag01Coordinate::fidCntPtMm2SamVoxel(double x, double y,
 
 int CVolumSourcCoherencImag01Coordinate::samVoxel2fidCntPtMm(int64_t ix, int64_t iy, int64_t iz, double& x,
                                                              double& y, double& z) const {
-  x = static_cast<double>(ix) * samStep[0] + samOriginal.centreX;
-  y = static_cast<double>(iy) * samStep[1] + samOriginal.centreY;
-  z = static_cast<double>(iz) * samStep[2] + samOriginal.centreZ;
+  x = gridVoxelMm(ix, samStep[0], samOriginal.centreX);
+  y = gridVoxelMm(iy, samStep[1], samOriginal.centreY);
+  z = gridVoxelMm(iz, samStep[2], samOriginal.centreZ);
   return 1;
 }
 
 int CVolumSourcCoherencImag01Coordinate::setSamOriginal(double x, double y, double z) {
-  samOriginal.centreX = x;
-  samOriginal.centreY = y;
-  samOriginal.centreZ = z;
-  return 1;
+  return setSphereCentre(samOriginal, x, y, z);
 }
 
 int CVolumSourcCoherencImag01Coordinate::getSamOriginal(double& x, double& y, double& z) const {
-  x = samOriginal.centreX;
-  y = samOriginal.centreY;
-  z = samOriginal.centreZ;
-  return 1;
+  return getSphereCentre(samOriginal, x, y, z);
 }
 
 int CVolumSourcCoherencImag01Coordinate::setRotattion(double a, double b, double c) {
-  samRotation.centreX = a;
-  samRotation.centreY = b;
-  samRotation.centreZ = c;
-  return 1;
+  return setSphereCentre(samRotation, a, b, c);
 }
 
 int CVolumSourcCoherencImag01Coordinate::getRotation(double& a, double& b, double& c) const {
-  a = samRotation.centreX;
-  b = samRotation.centreY;
-  c = samRotation.centreZ;
-  return 1;
+  return getSphereCentre(samRotation, a, b, c);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 // the source image and the network image coordinate layers share.
 #pragma once
 
+#include "core/geometry/Sphere.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -39,3 +41,27 @@ struct GridFrame {
 // The selection box's extent in voxel indices, each brought into the grid.
 void gridSelectionVoxels(const C3DSelectqv& box, const GridFrame& grid, GridAxisRule rule, int64_t& xFrom, int64_t& xTo,
                          int64_t& yFrom, int64_t& yTo, int64_t& zFrom, int64_t& zTo);
+
+// The millimetre position of voxel index i along an axis.
+inline double gridVoxelMm(int64_t i, double step, double origin) { return static_cast<double>(i) * step + origin; }
+// The origin that centres n voxels of step on 0.
+inline double gridCentredStart(int64_t n, double step) { return -static_cast<double>(n) * step / 2; }
+// The mean of the three half extents of the ranges (start, end) along y, x and z.
+inline double gridMeanHalfExtent(const double* rangeX, const double* rangeY, const double* rangeZ) {
+  return (std::fabs((rangeY[1] - rangeY[0]) / 2) + std::fabs((rangeX[1] - rangeX[0]) / 2) +
+          std::fabs((rangeZ[1] - rangeZ[0]) / 2)) /
+         3;
+}
+// A sphere's centre used as a triple (the images keep their origin and rotation so). Returns 1.
+inline int setSphereCentre(CSphereqv& sphere, double x, double y, double z) {
+  sphere.centreX = x;
+  sphere.centreY = y;
+  sphere.centreZ = z;
+  return 1;
+}
+inline int getSphereCentre(const CSphereqv& sphere, double& x, double& y, double& z) {
+  x = sphere.centreX;
+  y = sphere.centreY;
+  z = sphere.centreZ;
+  return 1;
+}

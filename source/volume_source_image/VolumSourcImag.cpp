@@ -470,9 +470,7 @@ int CVolumSourcImag01Coordinate::setMegSnsFiducialqv(const CFiducialqv* fiducial
 int CVolumSourcImag01Coordinate::setMegSnsCoordinate() {
   fidSamWork = fidMegSns;
   setSamPos2Default();
-  meanHalfExtent = (std::fabs((rangeY[1] - rangeY[0]) / 2) + std::fabs((rangeX[1] - rangeX[0]) / 2) +
-                    std::fabs((rangeZ[1] - rangeZ[0]) / 2)) /
-                   3;
+  meanHalfExtent = gridMeanHalfExtent(rangeX, rangeY, rangeZ);
   return 1;
 }
 
@@ -485,8 +483,7 @@ int CVolumSourcImag01Coordinate::resetSamPosFid2MegPosFid() {
 int CVolumSourcImag01Coordinate::setSamPos2Default() { return setSamOriginal(rangeX[0], rangeY[0], rangeZ[0]); }
 
 int CVolumSourcImag01Coordinate::setSamPos2SizeCenter() {
-  setSamOriginal(-static_cast<double>(dimX) * stepX / 2, -static_cast<double>(dimY) * stepY / 2,
-                 -static_cast<double>(dimZ) * stepZ / 2);
+  setSamOriginal(gridCentredStart(dimX, stepX), gridCentredStart(dimY, stepY), gridCentredStart(dimZ, stepZ));
   fidSamWork = fidMegSns;
   return 1;
 }
@@ -515,42 +512,24 @@ int CVolumSourcImag01Coordinate::fidCntPtMm2SamVoxel(double x, double y, double 
 
 int CVolumSourcImag01Coordinate::samVoxel2fidCntPtMm(int64_t ix, int64_t iy, int64_t iz, double& x, double& y,
                                                      double& z) const {
-  x = static_cast<double>(ix) * stepX + originSphere.centreX;
-  y = static_cast<double>(iy) * stepY + originSphere.centreY;
-  z = static_cast<double>(iz) * stepZ + originSphere.centreZ;
+  x = gridVoxelMm(ix, stepX, originSphere.centreX);
+  y = gridVoxelMm(iy, stepY, originSphere.centreY);
+  z = gridVoxelMm(iz, stepZ, originSphere.centreZ);
   return 1;
 }
-
-namespace {
-
-int setCentre(CSphereqv& sphere, double x, double y, double z) {
-  sphere.centreX = x;
-  sphere.centreY = y;
-  sphere.centreZ = z;
-  return 1;
-}
-
-int getCentre(const CSphereqv& sphere, double& x, double& y, double& z) {
-  x = sphere.centreX;
-  y = sphere.centreY;
-  z = sphere.centreZ;
-  return 1;
-}
-
-}  // namespace
 
 int CVolumSourcImag01Coordinate::setSamOriginal(double x, double y, double z) {
-  return setCentre(originSphere, x, y, z);
+  return setSphereCentre(originSphere, x, y, z);
 }
 
 int CVolumSourcImag01Coordinate::getSamOriginal(double& x, double& y, double& z) const {
-  return getCentre(originSphere, x, y, z);
+  return getSphereCentre(originSphere, x, y, z);
 }
 
 int CVolumSourcImag01Coordinate::setRotattion(double a, double b, double c) {
-  return setCentre(rotationSphere, a, b, c);
+  return setSphereCentre(rotationSphere, a, b, c);
 }
 
 int CVolumSourcImag01Coordinate::getRotation(double& a, double& b, double& c) const {
-  return getCentre(rotationSphere, a, b, c);
+  return getSphereCentre(rotationSphere, a, b, c);
 }

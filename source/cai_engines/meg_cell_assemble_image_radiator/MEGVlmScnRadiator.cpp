@@ -7,8 +7,9 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
-#include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "source/cai_engines/source_scan_basic_process/CaiScanRoot.h"
+#include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
+#include "source/cai_engines/source_scan_basic_process/ScanNotes.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrialFilter.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
@@ -58,20 +59,12 @@ int CMEGVlmScnRadiator::getSrcCmpNote(CString& note) const {
     line.Format("Sns Fwd:%I64d Inv:%I64d Rad:%I64d\n", fwd, p->radInvData->getFwdSns(), p->getRadiatorCount());
     note += line;
   }
-  line.Format("Normal SrcSnsLfd for Inv:%d \n", p->normVoxLfRms);
-  note += line;
-  line.Format("Source scan:%d %d \n", p->srcImagingType, p->matchType);
-  note += line;
-  line.Format("Multi Trail %d results:%d sum:%d\n", p->workTrialIndex, p->multiTrialSum, p->recordedTrialsOnly);
-  note += line;
-  // One matrix-inverse method serves both products (MM and MN).
-  line.Format("Mtx Inv type(MM:%d MN:%d\n", p->matrixWork.m_nInvMethod, p->matrixWork.m_nInvMethod);
-  note += line;
-  line.Format("SVD type:%d\n", p->svdFace.m_nSvdType);
-  note += line;
+  srcscan::appendScanSettings(note, p->normVoxLfRms, p->srcImagingType, p->matchType, p->workTrialIndex,
+                              p->multiTrialSum, p->recordedTrialsOnly);
+  srcscan::appendInverseSettings(note, p->matrixWork.m_nInvMethod, p->svdFace.m_nSvdType);
   line.Format("Mcoh type:%d PM Zoom:%d GrdMinus:%d \n", p->operatorCode, p->patternMatchZoom, p->gradiometerMinus);
   note += line;
-  appendTriggerShiftNote(p, note);
+  srcscan::appendTriggerShift(note, p->markerData);
   appendScanChannelNote(p, note);
   return 1;
 }

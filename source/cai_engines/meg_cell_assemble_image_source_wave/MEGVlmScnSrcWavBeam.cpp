@@ -2,12 +2,13 @@
 // trial loop and the scan entry.
 #include "source/cai_engines/meg_cell_assemble_image_source_wave/MEGVlmScnSrcWavBeam.h"
 
-#include "core/markers/MarkerData.h"
-#include "dataset/megdata/MEGDataqv.h"
 #include "analysis/data_process/FilteredTrialCopy.h"
 #include "analysis/data_process/MEGFilterqv.h"
+#include "core/markers/MarkerData.h"
+#include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/CaiScanRoot.h"
+#include "source/cai_engines/source_scan_basic_process/ScanNotes.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrialFilter.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
@@ -36,22 +37,8 @@ int CMEGVlmScnSrcWavBeam::getSrcCmpNote(CString& note) const {
     note = CString("No information is available");
     return 0;
   }
-  const CMForwardqv& f = p->forwardModel;
+  srcscan::appendForwardNote(note, p);
   CString line;
-  line.Format("Fwd ref:%d \n", f.useReferenceSensors);
-  note += line;
-  line.Format("Fwd mu4pi:%.18f \n", f.mu4PiRatio);
-  note += line;
-  line.Format("Fwd coil point:%d \n", f.integrationOrder);
-  note += line;
-  line.Format("Fwd sensor type:%d \n", f.sensorModel);
-  note += line;
-  if (p->fwdData != nullptr && p->fwdData->getVoxSnsLfx() != nullptr && p->fwdData->getNumSrc() > 0) {
-    line.Format("Fwd Data unit mode:%d \n", p->fwdData->getVoxSnsLfx()[0].unitState);
-    note += line;
-    line.Format("Fwd Data coord mode:%d \n", p->fwdData->getVoxSnsLfx()[0].coordState);
-    note += line;
-  }
   line.Format("Inv mode:%d \n", static_cast<int>(p->inverse.m_nInvType));
   note += line;
   return 1;

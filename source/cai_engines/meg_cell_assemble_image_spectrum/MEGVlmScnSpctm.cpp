@@ -6,6 +6,7 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/CaiScanRoot.h"
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
+#include "source/cai_engines/source_scan_basic_process/ScanNotes.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
@@ -27,7 +28,7 @@ int CMEGVlmScnSpctm::getSrcCmpNote(CString& note) const {
     return 0;
   }
   CString line;
-  appendForwardNote(p, note);
+  srcscan::appendForwardNote(note, p);
   line.Format("Inv mode:%d \n", static_cast<int>(p->inverse.m_nInvType));
   note += line;
   if (p->invData != nullptr) {
@@ -40,23 +41,15 @@ int CMEGVlmScnSpctm::getSrcCmpNote(CString& note) const {
                 static_cast<int>(p->invData->m_nVectorSns), static_cast<int>(p->invData->m_nTotalSns));
     note += line;
   }
-  line.Format("Normal SrcSnsLfd for Inv:%d \n", p->normVoxLfRms);
-  note += line;
-  line.Format("Source scan:%d %d \n", p->scanKind, p->imageType);
-  note += line;
-  line.Format("Multi Trail %d results:%d sum:%d\n", p->sumTrialIndex, p->multiTrialSum, p->recordedTrialsOnly);
-  note += line;
+  srcscan::appendScanSettings(note, p->normVoxLfRms, p->scanKind, p->imageType, p->sumTrialIndex, p->multiTrialSum,
+                              p->recordedTrialsOnly);
   line.Format("Spectral Class %d Spectral data type:%d \n", p->spectralClass, p->dataType);
   note += line;
-  // One matrix-inverse method serves both products (MM and MN).
-  line.Format("Mtx Inv type(MM:%d MN:%d\n", p->matrixWork.m_nInvMethod, p->matrixWork.m_nInvMethod);
-  note += line;
-  line.Format("SVD type:%d\n", p->svdFace.m_nSvdType);
-  note += line;
+  srcscan::appendInverseSettings(note, p->matrixWork.m_nInvMethod, p->svdFace.m_nSvdType);
   // The pair type is the fit's; spectra are neither zoomed nor gradiometer-subtracted here.
   line.Format("CxC type:%d PM Zoom:%d GrdMinus:%d \n", static_cast<int>(p->patternFit.m_nPairType), 0, 0);
   note += line;
-  appendTriggerShiftNote(p, note);
+  srcscan::appendTriggerShift(note, p->markerData);
   line.Format("Source analysis: phase:%d, PM:%d CGC:%d GOF:%d \n", p->sourcePhaseMatch, p->imageType == 0 ? 1 : 0,
               p->keepSourceMoment, p->imageType == 0 ? 1 : 0);
   note += line;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "afx/String.h"
+#include "source/cai_engines/source_scan_basic_process/ScanNotes.h"
 
 #include <atomic>
 #include <cstdint>
@@ -37,39 +38,6 @@ void appendScanChannelNote(const Pipeline* p, CString& note) {
   }
 }
 
-// Appends the forward model's and forward data's lines of a MEG pipeline's computation note:
-// reference sensors, the constant, the coil points, the sensor model, and the first voxel's unit
-// and coordinate modes once the forward data holds voxels.
-template <class Pipeline>
-void appendForwardNote(const Pipeline* p, CString& note) {
-  CString line;
-  line.Format("Fwd ref:%d \n", p->forwardModel.useReferenceSensors);
-  note += line;
-  line.Format("Fwd mu4pi:%.18f \n", p->forwardModel.mu4PiRatio);
-  note += line;
-  line.Format("Fwd coil point:%d \n", p->forwardModel.integrationOrder);
-  note += line;
-  line.Format("Fwd sensor type:%d \n", p->forwardModel.sensorModel);
-  note += line;
-  if (p->fwdData != nullptr && p->fwdData->getVoxSnsLfx() != nullptr && p->fwdData->getNumSrc() > 0) {
-    line.Format("Fwd Data unit mode:%d \n", p->fwdData->getVoxSnsLfx()[0].unitState);
-    note += line;
-    line.Format("Fwd Data coord mode:%d \n", p->fwdData->getVoxSnsLfx()[0].coordState);
-    note += line;
-  }
-}
-
-// Appends the marker class's trigger shifts (lowest, highest, mean) when the pipeline has a class.
-template <class Pipeline>
-void appendTriggerShiftNote(const Pipeline* p, CString& note) {
-  if (p->markerData == nullptr) return;
-  __int64 low = 0, high = 0, mean = 0;
-  p->markerData->getTrgPtsShft2Syn(low, high, mean);
-  CString line;
-  line.Format("triggering shift:%I64d %I64d:%I64d \n", low, high, mean);
-  note += line;
-}
-
 // Appends the computation note of a waveform engine, line by line from its pipeline: the forward
 // model and data (MEG pipelines only: their forward model holds the constant and coil settings),
 // the inverse mode, the inverse data's type and sensor counts, the lead-field normalisation, the
@@ -83,7 +51,7 @@ int appendScanComputationNote(const Pipeline* p, CString& note) {
     return 0;
   }
   CString line;
-  if constexpr (requires { p->forwardModel.mu4PiRatio; }) appendForwardNote(p, note);
+  if constexpr (requires { p->forwardModel.mu4PiRatio; }) srcscan::appendForwardNote(note, p);
   line.Format("Inv mode:%d \n", static_cast<int>(p->inverse.m_nInvType));
   note += line;
   if (p->timInvData != nullptr) {
@@ -97,12 +65,8 @@ int appendScanComputationNote(const Pipeline* p, CString& note) {
                 static_cast<int>(p->timInvData->m_nVectorSns), static_cast<int>(p->timInvData->m_nTotalSns));
     note += line;
   }
-  line.Format("Normal SrcSnsLfd for Inv:%d \n", p->normVoxLfRms);
-  note += line;
-  line.Format("Source scan:%d %d \n", p->srcImagingType, p->matchType);
-  note += line;
-  line.Format("Multi Trail %d results:%d sum:%d\n", p->workTrialIndex, p->multiTrialSum, p->recordedTrialsOnly);
-  note += line;
+  srcscan::appendScanSettings(note, p->normVoxLfRms, p->srcImagingType, p->matchType, p->workTrialIndex,
+                              p->multiTrialSum, p->recordedTrialsOnly);
   // The matrix-inverse method serves both products (MM and MN).
   int matrixType = 0;
   if constexpr (requires { p->matrixWork.m_nInvMethod; }) matrixType = p->matrixWork.m_nInvMethod;
@@ -117,7 +81,7 @@ int appendScanComputationNote(const Pipeline* p, CString& note) {
     line.Format("Mcoh type:%d PM Zoom:%d GrdMinus:%d \n", p->operatorCode, p->patternMatchZoom, p->gradiometerMinus);
     note += line;
   }
-  appendTriggerShiftNote(p, note);
+  srcscan::appendTriggerShift(note, p->markerData);
   // The texts are kept by the matcher as they are made: a copy makes them.
   auto match = p->ampMatch;
   note += match.getInfo4SrcSnsAmpMatch();

@@ -23,6 +23,36 @@ inline bool sameLayout(const CVolumSourcImagqv* a, const CVolumSourcImagqv* b) {
   return a->getSizeWHD() == b->getSizeWHD() && a->getDataPts4Voxel() == b->getDataPts4Voxel();
 }
 
+// The images of an active-control subtraction: the values, the points per voxel p, the voxels,
+// v = p x voxels and the active and control slice counts.
+struct ActiveControl {
+  const double* a = nullptr;
+  const double* c = nullptr;
+  double* o = nullptr;
+  int64_t p = 0, voxels = 0, v = 0, ta = 0, tc = 0;
+
+  // False when an image is missing or empty, the control or the result is laid out otherwise
+  // than the active image, or the result holds fewer slices than the active image.
+  bool take(const CVolumSourcImagqv* active, const CVolumSourcImagqv* control, CVolumSourcImagqv* out) {
+    if (active == nullptr || control == nullptr || out == nullptr) return false;
+    p = active->getDataPts4Voxel(), voxels = active->getSizeWHD(), v = p * voxels;
+    ta = active->getTimeSliceTotal(), tc = control->getTimeSliceTotal();
+    if (v <= 0 || ta <= 0 || tc <= 0) return false;
+    if (!sameLayout(active, control) || !sameLayout(active, out) || out->getTimeSliceTotal() < ta) return false;
+    a = active->getTimeVoxelPt(), c = control->getTimeVoxelPt();
+    o = out->getTimeVoxelPt();
+    return true;
+  }
+
+  // Value i of each active slice less the mean of value i over the control slices.
+  void subtractControlMean(int64_t i) const {
+    double mean = 0.0;
+    for (int64_t t = 0; t < tc; ++t) mean += c[t * v + i];
+    mean /= static_cast<double>(tc);
+    for (int64_t t = 0; t < ta; ++t) o[t * v + i] = a[t * v + i] - mean;
+  }
+};
+
 }  // namespace scan_result_img
 
 template <class Base>
@@ -81,21 +111,9 @@ CVolumSourcImagqv* CScanResultImg<Base>::_91getSam4Default(int64_t points, int64
 template <class Base>
 int CScanResultImg<Base>::_10ActCtlSubCGCQ(const CVolumSourcImagqv* active, const CVolumSourcImagqv* control,
                                            CVolumSourcImagqv* out) {
-  if (active == nullptr || control == nullptr || out == nullptr) return 0;
-  const int64_t p = active->getDataPts4Voxel(), voxels = active->getSizeWHD(), v = p * voxels;
-  const int64_t ta = active->getTimeSliceTotal(), tc = control->getTimeSliceTotal();
-  if (v <= 0 || ta <= 0 || tc <= 0) return 0;
-  if (!scan_result_img::sameLayout(active, control) || !scan_result_img::sameLayout(active, out) ||
-      out->getTimeSliceTotal() < ta)
-    return 0;
-  const double *a = active->getTimeVoxelPt(), *c = control->getTimeVoxelPt();
-  double* o = out->getTimeVoxelPt();
-  for (int64_t i = 0; i < v; ++i) {
-    double mean = 0.0;
-    for (int64_t t = 0; t < tc; ++t) mean += c[t * v + i];
-    mean /= static_cast<double>(tc);
-    for (int64_t t = 0; t < ta; ++t) o[t * v + i] = a[t * v + i] - mean;
-  }
+  scan_result_img::ActiveControl ac;
+  if (!ac.take(active, control, out)) return 0;
+  for (int64_t i = 0; i < ac.v; ++i) ac.subtractControlMean(i);
   out->notes += CString("Active-Control substract\n");
   return 1;
 }
@@ -103,24 +121,11 @@ int CScanResultImg<Base>::_10ActCtlSubCGCQ(const CVolumSourcImagqv* active, cons
 template <class Base>
 int CScanResultImg<Base>::_10ActCtlSubCGCQF(const CVolumSourcImagqv* active, const CVolumSourcImagqv* control,
                                             CVolumSourcImagqv* out) {
-  if (active == nullptr || control == nullptr || out == nullptr) return 0;
-  const int64_t p = active->getDataPts4Voxel(), voxels = active->getSizeWHD(), v = p * voxels;
-  const int64_t ta = active->getTimeSliceTotal(), tc = control->getTimeSliceTotal();
-  if (v <= 0 || ta <= 0 || tc <= 0) return 0;
-  if (!scan_result_img::sameLayout(active, control) || !scan_result_img::sameLayout(active, out) ||
-      out->getTimeSliceTotal() < ta)
-    return 0;
-  const double *a = active->getTimeVoxelPt(), *c = control->getTimeVoxelPt();
-  double* o = out->getTimeVoxelPt();
-  for (int64_t x = 0; x < voxels; ++x) {
-    for (int64_t k = 0; k + 1 < p; ++k) {
-      const int64_t i = x * p + k;
-      double mean = 0.0;
-      for (int64_t t = 0; t < tc; ++t) mean += c[t * v + i];
-      mean /= static_cast<double>(tc);
-      for (int64_t t = 0; t < ta; ++t) o[t * v + i] = a[t * v + i] - mean;
-    }
-  }
+  scan_result_img::ActiveControl ac;
+  if (!ac.take(active, control, out)) return 0;
+  // The last value of each voxel, a code, is not written.
+  for (int64_t x = 0; x < ac.voxels; ++x)
+    for (int64_t k = 0; k + 1 < ac.p; ++k) ac.subtractControlMean(x * ac.p + k);
   return 1;
 }
 

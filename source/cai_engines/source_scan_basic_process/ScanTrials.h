@@ -3,6 +3,10 @@
 // object, which may even take the address of one unloaded before.
 #pragma once
 
+#include "afx/String.h"
+
+#include <cstdint>
+
 class CMDTrialqv;
 class CMEGData;
 
@@ -36,5 +40,31 @@ namespace srcscan {
 // whose trials have no files to open them from keeps its current trial. The current trial, or
 // null when none can be opened.
 CMDTrialqv* holdCurrentAfterPass(CMEGData& data, int last, int before);
+
+// The first trial a pair scan starts from in trial mode 1 (every trial in order) or 2 (the
+// trials of the trigger marks in order): the first index take(index) accepts, the selected
+// trial skipped while it takes the sums (skipSelected). 1 when one was taken, else 0; in any
+// other mode tell("Selected trial-trigger error!") and 0.
+template <class Markers, class Take, class Tell>
+int firstTrialByMode(int mode, int total, bool skipSelected, int selected, Markers* markers, Take take, Tell tell) {
+  switch (mode) {
+    case 1:
+      for (int i = 0; i < total; ++i)
+        if ((!skipSelected || i != selected) && take(i)) return 1;
+      return 0;
+    case 2: {
+      if (markers == nullptr) return 0;
+      const int64_t marks = markers->getTotalTrgMrkPts();
+      for (int64_t j = 0; j < marks; ++j) {
+        const int d = markers->getTrgMrkTrial(static_cast<int>(j));
+        if (d >= 0 && d < total && (!skipSelected || d != selected) && take(d)) return 1;
+      }
+      return 0;
+    }
+    default:
+      tell(CString("Selected trial-trigger error!"));
+      return 0;
+  }
+}
 
 }  // namespace srcscan

@@ -8,6 +8,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
+#include "source/cai_engines/source_scan_basic_process/ScanNotes.h"
 #include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/common_forward_leadfield/ForwardSrc.h"
@@ -717,24 +718,10 @@ int CMEGAmpCxcSrcPrcs::_99addSamSum2TrlSum(CVolumSourcImagqv* a, CVolumSourcImag
 }
 
 CString CMEGAmpCxcSrcPrcs::getSettingInfo() const {
-  CString text, line;
-  line.Format("Normal SrcSnsLfd for Inv:%d \n", normVoxLfRms);
-  text += line;
-  line.Format("Source scan:%d %d \n", scanMode, cxcMode);
-  text += line;
-  line.Format("Multi Trail %d results:%d sum:%d\n", static_cast<int>(resultTrialIndex), multiTrialResults,
-              recordedTrialsOnly);
-  text += line;
-  // One matrix-inverse method serves both products (MM and MN).
-  line.Format("Mtx Inv type(MM:%d MN:%d\n", matrixWork.m_nInvMethod, matrixWork.m_nInvMethod);
-  text += line;
-  line.Format("SVD type:%d\n", svdFace.m_nSvdType);
-  text += line;
-  if (markerData != nullptr) {
-    __int64 lo = 0, hi = 0, mean = 0;
-    markerData->getTrgPtsShft2Syn(lo, hi, mean);
-    line.Format("triggering shift:%I64d %I64d:%I64d \n", lo, hi, mean);
-    text += line;
-  }
+  CString text;
+  srcscan::appendScanSettings(text, normVoxLfRms, scanMode, cxcMode, static_cast<int>(resultTrialIndex),
+                              multiTrialResults, recordedTrialsOnly);
+  srcscan::appendInverseSettings(text, matrixWork.m_nInvMethod, svdFace.m_nSvdType);
+  srcscan::appendTriggerShift(text, markerData);
   return text;
 }

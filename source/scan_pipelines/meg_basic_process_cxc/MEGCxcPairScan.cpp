@@ -8,7 +8,9 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
+#include "source/cai_engines/source_scan_basic_process/ScanNotes.h"
 #include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
+#include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/TemplateBox.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/common_forward_leadfield/Grid3D.h"
@@ -176,26 +178,9 @@ int CMEGCxcSrcPrcs07MomBcm::findFirstTrl4SrcScan(CMEGDataqv* data, CMDTrialqv* t
     trialIndex = index;
     return true;
   };
-  switch (trialSelectMode) {
-    case 0:
-      return updateMegSnsCxcData();
-    case 1:
-      for (int i = 0; i < total; ++i)
-        if ((sumTrial == nullptr || i != selectedTrial) && take(i)) return 1;
-      return 0;
-    case 2: {
-      if (markerData == nullptr) return 0;
-      const int64_t marks = markerData->getTotalTrgMrkPts();
-      for (int64_t j = 0; j < marks; ++j) {
-        const int d = markerData->getTrgMrkTrial(static_cast<int>(j));
-        if (d >= 0 && d < total && (sumTrial == nullptr || d != selectedTrial) && take(d)) return 1;
-      }
-      return 0;
-    }
-    default:
-      showMessage(CString("Selected trial-trigger error!"));
-      return 0;
-  }
+  if (trialSelectMode == 0) return updateMegSnsCxcData();
+  return srcscan::firstTrialByMode(trialSelectMode, total, sumTrial != nullptr, selectedTrial, markerData, take,
+                                   [this](const CString& text) { showMessage(text); });
 }
 
 int64_t CMEGCxcSrcPrcs07MomBcm::findMaxSrcCubeSize4SnsLf(int64_t limit, int64_t perVoxel) {
@@ -575,24 +560,11 @@ int CMEGCxcSrcPrcs07MomBcm::checkPatternMatchParam() {
 }
 
 CString CMEGCxcSrcPrcs07MomBcm::getSettingInfo() const {
-  CString text, line;
-  line.Format("Normal SrcSnsLfd for Inv:%d \n", normalSrcSnsLfd);
-  text += line;
-  line.Format("Source scan:%d %d \n", srcScanType, srcScanType2);
-  text += line;
-  line.Format("Multi Trail %d results:%d sum:%d\n", selectedTrial, multiTrialSum, recordedTrialsOnly);
-  text += line;
-  // The matrix work object has one inverse method; it is shown for both types.
-  line.Format("Mtx Inv type(MM:%d MN:%d\n", m_nInvMethod, m_nInvMethod);
-  text += line;
-  line.Format("SVD type:%d\n", svdFace.m_nSvdType);
-  text += line;
-  if (markerData != nullptr) {
-    __int64 low = 0, high = 0, mean = 0;
-    markerData->getTrgPtsShft2Syn(low, high, mean);
-    line.Format("triggering shift:%I64d %I64d:%I64d \n", low, high, mean);
-    text += line;
-  }
+  CString text;
+  srcscan::appendScanSettings(text, normalSrcSnsLfd, srcScanType, srcScanType2, selectedTrial, multiTrialSum,
+                              recordedTrialsOnly);
+  srcscan::appendInverseSettings(text, m_nInvMethod, svdFace.m_nSvdType);
+  srcscan::appendTriggerShift(text, markerData);
   return text;
 }
 

@@ -10,6 +10,7 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
+#include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/TemplateBox.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/common_forward_leadfield/ForwardSrc.h"
@@ -137,25 +138,9 @@ int CMEGSpctmCxCSrcPrcsqv::findFirstTrl4SrcScan(CMEGDataqv* data, CMDTrialqv* tr
     trialIndex = index;
     return true;
   };
-  switch (trialSelectMode) {
-    case 0:
-      return mdTrial != nullptr ? 1 : 0;
-    case 1:
-      for (int i = 0; i < total; ++i)
-        if ((sumTrial == nullptr || i != selectedTrial) && take(i)) return 1;
-      return 0;
-    case 2: {
-      if (markerData == nullptr) return 0;
-      for (int64_t j = 0; j < markerData->getTotalTrgMrkPts(); ++j) {
-        const int d = markerData->getTrgMrkTrial(static_cast<int>(j));
-        if (d >= 0 && d < total && (sumTrial == nullptr || d != selectedTrial) && take(d)) return 1;
-      }
-      return 0;
-    }
-    default:
-      showMessage(CString("Selected trial-trigger error!"));
-      return 0;
-  }
+  if (trialSelectMode == 0) return mdTrial != nullptr ? 1 : 0;
+  return srcscan::firstTrialByMode(trialSelectMode, total, sumTrial != nullptr, selectedTrial, markerData, take,
+                                   [this](const CString& text) { showMessage(text); });
 }
 
 int CMEGSpctmCxCSrcPrcsqv::cmpLfdCxcSelect(const CFISrcSnsLf* sensors, std::vector<CCxcPairRec>& out) const {
