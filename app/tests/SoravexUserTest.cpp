@@ -883,6 +883,26 @@ USER_SCENARIO(PelmiraAndTheAxialViewerOpenOnTheRecording) {
   EXPECT_TRUE(session.unexpected.empty()) << session.unexpected.front().toStdString();
 }
 
+namespace {
+
+// The largest visible child of a window: a viewer's drawing view.
+QWidget* largestVisibleChild(QWidget* window) {
+  QWidget* view = nullptr;
+  for (QWidget* child : window->findChildren<QWidget*>())
+    if (child->isVisible() && (!view || child->width() * child->height() > view->width() * view->height())) view = child;
+  return view;
+}
+
+// The colours of every second pixel of every second row.
+std::set<QRgb> coloursOf(const QImage& picture) {
+  std::set<QRgb> colours;
+  for (int y = 0; y < picture.height(); y += 2)
+    for (int x = 0; x < picture.width(); x += 2) colours.insert(picture.pixel(x, y));
+  return colours;
+}
+
+}  // namespace
+
 // MSI > "MSI 3D Viewer" on the CTF recording: the viewer opens with the helmet's sensors drawn in
 // its view; "Exit" hides it and the command brings the same window back.
 USER_SCENARIO(TheMsi3DViewerShowsTheSensorsOfTheRecording) {
@@ -897,22 +917,15 @@ USER_SCENARIO(TheMsi3DViewerShowsTheSensorsOfTheRecording) {
   ASSERT_FALSE(shown.isNull());
   session.keep(session.grabScreen(), "msi-3d-viewer");
   // The view is the largest child; its picture holds many colours once the sensors are drawn.
-  QWidget* view = nullptr;
-  for (QWidget* child : viewer->findChildren<QWidget*>())
-    if (child->isVisible() && (!view || child->width() * child->height() > view->width() * view->height())) view = child;
+  QWidget* view = largestVisibleChild(viewer);
   ASSERT_NE(view, nullptr);
-  const QImage drawn = session.grab(view);
-  std::set<QRgb> colours;
-  for (int y = 0; y < drawn.height(); y += 2)
-    for (int x = 0; x < drawn.width(); x += 2) colours.insert(drawn.pixel(x, y));
+  const std::set<QRgb> colours = coloursOf(session.grab(view));
   EXPECT_GT(colours.size(), 8u) << "the view shows no sensors";
   // "Sensor" > "Show Sensors" hides them and shows them again.
   ASSERT_TRUE(session.chooseIn(viewer, 2608));
   session.idle(0.5);
-  std::set<QRgb> hidden;
   const QImage bare = session.grab(view);
-  for (int y = 0; y < bare.height(); y += 2)
-    for (int x = 0; x < bare.width(); x += 2) hidden.insert(bare.pixel(x, y));
+  const std::set<QRgb> hidden = coloursOf(bare);
   session.keep(bare, "msi-3d-viewer-no-sensors");
   EXPECT_LT(hidden.size(), colours.size()) << "the sensors are still drawn";
   ASSERT_TRUE(session.chooseIn(viewer, 2608));
@@ -950,15 +963,9 @@ USER_SCENARIO(TheMagneticMapButtonShowsTheContourMapOfTheRecording) {
   ASSERT_NE(map, nullptr) << "the button opened no contour map";
   session.idle(1.5);
   session.keep(session.grabScreen(), "magnetic-map");
-  QWidget* view = nullptr;
-  for (QWidget* child : map->findChildren<QWidget*>())
-    if (child->isVisible() && (!view || child->width() * child->height() > view->width() * view->height())) view = child;
+  QWidget* view = largestVisibleChild(map);
   ASSERT_NE(view, nullptr);
-  const QImage drawn = session.grab(view);
-  std::set<QRgb> colours;
-  for (int y = 0; y < drawn.height(); y += 2)
-    for (int x = 0; x < drawn.width(); x += 2) colours.insert(drawn.pixel(x, y));
-  EXPECT_GT(colours.size(), 16u) << "the map draws no field";
+  EXPECT_GT(coloursOf(session.grab(view)).size(), 16u) << "the map draws no field";
   EXPECT_TRUE(session.messages.empty()) << session.messages.back().toStdString();
   EXPECT_TRUE(session.unexpected.empty()) << session.unexpected.front().toStdString();
 }
