@@ -1,6 +1,7 @@
 // The source windows of the Source and File menus on the real program with the CTF recording:
 // "Wave Amp CxC Source Imaging..." and "SEEG iEEG to Source Imaging" open their windows, and
-// "Import Fif MRI/CT..." says that FIF volumes are not read, as a user sees them.
+// "Import Fif MRI/CT..." says that FIF volumes are not read, as a user sees them; the amplitude
+// scan window's Setup commands open their settings.
 #include "app/tests/CtfUserRecording.h"
 #include "app/tests/UserSession.h"
 
@@ -22,6 +23,22 @@ USER_SCENARIO(WaveAmpCxcAndSeegWindowsOpenOnTheRecording) {
   const QImage scanShot = session.grab(scan);
   session.keep(scanShot, "wave_amp_cxc");
   EXPECT_GT(usertest::coloursInMiddle(scanShot), 2u) << "the window shows its controls";
+  // Its Setup menu's "Matrix Operation" and "SVD Operation" open their settings dialogs, and
+  // "Moment Mode" its moment-imaging settings window beside the scan window.
+  for (unsigned id : {1189u, 1191u}) {
+    SCOPED_TRACE(id);
+    QString opened;
+    ASSERT_TRUE(session.chooseIn(scan, id, {[&opened](QWidget* w) {
+                                   opened = w->windowTitle();
+                                   return usertest::Session::cancel()(w);
+                                 }}));
+    EXPECT_FALSE(opened.isEmpty()) << "the command opened no settings";
+    EXPECT_TRUE(session.unexpected.empty()) << session.unexpected.front().toStdString();
+  }
+  ASSERT_TRUE(session.chooseIn(scan, 32779));
+  QWidget* moment = session.window("Settings for Moment Imaging");
+  ASSERT_NE(moment, nullptr) << "Moment Mode opened no settings";
+  moment->hide();
 
   ASSERT_TRUE(session.choose(33022));
   QWidget* seeg = session.window("SEEG iEEG to Volumetric Source Imaging");
