@@ -5,11 +5,6 @@
 #include "afxui/DialogTemplate.h"
 #include "afxui/Menu.h"
 #include "afxui/Ui.h"
-#include "afxui/detail/WindowImpl.h"
-
-#include <QHeaderView>
-#include <QScrollBar>
-#include <QTreeWidget>
 
 #include <algorithm>
 #include <climits>
@@ -66,78 +61,6 @@ bool sameBits(const CListDigitalData01::Values& a, const CListDigitalData01::Val
   return std::memcmp(a.data(), b.data(), sizeof a) == 0;
 }
 
-// Holds back the list's repaints while its rows are written, lays the rows out at the end, and
-// repaints only the band of rows that changed. A tracker appends rows below the visible ones many
-// times a second; the view's own answer to an insertion is a relayout that repaints its whole
-// viewport and header, which cost more than all the rest of a refresh. The scroll bars, whose
-// range does change, repaint themselves as usual.
-class RowBandRepaint {
- public:
-  explicit RowBandRepaint(HWND list) : m_tree(afxui::detail::widgetAs<QTreeWidget>(list)) {
-    if (!m_tree) return;
-    // Set directly rather than through setUpdatesEnabled, whose re-enabling repaints the whole
-    // widget.
-    m_viewportHeld = hold(m_tree->viewport());
-    m_headerHeld = hold(m_tree->header()->viewport());
-    m_scroll = scrollPosition();
-  }
-  ~RowBandRepaint() {
-    if (!m_tree) return;
-    if (m_laidOut) m_tree->doItemsLayout();  // now, while nothing repaints (else on a timer)
-    if (m_headerHeld) m_tree->header()->viewport()->setAttribute(Qt::WA_UpdatesDisabled, false);
-    if (!m_viewportHeld) return;
-    QWidget* viewport = m_tree->viewport();
-    viewport->setAttribute(Qt::WA_UpdatesDisabled, false);
-    if (m_first > m_last) return;
-    if (scrollPosition() != m_scroll) {
-      viewport->update();  // the rows moved
-      return;
-    }
-    const QRect area = viewport->rect();
-    int top = area.top(), bottom = area.bottom();
-    if (m_first > 0) {
-      QTreeWidgetItem* above = m_tree->topLevelItem(m_first - 1);
-      if (above) top = m_tree->visualItemRect(above).bottom() + 1;
-    }
-    if (!m_toEnd) {
-      QTreeWidgetItem* last = m_tree->topLevelItem(m_last);
-      if (last) bottom = m_tree->visualItemRect(last).bottom();
-    }
-    const QRect band = QRect(QPoint(area.left(), top), QPoint(area.right(), bottom)).intersected(area);
-    if (!band.isEmpty()) viewport->update(band);
-  }
-  RowBandRepaint(const RowBandRepaint&) = delete;
-  RowBandRepaint& operator=(const RowBandRepaint&) = delete;
-
-  // Row `row`'s texts changed.
-  void changed(int row) {
-    m_first = std::min(m_first, row);
-    m_last = std::max(m_last, row);
-  }
-  // Rows were inserted at `row` or removed from it on: every row from there down may differ.
-  void rowsFrom(int row) {
-    changed(row);
-    m_toEnd = true;
-    m_laidOut = true;
-  }
-
- private:
-  static bool hold(QWidget* w) {
-    if (!w || w->testAttribute(Qt::WA_UpdatesDisabled)) return false;
-    w->setAttribute(Qt::WA_UpdatesDisabled, true);
-    return true;
-  }
-  std::pair<int, int> scrollPosition() const {
-    return {m_tree->verticalScrollBar()->value(), m_tree->horizontalScrollBar()->value()};
-  }
-
-  QTreeWidget* m_tree;
-  bool m_viewportHeld = false, m_headerHeld = false;
-  std::pair<int, int> m_scroll{0, 0};
-  int m_first = INT_MAX, m_last = -1;
-  bool m_toEnd = false, m_laidOut = false;
-};
-
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CListDigitalData01, CListCtrl)
@@ -189,14 +112,28 @@ CString CListDigitalData01::rowName(const CString& kind, int index) {
 int CListDigitalData01::showPoints(const std::vector<Values>& points, const CString& kind) {
   if (!GetSafeHwnd()) return 0;
   const int n = static_cast<int>(points.size());
-  RowBandRepaint repaint(m_hWnd);
+  // The rows are written with the list's repaints held, then only the band of rows that changed
+  // is repainted: a tracker appends rows below the visible ones many times a second, and the
+  // view's own answer to each insertion repaints its whole viewport and header.
+  SetRedraw(FALSE);
+  int first = INT_MAX, last = -1;
+  bool toEnd = false;
+  const auto changed = [&](int row) {
+    first = std::min(first, row);
+    last = std::max(last, row);
+  };
+  // Rows inserted at or removed from a row on: every row from there down may differ.
+  const auto rowsFrom = [&](int row) {
+    changed(row);
+    toEnd = true;
+  };
   int rows = GetItemCount();
-  if (rows > n) repaint.rowsFrom(n);
+  if (rows > n) rowsFrom(n);
   if (n == 0 && rows > 0) DeleteAllItems();  // a reset list: one step, not one per row
   while (GetItemCount() > n) DeleteItem(GetItemCount() - 1);
   rows = GetItemCount();
   m_shown.resize(size_t(std::min(rows, n)));
-  if (n > rows) repaint.rowsFrom(rows);
+  if (n > rows) rowsFrom(rows);
   for (int i = 0; i < n; ++i) {
     const Values& v = points[size_t(i)];
     if (i < rows && sameBits(m_shown[size_t(i)], v)) continue;
@@ -207,8 +144,10 @@ int CListDigitalData01::showPoints(const std::vector<Values>& points, const CStr
     }
     for (int c = 0; c < 6; ++c) SetItemText(i, c + 1, CString::Formatted(CString("%.3f"), v[size_t(c)]));
     m_shown[size_t(i)] = v;
-    repaint.changed(i);
+    changed(i);
   }
+  SetRedraw(TRUE);
+  if (first <= last) RedrawItems(first, toEnd ? std::max(last, rows - 1) : last);
   return rows;
 }
 

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTreeWidget>
 
@@ -759,6 +760,7 @@ int CListCtrl::InsertItem(const LVITEM* lv) {
     item->setData(0, kItemDataRole, QVariant::fromValue<qulonglong>(data));
     item->setData(0, kItemStateRole, 0u);
     l.tree->insertTopLevelItem(index, item);
+    if (l.impl->listRedrawHeld) l.impl->listLayoutPending = true;
     applyIcon(l, item);
     clearStrayCurrent(l, current);
     if (l.impl->selectionMark >= index) ++l.impl->selectionMark;
@@ -779,6 +781,7 @@ BOOL CListCtrl::DeleteItem(int item) {
   Quiet quiet(l.impl);
   QTreeWidgetItem* current = l.tree->currentItem();
   delete l.tree->takeTopLevelItem(item);
+  if (l.impl->listRedrawHeld) l.impl->listLayoutPending = true;
   clearStrayCurrent(l, current == it ? nullptr : current);
   if (l.impl->selectionMark == item) l.impl->selectionMark = -1;
   else if (l.impl->selectionMark > item) --l.impl->selectionMark;
@@ -791,6 +794,7 @@ BOOL CListCtrl::DeleteAllItems() {
   if (!l) return FALSE;
   Quiet quiet(l.impl);
   l.tree->clear();
+  if (l.impl->listRedrawHeld) l.impl->listLayoutPending = true;
   l.impl->selectionMark = -1;
   return TRUE;
 }
@@ -950,6 +954,63 @@ BOOL CListCtrl::EnsureVisible(int item, BOOL) {
   QTreeWidgetItem* it = l ? l.item(item) : nullptr;
   if (!it) return FALSE;
   l.tree->scrollToItem(it);
+  return TRUE;
+}
+
+namespace {
+
+bool holdRepaints(QWidget* w) {
+  if (!w || w->testAttribute(Qt::WA_UpdatesDisabled)) return false;
+  w->setAttribute(Qt::WA_UpdatesDisabled, true);
+  return true;
+}
+
+}  // namespace
+
+void CListCtrl::SetRedraw(BOOL redraw) {
+  ListRef l = listOf(m_hWnd);
+  if (!l) return;
+  WindowImpl& w = *l.impl;
+  if (!redraw) {
+    if (w.listRedrawHeld) return;
+    w.listRedrawHeld = true;
+    // Set directly rather than through setUpdatesEnabled, whose re-enabling repaints the whole
+    // widget: a list that appends a few rows many times a second repaints only those.
+    w.listViewportHeld = holdRepaints(l.tree->viewport());
+    w.listHeaderHeld = holdRepaints(l.tree->header()->viewport());
+    w.listLayoutPending = false;
+    w.listScrolledWhileHeld = false;
+    w.listHeldScroll[0] = l.tree->verticalScrollBar()->value();
+    w.listHeldScroll[1] = l.tree->horizontalScrollBar()->value();
+    return;
+  }
+  if (!w.listRedrawHeld) return;
+  w.listRedrawHeld = false;
+  // Rows that came or went are laid out now, while nothing repaints (else on the view's timer).
+  if (w.listLayoutPending) l.tree->doItemsLayout();
+  w.listLayoutPending = false;
+  if (w.listHeaderHeld) l.tree->header()->viewport()->setAttribute(Qt::WA_UpdatesDisabled, false);
+  if (w.listViewportHeld) l.tree->viewport()->setAttribute(Qt::WA_UpdatesDisabled, false);
+  w.listScrolledWhileHeld = l.tree->verticalScrollBar()->value() != w.listHeldScroll[0] ||
+                            l.tree->horizontalScrollBar()->value() != w.listHeldScroll[1];
+}
+
+BOOL CListCtrl::RedrawItems(int first, int last) {
+  ListRef l = listOf(m_hWnd);
+  if (!l || first < 0 || last < first) return FALSE;
+  QWidget* viewport = l.tree->viewport();
+  if (l.impl->listScrolledWhileHeld) {
+    l.impl->listScrolledWhileHeld = false;
+    viewport->update();  // the rows moved
+    return TRUE;
+  }
+  const QRect area = viewport->rect();
+  int top = area.top(), bottom = area.bottom();
+  if (QTreeWidgetItem* above = l.item(first - 1)) top = l.tree->visualItemRect(above).bottom() + 1;
+  if (last < l.tree->topLevelItemCount() - 1)
+    if (QTreeWidgetItem* end = l.item(last)) bottom = l.tree->visualItemRect(end).bottom();
+  const QRect band = QRect(QPoint(area.left(), top), QPoint(area.right(), bottom)).intersected(area);
+  if (!band.isEmpty()) viewport->update(band);
   return TRUE;
 }
 

@@ -276,6 +276,13 @@ class CListCtrl : public CWnd {
   int GetSelectionMark() const;
   int SetSelectionMark(int item);
   BOOL EnsureVisible(int item, BOOL partialOk);
+  // FALSE holds the list's repaints while rows are written; TRUE lays out the rows once and lets
+  // it repaint again, repainting nothing itself (as the system's list control does).
+  void SetRedraw(BOOL redraw = TRUE);
+  // Repaints the rows first .. last only (through the bottom of the view when last is the final
+  // row, so that rows removed from there on are cleared); the whole view when it scrolled while
+  // its repaints were held.
+  BOOL RedrawItems(int first, int last);
   BOOL GetCheck(int item) const;
   BOOL SetCheck(int item, BOOL check = TRUE);
 

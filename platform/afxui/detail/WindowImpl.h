@@ -61,6 +61,11 @@ struct WindowImpl {
   HIMAGELIST__* imageLists[3] = {nullptr, nullptr, nullptr};
   int columns = 0;
   int selectionMark = -1;
+  // SetRedraw(FALSE) on a list: its viewport and header hold their repaints, the scroll position
+  // then, and whether rows came or went meanwhile (the layout is then made once, on release).
+  bool listRedrawHeld = false, listViewportHeld = false, listHeaderHeld = false, listLayoutPending = false;
+  bool listScrolledWhileHeld = false;
+  int listHeldScroll[2] = {0, 0};
   // Up-down controls: the range (lower, upper) and the position.
   int spinLower = 100;
   int spinUpper = 0;
