@@ -40,6 +40,9 @@ Peaks, each the grid point where its measure is largest over the window FIRST..L
   sample fitted by least squares with those difference lead fields and scored 100 (2 r - 1) over
   the pairs; the measure its largest value over the window. The amplitude CxC scan's "Wave Cxc"
   mode with its "Sub" pairs picks and scores the same pairs, made from the samples themselves.
+  'after_dc_offset_filter' beside it: the same on the samples less their mean over samples 0 to PRE
+  included, the DC offset a user takes off with "Filter Basic" and its pre-trigger base before
+  "Compute Wave CxC..." (whose pair maker reads the samples as they are stored).
 - 'spectral_mag_cxc' (the spectral-magnitude channel-by-channel scan in its spectral-magnitude
   mode on the real part of the spectra): mne.time_frequency.tfr_array_morlet at FREQS Hz with
   N_CYCLES cycles, complex output, of the window's samples alone (zero before and after it, as the
@@ -217,8 +220,12 @@ def main():
         pair_bases.append((top, u[:, sv > sv[0] * 1e-6][:, :2]))
     for case, samples in (('recorded', trial), ('simulated', simulated)):
         x = samples[picks][:, base.FIRST:base.LAST + 1]
-        differences = (x[pa] - x[pb])[:, None, :]
-        out['wave_cxc'][case] = {'pattern_match': peak(best_match(pair_bases, differences), s)}
+        out['wave_cxc'][case] = {'pattern_match': peak(best_match(pair_bases, (x[pa] - x[pb])[:, None, :]), s)}
+        # The pair maker reads the samples as they are stored: the user takes the offsets off first
+        # with the filter's DC offset over its pre-trigger base, samples 0 to PRE included.
+        user = samples - samples[:, :s['pre'] + 1].mean(axis=1, keepdims=True)
+        x = user[picks][:, base.FIRST:base.LAST + 1]
+        out['wave_cxc'][case]['after_dc_offset_filter'] = peak(best_match(pair_bases, (x[pa] - x[pb])[:, None, :]), s)
 
     with open(OUT, 'w') as f:
         json.dump(out, f, indent=1)

@@ -9,6 +9,9 @@
 
 #include "analysis/coherence_process/DlgCoherenceSettings.h"
 #include "analysis/coherence_process/MEGDataProcesCoherenceFace.h"
+#include "analysis/data_process/DlgMEGFilterMoveAvrgSettings.h"
+#include "analysis/data_process/MEGDataProcFace.h"
+#include "analysis/data_process/MEGFilterqv.h"
 #include "analysis/time_frequency/DlgCWTsettings.h"
 #include "analysis/time_frequency/MEGTimeFreqAnalyzFace.h"
 #include "app/tests/ProgramFixture.h"
@@ -417,8 +420,10 @@ TEST_F(SoravexScanAgreementTest, WaveletScansPeakWhereMnesSameMeasureDoes) {
 // MNE's samples (scripts/make_scan_family_goldens.py): each voxel's 900 pairs of strongest
 // difference lead field, the pattern match's goodness of fit of the normalised fields (its sixth
 // value). The pair data are made of the stored samples as they are, whose recorded offsets are
-// thousands of times the evoked field: the test takes each channel's pre-trigger mean off the
-// stored samples first, as the scans of samples do.
+// thousands of times the evoked field: the user takes them off first with "Filter Basic", its
+// filters off and "Remove DC Offset (Before Filter)" over its pre-trigger base (samples 0 to the
+// pre-trigger count, included; the reference takes the same mean off), as the scans of samples
+// take each channel's pre-trigger mean off themselves.
 // Each case in a session of its own: pair data made a second time open their 3D view.
 class SoravexWaveCxcAgreementTest : public SoravexScanAgreementTest, public testing::WithParamInterface<bool> {};
 
@@ -427,17 +432,23 @@ TEST_P(SoravexWaveCxcAgreementTest, TheWaveCxcScanOfPairDifferencesPeaksWhereMne
     const bool simulate = GetParam();
     if (simulate) ASSERT_NO_FATAL_FAILURE(addSimulatedDipole());
     CMEGDataqv* data = doc->getCurrentData();
-    CMDTrialqv* trial = data->getTrialqv(0);
-    const int pre = int(recorded["pre_trigger_samples"].number);
-    for (int c = 0; c < trial->getTotalChannel(); ++c) {
-      CMDChannelqv* channel = trial->getChannel(c);
-      double* x = channel != nullptr ? channel->getDataWave() : nullptr;
-      if (x == nullptr || channel->getTotalSample() <= pre) continue;
-      double mean = 0;
-      for (int t = 0; t < pre; ++t) mean += x[t];
-      mean /= pre;
-      for (int64_t t = 0; t < channel->getTotalSample(); ++t) x[t] -= mean;
-    }
+    ASSERT_EQ(data->getPreTrigPts(), int64_t(recorded["pre_trigger_samples"].number));
+    ASSERT_TRUE(command(283));
+    CMEGFilterqv* filter = doc->getDataProcFace()->megFilter;
+    ASSERT_TRUE(filter && filter->dlgMoveAvrgSettings);
+    using Basic = CDlgMEGFilterMoveAvrgSettings;
+    Basic& basic = *filter->dlgMoveAvrgSettings;
+    for (int id : {Basic::IDC_LOW_ON, Basic::IDC_HIGH_ON, Basic::IDC_TREND_BEFORE, Basic::IDC_DC_AFTER,
+                   Basic::IDC_TREND_AFTER, Basic::IDC_LOAD_RAW})
+      testsupport::setChecked(basic, id, 0);
+    testsupport::setChecked(basic, Basic::IDC_DC_BEFORE, 1);
+    testsupport::clickButton(basic, Basic::IDC_BASE_PRE);
+    testsupport::clickButton(basic, Basic::IDC_START);
+    CString caption;
+    basic.GetWindowText(caption);
+    EXPECT_EQ(caption, CString("Filtering has been done!"));
+    EXPECT_EQ(boxes.texts(), std::vector<CString>{});
+    testsupport::clickButton(basic, IDOK);
     data->setSelect(first, last);
     boxes.clear();
     ASSERT_TRUE(command(270));
@@ -455,7 +466,7 @@ TEST_P(SoravexWaveCxcAgreementTest, TheWaveCxcScanOfPairDifferencesPeaksWhereMne
     testsupport::clickButton(*d, 1184);  // every point of the pair data
     ASSERT_NO_FATAL_FAILURE(runScan(*d, [d] { return d->isScanning(); }));
     ASSERT_NO_FATAL_FAILURE(expectPeakNear("Wave CxC", simulate, 5,
-                                           families["wave_cxc"][simulate ? "simulated" : "recorded"]["pattern_match"]["voxel"]));
+                                           families["wave_cxc"][simulate ? "simulated" : "recorded"]["after_dc_offset_filter"]["voxel"]));
   }
 }
 
