@@ -43,6 +43,12 @@ Peaks, each the grid point where its measure is largest over the window FIRST..L
   'after_dc_offset_filter' beside it: the same on the samples less their mean over samples 0 to PRE
   included, the DC offset a user takes off with "Filter Basic" and its pre-trigger base before
   "Compute Wave CxC..." (whose pair maker reads the samples as they are stored).
+- 'spectral_cxc' (the spectral CxC scan, "Spectral CxC Source Imaging...", in its "Add All" type on
+  the pair data "Compute Spectral CxC.." makes with its "Add All" operator from the spectrograms of
+  'spectral_mag'): every ordered pair of channels, the real part of the sum of their coefficients;
+  for every grid point its SPECTRAL_CXC_PAIRS pairs of strongest summed lead field (the norm of
+  L_a + L_b), the pair sums fitted by least squares with those summed lead fields and scored
+  100 (2 r - 1) over the pairs; the measure its largest value over every time and frequency.
 - 'spectral_mag_cxc' (the spectral-magnitude channel-by-channel scan in its spectral-magnitude
   mode on the real part of the spectra): mne.time_frequency.tfr_array_morlet at FREQS Hz with
   N_CYCLES cycles, complex output, of the window's samples alone (zero before and after it, as the
@@ -78,6 +84,7 @@ SPECTRAL_FREQS = 300.0 + np.arange(64) * (300.0 / 63.0)
 SPECTRAL_CYCLES = 4.0
 SPECTRAL_FIRST, SPECTRAL_LAST, SPECTRAL_BORDER = 75, 138, 6
 SPECTRAL_SENSORS = 90
+SPECTRAL_CXC_PAIRS = 30  # the spectral CxC scan's default count of each grid point's strongest pairs
 # The wave CxC scan's pair picks: of every ordered pair of channels the CXC_PAIRS whose difference
 # lead field is strongest (its beam of 30 sensors squared).
 CXC_PAIRS = 900
@@ -186,6 +193,38 @@ def main():
         window = tfr[:, :, first:SPECTRAL_LAST + 1 - SPECTRAL_BORDER]
         best = np.maximum(best_match(strongest, window.real), best_match(strongest, window.imag))
         out['spectral_mag'][case] = {'pattern_match': peak(best, s)}
+
+    # The spectral CxC scan in its "Add All" type on the pair data "Compute Spectral CxC.." makes
+    # with its "Add All" operator from the same spectrograms: every ordered pair's sum of the two
+    # channels' coefficients, fitted with the pairs' summed lead fields.
+    out['spectral_cxc'] = {'operator': 'Add All', 'pairs': SPECTRAL_CXC_PAIRS}
+    n = len(picks)
+    pa, pb = np.repeat(np.arange(n), n), np.tile(np.arange(n), n)
+    fwd_gain = mne.pick_channels_forward(s['fwd'], include=names, ordered=True)['sol']['data']
+    tops, sums_bases = [], []
+    for v in range(len(s['kept'])):
+        lf = fwd_gain[:, 3 * v:3 * v + 3]
+        summed = lf[pa] + lf[pb]
+        top = np.argsort(-np.linalg.norm(summed, axis=1), kind='stable')[:SPECTRAL_CXC_PAIRS]
+        u, sv, _ = np.linalg.svd(summed[top], full_matrices=False)
+        tops.append(top)
+        sums_bases.append(u[:, sv > sv[0] * 1e-6][:, :2])
+    used, where = np.unique(np.concatenate(tops), return_inverse=True)
+    offsets = np.cumsum([0] + [len(t) for t in tops])
+    local = [(where[offsets[v]:offsets[v + 1]], sums_bases[v]) for v in range(len(tops))]
+    for case, samples in (('recorded', trial), ('simulated', simulated)):
+        alone = np.zeros_like(samples)
+        segment = samples[:, SPECTRAL_FIRST:SPECTRAL_LAST + 1]
+        alone[:, SPECTRAL_FIRST:SPECTRAL_LAST + 1] = segment - segment.mean(axis=1, keepdims=True)
+        tfr = mne.time_frequency.tfr_array_morlet(alone[None, picks], info['sfreq'], SPECTRAL_FREQS,
+                                                  n_cycles=SPECTRAL_CYCLES, zero_mean=True, output='complex')[0]
+        first = SPECTRAL_FIRST + SPECTRAL_BORDER
+        window = tfr[:, :, first:SPECTRAL_LAST + 1 - SPECTRAL_BORDER].real
+        pair_sums = window[pa[used]] + window[pb[used]]
+        measure = best_match(local, pair_sums)
+        # The measure is flat (every point fits its 30 pairs almost wholly): the whole image too.
+        image = [[int(v) for v in s['index'][int(k)]] + [round(float(m), 6)] for k, m in zip(s['kept'], measure)]
+        out['spectral_cxc'][case] = {'pattern_match': peak(measure, s), 'image': image}
 
     # The source-wave scan with the same wavelet kernels: the window's samples (zero outside it),
     # the grid point's field power through its lead fields at every sample of the window.

@@ -12,6 +12,8 @@
 #include "analysis/data_process/DlgMEGFilterMoveAvrgSettings.h"
 #include "analysis/data_process/MEGDataProcFace.h"
 #include "analysis/data_process/MEGFilterqv.h"
+#include "analysis/spectrum_cc_process/DlgSpctmCohSet.h"
+#include "analysis/spectrum_cc_process/SpctmCCDataPrcsFace.h"
 #include "analysis/time_frequency/DlgCWTsettings.h"
 #include "analysis/time_frequency/MEGTimeFreqAnalyzFace.h"
 #include "app/tests/ProgramFixture.h"
@@ -35,6 +37,8 @@
 #include "source/meg_volumetric_localize_source_wave/MEGVolumetricLocalizeSrcWaveFace.h"
 #include "source/meg_volumetric_localize_spectrum/DlgVolumLocalizeSpctm.h"
 #include "source/meg_volumetric_localize_spectrum/MEGVolumetricLocalizeSpctmFace.h"
+#include "source/meg_volumetric_localize_spectrum_cxc/DlgVolumLocalizeSpctmCxC.h"
+#include "source/meg_volumetric_localize_spectrum_cxc/MEGVolumetricLocalizeSpctmCxCFace.h"
 #include "source/meg_volumetric_localize_trigger_class_markers/DlgVolumLocalizeTimeTrgClsMkx.h"
 #include "source/meg_volumetric_localize_trigger_class_markers/MEGVolumetricLocalizeTrgClsMkxFace.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
@@ -471,4 +475,100 @@ TEST_P(SoravexWaveCxcAgreementTest, TheWaveCxcScanOfPairDifferencesPeaksWhereMne
 }
 
 INSTANTIATE_TEST_SUITE_P(RecordedAndSimulated, SoravexWaveCxcAgreementTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Simulated" : "Recorded"; });
+
+// The spectral CxC scan as a user runs it: "Continuous Wavelet Transform..." over the samples of
+// the wavelet scans, "Compute Spectral CxC.." with its "Add All" operator on every time point, then
+// "Spectral CxC Source Imaging..." in the "Add All" type its window shows first, over the whole
+// cross-channel spectra; against the same measure on the pair sums of MNE's Morlet coefficients
+// (scripts/make_scan_family_goldens.py): each voxel's 30 pairs of strongest summed lead field, the
+// pattern match's goodness of fit of the real parts (the sixth value), over the whole image.
+// Each case in a session of its own, as for the wave CxC.
+class SoravexSpectralCxcAgreementTest : public SoravexScanAgreementTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(SoravexSpectralCxcAgreementTest, TheSpectralCxcScanOfPairSumsPeaksWhereMnesSameMeasureDoes) {
+  const bool simulate = GetParam();
+  const testsupport::json::Value& reference = families["spectral_cxc"];
+  const testsupport::json::Value& samples = families["spectral_mag"]["samples"];
+  if (simulate) ASSERT_NO_FATAL_FAILURE(addSimulatedDipole());
+  CMEGDataqv* data = doc->getCurrentData();
+  data->setSelect(int(samples[0].number), int(samples[1].number));
+  ASSERT_TRUE(command(147));
+  CDlgCWTsettings* cwt = doc->getTimeFreqFace()->dlgCwt;
+  ASSERT_NE(cwt, nullptr);
+  testsupport::setChecked(*cwt, CDlgCWTsettings::IDC_DC_OFFSET, BST_CHECKED);
+  testsupport::clickButton(*cwt, CDlgCWTsettings::IDC_START);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !cwt->isRunning(); }, 300000));
+  boxes.clear();
+  ASSERT_TRUE(command(272));
+  CDlgSpctmCohSet* pairs = doc->getSpctmCxcProcessing()->settingsDialog();
+  ASSERT_NE(pairs, nullptr);
+  testsupport::typeInto(*pairs, CDlgSpctmCohSet::IDC_WINDOW, "1");      // the element operators' window
+  testsupport::chooseItem(*pairs, CDlgSpctmCohSet::IDC_OPERATOR, 5);  // "Add All"
+  testsupport::chooseItem(*pairs, CDlgSpctmCohSet::IDC_ZIP, 0);       // "Original": every time point
+  testsupport::clickButton(*pairs, CDlgSpctmCohSet::IDC_START);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !pairs->isRunning(); }, 300000));
+  testsupport::pumpUntil([] { return false; }, 50);
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{});
+
+  boxes.clear();
+  ASSERT_TRUE(command(210));
+  CDlgVolumLocalizeSpctmCxCqv* d = doc->getLocalizeSpectrumCxcFace(false)->getDialog();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(testsupport::selectionOf(*d, 1105), 2);  // "Add All"
+  const int ids[2][3] = {{1030, 1033, 1035}, {1031, 1034, 1036}};
+  for (int m = 0; m < 2; ++m)
+    for (int a = 0; a < 3; ++a) {
+      CString text;
+      text.Format("%g", recorded["region"][m == 0 ? "min" : "max"][a].number);
+      testsupport::typeInto(*d, ids[m][a], text);
+    }
+  CString s;
+  s.Format("%g", step);
+  testsupport::typeInto(*d, 1037, s);
+  testsupport::clickButton(*d, 1044);  // Select All
+  testsupport::clickButton(*d, 1090);
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{});
+  testsupport::clickButton(*d, 1082);
+  ASSERT_TRUE(d->isScanning()) << (boxes.count() ? boxes.last().toUtf8() : std::string());
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !d->isScanning(); }, 600000));
+  CString title;
+  d->GetWindowText(title);
+  EXPECT_EQ(title, CString("Spectral Data: Volumetrical  estimation is done!"));
+  const testsupport::json::Value& mne = reference[simulate ? "simulated" : "recorded"];
+  ASSERT_NE(images(), nullptr);
+  const CVolumSourcImagqv* image = images()->samFiles[images()->getTotalSamFiles() - 1];
+  ASSERT_EQ(image->getSizeWHD(), 16 * 10 * 20);
+  // Ours beside the reference at every point MNE scans: the largest sixth value over the frames.
+  std::vector<double> a, b;
+  double oursAtMnePeak = 0, oursBest = -1e300;
+  for (const testsupport::json::Value& point : mne["image"].items) {
+    const int64_t v = (int64_t(point[0].number) * image->dimY + int64_t(point[1].number)) * image->dimZ +
+                      int64_t(point[2].number);
+    double best = -1e300;
+    for (int64_t t = 0; t < image->getTimeSliceTotal(); ++t)
+      best = std::max(best, image->getTimeSliceData(t)[v * image->ptsPerVoxel + 5]);
+    a.push_back(best);
+    b.push_back(point[3].number);
+    oursBest = std::max(oursBest, best);
+    bool atPeak = true;
+    for (int k = 0; k < 3; ++k) atPeak = atPeak && point[k].number == mne["pattern_match"]["voxel"][k].number;
+    if (atPeak) oursAtMnePeak = best;
+  }
+  double ma = 0, mb = 0, sab = 0, saa = 0, sbb = 0;
+  for (size_t i = 0; i < a.size(); ++i) ma += a[i] / double(a.size()), mb += b[i] / double(b.size());
+  for (size_t i = 0; i < a.size(); ++i)
+    sab += (a[i] - ma) * (b[i] - mb), saa += (a[i] - ma) * (a[i] - ma), sbb += (b[i] - mb) * (b[i] - mb);
+  const double r = sab / std::sqrt(saa * sbb);
+  std::cout << "Spectral CxC image against MNE's over " << a.size() << " points: r " << r << "; ours at MNE's peak "
+            << oursAtMnePeak << ", our best " << oursBest << "\n";
+  EXPECT_GE(r, 0.98) << "the image does not follow MNE's";
+  // Every point fits its 30 pairs almost wholly: the top of the image is a plateau (on the
+  // simulated dipole MNE's best and ours lie 70 mm apart, 0.04 apart in value). MNE's peak is on
+  // ours; on the recorded field the peaks agree.
+  EXPECT_GE(oursAtMnePeak, oursBest - 0.1) << "MNE's peak is not among ours";
+  if (!simulate) ASSERT_NO_FATAL_FAILURE(expectPeakNear("Spectral CxC", simulate, 5, mne["pattern_match"]["voxel"]));
+}
+
+INSTANTIATE_TEST_SUITE_P(RecordedAndSimulated, SoravexSpectralCxcAgreementTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Simulated" : "Recorded"; });

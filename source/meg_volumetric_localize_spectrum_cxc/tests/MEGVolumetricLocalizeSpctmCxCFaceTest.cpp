@@ -102,6 +102,9 @@ TEST(MEGVolumetricLocalizeSpctmCxCFace, ShowingWithoutCrossSpectraSaysSoAndFills
   EXPECT_EQ(testsupport::itemsOf(d, 1105),
             texts({"Add-Sub", "Add-Time", "Add All", "Sub All", "Covarience", "Correlation"}));
   EXPECT_EQ(testsupport::selectionOf(d, 1105), 2);
+  // The type shown first is the one a scan runs before the list is touched.
+  ASSERT_NE(d.getPipeline(), nullptr);
+  EXPECT_EQ(d.getPipeline()->cxcOperator, CDlgVolumLocalizeSpctmCxCqv::cxcOperatorCode(2));
   EXPECT_EQ(testsupport::itemsOf(d, 1088), texts({"Active", "Control", "Mix Act-Ctl"}));
   EXPECT_EQ(testsupport::itemsOf(d, 1064), texts({"LfdPickBeam", "BcmPickBeam"}));
   EXPECT_EQ(testsupport::textOf(d, 10000), CString("No Spectral Information"));

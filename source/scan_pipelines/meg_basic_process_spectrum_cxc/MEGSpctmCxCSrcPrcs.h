@@ -187,7 +187,7 @@ class CMEGSpctmCxCSrcPrcsqv {
   int32_t recordedTrialsOnly = 1;
   int32_t multiTrialSum = 1;
   int32_t selectedTrial = 0;
-  int32_t cxcOperator = 2;
+  int32_t cxcOperator = 5;  // "Add All", the CxC type the scan window shows first
   int32_t spectralClass = 0;
   int32_t valueKind = kReal;
   int64_t timeSelect[3] = {0, 0, 0};  // start, end, points
