@@ -153,6 +153,10 @@ def main():
     info, trial = s['info'], s['trial']
     picks = mne.pick_types(info, meg=True, ref_meg=False, exclude='bads')
     names = [info['ch_names'][p] for p in picks]
+    # The size of each channel's stored unit (a stored sample times it is the channel's value), as
+    # MNE reads it from the recording: the pair makers combine stored samples, and the CxC scans
+    # fit them with each channel's lead field divided by it.
+    unit = np.abs(np.array([info['chs'][p]['cal'] * info['chs'][p]['range'] for p in picks]))
     bases = tangential_bases(s['fwd'], names, s['kept'], AMP_SENSORS)
 
     field, _, _ = base.simulated_field(s)
@@ -203,7 +207,7 @@ def main():
     fwd_gain = mne.pick_channels_forward(s['fwd'], include=names, ordered=True)['sol']['data']
     tops, sums_bases = [], []
     for v in range(len(s['kept'])):
-        lf = fwd_gain[:, 3 * v:3 * v + 3]
+        lf = fwd_gain[:, 3 * v:3 * v + 3] / unit[:, None]
         summed = lf[pa] + lf[pb]
         top = np.argsort(-np.linalg.norm(summed, axis=1), kind='stable')[:SPECTRAL_CXC_PAIRS]
         u, sv, _ = np.linalg.svd(summed[top], full_matrices=False)
@@ -219,7 +223,7 @@ def main():
         tfr = mne.time_frequency.tfr_array_morlet(alone[None, picks], info['sfreq'], SPECTRAL_FREQS,
                                                   n_cycles=SPECTRAL_CYCLES, zero_mean=True, output='complex')[0]
         first = SPECTRAL_FIRST + SPECTRAL_BORDER
-        window = tfr[:, :, first:SPECTRAL_LAST + 1 - SPECTRAL_BORDER].real
+        window = tfr[:, :, first:SPECTRAL_LAST + 1 - SPECTRAL_BORDER].real / unit[:, None, None]
         pair_sums = window[pa[used]] + window[pb[used]]
         measure = best_match(local, pair_sums)
         # The measure is flat (every point fits its 30 pairs almost wholly): the whole image too.
@@ -250,21 +254,21 @@ def main():
     out['wave_cxc'] = {'pairs': CXC_PAIRS}
     n = len(picks)
     pa, pb = np.repeat(np.arange(n), n), np.tile(np.arange(n), n)
-    pair_bases = []
+    pair_bases, stored_bases = [], []
     for v in range(len(s['kept'])):
-        lf = gain[:, 3 * v:3 * v + 3]
-        d = lf[pa] - lf[pb]
-        top = np.argsort(-np.linalg.norm(d, axis=1), kind='stable')[:CXC_PAIRS]
-        u, sv, _ = np.linalg.svd(d[top], full_matrices=False)
-        pair_bases.append((top, u[:, sv > sv[0] * 1e-6][:, :2]))
+        for bases_of, lf in ((pair_bases, gain[:, 3 * v:3 * v + 3]), (stored_bases, gain[:, 3 * v:3 * v + 3] / unit[:, None])):
+            d = lf[pa] - lf[pb]
+            top = np.argsort(-np.linalg.norm(d, axis=1), kind='stable')[:CXC_PAIRS]
+            u, sv, _ = np.linalg.svd(d[top], full_matrices=False)
+            bases_of.append((top, u[:, sv > sv[0] * 1e-6][:, :2]))
     for case, samples in (('recorded', trial), ('simulated', simulated)):
         x = samples[picks][:, base.FIRST:base.LAST + 1]
         out['wave_cxc'][case] = {'pattern_match': peak(best_match(pair_bases, (x[pa] - x[pb])[:, None, :]), s)}
         # The pair maker reads the samples as they are stored: the user takes the offsets off first
         # with the filter's DC offset over its pre-trigger base, samples 0 to PRE included.
         user = samples - samples[:, :s['pre'] + 1].mean(axis=1, keepdims=True)
-        x = user[picks][:, base.FIRST:base.LAST + 1]
-        out['wave_cxc'][case]['after_dc_offset_filter'] = peak(best_match(pair_bases, (x[pa] - x[pb])[:, None, :]), s)
+        x = user[picks][:, base.FIRST:base.LAST + 1] / unit[:, None]
+        out['wave_cxc'][case]['after_dc_offset_filter'] = peak(best_match(stored_bases, (x[pa] - x[pb])[:, None, :]), s)
 
     with open(OUT, 'w') as f:
         json.dump(out, f, indent=1)

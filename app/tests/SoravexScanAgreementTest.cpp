@@ -424,7 +424,9 @@ TEST_F(SoravexScanAgreementTest, WaveletScansPeakWhereMnesSameMeasureDoes) {
 // MNE's samples (scripts/make_scan_family_goldens.py): each voxel's 900 pairs of strongest
 // difference lead field, the pattern match's goodness of fit of the normalised fields (its sixth
 // value). The pair data are made of the stored samples as they are, whose recorded offsets are
-// thousands of times the evoked field: the user takes them off first with "Filter Basic", its
+// thousands of times the evoked field, in units whose sizes differ by channel (the scan divides
+// each channel's lead field by its unit size, and so does the reference); the user takes the
+// offsets off first with "Filter Basic", its
 // filters off and "Remove DC Offset (Before Filter)" over its pre-trigger base (samples 0 to the
 // pre-trigger count, included; the reference takes the same mean off), as the scans of samples
 // take each channel's pre-trigger mean off themselves.
@@ -481,8 +483,9 @@ INSTANTIATE_TEST_SUITE_P(RecordedAndSimulated, SoravexWaveCxcAgreementTest, test
 // the wavelet scans, "Compute Spectral CxC.." with its "Add All" operator on every time point, then
 // "Spectral CxC Source Imaging..." in the "Add All" type its window shows first, over the whole
 // cross-channel spectra; against the same measure on the pair sums of MNE's Morlet coefficients
-// (scripts/make_scan_family_goldens.py): each voxel's 30 pairs of strongest summed lead field, the
-// pattern match's goodness of fit of the real parts (the sixth value), over the whole image.
+// (scripts/make_scan_family_goldens.py), in the channels' stored units as the pair maker sums
+// them: each voxel's 30 pairs of strongest summed lead field (each divided by its channel's unit
+// size), the pattern match's goodness of fit of the real parts (the sixth value).
 // Each case in a session of its own, as for the wave CxC.
 class SoravexSpectralCxcAgreementTest : public SoravexScanAgreementTest, public testing::WithParamInterface<bool> {};
 
@@ -562,12 +565,12 @@ TEST_P(SoravexSpectralCxcAgreementTest, TheSpectralCxcScanOfPairSumsPeaksWhereMn
   const double r = sab / std::sqrt(saa * sbb);
   std::cout << "Spectral CxC image against MNE's over " << a.size() << " points: r " << r << "; ours at MNE's peak "
             << oursAtMnePeak << ", our best " << oursBest << "\n";
+  // Every point fits its 30 pairs almost wholly, so the top of the image is flat (the best
+  // points lie within 0.1 of each other, tens of millimetres apart): the whole image is compared,
+  // and the peak.
   EXPECT_GE(r, 0.98) << "the image does not follow MNE's";
-  // Every point fits its 30 pairs almost wholly: the top of the image is a plateau (on the
-  // simulated dipole MNE's best and ours lie 70 mm apart, 0.04 apart in value). MNE's peak is on
-  // ours; on the recorded field the peaks agree.
-  EXPECT_GE(oursAtMnePeak, oursBest - 0.1) << "MNE's peak is not among ours";
-  if (!simulate) ASSERT_NO_FATAL_FAILURE(expectPeakNear("Spectral CxC", simulate, 5, mne["pattern_match"]["voxel"]));
+  EXPECT_GE(oursAtMnePeak, oursBest - 0.01) << "MNE's peak is not ours";
+  ASSERT_NO_FATAL_FAILURE(expectPeakNear("Spectral CxC", simulate, 5, mne["pattern_match"]["voxel"]));
 }
 
 INSTANTIATE_TEST_SUITE_P(RecordedAndSimulated, SoravexSpectralCxcAgreementTest, testing::Bool(),

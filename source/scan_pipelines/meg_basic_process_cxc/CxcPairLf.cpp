@@ -1,6 +1,8 @@
 // Pair operators, pair choice and the per-voxel fit of the channel-by-channel scans.
 #include "source/scan_pipelines/meg_basic_process_cxc/CxcPairLf.h"
 
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/trial/MDTrialqv.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
 
 #include <Eigen/Dense>
@@ -49,7 +51,34 @@ void combine(int kind, const double* A, const double* B, int64_t C, double* out)
   }
 }
 
-int operateAll(int code, int family, const CFISrcSnsLf& sensors, std::vector<CCxcPairRec>& out) {
+namespace {
+
+// The sensor's lead field, multiplied by its channel's factor where one is given.
+const double* scaledLf(const CFISnsLf& sensor, int64_t C, const std::vector<double>* scale, double* buffer) {
+  if (scale == nullptr || scale->empty() || sensor.lf == nullptr) return sensor.lf;
+  const int64_t id = sensor.chnlID;
+  const double f = id >= 0 && id < static_cast<int64_t>(scale->size()) ? (*scale)[static_cast<size_t>(id)] : 1.0;
+  if (f == 1.0) return sensor.lf;
+  for (int64_t k = 0; k < C; ++k) buffer[k] = sensor.lf[k] * f;
+  return buffer;
+}
+
+}  // namespace
+
+std::vector<double> storedUnitScales(const CMDTrialqv* trial) {
+  std::vector<double> scale;
+  if (trial == nullptr || trial->getTotalChannel() <= 0) return scale;
+  scale.assign(static_cast<size_t>(trial->getTotalChannel()), 1.0);
+  for (int c = 0; c < trial->getTotalChannel(); ++c) {
+    const CMDChannelqv* channel = const_cast<CMDTrialqv*>(trial)->getChannel(c);
+    const double size = channel != nullptr ? std::fabs(channel->getUnitFactor()) : 0.0;
+    if (size > 0.0 && std::isfinite(size)) scale[static_cast<size_t>(c)] = 1.0 / size;
+  }
+  return scale;
+}
+
+int operateAll(int code, int family, const CFISrcSnsLf& sensors, std::vector<CCxcPairRec>& out,
+               const std::vector<double>* scale) {
   const int64_t S = sensors.numSns, C = sensors.numLf;
   if (sensors.snsLf == nullptr || S < 1 || C < 1 || C > 3 || pairKind(code, 0, 0, family) < 0) return 0;
   out.resize(static_cast<size_t>(S * S));
@@ -65,7 +94,8 @@ int operateAll(int code, int family, const CFISrcSnsLf& sensors, std::vector<CCx
       r.posB = b;
       r.kind = pairKind(code, a, b, family);
       r.lf[0] = r.lf[1] = r.lf[2] = 0.0;
-      combine(r.kind, A.lf, B.lf, C, r.lf);
+      double a3[3], b3[3];
+      combine(r.kind, scaledLf(A, C, scale, a3), scaledLf(B, C, scale, b3), C, r.lf);
       double s = 0.0;
       for (int64_t k = 0; k < C; ++k) s += r.lf[k] * r.lf[k];
       r.strength = std::sqrt(s / static_cast<double>(C));
@@ -157,7 +187,8 @@ int covSlot(int i, int j) {
 
 }  // namespace
 
-int CCxcVoxelFit::prepare(const CFISrcSnsLf& sensors, const CCxcPair* pairs, int64_t n, bool antisymmetric) {
+int CCxcVoxelFit::prepare(const CFISrcSnsLf& sensors, const CCxcPair* pairs, int64_t n, bool antisymmetric,
+                          const std::vector<double>* scale) {
   m_n = m_C = m_U = 0;
   m_anti = antisymmetric;
   m_lin.clear();
@@ -176,14 +207,16 @@ int CCxcVoxelFit::prepare(const CFISrcSnsLf& sensors, const CCxcPair* pairs, int
   Mat lin(static_cast<Eigen::Index>(m_lin.size()), C), quad(static_cast<Eigen::Index>(m_quad.size()), U);
   for (size_t r = 0; r < m_lin.size(); ++r) {
     const CCxcPair& q = pairs[m_lin[r]];
-    double v[3];
-    cxc::combine(q.kind, sensors.snsLf[q.a].lf, sensors.snsLf[q.b].lf, C, v);
+    double v[3], a3[3], b3[3];
+    cxc::combine(q.kind, cxc::scaledLf(sensors.snsLf[q.a], C, scale, a3), cxc::scaledLf(sensors.snsLf[q.b], C, scale, b3),
+                 C, v);
     for (int64_t k = 0; k < C; ++k) lin(static_cast<Eigen::Index>(r), k) = v[k];
   }
   for (size_t r = 0; r < m_quad.size(); ++r) {
     const CCxcPair& q = pairs[m_quad[r]];
-    const double* A = sensors.snsLf[q.a].lf;
-    const double* B = sensors.snsLf[q.b].lf;
+    double a3[3], b3[3];
+    const double* A = cxc::scaledLf(sensors.snsLf[q.a], C, scale, a3);
+    const double* B = cxc::scaledLf(sensors.snsLf[q.b], C, scale, b3);
     for (int k = 0; k < U; ++k) {
       const int i = u[k].i, j = u[k].j;
       if (antisymmetric)

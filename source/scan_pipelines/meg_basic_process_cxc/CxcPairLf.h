@@ -13,6 +13,7 @@
 #include <vector>
 
 class CFISrcSnsLf;
+class CMDTrialqv;
 
 // One pair record: sensor A's identity and position, sensor B's, the record kind and the
 // combined lead-field vector with its root-mean-square strength.
@@ -47,7 +48,16 @@ int pairKind(int code, int64_t a, int64_t b, int family);
 void combine(int kind, const double* A, const double* B, int64_t C, double* out);
 // All S x S ordered pairs of the voxel's sensor records, pair (a, b) at a x S + b; 0 for a code
 // without operator, a field without records or more than 3 components.
-int operateAll(int code, int family, const CFISrcSnsLf& sensors, std::vector<CCxcPairRec>& out);
+//
+// scale, when given and not empty, holds a factor by channel index (the sensors' chnlID) that
+// multiplies the channel's lead field before it is combined: see storedUnitScales.
+int operateAll(int code, int family, const CFISrcSnsLf& sensors, std::vector<CCxcPairRec>& out,
+               const std::vector<double>* scale = nullptr);
+// The pair makers combine the stored samples of two channels, whose stored units differ in size
+// from channel to channel: a stored sample times the size of its unit is the channel's value. A
+// pair value is therefore fitted with each channel's lead field divided by that size. One factor a
+// channel of the trial, 1 where the unit has no size; empty without a trial.
+std::vector<double> storedUnitScales(const CMDTrialqv* trial);
 // The count strongest records of `pairs` (ties go to the earlier record), strongest first.
 std::vector<int64_t> strongest(const std::vector<CCxcPairRec>& pairs, int64_t count);
 // The count records largest in |component k| (ties to the earlier), largest first.
@@ -86,7 +96,9 @@ class CCxcVoxelFit {
   // nothing (all-zero designs). With antisymmetric the quadratic pairs are the imaginary part of
   // a cross-spectral density, L_a^T Im(Q) L_b with Im(Q) antisymmetric (3 unknowns with 3
   // components): its entries go to the off-diagonal slots of cov and the diagonal stays 0.
-  int prepare(const CFISrcSnsLf& sensors, const CCxcPair* pairs, int64_t n, bool antisymmetric = false);
+  // scale as for cxc::operateAll.
+  int prepare(const CFISrcSnsLf& sensors, const CCxcPair* pairs, int64_t n, bool antisymmetric = false,
+              const std::vector<double>* scale = nullptr);
   // measured[n] gives computed[n]; moment[3] from the linear pairs (from the covariance's
   // strongest eigenvector scaled by the root of its eigenvalue when all pairs are quadratic);
   // cov[6] = Qxx, Qyy, Qzz, Qxy, Qxz, Qyz from the quadratic pairs (0 without them).

@@ -250,7 +250,7 @@ int CMEGCxcSrcPrcs07MomBcm::setParams(const CMEGCxcSrcPrcs07MomBcm* o) {
 
 int CMEGCxcSrcPrcs07MomBcm::cmpLfdCxcSelect(const CFISrcSnsLf* sensors, std::vector<CCxcPairRec>& out) const {
   if (sensors == nullptr) return 0;
-  return cxc::operateAll(cxcOperator, cxc::kWaveFamily, *sensors, out);
+  return cxc::operateAll(cxcOperator, cxc::kWaveFamily, *sensors, out, &m_unitScale);
 }
 
 int64_t CMEGCxcSrcPrcs07MomBcm::components() const {
@@ -266,6 +266,7 @@ int64_t CMEGCxcSrcPrcs07MomBcm::beamCount() const {
 int CMEGCxcSrcPrcs07MomBcm::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
   if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr) return 0;
   takeInverseSettings();
+  m_unitScale = cxc::storedUnitScales(mdTrial);
   if (snsCohFace != nullptr && snsCohFace->cohData[0] != nullptr) cxcOperator = snsCohFace->cohData[0]->operatorIndex;
   if (sortThenOperate) {
     progressCaption.Format("Computing LfNmlVct sort and operate(%d)", cxcOperator);
@@ -439,7 +440,7 @@ int CMEGCxcSrcPrcs07MomBcm::_07aInitSrcSnsLfGrd4MomBcm() {
     int64_t n = 0;
     const CCxcPair* p = pairsOf(v, n);
     CCxcVoxelFit fit;
-    if (!fit.prepare(fwdData->getVoxSnsLfx()[v], p, n)) {
+    if (!fit.prepare(fwdData->getVoxSnsLfx()[v], p, n, false, &m_unitScale)) {
       m_usable[static_cast<size_t>(v)] = 0;
       ++failedVoxels;
     } else {
@@ -472,7 +473,7 @@ int CMEGCxcSrcPrcs07MomBcm::pickVoxel(CCxcVoxelWork& w, int cls, int64_t voxel) 
   if (d == nullptr || !voxelUsable(voxel) || !checkSelect4Class(d, cls)) return 0;
   int64_t n = 0;
   const CCxcPair* p = pairsOf(voxel, n);
-  if (n < 1 || !w.fit.prepare(fwdData->getVoxSnsLfx()[voxel], p, n)) return 0;
+  if (n < 1 || !w.fit.prepare(fwdData->getVoxSnsLfx()[voxel], p, n, false, &m_unitScale)) return 0;
   const int64_t first = cls == 1 ? controlStart : activeStart, last = cls == 1 ? controlEnd : activeEnd;
   const int64_t T = last - first + 1;
   w.voxel = voxel;

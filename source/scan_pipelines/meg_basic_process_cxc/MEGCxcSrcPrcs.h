@@ -297,6 +297,8 @@ class CMEGCxcSrcPrcs07MomBcm : public CMEGCxcSrcPrcs {
   std::vector<CCxcPair> m_pairs;
   std::vector<int64_t> m_pairOffset;  // voxel v: m_pairs[offset[v] .. offset[v + 1])
   std::vector<char> m_usable;
+  // By channel: the pair data are made of stored samples (cxc::storedUnitScales).
+  std::vector<double> m_unitScale;
   const CSnsCohDataqv* m_data[3] = {nullptr, nullptr, nullptr};
   double m_divisor[3] = {1.0, 1.0, 1.0};
   bool m_ownsFwd = false;

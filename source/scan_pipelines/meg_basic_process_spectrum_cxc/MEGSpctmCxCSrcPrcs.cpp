@@ -145,13 +145,14 @@ int CMEGSpctmCxCSrcPrcsqv::findFirstTrl4SrcScan(CMEGDataqv* data, CMDTrialqv* tr
 
 int CMEGSpctmCxCSrcPrcsqv::cmpLfdCxcSelect(const CFISrcSnsLf* sensors, std::vector<CCxcPairRec>& out) const {
   if (sensors == nullptr) return 0;
-  return cxc::operateAll(cxcOperator, cxc::kSpectralFamily, *sensors, out);
+  return cxc::operateAll(cxcOperator, cxc::kSpectralFamily, *sensors, out, &m_unitScale);
 }
 
 int CMEGSpctmCxCSrcPrcsqv::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
   m_pairs.clear();
   m_offset.clear();
   if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || beamKind < 0 || beamKind > 5) return 0;
+  m_unitScale = cxc::storedUnitScales(mdTrial);
   progressPrefix = CString(beamKind == 3 ? "Computing spectral grid-LfOne-beam (add-sub): "
                                          : "Computing spectral grid-LfNmlVct-beam (add-sub): ");
   const int64_t V = fwdData->getNumSrc(), S = fwdData->getNumSns(), C = fwdData->getNumLf();
@@ -327,7 +328,8 @@ int CMEGSpctmCxCSrcPrcsqv::_07aInitSrcSnsLfGrd4MomBcm() {
     int64_t n = 0;
     const CCxcPair* p = pairsOf(v, n);
     CCxcVoxelFit re, im;
-    if (!re.prepare(fwdData->getVoxSnsLfx()[v], p, n, false) || !im.prepare(fwdData->getVoxSnsLfx()[v], p, n, true)) {
+    if (!re.prepare(fwdData->getVoxSnsLfx()[v], p, n, false, &m_unitScale) ||
+        !im.prepare(fwdData->getVoxSnsLfx()[v], p, n, true, &m_unitScale)) {
       m_usable[static_cast<size_t>(v)] = 0;
       ++failedVoxels;
     }
@@ -349,7 +351,7 @@ int CMEGSpctmCxCSrcPrcsqv::pickVoxel(CSpctmCxcVoxelWork& w, int64_t voxel) const
   int64_t n = 0;
   const CCxcPair* p = pairsOf(voxel, n);
   const CFISrcSnsLf& lf = fwdData->getVoxSnsLfx()[voxel];
-  if (n < 1 || !w.fitRe.prepare(lf, p, n, false) || !w.fitIm.prepare(lf, p, n, true)) return 0;
+  if (n < 1 || !w.fitRe.prepare(lf, p, n, false, &m_unitScale) || !w.fitIm.prepare(lf, p, n, true, &m_unitScale)) return 0;
   const int64_t T = workSelect[1] - workSelect[0] + 1, F = workSelect[3] - workSelect[2] + 1;
   if (T < 1 || F < 1) return 0;
   for (int k = 0; k < 3; ++k)

@@ -219,6 +219,8 @@ class CMEGSpctmCxCSrcPrcsqv {
   std::vector<CCxcPair> m_pairs;
   std::vector<int64_t> m_offset;
   std::vector<char> m_usable;
+  // By channel: the pair data are made of stored spectra (cxc::storedUnitScales).
+  std::vector<double> m_unitScale;
   double m_divisor = 1.0;
   bool m_ownsFwd = false;
 };

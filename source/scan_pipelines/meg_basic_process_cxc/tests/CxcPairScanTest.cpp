@@ -5,6 +5,7 @@
 
 #include "analysis/channel_coherence/SnsCohFace.h"
 #include "core/markers/MarkerData.h"
+#include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
@@ -203,6 +204,66 @@ TEST(CxcPairScan, BeamCountsAndPairChoice) {
 
 // A dipole at source 21 through the difference operator: every voxel's minimum-norm moment and
 // fit as NumPy's lstsq gives them; the source's moment is the dipole's to 1e-9.
+// Pair data of stored samples, whose unit sizes differ by channel, are fitted with each channel's
+// lead field divided by its unit size: the moment comes out exactly; without the scales it does not.
+TEST(CxcPairScan, StoredUnitsScaleEachChannelsLeadFieldInThePairs) {
+  Ctf ctf;
+  ASSERT_TRUE(ctf.make()) << ctf.fx.error();
+  const double factors[4] = {2.0, -0.5, 4.0, 1.0};
+  CMEGDataqv data;
+  ASSERT_EQ(data.initMEGData(1, 4, 2), 1);
+  CMDTrialqv* trial = data.getTrialqv(0);
+  for (int c = 0; c < 4; ++c) trial->getChannel(c)->setUnit(factors[c], CString("femtotesla"));
+  const std::vector<double> scale = cxc::storedUnitScales(trial);
+  EXPECT_EQ(scale, (std::vector<double>{0.5, 2.0, 0.25, 1.0}));
+  EXPECT_TRUE(cxc::storedUnitScales(nullptr).empty());
+
+  CFISrcSnsLf four;
+  ASSERT_EQ(four.initSnsLfx(4, 3), 1);
+  for (int j = 0; j < 4; ++j) {
+    four.snsLf[j].chnlID = j;
+    for (int k = 0; k < 3; ++k) four.snsLf[j].lf[k] = ctf.L(5, j, k);
+  }
+  const double m[3] = {1e-8, -2e-8, 0.5e-8};
+  std::vector<CCxcPair> pairs;
+  std::vector<double> stored;
+  for (int a = 0; a < 4; ++a)
+    for (int b = 0; b < 4; ++b) {
+      if (a == b) continue;
+      pairs.push_back({a, b, cxc::kDifference});
+      double v = 0;
+      for (int k = 0; k < 3; ++k) v += (ctf.L(5, a, k) / std::fabs(factors[a]) - ctf.L(5, b, k) / std::fabs(factors[b])) * m[k];
+      stored.push_back(v);
+    }
+  const auto residual = [&](const std::vector<double>* scales, double moment[3]) {
+    CCxcVoxelFit fit;
+    EXPECT_EQ(fit.prepare(four, pairs.data(), static_cast<int64_t>(pairs.size()), false, scales), 1);
+    std::vector<double> computed(stored.size());
+    double cov[6];
+    fit.solve(stored.data(), computed.data(), moment, cov);
+    double r = 0, d = 0;
+    for (size_t i = 0; i < stored.size(); ++i) r += std::pow(stored[i] - computed[i], 2), d += stored[i] * stored[i];
+    return r / d;
+  };
+  double scaled[3], plain[3];
+  EXPECT_LT(residual(&scale, scaled), 1e-20);
+  // The fit returns the moment in the lead fields' tangential plane: its field is the planted one.
+  double field = 0, planted = 0;
+  for (int j = 0; j < 4; ++j) {
+    double f = 0, g = 0;
+    for (int k = 0; k < 3; ++k) f += ctf.L(5, j, k) * scaled[k], g += ctf.L(5, j, k) * m[k];
+    field += (f - g) * (f - g);
+    planted += g * g;
+  }
+  EXPECT_LT(field / planted, 1e-18);
+  EXPECT_GT(residual(nullptr, plain), 1e-4);
+  // The pair choice ranks the scaled pairs.
+  std::vector<CCxcPairRec> all;
+  ASSERT_EQ(cxc::operateAll(3, cxc::kWaveFamily, four, all, &scale), 1);
+  for (int k = 0; k < 3; ++k)
+    EXPECT_DOUBLE_EQ(all[0 * 4 + 1].lf[k], ctf.L(5, 0, k) * 0.5 - ctf.L(5, 1, k) * 2.0);
+}
+
 TEST(CxcPairScan, DifferenceDataGiveTheMoment) {
   Ctf ctf;
   ASSERT_TRUE(ctf.make()) << ctf.fx.error();
