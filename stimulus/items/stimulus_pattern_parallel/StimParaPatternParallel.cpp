@@ -459,41 +459,6 @@ int CStimParaqvgPatternParallelqv::setVisualLangSettings(CDialog* dlg) {
 
 // ---- the facade ----
 
-CStimParaqvgPatternParallelqv* CStimFaceqvPatternParallel::getStimParaPatternParallel(int create) {
-  return stimParaOrNew(*this, m_pStimParaPatternParallel, create, nullptr);
-}
-
-void CStimFaceqvPatternParallel::attach(CStimParaqvgPatternParallelqv* para) {
-  attachStimPara(*this, m_pStimParaPatternParallel, para);
-}
-
-int CStimFaceqvPatternParallel::_cleanStimParaqvData() {
-  dropStimPara(*this, m_pStimParaPatternParallel);
-  return 1;
-}
-
-int CStimFaceqvPatternParallel02Stim::stimPreparation(int mode) {
-  return m_pStimParaPatternParallel ? m_pStimParaPatternParallel->stimPreparation(mode) : 0;
-}
-int CStimFaceqvPatternParallel02Stim::sendStim(DWORD& t) {
-  return m_pStimParaPatternParallel ? m_pStimParaPatternParallel->sendStim(t) : 0;
-}
-int CStimFaceqvPatternParallel02Stim::sendInterval(DWORD& t) {
-  return m_pStimParaPatternParallel ? m_pStimParaPatternParallel->sendInterval(t) : 0;
-}
-int CStimFaceqvPatternParallel02Stim::stimClean() {
-  return m_pStimParaPatternParallel ? m_pStimParaPatternParallel->stimClean() : 0;
-}
-int CStimFaceqvPatternParallel04Response::checkResponse(CResponsePackageqv* pkg) {
-  return m_pStimParaPatternParallel ? m_pStimParaPatternParallel->checkResponse(pkg) : 0;
-}
-
-int CStimFaceqvPatternParallel09File::serialize(CArchive& ar) {
-  // New parameters replace the held ones once read whole; a record without any drops them.
-  static const StimFaceArchive kFormat{kTag, kVersion, "CStimFaceqvPatternParallel09File", false, true, nullptr};
-  return serializeStimFace(ar, *this, m_pStimParaPatternParallel, kFormat);
-}
-
 int CStimFaceqvPatternParallelqv::addStimPatternParallel(CStimFaceqv* child) {
   CStimParaqvgPatternParallelqv* para = getStimParaPatternParallel(1);
   if (!para) {
@@ -503,17 +468,17 @@ int CStimFaceqvPatternParallelqv::addStimPatternParallel(CStimFaceqv* child) {
   return para->addStimPatternParallel(child);
 }
 float CStimFaceqvPatternParallelqv::getMaxStimTime() {
-  return m_pStimParaPatternParallel ? m_pStimParaPatternParallel->getMaxStimTime() : -1.0f;
+  return m_pPara ? m_pPara->getMaxStimTime() : -1.0f;
 }
 float CStimFaceqvPatternParallelqv::getMaxStimInterval() {
-  return m_pStimParaPatternParallel ? m_pStimParaPatternParallel->getMaxStimInterval() : -1.0f;
+  return m_pPara ? m_pPara->getMaxStimInterval() : -1.0f;
 }
 int CStimFaceqvPatternParallelqv::setVisualLangSettings(CDialog* dlg) {
-  return m_pStimParaPatternParallel ? m_pStimParaPatternParallel->setVisualLangSettings(dlg) : 0;
+  return m_pPara ? m_pPara->setVisualLangSettings(dlg) : 0;
 }
 
 int CStimFaceqvPatternParallelqv::showPatternParallelDlg() {
-  const bool created = !m_pStimParaPatternParallel;
+  const bool created = !m_pPara;
   CStimParaqvgPatternParallelqv* para = getStimParaPatternParallel(1);
   if (!para) {
     AfxMessageBox(CString("Is memory enough?!"));
