@@ -50,6 +50,26 @@ int waitSince(DWORD fromMs, DWORD ms) {
   }
 }
 
+// How many children have a module `accepts` takes.
+template <class Accepts>
+int countChildren(const CPtrArray& list, Accepts accepts) {
+  int count = 0;
+  for (int i = 0; i < list.GetSize(); ++i) {
+    const CStimFaceqv* c = childAt(list, i);
+    if (c && accepts(c->getStimModule())) ++count;
+  }
+  return count;
+}
+
+// The longest of a child time; -1 without children.
+float longestChild(const CPtrArray& list, float (CStimFace::*time)() const) {
+  if (list.GetSize() == 0) return -1.0f;
+  float longest = 0.0f;
+  for (int i = 0; i < list.GetSize(); ++i)
+    if (const CStimFaceqv* c = childAt(list, i)) longest = std::max(longest, (c->*time)());
+  return longest;
+}
+
 DWORD msOf(float ms) { return ms > 0.0f ? static_cast<DWORD>(ms) : 0u; }
 
 }  // namespace
@@ -117,37 +137,18 @@ int CStimParaqvgPatternParallel::editCurrentStim() {
 }
 
 int CStimParaqvgPatternParallel::findStimuliVisual() const {
-  int count = 0;
-  for (int i = 0; i < getTotalStimuli(); ++i) {
-    const CStimFaceqv* c = childAt(m_arrStimPattern, i);
-    if (c && c->getStimModule() == kStimModuleVisual) ++count;
-  }
-  return count;
+  return countChildren(m_arrStimPattern, [](UINT module) { return module == kStimModuleVisual; });
 }
 
 int CStimParaqvgPatternParallel::findStimVisualVideo() const {
-  int count = 0;
-  for (int i = 0; i < getTotalStimuli(); ++i) {
-    const CStimFaceqv* c = childAt(m_arrStimPattern, i);
-    if (c && (c->getStimModule() == kStimModuleVisual || c->getStimModule() == kStimModuleVideo)) ++count;
-  }
-  return count;
+  return countChildren(m_arrStimPattern,
+                       [](UINT module) { return module == kStimModuleVisual || module == kStimModuleVideo; });
 }
 
-float CStimParaqvgPatternParallel::getMaxStimTime() const {
-  if (getTotalStimuli() == 0) return -1.0f;
-  float longest = 0.0f;
-  for (int i = 0; i < getTotalStimuli(); ++i)
-    if (const CStimFaceqv* c = childAt(m_arrStimPattern, i)) longest = std::max(longest, c->getStimTime());
-  return longest;
-}
+float CStimParaqvgPatternParallel::getMaxStimTime() const { return longestChild(m_arrStimPattern, &CStimFace::getStimTime); }
 
 float CStimParaqvgPatternParallel::getMaxStimInterval() const {
-  if (getTotalStimuli() == 0) return -1.0f;
-  float longest = 0.0f;
-  for (int i = 0; i < getTotalStimuli(); ++i)
-    if (const CStimFaceqv* c = childAt(m_arrStimPattern, i)) longest = std::max(longest, c->getIntvlTime());
-  return longest;
+  return longestChild(m_arrStimPattern, &CStimFace::getIntvlTime);
 }
 
 int CStimParaqvgPatternParallel::getMaxStimTrial() {

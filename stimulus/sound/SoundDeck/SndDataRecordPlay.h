@@ -102,6 +102,9 @@ class CSndDataRecordPlayqv4Pdsnd : public CSndDataRecordPlayqv3R {
   int m_bPlaying = 0;
   CDirectSnd3DBuffqv* m_pDSnd3DBuff = nullptr;
   static CDirectSndDeviceqv* m_pDirectSndDeviceqv;
+
+ private:
+  int playBeginWith(bool pro, bool loop);
 };
 
 class CSndDataRecordPlayqv6P : public CSndDataRecordPlayqv4Pdsnd {

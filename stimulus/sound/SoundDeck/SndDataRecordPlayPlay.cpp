@@ -97,29 +97,24 @@ int CSndDataRecordPlayqv4Pdsnd::playStandbyProDSnd() {
   return 1;
 }
 
-int CSndDataRecordPlayqv4Pdsnd::playBeginDSnd() {
+// Stops a play under way, readies the buffer (the plain or the pro way), then plays it once or
+// in a loop.
+int CSndDataRecordPlayqv4Pdsnd::playBeginWith(bool pro, bool loop) {
   if (m_bPlaying) playStopDSnd();
-  if (!playStandbyDSnd()) return 0;
-  m_pDSnd3DBuff->playDSnd2ndBuf();
+  if (!(pro ? playStandbyProDSnd() : playStandbyDSnd())) return 0;
+  if (loop)
+    m_pDSnd3DBuff->playDSnd2ndBufLoop();
+  else
+    m_pDSnd3DBuff->playDSnd2ndBuf();
   m_bPlaying = 1;
   return 1;
 }
 
-int CSndDataRecordPlayqv4Pdsnd::playBeginLoopDSnd() {
-  if (m_bPlaying) playStopDSnd();
-  if (!playStandbyDSnd()) return 0;
-  m_pDSnd3DBuff->playDSnd2ndBufLoop();
-  m_bPlaying = 1;
-  return 1;
-}
+int CSndDataRecordPlayqv4Pdsnd::playBeginDSnd() { return playBeginWith(false, false); }
 
-int CSndDataRecordPlayqv4Pdsnd::playBeginProDSnd() {
-  if (m_bPlaying) playStopDSnd();
-  if (!playStandbyProDSnd()) return 0;
-  m_pDSnd3DBuff->playDSnd2ndBuf();
-  m_bPlaying = 1;
-  return 1;
-}
+int CSndDataRecordPlayqv4Pdsnd::playBeginLoopDSnd() { return playBeginWith(false, true); }
+
+int CSndDataRecordPlayqv4Pdsnd::playBeginProDSnd() { return playBeginWith(true, false); }
 
 int CSndDataRecordPlayqv4Pdsnd::playStopDSnd() {
   if (m_pDSnd3DBuff && m_pDSnd3DBuff->getSecondaryBuffer()) m_pDSnd3DBuff->stopDSnd2ndBuf();
