@@ -349,12 +349,7 @@ int CDSndCaptureqv3Record::initRecordTimeWfxNonCircle(WAVEFORMATEX wfx, DWORD se
   return prepareOneShot(&wfx, 0, seconds);
 }
 
-int CDSndCaptureqv3Record::prepareOneShot(const WAVEFORMATEX* wfx, DWORD bytes, DWORD seconds) {
-  // A new preparation replaces the buffer, and with it any recording on it.
-  if (m_pDSCB8) m_pDSCB8->Stop();
-  m_bRecording = 0;
-  m_bLoopingStart = false;
-  m_bPassDone = false;
+int CDSndCaptureqv3Record::openCaptureDevice() {
   if (!createDSndCaptureObject(nullptr)) {
     AfxMessageBox("setup record object error");
     return 0;
@@ -363,6 +358,16 @@ int CDSndCaptureqv3Record::prepareOneShot(const WAVEFORMATEX* wfx, DWORD bytes, 
     AfxMessageBox("This system does not supoort 2c4kh16b");
     return 0;
   }
+  return 1;
+}
+
+int CDSndCaptureqv3Record::prepareOneShot(const WAVEFORMATEX* wfx, DWORD bytes, DWORD seconds) {
+  // A new preparation replaces the buffer, and with it any recording on it.
+  if (m_pDSCB8) m_pDSCB8->Stop();
+  m_bRecording = 0;
+  m_bLoopingStart = false;
+  m_bPassDone = false;
+  if (!openCaptureDevice()) return 0;
   if (!wfx) {
     WAVEFORMATEX w{};
     if (!getDefaultWFX(&w)) {
@@ -530,14 +535,7 @@ int CDSndCaptureqv4RecordPro::initDataSizeWfxCirclePro(WAVEFORMATEX wfx, DWORD b
     AfxMessageBox("Passed data buffer error");
     return 0;
   }
-  if (!createDSndCaptureObject(nullptr)) {
-    AfxMessageBox("setup record object error");
-    return 0;
-  }
-  if (!isDSCsupport2c4kh16b()) {
-    AfxMessageBox("This system does not supoort 2c4kh16b");
-    return 0;
-  }
+  if (!openCaptureDevice()) return 0;
   const DWORD bufferBytes = wholeBlocks(uint64_t(6) * wfx.nAvgBytesPerSec, wfx.nBlockAlign);
   if (!createDSndCptBuff(wfx, bufferBytes, DSCBCAPS_WAVEMAPPED)) {
     AfxMessageBox("make DSnd catpure error");

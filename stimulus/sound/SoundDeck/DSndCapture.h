@@ -131,6 +131,9 @@ class CDSndCaptureqv3Record : public CDSndCaptureqv2BuffNotify {
  protected:
   // Steps 2 to 6 of a preparation; `wfx` null for the default format, `seconds` 0 for `bytes`.
   int prepareOneShot(const WAVEFORMATEX* wfx, DWORD bytes, DWORD seconds);
+  // The default capture device, which must take 2 channels at 44.1 kHz and 16 bits; 0 with the
+  // message when it cannot be had or does not.
+  int openCaptureDevice();
   // Whole blocks readable at the read position, and whether they end the buffer's one pass.
   DWORD readableBytes(bool& pass);
   DWORD blockAlign() const { return m_wfxCapture.nBlockAlign ? m_wfxCapture.nBlockAlign : 1; }
