@@ -98,14 +98,7 @@ int CStimParaqvVisualqvMotionqv::stimClean() {
 }
 
 int CStimParaqvVisualqvMotionqv::stimPreparation(int mode) {
-  if (mode != -1) m_nReserved2 = mode;
-  stimClean();
-  switch (m_nReserved2) {
-    case 1:
-    case 2: return prepareFrames();
-    case 3: return 1;
-    default: return 0;
-  }
+  return prepareForMode(mode, true, [this] { return stimClean(); }, [this] { return prepareFrames(); });
 }
 
 int CStimParaqvVisualqvMotionqv::prepareFrames() {

@@ -90,15 +90,8 @@ int CStimParaqvVisualqvRdmDot::drawFrame(CDC* dc, int frame, int width, int heig
 }
 
 int CStimParaqvVisualqvRdmDot::stimPreparation(int mode) {
-  if (mode != -1) m_nReserved2 = mode;
   // Surfaces of an earlier preparation go back first, so the presenter holds at most three.
-  stimClean();
-  switch (m_nReserved2) {
-    case 1:
-    case 3: return 1;
-    case 2: return prepareFrames();
-    default: return 0;
-  }
+  return prepareForMode(mode, false, [this] { return stimClean(); }, [this] { return prepareFrames(); });
 }
 
 int CStimParaqvVisualqvRdmDot::prepareFrames() {

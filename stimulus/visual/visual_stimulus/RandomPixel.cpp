@@ -10,6 +10,7 @@
 #include "afxui/DC.h"
 #include "afxui/Gdi.h"
 #include "afxui/WndClass.h"
+#include "stimulus/items/stimulus_general/StimArchive.h"
 
 #include <algorithm>
 #include <vector>
@@ -95,13 +96,7 @@ int CStimParaqvVisualqvRdmPixel09File::serialize(CArchive& ar) {
     return 1;
   }
   int version = 0;
-  try {
-    CString tag;
-    ar >> tag;
-    if (tag == CString(kTag)) ar >> version;
-  } catch (const CArchiveException&) {
-    return 0;
-  }
+  if (!readStimArchiveTagOrZero(ar, kTag, version)) return 0;
   if (version != kVersion20060428) {
     AfxMessageBox(CString("CStimParaqvVisualqvRdmPixel09File:: wrong file format!"));
     return 0;

@@ -119,14 +119,7 @@ int CStimParaqvVisualqvZoomqv::stimClean() {
 }
 
 int CStimParaqvVisualqvZoomqv::stimPreparation(int mode) {
-  if (mode != -1) m_nReserved2 = mode;
-  stimClean();
-  switch (m_nReserved2) {
-    case 1:
-    case 3: return 1;
-    case 2: return prepareFrames();
-    default: return 0;
-  }
+  return prepareForMode(mode, false, [this] { return stimClean(); }, [this] { return prepareFrames(); });
 }
 
 int CStimParaqvVisualqvZoomqv::prepareFrames() {
