@@ -89,13 +89,7 @@ int CStimParaqvVisualqvMotion02Image::loadStimImagePath(const CString& path, con
 
 // ---- preparation and sending ----
 
-int CStimParaqvVisualqvMotionqv::stimClean() {
-  CD3Dstimqv* presenter = getStaticD3Dstimqv();
-  if (presenter)
-    for (CD3DSurfaceStimqv* f : m_frames) presenter->releaseOffScreenSurface(f);
-  m_frames.clear();
-  return 1;
-}
+int CStimParaqvVisualqvMotionqv::stimClean() { return releaseSurfaces(m_frames); }
 
 int CStimParaqvVisualqvMotionqv::stimPreparation(int mode) {
   return prepareForMode(mode, true, [this] { return stimClean(); }, [this] { return prepareFrames(); });

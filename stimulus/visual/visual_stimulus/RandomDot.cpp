@@ -149,13 +149,7 @@ int CStimParaqvVisualqvRdmDot::sendStim_Safe(DWORD& onset) {
   return presentStimOnset(presenter, onset);
 }
 
-int CStimParaqvVisualqvRdmDot::stimClean() {
-  CD3Dstimqv* presenter = getStaticD3Dstimqv();
-  if (presenter)
-    for (CD3DSurfaceStimqv* surface : m_surfaces) presenter->releaseOffScreenSurface(surface);
-  m_surfaces.clear();
-  return 1;
-}
+int CStimParaqvVisualqvRdmDot::stimClean() { return releaseSurfaces(m_surfaces); }
 
 // ---- archive ----
 

@@ -75,6 +75,13 @@ int CStimParaqvVisual8Stim::prepareForMode(int mode, bool oneToo, const std::fun
   return m_nReserved2 == 1 || m_nReserved2 == 3 ? 1 : 0;
 }
 
+int CStimParaqvVisual8Stim::releaseSurfaces(std::vector<CD3DSurfaceStimqv*>& surfaces) {
+  if (CD3Dstimqv* presenter = getStaticD3Dstimqv())
+    for (CD3DSurfaceStimqv* surface : surfaces) presenter->releaseOffScreenSurface(surface);
+  surfaces.clear();
+  return 1;
+}
+
 int CStimParaqvVisual8Stim::presentSurfaceOnset(CD3DSurfaceStimqv* surface, DWORD& onset) {
   CD3Dstimqv* presenter = getStaticD3Dstimqv();
   if (!presenter || !surface) return 0;

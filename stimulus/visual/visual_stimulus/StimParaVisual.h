@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CArchive;
 class CD3DSurfaceStimqv;
@@ -60,6 +61,8 @@ class CStimParaqvVisual8Stim : public CStimParaqvVisual {
   // The prepared surface copied to the back buffer, then presentStimOnset; 0 without a presenter
   // or the surface, or when the copy fails.
   int presentSurfaceOnset(CD3DSurfaceStimqv* surface, DWORD& onset);
+  // Gives the surfaces back to the presenter (when there is one) and empties the list; 1.
+  static int releaseSurfaces(std::vector<CD3DSurfaceStimqv*>& surfaces);
   // A preparation: a mode other than -1 becomes the send mode and `clean` gives back what an
   // earlier one holds; then `prepare` for send mode 2 (and mode 1 when `oneToo`), 1 for the
   // other modes of 1 to 3, 0 for any other mode.

@@ -111,12 +111,7 @@ int CStimParaqvVisualqvZoom02Image::loadStimImagePath(const CString& path, const
 
 // ---- preparation and sending ----
 
-int CStimParaqvVisualqvZoomqv::stimClean() {
-  if (CD3Dstimqv* presenter = getStaticD3Dstimqv())
-    for (CD3DSurfaceStimqv* f : m_frames) presenter->releaseOffScreenSurface(f);
-  m_frames.clear();
-  return 1;
-}
+int CStimParaqvVisualqvZoomqv::stimClean() { return releaseSurfaces(m_frames); }
 
 int CStimParaqvVisualqvZoomqv::stimPreparation(int mode) {
   return prepareForMode(mode, false, [this] { return stimClean(); }, [this] { return prepareFrames(); });
