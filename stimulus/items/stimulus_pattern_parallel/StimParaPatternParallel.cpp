@@ -218,27 +218,27 @@ int CStimParaqvgPatternParallel02Stim::drawRandom() {
   return static_cast<int>((m_randState >> 16) & 0x7fff);
 }
 
-int CStimParaqvgPatternParallel02Stim::sendStim(DWORD& t) {
+int CStimParaqvgPatternParallel02Stim::stepOfMode(DWORD& t, const Step (&steps)[4]) {
   // An item without children has nothing to present: refused at once.
   if (getTotalStimuli() == 0) return 0;
-  switch (m_nPresentMode) {
-    case kPatternAllAtOnce: return sendStim_Parallel(t) ? 1 : 0;
-    case kPatternAbcAbc: return sendStim_AbcAbc(t) ? 1 : 0;
-    case kPatternAaBbCc: return sendStim_AaBbCc(t) ? 1 : 0;
-    case kPatternRandom: return sendStim_Random(t) ? 1 : 0;
-    default: return 0;
-  }
+  if (m_nPresentMode < kPatternAllAtOnce || m_nPresentMode > kPatternRandom) return 0;
+  return (this->*steps[m_nPresentMode])(t) ? 1 : 0;
+}
+
+int CStimParaqvgPatternParallel02Stim::sendStim(DWORD& t) {
+  static constexpr Step kSteps[4] = {&CStimParaqvgPatternParallel02Stim::sendStim_Parallel,
+                                     &CStimParaqvgPatternParallel02Stim::sendStim_AbcAbc,
+                                     &CStimParaqvgPatternParallel02Stim::sendStim_AaBbCc,
+                                     &CStimParaqvgPatternParallel02Stim::sendStim_Random};
+  return stepOfMode(t, kSteps);
 }
 
 int CStimParaqvgPatternParallel02Stim::sendInterval(DWORD& t) {
-  if (getTotalStimuli() == 0) return 0;
-  switch (m_nPresentMode) {
-    case kPatternAllAtOnce: return sendInterval_Parallel(t) ? 1 : 0;
-    case kPatternAbcAbc: return sendInterval_AbcAbc(t) ? 1 : 0;
-    case kPatternAaBbCc: return sendInterval_AaBbCc(t) ? 1 : 0;
-    case kPatternRandom: return sendInterval_Random(t) ? 1 : 0;
-    default: return 0;
-  }
+  static constexpr Step kSteps[4] = {&CStimParaqvgPatternParallel02Stim::sendInterval_Parallel,
+                                     &CStimParaqvgPatternParallel02Stim::sendInterval_AbcAbc,
+                                     &CStimParaqvgPatternParallel02Stim::sendInterval_AaBbCc,
+                                     &CStimParaqvgPatternParallel02Stim::sendInterval_Random};
+  return stepOfMode(t, kSteps);
 }
 
 int CStimParaqvgPatternParallel02Stim::stimClean() {

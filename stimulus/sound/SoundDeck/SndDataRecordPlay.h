@@ -104,6 +104,9 @@ class CSndDataRecordPlayqv4Pdsnd : public CSndDataRecordPlayqv3R {
   static CDirectSndDeviceqv* m_pDirectSndDeviceqv;
 
  private:
+  // Stops counting as playing; 1 when there is a sound and a device to play it on, else 0 with
+  // the message.
+  int playableDSnd();
   int playBeginWith(bool pro, bool loop);
 };
 
