@@ -218,28 +218,21 @@ int CStimParaqvgPatternParallel02Stim::drawRandom() {
   return static_cast<int>((m_randState >> 16) & 0x7fff);
 }
 
-int CStimParaqvgPatternParallel02Stim::stepOfMode(DWORD& t, const Step (&steps)[4]) {
+int CStimParaqvgPatternParallel02Stim::stepOfMode(DWORD& t, bool interval) {
+  using Self = CStimParaqvgPatternParallel02Stim;
+  static constexpr Step kSteps[2][4] = {
+      {&Self::sendStim_Parallel, &Self::sendStim_AbcAbc, &Self::sendStim_AaBbCc, &Self::sendStim_Random},
+      {&Self::sendInterval_Parallel, &Self::sendInterval_AbcAbc, &Self::sendInterval_AaBbCc,
+       &Self::sendInterval_Random}};
   // An item without children has nothing to present: refused at once.
   if (getTotalStimuli() == 0) return 0;
   if (m_nPresentMode < kPatternAllAtOnce || m_nPresentMode > kPatternRandom) return 0;
-  return (this->*steps[m_nPresentMode])(t) ? 1 : 0;
+  return (this->*kSteps[interval ? 1 : 0][m_nPresentMode])(t) ? 1 : 0;
 }
 
-int CStimParaqvgPatternParallel02Stim::sendStim(DWORD& t) {
-  static constexpr Step kSteps[4] = {&CStimParaqvgPatternParallel02Stim::sendStim_Parallel,
-                                     &CStimParaqvgPatternParallel02Stim::sendStim_AbcAbc,
-                                     &CStimParaqvgPatternParallel02Stim::sendStim_AaBbCc,
-                                     &CStimParaqvgPatternParallel02Stim::sendStim_Random};
-  return stepOfMode(t, kSteps);
-}
+int CStimParaqvgPatternParallel02Stim::sendStim(DWORD& t) { return stepOfMode(t, false); }
 
-int CStimParaqvgPatternParallel02Stim::sendInterval(DWORD& t) {
-  static constexpr Step kSteps[4] = {&CStimParaqvgPatternParallel02Stim::sendInterval_Parallel,
-                                     &CStimParaqvgPatternParallel02Stim::sendInterval_AbcAbc,
-                                     &CStimParaqvgPatternParallel02Stim::sendInterval_AaBbCc,
-                                     &CStimParaqvgPatternParallel02Stim::sendInterval_Random};
-  return stepOfMode(t, kSteps);
-}
+int CStimParaqvgPatternParallel02Stim::sendInterval(DWORD& t) { return stepOfMode(t, true); }
 
 int CStimParaqvgPatternParallel02Stim::stimClean() {
   if (getTotalStimuli() == 0) return 0;

@@ -84,9 +84,9 @@ class CStimParaqvgPatternParallel02Stim : public CStimParaqvgPatternParallel01Pr
   int sendInterval_Random(DWORD& t);
 
  private:
-  // The step of the present mode, indexed by mode; 0 without children or for an unknown mode.
+  // The stimulus or interval step of the present mode; 0 without children or for an unknown mode.
   using Step = int (CStimParaqvgPatternParallel02Stim::*)(DWORD&);
-  int stepOfMode(DWORD& t, const Step (&steps)[4]);
+  int stepOfMode(DWORD& t, bool interval);
   // The item's own onset (stimulus) or interval start once the previous presentation has run
   // its time: the trigger with the stimulus, the time and the log line. 0 on a stop.
   int markOnset(bool stimulus, DWORD& t);

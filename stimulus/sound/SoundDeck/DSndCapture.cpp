@@ -652,14 +652,19 @@ bool CDSndCaptureqvStream::writeStream(const void* data, DWORD bytes) {
   return true;
 }
 
+DWORD CDSndCaptureqvStream::newStreamBytes(DWORD& size) {
+  DWORD capture = 0, read = 0;
+  if (m_pDSCB8->GetCurrentPosition(&capture, &read) != S_OK) return 0;
+  size = getDSCBuffSize();
+  if (size == 0 || m_dwLastReadPos >= size) return 0;
+  return read >= m_dwLastReadPos ? read - m_dwLastReadPos : size - m_dwLastReadPos + read;
+}
+
 int CDSndCaptureqvStream::getRecordNewStreamData(void* ring, DWORD ringBytes, int& writePos, bool toFile) {
   // The write position is an int: a ring past its range could not be addressed.
   if (!m_bRecording.load() || !m_pDSCB8 || !ring || ringBytes == 0 || ringBytes > DWORD(INT_MAX)) return 0;
-  DWORD capture = 0, read = 0;
-  if (m_pDSCB8->GetCurrentPosition(&capture, &read) != S_OK) return 0;
-  const DWORD size = getDSCBuffSize();
-  if (size == 0 || m_dwLastReadPos >= size) return 0;
-  const DWORD n = read >= m_dwLastReadPos ? read - m_dwLastReadPos : size - m_dwLastReadPos + read;
+  DWORD size = 0;
+  const DWORD n = newStreamBytes(size);
   if (n == 0) return 0;
   void* p[2] = {nullptr, nullptr};
   DWORD len[2] = {0, 0};
@@ -740,11 +745,8 @@ int CDSndCaptureqvStream::wakeRecordStreamEvt() {
 
 int CDSndCaptureqvStream::streamData2File(DWORD) {
   if (!m_bRecording.load() || !m_pWaveWriteStream || !m_pDSCB8 || m_bFileStopped.load()) return 0;
-  DWORD capture = 0, read = 0;
-  if (m_pDSCB8->GetCurrentPosition(&capture, &read) != S_OK) return 0;
-  const DWORD size = getDSCBuffSize();
-  if (size == 0 || m_dwLastReadPos >= size) return 0;
-  const DWORD n = read >= m_dwLastReadPos ? read - m_dwLastReadPos : size - m_dwLastReadPos + read;
+  DWORD size = 0;
+  const DWORD n = newStreamBytes(size);
   if (n == 0) return 0;
   void* p1 = nullptr;
   void* p2 = nullptr;

@@ -218,6 +218,9 @@ class CDSndCaptureqvStream : public CDSndCaptureqv4RecordPro {
   // Writes to the writer up to the file limit; false when not everything was written.
   bool writeStream(const void* data, DWORD bytes);
   void closeStreamEvents();
+  // The bytes from the last read position to the read cursor, with the buffer's size; 0 when
+  // the cursor cannot be had or the buffer is empty or behind the last read position.
+  DWORD newStreamBytes(DWORD& size);
 
   DWORD m_dwFileBytes = 0;
   DWORD m_dwLastReadPos = 0;

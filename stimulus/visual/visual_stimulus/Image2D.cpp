@@ -222,12 +222,8 @@ int CStimParaqvVisualqvImage2D::stimPreparation(int mode) {
 }
 
 int CStimParaqvVisualqvImage2D::sendStim(DWORD& onset) {
-  switch (m_nReserved2) {
-    case 1:
-    case 3: return sendStim_Safe(onset);
-    case 2: return sendStim_Fast(onset);
-    default: return 0;
-  }
+  return sendForMode(
+      onset, false, [this](DWORD& t) { return sendStim_Fast(t); }, [this](DWORD& t) { return sendStim_Safe(t); });
 }
 
 int CStimParaqvVisualqvImage2D::stimClean() {

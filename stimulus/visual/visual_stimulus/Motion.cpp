@@ -128,12 +128,8 @@ int CStimParaqvVisualqvMotionqv::prepareFrames() {
 }
 
 int CStimParaqvVisualqvMotionqv::sendStim(DWORD& onset) {
-  switch (m_nReserved2) {
-    case 1:
-    case 2: return sendStim_Fast(onset);
-    case 3: return sendStim_Safe(onset);
-    default: return 0;  // nothing shown
-  }
+  return sendForMode(
+      onset, true, [this](DWORD& t) { return sendStim_Fast(t); }, [this](DWORD& t) { return sendStim_Safe(t); });
 }
 
 int CStimParaqvVisualqvMotionqv::presentLaterStep(CD3Dstimqv* presenter, uint64_t onsetUs, int k) {

@@ -119,12 +119,8 @@ int CStimParaqvVisualqvRdmDot::prepareFrames() {
 }
 
 int CStimParaqvVisualqvRdmDot::sendStim(DWORD& onset) {
-  switch (m_nReserved2) {
-    case 1:
-    case 3: return sendStim_Safe(onset);
-    case 2: return sendStim_Fast(onset);
-    default: return 0;  // nothing shown, so no onset to report
-  }
+  return sendForMode(
+      onset, false, [this](DWORD& t) { return sendStim_Fast(t); }, [this](DWORD& t) { return sendStim_Safe(t); });
 }
 
 int CStimParaqvVisualqvRdmDot::sendStim_Fast(DWORD& onset) {

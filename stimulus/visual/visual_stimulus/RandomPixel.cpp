@@ -167,12 +167,8 @@ int CStimParaqvVisualqvRdmPixelqv::stimPreparation(int mode) {
 }
 
 int CStimParaqvVisualqvRdmPixelqv::sendStim(DWORD& onset) {
-  switch (m_nReserved2) {
-    case 2: return sendStim_Fast(onset);
-    case 1:
-    case 3: return sendStim_Safe(onset);
-    default: return 0;
-  }
+  return sendForMode(
+      onset, false, [this](DWORD& t) { return sendStim_Fast(t); }, [this](DWORD& t) { return sendStim_Safe(t); });
 }
 
 int CStimParaqvVisualqvRdmPixelqv::sendStim_Fast(DWORD& onset) {

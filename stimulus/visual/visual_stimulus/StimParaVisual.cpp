@@ -75,6 +75,12 @@ int CStimParaqvVisual8Stim::prepareForMode(int mode, bool oneToo, const std::fun
   return m_nReserved2 == 1 || m_nReserved2 == 3 ? 1 : 0;
 }
 
+int CStimParaqvVisual8Stim::sendForMode(DWORD& onset, bool oneFast, const std::function<int(DWORD&)>& fast,
+                                        const std::function<int(DWORD&)>& safe) {
+  if (m_nReserved2 == 2 || (oneFast && m_nReserved2 == 1)) return fast(onset);
+  return m_nReserved2 == 1 || m_nReserved2 == 3 ? safe(onset) : 0;
+}
+
 int CStimParaqvVisual8Stim::releaseSurfaces(std::vector<CD3DSurfaceStimqv*>& surfaces) {
   if (CD3Dstimqv* presenter = getStaticD3Dstimqv())
     for (CD3DSurfaceStimqv* surface : surfaces) presenter->releaseOffScreenSurface(surface);

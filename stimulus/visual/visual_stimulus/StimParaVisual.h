@@ -67,6 +67,10 @@ class CStimParaqvVisual8Stim : public CStimParaqvVisual {
   // earlier one holds; then `prepare` for send mode 2 (and mode 1 when `oneToo`), 1 for the
   // other modes of 1 to 3, 0 for any other mode.
   int prepareForMode(int mode, bool oneToo, const std::function<int()>& clean, const std::function<int()>& prepare);
+  // The stimulus on the send mode's path: `fast` (the prepared frames) for mode 2, and mode 1
+  // when `oneFast`; `safe` (drawn now) for the other modes of 1 to 3; 0, nothing shown, else.
+  int sendForMode(DWORD& onset, bool oneFast, const std::function<int(DWORD&)>& fast,
+                  const std::function<int(DWORD&)>& safe);
 };
 
 class CStimParaqvVisual9File : public CStimParaqvVisual8Stim {

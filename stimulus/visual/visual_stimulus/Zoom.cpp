@@ -145,12 +145,8 @@ int CStimParaqvVisualqvZoomqv::prepareFrames() {
 }
 
 int CStimParaqvVisualqvZoomqv::sendStim(DWORD& onset) {
-  switch (m_nReserved2) {
-    case 2: return sendStim_Fast(onset);
-    case 1:
-    case 3: return sendStim_Safe(onset);
-    default: return 0;  // nothing shown
-  }
+  return sendForMode(
+      onset, false, [this](DWORD& t) { return sendStim_Fast(t); }, [this](DWORD& t) { return sendStim_Safe(t); });
 }
 
 // The back buffer holds step k: step 0 is the onset; a later step waits for its time counted
