@@ -32,13 +32,7 @@ AddOperands operandsOf(CSoundBankx* target, CSoundBankx* added) {
 
 }  // namespace
 
-int CSndDataAddSndqv::isSameWfx(WAVEFORMATEX a, WAVEFORMATEX b) {
-  return a.cbSize == b.cbSize && a.nAvgBytesPerSec == b.nAvgBytesPerSec && a.nBlockAlign == b.nBlockAlign &&
-                 a.nChannels == b.nChannels && a.nSamplesPerSec == b.nSamplesPerSec &&
-                 a.wBitsPerSample == b.wBitsPerSample && a.wFormatTag == b.wFormatTag
-             ? 1
-             : 0;
-}
+int CSndDataAddSndqv::isSameWfx(WAVEFORMATEX a, WAVEFORMATEX b) { return sndgen::sameFormat(a, b) ? 1 : 0; }
 
 int CSndDataAddSndqv::addNoise(CSoundBankx* sound) {
   if (!sound || !sound->hasAudioWaveData()) {
