@@ -215,3 +215,16 @@ bool readStimArchiveTagWhole(CArchive& ar, const char* tag, int version, const c
     return false;
   }
 }
+
+bool readStimArchiveTagOrZero(CArchive& ar, const char* tag, int& version) {
+  version = 0;
+  try {
+    CString read;
+    ar >> read;
+    if (read == CString(tag)) ar >> version;
+    return true;
+  } catch (const CArchiveException&) {
+    version = 0;
+    return false;
+  }
+}

@@ -106,3 +106,45 @@ int showStimParaDlg(CStimFace& face, Para*& held, bool create, CTriggerResponseF
   if (created) dropStimPara(face, held);
   return 0;
 }
+
+// A facade whose parameters are of its own type `Para`: the typed pointer beside the base's and
+// the steps above on it.
+template <class Para>
+class CStimFaceParaOf : public CStimFaceqv {
+ protected:
+  Para* paraOrNew(int create, const char* noMemory) { return stimParaOrNew(*this, m_pPara, create, noMemory); }
+  void attach(Para* para) { attachStimPara(*this, m_pPara, para); }
+  void dropPara() { dropStimPara(*this, m_pPara); }
+  int serializeFace(CArchive& ar, const StimFaceArchive& fmt) { return serializeStimFace(ar, *this, m_pPara, fmt); }
+  template <class Dlg>
+  int showParaDlg(bool create, CTriggerResponseFaceqv* trig, const char* noMemory) {
+    return showStimParaDlg<Dlg>(*this, m_pPara, create, trig, noMemory);
+  }
+
+  Para* m_pPara = nullptr;  // the base's m_pStimParaqv, typed
+};
+
+// The run calls of a `CStimFaceParaOf` facade handed to its parameters; 0 without them. Where
+// `ParaPrepares` is false the parameters have nothing to prepare or clean and both answer 1.
+template <class Face, bool ParaPrepares>
+class CStimFaceRunOf : public Face {
+ public:
+  int checkResponse(CResponsePackageqv* pkg) override { return this->m_pPara ? this->m_pPara->checkResponse(pkg) : 0; }
+  int stimPreparation(int mode) override {
+    if constexpr (ParaPrepares) return this->m_pPara ? this->m_pPara->stimPreparation(mode) : 0;
+    return 1;
+  }
+  int sendStim(DWORD& t) override { return this->m_pPara ? this->m_pPara->sendStim(t) : 0; }
+  int sendInterval(DWORD& t) override { return this->m_pPara ? this->m_pPara->sendInterval(t) : 0; }
+  int stimClean() override {
+    if constexpr (ParaPrepares) return this->m_pPara ? this->m_pPara->stimClean() : 0;
+    return 1;
+  }
+};
+
+// The archive of a `CStimFaceParaOf` facade in the format `Fmt`.
+template <class Face, const StimFaceArchive& Fmt>
+class CStimFaceFileOf : public Face {
+ public:
+  int serialize(CArchive& ar) override { return this->serializeFace(ar, Fmt); }
+};

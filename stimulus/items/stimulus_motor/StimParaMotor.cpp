@@ -254,32 +254,6 @@ int CStimParaMotor9File::serialize20070326(CArchive& ar) {
 
 // ---- the facade ----
 
-CStimParaMotorqv* CStimFaceqvMotor::getStimParaMotorqv(int create) {
-  return stimParaOrNew(*this, m_pStimParaMotorqv, create, "Not enough memory!");
-}
-
-void CStimFaceqvMotor::attach(CStimParaMotorqv* para) { attachStimPara(*this, m_pStimParaMotorqv, para); }
-
-int CStimFaceqvMotor8Stim::checkResponse(CResponsePackageqv* pkg) {
-  return m_pStimParaMotorqv ? m_pStimParaMotorqv->checkResponse(pkg) : 0;
-}
-
-int CStimFaceqvMotor8Stim::stimPreparation(int) { return 1; }
-
-int CStimFaceqvMotor8Stim::sendStim(DWORD& t) { return m_pStimParaMotorqv ? m_pStimParaMotorqv->sendStim(t) : 0; }
-
-int CStimFaceqvMotor8Stim::sendInterval(DWORD& t) {
-  return m_pStimParaMotorqv ? m_pStimParaMotorqv->sendInterval(t) : 0;
-}
-
-int CStimFaceqvMotor8Stim::stimClean() { return 1; }
-
-int CStimFaceqvMotor9File::serialize(CArchive& ar) {
-  // Parameters already held read the record in place.
-  static const StimFaceArchive kFormat{kTag, kVersion20070307, "CStimFaceqvMotor9File", true, true, "Not enough memory!"};
-  return serializeStimFace(ar, *this, m_pStimParaMotorqv, kFormat);
-}
-
 int CStimFaceqvMotorqv::showStimMovementDlg(bool create, CTriggerResponseFaceqv* face) {
-  return showStimParaDlg<CDlgStimMotorKeypadSettings>(*this, m_pStimParaMotorqv, create, face, "Not enough memory!");
+  return showParaDlg<CDlgStimMotorKeypadSettings>(create, face, "Not enough memory!");
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "stimulus/items/stimulus_general/StimFace.h"
+#include "stimulus/items/stimulus_general/StimFaceOf.h"
 #include "stimulus/items/stimulus_general/StimPara.h"
 
 #include <atomic>
@@ -94,35 +95,24 @@ class CStimParaMotorqv : public CStimParaMotor9File {
   DECLARE_DYNAMIC(CStimParaMotorqv)
 };
 
-class CStimFaceqvMotor : public CStimFaceqv {
+class CStimFaceqvMotor : public CStimFaceParaOf<CStimParaMotorqv> {
   DECLARE_DYNAMIC(CStimFaceqvMotor)
 
  public:
-  CStimParaMotorqv* getStimParaMotorqv(int create);
-
- protected:
-  void attach(CStimParaMotorqv* para);
-  CStimParaMotorqv* m_pStimParaMotorqv = nullptr;
+  CStimParaMotorqv* getStimParaMotorqv(int create) { return paraOrNew(create, "Not enough memory!"); }
 };
 
-class CStimFaceqvMotor8Stim : public CStimFaceqvMotor {
+// Every run call goes to the parameters, which prepare and clean nothing.
+class CStimFaceqvMotor8Stim : public CStimFaceRunOf<CStimFaceqvMotor, false> {
   DECLARE_DYNAMIC(CStimFaceqvMotor8Stim)
-
- public:
-  int checkResponse(CResponsePackageqv* pkg) override;
-  int stimPreparation(int mode) override;
-  int sendStim(DWORD& t) override;
-  int sendInterval(DWORD& t) override;
-  int stimClean() override;
 };
 
-class CStimFaceqvMotor9File : public CStimFaceqvMotor8Stim {
-  DECLARE_DYNAMIC(CStimFaceqvMotor9File)
+// Parameters already held read the record in place.
+inline constexpr StimFaceArchive kMotorFaceArchive{"STIMFACEMOTOR", 20070307,
+                                                 "CStimFaceqvMotor9File", true, true, "Not enough memory!"};
 
- public:
-  static constexpr const char* kTag = "STIMFACEMOTOR";
-  static constexpr int kVersion20070307 = 20070307;
-  int serialize(CArchive& ar) override;
+class CStimFaceqvMotor9File : public CStimFaceFileOf<CStimFaceqvMotor8Stim, kMotorFaceArchive> {
+  DECLARE_DYNAMIC(CStimFaceqvMotor9File)
 };
 
 class CStimFaceqvMotorqv : public CStimFaceqvMotor9File {

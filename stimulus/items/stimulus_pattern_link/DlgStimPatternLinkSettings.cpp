@@ -99,7 +99,7 @@ CDlgStimPatternLinkSettings::CDlgStimPatternLinkSettings(CStimFaceqvPatternLinkq
 void CDlgStimPatternLinkSettings::setStimParaqvPatternLinkqv(CStimParaqvPatternLinkqv* para) { m_pPara = para; }
 
 BOOL CDlgStimPatternLinkSettings::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-  if (m_list.GetSafeHwnd() && m_list.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+  if (routeToPatternChildList(m_list, nID, nCode, pExtra, pHandlerInfo)) return TRUE;
   return CDialog::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
@@ -121,11 +121,7 @@ void CDlgStimPatternLinkSettings::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CDlgStimPatternLinkSettings::showValues() {
-  if (!GetSafeHwnd()) return;
-  const bool was = m_bFilling;
-  m_bFilling = true;
-  UpdateData(FALSE);
-  m_bFilling = was;
+  if (GetSafeHwnd()) showPatternDialogValues(*this, m_bFilling);
 }
 
 void CDlgStimPatternLinkSettings::takeValues() {
@@ -221,9 +217,6 @@ void CDlgStimPatternLinkSettings::OnSize(UINT type, int cx, int cy) {
 
 // The menu goes to the window that was clicked: the list or the dialog.
 void CDlgStimPatternLinkSettings::OnContextMenu(CWnd* window, CPoint point) {
-  CMenu menu;
-  if (!menu.LoadMenu(IDR_MENU_PATTERN_LINK)) return;
   CWnd* owner = window && window->GetSafeHwnd() == m_list.GetSafeHwnd() ? static_cast<CWnd*>(&m_list) : this;
-  if (CMenu* popup = menu.GetSubMenu(0)) popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, owner);
-  menu.DestroyMenu();
+  trackPatternMenu(IDR_MENU_PATTERN_LINK, point, owner);
 }

@@ -320,44 +320,6 @@ int CStimParaqvPatternLinkqv::updateStimParam() {
 
 // ---- the facade ----
 
-CStimParaqvPatternLinkqv* CStimFaceqvPatternLink::getStimParaPatternLink(int create) {
-  return stimParaOrNew(*this, m_pStimParaPatternLink, create, "Initialize stimulation pattern link error");
-}
-
-void CStimFaceqvPatternLink::attach(CStimParaqvPatternLinkqv* para) { attachStimPara(*this, m_pStimParaPatternLink, para); }
-
-int CStimFaceqvPatternLink::setStimParaqvPatternLinkqv(CStimParaqvPatternLinkqv* para) {
-  attach(para);
-  return 1;
-}
-
-int CStimFaceqvPatternLink::_cleanStimParaqvData() {
-  dropStimPara(*this, m_pStimParaPatternLink);
-  return 1;
-}
-
-int CStimFaceqvPatternLink02Stim::checkResponse(CResponsePackageqv* pkg) {
-  return m_pStimParaPatternLink ? m_pStimParaPatternLink->checkResponse(pkg) : 0;
-}
-int CStimFaceqvPatternLink02Stim::stimPreparation(int mode) {
-  return m_pStimParaPatternLink ? m_pStimParaPatternLink->stimPreparation(mode) : 0;
-}
-int CStimFaceqvPatternLink02Stim::sendStim(DWORD& t) {
-  return m_pStimParaPatternLink ? m_pStimParaPatternLink->sendStim(t) : 0;
-}
-int CStimFaceqvPatternLink02Stim::sendInterval(DWORD& t) {
-  return m_pStimParaPatternLink ? m_pStimParaPatternLink->sendInterval(t) : 0;
-}
-int CStimFaceqvPatternLink02Stim::stimClean() {
-  return m_pStimParaPatternLink ? m_pStimParaPatternLink->stimClean() : 0;
-}
-
-int CStimFaceqvPatternLink09File::serialize(CArchive& ar) {
-  // New parameters replace the held ones once read whole; a record without any keeps them.
-  static const StimFaceArchive kFormat{kTag, kVersion, "CStimFaceqvPatternLink09File", false, false, nullptr};
-  return serializeStimFace(ar, *this, m_pStimParaPatternLink, kFormat);
-}
-
 int CStimFaceqvPatternLinkqv::getNewPatternLink() {
   CStimParaqvPatternLinkqv* para = getStimParaPatternLink(1);
   if (!para) return 0;
@@ -366,5 +328,5 @@ int CStimFaceqvPatternLinkqv::getNewPatternLink() {
 }
 
 int CStimFaceqvPatternLinkqv::setVisualLangSettings(CDialog* dlg) {
-  return m_pStimParaPatternLink ? m_pStimParaPatternLink->setVisualLangSettings(dlg) : 0;
+  return m_pPara ? m_pPara->setVisualLangSettings(dlg) : 0;
 }

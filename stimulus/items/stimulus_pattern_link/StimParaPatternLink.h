@@ -5,6 +5,7 @@
 
 #include "afx/Collections.h"
 #include "stimulus/items/stimulus_general/StimFace.h"
+#include "stimulus/items/stimulus_general/StimFaceOf.h"
 #include "stimulus/items/stimulus_general/StimPara.h"
 
 class CDialog;
@@ -90,39 +91,36 @@ class CStimParaqvPatternLinkqv : public CStimParaqvPatternLink09File {
   int updateStimParam();
 };
 
-class CStimFaceqvPatternLink : public CStimFaceqv {
+class CStimFaceqvPatternLink : public CStimFaceParaOf<CStimParaqvPatternLinkqv> {
   DECLARE_DYNAMIC(CStimFaceqvPatternLink)
 
  public:
-  CStimParaqvPatternLinkqv* getStimParaPatternLink(int create);
-  CStimParaqvPatternLinkqv* getStimParaqvPatternLinkqv() const { return m_pStimParaPatternLink; }
+  CStimParaqvPatternLinkqv* getStimParaPatternLink(int create) {
+    return paraOrNew(create, "Initialize stimulation pattern link error");
+  }
+  CStimParaqvPatternLinkqv* getStimParaqvPatternLinkqv() const { return m_pPara; }
   // Sets both pointers; a previous object is not deleted. 1.
-  int setStimParaqvPatternLinkqv(CStimParaqvPatternLinkqv* para);
-  int _cleanStimParaqvData();
-
- protected:
-  void attach(CStimParaqvPatternLinkqv* para);
-  CStimParaqvPatternLinkqv* m_pStimParaPatternLink = nullptr;
+  int setStimParaqvPatternLinkqv(CStimParaqvPatternLinkqv* para) {
+    attach(para);
+    return 1;
+  }
+  int _cleanStimParaqvData() {
+    dropPara();
+    return 1;
+  }
 };
 
-class CStimFaceqvPatternLink02Stim : public CStimFaceqvPatternLink {
+// Every run call goes to the parameters, which prepare and clean their elements.
+class CStimFaceqvPatternLink02Stim : public CStimFaceRunOf<CStimFaceqvPatternLink, true> {
   DECLARE_DYNAMIC(CStimFaceqvPatternLink02Stim)
-
- public:
-  int checkResponse(CResponsePackageqv* pkg) override;
-  int stimPreparation(int mode) override;
-  int sendStim(DWORD& t) override;
-  int sendInterval(DWORD& t) override;
-  int stimClean() override;
 };
 
-class CStimFaceqvPatternLink09File : public CStimFaceqvPatternLink02Stim {
-  DECLARE_DYNAMIC(CStimFaceqvPatternLink09File)
+// New parameters replace the held ones once read whole; a record without any keeps them.
+inline constexpr StimFaceArchive kPatternLinkFaceArchive{"STIMFACEPATTERN01", 20050818,
+                                                 "CStimFaceqvPatternLink09File", false, false, nullptr};
 
- public:
-  static constexpr const char* kTag = "STIMFACEPATTERN01";
-  static constexpr int kVersion = 20050818;
-  int serialize(CArchive& ar) override;
+class CStimFaceqvPatternLink09File : public CStimFaceFileOf<CStimFaceqvPatternLink02Stim, kPatternLinkFaceArchive> {
+  DECLARE_DYNAMIC(CStimFaceqvPatternLink09File)
 };
 
 class CStimFaceqvPatternLinkqv : public CStimFaceqvPatternLink09File {

@@ -95,7 +95,7 @@ CDlgStimPatternParallelSettings::CDlgStimPatternParallelSettings(CStimFaceqvPatt
 }
 
 BOOL CDlgStimPatternParallelSettings::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-  if (m_list.GetSafeHwnd() && m_list.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+  if (routeToPatternChildList(m_list, nID, nCode, pExtra, pHandlerInfo)) return TRUE;
   return CDialog::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
@@ -204,12 +204,7 @@ void CDlgStimPatternParallelSettings::OnSelchangeMode() {
 }
 
 // Puts the values into the controls without their change notifications reading them back half set.
-void CDlgStimPatternParallelSettings::showValues() {
-  const bool was = m_bFilling;
-  m_bFilling = true;
-  UpdateData(FALSE);
-  m_bFilling = was;
-}
+void CDlgStimPatternParallelSettings::showValues() { showPatternDialogValues(*this, m_bFilling); }
 
 void CDlgStimPatternParallelSettings::OnEditChange() {
   if (!m_bFilling) UpdateData(TRUE);
@@ -232,8 +227,5 @@ void CDlgStimPatternParallelSettings::OnSize(UINT type, int cx, int cy) {
 }
 
 void CDlgStimPatternParallelSettings::OnContextMenu(CWnd*, CPoint point) {
-  CMenu menu;
-  if (!menu.LoadMenu(IDR_MENU_PATTERN_PARALLEL)) return;
-  if (CMenu* popup = menu.GetSubMenu(0)) popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
-  menu.DestroyMenu();
+  trackPatternMenu(IDR_MENU_PATTERN_PARALLEL, point, this);
 }

@@ -66,3 +66,21 @@ void readPatternTrigger(CStimParaqv& para, UINT& trig) {
   else if (pp > 0)
     trig = static_cast<UINT>(pp);
 }
+
+bool routeToPatternChildList(CListCtrl& list, UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) {
+  return list.GetSafeHwnd() && list.OnCmdMsg(id, code, extra, info);
+}
+
+void showPatternDialogValues(CDialog& dlg, bool& filling) {
+  const bool was = filling;
+  filling = true;
+  dlg.UpdateData(FALSE);
+  filling = was;
+}
+
+void trackPatternMenu(UINT menuId, CPoint point, CWnd* owner) {
+  CMenu menu;
+  if (!menu.LoadMenu(menuId)) return;
+  if (CMenu* popup = menu.GetSubMenu(0)) popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, owner);
+  menu.DestroyMenu();
+}

@@ -21,3 +21,11 @@ int insertPatternChildRow(CListCtrl& list, int at, int index, int icon, CStimFac
 void fitPatternChildList(CDialog& dlg, CListCtrl& list, int cx, int cy);
 // The item's network trigger, else its parallel-port one; `trig` stays when both are 0.
 void readPatternTrigger(CStimParaqv& para, UINT& trig);
+// A settings dialog's command offered to its child list first (while the list has its window);
+// true when the list took it.
+bool routeToPatternChildList(CListCtrl& list, UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info);
+// The dialog's values into its controls with `filling` set meanwhile, so that their change
+// notifications do not read them back half set.
+void showPatternDialogValues(CDialog& dlg, bool& filling);
+// The first popup of menu `menuId` at the screen point, its commands to `owner`.
+void trackPatternMenu(UINT menuId, CPoint point, CWnd* owner);

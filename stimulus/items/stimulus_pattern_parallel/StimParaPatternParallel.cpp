@@ -50,6 +50,26 @@ int waitSince(DWORD fromMs, DWORD ms) {
   }
 }
 
+// How many children have a module `accepts` takes.
+template <class Accepts>
+int countChildren(const CPtrArray& list, Accepts accepts) {
+  int count = 0;
+  for (int i = 0; i < list.GetSize(); ++i) {
+    const CStimFaceqv* c = childAt(list, i);
+    if (c && accepts(c->getStimModule())) ++count;
+  }
+  return count;
+}
+
+// The longest of a child time; -1 without children.
+float longestChild(const CPtrArray& list, float (CStimFace::*time)() const) {
+  if (list.GetSize() == 0) return -1.0f;
+  float longest = 0.0f;
+  for (int i = 0; i < list.GetSize(); ++i)
+    if (const CStimFaceqv* c = childAt(list, i)) longest = std::max(longest, (c->*time)());
+  return longest;
+}
+
 DWORD msOf(float ms) { return ms > 0.0f ? static_cast<DWORD>(ms) : 0u; }
 
 }  // namespace
@@ -117,37 +137,18 @@ int CStimParaqvgPatternParallel::editCurrentStim() {
 }
 
 int CStimParaqvgPatternParallel::findStimuliVisual() const {
-  int count = 0;
-  for (int i = 0; i < getTotalStimuli(); ++i) {
-    const CStimFaceqv* c = childAt(m_arrStimPattern, i);
-    if (c && c->getStimModule() == kStimModuleVisual) ++count;
-  }
-  return count;
+  return countChildren(m_arrStimPattern, [](UINT module) { return module == kStimModuleVisual; });
 }
 
 int CStimParaqvgPatternParallel::findStimVisualVideo() const {
-  int count = 0;
-  for (int i = 0; i < getTotalStimuli(); ++i) {
-    const CStimFaceqv* c = childAt(m_arrStimPattern, i);
-    if (c && (c->getStimModule() == kStimModuleVisual || c->getStimModule() == kStimModuleVideo)) ++count;
-  }
-  return count;
+  return countChildren(m_arrStimPattern,
+                       [](UINT module) { return module == kStimModuleVisual || module == kStimModuleVideo; });
 }
 
-float CStimParaqvgPatternParallel::getMaxStimTime() const {
-  if (getTotalStimuli() == 0) return -1.0f;
-  float longest = 0.0f;
-  for (int i = 0; i < getTotalStimuli(); ++i)
-    if (const CStimFaceqv* c = childAt(m_arrStimPattern, i)) longest = std::max(longest, c->getStimTime());
-  return longest;
-}
+float CStimParaqvgPatternParallel::getMaxStimTime() const { return longestChild(m_arrStimPattern, &CStimFace::getStimTime); }
 
 float CStimParaqvgPatternParallel::getMaxStimInterval() const {
-  if (getTotalStimuli() == 0) return -1.0f;
-  float longest = 0.0f;
-  for (int i = 0; i < getTotalStimuli(); ++i)
-    if (const CStimFaceqv* c = childAt(m_arrStimPattern, i)) longest = std::max(longest, c->getIntvlTime());
-  return longest;
+  return longestChild(m_arrStimPattern, &CStimFace::getIntvlTime);
 }
 
 int CStimParaqvgPatternParallel::getMaxStimTrial() {
@@ -217,28 +218,21 @@ int CStimParaqvgPatternParallel02Stim::drawRandom() {
   return static_cast<int>((m_randState >> 16) & 0x7fff);
 }
 
-int CStimParaqvgPatternParallel02Stim::sendStim(DWORD& t) {
+int CStimParaqvgPatternParallel02Stim::stepOfMode(DWORD& t, bool interval) {
+  using Self = CStimParaqvgPatternParallel02Stim;
+  static constexpr Step kSteps[2][4] = {
+      {&Self::sendStim_Parallel, &Self::sendStim_AbcAbc, &Self::sendStim_AaBbCc, &Self::sendStim_Random},
+      {&Self::sendInterval_Parallel, &Self::sendInterval_AbcAbc, &Self::sendInterval_AaBbCc,
+       &Self::sendInterval_Random}};
   // An item without children has nothing to present: refused at once.
   if (getTotalStimuli() == 0) return 0;
-  switch (m_nPresentMode) {
-    case kPatternAllAtOnce: return sendStim_Parallel(t) ? 1 : 0;
-    case kPatternAbcAbc: return sendStim_AbcAbc(t) ? 1 : 0;
-    case kPatternAaBbCc: return sendStim_AaBbCc(t) ? 1 : 0;
-    case kPatternRandom: return sendStim_Random(t) ? 1 : 0;
-    default: return 0;
-  }
+  if (m_nPresentMode < kPatternAllAtOnce || m_nPresentMode > kPatternRandom) return 0;
+  return (this->*kSteps[interval ? 1 : 0][m_nPresentMode])(t) ? 1 : 0;
 }
 
-int CStimParaqvgPatternParallel02Stim::sendInterval(DWORD& t) {
-  if (getTotalStimuli() == 0) return 0;
-  switch (m_nPresentMode) {
-    case kPatternAllAtOnce: return sendInterval_Parallel(t) ? 1 : 0;
-    case kPatternAbcAbc: return sendInterval_AbcAbc(t) ? 1 : 0;
-    case kPatternAaBbCc: return sendInterval_AaBbCc(t) ? 1 : 0;
-    case kPatternRandom: return sendInterval_Random(t) ? 1 : 0;
-    default: return 0;
-  }
-}
+int CStimParaqvgPatternParallel02Stim::sendStim(DWORD& t) { return stepOfMode(t, false); }
+
+int CStimParaqvgPatternParallel02Stim::sendInterval(DWORD& t) { return stepOfMode(t, true); }
 
 int CStimParaqvgPatternParallel02Stim::stimClean() {
   if (getTotalStimuli() == 0) return 0;
@@ -459,41 +453,6 @@ int CStimParaqvgPatternParallelqv::setVisualLangSettings(CDialog* dlg) {
 
 // ---- the facade ----
 
-CStimParaqvgPatternParallelqv* CStimFaceqvPatternParallel::getStimParaPatternParallel(int create) {
-  return stimParaOrNew(*this, m_pStimParaPatternParallel, create, nullptr);
-}
-
-void CStimFaceqvPatternParallel::attach(CStimParaqvgPatternParallelqv* para) {
-  attachStimPara(*this, m_pStimParaPatternParallel, para);
-}
-
-int CStimFaceqvPatternParallel::_cleanStimParaqvData() {
-  dropStimPara(*this, m_pStimParaPatternParallel);
-  return 1;
-}
-
-int CStimFaceqvPatternParallel02Stim::stimPreparation(int mode) {
-  return m_pStimParaPatternParallel ? m_pStimParaPatternParallel->stimPreparation(mode) : 0;
-}
-int CStimFaceqvPatternParallel02Stim::sendStim(DWORD& t) {
-  return m_pStimParaPatternParallel ? m_pStimParaPatternParallel->sendStim(t) : 0;
-}
-int CStimFaceqvPatternParallel02Stim::sendInterval(DWORD& t) {
-  return m_pStimParaPatternParallel ? m_pStimParaPatternParallel->sendInterval(t) : 0;
-}
-int CStimFaceqvPatternParallel02Stim::stimClean() {
-  return m_pStimParaPatternParallel ? m_pStimParaPatternParallel->stimClean() : 0;
-}
-int CStimFaceqvPatternParallel04Response::checkResponse(CResponsePackageqv* pkg) {
-  return m_pStimParaPatternParallel ? m_pStimParaPatternParallel->checkResponse(pkg) : 0;
-}
-
-int CStimFaceqvPatternParallel09File::serialize(CArchive& ar) {
-  // New parameters replace the held ones once read whole; a record without any drops them.
-  static const StimFaceArchive kFormat{kTag, kVersion, "CStimFaceqvPatternParallel09File", false, true, nullptr};
-  return serializeStimFace(ar, *this, m_pStimParaPatternParallel, kFormat);
-}
-
 int CStimFaceqvPatternParallelqv::addStimPatternParallel(CStimFaceqv* child) {
   CStimParaqvgPatternParallelqv* para = getStimParaPatternParallel(1);
   if (!para) {
@@ -503,17 +462,17 @@ int CStimFaceqvPatternParallelqv::addStimPatternParallel(CStimFaceqv* child) {
   return para->addStimPatternParallel(child);
 }
 float CStimFaceqvPatternParallelqv::getMaxStimTime() {
-  return m_pStimParaPatternParallel ? m_pStimParaPatternParallel->getMaxStimTime() : -1.0f;
+  return m_pPara ? m_pPara->getMaxStimTime() : -1.0f;
 }
 float CStimFaceqvPatternParallelqv::getMaxStimInterval() {
-  return m_pStimParaPatternParallel ? m_pStimParaPatternParallel->getMaxStimInterval() : -1.0f;
+  return m_pPara ? m_pPara->getMaxStimInterval() : -1.0f;
 }
 int CStimFaceqvPatternParallelqv::setVisualLangSettings(CDialog* dlg) {
-  return m_pStimParaPatternParallel ? m_pStimParaPatternParallel->setVisualLangSettings(dlg) : 0;
+  return m_pPara ? m_pPara->setVisualLangSettings(dlg) : 0;
 }
 
 int CStimFaceqvPatternParallelqv::showPatternParallelDlg() {
-  const bool created = !m_pStimParaPatternParallel;
+  const bool created = !m_pPara;
   CStimParaqvgPatternParallelqv* para = getStimParaPatternParallel(1);
   if (!para) {
     AfxMessageBox(CString("Is memory enough?!"));

@@ -5,6 +5,7 @@
 
 #include "afx/Collections.h"
 #include "stimulus/items/stimulus_general/StimFace.h"
+#include "stimulus/items/stimulus_general/StimFaceOf.h"
 #include "stimulus/items/stimulus_general/StimPara.h"
 
 #include <cstdint>
@@ -83,6 +84,9 @@ class CStimParaqvgPatternParallel02Stim : public CStimParaqvgPatternParallel01Pr
   int sendInterval_Random(DWORD& t);
 
  private:
+  // The stimulus or interval step of the present mode; 0 without children or for an unknown mode.
+  using Step = int (CStimParaqvgPatternParallel02Stim::*)(DWORD&);
+  int stepOfMode(DWORD& t, bool interval);
   // The item's own onset (stimulus) or interval start once the previous presentation has run
   // its time: the trigger with the stimulus, the time and the log line. 0 on a stop.
   int markOnset(bool stimulus, DWORD& t);
@@ -125,45 +129,35 @@ class CStimParaqvgPatternParallelqv : public CStimParaqvgPatternParallel09File {
   int setVisualLangSettings(CDialog* dlg);
 };
 
-class CStimFaceqvPatternParallel : public CStimFaceqv {
+class CStimFaceqvPatternParallel : public CStimFaceParaOf<CStimParaqvgPatternParallelqv> {
   DECLARE_DYNAMIC(CStimFaceqvPatternParallel)
 
  public:
   // The parameters; created when absent and `create` is not 0.
-  CStimParaqvgPatternParallelqv* getStimParaPatternParallel(int create);
-  int _cleanStimParaqvData();  // deletes the parameters; 1
-
- protected:
-  void attach(CStimParaqvgPatternParallelqv* para);
-  CStimParaqvgPatternParallelqv* m_pStimParaPatternParallel = nullptr;
+  CStimParaqvgPatternParallelqv* getStimParaPatternParallel(int create) { return paraOrNew(create, nullptr); }
+  int _cleanStimParaqvData() {  // deletes the parameters; 1
+    dropPara();
+    return 1;
+  }
 };
 
-class CStimFaceqvPatternParallel02Stim : public CStimFaceqvPatternParallel {
+// Every run call, the response check with them, goes to the parameters, which prepare and
+// clean their children.
+class CStimFaceqvPatternParallel02Stim : public CStimFaceRunOf<CStimFaceqvPatternParallel, true> {
   DECLARE_DYNAMIC(CStimFaceqvPatternParallel02Stim)
-
- public:
-  int stimPreparation(int mode) override;
-  int sendStim(DWORD& t) override;
-  int sendInterval(DWORD& t) override;
-  int stimClean() override;
 };
 
 class CStimFaceqvPatternParallel04Response : public CStimFaceqvPatternParallel02Stim {
   DECLARE_DYNAMIC(CStimFaceqvPatternParallel04Response)
-
- public:
-  int checkResponse(CResponsePackageqv* pkg) override;
 };
 
-class CStimFaceqvPatternParallel09File : public CStimFaceqvPatternParallel04Response {
-  DECLARE_DYNAMIC(CStimFaceqvPatternParallel09File)
+// Tag, version, a presence flag and the parameter record; loaded parameters replace the held
+// ones only when their whole record was read, and a record without any drops them.
+inline constexpr StimFaceArchive kPatternParallelFaceArchive{"STIMFACEPATTERN02", 20050907,
+                                                 "CStimFaceqvPatternParallel09File", false, true, nullptr};
 
- public:
-  static constexpr const char* kTag = "STIMFACEPATTERN02";
-  static constexpr int kVersion = 20050907;
-  // Tag, version, a presence flag and the parameter record; loaded parameters are kept only
-  // when their whole record was read.
-  int serialize(CArchive& ar) override;
+class CStimFaceqvPatternParallel09File : public CStimFaceFileOf<CStimFaceqvPatternParallel04Response, kPatternParallelFaceArchive> {
+  DECLARE_DYNAMIC(CStimFaceqvPatternParallel09File)
 };
 
 class CStimFaceqvPatternParallelqv : public CStimFaceqvPatternParallel09File {

@@ -5,6 +5,7 @@
 #include "stimulus/items/stimulus_response_select/DlgResponseSetting.h"
 #include "stimulus/items/stimulus_response_select/StimParaResponseSelect.h"
 #include "stimulus/sound/sound_data_read_write/SndWaveWriteStream.h"
+#include "stimulus/sound/sound_process/SndGenerateWave.h"
 
 #include "acquisition/ports/trigger_response/ResponsePackage.h"
 #include "afx/Clock.h"
@@ -173,13 +174,7 @@ BOOL CDlgResponseSettingsSoundMC::OnInitDialog() {
   m_nBitsPerSample = 8;
   m_nChannels = 1;
   m_nSamplesPerSec = 11025;
-  m_wfx = WAVEFORMATEX{};
-  m_wfx.wFormatTag = WAVE_FORMAT_PCM;
-  m_wfx.nChannels = WORD(m_nChannels);
-  m_wfx.nSamplesPerSec = DWORD(m_nSamplesPerSec);
-  m_wfx.wBitsPerSample = WORD(m_nBitsPerSample);
-  m_wfx.nBlockAlign = WORD(m_nBitsPerSample * m_nChannels / 8);
-  m_wfx.nAvgBytesPerSec = m_wfx.nBlockAlign * m_wfx.nSamplesPerSec;
+  m_wfx = sndgen::pcmFormat(WORD(m_nChannels), DWORD(m_nSamplesPerSec), WORD(m_nBitsPerSample));
   m_nRecordBuffer = int(m_wfx.nAvgBytesPerSec);
   m_display.m_pThreshold = &m_nThreshold;
   m_display.m_pSensitivity = &m_fSensitivity;
@@ -213,15 +208,8 @@ WAVEFORMATEX CDlgResponseSettingsSoundMC::formatFromCombos() {
   m_nBitsPerSample = number(m_comboBits, m_nBitsPerSample);
   m_nChannels = number(m_comboChannel, m_nChannels);
   m_nSamplesPerSec = number(m_comboSampleRate, m_nSamplesPerSec);
-  WAVEFORMATEX w{};
-  w.wFormatTag = WAVE_FORMAT_PCM;
-  w.nChannels = WORD(m_nChannels);
-  w.nSamplesPerSec = DWORD(m_nSamplesPerSec);
-  w.wBitsPerSample = WORD(m_nBitsPerSample);
-  w.nBlockAlign = WORD(m_nBitsPerSample * m_nChannels / 8);
-  w.nAvgBytesPerSec = w.nBlockAlign * w.nSamplesPerSec;
-  m_wfx = w;
-  return w;
+  m_wfx = sndgen::pcmFormat(WORD(m_nChannels), DWORD(m_nSamplesPerSec), WORD(m_nBitsPerSample));
+  return m_wfx;
 }
 
 BOOL CDlgResponseSettingsSoundMC::readControls() {

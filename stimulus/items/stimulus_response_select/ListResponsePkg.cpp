@@ -95,6 +95,19 @@ BEGIN_MESSAGE_MAP(CListResponsePkgqv, CListResponsePkg)
   ON_NOTIFY_REFLECT(LVN_ITEMCHANGED, &CListResponsePkgqv::OnItemChanged)
 END_MESSAGE_MAP()
 
+namespace {
+
+// The package's settings dialog `Dlg`, modal over `parent`.
+template <class Dlg>
+void editPkgWith(CWnd* parent, CResponsePackageqv* pkg, CStimParaqvResponseSelectqv* para) {
+  Dlg dlg(parent);
+  dlg.m_pResponsePkg = pkg;
+  dlg.m_pStimPara = para;
+  dlg.DoModal();
+}
+
+}  // namespace
+
 int CListResponsePkgqv::editSelectedPkg() {
   if (!m_pStimPara) return 0;
   CWaitCursor wait;
@@ -110,20 +123,8 @@ int CListResponsePkgqv::editSelectedPkg() {
       dlg.DoModal();
       break;
     }
-    case kRespDeviceKeyboard: {
-      CDlgResponseSettingKeyboard dlg(parent);
-      dlg.m_pResponsePkg = pkg;
-      dlg.m_pStimPara = m_pStimPara;
-      dlg.DoModal();
-      break;
-    }
-    case kRespDeviceMouse: {
-      CDlgResponseSettingMouse dlg(parent);
-      dlg.m_pResponsePkg = pkg;
-      dlg.m_pStimPara = m_pStimPara;
-      dlg.DoModal();
-      break;
-    }
+    case kRespDeviceKeyboard: editPkgWith<CDlgResponseSettingKeyboard>(parent, pkg, m_pStimPara); break;
+    case kRespDeviceMouse: editPkgWith<CDlgResponseSettingMouse>(parent, pkg, m_pStimPara); break;
     case kRespDeviceSound:
       editSoundResponsePkg(parent, pkg, m_pStimPara);
       break;

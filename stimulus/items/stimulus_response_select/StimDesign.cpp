@@ -30,15 +30,9 @@ int moduleOf(Design design) {
 
 CStimFaceqv* createFace(int module) {
   switch (module) {
-    case kStimModuleVisual: return new (std::nothrow) CStimFaceqvVisualqv;
-    case kStimModuleAuditory: return new (std::nothrow) CStimFaceqvAuditoryqv;
-    case kStimModuleVideo: return new (std::nothrow) CStimFaceqvVideoqv;
-    case kStimModuleSensory: return new (std::nothrow) CStimFaceqvSensoryqv;
-    case kStimModuleMotor: return new (std::nothrow) CStimFaceqvMotorqv;
-    case kStimModuleParallel: return new (std::nothrow) CStimFaceqvPatternParallelqv;
     case kStimModuleLink: return new (std::nothrow) CStimFaceqvPatternLinkqv;
     case kStimModuleDecision: return new (std::nothrow) CStimFaceqvResponseSelectqv;
-    default: return nullptr;
+    default: return newLinkStimFace4Module(module);  // the five single kinds and the parallel item
   }
 }
 

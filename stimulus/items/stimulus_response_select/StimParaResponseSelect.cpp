@@ -641,6 +641,18 @@ int serializeEntry(CArchive& ar, CResponsePackageqv& pkg, std::shared_ptr<CStimF
   return 1;
 }
 
+// A stored entry read into a new package of `o`; 0 when it cannot be allocated (with the
+// message) or read.
+template <class Entry>
+int readNewEntry(CArchive& ar, Entry& o) {
+  o.pkg.reset(new (std::nothrow) CResponsePackageqv);
+  if (!o.pkg) {
+    AfxMessageBox(CString("Has enough memory?"));
+    return 0;
+  }
+  return serializeEntry(ar, *o.pkg, o.stim, o.trig);
+}
+
 }  // namespace
 
 int CStimParaqvResponseSelect09File::_b02serializeResponsePkgDefault(CArchive& ar) {
@@ -655,12 +667,7 @@ int CStimParaqvResponseSelect09File::_b02serializeResponsePkgDefault(CArchive& a
   if (present == 0) return 1;
   if (present != 1) return 0;
   Owned o;
-  o.pkg.reset(new (std::nothrow) CResponsePackageqv);
-  if (!o.pkg) {
-    AfxMessageBox(CString("Has enough memory?"));
-    return 0;
-  }
-  if (!serializeEntry(ar, *o.pkg, o.stim, o.trig)) return 0;
+  if (!readNewEntry(ar, o)) return 0;
   m_state->noAction = std::move(o);
   m_pDefaultNoActionRspPkg = m_state->noAction.pkg.get();
   return 1;
@@ -685,12 +692,7 @@ int CStimParaqvResponseSelect09File::_b03serializeResponsePkgSelect(CArchive& ar
     if (present == 0) continue;
     if (present != 1) return 0;
     Owned o;
-    o.pkg.reset(new (std::nothrow) CResponsePackageqv);
-    if (!o.pkg) {
-      AfxMessageBox(CString("Has enough memory?"));
-      return 0;
-    }
-    if (!serializeEntry(ar, *o.pkg, o.stim, o.trig)) return 0;
+    if (!readNewEntry(ar, o)) return 0;
     list.push_back(std::move(o));
   }
   m_nCurrentRspPkg = current;

@@ -55,32 +55,6 @@ int CStimParaSensory9File::serialize(CArchive& ar) {
   return serializeParaqv(ar);
 }
 
-CStimParaSensoryqv* CStimFaceqvSensory::getStimParaSensoryqv(int create) {
-  return stimParaOrNew(*this, m_pStimParaSensoryqv, create, "Not enough memory!");
-}
-
-void CStimFaceqvSensory::attach(CStimParaSensoryqv* para) { attachStimPara(*this, m_pStimParaSensoryqv, para); }
-
-int CStimFaceqvSensory8Stim::checkResponse(CResponsePackageqv* pkg) {
-  return m_pStimParaSensoryqv ? m_pStimParaSensoryqv->checkResponse(pkg) : 0;
-}
-
-int CStimFaceqvSensory8Stim::stimPreparation(int) { return 1; }
-
-int CStimFaceqvSensory8Stim::sendStim(DWORD& t) { return m_pStimParaSensoryqv ? m_pStimParaSensoryqv->sendStim(t) : 0; }
-
-int CStimFaceqvSensory8Stim::sendInterval(DWORD& t) {
-  return m_pStimParaSensoryqv ? m_pStimParaSensoryqv->sendInterval(t) : 0;
-}
-
-int CStimFaceqvSensory8Stim::stimClean() { return 1; }
-
-int CStimFaceqvSensory9File::serialize(CArchive& ar) {
-  // Parameters already held read the record in place.
-  static const StimFaceArchive kFormat{kTag, kVersion20070307, "CStimFaceqvSensory9File", true, true, "Not enough memory!"};
-  return serializeStimFace(ar, *this, m_pStimParaSensoryqv, kFormat);
-}
-
 int CStimFaceqvSensoryqv::showStimSensoryDlg(bool create, CTriggerResponseFaceqv* face) {
-  return showStimParaDlg<CDlgStimSensorySettings>(*this, m_pStimParaSensoryqv, create, face, "Not enough memory!");
+  return showParaDlg<CDlgStimSensorySettings>(create, face, "Not enough memory!");
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "stimulus/items/stimulus_general/StimFace.h"
+#include "stimulus/items/stimulus_general/StimFaceOf.h"
 #include "stimulus/items/stimulus_general/StimPara.h"
 
 class CTriggerResponseFaceqv;
@@ -39,39 +40,27 @@ class CStimParaSensoryqv : public CStimParaSensory9File {
   DECLARE_DYNAMIC(CStimParaSensoryqv)
 };
 
-class CStimFaceqvSensory : public CStimFaceqv {
+class CStimFaceqvSensory : public CStimFaceParaOf<CStimParaSensoryqv> {
   DECLARE_DYNAMIC(CStimFaceqvSensory)
 
  public:
   // The parameters; created when absent and `create` is not 0.
-  CStimParaSensoryqv* getStimParaSensoryqv(int create);
-
- protected:
-  // Sets both pointers (the base owns the object).
-  void attach(CStimParaSensoryqv* para);
-  CStimParaSensoryqv* m_pStimParaSensoryqv = nullptr;
+  CStimParaSensoryqv* getStimParaSensoryqv(int create) { return paraOrNew(create, "Not enough memory!"); }
 };
 
-class CStimFaceqvSensory8Stim : public CStimFaceqvSensory {
+// Every run call goes to the parameters, which prepare and clean nothing.
+class CStimFaceqvSensory8Stim : public CStimFaceRunOf<CStimFaceqvSensory, false> {
   DECLARE_DYNAMIC(CStimFaceqvSensory8Stim)
-
- public:
-  int checkResponse(CResponsePackageqv* pkg) override;
-  int stimPreparation(int mode) override;
-  int sendStim(DWORD& t) override;
-  int sendInterval(DWORD& t) override;
-  int stimClean() override;
 };
 
-class CStimFaceqvSensory9File : public CStimFaceqvSensory8Stim {
-  DECLARE_DYNAMIC(CStimFaceqvSensory9File)
+// "STIMFACESENSORY", 20070307, a presence flag and the parameter record, read in place into
+// parameters already held. 1; 0 for a wrong tag or version (with the message) or a damaged
+// record, which leave the facade as it was.
+inline constexpr StimFaceArchive kSensoryFaceArchive{"STIMFACESENSORY", 20070307,
+                                                 "CStimFaceqvSensory9File", true, true, "Not enough memory!"};
 
- public:
-  static constexpr const char* kTag = "STIMFACESENSORY";
-  static constexpr int kVersion20070307 = 20070307;
-  // "STIMFACESENSORY", 20070307, a presence flag and the parameter record. 1; 0 for a wrong tag
-  // or version (with the message) or a damaged record, which leave the facade as it was.
-  int serialize(CArchive& ar) override;
+class CStimFaceqvSensory9File : public CStimFaceFileOf<CStimFaceqvSensory8Stim, kSensoryFaceArchive> {
+  DECLARE_DYNAMIC(CStimFaceqvSensory9File)
 };
 
 class CStimFaceqvSensoryqv : public CStimFaceqvSensory9File {

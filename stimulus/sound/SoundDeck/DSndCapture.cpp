@@ -349,12 +349,7 @@ int CDSndCaptureqv3Record::initRecordTimeWfxNonCircle(WAVEFORMATEX wfx, DWORD se
   return prepareOneShot(&wfx, 0, seconds);
 }
 
-int CDSndCaptureqv3Record::prepareOneShot(const WAVEFORMATEX* wfx, DWORD bytes, DWORD seconds) {
-  // A new preparation replaces the buffer, and with it any recording on it.
-  if (m_pDSCB8) m_pDSCB8->Stop();
-  m_bRecording = 0;
-  m_bLoopingStart = false;
-  m_bPassDone = false;
+int CDSndCaptureqv3Record::openCaptureDevice() {
   if (!createDSndCaptureObject(nullptr)) {
     AfxMessageBox("setup record object error");
     return 0;
@@ -363,6 +358,16 @@ int CDSndCaptureqv3Record::prepareOneShot(const WAVEFORMATEX* wfx, DWORD bytes, 
     AfxMessageBox("This system does not supoort 2c4kh16b");
     return 0;
   }
+  return 1;
+}
+
+int CDSndCaptureqv3Record::prepareOneShot(const WAVEFORMATEX* wfx, DWORD bytes, DWORD seconds) {
+  // A new preparation replaces the buffer, and with it any recording on it.
+  if (m_pDSCB8) m_pDSCB8->Stop();
+  m_bRecording = 0;
+  m_bLoopingStart = false;
+  m_bPassDone = false;
+  if (!openCaptureDevice()) return 0;
   if (!wfx) {
     WAVEFORMATEX w{};
     if (!getDefaultWFX(&w)) {
@@ -530,14 +535,7 @@ int CDSndCaptureqv4RecordPro::initDataSizeWfxCirclePro(WAVEFORMATEX wfx, DWORD b
     AfxMessageBox("Passed data buffer error");
     return 0;
   }
-  if (!createDSndCaptureObject(nullptr)) {
-    AfxMessageBox("setup record object error");
-    return 0;
-  }
-  if (!isDSCsupport2c4kh16b()) {
-    AfxMessageBox("This system does not supoort 2c4kh16b");
-    return 0;
-  }
+  if (!openCaptureDevice()) return 0;
   const DWORD bufferBytes = wholeBlocks(uint64_t(6) * wfx.nAvgBytesPerSec, wfx.nBlockAlign);
   if (!createDSndCptBuff(wfx, bufferBytes, DSCBCAPS_WAVEMAPPED)) {
     AfxMessageBox("make DSnd catpure error");
@@ -654,14 +652,19 @@ bool CDSndCaptureqvStream::writeStream(const void* data, DWORD bytes) {
   return true;
 }
 
+DWORD CDSndCaptureqvStream::newStreamBytes(DWORD& size) {
+  DWORD capture = 0, read = 0;
+  if (m_pDSCB8->GetCurrentPosition(&capture, &read) != S_OK) return 0;
+  size = getDSCBuffSize();
+  if (size == 0 || m_dwLastReadPos >= size) return 0;
+  return read >= m_dwLastReadPos ? read - m_dwLastReadPos : size - m_dwLastReadPos + read;
+}
+
 int CDSndCaptureqvStream::getRecordNewStreamData(void* ring, DWORD ringBytes, int& writePos, bool toFile) {
   // The write position is an int: a ring past its range could not be addressed.
   if (!m_bRecording.load() || !m_pDSCB8 || !ring || ringBytes == 0 || ringBytes > DWORD(INT_MAX)) return 0;
-  DWORD capture = 0, read = 0;
-  if (m_pDSCB8->GetCurrentPosition(&capture, &read) != S_OK) return 0;
-  const DWORD size = getDSCBuffSize();
-  if (size == 0 || m_dwLastReadPos >= size) return 0;
-  const DWORD n = read >= m_dwLastReadPos ? read - m_dwLastReadPos : size - m_dwLastReadPos + read;
+  DWORD size = 0;
+  const DWORD n = newStreamBytes(size);
   if (n == 0) return 0;
   void* p[2] = {nullptr, nullptr};
   DWORD len[2] = {0, 0};
@@ -742,11 +745,8 @@ int CDSndCaptureqvStream::wakeRecordStreamEvt() {
 
 int CDSndCaptureqvStream::streamData2File(DWORD) {
   if (!m_bRecording.load() || !m_pWaveWriteStream || !m_pDSCB8 || m_bFileStopped.load()) return 0;
-  DWORD capture = 0, read = 0;
-  if (m_pDSCB8->GetCurrentPosition(&capture, &read) != S_OK) return 0;
-  const DWORD size = getDSCBuffSize();
-  if (size == 0 || m_dwLastReadPos >= size) return 0;
-  const DWORD n = read >= m_dwLastReadPos ? read - m_dwLastReadPos : size - m_dwLastReadPos + read;
+  DWORD size = 0;
+  const DWORD n = newStreamBytes(size);
   if (n == 0) return 0;
   void* p1 = nullptr;
   void* p2 = nullptr;

@@ -131,6 +131,9 @@ class CDSndCaptureqv3Record : public CDSndCaptureqv2BuffNotify {
  protected:
   // Steps 2 to 6 of a preparation; `wfx` null for the default format, `seconds` 0 for `bytes`.
   int prepareOneShot(const WAVEFORMATEX* wfx, DWORD bytes, DWORD seconds);
+  // The default capture device, which must take 2 channels at 44.1 kHz and 16 bits; 0 with the
+  // message when it cannot be had or does not.
+  int openCaptureDevice();
   // Whole blocks readable at the read position, and whether they end the buffer's one pass.
   DWORD readableBytes(bool& pass);
   DWORD blockAlign() const { return m_wfxCapture.nBlockAlign ? m_wfxCapture.nBlockAlign : 1; }
@@ -215,6 +218,9 @@ class CDSndCaptureqvStream : public CDSndCaptureqv4RecordPro {
   // Writes to the writer up to the file limit; false when not everything was written.
   bool writeStream(const void* data, DWORD bytes);
   void closeStreamEvents();
+  // The bytes from the last read position to the read cursor, with the buffer's size; 0 when
+  // the cursor cannot be had or the buffer is empty or behind the last read position.
+  DWORD newStreamBytes(DWORD& size);
 
   DWORD m_dwFileBytes = 0;
   DWORD m_dwLastReadPos = 0;

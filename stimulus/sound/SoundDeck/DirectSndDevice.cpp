@@ -7,6 +7,7 @@
 #include "afx/Archive.h"
 #include "afx/Exception.h"
 #include "afx/MessageBox.h"
+#include "stimulus/sound/sound_process/SndGenerateWave.h"
 
 #include <cerrno>
 #include <cstring>
@@ -24,13 +25,7 @@ void release(T*& p) {
 
 }  // namespace
 
-int CDirectSndBasicqv::isSoundFormatSame(WAVEFORMATEX a, WAVEFORMATEX b) {
-  return a.wFormatTag == b.wFormatTag && a.nChannels == b.nChannels && a.nSamplesPerSec == b.nSamplesPerSec &&
-                 a.nAvgBytesPerSec == b.nAvgBytesPerSec && a.nBlockAlign == b.nBlockAlign &&
-                 a.wBitsPerSample == b.wBitsPerSample && a.cbSize == b.cbSize
-             ? 1
-             : 0;
-}
+int CDirectSndBasicqv::isSoundFormatSame(WAVEFORMATEX a, WAVEFORMATEX b) { return sndgen::sameFormat(a, b) ? 1 : 0; }
 
 int CDirectSndBasicqv::isSupportWfx(WAVEFORMATEX w) {
   return w.wFormatTag == 1 && w.cbSize == 0 && (w.nChannels == 1 || w.nChannels == 2) && w.nBlockAlign >= 1 &&
@@ -237,13 +232,7 @@ CDirectSndDevice1BufferPrimary::CDirectSndDevice1BufferPrimary() {
 CDirectSndDevice1BufferPrimary::~CDirectSndDevice1BufferPrimary() { release(m_pDSBPrimary); }
 
 void CDirectSndDevice1BufferPrimary::initDSndPrimaryWfx() {
-  m_wfxPrimary.wFormatTag = WAVE_FORMAT_PCM;
-  m_wfxPrimary.nChannels = 2;
-  m_wfxPrimary.nSamplesPerSec = 22050;
-  m_wfxPrimary.wBitsPerSample = 16;
-  m_wfxPrimary.nBlockAlign = 4;
-  m_wfxPrimary.nAvgBytesPerSec = 88200;
-  m_wfxPrimary.cbSize = 0;
+  m_wfxPrimary = sndgen::pcmFormat(2, 22050, 16);  // 4-byte blocks, 88,200 bytes a second
 }
 
 int CDirectSndDevice1BufferPrimary::createDSndBuff1Primary() {

@@ -1,6 +1,8 @@
 // The record settings dialog's template, its two exclusive limits and the format it builds.
 #include "stimulus/sound/SoundDeck/DlgDSndCapturePro.h"
 
+#include "stimulus/sound/sound_process/SndGenerateWave.h"
+
 #include <cstdlib>
 
 namespace {
@@ -44,15 +46,8 @@ UINT listNumber(CWnd& dialog, int id) {
 }  // namespace
 
 WAVEFORMATEX recordFormatFromLists(CWnd& dialog) {
-  WAVEFORMATEX w{};
-  w.wFormatTag = WAVE_FORMAT_PCM;
-  w.nChannels = static_cast<WORD>(listNumber(dialog, IDC_COMBO_CHANNEL));
-  w.nSamplesPerSec = listNumber(dialog, IDC_COMBO_SAMPLING_RATE);
-  w.wBitsPerSample = static_cast<WORD>(listNumber(dialog, IDC_COMBO_BITS_PER_SAMPLE));
-  w.nBlockAlign = static_cast<WORD>(w.nChannels * w.wBitsPerSample / 8);
-  w.nAvgBytesPerSec = w.nSamplesPerSec * w.nBlockAlign;
-  w.cbSize = 0;
-  return w;
+  return sndgen::pcmFormat(static_cast<WORD>(listNumber(dialog, IDC_COMBO_CHANNEL)), listNumber(dialog, IDC_COMBO_SAMPLING_RATE),
+                           static_cast<WORD>(listNumber(dialog, IDC_COMBO_BITS_PER_SAMPLE)));
 }
 
 void initRecordFormatLists(CWnd& dialog) {

@@ -1,6 +1,8 @@
 // The primary-format dialog: its template and the three number lists.
 #include "stimulus/sound/SoundDeck/DlgDSndPrimaryWfx.h"
 
+#include "stimulus/sound/sound_process/SndGenerateWave.h"
+
 #include <cstdlib>
 
 namespace {
@@ -60,15 +62,8 @@ void CDlgDSndPrimaryWfx::presetFormatLists(CWnd& dialog, const WAVEFORMATEX& wfx
 }
 
 WAVEFORMATEX CDlgDSndPrimaryWfx::formatFromLists(const CWnd& dialog) {
-  WAVEFORMATEX w{};
-  w.wFormatTag = WAVE_FORMAT_PCM;
-  w.nChannels = static_cast<WORD>(listNumber(dialog, IDC_COMBO_DSND_CHANNELS));
-  w.nSamplesPerSec = listNumber(dialog, IDC_COMBO_DSND_SAMPLE_RATE);
-  w.wBitsPerSample = static_cast<WORD>(listNumber(dialog, IDC_COMBO_DSND_BITS));
-  w.nBlockAlign = static_cast<WORD>(w.nChannels * w.wBitsPerSample / 8);
-  w.nAvgBytesPerSec = w.nSamplesPerSec * w.nBlockAlign;
-  w.cbSize = 0;
-  return w;
+  return sndgen::pcmFormat(static_cast<WORD>(listNumber(dialog, IDC_COMBO_DSND_CHANNELS)), listNumber(dialog, IDC_COMBO_DSND_SAMPLE_RATE),
+                           static_cast<WORD>(listNumber(dialog, IDC_COMBO_DSND_BITS)));
 }
 
 BOOL CDlgDSndPrimaryWfx::OnInitDialog() {

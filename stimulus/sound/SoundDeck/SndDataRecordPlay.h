@@ -102,6 +102,12 @@ class CSndDataRecordPlayqv4Pdsnd : public CSndDataRecordPlayqv3R {
   int m_bPlaying = 0;
   CDirectSnd3DBuffqv* m_pDSnd3DBuff = nullptr;
   static CDirectSndDeviceqv* m_pDirectSndDeviceqv;
+
+ private:
+  // Stops counting as playing; 1 when there is a sound and a device to play it on, else 0 with
+  // the message.
+  int playableDSnd();
+  int playBeginWith(bool pro, bool loop);
 };
 
 class CSndDataRecordPlayqv6P : public CSndDataRecordPlayqv4Pdsnd {

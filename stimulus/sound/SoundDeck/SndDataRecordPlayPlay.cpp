@@ -37,7 +37,7 @@ int CSndDataRecordPlayqv4Pdsnd::setDirectSndDevice(CDirectSndDeviceqv* device) {
   return 1;
 }
 
-int CSndDataRecordPlayqv4Pdsnd::playStandbyDSnd() {
+int CSndDataRecordPlayqv4Pdsnd::playableDSnd() {
   m_bPlaying = 0;
   if (!m_pSoundBank || !m_pSoundBank->hasAudioWaveData()) {
     AfxMessageBox("No sound data for play");
@@ -47,6 +47,11 @@ int CSndDataRecordPlayqv4Pdsnd::playStandbyDSnd() {
     AfxMessageBox("Please initialize sound card first!");
     return 0;
   }
+  return 1;
+}
+
+int CSndDataRecordPlayqv4Pdsnd::playStandbyDSnd() {
+  if (!playableDSnd()) return 0;
   if (!m_pDSnd3DBuff) m_pDSnd3DBuff = new CDirectSnd3DBuffqv();
   if (!m_pDSnd3DBuff->setSndData2DSndBuf2ndStd(m_pSoundBank, m_pDirectSndDeviceqv)) {
     AfxMessageBox("prepare sound data buffer  error");
@@ -57,15 +62,7 @@ int CSndDataRecordPlayqv4Pdsnd::playStandbyDSnd() {
 }
 
 int CSndDataRecordPlayqv4Pdsnd::playStandbyProDSnd() {
-  m_bPlaying = 0;
-  if (!m_pSoundBank || !m_pSoundBank->hasAudioWaveData()) {
-    AfxMessageBox("No sound data for play");
-    return 0;
-  }
-  if (!m_pDirectSndDeviceqv) {
-    AfxMessageBox("Please initialize sound card first!");
-    return 0;
-  }
+  if (!playableDSnd()) return 0;
   char* block = nullptr;
   uint32_t bytes = 0;
   m_pSoundBank->getBlockDataPointer(&block, &bytes, 0);
@@ -97,29 +94,24 @@ int CSndDataRecordPlayqv4Pdsnd::playStandbyProDSnd() {
   return 1;
 }
 
-int CSndDataRecordPlayqv4Pdsnd::playBeginDSnd() {
+// Stops a play under way, readies the buffer (the plain or the pro way), then plays it once or
+// in a loop.
+int CSndDataRecordPlayqv4Pdsnd::playBeginWith(bool pro, bool loop) {
   if (m_bPlaying) playStopDSnd();
-  if (!playStandbyDSnd()) return 0;
-  m_pDSnd3DBuff->playDSnd2ndBuf();
+  if (!(pro ? playStandbyProDSnd() : playStandbyDSnd())) return 0;
+  if (loop)
+    m_pDSnd3DBuff->playDSnd2ndBufLoop();
+  else
+    m_pDSnd3DBuff->playDSnd2ndBuf();
   m_bPlaying = 1;
   return 1;
 }
 
-int CSndDataRecordPlayqv4Pdsnd::playBeginLoopDSnd() {
-  if (m_bPlaying) playStopDSnd();
-  if (!playStandbyDSnd()) return 0;
-  m_pDSnd3DBuff->playDSnd2ndBufLoop();
-  m_bPlaying = 1;
-  return 1;
-}
+int CSndDataRecordPlayqv4Pdsnd::playBeginDSnd() { return playBeginWith(false, false); }
 
-int CSndDataRecordPlayqv4Pdsnd::playBeginProDSnd() {
-  if (m_bPlaying) playStopDSnd();
-  if (!playStandbyProDSnd()) return 0;
-  m_pDSnd3DBuff->playDSnd2ndBuf();
-  m_bPlaying = 1;
-  return 1;
-}
+int CSndDataRecordPlayqv4Pdsnd::playBeginLoopDSnd() { return playBeginWith(false, true); }
+
+int CSndDataRecordPlayqv4Pdsnd::playBeginProDSnd() { return playBeginWith(true, false); }
 
 int CSndDataRecordPlayqv4Pdsnd::playStopDSnd() {
   if (m_pDSnd3DBuff && m_pDSnd3DBuff->getSecondaryBuffer()) m_pDSnd3DBuff->stopDSnd2ndBuf();

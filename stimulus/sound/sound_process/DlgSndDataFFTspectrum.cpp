@@ -39,6 +39,16 @@ const afxui::DialogTemplateRegistration registerSpectrum({
 constexpr int kAxisBand = 30;
 constexpr int kAxisStrip = 40;
 
+// `v` in thousands of its unit from `from` on (`thousands`), else in the unit (`units`).
+CString scaledLabel(int v, int from, const char* thousands, const char* units) {
+  CString t;
+  if (v >= from)
+    t.Format(thousands, v / 1000);
+  else
+    t.Format(units, v);
+  return t;
+}
+
 }  // namespace
 
 // ---- CStaticFFTspectrumqv
@@ -55,23 +65,9 @@ END_MESSAGE_MAP()
 
 CStaticFFTspectrumqvx::~CStaticFFTspectrumqvx() = default;
 
-CString CStaticFFTspectrumqvx::timeLabel(int ms) {
-  CString t;
-  if (ms >= 100000)
-    t.Format("%d s", ms / 1000);
-  else
-    t.Format("%d ms", ms);
-  return t;
-}
+CString CStaticFFTspectrumqvx::timeLabel(int ms) { return scaledLabel(ms, 100000, "%d s", "%d ms"); }
 
-CString CStaticFFTspectrumqvx::frequencyLabel(int hz) {
-  CString t;
-  if (hz >= 10000)
-    t.Format("%dkHz", hz / 1000);
-  else
-    t.Format("%dHz", hz);
-  return t;
-}
+CString CStaticFFTspectrumqvx::frequencyLabel(int hz) { return scaledLabel(hz, 10000, "%dkHz", "%dHz"); }
 
 void CStaticFFTspectrumqvx::OnPaint() {
   CPaintDC dc(this);

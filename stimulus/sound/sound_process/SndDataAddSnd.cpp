@@ -18,15 +18,21 @@ int16_t get16(const char* p, size_t i) {
 
 void put16(char* p, size_t i, int16_t v) { std::memcpy(p + 2 * i, &v, 2); }
 
+// The samples of the two sounds and the target's channel count (1 for a format without one).
+struct AddOperands {
+  char* target;
+  const char* added;
+  size_t channels;
+};
+
+AddOperands operandsOf(CSoundBankx* target, CSoundBankx* added) {
+  const WAVEFORMATEX wfx = target->getAudioWaveDataWfx();
+  return {target->getDataPointer(), added->getDataPointer(), wfx.nChannels ? wfx.nChannels : size_t{1}};
+}
+
 }  // namespace
 
-int CSndDataAddSndqv::isSameWfx(WAVEFORMATEX a, WAVEFORMATEX b) {
-  return a.cbSize == b.cbSize && a.nAvgBytesPerSec == b.nAvgBytesPerSec && a.nBlockAlign == b.nBlockAlign &&
-                 a.nChannels == b.nChannels && a.nSamplesPerSec == b.nSamplesPerSec &&
-                 a.wBitsPerSample == b.wBitsPerSample && a.wFormatTag == b.wFormatTag
-             ? 1
-             : 0;
-}
+int CSndDataAddSndqv::isSameWfx(WAVEFORMATEX a, WAVEFORMATEX b) { return sndgen::sameFormat(a, b) ? 1 : 0; }
 
 int CSndDataAddSndqv::addNoise(CSoundBankx* sound) {
   if (!sound || !sound->hasAudioWaveData()) {
@@ -82,10 +88,7 @@ int CSndDataAddSndqv::addSnd(CSoundBankx* target, CSoundBankx* added) {
   }
   const int f = askFactor(target, added);
   if (!f) return 0;
-  const WAVEFORMATEX wfx = target->getAudioWaveDataWfx();
-  const size_t channels = wfx.nChannels ? wfx.nChannels : 1;
-  char* t = target->getDataPointer();
-  const char* a = added->getDataPointer();
+  const auto [t, a, channels] = operandsOf(target, added);
   const size_t count = target->getDataSize() / 2;
   // The added sound repeats in whole frames, so its channels line up with the target's.
   const size_t addedFrames = added->getDataSize() / 2 / channels;
@@ -104,10 +107,7 @@ int CSndDataAddSndqv::mergeSnd(CSoundBankx* target, DWORD offset, CSoundBankx* a
   }
   const int f = askFactor(target, added);
   if (!f) return 0;
-  const WAVEFORMATEX wfx = target->getAudioWaveDataWfx();
-  const size_t channels = wfx.nChannels ? wfx.nChannels : 1;
-  char* t = target->getDataPointer();
-  const char* a = added->getDataPointer();
+  const auto [t, a, channels] = operandsOf(target, added);
   if (!t || !a) return 1;
   const size_t targetFrames = target->getDataSize() / 2 / channels;
   const size_t addedFrames = added->getDataSize() / 2 / channels;

@@ -2,6 +2,7 @@
 #include "stimulus/sound/sound_process/SndDataConvert.h"
 
 #include "afx/MessageBox.h"
+#include "stimulus/sound/sound_process/SndGenerateWave.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,13 +15,8 @@ namespace {
 
 // The format a conversion writes: the old tag, the given layout, derived sizes, no extra bytes.
 WAVEFORMATEX newFormat(const WAVEFORMATEX& old, WORD channels, DWORD rate, WORD bits) {
-  WAVEFORMATEX w = old;
-  w.nChannels = channels;
-  w.nSamplesPerSec = rate;
-  w.wBitsPerSample = bits;
-  w.nBlockAlign = static_cast<WORD>(channels * bits / 8);
-  w.nAvgBytesPerSec = w.nBlockAlign * rate;
-  w.cbSize = 0;
+  WAVEFORMATEX w = sndgen::pcmFormat(channels, rate, bits);
+  w.wFormatTag = old.wFormatTag;
   return w;
 }
 

@@ -55,6 +55,12 @@ WAVEFORMATEX pcmFormat(WORD channels, DWORD rate, WORD bits) {
   return w;
 }
 
+bool sameFormat(const WAVEFORMATEX& a, const WAVEFORMATEX& b) {
+  return a.wFormatTag == b.wFormatTag && a.nChannels == b.nChannels && a.nSamplesPerSec == b.nSamplesPerSec &&
+         a.nAvgBytesPerSec == b.nAvgBytesPerSec && a.nBlockAlign == b.nBlockAlign &&
+         a.wBitsPerSample == b.wBitsPerSample && a.cbSize == b.cbSize;
+}
+
 int16_t limit16(double v) {
   if (std::isnan(v)) return 0;
   if (v > 32767.0) v = 32767.0;

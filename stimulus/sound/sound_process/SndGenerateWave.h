@@ -17,6 +17,8 @@ enum class Ramp { Square, Triangle, Sawtooth };
 
 // PCM format: block = channels x bits / 8, bytes per second = block x rate, no extra bytes.
 WAVEFORMATEX pcmFormat(WORD channels, DWORD rate, WORD bits);
+// Whether every field of the two formats is the same.
+bool sameFormat(const WAVEFORMATEX& a, const WAVEFORMATEX& b);
 
 // A value limited to -32768..32767 and truncated toward zero; NaN gives 0.
 int16_t limit16(double v);

@@ -2,6 +2,7 @@
 #include "stimulus/visual/visual_stimulus/CheckBoard.h"
 
 #include "stimulus/d3d/D3Dstim.h"
+#include "stimulus/items/stimulus_general/StimArchive.h"
 #include "stimulus/visual/visual_stimulus/FixPoint.h"
 
 #include "afx/Archive.h"
@@ -210,16 +211,10 @@ int CCheckBoardqv::serialize(CArchive& ar) {
     ar << CString(kTag) << kVersion20030309;
     return serialize2003_03_09(ar);
   }
-  try {
-    CString tag;
-    ar >> tag;
-    int version = 0;
-    if (tag == CString(kTag)) ar >> version;
-    if (version != kVersion20030309) {
-      AfxMessageBox(CString("CCheckBoardqv:: wrong file format!"));
-      return 0;
-    }
-  } catch (const CArchiveException&) {
+  int version = 0;
+  if (!readStimArchiveTagOrZero(ar, kTag, version)) return 0;
+  if (version != kVersion20030309) {
+    AfxMessageBox(CString("CCheckBoardqv:: wrong file format!"));
     return 0;
   }
   return serialize2003_03_09(ar);

@@ -11,6 +11,7 @@
 #include "afxui/Wnd.h"
 #include "afxui/WndClass.h"
 #include "stimulus/d3d/D3Dstim.h"
+#include "stimulus/items/stimulus_general/StimArchive.h"
 #include "stimulus/visual/bio_analysis_data_to_stimulus_image/BioAnaData2StimImagFace.h"
 #include "stimulus/visual/visual_stimulus/StimPicture.h"
 #include "ui/screen_shot/ScreenShotFace.h"
@@ -211,23 +212,18 @@ void CStimParaqvVisualqvImage2D::drawFrame(CDC* dc, int sw, int sh, int pw, int 
 }
 
 int CStimParaqvVisualqvImage2D::stimPreparation(int mode) {
-  if (mode != -1) m_nReserved2 = mode;
-  releaseSurface();
-  switch (m_nReserved2) {
-    case 1:
-    case 3: return 1;
-    case 2: return initSurface();
-    default: return 0;
-  }
+  return prepareForMode(
+      mode, false,
+      [this] {
+        releaseSurface();
+        return 1;
+      },
+      [this] { return initSurface(); });
 }
 
 int CStimParaqvVisualqvImage2D::sendStim(DWORD& onset) {
-  switch (m_nReserved2) {
-    case 1:
-    case 3: return sendStim_Safe(onset);
-    case 2: return sendStim_Fast(onset);
-    default: return 0;
-  }
+  return sendForMode(
+      onset, false, [this](DWORD& t) { return sendStim_Fast(t); }, [this](DWORD& t) { return sendStim_Safe(t); });
 }
 
 int CStimParaqvVisualqvImage2D::stimClean() {
@@ -235,12 +231,7 @@ int CStimParaqvVisualqvImage2D::stimClean() {
   return 1;
 }
 
-int CStimParaqvVisualqvImage2D::sendStim_Fast(DWORD& onset) {
-  CD3Dstimqv* presenter = getStaticD3Dstimqv();
-  if (!presenter || !m_pSurface) return 0;
-  if (!presenter->blitOffScrnSurfce2DDVS(m_pSurface)) return 0;
-  return presentStimOnset(presenter, onset);
-}
+int CStimParaqvVisualqvImage2D::sendStim_Fast(DWORD& onset) { return presentSurfaceOnset(m_pSurface, onset); }
 
 int CStimParaqvVisualqvImage2D::sendStim_Safe(DWORD& onset) {
   CD3Dstimqv* presenter = getStaticD3Dstimqv();
@@ -334,13 +325,7 @@ int CStimParaqvVisualqvImage2D09File::serialize(CArchive& ar) {
     return 1;
   }
   int version = 0;
-  try {
-    CString tag;
-    ar >> tag;
-    if (tag == CString(kTag)) ar >> version;
-  } catch (const CArchiveException&) {
-    version = 0;
-  }
+  readStimArchiveTagOrZero(ar, kTag, version);  // an early end leaves 0: the format message
   if (version != kVersion20140908 && version != kVersion20030309) {
     AfxMessageBox("CStimParaqvVisualqvImage2Dqv:: wrong file format!");
     return 0;

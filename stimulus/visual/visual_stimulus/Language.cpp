@@ -2,6 +2,7 @@
 #include "stimulus/visual/visual_stimulus/Language.h"
 
 #include "stimulus/d3d/D3Dstim.h"
+#include "stimulus/items/stimulus_general/StimArchive.h"
 #include "stimulus/visual/visual_stimulus/DlgLangStim.h"
 
 #include "afx/Archive.h"
@@ -132,20 +133,11 @@ int CStimParaqvVisualqvLanguage::stimPreparation(int mode) {
 }
 
 int CStimParaqvVisualqvLanguage::sendStim(DWORD& onset) {
-  switch (m_nReserved2) {
-    case 2: return sendStim_Fast(onset);
-    case 1:
-    case 3: return sendStim_Safe(onset);
-    default: return 0;
-  }
+  return sendForMode(
+      onset, false, [this](DWORD& t) { return sendStim_Fast(t); }, [this](DWORD& t) { return sendStim_Safe(t); });
 }
 
-int CStimParaqvVisualqvLanguage::sendStim_Fast(DWORD& onset) {
-  CD3Dstimqv* presenter = getStaticD3Dstimqv();
-  if (!presenter || !m_pSurface) return 0;
-  if (!presenter->blitOffScrnSurfce2DDVS(m_pSurface)) return 0;
-  return presentStimOnset(presenter, onset);
-}
+int CStimParaqvVisualqvLanguage::sendStim_Fast(DWORD& onset) { return presentSurfaceOnset(m_pSurface, onset); }
 
 int CStimParaqvVisualqvLanguage::sendStim_Safe(DWORD& onset) {
   CD3Dstimqv* presenter = getStaticD3Dstimqv();
@@ -224,13 +216,7 @@ int CStimParaqvVisualqvLanguage09::serialize(CArchive& ar) {
     return 1;
   }
   int version = 0;
-  try {
-    CString tag;
-    ar >> tag;
-    if (tag == CString(kTag)) ar >> version;
-  } catch (const CArchiveException&) {
-    return 0;
-  }
+  if (!readStimArchiveTagOrZero(ar, kTag, version)) return 0;
   if (version != kVersion20030309 && version != kVersion20160802) {
     AfxMessageBox(CString("CStimParaqvVisualqvLanguageqv:: wrong file format!"));
     return 0;

@@ -89,23 +89,10 @@ int CStimParaqvVisualqvMotion02Image::loadStimImagePath(const CString& path, con
 
 // ---- preparation and sending ----
 
-int CStimParaqvVisualqvMotionqv::stimClean() {
-  CD3Dstimqv* presenter = getStaticD3Dstimqv();
-  if (presenter)
-    for (CD3DSurfaceStimqv* f : m_frames) presenter->releaseOffScreenSurface(f);
-  m_frames.clear();
-  return 1;
-}
+int CStimParaqvVisualqvMotionqv::stimClean() { return releaseSurfaces(m_frames); }
 
 int CStimParaqvVisualqvMotionqv::stimPreparation(int mode) {
-  if (mode != -1) m_nReserved2 = mode;
-  stimClean();
-  switch (m_nReserved2) {
-    case 1:
-    case 2: return prepareFrames();
-    case 3: return 1;
-    default: return 0;
-  }
+  return prepareForMode(mode, true, [this] { return stimClean(); }, [this] { return prepareFrames(); });
 }
 
 int CStimParaqvVisualqvMotionqv::prepareFrames() {
@@ -141,12 +128,8 @@ int CStimParaqvVisualqvMotionqv::prepareFrames() {
 }
 
 int CStimParaqvVisualqvMotionqv::sendStim(DWORD& onset) {
-  switch (m_nReserved2) {
-    case 1:
-    case 2: return sendStim_Fast(onset);
-    case 3: return sendStim_Safe(onset);
-    default: return 0;  // nothing shown
-  }
+  return sendForMode(
+      onset, true, [this](DWORD& t) { return sendStim_Fast(t); }, [this](DWORD& t) { return sendStim_Safe(t); });
 }
 
 int CStimParaqvVisualqvMotionqv::presentLaterStep(CD3Dstimqv* presenter, uint64_t onsetUs, int k) {

@@ -38,12 +38,8 @@ int CStimParaqvVisualqvPatternReversal::stimPreparation(int mode) {
 }
 
 int CStimParaqvVisualqvPatternReversal::sendStim(DWORD& onset) {
-  switch (m_nReserved2) {
-    case 1:
-    case 2: return sendStim_Fast(onset);
-    case 3: return sendStim_Safe(onset);
-    default: return 0;  // nothing shown, so no onset to report
-  }
+  return sendForMode(
+      onset, true, [this](DWORD& t) { return sendStim_Fast(t); }, [this](DWORD& t) { return sendStim_Safe(t); });
 }
 
 int CStimParaqvVisualqvPatternReversal::sendStim_Fast(DWORD& onset) {

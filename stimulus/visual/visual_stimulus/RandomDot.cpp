@@ -90,15 +90,8 @@ int CStimParaqvVisualqvRdmDot::drawFrame(CDC* dc, int frame, int width, int heig
 }
 
 int CStimParaqvVisualqvRdmDot::stimPreparation(int mode) {
-  if (mode != -1) m_nReserved2 = mode;
   // Surfaces of an earlier preparation go back first, so the presenter holds at most three.
-  stimClean();
-  switch (m_nReserved2) {
-    case 1:
-    case 3: return 1;
-    case 2: return prepareFrames();
-    default: return 0;
-  }
+  return prepareForMode(mode, false, [this] { return stimClean(); }, [this] { return prepareFrames(); });
 }
 
 int CStimParaqvVisualqvRdmDot::prepareFrames() {
@@ -126,12 +119,8 @@ int CStimParaqvVisualqvRdmDot::prepareFrames() {
 }
 
 int CStimParaqvVisualqvRdmDot::sendStim(DWORD& onset) {
-  switch (m_nReserved2) {
-    case 1:
-    case 3: return sendStim_Safe(onset);
-    case 2: return sendStim_Fast(onset);
-    default: return 0;  // nothing shown, so no onset to report
-  }
+  return sendForMode(
+      onset, false, [this](DWORD& t) { return sendStim_Fast(t); }, [this](DWORD& t) { return sendStim_Safe(t); });
 }
 
 int CStimParaqvVisualqvRdmDot::sendStim_Fast(DWORD& onset) {
@@ -156,13 +145,7 @@ int CStimParaqvVisualqvRdmDot::sendStim_Safe(DWORD& onset) {
   return presentStimOnset(presenter, onset);
 }
 
-int CStimParaqvVisualqvRdmDot::stimClean() {
-  CD3Dstimqv* presenter = getStaticD3Dstimqv();
-  if (presenter)
-    for (CD3DSurfaceStimqv* surface : m_surfaces) presenter->releaseOffScreenSurface(surface);
-  m_surfaces.clear();
-  return 1;
-}
+int CStimParaqvVisualqvRdmDot::stimClean() { return releaseSurfaces(m_surfaces); }
 
 // ---- archive ----
 

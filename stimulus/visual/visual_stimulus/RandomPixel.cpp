@@ -10,6 +10,7 @@
 #include "afxui/DC.h"
 #include "afxui/Gdi.h"
 #include "afxui/WndClass.h"
+#include "stimulus/items/stimulus_general/StimArchive.h"
 
 #include <algorithm>
 #include <vector>
@@ -95,13 +96,7 @@ int CStimParaqvVisualqvRdmPixel09File::serialize(CArchive& ar) {
     return 1;
   }
   int version = 0;
-  try {
-    CString tag;
-    ar >> tag;
-    if (tag == CString(kTag)) ar >> version;
-  } catch (const CArchiveException&) {
-    return 0;
-  }
+  if (!readStimArchiveTagOrZero(ar, kTag, version)) return 0;
   if (version != kVersion20060428) {
     AfxMessageBox(CString("CStimParaqvVisualqvRdmPixel09File:: wrong file format!"));
     return 0;
@@ -172,12 +167,8 @@ int CStimParaqvVisualqvRdmPixelqv::stimPreparation(int mode) {
 }
 
 int CStimParaqvVisualqvRdmPixelqv::sendStim(DWORD& onset) {
-  switch (m_nReserved2) {
-    case 2: return sendStim_Fast(onset);
-    case 1:
-    case 3: return sendStim_Safe(onset);
-    default: return 0;
-  }
+  return sendForMode(
+      onset, false, [this](DWORD& t) { return sendStim_Fast(t); }, [this](DWORD& t) { return sendStim_Safe(t); });
 }
 
 int CStimParaqvVisualqvRdmPixelqv::sendStim_Fast(DWORD& onset) {

@@ -9,6 +9,7 @@
 #include "afx/MessageBox.h"
 #include "afx/MultimediaTimer.h"
 #include "afx/String.h"
+#include "stimulus/items/stimulus_general/StimArchive.h"
 
 #include <algorithm>
 
@@ -66,6 +67,34 @@ int CStimParaqvVisual8Stim::sendInterval(DWORD& onset) {
   return 1;
 }
 
+int CStimParaqvVisual8Stim::prepareForMode(int mode, bool oneToo, const std::function<int()>& clean,
+                                           const std::function<int()>& prepare) {
+  if (mode != -1) m_nReserved2 = mode;
+  clean();
+  if (m_nReserved2 == 2 || (oneToo && m_nReserved2 == 1)) return prepare();
+  return m_nReserved2 == 1 || m_nReserved2 == 3 ? 1 : 0;
+}
+
+int CStimParaqvVisual8Stim::sendForMode(DWORD& onset, bool oneFast, const std::function<int(DWORD&)>& fast,
+                                        const std::function<int(DWORD&)>& safe) {
+  if (m_nReserved2 == 2 || (oneFast && m_nReserved2 == 1)) return fast(onset);
+  return m_nReserved2 == 1 || m_nReserved2 == 3 ? safe(onset) : 0;
+}
+
+int CStimParaqvVisual8Stim::releaseSurfaces(std::vector<CD3DSurfaceStimqv*>& surfaces) {
+  if (CD3Dstimqv* presenter = getStaticD3Dstimqv())
+    for (CD3DSurfaceStimqv* surface : surfaces) presenter->releaseOffScreenSurface(surface);
+  surfaces.clear();
+  return 1;
+}
+
+int CStimParaqvVisual8Stim::presentSurfaceOnset(CD3DSurfaceStimqv* surface, DWORD& onset) {
+  CD3Dstimqv* presenter = getStaticD3Dstimqv();
+  if (!presenter || !surface) return 0;
+  if (!presenter->blitOffScrnSurfce2DDVS(surface)) return 0;
+  return presentStimOnset(presenter, onset);
+}
+
 int CStimParaqvVisual8Stim::presentStimOnset(CD3Dstimqv* presenter, DWORD& onset) {
   if (!presenter) return 0;
   if (!waitOnsetFrame()) return 0;
@@ -110,16 +139,10 @@ int CStimParaqvVisual9File::serializeStimParaqvVisualqv(CArchive& ar) {
     ar << CString(kTag) << kVersion20060507;
     return serializeParaqvxBase2005_08_11(ar);
   }
-  try {
-    CString tag;
-    ar >> tag;
-    int version = 0;
-    if (tag == CString(kTag)) ar >> version;
-    if (version != kVersion20060507) {
-      AfxMessageBox(CString(kWrongFormatCurrent));
-      return 0;
-    }
-  } catch (const CArchiveException&) {
+  int version = 0;
+  if (!readStimArchiveTagOrZero(ar, kTag, version)) return 0;
+  if (version != kVersion20060507) {
+    AfxMessageBox(CString(kWrongFormatCurrent));
     return 0;
   }
   return serializeParaqvxBase2005_08_11(ar);

@@ -9,8 +9,10 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CArchive;
+class CD3DSurfaceStimqv;
 class CD3Dstimqv;
 
 class CStimParaqvVisual : public CStimParaqv {
@@ -56,6 +58,19 @@ class CStimParaqvVisual8Stim : public CStimParaqvVisual {
   // previous stimulus, presents, and only when the flip is confirmed sends the trigger; the
   // onset is the flip time, and the stimulus is logged. 0 when stopped or the present failed.
   int presentStimOnset(CD3Dstimqv* presenter, DWORD& onset);
+  // The prepared surface copied to the back buffer, then presentStimOnset; 0 without a presenter
+  // or the surface, or when the copy fails.
+  int presentSurfaceOnset(CD3DSurfaceStimqv* surface, DWORD& onset);
+  // Gives the surfaces back to the presenter (when there is one) and empties the list; 1.
+  static int releaseSurfaces(std::vector<CD3DSurfaceStimqv*>& surfaces);
+  // A preparation: a mode other than -1 becomes the send mode and `clean` gives back what an
+  // earlier one holds; then `prepare` for send mode 2 (and mode 1 when `oneToo`), 1 for the
+  // other modes of 1 to 3, 0 for any other mode.
+  int prepareForMode(int mode, bool oneToo, const std::function<int()>& clean, const std::function<int()>& prepare);
+  // The stimulus on the send mode's path: `fast` (the prepared frames) for mode 2, and mode 1
+  // when `oneFast`; `safe` (drawn now) for the other modes of 1 to 3; 0, nothing shown, else.
+  int sendForMode(DWORD& onset, bool oneFast, const std::function<int(DWORD&)>& fast,
+                  const std::function<int(DWORD&)>& safe);
 };
 
 class CStimParaqvVisual9File : public CStimParaqvVisual8Stim {

@@ -111,22 +111,10 @@ int CStimParaqvVisualqvZoom02Image::loadStimImagePath(const CString& path, const
 
 // ---- preparation and sending ----
 
-int CStimParaqvVisualqvZoomqv::stimClean() {
-  if (CD3Dstimqv* presenter = getStaticD3Dstimqv())
-    for (CD3DSurfaceStimqv* f : m_frames) presenter->releaseOffScreenSurface(f);
-  m_frames.clear();
-  return 1;
-}
+int CStimParaqvVisualqvZoomqv::stimClean() { return releaseSurfaces(m_frames); }
 
 int CStimParaqvVisualqvZoomqv::stimPreparation(int mode) {
-  if (mode != -1) m_nReserved2 = mode;
-  stimClean();
-  switch (m_nReserved2) {
-    case 1:
-    case 3: return 1;
-    case 2: return prepareFrames();
-    default: return 0;
-  }
+  return prepareForMode(mode, false, [this] { return stimClean(); }, [this] { return prepareFrames(); });
 }
 
 int CStimParaqvVisualqvZoomqv::prepareFrames() {
@@ -157,12 +145,8 @@ int CStimParaqvVisualqvZoomqv::prepareFrames() {
 }
 
 int CStimParaqvVisualqvZoomqv::sendStim(DWORD& onset) {
-  switch (m_nReserved2) {
-    case 2: return sendStim_Fast(onset);
-    case 1:
-    case 3: return sendStim_Safe(onset);
-    default: return 0;  // nothing shown
-  }
+  return sendForMode(
+      onset, false, [this](DWORD& t) { return sendStim_Fast(t); }, [this](DWORD& t) { return sendStim_Safe(t); });
 }
 
 // The back buffer holds step k: step 0 is the onset; a later step waits for its time counted

@@ -1,6 +1,7 @@
 // The item facade: fixed answers without parameters, forwarding with them, trials shown,
 // self-random times and the archive fallback.
 #include "stimulus/items/stimulus_general/StimFace.h"
+#include "stimulus/items/stimulus_general/StimArchive.h"
 
 #include "ItemTestSupport.h"
 #include "testsupport/ArchiveBytes.h"
@@ -126,4 +127,34 @@ TEST(StimFace, RunTimeSettersReachTheSharedState) {
   EXPECT_EQ(CStimPara8Stim::getRTStimTimePoint(), 77u);
   EXPECT_EQ(CStimPara8Stim::getRTNextWaitTime(), 12u);
   EXPECT_EQ(CStimFace2Trigger::setTrigResponseFace(nullptr), 1);
+}
+
+// The tag-and-version read the visual kinds open their records with: the version after the
+// tag, 0 after another tag (the version left unread), false with 0 on an early end.
+TEST(StimFace, TagOrZeroReadsTheVersionOnlyAfterTheTag) {
+  const std::vector<BYTE> whole = testsupport::storeWith([](CArchive& ar) { ar << CString("KIND") << 20060507; });
+  const std::vector<BYTE> other = testsupport::storeWith([](CArchive& ar) { ar << CString("OTHER") << 20060507; });
+  const std::vector<BYTE> tagOnly = testsupport::storeWith([](CArchive& ar) { ar << CString("KIND"); });
+  struct Case {
+    const char* what;
+    std::vector<BYTE> bytes;
+    int ok;
+    int version;
+    ULONGLONG left;
+  };
+  const Case cases[] = {
+      {"tag and version", whole, 1, 20060507, 0},
+      {"another tag", other, 1, 0, 4},
+      {"ends after the tag", tagOnly, 0, 0, 0},
+      {"empty", {}, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    int version = -1;
+    ULONGLONG left = 99;
+    const int ok = testsupport::loadWith(
+        c.bytes, [&](CArchive& ar) { return readStimArchiveTagOrZero(ar, "KIND", version) ? 1 : 0; }, &left);
+    EXPECT_EQ(ok, c.ok) << c.what;
+    EXPECT_EQ(version, c.version) << c.what;
+    if (c.ok) EXPECT_EQ(left, c.left) << c.what;
+  }
 }
