@@ -92,6 +92,19 @@ int CVlmRnd::get3DSelectRect(INT64& xLow, INT64& xHigh, INT64& yLow, INT64& yHig
   return 1;
 }
 
+int CVlmRnd::get3DSelectSamples(INT64& xLow, INT64& xHigh, INT64& yLow, INT64& yHigh, INT64& zLow, INT64& zHigh,
+                                INT64& cx, INT64& cy, INT64& cz) {
+  if (!get3DSelectRect(xLow, xHigh, yLow, yHigh, zLow, zHigh)) return 0;
+  auto count = [](INT64 low, INT64 high, INT64 n, INT64 step) {
+    const INT64 end = std::min(high, n - 1);
+    return end < low ? INT64(0) : (end - low) / step + 1;
+  };
+  cx = count(xLow, xHigh, nX, stepX);
+  cy = count(yLow, yHigh, nY, stepY);
+  cz = count(zLow, zHigh, nZ, stepZ);
+  return cx >= 1 && cy >= 1 && cz >= 1 ? 1 : 0;
+}
+
 int CVlmRnd::setAMat2GlMat(CAMaterialqv* analysis, CGLmaterialqv1Face* gl) {
   if (!analysis || !gl) return 0;
   gl->viewWindow = analysis->ownerWindow;
