@@ -5,10 +5,12 @@
 #pragma once
 
 #include "afx/MessageBox.h"
+#include "afx/String.h"
 #include "afx/Types.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace voxelgrid {
 
@@ -184,6 +186,48 @@ void selectorRect(const Box& b, const Pt& corner, double spaceX, double spaceY, 
   y1 = end(b.m_nLocY, b.m_nSizeY / 2, b.m_dResY, corner.centreY, spaceY, dimY);
   z0 = end(b.m_nLocZ, -(b.m_nSizeZ / 2), b.m_dResZ, corner.centreZ, spaceZ, dimZ);
   z1 = end(b.m_nLocZ, b.m_nSizeZ / 2, b.m_dResZ, corner.centreZ, spaceZ, dimZ);
+}
+
+// The selector box of a renderer's volume in voxel indices (the volume's get3DSelectRect); 0,
+// the corners untouched, without a volume or when the volume gives none, and after "No
+// selection data !!" without a selector.
+template <class Box, class Volume>
+int selectedBox(const Box* selection, const Volume* volume, INT64& x0, INT64& x1, INT64& y0, INT64& y1, INT64& z0,
+                INT64& z1) {
+  if (!selection) {
+    AfxMessageBox(CString("No selection data !!"));
+    return 0;
+  }
+  if (!volume) return 0;
+  INT64 b[6];
+  if (!volume->get3DSelectRect(b[0], b[1], b[2], b[3], b[4], b[5], true)) return 0;
+  x0 = b[0];
+  x1 = b[1];
+  y0 = b[2];
+  y1 = b[3];
+  z0 = b[4];
+  z1 = b[5];
+  return 1;
+}
+
+// One line of a gradient difference: along `axis`, through the voxel moved by d.
+struct AxisLine {
+  int axis;
+  int d[3];
+};
+
+// Per axis the sum of diff(lower, upper) over the lines of that axis, in the order given, each
+// neighbour pair as its (x, y, z); the sums into out.
+template <size_t N, class Diff>
+void sumAxisLines(const AxisLine (&lines)[N], INT64 x, INT64 y, INT64 z, Diff&& diff, double* out) {
+  out[0] = out[1] = out[2] = 0;
+  for (const AxisLine& l : lines) {
+    INT64 lo[3] = {x + l.d[0], y + l.d[1], z + l.d[2]};
+    INT64 hi[3] = {lo[0], lo[1], lo[2]};
+    --lo[l.axis];
+    ++hi[l.axis];
+    out[l.axis] += diff(lo, hi);
+  }
 }
 
 // The origin at the grid's middle voxel and the grid's first corner where that puts millimetre 0.
