@@ -230,6 +230,17 @@ void sumAxisLines(const AxisLine (&lines)[N], INT64 x, INT64 y, INT64 z, Diff&& 
   }
 }
 
+// The first and last voxels of a box kept as half-open bounds {x0, x1, y0, y1, z0, z1}. 1.
+inline int lastOfBounds(const INT64* b, INT64& x0, INT64& x1, INT64& y0, INT64& y1, INT64& z0, INT64& z1) {
+  x0 = b[0];
+  x1 = b[1] - 1;
+  y0 = b[2];
+  y1 = b[3] - 1;
+  z0 = b[4];
+  z1 = b[5] - 1;
+  return 1;
+}
+
 // The origin at the grid's middle voxel and the grid's first corner where that puts millimetre 0.
 template <class Pt>
 void centreOrigin(Pt& voxel, Pt& cornerMm, INT64 dimX, INT64 dimY, INT64 dimZ, double spaceX, double spaceY,

@@ -281,12 +281,7 @@ int CStatContourMapSpctm3D::paintFrame() {
     if (snsSrc3Dinit(GetParent() ? GetParent() : this) != 1) return 0;
   }
   updateMEGData();
-  m_pM3D->checkSetRendTargetViews(1, 0);
-  if (m_pM3D->rendB() != 0) return 0;
-  m_pM3D->setLight(nullptr);
-  m_pM3D->setMaterial(nullptr);
-  m_pM3D->setVPCamera(nullptr);
-  m_pM3D->setWorldTRS(nullptr);
+  if (!beginDefaultFrame()) return 0;
   drawSpctmScene();
   m_pM3D->rendE();
   m_pM3D->show(0, this);

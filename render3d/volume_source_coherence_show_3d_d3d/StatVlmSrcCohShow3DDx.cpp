@@ -280,12 +280,7 @@ int CStatVlmSrcCohShow3DDx::paintFrame(CDC*) {
     if (snsSrc3Dinit(m_pWndOwner ? m_pWndOwner : GetParent() ? GetParent() : this) != 1) return 0;
     m_iInitialized = 1;
   }
-  m_pM3D->checkSetRendTargetViews(1, 0);
-  if (m_pM3D->rendB() != 0) return 0;
-  m_pM3D->setLight(nullptr);
-  m_pM3D->setMaterial(nullptr);
-  m_pM3D->setVPCamera(nullptr);
-  m_pM3D->setWorldTRS(nullptr);
+  if (!beginDefaultFrame()) return 0;
   const bool region = usesRegion();
   if (!connectColor && !connectDirection) region ? rendVlmSrcCohFibersSRR01BasicLine() : rendVlmSrcCohFibers01BasicLine();
   else if (!connectColor) region ? rendVlmSrcCohFibersSRR01BasicArrow() : rendVlmSrcCohFibers01BasicArrow();
