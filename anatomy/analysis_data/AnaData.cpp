@@ -49,41 +49,37 @@ int CAnaData::_00hasBackupData() const { return bkDimX >= 1 && bkDimY >= 1 && bk
 
 int CAnaData::_11hasUdAnaData() const { return udDimX >= 1 && udDimY >= 1 && udDimZ >= 1 && udVoxels ? 1 : 0; }
 
-int CAnaData::cleanAnaData() {
-  delete[] voxels;
-  voxels = nullptr;
-  dimY = dimX = dimZ = 0;
-  spaceX = spaceY = spaceZ = 0;
+namespace {
+
+// A block of words with its sizes and spacing emptied: freed, all 0, the fiducials (when
+// given) reset. 1.
+int emptyBlock(WORD*& block, INT64& kx, INT64& ky, INT64& kz, double& sx, double& sy, double& sz,
+               CFiducialqv* fiducials) {
+  delete[] block;
+  block = nullptr;
+  kx = ky = kz = 0;
+  sx = sy = sz = 0;
+  if (fiducials) fiducials->resetAllFiducialPt();
   return 1;
 }
 
+}  // namespace
+
+int CAnaData::cleanAnaData() { return emptyBlock(voxels, dimX, dimY, dimZ, spaceX, spaceY, spaceZ, nullptr); }
+
 int CAnaData::_00cleanBkupAnaData() {
-  delete[] bkVoxels;
-  bkVoxels = nullptr;
-  bkDimY = bkDimX = bkDimZ = 0;
-  bkSpaceX = bkSpaceY = bkSpaceZ = 0;
-  bkFiducials.resetAllFiducialPt();
-  return 1;
+  return emptyBlock(bkVoxels, bkDimX, bkDimY, bkDimZ, bkSpaceX, bkSpaceY, bkSpaceZ, &bkFiducials);
 }
 
 int CAnaData::_11cleanUdAnaData() {
-  delete[] udVoxels;
-  udVoxels = nullptr;
-  udDimY = udDimX = udDimZ = 0;
-  udSpaceX = udSpaceY = udSpaceZ = 0;
-  udFiducials.resetAllFiducialPt();
-  return 1;
+  return emptyBlock(udVoxels, udDimX, udDimY, udDimZ, udSpaceX, udSpaceY, udSpaceZ, &udFiducials);
 }
 
 int CAnaData::keepCopy(WORD*& block, INT64& kx, INT64& ky, INT64& kz, double& sx, double& sy, double& sz,
                        CFiducialqv& fiducials) {
   const INT64 n = dimX * dimY * dimZ;
   if (!(block && kx == dimX && ky == dimY && kz == dimZ)) {
-    delete[] block;
-    block = nullptr;
-    kx = ky = kz = 0;
-    sx = sy = sz = 0;
-    fiducials.resetAllFiducialPt();
+    emptyBlock(block, kx, ky, kz, sx, sy, sz, &fiducials);
     block = new (std::nothrow) WORD[static_cast<size_t>(n)];
     if (!block) {
       AfxMessageBox("Not enough memory for cloning");

@@ -302,4 +302,36 @@ void setFiducialSize(Fiducials& inMm, Fiducials& inVoxels, double& size, double 
   size = s;
 }
 
+// The progress captions of an axis exchange and of a mirror.
+inline const char* exchangeCaption(int a, int b) {
+  if (a == 0 && b == 1) return "Converting X to Y ...";
+  if (a == 0 && b == 2) return "Converting X to Z ...";
+  return "Converting Y to Z ...";
+}
+inline const char* reverseCaption(int axis) {
+  return axis == 0 ? "Reversing X ..." : axis == 1 ? "Reversing Y ..." : "Reversing Z ...";
+}
+
+// The axis commands of a volume processor, on its exchangeAxes(a, b), reverseAxis(axis) and
+// exchangeSpacing(a, b) (axes 0 x, 1 y, 2 z), which it grants this class.
+template <class Processor>
+class AxisCommands {
+ public:
+  // new (y, x, z) = old (x, y, z) and the like.
+  int flipX2Y() { return self().exchangeAxes(0, 1); }
+  int flipX2Z() { return self().exchangeAxes(0, 2); }
+  int flipY2Z() { return self().exchangeAxes(1, 2); }
+  // new (nx - 1 - x, y, z) = old (x, y, z) and the like.
+  int reverseX() { return self().reverseAxis(0); }
+  int reverseY() { return self().reverseAxis(1); }
+  int reverseZ() { return self().reverseAxis(2); }
+  // Spacings only.
+  int exchangeSpaceX_Y() { return self().exchangeSpacing(0, 1); }
+  int exchangeSpaceX_Z() { return self().exchangeSpacing(0, 2); }
+  int exchangeSpaceY_Z() { return self().exchangeSpacing(1, 2); }
+
+ private:
+  Processor& self() { return static_cast<Processor&>(*this); }
+};
+
 }  // namespace voxelgrid
