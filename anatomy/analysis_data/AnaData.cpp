@@ -3,6 +3,7 @@
 
 #include "afx/MessageBox.h"
 #include "anatomy/analysis_data/3Dxyz2li.h"
+#include "core/geometry/VoxelGridSteps.h"
 #include "ui/3DSelect.h"
 
 #include <algorithm>
@@ -48,41 +49,37 @@ int CAnaData::_00hasBackupData() const { return bkDimX >= 1 && bkDimY >= 1 && bk
 
 int CAnaData::_11hasUdAnaData() const { return udDimX >= 1 && udDimY >= 1 && udDimZ >= 1 && udVoxels ? 1 : 0; }
 
-int CAnaData::cleanAnaData() {
-  delete[] voxels;
-  voxels = nullptr;
-  dimY = dimX = dimZ = 0;
-  spaceX = spaceY = spaceZ = 0;
+namespace {
+
+// A block of words with its sizes and spacing emptied: freed, all 0, the fiducials (when
+// given) reset. 1.
+int emptyBlock(WORD*& block, INT64& kx, INT64& ky, INT64& kz, double& sx, double& sy, double& sz,
+               CFiducialqv* fiducials) {
+  delete[] block;
+  block = nullptr;
+  kx = ky = kz = 0;
+  sx = sy = sz = 0;
+  if (fiducials) fiducials->resetAllFiducialPt();
   return 1;
 }
 
+}  // namespace
+
+int CAnaData::cleanAnaData() { return emptyBlock(voxels, dimX, dimY, dimZ, spaceX, spaceY, spaceZ, nullptr); }
+
 int CAnaData::_00cleanBkupAnaData() {
-  delete[] bkVoxels;
-  bkVoxels = nullptr;
-  bkDimY = bkDimX = bkDimZ = 0;
-  bkSpaceX = bkSpaceY = bkSpaceZ = 0;
-  bkFiducials.resetAllFiducialPt();
-  return 1;
+  return emptyBlock(bkVoxels, bkDimX, bkDimY, bkDimZ, bkSpaceX, bkSpaceY, bkSpaceZ, &bkFiducials);
 }
 
 int CAnaData::_11cleanUdAnaData() {
-  delete[] udVoxels;
-  udVoxels = nullptr;
-  udDimY = udDimX = udDimZ = 0;
-  udSpaceX = udSpaceY = udSpaceZ = 0;
-  udFiducials.resetAllFiducialPt();
-  return 1;
+  return emptyBlock(udVoxels, udDimX, udDimY, udDimZ, udSpaceX, udSpaceY, udSpaceZ, &udFiducials);
 }
 
 int CAnaData::keepCopy(WORD*& block, INT64& kx, INT64& ky, INT64& kz, double& sx, double& sy, double& sz,
                        CFiducialqv& fiducials) {
   const INT64 n = dimX * dimY * dimZ;
   if (!(block && kx == dimX && ky == dimY && kz == dimZ)) {
-    delete[] block;
-    block = nullptr;
-    kx = ky = kz = 0;
-    sx = sy = sz = 0;
-    fiducials.resetAllFiducialPt();
+    emptyBlock(block, kx, ky, kz, sx, sy, sz, &fiducials);
     block = new (std::nothrow) WORD[static_cast<size_t>(n)];
     if (!block) {
       AfxMessageBox("Not enough memory for cloning");
@@ -159,18 +156,7 @@ int CAnaData::correctPt(int* x, int* y, int* z) const {
 }
 
 int CAnaData::correctRect(int& x0, int& x1, int& y0, int& y1, int& z0, int& z1) const {
-  if (!voxels) {
-    AfxMessageBox("Clean empty cube");
-    return 0;
-  }
-  if (dimX < 1 || dimY < 1 || dimZ < 1) return 0;
-  x0 = clampIndex(x0, dimX);
-  x1 = clampIndex(x1, dimX);
-  y0 = clampIndex(y0, dimY);
-  y1 = clampIndex(y1, dimY);
-  z0 = clampIndex(z0, dimZ);
-  z1 = clampIndex(z1, dimZ);
-  return 1;
+  return voxelgrid::correctBox(voxels != nullptr, x0, x1, y0, y1, z0, z1, dimX, dimY, dimZ);
 }
 
 double CAnaData::getPtRangeMax() const {
@@ -259,36 +245,12 @@ int CAnaData3DShow::autfit3DVisibleRange() {
 
 int CAnaData3DShow::set3DRenderStep(int mode, int step) {
   renderState[0] = mode;
-  if (step >= 1) {
-    rendStepX = rendStepY = rendStepZ = step;
-  } else {
-    rendStepX = dimX / 32;
-    rendStepY = dimY / 32;
-    rendStepZ = dimZ / 32;
-  }
-  // At most a third of the axis, and never below one voxel (also on axes under three voxels).
-  auto fit = [](INT64& s, INT64 dim) {
-    s = std::min(s, dim / 3);
-    s = std::max<INT64>(s, 1);
-  };
-  fit(rendStepX, dimX);
-  fit(rendStepY, dimY);
-  fit(rendStepZ, dimZ);
+  voxelgrid::setRenderSteps(rendStepX, rendStepY, rendStepZ, step, dimX, dimY, dimZ);
   return 1;
 }
 
 int CAnaData3DShow::synchronizePickSlic() {
-  if (!pick) return 0;
-  pick->sliceX = static_cast<INT32>(dimX / 2);
-  pick->sliceY = static_cast<INT32>(dimY / 2);
-  pick->sliceZ = static_cast<INT32>(dimZ / 2);
-  pick->sizeX = static_cast<INT32>(dimX);
-  pick->sizeY = static_cast<INT32>(dimY);
-  pick->sizeZ = static_cast<INT32>(dimZ);
-  pick->spaceX = spaceX;
-  pick->spaceY = spaceY;
-  pick->spaceZ = spaceZ;
-  return 1;
+  return voxelgrid::syncPick(pick, dimX, dimY, dimZ, spaceX, spaceY, spaceZ);
 }
 
 // ---- Coordinates ----
@@ -311,12 +273,7 @@ int CAnaData4Coordinates::setXYZoMm2Best() {
 
 int CAnaData4Coordinates::setXYZoMm2SizeCenter() {
   originKind = 0;
-  originVoxel.centreX = static_cast<double>(dimX / 2);
-  originVoxel.centreY = static_cast<double>(dimY / 2);
-  originVoxel.centreZ = static_cast<double>(dimZ / 2);
-  lftPstBtmMm.centreX = -static_cast<double>(dimX) * 0.5 * spaceX;
-  lftPstBtmMm.centreY = -static_cast<double>(dimY) * 0.5 * spaceY;
-  lftPstBtmMm.centreZ = -static_cast<double>(dimZ) * 0.5 * spaceZ;
+  voxelgrid::centreOrigin(originVoxel, lftPstBtmMm, dimX, dimY, dimZ, spaceX, spaceY, spaceZ);
   return 1;
 }
 

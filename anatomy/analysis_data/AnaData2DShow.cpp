@@ -1,6 +1,8 @@
 // The 2D display layer: window ends, grey lookups, slice planes and orientation letters.
 #include "anatomy/analysis_data/AnaData.h"
 
+#include "core/geometry/VoxelGridSteps.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -116,11 +118,7 @@ int CAnaData2DShow::change2DShowDataID() {
 }
 
 int CAnaData2DShow::setDefaultMarkColor() {
-  colorBasic = 0;
-  colorMark1 = 0x0000FF;
-  colorMark2 = 0xFF0000;
-  colorMark3 = 0x00FF00;
-  colorMark4 = 0x00FFFF;
+  voxelgrid::setDefaultMarkColours(colorBasic, colorMark1, colorMark2, colorMark3, colorMark4);
   return 1;
 }
 

@@ -3,35 +3,18 @@
 #include "anatomy/analysis_data/AnaData.h"
 
 #include "afxui/CommonDialogs.h"
+#include "core/geometry/VoxelGridSteps.h"
 #include "ui/3DSelect.h"
 
 #include <algorithm>
 #include <cmath>
 
 int CAnaData3DShow::autoFit3DrendBrightContrst() {
-  const INT64 w = visibleMax3D - visibleMin3D;
-  if (w < 1) {
-    brightness3D = 0;
-    contrast3D = 1.0;
-    return 0;
-  }
-  contrast3D = 255.0 / static_cast<double>(w) * 4;
-  const double b = 255.0 - static_cast<double>(visibleMax3D) * contrast3D;
-  brightness3D = std::clamp<INT64>(static_cast<INT64>(std::clamp(b, -1e9, 1e9)), -2047, 2047);
-  return 1;
+  return voxelgrid::fitBrightnessContrast(visibleMin3D, visibleMax3D, brightness3D, contrast3D);
 }
 
 int CAnaData3DShow::set3DRendBrightnessContrast(int b, double c, bool relative) {
-  if (relative) {
-    brightness3D += b;
-    contrast3D += c;
-  } else {
-    brightness3D = b;
-    contrast3D = c;
-  }
-  brightness3D = std::clamp<INT64>(brightness3D, -2047, 2047);
-  contrast3D = std::isnan(contrast3D) ? 1.0 : std::clamp(contrast3D, 0.01, 100.0);
-  return 1;
+  return voxelgrid::setBrightnessContrast(brightness3D, contrast3D, b, c, relative);
 }
 
 int CAnaData3DShow::get3DGrayScaleCtl(double& contrast, double& brightness) const {
@@ -47,8 +30,7 @@ int CAnaData3DShow::get3DGrayLevelRule(double& slope, double& offset) const {
 }
 
 int CAnaData3DShow::setVisibleRange3D(INT64 lo, INT64 hi) {
-  visibleMax3D = hi < grayMin ? grayMin + 1 : hi >= grayMax ? grayMax - 1 : hi;
-  visibleMin3D = lo < grayMin ? grayMin : lo >= grayMax ? grayMax - 1 : lo;
+  voxelgrid::setWindow(visibleMin3D, visibleMax3D, lo, hi, grayMin, grayMax);
   return 1;
 }
 
@@ -58,24 +40,14 @@ int CAnaData3DShow::getVisibleRange3D(INT64* lo, INT64* hi) const {
   return static_cast<INT32>(visibleMax3D) - static_cast<INT32>(visibleMin3D);
 }
 
-void CAnaData3DShow::keepWindowInRange() {
-  if (visibleMin3D > visibleMax3D) visibleMin3D = visibleMax3D;
-  if (visibleMin3D < grayMin) visibleMin3D = grayMin;
-  if (visibleMax3D > grayMax) visibleMax3D = grayMax;
-}
+void CAnaData3DShow::keepWindowInRange() { voxelgrid::keepWindow(visibleMin3D, visibleMax3D, grayMin, grayMax); }
 
 INT64 CAnaData3DShow::increaseDisplayPointer3D(int d) {
-  visibleMin3D += d;
-  visibleMax3D += d;
-  keepWindowInRange();
-  return (visibleMin3D + visibleMax3D) / 2;
+  return voxelgrid::moveWindow(visibleMin3D, visibleMax3D, d, grayMin, grayMax);
 }
 
 INT64 CAnaData3DShow::increaseDisplayRange3D(int d) {
-  visibleMin3D -= d / 2;
-  visibleMax3D += d / 2 + d % 2;  // C++ remainder keeps the sign of d
-  keepWindowInRange();
-  return (visibleMax3D - visibleMin3D) / 2;
+  return voxelgrid::widenWindow(visibleMin3D, visibleMax3D, d, grayMin, grayMax);
 }
 
 WORD CAnaData3DShow::getGrayScaleFidCntMm3D(double x, double y, double z, int cut) const {
@@ -151,9 +123,7 @@ int CAnaData3DShow::chooseColor(COLORREF& colour) {
 }
 
 int CAnaData3DShow::setFiducialDrawSize(double s) {
-  fiducialsMm.setAllFiducialSize3D(s);
-  fiducialsVoxel.setAllFiducialSize3D(s);
-  fiducialDrawSize = s;
+  voxelgrid::setFiducialSize(fiducialsMm, fiducialsVoxel, fiducialDrawSize, s);
   return 1;
 }
 
@@ -162,15 +132,7 @@ double CAnaData3DShow::getFiducialDrawSize() const { return fiducialsMm.size3D; 
 int CAnaData3DShow::synchronize3DSelect(C3DSelectqv* s) {
   if (!s) return 0;
   selector = s;
-  s->m_dResX = spaceX;
-  s->m_dResY = spaceY;
-  s->m_dResZ = spaceZ;
-  s->m_nSizeX = dimX;
-  s->m_nSizeY = dimY;
-  s->m_nSizeZ = dimZ;
-  s->m_nLocX = planeX - dimX / 2;
-  s->m_nLocY = planeY - dimY / 2;
-  s->m_nLocZ = planeZ - dimZ / 2;
+  voxelgrid::syncSelector(*s, dimX, dimY, dimZ, spaceX, spaceY, spaceZ, planeX, planeY, planeZ);
   return 1;
 }
 
@@ -199,12 +161,7 @@ int CAnaData3DShow::get3DSelectRect(INT64& x0, INT64& x1, INT64& y0, INT64& y1, 
   auto end = [](INT64 c, INT64 half, double res, double corner, double space, INT64 dim) {
     return std::clamp<INT64>(selectorIndex(c + half, res, corner, space, dim), 0, std::max<INT64>(dim, 0));
   };
-  x0 = end(s.m_nLocX, -(s.m_nSizeX / 2), s.m_dResX, lftPstBtmMm.centreX, spaceX, dimX);
-  x1 = end(s.m_nLocX, s.m_nSizeX / 2, s.m_dResX, lftPstBtmMm.centreX, spaceX, dimX);
-  y0 = end(s.m_nLocY, -(s.m_nSizeY / 2), s.m_dResY, lftPstBtmMm.centreY, spaceY, dimY);
-  y1 = end(s.m_nLocY, s.m_nSizeY / 2, s.m_dResY, lftPstBtmMm.centreY, spaceY, dimY);
-  z0 = end(s.m_nLocZ, -(s.m_nSizeZ / 2), s.m_dResZ, lftPstBtmMm.centreZ, spaceZ, dimZ);
-  z1 = end(s.m_nLocZ, s.m_nSizeZ / 2, s.m_dResZ, lftPstBtmMm.centreZ, spaceZ, dimZ);
+  voxelgrid::selectorRect(s, lftPstBtmMm, spaceX, spaceY, spaceZ, dimX, dimY, dimZ, end, x0, x1, y0, y1, z0, z1);
   return 1;
 }
 

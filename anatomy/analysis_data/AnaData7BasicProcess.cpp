@@ -3,31 +3,13 @@
 
 #include "afx/MessageBox.h"
 #include "anatomy/analysis_data/3Dxyz2li.h"
+#include "core/geometry/VoxelGridSteps.h"
 #include "ui/3DSelect.h"
 
 #include <algorithm>
 
-namespace {
-
-INT64 clampTo(INT64 v, INT64 size) { return std::min(std::max<INT64>(v, 0), size - 1); }
-
-}  // namespace
-
 int CAnaData7BasicProcess::clearCube(INT64 x0, INT64 x1, INT64 y0, INT64 y1, INT64 z0, INT64 z1) {
-  if (!hasAnaData()) {
-    AfxMessageBox("Clean empty cube");
-    return 0;
-  }
-  x0 = clampTo(x0, dimX);
-  x1 = clampTo(x1, dimX);
-  y0 = clampTo(y0, dimY);
-  y1 = clampTo(y1, dimY);
-  z0 = clampTo(z0, dimZ);
-  z1 = clampTo(z1, dimZ);
-  if (z0 > z1) return 1;
-  for (INT64 x = x0; x <= x1; ++x)
-    for (INT64 y = y0; y <= y1; ++y) std::fill_n(voxels + x * dimY * dimZ + y * dimZ + z0, z1 - z0 + 1, WORD(0));
-  return 1;
+  return voxelgrid::clearBox(hasAnaData() != 0, voxels, dimX, dimY, dimZ, x0, x1, y0, y1, z0, z1);
 }
 
 int CAnaData7BasicProcess::delete3DRect(INT64 cx, INT64 cy, INT64 cz, INT64 wx, INT64 wy, INT64 wz) {
@@ -35,24 +17,7 @@ int CAnaData7BasicProcess::delete3DRect(INT64 cx, INT64 cy, INT64 cz, INT64 wx, 
 }
 
 int CAnaData7BasicProcess::isolateCube(INT64 x0, INT64 x1, INT64 y0, INT64 y1, INT64 z0, INT64 z1) {
-  if (!hasAnaData()) {
-    AfxMessageBox("Clean empty cube");
-    return 0;
-  }
-  const INT64 lx = clampTo(x0, dimX), ly = clampTo(y0, dimY), lz = clampTo(z0, dimZ);
-  const INT64 hx = x1 == -1 ? dimX - 1 : clampTo(x1, dimX);
-  const INT64 hy = y1 == -1 ? dimY - 1 : clampTo(y1, dimY);
-  const INT64 hz = z1 == -1 ? dimZ - 1 : clampTo(z1, dimZ);
-  for (INT64 x = 0; x < dimX; ++x) {
-    const bool xOut = x < lx || x > hx;
-    for (INT64 y = 0; y < dimY; ++y) {
-      WORD* line = voxels + x * dimY * dimZ + y * dimZ;
-      const bool out = xOut || y < ly || y > hy;
-      for (INT64 z = 0; z < dimZ; ++z)
-        if (out || z < lz || z > hz) line[z] = 0;
-    }
-  }
-  return 1;
+  return voxelgrid::isolateBox(hasAnaData() != 0, voxels, dimX, dimY, dimZ, x0, x1, y0, y1, z0, z1);
 }
 
 int CAnaData7BasicProcess::cropCube(INT64 cx, INT64 cy, INT64 cz, INT64 wx, INT64 wy, INT64 wz) {
@@ -94,14 +59,7 @@ int CAnaData7BasicProcess::setProcessedData(INT64 x, INT64 y, INT64 z, double sx
     return 0;
   }
   setVoxels(block, x, y, z);
-  spaceX = sx;
-  spaceY = sy;
-  spaceZ = sz;
-  if (selector) {
-    selector->m_nSizeX = x;
-    selector->m_nSizeY = y;
-    selector->m_nSizeZ = z;
-  }
+  voxelgrid::takeSpacing(spaceX, spaceY, spaceZ, sx, sy, sz, selector, x, y, z);
   invalidateVlmRndParam(true);
   return 1;
 }

@@ -6,6 +6,7 @@
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
 #include "anatomy/analysis_data/3Dxyz2li.h"
+#include "core/geometry/VoxelGridFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -338,44 +339,7 @@ namespace {
 constexpr char kRawMagic[4] = {'M', 'I', 'R', 'X'};
 constexpr char kRawFilter[] = "Raw Image(*.rsx)|*.rsx|All Files(*.*)|*.*||";
 constexpr INT64 kRawHeader32 = 4 + 3 * 4 + 3 * 8;  // sizes as int32, as older writers left them
-constexpr INT64 kRawHeader64 = 4 + 3 * 8 + 3 * 8;  // sizes as int64, as this one writes them
-
-template <class T>
-T littleEndian(const BYTE* p) {
-  unsigned long long v = 0;
-  for (size_t i = 0; i < sizeof(T); ++i) v |= static_cast<unsigned long long>(p[i]) << (8 * i);
-  T out;
-  if constexpr (sizeof(T) == 8) {
-    std::memcpy(&out, &v, 8);
-  } else {
-    const UINT32 w = static_cast<UINT32>(v);
-    std::memcpy(&out, &w, 4);
-  }
-  return out;
-}
-
-template <class T>
-void putLittleEndian(BYTE*& p, T value) {
-  unsigned long long v = 0;
-  if constexpr (sizeof(T) == 8) {
-    std::memcpy(&v, &value, 8);
-  } else {
-    UINT32 w = 0;
-    std::memcpy(&w, &value, 4);
-    v = w;
-  }
-  for (size_t i = 0; i < sizeof(T); ++i) *p++ = static_cast<BYTE>(v >> (8 * i));
-}
-
-bool chooseRawPath(CString& path, bool open) {
-  if (!path.IsEmpty()) return true;
-  CFileDialog dialog(open ? TRUE : FALSE, CString(), CString(),
-                     open ? OFN_HIDEREADONLY | OFN_FILEMUSTEXIST : OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                     CString(kRawFilter));
-  if (dialog.DoModal() != IDOK) return false;
-  path = dialog.GetPathName();
-  return !path.IsEmpty();
-}
+constexpr INT64 kRawHeader64 = voxelfile::kHeader;  // sizes as int64, as this one writes them
 
 // The sizes of a raw voxel file whose header starts with head, read with the size width that
 // makes header and words fill the file exactly; false when neither width does.
@@ -385,7 +349,7 @@ bool rawSizes(const BYTE* head, INT64 available, ULONGLONG fileLength, INT64 siz
     if (available < header) continue;
     INT64 s[3];
     for (int i = 0; i < 3; ++i)
-      s[i] = wide ? littleEndian<INT64>(head + 4 + 8 * i) : littleEndian<INT32>(head + 4 + 4 * i);
+      s[i] = wide ? voxelfile::littleEndian<INT64>(head + 4 + 8 * i) : voxelfile::littleEndian<INT32>(head + 4 + 4 * i);
     if (s[0] < 1 || s[1] < 1 || s[2] < 1) continue;
     const INT64 n = CAnaData::voxelCount(s[0], s[1], s[2]);
     if (n < 1) continue;
@@ -401,12 +365,9 @@ bool rawSizes(const BYTE* head, INT64 available, ULONGLONG fileLength, INT64 siz
 
 int CAnaData9File::readRawDataSX(CString& path) {
   static_assert(sizeof(WORD) == 2);
-  if (!chooseRawPath(path, true)) return 0;
+  if (!voxelfile::choosePath(path, true, kRawFilter)) return 0;
   CFile file;
-  if (!file.Open(path, CFile::modeRead | CFile::typeBinary)) {
-    AfxMessageBox("Open file error!");
-    return 0;
-  }
+  if (!voxelfile::openToRead(file, path)) return 0;
   try {
     const ULONGLONG length = file.GetLength();
     BYTE head[kRawHeader64] = {};
@@ -418,7 +379,7 @@ int CAnaData9File::readRawDataSX(CString& path) {
       return 0;
     }
     const BYTE* sp = head + header - 24;
-    const double space[3] = {littleEndian<double>(sp), littleEndian<double>(sp + 8), littleEndian<double>(sp + 16)};
+    const double space[3] = {voxelfile::littleEndian<double>(sp), voxelfile::littleEndian<double>(sp + 8), voxelfile::littleEndian<double>(sp + 16)};
     const INT64 n = size[0] * size[1] * size[2];
     WORD* block = nullptr;
     if (static_cast<unsigned long long>(n) <= std::numeric_limits<size_t>::max() / sizeof(WORD))
@@ -460,7 +421,7 @@ int CAnaData9File::saveRawDataSX(CString& path) {
     AfxMessageBox("No volume data to save!");
     return 0;
   }
-  if (!chooseRawPath(path, false)) return 0;
+  if (!voxelfile::choosePath(path, false, kRawFilter)) return 0;
   CString lower = path;
   lower.MakeLower();
   if (lower.Find(".rsx") < 0) path += ".rsx";
@@ -471,24 +432,9 @@ int CAnaData9File::saveRawDataSX(CString& path) {
   }
   try {
     BYTE head[kRawHeader64];
-    BYTE* p = head;
-    std::memcpy(p, kRawMagic, 4);
-    p += 4;
-    for (INT64 s : {dimX, dimY, dimZ}) putLittleEndian(p, s);
-    for (double s : {spaceX, spaceY, spaceZ}) putLittleEndian(p, s);
+    voxelfile::putHeader(head, kRawMagic, dimX, dimY, dimZ, spaceX, spaceY, spaceZ);
     file.Write(head, sizeof(head));
-    const INT64 n = dimX * dimY * dimZ;
-    std::vector<BYTE> chunk;
-    for (INT64 done = 0; done < n;) {
-      const INT64 part = std::min<INT64>(n - done, static_cast<INT64>(kChunkWords));
-      chunk.resize(static_cast<size_t>(part) * 2);
-      for (INT64 i = 0; i < part; ++i) {
-        chunk[2 * i] = static_cast<BYTE>(voxels[done + i]);
-        chunk[2 * i + 1] = static_cast<BYTE>(voxels[done + i] >> 8);
-      }
-      file.Write(chunk.data(), chunk.size());
-      done += part;
-    }
+    voxelfile::writeWords(file, voxels, dimX * dimY * dimZ, static_cast<INT64>(kChunkWords));
     file.Close();
     return 1;
   } catch (const CFileException&) {

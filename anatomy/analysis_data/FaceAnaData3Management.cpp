@@ -5,6 +5,7 @@
 #include "afx/MessageBox.h"
 #include "afxui/afxui.h"
 #include "anatomy/analysis_data/AnaData9File.h"
+#include "core/geometry/VolumeListSteps.h"
 #include "ui/DlgInputString.h"
 
 #include <new>
@@ -30,16 +31,7 @@ int CFaceAnaData3Management::cloneAnaDataqv(CWnd* parent) {
     return 0;
   }
   CAnaDataqv* source = getAnaData(-1);
-  if (!source) {
-    AfxMessageBox("No volume data for extracting");
-    return 0;
-  }
-  CString question;
-  question.Format("Would you  like to extract other tissue from %s ?", source->name);
-  if (AfxMessageBox(question, MB_YESNO) != IDYES) {
-    AfxMessageBox("You can select any data in Volume Manager, and then extract tissue based on it");
-    return 0;
-  }
+  if (!volumelist::askToExtract(source)) return 0;
   if (totalItem >= kMaxItems) {
     AfxMessageBox(kListFull);
     return 0;
@@ -53,27 +45,12 @@ int CFaceAnaData3Management::cloneAnaDataqv(CWnd* parent) {
   clone->_00bkupAnaData(true);
   currentItem = totalItem - 1;
 
-  CString proposal;
-  proposal.Format("Volume%d", totalItem);
-  CDlgInputString input(parent);
-  input.m_strInput = proposal;
-  clone->setNewName(input.DoModal() == IDOK ? input.m_strInput : proposal);
-  clone->setTissueType(static_cast<UINT32>(11 + extractCount));
-  ++extractCount;
-  clone->set3DSelectqv(&selector);
-  if (parent && parent->GetSafeHwnd()) parent->Invalidate(FALSE);
+  volumelist::nameExtracted<CDlgInputString>(*clone, parent, totalItem, extractCount, &selector);
   return 1;
 }
 
 int CFaceAnaData3Management::findTissueType(unsigned type) {
-  for (int i = 0; i < totalItem; ++i) {
-    if (!items[i] || items[i]->getTissueType() != type) continue;
-    if (AfxMessageBox("The same tissue type has been found! Activate it?", MB_YESNO) == IDYES) {
-      currentItem = i;
-      return 1;
-    }
-  }
-  return 0;
+  return volumelist::activateTissueType(totalItem, type, currentItem, [this](int i) { return items[i]; });
 }
 
 int CFaceAnaData3Management::initSegmentItem(CString name, unsigned type) {

@@ -20,16 +20,6 @@
 
 namespace {
 
-const char* exchangeText(int a, int b) {
-  if (a == 0 && b == 1) return "Converting X to Y ...";
-  if (a == 0 && b == 2) return "Converting X to Z ...";
-  return "Converting Y to Z ...";
-}
-
-const char* reverseText(int axis) {
-  return axis == 0 ? "Reversing X ..." : axis == 1 ? "Reversing Y ..." : "Reversing Z ...";
-}
-
 #if defined(__SSE2__)
 // One 8 x 8 block of words in registers: three rounds of interleaving pairs of rows.
 void transpose8x8(const WORD* src, INT64 srcRow, WORD* dst, INT64 dstRow) {
@@ -83,19 +73,22 @@ WORD* CAnaDatProcess1Transform::newVoxelBlock(INT64 count) {
   return block;
 }
 
+WORD* CAnaDatProcess1Transform::newSameSizeBlock() {
+  if (!anaData || !anaData->hasAnaData()) return nullptr;
+  WORD* out = newVoxelBlock(anaData->dimX * anaData->dimY * anaData->dimZ);
+  if (!out) AfxMessageBox("Not enough memory");
+  return out;
+}
+
 int CAnaDatProcess1Transform::exchangeAxes(int a, int b) {
-  if (!anaData || !anaData->hasAnaData()) return 0;
+  WORD* out = newSameSizeBlock();
+  if (!out) return 0;
   CAnaDataqv& v = *anaData;
   const INT64 d[3] = {v.dimX, v.dimY, v.dimZ};
-  WORD* out = newVoxelBlock(d[0] * d[1] * d[2]);
-  if (!out) {
-    AfxMessageBox("Not enough memory");
-    return 0;
-  }
   INT64 nd[3] = {d[0], d[1], d[2]};
   std::swap(nd[a], nd[b]);
   CProgressqv progress;
-  progress.showProgress(CString(exchangeText(a, b)));
+  progress.showProgress(CString(voxelgrid::exchangeCaption(a, b)));
   progress.setRange(0, static_cast<int>(d[0]));
   const WORD* in = v.voxels;
   const INT64 nx = d[0], ny = d[1], nz = d[2];
@@ -145,16 +138,12 @@ int CAnaDatProcess1Transform::exchangeAxes(int a, int b) {
 }
 
 int CAnaDatProcess1Transform::reverseAxis(int axis) {
-  if (!anaData || !anaData->hasAnaData()) return 0;
+  WORD* out = newSameSizeBlock();
+  if (!out) return 0;
   CAnaDataqv& v = *anaData;
   const INT64 d[3] = {v.dimX, v.dimY, v.dimZ};
-  WORD* out = newVoxelBlock(d[0] * d[1] * d[2]);
-  if (!out) {
-    AfxMessageBox("Not enough memory");
-    return 0;
-  }
   CProgressqv progress;
-  progress.showProgress(CString(reverseText(axis)));
+  progress.showProgress(CString(voxelgrid::reverseCaption(axis)));
   progress.setRange(0, static_cast<int>(d[0]));
   const WORD* in = v.voxels;
   for (INT64 x = 0; x < d[0]; ++x) {
@@ -177,24 +166,10 @@ int CAnaDatProcess1Transform::reverseAxis(int axis) {
   return 1;
 }
 
-int CAnaDatProcess1Transform::flipX2Y() { return exchangeAxes(0, 1); }
-int CAnaDatProcess1Transform::flipX2Z() { return exchangeAxes(0, 2); }
-int CAnaDatProcess1Transform::flipY2Z() { return exchangeAxes(1, 2); }
-int CAnaDatProcess1Transform::reverseX() { return reverseAxis(0); }
-int CAnaDatProcess1Transform::reverseY() { return reverseAxis(1); }
-int CAnaDatProcess1Transform::reverseZ() { return reverseAxis(2); }
-
-int CAnaDatProcess1Transform::exchangeSpaceX_Y() {
-  if (anaData) std::swap(anaData->spaceX, anaData->spaceY);
-  return 1;
-}
-
-int CAnaDatProcess1Transform::exchangeSpaceX_Z() {
-  if (anaData) std::swap(anaData->spaceX, anaData->spaceZ);
-  return 1;
-}
-
-int CAnaDatProcess1Transform::exchangeSpaceY_Z() {
-  if (anaData) std::swap(anaData->spaceY, anaData->spaceZ);
+int CAnaDatProcess1Transform::exchangeSpacing(int a, int b) {
+  if (anaData) {
+    double* space[3] = {&anaData->spaceX, &anaData->spaceY, &anaData->spaceZ};
+    std::swap(*space[a], *space[b]);
+  }
   return 1;
 }

@@ -5,24 +5,17 @@
 #pragma once
 
 #include "anatomy/analysis_data_process/AnaDatProcess0Operate.h"
+#include "core/geometry/VoxelGridSteps.h"
 
-class CAnaDatProcess1Transform : public CAnaDatProcess0Operate {
+// The axis commands (flipX2Y ... exchangeSpaceY_Z) give 0 without voxels or when memory runs
+// out; the mirrors change the sign of the axis' millimetres; the spacing exchanges give 1.
+class CAnaDatProcess1Transform : public CAnaDatProcess0Operate,
+                                 public voxelgrid::AxisCommands<CAnaDatProcess1Transform> {
+  friend class voxelgrid::AxisCommands<CAnaDatProcess1Transform>;
+
  public:
   CAnaDatProcess1Transform() = default;
   ~CAnaDatProcess1Transform() override = default;
-
-  // new (y, x, z) = old (x, y, z) and the like; 0 without voxels or when memory runs out.
-  int flipX2Y();
-  int flipX2Z();
-  int flipY2Z();
-  // new (nx-1-x, y, z) = old (x, y, z) and the like; the axis' millimetres change sign.
-  int reverseX();
-  int reverseY();
-  int reverseZ();
-  // Spacings only; always 1.
-  int exchangeSpaceX_Y();
-  int exchangeSpaceX_Z();
-  int exchangeSpaceY_Z();
 
  protected:
   // An uninitialised block of count words for a layer's new volume (the caller owns it and
@@ -34,4 +27,7 @@ class CAnaDatProcess1Transform : public CAnaDatProcess0Operate {
  private:
   int exchangeAxes(int a, int b);
   int reverseAxis(int axis);
+  int exchangeSpacing(int a, int b);
+  // A new block of the volume's size; null without voxels, or after "Not enough memory".
+  WORD* newSameSizeBlock();
 };

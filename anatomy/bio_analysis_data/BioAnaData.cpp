@@ -2,6 +2,7 @@
 #include "anatomy/bio_analysis_data/BioAnaData.h"
 
 #include "afx/MessageBox.h"
+#include "core/geometry/VoxelGridSteps.h"
 
 #include <algorithm>
 #include <cstring>
@@ -88,18 +89,7 @@ int CBioAnaData::correctPt(int& x, int& y, int& z) const {
 }
 
 int CBioAnaData::correctRect(int& x0, int& x1, int& y0, int& y1, int& z0, int& z1) const {
-  if (!words) {
-    AfxMessageBox("Clean empty cube");
-    return 0;
-  }
-  if (dimX < 1 || dimY < 1 || dimZ < 1) return 0;
-  x0 = clampTo(x0, dimX);
-  x1 = clampTo(x1, dimX);
-  y0 = clampTo(y0, dimY);
-  y1 = clampTo(y1, dimY);
-  z0 = clampTo(z0, dimZ);
-  z1 = clampTo(z1, dimZ);
-  return 1;
+  return voxelgrid::correctBox(words != nullptr, x0, x1, y0, y1, z0, z1, dimX, dimY, dimZ);
 }
 
 int CBioAnaData::normalizeCoordinates(int& x0, int& y0, int& x1, int& y1, int* whole, int* small) const {

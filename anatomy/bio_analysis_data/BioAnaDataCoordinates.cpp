@@ -2,6 +2,7 @@
 #include "anatomy/bio_analysis_data/BioAnaData.h"
 
 #include "afx/MessageBox.h"
+#include "core/geometry/VoxelGridSteps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -147,12 +148,7 @@ int CBioAnaData04Coordinates::centerLocation2Voxel(INT64& vx, INT64& vy, INT64& 
 
 int CBioAnaData04Coordinates::setXYZoMm2SizeCenter() {
   coordMode = 0;
-  originVoxel.centreX = static_cast<double>(dimX / 2);
-  originVoxel.centreY = static_cast<double>(dimY / 2);
-  originVoxel.centreZ = static_cast<double>(dimZ / 2);
-  originMm.centreX = -static_cast<double>(dimX) * 0.5 * spaceX;
-  originMm.centreY = -static_cast<double>(dimY) * 0.5 * spaceY;
-  originMm.centreZ = -static_cast<double>(dimZ) * 0.5 * spaceZ;
+  voxelgrid::centreOrigin(originVoxel, originMm, dimX, dimY, dimZ, spaceX, spaceY, spaceZ);
   return 1;
 }
 

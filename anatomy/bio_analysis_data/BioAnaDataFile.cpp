@@ -6,6 +6,7 @@
 #include "afx/MessageBox.h"
 #include "afx/SafeSave.h"
 #include "afxui/CommonDialogs.h"
+#include "core/geometry/VoxelGridFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -198,64 +199,22 @@ namespace {
 
 constexpr char kRawMagic[4] = {'B', 'I', 'D', 'X'};
 constexpr char kRawFilter[] = "Raw Image(*.bid)|*.bid|All Files(*.*)|*.*||";
-constexpr size_t kRawHeader = 4 + 3 * 8 + 3 * 8;
-
-bool chooseRawPath(CString& path, bool open) {
-  if (!path.IsEmpty()) return true;
-  CFileDialog dialog(open ? TRUE : FALSE, CString(), CString(),
-                     open ? OFN_HIDEREADONLY | OFN_FILEMUSTEXIST : OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                     CString(kRawFilter));
-  if (dialog.DoModal() != IDOK) return false;
-  path = dialog.GetPathName();
-  return !path.IsEmpty();
-}
-
-template <class T>
-T fromLittleEndian(const BYTE* p) {
-  static_assert(sizeof(T) == 8);
-  unsigned long long v = 0;
-  for (int i = 0; i < 8; ++i) v |= static_cast<unsigned long long>(p[i]) << (8 * i);
-  T out;
-  std::memcpy(&out, &v, 8);
-  return out;
-}
-
-template <class T>
-void toLittleEndian(BYTE*& p, T value) {
-  static_assert(sizeof(T) == 8);
-  unsigned long long v = 0;
-  std::memcpy(&v, &value, 8);
-  for (int i = 0; i < 8; ++i) *p++ = static_cast<BYTE>(v >> (8 * i));
-}
+constexpr size_t kRawHeader = voxelfile::kHeader;
 
 }  // namespace
 
 int CBioAnaData09File::saveRawDataSX(CString& path) {
   if (!hasAnaData()) return 0;
-  if (!chooseRawPath(path, false)) return 0;
+  if (!voxelfile::choosePath(path, false, kRawFilter)) return 0;
   CString lower = path;
   lower.MakeLower();
   if (lower.Find(".bid") < 0) path += ".bid";
   const INT64 n = currentCount();
   const bool written = afx::saveFile(path, [&](CFile& file) {
     BYTE head[kRawHeader];
-    BYTE* p = head;
-    std::memcpy(p, kRawMagic, 4);
-    p += 4;
-    for (INT64 s : {dimX, dimY, dimZ}) toLittleEndian(p, s);
-    for (double s : {spaceX, spaceY, spaceZ}) toLittleEndian(p, s);
+    voxelfile::putHeader(head, kRawMagic, dimX, dimY, dimZ, spaceX, spaceY, spaceZ);
     file.Write(head, sizeof(head));
-    std::vector<BYTE> chunk;
-    for (INT64 done = 0; done < n;) {
-      const INT64 part = std::min(n - done, kChunkWords);
-      chunk.resize(static_cast<size_t>(part) * 4);
-      for (INT64 i = 0; i < part; ++i) {
-        const UINT32 w = words[static_cast<size_t>(done + i)];
-        for (int b = 0; b < 4; ++b) chunk[static_cast<size_t>(4 * i + b)] = static_cast<BYTE>(w >> (8 * b));
-      }
-      file.Write(chunk.data(), chunk.size());
-      done += part;
-    }
+    voxelfile::writeWords(file, words.get(), n, kChunkWords);
     return true;
   });
   if (!written) {
@@ -266,18 +225,15 @@ int CBioAnaData09File::saveRawDataSX(CString& path) {
 }
 
 int CBioAnaData09File::readRawDataSX(CString& path) {
-  if (!chooseRawPath(path, true)) return 0;
+  if (!voxelfile::choosePath(path, true, kRawFilter)) return 0;
   CFile file;
-  if (!file.Open(path, CFile::modeRead | CFile::typeBinary)) {
-    AfxMessageBox("Open file error!");
-    return 0;
-  }
+  if (!voxelfile::openToRead(file, path)) return 0;
   try {
     const ULONGLONG length = file.GetLength();
     BYTE head[kRawHeader] = {};
     const size_t got = file.Read(head, sizeof(head));
     INT64 size[3] = {};
-    for (int i = 0; i < 3; ++i) size[i] = fromLittleEndian<INT64>(head + 4 + 8 * i);
+    for (int i = 0; i < 3; ++i) size[i] = voxelfile::littleEndian<INT64>(head + 4 + 8 * i);
     const INT64 n = wordCount(size[0], size[1], size[2]);
     if (got < 4 || std::memcmp(head, kRawMagic, 4) != 0 || (got == sizeof(head) && n < 1)) {
       AfxMessageBox("File format error!");
@@ -302,9 +258,9 @@ int CBioAnaData09File::readRawDataSX(CString& path) {
       done += part;
     }
     setWords(block.release(), size[0], size[1], size[2]);
-    spaceX = fromLittleEndian<double>(head + 28);
-    spaceY = fromLittleEndian<double>(head + 36);
-    spaceZ = fromLittleEndian<double>(head + 44);
+    spaceX = voxelfile::littleEndian<double>(head + 28);
+    spaceY = voxelfile::littleEndian<double>(head + 36);
+    spaceZ = voxelfile::littleEndian<double>(head + 44);
     return 1;
   } catch (const CFileException&) {
     AfxMessageBox("Open file error!");

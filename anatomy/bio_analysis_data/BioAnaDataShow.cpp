@@ -2,6 +2,7 @@
 #include "anatomy/bio_analysis_data/BioAnaData.h"
 
 #include "afxui/CommonDialogs.h"
+#include "core/geometry/VoxelGridSteps.h"
 #include "ui/3DSelect.h"
 
 #include <algorithm>
@@ -158,11 +159,7 @@ int CBioAnaData02Show2D::grayScale(int n, double& scale, double& offset) const {
 }
 
 int CBioAnaData02Show2D::setDefaultMarkColor() {
-  colorBasic = 0;
-  colorMark1 = 0x0000FF;
-  colorMark2 = 0xFF0000;
-  colorMark3 = 0x00FF00;
-  colorMarks = 0x00FFFF;
+  voxelgrid::setDefaultMarkColours(colorBasic, colorMark1, colorMark2, colorMark3, colorMarks);
   return 1;
 }
 
@@ -173,31 +170,13 @@ int CBioAnaData03Show3D::set3DPick(C3DPickqv* p) {
 }
 
 int CBioAnaData03Show3D::synchronizePickSlic() {
-  if (!pick) return 0;
-  pick->sliceX = static_cast<INT32>(dimX / 2);
-  pick->sliceY = static_cast<INT32>(dimY / 2);
-  pick->sliceZ = static_cast<INT32>(dimZ / 2);
-  pick->sizeX = static_cast<INT32>(dimX);
-  pick->sizeY = static_cast<INT32>(dimY);
-  pick->sizeZ = static_cast<INT32>(dimZ);
-  pick->spaceX = spaceX;
-  pick->spaceY = spaceY;
-  pick->spaceZ = spaceZ;
-  return 1;
+  return voxelgrid::syncPick(pick, dimX, dimY, dimZ, spaceX, spaceY, spaceZ);
 }
 
 int CBioAnaData03Show3D::synchronize3DSelect(C3DSelectqv* box) {
   selector = box;
   if (!box) return 0;
-  box->m_dResX = spaceX;
-  box->m_dResY = spaceY;
-  box->m_dResZ = spaceZ;
-  box->m_nSizeX = dimX;
-  box->m_nSizeY = dimY;
-  box->m_nSizeZ = dimZ;
-  box->m_nLocX = planeX - dimX / 2;
-  box->m_nLocY = planeY - dimY / 2;
-  box->m_nLocZ = planeZ - dimZ / 2;
+  voxelgrid::syncSelector(*box, dimX, dimY, dimZ, spaceX, spaceY, spaceZ, planeX, planeY, planeZ);
   return 1;
 }
 
@@ -210,13 +189,8 @@ int CBioAnaData03Show3D::get3DSelectRect(INT64& x0, INT64& x1, INT64& y0, INT64&
     if (!(v < static_cast<double>(dim))) return dim;
     return std::clamp<INT64>(static_cast<INT64>(v), 0, dim);
   };
-  const C3DSelectqv& b = *selector;
-  x0 = bound(b.m_nLocX, -(b.m_nSizeX / 2), b.m_dResX, originMm.centreX, spaceX, dimX);
-  x1 = bound(b.m_nLocX, b.m_nSizeX / 2, b.m_dResX, originMm.centreX, spaceX, dimX);
-  y0 = bound(b.m_nLocY, -(b.m_nSizeY / 2), b.m_dResY, originMm.centreY, spaceY, dimY);
-  y1 = bound(b.m_nLocY, b.m_nSizeY / 2, b.m_dResY, originMm.centreY, spaceY, dimY);
-  z0 = bound(b.m_nLocZ, -(b.m_nSizeZ / 2), b.m_dResZ, originMm.centreZ, spaceZ, dimZ);
-  z1 = bound(b.m_nLocZ, b.m_nSizeZ / 2, b.m_dResZ, originMm.centreZ, spaceZ, dimZ);
+  voxelgrid::selectorRect(*selector, originMm, spaceX, spaceY, spaceZ, dimX, dimY, dimZ, bound, x0, x1, y0, y1, z0,
+                          z1);
   return 1;
 }
 
@@ -227,16 +201,7 @@ int CBioAnaData03Show3D::getVisibleRange3D(INT64* low, INT64* high) const {
 }
 
 int CBioAnaData03Show3D::setVisibleRange3D(INT64 low, INT64 high) {
-  if (high < dataMin)
-    high = dataMin + 1;
-  else if (high >= dataMax)
-    high = dataMax - 1;
-  if (low < dataMin)
-    low = dataMin;
-  else if (low >= dataMax)
-    low = dataMax - 1;
-  visibleLow = low;
-  visibleHigh = high;
+  voxelgrid::setWindow(visibleLow, visibleHigh, low, high, dataMin, dataMax);
   return 1;
 }
 
@@ -249,66 +214,27 @@ int CBioAnaData03Show3D::autfit3DVisibleRange() {
   return 1;
 }
 
-void CBioAnaData03Show3D::correctRange3D() {
-  if (visibleHigh < visibleLow) visibleLow = visibleHigh;
-  if (visibleLow < dataMin) visibleLow = dataMin;
-  if (visibleHigh > dataMax) visibleHigh = dataMax;
-}
+void CBioAnaData03Show3D::correctRange3D() { voxelgrid::keepWindow(visibleLow, visibleHigh, dataMin, dataMax); }
 
 int CBioAnaData03Show3D::increaseDisplayPointer3D(int step) {
-  visibleLow += step;
-  visibleHigh += step;
-  correctRange3D();
-  return static_cast<int>((visibleLow + visibleHigh) / 2);
+  return static_cast<int>(voxelgrid::moveWindow(visibleLow, visibleHigh, step, dataMin, dataMax));
 }
 
 int CBioAnaData03Show3D::increaseDisplayRange3D(int step) {
-  visibleLow -= step / 2;
-  visibleHigh += step - step / 2;
-  correctRange3D();
-  return static_cast<int>((visibleHigh - visibleLow) / 2);
+  return static_cast<int>(voxelgrid::widenWindow(visibleLow, visibleHigh, step, dataMin, dataMax));
 }
 
 int CBioAnaData03Show3D::set3DRendBrightnessContrast(int b, double c, bool relative) {
-  if (relative) {
-    brightness3D += b;
-    contrast3D += c;
-  } else {
-    brightness3D = b;
-    contrast3D = c;
-  }
-  brightness3D = std::clamp<INT64>(brightness3D, -2047, 2047);
-  contrast3D = std::isnan(contrast3D) ? 1.0 : std::clamp(contrast3D, 0.01, 100.0);
-  return 1;
+  return voxelgrid::setBrightnessContrast(brightness3D, contrast3D, b, c, relative);
 }
 
 int CBioAnaData03Show3D::autoFit3DrendBrightContrst() {
-  const INT64 width = visibleHigh - visibleLow;
-  if (width <= 0) {
-    brightness3D = 0;
-    contrast3D = 1.0;
-    return 0;
-  }
-  contrast3D = 255.0 / static_cast<double>(width) * 4;
-  const double b = 255.0 - static_cast<double>(visibleHigh) * contrast3D;
-  brightness3D = static_cast<INT64>(std::clamp(b, -2047.0, 2047.0));
-  return 1;
+  return voxelgrid::fitBrightnessContrast(visibleLow, visibleHigh, brightness3D, contrast3D);
 }
 
 int CBioAnaData03Show3D::set3DRenderStep(int mode, int step) {
   stepMode = mode;
-  if (step >= 1) {
-    stepX = stepY = stepZ = step;
-  } else {
-    stepX = dimX / 32;
-    stepY = dimY / 32;
-    stepZ = dimZ / 32;
-  }
-  // A step of 0 would never advance a loop over the axis: every step stays at least 1 voxel.
-  auto limit = [](INT64& s, INT64 dim) { s = std::max<INT64>(std::min<INT64>(std::max<INT64>(s, 1), dim / 3), 1); };
-  limit(stepX, dimX);
-  limit(stepY, dimY);
-  limit(stepZ, dimZ);
+  voxelgrid::setRenderSteps(stepX, stepY, stepZ, step, dimX, dimY, dimZ);
   return 1;
 }
 
@@ -371,9 +297,7 @@ int CBioAnaData03Show3D::setVoxelCut3DShow(INT64 x, INT64 y, INT64 z) {
 }
 
 int CBioAnaData03Show3D::setFiducialDrawSize(double s) {
-  fiducialsVoxel.setAllFiducialSize3D(s);
-  fiducialsMm.setAllFiducialSize3D(s);
-  fiducialDrawSize = s;
+  voxelgrid::setFiducialSize(fiducialsMm, fiducialsVoxel, fiducialDrawSize, s);
   return 1;
 }
 

@@ -3,6 +3,7 @@
 
 #include "afx/MessageBox.h"
 #include "afxui/Wnd.h"
+#include "core/geometry/VoxelGridSteps.h"
 #include "ui/3DSelect.h"
 
 #include <algorithm>
@@ -75,24 +76,7 @@ int CBioAnaData06Viewer::cbfRefresh3DSgmntView(int v) {
 }
 
 int CBioAnaData07Process::isolateCube(INT64 x0, INT64 x1, INT64 y0, INT64 y1, INT64 z0, INT64 z1) {
-  if (!hasAnaData()) {
-    AfxMessageBox("Clean empty cube");
-    return 0;
-  }
-  auto bounds = [](INT64& lo, INT64& hi, INT64 dim) {
-    if (hi == -1) hi = dim - 1;
-    lo = std::clamp<INT64>(lo, 0, dim - 1);
-    hi = std::clamp<INT64>(hi, 0, dim - 1);
-  };
-  bounds(x0, x1, dimX);
-  bounds(y0, y1, dimY);
-  bounds(z0, z1, dimZ);
-  UINT32* p = words.get();
-  for (INT64 x = 0; x < dimX; ++x)
-    for (INT64 y = 0; y < dimY; ++y)
-      for (INT64 z = 0; z < dimZ; ++z, ++p)
-        if (*p && (x < x0 || y < y0 || z < z0 || x > x1 || y > y1 || z > z1)) *p = 0;
-  return 1;
+  return voxelgrid::isolateBox(hasAnaData() != 0, words.get(), dimX, dimY, dimZ, x0, x1, y0, y1, z0, z1);
 }
 
 int CBioAnaData07Process::cropCube(INT64 cx, INT64 cy, INT64 cz, INT64 wx, INT64 wy, INT64 wz) {
@@ -100,23 +84,7 @@ int CBioAnaData07Process::cropCube(INT64 cx, INT64 cy, INT64 cz, INT64 wx, INT64
 }
 
 int CBioAnaData07Process::clearCube(INT64 x0, INT64 x1, INT64 y0, INT64 y1, INT64 z0, INT64 z1) {
-  if (!hasAnaData()) {
-    AfxMessageBox("Clean empty cube");
-    return 0;
-  }
-  auto bounds = [](INT64& lo, INT64& hi, INT64 dim) {
-    lo = std::clamp<INT64>(lo, 0, dim - 1);
-    hi = std::clamp<INT64>(hi, 0, dim - 1);
-  };
-  bounds(x0, x1, dimX);
-  bounds(y0, y1, dimY);
-  bounds(z0, z1, dimZ);
-  for (INT64 x = x0; x <= x1; ++x)
-    for (INT64 y = y0; y <= y1; ++y) {
-      UINT32* row = words.get() + (x * dimY + y) * dimZ;
-      for (INT64 z = z0; z <= z1; ++z) row[z] = 0;
-    }
-  return 1;
+  return voxelgrid::clearBox(hasAnaData() != 0, words.get(), dimX, dimY, dimZ, x0, x1, y0, y1, z0, z1);
 }
 
 int CBioAnaData07Process::delete3DRect(INT64 cx, INT64 cy, INT64 cz, INT64 wx, INT64 wy, INT64 wz) {
@@ -152,14 +120,7 @@ int CBioAnaData07Process::scaleUnmarkGray0x0FFF() {
 int CBioAnaData07Process::setProcessedData(INT64 x, INT64 y, INT64 z, double sx, double sy, double sz,
                                            UINT32* block) {
   setWords(block, x, y, z);
-  spaceX = sx;
-  spaceY = sy;
-  spaceZ = sz;
-  if (selector) {
-    selector->m_nSizeX = x;
-    selector->m_nSizeY = y;
-    selector->m_nSizeZ = z;
-  }
+  voxelgrid::takeSpacing(spaceX, spaceY, spaceZ, sx, sy, sz, selector, x, y, z);
   return 1;
 }
 

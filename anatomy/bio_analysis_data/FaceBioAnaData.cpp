@@ -4,6 +4,7 @@
 #include "afx/Archive.h"
 #include "afx/MessageBox.h"
 #include "afxui/Wnd.h"
+#include "core/geometry/VolumeListSteps.h"
 #include "ui/DlgInputString.h"
 
 #include <algorithm>
@@ -210,16 +211,7 @@ int CFaceBioAnaData03Management::cloneAnaDataqv(CWnd* wnd) {
     return 0;
   }
   CBioAnaDataqv* source = current();
-  if (!source) {
-    AfxMessageBox("No volume data for extracting");
-    return 0;
-  }
-  CString question;
-  question.Format("Would you  like to extract other tissue from %s ?", source->name);
-  if (AfxMessageBox(question, MB_YESNO) != IDYES) {
-    AfxMessageBox("You can select any data in Volume Manager, and then extract tissue based on it");
-    return 0;
-  }
+  if (!volumelist::askToExtract(source)) return 0;
   auto* clone = new (std::nothrow) CBioAnaDataqv;
   if (!clone) {
     AfxMessageBox("Initialize 3D points failed");
@@ -230,28 +222,13 @@ int CFaceBioAnaData03Management::cloneAnaDataqv(CWnd* wnd) {
   images.emplace_back(clone);
   currentIndex = getTotalVolumeItem() - 1;
 
-  CString proposal;
-  proposal.Format("Volume%d", currentIndex + 1);
-  CDlgInputString input(wnd);
-  input.m_strInput = proposal;
-  clone->setNewName(input.DoModal() == IDOK ? input.m_strInput : proposal);
-  clone->setTissueType(static_cast<UINT32>(11 + cloneCounter));
-  ++cloneCounter;
-  clone->set3DSelectqv(&selector);
-  if (wnd && wnd->GetSafeHwnd()) wnd->Invalidate(FALSE);
+  volumelist::nameExtracted<CDlgInputString>(*clone, wnd, currentIndex + 1, cloneCounter, &selector);
   return 1;
 }
 
 int CFaceBioAnaData03Management::findTissueType(int tissue) {
-  for (int i = 0; i < getTotalVolumeItem(); ++i) {
-    const auto& image = images[static_cast<size_t>(i)];
-    if (!image || image->getTissueType() != static_cast<UINT32>(tissue)) continue;
-    if (AfxMessageBox("The same tissue type has been found! Activate it?", MB_YESNO) == IDYES) {
-      currentIndex = i;
-      return 1;
-    }
-  }
-  return 0;
+  return volumelist::activateTissueType(getTotalVolumeItem(), static_cast<UINT32>(tissue), currentIndex,
+                                        [this](int i) { return images[static_cast<size_t>(i)].get(); });
 }
 
 int CFaceBioAnaData08show::set3DRenderStep(int mode, int step, bool all) {

@@ -11,20 +11,6 @@
 #include <new>
 #include <utility>
 
-namespace {
-
-const char* exchangeText(int a, int b) {
-  if (a == 0 && b == 1) return "Converting X to Y ...";
-  if (a == 0 && b == 2) return "Converting X to Z ...";
-  return "Converting Y to Z ...";
-}
-
-const char* reverseText(int axis) {
-  return axis == 0 ? "Reversing X ..." : axis == 1 ? "Reversing Y ..." : "Reversing Z ...";
-}
-
-}  // namespace
-
 namespace bioprocess {
 
 UINT32* newWords(const CBioAnaDataqv& image, const char* memoryText) {
@@ -50,7 +36,7 @@ int CBioAnaDataProcess01Transform::exchangeAxes(int a, int b) {
   std::swap(nd[a], nd[b]);
   {
     CProgressqv progress;
-    progress.showProgress(CString(exchangeText(a, b)));
+    progress.showProgress(CString(voxelgrid::exchangeCaption(a, b)));
     progress.setRange(0, static_cast<int>(d[0]));
     voxelgrid::exchangeAxes<UINT32>(v.words.get(), out, d, a, b, progress);
   }
@@ -68,7 +54,7 @@ int CBioAnaDataProcess01Transform::reverseAxis(int axis) {
   if (!out) return 0;
   {
     CProgressqv progress;
-    progress.showProgress(CString(reverseText(axis)));
+    progress.showProgress(CString(voxelgrid::reverseCaption(axis)));
     progress.setRange(0, static_cast<int>(d[0]));
     voxelgrid::reverseAxis<UINT32>(v.words.get(), out, d, axis, progress);
   }
@@ -78,27 +64,9 @@ int CBioAnaDataProcess01Transform::reverseAxis(int axis) {
   return 1;
 }
 
-int CBioAnaDataProcess01Transform::flipX2Y() { return exchangeAxes(0, 1); }
-int CBioAnaDataProcess01Transform::flipX2Z() { return exchangeAxes(0, 2); }
-int CBioAnaDataProcess01Transform::flipY2Z() { return exchangeAxes(1, 2); }
-int CBioAnaDataProcess01Transform::reverseX() { return reverseAxis(0); }
-int CBioAnaDataProcess01Transform::reverseY() { return reverseAxis(1); }
-int CBioAnaDataProcess01Transform::reverseZ() { return reverseAxis(2); }
-
-int CBioAnaDataProcess01Transform::exchangeSpaceX_Y() {
+int CBioAnaDataProcess01Transform::exchangeSpacing(int a, int b) {
   if (!anaData) return 0;
-  std::swap(anaData->spaceX, anaData->spaceY);
-  return 1;
-}
-
-int CBioAnaDataProcess01Transform::exchangeSpaceX_Z() {
-  if (!anaData) return 0;
-  std::swap(anaData->spaceX, anaData->spaceZ);
-  return 1;
-}
-
-int CBioAnaDataProcess01Transform::exchangeSpaceY_Z() {
-  if (!anaData) return 0;
-  std::swap(anaData->spaceY, anaData->spaceZ);
+  double* space[3] = {&anaData->spaceX, &anaData->spaceY, &anaData->spaceZ};
+  std::swap(*space[a], *space[b]);
   return 1;
 }

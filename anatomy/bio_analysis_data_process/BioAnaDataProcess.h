@@ -6,6 +6,7 @@
 #pragma once
 
 #include "afx/Types.h"
+#include "core/geometry/VoxelGridSteps.h"
 
 class CBioAnaDataqv;
 class CBioAnaDataRnd2Dqv;
@@ -28,25 +29,17 @@ class CBioAnaDataProcess {
   bool hasWords() const;
 };
 
-// 1 done; 0 without words, or after "Not enough memory" with the image unchanged.
-class CBioAnaDataProcess01Transform : public CBioAnaDataProcess {
- public:
-  // new (y, x, z) = old (x, y, z) and the like.
-  int flipX2Y();
-  int flipX2Z();
-  int flipY2Z();
-  // new (X-1-x, y, z) = old (x, y, z) and the like; the axis' millimetres change sign.
-  int reverseX();
-  int reverseY();
-  int reverseZ();
-  // Spacings only; 0 without an image.
-  int exchangeSpaceX_Y();
-  int exchangeSpaceX_Z();
-  int exchangeSpaceY_Z();
+// The axis commands (flipX2Y ... exchangeSpaceY_Z): 1 done; 0 without words, or after "Not
+// enough memory" with the image unchanged; the mirrors change the sign of the axis'
+// millimetres; the spacing exchanges give 0 without an image.
+class CBioAnaDataProcess01Transform : public CBioAnaDataProcess,
+                                      public voxelgrid::AxisCommands<CBioAnaDataProcess01Transform> {
+  friend class voxelgrid::AxisCommands<CBioAnaDataProcess01Transform>;
 
  private:
   int exchangeAxes(int a, int b);
   int reverseAxis(int axis);
+  int exchangeSpacing(int a, int b);
 };
 
 class CBioAnaDataProcess02Rotate : public CBioAnaDataProcess01Transform {

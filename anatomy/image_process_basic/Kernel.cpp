@@ -24,6 +24,27 @@ double gauss(int i, double sigma) {
   return std::exp(-(double(i) * i) / (2.0 * sigma * sigma)) / (std::sqrt(kTwoPi) * sigma);
 }
 
+// The taps of a 1D kernel for sigma: r from the sigma, k[i + r] (k[r - i] when mirrored) =
+// tap(i) for i in -r .. r.
+template <class Tap>
+void fillTaps(int& r, std::vector<double>& k, double sigma, bool mirrored, Tap&& tap) {
+  r = radiusOf(sigma);
+  k.assign(static_cast<size_t>(2 * r + 1), 0.0);
+  for (int i = -r; i <= r; ++i) k[static_cast<size_t>(mirrored ? r - i : i + r)] = tap(i);
+}
+
+// The start of a Gaussian kernel of the given dimensions: 0 for a sigma it is not built for;
+// 1 for sigma 0 (radius 0, the taps cleared when `clear`), the kernel then complete; -1 with
+// the sigma kept when the taps are still to be made.
+int startGaussian(double s, int dimensions, double& sigma, int& r, std::vector<double>& k, bool clear) {
+  if (!sigmaFits(s, dimensions)) return 0;
+  sigma = s;
+  if (s != 0) return -1;
+  r = 0;
+  if (clear) k.clear();
+  return 1;
+}
+
 void normalise(std::vector<double>& k) {
   double sum = 0;
   for (double v : k) sum += v;
@@ -42,18 +63,14 @@ int CKernel1D1CentralDifference::CentralDiff() {
 int CKernel1D1GaborCos::GaborCos(double sigma, double omega) {
   if (sigma == 0) return 1;
   if (!sigmaFits(sigma, 1)) return 0;
-  r = radiusOf(sigma);
-  k.assign(static_cast<size_t>(2 * r + 1), 0.0);
-  for (int i = -r; i <= r; ++i) k[static_cast<size_t>(r - i)] = gauss(i, sigma) * std::cos(i * omega);
+  fillTaps(r, k, sigma, true, [&](int i) { return gauss(i, sigma) * std::cos(i * omega); });
   return 1;
 }
 
 int CKernel1D1GaborSin::GaborSin(double sigma, double omega) {
   if (sigma == 0) return 1;
   if (!sigmaFits(sigma, 1)) return 0;
-  r = radiusOf(sigma);
-  k.assign(static_cast<size_t>(2 * r + 1), 0.0);
-  for (int i = -r; i <= r; ++i) k[static_cast<size_t>(r - i)] = gauss(i, sigma) * std::sin(i * omega);
+  fillTaps(r, k, sigma, true, [&](int i) { return gauss(i, sigma) * std::sin(i * omega); });
   return 1;
 }
 
@@ -69,28 +86,14 @@ int CKernel1D1Gaussian::Gaussian(int taps) {
 }
 
 int CKernel1D1Gaussian::Gaussian(double s) {
-  if (!sigmaFits(s, 1)) return 0;
-  sigma = s;
-  if (s == 0) {
-    r = 0;
-    return 1;
-  }
-  r = radiusOf(s);
-  k.assign(static_cast<size_t>(2 * r + 1), 0.0);
-  for (int i = -r; i <= r; ++i) k[static_cast<size_t>(i + r)] = gauss(i, s);
+  if (const int done = startGaussian(s, 1, sigma, r, k, false); done >= 0) return done;
+  fillTaps(r, k, s, false, [s](int i) { return gauss(i, s); });
   return 1;
 }
 
 int CKernel1D1GaussianDerivative::GaussianDerivative(double s) {
-  if (!sigmaFits(s, 1)) return 0;
-  sigma = s;
-  if (s == 0) {
-    r = 0;
-    return 1;
-  }
-  r = radiusOf(s);
-  k.assign(static_cast<size_t>(2 * r + 1), 0.0);
-  for (int i = -r; i <= r; ++i) k[static_cast<size_t>(i + r)] = gauss(i, s) * i / (s * s);
+  if (const int done = startGaussian(s, 1, sigma, r, k, false); done >= 0) return done;
+  fillTaps(r, k, s, false, [s](int i) { return gauss(i, s) * i / (s * s); });
   return 1;
 }
 
@@ -109,24 +112,19 @@ int CKernel1D1GaussianDerivative::GaussianDerivative(double s, int o) {
 }
 
 void CKernel1D1GaussianDerivative::kZero(double s) {
-  r = radiusOf(s);
-  k.assign(static_cast<size_t>(2 * r + 1), 0.0);
-  for (int i = -r; i <= r; ++i) k[static_cast<size_t>(i + r)] = gauss(i, s);
+  fillTaps(r, k, s, false, [s](int i) { return gauss(i, s); });
 }
 
 void CKernel1D1GaussianDerivative::kFirst(double s) {
-  r = radiusOf(s);
-  k.assign(static_cast<size_t>(2 * r + 1), 0.0);
-  for (int i = -r; i <= r; ++i)
-    k[static_cast<size_t>(i + r)] = -i * std::exp(-(double(i) * i) / (2 * s * s)) / (std::sqrt(kTwoPi) * s * s * s);
+  fillTaps(r, k, s, false, [s](int i) {
+    return -i * std::exp(-(double(i) * i) / (2 * s * s)) / (std::sqrt(kTwoPi) * s * s * s);
+  });
 }
 
 void CKernel1D1GaussianDerivative::kSecond(double s) {
-  r = radiusOf(s);
-  k.assign(static_cast<size_t>(2 * r + 1), 0.0);
-  for (int i = -r; i <= r; ++i)
-    k[static_cast<size_t>(i + r)] = (double(i) * i / (s * s) - 1.0) * std::exp(-(double(i) * i) / (2 * s * s)) /
-                                    (std::sqrt(kTwoPi) * s * s * s);
+  fillTaps(r, k, s, false, [s](int i) {
+    return (double(i) * i / (s * s) - 1.0) * std::exp(-(double(i) * i) / (2 * s * s)) / (std::sqrt(kTwoPi) * s * s * s);
+  });
 }
 
 int CKernel2D1Beaudetx::Beaudetx() {
@@ -142,13 +140,7 @@ int CKernel2D1Sobel::Sobel() {
 }
 
 int CKernel2D1Gaussian2D::Gaussian2D(double s) {
-  if (!sigmaFits(s, 2)) return 0;
-  sigma = s;
-  if (s == 0) {
-    r = 0;
-    k.clear();
-    return 1;
-  }
+  if (const int done = startGaussian(s, 2, sigma, r, k, true); done >= 0) return done;
   r = radiusOf(s);
   const int n = 2 * r + 1;
   k.assign(static_cast<size_t>(n) * n, 0.0);
@@ -172,13 +164,7 @@ int CKernel3D1Sobel3D::Sobel3D() {
 }
 
 int CKernel3D1Gaussian3D::Gaussian3D(double s) {
-  if (!sigmaFits(s, 3)) return 0;
-  sigma = s;
-  if (s == 0) {
-    r = 0;
-    k.clear();
-    return 1;
-  }
+  if (const int done = startGaussian(s, 3, sigma, r, k, true); done >= 0) return done;
   r = radiusOf(s);
   const int n = 2 * r + 1;
   k.assign(static_cast<size_t>(n) * n * n, 0.0);

@@ -174,35 +174,34 @@ BOOL CDlgSetupBrainPointLabel::OnInitDialog() {
   return TRUE;
 }
 
-void CDlgSetupBrainPointLabel::OnCbnSelchangeRegion() {
+void CDlgSetupBrainPointLabel::takeComboSelection(CComboBox& combo, int& field) {
   CWaitCursor wait;
   // A field that does not read keeps what the user typed: the controls are then not rewritten.
   const BOOL read = IsWindowVisible() ? UpdateData(TRUE) : TRUE;
-  if (regionCombo.GetCount() <= 0) return;
-  editRegion = std::max(regionCombo.GetCurSel(), 0);
+  if (combo.GetCount() <= 0) return;
+  field = std::max(combo.GetCurSel(), 0);
   if (read) UpdateData(FALSE);
 }
 
-void CDlgSetupBrainPointLabel::OnCbnSelchangeArea() {
-  CWaitCursor wait;
-  const BOOL read = IsWindowVisible() ? UpdateData(TRUE) : TRUE;
-  if (areaCombo.GetCount() <= 0) return;
-  editArea = std::max(areaCombo.GetCurSel(), 0);
-  if (read) UpdateData(FALSE);
+void CDlgSetupBrainPointLabel::OnCbnSelchangeRegion() { takeComboSelection(regionCombo, editRegion); }
+void CDlgSetupBrainPointLabel::OnCbnSelchangeArea() { takeComboSelection(areaCombo, editArea); }
+
+void CDlgSetupBrainPointLabel::fieldsToLabel(ME_BRAIN_POINT_LABEL& label) const {
+  label.region = editRegion;
+  label.area = editArea;
+  label.x = editX;
+  label.y = editY;
+  label.z = editZ;
+  label.range = editRange;
+  label.pointId = editPointId;
+  label.label = editLabel;
 }
 
 void CDlgSetupBrainPointLabel::OnBnClickedAddPoint() {
   // A field that does not read has shown its message; nothing is added from half-read fields.
   if (!UpdateData(TRUE) || !brainRegion) return;
   auto* label = new ME_BRAIN_POINT_LABEL;
-  label->region = editRegion;
-  label->area = editArea;
-  label->x = editX;
-  label->y = editY;
-  label->z = editZ;
-  label->range = editRange;
-  label->pointId = editPointId;
-  label->label = editLabel;
+  fieldsToLabel(*label);
   brainRegion->pointLabels.Add(label);
   pointList.refreshList();
 }
@@ -211,14 +210,7 @@ void CDlgSetupBrainPointLabel::OnBnClickedApply() {
   if (!UpdateData(TRUE) || !brainRegion) return;
   ME_BRAIN_POINT_LABEL* label = brainRegion->getBrainPtLabel(-1);
   if (!label) return;
-  label->region = editRegion;
-  label->area = editArea;
-  label->x = editX;
-  label->y = editY;
-  label->z = editZ;
-  label->range = editRange;
-  label->pointId = editPointId;
-  label->label = editLabel;
+  fieldsToLabel(*label);
   pointList.refreshList();
   UpdateData(FALSE);
 }

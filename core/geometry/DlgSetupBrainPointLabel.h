@@ -5,6 +5,7 @@
 #include "core/geometry/ListBrainAreaPoint.h"
 
 class CBrainRegionqv;
+struct ME_BRAIN_POINT_LABEL;
 
 class CDlgSetupBrainPointLabel : public CDialogEx {
   DECLARE_DYNAMIC(CDlgSetupBrainPointLabel)
@@ -52,6 +53,11 @@ class CDlgSetupBrainPointLabel : public CDialogEx {
  private:
   // Withdraws the owner's selection pointers when its window has been destroyed meanwhile.
   void forgetDestroyedOwner();
+  // The combo's selection (0 for none) into its field after the fields are read; the controls
+  // are rewritten only when every field read. Nothing with an empty combo.
+  void takeComboSelection(CComboBox& combo, int& field);
+  // The fields into a label.
+  void fieldsToLabel(ME_BRAIN_POINT_LABEL& label) const;
   void releaseOwner();
 
   HWND m_ownerHwnd = nullptr;

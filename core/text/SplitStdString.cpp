@@ -6,6 +6,25 @@
 #include <regex>
 #include <sstream>
 
+namespace {
+
+// The pieces of text between delim characters, appended to out. The piece after a last
+// delimiter at the very end (empty) is kept only when `trailing`.
+void splitAtChar(const std::string& text, char delim, bool trailing, std::vector<std::string>& out) {
+  size_t start = 0;
+  while (trailing || start < text.size()) {
+    const size_t q = text.find(delim, start);
+    if (q == std::string::npos) {
+      out.push_back(text.substr(start));
+      break;
+    }
+    out.push_back(text.substr(start, q - start));
+    start = q + 1;
+  }
+}
+
+}  // namespace
+
 int CSplitStdStringqv::regexTokenIterator(const std::string& text, char delim, std::vector<std::string>& out) {
   out.clear();
   if (text.empty()) return 0;  // some libraries give one empty piece here
@@ -17,16 +36,7 @@ int CSplitStdStringqv::regexTokenIterator(const std::string& text, char delim, s
     // The escape of this character is not an expression (e.g. "\c"): split at the character
     // itself with the same rules as the token iterator.
     out.clear();
-    size_t start = 0;
-    while (start < text.size()) {
-      size_t q = text.find(delim, start);
-      if (q == std::string::npos) {
-        out.push_back(text.substr(start));
-        break;
-      }
-      out.push_back(text.substr(start, q - start));
-      start = q + 1;
-    }
+    splitAtChar(text, delim, false, out);
   }
   return static_cast<int>(out.size());
 }
@@ -48,16 +58,7 @@ int CSplitStdStringqv::splitString(const CString& text, const CString& sep, CStr
 }
 
 int CSplitStdStringqv::splitStringFind(const std::string& text, char delim, std::vector<std::string>& out) {
-  size_t start = 0;
-  for (;;) {
-    size_t q = text.find(delim, start);
-    if (q == std::string::npos) {
-      out.push_back(text.substr(start));
-      break;
-    }
-    out.push_back(text.substr(start, q - start));
-    start = q + 1;
-  }
+  splitAtChar(text, delim, true, out);
   return static_cast<int>(out.size());
 }
 

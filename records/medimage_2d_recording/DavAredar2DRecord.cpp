@@ -427,43 +427,40 @@ C3DSurfaceMakerqv* CDavAredar2DRecord1Backup::getDavAredar2DBinaryData(bool relo
   return m_pImage;
 }
 
-int CDavAredar2DRecord1Backup::importDavAredar2DBinaryData() {
+namespace {
+
+// A new, empty image, made once a reader for it can be made; null after the message when
+// memory runs out for either.
+C3DSurfaceMakerqv* newReadableImage() {
   auto* reader = new (std::nothrow) CM3DReaderFaceqv;
   if (!reader) {
     AfxMessageBox("Not enough memory");
-    return 0;
+    return nullptr;
   }
+  delete reader;
   auto* image = new (std::nothrow) C3DSurfaceMakerqv;
-  if (!image) {
-    AfxMessageBox("Please make sure you have enough memory!");
-    delete reader;
-    return 0;
-  }
+  if (!image) AfxMessageBox("Please make sure you have enough memory!");
+  return image;
+}
+
+}  // namespace
+
+int CDavAredar2DRecord1Backup::importDavAredar2DBinaryData() {
+  C3DSurfaceMakerqv* image = newReadableImage();
+  if (!image) return 0;
   if (image->initSurfaceMake() == nullptr) {
     delete image;
-    delete reader;
     return 0;
   }
   setImage(image);
-  delete reader;
   return 1;
 }
 
 int CDavAredar2DRecord1Backup::readDavAredar2DBinaryData(CString& path) {
   (void)path;
-  auto* reader = new (std::nothrow) CM3DReaderFaceqv;
-  if (!reader) {
-    AfxMessageBox("Not enough memory");
-    return 0;
-  }
-  auto* image = new (std::nothrow) C3DSurfaceMakerqv;
-  if (!image) {
-    AfxMessageBox("Please make sure you have enough memory!");
-    delete reader;
-    return 0;
-  }
+  C3DSurfaceMakerqv* image = newReadableImage();
+  if (!image) return 0;
   setImage(image);
-  delete reader;
   return 1;
 }
 
@@ -611,21 +608,26 @@ int CDavAredar2DRecord2Process::writeRowAndClose() {
   return 1;
 }
 
-int CDavAredar2DRecord2Process::addNewMedImageRecord() {
+bool CDavAredar2DRecord2Process::openForNewRow() {
   try {
     if (IsOpen()) Close();
     m_strFilter.Empty();
     Open();
   } catch (const CDBException&) {
     AfxMessageBox("Open medical image recording for add a new one error!");
-    return 0;
+    return false;
   }
   if (!CanAppend()) {
     Close();
     AfxMessageBox("Can't add new medical image recordings!");
-    return 0;
+    return false;
   }
   AddNew();
+  return true;
+}
+
+int CDavAredar2DRecord2Process::addNewMedImageRecord() {
+  if (!openForNewRow()) return 0;
   const long long id = newMedImageID();
   uMedImageID = id;
   uMedImagePtntHlthID = id;
@@ -657,22 +659,7 @@ int CDavAredar2DRecord2Process::setNewMedImageData(C3DSurfaceMakerqv* image, CDa
   }
   if (IsOpen() && m_pDatabase != db) Close();
   m_pDatabase = db;
-  if (db && db->IsOpen()) {
-    try {
-      if (IsOpen()) Close();
-      m_strFilter.Empty();
-      Open();
-    } catch (const CDBException&) {
-      AfxMessageBox("Open medical image recording for add a new one error!");
-      return 0;
-    }
-    if (!CanAppend()) {
-      Close();
-      AfxMessageBox("Can't add new medical image recordings!");
-      return 0;
-    }
-    AddNew();
-  }
+  if (db && db->IsOpen() && !openForNewRow()) return 0;
   uMedImageID = newMedImageID();
   return resetMedImageFields();
 }

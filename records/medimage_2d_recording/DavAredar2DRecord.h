@@ -139,6 +139,9 @@ class CDavAredar2DRecord2Process : public CDavAredar2DRecord1Backup {
   // Writes the row being added or edited and closes; a row added under an identifier another
   // process took meanwhile is added again under a new one. 0 after "Update failed".
   int writeRowAndClose();
+  // The record set opened on every row with a new row added; false, after the message, when it
+  // cannot be opened or (closed again) takes no new rows.
+  bool openForNewRow();
   void setImageFieldDefaults();
 };
 

@@ -93,6 +93,31 @@ bool readObjectFile(const std::string& path, T& object, Read read) {
   }
 }
 
+// The object the record holds; with reload and a file, or when none is held, the object read
+// (made by make) from the record's file, which then holds it. Null without either, when memory
+// runs out or (the file flag then cleared) when the file cannot be read, each after its message.
+template <class T, class Flag, class Read, class Make>
+T* loadHeld(std::shared_ptr<T>& held, Flag& inFile, const CString& path, bool reload, Read read, Make&& make) {
+  if (held) {
+    if (!(reload && inFile)) return held.get();
+    held.reset();
+  }
+  if (!inFile) return nullptr;
+  std::shared_ptr<T> object = make();
+  if (!object) {
+    AfxMessageBox("Please make sure you have enough memory!");
+    return nullptr;
+  }
+  if (!readObjectFile(patient_record::readSource(path), *object, read)) {
+    AfxMessageBox("File could not be opened ");
+    inFile = 0;
+    return nullptr;
+  }
+  inFile = 1;
+  held = std::move(object);
+  return held.get();
+}
+
 // Frees a dataset only while the record still owns it (the user may keep it elsewhere).
 struct DatasetDeleter {
   bool owned = true;
@@ -295,24 +320,8 @@ int CMedicalImageRecords::layOffImage() {
 }
 
 CAnaDataqv* CMedicalImageRecords::loadImage(bool reload) {
-  if (m_pImage) {
-    if (!(reload && m_bImageInFile)) return m_pImage.get();
-    m_pImage.reset();
-  }
-  if (!m_bImageInFile) return nullptr;
-  std::shared_ptr<CAnaDataqv> volume(new (std::nothrow) CAnaDataqv);
-  if (!volume) {
-    AfxMessageBox("Please make sure you have enough memory!");
-    return nullptr;
-  }
-  if (!readObjectFile(patient_record::readSource(m_strImageFilePath), *volume, &CAnaDataqv::serializeCAnaDataqvx)) {
-    AfxMessageBox("File could not be opened ");
-    m_bImageInFile = 0;
-    return nullptr;
-  }
-  m_bImageInFile = 1;
-  m_pImage = std::move(volume);
-  return m_pImage.get();
+  return loadHeld(m_pImage, m_bImageInFile, m_strImageFilePath, reload, &CAnaDataqv::serializeCAnaDataqvx,
+                  [] { return std::shared_ptr<CAnaDataqv>(new (std::nothrow) CAnaDataqv); });
 }
 
 CMedicalImageRecords2Backup::CMedicalImageRecords2Backup() { reset(); }
@@ -377,24 +386,8 @@ int CMedicalImageRecordsqv::serialize(CArchive& ar) {
 // ---- MEG/EEG record ----
 
 CMEGDataqv* CMegEegRecord::loadMegEegData(bool reload) {
-  if (m_pDataset) {
-    if (!(reload && m_bDatasetInFile)) return m_pDataset.get();
-    m_pDataset.reset();
-  }
-  if (!m_bDatasetInFile) return nullptr;
-  std::shared_ptr<CMEGDataqv> dataset(new (std::nothrow) CMEGDataqv, DatasetDeleter());
-  if (!dataset) {
-    AfxMessageBox("Please make sure you have enough memory!");
-    return nullptr;
-  }
-  if (!readObjectFile(patient_record::readSource(m_strDatasetPath), *dataset, &CMEGDataqv::serializeqv)) {
-    AfxMessageBox("File could not be opened ");
-    m_bDatasetInFile = 0;
-    return nullptr;
-  }
-  m_bDatasetInFile = 1;
-  m_pDataset = std::move(dataset);
-  return m_pDataset.get();
+  return loadHeld(m_pDataset, m_bDatasetInFile, m_strDatasetPath, reload, &CMEGDataqv::serializeqv,
+                  [] { return std::shared_ptr<CMEGDataqv>(new (std::nothrow) CMEGDataqv, DatasetDeleter()); });
 }
 
 int CMegEegRecord::setMEGData(CMEGDataqv* dataset) {

@@ -57,46 +57,52 @@ void addCap(MeshGeometry& m, std::size_t n, float h, float r, bool top) {
   }
 }
 
-void buildCylinder(MeshGeometry& m, float diameter, float height, std::size_t t) {
+// The sizes of a cylinder or cone round the y axis between y = -h and +h, and its t + 1 side
+// segments, each given to segment(i, c, u, round) with c the unit circle vector of i and u its
+// texture column.
+struct Round {
+  float h, r;
+  XMVECTOR topOffset;
+  std::size_t s;
+};
+
+template <class Segment>
+Round roundSides(float diameter, float height, std::size_t t, Segment&& segment) {
   const float h = height / 2;
-  const XMVECTOR topOffset = XMVectorSet(0.0f, h, 0.0f, 0.0f);
-  const float r = diameter / 2;
-  const std::size_t s = t + 1;
-  for (std::size_t i = 0; i <= t; ++i) {
-    const XMVECTOR c = circleVector(i, t);
-    const XMVECTOR side = XMVectorScale(c, r);
-    const float u = static_cast<float>(i) / static_cast<float>(t);
-    addVertex(m, XMVectorAdd(side, topOffset), c, u, 0.0f);
-    addVertex(m, XMVectorSubtract(side, topOffset), c, u, 1.0f);
+  const Round round{h, diameter / 2, XMVectorSet(0.0f, h, 0.0f, 0.0f), t + 1};
+  for (std::size_t i = 0; i <= t; ++i)
+    segment(i, circleVector(i, t), static_cast<float>(i) / static_cast<float>(t), round);
+  return round;
+}
+
+void buildCylinder(MeshGeometry& m, float diameter, float height, std::size_t t) {
+  const Round g = roundSides(diameter, height, t, [&m](std::size_t i, XMVECTOR c, float u, const Round& round) {
+    const XMVECTOR side = XMVectorScale(c, round.r);
+    addVertex(m, XMVectorAdd(side, round.topOffset), c, u, 0.0f);
+    addVertex(m, XMVectorSubtract(side, round.topOffset), c, u, 1.0f);
     addIndex(m, i * 2);
-    addIndex(m, (i * 2 + 2) % (s * 2));
+    addIndex(m, (i * 2 + 2) % (round.s * 2));
     addIndex(m, i * 2 + 1);
     addIndex(m, i * 2 + 1);
-    addIndex(m, (i * 2 + 2) % (s * 2));
-    addIndex(m, (i * 2 + 3) % (s * 2));
-  }
-  addCap(m, t, h, r, true);
-  addCap(m, t, h, r, false);
+    addIndex(m, (i * 2 + 2) % (round.s * 2));
+    addIndex(m, (i * 2 + 3) % (round.s * 2));
+  });
+  addCap(m, t, g.h, g.r, true);
+  addCap(m, t, g.h, g.r, false);
 }
 
 void buildCone(MeshGeometry& m, float diameter, float height, std::size_t t) {
-  const float h = height / 2;
-  const XMVECTOR topOffset = XMVectorSet(0.0f, h, 0.0f, 0.0f);
-  const float r = diameter / 2;
-  const std::size_t s = t + 1;
-  for (std::size_t i = 0; i <= t; ++i) {
-    const XMVECTOR c = circleVector(i, t);
-    const XMVECTOR p = XMVectorSubtract(XMVectorScale(c, r), topOffset);
+  const Round g = roundSides(diameter, height, t, [&m, t](std::size_t i, XMVECTOR c, float u, const Round& round) {
+    const XMVECTOR p = XMVectorSubtract(XMVectorScale(c, round.r), round.topOffset);
     const XMVECTOR normal =
-        XMVector3Normalize(XMVector3Cross(circleTangent(i, t), XMVectorSubtract(topOffset, p)));
-    const float u = static_cast<float>(i) / static_cast<float>(t);
-    addVertex(m, topOffset, normal, 0.0f, 0.0f);
+        XMVector3Normalize(XMVector3Cross(circleTangent(i, t), XMVectorSubtract(round.topOffset, p)));
+    addVertex(m, round.topOffset, normal, 0.0f, 0.0f);
     addVertex(m, p, normal, u, 1.0f);
     addIndex(m, i * 2);
-    addIndex(m, (i * 2 + 3) % (s * 2));
-    addIndex(m, (i * 2 + 1) % (s * 2));
-  }
-  addCap(m, t, h, r, false);
+    addIndex(m, (i * 2 + 3) % (round.s * 2));
+    addIndex(m, (i * 2 + 1) % (round.s * 2));
+  });
+  addCap(m, t, g.h, g.r, false);
 }
 
 // One face per row of corner indices into the position table, fanned from its first corner.

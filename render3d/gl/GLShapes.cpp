@@ -30,3 +30,42 @@ int drawGLVectorLine(double x, double y, double z, double dx, double dy, double 
   glDrawSegment(GL_LINES, a, b, width);
   return 1;
 }
+
+namespace {
+
+template <class T, class Vertex>
+void lineLoops(const T (&loops)[4][4][3], Vertex&& vertex) {
+  for (const auto& loop : loops) {
+    glBegin(GL_LINE_LOOP);
+    for (const T* v : loop) vertex(v);
+    glEnd();
+  }
+}
+
+}  // namespace
+
+void glDrawBoxEdges(float x0, float x1, float y0, float y1, float z0, float z1) {
+  const float loops[4][4][3] = {
+      {{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}},
+      {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0}},
+      {{x0, y1, z1}, {x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}},
+      {{x0, y0, z1}, {x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}},
+  };
+  lineLoops(loops, [](const float* v) {
+    glNormal3fv(v);
+    glVertex3fv(v);
+  });
+}
+
+void glDrawBoxEdges(double x0, double x1, double y0, double y1, double z0, double z1) {
+  const double loops[4][4][3] = {
+      {{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}},
+      {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0}},
+      {{x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}, {x0, y1, z1}},
+      {{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}},
+  };
+  lineLoops(loops, [](const double* v) {
+    glNormal3dv(v);
+    glVertex3dv(v);
+  });
+}

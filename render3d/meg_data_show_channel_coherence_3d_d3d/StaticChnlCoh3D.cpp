@@ -13,21 +13,12 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "render3d/d3d_11/M3Dqv.h"
+#include "render3d/d3d_11/ShapeMaterial.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-// The mesh takes the material, so the next instance of it drawn shows that colour.
-void meshMaterial(CShapeT* mesh, const CMMaterialqv& material) {
-  if (!mesh) return;
-  mesh->material.m_mat = material.m_mat;
-  mesh->fColor[0] = material.m_mat.Diffuse.x;
-  mesh->fColor[1] = material.m_mat.Diffuse.y;
-  mesh->fColor[2] = material.m_mat.Diffuse.z;
-  mesh->fColor[3] = 1.0f;
-}
 
 enum LinkMode { kMaterials = 0, kSingleTable = 1, kPolarityTables = 2 };
 
@@ -137,7 +128,7 @@ void CStaticCxcLink3D::setLinkColour(double v, int mode) {
     }
   }
   if (m_pM3D) m_pM3D->setMaterial(material);
-  meshMaterial(&m_basicShape.m_shape2PtLine, *material);
+  setShapeMaterial(&m_basicShape.m_shape2PtLine, *material);
 }
 
 // --- drawing
@@ -163,10 +154,10 @@ bool CStaticCxcLink3D::drawSymbol(CMDChannelqv* channel) {
     CShapeT* mesh = m_iCoilShape == 0   ? static_cast<CShapeT*>(&m_basicShape.m_shapeCube)
                     : m_iCoilShape == 1 ? static_cast<CShapeT*>(&m_basicShape.m_shapeSphere)
                                         : static_cast<CShapeT*>(&m_basicShape.m_shapeTorus);
-    meshMaterial(mesh, material);
+    setShapeMaterial(mesh, material);
     return drawSnsCoils(channel->getMEGSensorqv(), 0) != 0;
   }
-  meshMaterial(m_iEltShape == 1 ? static_cast<CShapeT*>(&m_basicShape.m_shapeSphere)
+  setShapeMaterial(m_iEltShape == 1 ? static_cast<CShapeT*>(&m_basicShape.m_shapeSphere)
                                 : static_cast<CShapeT*>(&m_basicShape.m_shapeCube),
                material);
   return drawElectrode(channel->getEegElectrode(0), 0) != 0;

@@ -139,20 +139,7 @@ int CShowCoh3DMap::_05drawSelectMark(double x, double y, double z, double d) {
   setEmissionSpecularColor(white);
   glLineWidth(6);
   const double x0 = x - d, x1 = x + d, y0 = y - d, y1 = y + d, z0 = z - d, z1 = z + d;
-  const double loops[4][4][3] = {
-      {{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}},  // z + d
-      {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0}},  // z - d
-      {{x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}, {x0, y1, z1}},  // y + d
-      {{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}},  // y - d
-  };
-  for (const auto& loop : loops) {
-    glBegin(GL_LINE_LOOP);
-    for (const auto& v : loop) {
-      glNormal3dv(v);
-      glVertex3dv(v);
-    }
-    glEnd();
-  }
+  glDrawBoxEdges(x0, x1, y0, y1, z0, z1);
   return 1;
 }
 

@@ -1,6 +1,7 @@
 // The selection-box drawer.
 #include "render3d/meg_render_3d_gl/Show3DSelect.h"
 
+#include "render3d/gl/GLShapes.h"
 #include "render3d/meg_render_3d_gl/GlMaterialCopy.h"
 #include "ui/3DSelect.h"
 
@@ -25,20 +26,7 @@ int CShow3DSelect::drawSelect(C3DSelectqv* b) {
   b->getSelect8Pts4Draw(lo[0], hi[0], lo[1], hi[1], lo[2], hi[2]);
   const float x0 = float(lo[0]), x1 = float(hi[0]), y0 = float(lo[1]), y1 = float(hi[1]), z0 = float(lo[2]),
               z1 = float(hi[2]);
-  const float loops[4][4][3] = {
-      {{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}},
-      {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0}},
-      {{x0, y1, z1}, {x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}},
-      {{x0, y0, z1}, {x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}},
-  };
-  for (const auto& loop : loops) {
-    glBegin(GL_LINE_LOOP);
-    for (const auto& v : loop) {
-      glNormal3fv(v);
-      glVertex3fv(v);
-    }
-    glEnd();
-  }
+  glDrawBoxEdges(x0, x1, y0, y1, z0, z1);
   return 1;
 }
 

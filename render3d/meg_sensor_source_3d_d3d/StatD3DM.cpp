@@ -88,6 +88,16 @@ int CStatD3DM00MD3D::snsSrc3Dinit(CWnd* parent) {
   return m_iInitialized;
 }
 
+bool CStatD3DM00MD3D::beginDefaultFrame() {
+  m_pM3D->checkSetRendTargetViews(1, 0);
+  if (m_pM3D->rendB() != 0) return false;
+  m_pM3D->setLight(nullptr);
+  m_pM3D->setMaterial(nullptr);
+  m_pM3D->setVPCamera(nullptr);
+  m_pM3D->setWorldTRS(nullptr);
+  return true;
+}
+
 HRESULT CStatD3DM00MD3D::checkDevice4PP(const D3DPRESENT_PARAMETERS&) { return E_FAIL; }
 
 int CStatD3DM00MD3D::draw2Dtext(CString text, CDC* dc, CRect rect) {

@@ -188,6 +188,9 @@ class CStatD3DM00MD3D : public CStatD3DM {
   // The information text of the current channel; false (text empty) when there is no current
   // trial or channel of the sensor kind, with the kind error shown for a kind other than 0 or 1.
   bool snsInfoText(CString& text);
+  // The engine's frame begun on its render targets with the default light, material, camera and
+  // world; false when the engine does not begin one (nothing is drawn, no frame is made).
+  bool beginDefaultFrame();
 };
 
 class CStatD3DM00MEGData : public CStatD3DM00MD3D {

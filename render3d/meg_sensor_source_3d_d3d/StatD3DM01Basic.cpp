@@ -193,7 +193,18 @@ int CStatD3DM01Basic::setV2MaterialStd(int kind, double v, double minimum, doubl
   // The meshes that the next sensor of the kind is drawn with: the coil and its direction for
   // MEG, the electrode for EEG (an electrode never takes the coil's mesh).
   CShapeT* meshes[2] = {};
-  if (kind == 0) {
+  sensorMeshes(kind == 0, meshes);
+  for (CShapeT* mesh : meshes) {
+    if (!mesh) continue;
+    mesh->material.m_mat = target->m_mat;
+    std::copy(rgb1, rgb1 + 4, mesh->fColor);
+  }
+  return 1;
+}
+
+void CStatD3DM01Basic::sensorMeshes(bool meg, CShapeT* (&meshes)[2]) {
+  meshes[0] = meshes[1] = nullptr;
+  if (meg) {
     meshes[0] = m_iCoilShape == 0   ? static_cast<CShapeT*>(&m_basicShape.m_shapeCube)
                 : m_iCoilShape == 1 ? static_cast<CShapeT*>(&m_basicShape.m_shapeSphere)
                                     : static_cast<CShapeT*>(&m_basicShape.m_shapeTorus);
@@ -202,12 +213,6 @@ int CStatD3DM01Basic::setV2MaterialStd(int kind, double v, double minimum, doubl
   } else {
     meshes[0] = m_iEltShape == 1 ? &m_basicShape.m_shapeSphere : &m_basicShape.m_shapeCube;
   }
-  for (CShapeT* mesh : meshes) {
-    if (!mesh) continue;
-    mesh->material.m_mat = target->m_mat;
-    std::copy(rgb1, rgb1 + 4, mesh->fColor);
-  }
-  return 1;
 }
 
 int CStatD3DM01Basic::setChnlV2MaterialOfKind(CMEGDataqv* dataset, int channel, int kind) {

@@ -85,4 +85,7 @@ class CStatD3DM01Basic : public CStatD3DM00MEGData {
   bool isKindChannel(const CMEGDataqv* dataset, const CMDChannelqv* channel, int index, int kind) const;
   // Clears and fills seven sphere values from the positions of the fitted channels.
   int findSphere(CMEGDataqv* dataset, int kind);
+  // The meshes that the next sensor is drawn with: the current coil and direction shapes for
+  // MEG, the electrode shape (never the coil's) for EEG, the second null.
+  void sensorMeshes(bool meg, CShapeT* (&meshes)[2]);
 };

@@ -163,13 +163,8 @@ void CStatD3DM08Show::takeDataset(CMEGDataqv* dataset) {
 int CStatD3DM08Show::rendSnsMeaData(CMEGDataqv* dataset) {
   if (!m_pM3D) return 0;
   takeDataset(dataset);
-  m_pM3D->checkSetRendTargetViews(1, 0);
   // Without a device nothing is drawn, and the frame is not reported as made.
-  if (m_pM3D->rendB() != 0) return 0;
-  m_pM3D->setLight(nullptr);
-  m_pM3D->setMaterial(nullptr);
-  m_pM3D->setVPCamera(nullptr);
-  m_pM3D->setWorldTRS(nullptr);
+  if (!beginDefaultFrame()) return 0;
   drawDewarSns(m_pMEGData);
   draw3DSnsInfLT();
   m_pM3D->rendE();

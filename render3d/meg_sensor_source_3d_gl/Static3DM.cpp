@@ -90,21 +90,7 @@ int CStatic3DM02Coils::drawSelectMark(double x, double y, double z, double s) {
   glMaterialfv(m_snsMaterial.face, GL_SPECULAR, white);
   glColor4fv(white);
   glLineWidth(6);
-  // The faces z + s and z - s, then y + s and y - s.
-  const double loops[4][4][3] = {
-      {{x - s, y - s, z + s}, {x + s, y - s, z + s}, {x + s, y + s, z + s}, {x - s, y + s, z + s}},
-      {{x - s, y - s, z - s}, {x + s, y - s, z - s}, {x + s, y + s, z - s}, {x - s, y + s, z - s}},
-      {{x - s, y + s, z - s}, {x + s, y + s, z - s}, {x + s, y + s, z + s}, {x - s, y + s, z + s}},
-      {{x - s, y - s, z - s}, {x + s, y - s, z - s}, {x + s, y - s, z + s}, {x - s, y - s, z + s}},
-  };
-  for (const auto& loop : loops) {
-    glBegin(GL_LINE_LOOP);
-    for (const auto& v : loop) {
-      glNormal3dv(v);
-      glVertex3dv(v);
-    }
-    glEnd();
-  }
+  glDrawBoxEdges(x - s, x + s, y - s, y + s, z - s, z + s);
   return 1;
 }
 

@@ -8,6 +8,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "render3d/d3d_11/MDXdefine.h"
+#include "render3d/meg_spectrum_show_3d_d3d/SpctmColourIndex.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,12 +53,7 @@ int CMEGSpctmCxC3DRnd::animateSpctm(int64_t timeStep, int64_t freqStep, int wind
   if (!updateMEGData() || timeStep <= 0 || freqStep <= 0) return 0;
   CSpctmTrlCCDataqv* d = filled(getSpctmTrlCCData(window));
   if (!d) return 0;
-  m_nSelectTime += timeStep;
-  if (m_nSelectTime >= d->getTrialSpctmTimePt()) {
-    m_nSelectTime = 0;
-    m_nSelectFreq += freqStep;
-    if (m_nSelectFreq >= d->getTrialSpctmFreqPt()) m_nSelectFreq = 0;
-  }
+  spctmcolour::stepSelection(*d, m_nSelectTime, m_nSelectFreq, timeStep, freqStep);
   return 1;
 }
 
@@ -65,8 +61,7 @@ int CMEGSpctmCxC3DRnd::mouseMoveSpctm(int dTime, int dFreq, int window) {
   if (!updateMEGData() || (dTime == 0 && dFreq == 0)) return 0;
   CSpctmTrlCCDataqv* d = filled(getSpctmTrlCCData(window));
   if (!d) return 0;
-  m_nSelectTime = std::clamp<int64_t>(m_nSelectTime + dTime, 0, d->getTrialSpctmTimePt() - 1);
-  m_nSelectFreq = std::clamp<int64_t>(m_nSelectFreq + dFreq, 0, d->getTrialSpctmFreqPt() - 1);
+  spctmcolour::moveSelection(*d, m_nSelectTime, m_nSelectFreq, dTime, dFreq);
   return 1;
 }
 
@@ -107,13 +102,7 @@ int CMEGSpctmCxC3DRnd::autoFitStdViewRng4CrntShowStd(CSpctmChnChnDataqv* pair, i
 }
 
 DirectX::XMFLOAT4 CMEGSpctmCxC3DRnd02Nml::heightNormal(double dvdt, double dvdf) const {
-  // The surface is y = H v(x / Ts, z / Fs): its normal is (-dy/dx, 1, -dy/dz).
-  const double ts = m_dTimeScale != 0 ? m_dTimeScale : 1.0;
-  const double fs = m_dFreqScale != 0 ? m_dFreqScale : 1.0;
-  const double x = -m_dHeightScale * dvdt / ts, z = -m_dHeightScale * dvdf / fs;
-  const double length = std::sqrt(x * x + 1.0 + z * z);
-  if (!std::isfinite(length)) return {0, 1, 0, 0};
-  return {float(x / length), float(1.0 / length), float(z / length), 0.0f};
+  return spctmcolour::heightNormal(m_dHeightScale, m_dTimeScale, m_dFreqScale, dvdt, dvdf);
 }
 
 int CMEGSpctmCxC3DRnd02Nml::normalCmpBsc(D3DVTX_PNCd* vertices, int64_t a, int64_t b) {

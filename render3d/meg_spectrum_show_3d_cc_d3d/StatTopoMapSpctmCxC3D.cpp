@@ -11,6 +11,7 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "render3d/d3d_11/M3Dqv.h"
 #include "render3d/d3d_11/MVB.h"
+#include "render3d/d3d_11/ShapeMaterial.h"
 #include "render3d/meg_spectrum_show_3d_cc_d3d/MEGSpctmCxC3DRnd.h"
 #include "render3d/meg_spectrum_show_3d_d3d/SpctmKeyStep.h"
 #include "render3d/meg_spectrum_show_3d_d3d/StatContourMapSpctm3D.h"
@@ -115,17 +116,6 @@ std::vector<CxcTopoLink> findCxcTopoLinks(const CSpctmTrlCCDataqv& data, int par
 namespace {
 
 constexpr int kVtxFloats = 12;  // position, normal, colour: four floats each
-
-// The material into a mesh that a sensor is drawn with: the shapes draw with their own
-// materials, not the engine's current one.
-void meshMaterial(CShapeT* mesh, const CMMaterialqv& material) {
-  if (!mesh) return;
-  mesh->material.m_mat = material.m_mat;
-  mesh->fColor[0] = material.m_mat.Diffuse.x;
-  mesh->fColor[1] = material.m_mat.Diffuse.y;
-  mesh->fColor[2] = material.m_mat.Diffuse.z;
-  mesh->fColor[3] = 1.0f;
-}
 
 const CBscMagSnsqv* firstCoil(const CMEGSensorqv* sensor) { return sensor ? sensor->getCoil(0) : nullptr; }
 
@@ -249,8 +239,8 @@ int CStatTopoMapSpctmCxC3D::drawCxcSensors() {
       material = &sensorColorMaterial;
     }
     m_pM3D->setMaterial(const_cast<CMMaterialqv*>(material));
-    meshMaterial(coilMesh, *material);
-    meshMaterial(dirMesh, *material);
+    setShapeMaterial(coilMesh, *material);
+    setShapeMaterial(dirMesh, *material);
     if (!drawSnsCoils(channelSensor(pair->secondChannel), s.showDirection)) break;
   }
   // The reference sensor: the row channel of the reference row.
@@ -289,7 +279,7 @@ int CStatTopoMapSpctmCxC3D::drawCxcLinks(bool coloured) {
     CMMaterialqv& material = !coloured ? plainLinkMaterial : link.mean > 0 ? positiveLinkMaterial : negativeLinkMaterial;
     if (m_pM3D) {
       m_pM3D->setMaterial(&material);
-      meshMaterial(&line, material);
+      setShapeMaterial(&line, material);
       // The two-point line draws at its own diameter: the link width becomes it.
       m_basicShape.m_shape2PtLine.fLineDiameter = float(linkWidth);
       m_basicShape._b00drawLinePts(float(p[0]), float(p[1]), float(p[2]), float(q[0]), float(q[1]), float(q[2]),

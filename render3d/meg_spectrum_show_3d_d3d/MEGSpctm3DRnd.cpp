@@ -44,12 +44,7 @@ int CMEGSpctm3DRnd::animateSpctm(int64_t timeStep, int64_t freqStep, int window)
   if (!updateMEGData() || timeStep <= 0 || freqStep <= 0) return 0;
   CSpctmTrialqv* s = filledSpectrum(m_pTrial, window);
   if (!s) return 0;
-  m_nSelectTime += timeStep;
-  if (m_nSelectTime >= s->getTrialSpctmTimePt()) {
-    m_nSelectTime = 0;
-    m_nSelectFreq += freqStep;
-    if (m_nSelectFreq >= s->getTrialSpctmFreqPt()) m_nSelectFreq = 0;
-  }
+  spctmcolour::stepSelection(*s, m_nSelectTime, m_nSelectFreq, timeStep, freqStep);
   return 1;
 }
 
@@ -57,8 +52,7 @@ int CMEGSpctm3DRnd::mouseMoveSpctm(int dTime, int dFreq, int window) {
   if (!updateMEGData() || (dTime == 0 && dFreq == 0)) return 0;
   CSpctmTrialqv* s = filledSpectrum(m_pTrial, window);
   if (!s) return 0;
-  m_nSelectTime = std::clamp<int64_t>(m_nSelectTime + dTime, 0, s->getTrialSpctmTimePt() - 1);
-  m_nSelectFreq = std::clamp<int64_t>(m_nSelectFreq + dFreq, 0, s->getTrialSpctmFreqPt() - 1);
+  spctmcolour::moveSelection(*s, m_nSelectTime, m_nSelectFreq, dTime, dFreq);
   return 1;
 }
 
@@ -88,13 +82,7 @@ int CMEGSpctm3DRnd::autoFitStdViewRng4CrntShowPro(CSpctmChnlqv* chnl, int part, 
 }
 
 DirectX::XMFLOAT4 CMEGSpctm3DRnd02Nml::heightNormal(double dvdt, double dvdf) const {
-  // The surface is y = H v(x / Ts, z / Fs): its normal is (-dy/dx, 1, -dy/dz).
-  const double ts = m_dTimeScale != 0 ? m_dTimeScale : 1.0;
-  const double fs = m_dFreqScale != 0 ? m_dFreqScale : 1.0;
-  const double x = -m_dHeightScale * dvdt / ts, z = -m_dHeightScale * dvdf / fs;
-  const double length = std::sqrt(x * x + 1.0 + z * z);
-  if (!std::isfinite(length)) return {0, 1, 0, 0};
-  return {float(x / length), float(1.0 / length), float(z / length), 0.0f};
+  return spctmcolour::heightNormal(m_dHeightScale, m_dTimeScale, m_dFreqScale, dvdt, dvdf);
 }
 
 int CMEGSpctm3DRnd02Nml::normalCmpBsc(D3DVTX_PNCd* vertices, int64_t i, int64_t j) {

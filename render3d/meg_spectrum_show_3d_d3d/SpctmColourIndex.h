@@ -61,4 +61,34 @@ inline int64_t windowMean(const CSpctmChnlqv* chnl, int part, int64_t timeFrom, 
   return n;
 }
 
+// The unit normal of the surface y = H v(x / Ts, z / Fs) for the slopes dv/dt and dv/df:
+// (-dy/dx, 1, -dy/dz) normalised; a scale of 0 counts as 1, an overflowing length gives +y.
+inline DirectX::XMFLOAT4 heightNormal(double height, double timeScale, double freqScale, double dvdt, double dvdf) {
+  const double ts = timeScale != 0 ? timeScale : 1.0;
+  const double fs = freqScale != 0 ? freqScale : 1.0;
+  const double x = -height * dvdt / ts, z = -height * dvdf / fs;
+  const double length = std::sqrt(x * x + 1.0 + z * z);
+  if (!std::isfinite(length)) return {0, 1, 0, 0};
+  return {float(x / length), float(1.0 / length), float(z / length), 0.0f};
+}
+
+// The selection (time, freq) stepped on through a spectrum of its time and frequency points:
+// the time by timeStep, and at its end back to 0 with the frequency stepped on (and wrapped).
+template <class Spectrum>
+void stepSelection(const Spectrum& s, int64_t& time, int64_t& freq, int64_t timeStep, int64_t freqStep) {
+  time += timeStep;
+  if (time >= s.getTrialSpctmTimePt()) {
+    time = 0;
+    freq += freqStep;
+    if (freq >= s.getTrialSpctmFreqPt()) freq = 0;
+  }
+}
+
+// The selection moved by (dTime, dFreq) and kept inside the spectrum's points.
+template <class Spectrum>
+void moveSelection(const Spectrum& s, int64_t& time, int64_t& freq, int dTime, int dFreq) {
+  time = std::clamp<int64_t>(time + dTime, 0, s.getTrialSpctmTimePt() - 1);
+  freq = std::clamp<int64_t>(freq + dFreq, 0, s.getTrialSpctmFreqPt() - 1);
+}
+
 }  // namespace spctmcolour

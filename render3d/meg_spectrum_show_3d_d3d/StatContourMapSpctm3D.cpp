@@ -13,6 +13,7 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "render3d/d3d_11/M3Dqv.h"
 #include "render3d/d3d_11/MVB.h"
+#include "render3d/d3d_11/ShapeMaterial.h"
 #include "render3d/meg_spectrum_show_3d_d3d/MEGSpctm3DRnd.h"
 #include "render3d/meg_spectrum_show_3d_d3d/SpctmKeyStep.h"
 
@@ -109,24 +110,9 @@ int CStatContourMapSpctm3D::drawSpctmSensors() {
     return 0;
   // The meshes the next sensor is drawn with take the material: coil and direction, or electrode.
   CShapeT* meshes[2] = {};
-  if (meg) {
-    meshes[0] = m_iCoilShape == 0   ? static_cast<CShapeT*>(&m_basicShape.m_shapeCube)
-                : m_iCoilShape == 1 ? static_cast<CShapeT*>(&m_basicShape.m_shapeSphere)
-                                    : static_cast<CShapeT*>(&m_basicShape.m_shapeTorus);
-    meshes[1] = m_iDirShape == 1 ? static_cast<CShapeT*>(&m_basicShape.m_shapeArrow)
-                                 : static_cast<CShapeT*>(&m_basicShape.m_shapeCylinder);
-  } else {
-    meshes[0] = m_iEltShape == 1 ? &m_basicShape.m_shapeSphere : &m_basicShape.m_shapeCube;
-  }
+  sensorMeshes(meg, meshes);
   auto give = [&](const CMMaterialqv& material) {
-    for (CShapeT* mesh : meshes) {
-      if (!mesh) continue;
-      mesh->material.m_mat = material.m_mat;
-      mesh->fColor[0] = material.m_mat.Diffuse.x;
-      mesh->fColor[1] = material.m_mat.Diffuse.y;
-      mesh->fColor[2] = material.m_mat.Diffuse.z;
-      mesh->fColor[3] = 1.0f;
-    }
+    for (CShapeT* mesh : meshes) setShapeMaterial(mesh, material);
   };
   const int current = trial->getCurntChnlIndx();
   bool mark = false;
@@ -295,12 +281,7 @@ int CStatContourMapSpctm3D::paintFrame() {
     if (snsSrc3Dinit(GetParent() ? GetParent() : this) != 1) return 0;
   }
   updateMEGData();
-  m_pM3D->checkSetRendTargetViews(1, 0);
-  if (m_pM3D->rendB() != 0) return 0;
-  m_pM3D->setLight(nullptr);
-  m_pM3D->setMaterial(nullptr);
-  m_pM3D->setVPCamera(nullptr);
-  m_pM3D->setWorldTRS(nullptr);
+  if (!beginDefaultFrame()) return 0;
   drawSpctmScene();
   m_pM3D->rendE();
   m_pM3D->show(0, this);

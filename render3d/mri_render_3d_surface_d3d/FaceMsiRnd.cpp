@@ -127,15 +127,8 @@ int CFaceMsiRnd8Show3D::showAnaDataSelect(CAnaDataqv* volume, int id, CFaceVolum
 }
 
 int CFaceMsiRnd9File::serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << CString(kTag) << kVersion;
-    const int ok = serialize20130327(ar);
-    if (ok) ar.Flush();
-    return ok;
-  }
-  INT32 version = 0;
-  if (!sfcrndfile::readTagVersion(ar, kTag, kFormatError, version)) return 0;
-  return version == kVersion ? serialize20130327(ar) : 0;
+  return sfcrndfile::taggedRecord(ar, kTag, kFormatError, kVersion,
+                                  [this](CArchive& a) { return serialize20130327(a); });
 }
 
 int CFaceMsiRnd9File::serialize20130327(CArchive& ar) {

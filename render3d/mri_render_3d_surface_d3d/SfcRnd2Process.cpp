@@ -3,6 +3,7 @@
 
 #include "afx/MessageBox.h"
 #include "anatomy/analysis_data/AnaData9File.h"
+#include "core/geometry/VoxelGridSteps.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
@@ -21,14 +22,7 @@ CAnaDataqv* CSfcRnd1Basic::getAnaDataShowed() {
 
 int CSfcRnd1Basic::getCubeSelectShift(INT64& x0, INT64& x1, INT64& y0, INT64& y1, INT64& z0, INT64& z1,
                                       CData4SfcRndqv* data) {
-  const INT64* b = data->m_cubeGrid.bound;
-  x0 = b[0];
-  x1 = b[1] - 1;
-  y0 = b[2];
-  y1 = b[3] - 1;
-  z0 = b[4];
-  z1 = b[5] - 1;
-  return 1;
+  return voxelgrid::lastOfBounds(data->m_cubeGrid.bound, x0, x1, y0, y1, z0, z1);
 }
 
 int CSfcRnd1Basic::updateSelectRngData(CAnaDataqv* volume, CData4SfcRndqv* data) {

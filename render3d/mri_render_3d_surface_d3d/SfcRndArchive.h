@@ -23,6 +23,22 @@ inline bool readTagVersion(CArchive& ar, const char* tag, const char* wrongTag, 
   return true;
 }
 
+// A record behind its tag and version: storing writes both, the body, and flushes the archive
+// when the body succeeded; loading checks the tag (see readTagVersion) and reads the body only
+// for `version`. The body's result, 0 otherwise.
+template <class Body>
+int taggedRecord(CArchive& ar, const char* tag, const char* wrongTag, INT32 version, Body&& body) {
+  if (ar.IsStoring()) {
+    ar << CString(tag) << version;
+    const int ok = body(ar);
+    if (ok) ar.Flush();
+    return ok;
+  }
+  INT32 read = 0;
+  if (!readTagVersion(ar, tag, wrongTag, read)) return 0;
+  return read == version ? body(ar) : 0;
+}
+
 // Stores or loads the four float channels of a colour: red, green, blue, alpha.
 inline void rgba(CArchive& ar, DirectX::XMVECTORF32& colour) {
   for (float& c : colour.f) {

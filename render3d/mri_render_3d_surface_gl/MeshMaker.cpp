@@ -3,6 +3,7 @@
 
 #include "afx/MessageBox.h"
 #include "anatomy/analysis_data/AnaData9File.h"
+#include "core/geometry/VoxelGridSteps.h"
 #include "outside/common_analysis_data/AnalysisRecords.h"
 
 #include <algorithm>
@@ -117,12 +118,5 @@ int CMeshMaker2process::set3DRendData(CAnaDataqv* volume, CVolumRenderFaceqv*) {
 }
 
 int CMeshMaker2process::getCubeSelectShift(INT64& x0, INT64& x1, INT64& y0, INT64& y1, INT64& z0, INT64& z1) const {
-  const INT64* b = m_cubeSelect.bound;
-  x0 = b[0];
-  x1 = b[1] - 1;
-  y0 = b[2];
-  y1 = b[3] - 1;
-  z0 = b[4];
-  z1 = b[5] - 1;
-  return 1;
+  return voxelgrid::lastOfBounds(m_cubeSelect.bound, x0, x1, y0, y1, z0, z1);
 }

@@ -4,6 +4,7 @@
 #include "afx/MessageBox.h"
 #include "anatomy/analysis_data/3Dxyz2li.h"
 #include "anatomy/analysis_data/AnaData9File.h"
+#include "core/geometry/VoxelGridSteps.h"
 #include "outside/common_analysis_data/AnalysisRecords.h"
 #include "render3d/d3d_11/M3Dqv.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
@@ -15,28 +16,16 @@ namespace {
 
 // The fifteen differences of the gradient normals: per axis, the axis line through the voxel
 // and the four lines one voxel beside it, as offsets along the other two axes.
-struct Line {
-  int axis;
-  int d[3];
-};
-constexpr Line kLines[15] = {
+constexpr voxelgrid::AxisLine kLines[15] = {
     {0, {0, 0, 0}},  {0, {0, -1, 0}}, {0, {0, 1, 0}},  {0, {0, 0, -1}}, {0, {0, 0, 1}},
     {1, {0, 0, 0}},  {1, {-1, 0, 0}}, {1, {1, 0, 0}},  {1, {0, 0, -1}}, {1, {0, 0, 1}},
     {2, {0, 0, 0}},  {2, {-1, 0, 0}}, {2, {1, 0, 0}},  {2, {0, -1, 0}}, {2, {0, 1, 0}},
 };
 
-// Per axis the sum of diff(lower, upper) over its five lines, each neighbour given by its
-// (x, y, z); the sums into out.
+// Per axis the sum of diff(lower, upper) over its five lines.
 template <class Diff>
 void sumLines(INT64 x, INT64 y, INT64 z, Diff&& diff, double* out) {
-  out[0] = out[1] = out[2] = 0;
-  for (const Line& l : kLines) {
-    INT64 lo[3] = {x + l.d[0], y + l.d[1], z + l.d[2]};
-    INT64 hi[3] = {lo[0], lo[1], lo[2]};
-    --lo[l.axis];
-    ++hi[l.axis];
-    out[l.axis] += diff(lo, hi);
-  }
+  voxelgrid::sumAxisLines(kLines, x, y, z, diff, out);
 }
 
 constexpr WORD kGrey = 0x0FFF;
@@ -109,20 +98,7 @@ int CVlmRndM::checkVlmRndMergeModalities(CAnaDataqv* volume, CFaceVolumSourceIma
 }
 
 int CVlmRndM::get3DSelectRect(INT64& xFrom, INT64& xTo, INT64& yFrom, INT64& yTo, INT64& zFrom, INT64& zTo) {
-  if (!selection) {
-    AfxMessageBox(CString("No selection data !!"));
-    return 0;
-  }
-  if (!anaData) return 0;
-  INT64 b[6];
-  if (!anaData->get3DSelectRect(b[0], b[1], b[2], b[3], b[4], b[5], true)) return 0;
-  xFrom = b[0];
-  xTo = b[1];
-  yFrom = b[2];
-  yTo = b[3];
-  zFrom = b[4];
-  zTo = b[5];
-  return 1;
+  return voxelgrid::selectedBox(selection, anaData, xFrom, xTo, yFrom, yTo, zFrom, zTo);
 }
 
 int CVlmRndM::setAMat2GlMat(CAMaterialqv* analysis, CMMaterialqv* material) {

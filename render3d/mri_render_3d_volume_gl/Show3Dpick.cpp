@@ -5,6 +5,7 @@
 #include "afx/MessageBox.h"
 #include "afx/String.h"
 #include "outside/common_analysis_data/AnalysisRecords.h"
+#include "render3d/gl/GLShapes.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -32,22 +33,7 @@ int CShow3Dpickqv::drawPick(C3DPickqv* record) {
   const float z0 = float(c[2]) - vz, z1 = float(c[2]) + vz;
   pointMaterial.setCurrentColorAmbt255(255, 255, 0);
   glLineWidth(6.0f);
-  // Two loops on the z faces and two on the y faces give all twelve edges; each vertex has its
-  // own coordinates as normal.
-  const float loops[4][4][3] = {
-      {{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}},
-      {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0}},
-      {{x0, y1, z1}, {x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}},
-      {{x0, y0, z1}, {x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}},
-  };
-  for (const auto& loop : loops) {
-    glBegin(GL_LINE_LOOP);
-    for (const float* v : loop) {
-      glNormal3fv(v);
-      glVertex3fv(v);
-    }
-    glEnd();
-  }
+  glDrawBoxEdges(x0, x1, y0, y1, z0, z1);
   return 1;
 }
 

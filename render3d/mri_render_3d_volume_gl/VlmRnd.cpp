@@ -4,6 +4,7 @@
 #include "afx/MessageBox.h"
 #include "anatomy/analysis_data/3Dxyz2li.h"
 #include "anatomy/analysis_data/AnaData9File.h"
+#include "core/geometry/VoxelGridSteps.h"
 #include "outside/common_analysis_data/AnalysisRecords.h"
 #include "source/dipole/DipoleFace.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
@@ -76,20 +77,20 @@ int CVlmRnd::checkVlmRndMergeModalities(CAnaDataqv* volume, CFaceVolumSourceImag
 }
 
 int CVlmRnd::get3DSelectRect(INT64& xLow, INT64& xHigh, INT64& yLow, INT64& yHigh, INT64& zLow, INT64& zHigh) {
-  if (!selection) {
-    AfxMessageBox(CString("No selection data !!"));
-    return 0;
-  }
-  if (!anaData) return 0;
-  INT64 b[6];
-  if (!anaData->get3DSelectRect(b[0], b[1], b[2], b[3], b[4], b[5], true)) return 0;
-  xLow = b[0];
-  xHigh = b[1];
-  yLow = b[2];
-  yHigh = b[3];
-  zLow = b[4];
-  zHigh = b[5];
-  return 1;
+  return voxelgrid::selectedBox(selection, anaData, xLow, xHigh, yLow, yHigh, zLow, zHigh);
+}
+
+int CVlmRnd::get3DSelectSamples(INT64& xLow, INT64& xHigh, INT64& yLow, INT64& yHigh, INT64& zLow, INT64& zHigh,
+                                INT64& cx, INT64& cy, INT64& cz) {
+  if (!get3DSelectRect(xLow, xHigh, yLow, yHigh, zLow, zHigh)) return 0;
+  auto count = [](INT64 low, INT64 high, INT64 n, INT64 step) {
+    const INT64 end = std::min(high, n - 1);
+    return end < low ? INT64(0) : (end - low) / step + 1;
+  };
+  cx = count(xLow, xHigh, nX, stepX);
+  cy = count(yLow, yHigh, nY, stepY);
+  cz = count(zLow, zHigh, nZ, stepZ);
+  return cx >= 1 && cy >= 1 && cz >= 1 ? 1 : 0;
 }
 
 int CVlmRnd::setAMat2GlMat(CAMaterialqv* analysis, CGLmaterialqv1Face* gl) {
@@ -133,11 +134,7 @@ namespace {
 
 // The fifteen differences of the fast normal: per axis, the axis line through the voxel and the
 // four lines beside it, as offsets of the other two axes, in the order they are added.
-struct Line {
-  int axis;
-  int d[3];
-};
-constexpr Line kLines[15] = {
+constexpr voxelgrid::AxisLine kLines[15] = {
     {0, {0, 0, 0}},  {0, {0, -1, 0}}, {0, {0, 1, 0}},  {0, {0, 0, 1}},  {0, {0, 0, -1}},
     {1, {0, 0, 0}},  {1, {-1, 0, 0}}, {1, {1, 0, 0}},  {1, {0, 0, 1}},  {1, {0, 0, -1}},
     {2, {0, 0, 0}},  {2, {0, 1, 0}},  {2, {0, -1, 0}}, {2, {1, 0, 0}},  {2, {-1, 0, 0}},
@@ -146,15 +143,10 @@ constexpr Line kLines[15] = {
 // Sums the differences with grey(x, y, z) from `grey`.
 template <class Grey>
 void sumDifferences(INT64 x, INT64 y, INT64 z, double s, Grey&& grey, double* out) {
-  out[0] = out[1] = out[2] = 0;
-  for (const Line& l : kLines) {
-    INT64 lo[3] = {x + l.d[0], y + l.d[1], z + l.d[2]};
-    INT64 hi[3] = {lo[0], lo[1], lo[2]};
-    --lo[l.axis];
-    ++hi[l.axis];
+  voxelgrid::sumAxisLines(kLines, x, y, z, [&](const INT64* lo, const INT64* hi) {
     const int diff = int(grey(lo[0], lo[1], lo[2])) - int(grey(hi[0], hi[1], hi[2]));
-    out[l.axis] += double(diff) * s;
-  }
+    return double(diff) * s;
+  }, out);
 }
 
 }  // namespace

@@ -44,6 +44,10 @@ class CVlmRnd {
   // The selection box in voxel indices, each bound in 0 .. its dimension; 0 (with "No
   // selection data !!" when there is no selection) when the volume gives none.
   int get3DSelectRect(INT64& xLow, INT64& xHigh, INT64& yLow, INT64& yHigh, INT64& zLow, INT64& zHigh);
+  // The selection box as above and the samples along each axis from its low bound by the step up
+  // to its high bound included, never past the last voxel; 0 without a box or a sample on an axis.
+  int get3DSelectSamples(INT64& xLow, INT64& xHigh, INT64& yLow, INT64& yHigh, INT64& zLow, INT64& zHigh, INT64& cx,
+                         INT64& cy, INT64& cz);
   int setVRDefault();
 
  public:

@@ -125,15 +125,8 @@ int CVlmRnd1Rnd::shell(Shell mode) {
     }
   }
   INT64 xl, xh, yl, yh, zl, zh;
-  if (!get3DSelectRect(xl, xh, yl, yh, zl, zh)) return 0;
-  // Samples from the low bound by the step up to the high bound included, never past the last
-  // voxel.
-  auto count = [](INT64 low, INT64 high, INT64 n, INT64 step) {
-    const INT64 end = std::min(high, n - 1);
-    return end < low ? INT64(0) : (end - low) / step + 1;
-  };
-  const INT64 cx = count(xl, xh, nX, stepX), cy = count(yl, yh, nY, stepY), cz = count(zl, zh, nZ, stepZ);
-  if (cx < 1 || cy < 1 || cz < 1) return 0;
+  INT64 cx = 0, cy = 0, cz = 0;
+  if (!get3DSelectSamples(xl, xh, yl, yh, zl, zh, cx, cy, cz)) return 0;
   std::vector<unsigned short> copy;
   try {
     copy.resize(size_t(cx * cy * cz));

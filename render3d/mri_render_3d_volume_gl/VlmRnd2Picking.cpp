@@ -145,13 +145,8 @@ int CVlmRnd2Picking::pickCubeEdgeGrayscale() {
 int CVlmRnd2Picking::pickCubeEdgeNml() {
   if (!selection || selection->m_nSizeX < 6 || selection->m_nSizeY < 6 || selection->m_nSizeZ < 6) return 0;
   INT64 xl, xh, yl, yh, zl, zh;
-  if (!get3DSelectRect(xl, xh, yl, yh, zl, zh)) return 0;
-  auto count = [](INT64 low, INT64 high, INT64 n, INT64 step) {
-    const INT64 end = std::min(high, n - 1);
-    return end < low ? INT64(0) : (end - low) / step + 1;
-  };
-  const INT64 cx = count(xl, xh, nX, stepX), cy = count(yl, yh, nY, stepY), cz = count(zl, zh, nZ, stepZ);
-  if (cx < 1 || cy < 1 || cz < 1) return 0;
+  INT64 cx = 0, cy = 0, cz = 0;
+  if (!get3DSelectSamples(xl, xh, yl, yh, zl, zh, cx, cy, cz)) return 0;
   const bool hollow = cx > 6 && cy > 6 && cz > 6;
   // The samples of the box; those three samples or more inside every face count as grey 0.
   return march(Range::Box, [&](INT64 x, INT64 y, INT64 z, unsigned short w) {

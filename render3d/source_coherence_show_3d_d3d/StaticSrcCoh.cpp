@@ -68,12 +68,7 @@ int CStaticSrcCohqv::paintFrame() {
     m_iInitialized = 1;
   }
   CM3Dqv& e = *m_pM3D;
-  e.checkSetRendTargetViews(1, 0);
-  if (e.rendB() != 0) return 0;
-  e.setLight(nullptr);
-  e.setMaterial(nullptr);
-  e.setVPCamera(nullptr);
-  e.setWorldTRS(nullptr);
+  if (!beginDefaultFrame()) return 0;
   if (net.showHubs || net.showLinks) rendCCSrcFibers();
   e.rendE();
   e.show(-1, nullptr);

@@ -9,6 +9,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "render3d/d3d_11/M3Dqv.h"
+#include "render3d/volume_source_coherence_show_3d_d3d/CoherenceRange.h"
 #include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
 #include "source/volume_source_coherence_image/NtwkRegion.h"
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
@@ -104,20 +105,10 @@ int CStatVlmSrcCohShow3DDx::autoFitColor2Sci() {
   CVolumSourcCoherencImagqv* image = currentImage();
   if (!image) return 0;
   const int64_t n = image->getSizeWHD();
+  double** rows = n > 0 ? image->getTimeSliceData(-1) : nullptr;
+  if (n > 0 && !rows) return 0;
   double lo = 0.0, hi = 0.0;
-  if (n > 0) {
-    double** rows = image->getTimeSliceData(-1);
-    if (!rows) return 0;
-    lo = std::numeric_limits<double>::infinity();
-    for (int64_t s = 0; s < n; ++s) {
-      if (!rows[s]) return 0;
-      for (int64_t t = 0; t < n; ++t) {
-        const double a = std::fabs(rows[s][t]);
-        lo = std::min(lo, a);
-        hi = std::max(hi, a);
-      }
-    }
-  }
+  if (!coherenceMagnitudeRange(rows, n, lo, hi)) return 0;
   rangeMin = lo;
   rangeMax = hi;
   threshold = (lo + hi) / 2;
@@ -289,12 +280,7 @@ int CStatVlmSrcCohShow3DDx::paintFrame(CDC*) {
     if (snsSrc3Dinit(m_pWndOwner ? m_pWndOwner : GetParent() ? GetParent() : this) != 1) return 0;
     m_iInitialized = 1;
   }
-  m_pM3D->checkSetRendTargetViews(1, 0);
-  if (m_pM3D->rendB() != 0) return 0;
-  m_pM3D->setLight(nullptr);
-  m_pM3D->setMaterial(nullptr);
-  m_pM3D->setVPCamera(nullptr);
-  m_pM3D->setWorldTRS(nullptr);
+  if (!beginDefaultFrame()) return 0;
   const bool region = usesRegion();
   if (!connectColor && !connectDirection) region ? rendVlmSrcCohFibersSRR01BasicLine() : rendVlmSrcCohFibers01BasicLine();
   else if (!connectColor) region ? rendVlmSrcCohFibersSRR01BasicArrow() : rendVlmSrcCohFibers01BasicArrow();

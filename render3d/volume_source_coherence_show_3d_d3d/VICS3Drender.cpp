@@ -10,6 +10,7 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "render3d/d3d_11/M3Dqv.h"
 #include "render3d/meg_sensor_source_3d_d3d/StatD3DMqv.h"
+#include "render3d/volume_source_coherence_show_3d_d3d/CoherenceRange.h"
 #include "render3d/volume_source_coherence_show_3d_d3d/DlgNetworkAdvancedSettings.h"
 #include "render3d/volume_source_coherence_show_3d_d3d/DlgVicsSettings.h"
 #include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
@@ -119,16 +120,8 @@ int CVICS3Drender02Process::autoFitColor2Sci() {
   double** rows = image->getTimeSliceData(-1);
   const int64_t n = image->getSizeWHD();
   if (!rows || n < 1) return 0;
-  double lo = std::numeric_limits<double>::infinity(), hi = 0.0;
-  for (int64_t i = 0; i < n; ++i) {
-    const double* row = rows[i];
-    if (!row) return 0;
-    for (int64_t j = 0; j < n; ++j) {
-      const double a = std::fabs(row[j]);
-      lo = std::min(lo, a);
-      hi = std::max(hi, a);
-    }
-  }
+  double lo = 0.0, hi = 0.0;
+  if (!coherenceMagnitudeRange(rows, n, lo, hi)) return 0;
   rangeMin = lo;
   rangeMax = hi;
   threshold = (lo + hi) / 2;

@@ -100,19 +100,22 @@ int CBscMagSns::project3Dto2D(double x, double y, double z, double d, double& u,
   return 1;
 }
 
-int CBscMagSns::getCoilPositionD(double& x, double& y, double& z) const {
-  x = posP4[0];
-  y = posP4[1];
-  z = posP4[2];
+namespace {
+
+// The first three values of v into x, y and z. 1.
+template <class T>
+int firstThree(const double* v, T& x, T& y, T& z) {
+  x = static_cast<T>(v[0]);
+  y = static_cast<T>(v[1]);
+  z = static_cast<T>(v[2]);
   return 1;
 }
 
-int CBscMagSns::getCoilPositionF(float& x, float& y, float& z) const {
-  x = static_cast<float>(posP4[0]);
-  y = static_cast<float>(posP4[1]);
-  z = static_cast<float>(posP4[2]);
-  return 1;
-}
+}  // namespace
+
+int CBscMagSns::getCoilPositionD(double& x, double& y, double& z) const { return firstThree(posP4, x, y, z); }
+
+int CBscMagSns::getCoilPositionF(float& x, float& y, float& z) const { return firstThree(posP4, x, y, z); }
 
 int CBscMagSns::setCoilPosition(double x, double y, double z) {
   posP4[0] = x;
@@ -122,19 +125,11 @@ int CBscMagSns::setCoilPosition(double x, double y, double z) {
   return 1;
 }
 
-int CBscMagSns::getNmlDirXYZ(double& x, double& y, double& z) const {
-  x = nmlDirXYZW[0];
-  y = nmlDirXYZW[1];
-  z = nmlDirXYZW[2];
-  return 1;
-}
+int CBscMagSns::getNmlDirXYZ(double& x, double& y, double& z) const { return firstThree(nmlDirXYZW, x, y, z); }
 
 int CBscMagSns::getCoilAxisRotateRr(double& ax, double& ay, double& az, double& angle) const {
-  ax = rotAxis[0];
-  ay = rotAxis[1];
-  az = rotAxis[2];
   angle = rotAngleRad;
-  return 1;
+  return firstThree(rotAxis, ax, ay, az);
 }
 
 double CBscMagSns::getMagApha() const { return static_cast<double>(coilTurns) * coilArea; }

@@ -141,33 +141,32 @@ int CHeadLocalization::resetSensorFdcPosDir() {
   return 1;
 }
 
+namespace {
+
+int centreOf(const CSphereqv& s, double& x, double& y, double& z) {
+  x = s.centreX;
+  y = s.centreY;
+  z = s.centreZ;
+  return 1;
+}
+
+int placeCentre(CSphereqv& s, double x, double y, double z) {
+  s.centreX = x;
+  s.centreY = y;
+  s.centreZ = z;
+  return 1;
+}
+
+}  // namespace
+
 int CHeadLocalization::getSensorLocation(double& x, double& y, double& z) const {
-  x = sensorLocation.centreX;
-  y = sensorLocation.centreY;
-  z = sensorLocation.centreZ;
-  return 1;
+  return centreOf(sensorLocation, x, y, z);
 }
-
-int CHeadLocalization::setSensorLocation(double x, double y, double z) {
-  sensorLocation.centreX = x;
-  sensorLocation.centreY = y;
-  sensorLocation.centreZ = z;
-  return 1;
-}
-
+int CHeadLocalization::setSensorLocation(double x, double y, double z) { return placeCentre(sensorLocation, x, y, z); }
 int CHeadLocalization::getSensorRotation(double& x, double& y, double& z) const {
-  x = sensorRotation.centreX;
-  y = sensorRotation.centreY;
-  z = sensorRotation.centreZ;
-  return 1;
+  return centreOf(sensorRotation, x, y, z);
 }
-
-int CHeadLocalization::setSensorRotation(double x, double y, double z) {
-  sensorRotation.centreX = x;
-  sensorRotation.centreY = y;
-  sensorRotation.centreZ = z;
-  return 1;
-}
+int CHeadLocalization::setSensorRotation(double x, double y, double z) { return placeCentre(sensorRotation, x, y, z); }
 
 int CHeadLocalization::registerMEGFiducial2MRIFiducialPts(const CFiducialqv* mriFid, bool withRotation, CSphereqv*,
                                                           int nx, int ny, int nz, double sx, double sy, double sz) {
