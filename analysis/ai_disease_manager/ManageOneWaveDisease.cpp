@@ -35,6 +35,25 @@ CString askAuthor() { return authorSlot() ? authorSlot()() : CString(); }
 
 int clampIndex(int index, int count) { return std::clamp(index, 0, std::max(count - 1, 0)); }
 
+// Forgets a record's or a knowledge base's creation number, names and protection.
+template <class Owner>
+void clearIdentity(Owner& o) {
+  o.uid = -1;
+  o.name.Empty();
+  o.note.Empty();
+  o.author.Empty();
+  o.protectMode = 0;
+}
+
+// YYYYMMDDhhmmss of the local time as a number, with two more digits 00 when asked.
+INT64 localTimeNumber(bool twoMoreDigits) {
+  const std::tm t = oneWaveDiseaseLocalTime();
+  CString text;
+  text.Format("%d%.2d%.2d%.2d%.2d%.2d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+  if (twoMoreDigits) text += "00";
+  return std::atoll(CStringA(text).GetString());
+}
+
 // A counted list of optional objects: the count, then for each slot a presence flag (0 or 1) and
 // the object. Loading appends what it reads and refuses negative counts and other flags.
 template <class T>
@@ -117,20 +136,12 @@ int COneWaveDisease02Prcs::cleanData() {
 
 int COneWaveDisease02Prcs::reset() {
   cleanData();
-  uid = -1;
-  name.Empty();
-  note.Empty();
-  author.Empty();
-  protectMode = 0;
+  clearIdentity(*this);
   return 1;
 }
 
 INT64 COneWaveDisease02Prcs::checkInitUID() {
-  const std::tm t = oneWaveDiseaseLocalTime();
-  CString text;
-  text.Format("%d%.2d%.2d%.2d%.2d%.2d%.2d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min,
-              t.tm_sec, 0);
-  uid = std::atoll(CStringA(text).GetString());
+  uid = localTimeNumber(true);
   return uid;
 }
 
@@ -405,19 +416,12 @@ int CManageOneWaveDisease02Prcs::clean() {
 
 int CManageOneWaveDisease02Prcs::reset() {
   clean();
-  uid = -1;
-  name.Empty();
-  note.Empty();
-  author.Empty();
-  protectMode = 0;
+  clearIdentity(*this);
   return 1;
 }
 
 INT64 CManageOneWaveDisease02Prcs::setdate2Ui() {
-  const std::tm t = oneWaveDiseaseLocalTime();
-  CString text;
-  text.Format("%d%.2d%.2d%.2d%.2d%.2d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-  uid = std::atoll(CStringA(text).GetString());
+  uid = localTimeNumber(false);
   return uid;
 }
 
