@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -360,6 +361,24 @@ int CThresholdDetector02Detect::scanPositions(int trialIndex, INT64 from, INT64 
   return 1;
 }
 
+template <class Work, class Value, class Span>
+int CThresholdDetector02Detect::scanWindows(int trialIndex, CMarkerDataqv* markers, INT64 from, INT64 to, INT64 W,
+                                            const Work& work, Value value, Span span) {
+  const INT64 h = W / 2;
+  return scanPositions(trialIndex, from, to, [&](Filing& f, INT64 s) {
+    const INT64 p = s + h;
+    const auto [first, last] = span(p);
+    for (const auto& w : work)
+      if (!fileEvent(f, markers, p, w.index, w.name, value(w.x, s), first, last)) return 0;
+    return 1;
+  });
+}
+
+namespace {
+// The mark of a window spans its centre alone.
+std::pair<INT64, INT64> centreOnly(INT64 p) { return {p, p}; }
+}  // namespace
+
 #define SORAVEX_WORK_CHANNELS(trial, out)                                          \
   for (int c_ = 0; c_ < (trial)->getTotalChannel(); ++c_) {                        \
     CMDChannelqv* ch_ = (trial)->getChannel(c_);                                   \
@@ -449,12 +468,9 @@ int CThresholdDetector02Detect::thresholdDetect02VrncAllSns(CMDTrialqv* trial, i
   if (end - start + 1 <= W - h) return 0;
   std::vector<WorkChannel> work;
   SORAVEX_WORK_CHANNELS(trial, work)
-  const int scanned = scanPositions(trialIndex, start, end - W + 1, [&](Filing& f, INT64 s) {
-    const INT64 p = s + h;
-    for (const WorkChannel& w : work)
-      if (!fileEvent(f, markers, p, w.index, w.name, segmentVariance(m_stats, w.x, s, s + W), p, p)) return 0;
-    return 1;
-  });
+  const int scanned = scanWindows(
+      trialIndex, markers, start, end - W + 1, W, work,
+      [&](const double* x, INT64 s) { return segmentVariance(m_stats, x, s, s + W); }, centreOnly);
   if (!scanned) return 0;
   describe(markers,
            "Threshold for MEG sensor peak/derivaton:AmpLimit%0.3f DrvLimit%0.3f silent:%lld,hysteresis:%lld visibleC:%d");
@@ -473,12 +489,9 @@ int CThresholdDetector02Detect::thresholdDetect02DstnAllSns(CMDTrialqv* trial, i
   clampedRange(T, start, end);
   std::vector<WorkChannel> work;
   SORAVEX_WORK_CHANNELS(trial, work)
-  const int scanned = scanPositions(trialIndex, start, T - W, [&](Filing& f, INT64 s) {
-    const INT64 p = s + h;
-    for (const WorkChannel& w : work)
-      if (!fileEvent(f, markers, p, w.index, w.name, segmentMeanSquaredStep(w.x, s, s + W), p, p)) return 0;
-    return 1;
-  });
+  const int scanned = scanWindows(
+      trialIndex, markers, start, T - W, W, work,
+      [&](const double* x, INT64 s) { return segmentMeanSquaredStep(x, s, s + W); }, centreOnly);
   if (!scanned) return 0;
   describe(markers,
            "Threshold for Non-MEG/EEG sensor peak/derivaton:AmpLimit%0.3f DrvLimit%0.3f silent:%lld,hysteresis:%lld "
@@ -496,14 +509,11 @@ int CThresholdDetector02Detect::thresholdDetect01WnsSumAllSns(CMDTrialqv* trial,
   if (end - start + 1 <= W - h) return 0;
   std::vector<WorkChannel> work;
   SORAVEX_WORK_CHANNELS(trial, work)
-  const int scanned = scanPositions(trialIndex, start, end - W + 1, [&](Filing& f, INT64 s) {
-    const INT64 p = s + h;
-    // The mark spans the silent time either side of the window's centre, inside the trial.
-    const INT64 first = std::max<INT64>(p - W, 0), last = std::min<INT64>(p + W, T - 1);
-    for (const WorkChannel& w : work)
-      if (!fileEvent(f, markers, p, w.index, w.name, segmentMeanAbs(w.x, s, s + W), first, last)) return 0;
-    return 1;
-  });
+  // The mark spans the silent time either side of the window's centre, inside the trial.
+  const int scanned = scanWindows(
+      trialIndex, markers, start, end - W + 1, W, work,
+      [&](const double* x, INT64 s) { return segmentMeanAbs(x, s, s + W); },
+      [&](INT64 p) { return std::pair<INT64, INT64>(std::max<INT64>(p - W, 0), std::min<INT64>(p + W, T - 1)); });
   if (!scanned) return 0;
   describe(markers,
            "Threshold for MEG sensor peak/derivaton:AmpLimit%0.3f DrvLimit%0.3f silent:%lld,hysteresis:%lld visibleC:%d");

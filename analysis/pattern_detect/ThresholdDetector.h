@@ -130,6 +130,11 @@ class CThresholdDetector02Detect : public CThresholdDetector01GetThreshold {
   // when each returns 0.
   template <class Each>
   int scanPositions(int trialIndex, INT64 from, INT64 to, Each each);
+  // The windows [s, s + W] for s from `from` up to `to`: each work channel's value(x, s) filed
+  // at the window's centre p over span(p), a {first, last} pair.
+  template <class Work, class Value, class Span>
+  int scanWindows(int trialIndex, CMarkerDataqv* markers, INT64 from, INT64 to, INT64 W, const Work& work,
+                  Value value, Span span);
   // The detection range clamped into the trial [0, samples - 1].
   void clampedRange(INT64 samples, INT64& start, INT64& end) const;
 };
