@@ -87,6 +87,12 @@ class CMEGAnalyzWavex : public CMEGAnalyzWave02Prcs {
   int run(Step step, const char* doneWord);
   // The window checks of one trial; 1 when the step analysed it.
   int selectWindows(Step step, CMDTrialqv* trial);
+  // The active window first..last and the sliding window's size of a run on a given window.
+  void setActiveWindow(INT64 first, INT64 last, INT64 window) {
+    activeStart = first;
+    activeEnd = last;
+    windowSize = window;
+  }
   // The checks every trial step starts with: the trial filters, the window bounds, the slice
   // count and the filter (which works on a copy: the dataset's samples are never changed).
   // Gives the first and last sample and the trial whose samples to read; 0 when rejected.

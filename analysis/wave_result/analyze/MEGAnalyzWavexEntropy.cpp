@@ -58,8 +58,6 @@ int CMEGAnalyzWavexEntropyqv::cmpWaveCxCSelectClass(CMDTrialqv* t, CMDTrialqv*) 
 }
 
 int CMEGAnalyzWavexEntropyqv::cmpDsCoh4SlctWnd(INT64 first, INT64 last, INT64 window) {
-  activeStart = first;
-  activeEnd = last;
-  windowSize = window;
+  setActiveWindow(first, last, window);
   return cmpWaveCC4MEG();
 }

@@ -206,9 +206,7 @@ int CMEGAnalyzWavexStatisticqv::analyzWaveStatistSelectClass(CMDTrialqv* t, CMDT
 }
 
 int CMEGAnalyzWavexStatisticqv::analyzWaveStatist4SlctWnd(INT64 first, INT64 last, INT64 window) {
-  activeStart = first;
-  activeEnd = last;
-  windowSize = window;
+  setActiveWindow(first, last, window);
   return analyzWaveStatistic();
 }
 
