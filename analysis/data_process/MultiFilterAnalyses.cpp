@@ -22,28 +22,10 @@ CMultiFilterAnalyses::~CMultiFilterAnalyses() {
 }
 
 int CMultiFilterAnalyses::checkInitFltBuff(INT64 n) {
-  if (n != workLength) cleanFltBuff();
-  if (n <= 0) return 0;
-  for (double*& b : workBuffers) {
-    if (b) continue;
-    b = new (std::nothrow) double[static_cast<size_t>(n)];
-    if (!b) {
-      AfxMessageBox("Is memory enough?!");
-      return 0;
-    }
-  }
-  workLength = n;
-  return 1;
+  return filterwork::ensure(workBuffers, workLength, n, "Is memory enough?!");
 }
 
-int CMultiFilterAnalyses::cleanFltBuff() {
-  for (double*& b : workBuffers) {
-    delete[] b;
-    b = nullptr;
-  }
-  workLength = 0;
-  return 1;
-}
+int CMultiFilterAnalyses::cleanFltBuff() { return filterwork::release(workBuffers, workLength); }
 
 CMEGFilterqv* CMultiFilterAnalyses::filterAt(INT64 index) const {
   if (index < 0 || index >= filters.GetSize()) return nullptr;
@@ -145,23 +127,19 @@ int CMultiFilterAnalyses::addBandPass(int highOn, int lowOn, double highHz, doub
              : 0;
 }
 
-int CMultiFilterAnalyses::addMultiFiltBandMin() {
+int CMultiFilterAnalyses::addEdgeBand(bool upper) {
   double lo = 0, hi = 0;
   if (!prepareBuild(lo, hi)) return 0;
   for (double* f : {&highPassMinHz, &highPassMaxHz, &lowPassMinHz, &lowPassMaxHz}) designer().correctFreqRange4SR(*f);
   if (checkMutltiFilter() >= kMaxFilters) return 0;
   const double top = std::max(lo, hi);
-  return appendFilter(highPassOn, std::clamp(highPassMinHz, lo, top), lowPassOn, std::clamp(lowPassMinHz, lo, top)) ? 1 : 0;
+  const double highHz = upper ? highPassMaxHz : highPassMinHz, lowHz = upper ? lowPassMaxHz : lowPassMinHz;
+  return appendFilter(highPassOn, std::clamp(highHz, lo, top), lowPassOn, std::clamp(lowHz, lo, top)) ? 1 : 0;
 }
 
-int CMultiFilterAnalyses::addMultiFiltBandMax() {
-  double lo = 0, hi = 0;
-  if (!prepareBuild(lo, hi)) return 0;
-  for (double* f : {&highPassMinHz, &highPassMaxHz, &lowPassMinHz, &lowPassMaxHz}) designer().correctFreqRange4SR(*f);
-  if (checkMutltiFilter() >= kMaxFilters) return 0;
-  const double top = std::max(lo, hi);
-  return appendFilter(highPassOn, std::clamp(highPassMaxHz, lo, top), lowPassOn, std::clamp(lowPassMaxHz, lo, top)) ? 1 : 0;
-}
+int CMultiFilterAnalyses::addMultiFiltBandMin() { return addEdgeBand(false); }
+
+int CMultiFilterAnalyses::addMultiFiltBandMax() { return addEdgeBand(true); }
 
 namespace {
 
