@@ -281,29 +281,7 @@ int CSpctmChnChnData06Show::has3Data() const {
   return timePt >= 1 && freqPt >= 1 && spctmR && spctmI && spctmX ? 1 : 0;
 }
 
-namespace {
-
-// Minimum, maximum, mean, mean absolute value and root mean square of n values given by at(k).
-template <class At>
-void statistics(INT64 n, At at, double& minimum, double& mean, double& maximum, double& meanAbs, double& rms) {
-  double lo = at(0), hi = lo, sum = 0.0, sumAbs = 0.0, squares = 0.0;
-  for (INT64 k = 0; k < n; ++k) {
-    const double v = at(k);
-    lo = std::min(lo, v);
-    hi = std::max(hi, v);
-    sum += v;
-    sumAbs += std::fabs(v);
-    squares += v * v;
-  }
-  const double dn = static_cast<double>(n);
-  minimum = lo;
-  maximum = hi;
-  mean = sum / dn;
-  meanAbs = sumAbs / dn;
-  rms = std::sqrt(squares / dn);
-}
-
-}  // namespace
+using spctmcc::statistics;
 
 int CSpctmChnChnData06Show::getStatisticF(int selector, INT64 frequency, double& minimum, double& mean,
                                           double& maximum, double& meanAbs, double& rms) const {
