@@ -76,7 +76,10 @@ bool passesType(const CMDChannelqv* c, int type) {
 
 int CMEGAnalyzWave::isWkChnl(CMDChannelqv* channel, INT64 index) const {
   if (!channel || !passesType(channel, channelType)) return 0;
-  const int i = static_cast<int>(index);
+  return passesChannelLists(static_cast<int>(index));
+}
+
+int CMEGAnalyzWave::passesChannelLists(int i) const {
   if (goodChannelsOnly && (!dataSet || !dataSet->isGoodChnl4Alltrials(i))) return 0;
   if (shownChannelsOnly && (!dataSet || !dataSet->isShowChnl4Alltrials(i))) return 0;
   return 1;

@@ -22,6 +22,8 @@ class CMEGAnalyzWave {
   CMEGAnalyzWave(const CMEGAnalyzWave& other) { *this = other; }
   CMEGAnalyzWave& operator=(const CMEGAnalyzWave& other);
 
+  // Whether channel i passes the good and shown channel choices.
+  int passesChannelLists(int i) const;
   // Whether the channel passes the channel-type, good and shown tests.
   int isWkChnl(CMDChannelqv* channel, INT64 index) const;
   // The number of work channels of the trial.

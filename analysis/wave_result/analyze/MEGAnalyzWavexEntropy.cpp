@@ -14,9 +14,7 @@ int CMEGAnalyzWavexEntropy03Chnl::analyzEntropy(CMDTrialqv* t, CMDTrialqv*) {
   for (int i = 0; i < n; ++i) {
     updateProgress(n, i);
     CMDChannelqv* channel = t->getChannel(i);
-    if (!channel) continue;
-    if (goodChannelsOnly && (!dataSet || !dataSet->isGoodChnl4Alltrials(i))) continue;
-    if (shownChannelsOnly && (!dataSet || !dataSet->isShowChnl4Alltrials(i))) continue;
+    if (!channel || !passesChannelLists(i)) continue;
     if (!t->getChannMEGData(i)) continue;
     CChnlWaveAnalyzedResultqv* slot = channel->getWaveAnalyzeResultA(1);
     if (!slot || !slot->getEntropyAnalyData(1)) return 0;

@@ -158,9 +158,7 @@ int CMEGAnalyzWavexStatistic03Chnl::analyzStatisticSlid(CMDTrialqv* t, CMDTrialq
   for (int i = 0; i < n; ++i) {
     updateProgress(n, i);
     CMDChannelqv* channel = t->getChannel(i);
-    if (!channel) continue;
-    if (goodChannelsOnly && (!dataSet || !dataSet->isGoodChnl4Alltrials(i))) continue;
-    if (shownChannelsOnly && (!dataSet || !dataSet->isShowChnl4Alltrials(i))) continue;
+    if (!channel || !passesChannelLists(i)) continue;
     const double* x = data->getChannMEGData(i);
     if (!x) continue;
     CChnlWaveAnalyzedResultqv* slot = channel->getWaveAnalyzeResultA(1);
