@@ -15,6 +15,7 @@
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
 #include "analysis/ai_disease/Disease.h"
+#include "analysis/ai_disease_manager/KbMeArchiveTag.h"
 #include "analysis/ai_disease_manager/KbMeStatistic.h"
 #include "analysis/ai_disease_manager/KbMeWaveCriteria.h"
 #include "analysis/ai_disease_manager/KbMeWaveSample.h"
@@ -283,18 +284,10 @@ int COneWaveDisease09File::serialize(CArchive& ar) {
     ar << CString("ONEWAVEDISEASE") << kVersion;
     return serialize_20170615(ar, kVersion);
   }
-  CString tag;
-  ar >> tag;
-  if (tag.Compare(CString("ONEWAVEDISEASE")) != 0) {
-    AfxMessageBox("The opened file is not wave-disease file or corrupted!", MB_OK);
-    return 0;
-  }
   INT32 version = 0;
-  ar >> version;
-  if (version != kVersion && version != kVersionOld) {
-    AfxMessageBox("Wrong Wave-Disease file format!!?", MB_OK);
+  if (!readKbMeItemHead(ar, "ONEWAVEDISEASE", {kVersion, kVersionOld}, version, "Wrong Wave-Disease file format!!?",
+                        "The opened file is not wave-disease file or corrupted!"))
     return 0;
-  }
   cleanData();
   return serialize_20170615(ar, version);
 }
@@ -465,18 +458,10 @@ int CManageOneWaveDisease09File::serialize(CArchive& ar) {
     ar << CString("MANAGEONEWAVEDISEASE") << kVersion;
     return serialize_20170615(ar, kVersion);
   }
-  CString tag;
-  ar >> tag;
-  if (tag.Compare(CString("MANAGEONEWAVEDISEASE")) != 0) {
-    AfxMessageBox("The opened file is not disease file or corrupted!", MB_OK);
-    return 0;
-  }
   INT32 version = 0;
-  ar >> version;
-  if (version != kVersion && version != kVersionOld) {
-    AfxMessageBox("Wrong Disease file format!!?", MB_OK);
+  if (!readKbMeItemHead(ar, "MANAGEONEWAVEDISEASE", {kVersion, kVersionOld}, version, "Wrong Disease file format!!?",
+                        "The opened file is not disease file or corrupted!"))
     return 0;
-  }
   // Read into a fresh manager: the knowledge base changes only when the whole file was read.
   CManageOneWaveDisease09File read;
   if (!read.serialize_20170615(ar, version)) return 0;
