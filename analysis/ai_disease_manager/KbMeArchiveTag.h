@@ -1,4 +1,4 @@
-// The head of a knowledge item record on load: its tag and version, with the messages the items
+// The head of a knowledge base record on load: its tag and version, with the messages the items
 // show for a wrong tag or an unknown version.
 #pragma once
 
@@ -11,11 +11,12 @@
 
 // Reads the tag and the version; false (after the message) when either is not accepted.
 inline bool readKbMeItemHead(CArchive& ar, const char* tag, std::initializer_list<INT32> versions, INT32& version,
-                             const char* wrongVersionText) {
+                             const char* wrongVersionText,
+                             const char* wrongTagText = "The opened file is not channel file or corrupted!") {
   CString read;
   ar >> read;
   if (read.Compare(CString(tag)) != 0) {
-    AfxMessageBox("The opened file is not channel file or corrupted!", MB_OK);
+    AfxMessageBox(wrongTagText, MB_OK);
     return false;
   }
   ar >> version;

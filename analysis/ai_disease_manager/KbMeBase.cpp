@@ -1,6 +1,8 @@
 // The shared part of the knowledge items and the "KBMEBASE" archive.
 #include "KbMeBase.h"
 
+#include "KbMeArchiveTag.h"
+
 #include <memory>
 
 #include "afx/MessageBox.h"
@@ -71,18 +73,8 @@ int CKbMeBase09File::serializeBase(CArchive& ar) {
     ar << CString("KBMEBASE") << INT32(kBaseVersion);
     return serialize_20170714(ar);
   }
-  CString tag;
-  ar >> tag;
-  if (tag.Compare(CString("KBMEBASE")) != 0) {
-    AfxMessageBox("The opened file is not channel file or corrupted!", MB_OK);
-    return 0;
-  }
   INT32 version = 0;
-  ar >> version;
-  if (version != kBaseVersion) {
-    AfxMessageBox("Wrong KbMeChnl file format!!?", MB_OK);
-    return 0;
-  }
+  if (!readKbMeItemHead(ar, "KBMEBASE", {INT32(kBaseVersion)}, version, "Wrong KbMeChnl file format!!?")) return 0;
   return serialize_20170714(ar);
 }
 

@@ -2,6 +2,7 @@
 #include "KbMeWaveSample.h"
 
 #include "DlgSetupKbItem.h"
+#include "KbMeArchiveTag.h"
 #include "ManageOneWaveDisease.h"
 
 #include <algorithm>
@@ -233,18 +234,10 @@ int CKbMeWaveSample09File::serialize(CArchive& ar) {
   // damaged file leaves this sample as it was.
   CKbMeWaveSample09File scratch;
   try {
-    CString tag;
-    ar >> tag;
-    if (tag.Compare(CString("KBMECHNL")) != 0) {
-      AfxMessageBox(kNotChannelFile, MB_OK);
-      return 0;
-    }
     INT32 version = 0;
-    ar >> version;
-    if (version != kSampleVersion) {
-      AfxMessageBox("Wrong KbMeChnl file format!!?", MB_OK);
+    if (!readKbMeItemHead(ar, "KBMECHNL", {INT32(kSampleVersion)}, version, "Wrong KbMeChnl file format!!?",
+                          kNotChannelFile))
       return 0;
-    }
     if (!scratch.serialize_20170609(ar)) return 0;
   } catch (const CArchiveException&) {
     AfxMessageBox(kNotChannelFile, MB_OK);

@@ -15,6 +15,7 @@
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
 #include "analysis/ai_disease/Disease.h"
+#include "analysis/ai_disease_manager/KbMeArchiveTag.h"
 #include "analysis/ai_disease_manager/KbMeStatistic.h"
 #include "analysis/ai_disease_manager/KbMeWaveCriteria.h"
 #include "analysis/ai_disease_manager/KbMeWaveSample.h"
@@ -34,6 +35,25 @@ OneWaveDiseaseAuthorPrompt& authorSlot() {
 CString askAuthor() { return authorSlot() ? authorSlot()() : CString(); }
 
 int clampIndex(int index, int count) { return std::clamp(index, 0, std::max(count - 1, 0)); }
+
+// Forgets a record's or a knowledge base's creation number, names and protection.
+template <class Owner>
+void clearIdentity(Owner& o) {
+  o.uid = -1;
+  o.name.Empty();
+  o.note.Empty();
+  o.author.Empty();
+  o.protectMode = 0;
+}
+
+// YYYYMMDDhhmmss of the local time as a number, with two more digits 00 when asked.
+INT64 localTimeNumber(bool twoMoreDigits) {
+  const std::tm t = oneWaveDiseaseLocalTime();
+  CString text;
+  text.Format("%d%.2d%.2d%.2d%.2d%.2d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+  if (twoMoreDigits) text += "00";
+  return std::atoll(CStringA(text).GetString());
+}
 
 // A counted list of optional objects: the count, then for each slot a presence flag (0 or 1) and
 // the object. Loading appends what it reads and refuses negative counts and other flags.
@@ -117,20 +137,12 @@ int COneWaveDisease02Prcs::cleanData() {
 
 int COneWaveDisease02Prcs::reset() {
   cleanData();
-  uid = -1;
-  name.Empty();
-  note.Empty();
-  author.Empty();
-  protectMode = 0;
+  clearIdentity(*this);
   return 1;
 }
 
 INT64 COneWaveDisease02Prcs::checkInitUID() {
-  const std::tm t = oneWaveDiseaseLocalTime();
-  CString text;
-  text.Format("%d%.2d%.2d%.2d%.2d%.2d%.2d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min,
-              t.tm_sec, 0);
-  uid = std::atoll(CStringA(text).GetString());
+  uid = localTimeNumber(true);
   return uid;
 }
 
@@ -272,18 +284,10 @@ int COneWaveDisease09File::serialize(CArchive& ar) {
     ar << CString("ONEWAVEDISEASE") << kVersion;
     return serialize_20170615(ar, kVersion);
   }
-  CString tag;
-  ar >> tag;
-  if (tag.Compare(CString("ONEWAVEDISEASE")) != 0) {
-    AfxMessageBox("The opened file is not wave-disease file or corrupted!", MB_OK);
-    return 0;
-  }
   INT32 version = 0;
-  ar >> version;
-  if (version != kVersion && version != kVersionOld) {
-    AfxMessageBox("Wrong Wave-Disease file format!!?", MB_OK);
+  if (!readKbMeItemHead(ar, "ONEWAVEDISEASE", {kVersion, kVersionOld}, version, "Wrong Wave-Disease file format!!?",
+                        "The opened file is not wave-disease file or corrupted!"))
     return 0;
-  }
   cleanData();
   return serialize_20170615(ar, version);
 }
@@ -405,19 +409,12 @@ int CManageOneWaveDisease02Prcs::clean() {
 
 int CManageOneWaveDisease02Prcs::reset() {
   clean();
-  uid = -1;
-  name.Empty();
-  note.Empty();
-  author.Empty();
-  protectMode = 0;
+  clearIdentity(*this);
   return 1;
 }
 
 INT64 CManageOneWaveDisease02Prcs::setdate2Ui() {
-  const std::tm t = oneWaveDiseaseLocalTime();
-  CString text;
-  text.Format("%d%.2d%.2d%.2d%.2d%.2d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-  uid = std::atoll(CStringA(text).GetString());
+  uid = localTimeNumber(false);
   return uid;
 }
 
@@ -461,18 +458,10 @@ int CManageOneWaveDisease09File::serialize(CArchive& ar) {
     ar << CString("MANAGEONEWAVEDISEASE") << kVersion;
     return serialize_20170615(ar, kVersion);
   }
-  CString tag;
-  ar >> tag;
-  if (tag.Compare(CString("MANAGEONEWAVEDISEASE")) != 0) {
-    AfxMessageBox("The opened file is not disease file or corrupted!", MB_OK);
-    return 0;
-  }
   INT32 version = 0;
-  ar >> version;
-  if (version != kVersion && version != kVersionOld) {
-    AfxMessageBox("Wrong Disease file format!!?", MB_OK);
+  if (!readKbMeItemHead(ar, "MANAGEONEWAVEDISEASE", {kVersion, kVersionOld}, version, "Wrong Disease file format!!?",
+                        "The opened file is not disease file or corrupted!"))
     return 0;
-  }
   // Read into a fresh manager: the knowledge base changes only when the whole file was read.
   CManageOneWaveDisease09File read;
   if (!read.serialize_20170615(ar, version)) return 0;

@@ -658,7 +658,7 @@ void CDlgCoherenceSettings::OnChangeWindow() {
   exchange(TRUE);
   if (m_nWindow > 0 && m_nActiveCount >= m_nWindow && m_nWindow >= m_nStep)
     m_nSlices = CMMathMisc::getSlice4SampleStepScale(m_nActiveCount, m_nStep, m_nWindow);
-  if (m_pData && m_dSampleRate > 0.0) m_dWindowMs = static_cast<double>(m_nWindow) / m_dSampleRate * 1000.0;
+  pointsToMs(m_nWindow, m_dWindowMs);
   exchange(FALSE);
 }
 
@@ -675,7 +675,7 @@ void CDlgCoherenceSettings::OnChangeStep() {
   exchange(TRUE);
   if (m_pProcessor && m_nWindow > 0 && m_nActiveCount >= m_nWindow && m_nWindow >= m_nStep && m_nStep > 0)
     m_nSlices = CMMathMisc::getSlice4SampleStepScale(m_nActiveCount, m_nStep, m_nWindow);
-  if (m_pData && m_dSampleRate > 0.0) m_dStepMs = static_cast<double>(m_nStep) / m_dSampleRate * 1000.0;
+  pointsToMs(m_nStep, m_dStepMs);
   exchange(FALSE);
 }
 
@@ -699,14 +699,14 @@ void CDlgCoherenceSettings::OnChangeSlices() {
     else if (m_nWindow >= m_nStep)
       m_nSlices = CMMathMisc::getSlice4SampleStepScale(m_nActiveCount, m_nStep, m_nWindow);
   }
-  if (m_pData && m_dSampleRate > 0.0) m_dWindowMs = static_cast<double>(m_nWindow) / m_dSampleRate * 1000.0;
+  pointsToMs(m_nWindow, m_dWindowMs);
   exchange(FALSE);
 }
 
 void CDlgCoherenceSettings::OnChangeDelay() {
   if (!m_bInitialised || m_bExchanging) return;
   exchange(TRUE);
-  if (m_pData && m_dSampleRate > 0.0) m_dDelayMs = static_cast<double>(m_nDelay) / m_dSampleRate * 1000.0;
+  pointsToMs(m_nDelay, m_dDelayMs);
   exchange(FALSE);
   updateSliceCount();
 }

@@ -164,6 +164,10 @@ class CDlgCoherenceSettings : public CDialog {
   BOOL exchange(BOOL saveAndValidate);
   bool processorOperator(int& code) const;
   void updateSliceCount();
+  // ms of `points` samples at the dataset's rate into ms; unchanged without a dataset or rate.
+  void pointsToMs(INT64 points, double& ms) const {
+    if (m_pData && m_dSampleRate > 0.0) ms = static_cast<double>(points) / m_dSampleRate * 1000.0;
+  }
   // A range's sample count, and with a dataset its first and last latencies in ms; its duration.
   void rangeFields(INT64 first, INT64 last, INT64& count, double& firstMs, double& lastMs, double& duration) const;
   void updateActive();

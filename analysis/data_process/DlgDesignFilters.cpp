@@ -78,24 +78,16 @@ int CDlgDesignFilters::stepMovie() {
   CString line;
   line.Format("TF coefficients %s \n", plot.title);
   text += line;
-  if (plot.columnMode) {
-    line.Format("Kern[%I64d] Freq[%I64d] \n", plot.columns, plot.rows);
+  // A column of the table (column mode) or a row: its sizes, its index and its values.
+  const bool cm = plot.columnMode;
+  const INT64 across = cm ? plot.columns : plot.rows, along = cm ? plot.rows : plot.columns;
+  line.Format(cm ? "Kern[%I64d] Freq[%I64d] \n" : "Freq[%I64d] kern[%I64d] \n", across, along);
+  text += line;
+  line.Format(cm ? "Kernel (F):%I64d -> %I64d \n" : "Freq-:%I64d -> %I64d \n", across, index);
+  text += line;
+  for (INT64 k = 0; k < along; ++k) {
+    line.Format("%0.32f \n", cm ? plot.table[k][index] : plot.table[index][k]);
     text += line;
-    line.Format("Kernel (F):%I64d -> %I64d \n", plot.columns, index);
-    text += line;
-    for (INT64 r = 0; r < plot.rows; ++r) {
-      line.Format("%0.32f \n", plot.table[r][index]);
-      text += line;
-    }
-  } else {
-    line.Format("Freq[%I64d] kern[%I64d] \n", plot.rows, plot.columns);
-    text += line;
-    line.Format("Freq-:%I64d -> %I64d \n", plot.rows, index);
-    text += line;
-    for (INT64 c = 0; c < plot.columns; ++c) {
-      line.Format("%0.32f \n", plot.table[index][c]);
-      text += line;
-    }
   }
   UpdateData(FALSE);
   plot.Invalidate();

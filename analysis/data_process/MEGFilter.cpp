@@ -61,29 +61,33 @@ CMEGFilter& CMEGFilter::operator=(const CMEGFilter& other) {
 
 CMEGFilter::~CMEGFilter() { cleanFltBuff(); }
 
-int CMEGFilter::checkInitFltBuff(INT64 n) {
-  if (n != workLength) cleanFltBuff();
+int filterwork::ensure(double* (&buffers)[3], INT64& length, INT64 n, const char* memoryMessage) {
+  if (n != length) release(buffers, length);
   if (n <= 0) return 0;
-  for (double*& b : workBuffers) {
+  for (double*& b : buffers) {
     if (b) continue;
     b = new (std::nothrow) double[static_cast<size_t>(n)];
     if (!b) {
-      AfxMessageBox(kMemory);
+      AfxMessageBox(memoryMessage);
       return 0;
     }
   }
-  workLength = n;
+  length = n;
   return 1;
 }
 
-int CMEGFilter::cleanFltBuff() {
-  for (double*& b : workBuffers) {
+int filterwork::release(double* (&buffers)[3], INT64& length) {
+  for (double*& b : buffers) {
     delete[] b;
     b = nullptr;
   }
-  workLength = 0;
+  length = 0;
   return 1;
 }
+
+int CMEGFilter::checkInitFltBuff(INT64 n) { return filterwork::ensure(workBuffers, workLength, n, kMemory); }
+
+int CMEGFilter::cleanFltBuff() { return filterwork::release(workBuffers, workLength); }
 
 double CMEGFilter::getCntFreq4Filter() {
   return ((settings.lowPassOn ? settings.lowPassHz : 0.0) + (settings.highPassOn ? settings.highPassHz : 0.0)) * 0.5;

@@ -22,6 +22,14 @@ class CMDTrialqv;
 class CMEGDataqv;
 class CWnd;
 
+namespace filterwork {
+// The three work buffers of a filter run, n samples each, kept while n stays the same; 0 for
+// n <= 0, or after memoryMessage when a buffer cannot be had.
+int ensure(double* (&buffers)[3], INT64& length, INT64 n, const char* memoryMessage);
+// Frees the buffers; 1.
+int release(double* (&buffers)[3], INT64& length);
+}  // namespace filterwork
+
 // Settings, three work buffers of one channel, the dataset list, dataset, trial and progress
 // window of the run (none owned).
 class CMEGFilter {

@@ -44,17 +44,27 @@ CMEGFilterqv::~CMEGFilterqv() {
   delete dlgDesignFilters;
 }
 
+namespace {
+
+// A settings dialog bound to the datasets, the filter and the view, and shown in front.
+template <class Dlg>
+void bindAndShow(Dlg* dlg, CArrayMEDataSetqv* list, CMEGDataqv* data, CMEGFilterqv* filter, CWnd* view) {
+  dlg->datasetList = list;
+  dlg->dataset = data;
+  dlg->filter = filter;
+  dlg->parentWnd = view;
+  dlg->ShowWindow(SW_SHOWNORMAL);
+  dlg->SetForegroundWindow();
+}
+
+}  // namespace
+
 int CMEGFilterqv::filterCommonSettings(CMEGDataqv* data, CArrayMEDataSetqv* list, CWnd* view) {
   if (list && !data) data = list->getSessionData(-1);
   CDlgMEGFilterMoveAvrgSettings* dlg = dialogOf(dlgMoveAvrgSettings, true);
   if (!dlg) return 0;
   settings.filterAlgorithm = methodBasic;
-  dlg->datasetList = list;
-  dlg->dataset = data;
-  dlg->filter = this;
-  dlg->parentWnd = view;
-  dlg->ShowWindow(SW_SHOWNORMAL);
-  dlg->SetForegroundWindow();
+  bindAndShow(dlg, list, data, this, view);
   dlg->loadSettings();
   return 0;
 }
@@ -70,12 +80,7 @@ int CMEGFilterqv::filterButterworthSettings(CMEGDataqv* data, CArrayMEDataSetqv*
     return 0;
   }
   settings.filterAlgorithm = methodButterworth;
-  dlg->datasetList = list;
-  dlg->dataset = data;
-  dlg->filter = this;
-  dlg->parentWnd = view;
-  dlg->ShowWindow(SW_SHOWNORMAL);
-  dlg->SetForegroundWindow();
+  bindAndShow(dlg, list, data, this, view);
   return dlg->loadSettings();
 }
 

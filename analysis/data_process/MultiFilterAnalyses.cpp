@@ -22,28 +22,10 @@ CMultiFilterAnalyses::~CMultiFilterAnalyses() {
 }
 
 int CMultiFilterAnalyses::checkInitFltBuff(INT64 n) {
-  if (n != workLength) cleanFltBuff();
-  if (n <= 0) return 0;
-  for (double*& b : workBuffers) {
-    if (b) continue;
-    b = new (std::nothrow) double[static_cast<size_t>(n)];
-    if (!b) {
-      AfxMessageBox("Is memory enough?!");
-      return 0;
-    }
-  }
-  workLength = n;
-  return 1;
+  return filterwork::ensure(workBuffers, workLength, n, "Is memory enough?!");
 }
 
-int CMultiFilterAnalyses::cleanFltBuff() {
-  for (double*& b : workBuffers) {
-    delete[] b;
-    b = nullptr;
-  }
-  workLength = 0;
-  return 1;
-}
+int CMultiFilterAnalyses::cleanFltBuff() { return filterwork::release(workBuffers, workLength); }
 
 CMEGFilterqv* CMultiFilterAnalyses::filterAt(INT64 index) const {
   if (index < 0 || index >= filters.GetSize()) return nullptr;
@@ -145,23 +127,31 @@ int CMultiFilterAnalyses::addBandPass(int highOn, int lowOn, double highHz, doub
              : 0;
 }
 
-int CMultiFilterAnalyses::addMultiFiltBandMin() {
-  double lo = 0, hi = 0;
-  if (!prepareBuild(lo, hi)) return 0;
+bool CMultiFilterAnalyses::prepareRanges(double& lo, double& top) {
+  double hi = 0;
+  if (!prepareBuild(lo, hi)) return false;
   for (double* f : {&highPassMinHz, &highPassMaxHz, &lowPassMinHz, &lowPassMaxHz}) designer().correctFreqRange4SR(*f);
-  if (checkMutltiFilter() >= kMaxFilters) return 0;
-  const double top = std::max(lo, hi);
-  return appendFilter(highPassOn, std::clamp(highPassMinHz, lo, top), lowPassOn, std::clamp(lowPassMinHz, lo, top)) ? 1 : 0;
+  top = std::max(lo, hi);
+  return true;
 }
 
-int CMultiFilterAnalyses::addMultiFiltBandMax() {
-  double lo = 0, hi = 0;
-  if (!prepareBuild(lo, hi)) return 0;
-  for (double* f : {&highPassMinHz, &highPassMaxHz, &lowPassMinHz, &lowPassMaxHz}) designer().correctFreqRange4SR(*f);
-  if (checkMutltiFilter() >= kMaxFilters) return 0;
-  const double top = std::max(lo, hi);
-  return appendFilter(highPassOn, std::clamp(highPassMaxHz, lo, top), lowPassOn, std::clamp(lowPassMaxHz, lo, top)) ? 1 : 0;
+void CMultiFilterAnalyses::bandSteps(double& stepH, double& stepL) const {
+  const double N = static_cast<double>(totalBands);
+  stepH = (highPassMaxHz - highPassMinHz) / N;
+  stepL = (lowPassMaxHz - lowPassMinHz) / N;
 }
+
+int CMultiFilterAnalyses::addEdgeBand(bool upper) {
+  double lo = 0, top = 0;
+  if (!prepareRanges(lo, top)) return 0;
+  if (checkMutltiFilter() >= kMaxFilters) return 0;
+  const double highHz = upper ? highPassMaxHz : highPassMinHz, lowHz = upper ? lowPassMaxHz : lowPassMinHz;
+  return appendFilter(highPassOn, std::clamp(highHz, lo, top), lowPassOn, std::clamp(lowHz, lo, top)) ? 1 : 0;
+}
+
+int CMultiFilterAnalyses::addMultiFiltBandMin() { return addEdgeBand(false); }
+
+int CMultiFilterAnalyses::addMultiFiltBandMax() { return addEdgeBand(true); }
 
 namespace {
 
@@ -182,12 +172,9 @@ int CMultiFilterAnalyses::addMultiFiltBankA() {
   if (cleanFirst()) cleanMegFilter();
   if (!dataset || totalBands <= 0) return 0;
   if (!bankFits(checkMutltiFilter(), totalBands)) return 0;
-  double lo = 0, hi = 0;
-  if (!prepareBuild(lo, hi)) return 0;
-  for (double* f : {&highPassMinHz, &highPassMaxHz, &lowPassMinHz, &lowPassMaxHz}) designer().correctFreqRange4SR(*f);
-  const double top = std::max(lo, hi);
-  const double N = static_cast<double>(totalBands);
-  const double stepH = (highPassMaxHz - highPassMinHz) / N, stepL = (lowPassMaxHz - lowPassMinHz) / N;
+  double lo = 0, top = 0, stepH = 0, stepL = 0;
+  if (!prepareRanges(lo, top)) return 0;
+  bandSteps(stepH, stepL);
   double h = highPassMinHz, l = lowPassMinHz;
   for (INT64 i = 0; i < totalBands; ++i) {
     h = std::clamp(h, lo, top);
@@ -205,12 +192,9 @@ int CMultiFilterAnalyses::addMultiFiltBankB() {
   // N x N filters: a bank beyond the limit is refused before anything is built.
   const INT64 wanted = totalBands > kMaxFilters ? kMaxFilters + 1 : totalBands * totalBands;
   if (!bankFits(checkMutltiFilter(), wanted)) return 0;
-  double lo = 0, hi = 0;
-  if (!prepareBuild(lo, hi)) return 0;
-  for (double* f : {&highPassMinHz, &highPassMaxHz, &lowPassMinHz, &lowPassMaxHz}) designer().correctFreqRange4SR(*f);
-  const double top = std::max(lo, hi);
-  const double N = static_cast<double>(totalBands);
-  const double stepH = (highPassMaxHz - highPassMinHz) / N, stepL = (lowPassMaxHz - lowPassMinHz) / N;
+  double lo = 0, top = 0, stepH = 0, stepL = 0;
+  if (!prepareRanges(lo, top)) return 0;
+  bandSteps(stepH, stepL);
   double l = std::trunc(lowPassMinHz);
   for (INT64 outer = 0; outer < totalBands; ++outer) {
     double h = std::trunc(highPassMinHz);

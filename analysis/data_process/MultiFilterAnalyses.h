@@ -77,6 +77,14 @@ class CMultiFilterAnalyses {
   // The common start of every builder: the template's method and set-up; the designer's
   // limits. False for an algorithm other than 0 and 1.
   bool prepareBuild(double& lo, double& hi);
+  // One filter at the lower (or, upper, the upper) edges of the pass ranges, corrected for the
+  // sampling rate and held in the dataset's band; 0 when the bank is full.
+  int addEdgeBand(bool upper);
+  // prepareBuild, then the pass ranges corrected for the sampling rate; the designer's lowest
+  // edge and the highest one the band allows.
+  bool prepareRanges(double& lo, double& top);
+  // The steps of the high-pass and low-pass edges across totalBands bands.
+  void bandSteps(double& stepH, double& stepL) const;
   CDigitFiltCoefMak& designer();
   // One filter from the template with these edges, appended; false when it cannot be made.
   bool appendFilter(int highOn, double highHz, int lowOn, double lowHz);

@@ -228,25 +228,21 @@ uint32_t R250::next() {
 
 double amariIndex(int n, const Matrix& p) {
   if (n < 2) return 0.0;
-  double rows = 0, cols = 0;
-  for (int i = 0; i < n; ++i) {
-    double sum = 0, big = 0;
-    for (int j = 0; j < n; ++j) {
-      const double v = std::fabs(p[static_cast<size_t>(i) * n + j]);
-      sum += v;
-      big = std::max(big, v);
+  // Each row's (byRow) or column's sum of magnitudes over its largest, less one, summed.
+  auto spread = [&](bool byRow) {
+    double total = 0;
+    for (int a = 0; a < n; ++a) {
+      double sum = 0, big = 0;
+      for (int b = 0; b < n; ++b) {
+        const double v = std::fabs(byRow ? p[static_cast<size_t>(a) * n + b] : p[static_cast<size_t>(b) * n + a]);
+        sum += v;
+        big = std::max(big, v);
+      }
+      total += sum / big - 1.0;
     }
-    rows += sum / big - 1.0;
-  }
-  for (int j = 0; j < n; ++j) {
-    double sum = 0, big = 0;
-    for (int i = 0; i < n; ++i) {
-      const double v = std::fabs(p[static_cast<size_t>(i) * n + j]);
-      sum += v;
-      big = std::max(big, v);
-    }
-    cols += sum / big - 1.0;
-  }
+    return total;
+  };
+  const double rows = spread(true), cols = spread(false);
   return (rows + cols) / (2.0 * n * (n - 1));
 }
 

@@ -3,7 +3,11 @@
 
 #include "afx/Archive.h"
 #include "afx/MessageBox.h"
+#include "core/sensors/electric/MtgChnlOperator.h"
 #include "dataset/channel/MDChannelqv.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -55,6 +59,23 @@ int CMontage01Prcs::resolveChnl(int index, const CString& name) const {
   return findChnlID4NameS(name);
 }
 
+int mtg::loadSlots(CArchive& ar, int cls, int expected, const std::function<bool(CArchive&)>& readItem) {
+  // The class is what the object is: a record of the other class is damaged.
+  if (cls != expected) {
+    AfxMessageBox("The opened file is not trial data or corrupted!");
+    return 0;
+  }
+  long long slots = 0;
+  ar >> slots;
+  checkSlotCount(ar, slots);
+  for (long long i = 0; i < slots; ++i) {
+    int present = 0;
+    ar >> present;
+    if (present && !readItem(ar)) return 0;
+  }
+  return 1;
+}
+
 int mtg::serializeTagged(CArchive& ar, const char* tag, int version, const std::function<int(CArchive&)>& body) {
   if (ar.IsStoring()) {
     ar << CString(tag) << version;
@@ -75,4 +96,52 @@ int mtg::serializeTagged(CArchive& ar, const char* tag, int version, const std::
     return 0;
   }
   return body(ar);
+}
+
+void mtg::sumReference(const std::vector<RefTerm>& terms, double divisor, std::vector<double>& ref,
+                       std::vector<double>* backup) {
+  for (const RefTerm& t : terms) {
+    if (const double* x = t.channel->getDataWave())
+      for (INT64 i = 0; i < t.channel->getTotalSample(); ++i) ref[static_cast<size_t>(i)] += t.weight * x[i];
+    if (const double* x = backup ? t.channel->getBkData() : nullptr)
+      for (INT64 i = 0; i < t.channel->getBkDataSample(); ++i) (*backup)[static_cast<size_t>(i)] += t.weight * x[i];
+  }
+  if (std::fabs(divisor) > 0) {
+    for (double& v : ref) v /= divisor;
+    if (backup)
+      for (double& v : *backup) v /= divisor;
+  }
+}
+
+int mtg::writeReferenced(const CMDChannelqv* from, CMDChannelqv* to, const std::vector<double>& ref,
+                         const std::vector<double>& refBackup) {
+  const INT64 n = std::min(from->getTotalSample(), static_cast<INT64>(ref.size()));
+  const INT64 m = std::min(from->getBkDataSample(), static_cast<INT64>(refBackup.size()));
+  if (!to || !from->getDataWave() || !from->getBkData() || n <= 0 || m <= 0) return 1;
+  if (!to->initDataBk(n, m, true)) return 0;
+  const double* x = from->getDataWave();
+  const double* xb = from->getBkData();
+  double* y = to->getDataWave();
+  double* yb = to->getBkData();
+  for (INT64 i = 0; i < n; ++i) y[i] = x[i] - ref[static_cast<size_t>(i)];
+  for (INT64 i = 0; i < m; ++i) yb[i] = xb[i] - refBackup[static_cast<size_t>(i)];
+  to->copyChannelInfo(from);
+  return 1;
+}
+
+int CMontage01Prcs::appendTerms(const CPtrArray& ops, std::vector<mtg::RefTerm>& terms, INT64& length,
+                                INT64& backupLength) const {
+  int appended = 0;
+  for (void* p : ops) {
+    const auto* op = static_cast<const CMtgChnlOperatorqv*>(p);
+    if (!op) continue;
+    const int c = resolveChnl(op->chnlId, op->chnlName);
+    if (c < 0) continue;
+    const CMDChannelqv* channel = chnlTable[c];
+    terms.push_back({channel, op->weight});
+    length = std::max(length, channel->getDataWave() ? channel->getTotalSample() : 0);
+    backupLength = std::max(backupLength, channel->getBkData() ? channel->getBkDataSample() : 0);
+    ++appended;
+  }
+  return appended;
 }

@@ -6,6 +6,7 @@
 #include "afx/String.h"
 
 #include <functional>
+#include <vector>
 
 class CArchive;
 class CMDChannelqv;
@@ -32,6 +33,14 @@ class CMontage {
   CMDChannelqv** chnlTable = nullptr;  // not owned: a trial's channel array
 };
 
+namespace mtg {
+// One weighted channel of a reference.
+struct RefTerm {
+  const CMDChannelqv* channel;
+  double weight;
+};
+}  // namespace mtg
+
 class CMontage01Prcs : public CMontage {
  public:
   // Whether two electrode names denote the same electrode: equal ignoring case, or one of the
@@ -49,6 +58,10 @@ class CMontage01Prcs : public CMontage {
     chnlCount = channels ? count : 0;
     chnlTable = channels;
   }
+  // Appends a term for every operator (CMtgChnlOperatorqv*) of ops whose channel resolves, and
+  // widens length and backupLength to the longest samples and backups among them; the number
+  // appended.
+  int appendTerms(const CPtrArray& ops, std::vector<mtg::RefTerm>& terms, INT64& length, INT64& backupLength) const;
 };
 
 class CMontage09file : public CMontage01Prcs {};
@@ -64,6 +77,11 @@ namespace mtg {
 // another tag or version is a message and 0; storing flushes after the body.
 int serializeTagged(CArchive& ar, const char* tag, int version, const std::function<int(CArchive&)>& body);
 
+// The rest of a loaded record after its class: a record whose class cls is not `expected` is
+// damaged (a message and 0); then the slot count and, for each slot whose presence flag is
+// set, readItem. 0 when an item fails.
+int loadSlots(CArchive& ar, int cls, int expected, const std::function<bool(CArchive&)>& readItem);
+
 // The first of the owned items (Item*) whose list id, idOf(item), is id; it becomes the
 // selected one (its index in `selected`). Null when none.
 template <class Item, class IdOf>
@@ -77,4 +95,16 @@ Item* findSelected(const CPtrArray& items, int& selected, int id, IdOf idOf) {
   }
   return nullptr;
 }
+
+// Adds every term's weighted samples into ref and, when backup is given, its weighted backup
+// samples into *backup, in the terms' order; then divides both by divisor when it is not 0. The
+// buffers are as long as the longest term's samples (backups).
+void sumReference(const std::vector<RefTerm>& terms, double divisor, std::vector<double>& ref,
+                  std::vector<double>* backup);
+
+// Writes from's samples and backups minus the reference (as far as the reference reaches) into
+// to, with from's channel description. 1 written or skipped (no target, no samples or backups
+// on either side), 0 when the target cannot hold them.
+int writeReferenced(const CMDChannelqv* from, CMDChannelqv* to, const std::vector<double>& ref,
+                    const std::vector<double>& refBackup);
 }  // namespace mtg

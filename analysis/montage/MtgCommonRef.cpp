@@ -80,22 +80,9 @@ struct CMtgCommonRef01Prcs::Reference {
 
 bool CMtgCommonRef01Prcs::formReference(CMDTrialqv* trial, Reference& out, bool withBackup) {
   setChnlTable(trial->getTotalChannel(), trial->getAllChannelPt());
-  struct Term {
-    const CMDChannelqv* channel;
-    double weight;
-  };
-  std::vector<Term> terms;
+  std::vector<mtg::RefTerm> terms;
   INT64 length = 0, backupLength = 0;
-  for (void* p : refOperators) {
-    const auto* op = static_cast<const CMtgChnlOperatorqv*>(p);
-    if (!op) continue;
-    const int c = resolveChnl(op->chnlId, op->chnlName);
-    if (c < 0) continue;
-    const CMDChannelqv* channel = chnlTable[c];
-    terms.push_back({channel, op->weight});
-    length = std::max(length, channel->getDataWave() ? channel->getTotalSample() : 0);
-    backupLength = std::max(backupLength, channel->getBkData() ? channel->getBkDataSample() : 0);
-  }
+  appendTerms(refOperators, terms, length, backupLength);
   if (!withBackup) backupLength = 0;
   if (terms.empty() || length <= 0 || (withBackup && backupLength <= 0)) return false;
   try {
@@ -104,16 +91,7 @@ bool CMtgCommonRef01Prcs::formReference(CMDTrialqv* trial, Reference& out, bool 
   } catch (const std::bad_alloc&) {
     return false;
   }
-  for (const Term& t : terms) {
-    if (const double* x = t.channel->getDataWave())
-      for (INT64 i = 0; i < t.channel->getTotalSample(); ++i) out.samples[static_cast<size_t>(i)] += t.weight * x[i];
-    if (const double* x = withBackup ? t.channel->getBkData() : nullptr)
-      for (INT64 i = 0; i < t.channel->getBkDataSample(); ++i) out.backup[static_cast<size_t>(i)] += t.weight * x[i];
-  }
-  if (std::fabs(divisor) > 0) {
-    for (double& v : out.samples) v /= divisor;
-    for (double& v : out.backup) v /= divisor;
-  }
+  mtg::sumReference(terms, divisor, out.samples, withBackup ? &out.backup : nullptr);
   return true;
 }
 
@@ -127,26 +105,13 @@ int CMtgCommonRef01Prcs::doCommonRefWx(CMDTrialqv* source, CMDTrialqv* target) {
   Reference ref;
   if (!formReference(source, ref)) return 0;
   if (!target->allocateChannels(static_cast<int>(inputChnls.GetSize())) || target->getTotalChannel() < 1) return 0;
-  const INT64 length = static_cast<INT64>(ref.samples.size());
-  const INT64 backupLength = static_cast<INT64>(ref.backup.size());
   for (INT_PTR k = 0; k < inputChnls.GetSize(); ++k) {
     const auto* in = static_cast<const CMtgChnlIdNameqv*>(inputChnls.GetAt(k));
     if (!in) continue;
     const int c = resolveChnl(in->chnlId, in->chnlName);
     if (c < 0) continue;
-    const CMDChannelqv* from = chnlTable[c];
-    CMDChannelqv* to = target->getChannel(static_cast<int>(k));
-    const INT64 n = std::min(from->getTotalSample(), length);
-    const INT64 m = std::min(from->getBkDataSample(), backupLength);
-    if (!to || !from->getDataWave() || !from->getBkData() || n <= 0 || m <= 0) continue;
-    if (!to->initDataBk(n, m, true)) return 0;
-    const double* x = from->getDataWave();
-    const double* xb = from->getBkData();
-    double* y = to->getDataWave();
-    double* yb = to->getBkData();
-    for (INT64 i = 0; i < n; ++i) y[i] = x[i] - ref.samples[static_cast<size_t>(i)];
-    for (INT64 i = 0; i < m; ++i) yb[i] = xb[i] - ref.backup[static_cast<size_t>(i)];
-    to->copyChannelInfo(from);
+    if (!mtg::writeReferenced(chnlTable[c], target->getChannel(static_cast<int>(k)), ref.samples, ref.backup))
+      return 0;
   }
   return 1;
 }
@@ -252,22 +217,13 @@ int CMtgCommonRef09File::serialize20160704(CArchive& ar) {
   cleanPaCmRfChnls();
   int cls = 0;
   ar >> name >> author >> cls >> mtgType >> listId;
-  // The class is what the object is: a record of the other class is damaged.
-  if (cls != commonRef) {
-    AfxMessageBox("The opened file is not trial data or corrupted!");
-    return 0;
-  }
-  long long slots = 0;
-  ar >> slots;
-  mtg::checkSlotCount(ar, slots);
-  for (long long i = 0; i < slots; ++i) {
-    int present = 0;
-    ar >> present;
-    if (!present) continue;
+  const int loaded = mtg::loadSlots(ar, cls, commonRef, [this](CArchive& a) {
     auto c = std::make_unique<CMtgChnlIdNameqv>();
-    ar >> c->chnlId >> c->chnlName;
+    a >> c->chnlId >> c->chnlName;
     inputChnls.Add(c.release());
-  }
+    return true;
+  });
+  if (!loaded) return 0;
   ar >> selectedInput >> refText;
   mtg::loadTerms(ar, refOperators);
   ar >> divisor >> trailingFlag;

@@ -105,27 +105,13 @@ int CMtgIndividualRef01Prcs::doIndividualRefX(CMDTrialqv* source, CMDTrialqv* ta
   setChnlTable(source->getTotalChannel(), source->getAllChannelPt());
 
   // The references of every unit, resolved once; the longest reference channel sets the length.
-  struct Term {
-    const CMDChannelqv* channel;
-    double weight;
-  };
-  std::vector<std::vector<Term>> terms(static_cast<size_t>(units.GetSize()));
+  std::vector<std::vector<mtg::RefTerm>> terms(static_cast<size_t>(units.GetSize()));
   INT64 length = 0, backupLength = 0;
   bool usable = false;
   for (INT_PTR k = 0; k < units.GetSize(); ++k) {
     const auto* u = static_cast<const CMtgUnit4IndividualRefqv*>(units.GetAt(k));
     if (!u) continue;
-    for (void* p : u->input2ChnlAry) {
-      const auto* op = static_cast<const CMtgChnlOperatorqv*>(p);
-      if (!op) continue;
-      const int c = resolveChnl(op->chnlId, op->chnlName);
-      if (c < 0) continue;
-      const CMDChannelqv* channel = chnlTable[c];
-      terms[static_cast<size_t>(k)].push_back({channel, op->weight});
-      length = std::max(length, channel->getDataWave() ? channel->getTotalSample() : 0);
-      backupLength = std::max(backupLength, channel->getBkData() ? channel->getBkDataSample() : 0);
-      usable = true;
-    }
+    if (appendTerms(u->input2ChnlAry, terms[static_cast<size_t>(k)], length, backupLength) > 0) usable = true;
   }
   if (!usable || length <= 0 || backupLength <= 0) return 0;
   std::vector<double> ref, refBackup;
@@ -142,31 +128,10 @@ int CMtgIndividualRef01Prcs::doIndividualRefX(CMDTrialqv* source, CMDTrialqv* ta
     if (!u) continue;
     std::fill(ref.begin(), ref.end(), 0.0);
     std::fill(refBackup.begin(), refBackup.end(), 0.0);
-    for (const Term& t : terms[static_cast<size_t>(k)]) {
-      if (const double* x = t.channel->getDataWave())
-        for (INT64 i = 0; i < t.channel->getTotalSample(); ++i) ref[static_cast<size_t>(i)] += t.weight * x[i];
-      if (const double* x = t.channel->getBkData())
-        for (INT64 i = 0; i < t.channel->getBkDataSample(); ++i) refBackup[static_cast<size_t>(i)] += t.weight * x[i];
-    }
-    if (std::fabs(u->refDivisor) > 0) {
-      for (double& v : ref) v /= u->refDivisor;
-      for (double& v : refBackup) v /= u->refDivisor;
-    }
+    mtg::sumReference(terms[static_cast<size_t>(k)], u->refDivisor, ref, &refBackup);
     const int c = resolveChnl(u->input1Id, u->input1Name);
     if (c < 0) continue;
-    const CMDChannelqv* from = chnlTable[c];
-    CMDChannelqv* to = target->getChannel(static_cast<int>(k));
-    const INT64 n = std::min(from->getTotalSample(), length);
-    const INT64 m = std::min(from->getBkDataSample(), backupLength);
-    if (!to || !from->getDataWave() || !from->getBkData() || n <= 0 || m <= 0) continue;
-    if (!to->initDataBk(n, m, true)) return 0;
-    const double* x = from->getDataWave();
-    const double* xb = from->getBkData();
-    double* y = to->getDataWave();
-    double* yb = to->getBkData();
-    for (INT64 i = 0; i < n; ++i) y[i] = x[i] - ref[static_cast<size_t>(i)];
-    for (INT64 i = 0; i < m; ++i) yb[i] = xb[i] - refBackup[static_cast<size_t>(i)];
-    to->copyChannelInfo(from);
+    if (!mtg::writeReferenced(chnlTable[c], target->getChannel(static_cast<int>(k)), ref, refBackup)) return 0;
   }
   return 1;
 }
@@ -273,21 +238,10 @@ int CMtgIndividualRef09File::serialize20160704(CArchive& ar) {
   cleanIndividualChnlRefAry();
   int cls = 0;
   ar >> name >> author >> cls >> mtgType >> listId >> selectedUnit;
-  // The class is what the object is: a record of the other class is damaged.
-  if (cls != individualRef) {
-    AfxMessageBox("The opened file is not trial data or corrupted!");
-    return 0;
-  }
-  long long slots = 0;
-  ar >> slots;
-  mtg::checkSlotCount(ar, slots);
-  for (long long i = 0; i < slots; ++i) {
-    int present = 0;
-    ar >> present;
-    if (!present) continue;
+  return mtg::loadSlots(ar, cls, individualRef, [this](CArchive& a) {
     auto u = std::make_unique<CMtgUnit4IndividualRefqv>();
-    if (!u->serialize(ar)) return 0;
+    if (!u->serialize(a)) return false;
     units.Add(u.release());
-  }
-  return 1;
+    return true;
+  });
 }

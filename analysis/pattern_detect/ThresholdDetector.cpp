@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -142,6 +143,29 @@ bool trialUsable(CMDTrialqv* trial) {
   return trial && trial->getTotalSample(-1) > 0 && trial->getTotalChannel() > 0 && trial->getAllChannelPt();
 }
 
+// A channel the detector works on: its index, samples and name.
+struct WorkChannel {
+  int index;
+  const double* x;
+  CString name;
+};
+
+std::vector<WorkChannel> workChannels(CThresholdDetector& d, CMDTrialqv* trial) {
+  std::vector<WorkChannel> work;
+  for (int c = 0; c < trial->getTotalChannel(); ++c) {
+    CMDChannelqv* ch = trial->getChannel(c);
+    if (d.isWorkChnl(c, ch) && ch->getDataWave()) work.push_back(WorkChannel{c, ch->getDataWave(), trial->getChannelName(c)});
+  }
+  return work;
+}
+
+// The dataset's selection held inside a trial of T samples, end excluded.
+void selectionIn(CMEGDataqv* data, INT64 T, INT64& first, INT64& last) {
+  data->getSelect(first, last);
+  first = std::max<INT64>(first, 0);
+  last = std::min<INT64>(last, T);
+}
+
 }  // namespace
 
 int CThresholdDetector01GetThreshold::finishEstimate(int k, double minimum, double maximum) {
@@ -165,16 +189,10 @@ int CThresholdDetector01GetThreshold::getThreshold4DetectAmpAllSns(double& minim
   minimum = maximum = 0.0;
   const INT64 T = m_trial->getTotalSample(-1);
   INT64 first = 0, last = 0;
-  m_data->getSelect(first, last);
-  first = std::max<INT64>(first, 0);
-  last = std::min<INT64>(last, T);
+  selectionIn(m_data, T, first, last);
   Extremes ex;
-  for (int k = 0; k < m_trial->getTotalChannel(); ++k) {
-    CMDChannelqv* ch = m_trial->getChannel(k);
-    if (!isWorkChnl(k, ch) || !ch->getDataWave()) continue;
-    const double* x = ch->getDataWave();
-    for (INT64 p = first; p < last; ++p) ex.add(x[p]);
-  }
+  for (const WorkChannel& w : workChannels(*this, m_trial))
+    for (INT64 p = first; p < last; ++p) ex.add(w.x[p]);
   if (!ex.any) {
     AfxMessageBox(CString(kNoChannel));
     return 0;
@@ -204,9 +222,7 @@ int CThresholdDetector01GetThreshold::getThreshold4DetectAmpActSns(double& minim
   minimum = maximum = 0.0;
   const INT64 T = m_trial->getTotalSample(-1);
   INT64 first = 0, last = 0;
-  m_data->getSelect(first, last);
-  first = std::max<INT64>(first, 0);
-  last = std::min<INT64>(last, T);
+  selectionIn(m_data, T, first, last);
   Extremes ex;
   for (INT64 p = first; p < last; ++p) ex.add(x[p]);
   minimum = ex.lo;
@@ -219,11 +235,7 @@ int CThresholdDetector01GetThreshold::getThreshold4DetectRmsAllSns(double& minim
   minimum = maximum = 0.0;
   const INT64 T = m_trial->getTotalSample(-1);
   const INT64 start = std::max<INT64>(m_start, 0), end = std::min<INT64>(m_end, T - 1);
-  std::vector<const double*> work;
-  for (int k = 0; k < m_trial->getTotalChannel(); ++k) {
-    CMDChannelqv* ch = m_trial->getChannel(k);
-    if (isWorkChnl(k, ch) && ch->getDataWave()) work.push_back(ch->getDataWave());
-  }
+  const std::vector<WorkChannel> work = workChannels(*this, m_trial);
   Extremes ex;
   for (INT64 p = start; p <= end; ++p) {
     if (work.empty()) {
@@ -231,7 +243,7 @@ int CThresholdDetector01GetThreshold::getThreshold4DetectRmsAllSns(double& minim
       return 0;
     }
     double sum = 0.0;
-    for (const double* x : work) sum += x[p] * x[p];
+    for (const WorkChannel& w : work) sum += w.x[p] * w.x[p];
     ex.add(std::sqrt(sum / static_cast<double>(work.size())));
   }
   minimum = ex.lo;
@@ -245,21 +257,17 @@ int CThresholdDetector01GetThreshold::windowEstimate(int k, double& minimum, dou
   const INT64 T = m_trial->getTotalSample(-1);
   const INT64 W = std::max<INT64>(m_silent, 0), h = W / 2;
   if (k != 2 && T - (W - h) <= 0) return 0;
-  std::vector<const double*> work;
-  for (int c = 0; c < m_trial->getTotalChannel(); ++c) {
-    CMDChannelqv* ch = m_trial->getChannel(c);
-    if (isWorkChnl(c, ch) && ch->getDataWave()) work.push_back(ch->getDataWave());
-  }
+  const std::vector<WorkChannel> work = workChannels(*this, m_trial);
   Extremes ex;
   for (INT64 s = std::max<INT64>(m_start, 0); s + h < T - (W - h); ++s) {
     if (work.empty()) {
       AfxMessageBox(CString(kNoChannel));
       return 0;
     }
-    for (const double* x : work) {
-      const double v = k == 2 ? segmentVariance(m_stats, x, s, s + W)
-                       : k == 3 ? segmentMeanSquaredStep(x, s, s + W)
-                                : segmentMeanAbs(x, s, s + W);
+    for (const WorkChannel& w : work) {
+      const double v = k == 2 ? segmentVariance(m_stats, w.x, s, s + W)
+                       : k == 3 ? segmentMeanSquaredStep(w.x, s, s + W)
+                                : segmentMeanAbs(w.x, s, s + W);
       ex.add(v);
     }
   }
@@ -279,6 +287,12 @@ int CThresholdDetector01GetThreshold::getThreshold4DetectWndSumAllSns(double& mi
 }
 
 // ---- Detection ----
+
+bool CThresholdDetector02Detect::scanRange(CMDTrialqv* trial, CMarkerDataqv* markers, INT64& start, INT64& end) const {
+  if (!trialUsable(trial) || !markers || !m_data) return false;
+  clampedRange(trial->getTotalSample(-1), start, end);
+  return true;
+}
 
 void CThresholdDetector02Detect::clampedRange(INT64 samples, INT64& start, INT64& end) const {
   start = std::clamp<INT64>(m_start, 0, samples - 1);
@@ -339,16 +353,6 @@ void CThresholdDetector02Detect::describe(CMarkerDataqv* markers, const char* fo
                               static_cast<long long>(m_silent), m_visibleOnly);
 }
 
-namespace {
-
-struct WorkChannel {
-  int index;
-  const double* x;
-  CString name;
-};
-
-}  // namespace
-
 template <class Each>
 int CThresholdDetector02Detect::scanPositions(int trialIndex, INT64 from, INT64 to, Each each) {
   Filing f;
@@ -360,28 +364,35 @@ int CThresholdDetector02Detect::scanPositions(int trialIndex, INT64 from, INT64 
   return 1;
 }
 
-#define SORAVEX_WORK_CHANNELS(trial, out)                                          \
-  for (int c_ = 0; c_ < (trial)->getTotalChannel(); ++c_) {                        \
-    CMDChannelqv* ch_ = (trial)->getChannel(c_);                                   \
-    if (isWorkChnl(c_, ch_) && ch_->getDataWave())                                 \
-      (out).push_back(WorkChannel{c_, ch_->getDataWave(), (trial)->getChannelName(c_)}); \
-  }
+template <class Work, class Value, class Span>
+int CThresholdDetector02Detect::scanWindows(int trialIndex, CMarkerDataqv* markers, INT64 from, INT64 to, INT64 W,
+                                            const Work& work, Value value, Span span) {
+  const INT64 h = W / 2;
+  return scanPositions(trialIndex, from, to, [&](Filing& f, INT64 s) {
+    const INT64 p = s + h;
+    const auto [first, last] = span(p);
+    for (const auto& w : work)
+      if (!fileEvent(f, markers, p, w.index, w.name, value(w.x, s), first, last)) return 0;
+    return 1;
+  });
+}
+
+namespace {
+// The mark of a window spans its centre alone.
+std::pair<INT64, INT64> centreOnly(INT64 p) { return {p, p}; }
+}  // namespace
 
 int CThresholdDetector02Detect::thresholdDetect01AmpAllSns(CMDTrialqv* trial, int trialIndex,
                                                            CMarkerDataqv* markers) {
-  if (!trialUsable(trial) || !markers || !m_data) return 0;
   INT64 start = 0, end = 0;
-  clampedRange(trial->getTotalSample(-1), start, end);
-  std::vector<WorkChannel> work;
-  SORAVEX_WORK_CHANNELS(trial, work)
+  if (!scanRange(trial, markers, start, end)) return 0;
+  const std::vector<WorkChannel> work = workChannels(*this, trial);
   const int scanned = scanPositions(trialIndex, start, end, [&](Filing& f, INT64 p) {
     for (const WorkChannel& w : work)
       if (!fileEvent(f, markers, p, w.index, w.name, w.x[p], p, p)) return 0;
     return 1;
   });
-  if (!scanned) return 0;
-  describe(markers, "Threshold for MEG sensor peak:AmpLimit%0.3f DrvLimit%0.3f silent:%lld,hysteresis:%lld visibleC:%d");
-  return 1;
+  return describeScan(scanned, markers, "Threshold for MEG sensor peak:AmpLimit%0.3f DrvLimit%0.3f silent:%lld,hysteresis:%lld visibleC:%d");
 }
 
 int CThresholdDetector02Detect::thresholdDetect01AmpSlctSns(CMDTrialqv* trial, int trialIndex,
@@ -406,11 +417,9 @@ int CThresholdDetector02Detect::thresholdDetect01AmpSlctSns(CMDTrialqv* trial, i
 
 int CThresholdDetector02Detect::thresholdDetect01RmsAllSns(CMDTrialqv* trial, int trialIndex,
                                                            CMarkerDataqv* markers) {
-  if (!trialUsable(trial) || !markers || !m_data) return 0;
   INT64 start = 0, end = 0;
-  clampedRange(trial->getTotalSample(-1), start, end);
-  std::vector<WorkChannel> work;
-  SORAVEX_WORK_CHANNELS(trial, work)
+  if (!scanRange(trial, markers, start, end)) return 0;
+  const std::vector<WorkChannel> work = workChannels(*this, trial);
   if (work.empty()) return 0;
   const INT64 count = end - start + 1;
   m_rms.assign(static_cast<size_t>(std::max<INT64>(count, 0)), 0.0);
@@ -433,32 +442,23 @@ int CThresholdDetector02Detect::thresholdDetect01RmsAllSns(CMDTrialqv* trial, in
     const WorkChannel& w = work[loudest[p - start]];
     return fileEvent(f, markers, p, w.index, w.name, m_rms[p - start], p, p);
   });
-  if (!scanned) return 0;
-  describe(markers,
+  return describeScan(scanned, markers,
            "Threshold for group-MEG sensor RMS peak:AmpLimit%0.3f DrvLimit%0.3f silent:%lld,hysteresis:%lld "
            "visibleC:%d");
-  return 1;
 }
 
 int CThresholdDetector02Detect::thresholdDetect02VrncAllSns(CMDTrialqv* trial, int trialIndex,
                                                             CMarkerDataqv* markers) {
-  if (!trialUsable(trial) || !markers || !m_data) return 0;
   INT64 start = 0, end = 0;
-  clampedRange(trial->getTotalSample(-1), start, end);
+  if (!scanRange(trial, markers, start, end)) return 0;
   const INT64 W = std::max<INT64>(m_silent, 0), h = W / 2;
   if (end - start + 1 <= W - h) return 0;
-  std::vector<WorkChannel> work;
-  SORAVEX_WORK_CHANNELS(trial, work)
-  const int scanned = scanPositions(trialIndex, start, end - W + 1, [&](Filing& f, INT64 s) {
-    const INT64 p = s + h;
-    for (const WorkChannel& w : work)
-      if (!fileEvent(f, markers, p, w.index, w.name, segmentVariance(m_stats, w.x, s, s + W), p, p)) return 0;
-    return 1;
-  });
-  if (!scanned) return 0;
-  describe(markers,
+  const std::vector<WorkChannel> work = workChannels(*this, trial);
+  const int scanned = scanWindows(
+      trialIndex, markers, start, end - W + 1, W, work,
+      [&](const double* x, INT64 s) { return segmentVariance(m_stats, x, s, s + W); }, centreOnly);
+  return describeScan(scanned, markers,
            "Threshold for MEG sensor peak/derivaton:AmpLimit%0.3f DrvLimit%0.3f silent:%lld,hysteresis:%lld visibleC:%d");
-  return 1;
 }
 
 int CThresholdDetector02Detect::thresholdDetect02DstnAllSns(CMDTrialqv* trial, int trialIndex,
@@ -471,19 +471,13 @@ int CThresholdDetector02Detect::thresholdDetect02DstnAllSns(CMDTrialqv* trial, i
   if (current < 0 || !trial->getChannel(current)) return 0;
   INT64 start = 0, end = 0;
   clampedRange(T, start, end);
-  std::vector<WorkChannel> work;
-  SORAVEX_WORK_CHANNELS(trial, work)
-  const int scanned = scanPositions(trialIndex, start, T - W, [&](Filing& f, INT64 s) {
-    const INT64 p = s + h;
-    for (const WorkChannel& w : work)
-      if (!fileEvent(f, markers, p, w.index, w.name, segmentMeanSquaredStep(w.x, s, s + W), p, p)) return 0;
-    return 1;
-  });
-  if (!scanned) return 0;
-  describe(markers,
+  const std::vector<WorkChannel> work = workChannels(*this, trial);
+  const int scanned = scanWindows(
+      trialIndex, markers, start, T - W, W, work,
+      [&](const double* x, INT64 s) { return segmentMeanSquaredStep(x, s, s + W); }, centreOnly);
+  return describeScan(scanned, markers,
            "Threshold for Non-MEG/EEG sensor peak/derivaton:AmpLimit%0.3f DrvLimit%0.3f silent:%lld,hysteresis:%lld "
            "visibleC:%d");
-  return 1;
 }
 
 int CThresholdDetector02Detect::thresholdDetect01WnsSumAllSns(CMDTrialqv* trial, int trialIndex,
@@ -494,23 +488,15 @@ int CThresholdDetector02Detect::thresholdDetect01WnsSumAllSns(CMDTrialqv* trial,
   clampedRange(T, start, end);
   const INT64 W = std::max<INT64>(m_silent, 0), h = W / 2;
   if (end - start + 1 <= W - h) return 0;
-  std::vector<WorkChannel> work;
-  SORAVEX_WORK_CHANNELS(trial, work)
-  const int scanned = scanPositions(trialIndex, start, end - W + 1, [&](Filing& f, INT64 s) {
-    const INT64 p = s + h;
-    // The mark spans the silent time either side of the window's centre, inside the trial.
-    const INT64 first = std::max<INT64>(p - W, 0), last = std::min<INT64>(p + W, T - 1);
-    for (const WorkChannel& w : work)
-      if (!fileEvent(f, markers, p, w.index, w.name, segmentMeanAbs(w.x, s, s + W), first, last)) return 0;
-    return 1;
-  });
-  if (!scanned) return 0;
-  describe(markers,
+  const std::vector<WorkChannel> work = workChannels(*this, trial);
+  // The mark spans the silent time either side of the window's centre, inside the trial.
+  const int scanned = scanWindows(
+      trialIndex, markers, start, end - W + 1, W, work,
+      [&](const double* x, INT64 s) { return segmentMeanAbs(x, s, s + W); },
+      [&](INT64 p) { return std::pair<INT64, INT64>(std::max<INT64>(p - W, 0), std::min<INT64>(p + W, T - 1)); });
+  return describeScan(scanned, markers,
            "Threshold for MEG sensor peak/derivaton:AmpLimit%0.3f DrvLimit%0.3f silent:%lld,hysteresis:%lld visibleC:%d");
-  return 1;
 }
-
-#undef SORAVEX_WORK_CHANNELS
 
 // ---- Parameter archive ----
 

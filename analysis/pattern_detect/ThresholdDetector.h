@@ -125,13 +125,26 @@ class CThresholdDetector02Detect : public CThresholdDetector01GetThreshold {
   int fileEvent(Filing& f, CMarkerDataqv* markers, INT64 p, int channel, const CString& name, double v, INT64 first,
                 INT64 last);
   void describe(CMarkerDataqv* markers, const char* format) const;
+  // A whole scan described (1); 0 for a stopped or failed one.
+  int describeScan(int scanned, CMarkerDataqv* markers, const char* format) const {
+    if (!scanned) return 0;
+    describe(markers, format);
+    return 1;
+  }
   // One trial's scan: each(f, s) for every position s from `from` up to (not including) `to`
   // with one filing state, a stop looked for every few thousand positions; 0 when stopped or
   // when each returns 0.
   template <class Each>
   int scanPositions(int trialIndex, INT64 from, INT64 to, Each each);
+  // The windows [s, s + W] for s from `from` up to `to`: each work channel's value(x, s) filed
+  // at the window's centre p over span(p), a {first, last} pair.
+  template <class Work, class Value, class Span>
+  int scanWindows(int trialIndex, CMarkerDataqv* markers, INT64 from, INT64 to, INT64 W, const Work& work,
+                  Value value, Span span);
   // The detection range clamped into the trial [0, samples - 1].
   void clampedRange(INT64 samples, INT64& start, INT64& end) const;
+  // A trial with samples and channels, markers and a dataset: the clamped range; false else.
+  bool scanRange(CMDTrialqv* trial, CMarkerDataqv* markers, INT64& start, INT64& end) const;
 };
 
 class CThresholdDetector02WindLineMag : public CThresholdDetector02Detect {};

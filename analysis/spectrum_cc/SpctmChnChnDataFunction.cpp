@@ -25,42 +25,41 @@ void forEach(double** b, INT64 t, INT64 f, F fn) {
 
 }  // namespace
 
-int CSpctmChnChnData01Function::computeMagnitude() {
-  if (!spctmR || timePt < 1 || freqPt < 1) return 0;
-  if (!spctmX) {
-    spctmX = newBufferF2d(timePt, freqPt, true);
-    if (!spctmX) return 0;
+namespace {
+
+// The third buffer (made when missing) filled from the real and imaginary parts by
+// complex(re, im), or from the real part alone by real(re); 2 or 1 for the parts used, 0 when
+// there is no real part or no buffer.
+template <class Record, class Complex, class Real>
+int fillThirdPart(Record& d, Complex complex, Real real) {
+  if (!d.spctmR || d.timePt < 1 || d.freqPt < 1) return 0;
+  if (!d.spctmX) {
+    d.spctmX = Record::newBufferF2d(d.timePt, d.freqPt, true);
+    if (!d.spctmX) return 0;
   }
-  for (INT64 t = 0; t < timePt; ++t) {
-    const double* re = spctmR[t];
-    double* x = spctmX[t];
-    if (spctmI) {
-      const double* im = spctmI[t];
-      for (INT64 f = 0; f < freqPt; ++f) x[f] = std::sqrt(re[f] * re[f] + im[f] * im[f]);
+  for (INT64 t = 0; t < d.timePt; ++t) {
+    const double* re = d.spctmR[t];
+    double* x = d.spctmX[t];
+    if (d.spctmI) {
+      const double* im = d.spctmI[t];
+      for (INT64 f = 0; f < d.freqPt; ++f) x[f] = complex(re[f], im[f]);
     } else {
-      for (INT64 f = 0; f < freqPt; ++f) x[f] = std::fabs(re[f]);
+      for (INT64 f = 0; f < d.freqPt; ++f) x[f] = real(re[f]);
     }
   }
-  return spctmI ? 2 : 1;
+  return d.spctmI ? 2 : 1;
+}
+
+}  // namespace
+
+int CSpctmChnChnData01Function::computeMagnitude() {
+  return fillThirdPart(
+      *this, [](double re, double im) { return std::sqrt(re * re + im * im); }, [](double re) { return std::fabs(re); });
 }
 
 int CSpctmChnChnData01Function::computePhase() {
-  if (!spctmR || timePt < 1 || freqPt < 1) return 0;
-  if (!spctmX) {
-    spctmX = newBufferF2d(timePt, freqPt, true);
-    if (!spctmX) return 0;
-  }
-  for (INT64 t = 0; t < timePt; ++t) {
-    const double* re = spctmR[t];
-    double* x = spctmX[t];
-    if (spctmI) {
-      const double* im = spctmI[t];
-      for (INT64 f = 0; f < freqPt; ++f) x[f] = std::atan2(im[f], re[f]);
-    } else {
-      for (INT64 f = 0; f < freqPt; ++f) x[f] = std::atan(re[f]);
-    }
-  }
-  return spctmI ? 2 : 1;
+  return fillThirdPart(
+      *this, [](double re, double im) { return std::atan2(im, re); }, [](double re) { return std::atan(re); });
 }
 
 int CSpctmChnChnData01Function::setPolarity2Magnitude(int source) {
@@ -281,29 +280,7 @@ int CSpctmChnChnData06Show::has3Data() const {
   return timePt >= 1 && freqPt >= 1 && spctmR && spctmI && spctmX ? 1 : 0;
 }
 
-namespace {
-
-// Minimum, maximum, mean, mean absolute value and root mean square of n values given by at(k).
-template <class At>
-void statistics(INT64 n, At at, double& minimum, double& mean, double& maximum, double& meanAbs, double& rms) {
-  double lo = at(0), hi = lo, sum = 0.0, sumAbs = 0.0, squares = 0.0;
-  for (INT64 k = 0; k < n; ++k) {
-    const double v = at(k);
-    lo = std::min(lo, v);
-    hi = std::max(hi, v);
-    sum += v;
-    sumAbs += std::fabs(v);
-    squares += v * v;
-  }
-  const double dn = static_cast<double>(n);
-  minimum = lo;
-  maximum = hi;
-  mean = sum / dn;
-  meanAbs = sumAbs / dn;
-  rms = std::sqrt(squares / dn);
-}
-
-}  // namespace
+using spctmcc::statistics;
 
 int CSpctmChnChnData06Show::getStatisticF(int selector, INT64 frequency, double& minimum, double& mean,
                                           double& maximum, double& meanAbs, double& rms) const {

@@ -55,6 +55,21 @@ double** rangedBuffer(const CSpctmChnChnDataqv& r, int kind) {
   return r.buffer(kind);
 }
 
+// A record's range of one kind taken into all: the absolute range, or the signed range, which
+// the record keeps as its own. Records without that buffer are passed over.
+void takeRange(CSpctmChnChnDataqv& rec, int kind, bool absolute, Range& all) {
+  double** b = rangedBuffer(rec, kind);
+  if (!b) return;
+  if (absolute) {
+    double lo = 0, hi = 0;
+    gridRange(b, rec.timePt, rec.freqPt, true, lo, hi);
+    all.take(lo, hi);
+  } else {
+    gridRange(b, rec.timePt, rec.freqPt, false, rec.rangeMin, rec.rangeMax);
+    all.take(rec.rangeMin, rec.rangeMax);
+  }
+}
+
 // Presets of the range operations: 0 when a pointer is missing.
 bool preset(double* minimum, double* maximum, bool absolute) {
   if (!minimum) return false;
@@ -236,11 +251,7 @@ int CSpctmTrlCCData::getSpctmRange4AllChnl(double* minimum, double* maximum, int
   for (INT64 r = 0; spctmCC && r < actSnsCount; ++r) {
     if (!spctmCC[r]) continue;
     for (INT64 c = 0; c < cxcSnsCount; ++c) {
-      CSpctmChnChnDataqv& rec = spctmCC[r][c];
-      double** b = rangedBuffer(rec, kind);
-      if (!b) continue;
-      gridRange(b, rec.timePt, rec.freqPt, false, rec.rangeMin, rec.rangeMax);
-      all.take(rec.rangeMin, rec.rangeMax);
+      takeRange(spctmCC[r][c], kind, false, all);
     }
   }
   *minimum = sum.allMin = all.lo;
@@ -261,12 +272,7 @@ int CSpctmTrlCCData::getSpctmRange4AllChnlAbs(double* minimum, double* maximum, 
   for (INT64 r = 0; spctmCC && r < actSnsCount; ++r) {
     if (!spctmCC[r]) continue;
     for (INT64 c = 0; c < cxcSnsCount; ++c) {
-      const CSpctmChnChnDataqv& rec = spctmCC[r][c];
-      double** b = rangedBuffer(rec, kind);
-      if (!b) continue;
-      double lo = 0, hi = 0;
-      gridRange(b, rec.timePt, rec.freqPt, true, lo, hi);
-      all.take(lo, hi);
+      takeRange(spctmCC[r][c], kind, true, all);
     }
   }
   *minimum = sum.absMin = all.lo;
@@ -288,11 +294,7 @@ int CSpctmTrlCCData::getSpctmRange4ChnlArray(double* minimum, double* maximum, i
   Range all;
   if (spctmCC[r] && cxcSnsCount > 0) {
     for (INT64 k = 0; k < actSnsCount; ++k) {
-      CSpctmChnChnDataqv& rec = spctmCC[r][std::min(k, cxcSnsCount - 1)];
-      double** b = rangedBuffer(rec, kind);
-      if (!b) continue;
-      gridRange(b, rec.timePt, rec.freqPt, false, rec.rangeMin, rec.rangeMax);
-      all.take(rec.rangeMin, rec.rangeMax);
+      takeRange(spctmCC[r][std::min(k, cxcSnsCount - 1)], kind, false, all);
     }
   }
   *minimum = all.lo;
@@ -308,12 +310,7 @@ int CSpctmTrlCCData::getSpctmRange4ChnlArrayAbs(double* minimum, double* maximum
   Range all;
   if (spctmCC[r] && cxcSnsCount > 0) {
     for (INT64 k = 0; k < actSnsCount; ++k) {
-      const CSpctmChnChnDataqv& rec = spctmCC[r][std::min(k, cxcSnsCount - 1)];
-      double** b = rangedBuffer(rec, kind);
-      if (!b) continue;
-      double lo = 0, hi = 0;
-      gridRange(b, rec.timePt, rec.freqPt, true, lo, hi);
-      all.take(lo, hi);
+      takeRange(spctmCC[r][std::min(k, cxcSnsCount - 1)], kind, true, all);
     }
   }
   *minimum = all.lo;

@@ -154,22 +154,9 @@ void CSpctmTrlCCData08Show::statisticsAt(int kind, bool perFrequency, INT64 poin
       double** b = rec ? rec->buffer(kind) : nullptr;
       const INT64 walk = rec ? (perFrequency ? rec->timePt : rec->freqPt) : 0;
       const INT64 limit = rec ? (perFrequency ? rec->freqPt : rec->timePt) : 0;
-      if (b && point < limit && walk >= 1) {
-        double sum = 0.0, sumA = 0.0, squares = 0.0;
-        lo = hi = perFrequency ? b[0][point] : b[point][0];
-        for (INT64 k = 0; k < walk; ++k) {
-          const double v = perFrequency ? b[k][point] : b[point][k];
-          lo = std::min(lo, v);
-          hi = std::max(hi, v);
-          sum += v;
-          sumA += std::fabs(v);
-          squares += v * v;
-        }
-        const double n = static_cast<double>(walk);
-        mean = sum / n;
-        absMean = sumA / n;
-        rms = std::sqrt(squares / n);
-      }
+      if (b && point < limit && walk >= 1)
+        spctmcc::statistics(
+            walk, [&](INT64 k) { return perFrequency ? b[k][point] : b[point][k]; }, lo, mean, hi, absMean, rms);
       if (first) {
         out.minimum = lo;
         out.maximum = hi;

@@ -16,15 +16,8 @@ const char* const kTag = "SUMCCSPCTMDATA";
 }  // namespace
 
 double** CSumCCSpctmData::grid(int index) const {
-  switch (index) {
-    case 0: return gridMin;
-    case 1: return gridMean;
-    case 2: return gridMax;
-    case 3: return gridPos;
-    case 4: return gridNeg;
-    case 5: return gridRms;
-    default: return nullptr;
-  }
+  if (index < 0 || index > 5) return nullptr;
+  return const_cast<CSumCCSpctmData*>(this)->gridRef(index);
 }
 
 double**& CSumCCSpctmData::gridRef(int index) {

@@ -31,14 +31,20 @@ namespace {
 
 // Population covariance and Pearson correlation of two windows; the correlation of a constant
 // window is 0.
-double windowCovariance(const double* x, const double* y, INT64 n) {
-  double mx = 0, my = 0;
+void windowMeans(const double* x, const double* y, INT64 n, double& mx, double& my) {
+  mx = 0;
+  my = 0;
   for (INT64 k = 0; k < n; ++k) {
     mx += x[k];
     my += y[k];
   }
   mx /= static_cast<double>(n);
   my /= static_cast<double>(n);
+}
+
+double windowCovariance(const double* x, const double* y, INT64 n) {
+  double mx = 0, my = 0;
+  windowMeans(x, y, n, mx, my);
   double s = 0;
   for (INT64 k = 0; k < n; ++k) s += (x[k] - mx) * (y[k] - my);
   return s / static_cast<double>(n);
@@ -46,12 +52,7 @@ double windowCovariance(const double* x, const double* y, INT64 n) {
 
 double windowCorrelation(const double* x, const double* y, INT64 n) {
   double mx = 0, my = 0;
-  for (INT64 k = 0; k < n; ++k) {
-    mx += x[k];
-    my += y[k];
-  }
-  mx /= static_cast<double>(n);
-  my /= static_cast<double>(n);
+  windowMeans(x, y, n, mx, my);
   double sxy = 0, sxx = 0, syy = 0;
   for (INT64 k = 0; k < n; ++k) {
     const double dx = x[k] - mx, dy = y[k] - my;

@@ -135,6 +135,42 @@ END_MESSAGE_MAP()
 CDlgFourierTransform::CDlgFourierTransform() : CDlgTimFreqTransformOf(IDD, kFourierBlock) {}
 CDlgFourierTransform::~CDlgFourierTransform() { finishRun(); }
 
+template <class A>
+void CDlgTimFreqTransformOf<A>::checkTransformWindows(bool ownRateCounts, bool withControl) {
+  if (!this->checkCurrentTrial()) return;
+  const INT64 total = this->samplesPerTrial();
+  if (total <= 2) {
+    AfxMessageBox("Too few time data to calculate frequency data!");
+    return;
+  }
+  if (!(ownRateCounts && this->sampleRate > 0) && !(this->dataset->getSampleRate() > 0)) {
+    AfxMessageBox("Sampling rate must larger than 0!");
+    return;
+  }
+  this->clampWindow(this->activeStart, this->activeEnd, total);
+  if (this->activeEnd - this->activeStart <= 6) {
+    AfxMessageBox("Too few time data to calculate frequency data!");
+    this->write();
+    return;
+  }
+  this->activeSize = this->activeEnd - this->activeStart + 1;
+  this->dataset->setSelect(this->activeStart, this->activeEnd);
+  this->invalidateViewers();
+  if (withControl && !this->checkControlWindow(total)) return;
+  refreshFrequencyRange();
+}
+
+template <class A>
+bool CDlgTimFreqTransformOf<A>::selectWholeTrial() {
+  if (!this->checkCurrentTrial()) return false;
+  this->activeStart = 0;
+  this->activeEnd = this->samplesPerTrial() - 1;
+  this->dataset->setSelect(this->activeStart, this->activeEnd);
+  refreshFrequencyRange();
+  tfa::simplifyBand(lowFreq, highFreq);
+  return true;
+}
+
 void CDlgFourierTransform::DoDataExchange(CDataExchange* pDX) {
   CDialogEx::DoDataExchange(pDX);
   exchangeBlock(pDX);
@@ -292,37 +328,10 @@ void CDlgFourierTransform::onTakeActive() {
 
 void CDlgFourierTransform::onTakeControl() { takeControlWindow(true); }
 
-void CDlgFourierTransform::onCheckWindows() {
-  if (!checkCurrentTrial()) return;
-  const INT64 total = samplesPerTrial();
-  if (total <= 2) {
-    AfxMessageBox("Too few time data to calculate frequency data!");
-    return;
-  }
-  if (!(sampleRate > 0) && !(dataset->getSampleRate() > 0)) {
-    AfxMessageBox("Sampling rate must larger than 0!");
-    return;
-  }
-  clampWindow(activeStart, activeEnd, total);
-  if (activeEnd - activeStart <= 6) {
-    AfxMessageBox("Too few time data to calculate frequency data!");
-    write();
-    return;
-  }
-  activeSize = activeEnd - activeStart + 1;
-  dataset->setSelect(activeStart, activeEnd);
-  invalidateViewers();
-  if (!checkControlWindow(total)) return;
-  refreshFrequencyRange();
-}
+void CDlgFourierTransform::onCheckWindows() { checkTransformWindows(true, true); }
 
 void CDlgFourierTransform::onSelectAll() {
-  if (!checkCurrentTrial()) return;
-  activeStart = 0;
-  activeEnd = samplesPerTrial() - 1;
-  dataset->setSelect(activeStart, activeEnd);
-  refreshFrequencyRange();
-  tfa::simplifyBand(lowFreq, highFreq);
+  if (!selectWholeTrial()) return;
   derivedValues();
   invalidateViewers();
   write();
@@ -521,38 +530,12 @@ void CDlgHilbertTransform::onTakeActive() {
 }
 
 void CDlgHilbertTransform::onSelectAll() {
-  if (!checkCurrentTrial()) return;
-  activeStart = 0;
-  activeEnd = samplesPerTrial() - 1;
-  dataset->setSelect(activeStart, activeEnd);
-  refreshFrequencyRange();
-  tfa::simplifyBand(lowFreq, highFreq);
+  if (!selectWholeTrial()) return;
   invalidateViewers();
   write();
 }
 
-void CDlgHilbertTransform::onCheckWindows() {
-  if (!checkCurrentTrial()) return;
-  const INT64 total = samplesPerTrial();
-  if (total <= 2) {
-    AfxMessageBox("Too few time data to calculate frequency data!");
-    return;
-  }
-  if (!(dataset->getSampleRate() > 0)) {
-    AfxMessageBox("Sampling rate must larger than 0!");
-    return;
-  }
-  clampWindow(activeStart, activeEnd, total);
-  if (activeEnd - activeStart <= 6) {
-    AfxMessageBox("Too few time data to calculate frequency data!");
-    write();
-    return;
-  }
-  activeSize = activeEnd - activeStart + 1;
-  dataset->setSelect(activeStart, activeEnd);
-  invalidateViewers();
-  refreshFrequencyRange();
-}
+void CDlgHilbertTransform::onCheckWindows() { checkTransformWindows(false, false); }
 
 void CDlgHilbertTransform::OnLowChanged() {
   if (!read()) return;

@@ -32,7 +32,18 @@ class CDlgTimFreqTransformOf : public CDlgTimFreqRunOf<A> {
   int dcOffset = 0, filterOn = 0;
   CComboBox modalityCombo;
 
+  // The frequency range and the information line after a change of the window.
+  virtual int refreshFrequencyRange() = 0;
+
  protected:
+  // The active window clamped into the trial and of at least 8 samples, selected in the
+  // dataset and the viewers redrawn; then, withControl, the control window; the frequency
+  // range last. A rate the dialog already holds counts when ownRateCounts. Stops after a
+  // message.
+  void checkTransformWindows(bool ownRateCounts, bool withControl);
+  // The whole trial as the active window and the frequency range for it, the band made simple;
+  // false without a current trial.
+  bool selectWholeTrial();
   int stopId() const override { return IDC_STOP; }
   int checkKernelId() const override { return IDC_CHECK_KERNEL; }
   // The rows of the switches and the information line; the rows of the frequency range.
@@ -70,7 +81,7 @@ class CDlgFourierTransform : public CDlgTimFreqTransformOf<CMEGFourierTransformq
   int loadFromAnalyser() override;
   int applyControls() override;
   int checkBeforeRun() override;
-  int refreshFrequencyRange();
+  int refreshFrequencyRange() override;
 
   int ftMethod = 0, ftVariant = 0;
   INT64 fftSize = 0;
@@ -111,7 +122,7 @@ class CDlgHilbertTransform : public CDlgTimFreqTransformOf<CMEGHilbertTransformq
   int loadFromAnalyser() override;
   int applyControls() override;
   int checkBeforeRun() override;
-  int refreshFrequencyRange();
+  int refreshFrequencyRange() override;
 
   CComboBox algorithmCombo, windowCombo;
 

@@ -465,9 +465,7 @@ void CDlgGaborSettings::OnLowChanged() {
   if (!read()) return;
   if (checkCurrentTrial()) {
     sampleRate = dataset->getSampleRate();
-    if (lowFreq > 0 && lowFreq < highFreq && lowFreq < sampleRate / 2.08) {
-      if (CGaborTransformqv* g = transformer()) lowFreqChanged(g, sampleRate);
-    }
+    lowEdgeEdited(sampleRate, [this] { return transformer(); });
   }
   write();
 }
@@ -476,12 +474,7 @@ void CDlgGaborSettings::OnHighChanged() {
   if (!read()) return;
   if (checkCurrentTrial()) {
     sampleRate = dataset->getSampleRate();
-    if (highFreq > 0 && highFreq > lowFreq && highFreq < sampleRate / 2.08) {
-      if (CGaborTransformqv* g = transformer()) {
-        highPhi = highFreq / sampleRate;
-        recheckWidth(g, timeStep, activeSize, acumBins, sampleRate);
-      }
-    }
+    highEdgeEdited(sampleRate, [this] { return transformer(); }, timeStep, activeSize, acumBins);
   }
   write();
 }
@@ -495,8 +488,7 @@ void CDlgGaborSettings::OnBandsChanged() {
 
 void CDlgGaborSettings::OnSigmaChanged() {
   if (!read()) return;
-  if (sampleRate > 0)
-    if (CGaborTransformqv* g = transformer()) sigmaChanged(g);
+  sigmaEdited(sampleRate, [this] { return transformer(); });
   write();
 }
 

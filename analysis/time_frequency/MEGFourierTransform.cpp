@@ -191,26 +191,12 @@ int CMEGFourierTransform02Prcs::prepareRun(bool rentResult) {
   if (totalTrials == 1) trialMode = 0;
   workTrial = nullptr;
   if (rentResult && multiTrialResults && trialMode != 0) {
-    workTrial = dataset->wkVtTrialRent(workTrialIndex, true);
-    if (!workTrial) {
-      report("The result trial must be a virtual trial: no trial for storing the multi-trial results!?");
-      return 0;
-    }
-    workTrial->_cleanSpctmChnlDataAll();
-    workTrial->_cleanSpctmTrlData();
+    if (!tfa::rentResultTrial(*this)) return 0;
     workTrial->_cleanFreqDataAllChnl();
     workTrial->_cleanFreqDataTrl();
     cleanWaveResults(workTrial);
-    // Renting opened the result trial, which unloaded the current one: it is opened again, so
-    // that the dataset has a loaded current trial (its channels and sample count count).
-    if (keptTrialIndex != workTrialIndex) {
-      currentTrial = dataset->getTrialqv(keptTrialIndex);
-      if (!currentTrial) {
-        dataset->wkVtTrialReturn(workTrial);
-        workTrial = nullptr;
-        return 0;
-      }
-    }
+    // The current trial's channels and sample count count.
+    if (!tfa::reopenAfterRent(*this)) return 0;
   }
   return 1;
 }
@@ -373,10 +359,8 @@ int CMEGFourierTransformqv::beginRun() {
 }
 
 void CMEGFourierTransformqv::runTrials() {
-  const tfa::TrialLoopTexts texts{"All Trials:%d successfully computed:%d with %s",
-                                  "%s trigger:%d (shift range:%I64d):computed:%d with %s ", false, false, false};
-  runResult = static_cast<int>(
-      tfa::runTrialModes(*this, texts, [this](CMDTrialqv* t, CMDTrialqv* w) { return ft4Trials(t, w); }));
+  runResult = static_cast<int>(tfa::runTrialModes(*this, tfa::kTransformLoopTexts,
+                                                  [this](CMDTrialqv* t, CMDTrialqv* w) { return ft4Trials(t, w); }));
 }
 
 int CMEGFourierTransformqv::endRun() {

@@ -95,10 +95,8 @@ int CMEGHilbertTransformqv::beginRun() {
 }
 
 void CMEGHilbertTransformqv::runTrials() {
-  const tfa::TrialLoopTexts texts{"All Trials:%d successfully computed:%d with %s",
-                                  "%s trigger:%d (shift range:%I64d):computed:%d with %s ", false, false, false};
-  runResult = static_cast<int>(
-      tfa::runTrialModes(*this, texts, [this](CMDTrialqv* t, CMDTrialqv* w) { return ht4Trials(t, w); }));
+  runResult = static_cast<int>(tfa::runTrialModes(*this, tfa::kTransformLoopTexts,
+                                                  [this](CMDTrialqv* t, CMDTrialqv* w) { return ht4Trials(t, w); }));
 }
 
 int CMEGHilbertTransformqv::endRun() {

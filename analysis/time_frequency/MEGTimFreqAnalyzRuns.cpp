@@ -64,23 +64,8 @@ int CMEGTimFreqAnalyz00Prcs::prepareDatasetRun(INT64 timePts, INT64 freqPts, boo
   const INT64 n = tfa::countChannels(dataset, currentTrial, channelFilter());
   if (n > 0 && !crossChannel && checkChannelRunMemory(n, timePts, freqPts, false) == 1) return 0;
   if (multiTrialResults && trialMode != 0) {
-    workTrial = dataset->wkVtTrialRent(workTrialIndex, true);
-    if (!workTrial) {
-      report("The result trial must be a virtual trial: no trial for storing the multi-trial results!?");
-      return 0;
-    }
-    workTrial->_cleanSpctmChnlDataAll();
-    workTrial->_cleanSpctmTrlData();
-    // Renting opened the result trial, which unloaded the current one: it is opened again, so
-    // that the dataset has a loaded current trial (its sample count bounds the trigger windows).
-    if (keptTrialIndex != workTrialIndex) {
-      currentTrial = dataset->getTrialqv(keptTrialIndex);
-      if (!currentTrial) {
-        dataset->wkVtTrialReturn(workTrial);
-        workTrial = nullptr;
-        return 0;
-      }
-    }
+    // The current trial's sample count bounds the trigger windows.
+    if (!tfa::rentResultTrial(*this) || !tfa::reopenAfterRent(*this)) return 0;
   }
   return 1;
 }

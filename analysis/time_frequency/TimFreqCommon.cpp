@@ -164,7 +164,10 @@ INT64 countChannelsAsking(CMEGDataqv* dataset, CMDTrialqv* trial, ChannelFilter&
 }
 
 INT64 checkSelection(CMDTrialqv* trial, INT64& begin, INT64& end, bool whole, CTimFreqRunLog& log) {
-  const INT64 n = trial ? trial->getTotalSample(-1) : 0;
+  return checkSampleSelection(trial ? trial->getTotalSample(-1) : 0, begin, end, whole, true, log);
+}
+
+INT64 checkSampleSelection(INT64 n, INT64& begin, INT64& end, bool whole, bool holdBegin, CTimFreqRunLog& log) {
   if (n <= 0) {
     log.report("Too few time data to calculate spectral data!");
     return 0;
@@ -174,8 +177,13 @@ INT64 checkSelection(CMDTrialqv* trial, INT64& begin, INT64& end, bool whole, CT
     end = n - 1;
     return n;
   }
-  begin = std::clamp<INT64>(begin, 0, n - 1);
-  end = std::clamp<INT64>(end, 0, n - 1);
+  if (holdBegin) {
+    begin = std::clamp<INT64>(begin, 0, n - 1);
+    end = std::clamp<INT64>(end, 0, n - 1);
+  } else {
+    begin = std::max<INT64>(begin, 0);
+    end = std::min<INT64>(end, n - 1);
+  }
   if (end < begin) {
     log.report("Select Data error: end point is smaller than begin point!");
     begin = end;
@@ -231,13 +239,18 @@ bool widen(INT64& begin, INT64& end, INT64 length, INT64 last) {
 
 int matchAtiveControl(CMDTrialqv* trial, INT64& activeStart, INT64& activeEnd, INT64& controlStart,
                       INT64& controlEnd, CTimFreqRunLog& log) {
+  return matchSampleWindows(trial ? trial->getTotalSample(-1) : 0, activeStart, activeEnd, controlStart, controlEnd,
+                            log);
+}
+
+int matchSampleWindows(INT64 n, INT64& activeStart, INT64& activeEnd, INT64& controlStart, INT64& controlEnd,
+                       CTimFreqRunLog& log) {
   const INT64 active = activeEnd - activeStart, control = controlEnd - controlStart;
   if (active == control) return 1;
   if (active <= 0 && control <= 0) {
     log.report("The selected data range is wrong!");
     return 0;
   }
-  const INT64 n = trial ? trial->getTotalSample(-1) : 0;
   if (n < 1) {
     log.report("The data sample  is smaller than 1!");
     return 0;

@@ -93,12 +93,17 @@ INT64 countChannelsAsking(CMEGDataqv* dataset, CMDTrialqv* trial, ChannelFilter&
 
 // Clamps a window into the trial's samples; its length, 0 on error (with the message).
 INT64 checkSelection(CMDTrialqv* trial, INT64& begin, INT64& end, bool whole, CTimFreqRunLog& log);
+// The same over n samples: the end held below n, the begin from 0 and, with holdBegin, below n.
+INT64 checkSampleSelection(INT64 n, INT64& begin, INT64& end, bool whole, bool holdBegin, CTimFreqRunLog& log);
 // n values into dst: src[begin ...] up to end, zeros after. With removeMean the mean of the
 // copied samples is taken off them (the zeros stay 0). 0 when a buffer is null or n < 1.
 int padData4wavelet(INT64 begin, INT64 end, const double* src, double* dst, INT64 n, bool removeMean);
 // Widens the shorter of the two windows inside the trial until both have the same length.
 int matchAtiveControl(CMDTrialqv* trial, INT64& activeStart, INT64& activeEnd, INT64& controlStart,
                       INT64& controlEnd, CTimFreqRunLog& log);
+// The same inside n samples.
+int matchSampleWindows(INT64 n, INT64& activeStart, INT64& activeEnd, INT64& controlStart, INT64& controlEnd,
+                       CTimFreqRunLog& log);
 
 // The trial's name and its trigger name.
 CString trialNameOf(const CMDTrialqv* trial);

@@ -111,6 +111,28 @@ class CTimFreqGaborKernelControls {
   void recheckWidth(CGaborTransformqv* g, INT64 timeStep, INT64 dataSize, INT64 timePoints, double sampleRate);
   // A new sigma: the deltas and border it gives.
   void sigmaChanged(CGaborTransformqv* g);
+  // An edited edge, taken when it lies in (0, sampleRate / 2.08) on its side of the other edge:
+  // the low edge's phase, width and border, or the high edge's phase and the width checked for
+  // the step, data size and time points; transformer() (null: nothing) gives the transformer.
+  template <class Get>
+  void lowEdgeEdited(double sampleRate, Get transformer) {
+    if (lowFreq > 0 && lowFreq < highFreq && lowFreq < sampleRate / 2.08)
+      if (CGaborTransformqv* g = transformer()) lowFreqChanged(g, sampleRate);
+  }
+  template <class Get>
+  void highEdgeEdited(double sampleRate, Get transformer, INT64 timeStep, INT64 dataSize, INT64 timePoints) {
+    if (highFreq > 0 && highFreq > lowFreq && highFreq < sampleRate / 2.08)
+      if (CGaborTransformqv* g = transformer()) {
+        highPhi = highFreq / sampleRate;
+        recheckWidth(g, timeStep, dataSize, timePoints, sampleRate);
+      }
+  }
+  // An edited sigma with a sampling rate above 0.
+  template <class Get>
+  void sigmaEdited(double sampleRate, Get transformer) {
+    if (sampleRate > 0)
+      if (CGaborTransformqv* g = transformer()) sigmaChanged(g);
+  }
   // False when the border is shorter than a period of the low edge and the user does not go on.
   bool kernelSizeAccepted(double sampleRate);
   // "<label>:%I64d LowFreqCircle:%0.1f~HighFreqCircle:%0.1f": half the data size and the low and

@@ -20,6 +20,11 @@ struct TrialLoopTexts {
 
 enum class TrialLoopResult { success, failure, wrongMode };
 
+// The texts of the Fourier and Hilbert transforms' trial loops.
+inline const TrialLoopTexts kTransformLoopTexts{"All Trials:%d successfully computed:%d with %s",
+                                                "%s trigger:%d (shift range:%I64d):computed:%d with %s ", false, false,
+                                                false};
+
 // The trials a run opens and the result trial's rent and return unload the trial that was current
 // when the run was prepared (a.keptTrialIndex): it is opened again and is the one the analyser
 // holds. For the end of a run and for a run refused after its preparation opened trials.
@@ -27,6 +32,33 @@ template <class A>
 void reopenKeptTrial(A& a) {
   if (a.dataset && a.keptTrialIndex >= 0) a.currentTrial = a.dataset->getTrialqv(a.keptTrialIndex);
   a.keptTrialIndex = -1;
+}
+
+// The result trial of a multi-trial run rented (a.workTrial) with its spectral records cleared;
+// false after the message when there is none.
+template <class A>
+bool rentResultTrial(A& a) {
+  a.workTrial = a.dataset->wkVtTrialRent(a.workTrialIndex, true);
+  if (!a.workTrial) {
+    a.report("The result trial must be a virtual trial: no trial for storing the multi-trial results!?");
+    return false;
+  }
+  a.workTrial->_cleanSpctmChnlDataAll();
+  a.workTrial->_cleanSpctmTrlData();
+  return true;
+}
+
+// Renting opened the result trial, which unloaded the current one: it is opened again, so that
+// the dataset has a loaded current trial. False, with the result trial handed back, when it
+// cannot be.
+template <class A>
+bool reopenAfterRent(A& a) {
+  if (a.keptTrialIndex == a.workTrialIndex) return true;
+  a.currentTrial = a.dataset->getTrialqv(a.keptTrialIndex);
+  if (a.currentTrial) return true;
+  a.dataset->wkVtTrialReturn(a.workTrial);
+  a.workTrial = nullptr;
+  return false;
 }
 
 // For runs whose results live only in the loaded trial (trial files keep no frequency records):

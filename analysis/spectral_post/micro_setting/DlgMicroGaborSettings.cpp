@@ -207,20 +207,13 @@ void CDlgMicroGaborSettings::OnOptimize() {
 
 void CDlgMicroGaborSettings::OnLowChanged() {
   if (!read()) return;
-  if (sampleRate > 0 && lowFreq > 0 && lowFreq < highFreq && lowFreq < sampleRate / 2.08) {
-    if (CGaborTransformqv* g = transform()) lowFreqChanged(g, sampleRate);
-  }
+  lowEdgeEdited(sampleRate, [this] { return transform(); });
   write();
 }
 
 void CDlgMicroGaborSettings::OnHighChanged() {
   if (!read()) return;
-  if (sampleRate > 0 && highFreq > 0 && highFreq > lowFreq && highFreq < sampleRate / 2.08) {
-    if (CGaborTransformqv* g = transform()) {
-      highPhi = highFreq / sampleRate;
-      recheckWidth(g, timeStep, dataPoints, bands, sampleRate);
-    }
-  }
+  highEdgeEdited(sampleRate, [this] { return transform(); }, timeStep, dataPoints, bands);
   write();
 }
 
@@ -232,8 +225,7 @@ void CDlgMicroGaborSettings::OnBandsChanged() {
 
 void CDlgMicroGaborSettings::OnSigmaChanged() {
   if (!read()) return;
-  if (sampleRate > 0)
-    if (CGaborTransformqv* g = transform()) sigmaChanged(g);
+  sigmaEdited(sampleRate, [this] { return transform(); });
   write();
 }
 

@@ -123,58 +123,12 @@ int CMicroTimeFreqAnalyz::memoryAnswer(double need, bool strictlyMore, const cha
 
 INT64 CMicroTimeFreqAnalyz00Prcs::checkSelection(CMDChannelqv* channel, INT64& begin, INT64& end, bool whole) {
   const INT64 n = channel && channel->getDataWave() ? channel->getTotalSample() : 0;
-  if (n <= 0) {
-    log.report("Too few time data to calculate spectral data!");
-    return 0;
-  }
-  if (whole) {
-    begin = 0;
-    end = n - 1;
-    return n;
-  }
-  begin = std::max<INT64>(begin, 0);
-  end = std::min<INT64>(end, n - 1);
-  if (end < begin) {
-    log.report("Select Data error: end point is smaller than begin point!");
-    begin = end;
-    return 0;
-  }
-  return end - begin + 1;
+  return tfa::checkSampleSelection(n, begin, end, whole, false, log);
 }
 
 int CMicroTimeFreqAnalyz00Prcs::matchAtiveControl(CMDChannelqv* channel, INT64& actBegin, INT64& actEnd,
                                                   INT64& ctlBegin, INT64& ctlEnd) {
-  const INT64 a = actEnd - actBegin, c = ctlEnd - ctlBegin;
-  if (a == c) return 1;
-  if (a <= 0 && c <= 0) {
-    log.report("The selected data range is wrong!");
-    return 0;
-  }
-  const INT64 n = channel ? channel->getTotalSample() : 0;
-  if (n < 1) {
-    log.report("The data sample  is smaller than 1!");
-    return 0;
-  }
-  INT64& begin = c < a ? ctlBegin : actBegin;
-  INT64& end = c < a ? ctlEnd : actEnd;
-  const INT64 length = std::max(a, c);
-  while (end - begin < length) {
-    bool moved = false;
-    if (begin > 0) {
-      --begin;
-      moved = true;
-      if (end - begin >= length) return 1;
-    }
-    if (end < n - 1) {
-      ++end;
-      moved = true;
-    }
-    if (!moved) {
-      log.report("Can't match the active and control selections!");
-      return 0;
-    }
-  }
-  return 1;
+  return tfa::matchSampleWindows(channel ? channel->getTotalSample() : 0, actBegin, actEnd, ctlBegin, ctlEnd, log);
 }
 
 int CMicroTimeFreqAnalyz00Prcs::copyWindow(const CMDChannelqv* channel, INT64 begin, INT64 end, double* buffer,

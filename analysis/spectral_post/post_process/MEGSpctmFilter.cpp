@@ -25,6 +25,16 @@ CSpctmTrialqv* firstTrialSpectrum(CMDTrialqv* trial) {
   return nullptr;
 }
 
+// The settings' filter switches as the designer holds them (a filter it could not design off).
+template <class Designer>
+void takeSwitches(CFilterDcLtSettingqv& s, const Designer& d) {
+  s.lowPassOn = d.lowPassOn;
+  s.highPassOn = d.highPassOn;
+  s.bandPassOn = d.bandPassOn;
+  s.notchOn = d.notchOn;
+  s.powerNoiseOn = d.powerLineOn;
+}
+
 }  // namespace
 
 int CMEGSpctmFilter::updateMEGData() {
@@ -203,20 +213,12 @@ int CMEGSpctmFilter02MoveAvrage::setComputeCoefMoveAvrg() {
   const double base = s.powerLineChoice == 0 ? 60.0 : s.powerLineChoice == 1 ? 50.0 : s.powerLineHz;
   d.powerLineOn =
       s.powerNoiseOn && d.setWndPowerLineNoise(rate, points, base, s.powerLineWidthHz, s.powerHarmonics, order);
-  s.lowPassOn = d.lowPassOn;
-  s.highPassOn = d.highPassOn;
-  s.bandPassOn = d.bandPassOn;
-  s.notchOn = d.notchOn;
-  s.powerNoiseOn = d.powerLineOn;
+  takeSwitches(s, d);
   return d.lowPassOn + d.highPassOn + d.bandPassOn + d.notchOn + d.powerLineOn;
 }
 
 int CMEGSpctmFilter02MoveAvrage::restoreFilters4MovingAverage() {
-  m_setting.lowPassOn = m_movAvrg.lowPassOn;
-  m_setting.highPassOn = m_movAvrg.highPassOn;
-  m_setting.bandPassOn = m_movAvrg.bandPassOn;
-  m_setting.notchOn = m_movAvrg.notchOn;
-  m_setting.powerNoiseOn = m_movAvrg.powerLineOn;
+  takeSwitches(m_setting, m_movAvrg);
   return 1;
 }
 

@@ -76,7 +76,10 @@ bool passesType(const CMDChannelqv* c, int type) {
 
 int CMEGAnalyzWave::isWkChnl(CMDChannelqv* channel, INT64 index) const {
   if (!channel || !passesType(channel, channelType)) return 0;
-  const int i = static_cast<int>(index);
+  return passesChannelLists(static_cast<int>(index));
+}
+
+int CMEGAnalyzWave::passesChannelLists(int i) const {
   if (goodChannelsOnly && (!dataSet || !dataSet->isGoodChnl4Alltrials(i))) return 0;
   if (shownChannelsOnly && (!dataSet || !dataSet->isShowChnl4Alltrials(i))) return 0;
   return 1;
@@ -310,4 +313,21 @@ int CMEGAnalyzWavex::trialStepCommon(CMDTrialqv* t, int window, INT64& first, IN
 
 void CMEGAnalyzWavex::releaseData(CMDTrialqv* t, CMDTrialqv* data) const {
   if (data && data != t) delete data;
+}
+
+int CMEGAnalyzWavex::forListedChannels(CMDTrialqv* t, CMDTrialqv* data,
+                                       const std::function<int(CMDChannelqv* channel, int i, const double* x)>& each) {
+  channelsDone = 0;
+  const int n = t->getTotalChannel();
+  for (int i = 0; i < n; ++i) {
+    updateProgress(n, i);
+    CMDChannelqv* channel = t->getChannel(i);
+    if (!channel || !passesChannelLists(i)) continue;
+    const double* x = data->getChannMEGData(i);
+    if (!x) continue;
+    if (!each(channel, i, x)) return 0;
+    ++channelsDone;
+    if (stopRequested.load()) break;
+  }
+  return 1;
 }

@@ -7,6 +7,7 @@
 #include "afx/Types.h"
 
 #include <atomic>
+#include <functional>
 
 class CArrayMEDataSetqv;
 class CMDChannelqv;
@@ -22,6 +23,8 @@ class CMEGAnalyzWave {
   CMEGAnalyzWave(const CMEGAnalyzWave& other) { *this = other; }
   CMEGAnalyzWave& operator=(const CMEGAnalyzWave& other);
 
+  // Whether channel i passes the good and shown channel choices.
+  int passesChannelLists(int i) const;
   // Whether the channel passes the channel-type, good and shown tests.
   int isWkChnl(CMDChannelqv* channel, INT64 index) const;
   // The number of work channels of the trial.
@@ -87,6 +90,17 @@ class CMEGAnalyzWavex : public CMEGAnalyzWave02Prcs {
   int run(Step step, const char* doneWord);
   // The window checks of one trial; 1 when the step analysed it.
   int selectWindows(Step step, CMDTrialqv* trial);
+  // Each channel i of trial t that passes the channel lists and has samples x in data: the
+  // progress shown, then each(channel, i, x), counted in channelsDone when it returns 1; 0 from
+  // each ends the walk with 0, a stop request ends it after that channel. 1 otherwise.
+  int forListedChannels(CMDTrialqv* t, CMDTrialqv* data,
+                        const std::function<int(CMDChannelqv* channel, int i, const double* x)>& each);
+  // The active window first..last and the sliding window's size of a run on a given window.
+  void setActiveWindow(INT64 first, INT64 last, INT64 window) {
+    activeStart = first;
+    activeEnd = last;
+    windowSize = window;
+  }
   // The checks every trial step starts with: the trial filters, the window bounds, the slice
   // count and the filter (which works on a copy: the dataset's samples are never changed).
   // Gives the first and last sample and the trial whose samples to read; 0 when rejected.

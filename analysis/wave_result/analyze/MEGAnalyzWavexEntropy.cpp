@@ -9,21 +9,10 @@
 int CMEGAnalyzWavexEntropy03Chnl::analyzEntropy(CMDTrialqv* t, CMDTrialqv*) {
   if (!t) return 0;
   name = entropyTransform.name;
-  channelsDone = 0;
-  const int n = t->getTotalChannel();
-  for (int i = 0; i < n; ++i) {
-    updateProgress(n, i);
-    CMDChannelqv* channel = t->getChannel(i);
-    if (!channel) continue;
-    if (goodChannelsOnly && (!dataSet || !dataSet->isGoodChnl4Alltrials(i))) continue;
-    if (shownChannelsOnly && (!dataSet || !dataSet->isShowChnl4Alltrials(i))) continue;
-    if (!t->getChannMEGData(i)) continue;
+  return forListedChannels(t, t, [](CMDChannelqv* channel, int, const double*) {
     CChnlWaveAnalyzedResultqv* slot = channel->getWaveAnalyzeResultA(1);
-    if (!slot || !slot->getEntropyAnalyData(1)) return 0;
-    ++channelsDone;
-    if (stopRequested.load()) break;
-  }
-  return 1;
+    return slot && slot->getEntropyAnalyData(1) ? 1 : 0;
+  });
 }
 
 int CMEGAnalyzWavexEntropy06Trl::entropy4Trials(CMDTrialqv* t, CMDTrialqv* workTrial, int window) {
@@ -58,8 +47,6 @@ int CMEGAnalyzWavexEntropyqv::cmpWaveCxCSelectClass(CMDTrialqv* t, CMDTrialqv*) 
 }
 
 int CMEGAnalyzWavexEntropyqv::cmpDsCoh4SlctWnd(INT64 first, INT64 last, INT64 window) {
-  activeStart = first;
-  activeEnd = last;
-  windowSize = window;
+  setActiveWindow(first, last, window);
   return cmpWaveCC4MEG();
 }

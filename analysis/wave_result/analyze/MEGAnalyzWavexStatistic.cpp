@@ -153,16 +153,7 @@ int CMEGAnalyzWavexStatistic03Chnl::analyzStatisticSlid(CMDTrialqv* t, CMDTrialq
   if (!t) return 0;
   if (!data) data = t;
   name = "Statistic";
-  channelsDone = 0;
-  const int n = t->getTotalChannel();
-  for (int i = 0; i < n; ++i) {
-    updateProgress(n, i);
-    CMDChannelqv* channel = t->getChannel(i);
-    if (!channel) continue;
-    if (goodChannelsOnly && (!dataSet || !dataSet->isGoodChnl4Alltrials(i))) continue;
-    if (shownChannelsOnly && (!dataSet || !dataSet->isShowChnl4Alltrials(i))) continue;
-    const double* x = data->getChannMEGData(i);
-    if (!x) continue;
+  return forListedChannels(t, data, [&](CMDChannelqv* channel, int i, const double* x) {
     CChnlWaveAnalyzedResultqv* slot = channel->getWaveAnalyzeResultA(1);
     if (!slot || !slot->getStatisticAnalyData(1)) return 0;
     if (!useSlidingWindow) {
@@ -170,10 +161,8 @@ int CMEGAnalyzWavexStatistic03Chnl::analyzStatisticSlid(CMDTrialqv* t, CMDTrialq
       const INT64 end = std::min(last, data->getTotalSample(i) - 1);
       for (INT64 k = first; k <= end; ++k) runningStatistic.Push(x[k]);
     }
-    ++channelsDone;
-    if (stopRequested.load()) break;
-  }
-  return 1;
+    return 1;
+  });
 }
 
 int CMEGAnalyzWavexStatistic06Trl::statistic4Trials(CMDTrialqv* t, CMDTrialqv*, int window) {
@@ -206,9 +195,7 @@ int CMEGAnalyzWavexStatisticqv::analyzWaveStatistSelectClass(CMDTrialqv* t, CMDT
 }
 
 int CMEGAnalyzWavexStatisticqv::analyzWaveStatist4SlctWnd(INT64 first, INT64 last, INT64 window) {
-  activeStart = first;
-  activeEnd = last;
-  windowSize = window;
+  setActiveWindow(first, last, window);
   return analyzWaveStatistic();
 }
 

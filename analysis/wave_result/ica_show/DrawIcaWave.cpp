@@ -19,8 +19,6 @@ namespace {
 
 using waveresultdraw::DcState;
 
-constexpr COLORREF kCurrent = RGB(255, 0, 0);
-
 }  // namespace
 
 CDrawIcaWave::CDrawIcaWave() {
@@ -217,19 +215,11 @@ int CDrawIcaWave03Column::_drawColumnChannelName(CDC* dc, CRect rect) {
   CTrialIcaDataqv* data = icaData();
   if (!dc || !data) return 0;
   if (!showNames) return 1;
-  DcState keep(dc);
-  dc->SelectObject(font);
-  dc->SetBkColor(textBkColor);
   // Names share the rows of the traces, so that a name always stands beside its own trace.
   const std::vector<int> drawn = drawnComponents();
-  int column = 0, row = 0;
-  for (int r = 0; r < static_cast<int>(drawn.size()) && cellOf(r, column, row); ++r) {
-    const CChnlIcaData* c = data->getComponent(drawn[r]);
-    if (c->name.IsEmpty()) continue;
-    dc->SetTextColor(drawn[r] == data->currentComponent ? kCurrent : textColor);
-    const CPoint at = rowNamePoint(rect, column, row);
-    dc->TextOut(at.x, at.y, c->name);
-  }
+  writeRowTexts(
+      dc, rect, static_cast<int>(drawn.size()), false, [&](int r) { return data->getComponent(drawn[r])->name; },
+      [&](int r) { return drawn[r] == data->currentComponent; });
   return 1;
 }
 
@@ -238,17 +228,12 @@ int CDrawIcaWave03Column::_drawColumnDataValues(CDC* dc, CRect rect) {
   if (!dc || !data) return 0;
   if (!showValues) return 1;
   if (valueWidth <= 36) valueWidth = 40;
-  DcState keep(dc);
-  dc->SelectObject(font);
-  dc->SetBkColor(textBkColor);
   // Each row shows its own component at the selection's first sample; components have no unit.
   const std::vector<int> drawn = drawnComponents();
-  int column = 0, row = 0;
-  for (int r = 0; r < static_cast<int>(drawn.size()) && cellOf(r, column, row); ++r) {
-    dc->SetTextColor(drawn[r] == data->currentComponent ? kCurrent : textColor);
-    const CPoint at = rowValuePoint(rect, column, row);
-    dc->TextOut(at.x, at.y, wave2d::valueText(data->getValue(drawn[r], -1), CString()));
-  }
+  writeRowTexts(
+      dc, rect, static_cast<int>(drawn.size()), true,
+      [&](int r) { return wave2d::valueText(data->getValue(drawn[r], -1), CString()); },
+      [&](int r) { return drawn[r] == data->currentComponent; });
   return 1;
 }
 

@@ -25,8 +25,6 @@ using waveresultdraw::kMaxScale;
 using waveresultdraw::kMinScale;
 using waveresultdraw::px;
 
-constexpr COLORREF kCurrent = RGB(255, 0, 0);
-
 }  // namespace
 
 int CDrawCommonWaveAnalyzeResult::updateMEGData() {
@@ -229,21 +227,13 @@ int CDrawCommonWaveAnalyzeResult03Column::_drawColumnChannelBaseLine(CDC* dc, CR
 int CDrawCommonWaveAnalyzeResult03Column::_drawColumnChannelName(CDC* dc, CRect rect) {
   if (!dc || !updateMEGData() || !curResult) return 0;
   if (!showNames) return 1;
-  DcState keep(dc);
-  dc->SelectObject(font);
-  dc->SetBkColor(textBkColor);
   const int current = curTrial->getCurntChnlIndx();
   CMDChannelqv** channels = curTrial->getAllChannelPt();
   const std::vector<Drawn> drawn = drawnChannels();
   // Names share the rows of the traces, so that a name always stands beside its own trace.
-  int column = 0, row = 0;
-  for (int r = 0; r < static_cast<int>(drawn.size()) && cellOf(r, column, row); ++r) {
-    const CString& name = channels[drawn[r].channel]->channelName;
-    if (name.IsEmpty()) continue;
-    dc->SetTextColor(drawn[r].channel == current ? kCurrent : textColor);
-    const CPoint at = rowNamePoint(rect, column, row);
-    dc->TextOut(at.x, at.y, name);
-  }
+  writeRowTexts(
+      dc, rect, static_cast<int>(drawn.size()), false, [&](int r) { return channels[drawn[r].channel]->channelName; },
+      [&](int r) { return drawn[r].channel == current; });
   return 1;
 }
 
@@ -251,23 +241,19 @@ int CDrawCommonWaveAnalyzeResult03Column::_drawColumnDataValues(CDC* dc, CRect r
   if (!dc || !updateMEGData() || !curResult) return 0;
   if (!showValues) return 1;
   if (valueWidth <= 36) valueWidth = 40;
-  DcState keep(dc);
-  dc->SelectObject(font);
-  dc->SetBkColor(textBkColor);
   const int current = curTrial->getCurntChnlIndx();
   CMDChannelqv** channels = curTrial->getAllChannelPt();
   const long long s = curData->getWaveResults()->selectStart;
   const std::vector<Drawn> drawn = drawnChannels();
-  int column = 0, row = 0;
-  for (int r = 0; r < static_cast<int>(drawn.size()) && cellOf(r, column, row); ++r) {
-    const CChnlWaveAnalyzedResultqv* result = channels[drawn[r].channel]->getWaveAnalyzeResult(0, resultIndex);
-    double factor = 1.0;
-    const CString unit = valueUnit(drawn[r], factor);
-    const CString text = wave2d::valueText(result->getSelectV(resultKind, resultSeries, s) * factor, unit);
-    dc->SetTextColor(drawn[r].channel == current ? kCurrent : textColor);
-    const CPoint at = rowValuePoint(rect, column, row);
-    dc->TextOut(at.x, at.y, text);
-  }
+  writeRowTexts(
+      dc, rect, static_cast<int>(drawn.size()), true,
+      [&](int r) {
+        const CChnlWaveAnalyzedResultqv* result = channels[drawn[r].channel]->getWaveAnalyzeResult(0, resultIndex);
+        double factor = 1.0;
+        const CString unit = valueUnit(drawn[r], factor);
+        return wave2d::valueText(result->getSelectV(resultKind, resultSeries, s) * factor, unit);
+      },
+      [&](int r) { return drawn[r].channel == current; });
   return 1;
 }
 

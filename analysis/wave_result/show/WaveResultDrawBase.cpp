@@ -178,6 +178,23 @@ CPoint CWaveResultDrawBase::rowValuePoint(CRect rect, int column, int row) const
   return CPoint(waveresultdraw::px(traceRight(rect.left, column) + 6), waveresultdraw::px(waveview::rowTextTop(*this, row)));
 }
 
+void CWaveResultDrawBase::writeRowTexts(CDC* dc, CRect rect, int rows, bool valuePlace,
+                                        const std::function<CString(int)>& text,
+                                        const std::function<bool(int)>& isCurrent) {
+  constexpr COLORREF kCurrentRow = RGB(255, 0, 0);
+  DcState keep(dc);
+  dc->SelectObject(font);
+  dc->SetBkColor(textBkColor);
+  int column = 0, row = 0;
+  for (int r = 0; r < rows && cellOf(r, column, row); ++r) {
+    const CString t = text(r);
+    if (t.IsEmpty()) continue;
+    dc->SetTextColor(isCurrent(r) ? kCurrentRow : textColor);
+    const CPoint at = valuePlace ? rowValuePoint(rect, column, row) : rowNamePoint(rect, column, row);
+    dc->TextOut(at.x, at.y, t);
+  }
+}
+
 INT64 CWaveResultDrawBase::startMovieStep(CDC* dc, CRect rect, INT64 maxSample, INT64& movieStep,
                                           const std::function<void()>& redrawTexts,
                                           const std::function<void()>& drawBaselines, INT64& sample) {

@@ -127,6 +127,11 @@ class CWaveResultDrawBase {
   // value starts (right of the trace), at the row's text line; held within the pixel range.
   CPoint rowNamePoint(CRect rect, int column, int row) const;
   CPoint rowValuePoint(CRect rect, int column, int row) const;
+  // The names (valuePlace false) or values of the first `rows` drawn rows in the drawer's font
+  // on the text background, red for a row where isCurrent(r), up to the last row the columns
+  // show; a row whose text(r) is empty is left blank.
+  void writeRowTexts(CDC* dc, CRect rect, int rows, bool valuePlace, const std::function<CString(int)>& text,
+                     const std::function<bool(int)>& isCurrent);
   // The start of one step of the step-wise drawing in the columns: the step's x on the first
   // column; after a full column the next span of samples, with the names and values drawn anew
   // by redrawTexts; the baselines by drawBaselines and the grid of every column; the sample the
