@@ -752,7 +752,10 @@ int CListCtrl::InsertItem(const LVITEM* lv) {
     QTreeWidgetItem* current = l.tree->currentItem();
     auto* item = new QTreeWidgetItem();
     bool checkBoxes = l.impl->listExStyle & LVS_EX_CHECKBOXES;
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | (checkBoxes ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
+    // A list's rows never have rows below them; saying so spares the view's layout of every row
+    // its look-ups for children and expansion, which made each append cost the list's length.
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren |
+                   (checkBoxes ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
     if (checkBoxes) item->setCheckState(0, Qt::Unchecked);
     if ((lv->mask & LVIF_TEXT) && lv->pszText) item->setText(0, toQ(CString(lv->pszText)));
     item->setData(0, kItemImageRole, (lv->mask & LVIF_IMAGE) ? lv->iImage : 0);
