@@ -21,7 +21,12 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <new>
 #include <unordered_map>
+#include <vector>
 
 using namespace afxui::detail;
 using afxui::Control;
@@ -597,6 +602,63 @@ UINT CImageList::iconIdAt(int index) const {
 
 namespace {
 
+// A list control's row. Rows are kept side by side in blocks of their own: the view's layout of
+// a list reads every row, and rows scattered over the heap among their texts made that walk a
+// cache miss per row. Freed places are reused by later rows; the blocks stay for the process.
+class ListRow : public QTreeWidgetItem {
+ public:
+  using QTreeWidgetItem::QTreeWidgetItem;
+  static void* operator new(size_t size) {
+    if (size != sizeof(ListRow)) return ::operator new(size);
+    return places().take();
+  }
+  static void operator delete(void* p, size_t size) {
+    if (size != sizeof(ListRow)) return ::operator delete(p);
+    places().give(p);
+  }
+
+ private:
+  class Places {
+   public:
+    void* take() {
+      std::lock_guard lock(m_mutex);
+      if (m_free) {
+        Free* f = m_free;
+        m_free = f->next;
+        return f;
+      }
+      if (m_used == kPerBlock || m_blocks.empty()) {
+        m_blocks.push_back(std::make_unique<Place[]>(kPerBlock));
+        m_used = 0;
+      }
+      return &m_blocks.back()[m_used++];
+    }
+    void give(void* p) {
+      std::lock_guard lock(m_mutex);
+      m_free = new (p) Free{m_free};
+    }
+
+   private:
+    static constexpr size_t kPerBlock = 256;
+    struct alignas(alignof(std::max_align_t)) Place {
+      std::byte bytes[sizeof(QTreeWidgetItem)];
+    };
+    struct Free {
+      Free* next;
+    };
+    std::mutex m_mutex;
+    std::vector<std::unique_ptr<Place[]>> m_blocks;
+    size_t m_used = 0;
+    Free* m_free = nullptr;
+  };
+  // Never destroyed: rows of windows torn down at exit still give their places back.
+  static Places& places() {
+    static Places* p = new Places;
+    return *p;
+  }
+};
+static_assert(sizeof(ListRow) == sizeof(QTreeWidgetItem), "a row's place holds the item alone");
+
 struct ListRef {
   WindowImpl* impl = nullptr;
   QTreeWidget* tree = nullptr;
@@ -750,9 +812,12 @@ int CListCtrl::InsertItem(const LVITEM* lv) {
   {
     Quiet quiet(l.impl);
     QTreeWidgetItem* current = l.tree->currentItem();
-    auto* item = new QTreeWidgetItem();
+    auto* item = new ListRow();
     bool checkBoxes = l.impl->listExStyle & LVS_EX_CHECKBOXES;
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | (checkBoxes ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
+    // A list's rows never have rows below them; saying so spares the view's layout of every row
+    // its look-ups for children and expansion, which made each append cost the list's length.
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren |
+                   (checkBoxes ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
     if (checkBoxes) item->setCheckState(0, Qt::Unchecked);
     if ((lv->mask & LVIF_TEXT) && lv->pszText) item->setText(0, toQ(CString(lv->pszText)));
     item->setData(0, kItemImageRole, (lv->mask & LVIF_IMAGE) ? lv->iImage : 0);

@@ -35,14 +35,100 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionSlider>
+#include <QPainter>
+#include <QPixmap>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <cstdio>
 
 using namespace afxui::detail;
 using afxui::Control;
 
 namespace {
+
+// The scroll bar of a list. A list that grows below its view changes the bar's range on every
+// append, and its scroll area then lays its bars out again, which puts each bar above the other
+// and so repaints both. The bar repaints for a range change only when that changes what it
+// shows (the parts' places or the ends reached), and a repaint that would draw what the last one
+// drew copies that picture instead of drawing it again through the style.
+class ListScrollBar : public QScrollBar {
+ public:
+  using QScrollBar::QScrollBar;
+
+ protected:
+  void sliderChange(SliderChange change) override {
+    if (change == SliderValueChange || !m_drawn || !(keyOf() == m_drawn->key)) QScrollBar::sliderChange(change);
+  }
+  void paintEvent(QPaintEvent* event) override {
+    // Under the pointer or while pressed the style draws parts hovered or sunken, which the
+    // bar's public state does not tell: those pictures are drawn each time and not kept.
+    if (underMouse() || isSliderDown() || QWidget::mouseGrabber() == this) {
+      m_drawn.reset();
+      QScrollBar::paintEvent(event);
+      return;
+    }
+    const Key key = keyOf();
+    if (!m_drawn || !(m_drawn->key == key)) {
+      QPixmap picture(size() * key.ratio);
+      picture.setDevicePixelRatio(key.ratio);
+      picture.fill(Qt::transparent);
+      {
+        QPainter painter(&picture);
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        option.subControls = QStyle::SC_All;
+        style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+      }
+      m_drawn = Drawn{key, std::move(picture)};
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_drawn->picture);
+  }
+
+ private:
+  // What the style draws the bar from: the parts' places, which ends are reached, and the bar's
+  // rectangle, state, direction, palette, style and pixel ratio.
+  struct Key {
+    std::array<QRect, 7> parts;
+    bool empty = false, atMinimum = false, atMaximum = false, upsideDown = false;
+    QRect rect;
+    int state = 0, direction = 0;
+    qint64 palette = 0;
+    const QStyle* style = nullptr;
+    qreal ratio = 1;
+    bool operator==(const Key&) const = default;
+  };
+  struct Drawn {
+    Key key;
+    QPixmap picture;
+  };
+  Key keyOf() const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    Key k;
+    const QStyle::SubControl parts[] = {QStyle::SC_ScrollBarSlider,  QStyle::SC_ScrollBarGroove,
+                                        QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine,
+                                        QStyle::SC_ScrollBarAddPage, QStyle::SC_ScrollBarSubPage,
+                                        QStyle::SC_ScrollBarFirst};
+    for (size_t i = 0; i < k.parts.size(); ++i)
+      k.parts[i] = style()->subControlRect(QStyle::CC_ScrollBar, &option, parts[i], this);
+    k.empty = option.minimum == option.maximum;
+    k.atMinimum = option.sliderValue == option.minimum;
+    k.atMaximum = option.sliderValue == option.maximum;
+    k.upsideDown = option.upsideDown;
+    k.rect = option.rect;
+    k.state = int(option.state);
+    k.direction = int(option.direction);
+    k.palette = option.palette.cacheKey();
+    k.style = style();
+    k.ratio = devicePixelRatio();
+    return k;
+  }
+  std::optional<Drawn> m_drawn;  // the last picture drawn away from the pointer
+};
 
 afxui::ModalDriver& modalDriver() {
   static afxui::ModalDriver d;
@@ -259,6 +345,8 @@ QWidget* makeControl(const afxui::DialogControl& row, QWidget* parent, DWORD& st
       t->header()->setStretchLastSection(false);
       if (style & LVS_NOCOLUMNHEADER) t->setHeaderHidden(true);
       t->setIconSize(QSize(16, 16));
+      t->setVerticalScrollBar(new ListScrollBar(Qt::Vertical, t));
+      t->setHorizontalScrollBar(new ListScrollBar(Qt::Horizontal, t));
       return t;
     }
     case Control::Slider: return makeSlider(style, parent);
