@@ -194,6 +194,17 @@ int CMEGSpctmCCDraw06OneChnl::drawOneWaveColumn(CDC* dc, CRect rect, int spectra
   return drawOneWaveColumn_RTccw(dc, rect, spectralClass, kind);
 }
 
+int CMEGSpctmCCDraw06OneChnl::drawWaveBaseline(CDC* dc, const CRect& rect) {
+  if (waveLayoutPending) {
+    waveBaseY = rect.bottom - (rect.bottom - rect.top) / 2;
+    waveLayoutPending = 0;
+  }
+  const int baseY = pixel(waveBaseY);
+  dc->MoveTo(rect.left, baseY);
+  dc->LineTo(rect.right, baseY);
+  return baseY;
+}
+
 int CMEGSpctmCCDraw06OneChnl::drawOneWaveColumn_RTccw(CDC* dc, CRect rect, int spectralClass, int) {
   CSpctmTrlCCDataqv* d = getSpctmTrlCCData(spectralClass);
   CSpctmChnChnDataqv* pair = d ? d->getSnsActCC(-1, -1) : nullptr;
@@ -203,14 +214,8 @@ int CMEGSpctmCCDraw06OneChnl::drawOneWaveColumn_RTccw(CDC* dc, CRect rect, int s
   CMDChannelqv* chA = inRange(A) ? m_crntTrial->getChannel(static_cast<int>(A)) : nullptr;
   CMDChannelqv* chB = inRange(B) ? m_crntTrial->getChannel(static_cast<int>(B)) : nullptr;
   if (!chA || !chB) return 0;
-  if (waveLayoutPending) {
-    waveBaseY = rect.bottom - (rect.bottom - rect.top) / 2;
-    waveLayoutPending = 0;
-  }
   DrawTools tools(dc, &m_pens[6], m_font, m_textColor, m_textBkColor);
-  const int baseY = pixel(waveBaseY);
-  dc->MoveTo(rect.left, baseY);
-  dc->LineTo(rect.right, baseY);
+  const int baseY = drawWaveBaseline(dc, rect);
   dc->SelectObject(&m_pens[1]);
   dc->MoveTo(pixel(originX), baseY);
   const int op = d->cxcOperatorType;
@@ -248,14 +253,8 @@ int CMEGSpctmCCDraw06OneChnl::drawOneWaveColumn_AMccw(CDC* dc, CRect rect, int s
   if (!dc || !pair) return 0;
   const INT64 B = pair->secondChannel;
   if (B < 0 || B >= m_crntTrial->getTotalChannel() || !m_crntTrial->getChannel(static_cast<int>(B))) return 0;
-  if (waveLayoutPending) {
-    waveBaseY = rect.bottom - (rect.bottom - rect.top) / 2;
-    waveLayoutPending = 0;
-  }
   DrawTools tools(dc, &m_pens[6], m_font, m_textColor, m_textBkColor);
-  const int baseY = pixel(waveBaseY);
-  dc->MoveTo(rect.left, baseY);
-  dc->LineTo(rect.right, baseY);
+  const int baseY = drawWaveBaseline(dc, rect);
   dc->TextOut(pixel(originX), baseY, CString("Waveform for accumulated spectrogram: skrewed!"));
   return 1;
 }
@@ -396,13 +395,7 @@ int CMEGSpctmCCDraw06OneChnl::drawOneSpctmMeasures(CDC* dc, CRect rect, int spec
   }
   const double f0 = d->getSpctmFreq4FreqIndex(0), f1 = d->getSpctmFreq4FreqIndex(nF);
   CString a, b;
-  if (f0 > 1000) {
-    a.Format("%0.3f kHz", f0 / 1000);
-    b.Format("%0.3f kHz", f1 / 1000);
-  } else {
-    a.Format("%0.3f Hz", f0);
-    b.Format("%0.3f Hz", f1);
-  }
+  spctmdraw::frequencyAxisTexts(f0, f1, a, b);
   dc->TextOut(x - dc->GetTextExtent(a).cx, oy, a);
   dc->TextOut(x - dc->GetTextExtent(b).cx, yTop, b);
   return 1;

@@ -340,9 +340,7 @@ int CMEGSpctmDraw6OneChnl::drawOneSpctmMeasures(CDC* dc, CRect rect, int spectra
   const double f0 = s->getSpctmFreq4FreqIndex(0), f1 = s->getSpctmFreq4FreqIndex(nf);
   const bool kHz = f0 > 1000;
   auto label = [&](double hz, int y) {
-    CString t;
-    if (kHz) t.Format("%0.3f kHz", hz / 1000);
-    else t.Format("%0.3f Hz", hz);
+    const CString t = spctmdraw::frequencyAxisText(hz, kHz);
     CRect r(0, y - textHeight, axisX - 2, y + textHeight);
     dc->DrawText(t, &r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
   };

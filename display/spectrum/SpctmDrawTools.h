@@ -63,6 +63,19 @@ inline CString frequencyText(double hz) {
   else s.Format("%0.3f kHz", hz / 1000);
   return s;
 }
+// A frequency axis text in the unit its axis chose: kHz or Hz. The two ends of an axis share
+// one unit, kHz when the lower end lies above 1000 Hz.
+inline CString frequencyAxisText(double hz, bool kHz) {
+  CString s;
+  if (kHz) s.Format("%0.3f kHz", hz / 1000);
+  else s.Format("%0.3f Hz", hz);
+  return s;
+}
+inline void frequencyAxisTexts(double low, double high, CString& lowText, CString& highText) {
+  const bool kHz = low > 1000;
+  lowText = frequencyAxisText(low, kHz);
+  highText = frequencyAxisText(high, kHz);
+}
 
 // Inverts the pixels of a rectangle given by any two corners.
 inline void invertRect(CDC* dc, int x0, int y0, int x1, int y1) {

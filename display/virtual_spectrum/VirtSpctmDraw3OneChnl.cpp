@@ -8,6 +8,7 @@
 #include "afxui/DC.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/spectrum/SpctmDrawTools.h"
 #include "virtual_sensors/virtual_sensor_data/FaceVirtChnlSpctm.h"
 
 #include <algorithm>
@@ -26,17 +27,8 @@ namespace {
 // The zoom the geometry uses: a zoom that is not a positive number counts as 1.
 double cellZoom(double zoom) { return std::isfinite(zoom) && zoom > 0 ? zoom : 1.0; }
 
-CString format(const char* f, double a) {
-  CString s;
-  s.Format(f, a);
-  return s;
-}
-
-// "%0.3f ms" below 1000 ms, else seconds.
-CString latencyText(double ms) { return ms < 1000 ? format("%0.3f ms", ms) : format("%0.3f s", ms / 1000); }
-
-// "%0.3f Hz" below 1000 Hz, else kHz.
-CString frequencyText(double hz) { return hz < 1000 ? format("%0.3f Hz", hz) : format("%0.3f kHz", hz / 1000); }
+using spctmdraw::frequencyText;
+using spctmdraw::latencyText;
 
 // The table of showSource 1, 2, 3 in a summary: its mean, minimum or maximum table.
 SpctmTable summaryTable(const CSumVirtSpctm* sum, int source) {
@@ -622,13 +614,7 @@ int CVirtSpctmDraw3OneChnl::drawOneSpctmMeasures(CDC* dc, CRect rect, int) {
   }
   const double low = spectrumSet->getSpctmFreq4FreqIndex(0), high = spectrumSet->getSpctmFreq4FreqIndex(f);
   CString lowText, highText;
-  if (low > 1000) {
-    lowText.Format("%0.3f kHz", low / 1000);
-    highText.Format("%0.3f kHz", high / 1000);
-  } else {
-    lowText.Format("%0.3f Hz", low);
-    highText.Format("%0.3f Hz", high);
-  }
+  spctmdraw::frequencyAxisTexts(low, high, lowText, highText);
   dc->TextOut(coord(x - dc->GetTextExtent(lowText).cx), coord(originY), lowText);
   dc->TextOut(coord(x - dc->GetTextExtent(highText).cx), coord(ye), highText);
   return 1;
