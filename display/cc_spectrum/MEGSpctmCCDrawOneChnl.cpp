@@ -296,41 +296,31 @@ int CMEGSpctmCCDraw06OneChnl::drawSelectInfo(CDC* dc, const CRect& rect, int spe
   DrawTools tools(dc, &m_pens[1], m_font, m_textColor, dc->GetBkColor());
   spctmdraw::invertRect(dc, x0, y0, x1, y1);
   if (showSelectInfo) {
-    spctmdraw::invertRect(dc, x0, rect.top, x0 + 1, rect.bottom);
-    spctmdraw::invertRect(dc, rect.left, y0, rect.right, y0 + 1);
+    spctmdraw::invertCrossHair(dc, rect, x0, y0);
     double sum = 0;
     INT64 count = 0;
     face->getSelectSpctmCCDValueX(static_cast<int>(groupMode), -1, -1, -1, -1, -1, sum, count, spectralClass, kind);
     CString text;
     if (accumulated) {
-      text.Format("%lld->%lld (sum/points =  %0.3f/%d)", static_cast<long long>(t0), static_cast<long long>(t1), sum,
-                  static_cast<int>(count));
+      text = spctmdraw::selectedPointsText(t0, t1, sum, count);
     } else {
       double b = 0, e = 0;
       m_crntData->getTrialSpctmCCDSelectTime2LatencyMsec(b, e, face, spectralClass, kind);
-      if (b > 1000 && e > 1000) text.Format("%0.3f->%0.3f s  (sum/points =  %0.3f/%d)", b / 1000, e / 1000, sum,
-                                            static_cast<int>(count));
-      else text.Format("%0.3f->%0.3f ms (sum/points =  %0.3f/%d)", b, e, sum, static_cast<int>(count));
+      text = spctmdraw::selectedLatencyText(b, e, sum, count);
     }
     dc->TextOut(x0 + 6, rect.top, text);
     double lo = 0, hi = 0;
     d->getTrialSpctmSelectFreqHz(lo, hi);
-    CString band;
-    if (lo > 1000) band.Format("%0.3f - %.3f kHz", lo / 1000, hi / 1000);
-    else band.Format("%0.3f - %.3f Hz", lo, hi);
+    const CString band = spctmdraw::selectedBandText(lo, hi);
     const CSize extent = dc->GetTextExtent(band);
     dc->TextOut(rect.right - extent.cx, y0 - extent.cy / 2, band);
   }
   if (showAxisLabels) {
     const INT64 nT = d->getTrialSpctmTimePt(), nF = d->getTrialSpctmFreqPt();
     CString first, last;
-    if (accumulated) {
-      first.Format("Accum:%lld", 0LL);
-      last.Format("%lld", static_cast<long long>(nT));
-    } else {
-      first = spctmdraw::latencyText(m_crntData->getLatencyMs4SpctmCCDTimePt(0, spectralClass, kind, face));
-      last = spctmdraw::latencyText(m_crntData->getLatencyMs4SpctmCCDTimePt(nT, spectralClass, kind, face));
-    }
+    spctmdraw::timeAxisTexts(accumulated, nT, [&](INT64 t) {
+      return m_crntData->getLatencyMs4SpctmCCDTimePt(t, spectralClass, kind, face);
+    }, first, last);
     const int textHeight = dc->GetTextExtent(first).cy;
     dc->TextOut(pixel(originX), rect.top + textHeight, first);
     int xLast = pixel(static_cast<double>(nT - firstTime) * size + static_cast<double>(originX));

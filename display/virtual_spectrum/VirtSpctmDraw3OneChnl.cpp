@@ -495,24 +495,16 @@ int CVirtSpctmDraw3OneChnl::drawSelectInfo(CDC* dc, CRect rect, int kind, bool i
     }
     CString text;
     if (indexes) {
-      text.Format("%I64d->%I64d (sum/points =  %0.3f/%d)", t0, t1, sum, static_cast<int>(points));
+      text = spctmdraw::selectedPointsText(t0, t1, sum, points);
     } else {
       double from = 0, to = 0;
-      if (dataSet->getVirtSpctmSelectTime2LatencyMsec(from, to)) {
-        if (from > 1000 && to > 1000)
-          text.Format("%0.3f->%0.3f s  (sum/points =  %0.3f/%d)", from / 1000, to / 1000, sum, static_cast<int>(points));
-        else
-          text.Format("%0.3f->%0.3f ms (sum/points =  %0.3f/%d)", from, to, sum, static_cast<int>(points));
-      }
+      if (dataSet->getVirtSpctmSelectTime2LatencyMsec(from, to))
+        text = spctmdraw::selectedLatencyText(from, to, sum, points);
     }
     if (!text.IsEmpty()) dc->TextOut(coord(x0 + 6), rect.top, text);
     double hz0 = 0, hz1 = 0;
     if (spectrumSet->getSpctmSelectFreqHz(hz0, hz1)) {
-      CString band;
-      if (hz0 > 1000)
-        band.Format("%0.3f - %.3f kHz", hz0 / 1000, hz1 / 1000);
-      else
-        band.Format("%0.3f - %.3f Hz", hz0, hz1);
+      const CString band = spctmdraw::selectedBandText(hz0, hz1);
       const CSize size = dc->GetTextExtent(band);
       dc->TextOut(rect.right - size.cx, coord(y0 - size.cy / 2), band);
     }
@@ -520,9 +512,8 @@ int CVirtSpctmDraw3OneChnl::drawSelectInfo(CDC* dc, CRect rect, int kind, bool i
 
   if (showInfo) {
     const INT64 m = spectrumSet->getMaxSample();
-    const CString first =
-        indexes ? CString::Formatted("Accum:%I64d", INT64{0}) : latencyText(dataSet->getLatencyMs4VirtSpctmTimePt(0));
-    const CString last = indexes ? CString::Formatted("%I64d", m) : latencyText(dataSet->getLatencyMs4VirtSpctmTimePt(m));
+    CString first, last;
+    spctmdraw::timeAxisTexts(indexes, m, [&](INT64 t) { return dataSet->getLatencyMs4VirtSpctmTimePt(t); }, first, last);
     const int y = rect.top + dc->GetTextExtent(first).cy;
     dc->TextOut(coord(originX), y, first);
     INT64 x = pixel(static_cast<double>(m - firstTimePoint) * z + static_cast<double>(originX));
