@@ -356,15 +356,20 @@ void CDlgSpctmShowStdSet::OnSetChannelToSelect() {
   UpdateData(FALSE);
 }
 
-void CDlgSpctmShowStdSet::OnCheckSpectrum() {
+bool CDlgSpctmShowStdSet::spectraMayChange() {
   if (!checkCurrentTrial()) {
     AfxMessageBox("Is there any MEG data?!");
-    return;
+    return false;
   }
   if (m_crntData->getProcessing()) {
     AfxMessageBox("MEG data processing in progress...");
-    return;
+    return false;
   }
+  return true;
+}
+
+void CDlgSpctmShowStdSet::OnCheckSpectrum() {
+  if (!spectraMayChange()) return;
   m_crntData->computTrialSpctmAllPro(m_crntTrial, true);
 }
 
@@ -390,14 +395,7 @@ void CDlgSpctmShowStdSet::OnAutofitChannel() {
 }
 
 void CDlgSpctmShowStdSet::OnRawData() {
-  if (!checkCurrentTrial()) {
-    AfxMessageBox("Is there any MEG data?!");
-    return;
-  }
-  if (m_crntData->getProcessing()) {
-    AfxMessageBox("MEG data processing in progress...");
-    return;
-  }
+  if (!spectraMayChange()) return;
   m_crntTrial->reloadSpctmDataAll();
   m_crntData->computTrialSpctmAllPro(nullptr, true);
   repaintControlledWindows();
