@@ -280,15 +280,7 @@ bool CBioAnaDataRnd2D01Pmt::setupTextFont() {
 }
 
 bool CBioAnaDataRnd2D01Pmt::setupTextImgOrntFont() {
-  LOGFONT chosen{};
-  orientationFont.GetLogFont(&chosen);
-  CFontDialog dialog(&chosen, CF_EFFECTS | CF_SCREENFONTS);
-  dialog.m_cf.rgbColors = orientationTextColor;
-  if (dialog.DoModal() != IDOK) return false;
-  dialog.GetCurrentFont(&chosen);
-  if (!orientationFont.CreateFontIndirect(&chosen)) return false;
-  orientationTextColor = dialog.GetColor();
-  return true;
+  return afxui::chooseFontAndColour(orientationFont, orientationTextColor) != 0;
 }
 
 namespace {

@@ -69,6 +69,9 @@ class CMEGSpctmCCDraw06OneChnl : public CMEGSpctmCCDraw06Base {
   int drawOneWaveColumn(CDC* dc, CRect rect, int spectralClass, int kind);
   int drawOneWaveColumn_RTccw(CDC* dc, CRect rect, int spectralClass, int kind);
   int drawOneWaveColumn_AMccw(CDC* dc, CRect rect, int spectralClass, int kind);
+  // The wave column's baseline across rect in the selected pen, put at the middle of rect on
+  // the first draw after a layout change; its pixel row.
+  int drawWaveBaseline(CDC* dc, const CRect& rect);
   int drawOneSpctmSelectInfo(CDC* dc, CRect rect, int spectralClass, int kind);
   int drawOneSpctmSelectInfo_RTccw(CDC* dc, CRect rect, int spectralClass, int kind);
   int drawOneSpctmSelectInfo_AMccw(CDC* dc, CRect rect, int spectralClass, int kind);

@@ -194,6 +194,17 @@ int CMEGSpctmCCDraw06OneChnl::drawOneWaveColumn(CDC* dc, CRect rect, int spectra
   return drawOneWaveColumn_RTccw(dc, rect, spectralClass, kind);
 }
 
+int CMEGSpctmCCDraw06OneChnl::drawWaveBaseline(CDC* dc, const CRect& rect) {
+  if (waveLayoutPending) {
+    waveBaseY = rect.bottom - (rect.bottom - rect.top) / 2;
+    waveLayoutPending = 0;
+  }
+  const int baseY = pixel(waveBaseY);
+  dc->MoveTo(rect.left, baseY);
+  dc->LineTo(rect.right, baseY);
+  return baseY;
+}
+
 int CMEGSpctmCCDraw06OneChnl::drawOneWaveColumn_RTccw(CDC* dc, CRect rect, int spectralClass, int) {
   CSpctmTrlCCDataqv* d = getSpctmTrlCCData(spectralClass);
   CSpctmChnChnDataqv* pair = d ? d->getSnsActCC(-1, -1) : nullptr;
@@ -203,14 +214,8 @@ int CMEGSpctmCCDraw06OneChnl::drawOneWaveColumn_RTccw(CDC* dc, CRect rect, int s
   CMDChannelqv* chA = inRange(A) ? m_crntTrial->getChannel(static_cast<int>(A)) : nullptr;
   CMDChannelqv* chB = inRange(B) ? m_crntTrial->getChannel(static_cast<int>(B)) : nullptr;
   if (!chA || !chB) return 0;
-  if (waveLayoutPending) {
-    waveBaseY = rect.bottom - (rect.bottom - rect.top) / 2;
-    waveLayoutPending = 0;
-  }
   DrawTools tools(dc, &m_pens[6], m_font, m_textColor, m_textBkColor);
-  const int baseY = pixel(waveBaseY);
-  dc->MoveTo(rect.left, baseY);
-  dc->LineTo(rect.right, baseY);
+  const int baseY = drawWaveBaseline(dc, rect);
   dc->SelectObject(&m_pens[1]);
   dc->MoveTo(pixel(originX), baseY);
   const int op = d->cxcOperatorType;
@@ -248,14 +253,8 @@ int CMEGSpctmCCDraw06OneChnl::drawOneWaveColumn_AMccw(CDC* dc, CRect rect, int s
   if (!dc || !pair) return 0;
   const INT64 B = pair->secondChannel;
   if (B < 0 || B >= m_crntTrial->getTotalChannel() || !m_crntTrial->getChannel(static_cast<int>(B))) return 0;
-  if (waveLayoutPending) {
-    waveBaseY = rect.bottom - (rect.bottom - rect.top) / 2;
-    waveLayoutPending = 0;
-  }
   DrawTools tools(dc, &m_pens[6], m_font, m_textColor, m_textBkColor);
-  const int baseY = pixel(waveBaseY);
-  dc->MoveTo(rect.left, baseY);
-  dc->LineTo(rect.right, baseY);
+  const int baseY = drawWaveBaseline(dc, rect);
   dc->TextOut(pixel(originX), baseY, CString("Waveform for accumulated spectrogram: skrewed!"));
   return 1;
 }
@@ -297,41 +296,31 @@ int CMEGSpctmCCDraw06OneChnl::drawSelectInfo(CDC* dc, const CRect& rect, int spe
   DrawTools tools(dc, &m_pens[1], m_font, m_textColor, dc->GetBkColor());
   spctmdraw::invertRect(dc, x0, y0, x1, y1);
   if (showSelectInfo) {
-    spctmdraw::invertRect(dc, x0, rect.top, x0 + 1, rect.bottom);
-    spctmdraw::invertRect(dc, rect.left, y0, rect.right, y0 + 1);
+    spctmdraw::invertCrossHair(dc, rect, x0, y0);
     double sum = 0;
     INT64 count = 0;
     face->getSelectSpctmCCDValueX(static_cast<int>(groupMode), -1, -1, -1, -1, -1, sum, count, spectralClass, kind);
     CString text;
     if (accumulated) {
-      text.Format("%lld->%lld (sum/points =  %0.3f/%d)", static_cast<long long>(t0), static_cast<long long>(t1), sum,
-                  static_cast<int>(count));
+      text = spctmdraw::selectedPointsText(t0, t1, sum, count);
     } else {
       double b = 0, e = 0;
       m_crntData->getTrialSpctmCCDSelectTime2LatencyMsec(b, e, face, spectralClass, kind);
-      if (b > 1000 && e > 1000) text.Format("%0.3f->%0.3f s  (sum/points =  %0.3f/%d)", b / 1000, e / 1000, sum,
-                                            static_cast<int>(count));
-      else text.Format("%0.3f->%0.3f ms (sum/points =  %0.3f/%d)", b, e, sum, static_cast<int>(count));
+      text = spctmdraw::selectedLatencyText(b, e, sum, count);
     }
     dc->TextOut(x0 + 6, rect.top, text);
     double lo = 0, hi = 0;
     d->getTrialSpctmSelectFreqHz(lo, hi);
-    CString band;
-    if (lo > 1000) band.Format("%0.3f - %.3f kHz", lo / 1000, hi / 1000);
-    else band.Format("%0.3f - %.3f Hz", lo, hi);
+    const CString band = spctmdraw::selectedBandText(lo, hi);
     const CSize extent = dc->GetTextExtent(band);
     dc->TextOut(rect.right - extent.cx, y0 - extent.cy / 2, band);
   }
   if (showAxisLabels) {
     const INT64 nT = d->getTrialSpctmTimePt(), nF = d->getTrialSpctmFreqPt();
     CString first, last;
-    if (accumulated) {
-      first.Format("Accum:%lld", 0LL);
-      last.Format("%lld", static_cast<long long>(nT));
-    } else {
-      first = spctmdraw::latencyText(m_crntData->getLatencyMs4SpctmCCDTimePt(0, spectralClass, kind, face));
-      last = spctmdraw::latencyText(m_crntData->getLatencyMs4SpctmCCDTimePt(nT, spectralClass, kind, face));
-    }
+    spctmdraw::timeAxisTexts(accumulated, nT, [&](INT64 t) {
+      return m_crntData->getLatencyMs4SpctmCCDTimePt(t, spectralClass, kind, face);
+    }, first, last);
     const int textHeight = dc->GetTextExtent(first).cy;
     dc->TextOut(pixel(originX), rect.top + textHeight, first);
     int xLast = pixel(static_cast<double>(nT - firstTime) * size + static_cast<double>(originX));
@@ -396,13 +385,7 @@ int CMEGSpctmCCDraw06OneChnl::drawOneSpctmMeasures(CDC* dc, CRect rect, int spec
   }
   const double f0 = d->getSpctmFreq4FreqIndex(0), f1 = d->getSpctmFreq4FreqIndex(nF);
   CString a, b;
-  if (f0 > 1000) {
-    a.Format("%0.3f kHz", f0 / 1000);
-    b.Format("%0.3f kHz", f1 / 1000);
-  } else {
-    a.Format("%0.3f Hz", f0);
-    b.Format("%0.3f Hz", f1);
-  }
+  spctmdraw::frequencyAxisTexts(f0, f1, a, b);
   dc->TextOut(x - dc->GetTextExtent(a).cx, oy, a);
   dc->TextOut(x - dc->GetTextExtent(b).cx, yTop, b);
   return 1;

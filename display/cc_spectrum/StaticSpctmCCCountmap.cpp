@@ -11,6 +11,7 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "display/cc_spectrum/MEGSpctmCCDraw.h"
 #include "display/cc_wave/CxcCntMap.h"
+#include "display/spectrum/SpctmDrawTools.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,12 +48,7 @@ CStaticSpctmCCCountmap::~CStaticSpctmCCCountmap() {
   delete textFont;
 }
 
-void CStaticSpctmCCCountmap::releaseMemory() {
-  delete memDC;
-  memDC = nullptr;
-  delete memBitmap;
-  memBitmap = nullptr;
-}
+void CStaticSpctmCCCountmap::releaseMemory() { spctmdraw::releaseMemoryPicture(memBitmap, memDC); }
 
 bool CStaticSpctmCCCountmap::checkCurrentTrial() {
   if (dataSets) dataset = dataSets->getSessionData(-1);

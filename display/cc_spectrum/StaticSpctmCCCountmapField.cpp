@@ -10,6 +10,7 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "display/cc_spectrum/MEGSpctmCCDraw.h"
 #include "display/cc_wave/CxcCntMap.h"
+#include "display/cc_wave/CxcMapWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -273,24 +274,12 @@ int CStaticSpctmCCCountmap07Lines::drawHeadOutline(CDC* dc) {
   if (!dc || !showHeadShape) return 0;
   if (grid.sensorCount <= 0 && !checkGridValues()) return 0;
   if (!grid.points || grid.columns <= 0 || grid.rows <= 0) return 0;
-  CPen pen;
-  pen.CreatePen(PS_SOLID, 1, foreColor);
-  CPen* old = dc->SelectObject(&pen);
   const GridPoint2D& p0 = grid.points[0][0];
   const GridPoint2D& p1 = grid.points[grid.columns - 1][grid.rows - 1];
-  const int r = std::max(2, (grid.columns + grid.rows) / 16);
   const int X0 = heldPixel(planeToScreenX(p0.x, false)), X1 = heldPixel(planeToScreenX(p1.x, false));
   const int Y0 = heldPixel(planeToScreenY(p0.y)), Y1 = heldPixel(planeToScreenY(p1.y));
-  dc->Arc(X0, std::min(Y0, Y1), X1, std::max(Y0, Y1), X0, Y0, X0, Y0);
-  const int noseX = (X0 + X1) / 2;
-  dc->MoveTo(noseX, Y0);
-  dc->AngleArc(noseX, Y0, r, noseUp ? 0.0f : 180.0f, 180.0f);
-  const int Ym = (Y0 + Y1) / 2;
-  dc->MoveTo(X0, Ym);
-  dc->AngleArc(X0, Ym, r, 90.0f, 180.0f);
-  dc->MoveTo(X1, Ym);
-  dc->AngleArc(X1, Ym, r, -90.0f, 180.0f);
-  dc->SelectObject(old);
+  cxcmapwnd::drawHeadOutline(dc, foreColor, X0, std::min(Y0, Y1), X1, std::max(Y0, Y1), Y0, (X0 + X1) / 2,
+                             noseUp ? 0.0f : 180.0f, grid.columns, grid.rows);
   return 1;
 }
 

@@ -2,6 +2,7 @@
 // interpolation weights and values, the colour image mapped onto the sensors, the mask, the
 // contour lines and the head outline.
 #include "display/cc_wave/CxcCntMap.h"
+#include "display/cc_wave/CxcMapWindow.h"
 
 #include "afxui/DC.h"
 #include "analysis/channel_coherence/SnsCohFace.h"
@@ -312,24 +313,12 @@ int CStatCxcCntMapCommon::drawHeadShape(CDC* dc) {
   if (!dc || !showHeadShape) return 0;
   if (grid.sensorCount <= 0 && !buildGrid()) return 0;
   if (!grid.points || grid.columns <= 0 || grid.rows <= 0) return 0;
-  CPen pen;
-  pen.CreatePen(PS_SOLID, 1, foreColor);
-  CPen* old = dc->SelectObject(&pen);
   const int H = std::max(1, bufferHeight), c = frameMargin / 2;
   const GridPoint2D& p0 = grid.points[0][0];
   const GridPoint2D& p1 = grid.points[grid.columns - 1][grid.rows - 1];
-  const int r = std::max(2, (grid.columns + grid.rows) / 16);
   const int X0 = heldPixel(scaleX * p0.x + c), X1 = heldPixel(scaleX * p1.x + c);
   const int Yb = heldPixel(H - (scaleY * p0.y + c)), Yt = heldPixel(H - (scaleY * p1.y + c));
-  dc->Arc(X0, Yb, X1, Yt, X0, Yb, X0, Yb);
   const int noseX = heldPixel((scaleX * p0.x + c + c + scaleX * p1.x) / 2);
-  dc->MoveTo(noseX, Yb);
-  dc->AngleArc(noseX, Yb, r, 180.0f, 180.0f);
-  const int Ym = (Yt + Yb) / 2;
-  dc->MoveTo(X0, Ym);
-  dc->AngleArc(X0, Ym, r, 90.0f, 180.0f);
-  dc->MoveTo(X1, Ym);
-  dc->AngleArc(X1, Ym, r, -90.0f, 180.0f);
-  dc->SelectObject(old);
+  cxcmapwnd::drawHeadOutline(dc, foreColor, X0, Yb, X1, Yt, Yb, noseX, 180.0f, grid.columns, grid.rows);
   return 1;
 }

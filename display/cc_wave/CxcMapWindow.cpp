@@ -83,6 +83,23 @@ bool makeMemoryPicture(CDC* dc, const CRect& area, CBitmap*& bitmap, CDC*& memDC
   return true;
 }
 
+void drawHeadOutline(CDC* dc, COLORREF colour, int left, int top, int right, int bottom, int startY, int noseX,
+                     float noseAngle, int columns, int rows) {
+  CPen pen;
+  pen.CreatePen(PS_SOLID, 1, colour);
+  CPen* old = dc->SelectObject(&pen);
+  const int r = std::max(2, (columns + rows) / 16);
+  dc->Arc(left, top, right, bottom, left, startY, left, startY);
+  dc->MoveTo(noseX, startY);
+  dc->AngleArc(noseX, startY, r, noseAngle, 180.0f);
+  const int middle = (top + bottom) / 2;
+  dc->MoveTo(left, middle);
+  dc->AngleArc(left, middle, r, 90.0f, 180.0f);
+  dc->MoveTo(right, middle);
+  dc->AngleArc(right, middle, r, -90.0f, 180.0f);
+  dc->SelectObject(old);
+}
+
 void releaseMemoryPicture(CBitmap*& bitmap, CDC*& memDC) {
   delete memDC;
   memDC = nullptr;

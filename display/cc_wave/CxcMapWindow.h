@@ -76,6 +76,13 @@ void chooseLinkPen(UINT id, CPen& linkPen, CPen& positivePen, CPen& negativePen,
 bool makeMemoryPicture(CDC* dc, const CRect& area, CBitmap*& bitmap, CDC*& memDC);
 void releaseMemoryPicture(CBitmap*& bitmap, CDC*& memDC);
 
+// The head outline of a 2D map in a one-pixel pen of colour: the ellipse in left..right by
+// top..bottom begun and ended at (left, startY), the nose on (noseX, startY) facing noseAngle
+// degrees, and the ears at both ends of the middle row; nose and ears of radius
+// max(2, (columns + rows) / 16) for a grid of that size.
+void drawHeadOutline(CDC* dc, COLORREF colour, int left, int top, int right, int bottom, int startY, int noseX,
+                     float noseAngle, int columns, int rows);
+
 // The map control to the window's bottom right corner (10 pixels in), its memory picture dropped.
 template <class Dialog, class Map>
 void fitMap(Dialog& dialog, Map& map, int cx, int cy) {

@@ -131,8 +131,7 @@ int CDlgMegCxcShowStdSet::updateControls() {
       AfxMessageBox(CString("Cxc data range error!"));
       return 0;
     }
-    selectHigh = std::max(std::fabs(hi), std::fabs(lo));
-    selectLow = lo <= 0.0 ? std::fabs(hi) / 2.0 : std::fabs(hi - lo) / 2.0;
+    rangebars::firstSelection(lo, hi, selectLow, selectHigh);
     map->linkThreshold = selectLow;
     map->linkColorTop = selectHigh;
     fitRange = 0;

@@ -5,6 +5,7 @@
 #include "analysis/channel_coherence/SnsCohFace.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/wave2d/SelectionTexts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,10 +66,7 @@ int CMEGDrawCCData03Base::drawSelectLineTime4CCData(CDC* dc, CRect rect) {
     selectX1 = x1;
     selectX2 = x2;
     const double t1 = data->getLatency4PtSecond(b), t2 = data->getLatency4PtSecond(e);
-    if (t2 - t1 < 1.0)
-      text.Format("%0.1f->%0.1f=%0.1fms (%I64d->%I64d=%I64d)", t1 * 1000.0, t2 * 1000.0, (t2 - t1) * 1000.0, b, e, e - b);
-    else
-      text.Format("%0.1f->%0.1f=%0.1fs(%I64d->%I64d=%I64d)", t1, t2, t2 - t1, b, e, e - b);
+    text = wave2d::spanLatencyText(t1, t2, b, e);
     const CSize ext = dc->GetTextExtent(text);
     dc->TextOut((x1 + x2) / 2 - ext.cx / 2, 0, text);
     dc->BitBlt(x1, rect.top, x2 - x1, rect.Height(), nullptr, 0, 0, DSTINVERT);
@@ -77,11 +75,7 @@ int CMEGDrawCCData03Base::drawSelectLineTime4CCData(CDC* dc, CRect rect) {
     selectX1 = selectX2 = x;
     dc->MoveTo(x, rect.top);
     dc->LineTo(x, rect.bottom);
-    const double t = data->getLatency4PtSecond(e);
-    if (t < 1.0)
-      text.Format("%0.1fms(%I64d)", t * 1000.0, e);
-    else
-      text.Format("%0.1fs(%I64d)", t, e);
+    text = wave2d::pointLatencyText(data->getLatency4PtSecond(e), e);
     const CSize ext = dc->GetTextExtent(text);
     dc->TextOut(x - ext.cx / 2, 0, text);
   }

@@ -90,6 +90,11 @@ class CMEGDrawCCData07MColumns : public CMEGDrawCCData06Overlay {
     int columnLeft, waveLeft, waveRight, baseline;
   };
   Slot slotOf(const CRect& rect, INT64 j) const;
+  // Every record of the drawn row begun at the left of its slot's baseline in its pen (the
+  // current column's pen for the current record), then stroke(cell, slot, count) with count
+  // the samples both the record and the class data hold; 1, or 0 without data.
+  template <class Stroke>
+  int drawColumnRecords(CDC* dc, const CRect& rect, Stroke stroke);
 };
 
 class CMEGDrawCCData08Operation : public CMEGDrawCCData07MColumns {

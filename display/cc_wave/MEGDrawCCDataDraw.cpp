@@ -349,7 +349,8 @@ int CMEGDrawCCData07MColumns::_drawColumnDataValues(CDC* dc, CRect rect) {
   return 1;
 }
 
-int CMEGDrawCCData07MColumns::drawColumnTime(CDC* dc, CRect rect) {
+template <class Stroke>
+int CMEGDrawCCData07MColumns::drawColumnRecords(CDC* dc, const CRect& rect, Stroke stroke) {
   CSnsCohDataqv* data = dc ? getClassCCData() : nullptr;
   if (!data || drawnRow(*data) < 0) return 0;
   const INT64 row = drawnRow(*data);
@@ -359,29 +360,25 @@ int CMEGDrawCCData07MColumns::drawColumnTime(CDC* dc, CRect rect) {
     const Slot s = slotOf(rect, j);
     dc->SelectObject(j == data->currentColumn ? &pens[currentWavePen] : &pens[wavePen]);
     dc->MoveTo(s.waveLeft, s.baseline);
-    const INT64 n = std::min(cell.count, data->timeTotal);
-    for (INT64 k = std::max<INT64>(beginSample, 0); cell.data && k < n; ++k) {
-      const int x = xOfSample(s.waveLeft, k);
-      if (x > s.waveRight) break;
-      dc->LineTo(x, yOfValue(s.baseline, cell.data[k]));
-    }
+    stroke(cell, s, std::min(cell.count, data->timeTotal));
   }
   dc->SelectObject(old);
   return 1;
 }
 
+int CMEGDrawCCData07MColumns::drawColumnTime(CDC* dc, CRect rect) {
+  return drawColumnRecords(dc, rect, [&](const CWavChnlChnlDataqv& cell, const Slot& s, INT64 n) {
+    for (INT64 k = std::max<INT64>(beginSample, 0); cell.data && k < n; ++k) {
+      const int x = xOfSample(s.waveLeft, k);
+      if (x > s.waveRight) break;
+      dc->LineTo(x, yOfValue(s.baseline, cell.data[k]));
+    }
+  });
+}
+
 int CMEGDrawCCData07MColumns::drawColumnTimeX(CDC* dc, CRect rect) {
-  CSnsCohDataqv* data = dc ? getClassCCData() : nullptr;
-  if (!data || drawnRow(*data) < 0) return 0;
-  const INT64 row = drawnRow(*data);
   const INT64 step = samplesPerStroke();
-  CPen* old = dc->SelectObject(&pens[wavePen]);
-  for (INT64 j = 0; j < data->columnTotal; ++j) {
-    const CWavChnlChnlDataqv& cell = data->matrices[row][j];
-    const Slot s = slotOf(rect, j);
-    dc->SelectObject(j == data->currentColumn ? &pens[currentWavePen] : &pens[wavePen]);
-    dc->MoveTo(s.waveLeft, s.baseline);
-    const INT64 n = std::min(cell.count, data->timeTotal);
+  return drawColumnRecords(dc, rect, [&](const CWavChnlChnlDataqv& cell, const Slot& s, INT64 n) {
     for (INT64 t = std::max<INT64>(beginSample, 0); cell.data && t < n - step; t += step) {
       const int x = xOfSample(s.waveLeft, t + step);
       if (x > s.waveRight) break;
@@ -389,7 +386,5 @@ int CMEGDrawCCData07MColumns::drawColumnTimeX(CDC* dc, CRect rect) {
       dc->LineTo(x, yOfValue(s.baseline, *lo));
       dc->LineTo(x, yOfValue(s.baseline, *hi));
     }
-  }
-  dc->SelectObject(old);
-  return 1;
+  });
 }

@@ -8,6 +8,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/contourmap/MapPixels.h"
+#include "display/wave2d/SelectionTexts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -137,20 +138,11 @@ int CStaticContourMapqv::drawClickedSensorInfo(CDC* target) {
 }
 
 CString CStaticContourMapqv::timeInfoText() {
-  CString text;
-  if (!megData) return text;
+  if (!megData) return CString();
   INT64 b = 0, e = 0;
   megData->getSelect(b, e);
   const double tb = megData->getLatency4ptSecond(b), te = megData->getLatency4ptSecond(e);
-  if (b < e && te - tb < 1)
-    text.Format("%0.1f->%0.1f=%0.1fms (%I64d->%I64d=%I64d)", tb * 1000, te * 1000, (te - tb) * 1000, b, e, e - b);
-  else if (b < e)
-    text.Format("%0.1f->%0.1f=%0.1fs(%I64d->%I64d=%I64d)", tb, te, te - tb, b, e, e - b);
-  else if (te < 1)
-    text.Format("%0.1fms(%I64d)", te * 1000, e);
-  else
-    text.Format("%0.1fs(%I64d)", te, e);
-  return text;
+  return b < e ? wave2d::spanLatencyText(tb, te, b, e) : wave2d::pointLatencyText(te, e);
 }
 
 int CStaticContourMapqv::drawTimeInfo(CDC* target) {

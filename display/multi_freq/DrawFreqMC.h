@@ -6,6 +6,7 @@
 #include "afx/Archive.h"
 #include "afxui/DC.h"
 #include "afxui/Gdi.h"
+#include "display/multi_wave/MultiLineDrawing.h"
 
 #include <vector>
 
@@ -34,7 +35,7 @@ class CFreqShowData {
   CString name = "Unknown";
 };
 
-class CDrawFreqMC {
+class CDrawFreqMC : public multi_line_drawing::Frame {
  public:
   CDrawFreqMC();
   CDrawFreqMC(const CDrawFreqMC&) = delete;
@@ -82,20 +83,9 @@ class CDrawFreqMC {
 
   std::vector<CFreqShowData*> entries;
   INT64 currentIndex = 0;
-  int waveY = 20, axisY = 40, waveX = 20, noteX = 100, waveWidth = 60, lineSize = 20;
-  INT64 bgnID = 0, selectBgn = 0, selectEnd = 1;
   INT64 selectLeftX = 0, selectRightX = 0;
-  double freqScale = 1.0, ampScale = 1.0;
-  CPen selectPen;
-  int selectColor = 0x0000FF;
-  CFont selectFont;
-  CPen baselinePen;
-  CPen axisPen;
-  int textColor = 0;
-  CFont axisFont;
-  int xTicks = 10, yTicks = 10, tickLength = 6;
-  int bkColor = 0xFFFFFF;
-  int autofitPending = 0;
+  double freqScale = 1.0;
+  int xTicks = 10, yTicks = 10;
   int operatorID = 0;
   CArrayMEDataSetqv* datasets = nullptr;
   int powerStyle = 1;

@@ -5,10 +5,11 @@
 #include "afx/Archive.h"
 #include "afxui/DC.h"
 #include "afxui/Gdi.h"
+#include "display/multi_wave/MultiLineDrawing.h"
 
 class CWaveDataEpochqv;
 
-class CDrawWaveMC {
+class CDrawWaveMC : public multi_line_drawing::Frame {
  public:
   CDrawWaveMC();
   CDrawWaveMC(const CDrawWaveMC&) = delete;
@@ -26,19 +27,8 @@ class CDrawWaveMC {
   // The last visible sample, trunc(waveWidth / timeScale + bgnID).
   INT64 lastVisibleSample() const;
 
-  int waveY = 20, axisY = 40, waveX = 20, noteX = 100, waveWidth = 60, lineSize = 20;
-  INT64 bgnID = 0, selectBgn = 0, selectEnd = 1;
-  double timeScale = 1.0, ampScale = 1.0;
-  CPen selectPen;
-  int selectColor = 0x0000FF;
-  CFont selectFont;
-  CPen baselinePen;
-  CPen axisPen;
-  int textColor = 0;
-  CFont axisFont;
-  int timeTicks = 10, ampTicks = 10, tickLength = 6;
-  int bkColor = 0xFFFFFF;
-  int autofitPending = 0;
+  double timeScale = 1.0;
+  int timeTicks = 10, ampTicks = 10;
   CWaveDataEpochqv* epoch = nullptr;
 };
 

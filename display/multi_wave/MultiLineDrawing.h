@@ -15,6 +15,24 @@
 
 namespace multi_line_drawing {
 
+// The layout, the selection, the amplitude scale and the drawing tools both drawers keep; each
+// adds its x scale and tick counts under its own names.
+struct Frame {
+  int waveY = 20, axisY = 40, waveX = 20, noteX = 100, waveWidth = 60, lineSize = 20;
+  INT64 bgnID = 0, selectBgn = 0, selectEnd = 1;
+  double ampScale = 1.0;
+  CPen selectPen;
+  int selectColor = 0x0000FF;
+  CFont selectFont;
+  CPen baselinePen;
+  CPen axisPen;
+  int textColor = 0;
+  CFont axisFont;
+  int tickLength = 6;
+  int bkColor = 0xFFFFFF;
+  int autofitPending = 0;
+};
+
 // The scale as drawn: finite and within 1e-6..1e6 (the nearest bound; 1 when not finite).
 double validScale(double s);
 // A double limited into an int's range (NaN gives the lower bound), then truncated.

@@ -443,16 +443,8 @@ bool CAtmDta2DRnd01Pmt::setupTextFont() {
 }
 
 bool CAtmDta2DRnd01Pmt::setupTextImgOrntFont() {
-  LOGFONT chosen{};
-  orientationFont.GetLogFont(&chosen);
-  CFontDialog dialog(&chosen, CF_EFFECTS | CF_SCREENFONTS);
-  dialog.m_cf.rgbColors = orientationColour;
-  if (dialog.DoModal() != IDOK) return false;
-  dialog.GetCurrentFont(&chosen);
   // A failed creation leaves the font as it was.
-  if (!orientationFont.CreateFontIndirect(&chosen)) return false;
-  orientationColour = dialog.GetColor();
-  return true;
+  return afxui::chooseFontAndColour(orientationFont, orientationColour) != 0;
 }
 
 int CAtmDta2DRnd01Pmt::_clean3BMhdr() {

@@ -212,8 +212,7 @@ int CDlgSpctmShowStdSet::updateControls() {
         m_crntTrial->findSpctmChnl4Show(m_kind, m_type);
         m_crntTrial->getSpctmRange4OneChnlShow(m_groupMode, -1, &m_channelMin, &m_channelMax, &spare, true, m_kind,
                                                 m_type);
-        m_selectHigh = std::max(std::fabs(mx), std::fabs(mn));
-        m_selectLow = 0.5 * (mn <= 0 ? std::fabs(mx) : std::fabs(mx - mn));
+        rangebars::firstSelection(mn, mx, m_selectLow, m_selectHigh);
         writeRange();
         m_firstRange = 0;
       } else {
@@ -342,8 +341,7 @@ void CDlgSpctmShowStdSet::OnSetTrialToSelect() {
   if (!usableTrial() || !m_drawer) return;
   double mn = 0, mx = 0;
   if (!trialRange(0, mn, mx)) return;
-  m_selectHigh = std::max(std::fabs(mx), std::fabs(mn));
-  m_selectLow = mn <= 0 ? 0 : std::fabs(mn);
+  rangebars::selectionOf(mn, mx, m_selectLow, m_selectHigh);
   writeRange();
   UpdateData(FALSE);
 }
@@ -353,21 +351,25 @@ void CDlgSpctmShowStdSet::OnSetChannelToSelect() {
   if (!usableTrial() || !m_drawer) return;
   double spare = 0;
   m_crntTrial->getSpctmRange4OneChnlShow(m_groupMode, -1, &m_channelMin, &m_channelMax, &spare, true, m_kind, m_type);
-  m_selectHigh = std::max(std::fabs(m_channelMax), std::fabs(m_channelMin));
-  m_selectLow = m_channelMin <= 0 ? 0 : std::fabs(m_channelMin);
+  rangebars::selectionOf(m_channelMin, m_channelMax, m_selectLow, m_selectHigh);
   writeRange();
   UpdateData(FALSE);
 }
 
-void CDlgSpctmShowStdSet::OnCheckSpectrum() {
+bool CDlgSpctmShowStdSet::spectraMayChange() {
   if (!checkCurrentTrial()) {
     AfxMessageBox("Is there any MEG data?!");
-    return;
+    return false;
   }
   if (m_crntData->getProcessing()) {
     AfxMessageBox("MEG data processing in progress...");
-    return;
+    return false;
   }
+  return true;
+}
+
+void CDlgSpctmShowStdSet::OnCheckSpectrum() {
+  if (!spectraMayChange()) return;
   m_crntData->computTrialSpctmAllPro(m_crntTrial, true);
 }
 
@@ -393,14 +395,7 @@ void CDlgSpctmShowStdSet::OnAutofitChannel() {
 }
 
 void CDlgSpctmShowStdSet::OnRawData() {
-  if (!checkCurrentTrial()) {
-    AfxMessageBox("Is there any MEG data?!");
-    return;
-  }
-  if (m_crntData->getProcessing()) {
-    AfxMessageBox("MEG data processing in progress...");
-    return;
-  }
+  if (!spectraMayChange()) return;
   m_crntTrial->reloadSpctmDataAll();
   m_crntData->computTrialSpctmAllPro(nullptr, true);
   repaintControlledWindows();

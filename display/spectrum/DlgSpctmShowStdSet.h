@@ -137,6 +137,9 @@ class CDlgSpctmShowStdSet : public CDialogEx {
   // The range over all channels of the kind and type (recomputed or a kept one); false with
   // "Spectral data range error!" when it is empty.
   bool trialRange(int recompute, double& minimum, double& maximum);
+  // A current trial whose dataset no worker is changing; false after telling the user which
+  // is missing.
+  bool spectraMayChange();
 };
 
 class CDlgMegSpctmShowStdSet : public CDlgSpctmShowStdSet {

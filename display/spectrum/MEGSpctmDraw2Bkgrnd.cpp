@@ -87,6 +87,15 @@ int CMEGSpctmDraw2Bkgrnd::drawSpctmColorScaleStdVtc(CDC* dc, CRect rect, int, in
   return 1;
 }
 
+int CMEGSpctmDraw2Bkgrnd::drawWindowColorScale(CDC* dc, const CRect& client, int spectralClass, int component) {
+  if (m_colorScaleHorizontal)
+    return drawSpctmColorScaleStdHrz(dc, CRect(client.left, client.bottom - 20, client.right, client.bottom),
+                                     spectralClass, component, 20);
+  const CRect strip(client.right - 90, client.top, client.right - 60, client.bottom);
+  if (m_stdDisplay) return drawSpctmColorScaleStdVtc(dc, strip, spectralClass, component, 20);
+  return drawSpctmColorScalePro(dc, strip, spectralClass, component, 20);
+}
+
 int CMEGSpctmDraw2Bkgrnd::drawSpctmColorScaleStdHrz(CDC* dc, CRect rect, int, int, int bandCount) {
   Bands bands;
   if (!scaleBands(dc, rect, bandCount, bands)) return 0;

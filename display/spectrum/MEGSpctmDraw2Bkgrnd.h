@@ -20,6 +20,9 @@ class CMEGSpctmDraw2Bkgrnd : public CMEGSpctmDraw {
   int drawSpctmColorScalePro(CDC* dc, CRect rect, int unused1, int unused2, int bandCount);
   int drawSpctmColorScaleStdVtc(CDC* dc, CRect rect, int unused1, int unused2, int bandCount);
   int drawSpctmColorScaleStdHrz(CDC* dc, CRect rect, int unused1, int unused2, int bandCount);
+  // The 20-band colour scale of a window's client area: a 20-pixel strip along the bottom when
+  // horizontal, else a 30-pixel strip 60 pixels in from the right (standard or professional).
+  int drawWindowColorScale(CDC* dc, const CRect& client, int spectralClass, int component);
   // m_beginTimeIdx + delta within the class's time points; the new index (0 without data).
   INT64 addDrawBeginSampleIDXSpctm(INT64 delta, int spectralClass, int unused);
   // The trial's selected time range inverted, one pixel per time point from m_beginTimeIdx,

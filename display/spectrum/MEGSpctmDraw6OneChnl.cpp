@@ -253,29 +253,23 @@ int CMEGSpctmDraw6OneChnl::drawSelectInfo(CDC* dc, CRect rect, int spectralClass
   spctmdraw::invertRect(dc, xb, yb, xe, ye);
 
   if (m_showSelection) {
-    spctmdraw::invertRect(dc, xb, rect.top, xb + 1, rect.bottom);
-    spctmdraw::invertRect(dc, rect.left, yb, rect.right, yb + 1);
+    spctmdraw::invertCrossHair(dc, rect, xb, yb);
     double mean = 0;
     INT64 points = 0;
     m_crntTrial->getSelectSpctmValueX_PhyVirt(m_groupMode, -1, -1, -1, -1, -1, mean, points, spectralClass, component);
     const double sum = mean * static_cast<double>(points);
     CString text;
     if (accumulated) {
-      text.Format("%I64d->%I64d (sum/points =  %0.3f/%d)", sb, se, sum, static_cast<int>(points));
+      text = spctmdraw::selectedPointsText(sb, se, sum, points);
     } else {
       double b = 0, e = 0;
       m_crntData->getTrialSpctmSelectTime2LatencyMsec(b, e, spectralClass, component);
-      if (b > 1000 && e > 1000)
-        text.Format("%0.3f->%0.3f s  (sum/points =  %0.3f/%d)", b / 1000, e / 1000, sum, static_cast<int>(points));
-      else
-        text.Format("%0.3f->%0.3f ms (sum/points =  %0.3f/%d)", b, e, sum, static_cast<int>(points));
+      text = spctmdraw::selectedLatencyText(b, e, sum, points);
     }
     dc->TextOut(xb + 6, rect.top, text);
     double lo = 0, hi = 0;
     s->getTrialSpctmSelectFreqHz(lo, hi);
-    CString freq;
-    if (lo > 1000) freq.Format("%0.3f - %.3f kHz", lo / 1000, hi / 1000);
-    else freq.Format("%0.3f - %.3f Hz", lo, hi);
+    const CString freq = spctmdraw::selectedBandText(lo, hi);
     CRect band(rect.left, yb - textHeight, rect.right, yb + textHeight);
     dc->DrawText(freq, &band, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
   }
@@ -283,13 +277,9 @@ int CMEGSpctmDraw6OneChnl::drawSelectInfo(CDC* dc, CRect rect, int spectralClass
   const INT64 nt = s->getTrialSpctmTimePt(), nf = s->getTrialSpctmFreqPt();
   if (m_showAxisLabels) {
     CString first, last;
-    if (accumulated) {
-      first.Format("Accum:%I64d", static_cast<INT64>(0));
-      last.Format("%I64d", nt);
-    } else {
-      first = spctmdraw::latencyText(m_crntData->getLatencyMs4SpctmTimePt(0, spectralClass, component));
-      last = spctmdraw::latencyText(m_crntData->getLatencyMs4SpctmTimePt(nt, spectralClass, component));
-    }
+    spctmdraw::timeAxisTexts(accumulated, nt, [&](INT64 t) {
+      return m_crntData->getLatencyMs4SpctmTimePt(t, spectralClass, component);
+    }, first, last);
     const int y = rect.top + textHeight;
     dc->TextOut(pixel(m_originX), y, first);
     int x = pixel((nt - m_firstTimeIdx) * m_zoom + ox);
@@ -340,9 +330,7 @@ int CMEGSpctmDraw6OneChnl::drawOneSpctmMeasures(CDC* dc, CRect rect, int spectra
   const double f0 = s->getSpctmFreq4FreqIndex(0), f1 = s->getSpctmFreq4FreqIndex(nf);
   const bool kHz = f0 > 1000;
   auto label = [&](double hz, int y) {
-    CString t;
-    if (kHz) t.Format("%0.3f kHz", hz / 1000);
-    else t.Format("%0.3f Hz", hz);
+    const CString t = spctmdraw::frequencyAxisText(hz, kHz);
     CRect r(0, y - textHeight, axisX - 2, y + textHeight);
     dc->DrawText(t, &r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
   };

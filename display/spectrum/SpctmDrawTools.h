@@ -63,11 +63,66 @@ inline CString frequencyText(double hz) {
   else s.Format("%0.3f kHz", hz / 1000);
   return s;
 }
+// A frequency axis text in the unit its axis chose: kHz or Hz. The two ends of an axis share
+// one unit, kHz when the lower end lies above 1000 Hz.
+inline CString frequencyAxisText(double hz, bool kHz) {
+  CString s;
+  if (kHz) s.Format("%0.3f kHz", hz / 1000);
+  else s.Format("%0.3f Hz", hz);
+  return s;
+}
+inline void frequencyAxisTexts(double low, double high, CString& lowText, CString& highText) {
+  const bool kHz = low > 1000;
+  lowText = frequencyAxisText(low, kHz);
+  highText = frequencyAxisText(high, kHz);
+}
+
+// The texts at both ends of a spectrogram's time axis: "Accum:0" and the last point for
+// accumulated spectra, else the latencies latencyMs(0) and latencyMs(lastPoint).
+template <class Latency>
+void timeAxisTexts(bool accumulated, INT64 lastPoint, Latency latencyMs, CString& first, CString& last) {
+  if (accumulated) {
+    first.Format("Accum:%I64d", INT64{0});
+    last.Format("%I64d", lastPoint);
+  } else {
+    first = latencyText(latencyMs(INT64{0}));
+    last = latencyText(latencyMs(lastPoint));
+  }
+}
+
+// The summary of a selection written beside it: its first and last points (accumulated spectra)
+// or its latencies (in seconds when both ends lie beyond 1000 ms), with the sum of its values
+// and their number; and its band, in kHz when the lower edge lies above 1000 Hz.
+inline CString selectedPointsText(INT64 first, INT64 last, double sum, INT64 points) {
+  CString s;
+  s.Format("%I64d->%I64d (sum/points =  %0.3f/%d)", first, last, sum, static_cast<int>(points));
+  return s;
+}
+inline CString selectedLatencyText(double fromMs, double toMs, double sum, INT64 points) {
+  CString s;
+  if (fromMs > 1000 && toMs > 1000)
+    s.Format("%0.3f->%0.3f s  (sum/points =  %0.3f/%d)", fromMs / 1000, toMs / 1000, sum, static_cast<int>(points));
+  else
+    s.Format("%0.3f->%0.3f ms (sum/points =  %0.3f/%d)", fromMs, toMs, sum, static_cast<int>(points));
+  return s;
+}
+inline CString selectedBandText(double lowHz, double highHz) {
+  CString s;
+  if (lowHz > 1000) s.Format("%0.3f - %.3f kHz", lowHz / 1000, highHz / 1000);
+  else s.Format("%0.3f - %.3f Hz", lowHz, highHz);
+  return s;
+}
 
 // Inverts the pixels of a rectangle given by any two corners.
 inline void invertRect(CDC* dc, int x0, int y0, int x1, int y1) {
   const int l = std::min(x0, x1), r = std::max(x0, x1), t = std::min(y0, y1), b = std::max(y0, y1);
   if (r > l && b > t) dc->BitBlt(l, t, r - l, b - t, nullptr, 0, 0, DSTINVERT);
+}
+
+// Inverts a one-pixel column at x and row at y across the rectangle.
+inline void invertCrossHair(CDC* dc, const CRect& rect, int x, int y) {
+  invertRect(dc, x, rect.top, x + 1, rect.bottom);
+  invertRect(dc, rect.left, y, rect.right, y + 1);
 }
 
 // A square cell of size pixels at (x, y): single pixels where that is cheaper than a fill.

@@ -35,16 +35,7 @@ int CStaticSpctm1C::paintSpectrum(CDC* paintDC, CRect client) {
   m_drawer->showSpctmOne(m_memDC, client, m_spctmClass, m_component);
   if (m_showWave) m_drawer->drawOneWaveColumn(m_memDC, client, m_spctmClass, m_component);
   if (m_showMeasures) m_drawer->drawOneSpctmMeasures(m_memDC, client, m_spctmClass, m_component);
-  if (m_showColorScale) {
-    if (m_drawer->m_colorScaleHorizontal) {
-      m_drawer->drawSpctmColorScaleStdHrz(m_memDC, CRect(client.left, client.bottom - 20, client.right, client.bottom),
-                                          m_spctmClass, m_component, 20);
-    } else {
-      const CRect strip(client.right - 90, client.top, client.right - 60, client.bottom);
-      if (m_drawer->m_stdDisplay) m_drawer->drawSpctmColorScaleStdVtc(m_memDC, strip, m_spctmClass, m_component, 20);
-      else m_drawer->drawSpctmColorScalePro(m_memDC, strip, m_spctmClass, m_component, 20);
-    }
-  }
+  if (m_showColorScale) m_drawer->drawWindowColorScale(m_memDC, client, m_spctmClass, m_component);
   return 1;
 }
 

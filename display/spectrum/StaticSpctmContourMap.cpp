@@ -8,6 +8,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/contourmap/MapPixels.h"
+#include "display/spectrum/SpctmDrawTools.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,12 +53,7 @@ CStaticSpctmContourMap::~CStaticSpctmContourMap() {
   delete m_nameFont;
 }
 
-void CStaticSpctmContourMap::releaseMemoryDC() {
-  delete m_memDC;
-  m_memDC = nullptr;
-  delete m_bitmap;
-  m_bitmap = nullptr;
-}
+void CStaticSpctmContourMap::releaseMemoryDC() { spctmdraw::releaseMemoryPicture(m_bitmap, m_memDC); }
 
 IMPLEMENT_DYNAMIC(CStaticSpctmContourMap01Process, CStaticSpctmContourMap)
 BEGIN_MESSAGE_MAP(CStaticSpctmContourMap01Process, CStaticSpctmContourMap)

@@ -136,16 +136,7 @@ int CStaticSpctmContourMapqv::paintMap(CDC* paintDC, CRect client) {
   else drawSensorNames(m_chnlType);
   drawCaption(dc);
   if (m_showInfo) drawTimeFreqInfo(dc);
-  if (m_showColorScale && m_displayMode != 1) {
-    if (m_drawer->m_colorScaleHorizontal) {
-      m_drawer->drawSpctmColorScaleStdHrz(dc, CRect(client.left, client.bottom - 20, client.right, client.bottom),
-                                          m_spctmClass, m_component, 20);
-    } else {
-      const CRect strip(client.right - 90, client.top, client.right - 60, client.bottom);
-      if (m_drawer->m_stdDisplay) m_drawer->drawSpctmColorScaleStdVtc(dc, strip, m_spctmClass, m_component, 20);
-      else m_drawer->drawSpctmColorScalePro(dc, strip, m_spctmClass, m_component, 20);
-    }
-  }
+  if (m_showColorScale && m_displayMode != 1) m_drawer->drawWindowColorScale(dc, client, m_spctmClass, m_component);
   m_lastPaintMessage.Empty();
   return 1;
 }

@@ -168,9 +168,8 @@ bool CDlgVirtSpctmShowStdSet::channelRange(bool absolute) {
 }
 
 void CDlgVirtSpctmShowStdSet::selectFrom(double minimum, double maximum, bool fit) {
-  selectHighValue = std::max(std::fabs(maximum), std::fabs(minimum));
+  rangebars::selectionOf(minimum, maximum, selectLowValue, selectHighValue);
   if (fit) selectHighValue /= 2;
-  selectLowValue = minimum <= 0 ? 0 : std::fabs(minimum);
   if (drawer) {
     drawer->selectHigh = selectHighValue;
     drawer->selectLow = selectLowValue;
@@ -191,8 +190,7 @@ int CDlgVirtSpctmShowStdSet::resetControls() {
     if (!trialRange(1)) return 0;
     spectrumSet->findSpctmChnl4Show(dataKind);
     channelRange(false);
-    selectHighValue = std::max(std::fabs(trialMax), std::fabs(trialMin));
-    selectLowValue = trialMin <= 0 ? std::fabs(trialMax) / 2 : std::fabs(trialMax - trialMin) / 2;
+    rangebars::firstSelection(trialMin, trialMax, selectLowValue, selectHighValue);
     drawer->selectHigh = selectHighValue;
     drawer->selectLow = selectLowValue;
     firstReset = 0;

@@ -8,6 +8,7 @@
 #include "afxui/DC.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/spectrum/SpctmDrawTools.h"
 #include "virtual_sensors/virtual_sensor_data/FaceVirtChnlSpctm.h"
 
 #include <algorithm>
@@ -26,17 +27,8 @@ namespace {
 // The zoom the geometry uses: a zoom that is not a positive number counts as 1.
 double cellZoom(double zoom) { return std::isfinite(zoom) && zoom > 0 ? zoom : 1.0; }
 
-CString format(const char* f, double a) {
-  CString s;
-  s.Format(f, a);
-  return s;
-}
-
-// "%0.3f ms" below 1000 ms, else seconds.
-CString latencyText(double ms) { return ms < 1000 ? format("%0.3f ms", ms) : format("%0.3f s", ms / 1000); }
-
-// "%0.3f Hz" below 1000 Hz, else kHz.
-CString frequencyText(double hz) { return hz < 1000 ? format("%0.3f Hz", hz) : format("%0.3f kHz", hz / 1000); }
+using spctmdraw::frequencyText;
+using spctmdraw::latencyText;
 
 // The table of showSource 1, 2, 3 in a summary: its mean, minimum or maximum table.
 SpctmTable summaryTable(const CSumVirtSpctm* sum, int source) {
@@ -503,24 +495,16 @@ int CVirtSpctmDraw3OneChnl::drawSelectInfo(CDC* dc, CRect rect, int kind, bool i
     }
     CString text;
     if (indexes) {
-      text.Format("%I64d->%I64d (sum/points =  %0.3f/%d)", t0, t1, sum, static_cast<int>(points));
+      text = spctmdraw::selectedPointsText(t0, t1, sum, points);
     } else {
       double from = 0, to = 0;
-      if (dataSet->getVirtSpctmSelectTime2LatencyMsec(from, to)) {
-        if (from > 1000 && to > 1000)
-          text.Format("%0.3f->%0.3f s  (sum/points =  %0.3f/%d)", from / 1000, to / 1000, sum, static_cast<int>(points));
-        else
-          text.Format("%0.3f->%0.3f ms (sum/points =  %0.3f/%d)", from, to, sum, static_cast<int>(points));
-      }
+      if (dataSet->getVirtSpctmSelectTime2LatencyMsec(from, to))
+        text = spctmdraw::selectedLatencyText(from, to, sum, points);
     }
     if (!text.IsEmpty()) dc->TextOut(coord(x0 + 6), rect.top, text);
     double hz0 = 0, hz1 = 0;
     if (spectrumSet->getSpctmSelectFreqHz(hz0, hz1)) {
-      CString band;
-      if (hz0 > 1000)
-        band.Format("%0.3f - %.3f kHz", hz0 / 1000, hz1 / 1000);
-      else
-        band.Format("%0.3f - %.3f Hz", hz0, hz1);
+      const CString band = spctmdraw::selectedBandText(hz0, hz1);
       const CSize size = dc->GetTextExtent(band);
       dc->TextOut(rect.right - size.cx, coord(y0 - size.cy / 2), band);
     }
@@ -528,9 +512,8 @@ int CVirtSpctmDraw3OneChnl::drawSelectInfo(CDC* dc, CRect rect, int kind, bool i
 
   if (showInfo) {
     const INT64 m = spectrumSet->getMaxSample();
-    const CString first =
-        indexes ? CString::Formatted("Accum:%I64d", INT64{0}) : latencyText(dataSet->getLatencyMs4VirtSpctmTimePt(0));
-    const CString last = indexes ? CString::Formatted("%I64d", m) : latencyText(dataSet->getLatencyMs4VirtSpctmTimePt(m));
+    CString first, last;
+    spctmdraw::timeAxisTexts(indexes, m, [&](INT64 t) { return dataSet->getLatencyMs4VirtSpctmTimePt(t); }, first, last);
     const int y = rect.top + dc->GetTextExtent(first).cy;
     dc->TextOut(coord(originX), y, first);
     INT64 x = pixel(static_cast<double>(m - firstTimePoint) * z + static_cast<double>(originX));
@@ -622,13 +605,7 @@ int CVirtSpctmDraw3OneChnl::drawOneSpctmMeasures(CDC* dc, CRect rect, int) {
   }
   const double low = spectrumSet->getSpctmFreq4FreqIndex(0), high = spectrumSet->getSpctmFreq4FreqIndex(f);
   CString lowText, highText;
-  if (low > 1000) {
-    lowText.Format("%0.3f kHz", low / 1000);
-    highText.Format("%0.3f kHz", high / 1000);
-  } else {
-    lowText.Format("%0.3f Hz", low);
-    highText.Format("%0.3f Hz", high);
-  }
+  spctmdraw::frequencyAxisTexts(low, high, lowText, highText);
   dc->TextOut(coord(x - dc->GetTextExtent(lowText).cx), coord(originY), lowText);
   dc->TextOut(coord(x - dc->GetTextExtent(highText).cx), coord(ye), highText);
   return 1;

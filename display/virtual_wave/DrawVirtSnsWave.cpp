@@ -117,19 +117,7 @@ int CDrawVirtSnsWave::get4GrpXYv(RECT r, int& x, int& y1, int& y2, int& y3, int&
   return 1;
 }
 
-int CDrawVirtSnsWave::setupFont() {
-  LOGFONT current;
-  font.GetLogFont(&current);
-  CFontDialog dialog(&current, CF_EFFECTS | CF_SCREENFONTS);
-  dialog.m_cf.rgbColors = textColor;
-  if (dialog.DoModal() != IDOK) return 0;
-  LOGFONT chosen;
-  dialog.GetCurrentFont(&chosen);
-  font.DeleteObject();
-  font.CreateFontIndirect(&chosen);
-  textColor = dialog.GetColor();
-  return 1;
-}
+int CDrawVirtSnsWave::setupFont() { return afxui::chooseFontAndColour(font, textColor); }
 
 int CDrawVirtSnsWave::validateSettings() {
   int sound = 1;

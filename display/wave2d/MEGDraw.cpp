@@ -125,18 +125,7 @@ int CMEGDraw::showChannel(CString name) {
   return 1;
 }
 
-int CMEGDraw::setupFont() {
-  LOGFONT current;
-  font.GetLogFont(&current);
-  CFontDialog chooser(&current, CF_SCREENFONTS | CF_EFFECTS);
-  chooser.m_cf.rgbColors = textColour;
-  if (chooser.DoModal() != IDOK) return 0;
-  LOGFONT chosen;
-  chooser.GetCurrentFont(&chosen);
-  if (!font.CreateFontIndirect(&chosen)) return 0;
-  textColour = chooser.GetColor();
-  return 1;
-}
+int CMEGDraw::setupFont() { return afxui::chooseFontAndColour(font, textColour); }
 
 COLORREF CMEGDraw::colorHalf(COLORREF c) {
   return RGB(static_cast<int>(GetRValue(c) * 0.5), static_cast<int>(GetGValue(c) * 0.5),

@@ -9,6 +9,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/wave2d/DatasetSwitches.h"
+#include "display/wave2d/SelectionTexts.h"
 #include "display/wave2d/TextState.h"
 #include "display/wave2d/WaveFit.h"
 #include "display/wave2d/WavePath.h"
@@ -185,11 +186,7 @@ int CMEGDraw1background::drawSelectLineTime(CDC* dc, CRect rect) {
     const int g = xf <= 0 ? rect.left : (xf < width ? rect.left + xf : rect.right);
     selectX1 = selectX2 = g;
     verticalLine(dc, g, rect.top, rect.bottom);
-    const double t = megData->getLatency4ptSecond(f);
-    if (t < 1.0)
-      s.Format("%0.1fms(%I64d)", t * 1000.0, f);
-    else
-      s.Format("%0.1fs(%I64d)", t, f);
+    s = wave2d::pointLatencyText(megData->getLatency4ptSecond(f), f);
     const CSize size = dc->GetTextExtent(s);
     dc->TextOut(g - size.cx / 2, 0, s);
   }

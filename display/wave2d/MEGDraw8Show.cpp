@@ -58,6 +58,16 @@ CRect CMEGDraw8Show::columnRect(const CRect& rect, INT64 origin, int c) const {
   return r;
 }
 
+bool CMEGDraw8Show::layOutColumns(CDC* dc, CRect& rect) {
+  autoColumnCount(dc, rect);
+  if (!_calculateColumnBlockH(dc, rect)) return false;
+  followWindow();
+  rect.left = 0;
+  _drawColumnChannelBaseLine(dc, rect);
+  _drawColumnChannelName(dc, rect);
+  return true;
+}
+
 int CMEGDraw8Show::drawTimeDmn(CDC* dc, CRect rect, CArrayMEDataSetqv* list) {
   dataSets = list;
   updateMEGData();
@@ -79,12 +89,7 @@ int CMEGDraw8Show::drawTimeDmn(CDC* dc, CRect rect, CArrayMEDataSetqv* list) {
       return 1;
     }
     case 1: {
-      autoColumnCount(dc, rect);
-      if (!_calculateColumnBlockH(dc, rect)) return 0;
-      followWindow();
-      rect.left = 0;
-      _drawColumnChannelBaseLine(dc, rect);
-      _drawColumnChannelName(dc, rect);
+      if (!layOutColumns(dc, rect)) return 0;
       _drawColumnDataValues(dc, rect);
       for (int c = 0; c < displayColumns; ++c) {
         drawGridLines(dc, columnRect(rect, 0, c));
@@ -151,12 +156,7 @@ int CMEGDraw8ShowOptimSlct::drawTimeDmnMain(CDC* dc, CRect rect, CArrayMEDataSet
       return 1;
     }
     case 1: {
-      autoColumnCount(dc, rect);
-      if (!_calculateColumnBlockH(dc, rect)) return 0;
-      followWindow();
-      rect.left = 0;
-      _drawColumnChannelBaseLine(dc, rect);
-      _drawColumnChannelName(dc, rect);
+      if (!layOutColumns(dc, rect)) return 0;
       for (int c = 0; c < displayColumns; ++c) drawGridLines(dc, columnRect(rect, 0, c));
       drawColumnMain(dc, rect);
       if (showScaleNote) drawColumnTimes(dc, rect);

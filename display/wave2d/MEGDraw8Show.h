@@ -36,6 +36,10 @@ class CMEGDraw8Show : public CMEGDraw7Operation {
   int textLine(CDC* dc);
   // Column c of the column area whose first column starts at origin.
   CRect columnRect(const CRect& rect, INT64 origin, int c) const;
+  // The column layout of a full page: the column count and block height for rect, the window
+  // followed, rect moved to the left edge, then the baselines and names; false when the
+  // block height cannot be had.
+  bool layOutColumns(CDC* dc, CRect& rect);
   void fill(CDC* dc, const CRect& rect);
 };
 

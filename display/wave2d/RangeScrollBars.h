@@ -5,6 +5,9 @@
 
 #include "afx/Types.h"
 
+#include <algorithm>
+#include <cmath>
+
 class CScrollBar;
 
 namespace rangebars {
@@ -19,5 +22,18 @@ void initBar(CScrollBar& bar, int max = kBarMax);
 int scrolledPosition(CScrollBar& bar, UINT code, UINT pos, int max = kBarMax);
 // A thumb position from a double, held inside 0..max before the conversion (0 for NaN).
 int barPosition(double v, int max = kBarMax);
+
+// The selection of the range lo..hi first shown: high at the larger magnitude of its ends, low
+// at half its width, or at half the upper end when the range reaches down to zero or below.
+inline void firstSelection(double lo, double hi, double& low, double& high) {
+  high = std::max(std::fabs(hi), std::fabs(lo));
+  low = lo <= 0 ? std::fabs(hi) / 2 : std::fabs(hi - lo) / 2;
+}
+// The selection a range is set to: high at the larger magnitude of its ends, low at the lower
+// end, or 0 when that end is not above zero.
+inline void selectionOf(double lo, double hi, double& low, double& high) {
+  high = std::max(std::fabs(hi), std::fabs(lo));
+  low = lo <= 0 ? 0 : std::fabs(lo);
+}
 
 }  // namespace rangebars

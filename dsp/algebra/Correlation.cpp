@@ -3,6 +3,7 @@
 #include "dsp/algebra/Correlation.h"
 
 #include "dsp/algebra/CrossProducts.h"
+#include "dsp/math/basic/ArrayCopy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,13 +16,7 @@
 
 namespace {
 
-template <class T>
-T* duplicate(const T* src, int64_t n) {
-  if (!src || n <= 0) return nullptr;
-  T* p = new (std::nothrow) T[static_cast<size_t>(n)];
-  if (p) std::memcpy(p, src, static_cast<size_t>(n) * sizeof(T));
-  return p;
-}
+using arraycopy::duplicate;
 
 template <class T>
 void release(T*& p) {

@@ -109,6 +109,26 @@ int CDigitFiltCoefMak01ButterworthAcq::fastFilterInOut(double* in, double* out, 
 
 // ---- run-time block filtering
 
+namespace {
+
+// The direct-form recursion over samples first .. last - 1 of in less offset: out[i] is the sum
+// of b[k] (in[i - k] - offset) less that of a[k] out[i - k] for k > 0, with taps reaching back
+// no further than sample 0.
+void directForm(const double* in, double* out, INT64 first, INT64 last, const filter_iirspec& s, double offset) {
+  const double* b = s.numerator;
+  const double* a = s.denominator;
+  for (INT64 i = first; i < last; ++i) {
+    double acc = 0;
+    for (INT64 k = 0; k < s.coefCount && k <= i; ++k) {
+      acc += b[k] * (in[i - k] - offset);
+      if (k) acc -= a[k] * out[i - k];
+    }
+    out[i] = acc;
+  }
+}
+
+}  // namespace
+
 int CDigitFiltCoefMak01ButterworthAcq02Prcs::diirInC(double* in, double* out, INT64 start, INT64 end,
                                                      filter_iirspec* s) {
   if (!s || !in || !out || end <= start || start < 0) return 0;
@@ -117,16 +137,7 @@ int CDigitFiltCoefMak01ButterworthAcq02Prcs::diirInC(double* in, double* out, IN
     runOffset = in[0];
     restartPending = 0;
   }
-  const double* b = s->numerator;
-  const double* a = s->denominator;
-  for (INT64 i = start; i < end; ++i) {
-    double acc = 0;
-    for (INT64 k = 0; k < s->coefCount && k <= i; ++k) {
-      acc += b[k] * (in[i - k] - runOffset);
-      if (k) acc -= a[k] * out[i - k];
-    }
-    out[i] = acc;
-  }
+  directForm(in, out, start, end, *s, runOffset);
   return 1;
 }
 
@@ -137,16 +148,7 @@ int CDigitFiltCoefMak01ButterworthAcq02Prcs::diirInOutC(const double* in, double
     s->denominator[0] = 0;
     runOffset = in[0];
   }
-  const double* b = s->numerator;
-  const double* a = s->denominator;
-  for (INT64 i = start; i <= end; ++i) {
-    double acc = 0;
-    for (INT64 k = 0; k < s->coefCount && k <= i; ++k) {
-      acc += b[k] * (in[i - k] - runOffset);
-      if (k) acc -= a[k] * out[i - k];
-    }
-    out[i] = acc;
-  }
+  directForm(in, out, start, end + 1, *s, runOffset);
   return 1;
 }
 
@@ -179,19 +181,22 @@ void CDigitFiltCoefMak01ButterworthAcq02Prcs::runStage(const double* x, double* 
   sos::run(st.sections, y, count, st.states.data());
 }
 
+void CDigitFiltCoefMak01ButterworthAcq02Prcs::beginBlock(INT64 value, INT64 start, INT64 end, int tag) {
+  if (!restartPending && stageStates.size() == static_cast<size_t>(kSlots)) return;
+  if (restartPending) {
+    runValue = value;
+    blockStart = start;
+    blockEnd = end;
+    runTag = tag;
+    restartPending = 0;
+  }
+  restartStages();
+}
+
 int CDigitFiltCoefMak01ButterworthAcq02Prcs::fastFilterInC(double* data, double* work, INT64 value, INT64 start,
                                                            INT64 end, int tag) {
-  if (restartPending || stageStates.size() != static_cast<size_t>(kSlots)) {
-    if (restartPending) {
-      runData = data;
-      runValue = value;
-      blockStart = start;
-      blockEnd = end;
-      runTag = tag;
-      restartPending = 0;
-    }
-    restartStages();
-  }
+  if (restartPending) runData = data;
+  beginBlock(value, start, end, tag);
   enabledCount = getEnableFilters();
   if (!enabledCount) return 0;
   if (!data || !work || start < 0 || end <= start) return 0;
@@ -214,16 +219,7 @@ int CDigitFiltCoefMak01ButterworthAcq02Prcs::fastFilterInC(double* data, double*
 
 int CDigitFiltCoefMak01ButterworthAcq02Prcs::fastFilterInOutC(const double* in, double* out, double* work,
                                                               INT64 value, INT64 start, INT64 end, int tag) {
-  if (restartPending || stageStates.size() != static_cast<size_t>(kSlots)) {
-    if (restartPending) {
-      runValue = value;
-      blockStart = start;
-      blockEnd = end;
-      runTag = tag;
-      restartPending = 0;
-    }
-    restartStages();
-  }
+  beginBlock(value, start, end, tag);
   enabledCount = getEnableFilters();
   if (!in || !out || start < 0 || end < start) return 0;
   if (!enabledCount) {

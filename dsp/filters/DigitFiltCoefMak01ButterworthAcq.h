@@ -69,6 +69,9 @@ class CDigitFiltCoefMak01ButterworthAcq02Prcs : public CDigitFiltCoefMak01Butter
   };
   // Starts every stage from rest when a run begins.
   void restartStages();
+  // Before a block: a pending restart takes the run's value, block and tag, and the stages
+  // start from rest when a run begins or they are not yet there.
+  void beginBlock(INT64 value, INT64 start, INT64 end, int tag);
   // One stage over count samples from x to y, less offset, continuing from its state; a slot
   // whose settings changed starts again from rest with new sections.
   static void runStage(const double* x, double* y, INT64 count, const filter_iirspec& slot, StageState& state,

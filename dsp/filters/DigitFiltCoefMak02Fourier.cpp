@@ -2,6 +2,7 @@
 #include "dsp/filters/DigitFiltCoefMak02Fourier.h"
 
 #include "afx/MessageBox.h"
+#include "dsp/math/basic/ArrayCopy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,39 +15,16 @@ const char kNoMemory[] = "Memory enough?";
 
 double* newArray(long long n) { return new (std::nothrow) double[static_cast<size_t>(n)]; }
 
-double* duplicate(const double* p, long long n) {
-  if (!p || n <= 0) return nullptr;
-  double* q = newArray(n);
-  if (q) std::copy(p, p + n, q);
-  return q;
-}
+using arraycopy::duplicate;
 
 }  // namespace
 
-CDigitFiltCoefMak02Fourier::CDigitFiltCoefMak02Fourier()
-    : lpHalfTaps(nullptr),
-      lpHalfLength(0),
-      lpTaps(nullptr),
-      hpHalfLength(0),
-      hpHalfTaps(nullptr),
-      hpTaps(nullptr),
-      bpHalfLength(0),
-      bpHalfTaps(nullptr),
-      bpTaps(nullptr) {}
+CDigitFiltCoefMak02Fourier::CDigitFiltCoefMak02Fourier() = default;
 
 CDigitFiltCoefMak02Fourier::~CDigitFiltCoefMak02Fourier() { release(); }
 
 CDigitFiltCoefMak02Fourier::CDigitFiltCoefMak02Fourier(const CDigitFiltCoefMak02Fourier& other)
-    : CDigitFiltCoefMak(other),
-      lpHalfTaps(nullptr),
-      lpHalfLength(0),
-      lpTaps(nullptr),
-      hpHalfLength(0),
-      hpHalfTaps(nullptr),
-      hpTaps(nullptr),
-      bpHalfLength(0),
-      bpHalfTaps(nullptr),
-      bpTaps(nullptr) {
+    : CDigitFiltCoefMak(other) {
   copyFrom(other);
 }
 

@@ -34,15 +34,15 @@ class CDigitFiltCoefMak02Fourier : public CDigitFiltCoefMak {
 
   // A half array holds half + 1 values used from index 1; a full array holds 2 (half + 1)
   // values, of which 0 ... 2 half are the symmetric taps with the centre at index half.
-  double* lpHalfTaps;
-  int lpHalfLength;
-  double* lpTaps;
-  int hpHalfLength;
-  double* hpHalfTaps;
-  double* hpTaps;
-  int bpHalfLength;
-  double* bpHalfTaps;
-  double* bpTaps;
+  double* lpHalfTaps = nullptr;
+  int lpHalfLength = 0;
+  double* lpTaps = nullptr;
+  int hpHalfLength = 0;
+  double* hpHalfTaps = nullptr;
+  double* hpTaps = nullptr;
+  int bpHalfLength = 0;
+  double* bpHalfTaps = nullptr;
+  double* bpTaps = nullptr;
 
  protected:
   // In-place complex transform of 2^exponent points; direction 1 is forward (e^-j, divided by

@@ -2,6 +2,7 @@
 #include "dsp/filters/DigitFiltCoefMak03KaiserWnd.h"
 
 #include "afx/MessageBox.h"
+#include "dsp/math/basic/ArrayCopy.h"
 
 #include <algorithm>
 #include <climits>
@@ -12,12 +13,7 @@ namespace {
 
 double* newArray(long long n) { return new (std::nothrow) double[static_cast<size_t>(n)]; }
 
-double* duplicate(const double* p, long long n) {
-  if (!p || n <= 0) return nullptr;
-  double* q = newArray(n);
-  if (q) std::copy(p, p + n, q);
-  return q;
-}
+using arraycopy::duplicate;
 
 // Truncates toward zero; a quotient that no int can hold (a zero width) gives 0.
 int truncToInt(double v) {

@@ -3,6 +3,7 @@
 
 #include "afx/MessageBox.h"
 #include "dsp/filters/RemezData.h"
+#include "dsp/math/basic/ArrayCopy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,12 +11,7 @@
 
 namespace {
 
-double* duplicate(const double* p, INT64 n) {
-  if (!p || n <= 0) return nullptr;
-  double* q = new (std::nothrow) double[static_cast<size_t>(n)];
-  if (q) std::copy(p, p + n, q);
-  return q;
-}
+using arraycopy::duplicate;
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "afx/MessageBox.h"
 #include "afx/String.h"
 #include "dsp/filters/FilterDiagnostics.h"
+#include "dsp/math/basic/ArrayCopy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,12 +29,7 @@ class Rows {
   std::vector<double*> m_rows;
 };
 
-double* duplicate(const double* p, int n) {
-  if (!p || n <= 0) return nullptr;
-  double* q = new (std::nothrow) double[static_cast<size_t>(n)];
-  if (q) std::copy(p, p + n, q);
-  return q;
-}
+using arraycopy::duplicate;
 
 using cplx = std::complex<double>;
 

@@ -18,6 +18,26 @@ double* copyTable(const double* values, int count) {
 // 2 pi f / fs, the smoothing factor of the one-pole filters; 0 for no rate.
 double smoothing(double f, double fs) { return fs != 0 ? 2.0 * M_PI * f / fs : 0.0; }
 
+// A one-pole filter with its corner at f: the state cleared and the smoothing factor set.
+void startOnePole(filter_iirspec& spec, double& state, double f) {
+  state = 0.0;
+  spec.numerator[0] = smoothing(f, spec.sampleRate);
+}
+
+// The one-pole smoother s = k x + (1 - k) s over a block, carrying s: the low pass keeps s,
+// the high pass what is left of each sample, x - s.
+template <bool HighPass>
+void onePole(double* values, INT64 count, double k, double& state) {
+  if (!values) return;
+  double s = state;
+  for (INT64 i = 0; i < count; ++i) {
+    s = k * values[i] + (1.0 - k) * s;
+    if constexpr (HighPass) values[i] -= s;
+    else values[i] = s;
+  }
+  state = s;
+}
+
 }  // namespace
 
 void CMeFilterAcq::clearState() {
@@ -102,38 +122,22 @@ int CMeFilterAcq::PassFilter(double frequency, int flag, int value) {
 
 void CMeFilterAcqHPFilter::setFilterParameters(const filter_iirspec& record) {
   CMeFilterAcq::setFilterParameters(record);
-  outputHistory[0] = 0.0;
-  spec.numerator[0] = smoothing(spec.freqLow, spec.sampleRate);
+  startOnePole(spec, outputHistory[0], spec.freqLow);
 }
 
 void CMeFilterAcqHPFilter::filter(double* values, INT64 count) {
-  if (!values) return;
-  const double k = spec.numerator[0];
-  double s = outputHistory[0];
-  for (INT64 i = 0; i < count; ++i) {
-    s = k * values[i] + (1.0 - k) * s;
-    values[i] -= s;
-  }
-  outputHistory[0] = s;
+  onePole<true>(values, count, spec.numerator[0], outputHistory[0]);
 }
 
 double CMeFilterAcqHPFilter::getSettlingTime() { return cornerFrequency != 0 ? 0.275 / cornerFrequency : 0.0; }
 
 void CMeFilterAcqLPFilter::setFilterParameters(const filter_iirspec& record) {
   CMeFilterAcq::setFilterParameters(record);
-  outputHistory[0] = 0.0;
-  spec.numerator[0] = smoothing(spec.freqHigh, spec.sampleRate);
+  startOnePole(spec, outputHistory[0], spec.freqHigh);
 }
 
 void CMeFilterAcqLPFilter::filter(double* values, INT64 count) {
-  if (!values) return;
-  const double k = spec.numerator[0];
-  double s = outputHistory[0];
-  for (INT64 i = 0; i < count; ++i) {
-    s = k * values[i] + (1.0 - k) * s;
-    values[i] = s;
-  }
-  outputHistory[0] = s;
+  onePole<false>(values, count, spec.numerator[0], outputHistory[0]);
 }
 
 double CMeFilterAcqLPFilter::getSettlingTime() {

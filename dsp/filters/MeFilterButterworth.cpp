@@ -194,14 +194,9 @@ int CMeFilterButterworth::makeCoefLopsHips(int order, double rate, int wantLowPa
                                            int wantHighPass, double highPassCutoff) {
   for (int kind = 0; kind <= 1; ++kind) {
     if (!(kind == 0 ? wantLowPass : wantHighPass)) continue;
-    MeFilterButterworthx* r = new (std::nothrow) MeFilterButterworthx;
+    auto* r = newFilterRecord<MeFilterButterworthx>(kind, kind == 0 ? 1 : 0, order, rate, lowPassCutoff,
+                                                    highPassCutoff, false);
     if (!r) return 0;
-    r->kind = kind;
-    r->enabled = kind == 0 ? 1 : 0;
-    r->order = order;
-    r->sampleRate = rate;
-    r->lowPassCutoff = lowPassCutoff;
-    r->highPassCutoff = highPassCutoff;
     design(r, false);
     records.Add(r);
   }
@@ -210,14 +205,9 @@ int CMeFilterButterworth::makeCoefLopsHips(int order, double rate, int wantLowPa
 
 int CMeFilterButterworth::makeCoefBndpasBndstp(int order, double rate, double upperEdge, double lowerEdge,
                                                int bandPass) {
-  MeFilterButterworthx* r = new (std::nothrow) MeFilterButterworthx;
+  auto* r = newFilterRecord<MeFilterButterworthx>(bandPass ? 2 : 3, bandPass ? 0 : 1, order, rate, upperEdge,
+                                                  lowerEdge, true);
   if (!r) return 0;
-  r->kind = bandPass ? 2 : 3;
-  r->enabled = bandPass ? 0 : 1;
-  r->order = order;
-  r->sampleRate = rate;
-  r->bandUpper = upperEdge;
-  r->bandLower = lowerEdge;
   design(r, !bandPass);
   records.Add(r);
   return 1;

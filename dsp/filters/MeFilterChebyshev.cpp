@@ -85,14 +85,9 @@ int CMeFilterChebyshev::makeCoefLopsHips(int order, double rate, int wantLowPass
                                          int wantHighPass, double highPassCutoff, double eps) {
   for (int kind : {2, 1}) {
     if (!(kind == 2 ? wantLowPass : wantHighPass)) continue;
-    auto* r = new (std::nothrow) MeFilterChebyshevx;
+    auto* r = newFilterRecord<MeFilterChebyshevx>(kind, kind == 2 ? 1 : 0, order, rate, lowPassCutoff, highPassCutoff,
+                                                  false);
     if (!r) return 0;
-    r->kind = kind;
-    r->enabled = kind == 2 ? 1 : 0;
-    r->order = order;
-    r->sampleRate = rate;
-    r->lowPassCutoff = lowPassCutoff;
-    r->highPassCutoff = highPassCutoff;
     design(r, eps, false);
     Add(r);
   }
@@ -101,14 +96,9 @@ int CMeFilterChebyshev::makeCoefLopsHips(int order, double rate, int wantLowPass
 
 int CMeFilterChebyshev::makeCoefBndpasBndstp(int order, double rate, double upperEdge, double lowerEdge,
                                              int bandPass, double eps) {
-  auto* r = new (std::nothrow) MeFilterChebyshevx;
+  auto* r = newFilterRecord<MeFilterChebyshevx>(bandPass ? 3 : 4, bandPass ? 0 : 1, order, rate, upperEdge, lowerEdge,
+                                                true);
   if (!r) return 0;
-  r->kind = bandPass ? 3 : 4;
-  r->enabled = bandPass ? 0 : 1;
-  r->order = order;
-  r->sampleRate = rate;
-  r->bandUpper = upperEdge;
-  r->bandLower = lowerEdge;
   design(r, eps, !bandPass);
   Add(r);
   return 1;

@@ -3,6 +3,8 @@
 // band-stop section, with the section's state in w0 ... w4.
 #pragma once
 
+#include <new>
+
 enum class PoleSection { lowPass, highPass, bandPass, bandStop };
 
 template <class Record>
@@ -26,4 +28,25 @@ double runPoleSections(Record& r, int n, PoleSection shape, double x) {
     }
   }
   return x;
+}
+
+// A new filter record of a kind with its run settings and the two cut-offs or band edges it is
+// designed from (a one-sided record's low- and high-pass cut-offs, a band record's upper and
+// lower edges); nullptr without memory.
+template <class Record>
+Record* newFilterRecord(int kind, int enabled, int order, double rate, double first, double second, bool band) {
+  auto* r = new (std::nothrow) Record;
+  if (!r) return nullptr;
+  r->kind = kind;
+  r->enabled = enabled;
+  r->order = order;
+  r->sampleRate = rate;
+  if (band) {
+    r->bandUpper = first;
+    r->bandLower = second;
+  } else {
+    r->lowPassCutoff = first;
+    r->highPassCutoff = second;
+  }
+  return r;
 }

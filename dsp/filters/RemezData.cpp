@@ -1,6 +1,8 @@
 // Allocation, zeroing and release of the Remez work arrays.
 #include "dsp/filters/RemezData.h"
 
+#include "dsp/math/basic/ArrayCopy.h"
+
 #include <algorithm>
 #include <new>
 
@@ -19,13 +21,7 @@ void release(T*& p) {
   p = nullptr;
 }
 
-template <typename T>
-T* duplicate(const T* p, long long n) {
-  if (!p || n <= 0) return nullptr;
-  T* q = new (std::nothrow) T[static_cast<size_t>(n)];
-  if (q) std::copy(p, p + n, q);
-  return q;
-}
+using arraycopy::duplicate;
 
 }  // namespace
 

@@ -2,11 +2,25 @@
 
 #include "dsp/filters/FilterDiagnostics.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
 bool normalised(double f) { return f >= 0.0 && f <= 0.5; }
+
+// The band edges a design is for, taken into `frequencies` (sized to them first) when all are
+// normalised; false, with the diagnostic and the edges left, otherwise.
+bool takeEdges(std::vector<double>& frequencies, std::initializer_list<double> edges) {
+  frequencies.resize(edges.size(), 0.0);
+  if (!std::all_of(edges.begin(), edges.end(), normalised)) {
+    filterDiagnostic(edges.size() == 1 ? "\nThe frequency is not normalized\n" : "\nThe frequencies are not normalized\n");
+    return false;
+  }
+  std::copy(edges.begin(), edges.end(), frequencies.begin());
+  return true;
+}
 
 }  // namespace
 
@@ -103,33 +117,17 @@ void CRtf6Fir::design(H h) {
 }
 
 void CRtf6Fir::lowpass(double fc) {
-  frequencies.resize(1, 0.0);
-  if (!normalised(fc)) {
-    filterDiagnostic("\nThe frequency is not normalized\n");
-    return;
-  }
-  frequencies[0] = fc;
+  if (!takeEdges(frequencies, {fc})) return;
   design([&](int k) { return k ? std::sin(2 * M_PI * fc * k) / (M_PI * k) : 2 * fc; });
 }
 
 void CRtf6Fir::highpass(double fc) {
-  frequencies.resize(1, 0.0);
-  if (!normalised(fc)) {
-    filterDiagnostic("\nThe frequency is not normalized\n");
-    return;
-  }
-  frequencies[0] = fc;
+  if (!takeEdges(frequencies, {fc})) return;
   design([&](int k) { return k ? -std::sin(2 * M_PI * fc * k) / (M_PI * k) : 1 - 2 * fc; });
 }
 
 void CRtf6Fir::passband(double f[2]) {
-  frequencies.resize(2, 0.0);
-  if (!normalised(f[0]) || !normalised(f[1])) {
-    filterDiagnostic("\nThe frequencies are not normalized\n");
-    return;
-  }
-  frequencies[0] = f[0];
-  frequencies[1] = f[1];
+  if (!takeEdges(frequencies, {f[0], f[1]})) return;
   const double f1 = f[0], f2 = f[1];
   design([&](int k) {
     return k ? (std::sin(2 * M_PI * f2 * k) - std::sin(2 * M_PI * f1 * k)) / (M_PI * k) : 2 * (f2 - f1);
@@ -137,13 +135,7 @@ void CRtf6Fir::passband(double f[2]) {
 }
 
 void CRtf6Fir::stopband(double f[2]) {
-  frequencies.resize(2, 0.0);
-  if (!normalised(f[0]) || !normalised(f[1])) {
-    filterDiagnostic("\nThe frequencies are not normalized\n");
-    return;
-  }
-  frequencies[0] = f[0];
-  frequencies[1] = f[1];
+  if (!takeEdges(frequencies, {f[0], f[1]})) return;
   const double f1 = f[0], f2 = f[1];
   design([&](int k) {
     return k ? (std::sin(2 * M_PI * f1 * k) - std::sin(2 * M_PI * f2 * k)) / (M_PI * k) : 1 - 2 * (f2 - f1);

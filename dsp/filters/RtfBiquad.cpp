@@ -258,25 +258,23 @@ double CRtf1Biquad::biquad_process(BIQUAD_PARAM1* b, double x) {
   return y;
 }
 
-void CRtf1Biquad::biquad_setFs(BIQUAD_PARAM1* b, double fs) {
-  b->sampleRate = fs;
-  biquad_calculate(b);
+namespace {
+
+// One setting of the section changed and its coefficients computed again.
+template <class T>
+void changeSetting(BIQUAD_PARAM1* b, T BIQUAD_PARAM1::*setting, T value) {
+  b->*setting = value;
+  CRtf1Biquad::biquad_calculate(b);
 }
-void CRtf1Biquad::biquad_setType(BIQUAD_PARAM1* b, int type) {
-  b->type = type;
-  biquad_calculate(b);
-}
-void CRtf1Biquad::biquad_setFc(BIQUAD_PARAM1* b, double fc) {
-  b->frequency = fc;
-  biquad_calculate(b);
-}
-void CRtf1Biquad::biquad_setQ(BIQUAD_PARAM1* b, double q) {
-  b->Q = q;
-  biquad_calculate(b);
-}
+
+}  // namespace
+
+void CRtf1Biquad::biquad_setFs(BIQUAD_PARAM1* b, double fs) { changeSetting(b, &BIQUAD_PARAM1::sampleRate, fs); }
+void CRtf1Biquad::biquad_setType(BIQUAD_PARAM1* b, int type) { changeSetting(b, &BIQUAD_PARAM1::type, type); }
+void CRtf1Biquad::biquad_setFc(BIQUAD_PARAM1* b, double fc) { changeSetting(b, &BIQUAD_PARAM1::frequency, fc); }
+void CRtf1Biquad::biquad_setQ(BIQUAD_PARAM1* b, double q) { changeSetting(b, &BIQUAD_PARAM1::Q, q); }
 void CRtf1Biquad::biquad_setPeakGain(BIQUAD_PARAM1* b, double gain) {
-  b->peakGain = gain;
-  biquad_calculate(b);
+  changeSetting(b, &BIQUAD_PARAM1::peakGain, gain);
 }
 
 void CRtf1Biquad::biquad_clear(BIQUAD_PARAM1* b) {

@@ -40,30 +40,12 @@ void deriveSteps(CCwtData& d, double low, double high, double sclMin, double scl
 
 }  // namespace
 
-CCwtData00Kernel::CCwtData00Kernel()
-    : m_knlFreqPts(0),
-      m_knlHalfSz(0),
-      m_knlReal(nullptr),
-      m_knlImag(nullptr),
-      m_knlEnergyReal(nullptr),
-      m_knlEnergyImag(nullptr),
-      m_knlMeanReal(nullptr),
-      m_knlMeanImag(nullptr) {
-  m_name = "Morlet 3P02";
-}
+CCwtData00Kernel::CCwtData00Kernel() { m_name = "Morlet 3P02"; }
 
 CCwtData00Kernel::~CCwtData00Kernel() { _cleanKernelBuff(); }
 
-CCwtData00Kernel::CCwtData00Kernel(const CCwtData00Kernel& other)
-    : CCwtData(other),
-      m_knlFreqPts(0),
-      m_knlHalfSz(0),
-      m_knlReal(nullptr),
-      m_knlImag(nullptr),
-      m_knlEnergyReal(nullptr),
-      m_knlEnergyImag(nullptr),
-      m_knlMeanReal(nullptr),
-      m_knlMeanImag(nullptr) {}
+// The copy takes the settings; its kernels are made again when it is used.
+CCwtData00Kernel::CCwtData00Kernel(const CCwtData00Kernel& other) : CCwtData(other) {}
 
 CCwtData00Kernel& CCwtData00Kernel::operator=(const CCwtData00Kernel& other) {
   if (this == &other) return *this;

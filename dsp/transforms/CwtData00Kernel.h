@@ -50,14 +50,14 @@ class CCwtData00Kernel : public CCwtData {
   int getKernelData(INT64& freqPts, INT64& halfSz, double**& real, double**& imag);
   int getSfKtData(double**& kernel, INT64& freqPts, INT64& halfSz, bool real, CString& name);
 
-  INT64 m_knlFreqPts;
-  INT64 m_knlHalfSz;
-  double** m_knlReal;
-  double** m_knlImag;
-  double* m_knlEnergyReal;
-  double* m_knlEnergyImag;
-  double* m_knlMeanReal;
-  double* m_knlMeanImag;
+  INT64 m_knlFreqPts = 0;
+  INT64 m_knlHalfSz = 0;
+  double** m_knlReal = nullptr;
+  double** m_knlImag = nullptr;
+  double* m_knlEnergyReal = nullptr;
+  double* m_knlEnergyImag = nullptr;
+  double* m_knlMeanReal = nullptr;
+  double* m_knlMeanImag = nullptr;
   // Taps of each band's own kernel from its centre (m_knlFreqPts of them).
   std::vector<INT64> m_knlTaps;
 

@@ -79,6 +79,28 @@ bool complexTransform(CFourierPlan& plan, std::vector<double>& work, const doubl
   return true;
 }
 
+// The real plan and its bins sized for n points after clean() released what was held: 0 for
+// no points; 0, with everything released again and the user told, when the memory is not there.
+template <class Clean>
+int sizeRealPlan(CRealFourierPlan& plan, std::vector<double>& bins, INT64 n, Clean clean) {
+  clean();
+  if (n < 1) return 0;
+  if (!plan.init(n) || !reserve(bins, 2 * (n / 2 + 1))) {
+    clean();
+    AfxMessageBox("FFT Memory Allocation Error");
+    return 0;
+  }
+  return 1;
+}
+
+void releasePlans(CRealFourierPlan& plan, std::vector<double>& bins, CFourierPlan& complexPlan,
+                  std::vector<double>& complexWork) {
+  plan.clear();
+  bins = std::vector<double>();
+  complexPlan.clear();
+  complexWork = std::vector<double>();
+}
+
 }  // namespace
 
 CMFtKestruneFft::CMFtKestruneFft() : m_bits(0), m_size(0) {}
@@ -218,23 +240,14 @@ double CMFtKestruneFft::Goertzel(double* data, INT64 n, double freq) {
 int CMFtKestruneFft::checkInitBuff(INT64 n) {
   const INT64 bits = IsValidFFTSize(n);
   if (m_size == n && m_bits == bits && m_plan.size() == n) return 1;
-  cleanBuff();
-  if (n < 1) return 0;
-  if (!m_plan.init(n) || !reserve(m_bins, 2 * (n / 2 + 1))) {
-    cleanBuff();
-    AfxMessageBox("FFT Memory Allocation Error");
-    return 0;
-  }
+  if (!sizeRealPlan(m_plan, m_bins, n, [this] { cleanBuff(); })) return 0;
   m_size = n;
   m_bits = bits;
   return 1;
 }
 
 int CMFtKestruneFft::cleanBuff() {
-  m_plan.clear();
-  m_bins = std::vector<double>();
-  m_complexPlan.clear();
-  m_complexWork = std::vector<double>();
+  releasePlans(m_plan, m_bins, m_complexPlan, m_complexWork);
   m_size = 0;
   m_bits = 0;
   return 1;
@@ -300,22 +313,13 @@ double CMFtKestruneDft::SingleFreqDftPhase(double* data, INT64 n, double freq) {
 
 int CMFtKestruneDft::checkInitBuff(INT64 n) {
   if (m_size == n && m_plan.size() == n) return 1;
-  cleanBuff();
-  if (n < 1) return 0;
-  if (!m_plan.init(n) || !reserve(m_bins, 2 * (n / 2 + 1))) {
-    cleanBuff();
-    AfxMessageBox("FFT Memory Allocation Error");
-    return 0;
-  }
+  if (!sizeRealPlan(m_plan, m_bins, n, [this] { cleanBuff(); })) return 0;
   m_size = n;
   return 1;
 }
 
 int CMFtKestruneDft::cleanBuff() {
-  m_plan.clear();
-  m_bins = std::vector<double>();
-  m_complexPlan.clear();
-  m_complexWork = std::vector<double>();
+  releasePlans(m_plan, m_bins, m_complexPlan, m_complexWork);
   m_size = 0;
   return 1;
 }

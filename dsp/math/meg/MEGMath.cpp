@@ -40,6 +40,13 @@ bool tangentBasis(const double* r, double* e1, double* e2) {
   return true;
 }
 
+// The pair (p, q) turned by angle a in its own plane: (c p - s q, s p + c q).
+void turnPlane(double& p, double& q, double a) {
+  const double c = std::cos(a), s = std::sin(a), x = p, y = q;
+  p = c * x - s * y;
+  q = s * x + c * y;
+}
+
 }  // namespace
 
 double CMEGMath02Ctfmethods::computeDataVariance(double** a, double** b, int rows, int cols) {
@@ -105,23 +112,17 @@ int CMEGMath03CoordinateTransform::sph2cart(double* p, double* out) {
 }
 
 int CMEGMath03CoordinateTransform::rotate_x(double* v, double a) {
-  const double c = std::cos(a), s = std::sin(a), y = v[2], z = v[3];
-  v[2] = c * y - s * z;
-  v[3] = s * y + c * z;
+  turnPlane(v[2], v[3], a);
   return 1;
 }
 
 int CMEGMath03CoordinateTransform::rotate_y(double* v, double a) {
-  const double c = std::cos(a), s = std::sin(a), x = v[1], z = v[3];
-  v[1] = c * x + s * z;
-  v[3] = c * z - s * x;
+  turnPlane(v[3], v[1], a);
   return 1;
 }
 
 int CMEGMath03CoordinateTransform::rotate_z(double* v, double a) {
-  const double c = std::cos(a), s = std::sin(a), x = v[1], y = v[2];
-  v[1] = c * x - s * y;
-  v[2] = s * x + c * y;
+  turnPlane(v[1], v[2], a);
   return 1;
 }
 

@@ -18,6 +18,20 @@ void copy44(double** dst, double* const* src) {
   for (int r = 0; r < 4; ++r) std::memcpy(dst[r], src[r], 4 * sizeof(double));
 }
 
+// m made the rotation by a in the plane of axes i and j: the identity with m[i][i] = m[j][j] =
+// cos a, m[i][j] = sin a and m[j][i] = -sin a; 0 without a matrix.
+int setPlaneRotation(double** m, int i, int j, double a) {
+  if (!m) return 0;
+  const double c = std::cos(a), s = std::sin(a);
+  for (int r = 0; r < 4; ++r)
+    for (int k = 0; k < 4; ++k) m[r][k] = r == k ? 1.0 : 0.0;
+  m[i][i] = c;
+  m[i][j] = s;
+  m[j][i] = -s;
+  m[j][j] = c;
+  return 1;
+}
+
 }  // namespace
 
 C3DMatrix::C3DMatrix() {
@@ -170,35 +184,9 @@ int C3DMatrix::set3DMatrixScaling(double sx, double sy, double sz) {
   return 1;
 }
 
-int C3DMatrix::set3DMatrixRotateX(double a) {
-  const double c = std::cos(a), s = std::sin(a);
-  indentity3DMatrix(m_rotateX);
-  m_rotateX[1][1] = c;
-  m_rotateX[1][2] = s;
-  m_rotateX[2][1] = -s;
-  m_rotateX[2][2] = c;
-  return 1;
-}
-
-int C3DMatrix::set3DMatrixRotateY(double a) {
-  const double c = std::cos(a), s = std::sin(a);
-  indentity3DMatrix(m_rotateY);
-  m_rotateY[0][0] = c;
-  m_rotateY[0][2] = -s;
-  m_rotateY[2][0] = s;
-  m_rotateY[2][2] = c;
-  return 1;
-}
-
-int C3DMatrix::set3DMatrixRotateZ(double a) {
-  const double c = std::cos(a), s = std::sin(a);
-  indentity3DMatrix(m_rotateZ);
-  m_rotateZ[0][0] = c;
-  m_rotateZ[0][1] = s;
-  m_rotateZ[1][0] = -s;
-  m_rotateZ[1][1] = c;
-  return 1;
-}
+int C3DMatrix::set3DMatrixRotateX(double a) { return setPlaneRotation(m_rotateX, 1, 2, a); }
+int C3DMatrix::set3DMatrixRotateY(double a) { return setPlaneRotation(m_rotateY, 2, 0, a); }
+int C3DMatrix::set3DMatrixRotateZ(double a) { return setPlaneRotation(m_rotateZ, 0, 1, a); }
 
 int C3DMatrix::multiply3DMatrices(double** a, double** b, double** c) {
   double t[4][4];
