@@ -75,6 +75,18 @@ int rentSumTrial(CMEGDataqv* data, bool wanted, int64_t index, CMDTrialqv*& held
 // A storing trial still held goes back to its dataset; held becomes null.
 void returnSumTrial(CMEGDataqv* data, CMDTrialqv*& held);
 
+// Gives a storing trial back on every way out of a scan: held goes back to its dataset, and as
+// that makes it current and may unload the others, when this scan rented it the trial current
+// before (`before`) is opened again into `current`.
+struct SumTrialReturn {
+  CMEGDataqv* data;
+  CMDTrialqv*& held;
+  CMDTrialqv*& current;
+  bool rented;
+  int before;
+  ~SumTrialReturn();
+};
+
 // name, or when it is empty and there is a dataset, "<session>_trail_<current trial>".
 CString trialImageName(const CMEGData* data, const CString& name);
 
