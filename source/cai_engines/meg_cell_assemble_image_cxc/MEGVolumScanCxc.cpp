@@ -42,12 +42,7 @@ int CMEGVolumScanCxc::getSrcCmpNote(CString& note) const {
 }
 
 std::vector<int64_t> CMEGVolumScanCxc::checkGetAcmNum(int64_t R, int64_t S, int64_t& remainder) {
-  remainder = 0;
-  if (S < 1 || R < 0) return {};
-  remainder = R % S;
-  std::vector<int64_t> counts(static_cast<size_t>(S), R / S);
-  for (int64_t s = 0; s < remainder; ++s) ++counts[static_cast<size_t>(s)];
-  return counts;
+  return srcscan::accumulationCounts(R, S, remainder);
 }
 
 std::vector<int64_t> CMEGVolumScanCxc::sequenceCounts(int64_t R, int64_t S) {

@@ -8,6 +8,7 @@
 #include "source/cai_engines/source_scan_basic_process/CaiScanRoot.h"
 #include "source/cai_engines/source_scan_basic_process/PairScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
+#include "source/cai_engines/source_scan_basic_process/ScanNotes.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
@@ -46,22 +47,12 @@ int CMEGVlmScanSpctmCxC::getSrcCmpNote(CString& note) const {
     line.Format("Fwd sensor type:%d \n", f->sensorModel);
     note += line;
   }
-  if (p->fwdData != nullptr && p->fwdData->getVoxSnsLfx() != nullptr && p->fwdData->getNumSrc() > 0) {
-    line.Format("Fwd Data unit mode:%d \n", p->fwdData->getVoxSnsLfx()[0].unitState);
-    note += line;
-    line.Format("Fwd Data coord mode:%d \n", p->fwdData->getVoxSnsLfx()[0].coordState);
-    note += line;
-  }
+  srcscan::appendForwardDataNote(note, p->fwdData);
   return 1;
 }
 
 std::vector<int64_t> CMEGVlmScanSpctmCxC::checkGetAcmNum(int64_t R, int64_t S, int64_t& remainder) {
-  remainder = 0;
-  if (S < 1 || R < 0) return {};
-  remainder = R % S;
-  std::vector<int64_t> counts(static_cast<size_t>(S), R / S);
-  for (int64_t s = 0; s < remainder; ++s) ++counts[static_cast<size_t>(s)];
-  return counts;
+  return srcscan::accumulationCounts(R, S, remainder);
 }
 
 int CMEGVlmScanSpctmCxC::threads() const {

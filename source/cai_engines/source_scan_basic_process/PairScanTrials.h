@@ -14,8 +14,20 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace srcscan {
+
+// R rows dealt into S accumulation slices: R / S each, the first R % S (remainder) one more;
+// empty (remainder 0) for S < 1 or R < 0.
+inline std::vector<int64_t> accumulationCounts(int64_t R, int64_t S, int64_t& remainder) {
+  remainder = 0;
+  if (S < 1 || R < 0) return {};
+  remainder = R % S;
+  std::vector<int64_t> counts(static_cast<size_t>(S), R / S);
+  for (int64_t s = 0; s < remainder; ++s) ++counts[static_cast<size_t>(s)];
+  return counts;
+}
 
 // The most pairs any voxel of the pipeline's pair lead fields has.
 template <class Pipeline>
