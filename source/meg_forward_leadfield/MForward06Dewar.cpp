@@ -142,20 +142,11 @@ int CMForward06Dewar01MeaSns::passLfx(const MAGFIELD* srcIn, CMDataForwardqv* da
   } else if (sphere != nullptr) {
     set3DVect4SrcAll(src.pos, sphere, &holder->frame);
   } else {
-    holder->frame = R3Q3x3();
-    for (int k = 0; k < 3; ++k) holder->frame.q[k][k] = 1.0;
-    holder->frame.count = 3;
+    setCartesianFrame(holder->frame);
   }
-  const R3Q3x3 frame = holder->frame;
-  holder->srcDipole = src;
-  for (int k = 0; k < frame.count; ++k) {
-    std::copy(frame.q[k], frame.q[k] + 3, holder->srcDipole.mom);
-    if (!passBcmp(&holder->srcDipole, data, order, holder, false, scratch, keep, refForm)) return 0;
-    for (int64_t j = 0; j < holder->numSns; ++j) {
-      if (k < holder->snsLf[j].numLf) holder->snsLf[j].lf[k] = holder->snsLf[j].bcmp;
-    }
-  }
-  return 1;
+  return frameLeadFields(holder, src, [&] {
+    return passBcmp(&holder->srcDipole, data, order, holder, false, scratch, keep, refForm);
+  });
 }
 
 int CMForward03Snsr06LfOpt::passLfOpt(const MAGFIELD* srcIn, CMDataForwardqv* data, int order, CFISrcSnsLf* holder,
