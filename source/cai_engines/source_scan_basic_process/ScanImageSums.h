@@ -130,4 +130,16 @@ int attachSumImages(Pipeline& p, std::unique_ptr<CVolumSourcImagqv> (&images)[3]
   return ok;
 }
 
+// attachSumImages of three images handed over (null ones left out): they are deleted, and 0,
+// without a trial or, when a count is required, for a count below 1.
+template <class Pipeline>
+int attachSumImages(Pipeline& p, CVolumSourcImagqv* a, CVolumSourcImagqv* b, CVolumSourcImagqv* c, CMDTrialqv* trial,
+                    int count, bool countRequired) {
+  std::unique_ptr<CVolumSourcImagqv> images[3] = {std::unique_ptr<CVolumSourcImagqv>(a),
+                                                  std::unique_ptr<CVolumSourcImagqv>(b),
+                                                  std::unique_ptr<CVolumSourcImagqv>(c)};
+  if (trial == nullptr || (countRequired && count < 1)) return 0;
+  return attachSumImages(p, images, trial, count);
+}
+
 }  // namespace srcscan

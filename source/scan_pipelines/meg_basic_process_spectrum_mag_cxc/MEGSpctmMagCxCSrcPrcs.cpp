@@ -986,11 +986,7 @@ int64_t CMEGSpctmMagCxCSrcPrcsqv::triggerOffset(const CMDTrialqv* trial) const {
 
 int CMEGSpctmMagCxCSrcPrcsqv::_99addSamSum2TrlSum(CVolumSourcImagqv* a, CVolumSourcImagqv* b, CVolumSourcImagqv* c,
                                                   CMDTrialqv* trial, int count) {
-  std::unique_ptr<CVolumSourcImagqv> images[3] = {std::unique_ptr<CVolumSourcImagqv>(a),
-                                                  std::unique_ptr<CVolumSourcImagqv>(b),
-                                                  std::unique_ptr<CVolumSourcImagqv>(c)};
-  if (trial == nullptr) return 0;
-  return srcscan::attachSumImages(*this, images, trial, count);
+  return srcscan::attachSumImages(*this, a, b, c, trial, count, false);
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::solveSourceCovariance(const double* lf, int64_t rows, int64_t C,
