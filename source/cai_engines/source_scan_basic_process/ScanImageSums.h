@@ -72,6 +72,19 @@ CVolumSourcImagqv* newForwardGridImage(Pipeline& p, int64_t values, int64_t slic
 // or a trial the dataset does not lend (only a virtual trial takes summed images).
 int rentSumTrial(CMEGDataqv* data, bool wanted, int64_t index, CMDTrialqv*& held, bool& rented, CString& message);
 
+// rentSumTrial for an engine whose refusal is shown, becomes its report and the pipeline's
+// dialog text; 0 then.
+template <class Engine, class Pipeline>
+int rentSumTrialTold(Engine& engine, Pipeline* p, CMEGDataqv* data, bool wanted, int64_t index, CMDTrialqv*& held,
+                     bool& rented) {
+  CString refused;
+  if (rentSumTrial(data, wanted, index, held, rented, refused)) return 1;
+  p->showMessage(refused);
+  engine.m_strReport = refused;
+  p->setDlgInfo(refused);
+  return 0;
+}
+
 // A storing trial still held goes back to its dataset; held becomes null.
 void returnSumTrial(CMEGDataqv* data, CMDTrialqv*& held);
 
