@@ -210,7 +210,8 @@ int CMEGVolumScanCxc08Dataset::gridSrcScan01AllTrials() {
   }
   // The storing trial takes the sums and is not scanned itself.
   bool rented = false;
-  if (!srcscan::rentSumTrialTold(*this, p, data, p->multiTrialSum && mode != 0, p->selectedTrial, p->sumTrial, rented))
+  if (!srcscan::rentSumTrialTold(*this, p, data, p->multiTrialSum && mode != 0, p->selectedTrial, p->sumTrial,
+                                 rented))
     return 0;
   m_bProcessing = 1;
   // The trial scanned last is made current afterwards; the sums are dropped when stopped.
