@@ -60,6 +60,10 @@ int CVolumSourcCoherencImag::_clean() {
   crntSliceData = nullptr;
   timeSliceTotal = timeSliceID = 0;
   sizeW = sizeH = sizeD = 0;
+  return dropBackFile();
+}
+
+int CVolumSourcCoherencImag::dropBackFile() {
   if (bkFile) {
     // The open file's own path: an assignment may have copied another image's name.
     const std::string path = bkFile->GetFilePath().toUtf8();
