@@ -51,4 +51,16 @@ void appendTriggerShift(CString& text, Markers* markers) {
   text += line;
 }
 
+// The settings note of a scan pipeline: its scan settings (appendScanSettings), its inverse
+// settings and the markers' trigger shift.
+template <class Markers>
+CString scanSettingNote(int normalisedLeadFields, int scanKind, int scanKind2, int trial, int results, int sum,
+                        int inverseMethod, int svdType, Markers* markers) {
+  CString text;
+  appendScanSettings(text, normalisedLeadFields, scanKind, scanKind2, trial, results, sum);
+  appendInverseSettings(text, inverseMethod, svdType);
+  appendTriggerShift(text, markers);
+  return text;
+}
+
 }  // namespace srcscan

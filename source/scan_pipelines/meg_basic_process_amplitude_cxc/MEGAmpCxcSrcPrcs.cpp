@@ -714,10 +714,7 @@ int CMEGAmpCxcSrcPrcs::_99addSamSum2TrlSum(CVolumSourcImagqv* a, CVolumSourcImag
 }
 
 CString CMEGAmpCxcSrcPrcs::getSettingInfo() const {
-  CString text;
-  srcscan::appendScanSettings(text, normVoxLfRms, scanMode, cxcMode, static_cast<int>(resultTrialIndex),
-                              multiTrialResults, recordedTrialsOnly);
-  srcscan::appendInverseSettings(text, matrixWork.m_nInvMethod, svdFace.m_nSvdType);
-  srcscan::appendTriggerShift(text, markerData);
-  return text;
+  return srcscan::scanSettingNote(normVoxLfRms, scanMode, cxcMode, static_cast<int>(resultTrialIndex),
+                                  multiTrialResults, recordedTrialsOnly, matrixWork.m_nInvMethod, svdFace.m_nSvdType,
+                                  markerData);
 }

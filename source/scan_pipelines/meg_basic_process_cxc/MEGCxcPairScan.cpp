@@ -560,12 +560,8 @@ int CMEGCxcSrcPrcs07MomBcm::checkPatternMatchParam() {
 }
 
 CString CMEGCxcSrcPrcs07MomBcm::getSettingInfo() const {
-  CString text;
-  srcscan::appendScanSettings(text, normalSrcSnsLfd, srcScanType, srcScanType2, selectedTrial, multiTrialSum,
-                              recordedTrialsOnly);
-  srcscan::appendInverseSettings(text, m_nInvMethod, svdFace.m_nSvdType);
-  srcscan::appendTriggerShift(text, markerData);
-  return text;
+  return srcscan::scanSettingNote(normalSrcSnsLfd, srcScanType, srcScanType2, selectedTrial, multiTrialSum,
+                                  recordedTrialsOnly, m_nInvMethod, svdFace.m_nSvdType, markerData);
 }
 
 int CMEGCxcSrcPrcs07MomBcm::addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& name) {

@@ -1178,10 +1178,7 @@ int CMEGSpctmMagCxCSrcPrcsqv::addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMD
 }
 
 CString CMEGSpctmMagCxCSrcPrcsqv::getSettingInfo() const {
-  CString text;
-  srcscan::appendScanSettings(text, normaliseLeadFields, scanMode, cxcSubMode, static_cast<int>(resultTrialIndex),
-                              multiTrialResults, recordedTrialsOnly);
-  srcscan::appendInverseSettings(text, matrixWork.m_nInvMethod, svdFace.m_nSvdType);
-  srcscan::appendTriggerShift(text, markerData);
-  return text;
+  return srcscan::scanSettingNote(normaliseLeadFields, scanMode, cxcSubMode, static_cast<int>(resultTrialIndex),
+                                  multiTrialResults, recordedTrialsOnly, matrixWork.m_nInvMethod, svdFace.m_nSvdType,
+                                  markerData);
 }
