@@ -42,6 +42,21 @@ bool readTagAndVersion(CArchive& ar, const char* tag, int version, const char* t
   return true;
 }
 
+// A tagged record: storing writes tag and version, then body(ar), and flushes; reading checks
+// tag and version (readTagAndVersion) before body(ar). body's result, 0 for a wrong record.
+template <class Body>
+int serializeTagged(CArchive& ar, const char* tag, int version, const char* tagError, const char* versionError,
+                    Body body) {
+  if (ar.IsStoring()) {
+    ar << CString(tag) << version;
+    const int result = body(ar);
+    ar.Flush();
+    return result;
+  }
+  if (!readTagAndVersion(ar, tag, version, tagError, versionError)) return 0;
+  return body(ar);
+}
+
 }  // namespace
 
 int CSrcPeakPkg::checkInitPeaks(int64_t items, int64_t peaks) {
@@ -273,16 +288,8 @@ int CSrcPeakPkg04Show3D::getPeakXYZ4ColorF(double x, double y, double z, int64_t
 }
 
 int CSrcPeakPkg09File::serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << CString("SRC_PEAKS") << kVersion;
-    const int result = serialize20140117(ar);
-    ar.Flush();
-    return result;
-  }
-  if (!readTagAndVersion(ar, "SRC_PEAKS", kVersion, "Source Imaging File format error",
-                         "CSrcPeakPkg09File: Wrong file format!"))
-    return 0;
-  return serialize20140117(ar);
+  return serializeTagged(ar, "SRC_PEAKS", kVersion, "Source Imaging File format error",
+                         "CSrcPeakPkg09File: Wrong file format!", [this](CArchive& a) { return serialize20140117(a); });
 }
 
 int CSrcPeakPkg09File::serialize20140117(CArchive& ar) {
@@ -366,14 +373,6 @@ int CSrcDataParam::cleanData() {
 
 int CSrcDataParamqv::serializeSIP(CArchive& ar) {
   constexpr int kVersion = 20100918;
-  if (ar.IsStoring()) {
-    ar << CString("SIPARAM") << kVersion;
-    const int result = serialize20100918(ar);
-    ar.Flush();
-    return result;
-  }
-  if (!readTagAndVersion(ar, "SIPARAM", kVersion, "CSrcDataParamqv File format error",
-                         "CSrcDataParamqv:Wrong file format!"))
-    return 0;
-  return serialize20100918(ar);
+  return serializeTagged(ar, "SIPARAM", kVersion, "CSrcDataParamqv File format error",
+                         "CSrcDataParamqv:Wrong file format!", [this](CArchive& a) { return serialize20100918(a); });
 }
