@@ -75,22 +75,21 @@ int CSrcPeakPkg::checkInitPeaks(int64_t items, int64_t peaks) {
   return 1;
 }
 
+bool CSrcPeakPkg::zeroedWithoutRecords() {
+  if (!records.empty()) return false;
+  itemTotal = 0;
+  peakTotal = 0;
+  return true;
+}
+
 int CSrcPeakPkg::cleanPeaks() {
-  if (records.empty()) {
-    itemTotal = 0;
-    peakTotal = 0;
-    return 0;
-  }
+  if (zeroedWithoutRecords()) return 0;
   records.clear();
   return 1;
 }
 
 int CSrcPeakPkg::resetPeaks() {
-  if (records.empty()) {
-    itemTotal = 0;
-    peakTotal = 0;
-    return 0;
-  }
+  if (zeroedWithoutRecords()) return 0;
   for (size_t i = 0; i < records.size(); ++i) {
     for (size_t j = 0; j < records[i].size(); ++j) {
       SAM_PEAK& p = records[i][j];
@@ -121,11 +120,7 @@ int CSrcPeakPkg::getPeakID2Location(int64_t item, int64_t peak, double& x, doubl
 }
 
 int CSrcPeakPkg::setSrcPeakCurrent2ListID(int listID) {
-  if (records.empty()) {
-    itemTotal = 0;
-    peakTotal = 0;
-    return 0;
-  }
+  if (zeroedWithoutRecords()) return 0;
   if (peakTotal < 1 || itemCurrent < 0 || itemCurrent >= itemTotal) return -1;
   const auto& item = records[static_cast<size_t>(itemCurrent)];
   for (int64_t j = 0; j < peakTotal; ++j) {
