@@ -6,6 +6,7 @@
 // Lead field of source s, sensor j, component k: holder s, record j, value k.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -21,6 +22,31 @@ struct R3Q3x3 {
   double q[3][3] = {};
   int count = 0;  // 2 tangential, 3 Cartesian, 0 unset
 };
+
+// The Cartesian frame: the three axes as orientations, at the origin.
+inline void setCartesianFrame(R3Q3x3& frame) {
+  frame = R3Q3x3();
+  for (int k = 0; k < 3; ++k) frame.q[k][k] = 1.0;
+  frame.count = 3;
+}
+
+// The lead fields of a holder's source from its field: the holder's dipole is src with each
+// orientation of the holder's frame in turn, fieldPass() puts that dipole's field at every
+// sensor into the records' bcmp, and bcmp becomes value k of the records that have one. 0 when
+// a pass fails.
+template <class Holder, class Source, class FieldPass>
+int frameLeadFields(Holder* holder, const Source& src, FieldPass fieldPass) {
+  const R3Q3x3 frame = holder->frame;
+  holder->srcDipole = src;
+  for (int k = 0; k < frame.count; ++k) {
+    std::copy(frame.q[k], frame.q[k] + 3, holder->srcDipole.mom);
+    if (!fieldPass()) return 0;
+    for (int64_t j = 0; j < holder->numSns; ++j) {
+      if (k < holder->snsLf[j].numLf) holder->snsLf[j].lf[k] = holder->snsLf[j].bcmp;
+    }
+  }
+  return 1;
+}
 
 // The lead field of one sensor for one source, one value per source orientation.
 class CFILfRecord {

@@ -135,20 +135,9 @@ int CEegForward06Dewar01MeaSns::passLfx(const Tables* t, const ELECT_POTENT* src
   if (data->tangential) {
     if (!set2DVect4SrcAll(src.pos, sphere, &holder->frame)) return 0;
   } else {
-    holder->frame = R3Q3x3();
-    for (int k = 0; k < 3; ++k) holder->frame.q[k][k] = 1.0;
-    holder->frame.count = 3;
+    setCartesianFrame(holder->frame);
   }
-  const R3Q3x3 frame = holder->frame;
-  holder->srcDipole = src;
-  for (int k = 0; k < frame.count; ++k) {
-    std::copy(frame.q[k], frame.q[k] + 3, holder->srcDipole.mom);
-    if (!passBcmp(t, &holder->srcDipole, data, holder, false)) return 0;
-    for (int64_t j = 0; j < holder->numSns; ++j) {
-      if (k < holder->snsLf[j].numLf) holder->snsLf[j].lf[k] = holder->snsLf[j].bcmp;
-    }
-  }
-  return 1;
+  return frameLeadFields(holder, src, [&] { return passBcmp(t, &holder->srcDipole, data, holder, false); });
 }
 
 int CEegForward06Dewar01MeaSns::dewarMeaSns60Q6B1m(const ELECT_POTENT* src, CMeDataForwardqv* d,

@@ -2,24 +2,18 @@
 // loop is capped and reports when the cap is reached; the line state belongs to one search.
 #include "source/eeg_source_process/EegMath.h"
 
+#include "source/solver_core/basic/LineSearch.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace {
 
-constexpr double kGold = 1.618034;         // golden ratio of the bracketing steps
-constexpr double kParabolicLimit = 100.0;  // largest parabolic step, in current intervals
-constexpr double kTiny = 1e-20;            // smallest denominator of the parabolic step
-constexpr double kGoldenFraction = 0.3819660;
 constexpr double kBrentAbsolute = 1e-10;   // absolute part of Brent's tolerance
 // Steps grow geometrically by at least the golden ratio, so a minimum is bracketed well before
 // this many steps or not at all (the function keeps falling towards infinity).
 constexpr int kBracketCap = 200;
-
-double withSign(double magnitude, double sign) {
-  return sign >= 0.0 ? std::fabs(magnitude) : -std::fabs(magnitude);
-}
 
 void setMessage(CString* message, const char* text) {
   if (message) *message = CString(text);
@@ -42,67 +36,14 @@ double CEegLine::lineObjective(double x) const {
 
 int bracketMinimum(double* a, double* b, double* c, double* fa, double* fb, double* fc,
                    const EegLineFunction& g, CString* message) {
-  *fa = g(*a);
-  *fb = g(*b);
-  if (*fb > *fa) {
-    std::swap(*a, *b);
-    std::swap(*fa, *fb);
-  }
-  *c = *b + kGold * (*b - *a);
-  *fc = g(*c);
+  linesearch::bracketStart(*a, *b, *c, *fa, *fb, *fc, g);
   int steps = 0;
   while (*fb > *fc) {
     if (++steps > kBracketCap || !std::isfinite(*c)) {
       setMessage(message, "The line search found no minimum: the function keeps falling.");
       return 0;
     }
-    const double r = (*b - *a) * (*fb - *fc);
-    const double q = (*b - *c) * (*fb - *fa);
-    double u = *b - ((*b - *c) * q - (*b - *a) * r) /
-                        (2.0 * withSign(std::max(std::fabs(q - r), kTiny), q - r));
-    const double ulim = *b + kParabolicLimit * (*c - *b);
-    double fu;
-    if ((*b - u) * (u - *c) > 0.0) {
-      // Parabolic u between b and c.
-      fu = g(u);
-      if (fu < *fc) {
-        *a = *b;
-        *b = u;
-        *fa = *fb;
-        *fb = fu;
-        break;
-      }
-      if (fu > *fb) {
-        *c = u;
-        *fc = fu;
-        break;
-      }
-      u = *c + kGold * (*c - *b);
-      fu = g(u);
-    } else if ((*c - u) * (u - ulim) > 0.0) {
-      // Parabolic u between c and its limit.
-      fu = g(u);
-      if (fu < *fc) {
-        *b = *c;
-        *c = u;
-        u = *c + kGold * (*c - *b);
-        *fb = *fc;
-        *fc = fu;
-        fu = g(u);
-      }
-    } else if ((u - ulim) * (ulim - *c) >= 0.0) {
-      u = ulim;
-      fu = g(u);
-    } else {
-      u = *c + kGold * (*c - *b);
-      fu = g(u);
-    }
-    *a = *b;
-    *b = *c;
-    *c = u;
-    *fa = *fb;
-    *fb = *fc;
-    *fc = fu;
+    if (linesearch::bracketStep(*a, *b, *c, *fa, *fb, *fc, g)) break;
   }
   if (!std::isfinite(*fa) || !std::isfinite(*fb) || !std::isfinite(*fc)) {
     setMessage(message, "The line search met a value that is not a number.");
@@ -113,62 +54,7 @@ int bracketMinimum(double* a, double* b, double* c, double* fa, double* fb, doub
 
 int minimizeBrent(double ax, double bx, double cx, const EegLineFunction& g, double tolerance,
                   double* xmin, double* fmin, CString* message, int maxIterations) {
-  double a = std::min(ax, cx);
-  double b = std::max(ax, cx);
-  double x = bx, w = bx, v = bx;
-  double fx = g(x), fw = fx, fv = fx;
-  double d = 0.0, e = 0.0;
-  for (int iteration = 1; iteration <= maxIterations; ++iteration) {
-    const double xm = 0.5 * (a + b);
-    const double tol1 = tolerance * std::fabs(x) + kBrentAbsolute;
-    const double tol2 = 2.0 * tol1;
-    if (std::fabs(x - xm) <= tol2 - 0.5 * (b - a)) {
-      *xmin = x;
-      *fmin = fx;
-      return 1;
-    }
-    bool golden = true;
-    if (std::fabs(e) > tol1) {
-      // Parabola through x, w and v; taken only when it is shorter than half the step before
-      // last and falls inside the interval.
-      const double r = (x - w) * (fx - fv);
-      double q = (x - v) * (fx - fw);
-      double p = (x - v) * q - (x - w) * r;
-      q = 2.0 * (q - r);
-      if (q > 0.0) p = -p;
-      q = std::fabs(q);
-      const double before = e;
-      e = d;
-      if (!(std::fabs(p) >= std::fabs(0.5 * q * before) || p <= q * (a - x) || p >= q * (b - x))) {
-        d = p / q;
-        const double u = x + d;
-        if (u - a < tol2 || b - u < tol2) d = withSign(tol1, xm - x);
-        golden = false;
-      }
-    }
-    if (golden) {
-      e = (x >= xm) ? a - x : b - x;
-      d = kGoldenFraction * e;
-    }
-    const double u = (std::fabs(d) >= tol1) ? x + d : x + withSign(tol1, d);
-    const double fu = g(u);
-    if (fu <= fx) {
-      if (u >= x) a = x; else b = x;
-      v = w; w = x; x = u;
-      fv = fw; fw = fx; fx = fu;
-    } else {
-      if (u < x) a = u; else b = u;
-      if (fu <= fw || w == x) {
-        v = w; w = u;
-        fv = fw; fw = fu;
-      } else if (fu <= fv || v == x || v == w) {
-        v = u;
-        fv = fu;
-      }
-    }
-  }
-  *xmin = x;
-  *fmin = fx;
+  if (linesearch::brentMinimum(ax, bx, cx, g, tolerance, kBrentAbsolute, maxIterations, *xmin, *fmin)) return 1;
   if (message)
     message->Format(u"The line search did not converge in %d iterations.", maxIterations);
   return 0;

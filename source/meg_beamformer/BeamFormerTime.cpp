@@ -460,6 +460,20 @@ int CBeamFormerTime10BlockScan::scanVoxels(int kind, const CMMatrix2Dqv& X, cons
   return 1;
 }
 
+bool CBeamFormerTime10BlockScan::scanReady(int kind, const char* twoText, const char* oneText, int64_t slices) {
+  if (!beamformerInit()) {
+    AfxMessageBox(CString("Initializing scan error!"));
+    return false;
+  }
+  const bool twoStates = kind != 20;
+  if (stateCount <= (twoStates ? 1 : 0)) {
+    AfxMessageBox(CString(twoStates ? twoText : oneText));
+    return false;
+  }
+  resultImage.reset(host->_91getSam4Default(timeInverse->getNumLfMnt() + 2, slices));
+  return resultImage != nullptr;
+}
+
 int CBeamFormerTime10BlockScan::blockScan(int kind) {
   if (host == nullptr) return 0;
   CString name;
@@ -472,19 +486,9 @@ int CBeamFormerTime10BlockScan::blockScan(int kind) {
     host->setDlgInfo(tag + CString(" meet error"));
     return 0;
   };
-  if (!beamformerInit()) {
-    AfxMessageBox(CString("Initializing scan error!"));
+  if (!scanReady(kind, "Please select a control time-window for estimating noise!",
+                 "Please select a active time-window for estimating sources!", 1))
     return fail();
-  }
-  const bool twoStates = kind != 20;
-  if (stateCount <= (twoStates ? 1 : 0)) {
-    AfxMessageBox(CString(twoStates ? "Please select a control time-window for estimating noise!"
-                                    : "Please select a active time-window for estimating sources!"));
-    return fail();
-  }
-  const int64_t m = timeInverse->getNumLfMnt();
-  resultImage.reset(host->_91getSam4Default(m + 2, 1));
-  if (!resultImage) return fail();
   // The covariances are inverted with diagonal loading on their rank subspace: an
   // average-referenced or short-window covariance is singular.
   if (!invertLoadedCov(covSum[0], covInv[0])) return fail();
@@ -499,7 +503,8 @@ int CBeamFormerTime10BlockScan::blockScan(int kind) {
   host->progressCaption = CString("Beamformer bk") + name + CString(":");
   if (!scanVoxels(kind, covInv[0], *Y, *resultImage)) return fail();
   CString notes;
-  notes.Format("Beamformer bk%d (%d moment, 1 sum and 1 power", kind, static_cast<int>(m));
+  notes.Format("Beamformer bk%d (%d moment, 1 sum and 1 power", kind,
+               static_cast<int>(timeInverse->getNumLfMnt()));
   resultImage->notes = notes;
   resultImage->setSamName(getBeamformerParameters());
   host->setDlgInfo(tag + CString(" has been done successfully"));
@@ -583,19 +588,9 @@ int CBeamFormerTime11RealTimeScan::realTimePrepare(int kind) {
     host->setDlgInfo(CString(error));
     return 0;
   };
-  if (!beamformerInit()) {
-    AfxMessageBox(CString("Initializing scan error!"));
+  if (!scanReady(kind, "Please select an active and control time-windows for source estimation!",
+                 "Please seletec at least one time window for estimating sources!", sensorDataT[0].m_nCols))
     return fail();
-  }
-  const bool twoStates = kind != 20;
-  if (stateCount <= (twoStates ? 1 : 0)) {
-    AfxMessageBox(CString(twoStates ? "Please select an active and control time-windows for source estimation!"
-                                    : "Please seletec at least one time window for estimating sources!"));
-    return fail();
-  }
-  const int64_t m = timeInverse->getNumLfMnt();
-  resultImage.reset(host->_91getSam4Default(m + 2, sensorDataT[0].m_nCols));
-  if (!resultImage) return fail();
   if (!invertLoadedCov(covSum[0], covInv[0])) return fail();
   if (kind == 20) {
     if (!host->multiplyAAt2C(&covInv[0], &covInv2[0]) || !setWt02CiL_LtCiL2DataInv(&covInv[0])) return fail();

@@ -134,6 +134,13 @@ class CBeamFormerTime10BlockScan : public CBeamFormerTime08PointBF {
   int bk20GridScan() { return blockScan(20); }
   int bk30GridScan() { return blockScan(30); }
 
+ protected:
+  // Before a scan of `kind` (20 needs one time window, the others two): beamformerInit, and
+  // enough windows, with "Initializing scan error!" or the window text (twoText, oneText) in a
+  // message box when not. The image of m + 2 values a voxel and `slices` slices is then made;
+  // false when any of these fails.
+  bool scanReady(int kind, const char* twoText, const char* oneText, int64_t slices);
+
  private:
   int blockScan(int kind);
   int scanVoxels(int kind, const CMMatrix2Dqv& X, const CMMatrix2Dqv& Y, CVolumSourcImagqv& image);

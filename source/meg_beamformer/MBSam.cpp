@@ -20,6 +20,28 @@ bool sameShape(const CMMatrix2Dqv& a, const CMMatrix2Dqv& b) {
   return a.getDataPP() != nullptr && b.getDataPP() != nullptr && a.m_nRows == b.m_nRows && a.m_nCols == b.m_nCols;
 }
 
+// One sensor's lead-field record into another: ids, strength, field values and the lead-field
+// values both have room for.
+void copySensorLeadField(const CFISnsLf& x, CFISnsLf& y) {
+  y.chnlID = x.chnlID;
+  y.snsID = x.snsID;
+  y.chnlID2 = x.chnlID2;
+  y.strength = x.strength;
+  y.bcmp = x.bcmp;
+  y.vb = x.vb;
+  for (int64_t c = 0; c < std::min(x.numLf, y.numLf); ++c) y.setLf(c, x.getLf(c));
+}
+
+// A store of the beamformer's own for the host's lead fields: copying the host's store onto
+// itself would wipe it first, so the copy is always its own. false when it cannot be made.
+bool ownTimeInverse(CMDataTimeInverseqv*& mine, bool& owns, const CMDataTimeInverseqv* host) {
+  if (mine == nullptr || mine == host) {
+    mine = new (std::nothrow) CMDataTimeInverseqv;
+    owns = mine != nullptr;
+  }
+  return mine != nullptr;
+}
+
 }  // namespace
 
 int CMBSam::addSrcLfCov2DataCov(CMMatrix2Dqv* A, CMMatrix2Dqv* B) {
@@ -159,12 +181,7 @@ int CMBSam08Cai::caiBF00aInitSrcSnsLfd4SigNos(CMEGCxcSrcPrcsqv* h) {
   if (h != nullptr) host = h;
   if (host == nullptr || host->fwdData == nullptr || host->timeInverse == nullptr) return 0;
   const CMDataTimeInverseqv& from = *host->timeInverse;
-  // Copying the host's store onto itself would wipe it first: the copy is always its own.
-  if (timeInverse == nullptr || timeInverse == host->timeInverse) {
-    timeInverse = new (std::nothrow) CMDataTimeInverseqv;
-    ownsTimeInverse = timeInverse != nullptr;
-    if (timeInverse == nullptr) return 0;
-  }
+  if (!ownTimeInverse(timeInverse, ownsTimeInverse, host->timeInverse)) return 0;
   CMDataTimeInverseqv& to = *timeInverse;
   const int64_t nVxl = from.getNumVxl(), nSns = from.getNumSns(), nMnt = from.getNumLfMnt();
   if (!to.copyDTIparam(from) || !to.initSrcChbmLf(nVxl, nSns, nMnt)) return 0;
@@ -176,15 +193,7 @@ int CMBSam08Cai::caiBF00aInitSrcSnsLfd4SigNos(CMEGCxcSrcPrcsqv* h) {
     b->copySrcInfo(a);
     b->numSns = std::min(a->numSns, b->numSns);
     for (int64_t k = 0; k < b->numSns; ++k) {
-      const CFISnsLf& x = a->snsLf[k];
-      CFISnsLf& y = b->snsLf[k];
-      y.chnlID = x.chnlID;
-      y.snsID = x.snsID;
-      y.chnlID2 = x.chnlID2;
-      y.strength = x.strength;
-      y.bcmp = x.bcmp;
-      y.vb = x.vb;
-      for (int64_t c = 0; c < std::min(x.numLf, y.numLf); ++c) y.setLf(c, x.getLf(c));
+      copySensorLeadField(a->snsLf[k], b->snsLf[k]);
     }
     host->updateProgressInf(nVxl, v);
   }
@@ -198,11 +207,7 @@ int CMBSam08Cai::zcaiBF00aInitSrcSnsLfd4SigNos_fwd(CMEGCxcSrcPrcsqv* h) {
   const CMDataForwardqv& fwd = *host->fwdData;
   const CFISrcSnsLf* fwdLf = fwd.getVoxSnsLfx();
   if (fwdLf == nullptr) return 0;
-  if (timeInverse == nullptr || timeInverse == host->timeInverse) {
-    timeInverse = new (std::nothrow) CMDataTimeInverseqv;
-    ownsTimeInverse = timeInverse != nullptr;
-    if (timeInverse == nullptr) return 0;
-  }
+  if (!ownTimeInverse(timeInverse, ownsTimeInverse, host->timeInverse)) return 0;
   CMDataTimeInverseqv& to = *timeInverse;
   const int64_t nSrc = fwd.getNumSrc(), nSns = from.getNumSns(), nLf = fwd.getNumLf();
   if (!to.copyDTIparam(from) || !to.initSrcChbmLf(nSrc, nSns, nLf)) return 0;
@@ -218,15 +223,7 @@ int CMBSam08Cai::zcaiBF00aInitSrcSnsLfd4SigNos_fwd(CMEGCxcSrcPrcsqv* h) {
     for (int64_t k = 0; k < b->numSns; ++k) {
       const int64_t j = a->snsLf[k].snsID;
       if (j < 0 || j >= f.numSns) return 0;
-      const CFISnsLf& x = f.snsLf[j];
-      CFISnsLf& y = b->snsLf[k];
-      y.chnlID = x.chnlID;
-      y.snsID = x.snsID;
-      y.chnlID2 = x.chnlID2;
-      y.strength = x.strength;
-      y.bcmp = x.bcmp;
-      y.vb = x.vb;
-      for (int64_t c = 0; c < std::min(x.numLf, y.numLf); ++c) y.setLf(c, x.getLf(c));
+      copySensorLeadField(f.snsLf[j], b->snsLf[k]);
     }
     host->updateProgressInf(nSrc, v);
   }

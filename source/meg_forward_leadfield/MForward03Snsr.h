@@ -102,6 +102,10 @@ class CMForward03Snsr06LfOpt : public CMForward03Snsr04LfOpt {
   // Whether the channel set's measuring sensors hold references' values (numCompensated), so
   // that every form must compute and subtract the references' outputs.
   static bool compensated(const CMDataForwardqv* data);
+  // Before a pass over the measuring sensors: the data ready, the order one of the integration
+  // orders, and scratch the work rows when the pass needs them (references: always; otherwise
+  // when compensated), else null. 0 when any of these fails.
+  int passReady(CMDataForwardqv* data, int& order, bool references, double*& scratch);
 };
 
 class CMForward06Dewar01MeaSns : public CMForward03Snsr06LfOpt {

@@ -28,6 +28,35 @@ void correct(const CForwardC0SnsCoilsqv& r, const CForwardChnlqv& set, const dou
   }
 }
 
+// The references' outputs, scaled by their records, into scratch (3 values a channel, zero
+// elsewhere): value(record, row) computes one; 0 when one fails. Nothing without scratch.
+template <class Value>
+int referenceRows(CForwardChnlqv& set, double* scratch, int comps, Value value) {
+  if (scratch == nullptr) return 1;
+  std::fill(scratch, scratch + 3 * set.numChnl, 0.0);
+  for (int64_t c = 0; c < set.numChnl; ++c) {
+    CForwardC0SnsCoilsqv& r = set.records[c];
+    if (!r.isMEGReferenceSns() || r.sensor == nullptr) continue;
+    if (!value(r, scratch + 3 * c)) return 0;
+    for (int k = 0; k < comps; ++k) scratch[3 * c + k] *= r.valueScale;
+  }
+  return 1;
+}
+
+// each(record, holder row) over the measuring sensors in channel order, one holder row each
+// while rows last; 0 when one fails.
+template <class Each>
+int eachMeasuring(CForwardChnlqv& set, CFISrcSnsLf* holder, Each each) {
+  int64_t j = 0;
+  for (int64_t c = 0; c < set.numChnl && j < holder->numSns; ++c) {
+    CForwardC0SnsCoilsqv& r = set.records[c];
+    if (!r.isMEGMeasureSns() || r.sensor == nullptr) continue;
+    if (!each(r, holder->snsLf[j])) return 0;
+    ++j;
+  }
+  return 1;
+}
+
 }  // namespace
 
 int CMForward06Dewar01MeaSns::prepareAllTables(CForwardChnlqv* set, int order) const {
@@ -44,15 +73,10 @@ int CMForward06Dewar01MeaSns::passBcmp(const MAGFIELD* srcIn, CMDataForwardqv* d
   if (!setReady(data) || srcIn == nullptr || holder == nullptr) return 0;
   const MAGFIELD src = *srcIn;  // the source may be the holder's own dipole
   CForwardChnlqv& set = *data->fwChnl;
-  if (scratch != nullptr) {
-    std::fill(scratch, scratch + 3 * set.numChnl, 0.0);
-    for (int64_t c = 0; c < set.numChnl; ++c) {
-      CForwardC0SnsCoilsqv& r = set.records[c];
-      if (!r.isMEGReferenceSns() || r.sensor == nullptr) continue;
-      if (!computedField(r.sensor, &src, r.sensor->locSphP4, order, keep, scratch[3 * c])) return 0;
-      scratch[3 * c] *= r.valueScale;
-    }
-  }
+  if (!referenceRows(set, scratch, 1, [&](CForwardC0SnsCoilsqv& r, double* row) {
+        return computedField(r.sensor, &src, r.sensor->locSphP4, order, keep, *row);
+      }))
+    return 0;
   auto value = [&](CForwardC0SnsCoilsqv& r, double& v) {
     v = 0.0;
     if (!computedField(r.sensor, &src, r.sensor->locSphP4, order, keep, v)) return false;
@@ -66,14 +90,8 @@ int CMForward06Dewar01MeaSns::passBcmp(const MAGFIELD* srcIn, CMDataForwardqv* d
       if (c < 0 || c >= set.numChnl || set.records[c].sensor == nullptr) continue;
       if (!value(set.records[c], holder->snsLf[m].bcmp)) return 0;
     }
-  } else {
-    int64_t j = 0;
-    for (int64_t c = 0; c < set.numChnl && j < holder->numSns; ++c) {
-      CForwardC0SnsCoilsqv& r = set.records[c];
-      if (!r.isMEGMeasureSns() || r.sensor == nullptr) continue;
-      if (!value(r, holder->snsLf[j].bcmp)) return 0;
-      ++j;
-    }
+  } else if (!eachMeasuring(set, holder, [&](CForwardC0SnsCoilsqv& r, CFISnsLf& rec) { return value(r, rec.bcmp); })) {
+    return 0;
   }
   holder->srcDipole = src;
   if (!refForm) {
@@ -97,29 +115,19 @@ int CMForward06Dewar01MeaSns::passLfd(const MAGFIELD* srcIn, CMDataForwardqv* da
     holder->frame.count = 3;
   }
   const bool integrate = sensorModel == 1;
-  if (scratch != nullptr) {
-    std::fill(scratch, scratch + 3 * set.numChnl, 0.0);
-    for (int64_t c = 0; c < set.numChnl; ++c) {
-      CForwardC0SnsCoilsqv& r = set.records[c];
-      if (!r.isMEGReferenceSns() || r.sensor == nullptr) continue;
-      if (!leadField(r.sensor, src.pos, r.sensor->locSphP4, order, &holder->frame, comps, integrate, keep,
-                     scratch + 3 * c))
-        return 0;
-      for (int k = 0; k < comps; ++k) scratch[3 * c + k] *= r.valueScale;
-    }
-  }
-  int64_t j = 0;
-  for (int64_t c = 0; c < set.numChnl && j < holder->numSns; ++c) {
-    CForwardC0SnsCoilsqv& r = set.records[c];
-    if (!r.isMEGMeasureSns() || r.sensor == nullptr) continue;
-    double lf[3] = {0, 0, 0};
-    if (!leadField(r.sensor, src.pos, r.sensor->locSphP4, order, &holder->frame, comps, integrate, keep, lf)) return 0;
-    for (int k = 0; k < comps; ++k) lf[k] *= r.valueScale;
-    correct(r, set, scratch, lf, comps);
-    CFISnsLf& rec = holder->snsLf[j];
-    for (int64_t k = 0; k < std::min<int64_t>(comps, rec.numLf); ++k) rec.lf[k] = lf[k];
-    ++j;
-  }
+  auto field = [&](CForwardC0SnsCoilsqv& r, double* out) {
+    return leadField(r.sensor, src.pos, r.sensor->locSphP4, order, &holder->frame, comps, integrate, keep, out);
+  };
+  if (!referenceRows(set, scratch, comps, field)) return 0;
+  if (!eachMeasuring(set, holder, [&](CForwardC0SnsCoilsqv& r, CFISnsLf& rec) {
+        double lf[3] = {0, 0, 0};
+        if (!field(r, lf)) return false;
+        for (int k = 0; k < comps; ++k) lf[k] *= r.valueScale;
+        correct(r, set, scratch, lf, comps);
+        for (int64_t k = 0; k < std::min<int64_t>(comps, rec.numLf); ++k) rec.lf[k] = lf[k];
+        return true;
+      }))
+    return 0;
   holder->srcDipole = src;
   holder->srcDipole.spare = refForm ? comps : 0;
   return 1;
@@ -134,20 +142,11 @@ int CMForward06Dewar01MeaSns::passLfx(const MAGFIELD* srcIn, CMDataForwardqv* da
   } else if (sphere != nullptr) {
     set3DVect4SrcAll(src.pos, sphere, &holder->frame);
   } else {
-    holder->frame = R3Q3x3();
-    for (int k = 0; k < 3; ++k) holder->frame.q[k][k] = 1.0;
-    holder->frame.count = 3;
+    setCartesianFrame(holder->frame);
   }
-  const R3Q3x3 frame = holder->frame;
-  holder->srcDipole = src;
-  for (int k = 0; k < frame.count; ++k) {
-    std::copy(frame.q[k], frame.q[k] + 3, holder->srcDipole.mom);
-    if (!passBcmp(&holder->srcDipole, data, order, holder, false, scratch, keep, refForm)) return 0;
-    for (int64_t j = 0; j < holder->numSns; ++j) {
-      if (k < holder->snsLf[j].numLf) holder->snsLf[j].lf[k] = holder->snsLf[j].bcmp;
-    }
-  }
-  return 1;
+  return frameLeadFields(holder, src, [&] {
+    return passBcmp(&holder->srcDipole, data, order, holder, false, scratch, keep, refForm);
+  });
 }
 
 int CMForward03Snsr06LfOpt::passLfOpt(const MAGFIELD* srcIn, CMDataForwardqv* data, int order, CFISrcSnsLf* holder,
@@ -162,80 +161,66 @@ int CMForward03Snsr06LfOpt::passLfOpt(const MAGFIELD* srcIn, CMDataForwardqv* da
   const MAGFIELD src = *srcIn;
   CForwardChnlqv& set = *data->fwChnl;
   const bool integrate = sensorModel == 1;
-  if (scratch != nullptr) {
-    std::fill(scratch, scratch + 3 * set.numChnl, 0.0);
-    for (int64_t c = 0; c < set.numChnl; ++c) {
-      CForwardC0SnsCoilsqv& r = set.records[c];
-      if (!r.isMEGReferenceSns() || r.sensor == nullptr) continue;
-      if (!fieldFromLeadField(r.sensor, &src, order, r.sensor->locSphP4, &holder->frame, static_cast<int>(numLf),
-                              integrate, keep, scratch[3 * c]))
-        return 0;
-      scratch[3 * c] *= r.valueScale;
-    }
-  }
-  int64_t j = 0;
-  for (int64_t c = 0; c < set.numChnl && j < holder->numSns; ++c) {
-    CForwardC0SnsCoilsqv& r = set.records[c];
-    if (!r.isMEGMeasureSns() || r.sensor == nullptr) continue;
-    double v = 0.0;
-    if (!fieldFromLeadField(r.sensor, &src, order, r.sensor->locSphP4, &holder->frame, static_cast<int>(numLf),
-                            integrate, keep, v))
-      return 0;
-    v *= r.valueScale;
-    correct(r, set, scratch, &v, 1);
-    holder->snsLf[j].bcmp = v;
-    ++j;
-  }
+  auto field = [&](CForwardC0SnsCoilsqv& r, double* out) {
+    return fieldFromLeadField(r.sensor, &src, order, r.sensor->locSphP4, &holder->frame, static_cast<int>(numLf),
+                              integrate, keep, *out);
+  };
+  if (!referenceRows(set, scratch, 1, field)) return 0;
+  if (!eachMeasuring(set, holder, [&](CForwardC0SnsCoilsqv& r, CFISnsLf& rec) {
+        double v = 0.0;
+        if (!field(r, &v)) return false;
+        v *= r.valueScale;
+        correct(r, set, scratch, &v, 1);
+        rec.bcmp = v;
+        return true;
+      }))
+    return 0;
   holder->srcDipole = src;
   return 1;
 }
 
 int CMForward06Dewar01MeaSns::dewarMeaSns60Q6B1m(const MAGFIELD* src, CMDataForwardqv* data, int order,
                                                  CFISrcSnsLf* holder) {
-  if (!setReady(data) || !checkedOrder(order)) return 0;
-  double* scratch = compensated(data) ? workRows(data) : nullptr;
-  if (compensated(data) && scratch == nullptr) return 0;
-  return passBcmp(src, data, order, holder, false, scratch, true, false);
+  double* scratch = nullptr;
+  return passReady(data, order, false, scratch) ? passBcmp(src, data, order, holder, false, scratch, true, false) : 0;
 }
 
 int CMForward06Dewar01MeaSns::dewarMeaSns60Q6B1mSelect(const MAGFIELD* src, CMDataForwardqv* data, int order,
                                                        CFISrcSnsLf* holder) {
-  if (!setReady(data) || !checkedOrder(order)) return 0;
-  double* scratch = compensated(data) ? workRows(data) : nullptr;
-  if (compensated(data) && scratch == nullptr) return 0;
-  return passBcmp(src, data, order, holder, true, scratch, true, false);
+  double* scratch = nullptr;
+  return passReady(data, order, false, scratch) ? passBcmp(src, data, order, holder, true, scratch, true, false) : 0;
 }
 
 int CMForward06Dewar01MeaSns::dewarMeaSns60Q3Lfd(const MAGFIELD* src, CMDataForwardqv* data, const CSphereqv* sphere,
                                                  int order, CFISrcSnsLf* holder) {
-  if (!setReady(data) || !checkedOrder(order)) return 0;
-  double* scratch = compensated(data) ? workRows(data) : nullptr;
-  if (compensated(data) && scratch == nullptr) return 0;
-  return passLfd(src, data, sphere, order, holder, scratch, true, false);
+  double* scratch = nullptr;
+  return passReady(data, order, false, scratch) ? passLfd(src, data, sphere, order, holder, scratch, true, false) : 0;
 }
 
 int CMForward06Dewar01MeaSns::dewarMeaSns60Q3Lfx(const MAGFIELD* src, CMDataForwardqv* data, const CSphereqv* sphere,
                                                  int order, CFISrcSnsLf* holder) {
-  if (!setReady(data) || !checkedOrder(order)) return 0;
-  double* scratch = compensated(data) ? workRows(data) : nullptr;
-  if (compensated(data) && scratch == nullptr) return 0;
-  return passLfx(src, data, sphere, order, holder, scratch, true, false);
+  double* scratch = nullptr;
+  return passReady(data, order, false, scratch) ? passLfx(src, data, sphere, order, holder, scratch, true, false) : 0;
 }
 
 int CMForward03Snsr06LfOpt::dewarMeaSns60Q6B1f(const MAGFIELD* src, CMDataForwardqv* data, int order,
                                                CFISrcSnsLf* holder) {
-  if (!setReady(data) || !checkedOrder(order)) return 0;
-  double* scratch = compensated(data) ? workRows(data) : nullptr;
-  if (compensated(data) && scratch == nullptr) return 0;
-  return passLfOpt(src, data, order, holder, scratch, true);
+  double* scratch = nullptr;
+  return passReady(data, order, false, scratch) ? passLfOpt(src, data, order, holder, scratch, true) : 0;
 }
 
 int CMForward03Snsr06LfOpt::dewarMeaRefSns61Q6B1f(const MAGFIELD* src, CMDataForwardqv* data, int order,
                                                   CFISrcSnsLf* holder) {
+  double* scratch = nullptr;
+  return passReady(data, order, true, scratch) ? passLfOpt(src, data, order, holder, scratch, true) : 0;
+}
+
+int CMForward03Snsr06LfOpt::passReady(CMDataForwardqv* data, int& order, bool references, double*& scratch) {
+  scratch = nullptr;
   if (!setReady(data) || !checkedOrder(order)) return 0;
-  double* scratch = workRows(data);
-  if (scratch == nullptr) return 0;
-  return passLfOpt(src, data, order, holder, scratch, true);
+  if (!references && !compensated(data)) return 1;
+  scratch = workRows(data);
+  return scratch != nullptr ? 1 : 0;
 }
 
 bool CMForward03Snsr06LfOpt::compensated(const CMDataForwardqv* data) {
@@ -250,21 +235,18 @@ double* CMForward03Snsr06LfOpt::workRows(CMDataForwardqv* data) {
 
 int CMForward06Dewar06MeaRefSns::dewarMeaRefSns61Q6B1m(const MAGFIELD* src, CMDataForwardqv* data, int order,
                                                        CFISrcSnsLf* holder) {
-  if (!setReady(data) || !checkedOrder(order)) return 0;
-  double* scratch = workRows(data);
-  return scratch ? passBcmp(src, data, order, holder, false, scratch, true, true) : 0;
+  double* scratch = nullptr;
+  return passReady(data, order, true, scratch) ? passBcmp(src, data, order, holder, false, scratch, true, true) : 0;
 }
 
 int CMForward06Dewar06MeaRefSns::dewarMeaRefSns61Q3Lfd(const MAGFIELD* src, CMDataForwardqv* data,
                                                        const CSphereqv* sphere, int order, CFISrcSnsLf* holder) {
-  if (!setReady(data) || !checkedOrder(order)) return 0;
-  double* scratch = workRows(data);
-  return scratch ? passLfd(src, data, sphere, order, holder, scratch, true, true) : 0;
+  double* scratch = nullptr;
+  return passReady(data, order, true, scratch) ? passLfd(src, data, sphere, order, holder, scratch, true, true) : 0;
 }
 
 int CMForward06Dewar06MeaRefSns::dewarMeaRefSns61Q3Lfx(const MAGFIELD* src, CMDataForwardqv* data,
                                                        const CSphereqv* sphere, int order, CFISrcSnsLf* holder) {
-  if (!setReady(data) || !checkedOrder(order)) return 0;
-  double* scratch = workRows(data);
-  return scratch ? passLfx(src, data, sphere, order, holder, scratch, true, true) : 0;
+  double* scratch = nullptr;
+  return passReady(data, order, true, scratch) ? passLfx(src, data, sphere, order, holder, scratch, true, true) : 0;
 }

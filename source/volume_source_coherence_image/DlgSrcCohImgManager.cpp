@@ -232,22 +232,13 @@ int CListSrcCohImgFile::rebuild() {
 }
 
 int CListSrcCohImgFile::slotOfRow(int row) const {
-  if (!set || row < 0) return -1;
-  for (int i = 0; i < set->totalSamFiles && i < CFaceVolumSourceCoherenceImage::kMaxImages; ++i)
-    if (set->samFiles[i] && set->samFiles[i]->listItemID == row) return i;
-  return -1;
+  return srcimgdlg::imageSlotOfRow(set, CFaceVolumSourceCoherenceImage::kMaxImages,
+                                   &CVolumSourcCoherencImagqv::listItemID, row);
 }
 
 std::vector<int> CListSrcCohImgFile::selectedSlots() const {
-  std::vector<int> slots;
-  if (!set) return slots;
-  for (int i = 0; i < set->totalSamFiles && i < CFaceVolumSourceCoherenceImage::kMaxImages; ++i) {
-    const CVolumSourcCoherencImagqv* image = set->samFiles[i];
-    if (image && image->listItemID >= 0 && image->listItemID < GetItemCount() &&
-        (GetItemState(image->listItemID, LVIS_SELECTED) & LVIS_SELECTED))
-      slots.push_back(i);
-  }
-  return slots;
+  return srcimgdlg::selectedImageSlots(*this, set, CFaceVolumSourceCoherenceImage::kMaxImages,
+                                       &CVolumSourcCoherencImagqv::listItemID);
 }
 
 // ---- Manager ----

@@ -60,6 +60,10 @@ int CVolumSourcCoherencImag::_clean() {
   crntSliceData = nullptr;
   timeSliceTotal = timeSliceID = 0;
   sizeW = sizeH = sizeD = 0;
+  return dropBackFile();
+}
+
+int CVolumSourcCoherencImag::dropBackFile() {
   if (bkFile) {
     // The open file's own path: an assignment may have copied another image's name.
     const std::string path = bkFile->GetFilePath().toUtf8();
@@ -202,30 +206,22 @@ double CVolumSourcCoherencImag::setSAMstep(double s) {
 }
 
 int CVolumSourcCoherencImag::getSAMstartPoint(double& x, double& y, double& z) const {
-  x = samRangeX[0];
-  y = samRangeY[0];
-  z = samRangeZ[0];
+  gridBoxCorner(samRangeX, samRangeY, samRangeZ, 0, x, y, z);
   return 1;
 }
 
 int CVolumSourcCoherencImag::setSAMstartPoint(double x, double y, double z) {
-  samRangeX[0] = x;
-  samRangeY[0] = y;
-  samRangeZ[0] = z;
+  setGridBoxCorner(samRangeX, samRangeY, samRangeZ, 0, x, y, z);
   return 1;
 }
 
 int CVolumSourcCoherencImag::getSAMendPoint(double& x, double& y, double& z) const {
-  x = samRangeX[1];
-  y = samRangeY[1];
-  z = samRangeZ[1];
+  gridBoxCorner(samRangeX, samRangeY, samRangeZ, 1, x, y, z);
   return 1;
 }
 
 int CVolumSourcCoherencImag::setSAMendPoint(double x, double y, double z) {
-  samRangeX[1] = x;
-  samRangeY[1] = y;
-  samRangeZ[1] = z;
+  setGridBoxCorner(samRangeX, samRangeY, samRangeZ, 1, x, y, z);
   return 1;
 }
 

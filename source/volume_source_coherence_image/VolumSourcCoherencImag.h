@@ -41,6 +41,8 @@ class CVolumSourcCoherencImag {
   // Frees the data and zeroes T, the current slice and the sizes; closes, deletes and removes
   // an open backup file.
   int _clean();
+  // The open back file closed, deleted and removed from the disk; 1.
+  int dropBackFile();
   int _cleanMFB4SI();
   int addMFB4SI(double low, double high);
 

@@ -342,17 +342,7 @@ int C::_bkFileOpen() {
   return 1;
 }
 
-int C::_bkFileClose() {
-  if (bkFile) {
-    // The open file's own path: an assignment may have copied another image's name.
-    const std::string path = bkFile->GetFilePath().toUtf8();
-    bkFile->Abort();
-    delete bkFile;
-    bkFile = nullptr;
-    std::remove(path.c_str());
-  }
-  return 1;
-}
+int C::_bkFileClose() { return dropBackFile(); }
 
 int C::_sameBkSrcSize() const {
   return sizeW == bkSizeW && sizeH == bkSizeH && sizeD == bkSizeD && timeSliceTotal == bkTimeSlices ? 1 : 0;

@@ -176,21 +176,14 @@ int CListSrcImagFile::refillItems() {
 }
 
 int CListSrcImagFile::slotOfRow(int row) const {
-  if (!facade || row < 0) return -1;
-  for (int i = 0; i < facade->totalSamFiles && i < CFaceVolumSourceImage::kMaxImages; ++i)
-    if (facade->samFiles[i] && facade->samFiles[i]->listItemIndex == row) return i;
-  return -1;
+  return srcimgdlg::imageSlotOfRow(facade, CFaceVolumSourceImage::kMaxImages, &CVolumSourcImagqv::listItemIndex, row);
 }
 
 std::vector<CVolumSourcImagqv*> CListSrcImagFile::selectedImages() const {
   std::vector<CVolumSourcImagqv*> selected;
-  if (!facade) return selected;
-  for (int i = 0; i < facade->totalSamFiles && i < CFaceVolumSourceImage::kMaxImages; ++i) {
-    CVolumSourcImagqv* image = facade->samFiles[i];
-    if (image && image->listItemIndex >= 0 && image->listItemIndex < GetItemCount() &&
-        (GetItemState(image->listItemIndex, LVIS_SELECTED) & LVIS_SELECTED))
-      selected.push_back(image);
-  }
+  for (int i : srcimgdlg::selectedImageSlots(*this, facade, CFaceVolumSourceImage::kMaxImages,
+                                             &CVolumSourcImagqv::listItemIndex))
+    selected.push_back(facade->samFiles[i]);
   return selected;
 }
 

@@ -65,3 +65,17 @@ inline int getSphereCentre(const CSphereqv& sphere, double& x, double& y, double
   z = sphere.centreZ;
   return 1;
 }
+
+// Corner `end` (0 the start, 1 the end) of a grid box given by its three axis ranges
+// (value 0 the start, value 1 the end of each).
+inline void gridBoxCorner(const double* rx, const double* ry, const double* rz, int end, double& x, double& y,
+                          double& z) {
+  x = rx[end];
+  y = ry[end];
+  z = rz[end];
+}
+inline void setGridBoxCorner(double* rx, double* ry, double* rz, int end, double x, double y, double z) {
+  rx[end] = x;
+  ry[end] = y;
+  rz[end] = z;
+}

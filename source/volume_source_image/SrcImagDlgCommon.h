@@ -4,11 +4,11 @@
 #include "afx/Geometry.h"
 #include "afx/String.h"
 #include "afx/Types.h"
+#include "afxui/Controls.h"
 
 #include <vector>
 
 class CImageList;
-class CListCtrl;
 class CPoint;
 class CRichInfoqv;
 class CWnd;
@@ -48,6 +48,31 @@ int setupImageListColumns(CListCtrl& list, CImageList*& large, CImageList*& smal
 // notes. 0 at the first cell that cannot be written.
 int writeImageRowCells(CListCtrl& list, int row, bool active, bool shown, long long slices, long long slice,
                        const double latency[2], const double frequency[2], const CString& notes);
+
+// The slots (below the set's count and maxImages) of the images whose list row, read through
+// rowOf, passes pick(row); in slot order.
+template <class Set, class Image, class Pick>
+std::vector<int> imageSlotsWhere(const Set* set, int maxImages, int Image::*rowOf, Pick pick) {
+  std::vector<int> slots;
+  if (set == nullptr) return slots;
+  for (int i = 0; i < set->totalSamFiles && i < maxImages; ++i)
+    if (set->samFiles[i] && pick((*set->samFiles[i]).*rowOf)) slots.push_back(i);
+  return slots;
+}
+// The slot of the image shown in row, -1 for none (or a negative row).
+template <class Set, class Image>
+int imageSlotOfRow(const Set* set, int maxImages, int Image::*rowOf, int row) {
+  if (row < 0) return -1;
+  const std::vector<int> slots = imageSlotsWhere(set, maxImages, rowOf, [row](int r) { return r == row; });
+  return slots.empty() ? -1 : slots.front();
+}
+// The slots of the images whose rows are selected in list.
+template <class Set, class Image>
+std::vector<int> selectedImageSlots(const CListCtrl& list, const Set* set, int maxImages, int Image::*rowOf) {
+  return imageSlotsWhere(set, maxImages, rowOf, [&list](int r) {
+    return r >= 0 && r < list.GetItemCount() && (list.GetItemState(r, LVIS_SELECTED) & LVIS_SELECTED);
+  });
+}
 
 // The pop-up menu menuId of an image manager at point, its command showId checked when checked,
 // its commands sent to owner.

@@ -42,6 +42,21 @@ bool readTagAndVersion(CArchive& ar, const char* tag, int version, const char* t
   return true;
 }
 
+// A tagged record: storing writes tag and version, then body(ar), and flushes; reading checks
+// tag and version (readTagAndVersion) before body(ar). body's result, 0 for a wrong record.
+template <class Body>
+int serializeTagged(CArchive& ar, const char* tag, int version, const char* tagError, const char* versionError,
+                    Body body) {
+  if (ar.IsStoring()) {
+    ar << CString(tag) << version;
+    const int result = body(ar);
+    ar.Flush();
+    return result;
+  }
+  if (!readTagAndVersion(ar, tag, version, tagError, versionError)) return 0;
+  return body(ar);
+}
+
 }  // namespace
 
 int CSrcPeakPkg::checkInitPeaks(int64_t items, int64_t peaks) {
@@ -60,22 +75,21 @@ int CSrcPeakPkg::checkInitPeaks(int64_t items, int64_t peaks) {
   return 1;
 }
 
+bool CSrcPeakPkg::zeroedWithoutRecords() {
+  if (!records.empty()) return false;
+  itemTotal = 0;
+  peakTotal = 0;
+  return true;
+}
+
 int CSrcPeakPkg::cleanPeaks() {
-  if (records.empty()) {
-    itemTotal = 0;
-    peakTotal = 0;
-    return 0;
-  }
+  if (zeroedWithoutRecords()) return 0;
   records.clear();
   return 1;
 }
 
 int CSrcPeakPkg::resetPeaks() {
-  if (records.empty()) {
-    itemTotal = 0;
-    peakTotal = 0;
-    return 0;
-  }
+  if (zeroedWithoutRecords()) return 0;
   for (size_t i = 0; i < records.size(); ++i) {
     for (size_t j = 0; j < records[i].size(); ++j) {
       SAM_PEAK& p = records[i][j];
@@ -106,11 +120,7 @@ int CSrcPeakPkg::getPeakID2Location(int64_t item, int64_t peak, double& x, doubl
 }
 
 int CSrcPeakPkg::setSrcPeakCurrent2ListID(int listID) {
-  if (records.empty()) {
-    itemTotal = 0;
-    peakTotal = 0;
-    return 0;
-  }
+  if (zeroedWithoutRecords()) return 0;
   if (peakTotal < 1 || itemCurrent < 0 || itemCurrent >= itemTotal) return -1;
   const auto& item = records[static_cast<size_t>(itemCurrent)];
   for (int64_t j = 0; j < peakTotal; ++j) {
@@ -273,16 +283,8 @@ int CSrcPeakPkg04Show3D::getPeakXYZ4ColorF(double x, double y, double z, int64_t
 }
 
 int CSrcPeakPkg09File::serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << CString("SRC_PEAKS") << kVersion;
-    const int result = serialize20140117(ar);
-    ar.Flush();
-    return result;
-  }
-  if (!readTagAndVersion(ar, "SRC_PEAKS", kVersion, "Source Imaging File format error",
-                         "CSrcPeakPkg09File: Wrong file format!"))
-    return 0;
-  return serialize20140117(ar);
+  return serializeTagged(ar, "SRC_PEAKS", kVersion, "Source Imaging File format error",
+                         "CSrcPeakPkg09File: Wrong file format!", [this](CArchive& a) { return serialize20140117(a); });
 }
 
 int CSrcPeakPkg09File::serialize20140117(CArchive& ar) {
@@ -366,14 +368,6 @@ int CSrcDataParam::cleanData() {
 
 int CSrcDataParamqv::serializeSIP(CArchive& ar) {
   constexpr int kVersion = 20100918;
-  if (ar.IsStoring()) {
-    ar << CString("SIPARAM") << kVersion;
-    const int result = serialize20100918(ar);
-    ar.Flush();
-    return result;
-  }
-  if (!readTagAndVersion(ar, "SIPARAM", kVersion, "CSrcDataParamqv File format error",
-                         "CSrcDataParamqv:Wrong file format!"))
-    return 0;
-  return serialize20100918(ar);
+  return serializeTagged(ar, "SIPARAM", kVersion, "CSrcDataParamqv File format error",
+                         "CSrcDataParamqv:Wrong file format!", [this](CArchive& a) { return serialize20100918(a); });
 }

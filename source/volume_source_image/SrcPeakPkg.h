@@ -52,6 +52,10 @@ class CSrcPeakPkg {
   double mergeRadius = 10.0;
   int64_t sliceFrom = 0;
   int64_t sliceTo = 0;
+
+ protected:
+  // True, with the totals zeroed, when there are no records.
+  bool zeroedWithoutRecords();
 };
 
 class CSrcPeakPkg02Prcs : public CSrcPeakPkg {

@@ -332,30 +332,22 @@ int CVolumSourcImag::checkViewMode() {
 }
 
 int CVolumSourcImag::setSAMstartPoint(double x, double y, double z) {
-  rangeX[0] = x;
-  rangeY[0] = y;
-  rangeZ[0] = z;
+  setGridBoxCorner(rangeX, rangeY, rangeZ, 0, x, y, z);
   return 1;
 }
 
 int CVolumSourcImag::setSAMendPoint(double x, double y, double z) {
-  rangeX[1] = x;
-  rangeY[1] = y;
-  rangeZ[1] = z;
+  setGridBoxCorner(rangeX, rangeY, rangeZ, 1, x, y, z);
   return 1;
 }
 
 int CVolumSourcImag::getSAMstartPoint(double& x, double& y, double& z) const {
-  x = rangeX[0];
-  y = rangeY[0];
-  z = rangeZ[0];
+  gridBoxCorner(rangeX, rangeY, rangeZ, 0, x, y, z);
   return 1;
 }
 
 int CVolumSourcImag::getSAMendPoint(double& x, double& y, double& z) const {
-  x = rangeX[1];
-  y = rangeY[1];
-  z = rangeZ[1];
+  gridBoxCorner(rangeX, rangeY, rangeZ, 1, x, y, z);
   return 1;
 }
 

@@ -42,37 +42,28 @@ int CEEGSrcScanCai02aGridScanTimDat::voxelPass(CMDTrialqv* trial, int window, CV
   const int64_t points = image->getDataPts4Voxel(), slices = image->getTimeSliceTotal();
   const int64_t perSlice = points * image->getSizeWHD();
   const int64_t start = p->windowStart[window];
-  std::atomic<int64_t> failed{0};
-  srcscan::VoxelPassProgress progress;
-  const int ok = srcscan::parallelVoxelPass(voxels, static_cast<int>(m_workers.size()), 16, p->stopFlag,
-                                            [&](int t, int64_t v) {
-    Worker& w = *m_workers[static_cast<size_t>(t)];
-    CEEGVolumLocalqvTimeqv& c = w.pipe;
-    const CFISrcElectrodeLf* record = c.timInvData->getVxlSnsLf4VxlID(v);
-    if (record == nullptr || record->isVoxOut()) return;
-    if (!c._61aGetTimSnsMtx4SrcTrlSlc(v, trial, window)) {
-      failed++;
-      return;
-    }
-    if (mode != Mode::accumulation) w.store.m_sdSkewKurt.reset();
-    int64_t n = 0;
-    for (int64_t k = 0; k < rows; ++k) {
-      if (!c._62GetMom4LfdTimData(v, window, k)) continue;
-      int64_t count = points;
-      if (c._81GetMatchCgcMn4BmeaBcmp(v, window, start + k, k, count, w.row.data()) <= 0) continue;
-      n = count;
-      if (mode == Mode::realTime)
-        w.store.srcImgStorRaw(v * points + std::min(k, slices - 1) * perSlice, image, count, w.row.data());
-      else
-        w.store.srcImgStorBestAcm(v * points + (k % slices) * perSlice, image, count, w.row.data());
-    }
-    if (n > 0) values.store(n, std::memory_order_relaxed);
-    int64_t finished = 0;
-    if (progress.voxelDone(t, finished)) p->updateProgressInf(voxels, finished);
-  });
-  m_nFailedVoxels += failed.load();
-  if (!ok) m_bStopped = true;
-  return ok;
+  return srcscan::countedVoxelPass(
+      m_workers, voxels, p->stopFlag, values, m_nFailedVoxels, m_bStopped,
+      [&](Worker& w, int64_t v) -> int64_t {
+        CEEGVolumLocalqvTimeqv& c = w.pipe;
+        const CFISrcElectrodeLf* record = c.timInvData->getVxlSnsLf4VxlID(v);
+        if (record == nullptr || record->isVoxOut()) return srcscan::kVoxelSkipped;
+        if (!c._61aGetTimSnsMtx4SrcTrlSlc(v, trial, window)) return srcscan::kVoxelFailed;
+        if (mode != Mode::accumulation) w.store.m_sdSkewKurt.reset();
+        int64_t n = 0;
+        for (int64_t k = 0; k < rows; ++k) {
+          if (!c._62GetMom4LfdTimData(v, window, k)) continue;
+          int64_t count = points;
+          if (c._81GetMatchCgcMn4BmeaBcmp(v, window, start + k, k, count, w.row.data()) <= 0) continue;
+          n = count;
+          if (mode == Mode::realTime)
+            w.store.srcImgStorRaw(v * points + std::min(k, slices - 1) * perSlice, image, count, w.row.data());
+          else
+            w.store.srcImgStorBestAcm(v * points + (k % slices) * perSlice, image, count, w.row.data());
+        }
+        return n;
+      },
+      [p](int64_t all, int64_t finished) { p->updateProgressInf(all, finished); });
 }
 
 int CEEGSrcScanCai02aGridScanTimDat::grdScanWav01TrlSrc_RealTime(CMDTrialqv* trial, int window,

@@ -18,15 +18,7 @@
 #include <memory>
 
 int CMEGVolumScanAmpCxc::setSettings(CMEGAmpCxcSrcPrcsqv* pipeline) {
-  m_pPipeline = pipeline;
-  if (pipeline == nullptr) {
-    m_leadFields = nullptr;
-    m_picks = nullptr;
-    return 0;
-  }
-  m_leadFields = [pipeline] { return pipeline->posGridDewar2VxlSnsLfd(); };
-  m_picks = [pipeline] { return pipeline->fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(); };
-  return 1;
+  return bindPipeline(pipeline);
 }
 
 int CMEGVolumScanAmpCxc::getSrcCmpNote(CString& note) const {
@@ -241,19 +233,8 @@ int CMEGVolumScanAmpCxc::gridSrcScan01AllTrials() {
     m_strReport = refused;
     return 0;
   }
-  // Taking the trial back makes it current and may unload the others: the trial current before
-  // is opened again.
-  struct Return {
-    CMEGDataqv* data;
-    CMDTrialqv*& held;
-    CMDTrialqv*& current;
-    bool rented;
-    int before;
-    ~Return() {
-      srcscan::returnSumTrial(data, held);
-      if (rented) current = srcscan::holdCurrentAfterPass(*data, -1, before);
-    }
-  } giveBack{data, p.resultTrial, p.mdTrial, rented, data != nullptr ? data->getCurrentTrialIndx() : -1};
+  srcscan::SumTrialReturn giveBack{data, p.resultTrial, p.mdTrial, rented,
+                                   data != nullptr ? data->getCurrentTrialIndx() : -1};
   auto storing = [&](int index) { return rented && index == p.resultTrialIndex; };
   if (p.trialSelectMode == 2 && data != nullptr && p.markerData != nullptr) {
     // The trials the class's marks name, each once, in the order of the marks.

@@ -81,6 +81,19 @@ class CMEGVolumScanAmpCxc {
   // The twin's lead-field and pick steps (the EEG pipeline has its own).
   std::function<int()> m_leadFields;
   std::function<int()> m_picks;
+  // The pipeline with its own lead-field and pick steps; 0 (and no steps) without one.
+  template <class Pipeline>
+  int bindPipeline(Pipeline* pipeline) {
+    m_pPipeline = pipeline;
+    if (pipeline == nullptr) {
+      m_leadFields = nullptr;
+      m_picks = nullptr;
+      return 0;
+    }
+    m_leadFields = [pipeline] { return pipeline->posGridDewar2VxlSnsLfd(); };
+    m_picks = [pipeline] { return pipeline->fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(); };
+    return 1;
+  }
 
  private:
   int threads() const;

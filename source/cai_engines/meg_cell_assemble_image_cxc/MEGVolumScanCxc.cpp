@@ -42,12 +42,7 @@ int CMEGVolumScanCxc::getSrcCmpNote(CString& note) const {
 }
 
 std::vector<int64_t> CMEGVolumScanCxc::checkGetAcmNum(int64_t R, int64_t S, int64_t& remainder) {
-  remainder = 0;
-  if (S < 1 || R < 0) return {};
-  remainder = R % S;
-  std::vector<int64_t> counts(static_cast<size_t>(S), R / S);
-  for (int64_t s = 0; s < remainder; ++s) ++counts[static_cast<size_t>(s)];
-  return counts;
+  return srcscan::accumulationCounts(R, S, remainder);
 }
 
 std::vector<int64_t> CMEGVolumScanCxc::sequenceCounts(int64_t R, int64_t S) {
@@ -196,23 +191,14 @@ int CMEGVolumScanCxc07Trl::checkTrlCxcSelectScan(CMDTrialqv* trial, CVolumSourcI
 
 int CMEGVolumScanCxc08Dataset::getCheck1stTrl4InitFwdInvData() {
   CMEGCxcSrcPrcsqv* p = m_pPipeline;
-  if (p == nullptr) return 0;
-  if (p->megData != nullptr && p->megData->getTotalTrial() == 1) p->trialSelectMode = 0;
-  if (!p->findFirstTrl4SrcScan(nullptr, nullptr)) {
-    p->showMessage(CString("Could not find the appropriate trials for the source scan!?"));
-    return 0;
-  }
-  return 1;
+  return p != nullptr ? srcscan::firstPairScanTrial(p) : 0;
 }
 
 int CMEGVolumScanCxc08Dataset::gridSrcScan01AllTrials() {
   CMEGCxcSrcPrcsqv* p = m_pPipeline;
-  m_nScannedTrials = m_nSucceededTrials = m_nFailedVoxels = 0;
-  m_bStopped = false;
-  if (p == nullptr || p->megData == nullptr) return 0;
+  const int mode = srcscan::pairScanMode(*this, p);
+  if (mode < 0) return 0;
   CMEGDataqv* data = p->megData;
-  const int total = data->getTotalTrial();
-  const int mode = total == 1 ? 0 : p->trialSelectMode;
   Image sums[3];
   if (p->multiTrialSum && mode != 0) {
     const bool on[3] = {true, p->useControl != 0, p->computeActCtl != 0};
@@ -224,13 +210,9 @@ int CMEGVolumScanCxc08Dataset::gridSrcScan01AllTrials() {
   }
   // The storing trial takes the sums and is not scanned itself.
   bool rented = false;
-  CString refused;
-  if (!srcscan::rentSumTrial(data, p->multiTrialSum && mode != 0, p->selectedTrial, p->sumTrial, rented, refused)) {
-    p->showMessage(refused);
-    m_strReport = refused;
-    p->setDlgInfo(refused);
+  if (!srcscan::rentSumTrialTold(*this, p, data, p->multiTrialSum && mode != 0, p->selectedTrial, p->sumTrial,
+                                 rented))
     return 0;
-  }
   m_bProcessing = 1;
   // The trial scanned last is made current afterwards; the sums are dropped when stopped.
   const int before = data->getCurrentTrialIndx();
@@ -249,12 +231,9 @@ int CMEGVolumScanCxc08Dataset::gridSrcScan01AllTrials() {
                            static_cast<int>(m_nSucceededTrials));
     p->sumTrial = nullptr;
   }
-  srcscan::returnSumTrial(data, p->sumTrial);
-  // Opening the trials unloaded the current one, and the sum trial's return the others.
-  if (srcscan::holdCurrentAfterPass(*data, last, before) != nullptr) p->updateMegSnsCxcData();
-  m_bProcessing = 0;
-  if (!done && !m_bStopped) text = CString("Spectral source scan error!");
-  m_strReport = text;
+  srcscan::finishPairScan(*this, p, data, last, before, done, text, [p] {
+    p->updateMegSnsCxcData();
+  });
   p->setDlgInfo(text);
   return done ? 1 : 0;
 }

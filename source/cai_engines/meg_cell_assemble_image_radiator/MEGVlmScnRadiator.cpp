@@ -239,10 +239,7 @@ int CMEGVlmScnRadiator07Filter::filterGridScanCrnt(CMDTrialqv* trial, CVolumSour
 }
 
 int CMEGVlmScnRadiator08Trial::getCheck1stTrl4InitFwdInvData() {
-  CMEGWaveRadiatorSrcPrcsqv* p = m_pPipeline;
-  if (p == nullptr || !p->updateMEGData()) return 0;
-  if (p->megData->getTotalTrial() == 1) p->trialSelectMode = 0;
-  return p->findFirstTrl4SrcScan(nullptr, nullptr, nullptr);
+  return srcscan::firstScanTrial(m_pPipeline);
 }
 
 int CMEGVlmScnRadiator08Trial::gridSrcScan01AllTrials() {
@@ -268,13 +265,9 @@ int CMEGVlmScnRadiator08Trial::gridSrcScan01AllTrials() {
   }
   // The storing trial takes the sums and is not scanned itself.
   bool rented = false;
-  CString refused;
-  if (!srcscan::rentSumTrial(data, p->multiTrialSum && mode != 0, p->workTrialIndex, p->workTrial, rented, refused)) {
-    p->showMessage(refused);
-    m_strReport = refused;
-    p->setDlgInfo(refused);
+  if (!srcscan::rentSumTrialTold(*this, p, data, p->multiTrialSum && mode != 0, p->workTrialIndex, p->workTrial,
+                                 rented))
     return 0;
-  }
   m_bProcessing = 1;
   // Each trial opened unloads the one before and becomes current; the last one stays current.
   // It is kept by index and asked for again when the pass and the work trial's return are over.

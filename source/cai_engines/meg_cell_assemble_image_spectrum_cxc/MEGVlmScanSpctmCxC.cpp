@@ -8,6 +8,7 @@
 #include "source/cai_engines/source_scan_basic_process/CaiScanRoot.h"
 #include "source/cai_engines/source_scan_basic_process/PairScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
+#include "source/cai_engines/source_scan_basic_process/ScanNotes.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
@@ -46,22 +47,12 @@ int CMEGVlmScanSpctmCxC::getSrcCmpNote(CString& note) const {
     line.Format("Fwd sensor type:%d \n", f->sensorModel);
     note += line;
   }
-  if (p->fwdData != nullptr && p->fwdData->getVoxSnsLfx() != nullptr && p->fwdData->getNumSrc() > 0) {
-    line.Format("Fwd Data unit mode:%d \n", p->fwdData->getVoxSnsLfx()[0].unitState);
-    note += line;
-    line.Format("Fwd Data coord mode:%d \n", p->fwdData->getVoxSnsLfx()[0].coordState);
-    note += line;
-  }
+  srcscan::appendForwardDataNote(note, p->fwdData);
   return 1;
 }
 
 std::vector<int64_t> CMEGVlmScanSpctmCxC::checkGetAcmNum(int64_t R, int64_t S, int64_t& remainder) {
-  remainder = 0;
-  if (S < 1 || R < 0) return {};
-  remainder = R % S;
-  std::vector<int64_t> counts(static_cast<size_t>(S), R / S);
-  for (int64_t s = 0; s < remainder; ++s) ++counts[static_cast<size_t>(s)];
-  return counts;
+  return srcscan::accumulationCounts(R, S, remainder);
 }
 
 int CMEGVlmScanSpctmCxC::threads() const {
@@ -194,22 +185,14 @@ int CMEGVlmScanSpctmCxC07TrlScan::srcScanTrl(CMDTrialqv* trial, CVolumSourcImagq
 int CMEGVlmScanSpctmCxC08DatasetScan::getCheck1stTrl4InitFwdInvData() {
   CMEGSpctmCxCSrcPrcsqv* p = m_pPipeline;
   if (p == nullptr || p->megData == nullptr) return 0;
-  if (p->megData->getTotalTrial() == 1) p->trialSelectMode = 0;
-  if (!p->findFirstTrl4SrcScan(nullptr, nullptr)) {
-    p->showMessage(CString("Could not find the appropriate trials for the source scan!?"));
-    return 0;
-  }
-  return 1;
+  return srcscan::firstPairScanTrial(p);
 }
 
 int CMEGVlmScanSpctmCxC08DatasetScan::gridSrcScan01AllTrials() {
   CMEGSpctmCxCSrcPrcsqv* p = m_pPipeline;
-  m_nScannedTrials = m_nSucceededTrials = m_nFailedVoxels = 0;
-  m_bStopped = false;
-  if (p == nullptr || p->megData == nullptr) return 0;
+  const int mode = srcscan::pairScanMode(*this, p);
+  if (mode < 0) return 0;
   CMEGDataqv* data = p->megData;
-  const int total = data->getTotalTrial();
-  const int mode = total == 1 ? 0 : p->trialSelectMode;
   // The images of the trials summed for the storing trial, which is not scanned itself.
   Image sum;
   if (p->multiTrialSum && mode != 0) {
@@ -218,12 +201,7 @@ int CMEGVlmScanSpctmCxC08DatasetScan::gridSrcScan01AllTrials() {
     sum->notes += CString("Sum Act");
   }
   bool rented = false;
-  CString refused;
-  if (!srcscan::rentSumTrial(data, p->multiTrialSum && mode != 0, p->selectedTrial, p->sumTrial, rented, refused)) {
-    p->showMessage(refused);
-    m_strReport = refused;
-    return 0;
-  }
+  if (!srcscan::rentPairSumTrial(*this, p, mode, rented)) return 0;
   m_bProcessing = 1;
   // The trial scanned last is made current afterwards.
   const int before = data->getCurrentTrialIndx();
@@ -240,15 +218,10 @@ int CMEGVlmScanSpctmCxC08DatasetScan::gridSrcScan01AllTrials() {
     p->_99addSamSum2TrlSum(sum.release(), nullptr, nullptr, p->sumTrial, static_cast<int>(m_nSucceededTrials));
     p->sumTrial = nullptr;
   }
-  srcscan::returnSumTrial(data, p->sumTrial);
-  // Opening the trials unloaded the current one, and the sum trial's return the others.
-  if (srcscan::holdCurrentAfterPass(*data, last, before) != nullptr) {
+  srcscan::finishPairScan(*this, p, data, last, before, done, text, [p] {
     p->updateMEGdata();
     p->updateSpctmCxCdata();
-  }
-  m_bProcessing = 0;
-  if (!done && !m_bStopped) text = CString("Spectral source scan error!");
-  m_strReport = text;
+  });
   p->lastMessage = text;
   return done ? 1 : 0;
 }

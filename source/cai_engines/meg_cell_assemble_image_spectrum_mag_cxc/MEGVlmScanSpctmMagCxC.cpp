@@ -252,19 +252,8 @@ int CMEGVlmScanSpctmMagCxCqv::gridSrcScan01AllTrials() {
     p->showMessage(refused);
     return 0;
   }
-  // Taking the trial back makes it current and may unload the others: the trial current before
-  // is opened again.
-  struct Return {
-    CMEGDataqv* data;
-    CMDTrialqv*& held;
-    CMDTrialqv*& current;
-    bool rented;
-    int before;
-    ~Return() {
-      srcscan::returnSumTrial(data, held);
-      if (rented) current = srcscan::holdCurrentAfterPass(*data, -1, before);
-    }
-  } giveBack{data, p->resultTrial, p->mdTrial, rented, data != nullptr ? data->getCurrentTrialIndx() : -1};
+  srcscan::SumTrialReturn giveBack{data, p->resultTrial, p->mdTrial, rented,
+                                   data != nullptr ? data->getCurrentTrialIndx() : -1};
   // Trials are read where they are, without making another one current; one not in memory
   // counts as not scanned. The result trial's index is passed over while it is held.
   auto eligible = [&](CMDTrialqv* t, int index) {

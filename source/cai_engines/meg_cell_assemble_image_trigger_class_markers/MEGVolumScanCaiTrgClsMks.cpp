@@ -154,32 +154,24 @@ int CMEGVolumScanCaiTrgClsMks01aGridScanTimData::markPass(CMDTrialqv* trial, con
   const int64_t points = image->getDataPts4Voxel(), slices = image->getTimeSliceTotal();
   const int64_t perSlice = points * image->getSizeWHD();
   const int64_t rows = std::min(u.length, slices);
-  std::atomic<int64_t> failed{0};
-  srcscan::VoxelPassProgress progress;
-  const int ok = srcscan::parallelVoxelPass(voxels, static_cast<int>(m_workers.size()), 16, p->stopFlag,
-                                            [&](int t, int64_t v) {
-    Worker& w = *m_workers[static_cast<size_t>(t)];
-    CMEGVolumLocalTrgClsMksqvTimeqv& c = w.pipe;
-    const CFISrcSnsLf* record = c.timInvData->getVxlSnsLf4VxlID(v);
-    if (record == nullptr || record->isVoxOut()) return;
-    if (!c._61aGetTimSnsMtx4SrcTrlSlc(v, trial, u.mark) || c.curSliceSize != u.length) {
-      failed++;
-      return;
-    }
-    int64_t n = 0;
-    for (int64_t l = 0; l < rows; ++l) {
-      if (!c._62GetMom4LfdTimData(v, u.mark, l)) continue;
-      int64_t count = points;
-      if (c._81GetMatchCgcMn4BmeaBcmp(v, u.mark, u.begin + l, l, count, w.row.data()) <= 0) continue;
-      if (c.voxelStore.srcImgStorBestAcm(v * points + l * perSlice, image, count, w.row.data()) > 0) n = count;
-    }
-    if (n > 0) values.store(n, std::memory_order_relaxed);
-    int64_t finished = 0;
-    if (progress.voxelDone(t, finished)) p->updateProgressInf(voxels, finished);
-  });
-  m_nFailedVoxels += failed.load();
-  if (!ok) m_bStopped = true;
-  return ok;
+  return srcscan::countedVoxelPass(
+      m_workers, voxels, p->stopFlag, values, m_nFailedVoxels, m_bStopped,
+      [&](Worker& w, int64_t v) -> int64_t {
+        CMEGVolumLocalTrgClsMksqvTimeqv& c = w.pipe;
+        const CFISrcSnsLf* record = c.timInvData->getVxlSnsLf4VxlID(v);
+        if (record == nullptr || record->isVoxOut()) return srcscan::kVoxelSkipped;
+        if (!c._61aGetTimSnsMtx4SrcTrlSlc(v, trial, u.mark) || c.curSliceSize != u.length)
+          return srcscan::kVoxelFailed;
+        int64_t n = 0;
+        for (int64_t l = 0; l < rows; ++l) {
+          if (!c._62GetMom4LfdTimData(v, u.mark, l)) continue;
+          int64_t count = points;
+          if (c._81GetMatchCgcMn4BmeaBcmp(v, u.mark, u.begin + l, l, count, w.row.data()) <= 0) continue;
+          if (c.voxelStore.srcImgStorBestAcm(v * points + l * perSlice, image, count, w.row.data()) > 0) n = count;
+        }
+        return n;
+      },
+      [p](int64_t all, int64_t finished) { p->updateProgressInf(all, finished); });
 }
 
 void CMEGVolumScanCaiTrgClsMks01aGridScanTimData::noteWindow(CVolumSourcImagqv* image, int64_t begin,

@@ -48,10 +48,7 @@ int CMEGVolumScanCaiTrgClsMks07Filter::filterGridScanCrnt(CMDTrialqv* trial, int
 }
 
 int CMEGVolumScanCaiTrgClsMks08Trials::getCheck1stTrl4InitFwdInvData() {
-  CMEGVolumLocalTrgClsMksqvTimeqv* p = m_pPipeline;
-  if (p == nullptr || !p->updateMEGData()) return 0;
-  if (p->megData->getTotalTrial() == 1) p->trialSelectMode = 0;
-  return p->findFirstTrl4SrcScan(nullptr, nullptr, nullptr);
+  return srcscan::firstScanTrial(m_pPipeline);
 }
 
 int CMEGVolumScanCaiTrgClsMks08Trials::gridSrcScan01AllTrials() {

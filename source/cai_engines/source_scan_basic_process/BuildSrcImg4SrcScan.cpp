@@ -1,6 +1,7 @@
 // The default scan grid and the image arithmetic after a scan.
 #include "source/cai_engines/source_scan_basic_process/BuildSrcImg4SrcScan.h"
 
+#include "source/cai_engines/source_scan_basic_process/TemplateBox.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <cmath>
@@ -17,21 +18,11 @@ bool sameLayout(const CVolumSourcImagqv* a, const CVolumSourcImagqv* b) {
 
 int CBuildSrcImg4SrcScan::resetSrcImg(CVolumSourcImagqv* image) const {
   if (image == nullptr) return 0;
-  const double step = 6.0;
-  const double lo[3] = {-80.0, 20.0, -100.0}, hi[3] = {80.0, 120.0, 100.0};
   int64_t dims[3];
-  for (int a = 0; a < 3; ++a) dims[a] = static_cast<int64_t>(std::floor((hi[a] - lo[a]) / step)) + 1;
+  srcscan::templateBoxPoints(dims);
+  // Held samples are laid out by the grid: a grid of another size would misread them.
   if (image->getTimeVoxelPt() != nullptr && image->getSizeWHD() != dims[0] * dims[1] * dims[2]) return 0;
-  double* ranges[3] = {image->rangeX, image->rangeY, image->rangeZ};
-  int64_t* target[3] = {&image->dimX, &image->dimY, &image->dimZ};
-  for (int a = 0; a < 3; ++a) {
-    ranges[a][0] = lo[a];
-    ranges[a][1] = hi[a];
-    ranges[a][2] = hi[a] - lo[a];
-    *target[a] = dims[a];
-  }
-  image->stepX = image->stepY = image->stepZ = step;
-  return 1;
+  return srcscan::placeTemplateBox(image, dims);
 }
 
 int CBuildSrcImg4SrcScan::_10ActCtlSubCGCQ(const CVolumSourcImagqv* active, const CVolumSourcImagqv* control,

@@ -77,10 +77,7 @@ int CCaiScanFilters<Base>::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImag
 
 template <class Base>
 int CCaiScanTrials<Base>::getCheck1stTrl4InitFwdInvData() {
-  auto* p = this->m_pPipeline;
-  if (p == nullptr || !p->updateMEGData()) return 0;
-  if (p->megData->getTotalTrial() == 1) p->trialSelectMode = 0;
-  return p->findFirstTrl4SrcScan(nullptr, nullptr, nullptr);
+  return srcscan::firstScanTrial(this->m_pPipeline);
 }
 
 template <class Base>
@@ -105,13 +102,9 @@ int CCaiScanTrials<Base>::gridSrcScan01AllTrials() {
   }
   // The storing trial takes the sums and is not scanned itself.
   bool rented = false;
-  CString refused;
-  if (!srcscan::rentSumTrial(data, p->multiTrialSum && mode != 0, p->workTrialIndex, p->workTrial, rented, refused)) {
-    p->showMessage(refused);
-    this->m_strReport = refused;
-    p->setDlgInfo(refused);
+  if (!srcscan::rentSumTrialTold(*this, p, data, p->multiTrialSum && mode != 0, p->workTrialIndex, p->workTrial,
+                                 rented))
     return 0;
-  }
   this->m_bProcessing = 1;
   // Each trial opened unloads the one before and becomes current; the last one stays current.
   // It is kept by index and asked for again when the pass and the work trial's return are over.

@@ -8,12 +8,26 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
+#include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace srcscan {
+
+// R rows dealt into S accumulation slices: R / S each, the first R % S (remainder) one more;
+// empty (remainder 0) for S < 1 or R < 0.
+inline std::vector<int64_t> accumulationCounts(int64_t R, int64_t S, int64_t& remainder) {
+  remainder = 0;
+  if (S < 1 || R < 0) return {};
+  remainder = R % S;
+  std::vector<int64_t> counts(static_cast<size_t>(S), R / S);
+  for (int64_t s = 0; s < remainder; ++s) ++counts[static_cast<size_t>(s)];
+  return counts;
+}
 
 // The most pairs any voxel of the pipeline's pair lead fields has.
 template <class Pipeline>
@@ -50,6 +64,56 @@ bool pairScanSetUp(Engine& engine, int initialised) {
     engine.m_pPipeline->showMessage(CString("Initializing scan error!"));
   }
   return false;
+}
+
+// The pipeline's first trial at the scan's set-up, a dataset of one trial scanned as its current
+// trial; "Could not find the appropriate trials for the source scan!?" and 0 when there is none.
+template <class Pipeline>
+int firstPairScanTrial(Pipeline* p) {
+  if (p->megData != nullptr && p->megData->getTotalTrial() == 1) p->trialSelectMode = 0;
+  if (!p->findFirstTrl4SrcScan(nullptr, nullptr)) {
+    p->showMessage(CString("Could not find the appropriate trials for the source scan!?"));
+    return 0;
+  }
+  return 1;
+}
+
+// The start of an engine's pass over the trials: its counts cleared; the trial mode (0 for a
+// dataset of one trial), or -1 without pipeline or dataset.
+template <class Engine, class Pipeline>
+int pairScanMode(Engine& engine, Pipeline* p) {
+  engine.m_nScannedTrials = engine.m_nSucceededTrials = engine.m_nFailedVoxels = 0;
+  engine.m_bStopped = false;
+  if (p == nullptr || p->megData == nullptr) return -1;
+  return p->megData->getTotalTrial() == 1 ? 0 : p->trialSelectMode;
+}
+
+// The pipeline's sum trial rented for a pass of `mode` (see rentSumTrial); a refusal is shown
+// and becomes the engine's report, and 0.
+template <class Engine, class Pipeline>
+int rentPairSumTrial(Engine& engine, Pipeline* p, int mode, bool& rented) {
+  CString refused;
+  if (srcscan::rentSumTrial(p->megData, p->multiTrialSum && mode != 0, p->selectedTrial, p->sumTrial, rented,
+                            refused))
+    return 1;
+  p->showMessage(refused);
+  engine.m_strReport = refused;
+  return 0;
+}
+
+// The end of an engine's pass over the trials: the sum trial goes back, the trial scanned last
+// (or the one current before) is opened again and refresh() runs when it could be, the pass
+// is over, and text, "Spectral source scan error!" for a pass that failed unstopped, becomes
+// the engine's report.
+template <class Engine, class Pipeline, class Refresh>
+void finishPairScan(Engine& engine, Pipeline* p, CMEGDataqv* data, int last, int before, bool done, CString& text,
+                    Refresh refresh) {
+  srcscan::returnSumTrial(data, p->sumTrial);
+  // Opening the trials unloaded the current one, and the sum trial's return the others.
+  if (srcscan::holdCurrentAfterPass(*data, last, before) != nullptr) refresh();
+  engine.m_bProcessing = 0;
+  if (!done && !engine.m_bStopped) text = CString("Spectral source scan error!");
+  engine.m_strReport = text;
 }
 
 // The texts of an engine's report that differ between the engines: oneTrial takes the trial's

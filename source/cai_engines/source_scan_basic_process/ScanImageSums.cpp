@@ -45,6 +45,11 @@ void returnSumTrial(CMEGDataqv* data, CMDTrialqv*& held) {
   held = nullptr;
 }
 
+SumTrialReturn::~SumTrialReturn() {
+  returnSumTrial(data, held);
+  if (rented) current = holdCurrentAfterPass(*data, -1, before);
+}
+
 int attachImageToTrial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& name) {
   if (image == nullptr || trial == nullptr) return 0;
   image->setSamName(name);

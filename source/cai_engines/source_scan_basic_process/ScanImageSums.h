@@ -72,8 +72,33 @@ CVolumSourcImagqv* newForwardGridImage(Pipeline& p, int64_t values, int64_t slic
 // or a trial the dataset does not lend (only a virtual trial takes summed images).
 int rentSumTrial(CMEGDataqv* data, bool wanted, int64_t index, CMDTrialqv*& held, bool& rented, CString& message);
 
+// rentSumTrial for an engine whose refusal is shown, becomes its report and the pipeline's
+// dialog text; 0 then.
+template <class Engine, class Pipeline>
+int rentSumTrialTold(Engine& engine, Pipeline* p, CMEGDataqv* data, bool wanted, int64_t index, CMDTrialqv*& held,
+                     bool& rented) {
+  CString refused;
+  if (rentSumTrial(data, wanted, index, held, rented, refused)) return 1;
+  p->showMessage(refused);
+  engine.m_strReport = refused;
+  p->setDlgInfo(refused);
+  return 0;
+}
+
 // A storing trial still held goes back to its dataset; held becomes null.
 void returnSumTrial(CMEGDataqv* data, CMDTrialqv*& held);
+
+// Gives a storing trial back on every way out of a scan: held goes back to its dataset, and as
+// that makes it current and may unload the others, when this scan rented it the trial current
+// before (`before`) is opened again into `current`.
+struct SumTrialReturn {
+  CMEGDataqv* data;
+  CMDTrialqv*& held;
+  CMDTrialqv*& current;
+  bool rented;
+  int before;
+  ~SumTrialReturn();
+};
 
 // name, or when it is empty and there is a dataset, "<session>_trail_<current trial>".
 CString trialImageName(const CMEGData* data, const CString& name);
@@ -116,6 +141,18 @@ int attachSumImages(Pipeline& p, std::unique_ptr<CVolumSourcImagqv> (&images)[3]
   }
   if (p.megData != nullptr) p.megData->wkVtTrialReturn(trial);
   return ok;
+}
+
+// attachSumImages of three images handed over (null ones left out): they are deleted, and 0,
+// without a trial or, when a count is required, for a count below 1.
+template <class Pipeline>
+int attachSumImages(Pipeline& p, CVolumSourcImagqv* a, CVolumSourcImagqv* b, CVolumSourcImagqv* c, CMDTrialqv* trial,
+                    int count, bool countRequired) {
+  std::unique_ptr<CVolumSourcImagqv> images[3] = {std::unique_ptr<CVolumSourcImagqv>(a),
+                                                  std::unique_ptr<CVolumSourcImagqv>(b),
+                                                  std::unique_ptr<CVolumSourcImagqv>(c)};
+  if (trial == nullptr || (countRequired && count < 1)) return 0;
+  return attachSumImages(p, images, trial, count);
 }
 
 }  // namespace srcscan

@@ -7,6 +7,18 @@
 
 namespace srcscan {
 
+// "Fwd Data unit mode" and "Fwd Data coord mode" of the forward data (null: none) when these
+// hold sources.
+template <class ForwardData>
+void appendForwardDataNote(CString& note, const ForwardData* data) {
+  if (data == nullptr || data->getVoxSnsLfx() == nullptr || data->getNumSrc() <= 0) return;
+  CString line;
+  line.Format("Fwd Data unit mode:%d \n", data->getVoxSnsLfx()[0].unitState);
+  note += line;
+  line.Format("Fwd Data coord mode:%d \n", data->getVoxSnsLfx()[0].coordState);
+  note += line;
+}
+
 // "Fwd ref", "Fwd mu4pi", "Fwd coil point" and "Fwd sensor type" of the pipeline's forward
 // model, then the unit and coordinate modes of its forward data when these hold sources.
 template <class Pipeline>
@@ -20,12 +32,7 @@ void appendForwardNote(CString& note, const Pipeline* p) {
   note += line;
   line.Format("Fwd sensor type:%d \n", p->forwardModel.sensorModel);
   note += line;
-  if (p->fwdData != nullptr && p->fwdData->getVoxSnsLfx() != nullptr && p->fwdData->getNumSrc() > 0) {
-    line.Format("Fwd Data unit mode:%d \n", p->fwdData->getVoxSnsLfx()[0].unitState);
-    note += line;
-    line.Format("Fwd Data coord mode:%d \n", p->fwdData->getVoxSnsLfx()[0].coordState);
-    note += line;
-  }
+  appendForwardDataNote(note, p->fwdData);
 }
 
 // "Normal SrcSnsLfd for Inv", "Source scan" (two kinds) and "Multi Trail" (trial, results, sum).
@@ -42,6 +49,18 @@ void appendTriggerShift(CString& text, Markers* markers) {
   CString line;
   line.Format("triggering shift:%I64d %I64d:%I64d \n", low, high, mean);
   text += line;
+}
+
+// The settings note of a scan pipeline: its scan settings (appendScanSettings), its inverse
+// settings and the markers' trigger shift.
+template <class Markers>
+CString scanSettingNote(int normalisedLeadFields, int scanKind, int scanKind2, int trial, int results, int sum,
+                        int inverseMethod, int svdType, Markers* markers) {
+  CString text;
+  appendScanSettings(text, normalisedLeadFields, scanKind, scanKind2, trial, results, sum);
+  appendInverseSettings(text, inverseMethod, svdType);
+  appendTriggerShift(text, markers);
+  return text;
 }
 
 }  // namespace srcscan

@@ -12,6 +12,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
+#include "source/cai_engines/source_scan_basic_process/TemplateBox.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <algorithm>
@@ -47,20 +48,11 @@ int CScanPipelineRoot<Base, Forward, Inverse>::checkSamSettings() {
 
 template <class Base, class Forward, class Inverse>
 int CScanPipelineRoot<Base, Forward, Inverse>::resetSamSettings() {
-  CVolumSourcImagqv* image = getSamSettings(true);
-  if (image == nullptr) return 0;
-  const double step = 6.0;
-  const double lo[3] = {-80.0, 20.0, -100.0}, hi[3] = {80.0, 120.0, 100.0};
-  double* ranges[3] = {image->rangeX, image->rangeY, image->rangeZ};
-  int64_t* dims[3] = {&image->dimX, &image->dimY, &image->dimZ};
-  for (int a = 0; a < 3; ++a) {
-    ranges[a][0] = lo[a];
-    ranges[a][1] = hi[a];
-    ranges[a][2] = hi[a] - lo[a];
-    *dims[a] = static_cast<int64_t>(ranges[a][2] / step);
-  }
-  image->stepX = image->stepY = image->stepZ = step;
-  return 1;
+  // The settings image's grid stops short of the box's far corner: extent/step points per axis.
+  int64_t dims[3];
+  for (int a = 0; a < 3; ++a)
+    dims[a] = static_cast<int64_t>((srcscan::kTemplateBoxHigh[a] - srcscan::kTemplateBoxLow[a]) / srcscan::kTemplateBoxStep);
+  return srcscan::placeTemplateBox(getSamSettings(true), dims);
 }
 
 template <class Base, class Forward, class Inverse>

@@ -41,6 +41,15 @@ namespace srcscan {
 // null when none can be opened.
 CMDTrialqv* holdCurrentAfterPass(CMEGData& data, int last, int before);
 
+// The pipeline's first trial at a scan's set-up, its data brought up to date first and a
+// dataset of one trial scanned as its current trial; 0 without pipeline or data.
+template <class Pipeline>
+int firstScanTrial(Pipeline* p) {
+  if (p == nullptr || !p->updateMEGData()) return 0;
+  if (p->megData->getTotalTrial() == 1) p->trialSelectMode = 0;
+  return p->findFirstTrl4SrcScan(nullptr, nullptr, nullptr);
+}
+
 // The first trial a pair scan starts from in trial mode 1 (every trial in order) or 2 (the
 // trials of the trigger marks in order): the first index take(index) accepts, the selected
 // trial skipped while it takes the sums (skipSelected). 1 when one was taken, else 0; in any

@@ -4,24 +4,32 @@
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <cmath>
-#include <cstdint>
 
 namespace srcscan {
 
-int resetTemplateBox(CVolumSourcImagqv* image) {
+void templateBoxPoints(int64_t dims[3]) {
+  for (int a = 0; a < 3; ++a)
+    dims[a] = static_cast<int64_t>(std::floor((kTemplateBoxHigh[a] - kTemplateBoxLow[a]) / kTemplateBoxStep)) + 1;
+}
+
+int placeTemplateBox(CVolumSourcImagqv* image, const int64_t dims[3]) {
   if (image == nullptr) return 0;
-  const double step = 6.0;
-  const double lo[3] = {-80.0, 20.0, -100.0}, hi[3] = {80.0, 120.0, 100.0};
   double* ranges[3] = {image->rangeX, image->rangeY, image->rangeZ};
-  int64_t* dims[3] = {&image->dimX, &image->dimY, &image->dimZ};
+  int64_t* target[3] = {&image->dimX, &image->dimY, &image->dimZ};
   for (int a = 0; a < 3; ++a) {
-    ranges[a][0] = lo[a];
-    ranges[a][1] = hi[a];
-    ranges[a][2] = hi[a] - lo[a];
-    *dims[a] = static_cast<int64_t>(std::floor(ranges[a][2] / step)) + 1;
+    ranges[a][0] = kTemplateBoxLow[a];
+    ranges[a][1] = kTemplateBoxHigh[a];
+    ranges[a][2] = kTemplateBoxHigh[a] - kTemplateBoxLow[a];
+    *target[a] = dims[a];
   }
-  image->stepX = image->stepY = image->stepZ = step;
+  image->stepX = image->stepY = image->stepZ = kTemplateBoxStep;
   return 1;
+}
+
+int resetTemplateBox(CVolumSourcImagqv* image) {
+  int64_t dims[3];
+  templateBoxPoints(dims);
+  return placeTemplateBox(image, dims);
 }
 
 }  // namespace srcscan

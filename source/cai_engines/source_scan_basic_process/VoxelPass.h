@@ -48,6 +48,35 @@ class VoxelPassProgress {
   std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();  // thread 0's
 };
 
+// What one voxel of a counted pass gave besides the values it stored.
+inline constexpr int64_t kVoxelSkipped = -2;  // not scanned: neither done nor failed
+inline constexpr int64_t kVoxelFailed = -1;   // its data could not be taken: a failed voxel
+
+// A voxel pass of an engine's workers (one a thread): each(worker, voxel) gives kVoxelSkipped,
+// kVoxelFailed or the values per voxel it stored, 0 for none; a positive count goes into values
+// and a voxel not skipped or failed is done, reported through report(voxels, done). The failed
+// voxels are added to failedVoxels and a stopped pass sets stopped. 1 when every voxel ran.
+template <class Workers, class Each, class Report>
+int countedVoxelPass(Workers& workers, int64_t voxels, const std::atomic<int32_t>* stop,
+                     std::atomic<int64_t>& values, int64_t& failedVoxels, bool& stopped, Each each, Report report) {
+  std::atomic<int64_t> failed{0};
+  VoxelPassProgress progress;
+  const int ok = parallelVoxelPass(voxels, static_cast<int>(workers.size()), 16, stop, [&](int t, int64_t v) {
+    const int64_t n = each(*workers[static_cast<size_t>(t)], v);
+    if (n == kVoxelSkipped) return;
+    if (n == kVoxelFailed) {
+      failed++;
+      return;
+    }
+    if (n > 0) values.store(n, std::memory_order_relaxed);
+    int64_t finished = 0;
+    if (progress.voxelDone(t, finished)) report(voxels, finished);
+  });
+  failedVoxels += failed.load();
+  if (!ok) stopped = true;
+  return ok;
+}
+
 // Positions n..2n-1 of every record of slice s of the image divided by divisors[s] (0 where
 // that is 0): the accumulated moment values become means.
 void divideSliceSums(CVolumSourcImagqv* image, int64_t n, const std::vector<double>& divisors);

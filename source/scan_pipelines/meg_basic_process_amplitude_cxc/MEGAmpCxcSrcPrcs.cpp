@@ -710,18 +710,11 @@ int CMEGAmpCxcSrcPrcs::addImage2Sum(const CVolumSourcImagqv* image, CVolumSourcI
 
 int CMEGAmpCxcSrcPrcs::_99addSamSum2TrlSum(CVolumSourcImagqv* a, CVolumSourcImagqv* b, CVolumSourcImagqv* c,
                                            CMDTrialqv* trial, int count) {
-  std::unique_ptr<CVolumSourcImagqv> images[3] = {std::unique_ptr<CVolumSourcImagqv>(a),
-                                                  std::unique_ptr<CVolumSourcImagqv>(b),
-                                                  std::unique_ptr<CVolumSourcImagqv>(c)};
-  if (trial == nullptr) return 0;
-  return srcscan::attachSumImages(*this, images, trial, count);
+  return srcscan::attachSumImages(*this, a, b, c, trial, count, false);
 }
 
 CString CMEGAmpCxcSrcPrcs::getSettingInfo() const {
-  CString text;
-  srcscan::appendScanSettings(text, normVoxLfRms, scanMode, cxcMode, static_cast<int>(resultTrialIndex),
-                              multiTrialResults, recordedTrialsOnly);
-  srcscan::appendInverseSettings(text, matrixWork.m_nInvMethod, svdFace.m_nSvdType);
-  srcscan::appendTriggerShift(text, markerData);
-  return text;
+  return srcscan::scanSettingNote(normVoxLfRms, scanMode, cxcMode, static_cast<int>(resultTrialIndex),
+                                  multiTrialResults, recordedTrialsOnly, matrixWork.m_nInvMethod, svdFace.m_nSvdType,
+                                  markerData);
 }

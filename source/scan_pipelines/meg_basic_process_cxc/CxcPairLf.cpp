@@ -238,39 +238,42 @@ int CCxcVoxelFit::prepare(const CFISrcSnsLf& sensors, const CCxcPair* pairs, int
   return 1;
 }
 
+namespace {
+
+// The unknowns of one set of pairs (pairs: their places in measured and computed) by its
+// pseudo-inverse (unknowns x pairs), and the pairs' values those unknowns give by its design
+// (pairs x unknowns).
+template <class Index>
+void fitPairs(const std::vector<Index>& pairs, const std::vector<double>& pinv, const std::vector<double>& design,
+              int64_t unknowns, const double* measured, double* solved, double* computed) {
+  const int64_t n = static_cast<int64_t>(pairs.size());
+  for (int64_t k = 0; k < unknowns; ++k) {
+    const double* row = pinv.data() + k * n;
+    double s = 0.0;
+    for (int64_t r = 0; r < n; ++r) s += row[r] * measured[pairs[static_cast<size_t>(r)]];
+    solved[k] = s;
+  }
+  for (int64_t r = 0; r < n; ++r) {
+    const double* d = design.data() + r * unknowns;
+    double s = 0.0;
+    for (int64_t k = 0; k < unknowns; ++k) s += d[k] * solved[k];
+    computed[pairs[static_cast<size_t>(r)]] = s;
+  }
+}
+
+}  // namespace
+
 void CCxcVoxelFit::solve(const double* measured, double* computed, double* moment, double* cov) const {
   const int64_t nl = linearPairs(), nq = quadraticPairs();
   for (int k = 0; k < 3; ++k) moment[k] = 0.0;
   for (int k = 0; k < 6; ++k) cov[k] = 0.0;
   if (m_n < 1) return;
   if (nl > 0) {
-    for (int64_t k = 0; k < m_C; ++k) {
-      const double* row = m_linPinv.data() + k * nl;
-      double s = 0.0;
-      for (int64_t r = 0; r < nl; ++r) s += row[r] * measured[m_lin[static_cast<size_t>(r)]];
-      moment[k] = s;
-    }
-    for (int64_t r = 0; r < nl; ++r) {
-      const double* d = m_linDesign.data() + r * m_C;
-      double s = 0.0;
-      for (int64_t k = 0; k < m_C; ++k) s += d[k] * moment[k];
-      computed[m_lin[static_cast<size_t>(r)]] = s;
-    }
+    fitPairs(m_lin, m_linPinv, m_linDesign, m_C, measured, moment, computed);
   }
   if (nq > 0) {
     double p[6] = {0, 0, 0, 0, 0, 0};
-    for (int64_t k = 0; k < m_U; ++k) {
-      const double* row = m_quadPinv.data() + k * nq;
-      double s = 0.0;
-      for (int64_t r = 0; r < nq; ++r) s += row[r] * measured[m_quad[static_cast<size_t>(r)]];
-      p[k] = s;
-    }
-    for (int64_t r = 0; r < nq; ++r) {
-      const double* d = m_quadDesign.data() + r * m_U;
-      double s = 0.0;
-      for (int64_t k = 0; k < m_U; ++k) s += d[k] * p[k];
-      computed[m_quad[static_cast<size_t>(r)]] = s;
-    }
+    fitPairs(m_quad, m_quadPinv, m_quadDesign, m_U, measured, p, computed);
     Unknown u[6];
     unknowns(m_C, u, m_anti);
     Eigen::Matrix3d Q = Eigen::Matrix3d::Zero();

@@ -561,12 +561,8 @@ int CMEGCxcSrcPrcs07MomBcm::checkPatternMatchParam() {
 }
 
 CString CMEGCxcSrcPrcs07MomBcm::getSettingInfo() const {
-  CString text;
-  srcscan::appendScanSettings(text, normalSrcSnsLfd, srcScanType, srcScanType2, selectedTrial, multiTrialSum,
-                              recordedTrialsOnly);
-  srcscan::appendInverseSettings(text, m_nInvMethod, svdFace.m_nSvdType);
-  srcscan::appendTriggerShift(text, markerData);
-  return text;
+  return srcscan::scanSettingNote(normalSrcSnsLfd, srcScanType, srcScanType2, selectedTrial, multiTrialSum,
+                                  recordedTrialsOnly, m_nInvMethod, svdFace.m_nSvdType, markerData);
 }
 
 int CMEGCxcSrcPrcs07MomBcm::addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& name) {
@@ -580,9 +576,5 @@ int CMEGCxcSrcPrcs07MomBcm::addImage2Sum(const CVolumSourcImagqv* image, CVolumS
 
 int CMEGCxcSrcPrcs07MomBcm::_99addSamSum2TrlSum(CVolumSourcImagqv* a, CVolumSourcImagqv* b, CVolumSourcImagqv* c,
                                                 CMDTrialqv* trial, int count) {
-  std::unique_ptr<CVolumSourcImagqv> images[3] = {std::unique_ptr<CVolumSourcImagqv>(a),
-                                                  std::unique_ptr<CVolumSourcImagqv>(b),
-                                                  std::unique_ptr<CVolumSourcImagqv>(c)};
-  if (trial == nullptr || count < 1) return 0;
-  return srcscan::attachSumImages(*this, images, trial, count);
+  return srcscan::attachSumImages(*this, a, b, c, trial, count, true);
 }

@@ -279,6 +279,15 @@ int CMEGSpctmSrcPrcsqv::lfdPickSnsSpctmSI(int64_t voxel, int64_t time, int64_t& 
     return 0;
   const CFISrcSnsLf* record = invData->getVxlSnsLf4VxlID(voxel);
   if (record == nullptr || record->isVoxOut()) return 0;
+  // A pick that succeeded keeps the source moment's peak and mean power among its values.
+  auto keptMoments = [&](int done) {
+    if (!done) return 0;
+    if (keepSourceMoment && valuesPerVoxel > 20) {
+      values[6] = maxMomentPower;
+      values[15] = meanMomentPower;
+    }
+    return 1;
+  };
   if (imageType == 1) {
     const int room = static_cast<int>(std::min<int64_t>(count, INT32_MAX));
     int done = 0;
@@ -291,12 +300,7 @@ int CMEGSpctmSrcPrcsqv::lfdPickSnsSpctmSI(int64_t voxel, int64_t time, int64_t& 
         break;
       default: return 0;
     }
-    if (!done) return 0;
-    if (keepSourceMoment && valuesPerVoxel > 20) {
-      values[6] = maxMomentPower;
-      values[15] = meanMomentPower;
-    }
-    return 1;
+    return keptMoments(done);
   }
   patternFit.phaseFactor = phaseFactor;
   const bool phase = sourcePhaseMatch && !work[2].empty();
@@ -317,12 +321,7 @@ int CMEGSpctmSrcPrcsqv::lfdPickSnsSpctmSI(int64_t voxel, int64_t time, int64_t& 
       break;
     default: return 0;
   }
-  if (!done) return 0;
-  if (keepSourceMoment && valuesPerVoxel > 20) {
-    values[6] = maxMomentPower;
-    values[15] = meanMomentPower;
-  }
-  return 1;
+  return keptMoments(done);
 }
 
 double spectrumUnitOf(const CMDChannelqv* channel) {
@@ -685,44 +684,45 @@ int CMEGSpctmSrcPrcsqv::_09eBcmPickCxCSpctmSI(int64_t, int64_t time, int64_t& co
   return 1;
 }
 
-int CMEGSpctmSrcPrcsqv::showDlgFwd4SnsSpctm() {
-  if (m_dlgFwd == nullptr) {
-    m_dlgFwd = new (std::nothrow) CDlgFwdSet4Spctm(nullptr);
-    if (m_dlgFwd == nullptr) return 0;
-    m_dlgFwd->model = &forwardModel;
-    m_dlgFwd->data = fwdData;
-    m_dlgFwd->busy = &scanning;
-    if (!m_dlgFwd->Create(CDlgFwdSet4Spctm::IDD, nullptr)) {
-      delete m_dlgFwd;
-      m_dlgFwd = nullptr;
+namespace {
+
+// The modeless settings window dlg, made and created the first time (linked by link() first
+// when linkFirst), then linked to the pipeline's current settings, brought forward and loaded
+// from them; 0 when it cannot be made.
+template <class Dlg, class Link>
+int showSettingsWindow(Dlg*& dlg, bool linkFirst, Link link) {
+  if (dlg == nullptr) {
+    dlg = new (std::nothrow) Dlg(nullptr);
+    if (dlg == nullptr) return 0;
+    if (linkFirst) link(*dlg);
+    if (!dlg->Create(Dlg::IDD, nullptr)) {
+      delete dlg;
+      dlg = nullptr;
       return 0;
     }
   }
-  m_dlgFwd->model = &forwardModel;
-  m_dlgFwd->data = fwdData;
-  m_dlgFwd->busy = &scanning;
-  m_dlgFwd->ShowWindow(SW_SHOWNORMAL);
-  m_dlgFwd->SetForegroundWindow();
-  m_dlgFwd->loadFromSettings();
+  link(*dlg);
+  dlg->ShowWindow(SW_SHOWNORMAL);
+  dlg->SetForegroundWindow();
+  dlg->loadFromSettings();
   return 1;
 }
 
+}  // namespace
+
+int CMEGSpctmSrcPrcsqv::showDlgFwd4SnsSpctm() {
+  return showSettingsWindow(m_dlgFwd, true, [this](CDlgFwdSet4Spctm& d) {
+    d.model = &forwardModel;
+    d.data = fwdData;
+    d.busy = &scanning;
+  });
+}
+
 int CMEGSpctmSrcPrcsqv::showDlgInvs4SnsSpctm() {
-  if (m_dlgInv == nullptr) {
-    m_dlgInv = new (std::nothrow) CDlgInvSet4Spctm(nullptr);
-    if (m_dlgInv == nullptr) return 0;
-    if (!m_dlgInv->Create(CDlgInvSet4Spctm::IDD, nullptr)) {
-      delete m_dlgInv;
-      m_dlgInv = nullptr;
-      return 0;
-    }
-  }
-  m_dlgInv->inverse = &inverse;
-  m_dlgInv->fwdData = fwdData;
-  m_dlgInv->invData = invData;
-  m_dlgInv->busy = &scanning;
-  m_dlgInv->ShowWindow(SW_SHOWNORMAL);
-  m_dlgInv->SetForegroundWindow();
-  m_dlgInv->loadFromSettings();
-  return 1;
+  return showSettingsWindow(m_dlgInv, false, [this](CDlgInvSet4Spctm& d) {
+    d.inverse = &inverse;
+    d.fwdData = fwdData;
+    d.invData = invData;
+    d.busy = &scanning;
+  });
 }

@@ -461,9 +461,5 @@ int CMEGSpctmCxCSrcPrcsqv::addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTri
 
 int CMEGSpctmCxCSrcPrcsqv::_99addSamSum2TrlSum(CVolumSourcImagqv* a, CVolumSourcImagqv* b, CVolumSourcImagqv* c,
                                                CMDTrialqv* trial, int count) {
-  std::unique_ptr<CVolumSourcImagqv> images[3] = {std::unique_ptr<CVolumSourcImagqv>(a),
-                                                  std::unique_ptr<CVolumSourcImagqv>(b),
-                                                  std::unique_ptr<CVolumSourcImagqv>(c)};
-  if (trial == nullptr || count < 1) return 0;
-  return srcscan::attachSumImages(*this, images, trial, count);
+  return srcscan::attachSumImages(*this, a, b, c, trial, count, true);
 }

@@ -986,11 +986,7 @@ int64_t CMEGSpctmMagCxCSrcPrcsqv::triggerOffset(const CMDTrialqv* trial) const {
 
 int CMEGSpctmMagCxCSrcPrcsqv::_99addSamSum2TrlSum(CVolumSourcImagqv* a, CVolumSourcImagqv* b, CVolumSourcImagqv* c,
                                                   CMDTrialqv* trial, int count) {
-  std::unique_ptr<CVolumSourcImagqv> images[3] = {std::unique_ptr<CVolumSourcImagqv>(a),
-                                                  std::unique_ptr<CVolumSourcImagqv>(b),
-                                                  std::unique_ptr<CVolumSourcImagqv>(c)};
-  if (trial == nullptr) return 0;
-  return srcscan::attachSumImages(*this, images, trial, count);
+  return srcscan::attachSumImages(*this, a, b, c, trial, count, false);
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::solveSourceCovariance(const double* lf, int64_t rows, int64_t C,
@@ -1182,10 +1178,7 @@ int CMEGSpctmMagCxCSrcPrcsqv::addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMD
 }
 
 CString CMEGSpctmMagCxCSrcPrcsqv::getSettingInfo() const {
-  CString text;
-  srcscan::appendScanSettings(text, normaliseLeadFields, scanMode, cxcSubMode, static_cast<int>(resultTrialIndex),
-                              multiTrialResults, recordedTrialsOnly);
-  srcscan::appendInverseSettings(text, matrixWork.m_nInvMethod, svdFace.m_nSvdType);
-  srcscan::appendTriggerShift(text, markerData);
-  return text;
+  return srcscan::scanSettingNote(normaliseLeadFields, scanMode, cxcSubMode, static_cast<int>(resultTrialIndex),
+                                  multiTrialResults, recordedTrialsOnly, matrixWork.m_nInvMethod, svdFace.m_nSvdType,
+                                  markerData);
 }

@@ -202,13 +202,11 @@ int CMEGVolumLocalTrgClsMksqvTimeqv::_36getSrcTrlDataSI2MtTimSns(int64_t voxel, 
   return copySlice(record, sensors, trial, begin, end, Shape::timeSensors, out);
 }
 
-int CMEGVolumLocalTrgClsMksqvTimeqv::_36getSrcTrlDataSI2MtxSnsTimCiSi(const CFISrcSnsLf* record, CMDTrialqv* trial,
-                                                                     const MarkTrigClass* point, CMMatrix2Dqv* out,
-                                                                     CMMatrixPermut1Dqv* channels,
-                                                                     CMMatrixPermut1Dqv* sensors) {
-  int64_t begin = 0, end = 0;
-  if (record == nullptr || record->numSns < 1 || !cutRange(trial, point, begin, end, false)) return 0;
-  if (!copySlice(record, record->numSns, trial, begin, end, Shape::sensorsTime, out)) return 0;
+namespace {
+
+// The channel and sensor ids of the record's sensors into the lists given (null: not wanted);
+// 0 when a list cannot be sized.
+int recordIds(const CFISrcSnsLf* record, CMMatrixPermut1Dqv* channels, CMMatrixPermut1Dqv* sensors) {
   if (channels != nullptr) {
     if (!channels->checkInit(record->numSns, true)) return 0;
     for (int64_t s = 0; s < record->numSns; ++s) channels->getData()[s] = record->snsLf[s].chnlID;
@@ -218,6 +216,18 @@ int CMEGVolumLocalTrgClsMksqvTimeqv::_36getSrcTrlDataSI2MtxSnsTimCiSi(const CFIS
     for (int64_t s = 0; s < record->numSns; ++s) sensors->getData()[s] = record->snsLf[s].snsID;
   }
   return 1;
+}
+
+}  // namespace
+
+int CMEGVolumLocalTrgClsMksqvTimeqv::_36getSrcTrlDataSI2MtxSnsTimCiSi(const CFISrcSnsLf* record, CMDTrialqv* trial,
+                                                                     const MarkTrigClass* point, CMMatrix2Dqv* out,
+                                                                     CMMatrixPermut1Dqv* channels,
+                                                                     CMMatrixPermut1Dqv* sensors) {
+  int64_t begin = 0, end = 0;
+  if (record == nullptr || record->numSns < 1 || !cutRange(trial, point, begin, end, false)) return 0;
+  if (!copySlice(record, record->numSns, trial, begin, end, Shape::sensorsTime, out)) return 0;
+  return recordIds(record, channels, sensors);
 }
 
 int CMEGVolumLocalTrgClsMksqvTimeqv::_36getPSVL_TrlDataSI2MtTimSns(const CFISrcSnsLf* record, CMDTrialqv* trial,
@@ -253,15 +263,7 @@ int CMEGVolumLocalTrgClsMksqvTimeqv::_37getSrcTrlData2MtxSnsTimCiSi(const CFISrc
                                                                    CMMatrixPermut1Dqv* sensors) {
   if (record == nullptr || last == 0) return 0;
   if (!copySlice(record, record->numSns, trial, first, last, Shape::sensorsTime, out)) return 0;
-  if (channels != nullptr) {
-    if (!channels->checkInit(record->numSns, true)) return 0;
-    for (int64_t s = 0; s < record->numSns; ++s) channels->getData()[s] = record->snsLf[s].chnlID;
-  }
-  if (sensors != nullptr) {
-    if (!sensors->checkInit(record->numSns, true)) return 0;
-    for (int64_t s = 0; s < record->numSns; ++s) sensors->getData()[s] = record->snsLf[s].snsID;
-  }
-  return 1;
+  return recordIds(record, channels, sensors);
 }
 
 int CMEGVolumLocalTrgClsMksqvTimeqv::_60bInitWavMtx4MomBcmp(const MarkTrigClass* point) {

@@ -2,6 +2,8 @@
 // constrained linear inverse.
 #include "source/solver_core/basic/MFwdInvsUtil.h"
 
+#include "source/solver_core/basic/LineSearch.h"
+
 #include "outside/matrix/AryVctMtxBasic.h"
 #include "outside/matrix/Matrix2D.h"
 #include "outside/matrix_work/SFFMatri.h"
@@ -15,18 +17,12 @@
 
 namespace {
 
-constexpr double kGold = 1.618034;
-constexpr double kGLimit = 100.0;
-constexpr double kTiny = 1e-20;
-constexpr double kCGold = 0.381966;
 constexpr double kZeps = 2.220446049250313e-16;
 // Bracketing a function that falls without end would never stop; after this many steps the
 // bracket search gives up with the points it has.
 constexpr int kBracketSteps = 1000;
 // The cut of small singular values in the pseudo-inverses, as the algebra library's.
 constexpr double kPinvCut = 1e-6;
-
-double signOf(double a, double b) { return b >= 0.0 ? std::fabs(a) : -std::fabs(a); }
 
 void rotate(double** a, int64_t i, int64_t j, int64_t k, int64_t l, double s, double tau) {
   const double g = a[i][j], h = a[k][l];
@@ -155,125 +151,16 @@ double CMFwdInvsUtil::f1dim(double x) {
 }
 
 void CMFwdInvsUtil::mnbrak(double& ax, double& bx, double& cx, double& fa, double& fb, double& fc, Member f) {
-  fa = (this->*f)(ax);
-  fb = (this->*f)(bx);
-  if (fb > fa) {
-    std::swap(ax, bx);
-    std::swap(fa, fb);
-  }
-  cx = bx + kGold * (bx - ax);
-  fc = (this->*f)(cx);
-  for (int step = 0; fb > fc && step < kBracketSteps; ++step) {
-    const double r = (bx - ax) * (fb - fc);
-    const double q = (bx - cx) * (fb - fa);
-    double u = bx - ((bx - cx) * q - (bx - ax) * r) / (2.0 * signOf(std::max(std::fabs(q - r), kTiny), q - r));
-    const double ulim = bx + kGLimit * (cx - bx);
-    double fu;
-    if ((bx - u) * (u - cx) > 0.0) {
-      fu = (this->*f)(u);
-      if (fu < fc) {
-        ax = bx;
-        bx = u;
-        fa = fb;
-        fb = fu;
-        return;
-      }
-      if (fu > fb) {
-        cx = u;
-        fc = fu;
-        return;
-      }
-      u = cx + kGold * (cx - bx);
-      fu = (this->*f)(u);
-    } else if ((cx - u) * (u - ulim) > 0.0) {
-      fu = (this->*f)(u);
-      if (fu < fc) {
-        bx = cx;
-        cx = u;
-        u = cx + kGold * (cx - bx);
-        fb = fc;
-        fc = fu;
-        fu = (this->*f)(u);
-      }
-    } else if ((u - ulim) * (ulim - cx) >= 0.0) {
-      u = ulim;
-      fu = (this->*f)(u);
-    } else {
-      u = cx + kGold * (cx - bx);
-      fu = (this->*f)(u);
-    }
-    ax = bx;
-    bx = cx;
-    cx = u;
-    fa = fb;
-    fb = fc;
-    fc = fu;
-  }
+  auto g = [this, f](double x) { return (this->*f)(x); };
+  linesearch::bracketStart(ax, bx, cx, fa, fb, fc, g);
+  for (int step = 0; fb > fc && step < kBracketSteps; ++step)
+    if (linesearch::bracketStep(ax, bx, cx, fa, fb, fc, g)) return;
 }
 
 double CMFwdInvsUtil::brent(double ax, double bx, double cx, Member f, double tol, double& xmin) {
-  double a = std::min(ax, cx), b = std::max(ax, cx);
-  double x = bx, w = bx, v = bx;
-  double fx = (this->*f)(x), fw = fx, fv = fx;
-  double d = 0.0, e = 0.0;
-  for (int iter = 0; iter < 100; ++iter) {
-    const double xm = 0.5 * (a + b);
-    const double tol1 = tol * std::fabs(x) + kZeps, tol2 = 2.0 * tol1;
-    if (std::fabs(x - xm) <= tol2 - 0.5 * (b - a)) break;
-    if (std::fabs(e) > tol1) {
-      const double r = (x - w) * (fx - fv);
-      double q = (x - v) * (fx - fw);
-      double p = (x - v) * q - (x - w) * r;
-      q = 2.0 * (q - r);
-      if (q > 0.0) p = -p;
-      q = std::fabs(q);
-      const double etemp = e;
-      e = d;
-      if (std::fabs(p) >= std::fabs(0.5 * q * etemp) || p <= q * (a - x) || p >= q * (b - x)) {
-        e = x >= xm ? a - x : b - x;
-        d = kCGold * e;
-      } else {
-        d = p / q;
-        const double u = x + d;
-        if (u - a < tol2 || b - u < tol2) d = signOf(tol1, xm - x);
-      }
-    } else {
-      e = x >= xm ? a - x : b - x;
-      d = kCGold * e;
-    }
-    const double u = std::fabs(d) >= tol1 ? x + d : x + signOf(tol1, d);
-    const double fu = (this->*f)(u);
-    if (fu <= fx) {
-      if (u >= x) {
-        a = x;
-      } else {
-        b = x;
-      }
-      v = w;
-      w = x;
-      x = u;
-      fv = fw;
-      fw = fx;
-      fx = fu;
-    } else {
-      if (u < x) {
-        a = u;
-      } else {
-        b = u;
-      }
-      if (fu <= fw || w == x) {
-        v = w;
-        w = u;
-        fv = fw;
-        fw = fu;
-      } else if (fu <= fv || v == x || v == w) {
-        v = u;
-        fv = fu;
-      }
-    }
-  }
-  xmin = x;
-  return fx;
+  double fmin = 0.0;
+  linesearch::brentMinimum(ax, bx, cx, [this, f](double x) { return (this->*f)(x); }, tol, kZeps, 100, xmin, fmin);
+  return fmin;
 }
 
 void CMFwdInvsUtil::linmin(double* p, double* xi, int64_t n, double& fret, Function func) {
