@@ -290,7 +290,7 @@ void BM_Map306EmptiedRebuildAndField(benchmark::State& state) {
 
 BENCHMARK(BM_OneChannelSpectrogram)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 BENCHMARK(BM_Columns306)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
-BENCHMARK(BM_Map306AnimationFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
+BENCHMARK(BM_Map306AnimationFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(getenv("BENCH_ITER") ? atoi(getenv("BENCH_ITER")) : 30);
 BENCHMARK(BM_Map306RebuildAndField)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 BENCHMARK(BM_Map306EmptiedRebuildAndField)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 

@@ -208,11 +208,12 @@ int CStaticSpctmContourMap05Field::checkInitFieldBitmap(int nx, int ny) {
   return 1;
 }
 
-int CStaticSpctmContourMap05Field::drawField(CDC* dc, int x0, int y0, bool mirror, bool polarity) {
-  if (!dc || !m_drawer) return 0;
-  if (!m_grid.values && !rebuildMap()) return 0;
+bool CStaticSpctmContourMap05Field::prepareFieldPicture(int x0, int y0, bool mirror, bool polarity,
+                                                        FieldPicture& picture) {
+  if (!m_drawer) return false;
+  if (!m_grid.values && !rebuildMap()) return false;
   const CDataGridRect& g = m_grid;
-  if (!g.values || !checkInitFieldBitmap(g.columns, g.rows)) return 0;
+  if (!g.values || !checkInitFieldBitmap(g.columns, g.rows)) return false;
   SpctmColourRule rule = m_drawer->standardRule(polarity);
   rule.ramps = spctmRamps(m_colorMap, m_drawer->m_colorCount);
   const int nx = g.columns, ny = g.rows;
@@ -225,12 +226,63 @@ int CStaticSpctmContourMap05Field::drawField(CDC* dc, int x0, int y0, bool mirro
       q.rgbBlue = static_cast<BYTE>((c >> 16) & 0xFF);
       q.rgbReserved = 0;
     }
-  const int width = truncInt(nx * m_scaleX), height = truncInt(ny * m_scaleY);
+  picture.width = truncInt(nx * m_scaleX);
+  picture.height = truncInt(ny * m_scaleY);
+  // The picture is scaled, one cell up and left of the origin, unless it keeps the cells' size
+  // or would be larger than any screen shows; then the cells are stretched from the origin.
+  picture.scaled = !(picture.width == nx && picture.height == ny) &&
+                   m_scaler.setSizes(nx, ny, picture.width, picture.height);
+  if (!picture.scaled) {
+    picture.x = x0;
+    picture.y = y0;
+    return true;
+  }
+  const auto place = [](int v) { return std::clamp(v, -(1 << 24), 1 << 24); };
+  picture.x = place(truncInt(x0 - m_scaleX));
+  picture.y = place(truncInt(y0 - m_scaleY));
+  // The rows are made anew only for other cells or another size.
+  const auto* cells = reinterpret_cast<const std::uint32_t*>(m_fieldPixels);
+  const size_t n = static_cast<size_t>(nx) * static_cast<size_t>(ny);
+  const bool sameCells = m_scaledColumns == nx && m_scaledWidth == picture.width && m_scaledHeight == picture.height &&
+                         m_scaledFrom.size() == n && std::equal(cells, cells + n, m_scaledFrom.begin());
+  if (!sameCells) {
+    m_scaledFieldMade = false;
+    m_scaledFrom.assign(cells, cells + n);
+    m_scaler.scaleRows(cells);
+    m_scaledColumns = nx;
+    m_scaledWidth = picture.width;
+    m_scaledHeight = picture.height;
+  }
+  if (!m_keepScaledField || m_scaledFieldMade) return true;
+  m_scaledField.resize(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
+  for (int y = 0; y < picture.height; ++y)
+    m_scaler.scaleColumns(y, 0, picture.width, m_scaledField.data() + static_cast<size_t>(y) * picture.width);
+  m_scaledFieldMade = true;
+  return true;
+}
+
+void CStaticSpctmContourMap05Field::drawFieldPicture(CDC* dc, const FieldPicture& picture) {
   dc->SetStretchBltMode(COLORONCOLOR);
-  m_hqDraw.cleanData();
-  if (!m_hqDraw.drawHighQualityImage(dc->GetSafeHdc(), m_fieldPixels, nx, ny, width, height,
-                                     truncInt(x0 - m_scaleX), truncInt(y0 - m_scaleY), 1, 12))
-    dc->StretchDIBits(x0, y0, width, height, 0, 0, nx, ny, m_fieldPixels, m_fieldBmpInfo, DIB_RGB_COLORS, SRCCOPY);
+  if (!picture.scaled) {
+    const int nx = m_grid.columns, ny = m_grid.rows;
+    dc->StretchDIBits(picture.x, picture.y, picture.width, picture.height, 0, 0, nx, ny, m_fieldPixels,
+                      m_fieldBmpInfo, DIB_RGB_COLORS, SRCCOPY);
+    return;
+  }
+  BITMAPINFO info{};
+  info.bmiHeader.biWidth = picture.width;
+  info.bmiHeader.biHeight = picture.height;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biSizeImage = static_cast<DWORD>(m_scaledField.size() * 4);
+  dc->StretchDIBits(picture.x, picture.y, picture.width, picture.height, 0, 0, picture.width, picture.height,
+                    m_scaledField.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+}
+
+int CStaticSpctmContourMap05Field::drawField(CDC* dc, int x0, int y0, bool mirror, bool polarity) {
+  if (!dc || !m_drawer) return 0;
+  FieldPicture picture;
+  if (!prepareFieldPicture(x0, y0, mirror, polarity, picture)) return 0;
+  drawFieldPicture(dc, picture);
   return 1;
 }
 

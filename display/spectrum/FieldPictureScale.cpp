@@ -1,0 +1,253 @@
+// The field picture's resample: weights of the image library's scaler, a plain pass and an
+// AVX-512 pass that give the same bytes.
+//
+// Both passes sum each byte in double, tap by tap from 0 in the order of the taps, without
+// fused multiply-adds, and round it as min(max(v, 0), 255) + 0.5 truncated, as the library's
+// scaler does; vector lanes do the same arithmetic on eight bytes side by side, so the bytes
+// are the same. Taps of weight 0 are left out: every product is at least 0, and adding +0 to a
+// sum of such products leaves it as it is.
+#include "display/spectrum/FieldPictureScale.h"
+
+#include "anatomy/image_process_basic/Basic2PassScale.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#include <immintrin.h>
+#define FIELD_SCALE_AVX512 1
+#define FIELD_SCALE_PLAIN __attribute__((optimize("fp-contract=off")))
+#define FIELD_SCALE_VECTOR \
+  __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"), optimize("O3", "fp-contract=off")))
+#else
+#define FIELD_SCALE_PLAIN
+#endif
+
+namespace spctmdraw {
+
+namespace {
+
+FIELD_SCALE_PLAIN inline std::uint32_t clampRound(double v) {
+  return std::uint32_t(std::min(std::max(v, 0.0), 255.0) + 0.5);
+}
+
+// Output pixel x of a row from in[index[x * width + k]] with weight[x * width + k].
+FIELD_SCALE_PLAIN void rowPassPlain(const std::uint32_t* in, const std::int32_t* index, const double* weight, int width,
+                                    int count, std::uint32_t* out) {
+  for (int x = 0; x < count; ++x) {
+    double b0 = 0, b1 = 0, b2 = 0;
+    for (int k = 0; k < width; ++k) {
+      const std::uint32_t p = in[index[x * width + k]];
+      const double w = weight[x * width + k];
+      b0 += double(p & 0xFF) * w;
+      b1 += double((p >> 8) & 0xFF) * w;
+      b2 += double((p >> 16) & 0xFF) * w;
+    }
+    out[x] = clampRound(b0) | (clampRound(b1) << 8) | (clampRound(b2) << 16);
+  }
+}
+
+FIELD_SCALE_PLAIN void columnPassPlain(const std::uint32_t* const* in, const double* w, int taps, int count,
+                                       std::uint32_t* out) {
+  for (int x = 0; x < count; ++x) {
+    double b0 = 0, b1 = 0, b2 = 0;
+    for (int k = 0; k < taps; ++k) {
+      const std::uint32_t p = in[k][x];
+      b0 += double(p & 0xFF) * w[k];
+      b1 += double((p >> 8) & 0xFF) * w[k];
+      b2 += double((p >> 16) & 0xFF) * w[k];
+    }
+    out[x] = clampRound(b0) | (clampRound(b1) << 8) | (clampRound(b2) << 16);
+  }
+}
+
+#ifdef FIELD_SCALE_AVX512
+
+// GCC 12 reports the undefined upper halves of its own cast intrinsics.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+FIELD_SCALE_VECTOR inline __m256i roundBytes(__m512d v) {
+  const __m512d c = _mm512_min_pd(_mm512_max_pd(v, _mm512_setzero_pd()), _mm512_set1_pd(255.0));
+  return _mm512_cvttpd_epi32(_mm512_add_pd(c, _mm512_set1_pd(0.5)));
+}
+
+// Eight output pixels at a time, their taps gathered; weights and indexes tap-major.
+FIELD_SCALE_VECTOR void rowPassVector(const std::uint32_t* in, const std::int32_t* index, const double* weight,
+                                      int width, int count, std::uint32_t* out) {
+  const __m256i low = _mm256_set1_epi32(0xFF);
+  for (int x = 0; x < count; x += 8) {
+    const __mmask8 m = static_cast<__mmask8>(count - x >= 8 ? 0xFF : (1u << (count - x)) - 1);
+    __m512d b = _mm512_setzero_pd(), g = b, r = b;
+    for (int k = 0; k < width; ++k) {
+      const __m256i i = _mm256_maskz_loadu_epi32(m, index + static_cast<size_t>(k) * count + x);
+      const __m256i p = _mm256_mmask_i32gather_epi32(_mm256_setzero_si256(), m, i, in, 4);
+      const __m512d w = _mm512_maskz_loadu_pd(m, weight + static_cast<size_t>(k) * count + x);
+      b = _mm512_add_pd(b, _mm512_mul_pd(_mm512_cvtepi32_pd(_mm256_and_si256(p, low)), w));
+      g = _mm512_add_pd(g, _mm512_mul_pd(_mm512_cvtepi32_pd(_mm256_and_si256(_mm256_srli_epi32(p, 8), low)), w));
+      r = _mm512_add_pd(r, _mm512_mul_pd(_mm512_cvtepi32_pd(_mm256_and_si256(_mm256_srli_epi32(p, 16), low)), w));
+    }
+    const __m256i v = _mm256_or_si256(roundBytes(b), _mm256_or_si256(_mm256_slli_epi32(roundBytes(g), 8),
+                                                                      _mm256_slli_epi32(roundBytes(r), 16)));
+    _mm256_mask_storeu_epi32(out + x, m, v);
+  }
+}
+
+// Sixteen bytes (four pixels) at a time: every byte of the rows, the unused fourth of each
+// pixel included (0 in the intermediate rows, so 0 out).
+template <int Taps>
+FIELD_SCALE_VECTOR void columnPassVector(const std::uint32_t* const* in, const double* w, int taps, int count,
+                                         std::uint32_t* out) {
+  const int n = Taps > 0 ? Taps : taps;
+  const size_t bytes = static_cast<size_t>(count) * 4;
+  const auto* const* rows = reinterpret_cast<const std::uint8_t* const*>(in);
+  auto* o = reinterpret_cast<std::uint8_t*>(out);
+  __m512d weights[Taps > 0 ? Taps : 1];
+  if (Taps > 0)
+    for (int k = 0; k < n; ++k) weights[k] = _mm512_set1_pd(w[k]);
+  for (size_t at = 0; at < bytes; at += 16) {
+    const __mmask16 m = static_cast<__mmask16>(bytes - at >= 16 ? 0xFFFF : (1u << (bytes - at)) - 1);
+    __m512d lo = _mm512_setzero_pd(), hi = lo;
+    for (int k = 0; k < n; ++k) {
+      const __m512i d = _mm512_cvtepu8_epi32(_mm_maskz_loadu_epi8(m, rows[k] + at));
+      const __m512d wk = Taps > 0 ? weights[k] : _mm512_set1_pd(w[k]);
+      lo = _mm512_add_pd(lo, _mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_castsi512_si256(d)), wk));
+      hi = _mm512_add_pd(hi, _mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(d, 1)), wk));
+    }
+    const __m512i v = _mm512_inserti64x4(_mm512_castsi256_si512(roundBytes(lo)), roundBytes(hi), 1);
+    _mm_mask_storeu_epi8(o + at, m, _mm512_cvtepi32_epi8(v));
+  }
+}
+
+#pragma GCC diagnostic pop
+
+#endif
+
+}  // namespace
+
+FieldPictureScaler::FieldPictureScaler() { useVectorPath(true); }
+
+bool FieldPictureScaler::vectorPathAvailable() {
+#ifdef FIELD_SCALE_AVX512
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                          __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl");
+  return has;
+#else
+  return false;
+#endif
+}
+
+void FieldPictureScaler::makeTaps(int dstSize, int srcSize, Taps& t) {
+  const LineContribTypeRGBQ c = CBasic2PassScaleRgbq::CalcContributions(dstSize, srcSize);
+  t.width = 1;
+  t.count.assign(static_cast<size_t>(dstSize), 0);
+  for (int u = 0; u < dstSize; ++u) {
+    int n = 0;
+    for (double w : c.rows[static_cast<size_t>(u)].weights) n += w != 0;
+    t.count[static_cast<size_t>(u)] = n;
+    t.width = std::max(t.width, n);
+  }
+  const size_t entries = static_cast<size_t>(dstSize) * static_cast<size_t>(t.width);
+  t.index.assign(entries, 0);
+  t.weight.assign(entries, 0.0);
+  t.indexT.assign(entries, 0);
+  t.weightT.assign(entries, 0.0);
+  for (int u = 0; u < dstSize; ++u) {
+    const auto& row = c.rows[static_cast<size_t>(u)];
+    const size_t base = static_cast<size_t>(u) * static_cast<size_t>(t.width);
+    int k = 0;
+    for (size_t i = 0; i < row.weights.size(); ++i) {
+      if (row.weights[i] == 0) continue;
+      t.index[base + static_cast<size_t>(k)] = static_cast<std::int32_t>(row.left + static_cast<std::int64_t>(i));
+      t.weight[base + static_cast<size_t>(k)] = row.weights[i];
+      ++k;
+    }
+    for (; k < t.width; ++k) t.index[base + static_cast<size_t>(k)] = static_cast<std::int32_t>(row.left);
+    for (int j = 0; j < t.width; ++j) {
+      t.indexT[static_cast<size_t>(j) * static_cast<size_t>(dstSize) + static_cast<size_t>(u)] = t.index[base + static_cast<size_t>(j)];
+      t.weightT[static_cast<size_t>(j) * static_cast<size_t>(dstSize) + static_cast<size_t>(u)] = t.weight[base + static_cast<size_t>(j)];
+    }
+  }
+}
+
+bool FieldPictureScaler::setSizes(int srcWidth, int srcHeight, int dstWidth, int dstHeight) {
+  if (srcWidth <= 0 || srcHeight <= 0 || dstWidth <= 0 || dstHeight <= 0) return false;
+  if (double(dstWidth) * double(dstHeight) > double(maxPicturePixels)) return false;
+  if (srcWidth == m_srcWidth && srcHeight == m_srcHeight && dstWidth == m_dstWidth && dstHeight == m_dstHeight)
+    return true;
+  makeTaps(dstWidth, srcWidth, m_across);
+  makeTaps(dstHeight, srcHeight, m_down);
+  m_rows.assign(static_cast<size_t>(dstWidth) * static_cast<size_t>(srcHeight), 0);
+  m_srcWidth = srcWidth;
+  m_srcHeight = srcHeight;
+  m_dstWidth = dstWidth;
+  m_dstHeight = dstHeight;
+  return true;
+}
+
+void FieldPictureScaler::scaleRows(const std::uint32_t* src) {
+  for (int y = 0; y < m_srcHeight; ++y) {
+    const std::uint32_t* in = src + static_cast<size_t>(y) * static_cast<size_t>(m_srcWidth);
+    std::uint32_t* out = m_rows.data() + static_cast<size_t>(y) * static_cast<size_t>(m_dstWidth);
+#ifdef FIELD_SCALE_AVX512
+    if (m_vector) {
+      rowPassVector(in, m_across.indexT.data(), m_across.weightT.data(), m_across.width, m_dstWidth, out);
+      continue;
+    }
+#endif
+    rowPassPlain(in, m_across.index.data(), m_across.weight.data(), m_across.width, m_dstWidth, out);
+  }
+}
+
+void FieldPictureScaler::scaleColumns(int y, int x0, int x1, std::uint32_t* out) const {
+  if (y < 0 || y >= m_dstHeight) return;
+  x0 = std::max(x0, 0);
+  x1 = std::min(x1, m_dstWidth);
+  if (x0 >= x1) return;
+  const int count = x1 - x0;
+  const int taps = m_down.count[static_cast<size_t>(y)];
+  const size_t base = static_cast<size_t>(y) * static_cast<size_t>(m_down.width);
+  const double* w = m_down.weight.data() + base;
+  const std::uint32_t* in[64];
+  if (taps > 64) {
+    // A reduction of more than 1 : 30 has more taps than the array above holds.
+    std::vector<const std::uint32_t*> many(static_cast<size_t>(taps));
+    for (int k = 0; k < taps; ++k)
+      many[static_cast<size_t>(k)] = m_rows.data() + static_cast<size_t>(m_down.index[base + static_cast<size_t>(k)]) * static_cast<size_t>(m_dstWidth) + x0;
+    columnPassPlain(many.data(), w, taps, count, out);
+    return;
+  }
+  for (int k = 0; k < taps; ++k)
+    in[k] = m_rows.data() + static_cast<size_t>(m_down.index[base + static_cast<size_t>(k)]) * static_cast<size_t>(m_dstWidth) + x0;
+  if (taps == 0) {
+    std::fill(out, out + count, 0u);
+    return;
+  }
+  if (taps == 1 && w[0] == 1.0) {
+    // 0 + p * 1 is p: the intermediate row itself.
+    std::memcpy(out, in[0], static_cast<size_t>(count) * sizeof(std::uint32_t));
+    return;
+  }
+#ifdef FIELD_SCALE_AVX512
+  if (m_vector) {
+    switch (taps) {
+      case 1: columnPassVector<1>(in, w, 1, count, out); return;
+      case 2: columnPassVector<2>(in, w, 2, count, out); return;
+      case 3: columnPassVector<3>(in, w, 3, count, out); return;
+      default: columnPassVector<0>(in, w, taps, count, out); return;
+    }
+  }
+#endif
+  columnPassPlain(in, w, taps, count, out);
+}
+
+bool FieldPictureScaler::scale(const std::uint32_t* src, int srcWidth, int srcHeight, std::uint32_t* dst, int dstWidth,
+                               int dstHeight) {
+  if (!src || !dst || !setSizes(srcWidth, srcHeight, dstWidth, dstHeight)) return false;
+  scaleRows(src);
+  for (int y = 0; y < dstHeight; ++y) scaleColumns(y, 0, dstWidth, dst + static_cast<size_t>(y) * static_cast<size_t>(dstWidth));
+  return true;
+}
+
+}  // namespace spctmdraw
