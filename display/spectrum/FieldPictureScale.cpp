@@ -11,6 +11,7 @@
 #include "anatomy/image_process_basic/Basic2PassScale.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
@@ -116,6 +117,45 @@ FIELD_SCALE_VECTOR void columnPassVector(const std::uint32_t* const* in, const d
       hi = _mm512_add_pd(hi, _mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(d, 1)), wk));
     }
     const __m512i v = _mm512_inserti64x4(_mm512_castsi256_si512(roundBytes(lo)), roundBytes(hi), 1);
+    _mm_mask_storeu_epi8(o + at, m, _mm512_cvtepi32_epi8(v));
+  }
+}
+
+// Two taps, w0 + w1 = 1: each byte as the integer q = a 2^23 + (b - a) W1 + 2^22 with
+// W1 = w1 2^23 rounded, which lies within 256 of 2^23 (a w0 + b w1 + 0.5). Where the low 23 bits
+// of q are at least 512 away from a multiple of 2^23, q >> 23 is the floor of
+// a w0 + b w1 + 0.5 and that value is more than 3e-5 from an integer, far beyond the double
+// sum's error (1e-12): the byte the double sum rounds to. Sixteen bytes that have one closer
+// are summed in double.
+FIELD_SCALE_VECTOR void columnPassTwoFixed(const std::uint32_t* const* in, const double* w, int count,
+                                           std::uint32_t* out) {
+  constexpr int shift = 23;
+  constexpr std::int32_t near = 512;
+  const size_t bytes = static_cast<size_t>(count) * 4;
+  const auto* a = reinterpret_cast<const std::uint8_t*>(in[0]);
+  const auto* b = reinterpret_cast<const std::uint8_t*>(in[1]);
+  auto* o = reinterpret_cast<std::uint8_t*>(out);
+  const __m512i w1 = _mm512_set1_epi32(static_cast<std::int32_t>(std::llround(w[1] * double(1 << shift))));
+  const __m512i half = _mm512_set1_epi32(1 << (shift - 1)), low = _mm512_set1_epi32((1 << shift) - 1);
+  const __m512i nearLow = _mm512_set1_epi32(near), span = _mm512_set1_epi32((1 << shift) - 2 * near);
+  const __m512d w0d = _mm512_set1_pd(w[0]), w1d = _mm512_set1_pd(w[1]);
+  for (size_t at = 0; at < bytes; at += 16) {
+    const __mmask16 m = static_cast<__mmask16>(bytes - at >= 16 ? 0xFFFF : (1u << (bytes - at)) - 1);
+    const __m512i va = _mm512_cvtepu8_epi32(_mm_maskz_loadu_epi8(m, a + at));
+    const __m512i vb = _mm512_cvtepu8_epi32(_mm_maskz_loadu_epi8(m, b + at));
+    const __m512i q = _mm512_add_epi32(_mm512_or_si512(_mm512_slli_epi32(va, shift), half),
+                                       _mm512_mullo_epi32(_mm512_sub_epi32(vb, va), w1));
+    const __m512i r = _mm512_sub_epi32(_mm512_and_si512(q, low), nearLow);
+    __m512i v;
+    if (_mm512_cmpge_epu32_mask(r, span) == 0) {
+      v = _mm512_srli_epi32(q, shift);
+    } else {
+      const __m512d lo = _mm512_add_pd(_mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_castsi512_si256(va)), w0d),
+                                       _mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_castsi512_si256(vb)), w1d));
+      const __m512d hi = _mm512_add_pd(_mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(va, 1)), w0d),
+                                       _mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(vb, 1)), w1d));
+      v = _mm512_inserti64x4(_mm512_castsi256_si512(roundBytes(lo)), roundBytes(hi), 1);
+    }
     _mm_mask_storeu_epi8(o + at, m, _mm512_cvtepi32_epi8(v));
   }
 }
@@ -233,7 +273,10 @@ void FieldPictureScaler::scaleColumns(int y, int x0, int x1, std::uint32_t* out)
   if (m_vector) {
     switch (taps) {
       case 1: columnPassVector<1>(in, w, 1, count, out); return;
-      case 2: columnPassVector<2>(in, w, 2, count, out); return;
+      case 2:
+        if (w[0] > 0 && w[1] > 0 && std::fabs(w[0] + w[1] - 1.0) < 1e-12) columnPassTwoFixed(in, w, count, out);
+        else columnPassVector<2>(in, w, 2, count, out);
+        return;
       case 3: columnPassVector<3>(in, w, 3, count, out); return;
       default: columnPassVector<0>(in, w, taps, count, out); return;
     }

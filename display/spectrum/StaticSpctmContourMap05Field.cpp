@@ -104,25 +104,41 @@ int CStaticSpctmContourMap05Field::computeField() {
     if (std::isfinite(v)) has[static_cast<size_t>(p.channel)] = 1;
     else value[static_cast<size_t>(p.channel)] = 0;
   }
-  bool used = false;
-  double sMin = 0, sMax = 0, gMin = 0, gMax = 0;
-  for (int i = 0; i < g.columns; ++i)
+  // Each cell's sum in the order of its weights; the sensors' span is the least and largest
+  // value of those the cells use (neither depends on the order, and no mean is -0), taken
+  // after the cells so that their sums do not wait on it.
+  std::vector<char>& usedBy = m_usedMean;
+  usedBy.assign(static_cast<size_t>(channels), 0);
+  double gMin = 0, gMax = 0;
+  const double* means = value.data();
+  const char* present = has.data();
+  char* marks = usedBy.data();
+  for (int i = 0; i < g.columns; ++i) {
+    const GridCellWeights* column = g.cellWeights[i];
+    double* out = g.values[i];
     for (int j = 0; j < g.rows; ++j) {
-      const GridCellWeights& cell = g.cellWeights[i][j];
+      const GridCellWeights& cell = column[j];
       double v = 0;
       for (int k = 0; k < cell.count; ++k) {
         const int c = cell.channels[k];
-        if (c < 0 || c >= channels || !has[static_cast<size_t>(c)]) continue;
-        const double s = value[static_cast<size_t>(c)];
-        v += cell.weights[k] * s;
-        sMin = used ? std::min(sMin, s) : s;
-        sMax = used ? std::max(sMax, s) : s;
-        used = true;
+        if (c < 0 || c >= channels || !present[c]) continue;
+        v += cell.weights[k] * means[c];
+        marks[c] = 1;
       }
-      g.values[i][j] = v;
+      out[j] = v;
       gMin = (i || j) ? std::min(gMin, v) : v;
       gMax = (i || j) ? std::max(gMax, v) : v;
     }
+  }
+  bool used = false;
+  double sMin = 0, sMax = 0;
+  for (int c = 0; c < channels; ++c) {
+    if (!marks[c]) continue;
+    const double s = means[c];
+    sMin = used ? std::min(sMin, s) : s;
+    sMax = used ? std::max(sMax, s) : s;
+    used = true;
+  }
   if (!used || sMax == sMin) return 0;
   // A flat grid has no span to scale to the sensors' one.
   const double k = (gMax - gMin) / (sMax - sMin);

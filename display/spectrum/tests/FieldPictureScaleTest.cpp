@@ -41,6 +41,8 @@ TEST(FieldPictureScale, BothPathsGiveTheLibrarysBytes) {
       {104, 104, 1667, 931}, // a large window
       {7, 5, 13, 9},         // odd widths, a tail of every length on the way
       {4, 4, 40, 40},
+      {8, 8, 16, 16},  // weights of a half: sums that end in exactly .5
+      {6, 5, 18, 15},  // thirds
       {1, 1, 1, 1},
       {1, 1, 17, 3},  // from one pixel
       {9, 6, 1, 1},   // to one pixel
