@@ -222,17 +222,14 @@ class CStaticSpctmContourMap05Field : public CStaticSpctmContourMap04Grid {
     int x = 0, y = 0, width = 0, height = 0;
     bool scaled = false;
   };
-  // The cells' colours into m_fieldPixels and, for a scaled picture, the picture scaled
+  // The cells' colours into m_fieldPixels and, for a scaled picture, the scaler's rows of them
   // (kept while the cells and the size stay); false when drawField draws nothing.
   bool prepareFieldPicture(int x0, int y0, bool mirror, bool polarity, FieldPicture& picture);
   void drawFieldPicture(CDC* dc, const FieldPicture& picture);
-  // The scaled picture, rows bottom up; row y of it as the scaler makes it (pixels x0 .. x1 - 1
-  // into out) without keeping it.
-  const std::vector<std::uint32_t>& scaledField() const { return m_scaledField; }
+  // The whole scaled picture of the last prepareFieldPicture, rows bottom up (made once for its
+  // cells); or row y of it (pixels x0 .. x1 - 1 into out) without keeping it.
+  void makeScaledField();
   void scaledFieldRow(int y, int x0, int x1, std::uint32_t* out) const { m_scaler.scaleColumns(y, x0, x1, out); }
-  // Whether prepareFieldPicture also writes the scaled picture (a caller that writes the rows
-  // itself turns it off for its paint).
-  bool m_keepScaledField = true;
   // A channel's spectrum plane (time points of nf frequency points each).
   struct Plane {
     const double* data;

@@ -269,12 +269,15 @@ bool CStaticSpctmContourMap05Field::prepareFieldPicture(int x0, int y0, bool mir
     m_scaledWidth = picture.width;
     m_scaledHeight = picture.height;
   }
-  if (!m_keepScaledField || m_scaledFieldMade) return true;
-  m_scaledField.resize(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
-  for (int y = 0; y < picture.height; ++y)
-    m_scaler.scaleColumns(y, 0, picture.width, m_scaledField.data() + static_cast<size_t>(y) * picture.width);
-  m_scaledFieldMade = true;
   return true;
+}
+
+void CStaticSpctmContourMap05Field::makeScaledField() {
+  if (m_scaledFieldMade) return;
+  m_scaledField.resize(static_cast<size_t>(m_scaledWidth) * static_cast<size_t>(m_scaledHeight));
+  for (int y = 0; y < m_scaledHeight; ++y)
+    m_scaler.scaleColumns(y, 0, m_scaledWidth, m_scaledField.data() + static_cast<size_t>(y) * m_scaledWidth);
+  m_scaledFieldMade = true;
 }
 
 void CStaticSpctmContourMap05Field::drawFieldPicture(CDC* dc, const FieldPicture& picture) {
@@ -285,6 +288,7 @@ void CStaticSpctmContourMap05Field::drawFieldPicture(CDC* dc, const FieldPicture
                       m_fieldBmpInfo, DIB_RGB_COLORS, SRCCOPY);
     return;
   }
+  makeScaledField();
   BITMAPINFO info{};
   info.bmiHeader.biWidth = picture.width;
   info.bmiHeader.biHeight = picture.height;
