@@ -58,10 +58,28 @@ void CStaticSpctmContourMap05Field::windowMeans(const std::vector<Plane>& planes
     double sum[lanes] = {};
     const double* p[lanes];
     for (size_t l = 0; l < lanes; ++l) p[l] = planes[k + std::min(l, n - 1)].data;
+    // The windows of the next eight planes are fetched into the cache while these are summed,
+    // a line of one of them each step (they are read once a window, from far memory).
+    const char* next[lanes] = {};
+    INT64 nextLines = 0;
+    if (count > 0) {
+      const INT64 span = (t1 * nf + f1) - (t0 * nf + f0) + 1;
+      if (span <= 2 * count) {
+        nextLines = (span * static_cast<INT64>(sizeof(double)) + 63) / 64;
+        for (size_t l = 0; l < lanes && k + n + l < planes.size(); ++l) {
+          const Plane& q = planes[k + n + l];
+          if (q.nt >= t1 + 1 && q.nf == nf) next[l] = reinterpret_cast<const char*>(q.data + t0 * nf + f0);
+        }
+      }
+    }
+    INT64 step = 0;
     for (INT64 t = t0; t <= t1; ++t)
-      for (INT64 f = f0; f <= f1; ++f) {
+      for (INT64 f = f0; f <= f1; ++f, ++step) {
         const INT64 at = t * nf + f;
         for (size_t l = 0; l < lanes; ++l) sum[l] += p[l][at];
+        const INT64 line = step >> 3;
+        const char* q = next[step & 7];
+        if (q && line < nextLines) __builtin_prefetch(q + line * 64);
       }
     for (size_t l = 0; l < n; ++l)
       means[planes[k + l].channel] = count > 0 ? sum[l] / static_cast<double>(count) : 0.0;
