@@ -35,6 +35,14 @@ namespace {
 
 INT64 clampIndex(INT64 v, INT64 count) { return std::max<INT64>(0, std::min(v, count - 1)); }
 
+// v[i] /= k side by side (each quotient rounded alone, as one at a time).
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+__attribute__((optimize("O3"), target_clones("avx512f", "default")))
+#endif
+void divideAll(double* v, int n, double k) {
+  for (int i = 0; i < n; ++i) v[i] /= k;
+}
+
 }  // namespace
 
 // Several channels' means over the same window are added up side by side: each sum is still
@@ -162,9 +170,10 @@ int CStaticSpctmContourMap05Field::computeField() {
   const double k = (gMax - gMin) / (sMax - sMin);
   if (!(k > 0) || !std::isfinite(k)) return 0;
   double lo = 0, hi = 0, smallest = 0;
+  for (int i = 0; i < g.columns; ++i) divideAll(g.values[i], g.rows, k);
   for (int i = 0; i < g.columns; ++i)
     for (int j = 0; j < g.rows; ++j) {
-      const double v = g.values[i][j] /= k;
+      const double v = g.values[i][j];
       const bool first = i == 0 && j == 0;
       lo = first ? v : std::min(lo, v);
       hi = first ? v : std::max(hi, v);
