@@ -76,10 +76,11 @@ FIELD_SCALE_VECTOR inline __m256i roundBytes(__m512d v) {
 
 // Eight output pixels at a time, their taps gathered; weights and indexes tap-major.
 FIELD_SCALE_VECTOR void rowPassVector(const std::uint32_t* in, const std::int32_t* index, const double* weight,
-                                      int width, int count, std::uint32_t* out) {
+                                      int width, int count, std::uint32_t* out, int from = 0, int to = -1) {
   const __m256i low = _mm256_set1_epi32(0xFF);
-  for (int x = 0; x < count; x += 8) {
-    const __mmask8 m = static_cast<__mmask8>(count - x >= 8 ? 0xFF : (1u << (count - x)) - 1);
+  if (to < 0) to = count;
+  for (int x = from; x < to; x += 8) {
+    const __mmask8 m = static_cast<__mmask8>(to - x >= 8 ? 0xFF : (1u << (to - x)) - 1);
     __m512d b = _mm512_setzero_pd(), g = b, r = b;
     for (int k = 0; k < width; ++k) {
       const __m256i i = _mm256_maskz_loadu_epi32(m, index + static_cast<size_t>(k) * count + x);
@@ -160,6 +161,37 @@ FIELD_SCALE_VECTOR void columnPassTwoFixed(const std::uint32_t* const* in, const
   }
 }
 
+// The row pass where every output pixel has one tap of weight 1 or two that add up to 1: the
+// bytes as in columnPassTwoFixed, sixteen pixels at a time; sixteen with a byte near a tie go
+// through rowPassVector.
+FIELD_SCALE_VECTOR void rowPassTwoFixed(const std::uint32_t* in, const std::int32_t* first, const std::int32_t* second,
+                                        const std::int32_t* w1, const std::int32_t* index, const double* weight,
+                                        int width, int count, std::uint32_t* out) {
+  constexpr int shift = 23;
+  constexpr std::int32_t near = 512;
+  const __m512i half = _mm512_set1_epi32(1 << (shift - 1)), low = _mm512_set1_epi32((1 << shift) - 1);
+  const __m512i nearLow = _mm512_set1_epi32(near), span = _mm512_set1_epi32((1 << shift) - 2 * near);
+  const __m512i byte = _mm512_set1_epi32(0xFF);
+  for (int x = 0; x < count; x += 16) {
+    const __mmask16 m = static_cast<__mmask16>(count - x >= 16 ? 0xFFFF : (1u << (count - x)) - 1);
+    const __m512i pa = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), m, _mm512_maskz_loadu_epi32(m, first + x), in, 4);
+    const __m512i pb = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), m, _mm512_maskz_loadu_epi32(m, second + x), in, 4);
+    const __m512i w = _mm512_maskz_loadu_epi32(m, w1 + x);
+    __m512i result = _mm512_setzero_si512();
+    __mmask16 flagged = 0;
+    for (int c = 0; c < 3; ++c) {
+      const __m512i a = _mm512_and_si512(_mm512_srli_epi32(pa, 8 * c), byte);
+      const __m512i b = _mm512_and_si512(_mm512_srli_epi32(pb, 8 * c), byte);
+      const __m512i q = _mm512_add_epi32(_mm512_or_si512(_mm512_slli_epi32(a, shift), half),
+                                         _mm512_mullo_epi32(_mm512_sub_epi32(b, a), w));
+      flagged |= _mm512_cmpge_epu32_mask(_mm512_sub_epi32(_mm512_and_si512(q, low), nearLow), span);
+      result = _mm512_or_si512(result, _mm512_slli_epi32(_mm512_srli_epi32(q, shift), 8 * c));
+    }
+    if (flagged & m) rowPassVector(in, index, weight, width, count, out, x, std::min(count, x + 16));
+    else _mm512_mask_storeu_epi32(out + x, m, result);
+  }
+}
+
 #pragma GCC diagnostic pop
 
 #endif
@@ -193,6 +225,10 @@ void FieldPictureScaler::makeTaps(int dstSize, int srcSize, Taps& t) {
   t.weight.assign(entries, 0.0);
   t.indexT.assign(entries, 0);
   t.weightT.assign(entries, 0.0);
+  t.first.assign(static_cast<size_t>(dstSize), 0);
+  t.second.assign(static_cast<size_t>(dstSize), 0);
+  t.fixedWeight.assign(static_cast<size_t>(dstSize), 0);
+  t.twoFixed = t.width <= 2;
   for (int u = 0; u < dstSize; ++u) {
     const auto& row = c.rows[static_cast<size_t>(u)];
     const size_t base = static_cast<size_t>(u) * static_cast<size_t>(t.width);
@@ -204,6 +240,19 @@ void FieldPictureScaler::makeTaps(int dstSize, int srcSize, Taps& t) {
       ++k;
     }
     for (; k < t.width; ++k) t.index[base + static_cast<size_t>(k)] = static_cast<std::int32_t>(row.left);
+    // The integer form of one tap of weight 1 or two that add up to 1.
+    const double* w = t.weight.data() + base;
+    const int n = t.count[static_cast<size_t>(u)];
+    if (n == 1 && w[0] == 1.0) {
+      t.first[static_cast<size_t>(u)] = t.second[static_cast<size_t>(u)] = t.index[base];
+      t.fixedWeight[static_cast<size_t>(u)] = 0;
+    } else if (n == 2 && w[0] > 0 && w[1] > 0 && std::fabs(w[0] + w[1] - 1.0) < 1e-12) {
+      t.first[static_cast<size_t>(u)] = t.index[base];
+      t.second[static_cast<size_t>(u)] = t.index[base + 1];
+      t.fixedWeight[static_cast<size_t>(u)] = static_cast<std::int32_t>(std::llround(w[1] * double(1 << 23)));
+    } else {
+      t.twoFixed = false;
+    }
     for (int j = 0; j < t.width; ++j) {
       t.indexT[static_cast<size_t>(j) * static_cast<size_t>(dstSize) + static_cast<size_t>(u)] = t.index[base + static_cast<size_t>(j)];
       t.weightT[static_cast<size_t>(j) * static_cast<size_t>(dstSize) + static_cast<size_t>(u)] = t.weight[base + static_cast<size_t>(j)];
@@ -231,6 +280,11 @@ void FieldPictureScaler::scaleRows(const std::uint32_t* src) {
     const std::uint32_t* in = src + static_cast<size_t>(y) * static_cast<size_t>(m_srcWidth);
     std::uint32_t* out = m_rows.data() + static_cast<size_t>(y) * static_cast<size_t>(m_dstWidth);
 #ifdef FIELD_SCALE_AVX512
+    if (m_vector && m_across.twoFixed) {
+      rowPassTwoFixed(in, m_across.first.data(), m_across.second.data(), m_across.fixedWeight.data(),
+                      m_across.indexT.data(), m_across.weightT.data(), m_across.width, m_dstWidth, out);
+      continue;
+    }
     if (m_vector) {
       rowPassVector(in, m_across.indexT.data(), m_across.weightT.data(), m_across.width, m_dstWidth, out);
       continue;

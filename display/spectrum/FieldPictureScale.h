@@ -43,6 +43,10 @@ class FieldPictureScaler {
     std::vector<double> weight;        // padded with 0
     std::vector<std::int32_t> indexT;  // tap-major copies for the row pass
     std::vector<double> weightT;
+    // Every position one tap of weight 1 or two adding up to 1: their indexes and the second
+    // weight in 23-bit fixed point (0 for one tap).
+    bool twoFixed = false;
+    std::vector<std::int32_t> first, second, fixedWeight;
   };
   static void makeTaps(int dstSize, int srcSize, Taps& taps);
 
