@@ -352,12 +352,6 @@ MAP_VECTOR_LOOP void layRow(std::uint32_t* __restrict out, const std::uint32_t* 
   for (int x = 0; x < count; ++x) out[x] = layer[x] != key ? layer[x] : under;
 }
 
-// The layer's pixels that are not the key over out.
-MAP_VECTOR_LOOP void layOver(std::uint32_t* __restrict out, const std::uint32_t* __restrict layer, int count,
-                             std::uint32_t key) {
-  for (int x = 0; x < count; ++x) out[x] = layer[x] != key ? layer[x] : out[x];
-}
-
 }  // namespace
 
 bool CStaticSpctmContourMapqv::paintFieldComposed(bool polarity, bool radiology) {
@@ -390,14 +384,28 @@ bool CStaticSpctmContourMapqv::paintFieldComposed(bool polarity, bool radiology)
       if (layer) layRow(row, m_overlayPixels.data() + static_cast<size_t>(y) * w, w, key, background);
       else std::fill(row, row + w, background);
     }
-    if (layer)
-      for (int j = 0; j < picture.height; ++j) {
-        const std::uint32_t* over = m_overlayPixels.data() + static_cast<size_t>(picture.y + j) * w + picture.x;
-        int a = 0, b = picture.width;
-        while (a < b && over[a] != key) ++a;
-        while (b > a && over[b - 1] != key) --b;
-        m_composedSpans[static_cast<size_t>(j)] = {a, b};
+    m_composedRuns.clear();
+    m_composedRunStart.assign(static_cast<size_t>(picture.height) + 1, 0);
+    for (int j = 0; j < picture.height; ++j) {
+      m_composedRunStart[static_cast<size_t>(j)] = static_cast<int>(m_composedRuns.size());
+      if (!layer) continue;
+      const std::uint32_t* over = m_overlayPixels.data() + static_cast<size_t>(picture.y + j) * w + picture.x;
+      int a = 0, b = picture.width;
+      while (a < b && over[a] != key) ++a;
+      while (b > a && over[b - 1] != key) --b;
+      m_composedSpans[static_cast<size_t>(j)] = {a, b};
+      // The runs of the layer's own pixels between them (outline and markers).
+      for (int x = a; x < b;) {
+        if (over[x] == key) {
+          ++x;
+          continue;
+        }
+        const int start = x;
+        while (x < b && over[x] != key) ++x;
+        m_composedRuns.push_back({start, x});
       }
+    }
+    m_composedRunStart[static_cast<size_t>(picture.height)] = static_cast<int>(m_composedRuns.size());
     m_composedWidth = w;
     m_composedHeight = h;
     m_composedBackground = background;
@@ -410,7 +418,11 @@ bool CStaticSpctmContourMapqv::paintFieldComposed(bool polarity, bool radiology)
     std::uint32_t* out = m_composed.data() + static_cast<size_t>(picture.y + j) * w + picture.x;
     // Screen row j of the picture is the scaler's row height - 1 - j (the picture is bottom up).
     scaledFieldRow(picture.height - 1 - j, a, b, out + a);
-    if (layer) layOver(out + a, m_overlayPixels.data() + static_cast<size_t>(picture.y + j) * w + picture.x + a, b - a, key);
+    const std::uint32_t* over = m_overlayPixels.data() + static_cast<size_t>(picture.y + j) * w + picture.x;
+    for (int r = m_composedRunStart[static_cast<size_t>(j)]; r < m_composedRunStart[static_cast<size_t>(j) + 1]; ++r) {
+      const auto [from, to] = m_composedRuns[static_cast<size_t>(r)];
+      std::copy(over + from, over + to, out + from);
+    }
   }
   BITMAPINFO info{};
   info.bmiHeader.biWidth = w;

@@ -108,6 +108,10 @@ class CStaticSpctmContourMapqv : public CStaticSpctmContourMap07Operation {
   // the field, the columns between the first and the last the layer leaves open.
   std::vector<std::uint32_t> m_composed;
   std::vector<std::pair<int, int>> m_composedSpans;
+  // The runs of the layer's own pixels within each row's span: those of row j from
+  // m_composedRunStart[j] to m_composedRunStart[j + 1].
+  std::vector<std::pair<int, int>> m_composedRuns;
+  std::vector<int> m_composedRunStart;
   int m_composedWidth = 0, m_composedHeight = 0;
   std::uint32_t m_composedBackground = 0;
   long long m_composedLayer = -2;
