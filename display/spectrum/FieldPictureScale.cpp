@@ -140,23 +140,46 @@ FIELD_SCALE_VECTOR void columnPassTwoFixed(const std::uint32_t* const* in, const
   const __m512i half = _mm512_set1_epi32(1 << (shift - 1)), low = _mm512_set1_epi32((1 << shift) - 1);
   const __m512i nearLow = _mm512_set1_epi32(near), span = _mm512_set1_epi32((1 << shift) - 2 * near);
   const __m512d w0d = _mm512_set1_pd(w[0]), w1d = _mm512_set1_pd(w[1]);
-  for (size_t at = 0; at < bytes; at += 16) {
+  // Sixteen bytes: the integer form and whether one of them is near a tie.
+  const auto fixed = [&](__m512i va, __m512i vb, __mmask16& flagged) {
+    const __m512i q = _mm512_add_epi32(_mm512_or_si512(_mm512_slli_epi32(va, shift), half),
+                                       _mm512_mullo_epi32(_mm512_sub_epi32(vb, va), w1));
+    flagged |= _mm512_cmpge_epu32_mask(_mm512_sub_epi32(_mm512_and_si512(q, low), nearLow), span);
+    return _mm512_srli_epi32(q, shift);
+  };
+  // The same bytes summed in double.
+  const auto sum = [&](__m512i va, __m512i vb) {
+    const __m512d lo = _mm512_add_pd(_mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_castsi512_si256(va)), w0d),
+                                     _mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_castsi512_si256(vb)), w1d));
+    const __m512d hi = _mm512_add_pd(_mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(va, 1)), w0d),
+                                     _mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(vb, 1)), w1d));
+    return _mm512_inserti64x4(_mm512_castsi256_si512(roundBytes(lo)), roundBytes(hi), 1);
+  };
+  size_t at = 0;
+  // Sixty-four bytes a step, one test for all of them.
+  for (; at + 64 <= bytes; at += 64) {
+    __m512i va[4], vb[4], v[4];
+    __mmask16 flagged = 0;
+    for (int k = 0; k < 4; ++k) {
+      va[k] = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at + 16 * k)));
+      vb[k] = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at + 16 * k)));
+      v[k] = fixed(va[k], vb[k], flagged);
+    }
+    if (flagged)
+      for (int k = 0; k < 4; ++k) v[k] = sum(va[k], vb[k]);
+    const __m512i bytes64 = _mm512_inserti64x4(
+        _mm512_castsi256_si512(_mm256_inserti128_si256(_mm256_castsi128_si256(_mm512_cvtepi32_epi8(v[0])),
+                                                       _mm512_cvtepi32_epi8(v[1]), 1)),
+        _mm256_inserti128_si256(_mm256_castsi128_si256(_mm512_cvtepi32_epi8(v[2])), _mm512_cvtepi32_epi8(v[3]), 1), 1);
+    _mm512_storeu_si512(o + at, bytes64);
+  }
+  for (; at < bytes; at += 16) {
     const __mmask16 m = static_cast<__mmask16>(bytes - at >= 16 ? 0xFFFF : (1u << (bytes - at)) - 1);
     const __m512i va = _mm512_cvtepu8_epi32(_mm_maskz_loadu_epi8(m, a + at));
     const __m512i vb = _mm512_cvtepu8_epi32(_mm_maskz_loadu_epi8(m, b + at));
-    const __m512i q = _mm512_add_epi32(_mm512_or_si512(_mm512_slli_epi32(va, shift), half),
-                                       _mm512_mullo_epi32(_mm512_sub_epi32(vb, va), w1));
-    const __m512i r = _mm512_sub_epi32(_mm512_and_si512(q, low), nearLow);
-    __m512i v;
-    if (_mm512_cmpge_epu32_mask(r, span) == 0) {
-      v = _mm512_srli_epi32(q, shift);
-    } else {
-      const __m512d lo = _mm512_add_pd(_mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_castsi512_si256(va)), w0d),
-                                       _mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_castsi512_si256(vb)), w1d));
-      const __m512d hi = _mm512_add_pd(_mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(va, 1)), w0d),
-                                       _mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(vb, 1)), w1d));
-      v = _mm512_inserti64x4(_mm512_castsi256_si512(roundBytes(lo)), roundBytes(hi), 1);
-    }
+    __mmask16 flagged = 0;
+    __m512i v = fixed(va, vb, flagged);
+    if (flagged) v = sum(va, vb);
     _mm_mask_storeu_epi8(o + at, m, _mm512_cvtepi32_epi8(v));
   }
 }
