@@ -244,6 +244,7 @@ class CStaticSpctmContourMap05Field : public CStaticSpctmContourMap04Grid {
   std::vector<std::uint32_t> m_scaledFrom;  // the cells the scaler's rows were made from
   int m_scaledColumns = 0, m_scaledWidth = 0, m_scaledHeight = 0;
   bool m_scaledFieldMade = false;  // m_scaledField holds the picture of m_scaledFrom
+  long long m_scaledRowsMade = 0;  // counts the scaler's rows made
   // The working memory of computeField, kept from one window to the next.
   std::vector<Plane> m_planes;
   std::vector<double> m_windowMeans;

@@ -292,6 +292,7 @@ bool CStaticSpctmContourMap05Field::prepareFieldPicture(int x0, int y0, bool mir
     m_scaledFieldMade = false;
     m_scaledFrom.assign(cells, cells + n);
     m_scaler.scaleRows(cells);
+    ++m_scaledRowsMade;
     m_scaledColumns = nx;
     m_scaledWidth = picture.width;
     m_scaledHeight = picture.height;

@@ -412,7 +412,8 @@ bool CStaticSpctmContourMapqv::paintFieldComposed(bool polarity, bool radiology)
     m_composedLayer = generation;
     m_composedField = picture;
   }
-  for (int j = 0; j < picture.height; ++j) {
+  // The field's rows stay where neither they nor the rest changed (a repaint).
+  for (int j = 0; j < picture.height && !(same && m_composedRows == m_scaledRowsMade); ++j) {
     const auto [a, b] = m_composedSpans[static_cast<size_t>(j)];
     if (a >= b) continue;
     std::uint32_t* out = m_composed.data() + static_cast<size_t>(picture.y + j) * w + picture.x;
@@ -424,6 +425,7 @@ bool CStaticSpctmContourMapqv::paintFieldComposed(bool polarity, bool radiology)
       std::copy(over + from, over + to, out + from);
     }
   }
+  m_composedRows = m_scaledRowsMade;
   BITMAPINFO info{};
   info.bmiHeader.biWidth = w;
   info.bmiHeader.biHeight = -h;

@@ -115,5 +115,6 @@ class CStaticSpctmContourMapqv : public CStaticSpctmContourMap07Operation {
   int m_composedWidth = 0, m_composedHeight = 0;
   std::uint32_t m_composedBackground = 0;
   long long m_composedLayer = -2;
+  long long m_composedRows = -1;  // the scaler's rows the field part was written from
   FieldPicture m_composedField;
 };
