@@ -249,7 +249,7 @@ class CStaticSpctmContourMap05Field : public CStaticSpctmContourMap04Grid {
   std::vector<Plane> m_planes;
   std::vector<double> m_windowMeans;
   std::vector<char> m_hasMean;
-  std::vector<char> m_usedMean;
+  std::vector<std::uint16_t> m_usedMean;
   // The spectrum of the class of a channel when it is shown for all trials and measuring for
   // the type; null otherwise.
   CSpctmChnlqv* shownSpectrum(int index, int channelType);

@@ -133,22 +133,27 @@ int CStaticSpctmContourMap05Field::computeField() {
   // Each cell's sum in the order of its weights; the sensors' span is the least and largest
   // value of those the cells use (neither depends on the order, and no mean is -0), taken
   // after the cells so that their sums do not wait on it.
-  std::vector<char>& usedBy = m_usedMean;
+  std::vector<std::uint16_t>& usedBy = m_usedMean;
   usedBy.assign(static_cast<size_t>(channels), 0);
   double gMin = 0, gMax = 0;
   const double* means = value.data();
   const char* present = has.data();
-  char* marks = usedBy.data();
+  std::uint16_t* marks = usedBy.data();
   for (int i = 0; i < g.columns; ++i) {
     const GridCellWeights* column = g.cellWeights[i];
     double* out = g.values[i];
     for (int j = 0; j < g.rows; ++j) {
       const GridCellWeights& cell = column[j];
+      // The cell's arrays read once: a mark written through a char would make each step
+      // read them again.
+      const int count = cell.count;
+      const int* cellChannels = cell.channels;
+      const double* weights = cell.weights;
       double v = 0;
-      for (int k = 0; k < cell.count; ++k) {
-        const int c = cell.channels[k];
+      for (int k = 0; k < count; ++k) {
+        const int c = cellChannels[k];
         if (c < 0 || c >= channels || !present[c]) continue;
-        v += cell.weights[k] * means[c];
+        v += weights[k] * means[c];
         marks[c] = 1;
       }
       out[j] = v;
