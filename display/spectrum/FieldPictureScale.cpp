@@ -189,7 +189,7 @@ FIELD_SCALE_VECTOR void columnPassTwoFixed(const std::uint32_t* const* in, const
 // through rowPassVector.
 FIELD_SCALE_VECTOR void rowPassTwoFixed(const std::uint32_t* in, const std::int32_t* first, const std::int32_t* second,
                                         const std::int32_t* w1, const std::int32_t* index, const double* weight,
-                                        int width, int count, std::uint32_t* out) {
+                                        int width, int count, std::uint32_t* out, int sourceWidth, bool ordered) {
   constexpr int shift = 23;
   constexpr std::int32_t near = 512;
   const __m512i half = _mm512_set1_epi32(1 << (shift - 1)), low = _mm512_set1_epi32((1 << shift) - 1);
@@ -197,8 +197,21 @@ FIELD_SCALE_VECTOR void rowPassTwoFixed(const std::uint32_t* in, const std::int3
   const __m512i byte = _mm512_set1_epi32(0xFF);
   for (int x = 0; x < count; x += 16) {
     const __mmask16 m = static_cast<__mmask16>(count - x >= 16 ? 0xFFFF : (1u << (count - x)) - 1);
-    const __m512i pa = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), m, _mm512_maskz_loadu_epi32(m, first + x), in, 4);
-    const __m512i pb = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), m, _mm512_maskz_loadu_epi32(m, second + x), in, 4);
+    const __m512i ia = _mm512_maskz_loadu_epi32(m, first + x), ib = _mm512_maskz_loadu_epi32(m, second + x);
+    __m512i pa, pb;
+    const int last = std::min(count, x + 16) - 1;
+    if (ordered && second[last] - first[x] < 16) {
+      // An enlargement: the sixteen pixels' sources lie within sixteen source pixels from the
+      // first, read at once and picked out in the register.
+      const int base = first[x], n = std::min(16, sourceWidth - base);
+      const __m512i window = _mm512_maskz_loadu_epi32(static_cast<__mmask16>((1u << n) - 1), in + base);
+      const __m512i shift0 = _mm512_set1_epi32(base);
+      pa = _mm512_maskz_permutexvar_epi32(m, _mm512_sub_epi32(ia, shift0), window);
+      pb = _mm512_maskz_permutexvar_epi32(m, _mm512_sub_epi32(ib, shift0), window);
+    } else {
+      pa = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), m, ia, in, 4);
+      pb = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), m, ib, in, 4);
+    }
     const __m512i w = _mm512_maskz_loadu_epi32(m, w1 + x);
     __m512i result = _mm512_setzero_si512();
     __mmask16 flagged = 0;
@@ -252,6 +265,7 @@ void FieldPictureScaler::makeTaps(int dstSize, int srcSize, Taps& t) {
   t.second.assign(static_cast<size_t>(dstSize), 0);
   t.fixedWeight.assign(static_cast<size_t>(dstSize), 0);
   t.twoFixed = t.width <= 2;
+  t.ordered = true;
   for (int u = 0; u < dstSize; ++u) {
     const auto& row = c.rows[static_cast<size_t>(u)];
     const size_t base = static_cast<size_t>(u) * static_cast<size_t>(t.width);
@@ -276,6 +290,10 @@ void FieldPictureScaler::makeTaps(int dstSize, int srcSize, Taps& t) {
     } else {
       t.twoFixed = false;
     }
+    if (u > 0 && (t.first[static_cast<size_t>(u)] < t.first[static_cast<size_t>(u) - 1] ||
+                  t.second[static_cast<size_t>(u)] < t.second[static_cast<size_t>(u) - 1]))
+      t.ordered = false;
+    if (t.second[static_cast<size_t>(u)] < t.first[static_cast<size_t>(u)]) t.ordered = false;
     for (int j = 0; j < t.width; ++j) {
       t.indexT[static_cast<size_t>(j) * static_cast<size_t>(dstSize) + static_cast<size_t>(u)] = t.index[base + static_cast<size_t>(j)];
       t.weightT[static_cast<size_t>(j) * static_cast<size_t>(dstSize) + static_cast<size_t>(u)] = t.weight[base + static_cast<size_t>(j)];
@@ -305,7 +323,8 @@ void FieldPictureScaler::scaleRows(const std::uint32_t* src) {
 #ifdef FIELD_SCALE_AVX512
     if (m_vector && m_across.twoFixed) {
       rowPassTwoFixed(in, m_across.first.data(), m_across.second.data(), m_across.fixedWeight.data(),
-                      m_across.indexT.data(), m_across.weightT.data(), m_across.width, m_dstWidth, out);
+                      m_across.indexT.data(), m_across.weightT.data(), m_across.width, m_dstWidth, out, m_srcWidth,
+                      m_across.ordered);
       continue;
     }
     if (m_vector) {

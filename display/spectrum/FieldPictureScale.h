@@ -46,6 +46,7 @@ class FieldPictureScaler {
     // Every position one tap of weight 1 or two adding up to 1: their indexes and the second
     // weight in 23-bit fixed point (0 for one tap).
     bool twoFixed = false;
+    bool ordered = false;  // first and second never fall from one position to the next
     std::vector<std::int32_t> first, second, fixedWeight;
   };
   static void makeTaps(int dstSize, int srcSize, Taps& taps);
