@@ -3,7 +3,8 @@
 // spectral map of 306 sensors as a frame of its animation (field of the next window, painted and
 // shown) and rebuilt (sensor layout, 104 x 104 grid, patches, field) and painted as field; each beside a plain QImage picture of the same size made in the same run
 // (pixels written row by row from the same colour table, or one scaled image drawn with
-// QPainter), reported as a ratio over it. The goal is every paint under 16 ms.
+// QPainter), reported as a ratio over it. The goal is every paint under 16 ms. BENCH_ITER sets the
+// animation frame's iterations (30), for a profile of the frame alone.
 #include "afxui/DC.h"
 #include "afxui/Ui.h"
 #include "dataset/channel/MDChannelqv.h"
@@ -290,7 +291,7 @@ void BM_Map306EmptiedRebuildAndField(benchmark::State& state) {
 
 BENCHMARK(BM_OneChannelSpectrogram)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 BENCHMARK(BM_Columns306)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
-BENCHMARK(BM_Map306AnimationFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
+BENCHMARK(BM_Map306AnimationFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(getenv("BENCH_ITER") ? atoi(getenv("BENCH_ITER")) : 30);
 BENCHMARK(BM_Map306RebuildAndField)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 BENCHMARK(BM_Map306EmptiedRebuildAndField)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 

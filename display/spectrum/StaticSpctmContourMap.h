@@ -13,9 +13,11 @@
 #include "anatomy/image_process_basic/Basic2PassScale.h"
 #include "core/colour/ADRindex2Color.h"
 #include "display/contourmap/DrawClips.h"
+#include "display/spectrum/FieldPictureScale.h"
 #include "outside/meg_data_show_2d_contour_map/ContourLineMap.h"
 #include "outside/meg_data_show_2d_contour_map/DataGridRect.h"
 
+#include <cstdint>
 #include <vector>
 
 class CArrayMEDataSetqv;
@@ -207,7 +209,6 @@ class CStaticSpctmContourMap05Field : public CStaticSpctmContourMap04Grid {
 
   CADRindex2Colorqv m_colorMap;
   CDrawClipsqv m_clip;
-  CBitmapHighQualityDrawqv m_hqDraw;
   BITMAPINFO* m_fieldBmpInfo = nullptr;  // owned
   RGBQUAD* m_fieldPixels = nullptr;      // owned
   int m_fieldPixWidth = 0;
@@ -215,6 +216,20 @@ class CStaticSpctmContourMap05Field : public CStaticSpctmContourMap04Grid {
 
  protected:
   int drawField(CDC* dc, int x0, int y0, bool mirror, bool polarity);
+  // Where drawField puts the field: the cells scaled to width x height with their upper-left
+  // corner at (x, y) (scaled), or the cells themselves stretched from the origin given.
+  struct FieldPicture {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool scaled = false;
+  };
+  // The cells' colours into m_fieldPixels and, for a scaled picture, the scaler's rows of them
+  // (kept while the cells and the size stay); false when drawField draws nothing.
+  bool prepareFieldPicture(int x0, int y0, bool mirror, bool polarity, FieldPicture& picture);
+  void drawFieldPicture(CDC* dc, const FieldPicture& picture);
+  // The whole scaled picture of the last prepareFieldPicture, rows bottom up (made once for its
+  // cells); or row y of it (pixels x0 .. x1 - 1 into out) without keeping it.
+  void makeScaledField();
+  void scaledFieldRow(int y, int x0, int x1, std::uint32_t* out) const { m_scaler.scaleColumns(y, x0, x1, out); }
   // A channel's spectrum plane (time points of nf frequency points each).
   struct Plane {
     const double* data;
@@ -224,10 +239,17 @@ class CStaticSpctmContourMap05Field : public CStaticSpctmContourMap04Grid {
   // The mean of each plane over the clamped window tb..te x fb..fe (ends included, 0 for an
   // empty window) into means[channel].
   static void windowMeans(const std::vector<Plane>& planes, INT64 tb, INT64 te, INT64 fb, INT64 fe, double* means);
+  spctmdraw::FieldPictureScaler m_scaler;
+  std::vector<std::uint32_t> m_scaledField;
+  std::vector<std::uint32_t> m_scaledFrom;  // the cells the scaler's rows were made from
+  int m_scaledColumns = 0, m_scaledWidth = 0, m_scaledHeight = 0;
+  bool m_scaledFieldMade = false;  // m_scaledField holds the picture of m_scaledFrom
+  long long m_scaledRowsMade = 0;  // counts the scaler's rows made
   // The working memory of computeField, kept from one window to the next.
   std::vector<Plane> m_planes;
   std::vector<double> m_windowMeans;
   std::vector<char> m_hasMean;
+  std::vector<std::uint16_t> m_usedMean;
   // The spectrum of the class of a channel when it is shown for all trials and measuring for
   // the type; null otherwise.
   CSpctmChnlqv* shownSpectrum(int index, int channelType);

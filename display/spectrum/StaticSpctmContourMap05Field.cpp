@@ -35,6 +35,14 @@ namespace {
 
 INT64 clampIndex(INT64 v, INT64 count) { return std::max<INT64>(0, std::min(v, count - 1)); }
 
+// v[i] /= k side by side (each quotient rounded alone, as one at a time).
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+__attribute__((optimize("O3"), target_clones("avx512f", "default")))
+#endif
+void divideAll(double* v, int n, double k) {
+  for (int i = 0; i < n; ++i) v[i] /= k;
+}
+
 }  // namespace
 
 // Several channels' means over the same window are added up side by side: each sum is still
@@ -58,10 +66,28 @@ void CStaticSpctmContourMap05Field::windowMeans(const std::vector<Plane>& planes
     double sum[lanes] = {};
     const double* p[lanes];
     for (size_t l = 0; l < lanes; ++l) p[l] = planes[k + std::min(l, n - 1)].data;
+    // The windows of the next eight planes are fetched into the cache while these are summed,
+    // a line of one of them each step (they are read once a window, from far memory).
+    const char* next[lanes] = {};
+    INT64 nextLines = 0;
+    if (count > 0) {
+      const INT64 span = (t1 * nf + f1) - (t0 * nf + f0) + 1;
+      if (span <= 2 * count) {
+        nextLines = (span * static_cast<INT64>(sizeof(double)) + 63) / 64;
+        for (size_t l = 0; l < lanes && k + n + l < planes.size(); ++l) {
+          const Plane& q = planes[k + n + l];
+          if (q.nt >= t1 + 1 && q.nf == nf) next[l] = reinterpret_cast<const char*>(q.data + t0 * nf + f0);
+        }
+      }
+    }
+    INT64 step = 0;
     for (INT64 t = t0; t <= t1; ++t)
-      for (INT64 f = f0; f <= f1; ++f) {
+      for (INT64 f = f0; f <= f1; ++f, ++step) {
         const INT64 at = t * nf + f;
         for (size_t l = 0; l < lanes; ++l) sum[l] += p[l][at];
+        const INT64 line = step >> 3;
+        const char* q = next[step & 7];
+        if (q && line < nextLines) __builtin_prefetch(q + line * 64);
       }
     for (size_t l = 0; l < n; ++l)
       means[planes[k + l].channel] = count > 0 ? sum[l] / static_cast<double>(count) : 0.0;
@@ -104,33 +130,55 @@ int CStaticSpctmContourMap05Field::computeField() {
     if (std::isfinite(v)) has[static_cast<size_t>(p.channel)] = 1;
     else value[static_cast<size_t>(p.channel)] = 0;
   }
-  bool used = false;
-  double sMin = 0, sMax = 0, gMin = 0, gMax = 0;
-  for (int i = 0; i < g.columns; ++i)
+  // Each cell's sum in the order of its weights; the sensors' span is the least and largest
+  // value of those the cells use (neither depends on the order, and no mean is -0), taken
+  // after the cells so that their sums do not wait on it.
+  std::vector<std::uint16_t>& usedBy = m_usedMean;
+  usedBy.assign(static_cast<size_t>(channels), 0);
+  double gMin = 0, gMax = 0;
+  const double* means = value.data();
+  const char* present = has.data();
+  std::uint16_t* marks = usedBy.data();
+  for (int i = 0; i < g.columns; ++i) {
+    const GridCellWeights* column = g.cellWeights[i];
+    double* out = g.values[i];
     for (int j = 0; j < g.rows; ++j) {
-      const GridCellWeights& cell = g.cellWeights[i][j];
+      const GridCellWeights& cell = column[j];
+      // The cell's arrays read once: a mark written through a char would make each step
+      // read them again.
+      const int count = cell.count;
+      const int* cellChannels = cell.channels;
+      const double* weights = cell.weights;
       double v = 0;
-      for (int k = 0; k < cell.count; ++k) {
-        const int c = cell.channels[k];
-        if (c < 0 || c >= channels || !has[static_cast<size_t>(c)]) continue;
-        const double s = value[static_cast<size_t>(c)];
-        v += cell.weights[k] * s;
-        sMin = used ? std::min(sMin, s) : s;
-        sMax = used ? std::max(sMax, s) : s;
-        used = true;
+      for (int k = 0; k < count; ++k) {
+        const int c = cellChannels[k];
+        if (c < 0 || c >= channels || !present[c]) continue;
+        v += weights[k] * means[c];
+        marks[c] = 1;
       }
-      g.values[i][j] = v;
+      out[j] = v;
       gMin = (i || j) ? std::min(gMin, v) : v;
       gMax = (i || j) ? std::max(gMax, v) : v;
     }
+  }
+  bool used = false;
+  double sMin = 0, sMax = 0;
+  for (int c = 0; c < channels; ++c) {
+    if (!marks[c]) continue;
+    const double s = means[c];
+    sMin = used ? std::min(sMin, s) : s;
+    sMax = used ? std::max(sMax, s) : s;
+    used = true;
+  }
   if (!used || sMax == sMin) return 0;
   // A flat grid has no span to scale to the sensors' one.
   const double k = (gMax - gMin) / (sMax - sMin);
   if (!(k > 0) || !std::isfinite(k)) return 0;
   double lo = 0, hi = 0, smallest = 0;
+  for (int i = 0; i < g.columns; ++i) divideAll(g.values[i], g.rows, k);
   for (int i = 0; i < g.columns; ++i)
     for (int j = 0; j < g.rows; ++j) {
-      const double v = g.values[i][j] /= k;
+      const double v = g.values[i][j];
       const bool first = i == 0 && j == 0;
       lo = first ? v : std::min(lo, v);
       hi = first ? v : std::max(hi, v);
@@ -208,11 +256,12 @@ int CStaticSpctmContourMap05Field::checkInitFieldBitmap(int nx, int ny) {
   return 1;
 }
 
-int CStaticSpctmContourMap05Field::drawField(CDC* dc, int x0, int y0, bool mirror, bool polarity) {
-  if (!dc || !m_drawer) return 0;
-  if (!m_grid.values && !rebuildMap()) return 0;
+bool CStaticSpctmContourMap05Field::prepareFieldPicture(int x0, int y0, bool mirror, bool polarity,
+                                                        FieldPicture& picture) {
+  if (!m_drawer) return false;
+  if (!m_grid.values && !rebuildMap()) return false;
   const CDataGridRect& g = m_grid;
-  if (!g.values || !checkInitFieldBitmap(g.columns, g.rows)) return 0;
+  if (!g.values || !checkInitFieldBitmap(g.columns, g.rows)) return false;
   SpctmColourRule rule = m_drawer->standardRule(polarity);
   rule.ramps = spctmRamps(m_colorMap, m_drawer->m_colorCount);
   const int nx = g.columns, ny = g.rows;
@@ -225,12 +274,68 @@ int CStaticSpctmContourMap05Field::drawField(CDC* dc, int x0, int y0, bool mirro
       q.rgbBlue = static_cast<BYTE>((c >> 16) & 0xFF);
       q.rgbReserved = 0;
     }
-  const int width = truncInt(nx * m_scaleX), height = truncInt(ny * m_scaleY);
+  picture.width = truncInt(nx * m_scaleX);
+  picture.height = truncInt(ny * m_scaleY);
+  // The picture is scaled, one cell up and left of the origin, unless it keeps the cells' size
+  // or would be larger than any screen shows; then the cells are stretched from the origin.
+  picture.scaled = !(picture.width == nx && picture.height == ny) &&
+                   m_scaler.setSizes(nx, ny, picture.width, picture.height);
+  if (!picture.scaled) {
+    picture.x = x0;
+    picture.y = y0;
+    return true;
+  }
+  const auto place = [](int v) { return std::clamp(v, -(1 << 24), 1 << 24); };
+  picture.x = place(truncInt(x0 - m_scaleX));
+  picture.y = place(truncInt(y0 - m_scaleY));
+  // The rows are made anew only for other cells or another size.
+  const auto* cells = reinterpret_cast<const std::uint32_t*>(m_fieldPixels);
+  const size_t n = static_cast<size_t>(nx) * static_cast<size_t>(ny);
+  const bool sameCells = m_scaledColumns == nx && m_scaledWidth == picture.width && m_scaledHeight == picture.height &&
+                         m_scaledFrom.size() == n && std::equal(cells, cells + n, m_scaledFrom.begin());
+  if (!sameCells) {
+    m_scaledFieldMade = false;
+    m_scaledFrom.assign(cells, cells + n);
+    m_scaler.scaleRows(cells);
+    ++m_scaledRowsMade;
+    m_scaledColumns = nx;
+    m_scaledWidth = picture.width;
+    m_scaledHeight = picture.height;
+  }
+  return true;
+}
+
+void CStaticSpctmContourMap05Field::makeScaledField() {
+  if (m_scaledFieldMade) return;
+  m_scaledField.resize(static_cast<size_t>(m_scaledWidth) * static_cast<size_t>(m_scaledHeight));
+  for (int y = 0; y < m_scaledHeight; ++y)
+    m_scaler.scaleColumns(y, 0, m_scaledWidth, m_scaledField.data() + static_cast<size_t>(y) * m_scaledWidth);
+  m_scaledFieldMade = true;
+}
+
+void CStaticSpctmContourMap05Field::drawFieldPicture(CDC* dc, const FieldPicture& picture) {
   dc->SetStretchBltMode(COLORONCOLOR);
-  m_hqDraw.cleanData();
-  if (!m_hqDraw.drawHighQualityImage(dc->GetSafeHdc(), m_fieldPixels, nx, ny, width, height,
-                                     truncInt(x0 - m_scaleX), truncInt(y0 - m_scaleY), 1, 12))
-    dc->StretchDIBits(x0, y0, width, height, 0, 0, nx, ny, m_fieldPixels, m_fieldBmpInfo, DIB_RGB_COLORS, SRCCOPY);
+  if (!picture.scaled) {
+    const int nx = m_grid.columns, ny = m_grid.rows;
+    dc->StretchDIBits(picture.x, picture.y, picture.width, picture.height, 0, 0, nx, ny, m_fieldPixels,
+                      m_fieldBmpInfo, DIB_RGB_COLORS, SRCCOPY);
+    return;
+  }
+  makeScaledField();
+  BITMAPINFO info{};
+  info.bmiHeader.biWidth = picture.width;
+  info.bmiHeader.biHeight = picture.height;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biSizeImage = static_cast<DWORD>(m_scaledField.size() * 4);
+  dc->StretchDIBits(picture.x, picture.y, picture.width, picture.height, 0, 0, picture.width, picture.height,
+                    m_scaledField.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+}
+
+int CStaticSpctmContourMap05Field::drawField(CDC* dc, int x0, int y0, bool mirror, bool polarity) {
+  if (!dc || !m_drawer) return 0;
+  FieldPicture picture;
+  if (!prepareFieldPicture(x0, y0, mirror, polarity, picture)) return 0;
+  drawFieldPicture(dc, picture);
   return 1;
 }
 

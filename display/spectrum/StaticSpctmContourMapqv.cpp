@@ -114,9 +114,7 @@ int CStaticSpctmContourMapqv::paintMap(CDC* paintDC, CRect client) {
     };
     // The head clip, the head outline and the sensor markers follow the field or the lines.
     if (m_displayMode == 0) {
-      dc->FillSolidRect(0, 0, w, h, m_bkColor);
-      field();
-      drawOverlay(true, radiology);
+      paintFieldComposed(polarity, radiology);
     } else if (m_displayMode == 1) {
       const COLORREF background = m_bkColor;
       if (!m_colorLines) m_bkColor = RGB(255, 255, 255);
@@ -257,9 +255,9 @@ int CStaticSpctmContourMapqv::sensorMarkers(int channelType, bool radiology) {
   return 1;
 }
 
-void CStaticSpctmContourMapqv::drawOverlay(bool clip, bool radiology) {
+bool CStaticSpctmContourMapqv::prepareOverlay(bool clip, bool radiology) {
   CDC* dc = m_memDC;
-  if (!dc) return;
+  if (!dc) return false;
   const int half = static_cast<int>(m_margin / 2), w = static_cast<int>(m_width), h = static_cast<int>(m_height);
   OverlayRecipe r;
   r.width = w;
@@ -281,7 +279,7 @@ void CStaticSpctmContourMapqv::drawOverlay(bool clip, bool radiology) {
   }
   if (!r.clip && !r.outline && !r.markers) {
     r.markerList.swap(m_markers);
-    return;
+    return false;
   }
   if (!m_overlayMade || !(r == m_overlay)) {
     // The layer's own colour is one that nothing of it is drawn in: the clip's fill, its mask's
@@ -311,10 +309,123 @@ void CStaticSpctmContourMapqv::drawOverlay(bool clip, bool radiology) {
     m_overlay.markerList.swap(m_markers);
     m_overlay = std::move(r);
     m_overlayMade = true;
+    // The layer's pixels, for a paint that lays them itself.
+    m_overlayPixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    if (m_overlayBitmap->GetBitmapBits(static_cast<DWORD>(m_overlayPixels.size() * 4), m_overlayPixels.data()) !=
+        m_overlayPixels.size() * 4)
+      m_overlayPixels.clear();
+    ++m_overlayGeneration;
   } else {
     r.markerList.swap(m_markers);
   }
-  dc->TransparentBlt(0, 0, w, h, m_overlayDC.get(), 0, 0, w, h, m_overlayKey);
+  return true;
+}
+
+void CStaticSpctmContourMapqv::drawOverlay(bool clip, bool radiology) {
+  if (!prepareOverlay(clip, radiology)) return;
+  const int w = static_cast<int>(m_width), h = static_cast<int>(m_height);
+  m_memDC->TransparentBlt(0, 0, w, h, m_overlayDC.get(), 0, 0, w, h, m_overlayKey);
+}
+
+namespace {
+
+std::uint32_t pixelOf(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+
+#if defined(__GNUC__) && !defined(__clang__)
+#define MAP_VECTOR_LOOP __attribute__((optimize("O3")))
+#else
+#define MAP_VECTOR_LOOP
+#endif
+
+// out[x] := the layer's pixel where it is not the key, else `under`.
+MAP_VECTOR_LOOP void layRow(std::uint32_t* __restrict out, const std::uint32_t* __restrict layer, int count,
+                            std::uint32_t key, std::uint32_t under) {
+  for (int x = 0; x < count; ++x) out[x] = layer[x] != key ? layer[x] : under;
+}
+
+}  // namespace
+
+bool CStaticSpctmContourMapqv::paintFieldComposed(bool polarity, bool radiology) {
+  CDC* dc = m_memDC;
+  const int half = static_cast<int>(m_margin / 2), w = static_cast<int>(m_width), h = static_cast<int>(m_height);
+  FieldPicture picture;
+  const bool field = prepareFieldPicture(half, half, radiology, polarity, picture);
+  const bool layer = prepareOverlay(true, radiology);
+  const bool inside = field && picture.scaled && picture.x >= 0 && picture.y >= 0 && picture.width <= w - picture.x &&
+                      picture.height <= h - picture.y;
+  if (!m_composeField || !inside || (layer && m_overlayPixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h))) {
+    // The parts one after the other.
+    dc->FillSolidRect(0, 0, w, h, m_bkColor);
+    if (field) drawFieldPicture(dc, picture);
+    if (layer) dc->TransparentBlt(0, 0, w, h, m_overlayDC.get(), 0, 0, w, h, m_overlayKey);
+    return true;
+  }
+  // Background and layer stay in the picture while they and the field's place stay; each
+  // paint writes the field rows between the first and last pixel the layer leaves open.
+  const std::uint32_t background = pixelOf(m_bkColor), key = pixelOf(m_overlayKey);
+  const long long generation = layer ? m_overlayGeneration : -1;
+  const bool same = m_composedWidth == w && m_composedHeight == h && m_composedBackground == background &&
+                    m_composedLayer == generation && m_composedField.x == picture.x && m_composedField.y == picture.y &&
+                    m_composedField.width == picture.width && m_composedField.height == picture.height;
+  if (!same) {
+    m_composed.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    m_composedSpans.assign(static_cast<size_t>(picture.height), {0, picture.width});
+    for (int y = 0; y < h; ++y) {
+      std::uint32_t* row = m_composed.data() + static_cast<size_t>(y) * w;
+      if (layer) layRow(row, m_overlayPixels.data() + static_cast<size_t>(y) * w, w, key, background);
+      else std::fill(row, row + w, background);
+    }
+    m_composedRuns.clear();
+    m_composedRunStart.assign(static_cast<size_t>(picture.height) + 1, 0);
+    for (int j = 0; j < picture.height; ++j) {
+      m_composedRunStart[static_cast<size_t>(j)] = static_cast<int>(m_composedRuns.size());
+      if (!layer) continue;
+      const std::uint32_t* over = m_overlayPixels.data() + static_cast<size_t>(picture.y + j) * w + picture.x;
+      int a = 0, b = picture.width;
+      while (a < b && over[a] != key) ++a;
+      while (b > a && over[b - 1] != key) --b;
+      m_composedSpans[static_cast<size_t>(j)] = {a, b};
+      // The runs of the layer's own pixels between them (outline and markers).
+      for (int x = a; x < b;) {
+        if (over[x] == key) {
+          ++x;
+          continue;
+        }
+        const int start = x;
+        while (x < b && over[x] != key) ++x;
+        m_composedRuns.push_back({start, x});
+      }
+    }
+    m_composedRunStart[static_cast<size_t>(picture.height)] = static_cast<int>(m_composedRuns.size());
+    m_composedWidth = w;
+    m_composedHeight = h;
+    m_composedBackground = background;
+    m_composedLayer = generation;
+    m_composedField = picture;
+  }
+  // The field's rows stay where neither they nor the rest changed (a repaint).
+  for (int j = 0; j < picture.height && !(same && m_composedRows == m_scaledRowsMade); ++j) {
+    const auto [a, b] = m_composedSpans[static_cast<size_t>(j)];
+    if (a >= b) continue;
+    std::uint32_t* out = m_composed.data() + static_cast<size_t>(picture.y + j) * w + picture.x;
+    // Screen row j of the picture is the scaler's row height - 1 - j (the picture is bottom up).
+    scaledFieldRow(picture.height - 1 - j, a, b, out + a);
+    const std::uint32_t* over = m_overlayPixels.data() + static_cast<size_t>(picture.y + j) * w + picture.x;
+    for (int r = m_composedRunStart[static_cast<size_t>(j)]; r < m_composedRunStart[static_cast<size_t>(j) + 1]; ++r) {
+      const auto [from, to] = m_composedRuns[static_cast<size_t>(r)];
+      std::copy(over + from, over + to, out + from);
+    }
+  }
+  m_composedRows = m_scaledRowsMade;
+  BITMAPINFO info{};
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;
+  info.bmiHeader.biBitCount = 32;
+  dc->StretchDIBits(0, 0, w, h, 0, 0, w, h, m_composed.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+  // What the fill and the field leave in the DC.
+  dc->SetBkColor(m_bkColor);
+  dc->SetStretchBltMode(COLORONCOLOR);
+  return true;
 }
 
 int CStaticSpctmContourMapqv::drawSensors(int channelType) { return sensorMarkers(channelType, false); }

@@ -7,7 +7,9 @@
 
 #include "display/spectrum/StaticSpctmContourMap.h"
 
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CStaticSpctmContourMapqv : public CStaticSpctmContourMap07Operation {
@@ -39,6 +41,9 @@ class CStaticSpctmContourMapqv : public CStaticSpctmContourMap07Operation {
   BOOL PreTranslateMessage(MSG* pMsg) override;
   // The colour of a sensor name by its region: the second and first characters.
   static COLORREF regionColour(const CString& text);
+  // The field paint composes background, field and layer in one picture; false draws them one
+  // after the other (the same pixels; tests compare the two).
+  bool m_composeField = true;
 
  protected:
   afx_msg void OnPaint();
@@ -79,6 +84,13 @@ class CStaticSpctmContourMapqv : public CStaticSpctmContourMap07Operation {
   // Head clip (when clip is set), head outline and sensor markers over the memory picture: drawn
   // once into a layer kept with its recipe and laid over every paint that has the same recipe.
   void drawOverlay(bool clip, bool radiology);
+  // The layer made or kept for this paint (its pixels also in m_overlayPixels); false when
+  // there is none to lay.
+  bool prepareOverlay(bool clip, bool radiology);
+  // Background, field and layer as the fill, the field picture and the layer's transparent
+  // copy leave them, composed in one picture and copied into the memory picture at once
+  // (when the scaled field lies inside the window; otherwise drawn one after the other).
+  bool paintFieldComposed(bool polarity, bool radiology);
   int sensorMarkers(int channelType, bool radiology);
   int sensorNames(int channelType, bool radiology);
   int flags(int channelType, bool radiology);
@@ -90,4 +102,19 @@ class CStaticSpctmContourMapqv : public CStaticSpctmContourMap07Operation {
   std::unique_ptr<CBitmap> m_overlayBitmap;
   std::unique_ptr<CDC> m_overlayDC;
   std::vector<Marker> m_markers;  // working memory of a paint's recipe
+  std::vector<std::uint32_t> m_overlayPixels;  // the layer's pixels, rows top down
+  long long m_overlayGeneration = 0;            // counts the layers made
+  // The composed picture and what its background and layer parts were made for; for each row of
+  // the field, the columns between the first and the last the layer leaves open.
+  std::vector<std::uint32_t> m_composed;
+  std::vector<std::pair<int, int>> m_composedSpans;
+  // The runs of the layer's own pixels within each row's span: those of row j from
+  // m_composedRunStart[j] to m_composedRunStart[j + 1].
+  std::vector<std::pair<int, int>> m_composedRuns;
+  std::vector<int> m_composedRunStart;
+  int m_composedWidth = 0, m_composedHeight = 0;
+  std::uint32_t m_composedBackground = 0;
+  long long m_composedLayer = -2;
+  long long m_composedRows = -1;  // the scaler's rows the field part was written from
+  FieldPicture m_composedField;
 };

@@ -285,6 +285,66 @@ TEST(SpctmMapPaint, TheKeptLayerDrawsWhatAFreshPaintDraws) {
   }
 }
 
+// The field, its background and the layer composed in one picture against the fill, the field
+// picture and the layer's transparent copy drawn one after the other, pixel for pixel: in
+// windows of odd sizes, through window steps that keep the composed background, and where the
+// field does not fit the window.
+TEST(SpctmMapPaint, TheComposedFieldDrawsWhatThePartsDraw) {
+  struct Case {
+    const char* what;
+    std::function<void(Layout&)> change;
+  };
+  const Case cases[] = {
+      {"nothing", [](Layout&) {}},
+      {"the window stepped on",
+       [](Layout& l) {
+         l.drawer.m_beginTimeIdx = 3;
+         l.map.updateFieldAndLines();
+       }},
+      {"a sensor selected", [](Layout& l) { l.data.data->setSelectChnl4Alltrials(1, 1, false); }},
+      {"markers off", [](Layout& l) { l.sensor = 0; }},
+      {"large markers and the head", [](Layout& l) { l.sensorSize = 12, l.map.m_showHead = 1; }},
+      {"radiological, nose down", [](Layout& l) { l.radiology = 1, l.map.m_noseUp = 0; }},
+      {"polarity", [](Layout& l) { l.drawer.m_polarity = 1; }},
+      {"another background", [](Layout& l) { l.map.m_bkColor = RGB(20, 30, 40); }},
+      {"an odd window",
+       [](Layout& l) {
+         l.map.releaseMemoryDC();
+         l.size = CRect(0, 0, 333, 277);
+       }},
+      {"a field wider than the window", [](Layout& l) { l.map.m_margin = 0; }},
+      {"a grid margin", [](Layout& l) { l.map.m_gridMargin = 7, l.map.rebuildMap(); }},
+  };
+  auto value = [](int ch, INT64 t, INT64 f) { return 1.0 + ch + 0.3 * t - 0.1 * f; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto setUp = [](Layout& l) {
+      l.map.m_showFlags = 0;
+      l.map.m_showInfo = 0;
+      l.map.m_showHead = 0;
+      l.drawer.m_stdMax = 5;
+      l.drawer.m_polarity = 0;
+    };
+    Layout composed(value);
+    setUp(composed);
+    ASSERT_EQ(composed.paintIn(), 1);
+    c.change(composed);
+    ASSERT_EQ(composed.paintIn(), 1);
+    Layout parts(value);
+    setUp(parts);
+    parts.map.m_composeField = false;
+    c.change(parts);
+    ASSERT_EQ(parts.paintIn(), 1);
+    ASSERT_EQ(composed.map.m_width, parts.map.m_width);
+    ASSERT_EQ(composed.map.m_height, parts.map.m_height);
+    int differ = 0;
+    for (int y = 0; y < composed.map.m_height; ++y)
+      for (int x = 0; x < composed.map.m_width; ++x) differ += composed.at(x, y) != parts.at(x, y);
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(composed.map.m_memDC->GetBkColor(), parts.map.m_memDC->GetBkColor());
+  }
+}
+
 TEST(SpctmMapPaint, RegionColoursOfSensorNames) {
   struct Case {
     const char* name;
