@@ -62,6 +62,10 @@ double readOnce(const fs::path& ds, const fs::path& folder) {
   return ms;
 }
 
+// The time of each start's InitInstance (the frame, its bars and the recording read into the
+// document), before the first drawing.
+std::vector<double> g_initMs;
+
 // The program from its start to the first drawing of the recording's waveforms.
 double startOnce(const fs::path& ds, const fs::path& folder, bool splash) {
   afx::profile::setFile((folder / "settings.ini").string());
@@ -71,7 +75,9 @@ double startOnce(const fs::path& ds, const fs::path& folder, bool splash) {
   app->m_bSplash = splash;
   app->SetCommandLine({CString(ds.string().c_str())});
   double ms = -1;
-  if (app->InitInstance()) {
+  const bool started = app->InitInstance();
+  g_initMs.push_back(msSince(start));
+  if (started) {
     auto* frame = static_cast<CMainFrame*>(app->m_pMainWnd);
     CMDIChildWnd* child = frame ? frame->MDIGetActive() : nullptr;
     CView* view = child ? child->GetActiveView() : nullptr;
@@ -140,11 +146,14 @@ int main(int argc, char** argv) {
   const fs::path splashFolder = work / "splash";
   fs::create_directories(splashFolder);
   const double withSplash = startOnce(ds, splashFolder, true);
-  const double read = median(reads), start = median(starts);
+  const std::vector<double> inits(g_initMs.begin(), g_initMs.begin() + runs);
+  const double read = median(reads), start = median(starts), init = median(inits);
   std::cout << "recording: " << dataset << "\n"
             << "CTF reader alone:               " << read << " ms (median of " << runs << ")\n"
             << "start to first waveforms:       " << start << " ms (median of " << runs
             << "), start / read " << (read > 0 ? start / read : 0.0) << "\n"
+            << "  of which to the read document: " << init << " ms, then the first drawing: " << start - init
+            << " ms (medians)\n"
             << "the same with the splash screen: " << withSplash << " ms (at least 1000 ms by design)\n";
   fs::remove_all(work);
   return 0;
