@@ -27,6 +27,7 @@ class CMeAcqTrialqv;
 class CEEGelectrodeqv;
 class CMarkerDataqv;
 struct TrigScanParam;
+struct TrigCheckKind;
 class CMeAcgChannelqv;
 class CMEGSensorqv;
 class CStimTrigqv;
@@ -451,9 +452,8 @@ class CMeAcqData06Classify : public CMeAcqData02Process {
   int changeChannelOrderID(int from, int to, int move, int allTrials);
 
  protected:
-  struct ScanKind;
   enum class ScanPrep { basic, absMini, absMean };
-  int runScan(const ScanKind& kind, bool force);
+  int runScan(const TrigCheckKind& kind, bool force);
   int scanTrial(CMarkerManagerqv& scratch, CMeAcqTrialqv* trial, TrigScanParam* param, ScanPrep prep);
   int scanByMethod(int method, CMarkerManagerqv& scratch, CMeAcqTrialqv* trial, TrigScanParam* param);
   // The channel with the largest absolute sample in first .. end-1; -1 when none was examined.

@@ -10,6 +10,7 @@
 class CMarkerDataqv;
 class CMDChannelqv;
 class CMDTrialqv;
+struct TrigCheckKind;
 
 // Owns the dataset's event marks (its nine marker managers, declared by the base): finds
 // triggers by scanning the trigger channels of every trial, keeps a recorded copy of them, adds
@@ -126,9 +127,10 @@ class CMEGData6Classify : public CMEGData5VirtualSns {
 
  private:
   enum class ScanPrep { mean, absDc, absDcM };
-  struct CheckKind;
   // The trigger check that `kind` describes.
-  int runTrigCheck(const CheckKind& kind, bool rescan);
+  int runTrigCheck(const TrigCheckKind& kind, bool rescan);
+  // The trigger report of every trial shown in a result window; its rows.
+  CString showTrigReport(bool standard);
   // One trial's scan with the channel preparation of `prep`.
   int scanTrial(CMarkerManagerqv& receiver, CMDTrialqv* trial, TrigScanParam* param, ScanPrep prep);
   // The scan of the trigger manager's mode; 0 for a mode without a scan.
