@@ -7,6 +7,7 @@
 #include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
 #include "acquisition/me_acquisition_data/MeAcqDataqv.h"
 #include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
+#include "acquisition/openbci_board_core/MeBoard.h"
 #include "acquisition/openbci_board_core/OpenBciParamV1.h"
 #include "acquisition/ports/usb_com_ftdi_vcp_d3d/UsbComBsc7SerialPort.h"
 #include "afx/Clock.h"
@@ -65,12 +66,7 @@ int CExgDriverBciOpen06Record::readStream(bool daisy) {
   // Microvolts per count of each EEG channel from its settings record (gain 24 without one).
   const int eegCount = daisy ? 16 : 8;
   double scale[openbci::kMaxChannels];
-  ACQ_CHNL_GEOM_LIST* list = m_pDevice ? m_pDevice->m_pChnlGeom : nullptr;
-  for (int c = 0; c < eegCount; ++c) {
-    OPENBCIPARAMV1 param;
-    const bool known = list && uint32_t(c) < list->Size() && (*list)[uint32_t(c)] && param.readFrom(*(*list)[uint32_t(c)]);
-    scale[c] = openbci::microVoltsPerCount(known && param.m_nGain >= 1 ? param.m_nGain : 24);
-  }
+  openbci::channelScales(m_pDevice ? m_pDevice->m_pChnlGeom : nullptr, eegCount, false, scale);
 
   const int firstExtra = daisy ? kFirstExtraDaisy : kFirstExtraCyton;
   // The analog channels of the 16-channel board leave the channel's position as it was.

@@ -96,12 +96,7 @@ int CFaceBoardShim06Record::readStream(bool daisy) {
   // Microvolts per count of each EEG channel at the gain of its settings record (24 without one).
   const int eegCount = daisy ? 16 : 8;
   double scale[openbci::kMaxChannels];
-  ACQ_CHNL_GEOM_LIST* list = board->m_pChnlGeom;
-  for (int c = 0; c < eegCount; ++c) {
-    OPENBCIPARAMV1 param;
-    const bool known = list && uint32_t(c) < list->Size() && openbci::readParam((*list)[uint32_t(c)], param);
-    scale[c] = openbci::microVoltsPerCount(known && param.m_nGain >= 1 ? param.m_nGain : 24);
-  }
+  openbci::channelScales(board->m_pChnlGeom, eegCount, true, scale);
 
   const int firstExtra = daisy ? kFirstExtraDaisy : kFirstExtraCyton;
   CAcqStreamWriter writer(*this, *data, trial, eegCount + 6, 0, m_nStreamSamples,
