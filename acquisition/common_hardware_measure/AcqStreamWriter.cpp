@@ -24,6 +24,13 @@ CAcqStreamWriter::CAcqStreamWriter(CAcqDriver& driver, CMeAcqDataqv& data, CMeAc
       m_held(static_cast<size_t>(std::max(values, 0)), 0.0),
       m_bDone(m_perTrial <= 0) {}
 
+void CAcqStreamWriter::start() {
+  m_data.reset4Acq();
+  m_data.acqStatus.store(m_bRecord ? kAcqRecording : kAcqMonitoring, std::memory_order_release);
+  if (m_nextTrial) m_nextTrial(0, m_trial);
+  m_driver.threadStartMonitRecordStiTrg();
+}
+
 void CAcqStreamWriter::write(const double* values, uint8_t number, int step) {
   if (m_bHaveSample) {
     const int missing = int(uint8_t(number - m_lastNumber)) / step - 1;

@@ -14,6 +14,29 @@ class CMeAcgChannelqv;
 class CMeAcqDataqv;
 class CMeAcqTrialqv;
 
+// What a stream reader's run has seen.
+struct AcqStreamCounts {
+  uint64_t packets = 0;      // valid packets decoded
+  uint64_t samples = 0;      // samples written (with those repeated for packets lost)
+  uint64_t lostPackets = 0;  // packets missing by their sample numbers (counted mod 256)
+  uint64_t badPackets = 0;   // packets the reader could not use
+};
+
+// The counts of a run, written by the reader and read anywhere.
+struct CAcqStreamCounters {
+  AcqStreamCounts counts() const { return {packets.load(), samples.load(), lost.load(), bad.load()}; }
+  void reset() {
+    packets.store(0);
+    samples.store(0);
+    lost.store(0);
+    bad.store(0);
+  }
+  std::atomic<uint64_t> packets{0};
+  std::atomic<uint64_t> samples{0};
+  std::atomic<uint64_t> lost{0};
+  std::atomic<uint64_t> bad{0};
+};
+
 class CAcqStreamWriter {
  public:
   // Called with each trial a recording moves on to (its index and the trial).
@@ -25,6 +48,9 @@ class CAcqStreamWriter {
   CAcqStreamWriter(CAcqDriver& driver, CMeAcqDataqv& data, CMeAcqTrialqv* trial, int values, int positioned,
                    std::atomic<uint64_t>& samples, NextTrial nextTrial);
 
+  // Readies the data set for the run (state recording or monitoring), hands the first trial to
+  // `nextTrial` as trial 0 and starts the driver's trigger watcher.
+  void start();
   // True once the run has ended: the trial had no samples, or a recording used up its trials or
   // could not have the next one.
   bool done() const { return m_bDone; }

@@ -21,15 +21,6 @@ constexpr int kMaxValues = openbci::kMaxChannels + 6;
 
 }  // namespace
 
-CExgDriverBciOpen06Record::StreamCounts CExgDriverBciOpen06Record::streamCounts() const {
-  StreamCounts c;
-  c.packets = m_nStreamPackets.load();
-  c.samples = m_nStreamSamples.load();
-  c.lostPackets = m_nStreamLost.load();
-  c.badPackets = m_nStreamBad.load();
-  return c;
-}
-
 int CExgDriverBciOpen06Record::s6ReadStream() {
   if (!m_pDevice) return 0;
   if (m_pDevice->GetType() == kTypeCyton) return s6ReadStreamCyton();
@@ -70,21 +61,15 @@ int CExgDriverBciOpen06Record::readStream(bool daisy) {
 
   const int firstExtra = daisy ? kFirstExtraDaisy : kFirstExtraCyton;
   // The analog channels of the 16-channel board leave the channel's position as it was.
-  CAcqStreamWriter writer(*this, *data, trial, eegCount + 6, daisy ? eegCount + 3 : -1, m_nStreamSamples,
+  CAcqStreamWriter writer(*this, *data, trial, eegCount + 6, daisy ? eegCount + 3 : -1, m_stream.samples,
                           [this, firstExtra](int trialIndex, CMeAcqTrialqv* next) {
                             m_pTrial = next;
                             findSetStimTrigTrlData(trialIndex, next, firstExtra);
                           });
   const bool record = writer.recording();
-  data->reset4Acq();
-  data->acqStatus.store(record ? kAcqRecording : kAcqMonitoring, std::memory_order_release);
-  findSetStimTrigTrlData(0, trial, firstExtra);
-  threadStartMonitRecordStiTrg();
+  writer.start();
 
-  m_nStreamPackets.store(0);
-  m_nStreamSamples.store(0);
-  m_nStreamLost.store(0);
-  m_nStreamBad.store(0);
+  m_stream.reset();
 
   double values[kMaxValues] = {};
   double heldAccel[3] = {};      // 16 channels: the accelerometer reading of both halves
@@ -147,16 +132,16 @@ int CExgDriverBciOpen06Record::readStream(bool daisy) {
     if (got == 0) {
       if (scanner.pendingBytes() > 0 && clock.nowUs() - lastByteUs > uint64_t(kPacketRestTimeoutMs) * 1000) {
         scanner.reset();
-        m_nStreamBad.fetch_add(1);
+        m_stream.bad.fetch_add(1);
       }
       clock.sleepForMs(kReadSliceMs);
       continue;
     }
     lastByteUs = clock.nowUs();
     scanner.feed(buffer, got, onPacket);
-    m_nStreamPackets.store(pairing.packets);
-    m_nStreamLost.store(pairing.lostPackets);
-    m_nStreamBad.store(scanner.falseHeaders() + pairing.badPackets);
+    m_stream.packets.store(pairing.packets);
+    m_stream.lost.store(pairing.lostPackets);
+    m_stream.bad.store(scanner.falseHeaders() + pairing.badPackets);
   }
   if (writer.done() && record) m_nAcqStop.store(1);
 

@@ -30,15 +30,6 @@ CString CFaceBoardShim06Record::readEndMessage() const {
   return m_sReadEndMessage;
 }
 
-CFaceBoardShim06Record::StreamCounts CFaceBoardShim06Record::streamCounts() const {
-  StreamCounts c;
-  c.packets = m_nStreamPackets.load();
-  c.samples = m_nStreamSamples.load();
-  c.lostPackets = m_nStreamLost.load();
-  c.badPackets = m_nStreamBad.load();
-  return c;
-}
-
 void CFaceBoardShim06Record::setReadEnd(ReadEnd end, const CString& message) {
   {
     std::lock_guard lock(m_endMutex);
@@ -74,10 +65,7 @@ int CFaceBoardShim06Record::readStream(bool daisy) {
   CMeAcqDataqv* data = m_pAcqData;
   CMeAcqTrialqv* trial = m_pAcqTrial;
   if (!board || !data || !trial) return 0;
-  m_nStreamPackets.store(0);
-  m_nStreamSamples.store(0);
-  m_nStreamLost.store(0);
-  m_nStreamBad.store(0);
+  m_stream.reset();
   setReadEnd(kEndNone, CString());
   if (!board->isSessionPrepared() || !board->m_pSockServer) {
     setReadEnd(kEndNotPrepared, CString("The Wi-Fi shield's session is not prepared."));
@@ -99,16 +87,13 @@ int CFaceBoardShim06Record::readStream(bool daisy) {
   openbci::channelScales(board->m_pChnlGeom, eegCount, true, scale);
 
   const int firstExtra = daisy ? kFirstExtraDaisy : kFirstExtraCyton;
-  CAcqStreamWriter writer(*this, *data, trial, eegCount + 6, 0, m_nStreamSamples,
+  CAcqStreamWriter writer(*this, *data, trial, eegCount + 6, 0, m_stream.samples,
                           [this, firstExtra](int trialIndex, CMeAcqTrialqv* next) {
                             m_pAcqTrial = next;
                             findSetStimTrigTrlData(trialIndex, next, firstExtra);
                           });
   const bool record = writer.recording();
-  data->reset4Acq();
-  data->acqStatus.store(record ? kAcqRecording : kAcqMonitoring, std::memory_order_release);
-  findSetStimTrigTrlData(0, trial, firstExtra);
-  threadStartMonitRecordStiTrg();
+  writer.start();
 
   double values[kMaxValues] = {};
   openbci::PairingState pairing(daisy);
@@ -135,9 +120,9 @@ int CFaceBoardShim06Record::readStream(bool daisy) {
     if (n > 0) {
       lastDataUs = clock.nowUs();
       onPacket(buffer);
-      m_nStreamPackets.store(pairing.packets, std::memory_order_relaxed);
-      m_nStreamLost.store(pairing.lostPackets, std::memory_order_relaxed);
-      m_nStreamBad.store(server->falseHeaders() + pairing.badPackets, std::memory_order_relaxed);
+      m_stream.packets.store(pairing.packets, std::memory_order_relaxed);
+      m_stream.lost.store(pairing.lostPackets, std::memory_order_relaxed);
+      m_stream.bad.store(server->falseHeaders() + pairing.badPackets, std::memory_order_relaxed);
       // The connection is drained: rest, so that the next read takes what came meanwhile at once.
       if (m_nReadPaceUs > 0 && server->m_queue.size() < openbci::kPacketSize && !server->lastReadFilled() &&
           !writer.done() && !m_nAcqStop.load())
