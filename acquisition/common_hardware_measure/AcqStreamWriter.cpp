@@ -1,3 +1,4 @@
+// The stream writer of the acquisition drivers (see AcqStreamWriter.h).
 #include "acquisition/common_hardware_measure/AcqStreamWriter.h"
 
 #include <algorithm>

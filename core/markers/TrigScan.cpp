@@ -1,3 +1,4 @@
+// The shared trigger scan steps of the data sets (see TrigScan.h).
 #include "core/markers/TrigScan.h"
 
 #include <algorithm>
