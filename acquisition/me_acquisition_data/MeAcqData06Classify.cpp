@@ -56,33 +56,28 @@ int CMeAcqData06Classify::runScan(const TrigCheckKind& kind, bool force) {
 
 int CMeAcqData06Classify::scanByMethod(int method, CMarkerManagerqv& scratch, CMeAcqTrialqv* trial,
                                        TrigScanParam* param) {
-  switch (method) {
-    case 0: return scanTrial(scratch, trial, param, ScanPrep::basic);
-    case 1: return scanTrial(scratch, trial, param, ScanPrep::absMean);
-    case 2: return scanTrial(scratch, trial, param, ScanPrep::absMini);
-    case 3: return scanTrial(scratch, trial, param, ScanPrep::absMean);
-    default: return 0;
-  }
+  TrigScanPrep prep;
+  return trigScanModePrep(method, prep) ? scanTrial(scratch, trial, param, prep) : 0;
 }
 
 int CMeAcqData06Classify::getTrialTriggers(CMarkerManagerqv& scratch, CMeAcqTrialqv* trial, TrigScanParam* param) {
-  return scanTrial(scratch, trial, param, ScanPrep::basic);
+  return scanTrial(scratch, trial, param, TrigScanPrep::aboutMean);
 }
 
 int CMeAcqData06Classify::getTrialTrigAbsDc(CMarkerManagerqv& scratch, CMeAcqTrialqv* trial, TrigScanParam* param) {
-  return scanTrial(scratch, trial, param, ScanPrep::absMini);
+  return scanTrial(scratch, trial, param, TrigScanPrep::lessMinimum);
 }
 
 int CMeAcqData06Classify::getTrialTrigPro(CMarkerManagerqv& scratch, CMeAcqTrialqv* trial, TrigScanParam* param) {
-  return scanTrial(scratch, trial, param, ScanPrep::absMean);
+  return scanTrial(scratch, trial, param, TrigScanPrep::lessMean);
 }
 
 int CMeAcqData06Classify::getTrialTrigAbsDcM(CMarkerManagerqv& scratch, CMeAcqTrialqv* trial, TrigScanParam* param) {
-  return scanTrial(scratch, trial, param, ScanPrep::absMean);
+  return scanTrial(scratch, trial, param, TrigScanPrep::lessMean);
 }
 
 int CMeAcqData06Classify::scanTrial(CMarkerManagerqv& scratch, CMeAcqTrialqv* trial, TrigScanParam* param,
-                                    ScanPrep prep) {
+                                    TrigScanPrep prep) {
   if (!trial) trial = clampedTrial(-1);
   if (!trial || trial->getTotalChannel() <= 0 || !trial->channels[0]) return 0;
   if (!param) param = &trigManager.m_trigScanParam;
@@ -100,14 +95,14 @@ int CMeAcqData06Classify::scanTrial(CMarkerManagerqv& scratch, CMeAcqTrialqv* tr
     // trial's file.
     CMeAcgChannelqv copy;
     const CMeAcgChannelqv* scanned = channel;
-    if (prep == ScanPrep::basic) {
+    if (prep == TrigScanPrep::aboutMean) {
       channel->computeDataRange();
     } else {
       copy.channelType = channel->channelType;
       if (channel->dataWave && channel->totalSample > 0 &&
           copy.addData(channel->totalSample, channel->dataWave) != channel->totalSample)
         continue;  // no memory for the copy: not scanned rather than changed
-      if (prep == ScanPrep::absMini)
+      if (prep == TrigScanPrep::lessMinimum)
         copy.stimTrigChnl_AbsDc(1, 0);
       else
         copy.stimTrigChnl_AbsDcM(1, 0);
@@ -121,7 +116,7 @@ int CMeAcqData06Classify::scanTrial(CMarkerManagerqv& scratch, CMeAcqTrialqv* tr
     walk.total = n;
     walk.mean = scanned->dataMean;
     walk.threshold = param->dThreshold;
-    walk.aboutMean = prep == ScanPrep::basic;
+    walk.aboutMean = prep == TrigScanPrep::aboutMean;
     walk.channel = i;
     walk.rate = recordInfo.sampleRate;
     walk.scaleFirst = true;

@@ -100,33 +100,12 @@ int CMEGData6Classify::runTrigCheck(const TrigCheckKind& kind, bool rescan) {
 // ---- One trial's scan ----------------------------------------------------------------------
 
 int CMEGData6Classify::scanByMode(int mode, CMarkerManagerqv& receiver, CMDTrialqv* trial, TrigScanParam* param) {
-  switch (mode) {
-    case 0: return getTrialTriggers(receiver, trial, param);
-    case 1: return getTrialTrigPro(receiver, trial, param);
-    case 2: return getTrialTrigAbsDc(receiver, trial, param);
-    case 3: return getTrialTrigAbsDcM(receiver, trial, param);
-    default: return 0;
-  }
-}
-
-int CMEGData6Classify::getTrialTriggers(CMarkerManagerqv& receiver, CMDTrialqv* trial, TrigScanParam* param) {
-  return scanTrial(receiver, trial, param, ScanPrep::mean);
-}
-
-int CMEGData6Classify::getTrialTrigPro(CMarkerManagerqv& receiver, CMDTrialqv* trial, TrigScanParam* param) {
-  return scanTrial(receiver, trial, param, ScanPrep::absDcM);
-}
-
-int CMEGData6Classify::getTrialTrigAbsDc(CMarkerManagerqv& receiver, CMDTrialqv* trial, TrigScanParam* param) {
-  return scanTrial(receiver, trial, param, ScanPrep::absDc);
-}
-
-int CMEGData6Classify::getTrialTrigAbsDcM(CMarkerManagerqv& receiver, CMDTrialqv* trial, TrigScanParam* param) {
-  return scanTrial(receiver, trial, param, ScanPrep::absDcM);
+  TrigScanPrep prep;
+  return trigScanModePrep(mode, prep) ? scanTrial(receiver, trial, param, prep) : 0;
 }
 
 int CMEGData6Classify::scanTrial(CMarkerManagerqv& receiver, CMDTrialqv* trial, TrigScanParam* param,
-                                 ScanPrep prep) {
+                                 TrigScanPrep prep) {
   if (!trial) trial = getTrialqv(-1);
   if (!trial || trial->getTotalChannel() <= 0) return 0;
   if (!param) param = &m_markers.triggers.m_trigScanParam;
@@ -141,15 +120,15 @@ int CMEGData6Classify::scanTrial(CMarkerManagerqv& receiver, CMDTrialqv* trial, 
     // the scan, as the trial would otherwise take the prepared ones to its file.
     std::unique_ptr<double[]> recorded;
     const INT64 own = channel->getDataWave() ? channel->getTotalSample() : 0;
-    if (prep != ScanPrep::mean && own > 0) {
+    if (prep != TrigScanPrep::aboutMean && own > 0) {
       recorded.reset(new (std::nothrow) double[static_cast<size_t>(own)]);
       if (!recorded) continue;  // not scanned rather than changed
       std::memcpy(recorded.get(), channel->getDataWave(), static_cast<size_t>(own) * sizeof(double));
     }
     switch (prep) {
-      case ScanPrep::mean: channel->computeDataRange(); break;
-      case ScanPrep::absDc: channel->stimTrigChnl_AbsDc(1, 0); break;
-      case ScanPrep::absDcM: channel->stimTrigChnl_AbsDcM(1, 0); break;
+      case TrigScanPrep::aboutMean: channel->computeDataRange(); break;
+      case TrigScanPrep::lessMinimum: channel->stimTrigChnl_AbsDc(1, 0); break;
+      case TrigScanPrep::lessMean: channel->stimTrigChnl_AbsDcM(1, 0); break;
     }
     struct PutBack {
       CMDChannelqv* channel;
@@ -169,7 +148,7 @@ int CMEGData6Classify::scanTrial(CMarkerManagerqv& receiver, CMDTrialqv* trial, 
     walk.total = n;
     walk.mean = channel->dataMean;
     walk.threshold = param->dThreshold;
-    walk.aboutMean = prep == ScanPrep::mean;
+    walk.aboutMean = prep == TrigScanPrep::aboutMean;
     walk.channel = c;
     walk.rate = rate;
     walk.scaleFirst = false;
