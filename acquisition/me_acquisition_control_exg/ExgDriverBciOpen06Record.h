@@ -3,6 +3,7 @@
 // trial, advances through the trials while recording and saves the data set at the end.
 #pragma once
 
+#include "acquisition/common_hardware_measure/AcqStreamWriter.h"
 #include "acquisition/me_acquisition_control_exg/ExgDriverBciOpen04FindHdwr.h"
 #include "acquisition/openbci_board_core/OpenBciProtocol.h"
 
@@ -24,13 +25,9 @@ class CExgDriverBciOpen06Record : public CExgDriverBciOpen04FindHdwr {
   // Retry wait of the start and stop commands.
   static constexpr uint32_t kCommandWaitMs = 160;
 
-  // What a run has seen, for whoever reports it (written by the reader, read anywhere).
-  struct StreamCounts {
-    uint64_t packets = 0;      // valid packets decoded
-    uint64_t samples = 0;      // samples written
-    uint64_t lostPackets = 0;  // packets missing by their sample numbers (counted mod 256)
-    uint64_t badPackets = 0;   // headers without a footer 32 bytes on, and packets dropped unfinished
-  };
+  // What a run has seen, for whoever reports it; its bad packets are headers without a footer 32
+  // bytes on, and packets dropped unfinished.
+  using StreamCounts = AcqStreamCounts;
 
   CExgDriverBciOpen06Record() = default;
   ~CExgDriverBciOpen06Record() = default;
@@ -47,14 +44,11 @@ class CExgDriverBciOpen06Record : public CExgDriverBciOpen04FindHdwr {
   // True while the acquisition thread reads the stream.
   bool isStreaming() const { return m_bAcqThreadNoted.load(); }
   // The counts of the current or last run.
-  StreamCounts streamCounts() const;
+  StreamCounts streamCounts() const { return m_stream.counts(); }
 
  protected:
   // The run shared by both readers: `daisy` picks the 16-channel sample rules.
   int readStream(bool daisy);
 
-  std::atomic<uint64_t> m_nStreamPackets{0};
-  std::atomic<uint64_t> m_nStreamSamples{0};
-  std::atomic<uint64_t> m_nStreamLost{0};
-  std::atomic<uint64_t> m_nStreamBad{0};
+  CAcqStreamCounters m_stream;
 };

@@ -5,6 +5,7 @@
 // silent.
 #include "acquisition/me_acquisition_control_open_bci/FaceBoardShim06Record.h"
 
+#include "acquisition/common_hardware_measure/AcqStreamWriter.h"
 #include "acquisition/me_acquisition_control_open_bci/MeBoardqvWifiOB.h"
 #include "acquisition/me_acquisition_control_open_bci/MeSocketServerTcpqv.h"
 #include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
@@ -27,15 +28,6 @@ constexpr int kMaxValues = openbci::kMaxChannels + 6;
 CString CFaceBoardShim06Record::readEndMessage() const {
   std::lock_guard lock(m_endMutex);
   return m_sReadEndMessage;
-}
-
-CFaceBoardShim06Record::StreamCounts CFaceBoardShim06Record::streamCounts() const {
-  StreamCounts c;
-  c.packets = m_nStreamPackets.load();
-  c.samples = m_nStreamSamples.load();
-  c.lostPackets = m_nStreamLost.load();
-  c.badPackets = m_nStreamBad.load();
-  return c;
 }
 
 void CFaceBoardShim06Record::setReadEnd(ReadEnd end, const CString& message) {
@@ -73,10 +65,7 @@ int CFaceBoardShim06Record::readStream(bool daisy) {
   CMeAcqDataqv* data = m_pAcqData;
   CMeAcqTrialqv* trial = m_pAcqTrial;
   if (!board || !data || !trial) return 0;
-  m_nStreamPackets.store(0);
-  m_nStreamSamples.store(0);
-  m_nStreamLost.store(0);
-  m_nStreamBad.store(0);
+  m_stream.reset();
   setReadEnd(kEndNone, CString());
   if (!board->isSessionPrepared() || !board->m_pSockServer) {
     setReadEnd(kEndNotPrepared, CString("The Wi-Fi shield's session is not prepared."));
@@ -95,56 +84,18 @@ int CFaceBoardShim06Record::readStream(bool daisy) {
   // Microvolts per count of each EEG channel at the gain of its settings record (24 without one).
   const int eegCount = daisy ? 16 : 8;
   double scale[openbci::kMaxChannels];
-  ACQ_CHNL_GEOM_LIST* list = board->m_pChnlGeom;
-  for (int c = 0; c < eegCount; ++c) {
-    OPENBCIPARAMV1 param;
-    const bool known = list && uint32_t(c) < list->Size() && openbci::readParam((*list)[uint32_t(c)], param);
-    scale[c] = openbci::microVoltsPerCount(known && param.m_nGain >= 1 ? param.m_nGain : 24);
-  }
+  openbci::channelScales(board->m_pChnlGeom, eegCount, true, scale);
 
-  const int64_t perTrial = trial->getTotalSample(-1);
-  CMeAcgChannelqv** channels = trial->getAllChannelPt();
-  int channelCount = std::min(trial->getTotalChannel(), eegCount + 6);
-  const bool record = data->recordMode != 0;
-  const int trialTotal = data->getTotalTrial();
   const int firstExtra = daisy ? kFirstExtraDaisy : kFirstExtraCyton;
-  data->reset4Acq();
-  data->acqStatus.store(record ? kAcqRecording : kAcqMonitoring, std::memory_order_release);
-  findSetStimTrigTrlData(0, trial, firstExtra);
-  threadStartMonitRecordStiTrg();
+  CAcqStreamWriter writer(*this, *data, trial, eegCount + 6, 0, m_stream.samples,
+                          [this, firstExtra](int trialIndex, CMeAcqTrialqv* next) {
+                            m_pAcqTrial = next;
+                            findSetStimTrigTrlData(trialIndex, next, firstExtra);
+                          });
+  const bool record = writer.recording();
+  writer.start();
 
   double values[kMaxValues] = {};
-  double held[kMaxValues] = {};  // the last sample written, repeated for samples lost
-  bool haveSample = false;
-  uint8_t lastNumber = 0;
-  int64_t i = 0;  // sample within the trial
-  int64_t total = 0;
-  int trialIndex = 0;
-  bool done = perTrial <= 0;
-
-  // Writes one sample at i and moves on; false when the run has ended (trials used up, or the
-  // next trial could not be had).
-  auto emit = [&](const double* v) {
-    for (int c = 0; c < channelCount; ++c)
-      if (CMeAcgChannelqv* ch = channels[c]) ch->addData1(i, v[c]);
-    setSmp4StimTrg(uint64_t(i));
-    ++i;
-    data->publishAcqSamples(++total);
-    m_nStreamSamples.fetch_add(1, std::memory_order_relaxed);
-    if (i < perTrial) return true;
-    i = 0;
-    if (!record) return true;  // a monitor overwrites its one trial cyclically
-    if (++trialIndex >= trialTotal) return false;
-    CMeAcqTrialqv* next = data->switchTrl4Record(trialIndex, 0);
-    if (!next) return false;  // the data set has noted that the recording ended early
-    trial = next;
-    m_pAcqTrial = next;
-    channels = trial->getAllChannelPt();
-    channelCount = std::min(trial->getTotalChannel(), eegCount + 6);
-    findSetStimTrigTrlData(trialIndex, trial, firstExtra);
-    return true;
-  };
-
   openbci::PairingState pairing(daisy);
   openbci::Sample sample;
   auto onPacket = [&](const uint8_t* packet) {
@@ -154,16 +105,7 @@ int CFaceBoardShim06Record::readStream(bool daisy) {
       values[eegCount + a] = sample.accel[a];
       values[eegCount + 3 + a] = sample.analog[a];
     }
-    // Samples lost on the way keep their places in time: the last sample is repeated for them.
-    if (haveSample) {
-      const int step = daisy ? 2 : 1;
-      const int missing = int(uint8_t(sample.sampleNumber - lastNumber)) / step - 1;
-      for (int k = 0; k < missing && !done; ++k) done = !emit(held);
-    }
-    haveSample = true;
-    lastNumber = sample.sampleNumber;
-    std::copy(values, values + kMaxValues, held);
-    if (!done) done = !emit(values);
+    writer.write(values, sample.sampleNumber, daisy ? 2 : 1);
   };
 
   afx::Clock& clock = afx::clock();
@@ -171,19 +113,19 @@ int CFaceBoardShim06Record::readStream(bool daisy) {
   uint8_t buffer[openbci::kPacketSize];
   ReadEnd end = kEndStopped;
   CString message;
-  while (!done && board->isStreaming() && !m_nAcqStop.load()) {
+  while (!writer.done() && board->isStreaming() && !m_nAcqStop.load()) {
     // One packet per call: the socket layer reads the connection in large pieces and hands out
     // the whole packets it holds, so that each is written as soon as it is complete.
     const int n = board->recvData(buffer, int(sizeof buffer));
     if (n > 0) {
       lastDataUs = clock.nowUs();
       onPacket(buffer);
-      m_nStreamPackets.store(pairing.packets, std::memory_order_relaxed);
-      m_nStreamLost.store(pairing.lostPackets, std::memory_order_relaxed);
-      m_nStreamBad.store(server->falseHeaders() + pairing.badPackets, std::memory_order_relaxed);
+      m_stream.packets.store(pairing.packets, std::memory_order_relaxed);
+      m_stream.lost.store(pairing.lostPackets, std::memory_order_relaxed);
+      m_stream.bad.store(server->falseHeaders() + pairing.badPackets, std::memory_order_relaxed);
       // The connection is drained: rest, so that the next read takes what came meanwhile at once.
-      if (m_nReadPaceUs > 0 && server->m_queue.size() < openbci::kPacketSize && !server->lastReadFilled() && !done &&
-          !m_nAcqStop.load())
+      if (m_nReadPaceUs > 0 && server->m_queue.size() < openbci::kPacketSize && !server->lastReadFilled() &&
+          !writer.done() && !m_nAcqStop.load())
         server->pauseUnlessClosed(m_nReadPaceUs);
       continue;
     }
@@ -202,7 +144,7 @@ int CFaceBoardShim06Record::readStream(bool daisy) {
     if (message.IsEmpty()) message = CString("The stream connection of the Wi-Fi shield failed.");
     break;
   }
-  if (done && record) {
+  if (writer.done() && record) {
     end = kEndTrialsDone;
     m_nAcqStop.store(1);
   }

@@ -5,6 +5,7 @@
 // the trials while recording and saves the data set at the end.
 #pragma once
 
+#include "acquisition/common_hardware_measure/AcqStreamWriter.h"
 #include "acquisition/me_acquisition_control_open_bci/FaceBoardShim03Setup.h"
 
 #include <atomic>
@@ -29,13 +30,8 @@ class CFaceBoardShim06Record : public CFaceBoardShim03Setup {
     kEndNoData = 6,        // nothing arrived for m_nNoDataTimeoutMs
   };
 
-  // What a run has seen (written by the reader, read anywhere).
-  struct StreamCounts {
-    uint64_t packets = 0;      // valid packets decoded
-    uint64_t samples = 0;      // samples written (with those held for lost packets)
-    uint64_t lostPackets = 0;  // packets missing by their sample numbers (counted mod 256)
-    uint64_t badPackets = 0;   // false headers and bytes dropped between packets
-  };
+  // What a run has seen; its bad packets are false headers and bytes dropped between packets.
+  using StreamCounts = AcqStreamCounts;
 
   using CFaceBoardShim03Setup::CFaceBoardShim03Setup;
 
@@ -45,7 +41,7 @@ class CFaceBoardShim06Record : public CFaceBoardShim03Setup {
   ReadEnd readEnd() const { return static_cast<ReadEnd>(m_nReadEnd.load()); }
   // A copy of the text that says how the last run ended (empty while it runs or after a stop).
   CString readEndMessage() const;
-  StreamCounts streamCounts() const;
+  StreamCounts streamCounts() const { return m_stream.counts(); }
 
   // Settings. How long one wait on the stream connection lasts before the stop flag is looked
   // at again, and how long the stream may stay silent before the run ends.
@@ -69,10 +65,7 @@ class CFaceBoardShim06Record : public CFaceBoardShim03Setup {
   void setReadEnd(ReadEnd end, const CString& message);
 
   std::atomic<int> m_nReadEnd{kEndNone};
-  std::atomic<uint64_t> m_nStreamPackets{0};
-  std::atomic<uint64_t> m_nStreamSamples{0};
-  std::atomic<uint64_t> m_nStreamLost{0};
-  std::atomic<uint64_t> m_nStreamBad{0};
+  CAcqStreamCounters m_stream;
   mutable std::mutex m_endMutex;
   CString m_sReadEndMessage;
 };

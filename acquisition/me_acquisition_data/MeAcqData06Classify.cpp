@@ -2,187 +2,82 @@
 // trial sorted into trigger classes, the stores by mark-line kind, recorded triggers, bad
 // segments, trigger reports, channel counts and queries, and channel reordering.
 #include <algorithm>
-#include <climits>
-#include <cmath>
 #include <new>
 
 #include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
 #include "acquisition/me_acquisition_data/MeAcqDataqv.h"
 #include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
 #include "afx/MessageBox.h"
+#include "core/markers/TrigScan.h"
 #include "ui/Progress.h"
 
 namespace {
 
-// A sample as a trigger code: truncated toward zero and held inside the int range.
-int truncatedCode(double v) {
-  if (!(v > static_cast<double>(INT_MIN))) return INT_MIN;
-  if (!(v < static_cast<double>(INT_MAX))) return INT_MAX;
-  return static_cast<int>(v);
-}
-
-// Milliseconds to samples at a rate, truncated toward zero; 0 when not representable.
-INT64 msToSamples(double ms, double rate) {
-  const double v = ms * rate / 1000.0;
-  return std::isfinite(v) && std::fabs(v) < 9.0e18 ? static_cast<INT64>(v) : 0;
-}
-
-// The position, counted from 1, of the highest set bit of a value of at least 1 (frexp's
-// exponent); 0 for 0.
-int bitNumber(INT64 value) {
-  int exponent = 0;
-  std::frexp(static_cast<double>(value), &exponent);
-  return exponent;
-}
-
-}  // namespace
-
-// How the four scan entries differ.
-struct CMeAcqData06Classify::ScanKind {
-  const char* averagedQuestion;
-  const char* progressText;
-  int method;               // the scan method of the detector; -1 the trigger store's, per trial
-  bool templateWithParams;  // the template dialog edits the scan parameters too
-  bool classWithParams;     // so does the dialog of every new class
-  bool prefixedName;        // "%s%d" with the name prefix, else "ScnTrig%d"
-  bool reportAsDescription; // a new class's description is the report of its trial
-};
-
-namespace {
-
-constexpr int kBasic = 0, kAbsMini = 2, kAbsMean = 3;
+// The scan modes: basic, then the absolute scans less the mean (1, 3) and less the minimum (2).
+constexpr int kAbsMini = 2, kAbsMean = 3;
 
 }  // namespace
 
 int CMeAcqData06Classify::checkTrig(bool force) {
-  static const ScanKind kind{"Data may be averaged, would you  like to continue?", "Checking triggers...", kAbsMean,
-                             true, false, true, true};
+  static const TrigCheckKind kind{"Data may be averaged, would you  like to continue?", "Checking triggers...",
+                                  kAbsMean, true, false, true, false, true};
   return runScan(kind, force);
 }
 
 int CMeAcqData06Classify::checkTrigAbsDc(bool force) {
-  static const ScanKind kind{"Data may be averaged!   Would you  like to continue?", "Checking triggers...", kAbsMini,
-                             true, false, false, false};
+  static const TrigCheckKind kind{"Data may be averaged!   Would you  like to continue?", "Checking triggers...",
+                                  kAbsMini, true, false, false, false, false};
   return runScan(kind, force);
 }
 
 int CMeAcqData06Classify::checkTrigAbsDcM(bool force) {
-  static const ScanKind kind{"Data are averaged, Would you like to continue?", "Checking triggers AbsDCM...", kAbsMean,
-                             false, false, false, false};
+  static const TrigCheckKind kind{"Data are averaged, Would you like to continue?", "Checking triggers AbsDCM...",
+                                  kAbsMean, false, false, false, false, false};
   return runScan(kind, force);
 }
 
 int CMeAcqData06Classify::checkTrigPro(bool force) {
-  static const ScanKind kind{"Data may be averaged, Would you like to continue?", "Checking triggers AbsDCM...", -1,
-                             true, true, true, true};
+  static const TrigCheckKind kind{"Data may be averaged, Would you like to continue?", "Checking triggers AbsDCM...",
+                                  -1, true, true, true, false, true};
   return runScan(kind, force);
 }
 
-int CMeAcqData06Classify::runScan(const ScanKind& kind, bool force) {
+int CMeAcqData06Classify::runScan(const TrigCheckKind& kind, bool force) {
   // The trials of a run are being written: they are scanned once the run has ended.
   if (trialCount <= 0 || isAcquiring()) return 0;
   if (recordInfo.trials4Avrg > 0 && AfxMessageBox(kind.averagedQuestion, MB_YESNO) != IDYES) return 0;
-  if (!force && trigManager.getTotalMarkqv() > 0) return trigManager.getTotalMarkqv();
-
-  CMarkerManagerqv scratch;
-  if (AfxMessageBox("Would you like to delete the old triggers?", MB_YESNO) == IDYES) trigManager.cleanMarks();
-  TrigScanParam* param = &trigManager.m_trigScanParam;
-  {
-    // The dialog sets the scan parameters; the template class itself is not kept.
-    CMarkerDataqv scanTemplate;
-    scanTemplate.m_strName = "ScanTrig";
-    scanTemplate.m_nTrigValue = 1;
-    if (kind.templateWithParams)
-      CMarkerManagerqv::setupTrgClsMks(scanTemplate, param);
-    else
-      CMarkerManagerqv::setupTrgClsMks1(&scanTemplate);
-  }
-
-  CProgressqv progress;
-  progress.showProgress(kind.progressText);
-  progress.setRange(0, trialCount);
-  int number = 1;
-  for (int t = 0; t < trialCount; ++t) {
-    progress.setPosition(t);
-    if (!openTrialRecord(t) || !trials || !trials[t]) continue;
-    scratch.cleanMarks();
-    scanByMethod(kind.method < 0 ? param->nScanMethod : kind.method, scratch, trials[t], param);
-
-    for (int i = 0; i < scratch.getTotalMarkqv(); ++i) {
-      CMarkerDataqv* found = scratch.markerAt(i);
-      if (!found || found->getTotalTrgMrkPts() == 0) continue;
-      if (CMarkerDataqv* known = trigManager.findMatchMarkerData(found)) {
-        // Another pulse of a known value: its mark moves over to the known class.
-        MarkTrigClass* mark = found->pointAt(0);
-        found->m_arrMarkPts.RemoveAt(0);
-        if (!mark) continue;
-        mark->trial = t;
-        known->m_arrMarkPts.Add(mark);
-        known->m_nTrialCount += 1;
-        continue;
-      }
-      auto* cls = new (std::nothrow) CMarkerDataqv;
-      if (!cls) continue;
-      *cls = *found;
-      for (INT_PTR k = 0; k < cls->m_arrMarkPts.GetSize(); ++k)
-        if (MarkTrigClass* mark = cls->pointAt(k)) mark->trial = t;
-      INT64 shown = cls->m_nTrigValue;
-      if (recordInfo.deviceValue == 1) {
-        cls->m_nMainClass = bitNumber(cls->m_nTrigValue);
-        shown = cls->m_nMainClass;
-      } else {
-        cls->m_nMainClass = 100;
-      }
-      CString name;
-      if (kind.prefixedName)
-        name.Format("%s%I64d", param->strBaseName, shown);
-      else
-        name.Format("ScnTrig%I64d", shown);
-      cls->m_strName = name;
-      cls->m_strSourceName = name;
-      cls->m_nSubType = number++;
-      cls->m_nSourceValue = cls->m_nTrigValue;
-      cls->m_nTrialCount = 1;
-      if (kind.reportAsDescription) cls->m_strComments = scratch.m_strDescription;
-      if (kind.classWithParams)
-        CMarkerManagerqv::setupTrgClsMks(*cls, param);
-      else
-        CMarkerManagerqv::setupTrgClsMks1(cls);
-      trigManager.addMarker(cls);
-    }
-  }
-  return 1;
+  return runTrigCheck(trigManager, kind, force, trialCount, recordInfo.deviceValue == 1,
+                      [this](int t, int mode, CMarkerManagerqv& receiver, TrigScanParam* param) {
+                        if (!openTrialRecord(t) || !trials || !trials[t]) return false;
+                        scanByMethod(mode, receiver, trials[t], param);
+                        return true;
+                      });
 }
 
 int CMeAcqData06Classify::scanByMethod(int method, CMarkerManagerqv& scratch, CMeAcqTrialqv* trial,
                                        TrigScanParam* param) {
-  switch (method) {
-    case 0: return scanTrial(scratch, trial, param, ScanPrep::basic);
-    case 1: return scanTrial(scratch, trial, param, ScanPrep::absMean);
-    case 2: return scanTrial(scratch, trial, param, ScanPrep::absMini);
-    case 3: return scanTrial(scratch, trial, param, ScanPrep::absMean);
-    default: return 0;
-  }
+  TrigScanPrep prep;
+  return trigScanModePrep(method, prep) ? scanTrial(scratch, trial, param, prep) : 0;
 }
 
 int CMeAcqData06Classify::getTrialTriggers(CMarkerManagerqv& scratch, CMeAcqTrialqv* trial, TrigScanParam* param) {
-  return scanTrial(scratch, trial, param, ScanPrep::basic);
+  return scanTrial(scratch, trial, param, TrigScanPrep::aboutMean);
 }
 
 int CMeAcqData06Classify::getTrialTrigAbsDc(CMarkerManagerqv& scratch, CMeAcqTrialqv* trial, TrigScanParam* param) {
-  return scanTrial(scratch, trial, param, ScanPrep::absMini);
+  return scanTrial(scratch, trial, param, TrigScanPrep::lessMinimum);
 }
 
 int CMeAcqData06Classify::getTrialTrigPro(CMarkerManagerqv& scratch, CMeAcqTrialqv* trial, TrigScanParam* param) {
-  return scanTrial(scratch, trial, param, ScanPrep::absMean);
+  return scanTrial(scratch, trial, param, TrigScanPrep::lessMean);
 }
 
 int CMeAcqData06Classify::getTrialTrigAbsDcM(CMarkerManagerqv& scratch, CMeAcqTrialqv* trial, TrigScanParam* param) {
-  return scanTrial(scratch, trial, param, ScanPrep::absMean);
+  return scanTrial(scratch, trial, param, TrigScanPrep::lessMean);
 }
 
 int CMeAcqData06Classify::scanTrial(CMarkerManagerqv& scratch, CMeAcqTrialqv* trial, TrigScanParam* param,
-                                    ScanPrep prep) {
+                                    TrigScanPrep prep) {
   if (!trial) trial = clampedTrial(-1);
   if (!trial || trial->getTotalChannel() <= 0 || !trial->channels[0]) return 0;
   if (!param) param = &trigManager.m_trigScanParam;
@@ -191,8 +86,6 @@ int CMeAcqData06Classify::scanTrial(CMarkerManagerqv& scratch, CMeAcqTrialqv* tr
   const CMeAcgChannelqv* current = cur >= 0 && cur < count ? trial->channels[cur] : nullptr;
   const INT64 n = current ? current->totalSample : 0;
   fixRate();
-  const double rate = recordInfo.sampleRate;
-  const double threshold = param->dThreshold;
   scratch.m_strDescription = trial->trialLabel + CString("\n");
 
   for (int i = 0; i < count; ++i) {
@@ -202,59 +95,32 @@ int CMeAcqData06Classify::scanTrial(CMarkerManagerqv& scratch, CMeAcqTrialqv* tr
     // trial's file.
     CMeAcgChannelqv copy;
     const CMeAcgChannelqv* scanned = channel;
-    if (prep == ScanPrep::basic) {
+    if (prep == TrigScanPrep::aboutMean) {
       channel->computeDataRange();
     } else {
       copy.channelType = channel->channelType;
       if (channel->dataWave && channel->totalSample > 0 &&
           copy.addData(channel->totalSample, channel->dataWave) != channel->totalSample)
         continue;  // no memory for the copy: not scanned rather than changed
-      if (prep == ScanPrep::absMini)
+      if (prep == TrigScanPrep::lessMinimum)
         copy.stimTrigChnl_AbsDc(1, 0);
       else
         copy.stimTrigChnl_AbsDcM(1, 0);
       scanned = &copy;
     }
     scratch.m_strDescription += scanned->traceDataInfo();
-    const double* data = scanned->dataWave;
+    TrigPulseWalk walk;
+    walk.data = scanned->dataWave;
     // The walk covers the current channel's length but never reads past this channel's samples.
-    const INT64 length = data ? std::min(n, scanned->totalSample) : 0;
-    const double mean = scanned->dataMean;
-    MarkTrigClass* open = nullptr;
-    INT64 last = -1;
-    for (INT64 k = 0; k < length; ++k) {
-      const double x = data[k];
-      const bool above = prep == ScanPrep::basic ? std::fabs(x - mean) > threshold : x > threshold;
-      if (!above) continue;
-      const double ms = static_cast<double>(k) * 1000.0 / rate;
-      if (open && k - last <= 1) {
-        open->ptEnd = k;
-        open->timeEnd = ms;
-        open->secondValue = truncatedCode(x);
-      } else {
-        open = nullptr;
-        const int code = truncatedCode(x);
-        auto* mark = new (std::nothrow) MarkTrigClass;
-        const int before = scratch.getTotalMarkqv();
-        if (mark) scratch.addTrigger(code, 1, static_cast<unsigned>(k), static_cast<unsigned>(n));
-        if (mark && scratch.getTotalMarkqv() == before + 1) {
-          CMarkerDataqv* cls = scratch.markerAt(before);
-          cls->m_nAuxIndex = i;
-          cls->m_nPostRangeWidth = 1;
-          mark->trial = 0;
-          mark->channel = i;
-          // A pulse of one sample ends where it starts.
-          mark->ptBegin = mark->ptEnd = k;
-          mark->timeBegin = mark->timeEnd = ms;
-          mark->preValue = mark->secondValue = code;
-          cls->m_arrMarkPts.Add(mark);
-          open = mark;
-        } else {
-          delete mark;
-        }
-      }
-      last = k;
-    }
+    walk.length = walk.data ? std::min(n, scanned->totalSample) : 0;
+    walk.total = n;
+    walk.mean = scanned->dataMean;
+    walk.threshold = param->dThreshold;
+    walk.aboutMean = prep == TrigScanPrep::aboutMean;
+    walk.channel = i;
+    walk.rate = recordInfo.sampleRate;
+    walk.scaleFirst = true;
+    scanTriggerPulses(scratch, walk);
   }
   return scratch.getTotalMarkqv();
 }
@@ -263,35 +129,11 @@ int CMeAcqData06Classify::scanTrial(CMarkerManagerqv& scratch, CMeAcqTrialqv* tr
 
 CMarkerManagerqv* CMeAcqData06Classify::getShowMarkLineManager(int kind) {
   if (kind != -1) markLineKind = kind;
-  switch (markLineKind) {
-    case 0: return &trigManager;
-    case 1: return &markerManager;
-    case 2: return &segmentManager;
-    case 3: return &classManager;
-    case 4: return &thresholdMarks;
-    case 5: return &patternMarks;
-    case 6: return &select4Move;
-    case 7: return &aiWave2Disease;
-    default: break;
-  }
-  AfxMessageBox("Wrong Mark Line type!?");
-  return nullptr;
+  return markLineManager(markLineKind, {&trigManager, &markerManager, &segmentManager, &classManager, &thresholdMarks,
+                                        &patternMarks, &select4Move, &aiWave2Disease});
 }
 
-int CMeAcqData06Classify::getTRIGMRK_GRPID2MK_LINE_TYPE(int groupId) {
-  switch (groupId) {
-    case 1: return 1;
-    case 100: return 0;
-    case 200: return 3;
-    case 300: return 2;
-    case 360: return 4;
-    case 366: return 5;
-    case 460: return 6;
-    default: break;
-  }
-  AfxMessageBox("Wrong Trigger Mark Group ID!?");
-  return -1;
-}
+int CMeAcqData06Classify::getTRIGMRK_GRPID2MK_LINE_TYPE(int groupId) { return trigGroupLineType(groupId); }
 
 int CMeAcqData06Classify::setTrig2Record() {
   if (trigManager.getTotalMarkqv() <= 0) return 0;
@@ -331,27 +173,7 @@ int CMeAcqData06Classify::trigChannelDcoff(int alsoBackup) {
 // Bad segments.
 
 int CMeAcqData06Classify::addTrialBadSegment(double startMs, double endMs) {
-  auto* mark = new (std::nothrow) MarkTrigClass;
-  if (!mark) return 0;
-  const double rate = recordInfo.sampleRate;
-  mark->trial = currentTrial;
-  mark->timeBegin = startMs;
-  mark->timeEnd = endMs;
-  mark->ptBegin = msToSamples(startMs, rate);
-  mark->ptEnd = msToSamples(endMs, rate);
-  CMarkerDataqv* cls = segmentManager.getTotalMarkqv() > 0 ? segmentManager.markerAt(0) : nullptr;
-  if (!cls) {
-    cls = new (std::nothrow) CMarkerDataqv;
-    if (!cls) {
-      delete mark;
-      return 0;
-    }
-    segmentManager.m_strDescription = "Bad_segment";
-    cls->m_nSubType = 302;
-    segmentManager.addMarker(cls);
-  }
-  cls->m_arrMarkPts.Add(mark);
-  return 1;
+  return addBadSegment(segmentManager, currentTrial, startMs, endMs, recordInfo.sampleRate);
 }
 
 int CMeAcqData06Classify::addTrialBadSegment(int trial, double startMs, double endMs) {
@@ -410,43 +232,20 @@ int CMeAcqData06Classify::getTotalChnlMonit(bool shownOnly) {
 }
 
 int CMeAcqData06Classify::findPeak(const CMeAcqTrialqv* trial, INT64 first, INT64 end, bool shownOnly) const {
-  int winner = -1;
-  double peak = 0.0;
-  for (int i = 0; i < trial->getTotalChannel(); ++i) {
-    if (shownOnly && !isShowChnl4Alltrials(i)) continue;
+  return peakChannel(trial->getTotalChannel(), first, end, [&](int i, INT64& samples) -> const double* {
+    if (shownOnly && !isShowChnl4Alltrials(i)) return nullptr;
     const CMeAcgChannelqv* c = trial->channels[i];
-    if (!c || !c->dataWave) continue;
-    // A channel shorter than the first one is read only as far as it goes.
-    const INT64 stop = std::min(end, c->totalSample);
-    for (INT64 k = first; k < stop; ++k) {
-      const double v = std::fabs(c->dataWave[k]);
-      if (winner < 0 || v > peak) {
-        peak = v;
-        winner = i;
-      }
-    }
-  }
-  return winner;
+    if (!c) return nullptr;
+    samples = c->totalSample;
+    return c->dataWave;
+  });
 }
-
-namespace {
-
-// The first and last sample of a peak search (-1: the selection's), both inside 0 .. n-1.
-void peakRange(INT64& first, INT64& last, INT64 selectFirst, INT64 selectLast, INT64 n) {
-  if (first == -1) first = selectFirst;
-  if (last == -1) last = selectLast;
-  const INT64 top = std::max<INT64>(n - 1, 0);
-  first = std::clamp<INT64>(first, 0, top);
-  last = std::clamp<INT64>(last, 0, top);
-}
-
-}  // namespace
 
 CString CMeAcqData06Classify::findPeakChnl_RN(INT64 first, INT64 last, bool setCurrent, bool shownOnly) {
   CMeAcqTrialqv* trial = clampedTrial(-1);
   if (!trial) return CString("Unknown Trial");
   if (trial->getTotalChannel() <= 0 || !trial->channels[0]) return CString("Unknown");
-  peakRange(first, last, selectBegin, selectEnd, trial->channels[0]->totalSample);
+  peakSearchRange(first, last, selectBegin, selectEnd, trial->channels[0]->totalSample);
   int winner = findPeak(trial, first, last, shownOnly);
   if (winner < 0) winner = 0;
   else if (setCurrent) trial->currentChannel = winner;
@@ -458,7 +257,7 @@ int CMeAcqData06Classify::findPeakChnl_RID(INT64 first, INT64 last, bool, bool s
   CMeAcqTrialqv* trial = clampedTrial(-1);
   if (!trial) return 0;
   if (trial->getTotalChannel() <= 0 || !trial->channels[0]) return -1;
-  peakRange(first, last, selectBegin, selectEnd, trial->channels[0]->totalSample);
+  peakSearchRange(first, last, selectBegin, selectEnd, trial->channels[0]->totalSample);
   const int winner = findPeak(trial, first, last + 1, shownOnly);
   if (winner >= 0) trial->currentChannel = winner;
   return winner;
@@ -482,34 +281,13 @@ int CMeAcqData06Classify::isMarkTrig2TrlMatch(const CMarkerDataqv* cls, const CM
 // Reports.
 
 CString CMeAcqData06Classify::getTrialTrigInfoPro() {
-  if (realTrialCount <= 0) {
-    AfxMessageBox("No Trials");
-    return CString("No Trial");
-  }
-  CString text;
-  for (int i = 0; i < realTrialCount; ++i) {
-    __int64 count = 0;
-    text += trigManager.getTrialAllTrigInfoPro(i, count);
-  }
-  return text;
+  const TrigReport report = makeTrigReport(trigManager, realTrialCount, false);
+  return report.ok ? report.rows : CString("No Trial");
 }
 
 CString CMeAcqData06Classify::getTrialTrigInfoStd() {
-  if (realTrialCount <= 0) {
-    AfxMessageBox("No Trials");
-    return CString("No Trial");
-  }
-  CString rows;
-  __int64 most = 0;
-  for (int i = 0; i < realTrialCount; ++i) {
-    __int64 count = 0;
-    rows += trigManager.getTrialAllTrigInfoStd(i, count);
-    most = std::max(most, count);
-  }
-  CString text("TrlID  ");
-  for (__int64 i = 0; i < most; ++i) text += "TrigName  Time2SyncTrig(ms) Point2SyncTrig Repetition ";
-  text += " TotalTrig \n";
-  return text + rows;
+  const TrigReport report = makeTrigReport(trigManager, realTrialCount, true);
+  return report.ok ? report.header + report.rows : CString("No Trial");
 }
 
 // Channel order.

@@ -17,6 +17,7 @@
 #include "core/colour/M3DIndex2Color.h"
 #include "core/geometry/Fiducial.h"
 #include "core/markers/MarkerManager.h"
+#include "core/markers/TrigScanPrep.h"
 #include "core/sensors/electric/MEGRecordInfo09File.h"
 #include "core/sensors/magnetic/HeadLocalization.h"
 #include "core/settings/FilterDcLtSetting.h"
@@ -27,6 +28,7 @@ class CMeAcqTrialqv;
 class CEEGelectrodeqv;
 class CMarkerDataqv;
 struct TrigScanParam;
+struct TrigCheckKind;
 class CMeAcgChannelqv;
 class CMEGSensorqv;
 class CStimTrigqv;
@@ -451,10 +453,8 @@ class CMeAcqData06Classify : public CMeAcqData02Process {
   int changeChannelOrderID(int from, int to, int move, int allTrials);
 
  protected:
-  struct ScanKind;
-  enum class ScanPrep { basic, absMini, absMean };
-  int runScan(const ScanKind& kind, bool force);
-  int scanTrial(CMarkerManagerqv& scratch, CMeAcqTrialqv* trial, TrigScanParam* param, ScanPrep prep);
+  int runScan(const TrigCheckKind& kind, bool force);
+  int scanTrial(CMarkerManagerqv& scratch, CMeAcqTrialqv* trial, TrigScanParam* param, TrigScanPrep prep);
   int scanByMethod(int method, CMarkerManagerqv& scratch, CMeAcqTrialqv* trial, TrigScanParam* param);
   // The channel with the largest absolute sample in first .. end-1; -1 when none was examined.
   int findPeak(const CMeAcqTrialqv* trial, INT64 first, INT64 end, bool shownOnly) const;

@@ -2,6 +2,7 @@
 
 #include "acquisition/common_hardware_measure/AcqDriver.h"
 #include "acquisition/openbci_board_core/OpenBciParamV1.h"
+#include "acquisition/openbci_board_core/OpenBciProtocol.h"
 #include "afx/MessageBox.h"
 #include "afxui/Controls.h"
 #include "afxui/WinApp.h"
@@ -85,6 +86,15 @@ void linkBoardList(CHardWareInfo& info, ACQ_CHNL_GEOM_LIST* list) {
 
 bool readParam(const CAcqChnlGeomqv* geom, OPENBCIPARAMV1& param) {
   return geom && geom->m_nGeomType == CAcqChnlGeom::kindElectrode && param.readFrom(*geom);
+}
+
+void channelScales(ACQ_CHNL_GEOM_LIST* list, int count, bool electrodesOnly, double* scale) {
+  for (int c = 0; c < count; ++c) {
+    OPENBCIPARAMV1 param;
+    const CAcqChnlGeomqv* geom = list && uint32_t(c) < list->Size() ? (*list)[uint32_t(c)] : nullptr;
+    const bool known = electrodesOnly ? readParam(geom, param) : geom && param.readFrom(*geom);
+    scale[c] = microVoltsPerCount(known && param.m_nGain >= 1 ? param.m_nGain : 24);
+  }
 }
 
 }  // namespace openbci

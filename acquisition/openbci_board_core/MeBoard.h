@@ -41,6 +41,10 @@ void freeBoardGeoms(ACQ_CHNL_GEOM_LIST& list);
 // The channel-settings record of an EEG geometry, read from its parameter block; false when the
 // geometry carries none.
 bool readParam(const CAcqChnlGeomqv* geom, OPENBCIPARAMV1& param);
+// Microvolts per count of the first `count` EEG channels of `list` (may be null) at the gain of
+// each one's settings record, gain 24 without one; with `electrodesOnly` only an electrode
+// geometry's record counts.
+void channelScales(ACQ_CHNL_GEOM_LIST* list, int count, bool electrodesOnly, double* scale);
 
 }  // namespace openbci
 

@@ -5,11 +5,13 @@
 #include "afx/Types.h"
 #include "core/markers/MarkerManager.h"
 #include "core/markers/TrigScanParam.h"
+#include "core/markers/TrigScanPrep.h"
 #include "dataset/megdata/MEGData5VirtualSns.h"
 
 class CMarkerDataqv;
 class CMDChannelqv;
 class CMDTrialqv;
+struct TrigCheckKind;
 
 // Owns the dataset's event marks (its nine marker managers, declared by the base): finds
 // triggers by scanning the trigger channels of every trial, keeps a recorded copy of them, adds
@@ -69,12 +71,20 @@ class CMEGData6Classify : public CMEGData5VirtualSns {
   // the number of classes in `receiver`; 0 without a trial or channels.
 
   // Against the channel's mean. The trial's samples are never changed by a scan.
-  int getTrialTriggers(CMarkerManagerqv& receiver, CMDTrialqv* trial, TrigScanParam* param);
+  int getTrialTriggers(CMarkerManagerqv& receiver, CMDTrialqv* trial, TrigScanParam* param) {
+    return scanTrial(receiver, trial, param, TrigScanPrep::aboutMean);
+  }
   // The trigger channels' absolute values less the mean of them.
-  int getTrialTrigPro(CMarkerManagerqv& receiver, CMDTrialqv* trial, TrigScanParam* param);
+  int getTrialTrigPro(CMarkerManagerqv& receiver, CMDTrialqv* trial, TrigScanParam* param) {
+    return scanTrial(receiver, trial, param, TrigScanPrep::lessMean);
+  }
   // The same less the smallest absolute value.
-  int getTrialTrigAbsDc(CMarkerManagerqv& receiver, CMDTrialqv* trial, TrigScanParam* param);
-  int getTrialTrigAbsDcM(CMarkerManagerqv& receiver, CMDTrialqv* trial, TrigScanParam* param);
+  int getTrialTrigAbsDc(CMarkerManagerqv& receiver, CMDTrialqv* trial, TrigScanParam* param) {
+    return scanTrial(receiver, trial, param, TrigScanPrep::lessMinimum);
+  }
+  int getTrialTrigAbsDcM(CMarkerManagerqv& receiver, CMDTrialqv* trial, TrigScanParam* param) {
+    return scanTrial(receiver, trial, param, TrigScanPrep::lessMean);
+  }
 
   // ---- Recorded triggers ----
 
@@ -125,12 +135,12 @@ class CMEGData6Classify : public CMEGData5VirtualSns {
   int trigChannelDcoff(int mode);
 
  private:
-  enum class ScanPrep { mean, absDc, absDcM };
-  struct CheckKind;
   // The trigger check that `kind` describes.
-  int runTrigCheck(const CheckKind& kind, bool rescan);
+  int runTrigCheck(const TrigCheckKind& kind, bool rescan);
+  // The trigger report of every trial shown in a result window; its rows.
+  CString showTrigReport(bool standard);
   // One trial's scan with the channel preparation of `prep`.
-  int scanTrial(CMarkerManagerqv& receiver, CMDTrialqv* trial, TrigScanParam* param, ScanPrep prep);
+  int scanTrial(CMarkerManagerqv& receiver, CMDTrialqv* trial, TrigScanParam* param, TrigScanPrep prep);
   // The scan of the trigger manager's mode; 0 for a mode without a scan.
   int scanByMode(int mode, CMarkerManagerqv& receiver, CMDTrialqv* trial, TrigScanParam* param);
   // Yes/No on averaged data; false when there are no trials or the user says No.
