@@ -3,6 +3,7 @@
 #include "analysis/data_process/MEGFilter.h"
 
 #include "afx/MessageBox.h"
+#include "analysis/data_process/WorkerThreads.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -356,21 +357,7 @@ int CMEGFilter03Butterworth::MEGFilter_ButterworthTrl(CMDTrialqv* t, INT64 n, do
       for (const sos::Cascade& stage : stages) sos::zeroPhaseLanes(stage, in, out, records, N, work.data());
     }
   };
-  if (threads <= 1) {
-    worker();
-  } else {
-    std::vector<std::thread> pool;
-    pool.reserve(threads - 1);
-    for (size_t i = 1; i < threads; ++i) {
-      try {
-        pool.emplace_back(worker);
-      } catch (const std::system_error&) {
-        break;  // the threads started and this one do the rest
-      }
-    }
-    worker();
-    for (std::thread& th : pool) th.join();
-  }
+  workers::runShared(threads, worker);
   if (noMemory && next.load() == 0) {
     // No thread could have its buffer: the channels go one by one through the caller's.
     for (double* x : full)

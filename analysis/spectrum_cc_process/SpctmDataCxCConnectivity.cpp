@@ -9,6 +9,7 @@
 // magnitude difference), as a mean per cell.
 #include "analysis/spectrum_cc_process/SpctmDataCxC.h"
 
+#include "analysis/data_process/WorkerThreads.h"
 #include "analysis/spectrum_cc/SpctmTrlCCData.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/spectrum/SpctmChnl.h"
@@ -194,10 +195,7 @@ int lockingByProducts(const std::vector<SpctmCxcChannel>& list, INT64 F, INT64 T
     }
   };
   const int parts = static_cast<int>(std::max<INT64>(1, std::min<INT64>(threads, F)));
-  std::vector<std::thread> pool;
-  for (int k = 1; k < parts; ++k) pool.emplace_back(frequencies, k, parts);
-  frequencies(0, parts);
-  for (std::thread& th : pool) th.join();
+  workers::runParts(parts, [&](int k) { frequencies(k, parts); });
   return 1;
 }
 
@@ -268,14 +266,7 @@ int CSpctmDataCxC04Connectivity::phaseByFrequency(int code, INT64 F, INT64 T, in
         }
       }
     };
-    if (threads == 1) {
-      rowsOf(0);
-    } else {
-      std::vector<std::thread> pool;
-      for (int k = 1; k < threads; ++k) pool.emplace_back(rowsOf, k);
-      rowsOf(0);
-      for (std::thread& th : pool) th.join();
-    }
+    workers::runParts(threads, rowsOf);
     if (stopped()) return 1;
   }
   return 1;

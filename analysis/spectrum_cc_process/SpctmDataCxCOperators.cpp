@@ -3,6 +3,7 @@
 // mean of the operator's values that fall into each of its cells.
 #include "analysis/spectrum_cc_process/SpctmDataCxC.h"
 
+#include "analysis/data_process/WorkerThreads.h"
 #include "analysis/spectrum_cc/SpctmTrlCCData.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/spectrum/SpctmChnl.h"
@@ -171,14 +172,7 @@ int CSpctmDataCxC02Prcs::runOperator(int code, INT64 F, INT64 T, int N, CMDChann
       }
     }
   };
-  if (threads == 1) {
-    rowsOf(0);
-  } else {
-    std::vector<std::thread> pool;
-    for (int k = 1; k < threads; ++k) pool.emplace_back(rowsOf, k);
-    rowsOf(0);
-    for (std::thread& th : pool) th.join();
-  }
+  workers::runParts(threads, rowsOf);
   return 1;
 }
 
