@@ -71,19 +71,10 @@ int CMEGTimFreqAnalyz00Prcs::prepareDatasetRun(INT64 timePts, INT64 freqPts, boo
 }
 
 int CMEGTimFreqAnalyz00Prcs::prepareTrialAnalysis(CMDTrialqv* trial) {
-  if (!trial) return 0;
-  if (goodTrialsOnly && !trial->isGoodTrial()) return 0;
-  if (recordedTrialsOnly && trialMode != 0 && trial->isVirtualTrial()) return 0;
-  if (checkSelection(trial, activeStart, activeEnd, false) <= 0) return 0;
-  if (useControl && checkSelection(trial, controlStart, controlEnd, false) <= 0) return 0;
+  if (!takesTrial(trial)) return 0;
   trial->_cleanSpctmChnlDataAll();
   trial->_cleanSpctmTrlData();
-  if (useControl && activeEnd - activeStart != controlEnd - controlStart) {
-    report("The data points in active and control window must be the same!?");
-    return 0;
-  }
-  sampleTrial = samplesOf(trial);
-  return sampleTrial ? 1 : 0;
+  return holdSamples(trial) ? 1 : 0;
 }
 
 INT64 CMEGTimFreqAnalyz00Prcs::cxcWindows(CMDTrialqv* trial, CMDTrialqv* rslt, bool perWindow, INT64 timePts,
