@@ -184,12 +184,7 @@ int CMEGFourierTransform02Prcs::prepareRun(bool rentResult) {
   if (!dataset) return 0;
   currentTrial = dataset->getTrialqv(-1);
   if (!currentTrial) return 0;
-  keptTrialIndex = dataset->getCurrentTrialIndx();
-  checkSelection(currentTrial, activeStart, activeEnd, false);
-  totalTrials = dataset->getTotalTrial();
-  firstTrial = 0;
-  if (totalTrials == 1) trialMode = 0;
-  workTrial = nullptr;
+  startTrialRange();
   if (rentResult && multiTrialResults && trialMode != 0) {
     if (!tfa::rentResultTrial(*this)) return 0;
     workTrial->_cleanFreqDataAllChnl();

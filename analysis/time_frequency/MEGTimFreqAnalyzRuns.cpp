@@ -55,12 +55,7 @@ void phaseOfAverage(CMDTrialqv* trial) {
 
 int CMEGTimFreqAnalyz00Prcs::prepareDatasetRun(INT64 timePts, INT64 freqPts, bool crossChannel) {
   if (!dataset || !currentTrial) return 0;
-  keptTrialIndex = dataset->getCurrentTrialIndx();
-  checkSelection(currentTrial, activeStart, activeEnd, false);
-  totalTrials = dataset->getTotalTrial();
-  firstTrial = 0;
-  if (totalTrials == 1) trialMode = 0;
-  workTrial = nullptr;
+  startTrialRange();
   const INT64 n = tfa::countChannels(dataset, currentTrial, channelFilter());
   if (n > 0 && !crossChannel && checkChannelRunMemory(n, timePts, freqPts, false) == 1) return 0;
   if (multiTrialResults && trialMode != 0) {

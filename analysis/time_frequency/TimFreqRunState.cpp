@@ -40,6 +40,15 @@ bool CTimFreqRunState::holdSamples(CMDTrialqv* trial) {
   return sampleTrial != nullptr;
 }
 
+void CTimFreqRunState::startTrialRange() {
+  keptTrialIndex = dataset->getCurrentTrialIndx();
+  checkSelection(currentTrial, activeStart, activeEnd, false);
+  totalTrials = dataset->getTotalTrial();
+  firstTrial = 0;
+  if (totalTrials == 1) trialMode = 0;
+  workTrial = nullptr;
+}
+
 CMDTrialqv* CTimFreqRunState::openCheckTril(int index) {
   if (!dataset || index < 0 || index >= dataset->getTotalTrial()) return nullptr;
   CMDTrialqv* trial = dataset->getTrialqv(index);

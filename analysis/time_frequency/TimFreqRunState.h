@@ -113,6 +113,9 @@ class CTimFreqRunState : public CSignalProcessBasicqv {
   // Holds in sampleTrial the samples of a trial taken, once the active and control windows are
   // found to be of one length (a message where they are not); false where it cannot.
   bool holdSamples(CMDTrialqv* trial);
+  // The start of a dataset run over the current trial: the trial kept for the end, the active
+  // window fitted to it, the trial range, and no result trial yet.
+  void startTrialRange();
   std::unique_ptr<CMDTrialqv> filteredTrial;
   // The trial the samples are read from during a trial analysis.
   CMDTrialqv* sampleTrial = nullptr;
