@@ -33,6 +33,14 @@ void message(const CString& text) { Route::message(text); }
 
 }  // namespace spctmcxc
 
+SpctmCxcCells namePairCells(CSpctmChnChnDataqv& pair, const SpctmCxcChannel& first, const SpctmCxcChannel& second,
+                            INT64 rows, INT64 columns) {
+  pair.firstChannel = first.position;
+  pair.secondChannel = second.position;
+  return {rows > 0 ? std::min(rows, pair.timePt) : std::min<INT64>(1, pair.timePt),
+          columns > 0 ? std::min(columns, pair.freqPt) : std::min<INT64>(1, pair.freqPt)};
+}
+
 CSpctmDataCCBasic::CSpctmDataCCBasic() {
   procName = "Spectral cmpDsCoh4SlctWnd";
   cov.m_nRemoveMean = 1;

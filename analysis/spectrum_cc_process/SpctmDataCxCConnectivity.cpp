@@ -299,10 +299,7 @@ int CSpctmDataCxC04Connectivity::runMeasure(int code, INT64 F, INT64 T, int N, C
     if (i >= record->actSnsCount || !record->spctmCC || !record->spctmCC[i]) continue;
     for (INT64 j = 0; j < n && j < record->cxcSnsCount; ++j) {
       CSpctmChnChnDataqv& pair = record->spctmCC[i][j];
-      pair.firstChannel = list[i].position;
-      pair.secondChannel = list[j].position;
-      const INT64 R = rows > 0 ? std::min(rows, pair.timePt) : std::min<INT64>(1, pair.timePt);
-      const INT64 C = columns > 0 ? std::min(columns, pair.freqPt) : std::min<INT64>(1, pair.freqPt);
+      const auto [R, C] = namePairCells(pair, list[i], list[j], rows, columns);
       const CSpctmChnlqv* a = list[i].spectrum;
       const CSpctmChnlqv* b = list[j].spectrum;
       if (R > 0 && C > 0 && !phase) {
