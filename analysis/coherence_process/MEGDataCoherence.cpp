@@ -5,6 +5,7 @@
 #include "analysis/coherence_process/CoherenceRunState.h"
 
 #include "analysis/channel_coherence/SnsCohData.h"
+#include "analysis/data_process/ProcessorRoute.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -23,36 +24,21 @@ namespace cohprocess {
 
 namespace {
 
-thread_local MessageSink t_sink = nullptr;
 thread_local bool t_fresh = false;
-thread_local void* t_context = nullptr;
-std::atomic<int> g_threads{0};
+struct RouteTag;
+using Route = ProcessorRoute<RouteTag>;
 
 }  // namespace
 
-void setMessageSink(MessageSink sink, void* context) {
-  t_sink = sink;
-  t_context = context;
-}
-
-void message(const CString& text) {
-  if (t_sink)
-    t_sink(t_context, text);
-  else
-    AfxMessageBox(text);
-}
+void setMessageSink(MessageSink sink, void* context) { Route::setSink(sink, context); }
+void message(const CString& text) { Route::message(text); }
 
 void setWriteFresh(bool fresh) { t_fresh = fresh; }
 
 bool writeFresh() { return t_fresh; }
 
-void setComputeThreads(int threads) { g_threads.store(std::max(threads, 0)); }
-
-int computeThreads() {
-  const int set = g_threads.load();
-  if (set > 0) return set;
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
+void setComputeThreads(int threads) { Route::setThreads(threads); }
+int computeThreads() { return Route::threads(); }
 
 }  // namespace cohprocess
 

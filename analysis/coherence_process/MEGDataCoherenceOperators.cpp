@@ -11,6 +11,7 @@
 #include "analysis/coherence_process/MEGDataCoherence.h"
 
 #include "analysis/channel_coherence/SnsCohData.h"
+#include "analysis/data_process/WorkerThreads.h"
 #include "analysis/coherence_process/CoherenceRunState.h"
 #include "analysis/coherence_process/WindowProductsKernel.h"
 #include "dataset/channel/MDChannelqv.h"
@@ -116,14 +117,7 @@ int CMEGDataCoherence00operator::pointWise(int code, INT64 first, INT64 last, in
       }
     }
   };
-  if (threads <= 1) {
-    part(0);
-  } else {
-    std::vector<std::thread> pool;
-    for (int th = 1; th < threads; ++th) pool.emplace_back(part, th);
-    part(0);
-    for (std::thread& t : pool) t.join();
-  }
+  workers::runParts(threads, part);
   if (halted.load()) return 0;
   rowCounter = columnCounter = static_cast<uint64_t>(rows);
   return 1;
@@ -284,14 +278,7 @@ int CMEGDataCoherence00operator::windowed(int code, INT64 first, INT64 last, int
         }
       }
     };
-    if (sumThreads <= 1) {
-      channelsOf(0);
-    } else {
-      std::vector<std::thread> pool;
-      for (int th = 1; th < sumThreads; ++th) pool.emplace_back(channelsOf, th);
-      channelsOf(0);
-      for (std::thread& t : pool) t.join();
-    }
+    workers::runParts(sumThreads, channelsOf);
     return out;
   };
   const Sums sx = windowSums(x);
@@ -381,14 +368,7 @@ int CMEGDataCoherence00operator::windowed(int code, INT64 first, INT64 last, int
     if (gather.count > 0) flush(gather);
     if (!done) halted.store(true);
   };
-  if (threads <= 1) {
-    part(0);
-  } else {
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t) pool.emplace_back(part, t);
-    part(0);
-    for (std::thread& th : pool) th.join();
-  }
+  workers::runParts(threads, part);
   if (halted.load()) return 0;
   rowCounter = columnCounter = static_cast<uint64_t>(n);
   return 1;

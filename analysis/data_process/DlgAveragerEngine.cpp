@@ -3,6 +3,7 @@
 #include "analysis/data_process/DlgAverager.h"
 
 #include "afx/MessageBox.h"
+#include "analysis/data_process/WorkerThreads.h"
 #include "analysis/data_process/ProcessUi.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
@@ -158,16 +159,7 @@ class TrialBatch {
     auto run = [&] {
       for (int r; (r = next.fetch_add(1)) < m_channels;) sumChannel(r);
     };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t) {
-      try {
-        pool.emplace_back(run);
-      } catch (const std::system_error&) {
-        break;  // the threads started and this one do the rest
-      }
-    }
-    run();
-    for (std::thread& th : pool) th.join();
+    workers::runShared(static_cast<size_t>(threads), run);
     m_trials.clear();
   }
 

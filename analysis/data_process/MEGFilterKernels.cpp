@@ -3,6 +3,7 @@
 #include "analysis/data_process/MEGFilter.h"
 
 #include "afx/MessageBox.h"
+#include "analysis/data_process/WorkerThreads.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -26,6 +27,20 @@ bool filterable(const CMDChannelqv* ch) {
 }
 
 void copySamples(const double* from, double* to, INT64 n) { std::memcpy(to, from, static_cast<size_t>(n) * sizeof(double)); }
+
+// The m samples of in are copied to b0 and filtered; filter answers the buffer the result ended
+// in (the filters swap their buffers). It goes to out when there is one (2), else back over in (1).
+template <class Filter>
+int filterThrough(double* in, double* b0, double* out, INT64 m, Filter filter) {
+  copySamples(in, b0, m);
+  const double* data = filter(b0);
+  if (out) {
+    copySamples(data, out, m);
+    return 2;
+  }
+  copySamples(data, in, m);
+  return 1;
+}
 
 }  // namespace
 
@@ -122,17 +137,12 @@ int CMEGFilter01Averaging::restoreFilters4MovingAverage() {
 int CMEGFilter01Averaging::MEGFilter_MovingAverageChnl(double* in, INT64 n, double* b0, double* b1, double* b2,
                                                        double* out, INT64 m) {
   if (!in || n != m || m <= 0 || !b0 || !b1 || !b2) return 0;
-  copySamples(in, b0, m);
-  double* data = b0;
-  double* work = b1;
-  double* copy = b2;
-  movAvrg.filterStd(data, m, work, copy);
-  if (out) {
-    copySamples(data, out, m);
-    return 2;
-  }
-  copySamples(data, in, m);
-  return 1;
+  return filterThrough(in, b0, out, m, [&](double* data) {
+    double* work = b1;
+    double* copy = b2;
+    movAvrg.filterStd(data, m, work, copy);
+    return data;
+  });
 }
 
 int CMEGFilter01Averaging::MEGFilter_MovingAverageTrl(CMDTrialqv* t, INT64 n, double* b0, double* b1, double* b2) {
@@ -280,16 +290,11 @@ int CMEGFilter03Butterworth::computeCoefButterworth() {
 int CMEGFilter03Butterworth::MEGFilter_ButterworthChnl(double* in, INT64 n, double* b0, double* b1, double* b2,
                                                        double* out, INT64 m) {
   if (!in || n != m || !b0 || m <= 0) return 0;
-  copySamples(in, b0, m);
-  double* data = b0;
-  double* work = b1;
-  butterworth.ctfFilterQv(data, work, b2, m);
-  if (out) {
-    copySamples(data, out, m);
-    return 2;
-  }
-  copySamples(data, in, m);
-  return 1;
+  return filterThrough(in, b0, out, m, [&](double* data) {
+    double* work = b1;
+    butterworth.ctfFilterQv(data, work, b2, m);
+    return data;
+  });
 }
 
 int CMEGFilter03Butterworth::MEGFilter_ButterworthTrl(CMDTrialqv* t, INT64 n, double* b0, double* b1, double* b2) {
@@ -356,21 +361,7 @@ int CMEGFilter03Butterworth::MEGFilter_ButterworthTrl(CMDTrialqv* t, INT64 n, do
       for (const sos::Cascade& stage : stages) sos::zeroPhaseLanes(stage, in, out, records, N, work.data());
     }
   };
-  if (threads <= 1) {
-    worker();
-  } else {
-    std::vector<std::thread> pool;
-    pool.reserve(threads - 1);
-    for (size_t i = 1; i < threads; ++i) {
-      try {
-        pool.emplace_back(worker);
-      } catch (const std::system_error&) {
-        break;  // the threads started and this one do the rest
-      }
-    }
-    worker();
-    for (std::thread& th : pool) th.join();
-  }
+  workers::runShared(threads, worker);
   if (noMemory && next.load() == 0) {
     // No thread could have its buffer: the channels go one by one through the caller's.
     for (double* x : full)

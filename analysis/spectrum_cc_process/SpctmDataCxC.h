@@ -20,6 +20,7 @@ class CMDChannelqv;
 class CMDTrialqv;
 class CMEGDataqv;
 class CMarkerDataqv;
+class CSpctmChnChnDataqv;
 class CSpctmChnlqv;
 class CSpctmTrialqv;
 class CSpctmTrlCCDataqv;
@@ -112,6 +113,15 @@ struct SpctmCxcChannel {
   INT64 position = 0;
   const CSpctmChnlqv* spectrum = nullptr;
 };
+
+// The cells of a pair's result: rows x columns.
+struct SpctmCxcCells {
+  INT64 rows = 0, columns = 0;
+};
+// Names a pair record by its two channels and answers its cells: the record's own size, folded
+// to rows x columns when asked (> 0), else one.
+SpctmCxcCells namePairCells(CSpctmChnChnDataqv& pair, const SpctmCxcChannel& first, const SpctmCxcChannel& second,
+                            INT64 rows, INT64 columns);
 
 class CSpctmDataCxC02Prcs : public CSpctmDataCCBasic {
  public:

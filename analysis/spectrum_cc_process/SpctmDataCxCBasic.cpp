@@ -2,6 +2,7 @@
 // progress, the record's description and the memory estimate.
 #include "analysis/spectrum_cc_process/SpctmDataCxC.h"
 
+#include "analysis/data_process/ProcessorRoute.h"
 #include "analysis/spectrum_cc/SpctmTrlCCData.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -20,32 +21,25 @@
 namespace spctmcxc {
 
 namespace {
-thread_local MessageSink t_sink = nullptr;
-thread_local void* t_context = nullptr;
-std::atomic<int> g_threads{0};
+struct RouteTag;
+using Route = ProcessorRoute<RouteTag>;
 }  // namespace
 
-void setComputeThreads(int threads) { g_threads.store(std::max(threads, 0)); }
+void setComputeThreads(int threads) { Route::setThreads(threads); }
+int computeThreads() { return Route::threads(); }
 
-int computeThreads() {
-  const int set = g_threads.load();
-  if (set > 0) return set;
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
-
-void setMessageSink(MessageSink sink, void* context) {
-  t_sink = sink;
-  t_context = context;
-}
-
-void message(const CString& text) {
-  if (t_sink)
-    t_sink(t_context, text);
-  else
-    AfxMessageBox(text);
-}
+void setMessageSink(MessageSink sink, void* context) { Route::setSink(sink, context); }
+void message(const CString& text) { Route::message(text); }
 
 }  // namespace spctmcxc
+
+SpctmCxcCells namePairCells(CSpctmChnChnDataqv& pair, const SpctmCxcChannel& first, const SpctmCxcChannel& second,
+                            INT64 rows, INT64 columns) {
+  pair.firstChannel = first.position;
+  pair.secondChannel = second.position;
+  return {rows > 0 ? std::min(rows, pair.timePt) : std::min<INT64>(1, pair.timePt),
+          columns > 0 ? std::min(columns, pair.freqPt) : std::min<INT64>(1, pair.freqPt)};
+}
 
 CSpctmDataCCBasic::CSpctmDataCCBasic() {
   procName = "Spectral cmpDsCoh4SlctWnd";

@@ -9,6 +9,7 @@
 // magnitude difference), as a mean per cell.
 #include "analysis/spectrum_cc_process/SpctmDataCxC.h"
 
+#include "analysis/data_process/WorkerThreads.h"
 #include "analysis/spectrum_cc/SpctmTrlCCData.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/spectrum/SpctmChnl.h"
@@ -194,10 +195,7 @@ int lockingByProducts(const std::vector<SpctmCxcChannel>& list, INT64 F, INT64 T
     }
   };
   const int parts = static_cast<int>(std::max<INT64>(1, std::min<INT64>(threads, F)));
-  std::vector<std::thread> pool;
-  for (int k = 1; k < parts; ++k) pool.emplace_back(frequencies, k, parts);
-  frequencies(0, parts);
-  for (std::thread& th : pool) th.join();
+  workers::runParts(parts, [&](int k) { frequencies(k, parts); });
   return 1;
 }
 
@@ -268,14 +266,7 @@ int CSpctmDataCxC04Connectivity::phaseByFrequency(int code, INT64 F, INT64 T, in
         }
       }
     };
-    if (threads == 1) {
-      rowsOf(0);
-    } else {
-      std::vector<std::thread> pool;
-      for (int k = 1; k < threads; ++k) pool.emplace_back(rowsOf, k);
-      rowsOf(0);
-      for (std::thread& th : pool) th.join();
-    }
+    workers::runParts(threads, rowsOf);
     if (stopped()) return 1;
   }
   return 1;
@@ -308,10 +299,7 @@ int CSpctmDataCxC04Connectivity::runMeasure(int code, INT64 F, INT64 T, int N, C
     if (i >= record->actSnsCount || !record->spctmCC || !record->spctmCC[i]) continue;
     for (INT64 j = 0; j < n && j < record->cxcSnsCount; ++j) {
       CSpctmChnChnDataqv& pair = record->spctmCC[i][j];
-      pair.firstChannel = list[i].position;
-      pair.secondChannel = list[j].position;
-      const INT64 R = rows > 0 ? std::min(rows, pair.timePt) : std::min<INT64>(1, pair.timePt);
-      const INT64 C = columns > 0 ? std::min(columns, pair.freqPt) : std::min<INT64>(1, pair.freqPt);
+      const auto [R, C] = namePairCells(pair, list[i], list[j], rows, columns);
       const CSpctmChnlqv* a = list[i].spectrum;
       const CSpctmChnlqv* b = list[j].spectrum;
       if (R > 0 && C > 0 && !phase) {

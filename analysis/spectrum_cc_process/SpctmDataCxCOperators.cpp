@@ -3,6 +3,7 @@
 // mean of the operator's values that fall into each of its cells.
 #include "analysis/spectrum_cc_process/SpctmDataCxC.h"
 
+#include "analysis/data_process/WorkerThreads.h"
 #include "analysis/spectrum_cc/SpctmTrlCCData.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/spectrum/SpctmChnl.h"
@@ -124,11 +125,7 @@ int CSpctmDataCxC02Prcs::runOperator(int code, INT64 F, INT64 T, int N, CMDChann
       if (i >= record->actSnsCount || !record->spctmCC || !record->spctmCC[i]) continue;
       for (INT64 j = 0; j < n && j < record->cxcSnsCount; ++j) {
         CSpctmChnChnDataqv& pair = record->spctmCC[i][j];
-        pair.firstChannel = list[i].position;
-        pair.secondChannel = list[j].position;
-        // Cells of this pair: the record's own size, folded to rows x columns when asked.
-        const INT64 R = rows > 0 ? std::min(rows, pair.timePt) : std::min<INT64>(1, pair.timePt);
-        const INT64 C = columns > 0 ? std::min(columns, pair.freqPt) : std::min<INT64>(1, pair.freqPt);
+        const auto [R, C] = namePairCells(pair, list[i], list[j], rows, columns);
         if (R <= 0 || C <= 0) {
           if (stopped()) return;
           continue;
@@ -171,14 +168,7 @@ int CSpctmDataCxC02Prcs::runOperator(int code, INT64 F, INT64 T, int N, CMDChann
       }
     }
   };
-  if (threads == 1) {
-    rowsOf(0);
-  } else {
-    std::vector<std::thread> pool;
-    for (int k = 1; k < threads; ++k) pool.emplace_back(rowsOf, k);
-    rowsOf(0);
-    for (std::thread& th : pool) th.join();
-  }
+  workers::runParts(threads, rowsOf);
   return 1;
 }
 

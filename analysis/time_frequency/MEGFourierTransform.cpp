@@ -184,12 +184,7 @@ int CMEGFourierTransform02Prcs::prepareRun(bool rentResult) {
   if (!dataset) return 0;
   currentTrial = dataset->getTrialqv(-1);
   if (!currentTrial) return 0;
-  keptTrialIndex = dataset->getCurrentTrialIndx();
-  checkSelection(currentTrial, activeStart, activeEnd, false);
-  totalTrials = dataset->getTotalTrial();
-  firstTrial = 0;
-  if (totalTrials == 1) trialMode = 0;
-  workTrial = nullptr;
+  startTrialRange();
   if (rentResult && multiTrialResults && trialMode != 0) {
     if (!tfa::rentResultTrial(*this)) return 0;
     workTrial->_cleanFreqDataAllChnl();
@@ -275,20 +270,11 @@ int CMEGFourierTransform03Comp::doFtKestrune(CMDTrialqv* trial, CMDTrialqv* work
 }
 
 int CMEGFourierTransform06Trial::ft4Trials(CMDTrialqv* trial, CMDTrialqv* work) {
-  if (!trial) return 0;
-  if (goodTrialsOnly && !trial->isGoodTrial()) return 0;
-  if (recordedTrialsOnly && trialMode != 0 && trial->isVirtualTrial()) return 0;
-  if (checkSelection(trial, activeStart, activeEnd, false) <= 0) return 0;
-  if (useControl && checkSelection(trial, controlStart, controlEnd, false) <= 0) return 0;
+  if (!takesTrial(trial)) return 0;
   trial->_cleanFreqDataAllChnl();
   trial->_cleanFreqDataTrl();
   cleanWaveResults(trial);
-  if (useControl && activeEnd - activeStart != controlEnd - controlStart) {
-    report("The data points in active and control window must be the same!?");
-    return 0;
-  }
-  sampleTrial = samplesOf(trial);
-  if (!sampleTrial) return 0;
+  if (!holdSamples(trial)) return 0;
   if (!getFt(true)) return 0;
   transformer->m_ftMethod = ftMethod;
   transformer->m_ftEngine = ftVariant;

@@ -47,16 +47,6 @@ class CMEGFourierTransform02Prcs : public CMEGFourierTransform {
   CMEGFourierTransform02Prcs();
   ~CMEGFourierTransform02Prcs();
 
-  INT64 checkSelection(CMDTrialqv* trial, INT64& begin, INT64& end, bool whole) {
-    return tfa::checkSelection(trial, begin, end, whole, log);
-  }
-  int padData4wavelet(INT64 begin, INT64 end, double* src, double* dst, INT64 n, bool removeMean) {
-    return tfa::padData4wavelet(begin, end, src, dst, n, removeMean);
-  }
-  int matchAtiveControl(CMDTrialqv* trial, INT64& activeStart, INT64& activeEnd, INT64& controlStart,
-                        INT64& controlEnd) {
-    return tfa::matchAtiveControl(trial, activeStart, activeEnd, controlStart, controlEnd, log);
-  }
   // The trial header of kind (0 active, 1 control, 2 difference) for n bins and trialCount
   // trials, then the trial's frequency summaries.
   int setFrqData2Trial(CMeFourierTrnsfmqv* transformer, CMDTrialqv* trial, int kind, INT64 n, int trialCount, bool);

@@ -44,11 +44,7 @@ int CMEGHilbertTransform::doHt(CMDTrialqv* trial, CMDTrialqv*) {
 }
 
 int CMEGHilbertTransform06Trial::ht4Trials(CMDTrialqv* trial, CMDTrialqv* work) {
-  if (!trial) return 0;
-  if (goodTrialsOnly && !trial->isGoodTrial()) return 0;
-  if (recordedTrialsOnly && trialMode != 0 && trial->isVirtualTrial()) return 0;
-  if (checkSelection(trial, activeStart, activeEnd, false) <= 0) return 0;
-  if (useControl && checkSelection(trial, controlStart, controlEnd, false) <= 0) return 0;
+  if (!takesTrial(trial)) return 0;
   // Only the Hilbert results of earlier runs go; the trial's spectra stay.
   for (int i = 0; i < trial->getTotalChannel(); ++i) {
     CMDChannelqv* ch = trial->getChannel(i);
@@ -56,12 +52,7 @@ int CMEGHilbertTransform06Trial::ht4Trials(CMDTrialqv* trial, CMDTrialqv* work) 
     CWaveAnalyzDataxHilbertqv* data = results ? results->getHilbertAnalyData(false) : nullptr;
     if (data) data->clean();
   }
-  if (useControl && activeEnd - activeStart != controlEnd - controlStart) {
-    report("The data points in active and control window must be the same!?");
-    return 0;
-  }
-  sampleTrial = samplesOf(trial);
-  if (!sampleTrial) return 0;
+  if (!holdSamples(trial)) return 0;
   const int result = doHt(trial, work);
   sampleTrial = nullptr;
   filteredTrial.reset();

@@ -63,16 +63,6 @@ class CMEGTimFreqAnalyz00Prcs : public CMEGTimFreqAnalyz {
   CMEGTimFreqAnalyz00Prcs();
   ~CMEGTimFreqAnalyz00Prcs() override;
 
-  INT64 checkSelection(CMDTrialqv* trial, INT64& begin, INT64& end, bool whole) {
-    return tfa::checkSelection(trial, begin, end, whole, log);
-  }
-  int padData4wavelet(INT64 begin, INT64 end, double* src, double* dst, INT64 n, bool removeMean) {
-    return tfa::padData4wavelet(begin, end, src, dst, n, removeMean);
-  }
-  int matchAtiveControl(CMDTrialqv* trial, INT64& activeStart, INT64& activeEnd, INT64& controlStart,
-                        INT64& controlEnd) {
-    return tfa::matchAtiveControl(trial, activeStart, activeEnd, controlStart, controlEnd, log);
-  }
   // The spectral-trial header of class type (0 A, 1 C, 2 R) from the transform; then the
   // dataset recomputes the trial's summed spectra of that class.
   int setCwtData2Trial(CCwtData01CMorletqv* cwt, CMDTrialqv* trial, int type, int mode, int chnls, int trials,

@@ -55,12 +55,7 @@ void phaseOfAverage(CMDTrialqv* trial) {
 
 int CMEGTimFreqAnalyz00Prcs::prepareDatasetRun(INT64 timePts, INT64 freqPts, bool crossChannel) {
   if (!dataset || !currentTrial) return 0;
-  keptTrialIndex = dataset->getCurrentTrialIndx();
-  checkSelection(currentTrial, activeStart, activeEnd, false);
-  totalTrials = dataset->getTotalTrial();
-  firstTrial = 0;
-  if (totalTrials == 1) trialMode = 0;
-  workTrial = nullptr;
+  startTrialRange();
   const INT64 n = tfa::countChannels(dataset, currentTrial, channelFilter());
   if (n > 0 && !crossChannel && checkChannelRunMemory(n, timePts, freqPts, false) == 1) return 0;
   if (multiTrialResults && trialMode != 0) {
@@ -71,19 +66,10 @@ int CMEGTimFreqAnalyz00Prcs::prepareDatasetRun(INT64 timePts, INT64 freqPts, boo
 }
 
 int CMEGTimFreqAnalyz00Prcs::prepareTrialAnalysis(CMDTrialqv* trial) {
-  if (!trial) return 0;
-  if (goodTrialsOnly && !trial->isGoodTrial()) return 0;
-  if (recordedTrialsOnly && trialMode != 0 && trial->isVirtualTrial()) return 0;
-  if (checkSelection(trial, activeStart, activeEnd, false) <= 0) return 0;
-  if (useControl && checkSelection(trial, controlStart, controlEnd, false) <= 0) return 0;
+  if (!takesTrial(trial)) return 0;
   trial->_cleanSpctmChnlDataAll();
   trial->_cleanSpctmTrlData();
-  if (useControl && activeEnd - activeStart != controlEnd - controlStart) {
-    report("The data points in active and control window must be the same!?");
-    return 0;
-  }
-  sampleTrial = samplesOf(trial);
-  return sampleTrial ? 1 : 0;
+  return holdSamples(trial) ? 1 : 0;
 }
 
 INT64 CMEGTimFreqAnalyz00Prcs::cxcWindows(CMDTrialqv* trial, CMDTrialqv* rslt, bool perWindow, INT64 timePts,

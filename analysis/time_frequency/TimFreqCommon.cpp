@@ -2,6 +2,7 @@
 #include "analysis/time_frequency/TimFreqCommon.h"
 
 #include "afx/MessageBox.h"
+#include "analysis/data_process/WorkerThreads.h"
 #include "analysis/time_frequency/TimFreqLinks.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -327,15 +328,7 @@ bool forEachIndex(int count, int threads, const std::function<bool()>& stop,
       if (stop && stop()) stopped.store(true);
     }
   };
-  if (threads == 1) {
-    run(0);
-    return !failed.load();
-  }
-  std::vector<std::thread> pool;
-  pool.reserve(static_cast<size_t>(threads - 1));
-  for (int k = 1; k < threads; ++k) pool.emplace_back(run, k);
-  run(0);
-  for (std::thread& t : pool) t.join();
+  workers::runParts(threads, run);
   return !failed.load();
 }
 

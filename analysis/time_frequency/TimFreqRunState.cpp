@@ -23,6 +23,32 @@ CMDTrialqv* CTimFreqRunState::samplesOf(CMDTrialqv* trial) {
   return filteredTrial.get();
 }
 
+bool CTimFreqRunState::takesTrial(CMDTrialqv* trial) {
+  if (!trial) return false;
+  if (goodTrialsOnly && !trial->isGoodTrial()) return false;
+  if (recordedTrialsOnly && trialMode != 0 && trial->isVirtualTrial()) return false;
+  if (checkSelection(trial, activeStart, activeEnd, false) <= 0) return false;
+  return !useControl || checkSelection(trial, controlStart, controlEnd, false) > 0;
+}
+
+bool CTimFreqRunState::holdSamples(CMDTrialqv* trial) {
+  if (useControl && activeEnd - activeStart != controlEnd - controlStart) {
+    report("The data points in active and control window must be the same!?");
+    return false;
+  }
+  sampleTrial = samplesOf(trial);
+  return sampleTrial != nullptr;
+}
+
+void CTimFreqRunState::startTrialRange() {
+  keptTrialIndex = dataset->getCurrentTrialIndx();
+  checkSelection(currentTrial, activeStart, activeEnd, false);
+  totalTrials = dataset->getTotalTrial();
+  firstTrial = 0;
+  if (totalTrials == 1) trialMode = 0;
+  workTrial = nullptr;
+}
+
 CMDTrialqv* CTimFreqRunState::openCheckTril(int index) {
   if (!dataset || index < 0 || index >= dataset->getTotalTrial()) return nullptr;
   CMDTrialqv* trial = dataset->getTrialqv(index);

@@ -52,6 +52,16 @@ class CTimFreqRunState : public CSignalProcessBasicqv {
   CMDChannelqv* checkTrlChnl(CMDTrialqv* trial, int channel) {
     return tfa::checkTrlChnl(dataset, trial, channel, channelFilter());
   }
+  INT64 checkSelection(CMDTrialqv* trial, INT64& begin, INT64& end, bool whole) {
+    return tfa::checkSelection(trial, begin, end, whole, log);
+  }
+  int padData4wavelet(INT64 begin, INT64 end, double* src, double* dst, INT64 n, bool removeMean) {
+    return tfa::padData4wavelet(begin, end, src, dst, n, removeMean);
+  }
+  int matchAtiveControl(CMDTrialqv* trial, INT64& activeStart, INT64& activeEnd, INT64& controlStart,
+                        INT64& controlEnd) {
+    return tfa::matchAtiveControl(trial, activeStart, activeEnd, controlStart, controlEnd, log);
+  }
 
   // The last progress line (the dialog's caption during a run); safe from every thread.
   CString getProgressText() const { return log.progress(); }
@@ -97,6 +107,15 @@ class CTimFreqRunState : public CSignalProcessBasicqv {
   // The trial a trial analysis reads samples from: the trial itself, or a filtered copy of it
   // when filterOn is set (kept in filteredTrial until the next trial). Null when filtering fails.
   CMDTrialqv* samplesOf(CMDTrialqv* trial);
+  // Whether a trial analysis takes trial: the trial filters let it through and its active (and,
+  // with useControl, its control) window lie inside it.
+  bool takesTrial(CMDTrialqv* trial);
+  // Holds in sampleTrial the samples of a trial taken, once the active and control windows are
+  // found to be of one length (a message where they are not); false where it cannot.
+  bool holdSamples(CMDTrialqv* trial);
+  // The start of a dataset run over the current trial: the trial kept for the end, the active
+  // window fitted to it, the trial range, and no result trial yet.
+  void startTrialRange();
   std::unique_ptr<CMDTrialqv> filteredTrial;
   // The trial the samples are read from during a trial analysis.
   CMDTrialqv* sampleTrial = nullptr;
