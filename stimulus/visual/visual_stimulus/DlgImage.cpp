@@ -122,10 +122,7 @@ int CDlgImage::applySettings2Stim() {
 int CDlgImage::showSettings() {
   if (!m_pImagePara) return 0;
   CStimParaqvVisualqvImage2Dqv& p = *m_pImagePara;
-  int nt = 0, pp = 0, sp = 0, usb = 0;
-  p.getTrigPkgValue(nt, pp, sp, usb);
-  if (nt >= 1) m_nTrigger = nt;
-  else if (pp >= 1) m_nTrigger = pp;
+  p.showTrigger(m_nTrigger);
   m_bFixPoint = p.m_bFlag2 ? 1 : 0;
   m_bInterval = p.m_bShowIntvl ? 1 : 0;
   m_fInterval = p.m_fIntvlTime;

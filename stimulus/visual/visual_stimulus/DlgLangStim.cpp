@@ -152,10 +152,7 @@ int CDlgLangStimOne::applySettings2Stim() {
 int CDlgLangStimOne::showSettings() {
   CStimParaqvVisualqvLanguageqv* item = m_pStimPara;
   if (!item) return 0;
-  int nt = 0, pp = 0, sp = 0, usb = 0;
-  item->getTrigPkgValue(nt, pp, sp, usb);
-  if (nt >= 1) m_nTrigger = nt;
-  else if (pp >= 1) m_nTrigger = pp;
+  item->showTrigger(m_nTrigger);
   m_bFixPoint = item->m_bFlag2 ? 1 : 0;
   m_bInterval = item->m_bShowIntvl ? 1 : 0;
   m_fInterval = item->m_fIntvlTime;
