@@ -71,9 +71,9 @@ CString firstChars(const CString& s, int n) { return s.GetLength() > n ? s.Left(
 
 }  // namespace
 
-LOGFONTW defaultLanguageLogFont() {
+LOGFONTW arialLogFont(LONG height) {
   LOGFONTW f;
-  f.lfHeight = 66;
+  f.lfHeight = height;
   f.lfWeight = 0;
   f.lfCharSet = 0;
   f.lfOutPrecision = 0;
@@ -84,6 +84,8 @@ LOGFONTW defaultLanguageLogFont() {
   std::memcpy(f.lfFaceName, face, sizeof(face));
   return f;
 }
+
+LOGFONTW defaultLanguageLogFont() { return arialLogFont(66); }
 
 // ---- CDlgLangStimOne ----
 
