@@ -6,6 +6,7 @@
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
 #include "anatomy/analysis_data/3Dxyz2li.h"
+#include "anatomy/analysis_data/RecordTag.h"
 #include "core/geometry/VoxelGridFile.h"
 
 #include <algorithm>
@@ -306,14 +307,8 @@ int CAnaData9File::serializeCAnaDataqvx(CArchive& ar) {
     ar.Flush();
     return 1;
   }
-  CString tag;
-  ar >> tag;
-  if (tag != CString("ANADATA")) {
-    AfxMessageBox("AnaData File format error");
-    return 0;
-  }
   INT32 version = 0;
-  ar >> version;
+  if (!anatomy::readRecordTag(ar, "ANADATA", "AnaData File format error", version)) return 0;
   switch (version) {
     case 20110621: return serialize20110621(ar);
     case 20110222: return serialize20110222(ar);

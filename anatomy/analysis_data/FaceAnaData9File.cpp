@@ -3,6 +3,7 @@
 
 #include "afx/Archive.h"
 #include "afx/File.h"
+#include "anatomy/analysis_data/RecordTag.h"
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
 #include "anatomy/analysis_data/AnaData9File.h"
@@ -84,14 +85,8 @@ int CFaceAnaData9File::serialize(CArchive& ar) {
     ar.Flush();
     return 1;
   }
-  CString tag;
-  ar >> tag;
-  if (tag != CString("FACEANADATA")) {
-    AfxMessageBox("AnaData File format error");
-    return 0;
-  }
   INT32 version = 0;
-  ar >> version;
+  if (!anatomy::readRecordTag(ar, "FACEANADATA", "AnaData File format error", version)) return 0;
   if (version != 20170303 && version != 20101003) {
     AfxMessageBox("AnaData File format error");
     return 0;

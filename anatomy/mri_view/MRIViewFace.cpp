@@ -6,6 +6,7 @@
 #include "afx/MessageBox.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "anatomy/analysis_data/FaceAnaData9File.h"
+#include "anatomy/analysis_data/RecordTag.h"
 #include "anatomy/analysis_data_process/AnaDatProcess.h"
 #include "anatomy/mri_view/DlgDavaredar2DViewer.h"
 #include "anatomy/mri_view/DlgMIToolbar.h"
@@ -220,19 +221,9 @@ int CMRIViewFace09File::serialize(CArchive& ar) {
     ar.Flush();
     return 1;
   }
-  CString tag;
-  ar >> tag;
-  if (tag != CString(kTag)) {
-    AfxMessageBox(CString("This is not QORDA document file!"), MB_OK);
+  // Nothing of an unknown layout is read or applied.
+  if (!anatomy::readRecordTagVersion(ar, kTag, "This is not QORDA document file!", kVersion, "Wrong file format!!?"))
     return 0;
-  }
-  INT32 version = 0;
-  ar >> version;
-  if (version != kVersion) {
-    // Nothing of an unknown layout is read or applied.
-    AfxMessageBox(CString("Wrong file format!!?"), MB_OK);
-    return 0;
-  }
   return serialize20221202(ar);
 }
 

@@ -3,6 +3,7 @@
 
 #include "afx/Archive.h"
 #include "afx/MessageBox.h"
+#include "anatomy/analysis_data/RecordTag.h"
 
 namespace {
 const char kTag[] = "SETMENTATIONDATA";
@@ -15,18 +16,9 @@ int C3DPtB9File::serialize3DPtB6Filex(CArchive& ar) {
     ar.Flush();
     return 1;
   }
-  CString tag;
-  ar >> tag;
-  if (tag != CString(kTag)) {
-    AfxMessageBox("Segmentation file format error!");
+  if (!anatomy::readRecordTagVersion(ar, kTag, "Segmentation file format error!", kVersion,
+                                     "Wrong file format or version "))
     return 0;
-  }
-  INT32 version = 0;
-  ar >> version;
-  if (version != kVersion) {
-    AfxMessageBox("Wrong file format or version ");
-    return 0;
-  }
   return serialize20101004(ar);
 }
 

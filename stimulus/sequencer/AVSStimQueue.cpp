@@ -7,6 +7,7 @@
 #include "afxui/DC.h"
 #include "stimulus/items/stimulus_general/StimFace.h"
 #include "stimulus/sequencer/AssembleAVSStim.h"
+#include "stimulus/visual/visual_stimulus/DlgLangStim.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -94,16 +95,7 @@ int CAVSStimQueue9File::serialize(CArchive& ar) {
 // ---- sign look ----
 
 CStimInfoDataqv::CStimInfoDataqv() {
-  m_lfFont = LOGFONTW{};
-  m_lfFont.lfHeight = 29;
-  m_lfFont.lfWeight = 0;
-  m_lfFont.lfCharSet = 0;
-  m_lfFont.lfOutPrecision = 0;
-  m_lfFont.lfClipPrecision = 0;
-  m_lfFont.lfQuality = 0;
-  m_lfFont.lfPitchAndFamily = 0;
-  const char16_t face[] = u"Arial";
-  std::copy(std::begin(face), std::end(face), m_lfFont.lfFaceName);
+  m_lfFont = arialLogFont(29);
   remakeFont();
 }
 

@@ -116,15 +116,6 @@ const afxui::DialogTemplateRegistration registerNote({
         {IDCANCEL, Control::PushButton, "Cancel", 202, 98, 50, 14, WS_TABSTOP},
     }});
 
-// The trigger value the dialogs show: the package's first value when positive, else its
-// second when positive, else what the edit holds.
-void trigValueOf(CStimParaqvAuditoryqv* item, int& shown) {
-  int nt = 0, pp = 0, sp = 0, usb = 0;
-  item->getTrigPkgValue(nt, pp, sp, usb);
-  if (nt > 0) shown = nt;
-  else if (pp > 0) shown = pp;
-}
-
 }  // namespace
 
 // ---- CDlgSndStimDSnd ----
@@ -187,7 +178,7 @@ int CDlgSndStimDSnd::showStimSettings() {
   m_name = m_item->getStimName();
   m_ear = m_item->getEar();
   m_stimTime = m_item->getStimTime();
-  trigValueOf(m_item, m_trigger);
+  m_item->showTrigger(m_trigger);
   UpdateData(FALSE);
   return 1;
 }
@@ -284,7 +275,7 @@ int CDlgSndStim3DSnd::showStimSettings() {
   m_trials = m_item->getTrial();
   m_interval = static_cast<int>(m_item->getIntvlTime());
   m_time = static_cast<int>(m_item->getStimTime());
-  trigValueOf(m_item, m_trigger);
+  m_item->showTrigger(m_trigger);
   UpdateData(FALSE);
   return 1;
 }

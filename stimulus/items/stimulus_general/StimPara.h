@@ -174,6 +174,17 @@ class CStimPara2Trigger : public CStimPara1Response {
   int setTriggerPackage(CTriggerPackageqv* pkg);
   int setTrgValue2TrgPkg(int nt, int pp, int sp, int usb);
   int getTrigPkgValue(int& nt, int& pp, int& sp, int& usb);
+  // The trigger a settings dialog shows: the package's first value when positive, else its
+  // second when positive; otherwise `shown` keeps what it holds.
+  template <class T>
+  void showTrigger(T& shown) {
+    int nt = 0, pp = 0, sp = 0, usb = 0;
+    getTrigPkgValue(nt, pp, sp, usb);
+    if (nt > 0)
+      shown = static_cast<T>(nt);
+    else if (pp > 0)
+      shown = static_cast<T>(pp);
+  }
   int setupTriggerPkg();
   int setupTriggerPkgX(CTriggerPackageqv* pkg);
   int _releaseTrigger();

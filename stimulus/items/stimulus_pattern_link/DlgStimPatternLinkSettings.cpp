@@ -148,7 +148,7 @@ int CDlgStimPatternLinkSettings::refreshTotals() {
   m_pPara->getLinkStimName4ID(-1, m_strSelected);
   m_nTotal = m_pPara->getTotalLinkStimuli();
   m_pPara->updateStimParam();
-  readPatternTrigger(*m_pPara, m_nTrig);
+  m_pPara->showTrigger(m_nTrig);
   m_nTrial = m_pPara->getTrial();
   m_strName = m_pPara->getStimName();
   m_dTime = m_pPara->getStimTime();

@@ -139,7 +139,7 @@ int CDlgStimPatternParallelSettings::updateFromPara() {
   m_fStimTime = m_pPara->getStimTime();
   m_fIntvlTime = m_pPara->getIntvlTime();
   m_nTrial = m_pPara->getTrial();
-  readPatternTrigger(*m_pPara, m_nTrig);
+  m_pPara->showTrigger(m_nTrig);
   m_strName = m_pPara->getStimName();
   m_nMode = m_pPara->m_nPresentMode;
   m_bShowIntvl = m_pPara->m_bShowIntvl ? TRUE : FALSE;

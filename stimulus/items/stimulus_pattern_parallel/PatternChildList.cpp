@@ -58,15 +58,6 @@ void fitPatternChildList(CDialog& dlg, CListCtrl& list, int cx, int cy) {
   list.Invalidate(FALSE);
 }
 
-void readPatternTrigger(CStimParaqv& para, UINT& trig) {
-  int nt = 0, pp = 0, sp = 0, usb = 0;
-  para.getTrigPkgValue(nt, pp, sp, usb);
-  if (nt > 0)
-    trig = static_cast<UINT>(nt);
-  else if (pp > 0)
-    trig = static_cast<UINT>(pp);
-}
-
 bool routeToPatternChildList(CListCtrl& list, UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) {
   return list.GetSafeHwnd() && list.OnCmdMsg(id, code, extra, info);
 }

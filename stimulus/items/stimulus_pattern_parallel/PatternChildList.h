@@ -19,8 +19,6 @@ void insertPatternChildColumns(CListCtrl& list, const char* const (&titles)[9]);
 int insertPatternChildRow(CListCtrl& list, int at, int index, int icon, CStimFaceqv& child, int& row);
 // The list reaches to 10 units from the dialog's right and bottom edges.
 void fitPatternChildList(CDialog& dlg, CListCtrl& list, int cx, int cy);
-// The item's network trigger, else its parallel-port one; `trig` stays when both are 0.
-void readPatternTrigger(CStimParaqv& para, UINT& trig);
 // A settings dialog's command offered to its child list first (while the list has its window);
 // true when the list took it.
 bool routeToPatternChildList(CListCtrl& list, UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info);

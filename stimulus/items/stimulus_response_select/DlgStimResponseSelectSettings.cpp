@@ -218,13 +218,7 @@ void CDlgStimResponseSelectSettings::load() {
   if (m_pStimPara) {
     m_strDlgName = m_pStimPara->getStimName();
     m_nDlgTrial = m_pStimPara->getTrial();
-    int nt = 0, pp = 0, sp = 0, usb = 0;
-    m_pStimPara->getTrigPkgValue(nt, pp, sp, usb);
-    if (nt >= 1) {
-      m_dwTrigger = static_cast<UINT>(nt);
-    } else if (pp >= 1) {
-      m_dwTrigger = static_cast<UINT>(pp);
-    }
+    m_pStimPara->showTrigger(m_dwTrigger);
     m_fDlgStimTime = m_pStimPara->getStimTime();
     m_fDlgIntvlTime = m_pStimPara->getIntvlTime();
     float mn = 0.0f, mx = 0.0f;

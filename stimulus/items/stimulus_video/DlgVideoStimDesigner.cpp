@@ -74,10 +74,7 @@ int CDlgVideoStimDesigner::showStimSettings() {
   m_fStimTime = m_pPara->getStimTime();
   m_fIntvlTime = m_pPara->getIntvlTime();
   m_nShowMode = CStimParaqvV00::s_nShowVideoMode;
-  int nt = 0, pp = 0, sp = 0, usb = 0;
-  m_pPara->getTrigPkgValue(nt, pp, sp, usb);
-  if (nt > 0) m_nTrigger = nt;
-  else if (pp > 0) m_nTrigger = pp;
+  m_pPara->showTrigger(m_nTrigger);
   if (GetSafeHwnd()) UpdateData(FALSE);
   return 1;
 }

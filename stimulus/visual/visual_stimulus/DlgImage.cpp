@@ -53,6 +53,28 @@ BEGIN_MESSAGE_MAP(CCtlStaticImageqvx, CCtlStaticImageqv)
   ON_WM_PAINT()
 END_MESSAGE_MAP()
 
+void CCtlStaticImageqvx::showItem(CStimParaqvVisualqvImage2Dqv* item) {
+  m_pImagePara = item;
+  if (GetSafeHwnd()) Invalidate(TRUE);
+}
+
+void CCtlStaticImageqvx::fitToDialog(CWnd& dialog, int cx, int cy) {
+  if (!GetSafeHwnd()) return;
+  CRect r;
+  GetWindowRect(&r);
+  dialog.ScreenToClient(&r);
+  MoveWindow(r.left, r.top, cx - 10 - r.left, cy - 10 - r.top);
+  Invalidate(FALSE);
+}
+
+void CCtlStaticImageqvx::processItemImage(CStimParaqvVisualqvImage2Dqv* item) {
+  if (!item) {
+    AfxMessageBox("No image for processing");
+    return;
+  }
+  if (CBioAnaData2StimImagFaceqv* image = item->getImageqvx()) image->processImage(this);
+}
+
 void CCtlStaticImageqvx::OnPaint() {
   CPaintDC dc(this);
   CRect rc;
@@ -122,10 +144,7 @@ int CDlgImage::applySettings2Stim() {
 int CDlgImage::showSettings() {
   if (!m_pImagePara) return 0;
   CStimParaqvVisualqvImage2Dqv& p = *m_pImagePara;
-  int nt = 0, pp = 0, sp = 0, usb = 0;
-  p.getTrigPkgValue(nt, pp, sp, usb);
-  if (nt >= 1) m_nTrigger = nt;
-  else if (pp >= 1) m_nTrigger = pp;
+  p.showTrigger(m_nTrigger);
   m_bFixPoint = p.m_bFlag2 ? 1 : 0;
   m_bInterval = p.m_bShowIntvl ? 1 : 0;
   m_fInterval = p.m_fIntvlTime;
@@ -161,19 +180,12 @@ void CDlgImage::OnFixPointSetup() {
   if (m_pImagePara) m_pImagePara->setupFixPoint(1);
 }
 
-void CDlgImage::OnProcessImage() {
-  if (!m_pImagePara) {
-    AfxMessageBox("No image for processing");
-    return;
-  }
-  if (CBioAnaData2StimImagFaceqv* image = m_pImagePara->getImageqvx()) image->processImage(&m_ctlPreview);
-}
+void CDlgImage::OnProcessImage() { m_ctlPreview.processItemImage(m_pImagePara); }
 
 void CDlgImage::OnAddImage() {
   if (!m_pImagePara) return;
   m_pImagePara->loadStimImage();
-  m_ctlPreview.m_pImagePara = m_pImagePara;
-  if (m_ctlPreview.GetSafeHwnd()) m_ctlPreview.Invalidate(TRUE);
+  m_ctlPreview.showItem(m_pImagePara);
 }
 
 // The checks decide only their own button; the edits are not read here.
@@ -189,12 +201,7 @@ void CDlgImage::OnFixPointCheck() {
 
 void CDlgImage::OnSize(UINT type, int cx, int cy) {
   CDialog::OnSize(type, cx, cy);
-  if (!m_ctlPreview.GetSafeHwnd()) return;
-  CRect r;
-  m_ctlPreview.GetWindowRect(&r);
-  ScreenToClient(&r);
-  m_ctlPreview.MoveWindow(r.left, r.top, cx - 10 - r.left, cy - 10 - r.top);
-  m_ctlPreview.Invalidate(FALSE);
+  m_ctlPreview.fitToDialog(*this, cx, cy);
 }
 
 void CDlgImage::OnScrambleImage() {

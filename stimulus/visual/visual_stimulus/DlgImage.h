@@ -38,6 +38,16 @@ class CCtlStaticImageqv : public CStatic {
 class CCtlStaticImageqvx : public CCtlStaticImageqv {
   DECLARE_DYNAMIC(CCtlStaticImageqvx)
 
+ public:
+  // Shows the item's picture: repaints at once while the control has its window.
+  void showItem(CStimParaqvVisualqvImage2Dqv* item);
+  // The control reaches to 10 units from the dialog's right and bottom edges (cx, cy: the
+  // dialog's new client size); nothing without a window.
+  void fitToDialog(CWnd& dialog, int cx, int cy);
+  // The item picture's processing dialog over this control; without an item, "No image for
+  // processing".
+  void processItemImage(CStimParaqvVisualqvImage2Dqv* item);
+
  protected:
   // The stimulus background (black without it), then the picture shrunk to fit and centred.
   afx_msg void OnPaint();

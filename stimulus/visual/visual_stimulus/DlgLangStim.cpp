@@ -71,9 +71,9 @@ CString firstChars(const CString& s, int n) { return s.GetLength() > n ? s.Left(
 
 }  // namespace
 
-LOGFONTW defaultLanguageLogFont() {
+LOGFONTW arialLogFont(LONG height) {
   LOGFONTW f;
-  f.lfHeight = 66;
+  f.lfHeight = height;
   f.lfWeight = 0;
   f.lfCharSet = 0;
   f.lfOutPrecision = 0;
@@ -84,6 +84,8 @@ LOGFONTW defaultLanguageLogFont() {
   std::memcpy(f.lfFaceName, face, sizeof(face));
   return f;
 }
+
+LOGFONTW defaultLanguageLogFont() { return arialLogFont(66); }
 
 // ---- CDlgLangStimOne ----
 
@@ -152,10 +154,7 @@ int CDlgLangStimOne::applySettings2Stim() {
 int CDlgLangStimOne::showSettings() {
   CStimParaqvVisualqvLanguageqv* item = m_pStimPara;
   if (!item) return 0;
-  int nt = 0, pp = 0, sp = 0, usb = 0;
-  item->getTrigPkgValue(nt, pp, sp, usb);
-  if (nt >= 1) m_nTrigger = nt;
-  else if (pp >= 1) m_nTrigger = pp;
+  item->showTrigger(m_nTrigger);
   m_bFixPoint = item->m_bFlag2 ? 1 : 0;
   m_bInterval = item->m_bShowIntvl ? 1 : 0;
   m_fInterval = item->m_fIntvlTime;

@@ -122,5 +122,8 @@ class CDlgVLangMultiSettings : public CDialog {
   DECLARE_MESSAGE_MAP()
 };
 
+// The given height, face "Arial", weight, character set, precisions, quality and pitch 0 and
+// every other member as a fresh record holds it.
+LOGFONTW arialLogFont(LONG height);
 // Height 66, face "Arial", every other member 0: the language stimuli's font.
 LOGFONTW defaultLanguageLogFont();

@@ -116,10 +116,7 @@ void CDlgMotionPattern::enableControls() {
 
 void CDlgMotionPattern::loadFromItem() {
   CStimParaqvVisualqvMotion01Object& it = *m_pItem;
-  int nt = 0, pp = 0, sp = 0, usb = 0;
-  it.getTrigPkgValue(nt, pp, sp, usb);
-  if (nt >= 1) m_nTrigger = nt;
-  else if (pp >= 1) m_nTrigger = pp;
+  it.showTrigger(m_nTrigger);
   m_nInterval = static_cast<int>(it.m_fIntvlTime);
   m_nShapeRadio = it.m_nShape >= 0 && it.m_nShape <= 2 ? it.m_nShape : 1;
   m_nWidth = it.m_nObjectWidth;

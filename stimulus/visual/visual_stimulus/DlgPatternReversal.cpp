@@ -107,10 +107,7 @@ void CDlgPatternReversal::loadFromItem() {
   m_nBlockHeight = b.m_nBlockHeight;
   m_nBoardWidth = b.m_nBoardWidth;
   m_nBoardHeight = b.m_nBoardHeight;
-  int nt = 0, pp = 0, sp = 0, usb = 0;
-  m_pItem->getTrigPkgValue(nt, pp, sp, usb);
-  if (nt >= 1) m_nTrigger = nt;
-  else if (pp >= 1) m_nTrigger = pp;
+  m_pItem->showTrigger(m_nTrigger);
   m_nPresentTime = static_cast<int>(m_pItem->m_fStimTime);
   m_fInterval = m_pItem->m_fIntvlTime;
   m_nTrial = m_pItem->m_nTrial;

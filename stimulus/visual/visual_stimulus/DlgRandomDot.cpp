@@ -109,10 +109,7 @@ void CDlgRandomDot::DoDataExchange(CDataExchange* pDX) {
 
 void CDlgRandomDot::loadFromItem() {
   CStimParaqvVisualqvRdmDot& it = *m_pItem;
-  int nt = 0, pp = 0, sp = 0, usb = 0;
-  it.getTrigPkgValue(nt, pp, sp, usb);
-  if (nt >= 1) m_nTrigger = nt;
-  else if (pp >= 1) m_nTrigger = pp;
+  it.showTrigger(m_nTrigger);
   m_nInterval = static_cast<int>(it.m_fIntvlTime);
   m_nTime = static_cast<int>(it.m_fStimTime);
   m_nTrial = it.m_nTrial;

@@ -95,10 +95,7 @@ void CDlgRandomPixel::show() {
 }
 
 void CDlgRandomPixel::load() {
-  int nt = 0, pp = 0, sp = 0, usb = 0;
-  m_pItem->getTrigPkgValue(nt, pp, sp, usb);
-  if (nt >= 1) m_nTrigger = nt;
-  else if (pp >= 1) m_nTrigger = pp;
+  m_pItem->showTrigger(m_nTrigger);
   m_nTime = static_cast<int>(m_pItem->m_fStimTime);
   m_nInterval = static_cast<int>(m_pItem->m_fIntvlTime);
   m_nTrial = m_pItem->m_nTrial;

@@ -3,7 +3,6 @@
 
 #include "afx/MessageBox.h"
 #include "afxui/WndClass.h"
-#include "stimulus/visual/bio_analysis_data_to_stimulus_image/BioAnaData2StimImagFace.h"
 #include "stimulus/visual/visual_stimulus/Image2D.h"
 
 
@@ -69,10 +68,7 @@ BOOL CDlgVisualNote::OnInitDialog() {
   return TRUE;
 }
 
-void CDlgVisualNote::repaintPreview() {
-  m_ctlPreview.m_pImagePara = m_pImagePara;
-  if (m_ctlPreview.GetSafeHwnd()) m_ctlPreview.Invalidate(TRUE);
-}
+void CDlgVisualNote::repaintPreview() { m_ctlPreview.showItem(m_pImagePara); }
 
 void CDlgVisualNote::OnOK() {
   if (!UpdateData(TRUE)) return;
@@ -91,13 +87,7 @@ void CDlgVisualNote::OnCapture() {
   repaintPreview();
 }
 
-void CDlgVisualNote::OnProcessImage() {
-  if (!m_pImagePara) {
-    AfxMessageBox("No image for processing");
-    return;
-  }
-  if (CBioAnaData2StimImagFaceqv* image = m_pImagePara->getImageqvx()) image->processImage(&m_ctlPreview);
-}
+void CDlgVisualNote::OnProcessImage() { m_ctlPreview.processItemImage(m_pImagePara); }
 
 void CDlgVisualNote::OnBackgroundColour() {
   if (!m_pImagePara) return;
@@ -129,10 +119,5 @@ void CDlgVisualNote::OnShowTimeChange() {
 
 void CDlgVisualNote::OnSize(UINT type, int cx, int cy) {
   CDialog::OnSize(type, cx, cy);
-  if (!m_ctlPreview.GetSafeHwnd()) return;
-  CRect r;
-  m_ctlPreview.GetWindowRect(&r);
-  ScreenToClient(&r);
-  m_ctlPreview.MoveWindow(r.left, r.top, cx - 10 - r.left, cy - 10 - r.top);
-  m_ctlPreview.Invalidate(FALSE);
+  m_ctlPreview.fitToDialog(*this, cx, cy);
 }

@@ -88,10 +88,7 @@ void CDlgZoom::DoDataExchange(CDataExchange* pDX) {
 
 void CDlgZoom::loadFromItem() {
   CStimParaqvVisualqvZoom01Object& it = *m_pItem;
-  int nt = 0, pp = 0, sp = 0, usb = 0;
-  it.getTrigPkgValue(nt, pp, sp, usb);
-  if (nt >= 1) m_nTrigger = nt;
-  else if (pp >= 1) m_nTrigger = pp;
+  it.showTrigger(m_nTrigger);
   m_nInterval = static_cast<int>(it.m_fIntvlTime);
   m_nLocationX = it.m_nLocationX;
   m_nLocationY = it.m_nLocationY;
