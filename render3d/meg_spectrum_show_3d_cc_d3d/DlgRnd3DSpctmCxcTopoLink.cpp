@@ -175,12 +175,6 @@ void CDlgRnd3DSpctmCxcTopoLink::animationStep() {
   animationTicked(m_btnAnimate, animating, timerId, stepped);
 }
 
-void CDlgRnd3DSpctmCxcTopoLink::toggleAnimation() {
-  if (!takeFields()) return;
-  toggleTimer(m_btnAnimate, animating, timerId, speedMs);
-  showFields();
-}
-
 void CDlgRnd3DSpctmCxcTopoLink::autofitColourButton() {
   if (!takeFields() || !autofitColor) return;
   autofitRowRange(timeWindow, dataPart);
