@@ -87,70 +87,47 @@ std::shared_ptr<const Tables<E>> sharedTables(Make make) {
   return t;
 }
 
+// The entry maker of each stored form.
+DirectX::XMVECTORF32 (*entryMaker(DirectX::XMVECTORF32*))(Rgb) { return floatEntry; }
+DirectX::PackedVector::XMCOLOR (*entryMaker(DirectX::PackedVector::XMCOLOR*))(Rgb) { return packedEntry; }
+
+}  // namespace
+
+// The whole set is made at once; every init binds this object to it.
 template <class E>
-const E* rampOf(const Tables<E>& t, int kind, int& largest) {
+int IndexColours<E>::initD3DColor256() {
+  if (!m_tables) m_tables = sharedTables<E>(entryMaker(static_cast<E*>(nullptr)));
+  return 1;
+}
+
+template <class E>
+const E* IndexColours<E>::getColorArray(int kind, int& largest) const {
+  const Tables<E>& t = *m_tables;
   if (kind >= 0 && kind <= 5) return largest = kRamp256 - 1, t.t[kind];
   if (kind == 6 || kind == 7) return largest = kRamp512 - 1, t.u[kind - 6];
   if (kind == 8 || kind == 9) return largest = kRamp768 - 1, t.w[kind - 8];
   return nullptr;
 }
 
-}  // namespace
+template class IndexColours<DirectX::XMVECTORF32>;
+template class IndexColours<DirectX::PackedVector::XMCOLOR>;
+
 }  // namespace d3dcolour
 
 using namespace d3dcolour;
 
 // ---- Float form -------------------------------------------------------------------------------
 
-CD3DIndx2ColorVct32::CD3DIndx2ColorVct32() {
-  initD3DColor256();
-  initD3DColor512();
-  initD3DColor768();
-  initM256D2();
-  initM128D3();
-}
-
 CD3DIndx2ColorVct32::~CD3DIndx2ColorVct32() = default;
-
-// The whole set is made at once; every init binds this object to it.
-int CD3DIndx2ColorVct32::initD3DColor256() {
-  if (!m_tables) m_tables = sharedTables<Entry>(floatEntry);
-  return 1;
-}
-int CD3DIndx2ColorVct32::initD3DColor512() { return initD3DColor256(); }
-int CD3DIndx2ColorVct32::initD3DColor768() { return initD3DColor256(); }
-int CD3DIndx2ColorVct32::initM256D2() { return initD3DColor256(); }
-int CD3DIndx2ColorVct32::initM128D3() { return initD3DColor256(); }
 
 int CD3DIndx2ColorVct32::setColor(Entry& target, float red, float green, float blue, float alpha) {
   target.f[0] = red, target.f[1] = green, target.f[2] = blue, target.f[3] = alpha;
   return 1;
 }
 
-const CD3DIndx2ColorVct32::Entry* CD3DIndx2ColorVct32::getColorArray(int kind, int& largest) const {
-  return rampOf(*m_tables, kind, largest);
-}
-
 // ---- Packed form ------------------------------------------------------------------------------
 
-CD3DIndex2Color::CD3DIndex2Color() {
-  initD3DColor256();
-  initD3DColor512();
-  initD3DColor768();
-  initM256D2();
-  initM128D3();
-}
-
 CD3DIndex2Color::~CD3DIndex2Color() = default;
-
-int CD3DIndex2Color::initD3DColor256() {
-  if (!m_tables) m_tables = sharedTables<Entry>(packedEntry);
-  return 1;
-}
-int CD3DIndex2Color::initD3DColor512() { return initD3DColor256(); }
-int CD3DIndex2Color::initD3DColor768() { return initD3DColor256(); }
-int CD3DIndex2Color::initM256D2() { return initD3DColor256(); }
-int CD3DIndex2Color::initM128D3() { return initD3DColor256(); }
 
 int CD3DIndex2Color::setColor(Entry& target, float red, float green, float blue, float alpha) {
   // Truncated into each byte, as the packed form takes components in 0..255; a value outside
@@ -161,8 +138,4 @@ int CD3DIndex2Color::setColor(Entry& target, float red, float green, float blue,
   };
   target.c = (byte(alpha) << 24) | (byte(red) << 16) | (byte(green) << 8) | byte(blue);
   return 1;
-}
-
-const CD3DIndex2Color::Entry* CD3DIndex2Color::getColorArray(int kind, int& largest) const {
-  return rampOf(*m_tables, kind, largest);
 }

@@ -41,25 +41,19 @@ Rgb rampColour(int kind, int i);
 inline Rgb squareColour(int i, int j) { return {i, j, 255}; }
 inline Rgb cubeColour(int i, int j, int k) { return {i + 126, j + 126, k + 126}; }
 
-}  // namespace d3dcolour
-
-class CD3DIndx2ColorVct32 : public CM3DIndex2Colorqv {
+// The ramps of one entry type: binding to the process's shared table set and reading it. The
+// forms below add only how they store a colour.
+template <class E>
+class IndexColours : public CM3DIndex2Colorqv {
  public:
-  using Entry = DirectX::XMVECTORF32;
+  using Entry = E;
 
-  CD3DIndx2ColorVct32();
-  CD3DIndx2ColorVct32(const CD3DIndx2ColorVct32&) = default;
-  CD3DIndx2ColorVct32& operator=(const CD3DIndx2ColorVct32&) = default;
-  virtual ~CD3DIndx2ColorVct32();
-
-  // Each fills its tables and their copies (the shared set is made once; later calls keep it). 1.
+  // Each binds this object to the shared tables (the set is made once; later calls keep it). 1.
   int initD3DColor256();
-  int initD3DColor512();
-  int initD3DColor768();
-  int initM256D2();
-  int initM128D3();
-  // Stores the four values as they are. 1.
-  static int setColor(Entry& target, float red, float green, float blue, float alpha);
+  int initD3DColor512() { return initD3DColor256(); }
+  int initD3DColor768() { return initD3DColor256(); }
+  int initM256D2() { return initD3DColor256(); }
+  int initM128D3() { return initD3DColor256(); }
   // The first entry of ramp `kind` (0..9: T0..T5, U0, U1, W0, W1) with its largest index; null
   // for another kind, leaving `largest` as it was.
   const Entry* getColorArray(int kind, int& largest) const;
@@ -70,35 +64,43 @@ class CD3DIndx2ColorVct32 : public CM3DIndex2Colorqv {
   const Entry* colourSquare() const { return m_tables->square; }  // S0 and S1
   const Entry* colourCube() const { return m_tables->cube; }      // C0 and C1
 
+ protected:
+  IndexColours() {
+    initD3DColor256();
+    initD3DColor512();
+    initD3DColor768();
+    initM256D2();
+    initM128D3();
+  }
+
  private:
-  std::shared_ptr<const d3dcolour::Tables<Entry>> m_tables;
+  std::shared_ptr<const Tables<Entry>> m_tables;
 };
 
-class CD3DIndex2Color : public CM3DIndex2Colorqv {
- public:
-  using Entry = DirectX::PackedVector::XMCOLOR;
+extern template class IndexColours<DirectX::XMVECTORF32>;
+extern template class IndexColours<DirectX::PackedVector::XMCOLOR>;
 
-  CD3DIndex2Color();
+}  // namespace d3dcolour
+
+class CD3DIndx2ColorVct32 : public d3dcolour::IndexColours<DirectX::XMVECTORF32> {
+ public:
+  CD3DIndx2ColorVct32() = default;
+  CD3DIndx2ColorVct32(const CD3DIndx2ColorVct32&) = default;
+  CD3DIndx2ColorVct32& operator=(const CD3DIndx2ColorVct32&) = default;
+  virtual ~CD3DIndx2ColorVct32();
+
+  // Stores the four values as they are. 1.
+  static int setColor(Entry& target, float red, float green, float blue, float alpha);
+};
+
+class CD3DIndex2Color : public d3dcolour::IndexColours<DirectX::PackedVector::XMCOLOR> {
+ public:
+  CD3DIndex2Color() = default;
   CD3DIndex2Color(const CD3DIndex2Color&) = default;
   CD3DIndex2Color& operator=(const CD3DIndex2Color&) = default;
   ~CD3DIndex2Color();
 
-  int initD3DColor256();
-  int initD3DColor512();
-  int initD3DColor768();
-  int initM256D2();
-  int initM128D3();
   // Each component (0..255) truncated into its byte; values beyond the range are held at its
   // ends. 1.
   static int setColor(Entry& target, float red, float green, float blue, float alpha);
-  const Entry* getColorArray(int kind, int& largest) const;
-
-  const Entry* ramp256(int table) const { return table >= 0 && table < 8 ? m_tables->t[table] : nullptr; }
-  const Entry* ramp512(int table) const { return table >= 0 && table < 4 ? m_tables->u[table] : nullptr; }
-  const Entry* ramp768(int table) const { return table >= 0 && table < 4 ? m_tables->w[table] : nullptr; }
-  const Entry* colourSquare() const { return m_tables->square; }
-  const Entry* colourCube() const { return m_tables->cube; }
-
- private:
-  std::shared_ptr<const d3dcolour::Tables<Entry>> m_tables;
 };

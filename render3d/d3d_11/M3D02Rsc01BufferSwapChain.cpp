@@ -1,5 +1,7 @@
 #include "render3d/d3d_11/M3D02Rsc01BufferSwapChain.h"
 
+#include "render3d/d3d_11/TextureDesc.h"
+
 // ---- CM3D02Rsc01BufferSwapChain ---------------------------------------------------------------
 
 int CM3D02Rsc01BufferSwapChain::makeTargetViews(bool basicChainOnly) {
@@ -26,15 +28,9 @@ int CM3D02Rsc01BufferSwapChain::makeTargetViews(bool basicChainOnly) {
                                               m_pRenderTargetView.ReleaseAndGetAddressOf());
   if (FAILED(m_hr)) return m_hr;
 
-  D3D11_TEXTURE2D_DESC depth{};
-  depth.Width = m_descBackBuffer.Width;
-  depth.Height = m_descBackBuffer.Height;
-  depth.MipLevels = 1;
-  depth.ArraySize = 1;
-  depth.Format = DXGI_FORMAT_D24_UNORM_S8_UINT;
-  depth.SampleDesc = DXGI_SAMPLE_DESC{1, 0};
-  depth.Usage = D3D11_USAGE_DEFAULT;
-  depth.BindFlags = D3D11_BIND_DEPTH_STENCIL;
+  const D3D11_TEXTURE2D_DESC depth = d3dtexture::desc2d(m_descBackBuffer.Width, m_descBackBuffer.Height,
+                                                         DXGI_FORMAT_D24_UNORM_S8_UINT, D3D11_USAGE_DEFAULT,
+                                                         D3D11_BIND_DEPTH_STENCIL);
   m_hr = m_pd3dDevice->CreateTexture2D(&depth, nullptr, m_pDepthStencil.ReleaseAndGetAddressOf());
   if (FAILED(m_hr)) return 0;
   m_hr = m_pd3dDevice->CreateDepthStencilView(m_pDepthStencil.Get(), nullptr,
@@ -113,15 +109,8 @@ ID3D11Texture2D* CM3D02Rsc02aBkBufTexRgtView::_102MakeTex2dTgtView(int width, in
     m_hr = E_FAIL;
     return nullptr;
   }
-  D3D11_TEXTURE2D_DESC desc{};
-  desc.Width = UINT(width);
-  desc.Height = UINT(height);
-  desc.MipLevels = 1;
-  desc.ArraySize = 1;
-  desc.Format = DXGI_FORMAT_R32G32B32A32_FLOAT;
-  desc.SampleDesc = DXGI_SAMPLE_DESC{1, 0};
-  desc.Usage = D3D11_USAGE_DEFAULT;
-  desc.BindFlags = D3D11_BIND_SHADER_RESOURCE;
+  const D3D11_TEXTURE2D_DESC desc = d3dtexture::desc2d(UINT(width), UINT(height), DXGI_FORMAT_R32G32B32A32_FLOAT,
+                                                        D3D11_USAGE_DEFAULT, D3D11_BIND_SHADER_RESOURCE);
   const D3D11_SUBRESOURCE_DATA data{pixels, rowPitch, slicePitch};
   m_hr = m_pd3dDevice->CreateTexture2D(&desc, pixels ? &data : nullptr, m_pBackBuffer.ReleaseAndGetAddressOf());
   if (SUCCEEDED(m_hr)) {
@@ -133,11 +122,7 @@ ID3D11Texture2D* CM3D02Rsc02aBkBufTexRgtView::_102MakeTex2dTgtView(int width, in
 
 ID3D11ShaderResourceView* CM3D02Rsc02aBkBufTexRgtView::tex2RscViewShad(ID3D11Texture2D* texture) {
   if (!texture || !m_pd3dDevice) return nullptr;
-  D3D11_SHADER_RESOURCE_VIEW_DESC desc{};
-  desc.Format = DXGI_FORMAT_R32G32B32A32_FLOAT;
-  desc.ViewDimension = D3D11_SRV_DIMENSION_TEXTURE2D;
-  desc.Texture2D.MostDetailedMip = 0;
-  desc.Texture2D.MipLevels = 1;
+  const D3D11_SHADER_RESOURCE_VIEW_DESC desc = d3dtexture::view2d(DXGI_FORMAT_R32G32B32A32_FLOAT);
   ID3D11ShaderResourceView* view = nullptr;
   m_hr = m_pd3dDevice->CreateShaderResourceView(texture, &desc, &view);
   if (FAILED(m_hr)) {
@@ -150,22 +135,12 @@ ID3D11ShaderResourceView* CM3D02Rsc02aBkBufTexRgtView::tex2RscViewShad(ID3D11Tex
 int CM3D02Rsc02aBkBufTexRgtView::makeColorTexShadRscView(DWORD colour, ID3D11Texture2D** texture,
                                                          ID3D11ShaderResourceView** view) {
   if (!m_pd3dDevice || !texture || !view) return m_hr = E_FAIL;
-  D3D11_TEXTURE2D_DESC desc{};
-  desc.Width = 1;
-  desc.Height = 1;
-  desc.MipLevels = 1;
-  desc.ArraySize = 1;
-  desc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
-  desc.SampleDesc = DXGI_SAMPLE_DESC{1, 0};
-  desc.Usage = D3D11_USAGE_IMMUTABLE;
-  desc.BindFlags = D3D11_BIND_SHADER_RESOURCE;
+  const D3D11_TEXTURE2D_DESC desc =
+      d3dtexture::desc2d(1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, D3D11_USAGE_IMMUTABLE, D3D11_BIND_SHADER_RESOURCE);
   const D3D11_SUBRESOURCE_DATA data{&colour, 4, 0};
   m_hr = m_pd3dDevice->CreateTexture2D(&desc, &data, texture);
   if (FAILED(m_hr)) return m_hr;
-  D3D11_SHADER_RESOURCE_VIEW_DESC vd{};
-  vd.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
-  vd.ViewDimension = D3D11_SRV_DIMENSION_TEXTURE2D;
-  vd.Texture2D.MipLevels = 1;
+  const D3D11_SHADER_RESOURCE_VIEW_DESC vd = d3dtexture::view2d(DXGI_FORMAT_R8G8B8A8_UNORM);
   m_hr = m_pd3dDevice->CreateShaderResourceView(*texture, &vd, view);
   return m_hr;
 }
@@ -174,25 +149,15 @@ int CM3D02Rsc02aBkBufTexRgtView::makeColorArrayTexShadRscView(const DWORD* pixel
                                                               ID3D11Texture2D** texture,
                                                               ID3D11ShaderResourceView** view) {
   if (!m_pd3dDevice || !texture || !view || !pixels) return m_hr = E_FAIL;
-  D3D11_TEXTURE2D_DESC desc{};
-  desc.Width = UINT(width);
-  desc.Height = UINT(height);
-  desc.MipLevels = 1;
-  desc.ArraySize = 1;
-  desc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
-  desc.SampleDesc = DXGI_SAMPLE_DESC{1, 0};
-  desc.Usage = D3D11_USAGE_DEFAULT;
-  desc.BindFlags = D3D11_BIND_SHADER_RESOURCE;
+  const D3D11_TEXTURE2D_DESC desc = d3dtexture::desc2d(UINT(width), UINT(height), DXGI_FORMAT_R8G8B8A8_UNORM,
+                                                        D3D11_USAGE_DEFAULT, D3D11_BIND_SHADER_RESOURCE);
   const D3D11_SUBRESOURCE_DATA data{pixels, UINT(4 * width), 0};
   ComPtr<ID3D11Texture2D> made;
   m_hr = m_pd3dDevice->CreateTexture2D(&desc, &data, made.GetAddressOf());
   if (FAILED(m_hr)) return m_hr;
   if (*texture) (*texture)->Release();
   *texture = made.Detach();
-  D3D11_SHADER_RESOURCE_VIEW_DESC vd{};
-  vd.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
-  vd.ViewDimension = D3D11_SRV_DIMENSION_TEXTURE2D;
-  vd.Texture2D.MipLevels = 1;
+  const D3D11_SHADER_RESOURCE_VIEW_DESC vd = d3dtexture::view2d(DXGI_FORMAT_R8G8B8A8_UNORM);
   ComPtr<ID3D11ShaderResourceView> madeView;
   m_hr = m_pd3dDevice->CreateShaderResourceView(*texture, &vd, madeView.GetAddressOf());
   if (FAILED(m_hr)) return m_hr;

@@ -2,6 +2,7 @@
 
 #include "afx/MessageBox.h"
 #include "render3d/d3d_11/M3D.h"
+#include "render3d/d3d_11/TextureDesc.h"
 #include "wincapture/WindowCapture.h"
 
 #include <cstdlib>
@@ -36,24 +37,13 @@ HRESULT CMTexture::makeColorShaderResourceView(float r, float g, float b, ComPtr
   ID3D11Device* dev = device();
   if (!dev) return m_hr = E_POINTER;
   const float texel[4] = {r, g, b, 1.0f};
-  D3D11_TEXTURE2D_DESC desc{};
-  desc.Width = 1;
-  desc.Height = 1;
-  desc.MipLevels = 1;
-  desc.ArraySize = 1;
-  desc.Format = DXGI_FORMAT_R32G32B32A32_FLOAT;
-  desc.SampleDesc.Count = 1;
-  desc.Usage = D3D11_USAGE_DEFAULT;
-  desc.BindFlags = D3D11_BIND_SHADER_RESOURCE;
+  const D3D11_TEXTURE2D_DESC desc =
+      d3dtexture::desc2d(1, 1, DXGI_FORMAT_R32G32B32A32_FLOAT, D3D11_USAGE_DEFAULT, D3D11_BIND_SHADER_RESOURCE);
   const D3D11_SUBRESOURCE_DATA initial{texel, sizeof(texel), 0};
   ComPtr<ID3D11Texture2D> texture;
   m_hr = dev->CreateTexture2D(&desc, &initial, texture.GetAddressOf());
   if (FAILED(m_hr)) return m_hr;
-  D3D11_SHADER_RESOURCE_VIEW_DESC srv{};
-  srv.Format = desc.Format;
-  srv.ViewDimension = D3D11_SRV_DIMENSION_TEXTURE2D;
-  srv.Texture2D.MostDetailedMip = 0;
-  srv.Texture2D.MipLevels = 1;
+  const D3D11_SHADER_RESOURCE_VIEW_DESC srv = d3dtexture::view2d(desc.Format);
   view = nullptr;
   m_hr = dev->CreateShaderResourceView(texture.Get(), &srv, view.GetAddressOf());
   return FAILED(m_hr) ? m_hr : 0;
@@ -111,15 +101,8 @@ int CMTextureqv::captureWindow2Texture(const CString& title, ComPtr<ID3D11Textur
   view = nullptr;
   ID3D11Device* dev = device();
   if (!dev) return 0;
-  D3D11_TEXTURE2D_DESC desc{};
-  desc.Width = UINT(image.width);
-  desc.Height = UINT(image.height);
-  desc.MipLevels = 1;
-  desc.ArraySize = 1;
-  desc.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
-  desc.SampleDesc.Count = 1;
-  desc.Usage = D3D11_USAGE_DYNAMIC;
-  desc.BindFlags = D3D11_BIND_SHADER_RESOURCE;
+  D3D11_TEXTURE2D_DESC desc = d3dtexture::desc2d(UINT(image.width), UINT(image.height), DXGI_FORMAT_B8G8R8A8_UNORM,
+                                                  D3D11_USAGE_DYNAMIC, D3D11_BIND_SHADER_RESOURCE);
   desc.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
   const D3D11_SUBRESOURCE_DATA initial{image.bgra.data(), UINT(image.width) * 4, 0};
   m_hr = dev->CreateTexture2D(&desc, &initial, texture.GetAddressOf());

@@ -1,5 +1,7 @@
 #include "render3d/d3d_11/MTextureFile.h"
 
+#include "render3d/d3d_11/TextureDesc.h"
+
 #include "afxui/Image.h"
 
 #include <algorithm>
@@ -198,15 +200,8 @@ HRESULT createTexture(ID3D11Device* device, const Pixels& pixels, ID3D11Texture2
   if (texture) *texture = nullptr;
   if (view) *view = nullptr;
   if (!device) return E_POINTER;
-  D3D11_TEXTURE2D_DESC desc{};
-  desc.Width = pixels.width;
-  desc.Height = pixels.height;
-  desc.MipLevels = UINT(pixels.levels.size());
-  desc.ArraySize = 1;
-  desc.Format = pixels.format;
-  desc.SampleDesc.Count = 1;
-  desc.Usage = D3D11_USAGE_DEFAULT;
-  desc.BindFlags = D3D11_BIND_SHADER_RESOURCE;
+  const D3D11_TEXTURE2D_DESC desc = d3dtexture::desc2d(pixels.width, pixels.height, pixels.format, D3D11_USAGE_DEFAULT,
+                                                        D3D11_BIND_SHADER_RESOURCE, UINT(pixels.levels.size()));
   // MipLevels 0 would ask the device for a whole chain: pixels without levels make nothing.
   if (pixels.levels.empty()) return E_INVALIDARG;
   std::vector<D3D11_SUBRESOURCE_DATA> initial;

@@ -17,6 +17,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "render3d/meg_data_show_channel_coherence_3d_d3d/DlgMegCxcShow3DStdSet.h"
+#include "render3d/meg_sensor_source_3d_d3d/DialogFields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -104,12 +105,6 @@ const afxui::DialogTemplateRegistration kMegWindow(windowTemplate(D::IDD_MEG, "C
 const afxui::DialogTemplateRegistration kEegWindow(windowTemplate(D::IDD_EEG, "Eelectrical Wave CxC Link 3D"));
 
 constexpr UINT kCheck[2] = {MF_BYCOMMAND | MF_UNCHECKED, MF_BYCOMMAND | MF_CHECKED};
-
-void exchangeInt64(CDataExchange* pDX, int id, INT64& value) {
-  long long v = value;
-  DDX_Text(pDX, id, v);
-  value = v;
-}
 
 }  // namespace
 
@@ -357,11 +352,11 @@ void CDlgWaveCxcCntmap::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_ANIMATE, m_btnAnimate);
   DDX_Check(pDX, IDC_ALL_SENSORS, allSensors);
   DDX_Text(pDX, IDC_TIME_SLICES, timeSliceText);
-  exchangeInt64(pDX, IDC_SELECT_BEGIN, selectBegin);
-  exchangeInt64(pDX, IDC_SELECT_END, selectEnd);
+  dlgfields::exchangeInt64(pDX, IDC_SELECT_BEGIN, selectBegin);
+  dlgfields::exchangeInt64(pDX, IDC_SELECT_END, selectEnd);
   DDX_Text(pDX, IDC_DATA_RANGE, dataRangeText);
   DDX_Text(pDX, IDC_THRESHOLD, threshold);
-  exchangeInt64(pDX, IDC_CONNECT_MAX, connectMax);
+  dlgfields::exchangeInt64(pDX, IDC_CONNECT_MAX, connectMax);
   DDX_Text(pDX, IDC_TOP_PERCENT, topPercent);
   DDX_Check(pDX, IDC_AUTOFIT_COLOUR, autofitColour);
   DDX_Check(pDX, IDC_AUTOFIT_PLACE, autofitPlace);

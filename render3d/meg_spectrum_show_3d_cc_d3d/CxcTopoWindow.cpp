@@ -194,6 +194,12 @@ void CDlgCxcTopoWindow::animationTicked(CButton& button, int32_t& animating, int
   button.SetWindowText("Start?!");
 }
 
+void CDlgCxcTopoWindow::toggleAnimation() {
+  if (!takeFields()) return;
+  toggleTimer(m_btnAnimate, animating, timerId, speedMs);
+  showFields();
+}
+
 void CDlgCxcTopoWindow::DoDataExchange(CDataExchange* pDX) {
   CDialogEx::DoDataExchange(pDX);
   DDX_Control(pDX, IDC_CONTROL, m_ctrl3D);

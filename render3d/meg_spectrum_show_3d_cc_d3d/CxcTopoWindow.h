@@ -57,6 +57,15 @@ class CDlgCxcTopoWindow : public CDialogEx {
   virtual void animationStep() = 0;
   // The data part into the window's copy, the control and the data-part box.
   void setDataPart(int part);
+  // "Animate": the fields taken (nothing when one does not validate), then the timer toggled
+  // with the "Speed" period.
+  void toggleAnimation();
+
+  // The animation's button, period, state and timer.
+  CButton m_btnAnimate;
+  int32_t speedMs = 100;  // ms, "Speed"
+  int32_t animating = 0;
+  int64_t timerId = 0;
 
   BOOL PreTranslateMessage(MSG* message) override;
 

@@ -7,6 +7,7 @@
 #include "afxui/DataExchange.h"
 #include "afxui/MessageMap.h"
 #include "analysis/spectrum_cc/SpctmTrlCCData.h"
+#include "render3d/meg_sensor_source_3d_d3d/DialogFields.h"
 #include "render3d/meg_spectrum_show_3d_cc_d3d/MEGSpctmCxC3DRnd.h"
 
 #include <algorithm>
@@ -27,12 +28,6 @@ const afxui::DialogTemplateRegistration registerLinkDialog(W::windowTemplate(
      {D::IDC_LINK_COLOUR, "Link Color..."}, {D::IDC_SHOW_INFO, "Show Info..."}},
     {{D::IDC_APPLY, "Apply"}, {D::IDC_UPDATE, "Update"}, {D::IDC_FIT_TOP, "Fit Top"}, {D::IDC_RESET, "Reset"},
      {D::IDC_STEP_TIME, ">>Time"}, {D::IDC_STEP_FREQ, ">>Freq"}, {D::IDC_ANIMATE, "Animate..."}}));
-
-void exchangeInt64(CDataExchange* pDX, int id, int64_t& value) {
-  long long v = value;
-  DDX_Text(pDX, id, v);
-  value = v;
-}
 
 }  // namespace
 
@@ -74,13 +69,13 @@ void CDlgRnd3DSpctmCxcTopoLink::DoDataExchange(CDataExchange* pDX) {
   DDX_Check(pDX, IDC_LINK_COLOUR, linkColor);
   DDX_Check(pDX, IDC_SHOW_INFO, showInfo);
   DDX_Text(pDX, IDC_SPEED, speedMs);
-  exchangeInt64(pDX, IDC_MAX_LINKS, maxLinks);
+  dlgfields::exchangeInt64(pDX, IDC_MAX_LINKS, maxLinks);
   DDX_Text(pDX, IDC_THRESHOLD, threshold);
   DDX_Text(pDX, IDC_TOP_PERCENT, topPercent);
-  exchangeInt64(pDX, IDC_TIME0, selTime0);
-  exchangeInt64(pDX, IDC_TIME1, selTime1);
-  exchangeInt64(pDX, IDC_FREQ0, selFreq0);
-  exchangeInt64(pDX, IDC_FREQ1, selFreq1);
+  dlgfields::exchangeInt64(pDX, IDC_TIME0, selTime0);
+  dlgfields::exchangeInt64(pDX, IDC_TIME1, selTime1);
+  dlgfields::exchangeInt64(pDX, IDC_FREQ0, selFreq0);
+  dlgfields::exchangeInt64(pDX, IDC_FREQ1, selFreq1);
 }
 
 int CDlgRnd3DSpctmCxcTopoLink::initTimeWindow() {
@@ -173,12 +168,6 @@ void CDlgRnd3DSpctmCxcTopoLink::animationStep() {
   }
   if (stepped) redraw();
   animationTicked(m_btnAnimate, animating, timerId, stepped);
-}
-
-void CDlgRnd3DSpctmCxcTopoLink::toggleAnimation() {
-  if (!takeFields()) return;
-  toggleTimer(m_btnAnimate, animating, timerId, speedMs);
-  showFields();
 }
 
 void CDlgRnd3DSpctmCxcTopoLink::autofitColourButton() {

@@ -27,10 +27,6 @@ class CDlgRnd3DSpctmCxcTopoLink : public CDlgCxcTopoWindow {
   ~CDlgRnd3DSpctmCxcTopoLink() override;
 
   int32_t autofitColor = 0, autofitPlace = 0, sensors = 1, sensorColor = 0;
-  CButton m_btnAnimate;
-  int32_t speedMs = 100;  // ms, "Speed"
-  int32_t animating = 0;
-  int64_t timerId = 0;
   int64_t maxLinks = 200;
   int32_t showLinks = 1;
   int32_t linkColor = 1;
@@ -52,7 +48,6 @@ class CDlgRnd3DSpctmCxcTopoLink : public CDlgCxcTopoWindow {
 
   // The handlers, public so that the owner and tests can drive them as the messages do.
   void animationStep() override;
-  void toggleAnimation();
   void autofitColourButton();
   void resetView();
   // "Fit Top" and every edit of "Top (%)": threshold = "Top (%)" of the largest magnitude over all

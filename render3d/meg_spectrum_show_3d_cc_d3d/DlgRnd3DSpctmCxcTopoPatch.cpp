@@ -125,12 +125,6 @@ void CDlgRnd3DSpctmCxcTopoPatch::animationStep() {
   animationTicked(m_btnAnimate, animating, timerId, stepped);
 }
 
-void CDlgRnd3DSpctmCxcTopoPatch::toggleAnimation() {
-  if (!takeFields()) return;
-  toggleTimer(m_btnAnimate, animating, timerId, speedMs);
-  showFields();
-}
-
 // The display-parameter dialog, when known, takes the control's list, renderer, time window and
 // data part with its boxes on them.
 void CDlgRnd3DSpctmCxcTopoPatch::bindParameterDialog() {

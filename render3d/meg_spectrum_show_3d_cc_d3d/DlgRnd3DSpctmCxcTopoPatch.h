@@ -27,10 +27,6 @@ class CDlgRnd3DSpctmCxcTopoPatch : public CDlgCxcTopoWindow {
 
   int32_t autofitColor = 0, autofitPlace = 0, sensors = 0, sensorColor = 0;
   int32_t contourmap = 0, contourColor = 0, markSelect = 0;
-  CButton m_btnAnimate;
-  int32_t speedMs = 100;  // ms, "Speed"
-  int32_t animating = 0;
-  int64_t timerId = 0;
   CDlgSpctmCxCRnd3DStdSet* stdSetDlg = nullptr;  // not owned; the facade's parameter dialog
   CString title = "Spectral 3D TopoPatch: Unknown  time window";
   int32_t firstRefresh = 1;
@@ -46,7 +42,6 @@ class CDlgRnd3DSpctmCxcTopoPatch : public CDlgCxcTopoWindow {
 
   // The handlers, public so that the owner and tests can drive them as the messages do.
   void animationStep() override;
-  void toggleAnimation();
   void autofitColourButton();
   void resetView();
   void showSettings();

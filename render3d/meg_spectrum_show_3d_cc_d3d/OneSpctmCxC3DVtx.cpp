@@ -2,6 +2,7 @@
 #include "render3d/meg_spectrum_show_3d_cc_d3d/OneSpctmCxC3DVtx.h"
 
 #include "render3d/d3d_11/MDXdefine.h"
+#include "render3d/meg_spectrum_show_3d_d3d/SpctmStripGrid.h"
 
 #include <algorithm>
 #include <new>
@@ -58,10 +59,7 @@ CMVBqv* COneSpctmCxC3DVtx::checkInitVtxBuf(int64_t timePt, int64_t freqPt) {
 }
 
 int COneSpctmCxC3DVtx::_01LockAll() {
-  if (m_timePt <= 0 || m_freqPt <= 0 || m_stripCount <= 0 || !m_pStrips) return 0;
-  for (int64_t f = 0; f < m_stripCount; ++f)
-    if (!m_pStrips[f].getBufPtr()) return 0;
-  return 1;
+  return spctmgrid::stripsReady(m_timePt, m_freqPt, m_pStrips, m_stripCount);
 }
 
 int COneSpctmCxC3DVtx::_02UnLockAll() { return m_timePt > 0 && m_freqPt > 0 ? 1 : 0; }
@@ -91,43 +89,11 @@ XMVECTOR COneSpctmCxC3DVtx::cross(const XMVECTOR& a, const XMVECTOR& b) {
   return DirectX::XMVectorSetW(DirectX::XMVector3Cross(a, b), 0.0f);
 }
 
-// Vertex 2k of strip s is grid point (k, s) and vertex 2k + 1 is point (k, s + 1): a run of
-// S neighbouring filled strips is a grid of K columns (time) by S + 1 rows (frequency) in which
-// every inner row is held by two strips. Both copies get the same normal, so the shading has
-// no seam between strips.
+// 0 also when no strip is filled.
 template <class GridNormals>
 int COneSpctmCxC3DVtx::forEachGrid(GridNormals&& normals) {
   if (!_01LockAll()) return 0;
-  std::vector<XMVECTOR> pos, nml;
-  int done = 0;
-  for (int64_t s = 0; s < m_stripCount;) {
-    if (m_pStrips[s].m_nVtxUsed < 2) {
-      ++s;
-      continue;
-    }
-    int64_t end = s + 1;
-    int64_t K = m_pStrips[s].m_nVtxUsed / 2;
-    for (; end < m_stripCount && m_pStrips[end].m_nVtxUsed >= 2; ++end) K = std::min(K, m_pStrips[end].m_nVtxUsed / 2);
-    const int64_t rows = end - s + 1;
-    pos.resize(size_t(K * rows));
-    nml.assign(size_t(K * rows), DirectX::XMVectorZero());
-    for (int64_t r = 0; r < rows; ++r) {
-      const D3DVTX_PNCd* v = vertexArray(m_pStrips[r < rows - 1 ? s + r : s + r - 1]);
-      const int64_t odd = r < rows - 1 ? 0 : 1;
-      for (int64_t k = 0; k < K; ++k) pos[size_t(r * K + k)] = DirectX::XMLoadFloat4(&v[2 * k + odd].position);
-    }
-    normals(pos, nml, K, rows);
-    for (int64_t r = 0; r < rows; ++r)
-      for (int64_t k = 0; k < K; ++k) {
-        XMVECTOR n = DirectX::XMVectorSetW(nml[size_t(r * K + k)], 0.0f);
-        const float len = DirectX::XMVectorGetX(DirectX::XMVector3Length(n));
-        n = len > 0 ? DirectX::XMVectorScale(n, 1.0f / len) : DirectX::XMVectorZero();
-        if (r < rows - 1) DirectX::XMStoreFloat4(&vertexArray(m_pStrips[s + r])[2 * k].normal, n);
-        if (r > 0) DirectX::XMStoreFloat4(&vertexArray(m_pStrips[s + r - 1])[2 * k + 1].normal, n);
-      }
-    done = 1;
-    s = end;
-  }
+  const bool done = spctmgrid::gridNormals(m_pStrips, m_stripCount, normals);
   return done && _02UnLockAll() ? 1 : 0;
 }
 

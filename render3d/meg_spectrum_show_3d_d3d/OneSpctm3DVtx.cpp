@@ -2,6 +2,7 @@
 #include "render3d/meg_spectrum_show_3d_d3d/OneSpctm3DVtx.h"
 
 #include "render3d/d3d_11/MDXdefine.h"
+#include "render3d/meg_spectrum_show_3d_d3d/SpctmStripGrid.h"
 
 #include <algorithm>
 #include <cstring>
@@ -100,12 +101,7 @@ int64_t COneSpctm3DVtx::combineVb4Spctm() {
   return written;
 }
 
-int COneSpctm3DVtx::_01LockAll() {
-  if (m_timePt <= 0 || m_freqPt <= 0 || m_stripCount <= 0 || !m_pStrips) return 0;
-  for (int64_t f = 0; f < m_stripCount; ++f)
-    if (!m_pStrips[f].getBufPtr()) return 0;
-  return 1;
-}
+int COneSpctm3DVtx::_01LockAll() { return spctmgrid::stripsReady(m_timePt, m_freqPt, m_pStrips, m_stripCount); }
 
 int COneSpctm3DVtx::_02UnLockAll() { return m_timePt > 0 && m_freqPt > 0 ? 1 : 0; }
 
@@ -136,47 +132,10 @@ XMVECTOR COneSpctm3DVtx::cross(const XMVECTOR& a, const XMVECTOR& b) {
   return DirectX::XMVectorSetW(DirectX::XMVector3Cross(a, b), 0.0f);
 }
 
-// The filled strips form a grid of points: pair k of a strip is column k, its lower vertex
-// (2k) lies on the strip's row and its upper vertex (2k + 1) on the next strip's row, so every
-// point inside the surface is held twice. Each contiguous run of filled strips is one grid;
-// `normalAt(P, K, rows)` gives the sums of normals of the K x rows points of positions P, and
-// their unit vectors go to both copies of each point.
 template <class CellNormal>
 int COneSpctm3DVtx::gridNormals(CellNormal&& normalAt) {
   if (!_01LockAll()) return 0;
-  std::vector<XMVECTOR> pos, nml;
-  int64_t f = 0;
-  while (f < m_stripCount) {
-    if (m_pStrips[f].m_nVtxUsed < 2) {
-      ++f;
-      continue;
-    }
-    int64_t last = f;
-    int64_t pairs = m_pStrips[f].m_nVtxUsed / 2;
-    while (last + 1 < m_stripCount && m_pStrips[last + 1].m_nVtxUsed >= 2) {
-      ++last;
-      pairs = std::min(pairs, m_pStrips[last].m_nVtxUsed / 2);
-    }
-    const int64_t rows = last - f + 2;
-    pos.assign(size_t(pairs * rows), DirectX::XMVectorZero());
-    for (int64_t r = 0; r < rows; ++r) {
-      const bool lower = r < rows - 1;
-      const D3DVTX_PNCd* v = vertices(m_pStrips[f + (lower ? r : r - 1)]);
-      for (int64_t k = 0; k < pairs; ++k) pos[size_t(r * pairs + k)] = load(v[2 * k + (lower ? 0 : 1)].position);
-    }
-    nml.assign(pos.size(), DirectX::XMVectorZero());
-    normalAt(pos, nml, pairs, rows);
-    for (int64_t r = 0; r < rows; ++r)
-      for (int64_t k = 0; k < pairs; ++k) {
-        XMVECTOR n = nml[size_t(r * pairs + k)];
-        const float length = DirectX::XMVectorGetX(DirectX::XMVector3Length(n));
-        n = length > 0 ? DirectX::XMVectorSetW(DirectX::XMVectorScale(n, 1.0f / length), 0.0f)
-                       : DirectX::XMVectorZero();
-        if (r < rows - 1) DirectX::XMStoreFloat4(&vertices(m_pStrips[f + r])[2 * k].normal, n);
-        if (r > 0) DirectX::XMStoreFloat4(&vertices(m_pStrips[f + r - 1])[2 * k + 1].normal, n);
-      }
-    f = last + 1;
-  }
+  spctmgrid::gridNormals(m_pStrips, m_stripCount, normalAt);
   return _02UnLockAll() ? 1 : 0;
 }
 

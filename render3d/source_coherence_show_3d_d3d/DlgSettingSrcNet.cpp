@@ -6,6 +6,7 @@
 #include "afxui/DialogTemplate.h"
 #include "afxui/Menu.h"
 #include "afxui/MessageMap.h"
+#include "render3d/meg_sensor_source_3d_d3d/DialogFields.h"
 #include "render3d/source_coherence_show_3d_d3d/SrcNet3Drender.h"
 #include "source/source_coherence/SrcCohData.h"
 #include "source/source_coherence/SrcCohFace.h"
@@ -89,16 +90,6 @@ const afxui::DialogTemplateRegistration registerDialog({
     .menu = kMenu,
 });
 
-// An int64 field through the integer exchange.
-void exchangeInt64(CDataExchange* pDX, int id, int64_t& value) {
-  long long v = value;
-  DDX_Text(pDX, id, v);
-  if (pDX->m_bSaveAndValidate) value = v;
-}
-
-// The change an up-down arrow asks for.
-int deltaOf(NMHDR* header) { return reinterpret_cast<NMUPDOWN*>(header)->iDelta; }
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgSettingSrcNet, CDialogEx)
@@ -155,10 +146,10 @@ void CDlgSettingSrcNet::DoDataExchange(CDataExchange* pDX) {
   DDX_Check(pDX, IDC_MARK_SELECT, r->markSelect);
   DDX_Check(pDX, IDC_FIDUCIAL, r->showFiducials);
   DDX_Check(pDX, IDC_SHOW_ACT_ONLY, r->showActiveOnly);
-  exchangeInt64(pDX, IDC_TOTAL_CONNECT, r->totalConnections);
-  exchangeInt64(pDX, IDC_ACT_CONNECT, r->currentConnection);
-  exchangeInt64(pDX, IDC_TOTAL_SLICES, r->totalSlices);
-  exchangeInt64(pDX, IDC_ACT_SLICE, r->activeSlice);
+  dlgfields::exchangeInt64(pDX, IDC_TOTAL_CONNECT, r->totalConnections);
+  dlgfields::exchangeInt64(pDX, IDC_ACT_CONNECT, r->currentConnection);
+  dlgfields::exchangeInt64(pDX, IDC_TOTAL_SLICES, r->totalSlices);
+  dlgfields::exchangeInt64(pDX, IDC_ACT_SLICE, r->activeSlice);
   if (CSrcCohFaceqv* face = r->srcCohFace) {
     DDX_Text(pDX, IDC_LINK_SIZE_MIN, face->linkSize3D);
     DDX_Text(pDX, IDC_LINK_SIZE_MAX, face->linkSizeMax3D);
@@ -207,7 +198,7 @@ void CDlgSettingSrcNet::OnDeltaposActConnect(NMHDR* header, LRESULT* result) {
   *result = 0;
   if (!m_pRenderer || !readControls()) return;
   if (CSrcCohFaceqv* face = m_pRenderer->srcCohFace) {
-    const int delta = deltaOf(header);
+    const int delta = dlgfields::deltaOf(header);
     if (delta == -1) face->getNextCohAnaData(1);
     else if (delta == 1) face->getNextCohAnaData(-1);
   }
@@ -218,7 +209,7 @@ void CDlgSettingSrcNet::OnDeltaposActSlice(NMHDR* header, LRESULT* result) {
   *result = 0;
   if (!m_pRenderer || !readControls()) return;
   if (CSrcCohFaceqv* face = m_pRenderer->srcCohFace) {
-    const int delta = deltaOf(header);
+    const int delta = dlgfields::deltaOf(header);
     if (delta == -1) face->setCohDataSlice(m_pRenderer->activeSlice + 1);
     else if (delta == 1) face->setCohDataSlice(m_pRenderer->activeSlice - 1);
   }
@@ -238,12 +229,12 @@ double thresholdStep(CSrcCohFaceqv& face) {
 
 void CDlgSettingSrcNet::OnDeltaposThresholdN(NMHDR* header, LRESULT* result) {
   *result = 0;
-  stepThreshold(&CSrcNet3Drenderqv::thresholdNegative, -1.0, deltaOf(header));
+  stepThreshold(&CSrcNet3Drenderqv::thresholdNegative, -1.0, dlgfields::deltaOf(header));
 }
 
 void CDlgSettingSrcNet::OnDeltaposThresholdP(NMHDR* header, LRESULT* result) {
   *result = 0;
-  stepThreshold(&CSrcNet3Drenderqv::thresholdPositive, 1.0, deltaOf(header));
+  stepThreshold(&CSrcNet3Drenderqv::thresholdPositive, 1.0, dlgfields::deltaOf(header));
 }
 
 void CDlgSettingSrcNet::stepThreshold(double CSrcNet3Drenderqv::*threshold, double upward, int delta) {

@@ -8,6 +8,7 @@
 #include "afxui/DialogTemplate.h"
 #include "afxui/MessageMap.h"
 #include "afxui/MouseInput.h"
+#include "render3d/meg_sensor_source_3d_d3d/DialogFields.h"
 #include "source/source_coherence/SrcCohFace.h"
 
 #include <algorithm>
@@ -63,13 +64,6 @@ const afxui::DialogTemplateRegistration registerWindow({
         },
     .menu = 9943,
 });
-
-// An int64 field through the integer exchange.
-void exchangeInt64(CDataExchange* pDX, int id, int64_t& value) {
-  long long v = value;
-  DDX_Text(pDX, id, v);
-  if (pDX->m_bSaveAndValidate) value = v;
-}
 
 }  // namespace
 
@@ -129,10 +123,10 @@ void CDlgSourcCoherence::DoDataExchange(CDataExchange* pDX) {
                 {IDC_SHOW_HUB, &r.showHubs},          {IDC_MARK_SELECT, &r.markSelect},
                 {IDC_FIDUCIAL, &r.showFiducials},     {IDC_SHOW_ACT_ONLY, &r.showActiveOnly}};
   for (const auto& c : checks) DDX_Check(pDX, c.id, *c.value);
-  exchangeInt64(pDX, IDC_TOTAL_CONNECT, r.totalConnections);
-  exchangeInt64(pDX, IDC_ACT_CONNECT, r.currentConnection);
-  exchangeInt64(pDX, IDC_TOTAL_SLICES, r.totalSlices);
-  exchangeInt64(pDX, IDC_ACT_SLICE, r.activeSlice);
+  dlgfields::exchangeInt64(pDX, IDC_TOTAL_CONNECT, r.totalConnections);
+  dlgfields::exchangeInt64(pDX, IDC_ACT_CONNECT, r.currentConnection);
+  dlgfields::exchangeInt64(pDX, IDC_TOTAL_SLICES, r.totalSlices);
+  dlgfields::exchangeInt64(pDX, IDC_ACT_SLICE, r.activeSlice);
 }
 
 int CDlgSourcCoherence::loadSettings() {

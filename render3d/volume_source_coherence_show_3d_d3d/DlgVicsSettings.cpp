@@ -6,6 +6,7 @@
 #include "afxui/DialogTemplate.h"
 #include "afxui/Menu.h"
 #include "afxui/MessageMap.h"
+#include "render3d/meg_sensor_source_3d_d3d/DialogFields.h"
 #include "render3d/meg_sensor_source_3d_d3d/StatD3DMqv.h"
 #include "render3d/volume_source_coherence_show_3d_d3d/VICS3Drender.h"
 #include "render3d/volume_source_coherence_show_3d_d3d/VicsPanel.h"
@@ -88,14 +89,6 @@ const afxui::DialogTemplateRegistration registerDialog({
     .menu = D::kMenu,
 });
 
-void exchangeInt64(CDataExchange* pDX, int id, int64_t& value) {
-  long long v = value;
-  DDX_Text(pDX, id, v);
-  if (pDX->m_bSaveAndValidate) value = v;
-}
-
-int deltaOf(NMHDR* header) { return reinterpret_cast<NMUPDOWN*>(header)->iDelta; }
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgVicsSettings, CDialogEx)
@@ -155,7 +148,7 @@ BOOL CDlgVicsSettings::OnInitDialog() {
 void CDlgVicsSettings::DoDataExchange(CDataExchange* pDX) {
   CDialogEx::DoDataExchange(pDX);
   DDX_Control(pDX, IDC_ANIMATE, m_btnAnimate);
-  exchangeInt64(pDX, IDC_SLICE, m_llSlice);
+  dlgfields::exchangeInt64(pDX, IDC_SLICE, m_llSlice);
   DDX_Text(pDX, IDC_THRESHOLD, m_dThreshold);
   DDX_Check(pDX, IDC_AUTOFIT_COLOR, m_iAutofitColor);
   DDX_Check(pDX, IDC_AUTOFIT_PLACE, m_iAutofitPlace);
@@ -163,7 +156,7 @@ void CDlgVicsSettings::DoDataExchange(CDataExchange* pDX) {
   DDX_Check(pDX, IDC_CONNECT_COLOR, m_iConnectColor);
   DDX_Check(pDX, IDC_AXES, m_iAxes);
   DDX_Check(pDX, IDC_FIDUCIALS, m_iFiducials);
-  exchangeInt64(pDX, IDC_CONNECT_MAX, m_llConnectMax);
+  dlgfields::exchangeInt64(pDX, IDC_CONNECT_MAX, m_llConnectMax);
   DDX_Check(pDX, IDC_INFORMATION, m_iInformation);
   DDX_Text(pDX, IDC_CONNECT_SIZE, m_dConnectSize);
   DDX_Text(pDX, IDC_SOURCE_SIZE, m_dSourceSize);
@@ -351,7 +344,7 @@ void CDlgVicsSettings::OnTimer(UINT_PTR id) {
 
 void CDlgVicsSettings::OnDeltaposSlice(NMHDR* header, LRESULT* result) {
   *result = 0;
-  const int delta = deltaOf(header);
+  const int delta = dlgfields::deltaOf(header);
   if (!vics::stepSlice(currentImage(), delta == -1 ? 1 : delta == 1 ? -1 : 0, false)) return;
   loadSettings();
   invalidate();
@@ -363,7 +356,7 @@ void CDlgVicsSettings::OnDeltaposThreshold(NMHDR* header, LRESULT* result) {
   CVICS3Drenderqv* r = m_pRenderer;
   if (r->rangeMax > 0) {
     const double step = r->rangeMax / 100;
-    const int delta = deltaOf(header);
+    const int delta = dlgfields::deltaOf(header);
     if (delta == -1) r->threshold += step;
     else if (delta == 1) r->threshold -= step;
     r->threshold = std::clamp(r->threshold, 0.0, r->rangeMax);

@@ -10,6 +10,7 @@
 #include "afxui/Menu.h"
 #include "afxui/MessageMap.h"
 #include "afxui/MouseInput.h"
+#include "render3d/meg_sensor_source_3d_d3d/DialogFields.h"
 #include "render3d/volume_source_coherence_show_3d_d3d/DlgNetworkAdvancedSettings.h"
 #include "render3d/volume_source_coherence_show_3d_d3d/VicsPanel.h"
 #include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
@@ -90,14 +91,6 @@ const afxui::DialogTemplateRegistration registerWindow({
     .menu = D::kMenu,
 });
 
-void exchangeInt64(CDataExchange* pDX, int id, int64_t& value) {
-  long long v = value;
-  DDX_Text(pDX, id, v);
-  if (pDX->m_bSaveAndValidate) value = v;
-}
-
-int deltaOf(NMHDR* header) { return reinterpret_cast<NMUPDOWN*>(header)->iDelta; }
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgVolumSourcCoherenShow3DDx, CDialogEx)
@@ -176,9 +169,9 @@ void CDlgVolumSourcCoherenShow3DDx::DoDataExchange(CDataExchange* pDX) {
   CDialogEx::DoDataExchange(pDX);
   DDX_Control(pDX, IDC_VIEW, m_view);
   DDX_Control(pDX, IDC_ANIMATE, m_btnAnimate);
-  exchangeInt64(pDX, IDC_SLICE, m_llSlice);
+  dlgfields::exchangeInt64(pDX, IDC_SLICE, m_llSlice);
   DDX_Text(pDX, IDC_THRESHOLD, m_dThreshold);
-  exchangeInt64(pDX, IDC_CONNECT_MAX, m_llConnectMax);
+  dlgfields::exchangeInt64(pDX, IDC_CONNECT_MAX, m_llConnectMax);
   DDX_Text(pDX, IDC_CONNECT_SIZE, m_dConnectSize);
   DDX_Text(pDX, IDC_SOURCE_SIZE, m_dSourceSize);
   DDX_Text(pDX, IDC_AXIS_SIZE, m_dAxisSize);
@@ -367,7 +360,7 @@ void CDlgVolumSourcCoherenShow3DDx::OnTimer(UINT_PTR id) {
 
 void CDlgVolumSourcCoherenShow3DDx::OnDeltaposSlice(NMHDR* header, LRESULT* result) {
   *result = 0;
-  const int delta = deltaOf(header);
+  const int delta = dlgfields::deltaOf(header);
   if (!vics::stepSlice(m_view.currentImage(), delta == -1 ? 1 : delta == 1 ? -1 : 0, false)) return;
   loadSettings();
   redraw();
@@ -379,7 +372,7 @@ void CDlgVolumSourcCoherenShow3DDx::OnDeltaposThreshold(NMHDR* header, LRESULT* 
   // Without an image the range is not the image's: nothing to step in.
   if (!(c.rangeMax > 0) || !c.currentImage()) return;
   const double step = c.rangeMax / 100;
-  const int delta = deltaOf(header);
+  const int delta = dlgfields::deltaOf(header);
   if (delta == -1) c.threshold += step;
   else if (delta == 1) c.threshold -= step;
   c.threshold = std::clamp(c.threshold, 0.0, c.rangeMax);

@@ -183,37 +183,48 @@ int CFaceVirtChnlWave2Process::removeChnlAverage(int visibleOnly) {
   return 1;
 }
 
+template <class Write>
+int CFaceVirtChnlWave2Process::rereferenceByNeighbours(int visibleOnly, int excludeAverage, bool warnAlone,
+                                                       Write&& write) {
+  vswave::PendingWaves pending;
+  for (INT_PTR i = 0; i < GetSize(); ++i) {
+    const CVirtChnlWaveqv* c = channelAt(i);
+    if (!participates(c, visibleOnly, excludeAverage)) continue;
+    INT64 previous, next;
+    listNeighbours(i, visibleOnly, excludeAverage, previous, next);
+    if (previous < 0 && next < 0) {
+      // The only participating channel keeps its samples.
+      if (warnAlone) AfxMessageBox("No 1-N-1 references!?");
+      continue;
+    }
+    double* out;
+    if (!pending.make(i, lengthOf(c), out)) return 0;
+    write(c, previous, next, out);
+  }
+  pending.apply(*this);
+  return 1;
+}
+
 int CFaceVirtChnlWave2Process::montage1_N_1(int visibleOnly, int excludeAverage, double weight) {
   if (GetSize() < 1) return 0;
   const int vis = resolveFlag(visibleOnly, montageVisibleOnly);
   const int excl = resolveFlag(excludeAverage, montageExcludeAverage);
   const double w = weight < 0 ? montageWeight : weight;
-  vswave::PendingWaves pending;
-  for (INT_PTR i = 0; i < GetSize(); ++i) {
-    const CVirtChnlWaveqv* c = channelAt(i);
-    if (!participates(c, vis, excl)) continue;
-    INT64 previous, next;
-    listNeighbours(i, vis, excl, previous, next);
-    if (previous < 0 && next < 0) {
-      // The only participating channel keeps its samples.
-      AfxMessageBox("No 1-N-1 references!?");
-      continue;
-    }
-    double* out;
-    if (!pending.make(i, lengthOf(c), out)) return 0;
-    const double* x = c->samples;
-    if (previous >= 0 && next >= 0) {
-      const CVirtChnlWaveqv* p = channelAt(static_cast<INT_PTR>(previous));
-      const CVirtChnlWaveqv* q = channelAt(static_cast<INT_PTR>(next));
-      const INT64 n = std::min({lengthOf(c), lengthOf(p), lengthOf(q)});
-      for (INT64 t = 0; t < n; ++t) out[t] = w * x[t] - 0.5 * (p->samples[t] + q->samples[t]);
-    } else {
-      const CVirtChnlWaveqv* r = channelAt(static_cast<INT_PTR>(previous >= 0 ? previous : next));
-      const INT64 n = std::min(lengthOf(c), lengthOf(r));
-      for (INT64 t = 0; t < n; ++t) out[t] = w * x[t] - r->samples[t];
-    }
-  }
-  pending.apply(*this);
+  const bool made = rereferenceByNeighbours(
+      vis, excl, true, [&](const CVirtChnlWaveqv* c, INT64 previous, INT64 next, double* out) {
+        const double* x = c->samples;
+        if (previous >= 0 && next >= 0) {
+          const CVirtChnlWaveqv* p = channelAt(static_cast<INT_PTR>(previous));
+          const CVirtChnlWaveqv* q = channelAt(static_cast<INT_PTR>(next));
+          const INT64 n = std::min({lengthOf(c), lengthOf(p), lengthOf(q)});
+          for (INT64 t = 0; t < n; ++t) out[t] = w * x[t] - 0.5 * (p->samples[t] + q->samples[t]);
+        } else {
+          const CVirtChnlWaveqv* r = channelAt(static_cast<INT_PTR>(previous >= 0 ? previous : next));
+          const INT64 n = std::min(lengthOf(c), lengthOf(r));
+          for (INT64 t = 0; t < n; ++t) out[t] = w * x[t] - r->samples[t];
+        }
+      });
+  if (!made) return 0;
   montageWeight = w;
   montageVisibleOnly = vis;
   montageExcludeAverage = excl;
@@ -226,20 +237,13 @@ int CFaceVirtChnlWave2Process::montage_N_1(int visibleOnly, int excludeAverage) 
   const int vis = resolveFlag(visibleOnly, montageVisibleOnly);
   const int excl = resolveFlag(excludeAverage, montageExcludeAverage);
   const double w = montageWeight;
-  vswave::PendingWaves pending;
-  for (INT_PTR i = 0; i < GetSize(); ++i) {
-    const CVirtChnlWaveqv* c = channelAt(i);
-    if (!participates(c, vis, excl)) continue;
-    INT64 previous, next;
-    listNeighbours(i, vis, excl, previous, next);
-    if (previous < 0 && next < 0) continue;
-    double* out;
-    if (!pending.make(i, lengthOf(c), out)) return 0;
-    const CVirtChnlWaveqv* r = channelAt(static_cast<INT_PTR>(next >= 0 ? next : previous));
-    const INT64 n = std::min(lengthOf(c), lengthOf(r));
-    for (INT64 t = 0; t < n; ++t) out[t] = w * c->samples[t] - r->samples[t];
-  }
-  pending.apply(*this);
+  const bool made = rereferenceByNeighbours(
+      vis, excl, false, [&](const CVirtChnlWaveqv* c, INT64 previous, INT64 next, double* out) {
+        const CVirtChnlWaveqv* r = channelAt(static_cast<INT_PTR>(next >= 0 ? next : previous));
+        const INT64 n = std::min(lengthOf(c), lengthOf(r));
+        for (INT64 t = 0; t < n; ++t) out[t] = w * c->samples[t] - r->samples[t];
+      });
+  if (!made) return 0;
   montageVisibleOnly = vis;
   montageExcludeAverage = excl;
   montageState = 3;

@@ -62,6 +62,12 @@ class CFaceVirtChnlWave2Process : public CFaceVirtChnlWave {
                           int excludeAverage, double w);
   // The list-order neighbours of channel i among the participating channels (-1 when none).
   void listNeighbours(INT64 i, int visibleOnly, int excludeAverage, INT64& previous, INT64& next) const;
+  // Re-references each participating channel from its list-order neighbours: write(c, previous,
+  // next, out) fills the new samples of c, which replace the old ones once every channel is
+  // written. A channel without neighbours keeps its samples (after a message when warnAlone is
+  // set). 0 (nothing changed) when memory runs out.
+  template <class Write>
+  int rereferenceByNeighbours(int visibleOnly, int excludeAverage, bool warnAlone, Write&& write);
 };
 
 // Focal amplification: each channel scaled sample by sample against a reference amplitude made

@@ -262,13 +262,20 @@ static bool fieldsAt(const CMEGSpctmMagCxCSrcPrcsqv& p, const std::vector<double
   return std::isfinite(moment[0]);
 }
 
+const CMEGCellAsmWave2VirtSpctm01Store::VoxelModel* CMEGCellAsmWave2VirtSpctm01Store::scoredVoxel(
+    int64_t voxel, int64_t row, int64_t count, int64_t& T, int64_t& F) const {
+  if (m_pipeline == nullptr || !m_pipeline->getComputedSpctmSize(T, F) || row < 0 || row >= T) return nullptr;
+  if (voxel < 0 || voxel >= static_cast<int64_t>(m_voxels.size()) || !m_voxels[static_cast<size_t>(voxel)].ready)
+    return nullptr;
+  if (count < CSrcSnsAmpMatch::kResults) return nullptr;
+  return &m_voxels[static_cast<size_t>(voxel)];
+}
+
 int CMEGCellAsmWave2VirtSpctm01Store::amplitudeResults(StoreWork& w, int64_t voxel, int64_t row, int64_t count) const {
   int64_t T = 0, F = 0;
-  if (m_pipeline == nullptr || !m_pipeline->getComputedSpctmSize(T, F) || row < 0 || row >= T) return 0;
-  if (voxel < 0 || voxel >= static_cast<int64_t>(m_voxels.size()) || !m_voxels[static_cast<size_t>(voxel)].ready)
-    return 0;
-  if (count < CSrcSnsAmpMatch::kResults) return 0;
-  const VoxelModel& m = m_voxels[static_cast<size_t>(voxel)];
+  const VoxelModel* model = scoredVoxel(voxel, row, count, T, F);
+  if (!model) return 0;
+  const VoxelModel& m = *model;
   const int64_t S = m_numSensors, K = w.match.m_nKeySns;
   if (K < 1 || K > S) {
     w.error.Format("The beam of %I64d sensors exceeds the %I64d forward sensors!", static_cast<long long>(K),
@@ -297,11 +304,9 @@ int CMEGCellAsmWave2VirtSpctm01Store::cxcResults(StoreWork& w, int64_t voxel, in
                                                  int64_t& made, int slot) const {
   made = 0;
   int64_t T = 0, F = 0;
-  if (m_pipeline == nullptr || !m_pipeline->getComputedSpctmSize(T, F) || row < 0 || row >= T) return 0;
-  if (voxel < 0 || voxel >= static_cast<int64_t>(m_voxels.size()) || !m_voxels[static_cast<size_t>(voxel)].ready)
-    return 0;
-  if (count < CSrcSnsAmpMatch::kResults) return 0;
-  const VoxelModel& m = m_voxels[static_cast<size_t>(voxel)];
+  const VoxelModel* model = scoredVoxel(voxel, row, count, T, F);
+  if (!model) return 0;
+  const VoxelModel& m = *model;
   const int64_t S = m_numSensors, C = m_numComponents;
   // The pairs of the slot, picked by the pipeline at init.
   if (slot < 0 || slot > 2) return 0;

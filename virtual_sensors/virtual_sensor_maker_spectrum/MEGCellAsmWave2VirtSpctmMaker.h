@@ -153,6 +153,9 @@ class CMEGCellAsmWave2VirtSpctm01Store : public CMEGCellAsmWave2VirtSpctm00FwdIn
   int64_t m_numSensors = 0, m_numComponents = 0;
 
  private:
+  // The model of voxel when it is ready, row lies inside the computed spectra (T rows of F
+  // frequencies) and count holds the match's results; null otherwise.
+  const VoxelModel* scoredVoxel(int64_t voxel, int64_t row, int64_t count, int64_t& T, int64_t& F) const;
   int amplitudeResults(StoreWork& w, int64_t voxel, int64_t row, int64_t count) const;
   // The cross-channel results of the pairs of a slot (0, or 1 for the sums or products of the
   // mixed kind) into w.cxcRe and w.cxcIm.
