@@ -157,6 +157,10 @@ def main():
     # MNE reads it from the recording: the pair makers combine stored samples, and the CxC scans
     # fit them with each channel's lead field divided by it.
     unit = np.abs(np.array([info['chs'][p]['cal'] * info['chs'][p]['range'] for p in picks]))
+    gain = mne.pick_channels_forward(s['fwd'], include=names, ordered=True)['sol']['data']
+    # Every ordered pair of channels (a, b), pair a x n + b, as the pair makers number them.
+    n = len(picks)
+    pa, pb = np.repeat(np.arange(n), n), np.tile(np.arange(n), n)
     bases = tangential_bases(s['fwd'], names, s['kept'], AMP_SENSORS)
 
     field, _, _ = base.simulated_field(s)
@@ -187,6 +191,7 @@ def main():
     out['spectral_mag'] = {'freqs_hz': [float(v) for v in SPECTRAL_FREQS], 'cycles': SPECTRAL_CYCLES,
                            'samples': [SPECTRAL_FIRST, SPECTRAL_LAST], 'sensors': SPECTRAL_SENSORS}
     strongest = tangential_bases(s['fwd'], names, s['kept'], SPECTRAL_SENSORS)
+    spectral_windows = {}
     for case, samples in (('recorded', trial), ('simulated', simulated)):
         alone = np.zeros_like(samples)
         segment = samples[:, SPECTRAL_FIRST:SPECTRAL_LAST + 1]
@@ -195,6 +200,7 @@ def main():
                                                   n_cycles=SPECTRAL_CYCLES, zero_mean=True, output='complex')[0]
         first = SPECTRAL_FIRST + SPECTRAL_BORDER
         window = tfr[:, :, first:SPECTRAL_LAST + 1 - SPECTRAL_BORDER]
+        spectral_windows[case] = window
         best = np.maximum(best_match(strongest, window.real), best_match(strongest, window.imag))
         out['spectral_mag'][case] = {'pattern_match': peak(best, s)}
 
@@ -202,12 +208,9 @@ def main():
     # with its "Add All" operator from the same spectrograms: every ordered pair's sum of the two
     # channels' coefficients, fitted with the pairs' summed lead fields.
     out['spectral_cxc'] = {'operator': 'Add All', 'pairs': SPECTRAL_CXC_PAIRS}
-    n = len(picks)
-    pa, pb = np.repeat(np.arange(n), n), np.tile(np.arange(n), n)
-    fwd_gain = mne.pick_channels_forward(s['fwd'], include=names, ordered=True)['sol']['data']
     tops, sums_bases = [], []
     for v in range(len(s['kept'])):
-        lf = fwd_gain[:, 3 * v:3 * v + 3] / unit[:, None]
+        lf = gain[:, 3 * v:3 * v + 3] / unit[:, None]
         summed = lf[pa] + lf[pb]
         top = np.argsort(-np.linalg.norm(summed, axis=1), kind='stable')[:SPECTRAL_CXC_PAIRS]
         u, sv, _ = np.linalg.svd(summed[top], full_matrices=False)
@@ -216,14 +219,8 @@ def main():
     used, where = np.unique(np.concatenate(tops), return_inverse=True)
     offsets = np.cumsum([0] + [len(t) for t in tops])
     local = [(where[offsets[v]:offsets[v + 1]], sums_bases[v]) for v in range(len(tops))]
-    for case, samples in (('recorded', trial), ('simulated', simulated)):
-        alone = np.zeros_like(samples)
-        segment = samples[:, SPECTRAL_FIRST:SPECTRAL_LAST + 1]
-        alone[:, SPECTRAL_FIRST:SPECTRAL_LAST + 1] = segment - segment.mean(axis=1, keepdims=True)
-        tfr = mne.time_frequency.tfr_array_morlet(alone[None, picks], info['sfreq'], SPECTRAL_FREQS,
-                                                  n_cycles=SPECTRAL_CYCLES, zero_mean=True, output='complex')[0]
-        first = SPECTRAL_FIRST + SPECTRAL_BORDER
-        window = tfr[:, :, first:SPECTRAL_LAST + 1 - SPECTRAL_BORDER].real / unit[:, None, None]
+    for case in ('recorded', 'simulated'):
+        window = spectral_windows[case].real / unit[:, None, None]
         pair_sums = window[pa[used]] + window[pb[used]]
         measure = best_match(local, pair_sums)
         # The measure is flat (every point fits its 30 pairs almost wholly): the whole image too.
@@ -233,8 +230,6 @@ def main():
     # The source-wave scan with the same wavelet kernels: the window's samples (zero outside it),
     # the grid point's field power through its lead fields at every sample of the window.
     out['source_wave'] = {'samples': [SPECTRAL_FIRST, SPECTRAL_LAST], 'sensors': SPECTRAL_SENSORS}
-    fwd_picked = mne.pick_channels_forward(s['fwd'], include=names, ordered=True)
-    gain = fwd_picked['sol']['data']
     for case, samples in (('recorded', trial), ('simulated', simulated)):
         alone = np.zeros_like(samples)
         alone[:, SPECTRAL_FIRST:SPECTRAL_LAST + 1] = samples[:, SPECTRAL_FIRST:SPECTRAL_LAST + 1]
@@ -252,8 +247,6 @@ def main():
 
     # The wave CxC scan on the pair data of the window's samples: every ordered pair's difference.
     out['wave_cxc'] = {'pairs': CXC_PAIRS}
-    n = len(picks)
-    pa, pb = np.repeat(np.arange(n), n), np.tile(np.arange(n), n)
     pair_bases, stored_bases = [], []
     for v in range(len(s['kept'])):
         for bases_of, lf in ((pair_bases, gain[:, 3 * v:3 * v + 3]), (stored_bases, gain[:, 3 * v:3 * v + 3] / unit[:, None])):

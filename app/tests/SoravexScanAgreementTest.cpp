@@ -138,6 +138,32 @@ class SoravexScanAgreementTest : public programtest::ProgramFixture {
     EXPECT_EQ(title, CString(done));
   }
 
+  // "Continuous Wavelet Transform..." over samples from to to with the window's mean removed, its
+  // default bands, run to its spectrograms.
+  void runWavelet(int from, int to) {
+    doc->getCurrentData()->setSelect(from, to);
+    ASSERT_TRUE(command(147));
+    CDlgCWTsettings* cwt = doc->getTimeFreqFace()->dlgCwt;
+    ASSERT_NE(cwt, nullptr);
+    testsupport::setChecked(*cwt, CDlgCWTsettings::IDC_DC_OFFSET, BST_CHECKED);
+    testsupport::clickButton(*cwt, CDlgCWTsettings::IDC_START);
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return !cwt->isRunning(); }, 300000));
+  }
+
+  // The region of the goldens and its step typed into a window of the spectral scans.
+  void typeSpectralRegion(CDialog& d) {
+    const int ids[2][3] = {{1030, 1033, 1035}, {1031, 1034, 1036}};
+    for (int m = 0; m < 2; ++m)
+      for (int a = 0; a < 3; ++a) {
+        CString text;
+        text.Format("%g", recorded["region"][m == 0 ? "min" : "max"][a].number);
+        testsupport::typeInto(d, ids[m][a], text);
+      }
+    CString s;
+    s.Format("%g", step);
+    testsupport::typeInto(d, 1037, s);
+  }
+
   // Whether a voxel of the region is one of MNE's sources: the grid points that lie the goldens'
   // clearance nearer the sphere's centre than the nearest sensor (the region's corners reach the
   // sensors, where no source is scanned).
@@ -358,28 +384,12 @@ TEST_F(SoravexScanAgreementTest, WaveletScansPeakWhereMnesSameMeasureDoes) {
   for (const bool simulate : {false, true}) {
     SCOPED_TRACE(simulate ? "simulated dipole" : "recorded field");
     if (simulate) ASSERT_NO_FATAL_FAILURE(addSimulatedDipole());
-    CMEGDataqv* data = doc->getCurrentData();
-    data->setSelect(from, to);
-    ASSERT_TRUE(command(147));
-    CDlgCWTsettings* cwt = doc->getTimeFreqFace()->dlgCwt;
-    ASSERT_NE(cwt, nullptr);
-    testsupport::setChecked(*cwt, CDlgCWTsettings::IDC_DC_OFFSET, BST_CHECKED);
-    testsupport::clickButton(*cwt, CDlgCWTsettings::IDC_START);
-    ASSERT_TRUE(testsupport::pumpUntil([&] { return !cwt->isRunning(); }, 300000));
+    ASSERT_NO_FATAL_FAILURE(runWavelet(from, to));
     boxes.clear();
     ASSERT_TRUE(command(362));
     CDlgVolumLocalizeSpctmqv* d = doc->getLocalizeSpectrumFace(false)->getDialog();
     ASSERT_NE(d, nullptr);
-    const int ids[2][3] = {{1030, 1033, 1035}, {1031, 1034, 1036}};
-    for (int m = 0; m < 2; ++m)
-      for (int a = 0; a < 3; ++a) {
-        CString text;
-        text.Format("%g", recorded["region"][m == 0 ? "min" : "max"][a].number);
-        testsupport::typeInto(*d, ids[m][a], text);
-      }
-    CString s;
-    s.Format("%g", step);
-    testsupport::typeInto(*d, 1037, s);
+    typeSpectralRegion(*d);
     testsupport::clickButton(*d, 1044);  // Select All: the whole spectrogram
     testsupport::clickButton(*d, 1090);
     EXPECT_EQ(boxes.texts(), std::vector<CString>{});
@@ -393,13 +403,7 @@ TEST_F(SoravexScanAgreementTest, WaveletScansPeakWhereMnesSameMeasureDoes) {
     ASSERT_TRUE(command(331));
     CDlgWaveletBeamformerVlmSrcScnqv* w = doc->getLocalizeSourceWaveFace(false)->getDialog();
     ASSERT_NE(w, nullptr);
-    for (int m = 0; m < 2; ++m)
-      for (int a = 0; a < 3; ++a) {
-        CString text;
-        text.Format("%g", recorded["region"][m == 0 ? "min" : "max"][a].number);
-        testsupport::typeInto(*w, ids[m][a], text);
-      }
-    testsupport::typeInto(*w, 1037, s);
+    typeSpectralRegion(*w);
     CString edge;
     edge.Format("%d", from);
     testsupport::typeInto(*w, 1107, edge);
@@ -494,14 +498,7 @@ TEST_P(SoravexSpectralCxcAgreementTest, TheSpectralCxcScanOfPairSumsPeaksWhereMn
   const testsupport::json::Value& reference = families["spectral_cxc"];
   const testsupport::json::Value& samples = families["spectral_mag"]["samples"];
   if (simulate) ASSERT_NO_FATAL_FAILURE(addSimulatedDipole());
-  CMEGDataqv* data = doc->getCurrentData();
-  data->setSelect(int(samples[0].number), int(samples[1].number));
-  ASSERT_TRUE(command(147));
-  CDlgCWTsettings* cwt = doc->getTimeFreqFace()->dlgCwt;
-  ASSERT_NE(cwt, nullptr);
-  testsupport::setChecked(*cwt, CDlgCWTsettings::IDC_DC_OFFSET, BST_CHECKED);
-  testsupport::clickButton(*cwt, CDlgCWTsettings::IDC_START);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return !cwt->isRunning(); }, 300000));
+  ASSERT_NO_FATAL_FAILURE(runWavelet(int(samples[0].number), int(samples[1].number)));
   boxes.clear();
   ASSERT_TRUE(command(272));
   CDlgSpctmCohSet* pairs = doc->getSpctmCxcProcessing()->settingsDialog();
@@ -519,16 +516,7 @@ TEST_P(SoravexSpectralCxcAgreementTest, TheSpectralCxcScanOfPairSumsPeaksWhereMn
   CDlgVolumLocalizeSpctmCxCqv* d = doc->getLocalizeSpectrumCxcFace(false)->getDialog();
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(testsupport::selectionOf(*d, 1105), 2);  // "Add All"
-  const int ids[2][3] = {{1030, 1033, 1035}, {1031, 1034, 1036}};
-  for (int m = 0; m < 2; ++m)
-    for (int a = 0; a < 3; ++a) {
-      CString text;
-      text.Format("%g", recorded["region"][m == 0 ? "min" : "max"][a].number);
-      testsupport::typeInto(*d, ids[m][a], text);
-    }
-  CString s;
-  s.Format("%g", step);
-  testsupport::typeInto(*d, 1037, s);
+  typeSpectralRegion(*d);
   testsupport::clickButton(*d, 1044);  // Select All
   testsupport::clickButton(*d, 1090);
   EXPECT_EQ(boxes.texts(), std::vector<CString>{});

@@ -70,7 +70,7 @@ std::vector<double> storedUnitScales(const CMDTrialqv* trial) {
   if (trial == nullptr || trial->getTotalChannel() <= 0) return scale;
   scale.assign(static_cast<size_t>(trial->getTotalChannel()), 1.0);
   for (int c = 0; c < trial->getTotalChannel(); ++c) {
-    const CMDChannelqv* channel = const_cast<CMDTrialqv*>(trial)->getChannel(c);
+    const CMDChannelqv* channel = trial->getChannel(c);
     const double size = channel != nullptr ? std::fabs(channel->getUnitFactor()) : 0.0;
     if (size > 0.0 && std::isfinite(size)) scale[static_cast<size_t>(c)] = 1.0 / size;
   }
