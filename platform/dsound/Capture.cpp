@@ -1,6 +1,8 @@
 // Capture devices and capture buffers with their cursors and notifications, and full duplex.
 #include "dsound/DSound.h"
 
+#include "dsound/CountedObject.h"
+
 #include "dsound/DSoundBackend.h"
 #include "dsound/MixerCore.h"
 
@@ -20,7 +22,7 @@ struct CaptureCore {
 
 // The captured bytes land in a ring the size of the buffer; the stream is opened at Start and
 // closed at Stop, so nothing is read from the device while the buffer does not capture.
-class CaptureBuffer final : public IDirectSoundCaptureBuffer8, public IDirectSoundNotify, public CaptureSink {
+class CaptureBuffer final : public CountedObject<IDirectSoundCaptureBuffer8, IDirectSoundNotify>, public CaptureSink {
  public:
   CaptureBuffer(std::shared_ptr<CaptureCore> core, const DSCBUFFERDESC& desc) : m_core(std::move(core)) {
     m_wfx = *desc.lpwfxFormat;
@@ -31,22 +33,9 @@ class CaptureBuffer final : public IDirectSoundCaptureBuffer8, public IDirectSou
   ~CaptureBuffer() override { closeStream(); }
 
   HRESULT QueryInterface(const DSGUID& iid, void** out) override {
-    if (!out) return DSERR_INVALIDPARAM;
-    *out = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDirectSoundCaptureBuffer || iid == IID_IDirectSoundCaptureBuffer8)
-      *out = static_cast<IDirectSoundCaptureBuffer8*>(this);
-    else if (iid == IID_IDirectSoundNotify)
-      *out = static_cast<IDirectSoundNotify*>(this);
-    else
-      return DSERR_NOINTERFACE;
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++m_refs; }
-  ULONG Release() override {
-    const ULONG n = --m_refs;
-    if (n == 0) delete this;
-    return n;
+    return answerQuery(out, {
+                        {iid == IID_IUnknown || iid == IID_IDirectSoundCaptureBuffer || iid == IID_IDirectSoundCaptureBuffer8, static_cast<IDirectSoundCaptureBuffer8*>(this)},
+                        {iid == IID_IDirectSoundNotify, static_cast<IDirectSoundNotify*>(this)}});
   }
 
   HRESULT GetCaps(LPDSCBCAPS caps) override {
@@ -194,7 +183,6 @@ class CaptureBuffer final : public IDirectSoundCaptureBuffer8, public IDirectSou
     stream.reset();  // joins the capture thread
   }
 
-  std::atomic<ULONG> m_refs{1};
   std::shared_ptr<CaptureCore> m_core;
   WAVEFORMATEX m_wfx{};
   DWORD m_flags = 0;
@@ -208,23 +196,13 @@ class CaptureBuffer final : public IDirectSoundCaptureBuffer8, public IDirectSou
   std::unique_ptr<InputStream> m_stream;
 };
 
-class DirectSoundCapture final : public IDirectSoundCapture8 {
+class DirectSoundCapture final : public CountedObject<IDirectSoundCapture8> {
  public:
   explicit DirectSoundCapture(std::shared_ptr<CaptureCore> core) : m_core(std::move(core)) {}
 
   HRESULT QueryInterface(const DSGUID& iid, void** out) override {
-    if (!out) return DSERR_INVALIDPARAM;
-    *out = nullptr;
-    if (iid != IID_IUnknown && iid != IID_IDirectSoundCapture8) return DSERR_NOINTERFACE;
-    *out = static_cast<IDirectSoundCapture8*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++m_refs; }
-  ULONG Release() override {
-    const ULONG n = --m_refs;
-    if (n == 0) delete this;
-    return n;
+    return answerQuery(out, {
+                        {iid == IID_IUnknown || iid == IID_IDirectSoundCapture8, static_cast<IDirectSoundCapture8*>(this)}});
   }
   HRESULT CreateCaptureBuffer(LPCDSCBUFFERDESC desc, LPDIRECTSOUNDCAPTUREBUFFER* out, LPUNKNOWN outer) override {
     if (!out) return DSERR_INVALIDPARAM;
@@ -248,11 +226,10 @@ class DirectSoundCapture final : public IDirectSoundCapture8 {
   HRESULT Initialize(LPCGUID) override { return DSERR_ALREADYINITIALIZED; }
 
  private:
-  std::atomic<ULONG> m_refs{1};
   std::shared_ptr<CaptureCore> m_core;
 };
 
-class FullDuplex final : public IDirectSoundFullDuplex {
+class FullDuplex final : public CountedObject<IDirectSoundFullDuplex> {
  public:
   FullDuplex(IDirectSoundCapture8* capture, IDirectSound8* render) : m_capture(capture), m_render(render) {}
   ~FullDuplex() override {
@@ -274,15 +251,8 @@ class FullDuplex final : public IDirectSoundFullDuplex {
     AddRef();
     return S_OK;
   }
-  ULONG AddRef() override { return ++m_refs; }
-  ULONG Release() override {
-    const ULONG n = --m_refs;
-    if (n == 0) delete this;
-    return n;
-  }
 
  private:
-  std::atomic<ULONG> m_refs{1};
   IDirectSoundCapture8* m_capture;
   IDirectSound8* m_render;
 };

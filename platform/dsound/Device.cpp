@@ -2,6 +2,8 @@
 // their 3D and notification interfaces; device enumeration and creation.
 #include "dsound/DSound.h"
 
+#include "dsound/CountedObject.h"
+
 #include "dsound/DSound3D.h"
 #include "dsound/DSoundBackend.h"
 #include "dsound/MixerCore.h"
@@ -24,14 +26,9 @@ constexpr DWORD kCapsFlags = DSCAPS_PRIMARYMONO | DSCAPS_PRIMARYSTEREO | DSCAPS_
 
 bool finite3(float x, float y, float z) { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
 
-class RefCounted {
- protected:
-  std::atomic<ULONG> m_refs{1};
-};
-
 // A secondary buffer: the buffer itself, its 3D interface (with DSBCAPS_CTRL3D) and its
 // notification interface (with DSBCAPS_CTRLPOSITIONNOTIFY), one object with one count.
-class SoundBuffer final : public IDirectSoundBuffer8, public IDirectSound3DBuffer, public IDirectSoundNotify {
+class SoundBuffer final : public CountedObject<IDirectSoundBuffer8, IDirectSound3DBuffer, IDirectSoundNotify> {
  public:
   SoundBuffer(std::shared_ptr<DeviceCore> core, const DSBUFFERDESC& desc) : m_core(std::move(core)) {
     m_v.wfx = *desc.lpwfxFormat;
@@ -67,24 +64,10 @@ class SoundBuffer final : public IDirectSoundBuffer8, public IDirectSound3DBuffe
   }
 
   HRESULT QueryInterface(const DSGUID& iid, void** out) override {
-    if (!out) return DSERR_INVALIDPARAM;
-    *out = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDirectSoundBuffer || iid == IID_IDirectSoundBuffer8)
-      *out = static_cast<IDirectSoundBuffer8*>(this);
-    else if (iid == IID_IDirectSound3DBuffer && (m_v.flags & DSBCAPS_CTRL3D))
-      *out = static_cast<IDirectSound3DBuffer*>(this);
-    else if (iid == IID_IDirectSoundNotify && (m_v.flags & DSBCAPS_CTRLPOSITIONNOTIFY))
-      *out = static_cast<IDirectSoundNotify*>(this);
-    else
-      return DSERR_NOINTERFACE;
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++m_refs; }
-  ULONG Release() override {
-    const ULONG n = --m_refs;
-    if (n == 0) delete this;
-    return n;
+    return answerQuery(out, {
+                        {iid == IID_IUnknown || iid == IID_IDirectSoundBuffer || iid == IID_IDirectSoundBuffer8, static_cast<IDirectSoundBuffer8*>(this)},
+                        {iid == IID_IDirectSound3DBuffer && (m_v.flags & DSBCAPS_CTRL3D), static_cast<IDirectSound3DBuffer*>(this)},
+                        {iid == IID_IDirectSoundNotify && (m_v.flags & DSBCAPS_CTRLPOSITIONNOTIFY), static_cast<IDirectSoundNotify*>(this)}});
   }
 
   // IDirectSoundBuffer
@@ -361,14 +344,13 @@ class SoundBuffer final : public IDirectSoundBuffer8, public IDirectSound3DBuffe
     return DS_OK;
   }
 
-  std::atomic<ULONG> m_refs{1};
   std::shared_ptr<DeviceCore> m_core;
   Voice m_v;
 };
 
 // The primary buffer: the output format, master volume and pan, and (made with
 // DSBCAPS_CTRL3D) the device's 3D listener.
-class PrimaryBuffer final : public IDirectSoundBuffer8, public IDirectSound3DListener {
+class PrimaryBuffer final : public CountedObject<IDirectSoundBuffer8, IDirectSound3DListener> {
  public:
   PrimaryBuffer(std::shared_ptr<DeviceCore> core, DWORD flags)
       : m_core(std::move(core)), m_flags(flags), m_format(&m_core->primaryFormat) {}
@@ -377,22 +359,9 @@ class PrimaryBuffer final : public IDirectSoundBuffer8, public IDirectSound3DLis
   }
 
   HRESULT QueryInterface(const DSGUID& iid, void** out) override {
-    if (!out) return DSERR_INVALIDPARAM;
-    *out = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDirectSoundBuffer || iid == IID_IDirectSoundBuffer8)
-      *out = static_cast<IDirectSoundBuffer8*>(this);
-    else if (iid == IID_IDirectSound3DListener && (m_flags & DSBCAPS_CTRL3D))
-      *out = static_cast<IDirectSound3DListener*>(this);
-    else
-      return DSERR_NOINTERFACE;
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++m_refs; }
-  ULONG Release() override {
-    const ULONG n = --m_refs;
-    if (n == 0) delete this;
-    return n;
+    return answerQuery(out, {
+                        {iid == IID_IUnknown || iid == IID_IDirectSoundBuffer || iid == IID_IDirectSoundBuffer8, static_cast<IDirectSoundBuffer8*>(this)},
+                        {iid == IID_IDirectSound3DListener && (m_flags & DSBCAPS_CTRL3D), static_cast<IDirectSound3DListener*>(this)}});
   }
 
   HRESULT GetCaps(LPDSBCAPS caps) override {
@@ -595,7 +564,6 @@ class PrimaryBuffer final : public IDirectSoundBuffer8, public IDirectSound3DLis
     return DS_OK;
   }
 
-  std::atomic<ULONG> m_refs{1};
   std::shared_ptr<DeviceCore> m_core;
   DWORD m_flags;
   WAVEFORMATEX* m_format;  // the core's primary format, under the core's mutex
@@ -605,7 +573,7 @@ class PrimaryBuffer final : public IDirectSoundBuffer8, public IDirectSound3DLis
 }  // namespace
 
 // The output device object.
-class DirectSound final : public IDirectSound8 {
+class DirectSound final : public CountedObject<IDirectSound8> {
  public:
   explicit DirectSound(std::shared_ptr<DeviceCore> core) : m_core(std::move(core)) {
     const StreamFormat f = m_core->outputFormat();
@@ -622,18 +590,8 @@ class DirectSound final : public IDirectSound8 {
   ~DirectSound() override { m_core->shutdown(); }
 
   HRESULT QueryInterface(const DSGUID& iid, void** out) override {
-    if (!out) return DSERR_INVALIDPARAM;
-    *out = nullptr;
-    if (iid != IID_IUnknown && iid != IID_IDirectSound8) return DSERR_NOINTERFACE;
-    *out = static_cast<IDirectSound8*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++m_refs; }
-  ULONG Release() override {
-    const ULONG n = --m_refs;
-    if (n == 0) delete this;
-    return n;
+    return answerQuery(out, {
+                        {iid == IID_IUnknown || iid == IID_IDirectSound8, static_cast<IDirectSound8*>(this)}});
   }
 
   HRESULT CreateSoundBuffer(LPCDSBUFFERDESC desc, LPDIRECTSOUNDBUFFER* out, LPUNKNOWN outer) override {
@@ -705,7 +663,6 @@ class DirectSound final : public IDirectSound8 {
   }
 
  private:
-  std::atomic<ULONG> m_refs{1};
   std::shared_ptr<DeviceCore> m_core;
   DWORD m_speakers = DSSPEAKER_COMBINED(DSSPEAKER_STEREO, DSSPEAKER_GEOMETRY_WIDE);
 };
