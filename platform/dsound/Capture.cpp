@@ -1,6 +1,7 @@
 // Capture devices and capture buffers with their cursors and notifications, and full duplex.
 #include "dsound/DSound.h"
 
+#include "dsound/BufferRegions.h"
 #include "dsound/CountedObject.h"
 
 #include "dsound/DSoundBackend.h"
@@ -52,15 +53,7 @@ class CaptureBuffer final : public CountedObject<IDirectSoundCaptureBuffer8, IDi
     return DS_OK;
   }
   HRESULT GetFormat(LPWAVEFORMATEX format, DWORD size, LPDWORD written) override {
-    if (!format) {
-      if (!written) return DSERR_INVALIDPARAM;
-      *written = sizeof(WAVEFORMATEX);
-      return DS_OK;
-    }
-    const DWORD n = std::min<DWORD>(size, sizeof(WAVEFORMATEX));
-    std::memcpy(format, &m_wfx, n);
-    if (written) *written = n;
-    return DS_OK;
+    return copyFormat(m_wfx, format, size, written);
   }
   HRESULT GetStatus(LPDWORD status) override {
     if (!status) return DSERR_INVALIDPARAM;
@@ -71,25 +64,7 @@ class CaptureBuffer final : public CountedObject<IDirectSoundCaptureBuffer8, IDi
   HRESULT Initialize(IDirectSoundCapture8*, LPCDSCBUFFERDESC) override { return DSERR_ALREADYINITIALIZED; }
   HRESULT Lock(DWORD offset, DWORD bytes, void** ptr1, LPDWORD bytes1, void** ptr2, LPDWORD bytes2,
                DWORD flags) override {
-    if (!ptr1 || !bytes1) return DSERR_INVALIDPARAM;
-    *ptr1 = nullptr;
-    *bytes1 = 0;
-    if (ptr2) *ptr2 = nullptr;
-    if (bytes2) *bytes2 = 0;
-    const DWORD size = DWORD(m_data.size());
-    if (flags & DSCBLOCK_ENTIREBUFFER) {
-      offset = 0;
-      bytes = size;
-    }
-    if (offset >= size || bytes == 0 || bytes > size) return DSERR_INVALIDPARAM;
-    const DWORD first = std::min(bytes, size - offset);
-    *ptr1 = m_data.data() + offset;
-    *bytes1 = first;
-    if (first < bytes && ptr2 && bytes2) {
-      *ptr2 = m_data.data();
-      *bytes2 = bytes - first;
-    }
-    return DS_OK;
+    return lockRegions(m_data, offset, bytes, (flags & DSCBLOCK_ENTIREBUFFER) != 0, ptr1, bytes1, ptr2, bytes2);
   }
   HRESULT Start(DWORD flags) override {
     {
@@ -128,13 +103,7 @@ class CaptureBuffer final : public CountedObject<IDirectSoundCaptureBuffer8, IDi
     return DS_OK;
   }
   HRESULT Unlock(void* ptr1, DWORD bytes1, void* ptr2, DWORD bytes2) override {
-    auto inside = [&](void* p, DWORD n) {
-      if (!p) return n == 0;
-      const BYTE* b = static_cast<const BYTE*>(p);
-      return b >= m_data.data() && size_t(b - m_data.data()) + n <= m_data.size();
-    };
-    if (!ptr1 || !inside(ptr1, bytes1) || !inside(ptr2, bytes2)) return DSERR_INVALIDPARAM;
-    return DS_OK;
+    return checkUnlock(m_data, ptr1, bytes1, ptr2, bytes2);
   }
 
   HRESULT SetNotificationPositions(DWORD count, LPCDSBPOSITIONNOTIFY positions) override {

@@ -2,6 +2,7 @@
 // their 3D and notification interfaces; device enumeration and creation.
 #include "dsound/DSound.h"
 
+#include "dsound/BufferRegions.h"
 #include "dsound/CountedObject.h"
 
 #include "dsound/DSound3D.h"
@@ -88,15 +89,7 @@ class SoundBuffer final : public CountedObject<IDirectSoundBuffer8, IDirectSound
     return DS_OK;
   }
   HRESULT GetFormat(LPWAVEFORMATEX format, DWORD size, LPDWORD written) override {
-    if (!format) {
-      if (!written) return DSERR_INVALIDPARAM;
-      *written = sizeof(WAVEFORMATEX);
-      return DS_OK;
-    }
-    const DWORD n = std::min<DWORD>(size, sizeof(WAVEFORMATEX));
-    std::memcpy(format, &m_v.wfx, n);
-    if (written) *written = n;
-    return DS_OK;
+    return copyFormat(m_v.wfx, format, size, written);
   }
   HRESULT GetVolume(LPLONG volume) override {
     if (!volume) return DSERR_INVALIDPARAM;
@@ -130,27 +123,9 @@ class SoundBuffer final : public CountedObject<IDirectSoundBuffer8, IDirectSound
   HRESULT Initialize(IDirectSound8*, LPCDSBUFFERDESC) override { return DSERR_ALREADYINITIALIZED; }
   HRESULT Lock(DWORD offset, DWORD bytes, void** ptr1, LPDWORD bytes1, void** ptr2, LPDWORD bytes2,
                DWORD flags) override {
-    if (!ptr1 || !bytes1) return DSERR_INVALIDPARAM;
-    *ptr1 = nullptr;
-    *bytes1 = 0;
-    if (ptr2) *ptr2 = nullptr;
-    if (bytes2) *bytes2 = 0;
-    const DWORD size = DWORD(m_v.data.size());
-    if (flags & DSBLOCK_FROMWRITECURSOR) GetCurrentPosition(nullptr, &offset);
+    if (ptr1 && bytes1 && (flags & DSBLOCK_FROMWRITECURSOR)) GetCurrentPosition(nullptr, &offset);
     // The whole buffer, from its start, whatever the offset says.
-    if (flags & DSBLOCK_ENTIREBUFFER) {
-      offset = 0;
-      bytes = size;
-    }
-    if (offset >= size || bytes == 0 || bytes > size) return DSERR_INVALIDPARAM;
-    const DWORD first = std::min(bytes, size - offset);
-    *ptr1 = m_v.data.data() + offset;
-    *bytes1 = first;
-    if (first < bytes && ptr2 && bytes2) {
-      *ptr2 = m_v.data.data();
-      *bytes2 = bytes - first;
-    }
-    return DS_OK;
+    return lockRegions(m_v.data, offset, bytes, (flags & DSBLOCK_ENTIREBUFFER) != 0, ptr1, bytes1, ptr2, bytes2);
   }
   HRESULT Play(DWORD, DWORD, DWORD flags) override {
     bool started = false;
@@ -211,14 +186,7 @@ class SoundBuffer final : public CountedObject<IDirectSoundBuffer8, IDirectSound
     return DS_OK;
   }
   HRESULT Unlock(void* ptr1, DWORD bytes1, void* ptr2, DWORD bytes2) override {
-    auto inside = [&](void* p, DWORD n) {
-      if (!p) return n == 0;
-      const BYTE* b = static_cast<const BYTE*>(p);
-      const BYTE* base = m_v.data.data();
-      return b >= base && size_t(b - base) + n <= m_v.data.size();
-    };
-    if (!ptr1 || !inside(ptr1, bytes1) || !inside(ptr2, bytes2)) return DSERR_INVALIDPARAM;
-    return DS_OK;
+    return checkUnlock(m_v.data, ptr1, bytes1, ptr2, bytes2);
   }
   HRESULT Restore() override { return DS_OK; }
 
@@ -381,16 +349,8 @@ class PrimaryBuffer final : public CountedObject<IDirectSoundBuffer8, IDirectSou
     return DS_OK;
   }
   HRESULT GetFormat(LPWAVEFORMATEX format, DWORD size, LPDWORD written) override {
-    if (!format) {
-      if (!written) return DSERR_INVALIDPARAM;
-      *written = sizeof(WAVEFORMATEX);
-      return DS_OK;
-    }
     std::lock_guard lock(m_core->mutex);
-    const DWORD n = std::min<DWORD>(size, sizeof(WAVEFORMATEX));
-    std::memcpy(format, m_format, n);
-    if (written) *written = n;
-    return DS_OK;
+    return copyFormat(*m_format, format, size, written);
   }
   HRESULT GetVolume(LPLONG v) override {
     if (!v) return DSERR_INVALIDPARAM;
