@@ -1,6 +1,7 @@
 // File and colour choosers on Qt, behind replaceable handlers.
 #include "afxui/CommonDialogs.h"
 #include "afxui/detail/WindowImpl.h"
+#include "afxui/detail/IndexPositions.h"
 
 #include "afxui/Cursor.h"
 #include "afxui/Ui.h"
@@ -168,19 +169,13 @@ INT_PTR CFileDialog::DoModal() {
   return IDOK;
 }
 
-// A position is the index of the next path plus one, so that null ends the walk.
 POSITION CFileDialog::GetStartPosition() const {
-  return m_paths.empty() ? nullptr : reinterpret_cast<POSITION>(static_cast<size_t>(1));
+  return afxui::detail::firstIndexPosition(m_paths);
 }
 
 CString CFileDialog::GetNextPathName(POSITION& position) const {
-  const size_t i = reinterpret_cast<size_t>(position);
-  if (i == 0 || i > m_paths.size()) {
-    position = nullptr;
-    return CString();
-  }
-  position = i < m_paths.size() ? reinterpret_cast<POSITION>(i + 1) : nullptr;
-  return m_paths[i - 1];
+  const auto* p = afxui::detail::nextIndexItem(m_paths, position);
+  return p ? *p : CString();
 }
 
 CString CFileDialog::GetFileName() const { return nameOf(m_path); }

@@ -250,12 +250,7 @@ bool CControlBar::createBar(CWnd* parent, DWORD style, UINT id) {
   impl->permanent = this;
   m_hWnd = impl->handle;
   const HWND handle = m_hWnd;
-  QObject::connect(widget, &QObject::destroyed, [handle] {
-    if (WindowImpl* gone = implOf(handle)) {
-      gone->widget = nullptr;
-      releaseWindow(gone);
-    }
-  });
+  releaseWhenDestroyed(widget, handle);
   m_dwStyle = style & (0xFFFF | CBRS_GRIPPER);
   m_pDockSite = frame;
   if (frame) frame->addControlBar(this);

@@ -814,14 +814,8 @@ bool CDialog::createWindow(CWnd* parent, bool modal) {
   layoutClientArea(impl);
   installCursorRouting(widget);
   addTemplateControls(impl, *tmpl);
-  HWND handle = m_hWnd;
-  QObject::connect(widget, &QObject::destroyed, [handle] {
-    // Deleted by Qt with its parent window: forget it without touching the widget.
-    if (WindowImpl* gone = implOf(handle)) {
-      gone->widget = nullptr;
-      releaseWindow(gone);
-    }
-  });
+  const HWND handle = m_hWnd;
+  releaseWhenDestroyed(widget, handle);
 
   m_modal = modal;
   m_ended = false;

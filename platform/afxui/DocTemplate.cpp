@@ -1,6 +1,7 @@
 // Document templates: document strings, matching a file to an open document or a template,
 // making a document with its frame and view, and opening or creating a document.
 #include "afxui/DocTemplate.h"
+#include "afxui/detail/IndexPositions.h"
 #include "afxui/ResourceModule.h"
 
 #include "afx/Exception.h"
@@ -149,19 +150,13 @@ CMultiDocTemplate::~CMultiDocTemplate() {
   for (CDocument* doc : m_docList) doc->m_pDocTemplate = nullptr;
 }
 
-// A position is the index of the next document plus one, so that null ends the walk.
 POSITION CMultiDocTemplate::GetFirstDocPosition() const {
-  return m_docList.empty() ? nullptr : reinterpret_cast<POSITION>(static_cast<size_t>(1));
+  return afxui::detail::firstIndexPosition(m_docList);
 }
 
 CDocument* CMultiDocTemplate::GetNextDoc(POSITION& position) const {
-  const size_t i = reinterpret_cast<size_t>(position);
-  if (i == 0 || i > m_docList.size()) {
-    position = nullptr;
-    return nullptr;
-  }
-  position = i < m_docList.size() ? reinterpret_cast<POSITION>(i + 1) : nullptr;
-  return m_docList[i - 1];
+  const auto* p = afxui::detail::nextIndexItem(m_docList, position);
+  return p ? *p : nullptr;
 }
 
 void CMultiDocTemplate::AddDocument(CDocument* document) {

@@ -1,5 +1,6 @@
 // The document's path and title, its views, and opening, saving and closing.
 #include "afxui/Document.h"
+#include "afxui/detail/IndexPositions.h"
 
 #include "afx/Archive.h"
 #include "afx/Exception.h"
@@ -85,19 +86,13 @@ void CDocument::RemoveView(CView* view) {
   OnChangedViewList();  // may delete this
 }
 
-// A position is the index of the next view plus one, so that null ends the walk.
 POSITION CDocument::GetFirstViewPosition() const {
-  return m_viewList.empty() ? nullptr : reinterpret_cast<POSITION>(static_cast<size_t>(1));
+  return afxui::detail::firstIndexPosition(m_viewList);
 }
 
 CView* CDocument::GetNextView(POSITION& position) const {
-  const size_t i = reinterpret_cast<size_t>(position);
-  if (i == 0 || i > m_viewList.size()) {
-    position = nullptr;
-    return nullptr;
-  }
-  position = i < m_viewList.size() ? reinterpret_cast<POSITION>(i + 1) : nullptr;
-  return m_viewList[i - 1];
+  const auto* p = afxui::detail::nextIndexItem(m_viewList, position);
+  return p ? *p : nullptr;
 }
 
 void CDocument::UpdateAllViews(CView* sender, LPARAM hint, CObject* hintObject) {

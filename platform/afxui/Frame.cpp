@@ -111,13 +111,7 @@ WindowImpl* registerFrameWidget(CFrameWnd* frame, QWidget* widget, const CREATES
   impl->exStyle = cs.dwExStyle;
   impl->permanent = frame;
   frame->m_hWnd = impl->handle;
-  const HWND handle = impl->handle;
-  QObject::connect(widget, &QObject::destroyed, [handle] {
-    if (WindowImpl* gone = implOf(handle)) {
-      gone->widget = nullptr;
-      releaseWindow(gone);
-    }
-  });
+  releaseWhenDestroyed(widget, impl->handle);
   return impl;
 }
 

@@ -80,12 +80,7 @@ BOOL CSplitterWnd::CreateStatic(CWnd* parent, int rows, int cols, DWORD style, U
   impl->permanent = this;
   m_hWnd = impl->handle;
   const HWND handle = m_hWnd;
-  QObject::connect(widget, &QObject::destroyed, [handle] {
-    if (WindowImpl* gone = implOf(handle)) {
-      gone->widget = nullptr;
-      releaseWindow(gone);
-    }
-  });
+  releaseWhenDestroyed(widget, handle);
   if (outer && !outer->adoptPane(this, id)) {
     delete widget;
     m_hWnd = nullptr;

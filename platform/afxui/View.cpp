@@ -119,12 +119,7 @@ BOOL CView::Create(LPCTSTR, LPCTSTR, DWORD style, const RECT& requested, CWnd* p
   impl->permanent = this;
   m_hWnd = impl->handle;
   const HWND handle = m_hWnd;
-  QObject::connect(widget, &QObject::destroyed, [handle] {
-    if (WindowImpl* gone = implOf(handle)) {
-      gone->widget = nullptr;
-      releaseWindow(gone);
-    }
-  });
+  releaseWhenDestroyed(widget, handle);
   widget->setGeometry(rect.left, rect.top, std::max(0, static_cast<int>(rect.right - rect.left)),
                       std::max(0, static_cast<int>(rect.bottom - rect.top)));
   afxui::routeMouseMessages(this, false);

@@ -14,6 +14,7 @@
 #include "afxui/Ui.h"
 #include "afxui/View.h"
 #include "afxui/detail/FrameImpl.h"
+#include "afxui/detail/IndexPositions.h"
 
 #include <QApplication>
 
@@ -292,17 +293,12 @@ void CWinApp::AddDocTemplate(CDocTemplate* docTemplate) {
 }
 
 POSITION CWinApp::GetFirstDocTemplatePosition() const {
-  return m_templates.empty() ? nullptr : reinterpret_cast<POSITION>(static_cast<size_t>(1));
+  return afxui::detail::firstIndexPosition(m_templates);
 }
 
 CDocTemplate* CWinApp::GetNextDocTemplate(POSITION& position) const {
-  const size_t i = reinterpret_cast<size_t>(position);
-  if (i == 0 || i > m_templates.size()) {
-    position = nullptr;
-    return nullptr;
-  }
-  position = i < m_templates.size() ? reinterpret_cast<POSITION>(i + 1) : nullptr;
-  return m_templates[i - 1].get();
+  const auto* p = afxui::detail::nextIndexItem(m_templates, position);
+  return p ? p->get() : nullptr;
 }
 
 int CWinApp::GetOpenDocumentCount() const {

@@ -169,6 +169,15 @@ void releaseWindow(WindowImpl* impl) {
   }
 }
 
+void releaseWhenDestroyed(QWidget* widget, HWND handle) {
+  QObject::connect(widget, &QObject::destroyed, [handle] {
+    if (WindowImpl* gone = implOf(handle)) {
+      gone->widget = nullptr;
+      releaseWindow(gone);
+    }
+  });
+}
+
 void freeRetiredWrappers() { retiredWrappers().clear(); }
 
 CWnd* wrapperOf(WindowImpl* impl) {

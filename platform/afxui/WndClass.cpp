@@ -80,13 +80,8 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR, LPCTSTR windowName, DWORD style, int
   m_hWnd = impl->handle;
   widget->setWindowTitle(windowName ? QString::fromUtf16(windowName) : QString());
   widget->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
-  HWND handle = m_hWnd;
-  QObject::connect(widget, &QObject::destroyed, [handle] {
-    if (WindowImpl* gone = afxui::detail::implOf(handle)) {
-      gone->widget = nullptr;
-      afxui::detail::releaseWindow(gone);
-    }
-  });
+  const HWND handle = m_hWnd;
+  afxui::detail::releaseWhenDestroyed(widget, handle);
   impl->initialised = true;
   impl->lastSize = widget->size();
   if (style & WS_VISIBLE) ShowWindow(SW_SHOW);

@@ -1,6 +1,9 @@
 // Capture devices and capture buffers with their cursors and notifications, and full duplex.
 #include "dsound/DSound.h"
 
+#include "dsound/BufferRegions.h"
+#include "dsound/CountedObject.h"
+
 #include "dsound/DSoundBackend.h"
 #include "dsound/MixerCore.h"
 
@@ -20,7 +23,7 @@ struct CaptureCore {
 
 // The captured bytes land in a ring the size of the buffer; the stream is opened at Start and
 // closed at Stop, so nothing is read from the device while the buffer does not capture.
-class CaptureBuffer final : public IDirectSoundCaptureBuffer8, public IDirectSoundNotify, public CaptureSink {
+class CaptureBuffer final : public CountedObject<IDirectSoundCaptureBuffer8, IDirectSoundNotify>, public CaptureSink {
  public:
   CaptureBuffer(std::shared_ptr<CaptureCore> core, const DSCBUFFERDESC& desc) : m_core(std::move(core)) {
     m_wfx = *desc.lpwfxFormat;
@@ -31,22 +34,9 @@ class CaptureBuffer final : public IDirectSoundCaptureBuffer8, public IDirectSou
   ~CaptureBuffer() override { closeStream(); }
 
   HRESULT QueryInterface(const DSGUID& iid, void** out) override {
-    if (!out) return DSERR_INVALIDPARAM;
-    *out = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDirectSoundCaptureBuffer || iid == IID_IDirectSoundCaptureBuffer8)
-      *out = static_cast<IDirectSoundCaptureBuffer8*>(this);
-    else if (iid == IID_IDirectSoundNotify)
-      *out = static_cast<IDirectSoundNotify*>(this);
-    else
-      return DSERR_NOINTERFACE;
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++m_refs; }
-  ULONG Release() override {
-    const ULONG n = --m_refs;
-    if (n == 0) delete this;
-    return n;
+    return answerQuery(out, {
+                        {iid == IID_IUnknown || iid == IID_IDirectSoundCaptureBuffer || iid == IID_IDirectSoundCaptureBuffer8, static_cast<IDirectSoundCaptureBuffer8*>(this)},
+                        {iid == IID_IDirectSoundNotify, static_cast<IDirectSoundNotify*>(this)}});
   }
 
   HRESULT GetCaps(LPDSCBCAPS caps) override {
@@ -63,15 +53,7 @@ class CaptureBuffer final : public IDirectSoundCaptureBuffer8, public IDirectSou
     return DS_OK;
   }
   HRESULT GetFormat(LPWAVEFORMATEX format, DWORD size, LPDWORD written) override {
-    if (!format) {
-      if (!written) return DSERR_INVALIDPARAM;
-      *written = sizeof(WAVEFORMATEX);
-      return DS_OK;
-    }
-    const DWORD n = std::min<DWORD>(size, sizeof(WAVEFORMATEX));
-    std::memcpy(format, &m_wfx, n);
-    if (written) *written = n;
-    return DS_OK;
+    return copyFormat(m_wfx, format, size, written);
   }
   HRESULT GetStatus(LPDWORD status) override {
     if (!status) return DSERR_INVALIDPARAM;
@@ -82,25 +64,7 @@ class CaptureBuffer final : public IDirectSoundCaptureBuffer8, public IDirectSou
   HRESULT Initialize(IDirectSoundCapture8*, LPCDSCBUFFERDESC) override { return DSERR_ALREADYINITIALIZED; }
   HRESULT Lock(DWORD offset, DWORD bytes, void** ptr1, LPDWORD bytes1, void** ptr2, LPDWORD bytes2,
                DWORD flags) override {
-    if (!ptr1 || !bytes1) return DSERR_INVALIDPARAM;
-    *ptr1 = nullptr;
-    *bytes1 = 0;
-    if (ptr2) *ptr2 = nullptr;
-    if (bytes2) *bytes2 = 0;
-    const DWORD size = DWORD(m_data.size());
-    if (flags & DSCBLOCK_ENTIREBUFFER) {
-      offset = 0;
-      bytes = size;
-    }
-    if (offset >= size || bytes == 0 || bytes > size) return DSERR_INVALIDPARAM;
-    const DWORD first = std::min(bytes, size - offset);
-    *ptr1 = m_data.data() + offset;
-    *bytes1 = first;
-    if (first < bytes && ptr2 && bytes2) {
-      *ptr2 = m_data.data();
-      *bytes2 = bytes - first;
-    }
-    return DS_OK;
+    return lockRegions(m_data, offset, bytes, (flags & DSCBLOCK_ENTIREBUFFER) != 0, ptr1, bytes1, ptr2, bytes2);
   }
   HRESULT Start(DWORD flags) override {
     {
@@ -139,13 +103,7 @@ class CaptureBuffer final : public IDirectSoundCaptureBuffer8, public IDirectSou
     return DS_OK;
   }
   HRESULT Unlock(void* ptr1, DWORD bytes1, void* ptr2, DWORD bytes2) override {
-    auto inside = [&](void* p, DWORD n) {
-      if (!p) return n == 0;
-      const BYTE* b = static_cast<const BYTE*>(p);
-      return b >= m_data.data() && size_t(b - m_data.data()) + n <= m_data.size();
-    };
-    if (!ptr1 || !inside(ptr1, bytes1) || !inside(ptr2, bytes2)) return DSERR_INVALIDPARAM;
-    return DS_OK;
+    return checkUnlock(m_data, ptr1, bytes1, ptr2, bytes2);
   }
 
   HRESULT SetNotificationPositions(DWORD count, LPCDSBPOSITIONNOTIFY positions) override {
@@ -194,7 +152,6 @@ class CaptureBuffer final : public IDirectSoundCaptureBuffer8, public IDirectSou
     stream.reset();  // joins the capture thread
   }
 
-  std::atomic<ULONG> m_refs{1};
   std::shared_ptr<CaptureCore> m_core;
   WAVEFORMATEX m_wfx{};
   DWORD m_flags = 0;
@@ -208,23 +165,13 @@ class CaptureBuffer final : public IDirectSoundCaptureBuffer8, public IDirectSou
   std::unique_ptr<InputStream> m_stream;
 };
 
-class DirectSoundCapture final : public IDirectSoundCapture8 {
+class DirectSoundCapture final : public CountedObject<IDirectSoundCapture8> {
  public:
   explicit DirectSoundCapture(std::shared_ptr<CaptureCore> core) : m_core(std::move(core)) {}
 
   HRESULT QueryInterface(const DSGUID& iid, void** out) override {
-    if (!out) return DSERR_INVALIDPARAM;
-    *out = nullptr;
-    if (iid != IID_IUnknown && iid != IID_IDirectSoundCapture8) return DSERR_NOINTERFACE;
-    *out = static_cast<IDirectSoundCapture8*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++m_refs; }
-  ULONG Release() override {
-    const ULONG n = --m_refs;
-    if (n == 0) delete this;
-    return n;
+    return answerQuery(out, {
+                        {iid == IID_IUnknown || iid == IID_IDirectSoundCapture8, static_cast<IDirectSoundCapture8*>(this)}});
   }
   HRESULT CreateCaptureBuffer(LPCDSCBUFFERDESC desc, LPDIRECTSOUNDCAPTUREBUFFER* out, LPUNKNOWN outer) override {
     if (!out) return DSERR_INVALIDPARAM;
@@ -248,11 +195,10 @@ class DirectSoundCapture final : public IDirectSoundCapture8 {
   HRESULT Initialize(LPCGUID) override { return DSERR_ALREADYINITIALIZED; }
 
  private:
-  std::atomic<ULONG> m_refs{1};
   std::shared_ptr<CaptureCore> m_core;
 };
 
-class FullDuplex final : public IDirectSoundFullDuplex {
+class FullDuplex final : public CountedObject<IDirectSoundFullDuplex> {
  public:
   FullDuplex(IDirectSoundCapture8* capture, IDirectSound8* render) : m_capture(capture), m_render(render) {}
   ~FullDuplex() override {
@@ -274,15 +220,8 @@ class FullDuplex final : public IDirectSoundFullDuplex {
     AddRef();
     return S_OK;
   }
-  ULONG AddRef() override { return ++m_refs; }
-  ULONG Release() override {
-    const ULONG n = --m_refs;
-    if (n == 0) delete this;
-    return n;
-  }
 
  private:
-  std::atomic<ULONG> m_refs{1};
   IDirectSoundCapture8* m_capture;
   IDirectSound8* m_render;
 };

@@ -2,6 +2,9 @@
 // their 3D and notification interfaces; device enumeration and creation.
 #include "dsound/DSound.h"
 
+#include "dsound/BufferRegions.h"
+#include "dsound/CountedObject.h"
+
 #include "dsound/DSound3D.h"
 #include "dsound/DSoundBackend.h"
 #include "dsound/MixerCore.h"
@@ -24,14 +27,9 @@ constexpr DWORD kCapsFlags = DSCAPS_PRIMARYMONO | DSCAPS_PRIMARYSTEREO | DSCAPS_
 
 bool finite3(float x, float y, float z) { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
 
-class RefCounted {
- protected:
-  std::atomic<ULONG> m_refs{1};
-};
-
 // A secondary buffer: the buffer itself, its 3D interface (with DSBCAPS_CTRL3D) and its
 // notification interface (with DSBCAPS_CTRLPOSITIONNOTIFY), one object with one count.
-class SoundBuffer final : public IDirectSoundBuffer8, public IDirectSound3DBuffer, public IDirectSoundNotify {
+class SoundBuffer final : public CountedObject<IDirectSoundBuffer8, IDirectSound3DBuffer, IDirectSoundNotify> {
  public:
   SoundBuffer(std::shared_ptr<DeviceCore> core, const DSBUFFERDESC& desc) : m_core(std::move(core)) {
     m_v.wfx = *desc.lpwfxFormat;
@@ -67,24 +65,10 @@ class SoundBuffer final : public IDirectSoundBuffer8, public IDirectSound3DBuffe
   }
 
   HRESULT QueryInterface(const DSGUID& iid, void** out) override {
-    if (!out) return DSERR_INVALIDPARAM;
-    *out = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDirectSoundBuffer || iid == IID_IDirectSoundBuffer8)
-      *out = static_cast<IDirectSoundBuffer8*>(this);
-    else if (iid == IID_IDirectSound3DBuffer && (m_v.flags & DSBCAPS_CTRL3D))
-      *out = static_cast<IDirectSound3DBuffer*>(this);
-    else if (iid == IID_IDirectSoundNotify && (m_v.flags & DSBCAPS_CTRLPOSITIONNOTIFY))
-      *out = static_cast<IDirectSoundNotify*>(this);
-    else
-      return DSERR_NOINTERFACE;
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++m_refs; }
-  ULONG Release() override {
-    const ULONG n = --m_refs;
-    if (n == 0) delete this;
-    return n;
+    return answerQuery(out, {
+                        {iid == IID_IUnknown || iid == IID_IDirectSoundBuffer || iid == IID_IDirectSoundBuffer8, static_cast<IDirectSoundBuffer8*>(this)},
+                        {iid == IID_IDirectSound3DBuffer && (m_v.flags & DSBCAPS_CTRL3D), static_cast<IDirectSound3DBuffer*>(this)},
+                        {iid == IID_IDirectSoundNotify && (m_v.flags & DSBCAPS_CTRLPOSITIONNOTIFY), static_cast<IDirectSoundNotify*>(this)}});
   }
 
   // IDirectSoundBuffer
@@ -105,15 +89,7 @@ class SoundBuffer final : public IDirectSoundBuffer8, public IDirectSound3DBuffe
     return DS_OK;
   }
   HRESULT GetFormat(LPWAVEFORMATEX format, DWORD size, LPDWORD written) override {
-    if (!format) {
-      if (!written) return DSERR_INVALIDPARAM;
-      *written = sizeof(WAVEFORMATEX);
-      return DS_OK;
-    }
-    const DWORD n = std::min<DWORD>(size, sizeof(WAVEFORMATEX));
-    std::memcpy(format, &m_v.wfx, n);
-    if (written) *written = n;
-    return DS_OK;
+    return copyFormat(m_v.wfx, format, size, written);
   }
   HRESULT GetVolume(LPLONG volume) override {
     if (!volume) return DSERR_INVALIDPARAM;
@@ -147,27 +123,9 @@ class SoundBuffer final : public IDirectSoundBuffer8, public IDirectSound3DBuffe
   HRESULT Initialize(IDirectSound8*, LPCDSBUFFERDESC) override { return DSERR_ALREADYINITIALIZED; }
   HRESULT Lock(DWORD offset, DWORD bytes, void** ptr1, LPDWORD bytes1, void** ptr2, LPDWORD bytes2,
                DWORD flags) override {
-    if (!ptr1 || !bytes1) return DSERR_INVALIDPARAM;
-    *ptr1 = nullptr;
-    *bytes1 = 0;
-    if (ptr2) *ptr2 = nullptr;
-    if (bytes2) *bytes2 = 0;
-    const DWORD size = DWORD(m_v.data.size());
-    if (flags & DSBLOCK_FROMWRITECURSOR) GetCurrentPosition(nullptr, &offset);
+    if (ptr1 && bytes1 && (flags & DSBLOCK_FROMWRITECURSOR)) GetCurrentPosition(nullptr, &offset);
     // The whole buffer, from its start, whatever the offset says.
-    if (flags & DSBLOCK_ENTIREBUFFER) {
-      offset = 0;
-      bytes = size;
-    }
-    if (offset >= size || bytes == 0 || bytes > size) return DSERR_INVALIDPARAM;
-    const DWORD first = std::min(bytes, size - offset);
-    *ptr1 = m_v.data.data() + offset;
-    *bytes1 = first;
-    if (first < bytes && ptr2 && bytes2) {
-      *ptr2 = m_v.data.data();
-      *bytes2 = bytes - first;
-    }
-    return DS_OK;
+    return lockRegions(m_v.data, offset, bytes, (flags & DSBLOCK_ENTIREBUFFER) != 0, ptr1, bytes1, ptr2, bytes2);
   }
   HRESULT Play(DWORD, DWORD, DWORD flags) override {
     bool started = false;
@@ -228,14 +186,7 @@ class SoundBuffer final : public IDirectSoundBuffer8, public IDirectSound3DBuffe
     return DS_OK;
   }
   HRESULT Unlock(void* ptr1, DWORD bytes1, void* ptr2, DWORD bytes2) override {
-    auto inside = [&](void* p, DWORD n) {
-      if (!p) return n == 0;
-      const BYTE* b = static_cast<const BYTE*>(p);
-      const BYTE* base = m_v.data.data();
-      return b >= base && size_t(b - base) + n <= m_v.data.size();
-    };
-    if (!ptr1 || !inside(ptr1, bytes1) || !inside(ptr2, bytes2)) return DSERR_INVALIDPARAM;
-    return DS_OK;
+    return checkUnlock(m_v.data, ptr1, bytes1, ptr2, bytes2);
   }
   HRESULT Restore() override { return DS_OK; }
 
@@ -361,14 +312,13 @@ class SoundBuffer final : public IDirectSoundBuffer8, public IDirectSound3DBuffe
     return DS_OK;
   }
 
-  std::atomic<ULONG> m_refs{1};
   std::shared_ptr<DeviceCore> m_core;
   Voice m_v;
 };
 
 // The primary buffer: the output format, master volume and pan, and (made with
 // DSBCAPS_CTRL3D) the device's 3D listener.
-class PrimaryBuffer final : public IDirectSoundBuffer8, public IDirectSound3DListener {
+class PrimaryBuffer final : public CountedObject<IDirectSoundBuffer8, IDirectSound3DListener> {
  public:
   PrimaryBuffer(std::shared_ptr<DeviceCore> core, DWORD flags)
       : m_core(std::move(core)), m_flags(flags), m_format(&m_core->primaryFormat) {}
@@ -377,22 +327,9 @@ class PrimaryBuffer final : public IDirectSoundBuffer8, public IDirectSound3DLis
   }
 
   HRESULT QueryInterface(const DSGUID& iid, void** out) override {
-    if (!out) return DSERR_INVALIDPARAM;
-    *out = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDirectSoundBuffer || iid == IID_IDirectSoundBuffer8)
-      *out = static_cast<IDirectSoundBuffer8*>(this);
-    else if (iid == IID_IDirectSound3DListener && (m_flags & DSBCAPS_CTRL3D))
-      *out = static_cast<IDirectSound3DListener*>(this);
-    else
-      return DSERR_NOINTERFACE;
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++m_refs; }
-  ULONG Release() override {
-    const ULONG n = --m_refs;
-    if (n == 0) delete this;
-    return n;
+    return answerQuery(out, {
+                        {iid == IID_IUnknown || iid == IID_IDirectSoundBuffer || iid == IID_IDirectSoundBuffer8, static_cast<IDirectSoundBuffer8*>(this)},
+                        {iid == IID_IDirectSound3DListener && (m_flags & DSBCAPS_CTRL3D), static_cast<IDirectSound3DListener*>(this)}});
   }
 
   HRESULT GetCaps(LPDSBCAPS caps) override {
@@ -412,16 +349,8 @@ class PrimaryBuffer final : public IDirectSoundBuffer8, public IDirectSound3DLis
     return DS_OK;
   }
   HRESULT GetFormat(LPWAVEFORMATEX format, DWORD size, LPDWORD written) override {
-    if (!format) {
-      if (!written) return DSERR_INVALIDPARAM;
-      *written = sizeof(WAVEFORMATEX);
-      return DS_OK;
-    }
     std::lock_guard lock(m_core->mutex);
-    const DWORD n = std::min<DWORD>(size, sizeof(WAVEFORMATEX));
-    std::memcpy(format, m_format, n);
-    if (written) *written = n;
-    return DS_OK;
+    return copyFormat(*m_format, format, size, written);
   }
   HRESULT GetVolume(LPLONG v) override {
     if (!v) return DSERR_INVALIDPARAM;
@@ -595,7 +524,6 @@ class PrimaryBuffer final : public IDirectSoundBuffer8, public IDirectSound3DLis
     return DS_OK;
   }
 
-  std::atomic<ULONG> m_refs{1};
   std::shared_ptr<DeviceCore> m_core;
   DWORD m_flags;
   WAVEFORMATEX* m_format;  // the core's primary format, under the core's mutex
@@ -605,7 +533,7 @@ class PrimaryBuffer final : public IDirectSoundBuffer8, public IDirectSound3DLis
 }  // namespace
 
 // The output device object.
-class DirectSound final : public IDirectSound8 {
+class DirectSound final : public CountedObject<IDirectSound8> {
  public:
   explicit DirectSound(std::shared_ptr<DeviceCore> core) : m_core(std::move(core)) {
     const StreamFormat f = m_core->outputFormat();
@@ -622,18 +550,8 @@ class DirectSound final : public IDirectSound8 {
   ~DirectSound() override { m_core->shutdown(); }
 
   HRESULT QueryInterface(const DSGUID& iid, void** out) override {
-    if (!out) return DSERR_INVALIDPARAM;
-    *out = nullptr;
-    if (iid != IID_IUnknown && iid != IID_IDirectSound8) return DSERR_NOINTERFACE;
-    *out = static_cast<IDirectSound8*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++m_refs; }
-  ULONG Release() override {
-    const ULONG n = --m_refs;
-    if (n == 0) delete this;
-    return n;
+    return answerQuery(out, {
+                        {iid == IID_IUnknown || iid == IID_IDirectSound8, static_cast<IDirectSound8*>(this)}});
   }
 
   HRESULT CreateSoundBuffer(LPCDSBUFFERDESC desc, LPDIRECTSOUNDBUFFER* out, LPUNKNOWN outer) override {
@@ -705,7 +623,6 @@ class DirectSound final : public IDirectSound8 {
   }
 
  private:
-  std::atomic<ULONG> m_refs{1};
   std::shared_ptr<DeviceCore> m_core;
   DWORD m_speakers = DSSPEAKER_COMBINED(DSSPEAKER_STEREO, DSSPEAKER_GEOMETRY_WIDE);
 };

@@ -133,6 +133,9 @@ W* widgetAs(HWND handle) {
 // Unbinds every MFC object, stops the timers and forgets the window and its controls; the
 // widget itself is deleted by the caller (or is already gone).
 void releaseWindow(WindowImpl* impl);
+// Releases the window of `handle` when Qt deletes its widget (with its parent window, or by the
+// layer): the widget is gone by then, so the release forgets it without touching it.
+void releaseWhenDestroyed(QWidget* widget, HWND handle);
 
 // Work from another thread for the user-interface thread (CrossThread.cpp): what the calling
 // thread did before happens before the work, and a waiting call returns after the work ran (or
