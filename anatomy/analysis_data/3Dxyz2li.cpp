@@ -123,6 +123,10 @@ int C3Dxyz2li::cleanDataPPPxy() {
     delete[] xyBase;
     xyBase = nullptr;
   }
+  return cleanPLXYZ();
+}
+
+int C3Dxyz2li::cleanPLXYZ() {
   delete[] ptX;
   delete[] ptY;
   delete[] ptZ;
@@ -207,11 +211,3 @@ int C3Dxyz2li1Normal::cleanNml() {
   return 1;
 }
 
-int C3Dxyz2li1Normal::cleanPLXYZ() {
-  delete[] ptX;
-  delete[] ptY;
-  delete[] ptZ;
-  ptX = ptY = ptZ = nullptr;
-  plStatus = 0;
-  return 1;
-}

@@ -28,6 +28,7 @@ class C3Dxyz2li {
   // xyBase and the coordinates for the stored sizes and spacing; null when an allocation fails.
   INT64** initialDataPPXY(CSphereqv* origin);
   int cleanDataPPPI();
+  // xyBase and the coordinate arrays released.
   int cleanDataPPPxy();
 
   BYTE plStatus = 0;  // 1 while the three coordinate arrays exist
@@ -48,6 +49,8 @@ class C3Dxyz2li {
   void resize(INT64 nx, INT64 ny, INT64 nz);
   // The three coordinate arrays from the stored sizes, spacing and origin; 0 when one fails.
   int buildCoordinates(const CSphereqv* origin);
+  // The three coordinate arrays released. 1.
+  int cleanPLXYZ();
 };
 
 class C3Dxyz2li1Normal : public C3Dxyz2li {
@@ -76,7 +79,6 @@ class C3Dxyz2li1Normal : public C3Dxyz2li {
 
  protected:
   int cleanNml();
-  int cleanPLXYZ();
 };
 
 class C3Dxyz2liqv : public C3Dxyz2li1Normal {

@@ -530,31 +530,33 @@ CAnaDataqv& CAnaDataqv::operator=(const CAnaDataqv& s) {
   // The index was built for the cube this volume held before.
   invalidateVlmRndParam(true);
 
-  if (s._00hasBackupData()) {
-    delete[] bkVoxels;
-    bkVoxels = copyBlock(s.bkVoxels, voxelCount(s.bkDimX, s.bkDimY, s.bkDimZ), "is memory enough?!");
-    bkDimX = s.bkDimX;
-    bkDimY = s.bkDimY;
-    bkDimZ = s.bkDimZ;
-    bkSpaceX = s.bkSpaceX;
-    bkSpaceY = s.bkSpaceY;
-    bkSpaceZ = s.bkSpaceZ;
-    bkFiducials = s.bkFiducials;
-  } else {
+  // The backup and the undo stores: each a block with its cube, spacing and fiducials.
+  struct Store {
+    WORD* CAnaData::*voxels;
+    INT64 CAnaData::*dimX;
+    INT64 CAnaData::*dimY;
+    INT64 CAnaData::*dimZ;
+    double CAnaData::*spaceX;
+    double CAnaData::*spaceY;
+    double CAnaData::*spaceZ;
+    CFiducialqv CAnaData::*fiducials;
+  };
+  auto copyStore = [&](const Store& m) {
+    delete[] (this->*m.voxels);
+    this->*m.voxels = copyBlock(s.*m.voxels, voxelCount(s.*m.dimX, s.*m.dimY, s.*m.dimZ), "is memory enough?!");
+    for (INT64 CAnaData::*d : {m.dimX, m.dimY, m.dimZ}) this->*d = s.*d;
+    for (double CAnaData::*d : {m.spaceX, m.spaceY, m.spaceZ}) this->*d = s.*d;
+    this->*m.fiducials = s.*m.fiducials;
+  };
+  if (s._00hasBackupData())
+    copyStore({&CAnaData::bkVoxels, &CAnaData::bkDimX, &CAnaData::bkDimY, &CAnaData::bkDimZ, &CAnaData::bkSpaceX,
+               &CAnaData::bkSpaceY, &CAnaData::bkSpaceZ, &CAnaData::bkFiducials});
+  else
     _00cleanBkupAnaData();
-  }
-  if (s._11hasUdAnaData()) {
-    delete[] udVoxels;
-    udVoxels = copyBlock(s.udVoxels, voxelCount(s.udDimX, s.udDimY, s.udDimZ), "is memory enough?!");
-    udDimX = s.udDimX;
-    udDimY = s.udDimY;
-    udDimZ = s.udDimZ;
-    udSpaceX = s.udSpaceX;
-    udSpaceY = s.udSpaceY;
-    udSpaceZ = s.udSpaceZ;
-    udFiducials = s.udFiducials;
-  } else {
+  if (s._11hasUdAnaData())
+    copyStore({&CAnaData::udVoxels, &CAnaData::udDimX, &CAnaData::udDimY, &CAnaData::udDimZ, &CAnaData::udSpaceX,
+               &CAnaData::udSpaceY, &CAnaData::udSpaceZ, &CAnaData::udFiducials});
+  else
     _11cleanUdAnaData();
-  }
   return *this;
 }

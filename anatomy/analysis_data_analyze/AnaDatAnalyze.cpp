@@ -108,10 +108,11 @@ void CAnaDatAnalyze1Measurement::beginResultText(int kind, const CString& firstH
   dlg.SetWindowText(dlg.m_szCaption);
 }
 
-void CAnaDatAnalyze1Measurement::appendResult(double value) {
+double CAnaDatAnalyze1Measurement::appendResult(double value) {
   CString line;
   line.Format(" %0.04f \n", value);
   appendResultText(line);
+  return value;
 }
 
 void CAnaDatAnalyze1Measurement::appendResultText(const CString& lines) {
@@ -134,8 +135,7 @@ float CAnaDatAnalyze1Measurement::get2PtDistanceZS(float x1, float y1, float x2,
   const double dx = (double(x2) - x1) / zoom * h;
   const double dy = (double(y1) - y2) / zoom * v;
   const float d = static_cast<float>(std::sqrt(dx * dx + dy * dy));
-  appendResult(d);
-  return d;
+  return appendResult(d);
 }
 
 double CAnaDatAnalyze1Measurement::getAngle2PtZS(int x1, int y1, int x2, int y2) {
@@ -143,8 +143,7 @@ double CAnaDatAnalyze1Measurement::getAngle2PtZS(int x1, int y1, int x2, int y2)
   if (!anaData || !viewScale(zoom, h, v)) return 0;
   beginResult(kAnalysisAngle2Pt, IDS_MIA_ANGLE, "**%s**\n", "**%s**\n");
   const double a = directionDegrees((double(x2) - x1) / zoom * h, (double(y1) - y2) / zoom * v);
-  appendResult(a);
-  return a;
+  return appendResult(a);
 }
 
 double CAnaDatAnalyze1Measurement::getAngle(int xv, int yv, int x, int y) {
@@ -162,8 +161,7 @@ double CAnaDatAnalyze1Measurement::getAngle3PtZS(int x1, int y1, int xv, int yv,
   const double a2 = directionDegrees(mx(x2) - mx(xv), my(yv) - my(y2));
   double a = std::fabs(a1 - a2);
   if (a > 180.0) a = 360.0 - a;
-  appendResult(a);
-  return a;
+  return appendResult(a);
 }
 
 double CAnaDatAnalyze1Measurement::getRectAreaZS(int x1, int y1, int x2, int y2) {
@@ -171,8 +169,7 @@ double CAnaDatAnalyze1Measurement::getRectAreaZS(int x1, int y1, int x2, int y2)
   if (!viewScale(zoom, h, v)) return 0;
   beginResult(kAnalysisRectArea, IDS_MIA_RECT_AREA, "**%s(mm^2)**\n", "**%s(mm^2)**\n");
   const double area = std::fabs(((double(y2) - y1) / zoom * v) * ((double(x2) - x1) / zoom * h));
-  appendResult(area);
-  return area;
+  return appendResult(area);
 }
 
 double CAnaDatAnalyze1Measurement::getEllipseAreaZS(int x1, int y1, int x2, int y2) {
@@ -182,6 +179,5 @@ double CAnaDatAnalyze1Measurement::getEllipseAreaZS(int x1, int y1, int x2, int 
   const double a = std::fabs(double(x2) - x1) / zoom * h / 2.0;
   const double b = std::fabs(double(y2) - y1) / zoom * v / 2.0;
   const double area = std::numbers::pi * a * b;
-  appendResult(area);
-  return area;
+  return appendResult(area);
 }

@@ -96,7 +96,8 @@ class CAnaDatAnalyze1Measurement : public CAnaDatAnalyze {
   void beginResultText(int kind, const CString& firstHeader, const CString& laterHeader,
                        const CString& firstCaption, const CString& laterCaption);
   // Appends " %0.04f \n" with the value while the result window is shown, and shows the text.
-  void appendResult(double value);
+  // The value.
+  double appendResult(double value);
   // Appends the lines while the result window is shown, and shows the text.
   void appendResultText(const CString& lines);
   // True while the result window exists and is shown.

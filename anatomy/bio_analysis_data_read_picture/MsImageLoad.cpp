@@ -34,6 +34,14 @@ bool openPicture(const CString& path, CImage& picture, CBioAnaDataqv& image) {
   return true;
 }
 
+// The target (or a new image held by owned) with the decoded picture's name and scales; null
+// when there is no memory or the picture does not open (see openPicture).
+CBioAnaDataqv* openInto(const CString& path, CBioAnaDataqv* target, std::unique_ptr<CBioAnaDataqv>& owned,
+                        CImage& picture) {
+  CBioAnaDataqv* image = targetOrNew(target, owned);
+  return image && openPicture(path, picture, *image) ? image : nullptr;
+}
+
 int allocateWords(CImage& picture, CBioAnaDataqv& image) {
   return image.checkInitData(picture.GetWidth(), picture.GetHeight(), 1, 0);
 }
@@ -59,10 +67,9 @@ void readPixels(CImage& picture, CBioAnaDataqv& image, CProgressqv& progress) {
 
 CBioAnaDataqv* CMsImageLoadqv::loadImage2BioAnaDataSafe(CString path, CBioAnaDataqv* target) {
   std::unique_ptr<CBioAnaDataqv> owned;
-  CBioAnaDataqv* image = targetOrNew(target, owned);
-  if (!image) return nullptr;
   CImage picture;
-  if (!openPicture(path, picture, *image)) return nullptr;
+  CBioAnaDataqv* image = openInto(path, target, owned, picture);
+  if (!image) return nullptr;
   CProgressqv progress;
   progress.showProgress("Reading and checking every pixel/voxel...");
   progress.setRange(0, picture.GetWidth());
@@ -74,10 +81,9 @@ CBioAnaDataqv* CMsImageLoadqv::loadImage2BioAnaDataSafe(CString path, CBioAnaDat
 
 CBioAnaDataqv* CMsImageLoadqv::loadImage2BioAnaDataFast(CString path, CBioAnaDataqv* target) {
   std::unique_ptr<CBioAnaDataqv> owned;
-  CBioAnaDataqv* image = targetOrNew(target, owned);
-  if (!image) return nullptr;
   CImage picture;
-  if (!openPicture(path, picture, *image)) return nullptr;
+  CBioAnaDataqv* image = openInto(path, target, owned, picture);
+  if (!image) return nullptr;
   if (!allocateWords(picture, *image)) return nullptr;
   CImagePixelOpenqv reader;
   if (!picture.IsDIBSection() || !reader.setCimage2BioAna(&picture, image)) {

@@ -223,31 +223,31 @@ LRESULT CTRSmArchBall::HandleMouseMessages(HWND hWnd, UINT msg, WPARAM wParam, L
   }
 }
 
-int CTRSmArchBall02Xway::getRotateWorld(float& x, float& y, float& z) const {
-  x = m_fWorldRx;
-  y = m_fWorldRy;
-  z = m_fWorldRz;
+namespace {
+// The three world values of one kind (angles or translation) copied out or in.
+int copyThree(float a, float b, float c, float& x, float& y, float& z) {
+  x = a;
+  y = b;
+  z = c;
   return 1;
+}
+}  // namespace
+
+int CTRSmArchBall02Xway::getRotateWorld(float& x, float& y, float& z) const {
+  return copyThree(m_fWorldRx, m_fWorldRy, m_fWorldRz, x, y, z);
 }
 
 int CTRSmArchBall02Xway::setRotateWorld(float x, float y, float z) {
-  m_fWorldRx = x;
-  m_fWorldRy = y;
-  m_fWorldRz = z;
+  copyThree(x, y, z, m_fWorldRx, m_fWorldRy, m_fWorldRz);
   return updateRotateMtx();
 }
 
 int CTRSmArchBall02Xway::getTransltWorld(float& x, float& y, float& z) const {
-  x = m_fWorldTx;
-  y = m_fWorldTy;
-  z = m_fWorldTz;
-  return 1;
+  return copyThree(m_fWorldTx, m_fWorldTy, m_fWorldTz, x, y, z);
 }
 
 int CTRSmArchBall02Xway::setTransltWorld(float x, float y, float z) {
-  m_fWorldTx = x;
-  m_fWorldTy = y;
-  m_fWorldTz = z;
+  copyThree(x, y, z, m_fWorldTx, m_fWorldTy, m_fWorldTz);
   return updateTranslateMtx();
 }
 
@@ -276,33 +276,42 @@ int CTRSmArchBall02Xway::updateMtxRT() {
   return 1;
 }
 
-int CTRSmArchBall02Xway::keyRotate(UINT key) {
-  const float s = m_fKeyRotateStep;
-  switch (key) {
-    case kVkEscape: m_fWorldRx = m_fWorldRy = m_fWorldRz = 0.0f; break;
-    case kVkPrior: m_fWorldRz += s; break;
-    case kVkNext: m_fWorldRz -= s; break;
-    case kVkLeft: m_fWorldRy += s; break;
-    case kVkUp: m_fWorldRx += s; break;
-    case kVkRight: m_fWorldRy -= s; break;
-    case kVkDown: m_fWorldRx -= s; break;
-    default: return 0;
+namespace {
+// One key's step: which of the three values it moves and in which direction.
+struct KeyStep {
+  UINT key;
+  int axis;
+  float sign;
+};
+
+// Escape clears the three values; a key of the table moves its value by one step. False for any
+// other key.
+bool stepByKey(UINT key, float step, float& x, float& y, float& z, const KeyStep (&table)[6]) {
+  float* values[3] = {&x, &y, &z};
+  if (key == kVkEscape) {
+    x = y = z = 0.0f;
+    return true;
   }
+  for (const KeyStep& k : table) {
+    if (k.key != key) continue;
+    *values[k.axis] += k.sign * step;
+    return true;
+  }
+  return false;
+}
+}  // namespace
+
+int CTRSmArchBall02Xway::keyRotate(UINT key) {
+  static const KeyStep kTurns[6] = {{kVkPrior, 2, 1.0f}, {kVkNext, 2, -1.0f}, {kVkLeft, 1, 1.0f},
+                                    {kVkUp, 0, 1.0f},    {kVkRight, 1, -1.0f}, {kVkDown, 0, -1.0f}};
+  if (!stepByKey(key, m_fKeyRotateStep, m_fWorldRx, m_fWorldRy, m_fWorldRz, kTurns)) return 0;
   return updateRotateMtx();
 }
 
 int CTRSmArchBall02Xway::keyTranslate(UINT key) {
-  const float s = m_fKeyTranslateStep;
-  switch (key) {
-    case kVkEscape: m_fWorldTx = m_fWorldTy = m_fWorldTz = 0.0f; break;
-    case kVkPrior: m_fWorldTz += s; break;
-    case kVkNext: m_fWorldTz -= s; break;
-    case kVkLeft: m_fWorldTx -= s; break;
-    case kVkUp: m_fWorldTy += s; break;
-    case kVkRight: m_fWorldTx += s; break;
-    case kVkDown: m_fWorldTy -= s; break;
-    default: return 0;
-  }
+  static const KeyStep kMoves[6] = {{kVkPrior, 2, 1.0f}, {kVkNext, 2, -1.0f}, {kVkLeft, 0, -1.0f},
+                                    {kVkUp, 1, 1.0f},    {kVkRight, 0, 1.0f}, {kVkDown, 1, -1.0f}};
+  if (!stepByKey(key, m_fKeyTranslateStep, m_fWorldTx, m_fWorldTy, m_fWorldTz, kMoves)) return 0;
   return updateTranslateMtx();
 }
 

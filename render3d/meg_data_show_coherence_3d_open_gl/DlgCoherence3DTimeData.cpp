@@ -10,6 +10,7 @@
 #include "render3d/meg_data_show_coherence_3d_open_gl/CoherenceMapResources.h"
 #include "render3d/meg_data_show_coherence_3d_open_gl/DlgCohShowSnsrSettings.h"
 #include "render3d/gl/GL4d.h"
+#include "render3d/gl/GLMapWindow.h"
 
 #include <new>
 
@@ -230,26 +231,9 @@ BOOL CDlgCoherence3DTimeData::PreTranslateMessage(MSG* pMsg) {
   return CDialog::PreTranslateMessage(pMsg);
 }
 
-bool CDlgCoherence3DTimeData::overMap(CPoint dialogPoint, CPoint& controlPoint) const {
-  if (!mapControl.GetSafeHwnd()) return false;
-  CRect rect;
-  mapControl.GetWindowRect(&rect);
-  CPoint screen = dialogPoint;
-  ClientToScreen(&screen);
-  if (!rect.PtInRect(screen)) return false;
-  controlPoint = screen;
-  mapControl.ScreenToClient(&controlPoint);
-  return true;
-}
-
 void CDlgCoherence3DTimeData::OnSize(UINT type, int cx, int cy) {
   CDialog::OnSize(type, cx, cy);
-  if (!mapControl.GetSafeHwnd()) return;
-  CRect rect;
-  mapControl.GetWindowRect(&rect);
-  ScreenToClient(&rect);
-  mapControl.MoveWindow(rect.left, rect.top, cx - 10 - rect.left, cy - 10 - rect.top, FALSE);
-  mapControl.Invalidate(FALSE);
+  if (!glmapwnd::fitControl(*this, mapControl, cx, cy, FALSE)) return;
   CGL4dqv* engine = mapControl.engine;
   CRect client;
   mapControl.GetClientRect(&client);
@@ -263,26 +247,15 @@ void CDlgCoherence3DTimeData::OnSize(UINT type, int cx, int cy) {
   mapControl.Invalidate(TRUE);
 }
 
-void CDlgCoherence3DTimeData::OnLButtonDown(UINT, CPoint point) {
-  CPoint at;
-  if (overMap(point, at)) {
-    mapControl.lastPoint = at;
-    mapControl.buttonDown = 1;
-  }
-  SetCapture();
-}
+void CDlgCoherence3DTimeData::OnLButtonDown(UINT, CPoint point) { glmapwnd::press(*this, mapControl, point); }
 
 void CDlgCoherence3DTimeData::OnMouseMove(UINT, CPoint point) {
   CPoint at;
-  if (GetCapture() == this && overMap(point, at)) mapControl.dragTo(at);
+  if (glmapwnd::dragPoint(*this, mapControl, point, at)) mapControl.dragTo(at);
 }
 
 void CDlgCoherence3DTimeData::OnLButtonUp(UINT, CPoint point) {
-  CPoint at;
-  if (overMap(point, at)) {
-    mapControl.lastPoint = at;
+  glmapwnd::release(*this, mapControl, point, [this](CPoint at) {
     if (mapControl.mouseMode == CStaticCoherenceMap::Pick) mapControl.pickAt(at);
-  }
-  mapControl.buttonDown = 0;
-  if (GetCapture() == this) ReleaseCapture();
+  });
 }

@@ -48,8 +48,6 @@ class CDlgCoherence3DTimeData : public CDialog {
   BOOL OnInitDialog() override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
-  // The dialog point over the map control, in the control's coordinates.
-  bool overMap(CPoint dialogPoint, CPoint& controlPoint) const;
   afx_msg void OnStoreAndRedraw();
   afx_msg void OnNothing() {}
   afx_msg void OnTakeControls() { UpdateData(TRUE); }

@@ -13,6 +13,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "render3d/gl/GL4d.h"
+#include "render3d/gl/GLMapWindow.h"
 
 #include <GL/gl.h>
 
@@ -379,50 +380,20 @@ BOOL CDlgContMap3DBase::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDL
   return CDialog::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
-bool CDlgContMap3DBase::overControl(CPoint dialogPoint, CPoint& controlPoint) const {
-  if (!m_control.GetSafeHwnd()) return false;
-  CRect rect;
-  m_control.GetWindowRect(&rect);
-  CPoint screen = dialogPoint;
-  ClientToScreen(&screen);
-  if (!rect.PtInRect(screen)) return false;
-  controlPoint = screen;
-  m_control.ScreenToClient(&controlPoint);
-  return true;
-}
-
-void CDlgContMap3DBase::OnLButtonDown(UINT, CPoint point) {
-  CPoint at;
-  if (overControl(point, at)) {
-    m_control.lastPoint = at;
-    m_control.buttonDown = 1;
-  }
-  SetCapture();
-}
+void CDlgContMap3DBase::OnLButtonDown(UINT, CPoint point) { glmapwnd::press(*this, m_control, point); }
 
 void CDlgContMap3DBase::OnMouseMove(UINT, CPoint point) {
   CPoint at;
-  if (GetCapture() == this && overControl(point, at)) m_control.turnOrZoom(at);
+  if (glmapwnd::dragPoint(*this, m_control, point, at)) m_control.turnOrZoom(at);
 }
 
 void CDlgContMap3DBase::OnLButtonUp(UINT, CPoint point) {
-  CPoint at;
-  if (overControl(point, at)) {
-    m_control.lastPoint = at;
-    released(at);
-  }
-  m_control.buttonDown = 0;
-  if (GetCapture() == this) ReleaseCapture();
+  glmapwnd::release(*this, m_control, point, [this](CPoint at) { released(at); });
 }
 
 void CDlgContMap3DBase::OnSize(UINT type, int cx, int cy) {
   CDialog::OnSize(type, cx, cy);
-  if (!m_control.GetSafeHwnd()) return;
-  CRect rect;
-  m_control.GetWindowRect(&rect);
-  ScreenToClient(&rect);
-  m_control.MoveWindow(rect.left, rect.top, cx - 10 - rect.left, cy - 10 - rect.top);
-  m_control.Invalidate();
+  if (!glmapwnd::fitControl(*this, m_control, cx, cy, TRUE)) return;
   CRect client;
   m_control.GetClientRect(&client);
   if (resizesToClient())

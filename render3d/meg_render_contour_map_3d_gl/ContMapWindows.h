@@ -121,7 +121,6 @@ class CDlgContMap3DBase : public CDialog {
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
-  bool overControl(CPoint dialogPoint, CPoint& controlPoint) const;
   afx_msg void OnUpdateMap();
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);

@@ -12,6 +12,7 @@
 #include "analysis/spectrum_cc/SpctmTrlCCData.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "render3d/meg_spectrum_show_3d_cc_d3d/MEGSpctmCxC3DRnd.h"
+#include "render3d/meg_spectrum_show_3d_d3d/SpctmDlgCombo.h"
 #include "render3d/meg_spectrum_show_3d_d3d/StatContourMapSpctm3D.h"
 
 #include <algorithm>
@@ -222,12 +223,7 @@ BOOL CDlgCxcTopoWindow::OnInitDialog() {
 
 BOOL CDlgCxcTopoWindow::PreTranslateMessage(MSG* message) {
   if (!message) return FALSE;
-  // The control sees keys first, unless they are typed into an edit or it has them already.
-  const bool inEdit = std::any_of(m_edits.begin(), m_edits.end(), [&](int id) {
-    CWnd* edit = GetDlgItem(id);
-    return edit && edit->GetSafeHwnd() == message->hwnd;
-  });
-  if (!inEdit && message->hwnd != m_ctrl3D.GetSafeHwnd() && m_ctrl3D.PreTranslateMessage(message)) return TRUE;
+  if (spctmdlg::controlTakesKey(*this, m_ctrl3D, message, m_edits)) return TRUE;
   return CDialogEx::PreTranslateMessage(message);
 }
 
@@ -244,11 +240,7 @@ void CDlgCxcTopoWindow::OnTimer(UINT_PTR id) {
 
 void CDlgCxcTopoWindow::OnSize(UINT type, int cx, int cy) {
   CDialogEx::OnSize(type, cx, cy);
-  if (!m_ctrl3D.GetSafeHwnd()) return;
-  CRect rc;
-  m_ctrl3D.GetWindowRect(&rc);
-  ScreenToClient(&rc);
-  m_ctrl3D.MoveWindow(rc.left, rc.top, std::max(0, cx - 10), std::max(0, cy - 10));
+  spctmdlg::fitControl(*this, m_ctrl3D, cx, cy);
 }
 
 bool CDlgCxcTopoWindow::overControl(CPoint point) {
@@ -318,10 +310,7 @@ BOOL CDlgCxcTopoWindow::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
 }
 
 void CDlgCxcTopoWindow::OnSelchangePart() {
-  const int part = m_comboPart.GetCurSel();
-  if (part < 0) return;
-  dataPart = m_ctrl3D.dataPart = part;
-  redraw();
+  if (spctmdlg::takePart(m_comboPart, dataPart, m_ctrl3D.dataPart)) redraw();
 }
 
 void CDlgCxcTopoWindow::OnApply() {

@@ -10,6 +10,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "render3d/meg_spectrum_show_3d_d3d/MEGSpctm3DRnd.h"
+#include "render3d/meg_spectrum_show_3d_d3d/SpctmDlgCombo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -274,12 +275,8 @@ BOOL CDlgContourMapSpctm3Dqv::PreTranslateMessage(MSG* message) {
   // The 3D control sees the keys first, unless it had them already as the focused window, or
   // they are typed into one of the edits (which would otherwise never get a key in mode 902).
   if (!message) return FALSE;
-  bool inEdit = false;
-  for (int id : {int(IDC_WIDTH), int(IDC_HEIGHT), int(IDC_STEP_X), int(IDC_STEP_Y), int(IDC_SPEED)}) {
-    CWnd* edit = GetDlgItem(id);
-    inEdit = inEdit || (edit && edit->GetSafeHwnd() == message->hwnd);
-  }
-  if (!inEdit && message->hwnd != m_ctrl3D.GetSafeHwnd() && m_ctrl3D.PreTranslateMessage(message)) return TRUE;
+  static const int kEdits[] = {IDC_WIDTH, IDC_HEIGHT, IDC_STEP_X, IDC_STEP_Y, IDC_SPEED};
+  if (spctmdlg::controlTakesKey(*this, m_ctrl3D, message, kEdits)) return TRUE;
   return CDialogEx::PreTranslateMessage(message);
 }
 
@@ -292,11 +289,7 @@ void CDlgContourMapSpctm3Dqv::OnTimer(UINT_PTR id) {
 
 void CDlgContourMapSpctm3Dqv::OnSize(UINT type, int cx, int cy) {
   CDialogEx::OnSize(type, cx, cy);
-  if (!m_ctrl3D.GetSafeHwnd()) return;
-  CRect rc;
-  m_ctrl3D.GetWindowRect(&rc);
-  ScreenToClient(&rc);
-  m_ctrl3D.MoveWindow(rc.left, rc.top, std::max(0, cx - 10), std::max(0, cy - 10));
+  spctmdlg::fitControl(*this, m_ctrl3D, cx, cy);
 }
 
 void CDlgContourMapSpctm3Dqv::OnMouseMove(UINT flags, CPoint point) {
@@ -333,10 +326,7 @@ BOOL CDlgContourMapSpctm3Dqv::OnMouseWheel(UINT flags, short delta, CPoint point
 }
 
 void CDlgContourMapSpctm3Dqv::OnSelchangePart() {
-  const int part = m_comboPart.GetCurSel();
-  if (part < 0) return;
-  m_iDataPart = m_ctrl3D.m_iDataPart = part;
-  redraw();
+  if (spctmdlg::takePart(m_comboPart, m_iDataPart, m_ctrl3D.m_iDataPart)) redraw();
 }
 
 void CDlgContourMapSpctm3Dqv::OnEditChange() {

@@ -102,15 +102,19 @@ bool CMeshMaker2process::meshColourFor(unsigned value, const CAnaDataqv& volume,
   return true;
 }
 
-int CMeshMaker2process::set3DRendData(CAnaDataqv* volume, CVolumRenderFaceqv*) {
-  if (!volume) return 0;
-  m_vlmRnd.setAMat2GlMat(&volume->material, &m_material);
+void CMeshMaker2process::takeVolumeLook(CAnaDataqv& volume) {
+  m_vlmRnd.setAMat2GlMat(&volume.material, &m_material);
   if (m_pRendParam) {
     m_bRendParamFlag = m_pRendParam->autoFit;
     std::copy(m_pRendParam->rawNormal, m_pRendParam->rawNormal + 3, m_dFixedNml);
   }
-  volume->get3DGrayLevelRule(m_dGrayContrast, m_dGrayBright);
-  m_nMergeModality = volume->get3DRendMergeModality();
+  volume.get3DGrayLevelRule(m_dGrayContrast, m_dGrayBright);
+  m_nMergeModality = volume.get3DRendMergeModality();
+}
+
+int CMeshMaker2process::set3DRendData(CAnaDataqv* volume, CVolumRenderFaceqv*) {
+  if (!volume) return 0;
+  takeVolumeLook(*volume);
   m_nMeshMakePt = static_cast<UINT32>(volume->mkComponents);
   if (!meshColourFor(m_nMeshMakePt, *volume, m_rgbMesh)) return 0;
   for (int c = 0; c < 3; ++c) m_fRgbMesh[c] = float((m_rgbMesh >> (8 * c)) & 0xFF) / 256.0f;

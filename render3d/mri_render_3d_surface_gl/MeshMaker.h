@@ -94,6 +94,9 @@ class CMeshMaker2process : public CMeshMaker1VolumeInfo {
   static int getMks4MergeMkComponent(unsigned value, unsigned short& mark, unsigned short& keep);
 
  protected:
+  // The volume's material, the parameter record's fit switch and fixed normal, the grey-scale
+  // control and the merge modality into this maker.
+  void takeVolumeLook(CAnaDataqv& volume);
   // The mesh colour a point set takes from the volume into `colour` (left as it is for the
   // sets that keep the colour); false for a value with no keep rule.
   static bool meshColourFor(unsigned value, const CAnaDataqv& volume, UINT32& colour);

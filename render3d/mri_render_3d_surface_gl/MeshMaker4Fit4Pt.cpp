@@ -145,14 +145,7 @@ void CMeshMaker4Fit4Pt::mergeColourSam() {
   glMaterialfv(GL_FRONT_AND_BACK, m_bMergeEmission ? GL_EMISSION : GL_AMBIENT, rgba);
 }
 
-void CMeshMaker4Fit4Pt::rawColour(const float* rgb) {
-  const float rgba[4] = {rgb[0], rgb[1], rgb[2], 1.0f};
-  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, rgba);
-  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, rgba);
-  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, rgba);
-  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, rgba);
-  glColor3fv(rgb);
-}
+void CMeshMaker4Fit4Pt::rawColour(const float* rgb) { CVlmRnd0Data::rawColour(rgb); }
 
 int CMeshMaker4Fit4Pt::reloadMeshColourFromMaterial() {
   const CGrgba& c = m_bMergeEmission ? m_material.emission : m_material.ambient;

@@ -68,13 +68,7 @@ int CMeshMaker7Render1Std::checkUpdateStepRndData(CAnaDataqv* volume, CVolumRend
   if (size[0] != m_nGridX || size[1] != m_nGridY || size[2] != m_nGridZ || low != m_nIsoLow || high != m_nIsoHigh ||
       set != m_nMeshMakePt || set == 31)
     cleanSfcRndData();
-  m_vlmRnd.setAMat2GlMat(&volume->material, &m_material);
-  if (m_pRendParam) {
-    m_bRendParamFlag = m_pRendParam->autoFit;
-    std::copy(m_pRendParam->rawNormal, m_pRendParam->rawNormal + 3, m_dFixedNml);
-  }
-  volume->get3DGrayLevelRule(m_dGrayContrast, m_dGrayBright);
-  m_nMergeModality = volume->get3DRendMergeModality();
+  takeVolumeLook(*volume);
   return 1;
 }
 

@@ -191,13 +191,17 @@ void CVlmRnd0Data::emitMerged(const double* normal) {
   glVertex3dv(pointPos);
 }
 
-void CVlmRnd0Data::emitRaw(const double* position) {
-  const float c[4] = {pointColor[0], pointColor[1], pointColor[2], 1.0f};
+void CVlmRnd0Data::rawColour(const float* rgb) {
+  const float c[4] = {rgb[0], rgb[1], rgb[2], 1.0f};
   glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, c);
   glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, c);
   glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, c);
   glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, c);
   glColor3fv(c);
+}
+
+void CVlmRnd0Data::emitRaw(const double* position) {
+  rawColour(pointColor);
   glNormal3dv(autoFitRawNormal ? position : rawNormal);
   glVertex3dv(position);
 }

@@ -97,6 +97,9 @@ class CVlmRnd0Data : public CVlmRnd {
   // Whether a source-image colour counts, and the colour on the 0 .. 1 scale: only a found
   // colour with a component above 1.0 counts, and then every component is divided by 256.
   static bool samColour(int found, float* colour);
+  // The colour rgb (opaque) as GL ambient, diffuse, emission and specular of both faces and as
+  // the current colour: the look of a raw point.
+  static void rawColour(const float* rgb);
 
  protected:
   // The gradient normal of voxel (x, y, z), the voxel word at x * strideX + y * nZ + z: for each

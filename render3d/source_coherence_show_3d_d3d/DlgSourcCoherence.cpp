@@ -67,13 +67,9 @@ const afxui::DialogTemplateRegistration registerWindow({
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgSourcCoherence, CDlgSettingSrcNet)
-  ON_WM_SIZE()
+BEGIN_MESSAGE_MAP(CDlgSourcCoherence, CDlgSourcCoherenceBase)
   ON_WM_LBUTTONDOWN()
   ON_WM_MOUSEMOVE()
-  ON_WM_LBUTTONUP()
-  ON_WM_MOUSEWHEEL()
-  ON_WM_SETCURSOR()
   ON_WM_TIMER()
   ON_BN_CLICKED(IDC_MARK_SELECT, &CDlgSourcCoherence::OnApplyView)
   ON_BN_CLICKED(IDC_FIDUCIAL, &CDlgSourcCoherence::OnApplyView)
@@ -99,7 +95,7 @@ BEGIN_MESSAGE_MAP(CDlgSourcCoherence, CDlgSettingSrcNet)
   ON_NOTIFY(UDN_DELTAPOS, IDC_SPIN_THRESHOLD_P, &CDlgSourcCoherence::OnDeltaposThresholdPView)
 END_MESSAGE_MAP()
 
-CDlgSourcCoherence::CDlgSourcCoherence(CWnd* parent) : CDlgSettingSrcNet(parent) { setRenderer(&m_view.net); }
+CDlgSourcCoherence::CDlgSourcCoherence(CWnd* parent) : CDlgSourcCoherenceBase(parent) { setRenderer(&m_view.net); }
 
 CDlgSourcCoherence::~CDlgSourcCoherence() { DestroyWindow(); }
 
@@ -132,10 +128,6 @@ void CDlgSourcCoherence::DoDataExchange(CDataExchange* pDX) {
 int CDlgSourcCoherence::loadSettings() {
   m_view.refreshSet();
   return CDlgSettingSrcNet::loadSettings();
-}
-
-void CDlgSourcCoherence::redraw(BOOL erase) {
-  if (m_view.GetSafeHwnd()) m_view.Invalidate(erase);
 }
 
 // ---- panel and menu ----------------------------------------------------------------------
@@ -189,8 +181,7 @@ int CDlgSourcCoherence::refreshScene() {
   CWaitCursor wait;
   m_view.net.lociShape.releaseAll();
   m_view.net.lociRebuild = 1;
-  m_view.releaseSnsCoilD3DAll();
-  if (m_view.GetSafeHwnd() && m_view.m_pM3D) m_view.snsSrc3Dinit(this);
+  rebuildSensors();
   m_view.autoFitColor2WCC();
   // The fitted values show in the panel at once.
   if (GetSafeHwnd()) UpdateData(FALSE);
@@ -214,11 +205,8 @@ void CDlgSourcCoherence::OnShapeView(UINT id) {
 }
 
 void CDlgSourcCoherence::OnPointerMode(UINT id) {
+  if (takePointerMode(id)) return;
   switch (id) {
-    case ID_NORMAL: m_view.m_iMouseMode = 300; break;
-    case ID_ROTATE: m_view.m_iMouseMode = 301; break;
-    case ID_MOVE: m_view.m_iMouseMode = 303; break;
-    case ID_ZOOM: m_view.m_iMouseMode = 302; break;
     case ID_PICK_CONNECTION: m_view.m_iMouseMode = 617; break;
     case ID_CONNECTION_SIZE: m_view.m_iMouseMode = 616; break;
     case ID_SOURCE_SIZE: m_view.m_iMouseMode = 614; break;
@@ -228,26 +216,9 @@ void CDlgSourcCoherence::OnPointerMode(UINT id) {
 
 // ---- pointer ------------------------------------------------------------------------------
 
-bool CDlgSourcCoherence::viewRect(CRect& at) {
-  if (!m_view.GetSafeHwnd()) return false;
-  m_view.GetWindowRect(&at);
-  ScreenToClient(&at);
-  return true;
-}
-
-bool CDlgSourcCoherence::overView(CPoint point) {
-  CRect at;
-  return viewRect(at) && at.PtInRect(point);
-}
-
 void CDlgSourcCoherence::OnLButtonDown(UINT flags, CPoint point) {
-  m_ptMouseRaw = point;
-  CRect at;
-  if (viewRect(at) && at.PtInRect(point)) {
-    SetCapture();
-    const CPoint inView(point.x - at.left, point.y - at.top);
-    m_view.m_ptAnchor = inView;
-    m_view.m_ptMouseLast = inView;
+  CPoint inView;
+  if (pressView(point, inView)) {
     // The size drags change the current trial's set.
     m_view.refreshSet();
     // Connections are not picked: the click only repaints.
@@ -257,10 +228,9 @@ void CDlgSourcCoherence::OnLButtonDown(UINT flags, CPoint point) {
 }
 
 void CDlgSourcCoherence::OnMouseMove(UINT flags, CPoint point) {
-  CRect at;
-  if (CWnd::GetCapture() == this && viewRect(at)) {
+  CPoint inView;
+  if (dragView(point, inView)) {
     CWaitCursor wait;
-    const CPoint inView(point.x - at.left, point.y - at.top);
     const int mode = m_view.m_iMouseMode;
     CSrcCohFaceqv* face = m_view.net.srcCohFace;
     if ((mode == 614 || mode == 616) && face) {
@@ -277,36 +247,4 @@ void CDlgSourcCoherence::OnMouseMove(UINT flags, CPoint point) {
   }
   m_ptMouseRaw = point;
   CDialogEx::OnMouseMove(flags, point);
-}
-
-void CDlgSourcCoherence::OnLButtonUp(UINT flags, CPoint point) {
-  if (CWnd::GetCapture() == this) ReleaseCapture();
-  CDialogEx::OnLButtonUp(flags, point);
-}
-
-BOOL CDlgSourcCoherence::OnMouseWheel(UINT flags, short delta, CPoint point) {
-  CWaitCursor wait;
-  if (!overView(m_ptMouseRaw)) return FALSE;
-  m_view.mouseWheelSns(flags, delta, point);
-  return TRUE;
-}
-
-BOOL CDlgSourcCoherence::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
-  return m_view.OnSetCursor(wnd, hitTest, message) || CDialogEx::OnSetCursor(wnd, hitTest, message);
-}
-
-BOOL CDlgSourcCoherence::PreTranslateMessage(MSG* msg) {
-  if (m_view.GetSafeHwnd() && m_view.preTranslateMessage(msg)) return TRUE;
-  return CDialogEx::PreTranslateMessage(msg);
-}
-
-void CDlgSourcCoherence::OnSize(UINT type, int cx, int cy) {
-  CDialogEx::OnSize(type, cx, cy);
-  CRect at;
-  if (!viewRect(at)) return;
-  // The control reaches to 10 pixels before the right and bottom edges of the client area.
-  const int w = cx - 10 - at.left, h = cy - 10 - at.top;
-  if (w <= 0 || h <= 0) return;
-  m_view.MoveWindow(at.left, at.top, w, h, FALSE);
-  redraw();
 }

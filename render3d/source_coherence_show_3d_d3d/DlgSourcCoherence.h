@@ -5,17 +5,21 @@
 // followed here by a repaint of the control.
 #pragma once
 
+#include "render3d/meg_sensor_source_3d_d3d/SensorViewWindow.h"
 #include "render3d/source_coherence_show_3d_d3d/DlgSettingSrcNet.h"
 #include "render3d/source_coherence_show_3d_d3d/StaticSrcCoh.h"
 
 inline constexpr UINT IDD_DLG_SOURC_COHERENCE = 41997;
 
-class CDlgSourcCoherence : public CDlgSettingSrcNet {
+// The control (m_view), the last mouse point, the size, wheel, cursor and key handling and the
+// four common pointer modes are those of CSensorViewWindow.
+using CDlgSourcCoherenceBase = CSensorViewWindow<CDlgSettingSrcNet, CStaticSrcCohqv>;
+
+class CDlgSourcCoherence : public CDlgSourcCoherenceBase {
  public:
   enum { IDD = IDD_DLG_SOURC_COHERENCE };
   enum : int { IDC_VIEW = 9907 };
-  // Menu commands of the pointer modes.
-  enum : int { ID_NORMAL = 9944, ID_ROTATE = 9945, ID_MOVE = 9956, ID_ZOOM = 9946 };
+  // Menu commands of the pointer modes of the connections and sources.
   enum : int { ID_PICK_CONNECTION = 9952, ID_CONNECTION_SIZE = 9951, ID_SOURCE_SIZE = 32771 };
 
   explicit CDlgSourcCoherence(CWnd* parent = nullptr);
@@ -29,18 +33,10 @@ class CDlgSourcCoherence : public CDlgSettingSrcNet {
   // thresholds and ratios fitted to all values, a repaint. 1.
   int refreshScene();
 
-  CStaticSrcCohqv m_view;
-  CPoint m_ptMouseRaw{0, 0};  // the last mouse point, in window coordinates
-
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
-  BOOL PreTranslateMessage(MSG* msg) override;
-  afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
-  afx_msg void OnLButtonUp(UINT flags, CPoint point);
-  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
-  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnApplyView();
   afx_msg void OnAutofitColorView();
@@ -54,10 +50,4 @@ class CDlgSourcCoherence : public CDlgSettingSrcNet {
   afx_msg void OnDeltaposThresholdNView(NMHDR* header, LRESULT* result);
   afx_msg void OnDeltaposThresholdPView(NMHDR* header, LRESULT* result);
   DECLARE_MESSAGE_MAP()
-
- private:
-  void redraw(BOOL erase = TRUE);
-  // The control's rectangle in window coordinates; false without the control.
-  bool viewRect(CRect& at);
-  bool overView(CPoint point);
 };

@@ -93,13 +93,9 @@ const afxui::DialogTemplateRegistration registerWindow({
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgVolumSourcCoherenShow3DDx, CDialogEx)
-  ON_WM_SIZE()
+BEGIN_MESSAGE_MAP(CDlgVolumSourcCoherenShow3DDx, CDlgVolumSourcCoherenShow3DDxBase)
   ON_WM_LBUTTONDOWN()
   ON_WM_MOUSEMOVE()
-  ON_WM_LBUTTONUP()
-  ON_WM_MOUSEWHEEL()
-  ON_WM_SETCURSOR()
   ON_WM_TIMER()
   ON_WM_INITMENUPOPUP()
   ON_BN_CLICKED(IDC_AUTOFIT_COLOR, &CDlgVolumSourcCoherenShow3DDx::OnApply)
@@ -146,7 +142,8 @@ BEGIN_MESSAGE_MAP(CDlgVolumSourcCoherenShow3DDx, CDialogEx)
   ON_COMMAND(ID_FONT, &CDlgVolumSourcCoherenShow3DDx::OnNoAction)
 END_MESSAGE_MAP()
 
-CDlgVolumSourcCoherenShow3DDx::CDlgVolumSourcCoherenShow3DDx(CWnd* parent) : CDialogEx(IDD, parent) {}
+CDlgVolumSourcCoherenShow3DDx::CDlgVolumSourcCoherenShow3DDx(CWnd* parent)
+    : CDlgVolumSourcCoherenShow3DDxBase(IDD, parent) {}
 
 CDlgVolumSourcCoherenShow3DDx::~CDlgVolumSourcCoherenShow3DDx() {
   if (GetSafeHwnd()) KillTimer(kTimerAnimate);
@@ -189,10 +186,6 @@ void CDlgVolumSourcCoherenShow3DDx::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_SLICE_RANGE, m_strSliceRange);
   DDX_Text(pDX, IDC_RANGE, m_strRange);
   DDX_Text(pDX, IDC_CONNECT_COUNT, m_strConnectCount);
-}
-
-void CDlgVolumSourcCoherenShow3DDx::redraw(BOOL erase) {
-  if (m_view.GetSafeHwnd()) m_view.Invalidate(erase);
 }
 
 // ---- panel ---------------------------------------------------------------------------------
@@ -384,8 +377,7 @@ void CDlgVolumSourcCoherenShow3DDx::OnDeltaposThreshold(NMHDR* header, LRESULT* 
 
 int CDlgVolumSourcCoherenShow3DDx::refreshScene() {
   CWaitCursor wait;
-  m_view.releaseSnsCoilD3DAll();
-  if (m_view.GetSafeHwnd() && m_view.m_pM3D) m_view.snsSrc3Dinit(this);
+  rebuildSensors();
   m_view.invalidateNetworkCache();
   m_view.autoFitColor2Sci();
   // The fitted threshold shows in the panel at once.
@@ -427,15 +419,7 @@ void CDlgVolumSourcCoherenShow3DDx::OnToggleConnect() {
   redraw();
 }
 
-void CDlgVolumSourcCoherenShow3DDx::OnPointerMode(UINT id) {
-  switch (id) {
-    case ID_NORMAL: m_view.m_iMouseMode = 300; break;
-    case ID_ROTATE: m_view.m_iMouseMode = 301; break;
-    case ID_MOVE: m_view.m_iMouseMode = 303; break;
-    case ID_ZOOM: m_view.m_iMouseMode = 302; break;
-    default: break;
-  }
-}
+void CDlgVolumSourcCoherenShow3DDx::OnPointerMode(UINT id) { takePointerMode(id); }
 
 void CDlgVolumSourcCoherenShow3DDx::OnGtThreshold() { m_iGtThreshold = m_iGtThreshold ? 0 : 1; }
 
@@ -518,68 +502,21 @@ void CDlgVolumSourcCoherenShow3DDx::OnCancel() { ShowWindow(SW_HIDE); }
 
 // ---- pointer -------------------------------------------------------------------------------
 
-bool CDlgVolumSourcCoherenShow3DDx::viewRect(CRect& at) {
-  if (!m_view.GetSafeHwnd()) return false;
-  m_view.GetWindowRect(&at);
-  ScreenToClient(&at);
-  return true;
-}
-
 void CDlgVolumSourcCoherenShow3DDx::OnLButtonDown(UINT flags, CPoint point) {
-  m_ptMouseRaw = point;
-  CRect at;
-  if (viewRect(at) && at.PtInRect(point)) {
-    SetCapture();
-    const CPoint inView(point.x - at.left, point.y - at.top);
-    m_view.m_ptAnchor = inView;
-    m_view.m_ptMouseLast = inView;
-    if (m_view.m_iMouseMode == 403) {
-      m_view.pick3DSnsr02(inView);
-      redraw();
-    }
+  CPoint inView;
+  if (pressView(point, inView) && m_view.m_iMouseMode == 403) {
+    m_view.pick3DSnsr02(inView);
+    redraw();
   }
   CDialogEx::OnLButtonDown(flags, point);
 }
 
 void CDlgVolumSourcCoherenShow3DDx::OnMouseMove(UINT flags, CPoint point) {
-  CRect at;
-  if (CWnd::GetCapture() == this && viewRect(at)) {
+  CPoint inView;
+  if (dragView(point, inView)) {
     CWaitCursor wait;
-    m_view.mouseMoveSns(CPoint(point.x - at.left, point.y - at.top));
+    m_view.mouseMoveSns(inView);
   }
   m_ptMouseRaw = point;
   CDialogEx::OnMouseMove(flags, point);
-}
-
-void CDlgVolumSourcCoherenShow3DDx::OnLButtonUp(UINT flags, CPoint point) {
-  if (CWnd::GetCapture() == this) ReleaseCapture();
-  CDialogEx::OnLButtonUp(flags, point);
-}
-
-BOOL CDlgVolumSourcCoherenShow3DDx::OnMouseWheel(UINT flags, short delta, CPoint point) {
-  CWaitCursor wait;
-  CRect at;
-  if (!viewRect(at) || !at.PtInRect(m_ptMouseRaw)) return FALSE;
-  m_view.mouseWheelSns(flags, delta, point);
-  return TRUE;
-}
-
-BOOL CDlgVolumSourcCoherenShow3DDx::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
-  return m_view.OnSetCursor(wnd, hitTest, message) || CDialogEx::OnSetCursor(wnd, hitTest, message);
-}
-
-BOOL CDlgVolumSourcCoherenShow3DDx::PreTranslateMessage(MSG* msg) {
-  if (m_view.GetSafeHwnd() && m_view.preTranslateMessage(msg)) return TRUE;
-  return CDialogEx::PreTranslateMessage(msg);
-}
-
-void CDlgVolumSourcCoherenShow3DDx::OnSize(UINT type, int cx, int cy) {
-  CDialogEx::OnSize(type, cx, cy);
-  CRect at;
-  if (!viewRect(at)) return;
-  // The control reaches to 10 pixels before the right and bottom edges of the client area.
-  const int w = cx - 10 - at.left, h = cy - 10 - at.top;
-  if (w <= 0 || h <= 0) return;
-  m_view.MoveWindow(at.left, at.top, w, h, FALSE);
-  redraw();
 }

@@ -9,6 +9,7 @@
 #include "afx/String.h"
 #include "afxui/Controls.h"
 #include "afxui/Dialog.h"
+#include "render3d/meg_sensor_source_3d_d3d/SensorViewWindow.h"
 #include "render3d/volume_source_coherence_show_3d_d3d/StatVlmSrcCohShow3DDx.h"
 #include "ui/RichInfo.h"
 
@@ -20,7 +21,11 @@ class CMenu;
 
 inline constexpr UINT IDD_DLG_VOLUM_SOURC_COHEREN_SHOW_3D_DX = 9936;
 
-class CDlgVolumSourcCoherenShow3DDx : public CDialogEx {
+// The control (m_view), the last mouse point, the size, wheel, cursor and key handling and the
+// pointer modes "Normal", "Rotate", "Move" and "Zoom" are those of CSensorViewWindow.
+using CDlgVolumSourcCoherenShow3DDxBase = CSensorViewWindow<CDialogEx, CStatVlmSrcCohShow3DDxqv>;
+
+class CDlgVolumSourcCoherenShow3DDx : public CDlgVolumSourcCoherenShow3DDxBase {
  public:
   enum { IDD = IDD_DLG_VOLUM_SOURC_COHEREN_SHOW_3D_DX };
   enum : int { IDC_VIEW = 9907, IDC_SLICE_RANGE = 4000, IDC_SLICE = 4001, IDC_SPIN_SLICE = 4009 };
@@ -33,7 +38,6 @@ class CDlgVolumSourcCoherenShow3DDx : public CDialogEx {
   // Menu commands.
   enum : int { ID_MATERIAL_BASIC = 32773, ID_MATERIAL_POSITIVE = 32776, ID_MATERIAL_NEGATIVE = 32775 };
   enum : int { ID_TOGGLE_SOURCES = 32777, ID_TOGGLE_CONNECT = 32778, ID_REFRESH = 32780, ID_MANAGER = 9954 };
-  enum : int { ID_NORMAL = 9944, ID_ROTATE = 9945, ID_MOVE = 9956, ID_ZOOM = 9946 };
   enum : int { ID_GT_THRESHOLD = 32779, ID_GT_DIRECTION = 32782, ID_GT_PRECISE = 32783 };
   enum : int { ID_UPDATE_DATA = 9958, ID_CONNECT_SIZE = 9951, ID_SOURCE_SIZE = 32771, ID_FONT = 32772 };
   // Commands of the sensor menu that no window of this library shows.
@@ -65,8 +69,6 @@ class CDlgVolumSourcCoherenShow3DDx : public CDialogEx {
   // Check marks of the menu items that show switches and the pointer mode.
   void updateMenuChecks(CMenu* menu);
 
-  CStatVlmSrcCohShow3DDxqv m_view;
-  CPoint m_ptMouseRaw{0, 0};  // the last mouse point, in window coordinates
   // Panel values.
   CString m_strSliceRange = CString("0");
   int64_t m_llSlice = 0;
@@ -100,15 +102,10 @@ class CDlgVolumSourcCoherenShow3DDx : public CDialogEx {
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
-  BOOL PreTranslateMessage(MSG* msg) override;
   void OnOK() override;
   void OnCancel() override;
-  afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
-  afx_msg void OnLButtonUp(UINT flags, CPoint point);
-  afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
-  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
   afx_msg void OnApply();
@@ -144,9 +141,6 @@ class CDlgVolumSourcCoherenShow3DDx : public CDialogEx {
 
  private:
   bool m_bLoading = false;  // the panel is being filled
-  void redraw(BOOL erase = TRUE);
-  // The control's rectangle in window coordinates; false without the control.
-  bool viewRect(CRect& at);
   // The value of one edit when it holds a number (no message otherwise).
   bool editNumber(int id, double& value);
   // A positive value of a size edit into the panel value and the control's setting.

@@ -10,6 +10,7 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "render3d/d3d_11/M3Dqv.h"
 #include "render3d/volume_source_coherence_show_3d_d3d/CoherenceRange.h"
+#include "render3d/volume_source_coherence_show_3d_d3d/NetworkMaterials.h"
 #include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
 #include "source/volume_source_coherence_image/NtwkRegion.h"
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
@@ -82,11 +83,8 @@ bool findVicsLinks(double* const* rows, int64_t w, int64_t h, int64_t d, double 
 // ---- control --------------------------------------------------------------------------------
 
 CStatVlmSrcCohShow3DDx::CStatVlmSrcCohShow3DDx() {
-  connectMaterial.initMaterialDAS(0.5f, 0.5f, 0.5f);
-  connectMaterialPositive.initMaterialDAS(0.9f, 0.0f, 0.0f);
-  connectMaterialNegative.initMaterialDAS(0.0f, 0.0f, 0.9f);
-  sourceVoxelMaterial.initMaterialDAS(0.9f, 0.9f, 0.0f);
-  targetVoxelMaterial.initMaterialDAS(0.9f, 0.0f, 0.9f);
+  initNetworkMaterials(connectMaterial, connectMaterialPositive, connectMaterialNegative, sourceVoxelMaterial,
+                       targetVoxelMaterial);
 }
 
 CStatVlmSrcCohShow3DDx::~CStatVlmSrcCohShow3DDx() { delete region; }
@@ -103,16 +101,7 @@ CVolumSourcCoherencImagqv* CStatVlmSrcCohShow3DDx::currentImage() {
 
 int CStatVlmSrcCohShow3DDx::autoFitColor2Sci() {
   CVolumSourcCoherencImagqv* image = currentImage();
-  if (!image) return 0;
-  const int64_t n = image->getSizeWHD();
-  double** rows = n > 0 ? image->getTimeSliceData(-1) : nullptr;
-  if (n > 0 && !rows) return 0;
-  double lo = 0.0, hi = 0.0;
-  if (!coherenceMagnitudeRange(rows, n, lo, hi)) return 0;
-  rangeMin = lo;
-  rangeMax = hi;
-  threshold = (lo + hi) / 2;
-  return 1;
+  return image && fitCoherenceRange(*image, true, rangeMin, rangeMax, threshold) ? 1 : 0;
 }
 
 double CStatVlmSrcCohShow3DDx::connectThickness(double v) {

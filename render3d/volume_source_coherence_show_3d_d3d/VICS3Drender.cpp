@@ -11,6 +11,7 @@
 #include "render3d/d3d_11/M3Dqv.h"
 #include "render3d/meg_sensor_source_3d_d3d/StatD3DMqv.h"
 #include "render3d/volume_source_coherence_show_3d_d3d/CoherenceRange.h"
+#include "render3d/volume_source_coherence_show_3d_d3d/NetworkMaterials.h"
 #include "render3d/volume_source_coherence_show_3d_d3d/DlgNetworkAdvancedSettings.h"
 #include "render3d/volume_source_coherence_show_3d_d3d/DlgVicsSettings.h"
 #include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
@@ -63,12 +64,9 @@ int netgraded::setV2MaterialPro(CM3Dqv* device, double v, double upper, double l
 // ---- record ---------------------------------------------------------------------------------
 
 CVICS3Drender::CVICS3Drender() {
-  connectMaterial.initMaterialDAS(0.5f, 0.5f, 0.5f);
-  connectMaterialPositive.initMaterialDAS(0.9f, 0.0f, 0.0f);
-  connectMaterialNegative.initMaterialDAS(0.0f, 0.0f, 0.9f);
+  initNetworkMaterials(connectMaterial, connectMaterialPositive, connectMaterialNegative, sourceVoxelMaterial,
+                       targetVoxelMaterial);
   connectMaterialGraded.initMaterialDAS(0.9f, 0.0f, 0.9f);
-  sourceVoxelMaterial.initMaterialDAS(0.9f, 0.9f, 0.0f);
-  targetVoxelMaterial.initMaterialDAS(0.9f, 0.0f, 0.9f);
 }
 
 CVICS3Drender::CVICS3Drender(const CVICS3Drender& other) : CVICS3DrenderFields(other) {
@@ -116,16 +114,7 @@ int CVICS3Drender02Process::autoFitColor2Sci() {
   if (!updateMEGData()) return 0;
   CFaceVolumSourceCoherenceImageqv* face = getFaceVolumSourceCoherenceImage();
   CVolumSourcCoherencImagqv* image = face ? face->getSam3Dqv(-1) : nullptr;
-  if (!image) return 0;
-  double** rows = image->getTimeSliceData(-1);
-  const int64_t n = image->getSizeWHD();
-  if (!rows || n < 1) return 0;
-  double lo = 0.0, hi = 0.0;
-  if (!coherenceMagnitudeRange(rows, n, lo, hi)) return 0;
-  rangeMin = lo;
-  rangeMax = hi;
-  threshold = (lo + hi) / 2;
-  return 1;
+  return image && fitCoherenceRange(*image, false, rangeMin, rangeMax, threshold) ? 1 : 0;
 }
 
 int CVICS3Drender02Process::updateViewers() {

@@ -268,21 +268,15 @@ void CDlgSpctmVirtChnlSrc::OnGetActive() {
   UpdateData(FALSE);
 }
 
-void CDlgSpctmVirtChnlSrc::OnGridAdd() {
+void CDlgSpctmVirtChnlSrc::addEntered(bool grid) {
   if (isRunning() || !UpdateData(TRUE)) return;
   updateMEGData();
-  if (!sensorList) return;
-  vspositions::addEnteredGrid(*sensorList, *this);
-  refreshPositions();
+  if (vspositions::addEntered(sensorList, *this, grid)) refreshPositions();
 }
 
-void CDlgSpctmVirtChnlSrc::OnPointAdd() {
-  if (isRunning() || !UpdateData(TRUE)) return;
-  updateMEGData();
-  if (!sensorList) return;
-  vspositions::addEnteredPoint(*sensorList, *this);
-  refreshPositions();
-}
+void CDlgSpctmVirtChnlSrc::OnGridAdd() { addEntered(true); }
+
+void CDlgSpctmVirtChnlSrc::OnPointAdd() { addEntered(false); }
 
 void CDlgSpctmVirtChnlSrc::OnDelete() {
   if (isRunning()) return;
@@ -424,16 +418,8 @@ int CMEGMakerVirtChnlSpctmqv::showDlgCmpVirtSnsSpctm(CArrayMEDataSetqv* list, C3
   // A running computation keeps its data links; the dialog only comes to the front.
   if (!d.isRunning()) {
     if (list) dataSets = list;
-    d.dataSets = dataSets;
-    d.updateMEGData();
-    d.positions.dataSetList = dataSets;
-    d.positions.updateMEGData();
-    d.selection = box;
-    d.selectionWindow = boxWindow;
+    vspositions::bindMaker(d, dataSets, box, boxWindow);
     d.maker = this;
   }
-  d.ShowWindow(SW_SHOWNORMAL);
-  if (!d.isRunning()) d.updateControls();
-  d.refreshPositions();
-  return 1;
+  return vspositions::showMakerDialog(d);
 }

@@ -147,6 +147,10 @@ class CDlgSpctmVirtChnlSrc : public CDialogEx {
   CButton m_stop;
 
  private:
+  // The "Add" of the grid (`grid`) or of the point: the entries' grid or point appended to the
+  // sensor list.
+  void addEntered(bool grid);
+
   CDialogWorker m_worker;
   std::atomic<int> m_stopRequest{0};
   std::atomic<int> m_result{0};

@@ -660,41 +660,21 @@ void CDlgWave2VirtSpctm::OnResultTrial() {
   if (selected >= 0) resultTrialIndex = selected;
 }
 
-void CDlgWave2VirtSpctm::OnGridAdd() {
+void CDlgWave2VirtSpctm::addEntered(bool grid) {
   if (isRunning() || !settingsparts::exchange(*this, m_exchanging, TRUE)) return;
-  CVirtSnsPOXlistqv* list = sensorList();
-  if (!list) return;
-  const vspositions::Grid grid{gridXStart, gridXEnd, gridYStart, gridYEnd, gridZStart, gridZEnd, gridStep};
-  vspositions::addGrid(*list, grid, sourceName);
-  refreshPositions();
+  if (vspositions::addEntered(sensorList(), *this, grid)) refreshPositions();
 }
 
-void CDlgWave2VirtSpctm::OnPointAdd() {
-  if (isRunning() || !settingsparts::exchange(*this, m_exchanging, TRUE)) return;
-  CVirtSnsPOXlistqv* list = sensorList();
-  if (!list) return;
-  vspositions::addPoint(*list, pointX, pointY, pointZ, sourceName);
-  refreshPositions();
-}
+void CDlgWave2VirtSpctm::OnGridAdd() { addEntered(true); }
+
+void CDlgWave2VirtSpctm::OnPointAdd() { addEntered(false); }
 
 void CDlgWave2VirtSpctm::OnGridSelect() {
   if (isRunning() || !settingsparts::exchange(*this, m_exchanging, TRUE)) return;
   updateMEGData();
   positions.dataSetList = dataSets;
-  if (!selection) return;
-  if (!selectionWindow || !selectionWindow->GetSafeHwnd() || !selectionWindow->IsWindowVisible()) {
-    AfxMessageBox("The selection window is not visible!?");
-    return;
-  }
-  vspositions::Grid grid{gridXStart, gridXEnd, gridYStart, gridYEnd, gridZStart, gridZEnd, gridStep};
-  vspositions::takeSelection(*selection, grid);
-  gridXStart = grid.xStart;
-  gridXEnd = grid.xEnd;
-  gridYStart = grid.yStart;
-  gridYEnd = grid.yEnd;
-  gridZStart = grid.zStart;
-  gridZEnd = grid.zEnd;
-  settingsparts::exchange(*this, m_exchanging, FALSE);
+  if (vspositions::takeSelectionInto(*this, selection, selectionWindow))
+    settingsparts::exchange(*this, m_exchanging, FALSE);
 }
 
 void CDlgWave2VirtSpctm::OnMsiPoint() {
@@ -713,22 +693,12 @@ void CDlgWave2VirtSpctm::OnContextMenu(CWnd*, CPoint point) {
 
 void CDlgWave2VirtSpctm::OnEditPositions() {
   if (isRunning()) return;
-  CVirtSnsPOXlistqv* list = sensorList();
-  if (!list) {
-    AfxMessageBox("No virtual sensor settings!?");
-    return;
-  }
-  CDlgEditVcSrcLocat editor(this);
-  editor.list = list;
-  if (editor.DoModal() == IDOK) refreshPositions();
+  if (vspositions::editPositions(this, sensorList())) refreshPositions();
 }
 
 void CDlgWave2VirtSpctm::OnDeletePosition() {
   if (isRunning()) return;
-  CVirtSnsPOXlistqv* list = sensorList();
-  if (!list) return;
-  list->deleteItem(-1);
-  refreshPositions();
+  if (vspositions::deleteCurrent(sensorList())) refreshPositions();
 }
 
 void CDlgWave2VirtSpctm::OnSize(UINT type, int cx, int cy) {

@@ -198,6 +198,10 @@ class CDlgWave2VirtSpctm : public CDialogEx {
   CButton m_stop;
 
  private:
+  // The "Add" of the grid (`grid`) or of the point: the entries' grid or point appended to the
+  // sensor list.
+  void addEntered(bool grid);
+
   CDialogWorker m_worker;
   std::atomic<int> m_stopRequest{0};
   std::atomic<int> m_result{0};

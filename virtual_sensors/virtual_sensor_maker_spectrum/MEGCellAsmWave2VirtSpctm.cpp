@@ -7,6 +7,7 @@
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
 #include "ui/SettingsDialogParts.h"
 #include "virtual_sensors/virtual_sensor_maker_spectrum/DlgWave2VirtSpctm.h"
+#include "virtual_sensors/virtual_sensor_maker_spectrum/VirtSnsPositions.h"
 
 #include <new>
 
@@ -33,17 +34,9 @@ int CMEGCellAsmWave2VirtSpctmqv::showDlgCmpVirtSnsSpctm(CArrayMEDataSetqv* list,
       if (!m_filterFace) m_filterFace.reset(new (std::nothrow) CMEGDataProcFaceqv);
       if (!pipeline->dataProcFace) pipeline->dataProcFace = m_filterFace.get();
     }
-    d.dataSets = dataSets;
-    d.updateMEGData();
-    d.positions.dataSetList = dataSets;
-    d.positions.updateMEGData();
-    d.selection = box;
-    d.selectionWindow = parentDialog;
+    vspositions::bindMaker(d, dataSets, box, parentDialog);
     d.pipeline = pipeline;
     d.facade = this;
   }
-  d.ShowWindow(SW_SHOWNORMAL);
-  if (!d.isRunning()) d.updateControls();
-  d.refreshPositions();
-  return 1;
+  return vspositions::showMakerDialog(d);
 }

@@ -12,6 +12,8 @@
 #include <memory>
 
 class C3DSelectqv;
+class CArrayMEDataSetqv;
+class CDialog;
 class CVirtSnsPOXlistqv;
 
 namespace vspositions {
@@ -106,6 +108,40 @@ bool takeSelectionInto(Entries& e, const C3DSelectqv* box, CWnd* window) {
   takeSelection(*box, g);
   showGridBounds(e, g);
   return true;
+}
+
+// The grid (or, with `grid` false, the point) of the entries appended to the list; false without
+// a list.
+template <class Entries>
+bool addEntered(CVirtSnsPOXlistqv* list, const Entries& e, bool grid) {
+  if (!list) return false;
+  if (grid)
+    addEnteredGrid(*list, e);
+  else
+    addEnteredPoint(*list, e);
+  return true;
+}
+
+// A maker's data set list and selection box into its dialog; the dialog and its position list
+// take their data from the list again.
+template <class Dialog>
+void bindMaker(Dialog& d, CArrayMEDataSetqv* dataSets, C3DSelectqv* box, CDialog* boxWindow) {
+  d.dataSets = dataSets;
+  d.updateMEGData();
+  d.positions.dataSetList = dataSets;
+  d.positions.updateMEGData();
+  d.selection = box;
+  d.selectionWindow = boxWindow;
+}
+
+// The maker's dialog shown; an idle one fills its controls again; its positions are listed
+// again. 1.
+template <class Dialog>
+int showMakerDialog(Dialog& d) {
+  d.ShowWindow(SW_SHOWNORMAL);
+  if (!d.isRunning()) d.updateControls();
+  d.refreshPositions();
+  return 1;
 }
 
 // The position editor on the list, modal over `parent`; true when it was closed with OK.
