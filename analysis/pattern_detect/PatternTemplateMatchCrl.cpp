@@ -70,15 +70,8 @@ int walkWindowBlocks(INT64 windows, const std::atomic<int>& stop, Correlate corr
 namespace ptm {
 
 double pearsonWindow(const double* x, const double* t, INT64 n, double st) {
-  double sum = 0.0;
-  for (INT64 j = 0; j < n; ++j) sum += x[j];
-  const double m = sum / static_cast<double>(n);
   double sxx = 0.0, sxt = 0.0;
-  for (INT64 j = 0; j < n; ++j) {
-    const double d = x[j] - m;
-    sxx += d * d;
-    sxt += d * t[j];
-  }
+  windowSums(x, t, n, sxx, sxt);
   if (sxx <= 0.0 || st <= 0.0) return 0.0;
   return sxt / std::sqrt(sxx * st);
 }
