@@ -26,16 +26,12 @@ int initMoveAvrg(CFilterDcLtSettingqv& s, CDigitFiltCoefMak00MovAvrg& movAvrg) {
   movAvrg.initFiltRange4DataSizeSampleRate(s.totalSamples, s.sampleRateHz);
   s.lowPassHz = s.bandPassHighHz = movAvrg.freqMax;
   s.highPassHz = s.bandPassLowHz = movAvrg.freqMin;
-  s.lowPassOn = 1;
-  s.highPassOn = 1;
-  s.bandPassOn = 0;
-  s.notchOn = 0;
+  s.lowPassOn = s.highPassOn = 1;
+  s.bandPassOn = s.notchOn = s.powerNoiseOn = s.powerLineChoice = 0;
   s.notchLowHz = 55;
   s.notchHighHz = 65;
-  s.powerNoiseOn = 0;
   s.powerLineHz = 60;
   s.powerLineWidthHz = 6;
-  s.powerLineChoice = 0;
   s.powerHarmonics = 3;
   s.filterOrder = 1;
   s.movAvgRepeat = 2;
