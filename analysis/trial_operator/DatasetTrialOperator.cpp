@@ -209,13 +209,7 @@ void CDlgDataTrialOperator::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_WEIGHT_B, weightB);
 }
 
-BOOL CDlgDataTrialOperator::exchange(BOOL save) {
-  const bool outer = m_exchanging;
-  m_exchanging = true;
-  const BOOL ok = UpdateData(save);
-  m_exchanging = outer;
-  return ok;
-}
+BOOL CDlgDataTrialOperator::exchange(BOOL save) { return procui::exchangeQuietly(*this, m_exchanging, save); }
 
 BOOL CDlgDataTrialOperator::OnInitDialog() {
   m_exchanging = true;
