@@ -4,7 +4,7 @@
 
 #include "afx/MessageBox.h"
 #include "analysis/data_process/MultiFilterAnalyses.h"
-#include "analysis/data_process/ProcessUi.h"
+#include "ui/SettingsDialogParts.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 
@@ -165,7 +165,7 @@ BOOL CDlgMultiFreqBandSettings::OnInitDialog() {
   return TRUE;
 }
 
-BOOL CDlgMultiFreqBandSettings::exchange(BOOL save) { return procui::exchangeQuietly(*this, m_exchanging, save); }
+BOOL CDlgMultiFreqBandSettings::exchange(BOOL save) { return settingsparts::exchange(*this, m_exchanging, save); }
 
 int CDlgMultiFreqBandSettings::loadFromAnalysis() {
   if (datasetList) dataset = datasetList->getSessionData(-1);

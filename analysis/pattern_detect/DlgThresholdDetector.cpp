@@ -4,7 +4,7 @@
 
 #include "analysis/data_edit/MEGDataEditFace.h"
 #include "analysis/data_process/MEGFilterqv.h"
-#include "analysis/data_process/ProcessUi.h"
+#include "ui/SettingsDialogParts.h"
 #include "analysis/pattern_detect/ThresholdDetector.h"
 #include "core/settings/FilterDcLtSetting.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -187,7 +187,7 @@ void CDlgThresholdDetector::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_MARKER_NAME, m_strMarkerName);
 }
 
-BOOL CDlgThresholdDetector::exchange(BOOL save) { return procui::exchangeQuietly(*this, m_bExchanging, save); }
+BOOL CDlgThresholdDetector::exchange(BOOL save) { return settingsparts::exchange(*this, m_bExchanging, save); }
 
 void CDlgThresholdDetector::presetBand() {
   CMEGDataqv* data = m_pDetector ? m_pDetector->m_data : nullptr;
