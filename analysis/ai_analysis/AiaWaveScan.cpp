@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/pattern_detect/PatternTemplateMatchCrl.h"
 #include "dsp/math/statistic/RunStatistic.h"
 
 namespace {
@@ -77,15 +78,8 @@ double pearson(double sxt, double sxx, int64_t L, double sd) {
 
 // m, sxx and sxt of one window summed afresh.
 double windowPearson(const double* x, const double* t, int64_t L, double sd) {
-  double s = 0;
-  for (int64_t k = 0; k < L; ++k) s += x[k];
-  const double m = s / static_cast<double>(L);
   double sxx = 0, sxt = 0;
-  for (int64_t k = 0; k < L; ++k) {
-    const double d = x[k] - m;
-    sxx += d * d;
-    sxt += d * t[k];
-  }
+  ptm::windowSums(x, t, L, sxx, sxt);
   return pearson(sxt, sxx, L, sd);
 }
 

@@ -1,6 +1,8 @@
 // Pearson parameters of one series.
 #include "ChnlAiParam.h"
 
+#include "analysis/pattern_detect/PatternTemplate.h"
+
 #include <cmath>
 #include <new>
 
@@ -34,20 +36,7 @@ int CChnlAiParam02Prcs::cleanData() {
 int CChnlAiParam02Prcs::set4PearsonCorrelation(const double* values, INT64 n) {
   if (n <= 1 || !values) return 0;
   if (!checkInitData(n, false)) return 0;
-  double sum = 0.0;
-  for (INT64 i = 0; i < n; ++i) sum += values[i];
-  mean = sum / static_cast<double>(n);
-  double s = 0.0;
-  for (INT64 i = 0; i < n; ++i) {
-    centered[i] = values[i] - mean;
-    s += centered[i] * centered[i];
-  }
-  if (s <= 0.0) {
-    sd = 0.0;  // a constant series cannot be correlated
-    return 0;
-  }
-  sd = std::sqrt(s / static_cast<double>(n));
-  return 1;
+  return ptm::centre(values, n, centered, mean, sd) ? 1 : 0;
 }
 
 double CChnlAiParamqv::pearson(const CChnlAiParamqv& a, const CChnlAiParamqv& b) {

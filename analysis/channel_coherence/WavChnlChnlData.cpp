@@ -1,6 +1,7 @@
 // Channel-pair value series: allocation, backup, value operations and the record form.
 #include "analysis/channel_coherence/WavChnlChnlData.h"
 
+#include "analysis/spectrum_cc/SpctmBuffers.h"
 #include "outside/matrix/Matrix1DFile.h"
 
 #include "afx/Archive.h"
@@ -211,20 +212,8 @@ int CWavChnlChnlData::getStatistic(double& minimum, double& mean, double& maximu
   minimum = mean = maximum = mean2 = absMean = rms = 0.0;
   if (!data) return 0;
   if (count <= 0) return 1;
-  minimum = maximum = data[0];
-  double sum = 0.0, sumAbs = 0.0, squares = 0.0;
-  for (INT64 i = 0; i < count; ++i) {
-    const double v = data[i];
-    minimum = std::min(minimum, v);
-    maximum = std::max(maximum, v);
-    sum += v;
-    sumAbs += std::fabs(v);
-    squares += v * v;
-  }
-  const double n = static_cast<double>(count);
-  mean = mean2 = sum / n;
-  absMean = sumAbs / n;
-  rms = std::sqrt(squares / n);
+  spctmcc::statistics(count, [this](INT64 i) { return data[i]; }, minimum, mean, maximum, absMean, rms);
+  mean2 = mean;
   return 1;
 }
 

@@ -4,6 +4,7 @@
 
 #include "afx/MessageBox.h"
 #include "analysis/data_process/ProcessUi.h"
+#include "ui/SettingsDialogParts.h"
 #include "core/markers/MarkerData.h"
 #include "core/markers/MarkerManager.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
@@ -162,7 +163,7 @@ void CDlgAverager::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_TOTAL_LENGTH, totalLengthLabel);
 }
 
-BOOL CDlgAverager::exchange(BOOL save) { return procui::exchangeQuietly(*this, m_exchanging, save); }
+BOOL CDlgAverager::exchange(BOOL save) { return settingsparts::exchange(*this, m_exchanging, save); }
 
 BOOL CDlgAverager::OnInitDialog() {
   m_exchanging = true;

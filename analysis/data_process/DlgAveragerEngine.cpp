@@ -38,6 +38,7 @@ struct CDlgAverager::Sums {
   int channels = 0;
   INT64 length = 0;
   std::vector<double> values;
+  std::vector<double*> rows;  // the start of each channel's row in values
   INT64 count = 0;
   bool ok = false;
 
@@ -45,6 +46,8 @@ struct CDlgAverager::Sums {
     if (c <= 0 || n <= 0) return;
     try {
       values.assign(static_cast<size_t>(c) * static_cast<size_t>(n), 0.0);
+      rows.resize(static_cast<size_t>(c));
+      for (int r = 0; r < c; ++r) rows[r] = row(r);
       ok = true;
     } catch (const std::bad_alloc&) {
     }
@@ -117,16 +120,23 @@ struct TrialFilter {
   }
 };
 
-// Row r of the sums plus the trial's channel r over its own samples (a shorter channel adds
-// nothing past its end); with a shift, sample s takes the channel's sample s + shift clamped.
-void addTrial(double* const* rows, int channels, INT64 length, CMDTrialqv* trial, INT64 shift, bool shifted) {
+// Each of the first `channels` channels of the trial that holds samples: add(r, x, n) with
+// its n samples x.
+template <class Add>
+void forChannelSamples(int channels, CMDTrialqv* trial, Add add) {
   const int count = std::min(channels, trial->getTotalChannel());
   for (int r = 0; r < count; ++r) {
     const CMDChannelqv* ch = trial->getChannel(r);
     if (!ch || !ch->getDataWave()) continue;
-    const double* x = ch->getDataWave();
     const INT64 n = ch->getTotalSample();
-    if (n <= 0) continue;
+    if (n > 0) add(r, ch->getDataWave(), n);
+  }
+}
+
+// Row r of the sums plus the trial's channel r over its own samples (a shorter channel adds
+// nothing past its end); with a shift, sample s takes the channel's sample s + shift clamped.
+void addTrial(double* const* rows, int channels, INT64 length, CMDTrialqv* trial, INT64 shift, bool shifted) {
+  forChannelSamples(channels, trial, [&](int r, const double* x, INT64 n) {
     double* y = rows[r];
     if (!shifted) {
       const INT64 m = std::min(length, n);
@@ -134,7 +144,7 @@ void addTrial(double* const* rows, int channels, INT64 length, CMDTrialqv* trial
     } else {
       for (INT64 s = 0; s < length; ++s) y[s] += x[std::clamp<INT64>(s + shift, 0, n - 1)];
     }
-  }
+  });
 }
 
 // Trials in memory summed over their whole samples as addTrial sums them, channel by channel
@@ -185,24 +195,12 @@ class TrialBatch {
 // The window of pre samples before and post samples from a marked sample t of the trial, into
 // rows at `at` (the index that takes sample t); positions without a sample get nothing.
 void addWindow(double* const* rows, int channels, CMDTrialqv* trial, INT64 t, INT64 pre, INT64 post, INT64 at) {
-  const int count = std::min(channels, trial->getTotalChannel());
-  for (int r = 0; r < count; ++r) {
-    const CMDChannelqv* ch = trial->getChannel(r);
-    if (!ch || !ch->getDataWave()) continue;
-    const double* x = ch->getDataWave();
-    const INT64 n = ch->getTotalSample();
-    if (n <= 0) continue;
+  forChannelSamples(channels, trial, [&](int r, const double* x, INT64 n) {
     const INT64 mark = std::min(t, n - 1);
     const INT64 first = std::max<INT64>(-pre, -mark), last = std::min<INT64>(post - 1, n - 1 - mark);
     double* y = rows[r] + at;
     for (INT64 k = first; k <= last; ++k) y[k] += x[mark + k];
-  }
-}
-
-std::vector<double*> rowsOf(std::vector<double>& values, int channels, INT64 length) {
-  std::vector<double*> rows(static_cast<size_t>(channels));
-  for (int r = 0; r < channels; ++r) rows[r] = values.data() + static_cast<size_t>(r) * static_cast<size_t>(length);
-  return rows;
+  });
 }
 
 // The channel spectra of source added to those of target; the trial spectra's parameters copied
@@ -261,9 +259,8 @@ int CDlgAverager::avrgAllTrials2Trial(CMDTrialqv* target) {
   const int T = dataset->getTotalTrial();
   Sums sums(C, S);
   if (!sums.ok) return 0;
-  std::vector<double*> rows = rowsOf(sums.values, C, S);
   TrialFilter pick{*this, dataset, S, ShortTrials::ask};
-  TrialBatch batch(rows.data(), C, S);
+  TrialBatch batch(sums.rows.data(), C, S);
   bool parameters = false;
   for (int d = 0; d < T; ++d) {
     // Opening a trial that lives in its file may put away the trials held.
@@ -288,10 +285,9 @@ int CDlgAverager::avrgAllTrials2VirtTrial() {
   const int T = dataset->getTotalTrial();
   Sums sums(C, S);
   if (!sums.ok || T <= 0) return 0;
-  std::vector<double*> rows = rowsOf(sums.values, C, S);
   TrialFilter pick{*this, dataset, S, ShortTrials::ask};
   std::vector<int> included;
-  TrialBatch batch(rows.data(), C, S);
+  TrialBatch batch(sums.rows.data(), C, S);
   for (int d = 0; d < T; ++d) {
     if (!dataset->getMDTrial(d)) batch.flush();
     CMDTrialqv* trial = pick(d, "Average All to Virutal", T, d);
@@ -350,6 +346,24 @@ void forMarkedPoints(CMarkerDataqv* cls, int trials, bool onePerTrial, Each each
   }
 }
 
+// The trials of the class's marked points that pick takes, summed whole into sums, each shifted
+// by its mark's distance from the class's mean begin when `shifted`: label(shift) names a
+// point's step, taken(trial, index) follows each trial summed.
+template <class SumsOf, class Label, class Taken>
+void sumShiftedTrials(CMarkerDataqv* cls, int trials, bool onePerTrial, bool shifted, TrialFilter pick, SumsOf& sums,
+                      Label label, Taken taken) {
+  INT64 lo = 0, hi = 0, meanBegin = 0;
+  cls->getTrgPtsShft2Syn(lo, hi, meanBegin);
+  forMarkedPoints(cls, trials, onePerTrial, [&](const MarkTrigClass& p, INT64 i, INT64 total) {
+    const INT64 shift = p.ptBegin - meanBegin;
+    CMDTrialqv* trial = pick(p.trial, label(shift), static_cast<int>(total), static_cast<int>(i));
+    if (!trial) return;
+    addTrial(sums.rows.data(), sums.channels, sums.length, trial, shift, shifted);
+    taken(trial, p.trial);
+    ++sums.count;
+  });
+}
+
 }  // namespace
 
 int CDlgAverager::avrgMarkClass2Trial(CMarkerDataqv* cls, CMDTrialqv* target) {
@@ -360,20 +374,16 @@ int CDlgAverager::avrgMarkClass2Trial(CMarkerDataqv* cls, CMDTrialqv* target) {
   const INT64 S = dataset->getTotalSample();
   Sums sums(C, S);
   if (!sums.ok) return 0;
-  std::vector<double*> rows = rowsOf(sums.values, C, S);
-  INT64 lo = 0, hi = 0, meanBegin = 0;
-  cls->getTrgPtsShft2Syn(lo, hi, meanBegin);
-  TrialFilter pick{*this, dataset, S, ShortTrials::ask};
-  forMarkedPoints(cls, T, oneTriggerOneTrial != 0, [&](const MarkTrigClass& p, INT64 i, INT64 total) {
-    const INT64 shift = p.ptBegin - meanBegin;
-    CString label = "Average trigger";
-    if (fixTriggerShift) label.Format("Averaging trigger (shift:%I64d", shift);
-    CMDTrialqv* trial = pick(p.trial, label, static_cast<int>(total), static_cast<int>(i));
-    if (!trial) return;
-    addTrial(rows.data(), C, S, trial, shift, fixTriggerShift != 0);
-    if (includeSpectral && trial != target) addSpectra(target, trial, true);
-    ++sums.count;
-  });
+  sumShiftedTrials(
+      cls, T, oneTriggerOneTrial != 0, fixTriggerShift != 0, TrialFilter{*this, dataset, S, ShortTrials::ask}, sums,
+      [&](INT64 shift) {
+        CString label = "Average trigger";
+        if (fixTriggerShift) label.Format("Averaging trigger (shift:%I64d", shift);
+        return label;
+      },
+      [&](CMDTrialqv* trial, int) {
+        if (includeSpectral && trial != target) addSpectra(target, trial, true);
+      });
   if (!sums.average()) return 0;
   target->setChnlWaveData(C, S, sums.values.data());
   showAvrgProgress("Completed averaging trigger: " + cls->getName(), T, T);
@@ -388,7 +398,6 @@ int CDlgAverager::avrgMarkClassPreSynPost2Trial(CMarkerDataqv* cls, INT64 pre, I
   const INT64 L = pre + post;
   Sums sums(C, L);
   if (!sums.ok) return 0;
-  std::vector<double*> rows = rowsOf(sums.values, C, L);
   forMarkedPoints(cls, T, oneTriggerOneTrial != 0, [&](const MarkTrigClass& p, INT64 i, INT64 total) {
     CMDTrialqv* trial = passTrial(dataset, p.trial);
     if (!trial) return;
@@ -408,7 +417,7 @@ int CDlgAverager::avrgMarkClassPreSynPost2Trial(CMarkerDataqv* cls, INT64 pre, I
       showAvrgProgress(label + "Skip Bad Trial", static_cast<int>(total), static_cast<int>(i));
       return;
     }
-    addWindow(rows.data(), C, trial, p.ptBegin, pre, post, pre);
+    addWindow(sums.rows.data(), C, trial, p.ptBegin, pre, post, pre);
     ++sums.count;
   });
   if (!sums.average()) return 0;
@@ -432,24 +441,18 @@ int CDlgAverager::avrgMarkClass2VirtTrial(CMarkerDataqv* cls) {
   const INT64 S = dataset->getTotalSample();
   Sums sums(C, S);
   if (!sums.ok) return 0;
-  std::vector<double*> rows = rowsOf(sums.values, C, S);
-  INT64 lo = 0, hi = 0, meanBegin = 0;
-  cls->getTrgPtsShft2Syn(lo, hi, meanBegin);
-  TrialFilter pick{*this, dataset, S, ShortTrials::tell};
   std::vector<int> included;
-  forMarkedPoints(cls, T, oneTriggerOneTrial != 0, [&](const MarkTrigClass& p, INT64 i, INT64 total) {
-    const INT64 shift = p.ptBegin - meanBegin;
-    CString label;
-    if (fixTriggerShift)
-      label.Format("Averaging %s to virtual(%I64d~shift%I64d):", cls->getName(), sums.count, shift);
-    else
-      label.Format("Averaging %s to virtual(%I64d", cls->getName(), sums.count);
-    CMDTrialqv* trial = pick(p.trial, label, static_cast<int>(total), static_cast<int>(i));
-    if (!trial) return;
-    addTrial(rows.data(), C, S, trial, shift, fixTriggerShift != 0);
-    included.push_back(p.trial);
-    ++sums.count;
-  });
+  sumShiftedTrials(
+      cls, T, oneTriggerOneTrial != 0, fixTriggerShift != 0, TrialFilter{*this, dataset, S, ShortTrials::tell}, sums,
+      [&](INT64 shift) {
+        CString label;
+        if (fixTriggerShift)
+          label.Format("Averaging %s to virtual(%I64d~shift%I64d):", cls->getName(), sums.count, shift);
+        else
+          label.Format("Averaging %s to virtual(%I64d", cls->getName(), sums.count);
+        return label;
+      },
+      [&](CMDTrialqv*, int index) { included.push_back(index); });
   return storeClassAverage(cls, T, first, sums, C, S, includeSpectral ? &included : nullptr);
 }
 
@@ -472,7 +475,6 @@ int CDlgAverager::avrgMarkClassPreSynPost2VirtTrial(CMarkerDataqv* cls, INT64 pr
   const int C = dataset->getTotalChannel(-1);
   Sums sums(C, c);
   if (!sums.ok) return 0;
-  std::vector<double*> rows = rowsOf(sums.values, C, c);
   TrialFilter pick{*this, dataset, c, ShortTrials::ignore};
   forMarkedPoints(cls, T, oneTriggerOneTrial != 0, [&](const MarkTrigClass& p, INT64 i, INT64 total) {
     CString label;
@@ -482,7 +484,7 @@ int CDlgAverager::avrgMarkClassPreSynPost2VirtTrial(CMarkerDataqv* cls, INT64 pr
       label.Format("Averaging %s to virtual(%I64d", cls->getName(), sums.count);
     CMDTrialqv* trial = pick(p.trial, label, static_cast<int>(total), static_cast<int>(i));
     if (!trial) return;
-    addWindow(rows.data(), C, trial, p.ptBegin, pre, post, d);
+    addWindow(sums.rows.data(), C, trial, p.ptBegin, pre, post, d);
     ++sums.count;
   });
   includeSpectral = 0;

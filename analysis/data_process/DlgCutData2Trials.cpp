@@ -4,6 +4,7 @@
 
 #include "afx/MessageBox.h"
 #include "analysis/data_process/ProcessUi.h"
+#include "ui/SettingsDialogParts.h"
 #include "core/markers/MarkerData.h"
 #include "core/markers/MarkerManager.h"
 #include "dataset/channel/MDChannelqv.h"
@@ -103,7 +104,7 @@ void CDlgCutData2Trials::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_INFO, info);
 }
 
-BOOL CDlgCutData2Trials::exchange(BOOL save) { return procui::exchangeQuietly(*this, m_exchanging, save); }
+BOOL CDlgCutData2Trials::exchange(BOOL save) { return settingsparts::exchange(*this, m_exchanging, save); }
 
 BOOL CDlgCutData2Trials::OnInitDialog() {
   m_exchanging = true;

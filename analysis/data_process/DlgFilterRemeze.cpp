@@ -3,7 +3,7 @@
 #include "analysis/data_process/DlgFilterRemeze.h"
 
 #include "afx/MessageBox.h"
-#include "analysis/data_process/ProcessUi.h"
+#include "ui/SettingsDialogParts.h"
 #include "analysis/data_process/MEGFilterqv.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -200,7 +200,7 @@ BOOL CDlgFilterRemeze::OnInitDialog() {
   return TRUE;
 }
 
-BOOL CDlgFilterRemeze::exchange(BOOL save) { return procui::exchangeQuietly(*this, m_exchanging, save); }
+BOOL CDlgFilterRemeze::exchange(BOOL save) { return settingsparts::exchange(*this, m_exchanging, save); }
 
 void CDlgFilterRemeze::enableEdits() {
   const std::pair<int, int> edits[] = {{kRows[rowHigh].edge1, options.highPassOn},

@@ -6,6 +6,7 @@
 #include "analysis/data_process/FilterDialogControls.h"
 #include "analysis/data_process/MEGFilterqv.h"
 #include "analysis/data_process/ProcessUi.h"
+#include "ui/SettingsDialogParts.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 
@@ -134,7 +135,7 @@ BOOL CDlgMEGFilterMoveAvrgSettings::OnInitDialog() {
   return TRUE;
 }
 
-BOOL CDlgMEGFilterMoveAvrgSettings::exchange(BOOL save) { return procui::exchangeQuietly(*this, m_exchanging, save); }
+BOOL CDlgMEGFilterMoveAvrgSettings::exchange(BOOL save) { return settingsparts::exchange(*this, m_exchanging, save); }
 
 bool CDlgMEGFilterMoveAvrgSettings::bound() {
   if (datasetList) dataset = datasetList->getSessionData(-1);

@@ -4,6 +4,7 @@
 
 #include "afx/MessageBox.h"
 #include "analysis/data_process/MultiFilterAnalyses.h"
+#include "ui/SettingsDialogParts.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 
@@ -164,13 +165,7 @@ BOOL CDlgMultiFreqBandSettings::OnInitDialog() {
   return TRUE;
 }
 
-BOOL CDlgMultiFreqBandSettings::exchange(BOOL save) {
-  const bool outer = m_exchanging;
-  m_exchanging = true;
-  const BOOL ok = UpdateData(save);
-  m_exchanging = outer;
-  return ok;
-}
+BOOL CDlgMultiFreqBandSettings::exchange(BOOL save) { return settingsparts::exchange(*this, m_exchanging, save); }
 
 int CDlgMultiFreqBandSettings::loadFromAnalysis() {
   if (datasetList) dataset = datasetList->getSessionData(-1);

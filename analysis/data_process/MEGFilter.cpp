@@ -3,6 +3,7 @@
 #include "analysis/data_process/MEGFilter.h"
 
 #include "afx/MessageBox.h"
+#include "analysis/data_process/FilterSettingSteps.h"
 #include "analysis/data_process/ProcessUi.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
@@ -176,13 +177,7 @@ int CMEGFilter::updateMEGData() {
 CMEGFilter00DcOffset::~CMEGFilter00DcOffset() = default;
 
 int CMEGFilter00DcOffset::setDcTrnSettings() {
-  offsetRemover.dcOffAfter = settings.dcOffsetAfter;
-  offsetRemover.dcOffBefore = settings.dcOffsetBefore;
-  offsetRemover.trendOffAfter = settings.trendOffAfter;
-  offsetRemover.trendOffBefore = settings.trendOffBefore;
-  offsetRemover.offsetBase = settings.offsetBaseRange;
-  offsetRemover.rangeStart = settings.rangeStartSample;
-  offsetRemover.rangeEnd = settings.rangeEndSample;
+  filtersteps::takeOffsetSettings(offsetRemover, settings);
   return 1;
 }
 

@@ -3,6 +3,7 @@
 #include "analysis/data_process/MEGFilter.h"
 
 #include "afx/MessageBox.h"
+#include "analysis/data_process/FilterSettingSteps.h"
 #include "analysis/data_process/WorkerThreads.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -48,29 +49,7 @@ int filterThrough(double* in, double* b0, double* out, INT64 m, Filter filter) {
 
 CMEGFilter01Averaging::~CMEGFilter01Averaging() = default;
 
-int CMEGFilter01Averaging::initFilter4MoveAvrgFilter() {
-  if (settings.sampleRateHz <= 0 || settings.totalSamples <= 0) {
-    AfxMessageBox(kSetupFirst);
-    return 0;
-  }
-  movAvrg.initFiltRange4DataSizeSampleRate(settings.totalSamples, settings.sampleRateHz);
-  settings.notchHighHz = 65;
-  settings.notchLowHz = 55;
-  settings.powerLineHz = 60;
-  settings.powerLineWidthHz = 6;
-  settings.lowPassHz = settings.bandPassHighHz = movAvrg.freqMax;
-  settings.highPassHz = settings.bandPassLowHz = movAvrg.freqMin;
-  settings.lowPassOn = 1;
-  settings.highPassOn = 1;
-  settings.bandPassOn = 0;
-  settings.notchOn = 0;
-  settings.powerNoiseOn = 0;
-  settings.powerLineChoice = 0;
-  settings.powerHarmonics = 3;
-  settings.filterOrder = 1;
-  settings.movAvgRepeat = 2;
-  return 1;
-}
+int CMEGFilter01Averaging::initFilter4MoveAvrgFilter() { return filtersteps::initMoveAvrg(settings, movAvrg); }
 
 int CMEGFilter01Averaging::setComputeCoefMoveAvrg() {
   setDcTrnSettings();

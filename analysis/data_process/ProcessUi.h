@@ -1,7 +1,6 @@
 // What the processing dialogs and their workers share about windows: the completion message a
-// worker sends its dialog, captions set from any thread without a worker touching a window, the
-// data exchange that the dialogs' own change handlers ignore, and the check of a window's points
-// around a trigger, marker or class.
+// worker sends its dialog, captions set from any thread without a worker touching a window, and
+// the check of a window's points around a trigger, marker or class.
 #pragma once
 
 #include "afx/MessageBox.h"
@@ -35,16 +34,6 @@ inline void setCaption(CWnd* wnd, const CString& text) {
 inline LRESULT onSetCaption(CWnd* wnd, LPARAM text) {
   if (wnd && text) wnd->SetWindowText(*reinterpret_cast<const CString*>(text));
   return 0;
-}
-
-// UpdateData with the dialog's `exchanging` flag set meanwhile, so that the change
-// notifications the exchange itself raises are not taken for the user's edits.
-inline BOOL exchangeQuietly(CWnd& dialog, bool& exchanging, BOOL save) {
-  const bool outer = exchanging;
-  exchanging = true;
-  const BOOL ok = dialog.UpdateData(save);
-  exchanging = outer;
-  return ok;
 }
 
 // A window of `pre` points before and `post` after each trigger, marker or class point: 0 or

@@ -252,30 +252,20 @@ int CDlgIcaSettingsBase::applyTrialKind() {
 
 int CDlgIcaSettingsBase::takeSelection(bool toController) {
   if (!refreshData()) return 0;
-  INT64 first = 0, last = 0;
-  m_pData->getSelect(first, last);
-  if (last - first + 1 <= 1) {
-    first = last;
-    last = last + 3;
-    m_pData->setSelect(first, last);
-  }
-  m_nFirst = first;
-  m_nLast = last;
-  m_nCount = last - first + 1;
-  m_dFirstMs = m_pData->getLatency4ptSecond(first) * 1000.0;
-  m_dLastMs = m_pData->getLatency4ptSecond(last) * 1000.0;
-  m_dDuration = m_dLastMs - m_dFirstMs;
+  CIcaRunSettings w;
+  takeIcaWindow(m_pData, w);
+  m_nFirst = w.first;
+  m_nLast = w.last;
+  m_nCount = w.count;
+  m_dFirstMs = w.firstMs;
+  m_dLastMs = w.lastMs;
+  m_dDuration = w.durationMs;
   if (m_pRun) {
     m_nChannelNumber = static_cast<int>(m_pRun->countIcaChannels(m_pTrial));
     m_nIcaNumber = m_nChannelNumber;
     if (toController) {
       CIcaRunSettings& s = m_pRun->settings;
-      s.first = first;
-      s.last = last;
-      s.count = m_nCount;
-      s.firstMs = m_dFirstMs;
-      s.lastMs = m_dLastMs;
-      s.durationMs = m_dDuration;
+      copyIcaWindow(w, s);
       s.channelNumber = m_nChannelNumber;
       s.icaNumber = m_nIcaNumber;
     }

@@ -23,21 +23,34 @@ int CMeIcaRun::refreshDataset() {
   return dataset && trial ? 1 : 0;
 }
 
-int CMeIcaRun::refreshSelection() {
-  if (!refreshDataset()) return 0;
+void takeIcaWindow(CMEGDataqv* data, CIcaRunSettings& s) {
   INT64 first = 0, last = 0;
-  dataset->getSelect(first, last);
+  data->getSelect(first, last);
   if (last - first + 1 <= 1) {
     first = last;
     last = last + 3;
-    dataset->setSelect(first, last);
+    data->setSelect(first, last);
   }
-  settings.first = first;
-  settings.last = last;
-  settings.count = last - first + 1;
-  settings.firstMs = dataset->getLatency4ptSecond(first) * 1000.0;
-  settings.lastMs = dataset->getLatency4ptSecond(last) * 1000.0;
-  settings.durationMs = settings.lastMs - settings.firstMs;
+  s.first = first;
+  s.last = last;
+  s.count = last - first + 1;
+  s.firstMs = data->getLatency4ptSecond(first) * 1000.0;
+  s.lastMs = data->getLatency4ptSecond(last) * 1000.0;
+  s.durationMs = s.lastMs - s.firstMs;
+}
+
+void copyIcaWindow(const CIcaRunSettings& from, CIcaRunSettings& to) {
+  to.first = from.first;
+  to.last = from.last;
+  to.count = from.count;
+  to.firstMs = from.firstMs;
+  to.lastMs = from.lastMs;
+  to.durationMs = from.durationMs;
+}
+
+int CMeIcaRun::refreshSelection() {
+  if (!refreshDataset()) return 0;
+  takeIcaWindow(dataset, settings);
   return 1;
 }
 

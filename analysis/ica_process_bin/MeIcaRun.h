@@ -39,6 +39,12 @@ struct CIcaRunSettings {
   CString icaName = CString("ICA");
 };
 
+// The dataset's selection as the window of s: first, last, their count and latencies (ms). A
+// selection of one sample or less becomes [last, last + 3], written back to the dataset.
+void takeIcaWindow(CMEGDataqv* data, CIcaRunSettings& s);
+// The window of `from` (first, last, count and their latencies) into `to`.
+void copyIcaWindow(const CIcaRunSettings& from, CIcaRunSettings& to);
+
 class CMeIcaRun {
  public:
   CMeIcaRun() = default;

@@ -3,6 +3,7 @@
 #include "analysis/pattern_detect/DlgPatternTemplateMatch.h"
 
 #include "analysis/data_edit/MEGDataEditFace.h"
+#include "ui/SettingsDialogParts.h"
 #include "analysis/pattern_detect/PatternTemplateMatchCrl.h"
 #include "core/markers/MarkerData.h"
 
@@ -132,13 +133,7 @@ void CDlgPatternTemplateMatch::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_MAX_PATTERNS, m_nMaxPatterns);
 }
 
-BOOL CDlgPatternTemplateMatch::exchange(BOOL save) {
-  const bool outer = m_bExchanging;
-  m_bExchanging = true;
-  const BOOL ok = UpdateData(save);
-  m_bExchanging = outer;
-  return ok;
-}
+BOOL CDlgPatternTemplateMatch::exchange(BOOL save) { return settingsparts::exchange(*this, m_bExchanging, save); }
 
 BOOL CDlgPatternTemplateMatch::OnInitDialog() {
   m_bExchanging = true;

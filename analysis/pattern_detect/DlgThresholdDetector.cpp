@@ -4,6 +4,7 @@
 
 #include "analysis/data_edit/MEGDataEditFace.h"
 #include "analysis/data_process/MEGFilterqv.h"
+#include "ui/SettingsDialogParts.h"
 #include "analysis/pattern_detect/ThresholdDetector.h"
 #include "core/settings/FilterDcLtSetting.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -186,13 +187,7 @@ void CDlgThresholdDetector::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_MARKER_NAME, m_strMarkerName);
 }
 
-BOOL CDlgThresholdDetector::exchange(BOOL save) {
-  const bool outer = m_bExchanging;
-  m_bExchanging = true;
-  const BOOL ok = UpdateData(save);
-  m_bExchanging = outer;
-  return ok;
-}
+BOOL CDlgThresholdDetector::exchange(BOOL save) { return settingsparts::exchange(*this, m_bExchanging, save); }
 
 void CDlgThresholdDetector::presetBand() {
   CMEGDataqv* data = m_pDetector ? m_pDetector->m_data : nullptr;

@@ -49,20 +49,7 @@ double* COnePatternTemplateData::checkInitData(INT64 count, bool zero) {
 
 int COnePatternTemplateData::set4PearsonCorrelation() {
   if (m_n <= 1 || !m_samples || !m_deviations) return 0;
-  double sum = 0.0;
-  for (INT64 i = 0; i < m_n; ++i) sum += m_samples[i];
-  m_mean = sum / static_cast<double>(m_n);
-  double squares = 0.0;
-  for (INT64 i = 0; i < m_n; ++i) {
-    m_deviations[i] = m_samples[i] - m_mean;
-    squares += m_deviations[i] * m_deviations[i];
-  }
-  if (squares <= 0.0) {
-    m_std = 0.0;
-    return 0;
-  }
-  m_std = std::sqrt(squares / static_cast<double>(m_n));
-  return 1;
+  return ptm::centre(m_samples, m_n, m_deviations, m_mean, m_std) ? 1 : 0;
 }
 
 int COnePatternTemplateData::getScanTimeWnd(double& milliseconds, INT64& points) const {

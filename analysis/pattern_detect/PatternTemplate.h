@@ -7,6 +7,29 @@
 #include "afx/String.h"
 #include "afx/Types.h"
 
+#include <cmath>
+
+namespace ptm {
+// The n values about their mean into centred, with their mean and population standard
+// deviation; false, the deviation 0, for a constant series, which cannot be correlated.
+inline bool centre(const double* values, INT64 n, double* centred, double& mean, double& sd) {
+  double sum = 0.0;
+  for (INT64 i = 0; i < n; ++i) sum += values[i];
+  mean = sum / static_cast<double>(n);
+  double squares = 0.0;
+  for (INT64 i = 0; i < n; ++i) {
+    centred[i] = values[i] - mean;
+    squares += centred[i] * centred[i];
+  }
+  if (squares <= 0.0) {
+    sd = 0.0;
+    return false;
+  }
+  sd = std::sqrt(squares / static_cast<double>(n));
+  return true;
+}
+}  // namespace ptm
+
 class COnePatternTemplateData {
  public:
   COnePatternTemplateData() = default;

@@ -65,20 +65,36 @@ int walkWindowBlocks(INT64 windows, const std::atomic<int>& stop, Correlate corr
   return 1;
 }
 
+// The dataset's selection [first, last] and its size; 0 after the message when it is empty.
+INT64 selectionSize(CMEGDataqv* data, INT64& first, INT64& last) {
+  data->getSelect(first, last);
+  const INT64 count = last - first + 1;
+  if (count >= 1) return count;
+  AfxMessageBox(CString("The selected data range is too small!?"));
+  return 0;
+}
+
+// walkWindowBlocks over the used channels: correlate(u, first, count, r) puts channel u's
+// correlations of a block into r (spread over the search threads), judge(w, value) sees
+// value(u), channel u's correlation of window w.
+template <class Correlate, class Judge>
+int walkChannelBlocks(size_t used, INT64 windows, const std::atomic<int>& stop, Correlate correlate, Judge judge) {
+  std::vector<double> r(used * static_cast<size_t>(kBlock));
+  return walkWindowBlocks(
+      windows, stop,
+      [&](INT64 first, INT64 length) {
+        forEachChannel(used, [&](size_t u) { correlate(u, first, length, &r[u * kBlock]); });
+      },
+      [&](INT64 w, INT64 at) { return judge(w, [&](size_t u) { return r[u * kBlock + at]; }); });
+}
+
 }  // namespace
 
 namespace ptm {
 
 double pearsonWindow(const double* x, const double* t, INT64 n, double st) {
-  double sum = 0.0;
-  for (INT64 j = 0; j < n; ++j) sum += x[j];
-  const double m = sum / static_cast<double>(n);
   double sxx = 0.0, sxt = 0.0;
-  for (INT64 j = 0; j < n; ++j) {
-    const double d = x[j] - m;
-    sxx += d * d;
-    sxt += d * t[j];
-  }
+  windowSums(x, t, n, sxx, sxt);
   if (sxx <= 0.0 || st <= 0.0) return 0.0;
   return sxt / std::sqrt(sxx * st);
 }
@@ -211,12 +227,8 @@ int CPatternTemplateMatchCrl01Process::select2OnePTM() {
     return 0;
   }
   INT64 first = 0, last = 0;
-  m_data->getSelect(first, last);
-  const INT64 count = last - first + 1;
-  if (count < 1) {
-    AfxMessageBox(CString("The selected data range is too small!?"));
-    return 0;
-  }
+  const INT64 count = selectionSize(m_data, first, last);
+  if (count < 1) return 0;
   const INT64 samples = m_trial->getTotalSample(-1);
   if (samples <= 0) return 0;
   if (count >= samples || first < 0 || last >= samples) {
@@ -242,12 +254,8 @@ int CPatternTemplateMatchCrl01Process::select2AryPTM() {
   if (!updateMEGData()) return 0;
   const double rate = m_data->getSampleRate();
   INT64 first = 0, last = 0;
-  m_data->getSelect(first, last);
-  const INT64 count = last - first + 1;
-  if (count < 1) {
-    AfxMessageBox(CString("The selected data range is too small!?"));
-    return 0;
-  }
+  const INT64 count = selectionSize(m_data, first, last);
+  if (count < 1) return 0;
   const int channels = m_trial->getTotalChannel();
   const INT64 samples = m_trial->getTotalSample(-1);
   if (channels <= 0 || !m_trial->getAllChannelPt() || samples <= 0) return 0;
@@ -339,22 +347,18 @@ int CPatternTemplateMatchCrl02OnePTM::doPTMone4AllSns(CMDTrialqv* trial, int tri
   std::vector<int> used;
   for (int k = 0; k < channels; ++k)
     if (passesFilter(k, trial->getChannel(k))) used.push_back(k);
-  std::vector<double> r(used.size() * static_cast<size_t>(kBlock));
   const double limit = std::fabs(m_threshold);
   int count = 0;
-  const int walked = walkWindowBlocks(
-      windows, m_stop,
-      [&](INT64 first, INT64 length) {
-        forEachChannel(used.size(), [&](size_t u) {
-          ptm::slidingPearson(trial->getChannel(used[u])->getDataWave(), templ->m_deviations, n, st, first, length,
-                              &r[u * kBlock]);
-        });
+  const int walked = walkChannelBlocks(
+      used.size(), windows, m_stop,
+      [&](size_t u, INT64 first, INT64 length, double* r) {
+        ptm::slidingPearson(trial->getChannel(used[u])->getDataWave(), templ->m_deviations, n, st, first, length, r);
       },
-      [&](INT64 w, INT64 at) -> INT64 {
+      [&](INT64 w, auto value) -> INT64 {
         double best = limit;
         int bestChannel = -1;
         for (size_t u = 0; u < used.size(); ++u) {
-          const double a = std::fabs(r[u * kBlock + at]);
+          const double a = std::fabs(value(u));
           if (a > best) {
             best = a;
             bestChannel = used[u];
@@ -424,24 +428,21 @@ int CPatternTemplateMatchCrl03AryPTM::doPTM4ArySns(CMDTrialqv* trial, int trialI
     if (t && t->m_channel == k && t->hasData() && t->m_n >= n && passesFilter(k, trial->getChannel(k)))
       used.push_back(k);
   }
-  std::vector<double> r(used.size() * static_cast<size_t>(kBlock));
   const double limit = std::fabs(m_threshold);
   int count = 0;
-  const int walked = walkWindowBlocks(
-      windows, m_stop,
-      [&](INT64 first, INT64 length) {
-        forEachChannel(used.size(), [&](size_t u) {
-          COnePatternTemplateDataqv* t = set->getAt(used[u]);
-          // The template's own deviations and sum of squares over the first n samples.
-          double st = 0.0;
-          for (INT64 j = 0; j < n; ++j) st += t->m_deviations[j] * t->m_deviations[j];
-          ptm::slidingPearson(trial->getChannel(used[u])->getDataWave(), t->m_deviations, n,
-                              t->m_n == n ? t->deviationSquares() : st, first, length, &r[u * kBlock]);
-        });
+  const int walked = walkChannelBlocks(
+      used.size(), windows, m_stop,
+      [&](size_t u, INT64 first, INT64 length, double* r) {
+        COnePatternTemplateDataqv* t = set->getAt(used[u]);
+        // The template's own deviations and sum of squares over the first n samples.
+        double st = 0.0;
+        for (INT64 j = 0; j < n; ++j) st += t->m_deviations[j] * t->m_deviations[j];
+        ptm::slidingPearson(trial->getChannel(used[u])->getDataWave(), t->m_deviations, n,
+                            t->m_n == n ? t->deviationSquares() : st, first, length, r);
       },
-      [&](INT64 w, INT64 at) -> INT64 {
+      [&](INT64 w, auto value) -> INT64 {
         double sum = 0.0;
-        for (size_t u = 0; u < used.size(); ++u) sum += r[u * kBlock + at];
+        for (size_t u = 0; u < used.size(); ++u) sum += value(u);
         const int usedCount = static_cast<int>(used.size());
         if (usedCount > 0 && sum >= 0.0) {
           const double mean = sum / usedCount;

@@ -21,6 +21,20 @@ class CMarkerDataqv;
 class CWnd;
 
 namespace ptm {
+// The sums of the window x[0..n) about its mean: of the squares (sxx) and of the products with
+// t (sxt). Two passes over the window; inline, for the scans' inner loops.
+inline void windowSums(const double* x, const double* t, INT64 n, double& sxx, double& sxt) {
+  double sum = 0.0;
+  for (INT64 j = 0; j < n; ++j) sum += x[j];
+  const double m = sum / static_cast<double>(n);
+  sxx = 0.0;
+  sxt = 0.0;
+  for (INT64 j = 0; j < n; ++j) {
+    const double d = x[j] - m;
+    sxx += d * d;
+    sxt += d * t[j];
+  }
+}
 // Pearson correlation of x[0..n) with the mean-free template t (sum of squares st); 0 for a
 // flat window. Two passes over the window.
 double pearsonWindow(const double* x, const double* t, INT64 n, double st);

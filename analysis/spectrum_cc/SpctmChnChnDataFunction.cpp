@@ -23,6 +23,18 @@ void forEach(double** b, INT64 t, INT64 f, F fn) {
   }
 }
 
+// fn(value) for each value of the t x f buffer b in the block of times time0..time1 and
+// frequencies freq0..freq1, each edge held within the grid first.
+template <class F>
+void forBlock(double** b, INT64 t, INT64 f, INT64 time0, INT64 time1, INT64 freq0, INT64 freq1, F fn) {
+  time0 = clampIndex(time0, t);
+  time1 = clampIndex(time1, t);
+  freq0 = clampIndex(freq0, f);
+  freq1 = clampIndex(freq1, f);
+  for (INT64 i = time0; i <= time1; ++i)
+    for (INT64 j = freq0; j <= freq1; ++j) fn(b[i][j]);
+}
+
 }  // namespace
 
 namespace {
@@ -233,12 +245,7 @@ int CSpctmChnChnData03Process::cutSpctmSelect(INT64 time0, INT64 time1, INT64 fr
                                               int selector) {
   double** b = guarded(selector);
   if (!b) return 0;
-  time0 = clampIndex(time0, timePt);
-  time1 = clampIndex(time1, timePt);
-  freq0 = clampIndex(freq0, freqPt);
-  freq1 = clampIndex(freq1, freqPt);
-  for (INT64 t = time0; t <= time1; ++t)
-    for (INT64 f = freq0; f <= freq1; ++f) b[t][f] = fill;
+  forBlock(b, timePt, freqPt, time0, time1, freq0, freq1, [fill](double& v) { v = fill; });
   return 1;
 }
 
@@ -260,19 +267,12 @@ int CSpctmChnChnData03Process::getSelectSpctmValueX(INT64 time0, INT64 time1, IN
                                                     double& sum, INT64& count, int selector) const {
   double** b = guarded(selector);
   if (!b) return 0;
-  time0 = clampIndex(time0, timePt);
-  time1 = clampIndex(time1, timePt);
-  freq0 = clampIndex(freq0, freqPt);
-  freq1 = clampIndex(freq1, freqPt);
   sum = 0.0;
   count = 0;
-  if (time0 > time1) return 0;
-  for (INT64 t = time0; t <= time1; ++t) {
-    for (INT64 f = freq0; f <= freq1; ++f) {
-      sum += b[t][f];
-      ++count;
-    }
-  }
+  forBlock(b, timePt, freqPt, time0, time1, freq0, freq1, [&](double v) {
+    sum += v;
+    ++count;
+  });
   return static_cast<int>(std::min<INT64>(count, 0x7FFFFFFF));
 }
 

@@ -216,10 +216,9 @@ int CMEGFourierTransform03Comp::doFtKestrune(CMDTrialqv* trial, CMDTrialqv* work
   channelsDone = 0;
   const int n = trial->getTotalChannel();
   for (int i = 0; i < n; ++i) {
-    updateProInfo(totalTrials, currentTrialIndex, n, i);
-    CMDChannelqv* ch = checkTrlChnl(trial, i);
-    const CMDChannelqv* src = ch && sampleTrial ? sampleTrial->getChannel(i) : ch;
-    if (!ch || !src || !src->getDataWave() || src->getTotalSample() <= 0) continue;
+    CMDChannelqv* ch = nullptr;
+    const CMDChannelqv* src = channelSamples(trial, i, ch);
+    if (!src) continue;
     const INT64 last = src->getTotalSample() - 1;
     CMDChannelqv* workCh = work ? work->getChannel(i) : nullptr;
     for (int kind = useControl ? 1 : 0; kind >= 0; --kind) {
@@ -326,44 +325,32 @@ int CMEGFourierTransformqv::_02ftComplete() {
   return ok;
 }
 
-int CMEGFourierTransformqv::beginRun() {
-  if (!_01ftPrepare()) {
-    tfa::reopenKeptTrial(*this);  // a refused result trial was opened
+void CMEGFourierTransform02Prcs::runTransformTrials(const std::function<int(CMDTrialqv*, CMDTrialqv*)>& analyse) {
+  runResult = static_cast<int>(tfa::runTrialModes(*this, tfa::kTransformLoopTexts, analyse));
+}
+
+int CMEGFourierTransform02Prcs::endTransformRun(int completed, const char* failureText) {
+  releaseDataset();
+  updateViewer();
+  if (static_cast<tfa::TrialLoopResult>(runResult) != tfa::TrialLoopResult::success || !completed) {
+    setProInfo(failureText);
     return 0;
   }
-  // A run that transforms no channel would end as a success that left nothing to show.
-  if (getTotalChnl4Spctm() <= 0) {
-    report("No channel for Fourier transform computing!");
-    if (workTrial) dataset->wkVtTrialReturn(workTrial);
-    workTrial = nullptr;
-    tfa::reopenKeptTrial(*this);
-    return 0;
-  }
-  if (!claimPreparedRun()) return 0;
-  computedTrials = 0;
   return 1;
+}
+
+int CMEGFourierTransformqv::beginRun() {
+  return beginPreparedRun(_01ftPrepare(), "No channel for Fourier transform computing!");
 }
 
 void CMEGFourierTransformqv::runTrials() {
-  runResult = static_cast<int>(tfa::runTrialModes(*this, tfa::kTransformLoopTexts,
-                                                  [this](CMDTrialqv* t, CMDTrialqv* w) { return ft4Trials(t, w); }));
+  runTransformTrials([this](CMDTrialqv* t, CMDTrialqv* w) { return ft4Trials(t, w); });
 }
 
 int CMEGFourierTransformqv::endRun() {
-  const auto result = static_cast<tfa::TrialLoopResult>(runResult);
   const int completed = _02ftComplete();
   tfa::holdResultTrial(*this);
-  releaseDataset();
-  updateViewer();
-  if (result != tfa::TrialLoopResult::success || !completed) {
-    setProInfo("Computing Fourier transform error!");
-    return 0;
-  }
-  return 1;
+  return endTransformRun(completed, "Computing Fourier transform error!");
 }
 
-int CMEGFourierTransformqv::ft4MEGDataset() {
-  if (!beginRun()) return 0;
-  runTrials();
-  return endRun();
-}
+int CMEGFourierTransformqv::ft4MEGDataset() { return tfa::runWhole(*this); }

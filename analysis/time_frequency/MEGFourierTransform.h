@@ -9,6 +9,7 @@
 #include "analysis/time_frequency/TimFreqCommon.h"
 #include "analysis/time_frequency/TimFreqRunState.h"
 
+#include <functional>
 #include <memory>
 
 class CArrayMEDataSetqv;
@@ -71,6 +72,13 @@ class CMEGFourierTransform02Prcs : public CMEGFourierTransform {
   // The start of a dataset run: dataset, current trial, trial range and, with rentResult, the
   // rented result trial cleared of its spectra and frequency data. 0 to stop.
   int prepareRun(bool rentResult);
+  // The middle and the end of a transform run of the Fourier and Hilbert analysers: the trials
+  // of the trial mode through analyse(trial, resultTrial); then, after the caller's completion
+  // gave `completed`, the dataset released, the viewer redrawn and failureText as the progress
+  // line when the trials or the completion failed.
+  void runTransformTrials(const std::function<int(CMDTrialqv*, CMDTrialqv*)>& analyse);
+  int endTransformRun(int completed, const char* failureText);
+  int runResult = 0;
 };
 
 class CMEGFourierTransform03Comp : public CMEGFourierTransform02Prcs {
@@ -105,7 +113,4 @@ class CMEGFourierTransformqv : public CMEGFourierTransform06Trial {
   // Averages the result trial's records over the computed trials (the complex values, with
   // magnitude and phase formed from the averages), gives it its headers and returns it.
   int _02ftComplete();
-
- private:
-  int runResult = 0;
 };

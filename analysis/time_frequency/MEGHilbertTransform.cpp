@@ -22,10 +22,9 @@ int CMEGHilbertTransform::doHt(CMDTrialqv* trial, CMDTrialqv*) {
   if (N < 2 || !hilbert.checkInitWorkBuf(N)) return 0;
   const int n = trial->getTotalChannel();
   for (int i = 0; i < n; ++i) {
-    updateProInfo(totalTrials, currentTrialIndex, n, i);
-    CMDChannelqv* ch = checkTrlChnl(trial, i);
-    const CMDChannelqv* src = ch && sampleTrial ? sampleTrial->getChannel(i) : ch;
-    if (!ch || !src || !src->getDataWave() || src->getTotalSample() <= 0) continue;
+    CMDChannelqv* ch = nullptr;
+    const CMDChannelqv* src = channelSamples(trial, i, ch);
+    if (!src) continue;
     CChnlWaveAnalyzedResultqv* results = ch->getWaveAnalyzeResultA(true);
     CWaveAnalyzDataxHilbertqv* data = results ? results->getHilbertAnalyData(true) : nullptr;
     if (!data) return 0;
@@ -60,49 +59,18 @@ int CMEGHilbertTransform06Trial::ht4Trials(CMDTrialqv* trial, CMDTrialqv* work) 
 }
 
 int CMEGHilbertTransformqv::_02htComplete() {
-  if (workTrial) dataset->wkVtTrialReturn(workTrial);
-  workTrial = nullptr;
-  tfa::reopenKeptTrial(*this);
+  returnResultTrial();
   return 1;
 }
 
 int CMEGHilbertTransformqv::beginRun() {
-  if (!_01htPrepare()) {
-    tfa::reopenKeptTrial(*this);
-    return 0;
-  }
-  // A run that transforms no channel would end as a success that left nothing to show.
-  if (getTotalChnl4Spctm() <= 0) {
-    report("No channel for Hilbert transform computing!");
-    _02htComplete();
-    return 0;
-  }
-  if (!claimDataset()) {
-    _02htComplete();
-    return 0;
-  }
-  computedTrials = 0;
-  return 1;
+  return beginPreparedRun(_01htPrepare(), "No channel for Hilbert transform computing!");
 }
 
 void CMEGHilbertTransformqv::runTrials() {
-  runResult = static_cast<int>(tfa::runTrialModes(*this, tfa::kTransformLoopTexts,
-                                                  [this](CMDTrialqv* t, CMDTrialqv* w) { return ht4Trials(t, w); }));
+  runTransformTrials([this](CMDTrialqv* t, CMDTrialqv* w) { return ht4Trials(t, w); });
 }
 
-int CMEGHilbertTransformqv::endRun() {
-  _02htComplete();
-  releaseDataset();
-  updateViewer();
-  if (static_cast<tfa::TrialLoopResult>(runResult) != tfa::TrialLoopResult::success) {
-    setProInfo("Computing Hilbert transform error!");
-    return 0;
-  }
-  return 1;
-}
+int CMEGHilbertTransformqv::endRun() { return endTransformRun(_02htComplete(), "Computing Hilbert transform error!"); }
 
-int CMEGHilbertTransformqv::ht4MEGDataset() {
-  if (!beginRun()) return 0;
-  runTrials();
-  return endRun();
-}
+int CMEGHilbertTransformqv::ht4MEGDataset() { return tfa::runWhole(*this); }

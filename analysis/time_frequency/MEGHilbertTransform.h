@@ -32,7 +32,4 @@ class CMEGHilbertTransformqv : public CMEGHilbertTransform06Trial {
   // No result trial is rented: the Hilbert results stay in the analysed trials.
   int _01htPrepare() { return prepareRun(false); }
   int _02htComplete();
-
- private:
-  int runResult = 0;
 };

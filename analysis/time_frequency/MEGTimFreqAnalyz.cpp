@@ -257,10 +257,9 @@ int CMEGTimFreqAnalyz00Prcs::channelWalk(CMDTrialqv* trial, CMDTrialqv* rslt, IN
   const bool ok = tfa::forEachIndex(
       n, threads, [this] { return stopRequested.load(); },
       [&](int slot, int i) {
-        updateProInfo(totalTrials, currentTrialIndex, n, i);
-        CMDChannelqv* ch = checkTrlChnl(trial, i);
-        const CMDChannelqv* src = ch && sampleTrial ? sampleTrial->getChannel(i) : ch;
-        if (!ch || !src || !src->getDataWave() || src->getTotalSample() <= 0) return true;
+        CMDChannelqv* ch = nullptr;
+        const CMDChannelqv* src = channelSamples(trial, i, ch);
+        if (!src) return true;
         const double* samples = src->getDataWave();
         const INT64 last = src->getTotalSample() - 1;
         CMDChannelqv* out = rslt ? rslt->getChannel(i) : nullptr;

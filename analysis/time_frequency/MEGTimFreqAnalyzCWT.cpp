@@ -224,10 +224,8 @@ int CMEGTimFreqAnalyzCWT01cmp::waveCrossChannels(CMDTrialqv* trial, CMDTrialqv* 
   const bool storeOwn = !(discardWorkTrial && rslt);
   const int n = trial->getTotalChannel();
   for (int i = 0; i < n; ++i) {
-    updateProInfo(totalTrials, currentTrialIndex, n, i);
-    CMDChannelqv* ch = checkTrlChnl(trial, i);
-    const CMDChannelqv* src = ch && sampleTrial ? sampleTrial->getChannel(i) : ch;
-    if (ch && src && src->getDataWave() && src->getTotalSample() > 0) {
+    CMDChannelqv* ch = nullptr;
+    if (const CMDChannelqv* src = channelSamples(trial, i, ch)) {
       const INT64 last = src->getTotalSample() - 1;
       CMDChannelqv* out = rslt ? rslt->getChannel(i) : nullptr;
       for (int pass = 0; pass < 2; ++pass) {
@@ -312,14 +310,6 @@ int CMEGTimFreqAnalyzCWTqv::endRun() {
       runCrossChannel ? "Computing CWT CCD error!" : "Computing CWT error!");
 }
 
-int CMEGTimFreqAnalyzCWTqv::cwt4MEGDataset() {
-  if (!beginRun(false)) return 0;
-  runTrials();
-  return endRun();
-}
+int CMEGTimFreqAnalyzCWTqv::cwt4MEGDataset() { return tfa::runWhole(*this, false); }
 
-int CMEGTimFreqAnalyzCWTqv::cwt4MEGDatasetCCD() {
-  if (!beginRun(true)) return 0;
-  runTrials();
-  return endRun();
-}
+int CMEGTimFreqAnalyzCWTqv::cwt4MEGDatasetCCD() { return tfa::runWhole(*this, true); }

@@ -266,14 +266,6 @@ int CMEGTimFreqAnalyzGaborqv::endRun() {
       runCrossChannel ? "Computing  GBT CCD error!" : "Computing GBT error!");
 }
 
-int CMEGTimFreqAnalyzGaborqv::gbt4MEGDataset() {
-  if (!beginRun(false)) return 0;
-  runTrials();
-  return endRun();
-}
+int CMEGTimFreqAnalyzGaborqv::gbt4MEGDataset() { return tfa::runWhole(*this, false); }
 
-int CMEGTimFreqAnalyzGaborqv::gbt4MEGDatasetCCD() {
-  if (!beginRun(true)) return 0;
-  runTrials();
-  return endRun();
-}
+int CMEGTimFreqAnalyzGaborqv::gbt4MEGDatasetCCD() { return tfa::runWhole(*this, true); }

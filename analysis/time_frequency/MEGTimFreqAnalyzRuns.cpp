@@ -84,10 +84,8 @@ INT64 CMEGTimFreqAnalyz00Prcs::cxcWindows(CMDTrialqv* trial, CMDTrialqv* rslt, b
   INT64 windows = 0;
   for (INT64 start = activeStart; start + window - 1 <= activeEnd; start += timePts) {
     for (int i = 0; i < n; ++i) {
-      updateProInfo(totalTrials, currentTrialIndex, n, i);
-      CMDChannelqv* ch = checkTrlChnl(trial, i);
-      const CMDChannelqv* src = ch && sampleTrial ? sampleTrial->getChannel(i) : ch;
-      if (ch && src && src->getDataWave() && src->getTotalSample() > start + window - 1) {
+      CMDChannelqv* ch = nullptr;
+      if (const CMDChannelqv* src = channelSamples(trial, i, ch, start + window)) {
         WindowOut w;
         if (!transform(0, src->getDataWave(), start, start + window - 1, w)) {
           report(failure);
@@ -208,12 +206,7 @@ int CMEGTimFreqAnalyz00Prcs::checkCrossChannelMemory(INT64 n, INT64 timePts, INT
 }
 
 int CMEGTimFreqAnalyz00Prcs::beginDatasetRun(int prepared, bool crossChannel) {
-  if (!prepared) {
-    tfa::reopenKeptTrial(*this);  // a refused result trial was opened
-    return 0;
-  }
-  if (!claimPreparedRun()) return 0;
-  computedTrials = 0;
+  if (!beginPreparedRun(prepared, nullptr)) return 0;
   acumWindows = 0;
   if (crossChannel) setSpctmCCData();
   return 1;
@@ -222,9 +215,7 @@ int CMEGTimFreqAnalyz00Prcs::beginDatasetRun(int prepared, bool crossChannel) {
 int CMEGTimFreqAnalyz00Prcs::finishDatasetRun(tfa::TrialLoopResult loop, const std::function<int()>& complete,
                                                const char* wrongModeText, const char* failureText) {
   if (loop == tfa::TrialLoopResult::wrongMode) {
-    if (workTrial) dataset->wkVtTrialReturn(workTrial);
-    workTrial = nullptr;
-    tfa::reopenKeptTrial(*this);
+    returnResultTrial();
     releaseDataset();
     setProInfo(wrongModeText);
     return 0;

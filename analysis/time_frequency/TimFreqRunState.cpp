@@ -6,6 +6,7 @@
 #include "afxui/Wnd.h"
 #include "analysis/time_frequency/TimFreqLinks.h"
 #include "analysis/time_frequency/TimFreqTrialLoop.h"
+#include "dataset/channel/MDChannelqv.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -128,8 +129,36 @@ void CTimFreqRunState::releaseDataset() {
 
 int CTimFreqRunState::claimPreparedRun() {
   if (claimDataset()) return 1;
+  returnResultTrial();
+  return 0;
+}
+
+void CTimFreqRunState::returnResultTrial() {
   if (workTrial) dataset->wkVtTrialReturn(workTrial);
   workTrial = nullptr;
   tfa::reopenKeptTrial(*this);
-  return 0;
+}
+
+int CTimFreqRunState::beginPreparedRun(int prepared, const char* noChannelText) {
+  if (!prepared) {
+    tfa::reopenKeptTrial(*this);  // a refused result trial was opened
+    return 0;
+  }
+  // A run that analyses no channel would end as a success that left nothing to show.
+  if (noChannelText && getTotalChnl4Spctm() <= 0) {
+    report(noChannelText);
+    returnResultTrial();
+    return 0;
+  }
+  if (!claimPreparedRun()) return 0;
+  computedTrials = 0;
+  return 1;
+}
+
+const CMDChannelqv* CTimFreqRunState::channelSamples(CMDTrialqv* trial, int i, CMDChannelqv*& ch, INT64 needed) {
+  updateProInfo(totalTrials, currentTrialIndex, trial->getTotalChannel(), i);
+  ch = checkTrlChnl(trial, i);
+  const CMDChannelqv* src = ch && sampleTrial ? sampleTrial->getChannel(i) : ch;
+  if (!ch || !src || !src->getDataWave() || src->getTotalSample() < needed) return nullptr;
+  return src;
 }

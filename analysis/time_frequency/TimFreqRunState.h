@@ -127,5 +127,16 @@ class CTimFreqRunState : public CSignalProcessBasicqv {
   // claimDataset for a prepared run; when it fails, the rented result trial goes back and the
   // trial kept at the preparation is current again.
   int claimPreparedRun();
+  // The rented result trial (if any) back to the dataset, and the trial kept at the preparation
+  // current again.
+  void returnResultTrial();
+  // The start of a run whose preparation gave `prepared`: when it failed, the kept trial is
+  // current again; with noChannelText, a run that would analyse no channel is refused with it
+  // (and the result trial goes back); then the dataset is claimed and no trial counted yet.
+  int beginPreparedRun(int prepared, const char* noChannelText);
+  // Channel i of trial for a trial analysis, after its progress line: ch is the channel when
+  // the channel filters take it, and the channel its samples are read from (sampleTrial's when
+  // set) comes back; null when either is missing or holds fewer than `needed` samples.
+  const CMDChannelqv* channelSamples(CMDTrialqv* trial, int i, CMDChannelqv*& ch, INT64 needed = 1);
   bool ownsProcessing = false;
 };

@@ -70,6 +70,15 @@ void holdResultTrial(A& a) {
   a.keptTrialIndex = -1;
 }
 
+// The whole run of an analyser on the caller's thread: begin (with the begin arguments), the
+// trials, the end; 0 when it cannot begin.
+template <class A, class... Begin>
+int runWhole(A& a, Begin... begin) {
+  if (!a.beginRun(begin...)) return 0;
+  a.runTrials();
+  return a.endRun();
+}
+
 // a is an analyser of either family (their run members have the same names); analyse(trial,
 // resultTrial) analyses one trial. The caller has prepared the run (dataset, current trial and
 // the rented result trial in a.workTrial) and completes it afterwards.

@@ -4,6 +4,7 @@
 #include "afx/MessageBox.h"
 #include "afxui/Document.h"
 #include "analysis/data_process/ProcessUi.h"
+#include "ui/SettingsDialogParts.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -209,13 +210,7 @@ void CDlgDataTrialOperator::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_WEIGHT_B, weightB);
 }
 
-BOOL CDlgDataTrialOperator::exchange(BOOL save) {
-  const bool outer = m_exchanging;
-  m_exchanging = true;
-  const BOOL ok = UpdateData(save);
-  m_exchanging = outer;
-  return ok;
-}
+BOOL CDlgDataTrialOperator::exchange(BOOL save) { return settingsparts::exchange(*this, m_exchanging, save); }
 
 BOOL CDlgDataTrialOperator::OnInitDialog() {
   m_exchanging = true;

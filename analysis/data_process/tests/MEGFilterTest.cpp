@@ -251,6 +251,21 @@ TEST(MEGFilterSelection, AFailedRawRebuildStopsTheSequenceWithAMessage) {
   EXPECT_EQ(samplesOf(*data, 2, 0)[0], mixed(2, 0, 0)) << "trial 2 is left as it was";
 }
 
+// A sample rate that is not a positive number (NaN included) is refused before the filter is
+// fitted to it, and the settings stay as they were.
+TEST(MEGFilterKernels, MovingAverageSetUpRefusesARateThatIsNotPositive) {
+  for (const double rate : {0.0, -250.0, std::nan("")}) {
+    CMEGFilterqv f;
+    f.settings.sampleRateHz = rate;
+    f.settings.totalSamples = 2000;
+    f.settings.lowPassHz = 33;
+    MessageBoxRecorder boxes;
+    EXPECT_EQ(f.initFilter4MoveAvrgFilter(), 0) << rate;
+    EXPECT_EQ(u8(boxes.last()), "Please setup the filter parameters first!") << rate;
+    EXPECT_EQ(f.settings.lowPassHz, 33) << rate;
+  }
+}
+
 TEST(MEGFilterKernels, MovingAverageSetUpCountsThePartsBuilt) {
   CMEGFilterqv f;
   MessageBoxRecorder boxes;

@@ -2,6 +2,7 @@
 #include "analysis/spectral_post/post_process/MEGSpctmFilter.h"
 
 #include "afx/MessageBox.h"
+#include "analysis/data_process/FilterSettingSteps.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -142,13 +143,7 @@ double CMEGSpctmFilter::rowRate(CMEGDataqv* dataset, CMDTrialqv* trial) {
 }
 
 int CMEGSpctmFilter01DcOffset::setDcTrnSettings() {
-  m_offset.dcOffAfter = m_setting.dcOffsetAfter;
-  m_offset.dcOffBefore = m_setting.dcOffsetBefore;
-  m_offset.trendOffAfter = m_setting.trendOffAfter;
-  m_offset.trendOffBefore = m_setting.trendOffBefore;
-  m_offset.offsetBase = m_setting.offsetBaseRange;
-  m_offset.rangeStart = m_setting.rangeStartSample;
-  m_offset.rangeEnd = m_setting.rangeEndSample;
+  filtersteps::takeOffsetSettings(m_offset, m_setting);
   return 1;
 }
 
@@ -166,33 +161,7 @@ int CMEGSpctmFilter01DcOffset::dcOff(CMDTrialqv* trial) {
   });
 }
 
-int CMEGSpctmFilter02MoveAvrage::initFilter4MoveAvrgFilter() {
-  CFilterDcLtSettingqv& s = m_setting;
-  if (!(s.sampleRateHz > 0) || s.totalSamples <= 0) {
-    AfxMessageBox("Please setup the filter parameters first!");
-    return 0;
-  }
-  m_movAvrg.initFiltRange4DataSizeSampleRate(s.totalSamples, s.sampleRateHz);
-  const double low = m_movAvrg.freqMin, high = m_movAvrg.freqMax;
-  s.lowPassOn = 1;
-  s.lowPassHz = high;
-  s.highPassOn = 1;
-  s.highPassHz = low;
-  s.bandPassOn = 0;
-  s.bandPassLowHz = low;
-  s.bandPassHighHz = high;
-  s.notchOn = 0;
-  s.notchLowHz = 55;
-  s.notchHighHz = 65;
-  s.powerNoiseOn = 0;
-  s.powerLineHz = 60;
-  s.powerLineWidthHz = 6;
-  s.powerLineChoice = 0;
-  s.powerHarmonics = 3;
-  s.filterOrder = 1;
-  s.movAvgRepeat = 2;
-  return 1;
-}
+int CMEGSpctmFilter02MoveAvrage::initFilter4MoveAvrgFilter() { return filtersteps::initMoveAvrg(m_setting, m_movAvrg); }
 
 int CMEGSpctmFilter02MoveAvrage::setComputeCoefMoveAvrg() {
   setDcTrnSettings();

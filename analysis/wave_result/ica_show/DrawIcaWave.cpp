@@ -51,6 +51,8 @@ std::vector<int> CDrawIcaWave::drawnComponents() const {
   return out;
 }
 
+int CDrawIcaWave::columnRows() const { return curIca->getNumShowSns(); }
+
 double CDrawIcaWave::zoom() const {
   const double f = curIca ? curIca->amplitudeFactor : 1.0;
   return f > 0 ? f : 1.0;
@@ -199,18 +201,6 @@ int CDrawIcaWave02Overlay::drawOverlay_AllInfo(CDC* dc, CRect rect) {
   return 1;
 }
 
-int CDrawIcaWave03Column::_calculateColumnBlockH(CRect rect) {
-  if (!updateMEGData()) return 0;
-  waveview::layoutColumns(*this, rect, curIca->getNumShowSns());
-  return 1;
-}
-
-int CDrawIcaWave03Column::_drawColumnChannelBaseLine(CDC* dc, CRect rect) {
-  if (!dc || !updateMEGData()) return 0;
-  drawRowBaselines(dc, rect, curIca->getNumShowSns());
-  return 1;
-}
-
 int CDrawIcaWave03Column::_drawColumnChannelName(CDC* dc, CRect rect) {
   CTrialIcaDataqv* data = icaData();
   if (!dc || !data) return 0;
@@ -259,54 +249,25 @@ int CDrawIcaWave04Movie::initWaveFormMovie(CDC* dc, CRect rect) {
   CTrialIcaDataqv* data = icaData();
   if (!dc || !data || !_calculateColumnBlockH(rect)) return 0;
   // One offset per row: the rows are the facade's entries, which may outnumber the components.
-  movieLastY.assign(static_cast<size_t>(std::max<INT64>(data->getTotalComponent(), curIca->getTotalIca())), 0.0);
-  movieStep = 0;
-  return 1;
+  return restartMovie(static_cast<size_t>(std::max<INT64>(data->getTotalComponent(), curIca->getTotalIca())));
 }
 
 unsigned CDrawIcaWave04Movie::drawWaveFormMovie(CDC* dc, CRect rect) {
   if (!dc || !icaData() || !_calculateColumnBlockH(rect)) return 0;
-  const INT64 maxSample = curIca->getMaxSample();
-  if (maxSample <= 0) return 0;
-  clampScale();
-  const size_t rows = static_cast<size_t>(std::max<INT64>(icaData()->getTotalComponent(), curIca->getTotalIca()));
-  if (movieLastY.size() != rows) movieLastY.assign(rows, 0.0);
-  INT64 s = 0;
-  INT64 x = startMovieStep(
-      dc, rect, maxSample, movieStep,
+  return drawMovieStep(
+      dc, rect, curIca->getMaxSample(),
+      static_cast<size_t>(std::max<INT64>(icaData()->getTotalComponent(), curIca->getTotalIca())),
+      zoom(),
       [&] {
-        _drawColumnChannelName(dc, rect);
-        _drawColumnDataValues(dc, rect);
-      },
-      [&] { _drawColumnChannelBaseLine(dc, rect); }, s);
-  if (displayMode == 1) {
-    DcState keep(dc);
-    const double factor = zoom();
-    dc->FillSolidRect(static_cast<int>(x + 1), rect.top, 2, rect.Height(), RGB(255, 255, 255));
-    dc->SelectObject(&tracePen);
-    int r = 0, column = 0;
-    for (int i = 0; i < curIca->getTotalIca(); ++i) {
-      CTrialIcaDataqv* entry = curIca->getIcaData(i);
-      const double* wave = entry && entry->show ? entry->getDataWave(i) : nullptr;
-      if (!wave) continue;
-      const int c = r / rowsPerColumn, row = r % rowsPerColumn;
-      if (c >= displayColumn) break;
-      if (c != column) {
-        column = c;
-        x = traceLeft(rect.left, column) + static_cast<INT64>(movieStep * pixelsPerSample);
-        dc->FillSolidRect(static_cast<int>(x + 1), rect.top, 2, rect.Height(), RGB(255, 255, 255));
-      }
-      const INT64 base = rowBase(row);
-      const double v = std::clamp(s < entry->getTotalSample() ? wave[s] * factor : 0.0, -1e9, 1e9);
-      double& last = movieLastY[static_cast<size_t>(i)];
-      dc->MoveTo(static_cast<int>(x), static_cast<int>(base - static_cast<INT64>(last)));
-      dc->LineTo(static_cast<int>(x + 1), static_cast<int>(base - static_cast<INT64>(v)));
-      last = static_cast<double>(static_cast<INT64>(v));
-      ++r;
-    }
-    ++movieStep;
-  }
-  return static_cast<unsigned>(s);
+        // Row r is the r-th entry whose show byte is set and that holds its component's wave.
+        std::vector<MovieTrace> traces;
+        for (int i = 0; i < curIca->getTotalIca(); ++i) {
+          CTrialIcaDataqv* entry = curIca->getIcaData(i);
+          const double* wave = entry && entry->show ? entry->getDataWave(i) : nullptr;
+          if (wave) traces.push_back({wave, entry->getTotalSample(), static_cast<size_t>(i)});
+        }
+        return traces;
+      });
 }
 
 int CDrawIcaWave09File::serializeqv(CArchive& ar) {
@@ -365,21 +326,7 @@ int CDrawIcaWaveqv::draw(CDC* dc, CRect rect, CArrayMEDataSetqv* list) {
 int CDrawIcaWaveqv::autoFitView(CRect rect, CArrayMEDataSetqv* list, bool fitScale, bool fitBaseLine) {
   dataSetList = list;
   if (!updateMEGData()) return 0;
-  const INT64 m = curIca->getMaxSample();
-  if (m <= 0) return 0;
-  if (displayMode == 0) {
-    if (fitScale) pixelsPerSample = static_cast<float>(rect.Width()) / static_cast<float>(m);
-    if (firstFit) {
-      firstFit = 0;
-      baseLineY = static_cast<INT64>(rect.Height() * 0.5);
-      return 1;
-    }
-    if (fitBaseLine) baseLineY = rect.Height() / 2;
-    return 1;
-  }
-  if (fitScale) pixelsPerSample = static_cast<float>(rect.Width()) / static_cast<float>(m * displayColumn);
-  if (fitBaseLine) baseLineY = rect.Height() / 2;
-  return 1;
+  return fitViewTo(rect, curIca->getMaxSample(), fitScale, fitBaseLine, false);
 }
 
 int CDrawIcaWaveqv::fitWholeTrial(CRect rect) {

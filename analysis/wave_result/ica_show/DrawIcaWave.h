@@ -41,6 +41,7 @@ class CDrawIcaWave : public CWaveResultDrawBase {
   double zoom() const;
   // The drawn components in row order: shown and holding a wave.
   std::vector<int> drawnComponents() const;
+  int columnRows() const override;
 };
 
 class CDrawIcaWave01Background : public CDrawIcaWave {
@@ -69,10 +70,8 @@ class CDrawIcaWave02Overlay : public CDrawIcaWave01Background {
 // trace stay in the band the row owns about its baseline, the value being the row's own.
 class CDrawIcaWave03Column : public CDrawIcaWave02Overlay {
  public:
-  int _calculateColumnBlockH(CRect rect);
-  int _drawColumnChannelBaseLine(CDC* dc, CRect rect);
-  int _drawColumnChannelName(CDC* dc, CRect rect);
-  int _drawColumnDataValues(CDC* dc, CRect rect);
+  int _drawColumnChannelName(CDC* dc, CRect rect) override;
+  int _drawColumnDataValues(CDC* dc, CRect rect) override;
   int drawColumnTime(CDC* dc, CRect rect);
 };
 
@@ -84,9 +83,6 @@ class CDrawIcaWave04Movie : public CDrawIcaWave03Column {
   int initWaveFormMovie(CDC* dc, CRect rect);
   // Draws the next step and returns the sample shown; 0 when there is nothing to draw.
   unsigned drawWaveFormMovie(CDC* dc, CRect rect);
-
-  INT64 movieStep = 0;
-  std::vector<double> movieLastY;  // the last drawn offset of each row
 };
 
 class CDrawIcaWave09File : public CDrawIcaWave04Movie {

@@ -66,6 +66,10 @@ std::vector<CDrawCommonWaveAnalyzeResult::Drawn> CDrawCommonWaveAnalyzeResult::d
   return out;
 }
 
+int CDrawCommonWaveAnalyzeResult::columnRows() const { return curTrial->getTotalChannel(); }
+
+int CDrawCommonWaveAnalyzeResult::baselineRows() const { return static_cast<int>(drawnChannels().size()); }
+
 double CDrawCommonWaveAnalyzeResult::zoom() const {
   const double f = curData ? curData->getWaveResults()->getZoom(resultKind) : 1.0;
   return std::isfinite(f) && f > 0 ? f : 1.0;
@@ -211,19 +215,6 @@ int CDrawCommonWaveAnalyzeResult02Overlay::drawOverlay_AllInfo(CDC* dc, CRect re
   return 1;
 }
 
-int CDrawCommonWaveAnalyzeResult03Column::_calculateColumnBlockH(CRect rect) {
-  if (!updateMEGData()) return 0;
-  waveview::layoutColumns(*this, rect, curTrial->getTotalChannel());
-  return 1;
-}
-
-int CDrawCommonWaveAnalyzeResult03Column::_drawColumnChannelBaseLine(CDC* dc, CRect rect) {
-  if (!dc || !updateMEGData()) return 0;
-  // One baseline per drawn channel: a shown channel without results of the kind takes no row.
-  if (showBaseLines) drawRowBaselines(dc, rect, static_cast<int>(drawnChannels().size()));
-  return 1;
-}
-
 int CDrawCommonWaveAnalyzeResult03Column::_drawColumnChannelName(CDC* dc, CRect rect) {
   if (!dc || !updateMEGData() || !curResult) return 0;
   if (!showNames) return 1;
@@ -280,51 +271,19 @@ int CDrawCommonWaveAnalyzeResult03Column::drawColumnTimeX(CDC* dc, CRect rect) {
 
 int CDrawCommonWaveAnalyzeResult04Movie::initWaveFormMovie(CDC* dc, CRect rect) {
   if (!dc || !_calculateColumnBlockH(rect)) return 0;
-  movieLastY.assign(static_cast<size_t>(std::max(0, curTrial->getTotalChannel())), 0.0);
-  movieStep = 0;
-  return 1;
+  return restartMovie(static_cast<size_t>(std::max(0, curTrial->getTotalChannel())));
 }
 
 unsigned CDrawCommonWaveAnalyzeResult04Movie::drawWaveFormMovie(CDC* dc, CRect rect) {
   if (!dc || !_calculateColumnBlockH(rect) || !curResult) return 0;
-  const INT64 maxSample = curResult->getMaxSample(resultKind);
-  if (maxSample <= 0) return 0;
-  clampScale();
-  if (movieLastY.size() != static_cast<size_t>(std::max(0, curTrial->getTotalChannel())))
-    movieLastY.assign(static_cast<size_t>(std::max(0, curTrial->getTotalChannel())), 0.0);
-  INT64 s = 0;
-  INT64 x = startMovieStep(
-      dc, rect, maxSample, movieStep,
+  return drawMovieStep(
+      dc, rect, curResult->getMaxSample(resultKind), static_cast<size_t>(std::max(0, curTrial->getTotalChannel())),
+      zoom(),
       [&] {
-        _drawColumnChannelName(dc, rect);
-        _drawColumnDataValues(dc, rect);
-      },
-      [&] { _drawColumnChannelBaseLine(dc, rect); }, s);
-  if (displayMode == 1) {
-    DcState keep(dc);
-    const double factor = zoom();
-    dc->FillSolidRect(px(x + 1), rect.top, 2, rect.Height(), RGB(255, 255, 255));
-    dc->SelectObject(&tracePen);
-    const std::vector<Drawn> drawn = drawnChannels();
-    int column = 0;
-    for (size_t r = 0; r < drawn.size(); ++r) {
-      const int c = static_cast<int>(r) / rowsPerColumn, row = static_cast<int>(r) % rowsPerColumn;
-      if (c >= displayColumn) break;
-      if (c != column) {
-        column = c;
-        x = traceLeft(rect.left, column) + static_cast<INT64>(movieStep * pixelsPerSample);
-        dc->FillSolidRect(px(x + 1), rect.top, 2, rect.Height(), RGB(255, 255, 255));
-      }
-      const INT64 base = rowBase(row);
-      const double v = s < drawn[r].count ? drawn[r].values[s] * factor : 0.0;
-      double& last = movieLastY[static_cast<size_t>(drawn[r].channel)];
-      dc->MoveTo(px(x), px(base - static_cast<INT64>(last)));
-      dc->LineTo(px(x + 1), px(base - static_cast<INT64>(std::clamp(v, -1e9, 1e9))));
-      last = static_cast<double>(static_cast<INT64>(std::clamp(v, -1e9, 1e9)));
-    }
-    ++movieStep;
-  }
-  return static_cast<unsigned>(s);
+        std::vector<MovieTrace> traces;
+        for (const Drawn& d : drawnChannels()) traces.push_back({d.values, d.count, static_cast<size_t>(d.channel)});
+        return traces;
+      });
 }
 
 int CDrawCommonWaveAnalyzeResult09File::serializeqv(CArchive& ar) {
@@ -390,23 +349,7 @@ int CDrawCommonWaveAnalyzeResultqv::draw(CDC* dc, CRect rect, CArrayMEDataSetqv*
 int CDrawCommonWaveAnalyzeResultqv::autoFitView(CRect rect, CArrayMEDataSetqv* list, bool fitScale, bool fitBaseLine) {
   dataSetList = list;
   if (!updateMEGData() || !curResult) return 0;
-  const INT64 m = curResult->getMaxSample(resultKind);
-  if (m <= 0) return 0;
-  if (displayMode == 0) {
-    if (fitScale) pixelsPerSample = static_cast<float>(rect.Width()) / static_cast<float>(m);
-    clampScale();
-    if (firstFit) {
-      firstFit = 0;
-      baseLineY = static_cast<INT64>(rect.Height() * 0.5);
-      return 1;
-    }
-    if (fitBaseLine) baseLineY = rect.Height() / 2;
-    return 1;
-  }
-  if (fitScale) pixelsPerSample = static_cast<float>(rect.Width()) / static_cast<float>(m * displayColumn);
-  clampScale();
-  if (fitBaseLine) baseLineY = rect.Height() / 2;
-  return 1;
+  return fitViewTo(rect, curResult->getMaxSample(resultKind), fitScale, fitBaseLine, true);
 }
 
 int CDrawCommonWaveAnalyzeResultqv::setShowLatencyX(double) {

@@ -37,8 +37,6 @@ class CDrawCommonWaveAnalyzeResult : public CWaveResultDrawBase {
   int resultIndex = 0;   // 0 object A, 1 object C, 2 object X
   int resultKind = 0;    // 0 frequency, 1 entropy, 2 Hilbert, 3 statistics
   int resultSeries = 0;
-  INT64 movieStep = 0;
-  std::vector<double> movieLastY;
 
  protected:
   // One drawn channel: its index in the trial and its series.
@@ -57,6 +55,10 @@ class CDrawCommonWaveAnalyzeResult : public CWaveResultDrawBase {
   // phase).
   CString valueUnit(const Drawn& d, double& factor) const;
   INT64 totalSamples() const;
+  // The layout takes a row for every channel of the trial; a shown channel without results of
+  // the kind takes no baseline.
+  int columnRows() const override;
+  int baselineRows() const override;
 };
 
 class CDrawCommonWaveAnalyzeResult01Bkgrnd : public CDrawCommonWaveAnalyzeResult {
@@ -91,10 +93,8 @@ class CDrawCommonWaveAnalyzeResult02Overlay : public CDrawCommonWaveAnalyzeResul
 // trace stay in the band the row owns about its baseline.
 class CDrawCommonWaveAnalyzeResult03Column : public CDrawCommonWaveAnalyzeResult02Overlay {
  public:
-  int _calculateColumnBlockH(CRect rect);
-  int _drawColumnChannelBaseLine(CDC* dc, CRect rect);
-  int _drawColumnChannelName(CDC* dc, CRect rect);
-  int _drawColumnDataValues(CDC* dc, CRect rect);
+  int _drawColumnChannelName(CDC* dc, CRect rect) override;
+  int _drawColumnDataValues(CDC* dc, CRect rect) override;
   int drawColumnTime(CDC* dc, CRect rect);
   int drawColumnTimeX(CDC* dc, CRect rect);
 

@@ -219,6 +219,83 @@ INT64 CWaveResultDrawBase::startMovieStep(CDC* dc, CRect rect, INT64 maxSample, 
   return x;
 }
 
+int CWaveResultDrawBase::_calculateColumnBlockH(CRect rect) {
+  if (!updateMEGData()) return 0;
+  waveview::layoutColumns(*this, rect, columnRows());
+  return 1;
+}
+
+int CWaveResultDrawBase::_drawColumnChannelBaseLine(CDC* dc, CRect rect) {
+  if (!dc || !updateMEGData()) return 0;
+  drawRowBaselines(dc, rect, baselineRows());
+  return 1;
+}
+
+int CWaveResultDrawBase::restartMovie(size_t slots) {
+  movieLastY.assign(slots, 0.0);
+  movieStep = 0;
+  return 1;
+}
+
+unsigned CWaveResultDrawBase::drawMovieStep(CDC* dc, CRect rect, INT64 maxSample, size_t slots, double factor,
+                                            const std::function<std::vector<MovieTrace>()>& traces) {
+  using waveresultdraw::px;
+  if (maxSample <= 0) return 0;
+  clampScale();
+  if (movieLastY.size() != slots) movieLastY.assign(slots, 0.0);
+  INT64 s = 0;
+  INT64 x = startMovieStep(
+      dc, rect, maxSample, movieStep,
+      [&] {
+        _drawColumnChannelName(dc, rect);
+        _drawColumnDataValues(dc, rect);
+      },
+      [&] { _drawColumnChannelBaseLine(dc, rect); }, s);
+  if (displayMode == 1) {
+    DcState keep(dc);
+    dc->FillSolidRect(px(x + 1), rect.top, 2, rect.Height(), RGB(255, 255, 255));
+    dc->SelectObject(&tracePen);
+    const std::vector<MovieTrace> drawn = traces();
+    int column = 0;
+    for (size_t r = 0; r < drawn.size(); ++r) {
+      const int c = static_cast<int>(r) / rowsPerColumn, row = static_cast<int>(r) % rowsPerColumn;
+      if (c >= displayColumn) break;
+      if (c != column) {
+        column = c;
+        x = traceLeft(rect.left, column) + static_cast<INT64>(movieStep * pixelsPerSample);
+        dc->FillSolidRect(px(x + 1), rect.top, 2, rect.Height(), RGB(255, 255, 255));
+      }
+      const INT64 base = rowBase(row);
+      const double v = std::clamp(s < drawn[r].count ? drawn[r].values[s] * factor : 0.0, -1e9, 1e9);
+      double& last = movieLastY[drawn[r].slot];
+      dc->MoveTo(px(x), px(base - static_cast<INT64>(last)));
+      dc->LineTo(px(x + 1), px(base - static_cast<INT64>(v)));
+      last = static_cast<double>(static_cast<INT64>(v));
+    }
+    ++movieStep;
+  }
+  return static_cast<unsigned>(s);
+}
+
+int CWaveResultDrawBase::fitViewTo(CRect rect, INT64 maxSample, bool fitScale, bool fitBaseLine, bool clampEach) {
+  if (maxSample <= 0) return 0;
+  if (displayMode == 0) {
+    if (fitScale) pixelsPerSample = static_cast<float>(rect.Width()) / static_cast<float>(maxSample);
+    if (clampEach) clampScale();
+    if (firstFit) {
+      firstFit = 0;
+      baseLineY = static_cast<INT64>(rect.Height() * 0.5);
+      return 1;
+    }
+    if (fitBaseLine) baseLineY = rect.Height() / 2;
+    return 1;
+  }
+  if (fitScale) pixelsPerSample = static_cast<float>(rect.Width()) / static_cast<float>(maxSample * displayColumn);
+  if (clampEach) clampScale();
+  if (fitBaseLine) baseLineY = rect.Height() / 2;
+  return 1;
+}
+
 int CWaveResultDrawBase::fitNameColumn(CDC* dc, CRect rect, const CString& longestName) {
   if (!dc) return 0;
   CFont* old = dc->SelectObject(font);

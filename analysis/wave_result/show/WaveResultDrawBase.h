@@ -12,6 +12,7 @@
 #include "afxui/Gdi.h"
 
 #include <functional>
+#include <vector>
 
 class CArchive;
 class CArrayMEDataSetqv;
@@ -67,6 +68,12 @@ class CWaveResultDrawBase {
   // The vertical time grid: a minor line every grid step (at least one pixel), a major one
   // after each major span.
   int drawTimeDmnScaleBar(CDC* dc, CRect rect);
+  // The column layout of the drawer's rows, and the baselines of its drawn rows; 0 without data.
+  int _calculateColumnBlockH(CRect rect);
+  int _drawColumnChannelBaseLine(CDC* dc, CRect rect);
+  // The names and the values of the rows in the column layout; each drawer writes its own.
+  virtual int _drawColumnChannelName(CDC*, CRect) { return 0; }
+  virtual int _drawColumnDataValues(CDC*, CRect) { return 0; }
 
   int reservedFlag = 1;
   int displayMode = 1;  // 0 overlay, 1 columns, 2 overlay beside columns
@@ -107,9 +114,23 @@ class CWaveResultDrawBase {
   int autoColumns = 0;
   double rowAbove = 1.0;
   waveview::FittedGeometry fitted;
+  // The step-wise drawing's next step and the last drawn offset of each of its slots.
+  INT64 movieStep = 0;
+  std::vector<double> movieLastY;
 
  protected:
+  // A trace of the step-wise drawing: its samples, how many there are, and its slot in
+  // movieLastY.
+  struct MovieTrace {
+    const double* values;
+    INT64 count;
+    size_t slot;
+  };
   CWaveResultDrawBase();
+  // The rows the column layout is made for, and the rows given a baseline; read after
+  // updateMEGData found data.
+  virtual int columnRows() const { return 0; }
+  virtual int baselineRows() const { return columnRows(); }
   // The scale held within kMinScale..kMaxScale (1 when not finite), so that the pixel to sample
   // divisions stay finite.
   void clampScale();
@@ -138,6 +159,21 @@ class CWaveResultDrawBase {
   // step shows, from 0 again past maxSample, in `sample`. The step's x comes back.
   INT64 startMovieStep(CDC* dc, CRect rect, INT64 maxSample, INT64& movieStep, const std::function<void()>& redrawTexts,
                        const std::function<void()>& drawBaselines, INT64& sample);
+  // One step of the step-wise drawing over maxSample samples (0 when there are none): the scale
+  // held, movieLastY sized to `slots` offsets, startMovieStep with the column texts and
+  // baselines; then in the plain columns a white
+  // cursor bar after the step's x on each column reached and, in the trace pen, each trace's
+  // segment from its last offset to its sample at the step times factor (held within +-1e9), row
+  // after row up to the last column shown. The step's sample comes back.
+  unsigned drawMovieStep(CDC* dc, CRect rect, INT64 maxSample, size_t slots, double factor,
+                         const std::function<std::vector<MovieTrace>()>& traces);
+  // The step-wise drawing started again at step 0 with `slots` offsets at 0; 1.
+  int restartMovie(size_t slots);
+  // The fit of the drawing to the view for traces of maxSample samples (0 when there are none):
+  // with fitScale the scale that puts them across the view (across the columns in the column
+  // layout), held after each fit when clampEach; the baseline at half the view's height on the
+  // first fit of the overlay, else with fitBaseLine.
+  int fitViewTo(CRect rect, INT64 maxSample, bool fitScale, bool fitBaseLine, bool clampEach);
   // The name column as wide as the longest name in the drawer's font (at least 6 pixels, at
   // most a quarter of the view) and the name row as high; 0 without a DC.
   int fitNameColumn(CDC* dc, CRect rect, const CString& longestName);
