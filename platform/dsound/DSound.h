@@ -5,26 +5,11 @@
 
 #include "afx/HResult.h"
 #include "afx/Types.h"
+#include "afx/WaveFormat.h"
 
 #include <cstdint>
 #include <functional>
 
-#ifndef _WAVEFORMATEX_
-#define _WAVEFORMATEX_
-// A sound format, as Win32 lays it out.
-struct WAVEFORMATEX {
-  WORD wFormatTag;
-  WORD nChannels;
-  DWORD nSamplesPerSec;
-  DWORD nAvgBytesPerSec;
-  WORD nBlockAlign;
-  WORD wBitsPerSample;
-  WORD cbSize;
-};
-#endif
-#ifndef WAVE_FORMAT_PCM
-#define WAVE_FORMAT_PCM 1
-#endif
 typedef WAVEFORMATEX* LPWAVEFORMATEX;
 typedef const WAVEFORMATEX* LPCWAVEFORMATEX;
 

@@ -7,27 +7,12 @@
 #include "afx/Geometry.h"
 #include "afx/String.h"
 #include "afx/Types.h"
+#include "afx/WaveFormat.h"
 
 #include <memory>
 
 class CArchive;
 
-#ifndef _WAVEFORMATEX_
-#define _WAVEFORMATEX_
-// The capture format of a sound stream, as Win32 lays it out.
-struct WAVEFORMATEX {
-  WORD wFormatTag;
-  WORD nChannels;
-  DWORD nSamplesPerSec;
-  DWORD nAvgBytesPerSec;
-  WORD nBlockAlign;
-  WORD wBitsPerSample;
-  WORD cbSize;
-};
-#endif
-#ifndef WAVE_FORMAT_PCM
-#define WAVE_FORMAT_PCM 1
-#endif
 
 // Response devices (field "response device").
 enum ResponsePackageDevice : int {

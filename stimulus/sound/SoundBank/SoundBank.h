@@ -7,6 +7,7 @@
 #include "afx/Object.h"
 #include "afx/String.h"
 #include "afx/Types.h"
+#include "afx/WaveFormat.h"
 
 #ifndef INFINITE
 #define INFINITE 0xFFFFFFFFu
@@ -21,22 +22,6 @@ class CArchive;
 class CPen;
 class CDC;
 
-#ifndef _WAVEFORMATEX_
-#define _WAVEFORMATEX_
-// A sound format, as Win32 lays it out.
-struct WAVEFORMATEX {
-  WORD wFormatTag;
-  WORD nChannels;
-  DWORD nSamplesPerSec;
-  DWORD nAvgBytesPerSec;
-  WORD nBlockAlign;
-  WORD wBitsPerSample;
-  WORD cbSize;
-};
-#endif
-#ifndef WAVE_FORMAT_PCM
-#define WAVE_FORMAT_PCM 1
-#endif
 
 // True for the formats the sound classes handle: PCM-like frames of 1 or 2 channels of 8 or 16
 // bits whose block alignment is channels x bits / 8.
