@@ -8,6 +8,7 @@
 #include "records/medimage_report/DlgMedicalReportSetup.h"
 #include "records/medimage_report/ReportCanvas.h"
 #include "records/medimage_report/ReportDefines.h"
+#include "records/medimage_report/ReportListParts.h"
 #include "records/patient_record/PatientRecordFace.h"
 
 #include <algorithm>
@@ -188,13 +189,11 @@ int CMedicalReportFaceqv::setPatientRecordFace2Report(CPatientRecordFaceqv* face
   _initSetupDlg();
   if (!face) return 0;
   CListBoxTextqv& info = m_pSetupDlg->m_infoList;
-  CString age, id;
-  age.Format("%d Y", static_cast<int>(face->m_patientData.m_nAgeYears));
-  id.Format("%d", static_cast<int>(face->getHospitalID()));
+  const medreport::PatientAgeAndId texts = medreport::patientAgeAndId(*face);
   info.setItemText(1, face->getPatientName());
   info.setItemText(2, face->getPatientSex());
-  info.setItemText(3, age);
-  info.setItemText(5, id);
+  info.setItemText(3, texts.age);
+  info.setItemText(5, texts.id);
   info.setItemText(31, face->m_hospitalRecord.m_strScanner);
   info.setItemText(21, face->getApplyDoctor());
   info.setItemText(22, face->getApplyDepartment());

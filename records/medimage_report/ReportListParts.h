@@ -1,7 +1,7 @@
 // What the report's list boxes of both report builds do alike: the pop-up menu with its "Show"
 // check, listing the item names, dropping an index from parallel arrays, the text items' record
 // and the older image list's array record, the version ahead of a report record, and the
-// owner-only save of a report file.
+// owner-only save of a report file, and a patient record's age and id texts.
 #pragma once
 
 #include "afx/Archive.h"
@@ -14,7 +14,16 @@
 #include <functional>
 #include <vector>
 
+class CPatientRecordFaceqv;
+
 namespace medreport {
+
+// The information list's "Age" ("<years> Y") and "HID" texts of a patient record.
+struct PatientAgeAndId {
+  CString age;
+  CString id;
+};
+PatientAgeAndId patientAgeAndId(const CPatientRecordFaceqv& face);
 
 void wrongFormat();
 
