@@ -12,6 +12,7 @@
 #include "records/patient_record/PatientRecordFace.h"
 
 #include <algorithm>
+#include <utility>
 
 CMedicalReportFace::CMedicalReportFace() = default;
 
@@ -188,15 +189,18 @@ int CMedicalReportFaceqv::serialize_2003_03_20(CArchive& ar) {
 int CMedicalReportFaceqv::setPatientRecordFace2Report(CPatientRecordFaceqv* face) {
   _initSetupDlg();
   if (!face) return 0;
-  CListBoxTextqv& info = m_pSetupDlg->m_infoList;
   const medreport::PatientAgeAndId texts = medreport::patientAgeAndId(*face);
-  info.setItemText(1, face->getPatientName());
-  info.setItemText(2, face->getPatientSex());
-  info.setItemText(3, texts.age);
-  info.setItemText(5, texts.id);
-  info.setItemText(31, face->m_hospitalRecord.m_strScanner);
-  info.setItemText(21, face->getApplyDoctor());
-  info.setItemText(22, face->getApplyDepartment());
+  // The information items by id, each given the record's text.
+  const std::pair<UINT32, CString> cells[] = {
+      {1, face->getPatientName()},
+      {2, face->getPatientSex()},
+      {3, texts.age},
+      {5, texts.id},
+      {31, face->m_hospitalRecord.m_strScanner},
+      {21, face->getApplyDoctor()},
+      {22, face->getApplyDepartment()},
+  };
+  for (const auto& [id, text] : cells) m_pSetupDlg->m_infoList.setItemText(id, text);
   return 0;
 }
 
