@@ -92,12 +92,7 @@ CStimParaqvgPatternParallel::CStimParaqvgPatternParallel() { CStimParaqvgPattern
 CStimParaqvgPatternParallel::~CStimParaqvgPatternParallel() { _cleanAllData(); }
 
 int CStimParaqvgPatternParallel::_reset() {
-  m_fIntvlTime = 300.0f;
-  m_fStimTime = 300.0f;
-  m_nListItemId = 0;
-  m_nTrial = 30;
-  m_strStimName = CString("PatternParallel");
-  m_nStimModule = kStimModuleParallel;
+  resetItemBasics(CString("PatternParallel"), kStimModuleParallel);
   m_bShowIntvl = false;
   return 1;
 }
