@@ -155,20 +155,8 @@ int CMedicalReportFaceqv::setAppendix(CString text) {
 }
 
 int CMedicalReportFaceqv::serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << kVersion;
-    serialize_2003_03_20(ar);
-    ar.Flush();
-    return 1;
-  }
-  INT32 version = 0;
-  ar >> version;
-  if (version != kVersion) {
-    // Nothing more is read: the caller learns that the archive stopped here.
-    AfxMessageBox(CString("Wrong file format or version "));
-    return 0;
-  }
-  return serialize_2003_03_20(ar);
+  // On a wrong version nothing more is read: the caller learns that the archive stopped here.
+  return medreport::versionedRecord(ar, kVersion, true, [this](CArchive& a) { return serialize_2003_03_20(a); });
 }
 
 int CMedicalReportFaceqv::serialize_2003_03_20(CArchive& ar) {

@@ -14,6 +14,14 @@
 
 namespace medreport {
 
+bool readVersion(CArchive& ar, INT32& version, std::initializer_list<INT32> accepted) {
+  ar >> version;
+  for (INT32 v : accepted)
+    if (version == v) return true;
+  wrongFormat();
+  return false;
+}
+
 PatientAgeAndId patientAgeAndId(const CPatientRecordFaceqv& face) {
   PatientAgeAndId texts;
   texts.age.Format("%d Y", static_cast<int>(face.m_patientData.m_nAgeYears));

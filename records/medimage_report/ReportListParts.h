@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class CPatientRecordFaceqv;
@@ -26,6 +27,15 @@ struct PatientAgeAndId {
 PatientAgeAndId patientAgeAndId(const CPatientRecordFaceqv& face);
 
 void wrongFormat();
+
+// Reads a record's version into `version`; false, after the format message, when it is none of
+// `accepted`.
+bool readVersion(CArchive& ar, INT32& version, std::initializer_list<INT32> accepted);
+// The same for the one version `expected`.
+inline bool readVersion(CArchive& ar, INT32 expected) {
+  INT32 version = 0;
+  return readVersion(ar, version, {expected});
+}
 
 // Opens the pop-up menu `menuId` at the point with its "Show" command checked when `shown`.
 void trackShowMenu(CWnd* owner, UINT menuId, UINT showId, bool shown, CPoint point);
@@ -88,12 +98,7 @@ int versionedRecord(CArchive& ar, INT32 version, bool flush, Body&& body) {
     if (flush) ar.Flush();
     return ok;
   }
-  INT32 read = 0;
-  ar >> read;
-  if (read != version) {
-    wrongFormat();
-    return 0;
-  }
+  if (!readVersion(ar, version)) return 0;
   return body(ar);
 }
 
