@@ -112,20 +112,10 @@ void fillColorref(DWORD (&table)[N], Rgb (*rule)(int)) {
 }  // namespace
 
 CADRindex2Colorqv::CADRindex2Colorqv() {
-  namespace r = colour::rules;
-  fillColorref(hot768, r::hot768);
-  fillColorref(cold768, r::cold768);
-  fillColorref(hot256, r::hot256);
-  fillColorref(cold256, r::cold256);
-  fillColorref(red256, r::red256);
-  fillColorref(blue256, r::blue256);
-  fillColorref(green256, r::green256);
-  fillColorref(blueGreen256, r::blueGreen256);
-  fillColorref(blueRed256, r::blueRed256);
-  fillColorref(contourGray256, r::gray256);
-  fillColorref(contour512, r::contour512);
-  fillColorref(contour768, r::contour768);
-  fillColorref(contour1024, r::contour1024);
+  colour::fillDisplayScales([](auto& table, auto rule) { fillColorref(table, rule); },
+                            hot768, cold768, hot256, cold256, red256,
+                            blue256, green256, blueGreen256, blueRed256, contourGray256,
+                            contour512, contour768, contour1024);
 }
 
 const DWORD* CADRindex2Colorqv::getContourTable(int numColors) const {

@@ -151,4 +151,19 @@ inline Rgb np512Negative(int i) {
 }
 
 }  // namespace rules
+
+// Fills one table per display scale, in the rules' order (hot and cold at 768, hot and cold at
+// 256, red, blue, green, blue-green, blue-red, grey, the 512, 768 and 1024 contours), each
+// through fill(table, rule).
+template <class Fill, class... Tables>
+void fillDisplayScales(Fill&& fill, Tables&... tables) {
+  static_assert(sizeof...(Tables) == 13, "one table per display scale");
+  Rgb (*const scaleRules[])(int) = {rules::hot768,       rules::cold768,    rules::hot256,     rules::cold256,
+                                    rules::red256,       rules::blue256,    rules::green256,   rules::blueGreen256,
+                                    rules::blueRed256,   rules::gray256,    rules::contour512, rules::contour768,
+                                    rules::contour1024};
+  std::size_t k = 0;
+  (fill(tables, scaleRules[k++]), ...);
+}
+
 }  // namespace colour

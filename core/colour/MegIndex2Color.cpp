@@ -122,20 +122,10 @@ int CMegIndex2Color04RGBQ::initCtfColorRGBQ30() {
 }
 
 CMegIndex2Color06RGBQsam::CMegIndex2Color06RGBQsam() {
-  namespace r = colour::rules;
-  fillRgbquad(samHot768, r::hot768);
-  fillRgbquad(samCold768, r::cold768);
-  fillRgbquad(samHot256, r::hot256);
-  fillRgbquad(samCold256, r::cold256);
-  fillRgbquad(samRed256, r::red256);
-  fillRgbquad(samBlue256, r::blue256);
-  fillRgbquad(samGreen256, r::green256);
-  fillRgbquad(samBlueGreen256, r::blueGreen256);
-  fillRgbquad(samBlueRed256, r::blueRed256);
-  fillRgbquad(samGray256, r::gray256);
-  fillRgbquad(sam512, r::contour512);
-  fillRgbquad(sam768, r::contour768);
-  fillRgbquad(sam1024, r::contour1024);
+  colour::fillDisplayScales([](auto& table, auto rule) { fillRgbquad(table, rule); },
+                            samHot768, samCold768, samHot256, samCold256, samRed256,
+                            samBlue256, samGreen256, samBlueGreen256, samBlueRed256, samGray256,
+                            sam512, sam768, sam1024);
 }
 
 CMegIndex2Colorqv::CMegIndex2Colorqv() {

@@ -9,6 +9,25 @@
 
 namespace {
 
+// Least, greatest and mean of one begin field over the non-null points (all 0 without any);
+// the mean is summed in double and then cast to the field's type.
+template <class T>
+void beginSpread(const CPtrArray& points, T MarkTrigClass::*field, T& min, T& max, T& mean) {
+  min = max = mean = 0;
+  double sum = 0;
+  __int64 n = 0;
+  for (void* v : points) {
+    auto* p = static_cast<MarkTrigClass*>(v);
+    if (!p) continue;
+    const T value = p->*field;
+    if (n == 0 || value < min) min = value;
+    if (n == 0 || value > max) max = value;
+    sum += static_cast<double>(value);
+    ++n;
+  }
+  if (n > 0) mean = static_cast<T>(sum / static_cast<double>(n));
+}
+
 void freePoints(CPtrArray& points) {
   for (void* p : points) delete static_cast<MarkTrigClass*>(p);
   points.RemoveAll();
@@ -268,34 +287,12 @@ int CMarkerData::correctIndexE() {
 }
 
 int CMarkerData::getTrgPtsShft2Syn(__int64& min, __int64& max, __int64& mean) const {
-  min = max = mean = 0;
-  double sum = 0;
-  __int64 n = 0;
-  for (void* v : m_arrMarkPts) {
-    auto* p = static_cast<MarkTrigClass*>(v);
-    if (!p) continue;
-    if (n == 0 || p->ptBegin < min) min = p->ptBegin;
-    if (n == 0 || p->ptBegin > max) max = p->ptBegin;
-    sum += static_cast<double>(p->ptBegin);
-    ++n;
-  }
-  if (n > 0) mean = static_cast<__int64>(sum / static_cast<double>(n));
+  beginSpread(m_arrMarkPts, &MarkTrigClass::ptBegin, min, max, mean);
   return 0;
 }
 
 int CMarkerData::getTrgPtsShft2SynTims(double& min, double& max, double& mean) const {
-  min = max = mean = 0;
-  double sum = 0;
-  __int64 n = 0;
-  for (void* v : m_arrMarkPts) {
-    auto* p = static_cast<MarkTrigClass*>(v);
-    if (!p) continue;
-    if (n == 0 || p->timeBegin < min) min = p->timeBegin;
-    if (n == 0 || p->timeBegin > max) max = p->timeBegin;
-    sum += p->timeBegin;
-    ++n;
-  }
-  if (n > 0) mean = sum / static_cast<double>(n);
+  beginSpread(m_arrMarkPts, &MarkTrigClass::timeBegin, min, max, mean);
   return 0;
 }
 

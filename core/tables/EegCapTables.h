@@ -40,9 +40,9 @@ extern const ELCTD_POS_NAME_PXYZ g_eegCap33[g_eegCap33Count];
 // A selection of the extended 10-10 system, midline first.
 extern const ELCTD_POS_NAME_PXYZ g_eegCap47[g_eegCap47Count];
 // Three fiducials, then the net electrodes E1 to E64.
-extern const ELCTD_POS_NAME_PXYZ g_eegNet64[g_eegNet64Count];
+extern const ELCTD_POS_NAME_PXYZ (&g_eegNet64)[g_eegNet64Count];
 // Three fiducials, the net electrodes E1 to E256, then Cz.
-extern const ELCTD_POS_NAME_PXYZ g_eegNet256[g_eegNet256Count];
+extern const ELCTD_POS_NAME_PXYZ (&g_eegNet256)[g_eegNet256Count];
 
 // The position components of g_eegCap47, g_eegNet64 and g_eegNet256 that this system has no
 // measured value for are NaN, so that no caller mistakes them for a real place; names and type

@@ -379,12 +379,7 @@ int CDlgMedicalReportSetup::serializeReport(CArchive& ar) {
     ar.Flush();
     return 1;
   }
-  INT32 version = 0;
-  ar >> version;
-  if (version != kVersion) {
-    medreport::wrongFormat();
-    return 0;
-  }
+  if (!medreport::readVersion(ar, kVersion)) return 0;
   CDlgMedicalReportSetup loaded;
   // The loaded viewer starts from this one's values, so that an older viewer record keeps
   // the ones it does not hold.

@@ -183,12 +183,7 @@ int CListBoxImageqv::serialize(CArchive& ar) {
     }
     return 1;
   }
-  INT32 version = 0;
-  ar >> version;
-  if (version != kVersion) {
-    medreport::wrongFormat();
-    return 0;
-  }
+  if (!medreport::readVersion(ar, kVersion)) return 0;
   CListBoxImageqv loaded;
   if (!medreport::loadOlderImageArrays(ar, loaded.m_shows, loaded.m_paths, loaded.m_names)) return 0;
   INT32 current = -1, n = 0;

@@ -51,14 +51,12 @@ int CMedicalReportFaceqv::setPatientRecordFace2Report(CPatientRecordFaceqv* face
   _initSetupDlg();
   if (!face) return 0;
   CListBoxTextqv& info = m_pSetupDlg->m_infoList;
-  CString age, id;
-  age.Format("%d Y", static_cast<int>(face->m_patientData.m_nAgeYears));
-  id.Format("%d", static_cast<int>(face->getHospitalID()));
+  const medreport::PatientAgeAndId texts = medreport::patientAgeAndId(*face);
   info.clear();
   info.append(CString("Name"), face->getPatientName(), 1, true);
   info.append(CString("Sex"), face->getPatientSex(), 1, true);
-  info.append(CString("Age"), age, 1, true);
-  info.append(CString("HID"), id, 1, true);
+  info.append(CString("Age"), texts.age, 1, true);
+  info.append(CString("HID"), texts.id, 1, true);
   info.append(CString("Operator"), face->m_hospitalRecord.m_strScanner, 1, true);
   info.append(CString("Doctor"), face->getApplyDoctor(), 1, true);
   info.append(CString("Department"), face->getApplyDepartment(), 1, true);

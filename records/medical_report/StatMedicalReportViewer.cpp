@@ -10,6 +10,7 @@
 #include "records/medical_report/ListBoxImageqv.h"
 #include "records/medical_report/ListBoxTextqv.h"
 #include "records/medimage_report/ReportCanvas.h"
+#include "records/medimage_report/ReportListParts.h"
 #include "records/medimage_report/ReportTemplate.h"
 #include "records/medimage_report/StatMedicalReportViewer.h"
 
@@ -354,11 +355,7 @@ int CStatMedicalReportViewer::serialize(CArchive& ar) {
     return 1;
   }
   INT32 version = 0;
-  ar >> version;
-  if (version != kVersion && version != kOlderVersion) {
-    medreport::wrongFormat();
-    return 0;
-  }
+  if (!medreport::readVersion(ar, version, {kVersion, kOlderVersion})) return 0;
   INT32 bottom = 0, top = 0, right = 0, left = 0, paperH = m_nPaperHeight, paperW = m_nPaperWidth, ox = m_nOffsetX,
         oy = m_nOffsetY, spare = 0, position = 0, page = 0;
   UINT32 background = 0, note = 0, body = static_cast<UINT32>(m_bodyColor), head = static_cast<UINT32>(m_headColor);

@@ -100,12 +100,7 @@ int CDlgMedicalReportSetup::serializeReport(CArchive& ar) {
     AfxMessageBox(CString("ANARENDDATA file format error!"));
     return 0;
   }
-  INT32 version = 0;
-  ar >> version;
-  if (version != kVersion) {
-    medreport::wrongFormat();
-    return 0;
-  }
+  if (!medreport::readVersion(ar, kVersion)) return 0;
   return serialize_2004_01_01(ar);
 }
 

@@ -275,11 +275,7 @@ int CListBoxImageqv::serialize(CArchive& ar) {
     return serialize_2003_01_09(ar);
   }
   INT32 version = 0;
-  ar >> version;
-  if (version != kVersion && version != kOlderVersion) {
-    medreport::wrongFormat();
-    return 0;
-  }
+  if (!medreport::readVersion(ar, version, {kVersion, kOlderVersion})) return 0;
   Loaded loaded;
   if (!loadBody(ar, version == kOlderVersion, loaded)) return 0;
   clearImages();

@@ -8,9 +8,11 @@
 #include "records/medimage_report/DlgMedicalReportSetup.h"
 #include "records/medimage_report/ReportCanvas.h"
 #include "records/medimage_report/ReportDefines.h"
+#include "records/medimage_report/ReportListParts.h"
 #include "records/patient_record/PatientRecordFace.h"
 
 #include <algorithm>
+#include <utility>
 
 CMedicalReportFace::CMedicalReportFace() = default;
 
@@ -153,20 +155,8 @@ int CMedicalReportFaceqv::setAppendix(CString text) {
 }
 
 int CMedicalReportFaceqv::serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << kVersion;
-    serialize_2003_03_20(ar);
-    ar.Flush();
-    return 1;
-  }
-  INT32 version = 0;
-  ar >> version;
-  if (version != kVersion) {
-    // Nothing more is read: the caller learns that the archive stopped here.
-    AfxMessageBox(CString("Wrong file format or version "));
-    return 0;
-  }
-  return serialize_2003_03_20(ar);
+  // On a wrong version nothing more is read: the caller learns that the archive stopped here.
+  return medreport::versionedRecord(ar, kVersion, true, [this](CArchive& a) { return serialize_2003_03_20(a); });
 }
 
 int CMedicalReportFaceqv::serialize_2003_03_20(CArchive& ar) {
@@ -187,17 +177,18 @@ int CMedicalReportFaceqv::serialize_2003_03_20(CArchive& ar) {
 int CMedicalReportFaceqv::setPatientRecordFace2Report(CPatientRecordFaceqv* face) {
   _initSetupDlg();
   if (!face) return 0;
-  CListBoxTextqv& info = m_pSetupDlg->m_infoList;
-  CString age, id;
-  age.Format("%d Y", static_cast<int>(face->m_patientData.m_nAgeYears));
-  id.Format("%d", static_cast<int>(face->getHospitalID()));
-  info.setItemText(1, face->getPatientName());
-  info.setItemText(2, face->getPatientSex());
-  info.setItemText(3, age);
-  info.setItemText(5, id);
-  info.setItemText(31, face->m_hospitalRecord.m_strScanner);
-  info.setItemText(21, face->getApplyDoctor());
-  info.setItemText(22, face->getApplyDepartment());
+  const medreport::PatientAgeAndId texts = medreport::patientAgeAndId(*face);
+  // The information items by id, each given the record's text.
+  const std::pair<UINT32, CString> cells[] = {
+      {1, face->getPatientName()},
+      {2, face->getPatientSex()},
+      {3, texts.age},
+      {5, texts.id},
+      {31, face->m_hospitalRecord.m_strScanner},
+      {21, face->getApplyDoctor()},
+      {22, face->getApplyDepartment()},
+  };
+  for (const auto& [id, text] : cells) m_pSetupDlg->m_infoList.setItemText(id, text);
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "afx/SafeSave.h"
 #include "afxui/Menu.h"
 #include "records/medimage_report/ReportTemplate.h"
+#include "records/patient_record/PatientRecordFace.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +13,21 @@
 #include <string>
 
 namespace medreport {
+
+bool readVersion(CArchive& ar, INT32& version, std::initializer_list<INT32> accepted) {
+  ar >> version;
+  for (INT32 v : accepted)
+    if (version == v) return true;
+  wrongFormat();
+  return false;
+}
+
+PatientAgeAndId patientAgeAndId(const CPatientRecordFaceqv& face) {
+  PatientAgeAndId texts;
+  texts.age.Format("%d Y", static_cast<int>(face.m_patientData.m_nAgeYears));
+  texts.id.Format("%d", static_cast<int>(face.getHospitalID()));
+  return texts;
+}
 
 void trackShowMenu(CWnd* owner, UINT menuId, UINT showId, bool shown, CPoint point) {
   CMenu menu;

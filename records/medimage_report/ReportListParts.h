@@ -1,7 +1,7 @@
 // What the report's list boxes of both report builds do alike: the pop-up menu with its "Show"
 // check, listing the item names, dropping an index from parallel arrays, the text items' record
 // and the older image list's array record, the version ahead of a report record, and the
-// owner-only save of a report file.
+// owner-only save of a report file, and a patient record's age and id texts.
 #pragma once
 
 #include "afx/Archive.h"
@@ -12,11 +12,30 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <vector>
+
+class CPatientRecordFaceqv;
 
 namespace medreport {
 
+// The information list's "Age" ("<years> Y") and "HID" texts of a patient record.
+struct PatientAgeAndId {
+  CString age;
+  CString id;
+};
+PatientAgeAndId patientAgeAndId(const CPatientRecordFaceqv& face);
+
 void wrongFormat();
+
+// Reads a record's version into `version`; false, after the format message, when it is none of
+// `accepted`.
+bool readVersion(CArchive& ar, INT32& version, std::initializer_list<INT32> accepted);
+// The same for the one version `expected`.
+inline bool readVersion(CArchive& ar, INT32 expected) {
+  INT32 version = 0;
+  return readVersion(ar, version, {expected});
+}
 
 // Opens the pop-up menu `menuId` at the point with its "Show" command checked when `shown`.
 void trackShowMenu(CWnd* owner, UINT menuId, UINT showId, bool shown, CPoint point);
@@ -79,12 +98,7 @@ int versionedRecord(CArchive& ar, INT32 version, bool flush, Body&& body) {
     if (flush) ar.Flush();
     return ok;
   }
-  INT32 read = 0;
-  ar >> read;
-  if (read != version) {
-    wrongFormat();
-    return 0;
-  }
+  if (!readVersion(ar, version)) return 0;
   return body(ar);
 }
 

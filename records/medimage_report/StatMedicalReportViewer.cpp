@@ -10,6 +10,7 @@
 #include "records/medimage_report/ListBoxImageqv.h"
 #include "records/medimage_report/ListBoxTextqv.h"
 #include "records/medimage_report/ReportCanvas.h"
+#include "records/medimage_report/ReportListParts.h"
 #include "records/medimage_report/ReportTemplate.h"
 
 #include <algorithm>
@@ -426,11 +427,7 @@ int CStatMedicalReportViewer::serialize(CArchive& ar) {
     return 1;
   }
   INT32 version = 0;
-  ar >> version;
-  if (version != kVersion && version != 20030109 && version != 20030320) {
-    medreport::wrongFormat();
-    return 0;
-  }
+  if (!medreport::readVersion(ar, version, {kVersion, 20030109, 20030320})) return 0;
   // Read into locals, set only once the whole record was read.
   INT32 bm = 0, tm = 0, rm = 0, lm = 0, paperH = m_nPaperHeight, paperW = m_nPaperWidth, sx = m_nScrollX,
         sy = m_nScrollY, reserved = 0, cursor = 0, page = 1, infoCols = m_nInfoColumns, sigCols = m_nSignatureColumns,

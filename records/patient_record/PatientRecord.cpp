@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <initializer_list>
 #include <new>
 #include <string>
 
@@ -36,8 +37,10 @@ CString lastFailure() { return t_lastFailure; }
 
 namespace {
 
-// Reads the tag and the version of a record archive; false after the tag's message.
-bool readHead(CArchive& ar, const char* tag, int& version) {
+// Reads the tag and the version of a record archive; false after the tag's message, or after
+// `wrongVersion` for a version that is none of `accepted`.
+bool readHead(CArchive& ar, const char* tag, int& version, std::initializer_list<int> accepted,
+              const CString& wrongVersion) {
   CString stored;
   ar >> stored;
   if (stored != CString(tag)) {
@@ -45,7 +48,38 @@ bool readHead(CArchive& ar, const char* tag, int& version) {
     return false;
   }
   ar >> version;
-  return true;
+  for (int v : accepted)
+    if (version == v) return true;
+  showFailure(wrongVersion);
+  return false;
+}
+
+// Stores or loads every field, in order, in the archive's direction.
+template <class... Fields>
+void exchangeFields(CArchive& ar, Fields&... fields) {
+  if (ar.IsStoring())
+    (ar << ... << fields);
+  else
+    (ar >> ... >> fields);
+}
+
+// A record of one version behind its tag, its fields given by fields(ar, record) in both
+// directions. Loading reads into a copy of `record` that replaces it only once the whole record
+// was read; 0 for another tag or version (with its message).
+template <class Record, class Fields>
+int taggedRecord(CArchive& ar, const char* tag, int version, Record& record, Fields&& fields) {
+  if (ar.IsStoring()) {
+    ar << CString(tag) << version;
+    fields(ar, record);
+    ar.Flush();
+    return 1;
+  }
+  int read = 0;
+  if (!readHead(ar, tag, read, {version}, kWrongFormat)) return 0;
+  Record loaded(record);
+  fields(ar, loaded);
+  record = loaded;
+  return 1;
 }
 
 // A new file of the name, or of the name with "_2", "_3"... before its extension when the name
@@ -167,25 +201,10 @@ CPatientDataqv& CPatientDataqv::operator=(const CPatientDataqv& o) {
 }
 
 int CPatientDataqv::serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << CString("PATIENTDATA") << static_cast<int>(kVersion);
-    ar << m_nAgeYears << m_uPatientID << m_strCity << m_strCountry << m_strStreet << m_strName << m_strFax
-       << m_strPhone << m_strSex << m_nBirthDay << m_nBirthMonth << m_nBirthYear << m_strEmail;
-    ar.Flush();
-    return 1;
-  }
-  int version = 0;
-  if (!readHead(ar, "PATIENTDATA", version)) return 0;
-  if (version != kVersion) {
-    showFailure(kWrongFormat);
-    return 0;
-  }
-  CPatientDataqv read(*this);
-  ar >> read.m_nAgeYears >> read.m_uPatientID >> read.m_strCity >> read.m_strCountry >> read.m_strStreet >>
-      read.m_strName >> read.m_strFax >> read.m_strPhone >> read.m_strSex >> read.m_nBirthDay >> read.m_nBirthMonth >>
-      read.m_nBirthYear >> read.m_strEmail;
-  *this = read;
-  return 1;
+  return taggedRecord(ar, "PATIENTDATA", kVersion, *this, [](CArchive& a, CPatientDataqv& d) {
+    exchangeFields(a, d.m_nAgeYears, d.m_uPatientID, d.m_strCity, d.m_strCountry, d.m_strStreet, d.m_strName,
+                   d.m_strFax, d.m_strPhone, d.m_strSex, d.m_nBirthDay, d.m_nBirthMonth, d.m_nBirthYear, d.m_strEmail);
+  });
 }
 
 // ---- Hospital record ----
@@ -214,29 +233,13 @@ int CHospitalRecord::reset() {
 }
 
 int CHospitalRecordqv::serialize(CArchive& ar) {
-  CHospitalRecord& r = *this;
-  if (ar.IsStoring()) {
-    ar << CString("HOSPITALRECORDS") << static_cast<int>(kVersion);
-    ar << r.m_sReserved << r.m_nReserved << r.m_strReserved << r.m_strApplyDepartment << r.m_strApplyPhysician
-       << r.m_strApplyHospital << r.m_strDiagnosis << r.m_strContrast << r.m_strScanner << r.m_strOthers
-       << r.m_strProtocol << r.m_nApplyDay << r.m_nApplyMonth << r.m_nApplyYear << r.m_nTestDay << r.m_nTestMonth
-       << r.m_nTestYear;
-    ar.Flush();
-    return 1;
-  }
-  int version = 0;
-  if (!readHead(ar, "HOSPITALRECORDS", version)) return 0;
-  if (version != kVersion) {
-    showFailure(kWrongFormat);
-    return 0;
-  }
-  CHospitalRecord t(r);
-  ar >> t.m_sReserved >> t.m_nReserved >> t.m_strReserved >> t.m_strApplyDepartment >> t.m_strApplyPhysician >>
-      t.m_strApplyHospital >> t.m_strDiagnosis >> t.m_strContrast >> t.m_strScanner >> t.m_strOthers >>
-      t.m_strProtocol >> t.m_nApplyDay >> t.m_nApplyMonth >> t.m_nApplyYear >> t.m_nTestDay >> t.m_nTestMonth >>
-      t.m_nTestYear;
-  r = t;
-  return 1;
+  CHospitalRecord& record = *this;
+  return taggedRecord(ar, "HOSPITALRECORDS", kVersion, record, [](CArchive& a, CHospitalRecord& r) {
+    exchangeFields(a, r.m_sReserved, r.m_nReserved, r.m_strReserved, r.m_strApplyDepartment, r.m_strApplyPhysician,
+                   r.m_strApplyHospital, r.m_strDiagnosis, r.m_strContrast, r.m_strScanner, r.m_strOthers,
+                   r.m_strProtocol, r.m_nApplyDay, r.m_nApplyMonth, r.m_nApplyYear, r.m_nTestDay, r.m_nTestMonth,
+                   r.m_nTestYear);
+  });
 }
 
 // ---- Image record ----
@@ -357,11 +360,7 @@ int CMedicalImageRecordsqv::serialize(CArchive& ar) {
     return 1;
   }
   int version = 0;
-  if (!readHead(ar, "MIRECORDS", version)) return 0;
-  if (version != kVersionOld && version != kVersion) {
-    showFailure(kWrongImageFormat);
-    return 0;
-  }
+  if (!readHead(ar, "MIRECORDS", version, {kVersionOld, kVersion}, kWrongImageFormat)) return 0;
   CMedicalImageRecords t(*this);
   ar >> t.m_strImageFilePath >> t.m_strImageText1 >> t.m_strImageText2 >> t.m_strImageText3 >> t.m_strImageText4 >>
       t.m_nBk6 >> t.m_uBk3 >> t.m_uBk2 >> t.m_uBk3 >> t.m_uBk4 >> t.m_uBk5 >> t.m_strBkText2 >> t.m_strBkMedium >>

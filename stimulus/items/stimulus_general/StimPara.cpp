@@ -124,6 +124,15 @@ int CStimPara::_reset() {
   return 1;
 }
 
+void CStimPara::resetItemBasics(const CString& name, int module) {
+  m_fIntvlTime = 300.0f;
+  m_fStimTime = 300.0f;
+  m_nListItemId = 0;
+  m_nTrial = 30;
+  m_strStimName = name;
+  m_nStimModule = module;
+}
+
 int CStimPara::setTrial(int trials) {
   m_nTrial = trials;
   return 1;

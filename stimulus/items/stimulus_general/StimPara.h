@@ -50,6 +50,9 @@ class CStimPara : public CObject {
   virtual int setIntvlTime(float ms);
   // Times 300 ms, 30 trials, none shown, list id 0, name "Quillon", note "Non", black colours.
   virtual int _reset();
+  // What the composite items reset to: times 300 ms, 30 trials, list id 0, the name and the
+  // module code; the other fields stay.
+  void resetItemBasics(const CString& name, int module);
 
   float getStimTime() const { return m_fStimTime; }
   float getIntvlTime() const { return m_fIntvlTime; }

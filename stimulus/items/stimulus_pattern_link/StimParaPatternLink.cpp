@@ -47,12 +47,7 @@ CStimParaqvPatternLink::CStimParaqvPatternLink() { CStimParaqvPatternLink::_rese
 CStimParaqvPatternLink::~CStimParaqvPatternLink() { _cleanAllData(); }
 
 int CStimParaqvPatternLink::_reset() {
-  m_fIntvlTime = 300.0f;
-  m_fStimTime = 300.0f;
-  m_nListItemId = 0;
-  m_nTrial = 30;
-  m_strStimName = CString("PatternLink");
-  m_nStimModule = kStimModuleLink;
+  resetItemBasics(CString("PatternLink"), kStimModuleLink);
   m_bShowIntvl = false;
   return 1;
 }

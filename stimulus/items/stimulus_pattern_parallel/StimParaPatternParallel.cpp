@@ -92,12 +92,7 @@ CStimParaqvgPatternParallel::CStimParaqvgPatternParallel() { CStimParaqvgPattern
 CStimParaqvgPatternParallel::~CStimParaqvgPatternParallel() { _cleanAllData(); }
 
 int CStimParaqvgPatternParallel::_reset() {
-  m_fIntvlTime = 300.0f;
-  m_fStimTime = 300.0f;
-  m_nListItemId = 0;
-  m_nTrial = 30;
-  m_strStimName = CString("PatternParallel");
-  m_nStimModule = kStimModuleParallel;
+  resetItemBasics(CString("PatternParallel"), kStimModuleParallel);
   m_bShowIntvl = false;
   return 1;
 }
@@ -242,14 +237,9 @@ int CStimParaqvgPatternParallel02Stim::stimClean() {
 }
 
 int CStimParaqvgPatternParallel02Stim::runParallel(bool stimulus, DWORD& t) {
-  // The onset: the previous presentation has run its time, then the item's one trigger.
-  if (!waitPrevious2End() || getRTStop()) return 0;
-  if (stimulus) sendTrig();
-  t = timeGetTime();
-  if (stimulus)
-    logRecordStimBP(&t);
-  else
-    logRecordIntvlBP(&t);
+  // The onset: the previous presentation has run its time (a stopped run ends here), then the
+  // item's one trigger.
+  if (!markOnset(stimulus, t, true)) return 0;
   // The children see an end point that has passed, so each presents at once.
   setRTStimTimePoint(t);
   setRTNextWaitTime(0);
@@ -293,8 +283,8 @@ int CStimParaqvgPatternParallel02Stim::sendStim_Parallel(DWORD& t) { return runP
 
 int CStimParaqvgPatternParallel02Stim::sendInterval_Parallel(DWORD& t) { return runParallel(false, t); }
 
-int CStimParaqvgPatternParallel02Stim::markOnset(bool stimulus, DWORD& t) {
-  if (!waitPrevious2End()) return 0;
+int CStimParaqvgPatternParallel02Stim::markOnset(bool stimulus, DWORD& t, bool stopEnds) {
+  if (!waitPrevious2End() || (stopEnds && getRTStop())) return 0;
   if (stimulus) sendTrig();
   t = timeGetTime();
   if (stimulus)

@@ -88,8 +88,9 @@ class CStimParaqvgPatternParallel02Stim : public CStimParaqvgPatternParallel01Pr
   using Step = int (CStimParaqvgPatternParallel02Stim::*)(DWORD&);
   int stepOfMode(DWORD& t, bool interval);
   // The item's own onset (stimulus) or interval start once the previous presentation has run
-  // its time: the trigger with the stimulus, the time and the log line. 0 on a stop.
-  int markOnset(bool stimulus, DWORD& t);
+  // its time: the trigger with the stimulus, the time and the log line. 0 on a stop; with
+  // stopEnds also 0 when the run was stopped by the time the wait ends.
+  int markOnset(bool stimulus, DWORD& t, bool stopEnds = false);
   // Presents the children at once, each on its own thread, and returns when every one of them
   // has run its time (or the run was stopped): all workers are joined.
   int runParallel(bool stimulus, DWORD& t);

@@ -58,12 +58,7 @@ CStimParaqvResponseSelect::CStimParaqvResponseSelect() : m_state(std::make_uniqu
 CStimParaqvResponseSelect::~CStimParaqvResponseSelect() { _cleanAllData(); }
 
 int CStimParaqvResponseSelect::_reset() {
-  m_fIntvlTime = 300.0f;
-  m_fStimTime = 300.0f;
-  m_nListItemId = 0;
-  m_nTrial = 30;
-  m_strStimName = CString(" Response Stim");
-  m_nStimModule = kStimModuleDecision;
+  resetItemBasics(CString(" Response Stim"), kStimModuleDecision);
   return 1;
 }
 

@@ -39,6 +39,32 @@ const afxui::DialogTemplateRegistration registerSpectrum({
 constexpr int kAxisBand = 30;
 constexpr int kAxisStrip = 40;
 
+// The axes' red ticks and small white labels on a clear background: selected into the
+// context for the object's life, the previous font and pen put back at its end.
+class AxisPens {
+ public:
+  explicit AxisPens(CDC& dc) : m_dc(dc), m_pen(PS_SOLID, 1, RGB(255, 0, 0)) {
+    m_oldPen = dc.SelectObject(&m_pen);
+    m_font.CreatePointFont(70, "Arial", &dc);
+    m_oldFont = dc.SelectObject(&m_font);
+    dc.SetTextColor(RGB(255, 255, 255));
+    dc.SetBkMode(TRANSPARENT);
+  }
+  ~AxisPens() {
+    m_dc.SelectObject(m_oldFont);
+    m_dc.SelectObject(m_oldPen);
+  }
+  AxisPens(const AxisPens&) = delete;
+  AxisPens& operator=(const AxisPens&) = delete;
+
+ private:
+  CDC& m_dc;
+  CPen m_pen;
+  CPen* m_oldPen = nullptr;
+  CFont m_font;
+  CFont* m_oldFont = nullptr;
+};
+
 // `v` in thousands of its unit from `from` on (`thousands`), else in the unit (`units`).
 CString scaledLabel(int v, int from, const char* thousands, const char* units) {
   CString t;
@@ -116,13 +142,7 @@ void CStaticFFTspectrumqvx::drawPane(CDC& dc, int baseline, bool right, int widt
 
 void CStaticFFTspectrumqvx::drawTimeAxis(CDC& dc, int width, int height) {
   dc.FillSolidRect(0, height - kAxisBand, width, kAxisBand, RGB(0, 0, 0));
-  CPen pen(PS_SOLID, 1, RGB(255, 0, 0));
-  CPen* oldPen = dc.SelectObject(&pen);
-  CFont font;
-  font.CreatePointFont(70, "Arial", &dc);
-  CFont* oldFont = dc.SelectObject(&font);
-  dc.SetTextColor(RGB(255, 255, 255));
-  dc.SetBkMode(TRANSPARENT);
+  const AxisPens axisPens(dc);
   const int major = width / 10, top = height - kAxisBand;
   for (int k = 0; k < 10; ++k) {
     const int x = k * major;
@@ -135,18 +155,10 @@ void CStaticFFTspectrumqvx::drawTimeAxis(CDC& dc, int width, int height) {
     const int ms = m_pSpectrum ? m_pSpectrum->getSegmentTime(x) : 0;
     dc.TextOut(x + 1, top + 10, timeLabel(ms));
   }
-  dc.SelectObject(oldFont);
-  dc.SelectObject(oldPen);
 }
 
 void CStaticFFTspectrumqvx::drawFrequencyAxes(CDC& dc, int width, int height) {
-  CPen pen(PS_SOLID, 1, RGB(255, 0, 0));
-  CPen* oldPen = dc.SelectObject(&pen);
-  CFont font;
-  font.CreatePointFont(70, "Arial", &dc);
-  CFont* oldFont = dc.SelectObject(&font);
-  dc.SetTextColor(RGB(255, 255, 255));
-  dc.SetBkMode(TRANSPARENT);
+  const AxisPens axisPens(dc);
   const int paneHeight = (height - kAxisBand) / 2, left = width - kAxisStrip;
   for (int strip = 0; strip < 2; ++strip) {
     const int top = strip * paneHeight;
@@ -165,8 +177,6 @@ void CStaticFFTspectrumqvx::drawFrequencyAxes(CDC& dc, int width, int height) {
       dc.TextOut(left + 9, y, frequencyLabel(hz));
     }
   }
-  dc.SelectObject(oldFont);
-  dc.SelectObject(oldPen);
 }
 
 // ---- CDlgSndDataFFTspectrum
