@@ -1,6 +1,8 @@
 // The second serial-port family's base, query and settings layers, and its byte stores.
 #include "SerialPortqv.h"
 
+#include "acquisition/ports/serial_port/SerialDcbDefaults.h"
+
 #include "afx/Clock.h"
 #include "afx/MessageBox.h"
 #include "afx/ProfileSettings.h"
@@ -14,19 +16,6 @@ const char* const kProfileSection = "SERIAL_PORT_SET";
 const char* const kProfileKey = "PORT_PARAM";
 
 SerialPropertiesDialogOpener g_propertiesOpener = nullptr;
-
-DCB defaultDCB() {
-  DCB d{};
-  d.DCBlength = 28;
-  d.BaudRate = CBR_9600;
-  d.fBinary = 1;
-  d.fDtrControl = DTR_CONTROL_ENABLE;
-  d.fRtsControl = RTS_CONTROL_HANDSHAKE;
-  d.ByteSize = 8;
-  d.Parity = NOPARITY;
-  d.StopBits = ONESTOPBIT;
-  return d;
-}
 
 CString fmtErr(const char* fmt) { return CString::Formatted(CString(fmt), static_cast<int>(GetLastError())); }
 
@@ -96,7 +85,7 @@ int CSerialPortqv::initSerialPort() {
   if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
   for (int i = 0; i < kPortNames; ++i) m_portNames[i].Format(CString("COM%d"), i + 1);
   m_currentPortName = "COM1";
-  m_dcb = defaultDCB();
+  m_dcb = serial_dcb::portDefault();
   m_commTimeOuts = COMMTIMEOUTS{28800, 0, 0, 9600, 0};
   m_evtMask = 0x1FF;
   m_inQueueSize = 2048;
