@@ -94,7 +94,8 @@ template <class T, class Send>
 int sendFamily(const Slots<T>& slots, const CTriggerPackageqv& pkg, int firstRoute, Send send) {
   int sent = 0;
   for (int i = 0; i < CTriggerResponseFace::kRoutedSlots; ++i) {
-    if (pkg.m_routeEnable[firstRoute + i] && slots[i]) sent += send(*slots[i], pkg.m_routeValue[firstRoute + i]) > 0 ? 1 : 0;
+    if (pkg.m_routeEnable[firstRoute + i] && slots[i])
+      sent += send(*slots[i], pkg.m_routeValue[firstRoute + i]) > 0 ? 1 : 0;
   }
   return sent;
 }
