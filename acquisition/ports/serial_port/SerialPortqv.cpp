@@ -19,6 +19,20 @@ SerialPropertiesDialogOpener g_propertiesOpener = nullptr;
 
 CString fmtErr(const char* fmt) { return CString::Formatted(CString(fmt), static_cast<int>(GetLastError())); }
 
+// One of the port's status words read by `read` into `kept` (and `out`): 0 without a port, or
+// after `failure` with the error code when the port refuses; else 1.
+int readStatusWord(HANDLE h, BOOL (*read)(HANDLE, LPDWORD), const char* failure, DWORD& kept, DWORD* out) {
+  if (h == INVALID_HANDLE_VALUE) return 0;
+  DWORD word = 0;
+  if (!read(h, &word)) {
+    AfxMessageBox(fmtErr(failure));
+    return 0;
+  }
+  kept = word;
+  if (out) *out = word;
+  return 1;
+}
+
 }  // namespace
 
 void setSerialPropertiesDialogOpener(SerialPropertiesDialogOpener opener) { g_propertiesOpener = opener; }
@@ -374,29 +388,11 @@ int CSerialPortqv1Info::getDCB(DCB* out) {
 }
 
 int CSerialPortqv1Info::getEvtMask(DWORD* out) {
-  HANDLE h = m_hCom.load();
-  if (h == INVALID_HANDLE_VALUE) return 0;
-  DWORD mask = 0;
-  if (!GetCommMask(h, &mask)) {
-    AfxMessageBox(fmtErr("getEvtMask err:%d \n"));
-    return 0;
-  }
-  m_evtMask = mask;
-  if (out) *out = mask;
-  return 1;
+  return readStatusWord(m_hCom.load(), GetCommMask, "getEvtMask err:%d \n", m_evtMask, out);
 }
 
 int CSerialPortqv1Info::getModemStat(DWORD* out) {
-  HANDLE h = m_hCom.load();
-  if (h == INVALID_HANDLE_VALUE) return 0;
-  DWORD stat = 0;
-  if (!GetCommModemStatus(h, &stat)) {
-    AfxMessageBox(fmtErr("get comm modem status err:%d \n"));
-    return 0;
-  }
-  m_modemStat = stat;
-  if (out) *out = stat;
-  return 1;
+  return readStatusWord(m_hCom.load(), GetCommModemStatus, "get comm modem status err:%d \n", m_modemStat, out);
 }
 
 int CSerialPortqv1Info::getErrorStatus() {
