@@ -19,6 +19,25 @@ SerialPropertiesDialogOpener g_propertiesOpener = nullptr;
 
 CString fmtErr(const char* fmt) { return CString::Formatted(CString(fmt), static_cast<int>(GetLastError())); }
 
+// The texts the port's threads share are read, taken (read and emptied) and replaced under the
+// port's text lock.
+CString readText(std::mutex& lock, const CString& text) {
+  std::lock_guard guard(lock);
+  return text;
+}
+
+CString takeText(std::mutex& lock, CString& text) {
+  std::lock_guard guard(lock);
+  CString taken = text;
+  text.Empty();
+  return taken;
+}
+
+void writeText(std::mutex& lock, CString& text, const CString& value) {
+  std::lock_guard guard(lock);
+  text = value;
+}
+
 // One of the port's status words read by `read` into `kept` (and `out`): 0 without a port, or
 // after `failure` with the error code when the port refuses; else 1.
 int readStatusWord(HANDLE h, BOOL (*read)(HANDLE, LPDWORD), const char* failure, DWORD& kept, DWORD* out) {
@@ -232,54 +251,29 @@ DWORD CSerialPortqv::takeReadData(BYTE* out, DWORD max) {
   return m_readDataSet.takeData(out, max);
 }
 
-CString CSerialPortqv::getLastError() const {
-  std::lock_guard lock(m_textMutex);
-  return m_lastErr;
-}
+CString CSerialPortqv::getLastError() const { return readText(m_textMutex, m_lastErr); }
 
-void CSerialPortqv::setLastErr(const CString& text) {
-  std::lock_guard lock(m_textMutex);
-  m_lastErr = text;
-}
+void CSerialPortqv::setLastErr(const CString& text) { writeText(m_textMutex, m_lastErr, text); }
 
 void CSerialPortqv::showErr(const CString& text) {
   setLastErr(text);
   AfxMessageBox(text);
 }
 
-CString CSerialPortqv::getReceivedText() const {
-  std::lock_guard lock(m_textMutex);
-  return m_receivedText;
-}
+CString CSerialPortqv::getReceivedText() const { return readText(m_textMutex, m_receivedText); }
 
-CString CSerialPortqv::takeReceivedText() {
-  std::lock_guard lock(m_textMutex);
-  CString s = m_receivedText;
-  m_receivedText.Empty();
-  return s;
-}
+CString CSerialPortqv::takeReceivedText() { return takeText(m_textMutex, m_receivedText); }
 
-void CSerialPortqv::clearReceivedText() {
-  std::lock_guard lock(m_textMutex);
-  m_receivedText.Empty();
-}
+void CSerialPortqv::clearReceivedText() { writeText(m_textMutex, m_receivedText, CString()); }
 
 void CSerialPortqv::appendReceivedText(const CString& text) {
   std::lock_guard lock(m_textMutex);
   m_receivedText += text;
 }
 
-CString CSerialPortqv::getEventText() const {
-  std::lock_guard lock(m_textMutex);
-  return m_evtText;
-}
+CString CSerialPortqv::getEventText() const { return readText(m_textMutex, m_evtText); }
 
-CString CSerialPortqv::takeEventText() {
-  std::lock_guard lock(m_textMutex);
-  CString s = m_evtText;
-  m_evtText.Empty();
-  return s;
-}
+CString CSerialPortqv::takeEventText() { return takeText(m_textMutex, m_evtText); }
 
 void CSerialPortqv::appendEventText(const CString& text) {
   std::lock_guard lock(m_textMutex);
@@ -292,25 +286,13 @@ void CSerialPortqv::limitEventText(int maxLen) {
   if (m_evtText.GetLength() > maxLen) m_evtText.Empty();
 }
 
-CString CSerialPortqv::getStatusText() const {
-  std::lock_guard lock(m_textMutex);
-  return m_statusText;
-}
+CString CSerialPortqv::getStatusText() const { return readText(m_textMutex, m_statusText); }
 
-void CSerialPortqv::setStatusText(const CString& text) {
-  std::lock_guard lock(m_textMutex);
-  m_statusText = text;
-}
+void CSerialPortqv::setStatusText(const CString& text) { writeText(m_textMutex, m_statusText, text); }
 
-void CSerialPortqv::setTextToWrite(const CString& text) {
-  std::lock_guard lock(m_textMutex);
-  m_textToWrite = text;
-}
+void CSerialPortqv::setTextToWrite(const CString& text) { writeText(m_textMutex, m_textToWrite, text); }
 
-CString CSerialPortqv::getTextToWrite() const {
-  std::lock_guard lock(m_textMutex);
-  return m_textToWrite;
-}
+CString CSerialPortqv::getTextToWrite() const { return readText(m_textMutex, m_textToWrite); }
 
 // ---- queries
 
