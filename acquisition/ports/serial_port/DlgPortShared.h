@@ -1,5 +1,5 @@
 // Steps the port dialogs share: naming a port's current port, the two-icon image lists of the
-// port lists and a list that follows the dialog's client area.
+// port lists, a list that follows the dialog's client area and the facades' manager windows.
 #pragma once
 
 #include "SerialPortqv.h"
@@ -17,5 +17,31 @@ void setTwoIconImages(CListCtrl& list, CImageList*& large, CImageList*& small, U
 // Keeps the control's top-left corner and puts its right and bottom edges `margin` pixels
 // inside a client area of cx x cy.
 void stretchToClient(CWnd& dialog, CWnd& control, int cx, int cy, int margin);
+
+// A facade's manager window shown without waiting: `existing` brought up to date by `refresh`,
+// or a new one prepared by `prepare` and created (null when it cannot be).
+template <class Dlg, class Prepare, class Refresh>
+Dlg* showManager(Dlg* existing, Prepare prepare, Refresh refresh) {
+  Dlg* dlg = existing;
+  if (!dlg) {
+    dlg = new Dlg();
+    prepare(*dlg);
+    if (!dlg->Create(Dlg::IDD)) {
+      delete dlg;
+      return nullptr;
+    }
+  } else {
+    refresh(*dlg);
+  }
+  dlg->ShowWindow(SW_SHOW);
+  return dlg;
+}
+
+// A manager window's end: its window destroyed, then the object.
+inline void destroyManager(CDialog* dialog) {
+  if (!dialog) return;
+  dialog->DestroyWindow();
+  delete dialog;
+}
 
 }  // namespace port_dialogs

@@ -72,27 +72,18 @@ void CDlgSerialPortManag4Me::installAsFacadeManager() {
     return ok ? dlg.m_pSelected : nullptr;
   };
   hooks.showModeless = [](CFaceMegSerialPortqv& face, CDialog* existing) -> CDialog* {
-    D* dlg = static_cast<D*>(existing);
-    if (!dlg) {
-      dlg = new D();
-      dlg->m_pFace = &face;
-      dlg->m_bConnectMode = 0;
-      if (!dlg->Create(IDD)) {
-        delete dlg;
-        return nullptr;
-      }
-    } else {
-      dlg->refreshFromFacade();
-      dlg->m_list.refreshList();
-    }
-    dlg->ShowWindow(SW_SHOW);
-    return dlg;
+    return port_dialogs::showManager(
+        static_cast<D*>(existing),
+        [&face](D& dlg) {
+          dlg.m_pFace = &face;
+          dlg.m_bConnectMode = 0;
+        },
+        [](D& dlg) {
+          dlg.refreshFromFacade();
+          dlg.m_list.refreshList();
+        });
   };
-  hooks.destroy = [](CDialog* dialog) {
-    if (!dialog) return;
-    dialog->DestroyWindow();
-    delete dialog;
-  };
+  hooks.destroy = port_dialogs::destroyManager;
   setFaceManagerDialogHooks(std::move(hooks));
 }
 

@@ -53,14 +53,14 @@ CString SerialDialogPort::takeEventText() const {
 
 namespace {
 
-// A modeless dialog of a first-family port: made and created on first use, then re-shown.
-template <class Dlg>
-CDialog* showModeless(CDialog* existing, CMegSerialPortqv& port, CWnd* parent) {
+// A modeless dialog of a first-family port: made, prepared by `prepare` and created on first
+// use, then re-shown.
+template <class Dlg, class Prepare>
+CDialog* showModeless(CDialog* existing, CWnd* parent, Prepare prepare) {
   Dlg* dlg = dynamic_cast<Dlg*>(existing);
   if (!dlg) {
     dlg = new Dlg(parent);
-    dlg->m_pMegSP = &port;
-    dlg->m_bMegSP = TRUE;
+    prepare(*dlg);
     if (!dlg->Create(Dlg::IDD, parent)) {
       delete dlg;
       return nullptr;
@@ -68,6 +68,15 @@ CDialog* showModeless(CDialog* existing, CMegSerialPortqv& port, CWnd* parent) {
   }
   dlg->ShowWindow(SW_SHOW);
   return dlg;
+}
+
+// One of the port's detail dialogs, shown without waiting.
+template <class Dlg>
+CDialog* showDetail(CDialog* existing, CMegSerialPortqv& port, CWnd* parent) {
+  return showModeless<Dlg>(existing, parent, [&port](Dlg& dlg) {
+    dlg.m_pMegSP = &port;
+    dlg.m_bMegSP = TRUE;
+  });
 }
 
 CDialog* showMegDialog(CMegSerialPortqv& port, MegSerialPortDialog which, CDialog* existing, CWnd* parent,
@@ -81,25 +90,16 @@ CDialog* showMegDialog(CMegSerialPortqv& port, MegSerialPortDialog which, CDialo
       static CDialog endedWithOk;
       return dlg.DoModal() == IDOK ? &endedWithOk : nullptr;
     }
-    case MegSerialPortDialog::setup: {
-      auto* dlg = dynamic_cast<CDlgSerialPortSetup4MegEeg*>(existing);
-      if (!dlg) {
-        dlg = new CDlgSerialPortSetup4MegEeg(parent);
-        dlg->m_pMegSP = &port;
-        dlg->m_bFixedPort = flag;
-        if (!dlg->Create(CDlgSerialPortSetup4MegEeg::IDD, parent)) {
-          delete dlg;
-          return nullptr;
-        }
-      }
-      dlg->ShowWindow(SW_SHOW);
-      return dlg;
-    }
-    case MegSerialPortDialog::dcb: return showModeless<CDlgSerialPortDcbFlowCtl>(existing, port, parent);
-    case MegSerialPortDialog::timeBuf: return showModeless<CDlgSPtimeoutSet>(existing, port, parent);
-    case MegSerialPortDialog::eventMask: return showModeless<CDlgSPevtMask>(existing, port, parent);
-    case MegSerialPortDialog::waitEventLog: return showModeless<CDlgSPwaitEvtLog>(existing, port, parent);
-    case MegSerialPortDialog::modemState: return showModeless<CDlgSPcomstate>(existing, port, parent);
+    case MegSerialPortDialog::setup:
+      return showModeless<CDlgSerialPortSetup4MegEeg>(existing, parent, [&port, flag](CDlgSerialPortSetup4MegEeg& dlg) {
+        dlg.m_pMegSP = &port;
+        dlg.m_bFixedPort = flag;
+      });
+    case MegSerialPortDialog::dcb: return showDetail<CDlgSerialPortDcbFlowCtl>(existing, port, parent);
+    case MegSerialPortDialog::timeBuf: return showDetail<CDlgSPtimeoutSet>(existing, port, parent);
+    case MegSerialPortDialog::eventMask: return showDetail<CDlgSPevtMask>(existing, port, parent);
+    case MegSerialPortDialog::waitEventLog: return showDetail<CDlgSPwaitEvtLog>(existing, port, parent);
+    case MegSerialPortDialog::modemState: return showDetail<CDlgSPcomstate>(existing, port, parent);
   }
   return nullptr;
 }

@@ -5,7 +5,6 @@
 #include "acquisition/ports/serial_port/DlgSPtimeoutSet.h"
 #include "acquisition/ports/serial_port/DlgSPwaitEvtLog.h"
 #include "acquisition/ports/serial_port/DlgSerialPortDcbFlowCtl.h"
-#include "acquisition/ports/serial_port/DlgSerialPortSetupSteps.h"
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
 
@@ -37,6 +36,14 @@ bool lookUp(const CString& text, const Word (&words)[N], DWORD& out) {
       return true;
     }
   return false;
+}
+
+template <size_t N>
+bool lookUpByte(const CString& text, const Word (&words)[N], BYTE& out) {
+  DWORD v = 0;
+  if (!lookUp(text, words, v)) return false;
+  out = static_cast<BYTE>(v);
+  return true;
 }
 
 using C = afxui::Control;
@@ -118,37 +125,6 @@ struct EventWaitSlice : CSerialPortqv5PortEvents {
   static DWORD& of(CSerialPortqv5PortEvents& port) { return port.*(&EventWaitSlice::m_evtWaitSlice); }
 };
 
-// The second family's calls of the shared steps.
-struct SecondFamilyPort {
-  CSerialPortqv5PortEvents* p;
-  bool present() const { return p != nullptr; }
-  bool open() const { return p && p->isSerialPortOpening(); }
-  bool getDcb(DCB& dcb) const { return p->getDCB(&dcb) != 0; }
-  void send(const CString& text) const {
-    p->setTextToWrite(text);
-    p->writeString2Port();
-  }
-  void sendFile() const { p->writeFile(); }
-  void stopSending() const {
-    p->setTextToWrite(CString());
-    PurgeComm(p->getComHandleForSet(), PURGE_TXABORT | PURGE_TXCLEAR);
-  }
-  void stopReceiving() const {
-    // The monitor leaves its loop within one wait slice; what it read up to then is dropped too.
-    p->monitPortEvtEnd();
-    p->monitPortEvtJoin();
-    PurgeComm(p->getComHandleForSet(), PURGE_RXABORT | PURGE_RXCLEAR);
-    p->takeReceivedText();
-  }
-  void applyTimes(bool handshaking, DWORD resetWait) const {
-    p->setHardwareHandshaking(handshaking);
-    p->setBreakDuration(resetWait);
-  }
-  void endMonitor() const { p->monitPortEvtEnd(); }
-  void close() const { p->closeComDefORW(); }
-  bool properties() const { return p->getCommProperties(nullptr) != 0; }
-};
-
 }  // namespace
 
 afxui::DialogTemplate serialSetupTemplate4MegEeg(int id) {
@@ -164,26 +140,11 @@ bool serialSetupBaud(const CString& text, bool with256000, DWORD& out) {
   return false;
 }
 
-bool serialSetupDataBits(const CString& text, BYTE& out) {
-  DWORD v = 0;
-  if (!lookUp(text, kDataBitWords, v)) return false;
-  out = static_cast<BYTE>(v);
-  return true;
-}
+bool serialSetupDataBits(const CString& text, BYTE& out) { return lookUpByte(text, kDataBitWords, out); }
 
-bool serialSetupParity(const CString& text, BYTE& out) {
-  DWORD v = 0;
-  if (!lookUp(text, kParityWords, v)) return false;
-  out = static_cast<BYTE>(v);
-  return true;
-}
+bool serialSetupParity(const CString& text, BYTE& out) { return lookUpByte(text, kParityWords, out); }
 
-bool serialSetupStopBits(const CString& text, BYTE& out) {
-  DWORD v = 0;
-  if (!lookUp(text, kStopBitWords, v)) return false;
-  out = static_cast<BYTE>(v);
-  return true;
-}
+bool serialSetupStopBits(const CString& text, BYTE& out) { return lookUpByte(text, kStopBitWords, out); }
 
 CString serialSetupDcbReport(const DCB& dcb) {
   static const char* const kParityLines[5] = {"No parity \n", "Odd parity \n", "Even parity \n", "Mark parity \n",
@@ -227,33 +188,34 @@ void serialSetupReceiveFile(const CString& data) {
     AfxMessageBox(CString::Formatted(u"Read file:%s error", path));
 }
 
+namespace {
+
+// The detail dialog of `T` made anew on the port and shown without waiting.
+template <class T>
+void reopen(T*& dlg, CSerialPortqv5PortEvents* port, CWnd* parent) {
+  if (dlg) {
+    if (dlg->GetSafeHwnd()) dlg->DestroyWindow();
+    delete dlg;
+  }
+  dlg = new T(parent);
+  dlg->m_pSP = port;
+  dlg->Create(T::IDD, parent);
+  dlg->ShowWindow(SW_SHOW);
+}
+
+// The detail dialog of `T` on the port, shown until it is closed.
+template <class T>
+void runModal(CSerialPortqv5PortEvents* port, CWnd* parent) {
+  T dlg(parent);
+  dlg.m_pSP = port;
+  dlg.DoModal();
+}
+
+}  // namespace
+
 IMPLEMENT_DYNAMIC(CDlgSerialPortSetup, CDialog)
 
-BEGIN_MESSAGE_MAP(CDlgSerialPortSetup, CDialog)
-  ON_BN_CLICKED(kConnect, &CDlgSerialPortSetup::OnConnect)
-  ON_BN_CLICKED(kDisconnect, &CDlgSerialPortSetup::OnDisconnect)
-  ON_BN_CLICKED(kSetNew, &CDlgSerialPortSetup::OnSetNew)
-  ON_BN_CLICKED(kProperty, &CDlgSerialPortSetup::OnProperty)
-  ON_BN_CLICKED(kState, &CDlgSerialPortSetup::OnState)
-  ON_BN_CLICKED(kTime, &CDlgSerialPortSetup::OnTime)
-  ON_BN_CLICKED(kFlowControl, &CDlgSerialPortSetup::OnFlowControl)
-  ON_BN_CLICKED(kEventMask, &CDlgSerialPortSetup::OnEventMask)
-  ON_BN_CLICKED(kEventLog, &CDlgSerialPortSetup::OnEventLog)
-  ON_BN_CLICKED(kSendCommand, &CDlgSerialPortSetup::OnSendCommand)
-  ON_BN_CLICKED(kSendFile, &CDlgSerialPortSetup::OnSendFile)
-  ON_BN_CLICKED(kStopSending, &CDlgSerialPortSetup::OnStopSending)
-  ON_BN_CLICKED(kStopReceiving, &CDlgSerialPortSetup::OnStopReceiving)
-  ON_BN_CLICKED(kReceiveFile, &CDlgSerialPortSetup::OnReceiveFile)
-  ON_BN_CLICKED(kCleanLog, &CDlgSerialPortSetup::OnCleanLog)
-  ON_BN_CLICKED(kCleanData, &CDlgSerialPortSetup::OnCleanData)
-  ON_BN_CLICKED(kSaveData, &CDlgSerialPortSetup::OnSaveData)
-  ON_BN_CLICKED(kApply, &CDlgSerialPortSetup::OnApply)
-  ON_BN_CLICKED(kCancel, &CDlgSerialPortSetup::OnCancelButton)
-  ON_EN_CHANGE(kEventWait, &CDlgSerialPortSetup::OnEventWaitChange)
-  ON_WM_TIMER()
-END_MESSAGE_MAP()
-
-CDlgSerialPortSetup::CDlgSerialPortSetup(CWnd* parent) : CDialog(IDD, parent) {
+CDlgSerialPortSetup::CDlgSerialPortSetup(CWnd* parent) : CSerialPortConsole(IDD, parent) {
   for (int i = 0; i < 9; ++i) m_portNames[i].Format(u"COM%d", i + 1);
 }
 
@@ -270,30 +232,17 @@ BOOL CDlgSerialPortSetup::DestroyWindow() {
   m_pDlgEvtLog = nullptr;
   delete m_pDlgComState;
   m_pDlgComState = nullptr;
-  return CDialog::DestroyWindow();
+  return CSerialPortConsole::DestroyWindow();
 }
 
 void CDlgSerialPortSetup::DoDataExchange(CDataExchange* pDX) {
-  CDialog::DoDataExchange(pDX);
-  DDX_Control(pDX, kLogStatic, m_stLog);
+  CSerialPortConsole::DoDataExchange(pDX);
   DDX_Control(pDX, kDisconnect, m_btDisconnect);
   DDX_Control(pDX, kConnect, m_btConnect);
-  DDX_Control(pDX, kStopBits, m_cbStopBits);
-  DDX_Control(pDX, kPortName, m_cbPortName);
-  DDX_Control(pDX, kParity, m_cbParity);
-  DDX_Control(pDX, kDataBits, m_cbDataBits);
-  DDX_Control(pDX, kBaud, m_cbBaud);
-  DDX_Text(pDX, kLog, m_strLog);
-  DDX_Text(pDX, kCommand, m_strCommand);
-  DDX_Text(pDX, kData, m_strData);
-  DDX_Text(pDX, kResetWait, m_resetWaitTime);
-  DDX_Check(pDX, kHandshaking, m_bHardwareHandshaking);
-  DDX_Check(pDX, kResetOnInit, m_bResetOnInit);
-  DDX_Text(pDX, kEventWait, m_eventWaitTime);
 }
 
 BOOL CDlgSerialPortSetup::OnInitDialog() {
-  CDialog::OnInitDialog();
+  CSerialPortConsole::OnInitDialog();
   for (const CString& name : m_portNames) m_cbPortName.AddString(name);
   int chosen = 0;
   if (m_pSP && m_pSP->isSerialPortOpening()) {
@@ -356,7 +305,7 @@ bool CDlgSerialPortSetup::applyPortChoices() {
   return true;
 }
 
-void CDlgSerialPortSetup::OnConnect() {
+void CDlgSerialPortSetup::openPort() {
   UpdateData(TRUE);
   if (!m_pSP) return;
   CString name;
@@ -374,120 +323,23 @@ void CDlgSerialPortSetup::OnConnect() {
   UpdateData(FALSE);
 }
 
-void CDlgSerialPortSetup::OnDisconnect() {
-  serial_setup_steps::close(SecondFamilyPort{m_pSP});
-  updateControlStates();
-}
-
-void CDlgSerialPortSetup::OnSetNew() {
-  const bool applied = applyPortChoices();
-  serial_setup_steps::setNew(*this, SecondFamilyPort{m_pSP}, applied);
-}
-
-void CDlgSerialPortSetup::OnProperty() { serial_setup_steps::property(*this, SecondFamilyPort{m_pSP}); }
-
-void CDlgSerialPortSetup::OnState() {
-  if (!m_pSP) {
-    AfxMessageBox(CString("Please open one port first"));
-    return;
+void CDlgSerialPortSetup::showDetail(UINT id) {
+  switch (id) {
+    case kState: return reopen(m_pDlgComState, m_pSP, this);
+    case kTime: return runModal<CDlgSPtimeoutSet>(m_pSP, this);
+    case kFlowControl: return runModal<CDlgSerialPortDcbFlowCtl>(m_pSP, this);
+    case kEventMask: return runModal<CDlgSPevtMask>(m_pSP, this);
+    case kEventLog: return reopen(m_pDlgEvtLog, m_pSP, this);
+    default: return;
   }
-  if (!m_pSP->isSerialPortOpening()) return;
-  if (m_pDlgComState) {
-    if (m_pDlgComState->GetSafeHwnd()) m_pDlgComState->DestroyWindow();
-    delete m_pDlgComState;
-  }
-  m_pDlgComState = new CDlgSPcomstate(this);
-  m_pDlgComState->m_pSP = m_pSP;
-  m_pDlgComState->Create(CDlgSPcomstate::IDD, this);
-  m_pDlgComState->ShowWindow(SW_SHOW);
 }
 
-void CDlgSerialPortSetup::OnTime() {
-  CDlgSPtimeoutSet dlg(this);
-  dlg.m_pSP = m_pSP;
-  dlg.DoModal();
-}
+void CDlgSerialPortSetup::stopTimer() { KillTimer(kTimerId); }
 
-void CDlgSerialPortSetup::OnFlowControl() {
-  if (!m_pSP || !m_pSP->isSerialPortOpening()) {
-    AfxMessageBox(CString("Please open serial port first"));
-    return;
-  }
-  CDlgSerialPortDcbFlowCtl dlg(this);
-  dlg.m_pSP = m_pSP;
-  dlg.DoModal();
-}
-
-void CDlgSerialPortSetup::OnEventMask() {
-  if (!m_pSP || !m_pSP->isSerialPortOpening()) {
-    AfxMessageBox(CString("Please open serial port first"));
-    return;
-  }
-  CDlgSPevtMask dlg(this);
-  dlg.m_pSP = m_pSP;
-  dlg.DoModal();
-}
-
-void CDlgSerialPortSetup::OnEventLog() {
-  if (!m_pSP || !m_pSP->isSerialPortOpening()) {
-    AfxMessageBox(CString("Please open one port first"));
-    return;
-  }
-  if (m_pDlgEvtLog) {
-    if (m_pDlgEvtLog->GetSafeHwnd()) m_pDlgEvtLog->DestroyWindow();
-    delete m_pDlgEvtLog;
-  }
-  m_pDlgEvtLog = new CDlgSPwaitEvtLog(this);
-  m_pDlgEvtLog->m_pSP = m_pSP;
-  m_pDlgEvtLog->Create(CDlgSPwaitEvtLog::IDD, this);
-  m_pDlgEvtLog->ShowWindow(SW_SHOW);
-}
-
-void CDlgSerialPortSetup::OnSendCommand() { serial_setup_steps::sendCommand(*this, SecondFamilyPort{m_pSP}); }
-
-void CDlgSerialPortSetup::OnSendFile() { serial_setup_steps::sendFile(SecondFamilyPort{m_pSP}); }
-
-void CDlgSerialPortSetup::OnStopSending() { serial_setup_steps::stopSending(SecondFamilyPort{m_pSP}); }
-
-void CDlgSerialPortSetup::OnStopReceiving() { serial_setup_steps::stopReceiving(SecondFamilyPort{m_pSP}); }
-
-void CDlgSerialPortSetup::OnReceiveFile() { serial_setup_steps::receiveFile(*this, SecondFamilyPort{m_pSP}); }
-
-void CDlgSerialPortSetup::OnCleanLog() { serial_setup_steps::empty(*this, m_strLog); }
-
-void CDlgSerialPortSetup::OnCleanData() { serial_setup_steps::empty(*this, m_strData); }
-
-void CDlgSerialPortSetup::OnSaveData() { serialSetupSaveData(m_strData); }
-
-void CDlgSerialPortSetup::OnApply() { serial_setup_steps::apply(*this, SecondFamilyPort{m_pSP}); }
-
-void CDlgSerialPortSetup::OnEventWaitChange() {
-  if (!m_stLog.GetSafeHwnd()) return;  // still initialising
-  UpdateData(TRUE);
-  UpdateData(FALSE);
-}
-
-void CDlgSerialPortSetup::endWith(int result) {
-  serial_setup_steps::ending(*this, SecondFamilyPort{m_pSP}, [this] { OnDisconnect(); });
-  KillTimer(kTimerId);
-  EndDialog(result);
-}
-
-void CDlgSerialPortSetup::OnOK() { endWith(IDOK); }
-void CDlgSerialPortSetup::OnCancel() { endWith(IDCANCEL); }
-void CDlgSerialPortSetup::OnCancelButton() { endWith(IDCANCEL); }
-
-void CDlgSerialPortSetup::OnTimer(UINT_PTR id) {
-  if (id != kTimerId) {
-    CDialog::OnTimer(id);
-    return;
-  }
-  if (!m_pSP || !m_pSP->isSerialPortOpening()) return;
-  UpdateData(TRUE);
-  m_stLog.Invalidate();
+void CDlgSerialPortSetup::takeTimerTexts(CString& log, CString& data) {
   if (m_pDlgComState && m_pDlgComState->GetSafeHwnd()) m_pDlgComState->refreshStatus();
   // Nothing but the caller writes the second family's status text: taking it is safe.
-  const CString log = m_pSP->getStatusText();
+  log = m_pSP->getStatusText();
   if (!log.IsEmpty()) m_pSP->setStatusText(CString());
-  serial_setup_steps::drain(*this, log, m_pSP->takeReceivedText());
+  data = m_pSP->takeReceivedText();
 }

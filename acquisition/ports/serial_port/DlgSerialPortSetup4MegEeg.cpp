@@ -2,7 +2,6 @@
 
 #include "acquisition/ports/serial_port/DlgSPtimeoutSet.h"
 #include "acquisition/ports/serial_port/DlgSerialPortDcbFlowCtl.h"
-#include "acquisition/ports/serial_port/DlgSerialPortSetupSteps.h"
 #include "afx/MessageBox.h"
 
 using namespace serial_setup_ids;
@@ -12,66 +11,16 @@ namespace {
 const afxui::DialogTemplateRegistration registerSetup4MegEeg(
     serialSetupTemplate4MegEeg(CDlgSerialPortSetup4MegEeg::IDD));
 
-// The first family's calls of the shared steps.
-struct FirstFamilyPort {
-  CMegSerialPortqv* p;
-  bool present() const { return p != nullptr; }
-  bool open() const { return p && p->isOpen(); }
-  bool getDcb(DCB& dcb) const { return p->getDCB(&dcb) != nullptr; }
-  void send(const CString& text) const {
-    p->m_strOutgoing = text;
-    p->writeString2Port();
-  }
-  void sendFile() const { p->writeFile(); }
-  void stopSending() const {
-    p->m_strOutgoing.Empty();
-    p->purgeWrite();
-  }
-  void stopReceiving() const {
-    p->monitPortEvtEnd();
-    p->purgeRead();
-    p->m_strReceived.clear();
-  }
-  void applyTimes(bool handshaking, DWORD resetWait) const {
-    p->setHardwareHandshaking(handshaking);
-    p->m_dwResetWaitTime = resetWait;
-  }
-  void endMonitor() const { p->monitPortEvtEnd(); }
-  void close() const { p->closeCom(1); }
-  bool properties() const { return p->getCommProperties(nullptr) != 0; }
-};
-
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CDlgSerialPortSetup4MegEeg, CDialogEx)
 
-BEGIN_MESSAGE_MAP(CDlgSerialPortSetup4MegEeg, CDialogEx)
-  ON_BN_CLICKED(kConnect, &CDlgSerialPortSetup4MegEeg::OnOpenPort)
-  ON_BN_CLICKED(kDisconnect, &CDlgSerialPortSetup4MegEeg::OnClosePort)
-  ON_BN_CLICKED(kSetNew, &CDlgSerialPortSetup4MegEeg::OnSetNew)
-  ON_BN_CLICKED(kProperty, &CDlgSerialPortSetup4MegEeg::OnProperty)
-  ON_BN_CLICKED(kState, &CDlgSerialPortSetup4MegEeg::OnState)
-  ON_BN_CLICKED(kTime, &CDlgSerialPortSetup4MegEeg::OnTime)
-  ON_BN_CLICKED(kFlowControl, &CDlgSerialPortSetup4MegEeg::OnFlowControl)
-  ON_BN_CLICKED(kEventMask, &CDlgSerialPortSetup4MegEeg::OnEventMask)
-  ON_BN_CLICKED(kEventLog, &CDlgSerialPortSetup4MegEeg::OnEventLog)
-  ON_BN_CLICKED(kSendCommand, &CDlgSerialPortSetup4MegEeg::OnSendCommand)
-  ON_BN_CLICKED(kSendFile, &CDlgSerialPortSetup4MegEeg::OnSendFile)
-  ON_BN_CLICKED(kStopSending, &CDlgSerialPortSetup4MegEeg::OnStopSending)
-  ON_BN_CLICKED(kStopReceiving, &CDlgSerialPortSetup4MegEeg::OnStopReceiving)
-  ON_BN_CLICKED(kReceiveFile, &CDlgSerialPortSetup4MegEeg::OnReceiveFile)
-  ON_BN_CLICKED(kCleanLog, &CDlgSerialPortSetup4MegEeg::OnCleanLog)
-  ON_BN_CLICKED(kCleanData, &CDlgSerialPortSetup4MegEeg::OnCleanData)
-  ON_BN_CLICKED(kSaveData, &CDlgSerialPortSetup4MegEeg::OnSaveData)
-  ON_BN_CLICKED(kApply, &CDlgSerialPortSetup4MegEeg::OnApply)
-  ON_BN_CLICKED(kCancel, &CDlgSerialPortSetup4MegEeg::OnCancelButton)
+BEGIN_MESSAGE_MAP(CDlgSerialPortSetup4MegEeg, CSerialPortConsole)
   ON_BN_CLICKED(kEnableParity, &CDlgSerialPortSetup4MegEeg::OnEnableParity)
   ON_BN_CLICKED(kGetDcb, &CDlgSerialPortSetup4MegEeg::OnGetDcb)
-  ON_EN_CHANGE(kEventWait, &CDlgSerialPortSetup4MegEeg::OnEventWaitChange)
-  ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-CDlgSerialPortSetup4MegEeg::CDlgSerialPortSetup4MegEeg(CWnd* parent) : CDialogEx(IDD, parent) {
+CDlgSerialPortSetup4MegEeg::CDlgSerialPortSetup4MegEeg(CWnd* parent) : CSerialPortConsole(IDD, parent) {
   for (int i = 0; i < 256; ++i) m_portNames[i].Format(u"COM%d", i + 1);
 }
 
@@ -80,28 +29,15 @@ CDlgSerialPortSetup4MegEeg::~CDlgSerialPortSetup4MegEeg() {
 }
 
 void CDlgSerialPortSetup4MegEeg::DoDataExchange(CDataExchange* pDX) {
-  CDialogEx::DoDataExchange(pDX);
+  CSerialPortConsole::DoDataExchange(pDX);
   DDX_Control(pDX, kProperty, m_btProperty);
-  DDX_Control(pDX, kLogStatic, m_stLog);
   DDX_Control(pDX, kDisconnect, m_btClose);
   DDX_Control(pDX, kConnect, m_btOpen);
-  DDX_Control(pDX, kPortName, m_cbPortName);
-  DDX_Control(pDX, kBaud, m_cbBaud);
-  DDX_Control(pDX, kParity, m_cbParity);
-  DDX_Control(pDX, kDataBits, m_cbDataBits);
-  DDX_Control(pDX, kStopBits, m_cbStopBits);
-  DDX_Text(pDX, kLog, m_strLog);
-  DDX_Text(pDX, kCommand, m_strCommand);
-  DDX_Text(pDX, kData, m_strData);
-  DDX_Text(pDX, kResetWait, m_resetWaitTime);
-  DDX_Check(pDX, kHandshaking, m_bHardwareHandshaking);
-  DDX_Check(pDX, kResetOnInit, m_bResetOnInit);
-  DDX_Text(pDX, kEventWait, m_eventWaitTime);
   DDX_Check(pDX, kEnableParity, m_bEnableParity);
 }
 
 BOOL CDlgSerialPortSetup4MegEeg::OnInitDialog() {
-  CDialogEx::OnInitDialog();
+  CSerialPortConsole::OnInitDialog();
   if (m_bFixedPort && m_pMegSP) {
     m_cbPortName.AddString(m_pMegSP->m_strPortName);
     m_cbPortName.SetCurSel(0);
@@ -219,7 +155,7 @@ void CDlgSerialPortSetup4MegEeg::getDcbToLists() {
   UpdateData(FALSE);
 }
 
-void CDlgSerialPortSetup4MegEeg::OnOpenPort() {
+void CDlgSerialPortSetup4MegEeg::openPort() {
   UpdateData(TRUE);
   if (!m_pMegSP) {
     if (AfxMessageBox(CString("Make a Com?"), MB_YESNO) == IDYES) {
@@ -244,104 +180,34 @@ void CDlgSerialPortSetup4MegEeg::OnOpenPort() {
   UpdateData(FALSE);
 }
 
-void CDlgSerialPortSetup4MegEeg::OnClosePort() {
-  serial_setup_steps::close(FirstFamilyPort{m_pMegSP});
-  updateControlStates();
-}
-
-void CDlgSerialPortSetup4MegEeg::OnSetNew() {
-  const bool applied = applyPortChoices();
-  serial_setup_steps::setNew(*this, FirstFamilyPort{m_pMegSP}, applied);
-}
-
-void CDlgSerialPortSetup4MegEeg::OnProperty() { serial_setup_steps::property(*this, FirstFamilyPort{m_pMegSP}); }
-
-void CDlgSerialPortSetup4MegEeg::OnState() {
-  if (!m_pMegSP) {
-    AfxMessageBox(CString("Please open one port first"));
-    return;
-  }
-  if (m_pMegSP->isOpen()) m_pMegSP->showDlgModemState(nullptr, this, 1);
-}
-
-void CDlgSerialPortSetup4MegEeg::OnTime() {
-  CDlgSPtimeoutSet dlg(this);
-  dlg.m_pMegSP = m_pMegSP;
-  dlg.m_bMegSP = TRUE;
-  dlg.DoModal();
-}
-
-void CDlgSerialPortSetup4MegEeg::OnFlowControl() {
-  if (!m_pMegSP || !m_pMegSP->isOpen()) AfxMessageBox(CString("Please open serial port first"));
-}
-
-void CDlgSerialPortSetup4MegEeg::OnEventMask() {
-  if (!m_pMegSP || !m_pMegSP->isOpen()) {
-    AfxMessageBox(CString("Please open serial port first"));
-    return;
-  }
-  m_pMegSP->showDlgEventMask(nullptr, this, 1);
-}
-
-void CDlgSerialPortSetup4MegEeg::OnEventLog() {
-  if (!m_pMegSP || !m_pMegSP->isOpen()) {
-    AfxMessageBox(CString("Please open one port first"));
-    return;
-  }
-  m_pMegSP->showDlgWaitEventLog(nullptr, this, 1);
-}
-
-void CDlgSerialPortSetup4MegEeg::OnSendCommand() { serial_setup_steps::sendCommand(*this, FirstFamilyPort{m_pMegSP}); }
-
-void CDlgSerialPortSetup4MegEeg::OnSendFile() { serial_setup_steps::sendFile(FirstFamilyPort{m_pMegSP}); }
-
-void CDlgSerialPortSetup4MegEeg::OnStopSending() { serial_setup_steps::stopSending(FirstFamilyPort{m_pMegSP}); }
-
-void CDlgSerialPortSetup4MegEeg::OnStopReceiving() {
-  serial_setup_steps::stopReceiving(FirstFamilyPort{m_pMegSP});
-}
-
-void CDlgSerialPortSetup4MegEeg::OnReceiveFile() { serial_setup_steps::receiveFile(*this, FirstFamilyPort{m_pMegSP}); }
-
-void CDlgSerialPortSetup4MegEeg::OnCleanLog() { serial_setup_steps::empty(*this, m_strLog); }
-
-void CDlgSerialPortSetup4MegEeg::OnCleanData() { serial_setup_steps::empty(*this, m_strData); }
-
-void CDlgSerialPortSetup4MegEeg::OnSaveData() { serialSetupSaveData(m_strData); }
-
-void CDlgSerialPortSetup4MegEeg::OnApply() { serial_setup_steps::apply(*this, FirstFamilyPort{m_pMegSP}); }
-
-void CDlgSerialPortSetup4MegEeg::OnEventWaitChange() {
-  if (!m_stLog.GetSafeHwnd()) return;  // still initialising
-  UpdateData(TRUE);
-  UpdateData(FALSE);
-}
-
 void CDlgSerialPortSetup4MegEeg::OnEnableParity() { UpdateData(TRUE); }
 
 void CDlgSerialPortSetup4MegEeg::OnGetDcb() { getDcbToLists(); }
 
-void CDlgSerialPortSetup4MegEeg::endWith(int result) {
-  serial_setup_steps::ending(*this, FirstFamilyPort{m_pMegSP}, [this] { OnClosePort(); });
-  if (m_timerId) KillTimer(m_timerId);
-  m_timerId = 0;
-  EndDialog(result);
+void CDlgSerialPortSetup4MegEeg::showDetail(UINT id) {
+  switch (id) {
+    case kState: m_pMegSP->showDlgModemState(nullptr, this, 1); return;
+    case kTime: {
+      CDlgSPtimeoutSet dlg(this);
+      dlg.m_pMegSP = m_pMegSP;
+      dlg.m_bMegSP = TRUE;
+      dlg.DoModal();
+      return;
+    }
+    case kEventMask: m_pMegSP->showDlgEventMask(nullptr, this, 1); return;
+    case kEventLog: m_pMegSP->showDlgWaitEventLog(nullptr, this, 1); return;
+    default: return;  // the flow control dialog is the second family's
+  }
 }
 
-void CDlgSerialPortSetup4MegEeg::OnOK() { endWith(IDOK); }
-void CDlgSerialPortSetup4MegEeg::OnCancel() { endWith(IDCANCEL); }
-void CDlgSerialPortSetup4MegEeg::OnCancelButton() { endWith(IDCANCEL); }
+void CDlgSerialPortSetup4MegEeg::stopTimer() {
+  if (m_timerId) KillTimer(m_timerId);
+  m_timerId = 0;
+}
 
-void CDlgSerialPortSetup4MegEeg::OnTimer(UINT_PTR id) {
-  if (id != kTimerId) {
-    CDialogEx::OnTimer(id);
-    return;
-  }
-  if (!m_pMegSP || !m_pMegSP->isOpen()) return;
-  UpdateData(TRUE);
-  m_stLog.Invalidate();
+void CDlgSerialPortSetup4MegEeg::takeTimerTexts(CString& log, CString& data) {
   m_pMegSP->updateComInfo();
   // Each text is taken under its own lock: what the monitor appends meanwhile stays for the next tick.
-  const CString log = m_pMegSP->m_strLogPending.take();
-  serial_setup_steps::drain(*this, log, m_pMegSP->m_strReceived.take());
+  log = m_pMegSP->m_strLogPending.take();
+  data = m_pMegSP->m_strReceived.take();
 }

@@ -4,65 +4,70 @@
 
 #include "acquisition/ports/serial_port/DlgSerialPortSetup.h"
 
-class CDlgSerialPortSetup4MegEeg : public CDialogEx {
+namespace serial_setup {
+
+// The first family's calls of the console's shared steps.
+struct FirstFamilyPort {
+  CMegSerialPortqv* p;
+  bool present() const { return p != nullptr; }
+  bool open() const { return p && p->isOpen(); }
+  bool getDcb(DCB& dcb) const { return p->getDCB(&dcb) != nullptr; }
+  void send(const CString& text) const {
+    p->m_strOutgoing = text;
+    p->writeString2Port();
+  }
+  void sendFile() const { p->writeFile(); }
+  void stopSending() const {
+    p->m_strOutgoing.Empty();
+    p->purgeWrite();
+  }
+  void stopReceiving() const {
+    p->monitPortEvtEnd();
+    p->purgeRead();
+    p->m_strReceived.clear();
+  }
+  void applyTimes(bool handshaking, DWORD resetWait) const {
+    p->setHardwareHandshaking(handshaking);
+    p->m_dwResetWaitTime = resetWait;
+  }
+  void endMonitor() const { p->monitPortEvtEnd(); }
+  void close() const { p->closeCom(1); }
+  bool properties() const { return p->getCommProperties(nullptr) != 0; }
+};
+
+}  // namespace serial_setup
+
+class CDlgSerialPortSetup4MegEeg : public CSerialPortConsole<CDialogEx, serial_setup::FirstFamilyPort> {
   DECLARE_DYNAMIC(CDlgSerialPortSetup4MegEeg)
  public:
   enum { IDD = 3516 };
   explicit CDlgSerialPortSetup4MegEeg(CWnd* parent = nullptr);
   ~CDlgSerialPortSetup4MegEeg() override;
 
-  bool applyPortChoices();
-  void updateControlStates();
+  bool applyPortChoices() override;
+  void updateControlStates() override;
   // "Get DCB": the lists chosen from the port's DCB.
   void getDcbToLists();
-  afx_msg void OnTimer(UINT_PTR id);
 
   BOOL m_bOwnsPort = FALSE;
   BOOL m_bFixedPort = FALSE;
   CString m_portNames[256];
   CMegSerialPortqv* m_pMegSP = nullptr;
-  UINT m_resetWaitTime = 15;
-  int m_bHardwareHandshaking = 0;
-  int m_bResetOnInit = 0;
-  UINT m_eventWaitTime = 0;
   int m_bEnableParity = 0;
   UINT_PTR m_timerId = 0;
   UINT m_timerPeriod = 200;
   CButton m_btProperty;
-  CStaticSerialPortLog m_stLog;
   CButton m_btClose, m_btOpen;
-  CComboBox m_cbPortName, m_cbBaud, m_cbParity, m_cbDataBits, m_cbStopBits;
-  CString m_strLog;
-  CString m_strCommand;
-  CString m_strData;
 
  protected:
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
-  void OnOK() override;
-  void OnCancel() override;
-  void endWith(int result);
-  afx_msg void OnOpenPort();
-  afx_msg void OnClosePort();
-  afx_msg void OnSetNew();
-  afx_msg void OnProperty();
-  afx_msg void OnState();
-  afx_msg void OnTime();
-  afx_msg void OnFlowControl();
-  afx_msg void OnEventMask();
-  afx_msg void OnEventLog();
-  afx_msg void OnSendCommand();
-  afx_msg void OnSendFile();
-  afx_msg void OnStopSending();
-  afx_msg void OnStopReceiving();
-  afx_msg void OnReceiveFile();
-  afx_msg void OnCleanLog();
-  afx_msg void OnCleanData();
-  afx_msg void OnSaveData();
-  afx_msg void OnApply();
-  afx_msg void OnEventWaitChange();
+  serial_setup::FirstFamilyPort port() const override { return {m_pMegSP}; }
+  void openPort() override;
+  void showDetail(UINT id) override;
+  void stopTimer() override;
+  void takeTimerTexts(CString& log, CString& data) override;
   afx_msg void OnEnableParity();
   afx_msg void OnGetDcb();
-  afx_msg void OnCancelButton();
   DECLARE_MESSAGE_MAP()
 };

@@ -2,6 +2,7 @@
 #include "acquisition/ports/serial_port/MegSerialPort.h"
 
 #include "acquisition/ports/serial_port/MegSerialPortDetail.h"
+#include "acquisition/ports/serial_port/SerialDcbDefaults.h"
 #include "afx/MessageBox.h"
 #include "afx/ProfileSettings.h"
 #include "devenum/DeviceEnum.h"
@@ -28,15 +29,7 @@ CMegSerialPort::~CMegSerialPort() {
 int CMegSerialPort::initSerialPort() {
   m_hCom = INVALID_HANDLE_VALUE;
   m_strPortName.Format(u"\\\\.\\COM%u", 1u);
-  std::memset(&m_dcb, 0, sizeof m_dcb);
-  m_dcb.DCBlength = 28;
-  m_dcb.BaudRate = 9600;
-  m_dcb.fBinary = 1;
-  m_dcb.fDtrControl = DTR_CONTROL_ENABLE;
-  m_dcb.fRtsControl = RTS_CONTROL_HANDSHAKE;
-  m_dcb.ByteSize = 8;
-  m_dcb.Parity = NOPARITY;
-  m_dcb.StopBits = ONESTOPBIT;
+  m_dcb = serial_dcb::portDefault();
   m_timeOuts = COMMTIMEOUTS{1000, 500, 5000, 500, 2000};
   m_dwEvtMask = 0x1FF;
   m_dwEvtReceived = 0;

@@ -70,14 +70,19 @@ int CMegSerialPort01Info::getComStat(COMSTAT* status, DWORD* errors) {
   return 1;
 }
 
-int CMegSerialPort01Info::getComTimeOut(COMMTIMEOUTS* out) {
+template <class T>
+int CMegSerialPort01Info::readSetting(BOOL (*read)(HANDLE, T*), const char16_t* failure, T& kept, T* out) {
   if (!isOpen()) return 0;
-  if (!GetCommTimeouts(m_hCom, &m_timeOuts)) {
-    showMessage(CString::Formatted(u"get comm time out err:%d \n", code()));
+  if (!read(m_hCom, &kept)) {
+    showMessage(CString::Formatted(failure, code()));
     return 0;
   }
-  if (out) *out = m_timeOuts;
+  if (out) *out = kept;
   return 1;
+}
+
+int CMegSerialPort01Info::getComTimeOut(COMMTIMEOUTS* out) {
+  return readSetting(GetCommTimeouts, u"get comm time out err:%d \n", m_timeOuts, out);
 }
 
 int CMegSerialPort01Info::getCommProperties(COMMPROP* out) {
@@ -103,23 +108,11 @@ int CMegSerialPort01Info::getErrorStatus() {
 }
 
 int CMegSerialPort01Info::getEvtMask(DWORD* out) {
-  if (!isOpen()) return 0;
-  if (!GetCommMask(m_hCom, &m_dwEvtMask)) {
-    showMessage(CString::Formatted(u"getEvtMask err:%d \n", code()));
-    return 0;
-  }
-  if (out) *out = m_dwEvtMask;
-  return 1;
+  return readSetting(GetCommMask, u"getEvtMask err:%d \n", m_dwEvtMask, out);
 }
 
 int CMegSerialPort01Info::getModemStat(DWORD* out) {
-  if (!isOpen()) return 0;
-  if (!GetCommModemStatus(m_hCom, &m_dwModemStatus)) {
-    showMessage(CString::Formatted(u"get comm modem status err:%d \n", code()));
-    return 0;
-  }
-  if (out) *out = m_dwModemStatus;
-  return 1;
+  return readSetting(GetCommModemStatus, u"get comm modem status err:%d \n", m_dwModemStatus, out);
 }
 
 int CMegSerialPort01Info::getInternalBufSz(DWORD& rx, DWORD& tx) {

@@ -44,6 +44,11 @@ class CMegSerialPort01Info : public CMegSerialPort00open {
   // Zeroes the property record, sets wPacketLength 64 and queries it; on failure
   // "Get communication properties error:%d \n" becomes the last error text.
   bool propertyQuery();
+  // One of the port's settings read by `read` straight into `kept` (and copied to `out`): 0
+  // when the port is closed, or after the message `failure` with the error code when the port
+  // refuses; else 1.
+  template <class T>
+  int readSetting(BOOL (*read)(HANDLE, T*), const char16_t* failure, T& kept, T* out);
 };
 
 class CMegSerialPort02Set : public CMegSerialPort01Info {

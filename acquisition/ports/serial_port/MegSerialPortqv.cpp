@@ -2,6 +2,7 @@
 #include "acquisition/ports/serial_port/MegSerialPortqv.h"
 
 #include "acquisition/ports/serial_port/MegSerialPortDetail.h"
+#include "acquisition/ports/serial_port/SerialDcbDefaults.h"
 
 namespace {
 
@@ -34,12 +35,7 @@ CMegSerialPortqv::CMegSerialPortqv(CString name) {
 }
 
 CMegSerialPortqv::CMegSerialPortqv(CString name, DWORD baud) : CMegSerialPortqv(name) {
-  m_dcb.DCBlength = 28;
-  m_dcb.BaudRate = baud;
-  m_dcb.ByteSize = 8;
-  m_dcb.Parity = NOPARITY;
-  m_dcb.StopBits = ONESTOPBIT;
-  m_dcb.fParity = 0;
+  serial_dcb::eightNoneOne(m_dcb, baud);
   SetCommState(m_hCom, &m_dcb);
 }
 

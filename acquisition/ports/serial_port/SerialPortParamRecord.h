@@ -8,6 +8,8 @@
 #include "comm/Comm.h"
 
 #include <functional>
+#include <tuple>
+#include <utility>
 
 inline constexpr const char* kSerialPortParamTag = "SERIALPORTPARAM";
 inline constexpr DWORD kSerialTriggerRecordVersion = 20140821;
@@ -54,3 +56,17 @@ struct DigiTrackPortRecord {
 };
 // Body of version 20050808 (after tag and version).
 void serializeDigiTrackPortRecord(CArchive& ar, DigiTrackPortRecord& r);
+
+// One record through its `body`: `fields(r)` pairs the port's members with the record's fields
+// (two tuples of references, in the same order). Storing copies the members into the record
+// and writes it; loading reads into a record whose DCB starts cleared and hands it to the
+// members only once it was read whole (a short record throws before anything is taken).
+template <class Record, class Fields>
+void exchangeSerialRecord(CArchive& ar, void (*body)(CArchive&, Record&), Fields fields) {
+  Record r;
+  if (!ar.IsStoring()) r.dcb = clearedDcb();
+  auto [members, record] = fields(r);
+  if (ar.IsStoring()) record = members;
+  body(ar, r);
+  if (!ar.IsStoring()) members = record;
+}

@@ -1,6 +1,8 @@
 // The second serial-port family's base, query and settings layers, and its byte stores.
 #include "SerialPortqv.h"
 
+#include "acquisition/ports/serial_port/SerialDcbDefaults.h"
+
 #include "afx/Clock.h"
 #include "afx/MessageBox.h"
 #include "afx/ProfileSettings.h"
@@ -15,20 +17,40 @@ const char* const kProfileKey = "PORT_PARAM";
 
 SerialPropertiesDialogOpener g_propertiesOpener = nullptr;
 
-DCB defaultDCB() {
-  DCB d{};
-  d.DCBlength = 28;
-  d.BaudRate = CBR_9600;
-  d.fBinary = 1;
-  d.fDtrControl = DTR_CONTROL_ENABLE;
-  d.fRtsControl = RTS_CONTROL_HANDSHAKE;
-  d.ByteSize = 8;
-  d.Parity = NOPARITY;
-  d.StopBits = ONESTOPBIT;
-  return d;
+CString fmtErr(const char* fmt) { return CString::Formatted(CString(fmt), static_cast<int>(GetLastError())); }
+
+// The texts the port's threads share are read, taken (read and emptied) and replaced under the
+// port's text lock.
+CString readText(std::mutex& lock, const CString& text) {
+  std::lock_guard guard(lock);
+  return text;
 }
 
-CString fmtErr(const char* fmt) { return CString::Formatted(CString(fmt), static_cast<int>(GetLastError())); }
+CString takeText(std::mutex& lock, CString& text) {
+  std::lock_guard guard(lock);
+  CString taken = text;
+  text.Empty();
+  return taken;
+}
+
+void writeText(std::mutex& lock, CString& text, const CString& value) {
+  std::lock_guard guard(lock);
+  text = value;
+}
+
+// One of the port's status words read by `read` into `kept` (and `out`): 0 without a port, or
+// after `failure` with the error code when the port refuses; else 1.
+int readStatusWord(HANDLE h, BOOL (*read)(HANDLE, LPDWORD), const char* failure, DWORD& kept, DWORD* out) {
+  if (h == INVALID_HANDLE_VALUE) return 0;
+  DWORD word = 0;
+  if (!read(h, &word)) {
+    AfxMessageBox(fmtErr(failure));
+    return 0;
+  }
+  kept = word;
+  if (out) *out = word;
+  return 1;
+}
 
 }  // namespace
 
@@ -96,7 +118,7 @@ int CSerialPortqv::initSerialPort() {
   if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
   for (int i = 0; i < kPortNames; ++i) m_portNames[i].Format(CString("COM%d"), i + 1);
   m_currentPortName = "COM1";
-  m_dcb = defaultDCB();
+  m_dcb = serial_dcb::portDefault();
   m_commTimeOuts = COMMTIMEOUTS{28800, 0, 0, 9600, 0};
   m_evtMask = 0x1FF;
   m_inQueueSize = 2048;
@@ -229,54 +251,29 @@ DWORD CSerialPortqv::takeReadData(BYTE* out, DWORD max) {
   return m_readDataSet.takeData(out, max);
 }
 
-CString CSerialPortqv::getLastError() const {
-  std::lock_guard lock(m_textMutex);
-  return m_lastErr;
-}
+CString CSerialPortqv::getLastError() const { return readText(m_textMutex, m_lastErr); }
 
-void CSerialPortqv::setLastErr(const CString& text) {
-  std::lock_guard lock(m_textMutex);
-  m_lastErr = text;
-}
+void CSerialPortqv::setLastErr(const CString& text) { writeText(m_textMutex, m_lastErr, text); }
 
 void CSerialPortqv::showErr(const CString& text) {
   setLastErr(text);
   AfxMessageBox(text);
 }
 
-CString CSerialPortqv::getReceivedText() const {
-  std::lock_guard lock(m_textMutex);
-  return m_receivedText;
-}
+CString CSerialPortqv::getReceivedText() const { return readText(m_textMutex, m_receivedText); }
 
-CString CSerialPortqv::takeReceivedText() {
-  std::lock_guard lock(m_textMutex);
-  CString s = m_receivedText;
-  m_receivedText.Empty();
-  return s;
-}
+CString CSerialPortqv::takeReceivedText() { return takeText(m_textMutex, m_receivedText); }
 
-void CSerialPortqv::clearReceivedText() {
-  std::lock_guard lock(m_textMutex);
-  m_receivedText.Empty();
-}
+void CSerialPortqv::clearReceivedText() { writeText(m_textMutex, m_receivedText, CString()); }
 
 void CSerialPortqv::appendReceivedText(const CString& text) {
   std::lock_guard lock(m_textMutex);
   m_receivedText += text;
 }
 
-CString CSerialPortqv::getEventText() const {
-  std::lock_guard lock(m_textMutex);
-  return m_evtText;
-}
+CString CSerialPortqv::getEventText() const { return readText(m_textMutex, m_evtText); }
 
-CString CSerialPortqv::takeEventText() {
-  std::lock_guard lock(m_textMutex);
-  CString s = m_evtText;
-  m_evtText.Empty();
-  return s;
-}
+CString CSerialPortqv::takeEventText() { return takeText(m_textMutex, m_evtText); }
 
 void CSerialPortqv::appendEventText(const CString& text) {
   std::lock_guard lock(m_textMutex);
@@ -289,25 +286,13 @@ void CSerialPortqv::limitEventText(int maxLen) {
   if (m_evtText.GetLength() > maxLen) m_evtText.Empty();
 }
 
-CString CSerialPortqv::getStatusText() const {
-  std::lock_guard lock(m_textMutex);
-  return m_statusText;
-}
+CString CSerialPortqv::getStatusText() const { return readText(m_textMutex, m_statusText); }
 
-void CSerialPortqv::setStatusText(const CString& text) {
-  std::lock_guard lock(m_textMutex);
-  m_statusText = text;
-}
+void CSerialPortqv::setStatusText(const CString& text) { writeText(m_textMutex, m_statusText, text); }
 
-void CSerialPortqv::setTextToWrite(const CString& text) {
-  std::lock_guard lock(m_textMutex);
-  m_textToWrite = text;
-}
+void CSerialPortqv::setTextToWrite(const CString& text) { writeText(m_textMutex, m_textToWrite, text); }
 
-CString CSerialPortqv::getTextToWrite() const {
-  std::lock_guard lock(m_textMutex);
-  return m_textToWrite;
-}
+CString CSerialPortqv::getTextToWrite() const { return readText(m_textMutex, m_textToWrite); }
 
 // ---- queries
 
@@ -385,29 +370,11 @@ int CSerialPortqv1Info::getDCB(DCB* out) {
 }
 
 int CSerialPortqv1Info::getEvtMask(DWORD* out) {
-  HANDLE h = m_hCom.load();
-  if (h == INVALID_HANDLE_VALUE) return 0;
-  DWORD mask = 0;
-  if (!GetCommMask(h, &mask)) {
-    AfxMessageBox(fmtErr("getEvtMask err:%d \n"));
-    return 0;
-  }
-  m_evtMask = mask;
-  if (out) *out = mask;
-  return 1;
+  return readStatusWord(m_hCom.load(), GetCommMask, "getEvtMask err:%d \n", m_evtMask, out);
 }
 
 int CSerialPortqv1Info::getModemStat(DWORD* out) {
-  HANDLE h = m_hCom.load();
-  if (h == INVALID_HANDLE_VALUE) return 0;
-  DWORD stat = 0;
-  if (!GetCommModemStatus(h, &stat)) {
-    AfxMessageBox(fmtErr("get comm modem status err:%d \n"));
-    return 0;
-  }
-  m_modemStat = stat;
-  if (out) *out = stat;
-  return 1;
+  return readStatusWord(m_hCom.load(), GetCommModemStatus, "get comm modem status err:%d \n", m_modemStat, out);
 }
 
 int CSerialPortqv1Info::getErrorStatus() {

@@ -19,6 +19,12 @@ const char* const kTextFilter = "Text Files(*.txt)|*.txt|All Files(*.*)|*.*||";
 // A read of bytes already queued completes at once; this only bounds a wait that went wrong.
 constexpr DWORD kQueuedReadLimitMs = 5000;
 
+// The message shown, then the refusal (0).
+int refused(const char* text) {
+  AfxMessageBox(text);
+  return 0;
+}
+
 uint64_t deadlineAfter(DWORD limitMs) {
   return limitMs == INFINITE ? UINT64_MAX : afx::clock().nowUs() + uint64_t(limitMs) * 1000;
 }
@@ -129,20 +135,14 @@ bool CSerialPortqv3Read::refusedWhileBusyOrClosed(const std::atomic<DWORD>& busy
 
 int CSerialPortqv3Read::readPort2string() {
   // Claimed first, so that the monitor's thread and the owner never read into the block together.
-  if (!claimReadBlock()) {
-    AfxMessageBox("The port is reading, please stop first!");
-    return 0;
-  }
+  if (!claimReadBlock()) return refused("The port is reading, please stop first!");
   const int result = readQueuedClaimed();
   m_readBusy = 0;
   return result;
 }
 
 int CSerialPortqv3Read::readQueuedClaimed() {
-  if (!isSerialPortOpening()) {
-    AfxMessageBox("Please open port first");
-    return 0;
-  }
+  if (!isSerialPortOpening()) return refused("Please open port first");
   HANDLE h = m_hCom.load();
   if (!readEventHandleOpen()) return 0;
   COMSTAT stat{};
@@ -167,15 +167,9 @@ int CSerialPortqv3Read::readQueuedClaimed() {
 }
 
 int CSerialPortqv3Read::readPort2File() {
-  if (!readPort2string()) {
-    AfxMessageBox("Read port error!");
-    return 0;
-  }
+  if (!readPort2string()) return refused("Read port error!");
   const CString text = getReceivedText();
-  if (text.IsEmpty()) {
-    AfxMessageBox("No port data!");
-    return 0;
-  }
+  if (text.IsEmpty()) return refused("No port data!");
   CFileDialog dlg(FALSE, CString(), CString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, CString(kTextFilter));
   if (dlg.DoModal() != IDOK) return 0;
   CString name = dlg.GetPathName();
@@ -301,10 +295,7 @@ int CSerialPortqv4Write::writeString2Port() {
   if (refusedWhileBusyOrClosed(m_writeBusy, "The port is writing, please stop first!")) return 0;
   HANDLE h = m_hCom.load();
   const CString text = getTextToWrite();
-  if (text.IsEmpty()) {
-    AfxMessageBox("No data for writing");
-    return 0;
-  }
+  if (text.IsEmpty()) return refused("No data for writing");
   if (m_olWrite.hEvent) {
     if (!ResetEvent(m_olWrite.hEvent)) {
       showErr(errText("Reset read event err:%d \n"));
@@ -471,17 +462,11 @@ void CSerialPortqv5PortEvents::monitorLoop() {
 int CSerialPortqv5PortEvents::waitCommEvtX(DWORD* events) {
   if (events) *events = 0;
   HANDLE h = m_hCom.load();
-  if (h == INVALID_HANDLE_VALUE) {
-    AfxMessageBox("Waiting for NULL communication event");
-    return 0;
-  }
+  if (h == INVALID_HANDLE_VALUE) return refused("Waiting for NULL communication event");
   if (!m_evtMonitorRunning.load() || m_evtWaitBusy.load()) return 0;
   if (!m_olEvtWait.hEvent) {
     m_olEvtWait.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (!m_olEvtWait.hEvent) {
-      AfxMessageBox("Error in: create waiting port event ");
-      return 0;
-    }
+    if (!m_olEvtWait.hEvent) return refused("Error in: create waiting port event ");
   }
   HANDLE ev = m_olEvtWait.hEvent;
   m_olEvtWait = OVERLAPPED{};
@@ -610,12 +595,7 @@ int CSerialPortqv6ReadOL::waitReadOLTimedR() {
   const DWORD w = WaitForSingleObject(m_olRead.hEvent, m_readWaitSlice);
   if (w == WAIT_TIMEOUT) return 3;
   if (w != WAIT_OBJECT_0) return -1;
-  DWORD n = 0;
-  if (GetOverlappedResult(m_hCom.load(), &m_olRead, &n, FALSE)) {
-    m_bytesRead = n;
-    m_readBusy = 0;
-    return 1;
-  }
+  if (finishRead(false)) return 1;
   clearReadErr();
   m_readBusy = 0;
   return 2;
@@ -623,14 +603,19 @@ int CSerialPortqv6ReadOL::waitReadOLTimedR() {
 
 int CSerialPortqv6ReadOL::getReadOLTimedR() { return waitReadOLTimedR(); }
 
-int CSerialPortqv6ReadOL::getReadOLInfo() {
-  if (!m_readBusy.load()) return 0;
+bool CSerialPortqv6ReadOL::finishRead(bool clearedCounts) {
   DWORD n = 0;
-  if (GetOverlappedResult(m_hCom.load(), &m_olRead, &n, FALSE)) {
+  const bool done = GetOverlappedResult(m_hCom.load(), &m_olRead, &n, FALSE) || (clearedCounts && clearReadErr());
+  if (done) {
     m_bytesRead = n;
     m_readBusy = 0;
-    return 1;
   }
+  return done;
+}
+
+int CSerialPortqv6ReadOL::getReadOLInfo() {
+  if (!m_readBusy.load()) return 0;
+  if (finishRead(false)) return 1;
   if (GetLastError() == ERROR_IO_INCOMPLETE) {
     m_readBusy = 1;
     return 2;
@@ -642,14 +627,8 @@ int CSerialPortqv6ReadOL::getReadOLInfo() {
 
 int CSerialPortqv6ReadOL::getReadOLInfo2End() {
   if (!m_readBusy.load()) return 0;
-  if (waitEventSliced(m_olRead.hEvent, m_readWaitSlice, INFINITE, true) == WAIT_OBJECT_0) {
-    DWORD n = 0;
-    if (GetOverlappedResult(m_hCom.load(), &m_olRead, &n, FALSE)) {
-      m_bytesRead = n;
-      m_readBusy = 0;
-      return 1;
-    }
-  }
+  if (waitEventSliced(m_olRead.hEvent, m_readWaitSlice, INFINITE, true) == WAIT_OBJECT_0 && finishRead(false))
+    return 1;
   cancelPendingRead();
   clearReadErr();
   m_readBusy = 0;
@@ -659,13 +638,7 @@ int CSerialPortqv6ReadOL::getReadOLInfo2End() {
 int CSerialPortqv6ReadOL::getReadOL2EndR() {
   if (!m_readBusy.load()) return 0;
   if (WaitForSingleObject(m_olRead.hEvent, m_readWaitSlice) != WAIT_OBJECT_0) return 0;
-  DWORD n = 0;
-  if (GetOverlappedResult(m_hCom.load(), &m_olRead, &n, FALSE) || clearReadErr()) {
-    m_bytesRead = n;
-    m_readBusy = 0;
-    return 1;
-  }
-  return 0;
+  return finishRead(true) ? 1 : 0;
 }
 
 int CSerialPortqv6ReadOL::waitReadOL2EndR(DWORD limitMs) {
@@ -676,13 +649,7 @@ int CSerialPortqv6ReadOL::waitReadOL2EndR(DWORD limitMs) {
     m_readBusy = 0;
     return 0;
   }
-  DWORD n = 0;
-  if (GetOverlappedResult(m_hCom.load(), &m_olRead, &n, FALSE) || clearReadErr()) {
-    m_bytesRead = n;
-    m_readBusy = 0;
-    return 1;
-  }
-  return 0;
+  return finishRead(true) ? 1 : 0;
 }
 
 int CSerialPortqv6ReadOL::checkReadLoop() {
@@ -693,10 +660,7 @@ int CSerialPortqv6ReadOL::checkReadLoop() {
 int CSerialPortqv6ReadOL::waitComCharOL(DWORD limitMs) {
   DWORD mask = 0;
   if (!getEvtMask(&mask)) return 0;
-  if (!(mask & EV_RXCHAR)) {
-    AfxMessageBox("EV_RXCHAR has not been set \n");
-    return 0;
-  }
+  if (!(mask & EV_RXCHAR)) return refused("EV_RXCHAR has not been set \n");
   if (!claimReadBlock()) return 0;
   struct Release {
     std::atomic<DWORD>& busy;

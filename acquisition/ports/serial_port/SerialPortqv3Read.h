@@ -134,5 +134,8 @@ class CSerialPortqv6ReadOL : public CSerialPortqv5PortEvents {
  private:
   // Ends the current timed read: cancels it, clears the error, purges the receive side.
   void endStoppedRead();
+  // The result of the read in flight: when it completed (or, with `clearedCounts`, when its
+  // error could be cleared) the count is kept, the block released and the result true.
+  bool finishRead(bool clearedCounts);
   DWORD m_rxWaitEvents = 0;
 };

@@ -262,27 +262,11 @@ int CSerialPortqv5trigger::testTrig2Pin() { return 1; }
 // --- settings record ---
 
 void CSerialPortqv6TrigFile::serializeTrig20140821(CArchive& ar) {
-  SerialTriggerRecord r;
-  if (ar.IsStoring()) {
-    r.portName = m_currentPortName;
-    r.eventMask = m_evtMask;
-    r.dcb = m_dcb;
-    r.timeouts = m_commTimeOuts;
-    r.inQueue = m_inQueueSize;
-    r.outQueue = m_outQueueSize;
-    r.sendTimeMs = m_trigSendTime;
-    serializeSerialTriggerRecord(ar, r);
-    return;
-  }
-  r.dcb = clearedDcb();
-  serializeSerialTriggerRecord(ar, r);  // a short record throws before anything is taken
-  m_currentPortName = r.portName;
-  m_evtMask = r.eventMask;
-  m_dcb = r.dcb;
-  m_commTimeOuts = r.timeouts;
-  m_inQueueSize = r.inQueue;
-  m_outQueueSize = r.outQueue;
-  m_trigSendTime = r.sendTimeMs;
+  exchangeSerialRecord(ar, serializeSerialTriggerRecord, [this](SerialTriggerRecord& r) {
+    return std::pair(std::tie(m_currentPortName, m_evtMask, m_dcb, m_commTimeOuts, m_inQueueSize, m_outQueueSize,
+                              m_trigSendTime),
+                     std::tie(r.portName, r.eventMask, r.dcb, r.timeouts, r.inQueue, r.outQueue, r.sendTimeMs));
+  });
 }
 
 int CSerialPortqv6TrigFile::serializeTrig(CArchive& ar) {

@@ -248,27 +248,12 @@ int CSerialPortqv7ReadOLPolhemus::readSP_PhLoop() {
 // --- settings file ---
 
 void CSerialPortqv9File::serialize20050808(CArchive& ar) {
-  DigiTrackPortRecord r;
-  if (ar.IsStoring()) {
-    r.dcb = m_dcb;
-    r.timeouts = m_commTimeOuts;
-    r.portName = m_currentPortName;
-    r.digitiserType = m_digiTrackType;
-    r.breakMs = m_breakDuration;
-    r.eventMask = m_evtMask;
-    r.receivedEvents = m_receivedEvts.load();
-    serializeDigiTrackPortRecord(ar, r);
-    return;
-  }
-  r.dcb = clearedDcb();
-  serializeDigiTrackPortRecord(ar, r);  // a short record throws before anything is taken
-  m_dcb = r.dcb;
-  m_commTimeOuts = r.timeouts;
-  m_currentPortName = r.portName;
-  m_digiTrackType = r.digitiserType;
-  m_breakDuration = r.breakMs;
-  m_evtMask = r.eventMask;
-  m_receivedEvts = r.receivedEvents;
+  exchangeSerialRecord(ar, serializeDigiTrackPortRecord, [this](DigiTrackPortRecord& r) {
+    return std::pair(std::tie(m_dcb, m_commTimeOuts, m_currentPortName, m_digiTrackType, m_breakDuration, m_evtMask,
+                              m_receivedEvts),
+                     std::tie(r.dcb, r.timeouts, r.portName, r.digitiserType, r.breakMs, r.eventMask,
+                              r.receivedEvents));
+  });
 }
 
 int CSerialPortqv9File::serialize(CArchive& ar) {

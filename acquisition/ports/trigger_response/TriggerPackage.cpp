@@ -115,7 +115,7 @@ int CTriggerPackage9File::serialize(CArchive& ar) {
     ar << CString(kTag);
     int version = kVersion20220722;
     ar << version;
-    return serialize20220722(ar);
+    return serializeRoutes(ar, kTrigRouteNT1, kTrigRouteNT1);
   }
   // Loaded into a copy, so that a file that ends early leaves this package as it was.
   CTriggerPackage9File copy(*this);
@@ -129,9 +129,10 @@ int CTriggerPackage9File::serialize(CArchive& ar) {
     int version = 0;
     ar >> version;
     switch (version) {
-      case kVersion20060214: copy.serialize20060214(ar); break;
-      case kVersion20220606: copy.serialize20220606(ar); break;
-      case kVersion20220722: copy.serialize20220722(ar); break;
+      // 20060214 holds no network routes; 20220606 has their flags but not their values.
+      case kVersion20060214: copy.serializeRoutes(ar, kTrigRoutePP1, kTrigRoutePP1); break;
+      case kVersion20220606: copy.serializeRoutes(ar, kTrigRouteNT1, kTrigRoutePP1); break;
+      case kVersion20220722: copy.serializeRoutes(ar, kTrigRouteNT1, kTrigRouteNT1); break;
       default:
         AfxMessageBox(kWrongFormat, MB_OK);
         return 0;
@@ -143,23 +144,9 @@ int CTriggerPackage9File::serialize(CArchive& ar) {
   return 1;
 }
 
-int CTriggerPackage9File::serialize20060214(CArchive& ar) {
+int CTriggerPackage9File::serializeRoutes(CArchive& ar, int firstEnable, int firstValue) {
   field(ar, m_sendTrig);
-  fields(ar, m_routeEnable, kTrigRoutePP1, kTrigRouteCount);
-  fields(ar, m_routeValue, kTrigRoutePP1, kTrigRouteCount);
-  return 1;
-}
-
-int CTriggerPackage9File::serialize20220606(CArchive& ar) {
-  field(ar, m_sendTrig);
-  fields(ar, m_routeEnable, kTrigRouteNT1, kTrigRouteCount);
-  fields(ar, m_routeValue, kTrigRoutePP1, kTrigRouteCount);
-  return 1;
-}
-
-int CTriggerPackage9File::serialize20220722(CArchive& ar) {
-  field(ar, m_sendTrig);
-  fields(ar, m_routeEnable, kTrigRouteNT1, kTrigRouteCount);
-  fields(ar, m_routeValue, kTrigRouteNT1, kTrigRouteCount);
+  fields(ar, m_routeEnable, firstEnable, kTrigRouteCount);
+  fields(ar, m_routeValue, firstValue, kTrigRouteCount);
   return 1;
 }

@@ -69,9 +69,9 @@ class CTriggerPackage9File : public CTriggerPackage {
   int serialize(CArchive& ar);
 
  private:
-  int serialize20060214(CArchive& ar);
-  int serialize20220606(CArchive& ar);
-  int serialize20220722(CArchive& ar);
+  // A form's body: the send flag, then the route flags from `firstEnable` and the values from
+  // `firstValue` up to the last route.
+  int serializeRoutes(CArchive& ar, int firstEnable, int firstValue);
 };
 
 // The complete class that other code creates, copies and passes to the trigger/response facade.

@@ -49,6 +49,70 @@ std::unique_ptr<CStimWinsockServerqv> createNetPipe(int index) {
   return server;
 }
 
+template <class T>
+using Slots = std::unique_ptr<T>[CTriggerResponseFace::kSlots];
+
+// The device in `slot`, made by `make` when the slot is empty; null (after `failure`, when one
+// is named) when it cannot be made.
+template <class T, class Make>
+T* filled(std::unique_ptr<T>& slot, Make make, const char* failure = nullptr) {
+  if (!slot) {
+    slot = make();
+    if (!slot) {
+      if (failure) AfxMessageBox(CString(failure));
+      return nullptr;
+    }
+  }
+  return slot.get();
+}
+
+// A new parallel port facade on port `index`; with `chooseMode` its mode's driver is chosen
+// first.
+std::unique_ptr<CParallelPortTrigFaceqv> createParallelPort(int index, bool chooseMode) {
+  std::unique_ptr<CParallelPortTrigFaceqv> port = create<CParallelPortTrigFaceqv>();
+  if (port) {
+    if (chooseMode) port->selectParalPortMode(-1);
+    port->setParallelPort(index);
+  }
+  return port;
+}
+
+template <class T>
+T* slotAt(const Slots<T>& slots, int index) {
+  return inTable(index) ? slots[index].get() : nullptr;
+}
+
+template <class T>
+int putSlot(Slots<T>& slots, int index, std::unique_ptr<T> device) {
+  if (!inTable(index)) return 0;
+  slots[index] = std::move(device);
+  return 1;
+}
+
+// One family's routes 1-3: the number of them whose device reported success.
+template <class T, class Send>
+int sendFamily(const Slots<T>& slots, const CTriggerPackageqv& pkg, int firstRoute, Send send) {
+  int sent = 0;
+  for (int i = 0; i < CTriggerResponseFace::kRoutedSlots; ++i) {
+    if (pkg.m_routeEnable[firstRoute + i] && slots[i])
+      sent += send(*slots[i], pkg.m_routeValue[firstRoute + i]) > 0 ? 1 : 0;
+  }
+  return sent;
+}
+
+// One family's presence keys: read (devices made by `make` for the set keys of empty slots)
+// or written.
+template <class T, class Make>
+void loadPresence(CWinApp& app, const char16_t* section, const char16_t* const (&keys)[3], Slots<T>& slots, Make make) {
+  for (int i = 0; i < CTriggerResponseFace::kRoutedSlots; ++i)
+    if (app.GetProfileInt(section, keys[i], 0) && !slots[i]) slots[i] = make(i);
+}
+
+template <class T>
+void writePresence(CWinApp& app, const char16_t* section, const char16_t* const (&keys)[3], const Slots<T>& slots) {
+  for (int i = 0; i < CTriggerResponseFace::kRoutedSlots; ++i) app.WriteProfileInt(section, keys[i], slots[i] ? 1 : 0);
+}
+
 // True when one of the slots holds a network pipe.
 bool anyNetPipe(const std::unique_ptr<CStimWinsockServerqv> (&slots)[CTriggerResponseFace::kSlots]) {
   for (const auto& s : slots)
@@ -98,25 +162,15 @@ int CTriggerResponseFace::addReference() { return ++m_nReference; }
 int CTriggerResponseFace::removeReference() { return --m_nReference; }
 
 int CTriggerResponseFace::initNetTrig() {
-  if (m_pNetPipe[0]) return 1;
-  m_pNetPipe[0] = createNetPipe(0);
-  if (!m_pNetPipe[0]) {
-    AfxMessageBox(CString("Initializing network WiFi pipe error!"));
-    return 0;
-  }
-  return 1;
+  return filled(m_pNetPipe[0], [] { return createNetPipe(0); }, "Initializing network WiFi pipe error!") ? 1 : 0;
 }
 
 int CTriggerResponseFace::initPPTrig() {
-  if (!m_pParallelPort[0]) {
-    m_pParallelPort[0] = create<CParallelPortTrigFaceqv>();
-    if (!m_pParallelPort[0]) {
-      AfxMessageBox(CString("Initializing parallel port error!"));
-      return 0;
-    }
-  }
-  m_pParallelPort[0]->initPPTrig();
-  return static_cast<int>(m_pParallelPort[0]->setParallelPort(0));
+  CParallelPortTrigFaceqv* port =
+      filled(m_pParallelPort[0], create<CParallelPortTrigFaceqv>, "Initializing parallel port error!");
+  if (!port) return 0;
+  port->initPPTrig();
+  return static_cast<int>(port->setParallelPort(0));
 }
 
 CString CTriggerResponseFace::getTriggerPackageInfo(CTriggerPackageqv* pkg) {
@@ -142,60 +196,33 @@ int CTriggerResponseFace::sendTrigger(CTriggerPackageqv* pkg) {
   // caller can compare the result with the routes it enabled. The devices' own results are
   // not summed, as their scales differ and a failure code would cancel a success.
   if (!pkg || !pkg->m_sendTrig) return 0;
-  int sent = 0;
-  for (int i = 0; i < kRoutedSlots; ++i) {
-    if (pkg->m_routeEnable[kTrigRouteNT1 + i] && m_pNetPipe[i])
-      sent += m_pNetPipe[i]->sendTrig(pkg->m_routeValue[kTrigRouteNT1 + i]) > 0 ? 1 : 0;
-  }
-  for (int i = 0; i < kRoutedSlots; ++i) {
-    if (pkg->m_routeEnable[kTrigRoutePP1 + i] && m_pParallelPort[i])
-      sent += m_pParallelPort[i]->sendTrig(pkg->m_routeValue[kTrigRoutePP1 + i]) > 0 ? 1 : 0;
-  }
-  for (int i = 0; i < kRoutedSlots; ++i) {
-    if (pkg->m_routeEnable[kTrigRouteSP1 + i] && m_pSerialPort[i])
-      sent += m_pSerialPort[i]->sendTrig2SPP(pkg->m_routeValue[kTrigRouteSP1 + i]) > 0 ? 1 : 0;
-  }
-  for (int i = 0; i < kRoutedSlots; ++i) {
-    if (pkg->m_routeEnable[kTrigRouteUSB1 + i] && m_pUsbPort[i])
-      sent += m_pUsbPort[i]->sendTrig(pkg->m_routeValue[kTrigRouteUSB1 + i]) > 0 ? 1 : 0;
-  }
+  int sent = sendFamily(m_pNetPipe, *pkg, kTrigRouteNT1, [](auto& d, int v) { return d.sendTrig(v); });
+  sent += sendFamily(m_pParallelPort, *pkg, kTrigRoutePP1, [](auto& d, int v) { return d.sendTrig(v); });
+  sent += sendFamily(m_pSerialPort, *pkg, kTrigRouteSP1, [](auto& d, int v) { return d.sendTrig2SPP(v); });
+  sent += sendFamily(m_pUsbPort, *pkg, kTrigRouteUSB1, [](auto& d, int v) { return d.sendTrig(v); });
   return sent;
 }
 
-CStimWinsockServerqv* CTriggerResponseFace::getNetPipe(int index) const {
-  return inTable(index) ? m_pNetPipe[index].get() : nullptr;
-}
+CStimWinsockServerqv* CTriggerResponseFace::getNetPipe(int index) const { return slotAt(m_pNetPipe, index); }
 CParallelPortTrigFaceqv* CTriggerResponseFace::getParallelPort(int index) const {
-  return inTable(index) ? m_pParallelPort[index].get() : nullptr;
+  return slotAt(m_pParallelPort, index);
 }
-CSerialPortqv6trigx* CTriggerResponseFace::getSerialPort(int index) const {
-  return inTable(index) ? m_pSerialPort[index].get() : nullptr;
-}
-CUsbPortTrigFaceqv* CTriggerResponseFace::getUsbPort(int index) const {
-  return inTable(index) ? m_pUsbPort[index].get() : nullptr;
-}
+CSerialPortqv6trigx* CTriggerResponseFace::getSerialPort(int index) const { return slotAt(m_pSerialPort, index); }
+CUsbPortTrigFaceqv* CTriggerResponseFace::getUsbPort(int index) const { return slotAt(m_pUsbPort, index); }
 
 int CTriggerResponseFace::setNetPipeSlot(int index, std::unique_ptr<CStimWinsockServerqv> device) {
-  if (!inTable(index)) return 0;
   // The server keeps the settings it has; what it stores later goes to its slot's section.
-  if (device) device->setSettingsSlot(index);
-  m_pNetPipe[index] = std::move(device);
-  return 1;
+  if (device && inTable(index)) device->setSettingsSlot(index);
+  return putSlot(m_pNetPipe, index, std::move(device));
 }
 int CTriggerResponseFace::setParallelPortSlot(int index, std::unique_ptr<CParallelPortTrigFaceqv> device) {
-  if (!inTable(index)) return 0;
-  m_pParallelPort[index] = std::move(device);
-  return 1;
+  return putSlot(m_pParallelPort, index, std::move(device));
 }
 int CTriggerResponseFace::setSerialPortSlot(int index, std::unique_ptr<CSerialPortqv6trigx> device) {
-  if (!inTable(index)) return 0;
-  m_pSerialPort[index] = std::move(device);
-  return 1;
+  return putSlot(m_pSerialPort, index, std::move(device));
 }
 int CTriggerResponseFace::setUsbPortSlot(int index, std::unique_ptr<CUsbPortTrigFaceqv> device) {
-  if (!inTable(index)) return 0;
-  m_pUsbPort[index] = std::move(device);
-  return 1;
+  return putSlot(m_pUsbPort, index, std::move(device));
 }
 
 int CTriggerResponseFace::_01manageProfile(bool load) {
@@ -205,30 +232,18 @@ int CTriggerResponseFace::_01manageProfile(bool load) {
   if (load) {
     // Devices come back as the profile names them, none opened: parallel ports with their
     // port chosen, serial ports closed, USB ports without a port, servers not listening.
-    for (int i = 0; i < kRoutedSlots; ++i)
-      if (app->GetProfileInt(section, kNetKeys[i], 0) && !m_pNetPipe[i]) m_pNetPipe[i] = createNetPipe(i);
-    for (int i = 0; i < kRoutedSlots; ++i) {
-      if (app->GetProfileInt(section, kParallelKeys[i], 0) && !m_pParallelPort[i]) {
-        m_pParallelPort[i] = create<CParallelPortTrigFaceqv>();
-        // The port choice needs the mode's driver: without it every restored device would stay
-        // on the first port, which the first slot already claims.
-        if (m_pParallelPort[i]) {
-          m_pParallelPort[i]->selectParalPortMode(-1);
-          m_pParallelPort[i]->setParallelPort(i);
-        }
-      }
-    }
-    for (int i = 0; i < kRoutedSlots; ++i)
-      if (app->GetProfileInt(section, kSerialKeys[i], 0) && !m_pSerialPort[i])
-        m_pSerialPort[i] = create<CSerialPortqv6trigx>();
-    for (int i = 0; i < kRoutedSlots; ++i)
-      if (app->GetProfileInt(section, kUsbKeys[i], 0) && !m_pUsbPort[i]) m_pUsbPort[i] = create<CUsbPortTrigFaceqv>();
+    loadPresence(*app, section, kNetKeys, m_pNetPipe, createNetPipe);
+    // The port choice needs the mode's driver: without it every restored device would stay on
+    // the first port, which the first slot already claims.
+    loadPresence(*app, section, kParallelKeys, m_pParallelPort, [](int i) { return createParallelPort(i, true); });
+    loadPresence(*app, section, kSerialKeys, m_pSerialPort, [](int) { return create<CSerialPortqv6trigx>(); });
+    loadPresence(*app, section, kUsbKeys, m_pUsbPort, [](int) { return create<CUsbPortTrigFaceqv>(); });
     return 1;
   }
-  for (int i = 0; i < kRoutedSlots; ++i) app->WriteProfileInt(section, kNetKeys[i], m_pNetPipe[i] ? 1 : 0);
-  for (int i = 0; i < kRoutedSlots; ++i) app->WriteProfileInt(section, kParallelKeys[i], m_pParallelPort[i] ? 1 : 0);
-  for (int i = 0; i < kRoutedSlots; ++i) app->WriteProfileInt(section, kSerialKeys[i], m_pSerialPort[i] ? 1 : 0);
-  for (int i = 0; i < kRoutedSlots; ++i) app->WriteProfileInt(section, kUsbKeys[i], m_pUsbPort[i] ? 1 : 0);
+  writePresence(*app, section, kNetKeys, m_pNetPipe);
+  writePresence(*app, section, kParallelKeys, m_pParallelPort);
+  writePresence(*app, section, kSerialKeys, m_pSerialPort);
+  writePresence(*app, section, kUsbKeys, m_pUsbPort);
   return 1;
 }
 
@@ -277,6 +292,12 @@ int serializeFamily(CArchive& ar, std::unique_ptr<T> (&stored)[CTriggerResponseF
     if (!part(*staged[i], ar)) return 0;
   }
   return 1;
+}
+
+// The staged devices into the facade's slots.
+template <class T>
+void moveAll(Slots<T>& slots, Slots<T>& staged) {
+  for (int i = 0; i < CTriggerResponseFace::kSlots; ++i) slots[i] = std::move(staged[i]);
 }
 
 int netPart(CStimWinsockServerqv& d, CArchive& ar) { return d.serialize(ar); }
@@ -335,11 +356,9 @@ int CTriggerResponseFace9File::serialize20140821(CArchive& ar) {
     return 0;
   cleanTrigPackage();
   m_nReference = staged.reference;
-  for (int i = 0; i < kSlots; ++i) {
-    m_pParallelPort[i] = std::move(staged.parallel[i]);
-    m_pSerialPort[i] = std::move(staged.serial[i]);
-    m_pUsbPort[i] = std::move(staged.usb[i]);
-  }
+  moveAll(m_pParallelPort, staged.parallel);
+  moveAll(m_pSerialPort, staged.serial);
+  moveAll(m_pUsbPort, staged.usb);
   return 1;
 }
 
@@ -374,14 +393,13 @@ int CTriggerResponseFace9File::serialize20220606(CArchive& ar) {
     return 0;
   cleanTrigPackage();
   m_nReference = staged.reference;
-  for (int i = 0; i < kSlots; ++i) {
-    // Loaded with the archive's settings; a later save of them goes to the slot's own section.
+  // Loaded with the archive's settings; a later save of them goes to the slot's own section.
+  for (int i = 0; i < kSlots; ++i)
     if (staged.net[i]) staged.net[i]->setSettingsSlot(i);
-    m_pNetPipe[i] = std::move(staged.net[i]);
-    m_pParallelPort[i] = std::move(staged.parallel[i]);
-    m_pSerialPort[i] = std::move(staged.serial[i]);
-    m_pUsbPort[i] = std::move(staged.usb[i]);
-  }
+  moveAll(m_pNetPipe, staged.net);
+  moveAll(m_pParallelPort, staged.parallel);
+  moveAll(m_pSerialPort, staged.serial);
+  moveAll(m_pUsbPort, staged.usb);
   return 1;
 }
 
@@ -391,38 +409,27 @@ CTriggerResponseFaceqv::CTriggerResponseFaceqv() = default;
 CTriggerResponseFaceqv::~CTriggerResponseFaceqv() = default;
 
 int CTriggerResponseFaceqv::setupFirstNetPipe() {
-  if (!m_pNetPipe[0]) m_pNetPipe[0] = createNetPipe(0);
-  if (!m_pNetPipe[0]) return 0;
-  return m_pNetPipe[0]->showDlgStimServer(nullptr);
+  CStimWinsockServerqv* pipe = filled(m_pNetPipe[0], [] { return createNetPipe(0); });
+  return pipe ? pipe->showDlgStimServer(nullptr) : 0;
 }
 
 int CTriggerResponseFaceqv::setupFirstParallelPort() {
-  if (!m_pParallelPort[0]) {
-    m_pParallelPort[0] = create<CParallelPortTrigFaceqv>();
-    if (!m_pParallelPort[0]) return 0;
-    m_pParallelPort[0]->setParallelPort(0);
-  }
-  return m_pParallelPort[0]->setupParallelPortTrig();
+  CParallelPortTrigFaceqv* port = filled(m_pParallelPort[0], [] { return createParallelPort(0, false); });
+  return port ? port->setupParallelPortTrig() : 0;
 }
 
 int CTriggerResponseFaceqv::setupFirstSerialPort() {
-  if (!m_pSerialPort[0]) {
-    m_pSerialPort[0] = create<CSerialPortqv6trigx>();
-    if (!m_pSerialPort[0]) return 0;
-    m_pSerialPort[0]->openSelectCom(0);
-  }
-  return m_pSerialPort[0]->showSpTrigDiag();
+  CSerialPortqv6trigx* port = filled(m_pSerialPort[0], [] {
+    std::unique_ptr<CSerialPortqv6trigx> made = create<CSerialPortqv6trigx>();
+    if (made) made->openSelectCom(0);
+    return made;
+  });
+  return port ? port->showSpTrigDiag() : 0;
 }
 
 int CTriggerResponseFaceqv::setupFirstUsbPort() {
-  if (!m_pUsbPort[0]) {
-    m_pUsbPort[0] = create<CUsbPortTrigFaceqv>();
-    if (!m_pUsbPort[0]) {
-      AfxMessageBox(CString("Initialize USB port error!"));
-      return 0;
-    }
-  }
-  return m_pUsbPort[0]->setupUsbPortTrig();
+  CUsbPortTrigFaceqv* port = filled(m_pUsbPort[0], create<CUsbPortTrigFaceqv>, "Initialize USB port error!");
+  return port ? port->setupUsbPortTrig() : 0;
 }
 
 int CTriggerResponseFaceqv::setupTrigPackage(CTriggerPackageqv* pkg) {

@@ -150,20 +150,13 @@ END_MESSAGE_MAP()
 void CDlgUsbComManager::installAsFacadeManager() {
   UsbComManagerDialogCalls calls;
   calls.showModeless = [](CFaceFtdiCdmqv& face, CDlgUsbComManager* existing) -> CDlgUsbComManager* {
-    CDlgUsbComManager* dlg = existing;
-    if (!dlg) {
-      dlg = new CDlgUsbComManager();
-      dlg->m_pFace = &face;
-      dlg->m_nModal = 0;
-      if (!dlg->Create(IDD)) {
-        delete dlg;
-        return nullptr;
-      }
-    } else {
-      dlg->refresh();
-    }
-    dlg->ShowWindow(SW_SHOW);
-    return dlg;
+    return port_dialogs::showManager(
+        existing,
+        [&face](CDlgUsbComManager& dlg) {
+          dlg.m_pFace = &face;
+          dlg.m_nModal = 0;
+        },
+        [](CDlgUsbComManager& dlg) { dlg.refresh(); });
   };
   calls.runModal = [](CFaceFtdiCdmqv& face) -> CUsbComBscqv* {
     CDlgUsbComManager dlg;
@@ -172,11 +165,7 @@ void CDlgUsbComManager::installAsFacadeManager() {
     if (dlg.DoModal() != IDOK) return nullptr;
     return dlg.selected() ? dlg.selected() : face.getUsbCom(-1);
   };
-  calls.destroy = [](CDlgUsbComManager* dialog) {
-    if (!dialog) return;
-    dialog->DestroyWindow();
-    delete dialog;
-  };
+  calls.destroy = [](CDlgUsbComManager* dialog) { port_dialogs::destroyManager(dialog); };
   setUsbComManagerDialogCalls(calls);
 }
 

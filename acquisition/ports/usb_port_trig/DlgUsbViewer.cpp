@@ -115,6 +115,27 @@ std::vector<std::string> sortedEntries(const fs::path& folder, bool& ok) {
   return names;
 }
 
+// The non-root devices of the tree read from `root`, handed to `use` while the tree lives.
+template <class Use>
+void withDevices(const std::string& root, Use use) {
+  usb::UsbSysfsTree tree(root);
+  tree.read();
+  std::vector<const usb::UsbSysfsDevice*> devices;
+  for (const auto& c : tree.controllers())
+    for (const auto& h : c->rootHubs) collectDevices(*h, devices);
+  use(devices);
+}
+
+// A listing's start: `text` becomes its title and `entries` the folder's sorted entries; false,
+// with the error line after the title, when the folder cannot be read.
+bool listingOpens(CString& text, const char* title, const fs::path& folder, std::vector<std::string>& entries) {
+  text = title;
+  bool ok = false;
+  entries = sortedEntries(folder, ok);
+  if (!ok) text += "SetupDiGetClassDevs error \n";
+  return ok;
+}
+
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CDlgUsbViewer, CDialogEx)
@@ -278,31 +299,29 @@ void CDlgUsbViewer::OnSelChangePortCombo() {
   UpdateData(FALSE);
 }
 
+std::string CDlgUsbViewer::usbRoot() const {
+  return m_pUsbView ? m_pUsbView->m_enumerator.m_usbRoot : usb::UsbSysfsTree::kDefaultRoot;
+}
+
 std::string CDlgUsbViewer::sysfsBusRoot() const {
-  const std::string usbRoot = m_pUsbView ? m_pUsbView->m_enumerator.m_usbRoot : usb::UsbSysfsTree::kDefaultRoot;
   // <sys>/bus/usb/devices → <sys>/bus
-  return fs::path(usbRoot).parent_path().parent_path().string();
+  return fs::path(usbRoot()).parent_path().parent_path().string();
 }
 
 void CDlgUsbViewer::listInstalledHardware() {
   UpdateData(TRUE);
-  m_text = "***Installed hardware***\n\n";
-  bool ok = false;
   const fs::path bus(sysfsBusRoot());
-  const std::vector<std::string> buses = sortedEntries(bus, ok);
-  if (!ok) {
-    m_text += "SetupDiGetClassDevs error \n";
-    UpdateData(FALSE);
-    return;
-  }
+  std::vector<std::string> buses;
   int k = 0;
-  for (const std::string& b : buses) {
-    bool found = false;
-    for (const std::string& dev : sortedEntries(bus / b / "devices", found)) {
-      const std::string folder = (bus / b / "devices" / dev).string();
-      std::string desc = usb::readSysfsText(folder + "/product");
-      if (desc.empty()) desc = b + "\\" + dev;
-      m_text.AppendFormat("%d::  %s \n", ++k, fromUtf8(desc));
+  if (listingOpens(m_text, "***Installed hardware***\n\n", bus, buses)) {
+    for (const std::string& b : buses) {
+      bool found = false;
+      for (const std::string& dev : sortedEntries(bus / b / "devices", found)) {
+        const std::string folder = (bus / b / "devices" / dev).string();
+        std::string desc = usb::readSysfsText(folder + "/product");
+        if (desc.empty()) desc = b + "\\" + dev;
+        m_text.AppendFormat("%d::  %s \n", ++k, fromUtf8(desc));
+      }
     }
   }
   UpdateData(FALSE);
@@ -310,22 +329,17 @@ void CDlgUsbViewer::listInstalledHardware() {
 
 void CDlgUsbViewer::listPciHardware() {
   UpdateData(TRUE);
-  m_text = "***Peripheral Component Interconnect bus***\n\n";
-  bool ok = false;
   const fs::path pci = fs::path(sysfsBusRoot()) / "pci" / "devices";
-  const std::vector<std::string> devices = sortedEntries(pci, ok);
-  if (!ok) {
-    m_text += "SetupDiGetClassDevs error \n";
-    UpdateData(FALSE);
-    return;
-  }
-  int k = 0;
-  for (const std::string& dev : devices) {
-    const std::string folder = (pci / dev).string();
-    CString desc;
-    desc.Format("PCI\\VEN_%s&DEV_%s (%s)", fromUtf8(usb::readSysfsText(folder + "/vendor")),
-                fromUtf8(usb::readSysfsText(folder + "/device")), fromUtf8(dev));
-    m_text.AppendFormat("%d::  %s \n", ++k, desc);
+  std::vector<std::string> devices;
+  if (listingOpens(m_text, "***Peripheral Component Interconnect bus***\n\n", pci, devices)) {
+    int k = 0;
+    for (const std::string& dev : devices) {
+      const std::string folder = (pci / dev).string();
+      CString desc;
+      desc.Format("PCI\\VEN_%s&DEV_%s (%s)", fromUtf8(usb::readSysfsText(folder + "/vendor")),
+                  fromUtf8(usb::readSysfsText(folder + "/device")), fromUtf8(dev));
+      m_text.AppendFormat("%d::  %s \n", ++k, desc);
+    }
   }
   UpdateData(FALSE);
 }
@@ -333,41 +347,35 @@ void CDlgUsbViewer::listPciHardware() {
 void CDlgUsbViewer::listCustomizedHardware() {
   UpdateData(TRUE);
   m_text = "***Customized hardware***\n\n";
-  usb::UsbSysfsTree tree(m_pUsbView ? m_pUsbView->m_enumerator.m_usbRoot : usb::UsbSysfsTree::kDefaultRoot);
-  tree.read();
-  std::vector<const usb::UsbSysfsDevice*> devices;
-  for (const auto& c : tree.controllers())
-    for (const auto& h : c->rootHubs) collectDevices(*h, devices);
-  int k = 0;
-  for (const auto* d : devices) {
-    ++k;
-    m_text.AppendFormat("%d::  %s \n", k, fromUtf8(d->folder));
-    m_text.AppendFormat("P%d::  %s \n", k, fromUtf8(d->name));
-  }
-  k = 0;
-  for (const auto* d : devices) {
-    ++k;
-    m_text.AppendFormat("G%d::  %s \n", k, fromUtf8(d->name));
-    // Linux has no device setup classes: the class GUID is the zero GUID.
-    m_text.AppendFormat("%d::  %s \n", k, formatUsbGuid(GUID{}));
-  }
+  withDevices(usbRoot(), [this](const std::vector<const usb::UsbSysfsDevice*>& devices) {
+    int k = 0;
+    for (const auto* d : devices) {
+      ++k;
+      m_text.AppendFormat("%d::  %s \n", k, fromUtf8(d->folder));
+      m_text.AppendFormat("P%d::  %s \n", k, fromUtf8(d->name));
+    }
+    k = 0;
+    for (const auto* d : devices) {
+      ++k;
+      m_text.AppendFormat("G%d::  %s \n", k, fromUtf8(d->name));
+      // Linux has no device setup classes: the class GUID is the zero GUID.
+      m_text.AppendFormat("%d::  %s \n", k, formatUsbGuid(GUID{}));
+    }
+  });
   UpdateData(FALSE);
 }
 
 void CDlgUsbViewer::addUsbPathPorts() {
   UpdateData(TRUE);
-  usb::UsbSysfsTree tree(m_pUsbView ? m_pUsbView->m_enumerator.m_usbRoot : usb::UsbSysfsTree::kDefaultRoot);
-  tree.read();
-  std::vector<const usb::UsbSysfsDevice*> devices;
-  for (const auto& c : tree.controllers())
-    for (const auto& h : c->rootHubs) collectDevices(*h, devices);
-  int k = 0;
-  for (const auto* d : devices) {
-    // The port path ("1-2.3") is what opening by path takes on Linux.
-    const CString path = fromUtf8(d->name);
-    m_text.AppendFormat("%d::  %s \n", ++k, path);
-    if (m_pPortList) m_pPortList->addPort(path.GetString(), nullptr);
-  }
+  withDevices(usbRoot(), [this](const std::vector<const usb::UsbSysfsDevice*>& devices) {
+    int k = 0;
+    for (const auto* d : devices) {
+      // The port path ("1-2.3") is what opening by path takes on Linux.
+      const CString path = fromUtf8(d->name);
+      m_text.AppendFormat("%d::  %s \n", ++k, path);
+      if (m_pPortList) m_pPortList->addPort(path.GetString(), nullptr);
+    }
+  });
   showPortArray();
   UpdateData(FALSE);
 }
@@ -376,12 +384,8 @@ void CDlgUsbViewer::addUsbGuidPorts() {
   CWaitCursor wait;
   UpdateData(TRUE);
   // sysfs lists present devices only, so "Present device" changes nothing here.
-  usb::UsbSysfsTree tree(m_pUsbView ? m_pUsbView->m_enumerator.m_usbRoot : usb::UsbSysfsTree::kDefaultRoot);
-  tree.read();
-  std::vector<const usb::UsbSysfsDevice*> devices;
-  for (const auto& c : tree.controllers())
-    for (const auto& h : c->rootHubs) collectDevices(*h, devices);
-  if (m_pPortList) {
+  withDevices(usbRoot(), [this](const std::vector<const usb::UsbSysfsDevice*>& devices) {
+    if (!m_pPortList) return;
     for (const auto* d : devices) {
       auto* r = new CMeUsbPort;
       if (m_pPortList->m_pTemplate) r->copyFrom(*m_pPortList->m_pTemplate);
@@ -389,7 +393,7 @@ void CDlgUsbViewer::addUsbGuidPorts() {
       r->m_portGuid = GUID{};
       m_pPortList->m_selected = static_cast<int>(m_pPortList->Add(r));
     }
-  }
+  });
   showPortArray();
 }
 

@@ -104,6 +104,8 @@ class CDlgUsbViewer : public CDialogEx {
   void selectTreeItem(HTREEITEM item);
   // The bus folder of sysfs beside the USB devices folder of the view (for the listings).
   std::string sysfsBusRoot() const;
+  // The USB devices folder the view reads (the default one without a view).
+  std::string usbRoot() const;
 
   BOOL Create(UINT templateId, CWnd* parent = nullptr) override;
 

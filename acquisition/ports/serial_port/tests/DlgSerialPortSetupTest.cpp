@@ -1,6 +1,8 @@
 // The two set-up consoles driven by control id on fake lines: open with the chosen line
 // parameters, the reports of "Set new", the drained texts, saving the data, ending with the port
 // open, and the first family's lists applied and chosen by position.
+#include "acquisition/ports/serial_port/DlgSPcomstate.h"
+#include "acquisition/ports/serial_port/DlgSPwaitEvtLog.h"
 #include "acquisition/ports/serial_port/DlgSerialPortSetup.h"
 #include "acquisition/ports/serial_port/DlgSerialPortSetup4MegEeg.h"
 
@@ -306,4 +308,75 @@ TEST(DlgSerialPortSetup4MegEeg, WithoutAPortOpenMakesAnOwnedOne) {
   EXPECT_TRUE(dlg.m_bOwnsPort);
   EXPECT_FALSE(dlg.m_pMegSP->isOpen());
   dlg.DestroyWindow();
+}
+
+// The buttons both consoles route through their shared checks: without a port and with a closed
+// one, each refuses with its own message (or silently) before any detail dialog or port call.
+TEST(SerialSetupConsoles, PortButtonsRefuseAlikeWithoutAnOpenPort) {
+  struct Case {
+    int id;
+    const char* withoutPort;  // null: no message
+    const char* closedPort;
+  };
+  const Case cases[] = {
+      {kState, "Please open one port first", nullptr},
+      {kFlowControl, "Please open serial port first", "Please open serial port first"},
+      {kEventMask, "Please open serial port first", "Please open serial port first"},
+      {kEventLog, "Please open one port first", "Please open one port first"},
+      {kSendCommand, "Please open one port first", nullptr},
+      {kSendFile, "Please open one port first", nullptr},
+      {kStopSending, "Please open one port first", nullptr},
+      {kStopReceiving, "Please open one port first", nullptr},
+      {kReceiveFile, "Please open one port first", nullptr},
+  };
+  auto expected = [](const char* text) {
+    return text ? std::vector<std::string>{text} : std::vector<std::string>{};
+  };
+  FakeLineCom fake(4);
+  CSerialPortqv5PortEvents second;
+  CMegSerialPortqv first;
+  for (bool withPort : {false, true}) {
+    CDlgSerialPortSetup secondDlg;
+    CDlgSerialPortSetup4MegEeg firstDlg;
+    if (withPort) {
+      secondDlg.m_pSP = &second;
+      firstDlg.m_pMegSP = &first;
+    }
+    ASSERT_TRUE(secondDlg.Create(CDlgSerialPortSetup::IDD));
+    ASSERT_TRUE(firstDlg.Create(CDlgSerialPortSetup4MegEeg::IDD));
+    for (const Case& c : cases) {
+      for (CDialog* dlg : {static_cast<CDialog*>(&secondDlg), static_cast<CDialog*>(&firstDlg)}) {
+        MessageRecorder boxes;
+        clickButton(*dlg, c.id);
+        EXPECT_EQ(boxes.texts, expected(withPort ? c.closedPort : c.withoutPort))
+            << "button " << c.id << (withPort ? " closed port" : " no port")
+            << (dlg == &secondDlg ? " second family" : " first family");
+      }
+    }
+    EXPECT_EQ(secondDlg.m_pDlgComState, nullptr);
+    EXPECT_EQ(secondDlg.m_pDlgEvtLog, nullptr);
+    secondDlg.DestroyWindow();
+    firstDlg.DestroyWindow();
+  }
+}
+
+// With the port open, "State" and "Event log" show their detail windows; a second click
+// replaces the window with a new one on the same port.
+TEST_F(SecondSetup, StateAndEventLogShowTheirWindowsOnTheOpenPort) {
+  MessageRecorder boxes;
+  chooseItem(dlg, kPortName, 4);
+  clickButton(dlg, kConnect);
+  ASSERT_TRUE(port.isSerialPortOpening());
+  for (int id : {kState, kEventLog}) {
+    clickButton(dlg, id);
+    clickButton(dlg, id);
+  }
+  ASSERT_NE(dlg.m_pDlgComState, nullptr);
+  ASSERT_NE(dlg.m_pDlgEvtLog, nullptr);
+  EXPECT_NE(dlg.m_pDlgComState->GetSafeHwnd(), nullptr);
+  EXPECT_NE(dlg.m_pDlgEvtLog->GetSafeHwnd(), nullptr);
+  EXPECT_EQ(dlg.m_pDlgComState->m_pSP, &port);
+  EXPECT_EQ(dlg.m_pDlgEvtLog->m_pSP, &port);
+  EXPECT_TRUE(boxes.texts.empty());
+  clickButton(dlg, kDisconnect);
 }
