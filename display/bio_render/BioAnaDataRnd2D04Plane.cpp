@@ -15,9 +15,7 @@ void wrongPlane() { AfxMessageBox("Wrong paint plane", MB_OK); }
 
 INT64 clampIndex(INT64 i, INT64 size) { return std::max<INT64>(0, std::min(i, size - 1)); }
 
-// The whole image pixel under a screen offset, rounded down on both sides of the origin, so
-// that a point left of or above the plane gets a negative index instead of pixel 0.
-INT64 pixelUnder(double offset, double zoom) { return static_cast<INT64>(std::floor(offset / (zoom > 0 ? zoom : 1.0))); }
+INT64 pixelUnder(double offset, double zoom) { return pixelUnderOffset(offset, zoom); }
 
 bool hasWords(const CBioAnaDataqv* v) {
   return v && v->get3DPtData() && v->dimX > 0 && v->dimY > 0 && v->dimZ > 0;
@@ -43,9 +41,7 @@ int CBioAnaDataRnd2D04Plane::prepare2DisplayAll() {
 }
 
 int CBioAnaDataRnd2D04Plane::update3PlaneDisplay(bool releaseHeaders, bool releaseBuffers) {
-  if (releaseHeaders) _clean3BMhdr();
-  if (releaseBuffers) _clean3PlaneColor();
-  return prepare2DisplayAll();
+  return updateAllPlanes(*this, releaseHeaders, releaseBuffers);
 }
 
 int CBioAnaDataRnd2D04Plane::updateVisiblePlaneDisplay() {
@@ -158,10 +154,7 @@ int CBioAnaDataRnd2D04Plane::getPlaneSize(unsigned plane, int* w, int* h) const 
 int CBioAnaDataRnd2D04Plane::getPlaneViewPm(int& left, int& top, int& right, int& bottom, float& zoom,
                                             int plane) const {
   plane = resolvePlane(plane);
-  const int k = planeSlot(plane);
-  if (k < 0) return 1;
-  left = drawLeft[k], top = drawTop[k], right = drawRight[k], bottom = drawBottom[k];
-  zoom = static_cast<float>(planeZoom(plane));
+  copyPlaneView(plane, planeZoom(plane), drawLeft, drawTop, drawRight, drawBottom, left, top, right, bottom, zoom);
   return 1;
 }
 
@@ -205,14 +198,9 @@ int CBioAnaDataRnd2D04Plane::getDefaultLocationPlane(CRect window, bool fit, boo
   }
   INT64 w, h;
   planeSize(plane, w, h);
-  if (w <= 0 || h <= 0) return 0;
-  const INT64 ww = window.Width(), wh = window.Height();
-  double d = 1.0;
-  if (fit) d = integerFit ? static_cast<double>(std::max<INT64>(1, std::min(ww / w, wh / h))) : planeZoom(plane);
-  const INT64 sw = static_cast<INT64>(w * d), sh = static_cast<INT64>(h * d);
   const int k = planeSlot(plane);
-  drawLeft[k] = static_cast<INT32>((ww - sw) * 0.5);
-  drawTop[k] = static_cast<INT32>((wh - sh) * 0.5);
+  double d = 1.0;
+  if (!defaultPlacement(window, w, h, fit, integerFit, planeZoom(plane), d, drawLeft[k], drawTop[k])) return 0;
   *planeZoomOf(plane) = d;
   return 1;
 }
@@ -248,21 +236,11 @@ int CBioAnaDataRnd2D04Plane::getVoxel4PtPlaneX(int& x, int& y, int& z, CPoint po
     return 0;
   }
   if (!bioImage) return 0;
-  const CBioAnaDataqv& v = *bioImage;
   INT64 w, h;
   planeSize(plane, w, h);
   const int k = planeSlot(plane);
-  const double f = planeZoom(plane);
-  const INT64 column = pixelUnder(point.x - drawLeft[k], f);
-  const INT64 up = h - 1 - pixelUnder(point.y - drawTop[k], f);
-  INT64 vx, vy, vz;
-  planeVoxel(v, plane, column, up, vx, vy, vz);
-  if (!clampAndTest) {
-    x = static_cast<int>(vx), y = static_cast<int>(vy), z = static_cast<int>(vz);
-    return 1;
-  }
-  heldVoxel(v, vx, vy, vz, x, y, z);
-  return point.x >= drawLeft[k] && point.x < drawRight[k] && point.y >= drawTop[k] && point.y < drawBottom[k] ? 1 : 0;
+  return voxelUnderPoint(*bioImage, plane, h, point, drawLeft[k], drawTop[k], drawRight[k], drawBottom[k],
+                         planeZoom(plane), clampAndTest, x, y, z);
 }
 
 int CBioAnaDataRnd2D04Plane::_showPt2DataPt(CPoint screen, CPoint& image, CRect window, int, int plane) {

@@ -10,6 +10,17 @@
 
 namespace multi_line_drawing {
 
+void ensureMemoryPicture(std::unique_ptr<CDC>& memDC, std::unique_ptr<CBitmap>& bitmap, CDC* paintDC, CRect client) {
+  if (bitmap && memDC) return;
+  memDC.reset();
+  bitmap.reset();
+  memDC = std::make_unique<CDC>();
+  memDC->CreateCompatibleDC(paintDC);
+  bitmap = std::make_unique<CBitmap>();
+  bitmap->CreateCompatibleBitmap(paintDC, std::max(client.Width(), 1), std::max(client.Height(), 1));
+  memDC->SelectObject(bitmap.get());
+}
+
 namespace {
 const char* const kFilter = "Multiple Waves(*.mwd)|*.mwd|All Files(*.*)|*.*||";
 }  // namespace

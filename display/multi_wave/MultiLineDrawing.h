@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace multi_line_drawing {
 
@@ -32,6 +33,10 @@ struct Frame {
   int bkColor = 0xFFFFFF;
   int autofitPending = 0;
 };
+
+// The memory picture of a display control: when either part is missing both are made anew for
+// the client area (at least 1 x 1), the bitmap selected into the memory DC.
+void ensureMemoryPicture(std::unique_ptr<CDC>& memDC, std::unique_ptr<CBitmap>& bitmap, CDC* paintDC, CRect client);
 
 // The scale as drawn: finite and within 1e-6..1e6 (the nearest bound; 1 when not finite).
 double validScale(double s);

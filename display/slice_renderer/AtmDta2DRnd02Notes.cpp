@@ -30,24 +30,13 @@ int CAtmDta2DRnd02Notes::showImageNotes(CDC* dc, int x0, int y0, float zoom, int
   if (!map) return 0;
   currentViewPlane = static_cast<UINT32>(plane);
   if (!anaData) return 1;
-  auto it = map->find(static_cast<WORD>(currentSlice(anaData, plane)));
-  if (it != map->end() && it->second && it->second->noteCount() > 0)
-    it->second->drawNoteItem(dc ? dc->GetSafeHdc() : nullptr, x0, y0, zoom);
+  slice_notes::draw(*map, static_cast<WORD>(currentSlice(anaData, plane)), dc, x0, y0, zoom);
   return 1;
 }
 
 CDavaredarNoteFaceqv* CAtmDta2DRnd02Notes::listFor(int plane, int slice) {
   NoteMap* map = notesOf(plane);
-  const WORD key = static_cast<WORD>(slice == -1 ? currentSlice(anaData, plane) : slice);
-  auto& entry = (*map)[key];
-  if (!entry) {
-    entry.reset(new (std::nothrow) CDavaredarNoteFaceqv);
-    if (!entry) {
-      map->erase(key);
-      return nullptr;
-    }
-  }
-  return entry.get();
+  return slice_notes::listOf(*map, static_cast<WORD>(slice == -1 ? currentSlice(anaData, plane) : slice));
 }
 
 CString CAtmDta2DRnd02Notes::sliceCaption() const {
@@ -62,10 +51,7 @@ CString CAtmDta2DRnd02Notes::sliceCaption() const {
 }
 
 void CAtmDta2DRnd02Notes::retitleEditor() {
-  if (CDialog* dlg = CDavaredarNoteFaceqv::getNoteEditDlg()) {
-    dlg->SetWindowText(sliceCaption());
-    dlg->UpdateData(FALSE);
-  }
+  slice_notes::retitleEditor(sliceCaption());
 }
 
 CDavaredarNoteFaceqv* CAtmDta2DRnd02Notes::showNoteDialogPlane(unsigned* result, int plane, int slice, CWnd* parent) {

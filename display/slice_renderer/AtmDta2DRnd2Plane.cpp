@@ -59,9 +59,7 @@ int CAtmDta2DRnd2Plane::prepare2DisplayAll() {
 }
 
 int CAtmDta2DRnd2Plane::update3PlaneDisplay(bool cleanHeaders, bool cleanImages) {
-  if (cleanHeaders) _clean3BMhdr();
-  if (cleanImages) _clean3PlaneColor();
-  return prepare2DisplayAll();
+  return updateAllPlanes(*this, cleanHeaders, cleanImages);
 }
 
 int CAtmDta2DRnd2Plane::updateVisiblePlaneDisplay() {
@@ -167,10 +165,7 @@ int CAtmDta2DRnd2Plane::getPlaneSize(unsigned plane, int* width, int* height) {
 
 int CAtmDta2DRnd2Plane::getPlaneViewPm(int& x0, int& y0, int& x1, int& y1, float& zoom, int plane) {
   plane = resolvePlane(plane);
-  const int k = planeSlot(plane);
-  if (k < 0) return 1;
-  x0 = imgLeft[k], y0 = imgTop[k], x1 = imgRight[k], y1 = imgBottom[k];
-  zoom = static_cast<float>(planeZoom(plane));
+  copyPlaneView(plane, planeZoom(plane), imgLeft, imgTop, imgRight, imgBottom, x0, y0, x1, y1, zoom);
   return 1;
 }
 
@@ -181,14 +176,11 @@ int CAtmDta2DRnd2Plane::getDefaultLocationPlane(CRect rect, bool zoomed, bool fi
     return 0;
   }
   INT64 w, h;
-  if (!planeSize(plane, w, h) || w <= 0 || h <= 0) return 0;
-  double c = 1;
-  if (zoomed) c = fitToRect ? static_cast<double>(std::max<INT64>(1, std::min(rect.Width() / w, rect.Height() / h)))
-                            : planeZoom(plane);
-  const INT64 sw = static_cast<INT64>(w * c), sh = static_cast<INT64>(h * c);
   const int k = planeSlot(plane);
-  imgLeft[k] = static_cast<INT32>((rect.Width() - sw) * 0.5);
-  imgTop[k] = static_cast<INT32>((rect.Height() - sh) * 0.5);
+  double c = 1;
+  if (!planeSize(plane, w, h) ||
+      !defaultPlacement(rect, w, h, zoomed, fitToRect, planeZoom(plane), c, imgLeft[k], imgTop[k]))
+    return 0;
   setViewPlaneZoom(static_cast<float>(c), plane);
   return 1;
 }
@@ -275,20 +267,11 @@ int CAtmDta2DRnd2Plane::getVoxel4PtPlaneX(int& x, int& y, int& z, CPoint pt, int
     return 0;
   }
   if (!anaData) return 0;
-  const CAnaDataqv& v = *anaData;
   const int k = planeSlot(plane);
-  INT64 cols, rows, column, row;
+  INT64 cols, rows;
   planeSize(plane, cols, rows);
-  pixelUnder(pt, imgLeft[k], imgTop[k], planeZoom(plane), column, row);
-  const INT64 up = rows - 1 - row;
-  INT64 vx, vy, vz;
-  planeVoxel(v, plane, column, up, vx, vy, vz);
-  if (!clampAndTest) {
-    x = static_cast<int>(vx), y = static_cast<int>(vy), z = static_cast<int>(vz);
-    return 1;
-  }
-  heldVoxel(v, vx, vy, vz, x, y, z);
-  return pt.x >= imgLeft[k] && pt.x < imgRight[k] && pt.y >= imgTop[k] && pt.y < imgBottom[k] ? 1 : 0;
+  return voxelUnderPoint(*anaData, plane, rows, pt, imgLeft[k], imgTop[k], imgRight[k], imgBottom[k],
+                         planeZoom(plane), clampAndTest, x, y, z);
 }
 
 int CAtmDta2DRnd2Plane::_showPt2DataPt(CPoint pt, CPoint& out, CRect rect, int plane, int) {
