@@ -46,10 +46,7 @@ void CBioAnaDataRnd2D02Note::retitleEditor(int plane, INT64 slice) {
 
 CDavaredarNoteFaceqv* CBioAnaDataRnd2D02Note::showNoteDialogPlane(unsigned* p, int plane, int slice, CWnd* parent) {
   plane = resolvePlane(plane);
-  if (!isViewPlane(plane)) {
-    AfxMessageBox("Wrong paint plane", MB_OK);
-    return nullptr;
-  }
+  if (!warnUnlessViewPlane(plane)) return nullptr;
   const INT64* current = planeSliceOf(plane);
   const INT64 s = slice == -1 ? (current ? *current : 0) : slice;
   CDavaredarNoteFaceqv* face = findOrCreate(plane, s);

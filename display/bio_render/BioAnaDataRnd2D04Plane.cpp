@@ -1,7 +1,6 @@
 // Drawing and viewing the planes of a bio-image.
 #include "display/bio_render/BioAnaDataRnd2D04Plane.h"
 
-#include "afx/MessageBox.h"
 #include "afxui/DC.h"
 #include "anatomy/bio_analysis_data/BioAnaDataFile.h"
 #include "display/slice_renderer/CrossHairReadout.h"
@@ -10,8 +9,6 @@
 #include <cmath>
 
 namespace {
-
-void wrongPlane() { AfxMessageBox("Wrong paint plane", MB_OK); }
 
 INT64 clampIndex(INT64 i, INT64 size) { return std::max<INT64>(0, std::min(i, size - 1)); }
 
@@ -25,10 +22,7 @@ bool hasWords(const CBioAnaDataqv* v) {
 
 int CBioAnaDataRnd2D04Plane::prepare2Display(int slice, int plane) {
   plane = resolvePlane(plane);
-  if (!isViewPlane(plane)) {
-    wrongPlane();
-    return 0;
-  }
+  if (!warnUnlessViewPlane(plane)) return 0;
   currentViewPlane = plane;
   return preparePlane(plane, slice);
 }
@@ -48,10 +42,7 @@ int CBioAnaDataRnd2D04Plane::updateVisiblePlaneDisplay() {
   if (!bioImage || !bioImage->shown) return 0;
   _clean3BMhdr();
   _clean3PlaneColor();
-  if (!isViewPlane(currentViewPlane)) {
-    wrongPlane();
-    return 0;
-  }
+  if (!warnUnlessViewPlane(currentViewPlane)) return 0;
   preparePlane(currentViewPlane, -1);
   return 1;
 }
@@ -115,10 +106,7 @@ int CBioAnaDataRnd2D04Plane::show2Plane(HDC hdc, CRect* window, int& left, int& 
                                         float& zoom, int fit, int centre, int plane) {
   if (!hasWords(bioImage)) return 0;
   plane = resolvePlane(plane);
-  if (!isViewPlane(plane)) {
-    wrongPlane();
-    return -1;
-  }
+  if (!warnUnlessViewPlane(plane)) return -1;
   currentViewPlane = plane;
   if ((fit || centre) && window) autoFit2Dshow(*window, fit, centre, plane);
   const int slice = displayPlane(plane, hdc, window, left, top, width, height, zoom, fit, centre);
@@ -132,10 +120,7 @@ int CBioAnaDataRnd2D04Plane::show2Plane(HDC hdc, CRect* window, int& left, int& 
 int CBioAnaDataRnd2D04Plane::showStructImag2DPlane(CDC* dc, CRect, int plane) {
   if (!bioImage || !bioImage->shown || !hasWords(bioImage)) return 0;
   plane = resolvePlane(plane);
-  if (!isViewPlane(plane)) {
-    wrongPlane();
-    return -1;
-  }
+  if (!warnUnlessViewPlane(plane)) return -1;
   if (!dc) return -1;
   int left, top, width, height;
   float zoom;
@@ -192,10 +177,7 @@ int CBioAnaDataRnd2D04Plane::movePlaneViewPt(int step, int plane) {
 
 int CBioAnaDataRnd2D04Plane::getDefaultLocationPlane(CRect window, bool fit, bool integerFit, int plane) {
   plane = resolvePlane(plane);
-  if (!isViewPlane(plane)) {
-    wrongPlane();
-    return 0;
-  }
+  if (!warnUnlessViewPlane(plane)) return 0;
   INT64 w, h;
   planeSize(plane, w, h);
   const int k = planeSlot(plane);
@@ -231,10 +213,7 @@ int CBioAnaDataRnd2D04Plane::getVoxel4PtPlane(int& x, int& y, int& z, CRect wind
 
 int CBioAnaDataRnd2D04Plane::getVoxel4PtPlaneX(int& x, int& y, int& z, CPoint point, int plane, bool clampAndTest) {
   plane = resolvePlane(plane);
-  if (!isViewPlane(plane)) {
-    wrongPlane();
-    return 0;
-  }
+  if (!warnUnlessViewPlane(plane)) return 0;
   if (!bioImage) return 0;
   INT64 w, h;
   planeSize(plane, w, h);
@@ -245,10 +224,7 @@ int CBioAnaDataRnd2D04Plane::getVoxel4PtPlaneX(int& x, int& y, int& z, CPoint po
 
 int CBioAnaDataRnd2D04Plane::_showPt2DataPt(CPoint screen, CPoint& image, CRect window, int, int plane) {
   plane = resolvePlane(plane);
-  if (!isViewPlane(plane)) {
-    wrongPlane();
-    return 0;
-  }
+  if (!warnUnlessViewPlane(plane)) return 0;
   if (plane != kPlaneCoronal || !bioImage) return 1;
   const INT64 X = bioImage->dimX, Y = bioImage->dimY;
   if (X <= 0 || Y <= 0) return 1;
@@ -276,10 +252,7 @@ bool CBioAnaDataRnd2D04Plane::correctPoint(CPoint& p, int plane) const {
 
 CPoint* CBioAnaDataRnd2D04Plane::correctPtOnPlane(CPoint* point, int plane) {
   plane = resolvePlane(plane);
-  if (!isViewPlane(plane)) {
-    wrongPlane();
-    return nullptr;
-  }
+  if (!warnUnlessViewPlane(plane)) return nullptr;
   if (!point) return nullptr;
   auto* p = new CPoint(*point);
   correctPoint(*p, plane);
@@ -288,10 +261,7 @@ CPoint* CBioAnaDataRnd2D04Plane::correctPtOnPlane(CPoint* point, int plane) {
 
 int CBioAnaDataRnd2D04Plane::correct2PtsOnPlane(CPoint& p1, CPoint& p2, int plane) {
   plane = resolvePlane(plane);
-  if (!isViewPlane(plane)) {
-    wrongPlane();
-    return 0;
-  }
+  if (!warnUnlessViewPlane(plane)) return 0;
   correctPoint(p1, plane);
   correctPoint(p2, plane);
   return 1;

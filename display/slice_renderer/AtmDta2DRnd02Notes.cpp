@@ -1,7 +1,6 @@
 // Notes per slice of the slice renderer.
 #include "display/slice_renderer/AtmDta2DRnd02Notes.h"
 
-#include "afx/MessageBox.h"
 #include "afxui/DC.h"
 #include "afxui/Dialog.h"
 #include "anatomy/analysis_data/AnaData9File.h"
@@ -56,10 +55,7 @@ void CAtmDta2DRnd02Notes::retitleEditor() {
 
 CDavaredarNoteFaceqv* CAtmDta2DRnd02Notes::showNoteDialogPlane(unsigned* result, int plane, int slice, CWnd* parent) {
   plane = resolvePlane(plane);
-  if (!isViewPlane(plane)) {
-    AfxMessageBox("Wrong paint plane", MB_OK);
-    return nullptr;
-  }
+  if (!warnUnlessViewPlane(plane)) return nullptr;
   CDavaredarNoteFaceqv* list = listFor(plane, slice);
   if (!list) return nullptr;
   list->showNoteEditDialog(result, parent);
@@ -69,10 +65,7 @@ CDavaredarNoteFaceqv* CAtmDta2DRnd02Notes::showNoteDialogPlane(unsigned* result,
 
 CDavaredarNoteFaceqv* CAtmDta2DRnd02Notes::getDavaredarNoteFace() {
   const int plane = static_cast<int>(currentViewPlane);
-  if (!isViewPlane(plane)) {
-    AfxMessageBox("Wrong paint plane", MB_OK);
-    return nullptr;
-  }
+  if (!warnUnlessViewPlane(plane)) return nullptr;
   CDavaredarNoteFaceqv* list = listFor(plane, -1);
   if (list) retitleEditor();
   return list;

@@ -1,7 +1,6 @@
 // The plane view of the slice renderer.
 #include "display/slice_renderer/AtmDta2DRnd2Plane.h"
 
-#include "afx/MessageBox.h"
 #include "afxui/DC.h"
 #include "display/slice_renderer/CrossHairReadout.h"
 #include "anatomy/analysis_data/AnaData9File.h"
@@ -10,8 +9,6 @@
 #include <cmath>
 
 namespace {
-
-void wrongPlane() { AfxMessageBox("Wrong paint plane", MB_OK); }
 
 INT64 clampIndex(INT64 i, INT64 size) { return std::max<INT64>(0, std::min(i, size - 1)); }
 
@@ -42,10 +39,7 @@ bool CAtmDta2DRnd2Plane::volumeReady() const {
 
 int CAtmDta2DRnd2Plane::prepare2Display(int slice, int plane) {
   plane = resolvePlane(plane);
-  if (!isViewPlane(plane)) {
-    wrongPlane();
-    return 0;
-  }
+  if (!warnUnlessViewPlane(plane)) return 0;
   currentViewPlane = static_cast<UINT32>(plane);
   return prepare2DisplayPlane(plane, slice);
 }
@@ -65,10 +59,7 @@ int CAtmDta2DRnd2Plane::update3PlaneDisplay(bool cleanHeaders, bool cleanImages)
 int CAtmDta2DRnd2Plane::updateVisiblePlaneDisplay() {
   if (!anaData || !anaData->switchPts) return 0;
   const int plane = static_cast<int>(currentViewPlane);
-  if (!isViewPlane(plane)) {
-    wrongPlane();
-    return 0;
-  }
+  if (!warnUnlessViewPlane(plane)) return 0;
   _clean3BMhdr();
   _clean3PlaneColor();
   prepare2DisplayPlane(plane, -1);
@@ -171,10 +162,7 @@ int CAtmDta2DRnd2Plane::getPlaneViewPm(int& x0, int& y0, int& x1, int& y1, float
 
 int CAtmDta2DRnd2Plane::getDefaultLocationPlane(CRect rect, bool zoomed, bool fitToRect, int plane) {
   plane = resolvePlane(plane);
-  if (!isViewPlane(plane)) {
-    wrongPlane();
-    return 0;
-  }
+  if (!warnUnlessViewPlane(plane)) return 0;
   INT64 w, h;
   const int k = planeSlot(plane);
   double c = 1;
@@ -262,10 +250,7 @@ int CAtmDta2DRnd2Plane::getVoxel4PtPlane(int& x, int& y, int& z, CRect rect, CPo
 
 int CAtmDta2DRnd2Plane::getVoxel4PtPlaneX(int& x, int& y, int& z, CPoint pt, int plane, bool clampAndTest) {
   plane = resolvePlane(plane);
-  if (!isViewPlane(plane)) {
-    wrongPlane();
-    return 0;
-  }
+  if (!warnUnlessViewPlane(plane)) return 0;
   if (!anaData) return 0;
   const int k = planeSlot(plane);
   INT64 cols, rows;
@@ -276,10 +261,7 @@ int CAtmDta2DRnd2Plane::getVoxel4PtPlaneX(int& x, int& y, int& z, CPoint pt, int
 
 int CAtmDta2DRnd2Plane::_showPt2DataPt(CPoint pt, CPoint& out, CRect rect, int plane, int) {
   plane = resolvePlane(plane);
-  if (!isViewPlane(plane)) {
-    wrongPlane();
-    return 0;
-  }
+  if (!warnUnlessViewPlane(plane)) return 0;
   if (plane != kPlaneCoronal || !anaData) return 1;
   double m;
   int ox, oy;
@@ -292,10 +274,7 @@ int CAtmDta2DRnd2Plane::_showPt2DataPt(CPoint pt, CPoint& out, CRect rect, int p
 
 int CAtmDta2DRnd2Plane::correct2PtsOnPlane(CPoint& a, CPoint& b, int plane, int unused) {
   plane = resolvePlane(plane);
-  if (!isViewPlane(plane)) {
-    wrongPlane();
-    return 0;
-  }
+  if (!warnUnlessViewPlane(plane)) return 0;
   auto pa = correctPtOnPlane(&a, plane, unused);
   auto pb = correctPtOnPlane(&b, plane, unused);
   if (pa) a = *pa;
@@ -305,10 +284,7 @@ int CAtmDta2DRnd2Plane::correct2PtsOnPlane(CPoint& a, CPoint& b, int plane, int 
 
 std::unique_ptr<CPoint> CAtmDta2DRnd2Plane::correctPtOnPlane(const CPoint* pt, int plane, int) {
   plane = resolvePlane(plane);
-  if (!isViewPlane(plane)) {
-    wrongPlane();
-    return nullptr;
-  }
+  if (!warnUnlessViewPlane(plane)) return nullptr;
   if (!pt) return nullptr;
   INT64 cols, rows, column, row;
   planeSize(plane, cols, rows);

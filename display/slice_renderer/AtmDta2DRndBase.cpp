@@ -1,6 +1,7 @@
 // The renderer's base layer: plane state, conversions, layouts and ellipse outlines.
 #include "display/slice_renderer/AtmDta2DRndBase.h"
 
+#include "afx/MessageBox.h"
 #include "afxui/DC.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "display/slice_renderer/PlaneDrawing.h"
@@ -9,6 +10,12 @@
 #include <cmath>
 #include <new>
 #include <vector>
+
+bool warnUnlessViewPlane(int plane) {
+  if (isViewPlane(plane)) return true;
+  AfxMessageBox("Wrong paint plane", MB_OK);
+  return false;
+}
 
 CAtmDta2DRnd::CAtmDta2DRnd() {
   dashDotPen1.CreatePen(PS_DASHDOT, 1, 0xFFFFF0);

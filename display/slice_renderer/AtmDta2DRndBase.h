@@ -21,6 +21,8 @@ inline constexpr int kPlaneCoronal = 10;
 inline constexpr int kPlaneSagittal = 11;
 inline constexpr int kPlaneAxial = 12;
 inline bool isViewPlane(int plane) { return plane == kPlaneCoronal || plane == kPlaneSagittal || plane == kPlaneAxial; }
+// isViewPlane, telling the user "Wrong paint plane" when it is not.
+bool warnUnlessViewPlane(int plane);
 // Index of a plane in imgLeft ... imgBottom: 0 axial, 1 coronal, 2 sagittal; -1 for another code.
 inline int planeSlot(int plane) {
   return plane == kPlaneAxial ? 0 : plane == kPlaneCoronal ? 1 : plane == kPlaneSagittal ? 2 : -1;
