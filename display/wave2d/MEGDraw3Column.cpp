@@ -211,14 +211,8 @@ int CMEGDraw3Column::columnWaves(CDC* dc, CRect rect, INT64 w, ColumnPens kind) 
           if (kind == ColumnPens::currentOnly) endSample = k + w;
           break;
         }
-        double lo = v[k];
-        double hi = v[k];
-        for (INT64 j = k + 1; j < k + w; ++j) {
-          if (v[j] < lo)
-            lo = v[j];
-          else if (v[j] > hi)
-            hi = v[j];
-        }
+        double lo, hi;
+        wave2d::blockRange(v, k, w, lo, hi);
         path.lineTo(x, wave2d::toPixel(y0 - zoom * (lo - level), y0));
         path.lineTo(x, wave2d::toPixel(y0 - zoom * (hi - level), y0));
       }
