@@ -51,13 +51,11 @@ int CBioAnaDataRnd2D::_clean3PlaneColor() {
 }
 
 int CBioAnaDataRnd2D::getViewPoint() const {
-  if (!bioImage) return 0;
-  return static_cast<int>((bioImage->displayMin + bioImage->displayMax) * 0.5);
+  return bioImage ? windowCentre(bioImage->displayMin, bioImage->displayMax) : 0;
 }
 
 int CBioAnaDataRnd2D::getViewRange() const {
-  if (!bioImage) return 0;
-  return static_cast<int>(bioImage->displayMax - bioImage->displayMin);
+  return bioImage ? windowWidth(bioImage->displayMin, bioImage->displayMax) : 0;
 }
 
 int CBioAnaDataRnd2D::setCurrentViewPlane(int plane) {
@@ -191,16 +189,12 @@ int CBioAnaDataRnd2D::autoFit2DShowRectCnt(CRect window, int fit, int plane) {
   rectCentredMode = 1;
   centreImage = 1;
   const int k = planeSlot(plane);
-  const int ww = window.Width(), wh = window.Height();
-  drawLeft[k] = static_cast<INT32>(ww * 0.5);
-  drawTop[k] = static_cast<INT32>(wh * 0.5);
-  INT64 w, h;
-  if (!planeSize(plane, w, h) || w <= 0 || h <= 0) return 0;
-  double& zoom = *planeZoomOf(plane);
-  if (autoFit) zoom = std::max(1.0, std::min(static_cast<double>(ww) / w, static_cast<double>(wh) / h));
-  drawRight[k] = static_cast<INT32>(zoom * w);
-  drawBottom[k] = static_cast<INT32>(zoom * h);
-  return 1;
+  INT64 w = 0, h = 0;
+  const bool sized = planeSize(plane, w, h) && w > 0 && h > 0;
+  return fitPlaneAroundCentre(window, sized, w, h, autoFit != 0, *planeZoomOf(plane), drawLeft[k], drawTop[k],
+                              drawRight[k], drawBottom[k])
+             ? 1
+             : 0;
 }
 
 int CBioAnaDataRnd2D::centerPt4showPlanePt(int sx, int sy, double& x, double& y, double& z, int plane) {
@@ -251,26 +245,14 @@ int CBioAnaDataRnd2D::getPixel4Pt(int i, int j, float, int slice, int plane) {
 }
 
 int CBioAnaDataRnd2D::drawEllipse(CDC* dc, int left, int top, int right, int bottom) {
-  if (!dc || left >= right || top >= bottom) return 0;
-  const int a = static_cast<int>((right - left) * 0.5), b = static_cast<int>((bottom - top) * 0.5);
-  if (a <= 0 || b <= 0) return 0;
-  return drawEllipseOutlineMask(dc, left, top, bottom, (left + right) * 0.5, a, b, 0.0);
+  return drawBoxEllipse(dc, left, top, right, bottom);
 }
 
 int CBioAnaDataRnd2D::drawEllipseR(CDC* dc, int cx, int cy, int rx, int ry, double angle) {
-  if (!dc || rx <= 0 || ry <= 0) return 0;
-  return drawEllipseOutlineMask(dc, cx - rx, cy - ry, cy + ry, cx, rx, ry, angle);
+  return drawTurnedEllipse(dc, cx, cy, rx, ry, angle);
 }
 
-int CBioAnaDataRnd2D::drawRect(CDC* dc, CPoint p1, CPoint p2) {
-  if (!dc) return 0;
-  dc->MoveTo(p1.x, p1.y);
-  dc->LineTo(p2.x, p1.y);
-  dc->LineTo(p2.x, p2.y);
-  dc->LineTo(p1.x, p2.y);
-  dc->LineTo(p1.x, p1.y);
-  return 1;
-}
+int CBioAnaDataRnd2D::drawRect(CDC* dc, CPoint p1, CPoint p2) { return drawRectOutline(dc, p1, p2); }
 
 int CBioAnaDataRnd2D::drawPolygon(CDC* dc, CPolyGonqv* shape) {
   (shape ? shape : &polygon)->drawPolygon(dc);

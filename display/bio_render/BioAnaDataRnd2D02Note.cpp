@@ -24,9 +24,7 @@ int CBioAnaDataRnd2D02Note::showImageNotes(CDC* dc, int left, int top, float zoo
   currentViewPlane = plane;
   const INT64* slice = planeSliceOf(plane);
   if (!slice) return 1;
-  auto it = map->find(static_cast<WORD>(*slice));
-  if (it != map->end() && it->second && it->second->noteCount() >= 1)
-    it->second->drawNoteItem(dc ? dc->GetSafeHdc() : nullptr, left, top, zoom);
+  slice_notes::draw(*map, static_cast<WORD>(*slice), dc, left, top, zoom);
   return 1;
 }
 
@@ -36,34 +34,19 @@ CDavaredarNoteFaceqv* CBioAnaDataRnd2D02Note::findOrCreate(int plane, INT64 slic
     AfxMessageBox("Wrong paint plane", MB_OK);
     return nullptr;
   }
-  const WORD key = static_cast<WORD>(slice);
-  auto& entry = (*map)[key];
-  if (!entry) {
-    entry.reset(new (std::nothrow) CDavaredarNoteFaceqv);
-    if (!entry) {
-      map->erase(key);
-      return nullptr;
-    }
-  }
-  return entry.get();
+  return slice_notes::listOf(*map, static_cast<WORD>(slice));
 }
 
 void CBioAnaDataRnd2D02Note::retitleEditor(int plane, INT64 slice) {
-  CDialog* dlg = CDavaredarNoteFaceqv::getNoteEditDlg();
-  if (!dlg) return;
   CString title;
   const char* format = plane == kPlaneCoronal ? "Coronal:%d" : plane == kPlaneSagittal ? "Sagittal:%d" : "Axial:%d";
   title.Format(format, static_cast<int>(slice));
-  dlg->SetWindowText(title);
-  dlg->UpdateData(FALSE);
+  slice_notes::retitleEditor(title);
 }
 
 CDavaredarNoteFaceqv* CBioAnaDataRnd2D02Note::showNoteDialogPlane(unsigned* p, int plane, int slice, CWnd* parent) {
   plane = resolvePlane(plane);
-  if (!isViewPlane(plane)) {
-    AfxMessageBox("Wrong paint plane", MB_OK);
-    return nullptr;
-  }
+  if (!warnUnlessViewPlane(plane)) return nullptr;
   const INT64* current = planeSliceOf(plane);
   const INT64 s = slice == -1 ? (current ? *current : 0) : slice;
   CDavaredarNoteFaceqv* face = findOrCreate(plane, s);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "display/bio_render/BioAnaDataRnd2D01Pmt.h"
+#include "display/slice_renderer/SliceNotes.h"
 #include "records/medimage_note/DavaredarNoteFace.h"
 
 #include <map>
@@ -13,7 +14,7 @@ class CWnd;
 class CBioAnaDataRnd2D02Note : public CBioAnaDataRnd2D01Pmt {
  public:
   // Slice index (truncated to 16 bits) to its note list; the renderer owns the lists.
-  using NoteMap = std::map<WORD, std::unique_ptr<CDavaredarNoteFaceqv>>;
+  using NoteMap = slice_notes::NoteMap;
 
   CBioAnaDataRnd2D02Note() = default;
   ~CBioAnaDataRnd2D02Note() = default;

@@ -1,7 +1,6 @@
 // Drawing and viewing the planes of a bio-image.
 #include "display/bio_render/BioAnaDataRnd2D04Plane.h"
 
-#include "afx/MessageBox.h"
 #include "afxui/DC.h"
 #include "anatomy/bio_analysis_data/BioAnaDataFile.h"
 #include "display/slice_renderer/CrossHairReadout.h"
@@ -11,13 +10,9 @@
 
 namespace {
 
-void wrongPlane() { AfxMessageBox("Wrong paint plane", MB_OK); }
-
 INT64 clampIndex(INT64 i, INT64 size) { return std::max<INT64>(0, std::min(i, size - 1)); }
 
-// The whole image pixel under a screen offset, rounded down on both sides of the origin, so
-// that a point left of or above the plane gets a negative index instead of pixel 0.
-INT64 pixelUnder(double offset, double zoom) { return static_cast<INT64>(std::floor(offset / (zoom > 0 ? zoom : 1.0))); }
+INT64 pixelUnder(double offset, double zoom) { return pixelUnderOffset(offset, zoom); }
 
 bool hasWords(const CBioAnaDataqv* v) {
   return v && v->get3DPtData() && v->dimX > 0 && v->dimY > 0 && v->dimZ > 0;
@@ -27,10 +22,7 @@ bool hasWords(const CBioAnaDataqv* v) {
 
 int CBioAnaDataRnd2D04Plane::prepare2Display(int slice, int plane) {
   plane = resolvePlane(plane);
-  if (!isViewPlane(plane)) {
-    wrongPlane();
-    return 0;
-  }
+  if (!warnUnlessViewPlane(plane)) return 0;
   currentViewPlane = plane;
   return preparePlane(plane, slice);
 }
@@ -43,19 +35,14 @@ int CBioAnaDataRnd2D04Plane::prepare2DisplayAll() {
 }
 
 int CBioAnaDataRnd2D04Plane::update3PlaneDisplay(bool releaseHeaders, bool releaseBuffers) {
-  if (releaseHeaders) _clean3BMhdr();
-  if (releaseBuffers) _clean3PlaneColor();
-  return prepare2DisplayAll();
+  return updateAllPlanes(*this, releaseHeaders, releaseBuffers);
 }
 
 int CBioAnaDataRnd2D04Plane::updateVisiblePlaneDisplay() {
   if (!bioImage || !bioImage->shown) return 0;
   _clean3BMhdr();
   _clean3PlaneColor();
-  if (!isViewPlane(currentViewPlane)) {
-    wrongPlane();
-    return 0;
-  }
+  if (!warnUnlessViewPlane(currentViewPlane)) return 0;
   preparePlane(currentViewPlane, -1);
   return 1;
 }
@@ -119,10 +106,7 @@ int CBioAnaDataRnd2D04Plane::show2Plane(HDC hdc, CRect* window, int& left, int& 
                                         float& zoom, int fit, int centre, int plane) {
   if (!hasWords(bioImage)) return 0;
   plane = resolvePlane(plane);
-  if (!isViewPlane(plane)) {
-    wrongPlane();
-    return -1;
-  }
+  if (!warnUnlessViewPlane(plane)) return -1;
   currentViewPlane = plane;
   if ((fit || centre) && window) autoFit2Dshow(*window, fit, centre, plane);
   const int slice = displayPlane(plane, hdc, window, left, top, width, height, zoom, fit, centre);
@@ -136,10 +120,7 @@ int CBioAnaDataRnd2D04Plane::show2Plane(HDC hdc, CRect* window, int& left, int& 
 int CBioAnaDataRnd2D04Plane::showStructImag2DPlane(CDC* dc, CRect, int plane) {
   if (!bioImage || !bioImage->shown || !hasWords(bioImage)) return 0;
   plane = resolvePlane(plane);
-  if (!isViewPlane(plane)) {
-    wrongPlane();
-    return -1;
-  }
+  if (!warnUnlessViewPlane(plane)) return -1;
   if (!dc) return -1;
   int left, top, width, height;
   float zoom;
@@ -158,10 +139,7 @@ int CBioAnaDataRnd2D04Plane::getPlaneSize(unsigned plane, int* w, int* h) const 
 int CBioAnaDataRnd2D04Plane::getPlaneViewPm(int& left, int& top, int& right, int& bottom, float& zoom,
                                             int plane) const {
   plane = resolvePlane(plane);
-  const int k = planeSlot(plane);
-  if (k < 0) return 1;
-  left = drawLeft[k], top = drawTop[k], right = drawRight[k], bottom = drawBottom[k];
-  zoom = static_cast<float>(planeZoom(plane));
+  copyPlaneView(plane, planeZoom(plane), drawLeft, drawTop, drawRight, drawBottom, left, top, right, bottom, zoom);
   return 1;
 }
 
@@ -199,20 +177,12 @@ int CBioAnaDataRnd2D04Plane::movePlaneViewPt(int step, int plane) {
 
 int CBioAnaDataRnd2D04Plane::getDefaultLocationPlane(CRect window, bool fit, bool integerFit, int plane) {
   plane = resolvePlane(plane);
-  if (!isViewPlane(plane)) {
-    wrongPlane();
-    return 0;
-  }
+  if (!warnUnlessViewPlane(plane)) return 0;
   INT64 w, h;
   planeSize(plane, w, h);
-  if (w <= 0 || h <= 0) return 0;
-  const INT64 ww = window.Width(), wh = window.Height();
-  double d = 1.0;
-  if (fit) d = integerFit ? static_cast<double>(std::max<INT64>(1, std::min(ww / w, wh / h))) : planeZoom(plane);
-  const INT64 sw = static_cast<INT64>(w * d), sh = static_cast<INT64>(h * d);
   const int k = planeSlot(plane);
-  drawLeft[k] = static_cast<INT32>((ww - sw) * 0.5);
-  drawTop[k] = static_cast<INT32>((wh - sh) * 0.5);
+  double d = 1.0;
+  if (!defaultPlacement(window, w, h, fit, integerFit, planeZoom(plane), d, drawLeft[k], drawTop[k])) return 0;
   *planeZoomOf(plane) = d;
   return 1;
 }
@@ -243,34 +213,18 @@ int CBioAnaDataRnd2D04Plane::getVoxel4PtPlane(int& x, int& y, int& z, CRect wind
 
 int CBioAnaDataRnd2D04Plane::getVoxel4PtPlaneX(int& x, int& y, int& z, CPoint point, int plane, bool clampAndTest) {
   plane = resolvePlane(plane);
-  if (!isViewPlane(plane)) {
-    wrongPlane();
-    return 0;
-  }
+  if (!warnUnlessViewPlane(plane)) return 0;
   if (!bioImage) return 0;
-  const CBioAnaDataqv& v = *bioImage;
   INT64 w, h;
   planeSize(plane, w, h);
   const int k = planeSlot(plane);
-  const double f = planeZoom(plane);
-  const INT64 column = pixelUnder(point.x - drawLeft[k], f);
-  const INT64 up = h - 1 - pixelUnder(point.y - drawTop[k], f);
-  INT64 vx, vy, vz;
-  planeVoxel(v, plane, column, up, vx, vy, vz);
-  if (!clampAndTest) {
-    x = static_cast<int>(vx), y = static_cast<int>(vy), z = static_cast<int>(vz);
-    return 1;
-  }
-  heldVoxel(v, vx, vy, vz, x, y, z);
-  return point.x >= drawLeft[k] && point.x < drawRight[k] && point.y >= drawTop[k] && point.y < drawBottom[k] ? 1 : 0;
+  return voxelUnderPoint(*bioImage, plane, h, point, drawLeft[k], drawTop[k], drawRight[k], drawBottom[k],
+                         planeZoom(plane), clampAndTest, x, y, z);
 }
 
 int CBioAnaDataRnd2D04Plane::_showPt2DataPt(CPoint screen, CPoint& image, CRect window, int, int plane) {
   plane = resolvePlane(plane);
-  if (!isViewPlane(plane)) {
-    wrongPlane();
-    return 0;
-  }
+  if (!warnUnlessViewPlane(plane)) return 0;
   if (plane != kPlaneCoronal || !bioImage) return 1;
   const INT64 X = bioImage->dimX, Y = bioImage->dimY;
   if (X <= 0 || Y <= 0) return 1;
@@ -298,10 +252,7 @@ bool CBioAnaDataRnd2D04Plane::correctPoint(CPoint& p, int plane) const {
 
 CPoint* CBioAnaDataRnd2D04Plane::correctPtOnPlane(CPoint* point, int plane) {
   plane = resolvePlane(plane);
-  if (!isViewPlane(plane)) {
-    wrongPlane();
-    return nullptr;
-  }
+  if (!warnUnlessViewPlane(plane)) return nullptr;
   if (!point) return nullptr;
   auto* p = new CPoint(*point);
   correctPoint(*p, plane);
@@ -310,10 +261,7 @@ CPoint* CBioAnaDataRnd2D04Plane::correctPtOnPlane(CPoint* point, int plane) {
 
 int CBioAnaDataRnd2D04Plane::correct2PtsOnPlane(CPoint& p1, CPoint& p2, int plane) {
   plane = resolvePlane(plane);
-  if (!isViewPlane(plane)) {
-    wrongPlane();
-    return 0;
-  }
+  if (!warnUnlessViewPlane(plane)) return 0;
   correctPoint(p1, plane);
   correctPoint(p2, plane);
   return 1;

@@ -307,10 +307,7 @@ int CBioAnaDataRnd2D05FullScrn::setFSColumnRow(int columns, int rows, int plane,
 
 int CBioAnaDataRnd2D05FullScrn::getDefaultLocationFS(CRect window, bool fit, bool integerFit, int plane) {
   plane = resolvePlane(plane);
-  if (!isViewPlane(plane)) {
-    AfxMessageBox("Wrong paint plane", MB_OK);
-    return 0;
-  }
+  if (!warnUnlessViewPlane(plane)) return 0;
   INT64 w, h;
   planeSize(plane, w, h);
   const FsLayout& layout = fsLayout[planeSlot(plane)];

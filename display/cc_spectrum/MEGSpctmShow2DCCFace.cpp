@@ -7,6 +7,7 @@
 #include "display/cc_spectrum/DlgSpctmCCD1C.h"
 #include "display/cc_spectrum/DlgSpctmCCShowSettings.h"
 #include "display/cc_spectrum/DlgSpctmCxcMaps.h"
+#include "display/cc_wave/ModelessWindow.h"
 
 #include <new>
 
@@ -70,15 +71,8 @@ int CMEGSpctmShow2DCCFace::sendMessageX(int msg, int value) {
 namespace {
 template <class Dlg>
 int makeHidden(Dlg*& slot) {
-  if (slot) return 1;
-  auto* made = new (std::nothrow) Dlg();
-  if (!made) return 0;
-  if (!made->Create(Dlg::IDD, nullptr)) {
-    delete made;
-    return 0;
-  }
-  slot = made;
-  return 1;
+  if (!slot) slot = modeless_window::make<Dlg>();
+  return slot ? 1 : 0;
 }
 }  // namespace
 
@@ -120,14 +114,10 @@ int CMEGSpctmShow2DCCFace04Settings::showSpctmSetProDlg(CArrayMEDataSetqv* sets,
 template <class Dlg>
 int CMEGSpctmShow2DCCFace06Dlgs::showMap(Dlg*& slot, int cls, CArrayMEDataSetqv* list, CWnd* parent) {
   if (!slot) {
-    auto* made = new (std::nothrow) Dlg();
-    if (!made) return 0;
-    if (!made->Create(Dlg::IDD, nullptr)) {
-      delete made;
+    slot = modeless_window::make<Dlg>(modeless_window::Nothing{}, [cls] {
       if (cls == 0) AfxMessageBox(CString("Error creating Dialog!"));
-      return 0;
-    }
-    slot = made;
+    });
+    if (!slot) return 0;
   }
   Dlg* dlg = slot;
   spctmDraw.setDrawMEGData(list);

@@ -492,14 +492,7 @@ void paintCxcCntMap(CStatCxcCntMapCommon& map) {
     face = map.trial ? map.trial->getCoherenceFaceqvTime(false) : nullptr;
     data = map.classData();
   }
-  if (!data) {
-    dc.TextOut(2, 2, CString("Please compute channel-channel data first!"));
-    return;
-  }
-  if (!data->matrices) {
-    dc.TextOut(2, 2, CString("Please compute channel-channel data or select other class of data!"));
-    return;
-  }
+  if (!cxcmapwnd::hintMissingData(dc, data)) return;
   face->viewerAdd(&map);
   CRect r;
   map.GetClientRect(&r);

@@ -72,6 +72,18 @@ CString classCaption(int dataClass, const char* map) {
   return CString(dataClass >= 0 && dataClass <= 2 ? classes[dataClass] : "Unknown ") + CString(map);
 }
 
+bool hintMissingData(CDC& dc, const CSnsCohDataqv* data) {
+  if (!data) {
+    dc.TextOut(2, 2, CString("Please compute channel-channel data first!"));
+    return false;
+  }
+  if (!data->matrices) {
+    dc.TextOut(2, 2, CString("Please compute channel-channel data or select other class of data!"));
+    return false;
+  }
+  return true;
+}
+
 bool makeMemoryPicture(CDC* dc, const CRect& area, CBitmap*& bitmap, CDC*& memDC) {
   releaseMemoryPicture(bitmap, memDC);
   if (area.Width() <= 0 || area.Height() <= 0) return false;

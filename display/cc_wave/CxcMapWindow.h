@@ -76,6 +76,10 @@ void chooseLinkPen(UINT id, CPen& linkPen, CPen& positivePen, CPen& negativePen,
 bool makeMemoryPicture(CDC* dc, const CRect& area, CBitmap*& bitmap, CDC*& memDC);
 void releaseMemoryPicture(CBitmap*& bitmap, CDC*& memDC);
 
+// A paint's check of its class data: false, after writing the hint at the top left, when there
+// is none or its matrices are not computed.
+bool hintMissingData(CDC& dc, const CSnsCohDataqv* data);
+
 // The head outline of a 2D map in a one-pixel pen of colour: the ellipse in left..right by
 // top..bottom begun and ended at (left, startY), the nose on (noseX, startY) facing noseAngle
 // degrees, and the ears at both ends of the middle row; nose and ears of radius

@@ -89,14 +89,7 @@ void CStatCxcRowColumn2DViewqv::OnPaint() {
   }
   CSnsCohFaceqv* face = drawer->trial ? drawer->trial->getCoherenceFaceqvTime(false) : nullptr;
   CSnsCohDataqv* data = classDataOf(drawer->trial, dataClass);
-  if (!data) {
-    dc.TextOut(2, 2, CString("Please compute channel-channel data first!"));
-    return;
-  }
-  if (!data->matrices) {
-    dc.TextOut(2, 2, CString("Please compute channel-channel data or select other class of data!"));
-    return;
-  }
+  if (!cxcmapwnd::hintMissingData(dc, data)) return;
   face->viewerAdd(this);
   CRect r;
   GetClientRect(&r);

@@ -8,6 +8,7 @@
 #include "display/cc_wave/DlgCxcTopLink2DMap.h"
 #include "display/cc_wave/DlgCxcContourFieldLine2DMap.h"
 #include "display/cc_wave/DlgCxcTopWave2DMap.h"
+#include "display/cc_wave/ModelessWindow.h"
 
 #include <new>
 
@@ -34,13 +35,10 @@ CMEGShowCCData2DFace08ShowAll::~CMEGShowCCData2DFace08ShowAll() {
 template <class Dlg>
 int CMEGShowCCData2DFace04MEG::showMap(CDialog*& slot, int cls, int kind, CArrayMEDataSetqv* list, CWnd* parent) {
   if (!slot) {
-    auto* made = new (std::nothrow) Dlg();
-    if (!made) return 0;
-    if (!made->Create(Dlg::IDD, nullptr)) {
-      delete made;
+    Dlg* made = modeless_window::make<Dlg>(modeless_window::Nothing{}, [cls] {
       if (cls == 0) AfxMessageBox(CString("Error creating Dialog!"));
-      return 0;
-    }
+    });
+    if (!made) return 0;
     made->map.displayMode = kind;
     slot = made;
   }
@@ -122,14 +120,9 @@ int CMEGShowCCData2DFace06EEG::showDlgCxcEegRstCntFieldLine2DMap(CArrayMEDataSet
 int CMEGShowCCData2DFace08ShowAll::showRowColumn(int cls, CArrayMEDataSetqv* list, CWnd* parent) {
   CDlgCxcRowColumn2DViewer*& dlg = rowColumnDlgs[cls];
   if (!dlg) {
-    auto* made = new (std::nothrow) CDlgCxcRowColumn2DViewer();
-    if (!made) return 0;
-    made->control.dataClass = cls;
-    if (!made->Create(CDlgCxcRowColumn2DViewer::IDD, nullptr)) {
-      delete made;
-      return 0;
-    }
-    dlg = made;
+    dlg = modeless_window::make<CDlgCxcRowColumn2DViewer>(
+        [cls](CDlgCxcRowColumn2DViewer& made) { made.control.dataClass = cls; });
+    if (!dlg) return 0;
   }
   setDrawMEGData(list);
   dlg->control.drawer = this;
@@ -148,13 +141,8 @@ int CMEGShowCCData2DFace08ShowAll::showRowColumn(int cls, CArrayMEDataSetqv* lis
 int CMEGShowCCData2DFace08ShowAll::showMatrix(int cls, CArrayMEDataSetqv* list, CWnd* parent) {
   CDlgCxcMatrix2DViewer*& dlg = matrixDlgs[cls];
   if (!dlg) {
-    auto* made = new (std::nothrow) CDlgCxcMatrix2DViewer();
-    if (!made) return 0;
-    if (!made->Create(CDlgCxcMatrix2DViewer::IDD, nullptr)) {
-      delete made;
-      return 0;
-    }
-    dlg = made;
+    dlg = modeless_window::make<CDlgCxcMatrix2DViewer>();
+    if (!dlg) return 0;
   }
   dlg->control.parentWnd = parent;
   dlg->control.dataClass = cls;

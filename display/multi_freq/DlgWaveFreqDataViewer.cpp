@@ -10,6 +10,7 @@
 #include "core/colour/CursorPictures.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "display/multi_wave/MultiLineDrawing.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/multi_freq/FaceMultiFreqDataShow.h"
 #include "dsp/math/frequency_data/FreqDataTrial.h"
@@ -94,14 +95,7 @@ CString CStaticWaveFreqData::paintInto(CDC* paintDC, CRect client) {
   if (!checkCurrentTrial()) return "No MEG data";
   if (data->getProcessing()) return "Data processing in progress!!";
   if (!trial->hasFreqData4draw(drawer.kind, drawer.dataPart)) return "No data! Please analyze data first!";
-  if (!memBitmap || !memDC) {
-    releaseMemoryDC();
-    memDC = std::make_unique<CDC>();
-    memDC->CreateCompatibleDC(paintDC);
-    memBitmap = std::make_unique<CBitmap>();
-    memBitmap->CreateCompatibleBitmap(paintDC, std::max(client.Width(), 1), std::max(client.Height(), 1));
-    memDC->SelectObject(memBitmap.get());
-  }
+  multi_line_drawing::ensureMemoryPicture(memDC, memBitmap, paintDC, client);
   drawer.draw(memDC.get(), client, datasets);
   return CString();
 }

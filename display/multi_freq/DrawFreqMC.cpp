@@ -54,22 +54,12 @@ int CFreqShowData::serialize(CArchive& ar) {
     ar.Flush();
     return 1;
   }
-  CString tag;
-  ar >> tag;
-  if (tag != CString("FREQDATAONE")) {
-    AfxMessageBox("MEG draw file is corrupted!");
-    return 0;
-  }
-  return loadAfterTag(ar);
+  return M::readTag(ar, "FREQDATAONE") ? loadAfterTag(ar) : 0;
 }
 
 int CFreqShowData::loadAfterTag(CArchive& ar) {
   INT32 version = 0;
-  ar >> version;
-  if (version != 20210112 && version != 20170619) {
-    AfxMessageBox("Wrong one-wave draw file format!!?");
-    return 0;
-  }
+  if (!M::readVersion(ar, version, 20210112, 20170619)) return 0;
   INT32 present = 0;
   ar >> present;
   if (present != 0 && present != 1) return 0;
@@ -256,22 +246,16 @@ int CDrawFreqMC::drawWave(CDC* dc, CRect rect) {
   const double x0 = rect.left + waveX;
   const double xMax = x0 + waveWidth;
   const double fs = shownFreqScale(), as = shownAmpScale();
-  CPen* old = nullptr;
-  bool selected = false;
+  M::PenTurns pens(dc);
   for (CFreqShowData* e : entries) {
     if (!e || !e->freqData) continue;
     double* v = nullptr;
     INT64 n = 0;
     e->freqData->getFreqData(valueKind, v, n);
     if (!v || n <= 0) continue;
-    CPen* prev = dc->SelectObject(&e->pen);
-    if (!selected) {
-      old = prev;
-      selected = true;
-    }
+    pens.select(&e->pen);
     M::drawTrace(dc, v, n, bgnID, fs, as, x0, xMax, y0, rect);
   }
-  if (selected) dc->SelectObject(old);
   return 1;
 }
 
@@ -283,13 +267,7 @@ int CDrawFreqMC::drawAxis(CDC* dc) {
   lead->freqData->getFreqData(-1, v, n);
   if (!v || n <= 0) return 0;
   M::Selection sel(dc, &axisPen, &axisFont, static_cast<COLORREF>(textColor));
-  dc->MoveTo(waveX, axisY);
-  dc->LineTo(waveX + waveWidth, axisY);
-  const int xStep = std::max(waveWidth / std::max(xTicks, 1), 2);
-  for (int x = waveX; x <= waveX + waveWidth; x += xStep) {
-    dc->MoveTo(x, axisY);
-    dc->LineTo(x, axisY - tickLength);
-  }
+  M::drawXAxis(dc, *this, xTicks);
   const double fb = frequencyOf(bgnID), fe = frequencyOf(lastVisibleIndex());
   CString lb, le;
   if (fe > 1000.0) {
@@ -300,18 +278,9 @@ int CDrawFreqMC::drawAxis(CDC* dc) {
     le.Format("%0.1f Hz", fe);
   }
   const int h = dc->GetTextExtent(le).cy;
-  dc->TextOut(waveX, axisY + h, lb);
-  dc->TextOut(waveX + waveWidth, axisY + h, le);
+  M::drawXAxisLabels(dc, *this, h, lb, le);
+  M::drawYAxis(dc, *this, yTicks);
   const int span = axisY - waveY;
-  dc->MoveTo(waveX, axisY);
-  dc->LineTo(waveX, waveY - span);
-  const int yStep = std::max(span / std::max(yTicks, 1), 2);
-  for (int k = 0; waveY + k * yStep <= axisY; ++k) {
-    for (int y : {waveY + k * yStep, waveY - k * yStep}) {
-      dc->MoveTo(waveX, y);
-      dc->LineTo(waveX + tickLength, y);
-    }
-  }
   const double top = (powerStyle ? 2.0 * span : span) / shownAmpScale();
   const bool pico = top > 1000.0;
   const double shown = pico ? top / 1000.0 : top;
@@ -337,21 +306,9 @@ int CDrawFreqMC::drawScaleBars(CDC* dc, CRect rect) {
   const CFreqDataChnlqv& d = *lead->freqData;
   M::Selection sel(dc, &lead->pen, &axisFont, static_cast<COLORREF>(textColor));
   const CSize ext = dc->GetTextExtent(CString("A"));
-  const int x0 = rect.left + noteX;
-  dc->MoveTo(x0, axisY);
-  dc->LineTo(x0 + lineSize, axisY);
-  CString label;
-  label.Format("%0.3f Hz",
-               lineSize / shownFreqScale() * (d.m_freqMax - d.m_freqMin) / static_cast<double>(d.m_halfPts));
-  dc->TextOut(x0 + lineSize + ext.cx, toInt(axisY - ext.cy * 0.5), label);
-  const double a = lineSize / shownAmpScale();
-  dc->MoveTo(x0, axisY);
-  dc->LineTo(x0, axisY - lineSize);
-  if (a > 1000.0)
-    label.Format("%0.3f ^pT", a / 1000.0);
-  else
-    label.Format("%0.3f ^fT", a);
-  dc->TextOut(x0 + ext.cx, axisY - lineSize - ext.cy, label);
+  CString freq;
+  freq.Format("%0.3f Hz", lineSize / shownFreqScale() * (d.m_freqMax - d.m_freqMin) / static_cast<double>(d.m_halfPts));
+  M::drawScaleBars(dc, *this, rect.left + noteX, ext, freq, M::amplitudeBarLabel(lineSize / shownAmpScale(), "^"));
   return 1;
 }
 
@@ -425,18 +382,8 @@ int CDrawFreqMC::serialize(CArchive& ar) {
     ar << CString("DRAWWAVEMC") << kFileVersion;
     return serialize20170619(ar);
   }
-  CString tag;
-  ar >> tag;
-  if (tag != CString("DRAWWAVEMC")) {
-    AfxMessageBox("MEG draw file is corrupted!");
-    return 0;
-  }
   INT32 version = 0;
-  ar >> version;
-  if (version != kFileVersion) {
-    AfxMessageBox("Wrong one-wave draw file format!!?");
-    return 0;
-  }
+  if (!M::readTag(ar, "DRAWWAVEMC") || !M::readVersion(ar, version, kFileVersion, kFileVersion)) return 0;
   return serialize20170619(ar);
 }
 
@@ -501,19 +448,11 @@ int CDrawFreqMC::saveFile(const CString& path) {
                 unsaved);
     AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
   }
-  return M::saveArchive(path, [this](CArchive& ar) { return serialize(ar); });
+  return M::saveDrawer(*this, path);
 }
 
-int CDrawFreqMC::openFile(const CString& path) {
-  return M::openArchive(path, [this](CArchive& ar) { return serialize(ar); });
-}
+int CDrawFreqMC::openFile(const CString& path) { return M::openDrawer(*this, path); }
 
-int CDrawFreqMC::saveDrawFreqMc() {
-  CString path;
-  return M::chooseSavePath(path) ? saveFile(path) : 0;
-}
+int CDrawFreqMC::saveDrawFreqMc() { return M::saveDrawerByDialog(*this); }
 
-int CDrawFreqMC::openDrawFreqMc() {
-  CString path;
-  return M::chooseOpenPath(path) ? openFile(path) : 0;
-}
+int CDrawFreqMC::openDrawFreqMc() { return M::openDrawerByDialog(*this); }

@@ -448,30 +448,34 @@ void CWaveFreqDataDraw03Column::drawBaselines(CDC* dc, int left) {
   dc->SelectObject(old);
 }
 
-void CWaveFreqDataDraw03Column::drawNames(CDC* dc, int left) {
-  if (!namesOn || !trial) return;
+template <class Text>
+void CWaveFreqDataDraw03Column::drawRowTexts(CDC* dc, Text text) {
   Selection sel(dc, &wavePen, &font, textColour, textBkColour);
   const int current = trial->getCurntChnlIndx();
   ColumnSlots walk{channelsPerColumn};
   for (const Curve& c : curves()) {
     const auto [row, column] = walk.next();
     if (!rowShown(row)) continue;
-    const CString name = trial->getChannelName(c.channel);
-    if (name.GetLength() == 0) continue;
+    int x = 0;
+    const CString t = text(c, column, x);
+    if (t.GetLength() == 0) continue;
     dc->SetTextColor(c.channel == current ? RGB(255, 0, 0) : textColour);
-    dc->TextOut(static_cast<int>(left + column * (columnWidth + nameWidth + columnGap)), rowBaseline(row), name);
+    dc->TextOut(x, rowBaseline(row), t);
   }
+}
+
+void CWaveFreqDataDraw03Column::drawNames(CDC* dc, int left) {
+  if (!namesOn || !trial) return;
+  drawRowTexts(dc, [&](const Curve& c, int column, int& x) {
+    x = static_cast<int>(left + column * (columnWidth + nameWidth + columnGap));
+    return trial->getChannelName(c.channel);
+  });
 }
 
 void CWaveFreqDataDraw03Column::drawValues(CDC* dc, int left) {
   if (!valuesOn || !trial) return;
   if (valueWidth <= 36) valueWidth = 40;
-  Selection sel(dc, &wavePen, &font, textColour, textBkColour);
-  const int current = trial->getCurntChnlIndx();
-  ColumnSlots walk{channelsPerColumn};
-  for (const Curve& c : curves()) {
-    const auto [row, column] = walk.next();
-    if (!rowShown(row)) continue;
+  drawRowTexts(dc, [&](const Curve& c, int column, int& x) {
     CMDChannelqv* ch = trial->getChannel(c.channel);
     auto* f = static_cast<CFreqDataChnlqv*>(ch->getFreqChnl(false, kind));
     const double v = f->getSelectV(dataPart, selectFirst);
@@ -480,11 +484,10 @@ void CWaveFreqDataDraw03Column::drawValues(CDC* dc, int left) {
       text.Format("%0.0ffT", v);
     else
       text.Format("%0.2fpT", v / 1000.0);
-    const int x = static_cast<int>(left + column * (columnWidth + columnGap + nameWidth) + nameWidth + columnWidth -
-                                   valueWidth + 6);
-    dc->SetTextColor(c.channel == current ? RGB(255, 0, 0) : textColour);
-    dc->TextOut(x, rowBaseline(row), text);
-  }
+    x = static_cast<int>(left + column * (columnWidth + columnGap + nameWidth) + nameWidth + columnWidth - valueWidth +
+                         6);
+    return text;
+  });
 }
 
 // ---- Sweep ----

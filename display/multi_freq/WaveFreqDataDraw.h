@@ -157,6 +157,10 @@ class CWaveFreqDataDraw03Column : public CWaveFreqDataDraw02Overlay {
   void drawBaselines(CDC* dc, int left);
   void drawNames(CDC* dc, int left);
   void drawValues(CDC* dc, int left);
+  // Each shown curve's text from text(curve, column, x) at x on its row's baseline, red for the
+  // current channel; an empty text is left out.
+  template <class Text>
+  void drawRowTexts(CDC* dc, Text text);
 
  public:
   // The baseline of row `row` (1-based, counted from the first row of the column) and whether

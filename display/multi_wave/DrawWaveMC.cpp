@@ -90,14 +90,7 @@ int CDrawWaveMC03Bkgrnd::drawAxis(CDC* dc, CRect) {
   CWaveDataChnlqv* lead = epoch ? epoch->getLeadShowData() : nullptr;
   if (!dc || !lead || !lead->channel || !lead->channel->getDataWave()) return 0;
   M::Selection sel(dc, &axisPen, &axisFont, static_cast<COLORREF>(textColor));
-  // Time axis and its ticks.
-  dc->MoveTo(waveX, axisY);
-  dc->LineTo(waveX + waveWidth, axisY);
-  const int timeStep = std::max(waveWidth / std::max(timeTicks, 1), 2);
-  for (int x = waveX; x <= waveX + waveWidth; x += timeStep) {
-    dc->MoveTo(x, axisY);
-    dc->LineTo(x, axisY - tickLength);
-  }
+  M::drawXAxis(dc, *this, timeTicks);
   double t0 = leadLatencyMs(bgnID), t1 = leadLatencyMs(lastVisibleSample());
   CString a, b;
   if (t1 < 1000.0) {
@@ -108,19 +101,10 @@ int CDrawWaveMC03Bkgrnd::drawAxis(CDC* dc, CRect) {
     b.Format("%0.3f s", t1 / 1000.0);
   }
   const int cy = dc->GetTextExtent(a).cy;
-  dc->TextOut(waveX, axisY + cy, a);
-  dc->TextOut(waveX + waveWidth, axisY + cy, b);
+  M::drawXAxisLabels(dc, *this, cy, a, b);
   // Amplitude axis, symmetric about the zero line.
+  M::drawYAxis(dc, *this, ampTicks);
   const int h = axisY - waveY;
-  dc->MoveTo(waveX, axisY);
-  dc->LineTo(waveX, waveY - h);
-  const int ampStep = std::max(h / std::max(ampTicks, 1), 2);
-  for (int k = 0; waveY + k * ampStep <= axisY; ++k) {
-    for (int y : {waveY + k * ampStep, waveY - k * ampStep}) {
-      dc->MoveTo(waveX, y);
-      dc->LineTo(waveX + tickLength, y);
-    }
-  }
   const double amp = h / shownAmpScale();
   CString top, mid, bottom;
   if (amp > 1000.0) {
@@ -146,23 +130,12 @@ int CDrawWaveMC03Bkgrnd::drawScaleBars(CDC* dc, CRect rect) {
   const CSize ext = dc->GetTextExtent(CString("A"));
   const double rate = lead->sampleRate >= 1e-15 ? lead->sampleRate : 1e-15;
   const double t = lineSize / shownTimeScale() / rate;
-  const int x0 = rect.left + noteX;
-  dc->MoveTo(x0, axisY);
-  dc->LineTo(x0 + lineSize, axisY);
-  CString label;
+  CString time;
   if (t < 1.0)
-    label.Format("%0.3f ms", t * 1000.0);
+    time.Format("%0.3f ms", t * 1000.0);
   else
-    label.Format("%0.3f s", t);
-  dc->TextOut(x0 + lineSize + ext.cx, toInt(axisY - ext.cy * 0.5), label);
-  const double amp = lineSize / shownAmpScale();
-  dc->MoveTo(x0, axisY);
-  dc->LineTo(x0, axisY - lineSize);
-  if (amp > 1000.0)
-    label.Format("%0.3f pT", amp / 1000.0);
-  else
-    label.Format("%0.3f fT", amp);
-  dc->TextOut(x0 + ext.cx, axisY - lineSize - ext.cy, label);
+    time.Format("%0.3f s", t);
+  M::drawScaleBars(dc, *this, rect.left + noteX, ext, time, M::amplitudeBarLabel(lineSize / shownAmpScale(), ""));
   return 1;
 }
 
@@ -200,20 +173,14 @@ int CDrawWaveMC06Show::drawWave(CDC* dc, CRect rect) {
   const double x0 = rect.left + waveX;
   const double xEnd = x0 + waveWidth;
   const double ts = shownTimeScale(), as = shownAmpScale();
-  CPen* old = nullptr;
-  bool selected = false;
+  M::PenTurns pens(dc);
   for (CWaveDataChnlqv* w : epoch->waves) {
     if (!w || !w->channel || !w->channel->getDataWave() || w->channel->getTotalSample() <= 0) continue;
     const double* v = w->channel->getDataWave();
     const INT64 n = w->channel->getTotalSample();
-    CPen* prev = dc->SelectObject(&w->pen);
-    if (!selected) {
-      old = prev;
-      selected = true;
-    }
+    pens.select(&w->pen);
     M::drawTrace(dc, v, n, bgnID, ts, as, x0, xEnd, y0, rect);
   }
-  if (selected) dc->SelectObject(old);
   return 1;
 }
 
@@ -253,18 +220,8 @@ int CDrawWaveMC09File::serialize(CArchive& ar) {
     ar.Flush();
     return 1;
   }
-  CString tag;
-  ar >> tag;
-  if (tag != CString("DRAWWAVEMC")) {
-    AfxMessageBox("MEG draw file is corrupted!");
-    return 0;
-  }
   INT32 version = 0;
-  ar >> version;
-  if (version != kVersion && version != kOldVersion) {
-    AfxMessageBox("Wrong one-wave draw file format!!?");
-    return 0;
-  }
+  if (!M::readTag(ar, "DRAWWAVEMC") || !M::readVersion(ar, version, kVersion, kOldVersion)) return 0;
   M::Settings s;
   CWaveDataEpochqv fresh;
   WaveListOwner owner(fresh.waves);
@@ -297,21 +254,13 @@ int CDrawWaveMC09File::serialize(CArchive& ar) {
   return 1;
 }
 
-int CDrawWaveMC09File::saveFile(const CString& path) {
-  return M::saveArchive(path, [this](CArchive& ar) { return serialize(ar); });
-}
+int CDrawWaveMC09File::saveFile(const CString& path) { return M::saveDrawer(*this, path); }
 
-int CDrawWaveMC09File::openFile(const CString& path) {
-  return M::openArchive(path, [this](CArchive& ar) { return serialize(ar); });
-}
+int CDrawWaveMC09File::openFile(const CString& path) { return M::openDrawer(*this, path); }
 
-int CDrawWaveMC09File::saveDrawWaveMc() {
-  CString path;
-  return M::chooseSavePath(path) ? saveFile(path) : 0;
-}
+int CDrawWaveMC09File::saveDrawWaveMc() { return M::saveDrawerByDialog(*this); }
 
 int CDrawWaveMC09File::openFaceAnaDataStd() {
   CWaitCursor wait;
-  CString path;
-  return M::chooseOpenPath(path) ? openFile(path) : 0;
+  return M::openDrawerByDialog(*this);
 }

@@ -10,6 +10,17 @@
 
 namespace multi_line_drawing {
 
+void ensureMemoryPicture(std::unique_ptr<CDC>& memDC, std::unique_ptr<CBitmap>& bitmap, CDC* paintDC, CRect client) {
+  if (bitmap && memDC) return;
+  memDC.reset();
+  bitmap.reset();
+  memDC = std::make_unique<CDC>();
+  memDC->CreateCompatibleDC(paintDC);
+  bitmap = std::make_unique<CBitmap>();
+  bitmap->CreateCompatibleBitmap(paintDC, std::max(client.Width(), 1), std::max(client.Height(), 1));
+  memDC->SelectObject(bitmap.get());
+}
+
 namespace {
 const char* const kFilter = "Multiple Waves(*.mwd)|*.mwd|All Files(*.*)|*.*||";
 }  // namespace
@@ -35,6 +46,79 @@ Selection::~Selection() {
   dc->SetTextColor(oldText);
   if (oldFont) dc->SelectObject(oldFont);
   if (oldPen) dc->SelectObject(oldPen);
+}
+
+PenTurns::~PenTurns() {
+  if (selected) dc->SelectObject(oldPen);
+}
+
+void PenTurns::select(CPen* pen) {
+  CPen* prev = dc->SelectObject(pen);
+  if (!selected) {
+    oldPen = prev;
+    selected = true;
+  }
+}
+
+void drawXAxis(CDC* dc, const Frame& f, int ticks) {
+  dc->MoveTo(f.waveX, f.axisY);
+  dc->LineTo(f.waveX + f.waveWidth, f.axisY);
+  const int step = std::max(f.waveWidth / std::max(ticks, 1), 2);
+  for (int x = f.waveX; x <= f.waveX + f.waveWidth; x += step) {
+    dc->MoveTo(x, f.axisY);
+    dc->LineTo(x, f.axisY - f.tickLength);
+  }
+}
+
+void drawXAxisLabels(CDC* dc, const Frame& f, int height, const CString& first, const CString& last) {
+  dc->TextOut(f.waveX, f.axisY + height, first);
+  dc->TextOut(f.waveX + f.waveWidth, f.axisY + height, last);
+}
+
+void drawYAxis(CDC* dc, const Frame& f, int ticks) {
+  const int span = f.axisY - f.waveY;
+  dc->MoveTo(f.waveX, f.axisY);
+  dc->LineTo(f.waveX, f.waveY - span);
+  const int step = std::max(span / std::max(ticks, 1), 2);
+  for (int k = 0; f.waveY + k * step <= f.axisY; ++k) {
+    for (int y : {f.waveY + k * step, f.waveY - k * step}) {
+      dc->MoveTo(f.waveX, y);
+      dc->LineTo(f.waveX + f.tickLength, y);
+    }
+  }
+}
+
+void drawScaleBars(CDC* dc, const Frame& f, int x0, CSize ext, const CString& xLabel, const CString& yLabel) {
+  dc->MoveTo(x0, f.axisY);
+  dc->LineTo(x0 + f.lineSize, f.axisY);
+  dc->TextOut(x0 + f.lineSize + ext.cx, toInt(f.axisY - ext.cy * 0.5), xLabel);
+  dc->MoveTo(x0, f.axisY);
+  dc->LineTo(x0, f.axisY - f.lineSize);
+  dc->TextOut(x0 + ext.cx, f.axisY - f.lineSize - ext.cy, yLabel);
+}
+
+CString amplitudeBarLabel(double fT, const char* mark) {
+  CString label;
+  if (fT > 1000.0)
+    label.Format("%0.3f %spT", fT / 1000.0, mark);
+  else
+    label.Format("%0.3f %sfT", fT, mark);
+  return label;
+}
+
+bool readTag(CArchive& ar, const char* tag) {
+  CString read;
+  ar >> read;
+  if (read == CString(tag)) return true;
+  AfxMessageBox("MEG draw file is corrupted!");
+  return false;
+}
+
+bool readVersion(CArchive& ar, INT32& version, INT32 accepted, INT32 alsoAccepted) {
+  ar >> version;
+  if (version == accepted || version == alsoAccepted) return true;
+  AfxMessageBox("Wrong one-wave draw file format!!?");
+  return false;
 }
 
 void drawTrace(CDC* dc, const double* v, INT64 n, INT64 bgnID, double xScale, double ampScale, double x0, double xEnd,

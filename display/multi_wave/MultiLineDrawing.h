@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace multi_line_drawing {
 
@@ -32,6 +33,10 @@ struct Frame {
   int bkColor = 0xFFFFFF;
   int autofitPending = 0;
 };
+
+// The memory picture of a display control: when either part is missing both are made anew for
+// the client area (at least 1 x 1), the bitmap selected into the memory DC.
+void ensureMemoryPicture(std::unique_ptr<CDC>& memDC, std::unique_ptr<CBitmap>& bitmap, CDC* paintDC, CRect client);
 
 // The scale as drawn: finite and within 1e-6..1e6 (the nearest bound; 1 when not finite).
 double validScale(double s);
@@ -54,6 +59,38 @@ class Selection {
   COLORREF oldText = 0;
 };
 
+// Selects pens into a DC in turn and puts the DC's pen from before the first back at the end of
+// the scope (nothing when none was selected).
+class PenTurns {
+ public:
+  explicit PenTurns(CDC* dc) : dc(dc) {}
+  ~PenTurns();
+  PenTurns(const PenTurns&) = delete;
+  PenTurns& operator=(const PenTurns&) = delete;
+  void select(CPen* pen);
+
+ private:
+  CDC* dc;
+  CPen* oldPen = nullptr;
+  bool selected = false;
+};
+
+// The x axis along axisY from waveX over waveWidth with a tick of tickLength up every
+// waveWidth / ticks pixels (at least 2).
+void drawXAxis(CDC* dc, const Frame& f, int ticks);
+// The axis' first and last labels below it, `height` pixels under the axis.
+void drawXAxisLabels(CDC* dc, const Frame& f, int height, const CString& first, const CString& last);
+// The y axis at waveX from axisY up to as far above the zero line (waveY), with ticks of
+// tickLength on both sides of the zero line every (axisY - waveY) / ticks pixels (at least 2).
+void drawYAxis(CDC* dc, const Frame& f, int ticks);
+// The two scale bars from (x0, axisY): lineSize pixels to the right labelled xLabel at half a
+// text height up, and lineSize up labelled yLabel one text height above; both one letter's
+// width (ext) off their bar.
+void drawScaleBars(CDC* dc, const Frame& f, int x0, CSize ext, const CString& xLabel, const CString& yLabel);
+// The amplitude bar's label for a fT value: "%0.3f fT", or in pT above 1000 fT, the unit after
+// `mark`.
+CString amplitudeBarLabel(double fT, const char* mark);
+
 // The values v[bgnID + 1 ..] as a polyline from x0 to xEnd around the line y0, clipped to the
 // rectangle's height, in the pen the DC holds.
 void drawTrace(CDC* dc, const double* v, INT64 n, INT64 bgnID, double xScale, double ampScale, double x0, double xEnd,
@@ -74,6 +111,13 @@ struct Settings {
   LOGFONT axisFont;
   INT32 tail[6] = {};  // x ticks, y ticks, tick length, background, fit flag, then the drawer's own
 };
+
+// The file's tag: false, after telling the user the file is corrupted, when the next string is
+// not `tag`.
+bool readTag(CArchive& ar, const char* tag);
+// The record's version: false, after telling the user the format is wrong, when it is neither
+// of the two accepted (pass one twice to accept only it).
+bool readVersion(CArchive& ar, INT32& version, INT32 accepted, INT32 alsoAccepted);
 
 // Reads the block with `tailCount` values at its end. False, after telling the user the file is
 // corrupted, when a pen is damaged or a scale, a position or a tick count is out of range.
@@ -168,5 +212,26 @@ int openArchive(const CString& path, const std::function<int(CArchive&)>& read);
 // The file dialogs for drawing files; a chosen name to save without ".mwd" gets it appended.
 bool chooseSavePath(CString& path);
 bool chooseOpenPath(CString& path);
+
+// A drawer's file through its serialize, saved whole or opened whole (saveArchive, openArchive).
+template <class Drawer>
+int saveDrawer(Drawer& d, const CString& path) {
+  return saveArchive(path, [&d](CArchive& ar) { return d.serialize(ar); });
+}
+template <class Drawer>
+int openDrawer(Drawer& d, const CString& path) {
+  return openArchive(path, [&d](CArchive& ar) { return d.serialize(ar); });
+}
+// The same behind the file dialogs, through the drawer's saveFile and openFile; 0 when cancelled.
+template <class Drawer>
+int saveDrawerByDialog(Drawer& d) {
+  CString path;
+  return chooseSavePath(path) ? d.saveFile(path) : 0;
+}
+template <class Drawer>
+int openDrawerByDialog(Drawer& d) {
+  CString path;
+  return chooseOpenPath(path) ? d.openFile(path) : 0;
+}
 
 }  // namespace multi_line_drawing

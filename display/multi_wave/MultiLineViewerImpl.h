@@ -7,6 +7,7 @@
 #include "afx/MessageBox.h"
 #include "afxui/Cursor.h"
 #include "afxui/MouseInput.h"
+#include "display/multi_wave/MultiLineDrawing.h"
 #include "display/multi_wave/WaveDataChnl.h"
 #include "ui/DlgPenSetup.h"
 
@@ -17,14 +18,7 @@
 
 template <class Drawer>
 int CMultiLineDisplay<Drawer>::drawMultiWaves(CDC* paintDC, CRect client) {
-  if (!memBitmap || !memDC) {
-    releaseMemoryDC();
-    memDC = std::make_unique<CDC>();
-    memDC->CreateCompatibleDC(paintDC);
-    memBitmap = std::make_unique<CBitmap>();
-    memBitmap->CreateCompatibleBitmap(paintDC, std::max(client.Width(), 1), std::max(client.Height(), 1));
-    memDC->SelectObject(memBitmap.get());
-  }
+  multi_line_drawing::ensureMemoryPicture(memDC, memBitmap, paintDC, client);
   memDC->FillSolidRect(&client, static_cast<COLORREF>(drawer.bkColor));
   if (!hasEntries()) return 0;
   drawer.drawWave(memDC.get(), client);

@@ -1,7 +1,6 @@
 // Notes per slice of the slice renderer.
 #include "display/slice_renderer/AtmDta2DRnd02Notes.h"
 
-#include "afx/MessageBox.h"
 #include "afxui/DC.h"
 #include "afxui/Dialog.h"
 #include "anatomy/analysis_data/AnaData9File.h"
@@ -30,24 +29,13 @@ int CAtmDta2DRnd02Notes::showImageNotes(CDC* dc, int x0, int y0, float zoom, int
   if (!map) return 0;
   currentViewPlane = static_cast<UINT32>(plane);
   if (!anaData) return 1;
-  auto it = map->find(static_cast<WORD>(currentSlice(anaData, plane)));
-  if (it != map->end() && it->second && it->second->noteCount() > 0)
-    it->second->drawNoteItem(dc ? dc->GetSafeHdc() : nullptr, x0, y0, zoom);
+  slice_notes::draw(*map, static_cast<WORD>(currentSlice(anaData, plane)), dc, x0, y0, zoom);
   return 1;
 }
 
 CDavaredarNoteFaceqv* CAtmDta2DRnd02Notes::listFor(int plane, int slice) {
   NoteMap* map = notesOf(plane);
-  const WORD key = static_cast<WORD>(slice == -1 ? currentSlice(anaData, plane) : slice);
-  auto& entry = (*map)[key];
-  if (!entry) {
-    entry.reset(new (std::nothrow) CDavaredarNoteFaceqv);
-    if (!entry) {
-      map->erase(key);
-      return nullptr;
-    }
-  }
-  return entry.get();
+  return slice_notes::listOf(*map, static_cast<WORD>(slice == -1 ? currentSlice(anaData, plane) : slice));
 }
 
 CString CAtmDta2DRnd02Notes::sliceCaption() const {
@@ -62,18 +50,12 @@ CString CAtmDta2DRnd02Notes::sliceCaption() const {
 }
 
 void CAtmDta2DRnd02Notes::retitleEditor() {
-  if (CDialog* dlg = CDavaredarNoteFaceqv::getNoteEditDlg()) {
-    dlg->SetWindowText(sliceCaption());
-    dlg->UpdateData(FALSE);
-  }
+  slice_notes::retitleEditor(sliceCaption());
 }
 
 CDavaredarNoteFaceqv* CAtmDta2DRnd02Notes::showNoteDialogPlane(unsigned* result, int plane, int slice, CWnd* parent) {
   plane = resolvePlane(plane);
-  if (!isViewPlane(plane)) {
-    AfxMessageBox("Wrong paint plane", MB_OK);
-    return nullptr;
-  }
+  if (!warnUnlessViewPlane(plane)) return nullptr;
   CDavaredarNoteFaceqv* list = listFor(plane, slice);
   if (!list) return nullptr;
   list->showNoteEditDialog(result, parent);
@@ -83,10 +65,7 @@ CDavaredarNoteFaceqv* CAtmDta2DRnd02Notes::showNoteDialogPlane(unsigned* result,
 
 CDavaredarNoteFaceqv* CAtmDta2DRnd02Notes::getDavaredarNoteFace() {
   const int plane = static_cast<int>(currentViewPlane);
-  if (!isViewPlane(plane)) {
-    AfxMessageBox("Wrong paint plane", MB_OK);
-    return nullptr;
-  }
+  if (!warnUnlessViewPlane(plane)) return nullptr;
   CDavaredarNoteFaceqv* list = listFor(plane, -1);
   if (list) retitleEditor();
   return list;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "display/slice_renderer/AtmDta2DRnd01Pmt.h"
+#include "display/slice_renderer/SliceNotes.h"
 #include "records/medimage_note/DavaredarNoteFace.h"
 
 #include <map>
@@ -10,7 +11,7 @@
 
 class CAtmDta2DRnd02Notes : public CAtmDta2DRnd01Pmt {
  public:
-  using NoteMap = std::map<WORD, std::unique_ptr<CDavaredarNoteFaceqv>>;
+  using NoteMap = slice_notes::NoteMap;
 
   CAtmDta2DRnd02Notes() = default;
   ~CAtmDta2DRnd02Notes() override = default;

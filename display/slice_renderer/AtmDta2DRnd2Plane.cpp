@@ -1,7 +1,6 @@
 // The plane view of the slice renderer.
 #include "display/slice_renderer/AtmDta2DRnd2Plane.h"
 
-#include "afx/MessageBox.h"
 #include "afxui/DC.h"
 #include "display/slice_renderer/CrossHairReadout.h"
 #include "anatomy/analysis_data/AnaData9File.h"
@@ -10,8 +9,6 @@
 #include <cmath>
 
 namespace {
-
-void wrongPlane() { AfxMessageBox("Wrong paint plane", MB_OK); }
 
 INT64 clampIndex(INT64 i, INT64 size) { return std::max<INT64>(0, std::min(i, size - 1)); }
 
@@ -42,10 +39,7 @@ bool CAtmDta2DRnd2Plane::volumeReady() const {
 
 int CAtmDta2DRnd2Plane::prepare2Display(int slice, int plane) {
   plane = resolvePlane(plane);
-  if (!isViewPlane(plane)) {
-    wrongPlane();
-    return 0;
-  }
+  if (!warnUnlessViewPlane(plane)) return 0;
   currentViewPlane = static_cast<UINT32>(plane);
   return prepare2DisplayPlane(plane, slice);
 }
@@ -59,18 +53,13 @@ int CAtmDta2DRnd2Plane::prepare2DisplayAll() {
 }
 
 int CAtmDta2DRnd2Plane::update3PlaneDisplay(bool cleanHeaders, bool cleanImages) {
-  if (cleanHeaders) _clean3BMhdr();
-  if (cleanImages) _clean3PlaneColor();
-  return prepare2DisplayAll();
+  return updateAllPlanes(*this, cleanHeaders, cleanImages);
 }
 
 int CAtmDta2DRnd2Plane::updateVisiblePlaneDisplay() {
   if (!anaData || !anaData->switchPts) return 0;
   const int plane = static_cast<int>(currentViewPlane);
-  if (!isViewPlane(plane)) {
-    wrongPlane();
-    return 0;
-  }
+  if (!warnUnlessViewPlane(plane)) return 0;
   _clean3BMhdr();
   _clean3PlaneColor();
   prepare2DisplayPlane(plane, -1);
@@ -167,28 +156,19 @@ int CAtmDta2DRnd2Plane::getPlaneSize(unsigned plane, int* width, int* height) {
 
 int CAtmDta2DRnd2Plane::getPlaneViewPm(int& x0, int& y0, int& x1, int& y1, float& zoom, int plane) {
   plane = resolvePlane(plane);
-  const int k = planeSlot(plane);
-  if (k < 0) return 1;
-  x0 = imgLeft[k], y0 = imgTop[k], x1 = imgRight[k], y1 = imgBottom[k];
-  zoom = static_cast<float>(planeZoom(plane));
+  copyPlaneView(plane, planeZoom(plane), imgLeft, imgTop, imgRight, imgBottom, x0, y0, x1, y1, zoom);
   return 1;
 }
 
 int CAtmDta2DRnd2Plane::getDefaultLocationPlane(CRect rect, bool zoomed, bool fitToRect, int plane) {
   plane = resolvePlane(plane);
-  if (!isViewPlane(plane)) {
-    wrongPlane();
-    return 0;
-  }
+  if (!warnUnlessViewPlane(plane)) return 0;
   INT64 w, h;
-  if (!planeSize(plane, w, h) || w <= 0 || h <= 0) return 0;
-  double c = 1;
-  if (zoomed) c = fitToRect ? static_cast<double>(std::max<INT64>(1, std::min(rect.Width() / w, rect.Height() / h)))
-                            : planeZoom(plane);
-  const INT64 sw = static_cast<INT64>(w * c), sh = static_cast<INT64>(h * c);
   const int k = planeSlot(plane);
-  imgLeft[k] = static_cast<INT32>((rect.Width() - sw) * 0.5);
-  imgTop[k] = static_cast<INT32>((rect.Height() - sh) * 0.5);
+  double c = 1;
+  if (!planeSize(plane, w, h) ||
+      !defaultPlacement(rect, w, h, zoomed, fitToRect, planeZoom(plane), c, imgLeft[k], imgTop[k]))
+    return 0;
   setViewPlaneZoom(static_cast<float>(c), plane);
   return 1;
 }
@@ -270,33 +250,18 @@ int CAtmDta2DRnd2Plane::getVoxel4PtPlane(int& x, int& y, int& z, CRect rect, CPo
 
 int CAtmDta2DRnd2Plane::getVoxel4PtPlaneX(int& x, int& y, int& z, CPoint pt, int plane, bool clampAndTest) {
   plane = resolvePlane(plane);
-  if (!isViewPlane(plane)) {
-    wrongPlane();
-    return 0;
-  }
+  if (!warnUnlessViewPlane(plane)) return 0;
   if (!anaData) return 0;
-  const CAnaDataqv& v = *anaData;
   const int k = planeSlot(plane);
-  INT64 cols, rows, column, row;
+  INT64 cols, rows;
   planeSize(plane, cols, rows);
-  pixelUnder(pt, imgLeft[k], imgTop[k], planeZoom(plane), column, row);
-  const INT64 up = rows - 1 - row;
-  INT64 vx, vy, vz;
-  planeVoxel(v, plane, column, up, vx, vy, vz);
-  if (!clampAndTest) {
-    x = static_cast<int>(vx), y = static_cast<int>(vy), z = static_cast<int>(vz);
-    return 1;
-  }
-  heldVoxel(v, vx, vy, vz, x, y, z);
-  return pt.x >= imgLeft[k] && pt.x < imgRight[k] && pt.y >= imgTop[k] && pt.y < imgBottom[k] ? 1 : 0;
+  return voxelUnderPoint(*anaData, plane, rows, pt, imgLeft[k], imgTop[k], imgRight[k], imgBottom[k],
+                         planeZoom(plane), clampAndTest, x, y, z);
 }
 
 int CAtmDta2DRnd2Plane::_showPt2DataPt(CPoint pt, CPoint& out, CRect rect, int plane, int) {
   plane = resolvePlane(plane);
-  if (!isViewPlane(plane)) {
-    wrongPlane();
-    return 0;
-  }
+  if (!warnUnlessViewPlane(plane)) return 0;
   if (plane != kPlaneCoronal || !anaData) return 1;
   double m;
   int ox, oy;
@@ -309,10 +274,7 @@ int CAtmDta2DRnd2Plane::_showPt2DataPt(CPoint pt, CPoint& out, CRect rect, int p
 
 int CAtmDta2DRnd2Plane::correct2PtsOnPlane(CPoint& a, CPoint& b, int plane, int unused) {
   plane = resolvePlane(plane);
-  if (!isViewPlane(plane)) {
-    wrongPlane();
-    return 0;
-  }
+  if (!warnUnlessViewPlane(plane)) return 0;
   auto pa = correctPtOnPlane(&a, plane, unused);
   auto pb = correctPtOnPlane(&b, plane, unused);
   if (pa) a = *pa;
@@ -322,10 +284,7 @@ int CAtmDta2DRnd2Plane::correct2PtsOnPlane(CPoint& a, CPoint& b, int plane, int 
 
 std::unique_ptr<CPoint> CAtmDta2DRnd2Plane::correctPtOnPlane(const CPoint* pt, int plane, int) {
   plane = resolvePlane(plane);
-  if (!isViewPlane(plane)) {
-    wrongPlane();
-    return nullptr;
-  }
+  if (!warnUnlessViewPlane(plane)) return nullptr;
   if (!pt) return nullptr;
   INT64 cols, rows, column, row;
   planeSize(plane, cols, rows);

@@ -269,10 +269,7 @@ int CAtmDta2DRnd3FullScrn::moveFSViewPt(int step, int plane) {
 
 int CAtmDta2DRnd3FullScrn::getDefaultLocationFS(CRect rect, bool zoomed, bool fitToRect, int plane) {
   plane = resolvePlane(plane);
-  if (!isViewPlane(plane)) {
-    AfxMessageBox("Wrong paint plane", MB_OK);
-    return 0;
-  }
+  if (!warnUnlessViewPlane(plane)) return 0;
   INT64 cols, rows;
   planeSize(plane, cols, rows);
   const int k = planeSlot(plane);

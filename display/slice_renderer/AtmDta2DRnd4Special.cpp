@@ -188,10 +188,7 @@ int CAtmDta2DRnd4Special::updateAllDisplayDefault() {
   _cleanAllDisplayData();
   checkDataRange();
   const int plane = getCurrentViewPlane();
-  if (!isViewPlane(plane)) {
-    AfxMessageBox("Wrong paint plane", MB_OK);
-    return 0;
-  }
+  if (!warnUnlessViewPlane(plane)) return 0;
   prepare2DisplayPlane(plane, static_cast<int>(planeSlice(plane)));
   prepare2DisplayFS(plane);
   return 0;

@@ -1,6 +1,7 @@
 // The renderer's base layer: plane state, conversions, layouts and ellipse outlines.
 #include "display/slice_renderer/AtmDta2DRndBase.h"
 
+#include "afx/MessageBox.h"
 #include "afxui/DC.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "display/slice_renderer/PlaneDrawing.h"
@@ -9,6 +10,12 @@
 #include <cmath>
 #include <new>
 #include <vector>
+
+bool warnUnlessViewPlane(int plane) {
+  if (isViewPlane(plane)) return true;
+  AfxMessageBox("Wrong paint plane", MB_OK);
+  return false;
+}
 
 CAtmDta2DRnd::CAtmDta2DRnd() {
   dashDotPen1.CreatePen(PS_DASHDOT, 1, 0xFFFFF0);
@@ -23,15 +30,9 @@ int CAtmDta2DRnd::setCurrentViewPlane(int code) {
   return 1;
 }
 
-int CAtmDta2DRnd::getViewPoint() const {
-  if (!anaData) return 0;
-  return static_cast<int>((anaData->showMin2D + anaData->showMax2D) * 0.5);
-}
+int CAtmDta2DRnd::getViewPoint() const { return anaData ? windowCentre(anaData->showMin2D, anaData->showMax2D) : 0; }
 
-int CAtmDta2DRnd::getViewRange() const {
-  if (!anaData) return 0;
-  return static_cast<int>(anaData->showMax2D - anaData->showMin2D);
-}
+int CAtmDta2DRnd::getViewRange() const { return anaData ? windowWidth(anaData->showMin2D, anaData->showMax2D) : 0; }
 
 double CAtmDta2DRnd::planeZoom(int plane) const {
   switch (plane) {
@@ -135,16 +136,13 @@ int CAtmDta2DRnd::autoFit2DShowRectCnt(CRect window, int autoZoomOn, int plane) 
   centreAnchored = 1;
   autoCentre = 1;
   const int k = planeSlot(plane);
-  const int ww = window.Width(), wh = window.Height();
-  imgLeft[k] = static_cast<INT32>(ww * 0.5);
-  imgTop[k] = static_cast<INT32>(wh * 0.5);
-  INT64 w, h;
-  if (!planeSize(plane, w, h) || w == 0 || h == 0) return 0;
+  INT64 w = 0, h = 0;
+  const bool sized = planeSize(plane, w, h) && w != 0 && h != 0;
   double& zoom = plane == kPlaneCoronal ? zoomCoronal : plane == kPlaneSagittal ? zoomSagittal : zoomAxial;
-  if (autoZoomOn) zoom = std::max(1.0, std::min(static_cast<double>(ww) / w, static_cast<double>(wh) / h));
-  imgRight[k] = static_cast<INT32>(zoom * w);
-  imgBottom[k] = static_cast<INT32>(zoom * h);
-  return 1;
+  return fitPlaneAroundCentre(window, sized, w, h, autoZoomOn != 0, zoom, imgLeft[k], imgTop[k], imgRight[k],
+                              imgBottom[k])
+             ? 1
+             : 0;
 }
 
 int CAtmDta2DRnd::autofit2DShowX(CRect window, double sizeX, double sizeY, double sizeZ, double offsetX,
@@ -184,27 +182,15 @@ int CAtmDta2DRnd::autofit2DShowX(CRect window, double sizeX, double sizeY, doubl
 }
 
 int CAtmDta2DRnd::drawEllipse(CDC* dc, int left, int top, int right, int bottom) {
-  if (!dc || left >= right || top >= bottom) return 0;
-  const int a = static_cast<int>((right - left) * 0.5), b = static_cast<int>((bottom - top) * 0.5);
-  if (a <= 0 || b <= 0) return 0;
-  return drawEllipseOutlineMask(dc, left, top, bottom, (left + right) * 0.5, a, b, 0.0);
+  return drawBoxEllipse(dc, left, top, right, bottom);
 }
 
 int CAtmDta2DRnd::drawEllipseR(CDC* dc, int cx, int cy, int a, int b, double angle) {
-  if (!dc || a <= 0 || b <= 0) return 0;
-  return drawEllipseOutlineMask(dc, cx - a, cy - b, cy + b, cx, a, b, angle);
+  return drawTurnedEllipse(dc, cx, cy, a, b, angle);
 }
 
 int CAtmDta2DRnd::drawPolygon(CDC* dc, const CPolyGonqv* shape) const {
   return (shape ? shape : &polygon)->drawPolygon(dc);
 }
 
-int CAtmDta2DRnd::drawRect(CDC* dc, CPoint p1, CPoint p2) {
-  if (!dc) return 0;
-  dc->MoveTo(p1.x, p1.y);
-  dc->LineTo(p2.x, p1.y);
-  dc->LineTo(p2.x, p2.y);
-  dc->LineTo(p1.x, p2.y);
-  dc->LineTo(p1.x, p1.y);
-  return 1;
-}
+int CAtmDta2DRnd::drawRect(CDC* dc, CPoint p1, CPoint p2) { return drawRectOutline(dc, p1, p2); }

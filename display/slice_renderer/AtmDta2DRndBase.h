@@ -9,6 +9,7 @@
 #include "outside/common_analysis_data/AnalysisRecords.h"
 
 #include <algorithm>
+#include <cmath>
 
 class CAnaDataqv;
 class CDC;
@@ -20,6 +21,8 @@ inline constexpr int kPlaneCoronal = 10;
 inline constexpr int kPlaneSagittal = 11;
 inline constexpr int kPlaneAxial = 12;
 inline bool isViewPlane(int plane) { return plane == kPlaneCoronal || plane == kPlaneSagittal || plane == kPlaneAxial; }
+// isViewPlane, telling the user "Wrong paint plane" when it is not.
+bool warnUnlessViewPlane(int plane);
 // Index of a plane in imgLeft ... imgBottom: 0 axial, 1 coronal, 2 sagittal; -1 for another code.
 inline int planeSlot(int plane) {
   return plane == kPlaneAxial ? 0 : plane == kPlaneCoronal ? 1 : plane == kPlaneSagittal ? 2 : -1;
@@ -39,6 +42,59 @@ void heldVoxel(const Volume& v, INT64 vx, INT64 vy, INT64 vz, int& x, int& y, in
   x = held(vx, v.dimX);
   y = held(vy, v.dimY);
   z = held(vz, v.dimZ);
+}
+// The whole image pixel under a screen offset at a zoom (1 for a zoom not above 0), rounded down
+// on both sides of the origin, so that a point left of or above the plane gets a negative index
+// instead of pixel 0.
+inline INT64 pixelUnderOffset(double offset, double zoom) {
+  return static_cast<INT64>(std::floor(offset / (zoom > 0 ? zoom : 1.0)));
+}
+// The voxel under a screen point of a plane of `rows` rows drawn in left..right by top..bottom
+// at zoom (rows run bottom-up). With clampAndTest the indices are held inside the volume and the
+// result is 1 only for a point on the drawn plane; otherwise they are as they fall, and 1.
+template <class Volume>
+int voxelUnderPoint(const Volume& v, int plane, INT64 rows, CPoint pt, INT32 left, INT32 top, INT32 right,
+                    INT32 bottom, double zoom, bool clampAndTest, int& x, int& y, int& z) {
+  const INT64 column = pixelUnderOffset(pt.x - left, zoom);
+  const INT64 up = rows - 1 - pixelUnderOffset(pt.y - top, zoom);
+  INT64 vx, vy, vz;
+  planeVoxel(v, plane, column, up, vx, vy, vz);
+  if (!clampAndTest) {
+    x = static_cast<int>(vx), y = static_cast<int>(vy), z = static_cast<int>(vz);
+    return 1;
+  }
+  heldVoxel(v, vx, vy, vz, x, y, z);
+  return pt.x >= left && pt.x < right && pt.y >= top && pt.y < bottom ? 1 : 0;
+}
+// The drawing rectangle of a plane from the per-plane arrays (indexed by planeSlot) and its
+// zoom into the outputs; nothing for a code without a slot.
+inline void copyPlaneView(int plane, double zoom, const INT32 (&l)[3], const INT32 (&t)[3], const INT32 (&r)[3],
+                          const INT32 (&b)[3], int& left, int& top, int& right, int& bottom, float& zoomOut) {
+  const int k = planeSlot(plane);
+  if (k < 0) return;
+  left = l[k], top = t[k], right = r[k], bottom = b[k];
+  zoomOut = static_cast<float>(zoom);
+}
+// The default place of a w x h plane in a window: centred at zoom 1, or with fit at the whole
+// number min(width / w, height / h) (at least 1) when integerFit, else at `zoom`. The chosen
+// zoom into d; false, with nothing set, for an empty plane.
+inline bool defaultPlacement(CRect window, INT64 w, INT64 h, bool fit, bool integerFit, double zoom, double& d,
+                             INT32& left, INT32& top) {
+  if (w <= 0 || h <= 0) return false;
+  const INT64 ww = window.Width(), wh = window.Height();
+  d = 1.0;
+  if (fit) d = integerFit ? static_cast<double>(std::max<INT64>(1, std::min(ww / w, wh / h))) : zoom;
+  const INT64 sw = static_cast<INT64>(w * d), sh = static_cast<INT64>(h * d);
+  left = static_cast<INT32>((ww - sw) * 0.5);
+  top = static_cast<INT32>((wh - sh) * 0.5);
+  return true;
+}
+// The three planes prepared again, their headers and colour buffers released first when asked.
+template <class Renderer>
+int updateAllPlanes(Renderer& r, bool releaseHeaders, bool releaseBuffers) {
+  if (releaseHeaders) r._clean3BMhdr();
+  if (releaseBuffers) r._clean3PlaneColor();
+  return r.prepare2DisplayAll();
 }
 
 class CAtmDta2DRnd {

@@ -95,3 +95,37 @@ void fitPlaneIntoWindow(INT64 width, INT64 height, INT64 w, INT64 h, bool fit, b
   right = static_cast<INT32>(left + iw);
   bottom = static_cast<INT32>(top + ih);
 }
+
+int drawBoxEllipse(CDC* dc, int left, int top, int right, int bottom) {
+  if (!dc || left >= right || top >= bottom) return 0;
+  const int a = static_cast<int>((right - left) * 0.5), b = static_cast<int>((bottom - top) * 0.5);
+  if (a <= 0 || b <= 0) return 0;
+  return drawEllipseOutlineMask(dc, left, top, bottom, (left + right) * 0.5, a, b, 0.0);
+}
+
+int drawTurnedEllipse(CDC* dc, int cx, int cy, int rx, int ry, double angle) {
+  if (!dc || rx <= 0 || ry <= 0) return 0;
+  return drawEllipseOutlineMask(dc, cx - rx, cy - ry, cy + ry, cx, rx, ry, angle);
+}
+
+int drawRectOutline(CDC* dc, CPoint p1, CPoint p2) {
+  if (!dc) return 0;
+  dc->MoveTo(p1.x, p1.y);
+  dc->LineTo(p2.x, p1.y);
+  dc->LineTo(p2.x, p2.y);
+  dc->LineTo(p1.x, p2.y);
+  dc->LineTo(p1.x, p1.y);
+  return 1;
+}
+
+bool fitPlaneAroundCentre(CRect window, bool sized, INT64 w, INT64 h, bool fit, double& zoom, INT32& left,
+                          INT32& top, INT32& right, INT32& bottom) {
+  const int ww = window.Width(), wh = window.Height();
+  left = static_cast<INT32>(ww * 0.5);
+  top = static_cast<INT32>(wh * 0.5);
+  if (!sized) return false;
+  if (fit) zoom = std::max(1.0, std::min(static_cast<double>(ww) / w, static_cast<double>(wh) / h));
+  right = static_cast<INT32>(zoom * w);
+  bottom = static_cast<INT32>(zoom * h);
+  return true;
+}

@@ -43,6 +43,23 @@ void drawEdgeLetters(CDC& dc, int x0, int y0, int width, int height, const Plane
 // x = boxLeft + column, and end at (centreColumn, bottom). 0 when the mask cannot be allocated.
 int drawEllipseOutlineMask(CDC* dc, int boxLeft, int top, int bottom, double centreColumn, int a, int b,
                            double angle);
+// The outline of the ellipse inside the box left..right by top..bottom; 0 for an empty box.
+int drawBoxEllipse(CDC* dc, int left, int top, int right, int bottom);
+// The outline of the ellipse about (cx, cy) with half-axes rx, ry turned by angle radians; 0
+// for an empty half-axis.
+int drawTurnedEllipse(CDC* dc, int cx, int cy, int rx, int ry, double angle);
+// The rectangle with corners p1 and p2 in the DC's pen; 0 without a DC.
+int drawRectOutline(CDC* dc, CPoint p1, CPoint p2);
+
+// The centre and the width of a display window lo..hi, as whole values.
+inline int windowCentre(INT64 lo, INT64 hi) { return static_cast<int>((lo + hi) * 0.5); }
+inline int windowWidth(INT64 lo, INT64 hi) { return static_cast<int>(hi - lo); }
+
+// The centred fit of w x h image pixels into a window: the origin at the window's centre;
+// then, when `sized`, with fit the zoom max(1, min(width / w, height / h)) (else it stays) and
+// the end at the drawn size. False when not sized (the end is then left as it is).
+bool fitPlaneAroundCentre(CRect window, bool sized, INT64 w, INT64 h, bool fit, double& zoom, INT32& left,
+                          INT32& top, INT32& right, INT32& bottom);
 
 // Fits w x h image pixels into a window of the given size. With fit the zoom becomes the whole
 // number min(width / w, height / h), at least 1 (an empty axis counts as 1); otherwise it stays.

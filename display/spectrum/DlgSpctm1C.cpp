@@ -269,27 +269,17 @@ CSpctmTrialqv* CDlgSpctm1C::controlSpectrum() {
 }
 
 void CDlgSpctm1C::OnSelchangeKind() {
-  const int s = m_kindCombo.GetCurSel();
-  if (s < 0) return;
-  m_kind = s;
-  m_control.m_spctmClass = s;
-  repaintControl();
+  if (spctmsettings::takeChoice(m_kindCombo, m_kind, m_control.m_spctmClass)) repaintControl();
 }
 
 void CDlgSpctm1C::OnSelchangeType() {
-  const int s = m_typeCombo.GetCurSel();
-  if (s < 0) return;
-  m_type = s;
-  m_control.m_component = s;
-  repaintControl();
+  if (spctmsettings::takeChoice(m_typeCombo, m_type, m_control.m_component)) repaintControl();
 }
 
 void CDlgSpctm1C::OnSelchangeGroup() {
-  const int s = m_groupCombo.GetCurSel();
-  if (s < 0) return;
-  m_groupMode = s;
+  if (!spctmsettings::takeChoice(m_groupCombo, m_groupMode)) return;
   if (m_drawer) {
-    m_drawer->m_groupMode = s;
+    m_drawer->m_groupMode = m_groupMode;
     repaintControl();
   }
 }
@@ -504,6 +494,15 @@ void CDlgSpctm1C::OnLinkContourMap() {
 
 void CDlgSpctm1C::OnRootStrip() {}
 
+void CDlgSpctm1C::extendSelection(CSpctmTrialqv* s, CPoint p) {
+  INT64 t = 0, f = 0;
+  m_drawer->getSpctmOneSelect4MousePt(p, t, f, m_kind, m_type);
+  s->setTrialSpctmSelectTime(-1, t);
+  s->setTrialSpctmSelectFreq(f, -1);
+  repaintControl();
+  m_control.SetFocus();
+}
+
 LRESULT CDlgSpctm1C::OnLButtonDown(WPARAM flags, LPARAM lParam) {
   CWaitCursor wait;
   if (!m_control.checkCurrentTrial() || dataBusy()) return DefWindowProc(WM_LBUTTONDOWN, flags, lParam);
@@ -539,12 +538,7 @@ LRESULT CDlgSpctm1C::OnMouseMove(WPARAM flags, LPARAM lParam) {
       if (!m_captured) {
         s->setTrialSpctmSelectTimeFreqEE(-1, -1);
       } else if (inside) {
-        INT64 t = 0, f = 0;
-        m_drawer->getSpctmOneSelect4MousePt(p, t, f, m_kind, m_type);
-        s->setTrialSpctmSelectTime(-1, t);
-        s->setTrialSpctmSelectFreq(f, -1);
-        repaintControl();
-        m_control.SetFocus();
+        extendSelection(s, p);
         if (m_linkMap && m_facade) {
           INT64 b = 0, e = 0;
           s->getTrialSpctmSelectTime(b, e);
@@ -582,12 +576,7 @@ LRESULT CDlgSpctm1C::OnLButtonUp(WPARAM flags, LPARAM lParam) {
     CSpctmTrialqv* s = controlSpectrum();
     if (m_mouseMode == 0 && s && m_drawer) {
       if (inside) {
-        INT64 t = 0, f = 0;
-        m_drawer->getSpctmOneSelect4MousePt(p, t, f, m_kind, m_type);
-        s->setTrialSpctmSelectTime(-1, t);
-        s->setTrialSpctmSelectFreq(f, -1);
-        repaintControl();
-        m_control.SetFocus();
+        extendSelection(s, p);
       } else {
         s->setTrialSpctmSelectTimeFreqEE(-1, -1);
       }

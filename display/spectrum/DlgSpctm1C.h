@@ -120,6 +120,8 @@ class CDlgSpctm1C : public CDialog {
   bool dataBusy();
   // The spectrum trial of the data kind in the control's current trial; null without it.
   class CSpctmTrialqv* controlSpectrum();
+  // The selection's far corner at the control point p, the control repainted and focused.
+  void extendSelection(class CSpctmTrialqv* s, CPoint p);
   // Shifts the selected window of the time (or frequency) axis by one point for a change of
   // +1 (down) or -1 (up).
   void shiftSelection(int delta, bool time);

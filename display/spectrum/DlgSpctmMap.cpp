@@ -298,19 +298,11 @@ void CDlgSpctmMap::repaintSettingsWindows() {
 }
 
 void CDlgSpctmMap::OnSelchangeKind() {
-  const int s = m_kindCombo.GetCurSel();
-  if (s < 0) return;
-  m_kind = s;
-  m_map.m_spctmClass = s;
-  m_map.Invalidate(TRUE);
+  if (spctmsettings::takeChoice(m_kindCombo, m_kind, m_map.m_spctmClass)) m_map.Invalidate(TRUE);
 }
 
 void CDlgSpctmMap::OnSelchangeType() {
-  const int s = m_typeCombo.GetCurSel();
-  if (s < 0) return;
-  m_type = s;
-  m_map.m_component = s;
-  m_map.Invalidate(TRUE);
+  if (spctmsettings::takeChoice(m_typeCombo, m_type, m_map.m_component)) m_map.Invalidate(TRUE);
 }
 
 void CDlgSpctmMap::OnRepaintErase() {
@@ -734,18 +726,13 @@ bool CDlgSpctmContourFieldLine::animationTick() {
 }
 
 void CDlgSpctmContourFieldLine::OnSelchangeType() {
-  const int s = m_typeCombo.GetCurSel();
-  if (s < 0) return;
-  m_type = s;
-  m_map.m_component = s;
+  if (!spctmsettings::takeChoice(m_typeCombo, m_type, m_map.m_component)) return;
   m_map.updateFieldAndLines();
   m_map.Invalidate(TRUE);
 }
 
 void CDlgSpctmContourFieldLine::OnSelchangeFieldLine() {
-  const int s = m_fieldLineCombo.GetCurSel();
-  if (s < 0) return;
-  m_map.m_displayMode = s;
+  if (!spctmsettings::takeChoice(m_fieldLineCombo, m_map.m_displayMode)) return;
   m_map.updateFieldAndLines();
   m_map.releaseMemoryDC();
   m_map.Invalidate(FALSE);

@@ -47,6 +47,14 @@ bool windowOnFirstUse(Dialog*& slot) {
   slot = dialog;
   return true;
 }
+// A list box's choice into each field; false, with nothing changed, when none is chosen.
+template <class... Fields>
+bool takeChoice(CComboBox& box, Fields&... fields) {
+  const int s = box.GetCurSel();
+  if (s < 0) return false;
+  ((fields = s), ...);
+  return true;
+}
 }  // namespace spctmsettings
 
 class CDlgSpctmShowStdSet : public CDialogEx {

@@ -10,6 +10,7 @@
 #include "core/colour/CursorPictures.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/spectrum/DlgSpctmShowStdSet.h"
 #include "display/virtual_spectrum/DlgVirtSpctmShowStdSet.h"
 #include "display/virtual_spectrum/VirtSpctmDraw.h"
 #include "display/virtual_spectrum/VirtSpctmShow2DFace.h"
@@ -377,19 +378,13 @@ void CDlgVirtSpctm1C::OnSetting() {
 }
 
 void CDlgVirtSpctm1C::OnSelchangeSource() {
-  const int s = sourceCombo.GetCurSel();
-  if (s < 0) return;
-  showSource = s;
-  if (drawer) drawer->showSource = s;
+  if (!spctmsettings::takeChoice(sourceCombo, showSource)) return;
+  if (drawer) drawer->showSource = showSource;
   spectrumView.Invalidate(TRUE);
 }
 
 void CDlgVirtSpctm1C::OnSelchangeKind() {
-  const int s = kindCombo.GetCurSel();
-  if (s < 0) return;
-  dataKind = s;
-  spectrumView.dataKind = s;
-  spectrumView.Invalidate(TRUE);
+  if (spctmsettings::takeChoice(kindCombo, dataKind, spectrumView.dataKind)) spectrumView.Invalidate(TRUE);
 }
 
 void CDlgVirtSpctm1C::OnSelchangeSpectrum() {

@@ -93,14 +93,8 @@ void CMEGDraw2Overlay::waveByBlock(CDC* dc, const CRect& rect, int base, const d
   for (INT64 j = std::max<INT64>(beginSample, 0); j < count - w; j += w + gap) {
     const int x = wave2d::toPixel(static_cast<double>(j + w - beginSample) * timeScale + rect.left, rect.left);
     if (x > rect.right || (endAtRight && x == rect.right)) break;
-    double lo = v[j];
-    double hi = v[j];
-    for (INT64 k = j + 1; k < j + w; ++k) {
-      if (v[k] < lo)
-        lo = v[k];
-      else if (v[k] > hi)
-        hi = v[k];
-    }
+    double lo, hi;
+    wave2d::blockRange(v, j, w, lo, hi);
     path.lineTo(x, truncY(base, zoom, lo - level));
     path.lineTo(x, truncY(base, zoom, hi - level));
   }

@@ -160,6 +160,16 @@ int CMEGDraw3Column::_drawColumnDataValues(CDC* dc, CRect rect) {
   return 1;
 }
 
+int CMEGDraw3Column::finishColumnWaves(CDC* dc, CPen* old, INT64 total, ColumnPens kind) {
+  if (kind != ColumnPens::currentOnly) {
+    const double span = static_cast<double>(columnWidth - valueBar()) / timeScale;
+    ptsPerView = wave2d::toSample(span);
+    endSample = std::min(total, wave2d::toSample(static_cast<double>(beginSample) + span));
+  }
+  dc->SelectObject(old);
+  return 1;
+}
+
 int CMEGDraw3Column::columnWaves(CDC* dc, CRect rect, INT64 w, ColumnPens kind) {
   if (!dc || !updateMEGData() || !usableTimeScale() || channelsPerColumn <= 0) return 0;
   CPen* old = dc->SelectObject(&pens[wavePen]);
@@ -201,26 +211,14 @@ int CMEGDraw3Column::columnWaves(CDC* dc, CRect rect, INT64 w, ColumnPens kind) 
           if (kind == ColumnPens::currentOnly) endSample = k + w;
           break;
         }
-        double lo = v[k];
-        double hi = v[k];
-        for (INT64 j = k + 1; j < k + w; ++j) {
-          if (v[j] < lo)
-            lo = v[j];
-          else if (v[j] > hi)
-            hi = v[j];
-        }
+        double lo, hi;
+        wave2d::blockRange(v, k, w, lo, hi);
         path.lineTo(x, wave2d::toPixel(y0 - zoom * (lo - level), y0));
         path.lineTo(x, wave2d::toPixel(y0 - zoom * (hi - level), y0));
       }
     }
   });
-  if (kind != ColumnPens::currentOnly) {
-    const double span = static_cast<double>(columnWidth - valueBar()) / timeScale;
-    ptsPerView = wave2d::toSample(span);
-    endSample = std::min(total, wave2d::toSample(static_cast<double>(beginSample) + span));
-  }
-  dc->SelectObject(old);
-  return 1;
+  return finishColumnWaves(dc, old, total, kind);
 }
 
 int CMEGDraw3Column::columnBufferWaves(CDC* dc, CRect rect, ColumnPens kind) {
@@ -278,13 +276,7 @@ int CMEGDraw3Column::columnBufferWaves(CDC* dc, CRect rect, ColumnPens kind) {
       path.lineTo(static_cast<int>(x), wave2d::toPixel(static_cast<float>(y0) - z * (buf->binMax[j] - level), y0));
     }
   });
-  if (kind != ColumnPens::currentOnly) {
-    const double span = static_cast<double>(columnWidth - valueBar()) / timeScale;
-    ptsPerView = wave2d::toSample(span);
-    endSample = std::min(total, wave2d::toSample(static_cast<double>(beginSample) + span));
-  }
-  dc->SelectObject(old);
-  return 1;
+  return finishColumnWaves(dc, old, total, kind);
 }
 
 int CMEGDraw3Column::drawColumnTime(CDC* dc, CRect rect) { return columnWaves(dc, rect, 0, ColumnPens::all); }
@@ -296,20 +288,18 @@ int CMEGDraw3Column::drawColumnTimeX(CDC* dc, CRect rect) {
 
 // ---- Main and selection layers ----
 
-int CMEGDraw3ColumnOptimSlct::drawColumnMain(CDC* dc, CRect rect) {
+int CMEGDraw3ColumnOptimSlct::layerWaves(CDC* dc, CRect rect, ColumnPens kind) {
   if (!usableTimeScale()) return 0;
   const int s = overlayPixelsPerSample();
-  if (s <= 4) return drawColumnTimeMain(dc, rect);
-  if (fastDraw) return drawColumnTimeXBufMain(dc, rect);
-  return drawColumnTimeXMain(dc, rect);
+  if (s <= 4) return columnWaves(dc, rect, 0, kind);
+  if (fastDraw) return columnBufferWaves(dc, rect, kind);
+  return columnWaves(dc, rect, s, kind);
 }
 
+int CMEGDraw3ColumnOptimSlct::drawColumnMain(CDC* dc, CRect rect) { return layerWaves(dc, rect, ColumnPens::goodBad); }
+
 int CMEGDraw3ColumnOptimSlct::drawColumnSlct(CDC* dc, CRect rect) {
-  if (!usableTimeScale()) return 0;
-  const int s = overlayPixelsPerSample();
-  if (s <= 4) return drawColumnTimeSlct(dc, rect);
-  if (fastDraw) return drawColumnTimeXBufSlct(dc, rect);
-  return drawColumnTimeXSlct(dc, rect);
+  return layerWaves(dc, rect, ColumnPens::currentOnly);
 }
 
 int CMEGDraw3ColumnOptimSlct::_drawColumnChannelNameSlct(CDC* dc, CRect rect) { return columnNames(dc, rect, true); }

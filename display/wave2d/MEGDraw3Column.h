@@ -108,6 +108,9 @@ class CMEGDraw3Column : public CMEGDraw2OverlayOptimSlct {
   int columnWaves(CDC* dc, CRect rect, INT64 w, ColumnPens kind);
   // Waves from the channels' fast-draw buffers.
   int columnBufferWaves(CDC* dc, CRect rect, ColumnPens kind);
+  // The end of a layer of waves: the page's sample count and end sample taken (not for the
+  // current-only layer) and the DC's pen put back. 1.
+  int finishColumnWaves(CDC* dc, CPen* old, INT64 total, ColumnPens kind);
   // Names of the channels; only the current one's (in red, where the main layer writes it) with
   // currentOnly.
   int columnNames(CDC* dc, CRect rect, bool currentOnly);
@@ -132,4 +135,7 @@ class CMEGDraw3ColumnOptimSlct : public CMEGDraw3Column {
   int drawColumnTimeSlct(CDC* dc, CRect rect);
   int drawColumnTimeXSlct(CDC* dc, CRect rect);
   int drawColumnTimeXBufSlct(CDC* dc, CRect rect);
+  // The main (goodBad) or selection (currentOnly) layer drawn as its scale wants: every sample
+  // up to 4 pixels a sample, else the fast buffer when fast drawing is on, else min/max blocks.
+  int layerWaves(CDC* dc, CRect rect, ColumnPens kind);
 };

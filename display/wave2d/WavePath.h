@@ -21,6 +21,18 @@ inline int toPixel(double v, int nan) {
   return static_cast<int>(v);
 }
 
+// The least and the greatest of v[first .. first + w) (w >= 1), each sample after the first
+// tested against the least, and only when not below it against the greatest.
+inline void blockRange(const double* v, INT64 first, INT64 w, double& lo, double& hi) {
+  lo = hi = v[first];
+  for (INT64 k = first + 1; k < first + w; ++k) {
+    if (v[k] < lo)
+      lo = v[k];
+    else if (v[k] > hi)
+      hi = v[k];
+  }
+}
+
 // A sample count or index from a double, truncated toward zero, held within +-4e18 (beyond
 // every recording, within INT64), 0 for a value that is not a number.
 inline INT64 toSample(double v) {

@@ -15,14 +15,7 @@ CDigitFiltCoefMak& CDigitFiltCoefMak::operator=(const CDigitFiltCoefMak& other) 
   return *this;
 }
 
-void CDigitFiltCoefMak::copyRange(const CDigitFiltCoefMak& other) {
-  dataPoints = other.dataPoints;
-  sampleRate = other.sampleRate;
-  freqMin = other.freqMin;
-  freqMax = other.freqMax;
-  widthMin = other.widthMin;
-  widthMax = other.widthMax;
-}
+void CDigitFiltCoefMak::copyRange(const CDigitFiltCoefMak& other) { copyFilterRange(*this, other); }
 
 int CDigitFiltCoefMak::initFiltRange4SmplRate(double fs) {
   sampleRate = fs;

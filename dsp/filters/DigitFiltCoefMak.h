@@ -57,6 +57,18 @@ class CDigitFiltCoefMak {
   int harmonicCount;
 };
 
+// The data size, the sample rate and the edge and width limits of one filter set-up into
+// another (designers and filter lists keep these under the same names).
+template <class To, class From>
+void copyFilterRange(To& to, const From& from) {
+  to.dataPoints = from.dataPoints;
+  to.sampleRate = from.sampleRate;
+  to.freqMin = from.freqMin;
+  to.freqMax = from.freqMax;
+  to.widthMin = from.widthMin;
+  to.widthMax = from.widthMax;
+}
+
 // The same members and behaviour under the name that the complete layer uses.
 class CDigitFiltCoeftMakqv : public CDigitFiltCoefMak {
  public:

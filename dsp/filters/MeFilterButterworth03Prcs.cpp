@@ -3,6 +3,7 @@
 
 #include "afx/MessageBox.h"
 #include "core/settings/FilterDcLtSetAcq.h"
+#include "dsp/filters/DigitFiltCoefMak.h"
 
 #include <algorithm>
 #include <cmath>
@@ -231,12 +232,7 @@ double* CMeFilterButterworthqv::coefLowpass(int n, double fc, int) { return dcof
 
 CMeFilterButterworthqv& CMeFilterButterworthqv::operator=(const CMeFilterButterworthqv& other) {
   if (this == &other) return *this;
-  dataPoints = other.dataPoints;
-  sampleRate = other.sampleRate;
-  freqMin = other.freqMin;
-  freqMax = other.freqMax;
-  widthMin = other.widthMin;
-  widthMax = other.widthMax;
+  copyFilterRange(*this, other);
   harmonicCount = other.harmonicCount;
   cleanCoefs();
   for (INT_PTR i = 0; i < other.records.GetSize(); ++i) {

@@ -2,6 +2,7 @@
 #include "dsp/transforms/CwtData01CMorlet06Cmp.h"
 
 #include "afx/MessageBox.h"
+#include "dsp/transforms/CoefficientValue.h"
 #include "dsp/transforms/CwtCorrelator.h"
 #include "dsp/transforms/Truncate.h"
 
@@ -26,16 +27,7 @@ constexpr bool ofPhase(int kind) { return isStatistic(kind) && (kind - kFirstSta
 // about the cost of the whole transform per value.
 double modulus(double re, double im) { return std::sqrt(re * re + im * im); }
 
-double plainValue(int kind, double re, double im) {
-  const double m = modulus(re, im);
-  switch (kind) {
-    case kPhase: return std::atan2(im, re);
-    case kPsPhase: return m > 0 && std::atan2(im, re) < 0 ? -m : m;
-    case kPsReal: return re < 0 ? -m : m;
-    case kPsImag: return im < 0 ? -m : m;
-    default: return m;
-  }
-}
+double plainValue(int kind, double re, double im) { return coefficient_value::of(kind, re, im, modulus(re, im)); }
 
 // The running statistics of real parts, imaginary parts and values of one cell or frequency.
 struct Moments {

@@ -2,6 +2,7 @@
 #include "dsp/transforms/GaborTransform06Cmp.h"
 
 #include "afx/MessageBox.h"
+#include "dsp/transforms/CoefficientValue.h"
 #include "dsp/transforms/CwtCorrelator.h"
 
 #include <algorithm>
@@ -72,14 +73,7 @@ bool CGaborTransform06Cmp00RealTime::kernelReady(INT64 freqPts) const {
 }
 
 double CGaborTransform06Cmp00RealTime::kindValue(int kind, double re, double im) {
-  const double m = std::hypot(re, im);
-  switch (kind) {
-    case kPhase: return std::atan2(im, re);
-    case kPsPhase: return m > 0 && std::atan2(im, re) < 0 ? -m : m;
-    case kPsReal: return re < 0 ? -m : m;
-    case kPsImag: return im < 0 ? -m : m;
-    default: return m;
-  }
+  return coefficient_value::of(kind, re, im, std::hypot(re, im));
 }
 
 template <int Kind>
