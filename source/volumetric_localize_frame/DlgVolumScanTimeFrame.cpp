@@ -355,50 +355,14 @@ int CDlgVolumScanTimeFrame::fillTrialTriggerList() {
 
 int CDlgVolumScanTimeFrame::selectTrialTrigger() {
   if (!updateCurrentData()) return 0;
-  int recorded = 0, virtualTrials = 0;
-  const int n = m_pData->getTrialRecordVirtual(recorded, virtualTrials, 0);
-  const int current = m_pData->getCurrentTrialIndx();
-  if (n <= 1 || m_nTrialTrigger == 0) {
-    m_nTrialTriggerType = 0;
-    m_nTriggerPoints = 1;
-    m_bMultiTrialSum = 0;
-    m_pMarker = nullptr;
-    m_nStoringTrial = current;
-  } else if (m_nTrialTrigger == 1) {
-    m_nTrialTriggerType = 1;
-    m_nTriggerPoints = n;
-    m_bMultiTrialSum = 1;
-    m_pMarker = nullptr;
-    m_nStoringTrial = n - 1;
-  } else {
-    CMarkerManagerqv* triggers = m_pData->getTrigManager();
-    if (triggers == nullptr && m_trialRules.lostMarkerKeepsChoice) return 0;
-    m_nTrialTriggerType = 2;
-    CMarkerDataqv* marker = triggers != nullptr && m_nTrialTrigger - 2 < triggers->getTotalMarkqv()
-                                ? triggers->markerAt(m_nTrialTrigger - 2)
-                                : nullptr;
-    if (marker == nullptr && !m_trialRules.lostMarkerKeepsChoice) {
-      m_pMarker = nullptr;
-      m_nTriggerPoints = 0;
-      m_bMultiTrialSum = 0;
-      m_nStoringTrial = current;
-    } else if (marker != nullptr) {
-      m_pMarker = marker;
-      m_nTriggerPoints = static_cast<int>(marker->getTotalTrgMrkPts());
-      if (m_nTriggerPoints == 0) {
-        m_bMultiTrialSum = 0;
-        m_nStoringTrial = current;
-      } else {
-        m_bMultiTrialSum = 1;
-        const int found =
-            vlscan::findStoringTrial(n, virtualTrials, vlscan::markerTrialMatch(m_pData, marker), m_trialRules.search);
-        m_nStoringTrial = found >= 0 ? found : (m_trialRules.noMatchStoresCurrent ? current : n - 1);
-      }
-    }
-  }
-  if (m_nStoringTrial >= 0 && m_nStoringTrial < m_comboStoringTrial.GetCount())
-    m_comboStoringTrial.SetCurSel(m_nStoringTrial);
-  return 1;
+  vlscan::TriggerChoice c{m_nTrialTriggerType, m_pMarker, m_nTriggerPoints, m_bMultiTrialSum, m_nStoringTrial};
+  const int chosen = vlscan::chooseTrialTrigger(*m_pData, m_nTrialTrigger, m_trialRules, c, m_comboStoringTrial);
+  m_nTrialTriggerType = c.type;
+  m_pMarker = c.marker;
+  m_nTriggerPoints = c.trials;
+  m_bMultiTrialSum = c.multiTrialSum;
+  m_nStoringTrial = c.storingTrial;
+  return chosen;
 }
 
 int CDlgVolumScanTimeFrame::checkTrialTrigger(bool shiftRules) {
