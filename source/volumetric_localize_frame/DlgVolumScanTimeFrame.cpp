@@ -228,23 +228,15 @@ void CDlgVolumScanTimeFrame::OnChangeControl() {
   showControls();
 }
 
-void CDlgVolumScanTimeFrame::OnChangeAxisX() {
+void CDlgVolumScanTimeFrame::changeAxis(double& low, double& high, INT64& count) {
   if (!handlersLive() || !UpdateData(TRUE)) return;
-  vlscan::updateGridDimension(m_xMin, m_xMax, m_step, m_nx);
+  vlscan::updateGridDimension(low, high, m_step, count);
   showControls();
 }
 
-void CDlgVolumScanTimeFrame::OnChangeAxisY() {
-  if (!handlersLive() || !UpdateData(TRUE)) return;
-  vlscan::updateGridDimension(m_yMin, m_yMax, m_step, m_ny);
-  showControls();
-}
-
-void CDlgVolumScanTimeFrame::OnChangeAxisZ() {
-  if (!handlersLive() || !UpdateData(TRUE)) return;
-  vlscan::updateGridDimension(m_zMin, m_zMax, m_step, m_nz);
-  showControls();
-}
+void CDlgVolumScanTimeFrame::OnChangeAxisX() { changeAxis(m_xMin, m_xMax, m_nx); }
+void CDlgVolumScanTimeFrame::OnChangeAxisY() { changeAxis(m_yMin, m_yMax, m_ny); }
+void CDlgVolumScanTimeFrame::OnChangeAxisZ() { changeAxis(m_zMin, m_zMax, m_nz); }
 
 void CDlgVolumScanTimeFrame::OnChangeStep() {
   if (!handlersLive() || !UpdateData(TRUE)) return;

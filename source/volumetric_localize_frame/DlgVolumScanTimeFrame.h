@@ -116,6 +116,8 @@ class CDlgVolumScanTimeFrame : public CDlgVolumScanFrame {
   void exchangeTrialLists(CDataExchange* pDX);
   // Start enabled and Stop disabled when no scan runs, the other way round during one.
   void showScanButtons();
+  // An edit of one axis of the region: its grid dimension from its range and the step.
+  void changeAxis(double& low, double& high, INT64& count);
 
   // The hand-over to and from a waveform pipeline's fields. Data switches: the dataset list,
   // dataset and trial, "Good Trials", "Recorded Trials" and the member's channel, reference,
