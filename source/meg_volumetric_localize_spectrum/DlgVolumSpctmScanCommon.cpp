@@ -30,9 +30,7 @@ void CDlgVolumSpctmScanCommon::setFacades(CArrayMEDataSetqv* datasets, CMEGTimeF
 }
 
 bool CDlgVolumSpctmScanCommon::takeCurrentData() {
-  m_pData = m_pDataSets != nullptr ? m_pDataSets->getSessionData(-1) : nullptr;
-  m_pTrial = m_pData != nullptr ? m_pData->getTrialqv(-1) : nullptr;
-  return m_pTrial != nullptr;
+  return vlscan::takeCurrentTrial(m_pDataSets, m_pData, m_pTrial);
 }
 
 CDlgVolumSpctmScanCommon::CShowingGuard::CShowingGuard(CDlgVolumSpctmScanCommon& d, CDataExchange* pDX)

@@ -119,9 +119,7 @@ void CDlgVolumSourceCoheren4Waveform::setEngine(CVolumCoherenScan4WaveAmpCxcqv* 
 }
 
 bool CDlgVolumSourceCoheren4Waveform::refresh() {
-  m_pData = m_pDataSets != nullptr ? m_pDataSets->getSessionData(-1) : nullptr;
-  m_pTrial = m_pData != nullptr ? m_pData->getTrialqv(-1) : nullptr;
-  return m_pTrial != nullptr;
+  return vlscan::takeCurrentTrial(m_pDataSets, m_pData, m_pTrial);
 }
 
 void CDlgVolumSourceCoheren4Waveform::DoDataExchange(CDataExchange* pDX) {

@@ -122,9 +122,7 @@ void CDlgVolumScanTimeFrame::showScanButtons() {
 }
 
 bool CDlgVolumScanTimeFrame::updateCurrentData() {
-  m_pData = m_pDataSets != nullptr ? m_pDataSets->getSessionData(-1) : nullptr;
-  m_pTrial = m_pData != nullptr ? m_pData->getTrialqv(-1) : nullptr;
-  return m_pTrial != nullptr;
+  return vlscan::takeCurrentTrial(m_pDataSets, m_pData, m_pTrial);
 }
 
 int CDlgVolumScanTimeFrame::checkTimeWindows() {

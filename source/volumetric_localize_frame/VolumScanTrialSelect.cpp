@@ -5,10 +5,17 @@
 #include "afxui/Controls.h"
 #include "core/markers/MarkerData.h"
 #include "core/markers/MarkerManager.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 
 namespace vlscan {
+
+bool takeCurrentTrial(CArrayMEDataSetqv* sets, CMEGDataqv*& data, CMDTrialqv*& trial) {
+  data = sets != nullptr ? sets->getSessionData(-1) : nullptr;
+  trial = data != nullptr ? data->getTrialqv(-1) : nullptr;
+  return trial != nullptr;
+}
 
 TrialMatch markerTrialMatch(CMEGDataqv* data, CMarkerDataqv* marker) {
   return [data, marker](int i) {

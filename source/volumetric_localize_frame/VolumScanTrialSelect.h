@@ -5,8 +5,10 @@
 
 #include <functional>
 
+class CArrayMEDataSetqv;
 class CComboBox;
 class CMarkerDataqv;
+class CMDTrialqv;
 class CMEGDataqv;
 
 namespace vlscan {
@@ -16,6 +18,10 @@ enum class StoringTrialSearch {
   VirtualFirst,  // the virtual trials at the end; then, when the user agrees, all trials
   AllTrials,     // all trials, without asking
 };
+
+// data := the current dataset of sets, trial := its current trial (null where there is none);
+// true when there is a current trial.
+bool takeCurrentTrial(CArrayMEDataSetqv* sets, CMEGDataqv*& data, CMDTrialqv*& trial);
 
 // Whether trial i matches the trigger (the caller's match rule).
 using TrialMatch = std::function<bool(int)>;
