@@ -327,14 +327,17 @@ void CDlgVolumLocalizeSpctm01Prcs::OnGetSpectral() {
   showControls();
 }
 
-void CDlgVolumLocalizeSpctm01Prcs::OnSelectAll() {
-  if (!UpdateData(TRUE)) return;
+CSpctmTrialqv* CDlgVolumLocalizeSpctm01Prcs::readActiveSpectrogram() {
+  if (!UpdateData(TRUE)) return nullptr;
   takeCurrentData();
   CSpctmTrialqv* a = spectrogram(0);
-  if (a == nullptr) {
-    AfxMessageBox(CString("No spectral data!!, Please Compute CWT or Gabor!"), MB_OK);
-    return;
-  }
+  if (a == nullptr) AfxMessageBox(CString("No spectral data!!, Please Compute CWT or Gabor!"), MB_OK);
+  return a;
+}
+
+void CDlgVolumLocalizeSpctm01Prcs::OnSelectAll() {
+  CSpctmTrialqv* a = readActiveSpectrogram();
+  if (a == nullptr) return;
   selectWholeActive(a->getTrialSpctmTimePt(), a->getTrialSpctmFreqPt());
   takeFigures(a);
   if (CSpctmTrialqv* c = spectrogram(1)) {
@@ -345,13 +348,8 @@ void CDlgVolumLocalizeSpctm01Prcs::OnSelectAll() {
 }
 
 void CDlgVolumLocalizeSpctm01Prcs::OnGetActive() {
-  if (!UpdateData(TRUE)) return;
-  takeCurrentData();
-  CSpctmTrialqv* a = spectrogram(0);
-  if (a == nullptr) {
-    AfxMessageBox(CString("No spectral data!!, Please Compute CWT or Gabor!"), MB_OK);
-    return;
-  }
+  CSpctmTrialqv* a = readActiveSpectrogram();
+  if (a == nullptr) return;
   windowFrom(a, m_act, false);
   for (int i = 0; i < 6; ++i) m_ctl[i] = m_act[i];
   if (m_nAlgorithm == 0) m_nSourceSlice = m_act[kTimeLength];

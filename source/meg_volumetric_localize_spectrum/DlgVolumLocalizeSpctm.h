@@ -107,6 +107,9 @@ class CDlgVolumLocalizeSpctm01Prcs : public CDlgVolumLocalizeSpctm {
   DECLARE_MESSAGE_MAP()
 
   void writeActiveSelection(CSpctmTrialqv* s);
+  // The controls read and the current data taken; the active spectrogram, or null after "No
+  // spectral data!!" (and null without a message when the controls do not read).
+  CSpctmTrialqv* readActiveSpectrogram();
   // The active window written into the active spectrogram and its clamped lengths taken back;
   // false without the spectrogram.
   bool applyActiveWindow();

@@ -30,9 +30,7 @@ void CDlgVolumSpctmScanCommon::setFacades(CArrayMEDataSetqv* datasets, CMEGTimeF
 }
 
 bool CDlgVolumSpctmScanCommon::takeCurrentData() {
-  m_pData = m_pDataSets != nullptr ? m_pDataSets->getSessionData(-1) : nullptr;
-  m_pTrial = m_pData != nullptr ? m_pData->getTrialqv(-1) : nullptr;
-  return m_pTrial != nullptr;
+  return vlscan::takeCurrentTrial(m_pDataSets, m_pData, m_pTrial);
 }
 
 CDlgVolumSpctmScanCommon::CShowingGuard::CShowingGuard(CDlgVolumSpctmScanCommon& d, CDataExchange* pDX)
@@ -194,41 +192,15 @@ int CDlgVolumSpctmScanCommon::fillTrialTriggerList(bool needTrial) {
 
 int CDlgVolumSpctmScanCommon::selectTrialTrigger() {
   if (m_pData == nullptr || m_pTrial == nullptr) return 0;
-  const int n = m_pData->getTotalTrial();
-  const int current = m_pData->getCurrentTrialIndx();
-  int k = n <= 1 ? 0 : m_nTrialTrigger;
-  if (k == 0) {
-    m_nSelectType = 0;
-    m_bMultiTrialSum = 0;
-    m_pMarker = nullptr;
-    m_nStoringTrial = current;
-  } else if (k == 1) {
-    m_nSelectType = 1;
-    m_bMultiTrialSum = 1;
-    m_pMarker = nullptr;
-    m_nStoringTrial = n - 1;
-  } else {
-    CMarkerManagerqv* triggers = m_pData->getTrigManager();
-    if (triggers == nullptr) return 0;
-    m_nSelectType = 2;
-    CMarkerDataqv* marker = k - 2 < triggers->getTotalMarkqv() ? triggers->markerAt(k - 2) : nullptr;
-    if (marker == nullptr) return 0;
-    m_pMarker = marker;
-    if (marker->getTotalTrgMrkPts() == 0) {
-      m_bMultiTrialSum = 0;
-      m_nStoringTrial = current;
-    } else {
-      m_bMultiTrialSum = 1;
-      int recorded = 0, virtualTrials = 0;
-      m_pData->getTrialRecordVirtual(recorded, virtualTrials, 0);
-      const int found = vlscan::findStoringTrial(n, virtualTrials, vlscan::markerTrialMatch(m_pData, marker),
-                                                 vlscan::StoringTrialSearch::VirtualFirst);
-      m_nStoringTrial = found >= 0 ? found : n - 1;
-    }
-  }
-  if (m_nStoringTrial >= 0 && m_nStoringTrial < m_comboStoringTrial.GetCount())
-    m_comboStoringTrial.SetCurSel(m_nStoringTrial);
-  return 1;
+  // The dataset's trials; a lost marker still marks the choice as a marker's and refuses it.
+  const vlscan::TriggerRules rules{.lost = vlscan::LostMarker::RefuseWithType, .count = vlscan::TrialCount::Total};
+  vlscan::TriggerChoice c{m_nSelectType, m_pMarker, 0, m_bMultiTrialSum, m_nStoringTrial};
+  const int chosen = vlscan::chooseTrialTrigger(*m_pData, m_nTrialTrigger, rules, c, m_comboStoringTrial);
+  m_nSelectType = c.type;
+  m_pMarker = c.marker;
+  m_bMultiTrialSum = c.multiTrialSum;
+  m_nStoringTrial = c.storingTrial;
+  return chosen;
 }
 
 int CDlgVolumSpctmScanCommon::checkMultiTrialCounts() {

@@ -109,9 +109,7 @@ const afxui::DialogTemplateRegistration registerWave({
         {IDOK, Control::PushButton, "Exit", 259, 152, 34, 14},
     }});
 
-const char* const kSpctmCohTypes[2] = {"Correlation", "Coverence"};
 const char* const kDataTypes[3] = {"Real", "Imaging", "RealImagX"};
-const char* const kWaveCohTypes[2] = {"Correlation", "Covariance"};
 
 void selectIfListed(CComboBox& list, int index) {
   if (index >= 0 && index < list.GetCount()) list.SetCurSel(index);
@@ -180,6 +178,22 @@ void CDlgVirtCohMakerSettings::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgVirtCohMakerSettings::exchange(BOOL saveAndValidate) {
   return settingsparts::exchange(*this, m_bExchanging, saveAndValidate);
+}
+
+BOOL CDlgVirtCohMakerSettings::OnInitDialog() {
+  m_bExchanging = true;
+  CDialogEx::OnInitDialog();
+  m_bExchanging = false;
+  fillLists();
+  m_bInitialised = true;
+  return TRUE;
+}
+
+void CDlgVirtCohMakerSettings::runEnded(int result, bool stopped) {
+  const CString kept = m_scanText;
+  loadSettings();
+  enableInputs(true);
+  SetWindowText(stopped ? kept : endCaption(result));
 }
 
 void CDlgVirtCohMakerSettings::OnOK() {
@@ -333,6 +347,44 @@ LRESULT CDlgVirtCohMakerSettings::OnRunOnUi(WPARAM, LPARAM work) {
   return 1;
 }
 
+// ---- What each dialog does with its own maker ----
+
+template <class Maker, class Job>
+CVirtCohMakerState* CDlgVirtCohMakerSettingsOf<Maker, Job>::makerState() const {
+  return m_pMaker;
+}
+
+template <class Maker, class Job>
+int CDlgVirtCohMakerSettingsOf<Maker, Job>::updateMaker() {
+  return m_pMaker ? m_pMaker->updateMEGData() : 0;
+}
+
+template <class Maker, class Job>
+std::shared_ptr<CVirtCohMakerState> CDlgVirtCohMakerSettingsOf<Maker, Job>::newJob() const {
+  return jobOf<Job>(m_pMaker);
+}
+
+template <class Maker, class Job>
+int CDlgVirtCohMakerSettingsOf<Maker, Job>::runJob(CVirtCohMakerState& job) {
+  int result = 0;
+  runMaker<Job>(&job, &result);
+  return result;
+}
+
+template <class Maker, class Job>
+void CDlgVirtCohMakerSettingsOf<Maker, Job>::fillCohTypes(std::initializer_list<const char*> names) {
+  for (const char* t : names) m_comboCohType.AddString(t);
+  selectIfListed(m_comboCohType, m_nCohType);
+}
+
+template <class Maker, class Job>
+void CDlgVirtCohMakerSettingsOf<Maker, Job>::OnCohType() {
+  if (m_comboCohType.GetCount() > 0 && m_comboCohType.GetCurSel() >= 0) m_nCohType = m_comboCohType.GetCurSel();
+}
+
+template class CDlgVirtCohMakerSettingsOf<CVirtSpctmCohMakerqv, CVirtSpctmCohMaker04Dataset>;
+template class CDlgVirtCohMakerSettingsOf<CVirtWaveSrcCohMakerqv, CVirtWaveSrcCohMaker04Dataset>;
+
 // ---- The spectral dialog ----
 
 CDlgVirtSpctmCohMakerSettings* CDlgVirtSpctmCohMakerSettings::s_current = nullptr;
@@ -346,7 +398,7 @@ BEGIN_MESSAGE_MAP(CDlgVirtSpctmCohMakerSettings, CDlgVirtCohMakerSettings)
 END_MESSAGE_MAP()
 
 CDlgVirtSpctmCohMakerSettings::CDlgVirtSpctmCohMakerSettings()
-    : CDlgVirtCohMakerSettings(IDD, "Settings for computing source-coherence with virtual spectrums") {}
+    : CDlgVirtCohMakerSettingsOf(IDD, "Settings for computing source-coherence with virtual spectrums") {}
 
 CDlgVirtSpctmCohMakerSettings::~CDlgVirtSpctmCohMakerSettings() {
   stopAndWait();
@@ -366,30 +418,10 @@ void CDlgVirtSpctmCohMakerSettings::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_SPECTRAL_SIZE, m_nSpectralSize);
 }
 
-BOOL CDlgVirtSpctmCohMakerSettings::OnInitDialog() {
-  m_bExchanging = true;
-  CDlgVirtCohMakerSettings::OnInitDialog();
-  m_bExchanging = false;
-  for (const char* t : kSpctmCohTypes) m_comboCohType.AddString(t);
+void CDlgVirtSpctmCohMakerSettings::fillLists() {
+  fillCohTypes({"Correlation", "Coverence"});
   for (const char* t : kDataTypes) m_comboDataType.AddString(t);
-  selectIfListed(m_comboCohType, m_nCohType);
   selectIfListed(m_comboDataType, m_nDataType);
-  m_bInitialised = true;
-  return TRUE;
-}
-
-CVirtCohMakerState* CDlgVirtSpctmCohMakerSettings::makerState() const { return m_pMaker; }
-
-int CDlgVirtSpctmCohMakerSettings::updateMaker() { return m_pMaker ? m_pMaker->updateMEGData() : 0; }
-
-std::shared_ptr<CVirtCohMakerState> CDlgVirtSpctmCohMakerSettings::newJob() const {
-  return jobOf<CVirtSpctmCohMaker04Dataset>(m_pMaker);
-}
-
-int CDlgVirtSpctmCohMakerSettings::runJob(CVirtCohMakerState& job) {
-  int result = 0;
-  virtSpctmCohThread(&job, &result);
-  return result;
 }
 
 int CDlgVirtSpctmCohMakerSettings::loadSettings() {
@@ -433,23 +465,13 @@ int CDlgVirtSpctmCohMakerSettings::storeSettings() {
   return 1;
 }
 
-void CDlgVirtSpctmCohMakerSettings::OnCohType() {
-  if (m_comboCohType.GetCount() > 0 && m_comboCohType.GetCurSel() >= 0) m_nCohType = m_comboCohType.GetCurSel();
-}
-
 void CDlgVirtSpctmCohMakerSettings::OnDataType() {
   if (m_comboDataType.GetCount() > 0 && m_comboDataType.GetCurSel() >= 0) m_nDataType = m_comboDataType.GetCurSel();
 }
 
 void CDlgVirtSpctmCohMakerSettings::OnCrossFrequency() { exchange(TRUE); }
 
-void CDlgVirtSpctmCohMakerSettings::runEnded(int, bool stopped) {
-  const CString kept = m_scanText;
-  loadSettings();
-  enableInputs(true);
-  // A stopped run keeps its own caption, which says what it did.
-  SetWindowText(stopped ? kept : CString("Virtual channel computing is done!"));
-}
+CString CDlgVirtSpctmCohMakerSettings::endCaption(int) const { return "Virtual channel computing is done!"; }
 
 UINT virtSpctmCohThread(LPVOID maker, int* result) { return runMaker<CVirtSpctmCohMaker04Dataset>(maker, result); }
 
@@ -467,7 +489,7 @@ BEGIN_MESSAGE_MAP(CDlgVirtWaveCohMakerSettings, CDlgVirtCohMakerSettings)
 END_MESSAGE_MAP()
 
 CDlgVirtWaveCohMakerSettings::CDlgVirtWaveCohMakerSettings()
-    : CDlgVirtCohMakerSettings(IDD, "Settings for computing source-coherence with virtual waves") {}
+    : CDlgVirtCohMakerSettingsOf(IDD, "Settings for computing source-coherence with virtual waves") {}
 
 CDlgVirtWaveCohMakerSettings::~CDlgVirtWaveCohMakerSettings() {
   stopAndWait();
@@ -481,29 +503,7 @@ void CDlgVirtWaveCohMakerSettings::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_PACKAGE, m_nPackage);
 }
 
-BOOL CDlgVirtWaveCohMakerSettings::OnInitDialog() {
-  m_bExchanging = true;
-  CDlgVirtCohMakerSettings::OnInitDialog();
-  m_bExchanging = false;
-  for (const char* t : kWaveCohTypes) m_comboCohType.AddString(t);
-  selectIfListed(m_comboCohType, m_nCohType);
-  m_bInitialised = true;
-  return TRUE;
-}
-
-CVirtCohMakerState* CDlgVirtWaveCohMakerSettings::makerState() const { return m_pMaker; }
-
-int CDlgVirtWaveCohMakerSettings::updateMaker() { return m_pMaker ? m_pMaker->updateMEGData() : 0; }
-
-std::shared_ptr<CVirtCohMakerState> CDlgVirtWaveCohMakerSettings::newJob() const {
-  return jobOf<CVirtWaveSrcCohMaker04Dataset>(m_pMaker);
-}
-
-int CDlgVirtWaveCohMakerSettings::runJob(CVirtCohMakerState& job) {
-  int result = 0;
-  virtWaveCohThread(&job, &result);
-  return result;
-}
+void CDlgVirtWaveCohMakerSettings::fillLists() { fillCohTypes({"Correlation", "Covariance"}); }
 
 int CDlgVirtWaveCohMakerSettings::loadSettings() {
   SetWindowText(m_scanText);
@@ -545,10 +545,6 @@ int CDlgVirtWaveCohMakerSettings::storeSettings() {
   return 1;
 }
 
-void CDlgVirtWaveCohMakerSettings::OnCohType() {
-  if (m_comboCohType.GetCount() > 0 && m_comboCohType.GetCurSel() >= 0) m_nCohType = m_comboCohType.GetCurSel();
-}
-
 void CDlgVirtWaveCohMakerSettings::OnUpdate() {
   exchange(TRUE);
   loadSettings();
@@ -561,15 +557,8 @@ void CDlgVirtWaveCohMakerSettings::OnVwManager() {
   m_pMaker->virtFace->showDlgVirtWaveManager(this);
 }
 
-void CDlgVirtWaveCohMakerSettings::runEnded(int result, bool stopped) {
-  const CString kept = m_scanText;
-  loadSettings();
-  enableInputs(true);
-  if (stopped) {
-    SetWindowText(kept);
-    return;
-  }
-  SetWindowText(result ? "Virtual wave computing has been done successfully!" : "Virtual wave computing met error!");
+CString CDlgVirtWaveCohMakerSettings::endCaption(int result) const {
+  return result ? "Virtual wave computing has been done successfully!" : "Virtual wave computing met error!";
 }
 
 UINT virtWaveCohThread(LPVOID maker, int* result) { return runMaker<CVirtWaveSrcCohMaker04Dataset>(maker, result); }

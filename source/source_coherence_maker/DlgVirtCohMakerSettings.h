@@ -11,10 +11,13 @@
 #include "dataset/megdata/MEGData.h"
 
 #include <atomic>
+#include <initializer_list>
 #include <memory>
 
 class CVirtCohMakerState;
+class CVirtSpctmCohMaker04Dataset;
 class CVirtSpctmCohMakerqv;
+class CVirtWaveSrcCohMaker04Dataset;
 class CVirtWaveSrcCohMakerqv;
 
 class CDlgVirtCohMakerSettings : public CDialogEx {
@@ -58,10 +61,17 @@ class CDlgVirtCohMakerSettings : public CDialogEx {
   virtual int updateMaker() = 0;
   virtual std::shared_ptr<CVirtCohMakerState> newJob() const = 0;
   virtual int runJob(CVirtCohMakerState& job) = 0;
-  // The end of a run: result 1 done, 0 failed; stopped when a stop cut it short.
-  virtual void runEnded(int result, bool stopped) = 0;
+  // The caption after a run that was not stopped: result 1 done, 0 failed.
+  virtual CString endCaption(int result) const = 0;
+  // The dialog's own lists filled and their entries selected, as the dialog comes up.
+  virtual void fillLists() = 0;
 
   void DoDataExchange(CDataExchange* pDX) override;
+  // The controls exchanged (the change handlers ignore it), then fillLists.
+  BOOL OnInitDialog() override;
+  // The settings back from the maker and the inputs enabled; a stopped run keeps its own caption,
+  // which says what it did.
+  void runEnded(int result, bool stopped);
   void OnOK() override;
   void OnCancel() override;
   BOOL exchange(BOOL saveAndValidate);
@@ -102,7 +112,34 @@ class CDlgVirtCohMakerSettings : public CDialogEx {
   bool m_closing = false;
 };
 
-class CDlgVirtSpctmCohMakerSettings : public CDlgVirtCohMakerSettings {
+// What each dialog does with its own maker: Maker the dialog's maker, Job the layer a run copies
+// and runs; the measure list with its entry.
+template <class Maker, class Job>
+class CDlgVirtCohMakerSettingsOf : public CDlgVirtCohMakerSettings {
+ public:
+  using CDlgVirtCohMakerSettings::CDlgVirtCohMakerSettings;
+
+  Maker* m_pMaker = nullptr;
+  int m_nCohType = 0;  // list entry
+
+ protected:
+  CVirtCohMakerState* makerState() const override;
+  int updateMaker() override;
+  std::shared_ptr<CVirtCohMakerState> newJob() const override;
+  int runJob(CVirtCohMakerState& job) override;
+  // The measure list filled with names, its entry selected when listed.
+  void fillCohTypes(std::initializer_list<const char*> names);
+
+  afx_msg void OnCohType();
+
+  CComboBox m_comboCohType;
+};
+
+extern template class CDlgVirtCohMakerSettingsOf<CVirtSpctmCohMakerqv, CVirtSpctmCohMaker04Dataset>;
+extern template class CDlgVirtCohMakerSettingsOf<CVirtWaveSrcCohMakerqv, CVirtWaveSrcCohMaker04Dataset>;
+
+class CDlgVirtSpctmCohMakerSettings
+    : public CDlgVirtCohMakerSettingsOf<CVirtSpctmCohMakerqv, CVirtSpctmCohMaker04Dataset> {
   DECLARE_DYNAMIC(CDlgVirtSpctmCohMakerSettings)
  public:
   enum { IDD = 41998 };
@@ -125,8 +162,6 @@ class CDlgVirtSpctmCohMakerSettings : public CDlgVirtCohMakerSettings {
   static int cohTypeOfEntry(int entry);
   static int entryOfCohType(int code);
 
-  CVirtSpctmCohMakerqv* m_pMaker = nullptr;
-  int m_nCohType = 0;  // list entry
   int m_nDataType = 0;
   int m_nCrossFreq = 0;
   INT64 m_nBands = 0;
@@ -136,23 +171,19 @@ class CDlgVirtSpctmCohMakerSettings : public CDlgVirtCohMakerSettings {
   static CDlgVirtSpctmCohMakerSettings* s_current;
 
  protected:
-  BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
-  CVirtCohMakerState* makerState() const override;
-  int updateMaker() override;
-  std::shared_ptr<CVirtCohMakerState> newJob() const override;
-  int runJob(CVirtCohMakerState& job) override;
-  void runEnded(int result, bool stopped) override;
+  void fillLists() override;
+  CString endCaption(int result) const override;
 
-  afx_msg void OnCohType();
   afx_msg void OnDataType();
   afx_msg void OnCrossFrequency();
   DECLARE_MESSAGE_MAP()
 
-  CComboBox m_comboCohType, m_comboDataType;
+  CComboBox m_comboDataType;
 };
 
-class CDlgVirtWaveCohMakerSettings : public CDlgVirtCohMakerSettings {
+class CDlgVirtWaveCohMakerSettings
+    : public CDlgVirtCohMakerSettingsOf<CVirtWaveSrcCohMakerqv, CVirtWaveSrcCohMaker04Dataset> {
   DECLARE_DYNAMIC(CDlgVirtWaveCohMakerSettings)
  public:
   enum { IDD = 41999 };
@@ -171,29 +202,20 @@ class CDlgVirtWaveCohMakerSettings : public CDlgVirtCohMakerSettings {
   int loadSettings() override;
   int storeSettings() override;
 
-  CVirtWaveSrcCohMakerqv* m_pMaker = nullptr;
-  int m_nCohType = 0;
   INT64 m_nWaveSize = 1;
   int m_nPackage = 0;
 
   static CDlgVirtWaveCohMakerSettings* s_current;
 
  protected:
-  BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
-  CVirtCohMakerState* makerState() const override;
-  int updateMaker() override;
-  std::shared_ptr<CVirtCohMakerState> newJob() const override;
-  int runJob(CVirtCohMakerState& job) override;
-  void runEnded(int result, bool stopped) override;
+  void fillLists() override;
+  CString endCaption(int result) const override;
 
-  afx_msg void OnCohType();
   afx_msg void OnUpdate();
   afx_msg void OnCheck();
   afx_msg void OnVwManager();
   DECLARE_MESSAGE_MAP()
-
-  CComboBox m_comboCohType;
 };
 
 // The workers: the maker's trial choice on the worker thread; 1 without a maker, else 0 (the

@@ -119,9 +119,7 @@ void CDlgVolumSourceCoheren4Waveform::setEngine(CVolumCoherenScan4WaveAmpCxcqv* 
 }
 
 bool CDlgVolumSourceCoheren4Waveform::refresh() {
-  m_pData = m_pDataSets != nullptr ? m_pDataSets->getSessionData(-1) : nullptr;
-  m_pTrial = m_pData != nullptr ? m_pData->getTrialqv(-1) : nullptr;
-  return m_pTrial != nullptr;
+  return vlscan::takeCurrentTrial(m_pDataSets, m_pData, m_pTrial);
 }
 
 void CDlgVolumSourceCoheren4Waveform::DoDataExchange(CDataExchange* pDX) {
@@ -254,45 +252,16 @@ int CDlgVolumSourceCoheren4Waveform::fillTrialCombo() {
 
 int CDlgVolumSourceCoheren4Waveform::selectTrialTrigger() {
   if (!refresh()) return 0;
-  int recorded = 0, virtualTrials = 0;
-  m_pData->getTrialRecordVirtual(recorded, virtualTrials, 0);
-  const int trials = m_pData->getTotalTrial();
-  const int current = m_pData->getCurrentTrialIndx();
-  if (trials < 2 || m_nTrialTrigger == 0) {
-    m_nTrialTriggerType = 0;
-    m_nSelectTrials = 1;
-    m_bMultiSourceSum = 0;
-    m_pMarker = nullptr;
-    m_nStoringTrial = current;
-  } else if (m_nTrialTrigger == 1) {
-    m_nTrialTriggerType = 1;
-    m_nSelectTrials = trials;
-    m_bMultiSourceSum = 1;
-    m_pMarker = nullptr;
-    m_nStoringTrial = trials - 1;
-  } else {
-    CMarkerManagerqv* triggers = m_pData->getTrigManager();
-    CMarkerDataqv* marker = triggers != nullptr && m_nTrialTrigger - 2 < triggers->getTotalMarkqv()
-                                ? triggers->markerAt(m_nTrialTrigger - 2)
-                                : nullptr;
-    if (marker == nullptr) return 0;
-    m_nTrialTriggerType = 2;
-    m_pMarker = marker;
-    m_nSelectTrials = static_cast<int>(marker->getTotalTrgMrkPts());
-    if (m_nSelectTrials == 0) {
-      m_bMultiSourceSum = 0;
-      m_nStoringTrial = current;
-    } else {
-      m_bMultiSourceSum = 1;
-      const int found = vlscan::findStoringTrial(trials, virtualTrials, vlscan::markerTrialMatch(m_pData, marker),
-                                                 vlscan::StoringTrialSearch::VirtualFirst);
-      m_nStoringTrial = found >= 0 ? found : trials - 1;
-    }
-  }
-  if (m_comboStoringTrial.GetSafeHwnd() != nullptr && m_nStoringTrial >= 0 &&
-      m_nStoringTrial < m_comboStoringTrial.GetCount())
-    m_comboStoringTrial.SetCurSel(m_nStoringTrial);
-  return 1;
+  // The dataset's trials; a lost marker changes nothing.
+  const vlscan::TriggerRules rules{.lost = vlscan::LostMarker::Refuse, .count = vlscan::TrialCount::TotalReadFirst};
+  vlscan::TriggerChoice c{m_nTrialTriggerType, m_pMarker, m_nSelectTrials, m_bMultiSourceSum, m_nStoringTrial};
+  const int chosen = vlscan::chooseTrialTrigger(*m_pData, m_nTrialTrigger, rules, c, m_comboStoringTrial);
+  m_nTrialTriggerType = c.type;
+  m_pMarker = c.marker;
+  m_nSelectTrials = c.trials;
+  m_bMultiSourceSum = c.multiTrialSum;
+  m_nStoringTrial = c.storingTrial;
+  return chosen;
 }
 
 // ---------------------------------------------------------------------------------------------

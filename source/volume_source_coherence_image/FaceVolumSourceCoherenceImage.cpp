@@ -148,15 +148,12 @@ SAM_PEAK* CFaceVolumSourceCoherenceImage::getNexSamPeak() {
 
 int CFaceVolumSourceCoherenceImage::getAllSamRange(int c, double& vmin, double& vmax) {
   if (c < 0 || c > 2) return 0;
-  const int count = sourceimageslots::liveCount(totalSamFiles, kMaxImages);
   bool started = false;
-  for (int i = 0; i < count; ++i) {
-    const Image* image = samFiles[i];
-    if (!image) continue;
-    if (!started || image->samMin[c] < vmin) vmin = image->samMin[c];
-    if (!started || image->samMax[c] > vmax) vmax = image->samMax[c];
+  forEachImage([&](const Image& image) {
+    if (!started || image.samMin[c] < vmin) vmin = image.samMin[c];
+    if (!started || image.samMax[c] > vmax) vmax = image.samMax[c];
     started = true;
-  }
+  });
   if (!started) return 0;  // no image to take a range from
   allSamMin[c] = vmin;
   allSamMax[c] = vmax;
@@ -196,8 +193,6 @@ int CFaceVolumSourceCoherenceImage::setAllSamCutEdge(int c, double suppress, dou
   if (c < 0 || c > 2) return 0;
   allCutSuppress[c] = suppress;
   allCutActive[c] = active;
-  const int count = sourceimageslots::liveCount(totalSamFiles, kMaxImages);
-  for (int i = 0; i < count; ++i)
-    if (samFiles[i]) samFiles[i]->setShowCutLimits(c, suppress, active);
+  forEachImage([&](Image& image) { image.setShowCutLimits(c, suppress, active); });
   return 0;
 }

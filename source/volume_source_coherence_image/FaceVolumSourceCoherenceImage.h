@@ -131,13 +131,6 @@ class CFaceVolumSourceCoherenceImage02Process : public CFaceVolumSourceCoherence
   int averageTimeSlices2Sam(Image*) { return 0; }
 
  protected:
-  // Every image of the list (null slots skipped).
-  template <class F>
-  void forEachImage(F&& f) {
-    const int count = listCount();
-    for (int i = 0; i < count; ++i)
-      if (samFiles[i]) f(*samFiles[i]);
-  }
   int listCount() const;
 };
 

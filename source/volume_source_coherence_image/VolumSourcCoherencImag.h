@@ -413,8 +413,11 @@ class CVolumSourcCoherencImag08Measurement : public CVolumSourcCoherencImag07Fre
   struct Graph;
   // The text of a failed precondition; rows stays null when the measures cannot run.
   CString graphPreconditions(bool regionOp, const CNtwkRegionqv* region, double**& rows);
-  // 1 when measured; 0 when the user declined a long run; -1 when memory ran out.
-  int measureGraph(double** rows, int useThreshold, int directed, CNtwkRegionqv* region, Graph& g);
+  // The graph of the current slice after its preconditions; false with the text to show in
+  // failed (a precondition's, kCancelled when the user declined a long run, kNoData when memory
+  // ran out).
+  bool measureGraph(int useThreshold, int directed, CNtwkRegionqv* region, bool regionOp, Graph& g, CString& failed);
+  // 1 when measured; 0 when the user declined a long run.
   int measureGraphIn(double** rows, int useThreshold, int directed, CNtwkRegionqv* region, Graph& g);
   CString graphTotals(int useThreshold, int directed, int precise, CNtwkRegionqv* region, bool regionOp);
   CString graphPerSeed(int useThreshold, int directed, int precise, CNtwkRegionqv* region, bool regionOp);

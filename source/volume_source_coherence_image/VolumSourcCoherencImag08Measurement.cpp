@@ -54,6 +54,10 @@ struct BitMatrix {
   const uint64_t* row(int64_t i) const { return bits.get() + i * words; }
 };
 
+// The memory for the measures cannot be had; the user declined a long run.
+const char* const kNoData = "No Data";
+const char* const kCancelled = "Measurement cancelled";
+
 // Bits set in a word, inline: the build targets processors that may lack the instruction, and
 // the library call would cost more than the count.
 inline int64_t bitCount(uint64_t x) {
@@ -123,13 +127,20 @@ CString CVolumSourcCoherencImag08Measurement::graphPreconditions(bool regionOp, 
   return "";
 }
 
-int CVolumSourcCoherencImag08Measurement::measureGraph(double** rows, int useThreshold, int directed,
-                                                       CNtwkRegionqv* region, Graph& g) {
+bool CVolumSourcCoherencImag08Measurement::measureGraph(int useThreshold, int directed, CNtwkRegionqv* region,
+                                                        bool regionOp, Graph& g, CString& failed) {
+  double** rows = nullptr;
+  failed = graphPreconditions(regionOp, region, rows);
+  if (!rows) return false;
+  int measured = -1;
   try {
-    return measureGraphIn(rows, useThreshold, directed, region, g);
+    measured = measureGraphIn(rows, useThreshold, directed, region, g);
   } catch (const std::bad_alloc&) {
-    return -1;
+    measured = -1;
   }
+  if (measured > 0) return true;
+  failed = measured < 0 ? kNoData : kCancelled;
+  return false;
 }
 
 int CVolumSourcCoherencImag08Measurement::measureGraphIn(double** rows, int useThreshold, int directed,
@@ -293,10 +304,6 @@ int CVolumSourcCoherencImag08Measurement::measureGraphIn(double** rows, int useT
 
 namespace {
 
-// The memory for the measures cannot be had; the user declined a long run.
-const char* const kNoData = "No Data";
-const char* const kCancelled = "Measurement cancelled";
-
 CString regionLines(const CNtwkRegionqv& r) {
   CString text, line;
   if (r.seedRegionOn) {
@@ -322,12 +329,9 @@ void fiveValues(CString& text, const char* normal, const char* exact, int precis
 
 CString CVolumSourcCoherencImag08Measurement::graphTotals(int useThreshold, int directed, int precise,
                                                           CNtwkRegionqv* region, bool regionOp) {
-  double** rows = nullptr;
-  const CString failed = graphPreconditions(regionOp, region, rows);
-  if (!rows) return failed;
   Graph g;
-  const int measured = measureGraph(rows, useThreshold, directed, region, g);
-  if (measured <= 0) return measured < 0 ? kNoData : kCancelled;
+  CString failed;
+  if (!measureGraph(useThreshold, directed, region, regionOp, g, failed)) return failed;
   if (g.edges < 1) return "No network connection";
   CString text = regionOp ? regionLines(*region) : CString();
   CString line;
@@ -355,12 +359,9 @@ CString CVolumSourcCoherencImag08Measurement::graphTotals(int useThreshold, int 
 
 CString CVolumSourcCoherencImag08Measurement::graphPerSeed(int useThreshold, int directed, int precise,
                                                            CNtwkRegionqv* region, bool regionOp) {
-  double** rows = nullptr;
-  const CString failed = graphPreconditions(regionOp, region, rows);
-  if (!rows) return failed;
   Graph g;
-  const int measured = measureGraph(rows, useThreshold, directed, region, g);
-  if (measured <= 0) return measured < 0 ? kNoData : kCancelled;
+  CString failed;
+  if (!measureGraph(useThreshold, directed, region, regionOp, g, failed)) return failed;
   CString text, line;
   for (size_t i = 0; i < g.seeds.size(); ++i) {
     const int64_t s = g.seeds[i];

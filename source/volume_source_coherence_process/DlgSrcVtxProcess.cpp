@@ -76,9 +76,7 @@ void CDlgSrcVtxProcess::command(bool onlySet, Op op) {
   if (!UpdateData(TRUE)) return;
   CFaceVolumSourceImageqv* set = attachedSet();
   if (set == nullptr || (!onlySet && processor == nullptr)) return;
-  const int count = std::min(set->getTotalSamFiles(), CFaceVolumSourceImageqv::kMaxImages);
-  for (int i = 0; i < count; ++i)
-    if (CVolumSourcImagqv* image = set->samFiles[i]) op(image);
+  set->forEachImage([&](CVolumSourcImagqv& image) { op(&image); });
   if (refreshCallback) refreshCallback(true);
 }
 

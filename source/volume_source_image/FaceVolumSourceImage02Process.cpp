@@ -11,14 +11,6 @@
 
 namespace {
 
-// The images held below the count, skipping empty slots.
-template <class F>
-void forEachImage(CFaceVolumSourceImage& face, F&& f) {
-  const int count = sourceimageslots::liveCount(face.totalSamFiles, CFaceVolumSourceImage::kMaxImages);
-  for (int i = 0; i < count; ++i)
-    if (face.samFiles[i]) f(*face.samFiles[i]);
-}
-
 int64_t sampleCount(const CVolumSourcImagqv& image) {
   return image.getTimeVoxelPt() ? image.sliceTotal * image.dimX * image.dimY * image.dimZ * image.ptsPerVoxel : 0;
 }
@@ -62,7 +54,7 @@ double CFaceVolumSourceImage02Process::getAbsolutThreshodT(int c, bool recompute
   if (!recompute) return absThreshold[c];
   double sum = 0;
   int n = 0;
-  forEachImage(*this, [&](CVolumSourcImagqv& image) {
+  forEachImage([&](CVolumSourcImagqv& image) {
     sum += image.getAbsoluteThreshold(c);
     ++n;
   });
@@ -75,7 +67,7 @@ double CFaceVolumSourceImage02Process::getMinSeparatT(bool recompute) {
   if (!recompute) return minSeparation;
   double sum = 0;
   int n = 0;
-  forEachImage(*this, [&](CVolumSourcImagqv& image) {
+  forEachImage([&](CVolumSourcImagqv& image) {
     sum += image.peaks.separation;
     ++n;
   });
@@ -93,7 +85,7 @@ int CFaceVolumSourceImage02Process::setSamPeaks(double* thresholds, double separ
   if (allImages) {
     int found = 1;
     int searched = 0;
-    forEachImage(*this, [&](CVolumSourcImagqv& image) {
+    forEachImage([&](CVolumSourcImagqv& image) {
       ++searched;
       if (!search(image)) found = 0;
     });
@@ -105,9 +97,9 @@ int CFaceVolumSourceImage02Process::setSamPeaks(double* thresholds, double separ
 }
 
 int CFaceVolumSourceImage02Process::cut3DSelect(C3DSelectqv* box, int mode, int all) {
-  forEachImage(*this, [&](CVolumSourcImagqv& image) { image.select3D = box; });
+  forEachImage([&](CVolumSourcImagqv& image) { image.select3D = box; });
   if (all) {
-    forEachImage(*this, [&](CVolumSourcImagqv& image) { image.cut3DSelct(mode); });
+    forEachImage([&](CVolumSourcImagqv& image) { image.cut3DSelct(mode); });
   } else if (CVolumSourcImagqv* image = getCurrentSam3Dqv()) {
     image->cut3DSelct(mode);
   }
@@ -116,7 +108,7 @@ int CFaceVolumSourceImage02Process::cut3DSelect(C3DSelectqv* box, int mode, int 
 
 int CFaceVolumSourceImage02Process::set3DSelect(C3DSelectqv* box) {
   C3DSelectqv* used = box ? box : &selectBox;
-  forEachImage(*this, [&](CVolumSourcImagqv& image) { image.select3D = used; });
+  forEachImage([&](CVolumSourcImagqv& image) { image.select3D = used; });
   return 1;
 }
 
@@ -141,14 +133,14 @@ int CFaceVolumSourceImage02Process::setShowActive(int i, bool force) {
 }
 
 int CFaceVolumSourceImage02Process::normalizeAllSAM_Rng100() {
-  forEachImage(*this, [](CVolumSourcImagqv& image) { image.normalizeSAM_Rng100Abs(); });
+  forEachImage([](CVolumSourcImagqv& image) { image.normalizeSAM_Rng100Abs(); });
   upDateSAMSettings();
   normalised = 1;
   return 1;
 }
 
 int CFaceVolumSourceImage02Process::normalizeAllSAM_MidMinus() {
-  forEachImage(*this, [](CVolumSourcImagqv& image) { image.normalizeSAM_MidMinus(); });
+  forEachImage([](CVolumSourcImagqv& image) { image.normalizeSAM_MidMinus(); });
   upDateSAMSettings();
   normalised = 1;
   return 1;
@@ -166,7 +158,7 @@ int CFaceVolumSourceImage02Process::rawAllSAMValue() {
 // at 0.
 int CFaceVolumSourceImage02Process::computAcmMinMeanMax() {
   std::vector<CVolumSourcImagqv*> images;
-  forEachImage(*this, [&](CVolumSourcImagqv& image) { images.push_back(&image); });
+  forEachImage([&](CVolumSourcImagqv& image) { images.push_back(&image); });
   if (images.size() < 2) return 0;
   int64_t slices = 0, nx = 0, ny = 0, nz = 0, pts = 0;
   for (const CVolumSourcImagqv* image : images) {

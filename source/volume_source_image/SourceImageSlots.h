@@ -9,6 +9,13 @@
 class C3DSelectqv;
 class CArchive;
 
+namespace sourceimageslots {
+
+// The count as the slots can hold it.
+inline int liveCount(int count, int maxImages) { return count < 0 ? 0 : (count > maxImages ? maxImages : count); }
+
+}  // namespace sourceimageslots
+
 // The members are defined in SourceImageSlotsImpl.h, which each facade's own source includes,
 // with its image class complete, to instantiate them for that class.
 template <class Image>
@@ -78,6 +85,14 @@ class CSourceImageSlots {
   // Stores an image built by the facade as the new current image, as addSam3Dqv takes one;
   // when the facade is full it shows the no-space message, deletes the image and returns 0.
   int appendBuiltImage(Image* image);
+
+  // f(image) for the image of every slot below the count that holds one, in slot order.
+  template <class F>
+  void forEachImage(F&& f) const {
+    const int count = sourceimageslots::liveCount(totalSamFiles, kMaxImages);
+    for (int i = 0; i < count; ++i)
+      if (samFiles[i]) f(*samFiles[i]);
+  }
 
   int totalSamFiles = 0;   // number of images
   int crntSamFileID = -1;  // index of the current image

@@ -14,9 +14,6 @@ namespace sourceimageslots {
 inline constexpr const char* kNoSpace =
     "This is no space for new Source Imaging Images, please delete one and try again!";
 
-// The count as the slots can hold it.
-inline int liveCount(int count, int maxImages) { return count < 0 ? 0 : (count > maxImages ? maxImages : count); }
-
 }  // namespace sourceimageslots
 
 template <class Image>

@@ -164,13 +164,19 @@ SAM_PEAK* CSrcPeakPkg02Prcs::getCurrentPeakArray(int64_t& count) {
 namespace {
 
 // Grid, location and value parts shared by both listings.
-void appendPeakBody(CString& text, const SAM_PEAK& p) {
+// One peak's line after its lead (the indices): grid, location, value, latency, name, ending.
+void appendPeakLine(CString& text, const CString& lead, const SAM_PEAK& p, const char* ending) {
+  text += lead;
   CString part;
   part.Format("%I64d %I64d %I64d   ", static_cast<long long>(p.gridX), static_cast<long long>(p.gridY),
               static_cast<long long>(p.gridZ));
   text += part;
   part.Format("%f %f %f   ", p.locX, p.locY, p.locZ);
   text += part;
+  part.Format("%f %f   ", p.value, p.latency);
+  text += part;
+  text += p.name;
+  text += ending;
 }
 
 }  // namespace
@@ -191,12 +197,7 @@ CString CSrcPeakPkg02Prcs::getPeakInfoAll() const {
       for (int64_t j = 0; j < peakTotal; ++j) {
         const SAM_PEAK& p = records[static_cast<size_t>(i)][static_cast<size_t>(j)];
         part.Format("%I64d %I64d %d  ", static_cast<long long>(i), static_cast<long long>(j), p.flag);
-        text += part;
-        appendPeakBody(text, p);
-        part.Format("%f %f   ", p.value, p.latency);
-        text += part;
-        text += p.name;
-        text += " \n";
+        appendPeakLine(text, part, p, " \n");
       }
     }
   } else {
@@ -217,21 +218,16 @@ CString CSrcPeakPkg02Prcs::getPeakInfoKey() const {
       const SAM_PEAK& p = records[static_cast<size_t>(i)][static_cast<size_t>(j)];
       if (p.flag == 0) continue;
       part.Format("%I64d %I64d   ", static_cast<long long>(i), static_cast<long long>(j));
-      text += part;
-      appendPeakBody(text, p);
-      part.Format("%f %f   ", p.value, p.latency);
-      text += part;
-      text += p.name;
-      text += "  \n";
+      appendPeakLine(text, part, p, "  \n");
     }
   }
   return text;
 }
 
 template <class Distance>
-int64_t CSrcPeakPkg04Show2D::nearPeak(double limit, Distance distance) const {
+int CSrcPeakPkg04Show2D::nearPeak(double limit, Distance distance, int64_t& ix, int64_t& iy, int64_t& iz) const {
   if (!hasSrcPeaks() || itemCurrent < 0 || itemCurrent >= itemTotal || peakCurrent < 0 || peakCurrent >= peakTotal)
-    return -1;
+    return 0;
   const auto& item = records[static_cast<size_t>(itemCurrent)];
   int64_t found = -1;
   if (mergeAll) {
@@ -246,40 +242,38 @@ int64_t CSrcPeakPkg04Show2D::nearPeak(double limit, Distance distance) const {
   } else if (distance(item[static_cast<size_t>(peakCurrent)]) < limit) {
     found = peakCurrent;
   }
-  if (found < 0 || item[static_cast<size_t>(found)].flag == 0) return -1;
-  return found;
+  if (found < 0 || item[static_cast<size_t>(found)].flag == 0) return 0;
+  const SAM_PEAK& p = item[static_cast<size_t>(found)];
+  ix = p.gridX;
+  iy = p.gridY;
+  iz = p.gridZ;
+  return 1;
 }
 
 int CSrcPeakPkg04Show2D::getCorrectXYZ(int64_t& ix, int64_t& iy, int64_t& iz, double wx, double wy,
                                        double wz) const {
   const int64_t x = ix, y = iy, z = iz;
-  const int64_t found = nearPeak(mergeRadius * 0.5, [&](const SAM_PEAK& p) {
-    // Differences of indices from a file may be far apart: taken as doubles, they cannot overflow.
-    const double dx = static_cast<double>(x) - static_cast<double>(p.gridX);
-    const double dy = static_cast<double>(y) - static_cast<double>(p.gridY);
-    const double dz = static_cast<double>(z) - static_cast<double>(p.gridZ);
-    return std::sqrt(wx * dx * dx + wy * dy * dy + wz * dz * dz);
-  });
-  if (found < 0) return 0;
-  const SAM_PEAK& p = records[static_cast<size_t>(itemCurrent)][static_cast<size_t>(found)];
-  ix = p.gridX;
-  iy = p.gridY;
-  iz = p.gridZ;
-  return 1;
+  return nearPeak(
+      mergeRadius * 0.5,
+      [&](const SAM_PEAK& p) {
+        // Differences of indices from a file may be far apart: as doubles, they cannot overflow.
+        const double dx = static_cast<double>(x) - static_cast<double>(p.gridX);
+        const double dy = static_cast<double>(y) - static_cast<double>(p.gridY);
+        const double dz = static_cast<double>(z) - static_cast<double>(p.gridZ);
+        return std::sqrt(wx * dx * dx + wy * dy * dy + wz * dz * dz);
+      },
+      ix, iy, iz);
 }
 
 int CSrcPeakPkg04Show3D::getPeakXYZ4ColorF(double x, double y, double z, int64_t& ix, int64_t& iy,
                                            int64_t& iz) const {
-  const int64_t found = nearPeak(mergeRadius, [&](const SAM_PEAK& p) {
-    const double dx = x - p.locX, dy = y - p.locY, dz = z - p.locZ;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-  });
-  if (found < 0) return 0;
-  const SAM_PEAK& p = records[static_cast<size_t>(itemCurrent)][static_cast<size_t>(found)];
-  ix = p.gridX;
-  iy = p.gridY;
-  iz = p.gridZ;
-  return 1;
+  return nearPeak(
+      mergeRadius,
+      [&](const SAM_PEAK& p) {
+        const double dx = x - p.locX, dy = y - p.locY, dz = z - p.locZ;
+        return std::sqrt(dx * dx + dy * dy + dz * dz);
+      },
+      ix, iy, iz);
 }
 
 int CSrcPeakPkg09File::serialize(CArchive& ar) {

@@ -82,9 +82,10 @@ class CSrcPeakPkg04Show2D : public CSrcPeakPkg02Prcs {
   int getCorrectXYZ(int64_t& ix, int64_t& iy, int64_t& iz, double wx, double wy, double wz) const;
 
  protected:
-  // Index of the chosen peak of the current component, or -1.
+  // The chosen peak of the current component: 1 with its grid indices written over ix, iy, iz;
+  // 0 with them unchanged.
   template <class Distance>
-  int64_t nearPeak(double limit, Distance distance) const;
+  int nearPeak(double limit, Distance distance, int64_t& ix, int64_t& iy, int64_t& iz) const;
 };
 
 class CSrcPeakPkg04Show3D : public CSrcPeakPkg04Show2D {

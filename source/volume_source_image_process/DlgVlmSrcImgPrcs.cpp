@@ -144,9 +144,7 @@ void CDlgVlmSrcImgPrcs::forImages(bool all, Op op) {
     if (CVolumSourcImagqv* image = images->getSam3Dqv(-1)) op(image);
     return;
   }
-  const int count = std::min(images->getTotalSamFiles(), CFaceVolumSourceImageqv::kMaxImages);
-  for (int i = 0; i < count; ++i)
-    if (CVolumSourcImagqv* image = images->samFiles[i]) op(image);
+  images->forEachImage([&](CVolumSourcImagqv& image) { op(&image); });
 }
 
 void CDlgVlmSrcImgPrcs::setImageFacade(CFaceVolumSourceImageqv* images) {
@@ -267,9 +265,7 @@ void CDlgVlmSrcImgPrcs::OnOffset() {
 
   std::vector<CVolumSourcImagqv*> sources;
   if (m_bAllImages != 0) {
-    const int count = std::min(images->getTotalSamFiles(), CFaceVolumSourceImageqv::kMaxImages);
-    for (int i = 0; i < count; ++i)
-      if (images->samFiles[i] != nullptr) sources.push_back(images->samFiles[i]);
+    images->forEachImage([&](CVolumSourcImagqv& image) { sources.push_back(&image); });
   } else {
     sources.push_back(current);
   }

@@ -38,11 +38,7 @@ int CFaceVlmSrcImgPrcs::showDlgVlmSrcImgPrcs(CFaceVolumSourceImageqv* images, CW
   m_pDlg->setImageFacade(images);
   m_pDlg->ShowWindow(SW_SHOWNORMAL);
   m_pDlg->refreshSphereCaption();
-  if (images != nullptr) {
-    const int count = std::min(images->getTotalSamFiles(), CFaceVolumSourceImageqv::kMaxImages);
-    for (int i = 0; i < count; ++i)
-      if (images->samFiles[i] != nullptr) images->samFiles[i]->_00bkStoreData(0);
-  }
+  if (images != nullptr) images->forEachImage([](CVolumSourcImagqv& image) { image._00bkStoreData(0); });
   return 1;
 }
 

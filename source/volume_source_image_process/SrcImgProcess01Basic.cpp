@@ -43,6 +43,33 @@ int64_t clippedLength(int64_t i, int64_t n, int64_t a) {
   return std::min<int64_t>(n - 1, i + a) - std::max<int64_t>(0, i - a) + 1;
 }
 
+// The values of one sign of a component: their extremes, count and range, and the scale that
+// maps the range onto 0 .. 100 (0 for a range of 0).
+struct SignGroup {
+  double min = 0, max = 0;
+  int64_t count = 0;
+
+  void take(double v) {
+    min = count == 0 ? v : std::min(min, v);
+    max = count == 0 ? v : std::max(max, v);
+    ++count;
+  }
+  double range() const { return max - min; }
+  double scale() const { return range() != 0 ? 100.0 / range() : 0.0; }
+  double normalised(double v) const { return range() != 0 ? (v - min) * scale() : 0.0; }
+  // Into entry p of the parameter rows of this sign.
+  void store(int64_t p, std::vector<double>& mins, std::vector<double>& maxs, std::vector<double>& ranges,
+             std::vector<int64_t>& counts, std::vector<double>& scales, std::vector<int>& ranged) const {
+    const auto i = static_cast<size_t>(p);
+    mins[i] = min;
+    maxs[i] = max;
+    ranges[i] = range();
+    counts[i] = count;
+    scales[i] = scale();
+    ranged[i] = range() != 0 ? 1 : 0;
+  }
+};
+
 }  // namespace
 
 int CSrcImgProcess01Basic::normalize_rang100X(CVolumSourcImagqv* image) {
@@ -59,39 +86,16 @@ int CSrcImgProcess01Basic::normalize_rang100X(CVolumSourcImagqv* image) {
   for (int64_t p = 0; p < np; ++p) {
     // Each group's extremes come from its own values only: seeding both from the first value
     // would let a negative first value pull the non-negative minimum below the data.
-    double posMin = 0, posMax = 0, negMin = 0, negMax = 0;
-    int64_t pos = 0, neg = 0;
+    SignGroup pos, neg;
     for (int64_t i = p; i < count; i += np) {
       const double v = data[i];
-      if (v >= 0) {
-        posMin = pos == 0 ? v : std::min(posMin, v);
-        posMax = pos == 0 ? v : std::max(posMax, v);
-        ++pos;
-      } else {
-        negMin = neg == 0 ? v : std::min(negMin, v);
-        negMax = neg == 0 ? v : std::max(negMax, v);
-        ++neg;
-      }
+      (v >= 0 ? pos : neg).take(v);
     }
-    const double posRange = posMax - posMin, negRange = negMax - negMin;
-    const double posScale = posRange != 0 ? 100.0 / posRange : 0.0;
-    const double negScale = negRange != 0 ? 100.0 / negRange : 0.0;
-    param.posMin[p] = posMin;
-    param.posMax[p] = posMax;
-    param.posRange[p] = posRange;
-    param.posCount[p] = pos;
-    param.posHasD[p] = posScale;
-    param.posHasI[p] = posRange != 0 ? 1 : 0;
-    param.negMin[p] = negMin;
-    param.negMax[p] = negMax;
-    param.negRange[p] = negRange;
-    param.negCount[p] = neg;
-    param.negHasD[p] = negScale;
-    param.negHasI[p] = negRange != 0 ? 1 : 0;
+    pos.store(p, param.posMin, param.posMax, param.posRange, param.posCount, param.posHasD, param.posHasI);
+    neg.store(p, param.negMin, param.negMax, param.negRange, param.negCount, param.negHasD, param.negHasI);
     for (int64_t i = p; i < count; i += np) {
       const double v = data[i];
-      data[i] = v >= 0 ? (posRange != 0 ? (v - posMin) * posScale : 0.0)
-                       : (negRange != 0 ? (v - negMin) * negScale : 0.0);
+      data[i] = v >= 0 ? pos.normalised(v) : neg.normalised(v);
     }
   }
   image->compMax[0] = image->showHigh[0] = 60.0;

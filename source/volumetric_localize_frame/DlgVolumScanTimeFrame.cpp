@@ -122,9 +122,7 @@ void CDlgVolumScanTimeFrame::showScanButtons() {
 }
 
 bool CDlgVolumScanTimeFrame::updateCurrentData() {
-  m_pData = m_pDataSets != nullptr ? m_pDataSets->getSessionData(-1) : nullptr;
-  m_pTrial = m_pData != nullptr ? m_pData->getTrialqv(-1) : nullptr;
-  return m_pTrial != nullptr;
+  return vlscan::takeCurrentTrial(m_pDataSets, m_pData, m_pTrial);
 }
 
 int CDlgVolumScanTimeFrame::checkTimeWindows() {
@@ -228,23 +226,15 @@ void CDlgVolumScanTimeFrame::OnChangeControl() {
   showControls();
 }
 
-void CDlgVolumScanTimeFrame::OnChangeAxisX() {
+void CDlgVolumScanTimeFrame::changeAxis(double& low, double& high, INT64& count) {
   if (!handlersLive() || !UpdateData(TRUE)) return;
-  vlscan::updateGridDimension(m_xMin, m_xMax, m_step, m_nx);
+  vlscan::updateGridDimension(low, high, m_step, count);
   showControls();
 }
 
-void CDlgVolumScanTimeFrame::OnChangeAxisY() {
-  if (!handlersLive() || !UpdateData(TRUE)) return;
-  vlscan::updateGridDimension(m_yMin, m_yMax, m_step, m_ny);
-  showControls();
-}
-
-void CDlgVolumScanTimeFrame::OnChangeAxisZ() {
-  if (!handlersLive() || !UpdateData(TRUE)) return;
-  vlscan::updateGridDimension(m_zMin, m_zMax, m_step, m_nz);
-  showControls();
-}
+void CDlgVolumScanTimeFrame::OnChangeAxisX() { changeAxis(m_xMin, m_xMax, m_nx); }
+void CDlgVolumScanTimeFrame::OnChangeAxisY() { changeAxis(m_yMin, m_yMax, m_ny); }
+void CDlgVolumScanTimeFrame::OnChangeAxisZ() { changeAxis(m_zMin, m_zMax, m_nz); }
 
 void CDlgVolumScanTimeFrame::OnChangeStep() {
   if (!handlersLive() || !UpdateData(TRUE)) return;
@@ -355,50 +345,14 @@ int CDlgVolumScanTimeFrame::fillTrialTriggerList() {
 
 int CDlgVolumScanTimeFrame::selectTrialTrigger() {
   if (!updateCurrentData()) return 0;
-  int recorded = 0, virtualTrials = 0;
-  const int n = m_pData->getTrialRecordVirtual(recorded, virtualTrials, 0);
-  const int current = m_pData->getCurrentTrialIndx();
-  if (n <= 1 || m_nTrialTrigger == 0) {
-    m_nTrialTriggerType = 0;
-    m_nTriggerPoints = 1;
-    m_bMultiTrialSum = 0;
-    m_pMarker = nullptr;
-    m_nStoringTrial = current;
-  } else if (m_nTrialTrigger == 1) {
-    m_nTrialTriggerType = 1;
-    m_nTriggerPoints = n;
-    m_bMultiTrialSum = 1;
-    m_pMarker = nullptr;
-    m_nStoringTrial = n - 1;
-  } else {
-    CMarkerManagerqv* triggers = m_pData->getTrigManager();
-    if (triggers == nullptr && m_trialRules.lostMarkerKeepsChoice) return 0;
-    m_nTrialTriggerType = 2;
-    CMarkerDataqv* marker = triggers != nullptr && m_nTrialTrigger - 2 < triggers->getTotalMarkqv()
-                                ? triggers->markerAt(m_nTrialTrigger - 2)
-                                : nullptr;
-    if (marker == nullptr && !m_trialRules.lostMarkerKeepsChoice) {
-      m_pMarker = nullptr;
-      m_nTriggerPoints = 0;
-      m_bMultiTrialSum = 0;
-      m_nStoringTrial = current;
-    } else if (marker != nullptr) {
-      m_pMarker = marker;
-      m_nTriggerPoints = static_cast<int>(marker->getTotalTrgMrkPts());
-      if (m_nTriggerPoints == 0) {
-        m_bMultiTrialSum = 0;
-        m_nStoringTrial = current;
-      } else {
-        m_bMultiTrialSum = 1;
-        const int found =
-            vlscan::findStoringTrial(n, virtualTrials, vlscan::markerTrialMatch(m_pData, marker), m_trialRules.search);
-        m_nStoringTrial = found >= 0 ? found : (m_trialRules.noMatchStoresCurrent ? current : n - 1);
-      }
-    }
-  }
-  if (m_nStoringTrial >= 0 && m_nStoringTrial < m_comboStoringTrial.GetCount())
-    m_comboStoringTrial.SetCurSel(m_nStoringTrial);
-  return 1;
+  vlscan::TriggerChoice c{m_nTrialTriggerType, m_pMarker, m_nTriggerPoints, m_bMultiTrialSum, m_nStoringTrial};
+  const int chosen = vlscan::chooseTrialTrigger(*m_pData, m_nTrialTrigger, m_trialRules, c, m_comboStoringTrial);
+  m_nTrialTriggerType = c.type;
+  m_pMarker = c.marker;
+  m_nTriggerPoints = c.trials;
+  m_bMultiTrialSum = c.multiTrialSum;
+  m_nStoringTrial = c.storingTrial;
+  return chosen;
 }
 
 int CDlgVolumScanTimeFrame::checkTrialTrigger(bool shiftRules) {

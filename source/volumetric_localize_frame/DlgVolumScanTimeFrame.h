@@ -84,15 +84,9 @@ class CDlgVolumScanTimeFrame : public CDlgVolumScanFrame {
   int m_nTriggerPoints = 0;
   int m_nStoringTrial = 0;
 
-  // How a trigger marker's storing trial is chosen.
-  struct TrialRules {
-    vlscan::StoringTrialSearch search = vlscan::StoringTrialSearch::VirtualFirst;
-    // Without a matching trial the result goes to the current trial (else to the last one).
-    bool noMatchStoresCurrent = false;
-    // A list entry whose marker the manager no longer holds keeps the former choice (else the
-    // marker is cleared and the current trial scanned).
-    bool lostMarkerKeepsChoice = true;
-  };
+  // How a trigger list entry is chosen (by default: the virtual trials searched first, the
+  // last trial storing without a match, a lost marker keeping the former choice).
+  using TrialRules = vlscan::TriggerRules;
 
  protected:
   // Marks the dialog as writing its controls for the life of the object (the change handlers
@@ -122,6 +116,8 @@ class CDlgVolumScanTimeFrame : public CDlgVolumScanFrame {
   void exchangeTrialLists(CDataExchange* pDX);
   // Start enabled and Stop disabled when no scan runs, the other way round during one.
   void showScanButtons();
+  // An edit of one axis of the region: its grid dimension from its range and the step.
+  void changeAxis(double& low, double& high, INT64& count);
 
   // The hand-over to and from a waveform pipeline's fields. Data switches: the dataset list,
   // dataset and trial, "Good Trials", "Recorded Trials" and the member's channel, reference,

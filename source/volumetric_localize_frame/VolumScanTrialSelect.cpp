@@ -5,10 +5,17 @@
 #include "afxui/Controls.h"
 #include "core/markers/MarkerData.h"
 #include "core/markers/MarkerManager.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 
 namespace vlscan {
+
+bool takeCurrentTrial(CArrayMEDataSetqv* sets, CMEGDataqv*& data, CMDTrialqv*& trial) {
+  data = sets != nullptr ? sets->getSessionData(-1) : nullptr;
+  trial = data != nullptr ? data->getTrialqv(-1) : nullptr;
+  return trial != nullptr;
+}
 
 TrialMatch markerTrialMatch(CMEGDataqv* data, CMarkerDataqv* marker) {
   return [data, marker](int i) {
@@ -53,6 +60,65 @@ void fillTriggerCombo(CComboBox& combo, CMEGDataqv* data, int& index) {
   if (index < 0) index = 0;
   if (index > markers + 1) index = markers + 1;
   combo.SetCurSel(index);
+}
+
+int chooseTrialTrigger(CMEGDataqv& data, int entry, const TriggerRules& rules, TriggerChoice& c,
+                       CComboBox& storingList) {
+  int recorded = 0, virtualTrials = 0;
+  int n = 0;
+  if (rules.count == TrialCount::RecordVirtual) {
+    n = data.getTrialRecordVirtual(recorded, virtualTrials, 0);
+  } else {
+    if (rules.count == TrialCount::TotalReadFirst) data.getTrialRecordVirtual(recorded, virtualTrials, 0);
+    n = data.getTotalTrial();
+  }
+  const int current = data.getCurrentTrialIndx();
+  auto chosen = [&] {
+    if (c.storingTrial >= 0 && c.storingTrial < storingList.GetCount()) storingList.SetCurSel(c.storingTrial);
+    return 1;
+  };
+  if (n <= 1 || entry == 0) {
+    c = {0, nullptr, 1, 0, current};
+    return chosen();
+  }
+  if (entry == 1) {
+    c = {1, nullptr, n, 1, n - 1};
+    return chosen();
+  }
+  CMarkerManagerqv* triggers = data.getTrigManager();
+  if (triggers == nullptr && rules.lost != LostMarker::ClearToCurrent) return 0;
+  // An entry before the markers (a list without a selection) names none.
+  CMarkerDataqv* marker = triggers != nullptr && entry >= 2 && entry - 2 < triggers->getTotalMarkqv()
+                              ? triggers->markerAt(entry - 2)
+                              : nullptr;
+  if (marker == nullptr) {
+    switch (rules.lost) {
+      case LostMarker::Refuse:
+        return 0;
+      case LostMarker::RefuseWithType:
+        c.type = 2;
+        return 0;
+      case LostMarker::KeepChoice:
+        c.type = 2;
+        return chosen();
+      case LostMarker::ClearToCurrent:
+        c = {2, nullptr, 0, 0, current};
+        return chosen();
+    }
+  }
+  c.type = 2;
+  c.marker = marker;
+  c.trials = static_cast<int>(marker->getTotalTrgMrkPts());
+  if (c.trials == 0) {
+    c.multiTrialSum = 0;
+    c.storingTrial = current;
+    return chosen();
+  }
+  c.multiTrialSum = 1;
+  if (rules.count == TrialCount::Total) data.getTrialRecordVirtual(recorded, virtualTrials, 0);
+  const int found = findStoringTrial(n, virtualTrials, markerTrialMatch(&data, marker), rules.search);
+  c.storingTrial = found >= 0 ? found : (rules.noMatchStoresCurrent ? current : n - 1);
+  return chosen();
 }
 
 int checkTrialSelection(CMEGDataqv* data, int& triggerType, int& fixTriggerShift, bool shiftRules,
