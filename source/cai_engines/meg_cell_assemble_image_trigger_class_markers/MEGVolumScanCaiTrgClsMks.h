@@ -106,6 +106,11 @@ class CMEGVolumScanCaiTrgClsMks01aGridScanTimData : public CMEGVolumScanCaiTrgCl
   };
   // The marks of the trial whose whole slice lies inside it, with the skipped ones counted.
   std::vector<Usable> usableMarks(CMDTrialqv* trial, int index, CMarkerData* marks);
+  // usableMarks once the pipeline has its inverse data and the engine its thread copies; none
+  // otherwise.
+  std::vector<Usable> scannableMarks(CMDTrialqv* trial, int index, CMarkerData* marks);
+  // Mark e of the usable ones, with the pipeline's progress text naming it.
+  const Usable& startEvent(const std::vector<Usable>& usable, int64_t e);
   // A new zeroed image of `slices` slices with the computation note; null (with the message)
   // when it cannot be made or does not fit into the memory.
   std::unique_ptr<CVolumSourcImagqv> newImage(int64_t slices);

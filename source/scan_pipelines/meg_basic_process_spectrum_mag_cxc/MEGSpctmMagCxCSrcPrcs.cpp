@@ -14,6 +14,7 @@
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "source/cai_engines/source_scan_basic_process/ScanNotes.h"
 #include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
+#include "source/cai_engines/source_scan_basic_process/ScanSensorRank.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/common_forward_leadfield/ForwardSrc.h"
 #include "source/common_forward_leadfield/Grid3D.h"
@@ -226,15 +227,7 @@ int CMEGSpctmMagCxCSrcPrcsqv::_16fwdVoxSnsLfd2Svd() {
   if (fwdData == nullptr || fwdData->getFwPos(false) == nullptr || fwdData->getVoxSnsLfx() == nullptr ||
       fwdData->getNumSrc() < 1)
     return 0;
-  for (int64_t v = 0; v < fwdData->getNumSrc(); ++v) {
-    if (!inverse._01svdFI_SrcSnsLfd2uwv(fwdData->getVoxSnsLfx4ID(v))) {
-      CString text;
-      text.Format("The lead field of voxel %I64d cannot be decomposed.", static_cast<long long>(v));
-      showMessage(text);
-      return 0;
-    }
-  }
-  return 1;
+  return decomposeVoxelLeadFields(*this, fwdData, inverse);
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::finishForward() {
