@@ -383,9 +383,7 @@ int CMEGVlmScnRadiatorqv::gridSrcScanPrepared() {
 
 int CMEGVlmScnRadiatorqv::gridSrcScanInit() {
   CMEGWaveRadiatorSrcPrcsqv* p = m_pPipeline;
-  if (p == nullptr) return 0;
-  m_strReport.Empty();
-  p->autoConfirm = 1;
+  if (!srcscan::startScanSetUp(p, m_strReport)) return 0;
   if (p->srcImagingType != 0) return gridSrcScanPrepared();  // refused there with its reason
   if (!p->gridDewar2VoxSnsLfx() || !p->fwdVoxSnsLf2InvsVoxSnsLf() || !p->checkdata4srcscan(1)) return 0;
   if (!p->_60aInitSrcSnsLfd4MomBcmp() || !p->_60bInitWavMtx4MomBcmp() || !p->checkPatternMatchParam()) return 0;
@@ -393,12 +391,6 @@ int CMEGVlmScnRadiatorqv::gridSrcScanInit() {
 }
 
 int CMEGVlmScnRadiatorqv::gridSrcScan() {
-  if (!gridSrcScanInit()) {
-    if (m_pPipeline != nullptr && m_strReport.IsEmpty()) m_pPipeline->showMessage(CString("Initializing scan error!"));
-    clearWorkers();
-    return 0;
-  }
-  const int ok = gridSrcScan01AllTrials();
-  clearWorkers();
-  return ok;
+  return srcscan::runScan(m_pPipeline, m_strReport, [this] { return gridSrcScanInit(); },
+                          [this] { return gridSrcScan01AllTrials(); }, [this] { clearWorkers(); });
 }

@@ -213,9 +213,7 @@ int CCaiScanEntry<Base>::gridSrcScanPrepared() {
 template <class Base>
 int CCaiScanEntry<Base>::gridSrcScanInit() {
   auto* p = this->m_pPipeline;
-  if (p == nullptr) return 0;
-  this->m_strReport.Empty();
-  p->autoConfirm = 1;
+  if (!srcscan::startScanSetUp(p, this->m_strReport)) return 0;
   if (p->srcImagingType != this->kPatternMatch) return gridSrcScanPrepared();  // refused there with its reason
   if (!p->gridDewar2VoxSnsLfx() || !p->fwdVoxSnsLf2InvsVoxSnsLf() || !p->checkdata4srcscan(1)) return 0;
   if (!p->_60aInitSrcSnsLfd4MomBcmp() || !p->_60bInitWavMtx4MomBcmp() || !p->checkPatternMatchParam()) return 0;
@@ -224,13 +222,6 @@ int CCaiScanEntry<Base>::gridSrcScanInit() {
 
 template <class Base>
 int CCaiScanEntry<Base>::gridSrcScan() {
-  if (!gridSrcScanInit()) {
-    if (this->m_pPipeline != nullptr && this->m_strReport.IsEmpty())
-      this->m_pPipeline->showMessage(CString("Initializing scan error!"));
-    this->clearWorkers();
-    return 0;
-  }
-  const int ok = this->gridSrcScan01AllTrials();
-  this->clearWorkers();
-  return ok;
+  return srcscan::runScan(this->m_pPipeline, this->m_strReport, [this] { return gridSrcScanInit(); },
+                          [this] { return this->gridSrcScan01AllTrials(); }, [this] { this->clearWorkers(); });
 }
