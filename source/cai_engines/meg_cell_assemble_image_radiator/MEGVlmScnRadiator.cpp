@@ -200,7 +200,7 @@ int CMEGVlmScnRadiator07Filter::filterGridScanCrnt(CMDTrialqv* trial, CVolumSour
   if (p == nullptr || trial == nullptr) return 0;
   double low = 0.0, high = 0.0;
   std::unique_ptr<CMDTrialqv> filtered;
-  CMDTrialqv* data = srcscan::pipelineSamplesToScan(p, trial, filtered, low, high);
+  CMDTrialqv* data = srcscan::pipelineSamplesToScan(p, trial, filtered, &low, &high);
   if (data == nullptr) return 0;
   // The thread copies select the trial they scan; afterwards they hold the user's trial again.
   struct Reselect {

@@ -37,7 +37,7 @@ int CCaiScanFilters<Base>::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImag
   if (p == nullptr || trial == nullptr) return 0;
   double low = 0.0, high = 0.0;
   std::unique_ptr<CMDTrialqv> filtered;
-  CMDTrialqv* data = srcscan::pipelineSamplesToScan(p, trial, filtered, low, high);
+  CMDTrialqv* data = srcscan::pipelineSamplesToScan(p, trial, filtered, &low, &high);
   if (data == nullptr) return 0;
   const typename Base::ScanTrial reading(*this, trial, data);
   using Image = std::unique_ptr<CVolumSourcImagqv>;
