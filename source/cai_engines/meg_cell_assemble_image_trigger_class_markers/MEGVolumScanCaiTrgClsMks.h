@@ -11,6 +11,7 @@
 #pragma once
 
 #include "afx/String.h"
+#include "source/cai_engines/source_scan_basic_process/ScanRunState.h"
 
 #include <atomic>
 #include <cstdint>
@@ -23,7 +24,7 @@ class CMEGVolumLocalTrgClsMksqvTimeqv;
 class CVolumSourcImagqv;
 struct MarkTrigClass;
 
-class CMEGVolumScanCaiTrgClsMks {
+class CMEGVolumScanCaiTrgClsMks : public CScanRunState {
  public:
   enum { kPatternMatch = 0, kMinimumNorm = 1 };
 
@@ -43,19 +44,10 @@ class CMEGVolumScanCaiTrgClsMks {
 
   CMEGVolumLocalTrgClsMksqvTimeqv* m_pPipeline = nullptr;  // not owned
   int32_t m_nSumMode = 0;                                   // kept; the scans do not read it
-  // Threads of the voxel pass (0: the machine's, at most 8).
-  int m_nThreads = 0;
-  // 1 while the trial loop runs.
-  std::atomic<int32_t> m_bProcessing{0};
-
-  // The outcome of the last run.
-  int64_t m_nScannedTrials = 0;
-  int64_t m_nSucceededTrials = 0;
+  // The marks of the last run.
   int64_t m_nScannedMarks = 0;
   int64_t m_nSkippedMarks = 0;  // marks whose slice reaches past the trial's first or last sample
   int64_t m_nFailedVoxels = 0;  // voxel scans that could not take a mark's data
-  bool m_bStopped = false;
-  CString m_strReport;  // the last run's closing text or the reason it was refused
 
  protected:
   struct Worker;
