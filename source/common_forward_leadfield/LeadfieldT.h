@@ -3,6 +3,7 @@
 #pragma once
 
 #include "source/common_forward_leadfield/Leadfield.h"
+#include "source/common_forward_leadfield/OptionalCopy.h"
 
 #include "dsp/algebra/DataSvd.h"
 #include "dsp/algebra/LUDecomp.h"
@@ -11,34 +12,6 @@
 
 #include <limits>
 #include <new>
-
-namespace fwdlf {
-
-// A copy of src into dst (made when absent) or dst freed when src is absent; false when the
-// copy could not be made.
-template <class T>
-bool copyOptional(T*& dst, const T* src) {
-  if (src == nullptr) {
-    delete dst;
-    dst = nullptr;
-    return true;
-  }
-  if (dst == nullptr) {
-    dst = new (std::nothrow) T;
-    if (dst == nullptr) return false;
-  }
-  *dst = *src;
-  return true;
-}
-
-template <class T>
-int freeOptional(T*& p) {
-  delete p;
-  p = nullptr;
-  return 1;
-}
-
-}  // namespace fwdlf
 
 template <class Dipole, class Record>
 CFISrcLfT<Dipole, Record>::CFISrcLfT(const CFISrcLfT& other) {

@@ -6,6 +6,7 @@
 #include "core/geometry/Fiducial.h"
 #include "core/geometry/Sphere.h"
 #include "source/dipole/Dipoles.h"
+#include "source/dipole/Triples.h"
 
 #include <functional>
 #include <string>
@@ -129,8 +130,9 @@ class CDipoleFace2On2DView : public CDipoleFace1Process {
   CDipoleFace2On2DView();
   ~CDipoleFace2On2DView() override = default;
 
-  int setDimensionXYZ(int x, int y, int z);
-  int setSpaceXYZ(double x, double y, double z);
+  // The volume's voxel counts (kept as y, x, z) and spacing.
+  int setDimensionXYZ(int x, int y, int z) { return dipole_detail::putTriple(volumeDimensions, y, x, z); }
+  int setSpaceXYZ(double x, double y, double z) { return dipole_detail::putTriple(voxelSpacing, x, y, z); }
   int setShowDipoleArray(int v);
   int isShowDipoleArray() const { return showDipoleArray; }
   int toggleShowDipoleArray();

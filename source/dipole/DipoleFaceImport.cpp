@@ -57,20 +57,54 @@ static SectionLine nextSectionLine(CDipoleFace8Import01_CTF& reader, CArchive& a
   return SectionLine::endOfFile;
 }
 
-int CDipoleFace8Import01_CTF::coordinateCtf2qv(float& a, float& b, float& c) {
-  const float oldA = a;
+// nextSectionLine for a dipole table, whose unit line (holding "(cm)", also as a comment) is
+// passed over after it sets the units: centimetres, the moment in nAm where it says "(nAm)" and, where inSeconds is
+// given, latencies in seconds where it says "(s)".
+static SectionLine nextDipoleLine(CDipoleFace8Import01_CTF& reader, CArchive& ar, CString& line, bool& inCm,
+                                  bool* inSeconds = nullptr) {
+  while (reader.readANSI(ar, line)) {
+    if (has(line, "(cm)")) {
+      inCm = true;
+      reader.locationUnitCode = 3;
+      if (has(line, "(nAm)")) reader.momentInNAm = 1;
+      if (inSeconds != nullptr && has(line, "(s)")) *inSeconds = true;
+      continue;
+    }
+    if (has(line, "{") || has(line, "//")) continue;
+    return has(line, "}") ? SectionLine::end : SectionLine::data;
+  }
+  return SectionLine::endOfFile;
+}
+
+// A read position in mm (the table's in cm where inCm) and orientation as doubles; false, after
+// the message, when the set already holds `total` dipoles, as many as it can.
+static bool dipoleVectors(int total, const float* p, const float* o, bool inCm, double* pos, double* ori) {
+  if (total >= CDipoleFace::kMaxDipoles) {
+    AfxMessageBox("No dipole space");
+    return false;
+  }
+  for (int k = 0; k < 3; ++k) {
+    pos[k] = p[k];
+    if (inCm) pos[k] *= 10.0;
+    ori[k] = o[k];
+  }
+  return true;
+}
+
+// CTF's axes (x, y, z) to this system's (y, z, x).
+template <class T>
+static int ctfAxesToOwn(T& a, T& b, T& c) {
+  const T oldA = a;
   a = b;
   b = c;
   c = oldA;
   return 1;
 }
 
+int CDipoleFace8Import01_CTF::coordinateCtf2qv(float& a, float& b, float& c) { return ctfAxesToOwn(a, b, c); }
+
 int CDipoleFace8Import01_CTF::coordinateCtf2qv_double(double& a, double& b, double& c) {
-  const double oldA = a;
-  a = b;
-  b = c;
-  c = oldA;
-  return 1;
+  return ctfAxesToOwn(a, b, c);
 }
 
 int CDipoleFace8Import01_CTF::readANSI(CArchive& ar, CString& line) { return dipole_detail::readAnsiLine(ar, line); }
@@ -259,37 +293,20 @@ int CDipoleFace8Import01_CTF::readCtfMEGsphere(CArchive& ar) {
 int CDipoleFace8Import01_CTF::readCtfDipoles(CArchive& ar) {
   bool inCm = false;
   CString line;
-  bool ended = false;
-  while (readANSI(ar, line)) {
-    if (has(line, "(cm)")) {
-      inCm = true;
-      locationUnitCode = 3;
-      if (has(line, "(nAm)")) momentInNAm = 1;
-      continue;
-    }
-    if (has(line, "{")) continue;
-    if (has(line, "//")) continue;
-    if (has(line, "}")) {
-      ended = true;
-      break;
-    }
+  SectionLine next;
+  while ((next = nextDipoleLine(*this, ar, line, inCm)) == SectionLine::data) {
     int index = 0;
     float p[3], o[3], m = 0;
     std::string label;
     if (scanText(utf8(line), "%d : %f %f %f   %f %f %f   %f  %s", {index, p[0], p[1], p[2], o[0], o[1], o[2], m, label}) < 8)
       continue;
-    if (totalDipoles >= kMaxDipoles) {
-      AfxMessageBox("No dipole space");
-      break;
-    }
-    double pos[3] = {p[0], p[1], p[2]}, ori[3] = {o[0], o[1], o[2]};
-    if (inCm)
-      for (double& c : pos) c *= 10.0;
+    double pos[3], ori[3];
+    if (!dipoleVectors(totalDipoles, p, o, inCm, pos, ori)) break;
     if (!acceptLocation(pos[0], pos[1], pos[2])) continue;
     if (!appendImported(pos, ori, m, label)) break;
   }
   if (!inCm) AfxMessageBox("Can't find dipole location unit is cm or mm!");
-  return ended ? totalDipoles : 0;
+  return next == SectionLine::end ? totalDipoles : 0;
 }
 
 int CDipoleFace8Import01_CTF::readCtfMovingDipoles(CArchive& ar, int base) {
@@ -300,35 +317,18 @@ int CDipoleFace8Import01_CTF::readCtfMovingDipoles(CArchive& ar, int base) {
   }
   totalDipoles = base;
   if (currentDipole >= totalDipoles) currentDipole = totalDipoles - 1;
-  bool inCm = false, inSeconds = false, ended = false;
+  bool inCm = false, inSeconds = false;
   CString line;
-  while (readANSI(ar, line)) {
-    if (has(line, "(cm)")) {
-      inCm = true;
-      locationUnitCode = 3;
-      if (has(line, "(nAm)")) momentInNAm = 1;
-      if (has(line, "(s)")) inSeconds = true;
-      continue;
-    }
-    if (has(line, "{")) continue;
-    if (has(line, "//")) continue;
-    if (has(line, "}")) {
-      ended = true;
-      break;
-    }
+  SectionLine next;
+  while ((next = nextDipoleLine(*this, ar, line, inCm, &inSeconds)) == SectionLine::data) {
     int index = 0, id = 0, secondId = 0;
     float lat = 0, p[3], o[3], m = 0, err = 0;
     std::string label;
     if (scanText(utf8(line), "%d: %d %d %f  %f %f %f   %f %f %f   %f  %f %s",
                  {index, id, secondId, lat, p[0], p[1], p[2], o[0], o[1], o[2], m, err, label}) < 12)
       continue;
-    if (totalDipoles >= kMaxDipoles) {
-      AfxMessageBox("No dipole space");
-      break;
-    }
-    double pos[3] = {p[0], p[1], p[2]}, ori[3] = {o[0], o[1], o[2]};
-    if (inCm)
-      for (double& c : pos) c *= 10.0;
+    double pos[3], ori[3];
+    if (!dipoleVectors(totalDipoles, p, o, inCm, pos, ori)) break;
     CDipolesqv* d = appendImported(pos, ori, m, label.empty() ? std::string("Non") : label);
     if (!d) break;
     d->latency = inSeconds ? lat * 1000.0 : lat;
@@ -338,7 +338,7 @@ int CDipoleFace8Import01_CTF::readCtfMovingDipoles(CArchive& ar, int base) {
   }
   if (!inCm) AfxMessageBox("Can't find dipole location unit is cm or mm!");
   if (!inSeconds) AfxMessageBox("Can't find latency unit is second or millisecond!");
-  return ended ? totalDipoles : 0;
+  return next == SectionLine::end ? totalDipoles : 0;
 }
 
 // Flag and fit-information lines apply to this file's dipoles in line order; lines beyond them

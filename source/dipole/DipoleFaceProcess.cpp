@@ -86,32 +86,36 @@ int CDipoleFace1Process::sortDipoles(int key) {
   return 1;
 }
 
-int CDipoleFace1Process::setAllDipoleLocational(double x, double y, double z) {
-  headSphere.centreX = x;
-  headSphere.centreY = y;
-  headSphere.centreZ = z;
+namespace {
+
+int putCentre(CSphereqv& sphere, double x, double y, double z) {
+  sphere.centreX = x;
+  sphere.centreY = y;
+  sphere.centreZ = z;
   return 1;
 }
 
-int CDipoleFace1Process::getAllDipoleLocational(double& x, double& y, double& z) const {
-  x = headSphere.centreX;
-  y = headSphere.centreY;
-  z = headSphere.centreZ;
+int takeCentre(const CSphereqv& sphere, double& x, double& y, double& z) {
+  x = sphere.centreX;
+  y = sphere.centreY;
+  z = sphere.centreZ;
   return 1;
+}
+
+}  // namespace
+
+int CDipoleFace1Process::setAllDipoleLocational(double x, double y, double z) { return putCentre(headSphere, x, y, z); }
+
+int CDipoleFace1Process::getAllDipoleLocational(double& x, double& y, double& z) const {
+  return takeCentre(headSphere, x, y, z);
 }
 
 int CDipoleFace1Process::setAllDipoleRotation(double x, double y, double z) {
-  rotationSphere.centreX = x;
-  rotationSphere.centreY = y;
-  rotationSphere.centreZ = z;
-  return 1;
+  return putCentre(rotationSphere, x, y, z);
 }
 
 int CDipoleFace1Process::getAllDipoleRotation(double& x, double& y, double& z) const {
-  x = rotationSphere.centreX;
-  y = rotationSphere.centreY;
-  z = rotationSphere.centreZ;
-  return 1;
+  return takeCentre(rotationSphere, x, y, z);
 }
 
 int CDipoleFace1Process::setAllDipoleRange(double x, double y, double z) {

@@ -11,20 +11,6 @@ CDipoleFace2On2DView::CDipoleFace2On2DView() {
   cbfDipoleXYZ = nullptr;
 }
 
-int CDipoleFace2On2DView::setDimensionXYZ(int x, int y, int z) {
-  volumeDimensions[0] = y;
-  volumeDimensions[1] = x;
-  volumeDimensions[2] = z;
-  return 1;
-}
-
-int CDipoleFace2On2DView::setSpaceXYZ(double x, double y, double z) {
-  voxelSpacing[0] = x;
-  voxelSpacing[1] = y;
-  voxelSpacing[2] = z;
-  return 1;
-}
-
 int CDipoleFace2On2DView::setShowDipoleArray(int v) {
   showDipoleArray = v;
   return 1;

@@ -19,34 +19,6 @@ CDipoles::CDipoles() {
   rawOrientation.zeroSphere();
 }
 
-int CDipoles::getDipoleLocation(float& x, float& y, float& z) const {
-  x = static_cast<float>(position[0]);
-  y = static_cast<float>(position[1]);
-  z = static_cast<float>(position[2]);
-  return 1;
-}
-
-int CDipoles::getDipoleLocationD(double& x, double& y, double& z) const {
-  x = position[0];
-  y = position[1];
-  z = position[2];
-  return 1;
-}
-
-int CDipoles::getDipoleOrientation(double& x, double& y, double& z) const {
-  x = orientation[0];
-  y = orientation[1];
-  z = orientation[2];
-  return 1;
-}
-
-int CDipoles::setDipoleOrientation(double x, double y, double z) {
-  orientation[0] = x;
-  orientation[1] = y;
-  orientation[2] = z;
-  return 1;
-}
-
 int CDipoles::setDipoleMoment(double m) {
   moment = m;
   return 1;

@@ -5,6 +5,7 @@
 #include "afx/Geometry.h"
 #include "afx/Types.h"
 #include "core/geometry/Sphere.h"
+#include "source/dipole/Triples.h"
 
 class CArchive;
 class CDC;
@@ -16,10 +17,12 @@ class CDipoles {
   CDipoles& operator=(const CDipoles&) = default;
   virtual ~CDipoles() = default;
 
-  int getDipoleLocation(float& x, float& y, float& z) const;
-  int getDipoleLocationD(double& x, double& y, double& z) const;
-  int getDipoleOrientation(double& x, double& y, double& z) const;
-  int setDipoleOrientation(double x, double y, double z);
+  int getDipoleLocation(float& x, float& y, float& z) const { return dipole_detail::takeTriple(position, x, y, z); }
+  int getDipoleLocationD(double& x, double& y, double& z) const { return dipole_detail::takeTriple(position, x, y, z); }
+  int getDipoleOrientation(double& x, double& y, double& z) const {
+    return dipole_detail::takeTriple(orientation, x, y, z);
+  }
+  int setDipoleOrientation(double x, double y, double z) { return dipole_detail::putTriple(orientation, x, y, z); }
   double getDipoleMoment() const { return moment; }
   int setDipoleMoment(double m);
   int minusDipoleLocational(double dx, double dy, double dz);

@@ -59,19 +59,9 @@ int CMBSam::voxelWeights(int64_t voxel, int s, const CMMatrix2Dqv* cov, double& 
   if (!_s08Cov2SrcOrn(&covInv[s], &covInv2[s], r)) return 0;
   // The computed field of the oriented source through the voxel's lead field (the forward
   // model's field of the same source).
-  double c[3] = {0.0, 0.0, 0.0};
-  for (int k = 0; k < r->numLf; ++k) {
-    if (r->numLf == 3) {
-      c[k] = r->srcDipole.mom[k];
-    } else {
-      for (int a = 0; a < 3; ++a) c[k] += r->srcDipole.mom[a] * r->frame.q[k][a];
-    }
-  }
-  for (int64_t i = 0; i < r->numSns; ++i) {
-    double b = 0.0;
-    for (int k = 0; k < r->numLf; ++k) b += r->snsLf[i].getLf(k) * c[k];
-    r->snsLf[i].bcmp = b;
-  }
+  double c[3];
+  r->momentComponents(c);
+  for (int64_t i = 0; i < r->numSns; ++i) r->snsLf[i].bcmp = r->sensorField(i, c);
   return _s10BcmpCovSvd2SrcSnsWt(r, &covSvd[s], 0.0) && _s11SrcSnsWtCov2SN(r, &covSvd[s], cov, power, noise)
              ? 1
              : 0;

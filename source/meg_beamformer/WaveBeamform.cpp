@@ -319,18 +319,11 @@ int CWaveBeamform07Bcmp::computeSrcBcmpCxc(int64_t voxel, int64_t t, int cls) {
   if (r == nullptr || r->snsLf == nullptr || r->numSns < 1 || r->numLf < 1 || r->numLf > 3) return 0;
   // The orientation in the record's components: Cartesian for three, the two tangential
   // directions of its frame for two.
-  double c[3] = {0.0, 0.0, 0.0};
-  for (int k = 0; k < r->numLf; ++k) {
-    if (r->numLf == 3) {
-      c[k] = r->srcDipole.mom[k];
-    } else {
-      for (int a = 0; a < 3; ++a) c[k] += r->srcDipole.mom[a] * r->frame.q[k][a];
-    }
-  }
+  double c[3];
+  r->momentComponents(c);
   const int64_t n = r->numSns;
   std::vector<double> b(static_cast<size_t>(n), 0.0);
-  for (int64_t i = 0; i < n; ++i)
-    for (int k = 0; k < r->numLf; ++k) b[i] += r->snsLf[i].getLf(k) * c[k];
+  for (int64_t i = 0; i < n; ++i) b[i] = r->sensorField(i, c);
   CMMatrix2Dqv& B = bcmpCxc[cls];
   if (B.checkInit(n, n, false) == nullptr) return 0;
   for (int64_t i = 0; i < n; ++i)

@@ -16,4 +16,11 @@ class CFISnsLf : public CFILfRecord {};
 
 extern template class CFISrcLfT<MAGFIELD, CFISnsLf>;
 
-class CFISrcSnsLf : public CFISrcLfT<MAGFIELD, CFISnsLf> {};
+class CFISrcSnsLf : public CFISrcLfT<MAGFIELD, CFISnsLf> {
+ public:
+  // The source dipole's moment in the record's lead-field components: Cartesian for three, the
+  // two tangential directions of its frame for two.
+  void momentComponents(double c[3]) const;
+  // The field of a source with components c at measuring sensor i.
+  double sensorField(int64_t i, const double c[3]) const;
+};

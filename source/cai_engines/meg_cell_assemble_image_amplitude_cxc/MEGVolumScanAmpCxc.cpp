@@ -174,8 +174,7 @@ int CMEGVolumScanAmpCxc::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImagqv
   CMEGAmpCxcSrcPrcs& p = *m_pPipeline;
   if (trial == nullptr) return 0;
   std::unique_ptr<CMDTrialqv> filtered;
-  CMDTrialqv* data = srcscan::samplesToScan(p.filterMode, trial, p.megData != nullptr ? p.megData->getPreTrigPts() : 0,
-                                             [&p] { return p.getCurrentFilter(); }, filtered);
+  CMDTrialqv* data = srcscan::pipelineSamplesToScan(&p, trial, filtered);
   if (data == nullptr) return 0;
   if (!p.prepareTrial(data)) return 0;
   std::vector<std::unique_ptr<CVolumSourcImagqv>> images;

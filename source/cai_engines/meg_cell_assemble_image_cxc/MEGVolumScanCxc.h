@@ -11,6 +11,7 @@
 #pragma once
 
 #include "afx/String.h"
+#include "source/cai_engines/source_scan_basic_process/ScanRunState.h"
 
 #include <atomic>
 #include <cstdint>
@@ -20,7 +21,7 @@ class CMDTrialqv;
 class CMEGCxcSrcPrcsqv;
 class CVolumSourcImagqv;
 
-class CMEGVolumScanCxc {
+class CMEGVolumScanCxc : public CScanRunState {
  public:
   CMEGVolumScanCxc() = default;
   CMEGVolumScanCxc(const CMEGVolumScanCxc&) = delete;
@@ -41,15 +42,8 @@ class CMEGVolumScanCxc {
   void stop() { m_bStop = 1; }
 
   CMEGCxcSrcPrcsqv* m_pPipeline = nullptr;  // not owned
-  int m_nThreads = 0;                        // 0: the machine's, at most 8
-  std::atomic<int32_t> m_bProcessing{0};
   std::atomic<int32_t> m_bStop{0};
-
-  int64_t m_nScannedTrials = 0;
-  int64_t m_nSucceededTrials = 0;
   int64_t m_nFailedVoxels = 0;  // voxels whose window could not be fitted in some trial
-  bool m_bStopped = false;
-  CString m_strReport;
 
  protected:
   int threads() const;

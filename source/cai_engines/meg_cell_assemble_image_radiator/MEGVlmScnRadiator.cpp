@@ -199,11 +199,8 @@ int CMEGVlmScnRadiator07Filter::filterGridScanCrnt(CMDTrialqv* trial, CVolumSour
   CMEGWaveRadiatorSrcPrcsqv* p = m_pPipeline;
   if (p == nullptr || trial == nullptr) return 0;
   double low = 0.0, high = 0.0;
-  if (p->filterMode == 0 && p->megData != nullptr) p->megData->getFilterRange(low, high);
   std::unique_ptr<CMDTrialqv> filtered;
-  CMDTrialqv* data =
-      srcscan::samplesToScan(p->filterMode, trial, p->megData != nullptr ? p->megData->getPreTrigPts() : 0,
-                             [p] { return p->getCurrentFilter(); }, filtered, &low, &high);
+  CMDTrialqv* data = srcscan::pipelineSamplesToScan(p, trial, filtered, &low, &high);
   if (data == nullptr) return 0;
   // The thread copies select the trial they scan; afterwards they hold the user's trial again.
   struct Reselect {
@@ -229,12 +226,7 @@ int CMEGVlmScnRadiator07Filter::filterGridScanCrnt(CMDTrialqv* trial, CVolumSour
     if (!diff || !p->_10ActCtlSubCGCQ(active.get(), control.get(), diff.get())) return 0;
   }
   // The whole trial is scanned: now the sums and the trial take the images.
-  if (sumActive != nullptr && active) p->_11Sam2SumCGCQ(active.get(), sumActive);
-  if (sumControl != nullptr && control) p->_11Sam2SumCGCQ(control.get(), sumControl);
-  if (sumDiff != nullptr && diff) p->_11Sam2SumCGCQ(diff.get(), sumDiff);
-  for (Image* image : {&active, &control, &diff}) {
-    if (*image && p->addNewFnctVlum2Trial(image->get(), trial, CString(""))) image->release();
-  }
+  srcscan::sumAndAttachImages(p, trial, active, control, diff, sumActive, sumControl, sumDiff);
   return 1;
 }
 
@@ -391,9 +383,7 @@ int CMEGVlmScnRadiatorqv::gridSrcScanPrepared() {
 
 int CMEGVlmScnRadiatorqv::gridSrcScanInit() {
   CMEGWaveRadiatorSrcPrcsqv* p = m_pPipeline;
-  if (p == nullptr) return 0;
-  m_strReport.Empty();
-  p->autoConfirm = 1;
+  if (!srcscan::startScanSetUp(p, m_strReport)) return 0;
   if (p->srcImagingType != 0) return gridSrcScanPrepared();  // refused there with its reason
   if (!p->gridDewar2VoxSnsLfx() || !p->fwdVoxSnsLf2InvsVoxSnsLf() || !p->checkdata4srcscan(1)) return 0;
   if (!p->_60aInitSrcSnsLfd4MomBcmp() || !p->_60bInitWavMtx4MomBcmp() || !p->checkPatternMatchParam()) return 0;
@@ -401,12 +391,6 @@ int CMEGVlmScnRadiatorqv::gridSrcScanInit() {
 }
 
 int CMEGVlmScnRadiatorqv::gridSrcScan() {
-  if (!gridSrcScanInit()) {
-    if (m_pPipeline != nullptr && m_strReport.IsEmpty()) m_pPipeline->showMessage(CString("Initializing scan error!"));
-    clearWorkers();
-    return 0;
-  }
-  const int ok = gridSrcScan01AllTrials();
-  clearWorkers();
-  return ok;
+  return srcscan::runScan(m_pPipeline, m_strReport, [this] { return gridSrcScanInit(); },
+                          [this] { return gridSrcScan01AllTrials(); }, [this] { clearWorkers(); });
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "afx/String.h"
+#include "source/cai_engines/source_scan_basic_process/ScanRunState.h"
 
 #include <atomic>
 #include <cstdint>
@@ -21,7 +22,7 @@ class CMDTrialqv;
 class CMEGWaveRadiatorSrcPrcsqv;
 class CVolumSourcImagqv;
 
-class CMEGVlmScnRadiator {
+class CMEGVlmScnRadiator : public CScanRunState {
  public:
   CMEGVlmScnRadiator();
   CMEGVlmScnRadiator(const CMEGVlmScnRadiator&) = delete;
@@ -36,17 +37,7 @@ class CMEGVlmScnRadiator {
 
   CMEGWaveRadiatorSrcPrcsqv* m_pPipeline = nullptr;  // not owned
   int32_t m_nReserved = 0;
-  // Threads of the voxel pass (0: the machine's, at most 8).
-  int m_nThreads = 0;
-  // 1 while the trial loop runs.
-  std::atomic<int32_t> m_bProcessing{0};
-
-  // The outcome of the last run.
-  int64_t m_nScannedTrials = 0;
-  int64_t m_nSucceededTrials = 0;
   int64_t m_nFailedVoxel = -1;  // the voxel that ended the last failed trial scan
-  bool m_bStopped = false;
-  CString m_strReport;  // the last run's closing text or the reason it was refused
 
  protected:
   struct Worker;

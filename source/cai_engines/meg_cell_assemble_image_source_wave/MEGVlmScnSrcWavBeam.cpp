@@ -201,11 +201,7 @@ int CMEGVlmScnSrcWavBeam04setScanStore::selectGridScan4TrlSam(CMDTrialqv* trial,
 int CMEGVlmScnSrcWavBeam05Filter::filterTrlCrnt(CMDTrialqv* trial, std::unique_ptr<CMDTrialqv>& filtered) {
   filtered.reset();
   if (m_pPipeline == nullptr || trial == nullptr) return 0;
-  auto* p = m_pPipeline;
-  return srcscan::samplesToScan(p->filterMode, trial, p->megData != nullptr ? p->megData->getPreTrigPts() : 0,
-                               [p] { return p->getCurrentFilter(); }, filtered) != nullptr
-             ? 1
-             : 0;
+  return srcscan::pipelineSamplesToScan(m_pPipeline, trial, filtered) != nullptr ? 1 : 0;
 }
 
 int CMEGVlmScnSrcWavBeam06TrialScan::checkTrlSpctmSelectClass(CMDTrialqv* trial, CVolumSourcImagqv* sum) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "afx/String.h"
+#include "source/cai_engines/source_scan_basic_process/ScanRunState.h"
 
 #include <atomic>
 #include <cstdint>
@@ -19,7 +20,7 @@ class CMDTrialqv;
 class CSrcSnsSpctmPrcsqv;
 class CVolumSourcImagqv;
 
-class CMEGVlmScnSrcWavBeam {
+class CMEGVlmScnSrcWavBeam : public CScanRunState {
  public:
   int setSettings(CSrcSnsSpctmPrcsqv* pipeline);
   int getSrcCmpNote(CString& note) const;
@@ -29,14 +30,7 @@ class CMEGVlmScnSrcWavBeam {
   static std::vector<double> checkGetAcmNum(int64_t samples, int64_t slices, int64_t& remainder);
 
   CSrcSnsSpctmPrcsqv* m_pPipeline = nullptr;  // not owned
-  int m_nThreads = 0;                          // 0: the machine's, at most 8
-  std::atomic<int32_t> m_bProcessing{0};
-
-  int64_t m_nScannedTrials = 0;
-  int64_t m_nSucceededTrials = 0;
   int64_t m_nFailedVoxels = 0;
-  bool m_bStopped = false;
-  CString m_strReport;
 
  protected:
   int threads() const;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "afx/String.h"
+#include "source/cai_engines/source_scan_basic_process/ScanRunState.h"
 
 #include <atomic>
 #include <cstdint>
@@ -19,7 +20,7 @@ class CMDTrialqv;
 class CMEGSpctmCxCSrcPrcsqv;
 class CVolumSourcImagqv;
 
-class CMEGVlmScanSpctmCxC {
+class CMEGVlmScanSpctmCxC : public CScanRunState {
  public:
   CMEGVlmScanSpctmCxC() = default;
   CMEGVlmScanSpctmCxC(const CMEGVlmScanSpctmCxC&) = delete;
@@ -33,14 +34,8 @@ class CMEGVlmScanSpctmCxC {
   void stop() { m_bStop = 1; }
 
   CMEGSpctmCxCSrcPrcsqv* m_pPipeline = nullptr;  // not owned
-  int m_nThreads = 0;
-  std::atomic<int32_t> m_bProcessing{0};
   std::atomic<int32_t> m_bStop{0};
-  int64_t m_nScannedTrials = 0;
-  int64_t m_nSucceededTrials = 0;
   int64_t m_nFailedVoxels = 0;
-  bool m_bStopped = false;
-  CString m_strReport;
 
  protected:
   int threads() const;

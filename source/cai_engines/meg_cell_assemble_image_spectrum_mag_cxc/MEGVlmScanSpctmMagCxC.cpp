@@ -200,8 +200,7 @@ int CMEGVlmScanSpctmMagCxCqv::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcI
   CMEGSpctmMagCxCSrcPrcsqv* p = run();
   if (p == nullptr || trial == nullptr) return 0;
   std::unique_ptr<CMDTrialqv> filtered;
-  CMDTrialqv* data = srcscan::samplesToScan(p->filterMode, trial, p->megData != nullptr ? p->megData->getPreTrigPts() : 0,
-                                             [p] { return p->getCurrentFilter(); }, filtered);
+  CMDTrialqv* data = srcscan::pipelineSamplesToScan(p, trial, filtered);
   if (data == nullptr) return 0;
   std::unique_ptr<CVolumSourcImagqv> A, C, M;
   for (int w = 0; w < 2; ++w) {

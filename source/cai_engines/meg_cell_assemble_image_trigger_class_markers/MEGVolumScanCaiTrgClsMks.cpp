@@ -15,6 +15,16 @@
 
 #include <algorithm>
 
+namespace {
+
+// The members named copied from one object to another, in their order.
+template <class T, class... Member>
+void copyMembers(T& to, const T& from, Member... members) {
+  ((to.*members = from.*members), ...);
+}
+
+}  // namespace
+
 struct CMEGVolumScanCaiTrgClsMks::Worker {
   CMEGVolumLocalTrgClsMksqvTimeqv pipe;
   std::vector<double> row;
@@ -52,18 +62,10 @@ int CMEGVolumScanCaiTrgClsMks::makeWorkers() {
     CMEGVolumLocalTrgClsMksqvTimeqv& c = w->pipe;
     if (!c.setSettings(p)) return 0;
     // What setSettings leaves out: the marks, the slices, the operators and the image values.
-    c.markerData = p->markerData;
-    c.trialSelectMode = p->trialSelectMode;
-    c.sliceMode = p->sliceMode;
-    c.samplesBefore = p->samplesBefore;
-    c.samplesAfter = p->samplesAfter;
-    c.allMarksOneImage = p->allMarksOneImage;
-    c.filterMode = p->filterMode;
-    c.inverse = p->inverse;
-    c.momToBcmp = p->momToBcmp;
-    c.momDirPrcs = p->momDirPrcs;
-    c.voxelStore = p->voxelStore;
-    c.pointsPerVoxel = p->pointsPerVoxel;
+    using P = CMEGVolumLocalTrgClsMksqvTimeqv;
+    copyMembers(c, *p, &P::markerData, &P::trialSelectMode, &P::sliceMode, &P::samplesBefore, &P::samplesAfter,
+                &P::allMarksOneImage, &P::filterMode, &P::inverse, &P::momToBcmp, &P::momDirPrcs, &P::voxelStore,
+                &P::pointsPerVoxel);
     c.infDialog = nullptr;  // the copies stay silent; the engine reports
     c.infText = nullptr;
     c.autoConfirm = 1;
@@ -196,20 +198,31 @@ void filterBand(CMEGDataqv* data, double& low, double& high) {
 
 }  // namespace
 
+std::vector<CMEGVolumScanCaiTrgClsMks01aGridScanTimData::Usable>
+CMEGVolumScanCaiTrgClsMks01aGridScanTimData::scannableMarks(CMDTrialqv* trial, int index, CMarkerData* marks) {
+  CMEGVolumLocalTrgClsMksqvTimeqv* p = m_pPipeline;
+  if (p == nullptr || trial == nullptr || marks == nullptr || p->timInvData == nullptr || m_workers.empty()) return {};
+  return usableMarks(trial, index, marks);
+}
+
+const CMEGVolumScanCaiTrgClsMks01aGridScanTimData::Usable& CMEGVolumScanCaiTrgClsMks01aGridScanTimData::startEvent(
+    const std::vector<Usable>& usable, int64_t e) {
+  CString prefix;
+  prefix.Format("VolumSourceScan(TimeData) Events:%I64d->%I64d:", static_cast<int64_t>(usable.size()), e);
+  m_pPipeline->progressPrefix = prefix;
+  return usable[static_cast<size_t>(e)];
+}
+
 int CMEGVolumScanCaiTrgClsMks01aGridScanTimData::grdScanWav01TrlSrc_OneEvt1Src(CMDTrialqv* trial, int index,
                                                                              CMarkerData* marks) {
-  CMEGVolumLocalTrgClsMksqvTimeqv* p = m_pPipeline;
-  if (p == nullptr || trial == nullptr || marks == nullptr || p->timInvData == nullptr || m_workers.empty()) return 0;
-  const std::vector<Usable> usable = usableMarks(trial, index, marks);
+  const std::vector<Usable> usable = scannableMarks(trial, index, marks);
   if (usable.empty()) return 0;
+  CMEGVolumLocalTrgClsMksqvTimeqv* p = m_pPipeline;
   double low = 0.0, high = 0.0;
   filterBand(p->megData, low, high);
   const int64_t count = static_cast<int64_t>(usable.size());
   for (int64_t e = 0; e < count; ++e) {
-    const Usable& u = usable[static_cast<size_t>(e)];
-    CString prefix;
-    prefix.Format("VolumSourceScan(TimeData) Events:%I64d->%I64d:", count, e);
-    p->progressPrefix = prefix;
+    const Usable& u = startEvent(usable, e);
     std::unique_ptr<CVolumSourcImagqv> image = newImage(u.length);
     if (!image || image->getTimeVoxelPt() == nullptr) return 0;
     for (auto& w : m_workers) w->pipe.voxelStore.m_sdSkewKurt.reset();
@@ -227,10 +240,9 @@ int CMEGVolumScanCaiTrgClsMks01aGridScanTimData::grdScanWav01TrlSrc_OneEvt1Src(C
 
 int CMEGVolumScanCaiTrgClsMks01aGridScanTimData::grdScanWav01TrlSrc_AllEvt1Src(CMDTrialqv* trial, int index,
                                                                              CMarkerData* marks) {
-  CMEGVolumLocalTrgClsMksqvTimeqv* p = m_pPipeline;
-  if (p == nullptr || trial == nullptr || marks == nullptr || p->timInvData == nullptr || m_workers.empty()) return 0;
-  const std::vector<Usable> usable = usableMarks(trial, index, marks);
+  const std::vector<Usable> usable = scannableMarks(trial, index, marks);
   if (usable.empty()) return 0;
+  CMEGVolumLocalTrgClsMksqvTimeqv* p = m_pPipeline;
   int64_t slices = 0, first = usable[0].begin, last = usable[0].begin + usable[0].length - 1;
   for (const Usable& u : usable) slices = std::max(slices, u.length);
   std::unique_ptr<CVolumSourcImagqv> image = newImage(slices);
@@ -241,10 +253,7 @@ int CMEGVolumScanCaiTrgClsMks01aGridScanTimData::grdScanWav01TrlSrc_AllEvt1Src(C
   std::atomic<int64_t> n{0};
   const int64_t count = static_cast<int64_t>(usable.size());
   for (int64_t e = 0; e < count; ++e) {
-    const Usable& u = usable[static_cast<size_t>(e)];
-    CString prefix;
-    prefix.Format("VolumSourceScan(TimeData) Events:%I64d->%I64d:", count, e);
-    p->progressPrefix = prefix;
+    const Usable& u = startEvent(usable, e);
     const int ok = markPass(trial, u, image.get(), n);
     if (!ok) {
       if (m_bStopped) return 1;  // nothing of this trial is attached

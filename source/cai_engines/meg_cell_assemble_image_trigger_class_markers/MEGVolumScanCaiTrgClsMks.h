@@ -11,6 +11,7 @@
 #pragma once
 
 #include "afx/String.h"
+#include "source/cai_engines/source_scan_basic_process/ScanRunState.h"
 
 #include <atomic>
 #include <cstdint>
@@ -23,7 +24,7 @@ class CMEGVolumLocalTrgClsMksqvTimeqv;
 class CVolumSourcImagqv;
 struct MarkTrigClass;
 
-class CMEGVolumScanCaiTrgClsMks {
+class CMEGVolumScanCaiTrgClsMks : public CScanRunState {
  public:
   enum { kPatternMatch = 0, kMinimumNorm = 1 };
 
@@ -43,19 +44,10 @@ class CMEGVolumScanCaiTrgClsMks {
 
   CMEGVolumLocalTrgClsMksqvTimeqv* m_pPipeline = nullptr;  // not owned
   int32_t m_nSumMode = 0;                                   // kept; the scans do not read it
-  // Threads of the voxel pass (0: the machine's, at most 8).
-  int m_nThreads = 0;
-  // 1 while the trial loop runs.
-  std::atomic<int32_t> m_bProcessing{0};
-
-  // The outcome of the last run.
-  int64_t m_nScannedTrials = 0;
-  int64_t m_nSucceededTrials = 0;
+  // The marks of the last run.
   int64_t m_nScannedMarks = 0;
   int64_t m_nSkippedMarks = 0;  // marks whose slice reaches past the trial's first or last sample
   int64_t m_nFailedVoxels = 0;  // voxel scans that could not take a mark's data
-  bool m_bStopped = false;
-  CString m_strReport;  // the last run's closing text or the reason it was refused
 
  protected:
   struct Worker;
@@ -106,6 +98,11 @@ class CMEGVolumScanCaiTrgClsMks01aGridScanTimData : public CMEGVolumScanCaiTrgCl
   };
   // The marks of the trial whose whole slice lies inside it, with the skipped ones counted.
   std::vector<Usable> usableMarks(CMDTrialqv* trial, int index, CMarkerData* marks);
+  // usableMarks once the pipeline has its inverse data and the engine its thread copies; none
+  // otherwise.
+  std::vector<Usable> scannableMarks(CMDTrialqv* trial, int index, CMarkerData* marks);
+  // Mark e of the usable ones, with the pipeline's progress text naming it.
+  const Usable& startEvent(const std::vector<Usable>& usable, int64_t e);
   // A new zeroed image of `slices` slices with the computation note; null (with the message)
   // when it cannot be made or does not fit into the memory.
   std::unique_ptr<CVolumSourcImagqv> newImage(int64_t slices);

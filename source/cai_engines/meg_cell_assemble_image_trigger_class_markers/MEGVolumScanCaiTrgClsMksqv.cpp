@@ -178,9 +178,7 @@ int CMEGVolumScanCaiTrgClsMksqv::gridSrcScanPrepared() {
 
 int CMEGVolumScanCaiTrgClsMksqv::gridSrcScanInit() {
   CMEGVolumLocalTrgClsMksqvTimeqv* p = m_pPipeline;
-  if (p == nullptr) return 0;
-  m_strReport.Empty();
-  p->autoConfirm = 1;
+  if (!srcscan::startScanSetUp(p, m_strReport)) return 0;
   if (p->srcImagingType != kPatternMatch) return gridSrcScanPrepared();  // refused there with its reason
   if (!p->gridDewar2VoxSnsLfx() || !p->fwdVoxSnsLf2InvsVoxSnsLf() || !p->checkMkdata4srcscan()) return 0;
   if (!p->_60aInitSrcSnsLfd4MomBcmp() || !p->_60bInitWavMtx4MomBcmp(nullptr) || !p->checkPatternMatchParam()) return 0;
@@ -188,12 +186,6 @@ int CMEGVolumScanCaiTrgClsMksqv::gridSrcScanInit() {
 }
 
 int CMEGVolumScanCaiTrgClsMksqv::gridSrcScan() {
-  if (!gridSrcScanInit()) {
-    if (m_pPipeline != nullptr && m_strReport.IsEmpty()) m_pPipeline->showMessage(CString("Initializing scan error!"));
-    clearWorkers();
-    return 0;
-  }
-  const int ok = gridSrcScan01AllTrials();
-  clearWorkers();
-  return ok;
+  return srcscan::runScan(m_pPipeline, m_strReport, [this] { return gridSrcScanInit(); },
+                          [this] { return gridSrcScan01AllTrials(); }, [this] { clearWorkers(); });
 }

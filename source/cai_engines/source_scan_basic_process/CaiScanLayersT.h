@@ -36,11 +36,8 @@ int CCaiScanFilters<Base>::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImag
   auto* p = this->m_pPipeline;
   if (p == nullptr || trial == nullptr) return 0;
   double low = 0.0, high = 0.0;
-  if (p->filterMode == 0 && p->megData != nullptr) p->megData->getFilterRange(low, high);
   std::unique_ptr<CMDTrialqv> filtered;
-  CMDTrialqv* data =
-      srcscan::samplesToScan(p->filterMode, trial, p->megData != nullptr ? p->megData->getPreTrigPts() : 0,
-                             [p] { return p->getCurrentFilter(); }, filtered, &low, &high);
+  CMDTrialqv* data = srcscan::pipelineSamplesToScan(p, trial, filtered, &low, &high);
   if (data == nullptr) return 0;
   const typename Base::ScanTrial reading(*this, trial, data);
   using Image = std::unique_ptr<CVolumSourcImagqv>;
@@ -66,12 +63,7 @@ int CCaiScanFilters<Base>::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImag
     if (!p->_10ActCtlSubCGCQ(active.get(), control.get(), diff.get())) return 0;
   }
   // The whole trial is scanned: now the sums and the trial take the images.
-  if (sumActive != nullptr && active) p->_11Sam2SumCGCQ(active.get(), sumActive);
-  if (sumControl != nullptr && control) p->_11Sam2SumCGCQ(control.get(), sumControl);
-  if (sumDiff != nullptr && diff) p->_11Sam2SumCGCQ(diff.get(), sumDiff);
-  for (Image* image : {&active, &control, &diff}) {
-    if (*image && p->addNewFnctVlum2Trial(image->get(), trial, CString(""))) image->release();
-  }
+  srcscan::sumAndAttachImages(p, trial, active, control, diff, sumActive, sumControl, sumDiff);
   return 1;
 }
 
@@ -221,9 +213,7 @@ int CCaiScanEntry<Base>::gridSrcScanPrepared() {
 template <class Base>
 int CCaiScanEntry<Base>::gridSrcScanInit() {
   auto* p = this->m_pPipeline;
-  if (p == nullptr) return 0;
-  this->m_strReport.Empty();
-  p->autoConfirm = 1;
+  if (!srcscan::startScanSetUp(p, this->m_strReport)) return 0;
   if (p->srcImagingType != this->kPatternMatch) return gridSrcScanPrepared();  // refused there with its reason
   if (!p->gridDewar2VoxSnsLfx() || !p->fwdVoxSnsLf2InvsVoxSnsLf() || !p->checkdata4srcscan(1)) return 0;
   if (!p->_60aInitSrcSnsLfd4MomBcmp() || !p->_60bInitWavMtx4MomBcmp() || !p->checkPatternMatchParam()) return 0;
@@ -232,13 +222,6 @@ int CCaiScanEntry<Base>::gridSrcScanInit() {
 
 template <class Base>
 int CCaiScanEntry<Base>::gridSrcScan() {
-  if (!gridSrcScanInit()) {
-    if (this->m_pPipeline != nullptr && this->m_strReport.IsEmpty())
-      this->m_pPipeline->showMessage(CString("Initializing scan error!"));
-    this->clearWorkers();
-    return 0;
-  }
-  const int ok = this->gridSrcScan01AllTrials();
-  this->clearWorkers();
-  return ok;
+  return srcscan::runScan(this->m_pPipeline, this->m_strReport, [this] { return gridSrcScanInit(); },
+                          [this] { return this->gridSrcScan01AllTrials(); }, [this] { this->clearWorkers(); });
 }

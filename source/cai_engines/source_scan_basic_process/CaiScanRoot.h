@@ -8,6 +8,7 @@
 
 #include "afx/String.h"
 #include "source/cai_engines/source_scan_basic_process/ScanNotes.h"
+#include "source/cai_engines/source_scan_basic_process/ScanRunState.h"
 
 #include <atomic>
 #include <cstdint>
@@ -91,7 +92,7 @@ int appendScanComputationNote(const Pipeline* p, CString& note) {
 }
 
 template <class Pipeline, class Worker>
-class CCaiScanRoot {
+class CCaiScanRoot : public CScanRunState {
  public:
   enum { kPatternMatch = 0, kMinimumNorm = 1 };
 
@@ -110,17 +111,7 @@ class CCaiScanRoot {
 
   Pipeline* m_pPipeline = nullptr;  // not owned
   int32_t m_nSumMode = 0;           // 0 "Sum Raw", 1 "Sum Abs"; shown by the set-up only
-  // Threads of the voxel pass (0: the machine's, at most 8).
-  int m_nThreads = 0;
-  // 1 while the trial loop runs.
-  std::atomic<int32_t> m_bProcessing{0};
-
-  // The outcome of the last run.
-  int64_t m_nScannedTrials = 0;
-  int64_t m_nSucceededTrials = 0;
   int64_t m_nFailedVoxels = 0;  // voxels whose data could not be taken from a trial's window
-  bool m_bStopped = false;
-  CString m_strReport;  // the last run's closing text or the reason it was refused
 
  protected:
   // One pipeline copy per thread, prepared for the current windows; 0 when one cannot be made.

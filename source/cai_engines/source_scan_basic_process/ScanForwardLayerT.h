@@ -6,6 +6,7 @@
 #include "source/cai_engines/source_scan_basic_process/ScanForwardLayer.h"
 
 #include "outside/matrix/Matrix2D.h"
+#include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
@@ -32,15 +33,7 @@ int CScanForwardLayer<Base, Record>::setFwd(Forward* data) {
 template <class Base, class Record>
 int CScanForwardLayer<Base, Record>::_11setVxlPos() {
   if (this->fwdData == nullptr || this->samSettings == nullptr) return 0;
-  CGrid3D grid;
-  this->samSettings->getSAMdimension(grid.width, grid.height, grid.depth);
-  this->samSettings->getSAMstartPoint(grid.startX, grid.startY, grid.startZ);
-  grid.step = this->samSettings->getSAMstep();
-  grid.endX = grid.startX + grid.width * grid.step;
-  grid.endY = grid.startY + grid.height * grid.step;
-  grid.endZ = grid.startZ + grid.depth * grid.step;
-  if (grid.getTotalGrid() <= 0) return 0;
-  return this->fwdData->initFwdPosGrd(&grid);
+  return srcscan::initForwardGrid<CGrid3D>(this->fwdData, this->samSettings);
 }
 
 template <class Base, class Record>

@@ -9,6 +9,7 @@
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <new>
 
@@ -153,6 +154,21 @@ int attachSumImages(Pipeline& p, CVolumSourcImagqv* a, CVolumSourcImagqv* b, CVo
                                                   std::unique_ptr<CVolumSourcImagqv>(c)};
   if (trial == nullptr || (countRequired && count < 1)) return 0;
   return attachSumImages(p, images, trial, count);
+}
+
+// The images of one scanned trial (active window, control window, their difference; each may be
+// absent) added into the sums given, then attached to the trial; each one the trial takes is
+// let go.
+template <class Pipeline>
+void sumAndAttachImages(Pipeline* p, CMDTrialqv* trial, std::unique_ptr<CVolumSourcImagqv>& active,
+                        std::unique_ptr<CVolumSourcImagqv>& control, std::unique_ptr<CVolumSourcImagqv>& diff,
+                        CVolumSourcImagqv* sumActive, CVolumSourcImagqv* sumControl, CVolumSourcImagqv* sumDiff) {
+  if (sumActive != nullptr && active) p->_11Sam2SumCGCQ(active.get(), sumActive);
+  if (sumControl != nullptr && control) p->_11Sam2SumCGCQ(control.get(), sumControl);
+  if (sumDiff != nullptr && diff) p->_11Sam2SumCGCQ(diff.get(), sumDiff);
+  for (std::unique_ptr<CVolumSourcImagqv>* image : {&active, &control, &diff}) {
+    if (*image && p->addNewFnctVlum2Trial(image->get(), trial, CString(""))) image->release();
+  }
 }
 
 }  // namespace srcscan

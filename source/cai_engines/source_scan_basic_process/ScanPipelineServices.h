@@ -46,18 +46,25 @@ int limitSourceSlices(Pipeline& p, int64_t& slices, int64_t limit, Accumulate ac
 // The settings image held in `image`, made (empty) when there is none and create is set.
 CVolumSourcImagqv* settingsImage(CVolumSourcImagqv*& image, bool create);
 
-// The voxel grid of the settings image (its dimensions, start point and step; the end one step
-// past the last voxel) into the forward data; 0 without forward data, settings image or voxels.
+// The voxel grid of a settings image: its dimensions, start point and step, the end one step
+// past the last voxel.
+template <class Grid>
+void imageGrid(const CVolumSourcImagqv& image, Grid& grid) {
+  image.getSAMdimension(grid.width, grid.height, grid.depth);
+  image.getSAMstartPoint(grid.startX, grid.startY, grid.startZ);
+  grid.step = image.getSAMstep();
+  grid.endX = grid.startX + grid.width * grid.step;
+  grid.endY = grid.startY + grid.height * grid.step;
+  grid.endZ = grid.startZ + grid.depth * grid.step;
+}
+
+// The voxel grid of the settings image (imageGrid) into the forward data; 0 without forward
+// data, settings image or voxels.
 template <class Grid, class Forward>
 int initForwardGrid(Forward* forward, const CVolumSourcImagqv* settings) {
   if (forward == nullptr || settings == nullptr) return 0;
   Grid grid;
-  settings->getSAMdimension(grid.width, grid.height, grid.depth);
-  settings->getSAMstartPoint(grid.startX, grid.startY, grid.startZ);
-  grid.step = settings->getSAMstep();
-  grid.endX = grid.startX + grid.width * grid.step;
-  grid.endY = grid.startY + grid.height * grid.step;
-  grid.endZ = grid.startZ + grid.depth * grid.step;
+  imageGrid(*settings, grid);
   if (grid.getTotalGrid() <= 0) return 0;
   return forward->initFwdPosGrd(&grid);
 }

@@ -1,9 +1,11 @@
 // What the EEG and MEG scan pipelines share when they select their inverse lead fields from the
 // forward ones: the inverse records prepared for k sensors or electrodes per voxel, all of them
 // copied, their ranking by a key of their lead fields, the beam count a selection can take, the
-// k strongest of each voxel, the strongest followed by the largest of each component, and the
-// forward sensors of an inverse record.
+// k strongest of each voxel, the strongest followed by the largest of each component, the
+// forward sensors of an inverse record and the decomposition of every voxel's lead field.
 #pragma once
+
+#include "afx/String.h"
 
 #include <algorithm>
 #include <cmath>
@@ -142,6 +144,21 @@ int forwardSensorsOfInverse(Forward* fwd, const Record* inverse, int64_t voxel, 
     const int64_t j = inverse->snsLf[i].snsID;
     if (j < 0 || j >= forward->numSns) return 0;
     out->snsLf[i] = forward->snsLf[j];
+  }
+  return 1;
+}
+
+// Each voxel's forward lead field decomposed by solver (its SVD). 0 at the first one that
+// cannot be, after p.showMessage naming it.
+template <class Pipeline, class Forward, class Solver>
+int decomposeVoxelLeadFields(Pipeline& p, Forward* fwd, Solver& solver) {
+  for (int64_t v = 0; v < fwd->getNumSrc(); ++v) {
+    if (!solver._01svdFI_SrcSnsLfd2uwv(fwd->getVoxSnsLfx4ID(v))) {
+      CString text;
+      text.Format("The lead field of voxel %I64d cannot be decomposed.", v);
+      p.showMessage(text);
+      return 0;
+    }
   }
   return 1;
 }

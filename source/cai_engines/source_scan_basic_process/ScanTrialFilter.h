@@ -60,4 +60,19 @@ CMDTrialqv* samplesToScan(int mode, CMDTrialqv* trial, int64_t baseline, Current
   return data;
 }
 
+// samplesToScan under pipeline p's filter mode and current filter, with the samples before its
+// dataset's trigger as the baseline (none without a dataset); with low and high given they
+// become the band of the data (the dataset's filter in mode 0, the current filter's in mode 1;
+// 0 when there is none).
+template <class Pipeline>
+CMDTrialqv* pipelineSamplesToScan(Pipeline* p, CMDTrialqv* trial, std::unique_ptr<CMDTrialqv>& filtered,
+                                  double* low = nullptr, double* high = nullptr) {
+  if (low != nullptr && high != nullptr) {
+    *low = *high = 0.0;
+    if (p->filterMode == 0 && p->megData != nullptr) p->megData->getFilterRange(*low, *high);
+  }
+  return samplesToScan(p->filterMode, trial, p->megData != nullptr ? p->megData->getPreTrigPts() : 0,
+                       [p] { return p->getCurrentFilter(); }, filtered, low, high);
+}
+
 }  // namespace srcscan

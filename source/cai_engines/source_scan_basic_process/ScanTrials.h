@@ -76,4 +76,28 @@ int firstTrialByMode(int mode, int total, bool skipSelected, int selected, Marke
   }
 }
 
+// The start of an engine's set-up: false without a pipeline; otherwise the engine's report is
+// emptied and the pipeline answers its own questions from now on.
+template <class Pipeline>
+bool startScanSetUp(Pipeline* p, CString& report) {
+  if (p == nullptr) return false;
+  report.Empty();
+  p->autoConfirm = 1;
+  return true;
+}
+
+// An engine's scan: its set-up, then its pass over the trials, the thread copies cleared after
+// either. A set-up that fails without a report of its own shows "Initializing scan error!".
+template <class Pipeline, class SetUp, class Pass, class Clear>
+int runScan(Pipeline* p, const CString& report, SetUp setUp, Pass pass, Clear clear) {
+  if (!setUp()) {
+    if (p != nullptr && report.IsEmpty()) p->showMessage(CString("Initializing scan error!"));
+    clear();
+    return 0;
+  }
+  const int ok = pass();
+  clear();
+  return ok;
+}
+
 }  // namespace srcscan

@@ -38,15 +38,7 @@ int CEEGVolumLocal00Bsc::matchInvVxlSns4SrcFwd(const CFISrcElectrodeLf* inverse,
 
 int CEEGVolumLocal01Fwd::_16fwdVoxSnsLfd2Svd() {
   if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || fwdData->getNumSrc() < 1) return 0;
-  for (int64_t v = 0; v < fwdData->getNumSrc(); ++v) {
-    if (!inverse._01svdFI_SrcSnsLfd2uwv(fwdData->getVoxSnsLfx4ID(v))) {
-      CString text;
-      text.Format("The lead field of voxel %I64d cannot be decomposed.", v);
-      showMessage(text);
-      return 0;
-    }
-  }
-  return 1;
+  return decomposeVoxelLeadFields(*this, fwdData, inverse);
 }
 
 int CEEGVolumLocal01Fwd::gridDewar2VoxSnsLfx() {

@@ -32,15 +32,7 @@ int CMEGVolumLocal01Fwd::_16fwdVoxSnsLfd2Svd() {
   if (fwdData == nullptr || fwdData->getFwPos(false) == nullptr || fwdData->getFwChSC() == nullptr ||
       fwdData->getVoxSnsLfx() == nullptr || fwdData->getNumSrc() < 1)
     return 0;
-  for (int64_t v = 0; v < fwdData->getNumSrc(); ++v) {
-    if (!inverse._01svdFI_SrcSnsLfd2uwv(fwdData->getVoxSnsLfx4ID(v))) {
-      CString text;
-      text.Format("The lead field of voxel %I64d cannot be decomposed.", v);
-      showMessage(text);
-      return 0;
-    }
-  }
-  return 1;
+  return decomposeVoxelLeadFields(*this, fwdData, inverse);
 }
 
 int CMEGVolumLocal01Fwd::finishForward() {

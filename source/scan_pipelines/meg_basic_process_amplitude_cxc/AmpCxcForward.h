@@ -31,6 +31,7 @@ int loadForwardLeadFields(const Store* fwd, CMEGAmpCxcSrcPrcs& pipeline) {
 
 }  // namespace ampcxc
 
+#include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
@@ -43,14 +44,8 @@ template <class Fwd>
 int setGridPositions(Fwd* fwd, const CVolumSourcImagqv* box) {
   if (fwd == nullptr || box == nullptr) return 0;
   CGrid3D grid;
-  box->getSAMdimension(grid.width, grid.height, grid.depth);
-  box->getSAMstartPoint(grid.startX, grid.startY, grid.startZ);
-  grid.step = box->getSAMstep();
-  if (!(grid.step > 0.0)) return 0;
-  grid.endX = grid.startX + grid.width * grid.step;
-  grid.endY = grid.startY + grid.height * grid.step;
-  grid.endZ = grid.startZ + grid.depth * grid.step;
-  if (grid.getTotalGrid() <= 0) return 0;
+  srcscan::imageGrid(*box, grid);
+  if (!(grid.step > 0.0) || grid.getTotalGrid() <= 0) return 0;
   return fwd->initFwdPosGrd(&grid);
 }
 

@@ -13,6 +13,11 @@
 
 namespace cxc {
 
+double pairListBytes(int64_t V, int64_t K, int64_t S) {
+  return static_cast<double>(V) * static_cast<double>(K) * sizeof(CCxcPair) +
+         static_cast<double>(S) * static_cast<double>(S) * (sizeof(CCxcPairRec) + sizeof(int64_t));
+}
+
 int pairKind(int code, int64_t a, int64_t b, int family) {
   const int below = b < a ? 0 : (b == a ? 1 : 2);  // b < a, b = a, b > a
   switch (code) {

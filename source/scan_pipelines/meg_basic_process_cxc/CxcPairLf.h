@@ -8,6 +8,9 @@
 // 3 with 2), never for m through the component-wise product of the two lead fields.
 #pragma once
 
+#include "afx/String.h"
+#include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -65,6 +68,38 @@ std::vector<int64_t> largestComponent(const std::vector<CCxcPairRec>& pairs, int
 // The count strongest sensors of the field by lead-field strength (root mean square; ties to
 // the earlier), strongest first.
 std::vector<int64_t> strongestSensors(const CFISrcSnsLf& sensors, int64_t count);
+
+// Bytes of V pair lists of K pairs and the work of S x S pair records.
+double pairListBytes(int64_t V, int64_t K, int64_t S);
+
+// The pair lists of the voxels as they are made, one voxel after the other: a voxel's pairs
+// follow those of the voxels before it in pairs, and offsets holds where each list ends after a
+// first 0. all holds the pair records of the voxel being listed.
+struct PairLists {
+  std::vector<CCxcPair> pairs;
+  std::vector<int64_t> offsets{0};
+  std::vector<CCxcPairRec> all;
+
+  // Record all[i] as a pair of the voxel being listed.
+  void keep(int64_t i) {
+    const CCxcPairRec& r = all[static_cast<size_t>(i)];
+    pairs.push_back({static_cast<int32_t>(r.posA), static_cast<int32_t>(r.posB), r.kind});
+  }
+  void endVoxel() { offsets.push_back(static_cast<int64_t>(pairs.size())); }
+};
+
+// Lists with room for V voxels of K pairs, once the memory check (pairListBytes with S sensors)
+// lets them be made; false after p.showMessage with the reason.
+template <class Pipeline>
+bool startPairLists(Pipeline& p, PairLists& lists, int64_t V, int64_t K, int64_t S) {
+  CString message;
+  if (!srcscan::checkScanMemory(pairListBytes(V, K, S), "the voxels' sensor-pair lists", message)) {
+    p.showMessage(message);
+    return false;
+  }
+  lists.pairs.reserve(static_cast<size_t>(V * K));
+  return true;
+}
 
 // Voxel v's pairs in lists where voxel v holds pairs[offsets[v] .. offsets[v + 1]) (n of them);
 // null with n = 0 for a voxel outside the lists.

@@ -283,16 +283,6 @@ int CMEGCxcSrcPrcs07MomBcm::storeLists(std::vector<CCxcPair>&& pairs, std::vecto
   return 1;
 }
 
-namespace {
-
-// Bytes of V pair lists of K pairs and the work of S x S pair records.
-double listBytes(int64_t V, int64_t K, int64_t S) {
-  return static_cast<double>(V) * static_cast<double>(K) * sizeof(CCxcPair) +
-         static_cast<double>(S) * static_cast<double>(S) * (sizeof(CCxcPairRec) + sizeof(int64_t));
-}
-
-}  // namespace
-
 int CMEGCxcSrcPrcs07MomBcm::_23AsetSnsBeam4Invs_LfdOptSrt() {
   m_pairs.clear();
   m_pairOffset.clear();
@@ -306,25 +296,15 @@ int CMEGCxcSrcPrcs07MomBcm::_23AsetSnsBeam4Invs_LfdOptSrt() {
       !askYesNo(CString("Too many number of sensors (>3600) for source scan may need a lot of memory, continue?")))
     return 0;
   const int64_t K = std::min(B * B, S * S);
-  CString message;
-  if (!srcscan::checkScanMemory(listBytes(V, K, S), "the voxels' sensor-pair lists", message)) {
-    showMessage(message);
-    return 0;
-  }
-  std::vector<CCxcPair> pairs;
-  std::vector<int64_t> offsets(1, 0);
-  pairs.reserve(static_cast<size_t>(V * K));
-  std::vector<CCxcPairRec> all;
+  cxc::PairLists lists;
+  if (!cxc::startPairLists(*this, lists, V, K, S)) return 0;
   for (int64_t v = 0; v < V; ++v) {
-    if (!cmpLfdCxcSelect(&fwdData->getVoxSnsLfx()[v], all)) return 0;
-    for (int64_t i : cxc::strongest(all, K)) {
-      const CCxcPairRec& r = all[static_cast<size_t>(i)];
-      pairs.push_back({static_cast<int32_t>(r.posA), static_cast<int32_t>(r.posB), r.kind});
-    }
-    offsets.push_back(static_cast<int64_t>(pairs.size()));
+    if (!cmpLfdCxcSelect(&fwdData->getVoxSnsLfx()[v], lists.all)) return 0;
+    for (int64_t i : cxc::strongest(lists.all, K)) lists.keep(i);
+    lists.endVoxel();
     updateProgressInf(V, v);
   }
-  return storeLists(std::move(pairs), std::move(offsets));
+  return storeLists(std::move(lists.pairs), std::move(lists.offsets));
 }
 
 int CMEGCxcSrcPrcs07MomBcm::_23BsetSnsBeam4Invs_LfdSrtOpt() {
@@ -336,14 +316,8 @@ int CMEGCxcSrcPrcs07MomBcm::_23BsetSnsBeam4Invs_LfdSrtOpt() {
     showMessage(CString("Number of sensor-beam is out of range?!"));
     return 0;
   }
-  CString message;
-  if (!srcscan::checkScanMemory(listBytes(V, B * B, 0), "the voxels' sensor-pair lists", message)) {
-    showMessage(message);
-    return 0;
-  }
-  std::vector<CCxcPair> pairs;
-  std::vector<int64_t> offsets(1, 0);
-  pairs.reserve(static_cast<size_t>(V * B * B));
+  cxc::PairLists lists;
+  if (!cxc::startPairLists(*this, lists, V, B * B, 0)) return 0;
   for (int64_t v = 0; v < V; ++v) {
     const CFISrcSnsLf& lf = fwdData->getVoxSnsLfx()[v];
     const std::vector<int64_t> best = cxc::strongestSensors(lf, B);
@@ -352,13 +326,13 @@ int CMEGCxcSrcPrcs07MomBcm::_23BsetSnsBeam4Invs_LfdSrtOpt() {
         // The kinds follow the sensors' positions, as the operator gives them.
         const int kind = cxc::pairKind(cxcOperator, a, b, cxc::kWaveFamily);
         if (kind < 0) return 0;
-        pairs.push_back({static_cast<int32_t>(a), static_cast<int32_t>(b), kind});
+        lists.pairs.push_back({static_cast<int32_t>(a), static_cast<int32_t>(b), kind});
       }
     }
-    offsets.push_back(static_cast<int64_t>(pairs.size()));
+    lists.endVoxel();
     updateProgressInf(V, v);
   }
-  return storeLists(std::move(pairs), std::move(offsets));
+  return storeLists(std::move(lists.pairs), std::move(lists.offsets));
 }
 
 const CCxcPair* CMEGCxcSrcPrcs07MomBcm::pairsOf(int64_t v, int64_t& n) const {
@@ -534,13 +508,11 @@ int CMEGCxcSrcPrcs07MomBcm::_08aCheckInitLfdPickSns() {
 }
 
 int CMEGCxcSrcPrcs07MomBcm::_08bGetMom_LfPickSnsBcm(int64_t voxel, int64_t row) {
-  if (voxel != work.voxel) return 0;
-  return momentRow(work, row);
+  return voxel == work.voxel ? momentRow(work, row) : 0;
 }
 
 int CMEGCxcSrcPrcs07MomBcm::lfdPickSnsSpctmGof(int64_t voxel, int64_t row, int64_t& count, double* values) {
-  if (voxel != work.voxel) return 0;
-  return scoreRow(work, row, count, values);
+  return voxel == work.voxel ? scoreRow(work, row, count, values) : 0;
 }
 
 int CMEGCxcSrcPrcs07MomBcm::checkPatternMatchParam() {

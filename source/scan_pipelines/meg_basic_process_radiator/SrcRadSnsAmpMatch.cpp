@@ -80,17 +80,6 @@ int CSrcRadSnsAmpMatchqv::setupPatternMatch(CWnd*) {
   return 1;
 }
 
-CSrcRadSnsCxcAmpMatch& CSrcRadSnsCxcAmpMatch::operator=(const CSrcRadSnsCxcAmpMatch& other) {
-  if (this == &other) return *this;
-  m_pAmpMatch = other.m_pAmpMatch;
-  m_nReserved = other.m_nReserved;
-  m_nSns = other.m_nSns;
-  m_nPairs = other.m_nPairs;
-  m_measured = other.m_measured;
-  m_computed = other.m_computed;
-  return *this;
-}
-
 int CSrcRadSnsCxcAmpMatch::checkInitPMGrdBuff(int64_t sensors) {
   m_nSns = sensors;
   m_nPairs = sensors * (sensors - 1) / 2;

@@ -52,8 +52,8 @@ class CSrcRadSnsAmpMatchqv : public CSrcRadSnsAmpMatch02Cgc {
 class CSrcRadSnsCxcAmpMatch {
  public:
   CSrcRadSnsCxcAmpMatch() = default;
-  CSrcRadSnsCxcAmpMatch(const CSrcRadSnsCxcAmpMatch& other) { *this = other; }
-  CSrcRadSnsCxcAmpMatch& operator=(const CSrcRadSnsCxcAmpMatch& other);
+  CSrcRadSnsCxcAmpMatch(const CSrcRadSnsCxcAmpMatch& other) = default;
+  CSrcRadSnsCxcAmpMatch& operator=(const CSrcRadSnsCxcAmpMatch& other) = default;
   ~CSrcRadSnsCxcAmpMatch() { cleanPMGrdBuff(); }
 
   // K sensors, K (K - 1) / 2 pairs; 0 (the counts stored) for fewer than 2 pairs, else both pair

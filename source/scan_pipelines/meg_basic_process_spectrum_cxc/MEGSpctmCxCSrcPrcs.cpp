@@ -160,34 +160,21 @@ int CMEGSpctmCxCSrcPrcsqv::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
   const int64_t K = std::min(N, S * S) + C * std::min(M, S * S);
   if (K < 1 || C < 1) return 0;
   // The lists are counted before they are made; the selection itself sets no limit.
-  CString message;
-  const double bytes = static_cast<double>(V) * static_cast<double>(K) * sizeof(CCxcPair) +
-                       static_cast<double>(S) * static_cast<double>(S) * (sizeof(CCxcPairRec) + sizeof(int64_t));
-  if (!srcscan::checkScanMemory(bytes, "the voxels' sensor-pair lists", message)) {
-    showMessage(message);
-    return 0;
-  }
-  std::vector<CCxcPair> pairs;
-  std::vector<int64_t> offsets(1, 0);
-  pairs.reserve(static_cast<size_t>(V * K));
-  std::vector<CCxcPairRec> all;
-  auto keep = [&](int64_t i) {
-    const CCxcPairRec& r = all[static_cast<size_t>(i)];
-    pairs.push_back({static_cast<int32_t>(r.posA), static_cast<int32_t>(r.posB), r.kind});
-  };
+  cxc::PairLists lists;
+  if (!cxc::startPairLists(*this, lists, V, K, S)) return 0;
   if (beamKind == 3) progressPrefix = CString("Computing source sensor grid add-sub : ");
   for (int64_t v = 0; v < V; ++v) {
-    if (!cmpLfdCxcSelect(&fwdData->getVoxSnsLfx()[v], all)) return 0;
+    if (!cmpLfdCxcSelect(&fwdData->getVoxSnsLfx()[v], lists.all)) return 0;
     if (N >= 1)
-      for (int64_t i : cxc::strongest(all, N)) keep(i);
+      for (int64_t i : cxc::strongest(lists.all, N)) lists.keep(i);
     if (M >= 1)
       for (int64_t k = 0; k < C; ++k)
-        for (int64_t i : cxc::largestComponent(all, k, M)) keep(i);
-    offsets.push_back(static_cast<int64_t>(pairs.size()));
+        for (int64_t i : cxc::largestComponent(lists.all, k, M)) lists.keep(i);
+    lists.endVoxel();
     updateProgressInf(V, v);
   }
-  m_pairs = std::move(pairs);
-  m_offset = std::move(offsets);
+  m_pairs = std::move(lists.pairs);
+  m_offset = std::move(lists.offsets);
   m_usable.assign(static_cast<size_t>(V), 1);
   beamKind = 2;
   return 1;
@@ -435,13 +422,11 @@ int CMEGSpctmCxCSrcPrcsqv::_08aCheckInitLfdPickSns() {
 }
 
 int CMEGSpctmCxCSrcPrcsqv::_08bGetMom_LfPickSnsBcm(int64_t voxel, int64_t time) {
-  if (voxel != work.voxel) return 0;
-  return momentRow(work, time);
+  return voxel == work.voxel ? momentRow(work, time) : 0;
 }
 
 int CMEGSpctmCxCSrcPrcsqv::lfdPickSnsSpctmGof(int64_t voxel, int64_t time, int64_t& count, double* values) {
-  if (voxel != work.voxel) return 0;
-  return scoreRow(work, time, count, values);
+  return voxel == work.voxel ? scoreRow(work, time, count, values) : 0;
 }
 
 CVolumSourcImagqv* CMEGSpctmCxCSrcPrcsqv::_91getSam4Default(int64_t values, int64_t slices) {

@@ -14,6 +14,7 @@
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "source/cai_engines/source_scan_basic_process/ScanNotes.h"
 #include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
+#include "source/cai_engines/source_scan_basic_process/ScanSensorRank.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/common_forward_leadfield/ForwardSrc.h"
 #include "source/common_forward_leadfield/Grid3D.h"
@@ -73,21 +74,28 @@ void addFit(const Eigen::VectorXd& y, const Eigen::VectorXd& yh, double* acc, CS
   acc[5] += 1.0;
 }
 
+// A design of `columns` columns, one row a pair of pairs[first, first + count): fill(la, lb, row)
+// writes the row from the lead-field rows of the pair's two channels (C components each).
+template <class Fill>
+Eigen::MatrixXd pairDesign(const double* lf, int64_t C, const std::vector<CMEGSpctmMagCxCSrcPrcsqv::Pair>& pairs,
+                           size_t first, size_t count, int64_t columns, Fill fill) {
+  Eigen::MatrixXd d(static_cast<Eigen::Index>(count), static_cast<Eigen::Index>(columns));
+  for (size_t r = 0; r < count; ++r) {
+    const auto& pr = pairs[first + r];
+    fill(lf + pr.a * C, lf + pr.b * C, d.row(static_cast<Eigen::Index>(r)));
+  }
+  return d;
+}
+
 // Columns of the quadratic design of l_a' Q l_b: Q_pp and sqrt(2) Q_pq (p < q), so that the
 // minimum-norm solution is the one of least Frobenius norm, the covariance on the lead fields' span.
 Eigen::MatrixXd quadraticDesign(const double* lf, int64_t C, const std::vector<CMEGSpctmMagCxCSrcPrcsqv::Pair>& pairs,
                                 size_t first, size_t count) {
-  Eigen::MatrixXd d(static_cast<Eigen::Index>(count), static_cast<Eigen::Index>(C * (C + 1) / 2));
-  for (size_t r = 0; r < count; ++r) {
-    const auto& pr = pairs[first + r];
-    const double* la = lf + pr.a * C;
-    const double* lb = lf + pr.b * C;
+  return pairDesign(lf, C, pairs, first, count, C * (C + 1) / 2, [C](const double* la, const double* lb, auto row) {
     Eigen::Index cs = 0;
     for (int64_t p = 0; p < C; ++p)
-      for (int64_t q = p; q < C; ++q)
-        d(static_cast<Eigen::Index>(r), cs++) = p == q ? la[p] * lb[p] : (la[p] * lb[q] + la[q] * lb[p]) * M_SQRT1_2;
-  }
-  return d;
+      for (int64_t q = p; q < C; ++q) row(cs++) = p == q ? la[p] * lb[p] : (la[p] * lb[q] + la[q] * lb[p]) * M_SQRT1_2;
+  });
 }
 
 // The moments of the data type from the values of n channels with lead-field rows L, the
@@ -145,16 +153,11 @@ void unpackAntisymmetric(const Eigen::VectorXd& q, int64_t C, std::vector<double
 Eigen::MatrixXd antisymmetricDesign(const double* lf, int64_t C,
                                     const std::vector<CMEGSpctmMagCxCSrcPrcsqv::Pair>& pairs, size_t first,
                                     size_t count) {
-  Eigen::MatrixXd e(static_cast<Eigen::Index>(count), static_cast<Eigen::Index>(C * (C - 1) / 2));
-  for (size_t r = 0; r < count; ++r) {
-    const auto& pr = pairs[first + r];
-    const double* la = lf + pr.a * C;
-    const double* lb = lf + pr.b * C;
+  return pairDesign(lf, C, pairs, first, count, C * (C - 1) / 2, [C](const double* la, const double* lb, auto row) {
     Eigen::Index ca = 0;
     for (int64_t p = 0; p < C; ++p)
-      for (int64_t q = p + 1; q < C; ++q) e(static_cast<Eigen::Index>(r), ca++) = la[p] * lb[q] - la[q] * lb[p];
-  }
-  return e;
+      for (int64_t q = p + 1; q < C; ++q) row(ca++) = la[p] * lb[q] - la[q] * lb[p];
+  });
 }
 
 // Sample covariance (divisor n - 1) of two series of n values.
@@ -169,6 +172,25 @@ double covariance(const double* a, const double* b, int64_t n, int64_t stride) {
   double s = 0;
   for (int64_t k = 0; k < n; ++k) s += (a[k * stride] - ma) * (b[k * stride] - mb);
   return n > 1 ? s / static_cast<double>(n - 1) : 0.0;
+}
+
+// fitLinear over every row and frequency of K values a row: lead(i, k) is component k of value
+// i's lead field, measured(i, j, f, re, im) gives value i's measured parts at row j and frequency
+// f; row j's measures go to out + j P.
+template <class Lead, class Measured>
+void fitLinearRows(int64_t K, int64_t C, int64_t rows, int64_t F, int type, int64_t P, double* out,
+                   CSrcSnsAmpMatchqv* match, Lead lead, Measured measured) {
+  Eigen::MatrixXd L(K, C);
+  for (int64_t i = 0; i < K; ++i)
+    for (int64_t k = 0; k < C; ++k) L(i, k) = lead(i, k);
+  Cod cod;
+  decompose(cod, L);
+  Eigen::VectorXd yr(K), yi(K);
+  for (int64_t j = 0; j < rows; ++j)
+    for (int64_t f = 0; f < F; ++f) {
+      for (int64_t i = 0; i < K; ++i) measured(i, j, f, yr(i), yi(i));
+      fitLinear(L, cod, type, yr, yi, C, P, out + j * P, match);
+    }
 }
 
 }  // namespace
@@ -226,15 +248,7 @@ int CMEGSpctmMagCxCSrcPrcsqv::_16fwdVoxSnsLfd2Svd() {
   if (fwdData == nullptr || fwdData->getFwPos(false) == nullptr || fwdData->getVoxSnsLfx() == nullptr ||
       fwdData->getNumSrc() < 1)
     return 0;
-  for (int64_t v = 0; v < fwdData->getNumSrc(); ++v) {
-    if (!inverse._01svdFI_SrcSnsLfd2uwv(fwdData->getVoxSnsLfx4ID(v))) {
-      CString text;
-      text.Format("The lead field of voxel %I64d cannot be decomposed.", static_cast<long long>(v));
-      showMessage(text);
-      return 0;
-    }
-  }
-  return 1;
+  return decomposeVoxelLeadFields(*this, fwdData, inverse);
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::finishForward() {
@@ -1041,20 +1055,13 @@ int CMEGSpctmMagCxCSrcPrcsqv::scanAmplitude(int64_t voxel, const std::vector<dou
   if (ampK < 1 || ampPicks.size() < static_cast<size_t>((voxel + 1) * ampK)) return 0;
   const int32_t* picks = ampPicks.data() + voxel * ampK;
   if (picks[0] < 0) return 0;
-  Eigen::MatrixXd L(ampK, C);
-  for (int64_t i = 0; i < ampK; ++i)
-    for (int64_t k = 0; k < C; ++k) L(i, k) = lf[static_cast<size_t>(picks[i] * C + k)];
-  Cod cod;
-  decompose(cod, L);
-  Eigen::VectorXd yr(ampK), yi(ampK);
-  for (int64_t j = 0; j < rows; ++j)
-    for (int64_t f = 0; f < m_F; ++f) {
-      for (int64_t i = 0; i < ampK; ++i) {
-        yr(i) = spectrumRe(picks[i], j, f);
-        yi(i) = spectrumIm(picks[i], j, f);
-      }
-      fitLinear(L, cod, dataType, yr, yi, C, P, out + j * P, &match);
-    }
+  fitLinearRows(
+      ampK, C, rows, m_F, dataType, P, out, &match,
+      [&](int64_t i, int64_t k) { return lf[static_cast<size_t>(picks[i] * C + k)]; },
+      [&](int64_t i, int64_t j, int64_t f, double& re, double& im) {
+        re = spectrumRe(picks[i], j, f);
+        im = spectrumIm(picks[i], j, f);
+      });
   return 1;
 }
 
@@ -1069,21 +1076,15 @@ int CMEGSpctmMagCxCSrcPrcsqv::scanPairs(int slot, int64_t voxel, const std::vect
   const Pair* pairs = all.data() + first;
   if (kind == kDifference || kind == kSum) {
     const double sign = kind == kSum ? 1.0 : -1.0;
-    Eigen::MatrixXd L(np, C);
-    for (int64_t i = 0; i < np; ++i)
-      for (int64_t k = 0; k < C; ++k)
-        L(i, k) = lf[static_cast<size_t>(pairs[i].a * C + k)] + sign * lf[static_cast<size_t>(pairs[i].b * C + k)];
-    Cod cod;
-    decompose(cod, L);
-    Eigen::VectorXd yr(np), yi(np);
-    for (int64_t j = 0; j < rows; ++j)
-      for (int64_t f = 0; f < m_F; ++f) {
-        for (int64_t i = 0; i < np; ++i) {
-          yr(i) = spectrumRe(pairs[i].a, j, f) + sign * spectrumRe(pairs[i].b, j, f);
-          yi(i) = spectrumIm(pairs[i].a, j, f) + sign * spectrumIm(pairs[i].b, j, f);
-        }
-        fitLinear(L, cod, dataType, yr, yi, C, P, out + j * P, match);
-      }
+    fitLinearRows(
+        np, C, rows, m_F, dataType, P, out, match,
+        [&](int64_t i, int64_t k) {
+          return lf[static_cast<size_t>(pairs[i].a * C + k)] + sign * lf[static_cast<size_t>(pairs[i].b * C + k)];
+        },
+        [&](int64_t i, int64_t j, int64_t f, double& re, double& im) {
+          re = spectrumRe(pairs[i].a, j, f) + sign * spectrumRe(pairs[i].b, j, f);
+          im = spectrumIm(pairs[i].a, j, f) + sign * spectrumIm(pairs[i].b, j, f);
+        });
     return 1;
   }
   // Quadratic kinds: values l_a' Q l_b, solved linearly for the source covariance Q.

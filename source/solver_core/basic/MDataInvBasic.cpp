@@ -4,6 +4,7 @@
 #include "dsp/algebra/DataSvd.h"
 #include "dsp/algebra/SortItm.h"
 #include "source/common_forward_leadfield/Grid3D.h"
+#include "source/common_forward_leadfield/OptionalCopy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,17 +64,9 @@ CDataSvdqv* CMDataInvBasic::initShareSvd(int64_t a, int64_t b, int64_t c) {
   return m_pShareSvd->initData(a, b, c) ? m_pShareSvd : nullptr;
 }
 
-int CMDataInvBasic::cleanShareSVD() {
-  delete m_pShareSvd;
-  m_pShareSvd = nullptr;
-  return 1;
-}
+int CMDataInvBasic::cleanShareSVD() { return fwdlf::freeOptional(m_pShareSvd); }
 
-int CMDataInvBasic::cleanSrcGrid() {
-  delete m_pGrid;
-  m_pGrid = nullptr;
-  return 1;
-}
+int CMDataInvBasic::cleanSrcGrid() { return fwdlf::freeOptional(m_pGrid); }
 
 int CMDataInvBasic::computBparam(int64_t n, const double* values, CDataParameters* out) {
   if (out == nullptr) return 0;

@@ -7,27 +7,9 @@
 #include "outside/matrix/AryVctMtxBasic.h"
 #include "outside/matrix/Matrix2D.h"
 #include "source/common_forward_leadfield/Grid3D.h"
+#include "source/common_forward_leadfield/OptionalCopy.h"
 
 #include <new>
-
-namespace {
-
-// The target's own copy of the source's object, made when missing; freed when the source has
-// none. False when the copy cannot be made.
-template <class T>
-bool copySlot(T*& target, const T* source) {
-  if (source == nullptr) {
-    delete target;
-    target = nullptr;
-    return true;
-  }
-  if (target == nullptr) target = new (std::nothrow) T;
-  if (target == nullptr) return false;
-  *target = *source;
-  return true;
-}
-
-}  // namespace
 
 CFISrcSnsLfSpctm& CFISrcSnsLfSpctm::operator=(const CFISrcSnsLfSpctm& other) {
   if (this == &other) return *this;
@@ -45,8 +27,10 @@ CFISrcSnsLfSpctm& CFISrcSnsLfSpctm::operator=(const CFISrcSnsLfSpctm& other) {
   numLf = other.numLf;
   size3 = other.size3;
   size4 = other.size4;
-  if (!copySlot(svd, other.svd) || !copySlot(invLf, other.invLf) || !copySlot(lu, other.lu)) return *this;
-  copySlot(qr, other.qr);
+  if (!fwdlf::copyOptional(svd, other.svd) || !fwdlf::copyOptional(invLf, other.invLf) ||
+      !fwdlf::copyOptional(lu, other.lu))
+    return *this;
+  fwdlf::copyOptional(qr, other.qr);
   return *this;
 }
 
@@ -56,29 +40,13 @@ int CFISrcSnsLfSpctm::cleanSnsLfx() {
   return 1;
 }
 
-int CFISrcSnsLfSpctm::cleanSvdata() {
-  delete svd;
-  svd = nullptr;
-  return 1;
-}
+int CFISrcSnsLfSpctm::cleanSvdata() { return fwdlf::freeOptional(svd); }
 
-int CFISrcSnsLfSpctm::cleanInvLfDat() {
-  delete invLf;
-  invLf = nullptr;
-  return 1;
-}
+int CFISrcSnsLfSpctm::cleanInvLfDat() { return fwdlf::freeOptional(invLf); }
 
-int CFISrcSnsLfSpctm::cleanLUDat() {
-  delete lu;
-  lu = nullptr;
-  return 1;
-}
+int CFISrcSnsLfSpctm::cleanLUDat() { return fwdlf::freeOptional(lu); }
 
-int CFISrcSnsLfSpctm::cleanQRDat() {
-  delete qr;
-  qr = nullptr;
-  return 1;
-}
+int CFISrcSnsLfSpctm::cleanQRDat() { return fwdlf::freeOptional(qr); }
 
 int CFISrcSnsLfSpctm::cleanAll() {
   cleanSnsLfx();
