@@ -581,14 +581,21 @@ INT64 CMDChannel::selectStats(INT64 from, INT64 to, SelectStats& out) const {
   return n;
 }
 
+INT64 CMDChannel::selectStats(INT64 from, INT64 to, SelectStats& out, double* min, double* mean,
+                              double* max) const {
+  const INT64 n = selectStats(from, to, out);
+  if (n <= 0) return 0;
+  if (min) *min = out.min;
+  if (mean) *mean = out.mean;
+  if (max) *max = out.max;
+  return n;
+}
+
 INT64 CMDChannel::getSelectMinMeaMaxV(INT64 from, INT64 to, double* min, double* mean, double* max,
                                       double* meanSquare) const {
   SelectStats stats;
-  const INT64 n = selectStats(from, to, stats);
+  const INT64 n = selectStats(from, to, stats, min, mean, max);
   if (n <= 0) return 0;
-  if (min) *min = stats.min;
-  if (mean) *mean = stats.mean;
-  if (max) *max = stats.max;
   if (meanSquare) *meanSquare = stats.meanSquare;
   return n;
 }
@@ -596,11 +603,8 @@ INT64 CMDChannel::getSelectMinMeaMaxV(INT64 from, INT64 to, double* min, double*
 INT64 CMDChannel::getSelectMinMeaMaxSdV(INT64 from, INT64 to, double* min, double* mean, double* max, double* rms,
                                         double* sd, double* meanPlus2Sd) const {
   SelectStats stats;
-  const INT64 n = selectStats(from, to, stats);
+  const INT64 n = selectStats(from, to, stats, min, mean, max);
   if (n <= 0) return 0;
-  if (min) *min = stats.min;
-  if (mean) *mean = stats.mean;
-  if (max) *max = stats.max;
   // The root of the mean of squares for every N, so one sample gives its absolute value.
   if (rms) *rms = std::sqrt(stats.meanSquare);
   if (sd) *sd = stats.sd;
