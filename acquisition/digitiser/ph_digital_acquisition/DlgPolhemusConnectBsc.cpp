@@ -347,8 +347,7 @@ void CDlgPolhemusConnectBsc::OnTcpExport() {
 }
 
 void CDlgPolhemusConnectBsc::OnClearDisplay() {
-  m_edtLog.SetWindowText(CString());
-  m_log.count = 0;
+  m_log.clear(m_edtLog);
 }
 
 void CDlgPolhemusConnectBsc::OnOK() {
