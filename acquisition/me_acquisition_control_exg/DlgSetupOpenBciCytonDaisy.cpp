@@ -2,6 +2,7 @@
 
 #include "acquisition/channel_geometry/AcqChnlGeom.h"
 #include "acquisition/common_hardware_measure/HdwrConfig.h"
+#include "acquisition/common_hardware_measure/ModelessDialog.h"
 #include "acquisition/me_acquisition_control_exg/ExgDevice.h"
 #include "acquisition/me_acquisition_control_exg/ExgDriverBciOpenqv.h"
 #include "acquisition/openbci_board_core/OpenBciSetupFields.h"
@@ -609,15 +610,10 @@ int CDlgSetupOpenBciCytonDaisy::blinkRescan(CWnd* button, CString text) {
 namespace exgsetupdlg {
 
 CDialog* create(CExgDriverBciOpenqv* owner) {
-  auto* dialog = new (std::nothrow) CDlgSetupOpenBciCytonDaisy();
-  if (!dialog) return nullptr;
-  dialog->m_pDriver = owner;
-  dialog->m_listElct.m_pDriver = owner;
-  if (!dialog->Create(CDlgSetupOpenBciCytonDaisy::IDD)) {
-    delete dialog;
-    return nullptr;
-  }
-  return dialog;
+  return makeModeless<CDlgSetupOpenBciCytonDaisy>([owner](CDlgSetupOpenBciCytonDaisy& dialog) {
+    dialog.m_pDriver = owner;
+    dialog.m_listElct.m_pDriver = owner;
+  });
 }
 
 int refresh(CDialog* dialog) {
