@@ -2,9 +2,9 @@
 
 #include "acquisition/channel_geometry/AcqChnlGeom.h"
 #include "acquisition/common_hardware_measure/HdwrConfig.h"
-#include "acquisition/common_hardware_measure/ModelessDialog.h"
 #include "acquisition/me_acquisition_control_exg/ExgDevice.h"
 #include "acquisition/me_acquisition_control_exg/ExgDriverBciOpenqv.h"
+#include "acquisition/me_acquisition_data/ModelessDialog.h"
 #include "acquisition/openbci_board_core/OpenBciSetupFields.h"
 #include "acquisition/ports/serial_port/DlgPortShared.h"
 #include "acquisition/ports/usb_com_ftdi_vcp_d3d/FaceFtdiCdm.h"

@@ -1,11 +1,11 @@
 // The driver-interface steps of the NI driver, its settings file and its setup dialog.
 #include "acquisition/me_acquisition_control_ni_dacx/MeNicDaq9171Driver.h"
 
-#include "acquisition/common_hardware_measure/ModelessDialog.h"
 #include "acquisition/me_acquisition_control_ni_dacx/DlgNiSetup.h"
 #include "acquisition/me_acquisition_control_ni_dacx/MeDeviceNI9205.h"
 #include "acquisition/me_acquisition_data/MeAcqDataqv.h"
 #include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
+#include "acquisition/me_acquisition_data/ModelessDialog.h"
 #include "afx/Clock.h"
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"

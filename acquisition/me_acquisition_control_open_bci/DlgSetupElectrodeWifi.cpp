@@ -1,9 +1,9 @@
 #include "acquisition/me_acquisition_control_open_bci/DlgSetupElectrodeWifi.h"
 
 #include "acquisition/channel_geometry/AcqChnlGeom.h"
-#include "acquisition/common_hardware_measure/ModelessDialog.h"
 #include "acquisition/me_acquisition_control_open_bci/FaceBoardShimqv.h"
 #include "acquisition/me_acquisition_control_open_bci/MeBoardqvWifiOB.h"
+#include "acquisition/me_acquisition_data/ModelessDialog.h"
 #include "acquisition/openbci_board_core/OpenBciParamV1.h"
 #include "acquisition/openbci_board_core/OpenBciSetupFields.h"
 #include "acquisition/ports/serial_port/DlgPortShared.h"

@@ -1,10 +1,10 @@
 #include "acquisition/me_acquisition_control_open_bci/DlgSetupOpenBciWifiShield.h"
 
-#include "acquisition/common_hardware_measure/ModelessDialog.h"
 #include "acquisition/me_acquisition_control_open_bci/FaceBoardShimqv.h"
 #include "acquisition/me_acquisition_control_open_bci/MCMfcListElectrodeWifi.h"
 #include "acquisition/me_acquisition_control_open_bci/MeBoardqvWifiOB.h"
 #include "acquisition/me_acquisition_control_open_bci/WinsockNames.h"
+#include "acquisition/me_acquisition_data/ModelessDialog.h"
 #include "afx/Clock.h"
 #include "afx/MessageBox.h"
 #include "afxui/DC.h"
