@@ -87,6 +87,21 @@ class ChannelArrays {
   std::vector<INT64> m_lengths;
 };
 
+// New working arrays for every channel of a trial: `fill(c, channel, arrays)` makes (or skips)
+// channel c's array and gives false when it fails; only when every channel succeeded are the
+// arrays installed. 1, or 0 after a failure; a trial without channels is left alone (1).
+template <class Fill>
+int rebuildChannels(CMDTrialqv* trial, Fill&& fill) {
+  const int count = trial->getTotalChannel();
+  if (count <= 0) return 1;
+  ChannelArrays made(count);
+  if (!made.ready()) return ChannelArrays::fail();
+  for (int c = 0; c < count; ++c)
+    if (!fill(c, trial->getChannel(c), made)) return 0;
+  made.install(trial);
+  return 1;
+}
+
 // `length` values from the raw data: value j from the raw block starting at j * factor, the
 // block's mean with `average` (indexes past the raw data read its last sample), else its first
 // sample. A block start past the raw data reads the last raw sample.
@@ -275,20 +290,14 @@ void CMEGData2Process::ensureSourceTiming() {
 }
 
 int CMEGData2Process::resampleTrialChannels(CMDTrialqv* trial, INT64 factor, bool average, INT64 length) {
-  const int count = trial->getTotalChannel();
-  if (count <= 0) return 1;
-  ChannelArrays made(count);
-  if (!made.ready()) return ChannelArrays::fail();
-  for (int c = 0; c < count; ++c) {
-    const CMDChannelqv* channel = trial->getChannel(c);
-    if (!hasRawData(channel)) continue;
+  return rebuildChannels(trial, [&](int c, const CMDChannelqv* channel, ChannelArrays& made) {
+    if (!hasRawData(channel)) return true;
     const double* raw = channel->getBkData();
-    if (!raw) return ChannelArrays::fail();
-    if (!made.make(c, length)) return 0;
+    if (!raw) return ChannelArrays::fail() != 0;
+    if (!made.make(c, length)) return false;
     resampleInto(made.at(c), length, raw, channel->getBkDataSample(), factor, average && factor > 1);
-  }
-  made.install(trial);
-  return 1;
+    return true;
+  });
 }
 
 int CMEGData2Process::reSampleData(bool average, INT64 factor, bool allTrials) {
@@ -530,18 +539,13 @@ int CMEGData2Process::segmentCut(int allTrials) {
   if (kept <= 0) return 0;  // nothing would be left of the trials
 
   const int done = forTrials(allTrials != 0, [&](CMDTrialqv* trial) {
-    const int count = trial->getTotalChannel();
-    if (count <= 0) return 1;
-    ChannelArrays made(count);
-    if (!made.ready()) return ChannelArrays::fail();
-    for (int c = 0; c < count; ++c) {
-      const CMDChannelqv* channel = trial->getChannel(c);
-      if (!hasWorkingData(channel)) continue;
+    return rebuildChannels(trial, [&](int c, const CMDChannelqv* channel, ChannelArrays& made) {
+      if (!hasWorkingData(channel)) return true;
       // Positions past a channel's own length are not there to keep.
       const INT64 length = std::min(channel->sampleCount, n);
       const INT64 keep = length - cutBelow(runs, length) + (channel->sampleCount - length);
-      if (keep <= 0) continue;
-      if (!made.make(c, keep)) return 0;
+      if (keep <= 0) return true;
+      if (!made.make(c, keep)) return false;
       double* to = made.at(c);
       INT64 out = 0;
       INT64 i = 0;
@@ -551,9 +555,8 @@ int CMEGData2Process::segmentCut(int allTrials) {
       }
       for (; i < channel->sampleCount; ++i) to[out++] = channel->samples[i];
       made.setLength(c, out);
-    }
-    made.install(trial);
-    return 1;
+      return true;
+    });
   });
   if (!done) return 0;
 
