@@ -11,6 +11,7 @@
 #include "core/sensors/electric/SensorAccelerator.h"
 #include "core/sensors/electric/StimTrig.h"
 #include "core/sensors/magnetic/MEGSensor.h"
+#include "dataset/channel/NewArray.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dsp/math/frequency_data/FreqDataChnl.h"
 
@@ -26,13 +27,6 @@
 namespace {
 
 const char* const kNotEnoughMemory = "Not enough memory!";
-
-template <class T>
-T* allocArray(INT64 n) {
-  if (n <= 0 || static_cast<unsigned long long>(n) > static_cast<unsigned long long>(PTRDIFF_MAX) / sizeof(T))
-    return nullptr;
-  return new (std::nothrow) T[static_cast<size_t>(n)];
-}
 
 void copySamples(double* to, const double* from, INT64 n) {
   if (n > 0) std::memcpy(to, from, static_cast<size_t>(n) * sizeof(double));
@@ -100,7 +94,7 @@ CMDChannel::~CMDChannel() {
   workEvent = nullptr;
 }
 
-double* CMDChannel::allocSamples(INT64 n) { return allocArray<double>(n); }
+double* CMDChannel::allocSamples(INT64 n) { return newArrayOrNull<double>(n); }
 
 int CMDChannel::getMegChnlNumBal() {
   if (!balanceList) balanceCount = 0;

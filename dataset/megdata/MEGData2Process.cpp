@@ -13,19 +13,12 @@
 #include "afx/MessageBox.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
+#include "dataset/channel/NewArray.h"
 #include "dataset/trial/MDTrialqv.h"
 
 namespace {
 
 const char* const kNotEnoughMemory = "Not enough memory!";
-
-// new T[n] that gives null instead of throwing, also for counts no array can hold.
-template <class T>
-T* newArray(INT64 n) {
-  if (n <= 0 || static_cast<unsigned long long>(n) > static_cast<unsigned long long>(PTRDIFF_MAX) / sizeof(T))
-    return nullptr;
-  return new (std::nothrow) T[static_cast<size_t>(n)];
-}
 
 bool hasRawData(const CMDChannelqv* channel) { return channel && channel->hasBkData(); }
 
@@ -45,7 +38,7 @@ class ChannelArrays {
  public:
   // The table of the count arrays is made first; ready() tells whether it was.
   explicit ChannelArrays(int count)
-      : m_count(count > 0 ? static_cast<size_t>(count) : 0), m_made(newArray<double*>(INT64(m_count))),
+      : m_count(count > 0 ? static_cast<size_t>(count) : 0), m_made(newArrayOrNull<double*>(INT64(m_count))),
         m_lengths(m_made ? m_count : 0, 0) {
     if (m_made) std::fill(m_made.get(), m_made.get() + m_count, nullptr);
   }
@@ -60,7 +53,7 @@ class ChannelArrays {
   // A new array of n values for channel c, installed with that length unless told another;
   // false after the memory box.
   bool make(int c, INT64 n) {
-    m_made[static_cast<size_t>(c)] = newArray<double>(n);
+    m_made[static_cast<size_t>(c)] = newArrayOrNull<double>(n);
     if (!m_made[static_cast<size_t>(c)]) return fail() != 0;
     m_lengths[static_cast<size_t>(c)] = n;
     return true;
