@@ -2,6 +2,7 @@
 // checks every count and block size against the bytes left before it allocates.
 #include "acquisition/common_hardware_measure/HardWareInfo.h"
 
+#include "acquisition/me_acquisition_data/AcqArchiveHead.h"
 #include "afx/Archive.h"
 #include "afx/Exception.h"
 #include "afx/MessageBox.h"
@@ -71,18 +72,9 @@ void storeList(CArchive& ar, ACQ_CHNL_GEOM_LIST& list) {
 }
 
 int loadList(CArchive& ar, ACQ_CHNL_GEOM_LIST& list) {
-  CString tag;
-  ar >> tag;
-  if (tag != CString(CHardWareInfo09File::kArchiveTag)) {
-    AfxMessageBox(CString(kCorrupted));
+  if (!acqReadTagVersion(ar, CHardWareInfo09File::kArchiveTag, CHardWareInfo09File::kArchiveVersion, kCorrupted,
+                         kWrongVersion))
     return 0;
-  }
-  int32_t version = 0;
-  ar >> version;
-  if (version != CHardWareInfo09File::kArchiveVersion) {
-    AfxMessageBox(CString(kWrongVersion));
-    return 0;
-  }
   list.Free();
   int32_t n = 0;
   ar >> n;

@@ -4,6 +4,7 @@
 #include "acquisition/common_hardware_measure/HdwrConfig.h"
 #include "acquisition/me_acquisition_control_exg/ExgDevice.h"
 #include "acquisition/me_acquisition_control_exg/ExgDriverBciOpenqv.h"
+#include "acquisition/me_acquisition_data/ModelessDialog.h"
 #include "acquisition/openbci_board_core/OpenBciSetupFields.h"
 #include "acquisition/ports/serial_port/DlgPortShared.h"
 #include "acquisition/ports/usb_com_ftdi_vcp_d3d/FaceFtdiCdm.h"
@@ -609,15 +610,10 @@ int CDlgSetupOpenBciCytonDaisy::blinkRescan(CWnd* button, CString text) {
 namespace exgsetupdlg {
 
 CDialog* create(CExgDriverBciOpenqv* owner) {
-  auto* dialog = new (std::nothrow) CDlgSetupOpenBciCytonDaisy();
-  if (!dialog) return nullptr;
-  dialog->m_pDriver = owner;
-  dialog->m_listElct.m_pDriver = owner;
-  if (!dialog->Create(CDlgSetupOpenBciCytonDaisy::IDD)) {
-    delete dialog;
-    return nullptr;
-  }
-  return dialog;
+  return makeModeless<CDlgSetupOpenBciCytonDaisy>([owner](CDlgSetupOpenBciCytonDaisy& dialog) {
+    dialog.m_pDriver = owner;
+    dialog.m_listElct.m_pDriver = owner;
+  });
 }
 
 int refresh(CDialog* dialog) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <new>
 
+#include "acquisition/me_acquisition_data/AcqArchiveHead.h"
 #include "acquisition/me_acquisition_data/AcqAtomicSave.h"
 #include "afx/Archive.h"
 #include "afx/Exception.h"
@@ -35,18 +36,8 @@ int CMeDeviceNI9205File::serializeNiDvc(CArchive& ar) {
     return 1;
   }
 
-  CString tag;
-  ar >> tag;
-  if (tag != CString(kArchiveTag)) {
-    AfxMessageBox(kNotOurFile, MB_OK);
+  if (!acqReadTagVersion(ar, kArchiveTag, kArchiveVersion, kNotOurFile, "Acq Setup file format for NI card is wrong!!?"))
     return 0;
-  }
-  int32_t version = 0;
-  ar >> version;
-  if (version != kArchiveVersion) {
-    AfxMessageBox("Acq Setup file format for NI card is wrong!!?", MB_OK);
-    return 0;
-  }
   int32_t linkType = 0, curGeom = 0, eeg = 0;
   CString systemName;
   double scale = 0.0;
@@ -91,18 +82,8 @@ int CMeDeviceNI9205File::serializeNiSetting(CArchive& ar, CMeDeviceNI9205qv*& de
     if (device) device->serializeNiDvc(ar);
     return 1;
   }
-  CString tag;
-  ar >> tag;
-  if (tag != CString(kSettingTag)) {
-    AfxMessageBox(kNotOurFile, MB_OK);
+  if (!acqReadTagVersion(ar, kSettingTag, kSettingVersion, kNotOurFile, "Wrong ACQ Protocol file format!!?"))
     return 0;
-  }
-  int32_t version = 0;
-  ar >> version;
-  if (version != kSettingVersion) {
-    AfxMessageBox("Wrong ACQ Protocol file format!!?", MB_OK);
-    return 0;
-  }
   int32_t present = 0;
   ar >> present;
   if (present) {

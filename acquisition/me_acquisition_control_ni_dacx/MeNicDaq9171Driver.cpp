@@ -117,7 +117,7 @@ void CMeNicDaq9171Driver::splitNames(const char* list, std::vector<std::string>&
   }
 }
 
-int CMeNicDaq9171Driver::resetDevice() {
+int CMeNicDaq9171Driver::listSysDevNames(std::vector<std::string>& out) {
   const int32 needed = DAQmxGetSysDevNames(nullptr, 0);
   if (needed < 0) {
     daqMxErrChk(needed);
@@ -125,15 +125,20 @@ int CMeNicDaq9171Driver::resetDevice() {
     return 0;
   }
   std::unique_ptr<char[]> names(new (std::nothrow) char[static_cast<size_t>(needed) + 1]());
-  if (!names) return 0;
+  if (!names) return -1;
   const int32 status = DAQmxGetSysDevNames(names.get(), static_cast<uInt32>(needed) + 1);
   if (status != 0) {
     daqMxErrChk(status);
     AfxMessageBox("Please check if NI Card is connected correctly!");
     return 0;
   }
+  splitNames(names.get(), out);
+  return 1;
+}
+
+int CMeNicDaq9171Driver::resetDevice() {
   std::vector<std::string> devices;
-  splitNames(names.get(), devices);
+  if (listSysDevNames(devices) != 1) return 0;
   for (const auto& d : devices) {
     char type[kNameBuffer] = {0};
     if (daqMxErrChk(DAQmxGetDeviceAttribute(d.c_str(), DAQmx_Dev_ProductType, type, kNameBuffer)))
@@ -254,22 +259,9 @@ int CMeNicDaq9171Driver02FindHdwr::detectDevice() {
   // 3: the device-name list, sized first.
   if (m_arrDeviceType.GetSize() == 0) {
     m_arrDeviceName.clear();
-    const int32 needed = DAQmxGetSysDevNames(nullptr, 0);
-    if (needed < 0) {
-      daqMxErrChk(needed);
-      AfxMessageBox("Please check if NI Card is connected!");
-    } else {
-      std::unique_ptr<char[]> names(new (std::nothrow) char[static_cast<size_t>(needed) + 1]());
-      if (!names) return 0;
-      const int32 status = DAQmxGetSysDevNames(names.get(), static_cast<uInt32>(needed) + 1);
-      if (status != 0) {
-        daqMxErrChk(status);
-        AfxMessageBox("Please check if NI Card is connected correctly!");
-      } else {
-        splitNames(names.get(), m_arrDeviceName);
-        readProductTypes(m_arrDeviceName, true, m_arrDeviceType);
-      }
-    }
+    const int listed = listSysDevNames(m_arrDeviceName);
+    if (listed < 0) return 0;
+    if (listed == 1) readProductTypes(m_arrDeviceName, true, m_arrDeviceType);
   }
   // Second pass with the product-type call over the names that the listing gave.
   readProductTypes(m_arrDeviceName, false, m_arrProduct);

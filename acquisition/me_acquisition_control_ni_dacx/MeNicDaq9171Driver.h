@@ -128,6 +128,9 @@ class CMeNicDaq9171Driver : public CAcqDriverqv {
   int stopCleanTask(int ask);
   // Reads the comma-separated DAQmx list and appends its trimmed names.
   void splitNames(const char* list, std::vector<std::string>& out);
+  // Lists the system's device names into `out`, the list sized first: 1 when listed, 0 after
+  // the "Please check if NI Card is connected" box, -1 when the list could not be allocated.
+  int listSysDevNames(std::vector<std::string>& out);
   // Joins a reader thread that has ended.
   void joinEndedReader();
   // Ends a running reader: its stop flag, then a stop of the task, which ends a waiting read

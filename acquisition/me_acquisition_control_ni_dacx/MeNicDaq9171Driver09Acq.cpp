@@ -5,6 +5,7 @@
 #include "acquisition/me_acquisition_control_ni_dacx/MeDeviceNI9205.h"
 #include "acquisition/me_acquisition_data/MeAcqDataqv.h"
 #include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
+#include "acquisition/me_acquisition_data/ModelessDialog.h"
 #include "afx/Clock.h"
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
@@ -183,13 +184,8 @@ CMeNicDaq9171Driverqv::~CMeNicDaq9171Driverqv() {
 
 int CMeNicDaq9171Driverqv::showSetupDialog() {
   if (!m_pDlgSetup) {
-    auto* dialog = new (std::nothrow) CDlgNiSetupqv();
+    auto* dialog = makeModeless<CDlgNiSetupqv>([this](CDlgNiSetupqv& made) { made.m_pDriver = this; });
     if (!dialog) return 0;
-    dialog->m_pDriver = this;
-    if (!dialog->Create(CDlgNiSetupqv::IDD)) {
-      delete dialog;
-      return 0;
-    }
     m_pDlgSetup = dialog;
   }
   m_pDlgSetup->m_pDriver = this;

@@ -3,6 +3,7 @@
 #include "acquisition/channel_geometry/AcqChnlGeom.h"
 #include "acquisition/me_acquisition_control_open_bci/FaceBoardShimqv.h"
 #include "acquisition/me_acquisition_control_open_bci/MeBoardqvWifiOB.h"
+#include "acquisition/me_acquisition_data/ModelessDialog.h"
 #include "acquisition/openbci_board_core/OpenBciParamV1.h"
 #include "acquisition/openbci_board_core/OpenBciSetupFields.h"
 #include "acquisition/ports/serial_port/DlgPortShared.h"
@@ -373,16 +374,11 @@ namespace {
 // The controller reaches this dialog through its dialog operations.
 const bool registerElectrodeOps = [] {
   FaceBoardShimDialogOps& ops = CFaceBoardShimqv::s_dialogOps;
-  ops.createElectrode = [](CFaceBoardShimqv* owner, CWifiUtilityqv*) -> CDlgSetupElectrodeWifi* {
-    auto* dlg = new (std::nothrow) CDlgSetupElectrodeWifi();
-    if (!dlg) return nullptr;
-    dlg->m_pController = owner;
-    dlg->m_listElectrode.m_pController = owner;
-    if (!dlg->Create(CDlgSetupElectrodeWifi::IDD)) {
-      delete dlg;
-      return nullptr;
-    }
-    return dlg;
+  ops.createElectrode = [](CFaceBoardShimqv* owner, CWifiUtilityqv*) {
+    return makeModeless<CDlgSetupElectrodeWifi>([owner](CDlgSetupElectrodeWifi& dlg) {
+      dlg.m_pController = owner;
+      dlg.m_listElectrode.m_pController = owner;
+    });
   };
   ops.showElectrode = [](CDlgSetupElectrodeWifi* dlg) {
     dlg->ShowWindow(SW_SHOW);
@@ -394,10 +390,7 @@ const bool registerElectrodeOps = [] {
     dlg->m_listElectrode.SetExtendedStyle(kListExStyle);
     return 1;
   };
-  ops.destroyElectrode = [](CDlgSetupElectrodeWifi* dlg) {
-    dlg->DestroyWindow();
-    delete dlg;
-  };
+  ops.destroyElectrode = endModeless<CDlgSetupElectrodeWifi>;
   return true;
 }();
 

@@ -4,6 +4,7 @@
 #include "acquisition/me_acquisition_control_open_bci/MCMfcListElectrodeWifi.h"
 #include "acquisition/me_acquisition_control_open_bci/MeBoardqvWifiOB.h"
 #include "acquisition/me_acquisition_control_open_bci/WinsockNames.h"
+#include "acquisition/me_acquisition_data/ModelessDialog.h"
 #include "afx/Clock.h"
 #include "afx/MessageBox.h"
 #include "afxui/DC.h"
@@ -445,13 +446,8 @@ const bool registerShieldOps = [] {
   FaceBoardShimDialogOps& ops = CFaceBoardShimqv::s_dialogOps;
   ops.createWifi = []() -> CWifiUtilityqv* { return new (std::nothrow) CWifiUtilityqv(); };
   ops.destroyWifi = [](CWifiUtilityqv* wifi) { delete wifi; };
-  ops.createShield = [](CFaceBoardShimqv* owner, CWifiUtilityqv* wifi) -> CDlgSetupOpenBciWifiShield* {
-    auto* dlg = new (std::nothrow) CDlgSetupOpenBciWifiShield(owner, wifi);
-    if (dlg && !dlg->Create(CDlgSetupOpenBciWifiShield::IDD)) {
-      delete dlg;
-      return nullptr;
-    }
-    return dlg;
+  ops.createShield = [](CFaceBoardShimqv* owner, CWifiUtilityqv* wifi) {
+    return makeModeless<CDlgSetupOpenBciWifiShield>([](CDlgSetupOpenBciWifiShield&) {}, owner, wifi);
   };
   ops.showShield = [](CDlgSetupOpenBciWifiShield* dlg) {
     dlg->ShowWindow(SW_SHOW);
@@ -462,10 +458,7 @@ const bool registerShieldOps = [] {
   ops.autoConnectRequested = [](CDlgSetupOpenBciWifiShield* dlg) { return dlg->m_nAutoConnect != 0; };
   ops.clearAutoConnect = [](CDlgSetupOpenBciWifiShield* dlg) { dlg->m_nAutoConnect = 0; };
   ops.findWifi = [](CDlgSetupOpenBciWifiShield* dlg) { dlg->findWifi(); };
-  ops.destroyShield = [](CDlgSetupOpenBciWifiShield* dlg) {
-    dlg->DestroyWindow();
-    delete dlg;
-  };
+  ops.destroyShield = endModeless<CDlgSetupOpenBciWifiShield>;
   return true;
 }();
 

@@ -14,6 +14,22 @@ namespace {
 // Auxiliary bytes of a packet: the six bytes before its footer.
 constexpr size_t kAuxOffset = 26;
 
+// One row of a board with `channels` channels: the sample number, the channels' counts times
+// `scale`, the accelerometer when the footer carries it, the footer, the six auxiliary values
+// and the analog inputs when the footer carries them; the rest zero.
+void fillRow(double* row, size_t width, const Sample& sample, int channels, double scale, const double (&aux)[6]) {
+  std::memset(row, 0, width * sizeof(double));
+  row[0] = sample.sampleNumber;
+  for (int c = 0; c < channels; ++c) row[1 + c] = sample.counts[c] * scale;
+  const int accel = 1 + channels, footer = accel + 3, auxAt = footer + 1, analog = auxAt + 6;
+  if (sample.footer == kFooterAccel)
+    for (int a = 0; a < 3; ++a) row[accel + a] = sample.accel[a];
+  row[footer] = sample.footer;
+  for (int k = 0; k < 6; ++k) row[auxAt + k] = aux[k];
+  if (sample.footer == kFooterAnalog)
+    for (int a = 0; a < 3; ++a) row[analog + a] = sample.analog[a];
+}
+
 }  // namespace
 
 CMeBoardqvSerialOBqvCyton::CMeBoardqvSerialOBqvCyton() = default;
@@ -31,15 +47,9 @@ void CMeBoardqvSerialOBqvCyton::read_thread() {
   double row[kCytonRowWidth];
   readPackets([&](const uint8_t* packet) {
     if (decodePacket(packet, state, sample) != DecodeResult::sample) return;
-    std::memset(row, 0, sizeof row);
-    row[0] = sample.sampleNumber;
-    for (int c = 0; c < 8; ++c) row[1 + c] = sample.counts[c] * kMicroVoltsPerCountGain24;
-    if (sample.footer == kFooterAccel)
-      for (int a = 0; a < 3; ++a) row[9 + a] = sample.accel[a];
-    row[12] = sample.footer;
-    for (int k = 0; k < 6; ++k) row[13 + k] = packet[kAuxOffset + k];
-    if (sample.footer == kFooterAnalog)
-      for (int a = 0; a < 3; ++a) row[19 + a] = sample.analog[a];
+    double aux[6];
+    for (int k = 0; k < 6; ++k) aux[k] = packet[kAuxOffset + k];
+    fillRow(row, kCytonRowWidth, sample, 8, kMicroVoltsPerCountGain24, aux);
     m_nLostPackets.store(state.lostPackets, std::memory_order_release);
     storeRow(wallClockSeconds(), row, kCytonRowWidth);
   });
@@ -73,15 +83,9 @@ void CMeBoardqvSerialOBqvCytonDaisy::read_thread() {
       return;
     }
     if (r != DecodeResult::sample) return;
-    std::memset(row, 0, sizeof row);
-    row[0] = sample.sampleNumber;
-    for (int c = 0; c < 16; ++c) row[1 + c] = sample.counts[c] * scale;
-    if (sample.footer == kFooterAccel)
-      for (int a = 0; a < 3; ++a) row[17 + a] = sample.accel[a];
-    row[20] = sample.footer;
-    for (int k = 0; k < 6; ++k) row[21 + k] = (evenAux[k] + packet[kAuxOffset + k]) / 2.0;
-    if (sample.footer == kFooterAnalog)
-      for (int a = 0; a < 3; ++a) row[27 + a] = sample.analog[a];
+    double aux[6];
+    for (int k = 0; k < 6; ++k) aux[k] = (evenAux[k] + packet[kAuxOffset + k]) / 2.0;
+    fillRow(row, kDaisyRowWidth, sample, 16, scale, aux);
     storeRow(wallClockSeconds(), row, kDaisyRowWidth);
   });
 }

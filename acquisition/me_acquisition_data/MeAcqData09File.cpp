@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
+#include "acquisition/me_acquisition_data/AcqArchiveHead.h"
 #include "acquisition/me_acquisition_data/MeAcqDataqv.h"
 #include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
 #include "afx/Archive.h"
@@ -72,12 +73,7 @@ int CMeAcqData09File::serializeqv(CArchive& ar) {
 }
 
 int CMeAcqData09File::readVersioned(CArchive& ar) {
-  CString tag;
-  ar >> tag;
-  if (tag != CString(kTag)) {
-    AfxMessageBox(kNotAcq, MB_OK);
-    return 0;
-  }
+  if (!acqReadTag(ar, kTag, kNotAcq)) return 0;
   int version = 0;
   ar >> version;
   switch (version) {

@@ -149,14 +149,19 @@ CMeAcqTrialqv* CMeAcqData09Record::buildTrial(INT64 samples, CDadodavozArray<CAc
   return t;
 }
 
-int CMeAcqData09Record::acqInitDataTrlChnlGeom4Monit(int count, INT64 samples, CDadodavozArray<CAcqChnlGeomqv*>* list,
-                                                     AcqTrialSetupFunc setup) {
-  if (isAcquiring()) return 0;
+bool CMeAcqData09Record::clearForNewPreparation() {
+  if (isAcquiring()) return false;
   endRecorder();
   unmarkRecording();
   _cleanTrialRecord();
   trialPaths.RemoveAll();
   reviewDigests.clear();
+  return true;
+}
+
+int CMeAcqData09Record::acqInitDataTrlChnlGeom4Monit(int count, INT64 samples, CDadodavozArray<CAcqChnlGeomqv*>* list,
+                                                     AcqTrialSetupFunc setup) {
+  if (!clearForNewPreparation()) return 0;
   if (count <= 0 || samples <= 0) return 0;
   auto** slots = new (std::nothrow) CMeAcqTrialqv*[count]();
   if (!slots) {
@@ -179,12 +184,7 @@ int CMeAcqData09Record::acqInitDataTrlChnlGeom4Monit(int count, INT64 samples, C
 
 int CMeAcqData09Record::acqInitDataTrlChnlGeom4Record(CString folder, CString name, int count, INT64 samples,
                                                       CDadodavozArray<CAcqChnlGeomqv*>* list, AcqTrialSetupFunc setup) {
-  if (isAcquiring()) return 0;
-  endRecorder();
-  unmarkRecording();
-  _cleanTrialRecord();
-  trialPaths.RemoveAll();
-  reviewDigests.clear();
+  if (!clearForNewPreparation()) return 0;
   if (folder.IsEmpty()) folder = workFolder;
   if (folder.IsEmpty()) {
     AfxMessageBox("Wrong Acq file path!?, please setup the path first!");

@@ -740,6 +740,9 @@ class CMeAcqData09Record : public CMeAcqData09File01E {
   CMeAcqTrialqv* neighbourTrial(int offset, int openMissing);
   // Joins and removes the recorder with its spare trials.
   void endRecorder();
+  // Before a new preparation: false while acquiring; otherwise ends the recorder and drops the
+  // recording mark, the trials, their paths and the review digests.
+  bool clearForNewPreparation();
   // The path of trial k's file for review: beside the data-set file when it is there.
   CString reviewPath(int k) const;
   // Writes trial k back when it was changed since it was loaded (or was never written); 1 or 0.

@@ -1,5 +1,6 @@
 #include "acquisition/me_acquisition_data_process/AcqFilter.h"
 
+#include "acquisition/me_acquisition_data/ModelessDialog.h"
 #include "acquisition/me_acquisition_data_process/DlgAcqFilterSetting.h"
 #include "afx/MessageBox.h"
 
@@ -44,9 +45,8 @@ int CAcqFilterqv::chooseEngine(CAcqPrcsDataSource* data, CAcqFilterTrialSource* 
 template <class Dialog>
 int CAcqFilterqv::openDialog(Dialog*& dialog, CAcqPrcsDataSource* data, CWnd* parent) {
   if (!dialog) {
-    auto* made = new (std::nothrow) Dialog;
-    if (!made || !made->Create(Dialog::IDD, nullptr)) {
-      delete made;
+    auto* made = makeModeless<Dialog>([](Dialog&) {});
+    if (!made) {
       AfxMessageBox("Creating filter dialog error!");
       return 0;
     }

@@ -3,6 +3,7 @@
 // display as it was.
 #include "acquisition/me_acquisition_data_show/AcqDraw09File.h"
 
+#include "acquisition/me_acquisition_data/AcqArchiveHead.h"
 #include "afx/Archive.h"
 #include "afx/MessageBox.h"
 #include "afxui/GdiRecords.h"
@@ -177,18 +178,7 @@ int CAcqDraw09File::serializeqv(CArchive& ar) {
     ar.Flush();
     return 1;
   }
-  CString tag;
-  ar >> tag;
-  if (tag != CString(kTag)) {
-    AfxMessageBox(kCorrupted);
-    return 0;
-  }
-  INT32 version = 0;
-  ar >> version;
-  if (version != kVersion) {
-    AfxMessageBox("Wrong draw wave file format!!?");
-    return 0;
-  }
+  if (!acqReadTagVersion(ar, kTag, kVersion, kCorrupted, "Wrong draw wave file format!!?")) return 0;
   return serialize20170619(ar);
 }
 

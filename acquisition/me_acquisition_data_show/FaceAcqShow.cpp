@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "acquisition/me_acquisition_data/ModelessDialog.h"
 #include "acquisition/me_acquisition_data_show/DlgAcqShowSetting.h"
 
 CFaceAcqShowqv::~CFaceAcqShowqv() {
@@ -12,12 +13,8 @@ CFaceAcqShowqv::~CFaceAcqShowqv() {
 
 int CFaceAcqShowqv::showDlgAcqShowSetting(CMeAcqDataqv* data, CAcqDrawqv* draw, CWnd* owner) {
   if (!showSettingDlg) {
-    auto* dlg = new (std::nothrow) CDlgAcqShowSetting;
+    auto* dlg = makeModeless<CDlgAcqShowSetting>([](CDlgAcqShowSetting&) {});
     if (!dlg) return 0;
-    if (!dlg->Create(CDlgAcqShowSetting::IDD, nullptr)) {
-      delete dlg;
-      return 0;
-    }
     showSettingDlg = dlg;
   }
   showSettingDlg->acqDraw = draw;

@@ -11,6 +11,7 @@
 #include "core/sensors/electric/SensorAccelerator.h"
 #include "core/sensors/electric/StimTrig.h"
 #include "core/sensors/magnetic/MEGSensor.h"
+#include "dataset/channel/NewArray.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dsp/math/frequency_data/FreqDataChnl.h"
 
@@ -26,13 +27,6 @@
 namespace {
 
 const char* const kNotEnoughMemory = "Not enough memory!";
-
-template <class T>
-T* allocArray(INT64 n) {
-  if (n <= 0 || static_cast<unsigned long long>(n) > static_cast<unsigned long long>(PTRDIFF_MAX) / sizeof(T))
-    return nullptr;
-  return new (std::nothrow) T[static_cast<size_t>(n)];
-}
 
 void copySamples(double* to, const double* from, INT64 n) {
   if (n > 0) std::memcpy(to, from, static_cast<size_t>(n) * sizeof(double));
@@ -100,7 +94,7 @@ CMDChannel::~CMDChannel() {
   workEvent = nullptr;
 }
 
-double* CMDChannel::allocSamples(INT64 n) { return allocArray<double>(n); }
+double* CMDChannel::allocSamples(INT64 n) { return newArrayOrNull<double>(n); }
 
 int CMDChannel::getMegChnlNumBal() {
   if (!balanceList) balanceCount = 0;
@@ -581,14 +575,21 @@ INT64 CMDChannel::selectStats(INT64 from, INT64 to, SelectStats& out) const {
   return n;
 }
 
+INT64 CMDChannel::selectStats(INT64 from, INT64 to, SelectStats& out, double* min, double* mean,
+                              double* max) const {
+  const INT64 n = selectStats(from, to, out);
+  if (n <= 0) return 0;
+  if (min) *min = out.min;
+  if (mean) *mean = out.mean;
+  if (max) *max = out.max;
+  return n;
+}
+
 INT64 CMDChannel::getSelectMinMeaMaxV(INT64 from, INT64 to, double* min, double* mean, double* max,
                                       double* meanSquare) const {
   SelectStats stats;
-  const INT64 n = selectStats(from, to, stats);
+  const INT64 n = selectStats(from, to, stats, min, mean, max);
   if (n <= 0) return 0;
-  if (min) *min = stats.min;
-  if (mean) *mean = stats.mean;
-  if (max) *max = stats.max;
   if (meanSquare) *meanSquare = stats.meanSquare;
   return n;
 }
@@ -596,11 +597,8 @@ INT64 CMDChannel::getSelectMinMeaMaxV(INT64 from, INT64 to, double* min, double*
 INT64 CMDChannel::getSelectMinMeaMaxSdV(INT64 from, INT64 to, double* min, double* mean, double* max, double* rms,
                                         double* sd, double* meanPlus2Sd) const {
   SelectStats stats;
-  const INT64 n = selectStats(from, to, stats);
+  const INT64 n = selectStats(from, to, stats, min, mean, max);
   if (n <= 0) return 0;
-  if (min) *min = stats.min;
-  if (mean) *mean = stats.mean;
-  if (max) *max = stats.max;
   // The root of the mean of squares for every N, so one sample gives its absolute value.
   if (rms) *rms = std::sqrt(stats.meanSquare);
   if (sd) *sd = stats.sd;

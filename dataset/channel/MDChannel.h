@@ -231,6 +231,9 @@ class CMDChannel {
     double min = 0.0, mean = 0.0, max = 0.0, meanSquare = 0.0, sd = 0.0;
   };
   INT64 selectStats(INT64 from, INT64 to, SelectStats& out) const;
+  // The same, its minimum, mean and maximum also given to the pointers that are set (0 and
+  // nothing given for an empty selection).
+  INT64 selectStats(INT64 from, INT64 to, SelectStats& out, double* min, double* mean, double* max) const;
   // Allocates the samples (n) and the backup (nBackup, none when 0) where they are missing;
   // "Not enough memory!" and false when that fails, the buffers present kept.
   bool allocMissing(INT64 n, INT64 nBackup);

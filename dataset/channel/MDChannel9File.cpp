@@ -5,6 +5,7 @@
 #include "afx/Archive.h"
 #include "afx/File.h"
 #include "afx/MessageBox.h"
+#include "dataset/channel/NewArray.h"
 #include "analysis/wave_result/ChnlWaveAnalyzedResult.h"
 #include "core/sensors/electric/EEGelectrode.h"
 #include "core/sensors/electric/MisceSnsr.h"
@@ -33,13 +34,6 @@ bool readFlag(CArchive& ar) {
   int flag = 0;
   ar >> flag;
   return flag != 0;
-}
-
-template <class T>
-T* newArrayOrNull(INT64 n) {
-  if (n <= 0 || static_cast<unsigned long long>(n) > static_cast<unsigned long long>(PTRDIFF_MAX) / sizeof(T))
-    return nullptr;
-  return new (std::nothrow) T[static_cast<size_t>(n)];
 }
 
 // The sensor object's own archive by geometry kind; 0 when the object is not of that kind.

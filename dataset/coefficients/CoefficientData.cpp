@@ -3,6 +3,7 @@
 
 #include "afx/Archive.h"
 #include "afx/MessageBox.h"
+#include "dataset/coefficients/TaggedRecord.h"
 
 namespace {
 
@@ -37,24 +38,8 @@ unsigned int CCoefficientData::getCoefficientType(int order, bool real, bool ada
 }
 
 int CCoefficientDataqv::serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << CString(kTag) << int(kVersion);
-    return serializeqv20080104(ar);
-  }
-  CString tag;
-  ar >> tag;
-  if (tag != kTag) {
-    AfxMessageBox(kWrongFormat);
-    return 0;
-  }
-  int version = 0;
-  ar >> version;
-  if (version != kVersion) {
-    // Nothing of an unknown version can be read in step, so the enclosing reader must stop.
-    AfxMessageBox(kWrongFormat);
-    return 0;
-  }
-  return serializeqv20080104(ar);
+  return serializeTaggedRecord(ar, kTag, kVersion, kWrongFormat, kWrongFormat,
+                               [this](CArchive& a) { return serializeqv20080104(a); });
 }
 
 int CCoefficientDataqv::serializeqv20080104(CArchive& ar) {

@@ -3,6 +3,7 @@
 
 #include "afx/Archive.h"
 #include "afx/MessageBox.h"
+#include "dataset/coefficients/TaggedRecord.h"
 
 #include <memory>
 #include <new>
@@ -128,24 +129,8 @@ CCoefficientManagerqv& CCoefficientManagerqv::operator=(const CCoefficientManage
 }
 
 int CCoefficientManagerqv::serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << CString(kTag) << int(kVersion);
-    return serializeqv20080104(ar);
-  }
-  CString tag;
-  ar >> tag;
-  if (tag != kTag) {
-    AfxMessageBox("The opened file is not Dataset information file or corrupted!");
-    return 0;
-  }
-  int version = 0;
-  ar >> version;
-  if (version != kVersion) {
-    // Nothing of an unknown version can be read in step, so the enclosing reader must stop.
-    AfxMessageBox("Wrong file format!!?");
-    return 0;
-  }
-  return serializeqv20080104(ar);
+  return serializeTaggedRecord(ar, kTag, kVersion, "The opened file is not Dataset information file or corrupted!", "Wrong file format!!?",
+                               [this](CArchive& a) { return serializeqv20080104(a); });
 }
 
 int CCoefficientManagerqv::serializeqv20080104(CArchive& ar) {

@@ -83,18 +83,18 @@ BOOL CDlgSetupROIDewar::OnInitDialog() {
   return TRUE;
 }
 
+const std::pair<double CDlgSetupROIDewar::*, double CDewarRegion::*> CDlgSetupROIDewar::kRoiFields[9] = {
+    {&CDlgSetupROIDewar::m_dMinX, &CDewarRegion::minX},   {&CDlgSetupROIDewar::m_dMaxX, &CDewarRegion::maxX},
+    {&CDlgSetupROIDewar::m_dMinY, &CDewarRegion::minY},   {&CDlgSetupROIDewar::m_dMaxY, &CDewarRegion::maxY},
+    {&CDlgSetupROIDewar::m_dMinZ, &CDewarRegion::minZ},   {&CDlgSetupROIDewar::m_dMaxZ, &CDewarRegion::maxZ},
+    {&CDlgSetupROIDewar::m_dSizeX, &CDewarRegion::sizeX}, {&CDlgSetupROIDewar::m_dSizeY, &CDewarRegion::sizeY},
+    {&CDlgSetupROIDewar::m_dSizeZ, &CDewarRegion::sizeZ},
+};
+
 int CDlgSetupROIDewar::loadRoiSettings() {
   if (m_pMEGData) {
     const CDewarRegion& region = m_pMEGData->getDewarRegion();
-    m_dMinX = region.minX;
-    m_dMaxX = region.maxX;
-    m_dMinY = region.minY;
-    m_dMaxY = region.maxY;
-    m_dMinZ = region.minZ;
-    m_dMaxZ = region.maxZ;
-    m_dSizeX = region.sizeX;
-    m_dSizeY = region.sizeY;
-    m_dSizeZ = region.sizeZ;
+    for (const auto& [field, bound] : kRoiFields) this->*field = region.*bound;
   }
   m_bShowing = true;
   UpdateData(FALSE);
@@ -106,15 +106,7 @@ int CDlgSetupROIDewar::saveRoiSettings() {
   if (!UpdateData(TRUE)) return 0;
   if (m_pMEGData) {
     CDewarRegion region = m_pMEGData->getDewarRegion();
-    region.minX = m_dMinX;
-    region.maxX = m_dMaxX;
-    region.minY = m_dMinY;
-    region.maxY = m_dMaxY;
-    region.minZ = m_dMinZ;
-    region.maxZ = m_dMaxZ;
-    region.sizeX = m_dSizeX;
-    region.sizeY = m_dSizeY;
-    region.sizeZ = m_dSizeZ;
+    for (const auto& [field, bound] : kRoiFields) region.*bound = this->*field;
     m_pMEGData->setDewarRegion(region);
   }
   return 1;

@@ -4,6 +4,10 @@
 
 #include "afxui/afxui.h"
 
+#include <utility>
+
+struct CDewarRegion;
+
 class CMEGDataqv;
 
 class CDlgSetupROIDewar : public CDialog {
@@ -54,6 +58,8 @@ class CDlgSetupROIDewar : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The fields and the region's bounds and sizes they show.
+  static const std::pair<double CDlgSetupROIDewar::*, double CDewarRegion::*> kRoiFields[9];
   // Takes in the fields and shows the extent of one axis as maximum - minimum.
   void recomputeExtent(int sizeId, const double& minimum, const double& maximum, double& extent);
   // Set while the dialog writes its own fields, whose change notifications are not edits.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -12,19 +13,12 @@
 #include "afx/MessageBox.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
+#include "dataset/channel/NewArray.h"
 #include "dataset/trial/MDTrialqv.h"
 
 namespace {
 
 const char* const kNotEnoughMemory = "Not enough memory!";
-
-// new T[n] that gives null instead of throwing, also for counts no array can hold.
-template <class T>
-T* newArray(INT64 n) {
-  if (n <= 0 || static_cast<unsigned long long>(n) > static_cast<unsigned long long>(PTRDIFF_MAX) / sizeof(T))
-    return nullptr;
-  return new (std::nothrow) T[static_cast<size_t>(n)];
-}
 
 bool hasRawData(const CMDChannelqv* channel) { return channel && channel->hasBkData(); }
 
@@ -36,6 +30,69 @@ void installWorking(CMDChannelqv* channel, double* data, INT64 length) {
   channel->samples = data;
   channel->sampleCount = length;
   channel->currentSample = std::clamp<INT64>(channel->currentSample, 0, length - 1);
+}
+
+// New working arrays for a trial's channels, owned until they are installed: all are made
+// before any is installed, so that a failure leaves the trial as it was.
+class ChannelArrays {
+ public:
+  // The table of the count arrays is made first; ready() tells whether it was.
+  explicit ChannelArrays(int count)
+      : m_count(count > 0 ? static_cast<size_t>(count) : 0), m_made(newArrayOrNull<double*>(INT64(m_count))),
+        m_lengths(m_made ? m_count : 0, 0) {
+    if (m_made) std::fill(m_made.get(), m_made.get() + m_count, nullptr);
+  }
+  ~ChannelArrays() {
+    if (!m_made) return;
+    for (size_t c = 0; c < m_count; ++c) delete[] m_made[c];
+  }
+  bool ready() const { return m_made != nullptr; }
+  ChannelArrays(const ChannelArrays&) = delete;
+  ChannelArrays& operator=(const ChannelArrays&) = delete;
+
+  // A new array of n values for channel c, installed with that length unless told another;
+  // false after the memory box.
+  bool make(int c, INT64 n) {
+    m_made[static_cast<size_t>(c)] = newArrayOrNull<double>(n);
+    if (!m_made[static_cast<size_t>(c)]) return fail() != 0;
+    m_lengths[static_cast<size_t>(c)] = n;
+    return true;
+  }
+  // The memory box; 0.
+  static int fail() {
+    AfxMessageBox(kNotEnoughMemory);
+    return 0;
+  }
+  double* at(int c) const { return m_made[static_cast<size_t>(c)]; }
+  void setLength(int c, INT64 n) { m_lengths[static_cast<size_t>(c)] = n; }
+  // Each made array becomes its channel's working data.
+  void install(CMDTrialqv* trial) {
+    for (size_t c = 0; c < m_count; ++c) {
+      if (!m_made[c]) continue;
+      installWorking(trial->getChannel(static_cast<int>(c)), m_made[c], m_lengths[c]);
+      m_made[c] = nullptr;
+    }
+  }
+
+ private:
+  size_t m_count;
+  std::unique_ptr<double*[]> m_made;
+  std::vector<INT64> m_lengths;
+};
+
+// New working arrays for every channel of a trial: `fill(c, channel, arrays)` makes (or skips)
+// channel c's array and gives false when it fails; only when every channel succeeded are the
+// arrays installed. 1, or 0 after a failure; a trial without channels is left alone (1).
+template <class Fill>
+int rebuildChannels(CMDTrialqv* trial, Fill&& fill) {
+  const int count = trial->getTotalChannel();
+  if (count <= 0) return 1;
+  ChannelArrays made(count);
+  if (!made.ready()) return ChannelArrays::fail();
+  for (int c = 0; c < count; ++c)
+    if (!fill(c, trial->getChannel(c), made)) return 0;
+  made.install(trial);
+  return 1;
 }
 
 // `length` values from the raw data: value j from the raw block starting at j * factor, the
@@ -226,31 +283,14 @@ void CMEGData2Process::ensureSourceTiming() {
 }
 
 int CMEGData2Process::resampleTrialChannels(CMDTrialqv* trial, INT64 factor, bool average, INT64 length) {
-  const int count = trial->getTotalChannel();
-  if (count <= 0) return 1;
-  double** made = newArray<double*>(count);
-  if (!made) {
-    AfxMessageBox(kNotEnoughMemory);
-    return 0;
-  }
-  std::fill(made, made + count, nullptr);
-  for (int c = 0; c < count; ++c) {
-    const CMDChannelqv* channel = trial->getChannel(c);
-    if (!hasRawData(channel)) continue;
+  return rebuildChannels(trial, [&](int c, const CMDChannelqv* channel, ChannelArrays& made) {
+    if (!hasRawData(channel)) return true;
     const double* raw = channel->getBkData();
-    made[c] = raw ? newArray<double>(length) : nullptr;
-    if (!made[c]) {
-      for (int k = 0; k < c; ++k) delete[] made[k];
-      delete[] made;
-      AfxMessageBox(kNotEnoughMemory);
-      return 0;
-    }
-    resampleInto(made[c], length, raw, channel->getBkDataSample(), factor, average && factor > 1);
-  }
-  for (int c = 0; c < count; ++c)
-    if (made[c]) installWorking(trial->getChannel(c), made[c], length);
-  delete[] made;
-  return 1;
+    if (!raw) return ChannelArrays::fail() != 0;
+    if (!made.make(c, length)) return false;
+    resampleInto(made.at(c), length, raw, channel->getBkDataSample(), factor, average && factor > 1);
+    return true;
+  });
 }
 
 int CMEGData2Process::reSampleData(bool average, INT64 factor, bool allTrials) {
@@ -357,37 +397,24 @@ int CMEGData2Process::reSampleTrl4DcOffFilt(CMDTrialqv* trial) {
   }
   // Not re-sampled: the working data are a copy of the raw data, all arrays made before any
   // changes. A channel whose working array has the raw data's length takes the copy in place.
-  double** made = newArray<double*>(count);
-  if (!made) {
-    AfxMessageBox(kNotEnoughMemory);
-    return 0;
-  }
-  std::fill(made, made + count, nullptr);
+  ChannelArrays made(count);
+  if (!made.ready()) return ChannelArrays::fail();
   auto inPlace = [](const CMDChannelqv* channel) {
     return channel->samples && channel->sampleCount == channel->getBkDataSample();
   };
   for (int c = 0; c < count; ++c) {
     const CMDChannelqv* channel = trial->getChannel(c);
     if (!hasRawData(channel) || inPlace(channel)) continue;
-    made[c] = newArray<double>(channel->getBkDataSample());
-    if (!made[c]) {
-      for (int k = 0; k < c; ++k) delete[] made[k];
-      delete[] made;
-      AfxMessageBox(kNotEnoughMemory);
-      return 0;
-    }
-    channel->copyBkData(0, channel->getBkDataSample(), made[c]);
+    if (!made.make(c, channel->getBkDataSample())) return 0;
+    channel->copyBkData(0, channel->getBkDataSample(), made.at(c));
   }
   for (int c = 0; c < count; ++c) {
     CMDChannelqv* channel = trial->getChannel(c);
-    if (made[c]) {
-      installWorking(channel, made[c], channel->getBkDataSample());
-    } else if (hasRawData(channel)) {
-      channel->copyBkData(0, channel->getBkDataSample(), channel->samples);
-      channel->currentSample = std::clamp<INT64>(channel->currentSample, 0, channel->sampleCount - 1);
-    }
+    if (made.at(c) || !hasRawData(channel)) continue;
+    channel->copyBkData(0, channel->getBkDataSample(), channel->samples);
+    channel->currentSample = std::clamp<INT64>(channel->currentSample, 0, channel->sampleCount - 1);
   }
-  delete[] made;
+  made.install(trial);
   trial->setResampling({trial->getResampling().averaged, 1});
   return timingAfterRebuild(trial);
 }
@@ -505,42 +532,24 @@ int CMEGData2Process::segmentCut(int allTrials) {
   if (kept <= 0) return 0;  // nothing would be left of the trials
 
   const int done = forTrials(allTrials != 0, [&](CMDTrialqv* trial) {
-    const int count = trial->getTotalChannel();
-    if (count <= 0) return 1;
-    double** made = newArray<double*>(count);
-    if (!made) {
-      AfxMessageBox(kNotEnoughMemory);
-      return 0;
-    }
-    std::fill(made, made + count, nullptr);
-    std::vector<INT64> lengths(static_cast<size_t>(count), 0);
-    for (int c = 0; c < count; ++c) {
-      const CMDChannelqv* channel = trial->getChannel(c);
-      if (!hasWorkingData(channel)) continue;
+    return rebuildChannels(trial, [&](int c, const CMDChannelqv* channel, ChannelArrays& made) {
+      if (!hasWorkingData(channel)) return true;
       // Positions past a channel's own length are not there to keep.
       const INT64 length = std::min(channel->sampleCount, n);
       const INT64 keep = length - cutBelow(runs, length) + (channel->sampleCount - length);
-      if (keep <= 0) continue;
-      made[c] = newArray<double>(keep);
-      if (!made[c]) {
-        for (int k = 0; k < c; ++k) delete[] made[k];
-        delete[] made;
-        AfxMessageBox(kNotEnoughMemory);
-        return 0;
-      }
+      if (keep <= 0) return true;
+      if (!made.make(c, keep)) return false;
+      double* to = made.at(c);
       INT64 out = 0;
       INT64 i = 0;
       for (const auto& r : runs) {
-        for (; i < r.first && i < channel->sampleCount; ++i) made[c][out++] = channel->samples[i];
+        for (; i < r.first && i < channel->sampleCount; ++i) to[out++] = channel->samples[i];
         i = std::max(i, r.second + 1);
       }
-      for (; i < channel->sampleCount; ++i) made[c][out++] = channel->samples[i];
-      lengths[static_cast<size_t>(c)] = out;
-    }
-    for (int c = 0; c < count; ++c)
-      if (made[c]) installWorking(trial->getChannel(c), made[c], lengths[static_cast<size_t>(c)]);
-    delete[] made;
-    return 1;
+      for (; i < channel->sampleCount; ++i) to[out++] = channel->samples[i];
+      made.setLength(c, out);
+      return true;
+    });
   });
   if (!done) return 0;
 

@@ -8,6 +8,7 @@
 #include "analysis/spectrum_cc/MEGSpctmCCDataFace.h"
 #include "analysis/spectrum_cc/SpctmTrlCCData.h"
 #include "dataset/channel/MDChannelqv.h"
+#include "dataset/channel/WidenRange.h"
 #include "dataset/dialogs/DlgChnlSelect.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
@@ -85,12 +86,7 @@ class ChannelSum {
       sum += v;
       (v > 0 ? positive : negative) += v;
       squares += v * v;
-      if (first && i == 0) {
-        m_s.min = m_s.max = v;
-      } else {
-        m_s.min = std::min(m_s.min, v);
-        m_s.max = std::max(m_s.max, v);
-      }
+      widenRange(first && i == 0, m_s.min, m_s.max, v, v);
     }
     const double count = static_cast<double>(n);
     m_sum += sum / count;
@@ -200,18 +196,9 @@ int CMEGData3Spctm::checkSpctmTF(INT64, INT64& maxTime, INT64& maxFreq, bool all
     if (!trial) continue;
     INT64 channels = 0, tMin = 0, tMax = 0, fMin = 0, fMax = 0;
     trial->getSpctmChnTimFrq(channels, tMin, tMax, fMin, fMax);
-    if (first) {
-      minTime = tMin;
-      maxTime = tMax;
-      minFreq = fMin;
-      maxFreq = fMax;
-      first = false;
-    } else {
-      minTime = std::min(minTime, tMin);
-      maxTime = std::max(maxTime, tMax);
-      minFreq = std::min(minFreq, fMin);
-      maxFreq = std::max(maxFreq, fMax);
-    }
+    widenRange(first, minTime, maxTime, tMin, tMax);
+    widenRange(first, minFreq, maxFreq, fMin, fMax);
+    first = false;
   }
   if (maxTime <= 0 || maxFreq <= 0) return 0;
   if (minTime == maxTime && minFreq == maxFreq) return 1;
@@ -308,13 +295,7 @@ int CMEGData3Spctm::getSpctmRangeDataset(double& minimum, double& maximum, doubl
     double mn = 0, mx = 0, avg = 0;
     // A trial without spectra of the class gives only its preset range, which is no range.
     if (trial->getSpctmRangeAllChann(&mn, &mx, &avg, compute, cls, kind) <= 0) continue;
-    if (contributed == 0) {
-      minimum = mn;
-      maximum = mx;
-    } else {
-      minimum = std::min(minimum, mn);
-      maximum = std::max(maximum, mx);
-    }
+    widenRange(contributed == 0, minimum, maximum, mn, mx);
     total += avg;
     ++contributed;
   }
@@ -376,15 +357,9 @@ int CMEGData4SpctmProcess::checkChnlSpctmInfo(CMDTrialqv* trial, bool meg, bool 
     if (!channelQualifies(trial, i, false, meg, eeg, good, shown) ||
         !spectrumPlane(trial->getChannel(i), cls, kind, rows, cols))
       continue;
-    if (count++ == 0) {
-      minTime = maxTime = rows;
-      minFreq = maxFreq = cols;
-    } else {
-      minTime = std::min(minTime, rows);
-      maxTime = std::max(maxTime, rows);
-      minFreq = std::min(minFreq, cols);
-      maxFreq = std::max(maxFreq, cols);
-    }
+    widenRange(count == 0, minTime, maxTime, rows, rows);
+    widenRange(count == 0, minFreq, maxFreq, cols, cols);
+    ++count;
   }
   if (minTime != maxTime || minFreq != maxFreq) {
     CString text;

@@ -3,6 +3,7 @@
 
 #include "afx/MessageBox.h"
 #include "dataset/channel/MDChannelqv.h"
+#include "dataset/channel/WidenRange.h"
 #include "dataset/trial/MDTrialqv.h"
 
 #include <algorithm>
@@ -80,15 +81,8 @@ int CMEGData7Measure::summarise(Qualifies qualifies, double& min, double& mean, 
     } else {
       lo = average = hi = ch->getCurrentV(first, last);
     }
-    if (count == 0) {
-      min = lo;
-      max = hi;
-      fourth = fourthValue;
-    } else {
-      min = std::min(min, lo);
-      max = std::max(max, hi);
-      fourth = std::max(fourth, fourthValue);
-    }
+    widenRange(count == 0, min, max, lo, hi);
+    fourth = count == 0 ? fourthValue : std::max(fourth, fourthValue);
     total += average;
     squares += average * average;
     ++count;

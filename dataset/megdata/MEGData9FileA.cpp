@@ -199,22 +199,26 @@ int CMEGData9FileA00Basic::setFilePathDirectory(const CString& path) {
 
 // ---- Growing and shrinking the trial store ----------------------------------------------------
 
-int CMEGData9FileA00Basic::addTrial(CMDTrialqv* trial, int isVirtual) {
-  if (!trial || slotOf(trial) >= 0) return 0;
-  if (m_files.document) setDocument(m_files.document, true);
+int CMEGData9FileA00Basic::appendImportTrial(CMDTrialqv* trial, int isVirtual, int origin) {
   saveAllTrials();
   const int n = m_trials.slots.count();
-  if (!appendSlot(trial)) return 0;
+  if (!appendSlot(trial)) return -1;
   CTrialIdentity identity = trial->getTrialIdentity();
   identity.virtualTrial = isVirtual;
-  identity.origin = isVirtual ? 2 : 1;
+  identity.origin = origin;
   identity.index = n;
   identity.name.Format("ImportTrial%d", n);
   trial->setTrialIdentity(identity);
   CString wanted;
   wanted.Format("%s%sTrial%d.trl", m_files.trialFolder, m_files.sessionName, n);
   writeNewTrialFile(trial, wanted);
-  return 1;
+  return n;
+}
+
+int CMEGData9FileA00Basic::addTrial(CMDTrialqv* trial, int isVirtual) {
+  if (!trial || slotOf(trial) >= 0) return 0;
+  if (m_files.document) setDocument(m_files.document, true);
+  return appendImportTrial(trial, isVirtual, isVirtual ? 2 : 1) < 0 ? 0 : 1;
 }
 
 CMDTrialqv* CMEGData9FileA00Basic::addRecordedTrial(std::unique_ptr<CMDTrialqv> model, CRecordedTrial samples,

@@ -107,6 +107,9 @@ class CMEGData9FileA00Basic : public CMEGData8Show {
   // Appends one slot holding trial, which becomes current; 0 ("Not enough memory?!") when the
   // store cannot grow.
   int appendSlot(CMDTrialqv* trial);
+  // Saves the trials, appends `trial` (not yet held) as an import of this origin, names it
+  // "ImportTrial<n>" and writes its new trial file; the slot n, or -1 when it is not taken.
+  int appendImportTrial(CMDTrialqv* trial, int isVirtual, int origin);
   // saveAllTrials, except that `keep` (held by a caller), when it is loaded in a slot, stays
   // there loaded instead of being written and deleted.
   int saveAllTrialsExcept(CMDTrialqv* keep);

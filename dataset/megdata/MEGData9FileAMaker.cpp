@@ -300,18 +300,8 @@ int CMEGData9FileA01CtfMISL::initSensorBasic(int a, int channel, int b, bool sho
 
 int CMEGData9FileA02Neuromag::addImportNeuromagTrial(CMDTrialqv* trial, int isVirtual) {
   if (!trial || slotOf(trial) >= 0) return 0;
-  saveAllTrials();
-  const int n = m_trials.slots.count();
-  if (!appendSlot(trial)) return 0;
-  CTrialIdentity identity = trial->getTrialIdentity();
-  identity.virtualTrial = isVirtual;
-  identity.origin = 1;
-  identity.index = n;
-  identity.name.Format("ImportTrial%d", n);
-  trial->setTrialIdentity(identity);
-  CString wanted;
-  wanted.Format("%s%sTrial%d.trl", m_files.trialFolder, m_files.sessionName, n);
-  writeNewTrialFile(trial, wanted);
+  const int n = appendImportTrial(trial, isVirtual, 1);
+  if (n < 0) return 0;
   trial->codeSnsLocation2Name();
   m_trials.recordedCount = n + 1;
   m_trials.virtualCount = 0;

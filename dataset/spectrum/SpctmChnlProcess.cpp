@@ -2,6 +2,7 @@
 #include "dataset/spectrum/SpctmChnl.h"
 
 #include "afx/MessageBox.h"
+#include "dataset/spectrum/SpctmBlockStats.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,24 +77,7 @@ INT64 CSpctmChnl03Process::getSelectSpctmValueMMMR(int kind, INT64 timeBegin, IN
   const INT64 tb = clampIndex(timeBegin, pl.nt), te = clampIndex(timeEnd, pl.nt);
   const INT64 fb = clampIndex(freqBegin, pl.nf), fe = clampIndex(freqEnd, pl.nf);
   if (te < tb || fe < fb) return 0;
-  double mn = pl.at(tb, fb), mx = mn, sum = 0, sq = 0;
-  INT64 n = 0;
-  for (INT64 t = tb; t <= te; ++t) {
-    for (INT64 f = fb; f <= fe; ++f) {
-      const double v = pl.at(t, f);
-      mn = std::min(mn, v);
-      mx = std::max(mx, v);
-      sum += v;
-      sq += v * v;
-      ++n;
-    }
-  }
-  minimum = mn;
-  maximum = mx;
-  mean = sum / static_cast<double>(n);
-  // A single element gives its own magnitude as RMS, as any other block does.
-  rms = std::sqrt(sq / static_cast<double>(n));
-  return n;
+  return spctmBlockStats(pl, tb, te, fb, fe, minimum, mean, maximum, rms);
 }
 
 int CSpctmChnl03Process::getSelectSpctmValueX(INT64 timeBegin, INT64 timeEnd, INT64 freqBegin,

@@ -26,20 +26,30 @@ inline void writePlane(CArchive& ar, const double* p, INT64 timePt, INT64 freqPt
   ar.WriteArray(p, static_cast<size_t>(n));
 }
 
-// Reads a flagged block into a new plane of timePt x freqPt doubles. A block whose counts
-// cannot describe a plane is a format error; one the archive cannot hold ends like a read
-// past the end, before anything is allocated.
-inline int readPlane(CArchive& ar, double*& dst, INT64 timePt, INT64 freqPt, const char* formatText,
-              const char* memoryText) {
+// The flag and size of a plane block: 1 when no block follows, 2 with its n elements to read,
+// 0 when its counts cannot describe a plane (after `formatText`); a block the archive cannot
+// hold ends like a read past the end.
+inline int readPlaneHead(CArchive& ar, INT64 timePt, INT64 freqPt, const char* formatText, INT64& n) {
   int flag = 0;
   ar >> flag;
   if (!flag) return 1;
-  const INT64 n = CSpctmChnl::planeElements(timePt, freqPt);
+  n = CSpctmChnl::planeElements(timePt, freqPt);
   if (n < 0) {
     AfxMessageBox(formatText);
     return 0;
   }
   if (!ar.CanHold(static_cast<ULONGLONG>(n), sizeof(double))) throwTooShort(ar);
+  return 2;
+}
+
+// Reads a flagged block into a new plane of timePt x freqPt doubles. A block whose counts
+// cannot describe a plane is a format error; one the archive cannot hold ends like a read
+// past the end, before anything is allocated.
+inline int readPlane(CArchive& ar, double*& dst, INT64 timePt, INT64 freqPt, const char* formatText,
+              const char* memoryText) {
+  INT64 n = 0;
+  const int head = readPlaneHead(ar, timePt, freqPt, formatText, n);
+  if (head != 2) return head;
   dst = CSpctmChnl::newPlane(timePt, freqPt, false);
   if (!dst) {
     AfxMessageBox(memoryText);
@@ -52,15 +62,9 @@ inline int readPlane(CArchive& ar, double*& dst, INT64 timePt, INT64 freqPt, con
 // Reads a flagged block into scratch rows and drops it.
 inline int skipPlane(CArchive& ar, INT64 timePt, INT64 freqPt, const char* formatText,
               const char* memoryText) {
-  int flag = 0;
-  ar >> flag;
-  if (!flag) return 1;
-  const INT64 n = CSpctmChnl::planeElements(timePt, freqPt);
-  if (n < 0) {
-    AfxMessageBox(formatText);
-    return 0;
-  }
-  if (!ar.CanHold(static_cast<ULONGLONG>(n), sizeof(double))) throwTooShort(ar);
+  INT64 n = 0;
+  const int head = readPlaneHead(ar, timePt, freqPt, formatText, n);
+  if (head != 2) return head;
   double** rows = CSpctmChnl::newBufferF2d(timePt, freqPt, 0);
   if (!rows) {
     AfxMessageBox(memoryText);

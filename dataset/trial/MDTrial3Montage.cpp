@@ -3,6 +3,7 @@
 #include "dataset/trial/MDTrial3Montage.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -377,13 +378,48 @@ bool formUnitRef(const CTrialChannels& channels, const CMtgUnit4IndividualRefqv&
 
 }  // namespace
 
-int CMDTrial3Montage::doIndividualRefSubstract() {
-  const std::vector<CMtgUnit4IndividualRefqv*> units = presentItems<CMtgUnit4IndividualRefqv>(m_montageUnits.individualRefs);
+bool CMDTrial3Montage::canWorkIndividualRefs() const {
   if (m_montageUnits.individualRefs.empty()) {
     AfxMessageBox(kNoReference);
-    return 0;
+    return false;
   }
-  if (!m_channels.exist() || m_channels.count() <= 0) return 0;
+  return m_channels.exist() && m_channels.count() > 0;
+}
+
+bool CMDTrial3Montage::applyIndividualRefs(const std::vector<CMtgUnit4IndividualRefqv*>& units, INT64 n,
+                                           bool addBack) {
+  std::unique_ptr<double[]> scratch(new (std::nothrow) double[static_cast<size_t>(n)]);
+  double* buffer = scratch.get();
+  if (!buffer) return false;
+  for (const CMtgUnit4IndividualRefqv* unit : units) {
+    const double* ref = nullptr;
+    INT64 refLength = 0;
+    if (!formUnitRef(m_channels, *unit, buffer, n, ref, refLength)) continue;
+    // A target named rather than indexed is found by its name, by both directions alike.
+    const int target = isValidChnl(unit->input1Id) ? unit->input1Id : findChnlContainingName(unit->input1Name);
+    if (target < 0 || !m_channels.at(target)) continue;
+    CMDChannelqv* channel = m_channels.at(target);
+    if (addBack) {
+      // A target without raw data was left alone by the subtraction.
+      if (lengthOf(channel, true) <= 0) continue;
+    } else if (!channel->reverseRawData()) {
+      // Each target starts again from its raw data; one without raw data is left alone, so
+      // that a second application cannot subtract twice.
+      continue;
+    }
+    const INT64 m = std::min(lengthOf(channel, false), refLength);
+    double* s = samplesOf(channel, false);
+    if (addBack)
+      for (INT64 i = 0; i < m; ++i) s[i] += ref[i];
+    else
+      for (INT64 i = 0; i < m; ++i) s[i] -= ref[i];
+  }
+  return true;
+}
+
+int CMDTrial3Montage::doIndividualRefSubstract() {
+  const std::vector<CMtgUnit4IndividualRefqv*> units = presentItems<CMtgUnit4IndividualRefqv>(m_montageUnits.individualRefs);
+  if (!canWorkIndividualRefs()) return 0;
   // Resolve terms by name where their index is not valid, and size the buffer.
   INT64 n = 0;
   int largestCount = 0;
@@ -401,34 +437,14 @@ int CMDTrial3Montage::doIndividualRefSubstract() {
     largestCount = std::max(largestCount, counted);
   }
   if (largestCount < 2 || n <= 0) return 0;
-  double* buffer = new (std::nothrow) double[static_cast<size_t>(n)];
-  if (!buffer) return 0;
-  for (CMtgUnit4IndividualRefqv* unit : units) {
-    const double* ref = nullptr;
-    INT64 refLength = 0;
-    if (!formUnitRef(m_channels, *unit, buffer, n, ref, refLength)) continue;
-    const int target = isValidChnl(unit->input1Id) ? unit->input1Id : findChnlContainingName(unit->input1Name);
-    if (target < 0 || !m_channels.at(target)) continue;
-    CMDChannelqv* channel = m_channels.at(target);
-    // Each target starts again from its raw data; one without raw data is left alone, so
-    // that a second application cannot subtract twice.
-    if (!channel->reverseRawData()) continue;
-    const INT64 m = std::min(lengthOf(channel, false), refLength);
-    double* s = samplesOf(channel, false);
-    for (INT64 i = 0; i < m; ++i) s[i] -= ref[i];
-  }
-  delete[] buffer;
+  if (!applyIndividualRefs(units, n, false)) return 0;
   m_montageApplied.individualRef = 1;
   return 1;
 }
 
 int CMDTrial3Montage::reverseMontageIr() {
   const std::vector<CMtgUnit4IndividualRefqv*> units = presentItems<CMtgUnit4IndividualRefqv>(m_montageUnits.individualRefs);
-  if (m_montageUnits.individualRefs.empty()) {
-    AfxMessageBox(kNoReference);
-    return 0;
-  }
-  if (!m_channels.exist() || m_channels.count() <= 0) return 0;
+  if (!canWorkIndividualRefs()) return 0;
   INT64 n = 0;
   int largestCount = 0;
   for (const CMtgUnit4IndividualRefqv* unit : units) {
@@ -438,23 +454,7 @@ int CMDTrial3Montage::reverseMontageIr() {
       if (isValidChnl(term->chnlId)) n = std::max(n, lengthOf(m_channels.at(term->chnlId), true));
   }
   if (largestCount < 2 || n <= 0) return 0;
-  double* buffer = new (std::nothrow) double[static_cast<size_t>(n)];
-  if (!buffer) return 0;
-  for (const CMtgUnit4IndividualRefqv* unit : units) {
-    const double* ref = nullptr;
-    INT64 refLength = 0;
-    if (!formUnitRef(m_channels, *unit, buffer, n, ref, refLength)) continue;
-    // A target the subtraction found by name is found the same way, so that it is restored;
-    // one without raw data was left alone by the subtraction and is left alone here.
-    const int target = isValidChnl(unit->input1Id) ? unit->input1Id : findChnlContainingName(unit->input1Name);
-    if (target < 0 || !m_channels.at(target)) continue;
-    CMDChannelqv* channel = m_channels.at(target);
-    if (lengthOf(channel, true) <= 0) continue;
-    const INT64 m = std::min(lengthOf(channel, false), refLength);
-    double* s = samplesOf(channel, false);
-    for (INT64 i = 0; i < m; ++i) s[i] += ref[i];
-  }
-  delete[] buffer;
+  if (!applyIndividualRefs(units, n, true)) return 0;
   cleanMontageIrInfo();
   m_montageApplied.individualRef = 0;
   return 1;

@@ -55,6 +55,14 @@ class CMDTrial3Montage : public CMDTrial2Process {
   // The first channel whose name contains `name`, -1 when none.
   int findChnlContainingName(const CString& name) const;
   bool isValidChnl(int index) const { return m_channels.inRange(index); }
+  // Whether there are individual-reference units and channels to work on (the reference box when
+  // there are no units).
+  bool canWorkIndividualRefs() const;
+  // Forms each unit's reference over a buffer of n samples and subtracts it from (or, with
+  // `addBack`, adds it back to) the unit's target. The subtraction starts each target again
+  // from its raw data and leaves one without raw data alone; the reversal leaves alone a
+  // target without raw data. False when the buffer cannot be had.
+  bool applyIndividualRefs(const std::vector<class CMtgUnit4IndividualRefqv*>& units, INT64 n, bool addBack);
 
   // What the last common-reference subtraction of this layer took away, so that its reversal
   // gives the targets back exactly; null when there is none to undo.

@@ -4,6 +4,7 @@
 
 #include "afx/MessageBox.h"
 #include "dataset/channel/MDChannelqv.h"
+#include "dataset/spectrum/SpctmBlockStats.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dsp/math/frequency_data/FreqDataChnl.h"
@@ -417,26 +418,7 @@ INT64 CMDTrial4Spctm::getSelectSpctmValueMMMR(int source, int kind, int plane, i
   b.clampInto(g);
   // An empty block has no statistics: refused, as for a channel's own spectrum.
   if (b.empty()) return 0;
-  double mn = 0, mx = 0, sum = 0, squares = 0;
-  INT64 n = 0;
-  for (INT64 t = b.tb; t <= b.te; ++t) {
-    for (INT64 f = b.fb; f <= b.fe; ++f) {
-      const double v = g.at(t, f);
-      if (n == 0) {
-        mn = mx = v;
-      } else {
-        mn = std::min(mn, v);
-        mx = std::max(mx, v);
-      }
-      sum += v;
-      squares += v * v;
-      ++n;
-    }
-  }
-  minimum = mn;
-  maximum = mx;
-  mean = sum / static_cast<double>(n);
-  rms = std::sqrt(squares / static_cast<double>(n));
+  spctmBlockStats(g, b.tb, b.te, b.fb, b.fe, minimum, mean, maximum, rms);
   return 1;
 }
 

@@ -13,6 +13,7 @@
 #include "analysis/channel_coherence/SnsCohFace.h"
 #include "analysis/spectrum_cc/MEGSpctmCCDataFace.h"
 #include "dataset/channel/MDChannelqv.h"
+#include "dataset/channel/WidenRange.h"
 
 namespace {
 
@@ -43,13 +44,7 @@ struct Summary {
   long long n = 0;
 
   void take(double v) {
-    if (n == 0) {
-      minimum = v;
-      maximum = v;
-    } else {
-      minimum = std::min(minimum, v);
-      maximum = std::max(maximum, v);
-    }
+    widenRange(n == 0, minimum, maximum, v, v);
     sum += v;
     squares += v * v;
     ++n;

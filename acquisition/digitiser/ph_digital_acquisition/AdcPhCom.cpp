@@ -246,42 +246,9 @@ int CAdcPhCom6Record::processNewPt(float* out) {
 
   CDigitDataqv* ds = dataset();
   if (!ds) return 0;
-  const int s = ds->stage.load();
-  if (s < DIGIT_STAGE_FIDUCIAL_BEGIN || s > DIGIT_STAGE_TRACK) return 0;
-  if (s == DIGIT_STAGE_FIDUCIAL_BEGIN || s == DIGIT_STAGE_FIDUCIAL_DONE) {
-    ds->stage = s + 1;
-    return 0;
-  }
-  const CLxyzRxyz* stored = nullptr;
-  if (s <= DIGIT_STAGE_BOTTOM) {
-    if (!ds->addInputRawData2FiducialPoints(point, raw)) return 0;
-    const int i = ds->currentFiducial;
-    if (i < 0 || i >= ds->fiducials.capacity()) return 0;
-    stored = &ds->fiducials.entries[size_t(i)].point;
-  } else if (s == DIGIT_STAGE_SENSOR) {
-    if (!ds->addInputRawData2SensorPoints(point, raw)) return 0;
-    const int i = ds->sensors.lastIndex;
-    stored = &ds->sensors.entries[size_t(i)].point;
-    if (i >= CDigitData::kSensors - 1) ds->stage = DIGIT_STAGE_SHAPE;
-  } else if (s == DIGIT_STAGE_SHAPE) {
-    if (!ds->addInputRawData2ShapePoints(point, raw)) return 0;
-    const int i = ds->shapes.lastIndex;
-    stored = &ds->shapes.entries[size_t(i)].point;
-    if (i >= CDigitData::kShapes - 1) ds->stage = DIGIT_STAGE_TRACK;
-  } else {
-    if (!ds->addInputRawData2TrackPoints(point, raw)) return 0;
-    const int i = ds->tracks.lastIndex;
-    stored = &ds->tracks.entries[size_t(i)].point;
-    // The track list goes round: after its last slot it starts again at the first.
-    if (i >= CDigitData::kTracks - 1) {
-      std::lock_guard lock(ds->pointsMutex());
-      ++ds->trackWrapCount;
-      ds->tracks.lastIndex = 0;
-    }
-  }
-  out[0] = static_cast<float>(stored->x);
-  out[1] = static_cast<float>(stored->y);
-  out[2] = static_cast<float>(stored->z);
+  const CLxyzRxyz* stored = phStoreNewPoint(*ds, point, raw);
+  if (!stored) return 0;
+  phCopyPoint(*stored, out);
   return 1;
 }
 
@@ -290,16 +257,10 @@ void CAdcPhCom6Record::invalidateViewer() { phInvalidateViewer(dataset()); }
 int CAdcPhCom6Record::checkList(bool sensorList) {
   CDigitDataqv* ds = dataset();
   if (!ds) return 0;
-  ds->stage = DIGIT_STAGE_REST;
-  {
-    std::lock_guard lock(m_dataMutex);
-    const int asked = phAskListForNewDigit(*ds, sensorList);
-    if (asked != kPhListGoOn) return asked;
-  }
-  _01initDigitBuff();
-  invalidateViewer();
-  ds->stage = sensorList ? DIGIT_STAGE_SENSOR : DIGIT_STAGE_SHAPE;
-  return 1;
+  return phStartPointList(*ds, sensorList, m_dataMutex, [this] {
+    _01initDigitBuff();
+    invalidateViewer();
+  });
 }
 
 int CAdcPhCom6Record::xCheckSensorData4NewDigit() { return checkList(true); }
@@ -309,11 +270,7 @@ int CAdcPhCom6Record::xCheckFiducialData4NewDigit() {
   CDigitDataqv* ds = dataset();
   if (ds) {
     ds->stage = DIGIT_STAGE_REST;
-    std::lock_guard lock(m_dataMutex);
-    std::lock_guard points(ds->pointsMutex());
-    ds->currentFiducial = -1;
-    ds->fiducials.lastIndex = -1;
-    if (ds->fiducialNames.GetSize() > 0) ds->fiducialNames.RemoveAll();
+    phForgetFiducials(*ds, m_dataMutex);
   }
   _01initDigitBuff();
   invalidateViewer();

@@ -136,9 +136,7 @@ void CDlgAcqPolhemusPro::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgAcqPolhemusPro::OnInitDialog() {
   CDialog::OnInitDialog();
-  m_strip.set3Colors(0, RGB(0, 255, 0), RGB(0, 200, 0), RGB(0, 128, 0));
-  m_strip.set3Colors(1, RGB(0, 0, 255), RGB(0, 0, 200), RGB(0, 0, 128));
-  m_strip.set3Colors(2, RGB(255, 0, 0), RGB(200, 0, 0), RGB(128, 0, 0));
+  CPhAcqStage::colourStrip(m_strip);
   auto* box = static_cast<CComboBox*>(GetDlgItem(kIdTrackerBox));
   box->ResetContent();
   box->AddString(CString("PH FastRak2020"));
@@ -153,9 +151,7 @@ BOOL CDlgAcqPolhemusPro::OnInitDialog() {
 void CDlgAcqPolhemusPro::addMsg(const CString& text) { m_log.add(&m_edtLog, this, text, true); }
 
 CString CDlgAcqPolhemusPro::logText() const {
-  CString text;
-  if (m_edtLog.GetSafeHwnd()) m_edtLog.GetWindowText(text);
-  return text;
+  return CPhLog::textOf(m_edtLog);
 }
 
 int CDlgAcqPolhemusPro::updateControls() {
@@ -360,13 +356,7 @@ bool CDlgAcqPolhemusPro::stageReady() {
 }
 
 bool CDlgAcqPolhemusPro::askFiducialsDone() {
-  if (m_pDataset->stage.load() < DIGIT_STAGE_FIDUCIAL_DONE &&
-      AfxMessageBox("Fiducial points have not defined! Continue to digitize sensors?", MB_YESNO) != IDYES)
-    return false;
-  if (m_pDataset->currentFiducial < 5 &&
-      AfxMessageBox("Fiducial points are less than 5! Continue to digitize sensors?", MB_YESNO) != IDYES)
-    return false;
-  return true;
+  return CPhAcqStage::askFiducialsDone(m_pDataset->stage.load(), m_pDataset->currentFiducial);
 }
 
 void CDlgAcqPolhemusPro::OnFiducial() {
@@ -423,8 +413,7 @@ void CDlgAcqPolhemusPro::OnSensorData() { showManager(m_pDlgSensors, DIGIT_LIST_
 void CDlgAcqPolhemusPro::OnShapeData() { showManager(m_pDlgShapes, DIGIT_LIST_SHAPE); }
 
 void CDlgAcqPolhemusPro::OnCleanMsg() {
-  m_edtLog.SetWindowText(CString());
-  m_log.count = 0;
+  m_log.clear(m_edtLog);
 }
 
 void CDlgAcqPolhemusPro::OnOK() {

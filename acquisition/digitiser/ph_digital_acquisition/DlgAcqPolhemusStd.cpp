@@ -143,9 +143,7 @@ void CDlgAcqPolhemusStd::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgAcqPolhemusStd::OnInitDialog() {
   CDialogEx::OnInitDialog();
-  m_strip.set3Colors(0, RGB(0, 255, 0), RGB(0, 200, 0), RGB(0, 128, 0));
-  m_strip.set3Colors(1, RGB(0, 0, 255), RGB(0, 0, 200), RGB(0, 0, 128));
-  m_strip.set3Colors(2, RGB(255, 0, 0), RGB(200, 0, 0), RGB(128, 0, 0));
+  CPhAcqStage::colourStrip(m_strip);
   auto* box = static_cast<CComboBox*>(GetDlgItem(kIdMode));
   box->ResetContent();
   for (const char* m : kModes) box->AddString(CString(m));
@@ -162,9 +160,7 @@ void CDlgAcqPolhemusStd::showMode() {
 void CDlgAcqPolhemusStd::addMsg(const CString& text) { m_log.add(&m_edtLog, this, text, true); }
 
 CString CDlgAcqPolhemusStd::logText() const {
-  CString text;
-  if (m_edtLog.GetSafeHwnd()) m_edtLog.GetWindowText(text);
-  return text;
+  return CPhLog::textOf(m_edtLog);
 }
 
 int CDlgAcqPolhemusStd::updateControls() {
@@ -418,8 +414,7 @@ void CDlgAcqPolhemusStd::OnSaveAsConfig() { m_config.saveConfigAs(m_pDataset); }
 void CDlgAcqPolhemusStd::OnOpenConfig() { m_config.openConfigAsk(m_pDataset); }
 
 void CDlgAcqPolhemusStd::OnCleanMsg() {
-  m_edtLog.SetWindowText(CString());
-  m_log.count = 0;
+  m_log.clear(m_edtLog);
 }
 
 void CDlgAcqPolhemusStd::OnOK() {

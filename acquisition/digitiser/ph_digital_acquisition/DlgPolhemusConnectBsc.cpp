@@ -1,6 +1,7 @@
 // The basic Polhemus connection dialog.
 #include "acquisition/digitiser/ph_digital_acquisition/DlgPolhemusConnectBsc.h"
 
+#include "acquisition/digitiser/ph_digital_acquisition/PhSession.h"
 #include "acquisition/digitiser/ph_digital_acquisition/PhTracker.h"
 #include "acquisition/digitiser/ph_digital_acquisition/PnoParse.h"
 #include "afx/MessageBox.h"
@@ -8,9 +9,6 @@
 #include "afxui/DataExchange.h"
 #include "afxui/DialogTemplate.h"
 #include "afxui/MessageMap.h"
-
-#include <cstring>
-#include <ctime>
 
 namespace {
 
@@ -51,17 +49,6 @@ const afxui::DialogTemplateRegistration registerBasic({
          ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL},
     }});
 
-const char16_t* const kTrackerNames[10] = {u"PI_TRK_LIBERTY", u"PI_TRK_PATRIOT", u"PI_TRK_LATUS",  u"PI_TRK_MINUTEMAN",
-                                           u"PI_TRK_PALATUS", u"PI_TRK_SCOUT",   u"PI_TRK_G4",     u"PI_TRK_FASTRAK",
-                                           u"PI_TRK_FT3",     u"PI_TRK_UNKNOWN"};
-CString trackerName(int type) { return CString(kTrackerNames[type >= 0 && type < 10 ? type : 9]); }
-long long nowSeconds() { return static_cast<long long>(std::time(nullptr)); }
-uint32_t wordAt(const BYTE* frame, int offset) {
-  uint32_t v;
-  std::memcpy(&v, frame + offset, 4);
-  return v;
-}
-
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CDlgPolhemusConnectBsc, CDialogEx)
@@ -90,15 +77,7 @@ BYTE* CDlgPolhemusConnectBsc::motionBuffer() {
 
 CDlgPolhemusConnectBsc::CDlgPolhemusConnectBsc(CWnd* parent)
     : CDialogEx(IDD, parent), m_pDev(&m_pdiDev), m_pdiSer(7, 0, 1) {
-  m_pdiDev.SetPnoBuffer(motionBuffer(), BUFFER_SIZE);
-  m_pdiG4.SetPnoBuffer(motionBuffer(), BUFFER_SIZE);
-  m_pdiFastrak.SetPnoBuffer(motionBuffer(), BUFFER_SIZE);
-  m_pdiDev.Trace(1, 0);
-  m_pdiFastrak.EmulateLibertyPno(1);
-  m_pdiFastrak.Trace(1, 9);
-  m_pdiFastrak.Log(1);
-  m_pdiSer.SetPDISerialPort(1);
-  m_pdiSer.SetBaudRate(7);
+  phPrepareDevices(devices(), motionBuffer(), BUFFER_SIZE);
   m_log.limit = 8192;
   setupDataList();
 }
@@ -135,26 +114,17 @@ BOOL CDlgPolhemusConnectBsc::OnInitDialog() {
 
 void CDlgPolhemusConnectBsc::addMsg(const CString& text) { m_log.add(&m_edtLog, this, text, true); }
 
-void CDlgPolhemusConnectBsc::addResult(const CString& what) {
-  CString line;
-  line.Format("%s result: %s\r\n", what, m_pDev->GetLastResultStr());
-  addMsg(line);
+void CDlgPolhemusConnectBsc::addResult(const CString& what) { addMsg(phResultLine(what, *m_pDev)); }
+
+PhLogTo CDlgPolhemusConnectBsc::logTo() {
+  return {[this](const CString& line) { addMsg(line); }, [this](const CString& what) { addResult(what); }};
 }
 
 void CDlgPolhemusConnectBsc::connectDevice() {
   std::lock_guard lock(m_devMutex);
-  m_strCnx = "None";
-  m_strDevice = "None";
-  if (m_pDev->CnxReady()) {
-    addMsg(CString("Already connected\r\n"));
-    m_bCnxReady = 1;
-    return;
-  }
-  const int result = phDiscoverCnx(m_pDev, m_pdiDev, m_pdiFastrak, m_pdiG4, m_pdiSer, m_strDevice, this,
-                                   [this] { addResult(CString("DiscoverCnx")); });
-  addMsg(phConnectionLine(result, m_pDev->GetLastResultStr(), trackerName(m_pDev->TrackerType()), m_strCnx));
-  m_bCnxReady = m_pDev->CnxReady();
-  if (m_bCnxReady) configure();
+  const int connected = phConnect(devices(), m_strDevice, m_strCnx, this, logTo());
+  m_bCnxReady = connected != 0;
+  if (connected == 2) configure();
 }
 
 void CDlgPolhemusConnectBsc::setupDataList() {
@@ -163,37 +133,13 @@ void CDlgPolhemusConnectBsc::setupDataList() {
 
 void CDlgPolhemusConnectBsc::configure() {
   std::lock_guard lock(m_devMutex);
-  m_nTrackerType = m_pDev->TrackerType();
-  setupDataList();
-  const BOOL set = m_pDev->SetSDataList(-1, m_pdiMDat);
-  addResult(CString("SetSDataList"));
-  if (!set) {
-    m_pDev->GetSDataList(1, m_pdiMDat);
-    addResult(CString("GetSDataList"));
-  }
-  CPDIbiterr bit;
-  m_pDev->GetBITErrs(bit);
-  addResult(CString("GetBITErrs"));
-  char16_t text[200];
-  bit.Parse(text, 200);
-  CString line;
-  line.Format("BIT Errors: %s\r\n", CString(text));
-  addMsg(line);
-  if (!bit.IsClear()) {
-    m_pDev->ClearBITErrs();
-    addResult(CString("ClearBITErrs"));
-  }
-  readStationMap(true);
+  phConfigure(*m_pDev, m_nTrackerType, m_pdiMDat, m_nFrameSize, m_dwStationMap, logTo());
 }
 
 void CDlgPolhemusConnectBsc::readStationMap(bool log) {
   std::lock_guard lock(m_devMutex);
-  m_pDev->GetStationMap(m_dwStationMap);
-  if (!log) return;
-  addResult(CString("GetStationMap"));
-  CString line;
-  line.Format("ActiveStationMap: %#x\r\n", unsigned(m_dwStationMap));
-  addMsg(line);
+  if (log) phReadStationMap(*m_pDev, m_dwStationMap, logTo());
+  else m_pDev->GetStationMap(m_dwStationMap);
 }
 
 void CDlgPolhemusConnectBsc::disconnectDevice() {
@@ -248,9 +194,7 @@ int CDlgPolhemusConnectBsc::readPoint(CLxyzRxyz& point, CPhRxxFloatSet& pair, CS
 void CDlgPolhemusConnectBsc::stopContinuousPno() {
   {
     std::lock_guard lock(m_devMutex);
-    m_tStop = nowSeconds();
-    if (m_pDev->StopContPno()) m_bContOn = 0;
-    addResult(CString("StopContPno"));
+    if (phStopOutput(*m_pDev, false, m_tStop, logTo())) m_bContOn = 0;
   }
   showData();
 }
@@ -261,21 +205,14 @@ void CDlgPolhemusConnectBsc::startStylusPno() {
     if (!UpdateData(TRUE)) return;
     readStationMap(true);
     const int station = m_nStylusStation;
-    if (!(m_dwStationMap & (1u << (station - 1)))) {
+    if (!phStationActive(m_dwStationMap, station)) {
       lock.unlock();
-      CString t;
-      t.Format("Stylus Station %d is not an active Station.", station);
-      AfxMessageBox(t, MB_OK | MB_ICONERROR);
+      AfxMessageBox(phInactiveStationText(station), MB_OK | MB_ICONERROR);
       m_bStylusOn = 0;
       showData();
       return;
     }
-    m_pDev->SetSStylusMode(-1, PI_STYMODE_MOUSE);
-    addResult(CString("SetSStylusMode -1 PI_STYMODE_MOUSE"));
-    m_pDev->SetSStylusMode(station, PI_STYMODE_POINT);
-    CString what;
-    what.Format("SetStylusMode %d PI_STYMODE_POINT", station);
-    addResult(what);
+    phSetStylusPoint(*m_pDev, station, logTo());
   }
   m_bStylusOn = m_pDev->StartStylusPno(GetSafeHwnd());
   addResult(CString("StartStylusPno"));
@@ -286,21 +223,14 @@ void CDlgPolhemusConnectBsc::startStylusPno() {
 void CDlgPolhemusConnectBsc::stopStylusPno() {
   {
     std::lock_guard lock(m_devMutex);
-    m_tStop = nowSeconds();
-    if (m_pDev->StopStylusPno()) m_bStylusOn = 0;
-    addResult(CString("StopStylusPno"));
+    if (phStopOutput(*m_pDev, true, m_tStop, logTo())) m_bStylusOn = 0;
   }
   showData();
 }
 
 void CDlgPolhemusConnectBsc::startCapture() {
   std::lock_guard lock(m_devMutex);
-  m_pDev->SetPnoBuffer(motionBuffer(), BUFFER_SIZE);
-  m_pDev->ResetHostFrameCount();
-  m_pDev->ResetFrameCount();
-  addResult(CString("ResetFrameCount"));
-  m_pDev->ResetTimeStamp();
-  addResult(CString("ResetTimeStamp"));
+  phResetForCapture(*m_pDev, motionBuffer(), BUFFER_SIZE, logTo());
   m_pFirstCaptured = nullptr;
   m_dwFirstCapturedSize = 0;
   m_bCaptureOn = m_pDev->StartContPno(GetSafeHwnd());
@@ -309,7 +239,7 @@ void CDlgPolhemusConnectBsc::startCapture() {
 
 void CDlgPolhemusConnectBsc::stopCapture() {
   std::lock_guard lock(m_devMutex);
-  m_tStop = nowSeconds();
+  m_tStop = phNowSeconds();
   if (m_uIDTimer) {
     if (!KillTimer(m_uIDTimer)) addMsg(CString("KillTimer error!\r\n"));
     m_uIDTimer = 0;
@@ -321,19 +251,13 @@ void CDlgPolhemusConnectBsc::stopCapture() {
 void CDlgPolhemusConnectBsc::stopTcpExport() {
   std::unique_lock lock(m_devMutex);
   CString line;
-  if (m_pDev->CancelTCPExport()) {
-    line = "CancelTCPExport() SUCCESS\r\n";
+  if (phCancelTcpExport(*m_pDev, line)) {
     m_bTcpExport = 0;
     SetDlgItemText(IDC_TCP, CString("StartTCPExport()"));
   } else {
-    line = "CancelTCPExport() FAIL\r\n";
     m_bTcpExport = 1;
   }
-  if (m_bUsePdiSockList) {
-    setupDataList();
-    m_pDev->SetSDataList(-1, m_pdiMDat);
-    addResult(CString("SetSDataList"));
-  }
+  if (m_bUsePdiSockList) phRestoreSockList(*m_pDev, m_nTrackerType, m_pdiMDat, m_nFrameSize, logTo());
   lock.unlock();
   showData();
   addMsg(line);
@@ -410,21 +334,12 @@ void CDlgPolhemusConnectBsc::OnTcpExport() {
     return;
   }
   std::unique_lock lock(m_devMutex);
-  const char* address = "0.0.0.0";
-  const USHORT port = 7234;
   CString line;
-  if (m_pDev->StartTCPExport(address, port)) {
-    line.Format("StartTCPExport( %s, %hd ) SUCCESS\r\n", address, port);
-    SetDlgItemText(IDC_TCP, CString("CancelTCPExport()"));
-  } else {
-    line.Format("StartTCPExport( %s, %hd ) FAIL\r\n", address, port);
-    m_bTcpExport = 0;
-  }
+  if (phStartTcpExport(*m_pDev, line)) SetDlgItemText(IDC_TCP, CString("CancelTCPExport()"));
+  else m_bTcpExport = 0;
   if (m_bUsePdiSockList) {
-    m_pdiMDat = CPDImdat();
+    phDefaultSockList(*m_pDev, m_pdiMDat, logTo());
     m_nFrameSize = m_pdiMDat.frameSize();
-    m_pDev->SetSDataList(-1, m_pdiMDat);
-    addResult(CString("SetSDataList to default"));
   }
   lock.unlock();
   showData();
@@ -432,8 +347,7 @@ void CDlgPolhemusConnectBsc::OnTcpExport() {
 }
 
 void CDlgPolhemusConnectBsc::OnClearDisplay() {
-  m_edtLog.SetWindowText(CString());
-  m_log.count = 0;
+  m_log.clear(m_edtLog);
 }
 
 void CDlgPolhemusConnectBsc::OnOK() {
@@ -479,27 +393,19 @@ LRESULT CDlgPolhemusConnectBsc::OnDataStarted(WPARAM, LPARAM) {
   if (m_bCaptureOn) {
     int seconds = m_nCaptureDuration * (m_nCaptureUnit == 0 ? 60 : 1);
     if (seconds > 300) {
-      CString t;
-      t.Format(
-          "!!!! NOT ENOUGH BUFFER TO RECORD %d seconds:\r\n\tg_pMotionBuf[BUFFER_SIZE=%d] holds at most %d seconds, "
-          "%d sensors, framesize %d bytes at %d frames per second\r\n",
-          seconds, int(BUFFER_SIZE), 300, 3, 42, 240);
-      addMsg(t);
+      addMsg(phBufferShortText(seconds, "g_pMotionBuf", BUFFER_SIZE, 300));
       seconds = 300;
     }
     if (seconds < 1) seconds = 1;  // a zero or negative duration runs for one second
     m_uTimerPeriodMs = UINT(seconds) * 1000;
     m_uIDTimer = SetTimer(kCaptureTimer, m_uTimerPeriodMs);
-    CString line;
-    line.Format("CDlgPolhemusConnectBsc::StartCaptureTimer %d seconds: m_uIDTimer = 0x%x\r\n", seconds,
-                unsigned(m_uIDTimer));
-    addMsg(line);
+    addMsg(phCaptureTimerLine(seconds, m_uIDTimer));
     if (!m_uIDTimer) {
       addMsg(CString("Timer error!\r\n"));
       stopContinuousPno();
     }
   }
-  m_tStart = nowSeconds();
+  m_tStart = phNowSeconds();
   updateButtons();
   showData();
   return 0;
@@ -512,72 +418,33 @@ LRESULT CDlgPolhemusConnectBsc::OnRawDataReady(WPARAM size, LPARAM frameAddress)
   ++m_nFramesRxd;
   m_nBytes += bytes;
   if (m_bCaptureOn) {
-    if (!m_pFirstCaptured) {
-      m_pFirstCaptured = frame;
-      m_dwFirstCapturedSize = bytes;
-      addMsg(CString("First Captured Frame:\r\n"));
-      showFrames(frame, bytes);
-    } else if (m_nFramesRxd % 10 == 0) {
-      m_strFrames.Format("%d", int(m_nFramesRxd));
-      m_strElapsed = phMinSec(nowSeconds() - m_tStart);
-      addMsg(CString("Capture") + m_strElapsed + "\n");
-    }
-  } else {
-    if (frame == motionBuffer() && m_nFramesRxd >= 2) {
-      CString line;
-      line.Format("Wrapping at frame %d\r\n", int(m_nFramesRxd));
-      addMsg(line);
-    }
-    if (!(m_bContOn && !m_bStylusOn) || m_nFramesRxd % 3 == 0) {
-      showFrames(frame, bytes);
-      m_strFrames.Format("%d", int(m_nFramesRxd));
-    }
+    phCaptureFrame(frame, bytes, int(m_nFramesRxd), m_pFirstCaptured, m_dwFirstCapturedSize, m_tStart, m_strFrames,
+                   m_strElapsed, logTo(), [this](const BYTE* f, DWORD n) { showFrames(f, n); });
+  } else if (phShowLiveFrame(frame, motionBuffer(), int(m_nFramesRxd), m_bContOn, m_bStylusOn, logTo())) {
+    showFrames(frame, bytes);
+    m_strFrames.Format("%d", int(m_nFramesRxd));
   }
   showData();
   return 0;
 }
 
 LRESULT CDlgPolhemusConnectBsc::OnDataStopped(WPARAM, LPARAM) {
-  CString line;
-  line.Format(
-      "WM_PI_DATA_STOPPED: time elapsed %s,  %d frames collected, %d bytes, %d frames dropped, %d frames "
-      "displayed\r\n",
-      phMinSec(m_tStop - m_tStart), int(m_nFramesRxd), int(m_nBytes), int(m_nFramesDropped),
-      int(m_nFramesDisplayed.load()));
-  addMsg(line);
+  addMsg(phStoppedLine("WM_PI_DATA_STOPPED", m_tStop - m_tStart, int(m_nFramesRxd), int(m_nBytes),
+                       int(m_nFramesDropped), int(m_nFramesDisplayed.load())));
   std::unique_lock lock(m_devMutex);
-  DWORD hostCount = 0;
-  const BOOL haveCount = m_pDev->LastHostFrameCount(hostCount);
-  if (!haveCount) addResult(CString("LastHostFrameCount"));
-  BYTE* last = nullptr;
-  DWORD lastSize = 0;
-  const BOOL haveLast = m_pDev->LastPnoPtr(last, lastSize);
+  const PhStopState stop = phReadStopState(*m_pDev, logTo());
   if (m_bCaptureOn) {
-    if (haveLast) showFrames(last, lastSize);
-    if (haveCount) m_nFramesRxd = hostCount;
+    if (stop.haveLast) showFrames(stop.last, stop.lastSize);
+    if (stop.haveCount) m_nFramesRxd = stop.hostCount;
     else addMsg(CString("Error reading LastHostFrameCount\r\n"));
-    m_strFrames.Format("%d", int(hostCount));
+    m_strFrames.Format("%d", int(stop.hostCount));
     DWORD bytes = m_nBytes;
     const BYTE* buf = motionBuffer();
     // The span is used only when both frames lie inside the buffer in capture order.
-    if (m_pFirstCaptured && haveLast && last >= m_pFirstCaptured && last + lastSize <= buf + BUFFER_SIZE &&
-        m_dwFirstCapturedSize >= 16 && lastSize >= 16) {
-      const int frames = int(wordAt(last, 8) - wordAt(m_pFirstCaptured, 8));
-      const int ms = int(wordAt(last, 12) - wordAt(m_pFirstCaptured, 12));
-      bytes = DWORD(last - m_pFirstCaptured) + lastSize;
-      if (m_nTrackerType == 0 || m_nTrackerType == 1 || m_nTrackerType == 2 || m_nTrackerType == 4) {
-        CString t;
-        t.Format("\r\nCapture : % 05d|  % 10d mSec / %d Sec , Byte Count = %d, HostFrameCount %d", frames, ms,
-                 ms / 1000, int(bytes), int(hostCount));
-        addMsg(t);
-      }
-    }
+    phCaptureSpan(m_pFirstCaptured, m_dwFirstCapturedSize, stop, buf, BUFFER_SIZE, m_nTrackerType, bytes, logTo());
     showFrames(buf, bytes <= BUFFER_SIZE ? bytes : BUFFER_SIZE);
   }
-  if (m_bStylusOn) {
-    m_pDev->SetSStylusMode(-1, PI_STYMODE_MOUSE);
-    addResult(CString("SetSStylusMode -1 PI_STYMODE_MOUSE"));
-  }
+  if (m_bStylusOn) phClearStylusMode(*m_pDev, logTo());
   lock.unlock();
   m_bContOn = m_bStylusOn = m_bCaptureOn = 0;
   updateButtons();
@@ -586,9 +453,7 @@ LRESULT CDlgPolhemusConnectBsc::OnDataStopped(WPARAM, LPARAM) {
 }
 
 LRESULT CDlgPolhemusConnectBsc::OnRawDataWarning(WPARAM code, LPARAM deviceError) {
-  CString line;
-  line.Format("WM_PI_RAWDATA_WARNING received: %s\r\n", CPDIdev::ResultStr(DWORD(code), DWORD(deviceError)));
-  addMsg(line);
+  addMsg(phReceivedLine("WM_PI_RAWDATA_WARNING", DWORD(code), DWORD(deviceError)));
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "acquisition/digitiser/ph_digital_acquisition/PhLog.h"
+#include "acquisition/digitiser/ph_digital_acquisition/PhSession.h"
 #include "afxui/Controls.h"
 #include "afxui/Dialog.h"
 #include "core/geometry/LxyzRxyz.h"
@@ -93,6 +94,8 @@ class CDlgPolhemusConnectBsc : public CDialogEx {
  private:
   void addMsg(const CString& text);
   void addResult(const CString& what);
+  PhLogTo logTo();
+  PhDevices devices() { return {m_pDev, m_pdiDev, m_pdiFastrak, m_pdiG4, m_pdiSer}; }
   void setupDataList();
   void configure();
   void readStationMap(bool log);

@@ -900,8 +900,7 @@ void CDlgPolhemusConnectPro::OnTxtCmd() {
 }
 
 void CDlgPolhemusConnectPro::OnClearDisplay() {
-  m_edtLog.SetWindowText(CString());
-  m_log.count = 0;
+  m_log.clear(m_edtLog);
 }
 
 void CDlgPolhemusConnectPro::OnExit() {

@@ -1,9 +1,12 @@
 // The acquisition dialogs' stage highlight.
 #include "acquisition/digitiser/ph_digital_acquisition/PhAcqStage.h"
 
+#include "acquisition/ports/serial_port/StaticSerialPortLog.h"
+#include "afx/MessageBox.h"
 #include "afxui/Controls.h"
 #include "afxui/DC.h"
 #include "afxui/Dialog.h"
+#include "outside/ph_digital_data/DigitData.h"
 
 const CPhAcqStage::Buttons CPhAcqStage::kStd = {30105, 30104, 30025, 30107, 30031, 30108, 30035, "TrackNavigate"};
 const CPhAcqStage::Buttons CPhAcqStage::kPro = {0, 30032, 30025, 30023, 30031, 30042, 30035, "Track"};
@@ -67,4 +70,20 @@ void CPhAcqStage::blink(CDialog& dlg, int& phase, int stage, const Buttons& ids)
     dc.SetTextColor(lit ? m.colour : kYellow);
     dc.DrawText(CString(m.texts[i]), &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   }
+}
+
+void CPhAcqStage::colourStrip(CStaticSerialPortLog& strip) {
+  strip.set3Colors(0, RGB(0, 255, 0), RGB(0, 200, 0), RGB(0, 128, 0));
+  strip.set3Colors(1, RGB(0, 0, 255), RGB(0, 0, 200), RGB(0, 0, 128));
+  strip.set3Colors(2, RGB(255, 0, 0), RGB(200, 0, 0), RGB(128, 0, 0));
+}
+
+bool CPhAcqStage::askFiducialsDone(int stage, int currentFiducial) {
+  if (stage < DIGIT_STAGE_FIDUCIAL_DONE &&
+      AfxMessageBox("Fiducial points have not defined! Continue to digitize sensors?", MB_YESNO) != IDYES)
+    return false;
+  if (currentFiducial < 5 &&
+      AfxMessageBox("Fiducial points are less than 5! Continue to digitize sensors?", MB_YESNO) != IDYES)
+    return false;
+  return true;
 }

@@ -5,6 +5,7 @@
 #include "afx/Types.h"
 
 class CDialog;
+class CStaticSerialPortLog;
 
 struct CPhAcqStageMark {
   int count = 0;  // buttons to highlight
@@ -32,4 +33,10 @@ class CPhAcqStage {
   // One blink step: phase 3 invalidates the dialog and goes to 0, otherwise +1; then paints the
   // stage's buttons (colour with yellow text; in phase 2 yellow with coloured text).
   static void blink(CDialog& dlg, int& phase, int stage, const Buttons& ids);
+
+  // The status strip's three colour triples: green (reading), blue (idle), red (failed).
+  static void colourStrip(CStaticSerialPortLog& strip);
+  // Before sensors, shapes or tracking: asks to go on when the fiducial stage is not done or
+  // fewer than five fiducials are recorded (`currentFiducial` the last one's index); whether to.
+  static bool askFiducialsDone(int stage, int currentFiducial);
 };

@@ -6,6 +6,17 @@
 #include "afxui/Dialog.h"
 #include "pdi/PDI.h"
 
+void CPhLog::clear(CEdit& log) {
+  log.SetWindowText(CString());
+  count = 0;
+}
+
+CString CPhLog::textOf(const CEdit& log) {
+  CString text;
+  if (log.GetSafeHwnd()) log.GetWindowText(text);
+  return text;
+}
+
 void phInitConsole(CDialog& dialog, CEdit& log) {
   dialog.SetIcon(afxui::loadIcon(kPhConsoleIcon), TRUE);
   dialog.SetIcon(afxui::loadIcon(kPhConsoleIcon), FALSE);

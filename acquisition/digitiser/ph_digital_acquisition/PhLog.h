@@ -14,6 +14,10 @@ struct CPhLog {
   // Appends `text`. With `needVisible` nothing happens unless the log is visible, and the text
   // is written only while `dialog` is visible. False when nothing was written.
   bool add(CEdit* log, CWnd* dialog, const CString& text, bool needVisible);
+  // Empties the log edit and the count.
+  void clear(CEdit& log);
+  // The log edit's text ("" before it has a window).
+  static CString textOf(const CEdit& log);
 };
 
 // The icon of the connection consoles (big and small).

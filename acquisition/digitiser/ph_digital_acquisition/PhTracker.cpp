@@ -92,3 +92,67 @@ void phInvalidateViewer(CDigitDataqv* ds) {
   CWnd* viewer = ds ? ds->viewer : nullptr;
   if (viewer && viewer->GetSafeHwnd() && viewer->IsWindowVisible()) viewer->Invalidate(FALSE);
 }
+
+const CLxyzRxyz* phStoreNewPoint(CDigitDataqv& ds, CLxyzRxyz& point, CPhRxxFloatSet& raw) {
+  const int s = ds.stage.load();
+  if (s < DIGIT_STAGE_FIDUCIAL_BEGIN || s > DIGIT_STAGE_TRACK) return nullptr;
+  if (s == DIGIT_STAGE_FIDUCIAL_BEGIN || s == DIGIT_STAGE_FIDUCIAL_DONE) {
+    ds.stage = s + 1;
+    return nullptr;
+  }
+  if (s <= DIGIT_STAGE_BOTTOM) {
+    if (!ds.addInputRawData2FiducialPoints(point, raw)) return nullptr;
+    const int i = ds.currentFiducial;
+    if (i < 0 || i >= ds.fiducials.capacity()) return nullptr;
+    return &ds.fiducials.entries[size_t(i)].point;
+  }
+  if (s == DIGIT_STAGE_SENSOR) {
+    if (!ds.addInputRawData2SensorPoints(point, raw)) return nullptr;
+    const int i = ds.sensors.lastIndex;
+    if (i >= CDigitData::kSensors - 1) ds.stage = DIGIT_STAGE_SHAPE;
+    return &ds.sensors.entries[size_t(i)].point;
+  }
+  if (s == DIGIT_STAGE_SHAPE) {
+    if (!ds.addInputRawData2ShapePoints(point, raw)) return nullptr;
+    const int i = ds.shapes.lastIndex;
+    if (i >= CDigitData::kShapes - 1) ds.stage = DIGIT_STAGE_TRACK;
+    return &ds.shapes.entries[size_t(i)].point;
+  }
+  if (!ds.addInputRawData2TrackPoints(point, raw)) return nullptr;
+  const int i = ds.tracks.lastIndex;
+  const CLxyzRxyz* stored = &ds.tracks.entries[size_t(i)].point;
+  // The track list goes round: after its last slot it starts again at the first.
+  if (i >= CDigitData::kTracks - 1) {
+    std::lock_guard lock(ds.pointsMutex());
+    ++ds.trackWrapCount;
+    ds.tracks.lastIndex = 0;
+  }
+  return stored;
+}
+
+void phCopyPoint(const CLxyzRxyz& point, float* out) {
+  if (!out) return;
+  out[0] = static_cast<float>(point.x);
+  out[1] = static_cast<float>(point.y);
+  out[2] = static_cast<float>(point.z);
+}
+
+int phStartPointList(CDigitDataqv& ds, bool sensors, std::mutex& dataMutex, const std::function<void()>& clear) {
+  ds.stage = DIGIT_STAGE_REST;
+  {
+    std::lock_guard lock(dataMutex);
+    const int asked = phAskListForNewDigit(ds, sensors);
+    if (asked != kPhListGoOn) return asked;
+  }
+  clear();
+  ds.stage = sensors ? DIGIT_STAGE_SENSOR : DIGIT_STAGE_SHAPE;
+  return 1;
+}
+
+void phForgetFiducials(CDigitDataqv& ds, std::mutex& dataMutex) {
+  std::lock_guard lock(dataMutex);
+  std::lock_guard points(ds.pointsMutex());
+  ds.currentFiducial = -1;
+  ds.fiducials.lastIndex = -1;
+  if (ds.fiducialNames.GetSize() > 0) ds.fiducialNames.RemoveAll();
+}

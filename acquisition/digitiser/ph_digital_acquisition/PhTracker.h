@@ -5,8 +5,11 @@
 #include "afx/String.h"
 
 #include <functional>
+#include <mutex>
 
 class CDigitDataqv;
+class CLxyzRxyz;
+class CPhRxxFloatSet;
 class CPDIdev;
 class CPDIfastrak;
 class CPDIg4;
@@ -40,3 +43,21 @@ int phDisconnect(CPDIdev& generic, const std::function<void(const CString&)>& lo
 
 // Redraws the dataset's viewer window without erasing, when it is on screen.
 void phInvalidateViewer(CDigitDataqv* ds);
+
+// Files a digitised point by the dataset's stage: a fiducial, a sensor or a shape point (each
+// list moving the stage on when it is full) or a track point (the track list going round after
+// its last slot). The point as stored, or null when the stage takes none (the two fiducial
+// marks only step the stage on) or the list did not take it.
+const CLxyzRxyz* phStoreNewPoint(CDigitDataqv& ds, CLxyzRxyz& point, CPhRxxFloatSet& raw);
+
+// x, y and z of a point into out[0..2] (nothing when out is null).
+void phCopyPoint(const CLxyzRxyz& point, float* out);
+
+// Before a new sensor (or shape) collection of a reader: the stage rests while the question of
+// phAskListForNewDigit is asked under `dataMutex`; when the collection goes on, `clear` runs and
+// the stage becomes the collection's. The question's result, or 1.
+int phStartPointList(CDigitDataqv& ds, bool sensors, std::mutex& dataMutex, const std::function<void()>& clear);
+
+// Forgets the recorded fiducials (the current one, the list and the names) under `dataMutex`
+// and the dataset's own lock.
+void phForgetFiducials(CDigitDataqv& ds, std::mutex& dataMutex);

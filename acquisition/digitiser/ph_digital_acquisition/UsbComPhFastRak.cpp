@@ -1,6 +1,7 @@
 // The USB tracker reader.
 #include "acquisition/digitiser/ph_digital_acquisition/UsbComPhFastRak.h"
 
+#include "acquisition/digitiser/ph_digital_acquisition/PhSession.h"
 #include "acquisition/digitiser/ph_digital_acquisition/PhTracker.h"
 
 #include "afx/MessageBox.h"
@@ -12,17 +13,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 
 namespace {
 std::atomic<CUsbComPhFastRak*> g_currentReader{nullptr};
 constexpr UINT kMsgRefreshInfo = 3143;
-long long nowSeconds() { return static_cast<long long>(std::time(nullptr)); }
-uint32_t wordAt(const BYTE* frame, int offset) {
-  uint32_t v;
-  std::memcpy(&v, frame + offset, 4);
-  return v;
-}
 }  // namespace
 
 CUsbComPhFastRak::CUsbComPhFastRak()
@@ -32,15 +26,7 @@ CUsbComPhFastRak::CUsbComPhFastRak()
       m_pdiSer(7, 0, 1),
       m_buffer(new BYTE[kBufferSize]()) {
   m_pPnoBuf = m_buffer.get();
-  m_pdiDev.Trace(1, 0);
-  m_pdiFastrak.EmulateLibertyPno(1);
-  m_pdiFastrak.Trace(1, 9);
-  m_pdiFastrak.Log(1);
-  m_pdiSer.SetPDISerialPort(1);
-  m_pdiSer.SetBaudRate(7);
-  m_pdiDev.SetPnoBuffer(m_pPnoBuf, kBufferSize);
-  m_pdiG4.SetPnoBuffer(m_pPnoBuf, kBufferSize);
-  m_pdiFastrak.SetPnoBuffer(m_pPnoBuf, kBufferSize);
+  phPrepareDevices(devices(), m_pPnoBuf, kBufferSize);
   m_log.limit = 8192;
   m_parse.onText = [this] {
     if (m_pDlgWnd && m_pDlgWnd->GetSafeHwnd()) ::PostMessage(m_pDlgWnd->GetSafeHwnd(), kMsgRefreshInfo, 0, 0);
@@ -65,10 +51,10 @@ void CUsbComPhFastRak::AddMsg(const CString& text) { m_log.add(m_pLogCtrl, m_pDl
 
 void CUsbComPhFastRak::AddResultMsg(const char* what) { AddResultMsg(CString(what)); }
 
-void CUsbComPhFastRak::AddResultMsg(const CString& what) {
-  CString line;
-  line.Format("%s result: %s\r\n", what, m_pDev->GetLastResultStr());
-  AddMsg(line);
+void CUsbComPhFastRak::AddResultMsg(const CString& what) { AddMsg(phResultLine(what, *m_pDev)); }
+
+PhLogTo CUsbComPhFastRak::logTo() {
+  return {[this](const CString& line) { AddMsg(line); }, [this](const CString& what) { AddResultMsg(what); }};
 }
 
 void CUsbComPhFastRak::addMsgCbGui() {
@@ -160,20 +146,9 @@ HWND CUsbComPhFastRak06PortCtl::window() const { return m_pDlgWnd ? m_pDlgWnd->G
 
 void CUsbComPhFastRak06PortCtl::Connect() {
   std::lock_guard lock(m_devMutex);
-  m_strDevice = "None";
-  m_strConnection = "None";
-  if (m_pDev->CnxReady()) {
-    AddMsg(CString("Already connected\r\n"));
-    m_nConnected = 1;
-    return;
-  }
-  const int result = phDiscoverCnx(m_pDev, m_pdiDev, m_pdiFastrak, m_pdiG4, m_pdiSer, m_strDevice, nullptr,
-                                   [this] { AddResultMsg("DiscoverCnx"); });
-  const int type = m_pDev->TrackerType();
-  const CString name = m_pTrackerNames[type >= 0 && type < 10 ? type : 9];
-  AddMsg(phConnectionLine(result, m_pDev->GetLastResultStr(), name, m_strConnection));
-  m_nConnected = m_pDev->CnxReady();
-  if (m_nConnected) SetupDevice();
+  const int connected = phConnect(devices(), m_strDevice, m_strConnection, nullptr, logTo());
+  m_nConnected = connected != 0;
+  if (connected == 2) SetupDevice();
 }
 
 void CUsbComPhFastRak06PortCtl::Disconnect() {
@@ -187,36 +162,12 @@ void CUsbComPhFastRak06PortCtl::SetupDataList() {
 
 void CUsbComPhFastRak06PortCtl::SetupDevice() {
   std::lock_guard lock(m_devMutex);
-  m_nTrackerType = m_pDev->TrackerType();
-  SetupDataList();
-  const BOOL set = m_pDev->SetSDataList(-1, m_pdiMDat);
-  AddResultMsg("SetSDataList");
-  if (!set) {
-    m_pDev->GetSDataList(1, m_pdiMDat);
-    AddResultMsg("GetSDataList");
-  }
-  CPDIbiterr bit;
-  m_pDev->GetBITErrs(bit);
-  AddResultMsg("GetBITErrs");
-  char16_t text[200];
-  bit.Parse(text, 200);
-  CString line;
-  line.Format("BIT Errors: %s\r\n", CString(text));
-  AddMsg(line);
-  if (!bit.IsClear()) {
-    m_pDev->ClearBITErrs();
-    AddResultMsg("ClearBITErrs");
-  }
-  UpdateStationMap();
+  phConfigure(*m_pDev, m_nTrackerType, m_pdiMDat, m_nFrameSize, m_dwStationMap, logTo());
 }
 
 void CUsbComPhFastRak06PortCtl::UpdateStationMap() {
   std::lock_guard lock(m_devMutex);
-  m_pDev->GetStationMap(m_dwStationMap);
-  AddResultMsg("GetStationMap");
-  CString line;
-  line.Format("ActiveStationMap: %#x\r\n", unsigned(m_dwStationMap));
-  AddMsg(line);
+  phReadStationMap(*m_pDev, m_dwStationMap, logTo());
 }
 
 void CUsbComPhFastRak06PortCtl::ToggleCont() {
@@ -236,9 +187,7 @@ void CUsbComPhFastRak06PortCtl::StartCont() {
 void CUsbComPhFastRak06PortCtl::StopCont() {
   {
     std::lock_guard lock(m_devMutex);
-    m_tStop = nowSeconds();
-    if (m_pDev->StopContPno()) m_nContOn = 0;
-    AddResultMsg("StopContPno");
+    if (phStopOutput(*m_pDev, false, m_tStop, logTo())) m_nContOn = 0;
   }
   updateData(FALSE);
 }
@@ -258,19 +207,14 @@ void CUsbComPhFastRak06PortCtl::StartStyPno() {
     updateData(TRUE);
     UpdateStationMap();
     const int station = m_nStylusStation;
-    if (station < 1 || station > 32 || !(m_dwStationMap & (1u << (station - 1)))) {
-      CString t;
-      t.Format("Stylus Station %d is not an active Station.", station);
+    if (!phStationActive(m_dwStationMap, station)) {
+      const CString t = phInactiveStationText(station);
       lock.unlock();
       AfxMessageBox(t, MB_OK | MB_ICONSTOP);
       m_nStylusOn = 0;
       return;
     }
-    ClearStyMode();
-    m_pDev->SetSStylusMode(station, PI_STYMODE_POINT);
-    CString what;
-    what.Format("SetStylusMode %d PI_STYMODE_POINT", station);
-    AddResultMsg(what);
+    phSetStylusPoint(*m_pDev, station, logTo());
   }
   m_nStylusOn = m_pDev->StartStylusPno(window());
   AddResultMsg("StartStylusPno");
@@ -281,17 +225,14 @@ void CUsbComPhFastRak06PortCtl::StartStyPno() {
 void CUsbComPhFastRak06PortCtl::StopStyPno() {
   {
     std::lock_guard lock(m_devMutex);
-    m_tStop = nowSeconds();
-    if (m_pDev->StopStylusPno()) m_nStylusOn = 0;
-    AddResultMsg("StopStylusPno");
+    if (phStopOutput(*m_pDev, true, m_tStop, logTo())) m_nStylusOn = 0;
   }
   updateData(FALSE);
 }
 
 void CUsbComPhFastRak06PortCtl::ClearStyMode() {
   std::lock_guard lock(m_devMutex);
-  m_pDev->SetSStylusMode(-1, PI_STYMODE_MOUSE);
-  AddResultMsg("SetSStylusMode -1 PI_STYMODE_MOUSE");
+  phClearStylusMode(*m_pDev, logTo());
 }
 
 void CUsbComPhFastRak06PortCtl::ToggleCapture() {
@@ -306,12 +247,7 @@ void CUsbComPhFastRak06PortCtl::ToggleCapture() {
 void CUsbComPhFastRak06PortCtl::StartCapture(int seconds) {
   std::lock_guard lock(m_devMutex);
   m_nCaptureSeconds = seconds;
-  m_pDev->SetPnoBuffer(m_pPnoBuf, kBufferSize);
-  m_pDev->ResetHostFrameCount();
-  m_pDev->ResetFrameCount();
-  AddResultMsg("ResetFrameCount");
-  m_pDev->ResetTimeStamp();
-  AddResultMsg("ResetTimeStamp");
+  phResetForCapture(*m_pDev, m_pPnoBuf, kBufferSize, logTo());
   m_pFirstCaptured = nullptr;
   m_dwFirstCapturedSize = 0;
   if (m_pDev->StartContPno(window())) m_nCaptureOn = 1;
@@ -320,7 +256,7 @@ void CUsbComPhFastRak06PortCtl::StartCapture(int seconds) {
 
 void CUsbComPhFastRak06PortCtl::StopCapture() {
   std::lock_guard lock(m_devMutex);
-  m_tStop = nowSeconds();
+  m_tStop = phNowSeconds();
   StopCaptureTimer();
   m_pDev->StopContPno();
   AddResultMsg("Stop Capture...");
@@ -330,11 +266,7 @@ void CUsbComPhFastRak06PortCtl::StartCaptureTimer() {
   int seconds = m_nCaptureSeconds;
   UINT periodMs;
   if (seconds > kMaxCaptureSeconds) {
-    CString t;
-    t.Format(
-        "!!!! NOT ENOUGH BUFFER TO RECORD %d seconds:\r\n\tg_pPhUsbBuf[BUFFER_SIZE=%d] holds at most %d seconds, %d "
-        "sensors, framesize %d bytes at %d frames per second\r\n",
-        seconds, int(kBufferSize), kMaxCaptureSeconds, 3, 42, 240);
+    const CString t = phBufferShortText(seconds, "g_pPhUsbBuf", kBufferSize, kMaxCaptureSeconds);
     AddMsg(t);
     AfxMessageBox(t);
     seconds = kMaxCaptureSeconds;
@@ -348,10 +280,7 @@ void CUsbComPhFastRak06PortCtl::StartCaptureTimer() {
   }
   m_uTimerPeriodMs = periodMs;
   m_uIDTimer = m_pDlgWnd && m_pDlgWnd->GetSafeHwnd() ? m_pDlgWnd->SetTimer(kCaptureTimer, periodMs) : 0;
-  CString line;
-  line.Format("CDlgPolhemusConnectBsc::StartCaptureTimer %d seconds: m_uIDTimer = 0x%x\r\n", seconds,
-              unsigned(m_uIDTimer));
-  AddMsg(line);
+  AddMsg(phCaptureTimerLine(seconds, m_uIDTimer));
   if (!m_uIDTimer) {
     StopCont();
     AddMsg(CString("Timer error!\r\n"));
@@ -375,25 +304,12 @@ LRESULT CUsbComPhFastRak06PortCtl::onRawDataReady(WPARAM size, LPARAM frameAddre
   ++m_nFramesRxd;
   m_nBytes += int(bytes);
   if (m_nCaptureOn) {
-    if (!m_pFirstCaptured) {
-      m_pFirstCaptured = frame;
-      m_dwFirstCapturedSize = bytes;
-      AddMsg(CString("First Captured Frame:\r\n"));
-      parseFrames(frame, bytes, 0);
-    } else if (m_nFramesRxd % 10 == 0) {
-      m_strFrameCount.Format("%d", m_nFramesRxd);
-      m_strElapsed = phMinSec(nowSeconds() - m_tStart);
-      AddMsg(CString("Capture") + m_strElapsed + "\n");
+    if (phCaptureFrame(frame, bytes, m_nFramesRxd, m_pFirstCaptured, m_dwFirstCapturedSize, m_tStart, m_strFrameCount,
+                       m_strElapsed, logTo(), [this](const BYTE* f, DWORD n) { parseFrames(f, n, 0); }))
       updateData(FALSE);
-    }
     return 0;
   }
-  if (frame == m_pPnoBuf && m_nFramesRxd >= 2) {
-    CString line;
-    line.Format("Wrapping at frame %d\r\n", m_nFramesRxd);
-    AddMsg(line);
-  }
-  if (m_nContOn && !m_nStylusOn && m_nFramesRxd % 3 != 0) return 0;
+  if (!phShowLiveFrame(frame, m_pPnoBuf, m_nFramesRxd, m_nContOn, m_nStylusOn, logTo())) return 0;
   parseFrames(frame, bytes, 0);
   m_strFrameCount.Format("%d", m_nFramesRxd);
   updateData(FALSE);
@@ -407,46 +323,27 @@ LRESULT CUsbComPhFastRak06PortCtl::onDataStarted() {
   m_parse.framesParsed = 0;
   m_nBytes = 0;
   if (m_nCaptureOn) StartCaptureTimer();
-  m_tStart = nowSeconds();
+  m_tStart = phNowSeconds();
   updateData(FALSE);
   return 0;
 }
 
 LRESULT CUsbComPhFastRak06PortCtl::onDataStopped() {
-  CString line;
-  line.Format(
-      "OnDataStopped: time elapsed %s,  %d frames collected, %d bytes, %d frames dropped, %d frames displayed\r\n",
-      phMinSec(m_tStop - m_tStart), m_nFramesRxd, m_nBytes, m_nFramesDropped, framesParsed());
-  AddMsg(line);
+  AddMsg(phStoppedLine("OnDataStopped", m_tStop - m_tStart, m_nFramesRxd, m_nBytes, m_nFramesDropped, framesParsed()));
   std::unique_lock lock(m_devMutex);
-  DWORD hostCount = 0;
-  const BOOL haveCount = m_pDev->LastHostFrameCount(hostCount);
-  if (!haveCount) AddResultMsg("LastHostFrameCount");
-  BYTE* last = nullptr;
-  DWORD lastSize = 0;
-  const BOOL haveLast = m_pDev->LastPnoPtr(last, lastSize);
+  const PhStopState stop = phReadStopState(*m_pDev, logTo());
   lock.unlock();
   if (m_nCaptureOn) {
-    if (haveLast) parseFrames(last, lastSize, 0);
-    if (haveCount) m_nFramesRxd = int(hostCount);
+    if (stop.haveLast) parseFrames(stop.last, stop.lastSize, 0);
+    if (stop.haveCount) m_nFramesRxd = int(stop.hostCount);
     else AddMsg(CString("Error reading LastHostFrameCount\r\n"));
     m_strFrameCount.Format("%d", m_nFramesRxd);
     DWORD bytes = DWORD(m_nBytes);
     // Frames of the capture lie inside the buffer; a last frame outside it (or before the
     // first) is not used for the span.
-    if (m_pFirstCaptured && haveLast && last >= m_pFirstCaptured && last + lastSize <= m_pPnoBuf + kBufferSize &&
-        m_dwFirstCapturedSize >= 16 && lastSize >= 16) {
-      const int frames = int(wordAt(last, 8) - wordAt(m_pFirstCaptured, 8));
-      const int ms = int(wordAt(last, 12) - wordAt(m_pFirstCaptured, 12));
-      bytes = DWORD(last - m_pFirstCaptured) + lastSize;
-      if (m_nTrackerType == 0 || m_nTrackerType == 1 || m_nTrackerType == 2 || m_nTrackerType == 4) {
-        CString t;
-        t.Format("\r\nCapture : % 05d|  % 10d mSec / %d Sec , Byte Count = %d, HostFrameCount %d", frames, ms,
-                 ms / 1000, int(bytes), int(hostCount));
-        AddMsg(t);
-      }
+    if (phCaptureSpan(m_pFirstCaptured, m_dwFirstCapturedSize, stop, m_pPnoBuf, kBufferSize, m_nTrackerType, bytes,
+                      logTo()))
       parseFrames(m_pFirstCaptured, bytes, 0);
-    }
   }
   if (m_nStylusOn) ClearStyMode();
   m_nStylusOn = 0;
@@ -457,9 +354,7 @@ LRESULT CUsbComPhFastRak06PortCtl::onDataStopped() {
 }
 
 LRESULT CUsbComPhFastRak06PortCtl::onDataError(WPARAM code, LPARAM deviceError) {
-  CString line;
-  line.Format("onDataError received: %s\r\n", CPDIdev::ResultStr(DWORD(code), DWORD(deviceError)));
-  AddMsg(line);
+  AddMsg(phReceivedLine("onDataError", DWORD(code), DWORD(deviceError)));
   const DWORD family = DWORD(code) >> 16;
   if ((family == 0x2001 || family == 0x2004) && m_nContOn) StopCont();
   if (DWORD(code) == PI_DATA_WARN_FRAME_DROPPED) ++m_nFramesDropped;
@@ -467,9 +362,7 @@ LRESULT CUsbComPhFastRak06PortCtl::onDataError(WPARAM code, LPARAM deviceError) 
 }
 
 LRESULT CUsbComPhFastRak06PortCtl::onDataWarning(WPARAM code, LPARAM deviceError) {
-  CString line;
-  line.Format("onDataWarning received: %s\r\n", CPDIdev::ResultStr(DWORD(code), DWORD(deviceError)));
-  AddMsg(line);
+  AddMsg(phReceivedLine("onDataWarning", DWORD(code), DWORD(deviceError)));
   return 0;
 }
 
@@ -502,20 +395,9 @@ void CUsbComPhFastRak06PortCtl::startSockExport() {
   updateData(TRUE);
   std::lock_guard lock(m_devMutex);
   m_nTcpExportOn = 1;
-  const char* address = "0.0.0.0";
-  const USHORT port = 7234;
   CString line;
-  if (m_pDev->StartTCPExport(address, port)) {
-    line.Format("StartTCPExport( %s, %hd ) SUCCESS\r\n", address, port);
-  } else {
-    line.Format("StartTCPExport( %s, %hd ) FAIL\r\n", address, port);
-    m_nTcpExportOn = 0;
-  }
-  if (m_nSocketDataList) {
-    m_pdiMDat = CPDImdat();
-    m_pDev->SetSDataList(-1, m_pdiMDat);
-    AddResultMsg("SetSDataList to default");
-  }
+  if (!phStartTcpExport(*m_pDev, line)) m_nTcpExportOn = 0;
+  if (m_nSocketDataList) phDefaultSockList(*m_pDev, m_pdiMDat, logTo());
   AddMsg(line);
 }
 
@@ -523,18 +405,8 @@ void CUsbComPhFastRak06PortCtl::stopSockExport() {
   updateData(TRUE);
   std::unique_lock lock(m_devMutex);
   CString line;
-  if (m_pDev->CancelTCPExport()) {
-    line = "CancelTCPExport() SUCCESS\r\n";
-    m_nTcpExportOn = 0;
-  } else {
-    line = "CancelTCPExport() FAIL\r\n";
-    m_nTcpExportOn = 1;
-  }
-  if (m_nSocketDataList) {
-    SetupDataList();
-    m_pDev->SetSDataList(-1, m_pdiMDat);
-    AddResultMsg("SetSDataList");
-  }
+  m_nTcpExportOn = phCancelTcpExport(*m_pDev, line) ? 0 : 1;
+  if (m_nSocketDataList) phRestoreSockList(*m_pDev, m_nTrackerType, m_pdiMDat, m_nFrameSize, logTo());
   lock.unlock();
   updateData(FALSE);
   AddMsg(line);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "acquisition/digitiser/ph_digital_acquisition/PhLog.h"
+#include "acquisition/digitiser/ph_digital_acquisition/PhSession.h"
 #include "acquisition/digitiser/ph_digital_acquisition/PnoParse.h"
 #include "afx/String.h"
 #include "afx/Types.h"
@@ -35,6 +36,8 @@ class CUsbComPhFastRak {
   void AddMsg(const CString& text);
   void AddResultMsg(const char* what);
   void AddResultMsg(const CString& what);
+  PhLogTo logTo();
+  PhDevices devices() { return {m_pDev, m_pdiDev, m_pdiFastrak, m_pdiG4, m_pdiSer}; }
   void addMsgCbGui();
   int updateData(int save);
   int errorMsg(const char* what);

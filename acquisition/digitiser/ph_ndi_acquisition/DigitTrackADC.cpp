@@ -403,39 +403,9 @@ int CDigitTrackADC6Record::processNewPt(float* out) {
   std::lock_guard lock(m_datasetMutex);
   CDigitDataqv* ds = m_pDigitData.load();
   if (!ds) return 0;
-  const int s = ds->stage.load();
-  if (s < DIGIT_STAGE_FIDUCIAL_BEGIN || s > DIGIT_STAGE_TRACK) return 0;
-  if (s == DIGIT_STAGE_FIDUCIAL_BEGIN || s == DIGIT_STAGE_FIDUCIAL_DONE) {
-    ds->stage = s + 1;
-    return 0;
-  }
-  const CLxyzRxyz* stored = nullptr;
-  if (s <= DIGIT_STAGE_BOTTOM) {
-    if (!ds->addInputRawData2FiducialPoints(point, raw)) return 0;
-    stored = &ds->fiducials.entries[size_t(ds->currentFiducial)].point;
-  } else if (s == DIGIT_STAGE_SENSOR) {
-    if (!ds->addInputRawData2SensorPoints(point, raw)) return 0;
-    stored = &ds->sensors.entries[size_t(ds->sensors.lastIndex)].point;
-    if (ds->sensors.lastIndex >= CDigitData::kSensors - 1) ds->stage = DIGIT_STAGE_SHAPE;
-  } else if (s == DIGIT_STAGE_SHAPE) {
-    if (!ds->addInputRawData2ShapePoints(point, raw)) return 0;
-    stored = &ds->shapes.entries[size_t(ds->shapes.lastIndex)].point;
-    if (ds->shapes.lastIndex >= CDigitData::kShapes - 1) ds->stage = DIGIT_STAGE_TRACK;
-  } else {
-    if (!ds->addInputRawData2TrackPoints(point, raw)) return 0;
-    stored = &ds->tracks.entries[size_t(ds->tracks.lastIndex)].point;
-    // Tracking goes on: at the last slot the list starts again at index 0.
-    if (ds->tracks.lastIndex >= CDigitData::kTracks - 1) {
-      std::lock_guard points(ds->pointsMutex());
-      ++ds->trackWrapCount;
-      ds->tracks.lastIndex = 0;
-    }
-  }
-  if (out) {
-    out[0] = static_cast<float>(stored->x);
-    out[1] = static_cast<float>(stored->y);
-    out[2] = static_cast<float>(stored->z);
-  }
+  const CLxyzRxyz* stored = phStoreNewPoint(*ds, point, raw);
+  if (!stored) return 0;
+  phCopyPoint(*stored, out);
   CDigitData::setNewPo(*stored);
   return 1;
 }
@@ -445,16 +415,10 @@ void CDigitTrackADC6Record::invalidateViewer() { phInvalidateViewer(m_pDigitData
 int CDigitTrackADC6Record::checkPointList(bool sensors) {
   CDigitDataqv* ds = m_pDigitData.load();
   if (!ds) return 0;
-  ds->stage = DIGIT_STAGE_REST;
-  {
-    std::lock_guard lock(m_datasetMutex);
-    const int asked = phAskListForNewDigit(*ds, sensors);
-    if (asked != kPhListGoOn) return asked;
-  }
-  _01initDigitBuff();
-  invalidateViewer();
-  ds->stage = sensors ? DIGIT_STAGE_SENSOR : DIGIT_STAGE_SHAPE;
-  return 1;
+  return phStartPointList(*ds, sensors, m_datasetMutex, [this] {
+    _01initDigitBuff();
+    invalidateViewer();
+  });
 }
 
 int CDigitTrackADC6Record::xCheckSensorData4NewDigit() { return checkPointList(true); }
@@ -465,13 +429,7 @@ int CDigitTrackADC6Record::xCheckFiducialData4NewDigit() {
   CDigitDataqv* ds = m_pDigitData.load();
   if (!ds) return 0;
   ds->stage = DIGIT_STAGE_REST;
-  {
-    std::lock_guard lock(m_datasetMutex);
-    std::lock_guard points(ds->pointsMutex());
-    ds->currentFiducial = -1;
-    ds->fiducials.lastIndex = -1;
-    if (ds->fiducialNames.GetSize() > 0) ds->fiducialNames.RemoveAll();
-  }
+  phForgetFiducials(*ds, m_datasetMutex);
   _01initDigitBuff();
   invalidateViewer();
   ds->stage = DIGIT_STAGE_FIDUCIAL_BEGIN;

@@ -192,9 +192,7 @@ void CDlgDigitDataAcquirePolhemus::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgDigitDataAcquirePolhemus::OnInitDialog() {
   CDialog::OnInitDialog();
-  m_stStatus.set3Colors(0, RGB(0, 255, 0), RGB(0, 200, 0), RGB(0, 128, 0));
-  m_stStatus.set3Colors(1, RGB(0, 0, 255), RGB(0, 0, 200), RGB(0, 0, 128));
-  m_stStatus.set3Colors(2, RGB(255, 0, 0), RGB(200, 0, 0), RGB(128, 0, 0));
+  CPhAcqStage::colourStrip(m_stStatus);
   for (const char* name : kDigitTrackKindNames) m_cbTracker.AddString(CString(name));
   m_cbTracker.SetCurSel(m_pReader ? m_pReader->trackerKind() : DIGIT_TRACK_FASTRAK_2020);
   readSettingsFile();
@@ -438,13 +436,7 @@ int CDlgDigitDataAcquirePolhemus::commonCheck() {
 }
 
 int CDlgDigitDataAcquirePolhemus::stageQuestions() {
-  if (m_pDigitData->stage.load() < DIGIT_STAGE_FIDUCIAL_DONE &&
-      AfxMessageBox(CString("Fiducial points have not defined! Continue to digitize sensors?"), MB_YESNO) != IDYES)
-    return 0;
-  if (m_pReader->currentFiducialIndex() < 5 &&
-      AfxMessageBox(CString("Fiducial points are less than 5! Continue to digitize sensors?"), MB_YESNO) != IDYES)
-    return 0;
-  return 1;
+  return CPhAcqStage::askFiducialsDone(m_pDigitData->stage.load(), m_pReader->currentFiducialIndex()) ? 1 : 0;
 }
 
 void CDlgDigitDataAcquirePolhemus::OnFiducial() {
