@@ -11,6 +11,7 @@
 #include "core/markers/MarkerManager.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/megdata/MarkerStoreOfKind.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/wave2d/DatasetSwitches.h"
 
@@ -238,16 +239,8 @@ CMEGDataqv* CDlgDataSetTrialClassification::currentDataset() const {
 CMarkerManagerqv* CDlgDataSetTrialClassification::storeOfMode() {
   CMEGDataqv* data = currentDataset();
   if (!data) return nullptr;
-  switch (editMode) {
-    case 0: return data->getTrigManager();
-    case 1: return data->getMarkerManager();
-    case 2: return data->getSegmentManager();
-    case 3: return data->getClassManager();
-    case 4: return data->getThreshodMkManager();
-    case 5: return data->getPatternMkManager();
-    case 6: return data->getMkManagerSelect4Move();
-    default: return nullptr;
-  }
+  if (editMode == 6) return data->getMkManagerSelect4Move();
+  return markerkind::commonStore(*data, editMode);
 }
 
 void CDlgDataSetTrialClassification::emptyLists() {

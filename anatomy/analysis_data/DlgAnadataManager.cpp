@@ -11,6 +11,7 @@
 #include "afxui/CmdUI.h"
 #include "afxui/Menu.h"
 #include "ui/DlgInputString.h"
+#include "ui/RecordClipboard.h"
 
 #include <memory>
 #include <new>
@@ -75,7 +76,6 @@ std::vector<BYTE>& copiedAnaData() {
   return bytes;
 }
 
-constexpr const char* kCopyLost = "copy data may be lost, please copy again!";
 
 CString rangeText(const char* format, INT64 low, INT64 high) {
   CString text;
@@ -378,20 +378,7 @@ void CDlgAnadataManager::onCopy() {
   clearCopiedAnaData();
   CAnaDataqv* item = faceAnaData->getAnaData(-1);
   if (!item) return;
-  try {
-    CMemFile memory;
-    CArchive ar(&memory, CArchive::store, 40960);
-    const int written = item->serializeCAnaDataqvx(ar);
-    ar.Close();
-    if (!written) {
-      AfxMessageBox(kCopyLost);
-      return;
-    }
-    copiedAnaData() = memory.Detach();
-  } catch (const CException&) {
-    clearCopiedAnaData();
-    AfxMessageBox(kCopyLost);
-  }
+  recordclipboard::copy(copiedAnaData(), [&](CArchive& ar) { return item->serializeCAnaDataqvx(ar); });
 }
 
 void CDlgAnadataManager::onPaste() {
@@ -401,19 +388,9 @@ void CDlgAnadataManager::onPaste() {
     AfxMessageBox("Failed in making new MRI/CT imaging, is memory enough?!");
     return;
   }
-  try {
-    CMemFile memory(copiedAnaData().data(), copiedAnaData().size());
-    CArchive ar(&memory, CArchive::load, 40960);
-    const int read = volume->serializeCAnaDataqvx(ar);
-    ar.Close();
-    if (!read) {
-      AfxMessageBox(kCopyLost);
-      return;
-    }
-  } catch (const CException&) {
-    AfxMessageBox(kCopyLost);
+  if (!recordclipboard::paste(copiedAnaData(),
+                              [&](CArchive& ar) { return volume->serializeCAnaDataqvx(ar); }))
     return;
-  }
   // The list takes the volume only when it stored it (a full list asks first).
   if (faceAnaData->addAnaData(-1, volume.get())) volume.release();
   refillList();

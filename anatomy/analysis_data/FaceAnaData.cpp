@@ -3,6 +3,7 @@
 
 #include "afx/MessageBox.h"
 #include "anatomy/analysis_data/AnaData9File.h"
+#include "core/geometry/OwnedSlots.h"
 
 #include <algorithm>
 #include <new>
@@ -56,15 +57,7 @@ int CFaceAnaData::deleteCurrent3DPtBqv(int index) {
   return 1;
 }
 
-int CFaceAnaData::cleanAnaData() {
-  for (CAnaDataqv*& item : items) {
-    delete item;
-    item = nullptr;
-  }
-  totalItem = 0;
-  currentItem = -1;
-  return 1;
-}
+int CFaceAnaData::cleanAnaData() { return ownedslots::clear(items, totalItem, currentItem); }
 
 int CFaceAnaData::checkIntegrat() {
   int n = 0;

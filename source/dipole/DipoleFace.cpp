@@ -2,6 +2,7 @@
 #include "source/dipole/DipoleFace.h"
 
 #include "afx/MessageBox.h"
+#include "core/geometry/OwnedSlots.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,12 +13,7 @@ CDipoleFace::CDipoleFace() {
   rotationSphere.zeroSphere();
 }
 
-CDipoleFace::~CDipoleFace() {
-  for (CDipolesqv*& d : dipoles) {
-    delete d;
-    d = nullptr;
-  }
-}
+CDipoleFace::~CDipoleFace() { ownedslots::deleteAll(dipoles); }
 
 CDipolesqv* CDipoleFace::appendNew() {
   if (totalDipoles >= kMaxDipoles) {
@@ -69,15 +65,7 @@ int CDipoleFace::addDipolex(const CDipolesqv* source) {
   return totalDipoles;
 }
 
-int CDipoleFace::cleanDipoles() {
-  for (CDipolesqv*& d : dipoles) {
-    delete d;
-    d = nullptr;
-  }
-  totalDipoles = 0;
-  currentDipole = -1;
-  return 1;
-}
+int CDipoleFace::cleanDipoles() { return ownedslots::clear(dipoles, totalDipoles, currentDipole); }
 
 int CDipoleFace::deleteCurrentDipole() {
   if (totalDipoles <= 0 || !inList(currentDipole)) return 1;

@@ -7,6 +7,7 @@
 #include "core/markers/MarkerManager.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/megdata/MarkerStoreOfKind.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/meg_cell_assemble_image_trigger_class_markers/MEGVolumScanCaiTrgClsMks.h"
 #include "source/scan_pipelines/meg_basic_process_trigger_class_markers/MEGVolumLocalTrgClsMks.h"
@@ -84,16 +85,8 @@ void CDlgVolumLocalizeTimeTrgClsMkx::setScanObjects(CMEGVolumScanCaiTrgClsMksqv*
 
 CMarkerManagerqv* CDlgVolumLocalizeTimeTrgClsMkx::kindManager(CMEGDataqv* data, int kind) {
   if (data == nullptr) return nullptr;
-  switch (kind) {
-    case 0: return data->getTrigManager();
-    case 1: return data->getMarkerManager();
-    case 2: return data->getSegmentManager();
-    case 3: return data->getClassManager();
-    case 4: return data->getThreshodMkManager();
-    case 5: return data->getPatternMkManager();
-    case 6: return data->getAiMarkWave2Disease();
-    default: return nullptr;
-  }
+  if (kind == 6) return data->getAiMarkWave2Disease();
+  return markerkind::commonStore(*data, kind);
 }
 
 // The frame's region, with this dialog's own meaning of 1157, 1159, 1165, 1172 and 1184 (the

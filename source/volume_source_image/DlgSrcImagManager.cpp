@@ -11,6 +11,8 @@
 
 #include "source/volume_source_image/DlgSrcImagEditor.h"
 
+#include "ui/RecordClipboard.h"
+
 #include "afx/Archive.h"
 #include "afx/Exception.h"
 #include "afx/File.h"
@@ -137,7 +139,6 @@ std::vector<BYTE>& clipboard() {
 }
 
 constexpr const char* kNoSpace = "This is no space for new Source Imaging Images, please delete one and try again!";
-constexpr const char* kCopyLost = "copy data may be lost, please copy again!";
 
 }  // namespace
 
@@ -337,24 +338,8 @@ void CDlgSrcImagManager::onCopy() {
   clearClipboard();
   CVolumSourcImagqv* image = currentImage();
   if (!image) return;
-  try {
-    CMemFile memory;
-    CArchive ar(&memory, CArchive::store, 40960);
-    const int written = image->serializeSam3D(ar);
-    ar.Close();
-    if (!written) {
-      AfxMessageBox(kCopyLost);
-      return;
-    }
-    std::vector<BYTE> bytes(static_cast<size_t>(memory.GetLength()));
-    memory.SeekToBegin();
-    if (!bytes.empty()) memory.Read(bytes.data(), bytes.size());
-    clipboard() = std::move(bytes);
+  if (recordclipboard::copy(clipboard(), [&](CArchive& ar) { return image->serializeSam3D(ar); }))
     updateMenuStates();
-  } catch (const CException&) {
-    clearClipboard();
-    AfxMessageBox(kCopyLost);
-  }
 }
 
 void CDlgSrcImagManager::onPaste() {
@@ -364,19 +349,8 @@ void CDlgSrcImagManager::onPaste() {
     AfxMessageBox("Failed in making new source imaging, is memory enough?!");
     return;
   }
-  try {
-    CMemFile memory(clipboard().data(), clipboard().size());
-    CArchive ar(&memory, CArchive::load, 40960);
-    const int read = image->serializeSam3D(ar);
-    ar.Close();
-    if (!read) {
-      AfxMessageBox(kCopyLost);
-      return;
-    }
-  } catch (const CException&) {
-    AfxMessageBox(kCopyLost);
+  if (!recordclipboard::paste(clipboard(), [&](CArchive& ar) { return image->serializeSam3D(ar); }))
     return;
-  }
   if (facade->totalSamFiles < CFaceVolumSourceImage::kMaxImages) {
     image->select3D = &facade->selectBox;
     if (facade->addSam3Dqv(image.get(), false) > 0) image.release();
