@@ -26,6 +26,22 @@ class CCxcStdSetDialog : public CDialogEx {
   };
   static constexpr int kBarMax = 1024;
 
+  // The ids of a dialog class that names them IDD, IDC_POLARITY, ... as the dialogs here do.
+  template <class D>
+  static constexpr Ids idsOf() {
+    return {D::IDD,
+            D::IDC_POLARITY,
+            D::IDC_CLASS,
+            D::IDC_LOW_TEXT,
+            D::IDC_LOW_BAR,
+            D::IDC_HIGH_TEXT,
+            D::IDC_HIGH_BAR,
+            {D::IDC_SCALE_1, D::IDC_SCALE_2, D::IDC_SCALE_256, D::IDC_SCALE_512, D::IDC_SCALE_768, D::IDC_SCALE_1024},
+            D::IDC_REFRESH,
+            D::IDC_UPDATE,
+            D::IDC_APPLY};
+  }
+
   // The template of the dialog with these ids and caption.
   static afxui::DialogTemplate dialogTemplate(const Ids& ids, const char* caption);
 

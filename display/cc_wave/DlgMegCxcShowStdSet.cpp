@@ -12,20 +12,7 @@
 
 namespace {
 
-using D = CDlgMegCxcShowStdSet;
-
-const CCxcStdSetDialog::Ids kIds{D::IDD,
-                                 D::IDC_POLARITY,
-                                 D::IDC_CLASS,
-                                 D::IDC_LOW_TEXT,
-                                 D::IDC_LOW_BAR,
-                                 D::IDC_HIGH_TEXT,
-                                 D::IDC_HIGH_BAR,
-                                 {D::IDC_SCALE_1, D::IDC_SCALE_2, D::IDC_SCALE_256, D::IDC_SCALE_512, D::IDC_SCALE_768,
-                                  D::IDC_SCALE_1024},
-                                 D::IDC_REFRESH,
-                                 D::IDC_UPDATE,
-                                 D::IDC_APPLY};
+const CCxcStdSetDialog::Ids kIds = CCxcStdSetDialog::idsOf<CDlgMegCxcShowStdSet>();
 
 const afxui::DialogTemplateRegistration registerStdSet(
     CCxcStdSetDialog::dialogTemplate(kIds, "Standard Diplay Parameters for MEG Cxc Data"));

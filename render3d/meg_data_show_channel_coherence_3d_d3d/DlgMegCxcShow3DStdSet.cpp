@@ -14,20 +14,7 @@
 
 namespace {
 
-using D = CDlgMegCxcShow3DStdSet;
-
-const CCxcStdSetDialog::Ids kIds{D::IDD,
-                                 D::IDC_POLARITY,
-                                 D::IDC_CLASS,
-                                 D::IDC_LOW_TEXT,
-                                 D::IDC_LOW_BAR,
-                                 D::IDC_HIGH_TEXT,
-                                 D::IDC_HIGH_BAR,
-                                 {D::IDC_SCALE_1, D::IDC_SCALE_2, D::IDC_SCALE_256, D::IDC_SCALE_512, D::IDC_SCALE_768,
-                                  D::IDC_SCALE_1024},
-                                 D::IDC_REFRESH,
-                                 D::IDC_UPDATE,
-                                 D::IDC_APPLY};
+const CCxcStdSetDialog::Ids kIds = CCxcStdSetDialog::idsOf<CDlgMegCxcShow3DStdSet>();
 
 const afxui::DialogTemplateRegistration registerShow3DStdSet(
     CCxcStdSetDialog::dialogTemplate(kIds, "Standard Diplay 3D Parameters for MEG Cxc Data"));
