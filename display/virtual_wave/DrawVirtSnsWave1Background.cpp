@@ -5,6 +5,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "display/virtual_wave/DrawVirtSnsWave.h"
 #include "display/virtual_wave/DrawVirtSnsWaveTools.h"
+#include "ui/SelectionMarks.h"
 
 #include <algorithm>
 #include <atomic>
@@ -207,34 +208,17 @@ int CDrawVirtSnsWave01Background::drawSelectLineTime(CDC* dc, RECT r) {
   };
   SavedDC saved(dc);
   virtwave::textSetup(dc, textColor, textBackColor, &font);
-  CString text;
   if (x1 < x2) {
     x1 = std::clamp<INT64>(x1, 0, std::max<INT64>(w - 1, 0)) + r.left;
     x2 = std::clamp<INT64>(x2, 0, std::max<INT64>(w - 1, 0)) + r.left;
     selectX1 = x1;
     selectX2 = x2;
-    const double t1 = latency(s), t2 = latency(e);
-    if (t2 - t1 < 1)
-      text.Format("%0.1f->%0.1f (%0.1f)ms", t1 * 1000.0, t2 * 1000.0, (t2 - t1) * 1000.0);
-    else
-      text.Format("%0.1f->%0.1f (%0.1f)s", t1, t2, t2 - t1);
-    const CSize size = dc->GetTextExtent(text);
-    dc->TextOut(static_cast<int>(selectX1 + (selectX2 - size.cx - selectX1) / 2), 0, text);
-    dc->BitBlt(static_cast<int>(selectX1), r.top, static_cast<int>(selectX2 - selectX1), r.bottom - r.top, nullptr, 0,
-               0, DSTINVERT);
+    selectionmarks::drawSpan(dc, selectX1, selectX2, r.top, r.bottom, latency(s), latency(e));
     return 1;
   }
   const INT64 x = x2 >= w ? r.right : (x2 <= 0 ? r.left : x2 + r.left);
   selectX1 = selectX2 = x;
   dc->SelectObject(&penBaseLine);
-  dc->MoveTo(static_cast<int>(x), r.top);
-  dc->LineTo(static_cast<int>(x), r.bottom);
-  const double t = latency(e);
-  if (t < 1)
-    text.Format("%0.1fms", t * 1000.0);
-  else
-    text.Format("%0.1fs", t);
-  const CSize size = dc->GetTextExtent(text);
-  dc->TextOut(static_cast<int>(x - size.cx / 2), 0, text);
+  selectionmarks::drawCursor(dc, x, r.top, r.bottom, latency(e));
   return 1;
 }

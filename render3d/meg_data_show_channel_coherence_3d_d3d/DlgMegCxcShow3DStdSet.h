@@ -3,19 +3,13 @@
 // colour scale, the limits through two scroll bars over the class data's range.
 #pragma once
 
-#include "afx/String.h"
-#include "afxui/Controls.h"
-#include "afxui/Dialog.h"
-#include "afxui/ScrollBar.h"
+#include "display/cc_wave/CxcStdSetDialog.h"
 
-class CArrayMEDataSetqv;
-class CMDTrialqv;
-class CMEGDataqv;
 class CStaticChnlCoh3DWaveqv;
 class CStaticCxcLink3D;
 class CStaticEegCxc3DWaveqv;
 
-class CDlgMegCxcShow3DStdSet : public CDialogEx {
+class CDlgMegCxcShow3DStdSet : public CCxcStdSetDialog {
  public:
   enum { IDD = 4003 };
   enum : int {
@@ -23,9 +17,9 @@ class CDlgMegCxcShow3DStdSet : public CDialogEx {
     IDC_SCALE_1 = 2046, IDC_SCALE_2 = 2048, IDC_SCALE_256 = 2050, IDC_SCALE_512 = 2052, IDC_SCALE_768 = 2047,
     IDC_SCALE_1024 = 2045, IDC_CLASS = 2086, IDC_REFRESH = 2096, IDC_UPDATE = 2051, IDC_APPLY = 2049,
   };
-  static constexpr int kBarMax = 1024, kBarPage = 102;
+  static constexpr int kBarPage = 102;
 
-  explicit CDlgMegCxcShow3DStdSet(CWnd* parent = nullptr) : CDialogEx(IDD, parent) {}
+  explicit CDlgMegCxcShow3DStdSet(CWnd* parent = nullptr);
   ~CDlgMegCxcShow3DStdSet() override;
 
   // Dataset, trial and the view's settings and range into the members and controls (see the
@@ -40,36 +34,22 @@ class CDlgMegCxcShow3DStdSet : public CDialogEx {
   // The MEG slot when set, else the EEG slot.
   CStaticCxcLink3D* targetView() const;
 
-  CArrayMEDataSetqv* dataSets = nullptr;  // none owned
-  CMEGDataqv* megData = nullptr;
-  CMDTrialqv* trial = nullptr;
-  int polarityView = 0;
-  CString lowText, highText;
-  CScrollBar lowBar, highBar;
-  int colourScale = 1;  // radio index 0..5: "1", "2", "256", "512", "768", "1024"
-  int fitRange = 0;
-  CStaticChnlCoh3DWaveqv* megView = nullptr;
+  CStaticChnlCoh3DWaveqv* megView = nullptr;  // neither owned
   CStaticEegCxc3DWaveqv* eegView = nullptr;
   double lowValue = 0.0, highValue = 0.0;
-  CComboBox classBox;
   int cohClass = 0;
 
  protected:
-  void DoDataExchange(CDataExchange* pDX) override;
-  BOOL OnInitDialog() override;
-  void OnOK() override;
-  afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
-  afx_msg void OnScaleOrPolarity();
-  afx_msg void OnClassChange();
-  afx_msg void OnRefresh();
-  afx_msg void OnUpdate();
-  afx_msg void OnApply();
-  DECLARE_MESSAGE_MAP()
+  int reload() override { return loadSettings(); }
+  int store() override { return applySettings(); }
+  void repaint() override;
+  bool takeClass(int selection) override;
+  void scrollLimit(bool low, UINT code, UINT pos) override { scrollBarLimit(low, code, pos); }
+  int shownClass() const override { return cohClass; }
 
  private:
   // The view's class range over all slices without the diagonal; false on a failed refresh or
   // without the trial's coherence facade.
   bool classRange(double& minimum, double& maximum);
-  int scrollLimit(CScrollBar& bar, UINT code, UINT pos, bool low);
-  void redrawView();
+  int scrollBarLimit(bool low, UINT code, UINT pos);
 };

@@ -6,6 +6,7 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "outside/me_ica_data/FaceIca.h"
 #include "outside/me_ica_data/TrialIcaData.h"
+#include "ui/SelectionMarks.h"
 
 #include "afx/Archive.h"
 #include "afx/MessageBox.h"
@@ -84,32 +85,16 @@ int CDrawIcaWave01Background::drawSelectLineTime(CDC* dc, CRect rect) {
   const INT64 x1 = static_cast<INT64>((first - beginSample) * pixelsPerSample);
   const INT64 x2 = static_cast<INT64>((last - beginSample) * pixelsPerSample);
   const INT64 width = rect.Width();
-  CString label;
   if (x1 < x2) {
     selPixelBegin = rect.left + std::min(std::max<INT64>(x1, 0), width - 1);
     selPixelEnd = rect.left + std::min(std::max<INT64>(x2, 0), width - 1);
     const double t1 = curData->getLatency4ptSecond(first + data->sampleOffset);
     const double t2 = curData->getLatency4ptSecond(last + data->endSampleOffset);
-    if (t2 - t1 < 1)
-      label.Format("%0.1f->%0.1f (%0.1f)ms", t1 * 1000, t2 * 1000, (t2 - t1) * 1000);
-    else
-      label.Format("%0.1f->%0.1f (%0.1f)s", t1, t2, t2 - t1);
-    const CSize size = dc->GetTextExtent(label);
-    dc->TextOut(static_cast<int>(selPixelBegin + (selPixelEnd - size.cx - selPixelBegin) / 2), 0, label);
-    dc->BitBlt(static_cast<int>(selPixelBegin), rect.top, static_cast<int>(selPixelEnd - selPixelBegin), rect.Height(),
-               nullptr, 0, 0, DSTINVERT);
+    selectionmarks::drawSpan(dc, selPixelBegin, selPixelEnd, rect.top, rect.bottom, t1, t2);
   } else {
     const INT64 x = x2 <= 0 ? rect.left : (x2 < width ? rect.left + x2 : rect.right);
     selPixelBegin = selPixelEnd = x;
-    dc->MoveTo(static_cast<int>(x), rect.top);
-    dc->LineTo(static_cast<int>(x), rect.bottom);
-    const double t = curData->getLatency4ptSecond(last + data->sampleOffset);
-    if (t < 1)
-      label.Format("%0.1fms", t * 1000);
-    else
-      label.Format("%0.1fs", t);
-    const CSize size = dc->GetTextExtent(label);
-    dc->TextOut(static_cast<int>(x - size.cx / 2), 0, label);
+    selectionmarks::drawCursor(dc, x, rect.top, rect.bottom, curData->getLatency4ptSecond(last + data->sampleOffset));
   }
   return 1;
 }

@@ -340,6 +340,40 @@ TEST_F(LinkWindows, StandardSettingsFitAndBars) {
   EXPECT_EQ(boxes.last(), CString("Cxc data range error!"));
 }
 
+// Update takes the map's settings back into the controls; Apply and Exit put the controls'
+// settings into the map; Refresh leaves both as they are.
+TEST_F(LinkWindows, StandardSettingsButtonsMoveSettingsBetweenDialogAndMap) {
+  ASSERT_EQ(face.showDlgCxcMegActLink2DMap(&d.list, nullptr), 1);
+  CDlgMegCxcTopLink2DMap& w = act();
+  testsupport::clickButton(w, IDC_SETTING);
+  ASSERT_NE(w.settings, nullptr);
+  CDlgMegCxcShowStdSet& s = *w.settings;
+  using D = CDlgMegCxcShowStdSet;
+  w.map.linkThreshold = 0.25;
+  w.map.linkColorTop = 0.75;
+  w.map.linkStyle = 2;
+  testsupport::clickButton(s, D::IDC_UPDATE);
+  EXPECT_DOUBLE_EQ(s.selectLow, 0.25);
+  EXPECT_DOUBLE_EQ(s.selectHigh, 0.75);
+  EXPECT_EQ(s.colourScale, 2);
+  EXPECT_TRUE(testsupport::textOf(s, D::IDC_LOW_TEXT).Find(CString("->0.250")) > 0);
+  EXPECT_TRUE(testsupport::textOf(s, D::IDC_HIGH_TEXT).Find(CString("select high:0.750->")) == 0);
+  // The map changed behind the dialog: Refresh keeps it, Apply and Exit restore the dialog's.
+  struct Case {
+    int button;
+  } cases[] = {{D::IDC_APPLY}, {IDOK}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    w.map.linkStyle = 5;
+    w.map.linkThreshold = 9.0;
+    testsupport::clickButton(s, D::IDC_REFRESH);
+    EXPECT_EQ(w.map.linkStyle, 5);
+    testsupport::clickButton(s, c.button);
+    EXPECT_EQ(w.map.linkStyle, 2);
+    EXPECT_DOUBLE_EQ(w.map.linkThreshold, 0.25);
+  }
+}
+
 }  // namespace
 
 #include "afxui/Menu.h"
