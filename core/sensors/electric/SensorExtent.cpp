@@ -35,6 +35,24 @@ void centreAndExtent3D(const CContourMap2DInfoqv& layout, double& cx, double& cy
   ez = layout.zMax3D - layout.zMin3D;
 }
 
+void limits3D(const CContourMap2DInfoqv& layout, double& xMin, double& xMax, double& yMin, double& yMax, double& zMin,
+              double& zMax) {
+  xMin = layout.xMin3D;
+  xMax = layout.xMax3D;
+  yMin = layout.yMin3D;
+  yMax = layout.yMax3D;
+  zMin = layout.zMin3D;
+  zMax = layout.zMax3D;
+}
+
+void scaleLimits2D(CContourMap2DInfoqv& layout, double factor) {
+  layout.xMin2D *= factor;
+  layout.xMax2D *= factor;
+  layout.yMin2D *= factor;
+  layout.yMax2D *= factor;
+  layout.projScale = factor;
+}
+
 bool eegArraySizeAccepted(double ex, double ey, double ez, bool refuseOnNo) {
   const double largest = std::max({ex, ey, ez});
   if (!(largest < 1.0 || largest > 210.0)) return true;  // a NaN size is not asked about

@@ -19,6 +19,13 @@ struct SensorBox3D {
 void centreAndExtent3D(const CContourMap2DInfoqv& layout, double& cx, double& cy, double& cz, double& ex, double& ey,
                        double& ez);
 
+// The 3D limits of `layout`.
+void limits3D(const CContourMap2DInfoqv& layout, double& xMin, double& xMax, double& yMin, double& yMax, double& zMin,
+              double& zMax);
+
+// Scales the 2D limits of `layout` by `factor`, kept as its projection scale.
+void scaleLimits2D(CContourMap2DInfoqv& layout, double factor);
+
 // Whether an electrode array of size ex x ey x ez (mm) is used: below 1 mm or above 210 mm in its
 // largest side the user is asked. With `refuseOnNo` only a "No" refuses, else every answer but
 // "Yes" does.

@@ -1,0 +1,12 @@
+// The statistics of a run of a channel's samples that the recorded and acquired channels share.
+#pragma once
+
+#include "afx/Types.h"
+
+struct ChannelSampleStats {
+  double min = 0.0, max = 0.0, mean = 0.0, meanSquare = 0.0, sd = 0.0;
+};
+
+// Minimum, maximum, mean, mean square and standard deviation (about the mean, in a second pass)
+// of the `n` samples from `x`; `n` is at least 1.
+ChannelSampleStats channelSampleStats(const double* x, INT64 n);
