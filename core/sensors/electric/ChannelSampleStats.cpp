@@ -26,3 +26,27 @@ ChannelSampleStats channelSampleStats(const double* x, INT64 n) {
   out.sd = std::sqrt(deviations / count);
   return out;
 }
+
+ChannelSampleRange channelSampleRange(const double* x, INT64 n, double maxAbsStart) {
+  ChannelSampleRange out;
+  double lo = x[0], hi = x[0], maxAbs = maxAbsStart, sum = 0.0;
+  for (INT64 i = 0; i < n; ++i) {
+    const double v = x[i];
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+    maxAbs = std::max(maxAbs, std::fabs(v));
+    sum += v;
+  }
+  out.min = lo;
+  out.max = hi;
+  out.maxAbs = maxAbs;
+  out.mean = sum / static_cast<double>(n);
+  return out;
+}
+
+void subtractSampleMean(double* x, INT64 n) {
+  double sum = 0.0;
+  for (INT64 i = 0; i < n; ++i) sum += x[i];
+  const double mean = sum / static_cast<double>(n);
+  for (INT64 i = 0; i < n; ++i) x[i] -= mean;
+}
