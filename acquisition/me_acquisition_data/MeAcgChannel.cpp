@@ -7,6 +7,7 @@
 #include "acquisition/me_acquisition_data/ElectrodeStatusqv.h"
 #include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
 #include "afx/MessageBox.h"
+#include "core/sensors/electric/ChannelSampleStats.h"
 #include "core/sensors/electric/EEGelectrode.h"
 #include "core/sensors/electric/MisceSnsr.h"
 #include "core/sensors/electric/SensorAccelerator.h"
@@ -353,26 +354,13 @@ LONGLONG CMeAcgChannel::getSelectMinMeaMaxSdV(LONGLONG start, LONGLONG end, doub
   resolveWindow(totalSample, currentSample, start, end);
   if (end < start) end = start;
   const LONGLONG n = end - start + 1;
-  double lo = dataWave[start], hi = dataWave[start], sum = 0.0, sumSq = 0.0;
-  for (LONGLONG i = start; i <= end; ++i) {
-    const double v = dataWave[i];
-    lo = std::min(lo, v);
-    hi = std::max(hi, v);
-    sum += v;
-    sumSq += v * v;
-  }
-  const double mean = sum / static_cast<double>(n);
-  // Deviations from the mean in a second pass: the difference of the two means loses the
-  // digits of a small spread on a large offset.
-  double dev = 0.0;
-  for (LONGLONG i = start; i <= end; ++i) dev += (dataWave[i] - mean) * (dataWave[i] - mean);
-  const double s = std::sqrt(dev / static_cast<double>(n));
-  if (minV) *minV = lo;
-  if (meanV) *meanV = mean;
-  if (maxV) *maxV = hi;
-  if (meanSquare) *meanSquare = sumSq / static_cast<double>(n);
-  if (sd) *sd = s;
-  if (meanPlus2Sd) *meanPlus2Sd = mean + 2.0 * s;
+  const ChannelSampleStats stats = channelSampleStats(dataWave + start, n);
+  if (minV) *minV = stats.min;
+  if (meanV) *meanV = stats.mean;
+  if (maxV) *maxV = stats.max;
+  if (meanSquare) *meanSquare = stats.meanSquare;
+  if (sd) *sd = stats.sd;
+  if (meanPlus2Sd) *meanPlus2Sd = stats.mean + 2.0 * stats.sd;
   return n;
 }
 

@@ -5,6 +5,7 @@
 
 #include "acquisition/me_acquisition_data/ElectrodeStatusqv.h"
 #include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
+#include "core/sensors/electric/ChannelSampleStats.h"
 #include "core/sensors/electric/EEGelectrode.h"
 #include "core/sensors/magnetic/MEGSensor.h"
 #include "outside/common_tool/DadodavozTime.h"
@@ -127,18 +128,11 @@ int CMeAcgChannel02Acq::update(const CDadodavozTime& elapsed, const CDadodavozTi
 
 int CMeAcgChannel07Process::computeDataRange() {
   if (!dataWave || totalSample <= 0) return 0;
-  double lo = dataWave[0], hi = dataWave[0], maxAbs = 0.0, sum = 0.0;
-  for (LONGLONG i = 0; i < totalSample; ++i) {
-    const double v = dataWave[i];
-    lo = std::min(lo, v);
-    hi = std::max(hi, v);
-    maxAbs = std::max(maxAbs, std::fabs(v));
-    sum += v;
-  }
-  dataMin = lo;
-  dataMax = hi;
-  dataMaxAbs = maxAbs;
-  dataMean = sum / static_cast<double>(totalSample);
+  const ChannelSampleRange range = channelSampleRange(dataWave, totalSample, 0.0);
+  dataMin = range.min;
+  dataMax = range.max;
+  dataMaxAbs = range.maxAbs;
+  dataMean = range.mean;
   return 1;
 }
 
@@ -178,10 +172,7 @@ int CMeAcgChannel07Process::stimTrgChnl_Dc(int alsoBackup) {
   for (LONGLONG i = 0; i < totalSample; ++i) dataWave[i] -= dataMean;
   if (!alsoBackup) return 1;
   if (!bkData || bkDataSample <= 0) return 0;
-  double sum = 0.0;
-  for (LONGLONG i = 0; i < bkDataSample; ++i) sum += bkData[i];
-  const double mean = sum / static_cast<double>(bkDataSample);
-  for (LONGLONG i = 0; i < bkDataSample; ++i) bkData[i] -= mean;
+  subtractSampleMean(bkData, bkDataSample);
   return 1;
 }
 

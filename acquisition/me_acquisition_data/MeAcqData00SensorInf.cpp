@@ -6,6 +6,7 @@
 #include "acquisition/me_acquisition_data/MeAcqDataqv.h"
 #include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
 #include "core/sensors/electric/EEGelectrode.h"
+#include "core/sensors/electric/SensorExtent.h"
 #include "core/sensors/magnetic/MEGSensor.h"
 
 namespace {
@@ -134,13 +135,7 @@ int CMeAcqData00sensorInf::getSnsDimension(double& xMin, double& xMax, double& y
   CMeAcqTrialqv* t = clampedTrial(-1);
   if (!t) return 0;
   if (recompute && t->getMeasureMegCoilADimension() == 0) return 0;
-  const CContourMap2DInfoqv& m = t->megLayout2D;
-  xMin = m.xMin3D;
-  xMax = m.xMax3D;
-  yMin = m.yMin3D;
-  yMax = m.yMax3D;
-  zMin = m.zMin3D;
-  zMax = m.zMax3D;
+  limits3D(t->megLayout2D, xMin, xMax, yMin, yMax, zMin, zMax);
   return 1;
 }
 

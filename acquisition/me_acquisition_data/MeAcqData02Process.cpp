@@ -9,6 +9,9 @@
 #include "acquisition/me_acquisition_data/MeAcqDataqv.h"
 #include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
 #include "afx/MessageBox.h"
+#include "core/markers/MarkerData.h"
+#include "core/markers/MarkerResample.h"
+#include "core/sensors/electric/RecordResampleTiming.h"
 
 namespace {
 
@@ -73,30 +76,12 @@ bool CMeAcqData02Process::resampleTrialChannels(CMeAcqTrialqv* trial, INT64 fact
   return true;
 }
 
-namespace {
-
-// A data set whose recorded timing was never set has never been re-sampled: its current timing
-// is the recorded one.
-void ensureRecordedTiming(CMEGRecordInfoqv& info) {
-  if (info.orgSamplesPerTrial > 0) return;
-  info.orgSamplesPerTrial = info.samplesPerTrial;
-  info.orgPreTrigPts = info.preTrigPts;
-  info.orgSampleRate = info.sampleRate;
-}
-
-}  // namespace
-
 int CMeAcqData02Process::reSampleData(bool average, INT64 factor, bool allTrials) {
   if (isAcquiring()) return 0;
   const INT64 f = factor > 1 ? factor : 1;
-  ensureRecordedTiming(recordInfo);
+  keepRecordedTiming(recordInfo);
   const INT64 n0 = recordInfo.orgSamplesPerTrial;
-  if (f >= n0 / 2) {
-    CString text;
-    text.Format("Re-sampling factor (%I64d) cannot be larger than half of the sampling rate (%I64d)", f, n0 / 2);
-    AfxMessageBox(text);
-    return 0;
-  }
+  if (!resampleFactorFits(f, n0)) return 0;
   const INT64 length = n0 / f + 1;
   if (trials) {
     for (int t = 0; t < trialCount; ++t) {
@@ -110,49 +95,14 @@ int CMeAcqData02Process::reSampleData(bool average, INT64 factor, bool allTrials
 
 int CMeAcqData02Process::setResampleParameter(bool average, INT64 factor) {
   if (factor < 1) return 1;
-  ensureRecordedTiming(recordInfo);
+  keepRecordedTiming(recordInfo);
   const INT64 current = std::max<INT64>(recordInfo.resampleRatio, 1);
   for (int i = 0; i < trigManager.getTotalMarkqv(); ++i) {
     CMarkerDataqv* cls = trigManager.markerAt(i);
     if (!cls) continue;
-    INT64* ranges[4] = {&cls->m_nPreRangeCentre, &cls->m_nPreRangeDeviation, &cls->m_nPostRangeCentre,
-                        &cls->m_nPostRangeWidth};
-    // The recorded range values are kept the first time; taking them from the current values
-    // keeps a class found after the recording from losing its ranges.
-    if (std::all_of(cls->m_nExtraValue, cls->m_nExtraValue + 4, [](INT64 v) { return v == 0; }))
-      for (int k = 0; k < 4; ++k) cls->m_nExtraValue[k] = *ranges[k] * current;
-    for (int k = 0; k < 4; ++k) *ranges[k] = cls->m_nExtraValue[k] / factor;
-    if (cls->m_arrMarkPts.GetSize() < cls->m_arrBkMarkPts.GetSize()) {
-      AfxMessageBox("The triggers have been modified and the re-sampling needs to restore original data!");
-      if (!cls->reloadBkMarkPts()) return 0;
-    }
-    // Marks without a backup (found or added since the last backup) lie in the current timing:
-    // their recorded positions are kept first, so that none stays at its old position and a
-    // repeated re-sampling does not divide twice.
-    for (INT_PTR k = cls->m_arrBkMarkPts.GetSize(); k < cls->m_arrMarkPts.GetSize(); ++k) {
-      auto* kept = new (std::nothrow) MarkTrigClass;
-      if (!kept) {
-        AfxMessageBox(kNoMemory);
-        return 0;
-      }
-      if (const MarkTrigClass* mark = cls->pointAt(k)) *kept = *mark;
-      kept->ptBegin *= current;
-      kept->ptEnd *= current;
-      cls->m_arrBkMarkPts.Add(kept);
-    }
-    for (INT_PTR k = 0; k < cls->m_arrMarkPts.GetSize(); ++k) {
-      MarkTrigClass* mark = cls->pointAt(k);
-      const auto* kept = static_cast<const MarkTrigClass*>(cls->m_arrBkMarkPts.GetAt(k));
-      if (!mark || !kept) continue;
-      mark->ptBegin = kept->ptBegin / factor;
-      mark->ptEnd = kept->ptEnd / factor;
-    }
+    if (!resampleMarkerClass(*cls, current, factor)) return 0;
   }
-  recordInfo.samplesPerTrial = recordInfo.orgSamplesPerTrial / factor;
-  recordInfo.preTrigPts = recordInfo.orgPreTrigPts / factor;
-  recordInfo.sampleRate = recordInfo.orgSampleRate / static_cast<double>(factor);
-  recordInfo.resampleByAveraging = average ? 1 : 0;
-  recordInfo.resampleRatio = factor;
+  setResampledTiming(recordInfo, recordInfo.orgSamplesPerTrial / factor, factor, average);
   return 1;
 }
 

@@ -9,6 +9,7 @@
 #include "afx/MessageBox.h"
 #include "core/sensors/electric/EEGelectrode.h"
 #include "core/sensors/electric/MisceSnsr.h"
+#include "core/sensors/electric/SensorExtent.h"
 #include "core/sensors/electric/StimTrig.h"
 #include "core/sensors/magnetic/BscMagSns.h"
 #include "core/sensors/magnetic/MEGSensor.h"
@@ -62,60 +63,29 @@ int CMeAcqTrial00SensorInfo::getChannelPsnDir(double& x, double& y, double& z, d
 
 int CMeAcqTrial00SensorInfo::measureExtent(bool eeg) {
   if (getTotalChannel() < 2) return 0;
-  double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
-  int counted = 0;
+  SensorBox3D box;
   for (int i = 0; i < channelCount; ++i) {
     double p[3];
-    const bool placed = eeg ? eegPlacedPoint(channels[i], p[0], p[1], p[2]) : megPlacedPoint(channels[i], p[0], p[1], p[2]);
-    if (!placed) continue;
-    for (int k = 0; k < 3; ++k) {
-      lo[k] = counted ? std::min(lo[k], p[k]) : p[k];
-      hi[k] = counted ? std::max(hi[k], p[k]) : p[k];
-    }
-    ++counted;
+    if (eeg ? eegPlacedPoint(channels[i], p[0], p[1], p[2]) : megPlacedPoint(channels[i], p[0], p[1], p[2])) box.add(p);
   }
-  CContourMap2DInfoqv& l = eeg ? eegLayout2D : megLayout2D;
-  l.xMin3D = lo[0];
-  l.xMax3D = hi[0];
-  l.yMin3D = lo[1];
-  l.yMax3D = hi[1];
-  l.zMin3D = lo[2];
-  l.zMax3D = hi[2];
-  return counted;
+  return box.storeInto(eeg ? eegLayout2D : megLayout2D);
 }
 
 int CMeAcqTrial00SensorInfo::getMeasureMegCoilADimension() { return measureExtent(false); }
 int CMeAcqTrial00SensorInfo::getMeasureEegElctDimension() { return measureExtent(true); }
 
-namespace {
-void centreAndSize(const CContourMap2DInfoqv& l, double& cx, double& cy, double& cz, double& sx, double& sy,
-                   double& sz) {
-  cx = (l.xMin3D + l.xMax3D) * 0.5;
-  cy = (l.yMin3D + l.yMax3D) * 0.5;
-  cz = (l.zMin3D + l.zMax3D) * 0.5;
-  sx = l.xMax3D - l.xMin3D;
-  sy = l.yMax3D - l.yMin3D;
-  sz = l.zMax3D - l.zMin3D;
-}
-}  // namespace
-
 int CMeAcqTrial00SensorInfo::getMeasureMegSnsrCntDmn(double& cx, double& cy, double& cz, double& sx, double& sy,
                                                       double& sz) {
   getMeasureMegCoilADimension();
-  centreAndSize(megLayout2D, cx, cy, cz, sx, sy, sz);
+  centreAndExtent3D(megLayout2D, cx, cy, cz, sx, sy, sz);
   return 1;
 }
 
 int CMeAcqTrial00SensorInfo::getMeasureEegElctCntDmn(double& cx, double& cy, double& cz, double& sx, double& sy,
                                                       double& sz) {
   getMeasureEegElctDimension();
-  centreAndSize(eegLayout2D, cx, cy, cz, sx, sy, sz);
-  const double largest = std::max({sx, sy, sz});
-  if (largest < 1.0 || largest > 210.0) {
-    CString text;
-    text.Format("Electrode array size may be out of range in typical EEG %f (1-210 mm)! Continue?", largest);
-    if (AfxMessageBox(text, MB_YESNO) != IDYES) return 0;
-  }
+  centreAndExtent3D(eegLayout2D, cx, cy, cz, sx, sy, sz);
+  if (!eegArraySizeAccepted(sx, sy, sz, false)) return 0;
   return 1;
 }
 

@@ -8,6 +8,7 @@
 #include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
 #include "afx/MessageBox.h"
 #include "core/sensors/electric/EEGelectrode.h"
+#include "core/sensors/electric/SensorExtent.h"
 #include "core/sensors/magnetic/BscMagSns.h"
 #include "core/sensors/magnetic/MEGSensor.h"
 
@@ -164,11 +165,7 @@ int CMeAcqTrial08Show::scaleLayout(bool eeg, double target) {
     pos2DX(channels[i], eeg) *= f;
     pos2DY(channels[i], eeg) *= f;
   }
-  l.xMin2D *= f;
-  l.xMax2D *= f;
-  l.yMin2D *= f;
-  l.yMax2D *= f;
-  l.projScale = f;
+  scaleLimits2D(l, f);
   return 1;
 }
 

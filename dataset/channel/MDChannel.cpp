@@ -6,6 +6,7 @@
 
 #include "afx/MessageBox.h"
 #include "analysis/wave_result/ChnlWaveAnalyzedResult.h"
+#include "core/sensors/electric/ChannelSampleStats.h"
 #include "core/sensors/electric/EEGelectrode.h"
 #include "core/sensors/electric/MisceSnsr.h"
 #include "core/sensors/electric/SensorAccelerator.h"
@@ -553,25 +554,12 @@ INT64 CMDChannel::selectStats(INT64 from, INT64 to, SelectStats& out) const {
   if (!resolveRange(from, to)) return 0;
   if (to < from) to = from;  // one sample
   const INT64 n = to - from + 1;
-  double lo = samples[from];
-  double hi = samples[from];
-  double sum = 0.0;
-  double sumSquares = 0.0;
-  for (INT64 i = from; i <= to; ++i) {
-    const double x = samples[i];
-    lo = std::min(lo, x);
-    hi = std::max(hi, x);
-    sum += x;
-    sumSquares += x * x;
-  }
-  const double count = static_cast<double>(n);
-  out.min = lo;
-  out.max = hi;
-  out.mean = sum / count;
-  out.meanSquare = sumSquares / count;
-  double deviations = 0.0;
-  for (INT64 i = from; i <= to; ++i) deviations += (samples[i] - out.mean) * (samples[i] - out.mean);
-  out.sd = std::sqrt(deviations / count);
+  const ChannelSampleStats stats = channelSampleStats(samples + from, n);
+  out.min = stats.min;
+  out.max = stats.max;
+  out.mean = stats.mean;
+  out.meanSquare = stats.meanSquare;
+  out.sd = stats.sd;
   return n;
 }
 

@@ -3,6 +3,7 @@
 
 #include "afx/Event.h"
 #include "analysis/wave_result/ChnlWaveAnalyzedResult.h"
+#include "core/sensors/electric/ChannelSampleStats.h"
 #include "core/sensors/magnetic/MEGSensor.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dsp/math/frequency_data/FreqDataChnl.h"
@@ -240,21 +241,12 @@ int CMDChannel3Show::event4WorkEnd() {
 
 int CMDChannel7ProcessX::computeDataRange() {
   if (!samples || sampleCount <= 0) return 0;
-  double lo = samples[0];
-  double hi = samples[0];
-  double mag = std::fabs(samples[0]);
-  double sum = 0.0;
-  for (INT64 i = 0; i < sampleCount; ++i) {
-    const double v = samples[i];
-    if (v < lo) lo = v;
-    if (v > hi) hi = v;
-    if (std::fabs(v) > mag) mag = std::fabs(v);
-    sum += v;
-  }
-  dataMin = lo;
-  dataMax = hi;
-  maxAbsValue = mag;
-  dataMean = sum / static_cast<double>(sampleCount);
+  // The largest absolute value starts from the first sample's, so a NaN there stays.
+  const ChannelSampleRange range = channelSampleRange(samples, sampleCount, std::fabs(samples[0]));
+  dataMin = range.min;
+  dataMax = range.max;
+  maxAbsValue = range.maxAbs;
+  dataMean = range.mean;
   return 1;
 }
 
@@ -302,10 +294,7 @@ int CMDChannel7ProcessX::stimTrgChnl_Dc(int backupToo) {
     double* const backup = hasBkData() ? getBkData() : nullptr;
     const INT64 backupCount = getBkDataSample();
     if (!backup) return 0;
-    double sum = 0.0;
-    for (INT64 i = 0; i < backupCount; ++i) sum += backup[i];
-    const double bkMean = sum / static_cast<double>(backupCount);
-    for (INT64 i = 0; i < backupCount; ++i) backup[i] -= bkMean;
+    subtractSampleMean(backup, backupCount);
   }
   return 1;
 }

@@ -3,6 +3,7 @@
 #include "dataset/megdata/MEGData0SensorInfo.h"
 
 #include "core/sensors/magnetic/MEGSensor.h"
+#include "core/sensors/electric/SensorExtent.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/coefficients/CoefficientData.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -766,13 +767,7 @@ int CMEGData0SensorInfo::getSnsDimension(double& xMin, double& xMax, double& yMi
   CMDTrialqv* trial = getTrialqv(-1);
   if (!trial) return 0;
   if (measure && !trial->getMeasureMegCoilADimension()) return 0;
-  const CContourMap2DInfoqv& e = trial->getSensorLayout().megExtent;
-  xMin = e.xMin3D;
-  xMax = e.xMax3D;
-  yMin = e.yMin3D;
-  yMax = e.yMax3D;
-  zMin = e.zMin3D;
-  zMax = e.zMax3D;
+  limits3D(trial->getSensorLayout().megExtent, xMin, xMax, yMin, yMax, zMin, zMax);
   return 1;
 }
 

@@ -12,6 +12,8 @@
 
 #include "afx/MessageBox.h"
 #include "core/markers/MarkerData.h"
+#include "core/markers/MarkerResample.h"
+#include "core/sensors/electric/RecordResampleTiming.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/channel/NewArray.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -276,10 +278,7 @@ INT64 CMEGData2Process::currentFactor() const {
 void CMEGData2Process::ensureSourceTiming() {
   // Re-sampling always leaves a source length behind, so a dataset without one has never been
   // re-sampled and its current timing is the source timing.
-  if (m_recordInfo.orgSamplesPerTrial > 0) return;
-  m_recordInfo.orgSamplesPerTrial = m_recordInfo.samplesPerTrial;
-  m_recordInfo.orgPreTrigPts = m_recordInfo.preTrigPts;
-  m_recordInfo.orgSampleRate = m_recordInfo.sampleRate;
+  keepRecordedTiming(m_recordInfo);
 }
 
 int CMEGData2Process::resampleTrialChannels(CMDTrialqv* trial, INT64 factor, bool average, INT64 length) {
@@ -297,12 +296,7 @@ int CMEGData2Process::reSampleData(bool average, INT64 factor, bool allTrials) {
   const INT64 d = factor > 1 ? factor : 1;
   ensureSourceTiming();
   const INT64 source = m_recordInfo.orgSamplesPerTrial;
-  if (d >= source / 2) {
-    CString text;
-    text.Format("Re-sampling factor (%I64d) cannot be larger than half of the sampling rate (%I64d)", d, source / 2);
-    AfxMessageBox(text);
-    return 0;
-  }
+  if (!resampleFactorFits(d, source)) return 0;
   const INT64 length = resampledLength(source, d);
   const int done = forTrials(allTrials, [&](CMDTrialqv* trial) {
     if (!resampleTrialChannels(trial, d, average, length)) return 0;
@@ -314,24 +308,8 @@ int CMEGData2Process::reSampleData(bool average, INT64 factor, bool allTrials) {
 }
 
 int CMEGData2Process::keepSourceMarks(CMarkerDataqv* cls) {
-  const INT_PTR marks = cls->m_arrMarkPts.GetSize();
-  INT_PTR kept = cls->m_arrBkMarkPts.GetSize();
-  if (kept >= marks) return 1;
   // Marks added since the last re-sampling lie in the current timing.
-  const INT64 factor = currentFactor();
-  for (; kept < marks; ++kept) {
-    const MarkTrigClass* mark = cls->pointAt(kept);
-    auto* copy = new (std::nothrow) MarkTrigClass;
-    if (!copy) {
-      AfxMessageBox(kNotEnoughMemory);
-      return 0;
-    }
-    if (mark) *copy = *mark;
-    copy->ptBegin *= factor;
-    copy->ptEnd *= factor;
-    cls->m_arrBkMarkPts.Add(copy);
-  }
-  return 1;
+  return keepMarkSources(*cls, currentFactor()) ? 1 : 0;
 }
 
 int CMEGData2Process::setResampleParameter(bool average, INT64 factor) {
@@ -341,34 +319,9 @@ int CMEGData2Process::setResampleParameter(bool average, INT64 factor) {
   for (int i = 0; i < m_markers.triggers.getTotalMarkqv(); ++i) {
     CMarkerDataqv* cls = m_markers.triggers.markerAt(i);
     if (!cls) continue;
-    // The four sample counts: kept in their source form the first time they are re-sampled.
-    INT64* counts[4] = {&cls->m_nPreRangeCentre, &cls->m_nPreRangeDeviation, &cls->m_nPostRangeCentre,
-                        &cls->m_nPostRangeWidth};
-    const bool keptAny = std::any_of(cls->m_nExtraValue, cls->m_nExtraValue + 4, [](INT64 v) { return v != 0; });
-    if (!keptAny)
-      for (int k = 0; k < 4; ++k) cls->m_nExtraValue[k] = *counts[k] * current;
-    for (int k = 0; k < 4; ++k) *counts[k] = cls->m_nExtraValue[k] / factor;
-
-    if (cls->m_arrMarkPts.GetSize() < cls->m_arrBkMarkPts.GetSize()) {
-      AfxMessageBox("The triggers have been modified and the re-sampling needs to restore original data!");
-      if (!cls->reloadBkMarkPts()) return 0;
-    }
-    if (!keepSourceMarks(cls)) return 0;
-    // Every mark is derived from its source position, so repeating a re-sampling gives the same
-    // marks instead of dividing them again.
-    for (INT_PTR k = 0; k < cls->m_arrMarkPts.GetSize(); ++k) {
-      MarkTrigClass* mark = cls->pointAt(k);
-      const auto* kept = static_cast<const MarkTrigClass*>(cls->m_arrBkMarkPts.GetAt(k));
-      if (!mark || !kept) continue;
-      mark->ptBegin = kept->ptBegin / factor;
-      mark->ptEnd = kept->ptEnd / factor;
-    }
+    if (!resampleMarkerClass(*cls, current, factor)) return 0;
   }
-  m_recordInfo.samplesPerTrial = resampledLength(m_recordInfo.orgSamplesPerTrial, factor);
-  m_recordInfo.preTrigPts = m_recordInfo.orgPreTrigPts / factor;
-  m_recordInfo.sampleRate = m_recordInfo.orgSampleRate / static_cast<double>(factor);
-  m_recordInfo.resampleByAveraging = average ? 1 : 0;
-  m_recordInfo.resampleRatio = factor;
+  setResampledTiming(m_recordInfo, resampledLength(m_recordInfo.orgSamplesPerTrial, factor), factor, average);
   return 1;
 }
 

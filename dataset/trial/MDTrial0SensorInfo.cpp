@@ -7,6 +7,7 @@
 #include "afx/MessageBox.h"
 #include "core/sensors/electric/EEGelectrode.h"
 #include "core/sensors/electric/MisceSnsr.h"
+#include "core/sensors/electric/SensorExtent.h"
 #include "core/sensors/magnetic/MEGSensor.h"
 #include "core/sensors/magnetic/MegGrdBsc.h"
 #include "dataset/channel/MDChannelqv.h"
@@ -88,29 +89,13 @@ int CMDTrial0SensorInfo::getChannelPsnDir(double& x, double& y, double& z, doubl
 template <class Position>
 int CMDTrial0SensorInfo::measureBox(CContourMap2DInfoqv& extent, Position position) const {
   if (!m_channels.exist() || m_channels.count() < 2) return 0;
-  double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
-  int counted = 0;
+  SensorBox3D box;
   for (int i = 0; i < m_channels.count(); ++i) {
     const CMDChannelqv* channel = m_channels.at(i);
     double p[3];
-    if (!channel || !position(*channel, p[0], p[1], p[2])) continue;
-    for (int a = 0; a < 3; ++a) {
-      if (counted == 0) {
-        lo[a] = hi[a] = p[a];
-      } else {
-        lo[a] = std::min(lo[a], p[a]);
-        hi[a] = std::max(hi[a], p[a]);
-      }
-    }
-    ++counted;
+    if (channel && position(*channel, p[0], p[1], p[2])) box.add(p);
   }
-  extent.xMin3D = lo[0];
-  extent.xMax3D = hi[0];
-  extent.yMin3D = lo[1];
-  extent.yMax3D = hi[1];
-  extent.zMin3D = lo[2];
-  extent.zMax3D = hi[2];
-  return counted;
+  return box.storeInto(extent);
 }
 
 int CMDTrial0SensorInfo::getMeasureMegCoilADimension() {
@@ -131,36 +116,18 @@ int CMDTrial0SensorInfo::getMeasureEegElctDimension() {
   });
 }
 
-// Centre and extent of the first six values of an extent record.
-static void centreAndExtent(const CContourMap2DInfoqv& e, double& cx, double& cy, double& cz, double& ex, double& ey,
-                            double& ez) {
-  cx = (e.xMin3D + e.xMax3D) * 0.5;
-  cy = (e.yMin3D + e.yMax3D) * 0.5;
-  cz = (e.zMin3D + e.zMax3D) * 0.5;
-  ex = e.xMax3D - e.xMin3D;
-  ey = e.yMax3D - e.yMin3D;
-  ez = e.zMax3D - e.zMin3D;
-}
-
 int CMDTrial0SensorInfo::getMeasureMegSnsrCntDmn(double& cx, double& cy, double& cz, double& ex, double& ey,
                                                  double& ez) {
   getMeasureMegCoilADimension();
-  centreAndExtent(m_sensorLayout.megExtent, cx, cy, cz, ex, ey, ez);
+  centreAndExtent3D(m_sensorLayout.megExtent, cx, cy, cz, ex, ey, ez);
   return 1;
 }
 
 int CMDTrial0SensorInfo::getMeasureEegElctCntDmn(double& cx, double& cy, double& cz, double& ex, double& ey,
                                                  double& ez) {
   getMeasureEegElctDimension();
-  centreAndExtent(m_sensorLayout.eegExtent, cx, cy, cz, ex, ey, ez);
-  double largest = ex;
-  if (ey > largest) largest = ey;
-  if (ez > largest) largest = ez;
-  if (largest < 1.0 || largest > 210.0) {
-    CString text;
-    text.Format("Electrode array size may be out of range in typical EEG %f (1-210 mm)! Continue?", largest);
-    if (AfxMessageBox(text, MB_YESNO) == IDNO) return 0;
-  }
+  centreAndExtent3D(m_sensorLayout.eegExtent, cx, cy, cz, ex, ey, ez);
+  if (!eegArraySizeAccepted(ex, ey, ez, true)) return 0;
   return 1;
 }
 

@@ -10,6 +10,7 @@
 
 #include "afx/MessageBox.h"
 #include "core/sensors/electric/EEGelectrode.h"
+#include "core/sensors/electric/SensorExtent.h"
 #include "core/sensors/magnetic/BscMagSns.h"
 #include "core/sensors/magnetic/MEGSensor.h"
 #include "dataset/channel/MDChannelqv.h"
@@ -247,11 +248,7 @@ int CMDTrial8Show::scale2Dsz(bool meg, double size) {
       layoutY(*channel, meg) *= factor;
     }
   }
-  extent.xMin2D *= factor;
-  extent.xMax2D *= factor;
-  extent.yMin2D *= factor;
-  extent.yMax2D *= factor;
-  extent.projScale = factor;
+  scaleLimits2D(extent, factor);
   return 1;
 }
 
