@@ -1,6 +1,8 @@
 // The steps shared by the time-frequency analysers.
 #include "analysis/time_frequency/TimFreqCommon.h"
 
+#include "dsp/transforms/CoefficientValue.h"
+
 #include "afx/MessageBox.h"
 #include "analysis/data_process/WorkerThreads.h"
 #include "analysis/time_frequency/TimFreqLinks.h"
@@ -295,14 +297,7 @@ std::unique_ptr<CMDTrialqv> filteredCopy(CMDTrialqv* trial, CTimFreqTrialFilter*
 }
 
 double derivedValue(int kind, double re, double im) {
-  const double m = std::hypot(re, im);
-  switch (kind) {
-    case 1: return std::atan2(im, re);
-    case 2: return m > 0 && std::atan2(im, re) < 0 ? -m : m;
-    case 3: return re < 0 ? -m : m;
-    case 4: return im < 0 ? -m : m;
-    default: return m;
-  }
+  return coefficient_value::of(kind, re, im, std::hypot(re, im));
 }
 
 int workThreadCount(int wanted) {
