@@ -4,7 +4,7 @@
 #include "acquisition/common_hardware_measure/HdwrConfig.h"
 #include "acquisition/me_acquisition_control_exg/ExgDevice.h"
 #include "acquisition/me_acquisition_control_exg/ExgDriverBciOpenqv.h"
-#include "acquisition/me_acquisition_data/ModelessDialog.h"
+#include "afxui/ModelessDialog.h"
 #include "acquisition/openbci_board_core/OpenBciSetupFields.h"
 #include "acquisition/ports/serial_port/DlgPortShared.h"
 #include "acquisition/ports/usb_com_ftdi_vcp_d3d/FaceFtdiCdm.h"
@@ -610,7 +610,7 @@ int CDlgSetupOpenBciCytonDaisy::blinkRescan(CWnd* button, CString text) {
 namespace exgsetupdlg {
 
 CDialog* create(CExgDriverBciOpenqv* owner) {
-  return makeModeless<CDlgSetupOpenBciCytonDaisy>([owner](CDlgSetupOpenBciCytonDaisy& dialog) {
+  return afxui::makeModeless<CDlgSetupOpenBciCytonDaisy>([owner](CDlgSetupOpenBciCytonDaisy& dialog) {
     dialog.m_pDriver = owner;
     dialog.m_listElct.m_pDriver = owner;
   });

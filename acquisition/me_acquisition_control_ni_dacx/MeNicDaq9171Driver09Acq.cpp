@@ -5,7 +5,7 @@
 #include "acquisition/me_acquisition_control_ni_dacx/MeDeviceNI9205.h"
 #include "acquisition/me_acquisition_data/MeAcqDataqv.h"
 #include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
-#include "acquisition/me_acquisition_data/ModelessDialog.h"
+#include "afxui/ModelessDialog.h"
 #include "afx/Clock.h"
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
@@ -184,7 +184,7 @@ CMeNicDaq9171Driverqv::~CMeNicDaq9171Driverqv() {
 
 int CMeNicDaq9171Driverqv::showSetupDialog() {
   if (!m_pDlgSetup) {
-    auto* dialog = makeModeless<CDlgNiSetupqv>([this](CDlgNiSetupqv& made) { made.m_pDriver = this; });
+    auto* dialog = afxui::makeModeless<CDlgNiSetupqv>([this](CDlgNiSetupqv& made) { made.m_pDriver = this; });
     if (!dialog) return 0;
     m_pDlgSetup = dialog;
   }

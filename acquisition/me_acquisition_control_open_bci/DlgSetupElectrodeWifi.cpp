@@ -3,7 +3,7 @@
 #include "acquisition/channel_geometry/AcqChnlGeom.h"
 #include "acquisition/me_acquisition_control_open_bci/FaceBoardShimqv.h"
 #include "acquisition/me_acquisition_control_open_bci/MeBoardqvWifiOB.h"
-#include "acquisition/me_acquisition_data/ModelessDialog.h"
+#include "afxui/ModelessDialog.h"
 #include "acquisition/openbci_board_core/OpenBciParamV1.h"
 #include "acquisition/openbci_board_core/OpenBciSetupFields.h"
 #include "acquisition/ports/serial_port/DlgPortShared.h"
@@ -375,7 +375,7 @@ namespace {
 const bool registerElectrodeOps = [] {
   FaceBoardShimDialogOps& ops = CFaceBoardShimqv::s_dialogOps;
   ops.createElectrode = [](CFaceBoardShimqv* owner, CWifiUtilityqv*) {
-    return makeModeless<CDlgSetupElectrodeWifi>([owner](CDlgSetupElectrodeWifi& dlg) {
+    return afxui::makeModeless<CDlgSetupElectrodeWifi>([owner](CDlgSetupElectrodeWifi& dlg) {
       dlg.m_pController = owner;
       dlg.m_listElectrode.m_pController = owner;
     });
@@ -390,7 +390,7 @@ const bool registerElectrodeOps = [] {
     dlg->m_listElectrode.SetExtendedStyle(kListExStyle);
     return 1;
   };
-  ops.destroyElectrode = endModeless<CDlgSetupElectrodeWifi>;
+  ops.destroyElectrode = afxui::endModeless<CDlgSetupElectrodeWifi>;
   return true;
 }();
 

@@ -4,7 +4,7 @@
 #include "acquisition/me_acquisition_control_open_bci/MCMfcListElectrodeWifi.h"
 #include "acquisition/me_acquisition_control_open_bci/MeBoardqvWifiOB.h"
 #include "acquisition/me_acquisition_control_open_bci/WinsockNames.h"
-#include "acquisition/me_acquisition_data/ModelessDialog.h"
+#include "afxui/ModelessDialog.h"
 #include "afx/Clock.h"
 #include "afx/MessageBox.h"
 #include "afxui/DC.h"
@@ -447,7 +447,7 @@ const bool registerShieldOps = [] {
   ops.createWifi = []() -> CWifiUtilityqv* { return new (std::nothrow) CWifiUtilityqv(); };
   ops.destroyWifi = [](CWifiUtilityqv* wifi) { delete wifi; };
   ops.createShield = [](CFaceBoardShimqv* owner, CWifiUtilityqv* wifi) {
-    return makeModeless<CDlgSetupOpenBciWifiShield>([](CDlgSetupOpenBciWifiShield&) {}, owner, wifi);
+    return afxui::makeModeless<CDlgSetupOpenBciWifiShield>([](CDlgSetupOpenBciWifiShield&) {}, owner, wifi);
   };
   ops.showShield = [](CDlgSetupOpenBciWifiShield* dlg) {
     dlg->ShowWindow(SW_SHOW);
@@ -458,7 +458,7 @@ const bool registerShieldOps = [] {
   ops.autoConnectRequested = [](CDlgSetupOpenBciWifiShield* dlg) { return dlg->m_nAutoConnect != 0; };
   ops.clearAutoConnect = [](CDlgSetupOpenBciWifiShield* dlg) { dlg->m_nAutoConnect = 0; };
   ops.findWifi = [](CDlgSetupOpenBciWifiShield* dlg) { dlg->findWifi(); };
-  ops.destroyShield = endModeless<CDlgSetupOpenBciWifiShield>;
+  ops.destroyShield = afxui::endModeless<CDlgSetupOpenBciWifiShield>;
   return true;
 }();
 

@@ -1,6 +1,6 @@
 #include "acquisition/me_acquisition_data_process/AcqFilter.h"
 
-#include "acquisition/me_acquisition_data/ModelessDialog.h"
+#include "afxui/ModelessDialog.h"
 #include "acquisition/me_acquisition_data_process/DlgAcqFilterSetting.h"
 #include "afx/MessageBox.h"
 
@@ -45,7 +45,7 @@ int CAcqFilterqv::chooseEngine(CAcqPrcsDataSource* data, CAcqFilterTrialSource* 
 template <class Dialog>
 int CAcqFilterqv::openDialog(Dialog*& dialog, CAcqPrcsDataSource* data, CWnd* parent) {
   if (!dialog) {
-    auto* made = makeModeless<Dialog>([](Dialog&) {});
+    auto* made = afxui::makeModeless<Dialog>([](Dialog&) {});
     if (!made) {
       AfxMessageBox("Creating filter dialog error!");
       return 0;

@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "acquisition/me_acquisition_data/ModelessDialog.h"
+#include "afxui/ModelessDialog.h"
 #include "acquisition/me_acquisition_data_show/DlgAcqShowSetting.h"
 
 CFaceAcqShowqv::~CFaceAcqShowqv() {
@@ -13,7 +13,7 @@ CFaceAcqShowqv::~CFaceAcqShowqv() {
 
 int CFaceAcqShowqv::showDlgAcqShowSetting(CMeAcqDataqv* data, CAcqDrawqv* draw, CWnd* owner) {
   if (!showSettingDlg) {
-    auto* dlg = makeModeless<CDlgAcqShowSetting>([](CDlgAcqShowSetting&) {});
+    auto* dlg = afxui::makeModeless<CDlgAcqShowSetting>([](CDlgAcqShowSetting&) {});
     if (!dlg) return 0;
     showSettingDlg = dlg;
   }

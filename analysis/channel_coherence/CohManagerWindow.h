@@ -6,6 +6,7 @@
 
 #include "afx/MessageBox.h"
 #include "afxui/Menu.h"
+#include "afxui/ModelessDialog.h"
 #include "afxui/afxui.h"
 #include "ui/RichInfo.h"
 
@@ -22,12 +23,8 @@ template <class Dialog, class Bind>
 int showManager(Dialog*& manager, std::unique_ptr<CRichInfoqv>& info, CWnd* parent, Bind bind) {
   if (!info) info.reset(new (std::nothrow) CRichInfoqv);
   if (!manager) {
-    auto* dialog = new (std::nothrow) Dialog(info.get());
+    auto* dialog = afxui::makeModelessOver<Dialog>(parent, [](Dialog&) {}, info.get());
     if (!dialog) return 0;
-    if (!dialog->Create(Dialog::IDD, parent)) {
-      delete dialog;
-      return 0;
-    }
     manager = dialog;
   }
   manager->ShowWindow(SW_SHOW);

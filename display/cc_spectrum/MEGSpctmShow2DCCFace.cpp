@@ -3,11 +3,11 @@
 #include "display/cc_spectrum/MEGSpctmShow2DCCFace.h"
 
 #include "afx/MessageBox.h"
+#include "afxui/ModelessDialog.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/cc_spectrum/DlgSpctmCCD1C.h"
 #include "display/cc_spectrum/DlgSpctmCCShowSettings.h"
 #include "display/cc_spectrum/DlgSpctmCxcMaps.h"
-#include "display/cc_wave/ModelessWindow.h"
 
 #include <new>
 
@@ -71,7 +71,7 @@ int CMEGSpctmShow2DCCFace::sendMessageX(int msg, int value) {
 namespace {
 template <class Dlg>
 int makeHidden(Dlg*& slot) {
-  if (!slot) slot = modeless_window::make<Dlg>();
+  if (!slot) slot = afxui::makeModeless<Dlg>();
   return slot ? 1 : 0;
 }
 }  // namespace
@@ -114,10 +114,11 @@ int CMEGSpctmShow2DCCFace04Settings::showSpctmSetProDlg(CArrayMEDataSetqv* sets,
 template <class Dlg>
 int CMEGSpctmShow2DCCFace06Dlgs::showMap(Dlg*& slot, int cls, CArrayMEDataSetqv* list, CWnd* parent) {
   if (!slot) {
-    slot = modeless_window::make<Dlg>(modeless_window::Nothing{}, [cls] {
+    slot = afxui::makeModeless<Dlg>();
+    if (!slot) {
       if (cls == 0) AfxMessageBox(CString("Error creating Dialog!"));
-    });
-    if (!slot) return 0;
+      return 0;
+    }
   }
   Dlg* dlg = slot;
   spctmDraw.setDrawMEGData(list);

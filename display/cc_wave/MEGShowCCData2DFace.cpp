@@ -3,12 +3,12 @@
 
 #include "afx/MessageBox.h"
 #include "afxui/Dialog.h"
+#include "afxui/ModelessDialog.h"
 #include "display/cc_wave/CxcMatrix2DViewer.h"
 #include "display/cc_wave/CxcRowColumn2DViewer.h"
 #include "display/cc_wave/DlgCxcTopLink2DMap.h"
 #include "display/cc_wave/DlgCxcContourFieldLine2DMap.h"
 #include "display/cc_wave/DlgCxcTopWave2DMap.h"
-#include "display/cc_wave/ModelessWindow.h"
 
 #include <new>
 
@@ -35,10 +35,11 @@ CMEGShowCCData2DFace08ShowAll::~CMEGShowCCData2DFace08ShowAll() {
 template <class Dlg>
 int CMEGShowCCData2DFace04MEG::showMap(CDialog*& slot, int cls, int kind, CArrayMEDataSetqv* list, CWnd* parent) {
   if (!slot) {
-    Dlg* made = modeless_window::make<Dlg>(modeless_window::Nothing{}, [cls] {
+    Dlg* made = afxui::makeModeless<Dlg>();
+    if (!made) {
       if (cls == 0) AfxMessageBox(CString("Error creating Dialog!"));
-    });
-    if (!made) return 0;
+      return 0;
+    }
     made->map.displayMode = kind;
     slot = made;
   }
@@ -120,7 +121,7 @@ int CMEGShowCCData2DFace06EEG::showDlgCxcEegRstCntFieldLine2DMap(CArrayMEDataSet
 int CMEGShowCCData2DFace08ShowAll::showRowColumn(int cls, CArrayMEDataSetqv* list, CWnd* parent) {
   CDlgCxcRowColumn2DViewer*& dlg = rowColumnDlgs[cls];
   if (!dlg) {
-    dlg = modeless_window::make<CDlgCxcRowColumn2DViewer>(
+    dlg = afxui::makeModeless<CDlgCxcRowColumn2DViewer>(
         [cls](CDlgCxcRowColumn2DViewer& made) { made.control.dataClass = cls; });
     if (!dlg) return 0;
   }
@@ -141,7 +142,7 @@ int CMEGShowCCData2DFace08ShowAll::showRowColumn(int cls, CArrayMEDataSetqv* lis
 int CMEGShowCCData2DFace08ShowAll::showMatrix(int cls, CArrayMEDataSetqv* list, CWnd* parent) {
   CDlgCxcMatrix2DViewer*& dlg = matrixDlgs[cls];
   if (!dlg) {
-    dlg = modeless_window::make<CDlgCxcMatrix2DViewer>();
+    dlg = afxui::makeModeless<CDlgCxcMatrix2DViewer>();
     if (!dlg) return 0;
   }
   dlg->control.parentWnd = parent;

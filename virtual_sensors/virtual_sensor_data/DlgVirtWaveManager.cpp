@@ -11,6 +11,7 @@
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
 #include "afxui/Menu.h"
+#include "afxui/ModelessDialog.h"
 
 #include <new>
 
@@ -680,13 +681,9 @@ namespace {
 template <class Dialog, class Bind>
 int showManager(Dialog*& manager, CWnd* parent, Bind bind) {
   if (!manager) {
-    auto* dialog = new (std::nothrow) Dialog;
+    // Bound before it is made, so its initialisation sees the data.
+    auto* dialog = afxui::makeModelessOver<Dialog>(parent, bind);
     if (!dialog) return 0;
-    bind(*dialog);  // bound before it is made, so its initialisation sees the data
-    if (!dialog->Create(Dialog::IDD, parent)) {
-      delete dialog;
-      return 0;
-    }
     manager = dialog;
   }
   bind(*manager);

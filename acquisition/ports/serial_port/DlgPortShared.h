@@ -3,6 +3,7 @@
 #pragma once
 
 #include "SerialPortqv.h"
+#include "afxui/ModelessDialog.h"
 #include "afxui/afxui.h"
 
 namespace port_dialogs {
@@ -24,12 +25,8 @@ template <class Dlg, class Prepare, class Refresh>
 Dlg* showManager(Dlg* existing, Prepare prepare, Refresh refresh) {
   Dlg* dlg = existing;
   if (!dlg) {
-    dlg = new Dlg();
-    prepare(*dlg);
-    if (!dlg->Create(Dlg::IDD)) {
-      delete dlg;
-      return nullptr;
-    }
+    dlg = afxui::makeModeless<Dlg>(prepare);
+    if (!dlg) return nullptr;
   } else {
     refresh(*dlg);
   }
@@ -38,10 +35,6 @@ Dlg* showManager(Dlg* existing, Prepare prepare, Refresh refresh) {
 }
 
 // A manager window's end: its window destroyed, then the object.
-inline void destroyManager(CDialog* dialog) {
-  if (!dialog) return;
-  dialog->DestroyWindow();
-  delete dialog;
-}
+inline void destroyManager(CDialog* dialog) { afxui::endModeless(dialog); }
 
 }  // namespace port_dialogs
