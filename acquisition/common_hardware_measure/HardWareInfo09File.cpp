@@ -2,7 +2,7 @@
 // checks every count and block size against the bytes left before it allocates.
 #include "acquisition/common_hardware_measure/HardWareInfo.h"
 
-#include "acquisition/me_acquisition_data/AcqArchiveHead.h"
+#include "acquisition/me_acquisition_data/AcqArchiveHeader.h"
 #include "afx/Archive.h"
 #include "afx/Exception.h"
 #include "afx/MessageBox.h"
@@ -72,8 +72,8 @@ void storeList(CArchive& ar, ACQ_CHNL_GEOM_LIST& list) {
 }
 
 int loadList(CArchive& ar, ACQ_CHNL_GEOM_LIST& list) {
-  if (!acqReadTagVersion(ar, CHardWareInfo09File::kArchiveTag, CHardWareInfo09File::kArchiveVersion, kCorrupted,
-                         kWrongVersion))
+  if (!acqarchive::readHeader(ar, CHardWareInfo09File::kArchiveTag, CHardWareInfo09File::kArchiveVersion, kCorrupted,
+                              kWrongVersion))
     return 0;
   list.Free();
   int32_t n = 0;

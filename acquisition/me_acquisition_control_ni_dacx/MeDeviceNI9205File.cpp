@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <new>
 
-#include "acquisition/me_acquisition_data/AcqArchiveHead.h"
+#include "acquisition/me_acquisition_data/AcqArchiveHeader.h"
 #include "acquisition/me_acquisition_data/AcqAtomicSave.h"
 #include "afx/Archive.h"
 #include "afx/Exception.h"
@@ -36,7 +36,8 @@ int CMeDeviceNI9205File::serializeNiDvc(CArchive& ar) {
     return 1;
   }
 
-  if (!acqReadTagVersion(ar, kArchiveTag, kArchiveVersion, kNotOurFile, "Acq Setup file format for NI card is wrong!!?"))
+  if (!acqarchive::readHeader(ar, kArchiveTag, kArchiveVersion, kNotOurFile,
+                              "Acq Setup file format for NI card is wrong!!?"))
     return 0;
   int32_t linkType = 0, curGeom = 0, eeg = 0;
   CString systemName;
@@ -82,7 +83,7 @@ int CMeDeviceNI9205File::serializeNiSetting(CArchive& ar, CMeDeviceNI9205qv*& de
     if (device) device->serializeNiDvc(ar);
     return 1;
   }
-  if (!acqReadTagVersion(ar, kSettingTag, kSettingVersion, kNotOurFile, "Wrong ACQ Protocol file format!!?"))
+  if (!acqarchive::readHeader(ar, kSettingTag, kSettingVersion, kNotOurFile, "Wrong ACQ Protocol file format!!?"))
     return 0;
   int32_t present = 0;
   ar >> present;

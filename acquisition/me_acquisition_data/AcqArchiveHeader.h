@@ -7,15 +7,19 @@
 
 namespace acqarchive {
 
-// Reads a tag and a version; false after wrongTag or wrongVersion is shown when they are not
-// the expected ones.
-inline bool readHeader(CArchive& ar, const char* tag, int version, const char* wrongTag, const char* wrongVersion) {
+// Reads a tag: false after wrongTag is shown when it is not the expected one.
+inline bool readTag(CArchive& ar, const char* tag, const char* wrongTag) {
   CString read;
   ar >> read;
-  if (read != CString(tag)) {
-    AfxMessageBox(wrongTag, MB_OK);
-    return false;
-  }
+  if (read == CString(tag)) return true;
+  AfxMessageBox(wrongTag, MB_OK);
+  return false;
+}
+
+// Reads a tag and a version; false after wrongTag or wrongVersion is shown when they are not
+// the expected ones (nothing more is read after a wrong tag).
+inline bool readHeader(CArchive& ar, const char* tag, int version, const char* wrongTag, const char* wrongVersion) {
+  if (!readTag(ar, tag, wrongTag)) return false;
   int stored = 0;
   ar >> stored;
   if (stored != version) {

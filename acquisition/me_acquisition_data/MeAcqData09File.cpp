@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
-#include "acquisition/me_acquisition_data/AcqArchiveHead.h"
+#include "acquisition/me_acquisition_data/AcqArchiveHeader.h"
 #include "acquisition/me_acquisition_data/MeAcqDataqv.h"
 #include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
 #include "afx/Archive.h"
@@ -73,7 +73,7 @@ int CMeAcqData09File::serializeqv(CArchive& ar) {
 }
 
 int CMeAcqData09File::readVersioned(CArchive& ar) {
-  if (!acqReadTag(ar, kTag, kNotAcq)) return 0;
+  if (!acqarchive::readTag(ar, kTag, kNotAcq)) return 0;
   int version = 0;
   ar >> version;
   switch (version) {

@@ -3,7 +3,7 @@
 // display as it was.
 #include "acquisition/me_acquisition_data_show/AcqDraw09File.h"
 
-#include "acquisition/me_acquisition_data/AcqArchiveHead.h"
+#include "acquisition/me_acquisition_data/AcqArchiveHeader.h"
 #include "afx/Archive.h"
 #include "afx/MessageBox.h"
 #include "afxui/GdiRecords.h"
@@ -178,7 +178,7 @@ int CAcqDraw09File::serializeqv(CArchive& ar) {
     ar.Flush();
     return 1;
   }
-  if (!acqReadTagVersion(ar, kTag, kVersion, kCorrupted, "Wrong draw wave file format!!?")) return 0;
+  if (!acqarchive::readHeader(ar, kTag, kVersion, kCorrupted, "Wrong draw wave file format!!?")) return 0;
   return serialize20170619(ar);
 }
 
