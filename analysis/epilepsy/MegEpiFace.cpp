@@ -5,6 +5,7 @@
 
 #include "afx/Archive.h"
 #include "afx/File.h"
+#include "afx/LastError.h"
 #include "afx/MessageBox.h"
 #include "afx/ProfileSettings.h"
 #include "afxui/CmdUI.h"
@@ -352,7 +353,7 @@ int CMegEpiFace::initialMegEpi() {
   if (!made || !made->LoadFrame(CMegEpiMainFrame::IDR_EPI, 0x00CF8000, nullptr, nullptr)) {
     // A frame whose window was made and failed goes with its window.
     CString text;
-    text.Format("Initialize failed:%d ", 0);
+    text.Format("Initialize failed:%d ", static_cast<int>(GetLastError()));
     AfxMessageBox(text);
     return 0;
   }

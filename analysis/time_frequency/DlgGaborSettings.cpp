@@ -570,9 +570,15 @@ int CDlgGaborCxcSettings::loadFromAnalyser() {
   return 1;
 }
 
+int CDlgGaborCxcSettings::applyControls() {
+  if (!CDlgGaborSettings::applyControls()) return 0;
+  // The switch reaches the analyser with every apply, so reopening the dialog shows it as left.
+  analyser->cmpCCData = computeCxC;
+  return 1;
+}
+
 int CDlgGaborCxcSettings::beginRun() {
   if (!analyser) return 0;
-  analyser->cmpCCData = computeCxC;
   if (!analyser->ccdPrcs || !analyser->cmpCCData) {
     AfxMessageBox("The settings are not for computing cross-channel spectrogram!?");
     return 0;

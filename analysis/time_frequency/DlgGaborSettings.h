@@ -100,6 +100,7 @@ class CDlgGaborCxcSettings : public CDlgGaborSettings {
   ~CDlgGaborCxcSettings() override = default;
 
   int loadFromAnalyser() override;
+  int applyControls() override;
 
   int computeCxC = 1;
 

@@ -90,7 +90,7 @@ int C3DPtB4Segment::cutShowSamMk1(double xMm, double yMm, double zMm, CWnd* view
   m_pAnaData->mkComponents = 103;
   m_pAnaData->surfaceRender = 1;
   m_pAnaData->mergeModality = 1;
-  m_pAnaData->show2DDataID += 1;
+  m_pAnaData->change2DShowDataID();
   invalidate(view);
   return 1;
 }

@@ -51,7 +51,7 @@ int C3DPtB7SrcOperate::cutShowSam(double x, double y, double z, int mode, CWnd* 
   }
   if (mode == 0 || mode == 1) {
     m_pAnaData->mergeModality = 1;
-    m_pAnaData->show2DDataID += 1;
+    m_pAnaData->change2DShowDataID();
   }
   if (view != nullptr) view->Invalidate(FALSE);
   return 1;
@@ -84,6 +84,6 @@ int C3DPtB7SrcOperate::markVisibleSam2VolumeMk1(CFaceVolumSourceImageqv* images)
         if (rgb[0] > 1.0F || rgb[1] > 1.0F || rgb[2] > 1.0F) w = segword::marked(w, segword::kMk1);
       }
   m_pAnaData->mkComponents = 103;
-  m_pAnaData->show2DDataID += 1;
+  m_pAnaData->change2DShowDataID();
   return 1;
 }

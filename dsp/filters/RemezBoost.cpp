@@ -186,6 +186,8 @@ void CRemezBoost03Minima::findExtrema(const CPolynomialqv& P, const CPolynomialq
     int steps = 0;
     double value = 0;
     maxima[i] = minimaxsearch::brentMinimum(minusAbs, zeros[i], zeros[i + 1], stepBudget, steps, value);
+    // Every search gets the whole budget: holding each to the steps of the one before cuts the
+    // later searches short, and the approximation then no longer levels its error.
     if (-value > maxError) maxError = -value;
   }
 }

@@ -84,7 +84,7 @@ class CRemezBoost : public CDigitFiltCoefMak06Remez00 {
   int brake = 50;
   int skew = 0;
   int precision = 24;
-  // The step limit of every extremum search (0: 1000); the searches do not change it.
+  // The step limit of every extremum search (0: no limit); the searches do not lower it.
   int stepBudget = 0;
   CFunc2Approx funcApprox;
   CRemezBoostErrorFunc errorFunc1, errorFunc2;

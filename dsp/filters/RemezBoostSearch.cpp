@@ -11,7 +11,8 @@
 namespace minimaxsearch {
 
 double brentMinimum(const Function& f, double lo, double hi, int maxSteps, int& steps, double& value) {
-  if (maxSteps < 1) maxSteps = 1000;
+  // A budget of 0 (or less) sets no limit: the bracket shrinks every step, so the search ends.
+  if (maxSteps < 1) maxSteps = std::numeric_limits<int>::max();
   // The golden-section factor held in single precision, as the step rule was tuned with it.
   const double golden = static_cast<double>(0.3819660f);
   const double tolerance = std::ldexp(1.0, -52);

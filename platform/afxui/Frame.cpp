@@ -16,6 +16,7 @@
 #include "afxui/WinApp.h"
 #include "afxui/detail/FrameImpl.h"
 #include "afxui/detail/WindowImpl.h"
+#include "afx/LastError.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -32,6 +33,12 @@
 using namespace afxui::detail;
 
 namespace {
+
+// Win32 codes that a failed frame creation leaves in the last error.
+constexpr DWORD kErrorInvalidParameter = 87;
+constexpr DWORD kErrorCancelled = 1223;
+constexpr DWORD kErrorInvalidWindowHandle = 1400;
+constexpr DWORD kErrorCannotFindWndClass = 1407;
 
 std::vector<CFrameWnd*>& frames() {
   static std::vector<CFrameWnd*> v;
@@ -284,7 +291,9 @@ bool CFrameWnd::createFrameWindow(CREATESTRUCT& cs, CWnd* parent) {
 }
 
 BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
-  if (m_hWnd || !qobject_cast<QApplication*>(QCoreApplication::instance())) return FALSE;
+  // Failures leave a Win32 code in the thread's last error, for callers that report it.
+  if (m_hWnd) return SetLastError(kErrorInvalidParameter), FALSE;
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return SetLastError(kErrorCannotFindWndClass), FALSE;
   m_nIDHelp = resourceId;
   m_dwFrameStyle = style & (FWS_ADDTOTITLE | FWS_PREFIXTITLE | FWS_SNAPTOBARS);
   const CString strings = afxui::loadString(resourceId);
@@ -298,7 +307,7 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
   cs.lpszName = m_strTitle.GetString();
   cs.lpCreateParams = context;
   cs.hwndParent = parent ? parent->m_hWnd : nullptr;
-  if (!PreCreateWindow(cs)) return FALSE;
+  if (!PreCreateWindow(cs)) return SetLastError(kErrorCancelled), FALSE;
   if (!dynamic_cast<CMDIChildWnd*>(this)) {
     auto menu = std::make_unique<CMenu>();
     if (menu->loadMenuOf(resourceId, afxui::moduleOfObject(this))) m_menuDefault = std::move(menu);
@@ -306,12 +315,15 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
   }
   installKeyRouting();
   afxui::detail::installIdleHook();
-  if (!createFrameWindow(cs, parent)) return FALSE;
+  if (!createFrameWindow(cs, parent)) return SetLastError(kErrorInvalidWindowHandle), FALSE;
   const HWND handle = m_hWnd;
   frames().push_back(this);
   if (m_layout && m_layout->menuBar) setShownMenu(m_menuDefault.get());
+  SetLastError(0);
   const LRESULT created = WindowProc(WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs));
   if (created == -1 || !IsWindow(handle)) {
+    // A creation handler that set no code of its own leaves the code of a failed window creation.
+    if (GetLastError() == 0) SetLastError(kErrorInvalidWindowHandle);
     // The caller keeps the object (and deletes it): the window alone goes.
     if (IsWindow(handle)) {
       m_inDestructor = true;

@@ -23,8 +23,6 @@ static_assert(sizeof(COMMPROP) == 64, "COMMPROP keeps the Win32 layout");
 
 namespace {
 
-thread_local DWORD t_lastError = 0;
-
 struct EventObject {
   std::mutex mutex;
   std::condition_variable cv;
@@ -181,9 +179,6 @@ bool onOff(const std::string& v, bool& out) {
 }
 
 }  // namespace
-
-DWORD GetLastError() { return t_lastError; }
-void SetLastError(DWORD code) { t_lastError = code; }
 
 const char* commErrorText(DWORD code) {
   for (const auto& e : kErrorTexts)

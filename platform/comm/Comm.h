@@ -4,6 +4,7 @@
 // I/O signals, and thread-local last-error codes.
 #pragma once
 
+#include "afx/LastError.h"
 #include "afx/Types.h"
 
 typedef void* HANDLE;
@@ -257,9 +258,7 @@ enum : DWORD {
 #define SUBLANG_DEFAULT 0x01
 #define MAKELANGID(p, s) ((((WORD)(s)) << 10) | (WORD)(p))
 
-// Last error of the calling thread.
-DWORD GetLastError();
-void SetLastError(DWORD code);
+// Last error of the calling thread: GetLastError and SetLastError (afx/LastError.h).
 // The system's text for `code` (with its trailing "\r\n"), as FORMAT_MESSAGE_FROM_SYSTEM gives it;
 // "" for a code without text.
 const char* commErrorText(DWORD code);

@@ -6,6 +6,7 @@
 #include "render3d/d3d_grid_polygon/GridPolygonPass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 int CSfcRnd5CheckMarkSelect::checkMark4Show(INT64 index, const WORD* voxels, CData4SfcRndqv* data) {
@@ -202,8 +203,10 @@ int CSfcRnd6RndData02CutEge::anaData2RndGrdLocalAvrg_CutEdge(CAnaDataqv* volume,
     const INT64 a = localGrey(volume, x, y, z, mode);
     if (a < low || a > high) return;
     if (table && largest >= 1) {
-      // The float product is clamped before it becomes an index, so no value can reach past the table.
-      const float n = std::clamp((brightness + float(a)) * contrast, 1.0f, float(largest));
+      // The float product is clamped before it becomes an index, so no value can reach past the
+      // table; a NaN product (a NaN contrast) takes the first colour.
+      const float product = (brightness + float(a)) * contrast;
+      const float n = std::isnan(product) ? 1.0f : std::clamp(product, 1.0f, float(largest));
       const auto& e = table[int(n)];
       p.color = {e.f[0], e.f[1], e.f[2], e.f[3]};
     }

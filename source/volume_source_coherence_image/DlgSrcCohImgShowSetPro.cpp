@@ -4,6 +4,7 @@
 #include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
 #include "source/volume_source_coherence_image/SrcCohImgWindowHooks.h"
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
+#include "source/volume_source_image/SrcImagDlgCommon.h"
 
 #include "afx/MessageBox.h"
 
@@ -68,15 +69,6 @@ CString rangeText(const char* format, double cut, double edge) {
   CString text;
   text.Format(format, cut, edge);
   return text;
-}
-
-// The bar position of a cut on a scale of 255 steps up to edge: |cut * 255 / edge|, 0 for a
-// zero or unusable edge, never beyond the bar's 256 (a value int cannot hold is undefined).
-int barPosition(double cut, double edge) {
-  if (edge == 0) return 0;
-  const double position = std::fabs(cut * 255 / edge);
-  if (!(position >= 0)) return 0;
-  return static_cast<int>(std::min(position, 256.0));
 }
 
 // The position after a scroll notice, from the position the cut stands at.
@@ -213,8 +205,8 @@ int CDlgSrcCohImgShowSetPro::loadSettings() {
   activationText = rangeText("Activation(%3.f ~ %3.f)", cut, top);
   suppressionText = rangeText("Suppression (%3.f ~ %3.f)", cutS, bottom);
   if (GetSafeHwnd()) {
-    activationBar.SetScrollPos(barPosition(cut, top));
-    suppressionBar.SetScrollPos(barPosition(cutS, bottom));
+    activationBar.SetScrollPos(srcimgdlg::cutBarPosition(cut, top));
+    suppressionBar.SetScrollPos(srcimgdlg::cutBarPosition(cutS, bottom));
     fillControls();
   }
   return 1;

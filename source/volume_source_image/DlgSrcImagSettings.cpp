@@ -117,8 +117,6 @@ CString cutText(const char* format, double cut, double edge) {
   return text;
 }
 
-int thumbOf(double cut, double edge) { return edge != 0 ? static_cast<int>(std::fabs(cut * 255 / edge)) : 0; }
-
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CDlgSrcImagSettings, CDialogEx)
@@ -263,8 +261,8 @@ int CDlgSrcImagSettings::loadStep() {
     const double bottom = allFiles ? vmin : image->compMin[k];
     activationText[k] = cutText("Activation(%3.f ~ %3.f)", image->cutPos[k], top);
     suppressionText[k] = cutText("Suppression (%3.f ~ %3.f)", image->cutNeg[k], bottom);
-    activationBar[k].SetScrollPos(thumbOf(image->cutPos[k], top));
-    suppressionBar[k].SetScrollPos(thumbOf(image->cutNeg[k], bottom));
+    activationBar[k].SetScrollPos(srcimgdlg::cutBarPosition(image->cutPos[k], top));
+    suppressionBar[k].SetScrollPos(srcimgdlg::cutBarPosition(image->cutNeg[k], bottom));
     upper[k] = image->showHigh[k];
     lower[k] = image->showLow[k];
   }

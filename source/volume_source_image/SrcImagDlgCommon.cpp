@@ -9,8 +9,17 @@
 #include "afxui/Wnd.h"
 #include "afxui/afxui.h"
 
+#include <algorithm>
+#include <cmath>
 #include <new>
 #include <utility>
+
+int srcimgdlg::cutBarPosition(double cut, double edge) {
+  if (edge == 0) return 0;
+  const double position = std::fabs(cut * 255 / edge);
+  if (!(position >= 0)) return 0;
+  return static_cast<int>(std::min(position, 256.0));
+}
 
 void srcimgdlg::fitToClient(CWnd& dialog, CWnd& control, int cx, int cy) {
   if (!control.GetSafeHwnd()) return;

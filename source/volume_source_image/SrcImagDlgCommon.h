@@ -37,6 +37,10 @@ inline constexpr UINT WM_SRCIMG_CHANGED = 0x8000 + 31;
 // client width and height.
 void fitToClient(CWnd& dialog, CWnd& control, int cx, int cy);
 
+// The scroll-bar position of a cut on a scale of 255 steps up to edge: |cut * 255 / edge|, 0 for
+// a zero edge or a NaN ratio, never beyond the bar's 256 (an infinite or huge ratio included).
+int cutBarPosition(double cut, double edge);
+
 // The library's result window (created on first use, kept for the program's life).
 CRichInfoqv& resultInfo();
 

@@ -95,7 +95,9 @@ INT64 CVirtChnlWave::setSizeData(INT64 n, double* values) {
     return 0;
   }
   std::memcpy(raw, values, static_cast<size_t>(n) * sizeof(double));
-  _cleanTimeDataC(true);
+  // The wave takes the array; when it is the wave's own work or backup array it is kept, not freed.
+  if (samples != values) delete[] samples;
+  if (backupSamples != values) delete[] backupSamples;
   samples = values;
   backupSamples = raw;
   totalSamples = backupCount = n;

@@ -441,6 +441,15 @@ TEST(CxcDialogs, TheRunsHandTheTrialToTheCrossChannelProcessor) {
   ASSERT_TRUE(startAndWait(gbt, CDlgGaborSettings::IDC_START, gbt));
   EXPECT_EQ(ccd.pairs[0], 2) << boxes.last().toUtf8();
   EXPECT_EQ(d.data()->getProcessing(), 0);
+
+  // Unticked and left with Exit, the switch is still unticked when the dialog is opened again
+  // (the last run had it on).
+  testsupport::setChecked(gbt, CDlgGaborSettings::IDC_COMPUTE_CXC, 0);
+  clickButton(gbt, IDOK);
+  EXPECT_EQ(face.dlgGbtCCD->analyser->cmpCCData, 0);
+  ASSERT_EQ(face.gaborSettings4CCD(d.data(), d.list(), nullptr, &ccd, nullptr), 1);
+  EXPECT_EQ(face.dlgGbtCCD->computeCxC, 0);
+  EXPECT_EQ(face.dlgGbtCCD->IsDlgButtonChecked(CDlgGaborSettings::IDC_COMPUTE_CXC), 0u);
 }
 
 // A trigger class deleted after the list was filled leaves no class chosen: the run would

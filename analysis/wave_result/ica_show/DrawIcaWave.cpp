@@ -384,6 +384,7 @@ int CDrawIcaWaveqv::setShowLatencyX(double latencyMs) {
   CTrialIcaDataqv* data = updateMEGData() ? icaData() : nullptr;
   if (!data) return 0;
   INT64 s = curData->getPts4LatencyMs(latencyMs) - data->sampleOffset;
+  clampScale();  // a scale of 0 (a viewer may set it directly) would divide the width by zero
   const INT64 v = static_cast<INT64>((lastRect.right - nameWidth - lastRect.left) / pixelsPerSample);
   if (displayMode == 0)
     setDrawBeginSampleIDX(s - v / 2);

@@ -82,6 +82,14 @@ TEST(SrcOperate, CutsAtAPositionInMillimetres) {
   EXPECT_EQ(b->count(0), 120);
   EXPECT_EQ(b->ana.show2DDataID, id);
   EXPECT_EQ(b->ana.mergeModality, 0);
+  // The change counter wraps as the volume's own change step does, so viewers that compare it
+  // never meet a negative or overflowed id.
+  for (int mode = 0; mode < 2; ++mode) {
+    auto w = volume();
+    w->ana.show2DDataID = 0x3FFFFFFE;
+    EXPECT_EQ(w->points.cutShowSam(0, 0, 0, mode, nullptr), 1);
+    EXPECT_EQ(w->ana.show2DDataID, 0) << mode;
+  }
   // Without voxels nothing happens.
   C3DPtBqv empty;
   EXPECT_EQ(empty.cutDipoleShow(0, 0, 0, nullptr), 0);
@@ -128,6 +136,9 @@ TEST(SrcOperate, VisibleVoxelsWhereTheImagesShowActivity) {
       }
   EXPECT_EQ(b.ana.mkComponents, 103);
   EXPECT_EQ(b.ana.show2DDataID, id + 1);
+  b.ana.show2DDataID = 0x3FFFFFFE;
+  EXPECT_EQ(b.points.markVisibleSam2VolumeMk1(&images), 1);
+  EXPECT_EQ(b.ana.show2DDataID, 0);  // wrapped as the volume's change step wraps it
 
   // A window that excludes every voxel clears the marks and marks nothing; so does a list
   // without images.

@@ -64,6 +64,17 @@ TEST(MinimaxEngine, BestLineToTheExponential) {
   }
 }
 
+TEST(MinimaxEngine, EveryExtremumSearchHasTheWholeStepBudget) {
+  // The budget stays as set: a search does not hold the next one to the steps it took, which
+  // would leave the later extrema short of their maxima and the error unlevelled.
+  CRemezBoost03Minima e;
+  e.targetFunction = expo;
+  ASSERT_EQ(e.reset(3, 0, 0, 1, false, false, 0, 24), 1);
+  ASSERT_EQ(e.init_chebyshev(), 1);
+  EXPECT_LT(converge(e), 1e-6);
+  EXPECT_EQ(e.stepBudget, 0);
+}
+
 TEST(MinimaxEngine, RationalApproximationsEquioscillate) {
   struct Case {
     long long n, d;
@@ -221,6 +232,13 @@ TEST(MinimaxSearches, ZerosAndMinima) {
     EXPECT_GT(steps, 0);
     EXPECT_LT(steps, 200);
   }
+  // A budget of 0 sets no limit: a kinked minimum in a bracket of 1e300 takes well over 1000 steps.
+  int steps = 0;
+  double value = 0;
+  const double x = minimaxsearch::brentMinimum([](double v) { return std::sqrt(std::fabs(v - 1)); }, 0, 1e300, 0,
+                                               steps, value);
+  EXPECT_GT(steps, 1000);
+  EXPECT_NEAR(x, 1.0, 1e-9);
 }
 
 TEST(MinimaxTestLayer, StepSomeApproximatesTheChosenTestFunction) {

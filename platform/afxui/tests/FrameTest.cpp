@@ -1,6 +1,7 @@
 // Frames of an MDI application: commands answered in MFC's order, menus of the document type
 // with their update handlers, accelerators, and the bar commands of the View menu.
 #include "afxui/Frame.h"
+#include "afx/LastError.h"
 
 #include "NoteApp.h"
 #include "afxui/DC.h"
@@ -318,13 +319,17 @@ TEST_F(FrameTest, PreCreateWindowPlacesTheFrameOrRefusesIt) {
   auto* refused = new CScreenFrame;
   refused->refuse = true;
   EXPECT_FALSE(refused->LoadFrame(IDR_MAINFRAME));
+  EXPECT_EQ(GetLastError(), 1223u);  // the creation was cancelled
   EXPECT_EQ(refused->GetSafeHwnd(), nullptr);
   delete refused;
 }
 
 TEST_F(FrameTest, AFrameWhoseCreationFailsIsLeftToItsMaker) {
   auto* frame = new CFailingFrame;
+  SetLastError(0);
   EXPECT_FALSE(frame->LoadFrame(IDR_MAINFRAME));
+  // The failure leaves a code for callers that report it ("Initialize failed:%d ").
+  EXPECT_EQ(GetLastError(), 1400u);
   EXPECT_EQ(frame->GetSafeHwnd(), nullptr);
   delete frame;  // no second deletion by the window
 }

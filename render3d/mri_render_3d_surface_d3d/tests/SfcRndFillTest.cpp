@@ -242,7 +242,9 @@ TEST(SfcRndFill, CutEdgeColoursComeFromTheTableWithTheIndexClamped) {
     int index;
   };
   const Case cases[] = {{0, 0, 1.0, 100}, {0, -200, 1.0, 1}, {0, 0, 10.0, 255}, {7, 0, 10.0, 511},
-                        {9, 0, 10.0, 767}, {3, 20, 0.5, 60}};
+                        {9, 0, 10.0, 767}, {3, 20, 0.5, 60},
+                        // A NaN or infinite contrast still gives an index inside the table.
+                        {0, 0, std::nan(""), 1}, {0, 0, INFINITY, 255}, {0, 0, -INFINITY, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.table * 1000 + c.index);
     vol.v.brightness3D = c.brightness;

@@ -110,3 +110,15 @@ TEST(SrcImagShared, ColourChooserStoresOnlyAChoice) {
   EXPECT_EQ(script.initialColors()[0], 0x00FF00u);
   EXPECT_EQ(script.initialColors()[1], 0x123456u);
 }
+
+TEST(SrcImagDlgCommon, CutBarPositionsStayOnTheBar) {
+  struct Case {
+    double cut, edge;
+    int position;
+  } cases[] = {
+      {5, 10, 127},        {-5, 10, 127},   {10, 10, 255},     {10.04, 10, 256},  // |cut * 255 / edge|
+      {1, 0, 0},           {1e300, 1e-300, 256},  {1, std::nan(""), 0}, {std::nan(""), 1, 0},
+      {INFINITY, 1, 256},  {1, INFINITY, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(srcimgdlg::cutBarPosition(c.cut, c.edge), c.position) << c.cut << " / " << c.edge;
+}

@@ -128,6 +128,20 @@ TEST(VirtChnlWave, InitSetSizeAndUpdate) {
   EXPECT_EQ(w.setSizeData(0, nullptr), 0);
   EXPECT_EQ(w.samples, values);
 
+  // The wave's own work array handed back (the work becomes the new backup) stays alive, and so
+  // does its backup array handed in; the sanitizer build sees any read of a freed array.
+  w.samples[1] = 50;
+  EXPECT_EQ(w.setSizeData(3, w.getDataWave()), 3);
+  EXPECT_EQ(w.samples, values);
+  EXPECT_EQ(w.samples[1], 50);
+  EXPECT_EQ(w.backupSamples[1], 50);
+  double* backup = w.backupSamples;
+  EXPECT_EQ(w.setSizeData(3, backup), 3);
+  EXPECT_EQ(w.samples, backup);
+  EXPECT_EQ(w.samples[2], 6);
+  EXPECT_NE(w.backupSamples, backup);
+  EXPECT_EQ(w.backupSamples[2], 6);
+
   const int ints[3] = {7, 8, 9};
   EXPECT_EQ(w.updateHDTrialDataL(2, ints), 0);
   EXPECT_EQ(w.updateHDTrialDataL(3, nullptr), 0);

@@ -218,6 +218,18 @@ TEST(DrawIcaWave, SelectionLabelsLinesAndCentring) {
   EXPECT_EQ(last, 160);
   EXPECT_EQ(begin, std::max(0, 150 - (kWidth - static_cast<int>(d.nameWidth)) / 2));
   EXPECT_EQ(d.setMarkPt4Mouse(static_cast<int>(d.nameWidth) + 7, CRect(0, 0, kWidth, kHeight)), begin + 7);
+
+  // A scale of 0 or NaN set directly by a viewer is held to the drawer's range first, as every
+  // other pixel-to-sample step does, instead of dividing the width by it.
+  for (double bad : {0.0, std::nan("")}) {
+    d.pixelsPerSample = bad;
+    const int centred = d.setShowLatencyX(150.0);
+    EXPECT_GE(centred, 0) << bad;
+    EXPECT_TRUE(std::isfinite(d.pixelsPerSample) && d.pixelsPerSample > 0) << bad;
+    f.entry->getSelect(first, last);
+    EXPECT_EQ(first, 140) << bad;
+    EXPECT_EQ(last, 160) << bad;
+  }
 }
 
 TEST(DrawIcaWave, StepWiseDrawingShowsComponentIOfEntryIOneSampleACall) {
