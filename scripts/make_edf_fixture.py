@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Writes the small EDF+ and BDF recordings of the EDF/BDF reader's tests and what MNE reads
-from them, and an EDF+ recording whose first sample follows the header's start time by a
-fraction of a second.
+from them, an EDF+ recording whose first sample follows the header's start time by a
+fraction of a second, and an EDF+ and a BDF recording whose signals are sampled at different
+rates (256, 128, 25 and 1 samples a record), which MNE brings to the highest rate.
 
 The samples come from the BrainVision test recording (testdata/brainvision/test_NO.vhdr) as
 MNE reads it: eight channels, 2000 samples at 5000 Hz. The files are written by hand after the
@@ -169,21 +170,133 @@ with open(os.path.join(out, "subsecond_start.edf"), "wb") as f:
     f.write(sub)
 
 
-def summary(path, reader, source=uv):
+# Mixed rates: records of 0.5 s whose signals hold 256, 128, 25 and 1 samples (512, 256, 50
+# and 2 Hz). The source values are taken at each signal's own rate (relabelled, not resampled).
+MIX_SECONDS = 0.5
+MIX_REC = 3
+MIX_ANN = 30  # samples (60 bytes) of the EDF+ annotation signal
+
+
+def mixed_signal(label, unit, spr, values, dmin, dmax, pad=1.0):
+    """A signal whose physical range holds its values (in `unit`); values at its own rate."""
+    return dict(label=label, transducer="AgAgCl electrode" if "V" in unit else "Sensor", unit=unit,
+                pmin=float(np.floor(values.min())) - pad, pmax=float(np.ceil(values.max())) + pad, dmin=dmin,
+                dmax=dmax, prefilter="HP:0.1Hz LP:100Hz", spr=spr, values=values)
+
+
+def quantised(sig):
+    scale = (sig["dmax"] - sig["dmin"]) / (sig["pmax"] - sig["pmin"])
+    d = np.round((sig["values"] - sig["pmin"]) * scale + sig["dmin"])
+    return np.clip(d, sig["dmin"], sig["dmax"]).astype(np.int64)
+
+
+def mixed_records(signals, width, n_rec, annotation_of=None):
+    """The data records: each signal's record in turn; annotation_of(r) gives a record's TAL bytes."""
+    rows = [quantised(sig) if "values" in sig else None for sig in signals]
+    data = bytearray()
+    for r in range(n_rec):
+        for sig, row in zip(signals, rows):
+            spr = sig["spr"]
+            if row is None:  # the annotation signal
+                ann = annotation_of(r)
+                assert len(ann) <= width * spr
+                data += ann + b"\x00" * (width * spr - len(ann))
+                continue
+            chunk = row[r * spr:(r + 1) * spr]
+            if width == 2:
+                data += chunk.astype("<i2").tobytes()
+            else:
+                b = chunk.astype("<i4").tobytes()
+                data += b"".join(b[k:k + 3] for k in range(0, len(b), 4))
+    return data
+
+
+def source_of(signals):
+    """What was written, in our units (microvolts for a voltage), at each signal's own rate."""
+    out = []
+    for sig in signals:
+        if "values" not in sig or sig["label"] == "Status":
+            continue
+        scale = {"uV": 1.0, "mV": 1e3}.get(sig["unit"], 1.0)
+        out.append(sig["values"] * scale)
+    return out
+
+
+n_fast = 256 * MIX_REC
+spo2 = np.array([96.5, 97.0, 95.5])
+edf_mixed = [
+    mixed_signal("C3", "uV", 256, uv[0, :n_fast], -32768, 32767),
+    mixed_signal("C4", "uV", 256, uv[1, :n_fast], -32768, 32767),
+    mixed_signal("O1", "mV", 128, uv[2, :128 * MIX_REC] / 1000.0, -32768, 32767, pad=0.001),
+    mixed_signal("Resp", "uV", 25, uv[3, :25 * MIX_REC], -32768, 32767),
+    mixed_signal("SpO2", "%", 1, spo2, -32768, 32767),
+    dict(label="EDF Annotations", transducer="", unit="", pmin=-1, pmax=1, dmin=-32768, dmax=32767, prefilter="",
+         spr=MIX_ANN),
+]
+# An event over the first record boundary, one inside the last record, one at a record's start.
+mixed_events = {0: [(0.3, 0.4, "Apnea")], 1: [(0.5, None, "Record start")], 2: [(1.2, 0.05, "Arousal")]}
+edf_mix = bytearray(header(field("0", 8), "EDF+C", edf_mixed, MIX_REC, MIX_SECONDS))
+edf_mix += mixed_records(edf_mixed, 2, MIX_REC, lambda r: tal(r * MIX_SECONDS, None, []) + b"".join(
+    tal(o, d, [t]) for o, d, t in mixed_events.get(r, [])))
+with open(os.path.join(out, "mixed_rates.edf"), "wb") as f:
+    f.write(edf_mix)
+
+# BDF: 24 bits, a temperature of one sample a record and the status signal at half the rate
+# (MNE holds each status sample rather than interpolating it).
+status_slow = np.zeros(128 * MIX_REC, dtype=np.int64)
+for at, length, code in ((10, 3, 1), (127, 2, 2), (200, 40, 5), (300, 1, 9)):
+    status_slow[at:at + length] = code
+bdf_mixed = [
+    mixed_signal("Fz", "uV", 256, uv[4, :n_fast], -8388608, 8388607),
+    mixed_signal("Cz", "uV", 128, uv[5, :128 * MIX_REC], -8388608, 8388607),
+    mixed_signal("Temp", "degC", 1, np.array([36.6, 36.7, 36.65]), -8388608, 8388607),
+    dict(label="Status", transducer="Triggers and Status", unit="Boolean", pmin=-8388608, pmax=8388607,
+         dmin=-8388608, dmax=8388607, prefilter="No filtering", spr=128, values=status_slow.astype(float)),
+]
+bdf_mix = bytearray(header(b"\xffBIOSEMI", "24BIT", bdf_mixed, MIX_REC, MIX_SECONDS))
+bdf_mix += mixed_records(bdf_mixed, 3, MIX_REC)
+with open(os.path.join(out, "mixed_rates.bdf"), "wb") as f:
+    f.write(bdf_mix)
+
+
+def dimensions(path):
+    """The physical dimension of each ordinary signal as the header writes it (MNE keeps only
+    voltages)."""
+    with open(path, "rb") as f:
+        head = f.read(256)
+        ns = int(head[252:256])
+        table = f.read(256 * ns)
+    labels = [table[16 * i:16 * (i + 1)].decode("latin-1").strip() for i in range(ns)]
+    at = ns * (16 + 80)
+    units = [table[at + 8 * i:at + 8 * (i + 1)].decode("latin-1").strip() for i in range(ns)]
+    return [u for label, u in zip(labels, units) if label not in ("EDF Annotations", "BDF Annotations")]
+
+
+def summary(path, reader, source=uv, first=FIRST, digits=6):
+    """MNE's reading of the file: its first samples (rounded to `digits`, or kept whole with
+    None), sums and extremes, annotations and status events."""
+    def kept(v):
+        return float(v) if digits is None else round(float(v), digits)
+
     r = reader(path, preload=True, verbose="error")
     data = r.get_data()
+    dims = dimensions(path)
     chans = []
     for i, name in enumerate(r.ch_names):
         kind = mne.io.pick.channel_type(r.info, i)
-        scale = 1e6 if kind == "eeg" else 1.0
+        unit = r._orig_units.get(name, "")
+        # MNE gives a voltage in volts (unit "µV" or "mV" here, "n/a" for the others) and any
+        # other unit's values as they are: the unit shown is then the header's own.
+        volts = kind == "eeg" and unit in ("\u00b5V", "mV", "V")
+        scale = 1e6 if volts else 1.0
         values = data[i] * scale
-        # The first FIRST samples (over a record boundary) and the sums over every sample.
-        chans.append(dict(name=name, mne_type=kind, unit_scale_from_si=scale,
-                          first=[round(float(v), 6) for v in values[:FIRST]],
+        # The first samples (over a record boundary) and the sums over every sample.
+        chans.append(dict(name=name, mne_type=kind, unit="uV" if volts else dims[i], unit_scale_from_si=scale,
+                          first=[kept(v) for v in values[:first]],
                           sum=float(values.sum()), min=float(values.min()), max=float(values.max())))
     s = dict(reader="MNE-Python " + mne.__version__, file=os.path.basename(path), sfreq=float(r.info["sfreq"]),
              n_times=int(r.n_times), channels=chans,
-             source_first=[[round(float(v), 6) for v in row[:FIRST]] for row in source],
+             source_first=[[kept(v) for v in row[:first]] for row in source],
              annotations=[dict(onset_s=float(a["onset"]), duration_s=float(a["duration"]),
                                description=a["description"]) for a in r.annotations])
     if "Status" in r.ch_names:
@@ -196,3 +309,6 @@ def summary(path, reader, source=uv):
 summary(os.path.join(out, "sample.edf"), mne.io.read_raw_edf)
 summary(os.path.join(out, "sample.bdf"), mne.io.read_raw_bdf)
 summary(os.path.join(out, "subsecond_start.edf"), mne.io.read_raw_edf, sub_uv)
+# Every sample of the mixed-rate recordings; the source at each signal's own rate.
+summary(os.path.join(out, "mixed_rates.edf"), mne.io.read_raw_edf, source_of(edf_mixed), n_fast, None)
+summary(os.path.join(out, "mixed_rates.bdf"), mne.io.read_raw_bdf, source_of(bdf_mixed), n_fast, None)

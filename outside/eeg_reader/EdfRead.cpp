@@ -8,6 +8,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/megdata/RecordedTrials.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dsp/transforms/FourierPlan.h"
 
 #include <algorithm>
 #include <charconv>
@@ -80,6 +81,89 @@ bool talNumber(const std::string& s, bool signRequired, double& value) {
   if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(value)) return false;
   if (negative) value = -value;
   return true;
+}
+
+// Whether a signal holds event codes, which are held rather than interpolated when they are
+// brought to a higher rate: a BDF status signal, or any signal named "Status" or "Trigger" (in
+// any case), the names under which MNE-Python takes a signal for a stimulus channel.
+bool holdsCodes(const EDF_Signal& s) {
+  CString name = s.label;
+  name.MakeLower();
+  return s.status || name == "status" || name == "trigger";
+}
+
+// One record of a signal sampled more slowly than the fastest, brought to the fastest's count of
+// samples a record as MNE-Python's EDF reader does it, so that both give the same values. Each
+// record is taken on its own. A signal of codes holds each sample until the time of the next
+// one. Any other signal is interpolated through its spectrum, the record taken as one period:
+// its real transform, the Nyquist bin of an even count halved, padded with zeros to the longer
+// record and transformed back, times the ratio of the counts.
+class CEdfRecordStretch {
+ public:
+  // false when the counts cannot be stretched (to <= from) or memory is short.
+  bool init(long long from, long long to, bool hold);
+  // in: `from` samples; out: `to` samples.
+  void run(const double* in, double* out);
+  // For a held signal, the input sample that output sample k holds.
+  size_t heldSample(long long k) const { return m_held[static_cast<size_t>(k)]; }
+
+ private:
+  long long m_nFrom = 0;
+  long long m_nTo = 0;
+  bool m_bHold = false;
+  std::vector<size_t> m_held;
+  CRealFourierPlan m_forward;
+  CRealFourierPlan m_backward;
+  std::vector<double> m_bins;
+  std::vector<double> m_wide;
+};
+
+bool CEdfRecordStretch::init(long long from, long long to, bool hold) {
+  m_nFrom = from;
+  m_nTo = to;
+  m_bHold = hold;
+  if (from < 1 || to <= from) return false;
+  try {
+    if (hold) {
+      // Sample j of the record covers [j / from, (j + 1) / from) and output k lies at k / to,
+      // each time a step times its index, as MNE-Python computes them, so that samples on a
+      // bound fall on the same side.
+      m_held.resize(static_cast<size_t>(to));
+      const double fromStep = 1.0 / static_cast<double>(from);
+      const double toStep = 1.0 / static_cast<double>(to);
+      long long j = 0;
+      for (long long k = 0; k < to; ++k) {
+        const double at = static_cast<double>(k) * toStep;
+        while (j + 1 < from && static_cast<double>(j + 1) * fromStep <= at) ++j;
+        m_held[static_cast<size_t>(k)] = static_cast<size_t>(j);
+      }
+      return true;
+    }
+    if (!m_forward.init(from) || !m_backward.init(to)) return false;
+    m_bins.assign(static_cast<size_t>(2 * (from / 2 + 1)), 0.0);
+    m_wide.assign(static_cast<size_t>(2 * (to / 2 + 1)), 0.0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+void CEdfRecordStretch::run(const double* in, double* out) {
+  if (m_bHold) {
+    for (long long k = 0; k < m_nTo; ++k) out[k] = in[m_held[static_cast<size_t>(k)]];
+    return;
+  }
+  m_forward.forward(in, m_bins.data());
+  std::fill(m_wide.begin(), m_wide.end(), 0.0);
+  std::copy(m_bins.begin(), m_bins.end(), m_wide.begin());
+  if (m_nFrom % 2 == 0) {
+    m_wide[static_cast<size_t>(m_nFrom)] *= 0.5;
+    m_wide[static_cast<size_t>(m_nFrom) + 1] *= 0.5;
+  }
+  // The backward transform gives `to` times the inverse; the ratio to / from leaves 1 / from.
+  m_backward.backward(m_wide.data(), out);
+  const double scale = 1.0 / static_cast<double>(m_nFrom);
+  for (long long k = 0; k < m_nTo; ++k) out[k] *= scale;
 }
 
 }  // namespace
@@ -165,7 +249,6 @@ int CEdfRead::readHeader(CFile& file) {
   m_nRecordBytes = 0;
   m_nSamplesPerRecord = 0;
   int ordinary = 0;
-  size_t firstOrdinary = 0;
   for (size_t i = 0; i < n; ++i) {
     EDF_Signal& s = m_signals[i];
     s.label = fieldString(labels + 16 * i, 16);
@@ -188,18 +271,9 @@ int CEdfRead::readHeader(CFile& file) {
       return refuse(text);
     }
     if (s.annotations) continue;
-    if (ordinary == 0) {
-      m_nSamplesPerRecord = s.samplesPerRecord;
-      firstOrdinary = i;
-    } else if (s.samplesPerRecord != m_nSamplesPerRecord) {
-      // A dataset's channels share one sampling rate; resampling would change the recorded
-      // values, so such a recording is refused rather than altered.
-      text.Format("The signals of %s are sampled at different rates (%s: %lld, %s: %lld samples a record); "
-                  "this reader reads recordings whose signals share one rate.",
-                  m_strPath, m_signals[firstOrdinary].label,
-                  m_nSamplesPerRecord, s.label, s.samplesPerRecord);
-      return refuse(text);
-    }
+    // Signals may be sampled at different rates; the dataset takes the highest, to which the
+    // slower signals are brought as they are read.
+    m_nSamplesPerRecord = std::max(m_nSamplesPerRecord, s.samplesPerRecord);
     ++ordinary;
   }
   if (ordinary == 0) {
@@ -272,18 +346,25 @@ int CEdfRead::readRecords(CFile& file) {
   CMDChannelqv** slots = m_pTrial->getAllChannelPt();
   const int width = m_bBdf ? 3 : 2;
   // The samples stay in the file, mapped, where a record's ordinary signals follow one another
-  // (the annotation signals before or after them): the dataset then makes the trial from there
-  // whenever it opens it. The records are still read here for their annotations and status
-  // codes.
+  // (the annotation signals before or after them) at one rate: the dataset then makes the trial
+  // from there whenever it opens it. The records are still read here for their annotations and
+  // status codes. Signals sampled more slowly than the fastest are brought to its rate as they
+  // are read into memory.
   long long before = 0;  // the bytes of a record before its first ordinary signal
   bool contiguous = true;
+  std::vector<CEdfRecordStretch> stretches(m_signals.size());
   for (size_t i = 0, seen = 0; i < m_signals.size(); ++i) {
-    if (m_signals[i].annotations) {
-      if (seen == 0) before += m_signals[i].samplesPerRecord * width;
+    const EDF_Signal& s = m_signals[i];
+    if (s.annotations) {
+      if (seen == 0) before += s.samplesPerRecord * width;
       if (seen > 0 && static_cast<int>(seen) < channels) contiguous = false;
-    } else {
-      ++seen;
+      continue;
     }
+    ++seen;
+    if (s.samplesPerRecord == m_nSamplesPerRecord) continue;
+    contiguous = false;
+    if (!stretches[i].init(s.samplesPerRecord, m_nSamplesPerRecord, holdsCodes(s)))
+      return refuse(CString("Out of  memory!"));
   }
   std::shared_ptr<const CSampleBytes> mapped = contiguous ? mapSamples(m_strPath) : nullptr;
   if (mapped && m_nHeaderBytes + m_nRecords * m_nRecordBytes > static_cast<long long>(mapped->size()))
@@ -308,6 +389,8 @@ int CEdfRead::readRecords(CFile& file) {
   }
   std::vector<BYTE> record(mapped ? 0 : static_cast<size_t>(m_nRecordBytes));
   std::vector<BYTE> scratch;
+  std::vector<double> slow;        // one record of a slower signal, before it is stretched
+  std::vector<long long> slowCodes;  // and its status codes
   std::vector<EDF_Annotation> annotations;
   std::vector<long long> codes;
   int status = -1;
@@ -350,6 +433,15 @@ int CEdfRead::readRecords(CFile& file) {
         annotations.insert(annotations.end(), found.begin(), found.end());
       } else if (!mapped || static_cast<int>(i) == status) {
         double* data = mapped ? nullptr : slots[m_channelOf[i]]->getDataWave() + r * m_nSamplesPerRecord;
+        const bool stretched = s.samplesPerRecord != m_nSamplesPerRecord;  // never where mapped
+        const bool coded = static_cast<int>(i) == status;
+        if (stretched) {
+          slow.resize(static_cast<size_t>(s.samplesPerRecord));
+          if (coded) slowCodes.resize(static_cast<size_t>(s.samplesPerRecord));
+        }
+        double* values = stretched ? slow.data() : data;
+        long long* recordCodes =
+            !coded ? nullptr : stretched ? slowCodes.data() : codes.data() + r * m_nSamplesPerRecord;
         const double g = gain[i];
         const double o = offset[i];
         for (long long k = 0; k < s.samplesPerRecord; ++k) {
@@ -362,8 +454,14 @@ int CEdfRead::readRecords(CFile& file) {
                                (static_cast<uint32_t>(q[2]) << 16);
             digital = (u & 0x800000u) ? static_cast<long long>(u) - 0x1000000LL : static_cast<long long>(u);
           }
-          if (data) data[k] = static_cast<double>(digital) * g + o;
-          if (static_cast<int>(i) == status) codes[static_cast<size_t>(r * m_nSamplesPerRecord + k)] = digital;
+          if (values) values[k] = static_cast<double>(digital) * g + o;
+          if (recordCodes) recordCodes[k] = digital;
+        }
+        if (stretched) {
+          stretches[i].run(slow.data(), data);
+          if (coded)
+            for (long long k = 0; k < m_nSamplesPerRecord; ++k)
+              codes[static_cast<size_t>(r * m_nSamplesPerRecord + k)] = slowCodes[stretches[i].heldSample(k)];
         }
       }
       p += bytes;

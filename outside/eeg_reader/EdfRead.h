@@ -1,6 +1,7 @@
 // CEdfRead: one EDF, EDF+, BDF or BDF+ recording into a new dataset of one trial: every
-// ordinary signal a channel in microvolts (or its own unit), the annotations of EDF+/BDF+ as
-// marker classes, the trigger codes of a BDF status signal as trigger classes.
+// ordinary signal a channel in microvolts (or its own unit) at the rate of the fastest, the
+// annotations of EDF+/BDF+ as marker classes, the trigger codes of a BDF status signal as
+// trigger classes.
 #pragma once
 
 #include "readers/eeg_nx/EegNxRead.h"
@@ -62,7 +63,7 @@ class CEdfRead : public CEegNxRead {
   long long m_nRecords = 0;
   double m_dRecordSeconds = 0.0;
   double m_dRate = 0.0;
-  long long m_nSamplesPerRecord = 0;  // of every ordinary signal
+  long long m_nSamplesPerRecord = 0;  // of the fastest ordinary signal
   long long m_nRecordBytes = 0;
   std::vector<EDF_Signal> m_signals;
   std::vector<int> m_channelOf;  // signal index to channel index, -1 for annotation signals

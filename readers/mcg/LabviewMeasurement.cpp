@@ -264,9 +264,11 @@ class CLvmParser {
       // A cell past the columns is the row's comment.
       const bool counted = m_cells.size() >= columns && m_cells.size() <= columns + (comment ? 1 : 0);
       const bool read = counted && numbers(0, columns, values, bad);
-      // LabVIEW ends every row with a line end: the file's last line without one is a row cut
-      // short (its last number may be cut too, and still read as one), and is dropped.
-      if (!m_lines.lineEnded()) {
+      // The file's last line may lack its line end. It is the segment's last row when it holds
+      // every column as a number and completes the rows the header announces. In a segment that
+      // falls short of them the file was cut, and a last line without its end is a row cut short
+      // (its last number may be cut too, and still read as one): it is dropped.
+      if (!m_lines.lineEnded() && !(read && rows + 1 >= announced)) {
         partial = true;
         break;
       }

@@ -175,17 +175,18 @@ int CQuspinMagSns03Info::_01readDataLvm(CFile& file, QUSPIN_MS_Data* record, int
     return 0;
   }
   const size_t n = lvm.channels.size();
-  // Values are kept as the text layouts keep them, 1000 per nanotesla; a channel without a unit
-  // label is in nanotesla, as the sensors' own files are. A channel in a unit of no field keeps
-  // its values and its unit.
-  std::vector<double> factor(n, 1000);
+  // Fields go into the dataset in femtotesla, as every MEG channel's samples: a channel whose
+  // unit label names a field (or the sensors' output volts) is scaled by that unit; one without a
+  // unit label is taken as the text layouts take their values, times the value factor. A channel
+  // in a unit of no field keeps its values and its unit.
+  std::vector<double> factor(n, m_dValueFactor);
   std::vector<CString> other(n);
   for (size_t i = 0; i < n; ++i) {
     const std::string& unit = lvm.channels[i].unit;
     double femto = 0;
     if (unit.empty()) continue;
     if (lvmFemtoteslaPerUnit(unit, femto)) {
-      factor[i] = femto / 1000.0;
+      factor[i] = femto;
     } else {
       factor[i] = 1;
       other[i] = mcgWide(unit);

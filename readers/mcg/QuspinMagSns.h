@@ -27,7 +27,7 @@ struct QUSPIN_MS_Data {
   std::vector<double> values;
   std::vector<double> values2;  // V7
   // The unit of values that measure no magnetic field, as the file gives it; empty for a
-  // sensor's field (1000 per nT).
+  // sensor's field.
   CString unit;
 };
 

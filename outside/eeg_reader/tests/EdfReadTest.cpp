@@ -58,11 +58,15 @@ TEST(EdfRead, AgreesWithMneOnRecordingsWrittenFromRealData) {
   struct Case {
     const char* file;
     double digitalSpan;
+    bool wholeValues = false;  // the summary keeps MNE's values unrounded
   };
   // The third file's first sample follows the header's start time by 0.3945 s: its
-  // annotations count from that start time, MNE's from the first sample.
+  // annotations count from that start time, MNE's from the first sample. The signals of the
+  // last two are sampled at different rates (256, 128, 25 and 1 samples a record), which both
+  // readers bring to the highest: their summaries hold every sample, unrounded.
   for (const Case& c : {Case{"sample.edf", 65535.0}, Case{"sample.bdf", 16777215.0},
-                        Case{"subsecond_start.edf", 65535.0}}) {
+                        Case{"subsecond_start.edf", 65535.0}, Case{"mixed_rates.edf", 65535.0, true},
+                        Case{"mixed_rates.bdf", 16777215.0, true}}) {
     SCOPED_TRACE(c.file);
     const testsupport::json::Value mne = summaryOf(std::string(c.file) + ".mne.json");
     ReadFrame f;
@@ -82,11 +86,16 @@ TEST(EdfRead, AgreesWithMneOnRecordingsWrittenFromRealData) {
       CMDChannelqv* ch = trial->getChannel(static_cast<int>(i));
       EXPECT_EQ(ch->getSensorTypeName().toUtf8(), m["name"].text);
       EXPECT_EQ(ch->getChannelType(), m["mne_type"].text == "stim" ? 602 : 302);
+      // Voltages in microvolts, any other unit the header's own.
+      EXPECT_EQ(ch->getUnitShortName().toUtf8(), m["unit"].text);
       const double* wave = ch->getDataWave();
       const INT64 n = ch->getTotalSample();
       ASSERT_EQ(n, info->samplesPerTrial);
       const testsupport::json::Value& first = m["first"];
-      for (size_t k = 0; k < first.size(); ++k) ASSERT_NEAR(wave[k], first[k].number, 1e-6) << "sample " << k;
+      for (size_t k = 0; k < first.size(); ++k) {
+        const double want = first[k].number;
+        ASSERT_NEAR(wave[k], want, c.wholeValues ? 1e-9 * std::max(1.0, std::abs(want)) : 1e-6) << "sample " << k;
+      }
       double sum = 0.0, lo = wave[0], hi = wave[0];
       for (INT64 k = 0; k < n; ++k) {
         sum += wave[k];
@@ -105,13 +114,24 @@ TEST(EdfRead, AgreesWithMneOnRecordingsWrittenFromRealData) {
       ASSERT_EQ(header.readEdf(CString(dataPath(c.file).c_str()), &scratch, &f.document), 1);
       delete static_cast<CMEGDataqv*>(scratch.GetAt(0));
     }
+    // A slower signal's sample j lies at j x fastest / its own count of samples a record,
+    // where it is found again whenever that position is a whole sample (the interpolation
+    // passes through the signal's own samples).
     const testsupport::json::Value& source = mne["source_first"];
+    long long fastest = 0;
+    for (const EDF_Signal& s : header.signals())
+      if (!s.annotations) fastest = std::max(fastest, s.samplesPerRecord);
     for (size_t i = 0; i < source.size(); ++i) {
       const EDF_Signal& s = header.signals()[i];
-      const double halfStep = (s.physicalMax - s.physicalMin) / c.digitalSpan / 2.0;
+      const double perUnit = s.unit == "mV" ? 1000.0 : 1.0;
+      const double halfStep = (s.physicalMax - s.physicalMin) / c.digitalSpan / 2.0 * perUnit;
       const double* wave = trial->getChannel(static_cast<int>(i))->getDataWave();
-      for (size_t k = 0; k < source[i].size(); ++k)
-        ASSERT_NEAR(wave[k], source[i][k].number, halfStep + 2e-6) << "channel " << i << " sample " << k;
+      for (size_t k = 0; k < source[i].size(); ++k) {
+        const long long at = static_cast<long long>(k) * fastest;
+        if (at % s.samplesPerRecord != 0) continue;
+        ASSERT_NEAR(wave[at / s.samplesPerRecord], source[i][k].number, halfStep + 2e-6)
+            << "channel " << i << " sample " << k;
+      }
     }
     // Annotations and status events where MNE puts them, each at its rounded sample.
     std::vector<std::string> want;
@@ -246,6 +266,60 @@ TEST(EdfRead, ScalesDigitalToPhysicalValuesInMicrovolts) {
   }
 }
 
+// Signals sampled more slowly than the fastest are brought to its rate record by record, as MNE
+// reads them: interpolated through each record's spectrum (a, b at half the rate give a,
+// (a + b) / 2, b, (a + b) / 2; one sample a record stays for the whole record), while status
+// codes are held. Digital and physical ranges are equal here, so values are the stored ones.
+TEST(EdfRead, SignalsAtSlowerRatesAreBroughtToTheFastest) {
+  const Sig one{"A", "uV", "-32768", "32767", "-32768", "32767", "4"};
+  struct Case {
+    const char* what;
+    bool bdf;
+    std::vector<std::string> sprs;      // per signal; a signal named Status when bdf and last
+    std::vector<std::vector<int>> data;  // per signal, every record's samples one after the other
+    std::vector<std::vector<double>> want;
+    std::vector<std::string> triggers;
+  };
+  const std::vector<Case> cases = {
+      {"half rate", false, {"4", "2"}, {{1, 2, 3, 4, 5, 6, 7, 8}, {100, 300, -40, 40}},
+       {{1, 2, 3, 4, 5, 6, 7, 8}, {100, 200, 300, 200, -40, 0, 40, 0}}, {}},
+      {"the fastest second, one sample a record", false, {"1", "4"}, {{7, -9}, {1, 2, 3, 4, 5, 6, 7, 8}},
+       {{7, 7, 7, 7, -9, -9, -9, -9}, {1, 2, 3, 4, 5, 6, 7, 8}}, {}},
+      {"status held", true, {"4", "2"}, {{1, 2, 3, 4, 5, 6, 7, 8}, {0, 3, 3, 0}},
+       {{1, 2, 3, 4, 5, 6, 7, 8}, {0, 0, 3, 3, 3, 3, 0, 0}}, {"Status 3@2-6"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EdfFile e;
+    e.bdf = c.bdf;
+    if (c.bdf) e.reserved = "24BIT";
+    e.sigs.clear();
+    for (size_t i = 0; i < c.sprs.size(); ++i) {
+      Sig s = one;
+      s.spr = c.sprs[i];
+      s.label = c.bdf && i + 1 == c.sprs.size() ? "Status" : std::string(1, static_cast<char>('A' + i));
+      if (c.bdf) {
+        s.pmin = s.dmin = "-8388608";
+        s.pmax = s.dmax = "8388607";
+      }
+      e.sigs.push_back(s);
+    }
+    e.fill(2, [&](int r, int i, int k) {
+      return c.data[static_cast<size_t>(i)][static_cast<size_t>(r * std::stoi(c.sprs[static_cast<size_t>(i)]) + k)];
+    });
+    ReadFrame f;
+    ASSERT_EQ(readWith(f, f.write(c.bdf ? "r.bdf" : "r.edf", e.bytes())), 1) << f.boxes.last();
+    EXPECT_EQ(f.boxes.count(), 0u) << f.boxes.last();
+    EXPECT_DOUBLE_EQ(f.dataset()->getMEGRecordInfoqv()->sampleRate, 4.0);
+    EXPECT_EQ(f.dataset()->getMEGRecordInfoqv()->samplesPerTrial, 8);
+    for (size_t i = 0; i < c.want.size(); ++i) {
+      SCOPED_TRACE(i);
+      eegfix::expectSamples(f.samples(0, static_cast<int>(i)), c.want[i]);
+    }
+    EXPECT_EQ(marksOf(f.dataset()->getTrigManager()), c.triggers);
+  }
+}
+
 TEST(EdfRead, DamagedHeadersAreRefusedWithAMessage) {
   struct Case {
     const char* what;
@@ -275,8 +349,6 @@ TEST(EdfRead, DamagedHeadersAreRefusedWithAMessage) {
       {"physical min equals max", with([](EdfFile& e) { e.sigs[1].pmin = "100"; }), "signal 2"},
       {"samples a record 0", with([](EdfFile& e) { e.sigs[0].spr = "0"; }), "signal 1"},
       {"samples a record huge", with([](EdfFile& e) { e.sigs[0].spr = "99999999"; }), "signal 1"},
-      {"differing rates", with([](EdfFile& e) { e.sigs[1].spr = "2"; e.fill(2, [](int, int, int) { return 0; }); }),
-       "different rates"},
       {"discontinuous", with([](EdfFile& e) { e.reserved = "EDF+D"; }), "discontinuous"},
       {"only annotations",
        with([](EdfFile& e) {
@@ -528,7 +600,7 @@ TEST(EdfRead, TheTrialIsTheSameMappedOrReadIntoMemoryWhereverTheAnnotationsLie) 
 }
 
 TEST(EdfRead, DamagedCopiesAreReadWholeOrRefused) {
-  for (const char* name : {"sample.edf", "sample.bdf", "subsecond_start.edf"}) {
+  for (const char* name : {"sample.edf", "sample.bdf", "subsecond_start.edf", "mixed_rates.edf", "mixed_rates.bdf"}) {
     SCOPED_TRACE(name);
     const std::vector<unsigned char> original = testsupport::readFileBytes(dataPath(name));
     ASSERT_FALSE(original.empty());

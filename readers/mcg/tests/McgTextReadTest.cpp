@@ -400,8 +400,9 @@ TEST_F(LvmRead, AFileNotAsLabviewWritesItIsRefusedWithItsReason) {
 
 // A file cut short (its last segment short of the rows its header announces, its last line cut
 // inside a row), or a segment short of its rows before the next one: the whole rows are read,
-// none is made up, and one message says what was dropped. LabVIEW ends every row with a line
-// end, so a last line without one is a row cut short, however well its numbers read.
+// none is made up, and one message says what was dropped. A last line without its line end is
+// the last row when it holds every value and completes its segment; in a segment short of its
+// rows it is a row cut short, however well its numbers read.
 TEST_F(LvmRead, FilesCutShortKeepTheirWholeRowsAndSayWhatWasDropped) {
   const std::string good = threeSensors().text();
   lvmfix::Lvm two = threeSensors();
@@ -420,16 +421,17 @@ TEST_F(LvmRead, FilesCutShortKeepTheirWholeRowsAndSayWhatWasDropped) {
       {"fewer rows than announced", announced, 4,
        "is cut short: its last segment ends after 4 of the 5 rows its header announces; the 4 whole rows are read and "
        "the rest were dropped."},
-      {"cut inside the last row's last value", good.substr(0, good.size() - 4), 3,
-       "is cut short: its last segment ends after 3 of the 4 rows its header announces, inside a row; the 3 whole rows "
+      {"cut inside the last row's last value", announced.substr(0, announced.size() - 4), 3,
+       "is cut short: its last segment ends after 3 of the 5 rows its header announces, inside a row; the 3 whole rows "
        "are read and the rest were dropped."},
       {"cut inside the last row's first value", good.substr(0, good.rfind("0.003000") + 4), 3,
        "is cut short: its last segment ends after 3 of the 4 rows its header announces, inside a row; the 3 whole rows "
        "are read and the rest were dropped."},
       {"a first segment short of its rows", shortFirst, 6,
        "holds a segment with 3 of the 5 rows its header announces; the rows it holds are read."},
-      {"cut at the last line end", good.substr(0, good.size() - 2), 3,
-       "is cut short: its last segment ends after 3 of the 4 rows its header announces, inside a row; the 3 whole rows "
+      {"no line end after the last row", good.substr(0, good.size() - 2), 4, ""},
+      {"no line end after a row short of the announced ones", announced.substr(0, announced.size() - 2), 3,
+       "is cut short: its last segment ends after 3 of the 5 rows its header announces, inside a row; the 3 whole rows "
        "are read and the rest were dropped."},
       {"whole", good, 4, ""},
   };

@@ -188,7 +188,7 @@ TEST_F(QuspinRead, FilesWithoutSensorDataAreRefusedWithTheirReason) {
 }
 
 TEST_F(QuspinRead, ALabviewFileOfOneSensorIsReadWhole) {
-  // V7: the field and the filtered field, in nanotesla, kept at 1000 per nT as the text layouts.
+  // V7: the field and the filtered field, in nanotesla, kept in femtotesla.
   lvmfix::Lvm v7;
   v7.names = {"BZ7", "BZ7 filtered"};
   v7.units = {"nT", "nT"};
@@ -203,8 +203,9 @@ TEST_F(QuspinRead, ALabviewFileOfOneSensorIsReadWhole) {
             1);
   EXPECT_EQ(names(), (std::vector<CString>{"BZ7", "BZ7_Flt", "BZ7_Tim"}));
   ASSERT_EQ(channel(0)->getTotalSample(), 3);
-  EXPECT_NEAR(channel(0)->getDataWave()[2], 3500.0, 1e-9);
-  EXPECT_NEAR(channel(1)->getDataWave()[1], -2500.0, 1e-9);
+  EXPECT_NEAR(channel(0)->getDataWave()[2], 3.5e6, 1e-6);
+  EXPECT_NEAR(channel(1)->getDataWave()[1], -2.5e6, 1e-6);
+  EXPECT_EQ(channel(0)->getUnitShortName(), CString("fT"));
   EXPECT_NEAR(channel(2)->getDataWave()[2], 0.008, 1e-12);
   EXPECT_DOUBLE_EQ(dataset()->getMEGRecordInfoqv()->sampleRate, 250.0);
   // V3: the field alone, here as the sensor's output volts (2.7 V per nT).
@@ -220,7 +221,7 @@ TEST_F(QuspinRead, ALabviewFileOfOneSensorIsReadWhole) {
   CMDTrialqv* t = dataset(1)->getTrialqv(0);
   ASSERT_EQ(t->getTotalChannel(), 1);
   EXPECT_EQ(t->getChannel(0)->getSensorTypeName(), CString("QZFM-3"));
-  EXPECT_NEAR(t->getChannel(0)->getDataWave()[1], 2000.0, 1e-9);
+  EXPECT_NEAR(t->getChannel(0)->getDataWave()[1], 2e6, 1e-6);
   EXPECT_DOUBLE_EQ(dataset(1)->getMEGRecordInfoqv()->sampleRate, 1000.0);
 }
 
@@ -261,8 +262,8 @@ TEST_F(QuspinRead, ALabviewFileOfManySensorsGivesOneChannelEach) {
     EXPECT_EQ(dataset(before)->getMEGRecordInfoqv()->channels, 224);
     EXPECT_EQ(t->getChannel(0)->getSensorTypeName(), CString("QZFM0"));
     EXPECT_EQ(t->getChannel(221)->getSensorTypeName(), CString("QZFM221"));
-    // 1000 per nT, as the text layouts keep them.
-    EXPECT_NEAR(t->getChannel(9)->getDataWave()[2], 0.001 * 10 * 3 * 1000, 1e-9);
+    // In femtotesla, as every MEG channel.
+    EXPECT_NEAR(t->getChannel(9)->getDataWave()[2], 0.001 * 10 * 3 * 1e6, 1e-6);
     EXPECT_EQ(t->getChannel(9)->getChannelType(), 100);
     for (int k : {222, 223}) {
       CMDChannelqv* c = t->getChannel(k);
