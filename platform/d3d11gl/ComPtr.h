@@ -8,10 +8,6 @@
 #include <type_traits>
 #include <utility>
 
-inline constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001u);
-inline constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002u);
-inline constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003u);
-
 // An interface id. Ours are named, not numbered: no id is stored or exchanged outside the process.
 struct IID {
   const char* name;

@@ -44,6 +44,19 @@ const afxui::DialogTemplateRegistration registerMouse({
         {IDCANCEL, Control::PushButton, "Cancel", 143, 89, 50, 14, WS_TABSTOP},
     }});
 
+const afxui::DialogTemplateRegistration registerParallel({
+    .id = IDD_DLG_RESPONSE_SETTING_PARALLEL,
+    .caption = "Parallel Port Settings",
+    .cx = 200,
+    .cy = 80,
+    .controls = {
+        {0, Control::Text, "Parallel Port Inputs", 7, 7, 120, 8},
+        {IDC_EDIT_RESPONSE_PARALLEL_INPUT, Control::Edit, "", 7, 18, 186, 14, ES_AUTOHSCROLL | WS_TABSTOP},
+        {IDC_BUTTON_RESPONSE_CONSEQUENCE, Control::PushButton, "Consequence", 7, 59, 60, 14, WS_TABSTOP},
+        {IDOK, Control::DefPushButton, "OK", 86, 59, 50, 14, WS_TABSTOP},
+        {IDCANCEL, Control::PushButton, "Cancel", 143, 59, 50, 14, WS_TABSTOP},
+    }});
+
 const afxui::DialogTemplateRegistration registerResultMaker({
     .id = IDD_DLG_RESPONSE_RESULT_MAKER,
     .caption = "Consequence resulted from response ",

@@ -13,6 +13,9 @@ class CStimParaqvResponseSelectqv;
 
 inline constexpr UINT IDD_DLG_RESPONSE_SETTING_KEYBOARD = 12070;
 inline constexpr UINT IDD_DLG_RESPONSE_SETTING_MOUSE = 12072;
+// A template of the library for parallel-port responses; no dialog class opens it.
+inline constexpr UINT IDD_DLG_RESPONSE_SETTING_PARALLEL = 12073;
+inline constexpr UINT IDC_EDIT_RESPONSE_PARALLEL_INPUT = 12084;
 inline constexpr UINT IDC_EDIT_RESPONSE_KEY_INPUT = 12074;
 inline constexpr UINT IDC_BUTTON_RESPONSE_CONSEQUENCE = 12077;
 inline constexpr UINT IDD_DLG_RESPONSE_RESULT_MAKER = 12051;

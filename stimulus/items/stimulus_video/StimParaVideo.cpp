@@ -4,6 +4,7 @@
 #include "stimulus/items/stimulus_video/StimParaVideo.h"
 
 #include "stimulus/items/stimulus_video/MovieSound.h"
+#include "stimulus/items/stimulus_video/VideoMixingRenderer.h"
 #include "stimulus/items/stimulus_video/VideoPipeline.h"
 
 #include "afx/Archive.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int kOpenTimeoutMs = 10000;  // opening and prerolling a movie
+constexpr int kOpenTimeoutMs = CVideoPipeline::kOpenTimeoutMs;
 constexpr int kPullSliceMs = 20;       // each wait for a decoded frame, between looks at the stop request
 // A frame is presented this long before its time, so that it flips at the vertical blank
 // nearest to its time rather than one later.
@@ -284,15 +285,9 @@ int CStimParaqvVideo06Settings::setVideo2DesignWnd(CWnd* wnd) {
 
 void CStimParaqvVideo::drawFrame(CDC* dc, const CRect& client, const CRect& target,
                                   const CVideoFrame& frame) {
-  // The background around the frame, then the frame (a top-down 32-bit DIB).
+  // The background around the frame, then the whole frame.
   if (target != client) dc->FillSolidRect(&client, m_crStimBkgrnd);
-  BITMAPINFO info{};
-  info.bmiHeader.biWidth = frame.width;
-  info.bmiHeader.biHeight = -frame.height;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  dc->StretchDIBits(target.left, target.top, target.Width(), target.Height(), 0, 0, frame.width, frame.height,
-                    frame.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+  drawVideoFrame(dc, target, frame, CRect(0, 0, frame.width, frame.height));
 }
 
 // ---- CStimParaqvVideo08Stim ----

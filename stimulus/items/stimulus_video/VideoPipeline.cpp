@@ -59,6 +59,10 @@ struct CVideoPipeline::Impl {
   GstElement* pipeline = nullptr;
   GstElement* convert = nullptr;
   GstElement* sink = nullptr;
+  // A renderer put into the graph before the movie: its sink is made under this name. It belongs
+  // to the graph, so closing the movie keeps it.
+  bool hasRenderer = false;
+  std::string rendererName;
   // The first frame after open or rewind (appsink hands its preroll out only once).
   CVideoFrame preroll;
   bool hasPreroll = false;
@@ -195,7 +199,7 @@ bool CVideoPipeline::open(const std::string& path, int timeoutMs, const CMovieAu
   d.pipeline = gst_pipeline_new(nullptr);
   GstElement* source = gst_element_factory_make("uridecodebin", nullptr);
   d.convert = gst_element_factory_make("videoconvert", nullptr);
-  d.sink = gst_element_factory_make("appsink", nullptr);
+  d.sink = gst_element_factory_make("appsink", d.hasRenderer ? d.rendererName.c_str() : nullptr);
   if (!d.pipeline || !source || !d.convert || !d.sink) {
     g_free(uri);
     for (GstElement* e : {source, d.convert, d.sink})
@@ -224,6 +228,23 @@ bool CVideoPipeline::open(const std::string& path, int timeoutMs, const CMovieAu
     return false;
   }
   return true;
+}
+
+bool CVideoPipeline::addVideoRenderer(const std::string& name) {
+  Impl& d = *m_impl;
+  if (d.hasRenderer || name.empty()) return false;
+  d.hasRenderer = true;
+  d.rendererName = name;
+  return true;
+}
+
+std::string CVideoPipeline::videoRendererName() const {
+  const Impl& d = *m_impl;
+  if (!d.sink) return d.hasRenderer ? d.rendererName : std::string();
+  gchar* name = gst_element_get_name(d.sink);
+  std::string result = name ? name : "";
+  g_free(name);
+  return result;
 }
 
 bool CVideoPipeline::isOpen() const { return m_impl->pipeline != nullptr; }

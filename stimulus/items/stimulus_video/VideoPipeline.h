@@ -27,6 +27,7 @@ struct CMovieAudioFormat {
 class CVideoPipeline {
  public:
   enum class Pull { Frame, Timeout, End, Error };
+  static constexpr int kOpenTimeoutMs = 10000;  // what opening and prerolling a movie may take
 
   // True when GStreamer and the elements it needs are there; else false with the reason.
   static bool available(std::string* reason);
@@ -35,6 +36,12 @@ class CVideoPipeline {
   ~CVideoPipeline();
   CVideoPipeline(const CVideoPipeline&) = delete;
   CVideoPipeline& operator=(const CVideoPipeline&) = delete;
+
+  // Puts a video renderer into the graph under the name before a movie is opened: the frames of
+  // every later open go to a sink of that name. False when the graph holds one already.
+  bool addVideoRenderer(const std::string& name);
+  // The name the graph's video sink goes by ("" while no movie is open and none was added).
+  std::string videoRendererName() const;
 
   // Builds the pipeline on the file (a UTF-8 path) and prerolls it: true once the first frame
   // is decoded, false when the file cannot be played within the time-out. With `audio` the

@@ -132,3 +132,24 @@ TEST(ResponseSelectDialogs, EachShowsTheItemsIcon) {
   for (CDialog* dlg : std::initializer_list<CDialog*>{&settings, &result, &keyboard, &mouse})
     EXPECT_EQ(iconOf(*dlg), IDI_RESPONSE_SELECT) << dlg->GetRuntimeClass()->m_lpszClassName;
 }
+
+// The library's parallel-port response template: no dialog class opens it, but it is there with
+// its texts for one that would.
+TEST(ResponseSelectDialogs, TheParallelPortTemplateIsInTheLibrary) {
+  CDialog dlg(IDD_DLG_RESPONSE_SETTING_PARALLEL);
+  DialogScript script;
+  script.then([](CDialog& d) {
+    EXPECT_EQ(textOf(d, IDC_BUTTON_RESPONSE_CONSEQUENCE), CString("Consequence"));
+    EXPECT_EQ(textOf(d, IDOK), CString("OK"));
+    EXPECT_EQ(textOf(d, IDCANCEL), CString("Cancel"));
+    EXPECT_NE(d.GetDlgItem(IDC_EDIT_RESPONSE_PARALLEL_INPUT), nullptr);
+    clickButton(d, IDCANCEL);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(script.captions(), std::vector<CString>{CString("Parallel Port Settings")});
+  const afxui::DialogTemplate* t = afxui::findDialogTemplate(IDD_DLG_RESPONSE_SETTING_PARALLEL);
+  ASSERT_NE(t, nullptr);
+  bool label = false;
+  for (const auto& c : t->controls) label = label || c.text == std::string("Parallel Port Inputs");
+  EXPECT_TRUE(label);
+}

@@ -17,8 +17,8 @@
 #include "stimulus/items/stimulus_video/VideoPipeline.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"
+#include "TestMovie.h"
 
-#include <gst/gst.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,76 +29,15 @@
 using itemtest::JumpClock;
 using itemtest::RunStateGuard;
 using testsupport::Bytes;
+using videotest::frameOfColour;
 
 namespace {
 
 constexpr int kFrames = 60;
 
-// Frame k of the test movie is one solid colour: red 4k, green 255 - 4k, blue 60.
-int frameOfColour(int r, int g) {
-  const int k = int(std::lround((r + (255 - g)) / 8.0));
-  return std::abs(r - 4 * k) <= 2 && std::abs((255 - g) - 4 * k) <= 2 ? k : -1;
-}
-
-// A 2 s, 30 fps, 320 x 240 motion-JPEG AVI of coded frames; empty with the reason when
-// GStreamer cannot make it.
+// A 2 s, 30 fps, 320 x 240 coded movie; empty with the reason when GStreamer cannot make it.
 std::string makeMovie(const std::filesystem::path& folder, std::string* reason) {
-  if (!CVideoPipeline::available(reason)) return {};
-  for (const char* e : {"appsrc", "jpegenc", "avimux", "filesink", "jpegdec", "avidemux"})
-    if (GstElementFactory* f = gst_element_factory_find(e)) gst_object_unref(f);
-    else {
-      *reason = std::string("GStreamer element missing: ") + e;
-      return {};
-    }
-  const std::string path = (folder / "coded.avi").string();
-  GError* err = nullptr;
-  GstElement* p = gst_parse_launch(
-      "appsrc name=src format=time caps=video/x-raw,format=BGRx,width=320,height=240,framerate=30/1 "
-      "! videoconvert ! jpegenc quality=100 ! avimux ! filesink name=out",
-      &err);
-  if (!p) {
-    *reason = err ? err->message : "no pipeline";
-    if (err) g_error_free(err);
-    return {};
-  }
-  GstElement* out = gst_bin_get_by_name(GST_BIN(p), "out");
-  g_object_set(out, "location", path.c_str(), nullptr);
-  gst_object_unref(out);
-  GstElement* src = gst_bin_get_by_name(GST_BIN(p), "src");
-  gst_element_set_state(p, GST_STATE_PLAYING);
-  for (int k = 0; k < kFrames; ++k) {
-    GstBuffer* b = gst_buffer_new_allocate(nullptr, 320 * 240 * 4, nullptr);
-    GstMapInfo m;
-    gst_buffer_map(b, &m, GST_MAP_WRITE);
-    for (size_t i = 0; i < m.size; i += 4) {
-      m.data[i] = 60;
-      m.data[i + 1] = uint8_t(255 - 4 * k);
-      m.data[i + 2] = uint8_t(4 * k);
-      m.data[i + 3] = 255;
-    }
-    gst_buffer_unmap(b, &m);
-    GST_BUFFER_PTS(b) = gst_util_uint64_scale(k, GST_SECOND, 30);
-    GST_BUFFER_DURATION(b) = gst_util_uint64_scale(1, GST_SECOND, 30);
-    GstFlowReturn ret;
-    g_signal_emit_by_name(src, "push-buffer", b, &ret);
-    gst_buffer_unref(b);
-  }
-  GstFlowReturn ended;
-  g_signal_emit_by_name(src, "end-of-stream", &ended);
-  GstBus* bus = gst_element_get_bus(p);
-  GstMessage* msg =
-      gst_bus_timed_pop_filtered(bus, 20 * GST_SECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-  const bool ok = msg && GST_MESSAGE_TYPE(msg) == GST_MESSAGE_EOS;
-  if (msg) gst_message_unref(msg);
-  gst_object_unref(bus);
-  gst_object_unref(src);
-  gst_element_set_state(p, GST_STATE_NULL);
-  gst_object_unref(p);
-  if (!ok) {
-    *reason = "the test movie could not be written";
-    return {};
-  }
-  return path;
+  return videotest::makeMovie(folder, videotest::MovieSpec(), reason);
 }
 
 std::vector<BYTE> storeFace(CStimFaceqvVideoqv& f) {
