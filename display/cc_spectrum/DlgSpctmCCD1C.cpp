@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 // The standard cross cursor's name would hide the window's own control of that name.
 #undef IDC_CROSS
@@ -191,6 +192,13 @@ void CDlgSpctmCCD1C::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_GROUP, groupBox);
   DDX_Control(pDX, IDC_CHANNEL, channelBox);
   DDX_Control(pDX, IDC_CROSS, crossBox);
+  DDX_Control(pDX, IDC_SETTING, settingButton);
+  DDX_Control(pDX, IDC_NORMAL, normalButton);
+  DDX_Control(pDX, IDC_MOVE, moveButton);
+  DDX_Control(pDX, IDC_IN, inButton);
+  DDX_Control(pDX, IDC_OUT, outButton);
+  DDX_Control(pDX, IDC_DRAWSETTING, drawSettingButton);
+  DDX_Control(pDX, IDC_MOVE_WAVE, moveWaveButton);
   DDX_Check(pDX, IDC_SELECT_INFO, showSelect);
   DDX_Check(pDX, IDC_AXIS_INFO, showInfo);
   DDX_Check(pDX, IDC_BAR, showBar);
@@ -200,6 +208,12 @@ void CDlgSpctmCCD1C::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgSpctmCCD1C::OnInitDialog() {
   CDialog::OnInitDialog();
+  SetIcon(afxui::loadIcon(2003), TRUE);
+  const std::pair<CButton*, UINT> buttonIcons[] = {{&settingButton, 3406}, {&inButton, 3430},
+                                                   {&outButton, 3435},     {&moveButton, 3389},
+                                                   {&normalButton, 3394},  {&drawSettingButton, 3442},
+                                                   {&moveWaveButton, 3446}};
+  for (const auto& [button, icon] : buttonIcons) button->SetIcon(afxui::loadIcon(icon));
   for (const char* s : {"MEG Sensor", "Group Mean", "Group Min", "Group Max", "Average Positive", "Average Negative",
                         "Root-Mean-Square"})
     groupBox.AddString(CString(s));

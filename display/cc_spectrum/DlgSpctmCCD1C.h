@@ -108,6 +108,7 @@ class CDlgSpctmCCD1C : public CDialog {
   CPoint lastPoint{0, 0};
   bool dragging = false;
   CComboBox classBox, kindBox, groupBox, channelBox, crossBox;
+  CButton settingButton, normalButton, moveButton, inButton, outButton, drawSettingButton, moveWaveButton;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

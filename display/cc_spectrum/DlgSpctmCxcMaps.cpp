@@ -210,6 +210,7 @@ void CDlgSpctmCxcMapFrame::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgSpctmCxcMapFrame::OnInitDialog() {
   CDialogEx::OnInitDialog();
+  SetIcon(afxui::loadIcon(2001), TRUE);
   fillClassAndKind(classBox, kindBox, dataClass, dataKind);
   m_ready = true;
   return TRUE;

@@ -163,23 +163,28 @@ int CMEGSpctmShow2DCCFace06Dlgs::showOneChannel(int cls, CArrayMEDataSetqv* list
   CDlgSpctmCCD1C* dlg = classWnds[cls].dlgOneChnl;
   spctmDraw.setDrawMEGData(list);
   dlg->spctmCtrl.dataSets = list;
-  dlg->spctmCtrl.checkCurrentTrial();
+  // The window's class is set first, so that its first showing looks for spectra of its own class.
+  dlg->dataClass = dlg->spctmCtrl.dataClass = cls;
+  // The trial's current channel moves to one with spectra to show.
+  if (dlg->spctmCtrl.checkCurrentTrial())
+    dlg->spctmCtrl.trial->findSpctmChnl4Show(dlg->spctmCtrl.dataClass, dlg->spctmCtrl.dataKind);
+  else
+    dlg->spctmCtrl.trial = nullptr;
   dlg->spctmCtrl.spctmDraw = &spctmDraw;
   dlg->spctmCtrl.viewWnd = parent;
   dlg->spctmCtrl.releaseMemory();
   dlg->viewWnd = parent;
-  dlg->dataClass = dlg->spctmCtrl.dataClass = cls;
   dlg->dataSets = list;
   dlg->spctmDraw = &spctmDraw;
   dlg->face = static_cast<CMEGSpctmShow2DCCFaceqv*>(this);
   dlg->spctmCallback = spctmCallback;
-  if (dlgStdSettings) {
-    dlg->stdSettings = dlgStdSettings;
-    dlgStdSettings->addControlledWindow(&dlg->spctmCtrl);
-  }
   dlg->ShowWindow(SW_SHOWNORMAL);
   dlg->updateControls();
   dlg->SetForegroundWindow();
+  if (checkInitSpctmStdSetDlg()) {
+    dlg->stdSettings = dlgStdSettings;
+    dlgStdSettings->addControlledWindow(&dlg->spctmCtrl);
+  }
   return 1;
 }
 
@@ -222,5 +227,8 @@ int CMEGSpctmShow2DCCFaceqv::updateSpectrumShow() {
   for (ClassWindows& c : classWnds)
     if (c.dlgTopoPatch && c.dlgTopoPatch->viewWnd && c.dlgTopoPatch->viewWnd->IsWindowVisible())
       c.dlgTopoPatch->viewWnd->Invalidate(FALSE);
+  for (ClassWindows& c : classWnds)
+    if (c.dlgOneChnl && c.dlgOneChnl->spctmCtrl.GetSafeHwnd() && c.dlgOneChnl->spctmCtrl.IsWindowVisible())
+      c.dlgOneChnl->spctmCtrl.Invalidate(FALSE);
   return 0;
 }

@@ -45,6 +45,9 @@ inline constexpr UINT_PTR animationTimer = 100;
 
 namespace cxcmapwnd {
 
+// The icon resource of the map windows' large icon.
+inline constexpr UINT kBigIcon = 3774;
+
 // The template of a map window: a resizable popup in "MS Sans Serif" 8 with the map menu.
 afxui::DialogTemplate windowTemplate(UINT id, const char* caption, int cx, int cy,
                                      std::vector<afxui::DialogControl> controls);

@@ -128,6 +128,7 @@ void CDlgCxcContourFieldLine2DMapT<Map>::DoDataExchange(CDataExchange* pDX) {
 template <class Map>
 BOOL CDlgCxcContourFieldLine2DMapT<Map>::OnInitDialog() {
   CDialogEx::OnInitDialog();
+  this->SetIcon(afxui::loadIcon(cxcmapwnd::kBigIcon), TRUE);
   for (const char* item : {"2", "512", "768"}) scaleBox.AddString(CString(item));
   scaleBox.SetCurSel(std::clamp(this->map.colorScale, 0, 2));
   this->m_ready = true;

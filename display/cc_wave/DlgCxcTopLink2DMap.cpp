@@ -192,6 +192,7 @@ void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::DoDataExchange(CDataExchange* pDX) {
 template <class Base, class Map, bool Eeg>
 BOOL CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnInitDialog() {
   Base::OnInitDialog();
+  this->SetIcon(afxui::loadIcon(cxcmapwnd::kBigIcon), TRUE);
   updateMenuChecks();
   this->m_ready = true;
   return TRUE;

@@ -116,6 +116,7 @@ void CDlgCxcTopWave2DMapT<Map>::DoDataExchange(CDataExchange* pDX) {
 template <class Map>
 BOOL CDlgCxcTopWave2DMapT<Map>::OnInitDialog() {
   CDialogEx::OnInitDialog();
+  this->SetIcon(afxui::loadIcon(cxcmapwnd::kBigIcon), TRUE);
   this->m_ready = true;
   return TRUE;
 }

@@ -27,6 +27,11 @@ CDlgMegCxcShowStdSet::~CDlgMegCxcShowStdSet() {
   if (GetSafeHwnd()) DestroyWindow();
 }
 
+BOOL CDlgMegCxcShowStdSet::OnInitDialog() {
+  SetIcon(afxui::loadIcon(3781), TRUE);
+  return CCxcStdSetDialog::OnInitDialog();
+}
+
 bool CDlgMegCxcShowStdSet::dataRange(double& minimum, double& maximum) {
   minimum = maximum = 0.0;
   if (!map || !map->checkCurrentTrial()) return false;

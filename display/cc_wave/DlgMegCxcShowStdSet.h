@@ -32,6 +32,7 @@ class CDlgMegCxcShowStdSet : public CCxcStdSetDialog {
   int dataClass = 0;
 
  protected:
+  BOOL OnInitDialog() override;
   int reload() override { return updateControls(); }
   int store() override { return applyControls(); }
   void repaint() override;

@@ -117,11 +117,28 @@ INT64 CMEGDrawCCData08Operation::getSampleID4Mouse(CDC*, CPoint point, CRect rec
     }
     return 0;
   }
-  // The overlay, and the overlay part of overlay plus columns.
-  const int right = displayMode == 2 ? rect.right / (std::max(1, displayColumns) + 1) : rect.right;
+  if (displayMode == 2) {
+    // Where drawWaveCCData02 draws overlay plus columns: the overlay from the left edge (without
+    // the name bar) to w, the columns laid out on the rest.
+    const int columns = std::max(1, displayColumns);
+    const int w = rect.right / (columns + 1);
+    if (rect.left <= point.x && point.x < w) {
+      kind = 1;
+      return sampleAt(static_cast<double>(point.x - rect.left));
+    }
+    _calculateColumnBlockH(CRect(w, rect.top, rect.right, rect.bottom));
+    for (int i = 0; i < columns; ++i) {
+      const INT64 L = heldPixels(w + nameBarWidth + i * step);
+      if (L < point.x && point.x < L + columnWidth) {
+        kind = 1;
+        return sampleAt(static_cast<double>(point.x - L));
+      }
+    }
+    return 0;
+  }
   INT64 dx = point.x - rect.left - nameBarWidth;
   if (dx < 0) dx = 0;
-  if (dx > right) dx = right - 1;
+  if (dx > rect.right) dx = rect.right - 1;
   kind = 1;
   return sampleAt(static_cast<double>(dx));
 }
@@ -144,7 +161,8 @@ int CMEGDrawCCDataqv::drawWaveCCData02(CDC* dc, CRect rect, int cls) {
     return 1;
   }
   const int columns = std::max(1, displayColumns);
-  const INT64 step = nameBarWidth + columnGap + columnWidth;
+  // The columns' spacing comes from the layout just computed for this rectangle.
+  auto step = [&] { return nameBarWidth + columnGap + columnWidth; };
   if (displayMode == 1) {
     _calculateColumnBlockH(rect);
     rect.left = 0;
@@ -152,7 +170,7 @@ int CMEGDrawCCDataqv::drawWaveCCData02(CDC* dc, CRect rect, int cls) {
     _drawColumnChannelName(dc, rect);
     _drawColumnDataValues(dc, rect);
     for (int i = 0; i < columns; ++i) {
-      const int x = static_cast<int>(heldPixels(nameBarWidth + i * step));
+      const int x = static_cast<int>(heldPixels(nameBarWidth + i * step()));
       const CRect column(x, rect.top, x + columnWidth, rect.bottom);
       drawGridLines(dc, column);
       drawMarksLine(dc, column);
@@ -162,7 +180,7 @@ int CMEGDrawCCDataqv::drawWaveCCData02(CDC* dc, CRect rect, int cls) {
     else
       drawColumnTime(dc, rect);
     for (int i = 0; i < columns; ++i) {
-      const int x = static_cast<int>(heldPixels(nameBarWidth + i * step));
+      const int x = static_cast<int>(heldPixels(nameBarWidth + i * step()));
       drawSelectLineTime4CCData(dc, CRect(x, rect.top, x + columnWidth, rect.bottom));
     }
     return 1;
@@ -179,7 +197,7 @@ int CMEGDrawCCDataqv::drawWaveCCData02(CDC* dc, CRect rect, int cls) {
   _drawColumnDataValues(dc, block);
   drawColumnTime(dc, block);
   for (int i = 0; i < columns; ++i) {
-    const int x = static_cast<int>(heldPixels(w + nameBarWidth + i * step));
+    const int x = static_cast<int>(heldPixels(w + nameBarWidth + i * step()));
     const CRect column(x, rect.top, x + columnWidth, rect.bottom);
     drawGridLines(dc, column);
     drawSelectLineTime4CCData(dc, column);

@@ -11,6 +11,8 @@
 #include "display/multi_freq/DrawFreqMC.h"
 #include "display/multi_wave/DlgMutiWavMaker.h"
 
+#include <exception>
+
 using M = CDlgMultiFreqDataMaker;
 
 namespace {
@@ -61,6 +63,7 @@ IMPLEMENT_DYNAMIC(CDlgMultiFreqDataMaker, CDialogEx)
 BEGIN_MESSAGE_MAP(CDlgMultiFreqDataMaker, CDialogEx)
   ON_BN_CLICKED(M::IDC_UPDATE_1, &M::OnUpdate1)
   ON_BN_CLICKED(M::IDC_UPDATE_2, &M::OnUpdate2)
+  ON_CBN_SELCHANGE(M::IDC_DATASETS_A, &M::OnDatasetsA)
   ON_CBN_SELCHANGE(M::IDC_CHANNELS_A, &M::OnChannelA)
   ON_CBN_SELCHANGE(M::IDC_CHANNELS_B, &M::OnChannelB)
   ON_CBN_SELCHANGE(M::IDC_OPERATOR, &M::OnOperator)
@@ -95,6 +98,7 @@ void CDlgMultiFreqDataMaker::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgMultiFreqDataMaker::OnInitDialog() {
   CDialogEx::OnInitDialog();
+  SetIcon(afxui::loadIcon(11000), TRUE);
   operatorList.ResetContent();
   for (const char* s : {"Subtract", "Add", "Time"}) operatorList.AddString(s);
   operatorList.SetCurSel(drawer ? drawer->operatorID : 0);
@@ -117,7 +121,7 @@ int CDlgMultiFreqDataMaker::fill(CComboBox& ds, CComboBox& tr, CComboBox& ch, in
   CMEGDataqv* data = datasets ? datasets->getSessionData(-1) : nullptr;
   CString chosen;
   // Lists that could not be filled choose nothing.
-  if (!multiwavemaker::fillChannelChoice(data, ds, tr, ch, index, &chosen)) {
+  if (!multiwavemaker::fillChannelChoice(data, ds, tr, ch, index, &chosen, true)) {
     index = -1;
     return 0;
   }
@@ -141,6 +145,21 @@ CMDChannelqv* CDlgMultiFreqDataMaker::channelB() { return lookUp(channelIndexB);
 void CDlgMultiFreqDataMaker::OnUpdate1() { updateData1(); }
 
 void CDlgMultiFreqDataMaker::OnUpdate2() { updateData2(); }
+
+// The first "Datasets" list: the value of the second source's chosen dataset entry becomes the
+// current trial's current channel, and the name follows that channel.
+void CDlgMultiFreqDataMaker::OnDatasetsA() {
+  const int sel = datasetsB.GetCurSel();
+  if (sel < 0) return;
+  const DWORD_PTR value = datasetsB.GetItemData(sel);
+  if (value == static_cast<DWORD_PTR>(CB_ERR)) return;
+  CMEGDataqv* data = datasets ? datasets->getSessionData(-1) : nullptr;
+  CMDTrialqv* trial = data ? data->getTrialqv(-1) : nullptr;
+  if (!trial) return;
+  if (value < static_cast<DWORD_PTR>(trial->getTotalChannel())) trial->setCurrentChannel(static_cast<int>(value));
+  name = multiwavemaker::waveNameOf(data, trial, trial->getCurntChnlIndx());
+  UpdateData(FALSE);
+}
 
 void CDlgMultiFreqDataMaker::OnChannelA() {
   const int sel = channelsA.GetCurSel();
@@ -186,11 +205,15 @@ void CDlgMultiFreqDataMaker::finish(int result) {
 void CDlgMultiFreqDataMaker::onMakeWave() {
   if (!UpdateData(TRUE)) return;
   if (drawer) {
-    drawer->addTwoFreqChnl2MultiFreq(channelA(), classA, channelB(), classB, name);
-    drawer->currentIndex = static_cast<INT64>(drawer->entries.size()) - 1;
-    if (viewer) {
-      viewer->updateViewer();
-      viewer->waveDisplay.Invalidate(TRUE);
+    try {
+      drawer->addTwoFreqChnl2MultiFreq(channelA(), classA, channelB(), classB, name);
+      drawer->currentIndex = static_cast<INT64>(drawer->entries.size()) - 1;
+      if (viewer) {
+        viewer->updateViewer();
+        viewer->waveDisplay.Invalidate(TRUE);
+      }
+    } catch (const std::exception&) {
+      AfxMessageBox("Channel data may be lost!?");
     }
   }
   finish(IDOK);

@@ -51,7 +51,8 @@ class CDlgMultiFreqDataMaker : public CDialogEx {
 
   CComboBox datasetsA, trialsA, channelsA, datasetsB, trialsB, channelsB, operatorList, classListA, classListB;
 
-  // The three commands: "Make Wave" adds the combination of both sources and makes it current;
+  // The three commands: "Make Wave" adds the combination of both sources and makes it current
+  // ("Channel data may be lost!?" when that fails on the way, for one when memory runs out);
   // "Add Freq A..."/"Add Freq B..." add one source alone and close the dialog.
   afx_msg void onMakeWave();
   afx_msg void onAddFreqA();
@@ -63,6 +64,7 @@ class CDlgMultiFreqDataMaker : public CDialogEx {
   void OnOK() override { onMakeWave(); }
   afx_msg void OnUpdate1();
   afx_msg void OnUpdate2();
+  afx_msg void OnDatasetsA();
   afx_msg void OnChannelA();
   afx_msg void OnChannelB();
   afx_msg void OnOperator();

@@ -75,7 +75,7 @@ BEGIN_MESSAGE_MAP(CDlgMultiFreqDataViewer, Base)
   ON_COMMAND(V::ID_STOP_MOVING, &V::OnStop)
 END_MESSAGE_MAP()
 
-CDlgMultiFreqDataViewer::CDlgMultiFreqDataViewer(CWnd* parent) : Base(IDD, "Multi-Frequency viewer", parent) {
+CDlgMultiFreqDataViewer::CDlgMultiFreqDataViewer(CWnd* parent) : Base(IDD, "Multi-Frequency viewer", 11000, parent) {
   waveX = 20;
   waveY = 20;
   lineSize = 20;

@@ -71,6 +71,7 @@ const afxui::MenuTemplateRegistration registerViewerMenu(
                {0,
                 "View",
                 {{F::ID_HIGHLIGHT, "Highlight Select Channel", {}},
+                 {0, "", {}},
                  {F::ID_CHANNEL_VIEWER, "Select Channel Viewer", {}}}}}});
 
 }  // namespace
@@ -207,6 +208,7 @@ void CDlgWaveFreqDataViewer::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgWaveFreqDataViewer::OnInitDialog() {
   CDialogEx::OnInitDialog();
+  SetIcon(afxui::loadIcon(2105), TRUE);
   // The dialog takes the mouse over its display (selection, moves) and the wheel (the rows).
   afxui::routeMouseMessages(this, false);
   return TRUE;
@@ -603,6 +605,16 @@ void CDlgWaveFreqDataViewer::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
   CDialogEx::OnHScroll(code, pos, bar);
 }
 
+bool CDlgWaveFreqDataViewer::insideDialog(CPoint displayPoint) const {
+  if (!GetSafeHwnd() || !display.GetSafeHwnd()) return true;
+  CPoint p = displayPoint;
+  display.ClientToScreen(&p);
+  ScreenToClient(&p);
+  CRect client;
+  GetClientRect(&client);
+  return client.PtInRect(p) != FALSE;
+}
+
 CPoint CDlgWaveFreqDataViewer::toDisplay(CPoint dialogPoint) const {
   CPoint p = dialogPoint;
   ClientToScreen(&p);
@@ -638,7 +650,8 @@ void CDlgWaveFreqDataViewer::mouseDown(CPoint p) {
 }
 
 void CDlgWaveFreqDataViewer::mouseMove(CPoint p) {
-  if (!captured || !display.checkCurrentTrial()) return;
+  // A drag counts only while the pointer is over the window.
+  if (!captured || !insideDialog(p) || !display.checkCurrentTrial()) return;
   CRect client(0, 0, 0, 0);
   if (display.GetSafeHwnd()) display.GetClientRect(&client);
   CWaveFreqDataDrawqv& d = display.drawer;

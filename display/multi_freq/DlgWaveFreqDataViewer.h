@@ -172,5 +172,7 @@ class CDlgWaveFreqDataViewer : public CDialogEx {
   // Places the display and the rows bar beside each other in the client width cx.
   void placeDisplay(int cx, int cy);
   CPoint toDisplay(CPoint dialogPoint) const;
+  // Whether a point of the display control lies inside the window's client area.
+  bool insideDialog(CPoint displayPoint) const;
   CRichInfoqv results;
 };

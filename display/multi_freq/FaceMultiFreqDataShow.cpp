@@ -30,11 +30,7 @@ int CFaceMultiFreqDataShow::showDlgMultiFreqView(CArrayMEDataSetqv* list) {
   v->updateViewer();
   v->SetForegroundWindow();
   if (autofitPending) {
-    CRect r(0, 0, 0, 0);
-    v->waveDisplay.GetClientRect(&r);
-    v->waveDisplay.drawer.autofit(r);
-    v->updateViewer();
-    v->waveDisplay.Invalidate(TRUE);
+    v->runCommand(CDlgMultiFreqDataViewer::IDC_AUTOFIT);
     autofitPending = 0;
   }
   return 1;

@@ -278,27 +278,37 @@ void CWaveFreqDataDraw01Bkgrnd::drawXfreqScale(CDC* dc, int x0, int x1, int y) {
   }
 }
 
-void CWaveFreqDataDraw01Bkgrnd::drawSelectLineTime(CDC* dc, CRect area) {
+bool CWaveFreqDataDraw01Bkgrnd::selectionPixels(const CRect& area, int& px1, int& px2, bool& single) {
   CFreqDataTrialqv* h = header();
-  if (!h || h->m_halfSize < 2) return;
-  Selection sel(dc, &axisPen, &font, textColour, textBkColour);
+  if (!h || h->m_halfSize < 2) return false;
   const double sp = shownSpacing();
   const double x1 = std::trunc((static_cast<double>(selectFirst) - static_cast<double>(firstPoint)) * sp);
   const double x2 = std::trunc((static_cast<double>(selectLast) - static_cast<double>(firstPoint)) * sp);
   const double w = area.Width();
-  if (x1 >= x2) {
-    const int x = x2 <= 0 ? area.left : (x2 < w ? area.left + toInt(x2) : area.right);
-    selectX1 = selectX2 = x;
-    dc->MoveTo(x, area.top);
-    dc->LineTo(x, area.bottom);
-    const CString label = frequencyText(frequencyOf(selectFirst));
-    dc->TextOut(x - dc->GetTextExtent(label).cx / 2, 0, label);
-    return;
+  single = x1 >= x2;
+  if (single) {
+    px1 = px2 = x2 <= 0 ? area.left : (x2 < w ? area.left + toInt(x2) : area.right);
+    return true;
   }
-  const int px1 = area.left + toInt(std::min(std::max(x1, 0.0), w - 1));
-  const int px2 = area.left + toInt(std::min(std::max(x2, 0.0), w - 1));
+  px1 = area.left + toInt(std::min(std::max(x1, 0.0), w - 1));
+  px2 = area.left + toInt(std::min(std::max(x2, 0.0), w - 1));
+  return true;
+}
+
+void CWaveFreqDataDraw01Bkgrnd::drawSelectLineTime(CDC* dc, CRect area) {
+  int px1 = 0, px2 = 0;
+  bool single = false;
+  if (!selectionPixels(area, px1, px2, single)) return;
+  Selection sel(dc, &axisPen, &font, textColour, textBkColour);
   selectX1 = px1;
   selectX2 = px2;
+  if (single) {
+    dc->MoveTo(px1, area.top);
+    dc->LineTo(px1, area.bottom);
+    const CString label = frequencyText(frequencyOf(selectFirst));
+    dc->TextOut(px1 - dc->GetTextExtent(label).cx / 2, 0, label);
+    return;
+  }
   const double f1 = frequencyOf(selectFirst), f2 = frequencyOf(selectLast);
   CString label;
   if (f2 - f1 > 1000.0)
@@ -413,6 +423,29 @@ int CWaveFreqDataDraw03Column::minimumRowHeight() const {
 CRect CWaveFreqDataDraw03Column::columnArea(int c, int left, CRect r) const {
   const int l = static_cast<int>(left + nameWidth + c * (nameWidth + columnWidth + columnGap));
   return CRect(l, r.top, l + columnWidth, r.bottom);
+}
+
+CWaveFreqDataDraw03Column::Areas CWaveFreqDataDraw03Column::drawnAreas(CRect rect, bool layout) {
+  Areas a;
+  if (displayMode == 0) {
+    a.overlayShown = true;
+    a.overlay = rect;
+    a.overlay.left += static_cast<int>(std::clamp<INT64>(nameWidth, 0, 100000));
+    return a;
+  }
+  if (displayMode == 1) {
+    // The columns count from 0 whatever the rectangle's left edge.
+    a.part = rect;
+  } else {
+    const int w = rect.right / (displayColumns + 1);
+    a.overlayShown = true;
+    a.overlay = CRect(rect.left, rect.top, w, rect.bottom);
+    a.columnsLeft = w;
+    a.part = CRect(w, rect.top, rect.right, rect.bottom);
+  }
+  a.laidOut = layout ? columnLayout(a.part) != 0 : true;
+  for (int c = 0; c < displayColumns; ++c) a.columns.push_back(columnArea(c, a.columnsLeft, a.part));
+  return a;
 }
 
 void CWaveFreqDataDraw03Column::drawColumns(CDC* dc, int left, CRect r, bool fast) {
@@ -618,8 +651,7 @@ int CWaveFreqDataDrawqv::draw(CDC* dc, CRect rect, CArrayMEDataSetqv* list) {
   dc->FillSolidRect(&rect, backgroundColour);
   const bool fast = shownSpacing() < 0.5;
   if (displayMode == 0) {
-    CRect area = rect;
-    area.left += static_cast<int>(std::clamp<INT64>(nameWidth, 0, 100000));
+    const CRect area = drawnAreas(rect, false).overlay;
     drawTimeDmnScaleBar(dc, area);
     CFreqDataTrialqv* h = header();
     const int y = dataPart == 2 ? toInt(static_cast<double>(baseline + gridStep))
@@ -632,37 +664,35 @@ int CWaveFreqDataDrawqv::draw(CDC* dc, CRect rect, CArrayMEDataSetqv* list) {
     }
     drawSelectLineTime(dc, area);
   } else if (displayMode == 1) {
-    if (!found || !columnLayout(rect)) return 1;
-    drawBaselines(dc, 0);
-    drawNames(dc, 0);
-    drawValues(dc, 0);
-    for (int c = 0; c < displayColumns; ++c) drawTimeDmnScaleBar(dc, columnArea(c, 0, rect));
+    if (!found) return 1;
+    const Areas a = drawnAreas(rect, true);
+    if (!a.laidOut) return 1;
+    drawBaselines(dc, a.columnsLeft);
+    drawNames(dc, a.columnsLeft);
+    drawValues(dc, a.columnsLeft);
+    for (const CRect& area : a.columns) drawTimeDmnScaleBar(dc, area);
     CFreqDataTrialqv* h = header();
     const int textH = dc->GetTextExtent(frequencyText(h ? h->m_sampleRate / 2 : 0)).cy;
-    for (int c = 0; c < displayColumns; ++c) {
-      const CRect area = columnArea(c, 0, rect);
+    for (const CRect& area : a.columns)
       drawXfreqScale(dc, area.left, curvesRight(area), rect.bottom - static_cast<int>(gridStep) - textH);
-    }
-    drawColumns(dc, 0, rect, fast);
-    for (int c = 0; c < displayColumns; ++c) drawSelectLineTime(dc, columnArea(c, 0, rect));
+    drawColumns(dc, a.columnsLeft, a.part, fast);
+    for (const CRect& area : a.columns) drawSelectLineTime(dc, area);
   } else {
-    const int w = rect.right / (displayColumns + 1);
-    const CRect overlay(rect.left, rect.top, w, rect.bottom);
-    drawTimeDmnScaleBar(dc, overlay);
+    const Areas a = drawnAreas(rect, found != 0);
+    drawTimeDmnScaleBar(dc, a.overlay);
     if (found) {
-      overlayCurves(dc, overlay);
-      overlayInfo(dc, overlay);
+      overlayCurves(dc, a.overlay);
+      overlayInfo(dc, a.overlay);
     }
-    drawSelectLineTime(dc, overlay);
-    const CRect part(w, rect.top, rect.right, rect.bottom);
-    if (!found || !columnLayout(part)) return 1;
-    drawBaselines(dc, w);
-    drawNames(dc, w);
-    drawValues(dc, w);
-    drawColumns(dc, w, part, false);
-    for (int c = 0; c < displayColumns; ++c) {
-      drawTimeDmnScaleBar(dc, columnArea(c, w, part));
-      drawSelectLineTime(dc, columnArea(c, w, part));
+    drawSelectLineTime(dc, a.overlay);
+    if (!found || !a.laidOut) return 1;
+    drawBaselines(dc, a.columnsLeft);
+    drawNames(dc, a.columnsLeft);
+    drawValues(dc, a.columnsLeft);
+    drawColumns(dc, a.columnsLeft, a.part, false);
+    for (const CRect& area : a.columns) {
+      drawTimeDmnScaleBar(dc, area);
+      drawSelectLineTime(dc, area);
     }
   }
   return 1;
@@ -729,49 +759,61 @@ int CWaveFreqDataDrawqv::fitToData(CRect rect) {
   return 1;
 }
 
-INT64 CWaveFreqDataDrawqv::setMarkPt4Mouse(INT64 x, CRect rect) {
+namespace {
+
+// The point under x in a curve area that holds it (x strictly inside): x - left, at least 0.
+bool pointIn(const CRect& area, INT64 x, double spacing, INT64 first, INT64& index) {
+  if (!(area.left < x && x < area.right)) return false;
+  const double px = std::max(static_cast<double>(x - area.left), 0.0);
+  index = static_cast<INT64>(std::trunc(px / spacing + static_cast<double>(first)));
+  return true;
+}
+
+}  // namespace
+
+INT64 CWaveFreqDataDrawqv::pointUnder(INT64 x, const Areas& a, bool& inColumn) {
   const double sp = shownSpacing();
-  auto index = [&](double px) { return static_cast<INT64>(std::trunc(px / sp + static_cast<double>(firstPoint))); };
+  inColumn = false;
   if (displayMode == 0) {
-    double px = std::max(static_cast<double>(x) - (rect.left + nameWidth), 0.0);
-    if (px > rect.right) px = rect.right - 1;
-    return index(px);
+    // Left of the area is its first point, right of the rectangle its last pixel.
+    double px = std::max(static_cast<double>(x - a.overlay.left), 0.0);
+    if (px > a.overlay.right) px = a.overlay.right - 1;
+    return static_cast<INT64>(std::trunc(px / sp + static_cast<double>(firstPoint)));
   }
-  const int slots = displayMode == 1 ? displayColumns : displayColumns + 1;
-  for (int c = 0; c < slots; ++c) {
-    const double e = rect.left + nameWidth + columnWidth + c * (columnWidth + columnGap + nameWidth);
-    if (e - columnWidth < x && x < e) {
-      double px = std::max(x + columnWidth - (displayMode == 1 ? 0.0 : static_cast<double>(nameWidth)) - e, 0.0);
-      if (px > e) px = e - 1;
-      return index(px);
+  INT64 index = 0;
+  if (a.overlayShown && pointIn(a.overlay, x, sp, firstPoint, index)) return index;
+  for (const CRect& area : a.columns)
+    if (pointIn(area, x, sp, firstPoint, index)) {
+      inColumn = true;
+      return index;
     }
-  }
   return 0;
+}
+
+INT64 CWaveFreqDataDrawqv::setMarkPt4Mouse(INT64 x, CRect rect) {
+  bool inColumn = false;
+  return pointUnder(x, drawnAreas(rect, false), inColumn);
 }
 
 INT64 CWaveFreqDataDrawqv::getSampleID4Mouse(CDC*, CPoint pt, CRect rect, int& status) {
   if (!updateMEGData()) return 0;
-  if (displayMode == 0) {
+  const Areas a = drawnAreas(rect, true);
+  bool inColumn = false;
+  const INT64 index = pointUnder(pt.x, a, inColumn);
+  if (displayMode == 2) return index;
+  if (displayMode == 0 || inColumn) {
     status = 1;
-    return setMarkPt4Mouse(pt.x, rect);
+    return index;
   }
-  if (displayMode == 2) return setMarkPt4Mouse(pt.x, rect);
-  for (int c = 0; c < displayColumns; ++c) {
-    const double e = rect.left + nameWidth + columnWidth + c * (columnWidth + columnGap + nameWidth);
-    if (e - columnWidth < pt.x && pt.x < e) {
-      status = 1;
-      return setMarkPt4Mouse(pt.x, rect);
-    }
-  }
-  columnLayout(rect);
+  // A channel's name, where drawNames writes it: from the column's left edge, the name bar
+  // wide, from the row's baseline down to the next row.
   ColumnSlots walk{channelsPerColumn};
   for (const Curve& c : curves()) {
     const auto [row, column] = walk.next();
     if (!rowShown(row)) continue;
-    const double refX =
-        column == 0 ? rect.left : rect.left + nameWidth + column * (columnWidth + columnGap + nameWidth);
+    const double refX = a.columnsLeft + column * (columnWidth + nameWidth + columnGap);
     const double dy = pt.y - rowBaseline(row);
-    if (dy <= rowHeight && pt.x - refX <= nameWidth && dy >= 0 && pt.x >= refX) {
+    if (dy >= 0 && dy <= rowHeight && pt.x >= refX && pt.x - refX <= nameWidth) {
       trial->setCurrentChannel(c.channel);
       status = 2;
       return c.channel;
@@ -782,20 +824,17 @@ INT64 CWaveFreqDataDrawqv::getSampleID4Mouse(CDC*, CPoint pt, CRect rect, int& s
 
 int CWaveFreqDataDrawqv::isSelectLine(INT64 x, CRect rect) {
   if (!updateMEGData()) return 0;
-  const double sp = shownSpacing();
-  auto test = [&](const CRect& area) {
-    auto p = [&](INT64 s) { return area.left + (static_cast<double>(s) - static_cast<double>(firstPoint)) * sp; };
-    if (selectFirst < selectLast) return p(selectFirst) < x && x < p(selectLast);
-    return std::abs(static_cast<double>(x) - p(selectLast)) < 3;
+  const Areas a = drawnAreas(rect, true);
+  auto hits = [&](const CRect& area) {
+    int px1 = 0, px2 = 0;
+    bool single = false;
+    if (!selectionPixels(area, px1, px2, single)) return false;
+    return single ? std::abs(x - px1) < 3 : px1 < x && x < px2;
   };
-  if (displayMode == 0) {
-    CRect area = rect;
-    area.left += static_cast<int>(nameWidth);
-    return test(area) ? 1 : 0;
-  }
-  columnLayout(rect);
-  for (int c = 0; c < displayColumns; ++c)
-    if (test(columnArea(c, displayMode == 1 ? 0 : rect.right / (displayColumns + 1), rect))) return 1;
+  if (a.overlayShown && hits(a.overlay)) return 1;
+  if (displayMode != 0 && !a.laidOut) return 0;
+  for (const CRect& area : a.columns)
+    if (hits(area)) return 1;
   return 0;
 }
 

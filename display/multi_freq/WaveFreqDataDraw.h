@@ -116,6 +116,9 @@ class CWaveFreqDataDraw01Bkgrnd : public CWaveFreqDataDraw {
   void drawTimeDmnScaleBar(CDC* dc, CRect area);
   void drawXfreqScale(CDC* dc, int x0, int x1, int y);
   void drawSelectLineTime(CDC* dc, CRect area);
+  // Where drawSelectLineTime puts the selection on area: one line at x1 (single) or the band
+  // from x1 to x2. False when nothing is drawn (no header of two points or more).
+  bool selectionPixels(const CRect& area, int& x1, int& x2, bool& single);
   // Line from the curve points k = from .. count-1 at x = left + (k - firstPoint) spacing.
   void drawCurve(CDC* dc, const Curve& c, int left, int right, double base, bool clampY, CRect area);
   void drawCurveFast(CDC* dc, const Curve& c, int left, int right, double base);
@@ -137,6 +140,20 @@ class CWaveFreqDataDraw03Column : public CWaveFreqDataDraw02Overlay {
   int columnLayout(CRect r);
   CRect columnArea(int c, int left, CRect r) const;
   int curvesRight(const CRect& area) const { return area.right - (valuesOn ? valueWidth : 0); }
+  // The areas in which draw puts the curves and the selection line of the display mode on
+  // rect: the overlay area (modes 0 and 2) and each column's area (modes 1 and 2), the columns
+  // laid out on `part` from `columnsLeft`. With layout the column layout is run on the part
+  // first (laidOut tells whether it could be); without it the last layout's sizes are used.
+  // The pointer tests use these areas, so that they hit what is drawn.
+  struct Areas {
+    bool overlayShown = false;
+    CRect overlay;
+    int columnsLeft = 0;
+    CRect part;
+    bool laidOut = false;
+    std::vector<CRect> columns;
+  };
+  Areas drawnAreas(CRect rect, bool layout);
 
  protected:
   // Row and column of each drawn channel in turn: rows 1 .. perColumn run down one column
@@ -201,4 +218,9 @@ class CWaveFreqDataDrawqv : public CWaveFreqDataDraw09File {
   INT64 setMarkPt4Mouse(INT64 x, CRect rect);
   int isSelectLine(INT64 x, CRect rect);
   int setShowLatencyX(double);
+
+ private:
+  // The point under x in the drawn areas a (0 when no curve area holds it); inColumn tells
+  // whether a column's area held it.
+  INT64 pointUnder(INT64 x, const Areas& a, bool& inColumn);
 };

@@ -59,7 +59,7 @@ BEGIN_MESSAGE_MAP(CDlgMultiWaveViewer, Base)
   ON_COMMAND(V::ID_STOP_MOVING, &V::OnStop)
 END_MESSAGE_MAP()
 
-CDlgMultiWaveViewer::CDlgMultiWaveViewer(CWnd* parent) : Base(IDD, "Multi-wave viewer", parent) {}
+CDlgMultiWaveViewer::CDlgMultiWaveViewer(CWnd* parent) : Base(IDD, "Multi-wave viewer", 21004, parent) {}
 
 CDlgMultiWaveViewer::~CDlgMultiWaveViewer() {
   virtualMaker.reset();

@@ -74,16 +74,16 @@ const afxui::DialogTemplateRegistration registerVirtualMaker({
         },
 });
 
-CString waveNameOf(CMEGDataqv* data, CMDTrialqv* trial, int index) {
+}  // namespace
+
+CString multiwavemaker::waveNameOf(CMEGDataqv* data, CMDTrialqv* trial, int index) {
   CString name;
   name.Format("%s%s_Chnl%d", data->getSessionName(), trial->getTrialName(), index);
   return name;
 }
 
-}  // namespace
-
 bool multiwavemaker::fillChannelChoice(CMEGDataqv* data, CComboBox& ds, CComboBox& tr, CComboBox& ch, int& index,
-                                       CString* name) {
+                                       CString* name, bool firstWhenNoneCurrent) {
   ds.ResetContent();
   tr.ResetContent();
   ch.ResetContent();
@@ -102,6 +102,10 @@ bool multiwavemaker::fillChannelChoice(CMEGDataqv* data, CComboBox& ds, CComboBo
       ch.SetCurSel(item);
       index = i;
     }
+  }
+  if (index < 0 && firstWhenNoneCurrent && ch.GetCount() > 0) {
+    ch.SetCurSel(0);
+    index = static_cast<int>(ch.GetItemData(0));
   }
   if (name && index >= 0) *name = waveNameOf(data, trial, index);
   return !refused;
@@ -143,6 +147,7 @@ CMDTrialqv* CDlgMutiWavMaker::currentTrial() const {
 
 BOOL CDlgMutiWavMaker::OnInitDialog() {
   CDialogEx::OnInitDialog();
+  SetIcon(afxui::loadIcon(21004), TRUE);
   virtualWaveList.ResetContent();
   waveName = "No Data";
   CMEGDataqv* data = currentDataGetter ? currentDataGetter() : nullptr;
@@ -171,7 +176,7 @@ void CDlgMutiWavMaker::OnChannelChange() {
   if (!trial || sel < 0) return;
   const int index = static_cast<int>(channelList.GetItemData(sel));
   trial->setCurrentChannel(index);
-  waveName = waveNameOf(data, trial, index);
+  waveName = multiwavemaker::waveNameOf(data, trial, index);
   UpdateData(FALSE);
 }
 
@@ -233,6 +238,7 @@ void CDlgMutiWavMakerVirtual::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgMutiWavMakerVirtual::OnInitDialog() {
   CDialogEx::OnInitDialog();
+  SetIcon(afxui::loadIcon(21004), TRUE);
   operatorList.ResetContent();
   for (const char* s : {"Subtract", "Add", "Time"}) operatorList.AddString(s);
   operatorList.SetCurSel(epoch ? epoch->operatorID : 0);

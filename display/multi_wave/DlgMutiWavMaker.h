@@ -16,8 +16,12 @@ namespace multiwavemaker {
 // The dataset's name, its current trial's name and that trial's channels (each item's data its
 // channel index) into three boxes, emptied first, with the trial's current channel selected;
 // index gets that channel (-1 without one) and, when given, name becomes
-// "<dataset><trial>_Chnl<index>" for it. False when a box refused a channel (no window yet).
-bool fillChannelChoice(CMEGDataqv* data, CComboBox& ds, CComboBox& tr, CComboBox& ch, int& index, CString* name);
+// "<dataset><trial>_Chnl<index>" for it. With firstWhenNoneCurrent the first channel is chosen
+// when none is the trial's current one. False when a box refused a channel (no window yet).
+bool fillChannelChoice(CMEGDataqv* data, CComboBox& ds, CComboBox& tr, CComboBox& ch, int& index, CString* name,
+                       bool firstWhenNoneCurrent = false);
+// "<dataset><trial>_Chnl<index>": the name of a channel's wave.
+CString waveNameOf(CMEGDataqv* data, CMDTrialqv* trial, int index);
 // Channel index of the dataset's current trial; null without one or outside its channels.
 CMDChannelqv* channelOfCurrentTrial(CMEGDataqv* data, int index);
 }  // namespace multiwavemaker

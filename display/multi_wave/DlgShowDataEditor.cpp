@@ -63,6 +63,7 @@ void CDlgShowDataEditor::DoDataExchange(CDataExchange* pDX) {
 BOOL CDlgShowDataEditor::OnInitDialog() {
   if (wave) waveName = wave->name;
   CDialogEx::OnInitDialog();
+  SetIcon(afxui::loadIcon(21004), TRUE);
   return TRUE;
 }
 

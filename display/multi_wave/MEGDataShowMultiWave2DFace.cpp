@@ -38,11 +38,7 @@ void CMEGDataShowMultiWave2DFace::show() {
   viewer->updateControls();
   viewer->SetForegroundWindow();
   if (firstShow) {
-    CRect r(0, 0, 0, 0);
-    viewer->waveDisplay.GetClientRect(&r);
-    viewer->waveDisplay.drawer.autofit(r);
-    viewer->updateControls();
-    viewer->waveDisplay.Invalidate(TRUE);
+    viewer->runCommand(CDlgMultiWaveViewer::IDC_AUTOFIT);
     firstShow = 0;
   }
 }

@@ -116,6 +116,8 @@ class CMultiLineViewer : public CDialogEx, public CMultiLineViewerIds {
   void stepFirstSample(int delta);
   void stepTimeScale(int delta);
   void stepAmpScale(int delta);
+  // The command of a button of the window, as its click gives it (the facades run "Autofit").
+  void runCommand(UINT id) { SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
   // One movie step for the timer's id; the movie stops at either end of the data.
   void movieTick(UINT_PTR id);
   // The mouse in the display control's client coordinates.
@@ -136,7 +138,8 @@ class CMultiLineViewer : public CDialogEx, public CMultiLineViewerIds {
   int showSelect = 1, showScaleBar = 0, showBaseline = 1, showAxis = 1, showLineNote = 1;
 
  protected:
-  CMultiLineViewer(UINT id, const char* initialCaption, CWnd* parent);
+  // bigIcon: the icon resource of the window's large icon.
+  CMultiLineViewer(UINT id, const char* initialCaption, UINT bigIcon, CWnd* parent);
 
   // The fields from the display and its drawer, the list, the caption; and back.
   int updateFields();
@@ -192,6 +195,7 @@ class CMultiLineViewer : public CDialogEx, public CMultiLineViewerIds {
   void redraw(BOOL erase) { waveDisplay.Invalidate(erase); }
 
  private:
+  UINT m_bigIcon;
   CPoint toDisplay(CPoint dialogPoint) const;
   bool overDisplay(CPoint displayPoint) const;
 };

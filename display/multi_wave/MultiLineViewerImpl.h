@@ -90,8 +90,8 @@ const afxui::MessageMap* CMultiLineViewer<Display>::GetThisMessageMap() {
 }
 
 template <class Display>
-CMultiLineViewer<Display>::CMultiLineViewer(UINT id, const char* initialCaption, CWnd* parent)
-    : CDialogEx(id, parent), caption(initialCaption) {}
+CMultiLineViewer<Display>::CMultiLineViewer(UINT id, const char* initialCaption, UINT bigIcon, CWnd* parent)
+    : CDialogEx(id, parent), caption(initialCaption), m_bigIcon(bigIcon) {}
 
 template <class Display>
 CMultiLineViewer<Display>::~CMultiLineViewer() = default;
@@ -128,6 +128,7 @@ void CMultiLineViewer<Display>::DoDataExchange(CDataExchange* pDX) {
 template <class Display>
 BOOL CMultiLineViewer<Display>::OnInitDialog() {
   CDialogEx::OnInitDialog();
+  SetIcon(afxui::loadIcon(m_bigIcon), TRUE);
   updateFields();
   return TRUE;
 }

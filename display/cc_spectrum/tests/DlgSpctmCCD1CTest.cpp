@@ -2,6 +2,7 @@
 
 #include "afxui/Cursor.h"
 #include "afxui/Keyboard.h"
+#include "display/cc_spectrum/DlgSpctmCCShowSettings.h"
 #include "display/cc_spectrum/DlgSpctmCxcMaps.h"
 #include "display/cc_spectrum/MEGSpctmShow2DCCFace.h"
 #include "display/cc_spectrum/tests/SpctmCCFixture.h"
@@ -161,4 +162,43 @@ TEST(SpctmCCOneChannel, TheModeButtonsChooseTheCursor) {
       EXPECT_EQ(afxui::cursorResourceId(afxui::input::cursorOver(*o.dlg, id)), c.cursor) << id;
     }
   }
+}
+
+// Shown by its menu entry, the window moves the trial's current channel to one with spectra of
+// its class, joins the standard settings (made for it when missing) and shows its icons; the
+// facade's repaint reaches it while it is shown.
+TEST(SpctmCCOneChannel, ShowingPicksAChannelWithSpectraAndJoinsTheSettings) {
+  testsupport::MessageBoxRecorder boxes;
+  CxcSpectra s(5, 40, 30, 20, {0, 1});
+  s.base.setLayout({{0, 0}, {10, 0}, {0, 10}, {10, 10}, {5, 5}});
+  // Only the fourth channel holds spectra of the control class.
+  s.base.setChannel(3, 1, 40, 20, [](int, INT64 t, INT64 f) { return static_cast<double>(t + f); });
+  s.base.trial()->setCurrentChannel(0);
+  CMEGSpctmShow2DCCFaceqv face;
+  ASSERT_EQ(face.dlgStdSettings, nullptr);
+  ASSERT_EQ(face.showSpctmDlgCtlOneChnl(&s.base.list, nullptr), 1);
+  CDlgSpctmCCD1C* dlg = face.classWnds[1].dlgOneChnl;
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(s.base.trial()->getCurntChnlIndx(), 3);
+  ASSERT_NE(face.dlgStdSettings, nullptr);
+  EXPECT_EQ(dlg->stdSettings, face.dlgStdSettings);
+  EXPECT_EQ(face.dlgStdSettings->ctrlWnds[0], &dlg->spctmCtrl);
+  EXPECT_EQ(face.dlgStdSettings->ctrlWnds[1], nullptr);
+
+  EXPECT_EQ(afxui::iconResourceId(dlg->GetIcon(TRUE)), 2003u);
+  const std::pair<CButton*, UINT> buttons[] = {
+      {&dlg->settingButton, 3406}, {&dlg->inButton, 3430},          {&dlg->outButton, 3435},
+      {&dlg->moveButton, 3389},    {&dlg->normalButton, 3394},      {&dlg->drawSettingButton, 3442},
+      {&dlg->moveWaveButton, 3446}};
+  for (const auto& [button, icon] : buttons) EXPECT_EQ(afxui::iconResourceId(button->GetIcon()), icon);
+
+  // A repaint of the facade's views paints the shown spectrum again.
+  CStaticSpctmCCD1C& c = dlg->spctmCtrl;
+  testsupport::pumpUntil([] { return false; }, 200);  // the window shown and painted
+  c.releaseMemory();
+  testsupport::pumpUntil([] { return false; }, 50);
+  ASSERT_EQ(c.memDC, nullptr);  // nothing paints it unasked
+  EXPECT_EQ(face.updateSpectrumShow(), 0);
+  EXPECT_TRUE(testsupport::pumpUntil([&] { return c.memDC != nullptr; }, 2000));
+  EXPECT_TRUE(boxes.texts().empty());
 }

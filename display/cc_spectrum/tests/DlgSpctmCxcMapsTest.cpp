@@ -52,6 +52,10 @@ TEST(SpctmCCFacade, OneWindowPerEntryAndClassSharingTheDrawer) {
   ASSERT_EQ(d.face.showSpctmDlgRstLinkMap(&d.s.base.list, nullptr), 1);
   EXPECT_EQ(d.face.classWnds[2].dlgLinkMap->map.mapKind, 0);
   EXPECT_EQ(d.face.classWnds[2].dlgLinkMap->map.dataClass, 2);
+  // All three kinds of map window show the library's large icon.
+  for (CDialog* w : {static_cast<CDialog*>(patch), static_cast<CDialog*>(d.face.classWnds[0].dlgCntFieldLine),
+                     static_cast<CDialog*>(d.face.classWnds[2].dlgLinkMap)})
+    EXPECT_EQ(afxui::iconResourceId(w->GetIcon(TRUE)), 2001u);
   // The kind broadcast reaches the patch maps only for message 4.
   EXPECT_EQ(d.face.sendMessageX(3, 2), 0);
   EXPECT_EQ(patch->dataKind, 0);

@@ -1,8 +1,11 @@
 // The shared pieces of the cross-channel map windows: the menu's link pens and the captions of
-// the data classes.
+// the data classes, the windows' icons.
 #include "display/cc_wave/CxcMapWindow.h"
 
+#include "display/cc_wave/DlgCxcContourFieldLine2DMap.h"
 #include "display/cc_wave/DlgCxcTopLink2DMap.h"
+#include "display/cc_wave/DlgCxcTopWave2DMap.h"
+#include "display/cc_wave/DlgMegCxcShowStdSet.h"
 #include "testsupport/TestSupport.h"
 #include "ui/DlgPenSetup.h"
 
@@ -44,4 +47,26 @@ TEST(CxcMapWindow, CaptionsNameTheDataClass) {
                         {-1, "Unknown Waveform CxC Map 2D"}};
   for (const Case& c : cases)
     EXPECT_EQ(cxcmapwnd::classCaption(c.dataClass, "Waveform CxC Map 2D"), CString(c.caption)) << c.dataClass;
+}
+
+// Every map window and the standard settings show their large icon.
+TEST(CxcMapWindow, WindowsShowTheirLargeIcons) {
+  auto iconOf = [](auto& dialog) {
+    EXPECT_TRUE(dialog.Create(dialog.IDD, nullptr));
+    return afxui::iconResourceId(dialog.GetIcon(TRUE));
+  };
+  CDlgMegCxcTopLink2DMap megLink;
+  CDlgEegCxcTopLink2DMap eegLink;
+  CDlgMegCxcTopWave2DMap megWave;
+  CDlgEegCxcTopWave2DMap eegWave;
+  CDlgMegCxcContourFieldLine2DMap megContour;
+  CDlgEegCxcContourFieldLine2DMap eegContour;
+  CDlgMegCxcShowStdSet settings;
+  EXPECT_EQ(iconOf(megLink), 3774u);
+  EXPECT_EQ(iconOf(eegLink), 3774u);
+  EXPECT_EQ(iconOf(megWave), 3774u);
+  EXPECT_EQ(iconOf(eegWave), 3774u);
+  EXPECT_EQ(iconOf(megContour), 3774u);
+  EXPECT_EQ(iconOf(eegContour), 3774u);
+  EXPECT_EQ(iconOf(settings), 3781u);
 }

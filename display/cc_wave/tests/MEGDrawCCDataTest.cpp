@@ -172,6 +172,40 @@ TEST(MEGDrawCCData, ColumnLayoutAndMouse) {
   EXPECT_EQ(drawer.getSampleID4Mouse(nullptr, CPoint(10, 10), rect, kind), 5);
 }
 
+// On a drawer's first paint in columns and in overlay plus columns, the selection lines stand
+// over the columns' wave areas, and a click where a time point is drawn, in the overlay (which
+// has no name bar there) or in either column, gives that time point.
+TEST(MEGDrawCCData, ClicksHitTheDrawnTimePointsInEveryArea) {
+  CxcData d({"A", "B", "C", "D"});
+  CSnsCohDataqv* data = d.addClass(0, 100, [](int, int, int) { return 0.0; });
+  data->setSelect(37, 37);
+  const CRect rect(0, 0, 600, 300);
+  for (unsigned mode : {1u, 2u}) {
+    SCOPED_TRACE(mode);
+    Drawer drawer;
+    drawer.setDrawMEGData(&d.list);
+    drawer.displayMode = mode;
+    drawer.displayColumns = 2;
+    drawer.showBaseline = drawer.showChannelName = drawer.showDataValues = 0;
+    drawer.beginSample = 5;
+    Canvas c(600, 300);
+    ASSERT_EQ(drawer.drawWaveCCData(&c.dc, rect, 0), 1);
+    std::vector<int> lines;
+    for (int x = 0; x < 600; ++x) {
+      if (c.at(x, 290) != RGB(255, 125, 44)) continue;  // the selection line, below every row
+      lines.push_back(x);
+      int kind = 0;
+      EXPECT_EQ(drawer.getSampleID4Mouse(nullptr, CPoint(x, 290), rect, kind), 37) << "x " << x;
+      EXPECT_EQ(kind, 1);
+    }
+    // 32 px into each area: the overlay from 0, the columns' wave areas after their name bars.
+    const int w = mode == 2 ? 600 / 3 : 0, width = (600 - w) / 2 - 40 - 6;
+    std::vector<int> expected = {w + 40 + 32, w + 40 + (40 + 6 + width) + 32};
+    if (mode == 2) expected.insert(expected.begin(), 32);
+    EXPECT_EQ(lines, expected);
+  }
+}
+
 TEST(MEGDrawCCData, SelectionLineAndBand) {
   CxcData d({"A", "B"});
   CSnsCohDataqv* data = d.addClass(0, 1000, [](int, int, int) { return 0.0; });

@@ -1,6 +1,7 @@
 // The multi-frequency data maker over a small dataset: its lists and the name, adding one
 // channel's data or the two combined, and channels looked up when used (a dataset closed after
-// the lists were filled adds nothing).
+// the lists were filled adds nothing), the first datasets list, the icon, and a failure while a
+// wave is made.
 #include "display/multi_freq/DlgMultiFreqDataMaker.h"
 #include "display/multi_freq/DlgMultiFreqDataViewer.h"
 
@@ -9,6 +10,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/multi_freq/DrawFreqMC.h"
+#include "display/multi_freq/tests/ThrowingAllocation.h"
 #include "dsp/math/frequency_data/FreqDataChnl.h"
 #include "testsupport/TestSupport.h"
 
@@ -117,4 +119,66 @@ TEST(MultiFreqMaker, ViewerAddFreqRunsTheMakerAndShowsTheNewWave) {
   ASSERT_EQ(viewer.waveDisplay.drawer.GetSize(), 1);
   EXPECT_EQ(viewer.waveDisplay.drawer.entries[0]->freqData->m_nFreq, 21);
   EXPECT_EQ(testsupport::itemsOf(viewer, CDlgMultiFreqDataViewer::IDC_WAVE_LIST).size(), 1u);
+}
+
+TEST(MultiFreqMaker, BigIconAndTheFirstDatasetsList) {
+  Doc doc(6);
+  CMDTrialqv* trial = doc.data->getTrialqv(-1);
+  trial->setCurrentChannel(5);
+  CDlgMultiFreqDataMaker m;
+  m.drawer = &doc.drawer;
+  m.datasets = &doc.list;
+  ASSERT_TRUE(m.Create(CDlgMultiFreqDataMaker::IDD, nullptr));
+  EXPECT_EQ(afxui::iconResourceId(m.GetIcon(TRUE)), 11000u);
+
+  // A choice in the first "Datasets" list makes the value of the second source's chosen
+  // dataset entry the current channel and names the wave after it; a value outside the
+  // channels keeps the current channel, and without a chosen entry nothing changes.
+  auto nameFor = [&](int channel) {
+    CString s;
+    s.Format("%s%s_Chnl%d", doc.data->getSessionName(), trial->getTrialName(), channel);
+    return s;
+  };
+  struct Case {
+    int entryValue;  // -1: no entry chosen in the second list
+    int current;
+  } cases[] = {{3, 3}, {0, 0}, {99, 0}, {-1, 0}};
+  trial->setCurrentChannel(5);
+  m.name = "kept";
+  m.UpdateData(FALSE);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.entryValue);
+    const CString before = testsupport::textOf(m, CDlgMultiFreqDataMaker::IDC_NAME);
+    if (k.entryValue >= 0) {
+      m.datasetsB.SetCurSel(0);
+      m.datasetsB.SetItemData(0, static_cast<DWORD_PTR>(k.entryValue));
+    } else {
+      m.datasetsB.SetCurSel(-1);
+    }
+    testsupport::chooseItem(m, CDlgMultiFreqDataMaker::IDC_DATASETS_A, 0);
+    EXPECT_EQ(trial->getCurntChnlIndx(), k.current);
+    EXPECT_EQ(testsupport::textOf(m, CDlgMultiFreqDataMaker::IDC_NAME), k.entryValue >= 0 ? nameFor(k.current) : before);
+  }
+}
+
+// Memory running out while the combined wave is made: the maker says so, adds nothing, keeps
+// the program running and still closes.
+TEST(MultiFreqMaker, MakeWaveReportsAFailureOnTheWay) {
+  Doc doc(3);
+  CDlgMultiFreqDataMaker m;
+  m.drawer = &doc.drawer;
+  m.datasets = &doc.list;
+  testsupport::MessageBoxRecorder boxes;
+  testsupport::DialogScript script;
+  bool thrown = false;
+  script.then([&](CDialog& dlg) {
+    testsupport::chooseItem(dlg, CDlgMultiFreqDataMaker::IDC_CHANNELS_B, 2);
+    throwing_allocation::FailAllocationOfSize failure(sizeof(CFreqDataChnlqv));
+    testsupport::clickButton(dlg, IDOK);
+    thrown = failure.happened();
+  });
+  EXPECT_EQ(m.DoModal(), IDOK);
+  EXPECT_TRUE(thrown);
+  EXPECT_EQ(boxes.last(), CString("Channel data may be lost!?"));
+  EXPECT_EQ(doc.drawer.GetSize(), 0);
 }

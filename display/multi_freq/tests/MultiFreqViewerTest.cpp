@@ -86,6 +86,10 @@ TEST(MultiFreqFacade, OneViewerLaidOutOnce) {
   CDlgMultiFreqDataViewer* first = face.multiFreqViewer;
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(face.autofitPending, 0);
+  // The first show ran the viewer's "Autofit": the drawing laid out for the control.
+  EXPECT_EQ(first->waveDisplay.drawer.waveX, 100);
+  EXPECT_EQ(first->waveX, 100);
+  EXPECT_EQ(afxui::iconResourceId(first->GetIcon(TRUE)), 11000u);
   first->waveDisplay.drawer.waveX = 77;
   ASSERT_EQ(face.showDlgMultiFreqView(nullptr), 1);
   EXPECT_EQ(face.multiFreqViewer, first);

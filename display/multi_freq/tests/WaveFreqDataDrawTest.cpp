@@ -354,3 +354,108 @@ TEST(WaveFreqDataDraw, FitSpansEveryPointAndKeepsCurvesInTheirRows) {
   ASSERT_EQ(d.fitToData(rect), 1);
   EXPECT_EQ(d.ampScale, fitted);
 }
+
+namespace {
+
+// Where the selection is drawn on the picture's row y: the axis pen's line, or the inverted band
+// (white turned black). Grid, names, values and baselines are off, and no curve or text reaches y.
+bool selectionDrawnAt(const Canvas& c, int x, int y) {
+  const COLORREF p = c.at(x, y);
+  return p == RGB(255, 125, 44) || p == RGB(0, 0, 0);
+}
+
+}  // namespace
+
+// The selection hit test against the picture: in every display mode, for a single point and for
+// ranges (one running past the first column's right edge), the test hits exactly where the
+// selection is drawn: within 2 px of a line, strictly inside a band; in the overlay and columns
+// side by side, in the overlay area as well as in each column.
+TEST(WaveFreqDataDraw, SelectionHitTestHitsWhatIsDrawn) {
+  Doc doc(4, 400);
+  CWaveFreqDataDrawqv& d = doc.drawer;
+  d.gridOn = d.namesOn = d.valuesOn = d.baselinesOn = 0;
+  d.pointSpacing = 2.0;
+  d.firstPoint = 5;
+  d.baseline = 40;
+  d.setDisplayColumn(2);
+  const CRect rect(0, 0, 600, 200);
+  const int y = 150;  // between the lowest row and the columns' frequency axis
+  struct Case {
+    unsigned mode;
+    INT64 first, last;
+  } cases[] = {{0, 30, 30}, {0, 30, 90}, {1, 30, 30}, {1, 20, 70}, {1, 60, 400}, {2, 30, 30}, {2, 20, 50},
+               {2, 10, 400}, {2, 0, 0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << k.mode << " selection " << k.first << ".." << k.last);
+    d.setDisplayMode(k.mode);
+    d.setSelect(k.first, k.last);
+    Canvas c(600, 200);
+    ASSERT_EQ(d.draw(&c.dc, rect, &doc.list), 1);
+    const bool single = k.first == k.last;
+    int drawn = 0;
+    for (int x = 1; x < 599; ++x) {
+      bool expected = false;
+      if (single) {
+        for (int e = x - 2; e <= x + 2; ++e) expected = expected || selectionDrawnAt(c, e, y);
+      } else {
+        expected = selectionDrawnAt(c, x, y) && selectionDrawnAt(c, x - 1, y);
+      }
+      drawn += selectionDrawnAt(c, x, y) ? 1 : 0;
+      ASSERT_EQ(d.isSelectLine(x, rect), expected ? 1 : 0) << "x " << x;
+    }
+    ASSERT_GT(drawn, 0);
+  }
+  // In the overlay beside the columns the overlay area starts at the rectangle's left edge: a
+  // line at point 30 stands at 2 (30 - 5) = 50 px and is hit there.
+  d.setDisplayMode(2);
+  d.setSelect(30, 30);
+  EXPECT_EQ(d.isSelectLine(50, rect), 1);
+  EXPECT_EQ(d.isSelectLine(44, rect), 0);
+}
+
+// A click where a point is drawn maps back to that point in every area of every display mode,
+// and a click on a channel's name in the second column picks that channel.
+TEST(WaveFreqDataDraw, ClicksMapToTheDrawnPointsAndNames) {
+  Doc doc(6, 400);
+  CWaveFreqDataDrawqv& d = doc.drawer;
+  d.gridOn = d.valuesOn = d.baselinesOn = 0;
+  d.namesOn = 0;
+  d.pointSpacing = 2.0;
+  d.firstPoint = 5;
+  d.setDisplayColumn(2);
+  const CRect rect(0, 0, 600, 200);
+  for (unsigned mode : {0u, 1u, 2u}) {
+    SCOPED_TRACE(mode);
+    d.setDisplayMode(mode);
+    d.setSelect(37, 37);
+    Canvas c(600, 200);
+    ASSERT_EQ(d.draw(&c.dc, rect, &doc.list), 1);
+    int lines = 0;
+    for (int x = 0; x < 600; ++x) {
+      if (c.at(x, 196) != RGB(255, 125, 44)) continue;
+      ++lines;
+      int status = 0;
+      EXPECT_EQ(d.getSampleID4Mouse(nullptr, CPoint(x, 150), rect, status), 37) << "x " << x;
+      EXPECT_EQ(status, mode == 2 ? 0 : 1);
+      EXPECT_EQ(d.setMarkPt4Mouse(x, rect), 37) << "x " << x;
+    }
+    EXPECT_EQ(lines, mode == 0 ? 1 : (mode == 1 ? 2 : 3));
+  }
+  // The names of the second column stand between the first column's curves and the second's.
+  d.setDisplayMode(1);
+  d.namesOn = 1;
+  Canvas c(600, 200);
+  ASSERT_EQ(d.draw(&c.dc, rect, &doc.list), 1);
+  const CRect first = d.columnArea(0, 0, rect), second = d.columnArea(1, 0, rect);
+  int clicked = 0;
+  for (int x = first.right + 1; x < second.left && !clicked; ++x)
+    for (int yy = d.rowBaseline(2); yy < d.rowBaseline(3) && !clicked; ++yy) {
+      if (c.at(x, yy) == RGB(255, 255, 255)) continue;
+      int status = 0;
+      EXPECT_EQ(d.getSampleID4Mouse(nullptr, CPoint(x, yy), rect, status), 4);
+      EXPECT_EQ(status, 2);
+      EXPECT_EQ(doc.data->getTrialqv(-1)->getCurntChnlIndx(), 4);
+      clicked = 1;
+    }
+  EXPECT_EQ(clicked, 1);
+}

@@ -284,3 +284,33 @@ TEST(WaveFreqDataFacade, FirstShowFitsTheDataAndManyChannelsScroll) {
   EXPECT_FALSE(other.activeViewer->rowsBar.IsWindowVisible());
   EXPECT_EQ(other.activeViewer->display.drawer.lastFirstRow(), 0);
 }
+
+// The window's icon and its View menu as its resource lays them out; a selection drag counts only
+// while the pointer is over the window.
+TEST(WaveFreqDataViewer, IconMenuAndDragsLeavingTheWindow) {
+  Doc doc(true);
+  CDlgWaveFreqDataViewer v;
+  ASSERT_TRUE(v.Create(CDlgWaveFreqDataViewer::IDD, nullptr));
+  EXPECT_EQ(afxui::iconResourceId(v.GetIcon(TRUE)), 2105u);
+  CMenu* menu = v.GetMenu();
+  ASSERT_NE(menu, nullptr);
+  CMenu* view = menu->GetSubMenu(2);
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->GetMenuItemCount(), 3);
+  EXPECT_EQ(view->GetMenuItemID(0), static_cast<UINT>(CDlgWaveFreqDataViewer::ID_HIGHLIGHT));
+  EXPECT_EQ(view->GetMenuItemID(1), 0u);
+  EXPECT_EQ(view->GetMenuItemID(2), static_cast<UINT>(CDlgWaveFreqDataViewer::ID_CHANNEL_VIEWER));
+
+  v.datasets = &doc.list;
+  v.display.datasets = &doc.list;
+  CWaveFreqDataDrawqv& d = v.display.drawer;
+  d.setDisplayMode(0);
+  d.pointSpacing = 2.0;
+  v.mouseDown(CPoint(40 + 20, 50));
+  v.mouseMove(CPoint(40 + 6000, 50));  // far right of the window
+  EXPECT_EQ(d.selectFirst, 10);
+  EXPECT_EQ(d.selectLast, 10);
+  v.mouseMove(CPoint(40 + 60, 50));
+  v.mouseUp(CPoint(40 + 60, 50));
+  EXPECT_EQ(d.selectLast, 30);
+}

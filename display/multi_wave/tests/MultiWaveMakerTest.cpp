@@ -1,5 +1,5 @@
 // The virtual-channel maker over a small dataset: its rows, the operator, the wave it makes,
-// and channels looked up when used.
+// channels looked up when used, and the makers' icons.
 #include "display/multi_wave/DlgMultiWaveViewer.h"
 #include "display/multi_wave/DlgMutiWavMaker.h"
 #include "display/multi_wave/DlgShowDataEditor.h"
@@ -119,4 +119,17 @@ TEST(MultiWaveMaker, AddWaveCopiesTheChosenChannelAndMakesItTheLead) {
   viewer.bindEpoch(nullptr);
   epoch.cleanWaveShowData();
   g_data.reset();
+}
+
+// The makers and the data editor show the library's large icon.
+TEST(MultiWaveMaker, MakersAndEditorShowTheLibrarysIcon) {
+  CDlgMutiWavMaker physical;
+  CDlgMutiWavMakerVirtual virtualMaker;
+  CDlgShowDataEditor editor;
+  ASSERT_TRUE(physical.Create(CDlgMutiWavMaker::IDD, nullptr));
+  ASSERT_TRUE(virtualMaker.Create(CDlgMutiWavMakerVirtual::IDD, nullptr));
+  ASSERT_TRUE(editor.Create(CDlgShowDataEditor::IDD, nullptr));
+  for (CDialog* d : {static_cast<CDialog*>(&physical), static_cast<CDialog*>(&virtualMaker),
+                     static_cast<CDialog*>(&editor)})
+    EXPECT_EQ(afxui::iconResourceId(d->GetIcon(TRUE)), 21004u);
 }

@@ -176,6 +176,10 @@ TEST(MultiWaveFacade, ShowsBindsAndStoresTheViewer) {
   ASSERT_NE(own, nullptr);
   EXPECT_EQ(own->drawer, &face.viewer->waveDisplay.drawer);
   EXPECT_EQ(face.firstShow, 0);
+  // The first show ran the viewer's "Autofit": the drawing laid out for the control.
+  EXPECT_EQ(face.viewer->waveDisplay.drawer.waveX, 100);
+  EXPECT_EQ(face.viewer->waveX, 100);
+  EXPECT_EQ(afxui::iconResourceId(face.viewer->GetIcon(TRUE)), 21004u);
   own->waves = {waveOf({1, 2, 3}, "a")};
   face.viewer->waveDisplay.drawer.waveX = 77;  // the user's layout stays on the next show
   face.showDlgMultiWaves(nullptr);
