@@ -7,11 +7,12 @@
 #include "afxui/Cursor.h"
 #include "afxui/DC.h"
 #include "afxui/MouseInput.h"
+#include "afxui/StringTable.h"
 #include "afxui/UserInput.h"
 #include "anatomy/bio_analysis_data/FaceBioAnaData.h"
 #include "records/medical_report/MedicalReportFace.h"
-#include "records/medimage_report/DlgImageArrangeMent.h"
-#include "records/medimage_report/DlgItmTxtInput.h"
+#include "records/medical_report/DlgImageArrangeMent.h"
+#include "records/medical_report/DlgItmTxtInput.h"
 #include "records/patient_record/PatientRecordFace.h"
 
 #include <testsupport/MenuAnswer.h>
@@ -133,11 +134,11 @@ TEST(OlderReportWindow, TextItemsAreAddedEditedShownAndDeleted) {
   testsupport::DialogScript script;
   // Add Item: the text item dialog with its defaults; the item goes at the end with kind 1.
   script.then([](CDialog& d) {
-    EXPECT_EQ(testsupport::textOf(d, IDC_EDIT_ITEM_NAME), CString("Name"));
-    EXPECT_EQ(testsupport::checkOf(d, IDC_CHECK_ITEM_REPORT), 1);
-    testsupport::typeInto(d, IDC_EDIT_ITEM_NAME, "Medication");
-    testsupport::typeInto(d, IDC_RICHEDIT_ITEM_CONTEXT, "None");
-    testsupport::setChecked(d, IDC_CHECK_ITEM_REPORT, 0);
+    EXPECT_EQ(testsupport::textOf(d, o::IDC_EDIT_ITEM_NAME), CString("Name"));
+    EXPECT_EQ(testsupport::checkOf(d, o::IDC_CHECK_ITEM_REPORT), 1);
+    testsupport::typeInto(d, o::IDC_EDIT_ITEM_NAME, "Medication");
+    testsupport::typeInto(d, o::IDC_RICHEDIT_ITEM_CONTEXT, "None");
+    testsupport::setChecked(d, o::IDC_CHECK_ITEM_REPORT, 0);
     testsupport::clickButton(d, IDOK);
   });
   {
@@ -154,8 +155,8 @@ TEST(OlderReportWindow, TextItemsAreAddedEditedShownAndDeleted) {
 
   // A double click edits the selected item in the same dialog.
   script.then([](CDialog& d) {
-    EXPECT_EQ(testsupport::textOf(d, IDC_EDIT_ITEM_NAME), CString("Conclusion"));
-    testsupport::typeInto(d, IDC_EDIT_ITEM_NAME, "Diagnosis");
+    EXPECT_EQ(testsupport::textOf(d, o::IDC_EDIT_ITEM_NAME), CString("Conclusion"));
+    testsupport::typeInto(d, o::IDC_EDIT_ITEM_NAME, "Diagnosis");
     testsupport::clickButton(d, IDOK);
   });
   ASSERT_TRUE(in::doubleClickRow(w, o::IDC_LIST_SECTION, 2));
@@ -204,13 +205,25 @@ TEST(OlderReportWindow, TextItemsAreAddedEditedShownAndDeleted) {
   EXPECT_EQ(info.m_nCount, 0);
 }
 
+TEST(OlderReportWindow, TextListCommandsCarryTheirPrompts) {
+  const struct {
+    UINT command;
+    const char* prompt;
+  } cases[] = {
+      {o::ID_LISTBOX_TEXT_ADD, "Add item \n Add item"},
+      {o::ID_LISTBOX_TEXT_DELETE, "Delete item \nDelete item"},
+      {o::ID_LISTBOX_TEXT_EDIT, "Edit item \nEdit Item"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(afxui::loadString(c.command), CString(c.prompt)) << c.command;
+}
+
 TEST(OlderReportWindow, AnAddedItemIsSavedWithKindOneAfterAddingAndDeleting) {
   Window win;
   OlderDlg& w = win.w();
   testsupport::TempDir dir;
   testsupport::DialogScript script;
   script.then([](CDialog& d) {
-    testsupport::typeInto(d, IDC_EDIT_ITEM_NAME, "Added");
+    testsupport::typeInto(d, o::IDC_EDIT_ITEM_NAME, "Added");
     testsupport::clickButton(d, IDOK);
   });
   w.m_infoList.OnAddItem();
@@ -259,9 +272,9 @@ TEST(OlderReportWindow, ImagesAreAddedEmptyArrangedAndDeleted) {
   // Arranged 2 x 2: the selected image's grid page, and one page per full grid.
   testsupport::DialogScript script;
   script.then([](CDialog& d) {
-    EXPECT_EQ(testsupport::textOf(d, IDC_EDIT_ARRANGE_COLUMNS), CString("1"));
-    testsupport::typeInto(d, IDC_EDIT_ARRANGE_COLUMNS, "2");
-    testsupport::typeInto(d, IDC_EDIT_ARRANGE_ROWS, "2");
+    EXPECT_EQ(testsupport::textOf(d, o::IDC_EDIT_ARRANGE_COLUMNS), CString("1"));
+    testsupport::typeInto(d, o::IDC_EDIT_ARRANGE_COLUMNS, "2");
+    testsupport::typeInto(d, o::IDC_EDIT_ARRANGE_ROWS, "2");
     testsupport::clickButton(d, IDOK);
   });
   {
@@ -271,6 +284,18 @@ TEST(OlderReportWindow, ImagesAreAddedEmptyArrangedAndDeleted) {
   EXPECT_EQ(list.m_nColumns, 2);
   EXPECT_EQ(list.m_nRows, 2);
   EXPECT_EQ(w.m_pageState.m_nCurPage, 3u);
+  // Cancel leaves the grid as it was.
+  script.then([](CDialog& d) {
+    EXPECT_EQ(testsupport::textOf(d, o::IDC_EDIT_ARRANGE_ROWS), CString("2"));
+    testsupport::typeInto(d, o::IDC_EDIT_ARRANGE_COLUMNS, "5");
+    testsupport::clickButton(d, IDCANCEL);
+  });
+  {
+    testsupport::MenuAnswer arrange(o::ID_LISTBOX_IMAGE_ARRANGE);
+    win.contextMenu(list);
+  }
+  EXPECT_EQ(list.m_nColumns, 2);
+  EXPECT_EQ(script.captions(), std::vector<CString>(2, CString("Image Arrangement")));
   EXPECT_EQ(win.face.getTotalPage(), 3);
   ASSERT_TRUE(in::chooseItem(w, o::IDC_LIST_IMAGE, 2));
   EXPECT_EQ(list.m_nCurrent, 2);
