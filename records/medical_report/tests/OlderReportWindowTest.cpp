@@ -370,29 +370,46 @@ TEST(OlderReportWindow, ScrollBarsKeepTheOffsetInsideTheirRange) {
   EXPECT_EQ(w.m_viewer.m_nOffsetY, 1);
 }
 
-TEST(OlderReportWindow, MarginLinesAreCaughtWithinNinePixels) {
+TEST(OlderReportWindow, MarginLinesAreCaughtWithinNinePixelsWhereThePageShowsThem) {
   Window win;
   OlderDlg& w = win.w();
   win.paintViewer();
   const CRect C = w.m_viewer.m_clientRect;
   ASSERT_GT(C.Width(), 100);
   ASSERT_GT(C.Height(), 100);
+  // Scrolled to the page's bottom right corner, its bottom and right lines are 30 pixels
+  // inside the control's bottom and right edges; unscrolled, they lie beyond them.
+  const int endX = w.m_viewer.m_nPaperWidth - C.Width(), endY = w.m_viewer.m_nPaperHeight - C.Height();
+  ASSERT_GT(endX, 40);
+  ASSERT_GT(endY, 40);
   const int mx = C.Width() / 2, my = C.Height() / 2;
   struct Case {
+    bool scrolled;
     int x, y;
     INT32 state;
   } cases[] = {
-      {mx, 30 + 9, o::kDragTop},           {mx, 30 - 9, o::kDragTop},     {mx, 30 + 10, o::kDragIdle},
-      {mx, C.bottom - 30 - 9, o::kDragBottom}, {mx, C.bottom - 30 + 10, o::kDragIdle},
-      {30 + 9, my, o::kDragLeft},          {30 - 10, my, o::kDragIdle},   {C.right - 30 + 9, my, o::kDragRight},
-      {C.right - 30 - 10, my, o::kDragIdle},
+      {false, mx, 30 + 9, o::kDragTop},
+      {false, mx, 30 - 9, o::kDragTop},
+      {false, mx, 30 + 10, o::kDragIdle},
+      {false, 30 + 9, my, o::kDragLeft},
+      {false, 30 - 10, my, o::kDragIdle},
+      {false, mx, C.bottom - 30, o::kDragIdle},  // no line is shown there
+      {false, C.right - 30, my, o::kDragIdle},
+      {true, mx, C.bottom - 30 - 9, o::kDragBottom},
+      {true, mx, C.bottom - 30 + 10, o::kDragIdle},
+      {true, C.right - 30 + 9, my, o::kDragRight},
+      {true, C.right - 30 - 10, my, o::kDragIdle},
+      {true, mx, 30, o::kDragIdle},  // the top line is scrolled away
   };
   for (const Case& c : cases) {
+    w.m_viewer.m_nOffsetX = c.scrolled ? endX : 0;
+    w.m_viewer.m_nOffsetY = c.scrolled ? endY : 0;
     ASSERT_TRUE(win.hover(c.x, c.y));
-    EXPECT_EQ(w.m_nDragState, c.state) << c.x << "," << c.y;
+    EXPECT_EQ(w.m_nDragState, c.state) << c.x << "," << c.y << (c.scrolled ? " scrolled" : "");
     EXPECT_EQ(w.m_viewer.m_lastPoint, CPoint(c.x, c.y));
   }
   // The cursor shows which way the line moves.
+  w.m_viewer.m_nOffsetX = w.m_viewer.m_nOffsetY = 0;
   win.hover(mx, 31);
   win.hover(mx, 31);
   EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_SIZENS));
@@ -418,6 +435,11 @@ TEST(OlderReportWindow, DraggingALineAddsTheMovementToItsMargin) {
     OlderDlg& w = win.w();
     win.paintViewer();
     const CRect C = w.m_viewer.m_clientRect;
+    // The bottom and right lines are dragged where they are shown: scrolled to the page's end.
+    if (i == 1 || i == 3) {
+      w.m_viewer.m_nOffsetX = w.m_viewer.m_nPaperWidth - C.Width();
+      w.m_viewer.m_nOffsetY = w.m_viewer.m_nPaperHeight - C.Height();
+    }
     const CPoint hot[] = {{C.Width() / 2, 30}, {C.Width() / 2, C.bottom - 30}, {30, C.Height() / 2},
                           {C.right - 30, C.Height() / 2}};
     const CPoint start = hot[i];
