@@ -306,7 +306,11 @@ bool CDlgMedicalReportSetup::viewerRect(CRect& rect) const {
 }
 
 INT32 CDlgMedicalReportSetup::hitTest() const {
-  const CRect& C = m_viewer.m_clientRect;
+  // The lines where the viewer shows them: on the page, which the control shows from the
+  // scroll offsets on (its own client rectangle would put the bottom and right lines where
+  // the page has none).
+  const CStatMedicalReportViewer& v = m_viewer;
+  const CRect C(-v.m_nOffsetX, -v.m_nOffsetY, v.m_nPaperWidth - v.m_nOffsetX, v.m_nPaperHeight - v.m_nOffsetY);
   const int x = m_viewer.m_lastPoint.x, y = m_viewer.m_lastPoint.y;
   const int t = m_viewer.m_nTopMargin, b = m_viewer.m_nBottomMargin, l = m_viewer.m_nLeftMargin,
             r = m_viewer.m_nRightMargin;

@@ -56,7 +56,7 @@ class CDlgMedicalReportSetup : public CDialog {
 
   // The window's own sample items of both text lists.
   void putSampleContent();
-  // The drag state the viewer's last point gives (1 when it is near no margin line).
+  // The drag state the viewer's last point gives (1 when it is near no margin line shown).
   INT32 hitTest() const;
 
   // The setup window archive (the .MRT file). Loading reads into a new report and takes it

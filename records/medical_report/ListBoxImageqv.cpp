@@ -8,7 +8,7 @@
 #include "afxui/Print.h"
 #include "anatomy/bio_analysis_data/FaceBioAnaData.h"
 #include "records/medical_report/StatMedicalReportViewer.h"
-#include "records/medimage_report/DlgImageArrangeMent.h"
+#include "records/medical_report/DlgImageArrangeMent.h"
 #include "records/medimage_report/ReportListParts.h"
 #include "records/medimage_report/ReportTemplate.h"
 
@@ -64,6 +64,8 @@ int CListBoxImageqv::shownCount() const {
   return n;
 }
 
+// Also on a selection change and on gaining the focus: the index itself would name a page past
+// the report's end as soon as a page holds more than one image.
 int CListBoxImageqv::pageOfSelection() const {
   const int perPage = std::max(1, m_nColumns) * std::max(1, m_nRows);
   const int extra = m_pViewer ? m_pViewer->extraPageCount() : 0;

@@ -6,7 +6,7 @@
 #include "afxui/Print.h"
 #include "afxui/StringTable.h"
 #include "records/medical_report/StatMedicalReportViewer.h"
-#include "records/medimage_report/DlgItmTxtInput.h"
+#include "records/medical_report/DlgItmTxtInput.h"
 #include "records/medimage_report/ReportListParts.h"
 #include "records/medimage_report/ReportTemplate.h"
 

@@ -27,20 +27,32 @@ const afxui::DialogTemplateRegistration registerImageArrangement({
 
 IMPLEMENT_DYNAMIC(CDlgImageArrangeMent, CDialog)
 
-BEGIN_MESSAGE_MAP(CDlgImageArrangeMent, CDialog)
+BEGIN_MESSAGE_MAP(CDlgImageArrangeMent, medreport::CImageGridDialog)
   ON_BN_CLICKED(IDC_BUTTON_ARRANGE_BACKGROUND, &CDlgImageArrangeMent::OnBackground)
 END_MESSAGE_MAP()
 
-CDlgImageArrangeMent::CDlgImageArrangeMent() : CDialog(IDD, nullptr) {}
+namespace medreport {
+
+CImageGridDialog::CImageGridDialog(UINT idd, UINT columnsBox, UINT rowsBox, CWnd* parent)
+    : CDialog(idd, parent), m_columnsBox(columnsBox), m_rowsBox(rowsBox) {}
+
+void CImageGridDialog::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Text(pDX, m_columnsBox, m_nColumns);
+  DDV_MinMaxInt(pDX, m_nColumns, 1, 125);
+  DDX_Text(pDX, m_rowsBox, m_nRows);
+  DDV_MinMaxInt(pDX, m_nRows, 1, 125);
+}
+
+}  // namespace medreport
+
+CDlgImageArrangeMent::CDlgImageArrangeMent()
+    : CImageGridDialog(IDD, IDC_EDIT_ARRANGE_COLUMNS, IDC_EDIT_ARRANGE_ROWS, nullptr) {}
 
 CDlgImageArrangeMent::~CDlgImageArrangeMent() = default;
 
 void CDlgImageArrangeMent::DoDataExchange(CDataExchange* pDX) {
-  CDialog::DoDataExchange(pDX);
-  DDX_Text(pDX, IDC_EDIT_ARRANGE_COLUMNS, m_nColumns);
-  DDV_MinMaxInt(pDX, m_nColumns, 1, 125);
-  DDX_Text(pDX, IDC_EDIT_ARRANGE_ROWS, m_nRows);
-  DDV_MinMaxInt(pDX, m_nRows, 1, 125);
+  CImageGridDialog::DoDataExchange(pDX);
   DDX_Text(pDX, IDC_EDIT_ARRANGE_BORDER, m_nBorder);
 }
 

@@ -5,6 +5,7 @@
 #include "afx/Archive.h"
 #include "afxui/Menu.h"
 #include "afxui/Print.h"
+#include "afxui/StringTable.h"
 #include "records/medimage_report/DlgItmTxtInput.h"
 #include "records/medimage_report/ReportListParts.h"
 #include "records/medimage_report/StatMedicalReportViewer.h"
@@ -21,6 +22,13 @@ const afxui::MenuTemplateRegistration registerTextMenu({
                 {ID_LISTBOX_TEXT_ADD, "Add Item", {}},
                 {ID_LISTBOX_TEXT_DELETE, "Delete Item", {}},
                 {ID_LISTBOX_TEXT_SHOW, "Show", {}}}}}});
+
+// The commands' prompts ("status-bar prompt\ntooltip").
+const afxui::StringTableRegistration registerPrompts({
+    {ID_LISTBOX_TEXT_ADD, "Add Item\nAdd Item"},
+    {ID_LISTBOX_TEXT_DELETE, "Delete Item\nDelete Item"},
+    {ID_LISTBOX_TEXT_EDIT, "Edit Item\nEdit Item"},
+});
 
 const CString kSelectFirst("Please select one first!");
 

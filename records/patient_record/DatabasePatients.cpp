@@ -166,6 +166,8 @@ BEGIN_MESSAGE_MAP(CDlgPatientRecord01, CDialog)
   ON_BN_CLICKED(CDlgPatientRecord01::IDC_PREVIOUS, &CDlgPatientRecord01::OnPrevious)
   ON_BN_CLICKED(CDlgPatientRecord01::IDC_NEXT, &CDlgPatientRecord01::OnNext)
   ON_BN_CLICKED(CDlgPatientRecord01::IDC_UPDATE, &CDlgPatientRecord01::OnUpdateRow)
+  ON_COMMAND_RANGE(CDlgPatientRecord01::ID_RECORD_FIRST, CDlgPatientRecord01::ID_RECORD_LAST,
+                   &CDlgPatientRecord01::OnRecordCommand)
 END_MESSAGE_MAP()
 
 CDlgPatientRecord01::CDlgPatientRecord01(CWnd* parent) : CDialog(IDD, parent) {}
@@ -409,6 +411,11 @@ void CDlgPatientRecord01::OnPrevious() {
 
 void CDlgPatientRecord01::OnNext() {
   guarded([this] { OnMove(ID_RECORD_NEXT); });
+}
+
+// MFC's record navigation commands (first, previous, next, last) move as the buttons do.
+void CDlgPatientRecord01::OnRecordCommand(UINT id) {
+  guarded([this, id] { OnMove(id); });
 }
 
 void CDlgPatientRecord01::OnUpdateRow() {

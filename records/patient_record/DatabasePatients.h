@@ -127,6 +127,7 @@ class CDlgPatientRecord01 : public CDialog {
   afx_msg void OnPrevious();
   afx_msg void OnNext();
   afx_msg void OnUpdateRow();
+  afx_msg void OnRecordCommand(UINT id);
   DECLARE_MESSAGE_MAP()
 
  private:

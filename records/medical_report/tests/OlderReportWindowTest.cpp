@@ -7,11 +7,12 @@
 #include "afxui/Cursor.h"
 #include "afxui/DC.h"
 #include "afxui/MouseInput.h"
+#include "afxui/StringTable.h"
 #include "afxui/UserInput.h"
 #include "anatomy/bio_analysis_data/FaceBioAnaData.h"
 #include "records/medical_report/MedicalReportFace.h"
-#include "records/medimage_report/DlgImageArrangeMent.h"
-#include "records/medimage_report/DlgItmTxtInput.h"
+#include "records/medical_report/DlgImageArrangeMent.h"
+#include "records/medical_report/DlgItmTxtInput.h"
 #include "records/patient_record/PatientRecordFace.h"
 
 #include <testsupport/MenuAnswer.h>
@@ -133,11 +134,11 @@ TEST(OlderReportWindow, TextItemsAreAddedEditedShownAndDeleted) {
   testsupport::DialogScript script;
   // Add Item: the text item dialog with its defaults; the item goes at the end with kind 1.
   script.then([](CDialog& d) {
-    EXPECT_EQ(testsupport::textOf(d, IDC_EDIT_ITEM_NAME), CString("Name"));
-    EXPECT_EQ(testsupport::checkOf(d, IDC_CHECK_ITEM_REPORT), 1);
-    testsupport::typeInto(d, IDC_EDIT_ITEM_NAME, "Medication");
-    testsupport::typeInto(d, IDC_RICHEDIT_ITEM_CONTEXT, "None");
-    testsupport::setChecked(d, IDC_CHECK_ITEM_REPORT, 0);
+    EXPECT_EQ(testsupport::textOf(d, o::IDC_EDIT_ITEM_NAME), CString("Name"));
+    EXPECT_EQ(testsupport::checkOf(d, o::IDC_CHECK_ITEM_REPORT), 1);
+    testsupport::typeInto(d, o::IDC_EDIT_ITEM_NAME, "Medication");
+    testsupport::typeInto(d, o::IDC_RICHEDIT_ITEM_CONTEXT, "None");
+    testsupport::setChecked(d, o::IDC_CHECK_ITEM_REPORT, 0);
     testsupport::clickButton(d, IDOK);
   });
   {
@@ -154,8 +155,8 @@ TEST(OlderReportWindow, TextItemsAreAddedEditedShownAndDeleted) {
 
   // A double click edits the selected item in the same dialog.
   script.then([](CDialog& d) {
-    EXPECT_EQ(testsupport::textOf(d, IDC_EDIT_ITEM_NAME), CString("Conclusion"));
-    testsupport::typeInto(d, IDC_EDIT_ITEM_NAME, "Diagnosis");
+    EXPECT_EQ(testsupport::textOf(d, o::IDC_EDIT_ITEM_NAME), CString("Conclusion"));
+    testsupport::typeInto(d, o::IDC_EDIT_ITEM_NAME, "Diagnosis");
     testsupport::clickButton(d, IDOK);
   });
   ASSERT_TRUE(in::doubleClickRow(w, o::IDC_LIST_SECTION, 2));
@@ -204,13 +205,25 @@ TEST(OlderReportWindow, TextItemsAreAddedEditedShownAndDeleted) {
   EXPECT_EQ(info.m_nCount, 0);
 }
 
+TEST(OlderReportWindow, TextListCommandsCarryTheirPrompts) {
+  const struct {
+    UINT command;
+    const char* prompt;
+  } cases[] = {
+      {o::ID_LISTBOX_TEXT_ADD, "Add item \n Add item"},
+      {o::ID_LISTBOX_TEXT_DELETE, "Delete item \nDelete item"},
+      {o::ID_LISTBOX_TEXT_EDIT, "Edit item \nEdit Item"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(afxui::loadString(c.command), CString(c.prompt)) << c.command;
+}
+
 TEST(OlderReportWindow, AnAddedItemIsSavedWithKindOneAfterAddingAndDeleting) {
   Window win;
   OlderDlg& w = win.w();
   testsupport::TempDir dir;
   testsupport::DialogScript script;
   script.then([](CDialog& d) {
-    testsupport::typeInto(d, IDC_EDIT_ITEM_NAME, "Added");
+    testsupport::typeInto(d, o::IDC_EDIT_ITEM_NAME, "Added");
     testsupport::clickButton(d, IDOK);
   });
   w.m_infoList.OnAddItem();
@@ -259,9 +272,9 @@ TEST(OlderReportWindow, ImagesAreAddedEmptyArrangedAndDeleted) {
   // Arranged 2 x 2: the selected image's grid page, and one page per full grid.
   testsupport::DialogScript script;
   script.then([](CDialog& d) {
-    EXPECT_EQ(testsupport::textOf(d, IDC_EDIT_ARRANGE_COLUMNS), CString("1"));
-    testsupport::typeInto(d, IDC_EDIT_ARRANGE_COLUMNS, "2");
-    testsupport::typeInto(d, IDC_EDIT_ARRANGE_ROWS, "2");
+    EXPECT_EQ(testsupport::textOf(d, o::IDC_EDIT_ARRANGE_COLUMNS), CString("1"));
+    testsupport::typeInto(d, o::IDC_EDIT_ARRANGE_COLUMNS, "2");
+    testsupport::typeInto(d, o::IDC_EDIT_ARRANGE_ROWS, "2");
     testsupport::clickButton(d, IDOK);
   });
   {
@@ -271,6 +284,18 @@ TEST(OlderReportWindow, ImagesAreAddedEmptyArrangedAndDeleted) {
   EXPECT_EQ(list.m_nColumns, 2);
   EXPECT_EQ(list.m_nRows, 2);
   EXPECT_EQ(w.m_pageState.m_nCurPage, 3u);
+  // Cancel leaves the grid as it was.
+  script.then([](CDialog& d) {
+    EXPECT_EQ(testsupport::textOf(d, o::IDC_EDIT_ARRANGE_ROWS), CString("2"));
+    testsupport::typeInto(d, o::IDC_EDIT_ARRANGE_COLUMNS, "5");
+    testsupport::clickButton(d, IDCANCEL);
+  });
+  {
+    testsupport::MenuAnswer arrange(o::ID_LISTBOX_IMAGE_ARRANGE);
+    win.contextMenu(list);
+  }
+  EXPECT_EQ(list.m_nColumns, 2);
+  EXPECT_EQ(script.captions(), std::vector<CString>(2, CString("Image Arrangement")));
   EXPECT_EQ(win.face.getTotalPage(), 3);
   ASSERT_TRUE(in::chooseItem(w, o::IDC_LIST_IMAGE, 2));
   EXPECT_EQ(list.m_nCurrent, 2);
@@ -345,29 +370,46 @@ TEST(OlderReportWindow, ScrollBarsKeepTheOffsetInsideTheirRange) {
   EXPECT_EQ(w.m_viewer.m_nOffsetY, 1);
 }
 
-TEST(OlderReportWindow, MarginLinesAreCaughtWithinNinePixels) {
+TEST(OlderReportWindow, MarginLinesAreCaughtWithinNinePixelsWhereThePageShowsThem) {
   Window win;
   OlderDlg& w = win.w();
   win.paintViewer();
   const CRect C = w.m_viewer.m_clientRect;
   ASSERT_GT(C.Width(), 100);
   ASSERT_GT(C.Height(), 100);
+  // Scrolled to the page's bottom right corner, its bottom and right lines are 30 pixels
+  // inside the control's bottom and right edges; unscrolled, they lie beyond them.
+  const int endX = w.m_viewer.m_nPaperWidth - C.Width(), endY = w.m_viewer.m_nPaperHeight - C.Height();
+  ASSERT_GT(endX, 40);
+  ASSERT_GT(endY, 40);
   const int mx = C.Width() / 2, my = C.Height() / 2;
   struct Case {
+    bool scrolled;
     int x, y;
     INT32 state;
   } cases[] = {
-      {mx, 30 + 9, o::kDragTop},           {mx, 30 - 9, o::kDragTop},     {mx, 30 + 10, o::kDragIdle},
-      {mx, C.bottom - 30 - 9, o::kDragBottom}, {mx, C.bottom - 30 + 10, o::kDragIdle},
-      {30 + 9, my, o::kDragLeft},          {30 - 10, my, o::kDragIdle},   {C.right - 30 + 9, my, o::kDragRight},
-      {C.right - 30 - 10, my, o::kDragIdle},
+      {false, mx, 30 + 9, o::kDragTop},
+      {false, mx, 30 - 9, o::kDragTop},
+      {false, mx, 30 + 10, o::kDragIdle},
+      {false, 30 + 9, my, o::kDragLeft},
+      {false, 30 - 10, my, o::kDragIdle},
+      {false, mx, C.bottom - 30, o::kDragIdle},  // no line is shown there
+      {false, C.right - 30, my, o::kDragIdle},
+      {true, mx, C.bottom - 30 - 9, o::kDragBottom},
+      {true, mx, C.bottom - 30 + 10, o::kDragIdle},
+      {true, C.right - 30 + 9, my, o::kDragRight},
+      {true, C.right - 30 - 10, my, o::kDragIdle},
+      {true, mx, 30, o::kDragIdle},  // the top line is scrolled away
   };
   for (const Case& c : cases) {
+    w.m_viewer.m_nOffsetX = c.scrolled ? endX : 0;
+    w.m_viewer.m_nOffsetY = c.scrolled ? endY : 0;
     ASSERT_TRUE(win.hover(c.x, c.y));
-    EXPECT_EQ(w.m_nDragState, c.state) << c.x << "," << c.y;
+    EXPECT_EQ(w.m_nDragState, c.state) << c.x << "," << c.y << (c.scrolled ? " scrolled" : "");
     EXPECT_EQ(w.m_viewer.m_lastPoint, CPoint(c.x, c.y));
   }
   // The cursor shows which way the line moves.
+  w.m_viewer.m_nOffsetX = w.m_viewer.m_nOffsetY = 0;
   win.hover(mx, 31);
   win.hover(mx, 31);
   EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_SIZENS));
@@ -393,6 +435,11 @@ TEST(OlderReportWindow, DraggingALineAddsTheMovementToItsMargin) {
     OlderDlg& w = win.w();
     win.paintViewer();
     const CRect C = w.m_viewer.m_clientRect;
+    // The bottom and right lines are dragged where they are shown: scrolled to the page's end.
+    if (i == 1 || i == 3) {
+      w.m_viewer.m_nOffsetX = w.m_viewer.m_nPaperWidth - C.Width();
+      w.m_viewer.m_nOffsetY = w.m_viewer.m_nPaperHeight - C.Height();
+    }
     const CPoint hot[] = {{C.Width() / 2, 30}, {C.Width() / 2, C.bottom - 30}, {30, C.Height() / 2},
                           {C.right - 30, C.Height() / 2}};
     const CPoint start = hot[i];

@@ -3,6 +3,7 @@
 
 #include "ReportTestSupport.h"
 #include "afxui/Print.h"
+#include "afxui/StringTable.h"
 #include "records/medimage_report/DlgImageArrangeMent.h"
 #include "records/medimage_report/DlgItmTxtInput.h"
 #include "records/medimage_report/ReportTemplate.h"
@@ -23,6 +24,22 @@ void fill(CListBoxTextqv& list, std::initializer_list<std::pair<const char*, UIN
 }
 
 }  // namespace
+
+TEST(ListBoxTextqv, MenuCommandsCarryTheirPrompts) {
+  const struct {
+    UINT command;
+    const char* prompt;
+    const char* tooltip;
+  } cases[] = {
+      {ID_LISTBOX_TEXT_ADD, "Add Item\nAdd Item", "Add Item"},
+      {ID_LISTBOX_TEXT_DELETE, "Delete Item\nDelete Item", "Delete Item"},
+      {ID_LISTBOX_TEXT_EDIT, "Edit Item\nEdit Item", "Edit Item"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(afxui::loadString(c.command), CString(c.prompt)) << c.command;
+    EXPECT_EQ(afxui::tooltipOf(c.command), CString(c.tooltip)) << c.command;
+  }
+}
 
 TEST(ListBoxTextqv, ItemsAddedByHandGetTheFirstFreeIdentifier) {
   CListBoxTextqv list;

@@ -218,6 +218,30 @@ TEST_P(PatientTable, BrowseButtons) {
   w.DestroyWindow();
 }
 
+// The record navigation commands, as a menu or toolbar of the host sends them, move as the
+// buttons do.
+TEST_P(PatientTable, RecordCommandsMoveToFirstPreviousNextAndLast) {
+  insert(1, "one");
+  insert(2, "two");
+  insert(3, "three");
+  CDlgPatientRecord01& w = window();
+  ASSERT_TRUE(w.Create(CDlgPatientRecord01::IDD));
+  const struct {
+    UINT command;
+    const char* shown;
+  } steps[] = {
+      {CDlgPatientRecord01::ID_RECORD_LAST, "three"}, {CDlgPatientRecord01::ID_RECORD_PREV, "two"},
+      {CDlgPatientRecord01::ID_RECORD_FIRST, "one"},  {CDlgPatientRecord01::ID_RECORD_NEXT, "two"},
+      {CDlgPatientRecord01::ID_RECORD_LAST, "three"}, {CDlgPatientRecord01::ID_RECORD_NEXT, "three"},
+  };
+  for (const auto& step : steps) {
+    w.SendMessage(WM_COMMAND, MAKEWPARAM(step.command, 0), 0);
+    EXPECT_EQ(textOf(w, CDlgPatientRecord01::IDC_FAMILY_NAME), CString(step.shown)) << std::hex << step.command;
+  }
+  EXPECT_EQ(rows().size(), 3u);
+  w.DestroyWindow();
+}
+
 namespace {
 
 // The patient table filtered by health card as a caller filters it, the MFC way: the filter's
