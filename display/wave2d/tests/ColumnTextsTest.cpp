@@ -67,6 +67,22 @@ void expectTextsInColumns(const Canvas& c, const CMEGDrawqv& d, int width, int h
   }
 }
 
+// The recording laid out in the rectangle as the program first fits it, then in `columns`
+// columns as the layout box sets them (after `beforeColumns`, the user's own steps).
+void layOut(CMEGShow2DFaceqv& face, MagGrad& r, const CRect& rect, int columns,
+            const std::function<void()>& beforeColumns = [] {}) {
+  CMEGDrawqv& d = *face.getMegDrawqv();
+  d.setDrawMEGData(&r.list);
+  Canvas probe(10, 10);
+  ASSERT_EQ(face.setChannelNameOffSet(&probe.dc, rect), 1);
+  ASSERT_EQ(face.fitDataView(rect, &r.list), 1);
+  beforeColumns();
+  d.autoColumns = 0;
+  face.setDisplayColum(columns);
+  face.autoFitView(rect, &r.list, false, true);
+  ASSERT_EQ(d.displayColumns, columns);
+}
+
 }  // namespace
 
 TEST(ColumnTexts, NamesAndValuesStayInsideTheirColumnsInEveryManyColumnLayout) {
@@ -83,17 +99,9 @@ TEST(ColumnTexts, NamesAndValuesStayInsideTheirColumnsInEveryManyColumnLayout) {
       SCOPED_TRACE(testing::Message() << rect.Width() << " px, " << columns << " columns");
       CMEGShow2DFaceqv face;
       CMEGDrawqv& d = *face.getMegDrawqv();
-      d.setDrawMEGData(&r.list);
+      // A selection over the first second, as the user drags it, before the column count.
+      ASSERT_NO_FATAL_FAILURE(layOut(face, r, rect, columns, [&] { data->setSelect(0, 499); }));
       Canvas probe(10, 10);
-      ASSERT_EQ(face.setChannelNameOffSet(&probe.dc, rect), 1);
-      ASSERT_EQ(face.fitDataView(rect, &r.list), 1);
-      // A selection over the first second, as the user drags it; then the column count chosen in
-      // the layout box.
-      data->setSelect(0, 499);
-      d.autoColumns = 0;
-      face.setDisplayColum(columns);
-      face.autoFitView(rect, &r.list, false, true);
-      ASSERT_EQ(d.displayColumns, columns);
 
       // Every value, in whichever unit, is written whole inside its value bar.
       CFont* old = probe.dc.SelectObject(&d.font);
@@ -135,13 +143,7 @@ TEST(ColumnTexts, AValueWiderThanItsBarIsCutAtTheColumnsEdge) {
   const CRect rect(0, 0, 1590, 820);
   CMEGShow2DFaceqv face;
   CMEGDrawqv& d = *face.getMegDrawqv();
-  d.setDrawMEGData(&r.list);
-  Canvas probe(10, 10);
-  ASSERT_EQ(face.setChannelNameOffSet(&probe.dc, rect), 1);
-  ASSERT_EQ(face.fitDataView(rect, &r.list), 1);
-  d.autoColumns = 0;
-  face.setDisplayColum(6);
-  face.autoFitView(rect, &r.list, false, true);
+  ASSERT_NO_FATAL_FAILURE(layOut(face, r, rect, 6));
   // The narrowest bar the layout keeps.
   d.valueBarWidth = 40;
   Canvas c(rect.Width(), rect.Height());
