@@ -133,7 +133,31 @@ BOOL CDlgRichInfoqv::OnInitDialog() {
 
 void CDlgRichInfoqv::refreshControl() {
   SetWindowText(m_szTitle);
+  pushText();
+}
+
+void CDlgRichInfoqv::pushText() {
   UpdateData(FALSE);
+  m_pushedInfo = m_szInfo;
+  if (m_richEdit.GetSafeHwnd()) m_richEdit.GetWindowText(m_shownText);
+}
+
+void CDlgRichInfoqv::takeBackTyping() {
+  if (!m_richEdit.GetSafeHwnd()) return;
+  CString shown;
+  m_richEdit.GetWindowText(shown);
+  if (shown == m_shownText) return;
+  // Text a worker appended while the control was not refreshed is kept after the typing.
+  const int pushed = m_pushedInfo.GetLength();
+  const CString appended = m_szInfo.Left(pushed) == m_pushedInfo ? m_szInfo.Mid(pushed) : CString();
+  UpdateData(TRUE);
+  m_szInfo += appended;
+  if (appended.IsEmpty()) {
+    m_pushedInfo = m_szInfo;
+    m_shownText = shown;
+  } else {
+    pushText();
+  }
 }
 
 int CDlgRichInfoqv::setInfo(CString text) {
@@ -157,12 +181,15 @@ void CDlgRichInfoqv::OnOK() { CDialog::OnOK(); }
 
 void CDlgRichInfoqv::OnBtnReset() {
   m_szInfo.Empty();
-  UpdateData(FALSE);
+  pushText();
 }
 
-void CDlgRichInfoqv::OnBtnUpdate() { UpdateData(FALSE); }
+void CDlgRichInfoqv::OnBtnUpdate() { pushText(); }
 
 void CDlgRichInfoqv::OnBtnSave() {
+  // What the window shows is saved: a note typed into it (the window's use as a note pad)
+  // would otherwise be lost.
+  takeBackTyping();
   CFileDialog dlg(FALSE, CString(), CString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                   CString("Text file (*.doc)|*.doc|All Files(*.*)|*.*||"), this);
   if (dlg.DoModal() != IDOK) return;

@@ -62,4 +62,13 @@ class CDlgRichInfoqv : public CDialog {
 
  private:
   void refreshControl();
+  // Puts the info text into the control and notes what the control then shows.
+  void pushText();
+  // Before a save: the user's typing in the control becomes the info text, as "Exit" takes it;
+  // text appended since the control was last filled stays after it. Nothing typed: the info text
+  // stands as it is.
+  void takeBackTyping();
+
+  CString m_pushedInfo;  // the info text last put into the control
+  CString m_shownText;   // what the control showed right after that
 };

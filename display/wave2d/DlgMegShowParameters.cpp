@@ -224,6 +224,8 @@ int CDlgMegShowParameters::loadSettings() {
     eegRefZoom = static_cast<float>(megData->getShowZoomEEGRef());
     otherZoom = static_cast<float>(megData->getShowZoomOthers());
     triggerZoom = static_cast<float>(megData->getShowZoomTrig());
+    accelerometerZoom = megData->getShowZoomKind(CMEGData::zoomSourceSns);
+    analogZoom = megData->getShowZoomKind(CMEGData::zoomType420);
     if (markLineCombo.GetSafeHwnd()) markLineCombo.SetCurSel(wave2d::markLineType(megData));
     syncView = wave2d::syncView(megData);
     syncPoints = wave2d::syncOffset(megData);
@@ -265,6 +267,9 @@ int CDlgMegShowParameters::applySettings() {
     megData->setShowZoomEEGRef(eegRefZoom);
     megData->setShowZoomOthers(otherZoom);
     megData->setShowZoomTrig(triggerZoom);
+    // A zoom that is not a positive number (a box left empty) keeps the dataset's own.
+    megData->setShowZoomKind(CMEGData::zoomSourceSns, accelerometerZoom);
+    megData->setShowZoomKind(CMEGData::zoomType420, analogZoom);
     wave2d::setSyncView(megData, syncView);
     wave2d::setSyncOffset(megData, syncPoints);
     wave2d::setInvertHighlight(megData, invertHighlight);

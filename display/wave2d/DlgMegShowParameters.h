@@ -36,8 +36,8 @@ class CDlgMegShowParameters : public CDialog {
   float megVirtualZoom = 0.0f;
   float eegVirtualZoom = 0.0f;
   float sourceWaveZoom = 0.0f;
-  // The dataset keeps no zoom of accelerometer and analog channels (they are drawn with the zoom
-  // of other channels): these two stay with the dialog.
+  // The dataset's zooms of accelerometer channels (types 900 and 901) and of analog channels
+  // (type 420).
   double accelerometerZoom = 0.0;
   double analogZoom = 0.0;
   int gridX = 0;

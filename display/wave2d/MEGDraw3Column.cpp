@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -85,7 +86,28 @@ int CMEGDraw3Column::fittingColumns(const CRect& rect, int channels, int line) c
 void CMEGDraw3Column::sizeValueBar(CDC* dc) {
   if (!showDataValues) return;
   if (valueBarWidth <= 36) valueBarWidth = 40;
-  if (dc) valueBarWidth = std::max(valueBarWidth, wave2d::valueBarWidth(dc, &font));
+  if (!dc) return;
+  // The units the rows' values are written in, each once.
+  std::vector<CString> units;
+  if (CMDTrialqv* t = megData ? megData->getTrialqv(-1) : nullptr)
+    for (int i = 0; i < t->getTotalChannel(); ++i) {
+      const CMDChannelqv* ch = t->getChannel(i);
+      if (!ch || !takesRow(i)) continue;
+      const CString unit = ch->getUnitShortName();
+      if (std::find(units.begin(), units.end(), unit) == units.end()) units.push_back(unit);
+    }
+  valueBarWidth = std::max(valueBarWidth, wave2d::valueBarWidth(dc, &font, units));
+}
+
+void CMEGDraw3Column::columnText(CDC* dc, int x, int y, const CString& text, INT64 right) {
+  if (x + dc->GetTextExtent(text).cx <= right) {
+    dc->TextOut(x, y, text);
+    return;
+  }
+  const int saved = dc->SaveDC();
+  dc->IntersectClipRect(x, static_cast<int>(-kFarPixels), static_cast<int>(heldPixels(right)), static_cast<int>(kFarPixels));
+  dc->TextOut(x, y, text);
+  dc->RestoreDC(saved);
 }
 
 void CMEGDraw3Column::layoutColumnsFor(CDC* dc, const CRect& rect) {
@@ -132,12 +154,13 @@ int CMEGDraw3Column::columnNames(CDC* dc, CRect rect, bool currentOnly) {
     // selection layer too: drawn anywhere else it would show the name twice.
     if (c == 0) y -= nameExtent.cy / 2;
     const int x = static_cast<int>(columnOrigin(rect, c));
+    const INT64 right = columnRight(rect, c);
     if (i == current) {
       dc->SetTextColor(RGB(255, 0, 0));
-      dc->TextOut(x, y, name);
+      columnText(dc, x, y, name, right);
       dc->SetTextColor(textColour);
     } else if (!currentOnly) {
-      dc->TextOut(x, y, name);
+      columnText(dc, x, y, name, right);
     }
   });
   return 1;
@@ -155,7 +178,7 @@ int CMEGDraw3Column::_drawColumnDataValues(CDC* dc, CRect rect) {
     const int y = rowBaseline(slot);
     const int x = static_cast<int>(columnOrigin(rect, c) + nameBarWidth + columnWidth - valueBarWidth + 6);
     dc->SetTextColor(i == current ? currentTextColour : textColour);
-    dc->TextOut(x, y, megData->getSelectDataValueUnit(i, -1, -1, showPeak != 0));
+    columnText(dc, x, y, megData->getSelectDataValueUnit(i, -1, -1, showPeak != 0), columnRight(rect, c));
   });
   return 1;
 }

@@ -50,8 +50,8 @@ class CMEGDraw3Column : public CMEGDraw2OverlayOptimSlct {
   // The fewest columns (1 to 7) that give each of the channels a row of a text line, among
   // those whose waves keep kMinWaveWidth pixels; the most of those when none does.
   int fittingColumns(const CRect& rect, int channels, int line) const;
-  // The value bar a fit keeps: wide enough for a value such as "-999.99pT", so that values do
-  // not run into the names of the next column.
+  // The value bar a fit keeps: wide enough for a value such as "-999.99pT" and such a value in
+  // each unit the rows are written in, so that values do not run into the next column's names.
   void sizeValueBar(CDC* dc);
   // The column geometry the next draw of the rectangle lays out, without drawing or telling
   // anything: the column count too while autoColumns is set, and the value bar's width.
@@ -74,6 +74,11 @@ class CMEGDraw3Column : public CMEGDraw2OverlayOptimSlct {
   INT64 columnOrigin(const CRect& rect, int c) const {
     return rect.left + c * (static_cast<INT64>(columnWidth) + nameBarWidth + columnGap);
   }
+  // The right edge of column c: the end of its wave area and value bar, before the gap.
+  INT64 columnRight(const CRect& rect, int c) const { return columnOrigin(rect, c) + nameBarWidth + columnWidth; }
+  // A name or value of column c written at (x, y), clipped at the column's right edge `right`
+  // where it is longer than the room, so that it never runs into the next column's names.
+  void columnText(CDC* dc, int x, int y, const CString& text, INT64 right);
   int valueBar() const { return showDataValues ? valueBarWidth : 0; }
   int rowBaseline(int row) const { return static_cast<int>(nameBarHeight + (row + 1) * static_cast<INT64>(rowHeight)); }
   // Where the row-th channel that takes a row (from 0) stands with the rows scrolled to firstRow:

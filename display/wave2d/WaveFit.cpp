@@ -61,7 +61,11 @@ int fittingColumns(INT64 width, INT64 avail, int rows, int line, INT64 besideWav
 
 int textLineHeight(CDC* dc, CFont* font) { return std::max(textExtent(dc, font, CString("Ag")).cy, 1); }
 
-int valueBarWidth(CDC* dc, CFont* font) { return textExtent(dc, font, CString("-999.99pT")).cx + 8; }
+int valueBarWidth(CDC* dc, CFont* font, const std::vector<CString>& units) {
+  LONG widest = textExtent(dc, font, CString("-999.99pT")).cx;
+  for (const CString& unit : units) widest = std::max(widest, textExtent(dc, font, CString("-999.99") + unit).cx);
+  return static_cast<int>(widest) + 8;
+}
 
 bool robustRange(const double* samples, INT64 n, double& low, double& high) {
   if (!samples || n <= 0) return false;

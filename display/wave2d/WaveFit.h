@@ -48,9 +48,10 @@ int fittingColumns(INT64 width, INT64 avail, int rows, int line, INT64 besideWav
 // The height of one line of `font` (measured on a memory context when dc is null).
 int textLineHeight(CDC* dc, CFont* font);
 
-// The width of a value bar that holds a value such as "-999.99pT" in `font`, so that values do
-// not run into the names of the next column.
-int valueBarWidth(CDC* dc, CFont* font);
+// The width of a value bar that holds a value such as "-999.99pT" in `font`, and such a value in
+// each of `units` (a planar gradiometer's "-999.99fT/cm"), so that values do not run into the
+// names of the next column.
+int valueBarWidth(CDC* dc, CFont* font, const std::vector<CString>& units = {});
 
 // The 2nd and the 98th percentile of n samples (the smallest and the largest sample when the
 // two coincide, as for a trigger channel that is mostly at rest); false without a finite

@@ -136,7 +136,6 @@ TEST(DlgRichInfo, SaveWritesCountAndUnitsOfTheStoredText) {
   };
   ShownWindow w;
   w.dlg.setInfo("abc");
-  testsupport::typeInto(w.dlg, IDC_RICHEDIT_INFO, "unsaved typing");
   for (const Case& c : cases) {
     FileDialogScript files;
     files.choose(dir.file(c.chosen));
@@ -156,6 +155,38 @@ TEST(DlgRichInfo, SaveWritesCountAndUnitsOfTheStoredText) {
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file();
   EXPECT_EQ(files, 4);
+}
+
+// "Save" writes what the window shows: the typing, taken back as "Exit" takes it; text a worker
+// appended while the control was not refreshed stays after it, and without typing the stored
+// text (appended text included) is written as it stands.
+TEST(DlgRichInfo, SaveWritesTheTypingAndKeepsTextAppendedSince) {
+  testsupport::TempDir dir;
+  struct Case {
+    const char* typed;      // nullptr: nothing typed
+    const char* appended;   // posted after the control was filled, nullptr: nothing
+    const char16_t* saved;
+  } cases[] = {
+      {"a note typed in", nullptr, u"a note typed in"},
+      {"typed", ";appended", u"typed;appended"},
+      {nullptr, ";appended", u"stored;appended"},
+      {nullptr, nullptr, u"stored"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed ? c.typed : "(nothing typed)");
+    ShownWindow w;
+    w.dlg.setInfo("stored");
+    if (c.typed) testsupport::typeInto(w.dlg, IDC_RICHEDIT_INFO, c.typed);
+    if (c.appended) ASSERT_EQ(w.dlg.SendMessage(WM_RICHINFO_ADDTEXT, reinterpret_cast<WPARAM>(new CString(c.appended)), 0), 1);
+    FileDialogScript files;
+    files.choose(dir.file("note.txt"));
+    testsupport::clickButton(w.dlg, IDC_BTN_SAVE);
+    EXPECT_EQ(testsupport::readFileBytes(dir.path() + "/note.txt"), savedBytes(c.saved));
+    EXPECT_EQ(w.dlg.m_szInfo, CString(c.saved));
+    // The window shows what was saved, and "Update" keeps it.
+    testsupport::clickButton(w.dlg, IDC_BTN_UPDATE);
+    EXPECT_EQ(testsupport::textOf(w.dlg, IDC_RICHEDIT_INFO), CString(c.saved));
+  }
 }
 
 TEST(DlgRichInfo, SaveKeepsNonAsciiUnitsAndAnEmptyText) {

@@ -202,11 +202,34 @@ TEST(DisplaySettingsDialog, SomeFieldsAreTakenOnlyWithTheNextApply) {
   EXPECT_EQ(s.d.nameBarWidth, 70);
   EXPECT_EQ(s.dlg.accelerometerZoom, 4.0);
   EXPECT_EQ(s.dlg.analogZoom, 8.0);
+  // The two are the dataset's zooms of accelerometer (900, 901) and analog (420) channels.
+  EXPECT_EQ(s.a.data->getShowZoomKind(CMEGData::zoomSourceSns), 4.0);
+  EXPECT_EQ(s.a.data->getShowZoomKind(CMEGData::zoomType420), 8.0);
   // Their arrows apply at once.
   wave2d::clearMainRedraw(s.a.data);
   testsupport::pressSpin(s.dlg, IDC_ACCELEROMETER_SPIN, true);
   EXPECT_EQ(testsupport::textOf(s.dlg, IDC_ACCELEROMETER), CString("8"));
+  EXPECT_EQ(s.a.data->getShowZoomKind(CMEGData::zoomSourceSns), 8.0);
   EXPECT_EQ(wave2d::mainRedrawRequested(s.a.data), 1);
+  // An empty box leaves the dataset's zoom as it was.
+  testsupport::typeInto(s.dlg, IDC_ANALOG, "");
+  testsupport::clickButton(s.dlg, IDC_APPLY);
+  EXPECT_EQ(s.a.data->getShowZoomKind(CMEGData::zoomType420), 8.0);
+}
+
+// The accelerometer and analog boxes show the dataset's zooms of those channels, which the
+// waves of such channels are drawn with.
+TEST(DisplaySettingsDialog, AccelerometerAndAnalogShowTheDatasetsZooms) {
+  Settings s;
+  SmallData b(1, 2, 1000);
+  ASSERT_EQ(b.data->setShowZoomKind(CMEGData::zoomSourceSns, 64.0), 1);
+  ASSERT_EQ(b.data->setShowZoomKind(CMEGData::zoomType420, 0.5), 1);
+  s.dlg.dataSets = &b.list;
+  s.dlg.loadSettings();
+  EXPECT_EQ(testsupport::textOf(s.dlg, IDC_ACCELEROMETER), CString("64"));
+  EXPECT_EQ(testsupport::textOf(s.dlg, IDC_ANALOG), CString("0.5"));
+  b.channel(1)->setChannelType(420);
+  EXPECT_EQ(b.data->getShowZoomChnl(1), 0.5);
 }
 
 TEST(DisplaySettingsDialog, MarkTypeAndSyncGoToTheDatasetWithoutARedraw) {
