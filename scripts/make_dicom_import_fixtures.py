@@ -11,9 +11,17 @@ Writes into readers/dicom/tests/data/import/:
   dcmcjpeg as extended sequential JPEG (process 4, 12-bit, lossy), beside
   mr12_extended.expected: the stored values pydicom (through GDCM) decodes from it, 16-bit
   little-endian, row by row;
-- import_goldens.inc: per file its size and the pixel spacing pydicom reads (row spacing first).
+- nm_single_baseline.dcm: an 8-bit gamma-camera frame (Pixel Spacing 2.26, no position, no
+  orientation) compressed by dcmcjpeg as baseline JPEG (process 1, lossy);
+- nm_single_extended.dcm: a 12-bit gamma-camera frame (16 allocated, the same geometry) compressed
+  by dcmcjpeg as extended sequential JPEG (process 4);
+- nm_*.expected: for every gamma-camera file, the stored values pydicom (through GDCM for the
+  encoded ones) decodes from it, 16-bit little-endian, row by row;
+- import_goldens.inc: per file its size, the pixel spacing pydicom reads (row spacing first, the
+  same as nibabel's wrapper gives) and how far our decoder may stand from pydicom's values (0 for
+  lossless data; 2 for baseline JPEG, whose inverse DCT is not fixed by the standard).
 
-Run: /usr/bin/python3 scripts/make_dicom_import_fixtures.py (numpy, pydicom, gdcm, dcmcjpeg)
+Run: /usr/bin/python3 scripts/make_dicom_import_fixtures.py (numpy, pydicom, nibabel, gdcm, dcmcjpeg)
 """
 import os
 import subprocess
@@ -21,6 +29,7 @@ import tempfile
 
 import numpy as np
 import pydicom
+from nibabel.nicom import dicomwrappers
 from pydicom.dataset import Dataset, FileMetaDataset
 from pydicom.uid import ExplicitVRLittleEndian, generate_uid
 
@@ -31,7 +40,7 @@ OUT = os.path.join(HERE, "..", "readers", "dicom", "tests", "data", "import")
 os.makedirs(OUT, exist_ok=True)
 
 
-def dataset(pixels, bits_stored, modality, spacing=None):
+def dataset(pixels, bits_stored, modality, spacing=None, bits_allocated=16):
     meta = FileMetaDataset()
     meta.MediaStorageSOPClassUID = "1.2.840.10008.5.1.4.1.1.7"  # secondary capture
     meta.MediaStorageSOPInstanceUID = generate_uid(entropy_srcs=[modality, str(bits_stored)])
@@ -55,13 +64,13 @@ def dataset(pixels, bits_stored, modality, spacing=None):
     ds.SamplesPerPixel = 1
     ds.PhotometricInterpretation = "MONOCHROME2"
     ds.Rows, ds.Columns = pixels.shape
-    ds.BitsAllocated = 16
+    ds.BitsAllocated = bits_allocated
     ds.BitsStored = bits_stored
     ds.HighBit = bits_stored - 1
     ds.PixelRepresentation = 0
     if spacing is not None:
         ds.PixelSpacing = [str(spacing), str(spacing)]
-    ds.PixelData = pixels.astype("<u2").tobytes()
+    ds.PixelData = pixels.astype("<u2" if bits_allocated == 16 else "u1").tobytes()
     return ds
 
 
@@ -88,6 +97,20 @@ def gdcm_j2k_lossless(source, target):
 
 goldens = []
 
+
+def keep_expected(path, tolerance):
+    """The values pydicom decodes from a gamma-camera file, and its golden row."""
+    ds = pydicom.dcmread(path)
+    assert "ImagePositionPatient" not in ds and "ImageOrientationPatient" not in ds, path
+    wrapper = dicomwrappers.wrapper_from_data(ds)
+    assert tuple(wrapper.voxel_sizes[:2]) == tuple(float(v) for v in ds.PixelSpacing), path
+    decoded = ds.pixel_array.astype("<u2")
+    with open(os.path.splitext(path)[0] + ".expected", "wb") as f:
+        f.write(decoded.tobytes())
+    goldens.append((os.path.basename(path), int(ds.Columns), int(ds.Rows), float(ds.PixelSpacing[0]),
+                    float(ds.PixelSpacing[1]), tolerance))
+    return decoded
+
 # One gamma-camera frame: counts in a disc with a hot spot, no slice distance, no position.
 y, x = np.mgrid[0:24, 0:40]
 nm = (200 * np.exp(-((x - 20) ** 2 + (y - 12) ** 2) / 60.0) + 5 * ((x + y) % 3)).astype(np.uint16)
@@ -99,8 +122,25 @@ for path in (plain, j2k):
     ds = pydicom.dcmread(path)
     assert "SliceThickness" not in ds and "ImagePositionPatient" not in ds
     assert np.array_equal(ds.pixel_array, nm), path
-    goldens.append((os.path.basename(path), int(ds.Columns), int(ds.Rows), float(ds.PixelSpacing[0]),
-                    float(ds.PixelSpacing[1])))
+    keep_expected(path, 0)
+
+# The same frame as 8-bit counts in baseline JPEG and as 12-bit counts in extended JPEG, the two
+# JPEG processes gamma cameras write.
+with tempfile.TemporaryDirectory() as tmp:
+    source = os.path.join(tmp, "nm8.dcm")
+    nm8 = np.clip(nm.astype(np.int64) * 255 // int(nm.max()), 0, 255).astype(np.uint8)
+    dataset(nm8, 8, "NM", spacing="2.26", bits_allocated=8).save_as(source, write_like_original=False)
+    baseline = os.path.join(OUT, "nm_single_baseline.dcm")
+    subprocess.run(["dcmcjpeg", "+eb", "+un", source, baseline], check=True)
+    source = os.path.join(tmp, "nm12.dcm")
+    nm12 = np.clip(nm.astype(np.int64) * 4, 0, 4095).astype(np.uint16)
+    dataset(nm12, 12, "NM", spacing="2.26").save_as(source, write_like_original=False)
+    extended = os.path.join(OUT, "nm_single_extended.dcm")
+    subprocess.run(["dcmcjpeg", "+ee", "+un", source, extended], check=True)
+assert pydicom.dcmread(baseline).file_meta.TransferSyntaxUID == "1.2.840.10008.1.2.4.50"
+assert pydicom.dcmread(extended).file_meta.TransferSyntaxUID == "1.2.840.10008.1.2.4.51"
+assert np.abs(keep_expected(baseline, 2).astype(int) - nm8).max() < 40, "a lossy copy, not another image"
+assert np.abs(keep_expected(extended, 0).astype(int) - nm12).max() < 200, "a lossy copy, not another image"
 
 # A 12-bit frame: a ramp, a bright square and a dark line, values 0 .. 4095.
 y, x = np.mgrid[0:40, 0:48]
@@ -120,9 +160,10 @@ assert np.abs(decoded.astype(int) - mr.astype(int)).max() < 200, "a lossy copy, 
 with open(os.path.join(OUT, "mr12_extended.expected"), "wb") as f:
     f.write(decoded.tobytes())
 goldens.append(("mr12_extended.dcm", int(ds.Columns), int(ds.Rows), float(ds.PixelSpacing[0]),
-                float(ds.PixelSpacing[1])))
+                float(ds.PixelSpacing[1]), 0))
 
 with open(os.path.join(OUT, "import_goldens.inc"), "w") as f:
-    f.write("// Made by scripts/make_dicom_import_fixtures.py: file, columns, rows, pixel spacing as pydicom reads it.\n")
-    for name, columns, rows, row_spacing, column_spacing in goldens:
-        f.write('{"%s", %d, %d, %.9g, %.9g},\n' % (name, columns, rows, row_spacing, column_spacing))
+    f.write("// Made by scripts/make_dicom_import_fixtures.py: file, columns, rows, pixel spacing as pydicom reads it,\n"
+            "// the largest difference from pydicom's decoded values a decoder may show.\n")
+    for name, columns, rows, row_spacing, column_spacing, tolerance in goldens:
+        f.write('{"%s", %d, %d, %.9g, %.9g, %d},\n' % (name, columns, rows, row_spacing, column_spacing, tolerance))

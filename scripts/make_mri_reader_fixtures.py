@@ -41,9 +41,9 @@ def rotation(ax, ay, az):
 
 def grey_words(values):
     # Not-a-number voxels are masked: they are left out of the range and take the lowest grey.
+    # (value - min) * 4094 / (max - min), the product first: the largest value gives 4094.
     lo, hi = float(np.nanmin(values)), float(np.nanmax(values))
-    scale = 4094.0 / (hi - lo)
-    g = (values.astype(np.float64) - lo) * scale
+    g = (values.astype(np.float64) - lo) * 4094.0 / (hi - lo)
     g = np.clip(np.nan_to_num(g, nan=0.0), 0.0, 4094.0)
     return np.trunc(g).astype(np.int64)
 

@@ -2,6 +2,8 @@
 // buttons that act with it on the current item of the volume list.
 #include "anatomy/analysis_data/DlgAnaData3DSelect.h"
 
+#include "afxui/BitmapResource.h"
+#include "afxui/DC.h"
 #include "afxui/DataExchange.h"
 #include "afxui/Menu.h"
 #include "afxui/MouseInput.h"
@@ -20,6 +22,7 @@ using D = CDlgAnaData3DSelectqv;
 
 constexpr DWORD kCentredNumber = ES_CENTER | ES_NUMBER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
 constexpr DWORD kCentredEdit = ES_CENTER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
+constexpr DWORD kBitmapButton = 0x0080;  // BS_BITMAP: the picture in place of the text
 
 const afxui::DialogTemplateRegistration registerSelector({
     .id = D::IDD,
@@ -67,11 +70,11 @@ const afxui::DialogTemplateRegistration registerSelector({
             {D::IDC_VIEW, C::DropDownList, "", 9, 221, 48, 93, WS_VSCROLL | WS_TABSTOP},
             {D::IDC_FASTER, C::CheckBox, "Faster 3D", 69, 220, 44, 14, WS_TABSTOP},
             {D::IDC_HIDE, C::PushButton, "Hide Selector", 7, 237, 50, 16, WS_TABSTOP},
-            {D::IDC_EXPLORE, C::PushButton, "Explore", 65, 236, 50, 16, WS_TABSTOP},
-            {D::IDC_SCOPE, C::PushButton, "Scope", 124, 236, 50, 16, WS_TABSTOP},
-            {D::IDC_CUT, C::PushButton, "Cut", 7, 257, 50, 16, WS_TABSTOP},
-            {D::IDC_CROP, C::PushButton, "Crop", 65, 257, 50, 16, WS_TABSTOP},
-            {D::IDC_MARK, C::PushButton, "Mark", 123, 257, 50, 16, WS_TABSTOP},
+            {D::IDC_EXPLORE, C::PushButton, "Explore", 65, 236, 50, 16, BS_ICON | WS_TABSTOP},
+            {D::IDC_SCOPE, C::PushButton, "Scope", 124, 236, 50, 16, BS_ICON | WS_TABSTOP},
+            {D::IDC_CUT, C::PushButton, "Cut", 7, 257, 50, 16, kBitmapButton | WS_TABSTOP},
+            {D::IDC_CROP, C::PushButton, "Crop", 65, 257, 50, 16, kBitmapButton | WS_TABSTOP},
+            {D::IDC_MARK, C::PushButton, "Mark", 123, 257, 50, 16, kBitmapButton | WS_TABSTOP},
             {D::IDC_SELECT_ALL, C::PushButton, "Select All", 7, 278, 50, 16, WS_TABSTOP},
             {D::IDC_EXPAND, C::PushButton, "Expand", 65, 278, 50, 16, WS_TABSTOP},
             {D::IDC_CONTRACT, C::PushButton, "Contract", 123, 278, 50, 16, WS_TABSTOP},
@@ -92,6 +95,34 @@ const afxui::MenuTemplateRegistration registerSelectorMenu({
                 {D::ID_SELECT_COLOR, "Select Color", {}},
                 {D::ID_BASIC_COLOR, "Basic Color", {}}}}},
 });
+
+// The pictures of "Cut", "Crop" and "Mark" where the program has registered none of its own: a
+// box with the part that stays drawn in (outside it, inside it, or the box marked).
+void registerButtonPictures() {
+  static const bool registered = [] {
+    for (int kind = 0; kind < 3; ++kind) {
+      const CString name = D::kButtonBitmaps[kind];
+      CBitmap known;
+      if (afxui::loadBitmapResource(known, name)) continue;
+      constexpr int w = 40, h = 14;
+      CDC dc;
+      dc.CreateCompatibleDC(nullptr);
+      CBitmap picture;
+      picture.CreateCompatibleBitmap(&dc, w, h);
+      CBitmap* old = dc.SelectObject(&picture);
+      const COLORREF paper = RGB(236, 236, 236), kept = RGB(70, 110, 170), mark = RGB(220, 40, 40);
+      dc.FillSolidRect(0, 0, w, h, kind == 0 ? kept : paper);
+      dc.FillSolidRect(12, 2, 16, 10, kind == 0 ? paper : kind == 1 ? kept : mark);
+      CBrush frame(RGB(30, 30, 30));
+      const CRect box(12, 2, 28, 12);
+      dc.FrameRect(&box, &frame);
+      dc.SelectObject(old);
+      afxui::registerBitmapResource(name, picture);
+    }
+    return true;
+  }();
+  (void)registered;
+}
 
 int clampToInt(INT64 v) {
   return static_cast<int>(std::clamp<INT64>(v, INT32_MIN, INT32_MAX));
@@ -173,6 +204,14 @@ BOOL CDlgAnaData3DSelectqv::OnInitDialog() {
   viewCombo.AddString("View IN");
   viewCombo.AddString("View Out");
   viewCombo.SetCurSel(0);
+  exploreButton.SetIcon(afxui::loadIcon(IDI_EXPLORE));
+  scopeButton.SetIcon(afxui::loadIcon(IDI_SCOPE));
+  registerButtonPictures();
+  CButton* pictured[3] = {&cutButton, &cropButton, &markButton};
+  for (int k = 0; k < 3; ++k) {
+    CBitmap picture;
+    if (afxui::loadBitmapResource(picture, CString(kButtonBitmaps[k]))) afxui::setButtonBitmap(*pictured[k], picture);
+  }
   pushValues();
   return TRUE;
 }

@@ -30,7 +30,10 @@ class CDlgAnaData3DSelectqv : public CDialog {
     IDC_SELECT_ALL = 2648, IDC_EXPAND = 2649, IDC_CONTRACT = 2650,
     IDC_UPDATE = 2651, IDC_APPLY = 2647, IDC_EXIT = 2644,
     ID_FILE_EXIT = 2691, ID_SELECT_UNDO = 2801, ID_SELECT_COLOR = 2694, ID_BASIC_COLOR = 2697,
+    IDI_EXPLORE = 2949, IDI_SCOPE = 2951,
   };
+  // The bitmap resources of "Cut", "Crop" and "Mark", in this order.
+  static constexpr const char* kButtonBitmaps[3] = {"IDB_3DSELECT_CUT", "IDB_3DSELECT_CROP", "IDB_3DSELECT_MARK"};
   static constexpr int kMaxLinks = 9;
 
   CDlgAnaData3DSelectqv() : CDialog(IDD, nullptr) {}

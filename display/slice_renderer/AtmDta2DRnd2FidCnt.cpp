@@ -56,8 +56,9 @@ int CAtmDta2DRnd2FidCnt00Basic::pixelOf(int plane, double x, double y, double z,
   px = py = slice = 0;
   if (!anaData) return 0;
   plane = resolvePlane(plane);
+  // The drawing layers check their plane before they convert, so the box never comes from a paint.
+  if (!warnUnlessViewPlane(plane)) return 0;
   const int k = planeSlot(plane);
-  if (k < 0) return 0;
   const CAnaDataqv& v = *anaData;
   const double f = zoomFactor < 0 ? planeZoom(plane) : zoomFactor;
   const CSphereqv& o = v.lftPstBtmMm;

@@ -129,7 +129,8 @@ int CAtmDta2DRnd2Plane::show2Plane(HDC hdc, CRect rect, int& x, int& y, int& wid
   CDC* dc = CDC::FromHandle(hdc);
   const int slice = displayPlane(dc, rect, x, y, width, height, zoom, fitZoom, centre, plane);
   if (slice < 0 || !dc) return slice;
-  drawTextInfo(hdc, x, y, width, height, false, plane);
+  // The configured subject information (nothing unless it is switched on), then the letters.
+  drawTextInfoX(hdc, x, y, width, height, false, plane);
   if (showOrientation) drawImgOrientationOpenGL(hdc, x, y, width, height, false, plane);
   showDigit(dc, x, y, zoom, plane, slice);
   showImageNotes(dc, x, y, zoom, plane);

@@ -133,14 +133,14 @@ ReadResult fillVolume(const MriImage& image, CAnaDataqv& volume) {
     r.error = "Not enough memory for the image.";
     return r;
   }
-  const double scale = 4094.0 / (hi - lo);
+  // The grey rule of the DICOM import, so that both roads give one file the same words (a
+  // factor taken first made the brightest voxel 4093).
+  const double range = hi - lo;
   for (int64_t z = 0; z < nz; ++z)
     for (int64_t y = 0; y < ny; ++y)
       for (int64_t x = 0; x < nx; ++x) {
         const double v = image.values[static_cast<size_t>(x + y * nx + z * nx * ny)];
-        double g = std::isfinite(v) ? (v - lo) * scale : 0.0;
-        g = std::clamp(g, 0.0, 4094.0);
-        words[x * ny * nz + y * nz + z] = static_cast<WORD>(g);
+        words[x * ny * nz + y * nz + z] = std::isfinite(v) ? volframe::greyWord(v, lo, range) : 0;
       }
   volume.setVoxels(words, nx, ny, nz);
   volume.spaceX = volframe::columnLength(image.affine, 0);

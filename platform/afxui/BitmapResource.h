@@ -6,6 +6,8 @@
 #include "afx/String.h"
 #include "afxui/Gdi.h"
 
+class CButton;
+
 namespace afxui {
 // A copy of the picture becomes the resource (names are compared ignoring case).
 void registerBitmapResource(const CString& name, const CBitmap& picture);
@@ -13,4 +15,9 @@ void registerBitmapResource(UINT id, const CBitmap& picture);
 // The resource's picture into bitmap (replacing what it held); FALSE when there is none.
 BOOL loadBitmapResource(CBitmap& bitmap, const CString& name);
 BOOL loadBitmapResource(CBitmap& bitmap, UINT id);
+// The picture a BS_BITMAP button shows instead of its text (MFC's CButton::SetBitmap): a copy of
+// `picture`. FALSE when the button has no control or the picture no pixels.
+BOOL setButtonBitmap(CButton& button, const CBitmap& picture);
+// The size of the picture a button shows; (0, 0) without one.
+CSize buttonBitmapSize(const CButton& button);
 }  // namespace afxui

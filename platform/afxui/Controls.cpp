@@ -3,6 +3,8 @@
 // programmatic changes except list-control item states).
 #include "afxui/Controls.h"
 
+#include "afxui/BitmapResource.h"
+#include "afxui/Gdi.h"
 #include "afxui/detail/WindowImpl.h"
 
 #include <QAbstractButton>
@@ -11,6 +13,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -115,6 +119,29 @@ HICON CButton::SetIcon(HICON icon) {
 HICON CButton::GetIcon() const {
   WindowImpl* impl = implOf(m_hWnd);
   return impl ? impl->buttonIcon : nullptr;
+}
+
+BOOL afxui::setButtonBitmap(CButton& button, const CBitmap& picture) {
+  WindowImpl* impl = implOf(button.m_hWnd);
+  BITMAP info{};
+  if (!impl || !picture.GetBitmap(&info) || info.bmWidth < 1 || info.bmHeight < 1) return FALSE;
+  std::vector<unsigned char> bits(static_cast<size_t>(info.bmWidth) * static_cast<size_t>(info.bmHeight) * 4);
+  picture.GetBitmapBits(static_cast<DWORD>(bits.size()), bits.data());
+  const QImage image =
+      QImage(bits.data(), info.bmWidth, info.bmHeight, info.bmWidth * 4, QImage::Format_RGB32).copy();
+  impl->buttonBitmapSize = CSize(info.bmWidth, info.bmHeight);
+  if (auto* b = qobject_cast<QAbstractButton*>(impl->widget.data())) {
+    // The picture stands in place of the text, as on a BS_BITMAP button.
+    b->setText(QString());
+    b->setIconSize(QSize(info.bmWidth, info.bmHeight));
+    b->setIcon(QIcon(QPixmap::fromImage(image)));
+  }
+  return TRUE;
+}
+
+CSize afxui::buttonBitmapSize(const CButton& button) {
+  WindowImpl* impl = implOf(button.m_hWnd);
+  return impl ? impl->buttonBitmapSize : CSize(0, 0);
 }
 
 UINT CButton::GetButtonStyle() const {

@@ -113,17 +113,13 @@ struct Placement {
   }
 };
 
-// Grey word of a value: (value - lo) * 4094 / (hi - lo), kept in 0..4094 and truncated (the
-// product first, so that the largest value gives 4094 exactly); non-finite values are grey 0.
+// Grey word of a stored value (volframe::greyWord); non-finite values are grey 0.
 template <class E>
 inline WORD grey(E stored, double lo, double range) {
   const double v = static_cast<double>(stored);
   if constexpr (std::is_floating_point_v<E>)
     if (!std::isfinite(v)) return 0;
-  double g = (v - lo) * 4094.0 / range;
-  if (!(g > 0)) return 0;
-  if (g > 4094.0) g = 4094.0;
-  return static_cast<WORD>(g);
+  return volframe::greyWord(v, lo, range);
 }
 
 // Walks the source in blocks of kTile^3 voxels, so that both the reads and the turned writes

@@ -211,10 +211,13 @@ void setNiftiTransforms(nifti_1_header& h, mat44 R) {
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j) numbers = numbers && isNumber(R.m[i][j]);
   if (!numbers) {
+    // An image without a position (a gamma-camera frame) has no place in the patient: it gets
+    // the fallback axes, but with its own voxel sizes, so that it is not shown at 1 mm.
+    const auto size = [&](int k) { return isNumber(h.pixdim[k]) && h.pixdim[k] > 0 ? h.pixdim[k] : 1.0f; };
     R = mat44{};
-    R.m[0][0] = 1;
-    R.m[1][1] = -1;
-    R.m[2][2] = 1;
+    R.m[0][0] = size(1);
+    R.m[1][1] = -size(2);
+    R.m[2][2] = size(3);
     R.m[3][3] = 1;
   }
   h.sform_code = NIFTI_XFORM_SCANNER_ANAT;

@@ -482,6 +482,13 @@ bool readSeriesImage(const std::string& path, DicomSeriesImage& image, std::stri
   for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), error))
     if (entry.is_regular_file(error)) files.push_back(entry.path().string());
   std::sort(files.begin(), files.end());
+  // The chosen file first: of two copies of one image in the folder, the grouping keeps the
+  // first, and the one the user chose is the one to read.
+  const auto chosen = std::find_if(files.begin(), files.end(), [&](const std::string& f) {
+    std::error_code same;
+    return std::filesystem::equivalent(f, target, same);
+  });
+  if (chosen != files.end()) std::rotate(files.begin(), chosen, chosen + 1);
   auto table = std::make_unique<DicomVolumeTable>();
   std::vector<DicomFileHeader> records(files.size());
   int64_t mine = -1;

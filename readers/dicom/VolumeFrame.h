@@ -9,6 +9,15 @@
 
 namespace volframe {
 
+// The grey word of an image value, the one rule of every import: (value - lo) * 4094 / range (the
+// product first, so that the largest value gives 4094 exactly), kept in 0..4094 and truncated;
+// a value that is not finite gives 0.
+inline uint16_t greyWord(double value, double lo, double range) {
+  const double g = (value - lo) * 4094.0 / range;
+  if (!(g > 0)) return 0;  // also NaN
+  return static_cast<uint16_t>(g > 4094.0 ? 4094.0 : g);
+}
+
 // Frame axis t takes source voxel axis from[t], mirrored when sign[t] is -1.
 struct AxisMap {
   int from[3] = {0, 1, 2};

@@ -3,6 +3,8 @@
 // faster rendering while the views repaint, and windows destroyed while linked.
 #include "anatomy/analysis_data/DlgAnaData3DSelect.h"
 
+#include "afxui/BitmapResource.h"
+#include "afxui/DC.h"
 #include "afxui/MouseInput.h"
 #include "afxui/ScrollBar.h"
 #include "anatomy/analysis_data/tests/ToolDialogFixture.h"
@@ -296,4 +298,29 @@ TEST(DlgAnaData3DSelect, MarkAndScopeKeepABackupAndLeaveTheVoxels) {
     EXPECT_EQ(o.item().get3DPtData()[0], 5);
     EXPECT_EQ(o.item().get3DPtData()[511], 5);
   }
+}
+
+// "Explore" and "Scope" show icons 2949 and 2951, "Cut", "Crop" and "Mark" their bitmaps; a
+// picture the program registered for a bitmap is the one shown.
+TEST(DlgAnaData3DSelect, TheButtonsShowTheirIconsAndBitmaps) {
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap own;
+  own.CreateCompatibleBitmap(&dc, 7, 5);
+  afxui::registerBitmapResource(CString("IDB_3DSELECT_MARK"), own);
+  Opened o(volume("a", 8, 8, 8));
+  EXPECT_EQ(afxui::iconResourceId(o.dlg->exploreButton.GetIcon()), 2949u);
+  EXPECT_EQ(afxui::iconResourceId(o.dlg->scopeButton.GetIcon()), 2951u);
+  for (const char* name : {"IDB_3DSELECT_CUT", "IDB_3DSELECT_CROP"}) {
+    CBitmap picture;
+    EXPECT_TRUE(afxui::loadBitmapResource(picture, CString(name))) << name;
+  }
+  EXPECT_EQ(afxui::buttonBitmapSize(o.dlg->cutButton), CSize(40, 14));
+  EXPECT_EQ(afxui::buttonBitmapSize(o.dlg->cropButton), CSize(40, 14));
+  EXPECT_EQ(afxui::buttonBitmapSize(o.dlg->markButton), CSize(7, 5));
+  EXPECT_EQ(afxui::buttonBitmapSize(o.dlg->applyButton), CSize(0, 0));
+  // A button without a control, or a bitmap without pixels, takes no picture.
+  CButton loose;
+  EXPECT_FALSE(afxui::setButtonBitmap(loose, own));
+  EXPECT_FALSE(afxui::setButtonBitmap(o.dlg->applyButton, CBitmap()));
 }

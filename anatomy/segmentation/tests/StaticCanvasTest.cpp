@@ -369,7 +369,10 @@ TEST(StaticCanvas, OverlaysStayOnTheImageAndTheHoleMarkerSpansSixPixels) {
   }
   {
     // The marker changes the pixels of the box from (x - 2, y - 2) to (x + 4, y + 4), right
-    // and bottom edges excluded, and is filled magenta.
+    // and bottom edges excluded, and is filled magenta. On a white image, so that its outline,
+    // drawn with the DC's black pen, shows as well as its fill.
+    s.volume().brightness2D = 2047;
+    s.renderer()._clean3PlaneColor();
     c.m_ptEnd = CPoint(40, 30);
     std::vector<COLORREF> plain;
     {

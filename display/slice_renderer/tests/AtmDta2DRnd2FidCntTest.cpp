@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 using rendtest::Canvas;
@@ -61,10 +62,37 @@ TEST(AtmDta2DRnd2FidCnt, MousePointTruncatesTowardZeroAndRejectsOutsideVoxels) {
   EXPECT_EQ(rig.r.mousePt2ImgVxlFidCnt(CPoint(ox - 1, oy - 2), 10, vx, vy, vz), 1);
   EXPECT_EQ(vx, 0);
   EXPECT_EQ(vy, 1);
+  rendtest::Messages messages;
   EXPECT_EQ(rig.r.mousePt2ImgVxlFidCnt(CPoint(ox, oy), 13, vx, vy, vz), 0);
-  // Another plane code converts nothing and shows no box.
-  EXPECT_EQ(rig.r.fidCntPtMm2ImgPixelZoom(13, 1, 1, 1, ox, oy, s), 0);
-  EXPECT_EQ(ox, 0);
+  EXPECT_TRUE(messages.texts.empty());
+}
+
+TEST(AtmDta2DRnd2FidCnt, MillimetreToPixelConversionsRefuseAnotherPlaneWithTheMessage) {
+  using Convert = int (CAtmDta2DRnd2FidCnt00Basic::*)(int, double, double, double, int&, int&, int&);
+  const Convert conversions[] = {&CAtmDta2DRnd2FidCnt00Basic::fidCntPtMm2ImgPixelZoom,
+                                 &CAtmDta2DRnd2FidCnt00Basic::fidCntPtMm2ImgPixel_NoZoom};
+  for (const Convert convert : conversions) {
+    for (const int plane : {13, 0, 9}) {
+      Rig rig;
+      rig.r.imgLeft[1] = 100, rig.r.imgTop[1] = 80;
+      rendtest::Messages messages;
+      int px = 7, py = 7, s = 7;
+      EXPECT_EQ((rig.r.*convert)(plane, 1, 1, 1, px, py, s), 0) << plane;
+      EXPECT_EQ((std::array<int, 3>{px, py, s}), (std::array<int, 3>{0, 0, 0}));
+      ASSERT_EQ(messages.texts.size(), 1u) << plane;
+      EXPECT_EQ(messages.texts[0], CString("Wrong paint plane"));
+      // A view plane (and -1, the current one) converts without a box.
+      EXPECT_EQ((rig.r.*convert)(10, 1, 1, 1, px, py, s), 1);
+      EXPECT_EQ((rig.r.*convert)(-1, 1, 1, 1, px, py, s), 1);
+      EXPECT_EQ(messages.texts.size(), 1u);
+    }
+  }
+  // Without a volume nothing is converted and nothing is said.
+  CAtmDta2DRnd2FidCnt00Basic none;
+  rendtest::Messages messages;
+  int px, py, s;
+  EXPECT_EQ(none.fidCntPtMm2ImgPixelZoom(13, 1, 1, 1, px, py, s), 0);
+  EXPECT_TRUE(messages.texts.empty());
 }
 
 TEST(AtmDta2DRnd2FidCnt, AFiducialIsDrawnWithinOneSliceUnlessShownOnEverySlice) {

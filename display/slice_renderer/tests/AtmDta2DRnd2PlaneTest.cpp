@@ -3,6 +3,8 @@
 // slice stepping, point correction, and wrong plane codes.
 #include "display/slice_renderer/AtmDta2DRnd2Plane.h"
 
+#include "display/slice_renderer/DlgImgInfoShowCntrl.h"
+
 #include "display/slice_renderer/tests/RendererFixture.h"
 
 #include <gtest/gtest.h>
@@ -269,6 +271,37 @@ TEST(AtmDta2DRnd2Plane, LettersSitAtTheirEdgesFromTheVolumeFrame) {
     ASSERT_GE(r.show2Plane(plain.dc.GetSafeHdc(), rect, x, y, w, h, zoom, 1, 1, c.plane), 0);
     for (int py = 0; py < 300; py += 1)
       for (int px = 0; px < 400; px += 1) ASSERT_NE(plain.dc.GetPixel(px, py), letterColour);
+  }
+}
+
+// The plane view writes the configured subject information, and only when it is switched on:
+// neither the fixed information layout nor its red letters stand over the slice.
+TEST(AtmDta2DRnd2Plane, SubjectInformationIsWrittenOnlyWhenSwitchedOn) {
+  auto v = makeVolume(40, 30, 30, [](int, int, int) { return WORD(0); });
+  v->setNewName(CString("PHANTOM"));
+  for (int plane : {10, 11, 12}) {
+    CAtmDta2DRnd2Plane r;
+    r.attachAnaData(v.get());
+    r.showOrientation = false;
+    const CRect rect(0, 0, 400, 300);
+    int x, y, w, h;
+    float zoom;
+    const auto written = [&](int subjectInfo) {
+      r.setShowSubjectInfo(subjectInfo);
+      Canvas canvas(400, 300, 0);
+      EXPECT_GE(r.show2Plane(canvas.dc.GetSafeHdc(), rect, x, y, w, h, zoom, 1, 1, plane), 0);
+      int lit = 0;
+      for (int py = 0; py < 300; ++py)
+        for (int px = 0; px < 400; ++px) lit += canvas.dc.GetPixel(px, py) != 0;
+      return lit;
+    };
+    EXPECT_EQ(written(0), 0) << plane;
+    ASSERT_NE(r.imageInfoLayout(), nullptr);
+    const CDlgImgInfoShowCntrl& layout = *r.imageInfoLayout();
+    const bool texts = layout.topLeftList.texts.GetSize() + layout.bottomLeftList.texts.GetSize() +
+                           layout.topRightList.texts.GetSize() + layout.bottomRightList.texts.GetSize() > 0;
+    ASSERT_TRUE(texts) << "the default layout holds the volume's texts";
+    EXPECT_GT(written(1), 0) << plane;
   }
 }
 

@@ -83,8 +83,9 @@ struct WindowImpl {
   int scrollPos = 0;
   int scrollTrack = 0;
   bool scrollTracking = false;
-  // Icon buttons.
+  // Icon and bitmap buttons.
   HICON buttonIcon = nullptr;
+  CSize buttonBitmapSize{0, 0};
   // The font object GetFont hands out, made from the widget's font.
   std::shared_ptr<CFont> font;
   // Mouse: whether the window takes mouse messages, its own cursor (null: the arrow), the

@@ -8,11 +8,13 @@
 #include "anatomy/analysis_data_process/AnaDatProcess.h"
 #include "readers/dicom/DicomParse.h"
 #include "readers/dicom/DicomPixels.h"
+#include "readers/dicom/tests/ImportGoldens.h"
 
 #include <testsupport/TestSupport.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -22,20 +24,8 @@
 
 namespace {
 
-struct ImportGolden {
-  const char* file;
-  int columns, rows;
-  double rowSpacing, columnSpacing;  // Pixel Spacing as pydicom reads it
-};
-const ImportGolden kGoldens[] = {
-#include "data/import/import_goldens.inc"
-};
-
-const ImportGolden& golden(const std::string& file) {
-  for (const ImportGolden& g : kGoldens)
-    if (file == g.file) return g;
-  throw std::runtime_error("no golden for " + file);
-}
+using dicomimport::golden;
+using dicomimport::ImportGolden;
 
 std::string fixture(const std::string& name) { return std::string(SORAVEX_DICOM_IMPORT_DATA) + "/" + name; }
 
@@ -55,9 +45,10 @@ struct Imported {
 };
 
 // Without a slice distance, the 1 mm of the defaults made the volume's cubic voxels 1 mm wide: a
-// 2.26 mm image was stretched to 2.26 times its size and given 1 x 1 mm pixels.
+// 2.26 mm image was stretched to 2.26 times its size and given 1 x 1 mm pixels. Every encoding a
+// gamma camera writes keeps the pixel spacing and pydicom's values.
 TEST(DicomImport, ASingleSliceWithoutASliceDistanceKeepsItsPixelSpacing) {
-  for (const char* name : {"nm_single.dcm", "nm_single_j2k.dcm"}) {
+  for (const char* name : dicomimport::kGammaCameraFrames) {
     SCOPED_TRACE(name);
     const ImportGolden& g = golden(name);
     Imported run(fixture(name));
@@ -65,10 +56,30 @@ TEST(DicomImport, ASingleSliceWithoutASliceDistanceKeepsItsPixelSpacing) {
     const CAnaDataqv* v = run.volumes.getAnaData(0);
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->dimX * v->dimY * v->dimZ, int64_t(g.columns) * g.rows) << "the image is not resampled";
-    EXPECT_NEAR(v->spaceX, g.columnSpacing, 1e-5);
-    EXPECT_NEAR(v->spaceY, g.rowSpacing, 1e-5);
-    EXPECT_NEAR(v->spaceZ, g.rowSpacing, 1e-5);
+    EXPECT_TRUE(dicomimport::holdsFrame(*v, g, dicomimport::pydicomValues(SORAVEX_DICOM_IMPORT_DATA, name)));
     EXPECT_EQ(run.boxes.count(), 0u) << run.boxes.last();
+  }
+}
+
+// The structural import reads the chosen file's series from its folder into an image with its
+// voxel-to-patient matrix, whose column lengths become the volume's spacing: a frame without a
+// position had the unit matrix in place of its own, and came in with 1 mm pixels.
+TEST(DicomImport, AFrameWithoutAPositionKeepsItsSpacingInTheImageMatrix) {
+  for (const char* name : dicomimport::kGammaCameraFrames) {
+    SCOPED_TRACE(name);
+    const ImportGolden& g = golden(name);
+    DicomSeriesImage image;
+    std::string why;
+    ASSERT_TRUE(readDicomSeriesImage(fixture(name), image, &why)) << why;
+    const nifti_1_header& h = image.header;
+    const float* rows[3] = {h.srow_x, h.srow_y, h.srow_z};
+    double length[3] = {0, 0, 0};
+    for (int c = 0; c < 3; ++c)
+      for (int r = 0; r < 3; ++r) length[c] += double(rows[r][c]) * rows[r][c];
+    EXPECT_NEAR(std::sqrt(length[0]), g.columnSpacing, 1e-5);
+    EXPECT_NEAR(std::sqrt(length[1]), g.rowSpacing, 1e-5);
+    EXPECT_NEAR(std::sqrt(length[2]), std::min(g.rowSpacing, g.columnSpacing), 1e-5);
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(rows[r][3], 0.0f) << "no position: the first voxel at 0";
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -219,6 +221,20 @@ TEST(DicomNiftiHeader, MatrixThatIsNotANumberIsReplaced) {
   double mm[3];
   voxelToMm(h, 1, 1, 1, mm);
   EXPECT_DOUBLE_EQ(mm[1], -1);
+
+  // An image without a position keeps the voxel sizes of its header on the fallback axes.
+  nifti_1_header sized{};
+  sized.pixdim[1] = 2.26f, sized.pixdim[2] = 1.5f, sized.pixdim[3] = 3;
+  mat44 unplaced = dicomToMatrix(std::array<float, 7>{0, 1, 0, 0, 0, 1, 0}.data(),
+                                 std::array<float, 4>{NAN, NAN, NAN, NAN}.data(),
+                                 std::array<float, 4>{1, 1.5f, 2.26f, 3}.data());
+  setNiftiTransforms(sized, unplaced);
+  EXPECT_FLOAT_EQ(sized.srow_x[0], 2.26f);
+  EXPECT_FLOAT_EQ(sized.srow_y[1], -1.5f);
+  EXPECT_FLOAT_EQ(sized.srow_z[2], 3);
+  for (const float* row : {sized.srow_x, sized.srow_y, sized.srow_z}) EXPECT_EQ(row[3], 0.0f);
+  EXPECT_FLOAT_EQ(sized.pixdim[1], 2.26f);
+  EXPECT_FLOAT_EQ(sized.pixdim[2], 1.5f);
 }
 
 }  // namespace
