@@ -6,14 +6,13 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dsp/transforms/FourierPlan.h"
 #include "source/dipole/DipoleFace.h"
 #include "source/meg_forward_leadfield/ForwardChnl.h"
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <cstdio>
-#include <numbers>
 
 namespace {
 
@@ -48,31 +47,6 @@ std::vector<CString> prefixes(const CString& filter) {
     }
   }
   return out;
-}
-
-void fft(std::vector<std::complex<double>>& a, bool inverse) {
-  const size_t n = a.size();
-  for (size_t i = 1, j = 0; i < n; ++i) {
-    size_t bit = n >> 1;
-    for (; j & bit; bit >>= 1) j ^= bit;
-    j ^= bit;
-    if (i < j) std::swap(a[i], a[j]);
-  }
-  for (size_t len = 2; len <= n; len <<= 1) {
-    const double angle = 2 * std::numbers::pi / static_cast<double>(len) * (inverse ? 1 : -1);
-    const std::complex<double> w(std::cos(angle), std::sin(angle));
-    for (size_t i = 0; i < n; i += len) {
-      std::complex<double> wk(1.0);
-      for (size_t k = 0; k < len / 2; ++k) {
-        const std::complex<double> u = a[i + k], v = a[i + k + len / 2] * wk;
-        a[i + k] = u + v;
-        a[i + k + len / 2] = u - v;
-        wk *= w;
-      }
-    }
-  }
-  if (inverse)
-    for (auto& x : a) x /= static_cast<double>(n);
 }
 
 }  // namespace
@@ -172,19 +146,23 @@ int megFitBandPass(std::vector<double>& wave, double rate, double low, double hi
   // ends, then zeros up to a power of two; the mean is carried separately.
   size_t n = 1;
   while (n < 2 * m) n <<= 1;
+  CRealFourierPlan plan;
+  if (!plan.init(static_cast<INT64>(n))) return 0;
   double mean = 0.0;
   for (double v : wave) mean += v;
   mean /= static_cast<double>(m);
-  std::vector<std::complex<double>> a(n);
-  for (size_t i = 0; i < m; ++i) a[i] = a[2 * m - 1 - i] = wave[i] - mean;
-  fft(a, false);
-  for (size_t k = 0; k < n; ++k) {
-    const double f = static_cast<double>(std::min(k, n - k)) * rate / static_cast<double>(n);
-    if (f < low || f > high) a[k] = 0.0;
+  std::vector<double> series(n, 0.0);
+  for (size_t i = 0; i < m; ++i) series[i] = series[2 * m - 1 - i] = wave[i] - mean;
+  // Bins 0 .. n / 2 as (re, im) pairs; the upper half mirrors them.
+  std::vector<double> bins(2 * (n / 2 + 1));
+  plan.forward(series.data(), bins.data());
+  for (size_t k = 0; k <= n / 2; ++k) {
+    const double f = static_cast<double>(k) * rate / static_cast<double>(n);
+    if (f < low || f > high) bins[2 * k] = bins[2 * k + 1] = 0.0;
   }
-  fft(a, true);
-  const bool keepMean = low <= 0.0;
-  for (size_t i = 0; i < m; ++i) wave[i] = a[i].real() + (keepMean ? mean : 0.0);
+  plan.backward(bins.data(), series.data());
+  const double mean0 = low <= 0.0 ? mean : 0.0;
+  for (size_t i = 0; i < m; ++i) wave[i] = series[i] / static_cast<double>(n) + mean0;
   return 1;
 }
 

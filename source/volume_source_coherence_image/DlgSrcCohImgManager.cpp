@@ -38,6 +38,7 @@ enum : UINT {
   IDC_SPACE_Z = 18522,
   IDR_MENU = 18565,
   IDR_POPUP = 18548,
+  IDR_TEMP = 18545,
   IDI_HIDDEN = 18559,
   IDI_SHOWN = 18562,
   ID_EXIT = 18568,
@@ -67,6 +68,7 @@ enum : UINT {
   ID_NORMALIZE_MEAN = 18546,
   ID_GROUP_IMAGES = 18541,
   ID_COMPUTE_PARAMETERS = 18543,
+  ID_PEAK_SETTINGS = 18500,
 };
 
 const afxui::MenuTemplateRegistration registerMenu(
@@ -108,6 +110,26 @@ const afxui::MenuTemplateRegistration registerPopup(
                  {ID_SELECT_HIDE, "Select Hide", {}},
                  {0, "", {}},
                  {ID_CHANGE_NAME, "Change Name", {}}}}}});
+
+// The menu whose commands the window answers; it is never shown ("Peak Settings" has no handler).
+const afxui::MenuTemplateRegistration registerTemp(
+    {.id = IDR_TEMP,
+     .items = {{0,
+                "Temp",
+                {{0, "Two Colors", {{ID_COLOUR_ACTIVE, "Active", {}}, {ID_COLOUR_SUPPRESSIVE, "Suppressive", {}}}},
+                 {ID_COLOUR_ONE, "One Color", {}},
+                 {ID_THIN, "Thin", {}},
+                 {ID_ENHANCE_THICK, "Enhance I...", {}},
+                 {ID_ENHANCE_THICK, "Thick", {}},
+                 {ID_ENHANCE_RAW, "Enhance Raw...", {}},
+                 {ID_ENHANCE_POSITIVE, "Enhance Positive...", {}},
+                 {ID_NORMALIZE_RANGE, "Normalize Range...", {}},
+                 {ID_NORMALIZE_RANGE, "Normalize I", {}},
+                 {ID_NORMALIZE_MEAN, "Normalize Mean...", {}},
+                 {ID_NORMALIZE_MEAN, "Normalize II", {}},
+                 {ID_GROUP_IMAGES, "Group Images", {}},
+                 {ID_COMPUTE_PARAMETERS, "Compute Parameters", {}},
+                 {ID_PEAK_SETTINGS, "Peak Settings", {}}}}}});
 
 const afxui::DialogTemplateRegistration registerManager({
     .id = CDlgSrcCohImgManager::IDD,

@@ -121,9 +121,9 @@ class CFaceVolumSourceCoherenceImage02Process : public CFaceVolumSourceCoherence
   int rawAllSAMValue();
   // Appends "Accumulation" (mean), "Minimum", "Absolute Mean" and "Maximum" over the images that
   // hold data. They must share one grid (else a message and 0); their slice counts may differ:
-  // each slice of a summary is taken over the images that have that slice. 0 for fewer than two
-  // such images or when the summaries cannot be made; else 1 (a full list reports each summary
-  // it cannot keep).
+  // the summaries have the most slices, and a slice an image lacks counts as zeros, so the mean
+  // divides by the number of images everywhere. 0 for fewer than two such images or when the
+  // summaries cannot be made; else 1 (a full list reports each summary it cannot keep).
   int computAcmMinMeanMax();
   // 1 when both exist with the same grid (and slice count); nothing is subtracted.
   int substract2SameSAM(Image* a, Image* b);

@@ -149,10 +149,10 @@ int CFaceVolumSourceCoherenceImage02Process::computAcmMinMeanMax() {
     slices = std::max(slices, image->timeSliceTotal);
   }
   const int64_t n = model.getSizeWHD();
-  // How many images have each slice: a slice is summarised over those.
-  std::vector<int> contributors(static_cast<size_t>(slices), 0);
-  for (const Image* image : group)
-    for (int64_t t = 0; t < image->timeSliceTotal; ++t) ++contributors[static_cast<size_t>(t)];
+  // The mean is over the images of the list (empty slots and images without networks do not
+  // count); a slice an image does not have counts as zeros in all four summaries, which start
+  // zero-filled.
+  const double count = static_cast<double>(group.size());
 
   Image* source = const_cast<Image*>(&model);
   std::unique_ptr<Image> made[4];
@@ -164,12 +164,9 @@ int CFaceVolumSourceCoherenceImage02Process::computAcmMinMeanMax() {
   Image& least = *made[1];
   Image& absMean = *made[2];
   Image& most = *made[3];
-  std::vector<char> started(static_cast<size_t>(slices), 0);
+  bool first = true;
   for (const Image* image : group) {
     for (int64_t t = 0; t < image->timeSliceTotal; ++t) {
-      const double count = contributors[static_cast<size_t>(t)];
-      const bool first = !started[static_cast<size_t>(t)];
-      started[static_cast<size_t>(t)] = 1;
       for (int64_t r = 0; r < n; ++r) {
         const double* v = image->netTimVxlData[t][r];
         double* a = mean.netTimVxlData[t][r];
@@ -184,6 +181,7 @@ int CFaceVolumSourceCoherenceImage02Process::computAcmMinMeanMax() {
         }
       }
     }
+    first = false;
   }
   const char* names[4] = {"Accumulation", "Minimum", "Absolute Mean", "Maximum"};
   for (int k = 0; k < 4; ++k) {

@@ -23,6 +23,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace fwd {
 #include "source/meg_forward_leadfield/tests/data/MegForwardGoldens.inc"
@@ -32,6 +33,9 @@ namespace fit {
 }
 namespace rec {
 #include "source/meg_forward_leadfield/tests/data/MegForwardRecordingGoldens.inc"
+}
+namespace band {
+#include "outside/meg_dipole_fit/tests/data/MegBandPassGoldens.inc"
 }
 
 namespace {
@@ -225,6 +229,19 @@ TEST(MegFitBandPass, KeepsTheBandAndClearsTheRest) {
     double rate, low, high;
   } bad[] = {{0.0, 1.0, 2.0}, {600.0, 5.0, 5.0}, {600.0, -1.0, 5.0}};
   for (const Bad& b : bad) EXPECT_EQ(megFitBandPass(same, b.rate, b.low, b.high), 0) << b.low << " " << b.high;
+}
+
+// SciPy's band pass of the same construction (mirror, zeros to a power of two, bins cleared)
+// on seeded series of odd, even and power-of-two lengths, with and without the mean.
+TEST(MegFitBandPass, AgreesWithScipy) {
+  for (const band::BandPassCase& c : band::kBandPassCases) {
+    SCOPED_TRACE(testing::Message() << c.samples << " samples, " << c.low << "-" << c.high << " Hz");
+    std::vector<double> wave(c.input, c.input + c.samples);
+    double peak = 0.0;
+    for (double v : wave) peak = std::max(peak, std::fabs(v));
+    ASSERT_EQ(megFitBandPass(wave, c.rate, c.low, c.high), 1);
+    for (int i = 0; i < c.samples; ++i) EXPECT_NEAR(wave[i], c.want[i], 1e-12 * peak) << i;
+  }
 }
 
 // The table of the lead-field dialog: per good channel the fit's lead field in fT/nAm, which is

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -468,6 +469,48 @@ TEST(DlgSrcCohImgManager, ColourThinNormaliseAndEnhanceCommands) {
   command(d, ID_ENHANCE_THICK);
   EXPECT_EQ(g_updates, 1);
   EXPECT_EQ(d.captionText, CString("Active:b"));
+}
+
+// The menu of those commands is a resource of the library, never the window's menu bar.
+TEST(DlgSrcCohImgManager, TheUnshownMenuHoldsTheCommandsTheWindowAnswers) {
+  CMenu menu;
+  ASSERT_TRUE(menu.LoadMenu(18545));
+  CString text;
+  menu.GetMenuString(0, text, MF_BYPOSITION);
+  EXPECT_EQ(text, CString("Temp"));
+  CMenu* temp = menu.GetSubMenu(0);
+  ASSERT_NE(temp, nullptr);
+  CMenu* twoColours = temp->GetSubMenu(0);
+  ASSERT_NE(twoColours, nullptr);
+  temp->GetMenuString(0, text, MF_BYPOSITION);
+  EXPECT_EQ(text, CString("Two Colors"));
+  EXPECT_EQ(twoColours->GetMenuItemID(0), 18570u);
+  EXPECT_EQ(twoColours->GetMenuItemID(1), 18573u);
+  const struct {
+    UINT id;
+    const char* text;
+  } items[] = {{18572, "One Color"},          {18575, "Thin"},          {18574, "Enhance I..."},
+               {18574, "Thick"},              {18547, "Enhance Raw..."}, {18553, "Enhance Positive..."},
+               {18542, "Normalize Range..."}, {18542, "Normalize I"},   {18546, "Normalize Mean..."},
+               {18546, "Normalize II"},       {18541, "Group Images"},  {18543, "Compute Parameters"},
+               {18500, "Peak Settings"}};
+  ASSERT_EQ(temp->GetMenuItemCount(), 1 + static_cast<int>(std::size(items)));
+  for (int i = 0; i < static_cast<int>(std::size(items)); ++i) {
+    SCOPED_TRACE(items[i].text);
+    EXPECT_EQ(temp->GetMenuItemID(i + 1), items[i].id);
+    temp->GetMenuString(i + 1, text, MF_BYPOSITION);
+    EXPECT_EQ(text, CString(items[i].text));
+  }
+  Set set;
+  add(set, networkImage("a"));
+  CDlgSrcCohImgManager& d = open(set);
+  CString barText;
+  d.GetMenu()->GetMenuString(0, barText, MF_BYPOSITION);
+  EXPECT_EQ(barText, CString("File"));
+  MessageBoxRecorder boxes;
+  command(d, 18543);  // "Compute Parameters" does nothing
+  command(d, 18500);  // "Peak Settings" has no handler
+  EXPECT_EQ(boxes.count(), 0u);
 }
 
 // An empty slot inside the list has no row; the images after it still have theirs.

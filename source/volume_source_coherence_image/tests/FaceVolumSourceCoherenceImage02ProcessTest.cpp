@@ -36,7 +36,8 @@ Image* networkImage(int64_t t, int64_t w, int64_t h, int64_t d, F f) {
 
 }  // namespace
 
-// Two images of 2 and 3 slices on one grid: each summary slice is over the images that have it.
+// Two images of 2 and 3 slices on one grid: the mean is over both images everywhere, so at
+// slice 2, which only the second image has, the summaries hold its value against zeros.
 TEST(FaceVolumSourceCoherenceImage02Process, GroupsTheImagesIntoFourSummaries) {
   testsupport::MessageBoxRecorder boxes;
   Set set;
@@ -68,7 +69,7 @@ TEST(FaceVolumSourceCoherenceImage02Process, GroupsTheImagesIntoFourSummaries) {
                                      std::max(v1, v2)};
             want = wants[k];
           } else {
-            const double wants[4] = {v2, v2, std::fabs(v2), v2};  // one contributor
+            const double wants[4] = {v2 / 2, std::min(0.0, v2), std::fabs(v2) / 2, std::max(0.0, v2)};
             want = wants[k];
           }
           EXPECT_DOUBLE_EQ(made.netTimVxlData[s][a][b], want) << s << " " << a << " " << b;
