@@ -3,12 +3,13 @@
 // mode), the on-the-fly pair series of the picked sensor pairs (CxC mode) or both (mixed mode),
 // computes the values that source would produce and scores the voxel by pattern matching.
 //
+// The pairs of a slot carry the kinds the slot's operator code gives them (codes 0 to 9 of the
+// series family of the channel-by-channel operators, shared with the other pair pipelines).
 // Differences and sums of two sensors are linear in the moment m (lead field L_a -/+ L_b).
-// Products, and covariances over a running window, are quadratic: L_a^T m m^T L_b. They are
-// solved linearly for the symmetric source covariance (6 unknowns for 3 components, 3 for 2),
-// whose design row for pair (a, b) holds L_a,i L_b,i for the diagonal and L_a,i L_b,j +
-// L_a,j L_b,i for i < j. A Pearson correlation is not linear in either, so it is refused at
-// set-up.
+// Products, and covariances and correlations over a running window, are quadratic: L_a^T m m^T
+// L_b. They are solved linearly for the symmetric source covariance (6 unknowns for 3
+// components, 3 for 2), as the other pair pipelines do; an operator that mixes the two kinds has
+// both parts solved, each for its own unknowns.
 //
 // The per-voxel operators are made once per scan and shared read-only by copies of the
 // pipeline (one per thread); each copy has its own work rows and matchers.
@@ -20,6 +21,7 @@
 #include "source/cai_engines/source_scan_basic_process/SrcMomentDirPrcs.h"
 #include "source/pattern_match/source_sensor_pattern_match/SrcSnsAmpMatch.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/AmpCxcPipeline.h"
+#include "source/scan_pipelines/meg_basic_process_cxc/CxcPairLf.h"
 #include "outside/matrix/Matrix2D.h"
 
 #include <cstdint>
@@ -39,7 +41,7 @@ class CVolumSourcImagqv;
 
 // The root shared by the MEG and EEG pipelines: settings, windows, picks, operators, moments
 // and values. The twins fill the voxel lead fields from their forward data.
-class CMEGAmpCxcSrcPrcs {
+class CMEGAmpCxcSrcPrcs : public CCxcLfdOperators<cxc::kSeriesFamily> {
  public:
   enum { kAmplitude = 0, kCxc = 1, kMixed = 2 };
   enum { kRealTime = 0, kAccumulation = 1 };
@@ -50,17 +52,17 @@ class CMEGAmpCxcSrcPrcs {
     int32_t active = 0;
     int64_t begin = 0, end = 0, points = 0, slices = 0;
   };
-  // One picked pair: list positions of the two sensors (equal for an amplitude pick).
-  struct Pair {
-    int32_t a = 0, b = 0;
-  };
-  // The inverse of one voxel for one slot: picks, design (rows x unknowns) and its
-  // pseudo-inverse (unknowns x rows).
+  // One picked pair: list positions of the two sensors and the pair's kind (an amplitude pick
+  // holds one sensor, a = b, kind -1).
+  using Pair = CCxcPair;
+  // The inverse of one voxel for one part: picks; for the amplitude part the design (rows x
+  // unknowns) and its pseudo-inverse (unknowns x rows), for a slot the fit of its pairs.
   struct VoxelOperator {
     std::vector<Pair> picks;
     int64_t unknowns = 0;
     std::vector<double> design;
     std::vector<double> pinv;
+    CCxcVoxelFit fit;
   };
   // The voxel lead fields and the operators of one scan, read-only while voxels run.
   struct Shared {
@@ -70,7 +72,8 @@ class CMEGAmpCxcSrcPrcs {
     std::vector<int32_t> inUse;      // per voxel
     std::vector<VoxelOperator> amp;  // per voxel (amplitude and mixed modes)
     std::vector<VoxelOperator> slot[3];
-    int32_t slotKind[3] = {-1, -1, -1};  // pair kind of each slot's operator
+    int32_t slotOperator[3] = {-1, -1, -1};  // the operator code each slot's pairs were made with
+    bool slotWindowed[3] = {false, false, false};  // the slot holds running covariances or correlations
   };
 
   CMEGAmpCxcSrcPrcs();
@@ -97,12 +100,17 @@ class CMEGAmpCxcSrcPrcs {
   int checkInitDataInvAmpCxc();
   // The CxC mode becomes mode unless it is -1; 1.
   int setCxcSrcScanImgType(int mode);
-  // Picks per voxel: the total-count strongest sensors (amplitude); all K x K pairs of the K
-  // strongest sensors (pick then operate) or the B x B strongest of all pairs, B = components x
-  // sensor-vector count + sensor-normal count (operate then pick). "Number of sensor-beam is out
-  // of range?!" for a beam count giving fewer than 2 pairs or above the sensors;
-  // 0 for an operator the scan cannot solve (Pearson correlation, mixed codes).
+  // Picks per voxel by scan mode: amplitude mode the amplitude pick; CxC mode with CxC mode 0
+  // operate then pick, else pick then operate, with slot 0's code into slot 0; mixed mode the
+  // amplitude pick, operate then pick with slot 0's code into slot 0 and pick then operate with
+  // slot 1's code into slot 1. The first failing step answers 0; on success the progress prefix
+  // names scan mode, CxC mode and slot 0's code.
   int fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf();
+  // The operator of code (0 to 9) applied to all S sensor records: S x S pair records, pair (a,
+  // b) at a x S + b; 1 when an operator ran, 0 for another code or a null field.
+  static int cmpLfdCxcSelect(int code, const CFISrcSnsLf* sensors, std::vector<CCxcPairRec>& pairs) {
+    return cxc::operateCode(code, cxc::kSeriesFamily, sensors, pairs);
+  }
   // The matchers for the scan mode: the amplitude part (modes 0 and 2) with the first matcher,
   // the picked sensors and the amplitude key count, the CxC part (modes 1 and 2) with the second
   // matcher, slot 0's pairs and key count. With a matcher's key-sensor switch on and the key
@@ -148,7 +156,13 @@ class CMEGAmpCxcSrcPrcs {
   // The voxel's values of row r (count in: room, out: values written); 0 when none.
   int64_t _08cBmeaCmp2SI(int64_t voxel, int window, int64_t sample, int64_t row, int64_t& count, double* values);
   // The moment (or source covariance entries) of the last row of a part: 0 amplitude, 1-3 slot.
+  // A slot's are its moment from the linear pairs, then the upper triangle (row by row) of its
+  // source covariance from the quadratic pairs, as its pairs have them.
   const std::vector<double>& lastMoments(int part) const { return m_moment[part]; }
+  // The computed values of the last row of a part, one per pick; the measured values of row r of
+  // the current selection (null outside it).
+  const std::vector<double>& lastComputed(int part) const { return m_computed[part]; }
+  const double* measuredRow(int part, int64_t r) const;
 
   // Values per voxel of a result image: 2 x components + 12.
   int64_t valuesPerVoxelImage() const;
@@ -260,13 +274,29 @@ class CMEGAmpCxcSrcPrcs {
   // The counts into the inverse data they came from (the pipeline's own data hold them).
   virtual void storeInverseCounts() {}
 
+  // The amplitude pick: the K strongest sensors of every voxel, strongest first (K the
+  // amplitude total; "Number of sensor-beam is out of range?!" for K x K below 2 or K above the
+  // sensors, and silently 0 below 3, the fewest records inverse data take).
+  int _41BsetSnsBeam4Invs_LfdAmpPikOpt();
+  // Pick then operate into a slot: the slot's total K strongest sensors of every voxel, then
+  // the code's operator on them, all K x K pairs.
+  int _42aBsetSnsBeam4Invs_LfdCxcPikOpt(int code, int slot);
+  // Operate then pick into a slot: the code's operator on all S x S pairs of every voxel, then
+  // the B x B strongest pairs, B = components x the slot's sensor-vector count + its
+  // sensor-normal count. Both CxC picks refuse a beam count giving fewer than 2 pairs or above
+  // the sensors with "Number of sensor-beam is out of range?!", and a code without operator.
+  int _42bBsetSnsBeam4Invs_LfdCxcOptPik(int code, int slot);
+
  private:
-  int pickAmplitude(std::vector<VoxelOperator>& out);
+  // Voxel v's sensor lead fields as sensor records (channel, position and lead-field vector).
+  void voxelRecords(int64_t v, CFISrcSnsLf& out) const;
+  // Starts the pairs of a slot made with code; false with the message for a beam count out of
+  // range or a code without operator.
+  bool startSlot(int code, int slot, int64_t beams);
   // Sensors of the amplitude part (-1) or pairs of a slot per voxel, from the counts.
   int64_t partEntries(int part) const;
   // One part's matcher: counts, the key-sensor check, the comparison kind and key buffers.
   int setUpMatcher(CSrcSnsAmpMatchqv& m, int64_t total, int64_t& key, int64_t n, bool lower);
-  int pickPairs(int code, int slot, bool operateFirst);
   int solveRow(const VoxelOperator& op, const double* y, std::vector<double>& moment, std::vector<double>& computed) const;
   int64_t matchPart(const VoxelOperator& op, int part, int64_t row, double* out);
   const double* sensorSamples(CMDTrialqv* trial, int64_t sensor) const;

@@ -41,7 +41,8 @@ struct CSpctmCxcVoxelWork {
   std::vector<double> re, im;
 };
 
-class CMEGSpctmCxCSrcPrcsqv {
+// The named lead-field operators are those of the spectral family (codes 0 and 6 have none).
+class CMEGSpctmCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSpectralFamily> {
  public:
   enum { kReal = 0, kImag = 1, kDerived = 2, kRealImag = 4 };
   static constexpr int64_t kMaxSlices = 12000;

@@ -15,6 +15,8 @@
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "testsupport/Json.h"
 
+#include "source/meg_forward_leadfield/FISrcSnsLf.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -144,6 +146,26 @@ TEST(MEGSpctmCxCSrcPrcs, PairListsByStrengthAndComponent) {
     if (c.code == 8) EXPECT_EQ(pairs[0].kind, cxc::kCovariance);
     if (c.code == 9) EXPECT_EQ(pairs[0].kind, cxc::kCorrelation);
   }
+}
+
+// The spectral pipeline's named operators are its family's: code 0's and code 6's have no
+// operator, the product operators mark their pairs with kinds 8 and 9.
+TEST(MEGSpctmCxCSrcPrcs, NamedOperatorsOfTheSpectralFamily) {
+  CFISrcSnsLf sensors;
+  ASSERT_EQ(sensors.initSnsLfx(3, 2), 1);
+  for (int j = 0; j < 3; ++j)
+    for (int k = 0; k < 2; ++k) sensors.snsLf[j].lf[k] = 1.0 + j + 0.5 * k;
+  std::vector<CCxcPairRec> out;
+  EXPECT_EQ(CMEGSpctmCxCSrcPrcsqv::srcSnsLfdCxC_SubAddCov(&sensors, out), 0);
+  EXPECT_EQ(CMEGSpctmCxCSrcPrcsqv::srcSnsLfdCxC_TimAll(&sensors, out), 0);
+  ASSERT_EQ(CMEGSpctmCxCSrcPrcsqv::srcSnsLfdCxC_Crlx(&sensors, out), 1);
+  ASSERT_EQ(out.size(), 9u);
+  EXPECT_EQ(out[5].kind, cxc::kCorrelation);
+  EXPECT_DOUBLE_EQ(out[5].lf[1], (1.0 + 1 + 0.5) * (1.0 + 2 + 0.5)) << "pair (1, 2): the product";
+  ASSERT_EQ(CMEGSpctmCxCSrcPrcsqv::srcSnsLfdCxC_AddSub0D(&sensors, out), 1);
+  EXPECT_EQ(out[3].kind, cxc::kSum) << "pair (1, 0)";
+  EXPECT_EQ(out[4].kind, cxc::kDifference) << "pair (1, 1)";
+  EXPECT_EQ(out[4].lf[0], 0.0);
 }
 
 // The cross-spectral density of a source with a complex moment: real parts fitted by a
