@@ -99,11 +99,21 @@ int CMEGSpctmSrcPrcsqv::getSpctmSelect4Work(int kind, int64_t timePoints, int64_
 }
 
 int CMEGSpctmSrcPrcsqv::setSpctmSrcScanImgType(int type) {
+  m_lfdMoment = keepSourceMoment ? &CMEGSpctmSrcPrcsqv::_getKeepMom_LfPickSnsBcm
+                                 : &CMEGSpctmSrcPrcsqv::_getUseMom_LfPickSnsBcm;
+  m_bcmMoment = keepSourceMoment ? &CMEGSpctmSrcPrcsqv::_getKeepMom_AllSnsBcm
+                                 : &CMEGSpctmSrcPrcsqv::_getUseMom_AllSnsBcm;
+  m_cxcMoment = keepSourceMoment ? &CMEGSpctmSrcPrcsqv::_getKeepMom_AllSnsCxc
+                                 : &CMEGSpctmSrcPrcsqv::_getUseMom_AllSnsCxc;
   if (type != -1) imageType = type;
   if (imageType != 0 && imageType != 1) {
     showMessage(CString("Set spectral source image type error!"));
     return 0;
   }
+  const bool fit = imageType == 0;
+  m_lfdImage = fit ? &CMEGSpctmSrcPrcsqv::_lfdPickSnsSpctmGof : &CMEGSpctmSrcPrcsqv::_lfdPickSnsSpctmSpatialFilter;
+  m_bcmImage = fit ? &CMEGSpctmSrcPrcsqv::_bcmPickSnsSpctmGof : &CMEGSpctmSrcPrcsqv::_bcmPickSnsSpctmSpatialFilter;
+  m_cxcImage = fit ? &CMEGSpctmSrcPrcsqv::_bcmPickCxCSpctmGof : &CMEGSpctmSrcPrcsqv::_bcmPickCxCSpctmSpatialFilter;
   return 1;
 }
 
@@ -201,6 +211,16 @@ int CMEGSpctmSrcPrcsqv::_06aInitSrcSnsLfGrd4MomBcm() {
   return 1;
 }
 
+int CMEGSpctmSrcPrcsqv::_06cPickSrcSnsTrlSpctmData4MomBcm(CMDTrialqv* trial, int kind, int64_t voxel) {
+  const bool magnitude = sourcePhaseMatch || dataType == kMagnitude;
+  // A magnitude scan estimates the moment from the complex parts: pick them as data type 4.
+  const int type = dataType;
+  if (type == kMagnitude) dataType = kRealImag;
+  const int picked = pickSpectra(voxel, trial, kind, &work[0], &work[1], &work[2], magnitude);
+  dataType = type;
+  return picked && _06cPrepareVoxelMatrices(voxel) ? 1 : 0;
+}
+
 int CMEGSpctmSrcPrcsqv::_06cPrepareVoxelMatrices(int64_t voxel) {
   if (invData == nullptr || voxel < 0 || voxel >= invData->getNumVxl()) return 0;
   const CFISrcSnsLf* record = invData->getVxlSnsLf4VxlID(voxel);
@@ -229,7 +249,7 @@ int CMEGSpctmSrcPrcsqv::_06cPrepareVoxelMatrices(int64_t voxel) {
   return 1;
 }
 
-int CMEGSpctmSrcPrcsqv::getMomLfPickSns(int64_t voxel, int64_t time) {
+int CMEGSpctmSrcPrcsqv::lfdMoments(int64_t voxel, int64_t time, bool keep) {
   if (invData == nullptr || voxel < 0 || voxel >= invData->getNumVxl()) return 0;
   CFISrcSnsLf* record = invData->getVxlSnsLf4VxlID(voxel);
   if (record == nullptr || record->isVoxOut() || record->snsLf == nullptr) return 0;
@@ -267,41 +287,46 @@ int CMEGSpctmSrcPrcsqv::getMomLfPickSns(int64_t voxel, int64_t time) {
     if (f == 0 || power > maxPower) maxPower = power;
     sumPower += power;
   }
-  if (keepSourceMoment) {
+  if (keep) {
     maxMomentPower = maxPower;
     meanMomentPower = sumPower / static_cast<double>(F);
   }
   return 1;
 }
 
-int CMEGSpctmSrcPrcsqv::lfdPickSnsSpctmSI(int64_t voxel, int64_t time, int64_t& count, double* values) {
-  if (invData == nullptr || voxel < 0 || voxel >= invData->getNumVxl() || (imageType != 0 && imageType != 1))
-    return 0;
+int CMEGSpctmSrcPrcsqv::_07aCheckInitLfdPickSns() {
+  patternFit.phaseFactor = phaseFactor;
+  return 1;
+}
+
+bool CMEGSpctmSrcPrcsqv::voxelPicked(int64_t voxel) const {
+  if (invData == nullptr || voxel < 0 || voxel >= invData->getNumVxl()) return false;
   const CFISrcSnsLf* record = invData->getVxlSnsLf4VxlID(voxel);
-  if (record == nullptr || record->isVoxOut()) return 0;
+  return record != nullptr && !record->isVoxOut();
+}
+
+int CMEGSpctmSrcPrcsqv::_07elfdPickSnsSpctmSI(int64_t voxel, int64_t time, int64_t& count, double* values) {
   // A pick that succeeded keeps the source moment's peak and mean power among its values.
-  auto keptMoments = [&](int done) {
-    if (!done) return 0;
-    if (keepSourceMoment && valuesPerVoxel > 20) {
-      values[6] = maxMomentPower;
-      values[15] = meanMomentPower;
-    }
-    return 1;
-  };
-  if (imageType == 1) {
-    const int room = static_cast<int>(std::min<int64_t>(count, INT32_MAX));
-    int done = 0;
-    switch (dataType) {
-      case kReal: done = spatialFilter.spctmX_SpatioFilter(time, &work[0], &work[6], room, values); break;
-      case kImag: done = spatialFilter.spctmX_SpatioFilter(time, &work[1], &work[7], room, values); break;
-      case kMagnitude: done = spatialFilter.spctmX_SpatioFilter(time, &work[2], &work[8], room, values); break;
-      case kRealImag:
-        done = spatialFilter.spctmRI_SpatioFilter(time, &work[0], &work[1], &work[6], &work[7], room, values);
-        break;
-      default: return 0;
-    }
-    return keptMoments(done);
+  if (!(this->*m_lfdImage)(voxel, time, count, values)) return 0;
+  keepMomentSlots(values);
+  return 1;
+}
+
+int CMEGSpctmSrcPrcsqv::_lfdPickSnsSpctmSpatialFilter(int64_t voxel, int64_t time, int64_t& count, double* values) {
+  if (!voxelPicked(voxel)) return 0;
+  const int room = static_cast<int>(std::min<int64_t>(count, INT32_MAX));
+  switch (dataType) {
+    case kReal: return spatialFilter.spctmX_SpatioFilter(time, &work[0], &work[6], room, values) ? 1 : 0;
+    case kImag: return spatialFilter.spctmX_SpatioFilter(time, &work[1], &work[7], room, values) ? 1 : 0;
+    case kMagnitude: return spatialFilter.spctmX_SpatioFilter(time, &work[2], &work[8], room, values) ? 1 : 0;
+    case kRealImag:
+      return spatialFilter.spctmRI_SpatioFilter(time, &work[0], &work[1], &work[6], &work[7], room, values) ? 1 : 0;
+    default: return 0;
   }
+}
+
+int CMEGSpctmSrcPrcsqv::_lfdPickSnsSpctmGof(int64_t voxel, int64_t time, int64_t& count, double* values) {
+  if (!voxelPicked(voxel)) return 0;
   patternFit.phaseFactor = phaseFactor;
   const bool phase = sourcePhaseMatch && !work[2].empty();
   int done = 0;
@@ -321,7 +346,8 @@ int CMEGSpctmSrcPrcsqv::lfdPickSnsSpctmSI(int64_t voxel, int64_t time, int64_t& 
       break;
     default: return 0;
   }
-  return keptMoments(done);
+  // A fit that failed gives no values: the scan then stores nothing for the time point.
+  return done ? 1 : 0;
 }
 
 double spectrumUnitOf(const CMDChannelqv* channel) {
@@ -418,6 +444,12 @@ void CMEGSpctmSrcPrcsqv::copyScanSettings(const CMEGSpctmSrcPrcsqv& o) {
   }
   for (int i = 0; i < 4; ++i) workSelect[i] = o.workSelect[i];
   imageType = o.imageType;
+  m_lfdMoment = o.m_lfdMoment;
+  m_lfdImage = o.m_lfdImage;
+  m_bcmMoment = o.m_bcmMoment;
+  m_bcmImage = o.m_bcmImage;
+  m_cxcMoment = o.m_cxcMoment;
+  m_cxcImage = o.m_cxcImage;
   valuesPerVoxel = o.valuesPerVoxel;
   keepSourceMoment = o.keepSourceMoment;
   sourcePhaseMatch = o.sourcePhaseMatch;
@@ -480,13 +512,7 @@ int CMEGSpctmSrcPrcsqv::scanTrialSpectra(CMDTrialqv* trial, int kind, CVolumSour
     const CFISrcSnsLf* record = invData->getVxlSnsLf4VxlID(v);
     if (record == nullptr || record->isVoxOut()) return;
     std::vector<double> values(static_cast<size_t>(width));
-    const bool magnitude = w.sourcePhaseMatch || w.dataType == kMagnitude;
-    // A magnitude scan estimates the moment from the complex parts: pick them as data type 4.
-    const int type = w.dataType;
-    if (type == kMagnitude) w.dataType = kRealImag;
-    const int picked = w.pickSpectra(v, trial, kind, &w.work[0], &w.work[1], &w.work[2], magnitude);
-    w.dataType = type;
-    if (!picked || !w._06cPrepareVoxelMatrices(v)) {
+    if (!w._06cPickSrcSnsTrlSpctmData4MomBcm(trial, kind, v)) {
       ++failed[static_cast<size_t>(thread)];
       return;
     }
@@ -496,7 +522,7 @@ int CMEGSpctmSrcPrcsqv::scanTrialSpectra(CMDTrialqv* trial, int kind, CVolumSour
       const int64_t index = (slice * V + v) * P;
       bool ok = false;
       switch (w.scanKind) {
-        case 0: ok = w.getMomLfPickSns(v, t) && w.lfdPickSnsSpctmSI(v, t, count, values.data()); break;
+        case 0: ok = w._07bGetMom_LfPickSnsBcm(v, t) && w._07elfdPickSnsSpctmSI(v, t, count, values.data()); break;
         case 1:
           ok = w._08bGetMom_AllSnsBcm(trial, kind, v, t) && w._08eBcmPickSnsSpctmSI(v, t, count, values.data());
           break;
@@ -641,45 +667,30 @@ int CMEGSpctmSrcPrcsqv::initBeam(Beam& beam) {
 int CMEGSpctmSrcPrcsqv::_08aCheckInitBcmPickSns() { return initBeam(sensorBeam); }
 int CMEGSpctmSrcPrcsqv::_09aCheckInitBcmPickCxC() { return initBeam(cxcBeam); }
 
-int CMEGSpctmSrcPrcsqv::_08bGetMom_AllSnsBcm(CMDTrialqv* trial, int kind, int64_t voxel, int64_t time) {
+int CMEGSpctmSrcPrcsqv::beamMoments(CMDTrialqv* trial, int kind, int64_t voxel, int64_t time, bool keep, bool cxc) {
   if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || voxel < 0 || voxel >= fwdData->getNumSrc() ||
-      !getMomLfPickSns(voxel, time))
+      !lfdMoments(voxel, time, keep))
     return 0;
-  CSpctmBcmSrcPrcsqv& b = sensorBeam;
+  CSpctmBcmSrcPrcs& b = cxc ? static_cast<CSpctmBcmSrcPrcs&>(cxcBeam) : static_cast<CSpctmBcmSrcPrcs&>(sensorBeam);
   if (!b.getMom_AllFwdSnsBcm(&fwdData->getVoxSnsLfx()[voxel], time, &work[3], &work[4], &work[5]) ||
       !b.findAllSns2BcmPickBeam(time))
     return 0;
-  return sourcePhaseMatch && dataType != kMagnitude ? b.setPickSnsBcmBmea2MtxSP(trial, kind, time, voxel)
-                                                    : b.setPickSnsBcmBmea2MtxS(trial, kind, time, voxel);
+  const bool phase = sourcePhaseMatch && dataType != kMagnitude;
+  if (!cxc)
+    return phase ? sensorBeam.setPickSnsBcmBmea2MtxSP(trial, kind, time, voxel)
+                 : sensorBeam.setPickSnsBcmBmea2MtxS(trial, kind, time, voxel);
+  if (phase) return cxcBeam.setPickSnsCxcmCxmea2MtxSP(trial, kind, time, voxel) && cxcBeam.doPickSnsCxcSP(time) ? 1 : 0;
+  return cxcBeam.setPickSnsCxcmCxmea2MtxS(trial, kind, time, voxel) && cxcBeam.doPickSnsCxcS(time) ? 1 : 0;
 }
 
-int CMEGSpctmSrcPrcsqv::_09bGetMom_AllSnsCxc(CMDTrialqv* trial, int kind, int64_t voxel, int64_t time) {
-  if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || voxel < 0 || voxel >= fwdData->getNumSrc() ||
-      !getMomLfPickSns(voxel, time))
-    return 0;
-  CSpctmBcmCxCSrcPrcsqv& b = cxcBeam;
-  if (!b.getMom_AllFwdSnsBcm(&fwdData->getVoxSnsLfx()[voxel], time, &work[3], &work[4], &work[5]) ||
-      !b.findAllSns2BcmPickBeam(time))
-    return 0;
-  if (sourcePhaseMatch && dataType != kMagnitude)
-    return b.setPickSnsCxcmCxmea2MtxSP(trial, kind, time, voxel) && b.doPickSnsCxcSP(time) ? 1 : 0;
-  return b.setPickSnsCxcmCxmea2MtxS(trial, kind, time, voxel) && b.doPickSnsCxcS(time) ? 1 : 0;
-}
-
-int CMEGSpctmSrcPrcsqv::_08eBcmPickSnsSpctmSI(int64_t, int64_t time, int64_t& count, double* values) {
-  const int done = imageType == 0 ? sensorBeam.bcmPickSnsGof(time, count, values)
-                   : imageType == 1 ? sensorBeam.bcmPickSnsBsf(time, count, values)
-                                    : 0;
-  if (!done) return 0;
+int CMEGSpctmSrcPrcsqv::_08eBcmPickSnsSpctmSI(int64_t voxel, int64_t time, int64_t& count, double* values) {
+  if (!(this->*m_bcmImage)(voxel, time, count, values)) return 0;
   keepMomentSlots(values);
   return 1;
 }
 
-int CMEGSpctmSrcPrcsqv::_09eBcmPickCxCSpctmSI(int64_t, int64_t time, int64_t& count, double* values) {
-  const int done = imageType == 0 ? cxcBeam.bcmPickSnsGof(time, count, values)
-                   : imageType == 1 ? cxcBeam.bcmPickSnsBsf(time, count, values)
-                                    : 0;
-  if (!done) return 0;
+int CMEGSpctmSrcPrcsqv::_09eBcmPickCxCSpctmSI(int64_t voxel, int64_t time, int64_t& count, double* values) {
+  if (!(this->*m_cxcImage)(voxel, time, count, values)) return 0;
   keepMomentSlots(values);
   return 1;
 }
