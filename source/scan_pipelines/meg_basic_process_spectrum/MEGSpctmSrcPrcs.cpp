@@ -9,6 +9,7 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
+#include "source/cai_engines/source_scan_basic_process/ScanSensorRank.h"
 #include "source/cai_engines/source_scan_basic_process/TemplateBox.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/common_forward_leadfield/ForwardSrc.h"
@@ -145,27 +146,57 @@ void CMEGSpctmSrcPrcsqv::pick(const CFISrcSnsLf& forward, CFISrcSnsLf& out, int6
 
 int CMEGSpctmSrcPrcsqv::fwdVoxSnsLf2InvsVoxSnsLf() {
   if (fwdData == nullptr || invData == nullptr || fwdData->getVoxSnsLfx() == nullptr) return 0;
-  const int mode = invData->m_nBeamMode;
+  switch (invData->m_nBeamMode) {
+    case 0: return _22setInvVxlSnsLf4AllFwd();
+    case 1: return _22setInvVxlSnsLf4BeamLfnFwd();
+    case 2:
+    case 5: return _22setInvVxlSnsLf4BeamLfnxFwd();
+    case 3: return _22setInvVxlSnsLf4BeamLf1Fwd(nullptr, nullptr, invData->m_nActLf);
+    case 4: return _22setInvVxlSnsLf4BeamWtFwd();
+    default: return 0;
+  }
+}
+
+int CMEGSpctmSrcPrcsqv::_16fwdVoxSnsLfd2Svd() {
+  if (fwdData == nullptr || fwdData->getFwPos(false) == nullptr || fwdData->getFwChSC() == nullptr ||
+      fwdData->getVoxSnsLfx() == nullptr || fwdData->getNumSrc() < 1)
+    return 0;
+  return decomposeVoxelLeadFields(*this, fwdData, inverse);
+}
+
+int CMEGSpctmSrcPrcsqv::_22setInvVxlSnsLf4BeamLf1Fwd(CMDataForwardqv* forward, CMDataTimeInverseqv* inverse,
+                                                      int64_t component) {
+  // Other data are built through the pipeline's own steps and handed back after.
+  CMDataForwardqv* const ownFwd = fwdData;
+  CMDataTimeInverseqv* const ownInv = invData;
+  if (forward != nullptr) fwdData = forward;
+  if (inverse != nullptr) invData = inverse;
+  const int done = buildInverseLists(3, component);
+  fwdData = ownFwd;
+  invData = ownInv;
+  return done;
+}
+
+int CMEGSpctmSrcPrcsqv::buildInverseLists(int mode, int64_t component) {
+  if (fwdData == nullptr || invData == nullptr || fwdData->getVoxSnsLfx() == nullptr) return 0;
   const int64_t s = fwdData->getNumSns(), m = fwdData->getNumLf(), n = fwdData->getNumSrc();
   int64_t k = invData->m_nTotalSns;
-  const int64_t normal = invData->m_nNormalSns, vector = invData->m_nVectorSns, component = invData->m_nActLf;
+  const int64_t normal = invData->m_nNormalSns, vector = invData->m_nVectorSns;
   switch (mode) {
     case 0: k = s; break;
     case 1: if (!fwdData->computLfStrength()) return 0; break;
     case 2:
-    case 5:
       if (normal < 0 || vector < 0 || !fwdData->computLfStrength()) return 0;
       k = m * std::min(vector, s) + std::min(normal, s);
       break;
     case 3: if (component < 0 || component >= m) return 0; break;
     case 4:
-      for (int64_t v = 0; v < n; ++v)
-        if (!inverse._01svdFI_SrcSnsLfd2uwv(fwdData->getVoxSnsLfx4ID(v))) return 0;
-      if (!fwdData->computVB2LfID3()) return 0;
+      // The SVD weights need every voxel's decomposition.
+      if (!_16fwdVoxSnsLfd2Svd() || fwdData->getVoxSnsLfx()[0].svd == nullptr || !fwdData->computVB2LfID3()) return 0;
       break;
     default: return 0;
   }
-  if (!prepareLists(k, mode == 5 ? 2 : mode)) return 0;
+  if (!prepareLists(k, mode)) return 0;
   CFISrcSnsLf* in = invData->getVxlSnsLfPt();
   for (int64_t v = 0; v < n; ++v) {
     const CFISrcSnsLf& f = fwdData->getVoxSnsLfx()[v];

@@ -145,6 +145,21 @@ class CMEGSpctmSrcPrcsqv {
   // above the forward sensor count takes every sensor once: lists hold no empty places. 0 without forward or inverse
   // data, for an unknown mode, a list of 2 sensors or less, or a component outside the field.
   int fwdVoxSnsLf2InvsVoxSnsLf();
+  // The SVD of every voxel's forward lead field (positions, channel set and lead fields
+  // required); 0 at the first voxel that cannot be decomposed, naming it.
+  int _16fwdVoxSnsLfd2Svd();
+
+ protected:
+  // The builders of the pick modes: 0 every sensor, 1 the strongest, 2 (and 5) the strongest
+  // then the largest per component, 3 the largest in `component` (null arguments take the
+  // pipeline's own data), 4 the largest SVD weights.
+  int _22setInvVxlSnsLf4AllFwd() { return buildInverseLists(0, 0); }
+  int _22setInvVxlSnsLf4BeamLfnFwd() { return buildInverseLists(1, 0); }
+  int _22setInvVxlSnsLf4BeamLfnxFwd() { return buildInverseLists(2, 0); }
+  int _22setInvVxlSnsLf4BeamLf1Fwd(CMDataForwardqv* forward, CMDataTimeInverseqv* inverse, int64_t component);
+  int _22setInvVxlSnsLf4BeamWtFwd() { return buildInverseLists(4, 0); }
+
+ public:
 
   // Makes every used voxel's operator from its lead fields; a voxel whose operator fails is
   // marked unused and counted in failedVoxels. 0 without voxels, sensors or components.
@@ -365,6 +380,7 @@ class CMEGSpctmSrcPrcsqv {
                   bool withMagnitude);
   void copyScanSettings(const CMEGSpctmSrcPrcsqv& other);
   int prepareLists(int64_t k, int mode);
+  int buildInverseLists(int mode, int64_t component);
   template <class Key>
   void pick(const CFISrcSnsLf& forward, CFISrcSnsLf& out, int64_t from, int64_t count, Key key);
   CSortItmqv m_sort;
