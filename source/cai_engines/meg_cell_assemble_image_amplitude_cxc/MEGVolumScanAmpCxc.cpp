@@ -59,6 +59,8 @@ int CMEGVolumScanAmpCxc::gridSrcScanInit() {
   if (p->trialSelectMode < 0 || p->trialSelectMode > 2) return fail(CString("Selected trial-trigger error!"));
   if (p->trialSelectMode == 2 && (p->markerData == nullptr || p->megData == nullptr))
     return fail(CString("The trials of a marker class need the class and the dataset."));
+  if (!getCheck1stTrl4InitFwdInvData())
+    return fail(p->lastMessage.IsEmpty() ? CString("No trial to scan.") : p->lastMessage);
   if (!m_leadFields() || !m_picks() || !p->checkPatternMatchParam() || !p->checkSelectBE4ScanStor(1) ||
       !p->_07aInitSrcSnsLfAmpGrd4MomBcm() || !p->_60bInitWavMtx4MomBcmp())
     return fail(p->lastMessage);
@@ -215,6 +217,13 @@ int CMEGVolumScanAmpCxc::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImagqv
     image.release();  // the trial owns it now
   }
   return 1;
+}
+
+int CMEGVolumScanAmpCxc::getCheck1stTrl4InitFwdInvData() {
+  CMEGAmpCxcSrcPrcs* p = m_pPipeline;
+  if (p == nullptr) return 0;
+  if (p->megData == nullptr && p->dataSets == nullptr) return p->mdTrial != nullptr ? 1 : 0;
+  return srcscan::firstScanTrial(p);
 }
 
 int CMEGVolumScanAmpCxc::gridSrcScan01AllTrials() {

@@ -4,12 +4,14 @@
 #include "afxui/Dialog.h"
 #include "analysis/data_process/MEGDataProcFace.h"
 #include "core/markers/MarkerData.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "source/cai_engines/source_scan_basic_process/ScanNotes.h"
 #include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
+#include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/common_forward_leadfield/ForwardSrc.h"
 #include "source/common_forward_leadfield/Grid3D.h"
@@ -166,6 +168,91 @@ int CMEGAmpCxcSrcPrcs::checkSelectBE4ScanStor(int quiet) {
     }
   }
   return 1;
+}
+
+int CMEGAmpCxcSrcPrcs::setMDTrialqv(CMDTrialqv* trial) {
+  mdTrial = trial;
+  return 1;
+}
+
+int CMEGAmpCxcSrcPrcs::setMEGDataqv(CMEGDataqv* data) {
+  megData = data;
+  return 1;
+}
+
+int CMEGAmpCxcSrcPrcs::updateMEGData() {
+  if (dataSets != nullptr) megData = dataSets->getSessionData(-1);
+  if (megData == nullptr) return 0;
+  mdTrial = megData->getCurrentTrialPt();
+  return mdTrial != nullptr ? 1 : 0;
+}
+
+int CMEGAmpCxcSrcPrcs::checkTrl(int a, int b) const {
+  switch (trialSelectMode) {
+    case 0: return a == b ? 1 : 0;
+    case 1: return 1;
+    case 2: return markerData != nullptr && markerData->getMarkPt4Trl(a) != nullptr ? 1 : 0;
+    default: return 0;
+  }
+}
+
+CMDTrialqv* CMEGAmpCxcSrcPrcs::openCheckTril(int index, bool recorded) const {
+  if (megData == nullptr || index < 0 || index >= megData->getTotalTrial()) return nullptr;
+  CMDTrialqv* trial = megData->getMDTrial(index);
+  if (trial == nullptr || (goodTrialsOnly && !trial->isGoodTrial()) || (recorded && trial->isVirtualTrial())) return nullptr;
+  return trial;
+}
+
+int64_t CMEGAmpCxcSrcPrcs::findMaxSrcCubeSize4SnsLf(int64_t limit, int64_t perVoxel) {
+  int64_t n = 1;
+  // (n + 1)^3 x perVoxel < limit, in doubles so that large sizes do not overflow.
+  while (perVoxel > 0 && static_cast<double>(n + 1) * (n + 1) * (n + 1) * static_cast<double>(perVoxel) <
+                             static_cast<double>(limit))
+    ++n;
+  return n;
+}
+
+int CMEGAmpCxcSrcPrcs::getMtxSnsVxgn(const CFISrcSnsLf* lf, CMMatrix2Dqv* m) const {
+  if (lf == nullptr || m == nullptr || lf->snsLf == nullptr || lf->numSns < 1 || lf->numLf < 1) return 0;
+  double** rows = m->checkInit(lf->numSns, lf->numLf);
+  if (rows == nullptr) return 0;
+  for (int64_t i = 0; i < lf->numSns; ++i)
+    for (int64_t k = 0; k < lf->numLf; ++k) rows[i][k] = lf->snsLf[i].getLf(k);
+  return 1;
+}
+
+int CMEGAmpCxcSrcPrcs::findFirstTrl4SrcScan(CArrayMEDataSetqv* list, CMEGDataqv* data, CMDTrialqv* trial) {
+  if (list != nullptr) dataSets = list;
+  if (data != nullptr) megData = data;
+  if (trial != nullptr) mdTrial = trial;
+  if (dataSets != nullptr && dataSets->getSessionData(-1) != nullptr) megData = dataSets->getSessionData(-1);
+  if (megData == nullptr) return 0;
+  if (megData->getTotalTrial() == 1) trialSelectMode = 0;
+  if (trialSelectMode == 0) {
+    if (!updateMEGData()) return 0;
+    trialIndex = megData->getCurrentTrialIndx();
+    return 1;
+  }
+  if (trialSelectMode == 2 && markerData != nullptr) triggerMarks = markerData->getTotalTrgMrkPts();
+  auto take = [&](int index) {
+    CMDTrialqv* t = megData->getMDTrial(index);
+    if (t == nullptr || (recordedTrialsOnly && t->isVirtualTrial())) return false;
+    mdTrial = t;
+    trialIndex = index;
+    return true;
+  };
+  // The storing trial is passed over only while one is held to store the sums.
+  return srcscan::firstTrialByMode(trialSelectMode, megData->getTotalTrial(), resultTrial != nullptr,
+                                   static_cast<int>(resultTrialIndex), markerData, take,
+                                   [&](const CString& text) { showMessage(text); });
+}
+
+int CMEGAmpCxcSrcPrcs::checkSrcImgStoreParam(int window, int64_t) const {
+  if (window < 0 || window > 2) return 0;
+  const Window& w = windows[window];
+  if (storeMode == kRealTime) return w.points == w.slices ? 1 : 0;
+  if (storeMode == kAccumulation) return w.slices < w.points ? 1 : 0;
+  return 0;
 }
 
 int CMEGAmpCxcSrcPrcs::setCxcSrcScanImgType(int mode) {
@@ -373,6 +460,33 @@ int CMEGAmpCxcSrcPrcs::checkPatternMatchParam() {
   return ok;
 }
 
+int CMEGAmpCxcSrcPrcs::_08aCheckInitLfdPickSns() {
+  if (scanMode < kAmplitude || scanMode > kMixed) return 0;
+  if (scanMode != kCxc && (ampTotalSensors <= 3 || ampKeySensors <= 3 ||
+                           !ampMatch.checkInitPickData(ampTotalSensors, ampKeySensors)))
+    return 0;
+  if (scanMode != kAmplitude) {
+    const int64_t pairs = partEntries(0);
+    if (pairs <= 3 || slotKeySensors[0] <= 3 || !cxcMatch.checkInitPickData(pairs, slotKeySensors[0])) return 0;
+  }
+  return 1;
+}
+
+int CMEGAmpCxcSrcPrcs::trlDataCxcOperator(int kind, const double* a, const double* b, int64_t start, int64_t n,
+                                           double** out, int64_t column) {
+  if (a == nullptr || b == nullptr || out == nullptr || start < 0 || n < 0 || column < 0) return 0;
+  if (kind < ampcxc::kDifference || kind > ampcxc::kPearson) return 0;
+  const bool windows = kind == ampcxc::kCovariance || kind == ampcxc::kPearson;
+  const int64_t rows = windows ? (cxcStep > 0 && n >= cxcWindow ? (n - cxcWindow) / cxcStep + 1 : 0) : n;
+  std::vector<double> column0(static_cast<size_t>(std::max<int64_t>(rows, 1)));
+  if (windows) cxcValues = 0;
+  const int64_t written = ampcxc::pairSeriesStep(kind, a, b, start, n, cxcWindow, cxcStep, column0.data(), 1);
+  if (written < 0) return 0;
+  for (int64_t r = 0; r < written; ++r) out[r][column] = column0[static_cast<size_t>(r)];
+  if (windows) cxcValues = written;
+  return 1;
+}
+
 int CMEGAmpCxcSrcPrcs::_07aInitSrcSnsLfAmpGrd4MomBcm() {
   Shared& s = *m_shared;
   std::vector<VoxelOperator>* parts[4] = {&s.amp, &s.slot[0], &s.slot[1], &s.slot[2]};
@@ -509,8 +623,23 @@ const double* CMEGAmpCxcSrcPrcs::sensorSamples(CMDTrialqv* trial, int64_t sensor
 }
 
 int CMEGAmpCxcSrcPrcs::selectTrlData2AmpCxc(CMDTrialqv* trial, int window, int64_t voxel) {
+  switch (scanMode) {
+    case kAmplitude: return selectTrlData2Mtx01Amp(trial, window, voxel);
+    case kCxc: return selectTrlData2Mtx02Cxc(trial, window, voxel);
+    case kMixed: return selectTrlData2Mtx03MixAmpCxc(trial, window, voxel);
+    default: return 0;
+  }
+}
+
+int CMEGAmpCxcSrcPrcs::selectParts(CMDTrialqv* trial, int window, int64_t voxel, int use) {
   const Shared& s = *m_shared;
-  if (trial == nullptr || (window != 0 && window != 1)) return 0;
+  if (trial == nullptr) return 0;
+  const CMDChannelqv* first = trial->getTotalChannel() > 0 ? trial->getChannel(0) : nullptr;
+  if (first == nullptr || first->getTotalSample() < 1) {
+    showMessage(CString("The forward and inverse data must have the same number of channels!"));
+    return 0;
+  }
+  if (window != 0 && window != 1) return 0;
   if (voxel < 0 || voxel >= s.voxels) {
     showMessage(CString("The source ID is out of range which has been initialized!"));
     return 0;
@@ -546,7 +675,7 @@ int CMEGAmpCxcSrcPrcs::selectTrlData2AmpCxc(CMDTrialqv* trial, int window, int64
   m_validRows = m;
   for (int p = 0; p < 4; ++p) {
     m_lastRow[p] = -1;
-    if (parts[p]->empty()) {
+    if (parts[p]->empty() || !(use & (1 << p))) {
       m_measured[p].clear();
       continue;
     }

@@ -92,6 +92,35 @@ class CMEGAmpCxcSrcPrcs : public CCxcLfdOperators<cxc::kSeriesFamily> {
   // voxels (or none) lays them out as one row of voxels.
   void setImageGrid(CGrid3D* grid);
 
+  int setMDTrialqv(CMDTrialqv* trial);
+  int setMEGDataqv(CMEGDataqv* data);
+  // With a dataset list the dataset becomes its current one; the trial becomes the dataset's
+  // current trial. 0 without dataset or trial.
+  int updateMEGData();
+  // The trial test of the selection mode: 0 a == b, 1 every trial, 2 whether the marker class
+  // marks trial a (0 without a class); other modes 0.
+  int checkTrl(int a, int b) const;
+  // The dataset's trial at index; null when there is none, when good trials only is set and it
+  // is not good, or with recorded set when it carries the virtual-trial flag.
+  CMDTrialqv* openCheckTril(int index, bool recorded) const;
+  // The largest n with n^3 x perVoxel below limit, at least 1.
+  static int64_t findMaxSrcCubeSize4SnsLf(int64_t limit, int64_t perVoxel);
+  // Nothing to clean (the work rows are made per voxel); 1.
+  int cleanTimDataB() { return 1; }
+  // Row i of m receives the lead-field vector of record i (one column per component); 0 for a
+  // null argument or a matrix that cannot be sized.
+  int getMtxSnsVxgn(const CFISrcSnsLf* lf, CMMatrix2Dqv* m) const;
+  // The first trial the selection mode scans (non-null arguments replace the dataset list,
+  // dataset and trial first; a dataset of one trial scans mode 0): mode 0 the current trial;
+  // modes 1 and 2 the first trial in index order (2: of the marker class's marks, whose count
+  // becomes the trigger marks) that exists, is not the storing trial while one is held and,
+  // with recorded trials only, is not virtual. It becomes the trial scanned and its index the
+  // trial index. "Selected trial-trigger error!" and 0 for another mode; 0 when none is found.
+  int findFirstTrl4SrcScan(CArrayMEDataSetqv* list, CMEGDataqv* data, CMDTrialqv* trial);
+  // Store mode 0: whether the window's points equal its slices; 1: whether the slices are fewer;
+  // any other store mode 0.
+  int checkSrcImgStoreParam(int window, int64_t) const;
+
   // The window check: points and slices of the active windows; 0 with "Too few selections for
   // source scan!" (the window switched off) for an end before its begin; more than 12000 points
   // switch to accumulation (quiet) or ask; any store mode but 0 and 1 answers 0.
@@ -151,6 +180,19 @@ class CMEGAmpCxcSrcPrcs : public CCxcLfdOperators<cxc::kSeriesFamily> {
   // The rows scored of a window of m samples: m, or m - L + 1 (at least 0) with a windowed
   // covariance slot.
   int64_t scoredRows(int64_t m) const;
+  // The stand-alone pair operator: out[r][column] = a[start + r] -/+/x b[start + r] for kinds 0-2
+  // (n rows); kinds 3 and 4 the covariance or Pearson correlation of the CxC window's samples at
+  // starts 0, CxC step, 2 CxC steps, ... while the window fits, their count in cxcValues. 0 for
+  // another kind or missing arguments.
+  int trlDataCxcOperator(int kind, const double* a, const double* b, int64_t start, int64_t n, double** out,
+                         int64_t column);
+  // The matchers' key buffers: the amplitude part (modes 0 and 2) with more than 3 sensors and
+  // key sensors, the CxC part (modes 1 and 2) likewise with slot 0's pairs; 1 when all are made.
+  int _08aCheckInitLfdPickSns();
+  // Calls the image-value hook (which by default gives no values and answers 0).
+  int _08eLfddPickSnsSpctmSI(int64_t voxel, int64_t row, int64_t& count, double* values) {
+    return (this->*m_imageHook)(voxel, row, count, values);
+  }
   // Moments and computed values of row r; 0 for a row without valid data.
   int _08bGetMom_LfPickSnsBcm(int window, int64_t voxel, int64_t row);
   // The voxel's values of row r (count in: room, out: values written); 0 when none.
@@ -226,6 +268,7 @@ class CMEGAmpCxcSrcPrcs : public CCxcLfdOperators<cxc::kSeriesFamily> {
   int32_t multiTrialResults = 0;
   int64_t resultTrialIndex = 0;
   int64_t scannedTrials = 0;
+  int64_t triggerMarks = 0;
   int64_t trialIndex = 0;
   Window windows[3];
   int32_t activeWindows = 0;
@@ -271,6 +314,13 @@ class CMEGAmpCxcSrcPrcs : public CCxcLfdOperators<cxc::kSeriesFamily> {
   bool m_averageReference = false;
   // The electrode twin's matcher set-up (key count lowered, the question asked).
   bool m_electrodeMatch = false;
+  // The selections of the scan modes: the picked sensors' samples, slot 0's pair series, and
+  // both (with every slot in use).
+  int selectTrlData2Mtx01Amp(CMDTrialqv* trial, int window, int64_t voxel) { return selectParts(trial, window, voxel, 1); }
+  int selectTrlData2Mtx02Cxc(CMDTrialqv* trial, int window, int64_t voxel) { return selectParts(trial, window, voxel, 2); }
+  int selectTrlData2Mtx03MixAmpCxc(CMDTrialqv* trial, int window, int64_t voxel) {
+    return selectParts(trial, window, voxel, 1 | 2 | 4 | 8);
+  }
   // The counts into the inverse data they came from (the pipeline's own data hold them).
   virtual void storeInverseCounts() {}
 
@@ -288,6 +338,10 @@ class CMEGAmpCxcSrcPrcs : public CCxcLfdOperators<cxc::kSeriesFamily> {
   int _42bBsetSnsBeam4Invs_LfdCxcOptPik(int code, int slot);
 
  private:
+  // The measured rows of the parts in `parts` (bit 0 amplitude, bits 1-3 slots 0-2).
+  int selectParts(CMDTrialqv* trial, int window, int64_t voxel, int parts);
+  int noImageValues(int64_t, int64_t, int64_t&, double*) { return 0; }
+  int (CMEGAmpCxcSrcPrcs::*m_imageHook)(int64_t, int64_t, int64_t&, double*) = &CMEGAmpCxcSrcPrcs::noImageValues;
   // Voxel v's sensor lead fields as sensor records (channel, position and lead-field vector).
   void voxelRecords(int64_t v, CFISrcSnsLf& out) const;
   // Starts the pairs of a slot made with code; false with the message for a beam count out of
