@@ -176,7 +176,8 @@ int CMEGVolumScanAmpCxc::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImagqv
   CMEGAmpCxcSrcPrcs& p = *m_pPipeline;
   if (trial == nullptr) return 0;
   std::unique_ptr<CMDTrialqv> filtered;
-  CMDTrialqv* data = srcscan::pipelineSamplesToScan(&p, trial, filtered);
+  double low = 0.0, high = 0.0;
+  CMDTrialqv* data = srcscan::pipelineSamplesToScan(&p, trial, filtered, &low, &high);
   if (data == nullptr) return 0;
   if (!p.prepareTrial(data)) return 0;
   std::vector<std::unique_ptr<CVolumSourcImagqv>> images;
@@ -192,6 +193,7 @@ int CMEGVolumScanAmpCxc::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImagqv
     const int ok = p.storeMode == CMEGAmpCxcSrcPrcs::kAccumulation ? grdScanWav01TrlSrc_Accumult(data, w, image.get())
                                                                     : grdScanWav01TrlSrc_RealTime(data, w, image.get());
     if (!ok || m_bStopped) return 0;
+    image->addMFB4SI(low, high);  // the band of the samples scanned
     images.push_back(std::move(image));
     windowOf.push_back(w);
   }

@@ -333,6 +333,8 @@ TEST(MEGVolumScanAmpCxc, FilterModeOneScansAFilteredCopyOfTheTrial) {
     ASSERT_EQ(before.images().size(), 1u);
     EXPECT_EQ(samplesOf(run.images()[0]), samplesOf(before.images()[0]));
     EXPECT_EQ(scanfilter::samplesOf(*run.trial), recorded) << "the trial keeps its samples";
+    ASSERT_EQ(run.images()[0]->freqBands.size(), 1u) << "the image holds the band it was filtered to";
+    EXPECT_EQ(run.images()[0]->freqBands[0]->high, 50.0);
   }
 }
 
