@@ -37,7 +37,8 @@ int CMEGVlmScanSpctmMagCxCqv::getSrcCmpNote(CString& note) const {
 int CMEGVlmScanSpctmMagCxCqv::gridSrcScanInit() {
   CMEGSpctmMagCxCSrcPrcsqv* p = run();
   if (p == nullptr || p->fwdData == nullptr) return 0;
-  if (!p->fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() || !p->checkSelectBE4ScanStor(1) || !p->checkTimeFreqSettings())
+  if (!p->fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() || !p->checkPatternMatchParam() || !p->checkSelectBE4ScanStor(1) ||
+      !p->checkTimeFreqSettings())
     return 0;
   if (p->filterMode == 1 && p->getCurrentFilter() == nullptr) {
     p->showMessage(CString("There is no current filter to filter the trials with; set one up first."));

@@ -19,6 +19,7 @@
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/AmpCxcForward.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/AmpCxcPairSeries.h"
+#include "source/scan_pipelines/meg_basic_process_cxc/CxcMatchSetup.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <Eigen/Dense>
@@ -422,28 +423,21 @@ int64_t CMEGAmpCxcSrcPrcs::partEntries(int part) const {
 int CMEGAmpCxcSrcPrcs::setUpMatcher(CSrcSnsAmpMatchqv& m, int64_t total, int64_t& key, int64_t n, bool lower) {
   if (n < 1) return 0;
   if (lower && key > total) key = total;
+  if (!m_electrodeMatch || !m.m_bPickSns || key < n) return cxc::setUpScanMatcher(m, total, key, n);
+  // The electrode twin asks before the key entries are given up.
   m.m_nTotalSelect = total;
   m.m_nKeySelect = key;
   m.m_nSns = n;
-  m.m_nKeySns = key;
-  if (m.m_bPickSns && key >= n) {
-    // Key entries are a part of the entries: as many or more match nothing of their own.
-    m.m_nKeySns = n;
-    if (!m_electrodeMatch) {
-      m.m_bPickSns = 0;
-      return 0;
-    }
-    if (!askYesNo(CString("Disable Pick Sensor match?!"))) {
-      m.m_nKeySns = key;
-      return 0;
-    }
-    m.m_bPickSns = 0;
-    // Amplitude mode goes on with the set-up, CxC mode starts, mixed mode starts next time.
-    if (scanMode == kMixed) return 0;
-    if (scanMode == kCxc) return 1;
+  m.m_nKeySns = n;
+  if (!askYesNo(CString("Disable Pick Sensor match?!"))) {
+    m.m_nKeySns = key;
+    return 0;
   }
+  m.m_bPickSns = 0;
+  // Amplitude mode goes on with the set-up, CxC mode starts, mixed mode starts next time.
+  if (scanMode == kMixed) return 0;
+  if (scanMode == kCxc) return 1;
   m.ccgCmpSelect(-1);
-  if (m.m_bPickSns && !m.checkInitPickData(n, key)) return 0;
   return 1;
 }
 

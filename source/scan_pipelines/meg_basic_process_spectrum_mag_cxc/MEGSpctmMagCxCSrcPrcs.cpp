@@ -16,6 +16,7 @@
 #include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
 #include "source/cai_engines/source_scan_basic_process/ScanSensorRank.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/scan_pipelines/meg_basic_process_cxc/CxcMatchSetup.h"
 #include "source/common_forward_leadfield/ForwardSrc.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
@@ -481,6 +482,19 @@ int CMEGSpctmMagCxCSrcPrcsqv::slotKindOf(int slot, int64_t voxel) const {
     if (quadratic && pairs[i].kind != pairs[0].kind) return -1;
   }
   return quadratic ? pairs[0].kind : kDifference;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::checkPatternMatchParam() {
+  if (scanMode < 0 || scanMode > 2) return 0;
+  if (scanMode != 1) {
+    const int64_t key = ampInverse != nullptr ? ampInverse->m_nKeySns : ampMatch.m_nKeySns;
+    if (!cxc::setUpScanMatcher(ampMatch, ampSensors, key, ampK > 0 ? ampK : ampSensors)) return 0;
+  }
+  if (scanMode != 0) {
+    const int64_t key = slotInverse[0] != nullptr ? slotInverse[0]->m_nKeySns : cxcMatch.m_nKeySns;
+    if (!cxc::setUpScanMatcher(cxcMatch, slotP[0], key, slotP[0])) return 0;
+  }
+  return 1;
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::checkInitDataInvAmpCxc() {

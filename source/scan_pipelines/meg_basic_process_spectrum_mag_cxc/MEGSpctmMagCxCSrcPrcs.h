@@ -110,6 +110,12 @@ class CMEGSpctmMagCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSeriesFamily> {
 
   // The CxC sub-mode becomes `type` unless it is -1; 1.
   int setCxcSrcScanImgType(int type);
+  // The matchers for the scan mode, after the picks: the amplitude part (modes 0 and 2) with
+  // the amplitude matcher over the picked sensors, the CxC part (modes 1 and 2) with the CxC
+  // matcher over slot 0's pairs, each with the key count of its inverse data (the matcher's own
+  // without them). A key-sensor switch on with the key count not below the part's entries is
+  // turned off and the answer is 0 (the next start runs without it); 0 for another mode.
+  int checkPatternMatchParam();
   // The slot operator codes by scan mode and sub-mode (slot 0: amplitude 3; CxC 3, 5, 6 or 8;
   // mixed 3 with 5 or 6 in slot 1); 0 for an unknown scan mode.
   int checkInitDataInvAmpCxc();

@@ -10,6 +10,8 @@
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
 
+#include "source/solver_core/meg/MDataTimeInverse.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -651,6 +653,39 @@ TEST(SpctmMagCxCScan, EveryOperatorCodePicksWithItsPairKinds) {
   EXPECT_EQ(CMEGSpctmMagCxCSrcPrcsqv::cmpLfdCxcSelect(10, &rig.fwd.getVoxSnsLfx()[0], none), 0);
   EXPECT_EQ(CMEGSpctmMagCxCSrcPrcsqv::srcSnsLfdCxC_TimAll(&rig.fwd.getVoxSnsLfx()[0], none), 1);
   EXPECT_EQ(none[1].kind, cxc::kProduct);
+}
+
+// The matchers after the picks: with the key-sensor switch on, 30 key pairs of 900 pass; 900
+// key pairs turn the switch off once and answer 0, and the next set-up passes. The amplitude
+// part likewise over its picked sensors.
+TEST(SpctmMagCxCScan, MatcherSetUpChecksTheKeyCountAgainstThePicks) {
+  Rig rig;
+  struct Case {
+    int mode;
+    int64_t key;
+    int first, second;
+  } cases[] = {{1, 30, 1, 1}, {1, 900, 0, 1}, {0, 10, 1, 1}, {0, 20, 0, 1}, {2, 900, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " key " << c.key);
+    CMEGSpctmMagCxCSrcPrcsqv p;
+    rig.setup(p);
+    p.scanMode = c.mode;
+    p.cxcSubMode = 0;  // 30 x 30 pairs operated then picked
+    p.ampSensors = 20;
+    ASSERT_NE(p.getInvTime(true), nullptr);
+    if (p.ampInverse) {
+      p.ampInverse->m_nTotalSns = 20;
+      p.ampInverse->m_nKeySns = c.key;
+    }
+    if (p.slotInverse[0]) p.slotInverse[0]->m_nKeySns = c.key;
+    p.ampMatch.m_bPickSns = p.cxcMatch.m_bPickSns = 1;
+    ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+    EXPECT_EQ(p.checkPatternMatchParam(), c.first);
+    EXPECT_EQ(p.checkPatternMatchParam(), c.second) << "the switch is off after a refusal";
+  }
+  CMEGSpctmMagCxCSrcPrcsqv p;
+  p.scanMode = 3;
+  EXPECT_EQ(p.checkPatternMatchParam(), 0);
 }
 
 // The series operator against NumPy (scripts/make_series_operator_reference.py): differences,
