@@ -109,6 +109,7 @@ bool CDlgVolumLocalizeSpctmCxCqv::setupScanKernel() {
     m_pPipeline->init();
   }
   m_pPipeline->getFwd(true);
+  m_pPipeline->getInvSpctm(true);
   m_pPipeline->getSamSettings(true);
   m_pPipeline->resetSamSettings();
   if (!m_pEngine) {

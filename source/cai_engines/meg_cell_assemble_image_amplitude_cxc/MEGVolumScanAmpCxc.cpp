@@ -59,6 +59,8 @@ int CMEGVolumScanAmpCxc::gridSrcScanInit() {
   if (p->trialSelectMode < 0 || p->trialSelectMode > 2) return fail(CString("Selected trial-trigger error!"));
   if (p->trialSelectMode == 2 && (p->markerData == nullptr || p->megData == nullptr))
     return fail(CString("The trials of a marker class need the class and the dataset."));
+  if (!getCheck1stTrl4InitFwdInvData())
+    return fail(p->lastMessage.IsEmpty() ? CString("No trial to scan.") : p->lastMessage);
   if (!m_leadFields() || !m_picks() || !p->checkPatternMatchParam() || !p->checkSelectBE4ScanStor(1) ||
       !p->_07aInitSrcSnsLfAmpGrd4MomBcm() || !p->_60bInitWavMtx4MomBcmp())
     return fail(p->lastMessage);
@@ -174,7 +176,8 @@ int CMEGVolumScanAmpCxc::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImagqv
   CMEGAmpCxcSrcPrcs& p = *m_pPipeline;
   if (trial == nullptr) return 0;
   std::unique_ptr<CMDTrialqv> filtered;
-  CMDTrialqv* data = srcscan::pipelineSamplesToScan(&p, trial, filtered);
+  double low = 0.0, high = 0.0;
+  CMDTrialqv* data = srcscan::pipelineSamplesToScan(&p, trial, filtered, &low, &high);
   if (data == nullptr) return 0;
   if (!p.prepareTrial(data)) return 0;
   std::vector<std::unique_ptr<CVolumSourcImagqv>> images;
@@ -190,6 +193,7 @@ int CMEGVolumScanAmpCxc::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImagqv
     const int ok = p.storeMode == CMEGAmpCxcSrcPrcs::kAccumulation ? grdScanWav01TrlSrc_Accumult(data, w, image.get())
                                                                     : grdScanWav01TrlSrc_RealTime(data, w, image.get());
     if (!ok || m_bStopped) return 0;
+    image->addMFB4SI(low, high);  // the band of the samples scanned
     images.push_back(std::move(image));
     windowOf.push_back(w);
   }
@@ -215,6 +219,13 @@ int CMEGVolumScanAmpCxc::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImagqv
     image.release();  // the trial owns it now
   }
   return 1;
+}
+
+int CMEGVolumScanAmpCxc::getCheck1stTrl4InitFwdInvData() {
+  CMEGAmpCxcSrcPrcs* p = m_pPipeline;
+  if (p == nullptr) return 0;
+  if (p->megData == nullptr && p->dataSets == nullptr) return p->mdTrial != nullptr ? 1 : 0;
+  return srcscan::firstScanTrial(p);
 }
 
 int CMEGVolumScanAmpCxc::gridSrcScan01AllTrials() {

@@ -45,6 +45,10 @@ class CMEGVolumScanAmpCxc {
   int gridSrcScanInit();
   // gridSrcScanInit, then the trial loop.
   int gridSrcScan();
+  // The pipeline's dataset refreshed (a one-trial dataset scans mode 0) and its first trial to
+  // scan found; 0 when there is none. A pipeline given only a trial (no dataset or list) keeps
+  // it: 1.
+  int getCheck1stTrl4InitFwdInvData();
   // The trials of the selection mode (0 the pipeline's trial, 1 every trial of the dataset, 2 the
   // trials the marker class's marks name; good and recorded ones as the settings ask), each
   // scanned and its images attached.

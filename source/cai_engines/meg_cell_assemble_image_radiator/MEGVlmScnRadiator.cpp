@@ -215,11 +215,13 @@ int CMEGVlmScnRadiator07Filter::filterGridScanCrnt(CMDTrialqv* trial, CVolumSour
     active = _filtVoxStorWndSelect(0);
     if (!active || !caiGridScan03SelectMethods(data, 0, active.get())) return 0;
     active->setFreqRange(low, high);
+    active->addMFB4SI(low, high);
   }
   if (p->windowOn[1]) {
     control = _filtVoxStorWndSelect(1);
     if (!control || !caiGridScan03SelectMethods(data, 1, control.get())) return 0;
     control->setFreqRange(low, high);
+    control->addMFB4SI(low, high);
   }
   if (active && control) {
     diff = _filtVoxStorWndSelect(0);

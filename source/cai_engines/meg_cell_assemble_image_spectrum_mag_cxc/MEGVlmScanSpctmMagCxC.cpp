@@ -37,7 +37,8 @@ int CMEGVlmScanSpctmMagCxCqv::getSrcCmpNote(CString& note) const {
 int CMEGVlmScanSpctmMagCxCqv::gridSrcScanInit() {
   CMEGSpctmMagCxCSrcPrcsqv* p = run();
   if (p == nullptr || p->fwdData == nullptr) return 0;
-  if (!p->fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() || !p->checkSelectBE4ScanStor(1) || !p->checkTimeFreqSettings())
+  if (!p->fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() || !p->checkPatternMatchParam() || !p->checkSelectBE4ScanStor(1) ||
+      !p->checkTimeFreqSettings())
     return 0;
   if (p->filterMode == 1 && p->getCurrentFilter() == nullptr) {
     p->showMessage(CString("There is no current filter to filter the trials with; set one up first."));
@@ -200,7 +201,8 @@ int CMEGVlmScanSpctmMagCxCqv::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcI
   CMEGSpctmMagCxCSrcPrcsqv* p = run();
   if (p == nullptr || trial == nullptr) return 0;
   std::unique_ptr<CMDTrialqv> filtered;
-  CMDTrialqv* data = srcscan::pipelineSamplesToScan(p, trial, filtered);
+  double low = 0.0, high = 0.0;
+  CMDTrialqv* data = srcscan::pipelineSamplesToScan(p, trial, filtered, &low, &high);
   if (data == nullptr) return 0;
   std::unique_ptr<CVolumSourcImagqv> A, C, M;
   for (int w = 0; w < 2; ++w) {
@@ -209,6 +211,7 @@ int CMEGVlmScanSpctmMagCxCqv::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcI
     if (image == nullptr) return 0;
     srcscan::labelPairScanImage(image.get(), p->storeMode);
     if (!caiGridScan03SelectMethods(data, w, image.get())) return 0;
+    image->addMFB4SI(low, high);  // the band of the samples scanned
     (w == 0 ? A : C) = std::move(image);
   }
   if (A != nullptr && C != nullptr) {

@@ -230,6 +230,7 @@ int CMEGVolumScanCaiTrgClsMks01aGridScanTimData::grdScanWav01TrlSrc_OneEvt1Src(C
     const int ok = markPass(trial, u, image.get(), n);
     srcscan::divideSliceSums(image.get(), n.load(), std::vector<double>(static_cast<size_t>(u.length), 1.0));
     image->setFreqRange(low, high);
+    image->addMFB4SI(low, high);
     noteWindow(image.get(), u.begin, u.begin + u.length - 1);
     image->notes += CString("One event one source\n");
     m_pending.push_back(std::move(image));
@@ -267,6 +268,7 @@ int CMEGVolumScanCaiTrgClsMks01aGridScanTimData::grdScanWav01TrlSrc_AllEvt1Src(C
   double low = 0.0, high = 0.0;
   filterBand(p->megData, low, high);
   image->setFreqRange(low, high);
+  image->addMFB4SI(low, high);
   noteWindow(image.get(), first, last);
   image->notes += CString("All event to one source \n");
   m_pending.push_back(std::move(image));

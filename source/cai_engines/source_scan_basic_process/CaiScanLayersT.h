@@ -48,6 +48,7 @@ int CCaiScanFilters<Base>::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImag
     active->notes += CString("Act");
     if (!this->caiGridScan03SelectMethods(data, 0, active.get()) || this->m_bStopped) return 0;
     active->setFreqRange(low, high);
+    active->addMFB4SI(low, high);
   }
   if (p->windowOn[1]) {
     control = this->_filtVoxStorWndSelect(1);
@@ -55,6 +56,7 @@ int CCaiScanFilters<Base>::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImag
     control->notes += CString("Ctl");
     if (!this->caiGridScan03SelectMethods(data, 1, control.get()) || this->m_bStopped) return 0;
     control->setFreqRange(low, high);
+    control->addMFB4SI(low, high);
   }
   if (active && control) {
     diff = this->_filtVoxStorWndSelect(0);

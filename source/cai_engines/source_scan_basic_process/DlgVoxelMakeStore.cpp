@@ -114,12 +114,12 @@ void CDlgVoxelMakeStore::OnOK() {
 void CDlgVoxelMakeStore::OnCancel() { ShowWindow(SW_HIDE); }
 
 CVoxelProduceStoreqv::CVoxelProduceStoreqv(const CVoxelProduceStoreqv& other)
-    : CVoxelProduceStore(other), m_bAbsSelected(other.m_bAbsSelected) {}
+    : CVoxelProduceStore(other), m_pfnStorBestAcm(other.m_pfnStorBestAcm) {}
 
 CVoxelProduceStoreqv& CVoxelProduceStoreqv::operator=(const CVoxelProduceStoreqv& other) {
   if (this != &other) {
     CVoxelProduceStore::operator=(other);
-    m_bAbsSelected = other.m_bAbsSelected;  // the dialog stays with its own store
+    m_pfnStorBestAcm = other.m_pfnStorBestAcm;  // the dialog stays with its own store
   }
   return *this;
 }

@@ -83,12 +83,14 @@ Forward* forwardData(Forward*& held, bool& owns, bool create) {
 // `data` (the caller's, never deleted here) in place of the forward data held. Before it goes,
 // p.askYesNo("Would you like to delete the old forward data?") is asked about data the pipeline
 // owns, and with askForHandedOver also about data handed over; No keeps them and gives onNo.
-// Data the pipeline owns are deleted.
+// Data the pipeline owns are deleted. The same serves other data the pipeline holds so, with
+// their own question.
 template <class Pipeline, class Forward>
-int replaceForwardData(Pipeline& p, Forward*& held, bool& owns, Forward* data, bool askForHandedOver, int onNo) {
+int replaceForwardData(Pipeline& p, Forward*& held, bool& owns, Forward* data, bool askForHandedOver, int onNo,
+                       const char* question = "Would you like to delete the old forward data?") {
   if (data == held) return 1;
   if (askForHandedOver ? held != nullptr : owns) {
-    if (!p.askYesNo(CString("Would you like to delete the old forward data?"))) return onNo;
+    if (!p.askYesNo(CString(question))) return onNo;
     if (owns) delete held;
   }
   held = data;

@@ -133,12 +133,12 @@ int CVoxelProduceStore::srcRadAvrg(CVolumSourcImagqv* image, int64_t voxel, int6
 
 int CVoxelProduceStoreqv::accumulateSelect() {
   if (m_nAcumType == 0) {
-    m_bAbsSelected = false;
+    m_pfnStorBestAcm = &CVoxelProduceStoreqv::srcImgStorBestAcmRaw;
     m_strAcumInfo = CString("Best Crl Gof Gov; Acum raw Grl Gof Gov 01 \n");
     return 1;
   }
   if (m_nAcumType == 1) {
-    m_bAbsSelected = true;
+    m_pfnStorBestAcm = &CVoxelProduceStoreqv::srcImgStorBestAcmAbs;
     m_strAcumInfo = CString("Best Crl Gof Gov; Acum absolute Grl Gof Gov 02 \n");
     return 1;
   }
@@ -146,7 +146,7 @@ int CVoxelProduceStoreqv::accumulateSelect() {
 }
 
 int CVoxelProduceStoreqv::srcImgStorBestAcm(int64_t index, CVolumSourcImagqv* image, int64_t n, const double* values) {
-  return m_bAbsSelected ? srcImgStorBestAcmAbs(index, image, n, values) : srcImgStorBestAcmRaw(index, image, n, values);
+  return (this->*m_pfnStorBestAcm)(index, image, n, values);
 }
 
 int CVoxelProduceStoreqv::srcImgStorBestAcmRaw(int64_t index, CVolumSourcImagqv* image, int64_t n,

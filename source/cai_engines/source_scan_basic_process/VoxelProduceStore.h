@@ -101,11 +101,19 @@ class CVoxelProduceStoreqv : public CVoxelProduceStore {
   // they do not fit into the record (nothing is written then).
   int srcImgStorBestAcm(int64_t index, CVolumSourcImagqv* image, int64_t n, const double* values);
 
- private:
+  // The raw and absolute best/accumulate routines.
   int srcImgStorBestAcmRaw(int64_t index, CVolumSourcImagqv* image, int64_t n, const double* values);
   int srcImgStorBestAcmAbs(int64_t index, CVolumSourcImagqv* image, int64_t n, const double* values);
+
+ private:
   int storBestAcm(int64_t index, CVolumSourcImagqv* image, int64_t n, const double* values, bool absolute);
 
-  bool m_bAbsSelected = false;
+ public:
+  // The routine srcImgStorBestAcm calls: srcImgStorBestAcmRaw, or srcImgStorBestAcmAbs after
+  // accumulateSelect of type 1.
+  int (CVoxelProduceStoreqv::*m_pfnStorBestAcm)(int64_t, CVolumSourcImagqv*, int64_t, const double*) =
+      &CVoxelProduceStoreqv::srcImgStorBestAcmRaw;
+
+ private:
   CDlgVoxelMakeStore* m_pDlgSet = nullptr;  // owned
 };

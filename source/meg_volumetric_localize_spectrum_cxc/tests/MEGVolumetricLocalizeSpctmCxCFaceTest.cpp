@@ -19,6 +19,7 @@
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "source/volumetric_localize_frame/tests/FakeScanEngine.h"
 #include "source/volumetric_localize_frame/tests/ScanDialogTestSupport.h"
+#include "source/solver_core/spectrum/MDataSpctm.h"
 #include "testsupport/TestSupport.h"
 
 #include <complex>
@@ -105,6 +106,7 @@ TEST(MEGVolumetricLocalizeSpctmCxCFace, ShowingWithoutCrossSpectraSaysSoAndFills
   // The type shown first is the one a scan runs before the list is touched.
   ASSERT_NE(d.getPipeline(), nullptr);
   EXPECT_EQ(d.getPipeline()->cxcOperator, CDlgVolumLocalizeSpctmCxCqv::cxcOperatorCode(2));
+  EXPECT_NE(d.getPipeline()->getInvSpctm(false), nullptr) << "the kernel makes the inverse data the picks count from";
   EXPECT_EQ(testsupport::itemsOf(d, 1088), texts({"Active", "Control", "Mix Act-Ctl"}));
   EXPECT_EQ(testsupport::itemsOf(d, 1064), texts({"LfdPickBeam", "BcmPickBeam"}));
   EXPECT_EQ(testsupport::textOf(d, 10000), CString("No Spectral Information"));

@@ -7,6 +7,7 @@
 // flags and its pick counts, and instantiates this class in its own library.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 class CVirtSnsPOXlistqv;
@@ -62,6 +63,10 @@ class CAmpCxcPipeline : public Root {
   // The inverse engine's settings dialog for the inverse data of the scan mode and the forward
   // data (both made when missing).
   int showDlgInverseSettings();
+  // The forward sensor and lead-field component counts (written first), then the sensor count
+  // of CxC slot 0's inverse data; 0 without forward data, without slot 0 or when slot 0's
+  // operator code is negative.
+  int getSnsLfd4SA(int64_t& fwdSensors, int64_t& invSensors, int64_t& leadFields);
 
   Forward* fwdData = nullptr;  // the pipeline's own when getFwd made it
   CVirtSnsPOXlistqv* virtSnsList = nullptr;  // not owned

@@ -158,3 +158,15 @@ int CAmpCxcPipeline<Root, Forward, ForwardModel, Inverse, InverseModel>::showDlg
   if (forward == nullptr || data == nullptr || inverseModel == nullptr) return 0;
   return inverseModel->showDlgInvSettings(data, forward, this->infDialog);
 }
+
+template <class Root, class Forward, class ForwardModel, class Inverse, class InverseModel>
+int CAmpCxcPipeline<Root, Forward, ForwardModel, Inverse, InverseModel>::getSnsLfd4SA(int64_t& fwdSensors,
+                                                                                       int64_t& invSensors,
+                                                                                       int64_t& leadFields) {
+  if (fwdData == nullptr) return 0;
+  fwdSensors = fwdData->getNumSns();
+  leadFields = fwdData->getNumLf();
+  if (m_inverse == nullptr || m_inverse->slot[0] == nullptr || this->slotCode[0] < 0) return 0;
+  invSensors = m_inverse->slot[0]->m_nTotalSns;
+  return 1;
+}

@@ -4,18 +4,22 @@
 #include "afxui/Dialog.h"
 #include "analysis/data_process/MEGDataProcFace.h"
 #include "core/markers/MarkerData.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "source/cai_engines/source_scan_basic_process/ScanNotes.h"
 #include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
+#include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/common_forward_leadfield/ForwardSrc.h"
 #include "source/common_forward_leadfield/Grid3D.h"
+#include "source/meg_forward_leadfield/FISrcSnsLf.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/AmpCxcForward.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/AmpCxcPairSeries.h"
+#include "source/scan_pipelines/meg_basic_process_cxc/CxcMatchSetup.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <Eigen/Dense>
@@ -25,37 +29,13 @@
 #include <new>
 #include <numeric>
 
+static_assert(ampcxc::kCovariance == cxc::kRunningCovariance && ampcxc::kPearson == cxc::kRunningCorrelation &&
+                  ampcxc::kDifference == cxc::kDifference && ampcxc::kSum == cxc::kSum &&
+                  ampcxc::kProduct == cxc::kProduct,
+              "the pair records' kinds are the kinds of the pair series");
+
 namespace {
-// The pair kind an operator code solves; -1 for codes the scan cannot solve linearly.
-int kindOfCode(int code) {
-  switch (code) {
-    case 3: return ampcxc::kDifference;
-    case 5: return ampcxc::kSum;
-    case 6: return ampcxc::kProduct;
-    case 8: return ampcxc::kCovariance;
-    default: return -1;
-  }
-}
-
-bool quadratic(int kind) { return kind == ampcxc::kProduct || kind == ampcxc::kCovariance; }
-
-int64_t unknownsOf(int kind, int64_t c) { return quadratic(kind) ? c * (c + 1) / 2 : c; }
-
-// The design row of a pair: linear kinds L_a -/+ L_b (amplitude picks: L_a), quadratic kinds the
-// coefficients of the upper triangle of the source covariance.
-void designRow(int kind, const double* la, const double* lb, int64_t c, double* row) {
-  if (kind < 0) {
-    std::copy(la, la + c, row);
-  } else if (kind == ampcxc::kDifference) {
-    for (int64_t k = 0; k < c; ++k) row[k] = la[k] - lb[k];
-  } else if (kind == ampcxc::kSum) {
-    for (int64_t k = 0; k < c; ++k) row[k] = la[k] + lb[k];
-  } else {
-    int64_t q = 0;
-    for (int64_t i = 0; i < c; ++i)
-      for (int64_t j = i; j < c; ++j) row[q++] = i == j ? la[i] * lb[i] : la[i] * lb[j] + la[j] * lb[i];
-  }
-}
+bool windowed(int kind) { return kind == cxc::kRunningCovariance || kind == cxc::kRunningCorrelation; }
 }  // namespace
 
 CMEGAmpCxcSrcPrcs::CMEGAmpCxcSrcPrcs() : m_shared(std::make_shared<Shared>()) {
@@ -191,6 +171,91 @@ int CMEGAmpCxcSrcPrcs::checkSelectBE4ScanStor(int quiet) {
   return 1;
 }
 
+int CMEGAmpCxcSrcPrcs::setMDTrialqv(CMDTrialqv* trial) {
+  mdTrial = trial;
+  return 1;
+}
+
+int CMEGAmpCxcSrcPrcs::setMEGDataqv(CMEGDataqv* data) {
+  megData = data;
+  return 1;
+}
+
+int CMEGAmpCxcSrcPrcs::updateMEGData() {
+  if (dataSets != nullptr) megData = dataSets->getSessionData(-1);
+  if (megData == nullptr) return 0;
+  mdTrial = megData->getCurrentTrialPt();
+  return mdTrial != nullptr ? 1 : 0;
+}
+
+int CMEGAmpCxcSrcPrcs::checkTrl(int a, int b) const {
+  switch (trialSelectMode) {
+    case 0: return a == b ? 1 : 0;
+    case 1: return 1;
+    case 2: return markerData != nullptr && markerData->getMarkPt4Trl(a) != nullptr ? 1 : 0;
+    default: return 0;
+  }
+}
+
+CMDTrialqv* CMEGAmpCxcSrcPrcs::openCheckTril(int index, bool recorded) const {
+  if (megData == nullptr || index < 0 || index >= megData->getTotalTrial()) return nullptr;
+  CMDTrialqv* trial = megData->getMDTrial(index);
+  if (trial == nullptr || (goodTrialsOnly && !trial->isGoodTrial()) || (recorded && trial->isVirtualTrial())) return nullptr;
+  return trial;
+}
+
+int64_t CMEGAmpCxcSrcPrcs::findMaxSrcCubeSize4SnsLf(int64_t limit, int64_t perVoxel) {
+  int64_t n = 1;
+  // (n + 1)^3 x perVoxel < limit, in doubles so that large sizes do not overflow.
+  while (perVoxel > 0 && static_cast<double>(n + 1) * (n + 1) * (n + 1) * static_cast<double>(perVoxel) <
+                             static_cast<double>(limit))
+    ++n;
+  return n;
+}
+
+int CMEGAmpCxcSrcPrcs::getMtxSnsVxgn(const CFISrcSnsLf* lf, CMMatrix2Dqv* m) const {
+  if (lf == nullptr || m == nullptr || lf->snsLf == nullptr || lf->numSns < 1 || lf->numLf < 1) return 0;
+  double** rows = m->checkInit(lf->numSns, lf->numLf);
+  if (rows == nullptr) return 0;
+  for (int64_t i = 0; i < lf->numSns; ++i)
+    for (int64_t k = 0; k < lf->numLf; ++k) rows[i][k] = lf->snsLf[i].getLf(k);
+  return 1;
+}
+
+int CMEGAmpCxcSrcPrcs::findFirstTrl4SrcScan(CArrayMEDataSetqv* list, CMEGDataqv* data, CMDTrialqv* trial) {
+  if (list != nullptr) dataSets = list;
+  if (data != nullptr) megData = data;
+  if (trial != nullptr) mdTrial = trial;
+  if (dataSets != nullptr && dataSets->getSessionData(-1) != nullptr) megData = dataSets->getSessionData(-1);
+  if (megData == nullptr) return 0;
+  if (megData->getTotalTrial() == 1) trialSelectMode = 0;
+  if (trialSelectMode == 0) {
+    if (!updateMEGData()) return 0;
+    trialIndex = megData->getCurrentTrialIndx();
+    return 1;
+  }
+  if (trialSelectMode == 2 && markerData != nullptr) triggerMarks = markerData->getTotalTrgMrkPts();
+  auto take = [&](int index) {
+    CMDTrialqv* t = megData->getMDTrial(index);
+    if (t == nullptr || (recordedTrialsOnly && t->isVirtualTrial())) return false;
+    mdTrial = t;
+    trialIndex = index;
+    return true;
+  };
+  // The storing trial is passed over only while one is held to store the sums.
+  return srcscan::firstTrialByMode(trialSelectMode, megData->getTotalTrial(), resultTrial != nullptr,
+                                   static_cast<int>(resultTrialIndex), markerData, take,
+                                   [&](const CString& text) { showMessage(text); });
+}
+
+int CMEGAmpCxcSrcPrcs::checkSrcImgStoreParam(int window, int64_t) const {
+  if (window < 0 || window > 2) return 0;
+  const Window& w = windows[window];
+  if (storeMode == kRealTime) return w.points == w.slices ? 1 : 0;
+  if (storeMode == kAccumulation) return w.slices < w.points ? 1 : 0;
+  return 0;
+}
+
 int CMEGAmpCxcSrcPrcs::setCxcSrcScanImgType(int mode) {
   if (mode != -1) cxcMode = mode;
   return 1;
@@ -211,89 +276,108 @@ int CMEGAmpCxcSrcPrcs::checkInitDataInvAmpCxc() {
   return 1;
 }
 
-int CMEGAmpCxcSrcPrcs::pickAmplitude(std::vector<VoxelOperator>& out) {
+void CMEGAmpCxcSrcPrcs::voxelRecords(int64_t v, CFISrcSnsLf& out) const {
+  const Shared& s = *m_shared;
+  if (out.numSns != s.sensors || out.numLf != s.components || out.snsLf == nullptr)
+    out.initSnsLfx(s.sensors, s.components);
+  if (out.snsLf == nullptr) return;
+  const double* L = s.lf.data() + v * s.sensors * s.components;
+  for (int64_t j = 0; j < s.sensors; ++j) {
+    CFISnsLf& r = out.snsLf[j];
+    r.chnlID = s.channel[static_cast<size_t>(j)];
+    r.snsID = j;
+    std::copy(L + j * s.components, L + (j + 1) * s.components, r.lf);
+  }
+}
+
+int CMEGAmpCxcSrcPrcs::_41BsetSnsBeam4Invs_LfdAmpPikOpt() {
   Shared& s = *m_shared;
   const int64_t K = ampTotalSensors;
-  if (K < 2 || K > s.sensors) {
+  if (K * K < 2 || K > s.sensors) {
     showMessage(CString("Number of sensor-beam is out of range?!"));
     return 0;
   }
+  if (K < 3) return 0;  // inverse data take no fewer records
   progressPrefix = CString("Leadfield Amp pick-operating:");
-  out.assign(static_cast<size_t>(s.voxels), VoxelOperator());
-  std::vector<int32_t> order(static_cast<size_t>(s.sensors));
-  std::vector<double> strength(static_cast<size_t>(s.sensors));
+  s.amp.assign(static_cast<size_t>(s.voxels), VoxelOperator());
+  CFISrcSnsLf records;
   for (int64_t v = 0; v < s.voxels; ++v) {
-    const double* L = s.lf.data() + v * s.sensors * s.components;
-    for (int64_t j = 0; j < s.sensors; ++j) {
-      double ss = 0.0;
-      for (int64_t k = 0; k < s.components; ++k) ss += L[j * s.components + k] * L[j * s.components + k];
-      strength[static_cast<size_t>(j)] = ss;
-    }
-    std::iota(order.begin(), order.end(), 0);
+    voxelRecords(v, records);
+    if (records.snsLf == nullptr) return 0;
+    VoxelOperator& op = s.amp[static_cast<size_t>(v)];
     // Strongest first; of equal strengths the earlier sensor.
-    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return strength[a] > strength[b]; });
-    VoxelOperator& op = out[static_cast<size_t>(v)];
-    for (int64_t i = 0; i < K; ++i) op.picks.push_back({order[static_cast<size_t>(i)], order[static_cast<size_t>(i)]});
+    for (const int64_t j : cxc::strongestSensors(records, K))
+      op.picks.push_back({static_cast<int32_t>(j), static_cast<int32_t>(j), -1});
     op.unknowns = s.components;
     updateProgressInf(s.voxels, v);
   }
   return 1;
 }
 
-int CMEGAmpCxcSrcPrcs::pickPairs(int code, int slot, bool operateFirst) {
+bool CMEGAmpCxcSrcPrcs::startSlot(int code, int slot, int64_t beams) {
   Shared& s = *m_shared;
-  const int kind = kindOfCode(code);
-  if (kind < 0) return 0;
-  const int64_t c = s.components, S = s.sensors, Q = unknownsOf(kind, c);
-  // Operate then pick keeps the B x B strongest of all S x S pairs, B = C x M + N (the slot's
-  // sensor-vector and sensor-normal counts); pick then operate all K x K pairs of the K strongest
-  // sensors. Either beam count must give at least 2 pairs and stay within the sensors.
-  const int64_t beams = operateFirst ? c * slotVectorSensors[slot] + slotNormalSensors[slot] : slotTotalSensors[slot];
-  if (beams * beams < 2 || beams > S) {
+  if (beams * beams < 2 || beams > s.sensors) {
     showMessage(CString("Number of sensor-beam is out of range?!"));
-    return 0;
+    return false;
   }
-  const int64_t count = beams * beams;
-  progressPrefix = CString(operateFirst ? "Leadfield Cxc operate-picking:" : "Leadfield Cxc pick-operating:");
-  std::vector<VoxelOperator>& ops = s.slot[slot];
-  ops.assign(static_cast<size_t>(s.voxels), VoxelOperator());
-  s.slotKind[slot] = kind;
-  std::vector<double> row(static_cast<size_t>(Q));
+  if (cxc::pairKind(code, 0, 0, cxc::kSeriesFamily) < 0) return false;
+  s.slot[slot].assign(static_cast<size_t>(s.voxels), VoxelOperator());
+  s.slotOperator[slot] = code;
+  s.slotWindowed[slot] = false;
+  return true;
+}
+
+int CMEGAmpCxcSrcPrcs::_42aBsetSnsBeam4Invs_LfdCxcPikOpt(int code, int slot) {
+  Shared& s = *m_shared;
+  if (slot < 0 || slot > 2) return 0;
+  const int64_t K = slotTotalSensors[slot];
+  if (!startSlot(code, slot, K)) return 0;
+  progressPrefix = CString("Leadfield Cxc pick-operating:");
+  CFISrcSnsLf records, work;
+  std::vector<CCxcPairRec> pairs;
+  if (!work.initSnsLfx(K, s.components)) return 0;
   for (int64_t v = 0; v < s.voxels; ++v) {
-    const double* L = s.lf.data() + v * S * c;
-    VoxelOperator& op = ops[static_cast<size_t>(v)];
-    op.unknowns = Q;
-    auto strengthOf = [&](int64_t a, int64_t b) {
-      designRow(kind, L + a * c, L + b * c, c, row.data());
-      double ss = 0.0;
-      for (double x : row) ss += x * x;
-      return ss;
-    };
-    if (operateFirst) {
-      // Every ordered pair ranked by the strength of its design row; only indices are kept.
-      std::vector<int64_t> idx(static_cast<size_t>(S * S));
-      std::vector<double> st(static_cast<size_t>(S * S));
-      for (int64_t a = 0; a < S; ++a)
-        for (int64_t b = 0; b < S; ++b) st[static_cast<size_t>(a * S + b)] = strengthOf(a, b);
-      std::iota(idx.begin(), idx.end(), 0);
-      // Strongest first, of equal strengths the earlier pair: a total order, so the partial
-      // sort gives the same picks as a stable sort of all pairs.
-      std::partial_sort(idx.begin(), idx.begin() + count, idx.end(),
-                        [&](int64_t x, int64_t y) { return st[x] > st[y] || (st[x] == st[y] && x < y); });
-      for (int64_t i = 0; i < count; ++i)
-        op.picks.push_back({static_cast<int32_t>(idx[i] / S), static_cast<int32_t>(idx[i] % S)});
-    } else {
-      std::vector<int32_t> order(static_cast<size_t>(S));
-      std::vector<double> st(static_cast<size_t>(S));
-      for (int64_t j = 0; j < S; ++j) {
-        double ss = 0.0;
-        for (int64_t k = 0; k < c; ++k) ss += L[j * c + k] * L[j * c + k];
-        st[static_cast<size_t>(j)] = ss;
-      }
-      std::iota(order.begin(), order.end(), 0);
-      std::stable_sort(order.begin(), order.end(), [&](int32_t x, int32_t y) { return st[x] > st[y]; });
-      for (int64_t a = 0; a < beams; ++a)
-        for (int64_t b = 0; b < beams; ++b) op.picks.push_back({order[a], order[b]});
+    voxelRecords(v, records);
+    if (records.snsLf == nullptr) return 0;
+    // The K strongest sensors, strongest first, are the work records the operator combines.
+    const std::vector<int64_t> order = cxc::strongestSensors(records, K);
+    for (int64_t i = 0; i < K; ++i) {
+      const CFISnsLf& from = records.snsLf[order[static_cast<size_t>(i)]];
+      CFISnsLf& to = work.snsLf[i];
+      to.chnlID = from.chnlID;
+      to.snsID = from.snsID;
+      std::copy(from.lf, from.lf + s.components, to.lf);
+    }
+    if (!cmpLfdCxcSelect(code, &work, pairs)) return 0;
+    VoxelOperator& op = s.slot[slot][static_cast<size_t>(v)];
+    for (const CCxcPairRec& r : pairs) {
+      op.picks.push_back({static_cast<int32_t>(order[static_cast<size_t>(r.posA)]),
+                          static_cast<int32_t>(order[static_cast<size_t>(r.posB)]), r.kind});
+      s.slotWindowed[slot] = s.slotWindowed[slot] || windowed(r.kind);
+    }
+    updateProgressInf(s.voxels, v);
+  }
+  return 1;
+}
+
+int CMEGAmpCxcSrcPrcs::_42bBsetSnsBeam4Invs_LfdCxcOptPik(int code, int slot) {
+  Shared& s = *m_shared;
+  if (slot < 0 || slot > 2) return 0;
+  const int64_t B = s.components * slotVectorSensors[slot] + slotNormalSensors[slot];
+  if (!startSlot(code, slot, B)) return 0;
+  progressPrefix = CString("Leadfield Cxc operate-picking:");
+  CFISrcSnsLf records;
+  std::vector<CCxcPairRec> pairs;
+  for (int64_t v = 0; v < s.voxels; ++v) {
+    voxelRecords(v, records);
+    if (!cmpLfdCxcSelect(code, &records, pairs)) return 0;
+    // The B x B strongest of all pairs, strongest first, of equal strengths the earlier pair;
+    // only their positions and kinds are kept.
+    VoxelOperator& op = s.slot[slot][static_cast<size_t>(v)];
+    for (const int64_t i : cxc::strongest(pairs, B * B)) {
+      const CCxcPairRec& r = pairs[static_cast<size_t>(i)];
+      op.picks.push_back({static_cast<int32_t>(r.posA), static_cast<int32_t>(r.posB), r.kind});
+      s.slotWindowed[slot] = s.slotWindowed[slot] || windowed(r.kind);
     }
     updateProgressInf(s.voxels, v);
   }
@@ -305,16 +389,21 @@ int CMEGAmpCxcSrcPrcs::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
   Shared& s = *m_shared;
   s.amp.clear();
   for (auto& o : s.slot) o.clear();
-  for (int32_t& k : s.slotKind) k = -1;
+  for (int32_t& k : s.slotOperator) k = -1;
+  for (bool& w : s.slotWindowed) w = false;
   switch (scanMode) {
     case kAmplitude:
-      if (!pickAmplitude(s.amp)) return 0;
+      if (!_41BsetSnsBeam4Invs_LfdAmpPikOpt()) return 0;
       break;
     case kCxc:
-      if (!pickPairs(slotCode[0], 0, cxcMode == 0)) return 0;
+      if (cxcMode == 0 ? !_42bBsetSnsBeam4Invs_LfdCxcOptPik(slotCode[0], 0)
+                       : !_42aBsetSnsBeam4Invs_LfdCxcPikOpt(slotCode[0], 0))
+        return 0;
       break;
     case kMixed:
-      if (!pickAmplitude(s.amp) || !pickPairs(slotCode[0], 0, true) || !pickPairs(slotCode[1], 1, false)) return 0;
+      if (!_41BsetSnsBeam4Invs_LfdAmpPikOpt() || !_42bBsetSnsBeam4Invs_LfdCxcOptPik(slotCode[0], 0) ||
+          !_42aBsetSnsBeam4Invs_LfdCxcPikOpt(slotCode[1], 1))
+        return 0;
       break;
     default:
       return 0;
@@ -334,28 +423,21 @@ int64_t CMEGAmpCxcSrcPrcs::partEntries(int part) const {
 int CMEGAmpCxcSrcPrcs::setUpMatcher(CSrcSnsAmpMatchqv& m, int64_t total, int64_t& key, int64_t n, bool lower) {
   if (n < 1) return 0;
   if (lower && key > total) key = total;
+  if (!m_electrodeMatch || !m.m_bPickSns || key < n) return cxc::setUpScanMatcher(m, total, key, n);
+  // The electrode twin asks before the key entries are given up.
   m.m_nTotalSelect = total;
   m.m_nKeySelect = key;
   m.m_nSns = n;
-  m.m_nKeySns = key;
-  if (m.m_bPickSns && key >= n) {
-    // Key entries are a part of the entries: as many or more match nothing of their own.
-    m.m_nKeySns = n;
-    if (!m_electrodeMatch) {
-      m.m_bPickSns = 0;
-      return 0;
-    }
-    if (!askYesNo(CString("Disable Pick Sensor match?!"))) {
-      m.m_nKeySns = key;
-      return 0;
-    }
-    m.m_bPickSns = 0;
-    // Amplitude mode goes on with the set-up, CxC mode starts, mixed mode starts next time.
-    if (scanMode == kMixed) return 0;
-    if (scanMode == kCxc) return 1;
+  m.m_nKeySns = n;
+  if (!askYesNo(CString("Disable Pick Sensor match?!"))) {
+    m.m_nKeySns = key;
+    return 0;
   }
+  m.m_bPickSns = 0;
+  // Amplitude mode goes on with the set-up, CxC mode starts, mixed mode starts next time.
+  if (scanMode == kMixed) return 0;
+  if (scanMode == kCxc) return 1;
   m.ccgCmpSelect(-1);
-  if (m.m_bPickSns && !m.checkInitPickData(n, key)) return 0;
   return 1;
 }
 
@@ -372,23 +454,60 @@ int CMEGAmpCxcSrcPrcs::checkPatternMatchParam() {
   return ok;
 }
 
+int CMEGAmpCxcSrcPrcs::_08aCheckInitLfdPickSns() {
+  if (scanMode < kAmplitude || scanMode > kMixed) return 0;
+  if (scanMode != kCxc && (ampTotalSensors <= 3 || ampKeySensors <= 3 ||
+                           !ampMatch.checkInitPickData(ampTotalSensors, ampKeySensors)))
+    return 0;
+  if (scanMode != kAmplitude) {
+    const int64_t pairs = partEntries(0);
+    if (pairs <= 3 || slotKeySensors[0] <= 3 || !cxcMatch.checkInitPickData(pairs, slotKeySensors[0])) return 0;
+  }
+  return 1;
+}
+
+int CMEGAmpCxcSrcPrcs::trlDataCxcOperator(int kind, const double* a, const double* b, int64_t start, int64_t n,
+                                           double** out, int64_t column) {
+  if (a == nullptr || b == nullptr || out == nullptr || start < 0 || n < 0 || column < 0) return 0;
+  if (kind < ampcxc::kDifference || kind > ampcxc::kPearson) return 0;
+  const bool windows = kind == ampcxc::kCovariance || kind == ampcxc::kPearson;
+  const int64_t rows = windows ? (cxcStep > 0 && n >= cxcWindow ? (n - cxcWindow) / cxcStep + 1 : 0) : n;
+  std::vector<double> column0(static_cast<size_t>(std::max<int64_t>(rows, 1)));
+  if (windows) cxcValues = 0;
+  const int64_t written = ampcxc::pairSeriesStep(kind, a, b, start, n, cxcWindow, cxcStep, column0.data(), 1);
+  if (written < 0) return 0;
+  for (int64_t r = 0; r < written; ++r) out[r][column] = column0[static_cast<size_t>(r)];
+  if (windows) cxcValues = written;
+  return 1;
+}
+
 int CMEGAmpCxcSrcPrcs::_07aInitSrcSnsLfAmpGrd4MomBcm() {
   Shared& s = *m_shared;
   std::vector<VoxelOperator>* parts[4] = {&s.amp, &s.slot[0], &s.slot[1], &s.slot[2]};
-  const int kinds[4] = {-1, s.slotKind[0], s.slotKind[1], s.slotKind[2]};
   bool any = false;
   failedVoxels = 0;
   const int64_t c = s.components;
+  CFISrcSnsLf records;
+  auto unusable = [&](int64_t v) {
+    if (s.inUse[static_cast<size_t>(v)]) ++failedVoxels;
+    s.inUse[static_cast<size_t>(v)] = 0;
+  };
   for (int p = 0; p < 4; ++p) {
     if (parts[p]->empty()) continue;
     any = true;
     for (int64_t v = 0; v < s.voxels; ++v) {
       VoxelOperator& op = (*parts[p])[static_cast<size_t>(v)];
       const int64_t n = static_cast<int64_t>(op.picks.size()), Q = op.unknowns;
+      if (p > 0) {
+        // A slot's pairs: the moment from its linear pairs, the source covariance from its
+        // quadratic ones.
+        voxelRecords(v, records);
+        if (records.snsLf == nullptr || !op.fit.prepare(records, op.picks.data(), n)) unusable(v);
+        continue;
+      }
       const double* L = s.lf.data() + v * s.sensors * c;
       op.design.assign(static_cast<size_t>(n * Q), 0.0);
-      for (int64_t i = 0; i < n; ++i)
-        designRow(kinds[p], L + op.picks[i].a * c, L + op.picks[i].b * c, c, op.design.data() + i * Q);
+      for (int64_t i = 0; i < n; ++i) std::copy(L + op.picks[i].a * c, L + (op.picks[i].a + 1) * c, op.design.data() + i * Q);
       Eigen::Map<const Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>> D(op.design.data(), n, Q);
       Eigen::JacobiSVD<Eigen::MatrixXd> svd(D, Eigen::ComputeThinU | Eigen::ComputeThinV);
       const Eigen::VectorXd& w = svd.singularValues();
@@ -402,8 +521,7 @@ int CMEGAmpCxcSrcPrcs::_07aInitSrcSnsLfAmpGrd4MomBcm() {
           ++rank;
         }
       if (rank == 0) {
-        if (s.inUse[static_cast<size_t>(v)]) ++failedVoxels;
-        s.inUse[static_cast<size_t>(v)] = 0;
+        unusable(v);
         op.pinv.clear();
         continue;
       }
@@ -499,8 +617,23 @@ const double* CMEGAmpCxcSrcPrcs::sensorSamples(CMDTrialqv* trial, int64_t sensor
 }
 
 int CMEGAmpCxcSrcPrcs::selectTrlData2AmpCxc(CMDTrialqv* trial, int window, int64_t voxel) {
+  switch (scanMode) {
+    case kAmplitude: return selectTrlData2Mtx01Amp(trial, window, voxel);
+    case kCxc: return selectTrlData2Mtx02Cxc(trial, window, voxel);
+    case kMixed: return selectTrlData2Mtx03MixAmpCxc(trial, window, voxel);
+    default: return 0;
+  }
+}
+
+int CMEGAmpCxcSrcPrcs::selectParts(CMDTrialqv* trial, int window, int64_t voxel, int use) {
   const Shared& s = *m_shared;
-  if (trial == nullptr || (window != 0 && window != 1)) return 0;
+  if (trial == nullptr) return 0;
+  const CMDChannelqv* first = trial->getTotalChannel() > 0 ? trial->getChannel(0) : nullptr;
+  if (first == nullptr || first->getTotalSample() < 1) {
+    showMessage(CString("The forward and inverse data must have the same number of channels!"));
+    return 0;
+  }
+  if (window != 0 && window != 1) return 0;
   if (voxel < 0 || voxel >= s.voxels) {
     showMessage(CString("The source ID is out of range which has been initialized!"));
     return 0;
@@ -536,15 +669,15 @@ int CMEGAmpCxcSrcPrcs::selectTrlData2AmpCxc(CMDTrialqv* trial, int window, int64
   m_validRows = m;
   for (int p = 0; p < 4; ++p) {
     m_lastRow[p] = -1;
-    if (parts[p]->empty()) {
+    if (parts[p]->empty() || !(use & (1 << p))) {
       m_measured[p].clear();
       continue;
     }
     const VoxelOperator& op = (*parts[p])[static_cast<size_t>(voxel)];
     const int64_t n = static_cast<int64_t>(op.picks.size());
     m_measured[p].assign(static_cast<size_t>(m * n), 0.0);
-    const int kind = p == 0 ? -1 : s.slotKind[p - 1];
     for (int64_t i = 0; i < n; ++i) {
+      const int kind = p == 0 ? -1 : op.picks[i].kind;
       take(op.picks[i].a, m_sensorWork);
       if (kind < 0) {
         for (int64_t r = 0; r < m; ++r) m_measured[p][static_cast<size_t>(r * n + i)] = m_sensorWork[r];
@@ -555,11 +688,17 @@ int CMEGAmpCxcSrcPrcs::selectTrlData2AmpCxc(CMDTrialqv* trial, int window, int64
           ampcxc::pairSeries(kind, m_sensorWork.data(), m_sensorWorkB.data(), m, cxcWindow, m_measured[p].data() + i, n);
       if (valid < 0) return 0;
       m_validRows = std::min(m_validRows, valid);
-      if (kind == ampcxc::kCovariance) cxcValues = valid;
+      if (windowed(kind)) cxcValues = valid;
     }
   }
   m_lastWindow = window;
   return 1;
+}
+
+const double* CMEGAmpCxcSrcPrcs::measuredRow(int part, int64_t r) const {
+  if (part < 0 || part > 3 || r < 0 || r >= m_rows || m_measured[part].empty()) return nullptr;
+  const int64_t n = static_cast<int64_t>(m_measured[part].size()) / m_rows;
+  return m_measured[part].data() + r * n;
 }
 
 int64_t CMEGAmpCxcSrcPrcs::triggerOffset(const CMDTrialqv* trial) const {
@@ -570,7 +709,7 @@ int64_t CMEGAmpCxcSrcPrcs::triggerOffset(const CMDTrialqv* trial) const {
 
 int64_t CMEGAmpCxcSrcPrcs::scoredRows(int64_t m) const {
   for (int slot = 0; slot < 3; ++slot)
-    if (!m_shared->slot[slot].empty() && m_shared->slotKind[slot] == ampcxc::kCovariance)
+    if (!m_shared->slot[slot].empty() && m_shared->slotWindowed[slot])
       return std::max<int64_t>(0, m - cxcWindow + 1);
   return m;
 }
@@ -578,6 +717,22 @@ int64_t CMEGAmpCxcSrcPrcs::scoredRows(int64_t m) const {
 int CMEGAmpCxcSrcPrcs::solveRow(const VoxelOperator& op, const double* y, std::vector<double>& moment,
                                 std::vector<double>& computed) const {
   const int64_t n = static_cast<int64_t>(op.picks.size()), Q = op.unknowns;
+  if (op.fit.pairs() > 0) {
+    // A slot: its moment from the linear pairs, then the upper triangle of its source
+    // covariance (row by row) from the quadratic pairs.
+    const int64_t C = op.fit.components();
+    double m3[3], cov[6];
+    computed.assign(static_cast<size_t>(n), 0.0);
+    op.fit.solve(y, computed.data(), m3, cov);
+    moment.clear();
+    if (op.fit.linearPairs() > 0) moment.assign(m3, m3 + C);
+    if (op.fit.quadraticPairs() > 0) {
+      const int slotOf[3][3] = {{0, 3, 4}, {3, 1, 5}, {4, 5, 2}};
+      for (int64_t i = 0; i < C; ++i)
+        for (int64_t j = i; j < C; ++j) moment.push_back(cov[slotOf[i][j]]);
+    }
+    return 1;
+  }
   if (op.pinv.empty()) return 0;
   moment.assign(static_cast<size_t>(Q), 0.0);
   for (int64_t q = 0; q < Q; ++q) {

@@ -3,12 +3,13 @@
 // mode), the on-the-fly pair series of the picked sensor pairs (CxC mode) or both (mixed mode),
 // computes the values that source would produce and scores the voxel by pattern matching.
 //
+// The pairs of a slot carry the kinds the slot's operator code gives them (codes 0 to 9 of the
+// series family of the channel-by-channel operators, shared with the other pair pipelines).
 // Differences and sums of two sensors are linear in the moment m (lead field L_a -/+ L_b).
-// Products, and covariances over a running window, are quadratic: L_a^T m m^T L_b. They are
-// solved linearly for the symmetric source covariance (6 unknowns for 3 components, 3 for 2),
-// whose design row for pair (a, b) holds L_a,i L_b,i for the diagonal and L_a,i L_b,j +
-// L_a,j L_b,i for i < j. A Pearson correlation is not linear in either, so it is refused at
-// set-up.
+// Products, and covariances and correlations over a running window, are quadratic: L_a^T m m^T
+// L_b. They are solved linearly for the symmetric source covariance (6 unknowns for 3
+// components, 3 for 2), as the other pair pipelines do; an operator that mixes the two kinds has
+// both parts solved, each for its own unknowns.
 //
 // The per-voxel operators are made once per scan and shared read-only by copies of the
 // pipeline (one per thread); each copy has its own work rows and matchers.
@@ -20,6 +21,7 @@
 #include "source/cai_engines/source_scan_basic_process/SrcMomentDirPrcs.h"
 #include "source/pattern_match/source_sensor_pattern_match/SrcSnsAmpMatch.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/AmpCxcPipeline.h"
+#include "source/scan_pipelines/meg_basic_process_cxc/CxcPairLf.h"
 #include "outside/matrix/Matrix2D.h"
 
 #include <cstdint>
@@ -39,7 +41,7 @@ class CVolumSourcImagqv;
 
 // The root shared by the MEG and EEG pipelines: settings, windows, picks, operators, moments
 // and values. The twins fill the voxel lead fields from their forward data.
-class CMEGAmpCxcSrcPrcs {
+class CMEGAmpCxcSrcPrcs : public CCxcLfdOperators<cxc::kSeriesFamily> {
  public:
   enum { kAmplitude = 0, kCxc = 1, kMixed = 2 };
   enum { kRealTime = 0, kAccumulation = 1 };
@@ -50,17 +52,17 @@ class CMEGAmpCxcSrcPrcs {
     int32_t active = 0;
     int64_t begin = 0, end = 0, points = 0, slices = 0;
   };
-  // One picked pair: list positions of the two sensors (equal for an amplitude pick).
-  struct Pair {
-    int32_t a = 0, b = 0;
-  };
-  // The inverse of one voxel for one slot: picks, design (rows x unknowns) and its
-  // pseudo-inverse (unknowns x rows).
+  // One picked pair: list positions of the two sensors and the pair's kind (an amplitude pick
+  // holds one sensor, a = b, kind -1).
+  using Pair = CCxcPair;
+  // The inverse of one voxel for one part: picks; for the amplitude part the design (rows x
+  // unknowns) and its pseudo-inverse (unknowns x rows), for a slot the fit of its pairs.
   struct VoxelOperator {
     std::vector<Pair> picks;
     int64_t unknowns = 0;
     std::vector<double> design;
     std::vector<double> pinv;
+    CCxcVoxelFit fit;
   };
   // The voxel lead fields and the operators of one scan, read-only while voxels run.
   struct Shared {
@@ -70,7 +72,8 @@ class CMEGAmpCxcSrcPrcs {
     std::vector<int32_t> inUse;      // per voxel
     std::vector<VoxelOperator> amp;  // per voxel (amplitude and mixed modes)
     std::vector<VoxelOperator> slot[3];
-    int32_t slotKind[3] = {-1, -1, -1};  // pair kind of each slot's operator
+    int32_t slotOperator[3] = {-1, -1, -1};  // the operator code each slot's pairs were made with
+    bool slotWindowed[3] = {false, false, false};  // the slot holds running covariances or correlations
   };
 
   CMEGAmpCxcSrcPrcs();
@@ -89,6 +92,35 @@ class CMEGAmpCxcSrcPrcs {
   // voxels (or none) lays them out as one row of voxels.
   void setImageGrid(CGrid3D* grid);
 
+  int setMDTrialqv(CMDTrialqv* trial);
+  int setMEGDataqv(CMEGDataqv* data);
+  // With a dataset list the dataset becomes its current one; the trial becomes the dataset's
+  // current trial. 0 without dataset or trial.
+  int updateMEGData();
+  // The trial test of the selection mode: 0 a == b, 1 every trial, 2 whether the marker class
+  // marks trial a (0 without a class); other modes 0.
+  int checkTrl(int a, int b) const;
+  // The dataset's trial at index; null when there is none, when good trials only is set and it
+  // is not good, or with recorded set when it carries the virtual-trial flag.
+  CMDTrialqv* openCheckTril(int index, bool recorded) const;
+  // The largest n with n^3 x perVoxel below limit, at least 1.
+  static int64_t findMaxSrcCubeSize4SnsLf(int64_t limit, int64_t perVoxel);
+  // Nothing to clean (the work rows are made per voxel); 1.
+  int cleanTimDataB() { return 1; }
+  // Row i of m receives the lead-field vector of record i (one column per component); 0 for a
+  // null argument or a matrix that cannot be sized.
+  int getMtxSnsVxgn(const CFISrcSnsLf* lf, CMMatrix2Dqv* m) const;
+  // The first trial the selection mode scans (non-null arguments replace the dataset list,
+  // dataset and trial first; a dataset of one trial scans mode 0): mode 0 the current trial;
+  // modes 1 and 2 the first trial in index order (2: of the marker class's marks, whose count
+  // becomes the trigger marks) that exists, is not the storing trial while one is held and,
+  // with recorded trials only, is not virtual. It becomes the trial scanned and its index the
+  // trial index. "Selected trial-trigger error!" and 0 for another mode; 0 when none is found.
+  int findFirstTrl4SrcScan(CArrayMEDataSetqv* list, CMEGDataqv* data, CMDTrialqv* trial);
+  // Store mode 0: whether the window's points equal its slices; 1: whether the slices are fewer;
+  // any other store mode 0.
+  int checkSrcImgStoreParam(int window, int64_t) const;
+
   // The window check: points and slices of the active windows; 0 with "Too few selections for
   // source scan!" (the window switched off) for an end before its begin; more than 12000 points
   // switch to accumulation (quiet) or ask; any store mode but 0 and 1 answers 0.
@@ -97,12 +129,17 @@ class CMEGAmpCxcSrcPrcs {
   int checkInitDataInvAmpCxc();
   // The CxC mode becomes mode unless it is -1; 1.
   int setCxcSrcScanImgType(int mode);
-  // Picks per voxel: the total-count strongest sensors (amplitude); all K x K pairs of the K
-  // strongest sensors (pick then operate) or the B x B strongest of all pairs, B = components x
-  // sensor-vector count + sensor-normal count (operate then pick). "Number of sensor-beam is out
-  // of range?!" for a beam count giving fewer than 2 pairs or above the sensors;
-  // 0 for an operator the scan cannot solve (Pearson correlation, mixed codes).
+  // Picks per voxel by scan mode: amplitude mode the amplitude pick; CxC mode with CxC mode 0
+  // operate then pick, else pick then operate, with slot 0's code into slot 0; mixed mode the
+  // amplitude pick, operate then pick with slot 0's code into slot 0 and pick then operate with
+  // slot 1's code into slot 1. The first failing step answers 0; on success the progress prefix
+  // names scan mode, CxC mode and slot 0's code.
   int fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf();
+  // The operator of code (0 to 9) applied to all S sensor records: S x S pair records, pair (a,
+  // b) at a x S + b; 1 when an operator ran, 0 for another code or a null field.
+  static int cmpLfdCxcSelect(int code, const CFISrcSnsLf* sensors, std::vector<CCxcPairRec>& pairs) {
+    return cxc::operateCode(code, cxc::kSeriesFamily, sensors, pairs);
+  }
   // The matchers for the scan mode: the amplitude part (modes 0 and 2) with the first matcher,
   // the picked sensors and the amplitude key count, the CxC part (modes 1 and 2) with the second
   // matcher, slot 0's pairs and key count. With a matcher's key-sensor switch on and the key
@@ -143,12 +180,31 @@ class CMEGAmpCxcSrcPrcs {
   // The rows scored of a window of m samples: m, or m - L + 1 (at least 0) with a windowed
   // covariance slot.
   int64_t scoredRows(int64_t m) const;
+  // The stand-alone pair operator: out[r][column] = a[start + r] -/+/x b[start + r] for kinds 0-2
+  // (n rows); kinds 3 and 4 the covariance or Pearson correlation of the CxC window's samples at
+  // starts 0, CxC step, 2 CxC steps, ... while the window fits, their count in cxcValues. 0 for
+  // another kind or missing arguments.
+  int trlDataCxcOperator(int kind, const double* a, const double* b, int64_t start, int64_t n, double** out,
+                         int64_t column);
+  // The matchers' key buffers: the amplitude part (modes 0 and 2) with more than 3 sensors and
+  // key sensors, the CxC part (modes 1 and 2) likewise with slot 0's pairs; 1 when all are made.
+  int _08aCheckInitLfdPickSns();
+  // Calls the image-value hook (which by default gives no values and answers 0).
+  int _08eLfddPickSnsSpctmSI(int64_t voxel, int64_t row, int64_t& count, double* values) {
+    return (this->*m_imageHook)(voxel, row, count, values);
+  }
   // Moments and computed values of row r; 0 for a row without valid data.
   int _08bGetMom_LfPickSnsBcm(int window, int64_t voxel, int64_t row);
   // The voxel's values of row r (count in: room, out: values written); 0 when none.
   int64_t _08cBmeaCmp2SI(int64_t voxel, int window, int64_t sample, int64_t row, int64_t& count, double* values);
   // The moment (or source covariance entries) of the last row of a part: 0 amplitude, 1-3 slot.
+  // A slot's are its moment from the linear pairs, then the upper triangle (row by row) of its
+  // source covariance from the quadratic pairs, as its pairs have them.
   const std::vector<double>& lastMoments(int part) const { return m_moment[part]; }
+  // The computed values of the last row of a part, one per pick; the measured values of row r of
+  // the current selection (null outside it).
+  const std::vector<double>& lastComputed(int part) const { return m_computed[part]; }
+  const double* measuredRow(int part, int64_t r) const;
 
   // Values per voxel of a result image: 2 x components + 12.
   int64_t valuesPerVoxelImage() const;
@@ -212,6 +268,7 @@ class CMEGAmpCxcSrcPrcs {
   int32_t multiTrialResults = 0;
   int64_t resultTrialIndex = 0;
   int64_t scannedTrials = 0;
+  int64_t triggerMarks = 0;
   int64_t trialIndex = 0;
   Window windows[3];
   int32_t activeWindows = 0;
@@ -257,16 +314,43 @@ class CMEGAmpCxcSrcPrcs {
   bool m_averageReference = false;
   // The electrode twin's matcher set-up (key count lowered, the question asked).
   bool m_electrodeMatch = false;
+  // The selections of the scan modes: the picked sensors' samples, slot 0's pair series, and
+  // both (with every slot in use).
+  int selectTrlData2Mtx01Amp(CMDTrialqv* trial, int window, int64_t voxel) { return selectParts(trial, window, voxel, 1); }
+  int selectTrlData2Mtx02Cxc(CMDTrialqv* trial, int window, int64_t voxel) { return selectParts(trial, window, voxel, 2); }
+  int selectTrlData2Mtx03MixAmpCxc(CMDTrialqv* trial, int window, int64_t voxel) {
+    return selectParts(trial, window, voxel, 1 | 2 | 4 | 8);
+  }
   // The counts into the inverse data they came from (the pipeline's own data hold them).
   virtual void storeInverseCounts() {}
 
+  // The amplitude pick: the K strongest sensors of every voxel, strongest first (K the
+  // amplitude total; "Number of sensor-beam is out of range?!" for K x K below 2 or K above the
+  // sensors, and silently 0 below 3, the fewest records inverse data take).
+  int _41BsetSnsBeam4Invs_LfdAmpPikOpt();
+  // Pick then operate into a slot: the slot's total K strongest sensors of every voxel, then
+  // the code's operator on them, all K x K pairs.
+  int _42aBsetSnsBeam4Invs_LfdCxcPikOpt(int code, int slot);
+  // Operate then pick into a slot: the code's operator on all S x S pairs of every voxel, then
+  // the B x B strongest pairs, B = components x the slot's sensor-vector count + its
+  // sensor-normal count. Both CxC picks refuse a beam count giving fewer than 2 pairs or above
+  // the sensors with "Number of sensor-beam is out of range?!", and a code without operator.
+  int _42bBsetSnsBeam4Invs_LfdCxcOptPik(int code, int slot);
+
  private:
-  int pickAmplitude(std::vector<VoxelOperator>& out);
+  // The measured rows of the parts in `parts` (bit 0 amplitude, bits 1-3 slots 0-2).
+  int selectParts(CMDTrialqv* trial, int window, int64_t voxel, int parts);
+  int noImageValues(int64_t, int64_t, int64_t&, double*) { return 0; }
+  int (CMEGAmpCxcSrcPrcs::*m_imageHook)(int64_t, int64_t, int64_t&, double*) = &CMEGAmpCxcSrcPrcs::noImageValues;
+  // Voxel v's sensor lead fields as sensor records (channel, position and lead-field vector).
+  void voxelRecords(int64_t v, CFISrcSnsLf& out) const;
+  // Starts the pairs of a slot made with code; false with the message for a beam count out of
+  // range or a code without operator.
+  bool startSlot(int code, int slot, int64_t beams);
   // Sensors of the amplitude part (-1) or pairs of a slot per voxel, from the counts.
   int64_t partEntries(int part) const;
   // One part's matcher: counts, the key-sensor check, the comparison kind and key buffers.
   int setUpMatcher(CSrcSnsAmpMatchqv& m, int64_t total, int64_t& key, int64_t n, bool lower);
-  int pickPairs(int code, int slot, bool operateFirst);
   int solveRow(const VoxelOperator& op, const double* y, std::vector<double>& moment, std::vector<double>& computed) const;
   int64_t matchPart(const VoxelOperator& op, int part, int64_t row, double* out);
   const double* sensorSamples(CMDTrialqv* trial, int64_t sensor) const;

@@ -22,7 +22,7 @@ int pairKind(int code, int64_t a, int64_t b, int family) {
   const int below = b < a ? 0 : (b == a ? 1 : 2);  // b < a, b = a, b > a
   switch (code) {
     case 0:
-      if (family != kWaveFamily) return -1;
+      if (family == kSpectralFamily) return -1;
       return below == 0 ? kDifference : (below == 1 ? kSum : kProduct);
     case 1:
       return below == 0 ? kSum : kDifference;
@@ -34,12 +34,14 @@ int pairKind(int code, int64_t a, int64_t b, int family) {
       return below == 1 ? kSum : kDifference;
     case 5:
       return kSum;
+    case 6:
+      return family == kSeriesFamily ? kProduct : -1;
     case 7:
       return below == 2 ? kProduct : kSum;
     case 8:
-      return family == kWaveFamily ? kProduct : kCovariance;
+      return family == kWaveFamily ? kProduct : family == kSeriesFamily ? kRunningCovariance : kCovariance;
     case 9:
-      return family == kWaveFamily ? kProduct : kCorrelation;
+      return family == kWaveFamily ? kProduct : family == kSeriesFamily ? kRunningCorrelation : kCorrelation;
     default:
       return -1;
   }

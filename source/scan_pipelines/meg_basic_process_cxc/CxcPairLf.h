@@ -37,12 +37,28 @@ struct CCxcPair {
 
 namespace cxc {
 
-enum { kDifference = 0, kSum = 1, kProduct = 2, kCovariance = 8, kCorrelation = 9 };
+// Pair kinds: difference, sum and product of the two channels, their running covariance and
+// correlation over a window of samples (the series pipelines), and the covariance and correlation
+// products of the spectral pipeline.
+enum {
+  kDifference = 0,
+  kSum = 1,
+  kProduct = 2,
+  kRunningCovariance = 3,
+  kRunningCorrelation = 4,
+  kCovariance = 8,
+  kCorrelation = 9
+};
 // Operator families: the wave pipeline (codes 0 to 5 and 7 to 9; 8 and 9 give products of kind
-// 2) and the spectral pipeline (codes 1 to 5 and 7 to 9; 8 and 9 give kinds 8 and 9).
-enum { kWaveFamily = 0, kSpectralFamily = 1 };
+// 2), the spectral pipeline (codes 1 to 5 and 7 to 9; 8 and 9 give kinds 8 and 9) and the series
+// pipelines of amplitudes and spectral magnitudes (every code 0 to 9; 6 gives products of kind 2,
+// 8 and 9 the running covariance and correlation, kinds 3 and 4).
+enum { kWaveFamily = 0, kSpectralFamily = 1, kSeriesFamily = 2 };
 
-inline bool quadratic(int kind) { return kind == kProduct || kind == kCovariance || kind == kCorrelation; }
+inline bool quadratic(int kind) {
+  return kind == kProduct || kind == kRunningCovariance || kind == kRunningCorrelation || kind == kCovariance ||
+         kind == kCorrelation;
+}
 
 // The kind of the pair (outer a, inner b) under the operator code; -1 for a code without
 // operator in the family.
@@ -56,6 +72,11 @@ void combine(int kind, const double* A, const double* B, int64_t C, double* out)
 // multiplies the channel's lead field before it is combined: see storedUnitScales.
 int operateAll(int code, int family, const CFISrcSnsLf& sensors, std::vector<CCxcPairRec>& out,
                const std::vector<double>* scale = nullptr);
+// The operator of a code applied to all S x S sensor pairs, as operateAll without factors; 0 for a
+// null field.
+inline int operateCode(int code, int family, const CFISrcSnsLf* sensors, std::vector<CCxcPairRec>& out) {
+  return sensors != nullptr ? operateAll(code, family, *sensors, out) : 0;
+}
 // The pair makers combine the stored samples of two channels, whose stored units differ in size
 // from channel to channel: a stored sample times the size of its unit is the channel's value. A
 // pair value is therefore fitted with each channel's lead field divided by that size. One factor a
@@ -120,6 +141,24 @@ bool voxelUsable(const std::vector<char>& usable, int64_t voxels, const Forward*
 }
 
 }  // namespace cxc
+
+// The named lead-field operators of a pipeline whose operators are those of Family, one per code
+// of the table: sensors in, all S x S pairs out (pair (a, b) at a x S + b, kinds by the code's
+// rule for b < a, b = a, b > a); 1, or 0 where the family has no operator for the code.
+template <int Family>
+struct CCxcLfdOperators {
+  using Pairs = std::vector<CCxcPairRec>;
+  static int srcSnsLfdCxC_SubAddCov(const CFISrcSnsLf* s, Pairs& p) { return cxc::operateCode(0, Family, s, p); }
+  static int srcSnsLfdCxC_AddSub0D(const CFISrcSnsLf* s, Pairs& p) { return cxc::operateCode(1, Family, s, p); }
+  static int srcSnsLfdCxC_AddSub2D(const CFISrcSnsLf* s, Pairs& p) { return cxc::operateCode(2, Family, s, p); }
+  static int srcSnsLfdCxC_SubAll0D(const CFISrcSnsLf* s, Pairs& p) { return cxc::operateCode(3, Family, s, p); }
+  static int srcSnsLfdCxC_SubAll2D(const CFISrcSnsLf* s, Pairs& p) { return cxc::operateCode(4, Family, s, p); }
+  static int srcSnsLfdCxC_AddAll(const CFISrcSnsLf* s, Pairs& p) { return cxc::operateCode(5, Family, s, p); }
+  static int srcSnsLfdCxC_TimAll(const CFISrcSnsLf* s, Pairs& p) { return cxc::operateCode(6, Family, s, p); }
+  static int srcSnsLfdCxC_AddTime(const CFISrcSnsLf* s, Pairs& p) { return cxc::operateCode(7, Family, s, p); }
+  static int srcSnsLfdCxC_Covx(const CFISrcSnsLf* s, Pairs& p) { return cxc::operateCode(8, Family, s, p); }
+  static int srcSnsLfdCxC_Crlx(const CFISrcSnsLf* s, Pairs& p) { return cxc::operateCode(9, Family, s, p); }
+};
 
 // The fit of one voxel: built once from the voxel's lead fields and pairs, then applied to the
 // measured pair values of every time row. Minimum-norm least squares on both parts (the

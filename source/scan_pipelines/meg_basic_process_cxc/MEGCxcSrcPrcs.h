@@ -103,7 +103,8 @@ struct CCxcVoxelWork {
   CSrcSnsAmpMatchqv match;
 };
 
-class CMEGCxcSrcPrcs07MomBcm : public CMEGCxcSrcPrcs {
+// The named lead-field operators are those of the wave family (code 6 has none).
+class CMEGCxcSrcPrcs07MomBcm : public CMEGCxcSrcPrcs, public CCxcLfdOperators<cxc::kWaveFamily> {
  public:
   // Values the scorer writes per voxel and row: the matcher's six results, then the moment.
   static constexpr int64_t kValues = 9;

@@ -89,6 +89,18 @@ CMDataInvSrcWaveqv* CSrcSnsSpctmPrcsqv::getInvSpctm(bool create) {
   return m_inv.get();
 }
 
+int CSrcSnsSpctmPrcsqv::setFwd(CMDataFwdSrcWaveqv* data) {
+  if (data != m_fwd.get()) m_fwd.reset(data);
+  fwdData = m_fwd.get();
+  return 1;
+}
+
+int CSrcSnsSpctmPrcsqv::setInvSpctm(CMDataInvSrcWaveqv* data) {
+  if (data != m_inv.get()) m_inv.reset(data);
+  invData = m_inv.get();
+  return 1;
+}
+
 int CSrcSnsSpctmPrcsqv::_11setVxlPos() {
   return srcscan::initForwardGrid<CGrid3D>(getFwd(false), samSettings);
 }

@@ -76,6 +76,10 @@ class CSrcSnsSpctmPrcsqv : public CMEGSpctmSrcPrcsqv {
   // use them.
   CMDataFwdSrcWaveqv* getFwd(bool create);
   CMDataInvSrcWaveqv* getInvSpctm(bool create);
+  // Install forward or inverse data, which the pipeline owns from then on (the former ones are
+  // deleted); 1.
+  int setFwd(CMDataFwdSrcWaveqv* data);
+  int setInvSpctm(CMDataInvSrcWaveqv* data);
 
   // Forward lead fields of the settings grid from the forward model, over the channels of the
   // pipeline's trial (without one the dataset's current trial, which becomes the pipeline's).

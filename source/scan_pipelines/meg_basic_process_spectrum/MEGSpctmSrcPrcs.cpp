@@ -9,6 +9,7 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
+#include "source/cai_engines/source_scan_basic_process/ScanSensorRank.h"
 #include "source/cai_engines/source_scan_basic_process/TemplateBox.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/common_forward_leadfield/ForwardSrc.h"
@@ -99,11 +100,21 @@ int CMEGSpctmSrcPrcsqv::getSpctmSelect4Work(int kind, int64_t timePoints, int64_
 }
 
 int CMEGSpctmSrcPrcsqv::setSpctmSrcScanImgType(int type) {
+  m_lfdMoment = keepSourceMoment ? &CMEGSpctmSrcPrcsqv::_getKeepMom_LfPickSnsBcm
+                                 : &CMEGSpctmSrcPrcsqv::_getUseMom_LfPickSnsBcm;
+  m_bcmMoment = keepSourceMoment ? &CMEGSpctmSrcPrcsqv::_getKeepMom_AllSnsBcm
+                                 : &CMEGSpctmSrcPrcsqv::_getUseMom_AllSnsBcm;
+  m_cxcMoment = keepSourceMoment ? &CMEGSpctmSrcPrcsqv::_getKeepMom_AllSnsCxc
+                                 : &CMEGSpctmSrcPrcsqv::_getUseMom_AllSnsCxc;
   if (type != -1) imageType = type;
   if (imageType != 0 && imageType != 1) {
     showMessage(CString("Set spectral source image type error!"));
     return 0;
   }
+  const bool fit = imageType == 0;
+  m_lfdImage = fit ? &CMEGSpctmSrcPrcsqv::_lfdPickSnsSpctmGof : &CMEGSpctmSrcPrcsqv::_lfdPickSnsSpctmSpatialFilter;
+  m_bcmImage = fit ? &CMEGSpctmSrcPrcsqv::_bcmPickSnsSpctmGof : &CMEGSpctmSrcPrcsqv::_bcmPickSnsSpctmSpatialFilter;
+  m_cxcImage = fit ? &CMEGSpctmSrcPrcsqv::_bcmPickCxCSpctmGof : &CMEGSpctmSrcPrcsqv::_bcmPickCxCSpctmSpatialFilter;
   return 1;
 }
 
@@ -135,27 +146,57 @@ void CMEGSpctmSrcPrcsqv::pick(const CFISrcSnsLf& forward, CFISrcSnsLf& out, int6
 
 int CMEGSpctmSrcPrcsqv::fwdVoxSnsLf2InvsVoxSnsLf() {
   if (fwdData == nullptr || invData == nullptr || fwdData->getVoxSnsLfx() == nullptr) return 0;
-  const int mode = invData->m_nBeamMode;
+  switch (invData->m_nBeamMode) {
+    case 0: return _22setInvVxlSnsLf4AllFwd();
+    case 1: return _22setInvVxlSnsLf4BeamLfnFwd();
+    case 2:
+    case 5: return _22setInvVxlSnsLf4BeamLfnxFwd();
+    case 3: return _22setInvVxlSnsLf4BeamLf1Fwd(nullptr, nullptr, invData->m_nActLf);
+    case 4: return _22setInvVxlSnsLf4BeamWtFwd();
+    default: return 0;
+  }
+}
+
+int CMEGSpctmSrcPrcsqv::_16fwdVoxSnsLfd2Svd() {
+  if (fwdData == nullptr || fwdData->getFwPos(false) == nullptr || fwdData->getFwChSC() == nullptr ||
+      fwdData->getVoxSnsLfx() == nullptr || fwdData->getNumSrc() < 1)
+    return 0;
+  return decomposeVoxelLeadFields(*this, fwdData, inverse);
+}
+
+int CMEGSpctmSrcPrcsqv::_22setInvVxlSnsLf4BeamLf1Fwd(CMDataForwardqv* forward, CMDataTimeInverseqv* inverse,
+                                                      int64_t component) {
+  // Other data are built through the pipeline's own steps and handed back after.
+  CMDataForwardqv* const ownFwd = fwdData;
+  CMDataTimeInverseqv* const ownInv = invData;
+  if (forward != nullptr) fwdData = forward;
+  if (inverse != nullptr) invData = inverse;
+  const int done = buildInverseLists(3, component);
+  fwdData = ownFwd;
+  invData = ownInv;
+  return done;
+}
+
+int CMEGSpctmSrcPrcsqv::buildInverseLists(int mode, int64_t component) {
+  if (fwdData == nullptr || invData == nullptr || fwdData->getVoxSnsLfx() == nullptr) return 0;
   const int64_t s = fwdData->getNumSns(), m = fwdData->getNumLf(), n = fwdData->getNumSrc();
   int64_t k = invData->m_nTotalSns;
-  const int64_t normal = invData->m_nNormalSns, vector = invData->m_nVectorSns, component = invData->m_nActLf;
+  const int64_t normal = invData->m_nNormalSns, vector = invData->m_nVectorSns;
   switch (mode) {
     case 0: k = s; break;
     case 1: if (!fwdData->computLfStrength()) return 0; break;
     case 2:
-    case 5:
       if (normal < 0 || vector < 0 || !fwdData->computLfStrength()) return 0;
       k = m * std::min(vector, s) + std::min(normal, s);
       break;
     case 3: if (component < 0 || component >= m) return 0; break;
     case 4:
-      for (int64_t v = 0; v < n; ++v)
-        if (!inverse._01svdFI_SrcSnsLfd2uwv(fwdData->getVoxSnsLfx4ID(v))) return 0;
-      if (!fwdData->computVB2LfID3()) return 0;
+      // The SVD weights need every voxel's decomposition.
+      if (!_16fwdVoxSnsLfd2Svd() || fwdData->getVoxSnsLfx()[0].svd == nullptr || !fwdData->computVB2LfID3()) return 0;
       break;
     default: return 0;
   }
-  if (!prepareLists(k, mode == 5 ? 2 : mode)) return 0;
+  if (!prepareLists(k, mode)) return 0;
   CFISrcSnsLf* in = invData->getVxlSnsLfPt();
   for (int64_t v = 0; v < n; ++v) {
     const CFISrcSnsLf& f = fwdData->getVoxSnsLfx()[v];
@@ -201,6 +242,16 @@ int CMEGSpctmSrcPrcsqv::_06aInitSrcSnsLfGrd4MomBcm() {
   return 1;
 }
 
+int CMEGSpctmSrcPrcsqv::_06cPickSrcSnsTrlSpctmData4MomBcm(CMDTrialqv* trial, int kind, int64_t voxel) {
+  const bool magnitude = sourcePhaseMatch || dataType == kMagnitude;
+  // A magnitude scan estimates the moment from the complex parts: pick them as data type 4.
+  const int type = dataType;
+  if (type == kMagnitude) dataType = kRealImag;
+  const int picked = pickSpectra(voxel, trial, kind, &work[0], &work[1], &work[2], magnitude);
+  dataType = type;
+  return picked && _06cPrepareVoxelMatrices(voxel) ? 1 : 0;
+}
+
 int CMEGSpctmSrcPrcsqv::_06cPrepareVoxelMatrices(int64_t voxel) {
   if (invData == nullptr || voxel < 0 || voxel >= invData->getNumVxl()) return 0;
   const CFISrcSnsLf* record = invData->getVxlSnsLf4VxlID(voxel);
@@ -229,7 +280,7 @@ int CMEGSpctmSrcPrcsqv::_06cPrepareVoxelMatrices(int64_t voxel) {
   return 1;
 }
 
-int CMEGSpctmSrcPrcsqv::getMomLfPickSns(int64_t voxel, int64_t time) {
+int CMEGSpctmSrcPrcsqv::lfdMoments(int64_t voxel, int64_t time, bool keep) {
   if (invData == nullptr || voxel < 0 || voxel >= invData->getNumVxl()) return 0;
   CFISrcSnsLf* record = invData->getVxlSnsLf4VxlID(voxel);
   if (record == nullptr || record->isVoxOut() || record->snsLf == nullptr) return 0;
@@ -267,41 +318,46 @@ int CMEGSpctmSrcPrcsqv::getMomLfPickSns(int64_t voxel, int64_t time) {
     if (f == 0 || power > maxPower) maxPower = power;
     sumPower += power;
   }
-  if (keepSourceMoment) {
+  if (keep) {
     maxMomentPower = maxPower;
     meanMomentPower = sumPower / static_cast<double>(F);
   }
   return 1;
 }
 
-int CMEGSpctmSrcPrcsqv::lfdPickSnsSpctmSI(int64_t voxel, int64_t time, int64_t& count, double* values) {
-  if (invData == nullptr || voxel < 0 || voxel >= invData->getNumVxl() || (imageType != 0 && imageType != 1))
-    return 0;
+int CMEGSpctmSrcPrcsqv::_07aCheckInitLfdPickSns() {
+  patternFit.phaseFactor = phaseFactor;
+  return 1;
+}
+
+bool CMEGSpctmSrcPrcsqv::voxelPicked(int64_t voxel) const {
+  if (invData == nullptr || voxel < 0 || voxel >= invData->getNumVxl()) return false;
   const CFISrcSnsLf* record = invData->getVxlSnsLf4VxlID(voxel);
-  if (record == nullptr || record->isVoxOut()) return 0;
+  return record != nullptr && !record->isVoxOut();
+}
+
+int CMEGSpctmSrcPrcsqv::_07elfdPickSnsSpctmSI(int64_t voxel, int64_t time, int64_t& count, double* values) {
   // A pick that succeeded keeps the source moment's peak and mean power among its values.
-  auto keptMoments = [&](int done) {
-    if (!done) return 0;
-    if (keepSourceMoment && valuesPerVoxel > 20) {
-      values[6] = maxMomentPower;
-      values[15] = meanMomentPower;
-    }
-    return 1;
-  };
-  if (imageType == 1) {
-    const int room = static_cast<int>(std::min<int64_t>(count, INT32_MAX));
-    int done = 0;
-    switch (dataType) {
-      case kReal: done = spatialFilter.spctmX_SpatioFilter(time, &work[0], &work[6], room, values); break;
-      case kImag: done = spatialFilter.spctmX_SpatioFilter(time, &work[1], &work[7], room, values); break;
-      case kMagnitude: done = spatialFilter.spctmX_SpatioFilter(time, &work[2], &work[8], room, values); break;
-      case kRealImag:
-        done = spatialFilter.spctmRI_SpatioFilter(time, &work[0], &work[1], &work[6], &work[7], room, values);
-        break;
-      default: return 0;
-    }
-    return keptMoments(done);
+  if (!(this->*m_lfdImage)(voxel, time, count, values)) return 0;
+  keepMomentSlots(values);
+  return 1;
+}
+
+int CMEGSpctmSrcPrcsqv::_lfdPickSnsSpctmSpatialFilter(int64_t voxel, int64_t time, int64_t& count, double* values) {
+  if (!voxelPicked(voxel)) return 0;
+  const int room = static_cast<int>(std::min<int64_t>(count, INT32_MAX));
+  switch (dataType) {
+    case kReal: return spatialFilter.spctmX_SpatioFilter(time, &work[0], &work[6], room, values) ? 1 : 0;
+    case kImag: return spatialFilter.spctmX_SpatioFilter(time, &work[1], &work[7], room, values) ? 1 : 0;
+    case kMagnitude: return spatialFilter.spctmX_SpatioFilter(time, &work[2], &work[8], room, values) ? 1 : 0;
+    case kRealImag:
+      return spatialFilter.spctmRI_SpatioFilter(time, &work[0], &work[1], &work[6], &work[7], room, values) ? 1 : 0;
+    default: return 0;
   }
+}
+
+int CMEGSpctmSrcPrcsqv::_lfdPickSnsSpctmGof(int64_t voxel, int64_t time, int64_t& count, double* values) {
+  if (!voxelPicked(voxel)) return 0;
   patternFit.phaseFactor = phaseFactor;
   const bool phase = sourcePhaseMatch && !work[2].empty();
   int done = 0;
@@ -321,7 +377,8 @@ int CMEGSpctmSrcPrcsqv::lfdPickSnsSpctmSI(int64_t voxel, int64_t time, int64_t& 
       break;
     default: return 0;
   }
-  return keptMoments(done);
+  // A fit that failed gives no values: the scan then stores nothing for the time point.
+  return done ? 1 : 0;
 }
 
 double spectrumUnitOf(const CMDChannelqv* channel) {
@@ -418,6 +475,12 @@ void CMEGSpctmSrcPrcsqv::copyScanSettings(const CMEGSpctmSrcPrcsqv& o) {
   }
   for (int i = 0; i < 4; ++i) workSelect[i] = o.workSelect[i];
   imageType = o.imageType;
+  m_lfdMoment = o.m_lfdMoment;
+  m_lfdImage = o.m_lfdImage;
+  m_bcmMoment = o.m_bcmMoment;
+  m_bcmImage = o.m_bcmImage;
+  m_cxcMoment = o.m_cxcMoment;
+  m_cxcImage = o.m_cxcImage;
   valuesPerVoxel = o.valuesPerVoxel;
   keepSourceMoment = o.keepSourceMoment;
   sourcePhaseMatch = o.sourcePhaseMatch;
@@ -480,13 +543,7 @@ int CMEGSpctmSrcPrcsqv::scanTrialSpectra(CMDTrialqv* trial, int kind, CVolumSour
     const CFISrcSnsLf* record = invData->getVxlSnsLf4VxlID(v);
     if (record == nullptr || record->isVoxOut()) return;
     std::vector<double> values(static_cast<size_t>(width));
-    const bool magnitude = w.sourcePhaseMatch || w.dataType == kMagnitude;
-    // A magnitude scan estimates the moment from the complex parts: pick them as data type 4.
-    const int type = w.dataType;
-    if (type == kMagnitude) w.dataType = kRealImag;
-    const int picked = w.pickSpectra(v, trial, kind, &w.work[0], &w.work[1], &w.work[2], magnitude);
-    w.dataType = type;
-    if (!picked || !w._06cPrepareVoxelMatrices(v)) {
+    if (!w._06cPickSrcSnsTrlSpctmData4MomBcm(trial, kind, v)) {
       ++failed[static_cast<size_t>(thread)];
       return;
     }
@@ -496,7 +553,7 @@ int CMEGSpctmSrcPrcsqv::scanTrialSpectra(CMDTrialqv* trial, int kind, CVolumSour
       const int64_t index = (slice * V + v) * P;
       bool ok = false;
       switch (w.scanKind) {
-        case 0: ok = w.getMomLfPickSns(v, t) && w.lfdPickSnsSpctmSI(v, t, count, values.data()); break;
+        case 0: ok = w._07bGetMom_LfPickSnsBcm(v, t) && w._07elfdPickSnsSpctmSI(v, t, count, values.data()); break;
         case 1:
           ok = w._08bGetMom_AllSnsBcm(trial, kind, v, t) && w._08eBcmPickSnsSpctmSI(v, t, count, values.data());
           break;
@@ -641,45 +698,30 @@ int CMEGSpctmSrcPrcsqv::initBeam(Beam& beam) {
 int CMEGSpctmSrcPrcsqv::_08aCheckInitBcmPickSns() { return initBeam(sensorBeam); }
 int CMEGSpctmSrcPrcsqv::_09aCheckInitBcmPickCxC() { return initBeam(cxcBeam); }
 
-int CMEGSpctmSrcPrcsqv::_08bGetMom_AllSnsBcm(CMDTrialqv* trial, int kind, int64_t voxel, int64_t time) {
+int CMEGSpctmSrcPrcsqv::beamMoments(CMDTrialqv* trial, int kind, int64_t voxel, int64_t time, bool keep, bool cxc) {
   if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || voxel < 0 || voxel >= fwdData->getNumSrc() ||
-      !getMomLfPickSns(voxel, time))
+      !lfdMoments(voxel, time, keep))
     return 0;
-  CSpctmBcmSrcPrcsqv& b = sensorBeam;
+  CSpctmBcmSrcPrcs& b = cxc ? static_cast<CSpctmBcmSrcPrcs&>(cxcBeam) : static_cast<CSpctmBcmSrcPrcs&>(sensorBeam);
   if (!b.getMom_AllFwdSnsBcm(&fwdData->getVoxSnsLfx()[voxel], time, &work[3], &work[4], &work[5]) ||
       !b.findAllSns2BcmPickBeam(time))
     return 0;
-  return sourcePhaseMatch && dataType != kMagnitude ? b.setPickSnsBcmBmea2MtxSP(trial, kind, time, voxel)
-                                                    : b.setPickSnsBcmBmea2MtxS(trial, kind, time, voxel);
+  const bool phase = sourcePhaseMatch && dataType != kMagnitude;
+  if (!cxc)
+    return phase ? sensorBeam.setPickSnsBcmBmea2MtxSP(trial, kind, time, voxel)
+                 : sensorBeam.setPickSnsBcmBmea2MtxS(trial, kind, time, voxel);
+  if (phase) return cxcBeam.setPickSnsCxcmCxmea2MtxSP(trial, kind, time, voxel) && cxcBeam.doPickSnsCxcSP(time) ? 1 : 0;
+  return cxcBeam.setPickSnsCxcmCxmea2MtxS(trial, kind, time, voxel) && cxcBeam.doPickSnsCxcS(time) ? 1 : 0;
 }
 
-int CMEGSpctmSrcPrcsqv::_09bGetMom_AllSnsCxc(CMDTrialqv* trial, int kind, int64_t voxel, int64_t time) {
-  if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || voxel < 0 || voxel >= fwdData->getNumSrc() ||
-      !getMomLfPickSns(voxel, time))
-    return 0;
-  CSpctmBcmCxCSrcPrcsqv& b = cxcBeam;
-  if (!b.getMom_AllFwdSnsBcm(&fwdData->getVoxSnsLfx()[voxel], time, &work[3], &work[4], &work[5]) ||
-      !b.findAllSns2BcmPickBeam(time))
-    return 0;
-  if (sourcePhaseMatch && dataType != kMagnitude)
-    return b.setPickSnsCxcmCxmea2MtxSP(trial, kind, time, voxel) && b.doPickSnsCxcSP(time) ? 1 : 0;
-  return b.setPickSnsCxcmCxmea2MtxS(trial, kind, time, voxel) && b.doPickSnsCxcS(time) ? 1 : 0;
-}
-
-int CMEGSpctmSrcPrcsqv::_08eBcmPickSnsSpctmSI(int64_t, int64_t time, int64_t& count, double* values) {
-  const int done = imageType == 0 ? sensorBeam.bcmPickSnsGof(time, count, values)
-                   : imageType == 1 ? sensorBeam.bcmPickSnsBsf(time, count, values)
-                                    : 0;
-  if (!done) return 0;
+int CMEGSpctmSrcPrcsqv::_08eBcmPickSnsSpctmSI(int64_t voxel, int64_t time, int64_t& count, double* values) {
+  if (!(this->*m_bcmImage)(voxel, time, count, values)) return 0;
   keepMomentSlots(values);
   return 1;
 }
 
-int CMEGSpctmSrcPrcsqv::_09eBcmPickCxCSpctmSI(int64_t, int64_t time, int64_t& count, double* values) {
-  const int done = imageType == 0 ? cxcBeam.bcmPickSnsGof(time, count, values)
-                   : imageType == 1 ? cxcBeam.bcmPickSnsBsf(time, count, values)
-                                    : 0;
-  if (!done) return 0;
+int CMEGSpctmSrcPrcsqv::_09eBcmPickCxCSpctmSI(int64_t voxel, int64_t time, int64_t& count, double* values) {
+  if (!(this->*m_cxcImage)(voxel, time, count, values)) return 0;
   keepMomentSlots(values);
   return 1;
 }

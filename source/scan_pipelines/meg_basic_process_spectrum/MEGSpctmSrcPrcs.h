@@ -131,8 +131,10 @@ class CMEGSpctmSrcPrcsqv {
   // and frequency points; 0 for a kind not computed, "The selection of spectral size is
   // wrong!!" for a selection outside the spectrogram.
   int getSpctmSelect4Work(int kind, int64_t timePoints, int64_t freqPoints);
-  // 0 goodness of fit, 1 spatial filter, -1 the stored type; others are stored, refused with
-  // "Set spectral source image type error!" and answer 0.
+  // The moment methods of the three scan kinds become the "keep" methods with keep source
+  // moment set, else the "use" methods; then the image methods become the goodness-of-fit (0)
+  // or spatial-filter (1) methods (-1 the stored type); another type is stored, refused with
+  // "Set spectral source image type error!" and answers 0, the image methods left as they were.
   int setSpctmSrcScanImgType(int type);
 
   // Builds every voxel's picked sensor list from the forward lead fields by the inverse data's
@@ -143,21 +145,47 @@ class CMEGSpctmSrcPrcsqv {
   // above the forward sensor count takes every sensor once: lists hold no empty places. 0 without forward or inverse
   // data, for an unknown mode, a list of 2 sensors or less, or a component outside the field.
   int fwdVoxSnsLf2InvsVoxSnsLf();
+  // The SVD of every voxel's forward lead field (positions, channel set and lead fields
+  // required); 0 at the first voxel that cannot be decomposed, naming it.
+  int _16fwdVoxSnsLfd2Svd();
+
+ protected:
+  // The builders of the pick modes: 0 every sensor, 1 the strongest, 2 (and 5) the strongest
+  // then the largest per component, 3 the largest in `component` (null arguments take the
+  // pipeline's own data), 4 the largest SVD weights.
+  int _22setInvVxlSnsLf4AllFwd() { return buildInverseLists(0, 0); }
+  int _22setInvVxlSnsLf4BeamLfnFwd() { return buildInverseLists(1, 0); }
+  int _22setInvVxlSnsLf4BeamLfnxFwd() { return buildInverseLists(2, 0); }
+  int _22setInvVxlSnsLf4BeamLf1Fwd(CMDataForwardqv* forward, CMDataTimeInverseqv* inverse, int64_t component);
+  int _22setInvVxlSnsLf4BeamWtFwd() { return buildInverseLists(4, 0); }
+
+ public:
 
   // Makes every used voxel's operator from its lead fields; a voxel whose operator fails is
   // marked unused and counted in failedVoxels. 0 without voxels, sensors or components.
   int _06aInitSrcSnsLfGrd4MomBcm();
+  // The voxel's measured blocks of the kind (its picked sensors' spectra over the working
+  // selection, with the magnitudes under source phase match; a magnitude scan picks the complex
+  // parts it estimates its moments from), then its moment and computed blocks.
+  int _06cPickSrcSnsTrlSpctmData4MomBcm(CMDTrialqv* trial, int kind, int64_t voxel);
   // Sizes the moment and computed blocks of the data type for the measured blocks of the
   // working selection (T x F x picked sensors of the voxel); 0 for an unknown data type,
   // a voxel without a usable record or measured blocks of another sensor count.
   int _06cPrepareVoxelMatrices(int64_t voxel);
-  // Moments and computed spectra of the voxel at a time point over all frequencies; with
-  // keep source moment the largest and the mean moment power. 0 on failure.
-  int getMomLfPickSns(int64_t voxel, int64_t time);
-  // The voxel values of the image type (count in: length of values, out: values written; the
-  // spatial filter writes 9 and leaves count),
-  // with the moment powers in slots 6 and 15 when kept and more than 20 values are stored.
-  int lfdPickSnsSpctmSI(int64_t voxel, int64_t time, int64_t& count, double* values);
+
+  // Scan kind 0, the lead-field picks. The preparation hands the phase factor to the pattern
+  // fit. The moment entry calls the chosen moment method: moments and computed spectra of the
+  // voxel at a time point over all frequencies, the "keep" method also keeping the largest and
+  // the mean moment power. The image entry calls the chosen image method (count in: length of
+  // values, out: values written; the spatial filter writes 9 and leaves count) and, with keep
+  // source moment and more than 20 values per voxel, puts the kept powers into slots 6 and 15.
+  int _07aCheckInitLfdPickSns();
+  int _07bGetMom_LfPickSnsBcm(int64_t voxel, int64_t time) { return (this->*m_lfdMoment)(voxel, time) ? 1 : 0; }
+  int _07elfdPickSnsSpctmSI(int64_t voxel, int64_t time, int64_t& count, double* values);
+  int _getUseMom_LfPickSnsBcm(int64_t voxel, int64_t time) { return lfdMoments(voxel, time, false); }
+  int _getKeepMom_LfPickSnsBcm(int64_t voxel, int64_t time) { return lfdMoments(voxel, time, true); }
+  int _lfdPickSnsSpctmGof(int64_t voxel, int64_t time, int64_t& count, double* values);
+  int _lfdPickSnsSpctmSpatialFilter(int64_t voxel, int64_t time, int64_t& count, double* values);
 
   // The beam-pick helpers of scan kinds 1 and 2: the inverse sensor count, phase match and
   // factor, and buffers for the active (or wider control) time and frequency points, every
@@ -168,12 +196,42 @@ class CMEGSpctmSrcPrcsqv {
   // Kind 1/2 moments at a time point: the moments of the voxel's picked sensors, the field at
   // every forward sensor, the beam and its measured spectra (with phase match their
   // magnitudes too; for kind 2 then the pair differences). 0 on failure.
-  int _08bGetMom_AllSnsBcm(CMDTrialqv* trial, int kind, int64_t voxel, int64_t time);
-  int _09bGetMom_AllSnsCxc(CMDTrialqv* trial, int kind, int64_t voxel, int64_t time);
-  // Their image values: the fit (18 values) or the spatial filter (9) of the beam, with the
-  // kept moment powers in slots 6 and 15 as for kind 0.
+  // The entries call the moment method chosen for the kind ("use", or "keep" the moment powers).
+  int _08bGetMom_AllSnsBcm(CMDTrialqv* trial, int kind, int64_t voxel, int64_t time) {
+    return (this->*m_bcmMoment)(trial, kind, voxel, time) ? 1 : 0;
+  }
+  int _09bGetMom_AllSnsCxc(CMDTrialqv* trial, int kind, int64_t voxel, int64_t time) {
+    return (this->*m_cxcMoment)(trial, kind, voxel, time) ? 1 : 0;
+  }
+  int _getUseMom_AllSnsBcm(CMDTrialqv* trial, int kind, int64_t voxel, int64_t time) {
+    return beamMoments(trial, kind, voxel, time, false, false);
+  }
+  int _getKeepMom_AllSnsBcm(CMDTrialqv* trial, int kind, int64_t voxel, int64_t time) {
+    return beamMoments(trial, kind, voxel, time, true, false);
+  }
+  int _getUseMom_AllSnsCxc(CMDTrialqv* trial, int kind, int64_t voxel, int64_t time) {
+    return beamMoments(trial, kind, voxel, time, false, true);
+  }
+  int _getKeepMom_AllSnsCxc(CMDTrialqv* trial, int kind, int64_t voxel, int64_t time) {
+    return beamMoments(trial, kind, voxel, time, true, true);
+  }
+  // Their image values: the image method chosen (the helper's fit, 18 values, or its spatial
+  // filter, 9), with the kept moment powers in slots 6 and 15 as for kind 0. The image methods
+  // answer what the helper answers: a beam whose fit failed stores nothing.
   int _08eBcmPickSnsSpctmSI(int64_t voxel, int64_t time, int64_t& count, double* values);
   int _09eBcmPickCxCSpctmSI(int64_t voxel, int64_t time, int64_t& count, double* values);
+  int _bcmPickSnsSpctmGof(int64_t, int64_t time, int64_t& count, double* values) {
+    return sensorBeam.bcmPickSnsGof(time, count, values);
+  }
+  int _bcmPickSnsSpctmSpatialFilter(int64_t, int64_t time, int64_t& count, double* values) {
+    return sensorBeam.bcmPickSnsBsf(time, count, values);
+  }
+  int _bcmPickCxCSpctmGof(int64_t, int64_t time, int64_t& count, double* values) {
+    return cxcBeam.bcmPickSnsGof(time, count, values);
+  }
+  int _bcmPickCxCSpctmSpatialFilter(int64_t, int64_t time, int64_t& count, double* values) {
+    return cxcBeam.bcmPickSnsBsf(time, count, values);
+  }
 
   // The trial holds a channel spectrum of the kind with the parts the data type needs (0 real,
   // 1 imaginary, 2 magnitude, 4 real and imaginary) and the spectrogram of the kind, and the
@@ -301,6 +359,20 @@ class CMEGSpctmSrcPrcsqv {
   CSpctmCube work[9];
 
  private:
+  using MomentLfd = int (CMEGSpctmSrcPrcsqv::*)(int64_t, int64_t);
+  using MomentBeam = int (CMEGSpctmSrcPrcsqv::*)(CMDTrialqv*, int, int64_t, int64_t);
+  using ImageMethod = int (CMEGSpctmSrcPrcsqv::*)(int64_t, int64_t, int64_t&, double*);
+  // The methods of the three scan kinds: the "keep" moments and goodness of fit until
+  // setSpctmSrcScanImgType chooses.
+  MomentLfd m_lfdMoment = &CMEGSpctmSrcPrcsqv::_getKeepMom_LfPickSnsBcm;
+  ImageMethod m_lfdImage = &CMEGSpctmSrcPrcsqv::_lfdPickSnsSpctmGof;
+  MomentBeam m_bcmMoment = &CMEGSpctmSrcPrcsqv::_getKeepMom_AllSnsBcm;
+  ImageMethod m_bcmImage = &CMEGSpctmSrcPrcsqv::_bcmPickSnsSpctmGof;
+  MomentBeam m_cxcMoment = &CMEGSpctmSrcPrcsqv::_getKeepMom_AllSnsCxc;
+  ImageMethod m_cxcImage = &CMEGSpctmSrcPrcsqv::_bcmPickCxCSpctmGof;
+  bool voxelPicked(int64_t voxel) const;
+  int lfdMoments(int64_t voxel, int64_t time, bool keep);
+  int beamMoments(CMDTrialqv* trial, int kind, int64_t voxel, int64_t time, bool keep, bool cxc);
   void keepMomentSlots(double* values) const;
   template <class Beam>
   int initBeam(Beam& beam);
@@ -308,6 +380,7 @@ class CMEGSpctmSrcPrcsqv {
                   bool withMagnitude);
   void copyScanSettings(const CMEGSpctmSrcPrcsqv& other);
   int prepareLists(int64_t k, int mode);
+  int buildInverseLists(int mode, int64_t component);
   template <class Key>
   void pick(const CFISrcSnsLf& forward, CFISrcSnsLf& out, int64_t from, int64_t count, Key key);
   CSortItmqv m_sort;

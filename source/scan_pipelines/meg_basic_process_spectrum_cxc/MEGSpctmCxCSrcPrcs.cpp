@@ -18,6 +18,7 @@
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/meg_forward_leadfield/MForwardqv.h"
 #include "source/solver_core/basic/SrcSnsBcm.h"
+#include "source/solver_core/spectrum/MDataSpctm.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <algorithm>
@@ -30,6 +31,72 @@ CMEGSpctmCxCSrcPrcsqv::CMEGSpctmCxCSrcPrcsqv() : forwardModel(std::make_unique<C
 CMEGSpctmCxCSrcPrcsqv::~CMEGSpctmCxCSrcPrcsqv() {
   delete samSettings;
   if (m_ownsFwd) delete fwdData;
+  if (m_ownsInv) delete invData;
+}
+
+CMDataSpctrmInverseqv* CMEGSpctmCxCSrcPrcsqv::getInvSpctm(bool create) {
+  const bool made = invData == nullptr && create;
+  srcscan::forwardData(invData, m_ownsInv, create);
+  if (made && invData != nullptr) {
+    invData->m_nNormalSns = static_cast<int32_t>(beamNormal);
+    invData->m_nVectorSns = static_cast<int32_t>(beamVector);
+    invData->m_nBeamMode = beamKind;
+  }
+  return invData;
+}
+
+int CMEGSpctmCxCSrcPrcsqv::setInvSpctm(CMDataSpctrmInverseqv* data) {
+  return srcscan::replaceForwardData(*this, invData, m_ownsInv, data, true, 0,
+                                     "Would you like to delete the old inverse data?");
+}
+
+int CMEGSpctmCxCSrcPrcsqv::setMDTrialqv(CMDTrialqv* trial) {
+  mdTrial = trial;
+  return 1;
+}
+
+int CMEGSpctmCxCSrcPrcsqv::setMEGDataqv(CMEGDataqv* data) {
+  megData = data;
+  return 1;
+}
+
+int CMEGSpctmCxCSrcPrcsqv::setInfDialog(CDialog* dialog) {
+  infDialog = dialog;
+  return 1;
+}
+
+int CMEGSpctmCxCSrcPrcsqv::setDlgInfo(const CString& text) {
+  return srcscan::showScanInfo(infDialog, infText, text, kInfoMessage);
+}
+
+int CMEGSpctmCxCSrcPrcsqv::setParams(const CMEGSpctmCxCSrcPrcsqv* o) {
+  if (o == nullptr || o == this) return o == this ? 1 : 0;
+  megData = o->megData;
+  mdTrial = o->mdTrial;
+  goodTrialsOnly = o->goodTrialsOnly;
+  referenceSensors = o->referenceSensors;
+  markerData = o->markerData;
+  trialSelectMode = o->trialSelectMode;
+  infDialog = o->infDialog;
+  infText = o->infText;
+  srcScanType = o->srcScanType;
+  imageType = o->imageType;
+  m_scorer = o->m_scorer;
+  // Used, not owned: whichever pipeline owns them frees them.
+  if (m_ownsFwd && fwdData != o->fwdData) delete fwdData;
+  fwdData = o->fwdData;
+  m_ownsFwd = false;
+  if (m_ownsInv && invData != o->invData) delete invData;
+  invData = o->invData;
+  m_ownsInv = false;
+  if (o->samSettings != nullptr) {
+    if (getSamSettings(true) == nullptr) return 0;
+    *samSettings = *o->samSettings;
+  }
+  storeMode = o->storeMode;
+  multiTrialSum = o->multiTrialSum;
+  recordedTrialsOnly = o->recordedTrialsOnly;
+  return 1;
 }
 
 void CMEGSpctmCxCSrcPrcsqv::init() {
@@ -40,6 +107,9 @@ void CMEGSpctmCxCSrcPrcsqv::init() {
   if (m_ownsFwd) delete fwdData;
   m_ownsFwd = false;
   fwdData = nullptr;
+  if (m_ownsInv) delete invData;
+  m_ownsInv = false;
+  invData = nullptr;
   markerData = nullptr;
   sumTrial = nullptr;
   trialSelectMode = 0;
@@ -114,14 +184,11 @@ int CMEGSpctmCxCSrcPrcsqv::checkSrcImgStoreParam(int64_t slices) const {
 
 int CMEGSpctmCxCSrcPrcsqv::setSpctmSrcScanImgType(int type) {
   if (type != -1) imageType = type;
-  if (imageType == 1) {
-    showMessage(CString("The spectral spatial filter is not available."));
-    return 0;
-  }
-  if (imageType != 0) {
+  if (imageType != 0 && imageType != 1) {
     showMessage(CString("Set spectral source image type error!"));
     return 0;
   }
+  m_scorer = imageType;
   return 1;
 }
 
@@ -151,6 +218,12 @@ int CMEGSpctmCxCSrcPrcsqv::cmpLfdCxcSelect(const CFISrcSnsLf* sensors, std::vect
 int CMEGSpctmCxCSrcPrcsqv::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
   m_pairs.clear();
   m_offset.clear();
+  if (invData != nullptr) {
+    // The counts the inverse data hold (as the user set them) are the pick's.
+    beamKind = invData->m_nBeamMode;
+    beamNormal = invData->m_nNormalSns;
+    beamVector = invData->m_nVectorSns;
+  }
   if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || beamKind < 0 || beamKind > 5) return 0;
   m_unitScale = cxc::storedUnitScales(mdTrial);
   progressPrefix = CString(beamKind == 3 ? "Computing spectral grid-LfOne-beam (add-sub): "
@@ -177,6 +250,7 @@ int CMEGSpctmCxCSrcPrcsqv::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
   m_offset = std::move(lists.offsets);
   m_usable.assign(static_cast<size_t>(V), 1);
   beamKind = 2;
+  if (invData != nullptr) invData->m_nBeamMode = 2;
   return 1;
 }
 
@@ -390,8 +464,13 @@ int CMEGSpctmCxCSrcPrcsqv::momentRow(CSpctmCxcVoxelWork& w, int64_t time) const 
 }
 
 int CMEGSpctmCxCSrcPrcsqv::scoreRow(CSpctmCxcVoxelWork& w, int64_t time, int64_t& count, double* values) const {
-  if (values == nullptr || count < CSpctmPatternFit::kValues) return 0;
   const int k = valueKind == kImag ? 1 : (valueKind == kDerived ? 2 : 0);
+  if (m_scorer == 1) {
+    // The spatial filter of the measured against the computed values of the row.
+    const int room = static_cast<int>(std::min<int64_t>(count, INT32_MAX));
+    return values != nullptr && w.filter.spctmX_SpatioFilter(time, &w.measured[k], &w.computed[k], room, values) ? 1 : 0;
+  }
+  if (values == nullptr || count < CSpctmPatternFit::kValues) return 0;
   const int made = withDerived && k != 2 ? w.fit.GofBcmXp(time, &w.measured[k], &w.measured[2], &w.computed[k], count, values)
                                          : w.fit.GofX(time, &w.measured[k], &w.computed[k], count, values);
   if (!made) return 0;
@@ -426,7 +505,19 @@ int CMEGSpctmCxCSrcPrcsqv::_08bGetMom_LfPickSnsBcm(int64_t voxel, int64_t time) 
 }
 
 int CMEGSpctmCxCSrcPrcsqv::lfdPickSnsSpctmGof(int64_t voxel, int64_t time, int64_t& count, double* values) {
-  return voxel == work.voxel ? scoreRow(work, time, count, values) : 0;
+  const int32_t scorer = m_scorer;
+  m_scorer = 0;
+  const int done = voxel == work.voxel ? scoreRow(work, time, count, values) : 0;
+  m_scorer = scorer;
+  return done;
+}
+
+int CMEGSpctmCxCSrcPrcsqv::lfdPickSnsSpctmSpatialFilter(int64_t voxel, int64_t time, int64_t& count, double* values) {
+  const int32_t scorer = m_scorer;
+  m_scorer = 1;
+  const int done = voxel == work.voxel ? scoreRow(work, time, count, values) : 0;
+  m_scorer = scorer;
+  return done;
 }
 
 CVolumSourcImagqv* CMEGSpctmCxCSrcPrcsqv::_91getSam4Default(int64_t values, int64_t slices) {

@@ -14,6 +14,7 @@
 #include "source/scan_pipelines/meg_basic_process_cxc/CxcPairLf.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum/SpctmCube.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum/SpctmPatternFit.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum/SpctmSpatioFilter.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,6 +26,7 @@ class CMarkerData;
 class CMDTrialqv;
 class CMEGDataqv;
 class CMDataForwardqv;
+class CMDataSpctrmInverseqv;
 class CMForwardqv;
 class CSpctmTrlCCDataqv;
 class CVolumSourcImagqv;
@@ -38,10 +40,12 @@ struct CSpctmCxcVoxelWork {
   CSpctmCube measured[3], computed[3];
   std::vector<double> moments;  // time x frequency x 3, of the kind's part (real for derived)
   CSpctmPatternFitqv fit;
+  CSpctmSpatioFilterqv filter;
   std::vector<double> re, im;
 };
 
-class CMEGSpctmCxCSrcPrcsqv {
+// The named lead-field operators are those of the spectral family (codes 0 and 6 have none).
+class CMEGSpctmCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSpectralFamily> {
  public:
   enum { kReal = 0, kImag = 1, kDerived = 2, kRealImag = 4 };
   static constexpr int64_t kMaxSlices = 12000;
@@ -73,9 +77,28 @@ class CMEGSpctmCxCSrcPrcsqv {
   int checkSrcSlices();
   // -1: the slices; mode 0 needs slices equal to the time points, 1 fewer; else 0.
   int checkSrcImgStoreParam(int64_t slices) const;
-  // 0 goodness of fit; the spatial filter (1) is not built and refused with its reason; other
-  // types "Set spectral source image type error!". -1 re-applies the stored type.
+  // The scorer of the lead-field picks: 0 the goodness of fit, 1 the spatial filter; other
+  // types are stored and refused with "Set spectral source image type error!", the scorer left
+  // as it was. -1 re-applies the stored type.
   int setSpctmSrcScanImgType(int type);
+  int setMDTrialqv(CMDTrialqv* trial);
+  int setMEGDataqv(CMEGDataqv* data);
+  int setInfDialog(CDialog* dialog);
+  // The text into infText, announced to infDialog by message 32777; 0 (nothing written) without
+  // a visible dialog or a text.
+  int setDlgInfo(const CString& text);
+  // Takes another pipeline's references and scan settings: dataset, trial, good trials only,
+  // reference sensors, marker class and selection mode, information dialog and text, source
+  // scan and image types, forward and inverse data (used, not owned), a copy of its settings
+  // image, store mode, multi-trial sum and recorded trials only. 0 for null.
+  int setParams(const CMEGSpctmCxCSrcPrcsqv* other);
+  // The spectral inverse data whose counts the pair lists take (beam kind, sensor-normal count
+  // N and sensor-vector count M); made on request with the pipeline's counts, and the pipeline's
+  // own then. setInvSpctm hands over others (the caller's); replacing data held asks "Would you
+  // like to delete the old inverse data?": No keeps them and answers 0, Yes deletes the
+  // pipeline's own.
+  CMDataSpctrmInverseqv* getInvSpctm(bool create);
+  int setInvSpctm(CMDataSpctrmInverseqv* data);
   // The first trial of the selection mode (one-trial datasets: mode 0); the current trial of
   // the dataset is not changed.
   int findFirstTrl4SrcScan(CMEGDataqv* data, CMDTrialqv* trial);
@@ -154,8 +177,11 @@ class CMEGSpctmCxCSrcPrcsqv {
   int _08bGetMom_LfPickSnsBcm(int64_t voxel, int64_t time);
   // The 18 values of the pattern fit over the frequencies of the row.
   int lfdPickSnsSpctmGof(int64_t voxel, int64_t time, int64_t& count, double* values);
+  // The spatial filter of the row (9 values after clearing the count passed, which stays).
+  int lfdPickSnsSpctmSpatialFilter(int64_t voxel, int64_t time, int64_t& count, double* values);
+  // The scorer setSpctmSrcScanImgType chose.
   int _08eLfddPickSnsSpctmSI(int64_t voxel, int64_t time, int64_t& count, double* values) {
-    return lfdPickSnsSpctmGof(voxel, time, count, values);
+    return voxel == work.voxel ? scoreRow(work, time, count, values) : 0;
   }
 
   // The same steps on a caller's work (read-only use of the pipeline, for several threads).
@@ -176,6 +202,7 @@ class CMEGSpctmCxCSrcPrcsqv {
   CMDTrialqv* sumTrial = nullptr;       // not owned
   CMDataForwardqv* fwdData = nullptr;   // not owned: voxel x forward sensor lead fields
   CSpctmTrlCCDataqv* currentCC = nullptr;  // the trial's cross spectra last checked, not owned
+  CMDataSpctrmInverseqv* invData = nullptr;  // the pipeline's own when getInvSpctm made it
   CVolumSourcImagqv* samSettings = nullptr;  // owned
 
   int32_t normVoxLfRms = 1;
@@ -223,4 +250,6 @@ class CMEGSpctmCxCSrcPrcsqv {
   std::vector<double> m_unitScale;
   double m_divisor = 1.0;
   bool m_ownsFwd = false;
+  bool m_ownsInv = false;
+  int32_t m_scorer = 0;  // 0 goodness of fit, 1 spatial filter
 };

@@ -16,6 +16,7 @@
 #include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
 #include "source/cai_engines/source_scan_basic_process/ScanSensorRank.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/scan_pipelines/meg_basic_process_cxc/CxcMatchSetup.h"
 #include "source/common_forward_leadfield/ForwardSrc.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
@@ -464,11 +465,36 @@ int CMEGSpctmMagCxCSrcPrcsqv::setCxcSrcScanImgType(int type) {
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::pairKindOfCode(int code) {
-  if (code < 0 || code > 9) return -1;
-  if (code == 6) return kProduct;
-  if (code == 8) return kCovariance;
-  if (code == 9) return kCorrelation;
-  return code == 5 ? kSum : kDifference;
+  if (cxc::pairKind(code, 0, 0, cxc::kSeriesFamily) < 0) return -1;
+  const int kind = cxc::pairKind(code, 1, 0, cxc::kSeriesFamily);
+  return cxc::pairKind(code, 0, 0, cxc::kSeriesFamily) == kind && cxc::pairKind(code, 0, 1, cxc::kSeriesFamily) == kind
+             ? kind
+             : -1;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::slotKindOf(int slot, int64_t voxel) const {
+  const int64_t np = slot >= 0 && slot < 3 ? slotP[slot] : 0;
+  if (np < 1 || slotPairs[slot].size() < static_cast<size_t>((voxel + 1) * np)) return -1;
+  const Pair* pairs = slotPairs[slot].data() + voxel * np;
+  const bool quadratic = cxc::quadratic(pairs[0].kind);
+  for (int64_t i = 0; i < np; ++i) {
+    if (pairs[i].kind < 0 || cxc::quadratic(pairs[i].kind) != quadratic) return -1;
+    if (quadratic && pairs[i].kind != pairs[0].kind) return -1;
+  }
+  return quadratic ? pairs[0].kind : kDifference;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::checkPatternMatchParam() {
+  if (scanMode < 0 || scanMode > 2) return 0;
+  if (scanMode != 1) {
+    const int64_t key = ampInverse != nullptr ? ampInverse->m_nKeySns : ampMatch.m_nKeySns;
+    if (!cxc::setUpScanMatcher(ampMatch, ampSensors, key, ampK > 0 ? ampK : ampSensors)) return 0;
+  }
+  if (scanMode != 0) {
+    const int64_t key = slotInverse[0] != nullptr ? slotInverse[0]->m_nKeySns : cxcMatch.m_nKeySns;
+    if (!cxc::setUpScanMatcher(cxcMatch, slotP[0], key, slotP[0])) return 0;
+  }
+  return 1;
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::checkInitDataInvAmpCxc() {
@@ -707,6 +733,90 @@ int CMEGSpctmMagCxCSrcPrcsqv::voxelLeadField(int64_t voxel, std::vector<double>&
   return 1;
 }
 
+const CFISrcSnsLf* CMEGSpctmMagCxCSrcPrcsqv::pickRecords(int64_t v) const {
+  if (!voxelInUse(v)) return nullptr;
+  const CFISrcSnsLf& rec = fwdData->getVoxSnsLfx()[v];
+  return rec.snsLf != nullptr && rec.numSns == numSensors && rec.numLf == numComponents ? &rec : nullptr;
+}
+
+bool CMEGSpctmMagCxCSrcPrcsqv::beamsInRange(int64_t beams) {
+  if (beams * beams < 2 || beams > numSensors) {
+    showMessage(CString("Number of sensor-beam is out of range?!"));
+    return false;
+  }
+  return true;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::_41BsetSnsBeam4Invs_LfdAmpPikOpt() {
+  const int64_t K = ampSensors;
+  if (!beamsInRange(K) || K < 3) return 0;  // inverse data take no fewer than 3 records
+  progressPrefix = CString("Leadfield Amp pick-operating:");
+  ampK = K;
+  ampPicks.assign(static_cast<size_t>(numVoxels * K), -1);
+  for (int64_t v = 0; v < numVoxels; ++v) {
+    updateProgressInf(numVoxels, v);
+    const CFISrcSnsLf* rec = pickRecords(v);
+    if (rec == nullptr) continue;  // a voxel not in use keeps no picks
+    const std::vector<int64_t> order = cxc::strongestSensors(*rec, K);
+    std::copy(order.begin(), order.end(), ampPicks.begin() + v * K);
+  }
+  return 1;
+}
+
+bool CMEGSpctmMagCxCSrcPrcsqv::startSlot(int code, int slot, int64_t side) {
+  if (slot < 0 || slot > 2 || !beamsInRange(side) || cxc::pairKind(code, 0, 0, cxc::kSeriesFamily) < 0) return false;
+  slotP[slot] = side * side;
+  slotPairs[slot].assign(static_cast<size_t>(numVoxels * slotP[slot]), Pair{0, 0, -1});
+  return true;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::_42aBsetSnsBeam4Invs_LfdCxcPikOpt(int code, int slot) {
+  const int64_t K = slot >= 0 && slot < 3 ? slotSensors[slot] : 0;
+  if (!startSlot(code, slot, K)) return 0;
+  progressPrefix = CString("Leadfield Cxc pick-operating:");
+  CFISrcSnsLf work;
+  if (!work.initSnsLfx(K, numComponents)) return 0;
+  std::vector<CCxcPairRec> pairs;
+  for (int64_t v = 0; v < numVoxels; ++v) {
+    updateProgressInf(numVoxels, v);
+    const CFISrcSnsLf* rec = pickRecords(v);
+    if (rec == nullptr) continue;
+    // The K strongest sensors are the records the operator combines, strongest first.
+    const std::vector<int64_t> order = cxc::strongestSensors(*rec, K);
+    for (int64_t i = 0; i < K; ++i) {
+      const CFISnsLf& from = rec->snsLf[order[static_cast<size_t>(i)]];
+      work.snsLf[i].chnlID = from.chnlID;
+      std::copy(from.lf, from.lf + numComponents, work.snsLf[i].lf);
+    }
+    if (!cmpLfdCxcSelect(code, &work, pairs)) return 0;
+    Pair* out = slotPairs[slot].data() + v * slotP[slot];
+    for (size_t i = 0; i < pairs.size(); ++i)
+      out[i] = Pair{static_cast<int32_t>(order[static_cast<size_t>(pairs[i].posA)]),
+                    static_cast<int32_t>(order[static_cast<size_t>(pairs[i].posB)]), pairs[i].kind};
+  }
+  return 1;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::_42bBsetSnsBeam4Invs_LfdCxcOptPik(int code, int slot) {
+  const int64_t B = slot >= 0 && slot < 3 ? numComponents * slotVectorSensors[slot] + slotNormalSensors[slot] : 0;
+  if (!startSlot(code, slot, B)) return 0;
+  progressPrefix = CString("Leadfield Cxc operat-picking:");
+  std::vector<CCxcPairRec> pairs;
+  for (int64_t v = 0; v < numVoxels; ++v) {
+    updateProgressInf(numVoxels, v);
+    const CFISrcSnsLf* rec = pickRecords(v);
+    if (rec == nullptr) continue;
+    if (!cmpLfdCxcSelect(code, rec, pairs)) return 0;
+    // Every pair ranked by the strength of its combined lead field, the strongest B x B kept.
+    Pair* out = slotPairs[slot].data() + v * slotP[slot];
+    int64_t i = 0;
+    for (const int64_t k : cxc::strongest(pairs, slotP[slot]))
+      out[i++] = Pair{static_cast<int32_t>(pairs[static_cast<size_t>(k)].posA),
+                      static_cast<int32_t>(pairs[static_cast<size_t>(k)].posB), pairs[static_cast<size_t>(k)].kind};
+  }
+  return 1;
+}
+
 int CMEGSpctmMagCxCSrcPrcsqv::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
   if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || !checkInitDataInvAmpCxc()) return 0;
   takeInverseCounts();
@@ -716,23 +826,13 @@ int CMEGSpctmMagCxCSrcPrcsqv::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
   if (numVoxels < 1 || numSensors < 1 || numComponents < 1) return 0;
   const bool amplitude = scanMode == 0 || scanMode == 2;
   const int slots = scanMode == 1 ? 1 : scanMode == 2 ? 2 : 0;
-  auto outOfRange = [&](int64_t k) {
-    if (k < 3 || k > numSensors) {
-      showMessage(CString("Number of sensor-beam is out of range?!"));
-      return true;
-    }
-    return false;
-  };
   auto operatesFirst = [&](int s) { return (s == 0 && scanMode == 1 && cxcSubMode == 0) || (s == 0 && scanMode == 2); };
   // The side of a slot's pair square: K, or B = C x M + N when the pairs are ranked first.
   int64_t side[3] = {0, 0, 0};
   for (int s = 0; s < slots; ++s)
     side[s] = operatesFirst(s) ? numComponents * slotVectorSensors[s] + slotNormalSensors[s] : slotSensors[s];
-  if (amplitude && outOfRange(ampSensors)) return 0;
-  for (int s = 0; s < slots; ++s)
-    if (outOfRange(side[s])) return 0;
   // The pick lists are estimated before they are made.
-  double bytes = amplitude ? static_cast<double>(numVoxels) * static_cast<double>(ampSensors) * 4.0 : 0.0;
+  double bytes = amplitude ? static_cast<double>(numVoxels) * static_cast<double>(std::max<int64_t>(ampSensors, 0)) * 4.0 : 0.0;
   for (int s = 0; s < slots; ++s)
     bytes += static_cast<double>(numVoxels) * static_cast<double>(side[s] * side[s]) * sizeof(Pair);
   CString message;
@@ -746,76 +846,20 @@ int CMEGSpctmMagCxCSrcPrcsqv::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
     slotPairs[s].clear();
     slotP[s] = 0;
   }
-  if (amplitude) {
-    ampK = ampSensors;
-    ampPicks.assign(static_cast<size_t>(numVoxels * ampK), -1);
+  bool ok = false;
+  switch (scanMode) {
+    case 0: ok = _41BsetSnsBeam4Invs_LfdAmpPikOpt(); break;
+    case 1:
+      ok = cxcSubMode == 0 ? _42bBsetSnsBeam4Invs_LfdCxcOptPik(slotCodes[0], 0)
+                           : _42aBsetSnsBeam4Invs_LfdCxcPikOpt(slotCodes[0], 0);
+      break;
+    case 2:
+      ok = _41BsetSnsBeam4Invs_LfdAmpPikOpt() && _42bBsetSnsBeam4Invs_LfdCxcOptPik(slotCodes[0], 0) &&
+           _42aBsetSnsBeam4Invs_LfdCxcPikOpt(slotCodes[1], 1);
+      break;
+    default: break;
   }
-  for (int s = 0; s < slots; ++s) {
-    slotP[s] = side[s] * side[s];
-    slotPairs[s].assign(static_cast<size_t>(numVoxels * slotP[s]), Pair{});
-  }
-  std::vector<double> lf, strength(static_cast<size_t>(numSensors));
-  std::vector<int32_t> order(static_cast<size_t>(numSensors));
-  const bool saved = normaliseLeadFields;
-  // The picks of every kind are made in one pass over the voxels; the progress names the
-  // costliest of them (ranking all pairs, then picking the strongest sensors' pairs, then the
-  // strongest sensors alone).
-  bool anyOperatesFirst = false;
-  for (int s = 0; s < slots; ++s) anyOperatesFirst = anyOperatesFirst || operatesFirst(s);
-  progressPrefix = CString(anyOperatesFirst ? "Leadfield Cxc operat-picking:"
-                           : slots > 0      ? "Leadfield Cxc pick-operating:"
-                                            : "Leadfield Amp pick-operating:");
-  for (int64_t v = 0; v < numVoxels; ++v) {
-    updateProgressInf(numVoxels, v);
-    normaliseLeadFields = 0;  // strengths rank sensors within a voxel: a common scale does not matter
-    const int ok = voxelLeadField(v, lf);
-    normaliseLeadFields = saved;
-    if (!ok) continue;  // a voxel not in use keeps no picks
-    const int64_t C = numComponents;
-    for (int64_t j = 0; j < numSensors; ++j) {
-      double s2 = 0;
-      for (int64_t k = 0; k < C; ++k) s2 += lf[static_cast<size_t>(j * C + k)] * lf[static_cast<size_t>(j * C + k)];
-      strength[static_cast<size_t>(j)] = std::sqrt(s2 / static_cast<double>(C));
-    }
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int32_t a, int32_t b) { return strength[static_cast<size_t>(a)] > strength[static_cast<size_t>(b)]; });
-    if (amplitude)
-      std::copy(order.begin(), order.begin() + ampK, ampPicks.begin() + v * ampK);
-    for (int s = 0; s < slots; ++s) {
-      const int64_t K = side[s];
-      Pair* out = slotPairs[s].data() + v * slotP[s];
-      if (!operatesFirst(s)) {
-        for (int64_t i = 0; i < K; ++i)
-          for (int64_t j = 0; j < K; ++j) out[i * K + j] = Pair{order[static_cast<size_t>(i)], order[static_cast<size_t>(j)]};
-        continue;
-      }
-      // Every pair ranked by the strength of its combined lead field, the strongest K x K kept.
-      const int kind = pairKindOfCode(slotCodes[s]);
-      const double sign = kind == kSum ? 1.0 : -1.0;
-      std::vector<std::pair<double, int64_t>> all(static_cast<size_t>(numSensors * numSensors));
-      for (int64_t a = 0; a < numSensors; ++a)
-        for (int64_t b = 0; b < numSensors; ++b) {
-          double st;
-          if (kind == kDifference || kind == kSum) {
-            double s2 = 0;
-            for (int64_t k = 0; k < C; ++k) {
-              const double d = lf[static_cast<size_t>(a * C + k)] + sign * lf[static_cast<size_t>(b * C + k)];
-              s2 += d * d;
-            }
-            st = std::sqrt(s2);
-          } else {
-            st = strength[static_cast<size_t>(a)] * strength[static_cast<size_t>(b)];
-          }
-          all[static_cast<size_t>(a * numSensors + b)] = {st, a * numSensors + b};
-        }
-      std::stable_sort(all.begin(), all.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
-      for (int64_t i = 0; i < slotP[s]; ++i) {
-        const int64_t id = all[static_cast<size_t>(i)].second;
-        out[i] = Pair{static_cast<int32_t>(id / numSensors), static_cast<int32_t>(id % numSensors)};
-      }
-    }
-  }
+  if (!ok) return 0;
   progressPrefix.Format("Computing LfNml pick and operate(%d %d %d)", scanMode, cxcSubMode, slotCodes[0]);
   return 1;
 }
@@ -1043,7 +1087,7 @@ int CMEGSpctmMagCxCSrcPrcsqv::scanVoxelRows(int64_t voxel, int64_t rows, int64_t
   if (scanMode == 1 || scanMode == 2) {
     if (!scanPairs(0, voxel, lf, rows, P, out, &cxc, valid)) return 0;
   }
-  if (scanMode == 2 && slotP[1] > 0 && pairKindOfCode(slotCodes[1]) >= 0) {
+  if (scanMode == 2 && slotP[1] > 0) {
     if (!scanPairs(1, voxel, lf, rows, P, out, &cxc, valid)) return 0;
   }
   return 1;
@@ -1069,21 +1113,24 @@ int CMEGSpctmMagCxCSrcPrcsqv::scanPairs(int slot, int64_t voxel, const std::vect
                                         int64_t P, double* out, CSrcSnsAmpMatchqv* match,
                                         std::vector<char>& valid) const {
   const int64_t C = numComponents, np = slotP[slot];
-  const int kind = pairKindOfCode(slotCodes[slot]);
-  if (kind < 0 || np < 1 || slotPairs[slot].size() < static_cast<size_t>((voxel + 1) * np)) return 0;
+  // Differences and sums (in any mix) are fitted with their combined lead fields; the quadratic
+  // kinds of one kind together for the source covariance. A slot that mixes the two has no fit
+  // here (no slot set-up of this pipeline makes one).
+  const int kind = slotKindOf(slot, voxel);
+  if (kind < 0) return 0;
   const std::vector<Pair>& all = slotPairs[slot];
   const size_t first = static_cast<size_t>(voxel * np);
   const Pair* pairs = all.data() + first;
-  if (kind == kDifference || kind == kSum) {
-    const double sign = kind == kSum ? 1.0 : -1.0;
+  if (!cxc::quadratic(kind)) {
+    auto sign = [&](int64_t i) { return pairs[i].kind == kSum ? 1.0 : -1.0; };
     fitLinearRows(
         np, C, rows, m_F, dataType, P, out, match,
         [&](int64_t i, int64_t k) {
-          return lf[static_cast<size_t>(pairs[i].a * C + k)] + sign * lf[static_cast<size_t>(pairs[i].b * C + k)];
+          return lf[static_cast<size_t>(pairs[i].a * C + k)] + sign(i) * lf[static_cast<size_t>(pairs[i].b * C + k)];
         },
         [&](int64_t i, int64_t j, int64_t f, double& re, double& im) {
-          re = spectrumRe(pairs[i].a, j, f) + sign * spectrumRe(pairs[i].b, j, f);
-          im = spectrumIm(pairs[i].a, j, f) + sign * spectrumIm(pairs[i].b, j, f);
+          re = spectrumRe(pairs[i].a, j, f) + sign(i) * spectrumRe(pairs[i].b, j, f);
+          im = spectrumIm(pairs[i].a, j, f) + sign(i) * spectrumIm(pairs[i].b, j, f);
         });
     return 1;
   }

@@ -17,6 +17,7 @@
 #include "source/meg_forward_leadfield/MForwardqv.h"
 #include "source/pattern_match/source_sensor_pattern_match/SrcSnsAmpMatch.h"
 #include "source/solver_core/meg/MInverseqv.h"
+#include "source/scan_pipelines/meg_basic_process_cxc/CxcPairLf.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MorletTfr.h"
 
 #include <atomic>
@@ -36,7 +37,8 @@ class CMEGDataqv;
 class CVirtSnsPOXlistqv;
 class CVolumSourcImagqv;
 
-class CMEGSpctmMagCxCSrcPrcsqv {
+// The named lead-field operators are those of the series family (every code 0 to 9).
+class CMEGSpctmMagCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSeriesFamily> {
  public:
   enum { kReal = 0, kImag = 1, kMagnitude = 2, kRealImag = 4 };
   enum { kDifference = 0, kSum = 1, kProduct = 2, kCovariance = 3, kCorrelation = 4 };
@@ -55,9 +57,8 @@ class CMEGSpctmMagCxCSrcPrcsqv {
     int64_t begin = 0, end = 0;
     int64_t points = 0, timeCount = 0;  // written by the window check
   };
-  struct Pair {
-    int32_t a = 0, b = 0;  // forward sensor indices
-  };
+  // A picked pair: the forward sensor indices and the pair's kind.
+  using Pair = CCxcPair;
 
   CMEGSpctmMagCxCSrcPrcsqv();
   CMEGSpctmMagCxCSrcPrcsqv(const CMEGSpctmMagCxCSrcPrcsqv&) = delete;
@@ -109,12 +110,24 @@ class CMEGSpctmMagCxCSrcPrcsqv {
 
   // The CxC sub-mode becomes `type` unless it is -1; 1.
   int setCxcSrcScanImgType(int type);
+  // The matchers for the scan mode, after the picks: the amplitude part (modes 0 and 2) with
+  // the amplitude matcher over the picked sensors, the CxC part (modes 1 and 2) with the CxC
+  // matcher over slot 0's pairs, each with the key count of its inverse data (the matcher's own
+  // without them). A key-sensor switch on with the key count not below the part's entries is
+  // turned off and the answer is 0 (the next start runs without it); 0 for another mode.
+  int checkPatternMatchParam();
   // The slot operator codes by scan mode and sub-mode (slot 0: amplitude 3; CxC 3, 5, 6 or 8;
   // mixed 3 with 5 or 6 in slot 1); 0 for an unknown scan mode.
   int checkInitDataInvAmpCxc();
-  // The pair kind of an operator code: 0..5 and 7 linear (difference, sum), 6 product,
-  // 8 covariance, 9 correlation; -1 for a code outside 0..9.
+  // The kind every pair of an operator code has: 3 differences, 5 sums, 6 products, 8 windowed
+  // covariances, 9 windowed correlations; -1 for the codes whose pairs mix kinds (0, 1, 2, 4,
+  // 7) and for a code outside 0..9.
   static int pairKindOfCode(int code);
+  // The operator of code (0 to 9) on all S sensor records: S x S pair records, pair (a, b) at
+  // a x S + b; 1 when an operator ran, 0 for another code or a null field.
+  static int cmpLfdCxcSelect(int code, const CFISrcSnsLf* sensors, std::vector<CCxcPairRec>& pairs) {
+    return cxc::operateCode(code, cxc::kSeriesFamily, sensors, pairs);
+  }
 
   // Windows 0..2: points = end - begin + 1 for active ones ("Too few selections for source
   // scan!" and the window off below 1); more than 12000 points in real time switches to
@@ -147,13 +160,11 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   }
   int getComputedSpctmSize(int64_t& times, int64_t& freqs) const;
 
-  // Every voxel's picks from the forward lead fields: the total count strongest sensors
-  // (amplitude), and per CxC slot in use the pairs of its strongest sensors (pick then operate)
-  // or the B x B strongest pairs by the strength of their combined lead field (operate then
-  // pick, CxC sub-mode 0 and slot 0 of mixed mode; B = C x vector count + normal count of the
-  // slot, C the lead-field components). Pairs are kept as sensor indices. 0 without
-  // forward data, for a count of 3 or less, a count above the sensors ("Number of sensor-beam
-  // is out of range?!") or when the pick lists need more memory than is available.
+  // Every voxel's picks from the forward lead fields by scan mode: amplitude the amplitude pick;
+  // CxC with sub-mode 0 operate then pick, else pick then operate, with slot 0's code; mixed the
+  // amplitude pick, operate then pick with slot 0's code and pick then operate with slot 1's.
+  // Pairs are kept as sensor indices with their kinds. 0 without forward data, when the pick
+  // lists need more memory than is available or when a pick fails (the first failing ends it).
   int fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf();
 
   // Memory a scan needs beyond its images: the spectra of all forward sensors in one window
@@ -321,6 +332,15 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   int64_t slotP[3] = {0, 0, 0};
 
  protected:
+  // The amplitude pick: the K strongest sensors of every voxel in use (K the amplitude total).
+  // Pick then operate: the operator of code on the slot's K strongest sensors, all K x K pairs.
+  // Operate then pick: the operator on all S x S pairs, the B x B strongest kept (B = C x the
+  // slot's vector count + its normal count). "Number of sensor-beam is out of range?!" for a
+  // count giving fewer than 2 pairs or above the sensors; the amplitude pick fails silently
+  // below 3 sensors (the fewest inverse data take), the CxC picks for a code without operator.
+  int _41BsetSnsBeam4Invs_LfdAmpPikOpt();
+  int _42aBsetSnsBeam4Invs_LfdCxcPikOpt(int code, int slot);
+  int _42bBsetSnsBeam4Invs_LfdCxcOptPik(int code, int slot);
   int _11setGrdVxlPos();
   int _11setVirtSnsPos();
   int _12setSnsPos();
@@ -330,6 +350,12 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   int _16fwdVoxSnsLfd2Svd();
 
  private:
+  const CFISrcSnsLf* pickRecords(int64_t v) const;
+  bool beamsInRange(int64_t beams);
+  bool startSlot(int code, int slot, int64_t side);
+  // The kind of a voxel's pairs in a slot: kDifference for differences and sums, the quadratic
+  // kind when every pair has it; -1 for pairs that mix linear and quadratic kinds.
+  int slotKindOf(int slot, int64_t voxel) const;
   int finishForward();
   bool gaborReady() const;
   // Gabor rows for samples from..to of x as CMorletTfrqv::transform: samples outside

@@ -345,6 +345,9 @@ TEST(MEGVolumScanCAI, FilterModeOneScansAFilteredCopyOfEachTrial) {
       }
       EXPECT_EQ(run.s.data.getTrialqv(0)->getVolumeSrcFaceqv(false)->samFiles[0]->actFreqHz[1], 60.0)
           << "the image names the band it was filtered to";
+      const CVolumSourcImagqv* first = run.s.data.getTrialqv(0)->getVolumeSrcFaceqv(false)->samFiles[0];
+      ASSERT_EQ(first->freqBands.size(), 1u) << "and holds it as its band entry";
+      EXPECT_EQ(first->freqBands[0]->high, 60.0);
       // A second scan of the same trials filters the recorded samples again.
       ASSERT_EQ(run.engine.gridSrcScan01AllTrials(), 1);
       const auto again = imageValues(run, 0);

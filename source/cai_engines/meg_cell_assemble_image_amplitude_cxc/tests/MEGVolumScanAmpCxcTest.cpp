@@ -261,6 +261,40 @@ TEST(MEGVolumScanAmpCxc, RefusalsAtSetUp) {
   EXPECT_EQ(none.setupCAAI(), 1);
 }
 
+// The set-up finds the first trial of the selection mode on the pipeline's dataset: in mode 0 the
+// dataset's current trial becomes the one scanned; in mode 1 a dataset whose trials are all
+// virtual (recorded trials only) has none, and the set-up fails saying so.
+TEST(MEGVolumScanAmpCxc, SetUpFindsTheFirstTrialToScan) {
+  const LeadFields L = ampcxctest::ctfTangential();
+  ASSERT_TRUE(L.error.empty()) << L.error;
+  CMDataForwardqv fwd;
+  fillForward(fwd, L);
+  CMEGDataqv data;
+  ASSERT_EQ(data.initMEGData(3, static_cast<int>(L.sensors), 20), 1);
+  fillTrials(data, L, 3, 20);
+  ASSERT_EQ(data.setCurrentTrialIndx(2), 1);
+  CMEGAmpCxcSrcPrcsqv pipe;
+  pipe.autoConfirm = 1;
+  pipe.fwdData = &fwd;
+  pipe.megData = &data;
+  pipe.mdTrial = data.getMDTrial(0);
+  pipe.ampTotalSensors = 20;
+  pipe.windows[0].end = 9;
+  CMEGVolumScanAmpCxcqv engine;
+  engine.setSettings(&pipe);
+  ASSERT_EQ(engine.gridSrcScanInit(), 1) << engine.m_strReport;
+  EXPECT_EQ(pipe.mdTrial, data.getMDTrial(2));
+  EXPECT_EQ(pipe.trialIndex, 2);
+  for (int i = 0; i < 3; ++i) {
+    CTrialIdentity id = data.getMDTrial(i)->getTrialIdentity();
+    id.virtualTrial = 1;
+    data.getMDTrial(i)->setTrialIdentity(id);
+  }
+  pipe.trialSelectMode = 1;
+  EXPECT_EQ(engine.gridSrcScanInit(), 0);
+  EXPECT_EQ(engine.m_strReport, CString("Initializing scan error! No trial to scan."));
+}
+
 // Filter mode 1 scans a copy of the trial filtered with the current filter: the images are those
 // of the trial filtered beforehand and scanned with filter mode 0 (real time and accumulation,
 // amplitudes and pair covariances), and the trial keeps its samples.
@@ -299,6 +333,8 @@ TEST(MEGVolumScanAmpCxc, FilterModeOneScansAFilteredCopyOfTheTrial) {
     ASSERT_EQ(before.images().size(), 1u);
     EXPECT_EQ(samplesOf(run.images()[0]), samplesOf(before.images()[0]));
     EXPECT_EQ(scanfilter::samplesOf(*run.trial), recorded) << "the trial keeps its samples";
+    ASSERT_EQ(run.images()[0]->freqBands.size(), 1u) << "the image holds the band it was filtered to";
+    EXPECT_EQ(run.images()[0]->freqBands[0]->high, 50.0);
   }
 }
 

@@ -226,6 +226,8 @@ TEST(MEGVlmScnRadiator, FilterModeOneScansAFilteredCopyOfTheTrial) {
     ASSERT_EQ(want.size(), 1u);
     EXPECT_EQ(samplesOf(got[0]), samplesOf(want[0]));
     EXPECT_EQ(got[0]->actFreqHz[1], 60.0);
+    ASSERT_EQ(got[0]->freqBands.size(), 1u) << "the filter band entry";
+    EXPECT_EQ(got[0]->freqBands[0]->high, 60.0);
     EXPECT_EQ(scanfilter::samplesOf(*run.s.pipe.mdTrial), recorded) << "the trial keeps its samples";
     // Unfiltered, the same trial gives another image.
     run.s.pipe.filterMode = 0;

@@ -196,6 +196,31 @@ TEST(MEGVlmScanSpctmCxC, FoldedSlicesAreMeansOfTheirRows) {
   EXPECT_LT(worst, 1e-12);
 }
 
+// Image type 1 scans every trial with the spatial filter: each trial's image holds, per voxel and
+// slice, the filter's values of that voxel and row (its correlation highest at the source).
+TEST(MEGVlmScanSpctmCxC, SpatialFilterImagesHoldTheFiltersValues) {
+  Scene s;
+  ASSERT_TRUE(s.build(0, kTimes)) << s.fx.error();
+  s.pipe.valueKind = CMEGSpctmCxCSrcPrcsqv::kReal;
+  s.pipe.imageType = 1;
+  ASSERT_EQ(s.engine.gridSrcScan(), 1) << s.engine.m_strReport.toUtf8();
+  for (int t = 0; t < kTrials; ++t) {
+    const std::vector<CVolumSourcImagqv*> images = s.images(t);
+    ASSERT_EQ(images.size(), 1u);
+    const CVolumSourcImagqv& image = *images[0];
+    const int64_t P = image.getDataPts4Voxel(), V = image.getSizeWHD();
+    const double* x = image.getTimeVoxelPt();
+    for (int64_t j = 0; j < kTimes; j += 5) {
+      int64_t peak = 0;
+      for (int64_t v = 1; v < V; ++v)
+        if (x[(j * V + v) * P] > x[(j * V + peak) * P]) peak = v;
+      EXPECT_EQ(peak, kSource) << "trial " << t << " row " << j;
+      EXPECT_NEAR(x[(j * V + kSource) * P], 1.0, 1e-9);
+      EXPECT_EQ(x[(j * V + kSource) * P + 9], 0.0) << "9 values";
+    }
+  }
+}
+
 TEST(MEGVlmScanSpctmCxC, RefusalsAtSetUpAndStop) {
   struct Case {
     const char* name;
@@ -208,7 +233,7 @@ TEST(MEGVlmScanSpctmCxC, RefusalsAtSetUpAndStop) {
       {"type 2", [](Scene& s) { s.pipe.srcScanType = 2; }, "This algorithm is not availble"},
       {"real and imaginary", [](Scene& s) { s.pipe.valueKind = 4; },
        "Real and imaginary parts together are not available for the spectral Cxc scan."},
-      {"spatial filter", [](Scene& s) { s.pipe.imageType = 1; }, "The spectral spatial filter is not available."},
+      {"image type 2", [](Scene& s) { s.pipe.imageType = 2; }, "Set spectral source image type error!"},
       {"time reversed", [](Scene& s) { s.pipe.timeSelect[1] = -1; }, "The selection of spectral time point is wrong!"},
       {"memory",  // the pair lists (0.44 MB) fit, the image and 8 threads' work (0.85 MB) not
        [](Scene& s) {

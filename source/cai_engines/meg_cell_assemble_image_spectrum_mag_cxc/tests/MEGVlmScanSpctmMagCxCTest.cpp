@@ -256,6 +256,8 @@ TEST(SpctmMagCxCEngine, FilterModeOneScansAFilteredCopyOfTheTrial) {
     ASSERT_EQ(want.size(), 1u);
     EXPECT_TRUE(samplesOf(got[0]) == samplesOf(want[0]));
     EXPECT_EQ(scanfilter::samplesOf(rig.trial), recorded) << "the trial keeps its samples";
+    ASSERT_EQ(got[0]->freqBands.size(), 1u) << "the image holds the band it was filtered to";
+    EXPECT_EQ(got[0]->freqBands[0]->high, 15.0);
     // Unfiltered, the same trial gives another image.
     p.filterMode = 0;
     ASSERT_EQ(engine.gridSrcScan(), 1) << p.lastMessage.toUtf8();

@@ -92,8 +92,12 @@ TEST(VoxelProduceStore, BestAndAccumulateRawAndAbsolute) {
     EXPECT_EQ(image.getTimeVoxelPt()[0], 0.0) << "voxel 0 untouched";
   }
   CVoxelProduceStoreqv store;
+  EXPECT_TRUE(store.m_pfnStorBestAcm == &CVoxelProduceStoreqv::srcImgStorBestAcmRaw) << "the constructor's routine";
   store.m_nAcumType = 1;
   ASSERT_EQ(store.accumulateSelect(), 1);
+  EXPECT_TRUE(store.m_pfnStorBestAcm == &CVoxelProduceStoreqv::srcImgStorBestAcmAbs);
+  EXPECT_TRUE(CVoxelProduceStoreqv(store).m_pfnStorBestAcm == &CVoxelProduceStoreqv::srcImgStorBestAcmAbs)
+      << "copies take the routine";
   const CString absText = store.m_strAcumInfo;
   EXPECT_EQ(absText, CString("Best Crl Gof Gov; Acum absolute Grl Gof Gov 02 \n"));
   store.m_nAcumType = 2;

@@ -129,6 +129,45 @@ TEST(CxcPairScan, OperatorsAgreeWithNumPy) {
   EXPECT_EQ(cxc::pairKind(9, 0, 1, cxc::kSpectralFamily), cxc::kCorrelation);
 }
 
+// Each named operator of the table is the operator of its code, for the wave pipeline's family
+// and the spectral pipeline's: the same records as cmpLfdCxcSelect with that code, and 0 where
+// the family has none (code 6 in both, code 0 in the spectral one).
+TEST(CxcPairScan, NamedOperatorsAreTheirCodes) {
+  Ctf ctf;
+  ASSERT_TRUE(ctf.make()) << ctf.fx.error();
+  const CFISrcSnsLf& sensors = ctf.fwd.getVoxSnsLfx()[3];
+  using Op = int (*)(const CFISrcSnsLf*, std::vector<CCxcPairRec>&);
+  using W = CCxcLfdOperators<cxc::kWaveFamily>;
+  using Sp = CCxcLfdOperators<cxc::kSpectralFamily>;
+  const Op wave[10] = {&W::srcSnsLfdCxC_SubAddCov, &W::srcSnsLfdCxC_AddSub0D, &W::srcSnsLfdCxC_AddSub2D,
+                       &W::srcSnsLfdCxC_SubAll0D,  &W::srcSnsLfdCxC_SubAll2D, &W::srcSnsLfdCxC_AddAll,
+                       &W::srcSnsLfdCxC_TimAll,    &W::srcSnsLfdCxC_AddTime,  &W::srcSnsLfdCxC_Covx,
+                       &W::srcSnsLfdCxC_Crlx};
+  const Op spectral[10] = {&Sp::srcSnsLfdCxC_SubAddCov, &Sp::srcSnsLfdCxC_AddSub0D, &Sp::srcSnsLfdCxC_AddSub2D,
+                           &Sp::srcSnsLfdCxC_SubAll0D,  &Sp::srcSnsLfdCxC_SubAll2D, &Sp::srcSnsLfdCxC_AddAll,
+                           &Sp::srcSnsLfdCxC_TimAll,    &Sp::srcSnsLfdCxC_AddTime,  &Sp::srcSnsLfdCxC_Covx,
+                           &Sp::srcSnsLfdCxC_Crlx};
+  // The pipelines hold them as their own.
+  EXPECT_EQ(wave[3], static_cast<Op>(&CMEGCxcSrcPrcsqv::srcSnsLfdCxC_SubAll0D));
+  for (int code = 0; code < 10; ++code) {
+    SCOPED_TRACE(code);
+    for (const int family : {cxc::kWaveFamily, cxc::kSpectralFamily}) {
+      std::vector<CCxcPairRec> byName, byCode;
+      const int got = (family == cxc::kWaveFamily ? wave : spectral)[code](&sensors, byName);
+      const int want = cxc::operateAll(code, family, sensors, byCode);
+      const bool none = code == 6 || (code == 0 && family == cxc::kSpectralFamily);
+      EXPECT_EQ(got, none ? 0 : 1) << family;
+      EXPECT_EQ(want, got) << family;
+      if (!got) continue;
+      ASSERT_EQ(byName.size(), static_cast<size_t>(ctf.S * ctf.S));
+      for (size_t i = 0; i < byName.size(); i += 97) {
+        EXPECT_EQ(byName[i].kind, byCode[i].kind);
+        EXPECT_EQ(byName[i].lf[2], byCode[i].lf[2]);
+      }
+    }
+  }
+}
+
 TEST(CxcPairScan, BeamCountsAndPairChoice) {
   Ctf ctf;
   ASSERT_TRUE(ctf.make()) << ctf.fx.error();

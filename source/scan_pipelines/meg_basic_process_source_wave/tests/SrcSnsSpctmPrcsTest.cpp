@@ -187,6 +187,27 @@ TEST(SrcSnsSpctmPrcs, WindowAndSlicesAreCheckedAgainstTheTrial) {
 }
 
 // The kernel bank: refused sizes leave none, another size replaces it, the same size is reused.
+// Forward and inverse data handed over are the pipeline's and its steps use them: the inverse
+// lists are built from the installed forward data into the installed inverse data.
+TEST(SrcSnsSpctmPrcs, InstalledForwardAndInverseDataAreUsed) {
+  CSrcSnsSpctmPrcsqv p;
+  auto* fwd = new CMDataFwdSrcWaveqv;
+  srcwavetest::makeForward(*fwd, 3, 6, 3, [](int64_t v, int64_t j, int64_t k) { return 1.0 + v + 0.5 * j - 0.25 * k; });
+  auto* inv = new CMDataInvSrcWaveqv;
+  inv->m_nBeamMode = 1;
+  inv->m_nTotalSns = 4;
+  ASSERT_EQ(p.setFwd(fwd), 1);
+  ASSERT_EQ(p.setInvSpctm(inv), 1);
+  EXPECT_EQ(p.getFwd(false), fwd);
+  EXPECT_EQ(p.getInvSpctm(false), inv);
+  ASSERT_EQ(p.fwdVoxSnsLf2InvsVoxSnsLf(), 1);
+  ASSERT_NE(inv->getVxlSnsLf4VxlID(2), nullptr);
+  EXPECT_EQ(inv->getVxlSnsLf4VxlID(2)->numSns, 4);
+  EXPECT_EQ(inv->getVxlSnsLf4VxlID(2)->snsLf[0].chnlID, 5) << "the strongest sensor first";
+  ASSERT_EQ(p.setInvSpctm(nullptr), 1);
+  EXPECT_EQ(p.getInvSpctm(false), nullptr);
+}
+
 TEST(SrcSnsSpctmPrcs, KernelBankIsCopiedAndReplaced) {
   std::vector<double> a = {1, 2, 3, 4, 5, 6}, b = {-1, -2, -3, -4, -5, -6};
   double* re[2] = {a.data(), a.data() + 3};

@@ -118,6 +118,48 @@ TEST(MEGSpctmSrcPrcsData, SvdWeightPicksRankBySingularValueTimesField) {
 // The forward and inverse data are the pipeline's: made on request, replaced by the setters,
 // and pointed at as the data in use. setParams uses another pipeline's data without owning
 // them and copies its settings image.
+namespace {
+struct BuildingPipeline : CMEGSpctmSrcPrcsqv {
+  using CMEGSpctmSrcPrcsqv::_22setInvVxlSnsLf4BeamLf1Fwd;
+};
+}  // namespace
+
+// The single-component builder takes the data it is given (null: the pipeline's own), ranks by
+// |lead field| of that component and leaves the pipeline's own data as they were; a component
+// outside the lead field builds nothing. The SVD step needs the forward channel set.
+TEST(MEGSpctmSrcPrcsData, SingleComponentBuilderTakesTheGivenData) {
+  CMDataForwardqv fwd;
+  makeForward(fwd, 3, 8, smoothLf);
+  CMDataTimeInverseqv own, other;
+  own.m_nTotalSns = other.m_nTotalSns = 4;
+  BuildingPipeline p;
+  p.fwdData = &fwd;
+  p.invData = &own;
+  ASSERT_EQ(p._22setInvVxlSnsLf4BeamLf1Fwd(nullptr, &other, 2), 1);
+  EXPECT_EQ(p.invData, &own);
+  EXPECT_EQ(own.getVxlSnsLfPt(), nullptr) << "the pipeline's own inverse data stay unbuilt";
+  ASSERT_NE(other.getVxlSnsLfPt(), nullptr);
+  EXPECT_EQ(other.m_nBeamMode, 3);
+  for (int64_t v = 0; v < 3; ++v) {
+    std::vector<std::pair<double, int64_t>> keyed;
+    for (int64_t j = 0; j < 8; ++j) keyed.push_back({-std::fabs(smoothLf(v, j, 2)), j});
+    std::sort(keyed.begin(), keyed.end());
+    const CFISrcSnsLf* rec = other.getVxlSnsLf4VxlID(v);
+    for (int64_t i = 0; i < 4; ++i) EXPECT_EQ(rec->snsLf[i].chnlID, keyed[static_cast<size_t>(i)].second) << v << " " << i;
+  }
+  EXPECT_EQ(p._22setInvVxlSnsLf4BeamLf1Fwd(nullptr, &other, 3), 0);
+  // Through the pick mode the lead-field ID chooses the component.
+  own.m_nBeamMode = 3;
+  own.m_nActLf = 1;
+  ASSERT_EQ(p.fwdVoxSnsLf2InvsVoxSnsLf(), 1);
+  ASSERT_NE(own.getVxlSnsLfPt(), nullptr);
+  EXPECT_EQ(p._16fwdVoxSnsLfd2Svd(), 1);
+  CForwardChnlqv* channels = fwd.fwChnl;
+  fwd.fwChnl = nullptr;
+  EXPECT_EQ(p._16fwdVoxSnsLfd2Svd(), 0);
+  fwd.fwChnl = channels;
+}
+
 TEST(MEGSpctmSrcPrcsData, OwnsItsForwardAndInverseData) {
   auto other = std::make_unique<CMEGSpctmSrcPrcsqv>();
   EXPECT_EQ(other->getFwd(false), nullptr);

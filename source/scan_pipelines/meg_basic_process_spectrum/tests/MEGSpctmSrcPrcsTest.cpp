@@ -175,9 +175,9 @@ TEST(MEGSpctmSrcPrcs, NoiseFreeComplexSourcesAreFoundExactly) {
       double power = 0, mean = 0;
       for (int64_t v = 0; v < nVox; ++v) {
         ASSERT_EQ(p._06cPrepareVoxelMatrices(v), 1);
-        ASSERT_EQ(p.getMomLfPickSns(v, 0), 1);
+        ASSERT_EQ(p._07bGetMom_LfPickSnsBcm(v, 0), 1);
         int64_t count = 21;
-        ASSERT_EQ(p.lfdPickSnsSpctmSI(v, 0, count, values.data()), 1);
+        ASSERT_EQ(p._07elfdPickSnsSpctmSI(v, 0, count, values.data()), 1);
         EXPECT_EQ(count, 18);
         gof[v] = values[2];
         if (v == source) {
@@ -203,6 +203,59 @@ TEST(MEGSpctmSrcPrcs, NoiseFreeComplexSourcesAreFoundExactly) {
   }
 }
 
+// setSpctmSrcScanImgType chooses the moment method by keep source moment ("use" leaves the
+// kept powers alone, "keep" sets them) and the image method by the type (goodness of fit, 18
+// values; spatial filter, 9 values after clearing the rest, count left); a refused type leaves
+// the methods as they were.
+TEST(MEGSpctmSrcPrcs, ImageTypeChoosesTheMomentAndImageMethods) {
+  inversefixture::Fixture ctf("ctf75");
+  ASSERT_TRUE(ctf.ok()) << ctf.error();
+  CMDataTimeInverseqv inv;
+  ASSERT_EQ(inversefixture::loadLeadFields(ctf, inv), 1);
+  struct Case {
+    const char* name;
+    int keep, type, accepted;
+    int64_t countAfter;  // -1: left as passed
+    bool powerKept;
+  };
+  const Case cases[] = {
+      {"use, fit", 0, 0, 1, 18, false},
+      {"keep, fit", 1, 0, 1, 18, true},
+      {"use, spatial filter", 0, 1, 1, -1, false},
+      {"keep, type 2 refused: the fit stays", 1, 2, 0, 18, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMEGSpctmSrcPrcsqv p;
+    p.autoConfirm = 1;
+    p.invData = &inv;
+    p.dataType = CMEGSpctmSrcPrcsqv::kReal;
+    p.valuesPerVoxel = 21;
+    ASSERT_EQ(p._06aInitSrcSnsLfGrd4MomBcm(), 1);
+    const CFISrcSnsLf* voxel = inv.getVxlSnsLf4VxlID(4);
+    ASSERT_EQ(p.work[0].init(1, 2, voxel->numSns), 1);
+    for (int64_t f = 0; f < 2; ++f)
+      for (int64_t j = 0; j < voxel->numSns; ++j) p.work[0].at(0, f, j) = (f + 1.0) * voxel->snsLf[j].lf[0];
+    ASSERT_EQ(p._06cPrepareVoxelMatrices(4), 1);
+    p.keepSourceMoment = c.keep;
+    EXPECT_EQ(p.setSpctmSrcScanImgType(c.type), c.accepted);
+    EXPECT_EQ(p.imageType, c.type);
+    p.maxMomentPower = p.meanMomentPower = -7.0;
+    ASSERT_EQ(p._07bGetMom_LfPickSnsBcm(4, 0), 1);
+    EXPECT_EQ(p.maxMomentPower != -7.0, c.powerKept);
+    std::vector<double> values(21, -3.0);
+    int64_t count = 21;
+    ASSERT_EQ(p._07elfdPickSnsSpctmSI(4, 0, count, values.data()), 1);
+    EXPECT_EQ(count, c.countAfter < 0 ? 21 : c.countAfter);
+    if (c.powerKept) {
+      EXPECT_EQ(values[6], p.maxMomentPower);
+      EXPECT_EQ(values[15], p.meanMomentPower);
+    }
+    if (c.type == 1) EXPECT_EQ(values[17], 0.0) << "the spatial filter clears the values it is given";
+    if (c.type != 1) EXPECT_NE(values[17], -3.0) << "the fit writes 18 values";
+  }
+}
+
 // Unknown data types are refused by every step; a voxel put out of use is not scanned.
 TEST(MEGSpctmSrcPrcs, RefusesUnknownDataTypesAndUnusedVoxels) {
   inversefixture::Fixture ctf("ctf75");
@@ -217,13 +270,13 @@ TEST(MEGSpctmSrcPrcs, RefusesUnknownDataTypesAndUnusedVoxels) {
   int64_t count = 18;
   p.dataType = 3;
   EXPECT_EQ(p._06cPrepareVoxelMatrices(0), 0);
-  EXPECT_EQ(p.getMomLfPickSns(0, 0), 0);
-  EXPECT_EQ(p.lfdPickSnsSpctmSI(0, 0, count, values.data()), 0);
+  EXPECT_EQ(p._07bGetMom_LfPickSnsBcm(0, 0), 0);
+  EXPECT_EQ(p._07elfdPickSnsSpctmSI(0, 0, count, values.data()), 0);
   p.dataType = CMEGSpctmSrcPrcsqv::kRealImag;
   ASSERT_EQ(p._06cPrepareVoxelMatrices(1), 1);
   inv.getVxlSnsLf4VxlID(1)->inUse = 0;
   EXPECT_EQ(p._06cPrepareVoxelMatrices(1), 0);
-  EXPECT_EQ(p.getMomLfPickSns(1, 0), 0);
+  EXPECT_EQ(p._07bGetMom_LfPickSnsBcm(1, 0), 0);
   EXPECT_EQ(p._06cPrepareVoxelMatrices(-1), 0);
   EXPECT_EQ(p._06cPrepareVoxelMatrices(inv.getNumVxl()), 0);
   // Measured blocks of another sensor count do not fit the voxel's picks.

@@ -15,7 +15,15 @@
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "testsupport/Json.h"
 
+#include "source/meg_forward_leadfield/FISrcSnsLf.h"
+
+#include "source/solver_core/spectrum/MDataSpctm.h"
+
+#include "testsupport/TestSupport.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cmath>
 #include <complex>
@@ -146,6 +154,26 @@ TEST(MEGSpctmCxCSrcPrcs, PairListsByStrengthAndComponent) {
   }
 }
 
+// The spectral pipeline's named operators are its family's: code 0's and code 6's have no
+// operator, the product operators mark their pairs with kinds 8 and 9.
+TEST(MEGSpctmCxCSrcPrcs, NamedOperatorsOfTheSpectralFamily) {
+  CFISrcSnsLf sensors;
+  ASSERT_EQ(sensors.initSnsLfx(3, 2), 1);
+  for (int j = 0; j < 3; ++j)
+    for (int k = 0; k < 2; ++k) sensors.snsLf[j].lf[k] = 1.0 + j + 0.5 * k;
+  std::vector<CCxcPairRec> out;
+  EXPECT_EQ(CMEGSpctmCxCSrcPrcsqv::srcSnsLfdCxC_SubAddCov(&sensors, out), 0);
+  EXPECT_EQ(CMEGSpctmCxCSrcPrcsqv::srcSnsLfdCxC_TimAll(&sensors, out), 0);
+  ASSERT_EQ(CMEGSpctmCxCSrcPrcsqv::srcSnsLfdCxC_Crlx(&sensors, out), 1);
+  ASSERT_EQ(out.size(), 9u);
+  EXPECT_EQ(out[5].kind, cxc::kCorrelation);
+  EXPECT_DOUBLE_EQ(out[5].lf[1], (1.0 + 1 + 0.5) * (1.0 + 2 + 0.5)) << "pair (1, 2): the product";
+  ASSERT_EQ(CMEGSpctmCxCSrcPrcsqv::srcSnsLfdCxC_AddSub0D(&sensors, out), 1);
+  EXPECT_EQ(out[3].kind, cxc::kSum) << "pair (1, 0)";
+  EXPECT_EQ(out[4].kind, cxc::kDifference) << "pair (1, 1)";
+  EXPECT_EQ(out[4].lf[0], 0.0);
+}
+
 // The cross-spectral density of a source with a complex moment: real parts fitted by a
 // symmetric, imaginary parts by an antisymmetric source density, magnitudes through the complex
 // fit; every voxel's fit as NumPy's, the peak on the source with a perfect fit at f0.
@@ -217,6 +245,96 @@ TEST(MEGSpctmCxCSrcPrcs, CrossSpectraPeakOnTheSourceAsNumPyFits) {
       EXPECT_LE(srcPower, total * (1 + 1e-9));
     }
   }
+}
+
+// The spatial filter of the lead-field picks: image type 1 scores every voxel by the spatial
+// filter of its measured against its computed pair values (9 values, the count passed kept),
+// peaks on the planted source with a correlation of 1, and image type 0 goes back to the fit.
+TEST(MEGSpctmCxCSrcPrcs, SpatialFilterScoresTheLeadFieldPicks) {
+  Ctf ctf;
+  ASSERT_TRUE(ctf.make()) << ctf.fx.error();
+  const int64_t src = 17;
+  const std::complex<double> q[3] = {{3e-9, -1e-9}, {-2e-9, 4e-9}, {1e-9, 2e-9}};
+  CMDTrialqv trial;
+  crossSpectra(trial, ctf.S, 2, [&](int64_t a, int64_t b) {
+    std::complex<double> x = 0;
+    for (int k = 0; k < 3; ++k) x += (ctf.L(src, a, k) + ctf.L(src, b, k)) * q[k];
+    return x;
+  });
+  CMEGSpctmCxCSrcPrcsqv p;
+  p.autoConfirm = 1;
+  p.fwdData = &ctf.fwd;
+  p.cxcOperator = 5;
+  p.normTrlSpctm = 0;
+  p.timeSelect[1] = 1;
+  p.freqSelect[1] = 2;
+  ASSERT_EQ(p.setSpctmSrcScanImgType(1), 1);
+  ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+  ASSERT_EQ(p._07aInitSrcSnsLfGrd4MomBcm(), 1);
+  ASSERT_EQ(p._07bCheckSetTrlSpctmCCData4MomBcm(&trial, 0, true), 1);
+  std::vector<double> correlation;
+  for (int64_t v = 0; v < ctf.V; ++v) {
+    ASSERT_EQ(p._07cPickSrcSnsTrlSpctmCCData4MomBcm(&trial, 0, v), 1);
+    ASSERT_EQ(p._08bGetMom_LfPickSnsBcm(v, 1), 1);
+    int64_t count = 21;
+    double values[21];
+    std::fill(values, values + 21, -1.0);
+    ASSERT_EQ(p._08eLfddPickSnsSpctmSI(v, 1, count, values), 1);
+    EXPECT_EQ(count, 21);
+    EXPECT_EQ(values[9], 0.0) << "cleared beyond the filter's 9 values";
+    double direct[21];
+    int64_t n = 21;
+    ASSERT_EQ(p.lfdPickSnsSpctmSpatialFilter(v, 1, n, direct), 1);
+    EXPECT_EQ(direct[0], values[0]);
+    correlation.push_back(values[0]);
+  }
+  const int64_t peak = std::max_element(correlation.begin(), correlation.end()) - correlation.begin();
+  EXPECT_EQ(peak, src);
+  EXPECT_NEAR(correlation[static_cast<size_t>(src)], 1.0, 1e-9);
+  // The fit again with type 0, and the fit by name whatever the type.
+  int64_t count = 21;
+  double values[21];
+  ASSERT_EQ(p.lfdPickSnsSpctmGof(p.work.voxel, 1, count, values), 1);
+  EXPECT_EQ(count, 18);
+  ASSERT_EQ(p.setSpctmSrcScanImgType(0), 1);
+  count = 21;
+  ASSERT_EQ(p._08eLfddPickSnsSpctmSI(p.work.voxel, 1, count, values), 1);
+  EXPECT_EQ(count, 18);
+}
+
+// Inverse data: made with the pipeline's counts, their counts taken by the pair lists, and a
+// replacement asks before the pipeline's own go.
+TEST(MEGSpctmCxCSrcPrcs, InverseDataHoldThePickCounts) {
+  Ctf ctf;
+  ASSERT_TRUE(ctf.make()) << ctf.fx.error();
+  testsupport::MessageBoxRecorder boxes;
+  CMEGSpctmCxCSrcPrcsqv p;
+  p.fwdData = &ctf.fwd;
+  p.cxcOperator = 3;
+  EXPECT_EQ(p.getInvSpctm(false), nullptr);
+  CMDataSpctrmInverseqv* inv = p.getInvSpctm(true);
+  ASSERT_NE(inv, nullptr);
+  EXPECT_EQ(inv->m_nNormalSns, 30);
+  EXPECT_EQ(inv->m_nVectorSns, 0);
+  inv->m_nNormalSns = 7;
+  inv->m_nVectorSns = 1;
+  ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+  int64_t n = 0;
+  p.pairsOf(4, n);
+  EXPECT_EQ(n, 7 + 3 * 1);
+  EXPECT_EQ(inv->m_nBeamMode, 2);
+  CMDataSpctrmInverseqv other;
+  boxes.answer(IDNO);
+  EXPECT_EQ(p.setInvSpctm(&other), 0);
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{CString("Would you like to delete the old inverse data?")});
+  EXPECT_EQ(p.getInvSpctm(false), inv);
+  boxes.answer(IDYES);
+  EXPECT_EQ(p.setInvSpctm(&other), 1);
+  EXPECT_EQ(p.getInvSpctm(true), &other);
+  // Handed-over data are asked about as well, and stay the caller's.
+  boxes.answer(IDYES);
+  ASSERT_EQ(p.setInvSpctm(nullptr), 1);
+  EXPECT_EQ(p.getInvSpctm(false), nullptr);
 }
 
 // Sums of pair spectra are linear in the complex moment: the real, imaginary and magnitude
@@ -307,10 +425,11 @@ TEST(MEGSpctmCxCSrcPrcs, WindowsSlicesAndChecks) {
   p.srcTimeSlices = 0;
   p.checkSrcSlices();
   EXPECT_EQ(p.srcTimeSlices, 1);
-  // Image types: the spatial filter is refused, type 2 is an error and stays stored.
+  // Image types: goodness of fit and spatial filter; type 2 is an error and stays stored.
   EXPECT_EQ(p.setSpctmSrcScanImgType(0), 1);
-  EXPECT_EQ(p.setSpctmSrcScanImgType(1), 0);
-  EXPECT_EQ(p.lastMessage, CString("The spectral spatial filter is not available."));
+  p.lastMessage.Empty();
+  EXPECT_EQ(p.setSpctmSrcScanImgType(1), 1);
+  EXPECT_EQ(p.lastMessage, CString());
   EXPECT_EQ(p.setSpctmSrcScanImgType(2), 0);
   EXPECT_EQ(p.imageType, 2);
   EXPECT_EQ(p.lastMessage, CString("Set spectral source image type error!"));

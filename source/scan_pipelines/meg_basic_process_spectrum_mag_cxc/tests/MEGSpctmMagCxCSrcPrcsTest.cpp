@@ -10,6 +10,8 @@
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
 
+#include "source/solver_core/meg/MDataTimeInverse.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -130,7 +132,7 @@ TEST(SpctmMagCxCSlots, OperatorCodesFollowScanAndSubMode) {
     EXPECT_EQ(p.slotCodes[1], c.c1);
     EXPECT_EQ(p.slotCodes[2], c.c2);
   }
-  const int kinds[10] = {0, 0, 0, 0, 0, 1, 2, 0, 3, 4};
+  const int kinds[10] = {-1, -1, -1, 0, -1, 1, 2, -1, 3, 4};  // codes 0, 1, 2, 4, 7 mix kinds
   for (int code = 0; code < 10; ++code) EXPECT_EQ(CMEGSpctmMagCxCSrcPrcsqv::pairKindOfCode(code), kinds[code]);
   EXPECT_EQ(CMEGSpctmMagCxCSrcPrcsqv::pairKindOfCode(10), -1);
   EXPECT_EQ(CMEGSpctmMagCxCSrcPrcsqv::pairKindOfCode(-1), -1);
@@ -490,12 +492,25 @@ TEST(SpctmMagCxCMemory, RefusesBeyondTheAvailableMemory) {
   ASSERT_NE(ok, nullptr);
   EXPECT_EQ(ok->getSizeWHD(), rig.V);
   EXPECT_EQ(ok->getTimeSliceTotal(), smagcxc::kEnd - smagcxc::kBegin + 1);
-  // Picks: a count above the sensors or of 3 or less is refused with the message.
-  for (const int64_t k : {int64_t{2}, rig.S + 1}) {
+  // Picks: a count above the sensors or giving fewer than 2 pairs is refused with the message;
+  // 2 sensors (4 pairs) are picked.
+  for (const int64_t k : {int64_t{1}, rig.S + 1}) {
     p.slotSensors[0] = k;
     EXPECT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 0);
     EXPECT_EQ(p.lastMessage, CString("Number of sensor-beam is out of range?!"));
   }
+  p.slotSensors[0] = 2;
+  p.lastMessage = CString();
+  EXPECT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+  EXPECT_EQ(p.slotP[0], 4);
+  // The amplitude pick takes no fewer than 3 sensors, without a message for 2.
+  p.scanMode = 0;
+  p.ampSensors = 2;
+  EXPECT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 0);
+  EXPECT_EQ(p.lastMessage, CString());
+  p.ampSensors = 1;
+  EXPECT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 0);
+  EXPECT_EQ(p.lastMessage, CString("Number of sensor-beam is out of range?!"));
 }
 
 TEST(SpctmMagCxCSettings, SettingsText) {
@@ -572,6 +587,105 @@ TEST(SpctmMagCxCScan, PairCountsOfThePickOrders) {
     EXPECT_EQ(p.slotP[0], c.side * c.side);
     EXPECT_EQ(static_cast<int64_t>(p.slotPairs[0].size()), rig.V * c.side * c.side);
   }
+}
+
+namespace {
+struct PickingPipeline : CMEGSpctmMagCxCSrcPrcsqv {
+  using CMEGSpctmMagCxCSrcPrcsqv::_42aBsetSnsBeam4Invs_LfdCxcPikOpt;
+  using CMEGSpctmMagCxCSrcPrcsqv::_42bBsetSnsBeam4Invs_LfdCxcOptPik;
+};
+}  // namespace
+
+// Every operator code picks through cmpLfdCxcSelect: pick then operate gives the K x K pairs of
+// the K strongest sensors with the kinds of the code's table by their places among them (b < a,
+// b = a, b > a), operate then pick the strongest pair records of all S x S; the scan fits a slot
+// of differences and sums in any mix and refuses one that mixes them with products.
+TEST(SpctmMagCxCScan, EveryOperatorCodePicksWithItsPairKinds) {
+  Rig rig;
+  const int table[10][3] = {{0, 1, 2}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}, {0, 1, 0},
+                            {1, 1, 1}, {2, 2, 2}, {1, 1, 2}, {3, 3, 3}, {4, 4, 4}};
+  const int64_t K = 4, v = 7;
+  for (int code = 0; code < 10; ++code) {
+    SCOPED_TRACE(code);
+    PickingPipeline p;
+    rig.setup(p);
+    p.scanMode = 1;
+    ASSERT_EQ(p.checkInitDataInvAmpCxc(), 1);
+    p.numVoxels = rig.V;
+    p.numSensors = rig.S;
+    p.numComponents = 3;
+    p.slotSensors[0] = K;
+    ASSERT_EQ(p._42aBsetSnsBeam4Invs_LfdCxcPikOpt(code, 0), 1);
+    ASSERT_EQ(p.slotP[0], K * K);
+    const CFISrcSnsLf& rec = rig.fwd.getVoxSnsLfx()[v];
+    const std::vector<int64_t> order = cxc::strongestSensors(rec, K);
+    const auto* pairs = p.slotPairs[0].data() + v * K * K;
+    for (int64_t a = 0; a < K; ++a)
+      for (int64_t b = 0; b < K; ++b) {
+        const auto& pr = pairs[a * K + b];
+        EXPECT_EQ(pr.a, order[static_cast<size_t>(a)]);
+        EXPECT_EQ(pr.b, order[static_cast<size_t>(b)]);
+        EXPECT_EQ(pr.kind, table[code][b < a ? 0 : b == a ? 1 : 2]) << a << " " << b;
+      }
+    // The scan of the voxel's K x K pairs: mixed differences and sums (codes 1, 2, 4) are fitted; products
+    // beside them (codes 0, 7) are not.
+    ASSERT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0), 1);
+    int64_t T = 0, F = 0;
+    ASSERT_EQ(p.getComputedSpctmSize(T, F), 1);
+    std::vector<double> out(static_cast<size_t>(T * 24));
+    std::vector<char> valid;
+    EXPECT_EQ(p.scanVoxelRows(v, T, 24, out.data(), valid), code == 0 || code == 7 ? 0 : 1);
+    // Operate then pick: the strongest records of the code's operator on all pairs.
+    p.slotNormalSensors[0] = 3;
+    p.slotVectorSensors[0] = 0;
+    ASSERT_EQ(p._42bBsetSnsBeam4Invs_LfdCxcOptPik(code, 0), 1);
+    EXPECT_EQ(p.progressPrefix, CString("Leadfield Cxc operat-picking:"));
+    std::vector<CCxcPairRec> all;
+    ASSERT_EQ(CMEGSpctmMagCxCSrcPrcsqv::cmpLfdCxcSelect(code, &rec, all), 1);
+    const std::vector<int64_t> best = cxc::strongest(all, 9);
+    for (int64_t i = 0; i < 9; ++i) {
+      const CCxcPairRec& r = all[static_cast<size_t>(best[static_cast<size_t>(i)])];
+      EXPECT_EQ(p.slotPairs[0][static_cast<size_t>(v * 9 + i)].a, r.posA);
+      EXPECT_EQ(p.slotPairs[0][static_cast<size_t>(v * 9 + i)].kind, r.kind);
+    }
+  }
+  std::vector<CCxcPairRec> none;
+  EXPECT_EQ(CMEGSpctmMagCxCSrcPrcsqv::cmpLfdCxcSelect(10, &rig.fwd.getVoxSnsLfx()[0], none), 0);
+  EXPECT_EQ(CMEGSpctmMagCxCSrcPrcsqv::srcSnsLfdCxC_TimAll(&rig.fwd.getVoxSnsLfx()[0], none), 1);
+  EXPECT_EQ(none[1].kind, cxc::kProduct);
+}
+
+// The matchers after the picks: with the key-sensor switch on, 30 key pairs of 900 pass; 900
+// key pairs turn the switch off once and answer 0, and the next set-up passes. The amplitude
+// part likewise over its picked sensors.
+TEST(SpctmMagCxCScan, MatcherSetUpChecksTheKeyCountAgainstThePicks) {
+  Rig rig;
+  struct Case {
+    int mode;
+    int64_t key;
+    int first, second;
+  } cases[] = {{1, 30, 1, 1}, {1, 900, 0, 1}, {0, 10, 1, 1}, {0, 20, 0, 1}, {2, 900, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " key " << c.key);
+    CMEGSpctmMagCxCSrcPrcsqv p;
+    rig.setup(p);
+    p.scanMode = c.mode;
+    p.cxcSubMode = 0;  // 30 x 30 pairs operated then picked
+    p.ampSensors = 20;
+    ASSERT_NE(p.getInvTime(true), nullptr);
+    if (p.ampInverse) {
+      p.ampInverse->m_nTotalSns = 20;
+      p.ampInverse->m_nKeySns = c.key;
+    }
+    if (p.slotInverse[0]) p.slotInverse[0]->m_nKeySns = c.key;
+    p.ampMatch.m_bPickSns = p.cxcMatch.m_bPickSns = 1;
+    ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+    EXPECT_EQ(p.checkPatternMatchParam(), c.first);
+    EXPECT_EQ(p.checkPatternMatchParam(), c.second) << "the switch is off after a refusal";
+  }
+  CMEGSpctmMagCxCSrcPrcsqv p;
+  p.scanMode = 3;
+  EXPECT_EQ(p.checkPatternMatchParam(), 0);
 }
 
 // The series operator against NumPy (scripts/make_series_operator_reference.py): differences,
