@@ -160,6 +160,7 @@ BEGIN_MESSAGE_MAP(CSoravexDoc, CDocument)
   ON_COMMAND(185, &CSoravexDoc::onMultiple)
   ON_UPDATE_COMMAND_UI(185, &CSoravexDoc::onUpdateMultiple)
   ON_COMMAND(144, &CSoravexDoc::onRedraw)
+  ON_COMMAND(191, &CSoravexDoc::onForwardSimulation)
   ON_COMMAND(150, &CSoravexDoc::onNormalize)
   ON_COMMAND(171, &CSoravexDoc::onDeleteTrial)
   ON_UPDATE_COMMAND_UI(171, &CSoravexDoc::onUpdateHasList)
@@ -532,6 +533,8 @@ void CSoravexDoc::onRedraw() {
   CMEGDataqv* data = getCurrentData();
   if (data && data->hasData2Draw()) UpdateAllViews(nullptr);
 }
+
+void CSoravexDoc::onForwardSimulation() {}
 
 void CSoravexDoc::onNormalize() {
   CWaitCursor wait;

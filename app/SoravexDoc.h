@@ -225,6 +225,8 @@ class CSoravexDoc : public CDocument {
   afx_msg void onUpdateSingle(CCmdUI* ui);
   afx_msg void onUpdateMultiple(CCmdUI* ui);
   afx_msg void onRedraw();
+  // "Forward Simulation...": no action.
+  afx_msg void onForwardSimulation();
   afx_msg void onNormalize();
   afx_msg void onDeleteTrial();
   afx_msg void onDeleteSession();
@@ -431,6 +433,9 @@ class CSoravexDoc03Spectrum : public CSoravexDoc02Process {
   afx_msg void onControlMultipleChannels();
   afx_msg void onResultMultipleChannels();
   afx_msg void onShortTimeFourier();
+  afx_msg void onCudaCwt();
+  afx_msg void onCudaGabor();
+  afx_msg void onUpdateCudaGabor(CCmdUI* ui);
   afx_msg void onAccumulateContinuous();
   afx_msg void onAccumulateBlock();
   afx_msg void onUpdateMoreThanOneTrial(CCmdUI* ui);

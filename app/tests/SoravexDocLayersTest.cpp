@@ -116,8 +116,8 @@ TEST_F(DocLayersTest, CommandsAreOnOnlyWhenTheirDataIsThere) {
       {274, false, true, true},      // the virtual wave makers need a current dataset
       {33056, false, true, true},
       {338, false, true, true},      // the virtual spectrum maker needs a current trial
-      // Commands whose libraries the program does not hold yet stay off.
-      {191, false, false, false},
+      // "Forward Simulation..." has no action and is always on.
+      {191, true, true, true},
   };
   for (const Case& c : cases) EXPECT_EQ(enabled(c.id), c.empty) << "empty document, " << c.id;
   doc->addNewDataset(memoryDataset(1));

@@ -833,9 +833,10 @@ TEST_F(ViewTest, ViewCommandsAreOnForWhatTheDocumentHolds) {
       // handler stay off.
       {33041, true, true},  {33042, true, true},  {33043, true, true},  {33044, true, true},
       {33045, false, false}, {33046, false, false}, {33047, false, false},
-      // The result views are on only with results to show; the two finite fits have no handler.
+      // The result views are on only with results to show; the finite fits have no action, the
+      // time fit is on with a dataset, the spectrum fit with spectra to draw.
       {33068, false, false}, {33069, false, false}, {33072, false, false},
-      {194, false, false},  {207, false, false}};
+      {194, false, true},   {207, false, false}};
   for (const State& s : states) EXPECT_EQ(probe(s.id).enabled, s.empty) << s.id << " empty";
   loadWaves();
   for (const State& s : states) EXPECT_EQ(probe(s.id).enabled, s.loaded) << s.id << " loaded";
