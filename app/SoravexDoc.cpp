@@ -321,10 +321,15 @@ int CSoravexDoc::showTrialSample(int, int trial, INT64 sample, bool erase) {
   if (!data) return 0;
   data->openTrial(trial);
   CMEGDrawqv* drawer = m_pShow2DFace->getMegDrawqv();
-  // The window moves only when the sample lies outside what it shows.
-  if (sample < drawer->beginSample || sample > drawer->endSample) {
-    drawer->setDrawBeginSampleIDX(sample);
+  // While the dataset follows its marks, the window moves only when the sample lies outside what
+  // it shows, and then to the dataset's offset from it; an offset that would leave the sample off
+  // the page (the default of 10 samples after it) puts the sample at the page's begin instead.
+  if (wave2d::syncView(data) && (sample < drawer->beginSample || sample > drawer->endSample)) {
+    INT64 begin = sample + wave2d::syncOffset(data);
+    if (begin > sample || (drawer->ptsPerView > 0 && sample >= begin + drawer->ptsPerView)) begin = sample;
+    drawer->setDrawBeginSampleIDX(begin);
     data->setFastDrawRebuild(1);
+    wave2d::requestMainRedraw(data);
   }
   invalidateFirstView(erase);
   return 1;
@@ -349,6 +354,12 @@ CView* CSoravexDoc::lastView() {
 
 CMEGDataqv* CSoravexDoc::getCurrentData() const {
   return m_pDataSets && m_pDataSets->getTotalDataset() > 0 ? m_pDataSets->getSessionData(-1) : nullptr;
+}
+
+CFaceIcaqv* CSoravexDoc::getCurrentIcaFace() const {
+  CMEGDataqv* data = getCurrentData();
+  CMDTrialqv* trial = data ? data->getCurrentTrialPt() : nullptr;
+  return trial ? static_cast<CFaceIcaqv*>(trial->getFaceIca(0)) : nullptr;
 }
 
 int CSoravexDoc::addNewDataset(CMEGDataqv* dataset) {
@@ -699,9 +710,9 @@ BOOL CSoravexDoc09FileA::importImageFile(const CString& path) {
 BOOL CSoravexDoc09FileA::readIntoNewVolume(const char* memoryMessage,
                                            const std::function<int(CAnaDataqv*, CAnaDatProcessqv*)>& read) {
   const bool made = !m_pAnaData;
-  if (made) m_pAnaData = new (std::nothrow) CFaceAnaDataqv;
-  CAnaDatProcessqv* processor = m_pAnaData ? ensureVolumeProcessor() : nullptr;
-  if (!m_pAnaData || !processor) {
+  if (!checkInitFaceAnaData()) return FALSE;
+  CAnaDatProcessqv* processor = ensureVolumeProcessor();
+  if (!processor) {
     if (memoryMessage) AfxMessageBox(memoryMessage);
     if (made) deleteAnatomy();
     return FALSE;
