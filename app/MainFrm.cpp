@@ -111,8 +111,7 @@ void CMainFrame::onImportMeg() {
 void CMainFrame::onSelectWaveViewer() { m_multiWaveShow.showDlgMultiWaves(m_pfnCurrentData); }
 
 void CMainFrame::onSelectFrequencyViewer() {
-  CSoravexDocqv* doc = activeDocument();
-  CArrayMEDataSetqv* list = doc ? doc->getDatasetList() : nullptr;
+  CArrayMEDataSetqv* list = activeDatasetList();
   if (!list) {
     AfxMessageBox("No data!?");
     return;
@@ -120,10 +119,7 @@ void CMainFrame::onSelectFrequencyViewer() {
   m_multiFreqShow.showDlgMultiFreqView(list);
 }
 
-void CMainFrame::onUpdateSelectFrequencyViewer(CCmdUI* ui) {
-  CSoravexDocqv* doc = activeDocument();
-  ui->Enable(doc && doc->getDatasetList());
-}
+void CMainFrame::onUpdateSelectFrequencyViewer(CCmdUI* ui) { ui->Enable(activeDatasetList() != nullptr); }
 
 void CMainFrame::forgetDatasetList(CArrayMEDataSetqv* list) {
   CDlgMultiFreqDataViewer* viewer = m_multiFreqShow.multiFreqViewer;
@@ -197,6 +193,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT createStruct) {
 CSoravexDocqv* CMainFrame::activeDocument() {
   CMDIChildWnd* child = MDIGetActive();
   return child ? dynamic_cast<CSoravexDocqv*>(child->GetActiveDocument()) : nullptr;
+}
+
+CArrayMEDataSetqv* CMainFrame::activeDatasetList() {
+  CSoravexDocqv* doc = activeDocument();
+  return doc ? doc->getDatasetList() : nullptr;
 }
 
 void CMainFrame::enableDisplayBoxes(BOOL enable) {

@@ -63,6 +63,8 @@ class CMainFrame : public CMDIFrameWnd {
 
   // The active MDI child's document when it is one of the program's, else null.
   CSoravexDocqv* activeDocument();
+  // That document's dataset list, or null.
+  CArrayMEDataSetqv* activeDatasetList();
   // Fills the display toolbar from the given document (its datasets, the current dataset's
   // trials and channels, the display's mode and layout) and enables or disables the first
   // five boxes.

@@ -525,9 +525,11 @@ const afxui::StringTableRegistration registerStrings({
 const char16_t* const kOpenFilter =
     u"MEG Files(*.meg;*.exg;*.meg4;*.res4;*.eeg;*.infods;*.fif;*.edf; *.avg; *.cnt;*e,*; *c,*; config; hs_file)"
     u"|*.meg;*.exg;*.meg4;*.res4;*.eeg;*.infods;*.fif;*.edf; *.avg; *.cnt;*e,*; *c,*; config; hs_file"
-    u"|CTF MEG File (*.meg4)|*.meg4|CTF Dataset (*.ds)|*.ds|Neuromag MEG Data (*.fif)|*.fif"
-    u"|BTI(4D) MEG Data(*.avg; *.cnt;*e,*; *c,*; config; hs_file)|*.avg; *.cnt;*e,*; *c,*; config; hs_file"
-    u"|MCG Data (*.asc;*.lvm)|*.asc;*.lvm|BrainVision Data (*.vhdr; *.vmrk)| *.vhdr; *.vmrk "
+    u"|CTF MEG File (*.meg4)|*.meg4|CTF Dataset (*.ds)|*.ds|CTF MEG Data (*.meg4)|*.meg4"
+    u"|Neuromag MEG Data (*.fif)|*.fif"
+    u"|BTI(4D) MEG Data(*.avg; *.cnt;*e,*; *c,*; config; hs_file)|*.avg; *.cnt;*e,*; *c,*; config; hs_file "
+    u"|MCG Data (*.asc;*.lvm)|*.asc;*.lvm|Acq Data (*.mega;*.trla)|*.mega; *.trla"
+    u"|BrainVision Data (*.vhdr; *.vmrk)| *.vhdr; *.vmrk "
     u"|MRI/CT Images (*.nii;*.nii.gz;*.hdr;*.img;*.dcm;*.dic;*.ima)|*.nii;*.nii.gz;*.hdr;*.img;*.dcm;*.dic;*.ima"
     u"|All Files(*.*)|*.*||";
 
@@ -618,6 +620,8 @@ BOOL CSoravexApp::InitInstance() {
   }
   m_pMainWnd = frame;
   frame->DragAcceptFiles(TRUE);
+  EnableShellOpen();
+  RegisterShellFileTypes(TRUE);
   CCommandLineInfo info;
   ParseCommandLine(info);
   if (info.m_nShellCommand == CCommandLineInfo::FileOpen) {

@@ -160,6 +160,7 @@ BEGIN_MESSAGE_MAP(CSoravexDoc, CDocument)
   ON_COMMAND(185, &CSoravexDoc::onMultiple)
   ON_UPDATE_COMMAND_UI(185, &CSoravexDoc::onUpdateMultiple)
   ON_COMMAND(144, &CSoravexDoc::onRedraw)
+  ON_COMMAND(191, &CSoravexDoc::onForwardSimulation)
   ON_COMMAND(150, &CSoravexDoc::onNormalize)
   ON_COMMAND(171, &CSoravexDoc::onDeleteTrial)
   ON_UPDATE_COMMAND_UI(171, &CSoravexDoc::onUpdateHasList)
@@ -320,10 +321,15 @@ int CSoravexDoc::showTrialSample(int, int trial, INT64 sample, bool erase) {
   if (!data) return 0;
   data->openTrial(trial);
   CMEGDrawqv* drawer = m_pShow2DFace->getMegDrawqv();
-  // The window moves only when the sample lies outside what it shows.
-  if (sample < drawer->beginSample || sample > drawer->endSample) {
-    drawer->setDrawBeginSampleIDX(sample);
+  // While the dataset follows its marks, the window moves only when the sample lies outside what
+  // it shows, and then to the dataset's offset from it; an offset that would leave the sample off
+  // the page (the default of 10 samples after it) puts the sample at the page's begin instead.
+  if (wave2d::syncView(data) && (sample < drawer->beginSample || sample > drawer->endSample)) {
+    INT64 begin = sample + wave2d::syncOffset(data);
+    if (begin > sample || (drawer->ptsPerView > 0 && sample >= begin + drawer->ptsPerView)) begin = sample;
+    drawer->setDrawBeginSampleIDX(begin);
     data->setFastDrawRebuild(1);
+    wave2d::requestMainRedraw(data);
   }
   invalidateFirstView(erase);
   return 1;
@@ -348,6 +354,12 @@ CView* CSoravexDoc::lastView() {
 
 CMEGDataqv* CSoravexDoc::getCurrentData() const {
   return m_pDataSets && m_pDataSets->getTotalDataset() > 0 ? m_pDataSets->getSessionData(-1) : nullptr;
+}
+
+CFaceIcaqv* CSoravexDoc::getCurrentIcaFace() const {
+  CMEGDataqv* data = getCurrentData();
+  CMDTrialqv* trial = data ? data->getCurrentTrialPt() : nullptr;
+  return trial ? static_cast<CFaceIcaqv*>(trial->getFaceIca(0)) : nullptr;
 }
 
 int CSoravexDoc::addNewDataset(CMEGDataqv* dataset) {
@@ -533,6 +545,8 @@ void CSoravexDoc::onRedraw() {
   if (data && data->hasData2Draw()) UpdateAllViews(nullptr);
 }
 
+void CSoravexDoc::onForwardSimulation() {}
+
 void CSoravexDoc::onNormalize() {
   CWaitCursor wait;
   if (CMEGDataqv* data = getCurrentData()) m_dataProc.normalizeChannel(data, 0);
@@ -696,9 +710,9 @@ BOOL CSoravexDoc09FileA::importImageFile(const CString& path) {
 BOOL CSoravexDoc09FileA::readIntoNewVolume(const char* memoryMessage,
                                            const std::function<int(CAnaDataqv*, CAnaDatProcessqv*)>& read) {
   const bool made = !m_pAnaData;
-  if (made) m_pAnaData = new (std::nothrow) CFaceAnaDataqv;
-  CAnaDatProcessqv* processor = m_pAnaData ? ensureVolumeProcessor() : nullptr;
-  if (!m_pAnaData || !processor) {
+  if (!checkInitFaceAnaData()) return FALSE;
+  CAnaDatProcessqv* processor = ensureVolumeProcessor();
+  if (!processor) {
     if (memoryMessage) AfxMessageBox(memoryMessage);
     if (made) deleteAnatomy();
     return FALSE;

@@ -44,6 +44,7 @@ class CAnaDataqv;
 class CAnaDatProcessqv;
 
 class CFaceAnaDataqv;
+class CFaceIcaqv;
 class CNiftiReadFaceqv;
 class CFaceWavePatternDetectqv;
 class CFaceMontageqv;
@@ -64,6 +65,8 @@ class CSoravexDoc : public CDocument {
   CArrayMEDataSetqv* getDatasetList() const { return m_pDataSets; }
   // The current dataset of the list, or null.
   CMEGDataqv* getCurrentData() const;
+  // The ICA data of the current dataset's current trial (asked without making them), or null.
+  CFaceIcaqv* getCurrentIcaFace() const;
   // Appends the dataset (the document owns it from here on), makes it current, refreshes the
   // display toolbar and the channel groups and binds every dataset to this document.
   int addNewDataset(CMEGDataqv* dataset);
@@ -74,6 +77,8 @@ class CSoravexDoc : public CDocument {
   CFaceAnaDataqv* getAnatomyFace() const { return m_pAnaData; }
   // The volume processor, made when missing; null when it cannot be made.
   CAnaDatProcessqv* ensureVolumeProcessor();
+  // The volume processor as it is, null before it was made.
+  CAnaDatProcessqv* volumeProcessor() const { return m_pAnaDataProcess.get(); }
   // Before volumes are replaced or deleted: the processor lets go of its volume.
   void unbindVolumeProcessor();
   // After the user agrees ("Transform images to MEG/EEG coordinates may affect image quanlity,
@@ -223,6 +228,8 @@ class CSoravexDoc : public CDocument {
   afx_msg void onUpdateSingle(CCmdUI* ui);
   afx_msg void onUpdateMultiple(CCmdUI* ui);
   afx_msg void onRedraw();
+  // "Forward Simulation...": no action.
+  afx_msg void onForwardSimulation();
   afx_msg void onNormalize();
   afx_msg void onDeleteTrial();
   afx_msg void onDeleteSession();
@@ -429,6 +436,9 @@ class CSoravexDoc03Spectrum : public CSoravexDoc02Process {
   afx_msg void onControlMultipleChannels();
   afx_msg void onResultMultipleChannels();
   afx_msg void onShortTimeFourier();
+  afx_msg void onCudaCwt();
+  afx_msg void onCudaGabor();
+  afx_msg void onUpdateCudaGabor(CCmdUI* ui);
   afx_msg void onAccumulateContinuous();
   afx_msg void onAccumulateBlock();
   afx_msg void onUpdateMoreThanOneTrial(CCmdUI* ui);
@@ -602,6 +612,9 @@ class CSoravexDoc07StructImage : public CSoravexDoc06VolumImagSourceCoherence {
   // The segmentation maker, made first when create is set and there is none (after
   // "Initializing MRI/CT segmentation class error!" null when it cannot be made).
   C3DSurfaceMakerqv* getSurfaceMaker(bool create);
+  // The volume list made when the document has none: 1 when it exists afterwards; 0 after
+  // "Please make sure you have enough memory!" when it cannot be made.
+  int checkInitFaceAnaData();
   // The template and native pairs and their viewer; null until the command first made them.
   CFaceAnaTempNatvDataqv* getTempNativeData() const { return m_pTempNatvData.get(); }
   CFaceAnaTempNativeShow2Dqv* getTempNativeShow() const { return m_pTempNativeShow.get(); }

@@ -78,6 +78,9 @@ ON_UPDATE_COMMAND_UI(353, &CSoravexDoc03Spectrum::onUpdateAnySpectrum)
 ON_COMMAND(351, &CSoravexDoc03Spectrum::onFrequencyJustify)
 ON_UPDATE_COMMAND_UI(351, &CSoravexDoc03Spectrum::onUpdateAnySpectrum)
 ON_COMMAND(197, &CSoravexDoc03Spectrum::onShortTimeFourier)
+ON_COMMAND(33049, &CSoravexDoc03Spectrum::onCudaCwt)
+ON_COMMAND(33051, &CSoravexDoc03Spectrum::onCudaGabor)
+ON_UPDATE_COMMAND_UI(33051, &CSoravexDoc03Spectrum::onUpdateCudaGabor)
 ON_COMMAND(176, &CSoravexDoc03Spectrum::onAccumulateContinuous)
 ON_UPDATE_COMMAND_UI(176, &CSoravexDoc03Spectrum::onUpdateMoreThanOneTrial)
 ON_COMMAND(151, &CSoravexDoc03Spectrum::onAccumulateBlock)
@@ -239,6 +242,16 @@ void CSoravexDoc03Spectrum::onCheckTrialSpectrum() {
 void CSoravexDoc03Spectrum::onShortTimeFourier() {
   if (!hasListed() || !getCurrentData() || !getShow2DFace()) return;
 }
+
+// The two fast transforms of "Super Fast Computing" have no engine: they make their checks only.
+// The wavelet one is on, the Gabor one never.
+void CSoravexDoc03Spectrum::onCudaCwt() {
+  if (!hasListed() || !getCurrentData() || !getCurrentData()->getTrialqv(-1) || !getShow2DFace()) return;
+}
+
+void CSoravexDoc03Spectrum::onCudaGabor() { onCudaCwt(); }
+
+void CSoravexDoc03Spectrum::onUpdateCudaGabor(CCmdUI* ui) { ui->Enable(FALSE); }
 
 void CSoravexDoc03Spectrum::onAccumulateContinuous() {
   CMEGDataqv* data = hasListed() ? getCurrentData() : nullptr;

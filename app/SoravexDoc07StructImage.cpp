@@ -84,6 +84,14 @@ void CSoravexDoc07StructImage::onUpdateHasDataOrVolumes(CCmdUI* ui) {
   ui->Enable(getCurrentData() != nullptr || m_pAnaData != nullptr);
 }
 
+int CSoravexDoc07StructImage::checkInitFaceAnaData() {
+  if (m_pAnaData) return 1;
+  m_pAnaData = new (std::nothrow) CFaceAnaDataqv;
+  if (m_pAnaData) return 1;
+  AfxMessageBox("Please make sure you have enough memory!");
+  return 0;
+}
+
 bool CSoravexDoc07StructImage::volumesForSourceImaging() {
   if (getCurrentData() && !m_pAnaData) {
     m_pAnaData = new (std::nothrow) CFaceAnaDataqv;

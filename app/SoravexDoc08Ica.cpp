@@ -123,11 +123,7 @@ CFaceShowIca2Dqv* CSoravexDoc08Ica::getShowIcaFace() {
 
 void CSoravexDoc08Ica::onUpdateHasList(CCmdUI* ui) { ui->Enable(m_pDataSets != nullptr); }
 
-void CSoravexDoc08Ica::onUpdateTrialHasIca(CCmdUI* ui) {
-  CMEGDataqv* data = getCurrentData();
-  CMDTrialqv* trial = data ? data->getCurrentTrialPt() : nullptr;
-  ui->Enable(trial && trial->getFaceIca(0) != nullptr);
-}
+void CSoravexDoc08Ica::onUpdateTrialHasIca(CCmdUI* ui) { ui->Enable(getCurrentIcaFace() != nullptr); }
 
 void CSoravexDoc08Ica::onIcaStd() {
   if (!m_pDataSets) return;
@@ -140,16 +136,12 @@ void CSoravexDoc08Ica::onIcaPro() {
 }
 
 void CSoravexDoc08Ica::onShowIcaData() {
-  CMEGDataqv* data = getCurrentData();
-  CMDTrialqv* trial = data ? data->getCurrentTrialPt() : nullptr;
-  if (!trial || !trial->getFaceIca(0)) return;
+  if (!getCurrentIcaFace()) return;
   if (CFaceShowIca2Dqv* face = getShowIcaFace()) face->showDlgIcaWave(m_pDataSets);
 }
 
 void CSoravexDoc08Ica::onManageIcaData() {
-  CMEGDataqv* data = getCurrentData();
-  CMDTrialqv* trial = data ? data->getCurrentTrialPt() : nullptr;
-  auto* face = trial ? static_cast<CFaceIcaqv*>(trial->getFaceIca(0)) : nullptr;
+  CFaceIcaqv* face = getCurrentIcaFace();
   if (!face) return;
   // The window's busy test, showing and projection come from this document's facades, so it
   // never reads data a run is still writing.

@@ -76,9 +76,9 @@ void CSoravexDoc09FileC::onImportDicomFiles() {
     return;
   }
   const bool made = !m_pAnaData;
-  if (made) m_pAnaData = new (std::nothrow) CFaceAnaDataqv;
-  CAnaDatProcessqv* processor = m_pAnaData ? ensureVolumeProcessor() : nullptr;
-  if (!m_pAnaData || !processor) {
+  if (!checkInitFaceAnaData()) return;
+  CAnaDatProcessqv* processor = ensureVolumeProcessor();
+  if (!processor) {
     AfxMessageBox("Please make sure you have enough memory!");
     if (made) deleteAnatomy();
     return;
@@ -94,9 +94,9 @@ void CSoravexDoc09FileC::onImportDicomFiles() {
 
 void CSoravexDoc09FileC::onImportFifMri() {
   const bool made = !m_pAnaData;
-  if (made) m_pAnaData = new (std::nothrow) CFaceAnaDataqv;
-  CAnaDatProcessqv* processor = m_pAnaData ? ensureVolumeProcessor() : nullptr;
-  if (!m_pAnaData || !processor) {
+  if (!checkInitFaceAnaData()) return;
+  CAnaDatProcessqv* processor = ensureVolumeProcessor();
+  if (!processor) {
     if (made) deleteAnatomy();
     return;
   }

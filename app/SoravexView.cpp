@@ -18,6 +18,7 @@
 #include "app/MainFrm.h"
 #include "app/SoravexDoc.h"
 #include "analysis/epilepsy/MegEpiFace.h"
+#include "anatomy/analysis_data/FaceAnaData9File.h"
 #include "analysis/montage/FaceMontage.h"
 #include "app/DlgMEGDataImporter.h"
 #include "app/SoravexViewMovieSettings.h"
@@ -71,6 +72,8 @@ BEGIN_MESSAGE_MAP(CSoravexViewqv, CSoravexView09Analysis)
   ON_COMMAND(146, &CSoravexViewqv::onSpectrumSettings)
   ON_COMMAND(179, &CSoravexViewqv::onShowChannel)
   ON_COMMAND(163, &CSoravexViewqv::onMagneticMap)
+  ON_COMMAND(153, &CSoravexViewqv::onCurrentVolume)
+  ON_COMMAND(164, &CSoravexViewqv::onDcOffset)
   ON_COMMAND(155, &CSoravexViewqv::onMegSensor)
   ON_COMMAND(33002, &CSoravexViewqv::onEegElectrode)
   ON_COMMAND(CSoravexViewqv::ID_EEG_MONTAGE, &CSoravexViewqv::onEegMontage)
@@ -256,6 +259,7 @@ void CSoravexViewqv::printWaveforms(CDC* dc, const CRect& page) {
 void CSoravexViewqv::OnDraw(CDC* dc) {
   CSoravexDocqv* doc = GetDocument();
   if (!doc) return;
+  doc->setDisplayCallbacks();
   CMEGDataqv* data = doc->getCurrentData();
   CRect rect;
   if (m_bPrinting)
@@ -342,10 +346,19 @@ void CSoravexViewqv::updateLinkedWindows() {
   // The 3D contour maps follow the selection too (their windows, when shown).
   if (CSoravexDoc* doc = GetDocument(); doc && doc->m_pContourMap3D)
     doc->m_pContourMap3D->update3DCntmapWaveMeg(currentData());
+  updateSourceScan();
   if (CSoravexDoc* doc = GetDocument()) doc->get3DRendDlgFace()->updateContourMap();
   // So does the active spectral 3D contour map.
   if (CSoravexDocqv* doc = GetDocument(); doc && doc->spctmShow3DFace())
     doc->spctmShow3DFace()->update3DCntmapWave(currentData());
+}
+
+void CSoravexViewqv::updateSourceScan() {
+  // A shown workspace takes the document's lists again and redraws for the new selection; the
+  // volume processor is not made for it.
+  if (CSoravexDocqv* doc = GetDocument())
+    doc->getSourceScanFace()->updateDlgSrcScan(doc->getDatasetList(), doc->getAnatomyFace(),
+                                               doc->volumeProcessor(), this);
 }
 
 void CSoravexViewqv::runDocumentCommand(UINT id) {
@@ -355,6 +368,7 @@ void CSoravexViewqv::runDocumentCommand(UINT id) {
 void CSoravexViewqv::OnLButtonDown(UINT flags, CPoint point) {
   CWaitCursor wait;
   CSoravexDocqv* doc = GetDocument();
+  if (doc) doc->setDisplayCallbacks();
   CMEGDataqv* data = currentData();
   if (doc && data && data->getCurrentTrialPt()) {
     int area = 1;
@@ -418,14 +432,15 @@ void CSoravexViewqv::OnMouseMove(UINT flags, CPoint point) {
   if (doc && data && data->getCurrentTrialPt() && GetCapture() == this) {
     int area = 1;
     // The selection's end follows the pointer over the data area (area 1); with whenMoved only
-    // when the end changes.
-    const auto selectTo = [&](bool whenMoved) {
+    // when the end changes, and then the workspace too with followingSources.
+    const auto selectTo = [&](bool whenMoved, bool followingSources = false) {
       const INT64 s = hitTest(point, area);
       if (area != 1) return;
       INT64 begin = 0, end = 0;
       data->getSelect(begin, end);
       if (whenMoved && s == end) return;
       data->setSelect(begin, s);
+      if (followingSources) updateSourceScan();
       m_lastPoint = point;
       invalidateAll();
     };
@@ -438,7 +453,7 @@ void CSoravexViewqv::OnMouseMove(UINT flags, CPoint point) {
     };
     switch (doc->m_nWorkMode) {
       case 0:
-        selectTo(true);
+        selectTo(true, true);
         if (area == 2) invalidateAll();
         break;
       case 2:
@@ -584,9 +599,14 @@ LRESULT CSoravexViewqv::onMarkPicked(WPARAM wParam, LPARAM lParam) {
   CMEGDrawqv* draw = drawer();
   const auto* point = reinterpret_cast<const MarkTrigClass*>(wParam);
   if (!data || !draw || !point || !wave2d::syncView(data)) return 1;
+  // A re-sampled dataset places the mark by its latency, which holds for the working rate.
+  INT64 target = point->ptBegin;
+  const double rate = data->getMEGRecordInfoqv()->sampleRate;
+  if (rate > 0 && data->getMEGRecordInfoqv()->resampleRatio > 1)
+    target = static_cast<INT64>((data->getPreTrigMsc() + point->timeBegin) / 1000.0 * rate);
   const INT64 half = draw->ptsPerView / 2;
   const INT64 total = data->getTotalSample();
-  INT64 first = point->ptBegin - half;
+  INT64 first = target - half;
   if (first > total) first = total - half;
   if (first < 0) first = 0;
   draw->beginSample = first;
@@ -831,6 +851,14 @@ void CSoravexViewqv::onShowChannel() {
   data->setShowChnl4Alltrials(c, data->isShowChnl4Alltrials(c) ? 0 : 1);
   invalidateData();
 }
+
+// Command 153 only looks the document's current volume up; nothing is shown. "DC Offset" (164)
+// has no action.
+void CSoravexViewqv::onCurrentVolume() {
+  if (CSoravexDocqv* doc = GetDocument(); doc && doc->getAnatomyFace()) (void)doc->getAnatomyFace()->getAnaData(-1);
+}
+
+void CSoravexViewqv::onDcOffset() {}
 
 // The channel managers of the current dataset; a channel picked in the MEG manager becomes the
 // display's current channel through the document's callback.

@@ -31,6 +31,8 @@ class CSoravexViewqv : public CSoravexView09Analysis {
  protected:
   // The windows that follow the selection.
   void updateLinkedWindows();
+  // The source-scan workspace of the document, when shown, for the current selection.
+  void updateSourceScan();
   INT64 hitTest(CPoint point, int& area);
   void runDocumentCommand(UINT id);
   void selectIndexOf(UINT box, int& index);
@@ -74,6 +76,8 @@ class CSoravexViewqv : public CSoravexView09Analysis {
   afx_msg void onSpectrumSettings();
   afx_msg void onShowChannel();
   afx_msg void onMagneticMap();
+  afx_msg void onCurrentVolume();
+  afx_msg void onDcOffset();
 
   afx_msg void onMegSensor();
   afx_msg void onEegElectrode();

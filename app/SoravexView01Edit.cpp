@@ -55,7 +55,15 @@ bool CSoravexView01Edit::openMarks(int markLineType, int workMode,
   wave2d::setMarkLineType(data, markLineType);
   if (workMode >= 0) doc->m_nWorkMode = workMode;
   (doc->getDataEditFace()->*show)(list, this);
+  handEditFaceCallbacks();
   return true;
+}
+
+void CSoravexView01Edit::handEditFaceCallbacks() {
+  // The mark lists move the views through this document's go-to-sample callback.
+  CSoravexDocqv* doc = GetDocument();
+  doc->setDisplayCallbacks();
+  doc->getDataEditFace()->setCbfDatasetTrialSample(doc->m_cbShowTrialSample);
 }
 
 void CSoravexView01Edit::onTriggerMark() { openMarks(0, 4, &CMEGDataEditFace::showDlgAcqTriggers); }
@@ -153,6 +161,7 @@ void CSoravexView01Edit::onAddSelectToCut() {
   wave2d::setMarkLineType(data, 6);
   doc->m_nWorkMode = 0;
   doc->getDataEditFace()->showDlgSelect4MoveMk(doc->getDatasetList(), this);
+  handEditFaceCallbacks();
   invalidateData();
 }
 

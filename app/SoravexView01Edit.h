@@ -17,6 +17,8 @@ class CSoravexView01Edit : public CSoravexView00Basic {
   // With a dataset in the list and a current dataset: the mark-line type, the work mode (-1
   // leaves it) and the mark list of that store; false when nothing was opened.
   bool openMarks(int markLineType, int workMode, int (CMEGDataEditFace::*show)(CArrayMEDataSetqv*, CWnd*));
+  // Binds the document's callbacks and gives the editing facade its go-to-sample callback.
+  void handEditFaceCallbacks();
 
   afx_msg void onTriggerMark();
   afx_msg void onVisualSelectMark();

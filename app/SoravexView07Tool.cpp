@@ -1,6 +1,7 @@
 // The view's trigger tools and the clinical note.
 #include "app/SoravexView07Tool.h"
 
+#include "afxui/CmdUI.h"
 #include "app/SoravexDoc.h"
 #include "dataset/megdata/MEGDataqv.h"
 
@@ -13,6 +14,11 @@ BEGIN_MESSAGE_MAP(CSoravexView07Tool, CSoravexView06TimeDomain)
   ON_COMMAND(32972, &CSoravexView07Tool::onTriggerDcOffTemporary)
   ON_COMMAND(32973, &CSoravexView07Tool::onTriggerDcOffPermanent)
   ON_COMMAND(33013, &CSoravexView07Tool::onClinicalNote)
+  ON_COMMAND(33126, &CSoravexView07Tool::onNoAction)
+  ON_COMMAND(194, &CSoravexView07Tool::onNoAction)
+  ON_UPDATE_COMMAND_UI(194, &CSoravexView07Tool::onUpdateFiniteFitTime)
+  ON_COMMAND(207, &CSoravexView07Tool::onNoAction)
+  ON_UPDATE_COMMAND_UI(207, &CSoravexView07Tool::onUpdateFiniteFitSpectrum)
 END_MESSAGE_MAP()
 
 CSoravexView07Tool::CSoravexView07Tool() = default;
@@ -36,6 +42,17 @@ void CSoravexView07Tool::onTriggerDcOffTemporary() {
 
 void CSoravexView07Tool::onTriggerDcOffPermanent() {
   if (CMEGDataqv* data = currentData()) data->trigChannelDcoff(1);
+}
+
+// "Launche Acq", "Finite Fit Time..." and "Finite Fit Spectrum....": no action; the fits are on
+// for a dataset and for one with active spectra to draw.
+void CSoravexView07Tool::onNoAction() {}
+
+void CSoravexView07Tool::onUpdateFiniteFitTime(CCmdUI* ui) { ui->Enable(currentData() != nullptr); }
+
+void CSoravexView07Tool::onUpdateFiniteFitSpectrum(CCmdUI* ui) {
+  CMEGDataqv* data = currentData();
+  ui->Enable(data && data->hasSpectmData2Draw(0, 0));
 }
 
 void CSoravexView07Tool::onClinicalNote() {

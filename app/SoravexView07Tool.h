@@ -17,5 +17,8 @@ class CSoravexView07Tool : public CSoravexView06TimeDomain {
   afx_msg void onTriggerDcOffTemporary();
   afx_msg void onTriggerDcOffPermanent();
   afx_msg void onClinicalNote();
+  afx_msg void onNoAction();
+  afx_msg void onUpdateFiniteFitTime(CCmdUI* ui);
+  afx_msg void onUpdateFiniteFitSpectrum(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()
 };

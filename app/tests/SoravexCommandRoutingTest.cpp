@@ -5,6 +5,7 @@
 // program shows it. Then the windows that the recently wired commands open.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -97,12 +98,6 @@ const Unhandled kWithoutAction[] = {
     {33129, "OPM OSTREN NI Data: no handler"},
     {33130, "Cardiomag36C: no handler"},
     {33131, "Genetesis MCG: no handler"},
-    {33049, "Cuda CWT...: finds the active view, nothing more"},
-    {33051, "Cuda Gabor...: always disabled, nothing more"},
-    {33126, "Launche Acq: no action"},
-    {191, "Forward Simulation...: no effect"},
-    {194, "Finite Fit Time...: no action"},
-    {207, "Finite Fit Spectrum....: no action"},
     {366, "Spectral Multipolar Source Imaging: no handler"},
     {33122, "Synthetic Gradiometer Setting: no handler"},
     {33123, "Synthetic Data: no handler"},
@@ -113,10 +108,28 @@ const Unhandled kWithoutAction[] = {
 };
 
 // Commands that stand on no menu or toolbar the program loads (the spare menu "Temp", or no item
-// at all) and are reached through their ids; each has its handler. Left out: 153 and 164, which
-// have no action.
-const UINT kReachedByIdOnly[] = {107, 127, 134, 144, 145, 146, 148, 151, 162, 171, 172, 176, 177, 179,
-                                 180, 181, 197, 216, 273, 277, 278, 279, 280, 294, 297, 303, 33040, 33057};
+// at all) and are reached through their ids; each has its handler.
+const UINT kReachedByIdOnly[] = {107, 127, 134, 144, 145, 146, 148, 151, 153, 162, 164, 171, 172, 176, 177,
+                                 179, 180, 181, 197, 216, 273, 277, 278, 279, 280, 294, 297, 303, 33040, 33057};
+
+// Commands whose Part gives them no action: each has its handler, so the item is on (or off) by
+// its own rule, and choosing it changes nothing.
+struct WithoutAction {
+  UINT id;
+  bool withoutData;    // enabled in a document without datasets
+  bool withData;       // enabled with a MEG dataset (no spectra)
+  bool withSpectrum;   // enabled once the trial holds active spectra
+};
+const WithoutAction kNoActionCommands[] = {
+    {191, true, true, true},     // "Forward Simulation...": always
+    {33126, true, true, true},   // "Launche Acq": always
+    {33049, true, true, true},   // "Cuda CWT...": left enabled
+    {33051, false, false, false},  // "Cuda Gabor...": never
+    {194, false, true, true},    // "Finite Fit Time...": with a current dataset
+    {207, false, false, true},   // "Finite Fit Spectrum....": with active spectra to draw
+    {33054, false, true, true},  // "CUDA Source Imaging (GS)": with a current dataset
+    {33053, false, false, false},  // "CUDA Source Imaging (PA)": never
+};
 
 // Commands whose library holds only the entry points' declarations so far; each gets its
 // handler when its library is built, and leaves this list then.
@@ -291,6 +304,54 @@ TEST_F(CommandRoutingTest, CommandsWithoutHandlerAreShownDisabled) {
       }
   EXPECT_GT(seen, 0);
   for (UINT id : listed) EXPECT_FALSE(afxui::input::chooseMenuCommand(main(), id)) << id;
+}
+
+TEST_F(CommandRoutingTest, CommandsWithoutActionFollowTheirOwnEnableRules) {
+  // The state the item shows when the user opens its pop-up (or sub-menu) of the document menu.
+  const std::function<bool(const std::vector<int>&, UINT, bool&)> find = [&](const std::vector<int>& path, UINT id,
+                                                                             bool& enabled) {
+    const auto entries = afxui::input::openMenuPath(main(), path);
+    for (size_t i = 0; i < entries.size(); ++i) {
+      if (entries[i].id == id) {
+        enabled = entries[i].enabled;
+        return true;
+      }
+      if (entries[i].id == 0 && !entries[i].separator) {
+        std::vector<int> deeper = path;
+        deeper.push_back(static_cast<int>(i));
+        if (find(deeper, id, enabled)) return true;
+      }
+    }
+    return false;
+  };
+  const auto menuState = [&](UINT id) {
+    CMenu menu;
+    EXPECT_TRUE(menu.LoadMenu(IDR_SORAVEXTYPE));
+    bool enabled = false;
+    for (int popup = 0; popup < menu.GetMenuItemCount(); ++popup)
+      if (find({popup}, id, enabled)) return enabled;
+    ADD_FAILURE() << id << " is on no pop-up of the document menu";
+    return false;
+  };
+  for (const WithoutAction& c : kNoActionCommands) {
+    EXPECT_TRUE(hasHandler(c.id)) << c.id;
+    EXPECT_EQ(menuState(c.id), c.withoutData) << c.id << " without data";
+  }
+  load(megDataset());
+  for (const WithoutAction& c : kNoActionCommands) EXPECT_EQ(menuState(c.id), c.withData) << c.id << " with data";
+  CMEGDataqv* spectra = load(programtest::spectrumDataset(3, {0}));
+  ASSERT_TRUE(spectra->hasSpectmData2Draw(0, 0));
+  for (const WithoutAction& c : kNoActionCommands)
+    EXPECT_EQ(menuState(c.id), c.withSpectrum) << c.id << " with spectra";
+  // Choosing the enabled ones asks nothing and leaves the document as it was.
+  boxes.clear();
+  const int mode = doc->m_nWorkMode;
+  for (const WithoutAction& c : kNoActionCommands)
+    if (c.withSpectrum) EXPECT_TRUE(afxui::input::chooseMenuCommand(main(), c.id)) << c.id;
+  EXPECT_TRUE(boxes.texts().empty());
+  EXPECT_EQ(doc->m_nWorkMode, mode);
+  EXPECT_EQ(doc->getDatasetList()->getTotalDataset(), 2);
+  EXPECT_EQ(doc->getCurrentData(), spectra);
 }
 
 TEST_F(CommandRoutingTest, ChannelManagersOpenOnTheCurrentDataset) {

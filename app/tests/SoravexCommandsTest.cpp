@@ -114,10 +114,9 @@ TEST_F(CommandTest, WithoutADatasetOnlyTheCommandsThatAskNothingAreOn) {
                           {kSpectrum, 350, false},
                           {kSpectrum, 351, false}};
   for (const State& s : states) EXPECT_EQ(enabledIn(s.menu, s.id), s.enabled) << s.id;
-  for (UINT id : {33116u, 32979u, 33049u, 33051u, 33117u})
-    EXPECT_FALSE(afxui::input::chooseMenuCommand(main(), id)) << id;
+  for (UINT id : {33116u, 32979u, 33051u, 33117u}) EXPECT_FALSE(afxui::input::chooseMenuCommand(main(), id)) << id;
   // The always-on items open nothing without data.
-  for (UINT id : {138u, 152u, 33005u, 32977u, 33004u, 147u, 329u}) afxui::input::chooseMenuCommand(main(), id);
+  for (UINT id : {138u, 152u, 33005u, 32977u, 33004u, 147u, 329u, 33049u}) afxui::input::chooseMenuCommand(main(), id);
   CMEGShow2DFaceqv* show = doc->getShow2DFace();
   EXPECT_EQ(show->contourMapDlgMeg, nullptr);
   EXPECT_EQ(show->contourMapDlgEeg, nullptr);
@@ -296,7 +295,8 @@ TEST_F(CommandTest, SpectrumCommandsRefuseWhileADatasetIsProcessing) {
 namespace {
 
 // The view's commands are reached from the document's menu bar: each item below is found in its
-// popup, and on for a loaded recording; items whose library the program does not hold are greyed.
+// popup, and on for a loaded recording ("Launche Acq" too, which has no action); items without a
+// handler are greyed.
 TEST_F(CommandTest, TheViewsCommandsStandInTheMenuBarOfALoadedDocument) {
   if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
   ASSERT_TRUE(openRecording());
@@ -307,7 +307,7 @@ TEST_F(CommandTest, TheViewsCommandsStandInTheMenuBarOfALoadedDocument) {
   } items[] = {{"&Edit", 287, true},       {"&Edit", 305, true},       {"&Edit", 307, true},
                {"&Edit", 379, true},       {"F&ilter", 283, true},     {"F&ilter", 299, true},
                {"Group", 32976, true},     {"Group", 33077, true},     {"&Tool", 193, true},
-               {"&Tool", 32969, true},     {"&Tool", 33126, false},    {"Analysis", 33063, true},
+               {"&Tool", 32969, true},     {"&Tool", 33126, true},     {"Analysis", 33063, true},
                {"Analysis", 33066, true},  {"Analysis", 33068, false}, {"AI", 33041, true},     {"AI", 33045, false},
                {"&Display", 291, true}};
   const afxui::MenuTemplate* menu = afxui::findMenuTemplate(IDR_SORAVEXTYPE);

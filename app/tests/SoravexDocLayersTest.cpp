@@ -22,6 +22,7 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/wave2d/DatasetSwitches.h"
 #include "testsupport/Json.h"
 #include "app/tests/ProgramFixture.h"
 #include "testsupport/TestSupport.h"
@@ -116,8 +117,8 @@ TEST_F(DocLayersTest, CommandsAreOnOnlyWhenTheirDataIsThere) {
       {274, false, true, true},      // the virtual wave makers need a current dataset
       {33056, false, true, true},
       {338, false, true, true},      // the virtual spectrum maker needs a current trial
-      // Commands whose libraries the program does not hold yet stay off.
-      {191, false, false, false},
+      // "Forward Simulation..." has no action and is always on.
+      {191, true, true, true},
   };
   for (const Case& c : cases) EXPECT_EQ(enabled(c.id), c.empty) << "empty document, " << c.id;
   doc->addNewDataset(memoryDataset(1));
@@ -248,6 +249,53 @@ TEST_F(DocLayersTest, CallbacksActOnTheDocumentThatHandedThemOut) {
   ASSERT_TRUE(c);
   EXPECT_NE(c->m_cbShowTrialSample, showA);
   EXPECT_EQ(showA(0, 0, 10, false), 0);
+}
+
+// The go-to-sample callback moves the window only while the dataset follows
+// its marks, and then to the dataset's follow offset from the sample (an offset that would leave
+// the sample off the page puts it at the page's begin), asking for the waveforms to be drawn
+// again.
+TEST_F(DocLayersTest, TheGoToSampleCallbackFollowsTheDatasetsSwitchAndOffset) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  doc->addNewDataset(memoryDataset(1, 3, "follow"));
+  CMEGDataqv* data = doc->getCurrentData();
+  CMEGDrawqv* draw = doc->getShow2DFace()->getMegDrawqv();
+  ASSERT_EQ(draw->setDrawMEGData(doc->getDatasetList()), 1);
+  const auto show = doc->m_cbShowTrialSample;
+  ASSERT_TRUE(show);
+  const struct {
+    int follow;
+    INT64 offset;
+    INT64 sample;
+    INT64 begin;  // where the window then begins
+  } cases[] = {{1, 0, 150, 150},  {1, -20, 150, 130}, {1, -20, 15, 10}, {0, 0, 150, 10},
+               {1, 10, 150, 150}, {1, -25, 150, 150}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sample);
+    wave2d::setSyncView(data, c.follow);
+    wave2d::setSyncOffset(data, c.offset);
+    wave2d::clearMainRedraw(data);
+    draw->beginSample = 10;
+    draw->endSample = 30;
+    draw->ptsPerView = 21;
+    EXPECT_EQ(show(0, 0, c.sample, false), 1);
+    EXPECT_EQ(draw->beginSample, c.begin);
+    EXPECT_EQ(wave2d::mainRedrawRequested(data) != 0, c.begin != 10);
+  }
+}
+
+// The image imports make the volume list through the one operation that makes it once.
+TEST_F(DocLayersTest, TheVolumeListIsMadeOnceForTheDocument) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  ASSERT_EQ(doc->getAnatomyFace(), nullptr);
+  EXPECT_EQ(doc->checkInitFaceAnaData(), 1);
+  CFaceAnaDataqv* made = doc->getAnatomyFace();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(doc->checkInitFaceAnaData(), 1);
+  EXPECT_EQ(doc->getAnatomyFace(), made);
+  EXPECT_TRUE(boxes.texts().empty());
 }
 
 TEST_F(DocLayersTest, NewDatasetsReachTheirDocumentThroughTheCallbacks) {

@@ -49,6 +49,8 @@
 #include "display/wave2d/DatasetSwitches.h"
 #include "render3d/meg_render_contour_map_3d_gl/ContMapWindows.h"
 #include "app/tests/ProgramFixture.h"
+#include "render3d/meg_source_scan/DlgMEGSourceScan.h"
+#include "render3d/meg_source_scan/MEGSourceScanFace.h"
 #include "testsupport/TestSupport.h"
 
 namespace {
@@ -94,6 +96,13 @@ class ViewTest : public programtest::ProgramFixture {
     return shot;
   }
   CMEGDrawqv* drawer() { return activeDoc()->getShow2DFace()->getMegDrawqv(); }
+  // The waves overlaid at one pixel a sample, drawn from `begin`.
+  void showOverlayFrom(INT64 begin) {
+    activeDoc()->getShow2DFace()->setDisplayMode(0);
+    drawer()->timeScale = 1.0;
+    drawer()->beginSample = begin;
+    paint();
+  }
   // A client point over the waveforms, and the sample the display says lies under it.
   CPoint waveformPoint(int x) {
     CRect rect;
@@ -198,10 +207,7 @@ TEST_F(ViewTest, TheMouseSelectsMovesAndScalesByWorkMode) {
   CMEGDataqv* data = loadWaves();
   CSoravexViewqv* view = activeView();
   CSoravexDocqv* doc = activeDoc();
-  doc->getShow2DFace()->setDisplayMode(0);
-  drawer()->timeScale = 1.0;
-  drawer()->beginSample = 100;
-  paint();
+  showOverlayFrom(100);
   // Mode 0: the selection begins where the button went down and ends under the mouse; left of
   // its begin it is the one sample under the mouse.
   const CPoint down = waveformPoint(200), right = waveformPoint(260), left = waveformPoint(120);
@@ -330,6 +336,89 @@ TEST_F(ViewTest, TheOpenGL3DContourMapFollowsTheSelectionAndTheChannel) {
   threshold = 42;
   ASSERT_TRUE(afxui::input::pressKeyInWindow(*view, VK_LEFT));
   EXPECT_EQ(threshold, 42);
+}
+
+// The source-scan workspace, while shown, takes the selection as the view changes it: a click
+// and a drag in the normal mode and each tick of the movie fit its sensor colours again (to the
+// sample at the selection's begin).
+TEST_F(ViewTest, TheSourceScanWorkspaceFollowsTheSelection) {
+  CMEGDataqv* data = loadWaves();
+  CSoravexViewqv* view = activeView();
+  CSoravexDocqv* doc = activeDoc();
+  showOverlayFrom(100);
+  ASSERT_NE(doc->getSourceScanFace()->showDlgSrcScan(doc->getDatasetList(), nullptr, nullptr, nullptr), nullptr);
+  const auto mark = [&] {
+    CDatasetDisplay d = data->getDisplaySettings();
+    d.sensors.colours2D.thresholdPositive = 42;
+    data->setDisplaySettings(d);
+  };
+  const auto fitted = [&] { return data->getDisplaySettings().sensors.colours2D.thresholdPositive != 42; };
+
+  mark();
+  ASSERT_TRUE(afxui::input::mouseDown(*view, waveformPoint(200)));
+  EXPECT_TRUE(fitted()) << "button down";
+  mark();
+  ASSERT_TRUE(afxui::input::mouseMove(*view, waveformPoint(260)));
+  EXPECT_TRUE(fitted()) << "drag";
+  mark();
+  ASSERT_TRUE(afxui::input::mouseUp(*view, waveformPoint(260)));
+  EXPECT_TRUE(fitted()) << "button up";
+
+  doc->m_nMovieStep = 10;
+  doc->m_bMovieChangeSelection = 1;
+  data->setSelect(150, 160);
+  mark();
+  view->SendMessage(WM_TIMER, CSoravexViewqv::kMovieOnTimer, 0);
+  EXPECT_TRUE(fitted()) << "movie";
+
+  // Hidden, it is left alone.
+  doc->getSourceScanFace()->window->ShowWindow(SW_HIDE);
+  mark();
+  ASSERT_TRUE(afxui::input::mouseDown(*view, waveformPoint(200)));
+  ASSERT_TRUE(afxui::input::mouseUp(*view, waveformPoint(200)));
+  EXPECT_FALSE(fitted());
+}
+
+// Each marking command hands the mark list the document's go-to-sample callback, so that
+// choosing a class there brings its mark into view, whether or not any other window has handed
+// it before.
+TEST_F(ViewTest, ChoosingAClassInAMarkListOpenedByAnyMarkingCommandBringsItsMarkIntoView) {
+  CMEGDataqv* data = loadWaves();
+  CSoravexDocqv* doc = activeDoc();
+  CMEGDataEditFaceqv* edit = doc->getDataEditFace();
+  showOverlayFrom(0);
+  const INT64 markAt = 2500;
+  const struct {
+    UINT id;
+    int lineType;
+  } commands[] = {{287, 0}, {161, 1}, {288, 2}, {286, 3}, {383, 4}, {382, 5}, {381, 6}, {361, 6}};
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.id);
+    CMarkerManagerqv* store = data->getShowMarkLineManager(c.lineType);
+    ASSERT_NE(store, nullptr);
+    store->cleanMarks();
+    if (c.id == 361) {
+      // The cut selection is the mark.
+      data->setSelect(markAt, markAt + 100);
+    } else {
+      store->newMegMarkerqv(CString("picked"), RGB(255, 0, 0));
+      store->getMarker(-1, false)->addClassifyTrial(0, 0, markAt, markAt + 100, 1000.0, 0.0);
+    }
+    edit->setCbfDatasetTrialSample(nullptr);
+    drawer()->beginSample = 0;
+    paint();
+    ASSERT_LT(drawer()->endSample, markAt);
+    ASSERT_TRUE(command(c.id));
+    CDlgDataSetTrialClassification* dialog = edit->markDialogs[c.lineType];
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(store->getTotalMarkqv(), 1);
+    testsupport::chooseItem(*dialog, CDlgDataSetTrialClassification::IDC_CLASSES, 0);
+    paint();
+    EXPECT_LE(drawer()->beginSample, markAt);
+    EXPECT_GE(drawer()->endSample, markAt);
+    EXPECT_GT(drawer()->beginSample, 0);
+  }
+  EXPECT_TRUE(boxes.texts().empty()) << boxes.last().toUtf8();
 }
 
 TEST_F(ViewTest, TheRightClickMenuShowsTheTrialsStateAndOnlyWithATrial) {
@@ -615,12 +704,44 @@ TEST_F(ViewTest, APickedMarkBringsItsSampleToTheMiddleOfThePage) {
     EXPECT_EQ(view->SendMessage(CSoravexViewqv::WM_MARK_PICKED, reinterpret_cast<WPARAM>(&point), 0), 1);
     EXPECT_EQ(drawer()->beginSample, c.begin) << c.sample;
   }
+  // A re-sampled dataset places the mark by its latency at the working rate: 500 ms after the
+  // trigger is sample (200 + 500) / 1000 x 1000 = 700, whatever sample the point names.
+  data->getMEGRecordInfoqv()->resampleRatio = 2;
+  MarkTrigClass late;
+  late.ptBegin = 1500;
+  late.timeBegin = 500.0;
+  EXPECT_EQ(view->SendMessage(CSoravexViewqv::WM_MARK_PICKED, reinterpret_cast<WPARAM>(&late), 0), 1);
+  EXPECT_EQ(drawer()->beginSample, 450);
+  data->getMEGRecordInfoqv()->resampleRatio = 1;
+  view->SendMessage(CSoravexViewqv::WM_MARK_PICKED, reinterpret_cast<WPARAM>(&late), 0);
+  EXPECT_EQ(drawer()->beginSample, 1250);
   // Without the follow switch the page stays.
   wave2d::setSyncView(data, 0);
   MarkTrigClass point;
-  point.ptBegin = 1500;
+  point.ptBegin = 100;
   view->SendMessage(CSoravexViewqv::WM_MARK_PICKED, reinterpret_cast<WPARAM>(&point), 0);
-  EXPECT_EQ(drawer()->beginSample, data->getTotalSample() - 250);
+  EXPECT_EQ(drawer()->beginSample, 1250);
+}
+
+// A document whose view is painted or clicked installs its callbacks as the last one, so that
+// the shared callbacks act on the document the user works in.
+TEST_F(ViewTest, PaintingOrClickingAViewMakesItsDocumentTheLastToInstallItsCallbacks) {
+  CSoravexDocqv* first = activeDoc();
+  CSoravexViewqv* firstView = activeView();
+  loadWaves();
+  CSoravexDocqv* second = dynamic_cast<CSoravexDocqv*>(app->newDocument());
+  ASSERT_TRUE(second && second != first);
+  CSoravexViewqv* secondView = viewOf(second);
+  ASSERT_TRUE(secondView);
+  second->setDisplayCallbacks();
+  ASSERT_EQ(CSoravexDoc::lastCallbackDocument(), second);
+  paint(firstView);
+  EXPECT_EQ(CSoravexDoc::lastCallbackDocument(), first);
+  paint(secondView);
+  EXPECT_EQ(CSoravexDoc::lastCallbackDocument(), second);
+  ASSERT_TRUE(afxui::input::mouseDown(*firstView, waveformPoint(200)));
+  ASSERT_TRUE(afxui::input::mouseUp(*firstView, waveformPoint(200)));
+  EXPECT_EQ(CSoravexDoc::lastCallbackDocument(), first);
 }
 
 TEST_F(ViewTest, ATrialDraggedIntoAnotherDocumentIsDroppedThereOnly) {
@@ -712,9 +833,10 @@ TEST_F(ViewTest, ViewCommandsAreOnForWhatTheDocumentHolds) {
       // handler stay off.
       {33041, true, true},  {33042, true, true},  {33043, true, true},  {33044, true, true},
       {33045, false, false}, {33046, false, false}, {33047, false, false},
-      // The result views are on only with results to show; the two finite fits have no handler.
+      // The result views are on only with results to show; the finite fits have no action, the
+      // time fit is on with a dataset, the spectrum fit with spectra to draw.
       {33068, false, false}, {33069, false, false}, {33072, false, false},
-      {194, false, false},  {207, false, false}};
+      {194, false, true},   {207, false, false}};
   for (const State& s : states) EXPECT_EQ(probe(s.id).enabled, s.empty) << s.id << " empty";
   loadWaves();
   for (const State& s : states) EXPECT_EQ(probe(s.id).enabled, s.loaded) << s.id << " loaded";
