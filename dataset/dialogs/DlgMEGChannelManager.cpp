@@ -34,7 +34,8 @@ const afxui::DialogTemplateRegistration registerMegChannelManager({
         {D::IDC_SENSOR, Control::CheckBox, "Sensor...", 478, 2, 40, 13},
         {D::IDC_MEG_ONLY, Control::CheckBox, "MEG...", 534, 2, 40, 13},
         {D::IDC_SENSOR_LIST, Control::ListView, "List1", 5, 20, 569, 219, LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER},
-    }});
+    },
+    .menu = D::IDR_MENU_BAR});
 
 // The window's menu bar.
 const afxui::MenuTemplateRegistration registerMenuBar({

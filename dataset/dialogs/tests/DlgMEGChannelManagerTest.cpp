@@ -3,6 +3,7 @@
 // menus, the double-click into the sensor setup, resizing and hiding, and refill failures.
 #include "dataset/dialogs/DlgMEGChannelManager.h"
 
+#include "afxui/FrameInput.h"
 #include "dataset/dialogs/DlgMEGSensorSetup.h"
 #include "dataset/dialogs/tests/MegChannelFixture.h"
 #include "dataset/megdata/tests/HeldTrial.h"
@@ -283,6 +284,61 @@ TEST_F(MegChannelManager, MenuCommandsAndTheSensorBoxRefillWithoutToggling) {
     EXPECT_EQ(rows(), c.refills ? 4 : 3) << c.what;
     EXPECT_EQ(dlg.m_nGood, 1) << c.what;
     EXPECT_EQ(dlg.m_nShow, 1) << c.what;
+  }
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST_F(MegChannelManager, TheMenuBarIsShownAndItsCommandsRunAsTheUserChoosesThem) {
+  CMenu* bar = dlg.GetMenu();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->GetMenuItemCount(), 2);
+  CString title;
+  bar->GetMenuString(0, title, MF_BYPOSITION);
+  EXPECT_EQ(title, CString("File"));
+  bar->GetMenuString(1, title, MF_BYPOSITION);
+  EXPECT_EQ(title, CString("Edit"));
+  const std::vector<afxui::PopupMenuEntry> file = afxui::input::openMenu(dlg, 0);
+  ASSERT_EQ(file.size(), 1u);
+  EXPECT_EQ(file[0].id, static_cast<UINT>(D::IDM_READ_POSITIONS));
+  EXPECT_EQ(file[0].text, CString("Read Electrode Position (Name XYZ)"));
+  const std::vector<afxui::PopupMenuEntry> edit = afxui::input::openMenu(dlg, 1);
+  ASSERT_EQ(edit.size(), 3u);
+  const std::pair<UINT, const char*> editItems[] = {{D::IDM_EDIT, "Edit"}, {D::IDM_GOOD, "Good"}, {D::IDM_SHOW, "Show"}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(edit[i].id, editItems[i].first) << i;
+    EXPECT_EQ(edit[i].text, CString(editItems[i].second)) << i;
+    EXPECT_TRUE(edit[i].enabled) << i;
+  }
+
+  // The bar sits above the client area: the list keeps the template's place.
+  CRect list, original(5, 20, 574, 239);
+  dlg.m_listSensor.GetWindowRect(&list);
+  dlg.ScreenToClient(&list);
+  dlg.MapDialogRect(&original);
+  EXPECT_EQ(list.TopLeft(), original.TopLeft());
+
+  // Good and Show take in the fields and refill; Edit and Read Electrode Position are there to
+  // choose and do nothing.
+  struct Case {
+    UINT command;
+    bool refills;
+  } cases[] = {{D::IDM_GOOD, true}, {D::IDM_SHOW, true}, {D::IDM_EDIT, false}, {D::IDM_READ_POSITIONS, false}};
+  for (const Case& c : cases) {
+    data.setShowChnl4Alltrials(4, 0);
+    ASSERT_TRUE(dlg.m_listSensor.refillItems());
+    ASSERT_EQ(rows(), 3);
+    data.setShowChnl4Alltrials(4, 1);
+    testsupport::typeInto(dlg, D::IDC_POS_X, "55");
+    EXPECT_TRUE(afxui::input::chooseMenuCommand(dlg, c.command)) << c.command;
+    EXPECT_EQ(rows(), c.refills ? 4 : 3) << c.command;
+    EXPECT_EQ(dlg.m_dPosX, c.refills ? 55.0 : 1.0) << c.command;  // taken in, not written
+    EXPECT_EQ(dlg.m_nGood, 1) << c.command;
+    EXPECT_EQ(dlg.m_nShow, 1) << c.command;
+    double x = 0, y = 0, z = 0;
+    sensorOf(data, 0)->getSnsPos(CMEGSensor::hwNone, 0, x, y, z);
+    EXPECT_EQ(x, 1.0) << c.command;
+    dlg.m_dPosX = 1.0;
+    dlg.UpdateData(FALSE);
   }
   EXPECT_EQ(boxes.count(), 0u);
 }
