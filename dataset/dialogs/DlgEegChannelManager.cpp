@@ -42,7 +42,8 @@ const afxui::DialogTemplateRegistration registerEegChannelManager({
         {D::IDC_SEEG, afxui::Control::CheckBox, "SEEG", 415, 20, 52, 10},
         {D::IDC_ELECTRODE_LIST, afxui::Control::ListView, "List1", 5, 44, 462, 200,
          LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER},
-    }});
+    },
+    .menu = D::IDR_MENU});
 
 // The window's menu bar.
 const afxui::MenuTemplateRegistration registerEegChannelMenu({
