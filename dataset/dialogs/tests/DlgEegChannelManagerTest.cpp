@@ -167,6 +167,28 @@ TEST_F(EegChannelManager, SelectingARowShowsThatChannelsElectrode) {
   EXPECT_EQ(textOf(dlg, D::IDC_NAME), CString("VEOG"));
 }
 
+TEST_F(EegChannelManager, ARowLosingItsSelectionOrFocusChoosesNoChannel) {
+  clickListRow(dlg, D::IDC_ELECTRODE_LIST, 2);
+  ASSERT_EQ(textOf(dlg, D::IDC_NAME), CString("VEOG"));
+  for (const auto& [oldState, newState] :
+       {std::pair<UINT, UINT>{LVIS_SELECTED | LVIS_FOCUSED, 0}, {0, LVIS_FOCUSED}, {LVIS_SELECTED, LVIS_SELECTED}}) {
+    NMLISTVIEW change;
+    change.hdr.idFrom = D::IDC_ELECTRODE_LIST;
+    change.hdr.code = LVN_ITEMCHANGED;
+    change.iItem = 0;
+    change.uChanged = LVIF_STATE;
+    change.uOldState = oldState;
+    change.uNewState = newState;
+    dlg.SendMessage(WM_NOTIFY, D::IDC_ELECTRODE_LIST, reinterpret_cast<LPARAM>(&change));
+    EXPECT_EQ(data.getCurrentTrialPt()->getChannelArray().current(), 2) << oldState << " " << newState;
+    EXPECT_EQ(dlg.m_listElectrode.m_nCurrentChannel, 2);
+    EXPECT_EQ(textOf(dlg, D::IDC_NAME), CString("VEOG"));
+  }
+  // Selected by the user, row 0 is taken.
+  clickListRow(dlg, D::IDC_ELECTRODE_LIST, 0);
+  EXPECT_EQ(textOf(dlg, D::IDC_NAME), CString("Fp1"));
+}
+
 TEST_F(EegChannelManager, ApplyWritesTheFieldsIntoTheCurrentChannelAndItsElectrode) {
   clickListRow(dlg, D::IDC_ELECTRODE_LIST, 3);
   typeInto(dlg, D::IDC_NAME, "iE7");

@@ -179,6 +179,8 @@ TEST_F(MegChannelManager, SelectingARowMakesItsChannelCurrentAndNotifies) {
   change.hdr.idFrom = D::IDC_SENSOR_LIST;
   change.hdr.code = LVN_ITEMCHANGED;
   change.iItem = 40;
+  change.uChanged = LVIF_STATE;
+  change.uNewState = LVIS_SELECTED | LVIS_FOCUSED;
   dlg.SendMessage(WM_NOTIFY, D::IDC_SENSOR_LIST, reinterpret_cast<LPARAM>(&change));
   EXPECT_EQ(g_notified.size(), calls);
   EXPECT_EQ(trial()->getCurntChnlIndx(), 4);
@@ -188,6 +190,38 @@ TEST_F(MegChannelManager, SelectingARowMakesItsChannelCurrentAndNotifies) {
   testsupport::clickListRow(dlg, D::IDC_SENSOR_LIST, 1);
   EXPECT_EQ(trial()->getCurntChnlIndx(), 1);
   EXPECT_EQ(g_notified.size(), calls);
+}
+
+TEST_F(MegChannelManager, OnlyARowThatBecomesSelectedChoosesAChannel) {
+  testsupport::clickListRow(dlg, D::IDC_SENSOR_LIST, 1);
+  ASSERT_EQ(g_notified, (std::vector<std::pair<int, int>>{{1, -1}}));
+  // Moving to another row: the row losing the selection does not make its channel current again
+  // on the way, nor tell the document.
+  testsupport::clickListRow(dlg, D::IDC_SENSOR_LIST, 3);
+  EXPECT_EQ(g_notified, (std::vector<std::pair<int, int>>{{1, -1}, {4, -1}}));
+  EXPECT_EQ(trial()->getCurntChnlIndx(), 4);
+
+  // Notifications the list sends for other state changes: selection lost, focus only, already
+  // selected.
+  struct Case {
+    const char* what;
+    UINT oldState, newState;
+  } cases[] = {{"deselected", LVIS_SELECTED | LVIS_FOCUSED, 0},
+               {"focus only", 0, LVIS_FOCUSED},
+               {"still selected", LVIS_SELECTED, LVIS_SELECTED | LVIS_FOCUSED}};
+  for (const Case& c : cases) {
+    NMLISTVIEW change;
+    change.hdr.idFrom = D::IDC_SENSOR_LIST;
+    change.hdr.code = LVN_ITEMCHANGED;
+    change.iItem = 0;
+    change.uChanged = LVIF_STATE;
+    change.uOldState = c.oldState;
+    change.uNewState = c.newState;
+    dlg.SendMessage(WM_NOTIFY, D::IDC_SENSOR_LIST, reinterpret_cast<LPARAM>(&change));
+    EXPECT_EQ(trial()->getCurntChnlIndx(), 4) << c.what;
+    EXPECT_EQ(g_notified.size(), 2u) << c.what;
+    EXPECT_EQ(testsupport::textOf(dlg, D::IDC_CHANNEL_NAME), CString("M3")) << c.what;
+  }
 }
 
 TEST_F(MegChannelManager, ApplyWritesThePositionAndFlagsOfTheCurrentChannel) {
@@ -429,6 +463,8 @@ TEST_F(MegChannelManager, NoDatasetLeavesEverythingAsItIs) {
   change.hdr.idFrom = D::IDC_SENSOR_LIST;
   change.hdr.code = LVN_ITEMCHANGED;
   change.iItem = 0;
+  change.uChanged = LVIF_STATE;
+  change.uNewState = LVIS_SELECTED | LVIS_FOCUSED;
   empty.SendMessage(WM_NOTIFY, D::IDC_SENSOR_LIST, reinterpret_cast<LPARAM>(&change));
   EXPECT_EQ(testsupport::textOf(empty, D::IDC_CHANNEL_NAME), CString("Non"));
   EXPECT_EQ(testsupport::textOf(empty, D::IDC_POS_X), CString("1"));
