@@ -432,10 +432,11 @@ bool CDlgReSamplingMEGData::copyTrials(CMEGDataqv* target, INT64 ratio) {
   int first = 0, last = source->getTotalTrial() - 1;
   if (!m_nAllTrials) first = last = wasCurrent;
   bool failed = false;
+  std::set<CString> usedPaths;
   for (int i = first; i <= last && !failed; ++i) {
     CMDTrialqv* from = source->getTrialqv(i);
     if (!from || from->getTotalChannel() <= 0) continue;
-    CMDTrialqv* trial = resampledTrial(from, target, ratio, failed);
+    CMDTrialqv* trial = resampledTrial(from, i, target, ratio, usedPaths, failed);
     if (!trial) continue;
     target->checkInitChnlParam(trial);
     if (!target->addTrialSave(trial, trial->getTrialPath(), 1)) {
@@ -448,7 +449,8 @@ bool CDlgReSamplingMEGData::copyTrials(CMEGDataqv* target, INT64 ratio) {
   return !failed;
 }
 
-CMDTrialqv* CDlgReSamplingMEGData::resampledTrial(CMDTrialqv* from, CMEGDataqv* target, INT64 ratio, bool& failed) {
+CMDTrialqv* CDlgReSamplingMEGData::resampledTrial(CMDTrialqv* from, int index, CMEGDataqv* target, INT64 ratio,
+                                                  std::set<CString>& usedPaths, bool& failed) {
   auto* trial = new (std::nothrow) CMDTrialqv;
   const int channels = from->getTotalChannel();
   if (!trial || !trial->allocateChannels(channels)) {
@@ -461,7 +463,13 @@ CMDTrialqv* CDlgReSamplingMEGData::resampledTrial(CMDTrialqv* from, CMEGDataqv* 
   identity.virtualTrial = from->getTrialIdentity().virtualTrial;
   identity.origin = from->getTrialIdentity().origin;
   identity.name = from->getTrialName() + "ReSampl";
-  identity.filePath.Format("%s%s.trl", target->getDatasetFiles().datasetFilePath, identity.name);
+  const CString prefix = target->getDatasetFiles().datasetFilePath;
+  identity.filePath.Format("%s%s.trl", prefix, identity.name);
+  // Source trials of one name would share one file, each new trial overwriting the one before:
+  // a repeated name takes the source trial's index into its file name.
+  if (usedPaths.count(CString(identity.filePath).MakeLower()))
+    identity.filePath.Format("%s%s%d.trl", prefix, identity.name, index);
+  usedPaths.insert(CString(identity.filePath).MakeLower());
   trial->setTrialIdentity(identity);
   const bool average = m_nAveraging != 0;
   for (int j = 0; j < channels; ++j) {

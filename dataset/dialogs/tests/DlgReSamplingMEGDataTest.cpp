@@ -272,6 +272,35 @@ TEST_F(Resampling, ApplyMakesANewDatasetAndHandsItToTheReceiver) {
   EXPECT_EQ(source->getTrialqv(0)->getChannel(0)->sampleCount, 1000);
 }
 
+TEST_F(Resampling, TrialsOfOneNameGetFilesOfTheirOwn) {
+  auto source = makeDataset(dir, 3, 100);
+  for (int t = 0; t < 3; ++t) {
+    CMDTrialqv* trial = source->getTrialqv(t);
+    CTrialIdentity identity = trial->getTrialIdentity();
+    identity.name = "Epoch";
+    trial->setTrialIdentity(identity);
+  }
+  open(source.get());
+  setChecked(dlg, D::IDC_AVERAGING, 0);
+  typeInto(dlg, D::IDC_RATIO, "2");
+  clickButton(dlg, IDOK);
+  ASSERT_EQ(Documents::received.size(), 1u);
+  CMEGDataqv& made = *Documents::received[0];
+  ASSERT_EQ(made.getTotalTrial(), 3);
+  // The first keeps the plain name; the repeated ones add their trial index.
+  EXPECT_EQ(made.getTrialFilePath(0), dir.file("ResampledEpochReSampl.trl"));
+  EXPECT_EQ(made.getTrialFilePath(1), dir.file("ResampledEpochReSampl1.trl"));
+  EXPECT_EQ(made.getTrialFilePath(2), dir.file("ResampledEpochReSampl2.trl"));
+  // Each trial, read back from its own file, holds its own samples.
+  for (int t : {2, 0, 1}) {
+    SCOPED_TRACE(t);
+    CMDTrialqv* trial = made.getTrialqv(t);
+    ASSERT_NE(trial, nullptr);
+    EXPECT_EQ(trial->getTrialName(), CString("EpochReSampl"));
+    EXPECT_EQ(trial->getChannel(0)->getBkData()[1], rawValue(t, 0, 2));
+  }
+}
+
 TEST_F(Resampling, NewSamplesByRatioAndAveraging) {
   struct Case {
     INT64 ratio;
