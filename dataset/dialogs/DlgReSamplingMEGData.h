@@ -103,6 +103,8 @@ class CDlgReSamplingMEGData : public CDialogEx {
   void startInPlaceWorker();
   void makeNewDataset();
   // Copies the trials into the new dataset; false when a trial could not be built.
+  // Sets the analysis-frequency list's dropped width from its longest band text.
+  void widenAnalysisFreqList();
   bool copyTrials(CMEGDataqv* target, INT64 ratio);
   // The re-sampled copy of source trial `index`, filed under a path that none of `usedPaths`
   // holds (the path is added to them).

@@ -3,6 +3,7 @@
 // the in-place worker with the processing flag, refusals and hiding.
 #include "dataset/dialogs/DlgReSamplingMEGData.h"
 
+#include "afxui/WndClass.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -153,6 +154,26 @@ TEST_F(Resampling, OpensWithTheDatasetsTimingAndTheBandList) {
   EXPECT_EQ(bands[9], CString("VHFOs:1000-3000Hz"));
   EXPECT_EQ(testsupport::selectionOf(dlg, D::IDC_ANALYSIS_FREQ), 2);
   EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST_F(Resampling, TheBandListOpensWideEnoughForItsLongestBand) {
+  auto source = makeDataset(dir, 1, 100);
+  open(source.get());
+  auto* bands = static_cast<CComboBox*>(dlg.GetDlgItem(D::IDC_ANALYSIS_FREQ));
+  ASSERT_NE(bands, nullptr);
+  // The longest band in the list's own font, one average character, the frame and a scroll bar.
+  CClientDC dc(bands);
+  CFont* old = dc.SelectObject(bands->GetFont());
+  TEXTMETRIC metrics;
+  dc.GetTextMetrics(&metrics);
+  const int text = static_cast<int>(dc.GetTextExtent(CString("Fast Ripple: 250-600Hz")).cx);
+  dc.SelectObject(old);
+  ASSERT_GT(text, 0);
+  const int expected = text + metrics.tmAveCharWidth + 2 * GetSystemMetrics(SM_CXEDGE) + GetSystemMetrics(SM_CXVSCROLL);
+  EXPECT_EQ(bands->GetDroppedWidth(), expected);
+  CRect box;
+  bands->GetWindowRect(&box);
+  EXPECT_GT(bands->GetDroppedWidth(), box.Width());  // wider than the 74-unit box itself
 }
 
 TEST_F(Resampling, TypedRatiosAndRatesUpdateEachOther) {
