@@ -368,6 +368,31 @@ TEST_F(CommandRoutingTest, ChannelManagersOpenOnTheCurrentDataset) {
   EXPECT_TRUE(data->m_pDlgEegChannelManager->IsWindowVisible());
 }
 
+TEST_F(CommandRoutingTest, TheChannelManagersOpenWithTheirMenuBarsAndTheirCommandsRun) {
+  CMEGDataqv* data = load(megDataset());
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), 155));
+  CDlgMEGChannelManager* meg = data->m_pDlgMEGChannelManager;
+  ASSERT_TRUE(meg && meg->IsWindowVisible());
+  ASSERT_NE(meg->GetMenu(), nullptr);
+  EXPECT_EQ(afxui::input::openMenu(*meg, 0).size(), 1u);
+  EXPECT_EQ(afxui::input::openMenu(*meg, 1).size(), 3u);
+  ASSERT_EQ(testsupport::rowsOf(*meg, CDlgMEGChannelManager::IDC_SENSOR_LIST), 3);
+  // "Good" of the bar refills the list from the dataset: a channel hidden meanwhile goes.
+  data->setShowChnl4Alltrials(2, 0);
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(*meg, CDlgMEGChannelManager::IDM_GOOD));
+  EXPECT_EQ(testsupport::rowsOf(*meg, CDlgMEGChannelManager::IDC_SENSOR_LIST), 2);
+  // A channel chosen in the list becomes the display's current channel.
+  testsupport::clickListRow(*meg, CDlgMEGChannelManager::IDC_SENSOR_LIST, 1);
+  EXPECT_EQ(doc->getShow2DFace()->getMegDrawqv()->currentShownChannel, 1);
+
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), 33002));
+  CDlgEegChannelManager* eeg = data->m_pDlgEegChannelManager;
+  ASSERT_TRUE(eeg && eeg->IsWindowVisible());
+  ASSERT_NE(eeg->GetMenu(), nullptr);
+  EXPECT_TRUE(afxui::input::chooseMenuCommand(*eeg, CDlgEegChannelManager::IDM_DYNAMIC_UPDATE));
+  EXPECT_EQ(eeg->m_nDynamicUpdate, 0);
+}
+
 TEST_F(CommandRoutingTest, MeasuringAppendsEachSelectionAndTheChannelValuesToTheResults) {
   load(megDataset());
   CSoravexViewqv* view = activeView();

@@ -6,6 +6,7 @@
 #include "core/sensors/electric/EEGelectrode.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/dialogs/DlgEegElectrodeSetup.h"
+#include "dataset/dialogs/ReportList.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 
@@ -42,7 +43,8 @@ const afxui::DialogTemplateRegistration registerEegChannelManager({
         {D::IDC_SEEG, afxui::Control::CheckBox, "SEEG", 415, 20, 52, 10},
         {D::IDC_ELECTRODE_LIST, afxui::Control::ListView, "List1", 5, 44, 462, 200,
          LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER},
-    }});
+    },
+    .menu = D::IDR_MENU});
 
 // The window's menu bar.
 const afxui::MenuTemplateRegistration registerEegChannelMenu({
@@ -263,9 +265,12 @@ void CDlgEegChannelManager::showElectrodeSetup() {
 
 void CDlgEegChannelManager::OnItemchangedElectrodeList(NMHDR* header, LRESULT* result) {
   *result = 0;
+  // The row losing the selection and moves of the focus choose no channel.
+  const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
+  if (!reportlist::newlySelected(change)) return;
   CMDTrialqv* trial = listTrial();
   if (!trial) return;
-  const int row = reinterpret_cast<const NMLISTVIEW*>(header)->iItem;
+  const int row = change->iItem;
   const int channelIndex = trial->setCurntChannel2EegListID(row);
   if (!m_pDataset || channelIndex == -1) return;
   m_listElectrode.m_pDataset = m_pDataset;

@@ -4,6 +4,7 @@
 
 #include "core/sensors/magnetic/MEGSensor.h"
 #include "dataset/channel/MDChannelqv.h"
+#include "dataset/dialogs/ReportList.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 
@@ -34,7 +35,8 @@ const afxui::DialogTemplateRegistration registerMegChannelManager({
         {D::IDC_SENSOR, Control::CheckBox, "Sensor...", 478, 2, 40, 13},
         {D::IDC_MEG_ONLY, Control::CheckBox, "MEG...", 534, 2, 40, 13},
         {D::IDC_SENSOR_LIST, Control::ListView, "List1", 5, 20, 569, 219, LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER},
-    }});
+    },
+    .menu = D::IDR_MENU_BAR});
 
 // The window's menu bar.
 const afxui::MenuTemplateRegistration registerMenuBar({
@@ -158,6 +160,9 @@ void CDlgMEGChannelManager::OnTakeInAndRefill() {
 
 void CDlgMEGChannelManager::OnItemchangedSensorList(NMHDR* header, LRESULT* result) {
   const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
+  *result = 0;
+  // The row losing the selection and moves of the focus choose no channel.
+  if (!reportlist::newlySelected(change)) return;
   int channel = -1;
   // The rows stand for the channels of the dataset's current trial, whichever trial that is now.
   if (m_pMEGData) m_listSensor.m_pMEGData = m_pMEGData;

@@ -3,6 +3,7 @@
 #include "dataset/dialogs/DlgReSamplingMEGData.h"
 
 #include "afx/MessageBox.h"
+#include "afxui/WndClass.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -56,6 +57,7 @@ const char* const kAnalysisBands[] = {
     "HFOs: 600-1000Hz",   "VHFOs:1000-3000Hz",
 };
 constexpr int kSelectedBand = 2;  // "Alpha:8-12 Hz"
+const char* const kWidestBand = "Fast Ripple: 250-600Hz";
 
 // The largest single-precision value: sample rates from here on are refused.
 constexpr double kLargestRate = 3.4028234663852886e38;
@@ -165,8 +167,22 @@ BOOL CDlgReSamplingMEGData::OnInitDialog() {
   m_comboAnalysisFreq.ResetContent();
   for (const char* band : kAnalysisBands) m_comboAnalysisFreq.AddString(band);
   m_comboAnalysisFreq.SetCurSel(kSelectedBand);
+  widenAnalysisFreqList();
   m_bInitialised = true;
   return TRUE;
+}
+
+void CDlgReSamplingMEGData::widenAnalysisFreqList() {
+  // Wide enough for the longest band text with the list's frame and scroll bar.
+  CClientDC dc(&m_comboAnalysisFreq);
+  CFont* old = dc.SelectObject(m_comboAnalysisFreq.GetFont());
+  TEXTMETRIC metrics;
+  dc.GetTextMetrics(&metrics);
+  const int text = static_cast<int>(dc.GetTextExtent(CString(kWidestBand)).cx) + metrics.tmAveCharWidth;
+  dc.SelectObject(old);
+  const int width = std::max(static_cast<int>(m_comboAnalysisFreq.GetHorizontalExtent()), text) +
+                    2 * GetSystemMetrics(SM_CXEDGE) + GetSystemMetrics(SM_CXVSCROLL);
+  m_comboAnalysisFreq.SetDroppedWidth(static_cast<UINT>(width));
 }
 
 BOOL CDlgReSamplingMEGData::exchange(BOOL saveAndValidate) {
@@ -432,10 +448,11 @@ bool CDlgReSamplingMEGData::copyTrials(CMEGDataqv* target, INT64 ratio) {
   int first = 0, last = source->getTotalTrial() - 1;
   if (!m_nAllTrials) first = last = wasCurrent;
   bool failed = false;
+  std::set<CString> usedPaths;
   for (int i = first; i <= last && !failed; ++i) {
     CMDTrialqv* from = source->getTrialqv(i);
     if (!from || from->getTotalChannel() <= 0) continue;
-    CMDTrialqv* trial = resampledTrial(from, target, ratio, failed);
+    CMDTrialqv* trial = resampledTrial(from, i, target, ratio, usedPaths, failed);
     if (!trial) continue;
     target->checkInitChnlParam(trial);
     if (!target->addTrialSave(trial, trial->getTrialPath(), 1)) {
@@ -448,7 +465,8 @@ bool CDlgReSamplingMEGData::copyTrials(CMEGDataqv* target, INT64 ratio) {
   return !failed;
 }
 
-CMDTrialqv* CDlgReSamplingMEGData::resampledTrial(CMDTrialqv* from, CMEGDataqv* target, INT64 ratio, bool& failed) {
+CMDTrialqv* CDlgReSamplingMEGData::resampledTrial(CMDTrialqv* from, int index, CMEGDataqv* target, INT64 ratio,
+                                                  std::set<CString>& usedPaths, bool& failed) {
   auto* trial = new (std::nothrow) CMDTrialqv;
   const int channels = from->getTotalChannel();
   if (!trial || !trial->allocateChannels(channels)) {
@@ -461,7 +479,13 @@ CMDTrialqv* CDlgReSamplingMEGData::resampledTrial(CMDTrialqv* from, CMEGDataqv* 
   identity.virtualTrial = from->getTrialIdentity().virtualTrial;
   identity.origin = from->getTrialIdentity().origin;
   identity.name = from->getTrialName() + "ReSampl";
-  identity.filePath.Format("%s%s.trl", target->getDatasetFiles().datasetFilePath, identity.name);
+  const CString prefix = target->getDatasetFiles().datasetFilePath;
+  identity.filePath.Format("%s%s.trl", prefix, identity.name);
+  // Source trials of one name would share one file, each new trial overwriting the one before:
+  // a repeated name takes the source trial's index into its file name.
+  if (usedPaths.count(CString(identity.filePath).MakeLower()))
+    identity.filePath.Format("%s%s%d.trl", prefix, identity.name, index);
+  usedPaths.insert(CString(identity.filePath).MakeLower());
   trial->setTrialIdentity(identity);
   const bool average = m_nAveraging != 0;
   for (int j = 0; j < channels; ++j) {

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <memory>
+#include <set>
 
 class CDocument;
 class CMEGDataqv;
@@ -102,8 +103,13 @@ class CDlgReSamplingMEGData : public CDialogEx {
   void startInPlaceWorker();
   void makeNewDataset();
   // Copies the trials into the new dataset; false when a trial could not be built.
+  // Sets the analysis-frequency list's dropped width from its longest band text.
+  void widenAnalysisFreqList();
   bool copyTrials(CMEGDataqv* target, INT64 ratio);
-  CMDTrialqv* resampledTrial(CMDTrialqv* source, CMEGDataqv* target, INT64 ratio, bool& failed);
+  // The re-sampled copy of source trial `index`, filed under a path that none of `usedPaths`
+  // holds (the path is added to them).
+  CMDTrialqv* resampledTrial(CMDTrialqv* source, int index, CMEGDataqv* target, INT64 ratio,
+                             std::set<CString>& usedPaths, bool& failed);
   void handOver(CMEGDataqv* dataset, CDocument* document);
   void clearHandOver();
 

@@ -35,7 +35,8 @@ const afxui::DialogTemplateRegistration registerProbeManager({
         {M::IDC_SET_ALL_TRIALS, Control::PushButton, "Set All Trial...", 344, 6, 43, 14},
         {M::IDC_SHOW_PROBE, Control::CheckBox, "Show Probe", 392, 9, 56, 10},
         {M::IDC_PROBE_LIST, Control::ListView, "List1", 5, 29, 443, 213, LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER},
-    }});
+    },
+    .menu = M::IDR_SEEG_MENU});
 
 // The manager's menu bar: File with the SEEG file commands.
 const afxui::MenuTemplateRegistration registerProbeMenu({
@@ -216,8 +217,7 @@ void CDlgSeegProbeManager::OnSetAllTrials() {
   UpdateData(FALSE);
 }
 
-// The SEEG files are read and written by the dataset; until it can, the commands only bring
-// the list up to date.
+// The SEEG files are read and written by the dataset; an opened file refills the list.
 void CDlgSeegProbeManager::OnOpenSeeg() {
   m_listProbes.refreshTrial();
   if (!m_listProbes.m_pMEGData) return;

@@ -4,6 +4,8 @@
 
 #include "dataset/megdata/MEGDataqv.h"
 
+#include <cmath>
+
 namespace {
 
 using D = CDlgSetupROIDewar;
@@ -133,9 +135,19 @@ void CDlgSetupROIDewar::OnOK() {
   CDialog::OnOK();
 }
 
-void CDlgSetupROIDewar::recomputeExtent(int sizeId, const double& minimum, const double& maximum, double& extent) {
+void CDlgSetupROIDewar::recomputeExtent(int minId, int maxId, int sizeId, double& minimum, double& maximum,
+                                        double& extent) {
   if (m_bShowing) return;
-  if (!UpdateData(TRUE)) return;
+  CString minText, maxText;
+  GetDlgItemText(minId, minText);
+  GetDlgItemText(maxId, maxText);
+  double low = 0, high = 0;
+  if (!afx::parseDouble(minText, low) || !afx::parseDouble(maxText, high) || !std::isfinite(low) ||
+      !std::isfinite(high)) {
+    return;
+  }
+  minimum = low;
+  maximum = high;
   extent = maximum - minimum;
   // Only the extent is written back, so that the limit being typed keeps its text as typed.
   m_bShowing = true;
@@ -143,6 +155,6 @@ void CDlgSetupROIDewar::recomputeExtent(int sizeId, const double& minimum, const
   m_bShowing = false;
 }
 
-void CDlgSetupROIDewar::OnChangeX() { recomputeExtent(IDC_X_SIZE, m_dMinX, m_dMaxX, m_dSizeX); }
-void CDlgSetupROIDewar::OnChangeY() { recomputeExtent(IDC_Y_SIZE, m_dMinY, m_dMaxY, m_dSizeY); }
-void CDlgSetupROIDewar::OnChangeZ() { recomputeExtent(IDC_Z_SIZE, m_dMinZ, m_dMaxZ, m_dSizeZ); }
+void CDlgSetupROIDewar::OnChangeX() { recomputeExtent(IDC_X_MIN, IDC_X_MAX, IDC_X_SIZE, m_dMinX, m_dMaxX, m_dSizeX); }
+void CDlgSetupROIDewar::OnChangeY() { recomputeExtent(IDC_Y_MIN, IDC_Y_MAX, IDC_Y_SIZE, m_dMinY, m_dMaxY, m_dSizeY); }
+void CDlgSetupROIDewar::OnChangeZ() { recomputeExtent(IDC_Z_MIN, IDC_Z_MAX, IDC_Z_SIZE, m_dMinZ, m_dMaxZ, m_dSizeZ); }

@@ -60,8 +60,10 @@ class CDlgSetupROIDewar : public CDialog {
  private:
   // The fields and the region's bounds and sizes they show.
   static const std::pair<double CDlgSetupROIDewar::*, double CDewarRegion::*> kRoiFields[9];
-  // Takes in the fields and shows the extent of one axis as maximum - minimum.
-  void recomputeExtent(int sizeId, const double& minimum, const double& maximum, double& extent);
+  // Shows the extent of one axis as maximum - minimum once both limits read as numbers; a limit
+  // being typed ("-", "1e") is left alone without a message: the fields are validated when
+  // they are stored.
+  void recomputeExtent(int minId, int maxId, int sizeId, double& minimum, double& maximum, double& extent);
   // Set while the dialog writes its own fields, whose change notifications are not edits.
   bool m_bShowing = false;
 };

@@ -2,6 +2,7 @@
 #include "dataset/dialogs/DlgTrialManager.h"
 
 #include "afx/MessageBox.h"
+#include "dataset/dialogs/ReportList.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 
@@ -124,7 +125,12 @@ void CDlgTrialManager::OnEditTrial() { m_listTrial.editTrialSettings(m_nTrialInd
 void CDlgTrialManager::OnDynamicOpen() { UpdateData(TRUE); }
 
 void CDlgTrialManager::OnItemchangedTrialList(NMHDR* header, LRESULT* result) {
-  const int row = reinterpret_cast<const NMLISTVIEW*>(header)->iItem;
+  const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
+  *result = 0;
+  // Only a row the user selects opens or names a trial; with Dynamic Open the row that loses the
+  // selection would otherwise be loaded first.
+  if (!reportlist::newlySelected(change)) return;
+  const int row = change->iItem;
   if (m_nDynamicOpen) {
     CWaitCursor wait;
     if (CMEGDataqv* dataset = m_listTrial.m_pDataset) {
@@ -142,7 +148,6 @@ void CDlgTrialManager::OnItemchangedTrialList(NMHDR* header, LRESULT* result) {
     m_listTrial.m_nSelectedRow = row;
     UpdateData(FALSE);
   }
-  *result = 0;
 }
 
 void CDlgTrialManager::OnSize(UINT type, int cx, int cy) {

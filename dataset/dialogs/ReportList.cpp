@@ -25,4 +25,8 @@ void setColumns(CListCtrl& list, const char* const* headings, int count) {
   for (int c = 0; c < count; ++c) list.InsertColumn(c, headings[c], LVCFMT_LEFT, 86, c);
 }
 
+bool newlySelected(const NMLISTVIEW* change) {
+  return change && (change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED);
+}
+
 }  // namespace reportlist

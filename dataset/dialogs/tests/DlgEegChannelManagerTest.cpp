@@ -3,6 +3,7 @@
 // channel names, bad input, resizing and hiding.
 #include "dataset/dialogs/DlgEegChannelManager.h"
 
+#include "afxui/FrameInput.h"
 #include "dataset/dialogs/DlgEegElectrodeSetup.h"
 #include "dataset/dialogs/tests/EegTestDataset.h"
 
@@ -164,6 +165,28 @@ TEST_F(EegChannelManager, SelectingARowShowsThatChannelsElectrode) {
   clickListRow(dlg, D::IDC_ELECTRODE_LIST, 5);
   EXPECT_EQ(data.getCurrentTrialPt()->getChannelArray().current(), 5);
   EXPECT_EQ(textOf(dlg, D::IDC_NAME), CString("VEOG"));
+}
+
+TEST_F(EegChannelManager, ARowLosingItsSelectionOrFocusChoosesNoChannel) {
+  clickListRow(dlg, D::IDC_ELECTRODE_LIST, 2);
+  ASSERT_EQ(textOf(dlg, D::IDC_NAME), CString("VEOG"));
+  for (const auto& [oldState, newState] :
+       {std::pair<UINT, UINT>{LVIS_SELECTED | LVIS_FOCUSED, 0}, {0, LVIS_FOCUSED}, {LVIS_SELECTED, LVIS_SELECTED}}) {
+    NMLISTVIEW change;
+    change.hdr.idFrom = D::IDC_ELECTRODE_LIST;
+    change.hdr.code = LVN_ITEMCHANGED;
+    change.iItem = 0;
+    change.uChanged = LVIF_STATE;
+    change.uOldState = oldState;
+    change.uNewState = newState;
+    dlg.SendMessage(WM_NOTIFY, D::IDC_ELECTRODE_LIST, reinterpret_cast<LPARAM>(&change));
+    EXPECT_EQ(data.getCurrentTrialPt()->getChannelArray().current(), 2) << oldState << " " << newState;
+    EXPECT_EQ(dlg.m_listElectrode.m_nCurrentChannel, 2);
+    EXPECT_EQ(textOf(dlg, D::IDC_NAME), CString("VEOG"));
+  }
+  // Selected by the user, row 0 is taken.
+  clickListRow(dlg, D::IDC_ELECTRODE_LIST, 0);
+  EXPECT_EQ(textOf(dlg, D::IDC_NAME), CString("Fp1"));
 }
 
 TEST_F(EegChannelManager, ApplyWritesTheFieldsIntoTheCurrentChannelAndItsElectrode) {
@@ -347,4 +370,79 @@ TEST_F(EegChannelManager, ElectrodeFileCommandsGoThroughTheDataset) {
   command(dlg, D::IDM_OPEN_ELECTRODES_ALL);
   for (int t = 0; t < 2; ++t)
     EXPECT_EQ(data.getTrialqv(t)->getChannel(0)->getEegElectrode(0)->position[0], 1.0) << t;
+}
+
+TEST_F(EegChannelManager, TheMenuBarIsShownAndEachItemRunsAsTheUserChoosesIt) {
+  ASSERT_NE(dlg.GetMenu(), nullptr);
+  struct Entry {
+    UINT id;
+    const char* text;  // null: a separator
+  };
+  const std::vector<Entry> file = {{D::IDM_SAVE_ELECTRODES, "Save  Electrode File (Current Trial)"},
+                                   {D::IDM_OPEN_ELECTRODES_CURRENT, "Open Electrode File to Current Trial"},
+                                   {0, nullptr},
+                                   {D::IDM_OPEN_ELECTRODES_ALL, "Open Electrode File to All Trials"},
+                                   {0, nullptr},
+                                   {D::IDM_IMPORT_POSITIONS, "Import Electrode Position (Name XYZ)"}};
+  const std::vector<Entry> edit = {{D::IDM_EDIT, "Edit"},
+                                   {D::IDM_GOOD, "Good"},
+                                   {D::IDM_SHOW, "Show"},
+                                   {0, nullptr},
+                                   {D::IDM_DYNAMIC_UPDATE, "Dynamic Update Setup Dialog"},
+                                   {0, nullptr},
+                                   {D::IDM_REMOVE_SPACE, "Remove Space in Channel Name "}};
+  const std::vector<Entry>* menus[] = {&file, &edit};
+  for (int m = 0; m < 2; ++m) {
+    const std::vector<afxui::PopupMenuEntry> shown = afxui::input::openMenu(dlg, m);
+    ASSERT_EQ(shown.size(), menus[m]->size()) << m;
+    for (size_t i = 0; i < shown.size(); ++i) {
+      const Entry& want = (*menus[m])[i];
+      EXPECT_EQ(shown[i].separator, want.text == nullptr) << m << " " << i;
+      if (!want.text) continue;
+      EXPECT_EQ(shown[i].id, want.id) << want.text;
+      EXPECT_EQ(shown[i].text, CString(want.text));
+      EXPECT_TRUE(shown[i].enabled) << want.text;
+    }
+  }
+
+  // The file commands go through the dataset: a saved file comes back into the current trial.
+  MessageBoxRecorder boxes;
+  testsupport::FileDialogScript dialogs;
+  const CString saved = dir.file("menu.epos");
+  dialogs.choose(saved);
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(dlg, D::IDM_SAVE_ELECTRODES));
+  ASSERT_TRUE(std::filesystem::exists(saved.toUtf8()));
+  electrode(data, 0)->position[0] = 99.0;
+  dialogs.choose(saved);
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(dlg, D::IDM_OPEN_ELECTRODES_CURRENT));
+  EXPECT_EQ(electrode(data, 0)->position[0], 1.0);
+  data.getTrialqv(1)->getChannel(0)->getEegElectrode(0)->position[0] = 77.0;
+  dialogs.choose(saved);
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(dlg, D::IDM_OPEN_ELECTRODES_ALL));
+  EXPECT_EQ(data.getTrialqv(1)->getChannel(0)->getEegElectrode(0)->position[0], 1.0);
+
+  // Import, Good and Show do nothing.
+  const std::vector<CString> listed = names(dlg);
+  for (UINT id : {D::IDM_IMPORT_POSITIONS, D::IDM_GOOD, D::IDM_SHOW}) {
+    EXPECT_TRUE(afxui::input::chooseMenuCommand(dlg, id)) << id;
+    EXPECT_EQ(names(dlg), listed) << id;
+    EXPECT_TRUE(data.isShowChnl4Alltrials(0)) << id;
+  }
+
+  // Dynamic update toggles; Edit opens the electrode setup on the current channel.
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(dlg, D::IDM_DYNAMIC_UPDATE));
+  EXPECT_EQ(dlg.m_nDynamicUpdate, 0);
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(dlg, D::IDM_DYNAMIC_UPDATE));
+  EXPECT_EQ(dlg.m_nDynamicUpdate, 1);
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(dlg, D::IDM_EDIT));
+  ASSERT_NE(dlg.m_pElectrodeSetup, nullptr);
+  EXPECT_TRUE(dlg.m_pElectrodeSetup->IsWindowVisible());
+  EXPECT_EQ(textOf(*dlg.m_pElectrodeSetup, CDlgEegElectrodeSetup::IDC_ELECTRODE_NAME), CString("Fp1"));
+
+  // Removing blanks asks first.
+  channel(data, 2)->setChannelName(" VEOG ", false);
+  boxes.answer(IDNO);
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(dlg, D::IDM_REMOVE_SPACE));
+  EXPECT_EQ(boxes.last(), CString("Working on all Trials?"));
+  EXPECT_EQ(channel(data, 2)->getSensorTypeName(), CString("VEOG"));
 }

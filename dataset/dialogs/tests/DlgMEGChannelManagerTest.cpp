@@ -3,6 +3,7 @@
 // menus, the double-click into the sensor setup, resizing and hiding, and refill failures.
 #include "dataset/dialogs/DlgMEGChannelManager.h"
 
+#include "afxui/FrameInput.h"
 #include "dataset/dialogs/DlgMEGSensorSetup.h"
 #include "dataset/dialogs/tests/MegChannelFixture.h"
 #include "dataset/megdata/tests/HeldTrial.h"
@@ -178,6 +179,8 @@ TEST_F(MegChannelManager, SelectingARowMakesItsChannelCurrentAndNotifies) {
   change.hdr.idFrom = D::IDC_SENSOR_LIST;
   change.hdr.code = LVN_ITEMCHANGED;
   change.iItem = 40;
+  change.uChanged = LVIF_STATE;
+  change.uNewState = LVIS_SELECTED | LVIS_FOCUSED;
   dlg.SendMessage(WM_NOTIFY, D::IDC_SENSOR_LIST, reinterpret_cast<LPARAM>(&change));
   EXPECT_EQ(g_notified.size(), calls);
   EXPECT_EQ(trial()->getCurntChnlIndx(), 4);
@@ -187,6 +190,38 @@ TEST_F(MegChannelManager, SelectingARowMakesItsChannelCurrentAndNotifies) {
   testsupport::clickListRow(dlg, D::IDC_SENSOR_LIST, 1);
   EXPECT_EQ(trial()->getCurntChnlIndx(), 1);
   EXPECT_EQ(g_notified.size(), calls);
+}
+
+TEST_F(MegChannelManager, OnlyARowThatBecomesSelectedChoosesAChannel) {
+  testsupport::clickListRow(dlg, D::IDC_SENSOR_LIST, 1);
+  ASSERT_EQ(g_notified, (std::vector<std::pair<int, int>>{{1, -1}}));
+  // Moving to another row: the row losing the selection does not make its channel current again
+  // on the way, nor tell the document.
+  testsupport::clickListRow(dlg, D::IDC_SENSOR_LIST, 3);
+  EXPECT_EQ(g_notified, (std::vector<std::pair<int, int>>{{1, -1}, {4, -1}}));
+  EXPECT_EQ(trial()->getCurntChnlIndx(), 4);
+
+  // Notifications the list sends for other state changes: selection lost, focus only, already
+  // selected.
+  struct Case {
+    const char* what;
+    UINT oldState, newState;
+  } cases[] = {{"deselected", LVIS_SELECTED | LVIS_FOCUSED, 0},
+               {"focus only", 0, LVIS_FOCUSED},
+               {"still selected", LVIS_SELECTED, LVIS_SELECTED | LVIS_FOCUSED}};
+  for (const Case& c : cases) {
+    NMLISTVIEW change;
+    change.hdr.idFrom = D::IDC_SENSOR_LIST;
+    change.hdr.code = LVN_ITEMCHANGED;
+    change.iItem = 0;
+    change.uChanged = LVIF_STATE;
+    change.uOldState = c.oldState;
+    change.uNewState = c.newState;
+    dlg.SendMessage(WM_NOTIFY, D::IDC_SENSOR_LIST, reinterpret_cast<LPARAM>(&change));
+    EXPECT_EQ(trial()->getCurntChnlIndx(), 4) << c.what;
+    EXPECT_EQ(g_notified.size(), 2u) << c.what;
+    EXPECT_EQ(testsupport::textOf(dlg, D::IDC_CHANNEL_NAME), CString("M3")) << c.what;
+  }
 }
 
 TEST_F(MegChannelManager, ApplyWritesThePositionAndFlagsOfTheCurrentChannel) {
@@ -287,6 +322,61 @@ TEST_F(MegChannelManager, MenuCommandsAndTheSensorBoxRefillWithoutToggling) {
   EXPECT_EQ(boxes.count(), 0u);
 }
 
+TEST_F(MegChannelManager, TheMenuBarIsShownAndItsCommandsRunAsTheUserChoosesThem) {
+  CMenu* bar = dlg.GetMenu();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->GetMenuItemCount(), 2);
+  CString title;
+  bar->GetMenuString(0, title, MF_BYPOSITION);
+  EXPECT_EQ(title, CString("File"));
+  bar->GetMenuString(1, title, MF_BYPOSITION);
+  EXPECT_EQ(title, CString("Edit"));
+  const std::vector<afxui::PopupMenuEntry> file = afxui::input::openMenu(dlg, 0);
+  ASSERT_EQ(file.size(), 1u);
+  EXPECT_EQ(file[0].id, static_cast<UINT>(D::IDM_READ_POSITIONS));
+  EXPECT_EQ(file[0].text, CString("Read Electrode Position (Name XYZ)"));
+  const std::vector<afxui::PopupMenuEntry> edit = afxui::input::openMenu(dlg, 1);
+  ASSERT_EQ(edit.size(), 3u);
+  const std::pair<UINT, const char*> editItems[] = {{D::IDM_EDIT, "Edit"}, {D::IDM_GOOD, "Good"}, {D::IDM_SHOW, "Show"}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(edit[i].id, editItems[i].first) << i;
+    EXPECT_EQ(edit[i].text, CString(editItems[i].second)) << i;
+    EXPECT_TRUE(edit[i].enabled) << i;
+  }
+
+  // The bar sits above the client area: the list keeps the template's place.
+  CRect list, original(5, 20, 574, 239);
+  dlg.m_listSensor.GetWindowRect(&list);
+  dlg.ScreenToClient(&list);
+  dlg.MapDialogRect(&original);
+  EXPECT_EQ(list.TopLeft(), original.TopLeft());
+
+  // Good and Show take in the fields and refill; Edit and Read Electrode Position are there to
+  // choose and do nothing.
+  struct Case {
+    UINT command;
+    bool refills;
+  } cases[] = {{D::IDM_GOOD, true}, {D::IDM_SHOW, true}, {D::IDM_EDIT, false}, {D::IDM_READ_POSITIONS, false}};
+  for (const Case& c : cases) {
+    data.setShowChnl4Alltrials(4, 0);
+    ASSERT_TRUE(dlg.m_listSensor.refillItems());
+    ASSERT_EQ(rows(), 3);
+    data.setShowChnl4Alltrials(4, 1);
+    testsupport::typeInto(dlg, D::IDC_POS_X, "55");
+    EXPECT_TRUE(afxui::input::chooseMenuCommand(dlg, c.command)) << c.command;
+    EXPECT_EQ(rows(), c.refills ? 4 : 3) << c.command;
+    EXPECT_EQ(dlg.m_dPosX, c.refills ? 55.0 : 1.0) << c.command;  // taken in, not written
+    EXPECT_EQ(dlg.m_nGood, 1) << c.command;
+    EXPECT_EQ(dlg.m_nShow, 1) << c.command;
+    double x = 0, y = 0, z = 0;
+    sensorOf(data, 0)->getSnsPos(CMEGSensor::hwNone, 0, x, y, z);
+    EXPECT_EQ(x, 1.0) << c.command;
+    dlg.m_dPosX = 1.0;
+    dlg.UpdateData(FALSE);
+  }
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
 TEST_F(MegChannelManager, TheContextMenuShowsTheFlagsAndItsCommandsRefill) {
   data.setShowChnl4Alltrials(4, 0);
   testsupport::setChecked(dlg, D::IDC_GOOD, BST_UNCHECKED);  // current channel 0 becomes bad
@@ -373,6 +463,8 @@ TEST_F(MegChannelManager, NoDatasetLeavesEverythingAsItIs) {
   change.hdr.idFrom = D::IDC_SENSOR_LIST;
   change.hdr.code = LVN_ITEMCHANGED;
   change.iItem = 0;
+  change.uChanged = LVIF_STATE;
+  change.uNewState = LVIS_SELECTED | LVIS_FOCUSED;
   empty.SendMessage(WM_NOTIFY, D::IDC_SENSOR_LIST, reinterpret_cast<LPARAM>(&change));
   EXPECT_EQ(testsupport::textOf(empty, D::IDC_CHANNEL_NAME), CString("Non"));
   EXPECT_EQ(testsupport::textOf(empty, D::IDC_POS_X), CString("1"));

@@ -3,6 +3,7 @@
 // the in-place worker with the processing flag, refusals and hiding.
 #include "dataset/dialogs/DlgReSamplingMEGData.h"
 
+#include "afxui/WndClass.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -155,6 +156,26 @@ TEST_F(Resampling, OpensWithTheDatasetsTimingAndTheBandList) {
   EXPECT_EQ(boxes.count(), 0u);
 }
 
+TEST_F(Resampling, TheBandListOpensWideEnoughForItsLongestBand) {
+  auto source = makeDataset(dir, 1, 100);
+  open(source.get());
+  auto* bands = static_cast<CComboBox*>(dlg.GetDlgItem(D::IDC_ANALYSIS_FREQ));
+  ASSERT_NE(bands, nullptr);
+  // The longest band in the list's own font, one average character, the frame and a scroll bar.
+  CClientDC dc(bands);
+  CFont* old = dc.SelectObject(bands->GetFont());
+  TEXTMETRIC metrics;
+  dc.GetTextMetrics(&metrics);
+  const int text = static_cast<int>(dc.GetTextExtent(CString("Fast Ripple: 250-600Hz")).cx);
+  dc.SelectObject(old);
+  ASSERT_GT(text, 0);
+  const int expected = text + metrics.tmAveCharWidth + 2 * GetSystemMetrics(SM_CXEDGE) + GetSystemMetrics(SM_CXVSCROLL);
+  EXPECT_EQ(bands->GetDroppedWidth(), expected);
+  CRect box;
+  bands->GetWindowRect(&box);
+  EXPECT_GT(bands->GetDroppedWidth(), box.Width());  // wider than the 74-unit box itself
+}
+
 TEST_F(Resampling, TypedRatiosAndRatesUpdateEachOther) {
   auto source = makeDataset(dir, 1, 1000);
   open(source.get());
@@ -270,6 +291,35 @@ TEST_F(Resampling, ApplyMakesANewDatasetAndHandsItToTheReceiver) {
   EXPECT_EQ(source->getMEGRecordInfoqv()->samplesPerTrial, 1000);
   EXPECT_DOUBLE_EQ(source->getMEGRecordInfoqv()->sampleRate, 1000.0);
   EXPECT_EQ(source->getTrialqv(0)->getChannel(0)->sampleCount, 1000);
+}
+
+TEST_F(Resampling, TrialsOfOneNameGetFilesOfTheirOwn) {
+  auto source = makeDataset(dir, 3, 100);
+  for (int t = 0; t < 3; ++t) {
+    CMDTrialqv* trial = source->getTrialqv(t);
+    CTrialIdentity identity = trial->getTrialIdentity();
+    identity.name = "Epoch";
+    trial->setTrialIdentity(identity);
+  }
+  open(source.get());
+  setChecked(dlg, D::IDC_AVERAGING, 0);
+  typeInto(dlg, D::IDC_RATIO, "2");
+  clickButton(dlg, IDOK);
+  ASSERT_EQ(Documents::received.size(), 1u);
+  CMEGDataqv& made = *Documents::received[0];
+  ASSERT_EQ(made.getTotalTrial(), 3);
+  // The first keeps the plain name; the repeated ones add their trial index.
+  EXPECT_EQ(made.getTrialFilePath(0), dir.file("ResampledEpochReSampl.trl"));
+  EXPECT_EQ(made.getTrialFilePath(1), dir.file("ResampledEpochReSampl1.trl"));
+  EXPECT_EQ(made.getTrialFilePath(2), dir.file("ResampledEpochReSampl2.trl"));
+  // Each trial, read back from its own file, holds its own samples.
+  for (int t : {2, 0, 1}) {
+    SCOPED_TRACE(t);
+    CMDTrialqv* trial = made.getTrialqv(t);
+    ASSERT_NE(trial, nullptr);
+    EXPECT_EQ(trial->getTrialName(), CString("EpochReSampl"));
+    EXPECT_EQ(trial->getChannel(0)->getBkData()[1], rawValue(t, 0, 2));
+  }
 }
 
 TEST_F(Resampling, NewSamplesByRatioAndAveraging) {

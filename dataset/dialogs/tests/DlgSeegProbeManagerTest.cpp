@@ -6,6 +6,7 @@
 #include "core/sensors/electric/EEGelectrode.h"
 #include "core/sensors/electric/SeegProbe.h"
 #include "dataset/channel/MDChannelqv.h"
+#include "afxui/FrameInput.h"
 #include "dataset/dialogs/DlgSeegProbeSetup.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -584,4 +585,41 @@ TEST_F(SeegManager, SaveAndOpenSeegGoThroughTheDatasetsSeegFile) {
   ASSERT_EQ(trial()->getTotalSeegProbe(), 2);
   EXPECT_EQ(probe(0)->probeName, CString("Left"));
   EXPECT_EQ(probeColumn(1), (std::vector<CString>{"Left", "Right"}));
+}
+
+TEST_F(SeegManager, TheMenuBarSavesAndOpensSeegFilesAsTheUserChoosesThem) {
+  CMenu* bar = mgr.GetMenu();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->GetMenuItemCount(), 1);
+  CString title;
+  bar->GetMenuString(0, title, MF_BYPOSITION);
+  EXPECT_EQ(title, CString("File"));
+  const std::vector<afxui::PopupMenuEntry> file = afxui::input::openMenu(mgr, 0);
+  ASSERT_EQ(file.size(), 3u);
+  EXPECT_EQ(file[0].id, static_cast<UINT>(M::ID_SAVE_SEEG));
+  EXPECT_EQ(file[0].text, CString("Save SEEG "));
+  EXPECT_EQ(file[1].id, static_cast<UINT>(M::ID_OPEN_SEEG));
+  EXPECT_EQ(file[1].text, CString("Open SEEG"));
+  EXPECT_TRUE(file[2].separator);
+
+  // The list keeps the template's place below the bar.
+  CRect list, original(5, 29, 448, 242);
+  mgr.m_listProbes.GetWindowRect(&list);
+  mgr.ScreenToClient(&list);
+  mgr.MapDialogRect(&original);
+  EXPECT_EQ(list.TopLeft(), original.TopLeft());
+
+  testsupport::FileDialogScript dialogs;
+  const CString saved = dir.file("menu.seeg");
+  dialogs.choose(saved);
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(mgr, M::ID_SAVE_SEEG));
+  ASSERT_TRUE(std::filesystem::exists(saved.toUtf8()));
+  trial()->cleanSeegProbe();
+  mgr.updateCurrentProbe();
+  ASSERT_EQ(rowsOf(mgr, M::IDC_PROBE_LIST), 0);
+  dialogs.choose(saved);
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(mgr, M::ID_OPEN_SEEG));
+  ASSERT_EQ(trial()->getTotalSeegProbe(), 2);
+  EXPECT_EQ(probeColumn(1), (std::vector<CString>{"Left", "Right"}));
+  EXPECT_EQ(probeColumn(12), (std::vector<CString>{"0->12;1->13;2->-1;", "0->-1;1->-1;"}));
 }

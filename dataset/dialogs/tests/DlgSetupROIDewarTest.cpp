@@ -104,18 +104,29 @@ TEST_F(RoiDewar, GetRoiReloadsOkSavesAndHidesCancelKeepsTheRegion) {
   EXPECT_EQ(data.getDewarRegion().maxY, 50.0);
 }
 
-TEST_F(RoiDewar, ABadNumberIsReportedAtOnceAndNeverStored) {
+TEST_F(RoiDewar, ATextBeingTypedWaitsAndABadNumberIsReportedWhenStored) {
   const std::vector<double> before = stored();
   testsupport::typeInto(dlg, R::IDC_X_MAX, "15");
+  // Each keystroke of "-5" and "1e2": the half-typed texts raise nothing and leave the extent.
+  for (const char* typed : {"-", "1e", "."}) {
+    testsupport::typeInto(dlg, R::IDC_Y_MIN, typed);
+    EXPECT_EQ(boxes.count(), 0u) << typed;
+    EXPECT_EQ(text(R::IDC_Y_SIZE), CString("100")) << typed;
+    EXPECT_EQ(text(R::IDC_Y_MIN), CString(typed)) << typed;
+  }
   testsupport::typeInto(dlg, R::IDC_Y_MIN, "-");
-  ASSERT_EQ(boxes.count(), 1u);
-  EXPECT_EQ(boxes.last(), CString("Please enter a number."));
-  EXPECT_EQ(text(R::IDC_Y_SIZE), CString("100"));
-  EXPECT_EQ(text(R::IDC_Y_MIN), CString("-"));
-  boxes.clear();
+  testsupport::typeInto(dlg, R::IDC_Y_MIN, "-5");
+  EXPECT_EQ(text(R::IDC_Y_SIZE), CString("125"));
+  EXPECT_EQ(boxes.count(), 0u);
+
+  // Stored with a bad number: the standard message each time, the window stays, nothing stored.
+  testsupport::typeInto(dlg, R::IDC_Y_MIN, "-");
   testsupport::clickButton(dlg, R::IDC_SET_ROI);
   testsupport::clickButton(dlg, IDOK);
-  EXPECT_EQ(boxes.count(), 2u);
+  ASSERT_EQ(boxes.count(), 2u);
+  EXPECT_EQ(boxes.texts()[0], CString("Please enter a number."));
+  EXPECT_EQ(boxes.texts()[1], CString("Please enter a number."));
+  EXPECT_EQ(testsupport::focusOf(dlg), R::IDC_Y_MIN);
   EXPECT_TRUE(dlg.IsWindowVisible());
   EXPECT_EQ(stored(), before);
   // Corrected, the region is stored.
@@ -123,6 +134,7 @@ TEST_F(RoiDewar, ABadNumberIsReportedAtOnceAndNeverStored) {
   testsupport::clickButton(dlg, IDOK);
   EXPECT_FALSE(dlg.IsWindowVisible());
   EXPECT_EQ(data.getDewarRegion().minY, -5.0);
+  EXPECT_EQ(data.getDewarRegion().sizeY, 125.0);
   EXPECT_EQ(data.getDewarRegion().maxX, 15.0);
   EXPECT_EQ(data.getDewarRegion().sizeX, 95.0);
 }

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -139,6 +140,36 @@ TEST_F(TrialManager, ClickingARowWithDynamicOpenLoadsThatTrial) {
   EXPECT_EQ(textOf(dlg, D::IDC_TRIAL_NAME), CString("T2"));
   EXPECT_EQ(textOf(dlg, D::IDC_TRIAL_INDEX), CString("2"));
   EXPECT_EQ(dlg.m_listTrial.m_pCurrentTrial, data.getMDTrial(2));
+}
+
+TEST_F(TrialManager, DynamicOpenLoadsOnlyTheRowTheUserSelects) {
+  clickListRow(dlg, D::IDC_TRIAL_LIST, 0);
+  clickButton(dlg, D::IDC_DYNAMIC_OPEN);
+  ASSERT_EQ(dlg.m_nDynamicOpen, 1);
+  // Trial 0's file goes away: the row giving up its selection must not be opened on the way.
+  ASSERT_EQ(std::remove(dir.file("T0.trl").toUtf8().c_str()), 0);
+  MessageBoxRecorder boxes;
+  clickListRow(dlg, D::IDC_TRIAL_LIST, 2);
+  EXPECT_EQ(boxes.count(), 0u);
+  EXPECT_EQ(data.getCurrentTrialIndx(), 2);
+  EXPECT_TRUE(loaded(data, 2));
+  EXPECT_EQ(textOf(dlg, D::IDC_TRIAL_NAME), CString("T2"));
+  EXPECT_EQ(textOf(dlg, D::IDC_TRIAL_INDEX), CString("2"));
+
+  // A notification that only moves the focus, or takes a selection away, opens nothing.
+  for (const auto& [oldState, newState] : {std::pair<UINT, UINT>{0, LVIS_FOCUSED}, {LVIS_SELECTED, 0}}) {
+    NMLISTVIEW change;
+    change.hdr.idFrom = D::IDC_TRIAL_LIST;
+    change.hdr.code = LVN_ITEMCHANGED;
+    change.iItem = 1;
+    change.uChanged = LVIF_STATE;
+    change.uOldState = oldState;
+    change.uNewState = newState;
+    dlg.SendMessage(WM_NOTIFY, D::IDC_TRIAL_LIST, reinterpret_cast<LPARAM>(&change));
+    EXPECT_EQ(data.getCurrentTrialIndx(), 2) << newState;
+    EXPECT_EQ(dlg.m_nTrialIndex, 2) << newState;
+  }
+  EXPECT_EQ(boxes.count(), 0u);
 }
 
 TEST_F(TrialManager, OpenTrialUsesTheIndexLastTakenInNotTheTypedOne) {
