@@ -216,7 +216,10 @@ void CDlgSetupBrainPointLabel::OnBnClickedApply() {
 }
 
 void CDlgSetupBrainPointLabel::OnBnClickedDeletePoint() {
-  if (!UpdateData(TRUE) || !brainRegion) return;
+  // The fields do not enter a deletion: a field that does not read is reported, and the
+  // current label still goes.
+  UpdateData(TRUE);
+  if (!brainRegion) return;
   const INT64 current = brainRegion->currentIndex;
   if (current < 0 || current >= brainRegion->pointLabels.GetSize()) return;
   // Also moves the current label onto the new last one (-1 for an empty list).

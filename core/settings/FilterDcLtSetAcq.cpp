@@ -96,17 +96,7 @@ CFilterDcLtSetAcqqv::~CFilterDcLtSetAcqqv() { cleanFilterSpec(); }
 
 CFilterDcLtSetAcqqv& CFilterDcLtSetAcqqv::operator=(const CFilterDcLtSetAcqqv& other) {
   if (this == &other) return *this;
-
-  // Copy the other list first: if memory runs out, this object keeps its own records.
-  std::vector<std::unique_ptr<FilterSpec>> banks;
-  banks.reserve(static_cast<size_t>(other.fltBanks.GetSize()));
-  for (void* entry : other.fltBanks) {
-    const FilterSpec* spec = static_cast<const FilterSpec*>(entry);
-    banks.push_back(spec ? std::make_unique<FilterSpec>(*spec) : nullptr);
-  }
-  cleanFilterSpec();
-  for (auto& spec : banks) fltBanks.Add(spec.release());
-
+  // The bank list is not assigned: this object keeps its own records.
   filterAlgorithm = other.filterAlgorithm;
   filterOrder = other.filterOrder;
   spareParam = other.spareParam;

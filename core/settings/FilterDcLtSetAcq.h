@@ -40,8 +40,7 @@ class CFilterDcLtSetAcqqv {
   CFilterDcLtSetAcqqv();
   ~CFilterDcLtSetAcqqv();
   CFilterDcLtSetAcqqv(const CFilterDcLtSetAcqqv&) = delete;
-  // Copies every member and a deep copy of the other object's bank records; the target's
-  // own records are freed. Self-assignment changes nothing.
+  // Copies every member but fltBanks: the target keeps its own bank records.
   CFilterDcLtSetAcqqv& operator=(const CFilterDcLtSetAcqqv& other);
 
   // The standard and the basic preset; neither touches fltBanks. Both return 1.

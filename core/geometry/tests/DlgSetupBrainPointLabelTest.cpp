@@ -384,6 +384,23 @@ TEST_F(BrainPointEditor, FieldThatDoesNotReadStopsTheAction) {
   EXPECT_EQ(region.pointLabels.GetSize(), 3);
 }
 
+// "Delete Point..." takes nothing from the fields: a field that does not read is reported and
+// the current label is deleted all the same.
+TEST_F(BrainPointEditor, DeleteGoesOnPastAFieldThatDoesNotRead) {
+  addThree();
+  CDlgSetupBrainPointLabel& dlg = show();
+  testsupport::clickListRow(dlg, IDC_POINT_LIST, 1);
+  MessageBoxRecorder boxes;
+  testsupport::typeInto(dlg, IDC_RANGE, "wide");
+  testsupport::clickButton(dlg, IDC_DELETE_POINT);
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{CString("Please enter a number.")});
+  ASSERT_EQ(region.pointLabels.GetSize(), 2);
+  EXPECT_EQ(labelAt(0)->label, CString("first"));
+  EXPECT_EQ(labelAt(1)->label, CString("third"));
+  EXPECT_EQ(testsupport::rowsOf(dlg, IDC_POINT_LIST), 2);
+  EXPECT_EQ(region.currentIndex, 1);
+}
+
 TEST_F(BrainPointEditor, OpenReplacesTheRowsAndARejectedFileLeavesThem) {
   testsupport::TempDir dir;
   Bytes good;

@@ -210,8 +210,8 @@ void CDlgTrigMarkSet::storeSet(ACQ_TRIG_MARK_SETS& set) const {
   set.totalExpect = editTotalExpect;
 }
 
-// Add, Apply and Delete do nothing more when a field does not validate: the message names the
-// field, and a half-read row of fields never reaches the definition.
+// Add and Apply do nothing more when a field does not validate: the message names the field,
+// and a half-read row of fields (stale values after the refused one) never reaches a set.
 
 void CDlgTrigMarkSet::OnAdd() {
   CWaitCursor wait;
@@ -238,7 +238,8 @@ void CDlgTrigMarkSet::OnApply() {
 
 void CDlgTrigMarkSet::OnDelete() {
   CWaitCursor wait;
-  if (!UpdateData(TRUE)) return;
+  // The fields do not enter a deletion: a refused field is reported and the set still goes.
+  UpdateData(TRUE);
   CStimTrigqv* def = trigMarkList.trigDef;
   if (!def) return;
   if (!def->trigMarkSets.IsEmpty()) def->deleteTrig(def->crntSetIdx);
@@ -247,13 +248,12 @@ void CDlgTrigMarkSet::OnDelete() {
 
 void CDlgTrigMarkSet::OnItemchangedSets(NMHDR* pNMHDR, LRESULT* pResult) {
   *pResult = 0;
-  // A click sends one notification for the row that loses the selection and one for the row
-  // that gains it; only the latter picks a set.
+  // Every notification of a row picks its set: a click notifies the row that loses the
+  // selection first and the row that gains it last, so the clicked row's set ends current.
   const auto* nm = reinterpret_cast<const NMLISTVIEW*>(pNMHDR);
-  if (!(nm->uNewState & LVIS_SELECTED) || (nm->uOldState & LVIS_SELECTED)) return;
+  UpdateData(TRUE);
   CStimTrigqv* def = trigMarkList.trigDef;
   if (!def) return;
-  // The fields are replaced by the set's values, so what they hold now is not needed.
   if (ACQ_TRIG_MARK_SETS* set = def->getSelectStim(nm->iItem)) loadSet(*set);
 }
 

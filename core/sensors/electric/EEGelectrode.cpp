@@ -342,13 +342,10 @@ CEEGelectrodeqv& CEEGelectrodeqv::operator=(const CEEGelectrodeqv& other) {
   return *this;
 }
 
-// The dialog edits a copy, so that "Cancel" leaves the electrode as it was (also its type,
-// which the dialog takes on every selection change); "OK" takes the copy over.
+// The dialog works on this electrode itself: a type choice reaches it at once, name, position
+// and direction on "Apply" and "OK"; whatever reached it stays when the dialog is cancelled.
 int CEEGelectrodeqv::setupElectrode() {
-  CEEGelectrodeqv edited(*this);
   CDlgSnsElectrodGeom dlg(nullptr);
-  dlg.editElectrode = &edited;
-  if (dlg.DoModal() != IDOK) return 0;
-  *this = edited;
-  return 1;
+  dlg.editElectrode = this;
+  return dlg.DoModal() == IDOK ? 1 : 0;
 }

@@ -121,6 +121,7 @@ class CEEGelectrodeqv : public CEEGelectrode09File {
   // Copies every electrode field but, of the geometry record, only chnlGeomType.
   CEEGelectrodeqv& operator=(const CEEGelectrodeqv& other);
 
-  // Opens the electrode geometry dialog; 1 when it was closed with "OK".
+  // Opens the electrode geometry dialog on this electrode; 1 when it was closed with "OK".
+  // What reached the electrode before (the type choice, "Apply") stays in any case.
   int setupElectrode();
 };

@@ -21,14 +21,14 @@ CMEGRecordInfo::~CMEGRecordInfo() { clearFilterInfo(); }
 
 INT64 CMEGRecordInfo::getRecordedDataSizeByte() const {
   if (trials <= 0 || channels <= 0 || samplesPerTrial <= 0) return 0;
-  // Samples are held as doubles; a file-borne sample count must not overflow the figure.
-  constexpr INT64 kSampleBytes = static_cast<INT64>(sizeof(double));
-  const INT64 perTrial = static_cast<INT64>(channels) * kSampleBytes;
+  // The plain product, with no factor for the width of a sample; a file-borne count must not
+  // overflow it.
   const INT64 limit = std::numeric_limits<INT64>::max();
+  const INT64 perTrial = static_cast<INT64>(channels);
   if (samplesPerTrial > limit / perTrial) return limit;
-  const INT64 trialBytes = samplesPerTrial * perTrial;
-  if (trialBytes > limit / trials) return limit;
-  return trialBytes * trials;
+  const INT64 trialFigure = samplesPerTrial * perTrial;
+  if (trialFigure > limit / trials) return limit;
+  return trialFigure * trials;
 }
 
 int CMEGRecordInfo::clearFilterInfo() {

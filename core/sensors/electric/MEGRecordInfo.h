@@ -32,8 +32,8 @@ class CMEGRecordInfo {
   int getTrials() const { return trials; }
   int setTrial(int count) { trials = count; return 0; }
   int setTrials4Avrg(int count) { trials4Avrg = count; return 0; }
-  // Bytes of the recorded samples (trials x channels x samples, each sample a double); 0 when
-  // any of the three is not positive, INT64_MAX when the product does not fit.
+  // Size figure of the recorded data: trials x channels x samples per trial; 0 when any of the
+  // three is not positive, INT64_MAX when the product does not fit.
   INT64 getRecordedDataSizeByte() const;
   // Deletes every filter with its parameters and empties the list; always 1.
   int clearFilterInfo();

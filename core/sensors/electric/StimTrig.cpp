@@ -264,13 +264,10 @@ CStimTrigqv& CStimTrigqv::operator=(const CStimTrigqv& other) {
   return *this;
 }
 
-// The dialog edits a copy, so that closing it without Exit leaves the definition as it was;
-// Exit takes the copy's names, sets and current index over.
+// The dialog works on this definition itself: Add, Apply and Delete take effect at once and
+// stay however the dialog is closed; only Exit answers 1.
 int CStimTrigqv::setupTrig() {
-  CStimTrigqv edited(*this);
   CDlgTrigMarkSet dlg(nullptr);
-  dlg.trigMarkList.trigDef = &edited;
-  if (dlg.DoModal() != IDOK) return 0;
-  *this = edited;
-  return 1;
+  dlg.trigMarkList.trigDef = this;
+  return dlg.DoModal() == IDOK ? 1 : 0;
 }

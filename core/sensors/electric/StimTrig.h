@@ -154,6 +154,7 @@ class CStimTrigqv : public CStimTrig09File {
   // target keeps its other geometry fields, reservedValue, channelType, unmatched set and totals.
   CStimTrigqv& operator=(const CStimTrigqv& other);
 
-  // Opens the trigger setting dialog; 1 when it was closed with Exit.
+  // Opens the trigger setting dialog on this definition, whose sets it edits at once; 1 when
+  // it was closed with Exit, 0 otherwise (the edits stay either way).
   int setupTrig();
 };

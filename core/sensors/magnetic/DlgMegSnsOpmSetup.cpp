@@ -5,7 +5,6 @@
 #include "core/sensors/magnetic/MegOpm.h"
 
 #include <algorithm>
-#include <new>
 
 namespace {
 
@@ -68,38 +67,6 @@ CDlgMegSnsOpmSetup::CDlgMegSnsOpmSetup(CMEGSensorqv* sensorToEdit, CWnd* parent)
 
 CDlgMegSnsOpmSetup::~CDlgMegSnsOpmSetup() = default;
 
-bool CDlgMegSnsOpmSetup::commitOpmSensor(CMEGSensorqv& target, const CMEGSensorqv& edited) {
-  if (edited.hardwareType != CMEGSensor::hwOpm) return false;
-  const CMegOpmqv* from = edited.getOpmModel();
-  CMegOpmqv* to = target.getOpmModel();
-  if (!from) {
-    // Only the type can have been chosen; it belongs to an OPM sensor.
-    if (target.hardwareType != CMEGSensor::hwOpm) return false;
-    target.sensorType = edited.sensorType;
-    return true;
-  }
-  if (!to) {
-    try {
-      to = new CMegOpmqv(*from);
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
-    target.attachOpmModel(to);
-  } else {
-    // Field by field: the cells' own assignment would also discard their integration points.
-    to->name = from->name;
-    to->cellCount = from->cellCount;
-    to->currentCell = from->currentCell;
-    for (int k = 0; k < CMEGSensor::kBankSize; ++k) {
-      to->dewarCells[k].coilName = from->dewarCells[k].coilName;
-      std::copy_n(from->workCells[k].posP4, 3, to->workCells[k].posP4);
-      std::copy_n(from->workCells[k].oriP4, 3, to->workCells[k].oriP4);
-    }
-  }
-  target.sensorType = edited.sensorType;
-  return true;
-}
-
 void CDlgMegSnsOpmSetup::DoDataExchange(CDataExchange* pDX) {
   CDialogEx::DoDataExchange(pDX);
   DDX_Control(pDX, IDC_CELL_LIST, cellList);
@@ -116,29 +83,21 @@ void CDlgMegSnsOpmSetup::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgMegSnsOpmSetup::OnInitDialog() {
-  edited.reset();
-  if (sensor) {
-    try {
-      edited = std::make_unique<CMEGSensorqv>(*sensor);
-    } catch (const std::bad_alloc&) {
-      // Without a copy the dialog shows its initial values and OK changes nothing.
-    }
-  }
   CDialogEx::OnInitDialog();
   loadOpmSensor();
   return TRUE;
 }
 
 int CDlgMegSnsOpmSetup::shownCell() const {
-  const CMegOpmqv* model = edited ? edited->getOpmModel() : nullptr;
+  const CMegOpmqv* model = sensor ? sensor->getOpmModel() : nullptr;
   if (!model || model->currentCell < 0 || model->currentCell >= CMEGSensor::kBankSize) return 0;
   return model->currentCell;
 }
 
 void CDlgMegSnsOpmSetup::loadCell(int cell) {
-  vaporName = edited->getOpmModel()->dewarCells[cell].coilName;
-  edited->getSnsPos(-1, cell, posX, posY, posZ);
-  edited->getSnsOrn(-1, cell, dirX, dirY, dirZ);
+  vaporName = sensor->getOpmModel()->dewarCells[cell].coilName;
+  sensor->getSnsPos(-1, cell, posX, posY, posZ);
+  sensor->getSnsOrn(-1, cell, dirX, dirY, dirZ);
 }
 
 void CDlgMegSnsOpmSetup::showCell() {
@@ -152,7 +111,7 @@ void CDlgMegSnsOpmSetup::showCell() {
 }
 
 void CDlgMegSnsOpmSetup::loadOpmSensor() {
-  CMEGSensorqv* s = edited.get();
+  CMEGSensorqv* s = sensor;
   if (!s || s->hardwareType != CMEGSensor::hwOpm) return;
   if (s->sensorType < kOpmSensorType) s->sensorType = kOpmSensorType;
   typeList.ResetContent();
@@ -179,7 +138,7 @@ void CDlgMegSnsOpmSetup::OnCbnSelchangeCellList() {
   const int selected = cellList.GetCurSel();
   const int count = cellList.GetCount();
   if (selected < 0 || count <= 1) return;
-  CMegOpmqv* model = edited ? edited->getOpmModel() : nullptr;
+  CMegOpmqv* model = sensor ? sensor->getOpmModel() : nullptr;
   if (!model) return;
   model->cellCount = count;
   model->currentCell = selected;
@@ -191,22 +150,23 @@ void CDlgMegSnsOpmSetup::OnCbnSelchangeCellList() {
 void CDlgMegSnsOpmSetup::OnCbnSelchangeTypeList() {
   const int selected = typeList.GetCurSel();
   const int count = typeList.GetCount();
-  if (selected < 0 || count <= 1 || !edited) return;
-  edited->sensorType = selected == 1 ? kOpmReferenceType : kOpmSensorType;
+  if (selected < 0 || count <= 1 || !sensor) return;
+  // At once: the choice stays also when the dialog is then cancelled.
+  sensor->sensorType = selected == 1 ? kOpmReferenceType : kOpmSensorType;
 }
 
 void CDlgMegSnsOpmSetup::OnBnClickedOk() {
-  // A box that does not parse keeps the dialog open (with data exchange's message).
+  // A box that does not parse keeps the dialog open (with data exchange's message): the
+  // boxes after it would otherwise reach the cell with values nobody typed.
   if (!UpdateData(TRUE)) return;
-  if (CMEGSensorqv* s = edited.get(); s && s->hardwareType == CMEGSensor::hwOpm) {
-    if (CMegOpmqv* model = s->getOpmModel()) {
+  if (sensor && sensor->hardwareType == CMEGSensor::hwOpm) {
+    if (CMegOpmqv* model = sensor->getOpmModel()) {
       const int cell = shownCell();
       model->name = opmName;
       model->dewarCells[cell].coilName = vaporName;
-      s->setSnsPos(-1, cell, posX, posY, posZ);
-      s->setSnsOrn(-1, cell, dirX, dirY, dirZ);
+      sensor->setSnsPos(-1, cell, posX, posY, posZ);
+      sensor->setSnsOrn(-1, cell, dirX, dirY, dirZ);
     }
-    if (sensor) commitOpmSensor(*sensor, *s);
   }
   EndDialog(IDOK);
 }

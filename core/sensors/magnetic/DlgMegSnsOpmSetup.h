@@ -4,12 +4,10 @@
 
 #include "afxui/afxui.h"
 
-#include <memory>
-
 class CMEGSensorqv;
 
-// The dialog edits a private copy of `sensor` and writes it back only on OK, so Cancel (or a
-// failed exchange) leaves the sensor exactly as it was.
+// The dialog works on `sensor` itself: opening raises a sensor type below 700 to 700, the type
+// and cell choices change the sensor at once, and OK writes the OPM name and the shown cell.
 class CDlgMegSnsOpmSetup : public CDialogEx {
   DECLARE_DYNAMIC(CDlgMegSnsOpmSetup)
  public:
@@ -34,13 +32,6 @@ class CDlgMegSnsOpmSetup : public CDialogEx {
   explicit CDlgMegSnsOpmSetup(CMEGSensorqv* sensorToEdit = nullptr, CWnd* parent = nullptr);
   ~CDlgMegSnsOpmSetup() override;
 
-  // Writes what the dialog edits (sensorType, the OPM model's name, cell count and current
-  // cell, dewar cell names, working cell positions and directions) from `edited` into
-  // `target`; a target without an OPM model takes a copy of the edited one (and becomes an
-  // OPM sensor). False, with `target` untouched, when `edited` is no OPM sensor with a model
-  // or the model could not be allocated.
-  static bool commitOpmSensor(CMEGSensorqv& target, const CMEGSensorqv& edited);
-
   CMEGSensorqv* sensor;
   CComboBox cellList;
   CComboBox typeList;
@@ -54,13 +45,10 @@ class CDlgMegSnsOpmSetup : public CDialogEx {
   double dirZ = 0;
   double properGainValue = 0;  // exchanged with its box only; never applied to the sensor
 
-  // The copy the controls and handlers work on while the dialog is open (null before).
-  const CMEGSensorqv* editedSensor() const { return edited.get(); }
-
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
-  // Fills the members and the two lists from the edited sensor and shows them.
+  // Fills the members and the two lists from the sensor and shows them.
   void loadOpmSensor();
 
   afx_msg void OnBnClickedAddVapor();
@@ -76,6 +64,4 @@ class CDlgMegSnsOpmSetup : public CDialogEx {
   void loadCell(int cell);
   // Only the cell's own boxes, so a typed OPM name or gain stays when another cell is chosen.
   void showCell();
-
-  std::unique_ptr<CMEGSensorqv> edited;
 };

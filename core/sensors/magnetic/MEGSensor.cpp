@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <new>
 
 namespace {
@@ -590,40 +589,25 @@ int CMEGSensorqv::setSensorParameters(const CMEGSensorqv* source) {
   return 1;
 }
 
-// The sensor is made an OPM sensor and edited on a copy, written back only on OK: Cancel leaves
-// it exactly as it was, its SQUID model included.
+// The sensor is made an OPM sensor before the dialog opens, and the dialog works on it
+// directly: what the question, the preparation and the two choices of the dialog changed stays
+// however the dialog is closed.
 int CMEGSensorqv::setupSensorOpm() {
-  if (hardwareType == hwSquid &&
-      AfxMessageBox("Only OPM editable! Delete the SQUID mode?", MB_YESNO) != IDYES)
-    return 0;
-  CMEGSensorqv* prepared = allocate<CMEGSensorqv>(*this);
-  std::unique_ptr<CMEGSensorqv> owner(prepared);
-  // A copy that lost the model it should carry cannot be edited.
-  if (!prepared || (getOpmModel() && !prepared->getOpmModel())) {
+  if (hardwareType == hwSquid) {
+    if (AfxMessageBox("Only OPM editable! Delete the SQUID mode?", MB_YESNO) != IDYES) return 0;
+    cleanHardwareType();
+  }
+  if (!ensureModel(hwOpm)) {
     AfxMessageBox("Making OPM Sensor error", MB_OK);
     return 0;
   }
-  if (prepared->hardwareType == hwSquid) prepared->cleanHardwareType();
-  if (!prepared->getOpmModel()) {
-    CMegOpmqv* model = allocate<CMegOpmqv>();
-    if (!model) {
-      AfxMessageBox("Making OPM Sensor error", MB_OK);
-      return 0;
-    }
-    prepared->attachOpmModel(model);
-  }
-  CMegOpmqv* model = prepared->getOpmModel();
+  auto* model = static_cast<CMegOpmqv*>(hardwareModel);
   if (model->cellCount < 1) {
     model->cellCount = 1;
     model->currentCell = 0;
   }
-  prepared->hardwareType = hwOpm;
+  hardwareType = hwOpm;
 
-  CDlgMegSnsOpmSetup dialog(prepared);
-  if (dialog.DoModal() != IDOK) return 0;
-  if (!CDlgMegSnsOpmSetup::commitOpmSensor(*this, *prepared)) {
-    AfxMessageBox("Making OPM Sensor error", MB_OK);
-    return 0;
-  }
-  return 1;
+  CDlgMegSnsOpmSetup dialog(this);
+  return dialog.DoModal() == IDOK ? 1 : 0;
 }

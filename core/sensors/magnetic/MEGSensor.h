@@ -201,7 +201,8 @@ class CMEGSensorqv : public CMEGSensor09File {
   CMEGSensorqv& operator=(const CMEGSensorqv& source);
   // 0 for null, else the assignment and 1.
   int setSensorParameters(const CMEGSensorqv* source);
-  // Runs the OPM set-up dialog on a copy turned into an OPM sensor: after OK the sensor takes
-  // it and 1 is returned; otherwise (No to the SQUID question, Cancel) it stays as it was, 0.
+  // Makes the sensor an OPM sensor (a SQUID model goes only after Yes to the question) and runs
+  // the OPM set-up dialog on it; 1 when it ended with OK, 0 otherwise. What the dialog's type
+  // and cell choices changed stays also after Cancel.
   int setupSensorOpm();
 };

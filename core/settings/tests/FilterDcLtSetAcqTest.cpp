@@ -274,36 +274,35 @@ TEST(CFilterDcLtSetAcqqv, CleanFilterSpecCountsEmptyEntries) {
   EXPECT_EQ(s.cleanFilterSpec(), 0);
 }
 
-// Assignment copies the records deeply: the copies own their own arrays and survive the source.
-TEST(CFilterDcLtSetAcqqv, AssignmentCopiesBanksDeeply) {
+// Assignment copies every member but the bank list: the target keeps its own records (none
+// stays none) and the source keeps its.
+TEST(CFilterDcLtSetAcqqv, AssignmentLeavesTheBankListsAlone) {
+  CFilterDcLtSetAcqqv source;
+  setDistinct(source, 100);
+  source.fltBanks.Add(makeSpec(10, 3, true, true));
+  source.fltBanks.Add(nullptr);
+  source.fltBanks.Add(makeSpec(20, 2, false, true));
+  FilterSpec* const sourceFirst = bank(source, 0);
+
+  CFilterDcLtSetAcqqv empty;
+  empty = source;
+  expectArchivedSame(empty, source);
+  expectBiquadSame(empty, source);
+  expectMovAvgSame(empty, source);
+  EXPECT_EQ(empty.getTotalFltBanks(), 0);
+
   CFilterDcLtSetAcqqv target;
   setDistinct(target, 500);
-  target.fltBanks.Add(makeSpec(90, 1, true, false));
-  {
-    CFilterDcLtSetAcqqv source;
-    setDistinct(source, 100);
-    source.fltBanks.Add(makeSpec(10, 3, true, true));
-    source.fltBanks.Add(nullptr);
-    source.fltBanks.Add(makeSpec(20, 2, false, true));
-    source.fltBanks.Add(makeSpec(30, 0, false, false));
-
-    target = source;
-    expectArchivedSame(target, source);
-    expectBiquadSame(target, source);
-    expectMovAvgSame(target, source);
-    ASSERT_EQ(target.getTotalFltBanks(), 4);
-    EXPECT_EQ(target.fltBanks[1], nullptr);
-    for (int i : {0, 2, 3}) {
-      SCOPED_TRACE(i);
-      EXPECT_NE(bank(target, i), bank(source, i));
-      expectSpecSame(bank(target, i), bank(source, i));
-    }
-    EXPECT_NE(bank(target, 0)->coefA, bank(source, 0)->coefA);
-    bank(source, 0)->coefA[2] = -1.0;
-  }
-  EXPECT_EQ(bank(target, 0)->coefA[2], 112.25);
-  EXPECT_EQ(bank(target, 2)->coefB[1], 221.75);
+  FilterSpec* const own = makeSpec(90, 1, true, false);
+  target.fltBanks.Add(own);
+  target = source;
+  expectArchivedSame(target, source);
   EXPECT_EQ(target.lowPassHz, 107.5);
+  ASSERT_EQ(target.getTotalFltBanks(), 1);
+  EXPECT_EQ(bank(target, 0), own);
+  EXPECT_EQ(own->specKind, 91);
+  ASSERT_EQ(source.getTotalFltBanks(), 3);
+  EXPECT_EQ(bank(source, 0), sourceFirst);
 }
 
 TEST(CFilterDcLtSetAcqqv, SelfAssignmentKeepsEverything) {

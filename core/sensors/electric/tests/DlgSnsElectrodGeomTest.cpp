@@ -135,19 +135,32 @@ TEST(CDlgSnsElectrodGeom, TypeChoiceSetsTypeAndChannelCode) {
   }
 }
 
-TEST(CDlgSnsElectrodGeom, CancelAfterEditsLeavesTheElectrodeAsItWas) {
-  CEEGelectrodeqv e = sample();
-  DialogScript script;
-  script.then([](CDialog& d) {
-    testsupport::chooseItem(d, D::IDC_TYPE, "SEEG");
-    typeInto(d, D::IDC_NAME, "");
-    typeInto(d, D::IDC_POS_Z, "77");
-    clickButton(d, D::IDC_APPLY);
-    typeInto(d, D::IDC_DIR_X, "-4");
-    clickButton(d, IDCANCEL);
-  });
-  EXPECT_EQ(e.setupElectrode(), 0);
-  expectSame(e, sample());
+// The type reaches the electrode on its choice and name and position on "Apply"; all of it
+// stays after Cancel, Escape or the close box, while an edit not applied is dropped.
+TEST(CDlgSnsElectrodGeom, LeavingWithoutOkKeepsWhatReachedTheElectrode) {
+  for (int way = 0; way < 3; ++way) {
+    CEEGelectrodeqv e = sample();
+    DialogScript script;
+    script.then([way, &e](CDialog& d) {
+      testsupport::chooseItem(d, D::IDC_TYPE, "SEEG");
+      EXPECT_EQ(e.electrodeType, 8) << way;  // at once, before the dialog ends
+      typeInto(d, D::IDC_NAME, "");
+      typeInto(d, D::IDC_POS_Z, "77");
+      clickButton(d, D::IDC_APPLY);
+      typeInto(d, D::IDC_DIR_X, "-4");
+      if (way == 0) clickButton(d, IDCANCEL);
+      else if (way == 1) EXPECT_TRUE(afxui::input::pressEscape(d));
+      else EXPECT_TRUE(afxui::input::closeBox(d));
+    });
+    EXPECT_EQ(e.setupElectrode(), 0) << way;
+    EXPECT_EQ(script.unfinished(), 0) << way;
+    CEEGelectrodeqv expected = sample();
+    expected.electrodeType = 8;
+    expected.channelType = 350;
+    expected.electrodeName = "";
+    expected.position[2] = 77;
+    expectSame(e, expected);
+  }
 }
 
 TEST(CDlgSnsElectrodGeom, BadNumberKeepsTheDialogOpenWithMfcsMessage) {
@@ -223,22 +236,6 @@ TEST(CDlgSnsElectrodGeom, ApplyAndUpdate) {
   EXPECT_EQ(e.electrodeName, "");  // an empty name is taken as it is
   EXPECT_EQ(e.position[0], 2.5);
   EXPECT_EQ(e.electrodeType, 4);
-}
-
-TEST(CDlgSnsElectrodGeom, EscapeAndCloseBoxCancel) {
-  for (int way = 0; way < 2; ++way) {
-    CEEGelectrodeqv e = sample();
-    DialogScript script;
-    script.then([way](CDialog& d) {
-      testsupport::chooseItem(d, D::IDC_TYPE, "EEG");
-      typeInto(d, D::IDC_NAME, "X");
-      if (way == 0) afxui::input::pressEscape(d);
-      else afxui::input::closeBox(d);
-    });
-    EXPECT_EQ(e.setupElectrode(), 0) << way;
-    EXPECT_EQ(script.unfinished(), 0) << way;
-    expectSame(e, sample());
-  }
 }
 
 }  // namespace

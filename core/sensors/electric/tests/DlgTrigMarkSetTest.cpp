@@ -146,6 +146,25 @@ TEST(CDlgTrigMarkSet, RowsShowEachSetAndTheCurrentSetFillsTheFields) {
   EXPECT_EQ(t.trigMarkSets[1]->listRow, 1);
 }
 
+// Picking a row first takes the fields (a refused one is reported), then shows the row's set.
+TEST(CDlgTrigMarkSet, PickingARowReadsTheFieldsFirst) {
+  CStimTrigqv t;
+  addTwoSets(t);
+  t.crntSetIdx = 0;
+  MessageBoxRecorder boxes;
+  DialogScript script;
+  script.then([&boxes](CDialog& d) {
+    typeInto(d, D::IDC_PATTERN, "-5");
+    clickListRow(d, D::IDC_SETS, 1);
+    EXPECT_EQ(boxes.texts(), std::vector<CString>{"Please enter a positive integer."});
+    expectFields(d, "Flash", -1, "5", "4294967295", "0", BST_UNCHECKED, BST_CHECKED, "FlashAvg", "60");
+    clickButton(d, IDOK);
+  });
+  EXPECT_EQ(t.setupTrig(), 1);
+  EXPECT_EQ(t.crntSetIdx, 1);
+  EXPECT_EQ(t.trigMarkSets[0]->pattern, 12);
+}
+
 TEST(CDlgTrigMarkSet, SourceCellsOfEveryCode) {
   const char* expected[] = {"Net Pipe 1",      "Net Pipe 2",    "Net Pipe 3",    "Parallel Port 1",
                             "Parallel Port 2", "Parallel Port 3", "Serial Port 1", "Serial Port 2",
@@ -245,9 +264,10 @@ TEST(CDlgTrigMarkSet, DeletingTheLastSetKeepsTheCurrentIndex) {
   EXPECT_EQ(t.crntSetIdx, 0);
 }
 
-// A field that does not validate: MFC's message, the focus on it, the definition untouched,
-// and Exit keeps the dialog open.
-TEST(CDlgTrigMarkSet, BadNumberStopsEveryButton) {
+// A field that does not validate: MFC's message and the focus on it. Add and Apply leave the
+// sets untouched and Exit keeps the dialog open; Delete, which takes nothing from the fields,
+// still removes the current set.
+TEST(CDlgTrigMarkSet, BadNumberStopsAddApplyAndExitButNotDelete) {
   struct Case {
     int field;
     const char* text;
@@ -267,7 +287,7 @@ TEST(CDlgTrigMarkSet, BadNumberStopsEveryButton) {
     script.then([&c, &boxes](CDialog& d) {
       typeInto(d, D::IDC_SET_NAME, "Changed");
       typeInto(d, c.field, c.text);
-      for (int button : {int(D::IDC_ADD), int(D::IDC_APPLY), int(D::IDC_DELETE), int(IDOK)}) {
+      for (int button : {int(D::IDC_ADD), int(D::IDC_APPLY), int(IDOK)}) {
         boxes.clear();
         clickButton(d, button);
         EXPECT_EQ(boxes.texts(), std::vector<CString>{c.message}) << c.text << " button " << button;
@@ -276,37 +296,47 @@ TEST(CDlgTrigMarkSet, BadNumberStopsEveryButton) {
         EXPECT_EQ(rowsOf(d, D::IDC_SETS), 2) << c.text;
         EXPECT_EQ(cellOf(d, D::IDC_SETS, 0, 1), "Tone") << c.text;
       }
+      boxes.clear();
+      clickButton(d, D::IDC_DELETE);
+      EXPECT_EQ(boxes.texts(), std::vector<CString>{c.message}) << c.text;
+      ASSERT_EQ(rowsOf(d, D::IDC_SETS), 1) << c.text;
+      EXPECT_EQ(cellOf(d, D::IDC_SETS, 0, 1), "Flash") << c.text;
       typeInto(d, c.field, "9");
       clickButton(d, IDOK);
     });
     EXPECT_EQ(t.setupTrig(), 1) << c.text;
-    ASSERT_EQ(t.trigMarkSets.GetSize(), 2) << c.text;
-    expectSet(t.trigMarkSets[0], {"Tone", 7, 12, 255, 3, 1, 0, "ToneAvg", 40});
+    ASSERT_EQ(t.trigMarkSets.GetSize(), 1) << c.text;
+    expectSet(t.trigMarkSets[0], {"Flash", 12, 5, -1, 0, 0, 1, "FlashAvg", 60});
   }
 }
 
-TEST(CDlgTrigMarkSet, LeavingWithoutExitKeepsTheDefinition) {
+// Add, Apply and Delete change the definition at once; Escape and the close box end the dialog
+// with 0 and leave every edit in place.
+TEST(CDlgTrigMarkSet, LeavingWithoutExitKeepsTheEdits) {
   for (int way = 0; way < 2; ++way) {
     CStimTrigqv t;
     addTwoSets(t);
     t.crntSetIdx = 1;
     DialogScript script;
-    script.then([way](CDialog& d) {
+    script.then([way, &t](CDialog& d) {
       clickListRow(d, D::IDC_SETS, 0);
       typeInto(d, D::IDC_PATTERN, "99");
       clickButton(d, D::IDC_APPLY);
+      EXPECT_EQ(t.trigMarkSets[0]->pattern, 99) << way;  // at once, not on leaving
+      typeInto(d, D::IDC_SET_NAME, "Extra");
       clickButton(d, D::IDC_ADD);
+      EXPECT_EQ(t.trigMarkSets.GetSize(), 3) << way;
+      clickListRow(d, D::IDC_SETS, 1);
       clickButton(d, D::IDC_DELETE);
-      clickButton(d, D::IDC_ADD);
-      EXPECT_EQ(rowsOf(d, D::IDC_SETS), 3);
-      if (way == 0) afxui::input::pressEscape(d);
-      else afxui::input::closeBox(d);
+      EXPECT_EQ(rowsOf(d, D::IDC_SETS), 2);
+      if (way == 0) EXPECT_TRUE(afxui::input::pressEscape(d));
+      else EXPECT_TRUE(afxui::input::closeBox(d));
     });
     EXPECT_EQ(t.setupTrig(), 0) << way;
     EXPECT_EQ(script.unfinished(), 0) << way;
     ASSERT_EQ(t.trigMarkSets.GetSize(), 2) << way;
-    expectSet(t.trigMarkSets[0], {"Tone", 7, 12, 255, 3, 1, 0, "ToneAvg", 40});
-    expectSet(t.trigMarkSets[1], {"Flash", 12, 5, -1, 0, 0, 1, "FlashAvg", 60});
+    expectSet(t.trigMarkSets[0], {"Tone", 7, 99, 255, 3, 1, 0, "ToneAvg", 40});
+    expectSet(t.trigMarkSets[1], {"Extra", 7, 99, 255, 3, 1, 0, "Extra", 40});
     EXPECT_EQ(t.crntSetIdx, 1) << way;
   }
 }

@@ -102,7 +102,7 @@ TEST(MEGRecordInfo, NewRecordDefaults) {
   EXPECT_EQ(r.getTrials(), 0);
 }
 
-TEST(MEGRecordInfo, RecordedDataSizeCountsEightBytesPerSample) {
+TEST(MEGRecordInfo, RecordedDataSizeIsTrialsTimesChannelsTimesSamples) {
   struct Case {
     int trials, channels;
     INT64 samples;
@@ -110,15 +110,15 @@ TEST(MEGRecordInfo, RecordedDataSizeCountsEightBytesPerSample) {
   };
   const INT64 big = std::numeric_limits<INT64>::max();
   const Case cases[] = {
-      {10, 64, 1000, 5120000},
-      {1, 1, 1, 8},
+      {10, 64, 1000, 640000},
+      {1, 1, 1, 1},
       {0, 64, 1000, 0},
       {10, 0, 1000, 0},
       {10, 64, 0, 0},
       {-1, 64, 1000, 0},
       {10, -64, 1000, 0},
       {10, 64, -1000, 0},
-      {2, 300, 4000000000LL, 19200000000000LL},
+      {2, 300, 4000000000LL, 2400000000000LL},
       {2000000000, 2000000000, 4000000000LL, big},  // does not fit: the largest figure
       {1, 1, big, big},
   };

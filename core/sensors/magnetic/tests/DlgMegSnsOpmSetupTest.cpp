@@ -156,20 +156,23 @@ TEST(CDlgMegSnsOpmSetup, OkWritesTheShownCellAndTheOpmName) {
   EXPECT_EQ(std::vector<double>({x, y, z}), std::vector<double>({1, 2, 3}));
   s.getSnsOrn(-1, 2, x, y, z);
   EXPECT_EQ(std::vector<double>({x, y, z}), std::vector<double>({0, 0, 1}));
-  // The other cells, the names of the banks not edited and the integration points stay.
+  // The other cells, the names of the banks not edited and their integration points stay; the
+  // turned cell's points are to be placed again.
   EXPECT_EQ(model->dewarCells[1].coilName, CString("CellB"));
   s.getSnsPos(-1, 1, x, y, z);
   EXPECT_EQ(std::vector<double>({x, y, z}), std::vector<double>({11, 12, 13.5}));
-  for (int k = 0; k < 3; ++k) EXPECT_EQ(model->workCells[k].ptsReady, 1) << k;
+  for (int k = 0; k < 2; ++k) EXPECT_EQ(model->workCells[k].ptsReady, 1) << k;
+  EXPECT_EQ(model->workCells[2].ptsReady, 0);
 }
 
 // A box that does not parse: MFC's message, the dialog stays open with the focus on the box,
-// and after Cancel nothing has reached the sensor.
-TEST(CDlgMegSnsOpmSetup, BadNumberKeepsTheDialogOpenAndTheSensorAsItWas) {
+// and after Cancel none of the boxes has reached the sensor; the type chosen before stays.
+TEST(CDlgMegSnsOpmSetup, BadNumberKeepsTheDialogOpenAndWritesNoBox) {
   const int boxes[] = {C::IDC_POS_X, C::IDC_POS_Z, C::IDC_DIR_Y, C::IDC_PROPER_GAIN};
   for (int id : boxes) {
     CMEGSensorqv s = opmSensor();
-    const std::vector<BYTE> before = snapshot(s);
+    CMEGSensorqv expected = opmSensor();
+    expected.sensorType = 700;
     MessageBoxRecorder messages;
     DialogScript script;
     bool stayedOpen = false;
@@ -187,7 +190,7 @@ TEST(CDlgMegSnsOpmSetup, BadNumberKeepsTheDialogOpenAndTheSensorAsItWas) {
     EXPECT_TRUE(stayedOpen) << id;
     EXPECT_EQ(focus, id);
     EXPECT_EQ(messages.texts(), strings({"Please enter a number."})) << id;
-    EXPECT_EQ(snapshot(s), before) << id;
+    EXPECT_EQ(snapshot(s), snapshot(expected)) << id;
   }
 }
 
@@ -208,24 +211,32 @@ TEST(CDlgMegSnsOpmSetup, OkAfterCorrectingABadNumberWrites) {
   EXPECT_DOUBLE_EQ(y, -8.5);
 }
 
-// Cancel after every kind of edit, the two immediate choices included.
-TEST(CDlgMegSnsOpmSetup, CancelLeavesTheSensorAsItWas) {
-  CMEGSensorqv s = opmSensor();
-  CMegOpmqv* model = s.getOpmModel();
-  const std::vector<BYTE> before = snapshot(s);
-  DialogScript script;
-  script.then([](CDialog& d) {
-    chooseItem(d, C::IDC_TYPE_LIST, 0);
-    chooseItem(d, C::IDC_CELL_LIST, 2);
-    typeInto(d, C::IDC_OPM_NAME, "Edited");
-    typeCell(d, "Edited", "1", "2", "3", "0", "0", "1");
-    clickButton(d, IDCANCEL);
-  });
-  EXPECT_EQ(s.setupSensorOpm(), 0);
-  EXPECT_EQ(s.getOpmModel(), model);
-  EXPECT_EQ(s.sensorType, 800);
-  EXPECT_EQ(model->currentCell, 1);
-  EXPECT_EQ(snapshot(s), before);
+// The type and cell choices reach the sensor at once and stay when the dialog is left by
+// Cancel, Escape or the close box; the typed names, position and direction do not arrive.
+TEST(CDlgMegSnsOpmSetup, LeavingWithoutOkKeepsTheTypeAndCellChoices) {
+  for (int way = 0; way < 3; ++way) {
+    CMEGSensorqv s = opmSensor();
+    CMegOpmqv* model = s.getOpmModel();
+    DialogScript script;
+    script.then([way, &s, model](CDialog& d) {
+      chooseItem(d, C::IDC_TYPE_LIST, 0);
+      EXPECT_EQ(s.sensorType, 700) << way;
+      chooseItem(d, C::IDC_CELL_LIST, 2);
+      EXPECT_EQ(model->currentCell, 2) << way;
+      typeInto(d, C::IDC_OPM_NAME, "Edited");
+      typeCell(d, "Edited", "1", "2", "3", "0", "0", "1");
+      if (way == 0) clickButton(d, IDCANCEL);
+      else if (way == 1) EXPECT_TRUE(afxui::input::pressEscape(d));
+      else EXPECT_TRUE(afxui::input::closeBox(d));
+    });
+    EXPECT_EQ(s.setupSensorOpm(), 0) << way;
+    EXPECT_EQ(script.unfinished(), 0) << way;
+    EXPECT_EQ(s.getOpmModel(), model) << way;
+    CMEGSensorqv expected = opmSensor();
+    expected.sensorType = 700;
+    expected.getOpmModel()->currentCell = 2;
+    EXPECT_EQ(snapshot(s), snapshot(expected)) << way;
+  }
 }
 
 TEST(CDlgMegSnsOpmSetup, SquidSensorAnsweredNoStaysASquidSensor) {
@@ -244,15 +255,16 @@ TEST(CDlgMegSnsOpmSetup, SquidSensorAnsweredNoStaysASquidSensor) {
   EXPECT_EQ(snapshot(s), before);
 }
 
-// Yes: the dialog shows a fresh OPM model with one cell; the SQUID model goes only on OK.
-TEST(CDlgMegSnsOpmSetup, SquidSensorAnsweredYesBecomesOpmOnlyOnOk) {
+// Yes: the SQUID model goes at once and the dialog shows a fresh OPM model with one cell; the
+// sensor stays an OPM sensor whether the dialog then ends with OK or Cancel.
+TEST(CDlgMegSnsOpmSetup, SquidSensorAnsweredYesIsAnOpmSensorFromThenOn) {
   for (const int button : {IDCANCEL, IDOK}) {
     CMEGSensorqv s = squidSensor();
-    const std::vector<BYTE> before = snapshot(s);
     MessageBoxRecorder messages;
     messages.answer(IDYES);
     DialogScript script;
-    script.then([button](CDialog& d) {
+    script.then([button, &s](CDialog& d) {
+      EXPECT_EQ(s.getSquidModel(), nullptr);
       EXPECT_EQ(itemsOf(d, C::IDC_CELL_LIST), strings({"OPMg0"}));
       EXPECT_EQ(selectionOf(d, C::IDC_CELL_LIST), 0);
       EXPECT_EQ(selectionOf(d, C::IDC_TYPE_LIST), 0);
@@ -263,18 +275,12 @@ TEST(CDlgMegSnsOpmSetup, SquidSensorAnsweredYesBecomesOpmOnlyOnOk) {
     EXPECT_EQ(s.setupSensorOpm(), button == IDOK ? 1 : 0);
     EXPECT_EQ(messages.count(), 1u);
     EXPECT_EQ(script.runs(), 1);
-    if (button == IDCANCEL) {
-      EXPECT_EQ(s.hardwareType, 0);
-      EXPECT_NE(s.getSquidModel(), nullptr);
-      EXPECT_EQ(snapshot(s), before);
-    } else {
-      EXPECT_EQ(s.hardwareType, 1);
-      EXPECT_EQ(s.getSquidModel(), nullptr);
-      ASSERT_NE(s.getOpmModel(), nullptr);
-      EXPECT_EQ(s.getOpmModel()->cellCount, 1);
-      EXPECT_EQ(s.getOpmModel()->currentCell, 0);
-      EXPECT_EQ(s.sensorType, 700);
-    }
+    EXPECT_EQ(s.hardwareType, 1) << button;
+    EXPECT_EQ(s.getSquidModel(), nullptr) << button;
+    ASSERT_NE(s.getOpmModel(), nullptr) << button;
+    EXPECT_EQ(s.getOpmModel()->cellCount, 1) << button;
+    EXPECT_EQ(s.getOpmModel()->currentCell, 0) << button;
+    EXPECT_EQ(s.sensorType, 700) << button;  // raised from 100 when the dialog opened
   }
 }
 
