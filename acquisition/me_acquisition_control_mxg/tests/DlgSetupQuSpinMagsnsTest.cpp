@@ -299,14 +299,15 @@ namespace {
 // "Rescan" searches again and leaves the rows until "Update"; "Close Ports" ends the status
 // reader first, then reader state 0 and stage 3.
 TEST_F(QuSpinSetupWithSensors, RescanKeepsTheRowsUntilUpdateAndClosePortsEndsTheReader) {
-  // The read-status search listens about a second per sensor: their status comes more often.
-  for (const char* serial : {"1", "2"}) addSensor(serial).setStatusPeriodMs(100);
+  // The read-status search listens about a second per sensor: their status comes often, so that
+  // a loaded machine still hears each one within it.
+  for (const char* serial : {"1", "2"}) addSensor(serial).setStatusPeriodMs(20);
   m_drv->m_logConfig.m_nDetectVariant = 1;
   ASSERT_EQ(m_drv->detectDevices(), 1);
   ASSERT_EQ(m_drv->showDlgQuspinSetting(nullptr, nullptr), 1);
   D& dlg = *m_drv->m_pDlgSetup;
   ASSERT_EQ(rowsOf(dlg, kList), 2);
-  addSensor("3").setStatusPeriodMs(100);
+  addSensor("3").setStatusPeriodMs(20);
   command(dlg, D::kIdRescan);
   EXPECT_EQ(m_drv->m_nPauseMs.load(), 0);
   EXPECT_EQ(m_drv->getMagsnsTotal(), 3);
