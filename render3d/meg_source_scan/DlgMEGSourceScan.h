@@ -390,7 +390,8 @@ class CDlgMEGSourceScan04Src : public CDlgMEGSourceScan03MRI {
   // "MRI/CT Constrain MEG/EEG": for each source image with data, a new image in which every
   // voxel that lies outside the structural image (outside its grid, or where its raw voxel
   // value is 0) is 0 in every time slice and component, added to the set as the current image;
-  // the originals stay as they were. The number of images added.
+  // the originals stay as they were; run again with the same volume it adds nothing. The number
+  // of images added.
   int constrainSourcesToStructure();
   void OnConstrainSources() { constrainSourcesToStructure(); }
 
