@@ -22,6 +22,7 @@
 #include "app/DlgMEGDataImporter.h"
 #include "app/SoravexViewMovieSettings.h"
 #include "render3d/meg_render_contour_map_3d_d3d/Rend3DContourMapFace.h"
+#include "render3d/meg_source_scan/MEGSourceScanFace.h"
 #include "render3d/meg_spectrum_show_3d_d3d/MEGSpctmShow3DdxFace.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -342,6 +343,11 @@ void CSoravexViewqv::updateLinkedWindows() {
   // The 3D contour maps follow the selection too (their windows, when shown).
   if (CSoravexDoc* doc = GetDocument(); doc && doc->m_pContourMap3D)
     doc->m_pContourMap3D->update3DCntmapWaveMeg(currentData());
+  // The source-scan workspace follows the selection while it is shown (it ignores the call
+  // otherwise); the processor is the one it was opened with, never made here.
+  if (CSoravexDocqv* doc = GetDocument())
+    doc->getSourceScanFace()->updateDlgSrcScan(doc->getDatasetList(), doc->getAnatomyFace(),
+                                               doc->getVolumeProcessor(false), this);
   if (CSoravexDoc* doc = GetDocument()) doc->get3DRendDlgFace()->updateContourMap();
   // So does the active spectral 3D contour map.
   if (CSoravexDocqv* doc = GetDocument(); doc && doc->spctmShow3DFace())
