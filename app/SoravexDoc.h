@@ -77,8 +77,6 @@ class CSoravexDoc : public CDocument {
   CFaceAnaDataqv* getAnatomyFace() const { return m_pAnaData; }
   // The volume processor, made when missing; null when it cannot be made.
   CAnaDatProcessqv* ensureVolumeProcessor();
-  // The volume processor as it is, null before it was made.
-  CAnaDatProcessqv* volumeProcessor() const { return m_pAnaDataProcess.get(); }
   // Before volumes are replaced or deleted: the processor lets go of its volume.
   void unbindVolumeProcessor();
   // After the user agrees ("Transform images to MEG/EEG coordinates may affect image quanlity,

@@ -23,6 +23,7 @@
 #include "app/DlgMEGDataImporter.h"
 #include "app/SoravexViewMovieSettings.h"
 #include "render3d/meg_render_contour_map_3d_d3d/Rend3DContourMapFace.h"
+#include "render3d/meg_source_scan/MEGSourceScanFace.h"
 #include "render3d/meg_spectrum_show_3d_d3d/MEGSpctmShow3DdxFace.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -358,7 +359,7 @@ void CSoravexViewqv::updateSourceScan() {
   // volume processor is not made for it.
   if (CSoravexDocqv* doc = GetDocument())
     doc->getSourceScanFace()->updateDlgSrcScan(doc->getDatasetList(), doc->getAnatomyFace(),
-                                               doc->volumeProcessor(), this);
+                                               doc->getVolumeProcessor(false), this);
 }
 
 void CSoravexViewqv::runDocumentCommand(UINT id) {

@@ -48,7 +48,8 @@ class CAnaDatProcess5Ctf : public CAnaDatProcess4GrayV {
   static bool SobelTransformDataArray(unsigned short** slices, int n, int* smallest, int* largest, CDialog* dlg);
   // Keeps the outline of the non-zero region along rows, columns and across slices; true.
   static bool ErodeSurface(unsigned short** slices, int n, bool singlePass, CDialog* dlg);
-  // Reverses the slice order and the columns of every row; bytes per voxel 1 or 2.
+  // Reverses the slice order and the columns of every row (an odd count's middle slice stays as
+  // it is); bytes per voxel 1 or 2; false when the slice buffers cannot be allocated.
   static bool ReverseImageInMemory(unsigned char** slices, int n, int bytesPerVoxel);
   // Mode 1 nothing; mode 2 exchanges the slice and column axes; other modes put old (slice i,
   // row r, column s) at new (slice s, row i, column r). Bytes per voxel 1 or 2.

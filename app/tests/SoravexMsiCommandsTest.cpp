@@ -4,7 +4,10 @@
 #include "anatomy/analysis_data/FaceAnaData9File.h"
 #include "app/MainFrm.h"
 #include "app/SoravexDoc.h"
+#include "app/SoravexView.h"
 #include "app/tests/ProgramFixture.h"
+#include "afxui/MouseInput.h"
+#include "dataset/megdata/MEGDataqv.h"
 #include "outside/msi_2d_viewer/DlgMsi2DView.h"
 #include "outside/msi_2d_viewer/FaceMsi2DViewer.h"
 #include "render3d/meg_source_scan/DlgMEGSourceScan.h"
@@ -70,6 +73,49 @@ TEST_F(MsiCommandTest, TheWorkspaceAndTheSliceViewersOpenOnTheRecording) {
     EXPECT_TRUE(w->IsWindowVisible());
   }
   EXPECT_TRUE(boxes.texts().empty()) << boxes.last().toUtf8();
+}
+
+// A click in the waveform view of the recording: the shown workspace follows the selection (it
+// fits the dataset's 2D sensor colours to the selected sample); a hidden one is left alone.
+TEST_F(MsiCommandTest, TheShownWorkspaceFollowsTheWaveformSelection) {
+  CSoravexDocqv* opened = openCtfFixture("cont1200sys");
+  if (!opened) GTEST_SKIP() << "the CTF fixture is not available";
+  CMEGDataqv* data = opened->getCurrentData();
+  ASSERT_NE(data, nullptr);
+  ASSERT_TRUE(command(kPelmira));
+  CDlgMEGSourceScanqv* workspace = opened->getSourceScanFace()->window;
+  ASSERT_NE(workspace, nullptr);
+  CSoravexViewqv* view = viewOf(opened);
+  ASSERT_NE(view, nullptr);
+  CRect rect;
+  view->GetClientRect(&rect);
+  const CPoint point(rect.Width() / 3, rect.Height() / 2);
+  const auto sentinel = [&] {
+    CDatasetDisplay d = data->getDisplaySettings();
+    d.sensors.colours2D.thresholdPositive = 12345;
+    d.sensors.colours2D.stepPositive = 12345;
+    data->setDisplaySettings(d);
+  };
+  const auto click = [&] {
+    ASSERT_TRUE(afxui::input::mouseDown(*view, point));
+    ASSERT_TRUE(afxui::input::mouseUp(*view, point));
+  };
+  workspace->ShowWindow(SW_HIDE);
+  sentinel();
+  click();
+  EXPECT_EQ(data->getDisplaySettings().sensors.colours2D.thresholdPositive, 12345);
+  workspace->ShowWindow(SW_SHOW);
+  click();
+  INT64 begin = -1, end = -1;
+  data->getSelect(begin, end);
+  ASSERT_GE(begin, 0);
+  const CColourScale fitted = data->getDisplaySettings().sensors.colours2D;
+  EXPECT_NE(fitted.thresholdPositive, 12345);
+  EXPECT_NE(fitted.stepPositive, 12345);
+  // The same fit as the workspace's own "Autofit Color".
+  sentinel();
+  workspace->autofitSensorColor();
+  EXPECT_EQ(data->getDisplaySettings().sensors.colours2D.thresholdPositive, fitted.thresholdPositive);
 }
 
 // A document of images alone: the workspace has no recording to work on, and the command says

@@ -580,7 +580,7 @@ void CDlgMEGSourceScanqv::initMenuState(CMenu* menu) {
   menu->CheckMenuItem(ID_WS_SHOW_TOOLTIPS, kCheck[m_iShowToolTips != 0]);
   menu->CheckMenuItem(ID_WS_AUTOFIT_PLACE, kCheck[m_iAutofitPlace != 0]);
   menu->CheckMenuItem(ID_WS_AUTOFIT_SIZE, kCheck[m_iAutofitSize != 0]);
-  menu->CheckMenuItem(ID_WS_MERGED_SOURCES, kCheck[m_iMergeSources != 0]);
+  menu->CheckMenuItem(ID_WS_MERGED_SOURCES, kCheck[m_pRnd && m_pRnd->mergeMriSam != 0]);
   initMenuSensor(menu);
   initMenuSource(menu);
   initMenuStructure(menu);
@@ -666,6 +666,7 @@ void CDlgMEGSourceScanqv::OnSetCenter() {
 }
 
 void CDlgMEGSourceScanqv::OnMergedSources() {
-  m_iMergeSources = m_iMergeSources ? 0 : 1;
+  // The option is the renderer's: its merged drawing of the slice views reads it.
+  if (m_pRnd) m_pRnd->setMergeMriSam(m_pRnd->mergeMriSam ? 0 : 1);
   refreshViews(true);
 }

@@ -146,11 +146,10 @@ class CDlgMEGSourceScan01 : public CDialog {
   INT32 m_iAutofitPlace = 0;
   INT32 m_i3DActive = 0;
   INT32 m_iShow3DInfo = 0;
-  // The slice renderer's options that it does not keep itself: fit the planes to their views,
-  // the three-plane zoom, and merged source images.
+  // The slice renderer's options that it does not keep itself: fit the planes to their views and
+  // the three-plane zoom. (Merged source images is the renderer's own option.)
   INT32 m_iAutofitSize = 0;
   float m_f3PlaneZoom = 1.0f;
-  INT32 m_iMergeSources = 0;
   int (*m_pfnRedraw)(bool) = workspaceRedrawCallback;
 
   // ---- Shared steps ----
@@ -390,7 +389,8 @@ class CDlgMEGSourceScan04Src : public CDlgMEGSourceScan03MRI {
   // "MRI/CT Constrain MEG/EEG": for each source image with data, a new image in which every
   // voxel that lies outside the structural image (outside its grid, or where its raw voxel
   // value is 0) is 0 in every time slice and component, added to the set as the current image;
-  // the originals stay as they were. The number of images added.
+  // the originals stay as they were; run again with the same volume it adds nothing. The number
+  // of images added.
   int constrainSourcesToStructure();
   void OnConstrainSources() { constrainSourcesToStructure(); }
 

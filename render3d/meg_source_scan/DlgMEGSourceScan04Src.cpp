@@ -8,6 +8,7 @@
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "anatomy/analysis_data/FaceAnaData9File.h"
 #include "display/slice_renderer/AtmDta2DRnd.h"
+#include "render3d/msi_3d_viewer/SourceMriConstraint.h"
 #include "source/meg_volumetric_localize/MEGVolumetricLocalizeFace.h"
 #include "source/meg_volumetric_localize_source_wave/MEGVolumetricLocalizeSrcWaveFace.h"
 #include "source/meg_volumetric_localize_spectrum/MEGVolumetricLocalizeSpctmFace.h"
@@ -17,9 +18,7 @@
 #include "source/volume_source_image_process/FaceVlmSrcImgPrcs.h"
 
 #include <algorithm>
-#include <cmath>
-#include <memory>
-#include <new>
+#include <string_view>
 #include <vector>
 
 using namespace megsrcscn;
@@ -56,35 +55,6 @@ constexpr UINT kTimerPlayback = 100;
 
 constexpr UINT kCheck[2] = {MF_BYCOMMAND | MF_UNCHECKED, MF_BYCOMMAND | MF_CHECKED};
 constexpr UINT kEnable[2] = {MF_BYCOMMAND | MF_GRAYED, MF_BYCOMMAND | MF_ENABLED};
-
-// Whether each voxel of image's grid lies inside the structural image: inside its grid and on a
-// voxel whose raw grey value (the low 12 bits, before any display window) is not 0. The voxels
-// in image order, z fastest. A point's voxel is floor((p - corner) / spacing) on each axis, so
-// that points just below the first voxel count as outside.
-std::vector<char> structureMask(const CVolumSourcImagqv& image, const CAnaDataqv& volume) {
-  const INT64 nx = image.dimX, ny = image.dimY, nz = image.dimZ;
-  std::vector<char> inside(size_t(nx * ny * nz), 0);
-  const WORD* voxels = volume.get3DPtData();
-  const double corner[3] = {volume.lftPstBtmMm.centreX, volume.lftPstBtmMm.centreY, volume.lftPstBtmMm.centreZ};
-  const double spacing[3] = {volume.spaceX, volume.spaceY, volume.spaceZ};
-  const INT64 dims[3] = {volume.dimX, volume.dimY, volume.dimZ};
-  size_t n = 0;
-  for (INT64 k = 0; k < nx; ++k)
-    for (INT64 l = 0; l < ny; ++l)
-      for (INT64 m = 0; m < nz; ++m, ++n) {
-        double mm[3] = {0, 0, 0};
-        image.samVoxel2fidCntPtMm(k, l, m, mm[0], mm[1], mm[2]);
-        INT64 index[3] = {0, 0, 0};
-        bool inGrid = true;
-        for (int a = 0; a < 3 && inGrid; ++a) {
-          const double v = std::floor((mm[a] - corner[a]) / spacing[a]);
-          inGrid = std::isfinite(v) && v >= 0 && v < double(dims[a]);
-          if (inGrid) index[a] = INT64(v);
-        }
-        if (inGrid) inside[n] = (voxels[(index[0] * dims[1] + index[1]) * dims[2] + index[2]] & 0x0FFF) != 0;
-      }
-  return inside;
-}
 
 // Turns a switch over and gives its copy the new value.
 void flipSwitch(INT32& value, INT32& copy) {
@@ -417,29 +387,7 @@ int CDlgMEGSourceScan04Src::constrainSourcesToStructure() {
   if (!volume || volume == placeholderVolume() || !volume->hasAnaData()) return 0;
   if (!bindSourceImage()) return 0;
   CFaceVolumSourceImageqv& images = *m_pSrcFace;
-  int added = 0;
-  const int count = images.getTotalSamFiles();
-  for (int i = 0; i < count; ++i) {
-    CVolumSourcImagqv* image = images.getSam3Dqv(i);
-    if (!image || !image->checkData2show()) continue;
-    const INT64 slices = image->sliceTotal, values = image->ptsPerVoxel;
-    const INT64 voxels = image->dimX * image->dimY * image->dimZ;
-    if (slices * voxels <= 0) continue;
-    std::unique_ptr<CVolumSourcImagqv> masked(new (std::nothrow) CVolumSourcImagqv(*image));
-    if (!masked || !masked->getTimeVoxelPt()) break;  // no memory for the copy; the copy said so
-    const std::vector<char> inside = structureMask(*image, *volume);
-    double* data = masked->getTimeVoxelPt();
-    for (INT64 t = 0; t < slices; ++t)
-      for (INT64 v = 0; v < voxels; ++v)
-        if (!inside[size_t(v)]) std::fill_n(data + (t * voxels + v) * values, values, 0.0);
-    masked->pointSliceDataAtCurrent();
-    masked->checkDataParam();
-    masked->changeShowDataID(-1);
-    masked->setSamName(image->getSamName() + CString(" (MRI/CT constrained)"));
-    if (!images.addSam3Dqv(masked.get(), false)) break;  // the set is full; it said so
-    masked.release();
-    ++added;
-  }
+  const int added = msi3dview::constrainSourceImages(images, *volume);
   if (!added) return 0;
   // The new images are the set's: the lists of every window that shows the set follow.
   images.dlgImgSettingSendMsg(kMsgSourcesChanged, this);

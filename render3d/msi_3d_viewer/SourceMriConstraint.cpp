@@ -1,12 +1,14 @@
-// The MRI/CT constraint of source images into masked copies.
+// The MRI/CT constraint of source images into masked copies, shared by the viewer and the workspace.
 #include "render3d/msi_3d_viewer/SourceMriConstraint.h"
 
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
 
 namespace msi3dview {
 
@@ -45,24 +47,52 @@ std::vector<uint8_t> sourceVoxelsInside(const CVolumSourcImagqv& image, const CA
   return inside;
 }
 
-CVolumSourcImagqv* constrainedCopy(const CVolumSourcImagqv& image, const CAnaDataqv& volume) {
-  if (!image.checkData2show() || image.notes.Find(kConstrainedNote) >= 0) return nullptr;
+namespace {
+
+// True when the image holds what constraining the original with the mask gives: the same grid
+// in the same place and, value for value, the original's inside the mask and 0 outside.
+bool holdsConstrained(const CVolumSourcImagqv& image, const CVolumSourcImagqv& original,
+                      const std::vector<uint8_t>& inside) {
+  const int64_t slices = original.getTimeSliceTotal(), values = original.getDataPts4Voxel();
+  if (image.getTimeSliceTotal() != slices || image.getDataPts4Voxel() != values) return false;
+  int64_t a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
+  image.getSAMdimension(a[0], a[1], a[2]);
+  original.getSAMdimension(b[0], b[1], b[2]);
+  if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) return false;
+  for (const int64_t corner : {int64_t(0), int64_t(1)}) {
+    double p[3] = {0, 0, 0}, q[3] = {0, 0, 0};
+    const int64_t x = corner * (a[0] - 1), y = corner * (a[1] - 1), z = corner * (a[2] - 1);
+    image.samVoxel2fidCntPtMm(x, y, z, p[0], p[1], p[2]);
+    original.samVoxel2fidCntPtMm(x, y, z, q[0], q[1], q[2]);
+    if (p[0] != q[0] || p[1] != q[1] || p[2] != q[2]) return false;
+  }
+  const double* have = image.getTimeVoxelPt();
+  const double* from = original.getTimeVoxelPt();
+  if (!have || !from) return false;
+  const int64_t voxels = static_cast<int64_t>(inside.size());
+  for (int64_t t = 0; t < slices; ++t)
+    for (int64_t v = 0; v < voxels; ++v)
+      for (int64_t c = 0; c < values; ++c) {
+        const int64_t k = (t * voxels + v) * values + c;
+        if (have[k] != (inside[size_t(v)] ? from[k] : 0.0)) return false;
+      }
+  return true;
+}
+
+// The masked copy of an image that has data to show, for a mask made for it.
+CVolumSourcImagqv* maskedCopy(const CVolumSourcImagqv& image, const std::vector<uint8_t>& inside) {
   const int64_t slices = image.getTimeSliceTotal(), values = image.getDataPts4Voxel();
-  if (slices < 1 || values < 1) return nullptr;
-  const std::vector<uint8_t> inside = sourceVoxelsInside(image, volume);
-  if (inside.empty()) return nullptr;
-  auto copy = std::make_unique<CVolumSourcImagqv>(image);
-  double* samples = copy->getTimeVoxelPt();
-  if (!copy->checkData2show() || !samples) return nullptr;
+  std::unique_ptr<CVolumSourcImagqv> copy(new (std::nothrow) CVolumSourcImagqv(image));
+  double* samples = copy ? copy->getTimeVoxelPt() : nullptr;
+  if (!samples || !copy->checkData2show()) return nullptr;  // no memory for the copy; it said so
   const int64_t voxels = static_cast<int64_t>(inside.size());
   for (int64_t t = 0; t < slices; ++t) {
     double* slice = samples + t * voxels * values;
     for (int64_t v = 0; v < voxels; ++v)
-      if (!inside[size_t(v)])
-        for (int64_t c = 0; c < values; ++c) slice[v * values + c] = 0;
+      if (!inside[size_t(v)]) std::fill_n(slice + v * values, values, 0.0);
   }
   CString name = image.getSamName();
-  name += " (MRI/CT)";
+  name += kConstrainedSuffix;
   copy->setSamName(name);
   if (!copy->notes.IsEmpty()) copy->notes += "\n";
   copy->notes += kConstrainedNote;
@@ -73,6 +103,21 @@ CVolumSourcImagqv* constrainedCopy(const CVolumSourcImagqv& image, const CAnaDat
   return copy.release();
 }
 
+// The mask of an image the constraint may copy; empty when it is a constrained copy itself, has
+// no data to show or the mask cannot be made.
+std::vector<uint8_t> maskFor(const CVolumSourcImagqv& image, const CAnaDataqv& volume) {
+  if (!image.checkData2show() || image.notes.Find(kConstrainedNote) >= 0) return {};
+  if (image.getTimeSliceTotal() < 1 || image.getDataPts4Voxel() < 1) return {};
+  return sourceVoxelsInside(image, volume);
+}
+
+}  // namespace
+
+CVolumSourcImagqv* constrainedCopy(const CVolumSourcImagqv& image, const CAnaDataqv& volume) {
+  const std::vector<uint8_t> inside = maskFor(image, volume);
+  return inside.empty() ? nullptr : maskedCopy(image, inside);
+}
+
 int constrainSourceImages(CFaceVolumSourceImageqv& face, const CAnaDataqv& volume) {
   // The images present before the first copy is added.
   std::vector<CVolumSourcImagqv*> originals;
@@ -80,8 +125,16 @@ int constrainSourceImages(CFaceVolumSourceImageqv& face, const CAnaDataqv& volum
     if (CVolumSourcImagqv* image = face.getSam3Dqv(i)) originals.push_back(image);
   int added = 0;
   for (CVolumSourcImagqv* image : originals) {
-    std::unique_ptr<CVolumSourcImagqv> copy(constrainedCopy(*image, volume));
-    if (!copy) continue;
+    const std::vector<uint8_t> inside = maskFor(*image, volume);
+    if (inside.empty()) continue;
+    // Constraining again changes nothing: an image already in the set (the original itself when
+    // nothing of it lies outside, or the copy of an earlier run) holds the result.
+    bool held = false;
+    for (int i = 0; i < face.getTotalSamFiles() && !held; ++i)
+      if (const CVolumSourcImagqv* present = face.getSam3Dqv(i)) held = holdsConstrained(*present, *image, inside);
+    if (held) continue;
+    std::unique_ptr<CVolumSourcImagqv> copy(maskedCopy(*image, inside));
+    if (!copy) break;
     if (!face.addSam3Dqv(copy.get(), false)) break;  // full: the facade said so
     copy.release();
     ++added;

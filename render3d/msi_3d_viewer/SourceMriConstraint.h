@@ -16,6 +16,8 @@ namespace msi3dview {
 // The text appended to the notes of a constrained copy; an image whose notes hold it is not
 // constrained again.
 inline constexpr const char* kConstrainedNote = "MRI/CT constrained";
+// Appended to the name of a constrained copy.
+inline constexpr const char* kConstrainedSuffix = " (MRI/CT constrained)";
 
 // One flag per source voxel (ix, iy, iz order, iz fastest): 1 when the voxel's millimetre
 // position lies in a structural voxel of non-zero raw grey. A point maps to the structural voxel
@@ -24,13 +26,15 @@ inline constexpr const char* kConstrainedNote = "MRI/CT constrained";
 std::vector<uint8_t> sourceVoxelsInside(const CVolumSourcImagqv& image, const CAnaDataqv& volume);
 
 // A copy of the image with every value of the voxels outside the volume set to 0 in every time
-// slice, its statistics recomputed, named "<name> (MRI/CT)" and its notes marked; null when the
-// image has no data to show, was constrained before, the mask cannot be made or the copy
-// cannot hold the samples.
+// slice, its statistics recomputed, named "<name> (MRI/CT constrained)" and its notes marked;
+// null when the image has no data to show, was constrained before, the mask cannot be made or
+// the copy cannot hold the samples.
 CVolumSourcImagqv* constrainedCopy(const CVolumSourcImagqv& image, const CAnaDataqv& volume);
 
-// Every image of the facade that has data gets its constrained copy added (the last one added
-// becomes current); stops when the facade is full. The number of copies added.
+// Every image of the facade that has data and is no constrained copy gets its constrained copy
+// added (the last one added becomes current), unless an image of the facade already holds that
+// result, so a second run with the same volume adds nothing; stops when the facade is full or a
+// copy cannot be made. The number of copies added.
 int constrainSourceImages(CFaceVolumSourceImageqv& face, const CAnaDataqv& volume);
 
 }  // namespace msi3dview

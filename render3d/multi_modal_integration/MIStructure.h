@@ -147,9 +147,16 @@ class CMIStructure04Conversions : public CMIStructure03Shape {
  public:
   static const double m_dAcceptableRotation;
 
+  // The volume operations are the slice-stack ones the volume processor uses too. Erosion keeps
+  // the row pass alone when its first copy cannot be allocated, and skips the slice pass without
+  // its second; true.
   static bool ErodeSurface(uint16_t** volume, int32_t n, bool onePass, CWnd* wnd);
+  // The results replace the volume once all are computed; false when their buffer cannot be
+  // allocated.
   static bool SobelTransformDataArray(uint16_t** volume, int32_t n, int* smallest, int* largest, CWnd* wnd);
   static bool ThresholdDataArray(uint16_t** volume, int32_t n, int32_t threshold, int32_t value, CWnd* wnd);
+  // Widths 1 or 2; the middle slice of an odd count keeps its place and is not mirrored; false
+  // when the two slice buffers cannot be allocated.
   static bool ReverseImageInMemory(wchar_t** volume, int32_t n, int32_t width, CWnd* wnd);
   static bool getVectorsFromView(int32_t view, CPoint3Du& row, CPoint3Du& column);
   static bool getViewFromVectors(CPoint3Du row, CPoint3Du column, int& view);

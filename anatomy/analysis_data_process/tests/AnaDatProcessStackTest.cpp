@@ -2,10 +2,13 @@
 // erosion, reversal, transposes, and the six viewer orientations.
 #include "anatomy/analysis_data_process/AnaDatProcess5Ctf.h"
 
+#include "testsupport/AllocFailure.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -154,6 +157,51 @@ TEST(AnaDatProcessStack, ErosionKeepsTheOutline) {
   EXPECT_TRUE(P::ErodeSurface(t.slices(), 3, true, nullptr));
   EXPECT_EQ(t.data[0], (std::vector<unsigned short>{4, 0, 4, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(t.at(1, 1, 1), 0);
+}
+
+TEST(AnaDatProcessStack, ErosionWithoutMemoryForItsCopiesDropsTheirPasses) {
+  // The 3 x 3 x 3 block again: (2, 1, 2) survives only by the column pass, (1, 2, 2) only by
+  // the slice pass, (2, 2, 1) by the row pass.
+  struct Case {
+    const char* what;
+    int refused;  // the non-throwing allocation refused; -1: none
+    unsigned short column, slice;
+  };
+  const Case cases[] = {{"both copies", -1, 50, 50}, {"no first copy", 0, 0, 0}, {"no second copy", 1, 50, 0}};
+  for (const Case& c : cases) {
+    Stack s(5);
+    for (int k = 1; k <= 3; ++k)
+      for (int r = 1; r <= 3; ++r)
+        for (int col = 1; col <= 3; ++col) s.at(k, r, col) = 50;
+    {
+      std::unique_ptr<allocfail::FailNothrowAllocation> fail;
+      if (c.refused >= 0) fail = std::make_unique<allocfail::FailNothrowAllocation>(c.refused);
+      EXPECT_TRUE(P::ErodeSurface(s.slices(), 5, false, nullptr)) << c.what;
+      if (fail) EXPECT_TRUE(fail->happened()) << c.what;
+    }
+    EXPECT_EQ(s.at(2, 2, 1), 50) << c.what;
+    EXPECT_EQ(s.at(2, 1, 2), c.column) << c.what;
+    EXPECT_EQ(s.at(1, 2, 2), c.slice) << c.what;
+    EXPECT_EQ(s.at(2, 2, 2), 0) << c.what;
+  }
+}
+
+TEST(AnaDatProcessStack, SobelAndReversalWithoutMemoryChangeNothing) {
+  Stack s(4);
+  for (int k = 0; k < 4; ++k) std::fill(s.data[k].begin(), s.data[k].end(), static_cast<unsigned short>(10 * k));
+  const auto before = s.data;
+  for (int refused : {0, 1}) {
+    allocfail::FailNothrowAllocation fail(refused);
+    EXPECT_FALSE(P::ReverseImageInMemory(s.bytes(), 4, 2)) << refused;
+    EXPECT_TRUE(fail.happened());
+  }
+  {
+    allocfail::FailNothrowAllocation fail;
+    int lo = -1, hi = -1;
+    EXPECT_FALSE(P::SobelTransformDataArray(s.slices(), 4, &lo, &hi, nullptr));
+    EXPECT_TRUE(fail.happened());
+  }
+  EXPECT_EQ(s.data, before);
 }
 
 TEST(AnaDatProcessStack, ReversalAndTransposes) {

@@ -272,12 +272,18 @@ TEST_F(Workspace, FrameCommandsAndMenuStates) {
   EXPECT_EQ(w.m_iAutofitSize, 0);
   EXPECT_FLOAT_EQ(w.m_f3PlaneZoom, 2.0f);
   w.OnAutofitSize();
-  w.OnMergedSources();
   CMenu* menu = w.GetMenu();
   ASSERT_NE(menu, nullptr);
-  w.initMenuState(menu);
+  // "Show Merged Source Images" flips the renderer's own option, which the slice views' merged
+  // drawing reads, and its check follows it.
+  renderer.mergeMriSam = 1;
+  for (int want : {0, 1}) {
+    w.OnMergedSources();
+    EXPECT_EQ(renderer.mergeMriSam, want);
+    w.initMenuState(menu);
+    EXPECT_EQ(menu->GetMenuState(ID_WS_MERGED_SOURCES, MF_BYCOMMAND) & MF_CHECKED, want ? UINT(MF_CHECKED) : 0u);
+  }
   EXPECT_EQ(menu->GetMenuState(ID_WS_AUTOFIT_SIZE, MF_BYCOMMAND) & MF_CHECKED, UINT(MF_CHECKED));
-  EXPECT_EQ(menu->GetMenuState(ID_WS_MERGED_SOURCES, MF_BYCOMMAND) & MF_CHECKED, UINT(MF_CHECKED));
   EXPECT_EQ(menu->GetMenuState(ID_WS_SHOW_TOOLTIPS, MF_BYCOMMAND) & MF_CHECKED, 0u);
   EXPECT_EQ(menu->GetMenuState(ID_WS_REFRESH, MF_BYCOMMAND) & MF_GRAYED, 0u);
 

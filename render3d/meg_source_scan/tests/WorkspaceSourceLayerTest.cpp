@@ -489,6 +489,12 @@ TEST_F(WorkspaceSources, ConstraintMasksOnRawVoxelsIntoANewImage) {
   EXPECT_EQ(testsupport::itemsOf(w, IDC_SRC_LIST),
             (std::vector<CString>{"Phantom source", "Phantom source (MRI/CT constrained)"}));
   EXPECT_EQ(testsupport::selectionOf(w, IDC_SRC_LIST), 1);
+  // Applying it again changes nothing more: no further copy, the copy as it was.
+  command(2230);
+  ASSERT_EQ(face->getTotalSamFiles(), 2);
+  for (size_t i = 0; i < count; ++i) ASSERT_EQ(face->getSam3Dqv(1)->getTimeVoxelPt()[i], kMasked[i]) << i;
+  EXPECT_EQ(testsupport::itemsOf(w, IDC_SRC_LIST),
+            (std::vector<CString>{"Phantom source", "Phantom source (MRI/CT constrained)"}));
 }
 
 TEST_F(WorkspaceSources, ConstraintRefusesWithoutImagesOrAnatomy) {

@@ -443,7 +443,7 @@ TEST(MriConstraint, MasksOnRawVoxelsAsNumPyDoes) {
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(samplesOf(*copy), kGolden);
   EXPECT_EQ(samplesOf(*image), kOriginal);
-  EXPECT_EQ(copy->getSamName().toUtf8(), "beta (MRI/CT)");
+  EXPECT_EQ(copy->getSamName().toUtf8(), "beta (MRI/CT constrained)");
   EXPECT_GE(copy->notes.Find(msi3dview::kConstrainedNote), 0);
   // A constrained image is not constrained again.
   EXPECT_EQ(msi3dview::constrainedCopy(*copy, *volume), nullptr);
@@ -474,12 +474,23 @@ TEST_F(ViewerCommands, MriConstraintAddsMaskedCopiesAndKeepsTheOriginals) {
   EXPECT_EQ(samplesOf(*set->getSam3Dqv(0)), kOriginal);
   EXPECT_EQ(samplesOf(*set->getSam3Dqv(1)), kGolden);
   EXPECT_EQ(set->getCurrentSamFileID(), 1);
-  EXPECT_EQ(texts(*dlg, D::IDC_SOURCES), (std::vector<std::string>{"beta", "beta (MRI/CT)"}));
-  // Again: the original's copy exists, the copy is not masked again.
+  EXPECT_EQ(texts(*dlg, D::IDC_SOURCES), (std::vector<std::string>{"beta", "beta (MRI/CT constrained)"}));
+  // Again, and again: the original's copy already holds the result, the copy is not masked
+  // again, so nothing more changes.
+  for (int run = 0; run < 2; ++run) {
+    command(dlg, D::ID_MRI_CONSTRAIN);
+    ASSERT_EQ(set->getTotalSamFiles(), 2) << run;
+    EXPECT_EQ(samplesOf(*set->getSam3Dqv(1)), kGolden);
+    EXPECT_EQ(samplesOf(*set->getSam3Dqv(0)), kOriginal);
+  }
+  EXPECT_EQ(texts(*dlg, D::IDC_SOURCES), (std::vector<std::string>{"beta", "beta (MRI/CT constrained)"}));
+  // An image with nothing outside the structure is already constrained: no copy of it.
+  CVolumSourcImagqv* inside = new CVolumSourcImagqv(*set->getSam3Dqv(1));
+  inside->notes = CString();
+  inside->setSamName(CString("inside"));
+  ASSERT_GT(set->addSam3Dqv(inside, false), 0);
   command(dlg, D::ID_MRI_CONSTRAIN);
   EXPECT_EQ(set->getTotalSamFiles(), 3);
-  EXPECT_EQ(samplesOf(*set->getSam3Dqv(2)), kGolden);
-  EXPECT_EQ(samplesOf(*set->getSam3Dqv(0)), kOriginal);
   EXPECT_EQ(boxes.count(), 0u);
 }
 
@@ -500,6 +511,9 @@ TEST_F(ViewerCommands, AZeroStructuralImageZeroesEveryCopy) {
   }
   EXPECT_EQ(samplesOf(*set->getSam3Dqv(0)), kOriginal);
   EXPECT_EQ(set->getSam3Dqv(1)->getTimeVoxelPt()[1], 7);
+  // Applying it twice changes nothing more.
+  command(dlg, D::ID_MRI_CONSTRAIN);
+  EXPECT_EQ(set->getTotalSamFiles(), 4);
 }
 
 // The recording read into the document's list; the viewer on it, with the golden source image
@@ -563,7 +577,9 @@ TEST(ViewerCommandsOnTheRecording, SourceNetworkAndConstraintCommands) {
   ASSERT_EQ(set->getTotalSamFiles(), 2);
   EXPECT_EQ(samplesOf(*set->getSam3Dqv(0)), kOriginal);
   EXPECT_EQ(samplesOf(*set->getSam3Dqv(1)), kGolden);
-  EXPECT_EQ(texts(*dlg, D::IDC_SOURCES), (std::vector<std::string>{"beta", "beta (MRI/CT)"}));
+  EXPECT_EQ(texts(*dlg, D::IDC_SOURCES), (std::vector<std::string>{"beta", "beta (MRI/CT constrained)"}));
+  dlg->SendMessage(WM_COMMAND, D::ID_MRI_CONSTRAIN, 0);
+  EXPECT_EQ(set->getTotalSamFiles(), 2);  // again: nothing more
   face.reset();  // before the lists it shows
 }
 

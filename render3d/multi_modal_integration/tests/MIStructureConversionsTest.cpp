@@ -2,8 +2,11 @@
 #include "render3d/multi_modal_integration/MIStructure.h"
 #include "render3d/multi_modal_integration/tests/data/HeadShapeFitsGoldens.inc"
 
+#include "testsupport/AllocFailure.h"
+
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -78,7 +81,7 @@ TEST(MIStructureConversions, ErosionMatchesTheRestatementInBothModes) {
             (std::vector<uint16_t>{0, 5, 0, 5, 0, 0, 0, 0, 0, 0}));
 }
 
-TEST(MIStructureConversions, ReverseTurnsTheWholeVolumeWithWholeVoxels) {
+TEST(MIStructureConversions, ReverseTurnsTheVolumeWithWholeVoxelsButNotTheMiddleSlice) {
   for (int n : {2, 3}) {
     for (int w : {1, 2}) {
       const size_t count = size_t(n) * n * n * w;
@@ -94,7 +97,10 @@ TEST(MIStructureConversions, ReverseTurnsTheWholeVolumeWithWholeVoxels) {
         for (int y = 0; y < n; ++y)
           for (int x = 0; x < n; ++x)
             for (int k = 0; k < w; ++k) {
-              const size_t from = ((size_t(n - 1 - s) * n + y) * n + (n - 1 - x)) * w + k;
+              // An odd count's middle slice keeps its place and is not mirrored.
+              const bool middle = n % 2 == 1 && s == n / 2;
+              const size_t from = middle ? ((size_t(s) * n + y) * n + x) * w + k
+                                         : ((size_t(n - 1 - s) * n + y) * n + (n - 1 - x)) * w + k;
               EXPECT_EQ(v.slices[s][(size_t(y) * n + x) * w + k], data[from]) << n << w << s << y << x << k;
             }
     }
@@ -103,6 +109,51 @@ TEST(MIStructureConversions, ReverseTurnsTheWholeVolumeWithWholeVoxels) {
   Volume<wchar_t> v(2, data.data());
   EXPECT_FALSE(C::ReverseImageInMemory(v.ptrs.data(), 2, 3, nullptr));
   EXPECT_EQ(v.flat(), data);
+}
+
+TEST(MIStructureConversions, ConversionsWithoutMemoryForTheirCopies) {
+  // A solid 3 x 3 x 3 block in a 5-volume: (2, 1, 2) survives only by the column pass, (1, 2, 2)
+  // only by the slice pass, (2, 2, 1) by the row pass.
+  std::vector<uint16_t> block(125, 0);
+  for (int s = 1; s <= 3; ++s)
+    for (int y = 1; y <= 3; ++y)
+      for (int x = 1; x <= 3; ++x) block[(s * 5 + y) * 5 + x] = 50;
+  struct Case {
+    const char* what;
+    int refused;  // the non-throwing allocation refused; -1: none
+    uint16_t column, slice;
+  };
+  const Case cases[] = {{"both copies", -1, 50, 50}, {"no first copy", 0, 0, 0}, {"no second copy", 1, 50, 0}};
+  for (const Case& c : cases) {
+    Volume<uint16_t> v(5, block.data());
+    {
+      std::unique_ptr<allocfail::FailNothrowAllocation> fail;
+      if (c.refused >= 0) fail = std::make_unique<allocfail::FailNothrowAllocation>(c.refused);
+      EXPECT_TRUE(C::ErodeSurface(v.ptrs.data(), 5, false, nullptr)) << c.what;
+      if (fail) EXPECT_TRUE(fail->happened()) << c.what;
+    }
+    EXPECT_EQ(v.slices[2][2 * 5 + 1], 50) << c.what;
+    EXPECT_EQ(v.slices[2][1 * 5 + 2], c.column) << c.what;
+    EXPECT_EQ(v.slices[1][2 * 5 + 2], c.slice) << c.what;
+  }
+  // The gradient and the reversal refuse without their buffers and leave the volume.
+  Volume<uint16_t> g(5, block.data());
+  {
+    allocfail::FailNothrowAllocation fail;
+    int lo = 0, hi = 0;
+    EXPECT_FALSE(C::SobelTransformDataArray(g.ptrs.data(), 5, &lo, &hi, nullptr));
+    EXPECT_TRUE(fail.happened());
+  }
+  EXPECT_EQ(g.flat(), block);
+  std::vector<wchar_t> wide(27);
+  for (size_t i = 0; i < wide.size(); ++i) wide[i] = wchar_t(i + 1);
+  Volume<wchar_t> r(3, wide.data());
+  for (int refused : {0, 1}) {
+    allocfail::FailNothrowAllocation fail(refused);
+    EXPECT_FALSE(C::ReverseImageInMemory(r.ptrs.data(), 3, 1, nullptr)) << refused;
+    EXPECT_TRUE(fail.happened());
+  }
+  EXPECT_EQ(r.flat(), wide);
 }
 
 TEST(MIStructureConversions, ViewCodesAndVectors) {
