@@ -18,6 +18,10 @@
 
 #include <new>
 
+// The Setup commands the shared menu runs reach their objects of the pipeline (it holds no
+// moment processor or voxel store, so "Moment Mode" and "Voxel Acum Mode" open nothing here).
+static_assert(vlscan::opens<CMEGSpctmMagCxCSrcPrcsqv>({vlscan::kCmdForwardSettings, vlscan::kCmdInverseSettings,
+                                                       vlscan::kCmdMatrixOperation, vlscan::kCmdSvdOperation}));
 namespace {
 const char* const kKinds[3] = {"Spectral Mag", "Spectral Cxc", "Spectral Mix"};
 }  // namespace
