@@ -7,6 +7,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/meg_cell_assemble_image/MEGVolumScanCAI.h"
+#include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process/MEGVolumLocalqvTimeqv.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
@@ -14,6 +15,13 @@
 #include "source/volumetric_localize_frame/VolumScanSetupMenu.h"
 
 #include <new>
+
+// Every Setup and Option command reaches its object of the time-domain pipeline.
+static_assert(vlscan::opens<CMEGVolumLocalqvTimeqv>(
+    {vlscan::kCmdForwardSettings, vlscan::kCmdInverseSettings, vlscan::kCmdSourceMatch, vlscan::kCmdMomentMode,
+     vlscan::kCmdVoxelAcumMode, vlscan::kCmdMatrixOperation, vlscan::kCmdSvdOperation,
+     vlscan::kCmdCovarianceOperation, vlscan::kCmdSourceModeling, vlscan::kCmdAnatomicalScan,
+     vlscan::kCmdSetAnatomicalData}));
 
 std::unique_ptr<CMEGVolumLocalqvTimeqv> makeInitialisedPipeline() {
   std::unique_ptr<CMEGVolumLocalqvTimeqv> p(new (std::nothrow) CMEGVolumLocalqvTimeqv());
@@ -182,7 +190,13 @@ void CDlgVolumLocalizeTime03::OnCheck() {
 
 // ---- CDlgVolumLocalizeTimeqv: resource, scan job, done -----------------------------------------
 
+BEGIN_MESSAGE_MAP(CDlgVolumLocalizeTimeqv, CDlgVolumLocalizeTime03)
+  ON_WM_INITMENUPOPUP()
+END_MESSAGE_MAP()
+
 CDlgVolumLocalizeTimeqv::CDlgVolumLocalizeTimeqv(CWnd* parent) : CDlgVolumLocalizeTime03(IDD, parent) {}
+
+void CDlgVolumLocalizeTimeqv::OnInitMenuPopup(CMenu*, UINT, BOOL) { vlscan::updateSetupMenu(GetMenu(), m_pPipeline); }
 
 CDlgVolumLocalizeTimeqv::~CDlgVolumLocalizeTimeqv() { cancelScan(); }
 

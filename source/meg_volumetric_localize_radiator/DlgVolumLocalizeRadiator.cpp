@@ -15,6 +15,10 @@
 
 #include <new>
 
+// The reduced Setup menu's commands reach their objects of the radiator pipeline.
+static_assert(vlscan::opens<CMEGWaveRadiatorSrcPrcsqv>({vlscan::kCmdForwardSettings, vlscan::kCmdInverseSettings,
+                                                        vlscan::kCmdMomentMode, vlscan::kCmdVoxelAcumMode,
+                                                        vlscan::kCmdSourceModeling}));
 namespace {
 constexpr INT64 kSliceLimit = 12000;
 constexpr UINT kCmdRadiatorSourceMatch = 32771;

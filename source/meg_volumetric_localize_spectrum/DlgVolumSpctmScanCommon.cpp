@@ -17,7 +17,9 @@
 #include "source/volumetric_localize_frame/VolumScanTrialSelect.h"
 
 CDlgVolumSpctmScanCommon::CDlgVolumSpctmScanCommon(UINT templateId, const CommonIds& ids, CWnd* parent)
-    : CDlgVolumScanFrame(templateId, parent), m_ids(ids) {}
+    : CDlgVolumScanFrame(templateId, parent), m_ids(ids) {
+  m_strSucceeded = CString("Spectral source imaging has been done successfully!");
+}
 
 CDlgVolumSpctmScanCommon::~CDlgVolumSpctmScanCommon() { cancelScan(); }
 

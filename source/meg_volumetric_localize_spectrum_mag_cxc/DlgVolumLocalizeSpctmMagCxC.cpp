@@ -18,6 +18,10 @@
 
 #include <new>
 
+// The Setup commands the shared menu runs reach their objects of the pipeline (it holds no
+// moment processor or voxel store, so "Moment Mode" and "Voxel Acum Mode" open nothing here).
+static_assert(vlscan::opens<CMEGSpctmMagCxCSrcPrcsqv>({vlscan::kCmdForwardSettings, vlscan::kCmdInverseSettings,
+                                                       vlscan::kCmdMatrixOperation, vlscan::kCmdSvdOperation}));
 namespace {
 const char* const kKinds[3] = {"Spectral Mag", "Spectral Cxc", "Spectral Mix"};
 }  // namespace
@@ -27,6 +31,7 @@ template class CDlgVolumLocalizeMagCxcTwin<CMEGSpctmMagCxCSrcPrcsqv, CMEGVlmScan
 CDlgVolumLocalizeSpctmMagCxCqv::CDlgVolumLocalizeSpctmMagCxCqv(CWnd* parent)
     : CDlgVolumLocalizeMagCxcTwin(IDD, kKinds, "Mag", parent) {
   m_strInfo = CString("Volumetric Localization -- Spectral Mag Cxc Data");
+  m_strSucceeded = CString("Spectral Mag Cxc source scan has been done successfully!");
   m_strDone = CString("Spectral Mag Cxc source scan has been done!");
   m_scanIds.locked.insert(m_scanIds.locked.end(), {1173, 1196, 1182, 1183, 1185, 1198});
   m_pPipeline.reset(new (std::nothrow) CMEGSpctmMagCxCSrcPrcsqv());

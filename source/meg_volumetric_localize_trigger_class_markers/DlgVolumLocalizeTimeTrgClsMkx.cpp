@@ -10,12 +10,21 @@
 #include "dataset/megdata/MarkerStoreOfKind.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/meg_cell_assemble_image_trigger_class_markers/MEGVolumScanCaiTrgClsMks.h"
+#include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_trigger_class_markers/MEGVolumLocalTrgClsMks.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "source/volumetric_localize_frame/VolumScanEngineJob.h"
+#include "source/volumetric_localize_frame/VolumScanSetupMenu.h"
 
 #include <new>
+
+// Every Setup and Option command reaches its object of the marker-class pipeline.
+static_assert(vlscan::opens<CMEGVolumLocalTrgClsMksqvTimeqv>(
+    {vlscan::kCmdForwardSettings, vlscan::kCmdInverseSettings, vlscan::kCmdSourceMatch, vlscan::kCmdMomentMode,
+     vlscan::kCmdVoxelAcumMode, vlscan::kCmdMatrixOperation, vlscan::kCmdSvdOperation,
+     vlscan::kCmdCovarianceOperation, vlscan::kCmdSourceModeling, vlscan::kCmdAnatomicalScan,
+     vlscan::kCmdSetAnatomicalData}));
 
 namespace {
 constexpr UINT kMarksList = 14000;
@@ -320,8 +329,16 @@ void CDlgVolumLocalizeTimeTrgClsMkx03::OnCheck() {
 
 // ---- CDlgVolumLocalizeTimeTrgClsMkxqv: the dialog and its scans ----------------------------------
 
+BEGIN_MESSAGE_MAP(CDlgVolumLocalizeTimeTrgClsMkxqv, CDlgVolumLocalizeTimeTrgClsMkx03)
+  ON_WM_INITMENUPOPUP()
+END_MESSAGE_MAP()
+
 CDlgVolumLocalizeTimeTrgClsMkxqv::CDlgVolumLocalizeTimeTrgClsMkxqv(CWnd* parent)
     : CDlgVolumLocalizeTimeTrgClsMkx03(IDD, parent) {}
+
+void CDlgVolumLocalizeTimeTrgClsMkxqv::OnInitMenuPopup(CMenu*, UINT, BOOL) {
+  vlscan::updateSetupMenu(GetMenu(), m_pPipeline);
+}
 
 CDlgVolumLocalizeTimeTrgClsMkxqv::~CDlgVolumLocalizeTimeTrgClsMkxqv() { cancelScan(); }
 

@@ -128,4 +128,8 @@ class CDlgVolumLocalizeTimeTrgClsMkxqv : public CDlgVolumLocalizeTimeTrgClsMkx03
   void onScanNotStarted() override;
   bool acceptsProgress() const override;
   void onScanEnded(int result) override;
+  // A menu of the bar opens: "Anatomical Based Scan (MRI CT...)" checked by the switch of the
+  // pipeline's forward data.
+  afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
+  DECLARE_MESSAGE_MAP()
 };

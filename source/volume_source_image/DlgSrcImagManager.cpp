@@ -227,6 +227,7 @@ BEGIN_MESSAGE_MAP(CDlgSrcImagManager, CDialogEx)
   ON_WM_CONTEXTMENU()
   ON_WM_SIZE()
   ON_WM_MOUSEMOVE()
+  ON_WM_INITMENUPOPUP()
 END_MESSAGE_MAP()
 
 CDlgSrcImagManager::CDlgSrcImagManager() : CDialogEx(IDD, nullptr) { list.owner = this; }
@@ -567,6 +568,10 @@ void CDlgSrcImagManager::onUpdateCopy(CCmdUI* ui) { ui->Enable(currentImage() !=
 void CDlgSrcImagManager::onUpdatePaste(CCmdUI* ui) { ui->Enable(clipboardHoldsImage()); }
 
 void CDlgSrcImagManager::onUpdateEnabled(CCmdUI* ui) { ui->Enable(TRUE); }
+
+void CDlgSrcImagManager::OnInitMenuPopup(CMenu* popup, UINT, BOOL sysMenu) {
+  if (!sysMenu) afxui::updateMenuCommands(popup, this, FALSE);
+}
 
 void CDlgSrcImagManager::onItemChanged(NMHDR* header, LRESULT* result) {
   *result = 0;

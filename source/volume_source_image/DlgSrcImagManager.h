@@ -111,6 +111,9 @@ class CDlgSrcImagManager : public CDialogEx {
   afx_msg void OnContextMenu(CWnd* window, CPoint point);
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
+  // A menu of the bar opens: the update handlers set Copy and Paste by the current image and
+  // the clipboard, which another manager may have changed meanwhile.
+  afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -377,6 +377,8 @@ double CVolumSourcImag::setSAMstep(double step) {
   return previous;
 }
 
+// The active band only: the control band's start stays what the scan's creator stored (the
+// control data's own lower edge), not the active band's width, so a saved image keeps both bands.
 int CVolumSourcImag::setFreqRange(double low, double high) {
   actFreqHz[0] = low;
   actFreqHz[1] = high;

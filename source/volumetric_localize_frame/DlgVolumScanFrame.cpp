@@ -68,6 +68,17 @@ void CDlgVolumScanFrame::startScan() {
     refuse(nullptr);
     return;
   }
+  if (!m_strSucceeded.IsEmpty()) {
+    // The worker's last word before done: a progress message carrying its own copy.
+    job = [inner = std::move(job), target = GetSafeHwnd(), said = m_strSucceeded]() {
+      const int result = inner();
+      if (result != 0) {
+        CString text = said;
+        ::SendMessage(target, vlscan::kInfoMessage, 0, reinterpret_cast<LPARAM>(&text));
+      }
+      return result;
+    };
+  }
   m_strLastInfo.Empty();
   switch (m_worker.start(GetSafeHwnd(), scanDataset(), std::move(job))) {
     case vlscan::CVolumScanWorker::kStarted:

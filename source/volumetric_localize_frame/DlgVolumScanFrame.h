@@ -74,6 +74,9 @@ class CDlgVolumScanFrame : public CDialog {
   ScanIds m_scanIds;
   CString m_strPreparing = CString("Preparing for imaging functional activity, please wait...");
   CString m_strDone;      // the title after a scan that produced its images
+  // The worker's own title for a scan that succeeded, shown just before the done message
+  // (empty: the worker says nothing of its own).
+  CString m_strSucceeded;
   CString m_strLastInfo;  // the last progress text of the running scan
 
  private:

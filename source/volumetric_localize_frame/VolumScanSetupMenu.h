@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 class CWnd;
 
@@ -29,10 +30,54 @@ enum : UINT {
   kCmdFileExit = 1188,
 };
 
+// What a pipeline offers each command, tested where the command is run. A pipeline whose
+// sub-object type is only declared where a dialog runs the menu offers nothing there: each
+// dialog states what its commands must reach with static_assert(vlscan::opens<Pipeline>(...)),
+// so a missing include cannot turn a command into one that silently does nothing.
+template <class P> inline constexpr bool kHasForwardSettings = requires(P* p) { p->showDlgForwardSettings(); };
+template <class P> inline constexpr bool kHasInverseSettings = requires(P* p) { p->showDlgInverseSettings(); };
+template <class P> inline constexpr bool kHasSourceMatch = requires(P* p, int64_t n, CWnd* w) {
+  p->timInvData->getNumSns();
+  p->getSnsLfd4SA(n, n, n);
+  p->ampMatch.setupPatternMatch(n, n, w);
+};
+template <class P> inline constexpr bool kHasMomDirPrcs = requires(P* p) { p->momDirPrcs.showDlgMomImgSetting(); };
+// The amplitude channel-by-channel pipelines name their moment processor momentDir.
+template <class P> inline constexpr bool kHasMomentDir = requires(P* p) { p->momentDir.showDlgMomImgSetting(); };
+template <class P> inline constexpr bool kHasVoxelStore = requires(P* p) { p->voxelStore.showDlgSetVoxelMakeStor(); };
+template <class P> inline constexpr bool kHasMatrixWork = requires(P* p) { p->matrixWork.setupMatrix(); };
+template <class P> inline constexpr bool kHasSvdFace = requires(P* p) { p->svdFace.setupSVD(); };
+template <class P> inline constexpr bool kHasCovariance = requires(P* p) { p->covariance.setupCovarianceCmpt(); };
+template <class P> inline constexpr bool kHasSourceModeling = requires(P* p) { p->cbfshowDlgSrcModeling(); };
+template <class P> inline constexpr bool kHasAnatomicalScan = requires(P* p) { p->fwdData->anatomicalScan; };
+template <class P> inline constexpr bool kHasAnatomicalData = requires(P* p) { p->setAnaData4SrcLfd(); };
+
+// Whether every command of ids reaches an object of the pipeline (ids without an object of
+// their own, such as "Exit", count as reached).
+template <class P>
+constexpr bool opens(std::initializer_list<UINT> ids) {
+  for (UINT id : ids) {
+    const bool reached = id == kCmdForwardSettings     ? kHasForwardSettings<P>
+                         : id == kCmdInverseSettings   ? kHasInverseSettings<P>
+                         : id == kCmdSourceMatch       ? kHasSourceMatch<P>
+                         : id == kCmdMomentMode        ? kHasMomDirPrcs<P> || kHasMomentDir<P>
+                         : id == kCmdVoxelAcumMode     ? kHasVoxelStore<P>
+                         : id == kCmdMatrixOperation   ? kHasMatrixWork<P>
+                         : id == kCmdSvdOperation      ? kHasSvdFace<P>
+                         : id == kCmdCovarianceOperation ? kHasCovariance<P>
+                         : id == kCmdSourceModeling    ? kHasSourceModeling<P>
+                         : id == kCmdAnatomicalScan    ? kHasAnatomicalScan<P>
+                         : id == kCmdSetAnatomicalData ? kHasAnatomicalData<P>
+                                                       : true;
+    if (!reached) return false;
+  }
+  return true;
+}
+
 // Whether the anatomical-scan switch of the pipeline's forward data is on.
 template <class Pipeline>
 bool anatomicalScanOn(Pipeline* p) {
-  if constexpr (requires { p->fwdData->anatomicalScan; })
+  if constexpr (kHasAnatomicalScan<Pipeline>)
     return p != nullptr && p->fwdData != nullptr && p->fwdData->anatomicalScan != 0;
   return false;
 }
@@ -49,14 +94,14 @@ template <class Pipeline>
 bool runSetupCommand(UINT id, Pipeline* p, CWnd* dialog, const std::function<int()>& store) {
   switch (id) {
     case kCmdForwardSettings:
-      if constexpr (requires { p->showDlgForwardSettings(); })
+      if constexpr (kHasForwardSettings<Pipeline>)
         if (p != nullptr) {
           store();
           p->showDlgForwardSettings();
         }
       return true;
     case kCmdInverseSettings:
-      if constexpr (requires { p->showDlgInverseSettings(); })
+      if constexpr (kHasInverseSettings<Pipeline>)
         if (p != nullptr) {
           store();
           p->showDlgInverseSettings();
@@ -67,7 +112,7 @@ bool runSetupCommand(UINT id, Pipeline* p, CWnd* dialog, const std::function<int
         AfxMessageBox(CString("Please setup the basic source scan class first!"), MB_OK);
         return true;
       }
-      if constexpr (requires(int64_t n) { p->timInvData; p->getSnsLfd4SA(n, n, n); p->ampMatch.setupPatternMatch(n, n, dialog); }) {
+      if constexpr (kHasSourceMatch<Pipeline>) {
         if (p->timInvData == nullptr) {
           AfxMessageBox(CString("Please initialize the inverse data first!"), MB_OK);
           return true;
@@ -79,42 +124,41 @@ bool runSetupCommand(UINT id, Pipeline* p, CWnd* dialog, const std::function<int
       }
       return true;
     case kCmdMomentMode:
-      if constexpr (requires { p->momDirPrcs.showDlgMomImgSetting(); }) {
+      if constexpr (kHasMomDirPrcs<Pipeline>) {
         if (p != nullptr) p->momDirPrcs.showDlgMomImgSetting();
-      } else if constexpr (requires { p->momentDir.showDlgMomImgSetting(); }) {
-        // The amplitude channel-by-channel pipelines name their processor momentDir.
+      } else if constexpr (kHasMomentDir<Pipeline>) {
         if (p != nullptr) p->momentDir.showDlgMomImgSetting();
       }
       return true;
     case kCmdVoxelAcumMode:
-      if constexpr (requires { p->voxelStore.showDlgSetVoxelMakeStor(); })
+      if constexpr (kHasVoxelStore<Pipeline>)
         if (p != nullptr) p->voxelStore.showDlgSetVoxelMakeStor();
       return true;
     case kCmdMatrixOperation:
-      if constexpr (requires { p->matrixWork.setupMatrix(); })
+      if constexpr (kHasMatrixWork<Pipeline>)
         if (p != nullptr) p->matrixWork.setupMatrix();
       return true;
     case kCmdSvdOperation:
-      if constexpr (requires { p->svdFace.setupSVD(); })
+      if constexpr (kHasSvdFace<Pipeline>)
         if (p != nullptr) p->svdFace.setupSVD();
       return true;
     case kCmdCovarianceOperation:
-      if constexpr (requires { p->covariance.setupCovarianceCmpt(); })
+      if constexpr (kHasCovariance<Pipeline>)
         if (p != nullptr) p->covariance.setupCovarianceCmpt();
       return true;
     case kCmdSourceModeling:
-      if constexpr (requires { p->cbfshowDlgSrcModeling(); })
+      if constexpr (kHasSourceModeling<Pipeline>)
         if (p != nullptr) {
           store();
           p->cbfshowDlgSrcModeling();
         }
       return true;
     case kCmdAnatomicalScan:
-      if constexpr (requires { p->fwdData->anatomicalScan; })
+      if constexpr (kHasAnatomicalScan<Pipeline>)
         if (p != nullptr && p->fwdData != nullptr) p->fwdData->anatomicalScan = p->fwdData->anatomicalScan ? 0 : 1;
       return true;
     case kCmdSetAnatomicalData:
-      if constexpr (requires { p->setAnaData4SrcLfd(); })
+      if constexpr (kHasAnatomicalData<Pipeline>)
         if (p != nullptr) p->setAnaData4SrcLfd();
       return true;
     case kCmdFileExit:

@@ -3,6 +3,7 @@
 #include "source/meg_volumetric_localize/MEGVolumetricLocalizeFace.h"
 
 #include "source/cai_engines/meg_cell_assemble_image/MEGVolumScanCAI.h"
+#include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/meg_volumetric_localize/DlgVolumLocalizeTime.h"
 #include "source/scan_pipelines/meg_basic_process/MEGVolumLocalqvTimeqv.h"
 #include "source/volume_source_image/VolumSourcImag.h"
@@ -90,6 +91,17 @@ TEST(MEGVolumetricLocalizeFace, SetAnatomicalDataCommandUsesTheShownAnatomy) {
   boxes.clear();
   d->SendMessage(WM_COMMAND, WPARAM(32783), 0);
   EXPECT_EQ(boxes.last(), CString("Active anatomical dataset (MRI/CT) is empty!"));
+}
+
+// The Option menu's anatomical scan switch is the real pipeline's, checked as the menu opens.
+TEST(MEGVolumetricLocalizeFace, AnatomicalScanMenuTogglesTheForwardSwitch) {
+  testsupport::MessageBoxRecorder boxes;
+  CMEGVolumetricLocalizeFaceqv face;
+  CArrayMEDataSetqv empty;
+  ASSERT_EQ(face.showVolumLocalizeTimeDlg(&empty, nullptr, nullptr, nullptr), 1);
+  CMDataForwardqv* forward = face.getMEGVolumLocTime(false)->getFwd(false);
+  ASSERT_NE(forward, nullptr);
+  scantest::expectAnatomicalScanMenu(*face.getDialog(), *forward);
 }
 
 // The recording of the test data, read by this system's CTF reader, in a dataset list.

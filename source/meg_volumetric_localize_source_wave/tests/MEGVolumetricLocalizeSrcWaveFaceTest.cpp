@@ -204,6 +204,8 @@ TEST_F(WaveDialog, FakeScanKeepsThePipelineAndItsKernelsAndEndsWithItsTitle) {
   ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isScanning(); }));
   EXPECT_EQ(d.fake.scans.load(), 1);
   EXPECT_EQ(titleOf(d), CString("Time Data: source wave is done!"));
+  ASSERT_FALSE(d.progressTitles.empty());
+  EXPECT_EQ(d.progressTitles.back(), CString("Spectral source imaging has been done successfully!"));
   EXPECT_EQ(s.data->getProcessing(), 0);
   EXPECT_FALSE(d.GetDlgItem(1065)->IsWindowEnabled()) << "real time again after the reload";
   // Stop mid-scan.

@@ -282,6 +282,8 @@ TEST_F(SpctmDialog, FakeScanRunsToTheDoneTitleAndFreesTheDataset) {
   ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isScanning(); }));
   EXPECT_EQ(d.fake.scans.load(), 1);
   EXPECT_EQ(titleOf(d), CString("Spectral Data: volumetrical estimation is done!"));
+  ASSERT_FALSE(d.progressTitles.empty());
+  EXPECT_EQ(d.progressTitles.back(), CString("Spectral source imaging has been done successfully!"));
   EXPECT_EQ(s.data->getProcessing(), 0);
   EXPECT_TRUE(d.GetDlgItem(1082)->IsWindowEnabled());
   EXPECT_TRUE(d.GetDlgItem(1074)->IsWindowEnabled());

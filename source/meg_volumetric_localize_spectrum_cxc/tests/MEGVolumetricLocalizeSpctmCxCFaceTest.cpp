@@ -201,6 +201,8 @@ TEST_F(CxCDialog, FakeScanEndsWithTheDoneTitleAndRefusesChangesMeanwhile) {
   ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isScanning(); }));
   EXPECT_EQ(d.fake.scans.load(), 1);
   EXPECT_EQ(titleOf(d), CString("Spectral Data: Volumetrical  estimation is done!"));
+  ASSERT_FALSE(d.progressTitles.empty());
+  EXPECT_EQ(d.progressTitles.back(), CString("Spectral source imaging has been done successfully!"));
   EXPECT_EQ(s.data->getProcessing(), 0);
   scantest::stopFakeScanMidWay(d, 1082, 1081);
 }

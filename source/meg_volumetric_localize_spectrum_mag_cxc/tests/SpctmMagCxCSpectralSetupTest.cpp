@@ -100,6 +100,8 @@ TEST_F(SpectralSetupSession, SpectralOpensTheCwtWindowAndOkLetsTheScanStart) {
   ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isScanning(); }));
   EXPECT_EQ(d.fake.scans.load(), 1);
   EXPECT_EQ(captionOf(d).toUtf8(), "Spectral Mag Cxc source scan has been done!");
+  ASSERT_FALSE(d.progressTitles.empty());
+  EXPECT_EQ(d.progressTitles.back(), CString("Spectral Mag Cxc source scan has been done successfully!"));
 }
 
 // Start before any transform set-up says so and opens the window instead of a scan; Cancel sets nothing up,

@@ -10,6 +10,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "readers/ctf/MEGReaderFace.h"
+#include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/cai_engines/meg_cell_assemble_image_trigger_class_markers/MEGVolumScanCaiTrgClsMks.h"
 #include "source/meg_volumetric_localize_trigger_class_markers/DlgVolumLocalizeTimeTrgClsMkx.h"
 #include "source/scan_pipelines/meg_basic_process_trigger_class_markers/MEGVolumLocalTrgClsMks.h"
@@ -81,6 +82,17 @@ TEST(MEGVolumetricLocalizeTrgClsMkxFace, ObjectsAreMadeOnceAndTheDialogShowsItsL
   EXPECT_FALSE(d->isScanning());
   ASSERT_EQ(face.showVolumLocalizeTimeTrgClsMkxDlg(&empty, nullptr, nullptr, nullptr), 1);
   EXPECT_EQ(face.getDialog(), d);
+}
+
+// The Option menu's anatomical scan switch is the real pipeline's, checked as the menu opens.
+TEST(MEGVolumetricLocalizeTrgClsMkxFace, AnatomicalScanMenuTogglesTheForwardSwitch) {
+  testsupport::MessageBoxRecorder boxes;
+  CMEGVolumetricLocalizeTrgClsMkxFaceqv face;
+  CArrayMEDataSetqv empty;
+  ASSERT_EQ(face.showVolumLocalizeTimeTrgClsMkxDlg(&empty, nullptr, nullptr, nullptr), 1);
+  CMDataForwardqv* forward = face.getMEGVolumLocTime(false)->getFwd(false);
+  ASSERT_NE(forward, nullptr);
+  scantest::expectAnatomicalScanMenu(*face.getDialog(), *forward);
 }
 
 struct MarkerCtfSession : scantest::CtfRecording {

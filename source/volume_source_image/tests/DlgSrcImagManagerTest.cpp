@@ -183,6 +183,24 @@ TEST(DlgSrcImagManager, PasteIsOfferedOnlyAfterACopyAndNotAfterADelete) {
   EXPECT_FALSE(afxui::input::chooseMenuCommand(none, ID_COPY));
 }
 
+// The clipboard is shared: a manager already open offers Paste as soon as another one copies,
+// and stops offering it when another one deletes, without a refresh of its own.
+TEST(DlgSrcImagManager, PasteFollowsTheSharedClipboardWhenTheMenuOpens) {
+  CFaceVolumSourceImageqv source, target;
+  addImage(source, makeImage("a"));
+  addImage(target, makeImage("b"));
+  CDlgSrcImagManager::clearClipboard();
+  CDlgSrcImagManager& to = open(target);
+  CDlgSrcImagManager& from = open(source);
+  EXPECT_TRUE(afxui::input::chooseMenuCommand(from, ID_COPY));
+  EXPECT_TRUE(afxui::input::chooseMenuCommand(to, ID_PASTE));
+  EXPECT_EQ(target.totalSamFiles, 2);
+  selectOnly(from.list, {0});
+  EXPECT_TRUE(afxui::input::chooseMenuCommand(from, ID_DELETE));
+  EXPECT_FALSE(afxui::input::chooseMenuCommand(to, ID_PASTE));
+  EXPECT_EQ(target.totalSamFiles, 2);
+}
+
 TEST(DlgSrcImagManager, ThePasteOfAFullFacadeIsRefused) {
   MessageBoxRecorder boxes;
   CFaceVolumSourceImageqv face;

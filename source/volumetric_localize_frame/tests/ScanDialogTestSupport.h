@@ -5,6 +5,7 @@
 #pragma once
 
 #include "afxui/Document.h"
+#include "afxui/FrameInput.h"
 #include "afxui/Wnd.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -73,6 +74,13 @@ class CFakeEngineDialog : public Dialog {
  public:
   CFakeScanEngine fake;
   ~CFakeEngineDialog() override { this->cancelScan(); }
+  std::vector<CString> progressTitles;  // the title after each progress message
+
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    const LRESULT r = Dialog::WindowProc(message, wParam, lParam);
+    if (message == 32777) progressTitles.push_back(titleOf(*this));
+    return r;
+  }
 
  protected:
   std::function<int()> makeScanJob() override {
@@ -201,6 +209,31 @@ struct CtfRecording : ::testing::Test {
     EXPECT_TRUE(images == nullptr || images->getTotalSamFiles() == 0);
   }
 };
+
+// Whether item id of pop-up `menu` of the dialog's menu bar shows a check mark as the menu opens.
+inline bool menuItemChecked(CWnd& dialog, int menu, UINT id) {
+  for (const auto& e : afxui::input::openMenu(dialog, menu))
+    if (e.id == id) return e.checked;
+  ADD_FAILURE() << "no item " << id << " in menu " << menu;
+  return false;
+}
+
+// "Anatomical Based Scan (MRI CT...)" (32782, the third pop-up) chosen in a shown scan dialog
+// toggles the anatomical switch of the pipeline's forward data; the menu shows the item checked
+// exactly while the switch is on, also after the switch changed elsewhere.
+template <class Forward>
+void expectAnatomicalScanMenu(CWnd& dialog, Forward& forward) {
+  forward.anatomicalScan = 0;
+  EXPECT_FALSE(menuItemChecked(dialog, 2, 32782));
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(dialog, 32782));
+  EXPECT_EQ(forward.anatomicalScan, 1);
+  EXPECT_TRUE(menuItemChecked(dialog, 2, 32782));
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(dialog, 32782));
+  EXPECT_EQ(forward.anatomicalScan, 0);
+  EXPECT_FALSE(menuItemChecked(dialog, 2, 32782));
+  forward.anatomicalScan = 1;  // as the forward settings dialog sets it
+  EXPECT_TRUE(menuItemChecked(dialog, 2, 32782));
+}
 
 // Types a small box (-30..30 x 30..90 x -30..30 mm: 3 x 3 x 3 voxels at the 20 mm step) into the
 // region edits of a time-domain scan window, with the grid step `step`.

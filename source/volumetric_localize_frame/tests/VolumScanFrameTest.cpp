@@ -14,6 +14,7 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 using namespace vlscan;
 
@@ -148,6 +149,18 @@ class CDlgTestFrame : public CDlgVolumScanFrame {
   CMEGDataqv data;
   int checks = 1;  // what checkScanSettings answers
   int ended = 0, lastResult = -1, menuCommands = 0, setups = 0;
+  std::vector<CString> progressTitles;  // the title after each progress message
+  using CDlgVolumScanFrame::m_strSucceeded;
+
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    const LRESULT r = CDlgVolumScanFrame::WindowProc(message, wParam, lParam);
+    if (message == kInfoMessage) {
+      CString title;
+      GetWindowText(title);
+      progressTitles.push_back(title);
+    }
+    return r;
+  }
 
  protected:
   int checkScanSettings() override { return checks; }
@@ -288,6 +301,29 @@ TEST_F(FrameFixture, AFailedScanSaysSoAndSendsNoReadyMessage) {
   EXPECT_EQ(title, CString("FakeScan slice 5 of 5")) << "the engine's last report stays";
   EXPECT_EQ(view.ready, 0);
   EXPECT_TRUE(d->GetDlgItem(1141)->IsWindowEnabled());
+}
+
+// A member whose worker has words of its own for a scan that succeeded shows them last before
+// the done title; a failed scan never shows them.
+TEST_F(FrameFixture, TheWorkersSuccessWordsComeJustBeforeTheDoneTitle) {
+  auto d = makeDialog();
+  d->m_strSucceeded = CString("Spectral source imaging has been done successfully!");
+  d->engine.slices = 2;
+  testsupport::clickButton(*d, 1141);
+  ASSERT_TRUE(pumpUntilIdle(*d));
+  ASSERT_FALSE(d->progressTitles.empty());
+  EXPECT_EQ(d->progressTitles.back(), CString("Spectral source imaging has been done successfully!"));
+  EXPECT_EQ(d->progressTitles.size(), 3u) << "two slices, then the worker's words";
+  CString title;
+  d->GetWindowText(title);
+  EXPECT_EQ(title, CString("Time Data: Volumetrical  estimation is done!"));
+  d->progressTitles.clear();
+  d->engine.result = 0;
+  testsupport::clickButton(*d, 1141);
+  ASSERT_TRUE(pumpUntilIdle(*d));
+  for (const CString& t : d->progressTitles) EXPECT_NE(t, CString("Spectral source imaging has been done successfully!"));
+  d->GetWindowText(title);
+  EXPECT_EQ(title, CString("FakeScan slice 2 of 2"));
 }
 
 TEST_F(FrameFixture, StopMidScanEndsAfterTheSliceAndAttachesNothing) {

@@ -118,3 +118,17 @@ TEST(VolumScanSetupMenu, MomentModeReachesEitherNameOfTheMomentProcessor) {
   EXPECT_EQ(frame.log.calls, (std::vector<std::string>{"moment"}));
   EXPECT_TRUE(vlscan::runSetupCommand(vlscan::kCmdMomentMode, static_cast<AmpStylePipeline*>(nullptr), nullptr, store));
 }
+
+// What a dialog asserts of its pipeline: every listed command reaches an object.
+TEST(VolumScanSetupMenu, OpensTellsWhichCommandsReachAnObject) {
+  static_assert(vlscan::opens<FakePipeline>({vlscan::kCmdForwardSettings, vlscan::kCmdMatrixOperation,
+                                             vlscan::kCmdSourceMatch, vlscan::kCmdAnatomicalScan,
+                                             vlscan::kCmdFileExit}));
+  static_assert(!vlscan::opens<FakePipeline>({vlscan::kCmdForwardSettings, vlscan::kCmdSvdOperation}));
+  static_assert(!vlscan::opens<FakePipeline>({vlscan::kCmdInverseSettings}));
+  static_assert(vlscan::opens<AmpStylePipeline>({vlscan::kCmdMomentMode}));
+  static_assert(vlscan::opens<FramePipeline>({vlscan::kCmdMomentMode}));
+  static_assert(!vlscan::opens<BarePipeline>({vlscan::kCmdMomentMode}));
+  static_assert(vlscan::opens<BarePipeline>({vlscan::kCmdFileExit}));
+  SUCCEED();
+}
