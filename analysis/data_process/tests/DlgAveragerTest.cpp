@@ -800,6 +800,29 @@ TEST_F(AveragerDialog, SettingsStayWhileAWorkerAverages) {
   EXPECT_EQ(source->getProcessing(), 0);
 }
 
+TEST_F(AveragerDialog, AverageTriggersChecksTheWindowFirst) {
+  using D = CDlgAverager;
+  Continuous one(dlg);
+  addClass(*one.data, "a", {{0, 60}, {0, 150}});
+  addClass(*one.data, "b", {{0, 90}});
+  testsupport::clickButton(dlg, D::IDC_CHECK);
+  dlg.CheckDlgButton(D::IDC_TO_VIRTUAL, BST_UNCHECKED);
+  dlg.CheckDlgButton(D::IDC_PRE_POST, BST_CHECKED);
+  testsupport::typeInto(dlg, D::IDC_TRIG_PRE, "10");
+  testsupport::typeInto(dlg, D::IDC_TRIG_POST, "20");
+  MessageBoxRecorder boxes;
+  testsupport::clickButton(dlg, D::IDC_AVERAGE_TRIGGERS);
+  // All trials of a continuous recording: the check warns and averages class by class instead.
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(u8(boxes.last()), "Possible continous recording?, Can only be averaged with triggers!");
+  EXPECT_EQ(dlg.selection[D::storeTriggers], 1);
+  ASSERT_EQ(Documents::received.size(), 1u);
+  CMEGDataqv& made = *Documents::received[0];
+  EXPECT_EQ(u8(made.getSessionName()), "cont alltrigger_avAll Triggers");
+  EXPECT_EQ(made.getMEGRecordInfoqv()->trials, 2);
+  EXPECT_EQ(made.getMEGRecordInfoqv()->samplesPerTrial, 30);
+}
+
 TEST_F(AveragerDialog, ExitDeletesTheDatasetsNotHandedOver) {
   dlg.newDatasets.Add(new CMEGDataqv);
   dlg.newDatasets.Add(new CMEGDataqv);
