@@ -449,6 +449,9 @@ class AveragerDialog : public AveragerDrivers {
   CMarkerDataqv* c1 = nullptr;
 };
 
+// What the dialog asks when a dataset of one trial is to be averaged into virtual trials.
+const char kSingleTrialQuestion[] = "Single trial (continuous) recording typically average to  a new dataset, Change settings?";
+
 // A one-trial (continuous) dataset of 200 samples at 250 Hz with 50 before the trigger, made
 // the current one of the dialog's list.
 struct Continuous {
@@ -562,7 +565,6 @@ TEST_F(AveragerDialog, TriggerChoicesOnAContinuousRecording) {
   EXPECT_EQ(text(D::IDC_TRIG_COUNT), "Trigs:2, Trials:1");
 
   // One class: its marks give the window, and the question offers a new dataset of windows.
-  const char question[] = "Single trial (continuous) recording typically average to  a new dataset, Change settings?";
   for (int answer : {IDNO, IDYES}) {
     SCOPED_TRACE(answer);
     boxes.clear();
@@ -571,7 +573,7 @@ TEST_F(AveragerDialog, TriggerChoicesOnAContinuousRecording) {
     dlg.usePrePostSync = 0;
     testsupport::chooseItem(dlg, D::IDC_TRIGGERS, 2);
     ASSERT_EQ(boxes.count(), 1u);
-    EXPECT_EQ(u8(boxes.last()), question);
+    EXPECT_EQ(u8(boxes.last()), kSingleTrialQuestion);
     EXPECT_EQ(boxes.types()[0] & MB_YESNO, static_cast<UINT>(MB_YESNO));
     EXPECT_EQ(text(D::IDC_NAME), "a_av");
     EXPECT_EQ(number(D::IDC_TRIG_PRE), 60);
@@ -679,7 +681,6 @@ TEST_F(AveragerDialog, AverageToVirtualOffersANewDatasetForASingleTrial) {
   a->m_nPreRangeCentre = 10;
   a->m_nPostRangeCentre = 15;
   addClass(*one.data, "c", {{0, 40}, {0, 120}}, one.data->getClassManager());
-  const char question[] = "Single trial (continuous) recording typically average to  a new dataset, Change settings?";
   MessageBoxRecorder boxes;
   struct Case {
     int answer;
@@ -701,7 +702,7 @@ TEST_F(AveragerDialog, AverageToVirtualOffersANewDatasetForASingleTrial) {
     boxes.answer(c.answer);
     testsupport::clickButton(dlg, D::IDC_TO_VIRTUAL);  // turned on
     ASSERT_EQ(boxes.count(), 1u) << "the question only";
-    EXPECT_EQ(u8(boxes.last()), question);
+    EXPECT_EQ(u8(boxes.last()), kSingleTrialQuestion);
     EXPECT_EQ(boxes.types()[0] & MB_YESNO, static_cast<UINT>(MB_YESNO));
     EXPECT_EQ(testsupport::checkOf(dlg, D::IDC_PRE_POST), c.prePost);
     EXPECT_EQ(testsupport::checkOf(dlg, D::IDC_TO_VIRTUAL), c.toVirtual);
