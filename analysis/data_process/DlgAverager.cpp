@@ -96,13 +96,6 @@ const int kButtons[4] = {D::IDC_AVERAGE_TRIGGERS, D::IDC_AVERAGE_CLASSES, D::IDC
 
 }  // namespace
 
-// What a worker needs, taken on the user-interface thread when a button starts it.
-struct CDlgAverager::WorkerJob {
-  CDlgAverager* dialog = nullptr;
-  Store store = storeTriggers;
-  CDocument* document = nullptr;
-};
-
 IMPLEMENT_DYNAMIC(CDlgAverager, CDialog)
 
 BEGIN_MESSAGE_MAP(CDlgAverager, CDialog)
@@ -223,18 +216,24 @@ void CDlgAverager::enableAvrgButtons() {
     if (CWnd* b = GetDlgItem(id)) b->EnableWindow(TRUE);
 }
 
+// While a worker averages, the settings it reads stay as they were when it started: the handlers
+// that would change them (or the current dataset) do nothing until it is done.
+
 void CDlgAverager::OnCheck() {
+  if (isAveraging()) return;
   exchange(TRUE);
   initControls();
   exchange(FALSE);
 }
 
 void CDlgAverager::OnToVirtual() {
+  if (isAveraging()) return;
   exchange(TRUE);
+  updateCurrentData();
+  if (!dataset) return;
   initControls();
   combos[storeTriggers].EnableWindow(TRUE);
   if (!averageToVirtual) nameEdit.EnableWindow(TRUE);
-  if (!dataset) return;
   prePoints[storeTriggers] = dataset->getPreTrigPts();
   postPoints[storeTriggers] = dataset->getTotalSample() - prePoints[storeTriggers];
   if (dataset->getTotalTrial() <= 1) {
@@ -253,9 +252,13 @@ void CDlgAverager::OnToVirtual() {
   exchange(FALSE);
 }
 
-void CDlgAverager::OnReadControls() { exchange(TRUE); }
+void CDlgAverager::OnReadControls() {
+  if (isAveraging()) return;
+  exchange(TRUE);
+}
 
 void CDlgAverager::OnTriggersChange() {
+  if (isAveraging()) return;
   updateCurrentData();
   if (!dataset) return;
   const int code = combos[storeTriggers].GetCurSel();
@@ -315,6 +318,7 @@ void CDlgAverager::OnTriggersChange() {
 }
 
 void CDlgAverager::OnClassesChange() {
+  if (isAveraging()) return;
   updateCurrentData();
   if (!dataset) return;
   const int code = combos[storeClasses].GetCurSel();
@@ -334,6 +338,7 @@ void CDlgAverager::OnClassesChange() {
 }
 
 void CDlgAverager::OnMarkersChange() {
+  if (isAveraging()) return;
   updateCurrentData();
   if (!dataset) return;
   const int code = combos[storeMarkers].GetCurSel();
@@ -353,7 +358,7 @@ void CDlgAverager::OnMarkersChange() {
 }
 
 void CDlgAverager::OnPointsChange() {
-  if (m_exchanging) return;
+  if (m_exchanging || isAveraging()) return;
   exchange(TRUE);
   recomputeTimes();
   exchange(FALSE);
@@ -369,11 +374,12 @@ void CDlgAverager::OnAverageMarkers() { start(storeMarkers); }
 void CDlgAverager::start(Store store) {
   if (isAveraging()) return;
   CWaitCursor wait;
-  exchange(TRUE);
+  // A hidden dialog's controls may not show what the settings hold: they are not read then.
+  if (IsWindowVisible()) exchange(TRUE);
   if (averageToVirtual) doModal = 1;
   exchange(FALSE);
-  if (store == storeTriggers) checkTrigWindow(false);
   updateCurrentData();
+  if (store == storeTriggers) checkTrigWindow(false);
   if (!dataset) return;
   if (doModal) {
     disableAvrgButtons();
@@ -392,8 +398,7 @@ void CDlgAverager::start(Store store) {
   if (!newDocument || !handOver || !dataset->getCurrentTrialPt()) return;
   if (!holdDataset()) return;
   CDocument* document = newDocument();
-  auto* job = document ? new (std::nothrow) WorkerJob{this, store, document} : nullptr;
-  if (!job) {
+  if (!document) {
     releaseDataset();
     return;
   }
@@ -401,8 +406,8 @@ void CDlgAverager::start(Store store) {
   m_runDocument = document;
   m_running = 1;
   m_runCursor = std::make_unique<CWaitCursor>();
-  if (!AfxBeginThread(averageProc, job)) {
-    delete job;
+  static AFX_THREADPROC const kProcs[3] = {avrgTriggersProc, avrgClassesProc, avrgMarkersProc};
+  if (!AfxBeginThread(kProcs[store], this)) {
     m_running = 0;
     m_runCursor.reset();
     releaseDataset();
@@ -410,13 +415,14 @@ void CDlgAverager::start(Store store) {
   }
 }
 
-UINT CDlgAverager::averageProc(LPVOID param) {
-  std::unique_ptr<WorkerJob> job(static_cast<WorkerJob*>(param));
-  CDlgAverager* dialog = job->dialog;
-  CMEGDataqv* made = dialog->buildNewData(job->store, job->document);
+UINT CDlgAverager::averageProc(CDlgAverager* dialog, Store store) {
+  if (!dialog) return 1;
+  // The dataset and the document were taken by the button on the dialog's thread.
+  const bool withData = dialog->dataset != nullptr;
+  CMEGDataqv* made = withData ? dialog->buildNewData(store, dialog->m_runDocument) : nullptr;
   ::SendMessage(dialog->GetSafeHwnd(), procui::WM_WORK_DONE, made ? 1 : 0, reinterpret_cast<LPARAM>(made));
   dialog->m_running = 0;  // the last touch: the dialog may be deleted from here on
-  return 0;
+  return withData ? 0 : 1;
 }
 
 LRESULT CDlgAverager::OnWorkDone(WPARAM done, LPARAM madeParam) {
@@ -441,14 +447,16 @@ LRESULT CDlgAverager::OnWorkerNote(WPARAM, LPARAM) {
   return 0;
 }
 
+// A worker that still runs goes on while the dialog is hidden and reports to it when done.
 void CDlgAverager::OnOK() {
-  if (isAveraging()) return;
   deleteAllItems();
-  CDialog::OnOK();
+  if (isAveraging())
+    EndDialog(IDOK);  // the controls are not read into the settings the worker uses
+  else
+    CDialog::OnOK();
 }
 
 void CDlgAverager::OnCancel() {
-  if (isAveraging()) return;
   deleteAllItems();
   CDialog::OnCancel();
 }

@@ -129,6 +129,11 @@ class CDlgAverager : public CDialog {
   void disableAvrgButtons();
   void enableAvrgButtons();
   bool isAveraging() const { return m_running.load() != 0; }
+  // The workers of the three average buttons, each given the dialog: they build the new dataset
+  // of their store for the document the button took, and report to the dialog when done.
+  static UINT avrgTriggersProc(LPVOID dialog) { return averageProc(static_cast<CDlgAverager*>(dialog), storeTriggers); }
+  static UINT avrgClassesProc(LPVOID dialog) { return averageProc(static_cast<CDlgAverager*>(dialog), storeClasses); }
+  static UINT avrgMarkersProc(LPVOID dialog) { return averageProc(static_cast<CDlgAverager*>(dialog), storeMarkers); }
   // The handler of "Average to Virtual Trial" (the facade runs it on every opening).
   afx_msg void OnToVirtual();
 
@@ -154,7 +159,6 @@ class CDlgAverager : public CDialog {
 
  private:
   struct Sums;
-  struct WorkerJob;
   // The end of averaging the marks of cls over T trials: sums (C channels of S samples) divided
   // into a new virtual trial made on trial first, with the spectra of the trials spectraFrom
   // when given, the messages and the progress line. 1 when the trial was stored.
@@ -165,7 +169,7 @@ class CDlgAverager : public CDialog {
   int avrg2VirtTrials(Store store);
   int checkWindow(Store store, bool silent);
   void start(Store store);
-  static UINT averageProc(LPVOID job);
+  static UINT averageProc(CDlgAverager* dialog, Store store);
   void recomputeTimes();
   BOOL exchange(BOOL save);
   // The dataset's flag for the work of this dialog; false (and a message) when another holds it.

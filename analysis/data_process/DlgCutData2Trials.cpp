@@ -320,7 +320,12 @@ int CDlgCutData2Trials::cutTimeWindows(CMEGDataqv* cut) {
   const INT64 N = dataset->getTotalSample();
   oldTrialSize = N;
   const INT64 W = newTrialSize;
-  if (W <= 0) {
+  // A window of no samples would divide by zero: it is refused as a negative one is.
+  if (W < 0) {
+    AfxMessageBox("Time Window (or New Trial data points) must be >= 0 !");
+    return 0;
+  }
+  if (W == 0) {
     AfxMessageBox("Time Window (or New Trial data points) must be > 0 !");
     return 0;
   }

@@ -417,4 +417,419 @@ TEST_F(AveragerDrivers, AWorkerBuildsTheNewDatasetAndTheDialogHandsItOver) {
   source->setProcessing(0);
 }
 
+// ---- The dialog's lists, labels and handlers ----
+
+// The drivers' dataset at 250 Hz (a point is 4 ms), with two trigger classes, one
+// classification class and no marker class.
+class AveragerDialog : public AveragerDrivers {
+ protected:
+  void SetUp() override {
+    AveragerDrivers::SetUp();
+    CMEGRecordInfoqvProqv& info = *source->getMEGRecordInfoqv();
+    info.sampleRate = info.orgSampleRate = 250;
+    t1 = addClass(*source, "t1", {{0, 12}, {1, 30}});
+    t1->m_nPreRangeCentre = 5;
+    t1->m_nPostRangeCentre = 7;
+    t2 = addClass(*source, "t2", {{2, 18}});
+    t2->m_nPreRangeCentre = 8;
+    t2->m_nPostRangeCentre = 9;
+    c1 = addClass(*source, "c1", {{1, 25}}, source->getClassManager());
+    c1->m_nPreRangeCentre = 3;
+    c1->m_nPostRangeCentre = 4;
+  }
+  std::string text(int id) { return u8(testsupport::textOf(dlg, id)); }
+  std::vector<std::string> items(int id) {
+    std::vector<std::string> out;
+    for (const CString& s : testsupport::itemsOf(dlg, id)) out.push_back(u8(s));
+    return out;
+  }
+  double number(int id) { return std::stod(text(id)); }
+  CMarkerDataqv* t1 = nullptr;
+  CMarkerDataqv* t2 = nullptr;
+  CMarkerDataqv* c1 = nullptr;
+};
+
+// What the dialog asks when a dataset of one trial is to be averaged into virtual trials.
+const char kSingleTrialQuestion[] = "Single trial (continuous) recording typically average to  a new dataset, Change settings?";
+
+// A one-trial (continuous) dataset of 200 samples at 250 Hz with 50 before the trigger, made
+// the current one of the dialog's list.
+struct Continuous {
+  explicit Continuous(CDlgAverager& dlg)
+      : data(makeDataset(1, {kMeg}, 200, 250, 50, [](int, int, INT64 i) { return 1.0 * i; })) {
+    data->setSessionName("cont");
+    list.addNewData(data.get());
+    list.setCurrentSession(0);
+    dlg.datasetList = &list;
+  }
+  ~Continuous() { list.m_arrDataset.RemoveAll(); }
+  std::unique_ptr<CMEGDataqv> data;
+  CArrayMEDataSetqv list;
+};
+
+TEST_F(AveragerDialog, ListsAndLabelsFollowTheStores) {
+  using D = CDlgAverager;
+  // Before a dataset is known the labels hold the dialog's own first texts.
+  EXPECT_EQ(text(D::IDC_TRIG_COUNT), "Trig Type:0");
+  EXPECT_EQ(text(D::IDC_CLASS_COUNT), "Class Type:0");
+  EXPECT_EQ(text(D::IDC_MARK_COUNT), "Mark Type:0");
+  EXPECT_EQ(text(D::IDC_TOTAL_LENGTH), "Total length 0 ms");
+
+  dlg.selection[D::storeClasses] = 2;
+  testsupport::clickButton(dlg, D::IDC_CHECK);
+  EXPECT_EQ(items(D::IDC_TRIGGERS), (std::vector<std::string>{"All Trials", "Trigger Type", "t1", "t2"}));
+  EXPECT_EQ(items(D::IDC_CLASSES), (std::vector<std::string>{"All Classifier", "Classify Type", "c1"}));
+  EXPECT_EQ(items(D::IDC_MARKERS), (std::vector<std::string>{"All Markers"})) << "a store without classes";
+  EXPECT_EQ(testsupport::selectionOf(dlg, D::IDC_TRIGGERS), 0);
+  EXPECT_EQ(testsupport::selectionOf(dlg, D::IDC_CLASSES), 2) << "the stored selection";
+  EXPECT_EQ(text(D::IDC_TRIG_COUNT), "Trig Types:2");
+  EXPECT_EQ(text(D::IDC_CLASS_COUNT), "Class Types:1");
+  EXPECT_EQ(text(D::IDC_MARK_COUNT), "Mark Types:0");
+  EXPECT_EQ(text(D::IDC_NAME), "src alltrigger_av");
+  EXPECT_EQ(text(D::IDC_TOTAL_LENGTH), "Sample:60, SR:250.000000");
+  // The trigger window is the dataset's split, the class window that of the last class.
+  EXPECT_EQ(number(D::IDC_TRIG_PRE), 20);
+  EXPECT_EQ(number(D::IDC_TRIG_POST), 40);
+  EXPECT_EQ(number(D::IDC_CLASS_PRE), 3);
+  EXPECT_EQ(number(D::IDC_CLASS_POST), 4);
+  EXPECT_EQ(number(D::IDC_TRIG_PRE_MS), 80);
+  EXPECT_EQ(number(D::IDC_TRIG_POST_MS), 160);
+  EXPECT_EQ(number(D::IDC_CLASS_PRE_MS), 12);
+  EXPECT_EQ(number(D::IDC_CLASS_POST_MS), 16);
+}
+
+TEST_F(AveragerDialog, TriggerChoicesSetNameAndWindow) {
+  using D = CDlgAverager;
+  addClass(*source, "zero", {{0, 5}});  // no window of its own: the dataset's split
+  testsupport::clickButton(dlg, D::IDC_CHECK);
+  struct Case {
+    int code;
+    const char* name;
+    INT64 pre, post;
+    int current;  // the store's current class afterwards, -1 when not looked at
+  } cases[] = {{0, "src AllTrig_av", 20, 40, -1},
+               {1, "src smart_av", 20, 40, -1},
+               {2, "t1_av", 5, 7, 0},
+               {3, "t2_av", 8, 9, 1},
+               {4, "zero_av", 20, 40, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    dlg.prePoints[D::storeTriggers] = dlg.postPoints[D::storeTriggers] = 1;
+    testsupport::chooseItem(dlg, D::IDC_TRIGGERS, c.code);
+    EXPECT_EQ(dlg.selection[D::storeTriggers], c.code);
+    EXPECT_EQ(text(D::IDC_NAME), c.name);
+    EXPECT_EQ(number(D::IDC_TRIG_PRE), c.pre);
+    EXPECT_EQ(number(D::IDC_TRIG_POST), c.post);
+    EXPECT_EQ(number(D::IDC_TRIG_PRE_MS), 4.0 * c.pre);
+    EXPECT_EQ(number(D::IDC_TRIG_POST_MS), 4.0 * c.post);
+    EXPECT_EQ(text(D::IDC_TRIG_COUNT), "Trigs:3, Trials:3");
+    EXPECT_EQ(text(D::IDC_TOTAL_LENGTH), "Sample:60, SR:250.000000");
+    if (c.current >= 0) {
+      EXPECT_EQ(source->getTrigManager()->getCurrentMark(), c.current);
+    }
+  }
+
+  // A code beyond the store's classes (one removed after the list was filled) is cut to the last.
+  source->getTrigManager()->deleteMegMarkerqv(2);
+  testsupport::chooseItem(dlg, D::IDC_TRIGGERS, 4);
+  EXPECT_EQ(text(D::IDC_NAME), "t2_av");
+  EXPECT_EQ(number(D::IDC_TRIG_PRE), 8);
+  EXPECT_EQ(source->getTrigManager()->getCurrentMark(), 1);
+
+  // With a single class the class branch does not run: name and window stay.
+  source->getTrigManager()->deleteMegMarkerqv(1);
+  dlg.resultName = "kept";
+  dlg.prePoints[D::storeTriggers] = 11;
+  dlg.postPoints[D::storeTriggers] = 12;
+  testsupport::chooseItem(dlg, D::IDC_TRIGGERS, 2);
+  EXPECT_EQ(text(D::IDC_NAME), "kept");
+  EXPECT_EQ(number(D::IDC_TRIG_PRE), 11);
+  EXPECT_EQ(number(D::IDC_TRIG_POST), 12);
+  EXPECT_EQ(text(D::IDC_TRIG_COUNT), "Trigs:1, Trials:3");
+}
+
+TEST_F(AveragerDialog, TriggerChoicesOnAContinuousRecording) {
+  using D = CDlgAverager;
+  Continuous one(dlg);
+  CMarkerDataqv* a = addClass(*one.data, "a", {{0, 60}, {0, 150}});
+  a->m_nPreRangeCentre = 10;
+  a->m_nPostRangeCentre = 10;
+  addClass(*one.data, "b", {{0, 90}});
+  testsupport::clickButton(dlg, D::IDC_CHECK);
+  MessageBoxRecorder boxes;
+  // Every class: the window check with its messages, and the continuous name.
+  testsupport::chooseItem(dlg, D::IDC_TRIGGERS, 1);
+  EXPECT_EQ(text(D::IDC_NAME), "cont continuousRecord_av");
+  EXPECT_EQ(number(D::IDC_TRIG_PRE), 60) << "the earliest marked point";
+  EXPECT_EQ(number(D::IDC_TRIG_POST), 50) << "samples after the latest marked point";
+  EXPECT_EQ(text(D::IDC_TRIG_COUNT), "Trigs:2, Trials:1");
+
+  // One class: its marks give the window, and the question offers a new dataset of windows.
+  for (int answer : {IDNO, IDYES}) {
+    SCOPED_TRACE(answer);
+    boxes.clear();
+    boxes.answer(answer);
+    dlg.averageToVirtual = 1;
+    dlg.usePrePostSync = 0;
+    testsupport::chooseItem(dlg, D::IDC_TRIGGERS, 2);
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(u8(boxes.last()), kSingleTrialQuestion);
+    EXPECT_EQ(boxes.types()[0] & MB_YESNO, static_cast<UINT>(MB_YESNO));
+    EXPECT_EQ(text(D::IDC_NAME), "a_av");
+    EXPECT_EQ(number(D::IDC_TRIG_PRE), 60);
+    EXPECT_EQ(number(D::IDC_TRIG_POST), 50);
+    EXPECT_EQ(number(D::IDC_TRIG_POST_MS), 200);
+    EXPECT_EQ(testsupport::checkOf(dlg, D::IDC_PRE_POST), answer == IDYES ? 1 : 0);
+    EXPECT_EQ(testsupport::checkOf(dlg, D::IDC_TO_VIRTUAL), answer == IDYES ? 0 : 1);
+  }
+}
+
+TEST_F(AveragerDialog, ClassAndMarkerChoicesSetNameAndWindow) {
+  using D = CDlgAverager;
+  addClass(*source, "m1", {{0, 3}}, source->getMarkerManager());
+  addClass(*source, "m2", {{1, 3}}, source->getMarkerManager());
+  testsupport::clickButton(dlg, D::IDC_CHECK);
+  struct Store {
+    D::Store store;
+    int combo, pre, post, preMs, postMs, count;
+    const char* label;
+  } stores[] = {
+      {D::storeClasses, D::IDC_CLASSES, D::IDC_CLASS_PRE, D::IDC_CLASS_POST, D::IDC_CLASS_PRE_MS, D::IDC_CLASS_POST_MS,
+       D::IDC_CLASS_COUNT, "Classes:1, Trials:3"},
+      {D::storeMarkers, D::IDC_MARKERS, D::IDC_MARK_PRE, D::IDC_MARK_POST, D::IDC_MARK_PRE_MS, D::IDC_MARK_POST_MS,
+       D::IDC_MARK_COUNT, "Marks:2,Trials:3"},
+  };
+  const char* const names[2] = {"src_Smart_av", "src_Trgs_av"};
+  for (const Store& s : stores) {
+    for (int code : {0, 1}) {
+      SCOPED_TRACE(::testing::Message() << "store " << s.store << " code " << code);
+      dlg.prePoints[s.store] = dlg.postPoints[s.store] = 1;
+      testsupport::chooseItem(dlg, s.combo, code);
+      EXPECT_EQ(dlg.selection[s.store], code);
+      EXPECT_EQ(text(D::IDC_NAME), names[code]);
+      EXPECT_EQ(number(s.pre), 0);
+      EXPECT_EQ(number(s.post), 60);
+      EXPECT_EQ(number(s.preMs), 0);
+      EXPECT_EQ(number(s.postMs), 240);
+      EXPECT_EQ(text(s.count), s.label);
+      EXPECT_EQ(text(D::IDC_TOTAL_LENGTH), "Sample:60, SR:250.000000");
+    }
+    // A single class leaves name and window as they are.
+    dlg.resultName = "kept";
+    dlg.prePoints[s.store] = 6;
+    dlg.postPoints[s.store] = 7;
+    testsupport::chooseItem(dlg, s.combo, 2);
+    EXPECT_EQ(dlg.selection[s.store], 2);
+    EXPECT_EQ(text(D::IDC_NAME), "kept");
+    EXPECT_EQ(number(s.pre), 6);
+    EXPECT_EQ(number(s.post), 7);
+  }
+}
+
+TEST_F(AveragerDialog, TypedPointsAreMirroredInMilliseconds) {
+  using D = CDlgAverager;
+  testsupport::clickButton(dlg, D::IDC_CHECK);
+  const int points[6] = {D::IDC_TRIG_PRE, D::IDC_TRIG_POST, D::IDC_CLASS_PRE, D::IDC_CLASS_POST, D::IDC_MARK_PRE,
+                         D::IDC_MARK_POST};
+  const int mirrors[6] = {D::IDC_TRIG_PRE_MS, D::IDC_TRIG_POST_MS, D::IDC_CLASS_PRE_MS, D::IDC_CLASS_POST_MS,
+                          D::IDC_MARK_PRE_MS, D::IDC_MARK_POST_MS};
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    testsupport::typeInto(dlg, points[i], CString(std::to_string(10 + i).c_str()));
+    EXPECT_EQ(number(mirrors[i]), 4.0 * (10 + i));
+  }
+  EXPECT_EQ(dlg.prePoints[D::storeMarkers], 14);
+  // A value typed into a mirror is shown again from the points at the next change.
+  testsupport::typeInto(dlg, D::IDC_MARK_PRE_MS, "999");
+  testsupport::typeInto(dlg, D::IDC_MARK_PRE, "3");
+  EXPECT_EQ(number(D::IDC_MARK_PRE_MS), 12);
+}
+
+TEST_F(AveragerDialog, AverageToVirtualRefreshesTheDialog) {
+  using D = CDlgAverager;
+  MessageBoxRecorder boxes;
+  // Without a current dataset the handler stops after looking for one.
+  CArrayMEDataSetqv empty;
+  dlg.datasetList = &empty;
+  dlg.combos[D::storeTriggers].EnableWindow(FALSE);
+  testsupport::clickButton(dlg, D::IDC_TO_VIRTUAL);
+  EXPECT_FALSE(dlg.combos[D::storeTriggers].IsWindowEnabled());
+  dlg.datasetList = &list;
+  dlg.CheckDlgButton(D::IDC_TO_VIRTUAL, BST_UNCHECKED);
+  dlg.prePoints[D::storeTriggers] = 1;
+  dlg.nameEdit.EnableWindow(FALSE);
+  dlg.combos[D::storeTriggers].EnableWindow(FALSE);
+  // Turned on: lists refreshed, the triggers list enabled, the name edit left as it is.
+  testsupport::clickButton(dlg, D::IDC_TO_VIRTUAL);
+  EXPECT_EQ(items(D::IDC_TRIGGERS), (std::vector<std::string>{"All Trials", "Trigger Type", "t1", "t2"}));
+  EXPECT_TRUE(dlg.combos[D::storeTriggers].IsWindowEnabled());
+  EXPECT_FALSE(dlg.nameEdit.IsWindowEnabled());
+  EXPECT_EQ(number(D::IDC_TRIG_PRE), 20);
+  EXPECT_EQ(number(D::IDC_TRIG_POST), 40);
+  EXPECT_EQ(number(D::IDC_TRIG_POST_MS), 160);
+  // Turned off: the name edit is enabled too. No question with more than one trial.
+  testsupport::clickButton(dlg, D::IDC_TO_VIRTUAL);
+  EXPECT_EQ(dlg.averageToVirtual, 0);
+  EXPECT_TRUE(dlg.nameEdit.IsWindowEnabled());
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST_F(AveragerDialog, AverageToVirtualOffersANewDatasetForASingleTrial) {
+  using D = CDlgAverager;
+  Continuous one(dlg);
+  CMarkerDataqv* a = addClass(*one.data, "a", {{0, 60}, {0, 150}});
+  a->m_nPreRangeCentre = 10;
+  a->m_nPostRangeCentre = 15;
+  addClass(*one.data, "c", {{0, 40}, {0, 120}}, one.data->getClassManager());
+  MessageBoxRecorder boxes;
+  struct Case {
+    int answer;
+    int prePost, toVirtual, recorded, oneTrigger;
+    INT64 trigPre, trigPost, classPre, classPost;
+  } cases[] = {
+      // No: the windows come from the marked points of each store, without messages.
+      {IDNO, 0, 1, 1, 1, 60, 50, 40, 80},
+      // Yes: windowed averaging into a new dataset; the windows stay as the fields hold them.
+      {IDYES, 1, 0, 0, 0, 50, 150, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    // The controls as the user left them; the handler reads them first.
+    dlg.CheckDlgButton(D::IDC_PRE_POST, BST_UNCHECKED);
+    for (int id : {D::IDC_RECORDED_ONLY, D::IDC_ONE_PER_TRIAL}) dlg.CheckDlgButton(id, BST_CHECKED);
+    dlg.CheckDlgButton(D::IDC_TO_VIRTUAL, BST_UNCHECKED);
+    boxes.clear();
+    boxes.answer(c.answer);
+    testsupport::clickButton(dlg, D::IDC_TO_VIRTUAL);  // turned on
+    ASSERT_EQ(boxes.count(), 1u) << "the question only";
+    EXPECT_EQ(u8(boxes.last()), kSingleTrialQuestion);
+    EXPECT_EQ(boxes.types()[0] & MB_YESNO, static_cast<UINT>(MB_YESNO));
+    EXPECT_EQ(testsupport::checkOf(dlg, D::IDC_PRE_POST), c.prePost);
+    EXPECT_EQ(testsupport::checkOf(dlg, D::IDC_TO_VIRTUAL), c.toVirtual);
+    EXPECT_EQ(testsupport::checkOf(dlg, D::IDC_RECORDED_ONLY), c.recorded);
+    EXPECT_EQ(testsupport::checkOf(dlg, D::IDC_ONE_PER_TRIAL), c.oneTrigger);
+    EXPECT_EQ(number(D::IDC_TRIG_PRE), c.trigPre);
+    EXPECT_EQ(number(D::IDC_TRIG_POST), c.trigPost);
+    EXPECT_EQ(number(D::IDC_CLASS_PRE), c.classPre);
+    EXPECT_EQ(number(D::IDC_CLASS_POST), c.classPost);
+    EXPECT_EQ(number(D::IDC_TRIG_PRE_MS), 4.0 * c.trigPre);
+  }
+}
+
+TEST_F(AveragerDialog, AveragingToVirtualTrialsRunsOnTheDialogsThread) {
+  using D = CDlgAverager;
+  testsupport::clickButton(dlg, D::IDC_CHECK);
+  testsupport::setChecked(dlg, D::IDC_DO_MODAL, 0);
+  testsupport::setChecked(dlg, D::IDC_TO_VIRTUAL, 1);
+  testsupport::clickButton(dlg, D::IDC_AVERAGE_CLASSES);
+  EXPECT_EQ(testsupport::checkOf(dlg, D::IDC_DO_MODAL), 1) << "switched on";
+  EXPECT_FALSE(dlg.isAveraging());
+  EXPECT_EQ(source->getTotalTrial(), 4) << "the all-trials average, made before the handler returned";
+  EXPECT_TRUE(dlg.GetDlgItem(D::IDC_AVERAGE_CLASSES)->IsWindowEnabled());
+  EXPECT_EQ(u8(caption()), "Successfully avaraged data with markers to virtual trials (see Trial Combo Box)! ");
+}
+
+TEST_F(AveragerDialog, AHiddenDialogAveragesByItsSettingsNotItsControls) {
+  using D = CDlgAverager;
+  testsupport::clickButton(dlg, D::IDC_CHECK);
+  // The controls say "into a new dataset" while the settings say "into virtual trials".
+  dlg.averageToVirtual = 1;
+  dlg.CheckDlgButton(D::IDC_TO_VIRTUAL, BST_UNCHECKED);
+  dlg.ShowWindow(SW_HIDE);
+  // "Average Triggers" does nothing while hidden.
+  ::SendMessage(dlg.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(D::IDC_AVERAGE_TRIGGERS, BN_CLICKED), 0);
+  EXPECT_EQ(source->getTotalTrial(), 3);
+  EXPECT_TRUE(Documents::received.empty());
+  // The other two run without reading the controls.
+  ::SendMessage(dlg.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(D::IDC_AVERAGE_MARKERS, BN_CLICKED), 0);
+  EXPECT_EQ(source->getTotalTrial(), 4) << "averaged into a virtual trial";
+  EXPECT_TRUE(Documents::received.empty());
+  EXPECT_EQ(testsupport::checkOf(dlg, D::IDC_TO_VIRTUAL), 1) << "the settings shown again";
+}
+
+TEST_F(AveragerDialog, EachButtonsWorkerAveragesItsOwnStore) {
+  using D = CDlgAverager;
+  addClass(*source, "m1", {{0, 3}, {2, 3}}, source->getMarkerManager());
+  testsupport::clickButton(dlg, D::IDC_CHECK);
+  MessageBoxRecorder boxes;
+  const struct {
+    D::Store store;
+    int button;
+    const char* trial;
+  } buttons[] = {{D::storeTriggers, D::IDC_AVERAGE_TRIGGERS, "t1"},
+                 {D::storeClasses, D::IDC_AVERAGE_CLASSES, "c1"},
+                 {D::storeMarkers, D::IDC_AVERAGE_MARKERS, "m1"}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.trial);
+    Documents::received.clear();
+    testsupport::setChecked(dlg, D::IDC_TO_VIRTUAL, 0);
+    testsupport::setChecked(dlg, D::IDC_DO_MODAL, 0);
+    dlg.selection[b.store] = 2;  // the store's first class
+    testsupport::clickButton(dlg, b.button);
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return !dlg.isAveraging(); }));
+    ASSERT_EQ(Documents::received.size(), 1u);
+    CMDTrialqv* trial = Documents::received[0]->getTrialqv(0);
+    ASSERT_NE(trial, nullptr);
+    EXPECT_EQ(u8(trial->getTrialName()), b.trial);
+    EXPECT_EQ(u8(Documents::received[0]->getSessionName()), u8(dlg.resultName) + "OneTrigger");
+  }
+}
+
+TEST_F(AveragerDialog, SettingsStayWhileAWorkerAverages) {
+  using D = CDlgAverager;
+  testsupport::clickButton(dlg, D::IDC_CHECK);
+  testsupport::setChecked(dlg, D::IDC_TO_VIRTUAL, 0);
+  testsupport::setChecked(dlg, D::IDC_DO_MODAL, 0);
+  dlg.resultName = "run";
+  dlg.UpdateData(FALSE);
+  testsupport::clickButton(dlg, D::IDC_AVERAGE_TRIGGERS);
+  // The worker waits for its first progress title until this thread handles messages again.
+  ASSERT_TRUE(dlg.isAveraging());
+  testsupport::clickButton(dlg, D::IDC_ONE_PER_TRIAL);
+  EXPECT_EQ(dlg.oneTriggerOneTrial, 1);
+  testsupport::chooseItem(dlg, D::IDC_TRIGGERS, 2);
+  EXPECT_EQ(dlg.selection[D::storeTriggers], 0);
+  dlg.OnToVirtual();  // as the facade runs it when the dialog is opened again
+  EXPECT_EQ(u8(dlg.resultName), "run");
+  EXPECT_EQ(dlg.averageToVirtual, 0);
+  // Closing does not wait for the worker: the run goes on and is handed over.
+  ::SendMessage(dlg.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  EXPECT_FALSE(dlg.IsWindowVisible());
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !dlg.isAveraging(); }));
+  ASSERT_EQ(Documents::received.size(), 1u);
+  EXPECT_EQ(u8(Documents::received[0]->getSessionName()), "runAllTrials");
+  EXPECT_EQ(source->getProcessing(), 0);
+}
+
+TEST_F(AveragerDialog, AverageTriggersChecksTheWindowFirst) {
+  using D = CDlgAverager;
+  Continuous one(dlg);
+  addClass(*one.data, "a", {{0, 60}, {0, 150}});
+  addClass(*one.data, "b", {{0, 90}});
+  testsupport::clickButton(dlg, D::IDC_CHECK);
+  dlg.CheckDlgButton(D::IDC_TO_VIRTUAL, BST_UNCHECKED);
+  dlg.CheckDlgButton(D::IDC_PRE_POST, BST_CHECKED);
+  testsupport::typeInto(dlg, D::IDC_TRIG_PRE, "10");
+  testsupport::typeInto(dlg, D::IDC_TRIG_POST, "20");
+  MessageBoxRecorder boxes;
+  testsupport::clickButton(dlg, D::IDC_AVERAGE_TRIGGERS);
+  // All trials of a continuous recording: the check warns and averages class by class instead.
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(u8(boxes.last()), "Possible continous recording?, Can only be averaged with triggers!");
+  EXPECT_EQ(dlg.selection[D::storeTriggers], 1);
+  ASSERT_EQ(Documents::received.size(), 1u);
+  CMEGDataqv& made = *Documents::received[0];
+  EXPECT_EQ(u8(made.getSessionName()), "cont alltrigger_avAll Triggers");
+  EXPECT_EQ(made.getMEGRecordInfoqv()->trials, 2);
+  EXPECT_EQ(made.getMEGRecordInfoqv()->samplesPerTrial, 30);
+}
+
+TEST_F(AveragerDialog, ExitDeletesTheDatasetsNotHandedOver) {
+  dlg.newDatasets.Add(new CMEGDataqv);
+  dlg.newDatasets.Add(new CMEGDataqv);
+  testsupport::clickButton(dlg, IDOK);
+  EXPECT_EQ(dlg.newDatasets.GetSize(), 0);
+  EXPECT_FALSE(dlg.IsWindowVisible());
+}
+
 }  // namespace

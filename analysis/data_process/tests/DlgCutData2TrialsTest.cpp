@@ -128,10 +128,18 @@ TEST_F(CutData, WindowsRefusedBeforeAnythingIsMade) {
     EXPECT_EQ(u8(boxes.last()), "No trial could be cut from the data!");
     EXPECT_TRUE(Documents::received.empty()) << "no empty dataset is handed over";
   }
-  typeInto(dlg, D::IDC_NEW_SIZE, "0");
-  clickButton(dlg, D::IDC_CUT_WINDOW);
-  EXPECT_EQ(u8(boxes.texts()[boxes.count() - 2]), "Time Window (or New Trial data points) must be > 0 !");
-  EXPECT_TRUE(Documents::received.empty());
+  const struct {
+    const char* size;
+    const char* message;
+  } windows[] = {{"-5", "Time Window (or New Trial data points) must be >= 0 !"},
+                 {"0", "Time Window (or New Trial data points) must be > 0 !"}};
+  for (const auto& w : windows) {
+    typeInto(dlg, D::IDC_NEW_SIZE, w.size);
+    clickButton(dlg, D::IDC_CUT_WINDOW);
+    ASSERT_GE(boxes.count(), 2u);
+    EXPECT_EQ(u8(boxes.texts()[boxes.count() - 2]), w.message) << w.size;
+    EXPECT_TRUE(Documents::received.empty());
+  }
 }
 
 // 306 channels of 2600 samples cut into windows of 250: as mne.make_fixed_length_epochs cuts
