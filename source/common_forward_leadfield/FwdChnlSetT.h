@@ -15,6 +15,34 @@
 #include <unordered_set>
 
 template <class Kind>
+CFwdChnlSetT<Kind>& CFwdChnlSetT<Kind>::operator=(const CFwdChnlSetT& other) {
+  if (this == &other) return *this;
+  cleanSnsCoils();
+  if (other.records != nullptr && other.numChnl > 0) {
+    records = new (std::nothrow) Record[static_cast<size_t>(other.numChnl)];
+    if (records != nullptr) {
+      for (int64_t j = 0; j < other.numChnl; ++j) records[j] = other.records[j];
+      numChnl = other.numChnl;
+      numMea = other.numMea;
+      numRef = other.numRef;
+      numCompensated = other.numCompensated;
+    }
+  }
+  dewarSphere = other.dewarSphere;
+  dewarSphere.sphereFlag2 = other.dewarSphere.sphereFlag2;
+  coilBox = other.coilBox;
+  dataset = other.dataset;
+  trial = other.trial;
+  goodOnly = other.goodOnly;
+  useRef = other.useRef;
+  coordState = other.coordState;
+  unitState = other.unitState;
+  dataKind = other.dataKind;
+  std::copy(other.shift, other.shift + 3, shift);
+  return *this;
+}
+
+template <class Kind>
 CFwdChnlSetT<Kind>::~CFwdChnlSetT() {
   cleanSnsCoils();
 }

@@ -15,8 +15,21 @@ template <class Holder>
 class CVoxelLfRecordsT {
  public:
   CVoxelLfRecordsT() = default;
-  CVoxelLfRecordsT(const CVoxelLfRecordsT&) = delete;
-  CVoxelLfRecordsT& operator=(const CVoxelLfRecordsT&) = delete;
+  // Deep copies: the copy owns its own records, each assigned from the other's (none, count 0,
+  // when memory runs out); the current voxel is taken over.
+  CVoxelLfRecordsT(const CVoxelLfRecordsT& other) { *this = other; }
+  CVoxelLfRecordsT& operator=(const CVoxelLfRecordsT& other) {
+    if (this == &other) return *this;
+    clean();
+    count = 0;
+    current = other.current;
+    if (other.records == nullptr || other.count <= 0) return *this;
+    records = new (std::nothrow) Holder[static_cast<size_t>(other.count)];
+    if (records == nullptr) return *this;
+    for (int64_t v = 0; v < other.count; ++v) records[v] = other.records[v];
+    count = other.count;
+    return *this;
+  }
   ~CVoxelLfRecordsT() { clean(); }
 
   // nVxl records of nSns x nMnt; 0 (nothing held, counts 0) unless nVxl > 0, nSns > 2 and
@@ -81,6 +94,9 @@ template <class Holder, class Records>
 class CDataTimeInverseT : public CMDataInvBasic {
  public:
   CDataTimeInverseT() = default;
+  // Deep copies of the parameters, the records and the computed-field record.
+  CDataTimeInverseT(const CDataTimeInverseT&) = default;
+  CDataTimeInverseT& operator=(const CDataTimeInverseT&) = default;
   ~CDataTimeInverseT() {
     m_voxels.clean();
     m_srcSnsBcm.cleanSnsBcm();
