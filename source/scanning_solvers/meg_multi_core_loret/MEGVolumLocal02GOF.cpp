@@ -5,7 +5,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/scan_pipelines/meg_basic_process/MEGVolumLocalqvTimeqv.h"
-#include "source/scanning_solvers/meg_multi_core_loret/ResultImage.h"
+#include "source/scan_pipelines/meg_basic_process/GridResultImage.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
@@ -22,7 +22,7 @@ int CMEGVolumLocal02GOF::gridSrcScanInit() {
 }
 
 CVolumSourcImagqv* CMEGVolumLocal02GOF::_07cInitStorage4GofMp3(const CMDataTimeInverseqv* inv, int64_t T) {
-  return inv != nullptr ? multicore::newResultImage(pipeline, inv, T, inv->getNumLfMnt() + 3) : nullptr;
+  return inv != nullptr ? gridimage::newResultImage(pipeline, inv, T, inv->getNumLfMnt() + 3) : nullptr;
 }
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/scan_pipelines/meg_basic_process/MEGVolumLocalqvTimeqv.h"
-#include "source/scanning_solvers/meg_multi_core_loret/ResultImage.h"
+#include "source/scan_pipelines/meg_basic_process/GridResultImage.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
@@ -149,7 +149,7 @@ int CMEGVolumLocal02sLORETA01::_14computeWts() {
 }
 
 CVolumSourcImagqv* CMEGVolumLocal02sLORETA01::_08cInitStorage4sLORETA(const CMDataTimeInverseqv* inv, int64_t T) {
-  return inv != nullptr ? multicore::newResultImage(pipeline, inv, T, inv->getNumLfMnt() + 1) : nullptr;
+  return inv != nullptr ? gridimage::newResultImage(pipeline, inv, T, inv->getNumLfMnt() + 1) : nullptr;
 }
 
 int CMEGVolumLocal02sLORETA02::gridSrcScanLORETA_AllSns02(const CMDataTimeInverseqv* inv, CMDTrialqv* trial,
