@@ -3,6 +3,7 @@
 #pragma once
 
 #include "source/common_forward_leadfield/FwdChnlSet.h"
+#include "source/common_forward_leadfield/OptionalCopy.h"
 
 #include "afx/MessageBox.h"
 #include "analysis/channel_coherence/SnsCohFace.h"
@@ -18,15 +19,10 @@ template <class Kind>
 CFwdChnlSetT<Kind>& CFwdChnlSetT<Kind>::operator=(const CFwdChnlSetT& other) {
   if (this == &other) return *this;
   cleanSnsCoils();
-  if (other.records != nullptr && other.numChnl > 0) {
-    records = new (std::nothrow) Record[static_cast<size_t>(other.numChnl)];
-    if (records != nullptr) {
-      for (int64_t j = 0; j < other.numChnl; ++j) records[j] = other.records[j];
-      numChnl = other.numChnl;
-      numMea = other.numMea;
-      numRef = other.numRef;
-      numCompensated = other.numCompensated;
-    }
+  if (fwdlf::copyArray(records, numChnl, other.records, other.numChnl) && records != nullptr) {
+    numMea = other.numMea;
+    numRef = other.numRef;
+    numCompensated = other.numCompensated;
   }
   dewarSphere = other.dewarSphere;
   dewarSphere.sphereFlag2 = other.dewarSphere.sphereFlag2;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "source/common_forward_leadfield/FwdDataStore.h"
+#include "source/common_forward_leadfield/OptionalCopy.h"
 
 #include "afx/MessageBox.h"
 #include "dsp/algebra/DataSvd.h"
@@ -67,13 +68,7 @@ CFwdDataStoreT<Holder>& CFwdDataStoreT<Holder>::operator=(const CFwdDataStoreT& 
 
 template <class Holder>
 bool CFwdDataStoreT<Holder>::copyHolders(const CFwdDataStoreT& other) {
-  cleanVoxSnsLfx();
-  if (other.voxSnsLfx == nullptr || other.holderCount <= 0) return true;
-  voxSnsLfx = new (std::nothrow) Holder[static_cast<size_t>(other.holderCount)];
-  if (voxSnsLfx == nullptr) return false;
-  holderCount = other.holderCount;
-  for (int64_t s = 0; s < holderCount; ++s) voxSnsLfx[s] = other.voxSnsLfx[s];
-  return true;
+  return fwdlf::copyArray(voxSnsLfx, holderCount, other.voxSnsLfx, other.holderCount);
 }
 
 template <class Holder>

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "source/common_forward_leadfield/Grid3D.h"
+#include "source/common_forward_leadfield/OptionalCopy.h"
 #include "source/solver_core/basic/MDataInvBasic.h"
 
 #include <cstdint>
@@ -20,14 +21,8 @@ class CVoxelLfRecordsT {
   CVoxelLfRecordsT(const CVoxelLfRecordsT& other) { *this = other; }
   CVoxelLfRecordsT& operator=(const CVoxelLfRecordsT& other) {
     if (this == &other) return *this;
-    clean();
-    count = 0;
     current = other.current;
-    if (other.records == nullptr || other.count <= 0) return *this;
-    records = new (std::nothrow) Holder[static_cast<size_t>(other.count)];
-    if (records == nullptr) return *this;
-    for (int64_t v = 0; v < other.count; ++v) records[v] = other.records[v];
-    count = other.count;
+    fwdlf::copyArray(records, count, static_cast<const Holder*>(other.records), other.count);
     return *this;
   }
   ~CVoxelLfRecordsT() { clean(); }

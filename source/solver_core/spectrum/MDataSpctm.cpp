@@ -177,14 +177,7 @@ CMDataSpctrmInverse& CMDataSpctrmInverse::operator=(const CMDataSpctrmInverse& o
 }
 
 void CMDataSpctrmInverse::copySpctm(const CMDataSpctrmInverse& other) {
-  cleanSrcChnLfSpctm();
-  if (other.voxSpctm != nullptr && other.numVoxSpctm > 0) {
-    voxSpctm = new (std::nothrow) CFISrcSnsLfSpctm[static_cast<size_t>(other.numVoxSpctm)];
-    if (voxSpctm != nullptr) {
-      for (int64_t v = 0; v < other.numVoxSpctm; ++v) voxSpctm[v] = other.voxSpctm[v];
-      numVoxSpctm = other.numVoxSpctm;
-    }
-  }
+  fwdlf::copyArray(voxSpctm, numVoxSpctm, static_cast<const CFISrcSnsLfSpctm*>(other.voxSpctm), other.numVoxSpctm);
   numSnsSpctm = other.numSnsSpctm;
   numLfSpctm = other.numLfSpctm;
   rowsSpctm = other.rowsSpctm;
