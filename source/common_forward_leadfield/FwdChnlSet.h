@@ -27,8 +27,10 @@ class CFwdChnlSetT {
   using Point = typename Kind::Point;
 
   CFwdChnlSetT() = default;
-  CFwdChnlSetT(const CFwdChnlSetT&) = delete;
-  CFwdChnlSetT& operator=(const CFwdChnlSetT&) = delete;
+  // Deep copies: the copy owns its own records with their own sensor copies (no records when
+  // memory runs out); the dataset and trial are shared, as they are not owned.
+  CFwdChnlSetT(const CFwdChnlSetT& other) { *this = other; }
+  CFwdChnlSetT& operator=(const CFwdChnlSetT& other);
   ~CFwdChnlSetT();
 
   // Destroys the records; the counts 0. Returns 1.

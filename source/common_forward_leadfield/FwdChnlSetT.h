@@ -3,6 +3,7 @@
 #pragma once
 
 #include "source/common_forward_leadfield/FwdChnlSet.h"
+#include "source/common_forward_leadfield/OptionalCopy.h"
 
 #include "afx/MessageBox.h"
 #include "analysis/channel_coherence/SnsCohFace.h"
@@ -13,6 +14,29 @@
 #include <algorithm>
 #include <new>
 #include <unordered_set>
+
+template <class Kind>
+CFwdChnlSetT<Kind>& CFwdChnlSetT<Kind>::operator=(const CFwdChnlSetT& other) {
+  if (this == &other) return *this;
+  cleanSnsCoils();
+  if (fwdlf::copyArray(records, numChnl, other.records, other.numChnl) && records != nullptr) {
+    numMea = other.numMea;
+    numRef = other.numRef;
+    numCompensated = other.numCompensated;
+  }
+  dewarSphere = other.dewarSphere;
+  dewarSphere.sphereFlag2 = other.dewarSphere.sphereFlag2;
+  coilBox = other.coilBox;
+  dataset = other.dataset;
+  trial = other.trial;
+  goodOnly = other.goodOnly;
+  useRef = other.useRef;
+  coordState = other.coordState;
+  unitState = other.unitState;
+  dataKind = other.dataKind;
+  std::copy(other.shift, other.shift + 3, shift);
+  return *this;
+}
 
 template <class Kind>
 CFwdChnlSetT<Kind>::~CFwdChnlSetT() {

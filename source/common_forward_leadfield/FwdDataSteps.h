@@ -34,6 +34,10 @@ class CFwdDataStepsT : public CFwdDataStoreT<typename Kind::Holder> {
   using Store = CFwdDataStoreT<Holder>;
 
   CFwdDataStepsT() = default;
+  // Deep copies: the copy owns its own channel set (with its own sensor copies), positions and
+  // holders; the dataset and trial the set names stay shared (they are not owned).
+  CFwdDataStepsT(const CFwdDataStepsT& other);
+  CFwdDataStepsT& operator=(const CFwdDataStepsT& other);
   ~CFwdDataStepsT();
 
   int cleanPos();
@@ -150,4 +154,8 @@ class CFwdDataStepsT : public CFwdDataStoreT<typename Kind::Holder> {
   int changeUnit(bool toScaled);
 
   std::vector<double> headShape;  // x, y, z per point
+
+ private:
+  // Channel set, positions and head shape of other, each the store's own copy.
+  void copyOwnParts(const CFwdDataStepsT& other);
 };

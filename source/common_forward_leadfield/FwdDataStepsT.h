@@ -3,6 +3,7 @@
 #pragma once
 
 #include "source/common_forward_leadfield/FwdDataSteps.h"
+#include "source/common_forward_leadfield/OptionalCopy.h"
 
 #include "afx/MessageBox.h"
 #include "outside/matrix/Vector02Mas.h"
@@ -50,6 +51,26 @@ inline bool fitSphere(const std::vector<const double*>& points, double centre[3]
 }
 
 }  // namespace fwdsteps
+
+template <class Kind>
+CFwdDataStepsT<Kind>::CFwdDataStepsT(const CFwdDataStepsT& other) : Store(other) {
+  copyOwnParts(other);
+}
+
+template <class Kind>
+CFwdDataStepsT<Kind>& CFwdDataStepsT<Kind>::operator=(const CFwdDataStepsT& other) {
+  if (this == &other) return *this;
+  Store::operator=(other);
+  copyOwnParts(other);
+  return *this;
+}
+
+template <class Kind>
+void CFwdDataStepsT<Kind>::copyOwnParts(const CFwdDataStepsT& other) {
+  fwdlf::copyOptional(fwChnl, other.fwChnl);
+  fwdlf::copyOptional(fwPos, other.fwPos);
+  headShape = other.headShape;
+}
 
 template <class Kind>
 CFwdDataStepsT<Kind>::~CFwdDataStepsT() {

@@ -21,8 +21,10 @@ template <class Holder>
 class CFwdDataStoreT {
  public:
   CFwdDataStoreT();
-  CFwdDataStoreT(const CFwdDataStoreT&) = delete;
-  CFwdDataStoreT& operator=(const CFwdDataStoreT&) = delete;
+  // Deep copies: the copy owns its own holders (none when memory runs out) and every setting;
+  // a copy is never busy. A store is not copied while a forward model computes into it.
+  CFwdDataStoreT(const CFwdDataStoreT& other);
+  CFwdDataStoreT& operator=(const CFwdDataStoreT& other);
   ~CFwdDataStoreT();
 
   // Frees the holders; numLf 0 (numSrc and numSns stay). Returns 1.
@@ -78,6 +80,8 @@ class CFwdDataStoreT {
   void scaleHolders();                         // unitState 0 -> 2
   void unscaleHolders();                       // unitState 2 -> 0
   bool holderArrayOk() const { return voxSnsLfx != nullptr && numSrc > 0; }
+  // The holders of other, each assigned (deep); none when other has none or memory runs out.
+  bool copyHolders(const CFwdDataStoreT& other);
 
  public:
   Holder* voxSnsLfx = nullptr;  // numSrc holders, owned
@@ -108,5 +112,6 @@ class CFwdDataStoreT {
   CVectorqv vecTools;
 
  private:
+  int64_t holderCount = 0;  // records in voxSnsLfx, kept apart from numSrc, which positions set
   std::atomic<bool> busy{false};
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "source/common_forward_leadfield/FwdDataStore.h"
+#include "source/common_forward_leadfield/OptionalCopy.h"
 
 #include "afx/MessageBox.h"
 #include "dsp/algebra/DataSvd.h"
@@ -24,6 +25,53 @@ CFwdDataStoreT<Holder>::CFwdDataStoreT() {
 }
 
 template <class Holder>
+CFwdDataStoreT<Holder>::CFwdDataStoreT(const CFwdDataStoreT& other) {
+  *this = other;
+}
+
+template <class Holder>
+CFwdDataStoreT<Holder>& CFwdDataStoreT<Holder>::operator=(const CFwdDataStoreT& other) {
+  if (this == &other) return *this;
+  copyHolders(other);
+  numSrc = other.numSrc;
+  numSns = other.numSns;
+  numLf = other.numLf;
+  curVoxID = other.curVoxID;
+  sphereModel = other.sphereModel;
+  userSphere = other.userSphere;
+  centralized = other.centralized;
+  lfSphere = other.lfSphere;
+  meanLocalSphere = other.meanLocalSphere;
+  localBox = other.localBox;
+  tangential = other.tangential;
+  constrained = other.constrained;
+  coordConvention = other.coordConvention;
+  applySnsGain = other.applySnsGain;
+  unitLeadfield = other.unitLeadfield;
+  toMetre = other.toMetre;
+  unitFactor = other.unitFactor;
+  coilSphereDist = other.coilSphereDist;
+  coilSourceDist = other.coilSourceDist;
+  sourceSphereDist = other.sourceSphereDist;
+  restoreUnit = other.restoreUnit;
+  restoreCoord = other.restoreCoord;
+  rmsNormalised = other.rmsNormalised;
+  workMatrix = other.workMatrix;
+  vecTools = other.vecTools;
+  // A sphere's assignment keeps its own second flag; here it is the unit state, which the copy
+  // must share.
+  userSphere.sphereFlag2 = other.userSphere.sphereFlag2;
+  lfSphere.sphereFlag2 = other.lfSphere.sphereFlag2;
+  meanLocalSphere.sphereFlag2 = other.meanLocalSphere.sphereFlag2;
+  return *this;
+}
+
+template <class Holder>
+bool CFwdDataStoreT<Holder>::copyHolders(const CFwdDataStoreT& other) {
+  return fwdlf::copyArray(voxSnsLfx, holderCount, other.voxSnsLfx, other.holderCount);
+}
+
+template <class Holder>
 CFwdDataStoreT<Holder>::~CFwdDataStoreT() {
   cleanVoxSnsLfx();
 }
@@ -32,6 +80,7 @@ template <class Holder>
 int CFwdDataStoreT<Holder>::cleanVoxSnsLfx() {
   delete[] voxSnsLfx;
   voxSnsLfx = nullptr;
+  holderCount = 0;
   numLf = 0;
   return 1;
 }
@@ -69,6 +118,7 @@ int CFwdDataStoreT<Holder>::initVoxSnsLfx(int64_t nSrc, int64_t nSns, int64_t nL
   cleanVoxSnsLfx();
   voxSnsLfx = new (std::nothrow) Holder[static_cast<size_t>(nSrc)];
   if (voxSnsLfx == nullptr) return 0;
+  holderCount = nSrc;
   for (int64_t s = 0; s < nSrc; ++s) {
     if (!voxSnsLfx[s].initSnsLfx(nSns, nLf)) {
       AfxMessageBox("Initializing voxel-sensor-leadfield buffer failed! Is memory enough?", MB_OK);

@@ -2,6 +2,7 @@
 // a grid): copied from another holder's, or freed.
 #pragma once
 
+#include <cstddef>
 #include <new>
 
 namespace fwdlf {
@@ -20,6 +21,21 @@ bool copyOptional(T*& dst, const T* src) {
     if (dst == nullptr) return false;
   }
   *dst = *src;
+  return true;
+}
+
+// dst (count records, array new) freed, then a new array of srcCount records each assigned from
+// src's; none (count 0) when src has none or memory runs out, which gives false.
+template <class T, class N>
+bool copyArray(T*& dst, N& count, const T* src, N srcCount) {
+  delete[] dst;
+  dst = nullptr;
+  count = 0;
+  if (src == nullptr || srcCount <= 0) return true;
+  dst = new (std::nothrow) T[static_cast<size_t>(srcCount)];
+  if (dst == nullptr) return false;
+  for (N i = 0; i < srcCount; ++i) dst[i] = src[i];
+  count = srcCount;
   return true;
 }
 

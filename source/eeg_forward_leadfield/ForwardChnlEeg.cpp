@@ -12,6 +12,15 @@
 
 CForwardC0Electrodeqv::~CForwardC0Electrodeqv() { cleanCoils(); }
 
+CForwardC0Electrodeqv& CForwardC0Electrodeqv::operator=(const CForwardC0Electrodeqv& other) {
+  if (this == &other) return *this;
+  cleanCoils();
+  type = other.type;
+  chnlID = other.chnlID;
+  if (other.electrode != nullptr) electrode = new (std::nothrow) CEEGelectrodeqv(*other.electrode);
+  return *this;
+}
+
 int CForwardC0Electrodeqv::cleanCoils() {
   delete electrode;
   electrode = nullptr;

@@ -20,8 +20,9 @@ struct ELECT_POTENT;
 class CForwardC0Electrodeqv {
  public:
   CForwardC0Electrodeqv() = default;
-  CForwardC0Electrodeqv(const CForwardC0Electrodeqv&) = delete;
-  CForwardC0Electrodeqv& operator=(const CForwardC0Electrodeqv&) = delete;
+  // Deep: the copy owns its own electrode copy (none when memory runs out).
+  CForwardC0Electrodeqv(const CForwardC0Electrodeqv& other) { *this = other; }
+  CForwardC0Electrodeqv& operator=(const CForwardC0Electrodeqv& other);
   ~CForwardC0Electrodeqv();
 
   int cleanCoils();

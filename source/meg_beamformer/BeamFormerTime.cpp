@@ -64,6 +64,40 @@ int CBeamFormerTime01Data::_41CheckInitCovMtx4MEGdata(int withInverses) {
   return 1;
 }
 
+double CBeamFormerTime01Data::_43getCovSumSnsNoise() {
+  if (host == nullptr) return 0.0;
+  for (int st = 0; st < kStates; ++st) {
+    const CMMatrix2Dqv& C = covSum[st];
+    const int64_t n = C.m_nRows;
+    if (n < 1 || C.m_nCols != n || C.getDataPP() == nullptr) return 0.0;
+    CDataSvdqv& d = covSvd[st];
+    const double held = d.m_noise;
+    if (!d.checkInitDataMN(n, n)) return 0.0;
+    for (int64_t r = 0; r < n; ++r) std::copy(C[r], C[r] + n, d.m_U[r]);
+    d.m_decomposed = 0;
+    d.m_noise = held;
+    if (!host->svdFace.svd01DataSvd(&d)) return 0.0;
+    d.m_decomposed = 1;
+    d.m_noise = held;
+  }
+  covarianceNoise = covSvd[2].m_noise;
+  return covarianceNoise;
+}
+
+double CBeamFormerTime01Data::_43getSaneMuBksGbt() {
+  regularisationRatio = kLoading;
+  return regularisationRatio;
+}
+
+double CBeamFormerTime01Data::_43getSquidNoisDensity() {
+  if (host == nullptr) return 0.0;
+  const double noise = _43getCovSumSnsNoise();
+  const double bw = getSamBWFreq(host->megData);
+  const double density = bw > 0.0 && noise > 0.0 ? std::sqrt(noise / bw) * 1e15 : 0.0;
+  noiseDensity = density;
+  return density;
+}
+
 int CBeamFormerTime01Data::_44addSrcCov2CovsumActAcx(const CMMatrix2Dqv* sourceCov) {
   if (host == nullptr || sourceCov == nullptr) return 0;
   return host->addA2B(sourceCov, &covSum[0]) && host->addA2B(sourceCov, &covSum[2]) ? 1 : 0;
@@ -107,7 +141,7 @@ int CBeamFormerTime01Data::_46copyCovsumAddNois2DataSvd(double mu, double noise)
     d.m_decomposed = 0;
     if (!host->svdFace.svd01DataSvd(&d)) return 0;
     d.m_decomposed = 1;
-    d.m_noise = noise;
+    d.m_noise = noise > 0.0 ? noise : load;
   }
   return 1;
 }

@@ -14,6 +14,17 @@ class CBeamFormerTime01Data : public CBeamFormer00 {
   int _41CheckInitCovMtx4MEGdata(int withInverses);
   int _42getAllMtxCov4GaveTrials(CMDTrialqv* trial) const { return (void)trial, stateCount > 0 ? 1 : 0; }
   int _42getCovSumMtx4MutiTrials() const { return timeInverse != nullptr ? 1 : 0; }
+  // Every state's covariance sum loaded into its decomposition and decomposed by the host;
+  // then the noise value held by state 2's decomposition (what the last loading stored, 0
+  // before any) into covarianceNoise. 0.0 at the first empty sum or failing decomposition.
+  double _43getCovSumSnsNoise();
+  // The loading of the covariance sums, relative to their mean eigenvalue (kLoading), which
+  // holds for any unit of the data; kept in regularisationRatio.
+  double _43getSaneMuBksGbt();
+  // The sensor noise density in fT per square-root hertz from the covariance noise (T^2) and
+  // the noise bandwidth of the host's dataset filter: sqrt(noise / bw) 1e15, into noiseDensity;
+  // 0.0 without host or for a bandwidth that is not positive.
+  double _43getSquidNoisDensity();
   // covSum of states 0 and 2 += sourceCov; 1 when both additions succeed.
   int _44addSrcCov2CovsumActAcx(const CMMatrix2Dqv* sourceCov);
   // Cinv = (C + kLoading tr(C)/n I)^+ on the rank subspace of C (eigenvalues of C above
@@ -21,7 +32,9 @@ class CBeamFormerTime01Data : public CBeamFormer00 {
   static int invertLoadedCov(const CMMatrix2Dqv& C, CMMatrix2Dqv& Cinv);
   // For every state with a covariance sum of n rows: the sum loaded with mu tr(C)/n on the
   // diagonal (mu relative to the mean eigenvalue, whatever the units of the data) into
-  // covSvd, decomposed by the host; noise is kept as its noise value. Empty states are skipped.
+  // covSvd, decomposed by the host. Its noise value is noise, or, while no noise is known
+  // (noise not positive), the white-noise level of that loading, mu tr(C)/n. Empty states are
+  // skipped.
   int _46copyCovsumAddNois2DataSvd(double mu, double noise);
   // The singular values of every decomposed state into sortedSv, largest first; the smallest
   // over the largest of state 2 (0 when it has none).

@@ -113,14 +113,12 @@ int CMBSam::samPrepare(Form form) {
       if (!invertLoadedCov(covSum[s], covInv[s]) || !host->multiplyAAt2C(&covInv[s], &covInv2[s])) return false;
     return true;
   };
-  // Loading relative to the trace; the weights' noise is that white-noise level of each state.
+  // The noise of the sums (none until a loading has stored one: then each state's white-noise
+  // level of the loading) and the loading relative to the mean eigenvalue.
   auto loadAndDecompose = [&] {
-    if (!_46copyCovsumAddNois2DataSvd(kLoading, 0.0)) return false;
-    for (int s = 0; s < kStates; ++s) {
-      const int64_t n = covSum[s].m_nRows;
-      if (n > 0 && covSvd[s].m_decomposed) covSvd[s].m_noise = kLoading * covSum[s].getTrace4SquareMtx() / n;
-    }
-    return true;
+    const double noise = _43getCovSumSnsNoise();
+    const double mu = _43getSaneMuBksGbt();
+    return _46copyCovsumAddNois2DataSvd(mu, noise) != 0;
   };
   const bool ok = form == kBk2 ? loadAndDecompose() && inverses() : inverses() && loadAndDecompose();
   if (!ok) return fail();
@@ -316,17 +314,17 @@ int CMBSam08Cai::caiBF02getSNR4SrcTim(int64_t voxel, int64_t t, int& count, doub
     count = 2;
     return 2;
   }
-  // The weights' noise is the white-noise level the loading assumes, tr(C)/n times kLoading.
+  // Noise, loading and decomposition as in the preparations.
   covSum[0] = stateCov[0];
-  const double noiseLevel = kLoading * stateCov[0].getTrace4SquareMtx() / static_cast<double>(n);
-  if (!_46copyCovsumAddNois2DataSvd(kLoading, noiseLevel)) return 0;
+  const double noise = _43getCovSumSnsNoise();
+  const double mu = _43getSaneMuBksGbt();
+  if (!_46copyCovsumAddNois2DataSvd(mu, noise)) return 0;
   double p0 = 0.0, n0 = 0.0;
   if (!voxelWeights(voxel, 0, &stateCov[0], p0, n0) || !(n0 > 0.0)) return 0;
   if (!two) {
     out[0] = p0 / n0;
     out[1] = (p0 - n0) / n0;
   } else {
-    covSvd[1].m_noise = kLoading * covSum[1].getTrace4SquareMtx() / static_cast<double>(n);
     double p1 = 0.0, n1 = 0.0;
     if (!voxelWeights(voxel, 1, &covSum[1], p1, n1) || !(n1 > 0.0)) return 0;
     out[0] = (p0 - p1) / (n0 + n1);

@@ -18,6 +18,23 @@
 
 CForwardC0SnsCoilsqv::~CForwardC0SnsCoilsqv() { cleanCoils(); }
 
+CForwardC0SnsCoilsqv& CForwardC0SnsCoilsqv::operator=(const CForwardC0SnsCoilsqv& other) {
+  if (this == &other) return *this;
+  cleanCoils();
+  type = other.type;
+  chnlID = other.chnlID;
+  valueScale = other.valueScale;
+  if (other.sensor != nullptr) sensor = new (std::nothrow) CMEGSensorqv(*other.sensor);
+  if (other.bal != nullptr && other.numBal > 0) {
+    bal = new (std::nothrow) MEG_BalInfo[static_cast<size_t>(other.numBal)];
+    if (bal != nullptr) {
+      std::copy(other.bal, other.bal + other.numBal, bal);
+      numBal = other.numBal;
+    }
+  }
+  return *this;
+}
+
 int CForwardC0SnsCoilsqv::cleanCoils() {
   delete sensor;
   sensor = nullptr;

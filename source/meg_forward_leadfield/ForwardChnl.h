@@ -20,8 +20,9 @@ struct MEG_BalInfo;
 class CForwardC0SnsCoilsqv {
  public:
   CForwardC0SnsCoilsqv() = default;
-  CForwardC0SnsCoilsqv(const CForwardC0SnsCoilsqv&) = delete;
-  CForwardC0SnsCoilsqv& operator=(const CForwardC0SnsCoilsqv&) = delete;
+  // Deep: the copy owns its own sensor copy and balancing records (none when memory runs out).
+  CForwardC0SnsCoilsqv(const CForwardC0SnsCoilsqv& other) { *this = other; }
+  CForwardC0SnsCoilsqv& operator=(const CForwardC0SnsCoilsqv& other);
   ~CForwardC0SnsCoilsqv();
 
   // Frees the sensor copy and the balancing records (type and chnlID stay). Returns 1.

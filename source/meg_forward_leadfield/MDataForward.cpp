@@ -6,6 +6,7 @@
 #include "outside/matrix/Vector02Mas.h"
 #include "source/common_forward_leadfield/FwdDataStepsT.h"
 #include "source/common_forward_leadfield/FwdDataStoreT.h"
+#include "source/common_forward_leadfield/OptionalCopy.h"
 #include "source/meg_forward_leadfield/ForwardChnl.h"
 
 #include <algorithm>
@@ -72,6 +73,18 @@ void CMDataForwardMegKind::scale(CMEGSensorqv& s, double f, bool divide) {
 }
 
 CMDataForward::~CMDataForward() { cleanAnaVlm(); }
+
+CMDataForward& CMDataForward::operator=(const CMDataForward& other) {
+  if (this == &other) return *this;
+  CFwdDataStepsT<CMDataForwardMegKind>::operator=(other);
+  copyVolume(other);
+  return *this;
+}
+
+void CMDataForward::copyVolume(const CMDataForward& other) {
+  fwdlf::copyOptional(anaVolume, other.anaVolume);
+  anatomicalScan = other.anatomicalScan;
+}
 
 int CMDataForward::cleanAnaVlm() {
   delete anaVolume;

@@ -72,6 +72,9 @@ extern template class CFwdDataStepsT<CMDataForwardMegKind>;
 class CMDataForward : public CFwdDataStepsT<CMDataForwardMegKind> {
  public:
   CMDataForward() = default;
+  // Deep copies, the anatomical volume included.
+  CMDataForward(const CMDataForward& other) : CFwdDataStepsT<CMDataForwardMegKind>(other) { copyVolume(other); }
+  CMDataForward& operator=(const CMDataForward& other);
   ~CMDataForward();
 
   int cleanAnaVlm();
@@ -80,6 +83,9 @@ class CMDataForward : public CFwdDataStepsT<CMDataForwardMegKind> {
 
   ANA_VOLMX* anaVolume = nullptr;  // owned
   int anatomicalScan = 0;
+
+ private:
+  void copyVolume(const CMDataForward& other);
 };
 
 class CMDataForward01BscPrcs : public CMDataForward {};

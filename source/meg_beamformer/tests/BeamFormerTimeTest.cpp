@@ -502,3 +502,58 @@ TEST(BeamFormerTime, OrientationIsTheTopGeneralisedEigenvector) {
   EXPECT_GE(worst, 1.0 - 1e-10);
   EXPECT_EQ(b.bf._s08Cov2SrcOrn(&Ci, &Ci2, nullptr), 0);
 }
+
+// The noise of the covariance sums, the loading and the noise density: the noise is what the
+// last loading stored in state 2 (none before: each state then keeps its own white-noise level),
+// the loading is relative to the mean eigenvalue whatever the unit of the data, and the density
+// follows from the noise and the filter's bandwidth.
+TEST(BeamFormerTime, CovarianceNoiseLoadingAndDensity) {
+  CMEGCxcSrcPrcsqv host;
+  CMEGDataqv data;
+  data.getMEGRecordInfoqv()->sampleRate = 1000.0;
+  CFilterDcLtSettingqv* f = data.getFilterDcLtSettingqv();
+  f->lowPassOn = 1;
+  f->lowPassHz = 30.0;
+  host.megData = &data;
+  for (double unit : {1e-26, 1e2}) {  // tesla squared and microvolt squared
+    CBeamFormerTimeqv bf;
+    bf.host = &host;
+    for (int s = 0; s < 3; ++s) {
+      bf.covSum[s] = CMMatrix2Dqv(4, 4, 0.0);
+      for (int i = 0; i < 4; ++i) bf.covSum[s][i][i] = unit * (s + 1) * (i + 1);
+      bf.covSum[s][0][1] = bf.covSum[s][1][0] = 0.5 * unit;
+    }
+    EXPECT_EQ(bf._43getCovSumSnsNoise(), 0.0) << "no loading has stored a noise yet";
+    EXPECT_EQ(bf._43getSaneMuBksGbt(), CBeamFormer00::kLoading);
+    EXPECT_EQ(bf.regularisationRatio, CBeamFormer00::kLoading);
+    ASSERT_EQ(bf._46copyCovsumAddNois2DataSvd(bf._43getSaneMuBksGbt(), 0.0), 1);
+    for (int s = 0; s < 3; ++s) {
+      const double level = CBeamFormer00::kLoading * unit * (s + 1) * 10.0 / 4.0;
+      EXPECT_NEAR(bf.covSvd[s].m_noise, level, 1e-12 * level) << s;
+      // The loaded sum: its largest singular value is above the plain one by the loading.
+      EXPECT_GT(bf.covSvd[s].m_S[0], unit * (s + 1) * 4.0);
+    }
+    const double noise = bf._43getCovSumSnsNoise();
+    EXPECT_EQ(noise, bf.covSvd[2].m_noise);
+    EXPECT_EQ(bf.covarianceNoise, noise);
+    ASSERT_EQ(bf._46copyCovsumAddNois2DataSvd(CBeamFormer00::kLoading, noise), 1);
+    EXPECT_EQ(bf.covSvd[0].m_noise, noise) << "a known noise is every state's";
+    const double bw = CBeamFormer00::getSamBWFreq(&data);
+    ASSERT_GT(bw, 0.0);
+    EXPECT_NEAR(bf._43getSquidNoisDensity(), std::sqrt(noise / bw) * 1e15, 1e-9 * std::sqrt(noise / bw) * 1e15);
+    EXPECT_EQ(bf.noiseDensity, bf._43getSquidNoisDensity());
+    // An empty sum: no noise.
+    bf.covSum[2].cleanMatrixData();
+    EXPECT_EQ(bf._43getCovSumSnsNoise(), 0.0);
+  }
+  // Inconsistent filter corners give no bandwidth and no density.
+  f->highPassOn = 1;
+  f->highPassHz = 40.0;
+  CBeamFormerTimeqv bf;
+  bf.host = &host;
+  for (int s = 0; s < 3; ++s) bf.covSum[s] = CMMatrix2Dqv(2, 2, 1.0);
+  ASSERT_EQ(bf._46copyCovsumAddNois2DataSvd(CBeamFormer00::kLoading, 0.5), 1);
+  EXPECT_EQ(bf._43getSquidNoisDensity(), 0.0);
+  CBeamFormerTimeqv unbound;
+  EXPECT_EQ(unbound._43getCovSumSnsNoise(), 0.0);
+}

@@ -395,3 +395,121 @@ TEST(MDataForward, HolderAccessAndStepping) {
   EXPECT_EQ(st.data.getVoxSnsLfx(), nullptr);
   EXPECT_EQ(st.data.initFwdPosGrd(nullptr), 0);
 }
+
+// A copy owns its own channel set (with its own sensor copies), positions, holders and
+// anatomical volume, equal to the original's field by field and independent of it afterwards.
+TEST(MDataForward, CopiesAreDeepEqualAndIndependent) {
+  Store st(4);
+  ASSERT_EQ(st.data.prepare4VoxSnsLfdScan(3), 1);
+  CMDataForwardqv& a = st.data;
+  a.getVoxSnsLfx4ID(2)->snsLf[1].lf[2] = 4.25;
+  a.getVoxSnsLfx4ID(3)->inUse = 0;
+  const double shape[6] = {1, 2, 3, 4, 5, 6};
+  ASSERT_EQ(a.setHeadShape(shape, 2), 1);
+  auto* volume = new ANA_VOLMX;
+  volume->countX = volume->countY = volume->countZ = 2;
+  volume->voxels.assign(8, 7);
+  a.attachAnaVolume(volume);
+  a.anatomicalScan = 1;
+  a.unitFactor = 0.1;
+  a.coilSphereDist = 14.0;
+  a.rmsNormalised = 1;
+  a.curVoxID = 5;
+  a.lfSphere.sphereFlag2 = 2;
+  a.getFwChnl(false)->numCompensated = 2;
+  a.getFwChnl(false)->shift[1] = 3.5;
+
+  auto expectEqual = [&](const CMDataForwardqv& b) {
+    ASSERT_NE(b.getVoxSnsLfx(), nullptr);
+    EXPECT_NE(b.getVoxSnsLfx(), a.getVoxSnsLfx());
+    EXPECT_EQ(b.getNumSrc(), a.getNumSrc());
+    EXPECT_EQ(b.getNumSns(), a.getNumSns());
+    EXPECT_EQ(b.getNumLf(), a.getNumLf());
+    for (int64_t s = 0; s < a.getNumSrc(); ++s) {
+      const CFISrcSnsLf &x = *a.getVoxSnsLfx4ID(s), &y = b.voxSnsLfx[s];
+      ASSERT_EQ(y.numSns, x.numSns);
+      EXPECT_EQ(y.inUse, x.inUse) << s;
+      for (int d = 0; d < 3; ++d) EXPECT_EQ(y.srcDipole.pos[d], x.srcDipole.pos[d]) << s;
+      for (int64_t j = 0; j < x.numSns; ++j) {
+        EXPECT_EQ(y.snsLf[j].chnlID, x.snsLf[j].chnlID);
+        for (int64_t k = 0; k < x.numLf; ++k) EXPECT_EQ(y.snsLf[j].lf[k], x.snsLf[j].lf[k]) << s << " " << j;
+      }
+    }
+    EXPECT_EQ(b.curVoxID, 5);
+    EXPECT_EQ(b.sphereModel, a.sphereModel);
+    EXPECT_EQ(b.userSphere.centreX, a.userSphere.centreX);
+    EXPECT_EQ(b.lfSphere.radius, a.lfSphere.radius);
+    EXPECT_EQ(b.lfSphere.sphereFlag1, a.lfSphere.sphereFlag1);
+    EXPECT_EQ(b.lfSphere.sphereFlag2, 2) << "the unit state travels with the copy";
+    EXPECT_EQ(b.constrained, a.constrained);
+    EXPECT_EQ(b.applySnsGain, a.applySnsGain);
+    EXPECT_EQ(b.unitFactor, 0.1);
+    EXPECT_EQ(b.coilSphereDist, 14.0);
+    EXPECT_EQ(b.rmsNormalised, 1);
+    EXPECT_FALSE(b.isBusy());
+    EXPECT_EQ(b.getHeadShapeCount(), 2);
+    // Channel set: its own records and sensor copies, the same dataset and trial.
+    const CForwardChnlqv* xs = a.fwChnl;
+    const CForwardChnlqv* ys = b.fwChnl;
+    ASSERT_NE(ys, nullptr);
+    EXPECT_NE(ys, xs);
+    ASSERT_EQ(ys->numChnl, xs->numChnl);
+    EXPECT_NE(ys->records, xs->records);
+    EXPECT_EQ(ys->numMea, xs->numMea);
+    EXPECT_EQ(ys->numRef, xs->numRef);
+    EXPECT_EQ(ys->numCompensated, 2);
+    EXPECT_EQ(ys->shift[1], 3.5);
+    EXPECT_EQ(ys->trial, xs->trial);
+    EXPECT_EQ(ys->coordState, xs->coordState);
+    for (int64_t j = 0; j < xs->numChnl; ++j) {
+      EXPECT_EQ(ys->records[j].type, xs->records[j].type);
+      EXPECT_EQ(ys->records[j].chnlID, xs->records[j].chnlID);
+      EXPECT_EQ(ys->records[j].valueScale, xs->records[j].valueScale);
+      ASSERT_EQ(ys->records[j].sensor == nullptr, xs->records[j].sensor == nullptr);
+      if (xs->records[j].sensor == nullptr) continue;
+      EXPECT_NE(ys->records[j].sensor, xs->records[j].sensor);
+      EXPECT_EQ(ys->records[j].sensor->getCoil(0)->posP4[0], xs->records[j].sensor->getCoil(0)->posP4[0]);
+    }
+    // Positions and volume.
+    ASSERT_NE(b.fwPos, nullptr);
+    EXPECT_NE(b.fwPos, a.fwPos);
+    ASSERT_EQ(b.fwPos->numSrc, a.fwPos->numSrc);
+    EXPECT_NE(b.fwPos->pos, a.fwPos->pos);
+    EXPECT_EQ(b.fwPos->pos[4][2], a.fwPos->pos[4][2]);
+    ASSERT_NE(b.anaVolume, nullptr);
+    EXPECT_NE(b.anaVolume, a.anaVolume);
+    EXPECT_EQ(b.anaVolume->voxels, a.anaVolume->voxels);
+    EXPECT_EQ(b.anatomicalScan, 1);
+  };
+
+  CMDataForwardqv copy(a);
+  expectEqual(copy);
+  CMDataForwardqv assigned;
+  ASSERT_EQ(assigned.initFwdPosGrd(&a.fwPos->grid), 1);  // something to replace
+  assigned = a;
+  expectEqual(assigned);
+
+  // The original changes; the copies do not.
+  a.getVoxSnsLfx4ID(2)->snsLf[1].lf[2] = -1.0;
+  a.fwChnl->records[0].sensor->getCoil(0)->posP4[0] += 10.0;
+  a.fwPos->pos[4][2] += 1.0;
+  a.anaVolume->voxels[0] = 1;
+  for (const CMDataForwardqv* b : {&copy, &assigned}) {
+    EXPECT_EQ(b->getVoxSnsLfx4ID(2)->snsLf[1].lf[2], 4.25);
+    EXPECT_NE(b->fwChnl->records[0].sensor->getCoil(0)->posP4[0], a.fwChnl->records[0].sensor->getCoil(0)->posP4[0]);
+    EXPECT_NE(b->fwPos->pos[4][2], a.fwPos->pos[4][2]);
+    EXPECT_EQ(b->anaVolume->voxels[0], 7);
+  }
+
+  // Self-assignment keeps everything; an empty store assigned empties the target.
+  CMDataForwardqv& self = copy;
+  copy = self;
+  EXPECT_EQ(copy.getVoxSnsLfx4ID(2)->snsLf[1].lf[2], 4.25);
+  EXPECT_NE(copy.anaVolume, nullptr);
+  copy = CMDataForwardqv();
+  EXPECT_EQ(copy.getVoxSnsLfx(), nullptr);
+  EXPECT_EQ(copy.fwChnl, nullptr);
+  EXPECT_EQ(copy.fwPos, nullptr);
+  EXPECT_EQ(copy.anaVolume, nullptr);
+  EXPECT_EQ(copy.getHeadShapeCount(), 0);
+}

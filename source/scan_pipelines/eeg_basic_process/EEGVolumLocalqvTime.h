@@ -90,6 +90,10 @@ class CEEGVolumLocalqvTime08SrcImaging : public CEEGVolumLocalqvTime06MomPcmp {
   // failure. Match type 1: the amplitude matcher's values, then the moment values.
   int64_t _81GetMatchCgcMn4BmeaBcmp(int64_t voxel, int window, int64_t sample, int64_t row, int64_t& count,
                                     double* out);
+
+ private:
+  // The match of a unit-moment field: not defined; does nothing and returns 0.
+  int64_t _81GetMatchCgcMn4BmeaBcmpBunit(int64_t, int, int64_t, int64_t&, double*) { return 0; }
 };
 
 class CEEGVolumLocalqvTime09ScanInfo : public CScanMatchLayer<CEEGVolumLocalqvTime08SrcImaging> {

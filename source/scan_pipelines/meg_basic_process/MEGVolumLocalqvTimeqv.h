@@ -89,6 +89,9 @@ class CMEGVolumLocalqvTime08SrcImaging : public CMEGVolumLocalqvTime06MomBcmp {
   int64_t blockMatchRows(const CBlockMatchWindow& data, CBlockMatchWork& work, int64_t voxel, int window, int64_t first,
                          int64_t rows, int64_t& count, double* out, int64_t stride);
 
+ private:
+  // The match of a unit-moment field: not defined; does nothing and returns 0.
+  int64_t _81GetMatchCgcMn4BmeaBcmpBunit(int64_t, int, int64_t, int64_t&, double*) { return 0; }
 };
 
 class CMEGVolumLocalqvTime09ScanInfo : public CScanMatchLayer<CMEGVolumLocalqvTime08SrcImaging> {

@@ -38,9 +38,238 @@ int CMEGVolumLocal02MNL::MNL02clean() {
 
 int CMEGVolumLocal02MNL::initLmbNos(int64_t n) {
   if (n < 1) return 0;
-  if (C.checkInit(n, n, true) == nullptr) return 0;
-  for (int64_t i = 0; i < n; ++i) C[i][i] = 1.0;
+  if (C.checkInit(n, n, true) == nullptr || lambdaC.checkInit(n, n, true) == nullptr) return 0;
+  for (int64_t i = 0; i < n; ++i) {
+    C[i][i] = 1.0;
+    lambdaC[i][i] = lambda;
+  }
   return 1;
+}
+
+int CMEGVolumLocal02MNL::initMtrx4CmptGmne() {
+  const CMDataTimeInverseqv* inv = pipeline != nullptr ? pipeline->getSelectDatTimInv() : nullptr;
+  const int64_t S = inv != nullptr ? inv->getNumSns() : 0, M = inv != nullptr ? inv->getNumLfMnt() : 0;
+  if (S < 1 || M < 1) return 0;
+  bool ok = true;
+  for (CMMatrix2Dqv* m : {&G, &Gdspm, &Gslor, &GC, &Lpinv, &RLt}) ok = ok && m->checkInit(M, S) != nullptr;
+  for (CMMatrix2Dqv* m : {&resolution, &noiseProjection, &R}) ok = ok && m->checkInit(M, M) != nullptr;
+  for (CMMatrix2Dqv* m : {&LLt, &Gram, &GramInv}) ok = ok && m->checkInit(S, S) != nullptr;
+  for (CMMatrix2Dqv* m : {&L, &LR}) ok = ok && m->checkInit(S, M) != nullptr;
+  // The noise covariance is the identity wherever this family sizes it.
+  return ok && initLmbNos(S) == 1 ? 1 : 0;
+}
+
+namespace {
+
+Eigen::MatrixXd eigenOf(const CMMatrix2Dqv& m) {
+  Eigen::MatrixXd e(m.m_nRows, m.m_nCols);
+  for (int64_t i = 0; i < m.m_nRows; ++i)
+    for (int64_t j = 0; j < m.m_nCols; ++j) e(i, j) = m[i][j];
+  return e;
+}
+
+bool storeInto(const Eigen::MatrixXd& e, CMMatrix2Dqv& m) {
+  if (m.checkInit(e.rows(), e.cols(), false) == nullptr) return false;
+  for (int64_t i = 0; i < e.rows(); ++i)
+    for (int64_t j = 0; j < e.cols(); ++j) m[i][j] = e(i, j);
+  return true;
+}
+
+// W (columns x sensors) into the record when it has the sensors and W's rows as moments.
+void writeRecord(const Eigen::MatrixXd& W, CFISrcSnsLf* record) {
+  if (record == nullptr || record->snsLf == nullptr || record->numSns != W.cols() || record->numLf != W.rows()) return;
+  for (int64_t j = 0; j < W.cols(); ++j)
+    for (int64_t k = 0; k < W.rows(); ++k) record->snsLf[j].setLf(k, W(k, j));
+}
+
+}  // namespace
+
+// G of Lf into member G; the working matrices of the formula as the Part names them.
+static int minimumNorm(CMEGVolumLocal02MNL00& o, const CMMatrix2Dqv* Lf, bool weighted, Eigen::MatrixXd& Ge,
+                       Eigen::MatrixXd& Le, Eigen::MatrixXd& Ce) {
+  if (Lf == nullptr || Lf->getDataPP() == nullptr || Lf->m_nRows < 1 || Lf->m_nCols < 1) return 0;
+  Le = eigenOf(*Lf);
+  if (!Le.allFinite()) return 0;
+  const int64_t S = Le.rows(), N = Le.cols();
+  Ce = Eigen::MatrixXd::Identity(S, S);
+  if (o.C.getDataPP() != nullptr) {
+    if (o.C.m_nRows != S || o.C.m_nCols != S) return 0;
+    Ce = eigenOf(o.C);
+  }
+  Eigen::MatrixXd Re = Eigen::MatrixXd::Identity(N, N);
+  if (weighted && o.R.getDataPP() != nullptr) {
+    if (o.R.m_nRows != N || o.R.m_nCols != N) return 0;
+    Re = eigenOf(o.R);
+  }
+  const Eigen::MatrixXd rlt = Re * Le.transpose();
+  const Eigen::MatrixXd lrlt = Le * rlt;
+  const double traceC = Ce.trace();
+  if (!(traceC > 0.0) || !(lrlt.trace() > 0.0)) return 0;
+  const Eigen::MatrixXd lc = o.lambda * lrlt.trace() / traceC * Ce;
+  const Eigen::MatrixXd gram = lrlt + lc;
+  Eigen::FullPivLU<Eigen::MatrixXd> lu(gram);
+  if (!lu.isInvertible()) return 0;
+  const Eigen::MatrixXd gi = lu.inverse();
+  Ge = rlt * gi;
+  if (!storeInto(Le, o.L) || !storeInto(rlt, o.RLt) || !storeInto(Le * Re, o.LR) || !storeInto(lrlt, o.LLt) ||
+      !storeInto(lc, o.lambdaC) || !storeInto(gram, o.Gram) || !storeInto(gi, o.GramInv) || !storeInto(Ge, o.G))
+    return 0;
+  return 1;
+}
+
+// Each source's rows (moments of the voxel; the whole operator for one voxel) divided by the
+// square root of the sum of its diagonal entries d; a zero sum gives the source zero rows.
+static Eigen::MatrixXd perSource(const Eigen::MatrixXd& Ge, const Eigen::VectorXd& d, int64_t moments) {
+  Eigen::MatrixXd W = Ge;
+  for (int64_t v = 0; v * moments < Ge.rows(); ++v) {
+    const int64_t n = std::min<int64_t>(moments, Ge.rows() - v * moments);
+    const double sum = d.segment(v * moments, n).sum();
+    if (sum > 0.0 && std::isfinite(sum))
+      W.middleRows(v * moments, n) /= std::sqrt(sum);
+    else
+      W.middleRows(v * moments, n).setZero();
+  }
+  return W;
+}
+
+static int64_t momentsOf(const CMEGVolumLocal02MNL& o, int64_t columns) {
+  const CMDataTimeInverseqv* inv = o.pipeline != nullptr ? o.pipeline->getSelectDatTimInv() : nullptr;
+  const int64_t M = inv != nullptr ? inv->getNumLfMnt() : 0;
+  return M > 0 && columns % M == 0 ? M : (columns <= 3 ? columns : 3);
+}
+
+int CMEGVolumLocal02MNL00::b01aGetGmne4Lt_LLtI(const CMMatrix2Dqv* Lf, CFISrcSnsLf* record) {
+  Eigen::MatrixXd Ge, Le, Ce;
+  if (minimumNorm(*this, Lf, false, Ge, Le, Ce) == 0) return 0;
+  writeRecord(Ge, record);
+  return 1;
+}
+
+int CMEGVolumLocal02MNL00::b01bGetGmne4RA_ARApC(const CMMatrix2Dqv* Lf, CFISrcSnsLf* record) {
+  Eigen::MatrixXd Ge, Le, Ce;
+  if (minimumNorm(*this, Lf, true, Ge, Le, Ce) == 0) return 0;
+  writeRecord(Ge, record);
+  return 1;
+}
+
+int CMEGVolumLocal02MNL00::b02getGspm4Gmne(const CMMatrix2Dqv* Lf, CFISrcSnsLf* record) {
+  Eigen::MatrixXd Ge, Le, Ce;
+  if (minimumNorm(*this, Lf, false, Ge, Le, Ce) == 0) return 0;
+  const Eigen::MatrixXd gc = Ge * Ce;
+  const Eigen::VectorXd noise = (gc.array() * Ge.array()).rowwise().sum();  // diag(G C G^T)
+  const Eigen::MatrixXd W = perSource(Ge, noise, momentsOf(*this, Ge.rows()));
+  if (!storeInto(gc, GC) || !storeInto(Eigen::MatrixXd(noise.asDiagonal()), noiseProjection) || !storeInto(W, Gdspm))
+    return 0;
+  writeRecord(W, record);
+  return 1;
+}
+
+int CMEGVolumLocal02MNL00::b03getGslor4Gmne(const CMMatrix2Dqv* Lf, CFISrcSnsLf* record) {
+  Eigen::MatrixXd Ge, Le, Ce;
+  if (minimumNorm(*this, Lf, false, Ge, Le, Ce) == 0) return 0;
+  const Eigen::VectorXd res = (Ge.array() * Le.transpose().array()).rowwise().sum();  // diag(G L)
+  const Eigen::MatrixXd W = perSource(Ge, res, momentsOf(*this, Ge.rows()));
+  if (!storeInto(Eigen::MatrixXd(res.asDiagonal()), resolution) || !storeInto(W, Gslor)) return 0;
+  writeRecord(W, record);
+  return 1;
+}
+
+int CMEGVolumLocal02MNLS01::MNL02ImagInit() {
+  const CMDataTimeInverseqv* inv = pipeline != nullptr ? pipeline->getSelectDatTimInv() : nullptr;
+  if (inv == nullptr) return 0;
+  const int64_t S = inv->getNumSns(), U = inv->getNumLfMnt() * inv->getNumVxl(), T = pipeline->windowSize[0];
+  if (S < 1 || U < 1 || T < 1) return 0;
+  const double bytes = 8.0 * (4.0 * static_cast<double>(S) * U + static_cast<double>(U) * T + 5.0 * S * S);
+  if (pipeline->checkMemory(bytes, "the whole-volume minimum norm") != 1) return 0;
+  bool ok = initLmbNos(S) == 1 && volumeMomOverTime.checkInit(U, T) != nullptr;
+  for (CMMatrix2Dqv* m : {&L, &LR}) ok = ok && m->checkInit(S, U) != nullptr;
+  for (CMMatrix2Dqv* m : {&Lpinv, &RLt}) ok = ok && m->checkInit(U, S) != nullptr;
+  for (CMMatrix2Dqv* m : {&LLt, &Gram, &GramInv}) ok = ok && m->checkInit(S, S) != nullptr;
+  return ok ? 1 : 0;
+}
+
+int CMEGVolumLocal02MNLS01::_07getMGsnsVxlf4All() {
+  const CMDataTimeInverseqv* inv = pipeline != nullptr ? pipeline->getSelectDatTimInv() : nullptr;
+  if (inv == nullptr || pipeline->windowSize[0] < 1) return 0;
+  const int64_t S = inv->getNumSns(), M = inv->getNumLfMnt(), V = inv->getNumVxl();
+  if (S < 1 || M < 1 || V < 1 || pipeline->checkMemory(8.0 * S * M * V, "the whole-volume lead field") != 1) return 0;
+  if (L.checkInit(S, M * V, true) == nullptr) return 0;
+  for (int64_t v = 0; v < V; ++v) {
+    const CFISrcSnsLf* r = inv->getVxlSnsLf4VxlID(v);
+    if (r == nullptr || r->snsLf == nullptr || r->numSns != S) return 0;
+    for (int64_t j = 0; j < S; ++j)
+      for (int64_t k = 0; k < M; ++k) L[j][v * M + k] = r->snsLf[j].getLf(k);
+  }
+  return 1;
+}
+
+int CMEGVolumLocal02MNLS01::_07IdentCovSrc4img() {
+  const CMDataTimeInverseqv* inv = pipeline != nullptr ? pipeline->getSelectDatTimInv() : nullptr;
+  if (inv == nullptr) return 0;
+  const int64_t U = inv->getNumLfMnt() * inv->getNumVxl();
+  if (U < 1 || pipeline->checkMemory(8.0 * U * U, "the source covariance") != 1) return 0;
+  if (R.checkInit(U, U, true) == nullptr) return 0;
+  for (int64_t i = 0; i < U; ++i) R[i][i] = 1.0;
+  return 1;
+}
+
+namespace {
+
+// The cube of `edge` voxels per edge from (ix, iy, iz), clipped at the grid's edges, into L.
+int cubeLeadField(CMEGVolumLocal02MNL& o, int64_t ix, int64_t iy, int64_t iz, CGrid3D* grid) {
+  CMDataTimeInverseqv* inv = o.pipeline != nullptr ? o.pipeline->getSelectDatTimInv() : nullptr;
+  if (inv == nullptr || o.cubeSize < 1) return 0;
+  if (grid == nullptr) grid = inv->getGrid3D();
+  if (grid == nullptr) return 0;
+  const int64_t S = inv->getNumSns(), M = inv->getNumLfMnt();
+  const int64_t nx = std::min(o.cubeSize, grid->width - ix), ny = std::min(o.cubeSize, grid->height - iy),
+                nz = std::min(o.cubeSize, grid->depth - iz);
+  if (ix < 0 || iy < 0 || iz < 0 || nx < 1 || ny < 1 || nz < 1) return 0;
+  if (o.L.checkInit(S, nx * ny * nz * M, true) == nullptr) return 0;
+  return o.pipeline->getCubVxlLfd(grid, ix, iy, iz, o.cubeSize, inv->getVxlSnsLfPt(), &o.L);
+}
+
+}  // namespace
+
+int CMEGVolumLocal02MNLS01::gridSrcScanMNL_AllSns01(int64_t ix, int64_t iy, int64_t iz, CGrid3D* grid, int&,
+                                                    double*) {
+  if (cubeLeadField(*this, ix, iy, iz, grid) != 1) return 0;
+  Eigen::CompleteOrthogonalDecomposition<Eigen::MatrixXd> cod(eigenOf(L));
+  return storeInto(cod.pseudoInverse(), Lpinv) ? 1 : 0;
+}
+
+int CMEGVolumLocal02MNLS01::gridSrcScanMNL_AllSns02(int64_t ix, int64_t iy, int64_t iz, CGrid3D* grid, int&,
+                                                    double*) {
+  return cubeLeadField(*this, ix, iy, iz, grid);
+}
+
+int CMEGVolumLocal02MNLS02::_21getPrioVxlfCov4CubScn() {
+  const CMDataTimeInverseqv* inv = pipeline != nullptr ? pipeline->getSelectDatTimInv() : nullptr;
+  if (inv == nullptr) return 0;
+  const int64_t S = inv->getNumSns(), M = inv->getNumLfMnt();
+  if (S < 1 || M < 1 || cubeSize < 1 || cubeSize > CMEGVolumLocal::findMaxSrcCubeSize4SnsLf(S, M)) return 0;
+  cubeComponents = cubeSize * cubeSize * cubeSize * M;
+  if (R.checkInit(cubeComponents, cubeComponents, true) == nullptr) return 0;
+  for (int64_t i = 0; i < cubeComponents; ++i) R[i][i] = 1.0;
+  return 1;
+}
+
+int CMEGVolumLocal02MNLS02::MNL02ScnInit() {
+  if (pipeline == nullptr) return 0;
+  if (pipeline->gridDewar2VoxSnsLfx() != 1 || pipeline->_22setInvVxlSnsLf4AllFwd() != 1 ||
+      pipeline->_60aInitSrcSnsLfd4MomBcmp() != 1 || pipeline->checkdata4srcscan(1) != 1)
+    return 0;
+  const CMDataTimeInverseqv* inv = pipeline->getSelectDatTimInv();
+  const int64_t S = inv != nullptr ? inv->getNumSns() : 0, M = inv != nullptr ? inv->getNumLfMnt() : 0;
+  if (S < 1 || M < 1) return 0;
+  pipeline->pointsPerVoxel = M + 1;
+  if (_21getPrioVxlfCov4CubScn() != 1) return 0;
+  const int64_t U = cubeComponents;
+  bool ok = initLmbNos(S) == 1;
+  for (CMMatrix2Dqv* m : {&L, &LR}) ok = ok && m->checkInit(S, U) != nullptr;
+  for (CMMatrix2Dqv* m : {&Lpinv, &RLt}) ok = ok && m->checkInit(U, S) != nullptr;
+  for (CMMatrix2Dqv* m : {&LLt, &Gram, &GramInv}) ok = ok && m->checkInit(S, S) != nullptr;
+  return ok ? 1 : 0;
 }
 
 int CMEGVolumLocal02MNL::_10computeLambda() {
@@ -227,27 +456,57 @@ int CMEGVolumLocal02MNLS03Img::cai00bInitWavMtx4MomBcmp() {
   return 1;
 }
 
-int CMEGVolumLocal02MNLS03Img::cai02getMomSrc4LfdTimDataB(int64_t voxel, int64_t t, int64_t& count,
-                                                            double* values) {
-  if (pipeline == nullptr || kernel.getDataPP() == nullptr || voxel < 0 || voxel >= numVoxels) return 0;
-  const CMMatrix2Dqv& data = pipeline->dataMtx[0];
-  if (t < 0 || t >= data.m_nRows || data.m_nCols != numSensors) return 0;
-  if (t >= momOverTime[0].m_nRows || t >= bcmpOverTime[0].m_nRows) return 0;
-  const CFISrcSnsLf* record =
-      pipeline->getSelectDatTimInv() != nullptr ? pipeline->getSelectDatTimInv()->getVxlSnsLf4VxlID(voxel) : nullptr;
-  if (record == nullptr || record->numSns != numSensors || record->numLf != numMoments) return 0;
-  double* d = data[t];
-  double* m = momOverTime[0][t];
-  double* f = bcmpOverTime[0][t];
-  for (int64_t k = 0; k < numMoments; ++k) {
-    const double* w = kernel[voxel * numMoments + k];
+namespace {
+
+// Sample t's moments of the voxel into row t of the first selection's moments; its record.
+const CFISrcSnsLf* sampleMoment(const CMEGVolumLocal02MNL& o, int64_t voxel, int64_t t) {
+  if (o.pipeline == nullptr || o.kernel.getDataPP() == nullptr || voxel < 0 || voxel >= o.numVoxels) return nullptr;
+  const CMMatrix2Dqv& data = o.pipeline->dataMtx[0];
+  if (t < 0 || t >= data.m_nRows || data.m_nCols != o.numSensors || t >= o.momOverTime[0].m_nRows) return nullptr;
+  const CMDataTimeInverseqv* inv = o.pipeline->getSelectDatTimInv();
+  const CFISrcSnsLf* record = inv != nullptr ? inv->getVxlSnsLf4VxlID(voxel) : nullptr;
+  if (record == nullptr || record->numSns != o.numSensors || record->numLf != o.numMoments) return nullptr;
+  const double* d = data[t];
+  double* m = o.momOverTime[0][t];
+  for (int64_t k = 0; k < o.numMoments; ++k) {
+    const double* w = o.kernel[voxel * o.numMoments + k];
     double sum = 0.0;
-    for (int64_t j = 0; j < numSensors; ++j) sum += w[j] * d[j];
+    for (int64_t j = 0; j < o.numSensors; ++j) sum += w[j] * d[j];
     m[k] = sum;
   }
+  return record;
+}
+
+}  // namespace
+
+int CMEGVolumLocal02MNLS03Img::cai02getMomSrc4LfdTimDataB(int64_t voxel, int64_t t, int64_t& count,
+                                                            double* values) {
+  if (pipeline == nullptr || t < 0 || t >= bcmpOverTime[0].m_nRows) return 0;
+  const CFISrcSnsLf* record = sampleMoment(*this, voxel, t);
+  if (record == nullptr) return 0;
+  double* d = pipeline->dataMtx[0][t];
+  double* m = momOverTime[0][t];
+  double* f = bcmpOverTime[0][t];
   // The computed field of the estimate comes from the voxel's lead field, not its operator.
   if (pipeline->momToBcmp.getBcmp4MomLfd01(record, m, f) != 1) return 0;
   return pipeline->ampMatch.patternMatch01AllSns(numSensors, d, f, count, values) != 0 ? 1 : 0;
+}
+
+int CMEGVolumLocal02MNLS03Img::cai02getMomSrc4LfdTimDataA(int64_t voxel, int64_t t, int& flag, double* pair) {
+  if (pair == nullptr || sampleMoment(*this, voxel, t) == nullptr) return 0;
+  const double* m = momOverTime[0][t];
+  double sum = 0.0;
+  for (int64_t k = 0; k < numMoments; ++k) sum += m[k] * m[k];
+  const double n = std::sqrt(sum);
+  if (n != 0.0 && numMoments > 0) {
+    pair[1] = n;
+    pair[0] = 1.0 / n;
+    flag = 1;
+  } else {
+    pair[0] = 0.0;
+    flag = 0;
+  }
+  return 1;
 }
 
 int CMEGVolumLocal02MNLS03Img::cai04getSrcTimMom(int64_t t, int64_t& count, double* value) {

@@ -51,6 +51,11 @@ class CMEGVolumLocal02CorrelSpatioTemp02 : public CMEGVolumLocal02CorrelSpatioTe
   // components: max(0, x0 y0) plus x_k y_k / | |x0 y_k| - |x_k y0| | for every k with x_k y_k > 0;
   // a term whose denominator is 0 is left out. 0 for t or n outside what was filled.
   double snsBeamLdf(int64_t t, int64_t n) const;
+  // Correlation measures of the beams that the system does not define: 0.0.
+  double snsBeamLdfCorr(int64_t, int64_t) const { return 0.0; }
+  double beamSnsTimDataCorrelat(int64_t, int64_t, int64_t) const { return 0.0; }
+  double beamSnsTimDataCorrelat_LfWt(int64_t, int64_t, int64_t) const { return 0.0; }
+  double beamSnsTimDataCorrelat_Pure(int64_t, int64_t) const { return 0.0; }
   // The correlation volume scans are not defined: 0 with "not available" in the progress text.
   int64_t scanSpatialCorrelat2volume();
   int64_t scanTemporalCorrelat2volume();

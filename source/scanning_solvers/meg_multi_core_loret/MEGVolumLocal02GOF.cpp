@@ -1,15 +1,18 @@
 // The goodness-of-fit scan's image set-up, sums and differences.
 #include "source/scanning_solvers/meg_multi_core_loret/MEGVolumLocal02GOF.h"
 
+#include "source/scanning_solvers/meg_multi_core_loret/TrialSumScan.h"
+
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/scan_pipelines/meg_basic_process/MEGVolumLocalqvTimeqv.h"
-#include "source/scanning_solvers/meg_multi_core_loret/ResultImage.h"
+#include "source/scan_pipelines/meg_basic_process/GridResultImage.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -22,7 +25,7 @@ int CMEGVolumLocal02GOF::gridSrcScanInit() {
 }
 
 CVolumSourcImagqv* CMEGVolumLocal02GOF::_07cInitStorage4GofMp3(const CMDataTimeInverseqv* inv, int64_t T) {
-  return inv != nullptr ? multicore::newResultImage(pipeline, inv, T, inv->getNumLfMnt() + 3) : nullptr;
+  return inv != nullptr ? gridimage::newResultImage(pipeline, inv, T, inv->getNumLfMnt() + 3) : nullptr;
 }
 
 namespace {
@@ -95,8 +98,69 @@ int CMEGVolumLocal02GOF::_11KeepSumSam2SumTrl(CVolumSourcImagqv* A, CVolumSourcI
   return 1;
 }
 
+int CMEGVolumLocal02GOF::gridTGofScanCmpt(CMDTrialqv* trial, int selection, CVolumSourcImagqv* image) {
+  if (pipeline == nullptr || trial == nullptr || image == nullptr || selection < 0 || selection > 2) return 0;
+  const CMDataTimeInverseqv* inv = pipeline->getSelectDatTimInv();
+  if (inv == nullptr || image->getTimeVoxelPt() == nullptr) return 0;
+  const int64_t V = inv->getNumVxl(), M = inv->getNumLfMnt(), P = image->getDataPts4Voxel();
+  if (V < 1 || M < 1 || P < M + 3 || image->getSizeWHD() < V) return 0;
+  const int64_t perSlice = image->getSizeWHD() * P, Ts = image->getTimeSliceTotal();
+  std::vector<double> field;
+  for (int64_t v = 0; v < V; ++v) {
+    const CFISrcSnsLf* record = inv->getVxlSnsLf4VxlID(v);
+    if (record == nullptr) return 0;
+    if (record->isVoxOut()) continue;
+    if (pipeline->_61aGetTimSnsMtx4SrcTrlSlc(v, trial, selection) != 1) return 0;
+    const CMMatrix2Dqv& data = pipeline->dataMtx[selection];
+    const int64_t S = record->numSns;
+    field.assign(static_cast<size_t>(S), 0.0);
+    // A sample past the image's slices has no slice of its own to go to.
+    const int64_t T = std::min(data.m_nRows, Ts);
+    for (int64_t t = 0; t < T; ++t) {
+      if (pipeline->_62GetMom4LfdTimData(v, selection, t) != 1) return 0;
+      const double* m = pipeline->momMtx[selection][t];
+      if (pipeline->momToBcmp.getBcmp4MomLfd01(record, m, field.data()) != 1) return 0;
+      double d2 = 0.0, b2 = 0.0, total = 0.0;
+      for (int64_t j = 0; j < S; ++j) {
+        const double b = data[t][j], r = b - field[static_cast<size_t>(j)];
+        d2 += r * r;
+        b2 += b * b;
+      }
+      for (int64_t k = 0; k < M; ++k) total += m[k] * m[k];
+      if (total == 0.0 || d2 == 0.0 || b2 == 0.0) continue;
+      double* out = image->getTimeVoxelPt() + t * perSlice + v * P;
+      const double ratio = d2 / b2;
+      for (int64_t k = 0; k < M; ++k)
+        if (m[k] != 0.0) out[k] = m[k] / total / d2;
+      out[M] = 1.0 / d2;
+      out[M + 1] = ratio;
+      out[M + 2] = (1.0 - ratio) * 100.0;
+    }
+    pipeline->updateProgressInf(V, v);
+  }
+  CString text;
+  text.Format("%d moments;mag/diff;sqrt(nml)/(diff^2); GOF", static_cast<int>(M));
+  image->setSamName(text);
+  return 1;
+}
+
 int CMEGVolumLocal02GOF::gridSrcScan() {
   if (pipeline == nullptr) return 0;
-  pipeline->setDlgInfo(CString("GOF source estimation is not available: the fit of a voxel is not defined for this scan."));
-  return 0;
+  if (gridSrcScanInit() != 1) {
+    pipeline->showMessage(CString("Initializing scan error!"));
+    return 0;
+  }
+  return gridSrcScanPrepared();
+}
+
+int CMEGVolumLocal02GOF::gridSrcScanPrepared() {
+  if (pipeline == nullptr) return 0;
+  const CMDataTimeInverseqv* inv = pipeline->getSelectDatTimInv();
+  return trialsum::scanTrials(
+      *pipeline, [&](int64_t slices) { return _07cInitStorage4GofMp3(inv, slices); },
+      [&](CMDTrialqv* trial, CVolumSourcImagqv* image) { return gridTGofScanCmpt(trial, 0, image); },
+      [&](CVolumSourcImagqv* sum, CMDTrialqv* work, int count) {
+        _11KeepSumSam2SumTrl(sum, nullptr, nullptr, work, count, 0, 0);
+      },
+      "Error in GOF source estimation", "GOF source estimation has been done successfully");
 }

@@ -28,9 +28,24 @@ class CMEGVolumLocal02GOF {
   // back to its dataset. An image the trial does not take is deleted. 0 without a trial.
   int _11KeepSumSam2SumTrl(CVolumSourcImagqv* A, CVolumSourcImagqv* C, CVolumSourcImagqv* X, CMDTrialqv* trial, int nA,
                            int nC, int nX);
-  // The fit values of a voxel are not defined for this scan, so the driver cannot scan: it says
-  // so, files nothing and returns 0.
+  // The fit of every voxel in use at every sample of trial's window `selection` (as many as
+  // image has slices; samples past them have no slice) into image (moments M, at least M + 3
+  // values per voxel): with m the voxel's least-squares moment, d^2 the squared residual of the
+  // measured field b against m's field and ratio = d^2 / |b|^2, value k := m_k / |m|^2 / d^2
+  // (where m_k is not 0), value M := 1 / d^2, value M + 1 := ratio and value M + 2 :=
+  // (1 - ratio) x 100, the goodness of fit in percent. A sample with m, d or b of 0 is left. 0
+  // without trial, image, pipeline or inverse data, for an image too small, or when the
+  // pipeline cannot give a voxel's data or moment.
+  int gridTGofScanCmpt(CMDTrialqv* trial, int selection, CVolumSourcImagqv* image);
+  // The scan: set-up, the image of window 0's slices and the rented work trial (the last of
+  // the dataset), then every selected trial (the work trial itself left out) fitted and summed
+  // into the image, which is filed in the work trial as the sum of the trials scanned. 0 with
+  // "Error in GOF source estimation" when the image or the work trial cannot be had, when only
+  // the current trial is selected (it has no sum to file) or when no trial could be scanned;
+  // nothing is then filed.
   int gridSrcScan();
+  // The driver after the set-up: the sum over trials and its filing.
+  int gridSrcScanPrepared();
 
   CMEGVolumLocalqvTimeqv* pipeline = nullptr;  // not owned
 };

@@ -9,7 +9,9 @@
 
 #include <cstdint>
 
+class CMDChannelqv;
 class CMDTrialqv;
+class CMEGSensorqv;
 class CVolumSourcImagqv;
 
 class CMEGVolumLocal02SpatialFilter : public CMEGVolumLocalqvTimeqv {
@@ -19,7 +21,9 @@ class CMEGVolumLocal02SpatialFilter : public CMEGVolumLocalqvTimeqv {
   // One sort record per sensor (the former ones freed); 0 (none held) for n < 1 or no memory.
   int64_t initSpatialFilter(int64_t n);
   void cleanSpatialFilter();
-  int64_t snsrBeamFilter() { return notAvailable(); }
+  int64_t snsrBeamFilter(double* const*, CMDChannelqv* const*, CMEGSensorqv* const*, int64_t, int64_t, int64_t) {
+    return notAvailable();
+  }
   int64_t scanSpatialFilter2volume() { return notAvailable(); }
   int64_t scanSpatialFilter2MomentVolume() { return notAvailable(); }
 

@@ -3,7 +3,8 @@
 
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/scan_pipelines/meg_basic_process/MEGVolumLocalqvTimeqv.h"
-#include "source/scanning_solvers/meg_multi_core_loret/ResultImage.h"
+#include "source/scan_pipelines/meg_basic_process/GridResultImage.h"
+#include "source/scanning_solvers/meg_multi_core_loret/TrialSumScan.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
@@ -21,6 +22,14 @@ constexpr double kLambda2 = 1.0 / 9.0;
 }  // namespace
 
 int CMEGVolumLocal02sLORETA::sLORETAinit() {
+  if (pipeline == nullptr) return 0;
+  if (pipeline->gridDewar2VoxSnsLfx() != 1 || pipeline->_22setInvVxlSnsLf4AllFwd() != 1 ||
+      pipeline->_60aInitSrcSnsLfd4MomBcmp() != 1 || pipeline->checkdata4srcscan(1) != 1)
+    return 0;
+  return sizeCubeMatrices();
+}
+
+int CMEGVolumLocal02sLORETA::sizeCubeMatrices() {
   if (pipeline == nullptr || pipeline->getSelectDatTimInv() == nullptr) return 0;
   const CMDataTimeInverseqv* inv = pipeline->getSelectDatTimInv();
   const int64_t S = inv->getNumSns(), M = inv->getNumLfMnt();
@@ -149,7 +158,7 @@ int CMEGVolumLocal02sLORETA01::_14computeWts() {
 }
 
 CVolumSourcImagqv* CMEGVolumLocal02sLORETA01::_08cInitStorage4sLORETA(const CMDataTimeInverseqv* inv, int64_t T) {
-  return inv != nullptr ? multicore::newResultImage(pipeline, inv, T, inv->getNumLfMnt() + 1) : nullptr;
+  return inv != nullptr ? gridimage::newResultImage(pipeline, inv, T, inv->getNumLfMnt() + 1) : nullptr;
 }
 
 int CMEGVolumLocal02sLORETA02::gridSrcScanLORETA_AllSns02(const CMDataTimeInverseqv* inv, CMDTrialqv* trial,
@@ -190,7 +199,7 @@ int CMEGVolumLocal02sLORETA02::gridSrcScanLORETA_AllSns02(const CMDataTimeInvers
           }
         pipeline->updateProgressInf(grid.width, x0);
       }
-  image->setSamName(CString("sLORETA sources"));
+  image->setSamName(CString("sLORETAs ources"));
   return 1;
 }
 
@@ -200,6 +209,21 @@ int CMEGVolumLocal02sLORETA02::gridSrcScan02() {
     pipeline->showMessage(CString("Initializing scan error!"));
     return 0;
   }
-  pipeline->setDlgInfo(CString("The sLORETA cube scan is not available from here: it has no working trial to file its image in."));
-  return 0;
+  return gridSrcScan02Prepared();
+}
+
+int CMEGVolumLocal02sLORETA02::gridSrcScan02Prepared() {
+  if (pipeline == nullptr) return 0;
+  const CMDataTimeInverseqv* inv = pipeline->getSelectDatTimInv();
+  CMEGVolumLocalqvTimeqv* p = pipeline;
+  return trialsum::scanTrials(
+      *pipeline, [&](int64_t slices) { return _08cInitStorage4sLORETA(inv, slices); },
+      [&](CMDTrialqv* trial, CVolumSourcImagqv* image) { return gridSrcScanLORETA_AllSns02(inv, trial, 1, image); },
+      [p](CVolumSourcImagqv* sum, CMDTrialqv* work, int) {
+        sum->notes = sum->getSamName();
+        if (p->addNewFnctVlum2Trial(sum, work, CString()) == 0) delete sum;
+        if (p->megData != nullptr) p->megData->wkVtTrialReturn(work);
+        if (p->workTrial == work) p->workTrial = nullptr;
+      },
+      "sLORETA source scan met error!", "sLORETA source scan has been done successfully");
 }

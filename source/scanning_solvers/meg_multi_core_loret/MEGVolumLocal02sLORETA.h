@@ -23,9 +23,13 @@ class CMEGVolumLocal02sLORETA {
   CMEGVolumLocal02sLORETA& operator=(const CMEGVolumLocal02sLORETA&) = default;
   ~CMEGVolumLocal02sLORETA() { sLORETAclean(); }
 
+  // The pipeline's lead fields (the forward computation, every forward sensor into the
+  // inverse records, the moment set-up and the data check, in that order), then the cube
+  // matrices (sizeCubeMatrices). 0 when a step fails.
+  int sLORETAinit();
   // Needs the pipeline's selected inverse data with its lead fields in place and
   // 0 < cubeSize <= the largest cube the sensors allow; sizes the cube matrices. 0 otherwise.
-  int sLORETAinit();
+  int sizeCubeMatrices();
   int sLORETAclean();
 
   CMEGVolumLocalqvTimeqv* pipeline = nullptr;  // not owned
@@ -69,8 +73,13 @@ class CMEGVolumLocal02sLORETA02 : public CMEGVolumLocal02sLORETA01 {
   // hold). 0 without trial, image or inverse data, or when the data cannot be read.
   int gridSrcScanLORETA_AllSns02(const CMDataTimeInverseqv* inv, CMDTrialqv* trial, int firstSelection,
                                  CVolumSourcImagqv* image);
-  // The driver has no working trial to file an image in: it says so and scans nothing.
+  // The scan: set-up ("Initializing scan error!" when it fails), then the cube scan of every
+  // selected trial summed into one image, filed in the rented work trial (see
+  // trialsum::scanTrials), with "sLORETA source scan has been done successfully"; 0 with
+  // "sLORETA source scan met error!" when there is nothing to scan or to file in.
   int gridSrcScan02();
+  // The driver after the set-up: the sum over trials and its filing.
+  int gridSrcScan02Prepared();
   int gridSrcScan02_filter() { return 0; }
 };
 

@@ -29,6 +29,17 @@ int CSortDataArray::checkInit(int64_t n) {
   return 1;
 }
 
+CSortDataArray& CSortDataArray::operator=(const CSortDataArray& other) {
+  if (this == &other) return *this;
+  if (other.data == nullptr || other.count <= 0) {
+    clean();
+    return *this;
+  }
+  if (!checkInit(other.count)) return *this;
+  for (int64_t i = 0; i < count; ++i) *data[i] = *other.data[i];
+  return *this;
+}
+
 int CSortDataArray::clean() {
   if (data != nullptr) {
     for (int64_t i = 0; i < count; ++i) delete data[i];
@@ -43,6 +54,22 @@ CMDataInvBasic::~CMDataInvBasic() {
   cleanShareSVD();
   cleanSortData();
   cleanSrcGrid();
+}
+
+CMDataInvBasic& CMDataInvBasic::operator=(const CMDataInvBasic& other) {
+  if (this == &other) return *this;
+  m_vector = other.m_vector;
+  fwdlf::copyOptional(m_pGrid, other.m_pGrid);
+  m_nGridMatches = other.m_nGridMatches;
+  fwdlf::copyOptional(m_pShareSvd, other.m_pShareSvd);
+  m_sortData = other.m_sortData;
+  m_nBeamMode = other.m_nBeamMode;
+  m_nTotalSns = other.m_nTotalSns;
+  m_nNormalSns = other.m_nNormalSns;
+  m_nVectorSns = other.m_nVectorSns;
+  m_nKeySns = other.m_nKeySns;
+  m_nReservedIdx = other.m_nReservedIdx;
+  return *this;
 }
 
 int CMDataInvBasic::setGrid3D(const CGrid3D* grid) {

@@ -13,12 +13,13 @@ class CDataSvdqv;
 class CGrid3D;
 class CSortDataqv;
 
-// The sorted-data array both bases own; not copyable (each store keeps its own).
+// The sorted-data array both bases own. A copy holds its own records with the other's values
+// (none when memory runs out).
 class CSortDataArray {
  public:
   CSortDataArray() = default;
-  CSortDataArray(const CSortDataArray&) = delete;
-  CSortDataArray& operator=(const CSortDataArray&) = delete;
+  CSortDataArray(const CSortDataArray& other) { *this = other; }
+  CSortDataArray& operator=(const CSortDataArray& other);
   ~CSortDataArray() { clean(); }
   // n records: the same n keeps them; another n replaces them. 0 for n <= 0 (after freeing)
   // or when a record cannot be made (nothing is then held).
@@ -31,9 +32,10 @@ class CSortDataArray {
 class CMDataInvBasic {
  public:
   CMDataInvBasic() = default;
-  // The owned grid, SVD and sort records are never shared; a store is not copied whole.
-  CMDataInvBasic(const CMDataInvBasic&) = delete;
-  CMDataInvBasic& operator=(const CMDataInvBasic&) = delete;
+  // Deep copies: the copy owns its own grid, shared SVD and sort records (each absent when the
+  // other has none or memory runs out); nothing owned is ever shared.
+  CMDataInvBasic(const CMDataInvBasic& other) { *this = other; }
+  CMDataInvBasic& operator=(const CMDataInvBasic& other);
   ~CMDataInvBasic();
 
   // 0 for null; otherwise the owned copy (made on first use) takes *grid.

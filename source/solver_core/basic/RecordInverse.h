@@ -136,6 +136,132 @@ int svdApply(const H* record, const double* b, double* m) {
   return 1;
 }
 
+// The relative cut of the operator applied to a decomposed d (values below cut x largest
+// become 0); false, d marked not decomposed, when no value is positive.
+inline bool cutSingularValues(const CMInverse& inv, CDataSvdqv& d) {
+  d.findSpanNoise();
+  d.m_decomposed = 1;
+  const double largest = d.m_n > 0 ? *std::max_element(d.m_S, d.m_S + d.m_n) : 0.0;
+  if (!(largest > 0.0)) {
+    d.m_decomposed = 0;
+    return false;
+  }
+  const double cut = inv.m_faceSvd.m_truncation;
+  for (int64_t i = 0; i < d.m_n; ++i)
+    if (d.m_S[i] / largest < cut) d.m_S[i] = 0.0;
+  return true;
+}
+
+// x = V diag(1/w) U^T g over the kept values of a decomposed d (m_m values of g, m_n of x).
+inline void svdBacksolve(const CDataSvdqv& d, const double* g, double* x) {
+  std::fill(x, x + d.m_n, 0.0);
+  for (int64_t k = 0; k < d.m_n; ++k) {
+    if (d.m_S[k] == 0.0) continue;
+    double c = 0.0;
+    for (int64_t i = 0; i < d.m_m; ++i) c += d.m_U[i][k] * g[i];
+    c /= d.m_S[k];
+    for (int64_t j = 0; j < d.m_n; ++j) x[j] += d.m_V[j][k] * c;
+  }
+}
+
+// The SVD of the sensor-pair differences of the record's lead field (sensor i minus sensor j
+// for i < j, i ascending, then j: n (n - 1) / 2 rows) in the record's SVD data, with the
+// operator's cut. 0 for fewer pair rows than components or a failing decomposition.
+template <class H>
+int svdPairPrepare(CMInverse& inv, H* record) {
+  if (!ready(record)) return 0;
+  const int64_t n = record->numSns, nMnt = record->numLf;
+  const int64_t pairs = n * (n - 1) / 2;
+  if (pairs < nMnt) return 0;
+  CDataSvdqv* d = record->initSrcSvdData(pairs, nMnt);
+  if (d == nullptr) return 0;
+  int64_t row = 0;
+  for (int64_t i = 0; i < n; ++i)
+    for (int64_t j = i + 1; j < n; ++j, ++row)
+      for (int64_t k = 0; k < nMnt; ++k) d->m_U[row][k] = record->snsLf[i].getLf(k) - record->snsLf[j].getLf(k);
+  d->m_decomposed = 0;
+  const int r = inv.m_faceSvd.svd01DataSvd(d);
+  if (r == 0 || r >= 100) {
+    std::fill(d->m_S, d->m_S + d->m_n, 0.0);
+    return 0;
+  }
+  return cutSingularValues(inv, *d) ? 1 : 0;
+}
+
+// The moment from the same differences of the measured b; m zeroed and 0 without a pair SVD.
+template <class H>
+int svdPairApply(const H* record, const double* b, double* m) {
+  if (record == nullptr || m == nullptr) return 0;
+  const int64_t n = record->numSns, nMnt = record->numLf;
+  const CDataSvdqv* d = record->svd;
+  if (b == nullptr || d == nullptr || d->m_decomposed == 0 || d->m_m != n * (n - 1) / 2 || d->m_n != nMnt) {
+    std::fill(m, m + std::max<int64_t>(nMnt, 0), 0.0);
+    return 0;
+  }
+  std::vector<double> g;
+  try {
+    g.resize(static_cast<size_t>(d->m_m));
+  } catch (const std::bad_alloc&) {
+    std::fill(m, m + nMnt, 0.0);
+    return 0;
+  }
+  size_t row = 0;
+  for (int64_t i = 0; i < n; ++i)
+    for (int64_t j = i + 1; j < n; ++j) g[row++] = b[i] - b[j];
+  svdBacksolve(*d, g.data(), m);
+  return 1;
+}
+
+// The SVD of a block of measured data (nSns rows of nTim samples) in the operator's own SVD
+// data, with its cut: of the block itself when it has no more samples than sensors, else of its
+// transpose (the decomposition's rows then count the samples). 0 for a failing decomposition.
+inline int svdDataPrepare(CMInverse& inv, int64_t nSns, int64_t nTim, double** data) {
+  if (nSns <= 0 || nTim <= 0 || data == nullptr) return 0;
+  const bool transposed = nTim > nSns;
+  CDataSvdqv& d = inv.m_dataSvd;
+  d.m_decomposed = 0;
+  if (!d.checkInitDataMN(transposed ? nTim : nSns, transposed ? nSns : nTim)) return 0;
+  for (int64_t s = 0; s < nSns; ++s)
+    for (int64_t t = 0; t < nTim; ++t) (transposed ? d.m_U[t][s] : d.m_U[s][t]) = data[s][t];
+  d.m_nSensors = nSns;
+  const int r = inv.m_faceSvd.svd01DataSvd(&d);
+  if (r == 0 || r >= 100) {
+    std::fill(d.m_S, d.m_S + d.m_n, 0.0);
+    return 0;
+  }
+  return cutSingularValues(inv, d) ? 1 : 0;
+}
+
+// For each lead-field component k of the record, the combination x of the data's samples that
+// reproduces it in the least-squares sense (D x = l_k over the kept values of the data SVD):
+// m[k nTim + t]. 0 (m untouched) without a data SVD of the record's sensors.
+template <class H>
+int svdDataApply(const CMInverse& inv, const H* record, double* m) {
+  const CDataSvdqv& d = inv.m_dataSvd;
+  if (!ready(record) || m == nullptr || d.m_decomposed == 0 || d.m_nSensors != record->numSns) return 0;
+  const int64_t nSns = record->numSns;
+  const bool transposed = d.m_m != nSns;  // D^T = U W V^T: D = V W U^T
+  const int64_t nTim = transposed ? d.m_m : d.m_n;
+  std::vector<double> l(static_cast<size_t>(nSns));
+  for (int64_t k = 0; k < record->numLf; ++k) {
+    for (int64_t s = 0; s < nSns; ++s) l[static_cast<size_t>(s)] = record->snsLf[s].getLf(k);
+    double* x = m + k * nTim;
+    if (!transposed) {
+      svdBacksolve(d, l.data(), x);
+      continue;
+    }
+    std::fill(x, x + nTim, 0.0);
+    for (int64_t q = 0; q < d.m_n; ++q) {
+      if (d.m_S[q] == 0.0) continue;
+      double c = 0.0;
+      for (int64_t s = 0; s < nSns; ++s) c += d.m_V[s][q] * l[static_cast<size_t>(s)];
+      c /= d.m_S[q];
+      for (int64_t t = 0; t < nTim; ++t) x[t] += d.m_U[t][q] * c;
+    }
+  }
+  return 1;
+}
+
 // QR into the record's QR slot; 0 for a rank-deficient lead field.
 template <class H>
 int qrPrepare(CMInverse& inv, H* record) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "source/common_forward_leadfield/Grid3D.h"
+#include "source/common_forward_leadfield/OptionalCopy.h"
 #include "source/solver_core/basic/MDataInvBasic.h"
 
 #include <cstdint>
@@ -15,8 +16,15 @@ template <class Holder>
 class CVoxelLfRecordsT {
  public:
   CVoxelLfRecordsT() = default;
-  CVoxelLfRecordsT(const CVoxelLfRecordsT&) = delete;
-  CVoxelLfRecordsT& operator=(const CVoxelLfRecordsT&) = delete;
+  // Deep copies: the copy owns its own records, each assigned from the other's (none, count 0,
+  // when memory runs out); the current voxel is taken over.
+  CVoxelLfRecordsT(const CVoxelLfRecordsT& other) { *this = other; }
+  CVoxelLfRecordsT& operator=(const CVoxelLfRecordsT& other) {
+    if (this == &other) return *this;
+    current = other.current;
+    fwdlf::copyArray(records, count, static_cast<const Holder*>(other.records), other.count);
+    return *this;
+  }
   ~CVoxelLfRecordsT() { clean(); }
 
   // nVxl records of nSns x nMnt; 0 (nothing held, counts 0) unless nVxl > 0, nSns > 2 and
@@ -81,6 +89,9 @@ template <class Holder, class Records>
 class CDataTimeInverseT : public CMDataInvBasic {
  public:
   CDataTimeInverseT() = default;
+  // Deep copies of the parameters, the records and the computed-field record.
+  CDataTimeInverseT(const CDataTimeInverseT&) = default;
+  CDataTimeInverseT& operator=(const CDataTimeInverseT&) = default;
   ~CDataTimeInverseT() {
     m_voxels.clean();
     m_srcSnsBcm.cleanSnsBcm();

@@ -5,6 +5,8 @@
 #include "source/solver_core/basic/InverseByType.h"
 #include "source/solver_core/basic/RecordInverse.h"
 #include "source/solver_core/eeg/DlgEegInverseSettings.h"
+#include "source/solver_core/eeg/EDataTimeInverse.h"
+#include "source/solver_core/meg/WholeProblemInverse.h"
 #include "source/solver_core/meg/InverseSettingsHost.h"
 
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
@@ -12,6 +14,50 @@
 
 #include <cmath>
 #include <new>
+
+int CEInverse01ManualMatch::moment4LeadfieldBmeaOptimal_RotateMatch(int64_t nSns, int64_t nSrc, double** LF,
+                                                                   const double* b, double* m) {
+  return wholeinverse::rotateMatch(nSns, nSrc, LF, b, m);
+}
+
+int CEInverse02LfdInv::invLfdBmea2moment(int64_t nSrc, int64_t nCmp, int64_t nSns, double** LF, const double* b,
+                                         double* m) {
+  return wholeinverse::directMoments(*this, nSrc, nCmp, nSns, LF, b, m);
+}
+
+int CEInverse03aSvd::svdSrcSnsLfdBmeas2Moment(int64_t nSrc, int64_t nCmp, int64_t nSns, double** LF,
+                                              const double* b, double* m) {
+  return wholeinverse::svdMoments(*this, nSrc, nCmp, nSns, LF, b, m);
+}
+
+int CEInverse03aSvd::svdDataInvTimBmea2Moment(CEDataTimeInverseqv* data, const double* b, double* m) {
+  return wholeinverse::svdStoreMoments(*this, data, b, m);
+}
+
+int CEInverse03aSvd::_11svdFI_SrcSnsLfd2uwvGrd(CFISrcElectrodeLf* record) {
+  return recordinverse::svdPairPrepare(*this, record);
+}
+
+int CEInverse03aSvd::_12svdFI_uwvBmea2MomGrd(const CFISrcElectrodeLf* record, const double* b, double* m) const {
+  return recordinverse::svdPairApply(record, b, m);
+}
+
+int CEInverse03aSvd::_x11svdFI_timSnsData2uwv(int64_t nSns, int64_t nTim, double** data) {
+  return recordinverse::svdDataPrepare(*this, nSns, nTim, data);
+}
+
+int CEInverse03aSvd::_x12svdFI_uwvSnsLf2Mom(const CFISrcElectrodeLf* record, double* m) const {
+  return recordinverse::svdDataApply(*this, record, m);
+}
+
+int CEInverse04OptmConsLineInv::oclim_solve02(int64_t nSrc, int64_t nSns, double** A, double lambda, double** G) {
+  return wholeinverse::oclim02(*this, nSrc, nSns, A, lambda, G);
+}
+
+int CEInverse04OptmConsLineInv::oclim_solve03(int64_t nSrc, int64_t nSns, double** A, double** Cs, double** Cn,
+                                              double** D, double** G) {
+  return wholeinverse::oclim03(*this, nSrc, nSns, A, Cs, Cn, D, G);
+}
 
 int CEInverse02LfdInv::_01LfdInvFI_SrcSnsLfd2H(CFISrcElectrodeLf* record) {
   return recordinverse::directPrepare(*this, record);
@@ -81,6 +127,29 @@ int CEMomToEcmp02Mom_Lfd::getBcmp4MomLfd01(const CFISrcElectrodeLf* record, cons
     E[i] = s;
   }
   return 1;
+}
+
+int CEMomToEcmp02Mom_Lfd::getBcmp4MomLfd01X(CFISrcElectrodeLf* record, const double* m) const {
+  return recordmoment::fieldIntoRecord(record, m);
+}
+
+int CEMomToEcmp02Mom_Lfd::getBcmpGrd4MomLfd01(const CFISrcElectrodeLf* record, const double* m, double* g) const {
+  return recordmoment::pairDifferenceField(record, m, g);
+}
+
+int CEMomToEcmp02Mom_Lfd::getBcmp4MomLfd02(int64_t nSns, int64_t nSrc, int64_t nCmp, double** LF, const double* m,
+                                           double* E) const {
+  return recordmoment::fieldOfSources(nSns, nSrc, nCmp, LF, m, E);
+}
+
+int CEMomToEcmp02Mom_Lfd::getBcmp4MomLfd03(int64_t nSns, int64_t nSrc, int64_t nCmp, double*** LF, double** m,
+                                           double* E) const {
+  return recordmoment::fieldOfSourceMatrices(nSns, nSrc, nCmp, LF, m, E);
+}
+
+int CEMomToEcmp02Mom_Lfd::getBcmp4MomLfdBmea01(int64_t nSns, int64_t nSrc, int64_t nCmp, double** LF,
+                                               const double* m, const double* b, double* E) const {
+  return recordmoment::fieldOfSourcesInRange(nSns, nSrc, nCmp, LF, m, b, E);
 }
 
 CEMomToEcmp& CEMomToEcmp::operator=(const CEMomToEcmp& other) {

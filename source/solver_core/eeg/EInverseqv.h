@@ -10,6 +10,7 @@
 
 #include "source/eeg_forward_leadfield/EegForwardqv.h"
 #include "source/eeg_forward_leadfield/FISrcElectrodeLf.h"
+#include "outside/matrix/Matrix1D.h"
 #include "source/solver_core/basic/MInverse.h"
 #include "source/solver_core/meg/MCovPos2Mom.h"
 
@@ -23,6 +24,10 @@ class CMeDataForwardqv;
 
 class CEInverse01ManualMatch : public CMInverse {
  public:
+  // As the MEG operator: per source the lattice orientation whose potentials, scaled to the
+  // measured range, leave the least squared error.
+  int moment4LeadfieldBmeaOptimal_RotateMatch(int64_t nSns, int64_t nSrc, double** LF, const double* b, double* m);
+
   CEDataTimeInverseqv* m_pInvData = nullptr;  // not owned
   CMeDataForwardqv* m_pFwdData = nullptr;     // not owned
 };
@@ -31,12 +36,26 @@ class CEInverse02LfdInv : public CEInverse01ManualMatch {
  public:
   int _01LfdInvFI_SrcSnsLfd2H(CFISrcElectrodeLf* record);
   int _02LfdInvFI_HBmea2Mom(const CFISrcElectrodeLf* record, const double* b, double* m) const;
+  // LF: nSns rows of nSrc nCmp values; m receives nSrc nCmp values.
+  int invLfdBmea2moment(int64_t nSrc, int64_t nCmp, int64_t nSns, double** LF, const double* b, double* m);
 };
 
 class CEInverse03aSvd : public CEInverse02LfdInv {
  public:
   int _01svdFI_SrcSnsLfd2uwv(CFISrcElectrodeLf* record);
   int _02svdFI_uwvBmea2Mom(const CFISrcElectrodeLf* record, const double* b, double* m) const;
+  // The minimum-norm least-squares moments of a lead field of any shape with the same cut.
+  int svdSrcSnsLfdBmeas2Moment(int64_t nSrc, int64_t nCmp, int64_t nSns, double** LF, const double* b, double* m);
+  // All voxels of a store at once; m receives voxel count x nMnt values, voxel after voxel.
+  int svdDataInvTimBmea2Moment(CEDataTimeInverseqv* data, const double* b, double* m);
+
+ private:
+  // The electrode-pair and data-block SVD variants of the MEG operator.
+  int _11svdFI_SrcSnsLfd2uwvGrd(CFISrcElectrodeLf* record);
+  int _12svdFI_uwvBmea2MomGrd(const CFISrcElectrodeLf* record, const double* b, double* m) const;
+  int _x11svdFI_timSnsData2uwv(int64_t nSns, int64_t nTim, double** data);
+  int _x12svdFI_uwvSnsLf2Mom(const CFISrcElectrodeLf* record, double* m) const;
+  friend class InversePrivateAccess;
 };
 
 class CEInverse03bLud : public CEInverse03aSvd {
@@ -51,7 +70,13 @@ class CEInverse03cQrd : public CEInverse03bLud {
   int _02QrFI_QrBmea2Mom(CFISrcElectrodeLf* record, const double* b, double* m);
 };
 
-class CEInverse04OptmConsLineInv : public CEInverse03cQrd {};
+class CEInverse04OptmConsLineInv : public CEInverse03cQrd {
+ public:
+  // G (nSrc x nSns) = A^T (A A^T + lambda I)^-1.
+  int oclim_solve02(int64_t nSrc, int64_t nSns, double** A, double lambda, double** G);
+  // G = (Cs A^T + D)(A Cs A^T + A D + (A D)^T + Cn)^-1, the whole Cn; D and Cn may be null.
+  int oclim_solve03(int64_t nSrc, int64_t nSns, double** A, double** Cs, double** Cn, double** D, double** G);
+};
 class CEInverse06SamKen : public CEInverse04OptmConsLineInv {};
 class CEInverse08Other : public CEInverse06SamKen {};
 
@@ -94,6 +119,7 @@ class CEMomToEcmp : public CEegForwardqv {
   CEMomToEcmp& operator=(const CEMomToEcmp& other);
 
   int64_t m_nValue = 0;
+  CMMatrix1D m_work;  // the object's own; an assignment keeps it
   ELECT_POTENT m_source{};
 };
 
@@ -101,6 +127,17 @@ class CEMomToEcmp02Mom_Lfd : public CEMomToEcmp {
  public:
   // E[i] = sum_j LF_i[j] m[j] over the record's electrodes; 0 for a null record.
   int getBcmp4MomLfd01(const CFISrcElectrodeLf* record, const double* m, double* E) const;
+  // The same sum into each electrode's computed potential of the record.
+  int getBcmp4MomLfd01X(CFISrcElectrodeLf* record, const double* m) const;
+  // For every electrode pair i < j (i ascending, then j): sum_k m[k] (LF_i[k] - LF_j[k]).
+  int getBcmpGrd4MomLfd01(const CFISrcElectrodeLf* record, const double* m, double* g) const;
+
+ private:
+  int getBcmp4MomLfd02(int64_t nSns, int64_t nSrc, int64_t nCmp, double** LF, const double* m, double* E) const;
+  int getBcmp4MomLfd03(int64_t nSns, int64_t nSrc, int64_t nCmp, double*** LF, double** m, double* E) const;
+  int getBcmp4MomLfdBmea01(int64_t nSns, int64_t nSrc, int64_t nCmp, double** LF, const double* m, const double* b,
+                           double* E) const;
+  friend class MomToEcmpPrivateAccess;
 };
 
 class CEMomToEcmp02MomFwd : public CEMomToEcmp02Mom_Lfd {

@@ -60,6 +60,18 @@ class CMInverse03aSvd : public CMInverse02LfdInv {
   // All voxels of a store at once (sensors x voxels nMnt, of any shape); m receives voxel
   // count x nMnt values, voxel after voxel.
   int svdDataInvTimBmea2Moment(CMDataTimeInverseqv* data, const double* b, double* m);
+
+ private:
+  // The SVD of the sensor-pair differences of the record's lead field (i minus j for i < j, i
+  // ascending, then j) with the same cut, and the moment from the same differences of b.
+  int _11svdFI_SrcSnsLfd2uwvGrd(CFISrcSnsLf* record);
+  int _12svdFI_uwvBmea2MomGrd(const CFISrcSnsLf* record, const double* b, double* m) const;
+  // The SVD of a sensors x samples block of measured data with the same cut, and per
+  // lead-field component the combination of samples that reproduces it (m: components x
+  // samples values).
+  int _x11svdFI_timSnsData2uwv(int64_t nSns, int64_t nTim, double** data);
+  int _x12svdFI_uwvSnsLf2Mom(const CFISrcSnsLf* record, double* m) const;
+  friend class InversePrivateAccess;
 };
 
 class CMInverse03bLud : public CMInverse03aSvd {

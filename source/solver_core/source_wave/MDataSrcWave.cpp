@@ -247,6 +247,50 @@ int CMDataFwdSrcWave::cleanSrcSnsLfSpctm() {
   return 1;
 }
 
+CMDataInvSrcWave::CMDataInvSrcWave(const CMDataInvSrcWave& other)
+    : CMDataTimeInverseqv(other),
+      voxWave(other.voxWave),
+      numSnsWave(other.numSnsWave),
+      numLfWave(other.numLfWave),
+      rowsWave(other.rowsWave),
+      columnsWave(other.columnsWave),
+      currentWave(other.currentWave),
+      lfIndex(other.lfIndex),
+      bcmWave(other.bcmWave),
+      kernelReal(other.kernelReal),
+      kernelImag(other.kernelImag) {
+  rebindKernel(other);
+}
+
+CMDataInvSrcWave& CMDataInvSrcWave::operator=(const CMDataInvSrcWave& other) {
+  if (this == &other) return *this;
+  CMDataTimeInverseqv::operator=(other);
+  voxWave = other.voxWave;
+  numSnsWave = other.numSnsWave;
+  numLfWave = other.numLfWave;
+  rowsWave = other.rowsWave;
+  columnsWave = other.columnsWave;
+  currentWave = other.currentWave;
+  lfIndex = other.lfIndex;
+  bcmWave = other.bcmWave;
+  kernelReal = other.kernelReal;
+  kernelImag = other.kernelImag;
+  rebindKernel(other);
+  return *this;
+}
+
+void CMDataInvSrcWave::rebindKernel(const CMDataInvSrcWave& other) {
+  double** const fromRe = other.kernelReal.getDataPP();
+  double** const fromIm = other.kernelImag.getDataPP();
+  auto rebind = [&](double**& re, double**& im) {
+    if (fromRe != nullptr && re == fromRe) re = kernelReal.getDataPP();
+    if (fromIm != nullptr && im == fromIm) im = kernelImag.getDataPP();
+  };
+  for (CFISrcSnsLfdSrcWave& voxel : voxWave)
+    for (CFISnsLfSrcWave& entry : voxel.waves) rebind(entry.kernelReal, entry.kernelImag);
+  for (CFISnsBcmSrcWave& entry : bcmWave.waves) rebind(entry.kernelReal, entry.kernelImag);
+}
+
 int CMDataInvSrcWave::initSrcChnLfSpctm(int64_t voxels, int64_t sensors, int64_t components, int64_t r, int64_t c) {
   cleanSrcChnLfSpctm();
   if (voxels <= 0 || sensors <= 2 || components <= 1 || r <= 1 || c <= 1) return 0;

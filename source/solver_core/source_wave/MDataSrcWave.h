@@ -91,6 +91,10 @@ class CFISrcSnsBcmSrcWave : public CFISrcSnsBcmSpctm {
 
 class CMDataFwdSrcWave : public CMDataForwardqv {
  public:
+  CMDataFwdSrcWave() = default;
+  // The forward data, the six values and the per-voxel records, all the copy's own.
+  CMDataFwdSrcWave(const CMDataFwdSrcWave&) = default;
+  CMDataFwdSrcWave& operator=(const CMDataFwdSrcWave&) = default;
   ~CMDataFwdSrcWave() { cleanSrcSnsLfSpctm(); }
   // -1 takes the forward data's voxel or sensor count; "Initializing voxel-sensor-leadfield
   // spectral buffer failed! Is memory enough?" and 0 when a record cannot be sized.
@@ -110,6 +114,10 @@ class CMDataFwdSrcWaveqv : public CMDataFwdSrcWave {};
 class CMDataInvSrcWave : public CMDataTimeInverseqv {
  public:
   CMDataInvSrcWave() { m_nFwdSns = 0; }
+  // The time-domain store, the scalar members, the per-voxel records, the computed-field
+  // spectrum and the kernel, all deep; the copied entries read the copy's own kernel.
+  CMDataInvSrcWave(const CMDataInvSrcWave& other);
+  CMDataInvSrcWave& operator=(const CMDataInvSrcWave& other);
   // 0 unless voxels > 0, sensors > 2, components > 1, rows > 1 and columns > 1, or when the
   // memory is short.
   int initSrcChnLfSpctm(int64_t voxels, int64_t sensors, int64_t components, int64_t rows, int64_t columns);
@@ -131,6 +139,10 @@ class CMDataInvSrcWave : public CMDataTimeInverseqv {
   CFISrcSnsBcmSrcWave bcmWave;
   CMMatrix2Dqv kernelReal;
   CMMatrix2Dqv kernelImag;
+
+ private:
+  // Entries computed against other's kernel are pointed at this object's copy of it.
+  void rebindKernel(const CMDataInvSrcWave& other);
 };
 
 class CMDataInvSrcWaveqv : public CMDataInvSrcWave {

@@ -161,12 +161,30 @@ int CInvDataSpctmTimFrq::cleanData() {
 }
 
 int CMDataFwdSpctm::cleanSrcSnsLfSpctm() {
-  delete[] voxSpctm;
-  voxSpctm = nullptr;
+  voxSpctm.clear();
+  voxSpctm.shrink_to_fit();
   spctmValue1 = spctmValue2 = 0;
   spctmValue3 = 0;
   spctmRows = spctmColumns = spctmIndex = 0;
   return 1;
+}
+
+CMDataSpctrmInverse& CMDataSpctrmInverse::operator=(const CMDataSpctrmInverse& other) {
+  if (this == &other) return *this;
+  CMDataTimeInverseqv::operator=(other);
+  copySpctm(other);
+  return *this;
+}
+
+void CMDataSpctrmInverse::copySpctm(const CMDataSpctrmInverse& other) {
+  fwdlf::copyArray(voxSpctm, numVoxSpctm, static_cast<const CFISrcSnsLfSpctm*>(other.voxSpctm), other.numVoxSpctm);
+  numSnsSpctm = other.numSnsSpctm;
+  numLfSpctm = other.numLfSpctm;
+  rowsSpctm = other.rowsSpctm;
+  columnsSpctm = other.columnsSpctm;
+  currentSpctm = other.currentSpctm;
+  lfIndex = other.lfIndex;
+  bcmSpctm = other.bcmSpctm;
 }
 
 CMDataSpctrmInverse::~CMDataSpctrmInverse() {

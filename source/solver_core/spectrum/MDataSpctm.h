@@ -4,8 +4,8 @@
 // pair, the real and imaginary source-by-sensor weights, and the spectral operator chain,
 // whose moment estimators compute nothing (their results are fixed).
 //
-// The forward and inverse data derive from stores that own their records and cannot be
-// copied, so they cannot be copied either.
+// The forward and inverse data copy deeply, as their bases do: a copy owns its own per-voxel
+// records and never shares the other's.
 #pragma once
 
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
@@ -16,6 +16,7 @@
 #include "source/solver_core/spectrum/SrcSnsWtsRI.h"
 
 #include <cstdint>
+#include <vector>
 
 class CDataLUqv;
 class CDataQRqv;
@@ -120,10 +121,13 @@ class CInvDataSpctmTimFrq {
 class CMDataFwdSpctm : public CMDataForwardqv {
  public:
   CMDataFwdSpctm() = default;
+  // The forward data, the six values and the per-voxel records, all the copy's own.
+  CMDataFwdSpctm(const CMDataFwdSpctm&) = default;
+  CMDataFwdSpctm& operator=(const CMDataFwdSpctm&) = default;
   ~CMDataFwdSpctm() { cleanSrcSnsLfSpctm(); }
   int cleanSrcSnsLfSpctm();
 
-  CFISrcSnsLfSpctm* voxSpctm = nullptr;  // owned
+  std::vector<CFISrcSnsLfSpctm> voxSpctm;  // one per voxel; sized by the pipelines
   int64_t spctmValue1 = 0;
   int64_t spctmValue2 = 0;
   int32_t spctmValue3 = 0;
@@ -136,6 +140,11 @@ class CMDataFwdSpctmqv : public CMDataFwdSpctm {};
 class CMDataSpctrmInverse : public CMDataTimeInverseqv {
  public:
   CMDataSpctrmInverse() { m_nFwdSns = 0; }
+  // The time-domain store (deep), the scalar members, a new per-voxel array whose records are
+  // assigned one by one, and the computed-field record; nothing is shared with other. When
+  // memory runs out the copy holds no spectral records (length 0).
+  CMDataSpctrmInverse(const CMDataSpctrmInverse& other) : CMDataTimeInverseqv(other) { copySpctm(other); }
+  CMDataSpctrmInverse& operator=(const CMDataSpctrmInverse& other);
   ~CMDataSpctrmInverse();
   int cleanSrcChnLfSpctm();
   CFISrcSnsLfSpctm* getVxlSnsLfSpctm4VxlID(int64_t voxel) const;
@@ -150,6 +159,9 @@ class CMDataSpctrmInverse : public CMDataTimeInverseqv {
   int64_t currentSpctm = -1;
   int32_t lfIndex = 0;
   CFISrcSnsBcmSpctm bcmSpctm;
+
+ private:
+  void copySpctm(const CMDataSpctrmInverse& other);
 };
 
 class CMDataSpctrmInverseqv : public CMDataSpctrmInverse {

@@ -84,7 +84,9 @@ struct Eeg58Scan {
   CMEGVolumLocalqvTimeqv pipe;
   int64_t nSns = 0, nVox = 0;
 
-  void build(const char* fields = "clean_fields") {
+  // trials > 1 needs a folder for the trials the dataset keeps in files; every trial carries the
+  // same samples.
+  void build(const char* fields = "clean_fields", int trials = 1, const testsupport::TempDir* folder = nullptr) {
     ASSERT_TRUE(eeg.ok()) << eeg.error();
     const std::vector<int64_t> gain = eeg.shape("gain");
     nSns = gain[0];
@@ -93,7 +95,7 @@ struct Eeg58Scan {
     const int64_t cols = gain[1];
     makeForward(fwd, nVox, nSns, 3, [&](int64_t v, int64_t j, int64_t k) { return g[j * cols + 3 * v + k]; });
     const double* b = eeg.values(fields);
-    makeData(data, 1, static_cast<int>(nSns), 3, [&](int, int j, int64_t t) { return b[t * nSns + j]; });
+    makeData(data, trials, static_cast<int>(nSns), 3, [&](int, int j, int64_t t) { return b[t * nSns + j]; }, folder);
     pipe.setMEGDataqv(&data);
     pipe.setFwd(&fwd);
     ASSERT_NE(pipe.getInvTime(true), nullptr);

@@ -297,3 +297,96 @@ TEST(MinNorm, OneAndFourThreadsGiveTheSameOperator) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every voxel's lead field side by side (sensors x voxels * 3).
+CMMatrix2Dqv gridLeadField(const CMDataTimeInverseqv& store) {
+  const int64_t S = store.getNumSns(), V = store.getNumVxl(), M = store.getNumLfMnt();
+  CMMatrix2Dqv L(S, V * M);
+  for (int64_t v = 0; v < V; ++v)
+    for (int64_t j = 0; j < S; ++j)
+      for (int64_t k = 0; k < M; ++k) L[j][v * M + k] = store.getVxlSnsLf4VxlID(v)->snsLf[j].lf[k];
+  return L;
+}
+
+double relative(const CMMatrix2Dqv& a, const CMMatrix2Dqv& b) {
+  double d = 0.0, n = 0.0;
+  for (int64_t i = 0; i < b.m_nRows; ++i)
+    for (int64_t j = 0; j < b.m_nCols; ++j) {
+      d += (a[i][j] - b[i][j]) * (a[i][j] - b[i][j]);
+      n += b[i][j] * b[i][j];
+    }
+  return std::sqrt(d / n);
+}
+
+}  // namespace
+
+// The operator formulas on the whole grid's lead field give the grid operator of each method
+// (the noise covariance the identity): the same lambda relative to the lead fields' scale, the
+// per-source noise and resolution normalisations with their scale.
+TEST(MinNorm, TheFormulasOnTheWholeGridAreTheGridOperator) {
+  Loaded& in = shared();
+  const CMMatrix2Dqv L = gridLeadField(in.store);
+  ASSERT_EQ(L.m_nCols % 3, 0);
+  struct Case {
+    int method;
+    int (CMEGVolumLocal02MNL00::*formula)(const CMMatrix2Dqv*, CFISrcSnsLf*);
+    CMMatrix2Dqv CMEGVolumLocal02MNL::*result;
+  } cases[] = {{CMEGVolumLocal02MNL::kMneI, &CMEGVolumLocal02MNL00::b01aGetGmne4Lt_LLtI, &CMEGVolumLocal02MNL::G},
+               {CMEGVolumLocal02MNL::kMneI, &CMEGVolumLocal02MNL00::b01bGetGmne4RA_ARApC, &CMEGVolumLocal02MNL::G},
+               {CMEGVolumLocal02MNL::kDspm, &CMEGVolumLocal02MNL00::b02getGspm4Gmne, &CMEGVolumLocal02MNL::Gdspm},
+               {CMEGVolumLocal02MNL::kSloreta, &CMEGVolumLocal02MNL00::b03getGslor4Gmne, &CMEGVolumLocal02MNL::Gslor}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    CMEGVolumLocal02MNLSqv grid, formula;
+    grid.methodIndex = c.method;
+    ASSERT_EQ(grid.b00buildGridOperator(in.store), 1) << grid.lastError.toUtf8();
+    ASSERT_EQ((formula.*c.formula)(&L, nullptr), 1);
+    EXPECT_LT(relative(formula.*c.result, grid.kernel), 1e-9);
+  }
+}
+
+// One voxel's operator into its record, the weighted form with a prior, the refusals.
+TEST(MinNorm, FormulasOfOneVoxelWriteItsRecord) {
+  Loaded& in = shared();
+  const CFISrcSnsLf* voxel = in.store.getVxlSnsLf4VxlID(40);
+  const int64_t S = voxel->numSns;
+  CMMatrix2Dqv L(S, 3);
+  for (int64_t j = 0; j < S; ++j)
+    for (int k = 0; k < 3; ++k) L[j][k] = voxel->snsLf[j].lf[k];
+  CFISrcSnsLf record;
+  ASSERT_EQ(record.initSnsLfx(S, 3), 1);
+  CMEGVolumLocal02MNLSqv mn;
+  ASSERT_EQ(mn.b01aGetGmne4Lt_LLtI(&L, &record), 1);
+  for (int64_t j : {int64_t{0}, S - 1})
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(record.snsLf[j].lf[k], mn.G[k][j]);
+  // G L: the resolution of one voxel's own minimum norm is below the identity, lambda > 0.
+  double gl = 0.0;
+  for (int64_t j = 0; j < S; ++j) gl += mn.G[0][j] * L[j][0];
+  EXPECT_GT(gl, 0.0);
+  EXPECT_LT(gl, 1.0);
+  // A prior that doubles one component gives that component a larger share.
+  mn.R = CMMatrix2Dqv(3, 3, 0.0);
+  mn.R[0][0] = 2.0, mn.R[1][1] = mn.R[2][2] = 1.0;
+  ASSERT_EQ(mn.b01bGetGmne4RA_ARApC(&L, &record), 1);
+  double gl2 = 0.0;
+  for (int64_t j = 0; j < S; ++j) gl2 += mn.G[0][j] * L[j][0];
+  EXPECT_GT(gl2, gl);
+  // The sLORETA operator of one voxel: sum over its moments of diag(G L) is 1 after the division.
+  mn.R.cleanMatrixData();
+  ASSERT_EQ(mn.b03getGslor4Gmne(&L, &record), 1);
+  double res = 0.0;
+  for (int k = 0; k < 3; ++k)
+    for (int64_t j = 0; j < S; ++j) res += mn.G[k][j] * L[j][k];
+  EXPECT_GT(res, 0.0);
+  EXPECT_NEAR(mn.Gslor[0][3], mn.G[0][3] / std::sqrt(res), 1e-12 * std::abs(mn.G[0][3] / std::sqrt(res)));
+  EXPECT_EQ(record.snsLf[3].lf[0], mn.Gslor[0][3]);
+  CMMatrix2Dqv zero(S, 3, 0.0), empty, nan(S, 3, 0.0);
+  nan[0][0] = std::nan("");
+  EXPECT_EQ(mn.b02getGspm4Gmne(&zero, nullptr), 0);
+  EXPECT_EQ(mn.b01aGetGmne4Lt_LLtI(&empty, nullptr), 0);
+  EXPECT_EQ(mn.b03getGslor4Gmne(&nan, nullptr), 0);
+  mn.C = CMMatrix2Dqv(S - 1, S - 1, 0.0);
+  EXPECT_EQ(mn.b01aGetGmne4Lt_LLtI(&L, nullptr), 0) << "a noise covariance of other sensors";
+}

@@ -142,6 +142,10 @@ TEST(CorrelBeams, TheVolumeScansAreNotAvailable) {
   EXPECT_EQ(scan.scanTemporalCorrelat2volume(), 0);
   EXPECT_EQ(scan.scanSpatialTemporalCorrelat2volume(), 0);
   EXPECT_EQ(scan.scanTemporalCovariance2volume(), 0);
+  // The undefined measures give no correlation.
+  EXPECT_EQ(scan.snsBeamLdfCorr(0, 1) + scan.beamSnsTimDataCorrelat(0, 1, 2) + scan.beamSnsTimDataCorrelat_LfWt(0, 1, 2) +
+                scan.beamSnsTimDataCorrelat_Pure(0, 1),
+            0.0);
 }
 
 }  // namespace

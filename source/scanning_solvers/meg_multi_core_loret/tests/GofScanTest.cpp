@@ -1,14 +1,19 @@
-// The goodness-of-fit scan's result image, sums over trials and active-minus-control images.
+// The goodness-of-fit scan: its result image, the per-sample fit against NumPy, the driver's sum
+// over trials, sums of images and active-minus-control images.
 #include "source/scanning_solvers/meg_multi_core_loret/MEGVolumLocal02GOF.h"
 
 #include "core/markers/MarkerData.h"
 #include "platform/testsupport/TestSupport.h"
 #include "source/scan_pipelines/meg_basic_process/MEGVolumLocalqvTimeqv.h"
 #include "source/scan_pipelines/meg_basic_process/tests/ScanFixture.h"
+#include "source/scan_pipelines/meg_basic_process_cxc/tests/InfoDialogStandIn.h"
+#include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -101,13 +106,92 @@ TEST(GofScan, TheResultImageAndTheDriver) {
   for (int64_t i = 0; i < 2 * s.nVox * 6; ++i) ASSERT_EQ(im->getTimeVoxelPt()[i], 0.0);
   EXPECT_EQ(gof._07cInitStorage4GofMp3(s.pipe.timInvData, 0), nullptr);
   EXPECT_EQ(gof._07cInitStorage4GofMp3(nullptr, 2), nullptr);
-  // The driver cannot scan: it files nothing and fails.
+  // One trial has no sum to file: the driver fails and files nothing.
   const int before = s.data.getTotalTrial();
   EXPECT_EQ(gof.gridSrcScan(), 0);
   EXPECT_EQ(s.data.getTotalTrial(), before);
+  EXPECT_EQ(s.data.getTrialqv(0)->getVolumeSrcFaceqv(false), nullptr);
   CMEGVolumLocal02GOF none;
   EXPECT_EQ(none.gridSrcScanInit(), 0);
   EXPECT_EQ(none.gridSrcScan(), 0);
+}
+
+// The fit of every voxel and sample against NumPy's goodness of fit 1 - |b - L L+ b|^2 / |b|^2 on
+// the noisy fields, with the layout of the moments and fit values; a voxel out of use is left.
+TEST(GofScan, PerSampleFitAgreesWithNumPy) {
+  scantest::Eeg58Scan s;
+  ASSERT_NO_FATAL_FAILURE(s.build("fields"));
+  ASSERT_NO_FATAL_FAILURE(s.setUp());
+  CMEGVolumLocal02GOF gof;
+  gof.pipeline = &s.pipe;
+  s.pipe.timInvData->getVxlSnsLf4VxlID(7)->inUse = 0;
+  std::unique_ptr<CVolumSourcImagqv> im(gof._07cInitStorage4GofMp3(s.pipe.timInvData, 3));
+  ASSERT_NE(im, nullptr);
+  ASSERT_EQ(gof.gridTGofScanCmpt(s.pipe.mdTrial, 0, im.get()), 1);
+  EXPECT_EQ(im->getSamName().toUtf8(), "3 moments;mag/diff;sqrt(nml)/(diff^2); GOF");
+  const int64_t P = 6, perSlice = s.nVox * P;
+  const double* gofRef = s.eeg.values("gof_noisy");
+  for (int64_t v = 0; v < s.nVox; ++v) {
+    const double* x = im->getTimeVoxelPt() + perSlice + v * P;  // slice 1: the fixture's middle sample
+    if (v == 7) {
+      for (int64_t k = 0; k < P; ++k) ASSERT_EQ(x[k], 0.0) << "out of use";
+      continue;
+    }
+    ASSERT_NEAR(x[5], 100.0 * gofRef[v], 1e-8) << v;
+    ASSERT_NEAR(x[4], 1.0 - gofRef[v], 1e-10) << v;
+    ASSERT_GT(x[3], 0.0);
+    // Moment k over |m|^2 over d^2: the moments are the voxel's own least squares.
+    ASSERT_EQ(s.pipe._61aGetTimSnsMtx4SrcTrlSlc(v, s.pipe.mdTrial, 0), 1);
+    ASSERT_EQ(s.pipe._62GetMom4LfdTimData(v, 0, 1), 1);
+    const double* m = s.pipe.momMtx[0][1];
+    const double total = m[0] * m[0] + m[1] * m[1] + m[2] * m[2];
+    for (int k = 0; k < 3; ++k) ASSERT_NEAR(x[k], m[k] / total * x[3], 1e-9 * std::abs(m[k] / total * x[3])) << v;
+  }
+  EXPECT_EQ(gof.gridTGofScanCmpt(nullptr, 0, im.get()), 0);
+  EXPECT_EQ(gof.gridTGofScanCmpt(s.pipe.mdTrial, 3, im.get()), 0);
+  std::unique_ptr<CVolumSourcImagqv> narrow = image(s.nVox, 5, 3, 0.0);
+  EXPECT_EQ(gof.gridTGofScanCmpt(s.pipe.mdTrial, 0, narrow.get()), 0) << "fewer than moments + 3 values";
+}
+
+// The driver over trials: every recorded trial fitted, the sum filed in the work trial, the
+// texts of each step; the current trial alone is refused.
+TEST(GofScan, TheDriverSumsTheTrialsIntoTheWorkTrial) {
+  testsupport::TempDir folder;
+  scantest::Eeg58Scan s;
+  ASSERT_NO_FATAL_FAILURE(s.build("fields", 2, &folder));
+  CMDTrialqv* work = s.data.virtualTrialInit(nullptr, 2, CString(), false);
+  ASSERT_NE(work, nullptr);
+  const int last = static_cast<int>(work->getTrialIdentity().index);
+  ASSERT_NO_FATAL_FAILURE(s.setUp());
+  CMEGVolumLocal02GOF gof;
+  gof.pipeline = &s.pipe;
+  s.pipe.trialSelectMode = 1;
+  pipelinetest::CInfoDialogStandIn dialog(29783);
+  ASSERT_TRUE(dialog.make());
+  dialog.ShowWindow(SW_SHOW);
+  CString info;
+  s.pipe.infDialog = &dialog;
+  s.pipe.infText = &info;
+  EXPECT_EQ(gof.gridSrcScan(), 0) << "the set-up needs a forward model the fixture does not have";
+  ASSERT_EQ(gof.gridSrcScanPrepared(), 1) << (dialog.texts.empty() ? std::string("(no text)") : dialog.texts.back());
+  EXPECT_EQ(dialog.texts.back(), "GOF source estimation has been done successfully");
+  for (const char* step : {"Trials:3->0::", "Trials:3->1::", "Trials:3->2::"})
+    EXPECT_NE(std::find(dialog.texts.begin(), dialog.texts.end(), step), dialog.texts.end()) << step;
+  CFaceVolumSourceImageqv* face = s.data.getTrialqv(last)->getVolumeSrcFaceqv(false);
+  ASSERT_NE(face, nullptr);
+  ASSERT_EQ(face->getTotalSamFiles(), 1);
+  const CVolumSourcImagqv* sum = face->getSam3Dqv(0);
+  EXPECT_EQ(sum->notes, CString("All 2 trl sumA: moments;nml/fit2;mag/fit;GOF"));
+  std::unique_ptr<CVolumSourcImagqv> one(gof._07cInitStorage4GofMp3(s.pipe.timInvData, sum->getTimeSliceTotal()));
+  ASSERT_EQ(gof.gridTGofScanCmpt(s.data.getTrialqv(0), 0, one.get()), 1);
+  const int64_t n = one->getSizeWHD() * one->getDataPts4Voxel() * one->getTimeSliceTotal();
+  for (int64_t i = 0; i < n; ++i)
+    ASSERT_NEAR(sum->getTimeVoxelPt()[i], 2.0 * one->getTimeVoxelPt()[i], 1e-12 * std::abs(one->getTimeVoxelPt()[i])) << i;
+  s.pipe.trialSelectMode = 0;
+  EXPECT_EQ(gof.gridSrcScanPrepared(), 0);
+  EXPECT_EQ(dialog.texts.back(), "Error in GOF source estimation");
+  EXPECT_EQ(s.data.getTrialqv(last)->getVolumeSrcFaceqv(false)->getTotalSamFiles(), 1);
+  s.pipe.infDialog = nullptr;
 }
 
 }  // namespace

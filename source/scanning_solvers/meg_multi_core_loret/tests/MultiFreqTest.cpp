@@ -83,7 +83,7 @@ TEST(MultiFreq, SpatialFilterRecordsAndTheUndefinedScans) {
   CMEGVolumLocal02SpatialFilter filter;
   EXPECT_EQ(filter.scanSpatialFilter2volume(), 0);
   EXPECT_EQ(filter.scanSpatialFilter2MomentVolume(), 0);
-  EXPECT_EQ(filter.snsrBeamFilter(), 0);
+  EXPECT_EQ(filter.snsrBeamFilter(nullptr, nullptr, nullptr, 0, 0, 0), 0);
   CMEGVolumLocal02Deviation deviation;
   EXPECT_EQ(deviation.deviationMapping(), 0);
   EXPECT_EQ(deviation.scanDeviation2Volume(), 0);

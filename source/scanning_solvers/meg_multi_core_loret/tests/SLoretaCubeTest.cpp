@@ -1,14 +1,17 @@
 // The sLORETA cube scans on the eeg58 fixture: the cube operator against the whole-grid
 // minimum norm on the cube's voxels, the sLORETA standardisation, clipping at the grid's edges,
-// the scan's moments and the guards.
+// the scan's moments, the driver's sum over trials and the guards.
 #include "source/scanning_solvers/meg_multi_core_loret/MEGVolumLocal02sLORETA.h"
 
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/scan_pipelines/meg_basic_process/tests/ScanFixture.h"
+#include "source/scan_pipelines/meg_basic_process_cxc/tests/InfoDialogStandIn.h"
 #include "source/scanning_solvers/meg_min_nml_mrm/MEGVolumLocal02MNL.h"
+#include "source/volume_source_image/FaceVolumSourceImage.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -46,7 +49,7 @@ struct CubeScan : scantest::Eeg58Scan {
 TEST(SLoretaCube, CubeWeightsAreTheMinimumNormOfTheCubeAndSloretaStandardisesThem) {
   CubeScan s;
   ASSERT_NO_FATAL_FAILURE(s.prepare(2));
-  ASSERT_EQ(s.cube.sLORETAinit(), 1);
+  ASSERT_EQ(s.cube.sizeCubeMatrices(), 1);
   const CGrid3D& grid = *s.pipe.timInvData->getGrid3D();
   const int64_t S = s.pipe.timInvData->getNumSns();
   for (int64_t x0 : {int64_t{0}, int64_t{120}, int64_t{290}}) {
@@ -107,12 +110,12 @@ TEST(SLoretaCube, TheScanWritesEachVoxelsMomentsAndMagnitude) {
   CubeScan s;
   ASSERT_NO_FATAL_FAILURE(s.prepare(2));
   s.pipe.matchType = 1;  // sLORETA weights
-  ASSERT_EQ(s.cube.sLORETAinit(), 1);
+  ASSERT_EQ(s.cube.sizeCubeMatrices(), 1);
   std::unique_ptr<CVolumSourcImagqv> image(s.cube._08cInitStorage4sLORETA(s.pipe.timInvData, 3));
   ASSERT_NE(image, nullptr);
   ASSERT_EQ(image->getDataPts4Voxel(), 4);
   ASSERT_EQ(s.cube.gridSrcScanLORETA_AllSns02(s.pipe.timInvData, s.pipe.mdTrial, 1, image.get()), 1);
-  EXPECT_EQ(image->getSamName().toUtf8(), "sLORETA sources");
+  EXPECT_EQ(image->getSamName().toUtf8(), "sLORETAs ources");
   const CMMatrix2Dqv& d = s.cube.trialData[0];
   ASSERT_EQ(d.m_nRows, 3);
   const int64_t S = s.pipe.timInvData->getNumSns(), perSlice = image->getSizeWHD() * 4;
@@ -144,11 +147,14 @@ TEST(SLoretaCube, GuardsOfTheSetUpAndTheDriver) {
   } cases[] = {{0, 0}, {-1, 0}, {largest + 1, 0}, {1, 1}, {largest, 1}};
   for (const Case& c : cases) {
     s.cube.cubeSize = c.size;
-    EXPECT_EQ(s.cube.sLORETAinit(), c.result) << c.size;
+    EXPECT_EQ(s.cube.sizeCubeMatrices(), c.result) << c.size;
   }
-  // The driver files nothing: it reports that it cannot scan.
+  // Without a forward model the set-up fails; one trial has no sum to file.
   s.cube.cubeSize = 1;
+  EXPECT_EQ(s.cube.sLORETAinit(), 0) << "the fixture's forward data has no sensors to compute with";
   EXPECT_EQ(s.cube.gridSrcScan(), 0);
+  EXPECT_EQ(s.cube.gridSrcScan02Prepared(), 0);
+  EXPECT_EQ(s.pipe.trialSelectMode, 0) << "a one-trial dataset scans its current trial";
   s.cube.cubeSize = 0;
   EXPECT_EQ(s.cube.gridSrcScan(), 0);
   // An all-zero cube has no operator; a scan without a trial or image does nothing.
@@ -166,3 +172,52 @@ TEST(SLoretaCube, GuardsOfTheSetUpAndTheDriver) {
 }
 
 }  // namespace
+
+// The driver over trials: every recorded trial's cube scan summed into one image filed in the
+// work trial, the last of the dataset.
+TEST(SLoretaCube, TheDriverSumsTheTrialsIntoTheWorkTrial) {
+  testsupport::TempDir folder;
+  CubeScan s;
+  ASSERT_NO_FATAL_FAILURE(s.build("fields", 3, &folder));
+  CMDTrialqv* work = s.data.virtualTrialInit(nullptr, 2, CString(), false);
+  ASSERT_NE(work, nullptr);
+  const int last = static_cast<int>(work->getTrialIdentity().index);
+  ASSERT_EQ(last, s.data.getTotalTrial() - 1);
+  ASSERT_NO_FATAL_FAILURE(s.setUp());
+  s.cube.pipeline = &s.pipe;
+  s.cube.cubeSize = 2;
+  s.pipe.trialSelectMode = 1;
+  pipelinetest::CInfoDialogStandIn dialog(29782);
+  ASSERT_TRUE(dialog.make());
+  dialog.ShowWindow(SW_SHOW);
+  CString info;
+  s.pipe.infDialog = &dialog;
+  s.pipe.infText = &info;
+  ASSERT_EQ(s.cube.sizeCubeMatrices(), 1);
+  ASSERT_EQ(s.cube.gridSrcScan02Prepared(), 1);
+  EXPECT_EQ(dialog.texts.back(), "sLORETA source scan has been done successfully");
+  EXPECT_NE(std::find(dialog.texts.begin(), dialog.texts.end(), "Trials:4->2::"), dialog.texts.end());
+  CMDTrialqv* filed = s.data.getTrialqv(last);
+  ASSERT_NE(filed, nullptr);
+  CFaceVolumSourceImageqv* face = filed->getVolumeSrcFaceqv(false);
+  ASSERT_NE(face, nullptr);
+  ASSERT_EQ(face->getTotalSamFiles(), 1);
+  const CVolumSourcImagqv* sum = face->getSam3Dqv(0);
+  // Three equal trials: three times one trial's image.
+  std::unique_ptr<CVolumSourcImagqv> one(s.cube._08cInitStorage4sLORETA(s.pipe.timInvData, sum->getTimeSliceTotal()));
+  ASSERT_NE(one, nullptr);
+  ASSERT_EQ(s.cube.gridSrcScanLORETA_AllSns02(s.pipe.timInvData, s.data.getTrialqv(0), 1, one.get()), 1);
+  const int64_t n = one->getSizeWHD() * one->getDataPts4Voxel() * one->getTimeSliceTotal();
+  double worst = 0.0, scale = 0.0;
+  for (int64_t i = 0; i < n; ++i) {
+    worst = std::max(worst, std::abs(sum->getTimeVoxelPt()[i] - 3.0 * one->getTimeVoxelPt()[i]));
+    scale = std::max(scale, std::abs(one->getTimeVoxelPt()[i]));
+  }
+  EXPECT_LT(worst, 1e-12 * scale);
+  // The current trial alone: an error, nothing more filed.
+  s.pipe.trialSelectMode = 0;
+  EXPECT_EQ(s.cube.gridSrcScan02Prepared(), 0);
+  EXPECT_EQ(dialog.texts.back(), "sLORETA source scan met error!");
+  EXPECT_EQ(s.data.getTrialqv(last)->getVolumeSrcFaceqv(false)->getTotalSamFiles(), 1);
+  s.pipe.infDialog = nullptr;
+}

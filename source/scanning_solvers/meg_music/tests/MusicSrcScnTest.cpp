@@ -3,6 +3,7 @@
 #include "source/scanning_solvers/meg_music/MusicSrcScn.h"
 
 #include "source/scan_pipelines/meg_basic_process/MEGVolumLocalqvTimeqv.h"
+#include "source/scan_pipelines/meg_basic_process_cxc/tests/InfoDialogStandIn.h"
 #include "source/solver_core/fixture/InverseFixture.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
@@ -156,8 +157,17 @@ TEST(Music, VoxelScoresAgreeWithTheSubspaceCorrelation) {
   // A covariance of other sensors does not fit the voxels.
   CMMatrix2Dqv small(S - 1, S - 1);
   EXPECT_EQ(music.gridSrcScanMUSICc_AllSns01(&small, &c), 0);
-  // The drivers have no covariance to scan: not available, nothing attached.
+  // The drivers have no covariance to scan: they say so and attach nothing.
+  pipelinetest::CInfoDialogStandIn dialog(29781);
+  ASSERT_TRUE(dialog.make());
+  dialog.ShowWindow(SW_SHOW);
+  CString info;
+  pipeline.infDialog = &dialog;
+  pipeline.infText = &info;
   EXPECT_EQ(music.gridSrcScan(), 0);
+  ASSERT_FALSE(dialog.texts.empty());
+  EXPECT_EQ(dialog.texts.front(), "MUSCI is scanning sources:");
+  pipeline.infDialog = nullptr;
   pipeline.timInvData = nullptr;
 }
 
@@ -194,6 +204,141 @@ TEST(Music, BadInputsAreRefused) {
   EXPECT_EQ(music.gridSrcScan(), 0);
   EXPECT_EQ(music.gridSrcScanMUSICb_AllSns02(nullptr, nullptr), 0);
   EXPECT_EQ(music.gridSrcScanMUSICc_AllSns01(nullptr, nullptr), 0);
+}
+
+// Both decompositions with the one rank meaning: the SVD path's P P^T and the eigen path's
+// En En^T are the same projector onto the noise subspace, the lead fields project alike, and the
+// regularised eigenvectors of a rank-deficient covariance span the same subspace.
+TEST(Music, SvdAndEigenPathsGiveTheSameNoiseSubspace) {
+  Loaded& in = shared();
+  const CMMatrix2Dqv C = covariance(in.fixture.matrix("music_data"));
+  const int64_t S = C.m_nRows, M = in.store.getNumLfMnt();
+  const CFISrcSnsLf* r = in.store.getVxlSnsLf4VxlID(static_cast<int64_t>(in.fixture.number("source")));
+  for (int64_t rank : {int64_t{1}, int64_t{3}}) {
+    SCOPED_TRACE(rank);
+    CMusicSrcScnqv music;
+    music.rank = rank;
+    ASSERT_EQ(music.music02Cov2MomBcmp(r, C, 0), 1);
+    const CMMatrix2Dqv svdProjector = music.covMtx[9];
+    const CMMatrix2Dqv svdB = music.projB;
+    for (int64_t i = 0; i < S; ++i)
+      for (int64_t c = 0; c < rank; ++c) ASSERT_EQ(music.P[i][c], 0.0) << "signal columns hold no identity column";
+    ASSERT_NE(music._08getMNoisSub(C), nullptr);
+    double worst = 0.0;
+    for (int64_t i = 0; i < S; ++i)
+      for (int64_t j = 0; j < S; ++j) worst = std::max(worst, std::abs(music.covMtx[9][i][j] - svdProjector[i][j]));
+    EXPECT_LT(worst, 1e-10);
+
+    ASSERT_EQ(music.music03Cov2MomBcmp(r, C, 0), 1);
+    EXPECT_EQ(music.threshold, music.sortedMagnitudes[rank - 1]);
+    worst = 0.0;
+    for (int64_t i = 0; i < S; ++i)
+      for (int64_t k = 0; k < M; ++k) worst = std::max(worst, std::abs(music.projB[i][k] - svdB[i][k]));
+    EXPECT_LT(worst, 1e-9);
+    std::vector<double> sums(static_cast<size_t>(S));
+    ASSERT_EQ(music.musicCov2Bcmp(r, C, sums.data()), 1);
+    EXPECT_NEAR(sums[5], music.projB[5][0] + music.projB[5][1] + music.projB[5][2], 1e-15);
+
+    // A covariance of rank `rank` only (no noise at all): loaded, its noise eigenvectors still
+    // leave out exactly the signal subspace.
+    CMMatrix2Dqv low(S, S);
+    for (int64_t i = 0; i < S; ++i)
+      for (int64_t j = 0; j < S; ++j) {
+        double v = 0.0;
+        for (int64_t c = 0; c < rank; ++c) v += music.signalBasis[i][c] * music.signalBasis[j][c] * (c + 1.0);
+        low[i][j] = v;
+      }
+    const CMMatrix2Dqv* En = music._12getSigNosRnk4Cov(low);
+    ASSERT_NE(En, nullptr);
+    worst = 0.0;
+    for (int64_t i = 0; i < S; ++i)
+      for (int64_t j = 0; j < S; ++j) {
+        double p = 0.0;
+        for (int64_t q = 0; q < S; ++q) p += (*En)[i][q] * (*En)[j][q];
+        worst = std::max(worst, std::abs(p - svdProjector[i][j]));
+      }
+    EXPECT_LT(worst, 1e-8);
+  }
+  // Equal magnitudes at the threshold are all signal.
+  CMMatrix2Dqv D(4, 4, 0.0);
+  D[0][0] = 3.0, D[1][1] = 2.0, D[2][2] = 2.0, D[3][3] = 1.0;
+  CFISrcSnsLf four;
+  ASSERT_EQ(four.initSnsLfx(4, 1), 1);
+  CMusicSrcScnqv music;
+  music.rank = 2;
+  ASSERT_EQ(music.music03Cov2MomBcmp(&four, D, 0), 1);
+  int kept = 0;
+  for (int64_t j = 0; j < 4; ++j) {
+    double n2 = 0.0;
+    for (int64_t i = 0; i < 4; ++i) n2 += music.eigenVectors[i][j] * music.eigenVectors[i][j];
+    kept += n2 > 0.5;
+  }
+  EXPECT_EQ(kept, 1) << "the eigenvalues 3, 2 and 2 are removed";
+  EXPECT_EQ(music.music03Cov2MomBcmp(nullptr, D, 0), 0);
+}
+
+// The single-value scans: the per-voxel projector c scan agrees with the c scan's smallest score,
+// and the lead-field-only b scan writes -0.5 ln of the entries of Q L of its own projector.
+TEST(Music, SingleValueScansAndTheDriverSetUp) {
+  Loaded& in = shared();
+  const CMMatrix2Dqv C = covariance(in.fixture.matrix("music_data"));
+  CMEGVolumLocalqvTimeqv pipeline;
+  pipeline.timInvData = &in.store;
+  pipeline.ownsTimInvData = false;
+  const int64_t V = in.store.getNumVxl(), M = in.store.getNumLfMnt(), S = in.store.getNumSns();
+  CMusicSrcScnqv music;
+  music.pipeline = &pipeline;
+  music.rank = 2;
+  CVolumSourcImagqv c, one;
+  ASSERT_EQ(c.setSamTimVxlData(1, V, 1, 1, M + 2, new double[static_cast<size_t>(V * (M + 2))]()), 1);
+  ASSERT_EQ(one.setSamTimVxlData(1, V, 1, 1, M + 2, new double[static_cast<size_t>(V * (M + 2))]()), 1);
+  ASSERT_EQ(music.gridSrcScanMUSICc_AllSns01(music._08getMNoisSub(C), &c), 1);
+  CMMatrix2Dqv A, B, G;
+  ASSERT_EQ(music.gridSrcScanMUSICc_BemSns01(nullptr, &one, &C, &A, &B, &G), 1);
+  EXPECT_EQ(G.m_nRows, M);
+  for (int64_t v : {int64_t{0}, static_cast<int64_t>(in.fixture.number("source")), V - 1}) {
+    const double want = c.getTimeVoxelPt()[v * (M + 2) + M + 1];
+    EXPECT_NEAR(one.getTimeVoxelPt()[v * (M + 2)], want, 1e-6 * want) << v;
+  }
+  // The lead-field-only b scan on one voxel of four sensors (a lead field without an average
+  // reference, whose entries do not sum to 0): Q = I - u1 u1^T of its own leading direction.
+  CMDataTimeInverseqv small;
+  ASSERT_EQ(small.initSrcChbmLf(1, 4, 2), 1);
+  const double lf[4][2] = {{2, 0}, {0, 1}, {1, 0}, {0, 3}};
+  for (int i = 0; i < 4; ++i)
+    for (int k = 0; k < 2; ++k) small.getVxlSnsLf4VxlID(0)->snsLf[i].lf[k] = lf[i][k];
+  pipeline.timInvData = &small;
+  CVolumSourcImagqv single;
+  ASSERT_EQ(single.setSamTimVxlData(1, 1, 1, 1, 4, new double[4]()), 1);
+  CMMatrix2Dqv Q;
+  music.rank = 1;
+  ASSERT_EQ(music.gridSrcScanMUSICb_BemSns02(nullptr, &single, &C, 0, &Q), 1);
+  double sum = 0.0, trace = 0.0;
+  for (int64_t i = 0; i < 4; ++i) {
+    trace += Q[i][i];
+    for (int64_t j = 0; j < 4; ++j) {
+      double qq = 0.0;
+      for (int64_t k = 0; k < 4; ++k) qq += Q[i][k] * Q[k][j];
+      EXPECT_NEAR(qq, Q[i][j], 1e-12);
+      for (int64_t k = 0; k < 2; ++k) sum += Q[i][j] * lf[j][k];
+    }
+  }
+  EXPECT_NEAR(trace, 3.0, 1e-12);
+  EXPECT_NEAR(sum, 3.0, 1e-12);  // NumPy: (Q @ L).sum()
+  EXPECT_NEAR(single.getTimeVoxelPt()[0], -0.5 * std::log(3.0), 1e-12);
+  CMMatrix2Dqv empty;
+  EXPECT_EQ(music.gridSrcScanMUSICb_BemSns02(nullptr, &single, &empty, 0, &Q), 0) << "C must hold data";
+  pipeline.timInvData = &in.store;
+  // Rank limits and the set-up's refusal without forward data.
+  music.rank = 0;
+  ASSERT_EQ(music._08aCheckMUSICrank(), 1);
+  EXPECT_EQ(music.rank, 1);
+  music.rank = S;
+  ASSERT_EQ(music._08aCheckMUSICrank(), 1);
+  EXPECT_EQ(music.rank, S - 1);
+  EXPECT_EQ(music._Music02CtfInit(), 0);
+  EXPECT_EQ(music._11getCov4SnsTimData(), nullptr);
+  pipeline.timInvData = nullptr;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "source/solver_core/eeg/EDataTimeInverse.h"
 #include "source/solver_core/fixture/InverseFixture.h"
+#include "source/solver_core/meg/MInverseqv.h"
 
 #include <gtest/gtest.h>
 
@@ -141,4 +142,101 @@ TEST(EDataTimeInverse, ForwardSensorsLowerTheTotalSensorSetting) {
   CEInverseqv inverse;
   inverse.m_nInvType = 7;
   EXPECT_EQ(inverse.timDat01SetSrcSnsLfd4mom(nullptr), 0);
+}
+
+class InversePrivateAccess {
+ public:
+  static int pairPrepare(CEInverseqv& inv, CFISrcElectrodeLf* r) { return inv._11svdFI_SrcSnsLfd2uwvGrd(r); }
+  static int pairApply(const CEInverseqv& inv, const CFISrcElectrodeLf* r, const double* b, double* m) {
+    return inv._12svdFI_uwvBmea2MomGrd(r, b, m);
+  }
+  static int dataPrepare(CEInverseqv& inv, int64_t nSns, int64_t nTim, double** D) {
+    return inv._x11svdFI_timSnsData2uwv(nSns, nTim, D);
+  }
+  static int dataApply(const CEInverseqv& inv, const CFISrcElectrodeLf* r, double* m) {
+    return inv._x12svdFI_uwvSnsLf2Mom(r, m);
+  }
+};
+
+// The operations the EEG chain shares with the MEG one: the orientation match, the
+// whole-problem inverses of any shape and of a whole store, the constrained linear inverses and
+// the electrode-pair and data-block SVDs, each giving what the MEG operator gives.
+TEST(EInverseqv, WholeProblemSolversAndSvdVariantsAgreeWithTheMegOperator) {
+  const inversefixture::Fixture eeg("eeg58");
+  ASSERT_TRUE(eeg.ok()) << eeg.error();
+  CEDataTimeInverseqv store;
+  load(eeg, store);
+  const int64_t nSns = store.getNumSns(), nVox = store.getNumVxl(), n = 3 * nVox;
+  const std::vector<double> b = eeg.row("fields", 1);
+  CEInverseqv e;
+  CMInverseqv m;
+  e.m_faceSvd.m_truncation = m.m_faceSvd.m_truncation = 1e-12;
+  std::vector<double> LFrows(static_cast<size_t>(nSns * n));
+  std::vector<double*> LF(static_cast<size_t>(nSns));
+  for (int64_t i = 0; i < nSns; ++i) {
+    LF[i] = &LFrows[static_cast<size_t>(i * n)];
+    for (int64_t v = 0; v < nVox; ++v)
+      for (int k = 0; k < 3; ++k) LF[i][3 * v + k] = store.getVxlSnsLf4VxlID(v)->snsLf[i].getLf(k);
+  }
+  std::vector<double> xe(static_cast<size_t>(n)), xm(static_cast<size_t>(n));
+  ASSERT_EQ(e.svdSrcSnsLfdBmeas2Moment(nVox, 3, nSns, LF.data(), b.data(), xe.data()), 1);
+  ASSERT_EQ(m.svdSrcSnsLfdBmeas2Moment(nVox, 3, nSns, LF.data(), b.data(), xm.data()), 1);
+  EXPECT_EQ(xe, xm);
+  ASSERT_EQ(e.svdDataInvTimBmea2Moment(&store, b.data(), xe.data()), 1);
+  EXPECT_LT(relative(xe.data(), xm.data(), static_cast<int>(n)), 1e-12);
+  EXPECT_EQ(e.svdDataInvTimBmea2Moment(nullptr, b.data(), xe.data()), 0);
+  double de[6], dm[6];
+  std::vector<double*> two(LF.begin(), LF.end());
+  for (double*& row : two) row += 3 * 40;
+  ASSERT_EQ(e.invLfdBmea2moment(2, 3, nSns, two.data(), b.data(), de), 1);
+  ASSERT_EQ(m.invLfdBmea2moment(2, 3, nSns, two.data(), b.data(), dm), 1);
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(de[k], dm[k]);
+  ASSERT_EQ(e.moment4LeadfieldBmeaOptimal_RotateMatch(nSns, 2, two.data(), b.data(), de), 1);
+  ASSERT_EQ(m.moment4LeadfieldBmeaOptimal_RotateMatch(nSns, 2, two.data(), b.data(), dm), 1);
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(de[k], dm[k]);
+  // The constrained inverse of two voxels with Cs = 2 I and Cn = 0.1 I in both forms.
+  std::vector<double> Cs(36, 0.0), Cn(static_cast<size_t>(nSns * nSns), 0.0), Ge(static_cast<size_t>(6 * nSns)),
+      G3(static_cast<size_t>(6 * nSns));
+  std::vector<double*> cs(6), cn(static_cast<size_t>(nSns)), ge(6), g3(6);
+  for (int j = 0; j < 6; ++j) cs[j] = &Cs[static_cast<size_t>(6 * j)], cs[j][j] = 2.0;
+  for (int64_t i = 0; i < nSns; ++i) cn[i] = &Cn[static_cast<size_t>(i * nSns)], cn[i][i] = 0.1;
+  for (int j = 0; j < 6; ++j) ge[j] = &Ge[static_cast<size_t>(j * nSns)], g3[j] = &G3[static_cast<size_t>(j * nSns)];
+  ASSERT_EQ(e.oclim_solve02(6, nSns, two.data(), 0.05, ge.data()), 1);
+  ASSERT_EQ(e.oclim_solve03(6, nSns, two.data(), cs.data(), cn.data(), nullptr, g3.data()), 1);
+  for (size_t i = 0; i < Ge.size(); ++i) EXPECT_NEAR(G3[i], Ge[i], 1e-9 * (1.0 + std::fabs(Ge[i])));
+  EXPECT_EQ(e.oclim_solve03(6, nSns, two.data(), nullptr, cn.data(), nullptr, g3.data()), 0);
+
+  // Electrode pairs: the MEG operator's decomposition and moment on the same values.
+  CFISrcElectrodeLf* r = store.getVxlSnsLf4VxlID(40);
+  CFISrcSnsLf rm;
+  ASSERT_EQ(rm.initSnsLfx(nSns, 3), 1);
+  for (int64_t i = 0; i < nSns; ++i)
+    for (int k = 0; k < 3; ++k) rm.snsLf[i].lf[k] = r->snsLf[i].getLf(k);
+  ASSERT_EQ(InversePrivateAccess::pairPrepare(e, r), 1);
+  ASSERT_EQ(m._01svdFI_SrcSnsLfd2uwv(&rm), 1);
+  ASSERT_EQ(InversePrivateAccess::pairApply(e, r, b.data(), de), 1);
+  EXPECT_EQ(r->svd->m_m, nSns * (nSns - 1) / 2);
+  // Average-referenced potentials: the differences give the same least-squares moment.
+  ASSERT_EQ(m._02svdFI_uwvBmea2Mom(&rm, b.data(), dm), 1);
+  EXPECT_LT(relative(de, dm, 3), 1e-9);
+  // A data block of more samples than electrodes.
+  std::vector<double> block(static_cast<size_t>(nSns * 70));
+  std::vector<double*> D(static_cast<size_t>(nSns));
+  for (int64_t i = 0; i < nSns; ++i) {
+    D[i] = &block[static_cast<size_t>(i * 70)];
+    for (int t = 0; t < 70; ++t) D[i][t] = std::cos(0.4 + i * (t + 0.6));
+  }
+  ASSERT_EQ(InversePrivateAccess::dataPrepare(e, nSns, 70, D.data()), 1);
+  std::vector<double> x(210);
+  ASSERT_EQ(InversePrivateAccess::dataApply(e, r, x.data()), 1);
+  for (int k = 0; k < 3; ++k) {
+    double worst = 0.0, scale = 0.0;
+    for (int64_t i = 0; i < nSns; ++i) {
+      double fit = 0.0;
+      for (int t = 0; t < 70; ++t) fit += D[i][t] * x[k * 70 + t];
+      worst = std::max(worst, std::fabs(fit - r->snsLf[i].getLf(k)));
+      scale = std::max(scale, std::fabs(r->snsLf[i].getLf(k)));
+    }
+    EXPECT_LT(worst, 1e-8 * scale) << "component " << k;
+  }
 }

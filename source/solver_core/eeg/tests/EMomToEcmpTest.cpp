@@ -118,3 +118,65 @@ TEST(ECovPos2Mom, OrientationsOfElectrodeRecordsAgreeWithScipy) {
   for (double w : worst) EXPECT_GE(w, 1.0 - 1e-10);
   EXPECT_EQ(solver._s08Cov2SrcOrnXYZ(&C1, &C2, nullptr, nullptr), 0);
 }
+
+class MomToEcmpPrivateAccess {
+ public:
+  static int sources(const CEMomToEcmp02Mom_Lfd& o, int64_t nSns, int64_t nSrc, int64_t nCmp, double** LF,
+                     const double* m, double* E) {
+    return o.getBcmp4MomLfd02(nSns, nSrc, nCmp, LF, m, E);
+  }
+  static int matrices(const CEMomToEcmp02Mom_Lfd& o, int64_t nSns, int64_t nSrc, int64_t nCmp, double*** LF,
+                      double** m, double* E) {
+    return o.getBcmp4MomLfd03(nSns, nSrc, nCmp, LF, m, E);
+  }
+  static int inRange(const CEMomToEcmp02Mom_Lfd& o, int64_t nSns, int64_t nSrc, int64_t nCmp, double** LF,
+                     const double* m, const double* b, double* E) {
+    return o.getBcmp4MomLfdBmea01(nSns, nSrc, nCmp, LF, m, b, E);
+  }
+};
+
+// Potentials into the record, electrode-pair differences and the forms over several sources,
+// as the MEG operator computes fields.
+TEST(CEMomToEcmp, RecordPairAndMultiSourcePotentials) {
+  CFISrcElectrodeLf r;
+  ASSERT_EQ(r.initSnsLfx(3, 2), 1);
+  const double lf[3][2] = {{1, 2}, {-1, 0.5}, {3, -2}};
+  for (int i = 0; i < 3; ++i)
+    for (int k = 0; k < 2; ++k) r.snsLf[i].setLf(k, lf[i][k]);
+  CEMomToEcmpqv o;
+  const double m[2] = {2.0, -1.0};
+  ASSERT_EQ(o.getBcmp4MomLfd01X(&r, m), 1);
+  EXPECT_EQ(r.snsLf[0].bcmp, 0.0);
+  EXPECT_EQ(r.snsLf[1].bcmp, -2.5);
+  EXPECT_EQ(r.snsLf[2].bcmp, 8.0);
+  double g[3];
+  ASSERT_EQ(o.getBcmpGrd4MomLfd01(&r, m, g), 1);
+  EXPECT_EQ(g[0], 2.5);   // (0, 1)
+  EXPECT_EQ(g[1], -8.0);  // (0, 2)
+  EXPECT_EQ(g[2], -10.5);  // (1, 2)
+  EXPECT_EQ(o.getBcmpGrd4MomLfd01(nullptr, m, g), 0);
+
+  double rows[2][6] = {{1, 0, 0, 0, 2, 0}, {0, 1, 0, 1, 0, 0}};
+  double* LF[2] = {rows[0], rows[1]};
+  const double mom[6] = {1, 2, 9, 3, 4, 9};
+  double E[2];
+  ASSERT_EQ(MomToEcmpPrivateAccess::sources(o, 2, 2, 2, LF, mom, E), 1);
+  EXPECT_EQ(E[0], 9.0);
+  EXPECT_EQ(E[1], 5.0);
+  const double b[2] = {0.0, 2.0};
+  ASSERT_EQ(MomToEcmpPrivateAccess::inRange(o, 2, 2, 2, LF, mom, b, E), 1);
+  EXPECT_DOUBLE_EQ(E[0], 2.0);
+  EXPECT_DOUBLE_EQ(E[1], 10.0 / 9.0);
+  const double none[6] = {};
+  EXPECT_EQ(MomToEcmpPrivateAccess::inRange(o, 2, 2, 2, LF, none, b, E), 0);
+  double s0[2][1] = {{2}, {1}}, s1[2][1] = {{-1}, {4}};
+  double* m0[2] = {s0[0], s0[1]};
+  double* m1[2] = {s1[0], s1[1]};
+  double** perSource[2] = {m0, m1};
+  double w0[1] = {3}, w1[1] = {2};
+  double* ms[2] = {w0, w1};
+  ASSERT_EQ(MomToEcmpPrivateAccess::matrices(o, 2, 2, 1, perSource, ms, E), 1);
+  EXPECT_EQ(E[0], 4.0);
+  EXPECT_EQ(E[1], 11.0);
+  EXPECT_EQ(MomToEcmpPrivateAccess::sources(o, 2, 0, 2, LF, mom, E), 0);
+}

@@ -303,3 +303,84 @@ TEST(MInverseqv, ConstrainedLinearInversesAgree) {
   ASSERT_EQ(inverse.oclim_solve02(nSrc, nSns, A, 0.0, G2), 0) << "A A^T of rank 4 < 6 is singular";
   for (double** p : {A, Cs, Cn, G2, G3}) CAryVctMtxBasic::freeMatrix2D(p);
 }
+
+// The private SVD variants: the sensor-pair differences, which see no field common to all
+// sensors, and the block of measured data, whose sample combination reproduces each lead-field
+// component.
+class InversePrivateAccess {
+ public:
+  static int pairPrepare(CMInverseqv& inv, CFISrcSnsLf* r) { return inv._11svdFI_SrcSnsLfd2uwvGrd(r); }
+  static int pairApply(const CMInverseqv& inv, const CFISrcSnsLf* r, const double* b, double* m) {
+    return inv._12svdFI_uwvBmea2MomGrd(r, b, m);
+  }
+  static int dataPrepare(CMInverseqv& inv, int64_t nSns, int64_t nTim, double** D) {
+    return inv._x11svdFI_timSnsData2uwv(nSns, nTim, D);
+  }
+  static int dataApply(const CMInverseqv& inv, const CFISrcSnsLf* r, double* m) {
+    return inv._x12svdFI_uwvSnsLf2Mom(r, m);
+  }
+};
+
+TEST(MInverseqv, PairDifferenceAndDataBlockSvdVariants) {
+  const int64_t nSns = 6;
+  CMMatrix2Dqv L(nSns, 3);
+  for (int64_t i = 0; i < nSns; ++i)
+    for (int k = 0; k < 3; ++k) L[i][k] = std::sin(0.7 + i * (k + 1.3)) + 0.1 * k;
+  CFISrcSnsLf r;
+  fillRecord(r, L);
+  CMInverseqv inv;
+  inv.m_faceSvd.m_truncation = 1e-12;
+  const double truth[3] = {1.5, -0.5, 2.0};
+  std::vector<double> b(nSns);
+  for (int64_t i = 0; i < nSns; ++i) b[i] = 7.0 + L[i][0] * truth[0] + L[i][1] * truth[1] + L[i][2] * truth[2];
+  double m[3] = {9, 9, 9};
+  EXPECT_EQ(InversePrivateAccess::pairApply(inv, &r, b.data(), m), 0) << "no pair decomposition yet";
+  EXPECT_EQ(m[0], 0.0);
+  ASSERT_EQ(InversePrivateAccess::pairPrepare(inv, &r), 1);
+  ASSERT_NE(r.svd, nullptr);
+  EXPECT_EQ(r.svd->m_m, nSns * (nSns - 1) / 2);
+  ASSERT_EQ(InversePrivateAccess::pairApply(inv, &r, b.data(), m), 1);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(m[k], truth[k], 1e-10) << "the common 7 drops out of every difference";
+  // The per-voxel SVD of the same record does not take the pair decomposition for its own.
+  EXPECT_EQ(inv._02svdFI_uwvBmea2Mom(&r, b.data(), m), 0);
+  CFISrcSnsLf two;
+  CMMatrix2Dqv L2(2, 3, 1.0);
+  fillRecord(two, L2);
+  EXPECT_EQ(InversePrivateAccess::pairPrepare(inv, &two), 0) << "one pair row for three components";
+
+  // Data blocks of fewer and of more samples than sensors.
+  for (int64_t nTim : {3, 8}) {
+    SCOPED_TRACE(nTim);
+    double** D = CAryVctMtxBasic::newMatrix2D(nSns, nTim, false);
+    for (int64_t i = 0; i < nSns; ++i)
+      for (int64_t t = 0; t < nTim; ++t) D[i][t] = std::cos(0.4 + i * (t + 0.6));
+    // With three samples the block spans the lead field only when built from it.
+    if (nTim == 3)
+      for (int64_t i = 0; i < nSns; ++i) D[i][0] = L[i][0] + L[i][1], D[i][1] = L[i][1], D[i][2] = L[i][2] - L[i][0];
+    ASSERT_EQ(InversePrivateAccess::dataPrepare(inv, nSns, nTim, D), 1);
+    std::vector<double> x(static_cast<size_t>(3 * nTim));
+    ASSERT_EQ(InversePrivateAccess::dataApply(inv, &r, x.data()), 1);
+    CMMatrix2Dqv Dm(D, nSns, nTim), pinv;
+    ASSERT_EQ(CMatrixInvMxNPseudo00Svd::pinv(&Dm, 1e-12, &pinv), 1);
+    for (int k = 0; k < 3; ++k) {
+      for (int64_t t = 0; t < nTim; ++t) {
+        double want = 0.0;
+        for (int64_t i = 0; i < nSns; ++i) want += pinv[t][i] * L[i][k];
+        EXPECT_NEAR(x[k * nTim + t], want, 1e-9 * (1.0 + std::fabs(want))) << k << " " << t;
+      }
+      if (nTim != 3) continue;
+      for (int64_t i = 0; i < nSns; ++i) {
+        double fit = 0.0;
+        for (int64_t t = 0; t < nTim; ++t) fit += D[i][t] * x[k * nTim + t];
+        EXPECT_NEAR(fit, L[i][k], 1e-10) << "D x reproduces the component";
+      }
+    }
+    CAryVctMtxBasic::freeMatrix2D(D);
+  }
+  CFISrcSnsLf other;
+  CMMatrix2Dqv L5(5, 3, 1.0);
+  fillRecord(other, L5);
+  double y[24];
+  EXPECT_EQ(InversePrivateAccess::dataApply(inv, &other, y), 0) << "a record of other sensors";
+  EXPECT_EQ(InversePrivateAccess::dataPrepare(inv, 0, 3, nullptr), 0);
+}

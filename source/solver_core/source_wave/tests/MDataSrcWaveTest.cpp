@@ -89,3 +89,39 @@ TEST(CMDataFwdSrcWave, CountsFromTheForwardDataAndComputedFieldSpectra) {
   ASSERT_EQ(bcm.resetAllSnsBcmSpctm2V(2.0), 1);
   EXPECT_EQ(bcm.waves[4].getBcmSpctmRe(7, 15), 2.0);
 }
+
+// A copy of the inverse data owns its records, its computed-field spectrum and its kernel, and
+// its entries read that kernel: they still hold their values once the original is gone.
+TEST(CMDataInvSrcWave, CopiesReadTheirOwnKernel) {
+  auto* a = new CMDataInvSrcWaveqv;
+  ASSERT_EQ(a->initSrcChbmLf(3, 4, 3), 1);
+  a->getVxlSnsLf4VxlID(1)->snsLf[2].lf[0] = 5.0;
+  ASSERT_EQ(a->initSrcChnLfSpctm(3, 4, 3, 2, 2), 1);
+  double re[4] = {1, 2, 3, 4}, im[4] = {-1, -2, -3, -4};
+  double* kr[2] = {re, re + 2};
+  double* ki[2] = {im, im + 2};
+  ASSERT_EQ(a->setSrcSpctmKernel(2, 2, kr, ki), 1);
+  const double lf[3] = {2.0, 0.0, -1.0};
+  ASSERT_EQ(a->voxWave[2].waves[3].cmpLf2SpctmLf(3, lf, 2, 2, a->getKernelReal(), a->getKernelImag()), 1);
+  ASSERT_EQ(a->bcmWave.checkInitSnsBcmSpctm(4, 2, 2), 1);
+  ASSERT_EQ(a->bcmWave.waves[1].cmpBcm2SpctmBcm(3.0, 2, 2, a->getKernelReal(), a->getKernelImag()), 1);
+  a->lfIndex = 2;
+
+  CMDataInvSrcWaveqv copy(*a);
+  CMDataInvSrcWaveqv assigned;
+  assigned = *a;
+  delete a;
+  for (const CMDataInvSrcWaveqv* b : {&copy, &assigned}) {
+    EXPECT_EQ(b->getVxlSnsLf4VxlID(1)->snsLf[2].lf[0], 5.0);
+    EXPECT_EQ(b->lfIndex, 2);
+    ASSERT_EQ(b->voxWave.size(), 3u);
+    const CFISnsLfSrcWave& e = b->voxWave[2].waves[3];
+    EXPECT_EQ(e.kernelReal, b->getKernelReal());
+    EXPECT_EQ(e.kernelImag, b->getKernelImag());
+    EXPECT_EQ(e.getLfSpctmRe(0, 1, 1), 8.0);
+    EXPECT_EQ(e.getLfSpctmIm(2, 1, 0), 3.0);
+    EXPECT_EQ(b->bcmWave.waves[1].kernelReal, b->getKernelReal());
+    EXPECT_EQ(b->bcmWave.waves[1].getBcmSpctmRe(0, 1), 6.0);
+  }
+  EXPECT_NE(copy.getKernelReal(), assigned.getKernelReal());
+}

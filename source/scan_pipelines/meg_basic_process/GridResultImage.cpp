@@ -1,5 +1,5 @@
-// The result image of the cube and fit scans.
-#include "source/scanning_solvers/meg_multi_core_loret/ResultImage.h"
+// The result image of the cube, fit and subspace scans.
+#include "source/scan_pipelines/meg_basic_process/GridResultImage.h"
 
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/scan_pipelines/meg_basic_process/MEGVolumLocalqvTimeqv.h"
@@ -8,7 +8,7 @@
 
 #include <new>
 
-namespace multicore {
+namespace gridimage {
 
 CVolumSourcImagqv* newResultImage(CMEGVolumLocalqvTimeqv* pipeline, const CMDataTimeInverseqv* inv, int64_t T, int64_t P) {
   if (pipeline == nullptr || inv == nullptr || inv->getGrid3D() == nullptr || T < 1 || P < 1) return nullptr;
@@ -38,4 +38,4 @@ CVolumSourcImagqv* newResultImage(CMEGVolumLocalqvTimeqv* pipeline, const CMData
   return image;
 }
 
-}  // namespace multicore
+}  // namespace gridimage
