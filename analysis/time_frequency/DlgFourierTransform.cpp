@@ -187,6 +187,7 @@ void CDlgFourierTransform::DoDataExchange(CDataExchange* pDX) {
 BOOL CDlgFourierTransform::OnInitDialog() {
   writing = true;
   CDialogEx::OnInitDialog();
+  SetIcon(afxui::loadIcon(1104), TRUE);
   methodCombo.AddString("FFT");
   methodCombo.AddString("DFT");
   methodCombo.SetCurSel(0);
@@ -417,6 +418,7 @@ void CDlgHilbertTransform::DoDataExchange(CDataExchange* pDX) {
 BOOL CDlgHilbertTransform::OnInitDialog() {
   writing = true;
   CDialogEx::OnInitDialog();
+  SetIcon(afxui::loadIcon(1102), TRUE);
   tfa::fillGaborKinds(algorithmCombo, windowCombo);
   fillModalityAndChannelTypes(modalityCombo);
   GetDlgItem(IDC_STOP)->EnableWindow(FALSE);

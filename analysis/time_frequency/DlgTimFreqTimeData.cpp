@@ -2,6 +2,7 @@
 #include "analysis/time_frequency/DlgTimFreqTimeData.h"
 
 #include "afx/MessageBox.h"
+#include "afxui/WndClass.h"
 #include "analysis/time_frequency/DlgTimFreqAnalyzAdvanceSettings.h"
 #include "analysis/time_frequency/TimFreqCommon.h"
 #include "analysis/time_frequency/TimFreqLinks.h"
@@ -262,7 +263,26 @@ int CDlgTimFreqTimeData::fillTrialList() {
   for (int i = 0; i < dataset->getTotalTrial(); ++i) resultCombo.AddString(dataset->getTrialFileName(i));
   resultTrial = dataset->getCurrentTrialIndx();
   resultCombo.SetCurSel(resultTrial);
+  if (widensTrialList()) widenTrialList();
   return 1;
+}
+
+void CDlgTimFreqTimeData::widenTrialList() {
+  if (!resultCombo.GetSafeHwnd()) return;
+  CClientDC dc(&resultCombo);
+  CFont* old = dc.SelectObject(resultCombo.GetFont());
+  TEXTMETRIC metrics{};
+  dc.GetTextMetrics(&metrics);
+  int widest = 0;
+  for (int i = 0; i < resultCombo.GetCount(); ++i) {
+    CString name;
+    resultCombo.GetLBText(i, name);
+    widest = std::max(widest, static_cast<int>(dc.GetTextExtent(name).cx + metrics.tmAveCharWidth));
+  }
+  dc.SelectObject(old);
+  widest = std::max(widest, static_cast<int>(resultCombo.GetHorizontalExtent()));
+  widest += 2 * ::GetSystemMetrics(SM_CXEDGE) + ::GetSystemMetrics(SM_CXVSCROLL);
+  resultCombo.SetDroppedWidth(static_cast<UINT>(widest));
 }
 
 int CDlgTimFreqTimeData::ensureVirtualResultTrial() {
@@ -555,6 +575,7 @@ void CDlgTimFreqTimeData::onTakeActive() {
   refreshSpectrumCounts();
   dataset->setSelect(activeStart, activeEnd);
   invalidateViewers();
+  simplifyBandForDisplay();
   write();
 }
 
@@ -585,6 +606,7 @@ void CDlgTimFreqTimeData::onSelectAll() {
   dataset->setSelect(activeStart, activeEnd);
   invalidateViewers();
   refreshSpectrumCounts();
+  simplifyBandForDisplay();
   write();
 }
 
