@@ -548,7 +548,7 @@ void CDlgCWTsettings::OnAcumCountChanged() {
   write();
 }
 
-void CDlgCWTsettings::onModeChosen() {
+void CDlgCWTsettings::onCwtAccumulate() {
   if (!checkCurrentTrial()) return;
   applyModeSizes(true);
   acumBinsEdit.SetReadOnly(!(mode == 1 || mode == 2));
@@ -577,7 +577,7 @@ void CDlgCWTsettings::applyModeSizes(bool askSelectAll) {
 }
 
 void CDlgCWTsettings::OnModeClicked() {
-  if (read()) onModeChosen();
+  if (read()) onCwtAccumulate();
 }
 
 void CDlgCWTsettings::OnKernelType() {

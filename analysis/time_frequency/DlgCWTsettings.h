@@ -61,7 +61,7 @@ class CDlgCWTsettings : public CDlgTimFreqRunOf<CMEGTimFreqAnalyzCWTqv>, public 
   virtual bool isCrossChannel() const { return false; }
   virtual bool computeCrossChannel() const { return false; }
   // The mode radios' common handler.
-  virtual void onModeChosen();
+  virtual void onCwtAccumulate();
   // The sizes a chosen mode sets: an accumulating mode selects all samples of the trial (when
   // askSelectAll, only after the user agrees), the real-time mode accumulates the active size
   // and offers to switch to accumulating when that is too big.
@@ -119,7 +119,7 @@ class CDlgCwtCxcSettings : public CDlgCWTsettings {
   void updateStatusText() override;
   void refreshSpectrumCounts() override;
   int beginRun() override;
-  void onModeChosen() override;
+  void onCwtAccumulate() override;
   void onCountsChanged(bool timeStepOnly) override;
   afx_msg void OnCxcSettings();
   afx_msg void OnCheckCxc();
