@@ -10,6 +10,7 @@
 #include "analysis/time_frequency/TimFreqLinks.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/wave2d/DatasetSwitches.h"
 
 #include <algorithm>
 #include <cmath>
@@ -155,6 +156,7 @@ void CDlgTimFreqTransformOf<A>::checkTransformWindows(bool ownRateCounts, bool w
   }
   this->activeSize = this->activeEnd - this->activeStart + 1;
   this->dataset->setSelect(this->activeStart, this->activeEnd);
+  wave2d::requestMainRedraw(this->dataset);
   this->invalidateViewers();
   if (withControl && !this->checkControlWindow(total)) return;
   refreshFrequencyRange();

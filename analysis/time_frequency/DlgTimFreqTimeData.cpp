@@ -12,6 +12,7 @@
 #include "dataset/dialogs/TrialTriggerList.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/wave2d/DatasetSwitches.h"
 
 #include <algorithm>
 
@@ -621,6 +622,7 @@ void CDlgTimFreqTimeData::onCheckWindows() {
   }
   activeSize = activeEnd - activeStart + 1;
   dataset->setSelect(activeStart, activeEnd);
+  wave2d::requestMainRedraw(dataset);
   invalidateViewers();
   sampleRate = dataset->getSampleRate();
   if (!checkControlWindow(n)) return;

@@ -18,6 +18,7 @@
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "dsp/math/frequency_data/FreqDataChnl.h"
+#include "display/wave2d/DatasetSwitches.h"
 #include "dsp/math/frequency_data/FreqDataTrial.h"
 
 #include <gtest/gtest.h>
@@ -552,4 +553,36 @@ TEST(FourierDialog, TheTransformDialogsShowTheirIcons) {
   ASSERT_EQ(face.htSettings(d.data(), d.list(), nullptr, nullptr), 1);
   EXPECT_EQ(afxui::iconResourceId(face.dlgFt->GetIcon(TRUE)), 1104u);
   EXPECT_EQ(afxui::iconResourceId(face.dlgHt->GetIcon(TRUE)), 1102u);
+}
+
+// "Check..." of the wavelet block and "Check Select" of the Fourier dialog select the checked
+// window and ask the views to draw their data again; a refused window asks nothing.
+TEST(CwtDialog, CheckingTheWindowsAsksTheViewsToRedraw) {
+  testsupport::MessageBoxRecorder boxes;
+  TfaDataset d(shape(1, 2, 600));
+  CMEGTimeFreqAnalyzFaceqv face;
+  ASSERT_EQ(face.cwtSettings(d.data(), d.list(), nullptr, nullptr, nullptr), 1);
+  ASSERT_EQ(face.ftSettings(d.data(), d.list(), nullptr, nullptr), 1);
+  const struct {
+    CDlgTimFreqTimeData* dlg;
+    int start, end, check;
+  } dialogs[] = {{face.dlgCwt, CDlgCWTsettings::IDC_ACTIVE_START, CDlgCWTsettings::IDC_ACTIVE_END, CDlgCWTsettings::IDC_CHECK},
+                 {face.dlgFt, CDlgFourierTransform::IDC_ACTIVE_START, CDlgFourierTransform::IDC_ACTIVE_END,
+                  CDlgFourierTransform::IDC_CHECK}};
+  for (const auto& k : dialogs) {
+    SCOPED_TRACE(k.check);
+    typeInto(*k.dlg, k.start, "200");
+    typeInto(*k.dlg, k.end, "204");
+    wave2d::clearMainRedraw(d.data());
+    clickButton(*k.dlg, k.check);
+    EXPECT_EQ(boxes.last(), CString("Too few time data to calculate frequency data!"));
+    EXPECT_EQ(wave2d::mainRedrawRequested(d.data()), 0);
+    typeInto(*k.dlg, k.end, "299");
+    clickButton(*k.dlg, k.check);
+    EXPECT_EQ(wave2d::mainRedrawRequested(d.data()), 1);
+    INT64 b = 0, e = 0;
+    d.data()->getSelect(b, e);
+    EXPECT_EQ(b, 200);
+    EXPECT_EQ(e, 299);
+  }
 }
