@@ -518,25 +518,29 @@ void CDlgCWTsettings::OnSigma2Changed() {
   write();
 }
 
-void CDlgCWTsettings::onCountsChanged(bool fromBins) {
+void CDlgCWTsettings::onCountsChanged(bool timeStepOnly) {
   CCwtData01CMorletqv* w = analyser ? analyser->getUsedCwtData() : nullptr;
   if (!w) return;
   totalBins = w->getSpctmPts4TmdtszKnlszStep(activeSize, border, timeStep);
-  if (fromBins || acumBins < 1) acumBins = std::max<INT64>(acumBins, 1);
+  // A new time step changes only the total; the accumulation follows the bins' edit.
+  if (timeStepOnly) return;
+  acumBins = std::max<INT64>(acumBins, 1);
   acumCount = totalBins / acumBins;
 }
 
 void CDlgCWTsettings::OnTimeStepChanged() {
   if (!read()) return;
-  onCountsChanged(false);
+  onCountsChanged(true);
   write();
 }
 
 void CDlgCWTsettings::OnAcumBinsChanged() {
   if (!read()) return;
-  onCountsChanged(true);
+  onCountsChanged(false);
   write();
 }
+
+void CDlgCWTsettings::simplifyBandForDisplay() { tfa::simplifyBand(freqLow, freqHigh); }
 
 void CDlgCWTsettings::OnAcumCountChanged() {
   if (!read()) return;
@@ -544,7 +548,7 @@ void CDlgCWTsettings::OnAcumCountChanged() {
   write();
 }
 
-void CDlgCWTsettings::onModeChosen() {
+void CDlgCWTsettings::onCwtAccumulate() {
   if (!checkCurrentTrial()) return;
   applyModeSizes(true);
   acumBinsEdit.SetReadOnly(!(mode == 1 || mode == 2));
@@ -573,7 +577,7 @@ void CDlgCWTsettings::applyModeSizes(bool askSelectAll) {
 }
 
 void CDlgCWTsettings::OnModeClicked() {
-  if (read()) onModeChosen();
+  if (read()) onCwtAccumulate();
 }
 
 void CDlgCWTsettings::OnKernelType() {

@@ -61,13 +61,16 @@ class CDlgCWTsettings : public CDlgTimFreqRunOf<CMEGTimFreqAnalyzCWTqv>, public 
   virtual bool isCrossChannel() const { return false; }
   virtual bool computeCrossChannel() const { return false; }
   // The mode radios' common handler.
-  virtual void onModeChosen();
+  virtual void onCwtAccumulate();
   // The sizes a chosen mode sets: an accumulating mode selects all samples of the trial (when
   // askSelectAll, only after the user agrees), the real-time mode accumulates the active size
   // and offers to switch to accumulating when that is too big.
   void applyModeSizes(bool askSelectAll);
-  // Counts after a change of the time step or the accumulated bins.
-  virtual void onCountsChanged(bool fromBins);
+  // Counts after a change of the time step (timeStepOnly: the total alone), of the accumulated
+  // bins or of sigma 1.
+  virtual void onCountsChanged(bool timeStepOnly);
+  void simplifyBandForDisplay() override;
+  bool widensTrialList() const override { return !isCrossChannel(); }
 
   afx_msg void OnOptimize();
   afx_msg void OnCheckKernel();
@@ -116,8 +119,8 @@ class CDlgCwtCxcSettings : public CDlgCWTsettings {
   void updateStatusText() override;
   void refreshSpectrumCounts() override;
   int beginRun() override;
-  void onModeChosen() override;
-  void onCountsChanged(bool fromBins) override;
+  void onCwtAccumulate() override;
+  void onCountsChanged(bool timeStepOnly) override;
   afx_msg void OnCxcSettings();
   afx_msg void OnCheckCxc();
   DECLARE_MESSAGE_MAP()

@@ -67,7 +67,7 @@ void CDlgCwtCxcSettings::refreshSpectrumCounts() {
   write();
 }
 
-void CDlgCwtCxcSettings::onModeChosen() {
+void CDlgCwtCxcSettings::onCwtAccumulate() {
   if (!checkCurrentTrial()) return;
   applyModeSizes(false);
   acumBinsEdit.SetReadOnly(TRUE);

@@ -10,6 +10,7 @@
 #include "analysis/time_frequency/TimFreqLinks.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/wave2d/DatasetSwitches.h"
 
 #include <algorithm>
 #include <cmath>
@@ -155,6 +156,7 @@ void CDlgTimFreqTransformOf<A>::checkTransformWindows(bool ownRateCounts, bool w
   }
   this->activeSize = this->activeEnd - this->activeStart + 1;
   this->dataset->setSelect(this->activeStart, this->activeEnd);
+  wave2d::requestMainRedraw(this->dataset);
   this->invalidateViewers();
   if (withControl && !this->checkControlWindow(total)) return;
   refreshFrequencyRange();
@@ -187,6 +189,7 @@ void CDlgFourierTransform::DoDataExchange(CDataExchange* pDX) {
 BOOL CDlgFourierTransform::OnInitDialog() {
   writing = true;
   CDialogEx::OnInitDialog();
+  SetIcon(afxui::loadIcon(1104), TRUE);
   methodCombo.AddString("FFT");
   methodCombo.AddString("DFT");
   methodCombo.SetCurSel(0);
@@ -417,6 +420,7 @@ void CDlgHilbertTransform::DoDataExchange(CDataExchange* pDX) {
 BOOL CDlgHilbertTransform::OnInitDialog() {
   writing = true;
   CDialogEx::OnInitDialog();
+  SetIcon(afxui::loadIcon(1102), TRUE);
   tfa::fillGaborKinds(algorithmCombo, windowCombo);
   fillModalityAndChannelTypes(modalityCombo);
   GetDlgItem(IDC_STOP)->EnableWindow(FALSE);

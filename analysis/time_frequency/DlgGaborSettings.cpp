@@ -120,9 +120,9 @@ BEGIN_MESSAGE_MAP(CDlgGaborSettings, CDlgTimFreqTimeData)
   ON_EN_CHANGE(D::IDC_BORDER, &D::OnBorderChanged)
   ON_EN_CHANGE(D::IDC_ACUM_BINS, &D::OnAcumBinsChanged)
   ON_CBN_SELCHANGE(D::IDC_WINDOW, &D::OnWindowChosen)
-  ON_BN_CLICKED(D::IDC_REAL_TIME, &D::OnModeClicked)
-  ON_BN_CLICKED(D::IDC_ACCUMULATE, &D::OnModeClicked)
-  ON_BN_CLICKED(D::IDC_SEQUENCE, &D::OnModeClicked)
+  ON_BN_CLICKED(D::IDC_REAL_TIME, &D::onGaborAccumulate)
+  ON_BN_CLICKED(D::IDC_ACCUMULATE, &D::onGaborAccumulate)
+  ON_BN_CLICKED(D::IDC_SEQUENCE, &D::onGaborAccumulate)
   ON_BN_CLICKED(D::IDC_GOOD_CHANNEL, &D::OnReadOnly)
   ON_BN_CLICKED(D::IDC_FILTER, &D::OnReadOnly)
   ON_BN_CLICKED(D::IDC_DC_OFFSET, &D::OnReadOnly)
@@ -524,7 +524,7 @@ void CDlgGaborSettings::OnWindowChosen() {
   if (CGaborTransformqv* g = transformer()) g->m_windowKind = sel;
 }
 
-void CDlgGaborSettings::OnModeClicked() {
+void CDlgGaborSettings::onGaborAccumulate() {
   if (!read() || !checkCurrentTrial()) return;
   const INT64 n = samplesPerTrial();
   if (mode == 0) {

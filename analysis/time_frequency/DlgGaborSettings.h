@@ -82,7 +82,7 @@ class CDlgGaborSettings : public CDlgTimFreqRunOf<CMEGTimFreqAnalyzGaborqv>, pub
   afx_msg void OnBorderChanged();
   afx_msg void OnAcumBinsChanged();
   afx_msg void OnWindowChosen();
-  afx_msg void OnModeClicked();
+  afx_msg void onGaborAccumulate();
   afx_msg void OnReadOnly();
   DECLARE_MESSAGE_MAP()
 

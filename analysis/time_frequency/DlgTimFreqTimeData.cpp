@@ -2,6 +2,7 @@
 #include "analysis/time_frequency/DlgTimFreqTimeData.h"
 
 #include "afx/MessageBox.h"
+#include "afxui/WndClass.h"
 #include "analysis/time_frequency/DlgTimFreqAnalyzAdvanceSettings.h"
 #include "analysis/time_frequency/TimFreqCommon.h"
 #include "analysis/time_frequency/TimFreqLinks.h"
@@ -11,6 +12,7 @@
 #include "dataset/dialogs/TrialTriggerList.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/wave2d/DatasetSwitches.h"
 
 #include <algorithm>
 
@@ -262,7 +264,26 @@ int CDlgTimFreqTimeData::fillTrialList() {
   for (int i = 0; i < dataset->getTotalTrial(); ++i) resultCombo.AddString(dataset->getTrialFileName(i));
   resultTrial = dataset->getCurrentTrialIndx();
   resultCombo.SetCurSel(resultTrial);
+  if (widensTrialList()) widenTrialList();
   return 1;
+}
+
+void CDlgTimFreqTimeData::widenTrialList() {
+  if (!resultCombo.GetSafeHwnd()) return;
+  CClientDC dc(&resultCombo);
+  CFont* old = dc.SelectObject(resultCombo.GetFont());
+  TEXTMETRIC metrics{};
+  dc.GetTextMetrics(&metrics);
+  int widest = 0;
+  for (int i = 0; i < resultCombo.GetCount(); ++i) {
+    CString name;
+    resultCombo.GetLBText(i, name);
+    widest = std::max(widest, static_cast<int>(dc.GetTextExtent(name).cx + metrics.tmAveCharWidth));
+  }
+  dc.SelectObject(old);
+  widest = std::max(widest, static_cast<int>(resultCombo.GetHorizontalExtent()));
+  widest += 2 * ::GetSystemMetrics(SM_CXEDGE) + ::GetSystemMetrics(SM_CXVSCROLL);
+  resultCombo.SetDroppedWidth(static_cast<UINT>(widest));
 }
 
 int CDlgTimFreqTimeData::ensureVirtualResultTrial() {
@@ -555,6 +576,7 @@ void CDlgTimFreqTimeData::onTakeActive() {
   refreshSpectrumCounts();
   dataset->setSelect(activeStart, activeEnd);
   invalidateViewers();
+  simplifyBandForDisplay();
   write();
 }
 
@@ -585,6 +607,7 @@ void CDlgTimFreqTimeData::onSelectAll() {
   dataset->setSelect(activeStart, activeEnd);
   invalidateViewers();
   refreshSpectrumCounts();
+  simplifyBandForDisplay();
   write();
 }
 
@@ -599,6 +622,7 @@ void CDlgTimFreqTimeData::onCheckWindows() {
   }
   activeSize = activeEnd - activeStart + 1;
   dataset->setSelect(activeStart, activeEnd);
+  wave2d::requestMainRedraw(dataset);
   invalidateViewers();
   sampleRate = dataset->getSampleRate();
   if (!checkControlWindow(n)) return;

@@ -93,6 +93,11 @@ class CDlgTimFreqTimeData : public CDialogEx {
   // Hooks of the owning dialog, called after a window changes.
   virtual void updateStatusText() {}
   virtual void refreshSpectrumCounts() {}
+  // The frequency band made simple for display once a window was taken from the selection or
+  // the whole trial was selected (the dialogs that hold the band in their kernel controls).
+  virtual void simplifyBandForDisplay() {}
+  // Whether the result-trial list is made as wide as its longest trial name when it is filled.
+  virtual bool widensTrialList() const { return false; }
 
   // The run protocol. checkBeforeRun: the dialog's checks (1 to run); beginRun (user-interface
   // thread) prepares the analyser's run; runTrials (worker) runs its trials; endRun
@@ -162,6 +167,10 @@ class CDlgTimFreqTimeData : public CDialogEx {
   void windowTimes(INT64 start, INT64 end, double& startMs, double& endMs, double& ms, bool withPeriod);
   INT64 samplesPerTrial();
   void invalidateViewers();
+  // The drop-down list of the result trials as wide as its widest name (its text width plus the
+  // font's average character width), at least its horizontal extent, plus two window edges and a
+  // vertical scroll bar.
+  void widenTrialList();
 
   // The modality list (shown, not chosen) and the channel types in the order of channelType.
   void fillModalityAndChannelTypes(CComboBox& modality);

@@ -191,10 +191,7 @@ int CMEGTimFreqAnalyz00Prcs::checkChannelRunMemory(INT64 n, INT64 timePts, INT64
   const double need = channelRunNeedMB(n, timePts, freqPts);
   const double avail = availableMemoryMB();
   if (avail < need) {
-    CString text;
-    text.Format("There is no memory for computing spectral data: %0.1f MB are needed, %0.1f MB are available!",
-                need, avail);
-    report(text);
+    report("There is no memory for computing Channel-cross spectral data!");
     return 1;
   }
   if (ask && avail <= 2 * need &&

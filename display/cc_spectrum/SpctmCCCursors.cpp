@@ -17,13 +17,7 @@ const afxui::CursorResourceRegistration registerPick(
      CPoint(8, 8)});
 
 // The cross with a ring: the picked channel becomes the main one.
-const afxui::CursorResourceRegistration registerPickMain(
-    spctmcxccursor::kPickMain,
-    {{"       ooo       ", "       oXo       ", "       oXo       ", "       oXo       ", "      ooXoo      ",
-      "     ooXXXoo     ", "    ooXoooXoo    ", "oooooXoo ooXooooo", "oXXXXXo   oXXXXXo", "oooooXoo ooXooooo",
-      "    ooXoooXoo    ", "     ooXXXoo     ", "      ooXoo      ", "       oXo       ", "       oXo       ",
-      "       oXo       ", "       ooo       "},
-     CPoint(8, 8)});
+const afxui::CursorResourceRegistration registerPickMain(spctmcxccursor::kPickMain, cursorpictures::ringedCross());
 
 // Four arrows: the window is dragged along time and frequency.
 const afxui::CursorResourceRegistration registerMove(

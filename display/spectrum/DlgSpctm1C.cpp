@@ -3,6 +3,7 @@
 
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
+#include "afxui/Cursor.h"
 #include "afxui/DataExchange.h"
 #include "afxui/Menu.h"
 #include "afxui/MouseInput.h"
@@ -15,6 +16,7 @@
 #include "display/spectrum/DlgSpctrMeasurements.h"
 #include "display/spectrum/MEGSpctmDrawqv.h"
 #include "display/spectrum/MEGSpctmShow2DFace.h"
+#include "display/spectrum/SpctmCursors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,6 +111,7 @@ BEGIN_MESSAGE_MAP(CDlgSpctm1C, CDialog)
   ON_MESSAGE(WM_MOUSEMOVE, &CDlgSpctm1C::OnMouseMove)
   ON_MESSAGE(WM_LBUTTONUP, &CDlgSpctm1C::OnLButtonUp)
   ON_WM_SIZE()
+  ON_WM_SETCURSOR()
   ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
@@ -173,6 +176,12 @@ BOOL CDlgSpctm1C::OnInitDialog() {
   UpdateData(FALSE);
   afxui::routeMouseMessages(this, false);
   m_showing = false;
+  return TRUE;
+}
+
+BOOL CDlgSpctm1C::OnSetCursor(CWnd*, UINT, UINT) {
+  static const UINT cursors[] = {spctmcursor::kSelect, spctmcursor::kMove, spctmcursor::kMoveWave};
+  spctmcursor::show(cursors[std::clamp(m_mouseMode, 0, 2)]);
   return TRUE;
 }
 

@@ -82,6 +82,8 @@ class CDlgSpctm1C : public CDialog {
   afx_msg void OnNormal();
   afx_msg void OnMove();
   afx_msg void OnMoveWave();
+  // The mouse mode's cursor over the whole window.
+  afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
   afx_msg void OnZoomIn();
   afx_msg void OnZoomOut();
   afx_msg void OnAutofit();

@@ -4,6 +4,7 @@
 
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
+#include "afxui/Cursor.h"
 #include "afxui/DataExchange.h"
 #include "afxui/Keyboard.h"
 #include "afxui/Menu.h"
@@ -14,6 +15,7 @@
 #include "display/spectrum/DlgSpctm1C.h"
 #include "display/spectrum/DlgSpctmShowStdSet.h"
 #include "display/spectrum/MEGSpctmDrawqv.h"
+#include "display/spectrum/SpctmCursors.h"
 #include "display/wave2d/MEGShow2DFace.h"
 
 #include <algorithm>
@@ -192,6 +194,7 @@ BEGIN_MESSAGE_MAP(CDlgSpctmMap, CDialogEx)
   ON_MESSAGE(WM_LBUTTONUP, &CDlgSpctmMap::OnLButtonUp)
   ON_WM_CONTEXTMENU()
   ON_WM_SIZE()
+  ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 CDlgSpctmMap::CDlgSpctmMap(UINT templateId, bool eeg, CWnd* parent) : CDialogEx(templateId, parent), m_eeg(eeg) {
@@ -557,6 +560,15 @@ void CDlgSpctmMap::OnContextMenu(CWnd*, CPoint point) {
   CPoint p = point;
   m_map.ScreenToClient(&p);
   if (onMap(p)) m_map.showContextMenu(point, p);
+}
+
+BOOL CDlgSpctmMap::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
+  static const UINT cursors[] = {spctmcursor::kSelect, spctmcursor::kMove, spctmcursor::kSelect,
+                                 spctmcursor::kSwitchView};
+  const int mode = m_map.m_workMode;
+  if (mode < 0 || mode > 3) return CDialogEx::OnSetCursor(window, hitTest, message);
+  spctmcursor::show(cursors[mode]);
+  return TRUE;
 }
 
 void CDlgSpctmMap::OnSize(UINT type, int cx, int cy) {

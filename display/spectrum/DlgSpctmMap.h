@@ -123,6 +123,8 @@ class CDlgSpctmMap : public CDialogEx {
   afx_msg LRESULT OnLButtonUp(WPARAM flags, LPARAM point);
   afx_msg void OnContextMenu(CWnd* window, CPoint point);
   afx_msg void OnSize(UINT type, int cx, int cy);
+  // The work mode's cursor over the whole window.
+  afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
   DECLARE_MESSAGE_MAP()
 
   CPoint toMap(CPoint dialogPoint) const;

@@ -60,11 +60,7 @@ const afxui::DialogTemplateRegistration registerOneChannel({
 // arrow to drag vertically.
 const afxui::CursorResourceRegistration registerSelectCursor(
     D::IDC_CURSOR_SELECT,
-    {{"       ooo       ", "       oXo       ", "       oXo       ", "       oXo       ", "       oXo       ",
-      "       oXo       ", "       oXo       ", "ooooooooXoooooooo", "oXXXXXXXXXXXXXXXo", "ooooooooXoooooooo",
-      "       oXo       ", "       oXo       ", "       oXo       ", "       oXo       ", "       oXo       ",
-      "       oXo       ", "       ooo       "},
-     CPoint(8, 8)});
+    cursorpictures::cross());
 const afxui::CursorResourceRegistration registerPanCursor(
     D::IDC_CURSOR_PAN,
     cursorpictures::fourArrows());

@@ -124,6 +124,7 @@ void CDlgSpctmDataPrcs::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgSpctmDataPrcs::OnInitDialog() {
   CDialog::OnInitDialog();
+  SetIcon(afxui::loadIcon(3000), TRUE);
   for (const char* s : {"Active", "Control", "Results"}) m_layerCombo.AddString(s);
   for (const char* s : {"Real Data", "Imag Data", "Junction"}) m_partCombo.AddString(s);
   for (const char* s : {"Current Trial", "All Trial"}) m_scopeCombo.AddString(s);

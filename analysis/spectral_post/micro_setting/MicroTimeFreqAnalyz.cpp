@@ -111,10 +111,7 @@ double CMicroTimeFreqAnalyz::availableMemoryMB() { return memory.getAvailableMem
 int CMicroTimeFreqAnalyz::memoryAnswer(double need, bool strictlyMore, const char* question) {
   const double avail = availableMemoryMB();
   if (strictlyMore ? need > avail : need >= avail) {
-    CString text;
-    text.Format("There is no memory for computing spectral data: %0.1f MB are needed, %0.1f MB are available!", need,
-                avail);
-    log.report(text);
+    log.report("There is no memory for computing Channel-cross spectral data!");
     return 1;
   }
   if (2 * need >= avail && log.report(question, MB_YESNO) != IDYES) return 2;

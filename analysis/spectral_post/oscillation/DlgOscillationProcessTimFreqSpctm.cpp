@@ -394,8 +394,7 @@ int CDlgOscillationProcessTimFreqSpctm::checkStart() {
     return 0;
   }
   applyToProcessor();
-  // The result trial takes nothing from the run (every trial keeps its own result), so a
-  // dataset of recorded trials only is not refused; a dataset whose trials cannot be counted is.
+  // A run over several trials wants a virtual trial among them.
   if (m_resultFlag && m_trialMode != 0) {
     const int current = m_pMEGData->getCurrentTrialIndx();
     int recorded = 0, virtualTrials = 0;
@@ -404,6 +403,10 @@ int CDlgOscillationProcessTimFreqSpctm::checkStart() {
     m_pTrial = m_pMEGData->getCurrentTrialPt();
     if (counted <= 0) {
       AfxMessageBox("Error in checking data trials for spectral processing !");
+      return 0;
+    }
+    if (virtualTrials <= 0) {
+      AfxMessageBox("Please making at least one virtual trial by averaging trials for multi-trial source analyses!");
       return 0;
     }
   }

@@ -282,16 +282,10 @@ int CDlgMEGSpctmFilterMovAvrgSet::start() {
 }
 
 void CDlgMEGSpctmFilterMovAvrgSet::OnDesign() {
-  // The design is of the settings shown: they go into the filter first, and the stages that
-  // cannot be designed show switched off.
-  if (!applyToFilter() || !m_pFilter || !m_pMEGData) return;
+  // The design is of the filter's settings, those the last Start or Exit applied; what was
+  // typed since reaches the filter with the next of them.
+  if (!read() || !m_pFilter || !m_pMEGData) return;
   m_pFilter->setComputeCoefMoveAvrg();
-  const CFilterDcLtSettingqv& s = m_pFilter->m_setting;
-  m_lowOn = s.lowPassOn;
-  m_highOn = s.highPassOn;
-  m_bandOn = s.bandPassOn;
-  m_notchOn = s.notchOn;
-  m_powerOn = s.powerNoiseOn;
   write();
 }
 

@@ -4,9 +4,11 @@
 #include "analysis/time_frequency/DlgFourierTransform.h"
 #include "analysis/time_frequency/DlgGaborSettings.h"
 #include "analysis/time_frequency/MEGTimeFreqAnalyzFace.h"
+#include "analysis/time_frequency/TimFreqCommon.h"
 #include "analysis/time_frequency/TimFreqLinks.h"
 #include "analysis/time_frequency/tests/TfaFixture.h"
 #include "analysis/time_frequency/tests/TfaGoldens.h"
+#include "afxui/WndClass.h"
 #include "analysis/wave_result/ChnlWaveAnalyzedResult.h"
 #include "analysis/wave_result/WaveAnalyzDataxHilbert.h"
 #include "core/markers/MarkerData.h"
@@ -16,6 +18,7 @@
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "dsp/math/frequency_data/FreqDataChnl.h"
+#include "display/wave2d/DatasetSwitches.h"
 #include "dsp/math/frequency_data/FreqDataTrial.h"
 
 #include <gtest/gtest.h>
@@ -471,4 +474,115 @@ TEST(CwtDialog, ATriggerClassDeletedSinceTheListWasFilledIsNotKept) {
   ASSERT_EQ(d.data()->getTrigManager()->getTotalMarkqv(), 0);
   testsupport::chooseItem(dlg, CDlgCWTsettings::IDC_TRIGGER, 2);
   EXPECT_EQ(dlg.trigger, nullptr);
+}
+
+// Taking the active window from the selection or selecting the whole trial shows the band in the
+// few digits of the display.
+TEST(CwtDialog, TakingAWindowShowsTheBandSimply) {
+  testsupport::MessageBoxRecorder boxes;
+  TfaDataset d(shape(1, 2, 600));
+  d.data()->setSelect(100, 399);
+  CMEGTimeFreqAnalyzFaceqv face;
+  ASSERT_EQ(face.cwtSettings(d.data(), d.list(), nullptr, nullptr, nullptr), 1);
+  CDlgCWTsettings& dlg = *face.dlgCwt;
+  for (int button : {static_cast<int>(CDlgCWTsettings::IDC_GET_ACTIVE), static_cast<int>(CDlgCWTsettings::IDC_SELECT_ALL)}) {
+    SCOPED_TRACE(button);
+    typeInto(dlg, CDlgCWTsettings::IDC_HIGH, "123.4567");
+    typeInto(dlg, CDlgCWTsettings::IDC_LOW, "23.4567");
+    ASSERT_GT(std::fabs(dlg.freqLow - tfa::simpleFloat(dlg.freqLow)), 1e-6);
+    clickButton(dlg, button);
+    EXPECT_DOUBLE_EQ(dlg.freqLow, tfa::simpleFloat(dlg.freqLow));
+    EXPECT_DOUBLE_EQ(dlg.freqHigh, tfa::simpleFloat(dlg.freqHigh));
+    EXPECT_DOUBLE_EQ(dlg.freqLow, 23);
+    EXPECT_DOUBLE_EQ(dlg.freqHigh, 123);
+  }
+  EXPECT_EQ(dlg.activeEnd, 599);
+}
+
+// The wavelet dialog widens its result-trial list to its names and the list's horizontal extent;
+// its cross-channel twin leaves the list as wide as the box.
+TEST(CwtDialog, TheResultTrialListIsWidenedInTheWaveletDialogOnly) {
+  testsupport::MessageBoxRecorder boxes;
+  TfaDataset d(shape(3, 2, 600));
+  CMEGTimeFreqAnalyzFaceqv face;
+  ASSERT_EQ(face.cwtSettings(d.data(), d.list(), nullptr, nullptr, nullptr), 1);
+  ASSERT_EQ(face.cwtSettings4CCD(d.data(), d.list(), nullptr, nullptr, nullptr), 1);
+  const int extra = 2 * ::GetSystemMetrics(SM_CXEDGE) + ::GetSystemMetrics(SM_CXVSCROLL);
+  for (CDlgCWTsettings* dlg : {static_cast<CDlgCWTsettings*>(face.dlgCwt), static_cast<CDlgCWTsettings*>(face.dlgCwtCCD)}) {
+    const bool widened = dlg == face.dlgCwt;
+    SCOPED_TRACE(widened ? "CWT" : "CWT CxC");
+    CRect box;
+    dlg->resultCombo.GetWindowRect(&box);
+    dlg->resultCombo.SetHorizontalExtent(static_cast<UINT>(box.Width() + 300));
+    ASSERT_EQ(dlg->fillTrialList(), 1);
+    EXPECT_EQ(dlg->resultCombo.GetCount(), 3);
+    EXPECT_EQ(dlg->resultCombo.GetDroppedWidth(), widened ? box.Width() + 300 + extra : box.Width());
+  }
+}
+
+// A new time step changes the total of spectral bins only; a new sigma 1 recounts the
+// accumulation.
+TEST(CwtDialog, ATimeStepChangesTheTotalBinsOnly) {
+  testsupport::MessageBoxRecorder boxes;
+  TfaDataset d(shape(1, 2, 600));
+  d.data()->setSelect(100, 399);
+  CMEGTimeFreqAnalyzFaceqv face;
+  ASSERT_EQ(face.cwtSettings(d.data(), d.list(), nullptr, nullptr, nullptr), 1);
+  CDlgCWTsettings& dlg = *face.dlgCwt;
+  // An edit of the count is recounted from the bins.
+  typeInto(dlg, CDlgCWTsettings::IDC_ACUM_COUNT, "1");
+  const INT64 count = dlg.acumCount;
+  ASSERT_EQ(count, dlg.totalBins / dlg.acumBins);
+  typeInto(dlg, CDlgCWTsettings::IDC_TIME_STEP, "3");
+  CCwtData01CMorletqv* w = face.cwtAnalyz.getUsedCwtData();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(dlg.totalBins, w->getSpctmPts4TmdtszKnlszStep(dlg.activeSize, dlg.border, 3));
+  EXPECT_EQ(dlg.acumCount, count);
+  ASSERT_GT(dlg.acumBins, 0);
+  ASSERT_NE(count, dlg.totalBins / dlg.acumBins);
+  typeInto(dlg, CDlgCWTsettings::IDC_SIGMA1, "5");
+  EXPECT_EQ(dlg.acumCount, dlg.totalBins / dlg.acumBins);
+}
+
+// The Fourier and Hilbert dialogs carry their large icons.
+TEST(FourierDialog, TheTransformDialogsShowTheirIcons) {
+  testsupport::MessageBoxRecorder boxes;
+  TfaDataset d(shape(1, 2, 600));
+  CMEGTimeFreqAnalyzFaceqv face;
+  ASSERT_EQ(face.ftSettings(d.data(), d.list(), nullptr, nullptr), 1);
+  ASSERT_EQ(face.htSettings(d.data(), d.list(), nullptr, nullptr), 1);
+  EXPECT_EQ(afxui::iconResourceId(face.dlgFt->GetIcon(TRUE)), 1104u);
+  EXPECT_EQ(afxui::iconResourceId(face.dlgHt->GetIcon(TRUE)), 1102u);
+}
+
+// "Check..." of the wavelet block and "Check Select" of the Fourier dialog select the checked
+// window and ask the views to draw their data again; a refused window asks nothing.
+TEST(CwtDialog, CheckingTheWindowsAsksTheViewsToRedraw) {
+  testsupport::MessageBoxRecorder boxes;
+  TfaDataset d(shape(1, 2, 600));
+  CMEGTimeFreqAnalyzFaceqv face;
+  ASSERT_EQ(face.cwtSettings(d.data(), d.list(), nullptr, nullptr, nullptr), 1);
+  ASSERT_EQ(face.ftSettings(d.data(), d.list(), nullptr, nullptr), 1);
+  const struct {
+    CDlgTimFreqTimeData* dlg;
+    int start, end, check;
+  } dialogs[] = {{face.dlgCwt, CDlgCWTsettings::IDC_ACTIVE_START, CDlgCWTsettings::IDC_ACTIVE_END, CDlgCWTsettings::IDC_CHECK},
+                 {face.dlgFt, CDlgFourierTransform::IDC_ACTIVE_START, CDlgFourierTransform::IDC_ACTIVE_END,
+                  CDlgFourierTransform::IDC_CHECK}};
+  for (const auto& k : dialogs) {
+    SCOPED_TRACE(k.check);
+    typeInto(*k.dlg, k.start, "200");
+    typeInto(*k.dlg, k.end, "204");
+    wave2d::clearMainRedraw(d.data());
+    clickButton(*k.dlg, k.check);
+    EXPECT_EQ(boxes.last(), CString("Too few time data to calculate frequency data!"));
+    EXPECT_EQ(wave2d::mainRedrawRequested(d.data()), 0);
+    typeInto(*k.dlg, k.end, "299");
+    clickButton(*k.dlg, k.check);
+    EXPECT_EQ(wave2d::mainRedrawRequested(d.data()), 1);
+    INT64 b = 0, e = 0;
+    d.data()->getSelect(b, e);
+    EXPECT_EQ(b, 200);
+    EXPECT_EQ(e, 299);
+  }
 }

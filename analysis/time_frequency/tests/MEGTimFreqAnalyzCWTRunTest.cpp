@@ -86,6 +86,8 @@ class DoublingFilter : public CTimFreqTrialFilter {
 class Tight : public CMEGTimFreqAnalyzCWTqv {
  public:
   double mb = 1e9;
+  // The memory in MB a channel run of the current trial's channels keeps.
+  double need() { return channelRunNeedMB(getTotalChnl4Spctm(), cwtData->m_spctmTimePts, cwtData->m_spctmFreqPts); }
 
  protected:
   double availableMemoryMB() override { return mb; }
@@ -336,12 +338,8 @@ TEST(MorletRun, ARunThatDoesNotFitInMemoryIsRefusedBeforeItAllocates) {
   a.mb = 0.001;
   EXPECT_EQ(a.cwt4MEGDataset(), 0);
   ASSERT_EQ(boxes.count(), 1u);
-  EXPECT_EQ(boxes.last().Left(48), CString("There is no memory for computing spectral data: "));
-  double need = 0, avail = 0;
-  ASSERT_EQ(std::sscanf(boxes.last().toUtf8().c_str(),
-                        "There is no memory for computing spectral data: %lf MB are needed, %lf MB are available!", &need,
-                        &avail),
-            2);
+  EXPECT_EQ(boxes.last(), CString("There is no memory for computing Channel-cross spectral data!"));
+  const double need = a.need();
   EXPECT_GT(need, 0.1);
   EXPECT_EQ(a.workTrial, nullptr);  // the result trial was not rented
   EXPECT_EQ(d.data()->getTotalTrial(), 3);

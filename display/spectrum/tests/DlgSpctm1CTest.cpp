@@ -3,6 +3,7 @@
 // arrows, the channel zoom, keys, the measurement buttons and detaching on close.
 #include "display/spectrum/DlgSpctm1C.h"
 
+#include "afxui/Cursor.h"
 #include "afxui/DC.h"
 #include "afxui/MouseInput.h"
 #include "display/spectrum/DlgSpctrMeasurements.h"
@@ -257,6 +258,25 @@ TEST_F(OneChannelWindow, ChecksSetTheDisplay) {
   dlg->SendMessage(WM_COMMAND, D::ID_LINK_CONTOUR_MAP, 0);
   EXPECT_EQ(face.m_drawer.m_beginTimeIdx, 0);
   EXPECT_EQ(face.m_drawer.m_beginFreqIdx, 5);
+}
+
+}  // namespace
+
+namespace {
+
+// Each mouse mode shows its cursor over the whole window, the spectrogram and the buttons alike.
+TEST_F(OneChannelWindow, EachMouseModeHasItsCursor) {
+  const struct {
+    int button;
+    UINT cursor;
+  } cases[] = {{D::IDC_MOVE, 2050}, {D::IDC_MOVE_WAVE, 2103}, {D::IDC_NORMAL, 2136}};
+  for (const auto& c : cases) {
+    testsupport::clickButton(*dlg, c.button);
+    for (int over : {static_cast<int>(D::IDC_CONTROL), static_cast<int>(D::IDC_IN)}) {
+      ASSERT_TRUE(afxui::input::pointAt(*dlg, over)) << over;
+      EXPECT_EQ(afxui::cursorId(afxui::input::cursorOver(*dlg, over)), c.cursor) << c.button << " over " << over;
+    }
+  }
 }
 
 }  // namespace

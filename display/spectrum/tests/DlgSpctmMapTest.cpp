@@ -4,6 +4,7 @@
 // double-click that opens a sensor's spectrogram.
 #include "display/spectrum/DlgSpctmMap.h"
 
+#include "afxui/Cursor.h"
 #include "afxui/DC.h"
 #include "afxui/MouseInput.h"
 #include "display/contourmap/DlgMapFrameSettings.h"
@@ -233,6 +234,35 @@ TEST_F(MapWindows, TheFlagsAnimationStopsOnAStepOfZero) {
   flags->ShowWindow(SW_HIDE);
   tick(*flags);
   EXPECT_EQ(flags->m_running, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The work mode shows its cursor over the whole window: picking and switching a selection the
+// cross, moving four arrows, switching a sensor's view the ringed cross.
+TEST_F(MapWindows, EachWorkModeHasItsCursor) {
+  const struct {
+    UINT command;
+    int button;
+    UINT cursor;
+  } cases[] = {{ID_TYPICAL_VIEW, 0, 2050},
+               {ID_SWITCH_SENSOR_SELECTION, 0, 2136},
+               {ID_SWITCH_SENSOR_VIEW, 0, 2151},
+               {0, IDC_PICK, 2136},
+               {0, IDC_MOVE, 2050}};
+  for (CDlgSpctmMap* d : {static_cast<CDlgSpctmMap*>(lines), static_cast<CDlgSpctmMap*>(flags)}) {
+    for (const auto& c : cases) {
+      if (c.command) d->SendMessage(WM_COMMAND, c.command, 0);
+      if (c.button) testsupport::clickButton(*d, c.button);
+      for (int over : {static_cast<int>(IDC_MAP), static_cast<int>(IDC_APPLY)}) {
+        ASSERT_TRUE(afxui::input::pointAt(*d, over)) << over;
+        EXPECT_EQ(afxui::cursorId(afxui::input::cursorOver(*d, over)), c.cursor)
+            << c.command << "/" << c.button << " over " << over;
+      }
+    }
+  }
 }
 
 }  // namespace

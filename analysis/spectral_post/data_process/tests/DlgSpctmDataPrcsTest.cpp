@@ -160,6 +160,7 @@ TEST(DlgSpctmDataPrcs, ShowFillsTheRangeAndBlocks) {
   EXPECT_EQ(o.dlg->m_timeFirst, kRows - 1);
   EXPECT_EQ(o.dlg->m_timeLast, kRows);
   EXPECT_EQ(o.dlg->m_freqLast, kCols - 1);
+  EXPECT_EQ(afxui::iconResourceId(o.dlg->GetIcon(TRUE)), 3000u);
   // The second show is the same window.
   o.face.showDlgSpctmDataPrcs(&o.d.list);
   EXPECT_EQ(o.face.m_pDlgDataPrcs, o.dlg);

@@ -115,12 +115,18 @@ TEST(MicroCwt, MemoryChecksAnswerByTheAvailableMemory) {
   EXPECT_EQ(a.checkMemoryCwt(64, false), 3);
   a.mb = 0.01;
   EXPECT_EQ(a.checkMemoryCwt(64, false), 1);
-  EXPECT_EQ(boxes.last().Left(48), CString("There is no memory for computing spectral data: "));
+  EXPECT_EQ(boxes.last(), CString("There is no memory for computing Channel-cross spectral data!"));
   a.crossChannelRun = 1;
   a.mb = 100;
   boxes.answer(IDNO);
   EXPECT_EQ(a.checkMemoryCwtCCD(60), 2);
   EXPECT_EQ(a.crossChannelRun, 0);
+  // A cross-channel size at the available memory is refused with the same text.
+  a.crossChannelRun = 1;
+  boxes.clear();
+  EXPECT_EQ(a.checkMemoryCwtCCD(100), 1);
+  EXPECT_EQ(a.crossChannelRun, 0);
+  EXPECT_EQ(boxes.last(), CString("There is no memory for computing Channel-cross spectral data!"));
 }
 
 // A copy has a transform of its own with the same settings; both go their own way.

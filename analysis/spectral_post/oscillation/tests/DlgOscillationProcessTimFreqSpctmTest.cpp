@@ -180,12 +180,35 @@ TEST(DlgOscillationProcess, ChecksBeforeARun) {
   }
 }
 
-TEST(DlgOscillationProcess, RunOnTheWorkerMatchesNumpyAndUsesItsSnapshot) {
+TEST(DlgOscillationProcess, AllTrialsWantAVirtualTrial) {
   testsupport::MessageBoxRecorder boxes;
   Dataset d(3, 0);
   Shown s(d);
   D& dlg = *s.dlg;
-  // "All Trials" of a dataset without virtual trials runs: the result trial takes nothing.
+  chooseItem(dlg, D::IDC_TRIGGER, 1);
+  setChecked(dlg, D::IDC_REMOVE_BACKGROUND, 1);
+  clickButton(dlg, D::IDC_CHECK_KERNEL);
+  clickButton(dlg, D::IDC_START);
+  EXPECT_FALSE(dlg.isRunning());
+  EXPECT_EQ(boxes.texts(), (std::vector<CString>{
+                               "Please making at least one virtual trial by averaging trials for multi-trial source analyses!",
+                               "Please correct the problem and try again!",
+                               "Please making at least one virtual trial by averaging trials for multi-trial source analyses!"}));
+  for (int t = 0; t < 3; ++t) EXPECT_EQ(d.result(t), Values(kN, golden::kPrevious)) << t;
+  // The current trial alone needs none.
+  chooseItem(dlg, D::IDC_TRIGGER, 0);
+  clickButton(dlg, D::IDC_START);
+  ASSERT_TRUE(dlg.isRunning());
+  waitForRun(dlg);
+  EXPECT_EQ(dlg.m_lastResult, "Oscillation process has been done successfully!");
+}
+
+TEST(DlgOscillationProcess, RunOnTheWorkerMatchesNumpyAndUsesItsSnapshot) {
+  testsupport::MessageBoxRecorder boxes;
+  Dataset d(3, 1);
+  Shown s(d);
+  D& dlg = *s.dlg;
+  // "All Trials" runs over every trial, the virtual one included (recorded trials only is off).
   chooseItem(dlg, D::IDC_TRIGGER, 1);
   chooseItem(dlg, D::IDC_ALGORITHM, 2);
   setChecked(dlg, D::IDC_REMOVE_BACKGROUND, 1);
@@ -238,7 +261,7 @@ TEST(DlgOscillationProcess, RefusedWhileTheDatasetIsProcessing) {
 
 TEST(DlgOscillationProcess, WorkerMessagesAreShownOnceAfterTheRun) {
   testsupport::MessageBoxRecorder boxes;
-  Dataset d(3, 0);
+  Dataset d(3, 1);
   Shown s(d);
   D& dlg = *s.dlg;
   chooseItem(dlg, D::IDC_TRIGGER, 1);

@@ -241,14 +241,23 @@ TEST(DlgMEGSpctmFilterMovAvrgSet, DesignDefaultAndGetData) {
   CMEGSpctmPostPrcsFaceqv face;
   face.doFilterBasic(&d.list, nullptr);
   D& dlg = *face.m_pDlgBasic;
-  // Design designs what the dialog shows: the band typed in the wrong order is switched off.
+  // Design designs the filter's settings, those the last Start or Exit applied: a band typed in
+  // the wrong order is not seen until Exit applies it, and the design then switches it off in
+  // the filter while the dialog keeps showing what was typed.
   setChecked(dlg, D::IDC_BAND_PASS, 1);
   typeInto(dlg, D::IDC_BAND_LOW, "40");
   typeInto(dlg, D::IDC_BAND_HIGH, "20");
   clickButton(dlg, D::IDC_DESIGN);
-  EXPECT_EQ(testsupport::checkOf(dlg, D::IDC_BAND_PASS), 0);
-  EXPECT_FALSE(dlg.GetDlgItem(D::IDC_BAND_LOW)->IsWindowEnabled());
-  EXPECT_EQ(testsupport::checkOf(dlg, D::IDC_LOW_PASS), 1);
+  EXPECT_TRUE(boxes.texts().empty());
+  EXPECT_EQ(face.m_pFilter->m_setting.bandPassOn, 0);
+  EXPECT_EQ(face.m_pFilter->m_setting.lowPassOn, 1);
+  clickButton(dlg, IDOK);
+  EXPECT_EQ(face.m_pFilter->m_setting.bandPassOn, 1);
+  clickButton(dlg, D::IDC_DESIGN);
+  EXPECT_EQ(face.m_pFilter->m_setting.bandPassOn, 0);
+  EXPECT_EQ(face.m_pFilter->m_setting.lowPassOn, 1);
+  EXPECT_EQ(testsupport::checkOf(dlg, D::IDC_BAND_PASS), 1);
+  EXPECT_EQ(textOf(dlg, D::IDC_BAND_LOW), "40");
   // Default: the range ends at the spectra's last time row.
   clickButton(dlg, D::IDC_DEFAULT);
   EXPECT_EQ(textOf(dlg, D::IDC_LOW_HZ), "125");
