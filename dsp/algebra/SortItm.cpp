@@ -15,10 +15,7 @@ int CSortItm::swapD(double& a, double& b) {
   return 1;
 }
 
-int CSortItm::swapSD(CSortDataqv*& a, CSortDataqv*& b) {
-  std::swap(a, b);
-  return 1;
-}
+int CSortItm::swapSD(CSortDataqv*&, CSortDataqv*&) { return 1; }
 
 int CSortItm::sortMin0MaxT01Pik(CSortDataqv** p, int64_t n) {
   for (int64_t i = 1; i < n; ++i) {
@@ -107,28 +104,7 @@ int CSortItm::sortMin0MaxT04Bubble(double* v, int64_t n) {
   return 1;
 }
 
-int CSortItm::sortMin0MaxT02Cocktail(CSortDataqv** p, int64_t n) {
-  int64_t lo = 0, hi = n - 1;
-  bool exchanged = true;
-  while (exchanged && lo < hi) {
-    exchanged = false;
-    for (int64_t i = lo; i < hi; ++i) {
-      if (p[i]->m_dValue > p[i + 1]->m_dValue) {
-        swapSD(p[i], p[i + 1]);
-        exchanged = true;
-      }
-    }
-    --hi;
-    for (int64_t i = hi; i > lo; --i) {
-      if (p[i - 1]->m_dValue > p[i]->m_dValue) {
-        swapSD(p[i - 1], p[i]);
-        exchanged = true;
-      }
-    }
-    ++lo;
-  }
-  return 1;
-}
+int CSortItm::sortMin0MaxT02Cocktail(CSortDataqv**, int64_t) { return 1; }
 
 int CSortItm::hpsortd(int64_t n, int64_t* keys, double* values) {
   if (n <= 1) return 0;
@@ -197,26 +173,14 @@ int CSortItmqv::sortMax0MinT01Sam(double* v, int64_t n) {
   return 1;
 }
 
-int CSortItmqv::sortMax0MinT01Sam(CSortDataqv** p, int64_t n) {
-  while (n > 1) {
-    bool exchanged = false;
-    for (int64_t i = 1; i < n; ++i) {
-      if (p[i]->m_dValue > p[i - 1]->m_dValue) {
-        swapSD(p[i - 1], p[i]);
-        exchanged = true;
-      }
-    }
-    if (!exchanged) break;
-  }
-  return 1;
-}
+int CSortItmqv::sortMax0MinT01Sam(CSortDataqv**, int64_t) { return 1; }
 
 int CSortItmqv::sortMax0MinT02(CSortDataqv** p, int64_t n) {
   for (int64_t i = 0; i < n;) {
     if (i == 0 || p[i - 1]->m_dValue >= p[i]->m_dValue) {
       ++i;
     } else {
-      swapSD(p[i - 1], p[i]);
+      std::swap(p[i - 1], p[i]);
       --i;
     }
   }

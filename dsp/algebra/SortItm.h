@@ -46,13 +46,14 @@ class CSortItm {
   int sortMin0MaxT03(CSortDataqv** p, int64_t n);
   // Ascending bubble sort with early exit; 0 for a null array or n <= 0.
   int sortMin0MaxT04Bubble(double* v, int64_t n);
-  // Ascending cocktail (two-way bubble) sort, stable.
+  // A placeholder: returns 1 and leaves the array as it is.
   int sortMin0MaxT02Cocktail(CSortDataqv** p, int64_t n);
   // Heap sort ascending by key, carrying each key's value; 0 for n <= 1 (nothing to do).
   int hpsortd(int64_t n, int64_t* keys, double* values);
 
  protected:
   int swapD(double& a, double& b);
+  // A placeholder: returns 1 without exchanging.
   int swapSD(CSortDataqv*& a, CSortDataqv*& b);
 };
 
@@ -63,7 +64,7 @@ class CSortItmqv : public CSortItm {
   int sortMin0MaxT_Quick(CSortDataqv** p, int64_t n);
   // Descending bubble sort with full passes.
   int sortMax0MinT01Sam(double* v, int64_t n);
-  // Descending, stable.
+  // A placeholder for record pointers: returns 1 and leaves the array as it is.
   int sortMax0MinT01Sam(CSortDataqv** p, int64_t n);
   // Descending gnome sort, stable.
   int sortMax0MinT02(CSortDataqv** p, int64_t n);

@@ -84,3 +84,40 @@ int CCwtData00KnlCmpIO::cwtRtCxCacm(double* data, INT64 dataSize, double** real,
   count += visited;
   return 1;
 }
+
+int CCwtData00KnlCmpIO::cwtAccumul0(double* data, INT64 dataSize, double** real, double** imag, double** count,
+                                    INT64 timePts, INT64 freqPts, INT64&, INT64&) {
+  if (!checkZeroSpctmBin(real, imag, nullptr, count, timePts, freqPts)) return 0;
+  if (!kernelFits(freqPts) || (!data && dataSize > 0)) return 0;
+  const INT64 first = std::max<INT64>(m_border, 0);
+  const INT64 last = std::min(dataSize - m_border, dataSize - 1);
+  const INT64 positions = last < first ? 0 : last - first + 1;
+  if (positions > 0) {
+    CCwtCorrelator& cor = correlator();
+    if (!cor.begin(data, dataSize, m_knlReal, m_knlImag, freqPts, m_knlHalfSz, first, positions, 1,
+                   bandTapsOrNull())) {
+      AfxMessageBox("Has enough memory?");
+      return 0;
+    }
+    INT64 j = 0, m = 0;
+    const double* re = nullptr;
+    const double* im = nullptr;
+    while (cor.next(j, m, re, im)) {
+      for (INT64 i = 0; i < m; ++i) {
+        const INT64 row = (j + i) % timePts;
+        for (INT64 f = 0; f < freqPts; ++f) {
+          real[row][f] += re[f * m + i];
+          imag[row][f] += im[f * m + i];
+          count[row][f] += 1;
+        }
+      }
+    }
+  }
+  for (INT64 r = 0; r < timePts; ++r)
+    for (INT64 f = 0; f < freqPts; ++f)
+      if (count[r][f] > 1) {
+        real[r][f] /= count[r][f];
+        imag[r][f] /= count[r][f];
+      }
+  return 1;
+}

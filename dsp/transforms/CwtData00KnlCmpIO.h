@@ -38,5 +38,14 @@ class CCwtData00KnlCmpIO : public CCwtData00Kernel {
   CCwtCorrelator& correlator();
 
  private:
+  friend class CCwtData00KnlCmpIOTestAccess;
+  // A folding average that no operation calls: real, imag and count are cleared, then the
+  // coefficients (unweighted) of the positions m_border .. dataSize - m_border (never past the
+  // last sample), one sample apart, are added to rows 0, 1, ..., timePts - 1, 0, 1, ... and
+  // counted; cells counted more than once become means. 0 when the arrays cannot be cleared
+  // or freqPts does not fit the kernels (with the message).
+  int cwtAccumul0(double* data, INT64 dataSize, double** real, double** imag, double** count, INT64 timePts,
+                  INT64 freqPts, INT64&, INT64&);
+
   std::unique_ptr<CCwtCorrelator> m_correlator;
 };

@@ -278,6 +278,53 @@ INT64 CGaborTransform06Cmp03CxC01Acum::gbRtCxcSqn(double* data, INT64 dataSize, 
   return gbRtCxcAcm(data, dataSize, slotA, slotB, timePts, freqPts, ref1, ref2, posCount);
 }
 
+int CGaborTransform06Cmp03CxC01Acum::foldPositions(double* data, INT64 dataSize, double** a, double** b,
+                                                    INT64 timePts, INT64 freqPts, INT64 stride, bool clearEdges) {
+  if (!kernelReady(freqPts) || !data || !a || !b) return 0;
+  const INT64 h = m_border;
+  if (dataSize < 2 * h + 1 || timePts < 1) return 0;
+  const INT64 p = m_tau < 1 ? 0 : (dataSize - 2 * h - 1) / m_tau + 1;
+  INT64 w = 0;
+  for (INT64 s = 0; s < p; ++s) {
+    const INT64 r = s % timePts;
+    if (s > 0 && r == 0) ++w;
+    for (INT64 j = 0; j < freqPts; ++j) {
+      double re, im;
+      coefficient(data, h + stride * s, j, re, im);
+      if (w == 0) {
+        a[r][j] = re;
+        b[r][j] = im;
+      } else {
+        a[r][j] += re;
+        b[r][j] += im;
+      }
+    }
+  }
+  const INT64 after = w == 0 ? p : (p - 1) % timePts + 1;  // the row after the last position
+  for (double** m : {a, b}) {
+    if (w >= 2) {
+      divideRows(m, 0, after, freqPts, static_cast<double>(w + 1));
+      divideRows(m, after, timePts, freqPts, static_cast<double>(w));
+    } else if (w == 1) {
+      divideRows(m, 0, after, freqPts, 2.0);
+    } else {
+      zeroRows(m, after, timePts, freqPts);
+    }
+  }
+  if (clearEdges && m_removeOutlier) removeSpctmOutlier(a, b, nullptr, timePts, freqPts);
+  return 1;
+}
+
+int CGaborTransform06Cmp03CxC01Acum::gaborT(double* data, INT64 dataSize, double** slotA, double** slotB,
+                                            INT64 timePts, INT64 freqPts, INT64&, INT64&) {
+  return foldPositions(data, dataSize, slotA, slotB, timePts, freqPts, 1, false);
+}
+
+int CGaborTransform06Cmp03CxC01Acum::gbAccumul(double* data, INT64 dataSize, double** slotA, double** slotB,
+                                               INT64 timePts, INT64 freqPts, INT64&, INT64&) {
+  return foldPositions(data, dataSize, slotA, slotB, timePts, freqPts, m_tau, true);
+}
+
 int CGaborTransformqv::checkInitGbCmpMode() {
   switch (m_outputKind) {
     case kPhase:

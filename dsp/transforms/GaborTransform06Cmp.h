@@ -125,6 +125,20 @@ class CGaborTransform06Cmp03CxC01Acum : public CGaborTransform06Cmp02Sequence {
                    INT64& ref1, INT64& ref2, INT64& posCount);
   INT64 gbRtCxcSqn(double* data, INT64 dataSize, double** slotA, double** slotB, INT64 timePts, INT64 freqPts,
                    INT64& ref1, INT64& ref2, INT64& posCount);
+
+ private:
+  friend class CGaborTransform06Cmp03CxC01AcumTestAccess;
+  // Folding variants that no operation calls: the P positions of gbRtCxcAcm, centred at h + s
+  // (gaborT) or h + m_tau s (gbAccumul), go to rows s mod timePts of slotA and slotB, and each
+  // row becomes the mean of its positions (rows without one are cleared); gbAccumul then
+  // clears the edge bins when m_removeOutlier is set. 1, or 0 as gbRtCxcAcm refuses, or for
+  // timePts below 1. The two references are not touched.
+  int gaborT(double* data, INT64 dataSize, double** slotA, double** slotB, INT64 timePts, INT64 freqPts, INT64&,
+             INT64&);
+  int gbAccumul(double* data, INT64 dataSize, double** slotA, double** slotB, INT64 timePts, INT64 freqPts, INT64&,
+                INT64&);
+  int foldPositions(double* data, INT64 dataSize, double** a, double** b, INT64 timePts, INT64 freqPts, INT64 stride,
+                    bool clearEdges);
 };
 
 class CGaborTransformqv : public CGaborTransform06Cmp03CxC01Acum {

@@ -125,11 +125,24 @@ TEST(Ccorrelation, WindowedCovarianceCountsOnlyActiveSamples) {
   std::vector<double*> o = fixtures::rows(out);
   Ccorrelationqv c;
   ASSERT_EQ(c.corr_Ctf(rows.data(), 2, 9, 0, 7, o.data()), 1);
-  // numpy.cov([[1, 2, 3, 6], [2, 1, 5, 4]], bias=True)
+  // numpy.cov([[1, 2, 3, 6], [2, 1, 5, 4]], bias=True). Summing over the whole window with the
+  // active count as divisor would add 4 m_i m_j / 4 and give [[12.5, 10.75], [10.75, 11.5]].
   EXPECT_DOUBLE_EQ(out[0][0], 3.5);
   EXPECT_DOUBLE_EQ(out[1][1], 2.5);
   EXPECT_DOUBLE_EQ(out[0][1], 1.75);
   EXPECT_DOUBLE_EQ(out[1][0], 1.75);
+
+  // Silent samples scattered through the window [1, 7] of three channels; at sample 2 only the
+  // third channel is 0, so that sample is active and its 0 counts. Against
+  // w = x[:, 1:8]; a = (w != 0).any(0); numpy.cov(w[:, a], bias=True).
+  Matrix y = {{7, 0, 1.5, 0, -2, 0, 0, 4, 3}, {0, 0, 2, 0, 0.5, 0, 1, -1, 5}, {1, 0, 0, 0, 3, 0, 2, 2, -4}};
+  std::vector<double*> yr = fixtures::rows(y);
+  Matrix cov(3, std::vector<double>(3));
+  std::vector<double*> co = fixtures::rows(cov);
+  ASSERT_EQ(c.corr_Ctf(yr.data(), 3, 9, 1, 7, co.data()), 1);
+  const Matrix numpyCov = {{4.796875, -1.046875, -1.03125}, {-1.046875, 1.171875, -0.71875}, {-1.03125, -0.71875, 1.1875}};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) EXPECT_NEAR(cov[i][j], numpyCov[i][j], 1e-15) << i << ", " << j;
 
   Matrix silent = {{0, 0, 0}, {0, 0, 0}};
   std::vector<double*> s = fixtures::rows(silent);

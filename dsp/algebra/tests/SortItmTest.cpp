@@ -51,9 +51,7 @@ TEST(CSortItm, EveryPointerSortOrdersItsRecords) {
       {"quick", [&](CSortDataqv** p, int64_t n) { return s.sortMin0MaxT_Quick(p, n); }, false, false},
       {"insertion", [&](CSortDataqv** p, int64_t n) { return s.sortMin0MaxT01Pik(p, n); }, false, true},
       {"recipes", [&](CSortDataqv** p, int64_t n) { return s.sortMin0MaxT03(p, n); }, false, false},
-      {"cocktail", [&](CSortDataqv** p, int64_t n) { return s.sortMin0MaxT02Cocktail(p, n); }, false, true},
       {"gnome, descending", [&](CSortDataqv** p, int64_t n) { return s.sortMax0MinT02(p, n); }, true, true},
-      {"bubble, descending", [&](CSortDataqv** p, int64_t n) { return s.sortMax0MinT01Sam(p, n); }, true, true},
   };
   // Random values, many ties, sorted and reversed runs, and the small cases.
   std::vector<std::vector<double>> inputs = {{3, 1, 2, 1}, {}, {5}, {2, 2, 2}, seeded(300, 5)};
@@ -88,6 +86,22 @@ TEST(CSortItm, EveryPointerSortOrdersItsRecords) {
         }
       }
     }
+  }
+}
+
+TEST(CSortItm, PlaceholderPointerSortsLeaveTheOrderAlone) {
+  // The cocktail sort and the descending bubble sort of record pointers are placeholders: they
+  // report success and move nothing (the bubble sort of doubles does sort).
+  CSortItmqv s;
+  const std::vector<double> in = {3, 1, 2, 1, 5};
+  for (int which = 0; which < 2; ++which) {
+    SCOPED_TRACE(which);
+    Records r(in);
+    const int result = which == 0 ? s.sortMin0MaxT02Cocktail(r.p.data(), static_cast<int64_t>(r.p.size()))
+                                  : s.sortMax0MinT01Sam(r.p.data(), static_cast<int64_t>(r.p.size()));
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(r.values(), in);
+    EXPECT_EQ(r.indexes(), (std::vector<int64_t>{0, 1, 2, 3, 4}));
   }
 }
 

@@ -667,6 +667,63 @@ TEST(CwtCrossChannel, WindowCoefficientsAddTheirPositions) {
   EXPECT_EQ(boxes.last(), CString("CWT: the kernel frequency does not match with computing spectral frequency?! \n"));
 }
 
+}  // namespace
+
+// The folding average that nothing in the system calls, reached through its test access.
+class CCwtData00KnlCmpIOTestAccess {
+ public:
+  static int cwtAccumul0(CCwtData00KnlCmpIO& w, std::vector<double>& x, Slots& s, INT64 timePts, INT64 freqPts) {
+    INT64 u = 11, v = 12;
+    const int r = w.cwtAccumul0(x.data(), static_cast<INT64>(x.size()), s.a, s.b, s.n, timePts, freqPts, u, v);
+    EXPECT_EQ(u, 11);
+    EXPECT_EQ(v, 12);
+    return r;
+  }
+};
+
+namespace {
+
+TEST(CwtFoldingAverage, PositionsBetweenTheBordersAreFoldedAndAveraged) {
+  // 30 samples and border 3: the positions 3 .. 27 (25 of them) go to rows (p - 3) mod timePts.
+  struct Case {
+    INT64 timePts;
+  } cases[] = {{4}, {40}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.timePts);
+    Rig rig(2, 5, 3);
+    std::vector<double> x = goldens::realInput(30);
+    Slots s(k.timePts, 2);
+    s.fill(9);
+    ASSERT_EQ(CCwtData00KnlCmpIOTestAccess::cwtAccumul0(rig.w, x, s, k.timePts, 2), 1);
+    for (INT64 r = 0; r < k.timePts; ++r) {
+      for (INT64 f = 0; f < 2; ++f) {
+        cplx sum = 0;
+        int n = 0;
+        for (INT64 p = 3 + r; p <= 27; p += k.timePts, ++n) sum += rig.coef(x, f, p);
+        EXPECT_EQ(s.n[r][f], n) << r;
+        const cplx mean = n > 0 ? sum / static_cast<double>(n) : cplx(0);
+        EXPECT_NEAR(s.a[r][f], mean.real(), 1e-13) << r;
+        EXPECT_NEAR(s.b[r][f], mean.imag(), 1e-13) << r;
+        EXPECT_EQ(s.c[r][f], 9.0);  // no value slot
+      }
+    }
+    if (k.timePts == 4) {
+      EXPECT_EQ(s.n[0][0], 7);
+      EXPECT_EQ(s.n[3][1], 6);
+    }
+  }
+
+  testsupport::MessageBoxRecorder boxes;
+  Rig rig(2, 5, 3);
+  std::vector<double> x = goldens::realInput(30);
+  Slots s(4, 3);
+  s.fill(9);
+  EXPECT_EQ(CCwtData00KnlCmpIOTestAccess::cwtAccumul0(rig.w, x, s, 4, 3), 0);
+  EXPECT_EQ(boxes.last(), CString("CWT: the kernel frequency does not match with computing spectral frequency?! \n"));
+  EXPECT_EQ(s.a[0][0], 0.0);  // cleared before the check
+  EXPECT_EQ(s.n[3][2], 0.0);
+}
+
 TEST(CwtCopies, ACopyKeepsTheBindingAndStartsWithoutArrays) {
   Rig rig(2, 5, 5);
   rig.kind(3);

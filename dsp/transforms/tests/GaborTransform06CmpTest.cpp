@@ -9,6 +9,21 @@
 #include <complex>
 #include <vector>
 
+// The folding variants that nothing in the system calls, reached through their test access.
+class CGaborTransform06Cmp03CxC01AcumTestAccess {
+ public:
+  static int fold(CGaborTransform06Cmp03CxC01Acum& g, bool byTau, std::vector<double>& x, double** a, double** b,
+                  INT64 timePts, INT64 freqPts) {
+    INT64 u = 11, v = 12;
+    const INT64 n = static_cast<INT64>(x.size());
+    const int r = byTau ? g.gbAccumul(x.data(), n, a, b, timePts, freqPts, u, v)
+                        : g.gaborT(x.data(), n, a, b, timePts, freqPts, u, v);
+    EXPECT_EQ(u, 11);
+    EXPECT_EQ(v, 12);
+    return r;
+  }
+};
+
 namespace {
 
 // Exposes the window and Bessel functions.
@@ -398,6 +413,54 @@ TEST(GaborCrossChannel, CoefficientsCountedPerBlock) {
   EXPECT_EQ(p.a[0][0], 9.0);
   EXPECT_EQ(p.g.gbRtCxcAcm(x.data(), timePts + 2 * h, p.a, p.b, 5, 6, ref1, ref2, pos), timePts);
   EXPECT_EQ(pos, 100 + 2 * timePts);
+}
+
+TEST(GaborCrossChannelFolding, PositionsFoldOntoRowsOneSampleOrOneStepApart) {
+  // 2h + 50 samples with tau 2 give P = 25 positions: gaborT centres them one sample apart,
+  // gbAccumul tau samples apart; with 10 rows, rows 0..4 hold three positions and 5..9 two.
+  using Access = CGaborTransform06Cmp03CxC01AcumTestAccess;
+  for (bool byTau : {false, true}) {
+    for (INT64 timePts : {INT64{10}, INT64{40}}) {
+      SCOPED_TRACE(testing::Message() << (byTau ? "gbAccumul" : "gaborT") << ", " << timePts << " rows");
+      Prepared p = standard();
+      const INT64 h = p.g.m_border;
+      std::vector<double> x = goldens::realInput(2 * h + 50);
+      p.g.m_timeDataSize = static_cast<INT64>(x.size());
+      const auto rt = realTimeRows(p, x);
+      p.g.m_tau = 2;
+      p.g.m_removeOutlier = 1;
+      p.slots(timePts);
+      p.fill(9);
+      ASSERT_EQ(Access::fold(p.g, byTau, x, p.a, p.b, timePts, 6), 1);
+      for (INT64 r = 0; r < timePts; ++r) {
+        std::complex<double> sum = 0;
+        int count = 0;
+        for (INT64 s = r; s < 25; s += timePts, ++count) sum += rt[byTau ? 2 * s : s][3];
+        const std::complex<double> mean = count > 0 ? sum / static_cast<double>(count) : 0.0;
+        EXPECT_NEAR(p.a[r][3], mean.real(), 1e-12) << r;
+        EXPECT_NEAR(p.b[r][3], mean.imag(), 1e-12) << r;
+        if (timePts == 10) {
+          EXPECT_EQ(count, r < 5 ? 3 : 2);
+        }
+      }
+      // Only gbAccumul clears the edge bins; neither touches a third slot.
+      EXPECT_EQ(p.a[0][0] == 0.0, byTau);
+      EXPECT_EQ(p.b[1][5] == 0.0, byTau);
+      EXPECT_EQ(p.c[0][3], 9.0);
+    }
+  }
+  testsupport::MessageBoxRecorder boxes;
+  Prepared p = standard();
+  std::vector<double> x = goldens::realInput(2 * p.g.m_border + 50);
+  p.slots(10);
+  p.fill(9);
+  EXPECT_EQ(CGaborTransform06Cmp03CxC01AcumTestAccess::fold(p.g, true, x, p.a, p.b, 10, 5), 0);
+  EXPECT_EQ(boxes.last(),
+            CString("Gabor function : the kernel frequency does not match with computing spectral frequency?! \n"));
+  EXPECT_EQ(p.a[0][0], 9.0);
+  std::vector<double> tooShort = goldens::realInput(2 * p.g.m_border);
+  EXPECT_EQ(CGaborTransform06Cmp03CxC01AcumTestAccess::fold(p.g, false, tooShort, p.a, p.b, 10, 6), 0);
+  EXPECT_EQ(p.a[0][0], 9.0);
 }
 
 }  // namespace
