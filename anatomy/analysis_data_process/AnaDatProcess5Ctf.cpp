@@ -36,9 +36,11 @@ class Scratch {
   void write(const void* data, size_t bytes) {
     if (ok() && bytes && std::fwrite(data, 1, bytes, file_) != bytes) good_ = false;
   }
+  // count zero slices of the given size, from a small block of zeros (nothing to allocate).
   void writeZeros(size_t bytes, int count) {
-    const std::vector<unsigned char> zeros(bytes, 0);
-    for (int i = 0; i < count; ++i) write(zeros.data(), bytes);
+    static const unsigned char zeros[4096] = {};
+    for (int i = 0; i < count; ++i)
+      for (size_t done = 0; done < bytes; done += sizeof zeros) write(zeros, std::min(sizeof zeros, bytes - done));
   }
   // Reads n slices of the given size back into the caller's slices; false on any failure.
   bool readBack(void* const* slices, int n, size_t bytes) {
@@ -116,7 +118,8 @@ bool CAnaDatProcess5Ctf::InterpolateDataArray(unsigned short** slices, int n, in
   if (!validStack(slices, n) || !(b > 0) || !(c > 0) || !std::isfinite(b) || !std::isfinite(c)) return false;
   m = std::clamp(m, 0, n);
   const size_t words = sliceWords(n), bytes = words * sizeof(unsigned short);
-  std::vector<unsigned short> out(words);
+  std::unique_ptr<unsigned short[]> out(new (std::nothrow) unsigned short[words]);
+  if (!out) return false;
   Scratch file;
   if (!file.ok()) return false;
   const int pad = static_cast<int>(std::trunc((n * c - m * b) / c + 0.5));
@@ -135,7 +138,7 @@ bool CAnaDatProcess5Ctf::InterpolateDataArray(unsigned short** slices, int n, in
     k = std::clamp(k, 0, n - 1);
     for (size_t e = 0; e < words; ++e)
       out[e] = static_cast<unsigned short>(std::trunc(slices[k][e] * h + slices[f][e] * (1 - h) + 0.5));
-    file.write(out.data(), bytes);
+    file.write(out.get(), bytes);
   }
   file.writeZeros(bytes, std::max(pad, 0) - std::max(pad, 0) / 2);
   return file.readBack(reinterpret_cast<void* const*>(slices), n, bytes);
@@ -175,7 +178,8 @@ bool CAnaDatProcess5Ctf::TransposeDataArray(unsigned char** slices, int n, int b
   if (mode == 1) return true;
   if (!validStack(slices, n)) return false;
   const size_t bpv = static_cast<size_t>(bytesPerVoxel), bytes = sliceWords(n) * bpv;
-  std::vector<unsigned char> out(bytes);
+  std::unique_ptr<unsigned char[]> out(new (std::nothrow) unsigned char[bytes]);
+  if (!out) return false;
   Scratch file;
   if (!file.ok()) return false;
   for (int s = 0; s < n; ++s) {
@@ -184,9 +188,9 @@ bool CAnaDatProcess5Ctf::TransposeDataArray(unsigned char** slices, int n, int b
         const unsigned char* from = slices[i] + (static_cast<size_t>(r) * n + s) * bpv;
         // mode 2: new (s, r, i); otherwise new (s, i, r)
         const size_t to = mode == 2 ? static_cast<size_t>(r) * n + i : static_cast<size_t>(i) * n + r;
-        std::memcpy(out.data() + to * bpv, from, bpv);
+        std::memcpy(out.get() + to * bpv, from, bpv);
       }
-    file.write(out.data(), bytes);
+    file.write(out.get(), bytes);
   }
   return file.readBack(reinterpret_cast<void* const*>(slices), n, bytes);
 }

@@ -105,12 +105,12 @@ int CBioAnaData::normalizeCoordinates(int& x0, int& y0, int& x1, int& y1, int* w
   y1 = clampTo(y1, dimY);
   if (whole) *whole = 1;
   if (small) *small = 0;
-  if (x0 <= 0 && y0 <= 0 && x1 >= dimX - 1 && y1 >= dimY - 1) return 1;
+  if (x0 <= 0 && y0 <= 0 && x1 >= dimX - 1 && y1 >= dimY - 1) return 0;
   if (whole) *whole = 0;
   const UINT32 area = static_cast<UINT32>(x1 - x0 + 1) * static_cast<UINT32>(y1 - y0 + 1);
   const UINT32 half = (static_cast<UINT32>(dimX) * static_cast<UINT32>(dimY)) >> 1;
   if (small && area <= half) *small = 1;
-  return 1;
+  return 0;
 }
 
 double CBioAnaData::getPtRangeMax() const {

@@ -58,7 +58,7 @@ class CBioAnaData {
   int correctRect(int& x0, int& x1, int& y0, int& y1, int& z0, int& z1) const;
   // Normalises a rectangle on the X/Y plane: -1 ends become the plane's edges, the ends are
   // ordered and clamped; whole = 1 when it covers the plane, else small = 1 when it covers at
-  // most half of it. Returns 1.
+  // most half of it. The result is in the flags; the return value is always 0.
   int normalizeCoordinates(int& x0, int& y0, int& x1, int& y1, int* whole, int* small) const;
   double getPtRangeMax() const;
   int initEmptyStandard();

@@ -112,12 +112,14 @@ CDC* CStaticAtnqv::render() {
   if (renderer) renderer->pair = pair;
   if (pair && renderer) {
     CAnaDataqv* templ = pair->templ ? pair->templ->getAnaData(-1) : nullptr;
+    // A view not fitted yet (new, or a volume was opened) fits its plane with the zoom that
+    // fills it, which also turns fitting on again after a zoom command.
     if (!fitted) {
       if (templ) {
-        renderer->autoFit2DShowRectCnt(client, -1, plane, templ);
+        renderer->autoFit2DShowRectCnt(client, 1, plane, templ);
         fitted = 1;
       } else if (CAnaDataqv* native = pair->native ? pair->native->getAnaData(-1) : nullptr) {
-        renderer->autoFit2DShowRectCnt(client, -1, plane, native);
+        renderer->autoFit2DShowRectCnt(client, 1, plane, native);
       }
     }
     if (pair->templ) renderer->showStrImg2FidCnt(CAnaTempNatv2D::kTemplate, &dc, plane);

@@ -186,7 +186,7 @@ TEST(AnaDatProcessStack, ErosionWithoutMemoryForItsCopiesDropsTheirPasses) {
   }
 }
 
-TEST(AnaDatProcessStack, SobelAndReversalWithoutMemoryChangeNothing) {
+TEST(AnaDatProcessStack, StackRebuildsWithoutMemoryChangeNothing) {
   Stack s(4);
   for (int k = 0; k < 4; ++k) std::fill(s.data[k].begin(), s.data[k].end(), static_cast<unsigned short>(10 * k));
   const auto before = s.data;
@@ -200,6 +200,17 @@ TEST(AnaDatProcessStack, SobelAndReversalWithoutMemoryChangeNothing) {
     int lo = -1, hi = -1;
     EXPECT_FALSE(P::SobelTransformDataArray(s.slices(), 4, &lo, &hi, nullptr));
     EXPECT_TRUE(fail.happened());
+  }
+  {
+    // The resampling and the transposes refuse without their slice buffer instead of throwing.
+    allocfail::FailNothrowAllocation fail;
+    EXPECT_FALSE(P::InterpolateDataArray(s.slices(), 4, 2, 2.0, 1.0, nullptr));
+    EXPECT_TRUE(fail.happened());
+  }
+  for (int mode : {0, 2}) {
+    allocfail::FailNothrowAllocation fail;
+    EXPECT_FALSE(P::TransposeDataArray(s.bytes(), 4, 2, mode, nullptr)) << mode;
+    EXPECT_TRUE(fail.happened()) << mode;
   }
   EXPECT_EQ(s.data, before);
 }

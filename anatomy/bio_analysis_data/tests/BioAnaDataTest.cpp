@@ -110,7 +110,7 @@ TEST(BioAnaData, NormalizeCoordinatesTable) {
   };
   for (const Case& c : cases) {
     int x0 = c.x0, y0 = c.y0, x1 = c.x1, y1 = c.y1, whole = -1, small = -1;
-    image.normalizeCoordinates(x0, y0, x1, y1, &whole, &small);
+    EXPECT_EQ(image.normalizeCoordinates(x0, y0, x1, y1, &whole, &small), 0) << c.x0;  // always 0
     EXPECT_EQ(x0, c.ex0) << c.x0;
     EXPECT_EQ(y0, c.ey0) << c.x0;
     EXPECT_EQ(x1, c.ex1) << c.x0;

@@ -145,14 +145,16 @@ TEST(DlgTempNatvRegist, ViewsFitOnceAndTheZoomCommandsHold) {
   for (int plane : {10, 11, 12}) EXPECT_DOUBLE_EQ(r.planeZoom(plane), 3.0);
   coronal.render();
   EXPECT_DOUBLE_EQ(r.planeZoom(10), 3.0);
-  // Opening again refits the views but keeps the chosen zoom.
+  // Opening again refits the views with the zoom that fills them: the 6 x 4 mm axial plane
+  // at 5 pixels per mm in 30 x 20, and fitting is on again.
   v.boxes.answer(IDYES);
   v.dialogs.choose(CString(v.templPath.c_str()));
   v.command(ID_OPEN_TEMPLATE);
   EXPECT_EQ(coronal.fitted, 0);
   v.dlg->axialView.MoveWindow(0, 0, 30, 20);
   v.dlg->axialView.render();
-  EXPECT_DOUBLE_EQ(r.planeZoom(12), 3.0);
+  EXPECT_DOUBLE_EQ(r.planeZoom(12), 5.0);
+  EXPECT_EQ(r.autoZoom, 1);
   EXPECT_EQ(r.originX[2], 15);
   v.command(ID_ZOOM_1);
   EXPECT_DOUBLE_EQ(r.planeZoom(11), 1.0);
