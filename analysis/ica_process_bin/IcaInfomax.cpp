@@ -303,7 +303,7 @@ int CIcaInfomax::runIca(double* data, int n, int N) {
       result = stopped;
       return 0;
     }
-    if (icalinalg::finishDecomposition(n, N, w, s, z.data(), unmix, mix, acts) != Status::ok) {
+    if (icalinalg::finishDecomposition(n, N, w, s, z.data(), unmix, mix, acts, progressOut) != Status::ok) {
       releaseResults();
       return 0;
     }

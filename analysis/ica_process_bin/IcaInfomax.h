@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 class CWnd;
@@ -32,6 +33,8 @@ class CIcaInfomax {
   // Seed of this engine's generator; every training starts from it, so a run can be repeated.
   uint32_t seed = 1;
   const std::atomic<int>* stop = nullptr;
+  // Where the run writes its progress texts (the sign and sort passes); null writes none.
+  std::FILE* progressOut = stdout;
 
   // Results: unmixing U = W S (components x channels, row-major), mixing A = U^-1 (channels x
   // components), activations (components x samples, row-major), in final order and sign.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace icalinalg {
@@ -37,9 +38,12 @@ void multiply(int m, int n, int k, const double* a, const double* b, double* out
 // The end of a decomposition with w trained on sphered sample-major data z = x S: activations
 // W z^T, each component turned so that its positive values dominate (npos * N <= nneg * P), then
 // ordered by back-projected variance, largest first; unmixing W S (components x channels), its
-// inverse the mixing matrix, activations components x samples, all row-major.
+// inverse the mixing matrix, activations components x samples, all row-major. With trace, the
+// progress of both passes is written there: "Inverting negative activations: " with "-" before
+// each turned component's number, then each component's number and "Permuting the activation
+// wave forms ...".
 Status finishDecomposition(int n, int64_t samples, Matrix w, const Matrix& s, const double* z, Matrix& unmix,
-                           Matrix& mix, std::vector<double>& acts);
+                           Matrix& mix, std::vector<double>& acts, std::FILE* trace = nullptr);
 
 // The r250 shift-register generator seeded by the minimal-standard congruential generator.
 class R250 {
