@@ -103,7 +103,12 @@ BEGIN_MESSAGE_MAP(CStatIcaWaveqv, CStatic)
   ON_WM_LBUTTONDOWN()
   ON_WM_MOUSEMOVE()
   ON_WM_LBUTTONUP()
+  ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
+
+BOOL CStatIcaWaveqv::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
+  return setModeCursor() || CStatic::OnSetCursor(window, hitTest, message);
+}
 
 INT64 CStatIcaWaveqv::hitTest(CPoint point, int& hit) {
   CRect client;
@@ -243,6 +248,7 @@ void CDlgIcaSelect::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgIcaSelect::OnInitDialog() {
   CDialog::OnInitDialog();
+  SetIcon(afxui::loadIcon(IDI_SELECT), TRUE);
   fillComponentLists();
   return TRUE;
 }
@@ -282,12 +288,15 @@ void CDlgIcaSelect::OnIncludedDoubleClick() {
   if (i >= 0) moveItem(included, excluded, i);
 }
 
+// The "Add" button's arrow shows the way the selected items go.
 void CDlgIcaSelect::OnExcludedFocus() {
+  addButton.SetIcon(afxui::loadIcon(IDI_TO_INCLUDED));
   for (int i = 0; i < included.GetCount(); ++i) included.SetSel(i, FALSE);
   addToIncluded = 1;
 }
 
 void CDlgIcaSelect::OnIncludedFocus() {
+  addButton.SetIcon(afxui::loadIcon(IDI_TO_EXCLUDED));
   for (int i = 0; i < excluded.GetCount(); ++i) excluded.SetSel(i, FALSE);
   addToIncluded = 0;
 }
@@ -343,7 +352,7 @@ BEGIN_MESSAGE_MAP(CDlgIcaWaveViewer, CWaveViewerDialog)
   ON_WM_SIZE()
 END_MESSAGE_MAP()
 
-CDlgIcaWaveViewer::CDlgIcaWaveViewer() : CWaveViewerDialog(IDD) {}
+CDlgIcaWaveViewer::CDlgIcaWaveViewer() : CWaveViewerDialog(IDD, IDI_ICA) {}
 
 CWaveResultDrawBase* CDlgIcaWaveViewer::layout() { return view.drawer; }
 
