@@ -145,6 +145,7 @@ void CDlgIcaSettingsBase::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgIcaSettingsBase::OnInitDialog() {
   CDialog::OnInitDialog();
+  SetIcon(afxui::loadIcon(IDI_ICA), TRUE);
   m_comboModality.ResetContent();
   for (const char* m : {"All", "MEG", "EEG"}) m_comboModality.AddString(m);
   m_comboModality.SetCurSel(m_nModality);

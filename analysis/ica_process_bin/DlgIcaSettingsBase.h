@@ -59,6 +59,8 @@ class CDlgIcaSettingsBase : public CDialog {
     IDC_START = 1005,
     IDC_STOP = 1087,
   };
+  // The group icon both settings dialogs show as their big icon.
+  static constexpr UINT IDI_ICA = 24001;
   static constexpr UINT WM_ICA_STATUS = WM_APP + 9;
   static constexpr UINT WM_ICA_DONE = WM_APP + 10;
 

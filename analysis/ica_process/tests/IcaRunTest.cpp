@@ -270,6 +270,7 @@ TEST(IcaDialogs, WindowChecksAndTheProChannelRule) {
   CFaceIcaBinqv pro;
   ASSERT_EQ(pro.computIcaBin(&f.list, nullptr), 1);
   CDlgIcaBinSettings& dlg = *pro.getDialog();
+  EXPECT_EQ(afxui::iconResourceId(dlg.GetIcon(TRUE)), 24001u);
   // "Check Select" puts a last point at or beyond the data on the last sample.
   typeInto(dlg, CDlgIcaSettingsBase::IDC_LAST, CString("9000"));
   clickButton(dlg, CDlgIcaSettingsBase::IDC_CHECK_SELECT);
@@ -371,6 +372,7 @@ TEST(IcaDialogs, StartRunsOnTheWorkerAndStopEndsIt) {
   ASSERT_EQ(std.computIca(&f.list, nullptr), 1);
   CDlgIcaSettings& dlg = *std.getDialog();
   EXPECT_TRUE(dlg.IsWindowVisible());
+  EXPECT_EQ(afxui::iconResourceId(dlg.GetIcon(TRUE)), 24001u);
   EXPECT_EQ(textOf(dlg, CDlgIcaSettingsBase::IDC_FIRST), CString("500"));
   EXPECT_EQ(textOf(dlg, CDlgIcaSettingsBase::IDC_CHANNEL_NUMBER), CString("4"));
   EXPECT_EQ(itemsOf(dlg, CDlgIcaSettingsBase::IDC_ALGORITHM),
