@@ -14,6 +14,7 @@
 #include "afxui/FramePlacement.h"
 #include "afxui/Menu.h"
 #include "afxui/StringTable.h"
+#include "afxui/WndClass.h"
 
 #include <algorithm>
 #include <memory>
@@ -51,6 +52,10 @@ bool keepsPlacement() {
 const CString kPlacement("MainFrameMEEPWndSet");
 
 }  // namespace
+
+IMPLEMENT_DYNCREATE(CMegEpiDoc, CDocument)
+
+void CMegEpiDoc::Serialize(CArchive&) {}
 
 IMPLEMENT_DYNCREATE(CMegEpiView, CView)
 
@@ -125,12 +130,18 @@ int CMegEpiMainFrame::OnCreate(LPCREATESTRUCT createStruct) {
   return 0;
 }
 
-BOOL CMegEpiMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext*) {
-  // One review pane fills the client area (the platform has no splitter window).
-  auto* view = new (std::nothrow) CMegEpiView;
-  if (!view) return FALSE;
-  if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), this, AFX_IDW_PANE_FIRST)) return FALSE;
-  reviewView = view;
+BOOL CMegEpiMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
+  // The review view takes the screen's width less an icon and a 3-pixel pane beside it.
+  if (!splitter.CreateStatic(this, 1, 2, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST)) return FALSE;
+  CRect client;
+  GetClientRect(&client);
+  const int height = std::max(1, client.Height());
+  const int width = std::max(1, GetSystemMetrics(SM_CXSCREEN) - GetSystemMetrics(SM_CXICON) - 3);
+  if (!splitter.CreateView(0, 0, RUNTIME_CLASS(CMegEpiView), CSize(width, height), context) ||
+      !splitter.CreateView(0, 1, RUNTIME_CLASS(CMegEpiView), CSize(3, height), context))
+    return FALSE;
+  reviewView = static_cast<CMegEpiView*>(splitter.GetPane(0, 0));
+  if (!reviewView) return FALSE;
   reviewView->display = &display;
   SetActiveView(reviewView);
   return TRUE;
