@@ -120,6 +120,9 @@ CMegEpiMainFrame::~CMegEpiMainFrame() = default;
 
 int CMegEpiMainFrame::OnCreate(LPCREATESTRUCT createStruct) {
   if (CFrameWnd::OnCreate(createStruct) == -1) return -1;
+  // The frame's icon is resource 228, like its menu, accelerators and toolbar.
+  SetIcon(afxui::loadIcon(IDR_EPI), TRUE);
+  SetIcon(afxui::loadIcon(IDR_EPI), FALSE);
   const DWORD barStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
   if (!toolBar.CreateEx(this, TBSTYLE_FLAT, barStyle) || !toolBar.LoadToolBar(IDR_EPI)) return -1;
   static const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};

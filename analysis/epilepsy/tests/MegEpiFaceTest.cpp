@@ -51,6 +51,7 @@ TEST(MegEpiFace, MadeOnceAndAgainAfterItWasClosed) {
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->IsWindowVisible());
   EXPECT_NE(first->reviewView, nullptr);
+  EXPECT_EQ(afxui::iconResourceId(first->GetIcon(TRUE)), 228u);
   // A splitter of one row and two review views: the left one is the review view, as wide as the
   // screen less an icon and three pixels; the right one takes the rest.
   EXPECT_EQ(first->splitter.GetRowCount(), 1);
