@@ -307,14 +307,17 @@ void CDlgIcaSelect::OnAdd() {
   if (n <= 0) return;
   CListBox& from = addToIncluded ? excluded : included;
   CListBox& to = addToIncluded ? included : excluded;
-  std::vector<int> chosen(static_cast<size_t>(n));
-  const int count = from.GetSelItems(n, chosen.data());
-  for (int k = 0; k < count; ++k) {
-    CString text;
-    from.GetText(chosen[k], text);
-    to.SetItemData(to.AddString(text), from.GetItemData(chosen[k]));
+  if (selCapacity < n) {
+    selIndex.assign(static_cast<size_t>(n), 0);
+    selCapacity = n;
   }
-  for (int k = count - 1; k >= 0; --k) from.DeleteString(static_cast<UINT>(chosen[k]));
+  selCount = std::max(0, from.GetSelItems(selCapacity, selIndex.data()));
+  for (int k = 0; k < selCount; ++k) {
+    CString text;
+    from.GetText(selIndex[k], text);
+    to.SetItemData(to.AddString(text), from.GetItemData(selIndex[k]));
+  }
+  for (int k = selCount - 1; k >= 0; --k) from.DeleteString(static_cast<UINT>(selIndex[k]));
 }
 
 int CDlgIcaSelect::applySelection() {

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CArrayMEDataSetqv;
 class CDrawIcaWaveqv;
@@ -69,7 +70,12 @@ class CDlgIcaSelect : public CDialog {
   CButton addButton;
   CListBox excluded, included;
   CComboBox group;
+  // The selected rows of the list that "Add" moves from: room for selCapacity indexes, selCount
+  // of them in use.
+  std::vector<int> selIndex;
+  int selCapacity = 0;
   int addToIncluded = 0;
+  int selCount = 0;
   CWnd* viewToRedraw = nullptr;
   CArrayMEDataSetqv* dataSetList = nullptr;
   CMEGDataqv* curData = nullptr;

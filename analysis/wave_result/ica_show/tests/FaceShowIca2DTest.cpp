@@ -380,6 +380,8 @@ TEST(DlgIcaSelect, ListsMoveAndApplyByName) {
     EXPECT_EQ(itemsOf(d, CDlgIcaSelect::IDC_INCLUDED),
               (std::vector<CString>{CString("ICA 1"), CString("Eye"), CString("ICA 3")}));
     EXPECT_EQ(d.included.GetItemData(2), 2u);
+    EXPECT_EQ(d.selCapacity, 4) << "room for every item of both lists";
+    EXPECT_EQ(d.selCount, 1);
     // Double-clicking "ICA 1" in the included list moves it back.
     doubleClickRow(d, CDlgIcaSelect::IDC_INCLUDED, 0);
     EXPECT_EQ(itemsOf(d, CDlgIcaSelect::IDC_EXCLUDED), (std::vector<CString>{CString("Eye"), CString("ICA 1")}));
