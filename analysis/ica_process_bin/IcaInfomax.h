@@ -13,6 +13,20 @@
 
 class CWnd;
 
+// The steps of an Infomax run before the training, on sample-major data (the n values of
+// sample 0, then of sample 1, ...).
+namespace infomax {
+// Removes each channel's mean.
+void removeChannelMeans(int n, int64_t samples, double* data);
+// The sphering matrix S = 2 V D^-1/2 V^T of the channels' covariance V D V^T; rankDeficient
+// (s empty) when the channels are linearly dependent.
+icalinalg::Status computeSphere(int n, int64_t samples, const double* data, icalinalg::Matrix& s);
+// out = the data sphered by the symmetric s (every sample x S).
+void sphereData(int n, int64_t samples, const double* data, const icalinalg::Matrix& s, double* out);
+// w becomes the n x n identity.
+void setIdentity(int n, icalinalg::Matrix& w);
+}  // namespace infomax
+
 class CIcaInfomax {
  public:
   // What a run ended with.
@@ -44,6 +58,9 @@ class CIcaInfomax {
   const std::vector<double>& unmixing() const { return unmix; }
   const std::vector<double>& mixing() const { return mix; }
   const std::vector<double>& activations() const { return acts; }
+  // This engine's r250 generator: seeded, then the next 31-bit value.
+  void seedR250(uint32_t value) { random.seed250(value); }
+  uint32_t nextR250() { return random.next(); }
   // Steps of the last training after its last restart.
   int trainingSteps() const { return steps; }
   Result lastResult() const { return result; }
