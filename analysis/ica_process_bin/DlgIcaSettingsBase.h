@@ -124,6 +124,9 @@ class CDlgIcaSettingsBase : public CDialog {
   afx_msg void OnCheckKernel();
   afx_msg void OnStart();
   afx_msg void OnStop();
+  // The worker thread's body: the run over the trials, then the dataset is free again and the
+  // outcome kept for the dialog's thread.
+  void icaWorker(CMeIcaRun* run, CMEGDataqv* busyData);
   afx_msg LRESULT OnStatus(WPARAM, LPARAM);
   afx_msg LRESULT OnDone(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
