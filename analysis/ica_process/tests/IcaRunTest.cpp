@@ -98,7 +98,11 @@ TEST(IcaControllers, EveryAlgorithmStoresAnEntryOfTheMeasurementChannels) {
     std::vector<CString> status;
     run->status = [&](const CString& s) { status.push_back(s); };
     EXPECT_EQ(run->countIcaChannels(f.trial()), kSources) << c.what;
+    CTrialIdentity stale = f.trial()->getTrialIdentity();
+    stale.index = 7;
+    f.trial()->setTrialIdentity(stale);
     ASSERT_EQ(run->computeAllTrials(), 1) << c.what;
+    EXPECT_EQ(f.trial()->getTrialIdentity().index, 0) << "the computed trial knows its place";
     EXPECT_EQ(status.back(), CString("All ICA have been computed successfully")) << c.what;
     EXPECT_EQ(boxes.count(), 0u) << c.what;
     ASSERT_EQ(f.face()->getTotalIca(), 1) << c.what;
