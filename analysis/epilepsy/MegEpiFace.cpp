@@ -14,6 +14,7 @@
 #include "afxui/FramePlacement.h"
 #include "afxui/Menu.h"
 #include "afxui/StringTable.h"
+#include "afxui/WndClass.h"
 
 #include <algorithm>
 #include <memory>
@@ -51,6 +52,10 @@ bool keepsPlacement() {
 const CString kPlacement("MainFrameMEEPWndSet");
 
 }  // namespace
+
+IMPLEMENT_DYNCREATE(CMegEpiDoc, CDocument)
+
+void CMegEpiDoc::Serialize(CArchive&) {}
 
 IMPLEMENT_DYNCREATE(CMegEpiView, CView)
 
@@ -115,6 +120,9 @@ CMegEpiMainFrame::~CMegEpiMainFrame() = default;
 
 int CMegEpiMainFrame::OnCreate(LPCREATESTRUCT createStruct) {
   if (CFrameWnd::OnCreate(createStruct) == -1) return -1;
+  // The frame's icon is resource 228, like its menu, accelerators and toolbar.
+  SetIcon(afxui::loadIcon(IDR_EPI), TRUE);
+  SetIcon(afxui::loadIcon(IDR_EPI), FALSE);
   const DWORD barStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
   if (!toolBar.CreateEx(this, TBSTYLE_FLAT, barStyle) || !toolBar.LoadToolBar(IDR_EPI)) return -1;
   static const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
@@ -125,12 +133,18 @@ int CMegEpiMainFrame::OnCreate(LPCREATESTRUCT createStruct) {
   return 0;
 }
 
-BOOL CMegEpiMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext*) {
-  // One review pane fills the client area (the platform has no splitter window).
-  auto* view = new (std::nothrow) CMegEpiView;
-  if (!view) return FALSE;
-  if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), this, AFX_IDW_PANE_FIRST)) return FALSE;
-  reviewView = view;
+BOOL CMegEpiMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
+  // The review view takes the screen's width less an icon and a 3-pixel pane beside it.
+  if (!splitter.CreateStatic(this, 1, 2, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST)) return FALSE;
+  CRect client;
+  GetClientRect(&client);
+  const int height = std::max(1, client.Height());
+  const int width = std::max(1, GetSystemMetrics(SM_CXSCREEN) - GetSystemMetrics(SM_CXICON) - 3);
+  if (!splitter.CreateView(0, 0, RUNTIME_CLASS(CMegEpiView), CSize(width, height), context) ||
+      !splitter.CreateView(0, 1, RUNTIME_CLASS(CMegEpiView), CSize(3, height), context))
+    return FALSE;
+  reviewView = static_cast<CMegEpiView*>(splitter.GetPane(0, 0));
+  if (!reviewView) return FALSE;
   reviewView->display = &display;
   SetActiveView(reviewView);
   return TRUE;

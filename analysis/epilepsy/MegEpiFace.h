@@ -6,7 +6,9 @@
 
 #include "afxui/afxui.h"
 #include "afxui/ControlBar.h"
+#include "afxui/Document.h"
 #include "afxui/Frame.h"
+#include "afxui/Splitter.h"
 #include "afxui/View.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "display/wave2d/MEGShow2DFace.h"
@@ -31,6 +33,16 @@ class CMegEpiView : public CView {
   DECLARE_MESSAGE_MAP()
 };
 
+// The review window's document class: no data of its own; the window makes no document.
+class CMegEpiDoc : public CDocument {
+  DECLARE_DYNCREATE(CMegEpiDoc)
+ public:
+  void Serialize(CArchive& ar) override;
+};
+
+// The frame's static splitter of one row and two columns.
+class CSplidWndqv : public CSplitterWnd {};
+
 class CMegEpiMainFrame : public CFrameWnd {
   DECLARE_DYNCREATE(CMegEpiMainFrame)
  public:
@@ -54,12 +66,13 @@ class CMegEpiMainFrame : public CFrameWnd {
   CWnd** ownerSlot = nullptr;
 
   unsigned movieInterval = 30;
+  CSplidWndqv splitter;
   CMEGShow2DFaceqv display;
   // The opened dataset, the only one of the list the display is given.
   CArrayMEDataSetqv dataSetList;
   CStatusBar statusBar;
   CToolBar toolBar;
-  CMegEpiView* reviewView = nullptr;
+  CMegEpiView* reviewView = nullptr;  // the splitter's left pane
   unsigned stepInterval = 600;
   int playMode = 0;  // 0 stopped, 1 forward, 2 backward, 3 movie
   UINT_PTR timerId = 0;

@@ -76,6 +76,116 @@ int CIcaBss::release() {
   return 1;
 }
 
+namespace {
+
+// The whitening of mean-free channels x (n x N, row-major): row i is eigenvector i of their
+// covariance divided by sqrt(lambda_i); rankDeficient for linearly dependent channels.
+icalinalg::Status whiteningRows(int n, int N, const double* x, icalinalg::Matrix& s) {
+  using icalinalg::Matrix;
+  const size_t nn = static_cast<size_t>(n) * n;
+  Matrix c(nn);
+  cblas_dsyrk(CblasRowMajor, CblasUpper, CblasNoTrans, n, N, 1.0 / (N - 1.0), x, N, 0.0, c.data(), n);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < i; ++j) c[static_cast<size_t>(i) * n + j] = c[static_cast<size_t>(j) * n + i];
+  std::vector<double> d;
+  Matrix v;
+  const auto st = icalinalg::symmetricEigen(n, c, d, v);
+  if (st != icalinalg::Status::ok) return st;
+  s.assign(nn, 0.0);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) s[static_cast<size_t>(i) * n + j] = v[static_cast<size_t>(j) * n + i] / std::sqrt(d[i]);
+  return icalinalg::Status::ok;
+}
+
+// The symmetrised covariance of the rows z (n x N) at the lag: (sum z_j(t) z_i(t+lag) +
+// z_i(t) z_j(t+lag)) / (2 M) over the M = N - lag terms, the diagonal sum z_i(t+lag) z_i(t) / M.
+void laggedCovariance(int n, int N, const double* z, int lag, icalinalg::Matrix& out) {
+  const int M = N - lag;
+  icalinalg::Matrix p(static_cast<size_t>(n) * n);
+  out.assign(p.size(), 0.0);
+  if (M <= 0) return;
+  cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasTrans, n, n, M, 1.0, z + lag, N, z, N, 0.0, p.data(), n);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j)
+      out[static_cast<size_t>(i) * n + j] = (p[static_cast<size_t>(i) * n + j] + p[static_cast<size_t>(j) * n + i]) / (2.0 * M);
+}
+
+}  // namespace
+
+bool CIcaBss::jointDiagonalize(int n, std::vector<icalinalg::Matrix>& r, icalinalg::Matrix& rot) {
+  using icalinalg::Matrix;
+  const size_t nn = static_cast<size_t>(n) * n;
+  rot.assign(nn, 0.0);
+  for (int i = 0; i < n; ++i) rot[static_cast<size_t>(i) * n + i] = 1.0;
+  auto at = [n](Matrix& m, int i, int j) -> double& { return m[static_cast<size_t>(i) * n + j]; };
+  // A sweep over many channels takes a while: the sweep, how far it has come and how much the
+  // last sweep still rotated are said as it goes, about twice a second.
+  const double pairs = 0.5 * n * (n - 1.0);
+  double lastChange = -1;
+  auto lastSaid = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+  auto progress = [&](int pairsDone) {
+    const auto now = std::chrono::steady_clock::now();
+    if (pairsDone > 0 && now - lastSaid < std::chrono::milliseconds(500)) return;
+    lastSaid = now;
+    CString text;
+    text.Format("Rotating... sweep %d of at most %d (%d%%)", sweepCount, maxSweeps,
+                static_cast<int>(100.0 * pairsDone / pairs));
+    CString change;
+    if (lastChange >= 0) change.Format(", last sweep's largest rotation %.2e (done below %.0e)", lastChange,
+                                       rotationTolerance);
+    statusText = text + change;
+    if (post) post(statusText);
+  };
+  for (sweepCount = 0; sweepCount < maxSweeps;) {
+    if (stop && stop->load()) return false;
+    ++sweepCount;
+    double largest = 0;
+    int pairsDone = 0;
+    progress(0);
+    for (int pp = 0; pp < n - 1; ++pp, progress(pairsDone)) {
+      // Stop is heard within a sweep, not only between sweeps.
+      if (stop && stop->load()) return false;
+      for (int q = pp + 1; q < n; ++q, ++pairsDone) {
+        double a = 0, b = 0, cc = 0;
+        for (Matrix& rk : r) {
+          const double dk = at(rk, pp, pp) - at(rk, q, q), ek = at(rk, pp, q) + at(rk, q, pp);
+          a += dk * dk;
+          b += dk * ek;
+          cc += ek * ek;
+        }
+        const double w = std::sqrt(4.0 * b * b + (a - cc) * (a - cc));
+        const double xx = (a - cc - w) / 2.0;
+        const double rr = std::sqrt(xx * xx + b * b);
+        if (rr == 0.0) continue;  // nothing to rotate for this pair
+        const double g = std::fabs(b) / rr, h = (b < 0 ? xx : -xx) / rr;
+        const double t = std::sqrt(g * g + h * h);
+        const double cs = std::sqrt((t + g) / (2.0 * t)), sn = h / std::sqrt(2.0 * t * (t + g));
+        largest = std::max(largest, std::fabs(sn));
+        for (int j = 0; j < n; ++j) {
+          const double vp = at(rot, pp, j), vq = at(rot, q, j);
+          at(rot, pp, j) = cs * vp + sn * vq;
+          at(rot, q, j) = cs * vq - sn * vp;
+        }
+        for (Matrix& rk : r) {
+          for (int j = 0; j < n; ++j) {
+            const double vp = at(rk, pp, j), vq = at(rk, q, j);
+            at(rk, pp, j) = cs * vp + sn * vq;
+            at(rk, q, j) = cs * vq - sn * vp;
+          }
+          for (int j = 0; j < n; ++j) {
+            const double vp = at(rk, j, pp), vq = at(rk, j, q);
+            at(rk, j, pp) = cs * vp + sn * vq;
+            at(rk, j, q) = cs * vq - sn * vp;
+          }
+        }
+      }
+    }
+    lastChange = largest;
+    if (largest < rotationTolerance) break;
+  }
+  return true;
+}
+
 int CIcaBss::separate(int L, int n, int N, double** X) {
   using icalinalg::Matrix;
   release();
@@ -96,106 +206,24 @@ int CIcaBss::separate(int L, int n, int N, double** X) {
     }
     std::vector<double> x(static_cast<size_t>(n) * N);
     for (int i = 0; i < n; ++i) std::copy_n(X[i], N, x.data() + static_cast<size_t>(i) * N);
-    Matrix c(nn);
-    cblas_dsyrk(CblasRowMajor, CblasUpper, CblasNoTrans, n, N, 1.0 / (N - 1.0), x.data(), N, 0.0, c.data(), n);
-    for (int i = 0; i < n; ++i)
-      for (int j = 0; j < i; ++j) c[static_cast<size_t>(i) * n + j] = c[static_cast<size_t>(j) * n + i];
-    std::vector<double> d;
-    Matrix v;
-    const auto st = icalinalg::symmetricEigen(n, c, d, v);
+    Matrix s;
+    const auto st = whiteningRows(n, N, x.data(), s);
     if (st != icalinalg::Status::ok) {
       rankFailure = st == icalinalg::Status::rankDeficient;
       return 0;
     }
-    // Row i of the whitening: eigenvector i / sqrt(l_i).
-    Matrix s(nn);
-    for (int i = 0; i < n; ++i)
-      for (int j = 0; j < n; ++j)
-        s[static_cast<size_t>(i) * n + j] = v[static_cast<size_t>(j) * n + i] / std::sqrt(d[i]);
     std::vector<double> z(x.size());
     icalinalg::multiply(n, N, n, s.data(), x.data(), z.data());
     say("Obtaining Correlation Matrices...");
     const int lags = std::min(L, N - 1);
     std::vector<Matrix> r(lags, Matrix(nn));
-    Matrix p(nn);
     for (int k = 1; k <= lags; ++k) {
       if (stop && stop->load()) return 0;
-      const int M = N - k;
-      cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasTrans, n, n, M, 1.0, z.data() + k, N, z.data(), N, 0.0, p.data(), n);
-      Matrix& rk = r[k - 1];
-      for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-          rk[static_cast<size_t>(i) * n + j] = (p[static_cast<size_t>(i) * n + j] + p[static_cast<size_t>(j) * n + i]) / (2.0 * M);
+      laggedCovariance(n, N, z.data(), k, r[k - 1]);
     }
     say("Rotating...");
-    Matrix rot(nn, 0.0);
-    for (int i = 0; i < n; ++i) rot[static_cast<size_t>(i) * n + i] = 1.0;
-    auto at = [n](Matrix& m, int i, int j) -> double& { return m[static_cast<size_t>(i) * n + j]; };
-    // A sweep over many channels takes a while: the sweep, how far it has come and how much the
-    // last sweep still rotated are said as it goes, about twice a second.
-    const double pairs = 0.5 * n * (n - 1.0);
-    double lastChange = -1;
-    auto lastSaid = std::chrono::steady_clock::now() - std::chrono::seconds(1);
-    auto progress = [&](int pairsDone) {
-      const auto now = std::chrono::steady_clock::now();
-      if (pairsDone > 0 && now - lastSaid < std::chrono::milliseconds(500)) return;
-      lastSaid = now;
-      CString text;
-      text.Format("Rotating... sweep %d of at most %d (%d%%)", sweepCount, maxSweeps,
-                  static_cast<int>(100.0 * pairsDone / pairs));
-      CString change;
-      if (lastChange >= 0) change.Format(", last sweep's largest rotation %.2e (done below %.0e)", lastChange,
-                                         rotationTolerance);
-      statusText = text + change;
-      if (post) post(statusText);
-    };
-    for (sweepCount = 0; sweepCount < maxSweeps;) {
-      if (stop && stop->load()) return 0;
-      ++sweepCount;
-      double largest = 0;
-      int pairsDone = 0;
-      progress(0);
-      for (int pp = 0; pp < n - 1; ++pp, progress(pairsDone)) {
-        // Stop is heard within a sweep, not only between sweeps.
-        if (stop && stop->load()) return 0;
-        for (int q = pp + 1; q < n; ++q, ++pairsDone) {
-          double a = 0, b = 0, cc = 0;
-          for (Matrix& rk : r) {
-            const double dk = at(rk, pp, pp) - at(rk, q, q), ek = at(rk, pp, q) + at(rk, q, pp);
-            a += dk * dk;
-            b += dk * ek;
-            cc += ek * ek;
-          }
-          const double w = std::sqrt(4.0 * b * b + (a - cc) * (a - cc));
-          const double xx = (a - cc - w) / 2.0;
-          const double rr = std::sqrt(xx * xx + b * b);
-          if (rr == 0.0) continue;  // nothing to rotate for this pair
-          const double g = std::fabs(b) / rr, h = (b < 0 ? xx : -xx) / rr;
-          const double t = std::sqrt(g * g + h * h);
-          const double cs = std::sqrt((t + g) / (2.0 * t)), sn = h / std::sqrt(2.0 * t * (t + g));
-          largest = std::max(largest, std::fabs(sn));
-          for (int j = 0; j < n; ++j) {
-            const double vp = at(rot, pp, j), vq = at(rot, q, j);
-            at(rot, pp, j) = cs * vp + sn * vq;
-            at(rot, q, j) = cs * vq - sn * vp;
-          }
-          for (Matrix& rk : r) {
-            for (int j = 0; j < n; ++j) {
-              const double vp = at(rk, pp, j), vq = at(rk, q, j);
-              at(rk, pp, j) = cs * vp + sn * vq;
-              at(rk, q, j) = cs * vq - sn * vp;
-            }
-            for (int j = 0; j < n; ++j) {
-              const double vp = at(rk, j, pp), vq = at(rk, j, q);
-              at(rk, j, pp) = cs * vp + sn * vq;
-              at(rk, j, q) = cs * vq - sn * vp;
-            }
-          }
-        }
-      }
-      lastChange = largest;
-      if (largest < rotationTolerance) break;
-    }
+    Matrix rot;
+    if (!jointDiagonalize(n, r, rot)) return 0;
     Matrix w(nn), a;
     icalinalg::multiply(n, n, n, rot.data(), s.data(), w.data());
     if (icalinalg::invert(n, w, a) != icalinalg::Status::ok) return 0;

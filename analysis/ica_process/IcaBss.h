@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <functional>
+#include <vector>
 
 class CIcaRowMatrix {
  public:
@@ -60,6 +61,10 @@ class CIcaBss {
 
  private:
   void say(const char* text);
+  // Jacobi rotations over every channel pair, sweep after sweep until every |sin| of a sweep is
+  // below rotationTolerance (or maxSweeps): rot (n x n, row-major) diagonalises the lag
+  // matrices r jointly, which it rotates. False when stopped.
+  bool jointDiagonalize(int n, std::vector<std::vector<double>>& r, std::vector<double>& rot);
   int components = 0, channels = 0, samples = 0, sweepCount = 0;
   bool rankFailure = false;
   double **S = nullptr, **W = nullptr, **A = nullptr, **Y = nullptr;

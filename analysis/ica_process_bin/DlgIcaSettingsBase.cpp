@@ -145,6 +145,7 @@ void CDlgIcaSettingsBase::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgIcaSettingsBase::OnInitDialog() {
   CDialog::OnInitDialog();
+  SetIcon(afxui::loadIcon(IDI_ICA), TRUE);
   m_comboModality.ResetContent();
   for (const char* m : {"All", "MEG", "EEG"}) m_comboModality.AddString(m);
   m_comboModality.SetCurSel(m_nModality);
@@ -472,18 +473,20 @@ void CDlgIcaSettingsBase::OnStart() {
   SetWindowText(m_strTitle);
   enableRunControls(true);
   CMeIcaRun* run = m_pRun;
-  const bool started = worker.start(GetSafeHwnd(), WM_ICA_DONE, [this, run, busyData] {
-    const int ok = run->computeAllTrials();
-    busyData->setProcessing(0);
-    std::lock_guard<std::mutex> lock(statusLock);
-    outcome = ok ? CString("Completed ICA analysis successfully!")
-                 : (run->stoppedInTrial ? run->statusText : CString("ICA analysis failed: error!\n"));
-  });
+  const bool started = worker.start(GetSafeHwnd(), WM_ICA_DONE, [this, run, busyData] { icaWorker(run, busyData); });
   if (!started) {
     busyData->setProcessing(0);
     enableRunControls(false);
     stop.store(1);
   }
+}
+
+void CDlgIcaSettingsBase::icaWorker(CMeIcaRun* run, CMEGDataqv* busyData) {
+  const int ok = run->computeAllTrials();
+  busyData->setProcessing(0);
+  std::lock_guard<std::mutex> lock(statusLock);
+  outcome = ok ? CString("Completed ICA analysis successfully!")
+               : (run->stoppedInTrial ? run->statusText : CString("ICA analysis failed: error!\n"));
 }
 
 void CDlgIcaSettingsBase::OnStop() { stop.store(1); }

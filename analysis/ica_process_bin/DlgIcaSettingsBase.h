@@ -59,6 +59,8 @@ class CDlgIcaSettingsBase : public CDialog {
     IDC_START = 1005,
     IDC_STOP = 1087,
   };
+  // The group icon both settings dialogs show as their big icon.
+  static constexpr UINT IDI_ICA = 24001;
   static constexpr UINT WM_ICA_STATUS = WM_APP + 9;
   static constexpr UINT WM_ICA_DONE = WM_APP + 10;
 
@@ -122,6 +124,9 @@ class CDlgIcaSettingsBase : public CDialog {
   afx_msg void OnCheckKernel();
   afx_msg void OnStart();
   afx_msg void OnStop();
+  // The worker thread's body: the run over the trials, then the dataset is free again and the
+  // outcome kept for the dialog's thread.
+  void icaWorker(CMeIcaRun* run, CMEGDataqv* busyData);
   afx_msg LRESULT OnStatus(WPARAM, LPARAM);
   afx_msg LRESULT OnDone(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()

@@ -24,7 +24,11 @@ class CFaceIcaBin {
   std::unique_ptr<CDlgIcaBinSettings> dialog;
 };
 
-class CFaceIcaBinqv : public CFaceIcaBin {
+// The processing and file layers add nothing of their own.
+class CFaceIcaBin01Prcs : public CFaceIcaBin {};
+class CFaceIcaBin09File : public CFaceIcaBin01Prcs {};
+
+class CFaceIcaBinqv : public CFaceIcaBin09File {
  public:
   CFaceIcaBinqv() = default;
   ~CFaceIcaBinqv() override = default;

@@ -107,6 +107,24 @@ ICA_VECTOR_CLONES void nonlinearityPass(int rows, int n, double* __restrict u, d
 
 }  // namespace
 
+void infomax::removeChannelMeans(int n, int64_t samples, double* data) {
+  icalinalg::removeMeansSampleMajor(n, samples, data);
+}
+
+icalinalg::Status infomax::computeSphere(int n, int64_t samples, const double* data, icalinalg::Matrix& s) {
+  return icalinalg::symmetricSphere(n, icalinalg::covarianceSampleMajor(n, samples, data), 2.0, s);
+}
+
+void infomax::sphereData(int n, int64_t samples, const double* data, const icalinalg::Matrix& s, double* out) {
+  cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, static_cast<int>(samples), n, n, 1.0, data, n, s.data(), n,
+              0.0, out, n);
+}
+
+void infomax::setIdentity(int n, icalinalg::Matrix& w) {
+  w.assign(static_cast<size_t>(n) * n, 0.0);
+  for (int i = 0; i < n; ++i) w[static_cast<size_t>(i) * n + i] = 1.0;
+}
+
 CIcaInfomax::~CIcaInfomax() = default;
 
 void CIcaInfomax::releaseResults() {
@@ -122,10 +140,9 @@ bool CIcaInfomax::trainWeights(int n, int64_t N, const double* z, std::vector<do
   const size_t nn = static_cast<size_t>(n) * n;
   const int block = static_cast<int>(std::sqrt(N / 3.0));
   double lrate = 0.015 / std::log(static_cast<double>(n));
-  random.seed250(seed);
+  seedR250(seed);
   if (w.size() != nn) w.assign(nn, 0.0);
-  if (std::all_of(w.begin(), w.end(), [](double v) { return v == 0.0; }))
-    for (int i = 0; i < n; ++i) w[static_cast<size_t>(i) * n + i] = 1.0;
+  if (std::all_of(w.begin(), w.end(), [](double v) { return v == 0.0; })) infomax::setIdentity(n, w);
   const Matrix start = w;
   Matrix old = w, delta(nn, 0.0), oldDelta(nn, 0.0), g(nn), wNext(nn);
   bias.assign(n, 0.0);
@@ -161,7 +178,7 @@ bool CIcaInfomax::trainWeights(int n, int64_t N, const double* z, std::vector<do
       // block; the rows lie anywhere in z, so each is fetched a few rows ahead of its copy.
       int64_t pool = N - t;
       for (int k = 0; k < block; ++k) {
-        const uint32_t r = random.next();
+        const uint32_t r = nextR250();
         const int64_t j = static_cast<int64_t>(r % static_cast<uint64_t>(pool));
         picked[k] = perm[j];
         perm[j] = perm[pool - 1];
@@ -189,7 +206,7 @@ bool CIcaInfomax::trainWeights(int n, int64_t N, const double* z, std::vector<do
       if (extended && extBlocks > 0 && blockNo % extBlocks == 0) {
         // Kurtosis of the activations on drawn samples gives each component's rule.
         for (int64_t k = 0; k < kurtRows; ++k) {
-          const int64_t row = kurtRows < N ? static_cast<int64_t>(random.next() % static_cast<uint64_t>(N - 1)) : k;
+          const int64_t row = kurtRows < N ? static_cast<int64_t>(nextR250() % static_cast<uint64_t>(N - 1)) : k;
           std::copy_n(z + row * n, n, kx.data() + k * n);
         }
         cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasTrans, static_cast<int>(kurtRows), n, n, 1.0, kx.data(), n,
@@ -284,10 +301,9 @@ int CIcaInfomax::runIca(double* data, int n, int N) {
   } owned{data};
   if (n < 2 || N < 4) return 0;
   try {
-    icalinalg::removeMeansSampleMajor(n, N, data);
-    const Matrix c = icalinalg::covarianceSampleMajor(n, N, data);
+    infomax::removeChannelMeans(n, N, data);
     Matrix s;
-    const Status st = icalinalg::symmetricSphere(n, c, 2.0, s);
+    const Status st = infomax::computeSphere(n, N, data, s);
     if (st == Status::rankDeficient) {
       result = rankDeficient;
       return 0;
@@ -295,7 +311,7 @@ int CIcaInfomax::runIca(double* data, int n, int N) {
     if (st != Status::ok) return 0;
     // z = x S (S symmetric): every sample's sphered values.
     std::vector<double> z(static_cast<size_t>(N) * n);
-    cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, N, n, n, 1.0, data, n, s.data(), n, 0.0, z.data(), n);
+    infomax::sphereData(n, N, data, s, z.data());
     std::free(owned.p);
     owned.p = nullptr;
     std::vector<double> w, bias;
@@ -303,7 +319,7 @@ int CIcaInfomax::runIca(double* data, int n, int N) {
       result = stopped;
       return 0;
     }
-    if (icalinalg::finishDecomposition(n, N, w, s, z.data(), unmix, mix, acts) != Status::ok) {
+    if (icalinalg::finishDecomposition(n, N, w, s, z.data(), unmix, mix, acts, progressOut) != Status::ok) {
       releaseResults();
       return 0;
     }

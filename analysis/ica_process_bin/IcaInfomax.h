@@ -8,9 +8,24 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 class CWnd;
+
+// The steps of an Infomax run before the training, on sample-major data (the n values of
+// sample 0, then of sample 1, ...).
+namespace infomax {
+// Removes each channel's mean.
+void removeChannelMeans(int n, int64_t samples, double* data);
+// The sphering matrix S = 2 V D^-1/2 V^T of the channels' covariance V D V^T; rankDeficient
+// (s empty) when the channels are linearly dependent.
+icalinalg::Status computeSphere(int n, int64_t samples, const double* data, icalinalg::Matrix& s);
+// out = the data sphered by the symmetric s (every sample x S).
+void sphereData(int n, int64_t samples, const double* data, const icalinalg::Matrix& s, double* out);
+// w becomes the n x n identity.
+void setIdentity(int n, icalinalg::Matrix& w);
+}  // namespace infomax
 
 class CIcaInfomax {
  public:
@@ -32,6 +47,8 @@ class CIcaInfomax {
   // Seed of this engine's generator; every training starts from it, so a run can be repeated.
   uint32_t seed = 1;
   const std::atomic<int>* stop = nullptr;
+  // Where the run writes its progress texts (the sign and sort passes); null writes none.
+  std::FILE* progressOut = stdout;
 
   // Results: unmixing U = W S (components x channels, row-major), mixing A = U^-1 (channels x
   // components), activations (components x samples, row-major), in final order and sign.
@@ -41,6 +58,9 @@ class CIcaInfomax {
   const std::vector<double>& unmixing() const { return unmix; }
   const std::vector<double>& mixing() const { return mix; }
   const std::vector<double>& activations() const { return acts; }
+  // This engine's r250 generator: seeded, then the next 31-bit value.
+  void seedR250(uint32_t value) { random.seed250(value); }
+  uint32_t nextR250() { return random.next(); }
   // Steps of the last training after its last restart.
   int trainingSteps() const { return steps; }
   Result lastResult() const { return result; }

@@ -139,30 +139,34 @@ void multiply(int m, int n, int k, const double* a, const double* b, double* out
   cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, m, n, k, 1.0, a, k, b, n, 0.0, out, n);
 }
 
-Status finishDecomposition(int n, int64_t N, Matrix w, const Matrix& s, const double* z, Matrix& unmix, Matrix& mix,
-                           std::vector<double>& acts) {
-  try {
-    // Activations (n x N) = W z^T.
-    std::vector<double> act(static_cast<size_t>(n) * N);
-    cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasTrans, n, N, n, 1.0, w.data(), n, z, n, 0.0, act.data(), N);
-    for (int i = 0; i < n; ++i) {
-      double* row = act.data() + static_cast<size_t>(i) * N;
-      double P = 0, Q = 0;
-      int64_t npos = 0, nneg = 0;
-      for (int64_t t = 0; t < N; ++t) {
-        if (row[t] >= 0) {
-          ++npos;
-          P += row[t] * row[t];
-        } else {
-          ++nneg;
-          Q += row[t] * row[t];
-        }
-      }
-      if (npos * Q > nneg * P) {
-        for (int64_t t = 0; t < N; ++t) row[t] = -row[t];
-        for (int j = 0; j < n; ++j) w[static_cast<size_t>(i) * n + j] = -w[static_cast<size_t>(i) * n + j];
+void flipNegativeActivations(int n, int64_t N, Matrix& w, std::vector<double>& act, std::FILE* trace) {
+  if (trace) std::fputs("Inverting negative activations: ", trace);
+  for (int i = 0; i < n; ++i) {
+    double* row = act.data() + static_cast<size_t>(i) * N;
+    double P = 0, Q = 0;
+    int64_t npos = 0, nneg = 0;
+    for (int64_t t = 0; t < N; ++t) {
+      if (row[t] >= 0) {
+        ++npos;
+        P += row[t] * row[t];
+      } else {
+        ++nneg;
+        Q += row[t] * row[t];
       }
     }
+    if (npos * Q > nneg * P) {
+      for (int64_t t = 0; t < N; ++t) row[t] = -row[t];
+      for (int j = 0; j < n; ++j) w[static_cast<size_t>(i) * n + j] = -w[static_cast<size_t>(i) * n + j];
+      if (trace) std::fputs("-", trace);
+    }
+    if (trace) std::fprintf(trace, "%d ", i + 1);
+  }
+  if (trace) std::fputs("\n", trace);
+}
+
+Status sortComponentsByVariance(int n, int64_t N, const Matrix& w, const Matrix& s, const std::vector<double>& act,
+                                Matrix& unmix, Matrix& mix, std::vector<double>& acts, std::FILE* trace) {
+  try {
     Matrix u(static_cast<size_t>(n) * n), a;
     multiply(n, n, n, w.data(), s.data(), u.data());
     const Status inverted = invert(n, u, a);
@@ -175,10 +179,16 @@ Status finishDecomposition(int n, int64_t N, Matrix w, const Matrix& s, const do
       const double* row = act.data() + static_cast<size_t>(i) * N;
       for (int64_t t = 0; t < N; ++t) sa += row[t] * row[t];
       var[i] = sa * sq;
+      if (trace) std::fprintf(trace, "%d ", i + 1);
     }
+    if (trace) std::fputs("\n", trace);
     std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int x, int y) { return var[x] > var[y]; });
+    if (trace) {
+      std::fputs("Permuting the activation wave forms ...\n", trace);
+      std::fflush(trace);
+    }
     unmix.assign(static_cast<size_t>(n) * n, 0.0);
     mix.assign(static_cast<size_t>(n) * n, 0.0);
     acts.assign(static_cast<size_t>(n) * N, 0.0);
@@ -189,6 +199,19 @@ Status finishDecomposition(int n, int64_t N, Matrix w, const Matrix& s, const do
       for (int j = 0; j < n; ++j) mix[static_cast<size_t>(j) * n + i] = a[static_cast<size_t>(j) * n + k];
     }
     return Status::ok;
+  } catch (const std::bad_alloc&) {
+    return Status::noMemory;
+  }
+}
+
+Status finishDecomposition(int n, int64_t N, Matrix w, const Matrix& s, const double* z, Matrix& unmix, Matrix& mix,
+                           std::vector<double>& acts, std::FILE* trace) {
+  try {
+    // Activations (n x N) = W z^T.
+    std::vector<double> act(static_cast<size_t>(n) * N);
+    cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasTrans, n, N, n, 1.0, w.data(), n, z, n, 0.0, act.data(), N);
+    flipNegativeActivations(n, N, w, act, trace);
+    return sortComponentsByVariance(n, N, w, s, act, unmix, mix, acts, trace);
   } catch (const std::bad_alloc&) {
     return Status::noMemory;
   }

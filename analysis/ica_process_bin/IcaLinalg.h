@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace icalinalg {
@@ -34,12 +35,20 @@ Status invert(int n, const Matrix& a, Matrix& inverse);
 // out = a (m x k) * b (k x n), row-major, one DGEMM.
 void multiply(int m, int n, int k, const double* a, const double* b, double* out);
 
+// The sign pass: each component (row of the activations act, n x samples, and of w) whose
+// negative values dominate (npos * N > nneg * P, N and P their sums of squares) is turned. With
+// trace: "Inverting negative activations: ", each component's number, "-" before a turned one.
+void flipNegativeActivations(int n, int64_t samples, Matrix& w, std::vector<double>& act, std::FILE* trace = nullptr);
+// The sort pass: unmixing W S, its inverse the mixing matrix, and the activations, ordered by
+// back-projected variance, largest first (components x channels, channels x components,
+// components x samples, row-major). With trace: each component's number, then "Permuting the
+// activation wave forms ...".
+Status sortComponentsByVariance(int n, int64_t samples, const Matrix& w, const Matrix& s, const std::vector<double>& act,
+                                Matrix& unmix, Matrix& mix, std::vector<double>& acts, std::FILE* trace = nullptr);
 // The end of a decomposition with w trained on sphered sample-major data z = x S: activations
-// W z^T, each component turned so that its positive values dominate (npos * N <= nneg * P), then
-// ordered by back-projected variance, largest first; unmixing W S (components x channels), its
-// inverse the mixing matrix, activations components x samples, all row-major.
+// W z^T, then the sign and the sort passes.
 Status finishDecomposition(int n, int64_t samples, Matrix w, const Matrix& s, const double* z, Matrix& unmix,
-                           Matrix& mix, std::vector<double>& acts);
+                           Matrix& mix, std::vector<double>& acts, std::FILE* trace = nullptr);
 
 // The r250 shift-register generator seeded by the minimal-standard congruential generator.
 class R250 {

@@ -180,6 +180,10 @@ int CMeIcaRun::computeAllTrials() {
     if (run.trialMode == 2 && run.marker && !run.marker->findTrial(a)) continue;
     CMDTrialqv* t = dataset->getTrialqv(a);
     if (!t || (run.goodTrials && !t->isGoodTrial())) continue;
+    // The trial knows its place in the dataset's trial list.
+    CTrialIdentity identity = t->getTrialIdentity();
+    identity.index = a;
+    t->setTrialIdentity(identity);
     auto* face = static_cast<CFaceIcaqv*>(t->getFaceIca(1));
     if (!face) return fail();
     const INT64 before = face->getTotalIca();

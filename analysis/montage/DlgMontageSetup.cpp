@@ -231,6 +231,9 @@ void CDlgMontageSetup::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgMontageSetup::OnInitDialog() {
   CDialogEx::OnInitDialog();
+  // The montage list's icon stands for the window too, large and small.
+  SetIcon(afxui::loadIcon(CListMontageDatabse::IDI_MONTAGES), TRUE);
+  SetIcon(afxui::loadIcon(CListMontageDatabse::IDI_MONTAGES), FALSE);
   montageList.initList();
   channelList.initList();
   return TRUE;

@@ -271,11 +271,14 @@ void CDlgPatternTemplateMatch::OnStart() {
   enableInputs(false);
   SetWindowText(CString("Finding pattern-template match...!"));
   CPatternTemplateMatchCrlqv* crl = m_pCrl;
-  if (!m_worker.start(GetSafeHwnd(), WM_PTM_DONE,
-                      [this, crl] { m_runResult = crl->patternTemplateMatchCompute(m_found, m_runMessage); })) {
+  if (!m_worker.start(GetSafeHwnd(), WM_PTM_DONE, [this, crl] { patternTemplateMatchThread(crl); })) {
     enableInputs(true);
     SetWindowText(CString("Matching pattern-template met error!"));
   }
+}
+
+void CDlgPatternTemplateMatch::patternTemplateMatchThread(CPatternTemplateMatchCrlqv* crl) {
+  m_runResult = crl->patternTemplateMatchCompute(m_found, m_runMessage);
 }
 
 void CDlgPatternTemplateMatch::OnStop() {

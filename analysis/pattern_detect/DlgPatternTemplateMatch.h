@@ -82,6 +82,9 @@ class CDlgPatternTemplateMatch : public CDialog {
   afx_msg void OnCheck();
   afx_msg void OnStart();
   afx_msg void OnStop();
+  // The worker thread's body: the search with the controller; its marks are filed on the
+  // dialog's thread when the done message arrives.
+  void patternTemplateMatchThread(CPatternTemplateMatchCrlqv* crl);
   afx_msg void OnResults();
   afx_msg void OnOpenPtm();
   afx_msg void OnSavePtm();

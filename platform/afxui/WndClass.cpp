@@ -48,6 +48,8 @@ int GetSystemMetrics(int index) {
     case SM_CYBORDER: return 1;
     case SM_CXMENUCHECK:
     case SM_CYMENUCHECK: return 15;
+    case SM_CXICON:
+    case SM_CYICON: return 32;
     default: return 0;
   }
 }

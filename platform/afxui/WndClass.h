@@ -17,6 +17,8 @@ inline constexpr int SM_CXVSCROLL = 2;
 inline constexpr int SM_CYHSCROLL = 3;
 inline constexpr int SM_CXBORDER = 5;
 inline constexpr int SM_CYBORDER = 6;
+inline constexpr int SM_CXICON = 11;
+inline constexpr int SM_CYICON = 12;
 inline constexpr int SM_CXEDGE = 45;
 inline constexpr int SM_CYEDGE = 46;
 inline constexpr int SM_CXMENUCHECK = 71;
@@ -28,5 +30,6 @@ LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH ba
 // SM_CXSCREEN, SM_CYSCREEN: the primary screen's size in pixels (0 without a screen);
 // SM_CXVSCROLL, SM_CYHSCROLL: the width of the scroll bars the widgets show; SM_CXEDGE,
 // SM_CYEDGE: a sunken edge (2); SM_CXBORDER, SM_CYBORDER: a thin border (1); SM_CXMENUCHECK,
-// SM_CYMENUCHECK: a menu's check mark (15, as at 96 dots per inch). 0 for the rest.
+// SM_CYMENUCHECK: a menu's check mark (15, as at 96 dots per inch); SM_CXICON, SM_CYICON: the
+// desktop's icon (32). 0 for the rest.
 int GetSystemMetrics(int index);

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -49,6 +51,23 @@ TEST(MegEpiFace, MadeOnceAndAgainAfterItWasClosed) {
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->IsWindowVisible());
   EXPECT_NE(first->reviewView, nullptr);
+  EXPECT_EQ(afxui::iconResourceId(first->GetIcon(TRUE)), 228u);
+  // A splitter of one row and two review views: the left one is the review view, as wide as the
+  // screen less an icon and three pixels; the right one takes the rest.
+  EXPECT_EQ(first->splitter.GetRowCount(), 1);
+  ASSERT_EQ(first->splitter.GetColumnCount(), 2);
+  EXPECT_EQ(first->splitter.GetPane(0, 0), first->reviewView);
+  CWnd* right = first->splitter.GetPane(0, 1);
+  ASSERT_NE(right, nullptr);
+  EXPECT_NE(dynamic_cast<CMegEpiView*>(right), nullptr);
+  EXPECT_NE(right, first->reviewView);
+  int width = 0, minimum = 0;
+  first->splitter.GetColumnInfo(0, width, minimum);
+  CRect client;
+  first->splitter.GetClientRect(&client);
+  EXPECT_EQ(width, std::min(GetSystemMetrics(SM_CXSCREEN) - 32 - 3, std::max(0, static_cast<int>(client.Width()) - CSplitterWnd::kBarSize)));
+  std::unique_ptr<CObject> doc(RUNTIME_CLASS(CMegEpiDoc)->CreateObject());
+  EXPECT_NE(dynamic_cast<CMegEpiDoc*>(doc.get()), nullptr);
   ASSERT_EQ(face.initialMegEpi(), 1);
   EXPECT_EQ(face.getFrame(), first);
   first->DestroyWindow();

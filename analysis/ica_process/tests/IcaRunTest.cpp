@@ -98,7 +98,11 @@ TEST(IcaControllers, EveryAlgorithmStoresAnEntryOfTheMeasurementChannels) {
     std::vector<CString> status;
     run->status = [&](const CString& s) { status.push_back(s); };
     EXPECT_EQ(run->countIcaChannels(f.trial()), kSources) << c.what;
+    CTrialIdentity stale = f.trial()->getTrialIdentity();
+    stale.index = 7;
+    f.trial()->setTrialIdentity(stale);
     ASSERT_EQ(run->computeAllTrials(), 1) << c.what;
+    EXPECT_EQ(f.trial()->getTrialIdentity().index, 0) << "the computed trial knows its place";
     EXPECT_EQ(status.back(), CString("All ICA have been computed successfully")) << c.what;
     EXPECT_EQ(boxes.count(), 0u) << c.what;
     ASSERT_EQ(f.face()->getTotalIca(), 1) << c.what;
@@ -270,6 +274,7 @@ TEST(IcaDialogs, WindowChecksAndTheProChannelRule) {
   CFaceIcaBinqv pro;
   ASSERT_EQ(pro.computIcaBin(&f.list, nullptr), 1);
   CDlgIcaBinSettings& dlg = *pro.getDialog();
+  EXPECT_EQ(afxui::iconResourceId(dlg.GetIcon(TRUE)), 24001u);
   // "Check Select" puts a last point at or beyond the data on the last sample.
   typeInto(dlg, CDlgIcaSettingsBase::IDC_LAST, CString("9000"));
   clickButton(dlg, CDlgIcaSettingsBase::IDC_CHECK_SELECT);
@@ -371,6 +376,7 @@ TEST(IcaDialogs, StartRunsOnTheWorkerAndStopEndsIt) {
   ASSERT_EQ(std.computIca(&f.list, nullptr), 1);
   CDlgIcaSettings& dlg = *std.getDialog();
   EXPECT_TRUE(dlg.IsWindowVisible());
+  EXPECT_EQ(afxui::iconResourceId(dlg.GetIcon(TRUE)), 24001u);
   EXPECT_EQ(textOf(dlg, CDlgIcaSettingsBase::IDC_FIRST), CString("500"));
   EXPECT_EQ(textOf(dlg, CDlgIcaSettingsBase::IDC_CHANNEL_NUMBER), CString("4"));
   EXPECT_EQ(itemsOf(dlg, CDlgIcaSettingsBase::IDC_ALGORITHM),

@@ -218,4 +218,52 @@ TEST(IcaInfomax, SmallestInputsTrain) {
   EXPECT_EQ(engine.runIca(mallocCopy(icafixture::sampleMajor(m)), 1, 12), 0);
 }
 
+TEST(IcaInfomax, SphereStepsGiveTwiceWhitenedChannels) {
+  // Sphered by S = 2 V D^-1/2 V^T, the mean-free channels have the covariance 4 I.
+  const auto m = icafixture::laplace(3, 4, 2000);
+  std::vector<double> x = icafixture::sampleMajor(m);
+  infomax::removeChannelMeans(4, 2000, x.data());
+  icalinalg::Matrix s;
+  ASSERT_EQ(infomax::computeSphere(4, 2000, x.data(), s), icalinalg::Status::ok);
+  std::vector<double> z(x.size());
+  infomax::sphereData(4, 2000, x.data(), s, z.data());
+  const icalinalg::Matrix c = icalinalg::covarianceSampleMajor(4, 2000, z.data());
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) EXPECT_NEAR(c[i * 4 + j], i == j ? 4.0 : 0.0, 1e-10) << i << "," << j;
+  icalinalg::Matrix w;
+  infomax::setIdentity(3, w);
+  EXPECT_EQ(w, (icalinalg::Matrix{1, 0, 0, 0, 1, 0, 0, 0, 1}));
+}
+
+TEST(IcaInfomax, WritesItsSignAndSortPassesToTheStandardOutput) {
+  // Component 1 (w row -1) is dominated by its negative values and is turned; component 2 is not.
+  const std::vector<double> z = {3, 3, -1, -1, -1, -1, -1, -1};  // sample-major, two channels
+  const icalinalg::Matrix w = {-1, 0, 0, 1}, s = {1, 0, 0, 1};
+  icalinalg::Matrix unmix, mix;
+  std::vector<double> acts;
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  ASSERT_EQ(icalinalg::finishDecomposition(2, 4, w, s, z.data(), unmix, mix, acts, out), icalinalg::Status::ok);
+  std::rewind(out);
+  char text[256] = {};
+  const size_t got = std::fread(text, 1, sizeof text - 1, out);
+  std::fclose(out);
+  EXPECT_EQ(std::string(text, got),
+            "Inverting negative activations: -1 2 \n1 2 \nPermuting the activation wave forms ...\n");
+  EXPECT_EQ(acts[0], 3.0) << "the turned component is positive";
+
+  // A run writes the same passes to the standard output by default, one number per component.
+  const auto m = icafixture::laplace(9, 3, 300);
+  CIcaInfomax engine;
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(engine.runIca(mallocCopy(icafixture::sampleMajor(m)), 3, 300), 1);
+  const std::string printed = testing::internal::GetCapturedStdout();
+  const std::string pattern = "Inverting negative activations: -?1 -?2 -?3 \n1 2 3 \nPermuting the activation wave forms \\.\\.\\.\n";
+  EXPECT_TRUE(testing::internal::RE::FullMatch(printed, testing::internal::RE(pattern.c_str()))) << printed;
+  engine.progressOut = nullptr;
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(engine.runIca(mallocCopy(icafixture::sampleMajor(m)), 3, 300), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
 }  // namespace

@@ -84,6 +84,8 @@ TEST(DlgMontageSetup, EntryOffersStandardMontagesOncePerTrialAndShowsTheLists) {
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last(), "Would you like to initialize standard montage for this trial!");
   EXPECT_EQ(face.getMtgCount(), 10);
+  EXPECT_EQ(afxui::iconResourceId(face.dialog->GetIcon(TRUE)), 2002u) << "the window's icon, large";
+  EXPECT_EQ(afxui::iconResourceId(face.dialog->GetIcon(FALSE)), 2002u) << "and small";
   EXPECT_EQ(rowsOf(*face.dialog, D::IDC_MONTAGES), 10);
   EXPECT_EQ(cellOf(*face.dialog, D::IDC_MONTAGES, 7, 1), CString("Std8:Longitudinal"));
   EXPECT_EQ(cellOf(*face.dialog, D::IDC_MONTAGES, 7, 2), CString("Individual Reference"));

@@ -162,6 +162,7 @@ BEGIN_MESSAGE_MAP(CDlgMegWaveAnaly, CDialogEx)
   ON_BN_CLICKED(IDC_START, &CDlgMegWaveAnaly::OnStart)
   ON_BN_CLICKED(IDC_STOP, &CDlgMegWaveAnaly::OnStop)
   ON_MESSAGE(kDoneMessage, &CDlgMegWaveAnaly::OnRunDone)
+  ON_MESSAGE(CMEGAnalyzWave::kStatusMessage, &CDlgMegWaveAnaly::OnRunStatus)
 END_MESSAGE_MAP()
 
 CDlgMegWaveAnaly::CDlgMegWaveAnaly(UINT templateId, CMEGAnalyzWavex* a) : CDialogEx(templateId, nullptr), analyser(a) {}
@@ -169,6 +170,7 @@ CDlgMegWaveAnaly::CDlgMegWaveAnaly(UINT templateId, CMEGAnalyzWavex* a) : CDialo
 CDlgMegWaveAnaly::~CDlgMegWaveAnaly() {
   // The analyser outlives no run: a running analysis is stopped and joined first.
   finishRun();
+  if (analyser && analyser->progressWnd == this) analyser->progressWnd = nullptr;
   DestroyWindow();
 }
 
@@ -228,6 +230,7 @@ BOOL CDlgMegWaveAnaly::OnInitDialog() {
   showing = true;
   CDialogEx::OnInitDialog();
   showing = false;
+  SetIcon(afxui::loadIcon(IDI_ANALYSIS), TRUE);
   fillAlgorithms();
   algorithmList.SetCurSel(analyser ? loadAlgorithm() : 0);
   for (const char* t : {"All", "MEG", "EEG", "MEG&EEG"}) typeList.AddString(CString(t));
@@ -568,8 +571,8 @@ void CDlgMegWaveAnaly::OnStart() {
   if (worker.busy()) return;
   refreshDataset();
   if (storeToSettings() != 1) return;
-  // Progress is not written from the worker; the caption tells the outcome at the end.
-  analyser->progressWnd = nullptr;
+  // The worker's progress and status reach the caption as posted texts.
+  analyser->progressWnd = this;
   analyser->stopRequested = 0;
   GetDlgItem(IDC_START)->EnableWindow(FALSE);
   GetDlgItem(IDOK)->EnableWindow(FALSE);
@@ -582,8 +585,18 @@ void CDlgMegWaveAnaly::OnStop() {
   if (analyser) analyser->stopRequested = 1;
 }
 
+LRESULT CDlgMegWaveAnaly::OnRunStatus(WPARAM, LPARAM text) {
+  if (IsWindowVisible())
+    settingsparts::showPostedCaption(*this, text);
+  else
+    delete reinterpret_cast<CString*>(text);
+  return 0;
+}
+
 LRESULT CDlgMegWaveAnaly::OnRunDone(WPARAM, LPARAM) {
   worker.wait();
+  // The run leaves the last trial it analysed current.
+  refreshDataset();
   if (CWnd* w = GetDlgItem(IDC_START)) w->EnableWindow(TRUE);
   if (CWnd* w = GetDlgItem(IDOK)) w->EnableWindow(TRUE);
   if (CWnd* w = GetDlgItem(IDC_STOP)) w->EnableWindow(FALSE);

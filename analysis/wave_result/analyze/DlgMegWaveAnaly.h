@@ -67,6 +67,8 @@ class CDlgMegWaveAnaly : public CDialogEx {
     IDC_STOP = 1002,
   };
   static constexpr UINT kDoneMessage = WM_APP + 10;
+  // The library's icon group, the dialogs' big icon.
+  static constexpr UINT IDI_ANALYSIS = 9000;
 
   CDlgMegWaveAnaly(UINT templateId, CMEGAnalyzWavex* analyser);
   ~CDlgMegWaveAnaly() override;
@@ -149,6 +151,7 @@ class CDlgMegWaveAnaly : public CDialogEx {
   afx_msg void OnStart();
   afx_msg void OnStop();
   afx_msg LRESULT OnRunDone(WPARAM, LPARAM);
+  afx_msg LRESULT OnRunStatus(WPARAM, LPARAM text);
   DECLARE_MESSAGE_MAP()
 
   CComboBox trialList, resultList, typeList, algorithmList;

@@ -9,7 +9,9 @@
 #include "dataset/trial/MDTrialqv.h"
 
 #include "afx/MessageBox.h"
+#include "afxui/Ui.h"
 #include "afxui/Wnd.h"
+#include "ui/SettingsDialogParts.h"
 
 #include <cstring>
 #include <memory>
@@ -98,15 +100,17 @@ INT64 CMEGAnalyzWave::getWorkChnl(CMDTrialqv* t) const {
 }
 
 int CMEGAnalyzWave::updateProgress(int total, int index) {
-  if (!progressWnd || !progressWnd->IsWindowVisible()) return 0;
+  if (!progressWnd) return 0;
   CString text;
   text.Format("%s %d->%d (%d->%d)...", name, totalTrials, currentTrialIndex, total, index);
-  progressWnd->SetWindowText(text);
-  return 1;
+  return setProInfo(text);
 }
 
 int CMEGAnalyzWave::setProInfo(const CString& text) {
-  if (!progressWnd || !progressWnd->IsWindowVisible()) return 0;
+  if (!progressWnd) return 0;
+  // A worker never touches the window: the window's own thread shows the text.
+  if (!afxui::isUiThread()) return settingsparts::postText(progressWnd->GetSafeHwnd(), kStatusMessage, text) ? 1 : 0;
+  if (!progressWnd->IsWindowVisible()) return 0;
   progressWnd->SetWindowText(text);
   return 1;
 }
@@ -169,7 +173,6 @@ int CMEGAnalyzWavex::prepare() {
 
 int CMEGAnalyzWavex::run(Step step, const char* doneWord) {
   if (!prepare()) return 0;
-  const int kept = currentTrialIndex;
   dataSet->setProcessing(1);
   trialsDone = 0;
   bool ran = false;
@@ -226,9 +229,9 @@ int CMEGAnalyzWavex::run(Step step, const char* doneWord) {
     status.Format("%s trigger:%d :%s:%d with %s ", triggerClass->getName(), static_cast<int>(marks),
                   CString(doneWord), trialsDone, name);
   }
-  // The trials analysed were opened one after the other, which unloaded the current one: it is
-  // current again, and held.
-  trial = dataSet->getTrialqv(kept);
+  // The trials analysed were opened one after the other, so the last of them is the dataset's
+  // current trial; the analyser holds that one, not an earlier trial the openings unloaded.
+  trial = dataSet->getTrialqv(-1);
   dataSet->setProcessing(0);
   if (!ran) status = "Computing spectral cross-channel data error!";
   setProInfo(status);

@@ -29,6 +29,10 @@ class CMEGAnalyzWave {
   int isWkChnl(CMDChannelqv* channel, INT64 index) const;
   // The number of work channels of the trial.
   INT64 getWorkChnl(CMDTrialqv* trial) const;
+  // The progress ("%s %d->%d (%d->%d)...") or a status text as the title of progressWnd when it
+  // is shown. Off the user-interface thread (the dialog's worker) the text is posted to it as
+  // kStatusMessage (lParam a new CString the window deletes), which shows it when visible.
+  static constexpr UINT kStatusMessage = 0x8000 + 9;  // WM_APP + 9
   int updateProgress(int total, int index);
   int setProInfo(const CString& text);
   // The list's current dataset and its current trial; 1 when a trial was found.

@@ -198,16 +198,25 @@ int CDrawIcaWave03Column::_drawColumnChannelName(CDC* dc, CRect rect) {
   return 1;
 }
 
+CString CDrawIcaWave03Column::valueText(double value) {
+  CString text;
+  if (std::fabs(value) < 1000.0)
+    text.Format("%0.0f u", value);
+  else
+    text.Format("%0.2f u", value / 1000.0);
+  return text;
+}
+
 int CDrawIcaWave03Column::_drawColumnDataValues(CDC* dc, CRect rect) {
   CTrialIcaDataqv* data = icaData();
   if (!dc || !data) return 0;
   if (!showValues) return 1;
   if (valueWidth <= 36) valueWidth = 40;
-  // Each row shows its own component at the selection's first sample; components have no unit.
+  // Each row shows its own component at the selection's first sample (one value for every row
+  // would stand beside traces it does not belong to).
   const std::vector<int> drawn = drawnComponents();
   writeRowTexts(
-      dc, rect, static_cast<int>(drawn.size()), true,
-      [&](int r) { return wave2d::valueText(data->getValue(drawn[r], -1), CString()); },
+      dc, rect, static_cast<int>(drawn.size()), true, [&](int r) { return valueText(data->getValue(drawn[r], -1)); },
       [&](int r) { return drawn[r] == data->currentComponent; });
   return 1;
 }

@@ -73,6 +73,9 @@ class CDrawIcaWave03Column : public CDrawIcaWave02Overlay {
   int _drawColumnChannelName(CDC* dc, CRect rect) override;
   int _drawColumnDataValues(CDC* dc, CRect rect) override;
   int drawColumnTime(CDC* dc, CRect rect);
+  // A component's value as its row shows it, in the components' own unit "u": "%0.0f u", and
+  // from 1000 on "%0.2f u" of the value / 1000.
+  static CString valueText(double value);
 };
 
 // Step-wise drawing in the column layout: one sample a call, row i showing component i of the

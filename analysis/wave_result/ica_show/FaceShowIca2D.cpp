@@ -103,7 +103,12 @@ BEGIN_MESSAGE_MAP(CStatIcaWaveqv, CStatic)
   ON_WM_LBUTTONDOWN()
   ON_WM_MOUSEMOVE()
   ON_WM_LBUTTONUP()
+  ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
+
+BOOL CStatIcaWaveqv::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
+  return setModeCursor() || CStatic::OnSetCursor(window, hitTest, message);
+}
 
 INT64 CStatIcaWaveqv::hitTest(CPoint point, int& hit) {
   CRect client;
@@ -243,6 +248,7 @@ void CDlgIcaSelect::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgIcaSelect::OnInitDialog() {
   CDialog::OnInitDialog();
+  SetIcon(afxui::loadIcon(IDI_SELECT), TRUE);
   fillComponentLists();
   return TRUE;
 }
@@ -282,12 +288,15 @@ void CDlgIcaSelect::OnIncludedDoubleClick() {
   if (i >= 0) moveItem(included, excluded, i);
 }
 
+// The "Add" button's arrow shows the way the selected items go.
 void CDlgIcaSelect::OnExcludedFocus() {
+  addButton.SetIcon(afxui::loadIcon(IDI_TO_INCLUDED));
   for (int i = 0; i < included.GetCount(); ++i) included.SetSel(i, FALSE);
   addToIncluded = 1;
 }
 
 void CDlgIcaSelect::OnIncludedFocus() {
+  addButton.SetIcon(afxui::loadIcon(IDI_TO_EXCLUDED));
   for (int i = 0; i < excluded.GetCount(); ++i) excluded.SetSel(i, FALSE);
   addToIncluded = 0;
 }
@@ -298,14 +307,17 @@ void CDlgIcaSelect::OnAdd() {
   if (n <= 0) return;
   CListBox& from = addToIncluded ? excluded : included;
   CListBox& to = addToIncluded ? included : excluded;
-  std::vector<int> chosen(static_cast<size_t>(n));
-  const int count = from.GetSelItems(n, chosen.data());
-  for (int k = 0; k < count; ++k) {
-    CString text;
-    from.GetText(chosen[k], text);
-    to.SetItemData(to.AddString(text), from.GetItemData(chosen[k]));
+  if (selCapacity < n) {
+    selIndex.assign(static_cast<size_t>(n), 0);
+    selCapacity = n;
   }
-  for (int k = count - 1; k >= 0; --k) from.DeleteString(static_cast<UINT>(chosen[k]));
+  selCount = std::max(0, from.GetSelItems(selCapacity, selIndex.data()));
+  for (int k = 0; k < selCount; ++k) {
+    CString text;
+    from.GetText(selIndex[k], text);
+    to.SetItemData(to.AddString(text), from.GetItemData(selIndex[k]));
+  }
+  for (int k = selCount - 1; k >= 0; --k) from.DeleteString(static_cast<UINT>(selIndex[k]));
 }
 
 int CDlgIcaSelect::applySelection() {
@@ -343,7 +355,7 @@ BEGIN_MESSAGE_MAP(CDlgIcaWaveViewer, CWaveViewerDialog)
   ON_WM_SIZE()
 END_MESSAGE_MAP()
 
-CDlgIcaWaveViewer::CDlgIcaWaveViewer() : CWaveViewerDialog(IDD) {}
+CDlgIcaWaveViewer::CDlgIcaWaveViewer() : CWaveViewerDialog(IDD, IDI_ICA) {}
 
 CWaveResultDrawBase* CDlgIcaWaveViewer::layout() { return view.drawer; }
 

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CArrayMEDataSetqv;
 class CDrawIcaWaveqv;
@@ -46,6 +47,7 @@ class CStatIcaWaveqv : public CStatIcaWave {
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   afx_msg void OnLButtonUp(UINT flags, CPoint point);
+  afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -56,7 +58,7 @@ class CStatIcaWaveqv : public CStatIcaWave {
 
 class CDlgIcaSelect : public CDialog {
  public:
-  enum { IDD = 5208 };
+  enum { IDD = 5208, IDI_SELECT = 24001, IDI_TO_EXCLUDED = 3081, IDI_TO_INCLUDED = 3082 };
   enum : int { IDC_ADD = 3007, IDC_EXCLUDED = 3052, IDC_INCLUDED = 3054, IDC_GROUP = 3053, IDC_APPLY = 3010,
                IDC_APPLY_ALL = 3011, IDC_UPDATE = 3013 };
   explicit CDlgIcaSelect(CWnd* parent = nullptr);
@@ -68,7 +70,12 @@ class CDlgIcaSelect : public CDialog {
   CButton addButton;
   CListBox excluded, included;
   CComboBox group;
+  // The selected rows of the list that "Add" moves from: room for selCapacity indexes, selCount
+  // of them in use.
+  std::vector<int> selIndex;
+  int selCapacity = 0;
   int addToIncluded = 0;
+  int selCount = 0;
   CWnd* viewToRedraw = nullptr;
   CArrayMEDataSetqv* dataSetList = nullptr;
   CMEGDataqv* curData = nullptr;
@@ -94,7 +101,7 @@ class CDlgIcaSelect : public CDialog {
 
 class CDlgIcaWaveViewer : public CWaveViewerDialog {
  public:
-  enum { IDD = 5206, IDR_MENU = 24000 };
+  enum { IDD = 5206, IDR_MENU = 24000, IDI_ICA = 24001 };
   enum : int { IDC_SHOW_ALL = 2036, ID_REMOVE_SELECT = 32771, ID_VIEW_SHOW_ALL = 32772, ID_HIDE_SELECT = 32773 };
   CDlgIcaWaveViewer();
   // The controls into the members; the facade's amplitude factor and the drawer's scale from them.

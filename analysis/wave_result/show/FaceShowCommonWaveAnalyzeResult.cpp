@@ -111,10 +111,7 @@ void CStaticWaveAnalyzResultqv::OnLButtonUp(UINT flags, CPoint point) {
 }
 
 BOOL CStaticWaveAnalyzResultqv::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
-  LPCTSTR shape = mouseMode == 2 ? IDC_SIZEWE : mouseMode == 3 ? IDC_SIZENS : mouseMode == 11 ? IDC_CROSS : nullptr;
-  if (!shape) return CStatic::OnSetCursor(window, hitTest, message);
-  ::SetCursor(AfxGetApp() ? AfxGetApp()->LoadStandardCursor(shape) : ::LoadCursor(nullptr, shape));
-  return TRUE;
+  return setModeCursor() || CStatic::OnSetCursor(window, hitTest, message);
 }
 
 BEGIN_MESSAGE_MAP(CDlgWaveAnalyzResultViewer, CWaveViewerDialog)
@@ -129,7 +126,7 @@ BEGIN_MESSAGE_MAP(CDlgWaveAnalyzResultViewer, CWaveViewerDialog)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CDlgWaveAnalyzResultViewer::CDlgWaveAnalyzResultViewer() : CWaveViewerDialog(IDD) { view.owner = this; }
+CDlgWaveAnalyzResultViewer::CDlgWaveAnalyzResultViewer() : CWaveViewerDialog(IDD, IDI_VIEWER) { view.owner = this; }
 
 CDlgWaveAnalyzResultViewer::~CDlgWaveAnalyzResultViewer() { stopTimer(); }
 

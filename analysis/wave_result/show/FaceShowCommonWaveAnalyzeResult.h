@@ -56,7 +56,7 @@ class CStaticWaveAnalyzResultqv : public CStaticWaveAnalyzResult02Prcs {
 
 class CDlgWaveAnalyzResultViewer : public CWaveViewerDialog {
  public:
-  enum { IDD = 5196 };
+  enum { IDD = 5196, IDI_VIEWER = 1002 };
   enum : int { IDC_FORWARD = 2027, IDC_STOP = 2031, IDC_BACKWARD = 2028, IDC_RESET = 2030, IDC_VOLUME = 2036 };
   enum : UINT_PTR { kTimerForward = 101, kTimerBackward = 102 };
   CDlgWaveAnalyzResultViewer();

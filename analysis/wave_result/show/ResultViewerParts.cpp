@@ -3,11 +3,62 @@
 
 #include "analysis/wave_result/show/WaveResultDrawBase.h"
 
+#include "afxui/Cursor.h"
 #include "afxui/MouseInput.h"
 
 #include <algorithm>
 #include <cmath>
 #include <new>
+
+namespace {
+
+// The mouse modes' cursors: a left-right arrow (scroll), an up-down arrow (baseline) and a
+// cross (measure).
+const afxui::CursorResourceRegistration registerScrollCursor(110, {{"                ",
+                                                                    "                ",
+                                                                    "                ",
+                                                                    "                ",
+                                                                    "   X        X   ",
+                                                                    "  XX        XX  ",
+                                                                    " XoXXXXXXXXXXoX ",
+                                                                    "XooooooooooooooX",
+                                                                    " XoXXXXXXXXXXoX ",
+                                                                    "  XX        XX  ",
+                                                                    "   X        X   "},
+                                                                   CPoint(8, 7)});
+const afxui::CursorResourceRegistration registerBaselineCursor(114, {{"       XX       ",
+                                                                      "      XooX      ",
+                                                                      "     XooooX     ",
+                                                                      "    XXXooXXX    ",
+                                                                      "      XooX      ",
+                                                                      "      XooX      ",
+                                                                      "      XooX      ",
+                                                                      "      XooX      ",
+                                                                      "      XooX      ",
+                                                                      "      XooX      ",
+                                                                      "    XXXooXXX    ",
+                                                                      "     XooooX     ",
+                                                                      "      XooX      ",
+                                                                      "       XX       "},
+                                                                     CPoint(7, 7)});
+const afxui::CursorResourceRegistration registerMeasureCursor(226, {{"       X        ",
+                                                                     "       X        ",
+                                                                     "       X        ",
+                                                                     "       X        ",
+                                                                     "       X        ",
+                                                                     "       X        ",
+                                                                     "                ",
+                                                                     "XXXXXX   XXXXXX ",
+                                                                     "                ",
+                                                                     "       X        ",
+                                                                     "       X        ",
+                                                                     "       X        ",
+                                                                     "       X        ",
+                                                                     "       X        ",
+                                                                     "       X        "},
+                                                                    CPoint(7, 7)});
+
+}  // namespace
 
 namespace waveview {
 
@@ -91,6 +142,13 @@ void placeViewAndBar(CWnd& window, CScrollBar& bar, CWnd& view, int cx, int cy) 
 
 CWaveViewControl::~CWaveViewControl() { releaseBuffer(); }
 
+BOOL CWaveViewControl::setModeCursor() const {
+  const UINT id = mouseMode == 2 ? 110 : mouseMode == 3 ? 114 : mouseMode == 11 ? 226 : 0;
+  if (!id) return FALSE;
+  ::SetCursor(::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(id)));
+  return TRUE;
+}
+
 void CWaveViewControl::releaseBuffer() { waveview::dropBackBuffer(memDC, backBitmap); }
 
 int CWaveViewControl::paintBuffered(CDC* dc, const std::function<void(CDC*, const CRect&)>& drawInto) {
@@ -114,7 +172,7 @@ BEGIN_MESSAGE_MAP(CWaveViewerDialog, CDialog)
   ON_BN_CLICKED(CWaveViewerDialog::IDC_MEASURE, &CWaveViewerDialog::OnMeasure)
 END_MESSAGE_MAP()
 
-CWaveViewerDialog::CWaveViewerDialog(UINT idd) : CDialog(idd, nullptr) {}
+CWaveViewerDialog::CWaveViewerDialog(UINT idd, UINT bigIcon) : CDialog(idd, nullptr), m_bigIcon(bigIcon) {}
 
 void CWaveViewerDialog::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
@@ -129,6 +187,7 @@ void CWaveViewerDialog::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CWaveViewerDialog::OnInitDialog() {
   CDialog::OnInitDialog();
+  SetIcon(afxui::loadIcon(m_bigIcon), TRUE);
   afxui::routeMouseMessages(&viewControl(), false);
   return TRUE;
 }

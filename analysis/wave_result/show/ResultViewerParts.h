@@ -32,6 +32,9 @@ class CWaveViewControl : public CStatic {
   int mouseMode = 0;  // 0 Normal, 2 drag to scroll, 3 drag the baseline, 11 Measure
 
  protected:
+  // The cursor of the mouse mode (cursor resources 110, 114 and 226: scroll, baseline, measure),
+  // set as the views' WM_SETCURSOR answers; FALSE in Normal mode, which keeps the default cursor.
+  BOOL setModeCursor() const;
   // drawInto paints the back buffer (made at the client's size), which is then copied onto dc;
   // 0 for an empty client or a buffer that cannot be made.
   int paintBuffered(CDC* dc, const std::function<void(CDC* buffer, const CRect& client)>& drawInto);
@@ -65,7 +68,9 @@ class CWaveViewerDialog : public CDialog {
   CRichInfoqv results;
 
  protected:
-  explicit CWaveViewerDialog(UINT idd);
+  UINT m_bigIcon = 0;
+  // bigIcon: the window's big icon, set at initialisation.
+  CWaveViewerDialog(UINT idd, UINT bigIcon);
   virtual CWaveViewControl& viewControl() = 0;
   // The view's drawer; null without one.
   virtual CWaveResultDrawBase* layout() = 0;

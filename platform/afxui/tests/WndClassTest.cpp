@@ -38,6 +38,8 @@ TEST(SystemMetrics, ScreenScrollBarsAndEdges) {
   EXPECT_EQ(GetSystemMetrics(SM_CXEDGE), 2);
   EXPECT_EQ(GetSystemMetrics(SM_CYEDGE), 2);
   EXPECT_EQ(GetSystemMetrics(SM_CXBORDER), 1);
+  EXPECT_EQ(GetSystemMetrics(SM_CXICON), 32);
+  EXPECT_EQ(GetSystemMetrics(SM_CYICON), 32);
   EXPECT_EQ(GetSystemMetrics(9999), 0);
 }
 

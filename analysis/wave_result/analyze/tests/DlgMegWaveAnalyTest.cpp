@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 using namespace wavefix;
@@ -37,6 +39,7 @@ TEST(DlgMegWaveAnaly, ShowTwiceKeepsOneWindowAndReloadsTheAnalyser) {
   ASSERT_EQ(o.face.showDlgWaStatist(&o.list, nullptr, nullptr), 1);
   CDlgMegWaveAnalyStatistic* dlg = o.face.statisticDialog;
   ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(afxui::iconResourceId(dlg->GetIcon(TRUE)), 9000u);
   EXPECT_EQ(textOf(*dlg, D::IDC_ACTIVE_START), CString("100"));
   EXPECT_EQ(textOf(*dlg, D::IDC_ACTIVE_SIZE), CString("1800"));
   EXPECT_EQ(itemsOf(*dlg, D::IDC_TRIAL_CHOICE).size(), 2u);
@@ -121,12 +124,43 @@ TEST(DlgMegWaveAnaly, StartRunsOnTheWorkerAndShowsTheTablesOnce) {
   EXPECT_EQ(caption, CString("Total:2 successfully computed:2 with Statistic"));
   EXPECT_TRUE(dlg.GetDlgItem(D::IDC_START)->IsWindowEnabled());
   EXPECT_FALSE(dlg.GetDlgItem(D::IDC_STOP)->IsWindowEnabled());
+  EXPECT_EQ(o.face.statistic.progressWnd, &dlg) << "Start makes the dialog the progress window";
+  EXPECT_TRUE(heldtrial::isCurrentTrial(*o.data, dlg.trial, 1)) << "the dialog holds the last trial analysed";
+}
+
+// The worker's progress and status texts reach the caption through the dialog's own thread, and
+// only while the dialog is shown.
+TEST(DlgMegWaveAnaly, WorkerProgressReachesTheCaptionThroughTheDialogsThread) {
+  Opened o;
+  ASSERT_EQ(o.face.showDlgWaStatist(&o.list, nullptr, nullptr), 1);
+  CDlgMegWaveAnalyStatistic& dlg = *o.face.statisticDialog;
+  CMEGAnalyzWavexStatisticqv& a = o.face.statistic;
+  a.progressWnd = &dlg;
+  a.name = "Statistic";
+  a.totalTrials = 3;
+  a.currentTrialIndex = 1;
+  int posted = 0;
+  std::thread([&] { posted = a.updateProgress(306, 12); }).join();
+  EXPECT_EQ(posted, 1);
+  CString caption;
+  dlg.GetWindowText(caption);
+  EXPECT_EQ(caption, CString("Settings for Statistical Analyses of Waveform")) << "nothing is set from the worker";
+  pumpUntil([] { return false; }, 20);
+  dlg.GetWindowText(caption);
+  EXPECT_EQ(caption, CString("Statistic 3->1 (306->12)..."));
+
+  dlg.ShowWindow(SW_HIDE);
+  std::thread([&] { a.setProInfo(CString("Filtering with Basic...")); }).join();
+  pumpUntil([] { return false; }, 20);
+  dlg.GetWindowText(caption);
+  EXPECT_EQ(caption, CString("Statistic 3->1 (306->12)...")) << "a hidden dialog shows no progress";
 }
 
 TEST(DlgMegWaveAnaly, EntropyTwinSetsUpRecordsAndTheMethod) {
   Opened o;
   ASSERT_EQ(o.face.showDlgWaEntropy(&o.list, nullptr, nullptr), 1);
   CDlgMegWaveAnalyEntropy& dlg = *o.face.entropyDialog;
+  EXPECT_EQ(afxui::iconResourceId(dlg.GetIcon(TRUE)), 9000u);
   EXPECT_EQ(itemsOf(dlg, D::IDC_ALGORITHM).size(), 3u);
   chooseItem(dlg, D::IDC_ALGORITHM, 2);
   EXPECT_EQ(o.face.entropy.entropyTransform.method, 2);

@@ -133,7 +133,7 @@ TEST(WaveStatistic, RunOverTrialsCountsOnlyAnalysedTrials) {
   EXPECT_EQ(f.a.trialsDone, 2);
   EXPECT_EQ(f.a.status, CString("Total:3 successfully computed:2 with Statistic"));
   EXPECT_EQ(f.data->getProcessing(), 0);
-  EXPECT_TRUE(heldtrial::isCurrentTrial(*f.data, f.a.trial, 0)) << "the trial current before the run";
+  EXPECT_TRUE(heldtrial::isCurrentTrial(*f.data, f.a.trial, 2)) << "the last trial analysed is current";
   EXPECT_EQ(lines(f.a.results).size(), 18u) << "one table per analysed trial, gathered";
   EXPECT_TRUE(f.boxes.texts().empty());
 
@@ -192,7 +192,7 @@ TEST(WaveStatistic, TriggerClassTrialsOnceOrPerMarkAndShiftedWindows) {
     // Synchronised, the first mark moves the window to -90..50: outside, not counted.
     EXPECT_EQ(f.a.trialsDone, c.done);
     EXPECT_EQ(f.a.activeStart, 10) << "the bounds are restored";
-    EXPECT_TRUE(heldtrial::isCurrentTrial(*f.data, f.a.trial, 1)) << "the trial current before the run";
+    EXPECT_TRUE(heldtrial::isCurrentTrial(*f.data, f.a.trial, 2)) << "the last trial analysed is current";
   }
 }
 

@@ -422,9 +422,9 @@ TEST(DrawIcaWave, FittedViewsKeepRowsApartTheTrialAcrossAndTracesInTheirRows) {
     }
 }
 
-// The values of the rows: each row's own component at the selection's first sample, written
-// with three significant digits and no unit beside its own trace; a hidden component has no row.
-TEST(DrawIcaWave, EachRowShowsItsOwnValueWithoutAUnit) {
+// The values of the rows: each row's own component at the selection's first sample, written in
+// the components' unit "u" beside its own trace; a hidden component has no row.
+TEST(DrawIcaWave, EachRowShowsItsOwnValueInTheComponentUnit) {
   Fixture f;
   CDrawIcaWaveqv& d = f.drawer;
   d.setDisplayColumn(1);
@@ -437,7 +437,7 @@ TEST(DrawIcaWave, EachRowShowsItsOwnValueWithoutAUnit) {
   struct Row {
     const char* text;
     COLORREF colour;
-  } rows[] = {{"5", RGB(0, 0, 0)}, {"15", RGB(255, 0, 0)}};
+  } rows[] = {{"5 u", RGB(0, 0, 0)}, {"15 u", RGB(255, 0, 0)}};
   CDC expected;
   CBitmap bitmap;
   expected.CreateCompatibleDC(nullptr);
@@ -462,6 +462,14 @@ TEST(DrawIcaWave, EachRowShowsItsOwnValueWithoutAUnit) {
     }
     EXPECT_TRUE(found) << rows[r].text;
   }
+}
+
+TEST(DrawIcaWave, ValueTextTurnsToThousandsFrom1000) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {{5, "5 u"}, {-999.4, "-999 u"}, {0.4, "0 u"}, {1500, "1.50 u"}, {-1000, "-1.00 u"}, {999.6, "1000 u"}};
+  for (const auto& c : cases) EXPECT_EQ(CDrawIcaWave03Column::valueText(c.value), CString(c.text)) << c.value;
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ TEST(FaceShowIca2D, ViewerIsMadeOnceAndMakesAnEmptyIcaFacade) {
   CDlgIcaWaveViewer* viewer = show.getViewer();
   ASSERT_NE(viewer, nullptr);
   EXPECT_TRUE(viewer->IsWindowVisible());
+  EXPECT_EQ(afxui::iconResourceId(viewer->GetIcon(TRUE)), 24001u);
   EXPECT_NE(f.data->getTrialqv(0)->getFaceIca(0), nullptr);
   EXPECT_EQ(viewer->icaAtShow, f.data->getTrialqv(0)->getFaceIca(0));
   ASSERT_EQ(show.showDlgIcaWave(&f.list), 1);
@@ -185,6 +186,27 @@ TEST(FaceShowIca2D, SpinsModesDragsAndTheScrollBar) {
   EXPECT_EQ(d.beginSample, 0);
   scrollBar(v, CDlgIcaWaveViewer::IDC_SCROLL, SB_THUMBPOSITION, v.scrollWidth / 2);
   EXPECT_EQ(d.beginSample, 50);
+}
+
+TEST(FaceShowIca2D, MouseModesShowTheirCursorsOverTheView) {
+  Fixture f;
+  CFaceShowIca2Dqv show;
+  ASSERT_EQ(show.showDlgIcaWave(&f.list), 1);
+  CDlgIcaWaveViewer& v = *show.getViewer();
+  const struct {
+    int button;
+    UINT cursor;  // 0: the view's own
+  } cases[] = {{CDlgIcaWaveViewer::IDC_DRAG, 110},
+               {CDlgIcaWaveViewer::IDC_BASELINE, 114},
+               {CDlgIcaWaveViewer::IDC_MEASURE, 226},
+               {CDlgIcaWaveViewer::IDC_NORMAL, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    clickButton(v, c.button);
+    ASSERT_TRUE(afxui::input::pointAt(v, CDlgIcaWaveViewer::IDC_VIEW));
+    const HCURSOR shown = afxui::input::cursorOver(v, CDlgIcaWaveViewer::IDC_VIEW);
+    EXPECT_EQ(shown ? afxui::cursorResourceId(shown) : 0u, c.cursor);
+  }
 }
 
 TEST(FaceShowIca2D, MeasureLinesGiveTheLatencyInItsUnit) {
@@ -342,17 +364,24 @@ TEST(DlgIcaSelect, ListsMoveAndApplyByName) {
   DialogScript script;
   script.then([&](CDialog& dialog) {
     auto& d = static_cast<CDlgIcaSelect&>(dialog);
+    EXPECT_EQ(afxui::iconResourceId(d.GetIcon(TRUE)), 24001u);
     EXPECT_EQ(itemsOf(d, CDlgIcaSelect::IDC_INCLUDED), (std::vector<CString>{CString("ICA 1"), CString("Eye")}));
     EXPECT_EQ(itemsOf(d, CDlgIcaSelect::IDC_EXCLUDED), (std::vector<CString>{CString("ICA 3"), CString("Eye")}));
     EXPECT_EQ(itemsOf(d, CDlgIcaSelect::IDC_GROUP), std::vector<CString>{CString("All")});
     // Select "ICA 3" in the excluded list and Add it: it moves with its item data.
+    focusControl(d, CDlgIcaSelect::IDC_INCLUDED);
+    EXPECT_EQ(d.addToIncluded, 0);
+    EXPECT_EQ(afxui::iconResourceId(d.addButton.GetIcon()), 3081u) << "the arrow towards the excluded list";
     focusControl(d, CDlgIcaSelect::IDC_EXCLUDED);
     EXPECT_EQ(d.addToIncluded, 1);
+    EXPECT_EQ(afxui::iconResourceId(d.addButton.GetIcon()), 3082u) << "the arrow towards the included list";
     selectRows(d, CDlgIcaSelect::IDC_EXCLUDED, {0});
     clickButton(d, CDlgIcaSelect::IDC_ADD);
     EXPECT_EQ(itemsOf(d, CDlgIcaSelect::IDC_INCLUDED),
               (std::vector<CString>{CString("ICA 1"), CString("Eye"), CString("ICA 3")}));
     EXPECT_EQ(d.included.GetItemData(2), 2u);
+    EXPECT_EQ(d.selCapacity, 4) << "room for every item of both lists";
+    EXPECT_EQ(d.selCount, 1);
     // Double-clicking "ICA 1" in the included list moves it back.
     doubleClickRow(d, CDlgIcaSelect::IDC_INCLUDED, 0);
     EXPECT_EQ(itemsOf(d, CDlgIcaSelect::IDC_EXCLUDED), (std::vector<CString>{CString("Eye"), CString("ICA 1")}));

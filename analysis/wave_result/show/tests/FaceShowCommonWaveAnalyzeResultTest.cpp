@@ -33,6 +33,7 @@ TEST(FaceShowCommonWaveAnalyzeResult, OpensOnceForAKindWithThatKindsZoom) {
   V* v = show.getViewer();
   ASSERT_NE(v, nullptr);
   EXPECT_TRUE(v->IsWindowVisible());
+  EXPECT_EQ(afxui::iconResourceId(v->GetIcon(TRUE)), 1002u);
   EXPECT_EQ(show.getDrawer()->resultKind, 2);
   EXPECT_EQ(v->view.resultKindArg, 2);
   // New results are fitted: the field shows the kind's fitted zoom. Shown again, the same
@@ -107,6 +108,24 @@ TEST(FaceShowCommonWaveAnalyzeResult, LayoutAndColumnChoices) {
   EXPECT_EQ(d.displayColumn, 3);
   chooseItem(v, V::IDC_MODE, 1);
   EXPECT_EQ(selectionOf(v, V::IDC_COLUMNS), 2);
+}
+
+TEST(FaceShowCommonWaveAnalyzeResult, MouseModesShowTheirCursorsOverTheView) {
+  ResultFixture f;
+  CFaceShowCommonWaveAnalyzeResultqv show;
+  ASSERT_EQ(show.showDlgWaveAnalyzResultView(&f.list, nullptr, nullptr, 2), 1);
+  V& v = *show.getViewer();
+  const struct {
+    int button;
+    UINT cursor;  // 0: the view's own
+  } cases[] = {{V::IDC_DRAG, 110}, {V::IDC_BASELINE, 114}, {V::IDC_MEASURE, 226}, {V::IDC_NORMAL, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    clickButton(v, c.button);
+    ASSERT_TRUE(afxui::input::pointAt(v, V::IDC_VIEW));
+    const HCURSOR shown = afxui::input::cursorOver(v, V::IDC_VIEW);
+    EXPECT_EQ(shown ? afxui::cursorResourceId(shown) : 0u, c.cursor);
+  }
 }
 
 TEST(FaceShowCommonWaveAnalyzeResult, DragsSelectionTimerAndScrollBar) {
