@@ -227,6 +227,22 @@ TEST_F(SetupTrigger, ValuesPassAsTypedAndOnlyNonNumbersAreRefused) {
   }
 }
 
+// "Setup SP2" on an empty slot makes the serial trigger device on the machine's second port and
+// runs its diagnosis dialog, which shows the port's names with COM2 chosen.
+TEST_F(SetupTrigger, SetupSP2RunsTheSerialTriggerDiagnosisOfANewDevice) {
+  ASSERT_TRUE(comm::setComAlias(2, "/dev/fake-setup-trigger-sp2"));
+  auto line = std::make_shared<comm::testing::FakeLineState>();
+  comm::testing::FakeLineInstall install{"/dev/fake-setup-trigger-sp2", line};
+  open();
+  testsupport::DialogScript script;
+  script.then([](CDialog& d) { EXPECT_EQ(textOf(d, 3593), CString("COM2")); });
+  clickButton(dlg, D::kRouteIds[SP2].setup);
+  EXPECT_EQ(script.captions(), std::vector<CString>{CString("Serial triggering diagnosis dialog")});
+  ASSERT_NE(face.getSerialPort(1), nullptr);
+  expectRow(dlg, SP2, true);
+  EXPECT_EQ(textOf(dlg, D::kRouteIds[SP2].address), CString("COM2"));
+}
+
 TEST_F(SetupTrigger, ThePP3AddressReachesThePortOnlyWhenItIsADetectedPort) {
   CParallelPortTrigFaceqv* pp3 = addParallel(2);
   addParallel(0);
