@@ -8,6 +8,7 @@
 #include "ui/DlgRichInfo.h"
 #include "ui/RichInfo.h"
 
+#include "afxui/Cursor.h"
 #include "afxui/Menu.h"
 #include "afxui/MouseInput.h"
 #include "afxui/UserInput.h"
@@ -474,6 +475,25 @@ TEST(SpctmCCDataManager, ExitHidesAndTheNextOpenShowsTheSameWindow) {
   EXPECT_TRUE(first->IsWindowVisible());
   afxui::input::pressEscape(*first);
   EXPECT_FALSE(first->IsWindowVisible());
+}
+
+// Over the bar, and while it is dragged, the pointer is the manager's own splitter cursor.
+TEST(SpctmCCDataManager, TheSplitterShowsItsOwnCursor) {
+  CMEGSpctmCCDataFaceqv face;
+  fillFacade(face, false);
+  ASSERT_EQ(face.showDlgSpctmCohManager(nullptr), 1);
+  D& d = *face.managerDlg;
+  CRect bar;
+  d.splitter.GetWindowRect(&bar);
+  d.ScreenToClient(&bar);
+  const CPoint p = bar.CenterPoint();
+  d.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+  ASSERT_TRUE(d.splitterActive);
+  d.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(d.GetSafeHwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  const HCURSOR shown = afxui::cursorOf(d);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(afxui::cursorId(shown), static_cast<UINT>(D::IDC_SPLIT_CURSOR));
+  d.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
 }
 
 TEST(SpctmCCDataManager, SplitterMovesBothListsAndKeepsThemThirtyPixelsWide) {
