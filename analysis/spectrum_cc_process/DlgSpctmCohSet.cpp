@@ -354,6 +354,9 @@ int CDlgSpctmCohSet::updateControls() {
   } else {
     AfxMessageBox("No data for storing!?");
   }
+  // A frequency window of one index is what an unbound processor holds: the trial's own
+  // spectral selection is taken instead.
+  if (m_nFreqFirst == m_nFreqLast) OnGetSelection();
   exchange(FALSE);
   return 1;
 }

@@ -73,6 +73,30 @@ TEST(DlgSpctmCohSet, TheDialogIsKeptAndShowsTheSpectralSelection) {
   EXPECT_EQ(boxes.count(), 0u) << boxes.last();
 }
 
+// Update refreshes the controls from the processor; a frequency window of one index there (as
+// a processor holds before it is bound) gives way to the trial's own spectral selection.
+TEST(DlgSpctmCohSet, UpdateTakesTheTrialsSelectionForAOneIndexFrequencyWindow) {
+  MessageBoxRecorder boxes;
+  Fixture f;
+  D& dlg = dialogOf(f);
+  f.face.freqBegin = f.face.freqEnd = 1;
+  f.face.freqCount = 1;
+  clickButton(dlg, D::IDC_UPDATE);
+  EXPECT_EQ(textOf(dlg, D::IDC_FREQ_FIRST), CString("0"));
+  EXPECT_EQ(textOf(dlg, D::IDC_FREQ_LAST), CString("1"));
+  EXPECT_EQ(textOf(dlg, D::IDC_FREQ_COUNT), CString("2"));
+  EXPECT_EQ(textOf(dlg, D::IDC_CHANNELS), CString("3"));
+  // A window of several indices is the processor's and stays.
+  f.face.freqBegin = 0;
+  f.face.freqEnd = 1;
+  f.face.freqCount = 2;
+  f.data->getTrialqv(0)->getSpctmTrial(false, 0)->setTrialSpctmSelectFreq(1, 1);
+  clickButton(dlg, D::IDC_UPDATE);
+  EXPECT_EQ(textOf(dlg, D::IDC_FREQ_FIRST), CString("0"));
+  EXPECT_EQ(textOf(dlg, D::IDC_FREQ_LAST), CString("1"));
+  EXPECT_EQ(boxes.count(), 0u) << boxes.last();
+}
+
 TEST(DlgSpctmCohSet, ChecksBeforeARun) {
   MessageBoxRecorder boxes;
   Fixture f;
