@@ -545,7 +545,7 @@ void CDlgSpctmCohSet::OnAllFrequency() {
   if (!m_nAllFrequency || !checkMEGData()) return;
   CSpctmTrialqv* s = m_pTrial->getSpctmTrial(false, m_nClass);
   if (!s) return;
-  s->setTrialSpctmSelectFreq(0, s->m_freqPt - 1);
+  s->setTrialSpctmSelectFreq(0, m_pTrial->getSpctmFreqIndexMax(true, m_nClass));
   readSelection(false);
   exchange(FALSE);
 }
