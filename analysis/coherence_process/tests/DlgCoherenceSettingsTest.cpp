@@ -223,6 +223,31 @@ TEST(DlgCoherenceSettings, MultiTrialResultsGoToAVirtualTrialOnly) {
   EXPECT_EQ(f.face.resultTrialSwitch, 0);
 }
 
+// Asking for the settings again while a run goes on shows the dialog but leaves the running
+// processor on the dataset list, dataset and settings it started with.
+TEST(DlgCoherenceSettings, ShowingTheSettingsDuringARunLeavesTheRunAlone) {
+  MessageBoxRecorder boxes;
+  Fixture f;
+  Fixture other;
+  other.data->setSelect(10, 19);
+  D& dlg = dialogOf(f);
+  chooseItem(dlg, D::IDC_OPERATOR, 5);
+  clickButton(dlg, D::IDC_START);
+  // The run's end is a message the dialog handles only when events are pumped: it runs now.
+  ASSERT_TRUE(dlg.isRunning());
+  EXPECT_EQ(f.face.computTimeDataCoh(&other.list, nullptr), 1);
+  EXPECT_EQ(f.face.settingsDialog(), &dlg);
+  EXPECT_TRUE(dlg.IsWindowVisible());
+  EXPECT_EQ(f.face.datasetList, &f.list);
+  EXPECT_EQ(f.face.dataset, f.data);
+  EXPECT_EQ(f.face.activeFirst, 100);
+  EXPECT_EQ(textOf(dlg, D::IDC_ACTIVE_FIRST), CString("100"));
+  ASSERT_TRUE(waitForEnd(dlg));
+  // Once it has ended the next request binds the dialog to the new list.
+  EXPECT_EQ(f.face.computTimeDataCoh(&other.list, nullptr), 1);
+  EXPECT_EQ(textOf(dlg, D::IDC_ACTIVE_FIRST), CString("10"));
+}
+
 TEST(DlgCoherenceSettings, ClosingWhileAWorkerRunsStopsAndWaitsForIt) {
   MessageBoxRecorder boxes;
   auto* f = new Fixture;
