@@ -368,12 +368,9 @@ TEST(SnsCohDataFile, EveryStoreFlushesItsArchive) {
       {"GROUPCXCDATAFACE", [&](CArchive& ar) { return group.serialize(ar); }},
   };
   for (const Case& c : cases) {
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    ASSERT_EQ(c.store(ar), 1) << c.form;
-    const ULONGLONG written = file.GetLength();
-    ar.Close();
-    EXPECT_GT(written, 0u) << c.form;
-    EXPECT_EQ(written, file.GetLength()) << c.form;
+    const testsupport::FlushedStore s = testsupport::storeFlushed(c.store);
+    ASSERT_EQ(s.result, 1) << c.form;
+    EXPECT_GT(s.written, 0u) << c.form;
+    EXPECT_EQ(s.onFileAtReturn, s.written) << c.form;
   }
 }

@@ -477,25 +477,8 @@ TEST(SpctmCCDataManager, ExitHidesAndTheNextOpenShowsTheSameWindow) {
   EXPECT_FALSE(first->IsWindowVisible());
 }
 
-// Over the bar, and while it is dragged, the pointer is the manager's own splitter cursor.
-TEST(SpctmCCDataManager, TheSplitterShowsItsOwnCursor) {
-  CMEGSpctmCCDataFaceqv face;
-  fillFacade(face, false);
-  ASSERT_EQ(face.showDlgSpctmCohManager(nullptr), 1);
-  D& d = *face.managerDlg;
-  CRect bar;
-  d.splitter.GetWindowRect(&bar);
-  d.ScreenToClient(&bar);
-  const CPoint p = bar.CenterPoint();
-  d.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
-  ASSERT_TRUE(d.splitterActive);
-  d.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(d.GetSafeHwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-  const HCURSOR shown = afxui::cursorOf(d);
-  ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(afxui::cursorId(shown), static_cast<UINT>(D::IDC_SPLIT_CURSOR));
-  d.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
-}
-
+// The bar moves both lists, keeps each 30 pixels wide, and shows the manager's own splitter
+// cursor while the pointer is over it or drags it.
 TEST(SpctmCCDataManager, SplitterMovesBothListsAndKeepsThemThirtyPixelsWide) {
   CMEGSpctmCCDataFaceqv face;
   fillFacade(face, false);
@@ -522,6 +505,9 @@ TEST(SpctmCCDataManager, SplitterMovesBothListsAndKeepsThemThirtyPixelsWide) {
   CPoint p = bar.CenterPoint();
   send(WM_LBUTTONDOWN, p);
   EXPECT_TRUE(d.splitterActive);
+  d.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(d.GetSafeHwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  ASSERT_NE(afxui::cursorOf(d), nullptr);
+  EXPECT_EQ(afxui::cursorId(afxui::cursorOf(d)), static_cast<UINT>(D::IDC_SPLIT_CURSOR));
   send(WM_MOUSEMOVE, CPoint(p.x + 40, p.y));
   send(WM_LBUTTONUP, CPoint(p.x + 40, p.y));
   EXPECT_FALSE(d.splitterActive);
