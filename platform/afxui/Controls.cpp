@@ -131,7 +131,9 @@ BOOL afxui::setButtonBitmap(CButton& button, const CBitmap& picture) {
       QImage(bits.data(), info.bmWidth, info.bmHeight, info.bmWidth * 4, QImage::Format_RGB32).copy();
   impl->buttonBitmapSize = CSize(info.bmWidth, info.bmHeight);
   if (auto* b = qobject_cast<QAbstractButton*>(impl->widget.data())) {
-    // The picture stands in place of the text, as on a BS_BITMAP button.
+    // The picture stands in place of the text, as on a BS_BITMAP button; the caption stays the
+    // window's text.
+    if (!b->property(kHiddenCaption).isValid()) b->setProperty(kHiddenCaption, b->text());
     b->setText(QString());
     b->setIconSize(QSize(info.bmWidth, info.bmHeight));
     b->setIcon(QIcon(QPixmap::fromImage(image)));
