@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QIcon>
+#include <QLabel>
 #include <QImage>
 #include <QPixmap>
 #include <QLineEdit>
@@ -139,6 +140,30 @@ BOOL afxui::setButtonBitmap(CButton& button, const CBitmap& picture) {
     b->setIcon(QIcon(QPixmap::fromImage(image)));
   }
   return TRUE;
+}
+
+BOOL afxui::setStaticBitmap(CWnd& control, const CBitmap& picture) {
+  WindowImpl* impl = implOf(control.m_hWnd);
+  auto* label = impl ? qobject_cast<QLabel*>(impl->widget.data()) : nullptr;
+  BITMAP info{};
+  if (!label || !picture.GetBitmap(&info) || info.bmWidth < 1 || info.bmHeight < 1) return FALSE;
+  std::vector<unsigned char> bits(static_cast<size_t>(info.bmWidth) * static_cast<size_t>(info.bmHeight) * 4);
+  picture.GetBitmapBits(static_cast<DWORD>(bits.size()), bits.data());
+  const QImage image =
+      QImage(bits.data(), info.bmWidth, info.bmHeight, info.bmWidth * 4, QImage::Format_RGB32).copy();
+  // As an SS_BITMAP static, the picture at the control's top-left corner in place of the text.
+  label->setText(QString());
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setPixmap(QPixmap::fromImage(image));
+  return TRUE;
+}
+
+CSize afxui::staticBitmapSize(const CWnd& control) {
+  WindowImpl* impl = implOf(control.m_hWnd);
+  auto* label = impl ? qobject_cast<QLabel*>(impl->widget.data()) : nullptr;
+  if (!label) return CSize(0, 0);
+  const QPixmap shown = label->pixmap();
+  return shown.isNull() ? CSize(0, 0) : CSize(shown.width(), shown.height());
 }
 
 CSize afxui::buttonBitmapSize(const CButton& button) {
