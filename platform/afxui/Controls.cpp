@@ -122,14 +122,23 @@ HICON CButton::GetIcon() const {
   return impl ? impl->buttonIcon : nullptr;
 }
 
-BOOL afxui::setButtonBitmap(CButton& button, const CBitmap& picture) {
-  WindowImpl* impl = implOf(button.m_hWnd);
+namespace {
+// The pixels of a bitmap as an image; a null image for a bitmap without pixels.
+QImage imageOf(const CBitmap& picture) {
   BITMAP info{};
-  if (!impl || !picture.GetBitmap(&info) || info.bmWidth < 1 || info.bmHeight < 1) return FALSE;
+  if (!picture.GetBitmap(&info) || info.bmWidth < 1 || info.bmHeight < 1) return QImage();
   std::vector<unsigned char> bits(static_cast<size_t>(info.bmWidth) * static_cast<size_t>(info.bmHeight) * 4);
   picture.GetBitmapBits(static_cast<DWORD>(bits.size()), bits.data());
-  const QImage image =
-      QImage(bits.data(), info.bmWidth, info.bmHeight, info.bmWidth * 4, QImage::Format_RGB32).copy();
+  return QImage(bits.data(), info.bmWidth, info.bmHeight, info.bmWidth * 4, QImage::Format_RGB32).copy();
+}
+}  // namespace
+
+BOOL afxui::setButtonBitmap(CButton& button, const CBitmap& picture) {
+  WindowImpl* impl = implOf(button.m_hWnd);
+  const QImage image = imageOf(picture);
+  if (!impl || image.isNull()) return FALSE;
+  BITMAP info{};
+  picture.GetBitmap(&info);
   impl->buttonBitmapSize = CSize(info.bmWidth, info.bmHeight);
   if (auto* b = qobject_cast<QAbstractButton*>(impl->widget.data())) {
     // The picture stands in place of the text, as on a BS_BITMAP button; the caption stays the
@@ -145,12 +154,8 @@ BOOL afxui::setButtonBitmap(CButton& button, const CBitmap& picture) {
 BOOL afxui::setStaticBitmap(CWnd& control, const CBitmap& picture) {
   WindowImpl* impl = implOf(control.m_hWnd);
   auto* label = impl ? qobject_cast<QLabel*>(impl->widget.data()) : nullptr;
-  BITMAP info{};
-  if (!label || !picture.GetBitmap(&info) || info.bmWidth < 1 || info.bmHeight < 1) return FALSE;
-  std::vector<unsigned char> bits(static_cast<size_t>(info.bmWidth) * static_cast<size_t>(info.bmHeight) * 4);
-  picture.GetBitmapBits(static_cast<DWORD>(bits.size()), bits.data());
-  const QImage image =
-      QImage(bits.data(), info.bmWidth, info.bmHeight, info.bmWidth * 4, QImage::Format_RGB32).copy();
+  const QImage image = imageOf(picture);
+  if (!label || image.isNull()) return FALSE;
   // As an SS_BITMAP static, the picture at the control's top-left corner in place of the text.
   label->setText(QString());
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -8,6 +8,7 @@
 #include "afx/LastError.h"
 #include "afx/MessageBox.h"
 #include "afxui/Frame.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -84,20 +85,14 @@ class CRefusingFace : public CDicomClientFaceqv {
 };
 
 TEST(DicomClientFace, AFrameThatCannotBeMadeReportsTheSystemsCode) {
-  std::vector<CString> boxes;
-  AfxMessageBoxHandler old = AfxSetMessageBoxHandler([&](const CString& text, UINT) {
-    boxes.push_back(text);
-    return IDOK;
-  });
+  testsupport::MessageBoxRecorder boxes;
   CRefusingFace face;
   errno = 0;
   SetLastError(0);
   EXPECT_EQ(face.initDicomClientMainWnd(), 0);
   EXPECT_EQ(face.m_pMainWnd, nullptr);
-  ASSERT_EQ(boxes.size(), 1u);
   // The frame's creation was cancelled (1223), the code the layer keeps as the last error.
-  EXPECT_EQ(boxes[0], CString("Initialize failed:1223 "));
-  AfxSetMessageBoxHandler(old);
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{CString("Initialize failed:1223 ")});
 }
 
 }  // namespace
