@@ -9,6 +9,8 @@
 #include "anatomy/mri_view/MriViewResources.h"
 #include "anatomy/mri_view/tests/MriViewFixture.h"
 #include "anatomy/analysis_data_analyze/AnaDatAnalyzeqv.h"
+#include "anatomy/analysis_data_analyze/DlgSgmntSPMAnalyze.h"
+#include "display/slice_renderer/DlgImgInfoShowCntrl.h"
 #include "records/medimage_note/DavaredarNoteFace.h"
 #include "records/medimage_note/DlgDavaredarNoteEditor.h"
 #include "testsupport/TestSupport.h"
@@ -562,4 +564,49 @@ TEST(DlgDavaredar2DViewer, TheViewsOwnCommandsRunWhenSentToTheView) {
   EXPECT_EQ(s.volume()->voxels[5], 0x2000 | 77);
   send(ID_EXIT);
   EXPECT_FALSE(s.window->IsWindowVisible());
+}
+
+// The commands that open dialogs: each opens its own window on the renderer or the view and
+// keeps what was confirmed there.
+TEST(DlgDavaredar2DViewer, DialogCommandsOpenTheirWindowsAndKeepWhatWasConfirmed) {
+  WindowScene s;
+  testsupport::DialogScript script;
+  // "Animation Settings": the renderer's animation interval, stored on OK.
+  script.then([](CDialog& d) {
+    EXPECT_EQ(testsupport::textOf(d, IDC_ANIMATION_TIME), CString("60"));
+    testsupport::typeInto(d, IDC_ANIMATION_TIME, "250");
+    testsupport::clickButton(d, IDOK);
+  });
+  // "Image Setting...": the renderer's image border, stored on OK.
+  script.then([](CDialog& d) {
+    testsupport::typeInto(d, 1039, "7");
+    testsupport::clickButton(d, IDOK);
+  });
+  // "Histogram": the renderer's histogram window, modal; "Setup Analysis Pen": the pen dialog on
+  // the view's measurement pen.
+  script.then([](CDialog& d) { d.EndDialog(IDOK); });
+  script.then([](CDialog& d) { d.EndDialog(IDCANCEL); });
+  s.command(ID_ANIMATION_SETTINGS);
+  EXPECT_EQ(s.renderer.animationTime, 250u);
+  s.command(ID_IMAGE_SETTING);
+  EXPECT_EQ(s.renderer.imageBorder, 7);
+  s.command(ID_HISTOGRAM);
+  s.command(ID_SETUP_PEN);
+  EXPECT_EQ(script.captions(), (std::vector<CString>{CString("Animation Setting"), CString("Display Parameters"),
+                                                     CString("Histogram"), CString("Waveform Drawing Pen")}));
+  EXPECT_EQ(script.unfinished(), 0);
+  // "Text Font": the font chooser on the renderer's information text; "Text Setting..." the
+  // modeless layout window; "Statistics" the analyzer's segmentation statistics toolbar.
+  testsupport::FontDialogScript fonts;
+  fonts.cancel();
+  s.command(ID_TEXT_FONT);
+  EXPECT_EQ(fonts.initialColors().size(), 1u);
+  s.command(ID_TEXT_SETTING);
+  ASSERT_NE(s.renderer.imageInfoLayout(), nullptr);
+  EXPECT_TRUE(s.renderer.imageInfoLayout()->IsWindowVisible());
+  s.renderer.imageInfoLayout()->ShowWindow(SW_HIDE);
+  s.command(ID_STATISTICS);
+  ASSERT_NE(sharedAnalyzer().getSgmntSPMToolbar(), nullptr);
+  EXPECT_EQ(sharedAnalyzer().renderer, &s.renderer);
+  sharedAnalyzer().getSgmntSPMToolbar()->ShowWindow(SW_HIDE);
 }
