@@ -113,6 +113,11 @@ HICON CButton::SetIcon(HICON icon) {
   if (auto* b = qobject_cast<QAbstractButton*>(impl->widget.data())) {
     const QPixmap p = icon ? iconPixmap(icon, 16) : QPixmap();
     b->setIcon(p.isNull() ? QIcon() : QIcon(p));
+    // A BS_ICON button shows its icon in place of its text; the caption stays the window's text.
+    if ((impl->style & BS_ICON) && !p.isNull()) {
+      if (!b->property(kHiddenCaption).isValid()) b->setProperty(kHiddenCaption, b->text());
+      b->setText(QString());
+    }
   }
   return previous;
 }
