@@ -76,6 +76,7 @@ class ElectrodeDialog : public ::testing::Test {
 
 TEST_F(ElectrodeDialog, CaptionListsAndInitialChoices) {
   open(CFaceBoardShim::kTypeCyton, true);
+  EXPECT_EQ(m_boxes.count(), 0u) << m_boxes.last().toUtf8();
   CString caption;
   m_dlg->GetWindowText(caption);
   EXPECT_EQ(caption, CString("Setup Electrodes through WiFi"));
