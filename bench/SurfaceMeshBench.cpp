@@ -129,7 +129,7 @@ int runD3d(int64_t n, int step) {
   CMVBqv& buffer = r.m_dataMriMsi.m_mvb;
   buffer.m_nVtxType = 1;
   t = std::chrono::steady_clock::now();
-  if (r.m_polygon.grid2triangB(&r.m_rndData, &r.m_nmlMaker, &buffer) != 1) return 3;
+  if (r.m_facePolygon.grid2triangB(&r.m_rndData, &r.m_nmlMaker, &buffer) != 1) return 3;
   const double poly = seconds(t);
   t = std::chrono::steady_clock::now();
   auto* vertices = static_cast<D3DVTX_PNCd*>(buffer.getBufPtr());

@@ -47,6 +47,22 @@ void fitToClient(const CWnd& parent, CWnd& left, CWnd* bar, CWnd& right, int cx,
   bar->MoveWindow(&b);
 }
 
+bool registerSplitCursor(UINT id) {
+  static const afxui::CursorPicture kPicture{{"      X X      ", "      X X      ", "   X  X X  X   ",
+                                              "  XX  X X  XX  ", " XoXXXX XXXXoX ", "XoooooX XoooooX",
+                                              " XoXXXX XXXXoX ", "  XX  X X  XX  ", "   X  X X  X   ",
+                                              "      X X      ", "      X X      "},
+                                             CPoint(7, 5)};
+  afxui::registerCursorResource(id, kPicture);
+  return true;
+}
+
+bool showSplitCursor(bool active, UINT id) {
+  if (!active) return false;
+  ::SetCursor(::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(id)));
+  return true;
+}
+
 bool showSizeCursor(bool active) {
   if (!active) return false;
   ::SetCursor(AfxGetApp() ? AfxGetApp()->LoadStandardCursor(IDC_SIZEWE) : ::LoadCursor(nullptr, IDC_SIZEWE));

@@ -23,6 +23,12 @@ void fitToClient(const CWnd& parent, CWnd& left, CWnd* bar, CWnd& right, int cx,
 // true then, false when the dialog's own cursor applies.
 bool showSizeCursor(bool active);
 
+// Registers the dialog's own splitter cursor resource `id` (a west-east double arrow) and
+// gives true; a dialog does it once, at load.
+bool registerSplitCursor(UINT id);
+// As showSizeCursor, with the cursor resource `id` that registerSplitCursor made.
+bool showSplitCursor(bool active, UINT id);
+
 // The button pressed on the bar starts a drag: the parent takes the mouse.
 template <class Flag>
 void press(CWnd& parent, CWnd* bar, CPoint point, CPoint& last, Flag& active) {

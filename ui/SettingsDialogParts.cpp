@@ -2,6 +2,8 @@
 #include "ui/SettingsDialogParts.h"
 
 #include "afx/MessageBox.h"
+#include "afxui/DC.h"
+#include "afxui/WndClass.h"
 
 #include <algorithm>
 #include <memory>
@@ -15,6 +17,23 @@ BOOL exchange(CWnd& dialog, bool& exchanging, BOOL saveAndValidate) {
   const BOOL ok = dialog.UpdateData(saveAndValidate);
   exchanging = outer;
   return ok;
+}
+
+void widenDroppedList(CComboBox& box) {
+  CClientDC dc(&box);
+  CFont* old = dc.SelectObject(box.GetFont());
+  TEXTMETRIC metrics;
+  dc.GetTextMetrics(&metrics);
+  int widest = 0;
+  for (int i = 0; i < box.GetCount(); ++i) {
+    CString text;
+    box.GetLBText(i, text);
+    widest = std::max(widest, static_cast<int>(dc.GetTextExtent(text).cx));
+  }
+  dc.SelectObject(old);
+  const int width = std::max(static_cast<int>(box.GetHorizontalExtent()), widest + metrics.tmAveCharWidth) +
+                    2 * GetSystemMetrics(SM_CXEDGE) + GetSystemMetrics(SM_CXVSCROLL);
+  box.SetDroppedWidth(static_cast<UINT>(width));
 }
 
 bool postText(HWND window, UINT message, const CString& text) {

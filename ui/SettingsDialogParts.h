@@ -13,6 +13,10 @@
 
 namespace settingsparts {
 
+// Opens the list of `box` wide enough for its widest entry in the box's font (with one average
+// character), its frame and a scroll bar, and never narrower than its horizontal extent.
+void widenDroppedList(CComboBox& box);
+
 // The modeless dialog in slot, made from args and its window created without a parent on first
 // use. Null when it cannot be had: after `failure` (when given) for a window that cannot be
 // created, and for an object that cannot be made as well when `sayNotMade`.

@@ -71,7 +71,9 @@ CMeAcqTrialqv* CMeAcqData::getTrialRecord(int trial, int noLoad) {
   return trials ? trials[trial] : nullptr;
 }
 
-int CMeAcqData::openTrialRecord(int trial) {
+int CMeAcqData::openTrialRecord(int trial) { return trialLoader ? trialLoader(*this, trial) : openTrialInMemory(trial); }
+
+int CMeAcqData::openTrialInMemory(int trial) {
   if (!trials || trialCount <= 0) return 0;
   if (trial == -1) trial = currentTrial;
   if (trial < 0 || trial >= trialCount) return 0;
@@ -83,8 +85,7 @@ int CMeAcqData::openTrialRecord(int trial) {
     AfxMessageBox("File path and trial error!");
     return 0;
   }
-  // Reading a trial back from its file belongs to the recording layer; a trial in memory is
-  // simply made current.
+  // Reading a trial back from its file belongs to the recording layer.
   if (!trials[trial]) return 0;
   currentTrial = trial;
   return 1;

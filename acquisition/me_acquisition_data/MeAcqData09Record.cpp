@@ -94,9 +94,12 @@ unsigned long long archiveDigest(CMeAcqTrialqv* t) {
 
 }  // namespace
 
-CMeAcqData09Record::CMeAcqData09Record() = default;
+CMeAcqData09Record::CMeAcqData09Record() {
+  trialLoader = [](CMeAcqData& data, int trial) { return static_cast<CMeAcqData09Record&>(data).openTrialRecord(trial); };
+}
 
 CMeAcqData09Record::~CMeAcqData09Record() {
+  trialLoader = nullptr;
   endRecorder();
   unmarkRecording();
 }
@@ -500,7 +503,7 @@ int CMeAcqData09Record::openTrialRecord(int trial) {
   // paths that do not match them: the data set's own answer. Only a trial on disk is loaded here.
   if (!trials || trial < 0 || trial >= trialCount || trials[trial] || isAcquiring() ||
       trialCount != static_cast<int>(trialPaths.GetSize()))
-    return CMeAcqData::openTrialRecord(trial);
+    return openTrialInMemory(trial);
   endRecorder();
   // Review keeps one trial in memory: before a trial is loaded the others go back to their
   // files, written only when they changed.

@@ -301,6 +301,13 @@ class CMeAcqData {
   CMeAcgChannelqv* currentTrialChannel(int channel) const;
   // Releases one trial with its common-reference unit.
   static void releaseTrial(CMeAcqTrialqv* trial);
+  // openTrialRecord without the recording layer: a trial in memory is made current; one that
+  // lives only in its file cannot be had here.
+  int openTrialInMemory(int trial);
+  // The recording layer's review load, set by that layer: the operations of every layer below it
+  // reach trials on disk through openTrialRecord (no layer has virtual functions).
+  using TrialLoader = int (*)(CMeAcqData& data, int trial);
+  TrialLoader trialLoader = nullptr;
   // Stores a rate <= 0 back as 1e-15; true when it did.
   bool fixRate();
   // The folder searched for a file not found where its path says: the folder of the last file

@@ -401,8 +401,10 @@ int CAcqFilter09Select::acqFilterOffset(CAcqFilterDataSource* data) {
   }
 
   // The position went back or the trial changed: finish the bound trial's tail and start on the
-  // current trial's head, when the counters follow on from the bound trial by exactly one switch
-  // (recording) or the one monitoring trial was restarted; otherwise re-synchronise.
+  // current trial's head, when the counters follow on from the bound trial by exactly one switch:
+  // the next trial of a recording, or the next pass over the one monitoring trial (the switch
+  // counter counts the passes), whose new samples have not yet reached the unfiltered tail.
+  // Otherwise re-synchronise.
   CAcqFilterTrialSource* finished = nullptr;
   if (p.recording) {
     CAcqFilterTrialSource* previous = data->getTrialAt(I - 1);
@@ -410,7 +412,8 @@ int CAcqFilter09Select::acqFilterOffset(CAcqFilterDataSource* data) {
       return resyncNow(data);
     finished = previous;
   } else {
-    if (!sameTrial) return resyncNow(data);
+    if (!acqTrial || acqTrial != current || syncTrialIndex != I || syncSwitchCount + 1 != S || P > lastFilteredPos)
+      return resyncNow(data);
     finished = acqTrial;
   }
   const INT64 length = finished->getTotalSample();

@@ -201,6 +201,9 @@ class CAcqFilterqv : public CAcqFilter09Select {
   int setBandPassFilter4Impedance(double low, double high);
   // The settings as the dialogs should show them: the pending request's, else the filter's.
   void copySettings(CFilterDcLtSetAcqqv& out);
+  // The settings' DC-offset switch (trend set: the trend switch) takes the value at once, in the
+  // pending request too; the offset remover follows at the next apply. 1.
+  int setOffsetSwitch(bool trend, int on);
   // Destroys the dialogs that exist.
   void destroyDialogs();
 

@@ -27,6 +27,13 @@ void CAcqFilterqv::copySettings(CFilterDcLtSetAcqqv& out) {
   out = pendingApply ? pendingApply->settings : filterSettings;
 }
 
+int CAcqFilterqv::setOffsetSwitch(bool trend, int on) {
+  const std::lock_guard<std::mutex> lock(pendingLock);
+  for (CFilterDcLtSetAcqqv* st : {&filterSettings, pendingApply ? &pendingApply->settings : nullptr})
+    if (st) (trend ? st->trendOffOn : st->dcOffsetOn) = on;
+  return 1;
+}
+
 int CAcqFilterqv::chooseEngine(CAcqPrcsDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent, int engine,
                                int algorithm) {
   acqData = data;

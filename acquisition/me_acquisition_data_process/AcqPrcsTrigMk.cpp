@@ -52,12 +52,14 @@ int CAcqPrcsTrigMk06Scan::acqScan(CDadodavozArray<CAcqChnlGeomqv*>* geometry, CA
   if (channels > 1) AfxMessageBox("two or more trigger channel?!");
 
   // A scan that moves to another trial, or to a new pass over the one monitoring trial, starts
-  // again at sample 0. When the recording moved on by exactly one trial, the samples of the
-  // previous trial that the last scan did not reach are scanned first, while that trial is
-  // still in memory: a pulse in its tail would otherwise never be marked.
+  // again at sample 0. When the recording moved on by exactly one trial, or the monitoring run by
+  // exactly one pass whose new samples have not reached the scanned end, the samples of the
+  // previous filling that the last scan did not reach are scanned first, while they are still
+  // in memory: a pulse in that tail would otherwise never be marked.
   const AcqFilterPosition pos = data->getAcqPosition();
-  const bool nextTrial = data == scanData && !restartScan && pos.recording &&
-                         pos.trialIndex == scanTrialIndex + 1 && pos.switchCount == scanSwitchCount + 1;
+  const bool nextTrial = data == scanData && !restartScan && pos.switchCount == scanSwitchCount + 1 &&
+                         (pos.recording ? pos.trialIndex == scanTrialIndex + 1
+                                        : pos.trialIndex == scanTrialIndex && pos.samples <= scanStart);
   if (nextTrial && scanMarkers && trigSetting == setting) {
     if (CAcqFilterTrialSource* prev = data->getTrialAt(scanTrialIndex)) {
       if (trigChannelIndex < prev->getTotalChannel())
@@ -108,10 +110,11 @@ int CAcqPrcsTrigMk06Scan::scanRange(CStimTrigqv* setting, const double* wave, IN
     if (!set || set->pattern == 0) continue;
     const INT64 code = set->pattern;
     for (INT64 s = begin; s < end; ++s) {
-      // A mark at a rising edge only: the previous sample (also from the previous scan, or the
-      // last sample of the previous trial) does not carry the code.
+      // A mark at a rising edge only: the previous sample does not carry the code. Before the
+      // first sample of a range that is the last sample of the previous scan (or of the previous
+      // trial), as it was then: a new monitoring pass may have written over it since.
       if (sampleCode(wave[s]) != code) continue;
-      if (s > 0 ? sampleCode(wave[s - 1]) == code : lastCode == code) continue;
+      if (s > begin ? sampleCode(wave[s - 1]) == code : lastCode == code) continue;
       CMarkerDataqv* cls = markers->findMatchMarkerVlmNam(code, set->setName, 1, 0);
       if (!cls) continue;
       auto* mark = new (std::nothrow) MarkTrigClass;

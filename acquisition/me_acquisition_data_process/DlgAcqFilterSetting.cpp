@@ -333,8 +333,13 @@ void CDlgAcqFilterButterworthSetting::OnCheckFilters() {
   if (acqFilter) acqFilter->checkFilter();
 }
 
-void CDlgAcqFilterButterworthSetting::OnDcOffset() { UpdateData(TRUE); }
-void CDlgAcqFilterButterworthSetting::OnTrend() { UpdateData(TRUE); }
+void CDlgAcqFilterButterworthSetting::OnDcOffset() {
+  if (UpdateData(TRUE) && acqFilter) acqFilter->setOffsetSwitch(false, dcOffsetOn);
+}
+
+void CDlgAcqFilterButterworthSetting::OnTrend() {
+  if (UpdateData(TRUE) && acqFilter) acqFilter->setOffsetSwitch(true, trendOn);
+}
 
 IMPLEMENT_DYNAMIC(CDlgAcqFilterBiquadSetting, CDlgAcqFilterButterworthSetting)
 

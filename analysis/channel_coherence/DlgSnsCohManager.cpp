@@ -54,6 +54,8 @@ const afxui::MenuTemplateRegistration registerManagerMenu({
     .items = {cohlists::cxcFileMenu(D::ID_SAVE_CXC, D::ID_OPEN_CXC, D::ID_EXPORT_CXC, IDOK),
               {0, "Edit", {{D::ID_SET_NAME, "Set Name", {}}, kSeparator, {D::ID_ZERO_DIAGONAL, "Zero Diagonal", {}}}}}});
 
+const bool registerSplitCursor = listsplit::registerSplitCursor(D::IDC_SPLIT_CURSOR);
+
 const char* const kNoData = "This is no data!";
 const char* const kOperations[4] = {"A-C", "A+C", "A*C", "A/C"};
 
@@ -250,10 +252,7 @@ void CDlgSnsCohManager::OnMouseMove(UINT flags, CPoint point) {
 }
 
 BOOL CDlgSnsCohManager::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
-  if (m_overSplitter) {
-    ::SetCursor(LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(IDC_SPLIT_CURSOR)));
-    return TRUE;
-  }
+  if (listsplit::showSplitCursor(m_overSplitter, IDC_SPLIT_CURSOR)) return TRUE;
   return CDialogEx::OnSetCursor(window, hitTest, message);
 }
 

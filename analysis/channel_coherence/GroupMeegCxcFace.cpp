@@ -272,7 +272,9 @@ int CGroupMeegCxcFace08Show::setShowAllCxc(int show) {
 int CGroupMeegCxcFace09File::serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << CString("GROUPCXCDATAFACE") << int(kVersion);
-    return serialize20180725(ar);
+    const int written = serialize20180725(ar);
+    if (written) ar.Flush();
+    return written;
   }
   CString tag;
   ar >> tag;

@@ -49,7 +49,9 @@ int snscoh::serializeFlagged(CArchive& ar, CSnsCohDataqv*& d) {
 int CSnsCohData09File::serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << CString("MEGCOHPTS") << int(kVersionWritten);
-    return serialize20160311(ar);
+    const int written = serialize20160311(ar);
+    ar.Flush();
+    return written;
   }
   CString tag;
   ar >> tag;

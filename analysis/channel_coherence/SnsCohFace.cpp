@@ -321,7 +321,9 @@ CString CSnsCohFace08Show::getCxcDataName4Class(int cls) {
 int CSnsCohFace09File::serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << CString("SNSCOHFACE") << int(kVersion);
-    return serialize20121016(ar);
+    const int written = serialize20121016(ar);
+    if (written) ar.Flush();
+    return written;
   }
   CString tag;
   ar >> tag;

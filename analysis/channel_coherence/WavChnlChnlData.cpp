@@ -247,6 +247,7 @@ void CWavChnlChnlData::copy_(double* dst, const double* src, INT64 n) const {
 int CWavChnlChnlData09File::serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     mmatrix1dx::write(ar, {current, rowChannel, colChannel, combineCode}, data, count, bkData, bkCount);
+    ar.Flush();
     return 1;
   }
   mmatrix1dx::Read r;

@@ -232,6 +232,7 @@ BOOL CDlgCoherenceSettings::OnInitDialog() {
   m_bExchanging = true;
   CDialog::OnInitDialog();
   m_bExchanging = false;
+  SetIcon(afxui::loadIcon(IDI_COHERENCE), TRUE);
   m_comboOperator.ResetContent();
   for (const char* op : kOperators) m_comboOperator.AddString(op);
   m_comboOperator.SetCurSel(m_pProcessor ? m_pProcessor->operatorCode : 0);
@@ -448,6 +449,7 @@ int CDlgCoherenceSettings::fillResultTrials() {
   }
   m_comboResultTrial.ResetContent();
   for (int i = 0; i < m_pData->getTotalTrial(); ++i) m_comboResultTrial.AddString(m_pData->getTrialFileName(i));
+  settingsparts::widenDroppedList(m_comboResultTrial);
   m_nResultTrial = m_pData->getCurrentTrialIndx();
   m_comboResultTrial.SetCurSel(m_nResultTrial);
   return 1;

@@ -19,7 +19,7 @@ class CMarkerDataqv;
 class CDlgCoherenceSettings : public CDialog {
   DECLARE_DYNAMIC(CDlgCoherenceSettings)
  public:
-  enum { IDD = 29999 };
+  enum { IDD = 29999, IDI_COHERENCE = 4002 };
   enum : int {
     IDC_TRIAL_TRIGGER = 3060,
     IDC_GOOD_TRIALS = 3289,

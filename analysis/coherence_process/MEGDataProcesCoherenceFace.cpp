@@ -23,6 +23,12 @@ int CMEGDataProcesCoherenceFaceqv::computTimeDataCoh(CArrayMEDataSetqv* list, CM
     }
     m_pDlg = dialog;
   }
+  // A run going on keeps the dataset, the filter and the settings it started with.
+  if (m_pDlg->isRunning()) {
+    m_pDlg->ShowWindow(SW_SHOW);
+    m_pDlg->SetForegroundWindow();
+    return 1;
+  }
   filter = newFilter;
   datasetList = list;
   m_pDlg->m_pProcessor = this;

@@ -73,6 +73,8 @@ const afxui::DialogTemplateRegistration registerDialog({
     },
     .menu = D::IDR_MENU});
 
+const bool registerSplitCursor = listsplit::registerSplitCursor(D::IDC_SPLIT_CURSOR);
+
 void makeImageLists(CListCtrl& list, CImageList*& large, CImageList*& small) {
   for (auto [images, size] : {std::pair{&large, 32}, std::pair{&small, 16}}) {
     if (*images) continue;
@@ -608,7 +610,7 @@ void CDlgSpctmCCDataManager::OnLButtonUp(UINT flags, CPoint point) {
 }
 
 BOOL CDlgSpctmCCDataManager::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
-  if (listsplit::showSizeCursor(splitterActive != 0)) return TRUE;
+  if (listsplit::showSplitCursor(splitterActive != 0, IDC_SPLIT_CURSOR)) return TRUE;
   return CDialog::OnSetCursor(window, hitTest, message);
 }
 

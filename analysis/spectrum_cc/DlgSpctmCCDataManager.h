@@ -71,6 +71,7 @@ class CDlgSpctmCCDataManager : public CDialog {
     IDR_POPUP = 40012,
     IDI_MANAGER = 40007,
     IDI_PLAIN = 40010,
+    IDC_SPLIT_CURSOR = 40001,
     IDC_SPLITTER = 40002,
     IDC_ROW = 40005,
     IDC_OPERATOR = 40008,

@@ -131,7 +131,9 @@ CSpctmTrlCCDataqv* CMEGSpctmCCDataFace::checkInitSpctmCxCData4Class(int cls, INT
 int CMEGSpctmCCDataFace09File::serializeSpctmFace(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << CString("SPCTM_CXC_FACEQV") << int(kVersion);
-    return serializeSpctmFace20110729(ar);
+    const int written = serializeSpctmFace20110729(ar);
+    ar.Flush();
+    return written;
   }
   CString tag;
   ar >> tag;

@@ -102,6 +102,7 @@ int CSpctmChnChnData09File::serializeSpctmCqv(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << CString(kTag) << int(kVersionWritten);
     serializeSpctmC20130517(ar);
+    ar.Flush();
     return 1;
   }
   CString tag;

@@ -21,7 +21,9 @@ constexpr size_t kLeastRecordBytes = 26 + 4 + 56 + 12 + 16 + 12;
 int CSpctmTrlCCData09File::serializeTrlSpctmQv(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << CString(kTag) << int(kVersionWritten);
-    return serializeTrlSpctm20130524(ar);
+    const int written = serializeTrlSpctm20130524(ar);
+    ar.Flush();
+    return written;
   }
   CString tag;
   ar >> tag;

@@ -74,6 +74,7 @@ int CSumCCSpctmData09File::serializeSumCCD(CArchive& ar) {
     ar << CString(kTag) << int(kVersionWritten);
     b00serialSumChnData_New(ar);
     b01serialInfo_New(ar);
+    ar.Flush();
     return 1;
   }
   CString tag;

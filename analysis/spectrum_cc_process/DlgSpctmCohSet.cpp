@@ -354,6 +354,9 @@ int CDlgSpctmCohSet::updateControls() {
   } else {
     AfxMessageBox("No data for storing!?");
   }
+  // A frequency window of one index is what an unbound processor holds: the trial's own
+  // spectral selection is taken instead.
+  if (m_nFreqFirst == m_nFreqLast) OnGetSelection();
   exchange(FALSE);
   return 1;
 }
@@ -542,7 +545,7 @@ void CDlgSpctmCohSet::OnAllFrequency() {
   if (!m_nAllFrequency || !checkMEGData()) return;
   CSpctmTrialqv* s = m_pTrial->getSpctmTrial(false, m_nClass);
   if (!s) return;
-  s->setTrialSpctmSelectFreq(0, s->m_freqPt - 1);
+  s->setTrialSpctmSelectFreq(0, m_pTrial->getSpctmFreqIndexMax(true, m_nClass));
   readSelection(false);
   exchange(FALSE);
 }

@@ -90,7 +90,8 @@ int CSpctmDataCCBasic::initMEGDataCoherenceqv(CArrayMEDataSetqv* list) {
   megData->getTrialSpctmSelectTime2LatencyMsec(timeBeginMs, timeEndMs, spctmClass, spctmDataType);
   timeCount = timeEnd - timeBegin + 1;
   allFrequency = 1;
-  s->setTrialSpctmSelectFreq(0, s->m_freqPt - 1);
+  // The count is taken again from the channels' spectra first: the pairs are made from them.
+  s->setTrialSpctmSelectFreq(0, curTrial->getSpctmFreqIndexMax(true, spctmClass));
   s->getTrialSpctmSelectFreq(freqBegin, freqEnd);
   freqCount = freqEnd - freqBegin + 1;
   s->getTrialSpctmSelectFreqHz(freqLowHz, freqHighHz);

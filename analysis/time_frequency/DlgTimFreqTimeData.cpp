@@ -15,6 +15,7 @@
 #include "display/wave2d/DatasetSwitches.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -350,7 +351,10 @@ void CDlgTimFreqTimeData::startRun() {
   }
 }
 
-LRESULT CDlgTimFreqTimeData::OnProgress(WPARAM, LPARAM) {
+LRESULT CDlgTimFreqTimeData::OnProgress(WPARAM, LPARAM posted) {
+  // The cross-channel processor that a run drives reports to this window too, with a copy of
+  // its text that the window owns; the caption stays the analyser's progress line.
+  std::unique_ptr<CString> text(reinterpret_cast<CString*>(posted));
   if (CTimFreqRunLog* log = runLog()) SetWindowText(log->progress());
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "ui/SettingsDialogParts.h"
 
 #include <algorithm>
 #include <chrono>
@@ -57,7 +58,6 @@ const char* const kAnalysisBands[] = {
     "HFOs: 600-1000Hz",   "VHFOs:1000-3000Hz",
 };
 constexpr int kSelectedBand = 2;  // "Alpha:8-12 Hz"
-const char* const kWidestBand = "Fast Ripple: 250-600Hz";
 
 // The largest single-precision value: sample rates from here on are refused.
 constexpr double kLargestRate = 3.4028234663852886e38;
@@ -174,15 +174,7 @@ BOOL CDlgReSamplingMEGData::OnInitDialog() {
 
 void CDlgReSamplingMEGData::widenAnalysisFreqList() {
   // Wide enough for the longest band text with the list's frame and scroll bar.
-  CClientDC dc(&m_comboAnalysisFreq);
-  CFont* old = dc.SelectObject(m_comboAnalysisFreq.GetFont());
-  TEXTMETRIC metrics;
-  dc.GetTextMetrics(&metrics);
-  const int text = static_cast<int>(dc.GetTextExtent(CString(kWidestBand)).cx) + metrics.tmAveCharWidth;
-  dc.SelectObject(old);
-  const int width = std::max(static_cast<int>(m_comboAnalysisFreq.GetHorizontalExtent()), text) +
-                    2 * GetSystemMetrics(SM_CXEDGE) + GetSystemMetrics(SM_CXVSCROLL);
-  m_comboAnalysisFreq.SetDroppedWidth(static_cast<UINT>(width));
+  settingsparts::widenDroppedList(m_comboAnalysisFreq);
 }
 
 BOOL CDlgReSamplingMEGData::exchange(BOOL saveAndValidate) {

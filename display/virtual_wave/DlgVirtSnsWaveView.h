@@ -153,6 +153,8 @@ class CDlgVirtSnsWaveViewerqv : public CDlgVirtSnsWaveView {
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   afx_msg void OnLButtonUp(UINT flags, CPoint point);
   afx_msg void OnContextMenu(CWnd* window, CPoint point);
+  // The menu shows the bound wave set's flags as they are when it opens.
+  afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
   afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
   afx_msg void OnCurrentEffectOff();
   afx_msg void OnManager();

@@ -47,6 +47,7 @@ BEGIN_MESSAGE_MAP(CDlgVirtSnsWaveViewerqv, CDlgVirtSnsWaveView)
   ON_WM_MOUSEMOVE()
   ON_WM_LBUTTONUP()
   ON_WM_CONTEXTMENU()
+  ON_WM_INITMENUPOPUP()
   ON_WM_SETCURSOR()
   ON_BN_CLICKED(IDC_CURRENT_OFF, &CDlgVirtSnsWaveViewerqv::OnCurrentEffectOff)
   ON_BN_CLICKED(IDC_MANAGER, &CDlgVirtSnsWaveViewerqv::OnManager)
@@ -533,6 +534,8 @@ void CDlgVirtSnsWaveViewerqv::updateMenuStates() {
   menu->CheckMenuItem(ID_MONTAGE_VISIBLE, set && waveSet->montageVisibleOnly ? MF_CHECKED : MF_UNCHECKED);
   menu->CheckMenuItem(ID_MONTAGE_EXCLUDE_AVERAGE, set && waveSet->montageExcludeAverage ? MF_CHECKED : MF_UNCHECKED);
 }
+
+void CDlgVirtSnsWaveViewerqv::OnInitMenuPopup(CMenu*, UINT, BOOL) { updateMenuStates(); }
 
 bool CDlgVirtSnsWaveViewerqv::ensureCoordinateProcess() {
   if (!waveWindow.coordinateProcess) waveWindow.coordinateProcess = new (std::nothrow) CCoordinateProcessqv;

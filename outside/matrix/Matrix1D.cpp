@@ -2,6 +2,7 @@
 #include "outside/matrix/Matrix1D.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -61,6 +62,15 @@ int CMMatrix1D::deRefData() { return cleanData(); }
 double CMMatrix1D::getValueMax() const {
   if (m_pData == nullptr || m_nSize < 1) return 0.0;
   return *std::max_element(m_pData, m_pData + m_nSize);
+}
+
+int CMMatrix1D::normSumSqrt() {
+  double sum = 0.0;
+  for (int64_t i = 0; i < m_nSize; ++i) sum += m_pData[i] * m_pData[i];
+  if (!(sum > 0.0)) return 1;
+  const double length = std::sqrt(sum);
+  for (int64_t i = 0; i < m_nSize; ++i) m_pData[i] /= length;
+  return 1;
 }
 
 int CMMatrix1D::copy2Mtx(const double* src, int64_t n) {

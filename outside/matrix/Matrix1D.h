@@ -29,6 +29,9 @@ class CMMatrix1D {
   bool isView() const { return m_bView; }
   // The largest value; 0.0 when empty.
   double getValueMax() const;
+  // Every element divided by the square root of the sum of the squares (unit Euclidean
+  // length); an empty or all-zero vector stays as it is. 1.
+  int normSumSqrt();
   // Sizes to n and copies n values from src; 0 when src is null or sizing fails.
   int copy2Mtx(const double* src, int64_t n);
   double& operator[](int64_t i) { return m_pData[i]; }

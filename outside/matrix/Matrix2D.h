@@ -27,6 +27,8 @@ class CMMatrix2D {
   }
   // Every entry v; 0 when the matrix is empty.
   int setAllValue(double v);
+  // Every entry 0; 0 when the matrix is empty.
+  int zeroValue() { return setAllValue(0.0); }
   // Keeps the storage when it has rows x cols (zeroing it when asked), else replaces it by
   // own storage; null for a size below 1 or a failed allocation (the matrix is then empty).
   double** checkInit(int64_t rows, int64_t cols, bool zero = true);

@@ -1,61 +1,64 @@
-// The three-index array.
+// Three-dimensional arrays of doubles.
 #include "outside/matrix/Matrix3D.h"
 
-#include "outside/matrix/AryVctMtxBasic.h"
-
 #include <algorithm>
+#include <cstdint>
+#include <new>
 
-CMMatrix3Dqv::CMMatrix3Dqv(int64_t ni, int64_t nj, int64_t nk) { checkInit(ni, nj, nk, true); }
+CMMatrix3D::CMMatrix3D(const CMMatrix3D& other)
+    : m_values(other.m_values), m_nX(other.m_nX), m_nY(other.m_nY), m_nZ(other.m_nZ) {
+  link();
+}
 
-CMMatrix3Dqv::CMMatrix3Dqv(const CMMatrix3Dqv& other) { *this = other; }
-
-CMMatrix3Dqv& CMMatrix3Dqv::operator=(const CMMatrix3Dqv& other) {
+CMMatrix3D& CMMatrix3D::operator=(const CMMatrix3D& other) {
   if (this == &other) return *this;
-  if (other.m_pppData == nullptr) {
-    cleanData();
-    return *this;
-  }
-  if (checkInit(other.m_nI, other.m_nJ, other.m_nK, false) == nullptr) return *this;
-  for (int64_t i = 0; i < m_nI; ++i)
-    for (int64_t j = 0; j < m_nJ; ++j) std::copy(other.m_pppData[i][j], other.m_pppData[i][j] + m_nK, m_pppData[i][j]);
+  m_values = other.m_values;
+  m_nX = other.m_nX;
+  m_nY = other.m_nY;
+  m_nZ = other.m_nZ;
+  link();
   return *this;
 }
 
-double*** CMMatrix3Dqv::checkInit(int64_t ni, int64_t nj, int64_t nk, bool zero) {
-  if (m_pppData != nullptr && ni == m_nI && nj == m_nJ && nk == m_nK) {
-    if (zero) setAllValue(0.0);
-    return m_pppData;
+void CMMatrix3D::link() {
+  m_rows.resize(static_cast<size_t>(m_nX * m_nY));
+  m_planes.resize(static_cast<size_t>(m_nX));
+  for (size_t r = 0; r < m_rows.size(); ++r) m_rows[r] = m_values.data() + r * static_cast<size_t>(m_nZ);
+  for (size_t p = 0; p < m_planes.size(); ++p) m_planes[p] = m_rows.data() + p * static_cast<size_t>(m_nY);
+}
+
+double*** CMMatrix3D::checkInitMatrix3D(int64_t x, int64_t y, int64_t z, bool zero) {
+  if (x < 1 || y < 1 || z < 1) {
+    cleanMatrix3D();
+    return nullptr;
   }
-  cleanData();
-  if (ni < 1 || nj < 1 || nk < 1) return nullptr;
-  m_pppData = CAryVctMtxBasic::newMatrix3D(ni, nj, nk, zero);
-  if (m_pppData == nullptr) return nullptr;
-  m_nI = ni;
-  m_nJ = nj;
-  m_nK = nk;
-  return m_pppData;
+  if (x != m_nX || y != m_nY || z != m_nZ) {
+    cleanMatrix3D();
+    // The sizes must multiply without overflow before anything is allocated.
+    const uint64_t rows = static_cast<uint64_t>(x) * static_cast<uint64_t>(y);
+    if (rows / static_cast<uint64_t>(y) != static_cast<uint64_t>(x) ||
+        rows > SIZE_MAX / sizeof(double) / static_cast<uint64_t>(z))
+      return nullptr;
+    try {
+      m_values.assign(static_cast<size_t>(rows * static_cast<uint64_t>(z)), 0.0);
+      m_nX = x;
+      m_nY = y;
+      m_nZ = z;
+      link();
+    } catch (const std::bad_alloc&) {
+      cleanMatrix3D();
+      return nullptr;
+    }
+  } else if (zero) {
+    std::fill(m_values.begin(), m_values.end(), 0.0);
+  }
+  return getDataP();
 }
 
-double CMMatrix3Dqv::getValue(int64_t i, int64_t j, int64_t k) const {
-  return inside(i, j, k) ? m_pppData[i][j][k] : 0.0;
-}
-
-int CMMatrix3Dqv::setValue(int64_t i, int64_t j, int64_t k, double v) {
-  if (!inside(i, j, k)) return 0;
-  m_pppData[i][j][k] = v;
-  return 1;
-}
-
-int CMMatrix3Dqv::setAllValue(double v) {
-  if (m_pppData == nullptr) return 0;
-  for (int64_t i = 0; i < m_nI; ++i)
-    for (int64_t j = 0; j < m_nJ; ++j) std::fill(m_pppData[i][j], m_pppData[i][j] + m_nK, v);
-  return 1;
-}
-
-int CMMatrix3Dqv::cleanData() {
-  if (m_pppData != nullptr) CAryVctMtxBasic::freeMatrix3D(m_pppData);
-  m_pppData = nullptr;
-  m_nI = m_nJ = m_nK = 0;
+int CMMatrix3D::cleanMatrix3D() {
+  std::vector<double>().swap(m_values);
+  std::vector<double*>().swap(m_rows);
+  std::vector<double**>().swap(m_planes);
+  m_nX = m_nY = m_nZ = 0;
   return 1;
 }

@@ -1,39 +1,35 @@
-// CMMatrix3Dqv: a three-index array of doubles, [i][j][k] with k fastest, held as the row
-// pointers of CAryVctMtxBasic::newMatrix3D over one block, with its three counts.
+// Three-dimensional arrays of doubles (CMMatrix3D, CMMatrix3Dqv): x by y by z values reached
+// through [x][y] row pointers, each row of z contiguous values.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
-class CMMatrix3Dqv {
+class CMMatrix3D {
  public:
-  CMMatrix3Dqv() = default;
-  // ni x nj x nk, zero-filled; empty when a count is below 1 or memory runs out.
-  CMMatrix3Dqv(int64_t ni, int64_t nj, int64_t nk);
-  // Deep: the copy owns its own block with the other's shape and values.
-  CMMatrix3Dqv(const CMMatrix3Dqv& other);
-  CMMatrix3Dqv& operator=(const CMMatrix3Dqv& other);
-  ~CMMatrix3Dqv() { cleanData(); }
+  CMMatrix3D() = default;
+  CMMatrix3D(const CMMatrix3D& other);  // deep copy
+  CMMatrix3D& operator=(const CMMatrix3D& other);
+  ~CMMatrix3D() = default;
 
-  // Gives the array that shape, keeping the storage when it has it already (zero-filled when
-  // asked); the pointers, or null for a count below 1 or a failed allocation (then empty).
-  double*** checkInit(int64_t ni, int64_t nj, int64_t nk, bool zero = true);
-  double*** getDataPPP() const { return m_pppData; }
-  // 0.0 (and 0 for the setter) outside the array.
-  double getValue(int64_t i, int64_t j, int64_t k) const;
-  int setValue(int64_t i, int64_t j, int64_t k, double v);
-  // Every value v; 0 when empty.
-  int setAllValue(double v);
-  // Frees the storage; the counts 0. Returns 1.
-  int cleanData();
-  double** operator[](int64_t i) const { return m_pppData[i]; }
-
-  int64_t m_nI = 0;
-  int64_t m_nJ = 0;
-  int64_t m_nK = 0;
+  // Keeps the storage when the sizes are unchanged (zeroing it when asked), else makes an x by
+  // y by z array; the [x][y] row pointers, null for a size below 1 or a failed allocation (the
+  // array is then empty).
+  double*** checkInitMatrix3D(int64_t x, int64_t y, int64_t z, bool zero = true);
+  // Frees the storage; 1.
+  int cleanMatrix3D();
+  double*** getDataP() { return m_planes.empty() ? nullptr : m_planes.data(); }
+  int64_t getWx() const { return m_nX; }
+  int64_t getHy() const { return m_nY; }
+  int64_t getDz() const { return m_nZ; }
 
  private:
-  bool inside(int64_t i, int64_t j, int64_t k) const {
-    return m_pppData != nullptr && i >= 0 && i < m_nI && j >= 0 && j < m_nJ && k >= 0 && k < m_nK;
-  }
-  double*** m_pppData = nullptr;
+  void link();
+
+  std::vector<double> m_values;
+  std::vector<double*> m_rows;    // x * y rows of z values
+  std::vector<double**> m_planes;  // x planes of y rows
+  int64_t m_nX = 0, m_nY = 0, m_nZ = 0;
 };
+
+class CMMatrix3Dqv : public CMMatrix3D {};

@@ -89,6 +89,25 @@ std::vector<BYTE> storeWith(F&& write, int* result = nullptr) {
   return f.Detach();
 }
 
+// Bytes that reached the file when `write` returned on a storing archive, and all it wrote (after
+// the archive's close): equal when the write flushed its archive.
+struct FlushedStore {
+  int result = 0;
+  ULONGLONG onFileAtReturn = 0;
+  ULONGLONG written = 0;
+};
+template <class F>
+FlushedStore storeFlushed(F&& write) {
+  CMemFile f;
+  FlushedStore out;
+  CArchive ar(&f, CArchive::store);
+  out.result = static_cast<int>(write(ar));
+  out.onFileAtReturn = f.GetLength();
+  ar.Close();
+  out.written = f.GetLength();
+  return out;
+}
+
 // Runs read on a loading archive over bytes; *remaining receives the bytes left unread.
 template <class F>
 int loadWith(const std::vector<BYTE>& bytes, F&& read, ULONGLONG* remaining = nullptr) {

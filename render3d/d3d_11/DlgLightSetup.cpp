@@ -295,21 +295,39 @@ void CDlgLightSetup::OnEyePosition() {
   }
 }
 
+namespace {
+
+// The position editor on copies of a light's x, y and z: every "Apply" and spin step hands them
+// on to the light (w stays as it is), so the view follows the edit while the editor is open.
+class LightTranslateSetup : public CDlgTranslateSetup {
+ public:
+  LightTranslateSetup(CWnd* parent, XMFLOAT4* position, XMFLOAT4* direction)
+      : CDlgTranslateSetup(parent), m_position(position), m_direction(direction),
+        m_p(position->x, position->y, position->z),
+        m_d(direction ? XMFLOAT3(direction->x, direction->y, direction->z) : XMFLOAT3()) {
+    m_pPositionB = &m_p;
+    m_pDirectionA = direction ? &m_d : nullptr;
+  }
+
+ protected:
+  void onTargetsWritten() override {
+    *m_position = XMFLOAT4(m_p.x, m_p.y, m_p.z, m_position->w);
+    if (m_direction) *m_direction = XMFLOAT4(m_d.x, m_d.y, m_d.z, m_direction->w);
+  }
+
+ private:
+  XMFLOAT4* m_position;
+  XMFLOAT4* m_direction;
+  XMFLOAT3 m_p, m_d;
+};
+
+}  // namespace
+
 INT_PTR CDlgLightSetup::runTranslateSetup(XMFLOAT4* position, XMFLOAT4* direction, const CString& title) {
-  // The editor works on x, y and z; w stays as it is.
-  XMFLOAT3 p(position->x, position->y, position->z);
-  XMFLOAT3 d = direction ? XMFLOAT3(direction->x, direction->y, direction->z) : XMFLOAT3();
-  CDlgTranslateSetup dlg(this);
-  dlg.m_pPositionB = &p;
-  dlg.m_pDirectionA = direction ? &d : nullptr;
+  LightTranslateSetup dlg(this, position, direction);
   dlg.m_pWnd = m_pWndRedraw;
   dlg.m_strTitle = title;
-  const INT_PTR result = dlg.DoModal();
-  if (result == IDOK) {
-    *position = XMFLOAT4(p.x, p.y, p.z, position->w);
-    if (direction) *direction = XMFLOAT4(d.x, d.y, d.z, direction->w);
-  }
-  return result;
+  return dlg.DoModal();
 }
 
 void CDlgLightSetup::OnApply() {

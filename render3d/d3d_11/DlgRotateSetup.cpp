@@ -161,7 +161,9 @@ BEGIN_MESSAGE_MAP(CDlgRotateSetup, CDlgAxisSpinSetup)
                    &CDlgRotateSetup::OnChangeRadian)
 END_MESSAGE_MAP()
 
-CDlgRotateSetup::CDlgRotateSetup(CWnd* parent) : CDlgAxisSpinSetup(IDD, parent, "Rotate  setting") {}
+// The caption of the template is "Rotate  setting"; the title shown when the opener gives none
+// is the dialog's own.
+CDlgRotateSetup::CDlgRotateSetup(CWnd* parent) : CDlgAxisSpinSetup(IDD, parent, "Rotate Settings") {}
 
 void CDlgRotateSetup::DoDataExchange(CDataExchange* pDX) {
   CDlgAxisSpinSetup::DoDataExchange(pDX);

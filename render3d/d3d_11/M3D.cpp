@@ -443,9 +443,12 @@ int CM3D01Devices::_a09TrcDvc2dxgiDvcAdaptFactry(int show) {
     ComPtr<IDXGIOutput> output;
     if (FAILED(chosen->EnumOutputs(o, output.GetAddressOf()))) break;
     if (show) {
-      CString text;
-      text.Format("%s\n  DedicatedSystemMemory: %u MB \nMonitor Device Name : %s Monitor: 0x%08x\n",
-                  m_szAdapterName, unsigned(desc.DedicatedSystemMemory / 1048576), "", 0u);
+      CString text(m_szAdapterName), line;
+      text += "\n";
+      line.Format("  DedicatedSystemMemory: %Iu MB \n", size_t(desc.DedicatedSystemMemory / 1048576));
+      text += line;
+      line.Format("Monitor Device Name : % s Monitor: 0x%0.8Ix\n", "", size_t(0));
+      text += line;
       AfxMessageBox(text, MB_OK);
     }
   }

@@ -304,15 +304,24 @@ int CGL4d::showGLImplementInfo(HDC hdc) {
   CString text("GL implementation \n");
   if (!setViewGLContextCurrent(hdc)) return 0;
   const char* vendor = glText(GL_VENDOR);
-  text += vendor ? CString("Vendor: ") + CString(vendor) + " \n" : CString("Vendor: Not Available \n");
+  if (vendor)
+    text.AppendFormat(CString("Vendor: %s \n"), vendor);
+  else
+    text += "Vendor: Not Available \n";
   const char* renderer = glText(GL_RENDERER);
-  text += renderer ? CString("Renderer: ") + CString(renderer) + " \n" : CString("Renderer: Not Available \n");
+  if (renderer)
+    text.AppendFormat(CString("Renderer: %s \n"), renderer);
+  else
+    text += "Renderer: Not Available \n";
   const char* version = glText(GL_VERSION);
-  text += version ? CString("Version:") + CString(version) + " \n" : CString("Version: Not Available \n");
+  if (version)
+    text.AppendFormat(CString("Version:%s \n"), version);
+  else
+    text += "Version: Not Available \n";
   if (const char* extensions = glText(GL_EXTENSIONS)) {
     std::string lines = extensions;
     std::replace(lines.begin(), lines.end(), ' ', '\n');
-    text += CString("GL Extension:\n") + CString(lines.c_str()) + " \n";
+    text.AppendFormat(CString("GL Extension:\n%s \n"), lines.c_str());
   } else {
     text += "GL extensions:Not Available \n";
   }

@@ -2,6 +2,7 @@
 #include "render3d/gl/GL4d.h"
 
 #include "afx/Archive.h"
+#include "render3d/gl/DlgLightPosition.h"
 #include "render3d/gl/GLRecordFile.h"
 
 #include <algorithm>
@@ -83,6 +84,8 @@ int CGL4d6File::serialize(CArchive& ar) {
     // Lights keep their objects (a light dialog may show one); their values are replaced.
     for (int i = 0; i < kMaxLights; ++i) {
       if (!loadedLights[i]) {
+        // A light dialog showing this light is left without one rather than with a freed light.
+        if (lightDialog && lightDialog->light && lightDialog->light == lights[i]) lightDialog->light = nullptr;
         delete lights[i];
         lights[i] = nullptr;
       } else if (lights[i]) {

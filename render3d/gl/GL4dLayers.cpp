@@ -3,8 +3,7 @@
 // material, world motion, depth settings, frame and picking.
 //
 // The dialogs these layers open (the light dialog and the light-model and colour dialogs, the
-// rotation, location and depth dialogs) live in their own files; each place that opens one is
-// marked "Dialog:" and behaves, until it is wired, as if the dialog were cancelled.
+// rotation, location and depth dialogs) live in their own files.
 #include "render3d/gl/GL4d.h"
 
 #include "afx/MessageBox.h"

@@ -95,6 +95,7 @@ int CDlgSensor3Dsetup::loadValues() {
   m_bShowAllCoils = c.m_iShowAllCoils;
   m_bSelectMark = meg ? c.m_iShowMegSelMark : c.m_iShowEegSelMark;
   m_dFanDistance = meg ? c.m_dMaxMegFanDist : c.m_dMaxEegFanDist;
+  m_nMaxFan = meg ? c.m_snsFanMeg.m_nMaxMegFanVtx : c.m_snsFanEeg.m_nMaxEegFanVtx;
   c.updateMEGData();
   if (const CMEGDataqv* data = c.m_pMEGData) {
     const CDatasetDisplay& d = data->getDisplaySettings();
@@ -119,6 +120,7 @@ int CDlgSensor3Dsetup::applyValues() {
   if (meg) c.m_iShowAllCoils = m_bShowAllCoils;
   (meg ? c.m_iShowMegSelMark : c.m_iShowEegSelMark) = m_bSelectMark;
   (meg ? c.m_dMaxMegFanDist : c.m_dMaxEegFanDist) = m_dFanDistance;
+  (meg ? c.m_snsFanMeg.m_nMaxMegFanVtx : c.m_snsFanEeg.m_nMaxEegFanVtx) = m_nMaxFan;
   c.updateMEGData();
   if (CMEGDataqv* data = c.m_pMEGData) {
     CDatasetDisplay d = data->getDisplaySettings();

@@ -77,7 +77,13 @@ UINT CStatD3DMqv::cursorOfMouseMode(int mode) {
 
 BOOL CStatD3DMqv::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
   const UINT id = cursorOfMouseMode(m_iMouseMode);
-  if (!id) return CStatD3DM08Show::OnSetCursor(window, hitTest, message);
+  if (!id) {
+    if (m_bSettingCursor) return FALSE;
+    m_bSettingCursor = true;
+    const BOOL shown = CStatD3DM08Show::OnSetCursor(window, hitTest, message);
+    m_bSettingCursor = false;
+    return shown;
+  }
   const HCURSOR cursor =
       id == 32514 ? ::LoadCursor(nullptr, IDC_WAIT) : ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(id));
   ::SetCursor(cursor);

@@ -32,7 +32,9 @@ class CStatD3DMqv : public CStatD3DM08Show {
   int showDlgCntMapSetEeg(CWnd* window, CDialog* owner);
 
   // Shows the cursor of the current mouse mode and returns TRUE; modes without a cursor of
-  // their own get the window's default handling.
+  // their own get the window's default handling. That handling asks the parent first, and the
+  // parents that hold this control ask it from their own WM_SETCURSOR: asked again while it is
+  // answering, the control gives FALSE, so that the parent's default follows.
   BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
   // Mouse mode 1 (busy); the previous mode, for the caller to restore.
   int setBusy();
@@ -43,4 +45,7 @@ class CStatD3DMqv : public CStatD3DM08Show {
   // The contour-map settings dialogs, owned; null until first shown.
   CDlgWaveContourMapSetMeg* m_pDlgCntMapMeg = nullptr;
   CDlgWaveContourMapSetEeg* m_pDlgCntMapEeg = nullptr;
+
+ private:
+  bool m_bSettingCursor = false;  // inside OnSetCursor's default handling
 };

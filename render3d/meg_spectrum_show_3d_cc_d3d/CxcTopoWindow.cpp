@@ -21,20 +21,6 @@ namespace cxctopownd {
 
 namespace {
 
-// The cursor of the window drag: a window with arrows to the right (time) and up (frequency);
-// 'X' black, 'o' white.
-const char* const kMovePicture[] = {"          X     ", "         XoX    ", "        XoooX   ", "          o     ",
-                                    " XXXXXXXX o     ", " XooooooX o     ", " XoXXXXoX o     ", " XoX  XoX o   X ",
-                                    " XoX  XoX oooooX", " XoXXXXoX     X ", " XooooooX       ", " XXXXXXXX       ",
-                                    "                ", "                ", "                ", "                "};
-
-const bool kMoveCursorRegistered = [] {
-  afxui::CursorPicture picture;
-  picture.rows.assign(std::begin(kMovePicture), std::end(kMovePicture));
-  picture.hotSpot = CPoint(4, 8);
-  return afxui::registerCursorResource(kMoveCursor, picture);
-}();
-
 const afxui::MenuTemplateRegistration kMenuRegistration({
     .id = kMenuId,
     .items = {{0, "File", {{IDOK, "Exit", {}}}},
@@ -302,11 +288,7 @@ BOOL CDlgCxcTopoWindow::OnMouseWheel(UINT flags, short delta, CPoint point) {
 }
 
 BOOL CDlgCxcTopoWindow::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
-  if (m_ctrl3D.m_iMouseMode == kSpctmMoveMouseMode) {
-    ::SetCursor(::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(W::kMoveCursor)));
-    return TRUE;
-  }
-  return m_ctrl3D.OnSetCursor(wnd, hitTest, message) || CDialogEx::OnSetCursor(wnd, hitTest, message);
+  return spctmWindowCursor(m_ctrl3D, wnd, hitTest, message) || CDialogEx::OnSetCursor(wnd, hitTest, message);
 }
 
 void CDlgCxcTopoWindow::OnSelchangePart() {

@@ -10,6 +10,7 @@
 #include "afxui/Controls.h"
 #include "afxui/Dialog.h"
 #include "render3d/meg_spectrum_show_3d_cc_d3d/StatTopoMapSpctmCxC3D.h"
+#include "render3d/meg_spectrum_show_3d_d3d/StatContourMapSpctm3D.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -19,7 +20,7 @@ class CSpctmTrlCCDataqv;
 
 namespace cxctopownd {
 inline constexpr UINT kMenuId = 3911;
-inline constexpr UINT kMoveCursor = 3961;  // the cursor of mouse mode 902
+inline constexpr UINT kMoveCursor = kSpctmMoveCursor;  // the cursor of mouse mode 902
 enum : int { ID_VIEW_NORMAL = 4031, ID_VIEW_ROTATE = 4025, ID_VIEW_ZOOM = 4024, ID_VIEW_MOVE = 4030 };
 enum : int { ID_VIEW_PICK = 3934, ID_VIEW_SENSOR_SIZE = 4029, ID_SHAPE_CUBE = 4026, ID_SHAPE_BALL = 4027 };
 enum : int { ID_SHAPE_TORUS = 4028, ID_LINE_WIDTH = 32773, ID_SHOW_INFORMATION = 32774 };

@@ -96,6 +96,10 @@ BOOL CDlgRnd3DSpctmCxCOneChnl::OnInitDialog() {
   m_bExchanging = true;
   CDialogEx::OnInitDialog();
   m_bExchanging = false;
+  SetIcon(afxui::loadIcon(kIcon), TRUE);
+  spctmdlg::setButtonIcons(*this, {{IDC_3DMAP, 3982}, {IDC_SETTING, 3984}, {IDC_NORMAL, 3976}, {IDC_MOVE, 3971},
+                                   {IDC_ZOOM, 3998}, {IDC_ROTATE, 4014}, {IDC_3DREND, 4022}, {IDC_MOVE_WAVE, 4020},
+                                   {IDC_SOURCE, 4021}});
   if (m_view.renderer) bar = m_view.showBar;
   fillCombo(*this, IDC_STATISTIC, {"MEG Sensor", "Trial Mean", "Trial Min", "Trial Max"}, statistic);
   fillCombo(*this, IDC_WINDOW, {"Active", "Control", "Mix Act/Ctl"}, timeWindow);
@@ -314,6 +318,11 @@ void CDlgRnd3DSpctmCxCOneChnl::OnLButtonUp(UINT flags, CPoint point) {
   if (m_view.m_iMouseMode == 901 && viewRect(m_view, *this, at) && at.PtInRect(point)) m_ptMouseLast = point;
   if (CWnd::GetCapture() == this) ReleaseCapture();
   CDialogEx::OnLButtonUp(flags, point);
+}
+
+// The control's cursor of its mouse mode.
+BOOL CDlgRnd3DSpctmCxCOneChnl::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+  return spctmWindowCursor(m_view, wnd, hitTest, message) || CDialogEx::OnSetCursor(wnd, hitTest, message);
 }
 
 void CDlgRnd3DSpctmCxCOneChnl::OnSelWindow() {

@@ -26,6 +26,7 @@ class CDlgRnd3DSpctmCxCOneChnl : public CDialogEx {
   enum : int { IDC_NORMAL = 3938, IDC_MOVE = 3937, IDC_MOVE_WAVE = 3944, IDC_ZOOM = 3940, IDC_ROTATE = 3941 };
   enum : int { IDC_SETTING = 3939, IDC_3DREND = 3942, IDC_UPDATE = 3985, IDC_RESET = 3986 };
   enum : int { IDC_REFRESH = 4001, IDC_AUTOFIT = 3988, IDC_3DMAP = 3935, IDC_SOURCE = 3936 };
+  static constexpr UINT kIcon = 3915;  // the window's big icon
 
   explicit CDlgRnd3DSpctmCxCOneChnl(CWnd* parent = nullptr);
   ~CDlgRnd3DSpctmCxCOneChnl() override;
@@ -84,6 +85,7 @@ class CDlgRnd3DSpctmCxCOneChnl : public CDialogEx {
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   afx_msg void OnLButtonUp(UINT flags, CPoint point);
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
   afx_msg void OnSelWindow();
   afx_msg void OnSelPart();
   afx_msg void OnSelStatistic();

@@ -54,6 +54,7 @@ void CDlgSpctmCxCRnd3DStdSet::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgSpctmCxCRnd3DStdSet::OnInitDialog() {
   CDialogEx::OnInitDialog();
+  SetIcon(afxui::loadIcon(kIcon), TRUE);
   fillCombo(*this, IDC_WINDOW, {"Active", "Control", "Mix A~C"}, m_nTimeWindow);
   fillCombo(*this, IDC_PART, {"Real Data", "Imag Data", "Power/Phase"}, m_nDataPart);
   fillCombo(*this, IDC_LEVEL, {"Basic", "Standard", "Professional"}, m_pRenderer ? m_pRenderer->m_nLevel : -1);

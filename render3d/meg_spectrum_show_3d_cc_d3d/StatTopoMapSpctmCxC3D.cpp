@@ -394,7 +394,7 @@ CString CStatTopoMapSpctmCxC3D::rotationText() const {
 CString CStatTopoMapSpctmCxC3D::linkCountText(const CSpctmTrlCCDataqv* data) const {
   if (!data) return CString();
   CString text;
-  text.Format("%s; Link:%lld->%lld", data->name, (long long)maxLinks, (long long)linkCount);
+  text.Format("%s; Link:%I64d->%I64d", data->name, (long long)maxLinks, (long long)linkCount);
   return text;
 }
 
@@ -405,7 +405,7 @@ CString CStatTopoMapSpctmCxC3D::linkSpanText(const CSpctmTrlCCDataqv* data) cons
   m_pMEGData->getTrialSpctmGivenTime2LatencyMsec(0, T - 1, ms0, ms1, timeWindow, dataPart);
   data->getSpctmFreqRangeHz(hz0, hz1);
   CString text;
-  text.Format("Sns:%lldx%lld Spctm:%lldx%lld Time:%0.1f~%0.1fms; Freq:%0.1f~%0.1fHz", (long long)data->actSnsCount,
+  text.Format("Sns:%I64dx%I64d Spctm:%I64dx%I64d Time:%0.1f~%0.1fms; Freq:%0.1f~%0.1fHz", (long long)data->actSnsCount,
               (long long)data->cxcSnsCount, (long long)T, (long long)F, ms0, ms1, hz0, hz1);
   return text;
 }
@@ -414,7 +414,7 @@ CString CStatTopoMapSpctmCxC3D::patchSpanText(const CSpctmTrlCCDataqv* data) con
   if (!data) return CString();
   int64_t t0, f0, t1, f1;
   animationWindow(t0, f0, t1, f1);
-  return int64Format("Sns:%lldx%lld Spctm:%lldx%lld Time:%lld->%lld; Freq:%lld->%lld",
+  return int64Format("Sns:%I64dx%I64d Spctm:%I64dx%I64d Time:%I64d->%I64d; Freq:%I64d->%I64d",
                      {data->actSnsCount, data->cxcSnsCount, data->trialSpctmTimePt, data->trialSpctmFreqPt, t0, t1, f0,
                       f1});
 }

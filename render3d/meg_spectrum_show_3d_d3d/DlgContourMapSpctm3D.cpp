@@ -4,6 +4,7 @@
 #include "render3d/meg_spectrum_show_3d_d3d/DlgContourMapSpctm3D.h"
 
 #include "afx/MessageBox.h"
+#include "afxui/Cursor.h"
 #include "afxui/DataExchange.h"
 #include "afxui/Menu.h"
 #include "afxui/MouseInput.h"
@@ -325,6 +326,11 @@ BOOL CDlgContourMapSpctm3Dqv::OnMouseWheel(UINT flags, short delta, CPoint point
   return TRUE;
 }
 
+// Cursor 3961 while the mouse drags the time-frequency window, else the control's.
+BOOL CDlgContourMapSpctm3Dqv::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+  return spctmWindowCursor(m_ctrl3D, wnd, hitTest, message) || CDialogEx::OnSetCursor(wnd, hitTest, message);
+}
+
 void CDlgContourMapSpctm3Dqv::OnSelchangePart() {
   if (spctmdlg::takePart(m_comboPart, m_iDataPart, m_ctrl3D.m_iDataPart)) redraw();
 }
@@ -390,6 +396,7 @@ BEGIN_MESSAGE_MAP(CDlgContourMapSpctm3Dqv, CDialogEx)
   ON_WM_MOUSEMOVE()
   ON_WM_LBUTTONDOWN()
   ON_WM_MOUSEWHEEL()
+  ON_WM_SETCURSOR()
   ON_CBN_SELCHANGE(IDC_DATA_PART, &CDlgContourMapSpctm3Dqv::OnSelchangePart)
   ON_EN_CHANGE(IDC_WIDTH, &CDlgContourMapSpctm3Dqv::OnEditChange)
   ON_EN_CHANGE(IDC_HEIGHT, &CDlgContourMapSpctm3Dqv::OnEditChange)

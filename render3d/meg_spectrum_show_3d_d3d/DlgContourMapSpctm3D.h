@@ -83,6 +83,7 @@ class CDlgContourMapSpctm3Dqv : public CDlgContourMapSpctm3D {
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
   afx_msg void OnSelchangePart();
   afx_msg void OnEditChange();
   afx_msg void OnApply();

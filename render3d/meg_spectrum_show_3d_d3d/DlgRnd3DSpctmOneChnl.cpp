@@ -13,6 +13,7 @@
 #include "render3d/d3d_11/M3Dqv.h"
 #include "render3d/meg_spectrum_show_3d_d3d/DlgSpctmRnd3DStdSet.h"
 #include "render3d/meg_spectrum_show_3d_d3d/MEGSpctm3DRnd.h"
+#include "render3d/meg_spectrum_show_3d_d3d/MEGSpctmShow3DdxFace.h"
 #include "render3d/meg_spectrum_show_3d_d3d/SpctmDlgCombo.h"
 #include "render3d/meg_spectrum_show_3d_d3d/SpctmWndShared.h"
 
@@ -105,6 +106,10 @@ BOOL CDlgRnd3DSpctmOneChnl::OnInitDialog() {
   m_bExchanging = true;
   CDialogEx::OnInitDialog();
   m_bExchanging = false;
+  SetIcon(afxui::loadIcon(kIcon), TRUE);
+  spctmdlg::setButtonIcons(*this, {{IDC_SETTING, 3984}, {IDC_FIT_SIZE, 3982}, {IDC_ROTATE, 4014}, {IDC_ZOOM, 3998},
+                                   {IDC_MOVE, 3971}, {IDC_NORMAL, 3976}, {IDC_3DREND, 4022}, {IDC_MOVE_WAVE, 4020},
+                                   {IDC_FIT_COLOR, 4021}});
   if (m_view.m_pRenderer) m_bBar = m_view.m_bBarShown;
   fillCombo(*this, IDC_STATISTIC,
             {"MEG Sensor", "Group Mean", "Group Min", "Group Max", "Average Positive", "Average Negative",
@@ -347,6 +352,11 @@ void CDlgRnd3DSpctmOneChnl::OnLButtonUp(UINT flags, CPoint point) {
   CDialogEx::OnLButtonUp(flags, point);
 }
 
+// The control's cursor of its mouse mode.
+BOOL CDlgRnd3DSpctmOneChnl::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+  return spctmWindowCursor(m_view, wnd, hitTest, message) || CDialogEx::OnSetCursor(wnd, hitTest, message);
+}
+
 void CDlgRnd3DSpctmOneChnl::OnSelWindow() {
   const int at = comboSelection(*this, IDC_WINDOW);
   if (at < 0) return;
@@ -395,13 +405,15 @@ void CDlgRnd3DSpctmOneChnl::OnBar() {
   redraw();
 }
 
-// The facade opens its parameter dialog for this window; the dialog then rebuilds this
-// control's surface after its changes.
+// The facade opens its parameter dialog for this window (with the window's list, loaded and in
+// front); the dialog then rebuilds this control's surface after its changes.
 void CDlgRnd3DSpctmOneChnl::OnSetting() {
-  if (!m_pFacade || !m_pDlgSet) return;
+  if (!m_pFacade) return;
+  if (m_pDlgSet) m_pDlgSet->m_pOwnerView = &m_view;
+  auto* dialog = static_cast<CDlgSpctmRnd3DStdSet*>(m_pFacade->showSpctmStdSetDlg(m_pList, &m_view));
+  if (!dialog) return;
+  m_pDlgSet = dialog;
   m_pDlgSet->m_pOwnerView = &m_view;
-  m_pDlgSet->addControlledWindow(&m_view);
-  if (m_pDlgSet->GetSafeHwnd()) m_pDlgSet->ShowWindow(SW_SHOW);
 }
 
 void CDlgRnd3DSpctmOneChnl::OnZoom() { m_view.m_iMouseMode = 302; }

@@ -28,6 +28,7 @@ class CDlgRnd3DSpctmOneChnl : public CDialogEx {
   enum : int { IDC_MOVE_WAVE = 3944, IDC_FIT_COLOR = 3936, IDC_AUTOFIT = 3988, IDC_FIT_PEAK = 3987 };
   enum : int { IDC_APPLY = 3989, IDC_REFRESH = 4001, IDC_UPDATE = 3985, IDC_RESET = 3986 };
   enum : int { ID_LINK_CONTOUR_MAP = 4032 };
+  static constexpr UINT kIcon = 3915;  // the window's big icon
 
   explicit CDlgRnd3DSpctmOneChnl(CWnd* parent = nullptr);
   ~CDlgRnd3DSpctmOneChnl() override;
@@ -78,6 +79,7 @@ class CDlgRnd3DSpctmOneChnl : public CDialogEx {
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   afx_msg void OnLButtonUp(UINT flags, CPoint point);
+  afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
   afx_msg void OnSelWindow();
   afx_msg void OnSelPart();
   afx_msg void OnSelStatistic();

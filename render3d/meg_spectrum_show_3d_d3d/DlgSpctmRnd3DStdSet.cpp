@@ -56,6 +56,7 @@ void CDlgSpctmRnd3DStdSet::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgSpctmRnd3DStdSet::OnInitDialog() {
   CDialogEx::OnInitDialog();
+  SetIcon(afxui::loadIcon(kIcon), TRUE);
   fillCombo(*this, IDC_WINDOW, {"Active", "Control", "Results"}, m_nTimeWindow);
   fillCombo(*this, IDC_PART, {"Real Data", "Imag Data", "Junction"}, m_nDataPart);
   fillCombo(*this, IDC_LEVEL, {"Basic", "Standard", "Professional"}, m_pRenderer ? m_pRenderer->m_nLevel : -1);

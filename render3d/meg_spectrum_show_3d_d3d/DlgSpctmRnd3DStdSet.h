@@ -20,6 +20,7 @@ inline constexpr UINT IDD_DLG_SPCTM_RND3D_STDSET = 3902;
 class CDlgSpctmRnd3DStdSet : public CDialogEx {
  public:
   enum { IDD = IDD_DLG_SPCTM_RND3D_STDSET };
+  static constexpr UINT kIcon = 3917;  // the dialog's big icon
   static constexpr int kMaxWindows = 12;
   static constexpr int kScrollMax = 1024, kScrollPage = 102;
   enum : int { IDC_WINDOW = 3997, IDC_PART = 3994, IDC_LEVEL = 3995, IDC_POLARITY = 3904 };

@@ -1,4 +1,4 @@
-// Helpers of the spectrum 3D dialogs: a box filled with its items and a selection, the current
+// Helpers of the spectrum 3D dialogs: a box filled with its items and a selection, button icons, the current
 // selection of a box by id, the data part taken from its box, the 3D control fitted to the
 // window and the keys routed to it.
 #pragma once
@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include <initializer_list>
+#include <utility>
 
 namespace spctmdlg {
 
@@ -20,6 +21,12 @@ inline void fillCombo(CWnd& dlg, int id, std::initializer_list<const char*> item
   box->ResetContent();
   for (const char* item : items) box->AddString(item);
   box->SetCurSel(select);
+}
+
+// Each button of the dialog takes the icon resource paired with its id.
+inline void setButtonIcons(CWnd& dlg, std::initializer_list<std::pair<int, UINT>> icons) {
+  for (const auto& [id, icon] : icons)
+    if (auto* button = static_cast<CButton*>(dlg.GetDlgItem(id))) button->SetIcon(afxui::loadIcon(icon));
 }
 
 // -1 for a missing box or no selection.

@@ -3,14 +3,16 @@
 // window takes before its control.
 #pragma once
 
+#include "afxui/Cursor.h"
 #include "afxui/Keyboard.h"
 #include "afxui/MessageMap.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "render3d/d3d_11/M3Dqv.h"
 #include "render3d/meg_sensor_source_3d_d3d/StatD3DMqv.h"
+#include "render3d/meg_spectrum_show_3d_d3d/StatContourMapSpctm3D.h"
 
-// Size, mouse, the time-window, data-part and statistic boxes, the check boxes, the tool
+// Size, mouse and cursor, the time-window, data-part and statistic boxes, the check boxes, the tool
 // buttons, "Autofit", "Refresh", "Update", "Reset" and the three scale edits (inside
 // BEGIN_MESSAGE_MAP).
 #define SPCTM_SURFACE_WINDOW_MESSAGES()                                        \
@@ -18,6 +20,7 @@
   ON_WM_LBUTTONDOWN()                                                          \
   ON_WM_MOUSEMOVE()                                                            \
   ON_WM_LBUTTONUP()                                                            \
+  ON_WM_SETCURSOR()                                                            \
   ON_CBN_SELCHANGE(ThisClass::IDC_WINDOW, &ThisClass::OnSelWindow)             \
   ON_CBN_SELCHANGE(ThisClass::IDC_PART, &ThisClass::OnSelPart)                 \
   ON_CBN_SELCHANGE(ThisClass::IDC_STATISTIC, &ThisClass::OnSelStatistic)       \

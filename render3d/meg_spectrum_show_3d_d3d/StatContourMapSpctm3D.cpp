@@ -2,6 +2,7 @@
 // inside the renderer's time-frequency window.
 #include "render3d/meg_spectrum_show_3d_d3d/StatContourMapSpctm3D.h"
 
+#include "afxui/Cursor.h"
 #include "afxui/DC.h"
 #include "core/sensors/electric/EEGelectrode.h"
 #include "core/sensors/magnetic/BscMagSns.h"
@@ -24,12 +25,34 @@
 namespace {
 constexpr int kVtxFloats = 12;  // position, normal, colour: four floats each
 
+// The cursor of the window drag: a window with arrows to the right (time) and up (frequency);
+// 'X' black, 'o' white.
+const char* const kMovePicture[] = {"          X     ", "         XoX    ", "        XoooX   ", "          o     ",
+                                    " XXXXXXXX o     ", " XooooooX o     ", " XoXXXXoX o     ", " XoX  XoX o   X ",
+                                    " XoX  XoX oooooX", " XoXXXXoX     X ", " XooooooX       ", " XXXXXXXX       ",
+                                    "                ", "                ", "                ", "                "};
+
+const bool kMoveCursorRegistered = [] {
+  afxui::CursorPicture picture;
+  picture.rows.assign(std::begin(kMovePicture), std::end(kMovePicture));
+  picture.hotSpot = CPoint(4, 8);
+  return afxui::registerCursorResource(kSpctmMoveCursor, picture);
+}();
+
 void writeVertex(float* v, const float position[3], const float normal[3], const float colour[4]) {
   for (int c = 0; c < 3; ++c) v[c] = position[c], v[4 + c] = normal[c];
   v[3] = v[7] = 1.0f;
   std::copy(colour, colour + 4, v + 8);
 }
 }  // namespace
+
+BOOL spctmWindowCursor(CStatD3DMqv& control, CWnd* window, UINT hitTest, UINT message) {
+  if (control.m_iMouseMode == kSpctmMoveMouseMode) {
+    ::SetCursor(::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(kSpctmMoveCursor)));
+    return TRUE;
+  }
+  return control.OnSetCursor(window, hitTest, message);
+}
 
 CStatContourMapSpctm3D::CStatContourMapSpctm3D() { m_matSpctmSensor.initMaterialDAS(0.5f, 0.5f, 0.5f); }
 

@@ -23,6 +23,12 @@ class CSpctmChnlqv;
 class CSpctmTrialqv;
 
 inline constexpr int kSpctmMoveMouseMode = 902;  // the mouse drags the time-frequency window
+inline constexpr UINT kSpctmMoveCursor = 3961;    // the cursor of mouse mode 902
+
+// The cursor of a spectrum window that holds a 3D control (its WM_SETCURSOR): cursor 3961 while
+// the mouse drags the time-frequency window, else the control's cursor of its mouse mode. FALSE
+// when neither sets one, so that the window shows its default.
+BOOL spctmWindowCursor(CStatD3DMqv& control, CWnd* window, UINT hitTest, UINT message);
 
 class CStatContourMapSpctm3D : public CStatD3DMqv {
  public:

@@ -527,7 +527,7 @@ void CDlgMSI3DRendSettings::OnGridTriNorm() { onMriBuffer(&CKSRNmlqv::checkGridT
 void CDlgMSI3DRendSettings::OnPolygon() {
   CSfcRndqv* r = current();
   if (!r) return;
-  r->m_polygon.showDlgPolygonGrid2Triangles(m_pOwnerWnd);
+  r->m_facePolygon.showDlgPolygonGrid2Triangles(m_pOwnerWnd);
   redraw();
 }
 

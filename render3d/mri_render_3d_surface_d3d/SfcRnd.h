@@ -5,6 +5,7 @@
 #pragma once
 
 #include "afx/Types.h"
+#include "render3d/common_3d_render_d3d/ShowD3DSelect.h"
 #include "render3d/d3d_11/D3DIndex2Color.h"
 #include "render3d/d3d_grid_polygon/FaceGridPolygon.h"
 #include "render3d/d3d_grid_polygon/KSR.h"
@@ -50,8 +51,9 @@ class CSfcRnd {
   RNDATA4AD m_rndData;
   double m_gridOrigin[3] = {0, 0, 0};  // mm position of voxel (0, 0, 0)
   INT32 m_nAvrgModeUsed = 0;           // the local-average mode of the last fill
-  CFaceGridPolygonqv m_polygon;
+  CFaceGridPolygonqv m_facePolygon;
   CKSRNmlqv m_nmlMaker;
+  CShowD3DSelectqv m_showSelect;  // made and destroyed with the renderer; it draws nothing here
   CD3DIndx2ColorVct32 m_colorTables;
 
   CData4SfRdMriMsiqv m_dataMriMsi;

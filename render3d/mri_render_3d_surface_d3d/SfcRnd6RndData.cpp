@@ -163,8 +163,22 @@ void forVoxelPoints(RNDATA4AD& g, const CAnaDataqv* volume, Visit visit) {
 int CSfcRnd6RndData01MriMsi::anaData2RndGrd_MriMsi(CAnaDataqv* volume, CData4SfcRndqv* data) {
   if (!volume && data) volume = data->m_pAnaData;
   if (!volume) return 0;
-  const int mode = localAvrgMode();
-  return mode < 0 ? 0 : anaData2RndGrdLocalAvrg_MriMsi(volume, data, mode);
+  switch (localAvrgMode()) {
+    case 0: return anaData2RndGrdLocalAvrg00_MriMsi(volume, data);
+    case 1: return anaData2RndGrdLocalAvrg01_MriMsi(volume, data);
+    case 2: return anaData2RndGrdLocalAvrg02_MriMsi(volume, data);
+    default: return 0;
+  }
+}
+
+int CSfcRnd6RndData01MriMsi::anaData2RndGrdLocalAvrg00_MriMsi(CAnaDataqv* volume, CData4SfcRndqv* data) {
+  return anaData2RndGrdLocalAvrg_MriMsi(volume, data, 0);
+}
+int CSfcRnd6RndData01MriMsi::anaData2RndGrdLocalAvrg01_MriMsi(CAnaDataqv* volume, CData4SfcRndqv* data) {
+  return anaData2RndGrdLocalAvrg_MriMsi(volume, data, 1);
+}
+int CSfcRnd6RndData01MriMsi::anaData2RndGrdLocalAvrg02_MriMsi(CAnaDataqv* volume, CData4SfcRndqv* data) {
+  return anaData2RndGrdLocalAvrg_MriMsi(volume, data, 2);
 }
 
 int CSfcRnd6RndData01MriMsi::anaData2RndGrdLocalAvrg_MriMsi(CAnaDataqv* volume, CData4SfcRndqv* data, int mode) {
@@ -185,8 +199,22 @@ int CSfcRnd6RndData01MriMsi::anaData2RndGrdLocalAvrg_MriMsi(CAnaDataqv* volume, 
 int CSfcRnd6RndData02CutEge::anaData2RndGrd_CutEdge(CAnaDataqv* volume, CData4SfcRndqv* data) {
   if (!volume && data) volume = data->m_pAnaData;
   if (!volume) return 0;
-  const int mode = localAvrgMode();
-  return mode < 0 ? 0 : anaData2RndGrdLocalAvrg_CutEdge(volume, data, mode);
+  switch (localAvrgMode()) {
+    case 0: return anaData2RndGrdLocalAvrg00_CutEdge(volume, data);
+    case 1: return anaData2RndGrdLocalAvrg01_CutEdge(volume, data);
+    case 2: return anaData2RndGrdLocalAvrg02_CutEdge(volume, data);
+    default: return 0;
+  }
+}
+
+int CSfcRnd6RndData02CutEge::anaData2RndGrdLocalAvrg00_CutEdge(CAnaDataqv* volume, CData4SfcRndqv* data) {
+  return anaData2RndGrdLocalAvrg_CutEdge(volume, data, 0);
+}
+int CSfcRnd6RndData02CutEge::anaData2RndGrdLocalAvrg01_CutEdge(CAnaDataqv* volume, CData4SfcRndqv* data) {
+  return anaData2RndGrdLocalAvrg_CutEdge(volume, data, 1);
+}
+int CSfcRnd6RndData02CutEge::anaData2RndGrdLocalAvrg02_CutEdge(CAnaDataqv* volume, CData4SfcRndqv* data) {
+  return anaData2RndGrdLocalAvrg_CutEdge(volume, data, 2);
 }
 
 int CSfcRnd6RndData02CutEge::anaData2RndGrdLocalAvrg_CutEdge(CAnaDataqv* volume, CData4SfcRndqv* data, int mode) {

@@ -36,6 +36,10 @@ class CSfcRnd6RndData01MriMsi : public CSfcRnd5CheckMarkSelect {
   int anaData2RndGrd_MriMsi(CAnaDataqv* volume, CData4SfcRndqv* data);
 
  private:
+  // The fillers of local-average modes 0, 1 and 2; one pass that takes the mode.
+  int anaData2RndGrdLocalAvrg00_MriMsi(CAnaDataqv* volume, CData4SfcRndqv* data);
+  int anaData2RndGrdLocalAvrg01_MriMsi(CAnaDataqv* volume, CData4SfcRndqv* data);
+  int anaData2RndGrdLocalAvrg02_MriMsi(CAnaDataqv* volume, CData4SfcRndqv* data);
   int anaData2RndGrdLocalAvrg_MriMsi(CAnaDataqv* volume, CData4SfcRndqv* data, int mode);
 };
 
@@ -46,5 +50,8 @@ class CSfcRnd6RndData02CutEge : public CSfcRnd6RndData01MriMsi {
   int anaData2RndGrd_CutEdge(CAnaDataqv* volume, CData4SfcRndqv* data);
 
  private:
+  int anaData2RndGrdLocalAvrg00_CutEdge(CAnaDataqv* volume, CData4SfcRndqv* data);
+  int anaData2RndGrdLocalAvrg01_CutEdge(CAnaDataqv* volume, CData4SfcRndqv* data);
+  int anaData2RndGrdLocalAvrg02_CutEdge(CAnaDataqv* volume, CData4SfcRndqv* data);
   int anaData2RndGrdLocalAvrg_CutEdge(CAnaDataqv* volume, CData4SfcRndqv* data, int mode);
 };

@@ -10,8 +10,8 @@
 int CSfcRnd7PolygonRndData::polygoniseInto(CMVBqv* buffer, CSmoothDataqv* smooth, CAnaDataqv* volume) {
   // The polygoniser counts the triangles of every cell first and makes the buffer hold exactly
   // them, so the surface is never cut short and no buffer is sized for a worst case.
-  const int made = m_bSmooth ? m_polygon.grid2triangSD(&m_rndData, &m_nmlMaker, buffer, smooth)
-                             : m_polygon.grid2triangB(&m_rndData, &m_nmlMaker, buffer);
+  const int made = m_bSmooth ? m_facePolygon.grid2triangSD(&m_rndData, &m_nmlMaker, buffer, smooth)
+                             : m_facePolygon.grid2triangB(&m_rndData, &m_nmlMaker, buffer);
   if (!made) {
     buffer->m_nVtxUsed = 0;
     if (volume && AfxMessageBox("Would you like to decrease the resolution?!", MB_YESNO) == IDYES)

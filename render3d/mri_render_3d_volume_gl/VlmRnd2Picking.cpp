@@ -65,7 +65,8 @@ int CVlmRnd2Picking::march(Range range, Keep&& keep) {
     tIn = std::max(tIn, t0);
     tOut = std::min(tOut, t1);
   }
-  if (tIn >= tOut) return 1;
+  // A ray without a direction (all of its components 0) meets no voxel.
+  if (tIn >= tOut || !(tOut < std::numeric_limits<double>::infinity())) return 1;
   INT64 cell[3];
   int dir[3];
   double tNext[3], tDelta[3];
@@ -83,6 +84,7 @@ int CVlmRnd2Picking::march(Range range, Keep&& keep) {
   }
   const bool inner = range == Range::Inner;
   const INT64 first = inner ? 1 : 0;
+  double tEnter = tIn;
   for (;;) {
     bool sampled = true;
     for (int a = 0; a < 3 && range != Range::Box; ++a) {
@@ -96,6 +98,9 @@ int CVlmRnd2Picking::march(Range range, Keep&& keep) {
         pickedX = cell[0];
         pickedY = cell[1];
         pickedZ = cell[2];
+        // The middle of the ray's way through the cell: a point on the ray inside the voxel.
+        const double t = (tEnter + std::min({tNext[0], tNext[1], tNext[2], tOut})) / 2;
+        for (int b = 0; b < 3; ++b) pickedPoint[b] = rayOrigin[b] + t * rayDirection[b];
         return 1;
       }
     }
@@ -103,6 +108,7 @@ int CVlmRnd2Picking::march(Range range, Keep&& keep) {
     if (tNext[a] > tOut) return 1;
     cell[a] += dir[a];
     if (cell[a] < 0 || cell[a] >= n[a]) return 1;
+    tEnter = tNext[a];
     tNext[a] += tDelta[a];
   }
 }

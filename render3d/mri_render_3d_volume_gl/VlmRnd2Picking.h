@@ -20,9 +20,11 @@ class CVlmRnd2Picking : public CVlmRnd1Rnd {
   // matrices cannot be inverted.
   int setPickRayWindow(double x, double y);
 
-  // After a pick procedure: whether a voxel was hit, and its indices.
+  // After a pick procedure: whether a voxel was hit, its indices, and a point of the ray inside
+  // it (in the coordinates of the ray).
   bool picked = false;
   INT64 pickedX = -1, pickedY = -1, pickedZ = -1;
+  double pickedPoint[3] = {0, 0, 0};
 
  protected:
   // Each: 1 when the ray was walked (hit or not, see `picked`), 0 when the mode cannot pick.

@@ -5,6 +5,8 @@
 #include "anatomy/analysis_data/3Dxyz2li.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 
+#include <GL/gl.h>
+
 namespace {
 
 // Runs the procedure of `mode`: box (21), cross (31), all (100), marks(marked) (101, 111),
@@ -184,9 +186,32 @@ int CVlmRnd4RShow::showRawMergeSAM() {
 
 int CVlmRndqvPicking::picking(CAnaDataqv* volume) {
   if (!setVlmRndData(volume, nullptr, nullptr)) return 0;
+  // A view that has set up selection mode asks for the voxel under its pick region: the region
+  // fills the viewport, so the ray runs through the viewport's centre, and the voxel found goes
+  // into the select buffer as one point under the names x, y and z.
+  GLint renderMode = GL_RENDER;
+  glGetIntegerv(GL_RENDER_MODE, &renderMode);
+  const bool selecting = renderMode == GL_SELECT;
+  if (selecting) {
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (!setPickRayWindow(viewport[0] + viewport[2] / 2.0, viewport[1] + viewport[3] / 2.0)) return 0;
+  }
   const auto all = [&] { return pickAll(); };
-  return byMode(
+  const int result = byMode(
       displayMode, [&] { return pickCubeEdgeGrayscale(); }, [&] { return pickCubeCrossEdgeGrayscale(); }, all,
       [&](bool marked) { return pickMksAll(marked); }, all,
       [&](unsigned short m, bool in) { return pickMkMk(m, in); });
+  if (selecting && result && picked) {
+    glPushName(GLuint(pickedX));
+    glPushName(GLuint(pickedY));
+    glPushName(GLuint(pickedZ));
+    glBegin(GL_POINTS);
+    glVertex3dv(pickedPoint);
+    glEnd();
+    glPopName();
+    glPopName();
+    glPopName();
+  }
+  return result;
 }

@@ -131,6 +131,8 @@ class CVlmRndqvPicking : public CVlmRnd2Picking {
 
   // Takes the settings from the volume (no source image, no dipoles) and walks the ray set
   // before (setPickRay, setPickRayWindow) among the voxels the display mode shows: 1 when a
-  // pick procedure ran (see `picked`), 0 otherwise.
+  // pick procedure ran (see `picked`), 0 otherwise. In selection mode the ray runs through the
+  // centre of the pick region instead, and a voxel found is drawn as one point under the names
+  // x, y and z, so the caller's hit record names it.
   int picking(CAnaDataqv* volume);
 };

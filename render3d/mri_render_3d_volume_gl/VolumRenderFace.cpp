@@ -102,7 +102,7 @@ int CVolumRenderFace::autoSelectRenderModule(CAnaDataqv* volume) {
   // Without a figure for the free memory there is nothing to warn about.
   if (!availableMemoryProbe()(available) || needed < available) return 1;
   CString text;
-  text.Format("Surface Render needs at least %llu MB memory (%llu MB available!), Would you like to continue?\n",
+  text.Format("Surface Render needs at least %d MB memory (%d MB available!), Would you like to continue?\n",
               needed / kMegabyte, available / kMegabyte);
   if (AfxMessageBox(text, MB_YESNO) == IDNO) {
     // The answer has to reach the volume: the module is taken from it at every show.

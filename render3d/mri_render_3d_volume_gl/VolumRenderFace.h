@@ -31,7 +31,8 @@ class CVolumRenderFace {
   // Draws the volume into the current GL context; display mode 31 always with module 1.
   // 0 for a null volume, else 1 (also when the module drew nothing).
   int showAllVR(CAnaDataqv* volume, CFaceVolumSourceImageqv* sourceImage, CDipoleFaceqv* dipoleFace);
-  // The pick pass by the volume's display mode; 0 for a null volume, else 1.
+  // The pick pass by the volume's display mode; 0 for a null volume, else 1. In selection mode
+  // the hit record of the voxel under the pick region carries the names x, y and z.
   int picking(CAnaDataqv* volume);
   // Follows the volume's render module: leaving module 0 drops its normal field, choosing it
   // the first time checks the memory. 0 for a null volume, else 1.

@@ -128,6 +128,7 @@ BEGIN_MESSAGE_MAP(CDlgVirtualSensorAnalysisStatistic, CDialogEx)
   ON_COMMAND(D::IDM_ADJUST_SAMPLE_SIZE, &D::OnAdjustSampleSize)
   ON_COMMAND(D::IDM_EXCESS_KURTOSIS, &D::OnExcessKurtosis)
   ON_COMMAND(D::IDM_SQRT_SAMPLE, &D::OnSqrtSample)
+  ON_WM_INITMENUPOPUP()
   ON_MESSAGE(kVsaProgressMessage, &D::OnProgress)
   ON_MESSAGE(kVsaDoneMessage, &D::OnRunDone)
 END_MESSAGE_MAP()
@@ -497,6 +498,8 @@ void CDlgVirtualSensorAnalysisStatistic::updateMenuChecks() {
   check(IDM_EXCESS_KURTOSIS, CRunStatistic::getExcessKurtosis());
   check(IDM_SQRT_SAMPLE, CRunStatistic::getSqrtSmaple());
 }
+
+void CDlgVirtualSensorAnalysisStatistic::OnInitMenuPopup(CMenu*, UINT, BOOL) { updateMenuChecks(); }
 
 void CDlgVirtualSensorAnalysisStatistic::OnLeftRightOneRow() {
   leftRightOneRow = leftRightOneRow ? 0 : 1;

@@ -139,6 +139,9 @@ class CDlgVirtualSensorAnalysisStatistic : public CDialogEx {
   afx_msg void OnAdjustSampleSize();
   afx_msg void OnExcessKurtosis();
   afx_msg void OnSqrtSample();
+  // The menu shows the switches as they are when it opens: another statistics dialog may have
+  // changed them, they are process-wide.
+  afx_msg void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
   afx_msg LRESULT OnProgress(WPARAM, LPARAM text);
   afx_msg LRESULT OnRunDone(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()

@@ -155,8 +155,9 @@ void CDlgVirtSpctmManager::OnSize(UINT type, int cx, int cy) {
   virtwavemanager::fitList(*this, m_list, cx, cy);
 }
 
-void CDlgVirtSpctmManager::OnContextMenu(CWnd*, CPoint point) {
-  if (!m_pSet) return;
+// The sensor menu opens over the list only.
+void CDlgVirtSpctmManager::OnContextMenu(CWnd* window, CPoint point) {
+  if (!m_pSet || !window || window->GetSafeHwnd() != m_list.GetSafeHwnd()) return;
   CMenu menu;
   if (!menu.LoadMenu(IDR_MENU_VIRTSNS)) return;
   if (CMenu* popup = menu.GetSubMenu(0)) {

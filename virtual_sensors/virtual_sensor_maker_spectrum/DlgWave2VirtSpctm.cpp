@@ -683,8 +683,9 @@ void CDlgWave2VirtSpctm::OnMsiPoint() {
   settingsparts::exchange(*this, m_exchanging, FALSE);
 }
 
-void CDlgWave2VirtSpctm::OnContextMenu(CWnd*, CPoint point) {
-  if (isRunning()) return;
+// The position menu opens over the position list only.
+void CDlgWave2VirtSpctm::OnContextMenu(CWnd* window, CPoint point) {
+  if (isRunning() || !window || window->GetSafeHwnd() != positions.GetSafeHwnd()) return;
   CMenu menu;
   if (!menu.LoadMenu(IDR_POSITIONS_MENU)) return;
   if (CMenu* popup = menu.GetSubMenu(0)) popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);

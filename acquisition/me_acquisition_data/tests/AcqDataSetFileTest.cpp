@@ -393,6 +393,36 @@ TEST(AcqDataSetFile, SavesAfterRecordingAndOpensWithTheCurrentTrial) {
   EXPECT_EQ(r.trials[2]->trialFilePath, dir.file("run_2.trla"));
 }
 
+TEST(AcqDataSetFile, EveryLayerOfTheDataSetLoadsTrialsThatLiveInTheirFiles) {
+  testsupport::TempDir dir;
+  {
+    CMeAcqDataqv d;
+    recorded(d, dir, 3);
+    d.currentTrial = 2;
+    ASSERT_EQ(d.saveDataset4Record(), 1);
+  }
+  CMeAcqDataqv r;
+  ASSERT_EQ(r.openDataSetFile(dir.file("run.mega")), 1);
+  ASSERT_EQ(r.trials[0], nullptr);
+  testsupport::MessageBoxRecorder boxes;
+  // The data set's own trial getter, as the layers below the recording layer reach it.
+  CMeAcqData& base = r;
+  expectCodes(base.getTrialRecord(0, 0), 0);
+  EXPECT_EQ(r.currentTrial, 0);
+  // Counting over every trial loads each of them in turn.
+  int real = -1, virt = -1;
+  EXPECT_EQ(r.getTrialRecordVirtual(real, virt, 2), 3);
+  EXPECT_EQ(real, 3);
+  EXPECT_EQ(virt, 0);
+  EXPECT_EQ(r.currentTrial, 2);
+  EXPECT_EQ(r.getTrialComments(1), 1);
+  expectCodes(r.trials[1], 1);
+  // The processing layer prepares a trial that is on disk.
+  EXPECT_EQ(r.prepareRawData4DcOffFiltDatset(nullptr, 0), 1);
+  expectCodes(r.trials[0], 0);
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
 TEST(AcqDataSetFile, NamesEndingInTheExtensionLoseItOthersKeepTheirLetters) {
   struct Case {
     const char* name;

@@ -364,9 +364,12 @@ TEST(AcqDataSet, CountingVirtualTrialsGivesTheSameInEitherDirection) {
   holes.trials[1] = nullptr;
   EXPECT_EQ(holes.getTrialRecordVirtual(real, virt, 2), 0);
   EXPECT_EQ(boxes.last(), CString("Open trial for checking error!"));
+  // Mode 1 adds no message of its own; the review load reports why it failed (here the trials
+  // in memory cannot be written back to their files under C:\rec before the load).
   const size_t before = boxes.count();
-  EXPECT_EQ(holes.getTrialRecordVirtual(real, virt, 1), 0);  // mode 1 fails silently
-  EXPECT_EQ(boxes.count(), before);
+  EXPECT_EQ(holes.getTrialRecordVirtual(real, virt, 1), 0);
+  ASSERT_EQ(boxes.count(), before + 1);
+  EXPECT_EQ(boxes.last(), CString("Save trial data error!"));
 }
 
 TEST(AcqDataSet, CountersDeriveFromTheOneSampleCounter) {

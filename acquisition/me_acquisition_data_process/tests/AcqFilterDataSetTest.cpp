@@ -39,6 +39,14 @@ void write(CMeAcqDataqv& d, INT64 from, INT64 to) {
   d.publishAcqSamples(to);
 }
 
+// The same for the one trial of a monitoring run, refilled from sample 0 after each pass.
+void writeMonitor(CMeAcqDataqv& d, INT64 from, INT64 to) {
+  const INT64 n = d.recordInfo.samplesPerTrial;
+  for (INT64 g = from; g < to; ++g)
+    for (int c = 0; c < 2; ++c) d.trials[0]->channels[c]->dataWave[g % n] = ramp(c, g);
+  d.publishAcqSamples(to);
+}
+
 }  // namespace
 
 TEST(AcqFilterDataSet, PositionAndTrialsComeFromTheDataSet) {
@@ -112,4 +120,39 @@ TEST(AcqFilterDataSet, FilterRunsAcrossASwitchOfTheDataSet) {
   EXPECT_EQ(before, 0);
   EXPECT_EQ(after, 300);
   EXPECT_EQ(triggerChanged, 0);
+}
+
+TEST(AcqFilterDataSet, FilterFollowsEveryPassOfTheMonitoringTrial) {
+  CMeAcqDataqv d;
+  prepare(d, 1, 1000, false);
+  CAcqFilterDataSet source(&d);
+  CAcqFilterqv f;
+  prcstest::applyMovingAverage(f, source);
+  writeMonitor(d, 0, 900);
+  ASSERT_EQ(f.acqFilterOffset(&source), 1);  // synchronises at sample 900 of the first pass
+  const size_t gaps = f.resyncGaps.size();
+  // The pass ends and the next one has written 200 samples: the tail 900 ... 999 of the first
+  // pass is filtered, then the head 0 ... 199 of the second; samples 200 ... 899 still hold the
+  // first pass as the synchronisation left it.
+  writeMonitor(d, 900, 1200);
+  EXPECT_EQ(f.acqFilterOffset(&source), 0);
+  EXPECT_EQ(f.lastFilteredPos, 200);
+  EXPECT_EQ(f.syncSwitchCount, 1);
+  const double* meg = d.trials[0]->channels[0]->dataWave;
+  int tail = 0, head = 0, middle = 0;
+  for (INT64 k = 0; k < 1000; ++k) {
+    const INT64 g = k < 200 ? 1000 + k : k;
+    const bool differs = meg[k] != ramp(0, g);
+    (k < 200 ? head : k >= 900 ? tail : middle) += differs;
+  }
+  EXPECT_EQ(tail, 100);
+  EXPECT_EQ(head, 200);
+  EXPECT_EQ(middle, 0);
+  // Within the second pass the blocks follow on without a new synchronisation.
+  writeMonitor(d, 1200, 1500);
+  EXPECT_EQ(f.acqFilterOffset(&source), 1);
+  EXPECT_EQ(f.lastFilteredPos, 500);
+  EXPECT_EQ(f.resyncGaps.size(), gaps) << "no gap while the passes follow on";
+  for (int c = 0; c < 1; ++c)
+    for (INT64 k = 200; k < 500; ++k) EXPECT_NE(meg[k], ramp(0, 1000 + k)) << k;
 }

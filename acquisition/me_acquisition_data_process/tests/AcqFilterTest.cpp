@@ -35,9 +35,9 @@ class FakeTrial : public CAcqFilterTrialSource {
   std::vector<int> otherChannels;
 };
 
-// A data set whose counters derive from the number of samples written, G: trial G / N at
-// sample G % N while recording (each full trial is one switch), the one trial at G % N while
-// monitoring. Trials are created when the recording reaches them.
+// A data set whose counters derive from the number of samples written, G, as the acquired data
+// set's do: trial G / N at sample G % N while recording, the one trial at G % N while monitoring;
+// each full trial (or pass) is one switch. Trials are created when the recording reaches them.
 class FakeDataSet : public CAcqFilterDataSource {
  public:
   FakeDataSet(int channels, INT64 trialLength, bool record, std::vector<int> other = {})
@@ -50,7 +50,7 @@ class FakeDataSet : public CAcqFilterDataSource {
     p.recording = recording;
     p.samples = written % length;
     p.trialIndex = recording ? written / length : 0;
-    p.switchCount = p.trialIndex;
+    p.switchCount = written / length;
     return p;
   }
   CAcqFilterTrialSource* getTrialAt(INT64 k) override {
@@ -230,6 +230,37 @@ TEST(CAcqFilterqv, MonitoringFallBackFinishesTheTailThenTheHead) {
   EXPECT_EQ(changed(d, 1000, 1200), 200);
   EXPECT_EQ(changed(d, 200, 900), 0) << "samples 200 ... 899 of the trial are untouched";
   EXPECT_TRUE(f.resyncGaps.size() == 1u && f.resyncGaps[0].toSample == 900);
+}
+
+TEST(CAcqFilterqv, AMonitoringPassThatDoesNotFollowOnResynchronises) {
+  struct Case {
+    const char* what;
+    INT64 samples, switchCount;  // the counters after the block; the last call saw 900 of pass 0
+  } cases[] = {
+      {"two passes between calls", 100, 2},
+      {"the new pass went past the filtered end", 950, 1},
+      {"the position went back without a pass (a new acquisition)", 100, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeDataSet d(2, 1000, false);
+    CAcqFilterqv f;
+    prcstest::applyMovingAverage(f, d);
+    d.write(900, ramp);
+    ASSERT_EQ(f.acqFilterOffset(&d), 1);
+    AcqFilterPosition p;
+    p.recording = false;
+    p.samples = c.samples;
+    p.switchCount = c.switchCount;
+    d.override = &p;
+    const INT64 gapsBefore = f.resyncGapCount;
+    const std::vector<double> before = d.trials[0]->data[0];
+    EXPECT_EQ(f.acqFilterOffset(&d), 0);
+    EXPECT_EQ(d.trials[0]->data[0], before) << "nothing is filtered on a failed check";
+    EXPECT_EQ(f.resyncGapCount, gapsBefore + 1);
+    EXPECT_EQ(f.lastFilteredPos, c.samples);
+    EXPECT_EQ(f.syncSwitchCount, c.switchCount);
+  }
 }
 
 TEST(CAcqFilterqv, RecordingFallBackFinishesThePreviousTrialAndStartsTheNew) {

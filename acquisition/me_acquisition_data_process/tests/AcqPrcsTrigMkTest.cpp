@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -157,6 +158,41 @@ TEST(CAcqPrcsTrigMkqv, TheTailOfThePreviousTrialIsScannedAfterASwitch) {
       (cls->pointAt(k)->trial == 0 ? trial0 : trial1).push_back(cls->pointAt(k)->ptBegin);
     EXPECT_EQ(trial0, c.marksOfTrial0);
     EXPECT_EQ(trial1, c.marksOfTrial1);
+  }
+}
+
+TEST(CAcqPrcsTrigMkqv, TheTailOfTheLastMonitoringPassIsScannedWhenTheNextBegins) {
+  struct Case {
+    const char* what;
+    std::vector<double> firstPass;  // the last scan reached sample 4
+    std::vector<double> nextHead;   // what the next pass wrote from sample 0 on
+    std::vector<INT64> marks;
+  };
+  const Case cases[] = {
+      {"a pulse in the unscanned tail", {0, 0, 0, 0, 3, 0}, {0, 0}, {4}},
+      {"a pulse across the end of the pass gives one mark", {0, 0, 0, 0, 0, 3}, {3, 0}, {5}},
+      {"a pulse in the tail and one in the new pass", {0, 0, 0, 0, 3, 3}, {0, 3}, {4, 1}},
+      {"the new pass went past the scanned end: only it is scanned", {0, 0, 0, 0, 3, 0}, {0, 0, 3, 0, 0}, {2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScanRig rig(c.firstPass);
+    rig.data.position.recording = false;
+    rig.data.position.samples = 4;
+    EXPECT_EQ(rig.scan(), 1);
+    EXPECT_TRUE(rig.marks("Tone").empty());
+    // The one trial of the run, refilled from sample 0: the data set's view of it and the live
+    // trial hold the same samples.
+    std::vector<double> line = c.firstPass;
+    std::copy(c.nextHead.begin(), c.nextHead.end(), line.begin());
+    prcstest::FakeTrial same(2, 6);
+    same.data[1] = line;
+    rig.data.trials[0] = &same;
+    std::copy(line.begin(), line.end(), rig.trigChannel->getDataWave());
+    rig.data.position.switchCount = 1;
+    rig.data.position.samples = INT64(c.nextHead.size());
+    EXPECT_EQ(rig.scan(), 1);
+    EXPECT_EQ(rig.marks("Tone"), c.marks);
   }
 }
 

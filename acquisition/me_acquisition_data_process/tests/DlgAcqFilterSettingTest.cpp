@@ -121,6 +121,29 @@ TEST(CDlgAcqFilterButterworthSetting, AFieldThatDoesNotParseStopsTheApply) {
   EXPECT_EQ(rig.filter->chnlFilterCount, 0);
 }
 
+TEST(CDlgAcqFilterButterworthSetting, TheOffsetAndTrendChecksReachTheSettingsAtOnce) {
+  DialogRig rig;
+  ASSERT_NE(rig.dlg, nullptr);
+  testsupport::setChecked(*rig.dlg, C::kIdDcOffset, 1);
+  EXPECT_EQ(rig.filter->filterSettings.dcOffsetOn, 1);
+  EXPECT_EQ(rig.filter->offsetRemover.offsetOn, 0) << "the offset remover follows at the next apply";
+  // Another dialog shows the switch from the settings.
+  ASSERT_EQ(rig.face.showDlgFltBiquad(&rig.data, &rig.trial, nullptr), 1);
+  ASSERT_NE(rig.filter->dlgBiquad, nullptr);
+  EXPECT_EQ(checkOf(*rig.filter->dlgBiquad, C::kIdDcOffset), 1);
+  EXPECT_EQ(checkOf(*rig.filter->dlgBiquad, C::kIdTrend), 0);
+  // A switch set while an apply waits for the filtering thread goes with it.
+  ASSERT_EQ(rig.face.showDlgFltButterworth(&rig.data, &rig.trial, nullptr), 1);
+  testsupport::setChecked(*rig.dlg, C::kIdDcOffset, 0);
+  clickButton(*rig.dlg, C::kIdApply);
+  testsupport::setChecked(*rig.dlg, C::kIdTrend, 1);
+  const CFilterDcLtSetAcqqv& st = rig.applied();
+  EXPECT_EQ(st.dcOffsetOn, 0);
+  EXPECT_EQ(st.trendOffOn, 1);
+  EXPECT_EQ(rig.filter->offsetRemover.trendOn, 1);
+  EXPECT_EQ(rig.filter->offsetRemover.offsetOn, 0);
+}
+
 TEST(CAcqFilterqv, ImpedanceBandAndStopSwitch) {
   testsupport::MessageBoxRecorder boxes;
   {

@@ -8,7 +8,9 @@
 
 #include "analysis/channel_coherence/tests/CohFixtures.h"
 #include "testsupport/TestSupport.h"
+#include "afxui/Cursor.h"
 #include "afxui/Menu.h"
+#include "afxui/MouseInput.h"
 #include "ui/DlgInputString.h"
 #include "ui/RichInfo.h"
 
@@ -400,6 +402,24 @@ TEST_F(WaveManager, ADatasetRemovedBehindTheWindowIsNeverRead) {
   EXPECT_EQ(dlg->m_listPairs.m_pDataset, nullptr);
   EXPECT_EQ(rowsOf(*dlg, W::IDC_PAIR_LIST), 0);
   EXPECT_EQ(columnOf(*dlg, W::IDC_CLASS_LIST, 0), (std::vector<CString>{"Act"}));
+}
+
+// Over the bar, and while it is dragged, the pointer is the manager's own splitter cursor
+// (a cursor that was never made would leave no pointer at all); off it the dialog's own.
+TEST_F(WaveManager, TheSplitterShowsItsOwnCursor) {
+  CRect bar;
+  dlg->m_splitter.GetWindowRect(&bar);
+  dlg->ScreenToClient(&bar);
+  const CPoint p = bar.CenterPoint();
+  dlg->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+  ASSERT_TRUE(dlg->m_overSplitter);
+  dlg->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(dlg->GetSafeHwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  const HCURSOR shown = afxui::cursorOf(*dlg);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(afxui::cursorId(shown), static_cast<UINT>(W::IDC_SPLIT_CURSOR));
+  dlg->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+  dlg->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(bar.left - 40, p.y));
+  EXPECT_FALSE(dlg->m_overSplitter);
 }
 
 TEST(WaveManagerSplitter, EachListKeepsThirtyPixels) {

@@ -2,6 +2,9 @@
 // export.
 #include "analysis/channel_coherence/SnsCohData.h"
 
+#include "analysis/channel_coherence/GroupMeegCxcFace.h"
+#include "analysis/channel_coherence/SnsCohFace.h"
+
 #include "analysis/channel_coherence/tests/CohFixtures.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/Mutate.h"
@@ -10,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 using cohtest::fill;
 using cohtest::sameValues;
@@ -342,4 +346,31 @@ TEST(SnsCohDataFile, EveryDamagedCopyOfASavedFileIsOpenedWholeOrRefused) {
   const testsupport::SystematicMutants systematic(good);
   for (size_t i = 0; i < systematic.size(); ++i) check(systematic[i]);
   for (const testsupport::Mutant& m : testsupport::makeMutants(good, 400, 1707, good.size())) check(m);
+}
+
+// Each archive form is on the file, not only in the archive's buffer, when its store returns:
+// a crash right after a store keeps what was stored.
+TEST(SnsCohDataFile, EveryStoreFlushesItsArchive) {
+  CSnsCohDataqv data;
+  fill(data, 2, 2, 3, [](INT64 r, INT64 c, INT64 t) { return 10.0 * r + c + 0.5 * t; });
+  CSnsCohFaceqv package;
+  package.setCohData(new CSnsCohDataqv, 0);
+  fill(*package.cohData[0], 2, 2, 3, [](INT64, INT64, INT64 t) { return static_cast<double>(t); });
+  CGroupMeegCxcFaceqv group;
+  ASSERT_EQ(group.checkInitSnsCohPkg(2, 3, true), 1);
+  const struct Case {
+    const char* form;
+    std::function<int(CArchive&)> store;
+  } cases[] = {
+      {"MMATRIX1DX", [&](CArchive& ar) { return data.matrices[0][1].serialize(ar); }},
+      {"MEGCOHPTS", [&](CArchive& ar) { return data.serialize(ar); }},
+      {"SNSCOHFACE", [&](CArchive& ar) { return package.serialize(ar); }},
+      {"GROUPCXCDATAFACE", [&](CArchive& ar) { return group.serialize(ar); }},
+  };
+  for (const Case& c : cases) {
+    const testsupport::FlushedStore s = testsupport::storeFlushed(c.store);
+    ASSERT_EQ(s.result, 1) << c.form;
+    EXPECT_GT(s.written, 0u) << c.form;
+    EXPECT_EQ(s.onFileAtReturn, s.written) << c.form;
+  }
 }

@@ -9,11 +9,14 @@
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "testsupport/TestSupport.h"
 
+#include "afxui/DC.h"
 #include "afxui/Ui.h"
+#include "afxui/WndClass.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 
 using namespace testsupport;
 using D = CDlgCoherenceSettings;
@@ -70,6 +73,37 @@ TEST(DlgCoherenceSettings, TheDialogIsKeptAndFollowsTheSelection) {
   EXPECT_TRUE(dlg.IsWindowVisible());
   EXPECT_EQ(textOf(dlg, D::IDC_ACTIVE_LAST), CString("49"));
   EXPECT_EQ(boxes.count(), 0u);
+}
+
+// The window carries the library's icon, and the trial list opens wide enough for the longest
+// trial file name in its own font, with one average character, the frame and a scroll bar.
+TEST(DlgCoherenceSettings, IconAndATrialListWideEnoughForItsNames) {
+  MessageBoxRecorder boxes;
+  Fixture f(3);
+  const CString longName("A trial file named at some length to show the list opens wider");
+  datasettest::setTrialPath(*f.data, 2, f.dir.file(std::string(afx::utf16ToUtf8(
+                                            std::u16string_view(longName.GetString(), longName.GetLength()))) +
+                                        ".trl"));
+  D& dlg = dialogOf(f);
+  EXPECT_EQ(afxui::iconResourceId(dlg.GetIcon(TRUE)), static_cast<UINT>(D::IDI_COHERENCE));
+  auto* trials = static_cast<CComboBox*>(dlg.GetDlgItem(D::IDC_RESULT_TRIAL));
+  ASSERT_NE(trials, nullptr);
+  ASSERT_EQ(trials->GetCount(), 3);
+  CString shown;
+  trials->GetLBText(2, shown);
+  ASSERT_EQ(shown, longName);
+  CClientDC dc(trials);
+  CFont* old = dc.SelectObject(trials->GetFont());
+  TEXTMETRIC metrics;
+  dc.GetTextMetrics(&metrics);
+  const int widest = static_cast<int>(dc.GetTextExtent(longName).cx);
+  dc.SelectObject(old);
+  CRect box;
+  trials->GetWindowRect(&box);
+  const int expected = widest + metrics.tmAveCharWidth + 2 * GetSystemMetrics(SM_CXEDGE) + GetSystemMetrics(SM_CXVSCROLL);
+  ASSERT_GT(expected, box.Width());
+  EXPECT_EQ(trials->GetDroppedWidth(), expected);
+  EXPECT_EQ(boxes.count(), 0u) << boxes.last();
 }
 
 TEST(DlgCoherenceSettings, WindowAndSliceRules) {
@@ -187,6 +221,31 @@ TEST(DlgCoherenceSettings, MultiTrialResultsGoToAVirtualTrialOnly) {
   clickButton(dlg, D::IDC_START);
   ASSERT_TRUE(waitForEnd(dlg));
   EXPECT_EQ(f.face.resultTrialSwitch, 0);
+}
+
+// Asking for the settings again while a run goes on shows the dialog but leaves the running
+// processor on the dataset list, dataset and settings it started with.
+TEST(DlgCoherenceSettings, ShowingTheSettingsDuringARunLeavesTheRunAlone) {
+  MessageBoxRecorder boxes;
+  Fixture f;
+  Fixture other;
+  other.data->setSelect(10, 19);
+  D& dlg = dialogOf(f);
+  chooseItem(dlg, D::IDC_OPERATOR, 5);
+  clickButton(dlg, D::IDC_START);
+  // The run's end is a message the dialog handles only when events are pumped: it runs now.
+  ASSERT_TRUE(dlg.isRunning());
+  EXPECT_EQ(f.face.computTimeDataCoh(&other.list, nullptr), 1);
+  EXPECT_EQ(f.face.settingsDialog(), &dlg);
+  EXPECT_TRUE(dlg.IsWindowVisible());
+  EXPECT_EQ(f.face.datasetList, &f.list);
+  EXPECT_EQ(f.face.dataset, f.data);
+  EXPECT_EQ(f.face.activeFirst, 100);
+  EXPECT_EQ(textOf(dlg, D::IDC_ACTIVE_FIRST), CString("100"));
+  ASSERT_TRUE(waitForEnd(dlg));
+  // Once it has ended the next request binds the dialog to the new list.
+  EXPECT_EQ(f.face.computTimeDataCoh(&other.list, nullptr), 1);
+  EXPECT_EQ(textOf(dlg, D::IDC_ACTIVE_FIRST), CString("10"));
 }
 
 TEST(DlgCoherenceSettings, ClosingWhileAWorkerRunsStopsAndWaitsForIt) {

@@ -8,6 +8,7 @@
 #include "ui/DlgRichInfo.h"
 #include "ui/RichInfo.h"
 
+#include "afxui/Cursor.h"
 #include "afxui/Menu.h"
 #include "afxui/MouseInput.h"
 #include "afxui/UserInput.h"
@@ -476,6 +477,8 @@ TEST(SpctmCCDataManager, ExitHidesAndTheNextOpenShowsTheSameWindow) {
   EXPECT_FALSE(first->IsWindowVisible());
 }
 
+// The bar moves both lists, keeps each 30 pixels wide, and shows the manager's own splitter
+// cursor while the pointer is over it or drags it.
 TEST(SpctmCCDataManager, SplitterMovesBothListsAndKeepsThemThirtyPixelsWide) {
   CMEGSpctmCCDataFaceqv face;
   fillFacade(face, false);
@@ -502,6 +505,9 @@ TEST(SpctmCCDataManager, SplitterMovesBothListsAndKeepsThemThirtyPixelsWide) {
   CPoint p = bar.CenterPoint();
   send(WM_LBUTTONDOWN, p);
   EXPECT_TRUE(d.splitterActive);
+  d.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(d.GetSafeHwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  ASSERT_NE(afxui::cursorOf(d), nullptr);
+  EXPECT_EQ(afxui::cursorId(afxui::cursorOf(d)), static_cast<UINT>(D::IDC_SPLIT_CURSOR));
   send(WM_MOUSEMOVE, CPoint(p.x + 40, p.y));
   send(WM_LBUTTONUP, CPoint(p.x + 40, p.y));
   EXPECT_FALSE(d.splitterActive);

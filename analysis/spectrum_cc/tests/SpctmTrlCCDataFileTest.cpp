@@ -2,12 +2,16 @@
 // layouts, round trips and damaged archives.
 #include "analysis/spectrum_cc/SpctmTrlCCData.h"
 
+#include "analysis/spectrum_cc/MEGSpctmCCDataFace.h"
+
 #include "analysis/spectrum_cc/tests/CxcFixtures.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using cxctest::fill;
 using cxctest::sameBits;
@@ -244,5 +248,30 @@ TEST(SpctmTrlCCDataFile, RefusedAndDamagedArchives) {
         EXPECT_LE(static_cast<size_t>(w.cxcSnsCount), bytes.size() / 100) << m.what;
       }
     }
+  }
+}
+
+// Each archive form is on the file, not only in the archive's buffer, when its store returns:
+// a crash right after a store keeps what was stored.
+TEST(SpctmTrlCCDataFile, EveryStoreFlushesItsArchive) {
+  CSpctmTrlCCDataqv data;
+  ASSERT_EQ(data.checkInitSpctmCCData(2, 2, 3, 2, true, 1, 0, nullptr, nullptr), 1);
+  data.setSpctmTimePtFreqPt(3, 2, 1);
+  CMEGSpctmCCDataFaceqv face;
+  ASSERT_NE(face.getCCSpctmTrlData4Class(true, 1), nullptr);
+  const struct Case {
+    const char* form;
+    std::function<int(CArchive&)> store;
+  } cases[] = {
+      {"SPCTMCHNLQV", [&](CArchive& ar) { return data.spctmCC[0][1].serializeSpctmCqv(ar); }},
+      {"SUMCCSPCTMDATA", [&](CArchive& ar) { return data.sumCCSpctmData[0].serializeSumCCD(ar); }},
+      {"SPCTM_CXC_TRIALQV", [&](CArchive& ar) { return data.serializeTrlSpctmQv(ar); }},
+      {"SPCTM_CXC_FACEQV", [&](CArchive& ar) { return face.serializeSpctmFace(ar); }},
+  };
+  for (const Case& c : cases) {
+    const testsupport::FlushedStore s = testsupport::storeFlushed(c.store);
+    ASSERT_EQ(s.result, 1) << c.form;
+    EXPECT_GT(s.written, 0u) << c.form;
+    EXPECT_EQ(s.onFileAtReturn, s.written) << c.form;
   }
 }

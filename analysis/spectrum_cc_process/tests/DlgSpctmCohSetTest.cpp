@@ -73,6 +73,55 @@ TEST(DlgSpctmCohSet, TheDialogIsKeptAndShowsTheSpectralSelection) {
   EXPECT_EQ(boxes.count(), 0u) << boxes.last();
 }
 
+// Update refreshes the controls from the processor; a frequency window of one index there (as
+// a processor holds before it is bound) gives way to the trial's own spectral selection.
+TEST(DlgSpctmCohSet, UpdateTakesTheTrialsSelectionForAOneIndexFrequencyWindow) {
+  MessageBoxRecorder boxes;
+  Fixture f;
+  D& dlg = dialogOf(f);
+  f.face.freqBegin = f.face.freqEnd = 1;
+  f.face.freqCount = 1;
+  clickButton(dlg, D::IDC_UPDATE);
+  EXPECT_EQ(textOf(dlg, D::IDC_FREQ_FIRST), CString("0"));
+  EXPECT_EQ(textOf(dlg, D::IDC_FREQ_LAST), CString("1"));
+  EXPECT_EQ(textOf(dlg, D::IDC_FREQ_COUNT), CString("2"));
+  EXPECT_EQ(textOf(dlg, D::IDC_CHANNELS), CString("3"));
+  // A window of several indices is the processor's and stays.
+  f.face.freqBegin = 0;
+  f.face.freqEnd = 1;
+  f.face.freqCount = 2;
+  f.data->getTrialqv(0)->getSpctmTrial(false, 0)->setTrialSpctmSelectFreq(1, 1);
+  clickButton(dlg, D::IDC_UPDATE);
+  EXPECT_EQ(textOf(dlg, D::IDC_FREQ_FIRST), CString("0"));
+  EXPECT_EQ(textOf(dlg, D::IDC_FREQ_LAST), CString("1"));
+  EXPECT_EQ(boxes.count(), 0u) << boxes.last();
+}
+
+// The frequency count of the trial's spectrum is taken again from its channels' spectra when
+// the processor is bound and when All Frequency is ticked, so the selection covers the
+// frequencies the pairs are made of.
+TEST(DlgSpctmCohSet, AllFrequenciesAreCountedFromTheChannelsSpectra) {
+  MessageBoxRecorder boxes;
+  Fixture f;
+  CSpctmTrialqv* s = f.data->getTrialqv(0)->getSpctmTrial(false, 0);
+  s->m_freqPt = 5;
+  s->m_selFreqEnd = 4;
+  D& dlg = dialogOf(f);
+  EXPECT_EQ(s->m_freqPt, 2);
+  EXPECT_EQ(f.face.freqEnd, 1);
+  EXPECT_EQ(textOf(dlg, D::IDC_FREQ_LAST), CString("1"));
+  EXPECT_EQ(textOf(dlg, D::IDC_FREQ_COUNT), CString("2"));
+  s->m_freqPt = 7;
+  s->setTrialSpctmSelectFreq(0, 0);
+  // The box is shown ticked and disabled; its handler runs as a click would run it.
+  ASSERT_EQ(static_cast<CButton*>(dlg.GetDlgItem(D::IDC_ALL_FREQUENCY))->GetCheck(), 1);
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(D::IDC_ALL_FREQUENCY, BN_CLICKED),
+                  reinterpret_cast<LPARAM>(dlg.GetDlgItem(D::IDC_ALL_FREQUENCY)->GetSafeHwnd()));
+  EXPECT_EQ(s->m_freqPt, 2);
+  EXPECT_EQ(textOf(dlg, D::IDC_FREQ_LAST), CString("1"));
+  EXPECT_EQ(boxes.count(), 0u) << boxes.last();
+}
+
 TEST(DlgSpctmCohSet, ChecksBeforeARun) {
   MessageBoxRecorder boxes;
   Fixture f;

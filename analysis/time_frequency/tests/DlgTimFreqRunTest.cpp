@@ -5,6 +5,7 @@
 
 #include "afxui/Ui.h"
 #include "analysis/time_frequency/MEGTimFreqAnalyzCWT.h"
+#include "analysis/spectrum_cc_process/SpctmCCDataPrcsFace.h"
 #include "analysis/time_frequency/tests/TfaFixture.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/megdata/tests/HeldTrial.h"
@@ -203,4 +204,25 @@ TEST(TimFreqDialogRun, TheRunBeginsOnTheCurrentTrialAfterTheResultTrialIsChosen)
     EXPECT_EQ(p.analyser.workTrialIndex, 3);
     EXPECT_EQ(p.data.data()->getTotalTrial(), 4);
   }
+}
+
+// The cross-channel processor that a run drives reports to the dialog with a copy of its text,
+// which the dialog takes (the sanitizer suite reports a copy left behind); the caption stays the
+// analyser's progress line.
+TEST(TimFreqDialogRun, TheCrossChannelProgressReachesTheDialogWhichKeepsItsOwnLine) {
+  testsupport::MessageBoxRecorder boxes;
+  Probe p(boxes);
+  ProbeDialog& d = p.dialog;
+  d.ShowWindow(SW_SHOW);
+  p.analyser.setProInfo("Morlet:Trial::1->1(Channel::2->1)...");
+  CSpctmCCDataPrcsFaceqv cxc;
+  cxc.progressWnd = &d;
+  cxc.procName = "Morlet:Cross-channel::";
+  EXPECT_EQ(cxc.updateProgress(2, 0), 1);
+  EXPECT_EQ(cxc.setProInfo("Cross-channel step done"), 1);
+  afxui::processEvents();
+  CString caption;
+  d.GetWindowText(caption);
+  EXPECT_EQ(caption, p.analyser.getProgressText());
+  EXPECT_EQ(boxes.count(), 0u);
 }

@@ -5,6 +5,7 @@
 #include "display/virtual_wave/DlgVirtSnsWaveView.h"
 
 #include "afxui/Cursor.h"
+#include "afxui/FrameInput.h"
 #include "afxui/DC.h"
 #include "afxui/Menu.h"
 #include "afxui/MouseInput.h"
@@ -456,4 +457,31 @@ TEST_F(Viewer, SetPenKeepsTheAppliedPenAndGivesThePreviousOneBackWhenClosed) {
   clickButton(*dlg, IDC_SET_PEN);
   EXPECT_EQ(current.pen.logPen().lopnWidth.x, 4);
   EXPECT_EQ(script.unfinished(), 0);
+}
+
+// Opening the menu shows the flags of the wave set as they are then, also after they were changed
+// elsewhere (the wave set's manager, another command path) or another trial's set is bound.
+TEST_F(Viewer, TheProcessMenuShowsTheWaveSetsFlagsWhenItOpens) {
+  Waves w(3, 30);
+  open(w);
+  const auto stateOf = [this](UINT id) {
+    for (const afxui::PopupMenuEntry& e : afxui::input::openMenu(*dlg, 2))
+      if (e.id == id) return std::pair<bool, bool>{e.enabled, e.checked};
+    ADD_FAILURE() << "no item " << id;
+    return std::pair<bool, bool>{false, false};
+  };
+  w.set()->focalPeak = 1;
+  w.set()->montageVisibleOnly = 0;
+  w.set()->montageExcludeAverage = 1;
+  EXPECT_EQ(stateOf(ID_FOCAL_PEAK), (std::pair<bool, bool>{true, true}));
+  EXPECT_EQ(stateOf(ID_MONTAGE_VISIBLE), (std::pair<bool, bool>{true, false}));
+  EXPECT_EQ(stateOf(ID_MONTAGE_EXCLUDE_AVERAGE), (std::pair<bool, bool>{true, true}));
+  w.set()->focalPeak = 0;
+  w.set()->montageVisibleOnly = 1;
+  EXPECT_EQ(stateOf(ID_FOCAL_PEAK), (std::pair<bool, bool>{true, false}));
+  EXPECT_EQ(stateOf(ID_MONTAGE_VISIBLE), (std::pair<bool, bool>{true, true}));
+  // Without a wave set the two montage flags are greyed.
+  face.drawer->waveSetIndex = 7;
+  EXPECT_FALSE(stateOf(ID_MONTAGE_VISIBLE).first);
+  EXPECT_FALSE(stateOf(ID_MONTAGE_EXCLUDE_AVERAGE).first);
 }

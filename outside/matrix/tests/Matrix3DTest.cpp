@@ -1,45 +1,77 @@
-// The three-index array: shape checks, values in and out of range, storage kept for the same
-// shape, and deep copies.
+// The three-dimensional array, the vector's unit-length scaling and the matrix's zeroing.
 #include "outside/matrix/Matrix3D.h"
+
+#include "outside/matrix/Matrix1D.h"
+#include "outside/matrix/Matrix2D.h"
 
 #include <gtest/gtest.h>
 
-TEST(CMMatrix3Dqv, ShapesValuesAndDeepCopies) {
-  CMMatrix3Dqv a(2, 3, 4);
-  ASSERT_NE(a.getDataPPP(), nullptr);
-  EXPECT_EQ(a.m_nI * 100 + a.m_nJ * 10 + a.m_nK, 234);
-  EXPECT_EQ(a.getValue(1, 2, 3), 0.0);
-  ASSERT_EQ(a.setValue(1, 2, 3, 5.5), 1);
-  EXPECT_EQ(a[1][2][3], 5.5);
-  struct {
-    int64_t i, j, k;
-  } outside[] = {{2, 0, 0}, {0, 3, 0}, {0, 0, 4}, {-1, 0, 0}};
-  for (const auto& c : outside) {
-    EXPECT_EQ(a.setValue(c.i, c.j, c.k, 1.0), 0);
-    EXPECT_EQ(a.getValue(c.i, c.j, c.k), 0.0);
-  }
-  double*** before = a.getDataPPP();
-  EXPECT_EQ(a.checkInit(2, 3, 4, false), before) << "the same shape keeps the storage";
-  EXPECT_EQ(a[1][2][3], 5.5);
-  EXPECT_EQ(a.checkInit(2, 3, 4, true), before);
-  EXPECT_EQ(a[1][2][3], 0.0);
+#include <cmath>
+#include <limits>
 
-  a[0][1][2] = -3.0;
-  CMMatrix3Dqv b(a);
-  EXPECT_NE(b.getDataPPP(), a.getDataPPP());
-  EXPECT_EQ(b[0][1][2], -3.0);
-  a[0][1][2] = 1.0;
-  EXPECT_EQ(b[0][1][2], -3.0);
-  CMMatrix3Dqv c(1, 1, 1);
-  c = b;
-  EXPECT_EQ(c.m_nK, 4);
-  EXPECT_EQ(c[0][1][2], -3.0);
-  CMMatrix3Dqv& self = c;
-  c = self;
-  EXPECT_EQ(c[0][1][2], -3.0);
-  c = CMMatrix3Dqv();
-  EXPECT_EQ(c.getDataPPP(), nullptr);
-  EXPECT_EQ(c.m_nI, 0);
-  EXPECT_EQ(c.setAllValue(1.0), 0);
-  EXPECT_EQ(c.checkInit(0, 2, 2), nullptr);
+TEST(CMMatrix3D, RowPointersReachEveryValueAndTheSizesStay) {
+  CMMatrix3Dqv m;
+  EXPECT_EQ(m.getDataP(), nullptr);
+  double*** a = m.checkInitMatrix3D(2, 3, 4, true);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(m.getWx(), 2);
+  EXPECT_EQ(m.getHy(), 3);
+  EXPECT_EQ(m.getDz(), 4);
+  for (int x = 0; x < 2; ++x)
+    for (int y = 0; y < 3; ++y)
+      for (int z = 0; z < 4; ++z) {
+        EXPECT_EQ(a[x][y][z], 0.0);
+        a[x][y][z] = 100.0 * x + 10.0 * y + z;
+      }
+  // The same sizes keep the values unless zeroing is asked for.
+  ASSERT_EQ(m.checkInitMatrix3D(2, 3, 4, false), a);
+  EXPECT_EQ(a[1][2][3], 123.0);
+  CMMatrix3Dqv copy(m);
+  EXPECT_NE(copy.getDataP(), a);
+  EXPECT_EQ(copy.getDataP()[1][2][3], 123.0);
+  copy.getDataP()[0][0][1] = -1.0;
+  EXPECT_EQ(a[0][0][1], 1.0) << "a copy owns its own values";
+  ASSERT_NE(m.checkInitMatrix3D(2, 3, 4, true), nullptr);
+  EXPECT_EQ(m.getDataP()[1][2][3], 0.0);
+  ASSERT_NE(m.checkInitMatrix3D(1, 1, 5, true), nullptr);
+  EXPECT_EQ(m.getWx(), 1);
+  EXPECT_EQ(m.getDz(), 5);
+}
+
+TEST(CMMatrix3D, BadOrHugeSizesGiveAnEmptyArray) {
+  const struct {
+    int64_t x, y, z;
+  } cases[] = {{0, 3, 4}, {2, -1, 4}, {2, 3, 0}, {std::numeric_limits<int64_t>::max() / 2, 4, 4}, {1 << 30, 1 << 30, 1 << 20}};
+  for (const auto& c : cases) {
+    CMMatrix3Dqv m;
+    ASSERT_NE(m.checkInitMatrix3D(2, 2, 2, true), nullptr);
+    EXPECT_EQ(m.checkInitMatrix3D(c.x, c.y, c.z, true), nullptr) << c.x << " " << c.y << " " << c.z;
+    EXPECT_EQ(m.getDataP(), nullptr);
+    EXPECT_EQ(m.getWx(), 0);
+  }
+}
+
+TEST(CMMatrix1D, NormSumSqrtGivesUnitLength) {
+  CMMatrix1Dqv v;
+  double* d = v.checkInitData(3, false);
+  d[0] = 3.0;
+  d[1] = 0.0;
+  d[2] = -4.0;
+  EXPECT_EQ(v.normSumSqrt(), 1);
+  EXPECT_DOUBLE_EQ(d[0], 0.6);
+  EXPECT_DOUBLE_EQ(d[2], -0.8);
+  v.checkInitData(2, true);
+  EXPECT_EQ(v.normSumSqrt(), 1);
+  EXPECT_EQ(v.getData()[0], 0.0) << "an all-zero vector stays zero";
+  CMMatrix1Dqv empty;
+  EXPECT_EQ(empty.normSumSqrt(), 1);
+}
+
+TEST(CMMatrix2D, ZeroValueClearsEveryEntry) {
+  CMMatrix2Dqv m(2, 3, 7.0);
+  EXPECT_EQ(m.zeroValue(), 1);
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(m[i][j], 0.0);
+  CMMatrix2Dqv empty;
+  EXPECT_EQ(empty.zeroValue(), 0);
 }

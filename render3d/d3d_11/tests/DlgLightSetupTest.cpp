@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 using d3d11gl::GLProfile;
@@ -258,6 +259,35 @@ TEST(DlgLightSetup, PositionButtonEditsTheLightsPositionAndDirection) {
   EXPECT_EQ(l.Direction.z, 1.0f);
   EXPECT_EQ(l.Direction.y, 0.0f);
   EXPECT_EQ(l.Direction.w, 0.25f);
+}
+
+// The position editor's "Apply" reaches the light while the editor is still open, so the view
+// shows the new place; a cancel afterwards puts position and direction back.
+TEST(DlgLightSetup, PositionEditorAppliesToTheLightLiveAndCancelRestoresIt) {
+  CMLightqv lights = spotAt7();
+  lights.m_nLightEdit = 7;
+  lights.m_light.meLit[7].Position = XMFLOAT4(1, 2, 3, 0.5f);
+  lights.m_light.meLit[7].Direction = XMFLOAT4(0, 1, 0, 0.25f);
+  testsupport::DialogScript script;
+  script.then([&](CDialog& d) {
+    clickButton(d, IDC_LIGHT_POSITION);
+    clickButton(d, IDOK);
+  });
+  script.then([&](CDialog& d) {
+    typeInto(d, CDlgTranslateSetup::IDC_POSITION_X, "10");
+    typeInto(d, CDlgTranslateSetup::IDC_NORMAL_Z, "2");
+    clickButton(d, CDlgTranslateSetup::IDC_APPLY);
+    const MeLIGHT11& l = lights.m_light.meLit[7];
+    EXPECT_EQ(l.Position.x, 10.0f);
+    EXPECT_EQ(l.Position.w, 0.5f);
+    EXPECT_FLOAT_EQ(l.Direction.y, 1.0f / std::sqrt(5.0f));
+    EXPECT_EQ(l.Direction.w, 0.25f);
+    clickButton(d, IDCANCEL);
+  });
+  EXPECT_EQ(lights.setupLight(7, nullptr, nullptr), 1);
+  EXPECT_EQ(lights.m_light.meLit[7].Position.x, 1.0f);
+  EXPECT_EQ(lights.m_light.meLit[7].Direction.y, 1.0f);
+  EXPECT_EQ(lights.m_light.meLit[7].Direction.z, 0.0f);
 }
 
 TEST(DlgLightSetup, AFieldThatDoesNotParseKeepsTheDialogOpenAndStoresNothing) {

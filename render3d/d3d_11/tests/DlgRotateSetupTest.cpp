@@ -3,6 +3,7 @@
 // opener.
 #include "render3d/d3d_11/DlgRotateSetup.h"
 
+#include "afxui/DialogTemplate.h"
 #include "render3d/d3d_11/TRSmArchBall.h"
 #include "render3d/d3d_11/tests/EngineMatrixTest.h"
 #include "render3d/d3d_11/tests/RedrawCounter.h"
@@ -201,6 +202,19 @@ TEST(DlgRotateSetup, TheArcBallsOpenerEditsItsWorldAnglesLive) {
   EXPECT_EQ(ball.setupRotate(nullptr, nullptr, "Turn"), 0);
   ball.getRotateWorld(x, y, z);
   EXPECT_FLOAT_EQ(x, 90.0f);
+}
+
+// The template's caption is "Rotate  setting"; a dialog opened without a title shows its own
+// default title, and the arc ball's opener replaces that with the caller's.
+TEST(DlgRotateSetup, WithoutATitleTheDialogShowsItsOwnDefaultTitle) {
+  const afxui::DialogTemplate* t = afxui::findDialogTemplate(D::IDD);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(CString(t->caption), "Rotate  setting");
+  CDlgRotateSetup dlg;
+  testsupport::DialogScript script;
+  script.then([](CDialog& d) { testsupport::clickButton(d, IDCANCEL); });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(script.captions().front(), "Rotate Settings");
 }
 
 TEST(DlgRotateSetup, ASpinStepRedrawsTheBallsWindow) {

@@ -398,4 +398,66 @@ TEST(M3D, FormatBitDepths) {
   EXPECT_EQ(D3DMakeFourCC('D', 'X', 'T', '1'), 0x31545844u);
 }
 
+
+// An adapter with one output and a known system memory, for the report's texts.
+class OneOutputAdapter final : public IDXGIAdapter {
+ public:
+  struct Output final : IDXGIOutput {
+    ULONG refs = 1;
+    HRESULT QueryInterface(REFIID, void** out) override {
+      *out = nullptr;
+      return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++refs; }
+    ULONG Release() override {
+      const ULONG left = --refs;
+      if (!left) delete this;
+      return left;
+    }
+    HRESULT GetParent(REFIID, void** parent) override {
+      *parent = nullptr;
+      return E_NOINTERFACE;
+    }
+  };
+  HRESULT QueryInterface(REFIID, void** out) override {
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return ++refs; }
+  ULONG Release() override {
+    const ULONG left = --refs;
+    if (!left) delete this;
+    return left;
+  }
+  HRESULT GetParent(REFIID, void** parent) override {
+    *parent = nullptr;
+    return E_NOINTERFACE;
+  }
+  HRESULT EnumOutputs(UINT index, IDXGIOutput** output) override {
+    *output = index == 0 ? new Output : nullptr;
+    return index == 0 ? S_OK : DXGI_ERROR_NOT_FOUND;
+  }
+  HRESULT GetDesc(DXGI_ADAPTER_DESC* desc) override {
+    *desc = DXGI_ADAPTER_DESC{};
+    std::memcpy(desc->Description, u"Card", 5 * sizeof(char16_t));
+    desc->DedicatedSystemMemory = SIZE_T(3) * 1048576 + 17;
+    return S_OK;
+  }
+  ULONG refs = 1;
+};
+
+TEST(M3D, AdapterReportShowsOneBoxPerOutputWithTheMemoryAndMonitorLines) {
+  testsupport::MessageBoxRecorder messages;
+  Engine e;
+  auto* adapter = new OneOutputAdapter;
+  e.m_pAdapter = adapter;
+  adapter->Release();
+  EXPECT_EQ(e._a09TrcDvc2dxgiDvcAdaptFactry(0), 0);
+  EXPECT_EQ(messages.count(), 0u);
+  EXPECT_EQ(std::string(e.m_szAdapterName), "Card");
+  EXPECT_EQ(e._a09TrcDvc2dxgiDvcAdaptFactry(1), 0);
+  ASSERT_EQ(messages.count(), 1u);
+  EXPECT_EQ(messages.last(), CString("Card\n  DedicatedSystemMemory: 3 MB \nMonitor Device Name :  Monitor: 0x00000000\n"));
+}
+
 }  // namespace

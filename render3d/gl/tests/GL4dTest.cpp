@@ -2,6 +2,8 @@
 // a frame drawn on the shared compatibility context and painted into a window.
 #include "render3d/gl/GL4d.h"
 
+#include "render3d/gl/DlgLightPosition.h"
+
 #include "afxui/afxui.h"
 #include "d3d11gl/DXGI.h"
 #include "d3d11gl/QtContextProvider.h"
@@ -528,6 +530,30 @@ TEST(GL4dRecord, AViewWithThreeLightsAndAMaterialRoundTrips) {
   // A light count that fits lets newLight go on after the loaded lights.
   EXPECT_EQ(read.newLight(), 1);
   EXPECT_EQ(read.lights[3]->lightId, GLenum(GL_LIGHT3));
+}
+
+// A record with fewer lights than the view holds removes the others; the light dialog that was
+// showing one of them is left without a light, not with a freed one.
+TEST(GL4dRecord, ALoadThatRemovesTheDialogsLightLeavesTheDialogWithoutOne) {
+  CGL4dqv one;
+  const std::vector<BYTE> bytes = recordOf(one);
+
+  CGL4dqv view;
+  view.newLight();
+  view.newLight();
+  CWnd* window = reinterpret_cast<CWnd*>(&view);  // any pointer: the light only keeps it
+  ASSERT_EQ(view.setLight3(window), 1);
+  ASSERT_NE(view.lightDialog, nullptr);
+  ASSERT_EQ(view.lightDialog->light, view.lights[2]);
+  EXPECT_EQ(testsupport::loadWith(bytes, [&](CArchive& ar) { return view.serialize(ar); }), 1);
+  EXPECT_EQ(view.getTotalLight(), 1u);
+  EXPECT_EQ(view.lights[2], nullptr);
+  EXPECT_EQ(view.lightDialog->light, nullptr);
+  view.lightDialog->refresh();  // shows what it had, touching no light
+  // A light that the record keeps stays the dialog's.
+  ASSERT_EQ(view.setLight1(window), 1);
+  EXPECT_EQ(testsupport::loadWith(bytes, [&](CArchive& ar) { return view.serialize(ar); }), 1);
+  EXPECT_EQ(view.lightDialog->light, view.lights[0]);
 }
 
 // More than eight light records: the first eight are kept and the rest read past, so the

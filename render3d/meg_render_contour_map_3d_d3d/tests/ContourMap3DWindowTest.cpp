@@ -4,6 +4,7 @@
 // picking mark, the sensor switch, and updates of a hidden window.
 #include "render3d/meg_render_contour_map_3d_d3d/Rend3DContourMapFace.h"
 
+#include "afxui/Cursor.h"
 #include "render3d/meg_render_contour_map_3d_d3d/DlgContourMap3DWaveform.h"
 #include "render3d/meg_sensor_source_3d_d3d/tests/SensorDataset.h"
 #include "testsupport/TestSupport.h"
@@ -173,6 +174,24 @@ TEST_F(ContourMapWindows, MenuSetsMouseModesAndTheShapeOfTheKind) {
   // Each window changes only the shape of its own kind.
   EXPECT_EQ(meg->m_map.m_iEltShape, 1);
   EXPECT_EQ(eeg->m_map.m_iCoilShape, 2);
+}
+
+TEST_F(ContourMapWindows, TheCursorIsTheControlsOfItsModeAndNormalKeepsTheDefault) {
+  const struct {
+    UINT id;
+    UINT cursor;  // 0: the window's default
+  } cases[] = {{D::ID_VIEW_ROTATE, 186}, {D::ID_VIEW_ZOOM, 188}, {D::ID_VIEW_MOVE, 479},
+               {D::ID_VIEW_SENSOR_SIZE, 469}, {D::ID_VIEW_PICK, 476}, {D::ID_VIEW_NORMAL, 0}};
+  D* meg = open(0);
+  for (const auto& c : cases) {
+    command(*meg, c.id);
+    // A mode without a cursor of its own once asked the control and its window of each other
+    // without end.
+    for (int where : {0, int(D::IDC_MAP)}) {
+      ASSERT_TRUE(afxui::input::pointAt(*meg, where)) << c.id;
+      EXPECT_EQ(afxui::cursorId(afxui::input::cursorOver(*meg, where)), c.cursor) << c.id << " " << where;
+    }
+  }
 }
 
 TEST_F(ContourMapWindows, PickSensorSwitchesTheMarkOnWhichTheNextLoadShows) {

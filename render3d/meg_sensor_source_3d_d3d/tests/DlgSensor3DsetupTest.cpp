@@ -3,6 +3,7 @@
 // nothing, "Toggle Style", and the control running them modally.
 #include "render3d/meg_sensor_source_3d_d3d/DlgSensor3Dsetup.h"
 
+#include "render3d/d3d_11/MVB.h"
 #include "render3d/meg_sensor_source_3d_d3d/StatD3DMqv.h"
 #include "render3d/meg_sensor_source_3d_d3d/tests/SensorDataset.h"
 #include "testsupport/TestSupport.h"
@@ -33,6 +34,7 @@ TEST(DlgSensor3Dsetup, WithoutADatasetTheControlsValuesAndTheDefaultsAreShown) {
     control.m_iShowEegSelMark = kind == 1;
     control.m_dMaxMegFanDist = 77;
     control.m_dMaxEegFanDist = 55;
+    control.m_snsFanEeg.m_nMaxEegFanVtx = 9;
     std::unique_ptr<D> dlg;
     if (kind == 0) dlg = std::make_unique<CDlgMegSnsCoil3Dsetup>(&control);
     else dlg = std::make_unique<CDlgEegElectrode3Dsetup>(&control);
@@ -41,6 +43,7 @@ TEST(DlgSensor3Dsetup, WithoutADatasetTheControlsValuesAndTheDefaultsAreShown) {
     EXPECT_EQ(checkOf(*dlg, D::IDC_SELECT_MARK), 1) << kind;
     if (kind == 0) EXPECT_EQ(checkOf(*dlg, CDlgMegSnsCoil3Dsetup::IDC_SHOW_ALL_COILS), 1);
     EXPECT_EQ(textOf(*dlg, D::IDC_FAN_DISTANCE), kind == 0 ? "77" : "55");
+    EXPECT_EQ(textOf(*dlg, D::IDC_MAX_FAN), kind == 0 ? "21" : "9") << "the fan limit of the kind";
     EXPECT_EQ(textOf(*dlg, D::IDC_SIZE), "6");
     EXPECT_EQ(textOf(*dlg, D::IDC_LINE_LENGTH), "0");
     EXPECT_EQ(textOf(*dlg, D::IDC_CONNECT_SIZE), "0");
@@ -49,8 +52,14 @@ TEST(DlgSensor3Dsetup, WithoutADatasetTheControlsValuesAndTheDefaultsAreShown) {
     // "Apply" without a dataset writes the control's values and still frees the fans.
     testsupport::setChecked(*dlg, D::IDC_ALL_CHANNELS, 0);
     testsupport::typeInto(*dlg, D::IDC_FAN_DISTANCE, "12.5");
+    testsupport::typeInto(*dlg, D::IDC_MAX_FAN, "7");
     givePlainFans(control, kind);
     testsupport::clickButton(*dlg, D::IDC_APPLY);
+    // The limit goes to the ordered fans of the kind only.
+    EXPECT_EQ(kind == 0 ? control.m_snsFanMeg.m_nMaxMegFanVtx : control.m_snsFanEeg.m_nMaxEegFanVtx, 7) << kind;
+    EXPECT_EQ(kind == 0 ? control.m_snsFanEeg.m_nMaxEegFanVtx : control.m_snsFanMeg.m_nMaxMegFanVtx,
+              kind == 0 ? 9 : 21)
+        << kind;
     EXPECT_EQ(kind == 0 ? control.m_iAllMegChnl : control.m_iAllEegChnl, 0) << kind;
     EXPECT_DOUBLE_EQ(kind == 0 ? control.m_dMaxMegFanDist : control.m_dMaxEegFanDist, 12.5) << kind;
     EXPECT_EQ(kind == 0 ? control.m_pTriMegSnsVtx : control.m_pTriEegEltVtx, nullptr) << kind;
@@ -71,6 +80,7 @@ TEST(DlgSensor3Dsetup, ApplyWritesTheDatasetOfTheKindAndUpdateReadsItBack) {
     data.data->setDisplaySettings(d);
     CStatD3DMqv control;
     control.setCbfGetMEGData(&data.list);
+    control.m_iShowSurface = 1;
     std::unique_ptr<D> dlg;
     if (kind == 0) dlg = std::make_unique<CDlgMegSnsCoil3Dsetup>(&control);
     else dlg = std::make_unique<CDlgEegElectrode3Dsetup>(&control);
@@ -87,7 +97,12 @@ TEST(DlgSensor3Dsetup, ApplyWritesTheDatasetOfTheKindAndUpdateReadsItBack) {
     testsupport::setChecked(*dlg, D::IDC_CONNECT_COLOUR, 1);
     testsupport::typeInto(*dlg, D::IDC_CONNECT_SIZE, "2.25");
     testsupport::setChecked(*dlg, D::IDC_SHOW_DIRECTION, 0);
+    testsupport::typeInto(*dlg, D::IDC_MAX_FAN, "5");
     testsupport::clickButton(*dlg, D::IDC_APPLY);
+    // A new fan limit renews the ordered fans: their shared buffer holds 5 vertices a channel.
+    const CSnsFanData4ContourMapx& fans = kind == 0 ? control.m_snsFanMeg : control.m_snsFanEeg;
+    ASSERT_NE(fans.m_pVtxBuf, nullptr) << kind;
+    EXPECT_EQ(fans.m_pVtxBuf->m_nVtxCount, 5 * sensortest::kChannelCount) << kind;
     const CDatasetDisplay& now = data.data->getDisplaySettings();
     EXPECT_DOUBLE_EQ(kind == 0 ? now.sensors.coilSize3D : now.electrodes.size, 8) << kind;
     EXPECT_DOUBLE_EQ(kind == 0 ? now.electrodes.size : now.sensors.coilSize3D, kind == 0 ? 3 : 4) << kind;

@@ -4,6 +4,7 @@
 // vertex set left without strips, the mouse modes with the height drag, and "setting".
 #include "render3d/meg_spectrum_show_3d_cc_d3d/DlgRnd3DSpctmCxCOneChnl.h"
 
+#include "afxui/Cursor.h"
 #include "afxui/MouseInput.h"
 #include "render3d/d3d_11/MDXdefine.h"
 #include "render3d/d3d_11/tests/EngineOnProvider.h"
@@ -242,6 +243,38 @@ TEST_P(CxcOneChannelWindow, MouseModesAndTheHeightDragOfMoveWave) {
   dlg->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(30, 40));
   dlg->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(30, 10));  // released: no drag
   EXPECT_DOUBLE_EQ(dlg->control().valueRatio, start / 1.5);
+}
+
+TEST_P(CxcOneChannelWindow, TheWindowAndItsPictureButtonsCarryTheirIcons) {
+  OneChannelData d;
+  open(d, 64, 48);
+  EXPECT_EQ(afxui::iconResourceId(dlg->GetIcon(TRUE)), 3915u);
+  const struct {
+    int button;
+    UINT icon;
+  } cases[] = {{D::IDC_3DMAP, 3982}, {D::IDC_SETTING, 3984}, {D::IDC_NORMAL, 3976},
+               {D::IDC_MOVE, 3971},  {D::IDC_ZOOM, 3998},    {D::IDC_ROTATE, 4014},
+               {D::IDC_3DREND, 4022}, {D::IDC_MOVE_WAVE, 4020}, {D::IDC_SOURCE, 4021}};
+  for (const auto& c : cases) {
+    auto* button = static_cast<CButton*>(dlg->GetDlgItem(c.button));
+    ASSERT_NE(button, nullptr) << c.button;
+    EXPECT_EQ(afxui::iconResourceId(button->GetIcon()), c.icon) << c.button;
+  }
+}
+
+TEST_P(CxcOneChannelWindow, TheCursorIsTheControlsOfItsMouseMode) {
+  OneChannelData d;
+  open(d, 64, 48);
+  const struct {
+    int button;
+    UINT cursor;  // 0: the window's default
+  } cases[] = {{D::IDC_ROTATE, 186}, {D::IDC_ZOOM, 188}, {D::IDC_MOVE, 479}, {D::IDC_NORMAL, 0},
+               {D::IDC_MOVE_WAVE, 0}};
+  for (const auto& c : cases) {
+    testsupport::clickButton(*dlg, c.button);
+    ASSERT_TRUE(afxui::input::pointAt(*dlg, D::IDC_VIEW)) << c.button;
+    EXPECT_EQ(afxui::cursorId(afxui::input::cursorOver(*dlg, D::IDC_VIEW)), c.cursor) << c.button;
+  }
 }
 
 TEST_P(CxcOneChannelWindow, SettingRegistersTheControlOnceAndHandsTheDialogItsState) {

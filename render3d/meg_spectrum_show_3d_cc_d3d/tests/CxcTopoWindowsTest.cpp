@@ -279,6 +279,12 @@ TEST(CxcTopoWindows, MenuCommandsSetTheMouseModeAndTheSensorShape) {
   EXPECT_EQ(p.dlg->m_ctrl3D.m_iMouseMode, kSpctmMoveMouseMode);
   ASSERT_TRUE(afxui::input::pointAt(*p.dlg, 0));
   EXPECT_EQ(afxui::cursorId(afxui::input::cursorOver(*p.dlg, 0)), W::kMoveCursor);
+  // "Normal" has no cursor of its own: the window's default, over the window and its control.
+  EXPECT_TRUE(afxui::input::chooseMenuCommand(*p.dlg, W::ID_VIEW_NORMAL));
+  for (int where : {0, int(CDlgCxcTopoWindow::IDC_CONTROL)}) {
+    ASSERT_TRUE(afxui::input::pointAt(*p.dlg, where)) << where;
+    EXPECT_EQ(afxui::input::cursorOver(*p.dlg, where), nullptr) << where;
+  }
 }
 
 TEST(CxcTopoWindows, ExitAppliesAndHidesAndClosingOnlyHides) {

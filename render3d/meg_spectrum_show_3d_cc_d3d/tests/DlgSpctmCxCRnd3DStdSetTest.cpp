@@ -91,6 +91,11 @@ TEST_F(CxcStdSetDialog, AWindowIsListedOnceAndAThirteenthIsRefused) {
   EXPECT_EQ(dlg.m_pWnds[11], &windows[11]);
 }
 
+TEST_F(CxcStdSetDialog, TheDialogCarriesItsBigIcon) {
+  auto dlg = open();
+  EXPECT_EQ(afxui::iconResourceId(dlg->GetIcon(TRUE)), 3917u);
+}
+
 TEST_F(CxcStdSetDialog, TheFirstLoadTakesTheReferenceRowAndLaterLoadsTheRenderer) {
   renderer.m_nScaleSize = 765;
   auto dlg = open();

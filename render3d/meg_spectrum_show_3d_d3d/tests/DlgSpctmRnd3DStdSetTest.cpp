@@ -55,6 +55,11 @@ TEST_F(StdSetDialog, AWindowIsListedOnceAndAThirteenthIsRefused) {
   EXPECT_EQ(dlg.m_pWnds[11], &windows[11]);
 }
 
+TEST_F(StdSetDialog, TheDialogCarriesItsBigIcon) {
+  auto dlg = open();
+  EXPECT_EQ(afxui::iconResourceId(dlg->GetIcon(TRUE)), 3917u);
+}
+
 TEST_F(StdSetDialog, TheFirstLoadTakesTheDataAndLaterLoadsTheRenderer) {
   renderer.m_nScaleSize = 765;
   auto dlg = open();  // the opening loads

@@ -2,6 +2,8 @@
 // channels' window means, the arrow keys moving the window in mouse mode 902 only, the titles,
 // the animation on timer 100 and the status line following it.
 #include "render3d/meg_spectrum_show_3d_d3d/DlgContourMapSpctm3D.h"
+
+#include "afxui/Cursor.h"
 #include "render3d/meg_spectrum_show_3d_d3d/MEGSpctm3DRnd.h"
 #include "render3d/meg_spectrum_show_3d_d3d/tests/SpctmSensorDataset.h"
 #include "testsupport/TestSupport.h"
@@ -209,6 +211,31 @@ TEST_F(SpctmContourMapDialog, MenuCommandsSetTheMouseModeAndTheSensorShape) {
     EXPECT_EQ(dlg->m_ctrl3D.m_iCoilShape, c[1]) << c[0];
     EXPECT_EQ(dlg->m_ctrl3D.m_iMouseMode, 403);  // the shape commands are not view modes
   }
+}
+
+TEST_F(SpctmContourMapDialog, TheCursorIsTheWindowDragsOrTheControlsOfItsMouseMode) {
+  using D = CDlgContourMapSpctm3D;
+  dlg->ShowWindow(SW_SHOW);
+  // Over the window and over its control alike: 3961 while the mouse drags the spectral window.
+  testsupport::clickButton(*dlg, D::IDC_MOVE);
+  for (int where : {0, int(D::IDC_CONTROL)}) {
+    ASSERT_TRUE(afxui::input::pointAt(*dlg, where)) << where;
+    EXPECT_EQ(afxui::cursorId(afxui::input::cursorOver(*dlg, where)), kSpctmMoveCursor) << where;
+  }
+  const struct {
+    int command;
+    UINT cursor;
+  } cases[] = {{D::ID_VIEW_ROTATE, 186}, {D::ID_VIEW_ZOOM, 188}, {D::ID_VIEW_MOVE, 479},
+               {D::ID_VIEW_SENSOR_SIZE, 469}, {D::ID_VIEW_PICK, 476}};
+  for (const auto& c : cases) {
+    dlg->SendMessage(WM_COMMAND, WPARAM(c.command), 0);
+    ASSERT_TRUE(afxui::input::pointAt(*dlg, D::IDC_CONTROL)) << c.command;
+    EXPECT_EQ(afxui::cursorId(afxui::input::cursorOver(*dlg, D::IDC_CONTROL)), c.cursor) << c.command;
+  }
+  // "Normal" has no cursor of its own: the window shows its default.
+  dlg->SendMessage(WM_COMMAND, WPARAM(D::ID_VIEW_NORMAL), 0);
+  ASSERT_TRUE(afxui::input::pointAt(*dlg, D::IDC_CONTROL));
+  EXPECT_EQ(afxui::input::cursorOver(*dlg, D::IDC_CONTROL), nullptr);
 }
 
 TEST(SpctmContourMapRange, ConstantSpectraHaveNoRange) {

@@ -281,6 +281,25 @@ TEST_P(SpctmShow3DFace, TheSettingsButtonsOpenTheSharedDialogForTheirWindow) {
       nullptr;
 }
 
+TEST_P(SpctmShow3DFace, TheSpectrogramSettingButtonOpensTheDialogLoadedForItsList) {
+  // Only the spectrogram window is open: the dialog has not been given a list yet.
+  ASSERT_EQ(open(&Face::show3DOneChnlSpctmAct), 1);
+  CDlgSpctmRnd3DStdSet* set = face->settingsDialog();
+  ASSERT_NE(set, nullptr);
+  ASSERT_EQ(set->m_pList, nullptr);
+  CDlgRnd3DSpctmOneChnl* one = face->oneChannelDialog(0);
+  face->renderer()->m_dColorHigh = 123.0;  // a value no load of the data gives
+  testsupport::clickButton(*one, CDlgRnd3DSpctmOneChnl::IDC_SETTING);
+  EXPECT_TRUE(set->IsWindowVisible());
+  EXPECT_EQ(set->m_pList, &d->list);
+  EXPECT_EQ(set->m_pTrial, d->trial) << "the dialog loaded its settings";
+  EXPECT_NE(set->m_dSelectHigh, 123.0) << "the first load takes the range from the data";
+  EXPECT_EQ(set->m_dSelectHigh, face->renderer()->m_dColorHigh);
+  EXPECT_EQ(set->m_pOwnerView, &one->m_view);
+  EXPECT_EQ(one->m_pDlgSet, set);
+  EXPECT_EQ(registrations(set, &one->m_view), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, SpctmShow3DFace, ::testing::Values(d3d11gl::GLProfile::Core),
                          d3d11gltest::profileName);
 

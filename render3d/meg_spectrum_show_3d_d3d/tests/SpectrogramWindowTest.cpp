@@ -6,6 +6,7 @@
 
 #include "d3d11gl/EglContextProvider.h"
 #include "d3d11gl/tests/GlTestContext.h"
+#include "afxui/Cursor.h"
 #include "afxui/Keyboard.h"
 #include "afxui/MouseInput.h"
 #include "afxui/UserInput.h"
@@ -252,6 +253,41 @@ TEST_P(SpectrogramWindow, AVerticalDragInTheHeightModeScalesTheHeightAndEscapeTu
   EXPECT_FLOAT_EQ(y, 0.0f);
   EXPECT_FLOAT_EQ(z, 0.0f);
   EXPECT_TRUE(dlg->IsWindowVisible());
+}
+
+TEST_P(SpectrogramWindow, TheWindowAndItsToolButtonsCarryTheirIcons) {
+  SpectrumData d(10, 6, [](INT64 t, INT64 f) { return double(t + f); });
+  open(d, 64, 48);
+  EXPECT_EQ(afxui::iconResourceId(dlg->GetIcon(TRUE)), 3915u);
+  const struct {
+    int button;
+    UINT icon;
+  } cases[] = {{D::IDC_SETTING, 3984}, {D::IDC_FIT_SIZE, 3982}, {D::IDC_ROTATE, 4014},
+               {D::IDC_ZOOM, 3998},    {D::IDC_MOVE, 3971},     {D::IDC_NORMAL, 3976},
+               {D::IDC_3DREND, 4022},  {D::IDC_MOVE_WAVE, 4020}, {D::IDC_FIT_COLOR, 4021}};
+  for (const auto& c : cases) {
+    auto* button = static_cast<CButton*>(dlg->GetDlgItem(c.button));
+    ASSERT_NE(button, nullptr) << c.button;
+    EXPECT_EQ(afxui::iconResourceId(button->GetIcon()), c.icon) << c.button;
+  }
+}
+
+TEST_P(SpectrogramWindow, TheCursorIsTheControlsOfItsMouseMode) {
+  SpectrumData d(10, 6, [](INT64 t, INT64 f) { return double(t + f); });
+  open(d, 64, 48);
+  const struct {
+    int button;
+    UINT cursor;
+  } cases[] = {{D::IDC_ROTATE, 186}, {D::IDC_ZOOM, 188}, {D::IDC_MOVE, 479}};
+  for (const auto& c : cases) {
+    testsupport::clickButton(*dlg, c.button);
+    ASSERT_TRUE(afxui::input::pointAt(*dlg, D::IDC_VIEW)) << c.button;
+    EXPECT_EQ(afxui::cursorId(afxui::input::cursorOver(*dlg, D::IDC_VIEW)), c.cursor) << c.button;
+  }
+  // The height drag has no cursor of its own: the default.
+  dlg->m_view.m_iMouseMode = 901;
+  ASSERT_TRUE(afxui::input::pointAt(*dlg, D::IDC_VIEW));
+  EXPECT_EQ(afxui::input::cursorOver(*dlg, D::IDC_VIEW), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, SpectrogramWindow,

@@ -343,7 +343,7 @@ TEST(SfcRndFill, PolygonisedGridMatchesScikitImage) {
     f.r.m_nLocalAvrg = gc.average;
     ASSERT_EQ(f.r.anaData2RndGrd_MriMsi(&vol.v, &f.r.m_dataMriMsi), 1);
     CMVBqv vb;
-    ASSERT_EQ(f.r.m_polygon.grid2triangB(&f.r.m_rndData, &f.r.m_nmlMaker, &vb), 1);
+    ASSERT_EQ(f.r.m_facePolygon.grid2triangB(&f.r.m_rndData, &f.r.m_nmlMaker, &vb), 1);
     ASSERT_EQ(vb.m_nVtxUsed % 3, 0);
     std::vector<meshcheck::P3> ours;
     const auto* v = static_cast<const D3DVTX_PNCd*>(vb.getBufPtr());
@@ -385,7 +385,7 @@ TEST(SfcRndFill, SphereOfRadius20HasTheSpheresAreaAndVolume) {
       R);
   CSfcRndqv r;
   CMVBqv vb;
-  ASSERT_EQ(r.m_polygon.grid2triangB(&grid.rec, &r.m_nmlMaker, &vb), 1);
+  ASSERT_EQ(r.m_facePolygon.grid2triangB(&grid.rec, &r.m_nmlMaker, &vb), 1);
   std::vector<meshcheck::P3> soup;
   const auto* v = static_cast<const D3DVTX_PNCd*>(vb.getBufPtr());
   for (int64_t i = 0; i < vb.m_nVtxUsed; ++i) soup.push_back({v[i].position.x, v[i].position.y, v[i].position.z});

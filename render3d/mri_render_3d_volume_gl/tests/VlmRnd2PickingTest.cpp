@@ -160,6 +160,29 @@ TEST_F(VlmRnd2PickingTest, ObliqueRayStopsAtTheFirstVoxelInTheWindow) {
   EXPECT_FALSE(r.picked);
 }
 
+// A ray without a direction meets nothing and ends at once, also when it starts in a voxel
+// outside the window.
+TEST_F(VlmRnd2PickingTest, ARayWithoutADirectionPicksNothing) {
+  CAnaDataqv v;
+  fillVolume(v, 8, 8, 8, [](INT64 x, INT64, INT64) { return (unsigned short)(x == 6 ? 900 : 0); });
+  v.visibleMin3D = 1;
+  ASSERT_EQ(r.setVlmRndData(&v, nullptr, nullptr), 1);
+  const double origin[3] = {3, 3, 3}, none[3] = {0, 0, 0};
+  r.setPickRay(origin, none);
+  EXPECT_EQ(r.pickAll(), 1);
+  EXPECT_FALSE(r.picked);
+  // The hit point lies on the ray inside the voxel found.
+  const double along[3] = {1, 0, 0};
+  r.setPickRay(origin, along);
+  EXPECT_EQ(r.pickAll(), 1);
+  ASSERT_TRUE(r.picked);
+  EXPECT_EQ(r.pickedX, 6);
+  EXPECT_GT(r.pickedPoint[0], 5.5);
+  EXPECT_LT(r.pickedPoint[0], 6.5);
+  EXPECT_EQ(r.pickedPoint[1], 3);
+  EXPECT_EQ(r.pickedPoint[2], 3);
+}
+
 TEST_F(VlmRnd2PickingTest, BoxModesRefuseWithoutASelection) {
   volume.set3DSelect(nullptr);
   load(1);

@@ -7,6 +7,7 @@
 #include "render3d/mri_render_3d_volume_gl/DlgNormalSettings.h"
 #include "render3d/mri_render_3d_volume_gl/tests/VolumeGlTest.h"
 
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -184,6 +185,56 @@ TEST(VolumRenderFace, ModulesDrawAndTheNormalFieldFollowsModuleZero) {
   v.mkComponents = 100;
   drawn(0);
   EXPECT_EQ(face.renderModule, 0);
+}
+
+// A view that sets up selection mode around the cursor and calls the facade's pick reads one hit
+// record naming the voxel x, y, z under the cursor: the voxel the pick ray finds there.
+TEST(VolumRenderFace, PickInSelectionModeNamesTheVoxelUnderThePickRegion) {
+  VOLGL_TARGET_OR_SKIP(target);
+  CAnaDataqv v;
+  ball(v);
+  v.mkComponents = 100;
+  CVolumRenderFaceqv face;
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  int hitPixels = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      // What the ray through the pixel's centre finds.
+      ASSERT_EQ(face.pickRenderer.setPickRayWindow(x + 0.5, y + 0.5), 1);
+      ASSERT_EQ(face.picking(&v), 1);
+      const bool expected = face.pickRenderer.picked;
+      const INT64 ex = face.pickRenderer.pickedX, ey = face.pickRenderer.pickedY, ez = face.pickRenderer.pickedZ;
+
+      GLuint records[64] = {};
+      glSelectBuffer(64, records);
+      glRenderMode(GL_SELECT);
+      glInitNames();
+      glMatrixMode(GL_PROJECTION);
+      glPushMatrix();
+      glLoadIdentity();
+      gluPickMatrix(x + 0.5, y + 0.5, 4, 4, viewport);
+      glOrtho(-0.5, Target::kSize - 0.5, -0.5, Target::kSize - 0.5, -127.5, 0.5);
+      glMatrixMode(GL_MODELVIEW);
+      EXPECT_EQ(face.picking(&v), 1);
+      const GLint hits = glRenderMode(GL_RENDER);
+      glMatrixMode(GL_PROJECTION);
+      glPopMatrix();
+      glMatrixMode(GL_MODELVIEW);
+      if (!expected) {
+        EXPECT_EQ(hits, 0) << x << "," << y;
+        continue;
+      }
+      ++hitPixels;
+      ASSERT_EQ(hits, 1) << x << "," << y;
+      EXPECT_EQ(records[0], 3u);
+      EXPECT_EQ(records[3], GLuint(ex));
+      EXPECT_EQ(records[4], GLuint(ey));
+      EXPECT_EQ(records[5], GLuint(ez));
+      EXPECT_EQ(ex, x);
+      EXPECT_EQ(ey, y);
+    }
+  EXPECT_GT(hitPixels, 50);
 }
 
 TEST(VolumRenderFace, NormalDialogIsMadeOnceAndLoadsTheVolume) {

@@ -4,6 +4,7 @@
 #include "afx/MessageBox.h"
 #include "outside/matrix/Matrix2D.h"
 
+#include <algorithm>
 #include <new>
 
 namespace srcsnsmatch {
@@ -127,23 +128,26 @@ int64_t gradient03D(int64_t n, const double* x, const double* y, int32_t& count,
 
 int CSrcSnsGrdMatch::checkInitPMGrdBuff(CSrcSnsAmpMatchqv* amp, int64_t n) {
   m_pAmpMatch = amp;
-  if (amp == nullptr || n < 2 || srcsnsmatch::pairCount(amp->m_nPairType, n) < 0) return 0;
-  const int64_t pairs = n * (n - 1) / 2;
+  if (amp == nullptr) return 0;
+  amp->m_nSns = n;
+  if (srcsnsmatch::pairCount(amp->m_nPairType, 0) < 0) return 0;
+  const int64_t sensors = std::max<int64_t>(amp->m_bPickSns ? amp->m_nKeySns : n, 0);
+  const int64_t pairs = srcsnsmatch::pairCount(amp->m_nPairType, sensors);
+  m_nSns = sensors;
+  // The pre-sizing is only a reservation: a match sizes the vectors to its own pairs.
   try {
     m_measuredPairs.assign(static_cast<size_t>(pairs), 0.0);
     m_computedPairs.assign(static_cast<size_t>(pairs), 0.0);
   } catch (const std::bad_alloc&) {
-    m_nSns = 0;
-    return 0;
   }
-  m_nSns = n;
   return 1;
 }
 
 int64_t CSrcSnsGrdMatch03AllSns::cxcPm01allSns(int64_t n, const double* measured, const double* computed,
                                                int64_t& count, double* out) {
   if (m_pAmpMatch == nullptr || measured == nullptr || computed == nullptr || out == nullptr) return 0;
-  if (n < 2 || n > m_nSns) return 0;
+  if (n < 2) return 0;
+  m_nSns = n;
   const int type = m_pAmpMatch->m_nPairType;
   if (srcsnsmatch::pairCount(type, n) < 0) return 0;
   if ((type == 0 || type >= 6) && n < 3) return 0;
@@ -194,7 +198,7 @@ int64_t CSrcSnsGrdMatch04KeySnsPick::cxcPm02KeySns(int64_t n, const double* meas
                                                    int64_t& count, double* out) {
   if (m_pAmpMatch == nullptr || measured == nullptr || computed == nullptr || out == nullptr) return 0;
   const int64_t K = m_pAmpMatch->m_nKeySns;
-  if (K < 2 || K >= n || K > m_nSns) return 0;
+  if (K < 2 || K >= n) return 0;
   try {
     m_keyMeasured.resize(static_cast<size_t>(K));
     m_keyComputed.resize(static_cast<size_t>(K));

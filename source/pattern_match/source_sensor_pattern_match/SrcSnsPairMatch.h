@@ -55,8 +55,9 @@ int64_t gradient03D(int64_t n, const double* x, const double* y, int32_t& count,
 // Gradient matcher.
 class CSrcSnsGrdMatch {
  public:
-  // Links the amplitude matcher and sizes the pair buffers for n sensors (and for its key
-  // sensors); 0 without a matcher, for fewer than 2 sensors or when memory runs out.
+  // Links the amplitude matcher, makes n its sensor count and sizes the two pair vectors for the
+  // pair count of its pair type over the sensors of a match (its key sensors when its key-sensor
+  // flag is set, else the n sensors). 1; 0 without a matcher or for a pair type outside 0 to 9.
   int checkInitPMGrdBuff(CSrcSnsAmpMatchqv* amp, int64_t n);
   // Empties the two pair vectors; 1.
   int cleanPMGrdBuff() {
@@ -67,11 +68,14 @@ class CSrcSnsGrdMatch {
     return 1;
   }
   CSrcSnsAmpMatchqv* m_pAmpMatch = nullptr;
-  int64_t m_nSns = 0;
+  int64_t m_nSns = 0;  // sensors of the current match
 
  protected:
   std::vector<double> m_measuredPairs, m_computedPairs;
+};
 
+// The pair-gradient measures.
+class CSrcSnsGrdMatch02Prcs : public CSrcSnsGrdMatch {
  private:
   // The two further pair-gradient measures (srcsnsmatch::gradient03C and gradient03D); no
   // matching routine calls them.
@@ -83,13 +87,13 @@ class CSrcSnsGrdMatch {
   }
 };
 
-class CSrcSnsGrdMatch03AllSns : public CSrcSnsGrdMatch {
+class CSrcSnsGrdMatch03AllSns : public CSrcSnsGrdMatch02Prcs {
  public:
   // The linked matcher's measure on the pair values of all n sensors by its pair type: 1 to 8
   // the pair values of pairValues, 0 and 9 the mean of four runs (the sensor values themselves,
-  // then the difference, sum and product pairs). Its result, 0 when not prepared for n sensors,
-  // for null arrays, too few sensors (3 for types 0 and 6 to 9, 2 for 1 to 5) or another pair
-  // type. The caller's values are never changed.
+  // then the difference, sum and product pairs). Its result, 0 without a matcher, for null
+  // arrays, too few sensors (3 for types 0 and 6 to 9, 2 for 1 to 5) or another pair
+  // type. The caller's values are never changed; the pair vectors grow to the match's pairs.
   int64_t cxcPm01allSns(int64_t n, const double* measured, const double* computed, int64_t& count, double* out);
   // The selected measure set on the pair vectors of the last match; its result, 0 before one.
   int64_t patternMatch04RadGrdCgc(int64_t& count, double* out);

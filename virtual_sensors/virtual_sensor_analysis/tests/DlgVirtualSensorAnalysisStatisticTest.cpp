@@ -5,6 +5,7 @@
 #include "virtual_sensors/virtual_sensor_analysis/FaceVirtualSensorAnalysis.h"
 #include "virtual_sensors/virtual_sensor_analysis/tests/StatsFixture.h"
 
+#include "afxui/FrameInput.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -193,3 +194,20 @@ TEST(DlgVirtualSensorAnalysisStatistic, StartRunsTheWholeWindowOnAWorker) {
 }
 
 }  // namespace
+
+// The switches are process-wide: a menu opened in one statistics dialog shows what another one
+// set meanwhile.
+TEST(DlgVirtualSensorAnalysisStatistic, TheMenuShowsTheSwitchesAsTheyAreWhenItOpens) {
+  Shown first, second;
+  const int before = CRunStatistic::getExcessKurtosis();
+  first.dlg().SendMessage(WM_COMMAND, D::IDM_EXCESS_KURTOSIS, 0);
+  bool found = false;
+  for (const afxui::PopupMenuEntry& e : afxui::input::openMenu(second.dlg(), 0)) {
+    if (e.id != D::IDM_EXCESS_KURTOSIS) continue;
+    found = true;
+    EXPECT_EQ(e.checked, before == 0);
+  }
+  EXPECT_TRUE(found);
+  first.dlg().SendMessage(WM_COMMAND, D::IDM_EXCESS_KURTOSIS, 0);
+  EXPECT_EQ(CRunStatistic::getExcessKurtosis(), before);
+}

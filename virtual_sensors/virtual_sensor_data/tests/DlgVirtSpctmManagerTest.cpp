@@ -183,6 +183,17 @@ TEST_F(VirtSpctmManager, TheContextMenuTicksShowForTheCurrentSpectrum) {
     }
     EXPECT_EQ(texts, (std::vector<CString>{"Source Edit", "Source Delete", "-", "Hide", "Show", "-"}));
   }
+  // Over the buttons or the window itself no menu opens.
+  std::vector<afxui::PopupMenuRequest> shown;
+  afxui::PopupMenuHandler previous = afxui::setPopupMenuHandler([&shown](const afxui::PopupMenuRequest& r) {
+    shown.push_back(r);
+    return 0u;
+  });
+  dlg->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(dlg->GetDlgItem(D::IDC_BTN_DELETE)->GetSafeHwnd()),
+                   MAKELPARAM(20, 30));
+  dlg->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(dlg->GetSafeHwnd()), MAKELPARAM(20, 30));
+  afxui::setPopupMenuHandler(previous);
+  EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(VirtSpctmManager, SourceEditChangesTheCurrentSensor) {

@@ -484,6 +484,19 @@ TEST(DlgWave2VirtSpctm, PositionsGoToTheDatasetsListForSpectra) {
   ASSERT_EQ(list->GetSize(), 32);
   EXPECT_EQ(list->elementAt(1)->name, CString("Virtual Spectrum2"));
   EXPECT_EQ(rowsOf(dlg, D::IDC_POSITIONS), 32);
+  // A right click anywhere else in the window opens no menu.
+  for (UINT elsewhere : {static_cast<UINT>(D::IDC_START), static_cast<UINT>(D::IDC_GRID_X_START)}) {
+    MenuAnswer answer(D::IDM_DELETE);
+    dlg.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(dlg.GetDlgItem(elsewhere)->GetSafeHwnd()),
+                    MAKELPARAM(20, 30));
+    EXPECT_TRUE(answer.shown.empty()) << elsewhere;
+  }
+  {
+    MenuAnswer answer(D::IDM_DELETE);
+    dlg.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(dlg.GetSafeHwnd()), MAKELPARAM(20, 30));
+    EXPECT_TRUE(answer.shown.empty());
+  }
+  ASSERT_EQ(list->GetSize(), 32);
   DialogScript script;
   script.then([](CDialog& editor) {
     clickListRow(editor, CDlgEditVcSrcLocat::IDC_VS_LIST, 0);

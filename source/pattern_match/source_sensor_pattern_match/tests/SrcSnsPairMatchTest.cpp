@@ -106,18 +106,61 @@ TEST(SrcSnsGrdMatch, RefusesWhatItWasNotPreparedFor) {
   CSrcSnsAmpMatchqv amp;
   CSrcSnsGrdMatchqv grd;
   EXPECT_EQ(grd.checkInitPMGrdBuff(nullptr, 5), 0);
-  EXPECT_EQ(grd.checkInitPMGrdBuff(&amp, 1), 0);
   ASSERT_EQ(grd.checkInitPMGrdBuff(&amp, 4), 1);
   std::vector<double> v(8, 1.0), out(6);
   int64_t count = 0;
-  EXPECT_EQ(grd.cxcPm01allSns(8, v.data(), v.data(), count, out.data()), 0) << "buffers for 4 sensors";
   EXPECT_EQ(grd.cxcPm01allSns(4, nullptr, v.data(), count, out.data()), 0);
+  EXPECT_EQ(grd.cxcPm01allSns(1, v.data(), v.data(), count, out.data()), 0) << "one sensor";
   amp.m_nKeySns = 5;
   EXPECT_EQ(grd.cxcPm02KeySns(4, v.data(), v.data(), count, out.data()), 0) << "more key sensors than sensors";
   amp.m_nKeySns = 4;
   EXPECT_EQ(grd.cxcPm02KeySns(4, v.data(), v.data(), count, out.data()), 0) << "as many key sensors as sensors";
   amp.m_nKeySns = 3;
   EXPECT_EQ(grd.cxcPm02KeySns(4, v.data(), v.data(), count, out.data()), 6);
+}
+
+// The set-up makes its sensors the amplitude matcher's sensor count and sizes the pair vectors
+// for the sensors of a match: the key sensors when the key-sensor flag is set, else all; a match
+// of more sensors than the set-up's grows the vectors and runs.
+TEST(SrcSnsGrdMatch, SetUpSizesThePairsOfTheMatchedSensors) {
+  struct Exposed : CSrcSnsGrdMatchqv {
+    size_t pairs() const { return m_measuredPairs.size(); }
+  };
+  const struct {
+    int type;
+    int32_t pickSns;
+    int64_t keys, sensors;
+    size_t pairs;
+  } cases[] = {
+      {0, 1, 5, 20, 10},  // key sensors: 5 x 4 / 2
+      {4, 1, 5, 20, 25},  // key sensors squared
+      {6, 0, 5, 20, 190},  // all sensors: 20 x 19 / 2
+      {1, 0, 5, 20, 400},  // all sensors squared
+      {9, 0, 5, 1, 0},
+  };
+  for (const auto& c : cases) {
+    CSrcSnsAmpMatchqv amp;
+    amp.m_nPairType = c.type;
+    amp.m_bPickSns = c.pickSns;
+    amp.m_nKeySns = c.keys;
+    Exposed grd;
+    EXPECT_EQ(grd.checkInitPMGrdBuff(&amp, c.sensors), 1) << c.type;
+    EXPECT_EQ(amp.m_nSns, c.sensors) << c.type;
+    EXPECT_EQ(grd.pairs(), c.pairs) << c.type;
+  }
+  CSrcSnsAmpMatchqv amp;
+  amp.ccgCmpSelect(1);
+  amp.m_nPairType = 4;
+  CSrcSnsGrdMatchqv grd;
+  ASSERT_EQ(grd.checkInitPMGrdBuff(&amp, 4), 1);
+  std::vector<double> c = {1.0, -2.0, 0.5, 3.0, -1.5, 2.5, 0.25, -0.75}, m(c);
+  m[2] += 0.1;
+  std::array<double, 6> out{};
+  int64_t count = 6;
+  EXPECT_EQ(grd.cxcPm01allSns(8, m.data(), c.data(), count, out.data()), 6) << "eight sensors after a set-up for four";
+  EXPECT_EQ(grd.m_nSns, 8);
+  amp.m_nPairType = 12;
+  EXPECT_EQ(grd.checkInitPMGrdBuff(&amp, 4), 0) << "a pair type outside 0 to 9";
 }
 
 // The two further pair-gradient measures on hand-worked pairs: three means, the pairs used as the
