@@ -1,14 +1,19 @@
 #include "acquisition/ports/serial_port/DlgSerialPortPorts.h"
 
 #include "acquisition/ports/serial_port/DlgCommPropt.h"
+#include "acquisition/ports/serial_port/DlgDigitrackSettings.h"
 #include "acquisition/ports/serial_port/DlgSPcomstate.h"
 #include "acquisition/ports/serial_port/DlgSPevtMask.h"
 #include "acquisition/ports/serial_port/DlgSPtimeoutSet.h"
 #include "acquisition/ports/serial_port/DlgSPwaitEvtLog.h"
 #include "acquisition/ports/serial_port/DlgSerialPortDcbFlowCtl.h"
+#include "acquisition/ports/serial_port/DlgSerialPortManag4Me.h"
 #include "acquisition/ports/serial_port/DlgSerialPortSetup.h"
 #include "acquisition/ports/serial_port/DlgSerialPortSetup4MegEeg.h"
+#include "acquisition/ports/serial_port/DlgSpTrigDiagnosis.h"
 #include "acquisition/ports/serial_port/SerialPortReadWriteSetqv.h"
+#include "acquisition/ports/serial_port/SerialPortqv5trigger.h"
+#include "acquisition/ports/serial_port/SerialPortqv7ReadNDI.h"
 #include "afx/MessageBox.h"
 
 bool SerialDialogPort::readDcb(DCB& out) const {
@@ -146,4 +151,17 @@ void installSerialPortDialogs() {
   setMegSerialPortDialogHooks({showMegDialog, destroyMegDialog, refreshMegStatus});
   setSerialPropertiesDialogOpener(showPropertiesModal);
   setSerialPortSetDialogOpener(showSetDialog);
+  // The trigger port's diagnosis and set-up dialogs, the digitiser port's set-up dialog, the
+  // digitiser settings window and the facade's manager.
+  CDlgSpTrigDiagnosis::installAsTriggerDiagnosis(
+      [](CSerialPortqv6trigx& port) { return showModal<CDlgSerialPortSetup>(port); });
+  CSerialPortqvx::setSetupDialogOpener([](CSerialPortqvx& port) { return showModal<CDlgSerialPortSetup>(port); });
+  CDlgDigitrackSettings::installAsSettingsWindow();
+  CDlgSerialPortManag4Me::installAsFacadeManager();
 }
+
+namespace {
+// Whoever loads the library gets its dialogs: the port objects open them through the hooks, which
+// tests replace.
+[[maybe_unused]] const bool g_dialogsInstalled = (installSerialPortDialogs(), true);
+}  // namespace

@@ -36,5 +36,7 @@ class CComboBox;
 void fillSerialDcbLists(CComboBox& baud, CComboBox& parity, CComboBox& dataBits, CComboBox& stopBits);
 
 // Installs the dialogs of this library as the openers of both port families (the first
-// family's dialog hooks, the second family's properties and set dialogs). Idempotent.
+// family's dialog hooks, the second family's properties, set, trigger diagnosis and set-up
+// dialogs), the digitiser settings window and the facade's manager. Runs when the library loads;
+// idempotent.
 void installSerialPortDialogs();

@@ -141,14 +141,12 @@ void CDlgSetupTrigPackage::DoDataExchange(CDataExchange* pDX) {
     const RouteIds& ids = kRouteIds[r];
     DDX_Check(pDX, ids.check, m_bRoute[r]);
     DDX_Text(pDX, ids.address, m_sAddress[r]);
-    // The rows a user can edit carry one data byte; USB and Other pass through as they are.
-    if (r < kPP) {
+    // No range test: the package's setter and the devices limit values for their own widths
+    // (a serial port's text method and the network pipes carry more than a byte).
+    if (r < kPP)
       DDX_Text(pDX, ids.value, m_nNtValue[r]);
-      DDV_MinMaxUInt(pDX, m_nNtValue[r], 0, kValueMax);
-    } else {
+    else
       DDX_Text(pDX, ids.value, m_nPortValue[r - kPP]);
-      if (r < kUsb) DDV_MinMaxInt(pDX, m_nPortValue[r - kPP], 0, kValueMax);
-    }
   }
   DDX_Text(pDX, kIdStatePP1, m_sPPState[0]);
   DDX_Text(pDX, kIdStatePP2, m_sPPState[1]);

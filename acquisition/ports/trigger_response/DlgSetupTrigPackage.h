@@ -26,8 +26,6 @@ class CDlgSetupTrigPackage : public CDialog {
     kIdStatePP2 = 11055,
     kIdStatePP3 = 11056,
   };
-  // Trigger values go out as one data byte: the editable rows take 0-255.
-  static constexpr int kValueMax = 255;
 
   explicit CDlgSetupTrigPackage(CWnd* parent = nullptr);
   ~CDlgSetupTrigPackage() override;

@@ -17,7 +17,8 @@ constexpr const char* kInfoPieces[kTrigRouteOther] = {
     "NT1->%d ", "NT2->%d ", "NT3->%d ", "PP1->%d ", "PP2->%d ", "PP3->%d ",
     "SP1->%d ", "SP2->%d ", "SP3->%d ", "USB1->%d ", "USB2->%d ", "USB3->%d "};
 
-// True when the value lies outside the data-byte range and the user answers Yes to limiting it.
+// True when the value lies outside kTrigValueMin..kTrigValueMax (taken as unsigned, above 256)
+// and the user answers Yes to limiting it.
 bool askLimit(int value) {
   if (value >= kTrigValueMin && value <= kTrigValueMax) return false;
   CString q;
@@ -115,7 +116,7 @@ int CTriggerPackage9File::serialize(CArchive& ar) {
     ar << CString(kTag);
     int version = kVersion20220722;
     ar << version;
-    return serializeRoutes(ar, kTrigRouteNT1, kTrigRouteNT1);
+    return serialize20220722(ar);
   }
   // Loaded into a copy, so that a file that ends early leaves this package as it was.
   CTriggerPackage9File copy(*this);
@@ -129,10 +130,9 @@ int CTriggerPackage9File::serialize(CArchive& ar) {
     int version = 0;
     ar >> version;
     switch (version) {
-      // 20060214 holds no network routes; 20220606 has their flags but not their values.
-      case kVersion20060214: copy.serializeRoutes(ar, kTrigRoutePP1, kTrigRoutePP1); break;
-      case kVersion20220606: copy.serializeRoutes(ar, kTrigRouteNT1, kTrigRoutePP1); break;
-      case kVersion20220722: copy.serializeRoutes(ar, kTrigRouteNT1, kTrigRouteNT1); break;
+      case kVersion20060214: copy.serialize20060214(ar); break;
+      case kVersion20220606: copy.serialize20220606(ar); break;
+      case kVersion20220722: copy.serialize20220722(ar); break;
       default:
         AfxMessageBox(kWrongFormat, MB_OK);
         return 0;
@@ -142,6 +142,18 @@ int CTriggerPackage9File::serialize(CArchive& ar) {
   }
   static_cast<CTriggerPackage&>(*this) = copy;
   return 1;
+}
+
+int CTriggerPackage9File::serialize20060214(CArchive& ar) {
+  return serializeRoutes(ar, kTrigRoutePP1, kTrigRoutePP1);
+}
+
+int CTriggerPackage9File::serialize20220606(CArchive& ar) {
+  return serializeRoutes(ar, kTrigRouteNT1, kTrigRoutePP1);
+}
+
+int CTriggerPackage9File::serialize20220722(CArchive& ar) {
+  return serializeRoutes(ar, kTrigRouteNT1, kTrigRouteNT1);
 }
 
 int CTriggerPackage9File::serializeRoutes(CArchive& ar, int firstEnable, int firstValue) {

@@ -25,10 +25,11 @@ enum TrigPackageRoute : int {
   kTrigRouteCount
 };
 
-// Trigger values go out as one data byte: the limit question of the setters keeps them in
-// kTrigValueMin..kTrigValueMax.
+// The range the limit question of the setters offers. It guards the NT1 value, which the network
+// pipe carries whole as 32 bits, so 256 arrives as 256; the byte-wide devices limit their own
+// values.
 inline constexpr int kTrigValueMin = 0;
-inline constexpr int kTrigValueMax = 255;
+inline constexpr int kTrigValueMax = 256;
 
 // A plain value record of 27 signed 32-bit integers; no virtual operations, no pointers. The
 // setup dialog and whoever embeds the package write single routes' flags and values directly.
@@ -44,7 +45,7 @@ class CTriggerPackage {
   unsigned int getFirstTrigger() const;
   // NT1, PP1, SP1 and USB1, in this order.
   int getTrigPkgValue(int& nt, int& pp, int& sp, int& usb) const;
-  // Stores NT1, PP1, SP1 and USB1; an NT1 value outside 0-255 asks whether to limit it.
+  // Stores NT1, PP1, SP1 and USB1; an NT1 value outside 0-256 asks whether to limit it.
   int setTrigValue2TrgPkg(int nt, int pp, int sp, int usb);
   // "NT1->%d PP1->%d ..." for the enabled routes NT1..USB3, "NoTrg" when not sending.
   CString getTriggerInfo() const;
@@ -69,7 +70,13 @@ class CTriggerPackage9File : public CTriggerPackage {
   int serialize(CArchive& ar);
 
  private:
-  // A form's body: the send flag, then the route flags from `firstEnable` and the values from
+  friend struct CTriggerPackage9FileTestAccess;  // the tests call the bodies directly
+  // The version bodies, each storing exactly what it reads; result 1.
+  int serialize20060214(CArchive& ar);  // no network routes
+  int serialize20220606(CArchive& ar);  // network flags, no network values
+  int serialize20220722(CArchive& ar);  // all 13 flags and values
+
+  // A body: the send flag, then the route flags from `firstEnable` and the values from
   // `firstValue` up to the last route.
   int serializeRoutes(CArchive& ar, int firstEnable, int firstValue);
 };

@@ -169,6 +169,11 @@ void CDlgUsbComManager::installAsFacadeManager() {
   setUsbComManagerDialogCalls(calls);
 }
 
+namespace {
+// Whoever loads the library gets the facade's manager dialog; tests replace the calls.
+[[maybe_unused]] const bool g_managerInstalled = (CDlgUsbComManager::installAsFacadeManager(), true);
+}  // namespace
+
 void CDlgUsbComManager::DoDataExchange(CDataExchange* pDX) {
   CDialogEx::DoDataExchange(pDX);
   DDX_Control(pDX, kIdList, m_list);

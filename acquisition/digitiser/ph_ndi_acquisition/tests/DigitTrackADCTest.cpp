@@ -114,7 +114,10 @@ TEST_F(Reader, PortSettingWithAnOpticalKindAndNoHandlerSaysSoAndReturnsToStageOp
   EXPECT_EQ(ds.stage.load(), DIGIT_STAGE_OPEN);
   ds.stage = DIGIT_STAGE_SENSOR;
   ASSERT_EQ(reader.checkInitCom4ND(0), 1);
-  EXPECT_EQ(reader._03SerialPortSetting(), 1);  // the port object, without a dialog layer
+  testsupport::DialogScript script;
+  script.then([](CDialog&) {});
+  EXPECT_EQ(reader._03SerialPortSetting(), 1);  // the port object and its set-up dialog
+  EXPECT_EQ(script.captions(), std::vector<CString>{CString("Serial port setting")});
   EXPECT_EQ(ds.stage.load(), DIGIT_STAGE_START);
 }
 

@@ -6,6 +6,7 @@
 #include "afx/Clock.h"
 #include "afx/File.h"
 #include "afx/MessageBox.h"
+#include "testsupport/JumpClock.h"
 
 #include <atomic>
 #include <cstdint>
@@ -30,34 +31,7 @@ class MessageRecorder {
   AfxMessageBoxHandler m_old;
 };
 
-// Time that passes only by sleeping: each sleep moves the time to its deadline at once, so that
-// the schedule of pulses and trains can be read off the register log exactly.
-class JumpClock final : public afx::Clock {
- public:
-  uint64_t nowUs() const override { return m_now.load(); }
-  void sleepUntilUs(uint64_t deadlineUs) override {
-    uint64_t now = m_now.load();
-    while (deadlineUs > now && !m_now.compare_exchange_weak(now, deadlineUs)) {
-    }
-  }
-  // Precise sleeps come from the thread under test only; their deadlines are kept.
-  void preciseSleepUntilUs(uint64_t deadlineUs) override {
-    preciseDeadlines.push_back(deadlineUs);
-    sleepUntilUs(deadlineUs);
-  }
-  bool waitUntil(std::unique_lock<std::mutex>&, std::condition_variable&, uint64_t deadlineUs,
-                 const std::function<bool()>& ready) override {
-    if (ready()) return true;
-    sleepUntilUs(deadlineUs);
-    return ready();
-  }
-  int64_t pollBudgetUs(uint64_t) const override { return 1000; }
-
-  std::vector<uint64_t> preciseDeadlines;
-
- private:
-  std::atomic<uint64_t> m_now{1'000'000};
-};
+using testsupport::JumpClock;
 
 template <class T>
 std::vector<BYTE> store(T& object, int* result = nullptr) {

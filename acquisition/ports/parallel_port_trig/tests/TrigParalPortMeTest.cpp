@@ -1,8 +1,8 @@
 // Port-file driver on the fake port and on a FIFO printer node: opening only detected devices,
-// pulses and value writes, stalled devices ending at the deadline, trains on the real clock, and
+// pulses and value writes, stalled devices ending at the deadline, trains on their schedule, and
 // the "PARAL_PORT_ME" archive.
 #include "acquisition/ports/parallel_port_trig/TrigParalPortMe.h"
-#include "testsupport/TrainSchedule.h"
+#include "testsupport/JumpClock.h"
 
 #include "ParallelTrigTestUtil.h"
 #include "parport/DeviceFile.h"
@@ -114,18 +114,30 @@ TEST(TrigParalPortMe, PrinterNodeGetsDataBytesAndAStalledOneEndsAtTheDeadline) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
-TEST(TrigParalPortMe, ClampedSweepOf500At5msOnTheRealClock) {
+// A stepped sweep of 500 at 5 ms clamps at 254 and starts every pulse exactly at t0 + k T (on a
+// clock that jumps to each deadline), each held for the pulse width before its 0.
+TEST(TrigParalPortMe, ClampedSweepOf500At5msKeepsTheAbsoluteSchedule) {
   PortRig rig;
+  testsupport::JumpClock clock;
+  afx::ScopedClock useClock{clock};
   CTrigParalPortMeqv d;
   ASSERT_EQ(d.openParPortFile(), 1);
   rig.lpt1().clearLog();
+  const uint64_t t0 = clock.nowUs();
+  const uint64_t holdUs = d.pulseHoldUs();
+  ASSERT_GT(holdUs, 0u);
   int v = 1;
   EXPECT_EQ(d.testAllTrigger(v, 500, true, 1, 5, nullptr), 1);
-  const Train t = trainOf(rig.lpt1().accesses(Register::Data, true));
-  ASSERT_EQ(t.starts.size(), 500u);
-  ASSERT_EQ(rig.lpt1().writes(Register::Data).size(), 1500u);
-  for (size_t k = 0; k < 500; ++k) ASSERT_EQ(t.values[k], std::min<int>(1 + k, 254)) << k;
-  testsupport::expectTrainOnSchedule(t.starts, 5000);
+  const auto w = rig.lpt1().accesses(Register::Data, true);
+  ASSERT_EQ(w.size(), 1500u);
+  for (size_t k = 0; k < 500; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_EQ(w[3 * k + 1].value, std::min<int>(1 + k, 254));
+    ASSERT_EQ(w[3 * k].value | w[3 * k + 2].value, 0);
+    ASSERT_EQ(w[3 * k].tUs, t0 + k * 5000);
+    ASSERT_EQ(w[3 * k + 2].tUs, t0 + k * 5000 + holdUs);
+  }
+  EXPECT_EQ(clock.nowUs(), t0 + 500 * 5000);
 }
 
 TEST(TrigParalPortMeArchive, GoldenBytesEveryVersionAndRefusals) {

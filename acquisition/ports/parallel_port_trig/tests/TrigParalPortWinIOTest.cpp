@@ -1,8 +1,8 @@
 // Register-write driver on the fake port: claims only on load and only detected ports, data-byte
-// pulses with their hold, register reads with the inversions, trains on the real clock, and the
+// pulses with their hold, register reads with the inversions, trains on their schedule, and the
 // "PARAL_PORT_WINIO" archive.
 #include "acquisition/ports/parallel_port_trig/TrigParalPortWinIO.h"
-#include "testsupport/TrainSchedule.h"
+#include "testsupport/JumpClock.h"
 
 #include "ParallelTrigTestUtil.h"
 
@@ -115,19 +115,50 @@ TEST(TrigParalPortWinIO, RegisterReadsShowThePinLevels) {
   EXPECT_EQ(d.readParPortCtl(), 0x0Bu);  // control register 0: the inverted lines are high
 }
 
-TEST(TrigParalPortWinIO, TrainOf500At5msOnTheRealClock) {
+// 500 pulses at 5 ms on a clock that jumps to each deadline: every pulse starts exactly at
+// t0 + k T, holds its 2 ms and ends with 0, and the train ends at t0 + 500 T.
+TEST(TrigParalPortWinIO, TrainOf500At5msKeepsTheAbsoluteSchedule) {
+  PortRig rig;
+  testsupport::JumpClock clock;
+  afx::ScopedClock useClock{clock};
+  CTrigParalPortWinIOqv d;
+  ASSERT_EQ(d.loadWinIoDriver(), 1);
+  rig.lpt1().clearLog();
+  const uint64_t t0 = clock.nowUs();
+  int v = 1;
+  EXPECT_EQ(d.testAllTrigger(v, 500, true, 1, 5, nullptr), 1);
+  EXPECT_EQ(v, 501);
+  const auto w = rig.lpt1().accesses(Register::Data, true);
+  ASSERT_EQ(w.size(), 1500u);
+  for (size_t k = 0; k < 500; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_EQ(w[3 * k].value, 0);
+    ASSERT_EQ(w[3 * k + 1].value, static_cast<uint8_t>((1 + k) & 0xFF));
+    ASSERT_EQ(w[3 * k + 2].value, 0);
+    ASSERT_EQ(w[3 * k].tUs, t0 + k * 5000);
+    ASSERT_EQ(w[3 * k + 1].tUs, t0 + k * 5000);
+    ASSERT_EQ(w[3 * k + 2].tUs, t0 + k * 5000 + 2000);
+  }
+  EXPECT_EQ(clock.nowUs(), t0 + 500 * 5000);
+}
+
+// The one train on the real clock, kept short: values and count exact, and no pulse starts before
+// its slot (the slots are absolute deadlines, so this holds however loaded the machine is).
+TEST(TrigParalPortWinIO, ShortTrainOnTheRealClock) {
   PortRig rig;
   CTrigParalPortWinIOqv d;
   ASSERT_EQ(d.loadWinIoDriver(), 1);
   rig.lpt1().clearLog();
+  const uint64_t before = afx::clock().nowUs();
   int v = 1;
-  EXPECT_EQ(d.testAllTrigger(v, 500, true, 1, 5, nullptr), 1);
-  EXPECT_EQ(v, 501);
+  EXPECT_EQ(d.testAllTrigger(v, 20, true, 1, 5, nullptr), 1);
+  EXPECT_GE(afx::clock().nowUs(), before + 20 * 5000);
   const Train t = trainOf(rig.lpt1().accesses(Register::Data, true));
-  ASSERT_EQ(t.starts.size(), 500u);
-  ASSERT_EQ(rig.lpt1().writes(Register::Data).size(), 1500u);
-  for (size_t k = 0; k < 500; ++k) ASSERT_EQ(t.values[k], static_cast<uint8_t>((1 + k) & 0xFF)) << k;
-  testsupport::expectTrainOnSchedule(t.starts, 5000);
+  ASSERT_EQ(t.starts.size(), 20u);
+  for (size_t k = 0; k < 20; ++k) {
+    EXPECT_EQ(t.values[k], 1 + k) << k;
+    EXPECT_GE(t.starts[k], before + k * 5000) << k;
+  }
 }
 
 TEST(TrigParalPortWinIOArchive, GoldenBytesEveryVersionRefusalsAndTruncations) {

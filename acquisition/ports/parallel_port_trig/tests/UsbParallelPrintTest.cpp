@@ -2,7 +2,6 @@
 // value and pin sends, results from the real write, the write deadline of a stalled printer,
 // trains, refusal of undetected nodes, and the archive in both readable versions.
 #include "acquisition/ports/parallel_port_trig/UsbParallelPrint.h"
-#include "testsupport/TrainSchedule.h"
 
 #include "ParallelFaceTestUtil.h"
 #include "parport/testing/FakeParportTree.h"
@@ -168,42 +167,19 @@ TEST_F(PrinterOnFifo, TrainsCountStartAndStep) {
   }
 }
 
+// 500 triggers at 5 ms: trigger k waits for t0 + k T (k = 1..499) and the train for t0 + 500 T,
+// on a clock that jumps to each deadline; every trigger reaches the printer in order.
 TEST_F(PrinterOnFifo, ATrainOf500At5MsKeepsItsPeriod) {
-  // Real time: the send times come from a clock that records when each wait ended.
-  struct RecordingClock final : afx::Clock {
-    uint64_t nowUs() const override { return afx::processClock().nowUs(); }
-    void sleepUntilUs(uint64_t d) override { afx::processClock().sleepUntilUs(d); }
-    void preciseSleepUntilUs(uint64_t d) override {
-      afx::processClock().preciseSleepUntilUs(d);
-      woke.push_back(nowUs());
-    }
-    bool waitUntil(std::unique_lock<std::mutex>& l, std::condition_variable& cv, uint64_t d,
-                   const std::function<bool()>& ready) override {
-      return afx::processClock().waitUntil(l, cv, d, ready);
-    }
-    int64_t pollBudgetUs(uint64_t d) const override { return afx::processClock().pollBudgetUs(d); }
-    std::vector<uint64_t> woke;
-  } clock;
+  JumpClock clock;
+  afx::ScopedClock useClock{clock};
   ASSERT_EQ(printer.openPrinter(true), 1);
   printer.m_bTrigReset = 0;
+  const uint64_t t0 = clock.nowUs();
   int v = 1;
-  {
-    afx::ScopedClock useClock{clock};
-    const uint64_t t0 = clock.nowUs();
-    clock.woke.push_back(t0);
-    printer.testAllTrigger(v, 500, true, 1, 5, nullptr);
-  }
-  // woke: t0, then the start of triggers 1..499, then the end of the last period.
-  ASSERT_EQ(clock.woke.size(), 501u);
-  testsupport::expectTrainOnSchedule(std::vector<uint64_t>(clock.woke.begin(), clock.woke.begin() + 500), 5000);
-  // Never early. The shortest gap follows a late start, which is the machine's load, not the
-  // schedule's: it is shown, not asserted (the exact schedule is asserted on a jump clock above).
-  uint64_t shortest = UINT64_MAX;
-  for (size_t k = 1; k < 500; ++k) {
-    EXPECT_GE(clock.woke[k], clock.woke[0] + k * 5000) << k;
-    shortest = std::min(shortest, clock.woke[k] - clock.woke[k - 1]);
-  }
-  std::printf("printer train: shortest gap %llu us\n", static_cast<unsigned long long>(shortest));
+  EXPECT_EQ(printer.testAllTrigger(v, 500, true, 1, 5, nullptr), 1);
+  std::vector<uint64_t> due;
+  for (uint64_t k = 1; k <= 500; ++k) due.push_back(t0 + k * 5000);
+  EXPECT_EQ(clock.preciseDeadlines, due);
   const std::vector<uint8_t> bytes = received(2000);
   ASSERT_EQ(bytes.size(), 2000u);
   for (uint32_t k = 0; k < 500; ++k) ASSERT_EQ(bytes[4 * k] | (bytes[4 * k + 1] << 8), int(k + 1)) << k;

@@ -11,6 +11,8 @@
 #include "comm/testing/FakeLine.h"
 #include "core/geometry/LxyzRxyz.h"
 
+#include "testsupport/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -235,7 +237,13 @@ TEST_F(HandlerFixture, NdiLineParametersReachTheLine) {
   ASSERT_TRUE(comm::setComAlias(4, "/dev/fake-ndi-4"));
   saveSettings(4, 3);
   CDigTrkCommandHandlqv h;
-  EXPECT_EQ(h.setupSerialPort(), 1);  // the port object, without a dialog layer
+  {
+    // The port object, then the library's set-up dialog on it (cancelled here).
+    testsupport::DialogScript script;
+    script.then([](CDialog&) {});
+    EXPECT_EQ(h.setupSerialPort(), 1);
+    EXPECT_EQ(script.captions(), std::vector<CString>{CString("Serial port setting")});
+  }
   ASSERT_NE(h.getSerialPortqvx(), nullptr);
   EXPECT_EQ(h.openComPort(10), 0);
   ASSERT_EQ(h.openComPort(3), 1);  // COM4 at 9600 8N1

@@ -32,7 +32,7 @@ class DigitrackSettings : public ::testing::Test {
   }
   void TearDown() override {
     CSerialPortqvx::setDigiTrackSettingFolder(CString());
-    CDigTrkCommandHandlqv::setSettingsWindowHooks({});
+    CDlgDigitrackSettings::installAsSettingsWindow();
   }
   static bool saved() { return std::filesystem::exists(CSerialPortqvx::digiTrackSettingPath().toUtf8()); }
   comm::testing::TempSettings settings;
@@ -89,6 +89,26 @@ TEST_F(DigitrackSettings, TheWindowLoadsTheHandlersSettingsAndOkSavesThemThrough
   EXPECT_TRUE(afxui::input::chooseMenuCommand(*window, S::kIdStartTracking));
   EXPECT_EQ(window->m_nTracking, 0);
   EXPECT_EQ(boxes.count(), 0u);
+}
+
+// The handler of a program shows the library's own window: nothing but loading the library
+// installs it.
+TEST(DigitrackSettingsWindow, TheHandlerShowsTheLibrarysWindow) {
+  comm::testing::TempSettings settings;
+  CSerialPortqvx::setDigiTrackSettingFolder(CString(settings.folder().c_str()));
+  testsupport::MessageBoxRecorder boxes;
+  {
+    CDigTrkCommandHandlqv handler;
+    ASSERT_EQ(handler.setupDigiTracker(), 1);
+    CDlgDigitrackSettings* window = handler.getSettingsWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsWindowVisible());
+    CString caption;
+    window->GetWindowText(caption);
+    EXPECT_EQ(caption, CString("Digital Tracking Settings"));
+    EXPECT_EQ(window->m_pHandler, &handler);
+  }
+  CSerialPortqvx::setDigiTrackSettingFolder(CString());
 }
 
 TEST_F(DigitrackSettings, OkWithoutASerialPortCopiesTheSettingsAndSavesNothing) {

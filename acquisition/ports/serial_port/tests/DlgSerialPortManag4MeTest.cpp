@@ -19,9 +19,9 @@ using testsupport::textOf;
 
 namespace {
 
-// Takes the dialog hooks out again after the facade (and a modeless dialog it made) is gone.
+// Puts the library's own hooks back after the facade (and a modeless dialog it made) is gone.
 struct HooksRemoved {
-  ~HooksRemoved() { setFaceManagerDialogHooks({}); }
+  ~HooksRemoved() { CDlgSerialPortManag4Me::installAsFacadeManager(); }
 };
 
 class PortManager : public ::testing::Test {

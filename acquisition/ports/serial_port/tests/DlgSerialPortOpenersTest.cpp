@@ -18,18 +18,8 @@ namespace {
 // Installs this library's dialogs for one test and puts the openers back afterwards.
 class SerialPortDialogOpeners : public ::testing::Test {
  protected:
-  void SetUp() override {
-    m_previous = setMegSerialPortDialogHooks({});
-    installSerialPortDialogs();
-  }
-  void TearDown() override {
-    setMegSerialPortDialogHooks(m_previous);
-    setSerialPropertiesDialogOpener(nullptr);
-    setSerialPortSetDialogOpener(nullptr);
-  }
-
- private:
-  MegSerialPortDialogHooks m_previous;
+  void SetUp() override { installSerialPortDialogs(); }
+  void TearDown() override { installSerialPortDialogs(); }
 };
 
 }  // namespace

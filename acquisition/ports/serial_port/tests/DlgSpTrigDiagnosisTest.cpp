@@ -2,6 +2,7 @@
 // connecting with the port addresses, each send method, and test series on a fixed schedule.
 #include "acquisition/ports/serial_port/DlgSpTrigDiagnosis.h"
 
+#include "acquisition/ports/serial_port/DlgSerialPortPorts.h"
 #include "acquisition/ports/serial_port/SerialPortqv5trigger.h"
 #include "afx/Clock.h"
 #include "comm/ComAlias.h"
@@ -51,8 +52,8 @@ class LateClock final : public afx::Clock {
 
 class TrigDiagnosis : public ::testing::Test {
  protected:
-  // Other tests expect the trigger layer without its dialogs.
-  void TearDown() override { CSerialPortqv6trigx::setDialogHooks({}); }
+  // The library's own dialogs again, for the tests that follow.
+  void TearDown() override { installSerialPortDialogs(); }
   // The dialog made modeless on `port`, as its opener would fill it.
   void open(CSerialPortqv6trigx& port) {
     dlg.m_pPort = &port;

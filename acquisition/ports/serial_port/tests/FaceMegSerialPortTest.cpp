@@ -501,6 +501,7 @@ TEST(FaceMegSerialPort, DcbText) {
 TEST(FaceMegSerialPort, ManagerDialogOpenersGoThroughTheHooks) {
   comm::testing::TempSettings settings;  // a port object writes its profile entry when it goes
   CFaceMegSerialPortqv face;
+  const FaceManagerDialogHooks library = setFaceManagerDialogHooks({});
   EXPECT_EQ(face.showDlgSerialPortManagerMC(nullptr), nullptr);  // no dialog library installed
   EXPECT_EQ(face.showDlgSerialPortManagerS(nullptr), nullptr);
   ASSERT_EQ(face.acquireCom("COM5"), 1);
@@ -526,7 +527,7 @@ TEST(FaceMegSerialPort, ManagerDialogOpenersGoThroughTheHooks) {
     EXPECT_EQ(d, fakeDialog);
     ++destroyed;
   };
-  const FaceManagerDialogHooks old = setFaceManagerDialogHooks(hooks);
+  setFaceManagerDialogHooks(hooks);
   {
     CFaceMegSerialPortqv other;
     EXPECT_EQ(other.showDlgSerialPortManagerS(nullptr), fakeDialog);
@@ -539,5 +540,5 @@ TEST(FaceMegSerialPort, ManagerDialogOpenersGoThroughTheHooks) {
   EXPECT_EQ(face.showDlgSerialPortManagerMC(nullptr), chosen);
   ok = false;
   EXPECT_EQ(face.showDlgSerialPortManagerMC(nullptr), nullptr);
-  setFaceManagerDialogHooks(old);
+  setFaceManagerDialogHooks(library);
 }

@@ -47,9 +47,10 @@ TEST(PortDialogs, OpenersReuseTheirSlotAndTheDestructorDestroysThem) {
     EXPECT_EQ(log.shows[4], std::make_pair(MegSerialPortDialog::setupModal, 1));
   }
   EXPECT_EQ(log.destroyed.size(), 3u);  // DCB, status and set-up dialogs
-  setMegSerialPortDialogHooks(old);
   // Without hooks the openers do nothing.
+  setMegSerialPortDialogHooks({});
   CMegSerialPortqv port;
   EXPECT_EQ(port.showDlgTimeBuf(nullptr, nullptr, 0), nullptr);
   EXPECT_EQ(port.showDlgComModal(nullptr, nullptr, 0), 0);
+  setMegSerialPortDialogHooks(old);
 }

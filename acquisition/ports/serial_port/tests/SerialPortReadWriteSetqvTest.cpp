@@ -1,6 +1,7 @@
 // Read and write set objects on a pty peer and on two ports joined by a relay.
 #include "acquisition/ports/serial_port/SerialPortReadWriteSetqv.h"
 
+#include "acquisition/ports/serial_port/DlgSerialPortPorts.h"
 #include "SerialPortqvTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -204,6 +205,7 @@ TEST(SerialPortReadWriteSetqv, TwoSetsTalkThroughTheRelay) {
 TEST(SerialPortReadWriteSetqv, DialogShortcutsGoThroughTheInstalledOpener) {
   comm::testing::TempSettings settings;
   CSerialPortReadWriteSetqv set;
+  setSerialPortSetDialogOpener(nullptr);
   EXPECT_EQ(set.showSPdcbSetDlg(), 0);  // none installed
   static std::vector<SerialPortSetDialog> shown;
   shown.clear();
@@ -220,5 +222,5 @@ TEST(SerialPortReadWriteSetqv, DialogShortcutsGoThroughTheInstalledOpener) {
                                                      SerialPortSetDialog::EvtMask, SerialPortSetDialog::EvtWaitLog,
                                                      SerialPortSetDialog::TimeoutSet};
   EXPECT_EQ(shown, expected);
-  setSerialPortSetDialogOpener(nullptr);
+  installSerialPortDialogs();
 }

@@ -8,6 +8,7 @@
 #include "comm/ComAlias.h"
 #include "comm/testing/FakeLine.h"
 #include "comm/testing/PtyPeer.h"
+#include "testsupport/JumpClock.h"
 
 #include <gtest/gtest.h>
 
@@ -30,26 +31,7 @@ class MessageRecorder {
   AfxMessageBoxHandler m_old;
 };
 
-// Time that passes only by sleeping: each sleep moves the time to its deadline at once, so that
-// a schedule of sleeps can be read off exactly.
-class JumpClock final : public afx::Clock {
- public:
-  uint64_t nowUs() const override { return m_now; }
-  void sleepUntilUs(uint64_t deadlineUs) override {
-    if (deadlineUs > m_now) m_now = deadlineUs;
-  }
-  void preciseSleepUntilUs(uint64_t deadlineUs) override { sleepUntilUs(deadlineUs); }
-  bool waitUntil(std::unique_lock<std::mutex>&, std::condition_variable&, uint64_t deadlineUs,
-                 const std::function<bool()>& ready) override {
-    if (ready()) return true;
-    sleepUntilUs(deadlineUs);
-    return ready();
-  }
-  int64_t pollBudgetUs(uint64_t) const override { return 1000; }
-
- private:
-  uint64_t m_now = 1'000'000;
-};
+using testsupport::JumpClock;
 
 // A pty peer on COM7 with the settings in a folder of their own.
 class PeerTest : public ::testing::Test {

@@ -9,6 +9,8 @@
 #include "comm/CommLine.h"
 #include "comm/testing/FakeLine.h"
 
+#include "testsupport/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -103,7 +105,11 @@ TEST(SerialPortqv5trigger, ClosedPortsAndSettings) {
   for (DWORD bad : {0u, 1001u}) EXPECT_EQ(port.setPulseWidth(bad), 0);
   EXPECT_EQ(port.setPulseWidth(1000), 1);
   EXPECT_EQ(port.getPulseWidth(), 1000u);
-  EXPECT_EQ(port.showSpTrigDiag(), 0);  // no dialog layer installed
+  // The diagnosis entry runs the library's diagnosis dialog; Cancel gives 0 and keeps the settings.
+  testsupport::DialogScript script;
+  script.then([](CDialog&) {});
+  EXPECT_EQ(port.showSpTrigDiag(), 0);
+  EXPECT_EQ(script.captions(), std::vector<CString>{CString("Serial triggering diagnosis dialog")});
 }
 
 TEST_F(TriggerOnFakeLine, DtrAndRtsPulsesHoldTheirWidthOnTheVirtualClock) {

@@ -7,6 +7,8 @@
 #include "comm/testing/FakeLine.h"
 #include "core/geometry/LxyzRxyz.h"
 
+#include "testsupport/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <future>
@@ -150,7 +152,11 @@ TEST(SerialPortqv7ReadNDI, DefaultsFormatsAndOpens) {
   port.setDigitiserType(0);
   EXPECT_EQ(port.initDigiTracker(), 0);  // Polhemus set-up on a closed port
   EXPECT_EQ(port.storedTimeOuts().ReadTotalTimeoutMultiplier, 160u);
-  EXPECT_EQ(port.showSerialPortSetDlg(), 0);  // no dialog layer installed
+  // The set-up entry runs the library's set-up dialog on this port; Cancel gives 0.
+  testsupport::DialogScript script;
+  script.then([](CDialog&) {});
+  EXPECT_EQ(port.showSerialPortSetDlg(), 0);
+  EXPECT_EQ(script.captions(), std::vector<CString>{CString("Serial port setting")});
 }
 
 TEST(SerialPortqv7ReadOLPolhemus, FixedAndQueuedReads) {

@@ -1,6 +1,7 @@
 // The second port family's base, query and settings layers and its byte stores, on pty peers.
 #include "acquisition/ports/serial_port/SerialPortqv.h"
 
+#include "acquisition/ports/serial_port/DlgSerialPortPorts.h"
 #include "SerialPortqvTestUtil.h"
 #include "afx/Clock.h"
 #include "afx/ProfileSettings.h"
@@ -354,7 +355,7 @@ TEST(SerialPortqvOpen, AdoptedHandlesAndThePropertiesReport) {
   });
   ASSERT_EQ(port.getCommProperties(nullptr), 1);
   EXPECT_EQ(shownService, p.dwServiceMask);
-  setSerialPropertiesDialogOpener(nullptr);
+  installSerialPortDialogs();
   // The adopted handle is the object's now: closing it frees the device.
   EXPECT_EQ(port.closeComDefORW(), 1);
   HANDLE again = CreateFileW(u"COM7", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);

@@ -1,6 +1,6 @@
 // "Setup a Trigger" on a facade with fake parports and a fake serial line: which rows it enables,
 // devices made and closed from the dialog, what reaches the package at once and what only on
-// OK, values limited to a byte, and typed addresses that never reach a port.
+// OK, values passed as typed, and typed addresses that never reach a port.
 #include "acquisition/ports/trigger_response/DlgSetupTrigPackage.h"
 
 #include "TriggerResponseFaceTestUtil.h"
@@ -185,25 +185,62 @@ TEST_F(SetupTrigger, ATypedNetworkValueGivesWayToThePackageOnASetupOrClose) {
   EXPECT_EQ(pkg.m_routeValue[NT1], 1);
 }
 
-TEST_F(SetupTrigger, ValuesOutsideAByteAreRefusedAndLeaveThePackage) {
+// The dialog applies no range test: values wider than a byte reach the package as typed (the
+// package's own question and the devices limit them); only text that is not a number is refused,
+// and a refused exchange leaves the package as it was.
+TEST_F(SetupTrigger, ValuesPassAsTypedAndOnlyNonNumbersAreRefused) {
   addParallel(0);
+  ASSERT_TRUE(comm::setComAlias(1, "/dev/fake-setup-trigger-range"));
+  auto line = std::make_shared<comm::testing::FakeLineState>();
+  comm::testing::FakeLineInstall install{"/dev/fake-setup-trigger-range", line};
+  face.setSerialPortSlot(0, std::make_unique<CSerialPortqv6trigx>());
   open();
   const struct {
     int route;
     const char* text;
-  } cases[] = {{PP1, "300"}, {PP1, "-1"}, {NT1, "256"}};
+    int stored;           // what the package holds afterwards
+    const char* message;  // the exchange's refusal, or none
+  } cases[] = {
+      // Refusals first: a refused OK leaves the dialog's result unset.
+      {PP1, "abc", 1, "Please enter an integer."},
+      {NT1, "x7", 1, "Please enter a positive integer."},
+      {PP1, "300", 300, nullptr},
+      {PP1, "-1", -1, nullptr},
+      {NT1, "256", 256, nullptr},
+      {NT1, "70000", 70000, nullptr},
+      {SP1, "1000", 1000, nullptr},  // the text method sends "1000"
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     boxes.clear();
+    pkg.m_routeValue[c.route] = 1;
+    dlg.showTrigPackage();
     typeInto(dlg, D::kRouteIds[c.route].value, c.text);
     clickButton(dlg, IDOK);
-    EXPECT_EQ(dlg.modalResult(), -1) << "OK is refused";
-    EXPECT_EQ(boxes.last(), CString("Please enter an integer between 0 and 255."));
-    EXPECT_EQ(pkg.m_routeValue[c.route], 1);
-    typeInto(dlg, D::kRouteIds[c.route].value, "1");
+    EXPECT_EQ(pkg.m_routeValue[c.route], c.stored);
+    if (c.message) {
+      EXPECT_EQ(dlg.modalResult(), -1) << "OK is refused";
+      EXPECT_EQ(boxes.last(), CString(c.message));
+    } else {
+      EXPECT_EQ(boxes.count(), 0u);
+    }
   }
-  typeInto(dlg, D::kRouteIds[PP1].value, "255");
-  EXPECT_EQ(pkg.m_routeValue[PP1], 255);
+}
+
+// "Setup SP2" on an empty slot makes the serial trigger device on the machine's second port and
+// runs its diagnosis dialog, which shows the port's names with COM2 chosen.
+TEST_F(SetupTrigger, SetupSP2RunsTheSerialTriggerDiagnosisOfANewDevice) {
+  ASSERT_TRUE(comm::setComAlias(2, "/dev/fake-setup-trigger-sp2"));
+  auto line = std::make_shared<comm::testing::FakeLineState>();
+  comm::testing::FakeLineInstall install{"/dev/fake-setup-trigger-sp2", line};
+  open();
+  testsupport::DialogScript script;
+  script.then([](CDialog& d) { EXPECT_EQ(textOf(d, 3593), CString("COM2")); });
+  clickButton(dlg, D::kRouteIds[SP2].setup);
+  EXPECT_EQ(script.captions(), std::vector<CString>{CString("Serial triggering diagnosis dialog")});
+  ASSERT_NE(face.getSerialPort(1), nullptr);
+  expectRow(dlg, SP2, true);
+  EXPECT_EQ(textOf(dlg, D::kRouteIds[SP2].address), CString("COM2"));
 }
 
 TEST_F(SetupTrigger, ThePP3AddressReachesThePortOnlyWhenItIsADetectedPort) {

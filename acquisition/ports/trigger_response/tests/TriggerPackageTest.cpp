@@ -117,17 +117,18 @@ TEST(TriggerPackageTest, FourValuesGoToTheFirstRouteOfEachKind) {
   EXPECT_EQ(p.m_routeValue[kTrigRouteNT2], 0);
 }
 
-// The NT1 value goes out as one byte: outside 0-255 the user is asked whether to limit it.
-TEST(TriggerPackageTest, Nt1OutsideTheByteRangeAsksToLimit) {
+// An NT1 value above 256 taken as unsigned (so every negative one) asks whether to limit it to
+// 0-256; the network pipe carries 256 whole, so 256 itself passes without a question.
+TEST(TriggerPackageTest, Nt1Above256AsksToLimit) {
   struct Case {
     int value;
     int answer;  // 0: no question expected
     int stored;
   };
   const Case cases[] = {
-      {300, IDYES, 255}, {300, IDNO, 300}, {-1, IDYES, 0}, {-1, IDNO, -1},
-      {256, IDYES, 255},  // the old bound let 256 through, which a data byte sends as 0
-      {255, 0, 255},      {0, 0, 0},      {INT32_MIN, IDYES, 0},
+      {300, IDYES, 256}, {300, IDNO, 300}, {-1, IDYES, 0}, {-1, IDNO, -1},
+      {257, IDYES, 256}, {256, 0, 256},    {255, 0, 255}, {0, 0, 0},
+      {INT32_MIN, IDYES, 0}, {INT32_MAX, IDYES, 256},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
@@ -141,7 +142,7 @@ TEST(TriggerPackageTest, Nt1OutsideTheByteRangeAsksToLimit) {
     EXPECT_EQ(p.m_routeValue[kTrigRouteUSB1], 900);
     if (c.answer) {
       ASSERT_EQ(boxes.count(), 1u);
-      EXPECT_EQ(boxes.last(), CString("Would you like to limit the trigger value in a range of 0-255 ?"));
+      EXPECT_EQ(boxes.last(), CString("Would you like to limit the trigger value in a range of 0-256 ?"));
       EXPECT_EQ(boxes.types()[0] & 0xF, static_cast<UINT>(MB_YESNO));
     } else {
       EXPECT_EQ(boxes.count(), 0u);
@@ -165,7 +166,8 @@ TEST(TriggerPackageTest, SingleSettersLimitOnYes) {
     int answer;  // 0: no question expected
     int stored;
   };
-  const Case cases[] = {{300, IDYES, 255}, {300, IDNO, 300}, {-5, IDYES, 0}, {256, IDYES, 255}, {42, 0, 42}};
+  const Case cases[] = {{300, IDYES, 256}, {300, IDNO, 300}, {-5, IDYES, 0},
+                        {257, IDYES, 256}, {256, 0, 256},    {42, 0, 42}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     for (bool nt : {true, false}) {
@@ -237,6 +239,51 @@ TEST(TriggerPackageTest, LoadsEveryReadableVersion) {
   EXPECT_EQ(def.m_routeValue[kTrigRouteNT1], 1);
   EXPECT_EQ(def.m_routeEnable[kTrigRouteNT2], 0);
   EXPECT_EQ(def.m_routeEnable[kTrigRouteNT3], 1);
+}
+
+struct CTriggerPackage9FileTestAccess {
+  static int body(CTriggerPackage9File& p, int version, CArchive& ar) {
+    switch (version) {
+      case 20060214: return p.serialize20060214(ar);
+      case 20220606: return p.serialize20220606(ar);
+      default: return p.serialize20220722(ar);
+    }
+  }
+};
+
+// Each version body, called on its own, stores exactly the fields it reads and the bytes that
+// follow the tag and version in a file of that version.
+TEST(TriggerPackageTest, EachVersionBodyStoresWhatItReads) {
+  struct Case {
+    int version;
+    std::vector<BYTE> file;
+    int firstEnable, firstValue;  // earlier routes are not in the body
+  };
+  const Case cases[] = {
+      {20220722, bytesOf(kTrigPkg20220722), kTrigRouteNT1, kTrigRouteNT1},
+      {20220606, bytesOf(kTrigPkg20220606), kTrigRouteNT1, kTrigRoutePP1},
+      {20060214, bytesOf(kTrigPkg20060214), kTrigRoutePP1, kTrigRoutePP1},
+  };
+  const size_t header = 4 + 2 * std::strlen("TRIGGERPACKAGE") + 4;  // FF FE FF, length, text, version
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    CTriggerPackageqv fromFile = marked();
+    const std::vector<BYTE> body(c.file.begin() + header, c.file.end());
+    ULONGLONG remaining = 1;
+    ASSERT_EQ(testsupport::loadWith(body, [&](CArchive& ar) {
+                return CTriggerPackage9FileTestAccess::body(fromFile, c.version, ar);
+              }, &remaining), 1);
+    EXPECT_EQ(remaining, 0u);
+    int result = 0;
+    EXPECT_EQ(testsupport::storeWith([&](CArchive& ar) {
+                return CTriggerPackage9FileTestAccess::body(fromFile, c.version, ar);
+              }, &result), body);
+    EXPECT_EQ(result, 1);
+    const size_t fields = 1 + (kTrigRouteCount - c.firstEnable) + (kTrigRouteCount - c.firstValue);
+    EXPECT_EQ(body.size(), fields * 4);
+    for (int i = 0; i < c.firstEnable; ++i) EXPECT_EQ(fromFile.m_routeEnable[i], 100 + i);
+    for (int i = 0; i < c.firstValue; ++i) EXPECT_EQ(fromFile.m_routeValue[i], 200 + i);
+  }
 }
 
 TEST(TriggerPackageTest, RefusesWrongTagAndUnknownVersion) {

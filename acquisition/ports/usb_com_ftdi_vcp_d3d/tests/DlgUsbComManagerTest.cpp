@@ -17,9 +17,10 @@ using testsupport::textOf;
 
 namespace {
 
-// Takes the dialog calls out again after the facade (and a modeless dialog it made) is gone.
+// Puts the library's own dialog calls back after the facade (and a modeless dialog it made) is
+// gone.
 struct CallsRemoved {
-  ~CallsRemoved() { setUsbComManagerDialogCalls({}); }
+  ~CallsRemoved() { CDlgUsbComManager::installAsFacadeManager(); }
 };
 
 class UsbComManager : public UsbComTree {

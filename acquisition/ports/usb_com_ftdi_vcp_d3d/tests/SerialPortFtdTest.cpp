@@ -1,20 +1,19 @@
 #include "acquisition/ports/usb_com_ftdi_vcp_d3d/SerialPortFtd.h"
 
 #include "UsbComTestTree.h"
+#include "afx/Clock.h"
 #include "comm/Comm.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-long long msSince(Clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
 
 class SerialPortFtd : public UsbComTree {
  protected:
@@ -95,21 +94,48 @@ TEST_F(SerialPortFtd, FixedTimeOutsStateAndAppendingReads) {
   EXPECT_TRUE(m_line->opened());
 }
 
+// Runs `op` on a thread and moves the virtual clock on in 50 ms steps whenever a thread sleeps
+// on it, so that its bounded waits end without real waiting. Gives the virtual milliseconds `op`
+// took, or -1 when it has not ended after 10 s of real time (a wait without bound).
+long long virtualMsOf(afx::VirtualClock& vc, const std::function<void()>& op) {
+  const uint64_t t0 = vc.nowUs();
+  std::atomic<bool> done{false};
+  std::thread t([&] {
+    op();
+    done = true;
+  });
+  const auto guard = Clock::now() + std::chrono::seconds(10);
+  while (!done.load() && Clock::now() < guard) {
+    if (vc.sleepers() > 0)
+      vc.advanceMs(50);
+    else
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  if (!done.load()) {
+    t.detach();
+    return -1;
+  }
+  t.join();
+  return static_cast<long long>((vc.nowUs() - t0) / 1000);
+}
+
 TEST_F(SerialPortFtd, EventWaitsAndTheWriteExerciseEndWithinTheirBound) {
   for (int overlapped : {0, 1}) {
     SCOPED_TRACE(overlapped);
+    afx::VirtualClock vc;
+    afx::ScopedClock useClock{vc};
     CSerialPortFtdqv port;
     ASSERT_EQ(port.openRW(CString("A600ABCD"), CString(), overlapped, 0), 1);
     ASSERT_EQ(port.setComMask(EV_CTS | EV_DSR), 1);
-    auto start = Clock::now();
-    EXPECT_EQ(port.waitComEvt(), 0);
-    EXPECT_GE(msSince(start), static_cast<long long>(CSerialPortFtd::kEventWaitMs) - 50);
-    EXPECT_LT(msSince(start), 5000) << "a line whose CTS and DSR never change ends the wait";
-    start = Clock::now();
+    // A line whose CTS and DSR never change: the wait ends at its bound, not before.
+    long long ms = virtualMsOf(vc, [&] { EXPECT_EQ(port.waitComEvt(), 0); });
+    ASSERT_NE(ms, -1) << "the event wait has no bound";
+    EXPECT_GE(ms, static_cast<long long>(CSerialPortFtd::kEventWaitMs));
     DWORD written = 0;
-    EXPECT_EQ(port.writFtCom("ping", 4, written), 0);
+    ms = virtualMsOf(vc, [&] { EXPECT_EQ(port.writFtCom("ping", 4, written), 0); });
+    ASSERT_NE(ms, -1) << "the write exercise has no bound";
     EXPECT_EQ(written, 4u);
-    EXPECT_LT(msSince(start), 8000);
+    EXPECT_GE(ms, 2 * static_cast<long long>(CSerialPortFtd::kEventWaitMs)) << "two bounded event waits";
     EXPECT_EQ(takeSent(*m_line, 4), "ping");
     EXPECT_EQ(m_line->settings().baud, 921600u);
     EXPECT_EQ(port.getComMask(), static_cast<DWORD>(EV_CTS | EV_DSR));

@@ -9,7 +9,7 @@
 #include "afx/ProfileSettings.h"
 #include "usb/testing/FakeUsbTransport.h"
 
-#include "testsupport/TrainSchedule.h"
+#include "testsupport/JumpClock.h"
 
 #include <gtest/gtest.h>
 
@@ -310,21 +310,23 @@ TEST(WinUsbDevice, TestSeriesRunsOnItsAbsoluteSchedule) {
   EXPECT_EQ(value, 11);
 }
 
+// 500 writes at 5 ms on a clock that jumps to each deadline: write k goes out exactly at t0 + k T.
 TEST(WinUsbDevice, TrainOf500At5MsKeepsItsPeriod) {
   Rig r;
   r.bus.addDevice(makeTriggerDevice("1-2", 1, 2));
   r.select(u"1-2");
   ASSERT_EQ(r.dev.openPort(0, 0), 2);
+  testsupport::JumpClock clock;
+  afx::ScopedClock useClock{clock};
+  const uint64_t t0 = clock.nowUs();
   int value = 1;
-  r.dev.testTrigger(value, 500, true, 1, 5, nullptr);
+  EXPECT_EQ(r.dev.testTrigger(value, 500, true, 1, 5, nullptr), 1);
   auto log = r.bus.transfers();
   ASSERT_EQ(log.size(), 500u);
-  std::vector<uint64_t> times;
   for (size_t k = 0; k < log.size(); ++k) {
     ASSERT_EQ(log[k].bytes, le(int(k) + 1)) << k;
-    times.push_back(log[k].timeUs);
+    ASSERT_EQ(log[k].timeUs, t0 + k * 5000) << k;
   }
-  testsupport::expectTrainOnSchedule(times, 5000);
 }
 
 TEST(WinUsbDevice, ArchiveMatchesGoldenBytesAndLoadsWithoutHandles) {
