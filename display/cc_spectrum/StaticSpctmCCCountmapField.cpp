@@ -22,9 +22,9 @@ int heldPixel(double v) {
   return static_cast<int>(std::clamp(v, -double(1 << 20), double(1 << 20)));
 }
 
-// 0.3 times the smallest distance between two distinct sites, at most 100.
+// 0.3 times the smallest distance between two distinct sites, the distance taken as at most 100.
 double smallestSpacing(const SnsrLocIndx* s, int n) {
-  double best = 100.0 / 0.3;
+  double best = 100.0;
   for (int a = 0; a < n; ++a)
     for (int b = a + 1; b < n; ++b) {
       const double d = std::hypot(s[a].x - s[b].x, s[a].y - s[b].y);
@@ -40,7 +40,7 @@ int CStaticSpctmCCCountmap05Grid::initSensorLocations(int type) {
     mapError = CString("Contourmap Channel Type Error!?");
     return 0;
   }
-  if (!checkCurrentTrial() || !dataset) return 0;
+  if (!checkCurrentTrial() || !dataset || !checkSensorPlane2D(type)) return 0;
   const int n = trial->getTotalChannel();
   SnsrLocIndx* s = n > 0 ? grid.checkInitSnsrLoc2D(n) : nullptr;
   if (!s) return 0;
