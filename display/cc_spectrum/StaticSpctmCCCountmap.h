@@ -184,13 +184,21 @@ class CStaticSpctmCCCountmap06Field : public CStaticSpctmCCCountmap05Grid {
   // transform.
   CRect fieldRect(bool mirror) const;
 
+  // The image buffer for the grid's size: the header and pixels are made anew only when the
+  // size changed. 1, or 0 for an empty grid.
+  int checkFieldBitmap(int nx, int ny);
+
   CADRindex2Colorqv colorMap;
   CDrawClipsqv fieldClips;
-  std::vector<RGBQUAD> fieldPixels;  // bottom row first
+  // Owned header (a bottom-up 32-bit DIB of the grid's size, with room for 256 colour entries)
+  // and the pixels, bottom row first.
+  BITMAPINFO* fieldBmi = nullptr;
+  std::vector<RGBQUAD> fieldPixels;
   int fieldWidth = 0, fieldHeight = 0;
 
  protected:
   int drawField(CDC* dc, bool polarity, bool mirror);
+  void releaseFieldBitmap();
 };
 
 class CStaticSpctmCCCountmap07Lines : public CStaticSpctmCCCountmap06Field {

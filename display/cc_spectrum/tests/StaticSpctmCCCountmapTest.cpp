@@ -351,3 +351,27 @@ TEST(SpctmCCMapField, SmallestSpacingRadiusTakesTheSpacingAsAtMost100) {
     }
   }
 }
+
+// The field's header and pixels are made for the grid's size and kept while it stays.
+TEST(SpctmCCMapField, FieldBitmapFollowsTheGridSize) {
+  const auto layout = gridLayout();
+  MapSetup s(2, [layout](INT64, INT64 c, INT64, INT64, int) { return linear(layout[static_cast<size_t>(c)]); });
+  EXPECT_EQ(s.map.checkFieldBitmap(0, 5), 0);
+  EXPECT_EQ(s.map.fieldBmi, nullptr);
+  ASSERT_EQ(s.paint(), 1);
+  ASSERT_NE(s.map.fieldBmi, nullptr);
+  const BITMAPINFOHEADER& h = s.map.fieldBmi->bmiHeader;
+  EXPECT_EQ(h.biSize, 40u);
+  EXPECT_EQ(h.biWidth, s.map.grid.columns);
+  EXPECT_EQ(h.biHeight, s.map.grid.rows);
+  EXPECT_EQ(h.biPlanes, 1);
+  EXPECT_EQ(h.biBitCount, 32);
+  EXPECT_EQ(h.biCompression, 0u);
+  const BITMAPINFO* kept = s.map.fieldBmi;
+  EXPECT_EQ(s.map.checkFieldBitmap(s.map.grid.columns, s.map.grid.rows), 1);
+  EXPECT_EQ(s.map.fieldBmi, kept);
+  EXPECT_EQ(s.map.checkFieldBitmap(7, 3), 1);
+  EXPECT_EQ(s.map.fieldBmi->bmiHeader.biWidth, 7);
+  EXPECT_EQ(s.map.fieldBmi->bmiHeader.biHeight, 3);
+  EXPECT_EQ(s.map.fieldPixels.size(), 21u);
+}
