@@ -1015,6 +1015,10 @@ void CDlgSpctmCxcTopoLink2DMap::OnMaxLink() {
   repaintMap(false);
 }
 
+void CDlgSpctmCxcTopoLink2DMap::OnReadOnlyEdit() {
+  if (typing()) readDialog();
+}
+
 void CDlgSpctmCxcTopoLink2DMap::OnApplyLinks() { applyLinks(); }
 
 void CDlgSpctmCxcTopoLink2DMap::OnRefreshLinks() {
@@ -1046,6 +1050,8 @@ BEGIN_MESSAGE_MAP(CDlgSpctmCxcTopoLink2DMap, CDlgSpctmCxcWindowMapFrame)
   ON_BN_CLICKED(IDC_COLOR_LINK, &CDlgSpctmCxcTopoLink2DMap::OnColorLink)
   ON_EN_CHANGE(IDC_LINK_THRESHOLD, &CDlgSpctmCxcTopoLink2DMap::OnLinkThreshold)
   ON_EN_CHANGE(IDC_MAX_LINK, &CDlgSpctmCxcTopoLink2DMap::OnMaxLink)
+  ON_EN_CHANGE(IDC_SPEED, &CDlgSpctmCxcTopoLink2DMap::OnReadOnlyEdit)
+  ON_EN_CHANGE(IDC_TOP, &CDlgSpctmCxcTopoLink2DMap::OnReadOnlyEdit)
   ON_EN_CHANGE(IDC_TIME_B, &CDlgSpctmCxcTopoLink2DMap::OnWindowEdit)
   ON_EN_CHANGE(IDC_TIME_E, &CDlgSpctmCxcTopoLink2DMap::OnWindowEdit)
   ON_EN_CHANGE(IDC_FREQ_B, &CDlgSpctmCxcTopoLink2DMap::OnWindowEdit)

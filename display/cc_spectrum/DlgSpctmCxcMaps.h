@@ -243,6 +243,8 @@ class CDlgSpctmCxcTopoLink2DMap : public CDlgSpctmCxcWindowMapFrame {
   afx_msg void OnColorLink();
   afx_msg void OnLinkThreshold();
   afx_msg void OnMaxLink();
+  // Speed and Top (%) are only read; Start and Fit Top use them.
+  afx_msg void OnReadOnlyEdit();
   afx_msg void OnApplyLinks();
   afx_msg void OnRefreshLinks();
   afx_msg void OnFitTop();

@@ -188,6 +188,46 @@ TEST(SpctmCCLinkMap, FitTopTakesAShareOfTheLargestMagnitude) {
   }
 }
 
+// Threshold and Max Link reach the map as they are typed, Color Link only on Apply; Speed and
+// Top (%) are read as typed; the caption names the spectral class.
+TEST(SpctmCCLinkMap, EditsAndChecksReachTheMapWhenTheirHandlersSay) {
+  Shown d(-2, 1);
+  ASSERT_EQ(d.face.showSpctmDlgActLinkMap(&d.s.base.list, nullptr), 1);
+  ASSERT_EQ(d.face.showSpctmDlgRstLinkMap(&d.s.base.list, nullptr), 1);
+  CDlgSpctmCxcTopoLink2DMap& dlg = *d.face.classWnds[0].dlgLinkMap;
+  CString text;
+  dlg.GetWindowText(text);
+  EXPECT_EQ(text, CString("Spectral CxC Topolink 2D Map: Active  time window"));
+  d.face.classWnds[2].dlgLinkMap->GetWindowText(text);
+  EXPECT_EQ(text, CString("Spectral CxC Topolink 2D Map: Mix of Active/Control time windows"));
+  dlg.map.dataClass = 7;
+  dlg.updateControls();
+  dlg.GetWindowText(text);
+  EXPECT_EQ(text, CString("Spectral CxC Topolink 2D Map:Unknown spectral class"));
+  dlg.map.dataClass = 0;
+  dlg.updateControls();
+
+  testsupport::typeInto(dlg, spctmcxcdlg::IDC_LINK_THRESHOLD, CString("0.25"));
+  EXPECT_DOUBLE_EQ(dlg.map.linkThreshold, 0.25);
+  testsupport::typeInto(dlg, spctmcxcdlg::IDC_MAX_LINK, CString("7"));
+  EXPECT_EQ(dlg.map.maxLinks, 7);
+  ASSERT_EQ(dlg.map.linkColorBySign, 1);
+  testsupport::setChecked(dlg, spctmcxcdlg::IDC_COLOR_LINK, 0);
+  EXPECT_EQ(dlg.colorLink, 0);
+  EXPECT_EQ(dlg.map.linkColorBySign, 1);
+  testsupport::typeInto(dlg, spctmcxcdlg::IDC_SPEED, CString("250"));
+  EXPECT_EQ(dlg.speed, 250);
+  testsupport::typeInto(dlg, spctmcxcdlg::IDC_TOP, CString("40"));
+  EXPECT_DOUBLE_EQ(dlg.topPercent, 40.0);
+  testsupport::clickButton(dlg, spctmcxcdlg::IDC_APPLY);
+  EXPECT_EQ(dlg.map.linkColorBySign, 0);
+  EXPECT_DOUBLE_EQ(dlg.map.linkThreshold, 0.25);
+  // Fit Top takes the typed percentage: 40 % of the largest magnitude 2.
+  testsupport::clickButton(dlg, spctmcxcdlg::IDC_FIT_TOP);
+  EXPECT_NEAR(dlg.map.linkThreshold, 0.8, 1e-12);
+  EXPECT_TRUE(d.boxes.texts().empty());
+}
+
 TEST(SpctmCCPatchMap, TheModeButtonsChooseTheCursor) {
   Shown d(0, 1);
   ASSERT_EQ(d.face.showSpctmDlgActTopoPatch(&d.s.base.list, nullptr), 1);
