@@ -766,6 +766,7 @@ int CDlgSpctmCxcContourmap2D::updateControls() {
   }
   threshold = map.contourThreshold;
   levels = map.contourLevels;
+  speed = map.animationPeriod;
   return showMapClass();
 }
 
@@ -774,6 +775,7 @@ int CDlgSpctmCxcContourmap2D::applyControls() {
   if (drawer) selectWindowFromEdits();
   map.contourThreshold = threshold;
   map.contourLevels = levels;
+  map.animationPeriod = speed;
   map.dataClass = dataClass;
   map.dataKind = dataKind;
   map.showInfo = infoCheck;
@@ -859,6 +861,7 @@ void CDlgSpctmCxcContourmap2D::OnSpeed() {
   const int before = speed;
   readDialog();
   if (speed == before) return;
+  map.animationPeriod = speed;
   if (timerHandle) KillTimer(kAnimationTimer);
   timerHandle = 0;
   playing = 0;
@@ -953,6 +956,7 @@ int CDlgSpctmCxcTopoLink2DMap::updateControls() {
   if (CSpctmTrlCCDataqv* data = classData()) takeWindow(*data);
   linkThreshold = map.linkThreshold;
   maxLinks = map.maxLinks;
+  speed = map.animationPeriod;
   colorLink = map.linkColorBySign;
   return showMapClass();
 }
@@ -962,6 +966,7 @@ int CDlgSpctmCxcTopoLink2DMap::applyLinks() {
   selectWindowFromEdits();
   map.linkThreshold = linkThreshold;
   map.maxLinks = maxLinks;
+  map.animationPeriod = speed;
   map.linkColorBySign = colorLink;
   map.dataClass = dataClass;
   map.dataKind = dataKind;

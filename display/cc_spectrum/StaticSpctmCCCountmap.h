@@ -74,6 +74,9 @@ class CStaticSpctmCCCountmap : public CStatic {
   INT64 timeWidth = 30;
   INT64 freqHeight = 30;
   INT64 stepX = 10, stepY = 10;
+  // The hosts' animation timer period in milliseconds; the contour and link windows keep their
+  // Speed here.
+  int animationPeriod = 100;
   int dataClass = 0;
   int dataKind = 0;
   CBitmap* memBitmap = nullptr;

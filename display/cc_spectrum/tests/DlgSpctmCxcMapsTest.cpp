@@ -219,9 +219,17 @@ TEST(SpctmCCLinkMap, EditsAndChecksReachTheMapWhenTheirHandlersSay) {
   EXPECT_EQ(dlg.speed, 250);
   testsupport::typeInto(dlg, spctmcxcdlg::IDC_TOP, CString("40"));
   EXPECT_DOUBLE_EQ(dlg.topPercent, 40.0);
+  EXPECT_EQ(dlg.map.animationPeriod, 100);
   testsupport::clickButton(dlg, spctmcxcdlg::IDC_APPLY);
   EXPECT_EQ(dlg.map.linkColorBySign, 0);
   EXPECT_DOUBLE_EQ(dlg.map.linkThreshold, 0.25);
+  // Apply keeps the speed in the map as its animation period; Refresh shows the map's period
+  // again over a speed typed since.
+  EXPECT_EQ(dlg.map.animationPeriod, 250);
+  testsupport::typeInto(dlg, spctmcxcdlg::IDC_SPEED, CString("400"));
+  testsupport::clickButton(dlg, spctmcxcdlg::IDC_REFRESH);
+  EXPECT_EQ(dlg.speed, 250);
+  EXPECT_EQ(testsupport::textOf(dlg, spctmcxcdlg::IDC_SPEED), CString("250"));
   // Fit Top takes the typed percentage: 40 % of the largest magnitude 2.
   testsupport::clickButton(dlg, spctmcxcdlg::IDC_FIT_TOP);
   EXPECT_NEAR(dlg.map.linkThreshold, 0.8, 1e-12);
@@ -299,6 +307,27 @@ struct ContourShown {
 };
 
 }  // namespace
+
+// A typed speed goes to the map as its animation period at once (and restarts the animation);
+// Refresh shows the map's period, Apply keeps the speed there.
+TEST(SpctmCCContourMap, SpeedIsTheMapsAnimationPeriod) {
+  ContourShown d;
+  ASSERT_NE(d.dlg, nullptr);
+  CDlgSpctmCxcContourmap2D& dlg = *d.dlg;
+  testsupport::typeInto(dlg, spctmcxcdlg::IDC_SPEED, CString("300"));
+  EXPECT_EQ(dlg.map.animationPeriod, 300);
+  EXPECT_EQ(dlg.playing, 1);
+  testsupport::clickButton(dlg, spctmcxcdlg::IDC_START);
+  EXPECT_EQ(dlg.playing, 0);
+  dlg.map.animationPeriod = 150;
+  testsupport::clickButton(dlg, spctmcxcdlg::IDC_REFRESH);
+  EXPECT_EQ(dlg.speed, 150);
+  dlg.speed = 220;
+  dlg.writeDialog();
+  testsupport::clickButton(dlg, spctmcxcdlg::IDC_APPLY);
+  EXPECT_EQ(dlg.map.animationPeriod, 220);
+  EXPECT_TRUE(d.boxes.texts().empty());
+}
 
 // The kind and main-channel lists take the grid's values anew: the means of the chosen kind
 // and of the chosen row.
