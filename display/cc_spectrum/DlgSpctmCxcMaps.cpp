@@ -78,14 +78,16 @@ afxui::DialogTemplate patchTemplate() {
 
 std::vector<afxui::DialogControl> windowEdits() {
   return {
-      {IDC_STATIC, Control::Text, "Time", 54, 22, 20, 8},
-      {IDC_TIME_B, Control::Edit, "", 76, 20, 30, 12, ES_AUTOHSCROLL},
-      {IDC_TIME_E, Control::Edit, "", 108, 20, 30, 12, ES_AUTOHSCROLL},
-      {IDC_STATIC, Control::Text, "Freq", 54, 36, 20, 8},
-      {IDC_FREQ_B, Control::Edit, "", 76, 34, 30, 12, ES_AUTOHSCROLL},
-      {IDC_FREQ_E, Control::Edit, "", 108, 34, 30, 12, ES_AUTOHSCROLL},
-      {IDC_NEXT_TIME, Control::PushButton, ">>Time", 142, 20, 34, 12},
-      {IDC_NEXT_FREQ, Control::PushButton, ">>Freq", 142, 34, 34, 12},
+      {IDC_STATIC, Control::Text, "Begin", 76, 16, 30, 8},
+      {IDC_STATIC, Control::Text, "End", 108, 16, 30, 8},
+      {IDC_STATIC, Control::Text, "Time", 54, 26, 20, 8},
+      {IDC_TIME_B, Control::Edit, "", 76, 24, 30, 12, ES_AUTOHSCROLL},
+      {IDC_TIME_E, Control::Edit, "", 108, 24, 30, 12, ES_AUTOHSCROLL},
+      {IDC_STATIC, Control::Text, "Freq", 54, 39, 20, 8},
+      {IDC_FREQ_B, Control::Edit, "", 76, 37, 30, 12, ES_AUTOHSCROLL},
+      {IDC_FREQ_E, Control::Edit, "", 108, 37, 30, 12, ES_AUTOHSCROLL},
+      {IDC_NEXT_TIME, Control::PushButton, ">>Time", 142, 24, 34, 12},
+      {IDC_NEXT_FREQ, Control::PushButton, ">>Freq", 142, 37, 34, 12},
   };
 }
 
@@ -107,9 +109,9 @@ afxui::DialogTemplate contourTemplate() {
            {IDC_STEP_X, Control::Edit, "", 314, 4, 24, 12, ES_AUTOHSCROLL},
            {IDC_STATIC, Control::Text, "Step Y", 342, 6, 22, 8},
            {IDC_STEP_Y, Control::Edit, "", 366, 4, 24, 12, ES_AUTOHSCROLL},
-           {IDC_STATIC, Control::Text, "Range(ms,Hz)", 302, 22, 50, 8},
-           {IDC_TIME_RANGE, Control::Edit, "", 180, 20, 120, 12, ES_READONLY},
-           {IDC_FREQ_RANGE, Control::Edit, "", 180, 34, 120, 12, ES_READONLY},
+           {IDC_STATIC, Control::Text, "Range(ms,Hz)", 180, 16, 50, 8},
+           {IDC_TIME_RANGE, Control::Edit, "", 180, 24, 120, 12, ES_READONLY},
+           {IDC_FREQ_RANGE, Control::Edit, "", 180, 37, 120, 12, ES_READONLY},
            {IDC_MAP, Control::Text, "", 59, 50, 389, 334},
        })
     controls.push_back(item);
@@ -409,9 +411,11 @@ int CDlgSpctmCxcMapFrame::openOneChannelAt(CPoint p) {
   return 1;
 }
 
+int CDlgSpctmCxcMapFrame::doubleClickAt(CPoint p) { return openOneChannelAt(p); }
+
 LRESULT CDlgSpctmCxcMapFrame::OnLButtonDblClk(WPARAM flags, LPARAM lParam) {
   CPoint p;
-  if (overMap(pointFromLParam(lParam), p)) openOneChannelAt(p);
+  if (overMap(pointFromLParam(lParam), p)) doubleClickAt(p);
   return DefWindowProc(WM_LBUTTONDBLCLK, flags, lParam);
 }
 void CDlgSpctmCxcMapFrame::OnStart() { toggleAnimation(); }
@@ -435,7 +439,7 @@ void CDlgSpctmCxcMapFrame::OnLButtonDown(UINT, CPoint point) {
   CPoint p;
   const bool over = overMap(point, p);
   auto repaintOne = [this] {
-    if (oneChannel && oneChannel->GetSafeHwnd() && oneChannel->IsWindowVisible() && oneChannel->spctmCtrl.GetSafeHwnd())
+    if (m_picksRepaintOneChannel && oneChannel && oneChannel->GetSafeHwnd() && oneChannel->IsWindowVisible() && oneChannel->spctmCtrl.GetSafeHwnd())
       oneChannel->spctmCtrl.Invalidate(FALSE);
   };
   if (mouseMode == 0 && over) {
@@ -481,6 +485,20 @@ int CDlgSpctmCxcMapFrame::showMapClass() {
   return 1;
 }
 
+CDlgSpctmCxcWindowMapFrame::CDlgSpctmCxcWindowMapFrame(UINT templateId, CWnd* parent)
+    : CDlgSpctmCxcMapFrame(templateId, parent) {
+  m_picksRepaintOneChannel = false;
+}
+
+int CDlgSpctmCxcWindowMapFrame::doubleClickAt(CPoint p) {
+  if (!map.checkCurrentTrial()) return 0;
+  return pickAt(p, false);
+}
+
+void CDlgSpctmCxcWindowMapFrame::OnResetWindowMap() {
+  if (drawer) repaintMap(false);
+}
+
 void CDlgSpctmCxcWindowMapFrame::exchangeWindow(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_TIME_B, timeBegin);
   DDX_Text(pDX, IDC_TIME_E, timeEnd);
@@ -506,6 +524,10 @@ void CDlgSpctmCxcWindowMapFrame::OnWindowEdit() {
   selectWindowFromEdits();
   repaintMap(true);
 }
+
+BEGIN_MESSAGE_MAP(CDlgSpctmCxcWindowMapFrame, CDlgSpctmCxcMapFrame)
+  ON_BN_CLICKED(IDC_RESET, &CDlgSpctmCxcWindowMapFrame::OnResetWindowMap)
+END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CDlgSpctmCxcMapFrame, CDialogEx)
   ON_CBN_SELCHANGE(IDC_CLASS, &CDlgSpctmCxcMapFrame::OnClass)
@@ -678,8 +700,47 @@ void CDlgSpctmCxcContourmap2D::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CDlgSpctmCxcContourmap2D::recompute() {
-  map.computeGridValues();
+  // The weights belong to the main row they were built for: another main row builds them anew
+  // before its values are taken, so the map shows the row that was chosen.
+  CSpctmTrlCCDataqv* data = classData();
+  const bool otherRow = data && data->actSnsCount > 0 &&
+                        std::clamp<INT64>(data->actSns, 0, data->actSnsCount - 1) != map.seedRow;
+  if (otherRow) map.checkGridValues();
+  else map.computeGridValues();
   if (map.fieldLineMode != 0) map.computeContourLines(map.contourThreshold, map.grid.maxAbs, map.contourLevels);
+}
+
+void CDlgSpctmCxcContourmap2D::OnKindContour() {
+  const int sel = kindBox.GetCurSel();
+  if (sel < 0) return;
+  dataKind = map.dataKind = sel;
+  recompute();
+  repaintMap(false);
+}
+
+void CDlgSpctmCxcContourmap2D::OnChannelContour() {
+  const int sel = channelBox.GetCurSel();
+  CSpctmTrlCCDataqv* data = sel >= 0 ? classData() : nullptr;
+  if (!data || data->actSnsCount <= 0) return;
+  data->actSns = std::clamp<INT64>(sel, 0, data->actSnsCount - 1);
+  recompute();
+  repaintMap(true);
+}
+
+void CDlgSpctmCxcContourmap2D::OnViewContour() {
+  readDialog();
+  repaintMap(false);
+}
+
+void CDlgSpctmCxcContourmap2D::OnSensorSizeContour() {
+  if (!typing()) return;
+  readDialog();
+  repaintMap(false);
+}
+
+void CDlgSpctmCxcContourmap2D::OnAppliedCheck() {
+  applyControls();
+  repaintMap(false);
 }
 
 void CDlgSpctmCxcContourmap2D::setRangeTexts() {
@@ -705,6 +766,7 @@ int CDlgSpctmCxcContourmap2D::updateControls() {
   }
   threshold = map.contourThreshold;
   levels = map.contourLevels;
+  speed = map.animationPeriod;
   return showMapClass();
 }
 
@@ -713,6 +775,7 @@ int CDlgSpctmCxcContourmap2D::applyControls() {
   if (drawer) selectWindowFromEdits();
   map.contourThreshold = threshold;
   map.contourLevels = levels;
+  map.animationPeriod = speed;
   map.dataClass = dataClass;
   map.dataKind = dataKind;
   map.showInfo = infoCheck;
@@ -798,6 +861,7 @@ void CDlgSpctmCxcContourmap2D::OnSpeed() {
   const int before = speed;
   readDialog();
   if (speed == before) return;
+  map.animationPeriod = speed;
   if (timerHandle) KillTimer(kAnimationTimer);
   timerHandle = 0;
   playing = 0;
@@ -827,7 +891,15 @@ void CDlgSpctmCxcContourmap2D::OnRefreshContour() {
 
 void CDlgSpctmCxcContourmap2D::OnStartContour() { startAnimation(); }
 
-BEGIN_MESSAGE_MAP(CDlgSpctmCxcContourmap2D, CDlgSpctmCxcMapFrame)
+BEGIN_MESSAGE_MAP(CDlgSpctmCxcContourmap2D, CDlgSpctmCxcWindowMapFrame)
+  ON_CBN_SELCHANGE(IDC_KIND, &CDlgSpctmCxcContourmap2D::OnKindContour)
+  ON_CBN_SELCHANGE(IDC_CHANNEL, &CDlgSpctmCxcContourmap2D::OnChannelContour)
+  ON_BN_CLICKED(IDC_LABEL, &CDlgSpctmCxcContourmap2D::OnViewContour)
+  ON_BN_CLICKED(IDC_RADIOLOGY, &CDlgSpctmCxcContourmap2D::OnViewContour)
+  ON_BN_CLICKED(IDC_SENSOR, &CDlgSpctmCxcContourmap2D::OnViewContour)
+  ON_EN_CHANGE(IDC_SENSOR_SIZE, &CDlgSpctmCxcContourmap2D::OnSensorSizeContour)
+  ON_BN_CLICKED(IDC_NOSE_UP, &CDlgSpctmCxcContourmap2D::OnAppliedCheck)
+  ON_BN_CLICKED(IDC_INFO, &CDlgSpctmCxcContourmap2D::OnAppliedCheck)
   ON_BN_CLICKED(IDC_FIELD, &CDlgSpctmCxcContourmap2D::OnMapType)
   ON_BN_CLICKED(IDC_LINE, &CDlgSpctmCxcContourmap2D::OnMapType)
   ON_BN_CLICKED(IDC_BOTH, &CDlgSpctmCxcContourmap2D::OnMapType)
@@ -884,6 +956,7 @@ int CDlgSpctmCxcTopoLink2DMap::updateControls() {
   if (CSpctmTrlCCDataqv* data = classData()) takeWindow(*data);
   linkThreshold = map.linkThreshold;
   maxLinks = map.maxLinks;
+  speed = map.animationPeriod;
   colorLink = map.linkColorBySign;
   return showMapClass();
 }
@@ -893,6 +966,7 @@ int CDlgSpctmCxcTopoLink2DMap::applyLinks() {
   selectWindowFromEdits();
   map.linkThreshold = linkThreshold;
   map.maxLinks = maxLinks;
+  map.animationPeriod = speed;
   map.linkColorBySign = colorLink;
   map.dataClass = dataClass;
   map.dataKind = dataKind;
@@ -927,6 +1001,11 @@ bool CDlgSpctmCxcTopoLink2DMap::animateStep() {
   return true;
 }
 
+void CDlgSpctmCxcTopoLink2DMap::OnColorLink() {
+  readDialog();
+  repaintMap(false);
+}
+
 void CDlgSpctmCxcTopoLink2DMap::OnLinkThreshold() {
   if (!typing()) return;
   readDialog();
@@ -939,6 +1018,10 @@ void CDlgSpctmCxcTopoLink2DMap::OnMaxLink() {
   readDialog();
   map.maxLinks = maxLinks;
   repaintMap(false);
+}
+
+void CDlgSpctmCxcTopoLink2DMap::OnReadOnlyEdit() {
+  if (typing()) readDialog();
 }
 
 void CDlgSpctmCxcTopoLink2DMap::OnApplyLinks() { applyLinks(); }
@@ -968,10 +1051,12 @@ void CDlgSpctmCxcTopoLink2DMap::OnNextFreq() {
   writeDialog();
 }
 
-BEGIN_MESSAGE_MAP(CDlgSpctmCxcTopoLink2DMap, CDlgSpctmCxcMapFrame)
-  ON_BN_CLICKED(IDC_COLOR_LINK, &CDlgSpctmCxcTopoLink2DMap::OnViewCheck)
+BEGIN_MESSAGE_MAP(CDlgSpctmCxcTopoLink2DMap, CDlgSpctmCxcWindowMapFrame)
+  ON_BN_CLICKED(IDC_COLOR_LINK, &CDlgSpctmCxcTopoLink2DMap::OnColorLink)
   ON_EN_CHANGE(IDC_LINK_THRESHOLD, &CDlgSpctmCxcTopoLink2DMap::OnLinkThreshold)
   ON_EN_CHANGE(IDC_MAX_LINK, &CDlgSpctmCxcTopoLink2DMap::OnMaxLink)
+  ON_EN_CHANGE(IDC_SPEED, &CDlgSpctmCxcTopoLink2DMap::OnReadOnlyEdit)
+  ON_EN_CHANGE(IDC_TOP, &CDlgSpctmCxcTopoLink2DMap::OnReadOnlyEdit)
   ON_EN_CHANGE(IDC_TIME_B, &CDlgSpctmCxcTopoLink2DMap::OnWindowEdit)
   ON_EN_CHANGE(IDC_TIME_E, &CDlgSpctmCxcTopoLink2DMap::OnWindowEdit)
   ON_EN_CHANGE(IDC_FREQ_B, &CDlgSpctmCxcTopoLink2DMap::OnWindowEdit)

@@ -69,6 +69,9 @@ class CDlgSpctmCxcMapFrame : public CDialogEx {
   // Double click (control coordinates): picks the cross sensor, then shows the linked
   // one-channel window of this class bound to the same drawer; 1 when it was shown.
   int openOneChannelAt(CPoint controlPoint);
+  // What a double click on the map does (control coordinates): the patch map opens the
+  // one-channel window; the contour and link maps only pick the cross sensor.
+  virtual int doubleClickAt(CPoint controlPoint);
 
   int dataClass = 0;
   int dataKind = 0;
@@ -129,23 +132,30 @@ class CDlgSpctmCxcMapFrame : public CDialogEx {
 
   bool m_ready = false;
   bool m_exchanging = false;
+  // Whether a pick repaints the linked one-channel window (the patch map's does).
+  bool m_picksRepaintOneChannel = true;
 };
 
 // The frame of the contour and link maps, which also edit the class data's selected time and
 // frequency window.
 class CDlgSpctmCxcWindowMapFrame : public CDlgSpctmCxcMapFrame {
  public:
-  using CDlgSpctmCxcMapFrame::CDlgSpctmCxcMapFrame;
+
+  CDlgSpctmCxcWindowMapFrame(UINT templateId, CWnd* parent);
+  int doubleClickAt(CPoint controlPoint) override;
 
   INT64 timeBegin = 0, timeEnd = 0, freqBegin = 0, freqEnd = 0;
 
  protected:
+  // "Reset": with a drawer the map repaints without erasing, nothing else.
+  afx_msg void OnResetWindowMap();
   void exchangeWindow(CDataExchange* pDX);
   // The class data's selected window into the edits, and the edits into the class data (none
   // without class data).
   void takeWindow(CSpctmTrlCCDataqv& data);
   void selectWindowFromEdits();
   afx_msg void OnWindowEdit();
+  DECLARE_MESSAGE_MAP()
 };
 
 class CDlgSpctmCxcTopoPatch2DMap : public CDlgSpctmCxcMapFrame {
@@ -192,6 +202,13 @@ class CDlgSpctmCxcContourmap2D : public CDlgSpctmCxcWindowMapFrame {
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   void setRangeTexts();
+  afx_msg void OnKindContour();
+  afx_msg void OnChannelContour();
+  // Label, Radiology, Sensor and the sensor size repaint without erasing; Nose Up and Info take
+  // the dialog into the map first.
+  afx_msg void OnViewContour();
+  afx_msg void OnSensorSizeContour();
+  afx_msg void OnAppliedCheck();
   afx_msg void OnMapType();
   afx_msg void OnThreshold();
   afx_msg void OnLevels();
@@ -223,8 +240,11 @@ class CDlgSpctmCxcTopoLink2DMap : public CDlgSpctmCxcWindowMapFrame {
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
+  afx_msg void OnColorLink();
   afx_msg void OnLinkThreshold();
   afx_msg void OnMaxLink();
+  // Speed and Top (%) are only read; Start and Fit Top use them.
+  afx_msg void OnReadOnlyEdit();
   afx_msg void OnApplyLinks();
   afx_msg void OnRefreshLinks();
   afx_msg void OnFitTop();

@@ -2,10 +2,12 @@
 // selected block with its texts, the axes and the mouse mapping.
 #include "display/cc_spectrum/MEGSpctmCCDraw.h"
 
+#include "afx/MessageBox.h"
 #include "afxui/DC.h"
 #include "analysis/spectrum_cc/MEGSpctmCCDataFace.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/spectrum/SpctmDrawTools.h"
 
@@ -70,7 +72,7 @@ int CMEGSpctmCCDraw06OneChnl::checkInitCrossChnlData(INT64 n, int zeroFill) {
     try {
       ccBuffer.resize(static_cast<size_t>(n));
     } catch (const std::exception&) {
-      // Reported by the caller's window, never from inside a paint.
+      AfxMessageBox("Is memory enough?!");
       return 0;
     }
     ccBufferCount = n;
@@ -260,11 +262,13 @@ int CMEGSpctmCCDraw06OneChnl::drawOneWaveColumn_AMccw(CDC* dc, CRect rect, int s
 }
 
 int CMEGSpctmCCDraw06OneChnl::drawOneSpctmSelectInfo(CDC* dc, CRect rect, int spectralClass, int kind) {
-  // The class data tell whether they are accumulated; a trial without an ordinary spectrum of
-  // the class still shows the selection of its cross-channel spectra.
-  CSpctmTrlCCDataqv* d = getSpctmTrlCCData(spectralClass);
-  if (!dc || !d) return 0;
-  return drawSelectInfo(dc, rect, spectralClass, kind, d->isAccumSpctm() != 0);
+  // The trial's ordinary spectrum of the class tells whether the spectra are accumulated.
+  CSpctmTrialqv* spectrum = m_crntTrial && getSpctmTrlCCData(spectralClass)
+                                ? m_crntTrial->getSpctmTrial(false, spectralClass)
+                                : nullptr;
+  if (!dc || !spectrum) return 0;
+  if (spectrum->isAccumSpctm()) return drawOneSpctmSelectInfo_AMccw(dc, rect, spectralClass, kind);
+  return drawOneSpctmSelectInfo_RTccw(dc, rect, spectralClass, kind);
 }
 
 int CMEGSpctmCCDraw06OneChnl::drawOneSpctmSelectInfo_RTccw(CDC* dc, CRect rect, int spectralClass, int kind) {

@@ -2,6 +2,7 @@
 // patches, info texts, the memory picture, the paint and the keys.
 #include "display/cc_spectrum/StaticSpctmCCCountmap.h"
 
+#include "afx/MessageBox.h"
 #include "afxui/DC.h"
 #include "afxui/Keyboard.h"
 #include "analysis/spectrum_cc/MEGSpctmCCDataFace.h"
@@ -65,8 +66,9 @@ CSpctmTrlCCDataqv* CStaticSpctmCCCountmap::getCurrentClassData() {
 }
 
 int CStaticSpctmCCCountmap::checkSensorPlane2D(int type) {
+  // Hosts lay the plane out before they show the map, so the message never comes from a paint.
   if (type != 0 && type != 1) {
-    mapError = CString("Contourmap Channel Type Error!?");
+    AfxMessageBox("Contourmap Channel Type Error!?");
     return 0;
   }
   if (!trial || !dataset) return 1;

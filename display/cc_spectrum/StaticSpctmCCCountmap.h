@@ -74,6 +74,9 @@ class CStaticSpctmCCCountmap : public CStatic {
   INT64 timeWidth = 30;
   INT64 freqHeight = 30;
   INT64 stepX = 10, stepY = 10;
+  // The hosts' animation timer period in milliseconds; the contour and link windows keep their
+  // Speed here.
+  int animationPeriod = 100;
   int dataClass = 0;
   int dataKind = 0;
   CBitmap* memBitmap = nullptr;
@@ -184,13 +187,21 @@ class CStaticSpctmCCCountmap06Field : public CStaticSpctmCCCountmap05Grid {
   // transform.
   CRect fieldRect(bool mirror) const;
 
+  // The image buffer for the grid's size: the header and pixels are made anew only when the
+  // size changed. 1, or 0 for an empty grid.
+  int checkFieldBitmap(int nx, int ny);
+
   CADRindex2Colorqv colorMap;
   CDrawClipsqv fieldClips;
-  std::vector<RGBQUAD> fieldPixels;  // bottom row first
+  // Owned header (a bottom-up 32-bit DIB of the grid's size, with room for 256 colour entries)
+  // and the pixels, bottom row first.
+  BITMAPINFO* fieldBmi = nullptr;
+  std::vector<RGBQUAD> fieldPixels;
   int fieldWidth = 0, fieldHeight = 0;
 
  protected:
   int drawField(CDC* dc, bool polarity, bool mirror);
+  void releaseFieldBitmap();
 };
 
 class CStaticSpctmCCCountmap07Lines : public CStaticSpctmCCCountmap06Field {

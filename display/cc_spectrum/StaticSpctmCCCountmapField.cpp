@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <new>
 
 namespace {
 
@@ -22,9 +24,9 @@ int heldPixel(double v) {
   return static_cast<int>(std::clamp(v, -double(1 << 20), double(1 << 20)));
 }
 
-// 0.3 times the smallest distance between two distinct sites, at most 100.
+// 0.3 times the smallest distance between two distinct sites, the distance taken as at most 100.
 double smallestSpacing(const SnsrLocIndx* s, int n) {
-  double best = 100.0 / 0.3;
+  double best = 100.0;
   for (int a = 0; a < n; ++a)
     for (int b = a + 1; b < n; ++b) {
       const double d = std::hypot(s[a].x - s[b].x, s[a].y - s[b].y);
@@ -40,7 +42,7 @@ int CStaticSpctmCCCountmap05Grid::initSensorLocations(int type) {
     mapError = CString("Contourmap Channel Type Error!?");
     return 0;
   }
-  if (!checkCurrentTrial() || !dataset) return 0;
+  if (!checkCurrentTrial() || !dataset || !checkSensorPlane2D(type)) return 0;
   const int n = trial->getTotalChannel();
   SnsrLocIndx* s = n > 0 ? grid.checkInitSnsrLoc2D(n) : nullptr;
   if (!s) return 0;
@@ -177,11 +179,7 @@ int CStaticSpctmCCCountmap06Field::drawField(CDC* dc, bool polarity, bool mirror
     return SpctmColourRule::clampIndex(std::floor((a - low) * N / w), N);
   };
   const int nx = grid.columns, ny = grid.rows;
-  if (fieldWidth != nx || fieldHeight != ny) {
-    fieldPixels.assign(static_cast<size_t>(nx) * static_cast<size_t>(ny), RGBQUAD{});
-    fieldWidth = nx;
-    fieldHeight = ny;
-  }
+  if (!checkFieldBitmap(nx, ny)) return 0;
   for (int i = 0; i < nx; ++i)
     for (int j = 0; j < ny; ++j) {
       const double v = grid.values[i][j];
@@ -195,18 +193,38 @@ int CStaticSpctmCCCountmap06Field::drawField(CDC* dc, bool polarity, bool mirror
       q.rgbBlue = static_cast<BYTE>((c >> 16) & 0xFF);
       q.rgbReserved = 0;
     }
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = 40;
-  info.bmiHeader.biWidth = nx;
-  info.bmiHeader.biHeight = ny;  // bottom row first
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
   const CRect r = fieldRect(mirror);
   const int oldMode = dc->SetStretchBltMode(COLORONCOLOR);
-  dc->StretchDIBits(r.left, r.top, r.Width(), r.Height(), 0, 0, nx, ny, fieldPixels.data(), &info, DIB_RGB_COLORS,
+  dc->StretchDIBits(r.left, r.top, r.Width(), r.Height(), 0, 0, nx, ny, fieldPixels.data(), fieldBmi, DIB_RGB_COLORS,
                     SRCCOPY);
   dc->SetStretchBltMode(oldMode);
   return 1;
+}
+
+int CStaticSpctmCCCountmap06Field::checkFieldBitmap(int nx, int ny) {
+  if (nx <= 0 || ny <= 0) return 0;
+  if (fieldBmi && fieldWidth == nx && fieldHeight == ny) return 1;
+  // 1064 bytes: the 40-byte header and 256 colour entries, as a DIB header block is kept.
+  static_assert(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD) == 1064);
+  releaseFieldBitmap();
+  fieldBmi = static_cast<BITMAPINFO*>(::operator new(1064));
+  std::memset(fieldBmi, 0, 1064);
+  fieldBmi->bmiHeader.biSize = 40;
+  fieldBmi->bmiHeader.biWidth = nx;
+  fieldBmi->bmiHeader.biHeight = ny;  // bottom row first
+  fieldBmi->bmiHeader.biPlanes = 1;
+  fieldBmi->bmiHeader.biBitCount = 32;
+  fieldPixels.assign(static_cast<size_t>(nx) * static_cast<size_t>(ny), RGBQUAD{});
+  fieldWidth = nx;
+  fieldHeight = ny;
+  return 1;
+}
+
+void CStaticSpctmCCCountmap06Field::releaseFieldBitmap() {
+  ::operator delete(fieldBmi);
+  fieldBmi = nullptr;
+  fieldPixels.clear();
+  fieldWidth = fieldHeight = 0;
 }
 
 int CStaticSpctmCCCountmap06Field::drawFieldAbsolute(CDC* dc, int, int, int mirror) {
@@ -245,6 +263,7 @@ CStaticSpctmCCCountmap07Lines::~CStaticSpctmCCCountmap07Lines() {
   contourMap._clean();
   grid.cleanSnsrLoc2D();
   grid.cleanDataGridRect();
+  releaseFieldBitmap();
 }
 
 int CStaticSpctmCCCountmap07Lines::computeContourLines(double lowest, double highest, int levels) {

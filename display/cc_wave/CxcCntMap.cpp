@@ -16,9 +16,19 @@
 
 IMPLEMENT_DYNAMIC(CStatCxcCntMapCommon, CStatic)
 IMPLEMENT_DYNAMIC(CStatMEGCClCntMap, CStatCxcCntMapCommon)
-IMPLEMENT_DYNAMIC(CStatMEGCClCntMapqv, CStatMEGCClCntMap)
+IMPLEMENT_DYNAMIC(CStatMEGCClCntMap02Coherence, CStatMEGCClCntMap)
+IMPLEMENT_DYNAMIC(CStatMEGCClCntMap03Waveform, CStatMEGCClCntMap02Coherence)
+IMPLEMENT_DYNAMIC(CStatMEGCClCntMap04Grid, CStatMEGCClCntMap03Waveform)
+IMPLEMENT_DYNAMIC(CStatMEGCClCntMap06Field, CStatMEGCClCntMap04Grid)
+IMPLEMENT_DYNAMIC(CStatMEGCClCntMap07Lines, CStatMEGCClCntMap06Field)
+IMPLEMENT_DYNAMIC(CStatMEGCClCntMapqv, CStatMEGCClCntMap07Lines)
 IMPLEMENT_DYNAMIC(CStatEEGCxcCntMap, CStatCxcCntMapCommon)
-IMPLEMENT_DYNAMIC(CStatEEGCxcCntMapqv, CStatEEGCxcCntMap)
+IMPLEMENT_DYNAMIC(CStatEEGCxcCntMap02Coherence, CStatEEGCxcCntMap)
+IMPLEMENT_DYNAMIC(CStatEEGCxcCntMap03Waveform, CStatEEGCxcCntMap02Coherence)
+IMPLEMENT_DYNAMIC(CStatEEGCxcCntMap04Grid, CStatEEGCxcCntMap03Waveform)
+IMPLEMENT_DYNAMIC(CStatEEGCxcCntMap06Field, CStatEEGCxcCntMap04Grid)
+IMPLEMENT_DYNAMIC(CStatEEGCxcCntMap07Line, CStatEEGCxcCntMap06Field)
+IMPLEMENT_DYNAMIC(CStatEEGCxcCntMapqv, CStatEEGCxcCntMap07Line)
 
 namespace {
 
@@ -45,6 +55,7 @@ CStatCxcCntMapCommon::CStatCxcCntMapCommon(int kind) : channelKind(kind) {
 
 CStatCxcCntMapCommon::~CStatCxcCntMapCommon() {
   releaseMemory();
+  delete fieldHeader;
   delete labelFont;
   contourLines._clean();
   grid.cleanDataGridRect();
@@ -500,12 +511,12 @@ void paintCxcCntMap(CStatCxcCntMapCommon& map) {
   if (map.memDC) dc.BitBlt(0, 0, r.Width(), r.Height(), map.memDC, 0, 0, SRCCOPY);
 }
 
-BEGIN_MESSAGE_MAP(CStatMEGCClCntMapqv, CStatMEGCClCntMap)
+BEGIN_MESSAGE_MAP(CStatMEGCClCntMapqv, CStatMEGCClCntMap07Lines)
   ON_WM_PAINT()
 END_MESSAGE_MAP()
 void CStatMEGCClCntMapqv::OnPaint() { paintCxcCntMap(*this); }
 
-BEGIN_MESSAGE_MAP(CStatEEGCxcCntMapqv, CStatEEGCxcCntMap)
+BEGIN_MESSAGE_MAP(CStatEEGCxcCntMapqv, CStatEEGCxcCntMap07Line)
   ON_WM_PAINT()
 END_MESSAGE_MAP()
 void CStatEEGCxcCntMapqv::OnPaint() { paintCxcCntMap(*this); }

@@ -150,7 +150,10 @@ class CStatCxcCntMapCommon : public CStatic {
   int colorScale = 1;
   int fieldLineMode = 0;
   int gridMargin = 2;
-  std::vector<RGBQUAD> fieldPixels;  // nx * ny pixels, bottom row first
+  // The field image: its owned header (a bottom-up 32-bit DIB of the grid's size, made with
+  // the pixels and freed when the grid's size changes) and its nx * ny pixels, bottom row first.
+  BITMAPINFO* fieldHeader = nullptr;
+  std::vector<RGBQUAD> fieldPixels;
   int fieldWidth = 0, fieldHeight = 0;
   CADRindex2Colorqv adrColours;
   CMegIndex2Colorqv megColours;
@@ -170,26 +173,70 @@ class CStatCxcCntMapCommon : public CStatic {
   CString mapError;
 };
 
+// The MEG control's chain of layers. What each layer draws (links and the mask, small waves,
+// grid, field, lines) is written once in CStatCxcCntMapCommon for both twins; the layers keep
+// the chain's classes, so that a control answers for each of them.
 class CStatMEGCClCntMap : public CStatCxcCntMapCommon {
   DECLARE_DYNAMIC(CStatMEGCClCntMap)
  public:
   CStatMEGCClCntMap() : CStatCxcCntMapCommon(0) {}
 };
 
-class CStatMEGCClCntMapqv : public CStatMEGCClCntMap {
+class CStatMEGCClCntMap02Coherence : public CStatMEGCClCntMap {
+  DECLARE_DYNAMIC(CStatMEGCClCntMap02Coherence)
+};
+
+class CStatMEGCClCntMap03Waveform : public CStatMEGCClCntMap02Coherence {
+  DECLARE_DYNAMIC(CStatMEGCClCntMap03Waveform)
+};
+
+class CStatMEGCClCntMap04Grid : public CStatMEGCClCntMap03Waveform {
+  DECLARE_DYNAMIC(CStatMEGCClCntMap04Grid)
+};
+
+class CStatMEGCClCntMap06Field : public CStatMEGCClCntMap04Grid {
+  DECLARE_DYNAMIC(CStatMEGCClCntMap06Field)
+};
+
+class CStatMEGCClCntMap07Lines : public CStatMEGCClCntMap06Field {
+  DECLARE_DYNAMIC(CStatMEGCClCntMap07Lines)
+};
+
+class CStatMEGCClCntMapqv : public CStatMEGCClCntMap07Lines {
   DECLARE_DYNAMIC(CStatMEGCClCntMapqv)
  protected:
   afx_msg void OnPaint();
   DECLARE_MESSAGE_MAP()
 };
 
+// The EEG twin's chain.
 class CStatEEGCxcCntMap : public CStatCxcCntMapCommon {
   DECLARE_DYNAMIC(CStatEEGCxcCntMap)
  public:
   CStatEEGCxcCntMap() : CStatCxcCntMapCommon(1) {}
 };
 
-class CStatEEGCxcCntMapqv : public CStatEEGCxcCntMap {
+class CStatEEGCxcCntMap02Coherence : public CStatEEGCxcCntMap {
+  DECLARE_DYNAMIC(CStatEEGCxcCntMap02Coherence)
+};
+
+class CStatEEGCxcCntMap03Waveform : public CStatEEGCxcCntMap02Coherence {
+  DECLARE_DYNAMIC(CStatEEGCxcCntMap03Waveform)
+};
+
+class CStatEEGCxcCntMap04Grid : public CStatEEGCxcCntMap03Waveform {
+  DECLARE_DYNAMIC(CStatEEGCxcCntMap04Grid)
+};
+
+class CStatEEGCxcCntMap06Field : public CStatEEGCxcCntMap04Grid {
+  DECLARE_DYNAMIC(CStatEEGCxcCntMap06Field)
+};
+
+class CStatEEGCxcCntMap07Line : public CStatEEGCxcCntMap06Field {
+  DECLARE_DYNAMIC(CStatEEGCxcCntMap07Line)
+};
+
+class CStatEEGCxcCntMapqv : public CStatEEGCxcCntMap07Line {
   DECLARE_DYNAMIC(CStatEEGCxcCntMapqv)
  protected:
   afx_msg void OnPaint();

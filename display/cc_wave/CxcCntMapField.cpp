@@ -188,10 +188,8 @@ int CStatCxcCntMapCommon::computeGridValues() {
     }
   grid.sensorMin = dMin;
   grid.sensorMax = dMax;
-  if (!any || !(dMax - dMin > 0.0)) {
-    mapError = CString("Grid data range is 0.0?");
-    return 0;
-  }
+  // Equal window means (one sensor among them) make no field; that is no error to report.
+  if (!any || !(dMax - dMin > 0.0)) return 0;
   const double f = (gMax - gMin) / (dMax - dMin);
   if (!(f > 0.0) || !std::isfinite(f)) {
     mapError = CString("Grid data range is 0.0?");
@@ -217,7 +215,9 @@ int CStatCxcCntMapCommon::buildGrid() {
   if (!initSensorLocations(channelKind) || grid.sensorCount <= 0) return 0;
   const int m = std::clamp(gridMargin, 0, 64);
   const double ex = std::trunc(grid.xMax - grid.xMin), ey = std::trunc(grid.yMax - grid.yMin);
-  if (!(ex >= 1.0) || !(ey >= 1.0) || ex > 4096.0 || ey > 4096.0) return 0;
+  // The MEG grid is square over the x extent; the EEG grid also needs cells along y.
+  if (!(ex >= 1.0) || ex > 4096.0) return 0;
+  if (channelKind == 1 && (!(ey >= 1.0) || ey > 4096.0)) return 0;
   const int nx = static_cast<int>(ex) + 2 * m;
   const int ny = channelKind == 1 ? static_cast<int>(ey) + 2 * m : nx;
   if (!initGridPoints(nx, ny, m) || !initGridWeights() || !computeGridValues()) return 0;
@@ -253,7 +253,18 @@ int CStatCxcCntMapCommon::drawField(CDC* dc, int x0, int y0, int mirror) {
   const int last = small ? 511 : 767;
   const double f = (grid.maxAbs - contourThreshold) / (last + 1);
   const int nx = grid.columns, ny = grid.rows;
-  if (fieldWidth != nx || fieldHeight != ny) {
+  if (fieldHeader && (fieldWidth != nx || fieldHeight != ny)) {
+    delete fieldHeader;
+    fieldHeader = nullptr;
+    fieldPixels.clear();
+  }
+  if (!fieldHeader) {
+    fieldHeader = new BITMAPINFO{};
+    fieldHeader->bmiHeader.biSize = 40;
+    fieldHeader->bmiHeader.biWidth = nx;
+    fieldHeader->bmiHeader.biHeight = ny;  // bottom row first
+    fieldHeader->bmiHeader.biPlanes = 1;
+    fieldHeader->bmiHeader.biBitCount = 32;
     fieldPixels.assign(static_cast<size_t>(nx) * ny, RGBQUAD{});
     fieldWidth = nx;
     fieldHeight = ny;
@@ -269,24 +280,31 @@ int CStatCxcCntMapCommon::drawField(CDC* dc, int x0, int y0, int mirror) {
       const int column = mirror ? nx - 1 - j : j;
       fieldPixels[static_cast<size_t>(i) * nx + column] = v > 0.0 ? positive[entry(v)] : negative[entry(-v)];
     }
-  BITMAPINFO info{};
-  info.bmiHeader.biWidth = nx;
-  info.bmiHeader.biHeight = ny;  // bottom row first
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
   const CRect r = fieldRect(x0, y0, mirror);
   const int oldMode = dc->SetStretchBltMode(COLORONCOLOR);
-  dc->StretchDIBits(r.left, r.top, r.Width(), r.Height(), 0, 0, nx, ny, fieldPixels.data(), &info, DIB_RGB_COLORS,
-                    SRCCOPY);
+  dc->StretchDIBits(r.left, r.top, r.Width(), r.Height(), 0, 0, nx, ny, fieldPixels.data(), fieldHeader,
+                    DIB_RGB_COLORS, SRCCOPY);
   dc->SetStretchBltMode(oldMode);
   return 1;
 }
 
 int CStatCxcCntMapCommon::maskGrid(CDC* dc, int x0, int y0, int width, int height, int mirror) {
   if (!dc || !grid.points || grid.columns <= 0 || grid.rows <= 0) return 0;
-  const CRect r = fieldRect(x0, y0, mirror);
+  // The ellipse inscribed in the rectangle of the first and the last grid point, placed as the
+  // sensors are.
+  const GridPoint2D& p0 = grid.points[0][0];
+  const GridPoint2D& p1 = grid.points[grid.columns - 1][grid.rows - 1];
+  int left = heldPixel(std::floor(scaleX * p0.x + x0));
+  int right = heldPixel(std::floor(scaleX * p1.x + x0));
+  const int bottom = heldPixel(std::floor(height - (scaleY * p0.y + y0)));
+  const int top = heldPixel(std::floor(height - (scaleY * p1.y + y0)));
+  if (mirror) {
+    const int l = width - right, r = width - left;
+    left = l;
+    right = r;
+  }
   clipHelper.initDcMemor(width, height, dc, backColor, foreColor);
-  clipHelper.transparentClip(r.left, r.top, r.right, r.bottom, dc);
+  clipHelper.transparentClip(left, top, right, bottom, dc);
   return 1;
 }
 

@@ -1,15 +1,21 @@
 #include "display/cc_spectrum/DlgSpctmCxcMaps.h"
 
 #include "afxui/Cursor.h"
+#include "afxui/DialogTemplate.h"
+#include "afxui/MouseInput.h"
+#include "afxui/ResourceModule.h"
+#include "display/cc_spectrum/DlgSpctmCCD1C.h"
 #include "display/cc_spectrum/MEGSpctmShow2DCCFace.h"
 #include "display/cc_spectrum/tests/SpctmCCFixture.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
 
+using ccspectest::Canvas;
 using ccspectest::CxcSpectra;
 
 namespace {
@@ -182,6 +188,54 @@ TEST(SpctmCCLinkMap, FitTopTakesAShareOfTheLargestMagnitude) {
   }
 }
 
+// Threshold and Max Link reach the map as they are typed, Color Link only on Apply; Speed and
+// Top (%) are read as typed; the caption names the spectral class.
+TEST(SpctmCCLinkMap, EditsAndChecksReachTheMapWhenTheirHandlersSay) {
+  Shown d(-2, 1);
+  ASSERT_EQ(d.face.showSpctmDlgActLinkMap(&d.s.base.list, nullptr), 1);
+  ASSERT_EQ(d.face.showSpctmDlgRstLinkMap(&d.s.base.list, nullptr), 1);
+  CDlgSpctmCxcTopoLink2DMap& dlg = *d.face.classWnds[0].dlgLinkMap;
+  CString text;
+  dlg.GetWindowText(text);
+  EXPECT_EQ(text, CString("Spectral CxC Topolink 2D Map: Active  time window"));
+  d.face.classWnds[2].dlgLinkMap->GetWindowText(text);
+  EXPECT_EQ(text, CString("Spectral CxC Topolink 2D Map: Mix of Active/Control time windows"));
+  dlg.map.dataClass = 7;
+  dlg.updateControls();
+  dlg.GetWindowText(text);
+  EXPECT_EQ(text, CString("Spectral CxC Topolink 2D Map:Unknown spectral class"));
+  dlg.map.dataClass = 0;
+  dlg.updateControls();
+
+  testsupport::typeInto(dlg, spctmcxcdlg::IDC_LINK_THRESHOLD, CString("0.25"));
+  EXPECT_DOUBLE_EQ(dlg.map.linkThreshold, 0.25);
+  testsupport::typeInto(dlg, spctmcxcdlg::IDC_MAX_LINK, CString("7"));
+  EXPECT_EQ(dlg.map.maxLinks, 7);
+  ASSERT_EQ(dlg.map.linkColorBySign, 1);
+  testsupport::setChecked(dlg, spctmcxcdlg::IDC_COLOR_LINK, 0);
+  EXPECT_EQ(dlg.colorLink, 0);
+  EXPECT_EQ(dlg.map.linkColorBySign, 1);
+  testsupport::typeInto(dlg, spctmcxcdlg::IDC_SPEED, CString("250"));
+  EXPECT_EQ(dlg.speed, 250);
+  testsupport::typeInto(dlg, spctmcxcdlg::IDC_TOP, CString("40"));
+  EXPECT_DOUBLE_EQ(dlg.topPercent, 40.0);
+  EXPECT_EQ(dlg.map.animationPeriod, 100);
+  testsupport::clickButton(dlg, spctmcxcdlg::IDC_APPLY);
+  EXPECT_EQ(dlg.map.linkColorBySign, 0);
+  EXPECT_DOUBLE_EQ(dlg.map.linkThreshold, 0.25);
+  // Apply keeps the speed in the map as its animation period; Refresh shows the map's period
+  // again over a speed typed since.
+  EXPECT_EQ(dlg.map.animationPeriod, 250);
+  testsupport::typeInto(dlg, spctmcxcdlg::IDC_SPEED, CString("400"));
+  testsupport::clickButton(dlg, spctmcxcdlg::IDC_REFRESH);
+  EXPECT_EQ(dlg.speed, 250);
+  EXPECT_EQ(testsupport::textOf(dlg, spctmcxcdlg::IDC_SPEED), CString("250"));
+  // Fit Top takes the typed percentage: 40 % of the largest magnitude 2.
+  testsupport::clickButton(dlg, spctmcxcdlg::IDC_FIT_TOP);
+  EXPECT_NEAR(dlg.map.linkThreshold, 0.8, 1e-12);
+  EXPECT_TRUE(d.boxes.texts().empty());
+}
+
 TEST(SpctmCCPatchMap, TheModeButtonsChooseTheCursor) {
   Shown d(0, 1);
   ASSERT_EQ(d.face.showSpctmDlgActTopoPatch(&d.s.base.list, nullptr), 1);
@@ -233,4 +287,153 @@ TEST(SpctmCCWindowMaps, SensorButtonsAndRangeTextsOfTheWindowMaps) {
   const std::string t = time.toUtf8(), f = freq.toUtf8();
   EXPECT_TRUE(std::regex_match(t, std::regex(R"(-?\d+\.\d{3}~-?\d+\.\d{3}ms)"))) << t;
   EXPECT_TRUE(std::regex_match(f, std::regex(R"(-?\d+\.\d{3}~-?\d+\.\d{3}Hz)"))) << f;
+}
+
+namespace {
+
+// Four channels on a square; pair (r, c) of kind k has the value (k + 1)(c + 1) + 10 r at
+// every time and frequency, so a window mean names its row, column and kind.
+struct ContourShown {
+  ContourShown()
+      : s(4, 10, 20, 4, {0}, [](INT64 r, INT64 c, INT64, INT64, int k) { return (k + 1.0) * (c + 1.0) + 10.0 * r; }) {
+    s.base.setLayout(squareLayout(4));
+    EXPECT_EQ(face.showSpctmDlgActCntFieldLine(&s.base.list, nullptr), 1);
+    dlg = face.classWnds[0].dlgCntFieldLine;
+  }
+  testsupport::MessageBoxRecorder boxes;
+  CxcSpectra s;
+  CMEGSpctmShow2DCCFaceqv face;
+  CDlgSpctmCxcContourmap2D* dlg = nullptr;
+};
+
+}  // namespace
+
+// A typed speed goes to the map as its animation period at once (and restarts the animation);
+// Refresh shows the map's period, Apply keeps the speed there.
+TEST(SpctmCCContourMap, SpeedIsTheMapsAnimationPeriod) {
+  ContourShown d;
+  ASSERT_NE(d.dlg, nullptr);
+  CDlgSpctmCxcContourmap2D& dlg = *d.dlg;
+  testsupport::typeInto(dlg, spctmcxcdlg::IDC_SPEED, CString("300"));
+  EXPECT_EQ(dlg.map.animationPeriod, 300);
+  EXPECT_EQ(dlg.playing, 1);
+  testsupport::clickButton(dlg, spctmcxcdlg::IDC_START);
+  EXPECT_EQ(dlg.playing, 0);
+  dlg.map.animationPeriod = 150;
+  testsupport::clickButton(dlg, spctmcxcdlg::IDC_REFRESH);
+  EXPECT_EQ(dlg.speed, 150);
+  dlg.speed = 220;
+  dlg.writeDialog();
+  testsupport::clickButton(dlg, spctmcxcdlg::IDC_APPLY);
+  EXPECT_EQ(dlg.map.animationPeriod, 220);
+  EXPECT_TRUE(d.boxes.texts().empty());
+}
+
+// The kind and main-channel lists take the grid's values anew: the means of the chosen kind
+// and of the chosen row.
+TEST(SpctmCCContourMap, KindAndChannelChoicesRecomputeTheGrid) {
+  ContourShown d;
+  ASSERT_NE(d.dlg, nullptr);
+  CStaticSpctmCCCountmapqv& map = d.dlg->map;
+  map.autoFitColor = 0;
+  ASSERT_EQ(map.checkGridValues(), 1);
+  EXPECT_DOUBLE_EQ(map.grid.sensorMin, 1.0);
+  EXPECT_DOUBLE_EQ(map.grid.sensorMax, 4.0);
+  testsupport::chooseItem(*d.dlg, spctmcxcdlg::IDC_KIND, 2);
+  EXPECT_EQ(map.dataKind, 2);
+  EXPECT_DOUBLE_EQ(map.grid.sensorMin, 3.0);
+  EXPECT_DOUBLE_EQ(map.grid.sensorMax, 12.0);
+  testsupport::chooseItem(*d.dlg, spctmcxcdlg::IDC_CHANNEL, 2);
+  EXPECT_EQ(d.s.data()->actSns, 2);
+  EXPECT_EQ(map.seedRow, 2);
+  EXPECT_DOUBLE_EQ(map.grid.sensorMin, 23.0);
+  EXPECT_DOUBLE_EQ(map.grid.sensorMax, 32.0);
+  EXPECT_TRUE(d.boxes.texts().empty());
+}
+
+// "Nose Up" and "Info..." reach the map as they are clicked.
+TEST(SpctmCCContourMap, NoseUpAndInfoReachTheMapAtOnce) {
+  ContourShown d;
+  ASSERT_NE(d.dlg, nullptr);
+  ASSERT_EQ(d.dlg->map.noseUp, 1);
+  testsupport::setChecked(*d.dlg, spctmcxcdlg::IDC_NOSE_UP, 0);
+  EXPECT_EQ(d.dlg->map.noseUp, 0);
+  testsupport::setChecked(*d.dlg, spctmcxcdlg::IDC_INFO, 1);
+  EXPECT_EQ(d.dlg->map.showInfo, 1);
+  testsupport::setChecked(*d.dlg, spctmcxcdlg::IDC_INFO, 0);
+  EXPECT_EQ(d.dlg->map.showInfo, 0);
+}
+
+// A double click on the contour map picks the cross sensor and opens nothing.
+TEST(SpctmCCContourMap, DoubleClickPicksWithoutOpeningTheOneChannelWindow) {
+  ContourShown d;
+  ASSERT_NE(d.dlg, nullptr);
+  CDlgSpctmCCD1C* one = d.dlg->oneChannel;
+  ASSERT_NE(one, nullptr);
+  one->ShowWindow(SW_HIDE);
+  CStaticSpctmCCCountmapqv& map = d.dlg->map;
+  CRect client;
+  map.GetClientRect(&client);
+  Canvas screen(4, 4);
+  ASSERT_EQ(map.drawToMemory(&screen.dc, client), 1);
+  d.s.data()->cxcSns = 0;
+  // Channel 3 sits at (10, 10).
+  CPoint onSensor(map.screenX(10.0, false), map.screenY(10.0));
+  map.ClientToScreen(&onSensor);
+  d.dlg->ScreenToClient(&onSensor);
+  d.dlg->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, makePointLParam(onSensor.x, onSensor.y));
+  EXPECT_EQ(d.s.data()->cxcSns, 3);
+  EXPECT_EQ(d.s.data()->actSns, 0);
+  EXPECT_FALSE(one->IsWindowVisible());
+  EXPECT_TRUE(d.boxes.texts().empty());
+}
+
+// "Reset" of the contour and link maps repaints the map.
+TEST(SpctmCCWindowMaps, ResetRepaintsTheMap) {
+  Shown d(0, 1);
+  ASSERT_EQ(d.face.showSpctmDlgActCntFieldLine(&d.s.base.list, nullptr), 1);
+  ASSERT_EQ(d.face.showSpctmDlgActLinkMap(&d.s.base.list, nullptr), 1);
+  for (CDlgSpctmCxcMapFrame* dlg : {static_cast<CDlgSpctmCxcMapFrame*>(d.face.classWnds[0].dlgCntFieldLine),
+                                    static_cast<CDlgSpctmCxcMapFrame*>(d.face.classWnds[0].dlgLinkMap)}) {
+    SCOPED_TRACE(dlg->map.mapKind);
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return dlg->map.memDC != nullptr; }, 2000));
+    testsupport::pumpUntil([] { return false; }, 50);
+    // A channel type the map cannot draw shows at the next paint only.
+    dlg->map.channelType = 7;
+    testsupport::pumpUntil([] { return false; }, 50);
+    ASSERT_TRUE(dlg->map.lastMapError().IsEmpty());
+    testsupport::clickButton(*dlg, spctmcxcdlg::IDC_RESET);
+    EXPECT_TRUE(testsupport::pumpUntil([&] { return !dlg->map.lastMapError().IsEmpty(); }, 2000));
+    dlg->map.channelType = 0;
+  }
+}
+
+TEST(SpctmCCWindowMaps, TimeAndFrequencyEditsHaveBeginAndEndColumns) {
+  Shown d(0, 1);
+  ASSERT_EQ(d.face.showSpctmDlgActCntFieldLine(&d.s.base.list, nullptr), 1);
+  ASSERT_EQ(d.face.showSpctmDlgActLinkMap(&d.s.base.list, nullptr), 1);
+  for (CDialog* dlg : {static_cast<CDialog*>(d.face.classWnds[0].dlgCntFieldLine),
+                       static_cast<CDialog*>(d.face.classWnds[0].dlgLinkMap)}) {
+    const UINT id = dlg == d.face.classWnds[0].dlgLinkMap ? UINT(CDlgSpctmCxcTopoLink2DMap::IDD)
+                                                          : UINT(CDlgSpctmCxcContourmap2D::IDD);
+    SCOPED_TRACE(id);
+    const afxui::DialogTemplate* t = afxui::findDialogTemplate(id, afxui::moduleOfObject(dlg));
+    ASSERT_NE(t, nullptr);
+    auto labelled = [&](const char* text) {
+      return std::find_if(t->controls.begin(), t->controls.end(),
+                          [&](const afxui::DialogControl& c) { return c.text == std::string(text); });
+    };
+    const auto begin = labelled("Begin"), end = labelled("End"), time = labelled("Time");
+    ASSERT_NE(begin, t->controls.end());
+    ASSERT_NE(end, t->controls.end());
+    ASSERT_NE(time, t->controls.end());
+    auto edit = [&](int id) {
+      return *std::find_if(t->controls.begin(), t->controls.end(), [&](const afxui::DialogControl& c) { return c.id == id; });
+    };
+    // Each column label stands above its edits, the row label beside them.
+    EXPECT_EQ(begin->x, edit(spctmcxcdlg::IDC_TIME_B).x);
+    EXPECT_EQ(end->x, edit(spctmcxcdlg::IDC_TIME_E).x);
+    EXPECT_LE(begin->y + begin->cy, edit(spctmcxcdlg::IDC_TIME_B).y);
+    EXPECT_LT(edit(spctmcxcdlg::IDC_TIME_B).y, edit(spctmcxcdlg::IDC_FREQ_B).y);
+  }
 }

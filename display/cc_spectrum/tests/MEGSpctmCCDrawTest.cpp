@@ -1,11 +1,14 @@
 #include "display/cc_spectrum/MEGSpctmCCDraw.h"
 
+#include "dataset/spectrum/SpctmTrial.h"
 #include "display/cc_spectrum/tests/SpctmCCFixture.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using ccspectest::Canvas;
 using ccspectest::CxcSpectra;
@@ -286,6 +289,7 @@ TEST(SpctmCCDrawOneChannel, PairWaveByOperator) {
 
 TEST(SpctmCCDrawOneChannel, SelectionBeyondTheRightEdgeIsDrawnToTheEdge) {
   CxcSpectra s(1, 10, 300, 4);
+  s.base.setTrialSpectrum(0, 300, 4);
   CMEGSpctmCCDrawqv& d = s.draw;
   d.m_stdDisplay = 0;
   d.showSelectInfo = false;
@@ -330,4 +334,52 @@ TEST(SpctmCCDrawOneChannel, WorkBufferFollowsItsCount) {
   EXPECT_EQ(d.ccBuffer.size(), 4u);
   EXPECT_EQ(d.checkInitCrossChnlData(0, 0), 0);
   EXPECT_EQ(d.ccBufferCount, 0);
+}
+
+TEST(SpctmCCDrawOneChannel, AWorkBufferThatCannotBeMadeAsksAboutMemory) {
+  testsupport::MessageBoxRecorder boxes;
+  CMEGSpctmCCDrawqv d;
+  EXPECT_EQ(d.checkInitCrossChnlData(INT64{1} << 61, 0), 0);
+  EXPECT_EQ(d.ccBufferCount, 0);
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{CString("Is memory enough?!")});
+}
+
+// The selection is drawn in the form the trial's ordinary spectrum of the class has: the
+// accumulated texts for accumulated spectra, the latency texts otherwise, nothing without one.
+TEST(SpctmCCDrawOneChannel, SelectionTakesItsFormFromTheTrialsOrdinarySpectrum) {
+  struct Case {
+    const char* what;
+    bool ordinary;
+    int computeMode;  // 1 accumulated
+  };
+  for (const Case& c : {Case{"no ordinary spectrum", false, 0}, Case{"real-time", true, 0},
+                        Case{"accumulated", true, 1}}) {
+    SCOPED_TRACE(c.what);
+    CxcSpectra s(2, 40, 40, 4);
+    if (c.ordinary) s.base.setTrialSpectrum(0, 40, 4)->m_cmptMode = c.computeMode;
+    CMEGSpctmCCDrawqv& d = s.draw;
+    d.showSelectInfo = true;
+    s.data()->setTrialSpctmSelectTime(5, 20);
+    s.data()->setTrialSpctmSelectFreq(1, 2);
+    const CRect r(0, 0, 200, 60);
+    Canvas shown(200, 60), accumulated(200, 60), realTime(200, 60);
+    const int result = d.drawOneSpctmSelectInfo(&shown.dc, r, 0, 0);
+    ASSERT_EQ(d.drawOneSpctmSelectInfo_AMccw(&accumulated.dc, r, 0, 0), 1);
+    ASSERT_EQ(d.drawOneSpctmSelectInfo_RTccw(&realTime.dc, r, 0, 0), 1);
+    int likeAccumulated = 0, likeRealTime = 0, blank = 0;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 200; ++x) {
+        likeAccumulated += shown.at(x, y) == accumulated.at(x, y);
+        likeRealTime += shown.at(x, y) == realTime.at(x, y);
+        blank += shown.at(x, y) == RGB(255, 255, 255);
+      }
+    if (!c.ordinary) {
+      EXPECT_EQ(result, 0);
+      EXPECT_EQ(blank, 200 * 60);
+    } else {
+      EXPECT_EQ(result, 1);
+      EXPECT_EQ(c.computeMode == 1 ? likeAccumulated : likeRealTime, 200 * 60);
+      EXPECT_LT(c.computeMode == 1 ? likeRealTime : likeAccumulated, 200 * 60);
+    }
+  }
 }

@@ -98,6 +98,40 @@ TEST(SpctmCCMapRecording, CtfRecording) {
   paintEveryKind(list);
 }
 
+// The contour grid's sensor locations lay the plane out themselves when the host has not,
+// as the contour window's grid does when it is asked for values before the first paint.
+TEST(SpctmCCMapRecording, SensorLocationsLayThePlaneOut) {
+  SORAVEX_REQUIRE_TESTDATA(root);
+  testsupport::TempDir work;
+  CDocument doc;
+  doc.SetPathName(work.file("Session.meg"), false);
+  CArrayMEDataSetqv list;
+  auto* data = new CMEGDataqv();
+  CCtfDatasetReader reader;
+  reader.setDocument(&doc);
+  const CString meg4((root + "/ctf/somMDYO-18av.ds/somMDYO-18av.meg4").c_str());
+  {
+    testsupport::MessageBoxRecorder reading(IDNO);
+    ASSERT_EQ(reader.readCtfDataset(meg4, data, nullptr), 1);
+    reader.readAllTrials(meg4);
+  }
+  list.addNewData(data);
+  list.setCurrentSession(0);
+  data->openTrial(0);
+  addSpectra(list);
+  CMEGSpctmCCDrawqv draw;
+  CStaticSpctmCCCountmapqv map;
+  map.dataSets = &list;
+  map.spctmDraw = &draw;
+  testsupport::MessageBoxRecorder boxes(IDNO);
+  ASSERT_TRUE(map.checkCurrentTrial());
+  ASSERT_FALSE(map.trial->isMegSnsr2dPlaneDone());
+  ASSERT_EQ(map.initSensorLocations(0), 1);
+  EXPECT_TRUE(map.trial->isMegSnsr2dPlaneDone());
+  EXPECT_GT(map.grid.sensorCount, 100);
+  EXPECT_GE(map.grid.xMax - map.grid.xMin, 50.0);
+}
+
 TEST(SpctmCCMapRecording, BtiRecording) {
   SORAVEX_REQUIRE_TESTDATA(root);
   testsupport::TempDir work;

@@ -310,3 +310,68 @@ TEST(SpctmCCMapControl, EachWindowPicksInItsOwnClass) {
     EXPECT_EQ(spectra.data(1)->cxcSns, 0);
   }
 }
+
+// Laying out the plane is a host's step outside any paint, so a wrong channel type is said in
+// a message box there.
+TEST(SpctmCCMapControl, PlaneOfAnUnknownChannelTypeIsRefusedWithTheMessage) {
+  MapSetup s(2, cxctest::defaultRule);
+  ASSERT_TRUE(s.map.checkCurrentTrial());
+  testsupport::MessageBoxRecorder boxes;
+  EXPECT_EQ(s.map.checkSensorPlane2D(3), 0);
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{CString("Contourmap Channel Type Error!?")});
+  EXPECT_EQ(s.map.checkSensorPlane2D(0), 1);
+  EXPECT_EQ(boxes.texts().size(), 1u);
+}
+
+// With the radius from the smallest spacing, the spacing counts as at most 100 plane units.
+TEST(SpctmCCMapField, SmallestSpacingRadiusTakesTheSpacingAsAtMost100) {
+  struct Case {
+    double apart;
+    double radius;
+  };
+  for (const Case& c : {Case{20, 0.3 * std::hypot(20.0, 20.0)}, Case{200, 30}}) {
+    SCOPED_TRACE(c.apart);
+    CxcSpectra spectra(2, 10, 4, 3, {0}, [](INT64, INT64 col, INT64, INT64, int) { return 1.0 + col; });
+    spectra.base.setLayout({{0, 0}, {c.apart, c.apart}});
+    CStaticSpctmCCCountmapqv map;
+    map.mapKind = 2;
+    map.dataSets = &spectra.base.list;
+    map.spctmDraw = &spectra.draw;
+    ASSERT_TRUE(map.checkCurrentTrial());
+    const int n = static_cast<int>(c.apart) + 4;
+    ASSERT_EQ(map.initGridPoints(n, n, 2), 1);
+    ASSERT_EQ(map.initGridWeights(0), 1);
+    // Grid points on the diagonal through the first sensor: weighted only within the radius.
+    const CDataGridRect& g = map.grid;
+    for (int i = 2; i < n - 2; ++i) {
+      const double d = std::hypot(g.points[i][i].x, g.points[i][i].y);
+      const double far = std::hypot(g.points[i][i].x - c.apart, g.points[i][i].y - c.apart);
+      const int expected = (d < c.radius ? 1 : 0) + (far < c.radius ? 1 : 0);
+      EXPECT_EQ(g.cellWeights[i][i].count, expected) << i;
+    }
+  }
+}
+
+// The field's header and pixels are made for the grid's size and kept while it stays.
+TEST(SpctmCCMapField, FieldBitmapFollowsTheGridSize) {
+  const auto layout = gridLayout();
+  MapSetup s(2, [layout](INT64, INT64 c, INT64, INT64, int) { return linear(layout[static_cast<size_t>(c)]); });
+  EXPECT_EQ(s.map.checkFieldBitmap(0, 5), 0);
+  EXPECT_EQ(s.map.fieldBmi, nullptr);
+  ASSERT_EQ(s.paint(), 1);
+  ASSERT_NE(s.map.fieldBmi, nullptr);
+  const BITMAPINFOHEADER& h = s.map.fieldBmi->bmiHeader;
+  EXPECT_EQ(h.biSize, 40u);
+  EXPECT_EQ(h.biWidth, s.map.grid.columns);
+  EXPECT_EQ(h.biHeight, s.map.grid.rows);
+  EXPECT_EQ(h.biPlanes, 1);
+  EXPECT_EQ(h.biBitCount, 32);
+  EXPECT_EQ(h.biCompression, 0u);
+  const BITMAPINFO* kept = s.map.fieldBmi;
+  EXPECT_EQ(s.map.checkFieldBitmap(s.map.grid.columns, s.map.grid.rows), 1);
+  EXPECT_EQ(s.map.fieldBmi, kept);
+  EXPECT_EQ(s.map.checkFieldBitmap(7, 3), 1);
+  EXPECT_EQ(s.map.fieldBmi->bmiHeader.biWidth, 7);
+  EXPECT_EQ(s.map.fieldBmi->bmiHeader.biHeight, 3);
+  EXPECT_EQ(s.map.fieldPixels.size(), 21u);
+}

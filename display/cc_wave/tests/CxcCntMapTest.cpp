@@ -18,6 +18,8 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -373,6 +375,126 @@ TEST(CxcCntMapField, MaskIsCoveredOnRealLayouts) {
     const double least = std::string(l.name).rfind("vectorview", 0) == 0 ? 0.985 : 0.99;
     EXPECT_GE(static_cast<double>(covered) / inside, least) << covered << " of " << inside;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The mask is the ellipse inscribed in the rectangle of the first and the last grid point,
+// placed as the sensors are (mirrored with them).
+TEST(CxcCntMapField, MaskIsTheEllipseOfTheGridPoints) {
+  MapData d = goldenData();
+  for (int mirror : {0, 1}) {
+    SCOPED_TRACE(mirror);
+    CStatMEGCClCntMap map;
+    map.dataSets = &d.list;
+    ASSERT_EQ(map.checkCurrentTrial(), 1);
+    map.displayMode = 2;
+    map.showSensors = map.showLabels = map.showInfo = 0;
+    const int W = 1200, H = 1000, M2 = map.frameMargin / 2;
+    Target screen(W, H);
+    ASSERT_EQ(map.drawToMemory(&screen.dc, CRect(0, 0, W, H)), 1);
+    Target white(W, H);
+    white.dc.FillSolidRect(0, 0, W, H, RGB(255, 255, 255));
+    ASSERT_EQ(map.maskGrid(&white.dc, M2, M2, W, H, mirror), 1);
+    const GridPoint2D p0 = map.grid.points[0][0], p1 = map.grid.points[map.grid.columns - 1][map.grid.rows - 1];
+    int left = static_cast<int>(std::floor(map.scaleX * p0.x + M2));
+    int right = static_cast<int>(std::floor(map.scaleX * p1.x + M2));
+    const int bottom = static_cast<int>(std::floor(H - (map.scaleY * p0.y + M2)));
+    const int top = static_cast<int>(std::floor(H - (map.scaleY * p1.y + M2)));
+    if (mirror) std::tie(left, right) = std::pair(W - right, W - left);
+    // Half a cell is several pixels here, so a mask of the cells' outer rectangle differs.
+    ASSERT_GT(map.scaleX * map.grid.dx / 2, 3.0);
+    const int midX = (left + right) / 2, midY = (top + bottom) / 2;
+    for (const auto& [p, inside] : std::vector<std::pair<CPoint, bool>>{{{left - 2, midY}, false},
+                                                                        {{left + 3, midY}, true},
+                                                                        {{right + 2, midY}, false},
+                                                                        {{right - 3, midY}, true},
+                                                                        {{midX, top - 2}, false},
+                                                                        {{midX, top + 3}, true},
+                                                                        {{midX, bottom + 2}, false},
+                                                                        {{midX, bottom - 3}, true}})
+      EXPECT_EQ(white.dc.GetPixel(p.x, p.y), inside ? RGB(255, 255, 255) : RGB(0, 0, 0)) << p.x << "," << p.y;
+  }
+}
+
+// Equal window means make no field, silently; a square MEG grid needs no y extent of a unit.
+TEST(CxcCntMapField, EqualMeansMakeNoFieldAndNoText) {
+  MapData d({{0, 0}, {10, 0}, {0, 10}, {10, 10}}, [](int, int) { return 3.0; });
+  CStatMEGCClCntMap map;
+  map.dataSets = &d.list;
+  EXPECT_EQ(map.buildGrid(), 0);
+  EXPECT_EQ(map.computeGridValues(), 0);
+  EXPECT_TRUE(map.lastMapError().IsEmpty()) << map.lastMapError().toUtf8();
+}
+
+TEST(CxcCntMapField, SquareMegGridOverTheXExtentAlone) {
+  struct Case {
+    int type;
+    int built;
+  };
+  for (const Case& c : {Case{100, 1}, Case{302, 0}}) {
+    SCOPED_TRACE(c.type);
+    MapData d({{0, 0, c.type}, {10, 0.5, c.type}, {20, 0.25, c.type}, {5, 0.4, c.type}},
+              [](int r, int col) { return r == 0 ? col : 0.0; });
+    CStatMEGCClCntMap meg;
+    CStatEEGCxcCntMap eeg;
+    CStatCxcCntMapCommon& map = c.type == 302 ? static_cast<CStatCxcCntMapCommon&>(eeg) : meg;
+    map.dataSets = &d.list;
+    EXPECT_EQ(map.buildGrid(), c.built);
+    if (c.built) {
+      EXPECT_EQ(map.grid.columns, 20 + 2 * map.gridMargin);
+      EXPECT_EQ(map.grid.rows, map.grid.columns);
+    }
+  }
+}
+
+// The field's header is kept with its pixels and made anew for another grid size.
+TEST(CxcCntMapField, FieldHeaderFollowsTheGrid) {
+  MapData d = goldenData();
+  CStatMEGCClCntMap map;
+  map.dataSets = &d.list;
+  ASSERT_EQ(map.checkCurrentTrial(), 1);
+  map.displayMode = 2;
+  EXPECT_EQ(map.fieldHeader, nullptr);
+  Target screen(500, 420);
+  ASSERT_EQ(map.drawToMemory(&screen.dc, CRect(0, 0, 500, 420)), 1);
+  ASSERT_NE(map.fieldHeader, nullptr);
+  const BITMAPINFOHEADER& h = map.fieldHeader->bmiHeader;
+  EXPECT_EQ(h.biSize, 40u);
+  EXPECT_EQ(h.biWidth, map.grid.columns);
+  EXPECT_EQ(h.biHeight, map.grid.rows);
+  EXPECT_EQ(h.biPlanes, 1);
+  EXPECT_EQ(h.biBitCount, 32);
+  EXPECT_EQ(h.biCompression, 0u);
+  EXPECT_EQ(map.fieldPixels.size(), static_cast<size_t>(map.grid.columns) * map.grid.rows);
+  map.gridMargin = 4;
+  ASSERT_EQ(map.buildGrid(), 1);
+  ASSERT_EQ(map.drawField(map.memDC, 60, 60, 0), 1);
+  EXPECT_EQ(map.fieldHeader->bmiHeader.biWidth, map.grid.columns);
+  EXPECT_EQ(map.fieldPixels.size(), static_cast<size_t>(map.grid.columns) * map.grid.rows);
+}
+
+TEST(CxcCntMap, EachControlAnswersForEveryLayerOfItsChain) {
+  CStatMEGCClCntMapqv meg;
+  CStatEEGCxcCntMapqv eeg;
+  for (const CRuntimeClass* layer :
+       {RUNTIME_CLASS(CStatMEGCClCntMap), RUNTIME_CLASS(CStatMEGCClCntMap02Coherence),
+        RUNTIME_CLASS(CStatMEGCClCntMap03Waveform), RUNTIME_CLASS(CStatMEGCClCntMap04Grid),
+        RUNTIME_CLASS(CStatMEGCClCntMap06Field), RUNTIME_CLASS(CStatMEGCClCntMap07Lines),
+        RUNTIME_CLASS(CStatMEGCClCntMapqv), RUNTIME_CLASS(CStatic)}) {
+    EXPECT_TRUE(meg.IsKindOf(layer)) << layer->m_lpszClassName;
+    EXPECT_FALSE(eeg.IsKindOf(layer) && layer != RUNTIME_CLASS(CStatic)) << layer->m_lpszClassName;
+  }
+  for (const CRuntimeClass* layer :
+       {RUNTIME_CLASS(CStatEEGCxcCntMap), RUNTIME_CLASS(CStatEEGCxcCntMap02Coherence),
+        RUNTIME_CLASS(CStatEEGCxcCntMap03Waveform), RUNTIME_CLASS(CStatEEGCxcCntMap04Grid),
+        RUNTIME_CLASS(CStatEEGCxcCntMap06Field), RUNTIME_CLASS(CStatEEGCxcCntMap07Line),
+        RUNTIME_CLASS(CStatEEGCxcCntMapqv)})
+    EXPECT_TRUE(eeg.IsKindOf(layer)) << layer->m_lpszClassName;
+  EXPECT_EQ(meg.channelKind, 0);
+  EXPECT_EQ(eeg.channelKind, 1);
 }
 
 }  // namespace
