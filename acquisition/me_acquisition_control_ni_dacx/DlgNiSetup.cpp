@@ -63,6 +63,15 @@ BEGIN_MESSAGE_MAP(CDlgNiSetupqv, CDialogEx)
 END_MESSAGE_MAP()
 
 void CDlgNiSetupqv::DoDataExchange(CDataExchange* pDX) {
+  // Writing the fields changes the samples-per-read edit; that change is not the user's, and
+  // reading the controls then would find the later edits still empty.
+  const bool wasRefreshing = m_bRefreshing;
+  if (!pDX->m_bSaveAndValidate) m_bRefreshing = true;
+  struct Restore {
+    bool& flag;
+    bool value;
+    ~Restore() { flag = value; }
+  } restore{m_bRefreshing, wasRefreshing};
   CDialogEx::DoDataExchange(pDX);
   DDX_Text(pDX, kIdSampsPerRead, m_nSampsPerRead);
   DDX_Control(pDX, kIdRate, m_cmbRate);
@@ -100,11 +109,7 @@ int CDlgNiSetupqv::refresh() {
     m_nTotalChannels = m_pDriver->m_nChnlsInTask;
   }
   m_sDeviceType = deviceTypeName(m_pDriver);
-  if (GetSafeHwnd()) {
-    m_bRefreshing = true;
-    UpdateData(FALSE);
-    m_bRefreshing = false;
-  }
+  if (GetSafeHwnd()) UpdateData(FALSE);
   return 1;
 }
 

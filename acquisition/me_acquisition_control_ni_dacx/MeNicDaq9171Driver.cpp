@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <new>
 
@@ -57,12 +58,14 @@ std::string CMeNicDaq9171Driver::daqmxErrorText(int32 status) {
   return out;
 }
 
-int CMeNicDaq9171Driver::daqMxErrChk(int status) {
+int CMeNicDaq9171Driver::daqmxStatusOk(int32 status) {
   if (status == 0) return 1;
-  // Posted, so that the reader thread may report too.
-  postError(toCString(daqmxErrorText(status)));
+  static const bool trace = std::getenv("SORAVEX_DAQMX_TRACE") != nullptr;
+  if (trace) std::fprintf(stderr, "%s\n", daqmxErrorText(status).c_str());
   return 0;
 }
+
+int CMeNicDaq9171Driver::daqMxErrChk(int status) { return daqmxStatusOk(status); }
 
 int CMeNicDaq9171Driver::stopCheckCleanTask() { return stopCleanTask(1); }
 

@@ -57,8 +57,8 @@ class CMeNicDaq9171Driver : public CAcqDriverqv {
 
   int cleanDevice();
   CMeDeviceNI9205qv* getDevice(int create);
-  // 1 for status 0, else 0 (warnings included); a non-zero status is reported with DAQmx's
-  // texts in the driver's error box.
+  // 1 for status 0, else 0 (warnings included). Nothing is shown: DAQmx's texts of a
+  // non-zero status go to the debug trace only (daqmxTrace).
   int daqMxErrChk(int status);
   // Stops and clears the task, asking whether to keep waiting while DAQmx reports it busy.
   int stopCheckCleanTask();
@@ -78,6 +78,9 @@ class CMeNicDaq9171Driver : public CAcqDriverqv {
   static int32_t samplesPerBlock(double rate);
   // The status texts DAQmx gives for `status` ("" for 0).
   static std::string daqmxErrorText(int32 status);
+  // The error check both NI drivers share: 1 for status 0, else 0; a non-zero status is
+  // written with its texts to standard error when SORAVEX_DAQMX_TRACE is set.
+  static int daqmxStatusOk(int32 status);
 
   // Fields, in the order of the driver.
   CMeAcqDataqv* m_pAcqData = nullptr;      // not owned

@@ -94,12 +94,7 @@ CMeDeviceNI9205qv* CMultiNicDaq9171Driver::getDevice(int create) {
   return m_pDevice;
 }
 
-int CMultiNicDaq9171Driver::daqMxErrChk(int status) {
-  if (status == 0) return 1;
-  // The reader may run on a host's worker: the post form hands the box its own copy.
-  postError(CString(Single::daqmxErrorText(status).c_str()));
-  return 0;
-}
+int CMultiNicDaq9171Driver::daqMxErrChk(int status) { return Single::daqmxStatusOk(status); }
 
 int CMultiNicDaq9171Driver::daqErrCheckd() { return daqMxErrChk(m_nLastStatus); }
 

@@ -48,7 +48,7 @@ class CMultiNicDaq9171Driver : public CAcqDriverqv {
 
   int cleanDevice();
   CMeDeviceNI9205qv* getDevice(int create);
-  // 1 for status 0, else 0; a non-zero status is reported with DAQmx's texts.
+  // 1 for status 0, else 0; nothing is shown (the single driver's daqmxStatusOk).
   int daqMxErrChk(int status);
   // The check applied to the last status.
   int daqErrCheckd();

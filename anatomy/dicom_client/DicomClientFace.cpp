@@ -4,9 +4,8 @@
 #include "anatomy/dicom_client/DlgToolbar.h"
 #include "anatomy/dicom_client/MainFramDicomClient.h"
 
+#include "afx/LastError.h"
 #include "afx/MessageBox.h"
-
-#include <cerrno>
 
 CDicomClientFace::~CDicomClientFace() {
   delete m_pDlgBar;
@@ -23,14 +22,21 @@ CDialogBar* CDicomClientFace::getDicomClientDlgBar(CFrameWnd* host, UINT id) {
   return m_pDlgBar;
 }
 
-int CDicomClientFace::initDicomClientMainWnd() {
+CMainFramDicomClient* CDicomClientFace::newFrame() {
   CObject* object = RUNTIME_CLASS(CMainFramDicomClient)->CreateObject();
   auto* frame = dynamic_cast<CMainFramDicomClient*>(object);
+  if (!frame) delete object;
+  return frame;
+}
+
+int CDicomClientFace::initDicomClientMainWnd() {
+  CMainFramDicomClient* frame = newFrame();
   if (!frame || !frame->LoadFrame(CMainFramDicomClient::kResourceId, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr,
                                   nullptr)) {
-    delete object;
+    delete frame;
+    // The code the frame's creation left, as the system reports it.
     CString text;
-    text.Format("Initialize failed:%d ", errno);
+    text.Format("Initialize failed:%d ", static_cast<int>(GetLastError()));
     AfxMessageBox(text);
     return 0;
   }

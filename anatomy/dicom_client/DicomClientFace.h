@@ -6,6 +6,7 @@
 
 class CDialogBar;
 class CDlgDicomSearch;
+class CMainFramDicomClient;
 class CFrameWnd;
 class CWnd;
 
@@ -27,6 +28,10 @@ class CDicomClientFace {
 
   CWnd* m_pMainWnd = nullptr;      // the client frame; not owned
   CDialogBar* m_pDlgBar = nullptr;  // owned
+
+ protected:
+  // The frame object, made through its run-time class; null when it cannot be made.
+  virtual CMainFramDicomClient* newFrame();
 };
 
 class CDicomClientFaceqv : public CDicomClientFace {

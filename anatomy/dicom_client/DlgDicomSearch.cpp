@@ -14,6 +14,7 @@ const afxui::DialogTemplateRegistration registerSearch({
     .caption = "",
     .cx = 211,
     .cy = 14,
+    .fontName = "MS Sans Serif",
     .controls =
         {
             {IDC_STATIC, Control::Text, "ID", 2, 3, 10, 8},

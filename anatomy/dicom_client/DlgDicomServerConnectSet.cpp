@@ -15,6 +15,7 @@ const afxui::DialogTemplateRegistration registerConnectSet({
     .caption = "Connect to DICOM server...",
     .cx = 232,
     .cy = 130,
+    .fontName = "MS Sans Serif",
     .controls =
         {
             {IDC_STATIC, Control::GroupBox, "DICOM Server Settings", 7, 7, 218, 50},

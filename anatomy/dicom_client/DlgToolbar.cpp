@@ -16,6 +16,7 @@ const afxui::DialogTemplateRegistration registerBar({
     .caption = "",
     .cx = 320,
     .cy = 18,
+    .fontName = "MS Sans Serif",
     .controls =
         {
             {IDC_STATIC, Control::Text, "ID", 4, 5, 10, 8},

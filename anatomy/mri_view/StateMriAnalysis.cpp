@@ -724,7 +724,27 @@ bool CStateMriAnalysis03PopupMen::runCommand(UINT id) {
   }
 }
 
-BEGIN_MESSAGE_MAP(CStateMriAnalysisqv, CStatic)
+BEGIN_MESSAGE_MAP(CStateMriAnalysis03PopupMen, CStatic)
+  ON_COMMAND_RANGE(ID_CLEAN_MARKS, ID_CLEAN_MARKS, &CStateMriAnalysis03PopupMen::OnPopupCommand)
+  ON_COMMAND_RANGE(ID_ANGLE, ID_ANGLE, &CStateMriAnalysis03PopupMen::OnPopupCommand)
+  ON_COMMAND_RANGE(ID_ELLIPSE, ID_ELLIPSE, &CStateMriAnalysis03PopupMen::OnPopupCommand)
+  ON_COMMAND_RANGE(ID_POLYGON, ID_POLYGON, &CStateMriAnalysis03PopupMen::OnPopupCommand)
+  ON_COMMAND_RANGE(ID_RECTANGLE, ID_RECTANGLE, &CStateMriAnalysis03PopupMen::OnPopupCommand)
+  ON_COMMAND_RANGE(ID_LINE, ID_LINE, &CStateMriAnalysis03PopupMen::OnPopupCommand)
+  ON_COMMAND_RANGE(ID_AUTOFOCUS, ID_AUTOFOCUS, &CStateMriAnalysis03PopupMen::OnPopupCommand)
+  ON_COMMAND_RANGE(ID_CENTER_IMAGE, ID_CENTER_IMAGE, &CStateMriAnalysis03PopupMen::OnPopupCommand)
+  ON_COMMAND_RANGE(ID_EXIT, ID_EXIT, &CStateMriAnalysis03PopupMen::OnPopupCommand)
+  ON_COMMAND_RANGE(ID_REFRESH, ID_REFRESH, &CStateMriAnalysis03PopupMen::OnPopupCommand)
+  ON_COMMAND_RANGE(ID_IMAGE_INFO, ID_IMAGE_INFO, &CStateMriAnalysis03PopupMen::OnPopupCommand)
+  ON_COMMAND_RANGE(ID_ZOOM_1_1, ID_ZOOM_1_1, &CStateMriAnalysis03PopupMen::OnPopupCommand)
+  ON_COMMAND_RANGE(ID_POPUP_ZOOM, ID_POPUP_ZOOM, &CStateMriAnalysis03PopupMen::OnPopupCommand)
+  ON_COMMAND_RANGE(ID_CONTEXT_UNDO, ID_CONTEXT_UNDO, &CStateMriAnalysis03PopupMen::OnPopupCommand)
+  ON_COMMAND_RANGE(ID_IMAGE_DIRECTION, ID_IMAGE_DIRECTION, &CStateMriAnalysis03PopupMen::OnPopupCommand)
+END_MESSAGE_MAP()
+
+void CStateMriAnalysis03PopupMen::OnPopupCommand(UINT id) { runCommand(id); }
+
+BEGIN_MESSAGE_MAP(CStateMriAnalysisqv, CStateMriAnalysis03PopupMen)
   ON_WM_PAINT()
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONUP()

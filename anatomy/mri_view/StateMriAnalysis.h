@@ -140,6 +140,11 @@ class CStateMriAnalysis03PopupMen : public CStateMriAnalysis {
 
   // The view's own commands (those of the context menu); true when the id is one of them.
   bool runCommand(UINT id);
+
+ protected:
+  // A command of the table sent to the view window itself.
+  afx_msg void OnPopupCommand(UINT id);
+  DECLARE_MESSAGE_MAP()
 };
 
 class CStateMriAnalysisqv : public CStateMriAnalysis03PopupMen {

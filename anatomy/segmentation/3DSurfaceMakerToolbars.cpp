@@ -30,6 +30,9 @@ CSegmentToolbarLinks* linksOf(CDialog* toolbar) { return dynamic_cast<CSegmentTo
 
 using T = C3DSurfaceMaker9CmnTb2D;
 
+// The main window's "Show Toolbar Tips" command.
+constexpr UINT kShowToolbarTips = 3016;
+
 // Every entry of the registry with its dialog resource, in the order they are destroyed.
 struct Entry {
   CDialog** slot;
@@ -86,6 +89,12 @@ int toolbarCommand(UINT command, CStaticCanvas& canvas, CWnd* window) {
     if (auto* trace = dynamic_cast<CDlgSegmentToolbarTrace*>(toolbar); trace && points)
       trace->m_eraserWidth = points->m_nTraceWidth;
   };
+  if (command == kShowToolbarTips) {
+    // The All Slices toolbar shows the switch in its "Show Tips" box.
+    auto* core = dynamic_cast<CDlgSegmentToolbarCoreAround*>(T::m_pDlgSegmentToolbarCoreAround);
+    if (core != nullptr && core->GetSafeHwnd() != nullptr && core->IsWindowVisible()) core->showValues();
+    return 1;
+  }
   if (command == CSegmentToolbarLink::kWireToolbars) {
     for (CDialog* t : {T::m_pDlgSegmentToolbarCoreAround, T::m_pDlgSegmentToolbarAreaCluster,
                        T::m_pDlg3DPtSegmntToolbarWizard, T::m_pDlg3DPtSegmntToolbarSelect,

@@ -486,13 +486,11 @@ void CDlgSegmentMainWnd01::OnMouseMove(UINT flags, CPoint point) {
   m_canvas.m_bShowSelection = 1;
   CAtmDta2DRndqv* r = m_canvas.m_pPtSet->getAnaDataRnd(false);
   if (tool == 2) {
-    // Window and level: up raises the level, right widens the window.
-    CAnaDataqv* v = r ? r->anaData : nullptr;
-    if (v) {
-      const INT64 centre = r->getViewPoint() + (m_ptDown.y - point.y);
-      const INT64 range = std::max<INT64>(1, r->getViewRange() + (point.x - m_ptDown.x));
-      v->showMin2D = centre - range / 2;
-      v->showMax2D = v->showMin2D + range;
+    // Window and level: up raises the level, right widens the window, both kept within the data
+    // range by the renderer.
+    if (r && r->anaData) {
+      r->increaseDisplayPointer(m_ptDown.y - point.y);
+      r->increaseDisplayRange(point.x - m_ptDown.x);
       r->prepare2DisplayAll();
     }
     invalidateViewers(false);
@@ -502,7 +500,8 @@ void CDlgSegmentMainWnd01::OnMouseMove(UINT flags, CPoint point) {
   if (tool == 3) {
     const int step = (m_ptDown.y - point.y) / 2;
     if (step == 0) return;
-    stepSlice(step > 0 ? 1 : -1, false);
+    // The renderer's view point moves by one and wraps at the ends of the axis.
+    stepSlice(step > 0 ? 1 : -1, true);
     invalidateViewers(false);
     m_ptDown = point;
     return;
@@ -565,8 +564,8 @@ LRESULT CDlgSegmentMainWnd01::OnLButtonDblClk(WPARAM, LPARAM) {
 
 BOOL CDlgSegmentMainWnd01::OnMouseWheel(UINT, short delta, CPoint) {
   if (!m_canvas.m_pPtSet) return FALSE;
-  // The slice stops at the ends of its axis.
-  if (stepSlice(delta < 1 ? -1 : 1, false) < 0) return FALSE;
+  // The renderer's view point moves by one and wraps at the ends of the axis.
+  if (stepSlice(delta < 1 ? -1 : 1, true) < 0) return FALSE;
   m_canvas.m_bShowSelection = 1;
   m_canvas.Invalidate(FALSE);
   return TRUE;
@@ -742,11 +741,7 @@ void CDlgSegmentMainWndqv::OnCleanMarks() {
   UpdateData(TRUE);
   CAnaDataqv* v = points->m_pAnaData;
   // The marks go only when the undo copy could be kept.
-  if (v && v->get3DPtData() && v->_11keepUdAnaData()) {
-    WORD* words = v->get3DPtData();
-    const INT64 n = v->dimX * v->dimY * v->dimZ;
-    for (INT64 i = 0; i < n; ++i) words[i] = segword::unmarkedWord(words[i]);
-  }
+  if (v && v->get3DPtData() && v->_11keepUdAnaData()) points->cleanAllMks_3D();
   m_canvas.refreshCanvas();
   attachSegmentData();
 }

@@ -20,7 +20,8 @@ using C = afxui::Control;
 using D = CDlgSegmentToolbarAreaCluster;
 
 constexpr DWORD kEdit = ES_CENTER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
-constexpr DWORD kButton = WS_TABSTOP;
+// Flat icon buttons: each shows its icon in place of its caption.
+constexpr DWORD kButton = segtoolbar::kIconButtonStyle | WS_TABSTOP;
 
 // The pointer tools (10 to 15) act on button down, the shape tools on button up.
 constexpr int kFirstUpTool = 20;
@@ -169,6 +170,11 @@ BOOL CDlgSegmentToolbarAreaCluster::OnInitDialog() {
   CDialog::OnInitDialog();
   addToolTips();
   m_bConnect = 1;
+  segtoolbar::setButtonIcons(
+      *this, {{2660, 2908}, {2661, 2911}, {2663, 2915}, {2665, 2925}, {2666, 2927}, {2668, 2931}, {2917, 2899},
+              {2732, 2902}, {2737, 2905}, {2671, 2954}, {2678, 2956}, {2684, 2959}, {2921, 2881}, {2735, 2884},
+              {2739, 2887}, {2674, 2961}, {2680, 2963}, {2686, 2964}, {2923, 2890}, {2845, 2893}, {2847, 2896},
+              {2676, 2965}, {2682, 2966}, {2689, 2967}, {2667, 2935}, {2669, 2939}, {2672, 2941}});
   refreshMarkLabels();
   showValues();
   registerGestures();

@@ -26,9 +26,9 @@ afxui::DialogTemplate toolbarTemplate(UINT id, const char* caption, int cx, int 
 
 // Adds a push button of cx x cy for every row of a table whose rows have id, caption, x, y.
 template <class Table>
-void addButtons(afxui::DialogTemplate& t, const Table& table, int cx, int cy) {
+void addButtons(afxui::DialogTemplate& t, const Table& table, int cx, int cy, DWORD style = 0) {
   for (const auto& b : table)
-    t.controls.push_back({b.id, afxui::Control::PushButton, b.caption, b.x, b.y, cx, cy, WS_TABSTOP});
+    t.controls.push_back({b.id, afxui::Control::PushButton, b.caption, b.x, b.y, cx, cy, WS_TABSTOP | style});
 }
 
 // The row of a table with that control id; null when none has it.

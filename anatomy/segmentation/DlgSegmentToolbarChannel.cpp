@@ -6,6 +6,7 @@
 #include "afxui/MouseInput.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "anatomy/segmentation/3DPtB.h"
+#include "anatomy/segmentation/DlgSegmentToolbarShared.h"
 #include "anatomy/segmentation/StaticCanvas.h"
 
 namespace {
@@ -38,7 +39,8 @@ const Button kButtons[] = {
 
 afxui::DialogTemplate toolbarTemplate() {
   afxui::DialogTemplate t = segtoolbar::toolbarTemplate(D::IDD, "Channel", 29, 204);
-  segtoolbar::addButtons(t, kButtons, 25, 20);
+  // Flat bitmap buttons: each shows its bitmap in place of its caption.
+  segtoolbar::addButtons(t, kButtons, 25, 20, segtoolbar::kBitmapButtonStyle);
   return t;
 }
 
@@ -63,6 +65,18 @@ void CDlgSegmentToolbarChannel::DoDataExchange(CDataExchange* pDX) {
 BOOL CDlgSegmentToolbarChannel::OnInitDialog() {
   CSegmentCanvasToolbar::OnInitDialog();
   addToolTips();
+  using segtoolbar::Glyph, segtoolbar::kRed, segtoolbar::kBlue, segtoolbar::kGreen;
+  segtoolbar::setButtonBitmaps(
+      *this, {{IDC_REDO, "IDB_STMNT_TB06_UNDO", 0, Glyph::Undo, {}},
+              {IDC_NORMAL, "IDB_STMNT_TB06_NORMAL", 0, Glyph::Pointer, {}},
+              {IDC_2D_CLEAN_MK1, "IDB_STMNT_TB06_2D_CLEAN_RED", 0, Glyph::Erase, {kRed}},
+              {IDC_2D_CLEAN_MK2, "IDB_STMNT_TB06_2D_CLEAN_BLUE", 0, Glyph::Erase, {kBlue}},
+              {IDC_2D_CLEAN_MK3, "IDB_STMNT_TB06_2D_CLEAN_GREEN", 0, Glyph::Erase, {kGreen}},
+              {IDC_2D_CLEAN_ALL, "IDB_STMNT_TB06_2D_CLEAN_ALL", 0, Glyph::Erase, {kRed, kBlue, kGreen}},
+              {IDC_3D_CLEAN_MK1, "IDB_STMNT_TB06_3D_CLEAN_RED", 0, Glyph::Erase, {kRed}},
+              {IDC_3D_CLEAN_MK2, "IDB_STMNT_TB06_3D_CLEAN_BLUE", 0, Glyph::Erase, {kBlue}},
+              {IDC_3D_CLEAN_MK3, "IDB_STMNT_TB06_3D_CLEAN_GREEN", 0, Glyph::Erase, {kGreen}},
+              {IDC_3D_CLEAN_ALL, "IDB_STMNT_TB06_3D_CLEAN_ALL", 0, Glyph::Erase, {kRed, kBlue, kGreen}}});
   return TRUE;
 }
 

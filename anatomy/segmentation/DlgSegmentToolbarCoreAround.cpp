@@ -18,7 +18,8 @@ using C = afxui::Control;
 using D = CDlgSegmentToolbarCoreAround;
 
 constexpr DWORD kEdit = ES_CENTER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
-constexpr DWORD kButton = WS_TABSTOP;
+// Flat icon buttons: each shows its icon in place of its caption.
+constexpr DWORD kButton = segtoolbar::kIconButtonStyle | WS_TABSTOP;
 
 constexpr unsigned short kMark1 = 0x1000, kMark2 = 0x2000, kMark3 = 0x3000;
 
@@ -184,6 +185,10 @@ BOOL CDlgSegmentToolbarCoreAround::OnInitDialog() {
   CDialog::OnInitDialog();
   m_bShowing = false;
   addToolTips();
+  segtoolbar::setButtonIcons(
+      *this, {{2730, 2839}, {2733, 2836}, {2843, 2838}, {2796, 2825}, {2797, 2828}, {2798, 2831}, {2794, 2846},
+              {2792, 2842}, {2795, 2848}, {2740, 2861}, {2743, 2854}, {2856, 2863}, {2746, 2850}, {2749, 2857},
+              {2752, 2852}, {2742, 2973}, {2745, 2968}, {2858, 2971}, {2748, 2974}, {2751, 2969}, {2754, 2972}});
   refreshMarkLabels();
   showValues();
   registerGestures();

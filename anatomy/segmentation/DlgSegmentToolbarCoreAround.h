@@ -66,6 +66,8 @@ class CDlgSegmentToolbarCoreAround : public CDialog, public CSegmentToolbarLinks
   // Takes the facade's point set, titles the groups by the tissue type, shows the values; 0
   // without facade or point set.
   int refreshMarkLabels();
+  // The fields into the controls (the "Show Tips" box shows the process-wide tips switch).
+  void showValues();
   // What the registry asks of a toolbar it reloads: the group titles and values again. 1.
   int loadFromPtSet() override {
     refreshMarkLabels();
@@ -124,7 +126,6 @@ class CDlgSegmentToolbarCoreAround : public CDialog, public CSegmentToolbarLinks
   // polygon prepared unless told not to). False when the gesture cannot run.
   bool begin(CStaticCanvas* canvas, Form form, Shape& s, bool preparePolygon = true);
   bool takeValues();
-  void showValues();
   bool keepUndo();
   bool windowInverted();
   // The end of every gesture: the labels and the canvas refreshed. 1.

@@ -18,7 +18,8 @@ using C = afxui::Control;
 using D = CDlgSegmentToolbarFill;
 
 constexpr DWORD kEdit = ES_CENTER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
-constexpr DWORD kButton = WS_TABSTOP;
+// Flat icon buttons: each shows its icon in place of its caption.
+constexpr DWORD kButton = segtoolbar::kIconButtonStyle | WS_TABSTOP;
 
 // The ids bound to the ten button members, in their declared order.
 constexpr int kButtonIds[10] = {2406, 2401, 2404, 2411, 2415, 2413, 2975, 2408, 2410, 2405};
@@ -124,6 +125,8 @@ BOOL CDlgSegmentToolbarFill::OnInitDialog() {
   CDialog::OnInitDialog();
   m_bShowing = false;
   addToolTips();
+  segtoolbar::setButtonIcons(*this, {{2406, 2945}, {2401, 2878}, {2404, 2976}, {2411, 2866}, {2413, 2874}, {2415, 2870},
+                                     {2408, 2977}, {2410, 2978}, {2405, 2979}});
   registerGestures();
   return TRUE;
 }

@@ -5,6 +5,7 @@
 #include "afxui/MouseInput.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "anatomy/segmentation/3DPtB.h"
+#include "anatomy/segmentation/DlgSegmentToolbarShared.h"
 #include "anatomy/segmentation/StaticCanvas.h"
 
 namespace {
@@ -45,7 +46,8 @@ const Button kButtons[] = {
 
 afxui::DialogTemplate toolbarTemplate() {
   afxui::DialogTemplate t = segtoolbar::toolbarTemplate(D::IDD, "Operate", 24, 270);
-  segtoolbar::addButtons(t, kButtons, 20, 16);
+  // Flat bitmap buttons: each shows its bitmap in place of its caption.
+  segtoolbar::addButtons(t, kButtons, 20, 16, segtoolbar::kBitmapButtonStyle);
   return t;
 }
 
@@ -68,6 +70,25 @@ void CDlgSegmentToolbarOperate::DoDataExchange(CDataExchange* pDX) {
 BOOL CDlgSegmentToolbarOperate::OnInitDialog() {
   CSegmentCanvasToolbar::OnInitDialog();
   addToolTips();
+  using segtoolbar::Glyph, segtoolbar::kRed, segtoolbar::kBlue, segtoolbar::kGreen;
+  segtoolbar::setButtonBitmaps(
+      *this, {
+              {IDC_2DCUT_MK1, "IDB_STMNT_TB04_2DCUT_RED", 0, Glyph::Cut, {kRed}},
+              {IDC_2DCUT_MK2, "IDB_STMNT_TB04_2DCUT_BLUE", 0, Glyph::Cut, {kBlue}},
+              {IDC_2DCUT_MK3, "IDB_STMNT_TB04_2DCUT_GREEN", 0, Glyph::Cut, {kGreen}},
+              {IDC_2DCUT_MKS, "IDB_STMNT_TB04_2DCUT_BLUE_RED", 0, Glyph::Cut, {kRed, kBlue, kGreen}},
+              {IDC_2DCROP_MK1, "IDB_STMNT_TB04_2DCROP_RED", 0, Glyph::Crop, {kRed}},
+              {IDC_2DCROP_MK2, "IDB_STMNT_TB04_2DCROP_BLUE", 0, Glyph::Crop, {kBlue}},
+              {IDC_2DCROP_MK3, "IDB_STMNT_TB04_2DCROP_GREEN", 0, Glyph::Crop, {kGreen}},
+              {IDC_2DCROP_MKS, "IDB_STMNT_TB04_2DCROP_BLUE_RED", 0, Glyph::Crop, {kRed, kBlue, kGreen}},
+              {IDC_3DCUT_MK1, "IDB_STMNT_TB04_3DCUT_RED", 0, Glyph::Cut, {kRed}},
+              {IDC_3DCUT_MK2, "IDB_STMNT_TB04_3DCUT_BLUE", 0, Glyph::Cut, {kBlue}},
+              {IDC_3DCUT_MK3, "IDB_STMNT_TB04_3DCUT_GREEN", 0, Glyph::Cut, {kGreen}},
+              {IDC_3DCUT_MKS, "IDB_STMNT_TB04_3DCUT_BLUE_RED", 0, Glyph::Cut, {kRed, kBlue, kGreen}},
+              {IDC_3DCROP_MK1, "IDB_STMNT_TB04_3DCROP_RED", 0, Glyph::Crop, {kRed}},
+              {IDC_3DCROP_MK2, "IDB_STMNT_TB04_3DCROP_BLUE", 0, Glyph::Crop, {kBlue}},
+              {IDC_3DCROP_MK3, "IDB_STMNT_TB04_3DCROP_GREEN", 0, Glyph::Crop, {kGreen}},
+              {IDC_3DCROP_MKS, "IDB_STMNT_TB04_3DCROP_BLUE_RED", 0, Glyph::Crop, {kRed, kBlue, kGreen}}});
   return TRUE;
 }
 

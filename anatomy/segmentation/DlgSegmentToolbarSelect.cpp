@@ -15,7 +15,8 @@ namespace {
 using C = afxui::Control;
 using D = CDlgSegmentToolbarSelect;
 
-constexpr DWORD kButton = WS_TABSTOP;
+// Flat bitmap buttons: each shows its bitmap in place of its caption.
+constexpr DWORD kButton = segtoolbar::kBitmapButtonStyle | WS_TABSTOP;
 
 afxui::DialogTemplate toolbarTemplate() {
   return afxui::DialogTemplate{
@@ -108,6 +109,17 @@ BOOL CDlgSegmentToolbarSelect::OnInitDialog() {
       if (CWnd* control = GetDlgItem(t.id)) m_toolTip.AddTool(control, t.text);
     m_toolTip.Activate(TRUE);
   }
+  using segtoolbar::Glyph, segtoolbar::kRed, segtoolbar::kBlue, segtoolbar::kGreen;
+  constexpr COLORREF kInk = RGB(40, 40, 40);
+  segtoolbar::setButtonBitmaps(*this, {{IDC_RECT, nullptr, 2804, Glyph::Rect, {kInk}},
+                                       {IDC_ELLIPSE, nullptr, 2807, Glyph::Ellipse, {kInk}},
+                                       {IDC_POLYGON, nullptr, 2812, Glyph::Polygon, {kInk}},
+                                       {IDC_CUT, nullptr, 2819, Glyph::Cut, {RGB(160, 160, 160)}},
+                                       {IDC_CROP, nullptr, 2823, Glyph::Crop, {RGB(160, 160, 160)}},
+                                       {IDC_MARK1, nullptr, 2827, Glyph::Mark, {kRed}},
+                                       {IDC_MARK2, nullptr, 2830, Glyph::Mark, {kBlue}},
+                                       {IDC_MARK3, nullptr, 2953, Glyph::Mark, {kGreen}},
+                                       {IDC_FILL, nullptr, 2834, Glyph::Fill, {RGB(200, 200, 200)}}});
   return TRUE;
 }
 

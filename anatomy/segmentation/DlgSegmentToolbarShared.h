@@ -4,6 +4,8 @@
 
 #include "anatomy/segmentation/3DSurfaceMakerToolbars.h"
 
+#include "afx/Geometry.h"
+
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
@@ -56,4 +58,40 @@ void hideWithoutCanvas(CWnd& toolbar, const CSegmentToolbarLinks& links);
 // The tool code the toolbar writes and reads: its own pointer, the canvas's, or the process's.
 int& toolCode(const CSegmentToolbarLinks& links);
 
+}  // namespace segtoolbar
+
+// The pictures the flat buttons of the toolbars show in place of their captions.
+namespace segtoolbar {
+// Template styles of those buttons: BS_FLAT with BS_ICON, and BS_FLAT with BS_BITMAP.
+inline constexpr DWORD kIconButtonStyle = 0x8040;
+inline constexpr DWORD kBitmapButtonStyle = 0x8080;
+
+// A button and the icon resource it shows.
+struct ButtonIcon {
+  int id;
+  UINT icon;
+};
+// Puts each icon on its button (BM_SETIMAGE with IMAGE_ICON); the number of buttons that got one.
+int setButtonIcons(CWnd& dialog, std::initializer_list<ButtonIcon> icons);
+
+// What a bitmap of a toolbar shows when the program has registered no picture for it: a glyph
+// in the colours of the marks it acts on.
+enum class Glyph {
+  Rect, Ellipse, Polygon, Cut, Crop, Mark, Fill, Erase, Undo, Pointer, Dilate, Erode, Shell, Hole, Edge
+};
+// A button and the bitmap resource it shows, by name (or, without a name, by number).
+struct ButtonBitmap {
+  int id;
+  const char* name;
+  UINT number;
+  Glyph glyph;
+  std::initializer_list<COLORREF> colours;
+};
+// Loads each bitmap resource and puts it on its button (BM_SETIMAGE with IMAGE_BITMAP); a
+// resource the program has not registered gets the glyph picture first. The number of buttons
+// that got a picture.
+int setButtonBitmaps(CWnd& dialog, std::initializer_list<ButtonBitmap> bitmaps);
+
+// The mark colours of the bitmaps: mark 1 red, mark 2 blue, mark 3 green.
+inline constexpr COLORREF kRed = 0x0000FF, kBlue = 0xFF0000, kGreen = 0x00A000;
 }  // namespace segtoolbar

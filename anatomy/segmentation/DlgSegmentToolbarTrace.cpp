@@ -5,6 +5,7 @@
 #include "afxui/MouseInput.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "anatomy/segmentation/3DPtB.h"
+#include "anatomy/segmentation/DlgSegmentToolbarShared.h"
 #include "anatomy/segmentation/StaticCanvas.h"
 
 #include <cmath>
@@ -15,6 +16,8 @@ using C = afxui::Control;
 using D = CDlgSegmentToolbarTrace;
 
 constexpr DWORD kEdit = ES_AUTOHSCROLL | ES_CENTER | WS_BORDER | WS_TABSTOP;
+// Icon buttons: each shows its icon in place of its caption.
+constexpr DWORD kButton = segtoolbar::kIconButtonStyle | WS_TABSTOP;
 
 // The buttons with their tool codes.
 const struct {
@@ -31,16 +34,16 @@ afxui::DialogTemplate toolbarTemplate() {
       {D::IDC_VALUE, C::Edit, "", 2, 10, 31, 15, kEdit},
       {IDC_STATIC, C::Text, "Width", 2, 26, 31, 8, SS_CENTER},
       {D::IDC_PEN_WIDTH, C::Edit, "", 2, 35, 31, 15, kEdit},
-      {D::IDC_PEN_VALUE, C::PushButton, "", 2, 51, 31, 18, WS_TABSTOP},
-      {D::IDC_PEN_MK1, C::PushButton, "Mark1", 2, 70, 31, 18, WS_TABSTOP},
-      {D::IDC_PEN_MK2, C::PushButton, "Mark1", 2, 89, 31, 18, WS_TABSTOP},
-      {D::IDC_PEN_MK3, C::PushButton, "Mark2", 2, 108, 31, 18, WS_TABSTOP},
+      {D::IDC_PEN_VALUE, C::PushButton, "", 2, 51, 31, 18, kButton},
+      {D::IDC_PEN_MK1, C::PushButton, "Mark1", 2, 70, 31, 18, kButton},
+      {D::IDC_PEN_MK2, C::PushButton, "Mark1", 2, 89, 31, 18, kButton},
+      {D::IDC_PEN_MK3, C::PushButton, "Mark2", 2, 108, 31, 18, kButton},
       {IDC_STATIC, C::Text, "Width", 2, 127, 31, 8, SS_CENTER},
       {D::IDC_ERASER_WIDTH, C::Edit, "", 2, 135, 31, 15, kEdit},
-      {D::IDC_ERASE_VALUE, C::PushButton, "Erasher", 2, 152, 31, 18, WS_TABSTOP},
-      {D::IDC_ERASE_MK1, C::PushButton, "Mark1", 2, 171, 31, 18, WS_TABSTOP},
-      {D::IDC_ERASE_MK2, C::PushButton, "Mark2", 2, 190, 31, 18, WS_TABSTOP},
-      {D::IDC_ERASE_MK3, C::PushButton, "Mark3", 2, 209, 31, 18, WS_TABSTOP},
+      {D::IDC_ERASE_VALUE, C::PushButton, "Erasher", 2, 152, 31, 18, kButton},
+      {D::IDC_ERASE_MK1, C::PushButton, "Mark1", 2, 171, 31, 18, kButton},
+      {D::IDC_ERASE_MK2, C::PushButton, "Mark2", 2, 190, 31, 18, kButton},
+      {D::IDC_ERASE_MK3, C::PushButton, "Mark3", 2, 209, 31, 18, kButton},
   };
   return t;
 }
@@ -84,6 +87,8 @@ void CDlgSegmentToolbarTrace::DoDataExchange(CDataExchange* pDX) {
 BOOL CDlgSegmentToolbarTrace::OnInitDialog() {
   CSegmentCanvasToolbar::OnInitDialog();
   addToolTips();
+  segtoolbar::setButtonIcons(*this, {{2436, 2775}, {2437, 2776}, {2444, 2777}, {2438, 2944}, {2439, 2808}, {2440, 2814},
+                                     {2441, 2821}, {2446, 2943}});
   // The main window runs a step of the chosen tool on every move of a stroke.
   for (const auto& t : kTools)
     CSegmentToolbarLink::setGesture(t.tool, CSegmentToolbarLink::kMove,

@@ -47,7 +47,8 @@ afxui::DialogTemplate toolbarTemplate() {
   int y = 3;
   for (const Row& r : rows) {
     if (r.button) {
-      t.controls.push_back({r.id, C::PushButton, r.text, 4, y, 32, 16, WS_TABSTOP});
+      // Flat bitmap buttons: each shows its bitmap in place of its caption.
+      t.controls.push_back({r.id, C::PushButton, r.text, 4, y, 32, 16, segtoolbar::kBitmapButtonStyle | WS_TABSTOP});
       y += 19;
     } else {
       t.controls.push_back({IDC_STATIC, C::CenteredText, r.text, 1, y, 38, 8});
@@ -156,6 +157,12 @@ BOOL CDlgSegmentToolbarWizard::OnInitDialog() {
       if (CWnd* control = GetDlgItem(t.id)) m_toolTip.AddTool(control, t.text);
     m_toolTip.Activate(TRUE);
   }
+  using segtoolbar::Glyph, segtoolbar::kRed;
+  segtoolbar::setButtonBitmaps(*this, {{IDC_DILATE, "IDB_STMNT_TB01_DILATE", 0, Glyph::Dilate, {kRed}},
+                                       {IDC_ERODE, "IDB_STMNT_TB01_ERODE", 0, Glyph::Erode, {kRed}},
+                                       {IDC_SHELL, "IDB_STMNT_TB01_SHELL", 0, Glyph::Shell, {kRed}},
+                                       {IDC_HOLE, "IDB_STMNT_TB01_HOLE", 0, Glyph::Hole, {kRed}},
+                                       {IDC_EDGE, "IDB_STMNT_TB01_EDGEMK1", 0, Glyph::Edge, {kRed}}});
   showValues();
   const auto hole = [this](CStaticCanvas& canvas, int, CSegmentToolbarLink::Phase) {
     m_pCanvas = &canvas;

@@ -101,6 +101,12 @@ void CAtmDta2DRnd01Pmt::clampWindow() {
   if (v.showMax2D < v.showMin2D) v.showMin2D = v.showMax2D;
   if (v.showMin2D < v.grayMin) v.showMin2D = v.grayMin;
   if (v.showMax2D > v.grayMax) v.showMax2D = v.grayMax;
+  // A window moved or narrowed past either end of the data range would be left upside down
+  // (one end clamped across the other): it closes at the end of the range it reached.
+  if (v.showMax2D < v.showMin2D) {
+    if (v.showMin2D > v.grayMax) v.showMin2D = v.showMax2D;
+    else v.showMax2D = v.showMin2D;
+  }
 }
 
 int CAtmDta2DRnd01Pmt::increaseDisplayPointer(int step) {

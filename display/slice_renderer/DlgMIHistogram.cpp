@@ -5,7 +5,9 @@
 #include "display/slice_renderer/DlgRendererHooks.h"
 
 #include "afxui/CommonDialogs.h"
+#include "afxui/BitmapResource.h"
 #include "afxui/Cursor.h"
+#include "afxui/DC.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 
 #include <algorithm>
@@ -16,7 +18,6 @@ using afxui::Control;
 
 enum : int {
   IDC_HISTOGRAM = 1038,
-  IDB_HISTOGRAM_HEAD = 1019,
 };
 
 const afxui::DialogTemplateRegistration registerHistogram({
@@ -27,7 +28,7 @@ const afxui::DialogTemplateRegistration registerHistogram({
     .style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
     .controls =
         {
-            {IDC_STATIC, Control::Text, "", 7, 7, 352, 27},
+            {CDlgMIHistogram::IDC_HEAD, Control::Text, "", 7, 7, 352, 27},
             {IDC_HISTOGRAM, Control::Text, "", 7, 36, 352, 194},
         },
 });
@@ -103,6 +104,27 @@ END_MESSAGE_MAP()
 void CDlgMIHistogram::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
   DDX_Control(pDX, IDC_HISTOGRAM, histogram);
+}
+
+BOOL CDlgMIHistogram::OnInitDialog() {
+  CDialog::OnInitDialog();
+  CBitmap head;
+  if (!afxui::loadBitmapResource(head, static_cast<UINT>(IDB_HEAD))) {
+    // The program registered no picture: the grey scale from black to white that the
+    // histogram's grey values run along.
+    constexpr int w = 256, h = 20;
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap ramp;
+    ramp.CreateCompatibleBitmap(&dc, w, h);
+    CBitmap* old = dc.SelectObject(&ramp);
+    for (int x = 0; x < w; ++x) dc.FillSolidRect(x, 0, 1, h, RGB(x, x, x));
+    dc.SelectObject(old);
+    afxui::registerBitmapResource(static_cast<UINT>(IDB_HEAD), ramp);
+    afxui::loadBitmapResource(head, static_cast<UINT>(IDB_HEAD));
+  }
+  if (CWnd* control = GetDlgItem(IDC_HEAD)) afxui::setStaticBitmap(*control, head);
+  return TRUE;
 }
 
 void CDlgMIHistogram::OnSize(UINT type, int cx, int cy) {

@@ -46,9 +46,13 @@ class CDlgMIHistogram : public CDialog {
   static int showFor(CAtmDta2DRndqv* renderer, CAtmDta2DRndDlgHooks* hooks, CWnd* parent, bool show);
 
   CStCvHistogram histogram;
+  // The static above the histogram that shows bitmap resource 1019.
+  enum { IDC_HEAD = 1039, IDB_HEAD = 1019 };
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
+  // Puts bitmap 1019 on the static above the histogram.
+  BOOL OnInitDialog() override;
   afx_msg void OnSize(UINT type, int cx, int cy);
   DECLARE_MESSAGE_MAP()
 };

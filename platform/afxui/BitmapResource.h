@@ -7,6 +7,7 @@
 #include "afxui/Gdi.h"
 
 class CButton;
+class CWnd;
 
 namespace afxui {
 // A copy of the picture becomes the resource (names are compared ignoring case).
@@ -20,4 +21,9 @@ BOOL loadBitmapResource(CBitmap& bitmap, UINT id);
 BOOL setButtonBitmap(CButton& button, const CBitmap& picture);
 // The size of the picture a button shows; (0, 0) without one.
 CSize buttonBitmapSize(const CButton& button);
+// The picture a static control shows in place of its text (an SS_BITMAP static given its
+// bitmap): a copy of `picture`. FALSE when the control is no static or the picture has no pixels.
+BOOL setStaticBitmap(CWnd& control, const CBitmap& picture);
+// The size of the picture a static control shows; (0, 0) without one.
+CSize staticBitmapSize(const CWnd& control);
 }  // namespace afxui

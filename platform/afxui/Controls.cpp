@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QIcon>
+#include <QLabel>
 #include <QImage>
 #include <QPixmap>
 #include <QLineEdit>
@@ -112,6 +113,11 @@ HICON CButton::SetIcon(HICON icon) {
   if (auto* b = qobject_cast<QAbstractButton*>(impl->widget.data())) {
     const QPixmap p = icon ? iconPixmap(icon, 16) : QPixmap();
     b->setIcon(p.isNull() ? QIcon() : QIcon(p));
+    // A BS_ICON button shows its icon in place of its text; the caption stays the window's text.
+    if ((impl->style & BS_ICON) && !p.isNull()) {
+      if (!b->property(kHiddenCaption).isValid()) b->setProperty(kHiddenCaption, b->text());
+      b->setText(QString());
+    }
   }
   return previous;
 }
@@ -121,22 +127,53 @@ HICON CButton::GetIcon() const {
   return impl ? impl->buttonIcon : nullptr;
 }
 
-BOOL afxui::setButtonBitmap(CButton& button, const CBitmap& picture) {
-  WindowImpl* impl = implOf(button.m_hWnd);
+namespace {
+// The pixels of a bitmap as an image; a null image for a bitmap without pixels.
+QImage imageOf(const CBitmap& picture) {
   BITMAP info{};
-  if (!impl || !picture.GetBitmap(&info) || info.bmWidth < 1 || info.bmHeight < 1) return FALSE;
+  if (!picture.GetBitmap(&info) || info.bmWidth < 1 || info.bmHeight < 1) return QImage();
   std::vector<unsigned char> bits(static_cast<size_t>(info.bmWidth) * static_cast<size_t>(info.bmHeight) * 4);
   picture.GetBitmapBits(static_cast<DWORD>(bits.size()), bits.data());
-  const QImage image =
-      QImage(bits.data(), info.bmWidth, info.bmHeight, info.bmWidth * 4, QImage::Format_RGB32).copy();
+  return QImage(bits.data(), info.bmWidth, info.bmHeight, info.bmWidth * 4, QImage::Format_RGB32).copy();
+}
+}  // namespace
+
+BOOL afxui::setButtonBitmap(CButton& button, const CBitmap& picture) {
+  WindowImpl* impl = implOf(button.m_hWnd);
+  const QImage image = imageOf(picture);
+  if (!impl || image.isNull()) return FALSE;
+  BITMAP info{};
+  picture.GetBitmap(&info);
   impl->buttonBitmapSize = CSize(info.bmWidth, info.bmHeight);
   if (auto* b = qobject_cast<QAbstractButton*>(impl->widget.data())) {
-    // The picture stands in place of the text, as on a BS_BITMAP button.
+    // The picture stands in place of the text, as on a BS_BITMAP button; the caption stays the
+    // window's text.
+    if (!b->property(kHiddenCaption).isValid()) b->setProperty(kHiddenCaption, b->text());
     b->setText(QString());
     b->setIconSize(QSize(info.bmWidth, info.bmHeight));
     b->setIcon(QIcon(QPixmap::fromImage(image)));
   }
   return TRUE;
+}
+
+BOOL afxui::setStaticBitmap(CWnd& control, const CBitmap& picture) {
+  WindowImpl* impl = implOf(control.m_hWnd);
+  auto* label = impl ? qobject_cast<QLabel*>(impl->widget.data()) : nullptr;
+  const QImage image = imageOf(picture);
+  if (!label || image.isNull()) return FALSE;
+  // As an SS_BITMAP static, the picture at the control's top-left corner in place of the text.
+  label->setText(QString());
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setPixmap(QPixmap::fromImage(image));
+  return TRUE;
+}
+
+CSize afxui::staticBitmapSize(const CWnd& control) {
+  WindowImpl* impl = implOf(control.m_hWnd);
+  auto* label = impl ? qobject_cast<QLabel*>(impl->widget.data()) : nullptr;
+  if (!label) return CSize(0, 0);
+  const QPixmap shown = label->pixmap();
+  return shown.isNull() ? CSize(0, 0) : CSize(shown.width(), shown.height());
 }
 
 CSize afxui::buttonBitmapSize(const CButton& button) {

@@ -514,7 +514,9 @@ void CWnd::SetWindowText(const CString& text) {
     Quiet quiet(impl);
     if (combo->isEditable()) combo->lineEdit()->setText(q);
   } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-    button->setText(q);
+    // A button showing a bitmap keeps its caption without showing it.
+    if (button->property(kHiddenCaption).isValid()) button->setProperty(kHiddenCaption, q);
+    else button->setText(q);
   } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
     group->setTitle(q);
   } else if (auto* label = qobject_cast<QLabel*>(w)) {
@@ -538,7 +540,8 @@ void CWnd::GetWindowText(CString& text) const {
   else if (auto* edit = qobject_cast<QLineEdit*>(w)) q = edit->text();
   else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) q = plain->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
   else if (auto* combo = qobject_cast<QComboBox*>(w)) q = combo->isEditable() ? combo->lineEdit()->text() : combo->currentText();
-  else if (auto* button = qobject_cast<QAbstractButton*>(w)) q = button->text();
+  else if (auto* button = qobject_cast<QAbstractButton*>(w))
+    q = button->property(kHiddenCaption).isValid() ? button->property(kHiddenCaption).toString() : button->text();
   else if (auto* group = qobject_cast<QGroupBox*>(w)) q = group->title();
   else if (auto* label = qobject_cast<QLabel*>(w)) q = label->text();
   else q = w->property("afxuiText").toString();

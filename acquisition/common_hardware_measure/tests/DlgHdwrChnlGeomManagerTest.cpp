@@ -95,6 +95,7 @@ std::vector<CString> cells(std::initializer_list<const char*> texts) {
 }
 
 TEST(CDlgHdwrChnlGeomManager, ShowsOneRowPerGeometryAndTheSelectedGeometrysValues) {
+  testsupport::MessageBoxRecorder boxes;
   FakeHardware hw;
   hw.m_nCurGeom = 7;  // out of range: the last geometry is the selected one
   const int result = runManager(hw, [&](CDialog& dlg) {
@@ -105,6 +106,7 @@ TEST(CDlgHdwrChnlGeomManager, ShowsOneRowPerGeometryAndTheSelectedGeometrysValue
                                   "0.000  0.500  1.000", "2.500"}));
     // A trigger has no position: both columns read "N/A".
     EXPECT_EQ(row(dlg, 2), cells({"3", "Trig", "Enable", "Good", "Show", "N/A", "N/A", "N/A", "1.000"}));
+    EXPECT_EQ(boxes.count(), 0u) << boxes.last().toUtf8();
     EXPECT_EQ(checkOf(dlg, D::kIdEnable), 1);
     EXPECT_EQ(checkOf(dlg, D::kIdShow), 1);
     EXPECT_EQ(checkOf(dlg, D::kIdBad), 0);

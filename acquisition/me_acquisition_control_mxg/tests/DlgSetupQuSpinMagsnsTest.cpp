@@ -326,3 +326,50 @@ TEST_F(QuSpinSetupWithSensors, RescanKeepsTheRowsUntilUpdateAndClosePortsEndsThe
 }
 
 }  // namespace
+
+namespace {
+
+// Every command button and menu command sends its one byte: the buttons to every sensor,
+// "Configure as Master..." to the selected one only; the status reader's pause is lifted
+// afterwards and the start-up stage follows the command.
+TEST_F(QuSpinSetupWithSensors, EachCommandSendsItsByteToItsSensors) {
+  ASSERT_TRUE(discover(3));
+  ASSERT_EQ(m_drv->showDlgQuspinSetting(nullptr, nullptr), 1);
+  D& dlg = *m_drv->m_pDlgSetup;
+  ASSERT_EQ(dlg.m_nRecordResponses, 0);
+  struct Case {
+    UINT id;
+    char byte;
+    int stage;  // after the command; -1: unchanged
+  };
+  const Case cases[] = {
+      {D::kIdAutoStart, '>', 8},    {D::kIdFieldZeroOn, 'D', 10}, {D::kIdFieldZeroOff, 'E', 11},
+      {D::kIdCalibrate, '9', 14},   {D::kIdQuickCalibrate, '9', 14}, {D::kIdZeroXyz, 'i', -1},
+      {D::kIdZeroYz, 'h', -1},      {D::kIdFieldReset, 'V', -1},  {D::kIdAxisZ, 'C', 17},
+      {D::kIdAxisY, 'F', 17},       {D::kIdAxisYz, 'B', 17},      {D::kIdReboot, 'e', -1},
+      {D::kIdStreamStart, '7', -1}, {D::kIdStreamStop, '8', -1},  {D::kIdFirmware, '#', -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.byte));
+    std::vector<std::size_t> before;
+    for (auto& s : m_sensors) before.push_back(s->received().size());
+    m_drv->m_nHwStage.store(5);
+    command(dlg, c.id);
+    EXPECT_EQ(m_drv->m_nPauseMs.load(), 0);
+    EXPECT_EQ(m_drv->m_nHwStage.load(), c.stage < 0 ? 5 : c.stage);
+    for (std::size_t i = 0; i < m_sensors.size(); ++i) {
+      ASSERT_TRUE(m_sensors[i]->waitReceived(before[i] + 1)) << i;
+      EXPECT_EQ(m_sensors[i]->received().substr(before[i]), std::string(1, c.byte)) << i;
+    }
+  }
+  std::vector<std::size_t> before;
+  for (auto& s : m_sensors) before.push_back(s->received().size());
+  testsupport::clickListRow(dlg, kList, 2);
+  command(dlg, D::kIdConfigMaster);
+  ASSERT_TRUE(m_sensors[2]->waitReceived(before[2] + 1));
+  EXPECT_EQ(m_sensors[2]->received().substr(before[2]), "q");
+  for (std::size_t i : {0u, 1u}) EXPECT_EQ(m_sensors[i]->received().size(), before[i]) << i;
+  EXPECT_EQ(m_boxes.count(), 0u) << m_boxes.last().toUtf8();
+}
+
+}  // namespace

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "acquisition/common_hardware_measure/DlgHdwrChnlGeomManager.h"
 #include "acquisition/me_acquisition_control_ni_dacx/MeDeviceNI9205.h"
 #include "acquisition/me_acquisition_control_ni_dacx/MeNicDaq9171Driver.h"
 #include "acquisition/me_acquisition_control_ni_dacx/tests/NiDevTestUtil.h"
@@ -45,6 +47,8 @@ struct DlgRig {
 TEST(CDlgNiSetupqv, TemplateTexts) {
   DlgRig rig;
   ASSERT_NE(rig.dlg, nullptr);
+  // Opening the dialog asks nothing of the user: its own field writing is no edit.
+  EXPECT_EQ(rig.boxes.count(), 0u) << rig.boxes.last().toUtf8();
   CString caption;
   rig.dlg->GetWindowText(caption);
   EXPECT_EQ(caption, CString("Setup NI9205-cDAQ9171 for Data Acquisition"));
@@ -163,4 +167,45 @@ TEST(CDlgNiSetupqv, RateSelectionReachesTheDriver) {
   testsupport::chooseItem(*rig.dlg, D::kIdRate, 0);
   EXPECT_EQ(rig.driver.m_dSampleRate, 8930.0);
   EXPECT_EQ(rig.driver.m_nRateIndex, 0);
+}
+
+// "SaveSetting" and "OpenSetting" go through the file dialogs to the settings file, and
+// "Chnl-Geom" shows the device record's modeless geometry manager with the host's dialog.
+TEST(CDlgNiSetupqv, SettingButtonsAndTheGeometryManager) {
+  DlgRig rig;
+  testsupport::TempDir dir;
+  testsupport::FileDialogScript files;
+  rig.setLink(10);
+  files.choose(dir.file("bench"));
+  clickButton(*rig.dlg, D::kIdSaveSetting);
+  ASSERT_EQ(files.requests().size(), 1u);
+  EXPECT_FALSE(files.requests()[0].open);
+  EXPECT_EQ(files.requests()[0].fileName, CString(CMeDeviceNI9205File::kSettingDefaultName));
+  EXPECT_EQ(files.requests()[0].filter, CString(CMeDeviceNI9205File::kSettingFilter));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() + "/bench.rcdNi"));
+
+  rig.setLink(12);
+  files.cancel();
+  clickButton(*rig.dlg, D::kIdOpenSetting);
+  EXPECT_EQ(rig.driver.getDevice(0)->m_nLinkType, 12) << "a cancelled open changes nothing";
+  files.choose(dir.file("bench.rcdNi"));
+  clickButton(*rig.dlg, D::kIdOpenSetting);
+  ASSERT_EQ(files.requests().size(), 3u);
+  EXPECT_TRUE(files.requests()[2].open);
+  EXPECT_EQ(rig.driver.getDevice(0)->m_nLinkType, 10) << "the saved layout comes back";
+  EXPECT_EQ(rig.driver.getDevice(0)->m_sSystemName, CString("NI Bipolr 16 EEG System"));
+
+  CDialog host;
+  rig.driver.m_pDlgHostAcq = &host;
+  EXPECT_EQ(rig.driver.getDevice(0)->m_pDlgSnsManager, nullptr);
+  clickButton(*rig.dlg, D::kIdChnlGeom);
+  CDlgHdwrChnlGeomManager* manager = rig.driver.getDevice(0)->m_pDlgSnsManager;
+  ASSERT_NE(manager, nullptr);
+  EXPECT_TRUE(manager->IsWindowVisible());
+  EXPECT_EQ(rig.boxes.count(), 0u) << rig.boxes.last().toUtf8();
+  // Without a device record the button does nothing.
+  manager->ShowWindow(SW_HIDE);
+  rig.driver.cleanDevice();
+  clickButton(*rig.dlg, D::kIdChnlGeom);
+  EXPECT_EQ(rig.boxes.count(), 0u);
 }

@@ -27,6 +27,7 @@
 #include "afxui/WndClass.h"
 #include "nidaqmx/SimDaqmx.h"
 #include "testsupport/TestSupport.h"
+#include "ui/RichInfo.h"
 
 namespace {
 
@@ -365,12 +366,18 @@ TEST_F(NiDriver, RecordingStoppedByAFailedReadIsMarkedEndedEarly) {
 TEST_F(NiDriver, SearchWithoutDevicesAsksAndTheConnectionAsksAgain) {
   sim.setNoDevice(true);
   config.m_nHardwareType = 9;
+  CAcqDriver02Prcs::setInfoErr(CString("NI search: "));
   EXPECT_EQ(driver._01findConnectHdwr(&config, &data), 0);
   EXPECT_EQ(texts(box), (std::vector<std::string>{"Please check if NI Card is connected!",
                                                   "Could not find NI cDAC9171 and DSUB9205! Continue?",
                                                   "No NI Daq card/device connected? Continue?"}));
   EXPECT_EQ(driver.m_nLinkState.load(), 1);
   EXPECT_EQ(driver.m_arrDeviceType.GetSize(), 0);
+  // The failed DAQmx calls of the search show DAQmx's own texts nowhere, not even in the
+  // drivers' error box: once a text posted after the search has arrived, nothing else came.
+  CAcqDriver02Prcs::postError(CString("search over"));
+  ASSERT_TRUE(testsupport::pumpUntil([] { return CAcqDriver::m_reDrvErr.getInfo().Find(u"search over") >= 0; }));
+  EXPECT_EQ(CAcqDriver::m_reDrvErr.getInfo().Find(u"DAQmx"), -1) << CAcqDriver::m_reDrvErr.getInfo().toUtf8();
 }
 
 TEST_F(NiDriver, SearchNeedsBothProductTypesAndUsesTheModuleItFound) {

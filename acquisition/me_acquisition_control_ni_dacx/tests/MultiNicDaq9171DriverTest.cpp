@@ -24,6 +24,7 @@
 #include "nidaqmx/NiSysCfg.h"
 #include "nidaqmx/SimDaqmx.h"
 #include "testsupport/TestSupport.h"
+#include "ui/RichInfo.h"
 
 using MessageRecorder = testsupport::MessageBoxRecorder;
 using nidev_testing::textsOf;
@@ -209,9 +210,15 @@ TEST_F(MultiFixture, LoadLastTaskAsksBeforeStoppingARunningOne) {
   EXPECT_EQ(driver.m_arrTask[0]->task, before);  // No leaves it untouched
   EXPECT_EQ(textsOf(boxes), std::vector<std::string>{"Stop and clean the active task?"});
   // Yes clears it and loads the task saved under its name, which the simulator does not know.
+  CAcqDriver02Prcs::setInfoErr(CString("NI multi: "));
   boxes.answer(IDYES);
   EXPECT_EQ(driver.loadLastTask(), 0);
   EXPECT_EQ(driver.m_arrTask[0]->task, nullptr);
+  // The failed load shows DAQmx's texts nowhere, not in the drivers' error box either: once a
+  // text posted afterwards has arrived, nothing else came.
+  CAcqDriver02Prcs::postError(CString("load over"));
+  ASSERT_TRUE(testsupport::pumpUntil([] { return CAcqDriver::m_reDrvErr.getInfo().Find(u"load over") >= 0; }));
+  EXPECT_EQ(CAcqDriver::m_reDrvErr.getInfo().Find(u"DAQmx"), -1) << CAcqDriver::m_reDrvErr.getInfo().toUtf8();
 }
 
 TEST_F(TwoChassis, BlockReaderStoresEveryTaskScaledExactly) {

@@ -76,6 +76,7 @@ class ElectrodeDialog : public ::testing::Test {
 
 TEST_F(ElectrodeDialog, CaptionListsAndInitialChoices) {
   open(CFaceBoardShim::kTypeCyton, true);
+  EXPECT_EQ(m_boxes.count(), 0u) << m_boxes.last().toUtf8();
   CString caption;
   m_dlg->GetWindowText(caption);
   EXPECT_EQ(caption, CString("Setup Electrodes through WiFi"));
@@ -335,6 +336,12 @@ TEST_F(ElectrodeDialog, ChannelButtonsSendExactBoardCommands) {
        }, {"z111Z"}},
       {"impedance stop", [&] { clickButton(*m_dlg, D::kIdStopImp); }, {"z100Z"}},
       {"turn off", [&] { clickButton(*m_dlg, D::kIdTurnOff); }, {"1"}},
+      {"turn on", [&] { clickButton(*m_dlg, D::kIdTurnOn); }, {"**", "!", "**"}},
+      {"test signal", [&] {
+         chooseItem(*m_dlg, D::kIdTestSignalBox, 3);  // "DC signal"
+         clickButton(*m_dlg, D::kIdTestSignal);
+       }, {"p"}},
+      {"reset", [&] { clickButton(*m_dlg, D::kIdReset); }, {"v"}},
       {"attach daisy", [&] { clickButton(*m_dlg, D::kIdAttachDaisy); }, {"C"}},
       {"remove daisy", [&] { clickButton(*m_dlg, D::kIdRemoveDaisy); }, {"c"}},
       {"defaults", [&] { clickButton(*m_dlg, D::kIdAllChnlDefault); }, {"d"}},
@@ -353,8 +360,16 @@ TEST_F(ElectrodeDialog, ChannelButtonsSendExactBoardCommands) {
   clickButton(*m_dlg, D::kIdTurnAllOn);
   std::vector<std::string> expected;
   for (int i = 0; i < 16; ++i) expected.insert(expected.end(), {"**", std::string(1, on[i]), "**"});
-  const std::vector<std::string> all = peer.commands();
+  std::vector<std::string> all = peer.commands();
   EXPECT_EQ(std::vector<std::string>(all.begin() + long(before), all.end()), expected);
+  // "Turn All Off": one turn-off character per channel.
+  const char off[] = "12345678qwertyui";
+  const size_t beforeOff = peer.commands().size();
+  clickButton(*m_dlg, D::kIdTurnAllOff);
+  expected.clear();
+  for (int i = 0; i < 16; ++i) expected.push_back(std::string(1, off[i]));
+  all = peer.commands();
+  EXPECT_EQ(std::vector<std::string>(all.begin() + long(beforeOff), all.end()), expected);
 }
 
 TEST_F(ElectrodeDialog, AnotherHardwareTypeSendsNothingToItsBoard) {

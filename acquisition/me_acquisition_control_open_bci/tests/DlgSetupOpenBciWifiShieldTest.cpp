@@ -8,6 +8,7 @@
 #include "acquisition/me_acquisition_control_open_bci/DlgSetupElectrodeWifi.h"
 #include "outside/wifi/WifiUtilityqv.h"
 #include "outside/wifi/tests/NmStandIn.h"
+#include "afxui/WinApp.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -307,6 +308,42 @@ TEST_F(ShieldDialog, AnotherHardwareTypeLeavesTheShieldAloneButStopEndsTheTimer)
   clickButton(*m_dlg, D::kIdRelease);
   EXPECT_TRUE(peer.requests().empty());
   EXPECT_FALSE(m_rig->board()->isSessionPrepared());
+}
+
+}  // namespace
+
+namespace {
+
+// "Find Wifi Shield..." runs the board's discovery and web probe, then the controller's
+// detection: with a shield answering on loopback the board and the detected configuration
+// are marked found; with nothing answering they stay unmarked.
+TEST_F(ShieldDialog, FindWifiShieldRunsDiscoveryProbeAndDetection) {
+  CWinApp app(u"ShieldDialogTest");  // the found board registers its information
+  for (bool shield : {true, false}) {
+    SCOPED_TRACE(shield);
+    shieldtest::DiscoveryPeer ssdp(shield ? shieldtest::DiscoveryPeer::Kind::shield
+                                          : shieldtest::DiscoveryPeer::Kind::silent);
+    std::unique_ptr<shieldtest::ShieldPeer> web;
+    if (shield) web = std::make_unique<shieldtest::ShieldPeer>();
+    open(CFaceBoardShim::kTypeCyton, true);
+    CMeBoardqvWifiOBqv& board = *m_rig->board();
+    wifidlgtest::pointAt(board, web ? web->httpPort() : 9);
+    board.m_strSsdpGroupIp = "127.0.0.1";
+    board.m_nSsdpPort = ssdp.port();
+    board.m_nSsdpTimeoutMs = 300;
+    m_boxes.clear();
+    clickButton(*m_dlg, D::kIdFindShield);
+    // The board's own search, then the controller's.
+    EXPECT_EQ(ssdp.searches().size(), 2u);
+    EXPECT_EQ(board.isFound(), shield);
+    EXPECT_EQ(m_rig->controller.foundFlag(*m_rig->controller.m_pConfigDetect), shield ? 1 : 0);
+    EXPECT_EQ(m_rig->controller.m_nAcqStep.load(), shield ? 5 : 4);
+    // The second probe finds the first one's connection to the shield still open and asks;
+    // the answer No keeps it.
+    EXPECT_EQ(m_boxes.texts(), shield ? std::vector<CString>{CString("Close found WiFi socket and find again?")}
+                                      : std::vector<CString>{});
+    TearDown();
+  }
 }
 
 }  // namespace

@@ -292,3 +292,29 @@ TEST(DlgImpedanceShow, TheMapGivesWayToANoteWhileTheDataSetIsProcessed) {
   EXPECT_EQ(electrodePixel(again), electrode);
   EXPECT_EQ(rig.boxes.count(), 0u);
 }
+
+// "Filters" opens the acquisition filter and puts it back on the impedance band after the user
+// moved it; without a processing facade it does nothing.
+TEST(DlgImpedanceShow, FiltersButtonRestoresTheImpedanceBand) {
+  DlgRig rig(fourElectrodes(), 1000, true);
+  ASSERT_NE(rig.prcs.acqFilter, nullptr);
+  const auto silence = [](int, INT64) { return 0.0; };
+  // The processing takes the band of the first show with the next block.
+  rig.feed(25, silence);
+  CFilterDcLtSetAcqqv& st = rig.prcs.acqFilter->filterSettings;
+  ASSERT_EQ(st.highPassHz, 27.0);
+  st.highPassHz = 1.0;
+  st.lowPassHz = 100.0;
+  st.filterOrder = 4;
+  clickButton(*rig.dlg, D::IDC_FILTERS);
+  rig.feed(25, silence);
+  EXPECT_EQ(st.highPassHz, 27.0);
+  EXPECT_EQ(st.lowPassHz, 37.0);
+  EXPECT_EQ(st.filterOrder, 20);
+  EXPECT_EQ(rig.boxes.count(), 0u) << rig.boxes.last().toUtf8();
+
+  DlgRig bare;
+  clickButton(*bare.dlg, D::IDC_FILTERS);
+  EXPECT_EQ(bare.prcs.acqFilter, nullptr);
+  EXPECT_EQ(bare.boxes.count(), 0u);
+}

@@ -3,12 +3,16 @@
 #include "anatomy/dicom_client/DicomClientFace.h"
 #include "anatomy/dicom_client/DlgDicomSearch.h"
 #include "anatomy/dicom_client/DlgToolbar.h"
+#include "anatomy/dicom_client/MainFramDicomClient.h"
 
+#include "afx/LastError.h"
 #include "afx/MessageBox.h"
 #include "afxui/Frame.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <vector>
 
 namespace {
@@ -67,6 +71,28 @@ TEST(DicomClientFace, SearchNeedsTheClientFrame) {
   EXPECT_EQ(face.searches, 1);
   EXPECT_EQ(boxes.size(), 1u);
   AfxSetMessageBoxHandler(old);
+}
+
+// A client frame whose window is refused before it is made.
+class CRefusedFrame : public CMainFramDicomClient {
+ public:
+  BOOL PreCreateWindow(CREATESTRUCT&) override { return FALSE; }
+};
+
+class CRefusingFace : public CDicomClientFaceqv {
+ protected:
+  CMainFramDicomClient* newFrame() override { return new CRefusedFrame; }
+};
+
+TEST(DicomClientFace, AFrameThatCannotBeMadeReportsTheSystemsCode) {
+  testsupport::MessageBoxRecorder boxes;
+  CRefusingFace face;
+  errno = 0;
+  SetLastError(0);
+  EXPECT_EQ(face.initDicomClientMainWnd(), 0);
+  EXPECT_EQ(face.m_pMainWnd, nullptr);
+  // The frame's creation was cancelled (1223), the code the layer keeps as the last error.
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{CString("Initialize failed:1223 ")});
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "afx/MessageBox.h"
 #include "afx/ProfileSettings.h"
+#include "afxui/DialogTemplate.h"
 #include "afxui/Frame.h"
 
 #include <gtest/gtest.h>
@@ -137,3 +138,13 @@ TEST_F(Bar, FindReplyNoticeShowsItsBox) {
 }
 
 }  // namespace
+
+// The bar, the connection settings and the search dialog are laid out in 8-point MS Sans Serif.
+TEST(DicomClientTemplates, UseTheirFont) {
+  for (UINT id : {27000u, 27006u, 27007u}) {
+    const afxui::DialogTemplate* t = afxui::findDialogTemplate(id);
+    ASSERT_NE(t, nullptr) << id;
+    EXPECT_STREQ(t->fontName, "MS Sans Serif") << id;
+    EXPECT_EQ(t->fontSize, 8) << id;
+  }
+}

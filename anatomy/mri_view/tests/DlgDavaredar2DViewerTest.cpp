@@ -8,6 +8,9 @@
 #include "anatomy/mri_view/DlgMIToolbar.h"
 #include "anatomy/mri_view/MriViewResources.h"
 #include "anatomy/mri_view/tests/MriViewFixture.h"
+#include "anatomy/analysis_data_analyze/AnaDatAnalyzeqv.h"
+#include "anatomy/analysis_data_analyze/DlgSgmntSPMAnalyze.h"
+#include "display/slice_renderer/DlgImgInfoShowCntrl.h"
 #include "records/medimage_note/DavaredarNoteFace.h"
 #include "records/medimage_note/DlgDavaredarNoteEditor.h"
 #include "testsupport/TestSupport.h"
@@ -412,4 +415,198 @@ TEST(DlgDavaredar2DViewer, PlacingTheViewToolbarKeepsItsSize) {
     EXPECT_EQ(clientOrigin(), viewRect.TopLeft());
   }
   CStateMriAnalysis::m_pActiveViewTools = previous;
+}
+
+TEST(DlgDavaredar2DViewer, DisplayCommandsSetTheRenderersGreyModeAndOverlays) {
+  WindowScene s;
+  // The grey-scale mode of each "Image Codes" item, "256" of "Image Dimension" and "Autofocus".
+  const std::pair<UINT, unsigned> modes[] = {{ID_CODES_1024, 3}, {ID_CODES_768, 2}, {ID_CODES_512, 1},
+                                             {ID_CODES_256, 0},  {ID_DIM_256, 0},   {ID_AUTOFOCUS, 0}};
+  for (const auto& [id, mode] : modes) {
+    s.renderer.setShowFocusScale(4);
+    s.command(id);
+    EXPECT_EQ(s.renderer.getShowFocusScale(), mode) << id;
+  }
+  // "Image Info...", "Image Dire...", "Volumetric Sources Show" and "Auto Place Measurement
+  // Dialog" switch their flag each time.
+  const struct {
+    UINT id;
+    std::function<int()> flag;
+  } toggles[] = {
+      {ID_IMAGE_INFO, [&] { return static_cast<int>(s.renderer.showSubjectInfo != 0); }},
+      {ID_IMAGE_DIRECTION, [&] { return static_cast<int>(s.renderer.showOrientation); }},
+      {ID_SOURCES_SHOW, [&] { return s.renderer.getShowSam2D(); }},
+      {ID_AUTO_PLACE_MEASURE, [] { return sharedAnalyzer().placeBesideViewer; }},
+  };
+  for (const auto& t : toggles) {
+    const int before = t.flag();
+    s.command(t.id);
+    EXPECT_NE(t.flag(), before) << t.id;
+    s.command(t.id);
+    EXPECT_EQ(t.flag(), before) << t.id;
+  }
+  // "Default": the default grey window of the data range.
+  CAnaDataqv* v = s.volume();
+  v->showMin2D = v->grayMin + 3, v->showMax2D = v->grayMin + 5;
+  s.command(ID_DEFAULT_DISPLAY);
+  EXPECT_EQ(v->showMax2D, v->grayMax - 1);
+  EXPECT_EQ(v->showMin2D, v->grayMin + 1 + (v->grayMax - v->grayMin) / 256);
+}
+
+TEST(DlgDavaredar2DViewer, MenuMeasurementsPositionAndBackgroundChooseTheirTools) {
+  WindowScene s;
+  const std::pair<UINT, int> tools[] = {{ID_LINE, kToolDistance},        {ID_ANGLE, kToolAngle},
+                                        {ID_RECTANGLE, kToolRectArea},   {ID_ELLIPSE, kToolEllipseArea},
+                                        {ID_POLYGON, kToolPolygonArea}, {ID_DEFAULT_POSITION, kToolView}};
+  for (const auto& [id, tool] : tools) {
+    s.view().tool = kToolMove;
+    s.command(id);
+    EXPECT_EQ(s.view().tool, tool) << id;
+  }
+  testsupport::ColorDialogScript colours;
+  colours.choose(RGB(10, 20, 30));
+  colours.cancel();
+  s.command(ID_BACKGROUND);
+  EXPECT_EQ(s.view().backgroundColour, RGB(10, 20, 30));
+  s.command(ID_BACKGROUND);
+  EXPECT_EQ(s.view().backgroundColour, RGB(10, 20, 30)) << "a cancelled chooser keeps the colour";
+}
+
+TEST(DlgDavaredar2DViewer, SliceCommandsEnterTheMontageThenEditTheShownSlice) {
+  WindowScene s;
+  CAnaDataqv* v = s.volume();
+  v->planeZ = 3;
+  // In the plane display "Clean Slice" only switches to the montage (prepared once) and its tool.
+  s.command(ID_CLEAN_SLICE);
+  EXPECT_EQ(s.renderer.fullScreenOn, 1);
+  EXPECT_EQ(s.view().tool, kToolCleanSlice);
+  auto sliceEmpty = [&](INT64 z) {
+    for (INT64 x = 0; x < v->dimX; ++x)
+      for (INT64 y = 0; y < v->dimY; ++y)
+        if (v->voxels[(x * v->dimY + y) * v->dimZ + z] != 0) return false;
+    return true;
+  };
+  ASSERT_FALSE(sliceEmpty(3));
+  // In the montage it clears the current coronal slice; "Delete Slice" then removes one.
+  s.command(ID_CLEAN_SLICE);
+  EXPECT_TRUE(sliceEmpty(3));
+  const INT64 depth = v->dimZ;
+  s.command(ID_DELETE_SLICE);
+  EXPECT_EQ(v->dimZ, depth - 1);
+  EXPECT_EQ(s.view().tool, kToolCleanSlice);
+  // "Add Slice" in the montage pads the marked data by two voxels on every side.
+  const INT64 width = v->dimX;
+  s.command(ID_ADD_SLICE);
+  EXPECT_EQ(v->dimX, width + 4);
+}
+
+TEST(DlgDavaredar2DViewer, UndoBringsBackWhatCleanMarksRemoved) {
+  WindowScene s;
+  s.volume()->voxels[7] = 0x1000 | 321;
+  s.command(ID_CLEAN_MARKS);
+  ASSERT_EQ(s.volume()->voxels[7], 321);
+  s.command(ID_UNDO);
+  EXPECT_EQ(s.volume()->voxels[7], 0x1000 | 321);
+}
+
+TEST(DlgDavaredar2DViewer, TransformCommandsReverseTheVolumeAlongTheirAxis) {
+  WindowScene s;
+  CAnaDataqv* v = s.volume();
+  const INT64 nx = v->dimX, ny = v->dimY, nz = v->dimZ;
+  auto at = [&](INT64 x, INT64 y, INT64 z) { return v->voxels[(x * ny + y) * nz + z]; };
+  const WORD corner = at(0, 0, 0);
+  ASSERT_NE(corner, at(nx - 1, 0, 0));
+  s.command(ID_REVERSE_X);
+  EXPECT_EQ(at(nx - 1, 0, 0), corner);
+  s.command(ID_REVERSE_X);
+  s.command(ID_REVERSE_Y);
+  EXPECT_EQ(at(0, ny - 1, 0), corner);
+  s.command(ID_REVERSE_Y);
+  // The flips exchange two axes: the sizes follow.
+  s.command(ID_FLIP_X2Y);
+  EXPECT_EQ(v->dimX, ny);
+  EXPECT_EQ(v->dimY, nx);
+  s.command(ID_FLIP_X2Y);
+  s.command(ID_FLIP_Y2Z);
+  EXPECT_EQ(v->dimY, nz);
+  EXPECT_EQ(v->dimZ, ny);
+}
+
+// The view's own commands reach it as messages of its own window: the context menu's table.
+TEST(DlgDavaredar2DViewer, TheViewsOwnCommandsRunWhenSentToTheView) {
+  WindowScene s;
+  auto send = [&](UINT id) { s.view().SendMessage(WM_COMMAND, id, 0); };
+  const std::pair<UINT, int> tools[] = {{ID_POPUP_ZOOM, kToolPopupZoom}, {ID_LINE, kToolLineAngle},
+                                        {ID_ANGLE, kToolLineAngle},       {ID_RECTANGLE, kToolRectArea},
+                                        {ID_ELLIPSE, kToolEllipseArea},   {ID_POLYGON, kToolPolygonArea},
+                                        {ID_CENTER_IMAGE, kToolView}};
+  for (const auto& [id, tool] : tools) {
+    s.view().tool = kToolMove;
+    send(id);
+    EXPECT_EQ(s.view().tool, tool) << id;
+  }
+  const UINT32 info = s.renderer.showSubjectInfo;
+  send(ID_IMAGE_INFO);
+  EXPECT_NE(s.renderer.showSubjectInfo, info);
+  const bool orientation = s.renderer.showOrientation;
+  send(ID_IMAGE_DIRECTION);
+  EXPECT_NE(s.renderer.showOrientation, orientation);
+  s.renderer.setViewPlaneZoom(3.0f, s.view().plane);
+  send(ID_ZOOM_1_1);
+  EXPECT_FLOAT_EQ(s.renderer.getViewPlaneZoom(s.view().plane), 1.0f);
+  s.renderer.setShowFocusScale(3);
+  send(ID_AUTOFOCUS);
+  EXPECT_EQ(s.renderer.getShowFocusScale(), 0u);
+  s.volume()->voxels[5] = 0x2000 | 77;
+  send(ID_CLEAN_MARKS);
+  EXPECT_EQ(s.volume()->voxels[5], 77);
+  send(ID_CONTEXT_UNDO);
+  EXPECT_EQ(s.volume()->voxels[5], 0x2000 | 77);
+  send(ID_EXIT);
+  EXPECT_FALSE(s.window->IsWindowVisible());
+}
+
+// The commands that open dialogs: each opens its own window on the renderer or the view and
+// keeps what was confirmed there.
+TEST(DlgDavaredar2DViewer, DialogCommandsOpenTheirWindowsAndKeepWhatWasConfirmed) {
+  WindowScene s;
+  testsupport::DialogScript script;
+  // "Animation Settings": the renderer's animation interval, stored on OK.
+  script.then([](CDialog& d) {
+    EXPECT_EQ(testsupport::textOf(d, IDC_ANIMATION_TIME), CString("60"));
+    testsupport::typeInto(d, IDC_ANIMATION_TIME, "250");
+    testsupport::clickButton(d, IDOK);
+  });
+  // "Image Setting...": the renderer's image border, stored on OK.
+  script.then([](CDialog& d) {
+    testsupport::typeInto(d, 1039, "7");
+    testsupport::clickButton(d, IDOK);
+  });
+  // "Histogram": the renderer's histogram window, modal; "Setup Analysis Pen": the pen dialog on
+  // the view's measurement pen.
+  script.then([](CDialog& d) { d.EndDialog(IDOK); });
+  script.then([](CDialog& d) { d.EndDialog(IDCANCEL); });
+  s.command(ID_ANIMATION_SETTINGS);
+  EXPECT_EQ(s.renderer.animationTime, 250u);
+  s.command(ID_IMAGE_SETTING);
+  EXPECT_EQ(s.renderer.imageBorder, 7);
+  s.command(ID_HISTOGRAM);
+  s.command(ID_SETUP_PEN);
+  EXPECT_EQ(script.captions(), (std::vector<CString>{CString("Animation Setting"), CString("Display Parameters"),
+                                                     CString("Histogram"), CString("Waveform Drawing Pen")}));
+  EXPECT_EQ(script.unfinished(), 0);
+  // "Text Font": the font chooser on the renderer's information text; "Text Setting..." the
+  // modeless layout window; "Statistics" the analyzer's segmentation statistics toolbar.
+  testsupport::FontDialogScript fonts;
+  fonts.cancel();
+  s.command(ID_TEXT_FONT);
+  EXPECT_EQ(fonts.initialColors().size(), 1u);
+  s.command(ID_TEXT_SETTING);
+  ASSERT_NE(s.renderer.imageInfoLayout(), nullptr);
+  EXPECT_TRUE(s.renderer.imageInfoLayout()->IsWindowVisible());
+  s.renderer.imageInfoLayout()->ShowWindow(SW_HIDE);
+  s.command(ID_STATISTICS);
+  ASSERT_NE(sharedAnalyzer().getSgmntSPMToolbar(), nullptr);
+  EXPECT_EQ(sharedAnalyzer().renderer, &s.renderer);
+  sharedAnalyzer().getSgmntSPMToolbar()->ShowWindow(SW_HIDE);
 }

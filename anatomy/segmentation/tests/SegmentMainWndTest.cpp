@@ -148,12 +148,12 @@ TEST(SegmentMainWnd, TheScrollBarAndTheWheelKeepTheSliceInsideItsAxis) {
     EXPECT_EQ(w.m_canvas.m_strSlice, CString(std::to_string(st.after).c_str()));
     EXPECT_EQ(afxui::input::scrollThumb(w, kScroll), st.after);
   }
-  // The wheel stops at the ends instead of jumping to the other end.
+  // The wheel moves the renderer's view point by one, wrapping at the ends of the axis.
   struct Turn {
     int delta;
     INT64 before, after;
   };
-  for (const Turn& t : {Turn{WHEEL_DELTA, 8, 8}, Turn{-WHEEL_DELTA, 8, 7}, Turn{-WHEEL_DELTA, 0, 0},
+  for (const Turn& t : {Turn{WHEEL_DELTA, 8, 0}, Turn{-WHEEL_DELTA, 8, 7}, Turn{-WHEEL_DELTA, 0, 8},
                         Turn{WHEEL_DELTA, 0, 1}}) {
     v.planeZ = t.before;
     ASSERT_TRUE(afxui::input::mouseWheel(w, win.onWindow(CPoint(20, 20)), t.delta));
@@ -434,4 +434,28 @@ TEST(SegmentMainWnd, TheLayoutFollowsTheWindowSizeAndTheCursorTheTool) {
   w.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w.GetSafeHwnd()), makePointLParam(100, 100));
   afxui::setPopupMenuHandler(previous);
   EXPECT_EQ(w.m_canvas.m_plane, 12);
+}
+
+// The window-and-level drag moves the display window through the renderer, which keeps it
+// inside the data range however far the pointer goes.
+TEST(SegmentMainWnd, WindowAndLevelDragStaysInsideTheDataRange) {
+  Segmentation s;
+  Window win(s);
+  CAnaDataqv& v = s.volume();
+  v.checkDataRange();
+  ASSERT_LT(v.grayMin, v.grayMax);
+  ToolGuard tool(2);
+  // A small drag up by 2 raises the window by 2; wider by 4 to the right.
+  v.showMin2D = v.grayMin + 6, v.showMax2D = v.grayMin + 12;
+  win.drag({CPoint(30, 60), CPoint(34, 58)});
+  EXPECT_EQ(v.showMin2D, v.grayMin + 6 + 2 - 2);
+  EXPECT_EQ(v.showMax2D, v.grayMin + 12 + 2 + 2);
+  // Far up and far left: the window ends at the data range, never beyond it.
+  win.drag({CPoint(30, 200), CPoint(30, 100), CPoint(-400, -900)});
+  EXPECT_GE(v.showMin2D, v.grayMin);
+  EXPECT_LE(v.showMax2D, v.grayMax);
+  EXPECT_LE(v.showMin2D, v.showMax2D);
+  win.drag({CPoint(30, 20), CPoint(600, 900)});
+  EXPECT_GE(v.showMin2D, v.grayMin);
+  EXPECT_LE(v.showMax2D, v.grayMax);
 }

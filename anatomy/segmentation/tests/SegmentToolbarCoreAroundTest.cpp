@@ -514,3 +514,29 @@ TEST(SegmentToolbarCoreAround, TheTraceToolbarTakesThePointSetsTraceWidth) {
   ASSERT_NE(trace, nullptr);
   EXPECT_EQ(trace->m_eraserWidth, 5);
 }
+
+// The main window's "Show Toolbar Tips" switches the tips of every toolbar and the shown All
+// Slices toolbar's "Show Tips" box follows at once.
+TEST(SegmentToolbarCoreAround, ShowToolbarTipsOfTheWindowTicksTheShowTipsBox) {
+  Segmentation s;
+  ASSERT_EQ(s.facade.show3DPtSegmentStd(&s.list, nullptr, nullptr), 1);
+  CDlgSegmentMainWndqv* window = s.facade.m_pDlgSegmentMainWnd[0];
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(*window, 2957));
+  auto* core = dynamic_cast<D*>(T::m_pDlgSegmentToolbarCoreAround);
+  ASSERT_NE(core, nullptr);
+  ASSERT_TRUE(core->IsWindowVisible());
+  g_bShowToolbarTips = true;
+  core->showValues();
+  ASSERT_EQ(checkOf(*core, D::IDC_TIPS), 1);
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(*window, 3016));
+  EXPECT_FALSE(g_bShowToolbarTips);
+  EXPECT_EQ(checkOf(*core, D::IDC_TIPS), 0);
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(*window, 3016));
+  EXPECT_TRUE(g_bShowToolbarTips);
+  EXPECT_EQ(checkOf(*core, D::IDC_TIPS), 1);
+  CDialog*& entry = T::m_pDlgSegmentToolbarCoreAround;
+  entry->DestroyWindow();
+  delete entry;
+  entry = nullptr;
+}

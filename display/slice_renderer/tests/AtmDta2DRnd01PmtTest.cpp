@@ -37,6 +37,10 @@ TEST(AtmDta2DRnd01Pmt, WindowEditsFollowTheirArithmeticAndTheClamp) {
       {"new pointer clamped to the range", 50, 4000, 100, 200, [](auto& r) { r.setNewDisplayPointer(-9); }, 50, 100},
       {"limits reversed", 10, 900, 0, 0, [](auto& r) { r.setShowGrayLimits(500, 50); }, 50, 50},
       {"limits inside", 10, 900, 0, 0, [](auto& r) { r.setShowGrayLimits(5, 1000); }, 10, 900},
+      // A window pushed below the bottom of the data range closes there instead of turning over.
+      {"range narrowed past the bottom", 10, 900, 20, 40, [](auto& r) { r.increaseDisplayRange(-200); }, 10, 10},
+      {"pointer past the bottom", 10, 900, 20, 40, [](auto& r) { r.increaseDisplayPointer(-500); }, 10, 10},
+      {"pointer beyond the top", 10, 900, 800, 850, [](auto& r) { r.increaseDisplayPointer(500); }, 900, 900},
   };
   for (const Case& c : cases) {
     Rig rig;

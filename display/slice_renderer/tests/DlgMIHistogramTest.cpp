@@ -7,6 +7,7 @@
 #include "display/slice_renderer/tests/DlgRendererFixture.h"
 #include "display/slice_renderer/tests/RendererFixture.h"
 #include "testsupport/TestSupport.h"
+#include "afxui/BitmapResource.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,34 @@ TEST(CDlgMIHistogram, TheResultTellsHowItEndedAndTheControlFollowsTheSize) {
   EXPECT_EQ(CDlgMIHistogram::showFor(&renderer, &hooks, nullptr, true), 2);
   EXPECT_EQ(script.runs(), 1);
   EXPECT_EQ(hooks.histograms, 0) << "nothing is drawn without a volume";
+}
+
+// Bitmap 1019 stands above the histogram: the program's picture when it registered one.
+TEST(CDlgMIHistogram, ShowsBitmap1019AboveTheHistogram) {
+  FakeHooks hooks;
+  CAtmDta2DRndqv renderer;
+  const auto headSize = [&] {
+    CSize shown;
+    DialogScript script;
+    script.then([&](CDialog& d) {
+      CWnd* head = d.GetDlgItem(CDlgMIHistogram::IDC_HEAD);
+      ASSERT_NE(head, nullptr);
+      CRect place, histogram;
+      head->GetWindowRect(&place);
+      d.GetDlgItem(IDC_HISTOGRAM)->GetWindowRect(&histogram);
+      EXPECT_LE(place.bottom, histogram.top) << "above the histogram";
+      shown = afxui::staticBitmapSize(*head);
+      d.EndDialog(IDOK);
+    });
+    CDlgMIHistogram::showFor(&renderer, &hooks, nullptr, true);
+    return shown;
+  };
+  // Unregistered: the grey scale drawn here, 256 levels wide.
+  EXPECT_EQ(headSize().cx, 256);
+  CBitmap own;
+  ASSERT_TRUE(own.CreateBitmap(40, 9, 1, 32, nullptr));
+  afxui::registerBitmapResource(static_cast<UINT>(CDlgMIHistogram::IDB_HEAD), own);
+  EXPECT_EQ(headSize(), CSize(40, 9));
 }
 
 TEST(CDlgPopupZoominWnd, ShowsThe200SquareAroundThePointDoubledExactly) {

@@ -108,6 +108,9 @@ struct WindowImpl {
   QPointer<QWidget> client;
 };
 
+// The property that keeps the caption of a button showing a bitmap in place of its text.
+inline constexpr const char* kHiddenCaption = "afxuiHiddenCaption";
+
 // Item roles of list controls and boxes.
 constexpr int kItemDataRole = Qt::UserRole;
 constexpr int kItemStateRole = Qt::UserRole + 1;

@@ -4,7 +4,11 @@
 
 #include "afxui/DataExchange.h"
 #include "afxui/Dialog.h"
+#include "afxui/BitmapResource.h"
+#include "afxui/detail/WindowImpl.h"
 #include "testsupport/TestSupport.h"
+
+#include <QAbstractButton>
 
 #include <gtest/gtest.h>
 
@@ -445,3 +449,42 @@ TEST(ReflectedNotifications, TheControlsOwnHandlerRunsInsteadOfTheParents) {
 }
 
 }  // namespace
+
+// An icon or bitmap button shows its picture in place of its text (BS_ICON, BS_BITMAP) and keeps
+// its caption as its window text; a plain push button with an icon shows both.
+TEST(ButtonPictures, IconAndBitmapButtonsShowThePictureInPlaceOfTheText) {
+  CDialog dialog(afxui::DialogTemplate{.id = 9123,
+                                       .caption = "Buttons",
+                                       .cx = 120,
+                                       .cy = 40,
+                                       .controls = {{301, afxui::Control::PushButton, "Icon", 4, 4, 30, 14, BS_ICON},
+                                                    {302, afxui::Control::PushButton, "Plain", 40, 4, 30, 14},
+                                                    {303, afxui::Control::PushButton, "Bitmap", 76, 4, 30, 14}}});
+  ASSERT_TRUE(dialog.Create(9123u, nullptr));
+  auto shownText = [&](int id) {
+    auto* b = qobject_cast<QAbstractButton*>(afxui::detail::implOf(dialog.GetDlgItem(id)->m_hWnd)->widget.data());
+    return b ? b->text() : QStringLiteral("?");
+  };
+  auto* icon = static_cast<CButton*>(dialog.GetDlgItem(301));
+  auto* plain = static_cast<CButton*>(dialog.GetDlgItem(302));
+  icon->SetIcon(afxui::loadIcon(IDI_POINT));
+  plain->SetIcon(afxui::loadIcon(IDI_POINT));
+  CBitmap picture;
+  ASSERT_TRUE(picture.CreateBitmap(8, 6, 1, 32, nullptr));
+  ASSERT_TRUE(afxui::setButtonBitmap(*static_cast<CButton*>(dialog.GetDlgItem(303)), picture));
+  EXPECT_TRUE(shownText(301).isEmpty());
+  EXPECT_EQ(shownText(302), QStringLiteral("Plain"));
+  EXPECT_TRUE(shownText(303).isEmpty());
+  for (const auto& [id, caption] : {std::pair{301, "Icon"}, std::pair{302, "Plain"}, std::pair{303, "Bitmap"}}) {
+    CString text;
+    dialog.GetDlgItem(id)->GetWindowText(text);
+    EXPECT_EQ(text, CString(caption)) << id;
+  }
+  // A new caption of a picture button stays its window text and is not shown.
+  dialog.GetDlgItem(301)->SetWindowText(CString("Renamed"));
+  CString renamed;
+  dialog.GetDlgItem(301)->GetWindowText(renamed);
+  EXPECT_EQ(renamed, CString("Renamed"));
+  EXPECT_TRUE(shownText(301).isEmpty());
+  dialog.DestroyWindow();
+}
