@@ -635,6 +635,21 @@ TEST_F(DocLayersTest, AnAcquiredRecordThatCannotBeReadOpensNothingAndLeavesNoDoc
   EXPECT_EQ(testsupport::readFileBytes(record), std::vector<unsigned char>(40, 3));
 }
 
+// "Import Record MEX" adds a dataset only for a recording that was read.
+TEST_F(DocLayersTest, ImportRecordMexOfARecordThatCannotBeReadAddsNoDataset) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  const int before = doc->getDatasetList() ? doc->getDatasetList()->getTotalDataset() : 0;
+  const std::string record = tmp.path() + "/broken.mega";
+  testsupport::writeFileBytes(record, std::vector<unsigned char>(40, 3));
+  boxes.clear();
+  files.choose(CString(record.c_str()));
+  ASSERT_TRUE(main().OnCmdMsg(33114, 0, nullptr, nullptr));
+  afxui::processEvents();
+  EXPECT_EQ(doc->getDatasetList() ? doc->getDatasetList()->getTotalDataset() : 0, before);
+  EXPECT_GE(boxes.count(), 1u);  // the reader has said why
+}
+
 TEST_F(DocLayersTest, ExportsWithoutADatasetDoNothingAndTheVolumeExportSaysThereIsNone) {
   ASSERT_TRUE(activeDoc());
   for (UINT id : {187u, 33037u, 33038u, 188u, 206u}) {

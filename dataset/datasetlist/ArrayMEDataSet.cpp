@@ -75,9 +75,9 @@ int CArrayMEDataSet::_deleteSessionData(int index) {
     if (dataset->getProcessing()) return 0;
     delete dataset;
     m_arrDataset.RemoveAt(index);
-    // The entries after it move down by one: so does the current one when it lies there.
-    if (index < m_nCurrentID) --m_nCurrentID;
   }
+  // The current index is only pulled back onto the list: deleting an entry below it makes the
+  // following dataset current.
   m_nCurrentID = std::min(m_nCurrentID, getTotalDataset() - 1);
   return 1;
 }

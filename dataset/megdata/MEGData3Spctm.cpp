@@ -99,6 +99,8 @@ class ChannelSum {
   INT64 channels() const { return m_channels; }
 
   // Means over the channels; the positive and negative sums count half of the channels each.
+  // The RMS takes every channel, as the RMS plane does: over half of them it would come out
+  // sqrt(2) times the root mean square, above every value when all channels agree.
   SumScalars finish() {
     const INT64 n = m_t.rows * m_t.cols;
     const double c = static_cast<double>(m_channels);

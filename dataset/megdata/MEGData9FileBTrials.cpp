@@ -78,8 +78,8 @@ int CMEGData9FileB::deleteTrial4Dataset(int index) {
   else
     m_trials.slots.reset(count);
   m_trials.paths.RemoveAt(index);
-  // The trials after it move down by one: so does the current one when it lies there.
-  if (index < m_trials.current) --m_trials.current;
+  // The current index is only pulled back onto the trials: taking out a trial below it makes
+  // the following trial current.
   if (m_trials.current >= count) m_trials.current = count - 1;
   if (m_trials.current < 0) m_trials.current = 0;
   openTrial(m_trials.current);

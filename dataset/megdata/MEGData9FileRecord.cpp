@@ -127,7 +127,12 @@ int CMEGData9FileRecord::serializeAcqSections(CArchive& ar, CDocument* document,
     if (!(this->*sections[i])(ar)) return 0;
   if (ar.IsStoring()) return 1;
   const CString path = ar.GetFile() ? ar.GetFile()->GetFilePath() : CString();
-  if (!moveRcdTrl2NewDatasetTrl(path, document)) AfxMessageBox("Import recorded trial to data trail error!", MB_OK);
+  // A conversion that could not finish leaves trials without trial files: the recording is not
+  // read, so that no dataset is made of it.
+  if (!moveRcdTrl2NewDatasetTrl(path, document)) {
+    AfxMessageBox("Import recorded trial to data trail error!", MB_OK);
+    return 0;
+  }
   return 1;
 }
 
@@ -275,8 +280,8 @@ int CMEGData9FileRecord::openRecordMeStd() {
   filterIndex = dialog.m_ofn.nFilterIndex;
   CFile file;
   if (!file.Open(dialog.GetPathName(), CFile::modeRead | CFile::shareDenyWrite)) return 0;
-  readArchiveFile(file, *this, nullptr);
-  return 1;
+  // The caller adds the dataset only for a recording that was read.
+  return readArchiveFile(file, *this, nullptr) == 1 ? 1 : 0;
 }
 
 int CMEGData9FileRecord::openRecordMeX(CString path, CDocument* document) {

@@ -16,16 +16,16 @@ class CMEGData9FileRecord : public CMEGData9FileC {
   ~CMEGData9FileRecord() override;
 
   // Loading reads an acquisition archive (versions 20200727, 20220418, 20220918) and converts its
-  // acquired trials into trial files of the dataset; 0 for a wrong tag or version or a section that
-  // could not be read (its message shown), 1 once the archive was read, even when the conversion
-  // failed ("Import recorded trial to data trail error!"). Storing writes version 20220918 from
-  // the dataset's members.
+  // acquired trials into trial files of the dataset; 0 for a wrong tag or version, a section that
+  // could not be read (its message shown) or a conversion that could not finish ("Import recorded
+  // trial to data trail error!"; the trials converted before keep their files). Storing writes
+  // version 20220918 from the dataset's members.
   int serializeRecordMe(CArchive& ar, CDocument* document);
   int serializeAcq20200727(CArchive& ar, CDocument* document);
   int serializeAcq20220418(CArchive& ar, CDocument* document);
   int serializeAcq20220918(CArchive& ar, CDocument* document);
 
-  // Asks for a .mega file and reads it without a document; 1 when the file could be opened.
+  // Asks for a .mega file and reads it without a document; 1 when it was read.
   int openRecordMeStd();
   // Binds the dataset to the document (which must have a path) and reads the .mega file at path;
   // 1 when it was read.

@@ -78,7 +78,7 @@ int CSumChnlSpctmData09File::serialSumChnl20120725(CArchive& ar) {
 // The oldest form is read to its end of statistics and then refused: its planes and peak
 // values are not kept.
 int CSumChnlSpctmData09File::serialSumChnl20120423(CArchive& ar) {
-  if (!b00serialSumChnData(ar) || !b01serialInfo(ar)) return 0;
+  if (!b00serialSumChnData(ar) || !b01serialInfo(ar) || !b03serialPeakFreqValue(ar)) return 0;
   AfxMessageBox("Old file format is not supported!");
   return 0;
 }
@@ -115,8 +115,14 @@ int CSumChnlSpctmData09File::b00serialSumChnData_Fast(CArchive& ar) {
   return 1;
 }
 
+// The oldest information section has no positive mean, negative mean and RMS.
 int CSumChnlSpctmData09File::b01serialInfo(CArchive& ar) {
   ar >> m_computed >> m_chnlCount >> m_min >> m_mean >> m_max;
+  return 1;
+}
+
+// The two groups of further values of the oldest form, the second one last member first.
+int CSumChnlSpctmData09File::b03serialPeakFreqValue(CArchive& ar) {
   ar >> m_further[0] >> m_further[1] >> m_further[2];
   ar >> m_more[2] >> m_more[1] >> m_more[0];
   return 1;

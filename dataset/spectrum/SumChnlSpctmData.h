@@ -54,6 +54,7 @@ class CSumChnlSpctmData09File : public CSumChnlSpctmData {
   int b00serialSumChnData_Fast(CArchive& ar);
   int b01serialInfo(CArchive& ar);
   int b01serialInfo_New(CArchive& ar);
+  int b03serialPeakFreqValue(CArchive& ar);
 };
 
 class CSumChnlSpctmDataqv : public CSumChnlSpctmData09File {};

@@ -94,18 +94,24 @@ int CMDTrial9FileA::findFile(const CString& pattern, CString& found) {
   return 1;
 }
 
+int CMDTrial9FileA::findTrialFile(const CString& path, CString& found) {
+  CString match;
+  if (!findFile(path, match) || !isRegularFile(match)) return 0;
+  found = match;
+  return 1;
+}
+
+CString CMDTrial9FileA::storedFileName(const CString& path) {
+  return lastSeparator(path) >= 0 ? filePath2FileName(path) : path;
+}
+
 CString CMDTrial9FileA::findFile4FilePath(const CString& path, const CDocument* document, CString referencePath,
                                          bool ask) {
   // A bare stored name is searched by itself in the folders below.
-  CString name = lastSeparator(path) >= 0 ? filePath2FileName(path) : path;
+  const CString name = storedFileName(path);
   CString found;
   // Only a file will do: a folder candidate (for a path ending in a separator) is no trial.
-  auto exists = [&found](const CString& candidate) {
-    CString match;
-    if (!findFile(candidate, match) || !isRegularFile(match)) return false;
-    found = match;
-    return true;
-  };
+  auto exists = [&found](const CString& candidate) { return findTrialFile(candidate, found) != 0; };
   auto inFolder = [&](const CString& folderOf) {
     CString folder = filePath2FileDirectory(folderOf);
     return !name.IsEmpty() && !folder.IsEmpty() && exists(folder + name);

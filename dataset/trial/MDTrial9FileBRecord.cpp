@@ -64,9 +64,11 @@ int CMDTrial9FileBRecord::serializeAcq20200727(CArchive& ar) {
 
 CString CMDTrial9FileBRecord::checkfindTrialAcq(CString path, CString referencePath, CString) {
   CString found;
-  if (findFile(path, found)) return found;
-  const CString name = filePath2FileName(path);
-  if (!path.IsEmpty() && !referencePath.IsEmpty() && findFile(filePath2FileDirectory(referencePath) + name, found))
+  if (findTrialFile(path, found)) return found;
+  // A bare stored name is looked for by itself; a folder is never taken for the file.
+  const CString name = storedFileName(path);
+  if (!name.IsEmpty() && !referencePath.IsEmpty() &&
+      findTrialFile(filePath2FileDirectory(referencePath) + name, found))
     return found;
   // Never the process's current folder: which folder that is depends on whatever ran before.
   CString question;

@@ -10,7 +10,7 @@
 
 int CMDTrialqv::allocateChannels(int n) {
   if (m_channels.exist()) {
-    m_channels.forEach([](CMDChannelqv& c) { c._cleanSpctmDataChnl(); });
+    _cleanSpctmChnlDataAll();
     _cleanTrialChannels();
   }
   if (n <= 0 || !m_channels.makeEntries(n)) return 0;

@@ -132,8 +132,8 @@ TEST(CArrayMEDataSet, DeletingKeepsTheCurrentDatasetWhereItRemains) {
   } cases[] = {
       {3, 2, -1, 1, {"A", "B"}, 1},       // the current last one: the one before becomes current
       {3, 0, 1, 1, {"A", "C"}, 0},        // above the current one
-      {3, 2, 0, 1, {"B", "C"}, 1},        // below the current one: C stays current
-      {3, 1, 0, 1, {"B", "C"}, 0},        // below: B stays current
+      {3, 2, 0, 1, {"B", "C"}, 1},        // below the current last one: pulled back onto C
+      {3, 1, 0, 1, {"B", "C"}, 1},        // below: the index stays, so C becomes current
       {3, 1, 1, 1, {"A", "C"}, 1},        // the current one in the middle: the next becomes current
       {1, 0, 0, 1, {}, -1},               // the last dataset
       {3, 1, 3, 0, {"A", "B", "C"}, 1},   // outside the list

@@ -236,10 +236,10 @@ TEST_F(TrialManager, DeleteTakesTheTrialOutAndKeepsItsFile) {
   EXPECT_EQ(boxes.texts(), std::vector<CString>{kDeleteQuestion});
   EXPECT_EQ(data.getTotalTrial(), 2);
   EXPECT_EQ(column(dlg, 1), (std::vector<CString>{"T1", "T2"}));
-  // The current trial stays the same trial, now at index 0.
-  EXPECT_EQ(data.getCurrentTrialIndx(), 0);
-  EXPECT_EQ(column(dlg, 3), (std::vector<CString>{"Open", "Close"}));
-  EXPECT_EQ(textOf(dlg, D::IDC_TRIAL_INDEX), CString("0"));
+  // The current index stays 1, which now holds the trial after the one taken out; it is opened.
+  EXPECT_EQ(data.getCurrentTrialIndx(), 1);
+  EXPECT_EQ(column(dlg, 3), (std::vector<CString>{"Close", "Open"}));
+  EXPECT_EQ(textOf(dlg, D::IDC_TRIAL_INDEX), CString("1"));
   EXPECT_TRUE(CFile::Exists(dir.file("T0.trl")));
 }
 

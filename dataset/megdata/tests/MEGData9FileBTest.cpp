@@ -889,11 +889,13 @@ TEST(MEGDatasetTrialFiles, TakingOutTrials) {
     EXPECT_EQ(d.getTrialStore().paths.GetSize(), 0);
     EXPECT_TRUE(CFile::Exists(dir.file("only.trl")));
   }
+  // The current index stays where it was unless it falls off the end: taking out a trial below
+  // the current one makes the following trial current.
   struct Case {
     int current;
     int index;
     int newCurrent;
-  } cases[] = {{2, 2, 1}, {2, 0, 1}, {1, 0, 0}, {0, 1, 0}, {1, 1, 1}};
+  } cases[] = {{2, 2, 1}, {2, 0, 1}, {1, 0, 1}, {0, 1, 0}, {1, 1, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "current " << c.current << " index " << c.index);
     CMEGDataqv d;

@@ -369,7 +369,7 @@ TEST(MEGAcquiredDataset, TrialsThatCannotBeConverted) {
     EXPECT_EQ(d.getMDTrial(1)->getTrialName(), CString("C"));
   }
   {
-    // Fewer acquired paths than trials: the conversion stops, the load still counts.
+    // Fewer acquired paths than trials: the conversion stops and the recording is not read.
     Acq a;
     a.trials = 2;
     a.session = "T";
@@ -377,7 +377,7 @@ TEST(MEGAcquiredDataset, TrialsThatCannotBeConverted) {
     writeFile(acqDir, "short.mega", acqArchive(a));
     testsupport::MessageBoxRecorder boxes;
     CMEGDataqv d;
-    ASSERT_EQ(readAcq(d, acqDir.file("short.mega"), nullptr), 1);
+    ASSERT_EQ(readAcq(d, acqDir.file("short.mega"), nullptr), 0);
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last(), CString("Import recorded trial to data trail error!"));
     EXPECT_EQ(d.getTrialStore().paths.GetSize(), 0);  // replaced only by a finished conversion
@@ -468,6 +468,19 @@ TEST(MEGAcquiredDataset, WrongTagsVersionsAndDamagedRecordsAreRefused) {
   testsupport::FileDialogScript files;
   files.cancel();
   EXPECT_EQ(d.openRecordMeStd(), 0);
+  // A chosen file that opens but cannot be read, or whose trials cannot be converted, gives no
+  // dataset either.
+  Acq shortOne = a;
+  shortOne.trials = 2;
+  writeFile(acqDir, "short.mega", acqArchive(shortOne));
+  for (const char* name : {"cut.mega", "bad.mega", "short.mega"}) {
+    SCOPED_TRACE(name);
+    testsupport::MessageBoxRecorder said;
+    CMEGDataqv chosen;
+    files.choose(acqDir.file(name));
+    EXPECT_EQ(chosen.openRecordMeStd(), 0);
+    EXPECT_EQ(said.count(), 1u);
+  }
 }
 
 // ---- Opening one trial ------------------------------------------------------------------------------

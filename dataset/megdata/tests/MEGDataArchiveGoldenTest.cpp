@@ -393,13 +393,13 @@ TEST(MEGDataKeptArchives, TheKeptDatasetListReadsBackAndStoresTheSameBytes) {
 
 TEST(MEGDataKeptArchives, TheKeptAcquisitionArchiveReadsBackAndStoresTheSameBytes) {
   // Its trial list names no acquired trial files: reading keeps the trial store as stored and
-  // says that the trials could not be converted.
+  // says that the trials could not be converted, which fails the read.
   testsupport::MessageBoxRecorder boxes;
   testsupport::TempDir dir;
   const CString path = dir.file("golden.mega");
   writeFile(path, placed(blob(kGoldenAcquired), dir));
   CMEGDataqv d;
-  ASSERT_EQ(loadFile(path, [&](CArchive& ar) { return d.serializeRecordMe(ar, nullptr); }), 1);
+  ASSERT_EQ(loadFile(path, [&](CArchive& ar) { return d.serializeRecordMe(ar, nullptr); }), 0);
   EXPECT_EQ(boxes.texts(), std::vector<CString>{"Import recorded trial to data trail error!"});
   const CString again = dir.file("again.mega");
   ASSERT_EQ(storeFile(again, [&](CArchive& ar) { return d.serializeRecordMe(ar, nullptr); }), 1);

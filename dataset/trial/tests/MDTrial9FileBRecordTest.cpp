@@ -297,6 +297,44 @@ TEST(CMDTrial9FileBRecord, FileSearch) {
   }
 }
 
+// A stored name without a folder is looked for by itself beside the reference path, and a stored
+// path that names a folder is no trial file: the user is asked instead of the folder being read.
+TEST(CMDTrial9FileBRecord, FileSearchTakesOnlyFiles) {
+  testsupport::TempDir dir;
+  std::filesystem::create_directory(dir.path() + "/data");
+  CMDTrialqv saved;
+  buildAcq(saved);
+  CString where = dir.file("data/r1.trla");
+  CString folder;
+  {
+    testsupport::MessageBoxRecorder box;
+    ASSERT_EQ(saved.saveTrialAcq(where, folder), 1);
+  }
+  struct Case {
+    const char* name;
+    CString path;
+    int result;
+    std::vector<CString> boxes;
+  };
+  const Case cases[] = {
+      {"a bare name beside the reference path", CString("r1.trla"), 1, {}},
+      {"a path naming a folder", dir.file("data/"), 0, texts({"Find trial file ?"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::MessageBoxRecorder box(IDNO);
+    CMDTrialqv t;
+    CString path = c.path;
+    CString reference = dir.file("data/study");
+    CString third;
+    EXPECT_EQ(t.openTrialAcq(path, reference, third), c.result);
+    EXPECT_EQ(box.texts(), c.boxes);
+    if (c.result) {
+      EXPECT_EQ(t.getTrialPath(), where);
+    }
+  }
+}
+
 TEST(CMDTrial9FileBRecord, SaveToANewFileAfterTheGivenOneCannotBeCreated) {
   testsupport::TempDir dir;
   const CString unreachable = dir.file("gone/r1.trla");
