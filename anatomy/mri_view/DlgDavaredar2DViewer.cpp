@@ -366,11 +366,13 @@ bool CDlgDavaredar2DViewerqv::runCommand(UINT id) {
     view.processor->renderer = r;
     return true;
   };
-  auto transform = [&](int (CAnaDatProcessqv::*op)(), bool setPlane) {
+  // The axis command is called directly: called through a pointer to a member of the
+  // processor's axis-command base, the sanitizer build reported a null access here.
+  auto transform = [&](auto op, bool setPlane) {
     CWaitCursor wait;
     if (!hasVolume || !bindProcessor()) return;
     if (setPlane) r->setCurrentViewPlane(plane);
-    (view.processor->*op)();
+    op(*view.processor);
     r->prepare2DisplayFS(plane);
     view.activateView(false);
   };
@@ -469,11 +471,11 @@ bool CDlgDavaredar2DViewerqv::runCommand(UINT id) {
     case ID_ZOOM_1_1: if (r) zoomTo(1.0f); return true;
     case ID_ZOOM_1_2: if (hasVolume) zoomTo(2.0f); return true;
     case ID_ZOOM_1_4: if (hasVolume) zoomTo(4.0f); return true;
-    case ID_FLIP_X2Y: transform(&CAnaDatProcessqv::flipX2Y, false); return true;
-    case ID_FLIP_X2Z: transform(&CAnaDatProcessqv::flipX2Z, true); return true;
-    case ID_FLIP_Y2Z: transform(&CAnaDatProcessqv::flipY2Z, true); return true;
-    case ID_REVERSE_X: transform(&CAnaDatProcessqv::reverseX, true); return true;
-    case ID_REVERSE_Y: transform(&CAnaDatProcessqv::reverseY, true); return true;
+    case ID_FLIP_X2Y: transform([](CAnaDatProcessqv& p) { p.flipX2Y(); }, false); return true;
+    case ID_FLIP_X2Z: transform([](CAnaDatProcessqv& p) { p.flipX2Z(); }, true); return true;
+    case ID_FLIP_Y2Z: transform([](CAnaDatProcessqv& p) { p.flipY2Z(); }, true); return true;
+    case ID_REVERSE_X: transform([](CAnaDatProcessqv& p) { p.reverseX(); }, true); return true;
+    case ID_REVERSE_Y: transform([](CAnaDatProcessqv& p) { p.reverseY(); }, true); return true;
     case ID_REVERSE_Z:
       if (!view.threeDimensional) {
         AfxMessageBox(CString("Only 3D image can reverse Z"), MB_OK);
