@@ -69,6 +69,17 @@ struct Frame {
 Frame frameOf(const CContourMap2DInfoqv& l) {
   return {(l.xMin3D + l.xMax3D) * 0.5, (l.zMin3D + l.zMax3D) * 0.5, l.yMin3D < 0 ? -l.yMin3D : 0.0};
 }
+
+// Raises the lift so that no projected point lies below height 0 either: an extent measured
+// before the positions changed (or never measured) would otherwise give a point a divisor of
+// 0 or less, an infinite or mirrored 2D position.
+template <class Placed>
+void liftToLowest(Frame& f, int count, Placed placed) {
+  for (int i = 0; i < count; ++i) {
+    double x, y, z;
+    if (placed(i, x, y, z) && y + f.lift < 0) f.lift = -y;
+  }
+}
 }  // namespace
 
 int CMeAcqTrial08Show::projectStd(bool eeg, double scale, bool ask) {
@@ -76,10 +87,11 @@ int CMeAcqTrial08Show::projectStd(bool eeg, double scale, bool ask) {
   // A scale of 0 (or below) would turn every position into an infinity or mirror the layout.
   if (!(scale > 0)) return 0;
   if (ask && measureExtent(eeg) == 0 && AfxMessageBox(noSensorQuestion(eeg), MB_YESNO) != IDYES) return 0;
-  const Frame f = frameOf(eeg ? eegLayout2D : megLayout2D);
+  Frame f = frameOf(eeg ? eegLayout2D : megLayout2D);
   auto placed = [&](const CMeAcgChannelqv* c, double& x, double& y, double& z) {
     return eeg ? eegPlacedPoint(c, x, y, z) : megPlacedPoint(c, x, y, z);
   };
+  liftToLowest(f, channelCount, [&](int i, double& x, double& y, double& z) { return placed(channels[i], x, y, z); });
   double top = DBL_MIN;
   for (int i = 0; i < channelCount; ++i) {
     double x, y, z;
@@ -103,11 +115,12 @@ int CMeAcqTrial08Show::projectPro(bool eeg, int count, const int* flags) {
     AfxMessageBox("Bad channel setting error!");
     return 0;
   }
-  const Frame f = frameOf(eeg ? eegLayout2D : megLayout2D);
+  Frame f = frameOf(eeg ? eegLayout2D : megLayout2D);
   auto placed = [&](int i, double& x, double& y, double& z) {
     if (!flags[i]) return false;
     return eeg ? eegPlacedPoint(channels[i], x, y, z) : megPlacedPoint(channels[i], x, y, z);
   };
+  liftToLowest(f, channelCount, placed);
   double top = DBL_MIN;
   for (int i = 0; i < channelCount; ++i) {
     double x, y, z;

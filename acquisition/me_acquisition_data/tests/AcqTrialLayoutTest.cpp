@@ -103,6 +103,30 @@ TEST(AcqTrialLayout, StandardProjectionShrinksByHeightAndLiftsALowArray) {
   EXPECT_FALSE(t.isMegSnsr2dPlaneDone());
 }
 
+TEST(AcqTrialLayout, AnExtentMeasuredBeforeTheSensorsFellBelowItNeitherMirrorsNorDividesByZero) {
+  // The stored extent is the one of a trial whose sensors were all at height 0; they now lie at
+  // -100, 0 and 100. Heights are taken above the lowest sensor all the same (0, 100, 200).
+  struct Case {
+    bool selected;
+    double x[3];
+  };
+  for (const Case& c : {Case{false, {0, 20 + 20 / 1.5, 40}}, Case{true, {0, 20 + 20 / 1.25, 20 + 40 / 1.5}}}) {
+    CMeAcqTrialqv t;
+    const double x[3] = {-20, 20, 40};
+    for (int i = 0; i < 3; ++i) placeSensor(add(t, 100, "MEG"), x[i], 0, 0);
+    ASSERT_EQ(t.getMeasureMegCoilADimension(), 3);
+    t.megLayout2D.xMin3D = t.megLayout2D.xMax3D = 0;  // centre x at 0
+    for (int i = 0; i < 3; ++i) placeSensor(t.getChannel(i), x[i], 100.0 * (i - 1), 0);
+    const int flags[3] = {1, 1, 1};
+    ASSERT_EQ(c.selected ? t.projectMegMeasureSns3Dto2Dpro(3, flags) : t.projectMegMeasureSns3Dto2Dstd(1.0, false), 1);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_TRUE(std::isfinite(t.getChannel(i)->meg2DPosX)) << c.selected << " " << i;
+      EXPECT_NEAR(t.getChannel(i)->meg2DPosX, c.x[i], 1e-12) << c.selected << " " << i;
+    }
+    EXPECT_NEAR(t.megLayout2D.xMax2D, c.x[2], 1e-12) << c.selected;
+  }
+}
+
 TEST(AcqTrialLayout, MissingSensorsAskWhetherToContinue) {
   CMeAcqTrialqv t;
   placeElectrode(add(t, 302, "E1"), -10, 0, 0);

@@ -19,7 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -479,3 +482,51 @@ TEST(WorkspaceFacade, OpensTheWindowOnce) {
 }
 
 }  // namespace
+
+// Every command of the menu bar sits in its popup of the menu the window shows (nested popups
+// such as "Set Zoom" and "Set Fiducial Points" included).
+TEST_F(Workspace, EveryMenuBarCommandSitsInItsPopup) {
+  CMenu* bar = w.GetMenu();
+  ASSERT_NE(bar, nullptr);
+  std::function<void(CMenu*, std::set<UINT>&)> collect = [&](CMenu* m, std::set<UINT>& ids) {
+    for (int i = 0; m && i < m->GetMenuItemCount(); ++i) {
+      const UINT id = m->GetMenuItemID(i);
+      if (id == UINT(-1)) collect(m->GetSubMenu(i), ids);
+      else if (id) ids.insert(id);
+    }
+  };
+  auto range = [](UINT a, UINT b) {
+    std::vector<UINT> v;
+    for (UINT i = a; i <= b; ++i) v.push_back(i);
+    return v;
+  };
+  auto join = [](std::initializer_list<std::vector<UINT>> parts) {
+    std::vector<UINT> v;
+    for (const auto& p : parts) v.insert(v.end(), p.begin(), p.end());
+    return v;
+  };
+  const struct {
+    const char* popup;
+    std::vector<UINT> ids;
+  } popups[] = {
+      {"File", {2397, 2399, 2400, 2401, 2398, 2409, 2222}},
+      {"View", join({{2120, 2251, 2125, 2253, 2214, 2131, 2223, 2227}, range(2224, 2226),
+                     {2121, 2246, 2248, 2249, 2245, 2201, 2241}})},
+      {"Electrode", join({range(2385, 2388), range(2390, 2392), {2394, 2395}, range(2406, 2408), range(2411, 2413)})},
+      {"Sensor", join({{2123, 2124, 2126, 2154, 2159, 2199, 2200}, range(2206, 2208), range(2215, 2218)})},
+      {"Source", join({range(2167, 2175), {2204, 2228, 2236, 2255, 2355}, range(2403, 2405), {2414}})},
+      {"Structure", join({range(2136, 2139), range(2141, 2145), {2147, 2148}, range(2150, 2152),
+                          {2197, 2210, 2219, 2220, 2231, 2232}, range(2237, 2239), {2244, 2247, 2254, 2396, 2402}})},
+      {"Neuronet", join({range(2368, 2378), range(2380, 2384)})},  // no command 2379
+      {"Integration", {2203, 2205, 2209, 2367, 2229, 2230, 2410}},
+  };
+  ASSERT_EQ(bar->GetMenuItemCount(), int(std::size(popups)));
+  for (int p = 0; p < bar->GetMenuItemCount(); ++p) {
+    CString title;
+    bar->GetMenuString(UINT(p), title, MF_BYPOSITION);
+    EXPECT_EQ(title, CString(popups[p].popup));
+    std::set<UINT> ids;
+    collect(bar->GetSubMenu(p), ids);
+    for (UINT id : popups[p].ids) EXPECT_TRUE(ids.count(id)) << popups[p].popup << " lacks " << id;
+  }
+}
