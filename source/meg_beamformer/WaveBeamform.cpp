@@ -302,6 +302,11 @@ int CWaveBeamform06Mom::_07cPickSrcSnsCxc2MCovCxc(CSnsCohFaceqv* face, int cls, 
   return bcmpCxc[cls].checkInit(n, n) != nullptr ? 1 : 0;
 }
 
+int CWaveBeamform06Mom::_07cPickSrcSnsCxc2MCovCxc(CMDTrialqv* trial, int cls, int64_t voxel, int64_t t) {
+  if (trial == nullptr) return 0;
+  return _07cPickSrcSnsCxc2MCovCxc(trial->getCoherenceFaceqvTime(false), cls, voxel, t);
+}
+
 int CWaveBeamform06Mom::computeSrcMom(int64_t voxel, int64_t, int cls) {
   if (host == nullptr || ownInverse == nullptr || !validClass(cls)) return 0;
   CFISrcSnsLf* r = ownInverse->getVxlSnsLf4VxlID(voxel);
@@ -319,6 +324,9 @@ int CWaveBeamform07Bcmp::computeSrcBcmpCxc(int64_t voxel, int64_t t, int cls) {
   if (r == nullptr || r->snsLf == nullptr || r->numSns < 1 || r->numLf < 1 || r->numLf > 3) return 0;
   // The orientation in the record's components: Cartesian for three, the two tangential
   // directions of its frame for two.
+  // The computed field's b b^T is a covariance: only covariance data (operator 8) compare.
+  const CSnsCohDataqv* data = host != nullptr && host->snsCohFace != nullptr ? host->snsCohFace->cohData[cls] : nullptr;
+  if (data == nullptr || data->operatorIndex != kCovarianceOperator) return 0;
   double c[3];
   r->momentComponents(c);
   const int64_t n = r->numSns;

@@ -18,6 +18,7 @@ class CSnsCohFaceqv;
 class CWaveBeamform : public CMCovPos2Momqv {
  public:
   static constexpr int kClasses = 3;  // 0 active, 1 control, 2 result
+  static constexpr int kCovarianceOperator = 8;  // the coherence data's operator of covariances
 
   CWaveBeamform() = default;
   // Owns its voxel store and points into its host: not copyable.
@@ -106,6 +107,8 @@ class CWaveBeamform06Mom : public CWaveBeamform04TrlCxc {
   // cxcInverseSquare its square. 0 without facade, class data, store, voxel, a sensor channel
   // the data do not hold, a time outside the data or an inversion that fails.
   int _07cPickSrcSnsCxc2MCovCxc(CSnsCohFaceqv* face, int cls, int64_t voxel, int64_t t);
+  // The same on the trial's time coherence facade; 0 without a trial or facade.
+  int _07cPickSrcSnsCxc2MCovCxc(CMDTrialqv* trial, int cls, int64_t voxel, int64_t t);
   // The voxel's orientation into its record (srcDipole.mom): with the host's scan method
   // non-zero the unit-noise-gain maximum-power orientation of the class's inverses, with 0 the
   // top generalised eigenvector of (L^T Ci L, L^T Ci^2 L) for two or three components.
@@ -115,7 +118,8 @@ class CWaveBeamform06Mom : public CWaveBeamform04TrlCxc {
 class CWaveBeamform07Bcmp : public CWaveBeamform06Mom {
  public:
   // b = L o of the oriented source (o its orientation in the record's components) and
-  // bcmpCxc of the class = b b^T, then normBcmp; 1 when that succeeds.
+  // bcmpCxc of the class = b b^T, then normBcmp; 1 when that succeeds. The host's class data
+  // must hold covariances (operator index 8): b b^T is compared with them.
   int computeSrcBcmpCxc(int64_t voxel, int64_t t, int cls);
   // bcmpCxc of the class divided by the root mean square of its elements; 0 for an empty
   // matrix or a zero mean square.

@@ -27,10 +27,19 @@ class CScanForwardLayer : public Base {
   int _12setSnsPos();
   int _13prepareData4GridSnsLf();
   int _14computeVoxSnsLfx();
+  // Voxel positions on the settings image's grid, sensors, preparation, lead fields and their
+  // post-processing, the first failing step ending it with 0; then, with normVoxLfRms, the
+  // root-mean-square normalisation of the lead fields, whose result does not change the
+  // answer. 0 without forward data (nothing is made here).
+  int gridDewar2VoxSnsLfx();
   // Lead fields of the voxels of a sub-cube, one column per (voxel, component); out must be
   // sized by the caller (0 when it is too small).
   int getCubVxlLfd(CGrid3D* grid, int64_t x0, int64_t y0, int64_t z0, int64_t edge, Record* voxels,
                    CMMatrix2Dqv* out);
+
+ protected:
+  // The steps of gridDewar2VoxSnsLfx after the voxel positions.
+  int finishForward();
 };
 
 template <class Base, class Record>
@@ -40,4 +49,8 @@ class CScanLeadFieldMatrices : public Base {
   int _25getMtxVxgnSns(const Record* voxel, CMMatrix2Dqv* out) const;
   // out[s][c], the same values.
   int _26getMtxSnsVxgn(const Record* voxel, CMMatrix2Dqv* out) const;
+  // Sensor weights of a virtual-sensor gradient: nothing is taken or given; both leave their
+  // arguments as they are and return 1.
+  int _27getSnsWtsMtx4VSG(Record*, CMMatrix2Dqv*) const { return 1; }
+  int _27setSnsWtsMtx4VSG(CMMatrix2Dqv*, Record*) const { return 1; }
 };

@@ -56,6 +56,21 @@ int CScanForwardLayer<Base, Record>::_14computeVoxSnsLfx() {
 }
 
 template <class Base, class Record>
+int CScanForwardLayer<Base, Record>::finishForward() {
+  if (!_12setSnsPos() || !_13prepareData4GridSnsLf() || !_14computeVoxSnsLfx() ||
+      !this->fwdData->postScanLfProcess())
+    return 0;
+  if (this->normVoxLfRms) this->fwdData->normVoxSnsLfd_rootMeanSquare();
+  return 1;
+}
+
+template <class Base, class Record>
+int CScanForwardLayer<Base, Record>::gridDewar2VoxSnsLfx() {
+  if (this->fwdData == nullptr || !_11setVxlPos()) return 0;
+  return finishForward();
+}
+
+template <class Base, class Record>
 int CScanForwardLayer<Base, Record>::getCubVxlLfd(CGrid3D* grid, int64_t x0, int64_t y0, int64_t z0, int64_t edge,
                                                   Record* voxels, CMMatrix2Dqv* out) {
   if (grid == nullptr || voxels == nullptr || out == nullptr) return 0;

@@ -9,8 +9,7 @@
 
 class CMDTrialqv;
 
-// checkComputedRow: _62 also needs the row of the computed-field matrix.
-template <class Base, bool checkComputedRow>
+template <class Base>
 class CScanMomentLayer : public Base {
  public:
   // The operator of every voxel in use; 0 naming the first voxel that fails.

@@ -8,8 +8,8 @@
 #include "source/cai_engines/source_scan_basic_process/SrcMomentDirPrcs.h"
 #include "source/pattern_match/source_sensor_pattern_match/SrcSnsAmpMatch.h"
 
-template <class Base, bool checkComputedRow>
-int CScanMomentLayer<Base, checkComputedRow>::_60aInitSrcSnsLfd4MomBcmp() {
+template <class Base>
+int CScanMomentLayer<Base>::_60aInitSrcSnsLfd4MomBcmp() {
   auto* data = this->timInvData;
   if (data == nullptr || data->getVxlSnsLfPt() == nullptr) return 0;
   for (int64_t v = 0; v < data->getNumVxl(); ++v) {
@@ -25,8 +25,8 @@ int CScanMomentLayer<Base, checkComputedRow>::_60aInitSrcSnsLfd4MomBcmp() {
   return 1;
 }
 
-template <class Base, bool checkComputedRow>
-int CScanMomentLayer<Base, checkComputedRow>::_60cInitSelectTrl4SrcScan(int window, CMDTrialqv* trial) {
+template <class Base>
+int CScanMomentLayer<Base>::_60cInitSelectTrl4SrcScan(int window, CMDTrialqv* trial) {
   this->windowIndex = window;
   this->mdTrial = trial;
   switch (this->matchType) {
@@ -48,8 +48,8 @@ int CScanMomentLayer<Base, checkComputedRow>::_60cInitSelectTrl4SrcScan(int wind
   }
 }
 
-template <class Base, bool checkComputedRow>
-int CScanMomentLayer<Base, checkComputedRow>::_61aGetTimSnsMtx4SrcTrlSlc(int64_t voxel, CMDTrialqv* trial,
+template <class Base>
+int CScanMomentLayer<Base>::_61aGetTimSnsMtx4SrcTrlSlc(int64_t voxel, CMDTrialqv* trial,
                                                                         int window) {
   if (this->timInvData == nullptr || window < 0 || window > 2) return 0;
   const auto* record = this->timInvData->getVxlSnsLf4VxlID(voxel);
@@ -57,21 +57,21 @@ int CScanMomentLayer<Base, checkComputedRow>::_61aGetTimSnsMtx4SrcTrlSlc(int64_t
   return this->_36getPSVL_TrlDataSI2MtTimSns(record, trial, window, &this->dataMtx[window]);
 }
 
-template <class Base, bool checkComputedRow>
-int CScanMomentLayer<Base, checkComputedRow>::_62GetMom4LfdTimData(int64_t voxel, int window, int64_t row) {
+template <class Base>
+int CScanMomentLayer<Base>::_62GetMom4LfdTimData(int64_t voxel, int window, int64_t row) {
   if (this->timInvData == nullptr || window < 0 || window > 2) return 0;
   auto* record = this->timInvData->getVxlSnsLf4VxlID(voxel);
   const double* b = this->dataMtx[window].getDataPPr(row);
   double* m = this->momMtx[window].getDataPPr(row);
   if (record == nullptr || b == nullptr || m == nullptr) return 0;
-  if (checkComputedRow && this->bcmpMtx[window].getDataPPr(row) == nullptr) return 0;
+  if (this->bcmpMtx[window].getDataPPr(row) == nullptr) return 0;
   if (this->dataMtx[window].m_nCols < record->numSns || this->momMtx[window].m_nCols < record->numLf) return 0;
   return this->inverse.timDat02GetMom4LfdBmea(record, b, m);
 }
 
-template <class Base, bool checkComputedRow>
+template <class Base>
 template <class ToField, class Prepare, class Read>
-int64_t CScanMomentLayer<Base, checkComputedRow>::rowMatchValues(ToField& toField, int64_t voxel, int window,
+int64_t CScanMomentLayer<Base>::rowMatchValues(ToField& toField, int64_t voxel, int window,
                                                                  int64_t row, int64_t count, int64_t& written,
                                                                  double* out, Prepare prepare, Read read) {
   if (window < 0 || window > 2 || out == nullptr || this->timInvData == nullptr) return 0;
@@ -110,8 +110,8 @@ int64_t CScanMomentLayer<Base, checkComputedRow>::rowMatchValues(ToField& toFiel
                         : this->grdMatch.cxcPm01allSns(s, b, computed, written, out);
 }
 
-template <class Base, bool checkComputedRow>
-int64_t CScanMomentLayer<Base, checkComputedRow>::momentValues(int window, int64_t row, int64_t used, int64_t& count,
+template <class Base>
+int64_t CScanMomentLayer<Base>::momentValues(int window, int64_t row, int64_t used, int64_t& count,
                                                                double* out) {
   int64_t remaining = count - used;
   auto& dir = this->momDirPrcs;

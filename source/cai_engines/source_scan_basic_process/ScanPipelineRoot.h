@@ -44,9 +44,13 @@ class CScanPipelineRoot : public Base {
   // The default source box (26 x 16 x 33 voxels of 6 mm); 0 when the image cannot be made.
   int resetSamSettings();
   int checkTrl(int trial, int current) const;
-  // The largest cube edge n whose (n + 1)^3 voxels of perVoxel bytes stay below limit.
+  // The largest cube edge n >= 1 whose n^3 voxels of perVoxel bytes stay below limit (1 when
+  // even an edge of 2 reaches it).
   static int64_t findMaxSrcCubeSize4SnsLf(int64_t limit, int64_t perVoxel);
   int getControlStateID() const;
+  // Empties the trial data matrices (dataMtx) and the sensors x samples work matrices
+  // (snsTimMtx) of the three windows; 1.
+  int cleanTimDataB();
   Inverse* getSelectDatTimInv() const { return timInvData; }
   int getSnsLfd4SA(int64_t& fwdSensors, int64_t& invSensors, int64_t& leadFieldComponents) const;
   // Trial `index` of the dataset; null when absent, bad (with goodTrialsOnly) or virtual
@@ -130,6 +134,10 @@ class CScanPipelineRoot : public Base {
   int32_t workTrialIndex = 1;
   int32_t filterMode = 0;
   CMEGDataProcFaceqv* dataProcFace = nullptr;
+  int32_t globalChannelNorm = 1;
+  int64_t selectCount = 0;   // marked points while trials are selected by marker
+  int64_t selectIndex = 0;   // the marked point being examined
+  int64_t scannedTrialCount = 0;
   int32_t windowIndex = 0;
   int32_t windowCount = 0;
   int32_t windowOn[3] = {1, 0, 0};
@@ -144,6 +152,8 @@ class CScanPipelineRoot : public Base {
   CMMatrix2Dqv dataMtx[3];
   CMMatrix2Dqv bcmpMtx[3];
   CMMatrix2Dqv momMtx[3];
+  CMMatrix2Dqv auxMtx[3];     // sized with the others, read by no step of the chain
+  CMMatrix2Dqv snsTimMtx[3];  // sensors x samples: the default of the sensors x time builder
   int32_t srcImagingType = 0;
   int32_t matchType = 0;
   CVolumSourcImagqv* samSettings = nullptr;  // owned

@@ -139,6 +139,15 @@ int CScanPipelineRoot<Base, Forward, Inverse>::getControlStateID() const {
 }
 
 template <class Base, class Forward, class Inverse>
+int CScanPipelineRoot<Base, Forward, Inverse>::cleanTimDataB() {
+  for (int w = 0; w < 3; ++w) {
+    dataMtx[w].cleanMatrixData();
+    snsTimMtx[w].cleanMatrixData();
+  }
+  return 1;
+}
+
+template <class Base, class Forward, class Inverse>
 int CScanPipelineRoot<Base, Forward, Inverse>::getSnsLfd4SA(int64_t& fwdSensors, int64_t& invSensors,
                                                             int64_t& leadFieldComponents) const {
   if (fwdData == nullptr) return 0;

@@ -7,6 +7,7 @@
 #include "afx/MessageBox.h"
 #include "analysis/data_process/MEGDataProcFace.h"
 #include "core/markers/MarkerData.h"
+#include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 
 #include <new>
@@ -75,6 +76,65 @@ int64_t CScanTimeLayer<Base>::getTrialTriggerShift(const CMDTrialqv* trial) cons
 }
 
 template <class Base>
+int CScanTimeLayer<Base>::findFirstTrl4SrcScan(CArrayMEDataSetqv* sets, CMEGDataqv* data, CMDTrialqv* trial) {
+  if (!this->updateMEGData()) return 0;
+  if (sets != nullptr) this->dataSets = sets;
+  if (data != nullptr) this->megData = data;
+  if (trial != nullptr) this->mdTrial = trial;
+  CMDTrialqv* keep = this->mdTrial;
+  if (!this->updateMEGData()) return 0;
+  if (trial != nullptr) this->mdTrial = keep;
+  CMEGDataqv* set = this->megData;
+  const int total = set->getTotalTrial();
+  if (total == 1) this->trialSelectMode = 0;
+  auto eligible = [&](int index) {
+    if (this->workTrial != nullptr && index == this->workTrialIndex) return false;
+    CMDTrialqv* t = set->getTrialqv(index);
+    if (t == nullptr || (this->recordedTrialsOnly && t->isVirtualTrial())) return false;
+    this->mdTrial = t;
+    return true;
+  };
+  // The search opens the trials it looks at, which unloads the one held: when none is eligible,
+  // the trial current before it is opened again and held.
+  const int before = set->getCurrentTrialIndx();
+  const bool holdsCurrent = this->mdTrial != nullptr && this->mdTrial == set->getCurrentTrialPt();
+  auto noneEligible = [&] {
+    if (holdsCurrent) this->mdTrial = set->getTrialqv(before);
+    return 0;
+  };
+  switch (this->trialSelectMode) {
+    case 0:
+      return this->mdTrial != nullptr ? 1 : 0;
+    case 1:
+      for (int i = 0; i < total; ++i)
+        if (eligible(i)) return 1;
+      return noneEligible();
+    case 2:
+      if (this->markerData == nullptr) return 0;
+      this->selectCount = this->markerData->getTotalTrgMrkPts();
+      for (int64_t i = 0; i < this->selectCount; ++i) {
+        this->selectIndex = i;
+        const MarkTrigClass* point = this->markerData->getMarkPt(static_cast<int>(i));
+        if (point == nullptr || point->trial < 0 || point->trial >= total) continue;
+        if (eligible(point->trial)) return 1;
+      }
+      return noneEligible();
+    default:
+      this->showMessage(CString("Selected trial-trigger error!"));
+      return 0;
+  }
+}
+
+template <class Base>
+int CScanTimeLayer<Base>::setControlWindow(int first, int last) {
+  this->windowStart[1] = first;
+  this->windowEnd[1] = last;
+  this->windowSize[1] = static_cast<int64_t>(last) - first + 1;
+  if (this->windowSize[1] < 2) this->showMessage(CString("The control time window is too narrow!"));
+  return 0;
+}
+
+template <class Base>
 int CScanTimeLayer<Base>::windowRanges(int w, int64_t* first, int64_t* last) const {
   if (w == 0 || w == 1) {
     first[0] = this->windowStart[w];
@@ -94,7 +154,7 @@ int CScanTimeLayer<Base>::windowRanges(int w, int64_t* first, int64_t* last) con
 template <class Base>
 CMDChannelqv** CScanTimeLayer<Base>::trialSampleRanges(CMDTrialqv* trial, bool sensorsOk, const int64_t* first,
                                                        const int64_t* last, int ranges, bool refuseLastZero,
-                                                       int64_t* a, int64_t* b, int64_t& rows) const {
+                                                       int64_t* a, int64_t* b, int64_t& rows, bool shifted) const {
   auto* self = const_cast<CScanTimeLayer*>(this);
   if (trial->getTotalChannel() < 1 || trial->getTotalSample(-1) < 1) {
     self->showMessage(CString("The forward and inverse data must have the same number of channels!"));
@@ -102,7 +162,7 @@ CMDChannelqv** CScanTimeLayer<Base>::trialSampleRanges(CMDTrialqv* trial, bool s
   }
   CMDChannelqv** channels = trial->getAllChannelPt();
   if (channels == nullptr || !sensorsOk) return nullptr;
-  const int64_t n = trial->getTotalSample(-1), shift = getTrialTriggerShift(trial);
+  const int64_t n = trial->getTotalSample(-1), shift = shifted ? getTrialTriggerShift(trial) : 0;
   rows = 0;
   for (int r = 0; r < ranges; ++r) {
     a[r] = first[r] + shift;

@@ -39,6 +39,7 @@ struct Bound {
     const int64_t S = data.m_nRows;
     CSnsCohDataqv* d = face.checkInitSnsCoh4Class(static_cast<int>(S), 4, 0, true);
     if (d == nullptr) return;
+    d->operatorIndex = 8;  // covariances
     for (int64_t t = 0; t < 4; ++t)
       if (!d->addMSnsSnsTimID(t == 2 ? &data : &noise, t)) return;
     for (int64_t r = 0; r < S; ++r)
@@ -116,7 +117,8 @@ TEST(WaveBeamform, RefusesWhatItCannotReadAndTheCurrentVoxelStandsForMinusOne) {
                  {"a time past the data", 0, 0, 3},
                  {"a negative time", 0, 0, -1}};
   for (const auto& r : refused) EXPECT_EQ(b.wb._07cPickSrcSnsCxc2MCovCxc(&b.face, r.cls, r.voxel, r.t), 0) << r.what;
-  EXPECT_EQ(b.wb._07cPickSrcSnsCxc2MCovCxc(nullptr, 0, 0, 0), 0);
+  EXPECT_EQ(b.wb._07cPickSrcSnsCxc2MCovCxc(static_cast<CSnsCohFaceqv*>(nullptr), 0, 0, 0), 0);
+  EXPECT_EQ(b.wb._07cPickSrcSnsCxc2MCovCxc(static_cast<CMDTrialqv*>(nullptr), 0, 0, 0), 0);
 
   // A sensor channel the coherence does not hold.
   CFISrcSnsLf* r = store->getVxlSnsLf4VxlID(3);
@@ -163,6 +165,24 @@ TEST(WaveBeamform, RefusesWhatItCannotReadAndTheCurrentVoxelStandsForMinusOne) {
   EXPECT_EQ(b.host.scanStep, 3);
   EXPECT_EQ(b.wb.checkSelect4Class(&b.face, 4), 0);
   EXPECT_EQ(b.wb.checkSelect4Class(nullptr, 0), 0);
+}
+
+// b b^T is a covariance: coherence data of any other operator give no computed-field matrix.
+TEST(WaveBeamform, TheComputedFieldNeedsCovarianceData) {
+  Bound b;
+  ASSERT_TRUE(b.ok) << b.fixture.error();
+  const int64_t src = static_cast<int64_t>(b.fixture.number("source"));
+  ASSERT_EQ(b.wb._07cPickSrcSnsCxc2MCovCxc(&b.face, 0, src, 1), 1);
+  ASSERT_EQ(b.wb.computeSrcMom(src, 1, 0), 1);
+  for (int op : {0, 7, 9}) {
+    SCOPED_TRACE(op);
+    b.face.cohData[0]->operatorIndex = op;
+    EXPECT_EQ(b.wb.computeSrcBcmpCxc(src, 1, 0), 0);
+  }
+  b.face.cohData[0]->operatorIndex = 8;
+  EXPECT_EQ(b.wb.computeSrcBcmpCxc(src, 1, 0), 1);
+  b.host.snsCohFace = nullptr;
+  EXPECT_EQ(b.wb.computeSrcBcmpCxc(src, 1, 0), 0) << "no class data";
 }
 
 TEST(WaveBeamform, TheCoherenceMatchComparesTheMatricesOfTheMatchClass) {
@@ -505,4 +525,22 @@ TEST(WaveBeamformTrial, TheCoherenceIsReadByTheChannelsItsRowsAndColumnsHold) {
   // An entry on a channel the list does not hold.
   rec->snsLf[4].chnlID = 1;
   EXPECT_EQ(b.wb._07cPickSrcSnsCxc2MCovCxc(face, 0, 7, 1), 0);
+}
+
+// The trial form reads the trial's time coherence, as the facade form does on that facade.
+TEST(WaveBeamformTrial, TheTrialsTimeCoherenceIsPicked) {
+  TrialBound b;
+  ASSERT_TRUE(b.ok) << b.fixture.error();
+  CSnsCohFaceqv* face = b.trial->getCoherenceFaceqvTime(false);
+  b.host.snsCohFace = nullptr;
+  ASSERT_EQ(b.wb._07cPickSrcSnsCxc2MCovCxc(b.trial, 0, 7, 1), 1);
+  EXPECT_EQ(b.host.snsCohFace, face);
+  const CMMatrix2Dqv viaTrial = b.wb.cxcMatrix[0];
+  ASSERT_EQ(b.wb._07cPickSrcSnsCxc2MCovCxc(face, 0, 7, 1), 1);
+  ASSERT_EQ(viaTrial.m_nRows, b.wb.cxcMatrix[0].m_nRows);
+  for (int64_t i = 0; i < viaTrial.m_nRows; ++i)
+    for (int64_t k = 0; k < viaTrial.m_nCols; ++k) ASSERT_EQ(viaTrial[i][k], b.wb.cxcMatrix[0][i][k]);
+  CMEGDataqv bare;
+  ASSERT_EQ(bare.initMEGData(1, 4, 4), 1);
+  EXPECT_EQ(b.wb._07cPickSrcSnsCxc2MCovCxc(bare.getMDTrial(0), 0, 7, 1), 0) << "a trial without coherence";
 }

@@ -24,12 +24,7 @@ template class CScanPipelineRoot<CSFFMatriqv, CMeDataForwardqv, CEDataTimeInvers
 template class CScanForwardLayer<CEEGVolumLocal00Bsc, CFISrcElectrodeLf>;
 template class CScanLeadFieldMatrices<CEEGVolumLocal02Inv, CFISrcElectrodeLf>;
 
-CEEGVolumLocal::~CEEGVolumLocal() = default;
-
-int CEEGVolumLocal::cleanTimDataB() {
-  for (int w = 0; w < 3; ++w) dataMtx[w].cleanMatrixData();
-  return 1;
-}
+CEEGVolumLocal::~CEEGVolumLocal() { svdFace.cleanSvd(); }
 
 int CEEGVolumLocal00Bsc::matchInvVxlSns4SrcFwd(const CFISrcElectrodeLf* inverse, int64_t voxel,
                                                CFISrcElectrodeLf* out) {
@@ -39,14 +34,6 @@ int CEEGVolumLocal00Bsc::matchInvVxlSns4SrcFwd(const CFISrcElectrodeLf* inverse,
 int CEEGVolumLocal01Fwd::_16fwdVoxSnsLfd2Svd() {
   if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || fwdData->getNumSrc() < 1) return 0;
   return decomposeVoxelLeadFields(*this, fwdData, inverse);
-}
-
-int CEEGVolumLocal01Fwd::gridDewar2VoxSnsLfx() {
-  if (getFwd(true) == nullptr || !checkSamSettings() || !_11setVxlPos()) return 0;
-  if (!_12setSnsPos() || !_13prepareData4GridSnsLf() || !_14computeVoxSnsLfx() || !fwdData->postScanLfProcess())
-    return 0;
-  if (normVoxLfRms && !fwdData->normVoxSnsLfd_rootMeanSquare()) return 0;
-  return 1;
 }
 
 int CEEGVolumLocal02Inv::fwdVoxSnsLf2InvsVoxSnsLf() {
@@ -64,7 +51,7 @@ int CEEGVolumLocal02Inv::fwdVoxSnsLf2InvsVoxSnsLf() {
       done = _22setInvVxlSnsLf4BeamLfnxFwd();
       break;
     case 3:
-      done = _22setInvVxlSnsLf4BeamLf1Fwd(timInvData->m_nActLf);
+      done = _22setInvVxlSnsLf4BeamLf1Fwd(nullptr, nullptr, timInvData->m_nActLf);
       break;
     case 4:
       done = _22setInvVxlSnsLf4BeamWtFwd();
@@ -75,14 +62,17 @@ int CEEGVolumLocal02Inv::fwdVoxSnsLf2InvsVoxSnsLf() {
   return done && timInvData->setAvgRef4VoxLfd() ? 1 : 0;
 }
 
-int CEEGVolumLocal02Inv::prepareSelection(int64_t k, int type, bool sort) {
-  if (fwdData->getFwPos(false) == nullptr || fwdData->getVoxSnsLfx() == nullptr || k < 1) return 0;
-  return prepareVoxelSelection(*this, fwdData, timInvData, k, type, sort);
+int CEEGVolumLocal02Inv::prepareSelection(CMeDataForwardqv* forward, CEDataTimeInverseqv* inverse, int64_t k,
+                                          int type, bool sort) {
+  if (forward == nullptr || inverse == nullptr || forward->getFwPos(false) == nullptr ||
+      forward->getFwChSC() == nullptr || forward->getVoxSnsLfx() == nullptr || k < 1)
+    return 0;
+  return prepareVoxelSelection(*this, forward, inverse, k, type, sort);
 }
 
 int CEEGVolumLocal02Inv::_22setInvVxlSnsLf4AllFwd() {
   if (fwdData == nullptr || timInvData == nullptr) return 0;
-  if (!prepareSelection(fwdData->getNumSns(), 0, false)) return 0;
+  if (!prepareSelection(fwdData, timInvData, fwdData->getNumSns(), 0, false)) return 0;
   return copyAllVoxelSensors(fwdData, timInvData);
 }
 
@@ -91,26 +81,29 @@ int CEEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLfnFwd() {
       !lowerBeamCount(fwdData, timInvData))
     return 0;
   const int64_t k = timInvData->m_nTotalSns;
-  if (!prepareSelection(k, 1, true)) return 0;
+  if (!prepareSelection(fwdData, timInvData, k, 1, true)) return 0;
   return selectVoxelSensorsByKey(fwdData, timInvData, sortItems, k, [](const CFiElectrodeLf& r) { return r.strength; });
 }
 
-int CEEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLf1Fwd(int64_t component) {
-  if (fwdData == nullptr || timInvData == nullptr || component < 0 || component >= fwdData->getNumLf()) return 0;
-  if (!lowerBeamCount(fwdData, timInvData)) return 0;
-  const int64_t k = timInvData->m_nTotalSns;
-  if (!prepareSelection(k, 3, true)) return 0;
-  return selectVoxelSensorsByKey(fwdData, timInvData, sortItems, k,
+int CEEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLf1Fwd(CMeDataForwardqv* forward, CEDataTimeInverseqv* inverse,
+                                                     int64_t component) {
+  if (forward == nullptr) forward = fwdData;
+  if (inverse == nullptr) inverse = timInvData;
+  if (forward == nullptr || inverse == nullptr || component < 0 || component >= forward->getNumLf()) return 0;
+  if (!lowerBeamCount(forward, inverse)) return 0;
+  const int64_t k = inverse->m_nTotalSns;
+  if (!prepareSelection(forward, inverse, k, 3, true)) return 0;
+  return selectVoxelSensorsByKey(forward, inverse, sortItems, k,
                                  [component](const CFiElectrodeLf& r) { return std::fabs(r.getLf(component)); });
 }
 
 int CEEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamWtFwd() {
   if (fwdData == nullptr || timInvData == nullptr) return 0;
   // The weights of every electrode come from the singular values of its voxel's lead field.
-  if (!_16fwdVoxSnsLfd2Svd()) return 0;
+  if (!_16fwdVoxSnsLfd2Svd() || fwdData->getVoxSnsLfx()[0].svd == nullptr) return 0;
   if (!fwdData->computVB2LfID3() || !lowerBeamCount(fwdData, timInvData)) return 0;
   const int64_t k = timInvData->m_nTotalSns;
-  if (!prepareSelection(k, 4, true)) return 0;
+  if (!prepareSelection(fwdData, timInvData, k, 4, true)) return 0;
   return selectVoxelSensorsByKey(fwdData, timInvData, sortItems, k, [](const CFiElectrodeLf& r) { return r.vb; });
 }
 
@@ -128,8 +121,7 @@ int CEEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLfnxFwd() {
   int64_t c = 0, d = 0;
   if (!beamCounts(s, m, timInvData->m_nNormalSns, timInvData->m_nVectorSns, c, d)) return 0;
   const int64_t k = c + m * d;
-  const int type = timInvData->m_nBeamMode;
-  if (!prepareSelection(k, type, true)) return 0;
+  if (!prepareSelection(fwdData, timInvData, k, 2, true)) return 0;
   return selectStrongestThenPerComponent(fwdData, timInvData, sortItems, c, d);
 }
 

@@ -13,16 +13,23 @@
 #pragma once
 
 #include "afx/String.h"
+#include "analysis/coherence_process/MEGDataCoherence.h"
+#include "dsp/algebra/Cholesky.h"
+#include "dsp/algebra/FaceEvd.h"
+#include "dsp/algebra/FaceSVD.h"
 #include "dsp/algebra/SortItm.h"
+#include "dsp/math/basic/MathBasic.h"
 #include "outside/matrix/Matrix2D.h"
 #include "outside/matrix_work/SFFMatri.h"
 #include "source/cai_engines/source_scan_basic_process/ScanForwardLayer.h"
 #include "source/cai_engines/source_scan_basic_process/ScanPipelineRoot.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/SrcMomentDirPrcs.h"
+#include "source/cai_engines/source_scan_basic_process/VoxelProduceStore.h"
 #include "source/eeg_forward_leadfield/EegForwardqv.h"
 #include "source/pattern_match/source_sensor_pattern_match/SrcSnsAmpMatch.h"
 #include "source/pattern_match/source_sensor_pattern_match_e/SrcSEldEcmPickMatch.h"
+#include "source/solver_core/basic/MFwdInvsUtil.h"
 #include "source/solver_core/eeg/EInverseqv.h"
 
 #include <atomic>
@@ -46,9 +53,14 @@ class CEEGVolumLocal : public CScanPipelineRoot<CSFFMatriqv, CMeDataForwardqv, C
   CEEGVolumLocal() = default;
   ~CEEGVolumLocal();
 
-  int cleanTimDataB();
-
+  CFaceSVDqv svdFace;
+  CMEGDataCoherenceqv coherence;
+  CFaceEvdqv evdFace;
+  CCholeskyD03 cholesky;
   CSortItmqv sortItems;
+  CMMathBasicqv mathBasic;
+  CMMathMiscqv mathMisc;
+  CMFwdInvsUtilqv fwdInvUtil;
   CEegForwardqv forwardModel;
   CEInverseqv inverse;
   CEMomToEcmpqv momToEcmp;
@@ -57,6 +69,7 @@ class CEEGVolumLocal : public CScanPipelineRoot<CSFFMatriqv, CMeDataForwardqv, C
   CSrcSEldEcmPickMatchqv pickMatch;
   CSrcSnsEcmCvCPickMatchqv cvcPickMatch;
   CSrcMomentDirPrcsqv momDirPrcs;
+  CVoxelProduceStoreqv voxelStore;
 };
 
 extern template class CScanPipelineRoot<CSFFMatriqv, CMeDataForwardqv, CEDataTimeInverseqv>;
@@ -72,8 +85,6 @@ class CEEGVolumLocal01Fwd : public CScanForwardLayer<CEEGVolumLocal00Bsc, CFISrc
  public:
   // The SVD of every voxel's lead field; 0 naming the first voxel that fails.
   int _16fwdVoxSnsLfd2Svd();
-  // Grid, electrodes, preparation, lead fields, post-processing, RMS normalisation.
-  int gridDewar2VoxSnsLfx();
 };
 
 class CEEGVolumLocal02Inv : public CEEGVolumLocal01Fwd {
@@ -85,16 +96,18 @@ class CEEGVolumLocal02Inv : public CEEGVolumLocal01Fwd {
   // Types 1, 3 and 4: the beam count of the inverse data is first lowered to the electrode
   // count (and stays lowered).
   int _22setInvVxlSnsLf4BeamLfnFwd();
-  int _22setInvVxlSnsLf4BeamLf1Fwd(int64_t component);
+  // By |lead field| of one component; null pointers mean the pipeline's forward and inverse data.
+  int _22setInvVxlSnsLf4BeamLf1Fwd(CMeDataForwardqv* forward, CEDataTimeInverseqv* inverse, int64_t component);
   int _22setInvVxlSnsLf4BeamWtFwd();
   // Types 2 and 5: C' = min(C, S) strongest electrodes, then D' per component with
-  // D' = (S - C') / M when C' + M D exceeds S; no electrode twice; C and D stay stored.
+  // D' = (S - C') / M when C' + M D exceeds S; no electrode twice; C and D stay stored, and
+  // type 5 is written back as 2.
   int _22setInvVxlSnsLf4BeamLfnxFwd();
   // The counts types 2 and 5 use for S electrodes and M components; 0 for S or M <= 0.
   static int beamCounts(int64_t s, int64_t m, int64_t c, int64_t d, int64_t& cUsed, int64_t& dUsed);
 
  private:
-  int prepareSelection(int64_t k, int type, bool sort);
+  int prepareSelection(CMeDataForwardqv* forward, CEDataTimeInverseqv* inverse, int64_t k, int type, bool sort);
 };
 
 class CEEGVolumLocal03SrcEldLfd : public CScanLeadFieldMatrices<CEEGVolumLocal02Inv, CFISrcElectrodeLf> {};

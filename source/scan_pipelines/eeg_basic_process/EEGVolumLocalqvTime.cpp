@@ -21,52 +21,12 @@
 
 template class CScanTimeLayer<CEEGVolumLocalqv>;
 template class CScanFilterLayer<CEEGVolumLocalqvTime>;
-template class CScanMomentLayer<CEEGVolumLocalqvTime02SrcEldTrlSelect, false>;
+template class CScanMomentLayer<CEEGVolumLocalqvTime02SrcEldTrlSelect>;
 template class CScanMatchLayer<CEEGVolumLocalqvTime08SrcImaging>;
 
 int CEEGVolumLocalqvTime::checkdata4srcscan(int autoConfirmNow) {
   if (!checkWindowsByAccumulation(autoConfirmNow, kRealTimeLimit)) return 0;
   accumSliceCount = sliceCount[0];
-  return 1;
-}
-
-int CEEGVolumLocalqvTime::findFirstTrl4SrcScan(CArrayMEDataSetqv* sets, CMEGDataqv* data, CMDTrialqv* trial) {
-  if (sets != nullptr) dataSets = sets;
-  if (data != nullptr) megData = data;
-  CMDTrialqv* keep = trial != nullptr ? trial : mdTrial;
-  if (!updateMEGData()) return 0;
-  if (keep != nullptr) mdTrial = keep;
-  const int total = megData->getTotalTrial();
-  if (total == 1) trialSelectMode = 0;
-  // The search opens the trials it looks at, which unloads the one held: when none is eligible,
-  // the trial current before it is opened again and held.
-  const int before = megData->getCurrentTrialIndx();
-  const bool holdsCurrent = mdTrial != nullptr && mdTrial == megData->getCurrentTrialPt();
-  switch (trialSelectMode) {
-    case 0:
-      return mdTrial != nullptr ? 1 : 0;
-    case 1:
-      for (int i = 0; i < total; ++i) {
-        CMDTrialqv* t = megData->getTrialqv(i);
-        if (t == nullptr || (recordedTrialsOnly && t->isVirtualTrial())) continue;
-        mdTrial = t;
-        return 1;
-      }
-      if (holdsCurrent) mdTrial = megData->getTrialqv(before);
-      return 0;
-    default:
-      return 0;
-  }
-}
-
-int CEEGVolumLocalqvTime::setControlWindow(int first, int last) {
-  windowStart[1] = first;
-  windowEnd[1] = last;
-  windowSize[1] = static_cast<int64_t>(last) - first + 1;
-  if (windowSize[1] < 2) {
-    showMessage(CString("The control time window is too narrow!"));
-    return 0;
-  }
   return 1;
 }
 
@@ -160,6 +120,7 @@ int CEEGVolumLocalqvTime02SrcEldTrlSelect::_36getPSVL_TrlDataSI2MtTimSnsGrdPlus(
 
 int CEEGVolumLocalqvTime02SrcEldTrlSelect::_36getSrcTrlDataSI2MtTimSns(int64_t voxel, CMDTrialqv* trial, int window,
                                                                       CMMatrix2Dqv* out) {
+  if (out == nullptr) out = window >= 0 && window < 3 ? &dataMtx[window] : nullptr;
   int64_t a[2], b[2];
   const int ranges = windowRanges(window, a, b);
   const CFISrcElectrodeLf* record = timInvData != nullptr ? timInvData->getVxlSnsLf4VxlID(voxel) : nullptr;
@@ -168,6 +129,7 @@ int CEEGVolumLocalqvTime02SrcEldTrlSelect::_36getSrcTrlDataSI2MtTimSns(int64_t v
 
 int CEEGVolumLocalqvTime02SrcEldTrlSelect::_36getSrcTrlDataSI2MtSnsTim(int64_t voxel, CMDTrialqv* trial, int window,
                                                                       CMMatrix2Dqv* out) {
+  if (out == nullptr) out = window >= 0 && window < 3 ? &snsTimMtx[window] : nullptr;
   int64_t a[2], b[2];
   const int ranges = windowRanges(window, a, b);
   const CFISrcElectrodeLf* record = timInvData != nullptr ? timInvData->getVxlSnsLf4VxlID(voxel) : nullptr;
@@ -229,10 +191,10 @@ int CEEGVolumLocalqvTime06MomPcmp::_60bInitWavMtx4MomBcmp() {
   const int64_t s = timInvData->getNumSns(), l = timInvData->getNumLfMnt();
   if (s <= 0 || l <= 0) return 0;
   auto size = [&](int w, int64_t rows) {
-    const double bytes = static_cast<double>(rows) * (2 * s + l) * sizeof(double);
+    const double bytes = static_cast<double>(rows) * (3 * s + l) * sizeof(double);
     if (!checkMemory(bytes, "the scan's work matrices")) return false;
     return dataMtx[w].checkInit(rows, s, true) != nullptr && bcmpMtx[w].checkInit(rows, s, true) != nullptr &&
-           momMtx[w].checkInit(rows, l, true) != nullptr;
+           momMtx[w].checkInit(rows, l, true) != nullptr && auxMtx[w].checkInit(rows, s, true) != nullptr;
   };
   if (scanMode == kScanRealTime) {
     for (int w = 0; w < 3; ++w)
@@ -275,12 +237,10 @@ int CEEGVolumLocalqvTime09ScanInfo::checkPatternMatchParam() {
 
 int CEEGVolumLocalqvTimeqv::setSettings(const CEEGVolumLocalqvTimeqv* other) {
   if (other == nullptr || other == this) return other != nullptr ? 1 : 0;
+  static_cast<CSFFMatriqv&>(*this) = static_cast<const CSFFMatriqv&>(*other);
+  svdFace = other->svdFace;
   copyScanSettings(*other);
-  scanMode = other->scanMode;
-  sliceCount[0] = other->sliceCount[0];
-  sliceCount[1] = other->sliceCount[1];
-  recordedTrialsOnly = other->recordedTrialsOnly;
-  return 1;
+  return copySamAndScanMode(*other);
 }
 
 int CEEGVolumLocalqvTimeqv::cbfshowDlgSrcModeling() {

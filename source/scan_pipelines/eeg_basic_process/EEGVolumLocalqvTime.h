@@ -26,9 +26,6 @@ class CEEGVolumLocalqvTime : public CScanTimeLayer<CEEGVolumLocalqv> {
   // Window sizes and slice counts; a window above 12000 samples in real-time mode switches
   // to accumulation (asked unless autoConfirm). 0 for an empty window or the sequence mode.
   int checkdata4srcscan(int autoConfirm);
-  int findFirstTrl4SrcScan(CArrayMEDataSetqv* sets, CMEGDataqv* data, CMDTrialqv* trial);
-  // Sets the control window; 0, with "The control time window is too narrow!" below two samples.
-  int setControlWindow(int first, int last);
 };
 
 class CEEGVolumLocalqvTime00Filter : public CScanFilterLayer<CEEGVolumLocalqvTime> {};
@@ -75,14 +72,14 @@ class CEEGVolumLocalqvTime02SrcEldTrlSelect : public CEEGVolumLocalqvTime00Filte
                        bool refuseLastZero = false, int pair = 0) const;
 };
 
-class CEEGVolumLocalqvTime06MomPcmp : public CScanMomentLayer<CEEGVolumLocalqvTime02SrcEldTrlSelect, false> {
+class CEEGVolumLocalqvTime06MomPcmp : public CScanMomentLayer<CEEGVolumLocalqvTime02SrcEldTrlSelect> {
  public:
   // Work matrices for real-time (every enabled window) or accumulation (window 0 only);
   // 0 in any other mode.
   int _60bInitWavMtx4MomBcmp();
 };
 
-extern template class CScanMomentLayer<CEEGVolumLocalqvTime02SrcEldTrlSelect, false>;
+extern template class CScanMomentLayer<CEEGVolumLocalqvTime02SrcEldTrlSelect>;
 
 class CEEGVolumLocalqvTime08SrcImaging : public CEEGVolumLocalqvTime06MomPcmp {
  public:
@@ -109,8 +106,9 @@ class CEEGVolumLocalqvTimeqv : public CEEGVolumLocalqvTime09ScanInfo {
 
   CEEGVolumLocalqvTimeqv() = default;
 
-  // The settings of other (a snapshot): windows, modes, flags, dataset, trial, dialog, stop
-  // flag and the forward data pointer; the inverse data shared without ownership. 0 for null.
+  // The settings of other (a snapshot): matrix work and SVD objects, windows, modes, flags,
+  // dataset, trial, dialog, stop flag and the forward data pointer; the settings image as a
+  // copy of its own; the inverse data shared without ownership. 0 for null.
   int setSettings(const CEEGVolumLocalqvTimeqv* other);
   int cbfshowDlgSrcModeling();
 

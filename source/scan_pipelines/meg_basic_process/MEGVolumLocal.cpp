@@ -23,14 +23,6 @@ CMEGVolumLocal::CMEGVolumLocal() = default;
 
 CMEGVolumLocal::~CMEGVolumLocal() { svdFace.cleanSvd(); }
 
-int CMEGVolumLocal::cleanTimDataB() {
-  for (int w = 0; w < 3; ++w) {
-    dataMtx[w].cleanMatrixData();
-    snsTimMtx[w].cleanMatrixData();
-  }
-  return 1;
-}
-
 CVirtSnsPOXlistqv* CMEGVolumLocal00Bsc::getVirtSnsPOXlistqv(int wave) {
   if (updateMEGData()) virtSnsList = megData->getVirtSnsPOXlist4Wave(wave);
   return virtSnsList;

@@ -49,17 +49,9 @@ class CMEGVolumLocal : public CScanPipelineRoot<CMEGDataCoherenceqv, CMDataForwa
   CMEGVolumLocal();
   ~CMEGVolumLocal();
 
-  int cleanTimDataB();
-
-  int32_t globalChannelNorm = 1;
   // The pattern-match zoom and gradiometer-minus settings; the computation note shows them.
   int32_t patternMatchZoom = 0;
   int32_t gradiometerMinus = 0;
-  int64_t selectCount = 0;
-  int64_t selectIndex = 0;
-  int64_t scannedTrialCount = 0;
-  CMMatrix2Dqv auxMtx[3];
-  CMMatrix2Dqv snsTimMtx[3];
   CRunMeanSdSkwKts runStats;
   int64_t setting3 = 3;
   CFaceAnaData* anaDataFace = nullptr;

@@ -35,18 +35,6 @@ int CMEGVolumLocal01Fwd::_16fwdVoxSnsLfd2Svd() {
   return decomposeVoxelLeadFields(*this, fwdData, inverse);
 }
 
-int CMEGVolumLocal01Fwd::finishForward() {
-  if (!_12setSnsPos() || !_13prepareData4GridSnsLf() || !_14computeVoxSnsLfx() || !fwdData->postScanLfProcess())
-    return 0;
-  if (normVoxLfRms) fwdData->normVoxSnsLfd_rootMeanSquare();
-  return 1;
-}
-
-int CMEGVolumLocal01Fwd::gridDewar2VoxSnsLfx() {
-  if (fwdData == nullptr || !_11setVxlPos()) return 0;
-  return finishForward();
-}
-
 int CMEGVolumLocal01Fwd::posVirtDewar2VxlSnsLfd() {
   if (!_11setVirtSnsPos()) return 0;
   return finishForward();

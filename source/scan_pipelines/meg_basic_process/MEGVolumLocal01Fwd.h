@@ -14,11 +14,8 @@ class CMEGVolumLocal01Fwd : public CScanForwardLayer<CMEGVolumLocal00Bsc, CFISrc
   int _11setVirtSnsPos();
   // The SVD of every voxel's lead field; 0 naming the first voxel that fails.
   int _16fwdVoxSnsLfd2Svd();
-  int gridDewar2VoxSnsLfx();
+  // gridDewar2VoxSnsLfx with the virtual-sensor positions in place of the grid.
   int posVirtDewar2VxlSnsLfd();
-
- protected:
-  int finishForward();
 };
 
 class CMEGVolumLocal02Inv : public CMEGVolumLocal01Fwd {
@@ -35,14 +32,9 @@ class CMEGVolumLocal02Inv : public CMEGVolumLocal01Fwd {
  private:
   // Steps common to every selection: checks, records of k sensors, counts, grid, sort items.
   int prepareSelection(CMDataForwardqv* forward, CMDataTimeInverseqv* inverse, int64_t k, int type, bool sort);
-  // Copies, per voxel, the k sensors of largest key(record) strongest first.
 };
 
-class CMEGVolumLocal03SrcSnsLfd : public CScanLeadFieldMatrices<CMEGVolumLocal02Inv, CFISrcSnsLf> {
- public:
-  int _27getSnsWtsMtx4VSG(CFISrcSnsLf*, CMMatrix2Dqv*) const { return 1; }
-  int _27setSnsWtsMtx4VSG(CMMatrix2Dqv*, CFISrcSnsLf*) const { return 1; }
-};
+class CMEGVolumLocal03SrcSnsLfd : public CScanLeadFieldMatrices<CMEGVolumLocal02Inv, CFISrcSnsLf> {};
 
 extern template class CScanForwardLayer<CMEGVolumLocal00Bsc, CFISrcSnsLf>;
 extern template class CScanLeadFieldMatrices<CMEGVolumLocal02Inv, CFISrcSnsLf>;

@@ -45,62 +45,6 @@ int CMEGVolumLocalqvTime::checkdata4srcscan(int autoConfirmNow) {
   return 1;
 }
 
-int CMEGVolumLocalqvTime::findFirstTrl4SrcScan(CArrayMEDataSetqv* sets, CMEGDataqv* data, CMDTrialqv* trial) {
-  if (!updateMEGData()) return 0;
-  if (sets != nullptr) dataSets = sets;
-  if (data != nullptr) megData = data;
-  if (trial != nullptr) mdTrial = trial;
-  CMDTrialqv* keep = mdTrial;
-  if (!updateMEGData()) return 0;
-  if (trial != nullptr) mdTrial = keep;
-  const int total = megData->getTotalTrial();
-  if (total == 1) trialSelectMode = 0;
-  auto eligible = [&](int index) {
-    if (workTrial != nullptr && index == workTrialIndex) return false;
-    CMDTrialqv* t = megData->getTrialqv(index);
-    if (t == nullptr || (recordedTrialsOnly && t->isVirtualTrial())) return false;
-    mdTrial = t;
-    return true;
-  };
-  // The search opens the trials it looks at, which unloads the one held: when none is eligible,
-  // the trial current before it is opened again and held.
-  const int before = megData->getCurrentTrialIndx();
-  const bool holdsCurrent = mdTrial != nullptr && mdTrial == megData->getCurrentTrialPt();
-  auto noneEligible = [&] {
-    if (holdsCurrent) mdTrial = megData->getTrialqv(before);
-    return 0;
-  };
-  switch (trialSelectMode) {
-    case 0:
-      return mdTrial != nullptr ? 1 : 0;
-    case 1:
-      for (int i = 0; i < total; ++i)
-        if (eligible(i)) return 1;
-      return noneEligible();
-    case 2:
-      if (markerData == nullptr) return 0;
-      selectCount = markerData->getTotalTrgMrkPts();
-      for (int64_t i = 0; i < selectCount; ++i) {
-        selectIndex = i;
-        const MarkTrigClass* point = markerData->getMarkPt(static_cast<int>(i));
-        if (point == nullptr || point->trial < 0 || point->trial >= total) continue;
-        if (eligible(point->trial)) return 1;
-      }
-      return noneEligible();
-    default:
-      showMessage(CString("Selected trial-trigger error!"));
-      return 0;
-  }
-}
-
-int CMEGVolumLocalqvTime::setControlWindow(int first, int last) {
-  windowStart[1] = first;
-  windowEnd[1] = last;
-  windowSize[1] = static_cast<int64_t>(last) - first + 1;
-  if (windowSize[1] < 2) showMessage(CString("The control time window is too narrow!"));
-  return 0;
-}
-
 int CMEGVolumLocalqvTime00Filter::checkSelectBE4ScanStor(int autoConfirmNow) {
   return checkWindowsByAccumulation(autoConfirmNow, kRealTimeLimit);
 }
@@ -116,11 +60,11 @@ const CFISrcSnsLf* CMEGVolumLocalqvTime02SrcSnsTrlSelect::inverseRecord(int64_t 
 int CMEGVolumLocalqvTime02SrcSnsTrlSelect::buildTrialMatrix(const CFISrcSnsLf* record, int64_t sensors,
                                                             CMDTrialqv* trial, const int64_t* first,
                                                             const int64_t* last, int ranges, Shape shape, CMMatrix2Dqv* out,
-                                                            bool refuseLastZero, int pair) const {
+                                                            bool refuseLastZero, int pair, bool shift) const {
   if (trial == nullptr || out == nullptr || record == nullptr || ranges < 1) return 0;
   int64_t a[2], b[2], rows = 0;
   CMDChannelqv** channels = trialSampleRanges(trial, sensors >= 1 && sensors <= record->numSns, first, last,
-                                              ranges, refuseLastZero, a, b, rows);
+                                              ranges, refuseLastZero, a, b, rows, shift);
   if (channels == nullptr) return 0;
   const int64_t n = trial->getTotalSample(-1);
   const bool timeRows = shape == Shape::timeSensors;

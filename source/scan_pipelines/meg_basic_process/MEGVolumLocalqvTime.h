@@ -17,8 +17,6 @@ class CMEGVolumLocalqvTime : public CScanTimeLayer<CMEGVolumLocalqv> {
   static constexpr int64_t kRealTimeLimit = 12000;
 
   int checkdata4srcscan(int autoConfirm);
-  int findFirstTrl4SrcScan(CArrayMEDataSetqv* sets, CMEGDataqv* data, CMDTrialqv* trial);
-  int setControlWindow(int first, int last);
 };
 
 class CMEGVolumLocalqvTime00Filter : public CScanFilterLayer<CMEGVolumLocalqvTime> {
@@ -53,12 +51,12 @@ class CMEGVolumLocalqvTime02SrcSnsTrlSelect : public CMEGVolumLocalqvTime00Filte
   int _36getPSVL_TrlDataSI2MtTimSnsGrdPlus(const CFISrcSnsLf* record, CMDTrialqv* trial, int window,
                                            CMMatrix2Dqv* out);
 
-  // The shared builder: ranges [first, last] (one or two), moved by the trial's shift. pair -1
-  // or +1 takes half the difference or half the sum with each sensor's partner channel.
+  // The shared builder: ranges [first, last] (one or two), moved by the trial's shift unless
+  // shift is false. pair -1 or +1 takes half the difference or half the sum with each
+  // sensor's partner channel.
   int buildTrialMatrix(const CFISrcSnsLf* record, int64_t sensors, CMDTrialqv* trial, const int64_t* first,
                        const int64_t* last, int ranges, Shape shape, CMMatrix2Dqv* out, bool refuseLastZero,
-                       int pair = 0) const;
+                       int pair = 0, bool shift = true) const;
   // The inverse record of a voxel (-1 the current one) and the sensors to use; null when absent.
   const CFISrcSnsLf* inverseRecord(int64_t voxel, int64_t& sensors) const;
-  // The window ranges of argument w (0, 1, or 2 for windows 0 then 1); the count, 0 for another w.
 };

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-template class CScanMomentLayer<CMEGVolumLocalqvTime02SrcSnsTrlSelect, true>;
+template class CScanMomentLayer<CMEGVolumLocalqvTime02SrcSnsTrlSelect>;
 template class CScanMatchLayer<CMEGVolumLocalqvTime08SrcImaging>;
 
 int CMEGVolumLocalqvTime06MomBcmp::_60bInitWavMtx4MomBcmp() {

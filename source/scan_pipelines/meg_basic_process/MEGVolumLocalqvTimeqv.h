@@ -43,12 +43,12 @@ struct CBlockMatchWork {
   int64_t components = 0;
 };
 
-class CMEGVolumLocalqvTime06MomBcmp : public CScanMomentLayer<CMEGVolumLocalqvTime02SrcSnsTrlSelect, true> {
+class CMEGVolumLocalqvTime06MomBcmp : public CScanMomentLayer<CMEGVolumLocalqvTime02SrcSnsTrlSelect> {
  public:
   int _60bInitWavMtx4MomBcmp();
 };
 
-extern template class CScanMomentLayer<CMEGVolumLocalqvTime02SrcSnsTrlSelect, true>;
+extern template class CScanMomentLayer<CMEGVolumLocalqvTime02SrcSnsTrlSelect>;
 
 class CMEGVolumLocalqvTime08SrcImaging : public CMEGVolumLocalqvTime06MomBcmp {
  public:

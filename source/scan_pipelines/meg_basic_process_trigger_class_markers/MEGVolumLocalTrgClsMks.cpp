@@ -126,7 +126,7 @@ int CMEGVolumLocalTrgClsMksqvTimeqv::getTrlSelectID2DataBES(CMDTrialqv* trial, c
 }
 
 int CMEGVolumLocalTrgClsMksqvTimeqv::cutRange(CMDTrialqv* trial, const MarkTrigClass* point, int64_t& begin,
-                                              int64_t& end, bool modeZeroSelectedText) {
+                                              int64_t& end, bool modeZeroSelectedText, bool quietMode) {
   if (trial == nullptr || point == nullptr) return 0;
   const int64_t n = trial->getTotalSample(-1);
   if (trial->getTotalChannel() < 1 || n < 1) {
@@ -147,7 +147,7 @@ int CMEGVolumLocalTrgClsMksqvTimeqv::cutRange(CMDTrialqv* trial, const MarkTrigC
       break;
     }
     default:
-      showMessage(CString(kSliceModeError));
+      if (!quietMode) showMessage(CString(kSliceModeError));
       return 0;
   }
   if (end < begin) {
@@ -159,29 +159,10 @@ int CMEGVolumLocalTrgClsMksqvTimeqv::cutRange(CMDTrialqv* trial, const MarkTrigC
 }
 
 int CMEGVolumLocalTrgClsMksqvTimeqv::copySlice(const CFISrcSnsLf* record, int64_t sensors, CMDTrialqv* trial,
-                                               int64_t begin, int64_t end, Shape shape, CMMatrix2Dqv* out) {
-  if (record == nullptr || trial == nullptr || out == nullptr || sensors < 1 || sensors > record->numSns) return 0;
-  const int64_t n = trial->getTotalSample(-1);
-  if (begin < 0 || end >= n || end < begin) return 0;
-  CMDChannelqv** channels = trial->getAllChannelPt();
-  const int total = trial->getTotalChannel();
-  if (channels == nullptr) return 0;
-  const int64_t rows = end - begin + 1;
-  const bool timeRows = shape == Shape::timeSensors;
-  if (out->checkInit(timeRows ? rows : sensors, timeRows ? sensors : rows, false) == nullptr) return 0;
-  for (int64_t s = 0; s < sensors; ++s) {
-    const CFISnsLf& sr = record->snsLf[s];
-    if (sr.chnlID < 0 || sr.chnlID >= total || channels[sr.chnlID] == nullptr) return 0;
-    const double* x = channels[sr.chnlID]->getDataWave();
-    if (x == nullptr || channels[sr.chnlID]->getTotalSample() < n) return 0;
-    for (int64_t t = begin, row = 0; t <= end; ++t, ++row) {
-      if (timeRows)
-        (*out)[row][s] = x[t];
-      else
-        (*out)[s][row] = x[t];
-    }
-  }
-  return 1;
+                                               int64_t begin, int64_t end, Shape shape, CMMatrix2Dqv* out,
+                                               bool refuseLastZero, int pair) const {
+  // The MEG builder with the range as given: a slice is never moved by a trigger shift.
+  return buildTrialMatrix(record, sensors, trial, &begin, &end, 1, shape, out, refuseLastZero, pair, false);
 }
 
 int CMEGVolumLocalTrgClsMksqvTimeqv::_36getSrcTrlDataSI2MtSnsTim(int64_t voxel, CMDTrialqv* trial,
@@ -242,12 +223,30 @@ int CMEGVolumLocalTrgClsMksqvTimeqv::_36getPSVL_TrlDataSI2MtTimSns(const CFISrcS
   return 1;
 }
 
+int CMEGVolumLocalTrgClsMksqvTimeqv::_36getPSVL_TrlDataSI2MtTimSnsGrdMinus(const CFISrcSnsLf* record,
+                                                                          CMDTrialqv* trial,
+                                                                          const MarkTrigClass* point,
+                                                                          CMMatrix2Dqv* out) {
+  int64_t begin = 0, end = 0;
+  if (record == nullptr || !cutRange(trial, point, begin, end, false, true)) return 0;
+  return copySlice(record, record->numSns, trial, begin, end, Shape::timeSensors, out, false, -1);
+}
+
+int CMEGVolumLocalTrgClsMksqvTimeqv::_36getPSVL_TrlDataSI2MtTimSnsGrdPlus(const CFISrcSnsLf* record,
+                                                                         CMDTrialqv* trial,
+                                                                         const MarkTrigClass* point,
+                                                                         CMMatrix2Dqv* out) {
+  int64_t begin = 0, end = 0;
+  if (record == nullptr || !cutRange(trial, point, begin, end, true, true)) return 0;
+  return copySlice(record, record->numSns, trial, begin, end, Shape::timeSensors, out, false, 1);
+}
+
 int CMEGVolumLocalTrgClsMksqvTimeqv::_37getSrcTrlData2MtxSnsTim(int64_t voxel, CMDTrialqv* trial, int64_t first,
                                                                int64_t last, CMMatrix2Dqv* out) {
   int64_t sensors = 0;
-  if (last == 0) return 0;  // as the MEG builder: a range ending at sample 0 is refused
   const CFISrcSnsLf* record = inverseRecord(voxel, sensors);
-  return copySlice(record, sensors, trial, first, last, Shape::sensorsTime, out);
+  // As the MEG builder: a range ending at sample 0 is refused.
+  return copySlice(record, sensors, trial, first, last, Shape::sensorsTime, out, true);
 }
 
 int CMEGVolumLocalTrgClsMksqvTimeqv::_37getSrcTrlData2MtxTimSns(int64_t voxel, CMDTrialqv* trial, int64_t first,
@@ -261,8 +260,8 @@ int CMEGVolumLocalTrgClsMksqvTimeqv::_37getSrcTrlData2MtxSnsTimCiSi(const CFISrc
                                                                    int64_t first, int64_t last, CMMatrix2Dqv* out,
                                                                    CMMatrixPermut1Dqv* channels,
                                                                    CMMatrixPermut1Dqv* sensors) {
-  if (record == nullptr || last == 0) return 0;
-  if (!copySlice(record, record->numSns, trial, first, last, Shape::sensorsTime, out)) return 0;
+  if (record == nullptr || !copySlice(record, record->numSns, trial, first, last, Shape::sensorsTime, out, true))
+    return 0;
   return recordIds(record, channels, sensors);
 }
 

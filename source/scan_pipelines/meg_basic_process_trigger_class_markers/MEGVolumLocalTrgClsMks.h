@@ -48,7 +48,7 @@ class CMEGVolumLocalTrgClsMksqvTimeqv : public CMEGVolumLocalqvTimeqv {
   // Also records the point and the slice it cut (curMarkPt, curSliceSize/Start/End).
   int _36getPSVL_TrlDataSI2MtTimSns(const CFISrcSnsLf* record, CMDTrialqv* trial, const MarkTrigClass* point,
                                     CMMatrix2Dqv* out);
-  // Explicit ranges, without the trigger shift of the MEG builders.
+  // Explicit ranges as the MEG builders take them, without their trigger shift.
   int _37getSrcTrlData2MtxSnsTim(int64_t voxel, CMDTrialqv* trial, int64_t first, int64_t last, CMMatrix2Dqv* out);
   int _37getSrcTrlData2MtxTimSns(int64_t voxel, CMDTrialqv* trial, int64_t first, int64_t last, CMMatrix2Dqv* out);
   int _37getSrcTrlData2MtxSnsTimCiSi(const CFISrcSnsLf* record, CMDTrialqv* trial, int64_t first, int64_t last,
@@ -71,7 +71,8 @@ class CMEGVolumLocalTrgClsMksqvTimeqv : public CMEGVolumLocalqvTimeqv {
   // class, the slice settings and the trial selection stay this object's own.
   int setSettings(const CMEGVolumLocalTrgClsMksqvTimeqv* other);
 
-  // Not part of this chain.
+  // Not part of this chain. (The window forms of the gradiometer builders stay hidden under
+  // the slice forms below.)
   int checkdata4srcscan(int) = delete;
   int setControlWindow(int, int) = delete;
   int checkSelectBE4ScanStor(int) = delete;
@@ -93,15 +94,26 @@ class CMEGVolumLocalTrgClsMksqvTimeqv : public CMEGVolumLocalqvTimeqv {
   int64_t curSliceStart = 0;
   int64_t curSliceEnd = 0;
 
+ protected:
+  // Time x sensors of the point's slice from a record's gradiometer pairs: (channel - partner) /
+  // 2 and (channel + partner) / 2, the partner being the sensor record's second channel; a
+  // sensor without a partner builds nothing (0, the sensor named). An unknown slice mode gives
+  // 0 without a message.
+  int _36getPSVL_TrlDataSI2MtTimSnsGrdMinus(const CFISrcSnsLf* record, CMDTrialqv* trial, const MarkTrigClass* point,
+                                            CMMatrix2Dqv* out);
+  int _36getPSVL_TrlDataSI2MtTimSnsGrdPlus(const CFISrcSnsLf* record, CMDTrialqv* trial, const MarkTrigClass* point,
+                                           CMMatrix2Dqv* out);
+
  private:
   // The slice [begin, end] of a point in a trial of n samples, with the messages of the
   // builders; 0 when it cannot be cut. modeZeroSelectedText picks the second text for an
-  // inverted range in slice mode 0.
+  // inverted range in slice mode 0; quietMode refuses an unknown slice mode without a message.
   int cutRange(CMDTrialqv* trial, const MarkTrigClass* point, int64_t& begin, int64_t& end,
-               bool modeZeroSelectedText);
-  // The samples [begin, end] of the record's sensors, as they are recorded.
+               bool modeZeroSelectedText, bool quietMode = false);
+  // The samples [begin, end] of the record's first `sensors` sensors as they are recorded
+  // (pair -1 or +1: half the difference or sum with the partner channel).
   int copySlice(const CFISrcSnsLf* record, int64_t sensors, CMDTrialqv* trial, int64_t begin, int64_t end,
-                Shape shape, CMMatrix2Dqv* out);
+                Shape shape, CMMatrix2Dqv* out, bool refuseLastZero = false, int pair = 0) const;
   // The slice length of a point in the current slice mode (saturating; 0 or less when empty).
   int64_t markLength(const MarkTrigClass* point) const;
 };

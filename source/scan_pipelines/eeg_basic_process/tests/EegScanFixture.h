@@ -1,5 +1,6 @@
 // The EEG pipeline wired to MNE's eeg58 lead fields (scripts/make_inverse_fixture.py): forward
-// data of the fixture's 292 voxels (a 292 x 1 x 1 grid) over its 58 electrodes, and a dataset
+// data of the fixture's 292 voxels (a 292 x 1 x 1 grid) over its 58 electrodes (a channel set
+// of 58 measuring records), and a dataset
 // of one trial whose channels carry the fixture's three potentials as samples. Offsets shift
 // the zero of both: lfOffset(v, k) is added to every electrode of voxel v, component k, and
 // dataOffset(t) to every electrode at sample t, as another reference electrode would.
@@ -9,6 +10,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/common_forward_leadfield/Grid3D.h"
+#include "source/eeg_forward_leadfield/ForwardChnlEeg.h"
 #include "source/eeg_forward_leadfield/MeDataForward.h"
 #include "source/scan_pipelines/eeg_basic_process/EEGVolumLocalqvTime.h"
 #include "source/solver_core/eeg/EDataTimeInverse.h"
@@ -43,6 +45,9 @@ struct Eeg58Scan {
     grid.endX = grid.step * nVox;
     grid.endY = grid.endZ = grid.step;
     ASSERT_EQ(fwd.initFwdPosGrd(&grid), 1);
+    fwd.fwChnl = new CForwardChnlEegqv;
+    fwd.fwChnl->records = new CForwardC0Electrodeqv[static_cast<size_t>(nSns)];
+    fwd.fwChnl->numChnl = fwd.fwChnl->numMea = nSns;
     fwd.numSns = nSns;
     ASSERT_EQ(fwd.initVoxSnsLfx(nVox, nSns, 3), 1);
     for (int64_t v = 0; v < nVox; ++v) {

@@ -57,6 +57,7 @@ TEST(EegScanSettings, SelectionLimitsCountsWithoutAskingAndTakesEachElectrodeOnc
     EXPECT_EQ(inv.m_nTotalSns, k.totalAfter);
     EXPECT_EQ(inv.m_nNormalSns, k.normal);
     EXPECT_EQ(inv.m_nVectorSns, k.vector);
+    EXPECT_EQ(inv.m_nBeamMode, k.mode == 5 ? 2 : k.mode) << "type 5 is kept as type 2";
     for (int64_t v : {0, 100, 291}) {
       const CFISrcElectrodeLf* r = inv.getVxlSnsLf4VxlID(v);
       ASSERT_EQ(r->numSns, k.perVoxel);
@@ -195,8 +196,10 @@ TEST(EegScanSettings, WindowRangesOfATrialAndTheControlWindow) {
   boxes.clear();
   EXPECT_EQ(s.pipe.setControlWindow(10, 10), 0);
   EXPECT_EQ(boxes.last(), "The control time window is too narrow!");
-  EXPECT_EQ(s.pipe.setControlWindow(10, 11), 1);
+  boxes.clear();
+  EXPECT_EQ(s.pipe.setControlWindow(10, 11), 0) << "0 in every case, as in the MEG pipeline";
   EXPECT_EQ(s.pipe.windowSize[1], 2);
+  EXPECT_EQ(boxes.count(), 0u);
 }
 
 // The search for the first recorded trial opens the trials it looks at: when every trial is

@@ -283,3 +283,94 @@ TEST(MarkerPipelineValues, PickAndGradientMatchersOnAMarkGiveTheWindowPipelinesV
     }
   }
 }
+
+namespace {
+
+// The protected gradiometer builders, reached the way a derived scan engine reaches them.
+struct PairSlices : CMEGVolumLocalTrgClsMksqvTimeqv {
+  using Builder = int (CMEGVolumLocalTrgClsMksqvTimeqv::*)(const CFISrcSnsLf*, CMDTrialqv*, const MarkTrigClass*,
+                                                            CMMatrix2Dqv*);
+  static Builder minus() { return &PairSlices::_36getPSVL_TrlDataSI2MtTimSnsGrdMinus; }
+  static Builder plus() { return &PairSlices::_36getPSVL_TrlDataSI2MtTimSnsGrdPlus; }
+};
+
+}  // namespace
+
+// A point's slice of gradiometer pairs: half the difference or sum with the partner channel,
+// at the slice's samples (no trigger shift); the messages of the slice builders, none for an
+// unknown slice mode.
+TEST(MarkerPipelineSlices, GradiometerPairsOfAPointsSlice) {
+  marktest::MarkerScan s;
+  s.build(1, 20, {}, {{0, 10}});
+  for (int64_t v = 0; v < s.nVox; ++v)
+    for (int64_t j = 0; j < s.nSns; ++j) s.fwd.getVoxSnsLfx()[v].snsLf[j].chnlID2 = s.nSns - 1 - j;
+  ASSERT_EQ(s.pipe.fwdVoxSnsLf2InvsVoxSnsLf(), 1);
+  ASSERT_EQ(s.pipe.updateMEGData(), 1);
+  CMDTrialqv* trial = s.data.getTrialqv(0);
+  for (int j = 0; j < s.nSns; ++j)
+    for (int64_t t = 0; t < 20; ++t) trial->getChannel(j)->getDataWave()[t] = t + 0.001 * j;
+  s.pipe.autoConfirm = 0;
+  s.pipe.fixTriggerShift = 1;
+  const CFISrcSnsLf* record = s.pipe.timInvData->getVxlSnsLf4VxlID(0);
+  MarkTrigClass point;
+  point.trial = 0;
+  point.ptBegin = 10;
+  point.ptEnd = 10;
+  for (int sign : {-1, 1}) {
+    SCOPED_TRACE(sign);
+    const auto build = sign < 0 ? PairSlices::minus() : PairSlices::plus();
+    testsupport::MessageBoxRecorder boxes(IDOK);
+    CMMatrix2Dqv m;
+    s.pipe.sliceMode = CMEGVolumLocalTrgClsMksqvTimeqv::kSliceAroundPoint;
+    ASSERT_EQ((s.pipe.*build)(record, trial, &point, &m), 1);
+    ASSERT_EQ(m.m_nRows, 3);
+    ASSERT_EQ(m.m_nCols, s.nSns);
+    for (int64_t r = 0; r < 3; ++r)
+      for (int64_t j = 0; j < s.nSns; ++j) {
+        const double x = (9 + r) + 0.001 * j, y = (9 + r) + 0.001 * (s.nSns - 1 - j);
+        ASSERT_DOUBLE_EQ(m[r][j], (sign < 0 ? x - y : x + y) / 2.0) << r << " " << j;
+      }
+    EXPECT_EQ(boxes.count(), 0u);
+
+    point.ptBegin = 8;
+    point.ptEnd = 4;
+    s.pipe.sliceMode = CMEGVolumLocalTrgClsMksqvTimeqv::kSliceMarkedRange;
+    EXPECT_EQ((s.pipe.*build)(record, trial, &point, &m), 0);
+    EXPECT_EQ(boxes.last(), sign < 0 ? kInverted : kSelected);
+    boxes.clear();
+    s.pipe.sliceMode = 2;
+    EXPECT_EQ((s.pipe.*build)(record, trial, &point, &m), 0);
+    EXPECT_EQ(boxes.count(), 0u) << "an unknown slice mode is refused without a message";
+    point.ptBegin = point.ptEnd = 10;
+  }
+  // A sensor without a partner builds nothing.
+  s.pipe.sliceMode = CMEGVolumLocalTrgClsMksqvTimeqv::kSliceAroundPoint;
+  CFISrcSnsLf* unpaired = s.pipe.timInvData->getVxlSnsLf4VxlID(1);
+  unpaired->snsLf[4].chnlID2 = -1;
+  testsupport::MessageBoxRecorder boxes(IDOK);
+  CMMatrix2Dqv m;
+  EXPECT_EQ((s.pipe.*PairSlices::plus())(unpaired, trial, &point, &m), 0);
+  EXPECT_EQ(boxes.count(), 1u);
+}
+
+// The explicit-range builders take their range as given and say what the MEG builders say.
+TEST(MarkerPipelineSlices, ExplicitRangesAreNotShiftedAndAnInvertedOneIsNamed) {
+  marktest::MarkerScan s;
+  s.build(1, 20, {}, {{0, 10}});
+  ASSERT_EQ(s.pipe.fwdVoxSnsLf2InvsVoxSnsLf(), 1);
+  ASSERT_EQ(s.pipe.updateMEGData(), 1);
+  CMDTrialqv* trial = s.data.getTrialqv(0);
+  for (int j = 0; j < s.nSns; ++j)
+    for (int64_t t = 0; t < 20; ++t) trial->getChannel(j)->getDataWave()[t] = t + 0.001 * j;
+  s.pipe.autoConfirm = 0;
+  s.pipe.fixTriggerShift = 1;
+  testsupport::MessageBoxRecorder boxes(IDOK);
+  CMMatrix2Dqv m;
+  ASSERT_EQ(s.pipe._37getSrcTrlData2MtxTimSns(0, trial, 3, 5, &m), 1);
+  EXPECT_EQ(m[0][0], 3.0);
+  EXPECT_EQ(boxes.count(), 0u);
+  EXPECT_EQ(s.pipe._37getSrcTrlData2MtxTimSns(0, trial, 5, 3, &m), 0);
+  EXPECT_EQ(boxes.last(), kInverted);
+  EXPECT_EQ(s.pipe._37getSrcTrlData2MtxSnsTim(0, trial, 0, 0, &m), 0) << "a range ending at sample 0";
+  EXPECT_EQ(s.pipe._37getSrcTrlData2MtxTimSns(0, trial, 0, 0, &m), 1);
+}
