@@ -120,11 +120,17 @@ inline void setWindow(INT64& low, INT64& high, INT64 lo, INT64 hi, INT64 min, IN
   low = lo < min ? min : lo >= max ? max - 1 : lo;
 }
 
-// The window kept in order and inside min .. max.
+// The window kept in order and inside min .. max. A window moved or narrowed past either end
+// of the range would come out upside down (one end clamped across the other): it closes at the
+// end of the range it reached.
 inline void keepWindow(INT64& low, INT64& high, INT64 min, INT64 max) {
   if (low > high) low = high;
   if (low < min) low = min;
   if (high > max) high = max;
+  if (high < low) {
+    if (low > max) low = high;
+    else high = low;
+  }
 }
 
 // The window moved by d; its new centre.

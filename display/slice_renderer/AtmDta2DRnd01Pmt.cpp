@@ -5,6 +5,7 @@
 #include "afxui/CommonDialogs.h"
 #include "afxui/DC.h"
 #include "anatomy/analysis_data/AnaData9File.h"
+#include "core/geometry/VoxelGridSteps.h"
 #include "display/slice_renderer/DlgImgInfoShowCntrl.h"
 
 #include <algorithm>
@@ -97,16 +98,8 @@ int CAtmDta2DRnd01Pmt::setShowFocusScale(unsigned mode) {
 }
 
 void CAtmDta2DRnd01Pmt::clampWindow() {
-  CAnaDataqv& v = *anaData;
-  if (v.showMax2D < v.showMin2D) v.showMin2D = v.showMax2D;
-  if (v.showMin2D < v.grayMin) v.showMin2D = v.grayMin;
-  if (v.showMax2D > v.grayMax) v.showMax2D = v.grayMax;
-  // A window moved or narrowed past either end of the data range would be left upside down
-  // (one end clamped across the other): it closes at the end of the range it reached.
-  if (v.showMax2D < v.showMin2D) {
-    if (v.showMin2D > v.grayMax) v.showMin2D = v.showMax2D;
-    else v.showMax2D = v.showMin2D;
-  }
+  // Kept in order inside the data range; a window pushed past either end closes at that end.
+  voxelgrid::keepWindow(anaData->showMin2D, anaData->showMax2D, anaData->grayMin, anaData->grayMax);
 }
 
 int CAtmDta2DRnd01Pmt::increaseDisplayPointer(int step) {

@@ -104,13 +104,6 @@ void convertHeaderV1(const unsigned char* bytes, SAM_HDR_v1& out) {
   readCommon(r, out);
 }
 
-void convertHeaderV2(const unsigned char* bytes, SAM_HDR_v2& out) {
-  FieldReader r(bytes);
-  readCommon(r, out);
-  for (double& v : out.values2) v = r.f64() * 1000;
-  r.text(out.text3, sizeof out.text3);
-}
-
 // The message for a grid that gridCounts refused.
 void showGridRefusal(const CString& name, const CString& why) {
   CString text;
@@ -268,11 +261,18 @@ int CSAMreader01version1::readCtfSamVoxel(CFile& file) {
 
 // ---- CSAMreader02version2 ----
 
+void CSAMreader02version2::Unix2Win4SAMHeaderV2(const unsigned char* bytes, SAM_HDR_v2& out) {
+  FieldReader r(bytes);
+  readCommon(r, out);
+  for (double& v : out.values2) v = r.f64() * 1000;
+  r.text(out.text3, sizeof out.text3);
+}
+
 int CSAMreader02version2::readCtfSamHeadv2(CFile& file, bool showInfo) {
   unsigned char bytes[kHeaderBytesV2];
   if (file.Read(bytes, kHeaderBytesV2) != static_cast<size_t>(kHeaderBytesV2)) return 0;
   SAM_HDR_v2 v2;
-  convertHeaderV2(bytes, v2);
+  Unix2Win4SAMHeaderV2(bytes, v2);
   samHeader = v2;
   if (showInfo) showSAMHeaderInfo();
   return 1;
@@ -310,7 +310,7 @@ int CSAMreaderqv::findFileVersion_stupidMethod(CString path) {
     unsigned char bytes[kHeaderBytesV2] = {};
     if (file.Read(bytes, kHeaderBytesV2) < static_cast<size_t>(kHeaderBytesV1)) return 0;
     SAM_HDR_v2 header;
-    convertHeaderV2(bytes, header);
+    CSAMreader02version2::Unix2Win4SAMHeaderV2(bytes, header);
     int64_t nx = 0, ny = 0, nz = 0, n = 0;
     CString why;
     if (!gridCounts(header, nx, ny, nz, n, why)) {

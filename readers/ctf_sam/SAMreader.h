@@ -111,6 +111,9 @@ class CSAMreader02version2 : public CSAMreader01version1 {
   // The 768-byte version-2 header, converted and stored, with the box when showInfo; 0 for a
   // short read.
   int readCtfSamHeadv2(CFile& file, bool showInfo);
+  // The 768 header bytes that follow the identity, as the file holds them (big-endian), in the
+  // machine's byte order; the nine version-2 values multiplied by 1000.
+  static void Unix2Win4SAMHeaderV2(const unsigned char* bytes, SAM_HDR_v2& out);
 };
 
 class CSAMreader06TimeWindow : public CSAMreader02version2 {

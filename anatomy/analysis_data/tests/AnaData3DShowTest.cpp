@@ -125,10 +125,10 @@ TEST(AnaData3DShow, WindowBrightnessAndContrast) {
   EXPECT_EQ(v.increaseDisplayRange3D(5), 51);
   EXPECT_EQ(v.visibleMin3D, 99);
   EXPECT_EQ(v.visibleMax3D, 201);
-  // The low end is held at the bottom of the grey range after the ends are compared.
-  EXPECT_EQ(v.increaseDisplayPointer3D(-200), 5);
+  // Moved past the bottom of the grey range, the window closes there instead of turning over.
+  EXPECT_EQ(v.increaseDisplayPointer3D(-200), 10);
   EXPECT_EQ(v.visibleMin3D, 10);
-  EXPECT_EQ(v.visibleMax3D, 1);
+  EXPECT_EQ(v.visibleMax3D, 10);
   v.setVisibleRange3D(900, 990);
   EXPECT_EQ(v.increaseDisplayPointer3D(50), 975);
   EXPECT_EQ(v.visibleMax3D, 1000);
@@ -136,6 +136,38 @@ TEST(AnaData3DShow, WindowBrightnessAndContrast) {
   EXPECT_EQ(v.increaseDisplayRange3D(-100), 0);  // the ends cross: the low end is held at the top
   EXPECT_EQ(v.visibleMin3D, 70);
   EXPECT_EQ(v.visibleMax3D, 70);
+}
+
+// A window moved or narrowed past an end of the grey range closes at that end; before, one
+// end was clamped across the other and the window came out upside down.
+TEST(AnaData3DShow, WindowPushedPastAnEndClosesThere) {
+  CAnaDataqv v;
+  v.grayMin = 10;
+  v.grayMax = 1000;
+  struct Case {
+    const char* what;
+    INT64 lo, hi;
+    bool widen;
+    int d;
+    INT64 wantLo, wantHi, wantResult;
+  } cases[] = {
+      {"narrowed past the bottom", 10, 20, true, -100, 10, 10, 0},
+      {"narrowed past both ends", 995, 999, true, -4000, 10, 10, 0},
+      {"narrowed to a point inside", 100, 120, true, -100, 70, 70, 0},
+      {"widened over both ends", 100, 120, true, 5000, 10, 1000, 495},
+      {"moved past the bottom", 100, 200, false, -500, 10, 10, 10},
+      {"moved past the top", 100, 200, false, 2000, 1000, 1000, 1000},
+      {"moved to the top end", 900, 990, false, 50, 950, 1000, 975},
+  };
+  for (const Case& k : cases) {
+    v.visibleMin3D = k.lo;
+    v.visibleMax3D = k.hi;
+    const INT64 r = k.widen ? v.increaseDisplayRange3D(k.d) : v.increaseDisplayPointer3D(k.d);
+    EXPECT_EQ(v.visibleMin3D, k.wantLo) << k.what;
+    EXPECT_EQ(v.visibleMax3D, k.wantHi) << k.what;
+    EXPECT_EQ(r, k.wantResult) << k.what;
+    EXPECT_LE(v.visibleMin3D, v.visibleMax3D) << k.what;
+  }
 }
 
 TEST(AnaData3DShow, StepsComponentsAndSwitches) {

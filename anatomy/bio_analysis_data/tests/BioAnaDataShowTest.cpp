@@ -164,6 +164,16 @@ TEST(BioAnaDataShow, VisibleRange3D) {
   EXPECT_EQ(image.visibleHigh, 66);
   EXPECT_EQ(image.increaseDisplayRange3D(-100), 0);  // high below low: low = high
   EXPECT_EQ(image.visibleLow, image.visibleHigh);
+  // Narrowed or moved past an end of the data range, the window closes at that end instead of
+  // turning over (one end clamped across the other).
+  image.setVisibleRange3D(10, 20);
+  EXPECT_EQ(image.increaseDisplayRange3D(-100), 0);
+  EXPECT_EQ(image.visibleLow, 10);
+  EXPECT_EQ(image.visibleHigh, 10);
+  image.setVisibleRange3D(80, 90);
+  EXPECT_EQ(image.increaseDisplayPointer3D(300), 100);
+  EXPECT_EQ(image.visibleLow, 100);
+  EXPECT_EQ(image.visibleHigh, 100);
 
   image.displayMin = 20;
   image.displayMax = 80;

@@ -90,6 +90,39 @@ TEST(SAMreaderTest, VersionTwoHeaderValuesAreScaledAndTextsKept) {
   EXPECT_DOUBLE_EQ(reader.samHeader.step, 0.01);
 }
 
+// The version-2 conversion on header bytes as the file holds them: numbers big-endian at their
+// offsets after the identity, the nine version-2 values scaled by 1000, the texts copied.
+TEST(SAMreaderTest, VersionTwoHeaderBytesConvertToTheMachineOrder) {
+  unsigned char bytes[768] = {};
+  auto putDouble = [&](size_t at, double v) {
+    unsigned char raw[8];
+    std::memcpy(raw, &v, 8);
+    for (int k = 0; k < 8; ++k) bytes[at + k] = raw[7 - k];
+  };
+  auto putInt = [&](size_t at, int32_t v) {
+    for (int k = 0; k < 4; ++k) bytes[at + k] = static_cast<unsigned char>(static_cast<uint32_t>(v) >> (24 - 8 * k));
+  };
+  // File offsets less the 8 identity bytes.
+  putInt(0, 2);
+  putDouble(280 - 8, -0.5);
+  putDouble(328 - 8, 0.25);
+  putInt(660 - 8, 2);
+  putInt(664 - 8, 7);
+  putDouble(672 - 8, 0.003);
+  putDouble(672 + 64 - 8, -0.004);
+  std::memcpy(bytes + 744 - 8, "third", 5);
+  SAM_HDR_v2 h;
+  CSAMreader02version2::Unix2Win4SAMHeaderV2(bytes, h);
+  EXPECT_EQ(h.version, 2);
+  EXPECT_EQ(h.xStart, -0.5);
+  EXPECT_EQ(h.step, 0.25);
+  EXPECT_EQ(h.imageKind, 2);
+  EXPECT_EQ(h.unitKind, 7);
+  EXPECT_DOUBLE_EQ(h.values2[0], 3.0);
+  EXPECT_DOUBLE_EQ(h.values2[8], -4.0);
+  EXPECT_EQ(std::string(h.text3, 5), "third");
+}
+
 TEST(SAMreaderTest, VersionDetection) {
   struct Case {
     const char* file;
