@@ -220,3 +220,24 @@ TEST(VisualLanguageFacade, MultipleSettingsKeepTheirValuesAndApplyTheChosenParts
   EXPECT_EQ(item->m_crText, RGB(1, 1, 1));
   EXPECT_EQ(CStimFaceqvVisual01Language::getVisualLangSettings(), settings);
 }
+
+// The text is a rich edit asked for its change notices; both dialogs show icon 19184.
+TEST(DlgLangStimOne, RichEditTextAndTheWindowIcons) {
+  CDlgLangStimOne dlg;
+  DialogScript script;
+  script.then([&](CDialog& d) {
+    auto* text = dynamic_cast<CRichEditCtrl*>(d.GetDlgItem(IDC_RICHEDIT_LANG_TEXT));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetEventMask() & ENM_CHANGE, ENM_CHANGE);
+    EXPECT_EQ(afxui::iconResourceId(d.GetIcon(TRUE)), 19184u);
+    clickButton(d, IDCANCEL);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  CDlgVLangMultiSettings settings;
+  DialogScript other;
+  other.then([](CDialog& d) {
+    EXPECT_EQ(afxui::iconResourceId(d.GetIcon(TRUE)), 19184u);
+    clickButton(d, IDCANCEL);
+  });
+  EXPECT_EQ(settings.DoModal(), IDCANCEL);
+}
