@@ -5,6 +5,7 @@
 
 #include "afxui/Controls.h"
 #include "afxui/Menu.h"
+#include "afxui/RichEdit.h"
 #include "afxui/Ui.h"
 #include "afxui/WinApp.h"
 #include "afxui/detail/WindowImpl.h"
@@ -426,9 +427,13 @@ void connectNotifications(WindowImpl* impl, FocusNotifier* focus) {
       w->installEventFilter(focus);
       break;
     case Control::RichEdit: {
-      // Rich edits send no EN_CHANGE unless asked for (event mask); a right click sends
+      // Rich edits send EN_CHANGE only when asked for (event mask); a right click sends
       // WM_CONTEXTMENU to the dialog with the control as the window.
       auto* e = static_cast<QPlainTextEdit*>(w);
+      QObject::connect(e, &QPlainTextEdit::textChanged, [h, command] {
+        WindowImpl* self = implOf(h);
+        if (self && (self->eventMask & ENM_CHANGE)) command(EN_CHANGE);
+      });
       QObject::connect(e, &QWidget::customContextMenuRequested, [h](const QPoint& at) {
         WindowImpl* self = implOf(h);
         if (!self || !self->parent || !self->widget) return;

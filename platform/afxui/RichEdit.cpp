@@ -161,6 +161,19 @@ COLORREF CRichEditCtrl::backgroundColor() const {
   return p ? fromColor(p->palette().color(QPalette::Base)) : 0;
 }
 
+DWORD CRichEditCtrl::SetEventMask(DWORD mask) {
+  WindowImpl* impl = implOf(m_hWnd);
+  if (!impl) return 0;
+  const DWORD previous = impl->eventMask;
+  impl->eventMask = mask;
+  return previous;
+}
+
+DWORD CRichEditCtrl::GetEventMask() const {
+  WindowImpl* impl = implOf(m_hWnd);
+  return impl ? impl->eventMask : 0;
+}
+
 LRESULT CRichEditCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CUT: Cut(); return 0;
@@ -173,6 +186,8 @@ LRESULT CRichEditCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       if (lParam) ReplaceSel(CString(reinterpret_cast<const char16_t*>(lParam)), static_cast<BOOL>(wParam));
       return 0;
     case EM_SETREADONLY: return SetReadOnly(static_cast<BOOL>(wParam));
+    case EM_SETEVENTMASK: return static_cast<LRESULT>(SetEventMask(static_cast<DWORD>(lParam)));
+    case EM_GETEVENTMASK: return static_cast<LRESULT>(GetEventMask());
     case EM_SETBKGNDCOLOR: return static_cast<LRESULT>(SetBackgroundColor(static_cast<BOOL>(wParam), static_cast<COLORREF>(lParam)));
     default: return CWnd::DefWindowProc(message, wParam, lParam);
   }

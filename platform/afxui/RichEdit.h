@@ -18,6 +18,10 @@ inline constexpr UINT EM_REPLACESEL = 0x00C2;
 inline constexpr UINT EM_SETREADONLY = 0x00CF;
 inline constexpr UINT EM_EXLIMITTEXT = 0x0435;
 inline constexpr UINT EM_SETBKGNDCOLOR = 0x0443;
+inline constexpr UINT EM_GETEVENTMASK = 0x043B;
+inline constexpr UINT EM_SETEVENTMASK = 0x0445;
+// The notice a rich edit sends to its dialog only when asked for: EN_CHANGE after a change.
+inline constexpr DWORD ENM_CHANGE = 0x00000001;
 
 typedef struct _charrange {
   long cpMin = 0;
@@ -62,6 +66,10 @@ class CRichEditCtrl : public CWnd {
   // the previous colour.
   COLORREF SetBackgroundColor(BOOL useSystemColor, COLORREF color);
   COLORREF backgroundColor() const;
+  // The notices sent to the dialog (ENM_CHANGE: EN_CHANGE after the user's changes; none at
+  // first, as Rich Edit sends none until asked). Returns the previous mask.
+  DWORD SetEventMask(DWORD mask);
+  DWORD GetEventMask() const;
 
  protected:
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

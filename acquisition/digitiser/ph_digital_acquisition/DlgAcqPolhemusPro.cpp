@@ -254,9 +254,6 @@ void CDlgAcqPolhemusPro::OnStart() {
     updateControls();
     return;
   }
-  if (m_pReader->dataset() == nullptr && !m_pDataset) {
-    // Polling without a dataset stores nothing; it still reads, as the console shows frames.
-  }
   if (m_pReading) {
     m_nStop = 1;
     m_stopCv.notify_all();
@@ -437,14 +434,7 @@ void CDlgAcqPolhemusPro::OnTimer(UINT_PTR id) {
 
 void CDlgAcqPolhemusPro::OnSize(UINT type, int cx, int cy) {
   CDialog::OnSize(type, cx, cy);
-  if (!m_edtLog.GetSafeHwnd()) return;
-  CRect window, client, log;
-  GetWindowRect(&window);
-  GetClientRect(&client);
-  m_edtLog.GetWindowRect(&log);
-  ScreenToClient(&log);
-  const int height = client.bottom - (log.top - client.top) - (window.Height() - client.Height()) / 2;
-  m_edtLog.MoveWindow(log.left, log.top, client.Width() - 25, height > 0 ? height : 0);
+  phFitLog(*this, m_edtLog);
 }
 
 void CDlgAcqPolhemusPro::OnDestroy() {

@@ -168,7 +168,9 @@ int CDlgAcqPolhemusStd::updateControls() {
   for (int id : {kIdFiducial, kIdSensor, kIdShape, kIdNavigate, kIdRest, kIdStop})
     if (CWnd* w = GetDlgItem(id)) w->EnableWindow(connected);
   if (CWnd* w = GetDlgItem(kIdStart)) w->EnableWindow(m_pReader != nullptr);
-  if (CWnd* w = GetDlgItem(kIdOpen)) w->EnableWindow(!connected);
+  // "Open" is enabled without a connection and left as it is with one.
+  if (!connected)
+    if (CWnd* w = GetDlgItem(kIdOpen)) w->EnableWindow(TRUE);
   if (m_pReader && m_pDataset) {
     CString t;
     t.Format("AcqStd:Pen:%d Cnt:%d Tim:%d Fc:%s", m_pReader->m_nStylusOn, m_pReader->m_nContOn,
@@ -445,14 +447,7 @@ void CDlgAcqPolhemusStd::OnTimer(UINT_PTR id) {
 
 void CDlgAcqPolhemusStd::OnSize(UINT type, int cx, int cy) {
   CDialogEx::OnSize(type, cx, cy);
-  if (!m_edtLog.GetSafeHwnd()) return;
-  CRect window, client, log;
-  GetWindowRect(&window);
-  GetClientRect(&client);
-  m_edtLog.GetWindowRect(&log);
-  ScreenToClient(&log);
-  const int height = client.bottom - (log.top - client.top) + (window.Height() - client.Height()) / 2;
-  m_edtLog.MoveWindow(log.left, log.top, client.Width() - 25, height > 0 ? height : 0);
+  phFitLog(*this, m_edtLog);
 }
 
 LRESULT CDlgAcqPolhemusStd::OnDataStopped(WPARAM w, LPARAM l) {

@@ -971,15 +971,4 @@ void CDlgPolhemusConnectPro::OnSize(UINT type, int cx, int cy) {
   CDialogEx::OnSize(type, cx, cy);
 }
 
-void CDlgPolhemusConnectPro::fitLogWindow() {
-  if (!m_edtLog.GetSafeHwnd()) return;
-  CRect client, window, log;
-  GetClientRect(&client);
-  GetWindowRect(&window);
-  m_edtLog.GetWindowRect(&log);
-  const int top = log.top - window.top;
-  ScreenToClient(&log);
-  const int width = client.Width() - 25;
-  const int height = client.bottom - top + (window.Height() - client.Height()) / 2;
-  m_edtLog.MoveWindow(log.left, log.top, width > 0 ? width : 0, height > 0 ? height : 0);
-}
+void CDlgPolhemusConnectPro::fitLogWindow() { phFitLog(*this, m_edtLog); }

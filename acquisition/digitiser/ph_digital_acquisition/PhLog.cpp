@@ -78,3 +78,21 @@ CString phConnectionLine(int result, const CString& resultText, const CString& t
   }
   return line;
 }
+
+int phLogFitHeight(const CRect& window, const CRect& clientScreen, const CRect& logScreen) {
+  const int height = clientScreen.Height() - (logScreen.top - window.top) + (window.Height() - clientScreen.Height()) / 2;
+  return height > 0 ? height : 0;
+}
+
+void phFitLog(CWnd& window, CEdit& log) {
+  if (!log.GetSafeHwnd()) return;
+  CRect frame, client, logRect;
+  window.GetWindowRect(&frame);
+  window.GetClientRect(&client);
+  window.ClientToScreen(&client);
+  log.GetWindowRect(&logRect);
+  const int height = phLogFitHeight(frame, client, logRect);
+  window.ScreenToClient(&logRect);
+  const int width = client.Width() - 25;
+  log.MoveWindow(logRect.left, logRect.top, width > 0 ? width : 0, height);
+}

@@ -2,6 +2,7 @@
 // half of the lines deleted when the running character count reaches its limit.
 #pragma once
 
+#include "afx/Geometry.h"
 #include "afx/String.h"
 
 class CDialog;
@@ -19,6 +20,13 @@ struct CPhLog {
   // The log edit's text ("" before it has a window).
   static CString textOf(const CEdit& log);
 };
+
+// The log's height when it keeps its top and is fitted to the window (screen rectangles of the
+// window, its client area and the log): client bottom − (log top − window top) + half of
+// (window height − client height), at least 0.
+int phLogFitHeight(const CRect& window, const CRect& clientScreen, const CRect& logScreen);
+// Fits the log to its window that way, its width the client width − 25, keeping its position.
+void phFitLog(CWnd& window, CEdit& log);
 
 // The icon of the connection consoles (big and small).
 inline constexpr unsigned kPhConsoleIcon = 1100;

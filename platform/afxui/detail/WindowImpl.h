@@ -48,6 +48,7 @@ struct WindowImpl {
   CWnd* permanent = nullptr;         // the bound MFC object
   std::unique_ptr<CWnd> temporary;   // wrapper handed out by FromHandle when none is bound
   int quiet = 0;                     // > 0 while the layer itself changes the control
+  DWORD eventMask = 0;               // rich edits: the notices asked for (ENM_CHANGE)
   int radioGroup = -1;
   bool initialised = false;          // WM_SIZE is delivered from then on
   bool destroying = false;           // DestroyWindow has begun (WM_DESTROY sent)

@@ -125,6 +125,37 @@ TEST(RichEdit, ClipboardMessagesReadOnlyAndBackground) {
   EXPECT_EQ(unbound.SetBackgroundColor(FALSE, 0), 0u);
 }
 
+// A rich edit tells its dialog of changes only once asked for them (ENM_CHANGE), and then not
+// for the program's own WM_SETTEXT.
+class CRichNoticeDlg : public CRichDlg {
+ public:
+  int changes = 0;
+  afx_msg void OnChange() { ++changes; }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CRichNoticeDlg, CRichDlg)
+  ON_EN_CHANGE(IDC_RICH, &CRichNoticeDlg::OnChange)
+END_MESSAGE_MAP()
+
+TEST(RichEdit, ChangeNoticesOnlyWhenAskedFor) {
+  CRichNoticeDlg dlg;
+  dlg.Create(IDD_RICH);
+  dlg.UpdateData(FALSE);
+  CRichEditCtrl& e = dlg.edit;
+  EXPECT_EQ(e.GetEventMask(), 0u);
+  ASSERT_TRUE(afxui::input::typeText(dlg, IDC_RICH, "one"));
+  EXPECT_EQ(dlg.changes, 0);
+  EXPECT_EQ(e.SetEventMask(e.GetEventMask() | ENM_CHANGE), 0u);
+  ASSERT_TRUE(afxui::input::typeText(dlg, IDC_RICH, "two"));
+  EXPECT_EQ(dlg.changes, 1);
+  e.SetWindowText("three");
+  EXPECT_EQ(dlg.changes, 1);
+  EXPECT_EQ(e.SendMessage(EM_SETEVENTMASK, 0, 0), static_cast<LRESULT>(ENM_CHANGE));
+  ASSERT_TRUE(afxui::input::typeText(dlg, IDC_RICH, "four"));
+  EXPECT_EQ(dlg.changes, 1);
+}
+
 TEST(Menu, LoadsTemplatesAndSendsTheChosenCommand) {
   CMenu missing;
   EXPECT_FALSE(missing.LoadMenu(1));

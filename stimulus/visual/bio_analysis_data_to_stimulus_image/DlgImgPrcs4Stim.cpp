@@ -60,13 +60,23 @@ void CDlgImgPrcs4Stim::refresh() {
   if (m_pPreview && m_pPreview->GetSafeHwnd() && m_pPreview->IsWindowVisible()) m_pPreview->Invalidate(TRUE);
 }
 
+// The three turns are turns: the processor's rotate90 alone is a transpose and reverseX alone a
+// mirror, so each turn is made of an exchange of X and Y and the mirror that completes it.
+// "270 degree" (flipX2Y, then reverseY) turns the picture clockwise on the screen, "90 degree"
+// the other way; 90 twice is 180.
 void CDlgImgPrcs4Stim::OnRotate90() {
-  if (m_pDataPrcs) m_pDataPrcs->rotate90();
+  if (m_pDataPrcs) {
+    m_pDataPrcs->flipX2Y();
+    m_pDataPrcs->reverseX();
+  }
   refresh();
 }
 
 void CDlgImgPrcs4Stim::OnRotate180() {
-  if (m_pDataPrcs) m_pDataPrcs->reverseX();
+  if (m_pDataPrcs) {
+    m_pDataPrcs->reverseX();
+    m_pDataPrcs->reverseY();
+  }
   refresh();
 }
 

@@ -19,8 +19,7 @@ const afxui::DialogTemplateRegistration registerLangStimOne({
     .cx = 330,
     .cy = 200,
     .controls = {
-        // A multi-line edit: the platform's rich edit cannot be asked for change notices yet.
-        {IDC_RICHEDIT_LANG_TEXT, Control::Edit, "", 7, 7, 316, 70,
+        {IDC_RICHEDIT_LANG_TEXT, Control::RichEdit, "", 7, 7, 316, 70,
          ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_TABSTOP},
         {0, Control::Text, "Name", 7, 86, 40, 8},
         {IDC_EDIT_LANG_NAME, Control::Edit, "", 50, 84, 100, 14, ES_AUTOHSCROLL | WS_TABSTOP},
@@ -111,6 +110,7 @@ CDlgLangStimOne::~CDlgLangStimOne() = default;
 
 void CDlgLangStimOne::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_RICHEDIT_LANG_TEXT, m_ctlText);
   DDX_Text(pDX, IDC_RICHEDIT_LANG_TEXT, m_strText);
   DDX_Text(pDX, IDC_EDIT_LANG_SHOW_TIME, m_fShowTime);
   DDX_Text(pDX, IDC_EDIT_LANG_TRIALS, m_nTrials);
@@ -192,9 +192,11 @@ BOOL CDlgLangStimOne::OnInitDialog() {
   m_bFilling = true;
   CDialog::OnInitDialog();
   m_bFilling = false;
+  SetIcon(afxui::loadIcon(IDI_LANG_STIM), TRUE);
   if (m_pStimPara) showSettings();
   if (CWnd* w = GetDlgItem(IDC_CHECK_LANG_MULTIPLE)) w->EnableWindow(m_bAllowMultiple);
   if (CWnd* w = GetDlgItem(IDC_BUTTON_LANG_PARSING)) w->EnableWindow(m_bAllowMultiple);
+  m_ctlText.SetEventMask(m_ctlText.GetEventMask() | ENM_CHANGE);
   return TRUE;
 }
 
@@ -293,6 +295,12 @@ void CDlgVLangMultiSettings::DoDataExchange(CDataExchange* pDX) {
   DDX_Check(pDX, IDC_CHECK_LANG_TEXT_COLOR, m_bApplyTextColor);
   DDX_Check(pDX, IDC_CHECK_LANG_BACKGROUND, m_bApplyBkgrndColor);
   DDX_Text(pDX, IDC_EDIT_LANG_TRIM, m_strTrim);
+}
+
+BOOL CDlgVLangMultiSettings::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetIcon(afxui::loadIcon(IDI_LANG_STIM), TRUE);
+  return TRUE;
 }
 
 void CDlgVLangMultiSettings::OnFixPointSetup() { m_fixPoint.setupFixPoint(); }

@@ -7,13 +7,14 @@
 
 #include "afx/Collections.h"
 #include "afxui/Gdi.h"
-#include "afxui/RichEdit.h"  // AfxInitRichEdit2
+#include "afxui/RichEdit.h"
 #include "afxui/afxui.h"
 
 class CStimParaqvVisualqvLanguageqv;
 
 inline constexpr UINT IDD_DLG_LANG_STIM_ONE = 19173;
 inline constexpr UINT IDD_DLG_VLANG_MULTI_SETTINGS = 19174;
+inline constexpr UINT IDI_LANG_STIM = 19184;  // the window icon of both dialogs
 inline constexpr UINT IDC_BUTTON_LANG_BACKGROUND = 19006;
 inline constexpr UINT IDC_BUTTON_LANG_TEXT_COLOR = 19005;
 inline constexpr UINT IDC_BUTTON_LANG_FIXPOINT = 19014;
@@ -72,6 +73,7 @@ class CDlgLangStimOne : public CDialog {
   int m_bMultiple = 0;
   int m_bTimeCritical = 0;
   bool m_bAllowMultiple = false;
+  CRichEditCtrl m_ctlText;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -115,6 +117,7 @@ class CDlgVLangMultiSettings : public CDialog {
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
   void OnFixPointSetup();
   void OnFont();
   void OnTextColor();

@@ -2,6 +2,7 @@
 #include "stimulus/visual/visual_stimulus/DlgVisualAngleCalculate.h"
 
 #include "afx/MessageBox.h"
+#include "afxui/BitmapResource.h"
 
 #include <cmath>
 
@@ -39,6 +40,7 @@ const afxui::DialogTemplateRegistration registerVisualAngle({
          143, 220, 20},
         {IDOK, Control::DefPushButton, "OK", 243, 7, 50, 14, WS_TABSTOP},
         {IDCANCEL, Control::PushButton, "Cancel", 243, 25, 50, 14, WS_TABSTOP},
+        {IDC_STATIC_VA_PICTURE, Control::Text, "", 236, 45, 57, 90, SS_NOTIFY},
     }});
 
 const char* const kAngleTooLarge = "Angle in degree must be smaller than 360 !?";
@@ -46,9 +48,52 @@ const char* const kScreenSizeZero = "Screen Size must be large than 0 millimeter
 
 }  // namespace
 
+IMPLEMENT_DYNAMIC(CStaticVisualAnglePicture, CStatic)
+
+BEGIN_MESSAGE_MAP(CStaticVisualAnglePicture, CStatic)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+void CStaticVisualAnglePicture::OnPaint() {
+  CPaintDC dc(this);
+  CRect r;
+  GetClientRect(&r);
+  CBitmap picture;
+  if (afxui::loadBitmapResource(picture, IDB_VISUAL_ANGLE)) {
+    BITMAP info{};
+    picture.GetBitmap(&info);
+    CDC memory;
+    memory.CreateCompatibleDC(&dc);
+    CBitmap* old = memory.SelectObject(&picture);
+    dc.StretchBlt(0, 0, r.Width(), r.Height(), &memory, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+    memory.SelectObject(old);
+    return;
+  }
+  // The sketch: the eye on the left, the object of size x standing at distance d on the right,
+  // and the two lines of sight that enclose the angle.
+  dc.FillSolidRect(&r, RGB(255, 255, 255));
+  const int w = r.Width(), h = r.Height();
+  const CPoint eye(w / 6, h / 2), top(w * 5 / 6, h / 6), bottom(w * 5 / 6, h * 5 / 6);
+  dc.Ellipse(eye.x - w / 10, eye.y - h / 12, eye.x + w / 10, eye.y + h / 12);
+  dc.MoveTo(top);
+  dc.LineTo(bottom);
+  dc.MoveTo(eye);
+  dc.LineTo(top);
+  dc.MoveTo(eye);
+  dc.LineTo(bottom);
+  dc.MoveTo(eye);
+  dc.LineTo(bottom.x, eye.y);
+  dc.SetBkMode(TRANSPARENT);
+  dc.TextOut(bottom.x + 2, eye.y - 6, CString("x"));
+  dc.TextOut((eye.x + bottom.x) / 2, eye.y + 2, CString("d"));
+  dc.TextOut(eye.x + w / 8, eye.y - 14, CString(u"\u03b8"));
+}
+
 IMPLEMENT_DYNAMIC(CDlgVisualAngleCalculate, CDialog)
 
 BEGIN_MESSAGE_MAP(CDlgVisualAngleCalculate, CDialog)
+  ON_EN_CHANGE(IDC_EDIT_VA_SIZE, &CDlgVisualAngleCalculate::OnSizeOrDistanceChange)
+  ON_EN_CHANGE(IDC_EDIT_VA_DISTANCE, &CDlgVisualAngleCalculate::OnSizeOrDistanceChange)
   ON_BN_CLICKED(IDC_BUTTON_VA_ANGLE, &CDlgVisualAngleCalculate::OnCalculateAngle)
   ON_BN_CLICKED(IDC_BUTTON_VA_SIZE, &CDlgVisualAngleCalculate::OnCalculateSize)
   ON_BN_CLICKED(IDC_BUTTON_VA_DISTANCE, &CDlgVisualAngleCalculate::OnCalculateDistance)
@@ -62,6 +107,7 @@ CDlgVisualAngleCalculate::~CDlgVisualAngleCalculate() = default;
 
 void CDlgVisualAngleCalculate::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_STATIC_VA_PICTURE, m_ctlPicture);
   DDX_Text(pDX, IDC_EDIT_VA_SIZE, m_dSize);
   DDX_Text(pDX, IDC_EDIT_VA_DISTANCE, m_dDistance);
   DDX_Text(pDX, IDC_EDIT_VA_ANGLE, m_dAngle);
@@ -69,6 +115,24 @@ void CDlgVisualAngleCalculate::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_EDIT_VA_SCREEN_PIXELS, m_dScreenPixels);
   DDX_Text(pDX, IDC_EDIT_VA_RATIO, m_dRatio);
   DDX_Text(pDX, IDC_EDIT_VA_PIXELS, m_dPixels);
+}
+
+BOOL CDlgVisualAngleCalculate::OnInitDialog() {
+  m_bLoading = true;
+  CDialog::OnInitDialog();
+  m_bLoading = false;
+  SetIcon(afxui::loadIcon(IDI_VISUAL_ANGLE), TRUE);
+  return TRUE;
+}
+
+void CDlgVisualAngleCalculate::OnSizeOrDistanceChange() {
+  if (m_bLoading) return;
+  CString text;
+  double value = 0;
+  GetDlgItemText(IDC_EDIT_VA_SIZE, text);
+  if (afx::parseDouble(text, value)) m_dSize = value;
+  GetDlgItemText(IDC_EDIT_VA_DISTANCE, text);
+  if (afx::parseDouble(text, value)) m_dDistance = value;
 }
 
 void CDlgVisualAngleCalculate::OnCalculateAngle() {

@@ -17,6 +17,19 @@ inline constexpr UINT IDC_EDIT_VA_SCREEN_SIZE = 19278;
 inline constexpr UINT IDC_EDIT_VA_PIXELS = 19279;
 inline constexpr UINT IDC_BUTTON_VA_PIXELS = 19280;
 inline constexpr UINT IDC_BUTTON_VA_SIZE_FROM_PIXELS = 19281;
+inline constexpr UINT IDC_STATIC_VA_PICTURE = 19282;
+// The picture of the eye with the object size x, the distance d and the angle; the window icon.
+inline constexpr UINT IDB_VISUAL_ANGLE = 19246;
+inline constexpr UINT IDI_VISUAL_ANGLE = 5000;
+
+// Shows bitmap resource 19246 stretched over the control, or a sketch of it when the program
+// registered no such picture.
+class CStaticVisualAnglePicture : public CStatic {
+  DECLARE_DYNAMIC(CStaticVisualAnglePicture)
+ protected:
+  afx_msg void OnPaint();
+  DECLARE_MESSAGE_MAP()
+};
 
 class CDlgVisualAngleCalculate : public CDialog {
   DECLARE_DYNAMIC(CDlgVisualAngleCalculate)
@@ -33,13 +46,20 @@ class CDlgVisualAngleCalculate : public CDialog {
   double m_dScreenPixels = 0;
   double m_dRatio = 0;
   double m_dPixels = 0;
+  CStaticVisualAnglePicture m_ctlPicture;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  // Editing the size or the distance takes the number typed (a half-typed one is left).
+  void OnSizeOrDistanceChange();
   void OnCalculateAngle();
   void OnCalculateSize();
   void OnCalculateDistance();
   void OnCalculatePixels();
   void OnCalculateSizeFromPixels();
   DECLARE_MESSAGE_MAP()
+
+ private:
+  bool m_bLoading = false;  // the controls are being filled
 };

@@ -81,7 +81,7 @@ TEST_F(StdDialog, DigitiserRunOnSimulatedTracker) {
   ASSERT_TRUE(dlg.m_pReader->m_nConnected);
   EXPECT_EQ(ds->stage.load(), DIGIT_STAGE_START);
   EXPECT_TRUE(enabled(30025));
-  EXPECT_FALSE(enabled(30105));
+  EXPECT_TRUE(enabled(30105));  // "Open" stays: a second one only logs "Already connected"
   testsupport::clickButton(dlg, 30104);
   EXPECT_EQ(ds->stage.load(), DIGIT_STAGE_LEFT);
   auto clickRead = [&](int n) {
@@ -274,4 +274,35 @@ TEST_F(StdDialog, DataButtonsShowTheDatasetsManagers) {
   }
   EXPECT_EQ(testsupport::cellOf(*ds->dataManager(DIGIT_LIST_TRACK), CDlgDigitDataManager::kIdList, 1, 1),
             CString("2.500"));
+}
+
+// The log keeps its top and is fitted from the window's frame: client bottom − (log top − window
+// top) + half the frame's height, so that it ends inside the client area of a framed window too.
+TEST(AcqLogFit, HeightFollowsTheWindowFrame) {
+  const struct {
+    const char* name;
+    CRect window, client, log;
+    int height;
+  } cases[] = {
+      // Caption 26, borders 4: frame height 34; the log's top 70 below the client's.
+      {"framed", CRect(100, 100, 500, 430), CRect(104, 130, 496, 426), CRect(111, 200, 480, 300), 213},
+      {"no frame", CRect(0, 0, 400, 300), CRect(0, 0, 400, 300), CRect(7, 50, 390, 80), 250},
+      {"log below the client", CRect(0, 0, 400, 300), CRect(0, 0, 400, 300), CRect(7, 320, 390, 330), 0},
+  };
+  for (const auto& c : cases) {
+    const int h = phLogFitHeight(c.window, c.client, c.log);
+    EXPECT_EQ(h, c.height) << c.name;
+    if (h > 0) EXPECT_LE(c.log.top - c.client.top + h, c.client.Height()) << c.name;
+  }
+}
+
+TEST_F(StdDialog, ResizingFitsTheLogToTheClientArea) {
+  dlg.MoveWindow(0, 0, 700, 520);
+  CRect client, log;
+  dlg.GetClientRect(&client);
+  dlg.GetDlgItem(30099)->GetWindowRect(&log);
+  dlg.ScreenToClient(&log);
+  EXPECT_EQ(log.Width(), client.Width() - 25);
+  EXPECT_GT(log.Height(), 0);
+  EXPECT_LE(log.bottom, client.bottom);
 }

@@ -141,18 +141,36 @@ TEST(BioAnaData2StimImagFace, TheTurnButtonsChangeThePictureAtOnce) {
     EXPECT_EQ(f.bioImage->dimY, c.height) << c.name;
     EXPECT_EQ(wordsOf(*f.bioImage) == before, c.same) << c.name;
   }
-  // "180 degree" is the "Horizontal" mirror: column x becomes column 2 - x.
-  CBioAnaData2StimImagFaceqv f;
-  auto image = picture(3, 2);
-  ASSERT_EQ(f.setCImage2BioAnaDataSafe(image.get()), 1);
-  DialogScript script;
-  script.then([](CDialog& d) {
-    clickButton(d, IDC_BTN_IMG_ROTATE_180);
-    clickButton(d, IDOK);
-  });
-  ASSERT_EQ(f.processImage(nullptr), 1);
+  // "180 degree" turns the picture half round (not the "Horizontal" mirror): the pixel at
+  // column x, row y comes from column 2 - x, row 1 - y.
+  const auto after = [](std::vector<int> buttons) {
+    CBioAnaData2StimImagFaceqv f;
+    auto image = picture(3, 2);
+    EXPECT_EQ(f.setCImage2BioAnaDataSafe(image.get()), 1);
+    DialogScript script;
+    script.then([&buttons](CDialog& d) {
+      for (int id : buttons) clickButton(d, id);
+      clickButton(d, IDOK);
+    });
+    EXPECT_EQ(f.processImage(nullptr), 1);
+    return wordsOf(*f.bioImage);
+  };
+  const std::vector<UINT32> half = after({IDC_BTN_IMG_ROTATE_180});
+  ASSERT_EQ(half.size(), 6u);
   for (int x = 0; x < 3; ++x)
-    for (int y = 0; y < 2; ++y) EXPECT_EQ(f.bioImage->words[x * 2 + (1 - y)], colourAt(2 - x, y)) << x << "," << y;
+    for (int y = 0; y < 2; ++y) EXPECT_EQ(half[size_t(x * 2 + (1 - y))], colourAt(2 - x, 1 - y)) << x << "," << y;
+  EXPECT_NE(half, after({IDC_BTN_IMG_HORIZONTAL}));
+  // A quarter turn is a turn, not a transpose: twice it is the half turn, and 270 undoes it.
+  EXPECT_EQ(after({IDC_BTN_IMG_ROTATE_90, IDC_BTN_IMG_ROTATE_90}), half);
+  EXPECT_EQ(after({IDC_BTN_IMG_ROTATE_270, IDC_BTN_IMG_ROTATE_270}), half);
+  EXPECT_EQ(after({IDC_BTN_IMG_ROTATE_90, IDC_BTN_IMG_ROTATE_270}), after({}));
+  EXPECT_NE(after({IDC_BTN_IMG_ROTATE_90}), after({IDC_BTN_IMG_ROTATE_270}));
+  // "270 degree" turns clockwise on the screen: the 2 x 3 picture's pixel (x, y) comes from the
+  // old (y, 1 - x); the bio image keeps its rows bottom up (row y of 3 is word 2 - y).
+  const std::vector<UINT32> clockwise = after({IDC_BTN_IMG_ROTATE_270});
+  ASSERT_EQ(clockwise.size(), 6u);
+  for (int x = 0; x < 2; ++x)
+    for (int y = 0; y < 3; ++y) EXPECT_EQ(clockwise[size_t(x * 3 + (2 - y))], colourAt(y, 1 - x)) << x << "," << y;
 }
 
 TEST(BioAnaData2StimImagFace, ColorAsksFromBlackAndColorizesOnlyOnOk) {

@@ -7,6 +7,7 @@
 #include "stimulus/visual/visual_stimulus/Image2D.h"
 
 #include "afxui/Image.h"
+#include "afxui/WndClass.h"
 #include "stimulus/visual/bio_analysis_data_to_stimulus_image/BioAnaData2StimImagFace.h"
 #include "testsupport/TestSupport.h"
 
@@ -173,4 +174,66 @@ TEST(Dlg3DImage, OpensWithZerosAndClosesOnOk) {
   CDlg3DImage dlg;
   EXPECT_EQ(dlg.DoModal(), IDOK);
   EXPECT_EQ(script.runs(), 1);
+}
+
+// The buttons that act on the parameters at once: "Background" and "Interval Color" choose from
+// the item's colours, "Basic Setup" writes the dialog first and shows the item afterwards,
+// "Advanced Set" hands over the screen and preview sizes, and "Process Image" / "Scramble Image"
+// do nothing without a picture. Resizing keeps the preview 10 pixels from the right and bottom.
+TEST(DlgImage, TheButtonsActOnTheParametersAtOnce) {
+  CStimParaqvVisualqvImage2Dqv para;
+  para.m_crStimBkgrnd = RGB(1, 2, 3);
+  para.m_crIntvlBkgrnd = RGB(4, 5, 6);
+  para.m_bShowIntvl = true;
+  para.m_nTrial = 12;
+  MessageBoxRecorder boxes;
+  testsupport::ColorDialogScript colours;
+  colours.choose(RGB(200, 0, 0));
+  colours.choose(RGB(0, 200, 0));
+  CRect preview;
+  DialogScript script;
+  script
+      .then([&](CDialog& d) {
+        EXPECT_EQ(afxui::iconResourceId(d.GetIcon(TRUE)), 19183u);
+        clickButton(d, IDC_BUTTON_IMAGE_BACKGROUND);
+        EXPECT_EQ(para.m_crStimBkgrnd, RGB(200, 0, 0));
+        clickButton(d, IDC_BUTTON_IMAGE_INTERVAL_COLOR);
+        EXPECT_EQ(para.m_crIntvlBkgrnd, RGB(0, 200, 0));
+        clickButton(d, IDC_BUTTON_IMAGE_PROCESS);
+        clickButton(d, IDC_BUTTON_IMAGE_SCRAMBLE);
+        typeInto(d, IDC_EDIT_IMAGE_TRIALS, CString("5"));
+        clickButton(d, IDC_BUTTON_IMAGE_BASIC_SETUP);  // the basic settings: the next step
+        EXPECT_EQ(textOf(d, IDC_EDIT_IMAGE_TRIALS), CString("8"));
+        d.GetDlgItem(IDC_STATIC_IMAGE_PREVIEW)->GetClientRect(&preview);
+        clickButton(d, IDC_BUTTON_IMAGE_ADVANCED);  // the advanced settings: the step after
+        d.MoveWindow(0, 0, 900, 700);
+        CRect client, r;
+        d.GetClientRect(&client);
+        d.GetDlgItem(IDC_STATIC_IMAGE_PREVIEW)->GetWindowRect(&r);
+        d.ScreenToClient(&r);
+        EXPECT_EQ(r.right, client.right - 10);
+        EXPECT_EQ(r.bottom, client.bottom - 10);
+        clickButton(d, IDCANCEL);
+      })
+      .then([&](CDialog& d) {
+        EXPECT_EQ(para.m_nTrial, 5) << "the dialog's values are written before";
+        para.m_nTrial = 8;  // as the basic settings would change it
+        clickButton(d, IDCANCEL);
+      })
+      .then([&](CDialog& d) {
+        EXPECT_EQ(afxui::iconResourceId(d.GetIcon(TRUE)), 19183u);
+        EXPECT_EQ(textOf(d, IDC_EDIT_IMGSET_SCREEN_WIDTH), CString::Formatted("%d", GetSystemMetrics(SM_CXSCREEN)));
+        EXPECT_EQ(textOf(d, IDC_EDIT_IMGSET_SCREEN_HEIGHT), CString::Formatted("%d", GetSystemMetrics(SM_CYSCREEN)));
+        EXPECT_EQ(textOf(d, IDC_EDIT_IMGSET_WND_WIDTH), CString::Formatted("%d", preview.Width()));
+        EXPECT_EQ(textOf(d, IDC_EDIT_IMGSET_WND_HEIGHT), CString::Formatted("%d", preview.Height()));
+        clickButton(d, IDCANCEL);
+      });
+  CDlgImage dlg(&para);
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(script.runs(), 3);
+  EXPECT_EQ(colours.initialColors(), (std::vector<COLORREF>{RGB(1, 2, 3), RGB(4, 5, 6)}));
+  EXPECT_EQ(boxes.count(), 0u);
+  EXPECT_EQ(para.m_nScreenWidth, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_GT(preview.Width(), 0);
+  EXPECT_EQ(para.m_nWndWidth, preview.Width());
 }

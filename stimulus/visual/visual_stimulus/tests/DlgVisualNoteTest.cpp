@@ -51,6 +51,7 @@ TEST(DlgVisualNote, ShowsItsControlsAndTakesTheBackgroundAndTimeOnOk) {
   face.hold(para, kVisualKindImage2D);
   DialogScript script;
   script.then([&](CDialog& d) {
+    EXPECT_EQ(afxui::iconResourceId(d.GetIcon(TRUE)), 19184u);
     EXPECT_EQ(textOf(d, IDC_BUTTON_NOTE_OPEN), CString("Open..."));
     EXPECT_EQ(textOf(d, IDC_BUTTON_NOTE_CAPTURE), CString("Capture..."));
     EXPECT_EQ(textOf(d, IDC_BUTTON_NOTE_PROCESS), CString("Process Image"));

@@ -220,3 +220,81 @@ TEST(VisualLanguageFacade, MultipleSettingsKeepTheirValuesAndApplyTheChosenParts
   EXPECT_EQ(item->m_crText, RGB(1, 1, 1));
   EXPECT_EQ(CStimFaceqvVisual01Language::getVisualLangSettings(), settings);
 }
+
+// The text is a rich edit asked for its change notices; both dialogs show icon 19184.
+TEST(DlgLangStimOne, RichEditTextAndTheWindowIcons) {
+  CDlgLangStimOne dlg;
+  DialogScript script;
+  script.then([&](CDialog& d) {
+    auto* text = dynamic_cast<CRichEditCtrl*>(d.GetDlgItem(IDC_RICHEDIT_LANG_TEXT));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetEventMask() & ENM_CHANGE, ENM_CHANGE);
+    EXPECT_EQ(afxui::iconResourceId(d.GetIcon(TRUE)), 19184u);
+    clickButton(d, IDCANCEL);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  CDlgVLangMultiSettings settings;
+  DialogScript other;
+  other.then([](CDialog& d) {
+    EXPECT_EQ(afxui::iconResourceId(d.GetIcon(TRUE)), 19184u);
+    clickButton(d, IDCANCEL);
+  });
+  EXPECT_EQ(settings.DoModal(), IDCANCEL);
+}
+
+// The colour and font buttons choose for the dialog and OK hands the choices to the item:
+// "Interval Color" starts from the item's colour and a cancel keeps that start; "Background" and
+// "Text Background" start from the dialog's own colours (the item's, once shown); "Font" starts
+// from the item's font and text colour and takes both. "Basic Setup" writes the dialog first.
+TEST(DlgLangStimOne, ColourFontAndBasicButtonsReachTheItem) {
+  CStimParaqvVisualqvLanguageqv item;
+  item.m_crIntvlBkgrnd = RGB(4, 5, 6);
+  item.m_crStimBkgrnd = RGB(1, 2, 3);
+  item.m_crTextBkgrnd = RGB(7, 8, 9);
+  item.m_crText = RGB(11, 12, 13);
+  item.m_nTrial = 30;
+  testsupport::ColorDialogScript colours;
+  colours.cancel();
+  colours.choose(RGB(9, 9, 9));
+  colours.choose(RGB(10, 0, 0));
+  colours.choose(RGB(0, 10, 0));
+  testsupport::FontDialogScript fonts;
+  LOGFONT courier{};
+  courier.lfHeight = 40;
+  const char16_t face[] = u"Courier";
+  std::copy(std::begin(face), std::end(face), courier.lfFaceName);
+  fonts.choose(courier, RGB(0, 0, 10));
+  CDlgLangStimOne dlg;
+  dlg.m_pStimPara = &item;
+  DialogScript script;
+  script
+      .then([&](CDialog& d) {
+        clickButton(d, IDC_BUTTON_LANG_INTERVAL_COLOR);
+        EXPECT_EQ(dlg.m_crIntvl, RGB(4, 5, 6)) << "a cancel keeps the starting colour";
+        clickButton(d, IDC_BUTTON_LANG_INTERVAL_COLOR);
+        clickButton(d, IDC_BUTTON_LANG_BACKGROUND);
+        clickButton(d, IDC_BUTTON_LANG_TEXT_BACKGROUND);
+        clickButton(d, IDC_BUTTON_LANG_FONT);
+        EXPECT_EQ(item.m_crText, RGB(11, 12, 13)) << "nothing reaches the item before OK";
+        typeInto(d, IDC_EDIT_LANG_TRIALS, CString("5"));
+        clickButton(d, IDC_BUTTON_LANG_BASIC_SETUP);  // the next step
+        clickButton(d, IDOK);
+      })
+      .then([&](CDialog& d) {
+        EXPECT_EQ(item.m_nTrial, 5);
+        EXPECT_EQ(item.m_crStimBkgrnd, RGB(10, 0, 0));
+        clickButton(d, IDCANCEL);
+      });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(colours.initialColors(),
+            (std::vector<COLORREF>{RGB(4, 5, 6), RGB(4, 5, 6), RGB(1, 2, 3), RGB(7, 8, 9)}));
+  ASSERT_EQ(fonts.initialFonts().size(), 1u);
+  EXPECT_EQ(CString(fonts.initialFonts()[0].lfFaceName), CString("Arial"));
+  EXPECT_EQ(fonts.initialColors().at(0), RGB(11, 12, 13));
+  EXPECT_EQ(item.m_crIntvlBkgrnd, RGB(9, 9, 9));
+  EXPECT_EQ(item.m_crStimBkgrnd, RGB(10, 0, 0));
+  EXPECT_EQ(item.m_crTextBkgrnd, RGB(0, 10, 0));
+  EXPECT_EQ(item.m_crText, RGB(0, 0, 10));
+  EXPECT_EQ(CString(item.getLogFont().lfFaceName), CString("Courier"));
+  EXPECT_EQ(item.getLogFont().lfHeight, 40);
+}

@@ -5,6 +5,8 @@
 
 #include "stimulus/visual/visual_stimulus/StimFaceVisual.h"
 
+#include "afxui/BitmapResource.h"
+#include "afxui/DC.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -82,4 +84,67 @@ TEST(VisualAngleCalculator, RefusalsLeaveTheValues) {
   });
   EXPECT_EQ(CStimFaceqvVisualqv::visualAngleCalculate(), 0);
   EXPECT_EQ(boxes.count(), 4u);
+}
+
+// Typing a size or a distance takes the number at once (before any button reads the controls);
+// a half-typed number is left.
+TEST(VisualAngleCalculator, EditingSizeOrDistanceTakesTheNumber) {
+  CDlgVisualAngleCalculate dlg;
+  dlg.m_dSize = 26.3281;
+  dlg.m_dDistance = 5300;
+  DialogScript script;
+  script.then([&](CDialog& d) {
+    typeInto(d, IDC_EDIT_VA_SIZE, CString("50"));
+    EXPECT_EQ(dlg.m_dSize, 50.0);
+    typeInto(d, IDC_EDIT_VA_DISTANCE, CString("1200.5"));
+    EXPECT_EQ(dlg.m_dDistance, 1200.5);
+    typeInto(d, IDC_EDIT_VA_DISTANCE, CString("-"));
+    EXPECT_EQ(dlg.m_dDistance, 1200.5);
+    clickButton(d, IDCANCEL);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+// The window icon is resource 5000; the picture control shows bitmap 19246 once the program has
+// it, and a sketch of the eye and the lines of sight on white before.
+TEST(VisualAngleCalculator, IconAndThePictureOfTheEye) {
+  DialogScript script;
+  script.then([](CDialog& d) {
+    EXPECT_EQ(afxui::iconResourceId(d.GetIcon(TRUE)), 5000u);
+    CWnd* picture = d.GetDlgItem(IDC_STATIC_VA_PICTURE);
+    ASSERT_NE(picture, nullptr);
+    auto pixelsOf = [&](COLORREF& corner, int& dark) {
+      CBitmap shot;
+      ASSERT_TRUE(afxui::renderWindow(picture, shot));
+      CDC dc;
+      dc.CreateCompatibleDC(nullptr);
+      dc.SelectObject(&shot);
+      BITMAP info{};
+      shot.GetBitmap(&info);
+      ASSERT_GT(info.bmWidth, 10);
+      corner = dc.GetPixel(1, 1);
+      dark = 0;
+      for (int x = 0; x < info.bmWidth; ++x)
+        for (int y = 0; y < info.bmHeight; ++y) dark += dc.GetPixel(x, y) == RGB(0, 0, 0) ? 1 : 0;
+    };
+    COLORREF corner = 0;
+    int dark = 0;
+    pixelsOf(corner, dark);
+    EXPECT_EQ(corner, RGB(255, 255, 255));
+    EXPECT_GT(dark, 20) << "the sketch's lines";
+    CBitmap eye;
+    {
+      CDC dc;
+      dc.CreateCompatibleDC(nullptr);
+      eye.CreateCompatibleBitmap(&dc, 20, 30);
+      dc.SelectObject(&eye);
+      dc.FillSolidRect(0, 0, 20, 30, RGB(30, 90, 200));
+    }
+    afxui::registerBitmapResource(IDB_VISUAL_ANGLE, eye);
+    pixelsOf(corner, dark);
+    EXPECT_EQ(corner, RGB(30, 90, 200));
+    EXPECT_EQ(dark, 0);
+    clickButton(d, IDOK);
+  });
+  EXPECT_EQ(CStimFaceqvVisualqv::visualAngleCalculate(), 1);
 }
