@@ -599,7 +599,7 @@ struct PickingPipeline : CMEGSpctmMagCxCSrcPrcsqv {
 // Every operator code picks through cmpLfdCxcSelect: pick then operate gives the K x K pairs of
 // the K strongest sensors with the kinds of the code's table by their places among them (b < a,
 // b = a, b > a), operate then pick the strongest pair records of all S x S; the scan fits a slot
-// of differences and sums in any mix and refuses one that mixes them with products.
+// of any mix of kinds, products beside differences and sums included.
 TEST(SpctmMagCxCScan, EveryOperatorCodePicksWithItsPairKinds) {
   Rig rig;
   const int table[10][3] = {{0, 1, 2}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}, {0, 1, 0},
@@ -627,14 +627,15 @@ TEST(SpctmMagCxCScan, EveryOperatorCodePicksWithItsPairKinds) {
         EXPECT_EQ(pr.b, order[static_cast<size_t>(b)]);
         EXPECT_EQ(pr.kind, table[code][b < a ? 0 : b == a ? 1 : 2]) << a << " " << b;
       }
-    // The scan of the voxel's K x K pairs: mixed differences and sums (codes 1, 2, 4) are fitted; products
-    // beside them (codes 0, 7) are not.
+    // The scan of the voxel's K x K pairs: differences and sums in any mix (codes 1, 2, 4), and
+    // products beside them (codes 0, 7), are fitted.
     ASSERT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0), 1);
     int64_t T = 0, F = 0;
     ASSERT_EQ(p.getComputedSpctmSize(T, F), 1);
     std::vector<double> out(static_cast<size_t>(T * 24));
     std::vector<char> valid;
-    EXPECT_EQ(p.scanVoxelRows(v, T, 24, out.data(), valid), code == 0 || code == 7 ? 0 : 1);
+    p.slotCodes[0] = code;
+    EXPECT_EQ(p.scanVoxelRows(v, T, 24, out.data(), valid), 1);
     // Operate then pick: the strongest records of the code's operator on all pairs.
     p.slotNormalSensors[0] = 3;
     p.slotVectorSensors[0] = 0;
