@@ -510,7 +510,7 @@ int CMEGSpctmMagCxCSrcPrcsqv::_08aCheckInitLfdPickSns() {
   return 1;
 }
 
-int CMEGSpctmMagCxCSrcPrcsqv::checkTimeFreqSettings() {
+int CMEGSpctmMagCxCSrcPrcsqv::checkTimeFreqSettings(int) {
   for (Window& w : windows) {
     if (!w.active) continue;
     w.points = w.end - w.begin + 1;
@@ -829,11 +829,12 @@ int CMEGSpctmMagCxCSrcPrcsqv::computeSpctm(const double* const* channels, int64_
   if (window != 0 && window != 1) return 0;
   if (channels == nullptr || fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || getSpctmKFreq() < 1) return 0;
   const Window& w = windows[window];
+  // A window outside the samples (a mark may move it there) is refused without a message.
+  if (w.begin < 0 || w.begin >= samples || w.end < 0 || w.end >= samples) return 0;
   if (w.end < w.begin) {
     showMessage(CString(" data sample has not been initialized correctly!"));
     return 0;
   }
-  if (w.begin < 0 || w.end >= samples) return 0;
   const int64_t S = fwdData->getNumSns(), V = fwdData->getNumSrc();
   const CFISrcSnsLf* first = nullptr;
   for (int64_t v = 0; v < V && first == nullptr; ++v)
@@ -949,6 +950,7 @@ int CMEGSpctmMagCxCSrcPrcsqv::setGbtData2Trial(const CGaborTransform* g, CMDTria
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::computeAllFwdSnsSpctm(CMDTrialqv* trial, int window, int64_t pad) {
+  if (trial == nullptr && megData != nullptr) trial = megData->getCurrentTrialPt();
   if (trial == nullptr) return 0;
   const int n = trial->getTotalChannel();
   if (n < 1 || trial->getChannel(0) == nullptr) {

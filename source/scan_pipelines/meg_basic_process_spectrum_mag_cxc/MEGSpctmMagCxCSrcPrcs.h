@@ -159,8 +159,8 @@ class CMEGSpctmMagCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSeriesFamily>, pu
     return (this->*m_imageHook)(voxel, row, count, values);
   }
   // Every active window (or the accumulation segment) holds at least 7 samples and the
-  // transform is set up; the messages of the transform check.
-  int checkTimeFreqSettings();
+  // transform is set up; the messages of the transform check. The argument is not read.
+  int checkTimeFreqSettings(int = 0);
   // Morlet kernels for the frequencies at the sampling rate (mode 0); 0 for another mode.
   int setupTimeFreqCompute(double sampleRate, const std::vector<double>& freqs, double nCycles);
   // The settings window of the chosen transform ("CWT Settings" in mode 0, "Gabor Settings" in
@@ -199,11 +199,11 @@ class CMEGSpctmMagCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSeriesFamily>, pu
   // 1 when the estimate fits the available memory; else the message and 0.
   int checkScanMemory(int64_t valuesPerVoxel, int64_t slices, int64_t images);
 
-  // Spectra of every forward sensor of the trial over window w (0 or 1), each transformed from
+  // Spectra of every forward sensor of the trial (null: the current trial) over window w (0 or 1), each transformed from
   // the samples of the window (pad 0) or of [begin - pad, end + pad]. With useTriggerShift and
   // a marker class the class's mean trigger shift becomes triggerShift and the window moves by
   // the trial's mark minus that shift (triggerOffset). 0 for a trial without the sensors' channels, a window outside the samples
-  // (" data sample has not been initialized correctly!" for an end before its begin), or
+  // (no message) or, inside them, with an end before its begin (" data sample has not been initialized correctly!"), or
   // without kernels.
   int computeAllFwdSnsSpctm(CMDTrialqv* trial, int window, int64_t pad = 0);
   // The spectra last computed for a window into the trial: every forward sensor's channel holds
