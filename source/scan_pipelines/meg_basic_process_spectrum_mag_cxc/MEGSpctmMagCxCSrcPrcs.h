@@ -73,8 +73,8 @@ class CMEGSpctmMagCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSeriesFamily>, pu
   // reference-sensor settings, the slot codes, the scan mode and sub-mode and the store mode;
   // the forward data and settings image are then shared. 0 for null, else 1.
   int setParams(const CMEGSpctmMagCxCSrcPrcsqv* other);
-  // Two sample series from start combined into column `column` of rows: kind 0 a - b, 1 a + b,
-  // 2 a x b (n rows); 3 the covariance and 4 the Pearson correlation of windows of covWindow
+  // Two sample series from start combined into column `column` of rows: kind 0 a - b, 1 a + b
+  // (the sum, as kind 1 of the pairs is; not a second difference), 2 a x b (n rows); 3 the covariance and 4 the Pearson correlation of windows of covWindow
   // samples every covStep samples, one row per whole window. The rows written; 0 for another
   // kind or missing arguments.
   int64_t trlDataCxcOperator(int kind, const double* a, const double* b, int64_t start, int64_t n, double** rows,
