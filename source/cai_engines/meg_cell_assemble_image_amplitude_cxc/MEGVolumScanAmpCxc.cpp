@@ -5,7 +5,7 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
-#include "source/cai_engines/source_scan_basic_process/BuildSrcImg4SrcScan.h"
+#include "source/cai_engines/source_scan_basic_process/PairScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrialFilter.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
@@ -171,6 +171,34 @@ int CMEGVolumScanAmpCxc::grdScanWav01TrlSrc_Accumult(CMDTrialqv* trial, int wind
   return 1;
 }
 
+CVolumSourcImagqv* CMEGVolumScanAmpCxc::_voxelProduceStoreSelect(int64_t slices) {
+  if (m_pPipeline == nullptr) return nullptr;
+  CMEGAmpCxcSrcPrcs& p = *m_pPipeline;
+  CVolumSourcImagqv* image = p._91getSam4Default(imageValues(), slices);
+  if (image == nullptr) {
+    if (p.lastMessage.Find(CString("Not enough memory")) == -1)
+      p.showMessage(CString("creating SAM storage failed, is there enough memory \n"));
+    m_strReport = p.lastMessage;
+    return nullptr;
+  }
+  srcscan::labelPairScanImage(image, static_cast<int>(p.storeMode));
+  return image;
+}
+
+CVolumSourcImagqv* CMEGVolumScanAmpCxc::_filtVoxStorWndSelect() {
+  if (m_pPipeline == nullptr) return nullptr;
+  m_pPipeline->checkSelectBE4ScanStor(1);
+  if (m_pPipeline->filterMode != 0 && m_pPipeline->filterMode != 1) return nullptr;
+  return _voxelProduceStoreSelect(imageSlices());
+}
+
+int CMEGVolumScanAmpCxc::caiGridScan03SelectMethods(CMDTrialqv* trial, int window, CVolumSourcImagqv* image) {
+  if (m_pPipeline == nullptr) return 0;
+  if (m_pPipeline->storeMode == CMEGAmpCxcSrcPrcs::kRealTime) return grdScanWav01TrlSrc_RealTime(trial, window, image);
+  if (m_pPipeline->storeMode == CMEGAmpCxcSrcPrcs::kAccumulation) return grdScanWav01TrlSrc_Accumult(trial, window, image);
+  return 0;
+}
+
 int CMEGVolumScanAmpCxc::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImagqv* sumActive,
                                             CVolumSourcImagqv* sumControl, CVolumSourcImagqv* sumDifference) {
   CMEGAmpCxcSrcPrcs& p = *m_pPipeline;
@@ -178,47 +206,11 @@ int CMEGVolumScanAmpCxc::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImagqv
   std::unique_ptr<CMDTrialqv> filtered;
   double low = 0.0, high = 0.0;
   CMDTrialqv* data = srcscan::pipelineSamplesToScan(&p, trial, filtered, &low, &high);
-  if (data == nullptr) return 0;
-  if (!p.prepareTrial(data)) return 0;
-  std::vector<std::unique_ptr<CVolumSourcImagqv>> images;
-  std::vector<int> windowOf;
-  for (int w = 0; w < 2; ++w) {
-    if (!p.windows[w].active) continue;
-    std::unique_ptr<CVolumSourcImagqv> image(p._91getSam4Default(imageValues(), imageSlices()));
-    if (image == nullptr) {
-      m_strReport = p.lastMessage;
-      return 0;
-    }
-    srcscan::labelPairScanImage(image.get(), static_cast<int>(p.storeMode));
-    const int ok = p.storeMode == CMEGAmpCxcSrcPrcs::kAccumulation ? grdScanWav01TrlSrc_Accumult(data, w, image.get())
-                                                                    : grdScanWav01TrlSrc_RealTime(data, w, image.get());
-    if (!ok || m_bStopped) return 0;
-    image->addMFB4SI(low, high);  // the band of the samples scanned
-    images.push_back(std::move(image));
-    windowOf.push_back(w);
-  }
-  // Both windows: the active image less the control's mean over its slices, as a third image.
-  if (images.size() == 2) {
-    std::unique_ptr<CVolumSourcImagqv> difference(p._91getSam4Default(imageValues(), imageSlices()));
-    if (difference == nullptr) {
-      m_strReport = p.lastMessage;
-      return 0;
-    }
-    srcscan::labelPairScanImage(difference.get(), static_cast<int>(p.storeMode));
-    if (!CBuildSrcImg4SrcScanqv()._10ActCtlSubCGCQ(images[0].get(), images[1].get(), difference.get())) return 0;
-    images.push_back(std::move(difference));
-    windowOf.push_back(2);
-  }
-  CVolumSourcImagqv* sums[3] = {sumActive, sumControl, sumDifference};
-  for (size_t i = 0; i < images.size(); ++i)
-    if (sums[windowOf[i]] != nullptr && !CMEGAmpCxcSrcPrcs::addImage2Sum(images[i].get(), sums[windowOf[i]]))
-      return 0;
-  for (auto& image : images) {
-    image->notes += p.channelNote;
-    if (!p.addNewFnctVlum2Trial(image.get(), trial, CString())) return 0;
-    image.release();  // the trial owns it now
-  }
-  return 1;
+  if (data == nullptr || !p.prepareTrial(data)) return 0;
+  CVolumSourcImagqv* const sums[3] = {sumActive, sumControl, sumDifference};
+  return srcscan::scanTrialWindowImages(
+      *this, p, trial, data, low, high, sums, [&p](CVolumSourcImagqv& image) { image.notes += p.channelNote; },
+      [this] { return m_bStopped; });
 }
 
 int CMEGVolumScanAmpCxc::getCheck1stTrl4InitFwdInvData() {

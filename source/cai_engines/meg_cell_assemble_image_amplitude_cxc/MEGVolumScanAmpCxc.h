@@ -59,6 +59,18 @@ class CMEGVolumScanAmpCxc {
   int filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImagqv* sumActive = nullptr,
                          CVolumSourcImagqv* sumControl = nullptr, CVolumSourcImagqv* sumDifference = nullptr);
 
+  // A new zeroed image of imageValues() values per voxel and `slices` slices labelled by the
+  // store mode ("Crl Gof Gov Qx \n" in real time, the raw accumulation text when accumulating);
+  // null with "creating SAM storage failed, is there enough memory \n" when it cannot be made.
+  // The caller owns it.
+  CVolumSourcImagqv* _voxelProduceStoreSelect(int64_t slices);
+  // After the quiet window check: null for a filter mode other than 0 and 1, else
+  // _voxelProduceStoreSelect with window 0's slices.
+  CVolumSourcImagqv* _filtVoxStorWndSelect();
+  // Store mode 0 the real-time scan, 1 the accumulation scan; any other store mode scans nothing
+  // and answers 0 (an image of zeros is no result).
+  int caiGridScan03SelectMethods(CMDTrialqv* trial, int window, CVolumSourcImagqv* image);
+
   // One window of a trial into image: real time (row j into slice j) or accumulation (segments
   // of the accumulation points, best and summed values, sums divided by their hit counts). 0 for
   // a missing trial or an image of another layout; 1 otherwise, also when stopped (m_bStopped).

@@ -1,7 +1,5 @@
 #include "source/cai_engines/meg_cell_assemble_image_spectrum_mag_cxc/MEGVlmScanSpctmMagCxC.h"
 
-#include "source/cai_engines/source_scan_basic_process/BuildSrcImg4SrcScan.h"
-
 #include "analysis/data_process/FilteredTrialCopy.h"
 #include "analysis/data_process/MEGFilterqv.h"
 #include "core/markers/MarkerData.h"
@@ -9,9 +7,11 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "source/cai_engines/source_scan_basic_process/CaiScanRoot.h"
+#include "source/cai_engines/source_scan_basic_process/PairScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrialFilter.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/cai_engines/source_scan_basic_process/VoxelProduceStore.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
 #include "source/volume_source_image/VolumSourcImag.h"
@@ -38,7 +38,7 @@ int CMEGVlmScanSpctmMagCxCqv::gridSrcScanInit() {
   CMEGSpctmMagCxCSrcPrcsqv* p = run();
   if (p == nullptr || p->fwdData == nullptr) return 0;
   if (!p->fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() || !p->checkPatternMatchParam() || !p->checkSelectBE4ScanStor(1) ||
-      !p->checkTimeFreqSettings())
+      !p->checkTimeFreqSettings() || !p->_07aInitSrcSnsLfAmpGrd4MomBcm() || !p->_60bInitWavMtx4MomBcmp())
     return 0;
   if (p->filterMode == 1 && p->getCurrentFilter() == nullptr) {
     p->showMessage(CString("There is no current filter to filter the trials with; set one up first."));
@@ -67,21 +67,34 @@ int CMEGVlmScanSpctmMagCxCqv::gridSrcScanInit() {
   return p->checkScanMemory(P, a.timeCount, summing() ? 2 * perTrial : perTrial);
 }
 
+int64_t CMEGVlmScanSpctmMagCxCqv::imageValues() const {
+  const CMEGSpctmMagCxCSrcPrcsqv* p = run();
+  return p != nullptr && p->fwdData != nullptr ? 2 * p->fwdData->getNumLf() + CMEGSpctmMagCxCSrcPrcsqv::kMeasures : 0;
+}
+
 CVolumSourcImagqv* CMEGVlmScanSpctmMagCxCqv::_voxelProduceStoreSelect(int64_t slices) {
   CMEGSpctmMagCxCSrcPrcsqv* p = run();
   if (p == nullptr || p->fwdData == nullptr) return nullptr;
-  const int64_t P = 2 * p->fwdData->getNumLf() + CMEGSpctmMagCxCSrcPrcsqv::kMeasures;
-  CVolumSourcImagqv* image = p->_91getSam4Default(P, slices);
+  CVolumSourcImagqv* image = p->_91getSam4Default(imageValues(), slices);
   if (image == nullptr) {
     if (p->lastMessage.Find(CString("Not enough memory")) == -1)
       p->showMessage(CString("creating SAM storage failed, is there enough memory \n"));
     return nullptr;
   }
+  srcscan::labelPairScanImage(image, static_cast<int>(p->storeMode));
   return image;
 }
 
-int CMEGVlmScanSpctmMagCxCqv::scanRows(int window, int64_t rows, CVolumSourcImagqv* image, bool accumulate) {
-  (void)window;
+CVolumSourcImagqv* CMEGVlmScanSpctmMagCxCqv::_filtVoxStorWndSelect() {
+  CMEGSpctmMagCxCSrcPrcsqv* p = run();
+  if (p == nullptr) return nullptr;
+  p->checkSelectBE4ScanStor(1);
+  if (p->filterMode != 0 && p->filterMode != 1) return nullptr;
+  return _voxelProduceStoreSelect(p->windows[0].timeCount);
+}
+
+int CMEGVlmScanSpctmMagCxCqv::scanRows(CMDTrialqv* trial, int window, int64_t rows, CVolumSourcImagqv* image,
+                                       bool accumulate) {
   CMEGSpctmMagCxCSrcPrcsqv* p = run();
   const int64_t V = image->getSizeWHD(), P = image->getDataPts4Voxel(), S = image->getTimeSliceTotal();
   if (V != p->numVoxels || rows > S || P < CMEGSpctmMagCxCSrcPrcsqv::kMeasures) {
@@ -89,29 +102,38 @@ int CMEGVlmScanSpctmMagCxCqv::scanRows(int window, int64_t rows, CVolumSourcImag
     return 0;
   }
   const int n = std::max(threads, 1);
-  std::vector<std::vector<double>> work(static_cast<size_t>(n));
-  std::vector<std::vector<char>> valid(static_cast<size_t>(n));
+  // Thread 0 runs the pipeline's own steps, every other thread a worker of them over the
+  // pipeline, each with its own rows and matchers.
+  std::vector<std::unique_ptr<CSpctmMagCxCRowSteps>> workers(static_cast<size_t>(n));
+  for (int t = 1; t < n; ++t) workers[static_cast<size_t>(t)] = std::make_unique<CSpctmMagCxCRowSteps>(*p);
+  std::vector<std::vector<double>> work(static_cast<size_t>(n), std::vector<double>(static_cast<size_t>(P)));
   std::vector<int64_t> failed(static_cast<size_t>(n), 0);
+  const int64_t B = p->windows[window].begin;
   double* out = image->getTimeVoxelPt();
+  CVoxelProduceStore store;
   std::atomic<int64_t> finished{0};
   const int done = srcscan::parallelVoxelPass(V, n, 16, stop, [&](int t, int64_t v) {
     const int64_t d = ++finished;
     if (t == 0) p->updateProgressInf(V, d);
     if (!p->voxelInUse(v)) return;
-    std::vector<double>& buf = work[static_cast<size_t>(t)];
-    buf.resize(static_cast<size_t>(rows * P));
-    if (!p->scanVoxelRows(v, rows, P, buf.data(), valid[static_cast<size_t>(t)])) {
+    CSpctmMagCxCRowSteps& steps = t == 0 ? *p : *workers[static_cast<size_t>(t)];
+    if (!steps.selectTrlData2AmpCxc(trial, window, v)) {
       ++failed[static_cast<size_t>(t)];
       return;
     }
+    double* row = work[static_cast<size_t>(t)].data();
     for (int64_t j = 0; j < rows; ++j) {
-      if (!valid[static_cast<size_t>(t)][static_cast<size_t>(j)]) continue;
-      double* dst = out + j * V * P + v * P;
-      const double* src = buf.data() + j * P;
-      if (accumulate)
-        for (int64_t k = 0; k < P; ++k) dst[k] += src[k];
-      else
-        std::copy(src, src + P, dst);
+      if (!steps._08bGetMom_LfPickSnsBcm(window, v, j)) continue;
+      std::fill(row, row + P, 0.0);
+      int64_t count = P;
+      if (steps._08cBmeaCmp2SI(v, window, B + j, j, count, row) < 1) continue;
+      const int64_t index = j * V * P + v * P;
+      if (!accumulate) {
+        store.srcImgStorRaw(index, image, count, row);
+        continue;
+      }
+      // Accumulation adds the row into its slice; each slice is divided once by its own count.
+      for (int64_t k = 0; k < count; ++k) out[index + k] += row[k];
     }
   });
   for (int64_t f : failed) failedVoxels += f;
@@ -124,7 +146,7 @@ int CMEGVlmScanSpctmMagCxCqv::grdScanWav01TrlSrc_RealTime(CMDTrialqv* trial, int
   if (!p->computeAllFwdSnsSpctm(trial, window)) return 0;
   int64_t T = 0, F = 0;
   if (!p->getComputedSpctmSize(T, F)) return 0;
-  return scanRows(window, T, image, false);
+  return scanRows(trial, window, T, image, false);
 }
 
 int64_t CMEGVlmScanSpctmMagCxCqv::getAcumScanSelect(int64_t D, int64_t begin, int64_t end, int64_t border) {
@@ -154,7 +176,7 @@ int CMEGVlmScanSpctmMagCxCqv::grdScanWav01TrlSrc_Accumult(CMDTrialqv* trial, int
     w.begin = B0 + o;
     w.end = std::min(w.begin + D - 1, E0);
     int64_t T = 0, F = 0;
-    if (!p->computeAllFwdSnsSpctm(trial, window, K) || !p->getComputedSpctmSize(T, F) || !scanRows(window, T, image, true))
+    if (!p->computeAllFwdSnsSpctm(trial, window, K) || !p->getComputedSpctmSize(T, F) || !scanRows(trial, window, T, image, true))
       ok = 0;
     else
       for (int64_t k = 0; k < T; ++k) hits[static_cast<size_t>(k)] += p->rowScored(k, T) ? 1.0 : 0.0;
@@ -180,22 +202,6 @@ int CMEGVlmScanSpctmMagCxCqv::caiGridScan03SelectMethods(CMDTrialqv* trial, int 
   return 0;
 }
 
-namespace {
-
-int addInto(const CVolumSourcImagqv* a, CVolumSourcImagqv* sum) {
-  if (a == nullptr || sum == nullptr) return 1;
-  const int64_t n = a->getSizeWHD() * a->getDataPts4Voxel() * a->getTimeSliceTotal();
-  if (sum->getSizeWHD() != a->getSizeWHD() || sum->getDataPts4Voxel() != a->getDataPts4Voxel() ||
-      sum->getTimeSliceTotal() != a->getTimeSliceTotal())
-    return 0;
-  const double* x = a->getTimeVoxelPt();
-  double* y = sum->getTimeVoxelPt();
-  for (int64_t i = 0; i < n; ++i) y[i] += x[i];
-  return 1;
-}
-
-}  // namespace
-
 int CMEGVlmScanSpctmMagCxCqv::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImagqv* actSum,
                                                  CVolumSourcImagqv* ctlSum, CVolumSourcImagqv* macSum) {
   CMEGSpctmMagCxCSrcPrcsqv* p = run();
@@ -204,31 +210,11 @@ int CMEGVlmScanSpctmMagCxCqv::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcI
   double low = 0.0, high = 0.0;
   CMDTrialqv* data = srcscan::pipelineSamplesToScan(p, trial, filtered, &low, &high);
   if (data == nullptr) return 0;
-  std::unique_ptr<CVolumSourcImagqv> A, C, M;
-  for (int w = 0; w < 2; ++w) {
-    if (!p->windows[w].active) continue;
-    std::unique_ptr<CVolumSourcImagqv> image(_voxelProduceStoreSelect(p->windows[w].timeCount));
-    if (image == nullptr) return 0;
-    srcscan::labelPairScanImage(image.get(), p->storeMode);
-    if (!caiGridScan03SelectMethods(data, w, image.get())) return 0;
-    image->addMFB4SI(low, high);  // the band of the samples scanned
-    (w == 0 ? A : C) = std::move(image);
-  }
-  if (A != nullptr && C != nullptr) {
-    // The active image less the control's mean over its slices.
-    M.reset(_voxelProduceStoreSelect(p->windows[0].timeCount));
-    if (M == nullptr) return 0;
-    srcscan::labelPairScanImage(M.get(), p->storeMode);
-    if (!CBuildSrcImg4SrcScanqv()._10ActCtlSubCGCQ(A.get(), C.get(), M.get())) return 0;
-  }
-  if (!addInto(A.get(), actSum) || !addInto(C.get(), ctlSum) || !addInto(M.get(), macSum)) return 0;
-  for (std::unique_ptr<CVolumSourcImagqv>* image : {&A, &C, &M}) {
-    if (*image == nullptr) continue;
-    appendScanChannelNote(p, (*image)->notes);
-    if (!p->addNewFnctVlum2Trial(image->get(), trial, CString())) return 0;
-    image->release();  // the trial owns it now
-  }
-  return 1;
+  CVolumSourcImagqv* const sums[3] = {actSum, ctlSum, macSum};
+  // A stopped scan answers 0 itself.
+  return srcscan::scanTrialWindowImages(
+      *this, *p, trial, data, low, high, sums, [p](CVolumSourcImagqv& image) { appendScanChannelNote(p, image.notes); },
+      [] { return false; });
 }
 
 bool CMEGVlmScanSpctmMagCxCqv::summing() const {
@@ -293,8 +279,9 @@ int CMEGVlmScanSpctmMagCxCqv::gridSrcScan01AllTrials() {
   std::unique_ptr<CVolumSourcImagqv> sums[3];
   if (summing()) {
     const int count = p->windows[1].active ? 3 : 1;
+    // Of the layout of the trial images, without their label.
     for (int k = 0; k < count; ++k) {
-      sums[k].reset(_voxelProduceStoreSelect(p->windows[0].timeCount));
+      sums[k].reset(p->_91getSam4Default(imageValues(), p->windows[0].timeCount));
       if (sums[k] == nullptr) return 0;
     }
   }
@@ -323,9 +310,11 @@ int CMEGVlmScanSpctmMagCxCqv::gridSrcScan01AllTrials() {
                 static_cast<int>(scannedTrials), static_cast<int>(trials.size()),
                 p->scanName);
   }
-  if (failedVoxels > 0) {
+  // Voxels whose data failed in a pass, and those the preparation took out of use.
+  const int64_t unscanned = failedVoxels + p->failedVoxels;
+  if (unscanned > 0) {
     CString more;
-    more.Format(" (%d voxels could not be scanned)", static_cast<int>(failedVoxels));
+    more.Format(" (%d voxels could not be scanned)", static_cast<int>(unscanned));
     text += more;
   }
   p->lastMessage = text;

@@ -32,9 +32,16 @@ class CMEGVlmScanSpctmMagCxCqv {
   // mode 1, selection mode 2 without a marker class or dataset, active and control windows of different lengths, more memory than
   // is available. 0 with the reason in the pipeline's last message.
   int gridSrcScanInit();
-  // A new zeroed image of 2 x components + 12 values per voxel and `slices` slices with the
-  // store mode's label; null (with a message) when it cannot be made.
+  // A new zeroed image of imageValues() values per voxel and `slices` slices labelled by the
+  // store mode ("Crl Gof Gov Qx \n" in real time, the raw accumulation text when accumulating);
+  // null with "creating SAM storage failed, is there enough memory \n" when it cannot be made.
+  // The caller owns it.
   CVolumSourcImagqv* _voxelProduceStoreSelect(int64_t slices);
+  // After the quiet window check: null for a filter mode other than 0 and 1, else
+  // _voxelProduceStoreSelect with window 0's time count.
+  CVolumSourcImagqv* _filtVoxStorWndSelect();
+  // Values per voxel of the images: 2 x lead-field components + 12.
+  int64_t imageValues() const;
   // One trial and window into the image: real time stores row j in slice j (the image must have
   // as many slices as rows); accumulation scans the window in segments of the accumulation
   // points, each transformed with the kernel border of samples around it so that every row is
@@ -46,6 +53,8 @@ class CMEGVlmScanSpctmMagCxCqv {
   // The last sample the accumulation scans for segments of D from begin to end: end, or 0 when
   // end < begin or D < 1.
   static int64_t getAcumScanSelect(int64_t D, int64_t begin, int64_t end, int64_t border);
+  // Store mode 0 the real-time scan, 1 the accumulation scan; any other store mode scans nothing
+  // and answers 0 (an image of zeros is no result).
   int caiGridScan03SelectMethods(CMDTrialqv* trial, int window, CVolumSourcImagqv* image);
   // The images of one trial: the active window's, the control window's and active minus
   // control, attached to the trial and added into the sums given. A stopped or failed trial
@@ -77,7 +86,9 @@ class CMEGVlmScanSpctmMagCxCqv {
   CMEGSpctmMagCxCSrcPrcsqv* run() const { return m_run != nullptr ? m_run : pipeline; }
   // Summed images: multi-trial results, a selection mode other than 0 and a result trial.
   bool summing() const;
-  int scanRows(int window, int64_t rows, CVolumSourcImagqv* image, bool accumulate);
+  // The voxel pass over rows 0..rows-1 of the spectra of the trial's window: each voxel in use
+  // selected, each row solved and its values stored into its slice (raw, or added for the mean).
+  int scanRows(CMDTrialqv* trial, int window, int64_t rows, CVolumSourcImagqv* image, bool accumulate);
   bool stopped() const { return stop != nullptr && stop->load() != 0; }
   CMEGSpctmMagCxCSrcPrcsqv* m_run = nullptr;
 };

@@ -1,19 +1,23 @@
 // What the channel-by-channel scan engines share around their scans: the largest pair count of
 // a voxel, the memory check of a scan with its report, the trial loop (the trials of the
-// selection mode scanned one by one, counted, and the engine's report on them), and the report
-// of a scan that could not be set up.
+// selection mode scanned one by one, counted, and the engine's report on them), the report of a
+// scan that could not be set up, and the images of one trial.
 #pragma once
 
 #include "afx/String.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/BuildSrcImg4SrcScan.h"
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 
+#include "source/volume_source_image/VolumSourcImag.h"
+
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace srcscan {
@@ -188,6 +192,40 @@ bool scanPairTrials(Engine& engine, Pipeline* p, CMEGDataqv* data, int mode, con
     }
   }
   return done;
+}
+
+// The images of one trial of an engine that scans windows into images of one layout: for window 0
+// and, when active, window 1 a new image of the engine's (_filtVoxStorWndSelect) scanned from
+// `data` by the store mode (caiGridScan03SelectMethods) and given the band low..high of the samples
+// scanned; with both, a third image of the same kind holding the active image less the control's
+// mean over its slices. Only once the whole trial is scanned is each image added into its sum (the
+// active, control and difference sums; null ones left out), given note(image) and attached to the
+// trial with an empty name. 0 when an image cannot be made, a scan fails or stopped() says so,
+// or an image is not taken.
+template <class Engine, class Pipeline, class Note, class Stopped>
+int scanTrialWindowImages(Engine& e, Pipeline& p, CMDTrialqv* trial, CMDTrialqv* data, double low, double high,
+                          CVolumSourcImagqv* const (&sums)[3], Note note, Stopped stopped) {
+  std::unique_ptr<CVolumSourcImagqv> images[3];
+  for (int w = 0; w < 2; ++w) {
+    if (!p.windows[w].active) continue;
+    images[w].reset(e._filtVoxStorWndSelect());
+    if (images[w] == nullptr || !e.caiGridScan03SelectMethods(data, w, images[w].get()) || stopped()) return 0;
+    images[w]->addMFB4SI(low, high);
+  }
+  if (images[0] != nullptr && images[1] != nullptr) {
+    images[2].reset(e._filtVoxStorWndSelect());
+    if (images[2] == nullptr || !CBuildSrcImg4SrcScanqv()._10ActCtlSubCGCQ(images[0].get(), images[1].get(), images[2].get()))
+      return 0;
+  }
+  for (int i = 0; i < 3; ++i)
+    if (images[i] != nullptr && sums[i] != nullptr && !addImageToSum(images[i].get(), sums[i])) return 0;
+  for (std::unique_ptr<CVolumSourcImagqv>& image : images) {
+    if (image == nullptr) continue;
+    note(*image);
+    if (!p.addNewFnctVlum2Trial(image.get(), trial, CString())) return 0;
+    image.release();  // the trial owns it now
+  }
+  return 1;
 }
 
 }  // namespace srcscan

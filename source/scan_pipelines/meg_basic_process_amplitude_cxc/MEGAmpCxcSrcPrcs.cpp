@@ -22,8 +22,6 @@
 #include "source/scan_pipelines/meg_basic_process_cxc/CxcMatchSetup.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
-#include <Eigen/Dense>
-
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -307,8 +305,7 @@ int CMEGAmpCxcSrcPrcs::_41BsetSnsBeam4Invs_LfdAmpPikOpt() {
     VoxelOperator& op = s.amp[static_cast<size_t>(v)];
     // Strongest first; of equal strengths the earlier sensor.
     for (const int64_t j : cxc::strongestSensors(records, K))
-      op.picks.push_back({static_cast<int32_t>(j), static_cast<int32_t>(j), -1});
-    op.unknowns = s.components;
+      op.picks.push_back({static_cast<int32_t>(j), static_cast<int32_t>(j), cxc::kSingle});
     updateProgressInf(s.voxels, v);
   }
   return 1;
@@ -456,13 +453,8 @@ int CMEGAmpCxcSrcPrcs::checkPatternMatchParam() {
 
 int CMEGAmpCxcSrcPrcs::_08aCheckInitLfdPickSns() {
   if (scanMode < kAmplitude || scanMode > kMixed) return 0;
-  if (scanMode != kCxc && (ampTotalSensors <= 3 || ampKeySensors <= 3 ||
-                           !ampMatch.checkInitPickData(ampTotalSensors, ampKeySensors)))
-    return 0;
-  if (scanMode != kAmplitude) {
-    const int64_t pairs = partEntries(0);
-    if (pairs <= 3 || slotKeySensors[0] <= 3 || !cxcMatch.checkInitPickData(pairs, slotKeySensors[0])) return 0;
-  }
+  if (scanMode != kCxc && !cxc::checkPickBuffers(ampMatch, ampTotalSensors, ampKeySensors)) return 0;
+  if (scanMode != kAmplitude && !cxc::checkPickBuffers(cxcMatch, partEntries(0), slotKeySensors[0])) return 0;
   return 1;
 }
 
@@ -486,7 +478,6 @@ int CMEGAmpCxcSrcPrcs::_07aInitSrcSnsLfAmpGrd4MomBcm() {
   std::vector<VoxelOperator>* parts[4] = {&s.amp, &s.slot[0], &s.slot[1], &s.slot[2]};
   bool any = false;
   failedVoxels = 0;
-  const int64_t c = s.components;
   CFISrcSnsLf records;
   auto unusable = [&](int64_t v) {
     if (s.inUse[static_cast<size_t>(v)]) ++failedVoxels;
@@ -497,38 +488,12 @@ int CMEGAmpCxcSrcPrcs::_07aInitSrcSnsLfAmpGrd4MomBcm() {
     any = true;
     for (int64_t v = 0; v < s.voxels; ++v) {
       VoxelOperator& op = (*parts[p])[static_cast<size_t>(v)];
-      const int64_t n = static_cast<int64_t>(op.picks.size()), Q = op.unknowns;
-      if (p > 0) {
-        // A slot's pairs: the moment from its linear pairs, the source covariance from its
-        // quadratic ones.
-        voxelRecords(v, records);
-        if (records.snsLf == nullptr || !op.fit.prepare(records, op.picks.data(), n)) unusable(v);
-        continue;
-      }
-      const double* L = s.lf.data() + v * s.sensors * c;
-      op.design.assign(static_cast<size_t>(n * Q), 0.0);
-      for (int64_t i = 0; i < n; ++i) std::copy(L + op.picks[i].a * c, L + (op.picks[i].a + 1) * c, op.design.data() + i * Q);
-      Eigen::Map<const Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>> D(op.design.data(), n, Q);
-      Eigen::JacobiSVD<Eigen::MatrixXd> svd(D, Eigen::ComputeThinU | Eigen::ComputeThinV);
-      const Eigen::VectorXd& w = svd.singularValues();
-      // Directions the picks cannot see (the radial moment of a sphere) are left out.
-      const double tol = w.size() > 0 ? w(0) * 1e-10 : 0.0;
-      Eigen::VectorXd inv = Eigen::VectorXd::Zero(w.size());
-      int64_t rank = 0;
-      for (Eigen::Index k = 0; k < w.size(); ++k)
-        if (w(k) > tol) {
-          inv(k) = 1.0 / w(k);
-          ++rank;
-        }
-      if (rank == 0) {
+      // The amplitude part's moment from the picked sensors' lead fields; a slot's moment from
+      // its linear pairs and its source covariance from its quadratic ones. Directions the
+      // picks cannot see (the radial moment of a sphere) are left out.
+      voxelRecords(v, records);
+      if (records.snsLf == nullptr || !op.fit.prepare(records, op.picks.data(), static_cast<int64_t>(op.picks.size())))
         unusable(v);
-        op.pinv.clear();
-        continue;
-      }
-      const Eigen::MatrixXd P = svd.matrixV() * inv.asDiagonal() * svd.matrixU().transpose();
-      op.pinv.resize(static_cast<size_t>(Q * n));
-      for (int64_t q = 0; q < Q; ++q)
-        for (int64_t i = 0; i < n; ++i) op.pinv[static_cast<size_t>(q * n + i)] = P(q, i);
     }
   }
   return any ? 1 : 0;
@@ -677,9 +642,9 @@ int CMEGAmpCxcSrcPrcs::selectParts(CMDTrialqv* trial, int window, int64_t voxel,
     const int64_t n = static_cast<int64_t>(op.picks.size());
     m_measured[p].assign(static_cast<size_t>(m * n), 0.0);
     for (int64_t i = 0; i < n; ++i) {
-      const int kind = p == 0 ? -1 : op.picks[i].kind;
+      const int kind = p == 0 ? cxc::kSingle : op.picks[i].kind;
       take(op.picks[i].a, m_sensorWork);
-      if (kind < 0) {
+      if (kind == cxc::kSingle) {
         for (int64_t r = 0; r < m; ++r) m_measured[p][static_cast<size_t>(r * n + i)] = m_sensorWork[r];
         continue;
       }
@@ -716,37 +681,20 @@ int64_t CMEGAmpCxcSrcPrcs::scoredRows(int64_t m) const {
 
 int CMEGAmpCxcSrcPrcs::solveRow(const VoxelOperator& op, const double* y, std::vector<double>& moment,
                                 std::vector<double>& computed) const {
-  const int64_t n = static_cast<int64_t>(op.picks.size()), Q = op.unknowns;
-  if (op.fit.pairs() > 0) {
-    // A slot: its moment from the linear pairs, then the upper triangle of its source
-    // covariance (row by row) from the quadratic pairs.
-    const int64_t C = op.fit.components();
-    double m3[3], cov[6];
-    computed.assign(static_cast<size_t>(n), 0.0);
-    op.fit.solve(y, computed.data(), m3, cov);
-    moment.clear();
-    if (op.fit.linearPairs() > 0) moment.assign(m3, m3 + C);
-    if (op.fit.quadraticPairs() > 0) {
-      const int slotOf[3][3] = {{0, 3, 4}, {3, 1, 5}, {4, 5, 2}};
-      for (int64_t i = 0; i < C; ++i)
-        for (int64_t j = i; j < C; ++j) moment.push_back(cov[slotOf[i][j]]);
-    }
-    return 1;
-  }
-  if (op.pinv.empty()) return 0;
-  moment.assign(static_cast<size_t>(Q), 0.0);
-  for (int64_t q = 0; q < Q; ++q) {
-    double acc = 0.0;
-    const double* P = op.pinv.data() + q * n;
-    for (int64_t i = 0; i < n; ++i) acc += P[i] * y[i];
-    moment[static_cast<size_t>(q)] = acc;
-  }
+  const int64_t n = static_cast<int64_t>(op.picks.size());
+  if (op.fit.pairs() < 1) return 0;
+  // The moment from the linear picks, then the upper triangle of the source covariance (row by
+  // row) from the quadratic pairs.
+  const int64_t C = op.fit.components();
+  double m3[3], cov[6];
   computed.assign(static_cast<size_t>(n), 0.0);
-  for (int64_t i = 0; i < n; ++i) {
-    double acc = 0.0;
-    const double* D = op.design.data() + i * Q;
-    for (int64_t q = 0; q < Q; ++q) acc += D[q] * moment[static_cast<size_t>(q)];
-    computed[static_cast<size_t>(i)] = acc;
+  op.fit.solve(y, computed.data(), m3, cov);
+  moment.clear();
+  if (op.fit.linearPairs() > 0) moment.assign(m3, m3 + C);
+  if (op.fit.quadraticPairs() > 0) {
+    const int slotOf[3][3] = {{0, 3, 4}, {3, 1, 5}, {4, 5, 2}};
+    for (int64_t i = 0; i < C; ++i)
+      for (int64_t j = i; j < C; ++j) moment.push_back(cov[slotOf[i][j]]);
   }
   return 1;
 }
@@ -774,9 +722,7 @@ int64_t CMEGAmpCxcSrcPrcs::matchPart(const VoxelOperator& op, int part, int64_t 
   std::vector<double> c = m_computed[part];
   int64_t count = kMatchValues;
   CSrcSnsAmpMatchqv& matcher = part == 0 ? ampMatch : cxcMatch;
-  // On the key sensors (or pairs) of largest computed value when the matcher's switch is on.
-  if (matcher.m_bPickSns) return matcher.patternMatch02KeySns(n, y.data(), c.data(), count, out) > 0 ? count : 0;
-  return matcher.patternMatch01AllSns(n, y.data(), c.data(), count, out) > 0 ? count : 0;
+  return cxc::scanMatch(matcher, n, y.data(), c.data(), count, out) > 0 ? count : 0;
 }
 
 int64_t CMEGAmpCxcSrcPrcs::_08cBmeaCmp2SI(int64_t voxel, int window, int64_t, int64_t row, int64_t& count,

@@ -53,15 +53,12 @@ class CMEGAmpCxcSrcPrcs : public CCxcLfdOperators<cxc::kSeriesFamily> {
     int64_t begin = 0, end = 0, points = 0, slices = 0;
   };
   // One picked pair: list positions of the two sensors and the pair's kind (an amplitude pick
-  // holds one sensor, a = b, kind -1).
+  // holds one sensor, a = b, kind cxc::kSingle).
   using Pair = CCxcPair;
-  // The inverse of one voxel for one part: picks; for the amplitude part the design (rows x
-  // unknowns) and its pseudo-inverse (unknowns x rows), for a slot the fit of its pairs.
+  // The inverse of one voxel for one part: its picks and their fit (the picked sensors' own lead
+  // fields for the amplitude part, the pairs' for a slot).
   struct VoxelOperator {
     std::vector<Pair> picks;
-    int64_t unknowns = 0;
-    std::vector<double> design;
-    std::vector<double> pinv;
     CCxcVoxelFit fit;
   };
   // The voxel lead fields and the operators of one scan, read-only while voxels run.

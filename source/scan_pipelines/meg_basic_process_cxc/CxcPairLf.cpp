@@ -49,7 +49,9 @@ int pairKind(int code, int64_t a, int64_t b, int family) {
 
 void combine(int kind, const double* A, const double* B, int64_t C, double* out) {
   for (int64_t k = 0; k < C; ++k) {
-    if (kind == kDifference)
+    if (kind == kSingle)
+      out[k] = A[k];
+    else if (kind == kDifference)
       out[k] = A[k] - B[k];
     else if (kind == kSum)
       out[k] = A[k] + B[k];
@@ -270,36 +272,38 @@ void fitPairs(const std::vector<Index>& pairs, const std::vector<double>& pinv, 
 
 }  // namespace
 
-void CCxcVoxelFit::solve(const double* measured, double* computed, double* moment, double* cov) const {
-  const int64_t nl = linearPairs(), nq = quadraticPairs();
+void CCxcVoxelFit::solveLinear(const double* measured, double* computed, double* moment) const {
   for (int k = 0; k < 3; ++k) moment[k] = 0.0;
+  if (m_n < 1 || m_lin.empty()) return;
+  fitPairs(m_lin, m_linPinv, m_linDesign, m_C, measured, moment, computed);
+}
+
+void CCxcVoxelFit::solveQuadratic(const double* measured, double* computed, double* cov) const {
   for (int k = 0; k < 6; ++k) cov[k] = 0.0;
-  if (m_n < 1) return;
-  if (nl > 0) {
-    fitPairs(m_lin, m_linPinv, m_linDesign, m_C, measured, moment, computed);
+  if (m_n < 1 || m_quad.empty()) return;
+  double p[6] = {0, 0, 0, 0, 0, 0};
+  fitPairs(m_quad, m_quadPinv, m_quadDesign, m_U, measured, p, computed);
+  Unknown u[6];
+  unknowns(m_C, u, m_anti);
+  for (int64_t k = 0; k < m_U; ++k) {
+    const int i = u[k].i, j = u[k].j;
+    cov[covSlot(i, j)] = i == j ? p[k] : p[k] / kRoot2;
   }
-  if (nq > 0) {
-    double p[6] = {0, 0, 0, 0, 0, 0};
-    fitPairs(m_quad, m_quadPinv, m_quadDesign, m_U, measured, p, computed);
-    Unknown u[6];
-    unknowns(m_C, u, m_anti);
-    Eigen::Matrix3d Q = Eigen::Matrix3d::Zero();
-    for (int64_t k = 0; k < m_U; ++k) {
-      const int i = u[k].i, j = u[k].j;
-      const double q = i == j ? p[k] : p[k] / kRoot2;
-      cov[covSlot(i, j)] = q;
-      Q(i, j) = Q(j, i) = q;
-    }
-    if (nl == 0 && !m_anti) {
-      // A single dipole's products give Q = m m^T: its strongest eigenvector, scaled.
-      Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> eig(Q);
-      const double lambda = eig.eigenvalues()(2);
-      Eigen::Vector3d v = eig.eigenvectors().col(2);
-      Eigen::Index big = 0;
-      v.cwiseAbs().maxCoeff(&big);
-      if (v(big) < 0.0) v = -v;
-      const double scale = lambda > 0.0 ? std::sqrt(lambda) : 0.0;
-      for (int k = 0; k < 3; ++k) moment[k] = scale * v(k);
-    }
-  }
+}
+
+void CCxcVoxelFit::solve(const double* measured, double* computed, double* moment, double* cov) const {
+  solveLinear(measured, computed, moment);
+  solveQuadratic(measured, computed, cov);
+  if (m_n < 1 || !m_lin.empty() || m_quad.empty() || m_anti) return;
+  // A single dipole's products give Q = m m^T: its strongest eigenvector, scaled.
+  Eigen::Matrix3d Q;
+  Q << cov[0], cov[3], cov[4], cov[3], cov[1], cov[5], cov[4], cov[5], cov[2];
+  Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> eig(Q);
+  const double lambda = eig.eigenvalues()(2);
+  Eigen::Vector3d v = eig.eigenvectors().col(2);
+  Eigen::Index big = 0;
+  v.cwiseAbs().maxCoeff(&big);
+  if (v(big) < 0.0) v = -v;
+  const double scale = lambda > 0.0 ? std::sqrt(lambda) : 0.0;
+  for (int k = 0; k < 3; ++k) moment[k] = scale * v(k);
 }

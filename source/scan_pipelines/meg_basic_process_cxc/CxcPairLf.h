@@ -41,6 +41,7 @@ namespace cxc {
 // correlation over a window of samples (the series pipelines), and the covariance and correlation
 // products of the spectral pipeline.
 enum {
+  kSingle = -1,  // one sensor's own value (an amplitude pick), linear in the moment
   kDifference = 0,
   kSum = 1,
   kProduct = 2,
@@ -63,7 +64,7 @@ inline bool quadratic(int kind) {
 // The kind of the pair (outer a, inner b) under the operator code; -1 for a code without
 // operator in the family.
 int pairKind(int code, int64_t a, int64_t b, int family);
-// out[k] = A - B, A + B or A x B (component-wise) by the kind, k < C.
+// out[k] = A - B, A + B or A x B (component-wise) by the kind, A alone for kSingle, k < C.
 void combine(int kind, const double* A, const double* B, int64_t C, double* out);
 // All S x S ordered pairs of the voxel's sensor records, pair (a, b) at a x S + b; 0 for a code
 // without operator, a field without records or more than 3 components.
@@ -177,6 +178,12 @@ class CCxcVoxelFit {
   // strongest eigenvector scaled by the root of its eigenvalue when all pairs are quadratic);
   // cov[6] = Qxx, Qyy, Qzz, Qxy, Qxz, Qyz from the quadratic pairs (0 without them).
   void solve(const double* measured, double* computed, double* moment, double* cov) const;
+  // The two parts of solve on their own: the moment from the linear pairs (their computed
+  // values), and the covariance from the quadratic pairs (theirs); the other pairs' computed
+  // values are not written. A pipeline whose linear and quadratic values come from different
+  // parts of its data (real and imaginary spectra) solves them apart.
+  void solveLinear(const double* measured, double* computed, double* moment) const;
+  void solveQuadratic(const double* measured, double* computed, double* cov) const;
 
   int64_t pairs() const { return m_n; }
   int64_t components() const { return m_C; }

@@ -42,39 +42,6 @@ void decompose(Cod& cod, const Eigen::MatrixXd& m) {
   cod.compute(m);
 }
 
-// Pearson correlation and goodness of fit (%) of computed against measured values.
-// The matcher's six measures of measured against computed values into acc[6..11]; nothing when
-// the match fails (a key count beyond the entries).
-void addMatch(const Eigen::VectorXd& y, const Eigen::VectorXd& yh, CSrcSnsAmpMatchqv* match, double* acc) {
-  if (match == nullptr) return;
-  const int64_t n = y.size();
-  std::vector<double> a(y.data(), y.data() + n), b(yh.data(), yh.data() + n);
-  double out[CSrcSnsAmpMatch::kResults] = {};
-  int64_t count = CSrcSnsAmpMatch::kResults;
-  const int64_t got = match->m_bPickSns ? match->patternMatch02KeySns(n, a.data(), b.data(), count, out)
-                                        : match->patternMatch01AllSns(n, a.data(), b.data(), count, out);
-  if (got < 1) return;
-  for (int64_t k = 0; k < std::min<int64_t>(got, CSrcSnsAmpMatch::kResults); ++k)
-    acc[CMEGSpctmMagCxCSrcPrcsqv::kMatchFirst + k] += out[k];
-}
-
-void addFit(const Eigen::VectorXd& y, const Eigen::VectorXd& yh, double* acc, CSrcSnsAmpMatchqv* match = nullptr) {
-  const Eigen::Index n = y.size();
-  if (n < 1) return;
-  addMatch(y, yh, match, acc);
-  const double my = y.mean(), mh = yh.mean();
-  const double sxy = ((y.array() - my) * (yh.array() - mh)).sum();
-  const double sxx = (y.array() - my).square().sum(), shh = (yh.array() - mh).square().sum();
-  const double crl = sxx > 0 && shh > 0 ? sxy / std::sqrt(sxx * shh) : 0.0;
-  const double power = y.squaredNorm();
-  const double gof = power > 0 ? 100.0 * (1.0 - (y - yh).squaredNorm() / power) : 0.0;
-  acc[0] += crl;
-  acc[1] += gof;
-  acc[2] += power;
-  acc[3] += yh.squaredNorm();
-  acc[5] += 1.0;
-}
-
 // A design of `columns` columns, one row a pair of pairs[first, first + count): fill(la, lb, row)
 // writes the row from the lead-field rows of the pair's two channels (C components each).
 template <class Fill>
@@ -97,38 +64,6 @@ Eigen::MatrixXd quadraticDesign(const double* lf, int64_t C, const std::vector<C
     for (int64_t p = 0; p < C; ++p)
       for (int64_t q = p; q < C; ++q) row(cs++) = p == q ? la[p] * lb[p] : (la[p] * lb[q] + la[q] * lb[p]) * M_SQRT1_2;
   });
-}
-
-// The moments of the data type from the values of n channels with lead-field rows L, the
-// measures of the fit, the source power and the moment values added into acc.
-void fitLinear(const Eigen::MatrixXd& L, const Cod& cod, int type, const Eigen::VectorXd& yr,
-               const Eigen::VectorXd& yi, int64_t C, int64_t P, double* acc, CSrcSnsAmpMatchqv* match) {
-  const Eigen::Index n = L.rows();
-  Eigen::VectorXd mr = Eigen::VectorXd::Zero(C), mi = Eigen::VectorXd::Zero(C);
-  if (type != CMEGSpctmMagCxCSrcPrcsqv::kImag) mr = cod.solve(yr);
-  if (type != CMEGSpctmMagCxCSrcPrcsqv::kReal) mi = cod.solve(yi);
-  const Eigen::VectorXd hr = L * mr, hi = L * mi;
-  if (type == CMEGSpctmMagCxCSrcPrcsqv::kReal) {
-    addFit(yr, hr, acc, match);
-  } else if (type == CMEGSpctmMagCxCSrcPrcsqv::kImag) {
-    addFit(yi, hi, acc, match);
-  } else if (type == CMEGSpctmMagCxCSrcPrcsqv::kMagnitude) {
-    // Measured magnitudes against the magnitude of the computed complex field.
-    const Eigen::VectorXd ym = (yr.array().square() + yi.array().square()).sqrt().matrix();
-    const Eigen::VectorXd hm = (hr.array().square() + hi.array().square()).sqrt().matrix();
-    addFit(ym, hm, acc, match);
-  } else {
-    Eigen::VectorXd y(2 * n), h(2 * n);
-    y << yr, yi;
-    h << hr, hi;
-    addFit(y, h, acc, match);
-  }
-  acc[4] += mr.squaredNorm() + mi.squaredNorm();
-  const int64_t M = CMEGSpctmMagCxCSrcPrcsqv::kMeasures;
-  for (int64_t k = 0; k < C; ++k) {
-    if (M + k < P) acc[M + k] += mr(k);
-    if (M + C + k < P) acc[M + C + k] += mi(k);
-  }
 }
 
 void unpackSymmetric(const Eigen::VectorXd& q, int64_t C, std::vector<double>& Q) {
@@ -175,28 +110,9 @@ double covariance(const double* a, const double* b, int64_t n, int64_t stride) {
   return n > 1 ? s / static_cast<double>(n - 1) : 0.0;
 }
 
-// fitLinear over every row and frequency of K values a row: lead(i, k) is component k of value
-// i's lead field, measured(i, j, f, re, im) gives value i's measured parts at row j and frequency
-// f; row j's measures go to out + j P.
-template <class Lead, class Measured>
-void fitLinearRows(int64_t K, int64_t C, int64_t rows, int64_t F, int type, int64_t P, double* out,
-                   CSrcSnsAmpMatchqv* match, Lead lead, Measured measured) {
-  Eigen::MatrixXd L(K, C);
-  for (int64_t i = 0; i < K; ++i)
-    for (int64_t k = 0; k < C; ++k) L(i, k) = lead(i, k);
-  Cod cod;
-  decompose(cod, L);
-  Eigen::VectorXd yr(K), yi(K);
-  for (int64_t j = 0; j < rows; ++j)
-    for (int64_t f = 0; f < F; ++f) {
-      for (int64_t i = 0; i < K; ++i) measured(i, j, f, yr(i), yi(i));
-      fitLinear(L, cod, type, yr, yi, C, P, out + j * P, match);
-    }
-}
-
 }  // namespace
 
-CMEGSpctmMagCxCSrcPrcsqv::CMEGSpctmMagCxCSrcPrcsqv() {
+CMEGSpctmMagCxCSrcPrcsqv::CMEGSpctmMagCxCSrcPrcsqv() : CSpctmMagCxCRowSteps(*this, this) {
   windows[0].active = 1;
   ampMatch.m_bPickSns = 0;
   cxcMatch.m_bPickSns = 0;
@@ -472,18 +388,6 @@ int CMEGSpctmMagCxCSrcPrcsqv::pairKindOfCode(int code) {
              : -1;
 }
 
-int CMEGSpctmMagCxCSrcPrcsqv::slotKindOf(int slot, int64_t voxel) const {
-  const int64_t np = slot >= 0 && slot < 3 ? slotP[slot] : 0;
-  if (np < 1 || slotPairs[slot].size() < static_cast<size_t>((voxel + 1) * np)) return -1;
-  const Pair* pairs = slotPairs[slot].data() + voxel * np;
-  const bool quadratic = cxc::quadratic(pairs[0].kind);
-  for (int64_t i = 0; i < np; ++i) {
-    if (pairs[i].kind < 0 || cxc::quadratic(pairs[i].kind) != quadratic) return -1;
-    if (quadratic && pairs[i].kind != pairs[0].kind) return -1;
-  }
-  return quadratic ? pairs[0].kind : kDifference;
-}
-
 int CMEGSpctmMagCxCSrcPrcsqv::checkPatternMatchParam() {
   if (scanMode < 0 || scanMode > 2) return 0;
   if (scanMode != 1) {
@@ -541,20 +445,72 @@ int CMEGSpctmMagCxCSrcPrcsqv::checkSelectBE4ScanStor(int quiet) {
   }
   for (Window& w : windows) {
     if (!w.active) continue;
+    // Each window is transformed over its own samples, a segment over its accumulation points.
     if (storeMode == 0) {
-      w.timeCount = w.points;
+      w.timeCount = transformRows(w.points);
     } else {
       if (accumulationPoints < 1 || accumulationPoints > kMaxRealTimePoints) {
         if (!quiet) showMessage(CString("The accumulation points must lie between 1 and 12000!"));
         return 0;
       }
-      w.timeCount = std::min(accumulationPoints, w.points);
+      w.timeCount = std::max<int64_t>(1, std::min(transformRows(accumulationPoints), w.points));
     }
   }
   return 1;
 }
 
-int CMEGSpctmMagCxCSrcPrcsqv::checkTimeFreqSettings() {
+int64_t CMEGSpctmMagCxCSrcPrcsqv::transformRows(int64_t points) const {
+  return timeFreqMode == 0 || timeFreqMode == 1 ? std::max<int64_t>(points, 0) : 0;
+}
+
+int64_t CMEGSpctmMagCxCSrcPrcsqv::getSpctmKTime() const {
+  return transformRows(storeMode == 1 ? accumulationPoints : windows[0].end - windows[0].begin + 1);
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::_60bInitWavMtx4MomBcmp() {
+  if (scanMode < 0 || scanMode > 2 || !checkSelectBE4ScanStor(1) || getSpctmKFreq() < 1 || numComponents < 1) return 0;
+  if ((scanMode == 0 || scanMode == 2) && ampK < 1) return 0;
+  if ((scanMode == 1 || scanMode == 2) && slotP[0] < 1) return 0;
+  if (storeMode == 1) {
+    windows[0].active = 1;
+    windows[1].active = windows[2].active = 0;
+    if (!checkSelectBE4ScanStor(1)) return 0;
+  }
+  clearRows();
+  return 1;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::_07aInitSrcSnsLfAmpGrd4MomBcm() {
+  if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || numVoxels < 1 || numComponents < 1) return 0;
+  if (scanMode < 0 || scanMode > 2) return 0;
+  if ((scanMode == 0 || scanMode == 2) && ampK < 1) return 0;
+  if ((scanMode == 1 || scanMode == 2) && (slotCodes[0] < 0 || slotP[0] < 1)) return 0;
+  m_unfit.assign(static_cast<size_t>(numVoxels), 0);
+  failedVoxels = 0;
+  CSpctmMagCxCRowSteps probe(*this);
+  for (int64_t v = 0; v < numVoxels; ++v) {
+    if (!voxelInUse(v) || probe.prepareVoxelFits(v)) continue;
+    // Taken out of use; the other voxels go on.
+    m_unfit[static_cast<size_t>(v)] = 1;
+    ++failedVoxels;
+  }
+  return 1;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::_08aCheckInitLfdPickSns() {
+  if (scanMode < 0 || scanMode > 2) return 0;
+  if (scanMode != 1) {
+    const int64_t key = ampInverse != nullptr ? ampInverse->m_nKeySns : ampMatch.m_nKeySns;
+    if (!cxc::checkPickBuffers(ampMatch, ampK, key)) return 0;
+  }
+  if (scanMode != 0) {
+    const int64_t key = slotInverse[0] != nullptr ? slotInverse[0]->m_nKeySns : cxcMatch.m_nKeySns;
+    if (!cxc::checkPickBuffers(cxcMatch, slotP[0], key)) return 0;
+  }
+  return 1;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::checkTimeFreqSettings(int) {
   for (Window& w : windows) {
     if (!w.active) continue;
     w.points = w.end - w.begin + 1;
@@ -702,6 +658,7 @@ int CMEGSpctmMagCxCSrcPrcsqv::getComputedSpctmSize(int64_t& times, int64_t& freq
 
 int CMEGSpctmMagCxCSrcPrcsqv::voxelInUse(int64_t voxel) const {
   if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || voxel < 0 || voxel >= fwdData->getNumSrc()) return 0;
+  if (static_cast<size_t>(voxel) < m_unfit.size() && m_unfit[static_cast<size_t>(voxel)]) return 0;
   return fwdData->getVoxSnsLfx()[voxel].isVoxOut() ? 0 : 1;
 }
 
@@ -711,26 +668,6 @@ bool CMEGSpctmMagCxCSrcPrcsqv::rowScored(int64_t j, int64_t T) const {
   const int kind = pairKindOfCode(slotCodes[0]);
   if (kind != kCovariance && kind != kCorrelation) return true;
   return j + covWindow <= T && j % std::max<int64_t>(covStep, 1) == 0;
-}
-
-int CMEGSpctmMagCxCSrcPrcsqv::voxelLeadField(int64_t voxel, std::vector<double>& lf) const {
-  if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || voxel < 0 || voxel >= numVoxels) return 0;
-  const CFISrcSnsLf& rec = fwdData->getVoxSnsLfx()[voxel];
-  if (rec.isVoxOut() || rec.snsLf == nullptr || rec.numSns != numSensors) return 0;
-  lf.assign(static_cast<size_t>(numSensors * numComponents), 0.0);
-  double sum = 0.0;
-  for (int64_t j = 0; j < numSensors; ++j)
-    for (int64_t k = 0; k < numComponents; ++k) {
-      const double v = rec.snsLf[j].getLf(k);
-      lf[static_cast<size_t>(j * numComponents + k)] = v;
-      sum += v * v;
-    }
-  if (normaliseLeadFields) {
-    const double rms = std::sqrt(sum / static_cast<double>(lf.size()));
-    if (!(rms > 0)) return 0;
-    for (double& v : lf) v /= rms;
-  }
-  return 1;
 }
 
 const CFISrcSnsLf* CMEGSpctmMagCxCSrcPrcsqv::pickRecords(int64_t v) const {
@@ -842,6 +779,8 @@ int CMEGSpctmMagCxCSrcPrcsqv::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
   }
   ampPicks.clear();
   ampK = 0;
+  m_unfit.clear();
+  failedVoxels = 0;
   for (int s = 0; s < 3; ++s) {
     slotPairs[s].clear();
     slotP[s] = 0;
@@ -886,14 +825,16 @@ int CMEGSpctmMagCxCSrcPrcsqv::checkScanMemory(int64_t valuesPerVoxel, int64_t sl
 int CMEGSpctmMagCxCSrcPrcsqv::computeSpctm(const double* const* channels, int64_t numChannels, int64_t samples,
                                            int window, int64_t pad) {
   m_T = m_F = 0;
+  m_spectraTrial = nullptr;
   if (window != 0 && window != 1) return 0;
   if (channels == nullptr || fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || getSpctmKFreq() < 1) return 0;
   const Window& w = windows[window];
+  // A window outside the samples (a mark may move it there) is refused without a message.
+  if (w.begin < 0 || w.begin >= samples || w.end < 0 || w.end >= samples) return 0;
   if (w.end < w.begin) {
     showMessage(CString(" data sample has not been initialized correctly!"));
     return 0;
   }
-  if (w.begin < 0 || w.end >= samples) return 0;
   const int64_t S = fwdData->getNumSns(), V = fwdData->getNumSrc();
   const CFISrcSnsLf* first = nullptr;
   for (int64_t v = 0; v < V && first == nullptr; ++v)
@@ -1009,6 +950,7 @@ int CMEGSpctmMagCxCSrcPrcsqv::setGbtData2Trial(const CGaborTransform* g, CMDTria
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::computeAllFwdSnsSpctm(CMDTrialqv* trial, int window, int64_t pad) {
+  if (trial == nullptr && megData != nullptr) trial = megData->getCurrentTrialPt();
   if (trial == nullptr) return 0;
   const int n = trial->getTotalChannel();
   if (n < 1 || trial->getChannel(0) == nullptr) {
@@ -1031,6 +973,7 @@ int CMEGSpctmMagCxCSrcPrcsqv::computeAllFwdSnsSpctm(CMDTrialqv* trial, int windo
   int ok = computeSpctm(data.data(), n, samples, window, pad);
   // The header records the window's samples as the spectra were taken.
   if (ok) ok = storeSpectra2Trial(trial, window);
+  if (ok) m_spectraTrial = trial;
   w.begin -= d;
   w.end -= d;
   return ok;
@@ -1072,138 +1015,16 @@ int CMEGSpctmMagCxCSrcPrcsqv::scanVoxelRows(int64_t voxel, int64_t rows, int64_t
                                             std::vector<char>& valid) const {
   if (out == nullptr || rows < 1 || rows > m_T || P < kMeasures || m_F < 1) return 0;
   if (dataType != kReal && dataType != kImag && dataType != kMagnitude && dataType != kRealImag) return 0;
-  std::vector<double> lf;
-  if (!voxelLeadField(voxel, lf)) return 0;
+  CSpctmMagCxCRowSteps steps(*this);
+  const int w = m_spectraWindow;
+  if (!steps.selectTrlData2AmpCxc(m_spectraTrial, w, voxel)) return 0;
   std::fill(out, out + rows * P, 0.0);
-  valid.assign(static_cast<size_t>(rows), 1);
-  // The matchers keep work buffers: each call has its own copies.
-  CSrcSnsAmpMatchqv amp = ampMatch, cxc = cxcMatch;
-  if (scanMode == 0 || scanMode == 2) {
-    if (!scanAmplitude(voxel, lf, rows, P, out, amp)) return 0;
-  }
-  // In CxC mode slot 0 gives the image values. The mixed mode adds its second slot, the sums
-  // ("AmpSubAdd") or products ("AmpSubtim") picked beside the differences: without them the two
-  // image types would give the same images.
-  if (scanMode == 1 || scanMode == 2) {
-    if (!scanPairs(0, voxel, lf, rows, P, out, &cxc, valid)) return 0;
-  }
-  if (scanMode == 2 && slotP[1] > 0) {
-    if (!scanPairs(1, voxel, lf, rows, P, out, &cxc, valid)) return 0;
-  }
-  return 1;
-}
-
-int CMEGSpctmMagCxCSrcPrcsqv::scanAmplitude(int64_t voxel, const std::vector<double>& lf, int64_t rows, int64_t P,
-                                            double* out, CSrcSnsAmpMatchqv& match) const {
-  const int64_t C = numComponents;
-  if (ampK < 1 || ampPicks.size() < static_cast<size_t>((voxel + 1) * ampK)) return 0;
-  const int32_t* picks = ampPicks.data() + voxel * ampK;
-  if (picks[0] < 0) return 0;
-  fitLinearRows(
-      ampK, C, rows, m_F, dataType, P, out, &match,
-      [&](int64_t i, int64_t k) { return lf[static_cast<size_t>(picks[i] * C + k)]; },
-      [&](int64_t i, int64_t j, int64_t f, double& re, double& im) {
-        re = spectrumRe(picks[i], j, f);
-        im = spectrumIm(picks[i], j, f);
-      });
-  return 1;
-}
-
-int CMEGSpctmMagCxCSrcPrcsqv::scanPairs(int slot, int64_t voxel, const std::vector<double>& lf, int64_t rows,
-                                        int64_t P, double* out, CSrcSnsAmpMatchqv* match,
-                                        std::vector<char>& valid) const {
-  const int64_t C = numComponents, np = slotP[slot];
-  // Differences and sums (in any mix) are fitted with their combined lead fields; the quadratic
-  // kinds of one kind together for the source covariance. A slot that mixes the two has no fit
-  // here (no slot set-up of this pipeline makes one).
-  const int kind = slotKindOf(slot, voxel);
-  if (kind < 0) return 0;
-  const std::vector<Pair>& all = slotPairs[slot];
-  const size_t first = static_cast<size_t>(voxel * np);
-  const Pair* pairs = all.data() + first;
-  if (!cxc::quadratic(kind)) {
-    auto sign = [&](int64_t i) { return pairs[i].kind == kSum ? 1.0 : -1.0; };
-    fitLinearRows(
-        np, C, rows, m_F, dataType, P, out, match,
-        [&](int64_t i, int64_t k) {
-          return lf[static_cast<size_t>(pairs[i].a * C + k)] + sign(i) * lf[static_cast<size_t>(pairs[i].b * C + k)];
-        },
-        [&](int64_t i, int64_t j, int64_t f, double& re, double& im) {
-          re = spectrumRe(pairs[i].a, j, f) + sign(i) * spectrumRe(pairs[i].b, j, f);
-          im = spectrumIm(pairs[i].a, j, f) + sign(i) * spectrumIm(pairs[i].b, j, f);
-        });
-    return 1;
-  }
-  // Quadratic kinds: values l_a' Q l_b, solved linearly for the source covariance Q.
-  const Eigen::MatrixXd D = quadraticDesign(lf.data(), C, all, first, static_cast<size_t>(np));
-  Cod cod;
-  decompose(cod, D);
-  const bool windowed = kind == kCovariance || kind == kCorrelation;
-  const int64_t W = covWindow, step = std::max<int64_t>(covStep, 1);
-  if (windowed && (W < 2 || W > rows)) return 0;
-  Eigen::VectorXd y(np);
-  const int64_t M = kMeasures;
-  // The part of A conj(B) (or its covariance) that the data type localises; the magnitude
-  // and real-imaginary types use the cross-spectral density's real part, whose diagonal is power.
-  auto value = [&](int32_t a, int32_t b, int64_t j, int64_t f) {
-    if (!windowed) {
-      const double ar = spectrumRe(a, j, f), ai = spectrumIm(a, j, f);
-      const double br = spectrumRe(b, j, f), bi = spectrumIm(b, j, f);
-      if (dataType == kReal) return ar * br;
-      if (dataType == kImag) return ai * bi;
-      return ar * br + ai * bi;
-    }
-    const int64_t stride = m_F;
-    const double* ar = m_re.data() + index(a, j, f);
-    const double* ai = m_im.data() + index(a, j, f);
-    const double* br = m_re.data() + index(b, j, f);
-    const double* bi = m_im.data() + index(b, j, f);
-    if (dataType == kReal) return covariance(ar, br, W, stride);
-    if (dataType == kImag) return covariance(ai, bi, W, stride);
-    return covariance(ar, br, W, stride) + covariance(ai, bi, W, stride);
-  };
+  valid.assign(static_cast<size_t>(rows), 0);
+  const int64_t begin = w >= 0 && w < 3 ? windows[w].begin : 0;
   for (int64_t j = 0; j < rows; ++j) {
-    // Covariance and correlation windows score only rows with a whole window.
-    if (windowed && (j + W > rows || j % step != 0)) {
-      valid[static_cast<size_t>(j)] = 0;
-      continue;
-    }
-    double* acc = out + j * P;
-    for (int64_t f = 0; f < m_F; ++f) {
-      for (int64_t i = 0; i < np; ++i) y(i) = value(pairs[i].a, pairs[i].b, j, f);
-      const Eigen::VectorXd q = cod.solve(y);
-      const Eigen::VectorXd h = D * q;
-      std::vector<double> Q;
-      unpackSymmetric(q, C, Q);
-      if (kind == kCorrelation) {
-        // Measured against computed correlations; the variances come from the same windows.
-        Eigen::VectorXd ym(np), hm(np);
-        for (int64_t i = 0; i < np; ++i) {
-          const int32_t a = pairs[i].a, b = pairs[i].b;
-          const double va = value(a, a, j, f), vb = value(b, b, j, f);
-          ym(i) = va > 0 && vb > 0 ? y(i) / std::sqrt(va * vb) : 0.0;
-          auto lql = [&](int32_t u, int32_t w) {
-            double s = 0;
-            for (int64_t p = 0; p < C; ++p)
-              for (int64_t r = 0; r < C; ++r)
-                s += lf[static_cast<size_t>(u * C + p)] * Q[static_cast<size_t>(p * C + r)] * lf[static_cast<size_t>(w * C + r)];
-            return s;
-          };
-          const double ca = lql(a, a), cb = lql(b, b);
-          hm(i) = ca > 0 && cb > 0 ? lql(a, b) / std::sqrt(ca * cb) : 0.0;
-        }
-        addFit(ym, hm, acc, match);
-      } else {
-        addFit(y, h, acc, match);
-      }
-      double trace = 0;
-      for (int64_t p = 0; p < C; ++p) trace += Q[static_cast<size_t>(p * C + p)];
-      acc[4] += trace;
-      // The upper triangle of Q as the moment values.
-      int64_t k = M;
-      for (int64_t a = 0; a < C; ++a)
-        for (int64_t b = a; b < C && k < P; ++b) acc[k++] += Q[static_cast<size_t>(a * C + b)];
-    }
+    int64_t n = P;
+    if (steps._08bGetMom_LfPickSnsBcm(w, voxel, j) && steps._08cBmeaCmp2SI(voxel, w, begin + j, j, n, out + j * P) > 0)
+      valid[static_cast<size_t>(j)] = 1;
   }
   return 1;
 }

@@ -19,6 +19,7 @@
 #include "source/solver_core/meg/MInverseqv.h"
 #include "source/scan_pipelines/meg_basic_process_cxc/CxcPairLf.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MorletTfr.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/SpctmMagCxCRowSteps.h"
 
 #include <atomic>
 #include <cstdint>
@@ -37,8 +38,10 @@ class CMEGDataqv;
 class CVirtSnsPOXlistqv;
 class CVolumSourcImagqv;
 
-// The named lead-field operators are those of the series family (every code 0 to 9).
-class CMEGSpctmMagCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSeriesFamily> {
+// The named lead-field operators are those of the series family (every code 0 to 9). The
+// pipeline's own data selection, moment and image-value steps are those of its rows
+// (CSpctmMagCxCRowSteps); a scan engine's workers run the same steps over this pipeline.
+class CMEGSpctmMagCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSeriesFamily>, public CSpctmMagCxCRowSteps {
  public:
   enum { kReal = 0, kImag = 1, kMagnitude = 2, kRealImag = 4 };
   enum { kDifference = 0, kSum = 1, kProduct = 2, kCovariance = 3, kCorrelation = 4 };
@@ -70,8 +73,8 @@ class CMEGSpctmMagCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSeriesFamily> {
   // reference-sensor settings, the slot codes, the scan mode and sub-mode and the store mode;
   // the forward data and settings image are then shared. 0 for null, else 1.
   int setParams(const CMEGSpctmMagCxCSrcPrcsqv* other);
-  // Two sample series from start combined into column `column` of rows: kind 0 a - b, 1 a + b,
-  // 2 a x b (n rows); 3 the covariance and 4 the Pearson correlation of windows of covWindow
+  // Two sample series from start combined into column `column` of rows: kind 0 a - b, 1 a + b
+  // (the sum, as kind 1 of the pairs is; not a second difference), 2 a x b (n rows); 3 the covariance and 4 the Pearson correlation of windows of covWindow
   // samples every covStep samples, one row per whole window. The rows written; 0 for another
   // kind or missing arguments.
   int64_t trlDataCxcOperator(int kind, const double* a, const double* b, int64_t start, int64_t n, double** rows,
@@ -121,7 +124,8 @@ class CMEGSpctmMagCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSeriesFamily> {
   int checkInitDataInvAmpCxc();
   // The kind every pair of an operator code has: 3 differences, 5 sums, 6 products, 8 windowed
   // covariances, 9 windowed correlations; -1 for the codes whose pairs mix kinds (0, 1, 2, 4,
-  // 7) and for a code outside 0..9.
+  // 7) and for a code outside 0..9. (The scan fits mixed kinds too: differences and sums for the
+  // moment, products beside them for the source covariance.)
   static int pairKindOfCode(int code);
   // The operator of code (0 to 9) on all S sensor records: S x S pair records, pair (a, b) at
   // a x S + b; 1 when an operator ran, 0 for another code or a null field.
@@ -132,12 +136,31 @@ class CMEGSpctmMagCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSeriesFamily> {
   // Windows 0..2: points = end - begin + 1 for active ones ("Too few selections for source
   // scan!" and the window off below 1); more than 12000 points in real time switches to
   // accumulation when quiet, else asks, and No refuses the scan (a real-time window is capped);
-  // time count = points in real time, in accumulation the accumulation points. 0 for an
+  // time count = the transform's rows of the window in real time, in accumulation those of a
+  // segment of the accumulation points (no more than the window's points, at least 1). 0 for an
   // unknown store mode.
   int checkSelectBE4ScanStor(int quiet);
+  // The scan's work after the quiet window check: the transform's frequencies and the picks of
+  // the scan mode (amplitude sensors, slot 0's pairs, both) must be there, in accumulation window
+  // 0 alone is scanned (windows 1 and 2 off), and the steps' rows are cleared. Each voxel's
+  // rows are solved one row at a time from the spectra (a window's blocks of rows x frequencies
+  // x pairs are not held). 0 otherwise.
+  int _60bInitWavMtx4MomBcmp();
+  // The fits of every voxel in use for the scan mode's parts; a voxel whose fit cannot be made
+  // is taken out of use and counted in failedVoxels, and the others go on. 0 without forward
+  // data or picks of the scan mode, or for another scan mode.
+  int _07aInitSrcSnsLfAmpGrd4MomBcm();
+  // The matchers' key buffers: the amplitude part (modes 0 and 2) with more than 3 picked
+  // sensors and key sensors, the CxC part (modes 1 and 2) likewise with slot 0's pairs; 1 when
+  // all are made.
+  int _08aCheckInitLfdPickSns();
+  // Calls the image-value hook (which by default gives no values and answers 0).
+  int _08eLfddPickSnsSpctmSI(int64_t voxel, int64_t row, int64_t& count, double* values) {
+    return (this->*m_imageHook)(voxel, row, count, values);
+  }
   // Every active window (or the accumulation segment) holds at least 7 samples and the
-  // transform is set up; the messages of the transform check.
-  int checkTimeFreqSettings();
+  // transform is set up; the messages of the transform check. The argument is not read.
+  int checkTimeFreqSettings(int = 0);
   // Morlet kernels for the frequencies at the sampling rate (mode 0); 0 for another mode.
   int setupTimeFreqCompute(double sampleRate, const std::vector<double>& freqs, double nCycles);
   // The settings window of the chosen transform ("CWT Settings" in mode 0, "Gabor Settings" in
@@ -155,6 +178,9 @@ class CMEGSpctmMagCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSeriesFamily> {
   int64_t getSpctmKFreq() const {
     return timeFreqMode == 0 ? tfr.freqCount() : timeFreqMode == 1 && gaborReady() ? gabor.m_freqBands : 0;
   }
+  // The time rows the transform gives for an analysed stretch (one a sample): window 0's points
+  // in real time, the accumulation points in accumulation; 0 for another time-frequency mode.
+  int64_t getSpctmKTime() const;
   int64_t getSpctmKBorder() const {
     return timeFreqMode == 0 ? tfr.border() : timeFreqMode == 1 && gaborReady() ? gabor.m_border : 0;
   }
@@ -173,11 +199,11 @@ class CMEGSpctmMagCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSeriesFamily> {
   // 1 when the estimate fits the available memory; else the message and 0.
   int checkScanMemory(int64_t valuesPerVoxel, int64_t slices, int64_t images);
 
-  // Spectra of every forward sensor of the trial over window w (0 or 1), each transformed from
+  // Spectra of every forward sensor of the trial (null: the current trial) over window w (0 or 1), each transformed from
   // the samples of the window (pad 0) or of [begin - pad, end + pad]. With useTriggerShift and
   // a marker class the class's mean trigger shift becomes triggerShift and the window moves by
   // the trial's mark minus that shift (triggerOffset). 0 for a trial without the sensors' channels, a window outside the samples
-  // (" data sample has not been initialized correctly!" for an end before its begin), or
+  // (no message) or, inside them, with an end before its begin (" data sample has not been initialized correctly!"), or
   // without kernels.
   int computeAllFwdSnsSpctm(CMDTrialqv* trial, int window, int64_t pad = 0);
   // The spectra last computed for a window into the trial: every forward sensor's channel holds
@@ -206,15 +232,15 @@ class CMEGSpctmMagCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSeriesFamily> {
   // mean trigger shift; 0 without the shift setting, a class or a mark for the trial.
   int64_t triggerOffset(const CMDTrialqv* trial) const;
 
-  // One voxel's values over rows 0..rows-1 of the computed spectra (rows x P, row j at
-  // out + j * P, summed over frequencies); valid[j] says whether row j was scored (covariance
-  // and correlation windows score only rows with a whole window). 0 for a voxel not in use or
-  // out of range, or when its fit cannot be made. Reads only shared state, so voxels may run
-  // on several threads at once.
+  // Whether the voxel is a forward voxel in use whose fits could be made.
   int voxelInUse(int64_t voxel) const;
   // Whether row j of T computed rows is scored: every row, or for the covariance and
   // correlation pairs only rows that start a whole window (and fall on the window step).
   bool rowScored(int64_t j, int64_t T) const;
+  // One voxel's values over rows 0..rows-1 of the spectra last computed, through the steps of
+  // its rows (rows x P, row j at out + j * P, summed over frequencies); valid[j] says whether row
+  // j was scored. 0 for a voxel not in use or out of range, or when its data cannot be selected.
+  // Runs its own steps, so voxels may run on several threads at once.
   int scanVoxelRows(int64_t voxel, int64_t rows, int64_t P, double* out, std::vector<char>& valid) const;
 
   // Least-squares source covariance Q (C x C) from values y_k = l_a' Q l_b (symmetric Q) of
@@ -330,6 +356,7 @@ class CMEGSpctmMagCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSeriesFamily> {
   int64_t ampK = 0;
   std::vector<Pair> slotPairs[3];
   int64_t slotP[3] = {0, 0, 0};
+  int64_t failedVoxels = 0;  // voxels whose fits could not be made, by the last preparation
 
  protected:
   // The amplitude pick: the K strongest sensors of every voxel in use (K the amplitude total).
@@ -351,11 +378,12 @@ class CMEGSpctmMagCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSeriesFamily> {
 
  private:
   const CFISrcSnsLf* pickRecords(int64_t v) const;
+  friend class CSpctmMagCxCRowSteps;
   bool beamsInRange(int64_t beams);
   bool startSlot(int code, int slot, int64_t side);
-  // The kind of a voxel's pairs in a slot: kDifference for differences and sums, the quadratic
-  // kind when every pair has it; -1 for pairs that mix linear and quadratic kinds.
-  int slotKindOf(int slot, int64_t voxel) const;
+  int noImageValues(int64_t, int64_t, int64_t&, double*) { return 0; }
+  int (CMEGSpctmMagCxCSrcPrcsqv::*m_imageHook)(int64_t, int64_t, int64_t&, double*) =
+      &CMEGSpctmMagCxCSrcPrcsqv::noImageValues;
   int finishForward();
   bool gaborReady() const;
   // Gabor rows for samples from..to of x as CMorletTfrqv::transform: samples outside
@@ -367,16 +395,14 @@ class CMEGSpctmMagCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSeriesFamily> {
   size_t index(int64_t s, int64_t t, int64_t f) const {
     return static_cast<size_t>((s * m_T + t) * m_F + f);
   }
-  int voxelLeadField(int64_t voxel, std::vector<double>& lf) const;
-  int scanAmplitude(int64_t voxel, const std::vector<double>& lf, int64_t rows, int64_t P, double* out,
-                    CSrcSnsAmpMatchqv& match) const;
-  int scanPairs(int slot, int64_t voxel, const std::vector<double>& lf, int64_t rows, int64_t P, double* out,
-                CSrcSnsAmpMatchqv* match,
-                std::vector<char>& valid) const;
+  std::vector<char> m_unfit;  // per voxel: its fits could not be made
 
   int64_t m_T = 0, m_F = 0;  // computed rows and frequencies
   std::vector<double> m_re, m_im;  // sensors x T x F
   int m_spectraWindow = -1;         // the window m_re and m_im belong to
+  CMDTrialqv* m_spectraTrial = nullptr;  // and their trial (null for explicit samples)
+  // The transform's rows of a stretch of `points` samples: one a sample in modes 0 and 1.
+  int64_t transformRows(int64_t points) const;
   int writeSpectralHeader(CMDTrialqv* trial, int cls, int value, int channels, bool flag, int64_t timePts,
                           int64_t freqPts, double freqLow, double freqHigh, double freqStep, int logStep,
                           double freqRatio, int64_t border, int thirdFlag);

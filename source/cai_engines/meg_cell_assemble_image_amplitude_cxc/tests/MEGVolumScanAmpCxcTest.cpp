@@ -536,3 +536,39 @@ TEST(MEGVolumScanAmpCxc, TheEngineRentsTheStoringTrialForTheSums) {
     }
   }
 }
+
+// The store mode chooses the scan and the image's label; another store mode or filter mode gives
+// no image, and an image that cannot be made says so.
+TEST(MEGVolumScanAmpCxc, StoreModeChoosesTheScanAndTheImage) {
+  Scan s(0, 0, 9, 30);
+  ASSERT_TRUE(s.L.error.empty()) << s.L.error;
+  s.engine.m_nThreads = 2;
+  ASSERT_EQ(s.engine.gridSrcScanInit(), 1) << s.engine.m_strReport;
+  std::unique_ptr<CVolumSourcImagqv> image(s.engine._filtVoxStorWndSelect());
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->getDataPts4Voxel(), 2 * 2 + 12);
+  EXPECT_EQ(image->getTimeSliceTotal(), 30);
+  EXPECT_EQ(image->notes, CString("Crl Gof Gov Qx \n"));
+  ASSERT_EQ(s.engine.caiGridScan03SelectMethods(s.trial.get(), 0, image.get()), 1);
+  std::unique_ptr<CVolumSourcImagqv> direct(s.engine._voxelProduceStoreSelect(30));
+  ASSERT_EQ(s.engine.grdScanWav01TrlSrc_RealTime(s.trial.get(), 0, direct.get()), 1);
+  EXPECT_TRUE(samplesOf(image.get()) == samplesOf(direct.get()));
+  EXPECT_GT(samplesOf(image.get())[(0 * 40 + 9) * 16 + 5], 99.0);
+  s.pipe.storeMode = 2;
+  std::unique_ptr<CVolumSourcImagqv> none(s.engine._voxelProduceStoreSelect(30));
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ(none->notes, CString()) << "no label for another store mode";
+  EXPECT_EQ(s.engine.caiGridScan03SelectMethods(s.trial.get(), 0, none.get()), 0);
+  s.pipe.storeMode = CMEGAmpCxcSrcPrcs::kAccumulation;
+  s.pipe.windows[0].slices = 10;
+  std::unique_ptr<CVolumSourcImagqv> accumulated(s.engine._filtVoxStorWndSelect());
+  ASSERT_NE(accumulated, nullptr);
+  EXPECT_EQ(accumulated->notes, CString("Best Crl Gof Gov; Acum raw Grl Gof Gov 01 \n"));
+  EXPECT_EQ(accumulated->getTimeSliceTotal(), 10);
+  s.pipe.storeMode = CMEGAmpCxcSrcPrcs::kRealTime;
+  s.pipe.filterMode = 2;
+  EXPECT_EQ(s.engine._filtVoxStorWndSelect(), nullptr);
+  s.pipe.filterMode = 0;
+  EXPECT_EQ(s.engine._voxelProduceStoreSelect(0), nullptr);
+  EXPECT_EQ(s.pipe.lastMessage, CString("creating SAM storage failed, is there enough memory \n"));
+}

@@ -527,3 +527,81 @@ TEST(SpctmMagCxCEngine, TheEngineRentsTheStoringTrialForTheSums) {
                            {samplesOf(imagesOf(*data.getMDTrial(0))[0]), samplesOf(imagesOf(*data.getMDTrial(1))[0])}, true);
   }
 }
+
+// The store mode chooses the scan and the image's label; another store mode or filter mode gives
+// no image, and an image that cannot be made says so.
+TEST(SpctmMagCxCEngine, StoreModeChoosesTheScanAndTheImage) {
+  Rig rig;
+  CMEGSpctmMagCxCSrcPrcsqv p;
+  configure(p, rig);
+  CMEGVlmScanSpctmMagCxCqv engine;
+  engine.setSettings(&p);
+  engine.threads = 2;
+  ASSERT_EQ(engine.gridSrcScanInit(), 1) << p.lastMessage.toUtf8();
+  std::unique_ptr<CVolumSourcImagqv> image(engine._filtVoxStorWndSelect());
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->getDataPts4Voxel(), engine.imageValues());
+  EXPECT_EQ(image->getTimeSliceTotal(), p.windows[0].timeCount);
+  EXPECT_EQ(image->notes, CString("Crl Gof Gov Qx \n"));
+  ASSERT_EQ(engine.caiGridScan03SelectMethods(&rig.trial, 0, image.get()), 1);
+  std::unique_ptr<CVolumSourcImagqv> direct(engine._voxelProduceStoreSelect(p.windows[0].timeCount));
+  ASSERT_EQ(engine.grdScanWav01TrlSrc_RealTime(&rig.trial, 0, direct.get()), 1);
+  EXPECT_TRUE(samplesOf(image.get()) == samplesOf(direct.get()));
+  // Store mode 2 scans nothing: no image of zeros is reported as a result.
+  p.storeMode = 2;
+  std::unique_ptr<CVolumSourcImagqv> none(engine._voxelProduceStoreSelect(p.windows[0].timeCount));
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ(none->notes, CString()) << "no label for another store mode";
+  EXPECT_EQ(engine.caiGridScan03SelectMethods(&rig.trial, 0, none.get()), 0);
+  p.storeMode = 1;
+  p.accumulationPoints = 60;
+  std::unique_ptr<CVolumSourcImagqv> accumulated(engine._filtVoxStorWndSelect());
+  ASSERT_NE(accumulated, nullptr);
+  EXPECT_EQ(accumulated->notes, CString("Best Crl Gof Gov; Acum raw Grl Gof Gov 01 \n"));
+  EXPECT_EQ(accumulated->getTimeSliceTotal(), 60);
+  p.storeMode = 0;
+  p.filterMode = 2;
+  EXPECT_EQ(engine._filtVoxStorWndSelect(), nullptr);
+  p.filterMode = 0;
+  EXPECT_EQ(engine._voxelProduceStoreSelect(0), nullptr);
+  EXPECT_EQ(p.lastMessage, CString("creating SAM storage failed, is there enough memory \n"));
+}
+
+// The set-up takes a voxel whose lead field determines no fit out of use: the scan goes on over
+// the others, the voxel's records stay 0 and the closing text counts it. In accumulation the
+// control window is not scanned.
+TEST(SpctmMagCxCEngine, UnfitVoxelsAreLeftOutAndCounted) {
+  Rig rig;
+  for (int64_t j = 0; j < rig.S; ++j)
+    for (int k = 0; k < 3; ++k) rig.fwd.getVoxSnsLfx()[4].snsLf[j].lf[k] = 0.0;
+  for (const int64_t store : {0, 1}) {
+    SCOPED_TRACE(store);
+    CMDTrialqv& trial = rig.trial;
+    const size_t before = imagesOf(trial).size();
+    CMEGSpctmMagCxCSrcPrcsqv p;
+    configure(p, rig);
+    p.windows[0].begin = 20;
+    p.windows[0].end = 79;
+    p.windows[1].active = 1;
+    p.windows[1].begin = 110;
+    p.windows[1].end = 169;
+    p.storeMode = store;
+    p.accumulationPoints = 30;
+    CMEGVlmScanSpctmMagCxCqv engine;
+    engine.setSettings(&p);
+    engine.currentTrial = &trial;
+    engine.threads = 2;
+    ASSERT_EQ(engine.gridSrcScan(), 1) << p.lastMessage.toUtf8();
+    EXPECT_EQ(p.lastMessage,
+              CString("Source scan for current trial AmpCxc Source Scan has done! (1 voxels could not be scanned)"));
+    const std::vector<CVolumSourcImagqv*> images = imagesOf(trial);
+    ASSERT_EQ(images.size(), before + (store == 0 ? 3 : 1));
+    const CVolumSourcImagqv* a = images[before];
+    const int64_t V = a->getSizeWHD(), P = a->getDataPts4Voxel();
+    const std::vector<double> values = samplesOf(a);
+    for (int64_t s = 0; s < a->getTimeSliceTotal(); ++s) {
+      for (int64_t k = 0; k < P; ++k) ASSERT_EQ(values[(s * V + 4) * P + k], 0.0) << s;
+      EXPECT_GT(values[(s * V + 5) * P + 5], 0.0) << "the next voxel is scanned";
+    }
+  }
+}

@@ -7,6 +7,7 @@
 #include "testsupport/TestSupport.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/MEGDataqv.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
 
@@ -203,6 +204,49 @@ TEST(SpctmMagCxCSpectra, MorletSpectraMatchMne) {
   EXPECT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 1), 0);
   EXPECT_EQ(p.lastMessage, CString(" data sample has not been initialized correctly!"));
   EXPECT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 2), 0);
+}
+
+// Without a trial the spectra are those of the dataset's current trial. A window that a mark moves
+// before sample 0, or one lying wholly outside the samples with its end before its begin, is
+// refused without a message.
+TEST(SpctmMagCxCSpectra, CurrentTrialAndWindowsOutsideTheSamples) {
+  Rig rig;
+  CMEGDataqv data;
+  ASSERT_EQ(data.initMEGData(1, static_cast<int>(rig.S), rig.N), 1);
+  CMDTrialqv* current = data.getTrialqv(0);
+  ASSERT_NE(current, nullptr);
+  for (int c = 0; c < rig.S; ++c)
+    std::copy(rig.trial.getChannel(c)->getDataWave(), rig.trial.getChannel(c)->getDataWave() + rig.N,
+              current->getChannel(c)->getDataWave());
+  CMEGSpctmMagCxCSrcPrcsqv p;
+  rig.setup(p);
+  p.megData = &data;
+  ASSERT_EQ(p.computeAllFwdSnsSpctm(nullptr, 0), 1);
+  EXPECT_NE(current->getSpctmTrial(false, 0), nullptr) << "the current trial holds the spectra";
+  const double re = p.spectrumRe(3, 7, 1);
+  ASSERT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0), 1);
+  EXPECT_EQ(p.spectrumRe(3, 7, 1), re);
+  p.megData = nullptr;
+
+  // Trial 0 is marked at sample 0, trial 1 at 100: trial 0's window moves by 0 - 50.
+  CMarkerData marks;
+  marks.addClassifyTrial(0, 0, 0, 0, smagcxc::kRate, 0.0);
+  marks.addClassifyTrial(1, 0, 100, 100, smagcxc::kRate, 0.0);
+  p.markerData = &marks;
+  p.useTriggerShift = 1;
+  p.lastMessage.Empty();
+  EXPECT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0), 0);
+  EXPECT_TRUE(p.lastMessage.IsEmpty()) << p.lastMessage.toUtf8();
+  EXPECT_EQ(p.windows[0].begin, smagcxc::kBegin) << "the window is given back";
+  p.useTriggerShift = 0;
+  p.windows[0].begin = -10;
+  p.windows[0].end = -20;
+  EXPECT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0), 0);
+  EXPECT_TRUE(p.lastMessage.IsEmpty()) << p.lastMessage.toUtf8();
+  // The transform check takes an argument it does not read.
+  p.windows[0].begin = smagcxc::kBegin;
+  p.windows[0].end = smagcxc::kEnd;
+  EXPECT_EQ(p.checkTimeFreqSettings(7), p.checkTimeFreqSettings(0));
 }
 
 // Two coupled sources at 20 Hz: the cross-spectral products Re(A conj(B)) over every sensor
@@ -599,7 +643,7 @@ struct PickingPipeline : CMEGSpctmMagCxCSrcPrcsqv {
 // Every operator code picks through cmpLfdCxcSelect: pick then operate gives the K x K pairs of
 // the K strongest sensors with the kinds of the code's table by their places among them (b < a,
 // b = a, b > a), operate then pick the strongest pair records of all S x S; the scan fits a slot
-// of differences and sums in any mix and refuses one that mixes them with products.
+// of any mix of kinds, products beside differences and sums included.
 TEST(SpctmMagCxCScan, EveryOperatorCodePicksWithItsPairKinds) {
   Rig rig;
   const int table[10][3] = {{0, 1, 2}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}, {0, 1, 0},
@@ -627,14 +671,15 @@ TEST(SpctmMagCxCScan, EveryOperatorCodePicksWithItsPairKinds) {
         EXPECT_EQ(pr.b, order[static_cast<size_t>(b)]);
         EXPECT_EQ(pr.kind, table[code][b < a ? 0 : b == a ? 1 : 2]) << a << " " << b;
       }
-    // The scan of the voxel's K x K pairs: mixed differences and sums (codes 1, 2, 4) are fitted; products
-    // beside them (codes 0, 7) are not.
+    // The scan of the voxel's K x K pairs: differences and sums in any mix (codes 1, 2, 4), and
+    // products beside them (codes 0, 7), are fitted.
     ASSERT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0), 1);
     int64_t T = 0, F = 0;
     ASSERT_EQ(p.getComputedSpctmSize(T, F), 1);
     std::vector<double> out(static_cast<size_t>(T * 24));
     std::vector<char> valid;
-    EXPECT_EQ(p.scanVoxelRows(v, T, 24, out.data(), valid), code == 0 || code == 7 ? 0 : 1);
+    p.slotCodes[0] = code;
+    EXPECT_EQ(p.scanVoxelRows(v, T, 24, out.data(), valid), 1);
     // Operate then pick: the strongest records of the code's operator on all pairs.
     p.slotNormalSensors[0] = 3;
     p.slotVectorSensors[0] = 0;

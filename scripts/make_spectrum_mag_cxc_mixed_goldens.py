@@ -1,0 +1,162 @@
+#!/usr/bin/python3
+"""Reference values for a spectral-magnitude CxC pair slot that mixes linear pairs with products.
+
+Operator codes 0 and 7 give a voxel's picked sensor pairs differences and sums beside products. The
+scan solves the differences and sums linearly for the source moment (lead fields A -/+ B) and the
+products, which are quadratic in the moment (l_a' Q l_b), for the symmetric source covariance Q.
+This script computes, with NumPy from the operator table and these formulas, what the pipeline's
+row steps give for such a slot, and writes
+source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/tests/data/mixed_slot_goldens.json.
+
+Inputs: the lead fields and noise-free two-source recording of scripts/make_spectrum_mag_cxc_goldens.py
+(smagcxc.json / .f64, made there with MNE), read here from those files; the spectra are MNE's
+tfr_array_morlet (complex, 3 cycles, no zero mean) of samples 10..189 at 18, 20 and 24 Hz.
+
+For voxels 21 (a source) and 5, codes 0 and 7 and the data types real (0) and magnitude (2), at rows
+30, 90 and 150 of the window, summed over the three frequencies:
+- the voxel's lead field (sensors x 3) divided by its root mean square;
+- the 5 strongest sensors (root mean square of their lead field, ties to the earlier), strongest
+  first, and the 25 pairs (i, k) of them with the kind of the table by k < i, k = i, k > i
+  (code 0: difference, sum, product; code 7: sum, sum, product);
+- measured values: a difference or sum of the two sensors' spectra (real and imaginary parts), a
+  product as Re(A) Re(B) (real type) or Re(A conj(B)) (magnitude type);
+- the moment: numpy.linalg.lstsq (rcond 1e-10) of the linear pairs' real parts (and, for
+  magnitudes, imaginary parts) on A -/+ B; the covariance: lstsq of the products on the columns
+  A_p B_p and (A_p B_q + A_q B_p) / sqrt(2) (p < q), so that the minimum-norm solution is the one
+  of least Frobenius norm;
+- compared per pair: the linear value (its magnitude for the magnitude type) and the product,
+  measured against computed; measures: Pearson correlation, goodness of fit
+  100 (1 - |y - h|^2 / |y|^2), measured power |y|^2, computed power |h|^2, source power
+  |m_re|^2 + |m_im|^2 + trace Q, fits counted (1 a frequency); the moment values: m_re then m_im.
+Run with /usr/bin/python3 (MNE, NumPy).
+"""
+
+import json
+import os
+
+import mne
+import numpy as np
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DATA = os.path.join(HERE, '..', 'source', 'scan_pipelines', 'meg_basic_process_spectrum_mag_cxc', 'tests', 'data')
+SFREQ, BEGIN, END, N_CYCLES = 600.0, 10, 189, 3.0
+FREQS = np.array([18.0, 20.0, 24.0])
+K = 5
+VOXELS = (21, 5)
+CODES = (0, 7)
+TYPES = (0, 2)
+ROWS = (30, 90, 150)
+DIF, SUM, PRO = 0, 1, 2
+TABLE = {0: (DIF, SUM, PRO), 7: (SUM, SUM, PRO)}
+mne.set_log_level('ERROR')
+
+
+def fixture():
+    with open(os.path.join(DATA, 'smagcxc.json')) as f:
+        meta = json.load(f)
+    values = np.fromfile(os.path.join(DATA, 'smagcxc.f64'), dtype='<f8')
+
+    def array(key):
+        a = meta['arrays'][key]
+        n = int(np.prod(a['shape']))
+        return values[a['offset']:a['offset'] + n].reshape(a['shape'])
+
+    return array('leadfields'), array('data')
+
+
+def pairs_of(code, order):
+    out = []
+    for i in range(len(order)):
+        for k in range(len(order)):
+            where = 0 if k < i else (1 if k == i else 2)
+            out.append((order[i], order[k], TABLE[code][where]))
+    return out
+
+
+def row_values(L, Z, pairs, dtype, row):
+    """The measures and moment values of one row summed over the frequencies (18 values)."""
+    acc = np.zeros(18)
+    lin = [p for p in pairs if p[2] != PRO]
+    quad = [p for p in pairs if p[2] == PRO]
+    sign = {DIF: -1.0, SUM: 1.0}
+    D = np.array([L[a] + sign[kd] * L[b] for a, b, kd in lin])
+    cols = []
+    for p in range(3):
+        for q in range(p, 3):
+            if p == q:
+                cols.append([L[a, p] * L[b, p] for a, b, _ in quad])
+            else:
+                cols.append([(L[a, p] * L[b, q] + L[a, q] * L[b, p]) / np.sqrt(2) for a, b, _ in quad])
+    Dq = np.array(cols).T
+    for f in range(len(FREQS)):
+        z = Z[:, f, row]
+        yr = np.array([z[a].real + sign[kd] * z[b].real for a, b, kd in lin])
+        yi = np.array([z[a].imag + sign[kd] * z[b].imag for a, b, kd in lin])
+        if dtype == 0:
+            yq = np.array([z[a].real * z[b].real for a, b, _ in quad])
+        else:
+            yq = np.array([(z[a] * np.conj(z[b])).real for a, b, _ in quad])
+        mr = np.linalg.lstsq(D, yr, rcond=1e-10)[0]
+        mi = np.linalg.lstsq(D, yi, rcond=1e-10)[0] if dtype != 0 else np.zeros(3)
+        x = np.linalg.lstsq(Dq, yq, rcond=1e-10)[0]
+        Q = np.zeros((3, 3))
+        i = 0
+        for p in range(3):
+            for q in range(p, 3):
+                Q[p, q] = Q[q, p] = x[i] if p == q else x[i] / np.sqrt(2)
+                i += 1
+        hr, hi, hq = D @ mr, D @ mi, Dq @ x
+        y, h = [], []
+        li = qi = 0
+        for a, b, kd in pairs:
+            if kd == PRO:
+                y.append(yq[qi])
+                h.append(hq[qi])
+                qi += 1
+            else:
+                if dtype == 0:
+                    y.append(yr[li])
+                    h.append(hr[li])
+                else:
+                    y.append(np.hypot(yr[li], yi[li]))
+                    h.append(np.hypot(hr[li], hi[li]))
+                li += 1
+        y, h = np.array(y), np.array(h)
+        acc[0] += np.corrcoef(y, h)[0, 1]
+        acc[1] += 100.0 * (1.0 - np.sum((y - h) ** 2) / np.sum(y ** 2))
+        acc[2] += np.sum(y ** 2)
+        acc[3] += np.sum(h ** 2)
+        acc[4] += np.sum(mr ** 2) + np.sum(mi ** 2) + np.trace(Q)
+        acc[5] += 1.0
+        acc[12:15] += mr
+        acc[15:18] += mi
+    return acc
+
+
+def main():
+    lfs, data = fixture()
+    window = data[:, BEGIN:END + 1]
+    Z = mne.time_frequency.tfr_array_morlet(window[np.newaxis], SFREQ, FREQS, n_cycles=N_CYCLES, zero_mean=False,
+                                            output='complex')[0]
+    cases = []
+    for v in VOXELS:
+        L = lfs[v] / np.sqrt(np.mean(lfs[v] ** 2))
+        strength = np.sqrt(np.mean(L ** 2, axis=1))
+        order = sorted(range(len(strength)), key=lambda j: (-strength[j], j))[:K]
+        for code in CODES:
+            pairs = pairs_of(code, order)
+            for dtype in TYPES:
+                rows = [{'row': r, 'values': row_values(L, Z, pairs, dtype, r).tolist()} for r in ROWS]
+                cases.append({'voxel': v, 'code': code, 'type': dtype, 'pairs': [list(map(int, p)) for p in pairs],
+                              'rows': rows})
+    doc = {'writer': 'scripts/make_spectrum_mag_cxc_mixed_goldens.py', 'mne': mne.__version__,
+           'numpy': np.__version__, 'picks': K, 'cases': cases}
+    out = os.path.join(DATA, 'mixed_slot_goldens.json')
+    with open(out, 'w') as f:
+        json.dump(doc, f, indent=1)
+        f.write('\n')
+    print(out)
+
+
+if __name__ == '__main__':
+    main()

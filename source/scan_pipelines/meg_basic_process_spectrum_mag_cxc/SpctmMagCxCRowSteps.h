@@ -1,0 +1,118 @@
+// The per-voxel and per-row steps of the spectral-magnitude channel-by-channel scan: the data
+// selection of one voxel (its picked sensors, or its picked sensor pairs, from the trial's spectra
+// of one analysis window), the moments and computed values of one time row at every frequency,
+// and the voxel's image values of that row, summed over the frequencies.
+//
+// The pipeline is one such object over its own settings; a scan engine adds workers over the
+// same pipeline, one a thread, each with its own rows and matchers, so that voxels run at once.
+//
+// The measured values of a row are taken from the spectra when the row is solved, not held for
+// the whole window: a window's nine time x frequency x pair blocks would take gigabytes.
+#pragma once
+
+#include "afx/String.h"
+#include "source/meg_forward_leadfield/FISrcSnsLf.h"
+#include "source/pattern_match/source_sensor_pattern_match/SrcSnsAmpMatch.h"
+#include "source/scan_pipelines/meg_basic_process_cxc/CxcPairLf.h"
+
+#include <cstdint>
+#include <vector>
+
+class CMDTrialqv;
+class CMEGSpctmMagCxCSrcPrcsqv;
+
+class CSpctmMagCxCRowSteps {
+ public:
+  // Steps over the settings, picks and spectra of scan. Messages go to owner (the pipeline's own
+  // steps); a worker without one keeps its last message in lastRowMessage.
+  explicit CSpctmMagCxCRowSteps(const CMEGSpctmMagCxCSrcPrcsqv& scan, CMEGSpctmMagCxCSrcPrcsqv* owner = nullptr);
+  CSpctmMagCxCRowSteps(const CSpctmMagCxCRowSteps&) = delete;
+  CSpctmMagCxCRowSteps& operator=(const CSpctmMagCxCRowSteps&) = delete;
+
+  // The voxel's data of window 0 or 1 by scan mode: the picked sensors (amplitude), slot 0's
+  // pairs (CxC), or both with every slot whose operator code is 0 to 9 (mixed, all slots checked
+  // first); their fits from the voxel's lead field. 0 for a voxel outside the picks ("The source
+  // ID is out of range which has been initialized!"), a voxel not in use, a trial without
+  // channels or samples ("The forward and inverse data must have the same number of
+  // channels!"), another window, no spectra computed for this trial and window, a picked
+  // sensor's channel without them ("Select trail spectral data error!"), or a fit that cannot be
+  // made (a covariance window longer than the rows).
+  int selectTrlData2AmpCxc(CMDTrialqv* trial, int window, int64_t voxel);
+  // The moments and computed values of row `row` of the selection at every frequency, for every
+  // selected part: the amplitude part, then each slot. The data type chooses the part of the
+  // spectra: real, imaginary, magnitude (fitted through both parts) or both parts together; a
+  // covariance or correlation slot solves only rows that start a whole window on the window
+  // step. 0 for a row outside the selection, another data type or a row not solved.
+  int _08bGetMom_LfPickSnsBcm(int window, int64_t voxel, int64_t row);
+  // The row's image values added into values (count in: the room, at least the measures; out:
+  // the positions written): per frequency the kMeasures measures (correlation,
+  // goodness of fit, measured, computed and source power, fits counted, then the matcher's six
+  // measures) and the moment values (the real, then the imaginary moment; the upper triangle of
+  // the source covariance for a slot of products, covariances or correlations). Amplitude mode
+  // scores the amplitude part, CxC mode slot 0, mixed mode the amplitude part and both slots.
+  // 0 when the row was not solved by _08bGetMom_LfPickSnsBcm.
+  int64_t _08cBmeaCmp2SI(int64_t voxel, int window, int64_t sample, int64_t row, int64_t& count, double* values);
+
+  // The fits of the voxel's parts for the scan mode, made as a selection makes them; 0 when one
+  // cannot be made (a voxel whose lead field determines nothing).
+  int prepareVoxelFits(int64_t voxel);
+  // No selection and no row solved.
+  void clearRows();
+  // The real and imaginary moment (C values each) or the covariance (xx, yy, zz, xy, xz, yz) of
+  // part (0 amplitude, 1 to 3 slots) at frequency f of the last row solved; null outside it.
+  const double* rowMoment(int part, int64_t f, bool imaginary) const;
+  const double* rowCovariance(int part, int64_t f) const;
+
+  CString lastRowMessage;
+
+ protected:
+  int selectTrlData2Mtx01Amp(CMDTrialqv* trial, int window, int64_t voxel);
+  int selectTrlData2Mtx02Cxc(CMDTrialqv* trial, int window, int64_t voxel);
+  int selectTrlData2Mtx03MixAmpCxc(CMDTrialqv* trial, int window, int64_t voxel);
+  int _08bGetMom_LfPickSnsBcm01Amp(int window, int64_t voxel, int64_t row);
+  int _08bGetMom_LfPickSnsBcm02Cxc(int window, int64_t voxel, int64_t row);
+  int _08bGetMom_LfPickSnsBcm03Mix(int window, int64_t voxel, int64_t row);
+  int64_t _08cBmeaCmp2SI01Amp(int64_t voxel, int window, int64_t sample, int64_t row, int64_t& count, double* values);
+  int64_t _08cBmeaCmp2SI02Cxc(int64_t voxel, int window, int64_t sample, int64_t row, int64_t& count, double* values);
+  int64_t _08cBmeaCmp2SI03Mix(int64_t voxel, int window, int64_t sample, int64_t row, int64_t& count, double* values);
+
+ private:
+  // One part of a voxel's data: the amplitude picks (part 0) or a slot's pairs (parts 1 to 3),
+  // their fit and the values of the row being solved (F x n, frequency-major).
+  struct Part {
+    bool selected = false;
+    std::vector<CCxcPair> picks;
+    int64_t n = 0;
+    bool linear = false, quadratic = false;
+    int quadKind = -1;  // the kind of the quadratic pairs (one kind a slot)
+    CCxcVoxelFit fit;
+    std::vector<double> yr, yi, hr, hi;  // measured and computed, real and imaginary parts
+    std::vector<double> mr, mi, cov;     // F x C moments, F x 6 covariances
+  };
+  void showMessage(const CString& text);
+  // The voxel's lead field (S x C, normalised as the scan asks) as sensor records.
+  int voxelLeadField(int64_t voxel);
+  // The picks of part p for the voxel into m_part[p]; 0 when it has none.
+  int takePicks(int p, int64_t voxel);
+  int preparePart(int p);
+  // Checks and binds of a selection: the picks of the parts in `parts` (bit p: part p) checked
+  // first, then trial, window and spectra.
+  int selectParts(CMDTrialqv* trial, int window, int64_t voxel, unsigned parts);
+  int solvePart(int p, int64_t row);
+  void scorePart(int p, int64_t room, double* values);
+  int solveRows(int window, int64_t voxel, int64_t row, unsigned parts);
+  int64_t scoreRow(int64_t voxel, int window, int64_t row, int64_t& count, double* values, unsigned parts);
+  // The value of quadratic pair (a, b) at row j and frequency f: the product of the data type's
+  // part (the cross-spectral density's real part for magnitudes), or its covariance over the
+  // covariance window.
+  double quadraticValue(int kind, int32_t a, int32_t b, int64_t j, int64_t f) const;
+
+  const CMEGSpctmMagCxCSrcPrcsqv& m_scan;
+  CMEGSpctmMagCxCSrcPrcsqv* m_owner;
+  Part m_part[4];
+  CFISrcSnsLf m_lf;
+  std::vector<double> m_lfFlat;  // S x C
+  CSrcSnsAmpMatchqv m_ampMatch, m_cxcMatch;
+  int64_t m_voxel = -1, m_row = -1, m_T = 0, m_F = 0, m_C = 0;
+  int m_window = -1;
+};

@@ -1,0 +1,277 @@
+// The per-voxel and per-row steps of the spectral-magnitude CxC pipeline: the data selection, the
+// moments of a row and its image values, a slot of mixed pair kinds against NumPy
+// (scripts/make_spectrum_mag_cxc_mixed_goldens.py), and the preparation steps around them.
+#include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/SpctmMagCxCRowSteps.h"
+
+#include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/tests/SmagCxcRig.h"
+#include "testsupport/Json.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using smagcxc::Rig;
+using testsupport::json::Value;
+
+namespace {
+
+using Pipeline = CMEGSpctmMagCxCSrcPrcsqv;
+
+struct PickingPipeline : Pipeline {
+  using Pipeline::_42aBsetSnsBeam4Invs_LfdCxcPikOpt;
+  using Pipeline::selectTrlData2Mtx01Amp;
+  using Pipeline::selectTrlData2Mtx02Cxc;
+};
+
+const Value& mixedGoldens() {
+  static Value doc;
+  static bool read = false;
+  if (!read) {
+    read = true;
+    const std::string path = std::string(SORAVEX_INVERSE_FIXTURE_DIR) +
+                             "/../../../scan_pipelines/meg_basic_process_spectrum_mag_cxc/tests/data/mixed_slot_goldens.json";
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_TRUE(testsupport::json::parse(text.str(), doc)) << path;
+  }
+  return doc;
+}
+
+// A CxC scan of slot 0's pairs on the rig: pick then operate with K sensors, spectra of window 0.
+void pickPairs(Pipeline& p, const Rig& rig, int64_t K) {
+  rig.setup(p);
+  p.scanMode = 1;
+  p.cxcSubMode = 1;
+  p.slotSensors[0] = K;
+  ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+  ASSERT_EQ(p.computeAllFwdSnsSpctm(const_cast<CMDTrialqv*>(&rig.trial), 0), 1);
+}
+
+}  // namespace
+
+// Codes 0 and 7 give a slot differences and sums beside products: the row steps solve the linear
+// pairs for the moment and the products for the source covariance, and score the slot's values
+// measured against computed, as NumPy's least squares from the same formulas gives them.
+TEST(SpctmMagCxCRowSteps, SlotOfMixedKindsMatchesNumpy) {
+  const Value& g = mixedGoldens();
+  ASSERT_GT(g["cases"].size(), 0u);
+  Rig rig;
+  for (size_t c = 0; c < g["cases"].size(); ++c) {
+    const Value& gc = g["cases"][c];
+    const int64_t v = static_cast<int64_t>(gc["voxel"].number);
+    const int code = static_cast<int>(gc["code"].number);
+    SCOPED_TRACE(testing::Message() << "voxel " << v << " code " << code << " type " << gc["type"].number);
+    PickingPipeline p;
+    pickPairs(p, rig, static_cast<int64_t>(g["picks"].number));
+    p.dataType = static_cast<int>(gc["type"].number);
+    ASSERT_EQ(p._42aBsetSnsBeam4Invs_LfdCxcPikOpt(code, 0), 1);
+    p.slotCodes[0] = code;
+    // The pairs are those of the operator table on NumPy's strongest sensors.
+    const Value& pairs = gc["pairs"];
+    ASSERT_EQ(static_cast<size_t>(p.slotP[0]), pairs.size());
+    for (size_t i = 0; i < pairs.size(); ++i) {
+      const CCxcPair& q = p.slotPairs[0][static_cast<size_t>(v * p.slotP[0]) + i];
+      ASSERT_EQ(q.a, pairs[i][0].number);
+      ASSERT_EQ(q.b, pairs[i][1].number);
+      ASSERT_EQ(q.kind, pairs[i][2].number);
+    }
+    ASSERT_EQ(p.selectTrlData2AmpCxc(&rig.trial, 0, v), 1);
+    for (size_t r = 0; r < gc["rows"].size(); ++r) {
+      const int64_t row = static_cast<int64_t>(gc["rows"][r]["row"].number);
+      const Value& want = gc["rows"][r]["values"];
+      ASSERT_EQ(p._08bGetMom_LfPickSnsBcm(0, v, row), 1);
+      std::vector<double> values(18, 0.0);
+      int64_t count = 18;
+      ASSERT_EQ(p._08cBmeaCmp2SI(v, 0, p.windows[0].begin + row, row, count, values.data()), 18);
+      EXPECT_EQ(count, 18);
+      for (size_t k : {0u, 1u, 2u, 3u, 4u, 5u, 12u, 13u, 14u, 15u, 16u, 17u}) {
+        const double w = want[k].number;
+        EXPECT_NEAR(values[k], w, 1e-9 * std::fabs(w) + (k < 2 || k == 5 ? 1e-9 : 0.0))
+            << "row " << row << " value " << k;
+      }
+      // The product pairs' covariance is there besides the moment.
+      const double* cov = p.rowCovariance(1, 1);
+      ASSERT_NE(cov, nullptr);
+      EXPECT_GT(std::fabs(cov[0]) + std::fabs(cov[1]) + std::fabs(cov[2]), 0.0);
+    }
+  }
+}
+
+// What a selection refuses, with or without the pipeline's message, and the order of the steps:
+// a row is scored only after it was solved for the voxel and window selected.
+TEST(SpctmMagCxCRowSteps, SelectionAndRowOrder) {
+  Rig rig;
+  PickingPipeline p;
+  pickPairs(p, rig, 5);
+  CMDTrialqv empty;
+  struct Case {
+    const char* name;
+    CMDTrialqv* trial;
+    int window;
+    int64_t voxel;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"voxel past the picks", &rig.trial, 0, rig.V, "The source ID is out of range which has been initialized!"},
+      {"negative voxel", &rig.trial, 0, -1, "The source ID is out of range which has been initialized!"},
+      {"trial without channels", &empty, 0, 3, "The forward and inverse data must have the same number of channels!"},
+      {"window 2", &rig.trial, 2, 3, ""},
+      {"spectra of another window", &rig.trial, 1, 3, "Select trail spectral data error!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    p.lastMessage.Empty();
+    EXPECT_EQ(p.selectTrlData2AmpCxc(c.trial, c.window, c.voxel), 0);
+    EXPECT_EQ(p.lastMessage, CString(c.message));
+  }
+  // A worker keeps its message to itself.
+  CSpctmMagCxCRowSteps worker(p);
+  p.lastMessage.Empty();
+  EXPECT_EQ(worker.selectTrlData2AmpCxc(&rig.trial, 0, rig.V), 0);
+  EXPECT_EQ(worker.lastRowMessage, CString("The source ID is out of range which has been initialized!"));
+  EXPECT_TRUE(p.lastMessage.IsEmpty());
+  // The amplitude selection has no picks in a CxC scan.
+  EXPECT_EQ(p.selectTrlData2Mtx01Amp(&rig.trial, 0, 3), 0);
+
+  ASSERT_EQ(p.selectTrlData2Mtx02Cxc(&rig.trial, 0, 3), 1);
+  std::vector<double> values(18, 0.0);
+  int64_t count = 18;
+  EXPECT_EQ(p._08cBmeaCmp2SI(3, 0, 0, 4, count, values.data()), 0) << "row 4 is not solved yet";
+  EXPECT_EQ(p._08bGetMom_LfPickSnsBcm(0, 4, 4), 0) << "another voxel";
+  EXPECT_EQ(p._08bGetMom_LfPickSnsBcm(1, 3, 4), 0) << "another window";
+  EXPECT_EQ(p._08bGetMom_LfPickSnsBcm(0, 3, 180), 0) << "past the rows";
+  ASSERT_EQ(p._08bGetMom_LfPickSnsBcm(0, 3, 4), 1);
+  count = 11;
+  EXPECT_EQ(p._08cBmeaCmp2SI(3, 0, 0, 4, count, values.data()), 0) << "no room for the measures";
+  count = 12;
+  EXPECT_EQ(p._08cBmeaCmp2SI(3, 0, 0, 4, count, values.data()), 12) << "the measures without moment values";
+  EXPECT_EQ(values[5], 3.0) << "one fit a frequency";
+  EXPECT_EQ(p._08cBmeaCmp2SI(3, 0, 0, 5, count, values.data()), 0) << "row 5 was not solved";
+  // Data type 3 solves nothing.
+  p.dataType = 3;
+  EXPECT_EQ(p._08bGetMom_LfPickSnsBcm(0, 3, 4), 0);
+}
+
+// Covariance pairs solve only the rows that start a whole window on the window step.
+TEST(SpctmMagCxCRowSteps, CovarianceRowsStartWholeWindows) {
+  Rig rig;
+  Pipeline p;
+  rig.setup(p);
+  p.scanMode = 1;
+  p.cxcSubMode = 7;  // code 8: windowed covariances
+  p.slotSensors[0] = 4;
+  p.covWindow = 4;
+  p.covStep = 3;
+  ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+  ASSERT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0), 1);
+  ASSERT_EQ(p.selectTrlData2AmpCxc(&rig.trial, 0, 9), 1);
+  const int64_t T = 180;
+  for (int64_t j = 0; j < T; ++j)
+    EXPECT_EQ(p._08bGetMom_LfPickSnsBcm(0, 9, j), j + 4 <= T && j % 3 == 0 ? 1 : 0) << j;
+  // A window longer than the rows cannot be selected.
+  p.covWindow = T + 1;
+  EXPECT_EQ(p.selectTrlData2AmpCxc(&rig.trial, 0, 9), 0);
+}
+
+// The preparation: the window check, the transform's frequencies and the picks of the scan mode
+// must be there; in accumulation window 0 alone is scanned. Voxels whose fits cannot be made are
+// taken out of use and counted, the others stay.
+TEST(SpctmMagCxCRowSteps, PreparationSteps) {
+  Rig rig;
+  {
+    Pipeline p;
+    rig.setup(p);
+    p.scanMode = 0;
+    EXPECT_EQ(p._60bInitWavMtx4MomBcmp(), 0) << "no picks yet";
+    EXPECT_EQ(p._07aInitSrcSnsLfAmpGrd4MomBcm(), 0) << "no picks yet";
+    ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+    EXPECT_EQ(p._60bInitWavMtx4MomBcmp(), 1);
+    p.windows[1].active = 1;
+    p.windows[1].begin = 0;
+    p.windows[1].end = 20;
+    p.storeMode = 1;
+    p.accumulationPoints = 50;
+    EXPECT_EQ(p._60bInitWavMtx4MomBcmp(), 1);
+    EXPECT_EQ(p.windows[0].active, 1);
+    EXPECT_EQ(p.windows[1].active, 0) << "accumulation scans window 0 alone";
+    EXPECT_EQ(p.getSpctmKTime(), 50);
+    p.storeMode = 2;
+    EXPECT_EQ(p._60bInitWavMtx4MomBcmp(), 0);
+    p.storeMode = 0;
+    p.scanMode = 1;
+    EXPECT_EQ(p._60bInitWavMtx4MomBcmp(), 0) << "no pairs picked for a CxC scan";
+  }
+  {
+    // Without frequencies nothing is scanned.
+    Pipeline p;
+    rig.setup(p);
+    ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+    p.timeFreqMode = 1;  // no Gabor kernels
+    EXPECT_EQ(p._60bInitWavMtx4MomBcmp(), 0);
+    EXPECT_EQ(p.getSpctmKTime(), smagcxc::kEnd - smagcxc::kBegin + 1);
+    p.timeFreqMode = 2;
+    EXPECT_EQ(p.getSpctmKTime(), 0);
+  }
+  // A voxel whose lead field is zero has no fit: out of use, counted; the others are scanned.
+  Rig zero;
+  for (int64_t j = 0; j < zero.S; ++j)
+    for (int k = 0; k < 3; ++k) zero.fwd.getVoxSnsLfx()[6].snsLf[j].lf[k] = 0.0;
+  Pipeline p;
+  zero.setup(p);
+  p.scanMode = 1;
+  p.cxcSubMode = 1;
+  p.slotSensors[0] = 5;
+  ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+  EXPECT_EQ(p.voxelInUse(6), 1);
+  ASSERT_EQ(p._07aInitSrcSnsLfAmpGrd4MomBcm(), 1);
+  EXPECT_EQ(p.failedVoxels, 1);
+  EXPECT_EQ(p.voxelInUse(6), 0);
+  EXPECT_EQ(p.voxelInUse(7), 1);
+  ASSERT_EQ(p.computeAllFwdSnsSpctm(&zero.trial, 0), 1);
+  EXPECT_EQ(p.selectTrlData2AmpCxc(&zero.trial, 0, 6), 0);
+  EXPECT_EQ(p.selectTrlData2AmpCxc(&zero.trial, 0, 7), 1);
+  // The picks made again bring every voxel back.
+  ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+  EXPECT_EQ(p.failedVoxels, 0);
+  EXPECT_EQ(p.voxelInUse(6), 1);
+  p.scanMode = 3;
+  EXPECT_EQ(p._07aInitSrcSnsLfAmpGrd4MomBcm(), 0);
+}
+
+// The matchers' key buffers need more than 3 picks and key entries; the image-value hook gives
+// nothing by default.
+TEST(SpctmMagCxCRowSteps, KeyBuffersAndImageHook) {
+  Rig rig;
+  struct Case {
+    int mode;
+    int64_t key;
+    int expect;
+  } cases[] = {{0, 10, 1}, {0, 3, 0}, {1, 10, 1}, {1, 3, 0}, {2, 10, 1}, {3, 10, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " key " << c.key);
+    Pipeline p;
+    rig.setup(p);
+    p.scanMode = c.mode == 3 ? 1 : c.mode;
+    p.ampSensors = 20;
+    p.slotSensors[0] = p.slotSensors[1] = 5;
+    p.slotNormalSensors[0] = 5;
+    ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+    p.scanMode = c.mode;
+    p.ampMatch.m_nKeySns = p.cxcMatch.m_nKeySns = c.key;
+    EXPECT_EQ(p._08aCheckInitLfdPickSns(), c.expect);
+  }
+  Pipeline p;
+  double values[4] = {1, 2, 3, 4};
+  int64_t count = 4;
+  EXPECT_EQ(p._08eLfddPickSnsSpctmSI(0, 0, count, values), 0);
+  EXPECT_EQ(count, 4);
+  EXPECT_EQ(values[0], 1.0);
+}
