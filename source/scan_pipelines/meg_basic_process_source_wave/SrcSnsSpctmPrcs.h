@@ -144,6 +144,11 @@ class CSrcSnsSpctmPrcsqv : public CMEGSpctmSrcPrcsqv {
   int allProjections(int64_t voxel, CSrcWaveVoxelWork& w) const;
   int _09bcmPickSnsSpctmSI(int64_t voxel, int64_t row, int& values, double* out);
   int bcmPickSnsSpctmGof(int64_t voxel, int64_t row, CSrcWaveVoxelWork& w, int& values, double* out) const;
+  // The same default field-beam image function under its spatial-filter name.
+  int bcmPickSnsSpctmSpatialFilter(int64_t voxel, int64_t row, CSrcWaveVoxelWork& w, int& values,
+                                   double* out) const {
+    return bcmPickSnsSpctmGof(voxel, row, w, values, out);
+  }
   // Kernels weighted by one value per entry: out holds, for every entry of values, value x bank
   // [row][tap] (real and imaginary) and the entry's sensor indexes. 0 for a missing argument, no
   // entries, sizes below 1 or no memory.

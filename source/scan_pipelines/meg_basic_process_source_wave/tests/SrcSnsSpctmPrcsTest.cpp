@@ -381,6 +381,10 @@ TEST(SrcSnsSpctmPrcs, FieldBeamProjectionsAndValueWeightedKernels) {
   int count = 21;
   EXPECT_EQ(p._09bcmPickSnsSpctmSI(1, 0, count, out.data()), 1);
   EXPECT_EQ(out, std::vector<double>(21, -1.0));
+  // The default field-beam function under its spatial-filter name is the same function.
+  EXPECT_EQ(p.bcmPickSnsSpctmSpatialFilter(1, 0, p.work, count, out.data()), 1);
+  EXPECT_EQ(out, std::vector<double>(21, -1.0));
+  EXPECT_EQ(count, 21);
 
   CFISrcSnsBcm values;
   ASSERT_EQ(values.checkInitSnsBcm(3), 1);
