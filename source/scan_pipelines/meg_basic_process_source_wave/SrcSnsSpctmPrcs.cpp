@@ -164,8 +164,20 @@ int CSrcSnsSpctmPrcsqv::cleanMSnSnTm() {
 CMEGFilterqv* CSrcSnsSpctmPrcsqv::getCurrentFilter() {
   if (dataProcFace == nullptr) return nullptr;
   if (dataProcFace->megFilter == nullptr && !autoConfirm && askYesNo(CString("Would you like to setup filter?!")))
-    dataProcFace->doFilterProf(megData, dataSets, nullptr);
+    dataProcFace->doFilterProf(megData, dataSets, parentWnd);
   return dataProcFace->megFilter;
+}
+
+int CSrcSnsSpctmPrcsqv::setupCurrentFilters(int standard) {
+  if (dataProcFace == nullptr) return 0;
+  return standard ? dataProcFace->doFilterStd(megData, dataSets, parentWnd)
+                  : dataProcFace->doFilterBasic(megData, dataSets, parentWnd);
+}
+
+int CSrcSnsSpctmPrcsqv::checkCurrentFiltersetting(bool setup) {
+  if (dataProcFace == nullptr) return 0;
+  if (setup && dataProcFace->megFilter == nullptr && !setupCurrentFilters(1)) return 0;
+  return dataProcFace->megFilter != nullptr ? 1 : 0;
 }
 
 int CSrcSnsSpctmPrcsqv::checkTrlData4SrcSpctmScn(CMDTrialqv* trial) {

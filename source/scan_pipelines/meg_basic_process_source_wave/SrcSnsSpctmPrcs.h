@@ -55,6 +55,7 @@ struct CSrcWaveVoxelWork {
 
 class CMEGDataProcFaceqv;
 class CMEGFilterqv;
+class CWnd;
 
 class CSrcSnsSpctmPrcsqv : public CMEGSpctmSrcPrcsqv {
  public:
@@ -197,6 +198,12 @@ class CSrcSnsSpctmPrcsqv : public CMEGSpctmSrcPrcsqv {
   // filter?!" (never while autoConfirm) and Yes runs the facade's filter profile dialog. Null
   // when there is still none.
   CMEGFilterqv* getCurrentFilter();
+  // With `setup` and no current filter the facade's standard filter dialog runs first (its 0 is
+  // the answer); then 1 when the facade has a current filter, else 0.
+  int checkCurrentFiltersetting(bool setup);
+  // The facade's standard (non-zero) or basic filter dialog; its answer, 0 without a facade.
+  int setupCurrentFilters(int standard);
+  CWnd* parentWnd = nullptr;  // not owned: the parent of the filter dialogs
   int32_t kernelKind = 0;  // 0 wavelet, 1 Gabor; recorded for the front end
   int32_t scanAlg[2] = {0, 0};
   int64_t windowStart = 0, windowEnd = 0, windowLength = 0;

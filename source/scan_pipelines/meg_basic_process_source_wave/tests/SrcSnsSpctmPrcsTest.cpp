@@ -1,6 +1,9 @@
 #include "source/scan_pipelines/meg_basic_process_source_wave/SrcSnsSpctmPrcs.h"
 
+#include "analysis/data_process/MEGDataProcFace.h"
+#include "analysis/data_process/MEGFilterqv.h"
 #include "core/markers/MarkerData.h"
+#include "platform/testsupport/TestSupport.h"
 #include "source/scan_pipelines/meg_basic_process_source_wave/tests/SrcWaveFixture.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
@@ -407,4 +410,27 @@ TEST(SrcSnsSpctmPrcs, FieldBeamProjectionsAndValueWeightedKernels) {
   CFISrcSnsBcm none;
   EXPECT_EQ(CSrcSnsSpctmPrcsqv::srcSnsBcm2Spctm(&none, &kernels, g::kFreqs, g::kTaps, s.re.data(), s.im.data()), 0);
   EXPECT_EQ(p.setFirKnl2OneSrcSnsBcm(0, g::kTaps, s.re.data(), s.im.data()), 0);
+}
+
+// The filter layer works through the facade: without one nothing; the check sets up the
+// standard (Butterworth) filter only when asked to; the set-up runs the standard or the basic
+// dialog; with a current filter the check answers 1.
+TEST(SrcSnsSpctmPrcs, FilterLayerGoesThroughTheFacade) {
+  testsupport::MessageBoxRecorder boxes(IDNO);
+  CSrcSnsSpctmPrcsqv p;
+  EXPECT_EQ(p.checkCurrentFiltersetting(true), 0);
+  EXPECT_EQ(p.setupCurrentFilters(1), 0);
+  CMEGDataProcFaceqv face;
+  p.dataProcFace = &face;
+  EXPECT_EQ(p.checkCurrentFiltersetting(false), 0);
+  EXPECT_EQ(face.megFilter, nullptr) << "no set-up without being asked";
+  p.checkCurrentFiltersetting(true);
+  ASSERT_NE(face.megFilter, nullptr) << "the standard filter dialog ran";
+  EXPECT_NE(face.megFilter->dlgButterworthSettings, nullptr);
+  EXPECT_EQ(face.megFilter->dlgMoveAvrgSettings, nullptr);
+  EXPECT_EQ(p.checkCurrentFiltersetting(false), 1);
+  p.setupCurrentFilters(0);
+  EXPECT_NE(face.megFilter->dlgMoveAvrgSettings, nullptr) << "the basic filter dialog ran";
+  EXPECT_EQ(p.getCurrentFilter(), face.megFilter);
+  EXPECT_EQ(boxes.count(), 0u);
 }
