@@ -181,6 +181,46 @@ class CSrcSnsSpctmPrcsqv : public CMEGSpctmSrcPrcsqv {
   // Names the image with the label (without a label "<session>_trail_<trial>"), focuses it,
   // resets its peaks and hands it to the trial, which then owns it.
   int addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& label);
+
+  // The rest of the result-image layer (the scan engine needs none of it). New zeroed images of
+  // `values` values and `slices` slices per voxel of a grid, from the settings image, owned by
+  // the caller: the grid's voxel count is written back as its total; null for a grid without
+  // voxels, sizes below 1 or no memory ("Is memory enough for time domain source
+  // estimation?!", "Initialize functional volume error: is memory enough").
+  CVolumSourcImagqv* _91getSam4Grid(const CVolumSourcImagqv* settings, CGrid3D* grid, int64_t moments, int64_t values,
+                                    int64_t slices);
+  // The same on the inverse data's grid with its moment components, or on the forward data's
+  // position grid with its lead-field components; both need the pipeline's settings image.
+  CVolumSourcImagqv* _91getSam4DataInv(CMDataInvSrcWaveqv* inverse, int64_t values, int64_t slices);
+  CVolumSourcImagqv* _91getSam4DataFwd(CMDataFwdSrcWaveqv* forward, int64_t values, int64_t slices);
+  // The image takes data (slices of its own dimensions and values per voxel; its former data
+  // freed), is named "<session>_trail_<current trial>", focused, its peaks reset and, when the
+  // pipeline has a trial, given to it. 0 without an image.
+  int addNewSrcVolume2Data(double* data, int64_t slices, CVolumSourcImagqv* image);
+  // sum += image (value kinds both 0; both 1: the last value of a voxel, a code, is kept from
+  // the image of the larger code); 0 for other kinds or layouts.
+  static int _11Sam2SumSelect(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum);
+  static int _11Sam2SumCGCQ(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum);
+  static int _11Sam2SumCGCQF(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum);
+  // out = active - the control's mean over its slices (kinds both 0: every value, and
+  // "Active-Control substract\n" noted; both 1: all but the last value of a voxel).
+  static int _10ActCtlSubSelect(const CVolumSourcImagqv* active, const CVolumSourcImagqv* control,
+                                CVolumSourcImagqv* out);
+  static int _10ActCtlSubCGCQ(const CVolumSourcImagqv* active, const CVolumSourcImagqv* control,
+                              CVolumSourcImagqv* out);
+  static int _10ActCtlSubCGCQF(const CVolumSourcImagqv* active, const CVolumSourcImagqv* control,
+                               CVolumSourcImagqv* out);
+  // The code-frequency image (codes and frequencies in the last two values), attached to the
+  // trial with an empty label.
+  int _12CodeFreqStoreImagMFA(CVolumSourcImagqv* image, CMDTrialqv* trial);
+  // With an image: noted "<label> <count> trl summational image" and attached to the trial with
+  // the label ("All" in mode 1, the marker class's name in mode 2); an image the trial does not
+  // take is deleted. The trial then goes back to its dataset either way. 0 without a trial.
+  int _99addSamACX2wkVtTrl(CVolumSourcImagqv* image, CMDTrialqv* trial, int count);
+  // Noted by the trial selection ("(all trials)", "Trigger<class>", "current trail") and
+  // attached with an empty label to the current trial (mode 0) or to the work trial at the sum
+  // trial index, which is rented for it and handed back. 1 when attached.
+  int _99addSamMultiTrl2CrntOWkTrl(CVolumSourcImagqv* image);
   int updateMEGdata();
   void setDlgInfo(const CString& text);
 

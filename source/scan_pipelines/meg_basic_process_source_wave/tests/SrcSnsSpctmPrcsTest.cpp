@@ -5,12 +5,15 @@
 #include "core/markers/MarkerData.h"
 #include "platform/testsupport/TestSupport.h"
 #include "source/scan_pipelines/meg_basic_process_source_wave/tests/SrcWaveFixture.h"
+#include "source/common_forward_leadfield/Grid3D.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "source/scan_pipelines/meg_basic_process_source_wave/tests/data/SrcWaveGoldens.inc"
@@ -433,4 +436,109 @@ TEST(SrcSnsSpctmPrcs, FilterLayerGoesThroughTheFacade) {
   EXPECT_NE(face.megFilter->dlgMoveAvrgSettings, nullptr) << "the basic filter dialog ran";
   EXPECT_EQ(p.getCurrentFilter(), face.megFilter);
   EXPECT_EQ(boxes.count(), 0u);
+}
+
+namespace {
+
+// An image of `slices` slices of `voxels` voxels with `values` values each, filled by f(slice,
+// voxel, value).
+std::unique_ptr<CVolumSourcImagqv> imageOf(int64_t slices, int64_t voxels, int64_t values, int kind,
+                                           const std::function<double(int64_t, int64_t, int64_t)>& f) {
+  auto image = std::make_unique<CVolumSourcImagqv>();
+  double* d = new double[static_cast<size_t>(slices * voxels * values)];
+  for (int64_t s = 0; s < slices; ++s)
+    for (int64_t v = 0; v < voxels; ++v)
+      for (int64_t k = 0; k < values; ++k) d[(s * voxels + v) * values + k] = f(s, v, k);
+  EXPECT_EQ(image->setSamTimVxlData(static_cast<int>(slices), voxels, 1, 1, values, d), 1);
+  image->valueKind = kind;
+  return image;
+}
+
+}  // namespace
+
+// The result-image layer: new zeroed images on a grid; sums and active-minus-control by value
+// kind (plain, or coded in the last value); the code-frequency image; attachment by label, the
+// image focused over all its slices.
+TEST(SrcSnsSpctmPrcs, ResultImagesOnAGridSumsAndDifferences) {
+  CSrcSnsSpctmPrcsqv p;
+  CGrid3D grid;
+  grid.width = 2;
+  grid.height = 3;
+  grid.depth = 1;
+  grid.startX = -5;
+  grid.step = 4;
+  std::unique_ptr<CVolumSourcImagqv> made(p._91getSam4Grid(nullptr, &grid, 3, 4, 2));
+  ASSERT_TRUE(made);
+  EXPECT_EQ(grid.getTotalGrid(), 6);
+  EXPECT_EQ(made->getSizeWHD(), 6);
+  EXPECT_EQ(made->getDataPts4Voxel(), 4);
+  EXPECT_EQ(made->getTimeSliceTotal(), 2);
+  EXPECT_EQ(made->srcMoments, 3);
+  const double* z = made->getTimeVoxelPt();
+  EXPECT_TRUE(std::all_of(z, z + 48, [](double x) { return x == 0.0; }));
+  EXPECT_EQ(p._91getSam4Grid(nullptr, nullptr, 3, 4, 2), nullptr);
+  EXPECT_EQ(p._91getSam4Grid(nullptr, &grid, 3, 0, 2), nullptr);
+  EXPECT_EQ(p._91getSam4DataFwd(p.getFwd(true), 4, 2), nullptr) << "no settings image";
+  EXPECT_EQ(p._91getSam4DataInv(nullptr, 4, 2), nullptr);
+
+  // Sums: a plain image into a coded sum is refused and changes nothing; coded sums add all
+  // but the code, which comes from the image whose code is larger in magnitude.
+  auto plain = imageOf(1, 2, 3, 0, [](int64_t, int64_t v, int64_t k) { return 1.0 + v + k; });
+  auto coded = imageOf(1, 2, 3, 1, [](int64_t, int64_t, int64_t k) { return k == 2 ? -9.0 : 1.0; });
+  auto codedSum = imageOf(1, 2, 3, 1, [](int64_t, int64_t v, int64_t k) { return k == 2 ? (v == 0 ? 4.0 : 20.0) : 2.0; });
+  EXPECT_EQ(CSrcSnsSpctmPrcsqv::_11Sam2SumSelect(plain.get(), codedSum.get()), 0);
+  EXPECT_EQ(codedSum->getTimeVoxelPt()[0], 2.0);
+  ASSERT_EQ(CSrcSnsSpctmPrcsqv::_11Sam2SumSelect(coded.get(), codedSum.get()), 1);
+  const double* cs = codedSum->getTimeVoxelPt();
+  EXPECT_EQ(cs[0], 3.0);
+  EXPECT_EQ(cs[2], -9.0) << "|-9| > |4|";
+  EXPECT_EQ(cs[5], 20.0) << "|-9| < |20|";
+  auto plainSum = imageOf(1, 2, 3, 0, [](int64_t, int64_t, int64_t) { return 0.5; });
+  ASSERT_EQ(CSrcSnsSpctmPrcsqv::_11Sam2SumSelect(plain.get(), plainSum.get()), 1);
+  EXPECT_EQ(plainSum->getTimeVoxelPt()[5], 0.5 + 1.0 + 1 + 2);
+
+  // Active minus control: control 1, 2, 3, 6 over 4 slices, active 10: 7 in every slice.
+  const double control[4] = {1, 2, 3, 6};
+  auto ctl = imageOf(4, 2, 2, 0, [&](int64_t s, int64_t, int64_t) { return control[s]; });
+  auto act = imageOf(3, 2, 2, 0, [](int64_t, int64_t, int64_t) { return 10.0; });
+  auto out = imageOf(3, 2, 2, 0, [](int64_t, int64_t, int64_t) { return -1.0; });
+  ASSERT_EQ(CSrcSnsSpctmPrcsqv::_10ActCtlSubSelect(act.get(), ctl.get(), out.get()), 1);
+  const double* o = out->getTimeVoxelPt();
+  EXPECT_TRUE(std::all_of(o, o + 12, [](double x) { return x == 7.0; }));
+  EXPECT_EQ(out->notes, CString("Active-Control substract\n"));
+  act->valueKind = ctl->valueKind = out->valueKind = 1;
+  out = imageOf(3, 2, 2, 1, [](int64_t, int64_t, int64_t) { return -1.0; });
+  ASSERT_EQ(CSrcSnsSpctmPrcsqv::_10ActCtlSubSelect(act.get(), ctl.get(), out.get()), 1);
+  EXPECT_EQ(out->getTimeVoxelPt()[0], 7.0);
+  EXPECT_EQ(out->getTimeVoxelPt()[1], -1.0) << "the code is not written";
+  EXPECT_TRUE(out->notes.IsEmpty());
+  ctl->valueKind = 0;
+  EXPECT_EQ(CSrcSnsSpctmPrcsqv::_10ActCtlSubSelect(act.get(), ctl.get(), out.get()), 0);
+
+  // Attachment: the label names the image, which is focused over all its slices.
+  CMDTrialqv trial;
+  auto second = imageOf(2, 2, 3, 0, [](int64_t s, int64_t, int64_t) { return s == 1 ? 5.0 : 0.0; });
+  CVolumSourcImagqv* attached = second.get();
+  ASSERT_EQ(p.addNewFnctVlum2Trial(second.release(), &trial, CString("SrcWave")), 1);
+  EXPECT_EQ(attached->getSamName(), CString("SrcWave"));
+  EXPECT_EQ(attached->showHigh[0], 5.0) << "the display range covers every slice";
+
+  // Code-frequency image: codes in value 1, frequencies in value 2 lowered by the least code.
+  auto codes = imageOf(2, 2, 3, 0, [](int64_t s, int64_t v, int64_t k) {
+    return k == 1 ? 3.0 + s + v : (k == 2 ? 10.0 * (s + 1) + v : 0.0);
+  });
+  CVolumSourcImagqv* cf = codes.get();
+  ASSERT_EQ(p._12CodeFreqStoreImagMFA(codes.release(), &trial), 1);
+  EXPECT_EQ(cf->getTimeVoxelPt()[2], 10.0 - 3.0);
+  EXPECT_EQ(cf->notes, CString("Code Gof Freq"));
+
+  // The labelled attach to a work trial hands the trial back and answers 1 also without an image.
+  EXPECT_EQ(p._99addSamACX2wkVtTrl(nullptr, &trial, 3), 1);
+  EXPECT_EQ(p._99addSamACX2wkVtTrl(nullptr, nullptr, 3), 0);
+  p.trialSelectMode = 1;
+  auto summed = imageOf(1, 2, 3, 0, [](int64_t, int64_t, int64_t) { return 1.0; });
+  CVolumSourcImagqv* s = summed.get();
+  ASSERT_EQ(p._99addSamACX2wkVtTrl(summed.release(), &trial, 3), 1);
+  EXPECT_EQ(s->notes, CString("All 3 trl summational image"));
+  EXPECT_EQ(s->getSamName(), CString("All"));
 }
