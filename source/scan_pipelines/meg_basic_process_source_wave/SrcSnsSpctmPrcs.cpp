@@ -170,6 +170,19 @@ CMEGFilterqv* CSrcSnsSpctmPrcsqv::getCurrentFilter() {
   return dataProcFace->megFilter;
 }
 
+int CSrcSnsSpctmPrcsqv::setParams(const CSrcSnsSpctmPrcsqv* other) {
+  if (other == nullptr) return 0;
+  if (other == this) return 1;
+  if (!CMEGSpctmSrcPrcsqv::setParams(static_cast<const CMEGSpctmSrcPrcsqv*>(other))) return 0;
+  goodSensorsOnly = other->goodSensorsOnly;
+  scanAlg[0] = other->scanAlg[0];
+  scanAlg[1] = other->scanAlg[1];
+  stopFlag = other->stopFlag;
+  infoText = other->infoText;
+  parentWnd = other->parentWnd;
+  return 1;
+}
+
 int CSrcSnsSpctmPrcsqv::setupCurrentFilters(int standard) {
   if (dataProcFace == nullptr) return 0;
   return standard ? dataProcFace->doFilterStd(megData, dataSets, parentWnd)

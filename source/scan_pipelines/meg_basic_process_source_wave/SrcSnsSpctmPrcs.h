@@ -72,6 +72,12 @@ class CSrcSnsSpctmPrcsqv : public CMEGSpctmSrcPrcsqv {
   int cleanFirKernel();
   int setFirKernel(int64_t rows, int64_t taps, double* const* real, double* const* imag, int64_t margin);
   int setSrcScnAlg(int first, int second);
+  // The settings and references of another source-wave pipeline (the spectral pipeline's set,
+  // good channels only, the scan-algorithm selections, the stop flag, the information text and
+  // the parent window); its forward and inverse data are used, not owned, and the settings image
+  // is copied. The kernel bank and the image functions stay this pipeline's own. 0 for null.
+  int setParams(const CSrcSnsSpctmPrcsqv* other);
+  using CMEGSpctmSrcPrcsqv::setParams;
 
   // The owned forward and inverse data (made on request); the inherited pick and image steps
   // use them.

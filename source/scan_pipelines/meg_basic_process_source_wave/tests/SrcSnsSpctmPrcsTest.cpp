@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -541,4 +542,38 @@ TEST(SrcSnsSpctmPrcs, ResultImagesOnAGridSumsAndDifferences) {
   ASSERT_EQ(p._99addSamACX2wkVtTrl(summed.release(), &trial, 3), 1);
   EXPECT_EQ(s->notes, CString("All 3 trl summational image"));
   EXPECT_EQ(s->getSamName(), CString("All"));
+}
+
+// setParams takes the other pipeline's settings and references, its own among them; the kernel
+// bank and the image functions stay the copy's.
+TEST(SrcSnsSpctmPrcs, SetParamsKeepsTheCopysKernelsAndImageFunctions) {
+  CSrcSnsSpctmPrcsqv p, q;
+  EXPECT_EQ(p.setParams(static_cast<const CSrcSnsSpctmPrcsqv*>(nullptr)), 0);
+  double re[2] = {1, 2}, im[2] = {0, 1};
+  double* rp[1] = {re};
+  double* ip[1] = {im};
+  ASSERT_EQ(p.setFirKernel(1, 2, rp, ip, 1), 1);
+  std::atomic<int32_t> stop{0};
+  CString text;
+  CWnd parent;
+  q.setSrcScnAlg(1, 1);
+  q.stopFlag = &stop;
+  q.infoText = &text;
+  q.parentWnd = &parent;
+  q.goodSensorsOnly = 0;
+  q.accumulate = 1;
+  q.trialSelectMode = 2;
+  q.lfPickImage = &CSrcSnsSpctmPrcsqv::ldfPickSns_SrcMomPowSI;
+  ASSERT_EQ(p.setParams(&q), 1);
+  EXPECT_EQ(p.scanAlg[0], 1);
+  EXPECT_EQ(p.scanAlg[1], 1);
+  EXPECT_EQ(p.stopFlag, &stop);
+  EXPECT_EQ(p.infoText, &text);
+  EXPECT_EQ(p.parentWnd, &parent);
+  EXPECT_EQ(p.goodSensorsOnly, 0);
+  EXPECT_EQ(p.accumulate, 1);
+  EXPECT_EQ(p.trialSelectMode, 2);
+  EXPECT_EQ(p.knlRows, 1);
+  EXPECT_EQ(p.knlTaps, 2);
+  EXPECT_TRUE(p.lfPickImage == &CSrcSnsSpctmPrcsqv::ldfPickSns_SrcBcmPowSI);
 }
