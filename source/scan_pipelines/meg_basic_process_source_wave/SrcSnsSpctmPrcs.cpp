@@ -675,6 +675,46 @@ int CSrcSnsSpctmPrcsqv::ldfPickSns_SrcMomPowSI(int64_t, int64_t row, CSrcWaveVox
   return 1;
 }
 
+int CSrcSnsSpctmPrcsqv::_07SIpower_SrcSpctmSpatialFlt(int64_t voxel, int64_t column, int& values, double* out) {
+  if (out == nullptr || values < 0) return 0;
+  std::fill(out, out + values, 0.0);
+  CSrcWaveVoxelWork& w = work;
+  if (values < 7 || w.voxel != voxel || !w.holds(column) || w.sensors < 1 || w.freqs < 1 || w.components < 1 ||
+      static_cast<int64_t>(w.timeNorm.size()) <= column || tfrRows != w.rows)
+    return 0;
+  double squares = 0.0;
+  for (int64_t s = 0; s < w.sensors; ++s) {
+    const double x = tfrWave[static_cast<size_t>(w.slots[static_cast<size_t>(s)] * tfrRows + column)];
+    squares += x * x;
+  }
+  const double norm = std::sqrt(squares / static_cast<double>(w.sensors));
+  w.timeNorm[static_cast<size_t>(column)] = norm;
+  double mean[3] = {0, 0, 0}, largest[3] = {0, 0, 0};
+  int64_t at = 0;
+  for (int64_t r = 0; r < w.freqs; ++r) {
+    double a2 = 0.0, b2 = 0.0;
+    for (int64_t c = 0; c < w.components; ++c) {
+      const double a = w.srcRe[w.at(c, column, r)], b = w.srcIm[w.at(c, column, r)];
+      a2 += a * a;
+      b2 += b * b;
+    }
+    const double m[3] = {(a2 + b2) / 2.0, a2, b2};
+    for (int k = 0; k < 3; ++k) {
+      mean[k] += m[k];
+      if (r == 0 || m[k] > largest[k]) {
+        if (k == 0 && r > 0) at = r;
+        largest[k] = m[k];
+      }
+    }
+  }
+  for (int k = 0; k < 3; ++k) {
+    out[k] = mean[k] / static_cast<double>(w.freqs);
+    out[3 + k] = norm > 0.0 ? largest[k] * largest[k] / norm : 0.0;
+  }
+  out[6] = static_cast<double>(at);
+  return 1;
+}
+
 int CSrcSnsSpctmPrcsqv::_07cGetSrcSpctm4LfSpctmFilteMsst(int64_t voxel) { return srcSpectra(voxel, work); }
 int CSrcSnsSpctmPrcsqv::_08aGetMom_LfPickSnsBcm(int64_t voxel, int64_t row) { return projections(voxel, row, work); }
 int CSrcSnsSpctmPrcsqv::_08bGetBcm_srcWavMom(int64_t voxel, int64_t row) { return computedField(voxel, row, work); }

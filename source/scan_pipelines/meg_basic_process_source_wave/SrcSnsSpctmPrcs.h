@@ -183,6 +183,14 @@ class CSrcSnsSpctmPrcsqv : public CMEGSpctmSrcPrcsqv {
   // entries are zeroed first; 0 when fewer than 9 fit.
   int ldfPickSns_SrcBcmPowSI(int64_t voxel, int64_t row, CSrcWaveVoxelWork& w, int& values, double* out) const;
   int ldfPickSns_SrcMomPowSI(int64_t voxel, int64_t row, CSrcWaveVoxelWork& w, int& values, double* out) const;
+  // A further power variant on the pipeline's own scratch (no scan calls it): the RMS over the
+  // voxel's picked sensors of window sample `column` becomes the time norm of that row; then,
+  // with per frequency re2 and im2 the sums over the components of the squared source spectra,
+  // values 0-2 are the means over the frequencies of (re2 + im2) / 2, re2 and im2, values 3-5
+  // the squares of their largest values divided by the time norm (0 for a norm not above 0),
+  // value 6 the frequency of the largest first one. 0 unless the voxel's spectra of that row
+  // are held and 7 values fit.
+  int _07SIpower_SrcSpctmSpatialFlt(int64_t voxel, int64_t column, int& values, double* out);
 
   // Names the image with the label (without a label "<session>_trail_<trial>"), focuses it,
   // resets its peaks and hands it to the trial, which then owns it.

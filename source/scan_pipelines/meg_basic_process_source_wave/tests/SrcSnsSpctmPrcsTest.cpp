@@ -577,3 +577,49 @@ TEST(SrcSnsSpctmPrcs, SetParamsKeepsTheCopysKernelsAndImageFunctions) {
   EXPECT_EQ(p.knlTaps, 2);
   EXPECT_TRUE(p.lfPickImage == &CSrcSnsSpctmPrcsqv::ldfPickSns_SrcBcmPowSI);
 }
+
+// The further power variant: means and squared largest values of (re2 + im2) / 2, re2 and im2
+// over the frequencies, by the RMS of the picked sensors' window sample, which becomes the row's
+// time norm; value 6 the frequency of the largest first measure.
+TEST(SrcSnsSpctmPrcs, TheFurtherPowerVariantOnTheSourceSpectra) {
+  GoldenScene s;
+  s.build();
+  CSrcSnsSpctmPrcsqv& p = s.p;
+  ASSERT_EQ(p.prepareTrialSpectra(&s.trial), 1);
+  std::vector<double> out(21, -1.0);
+  int count = 21;
+  EXPECT_EQ(p._07SIpower_SrcSpctmSpatialFlt(1, 0, count, out.data()), 0) << "the spectra are not held";
+  ASSERT_EQ(p._07cGetSrcSpctm4LfSpctmFilteMsst(1), 1);
+  const int64_t R = g::kWin1 - g::kWin0 + 1, F = g::kFreqs, S = g::kSensors;
+  for (const int64_t j : {int64_t{0}, R / 2, R - 1}) {
+    SCOPED_TRACE(testing::Message() << "row " << j);
+    ASSERT_EQ(p._07SIpower_SrcSpctmSpatialFlt(1, j, count, out.data()), 1);
+    double sq = 0.0;
+    for (int64_t k = 0; k < S; ++k) {
+      const double x = g::kTrial[k * g::kSamples + g::kWin0 + j] / p.trialNorm;
+      sq += x * x;
+    }
+    const double norm = std::sqrt(sq / static_cast<double>(S));
+    EXPECT_NEAR(p.work.timeNorm[j], norm, 1e-12 * norm);
+    double mean[3] = {0, 0, 0}, big[3] = {0, 0, 0};
+    int64_t at = 0;
+    for (int64_t r = 0; r < F; ++r) {
+      double a2 = 0, b2 = 0;
+      for (int64_t c = 0; c < p.work.components; ++c) {
+        a2 += std::pow(p.work.srcRe[p.work.at(c, j, r)], 2);
+        b2 += std::pow(p.work.srcIm[p.work.at(c, j, r)], 2);
+      }
+      const double m[3] = {(a2 + b2) / 2, a2, b2};
+      if (m[0] > big[0]) at = r;
+      for (int k = 0; k < 3; ++k) mean[k] += m[k] / F, big[k] = std::max(big[k], m[k]);
+    }
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(out[k], mean[k], 1e-12 * mean[k]);
+      EXPECT_NEAR(out[3 + k], big[k] * big[k] / norm, 1e-12 * big[k] * big[k] / norm);
+    }
+    EXPECT_EQ(out[6], static_cast<double>(at));
+    for (int k = 7; k < 21; ++k) EXPECT_EQ(out[k], 0.0);
+  }
+  int few = 6;
+  EXPECT_EQ(p._07SIpower_SrcSpctmSpatialFlt(1, 0, few, out.data()), 0);
+}
