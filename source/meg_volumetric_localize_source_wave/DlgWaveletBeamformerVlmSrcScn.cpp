@@ -152,6 +152,7 @@ int CDlgWaveletBeamformerVlmSrcScn::storeSettings() {
     p->infText = scanInfoText();
     p->infoText = scanInfoText();
     p->stopFlag = &stopFlag();
+    p->parentWnd = CWnd::FromHandle(parentView());
   } else {
     updateDimensions();
   }

@@ -10,12 +10,15 @@
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/meg_beamformer/WaveBeamform.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_cxc/MEGCxcSrcPrcs.h"
+#include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -23,6 +26,16 @@ using Image = std::unique_ptr<CVolumSourcImagqv>;
 enum { kRealTime = 0, kAccumulation = 1, kSequence = 2 };
 
 }  // namespace
+
+CMEGVolumScanCxc::CMEGVolumScanCxc() = default;
+CMEGVolumScanCxc::~CMEGVolumScanCxc() = default;
+
+int CMEGVolumScanCxc::initWaveBeamform() {
+  if (!m_pWaveBeamform) m_pWaveBeamform.reset(new (std::nothrow) CWaveBeamformqv);
+  if (!m_pWaveBeamform) return 0;
+  if (m_pPipeline == nullptr) return 1;
+  return m_pWaveBeamform->initWaveBeamform(m_pPipeline);
+}
 
 int CMEGVolumScanCxc::setSettings(CMEGCxcSrcPrcsqv* pipeline) {
   m_pPipeline = pipeline;
@@ -144,6 +157,81 @@ int CMEGVolumScanCxc02aLfdPickSns::scan(CMDTrialqv* trial, int cls, CVolumSourcI
   const char* suffix[3] = {"Cxc Rtm", "Cxc Acm", "Cxc Sqc"};
   appendScanChannelNote(m_pPipeline, image->notes);
   image->notes += CString(suffix[mode]);
+  return 1;
+}
+
+int CMEGVolumScanCxc05BeamformX::waveBeamFormCxcSrcScan2RealTime(CMDTrialqv* trial, int cls,
+                                                                 CVolumSourcImagqv* image) {
+  return beamScan(trial, cls, image, false);
+}
+
+int CMEGVolumScanCxc05BeamformX::waveBeamFormCxcSrcScan2Acum(CMDTrialqv* trial, int cls, CVolumSourcImagqv* image) {
+  return beamScan(trial, cls, image, true);
+}
+
+int CMEGVolumScanCxc05BeamformX::beamScan(CMDTrialqv* trial, int cls, CVolumSourcImagqv* image, bool accumulate) {
+  CMEGCxcSrcPrcsqv* p = m_pPipeline;
+  if (p == nullptr) return 0;
+  p->progressCaption = CString(accumulate ? "Volumetrical Volumetrical Wave-beamforming Acum source-imaging: "
+                                          : "Volumetrical Wave-beamforming Realtime source-imaging: ");
+  CWaveBeamformqv* wb = m_pWaveBeamform.get();
+  CMDataTimeInverseqv* inv = wb != nullptr ? wb->getOwnInverse(false) : nullptr;
+  if (trial == nullptr || image == nullptr || image->getTimeVoxelPt() == nullptr || inv == nullptr ||
+      inv->getVxlSnsLfPt() == nullptr)
+    return 0;
+  const int64_t V = inv->getNumVxl(), P = image->getDataPts4Voxel(), S = image->getTimeSliceTotal();
+  const int64_t R = p->activeCount;
+  if (V < 1 || image->getSizeWHD() != V || R < 1 || P < 1 || P > INT32_MAX) return 0;
+  if (accumulate ? S > R : S < R) return 0;
+  // The beamformer keeps one voxel's matrices at a time: the voxels run on this thread.
+  CVoxelProduceStoreqv store = p->voxelStore;
+  store.accumulateSelect();
+  std::vector<double> row;
+  try {
+    row.assign(static_cast<size_t>(P), 0.0);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  wb->matchClass = cls;
+  const int64_t sliceStride = V * P;
+  double* out = image->getTimeVoxelPt();
+  int64_t stored = 0;  // values per stored row: the accumulated half is stored .. 2 stored - 1
+  for (int64_t v = 0; v < V; ++v) {
+    if (m_bStop.load() != 0) {
+      m_bStopped = true;
+      return 0;
+    }
+    const CFISrcSnsLf* record = inv->getVxlSnsLf4VxlID(v);
+    if (record == nullptr || record->isVoxOut()) continue;
+    for (int64_t j = 0; j < R; ++j) {
+      if (!wb->_07cPickSrcSnsCxc2MCovCxc(trial, cls, v, j) || !wb->computeSrcMom(v, j, cls) ||
+          !wb->computeSrcBcmpCxc(v, j, cls))
+        continue;
+      std::fill(row.begin(), row.end(), 0.0);
+      int n = static_cast<int>(accumulate ? P / 2 : P);
+      if (!wb->_08eLfddPickSnsSpctmSI(v, j, n, row.data()) || n < 1) continue;
+      const int64_t index = (accumulate ? j % S : j) * sliceStride + v * P;
+      if (accumulate) {
+        if (store.srcImgStorBestAcm(index, image, n, row.data())) stored = n;
+      } else {
+        store.srcImgStorRaw(index, image, n, row.data());
+      }
+    }
+    p->updateProgressInf(V, v);
+  }
+  if (accumulate && stored > 0) {
+    // The sums of every slice divided once by the rows it received.
+    int64_t remainder = 0;
+    const std::vector<int64_t> counts = checkGetAcmNum(R, S, remainder);
+    for (int64_t s = 0; s < S && s < static_cast<int64_t>(counts.size()); ++s) {
+      const double c = static_cast<double>(counts[static_cast<size_t>(s)]);
+      if (c <= 0) continue;
+      for (int64_t v = 0; v < V; ++v) {
+        double* at = out + s * sliceStride + v * P;
+        for (int64_t k = stored; k < 2 * stored; ++k) at[k] /= c;
+      }
+    }
+  }
   return 1;
 }
 

@@ -15,15 +15,18 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CMDTrialqv;
 class CMEGCxcSrcPrcsqv;
 class CVolumSourcImagqv;
+class CWaveBeamformqv;
 
 class CMEGVolumScanCxc : public CScanRunState {
  public:
-  CMEGVolumScanCxc() = default;
+  CMEGVolumScanCxc();
+  ~CMEGVolumScanCxc();
   CMEGVolumScanCxc(const CMEGVolumScanCxc&) = delete;
   CMEGVolumScanCxc& operator=(const CMEGVolumScanCxc&) = delete;
 
@@ -40,6 +43,10 @@ class CMEGVolumScanCxc : public CScanRunState {
 
   // Asks the running scan to stop after the voxels in hand.
   void stop() { m_bStop = 1; }
+  // The engine's wave beamformer, made when there is none (0 when it cannot be); without a
+  // pipeline 1, else the beamformer's own set-up on the pipeline.
+  int initWaveBeamform();
+  CWaveBeamformqv* getWaveBeamform() const { return m_pWaveBeamform.get(); }
 
   CMEGCxcSrcPrcsqv* m_pPipeline = nullptr;  // not owned
   std::atomic<int32_t> m_bStop{0};
@@ -47,9 +54,12 @@ class CMEGVolumScanCxc : public CScanRunState {
 
  protected:
   int threads() const;
+  std::unique_ptr<CWaveBeamformqv> m_pWaveBeamform;  // owned
 };
 
-class CMEGVolumScanCxc02aLfdPickSns : public CMEGVolumScanCxc {
+class CMEGVolumScanCxc00VoxStore : public CMEGVolumScanCxc {};
+
+class CMEGVolumScanCxc02aLfdPickSns : public CMEGVolumScanCxc00VoxStore {
  public:
   // The lead-field-pick scans of class cls of the trial into image: real time (row j into
   // slice j), accumulation (row j into slice j mod S, the sums divided by each slice's count)
@@ -63,7 +73,25 @@ class CMEGVolumScanCxc02aLfdPickSns : public CMEGVolumScanCxc {
   int scan(CMDTrialqv* trial, int cls, CVolumSourcImagqv* image, int mode);
 };
 
-class CMEGVolumScanCxc06SetScanStore : public CMEGVolumScanCxc02aLfdPickSns {
+class CMEGVolumScanCxc02bBcmPickSns : public CMEGVolumScanCxc02aLfdPickSns {};
+class CMEGVolumScanCxc03Coh : public CMEGVolumScanCxc02bBcmPickSns {};
+
+class CMEGVolumScanCxc05BeamformX : public CMEGVolumScanCxc03Coh {
+ public:
+  // The wave-beamformer scans of class cls of the trial into image, over the beamformer's own
+  // voxel store: per voxel in use and row j the pair covariance of the voxel's sensors, the
+  // source orientation, the computed pair field and the beamformer's image values, stored raw
+  // into slice j (real time) or best-accumulated into slice j mod S with each slice's sums
+  // divided once by its row count. 0 without the beamformer, its store, a trial or an image of
+  // the store's voxels, or when stopped (m_bStopped tells).
+  int waveBeamFormCxcSrcScan2RealTime(CMDTrialqv* trial, int cls, CVolumSourcImagqv* image);
+  int waveBeamFormCxcSrcScan2Acum(CMDTrialqv* trial, int cls, CVolumSourcImagqv* image);
+
+ protected:
+  int beamScan(CMDTrialqv* trial, int cls, CVolumSourcImagqv* image, bool accumulate);
+};
+
+class CMEGVolumScanCxc06SetScanStore : public CMEGVolumScanCxc05BeamformX {
  public:
   // The scan of the pipeline's store mode (0, 1, 2); 0 for another mode.
   int selectGridScan4TrlSam(CMDTrialqv* trial, int cls, CVolumSourcImagqv* image);

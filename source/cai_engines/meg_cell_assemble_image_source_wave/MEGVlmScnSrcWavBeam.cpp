@@ -180,15 +180,76 @@ int CMEGVlmScnSrcWavBeam01LfdPickSns::scanTrial(CMDTrialqv* trial, CVolumSourcIm
     m_bStopped = true;
     return 1;
   }
-  if (accumulate) {
-    // Every slice is divided once by the samples that landed on it.
-    int64_t remainder = 0;
-    const std::vector<double> counts = checkGetAcmNum(R, S, remainder);
-    for (int64_t s = 0; s < S; ++s) {
-      double* slice = out + s * V * P;
-      for (int64_t i = 0; i < V * P; ++i) slice[i] /= counts[static_cast<size_t>(s)];
-    }
+  if (accumulate) divideBySliceCounts(image, R);
+  return 1;
+}
+
+void CMEGVlmScnSrcWavBeam01LfdPickSns::divideBySliceCounts(CVolumSourcImagqv* image, int64_t rows) {
+  // Every slice is divided once by the samples that landed on it, whatever the remainder.
+  const int64_t VP = image->getSizeWHD() * image->getDataPts4Voxel(), S = image->getTimeSliceTotal();
+  int64_t remainder = 0;
+  const std::vector<double> counts = checkGetAcmNum(rows, S, remainder);
+  if (static_cast<int64_t>(counts.size()) != S) return;
+  double* out = image->getTimeVoxelPt();
+  for (int64_t s = 0; s < S; ++s) {
+    double* slice = out + s * VP;
+    for (int64_t i = 0; i < VP; ++i) slice[i] /= counts[static_cast<size_t>(s)];
   }
+}
+
+int CMEGVlmScnSrcWavBeam02BcmPickSns::bcmSnsSpctmSrcScan2RealTime(CMDTrialqv* trial, CVolumSourcImagqv* image) {
+  return bcmScanTrial(trial, image, false);
+}
+
+int CMEGVlmScnSrcWavBeam02BcmPickSns::bcmSnsSpctmSrcScan2Acum(CMDTrialqv* trial, CVolumSourcImagqv* image) {
+  return bcmScanTrial(trial, image, true);
+}
+
+int CMEGVlmScnSrcWavBeam02BcmPickSns::bcmScanTrial(CMDTrialqv* trial, CVolumSourcImagqv* image, bool accumulate) {
+  CSrcSnsSpctmPrcsqv* p = m_pPipeline;
+  if (p == nullptr) return 0;
+  p->progressPrefix = CString(accumulate ? "Volumetrical BcmSpctm Acum source-imaging: "
+                                         : "Volumetrical BcmSpctm Realtime source-imaging: ");
+  if (trial == nullptr || image == nullptr || image->getTimeVoxelPt() == nullptr) return 0;
+  CMDataInvSrcWaveqv* inv = p->getInvSpctm(false);
+  if (inv == nullptr || inv->getVxlSnsLfPt() == nullptr) return 0;
+  const int64_t V = inv->getNumVxl(), P = image->getDataPts4Voxel(), S = image->getTimeSliceTotal();
+  if (image->getSizeWHD() != V || P < 1 || P > INT32_MAX) return 0;
+  // The source spectra are formed from the trial's sensor spectra, made once per trial.
+  if (!p->normTrlChnlFwd(trial) || !p->prepareTrialSpectra(trial, threads())) return 0;
+  const int64_t R = p->tfrRows;
+  if (accumulate ? S >= R : S != R) return 0;
+  std::vector<double> row;
+  try {
+    row.assign(static_cast<size_t>(P), 0.0);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  for (int64_t v = 0; v < V; ++v) {
+    // Stop is polled per voxel so a stopped run attaches nothing partial (the trial step checks).
+    if (stopRequested()) {
+      m_bStopped = true;
+      return 1;
+    }
+    const CFISrcSnsLf* record = inv->getVxlSnsLf4VxlID(v);
+    if (record == nullptr || record->isVoxOut()) continue;
+    if (!p->_07cGetSrcSpctm4LfSpctmFilteMsst(v) || !p->_09bGetMom_AllSnsBcm(trial, v)) {
+      ++m_nFailedVoxels;
+      continue;
+    }
+    for (int64_t j = 0; j < R; ++j) {
+      std::fill(row.begin(), row.end(), 0.0);
+      int n = static_cast<int>(P);
+      if (!p->_09bcmPickSnsSpctmSI(v, j, n, row.data())) continue;
+      const int64_t at = v * P + (accumulate ? j % S : j) * V * P;
+      if (accumulate)
+        acmData2SrcImge(at, image, static_cast<int>(P), row.data());
+      else
+        setData2SrcImge(at, image, static_cast<int>(P), row.data());
+    }
+    p->updateProgressInf(V, v);
+  }
+  if (accumulate) divideBySliceCounts(image, R);
   return 1;
 }
 

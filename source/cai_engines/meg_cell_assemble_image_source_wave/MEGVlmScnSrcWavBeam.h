@@ -53,9 +53,23 @@ class CMEGVlmScnSrcWavBeam01LfdPickSns : public CMEGVlmScnSrcWavBeam00VoxelStore
 
  protected:
   int scanTrial(CMDTrialqv* trial, CVolumSourcImagqv* image, bool accumulate);
+  // Every slice of an image folded from `rows` rows divided once by the rows it took.
+  static void divideBySliceCounts(CVolumSourcImagqv* image, int64_t rows);
 };
 
-class CMEGVlmScnSrcWavBeam02BcmPickSns : public CMEGVlmScnSrcWavBeam01LfdPickSns {};
+class CMEGVlmScnSrcWavBeam02BcmPickSns : public CMEGVlmScnSrcWavBeam01LfdPickSns {
+ public:
+  // The field-beam-pick scans of one trial into image: per voxel in use the source spectra and
+  // the sensor projections of every row, per row the pipeline's field-beam image function (the
+  // default one writes nothing, so its rows stay 0); rows go to slice j (real time) or are
+  // folded onto slice j mod S and divided by each slice's row count. 0 as the lead-field-pick
+  // scans; 1 otherwise, also when stopped (m_bStopped tells).
+  int bcmSnsSpctmSrcScan2RealTime(CMDTrialqv* trial, CVolumSourcImagqv* image);
+  int bcmSnsSpctmSrcScan2Acum(CMDTrialqv* trial, CVolumSourcImagqv* image);
+
+ protected:
+  int bcmScanTrial(CMDTrialqv* trial, CVolumSourcImagqv* image, bool accumulate);
+};
 
 class CMEGVlmScnSrcWavBeam04setScanStore : public CMEGVlmScnSrcWavBeam02BcmPickSns {
  public:

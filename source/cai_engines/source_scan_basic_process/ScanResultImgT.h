@@ -3,6 +3,7 @@
 #pragma once
 
 #include "source/cai_engines/source_scan_basic_process/ScanResultImg.h"
+#include "source/cai_engines/source_scan_basic_process/ScanImageArithmetic.h"
 
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -17,43 +18,6 @@
 #include <cstdint>
 #include <new>
 
-namespace scan_result_img {
-
-inline bool sameLayout(const CVolumSourcImagqv* a, const CVolumSourcImagqv* b) {
-  return a->getSizeWHD() == b->getSizeWHD() && a->getDataPts4Voxel() == b->getDataPts4Voxel();
-}
-
-// The images of an active-control subtraction: the values, the points per voxel p, the voxels,
-// v = p x voxels and the active and control slice counts.
-struct ActiveControl {
-  const double* a = nullptr;
-  const double* c = nullptr;
-  double* o = nullptr;
-  int64_t p = 0, voxels = 0, v = 0, ta = 0, tc = 0;
-
-  // False when an image is missing or empty, the control or the result is laid out otherwise
-  // than the active image, or the result holds fewer slices than the active image.
-  bool take(const CVolumSourcImagqv* active, const CVolumSourcImagqv* control, CVolumSourcImagqv* out) {
-    if (active == nullptr || control == nullptr || out == nullptr) return false;
-    p = active->getDataPts4Voxel(), voxels = active->getSizeWHD(), v = p * voxels;
-    ta = active->getTimeSliceTotal(), tc = control->getTimeSliceTotal();
-    if (v <= 0 || ta <= 0 || tc <= 0) return false;
-    if (!sameLayout(active, control) || !sameLayout(active, out) || out->getTimeSliceTotal() < ta) return false;
-    a = active->getTimeVoxelPt(), c = control->getTimeVoxelPt();
-    o = out->getTimeVoxelPt();
-    return true;
-  }
-
-  // Value i of each active slice less the mean of value i over the control slices.
-  void subtractControlMean(int64_t i) const {
-    double mean = 0.0;
-    for (int64_t t = 0; t < tc; ++t) mean += c[t * v + i];
-    mean /= static_cast<double>(tc);
-    for (int64_t t = 0; t < ta; ++t) o[t * v + i] = a[t * v + i] - mean;
-  }
-};
-
-}  // namespace scan_result_img
 
 template <class Base>
 CVolumSourcImagqv* CScanResultImg<Base>::_91getSam4Grid(const CVolumSourcImagqv* pattern, CGrid3D* grid,
@@ -111,82 +75,39 @@ CVolumSourcImagqv* CScanResultImg<Base>::_91getSam4Default(int64_t points, int64
 template <class Base>
 int CScanResultImg<Base>::_10ActCtlSubCGCQ(const CVolumSourcImagqv* active, const CVolumSourcImagqv* control,
                                            CVolumSourcImagqv* out) {
-  scan_result_img::ActiveControl ac;
-  if (!ac.take(active, control, out)) return 0;
-  for (int64_t i = 0; i < ac.v; ++i) ac.subtractControlMean(i);
-  out->notes += CString("Active-Control substract\n");
-  return 1;
+  return scan_result_img::activeMinusControl(active, control, out);
 }
 
 template <class Base>
 int CScanResultImg<Base>::_10ActCtlSubCGCQF(const CVolumSourcImagqv* active, const CVolumSourcImagqv* control,
                                             CVolumSourcImagqv* out) {
-  scan_result_img::ActiveControl ac;
-  if (!ac.take(active, control, out)) return 0;
-  // The last value of each voxel, a code, is not written.
-  for (int64_t x = 0; x < ac.voxels; ++x)
-    for (int64_t k = 0; k + 1 < ac.p; ++k) ac.subtractControlMean(x * ac.p + k);
-  return 1;
+  return scan_result_img::activeMinusControlCoded(active, control, out);
 }
 
 template <class Base>
 int CScanResultImg<Base>::_10ActCtlSubSelect(const CVolumSourcImagqv* active, const CVolumSourcImagqv* control,
                                              CVolumSourcImagqv* out) {
-  if (active == nullptr || control == nullptr || out == nullptr) return 0;
-  if (active->valueKind == 0 && control->valueKind == 0) return _10ActCtlSubCGCQ(active, control, out);
-  if (active->valueKind == 1 && control->valueKind == 1) return _10ActCtlSubCGCQF(active, control, out);
-  return 0;
+  return scan_result_img::activeMinusControlByKind(active, control, out);
 }
 
 template <class Base>
 int CScanResultImg<Base>::_11Sam2SumCGCQ(const CVolumSourcImagqv* source, CVolumSourcImagqv* sum) {
-  if (source == nullptr || sum == nullptr || source->valueKind != 0 || sum->valueKind != 0) return 0;
-  const int64_t v = source->getDataPts4Voxel() * source->getSizeWHD(), t = source->getTimeSliceTotal();
-  if (v <= 0 || t <= 0 || !scan_result_img::sameLayout(source, sum) || sum->getTimeSliceTotal() != t) return 0;
-  const double* s = source->getTimeVoxelPt();
-  double* o = sum->getTimeVoxelPt();
-  for (int64_t i = 0; i < v * t; ++i) o[i] += s[i];
-  return 1;
+  return scan_result_img::addToSum(source, sum);
 }
 
 template <class Base>
 int CScanResultImg<Base>::_11Sam2SumCGCQF(const CVolumSourcImagqv* source, CVolumSourcImagqv* sum) {
-  if (source == nullptr || sum == nullptr || source->valueKind != 1 || sum->valueKind != 1) return 0;
-  const int64_t p = source->getDataPts4Voxel(), voxels = source->getSizeWHD(), t = source->getTimeSliceTotal();
-  if (p * voxels <= 0 || t <= 0 || !scan_result_img::sameLayout(source, sum) || sum->getTimeSliceTotal() != t) return 0;
-  const double* s = source->getTimeVoxelPt();
-  double* o = sum->getTimeVoxelPt();
-  for (int64_t x = 0; x < t * voxels; ++x) {
-    const int64_t base = x * p;
-    for (int64_t k = 0; k + 1 < p; ++k) o[base + k] += s[base + k];
-    if (std::fabs(s[base + p - 1]) > std::fabs(o[base + p - 1])) o[base + p - 1] = s[base + p - 1];
-  }
-  return 1;
+  return scan_result_img::addToSumCoded(source, sum);
 }
 
 template <class Base>
 int CScanResultImg<Base>::_11Sam2SumSelect(const CVolumSourcImagqv* source, CVolumSourcImagqv* sum) {
-  if (source == nullptr || sum == nullptr) return 0;
-  if (source->valueKind == 0 && sum->valueKind == 0) return _11Sam2SumCGCQ(source, sum);
-  if (source->valueKind == 1 && sum->valueKind == 1) return _11Sam2SumCGCQF(source, sum);
-  return 0;
+  return scan_result_img::addToSumByKind(source, sum);
 }
 
 template <class Base>
 int CScanResultImg<Base>::_12CodeFreqStoreImagMFA(CVolumSourcImagqv* image, CMDTrialqv* trial) {
-  if (image == nullptr || trial == nullptr) return 0;
-  const int64_t p = image->getDataPts4Voxel(), voxels = image->getSizeWHD(), t = image->getTimeSliceTotal();
-  if (p * voxels <= 0 || t <= 0 || p < 2) return 0;
-  double* d = image->getTimeVoxelPt();
-  double low0 = d[p - 2], low1 = d[p - 1], high1 = d[p - 1];
-  for (int64_t x = 0; x < t * voxels; ++x) {
-    low0 = std::min(low0, d[x * p + p - 2]);
-    low1 = std::min(low1, d[x * p + p - 1]);
-    high1 = std::max(high1, d[x * p + p - 1]);
-  }
-  for (int64_t x = 0; x < t * voxels; ++x) d[x * p + p - 1] -= low0;
-  image->setFreqRange(low1, high1);
-  image->notes += CString("Code Gof Freq");
+  if (image == nullptr || trial == nullptr || !scan_result_img::codeFrequencyImage(image)) return 0;
   return addNewFnctVlum2Trial(image, trial, CString());
 }
 

@@ -233,7 +233,13 @@ TEST(MEGVolumetricLocalizeSrcWaveFace, RealScanAttachesTheImageToTheTrial) {
                                                 {1035, "-21"}, {1036, "15"}, {1037, "18"}};
   for (const auto& [id, text] : region) testsupport::typeInto(d, id, text);
   testsupport::setChecked(d, 1075, BST_UNCHECKED);  // the synthetic channels carry no good-channel marks
+  CWnd view;
+  ASSERT_TRUE(view.CreateEx(0, nullptr, _T("view"), WS_POPUP, 0, 0, 10, 10, nullptr, 0));
+  d.setParentView(&view);
   ASSERT_EQ(d.storeSettings(), 1);
+  // The filter dialogs of the pipeline open over the document's view.
+  EXPECT_NE(p->parentWnd, nullptr);
+  EXPECT_EQ(p->parentWnd, CWnd::FromHandle(view.GetSafeHwnd()));
   ASSERT_EQ(p->grdSrcDewar2VoxSnsLfx(), 1);
   ASSERT_EQ(fwd->getNumSrc(), 8);
   const int64_t source = 5;

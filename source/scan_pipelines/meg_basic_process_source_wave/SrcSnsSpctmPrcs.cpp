@@ -8,8 +8,10 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanImageArithmetic.h"
 #include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/common_forward_leadfield/ForwardSrc.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/solver_core/basic/SrcSnsBcm.h"
@@ -164,8 +166,33 @@ int CSrcSnsSpctmPrcsqv::cleanMSnSnTm() {
 CMEGFilterqv* CSrcSnsSpctmPrcsqv::getCurrentFilter() {
   if (dataProcFace == nullptr) return nullptr;
   if (dataProcFace->megFilter == nullptr && !autoConfirm && askYesNo(CString("Would you like to setup filter?!")))
-    dataProcFace->doFilterProf(megData, dataSets, nullptr);
+    dataProcFace->doFilterProf(megData, dataSets, parentWnd);
   return dataProcFace->megFilter;
+}
+
+int CSrcSnsSpctmPrcsqv::setParams(const CSrcSnsSpctmPrcsqv* other) {
+  if (other == nullptr) return 0;
+  if (other == this) return 1;
+  if (!CMEGSpctmSrcPrcsqv::setParams(static_cast<const CMEGSpctmSrcPrcsqv*>(other))) return 0;
+  goodSensorsOnly = other->goodSensorsOnly;
+  scanAlg[0] = other->scanAlg[0];
+  scanAlg[1] = other->scanAlg[1];
+  stopFlag = other->stopFlag;
+  infoText = other->infoText;
+  parentWnd = other->parentWnd;
+  return 1;
+}
+
+int CSrcSnsSpctmPrcsqv::setupCurrentFilters(int standard) {
+  if (dataProcFace == nullptr) return 0;
+  return standard ? dataProcFace->doFilterStd(megData, dataSets, parentWnd)
+                  : dataProcFace->doFilterBasic(megData, dataSets, parentWnd);
+}
+
+int CSrcSnsSpctmPrcsqv::checkCurrentFiltersetting(bool setup) {
+  if (dataProcFace == nullptr) return 0;
+  if (setup && dataProcFace->megFilter == nullptr && !setupCurrentFilters(1)) return 0;
+  return dataProcFace->megFilter != nullptr ? 1 : 0;
 }
 
 int CSrcSnsSpctmPrcsqv::checkTrlData4SrcSpctmScn(CMDTrialqv* trial) {
@@ -648,6 +675,46 @@ int CSrcSnsSpctmPrcsqv::ldfPickSns_SrcMomPowSI(int64_t, int64_t row, CSrcWaveVox
   return 1;
 }
 
+int CSrcSnsSpctmPrcsqv::_07SIpower_SrcSpctmSpatialFlt(int64_t voxel, int64_t column, int& values, double* out) {
+  if (out == nullptr || values < 0) return 0;
+  std::fill(out, out + values, 0.0);
+  CSrcWaveVoxelWork& w = work;
+  if (values < 7 || w.voxel != voxel || !w.holds(column) || w.sensors < 1 || w.freqs < 1 || w.components < 1 ||
+      static_cast<int64_t>(w.timeNorm.size()) <= column || tfrRows != w.rows)
+    return 0;
+  double squares = 0.0;
+  for (int64_t s = 0; s < w.sensors; ++s) {
+    const double x = tfrWave[static_cast<size_t>(w.slots[static_cast<size_t>(s)] * tfrRows + column)];
+    squares += x * x;
+  }
+  const double norm = std::sqrt(squares / static_cast<double>(w.sensors));
+  w.timeNorm[static_cast<size_t>(column)] = norm;
+  double mean[3] = {0, 0, 0}, largest[3] = {0, 0, 0};
+  int64_t at = 0;
+  for (int64_t r = 0; r < w.freqs; ++r) {
+    double a2 = 0.0, b2 = 0.0;
+    for (int64_t c = 0; c < w.components; ++c) {
+      const double a = w.srcRe[w.at(c, column, r)], b = w.srcIm[w.at(c, column, r)];
+      a2 += a * a;
+      b2 += b * b;
+    }
+    const double m[3] = {(a2 + b2) / 2.0, a2, b2};
+    for (int k = 0; k < 3; ++k) {
+      mean[k] += m[k];
+      if (r == 0 || m[k] > largest[k]) {
+        if (k == 0 && r > 0) at = r;
+        largest[k] = m[k];
+      }
+    }
+  }
+  for (int k = 0; k < 3; ++k) {
+    out[k] = mean[k] / static_cast<double>(w.freqs);
+    out[3 + k] = norm > 0.0 ? largest[k] * largest[k] / norm : 0.0;
+  }
+  out[6] = static_cast<double>(at);
+  return 1;
+}
+
 int CSrcSnsSpctmPrcsqv::_07cGetSrcSpctm4LfSpctmFilteMsst(int64_t voxel) { return srcSpectra(voxel, work); }
 int CSrcSnsSpctmPrcsqv::_08aGetMom_LfPickSnsBcm(int64_t voxel, int64_t row) { return projections(voxel, row, work); }
 int CSrcSnsSpctmPrcsqv::_08bGetBcm_srcWavMom(int64_t voxel, int64_t row) { return computedField(voxel, row, work); }
@@ -720,9 +787,130 @@ int CSrcSnsSpctmPrcsqv::addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialq
   if (label.IsEmpty() && megData != nullptr)
     name.Format("%s_trail_%d", megData->getSessionName(), megData->getCurrentTrialIndx());
   image->setSamName(name);
-  image->autoFocusCurrentSlice();
+  image->autoFocusAllSlices();
   image->resetSamPeaks();
   return trial->addVolumeSrc(image, false);
+}
+
+CVolumSourcImagqv* CSrcSnsSpctmPrcsqv::_91getSam4Grid(const CVolumSourcImagqv* settings, CGrid3D* grid,
+                                                      int64_t moments, int64_t values, int64_t slices) {
+  if (grid == nullptr || values < 1 || slices < 1 || slices > INT32_MAX) return nullptr;
+  const int64_t voxels = grid->getTotalGrid();
+  if (voxels < 1) return nullptr;
+  CString message;
+  if (!srcscan::checkScanMemory(srcscan::imageBytes(voxels, values, slices, 1), "the source image", message)) {
+    showMessage(message);
+    return nullptr;
+  }
+  std::unique_ptr<double[]> data(new (std::nothrow) double[static_cast<size_t>(voxels * values * slices)]);
+  if (data == nullptr) {
+    showMessage(CString("Is memory enough for time domain source estimation?!"));
+    return nullptr;
+  }
+  std::unique_ptr<CVolumSourcImagqv> image(new (std::nothrow) CVolumSourcImagqv);
+  if (image == nullptr) {
+    showMessage(CString("Initialize functional volume error: is memory enough"));
+    return nullptr;
+  }
+  if (settings != nullptr) *image = *settings;
+  image->setSamTimVxlData(static_cast<int>(slices), grid->width, grid->height, grid->depth, values, data.release());
+  image->setSAMstartPoint(grid->startX, grid->startY, grid->startZ);
+  image->setSAMendPoint(grid->endX, grid->endY, grid->endZ);
+  image->setSAMstep(grid->step);
+  image->setSrcMoments(static_cast<int>(moments));
+  image->zeroVolume();
+  return image.release();
+}
+
+CVolumSourcImagqv* CSrcSnsSpctmPrcsqv::_91getSam4DataInv(CMDataInvSrcWaveqv* inverse, int64_t values, int64_t slices) {
+  if (inverse == nullptr || values < 0 || slices < 0 || samSettings == nullptr || inverse->getGrid3D() == nullptr ||
+      inverse->getNumLfMnt() <= 0)
+    return nullptr;
+  return _91getSam4Grid(samSettings, inverse->getGrid3D(), inverse->getNumLfMnt(), values, slices);
+}
+
+CVolumSourcImagqv* CSrcSnsSpctmPrcsqv::_91getSam4DataFwd(CMDataFwdSrcWaveqv* forward, int64_t values, int64_t slices) {
+  if (forward == nullptr || values < 0 || slices < 0 || samSettings == nullptr) return nullptr;
+  CForwardSrcqv* positions = forward->getFwPos(false);
+  if (positions == nullptr) return nullptr;
+  return _91getSam4Grid(samSettings, positions->getGrid3D(), forward->getNumLf(), values, slices);
+}
+
+int CSrcSnsSpctmPrcsqv::addNewSrcVolume2Data(double* data, int64_t slices, CVolumSourcImagqv* image) {
+  if (image == nullptr) return 0;
+  int64_t nx = 0, ny = 0, nz = 0;
+  image->getSAMdimension(nx, ny, nz);
+  if (!image->setSamTimVxlData(static_cast<int>(slices), nx, ny, nz, image->ptsPerVoxel, data)) return 0;
+  CString name;
+  if (megData != nullptr) name.Format("%s_trail_%d", megData->getSessionName(), megData->getCurrentTrialIndx());
+  image->setSamName(name);
+  image->autoFocusAllSlices();
+  image->resetSamPeaks();
+  if (mdTrial != nullptr) mdTrial->addVolumeSrc(image, false);
+  return 1;
+}
+
+int CSrcSnsSpctmPrcsqv::_11Sam2SumSelect(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum) {
+  return scan_result_img::addToSumByKind(image, sum);
+}
+int CSrcSnsSpctmPrcsqv::_11Sam2SumCGCQ(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum) {
+  return scan_result_img::addToSum(image, sum);
+}
+int CSrcSnsSpctmPrcsqv::_11Sam2SumCGCQF(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum) {
+  return scan_result_img::addToSumCoded(image, sum);
+}
+int CSrcSnsSpctmPrcsqv::_10ActCtlSubSelect(const CVolumSourcImagqv* active, const CVolumSourcImagqv* control,
+                                           CVolumSourcImagqv* out) {
+  return scan_result_img::activeMinusControlByKind(active, control, out);
+}
+int CSrcSnsSpctmPrcsqv::_10ActCtlSubCGCQ(const CVolumSourcImagqv* active, const CVolumSourcImagqv* control,
+                                         CVolumSourcImagqv* out) {
+  return scan_result_img::activeMinusControl(active, control, out);
+}
+int CSrcSnsSpctmPrcsqv::_10ActCtlSubCGCQF(const CVolumSourcImagqv* active, const CVolumSourcImagqv* control,
+                                          CVolumSourcImagqv* out) {
+  return scan_result_img::activeMinusControlCoded(active, control, out);
+}
+
+int CSrcSnsSpctmPrcsqv::_12CodeFreqStoreImagMFA(CVolumSourcImagqv* image, CMDTrialqv* trial) {
+  if (image == nullptr || trial == nullptr || !scan_result_img::codeFrequencyImage(image)) return 0;
+  return addNewFnctVlum2Trial(image, trial, CString());
+}
+
+int CSrcSnsSpctmPrcsqv::_99addSamACX2wkVtTrl(CVolumSourcImagqv* image, CMDTrialqv* trial, int count) {
+  if (trial == nullptr) return 0;
+  CString label;
+  if (trialSelectMode == 1)
+    label = CString("All");
+  else if (trialSelectMode == 2 && markerData != nullptr)
+    label = markerData->getName();
+  if (image != nullptr) {
+    CString title;
+    title.Format("%s %d trl summational image", label, count);
+    image->notes += title;
+    if (!addNewFnctVlum2Trial(image, trial, label)) delete image;  // nobody else holds it
+  }
+  if (megData != nullptr) megData->wkVtTrialReturn(trial);
+  return 1;
+}
+
+int CSrcSnsSpctmPrcsqv::_99addSamMultiTrl2CrntOWkTrl(CVolumSourcImagqv* image) {
+  if (image == nullptr || megData == nullptr) return 0;
+  if (trialSelectMode == 1)
+    image->notes += CString("(all trials)");
+  else if (trialSelectMode == 2 && markerData != nullptr)
+    image->notes += CString("Trigger") + markerData->getName();
+  else
+    image->notes += CString("current trail");
+  if (trialSelectMode != 1 && trialSelectMode != 2)
+    return addNewFnctVlum2Trial(image, megData->getTrialqv(-1), CString()) ? 1 : 0;
+  // The work trial is rented for the attachment and handed back, so the dataset keeps it lent
+  // only while it is written.
+  CMDTrialqv* work = megData->wkVtTrialRent(sumTrialIndex, true);
+  if (work == nullptr) return 0;
+  const int ok = addNewFnctVlum2Trial(image, work, CString());
+  megData->wkVtTrialReturn(work);
+  return ok ? 1 : 0;
 }
 
 int CSrcSnsSpctmPrcsqv::updateMEGdata() { return megData != nullptr ? 1 : 0; }

@@ -55,6 +55,7 @@ struct CSrcWaveVoxelWork {
 
 class CMEGDataProcFaceqv;
 class CMEGFilterqv;
+class CWnd;
 
 class CSrcSnsSpctmPrcsqv : public CMEGSpctmSrcPrcsqv {
  public:
@@ -71,6 +72,12 @@ class CSrcSnsSpctmPrcsqv : public CMEGSpctmSrcPrcsqv {
   int cleanFirKernel();
   int setFirKernel(int64_t rows, int64_t taps, double* const* real, double* const* imag, int64_t margin);
   int setSrcScnAlg(int first, int second);
+  // The settings and references of another source-wave pipeline (the spectral pipeline's set,
+  // good channels only, the scan-algorithm selections, the stop flag, the information text and
+  // the parent window); its forward and inverse data are used, not owned, and the settings image
+  // is copied. The kernel bank and the image functions stay this pipeline's own. 0 for null.
+  int setParams(const CSrcSnsSpctmPrcsqv* other);
+  using CMEGSpctmSrcPrcsqv::setParams;
 
   // The owned forward and inverse data (made on request); the inherited pick and image steps
   // use them.
@@ -144,6 +151,11 @@ class CSrcSnsSpctmPrcsqv : public CMEGSpctmSrcPrcsqv {
   int allProjections(int64_t voxel, CSrcWaveVoxelWork& w) const;
   int _09bcmPickSnsSpctmSI(int64_t voxel, int64_t row, int& values, double* out);
   int bcmPickSnsSpctmGof(int64_t voxel, int64_t row, CSrcWaveVoxelWork& w, int& values, double* out) const;
+  // The same default field-beam image function under its spatial-filter name.
+  int bcmPickSnsSpctmSpatialFilter(int64_t voxel, int64_t row, CSrcWaveVoxelWork& w, int& values,
+                                   double* out) const {
+    return bcmPickSnsSpctmGof(voxel, row, w, values, out);
+  }
   // Kernels weighted by one value per entry: out holds, for every entry of values, value x bank
   // [row][tap] (real and imaginary) and the entry's sensor indexes. 0 for a missing argument, no
   // entries, sizes below 1 or no memory.
@@ -171,10 +183,58 @@ class CSrcSnsSpctmPrcsqv : public CMEGSpctmSrcPrcsqv {
   // entries are zeroed first; 0 when fewer than 9 fit.
   int ldfPickSns_SrcBcmPowSI(int64_t voxel, int64_t row, CSrcWaveVoxelWork& w, int& values, double* out) const;
   int ldfPickSns_SrcMomPowSI(int64_t voxel, int64_t row, CSrcWaveVoxelWork& w, int& values, double* out) const;
+  // A further power variant on the pipeline's own scratch (no scan calls it): the RMS over the
+  // voxel's picked sensors of window sample `column` becomes the time norm of that row; then,
+  // with per frequency re2 and im2 the sums over the components of the squared source spectra,
+  // values 0-2 are the means over the frequencies of (re2 + im2) / 2, re2 and im2, values 3-5
+  // the squares of their largest values divided by the time norm (0 for a norm not above 0),
+  // value 6 the frequency of the largest first one. 0 unless the voxel's spectra of that row
+  // are held and 7 values fit.
+  int _07SIpower_SrcSpctmSpatialFlt(int64_t voxel, int64_t column, int& values, double* out);
 
   // Names the image with the label (without a label "<session>_trail_<trial>"), focuses it,
   // resets its peaks and hands it to the trial, which then owns it.
   int addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& label);
+
+  // The rest of the result-image layer (the scan engine needs none of it). New zeroed images of
+  // `values` values and `slices` slices per voxel of a grid, from the settings image, owned by
+  // the caller: the grid's voxel count is written back as its total; null for a grid without
+  // voxels, sizes below 1 or no memory ("Is memory enough for time domain source
+  // estimation?!", "Initialize functional volume error: is memory enough").
+  CVolumSourcImagqv* _91getSam4Grid(const CVolumSourcImagqv* settings, CGrid3D* grid, int64_t moments, int64_t values,
+                                    int64_t slices);
+  // The same on the inverse data's grid with its moment components, or on the forward data's
+  // position grid with its lead-field components; both need the pipeline's settings image.
+  CVolumSourcImagqv* _91getSam4DataInv(CMDataInvSrcWaveqv* inverse, int64_t values, int64_t slices);
+  CVolumSourcImagqv* _91getSam4DataFwd(CMDataFwdSrcWaveqv* forward, int64_t values, int64_t slices);
+  // The image takes data (slices of its own dimensions and values per voxel; its former data
+  // freed), is named "<session>_trail_<current trial>", focused, its peaks reset and, when the
+  // pipeline has a trial, given to it. 0 without an image.
+  int addNewSrcVolume2Data(double* data, int64_t slices, CVolumSourcImagqv* image);
+  // sum += image (value kinds both 0; both 1: the last value of a voxel, a code, is kept from
+  // the image of the larger code); 0 for other kinds or layouts.
+  static int _11Sam2SumSelect(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum);
+  static int _11Sam2SumCGCQ(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum);
+  static int _11Sam2SumCGCQF(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum);
+  // out = active - the control's mean over its slices (kinds both 0: every value, and
+  // "Active-Control substract\n" noted; both 1: all but the last value of a voxel).
+  static int _10ActCtlSubSelect(const CVolumSourcImagqv* active, const CVolumSourcImagqv* control,
+                                CVolumSourcImagqv* out);
+  static int _10ActCtlSubCGCQ(const CVolumSourcImagqv* active, const CVolumSourcImagqv* control,
+                              CVolumSourcImagqv* out);
+  static int _10ActCtlSubCGCQF(const CVolumSourcImagqv* active, const CVolumSourcImagqv* control,
+                               CVolumSourcImagqv* out);
+  // The code-frequency image (codes and frequencies in the last two values), attached to the
+  // trial with an empty label.
+  int _12CodeFreqStoreImagMFA(CVolumSourcImagqv* image, CMDTrialqv* trial);
+  // With an image: noted "<label> <count> trl summational image" and attached to the trial with
+  // the label ("All" in mode 1, the marker class's name in mode 2); an image the trial does not
+  // take is deleted. The trial then goes back to its dataset either way. 0 without a trial.
+  int _99addSamACX2wkVtTrl(CVolumSourcImagqv* image, CMDTrialqv* trial, int count);
+  // Noted by the trial selection ("(all trials)", "Trigger<class>", "current trail") and
+  // attached with an empty label to the current trial (mode 0) or to the work trial at the sum
+  // trial index, which is rented for it and handed back. 1 when attached.
+  int _99addSamMultiTrl2CrntOWkTrl(CVolumSourcImagqv* image);
   int updateMEGdata();
   void setDlgInfo(const CString& text);
 
@@ -192,6 +252,12 @@ class CSrcSnsSpctmPrcsqv : public CMEGSpctmSrcPrcsqv {
   // filter?!" (never while autoConfirm) and Yes runs the facade's filter profile dialog. Null
   // when there is still none.
   CMEGFilterqv* getCurrentFilter();
+  // With `setup` and no current filter the facade's standard filter dialog runs first (its 0 is
+  // the answer); then 1 when the facade has a current filter, else 0.
+  int checkCurrentFiltersetting(bool setup);
+  // The facade's standard (non-zero) or basic filter dialog; its answer, 0 without a facade.
+  int setupCurrentFilters(int standard);
+  CWnd* parentWnd = nullptr;  // not owned: the parent of the filter dialogs
   int32_t kernelKind = 0;  // 0 wavelet, 1 Gabor; recorded for the front end
   int32_t scanAlg[2] = {0, 0};
   int64_t windowStart = 0, windowEnd = 0, windowLength = 0;

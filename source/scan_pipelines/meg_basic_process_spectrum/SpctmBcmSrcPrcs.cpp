@@ -5,6 +5,7 @@
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dsp/algebra/SortItm.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
 
 #include <climits>
@@ -88,14 +89,51 @@ int CSpctmBcmSrcPrcs::getMom_AllFwdSnsBcm(const CFISrcSnsLf* forward, int64_t ti
   return 1;
 }
 
+int CSpctmBcmSrcPrcs::checkInitSortData(int64_t n) {
+  if (!m_sortData.checkInit(n)) return 0;
+  if (!m_sortCandidate) m_sortCandidate.reset(new (std::nothrow) CSortDataqv);
+  if (!m_sortSwap) m_sortSwap.reset(new (std::nothrow) CSortDataqv);
+  return m_sortCandidate && m_sortSwap ? 1 : 0;
+}
+
+int CSpctmBcmSrcPrcs::cleanSortData() { return m_sortData.clean(); }
+
 int CSpctmBcmSrcPrcs::findAllSns2BcmPickBeam(int64_t) {
   if (m_field[0].empty() || dataType == 3 || dataType > 4 || dataType < 0) return 0;
-  const int b = dataType == 4 ? 0 : dataType;
-  for (int64_t f = 0; f < F; ++f) {
-    auto key = [&](int64_t c) {
-      const double x = std::fabs(m_field[b][static_cast<size_t>(f * C + c)].value);
-      return dataType == 4 ? x + std::fabs(m_field[1][static_cast<size_t>(f * C + c)].value) : x;
+  if (dataType == 4) {
+    // The sort records carry the value and the sensor's records in both buffers; each later
+    // sensor is passed along the N places by the swap rule.
+    if (!checkInitSortData(C)) return 0;
+    CSortDataqv** place = m_sortData.data;
+    CSortDataqv& candidate = *m_sortCandidate;
+    CSortDataqv& swap = *m_sortSwap;
+    auto load = [&](CSortDataqv& r, int64_t f, int64_t c) {
+      const size_t at = static_cast<size_t>(f * C + c);
+      r.m_dValue = std::fabs(m_field[0][at].value) + std::fabs(m_field[1][at].value);
+      r.m_nIndex = c;
+      r.m_nPayload[0] = c;
     };
+    for (int64_t f = 0; f < F; ++f) {
+      for (int64_t k = 0; k < N; ++k) load(*place[k], f, k);
+      for (int64_t j = N; j < C; ++j) {
+        load(candidate, f, j);
+        for (int64_t k = 0; k < N; ++k)
+          if (candidate.m_dValue > place[k]->m_dValue) {
+            swap = *place[k];
+            *place[k] = candidate;
+            candidate = swap;
+          }
+      }
+      for (int64_t k = 0; k < N; ++k) {
+        m_pick[0][static_cast<size_t>(f * N + k)] = place[k]->m_nIndex;
+        m_pick[1][static_cast<size_t>(f * N + k)] = place[k]->m_nPayload[0];
+      }
+    }
+    return 1;
+  }
+  const int b = dataType;
+  for (int64_t f = 0; f < F; ++f) {
+    auto key = [&](int64_t c) { return std::fabs(m_field[b][static_cast<size_t>(f * C + c)].value); };
     int64_t* row = m_pick[b].data() + f * N;
     for (int64_t k = 0; k < N; ++k) row[k] = k;
     for (int64_t j = N; j < C; ++j) {
@@ -103,8 +141,6 @@ int CSpctmBcmSrcPrcs::findAllSns2BcmPickBeam(int64_t) {
       for (int64_t k = 0; k < N; ++k)
         if (key(candidate) > key(row[k])) std::swap(candidate, row[k]);
     }
-    if (dataType == 4)
-      for (int64_t k = 0; k < N; ++k) m_pick[1][static_cast<size_t>(f * N + k)] = row[k];
   }
   return 1;
 }
@@ -212,6 +248,17 @@ int CSpctmBcmSrcPrcsqv::bcmPickSnsBsf(int64_t time, int64_t& count, double* valu
                  : 0;
     default: return 0;
   }
+}
+
+int CSpctmBcmCxCSrcPrcsqv::cleanFrSnBcmBuf() {
+  for (int i = 0; i < 3; ++i) {
+    m_field[i].clear();
+    m_field[i].shrink_to_fit();
+    m_pick[i].clear();
+    m_pick[i].shrink_to_fit();
+  }
+  T = F = C = N = 0;
+  return 1;
 }
 
 int CSpctmBcmCxCSrcPrcsqv::checkInitFrSnBcmBuf(int type, int64_t t, int64_t f, int64_t c, int64_t n) {

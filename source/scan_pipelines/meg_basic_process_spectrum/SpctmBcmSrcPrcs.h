@@ -10,8 +10,10 @@
 #include "source/scan_pipelines/meg_basic_process_spectrum/SpctmCube.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum/SpctmPatternFit.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum/SpctmSpatioFilter.h"
+#include "source/solver_core/basic/MDataInvBasic.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CFISrcSnsLf;
@@ -26,6 +28,11 @@ class CSpctmBcmSrcPrcs {
   // forward sensors; "Is memory enough?!" when they cannot be made.
   int checkInitFrSnBcmBuf(int dataType, int64_t T, int64_t F, int64_t C, int64_t N);
   int cleanFrSnBcmBuf();
+  // The sort records of the type-4 pick: a pool of n (rebuilt for another n; 0 for n below 1
+  // or no memory) with one candidate and one swap record.
+  int checkInitSortData(int64_t n);
+  int cleanSortData();
+  int64_t getSortDataCount() const { return m_sortData.count; }
   // The field of every forward sensor per frequency point from the moments at `time` (real for
   // data type 0 and 4, imaginary for 1 and 4, both for the magnitude of type 2). 0 for another
   // data type, missing moments, a forward entry with fewer sensors or components than needed,
@@ -64,6 +71,10 @@ class CSpctmBcmSrcPrcs {
   int64_t m_key[4] = {0, 0, 0, 0};
   std::vector<Field> m_field[3];     // F x C
   std::vector<int64_t> m_pick[3];    // F x N forward sensor indices
+  // Type 4: each record holds |re| + |im| and, in m_nIndex and m_nPayload[0], the sensor's
+  // record in field buffers 0 and 1.
+  CSortDataArray m_sortData;
+  std::unique_ptr<CSortDataqv> m_sortCandidate, m_sortSwap;
   int64_t m_voxel = -1;
 };
 
@@ -81,6 +92,10 @@ class CSpctmBcmCxCSrcPrcsqv : public CSpctmBcmSrcPrcs {
   // As the sensor helper's, also sizing the pair matrices for N(N-1)/2 pairs; N must be 2 or
   // more.
   int checkInitFrSnBcmBuf(int dataType, int64_t T, int64_t F, int64_t C, int64_t N);
+  // Frees the field buffers and pick tables and sets the published T, F, C and N to 0; the
+  // buffer sizes and the sensor and pair matrices stay (the next set-up of the same sizes
+  // makes the buffers again).
+  int cleanFrSnBcmBuf();
   int setPickSnsCxcmCxmea2MtxS(CMDTrialqv* trial, int kind, int64_t time, int64_t voxel) {
     return setPickSnsBcmBmea2MtxS(trial, kind, time, voxel);
   }

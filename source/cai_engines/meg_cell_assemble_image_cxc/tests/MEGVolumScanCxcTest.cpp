@@ -9,6 +9,8 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/common_forward_leadfield/Grid3D.h"
+#include "source/meg_beamformer/WaveBeamform.h"
+#include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/meg_forward_leadfield/tests/ForwardFixtures.h"
 #include "source/scan_pipelines/meg_basic_process_cxc/MEGCxcSrcPrcs.h"
@@ -20,8 +22,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -406,4 +410,108 @@ TEST(MEGVolumScanCxc, TheEngineRentsTheStoringTrialForTheSums) {
     EXPECT_NE(sum->notes.Find(CString("All 3 trl summational image")), -1) << sum->notes.toUtf8();
     lendtest::expectMeanOf(samplesOf(sum), {samplesOf(s.images(0)[0]), samplesOf(s.images(1)[0]), samplesOf(s.images(2)[0])});
   }
+}
+
+namespace {
+
+// Trial 0's active class as covariances (operator 8): the outer product of a dipole's field at
+// source 21, whose moment turns from row to row, plus a small sensor noise on the diagonal.
+void makeCovarianceData(Scene& s) {
+  const double* lf = s.fx.values("leadfields");
+  CSnsCohDataqv* d = s.data.getMDTrial(0)->getCoherenceFaceqvTime(false)->cohData[0];
+  d->operatorIndex = 8;
+  std::vector<double> field(static_cast<size_t>(s.S));
+  for (int64_t r = 0; r < kRows; ++r) {
+    const double m[3] = {1e-8 * std::cos(0.4 * r), 1e-8 * std::sin(0.3 * r + 1.0), 3e-9};
+    for (int64_t a = 0; a < s.S; ++a) {
+      field[a] = 0;
+      for (int k = 0; k < 3; ++k) field[a] += lf[(kSource * s.S + a) * 3 + k] * m[k];
+    }
+    double power = 0;
+    for (double f : field) power += f * f;
+    for (int64_t a = 0; a < s.S; ++a)
+      for (int64_t b = 0; b < s.S; ++b)
+        d->matrices[a][b].data[r] = field[a] * field[b] + (a == b ? 1e-3 * power / static_cast<double>(s.S) : 0.0);
+  }
+}
+
+}  // namespace
+
+// The wave-beamformer scans over the beamformer's own all-sensor store: every voxel and row of
+// the image holds the beamformer's own chain (pair covariance, orientation, computed field,
+// match) of that row, raw in real time; accumulated, slice s keeps the best of the rows
+// j = s mod S and their mean. The real-time match's second value peaks on the source.
+TEST(MEGVolumScanCxc, WaveBeamformerScansStoreTheBeamformersChain) {
+  Scene s;
+  ASSERT_TRUE(s.build(0, kRows)) << s.fx.error();
+  makeCovarianceData(s);
+  ASSERT_EQ(s.pipe.checkdata4srcscan(), 1);
+  CMDTrialqv* trial = s.data.getMDTrial(0);
+  CVolumSourcImagqv none;
+  EXPECT_EQ(s.engine.waveBeamFormCxcSrcScan2RealTime(trial, 0, &none), 0) << "no beamformer yet";
+  ASSERT_EQ(s.engine.initWaveBeamform(), 1);
+  CWaveBeamformqv* wb = s.engine.getWaveBeamform();
+  ASSERT_NE(wb, nullptr);
+  EXPECT_EQ(wb->host, &s.pipe);
+  wb->getOwnInverse(true)->m_nBeamMode = 0;
+  ASSERT_EQ(wb->fwdVoxSnsLf2InvsVoxSnsLf(), 1);
+  const int64_t V = s.V, P = 12, R = kRows;
+  for (const bool accumulate : {false, true}) {
+    SCOPED_TRACE(accumulate ? "accumulation" : "real time");
+    const int64_t S = accumulate ? 5 : R;
+    CVolumSourcImagqv image;
+    ASSERT_EQ(image.setSamTimVxlData(static_cast<int>(S), static_cast<int>(V), 1, 1, static_cast<int>(P),
+                                     new double[static_cast<size_t>(S * V * P)]()),
+              1);
+    ASSERT_EQ(accumulate ? s.engine.waveBeamFormCxcSrcScan2Acum(trial, 0, &image)
+                         : s.engine.waveBeamFormCxcSrcScan2RealTime(trial, 0, &image),
+              1);
+    EXPECT_EQ(s.pipe.progressCaption,
+              CString(accumulate ? "Volumetrical Volumetrical Wave-beamforming Acum source-imaging: "
+                                 : "Volumetrical Wave-beamforming Realtime source-imaging: "));
+    const double* img = image.getTimeVoxelPt();
+    std::vector<double> score(static_cast<size_t>(V), 0.0);
+    for (int64_t v = 0; v < V; ++v) {
+      std::vector<double> best(static_cast<size_t>(S * P), 0.0), sum(static_cast<size_t>(S * P), 0.0);
+      std::vector<double> rows(static_cast<size_t>(S), 0.0);
+      int n = 0;
+      for (int64_t j = 0; j < R; ++j) {
+        ASSERT_EQ(wb->_07cPickSrcSnsCxc2MCovCxc(trial, 0, v, j), 1) << v << " " << j;
+        ASSERT_EQ(wb->computeSrcMom(v, j, 0), 1);
+        ASSERT_EQ(wb->computeSrcBcmpCxc(v, j, 0), 1);
+        std::vector<double> out(static_cast<size_t>(P), 0.0);
+        n = static_cast<int>(accumulate ? P / 2 : P);
+        ASSERT_EQ(wb->_08eLfddPickSnsSpctmSI(v, j, n, out.data()), 1);
+        const int64_t sl = j % S;
+        for (int k = 0; k < n; ++k) {
+          best[sl * P + k] = std::max(best[sl * P + k], out[k]);  // the record starts at 0
+          sum[sl * P + k] += out[k];
+        }
+        rows[sl] += 1;
+        if (!accumulate) {
+          score[v] += out[1];
+          for (int k = 0; k < n; ++k) ASSERT_DOUBLE_EQ(img[(j * V + v) * P + k], out[k]) << v << " " << j << " " << k;
+        }
+      }
+      if (accumulate) {
+        for (int64_t sl = 0; sl < S; ++sl)
+          for (int k = 0; k < n; ++k) {
+            ASSERT_NEAR(img[(sl * V + v) * P + n + k], sum[sl * P + k] / rows[sl], 1e-12 * std::fabs(sum[sl * P + k]))
+                << v << " " << sl << " " << k;
+            ASSERT_DOUBLE_EQ(img[(sl * V + v) * P + k], best[sl * P + k]);
+          }
+      }
+    }
+    if (!accumulate) {
+      EXPECT_EQ(std::max_element(score.begin(), score.end()) - score.begin(), kSource);
+    }
+  }
+  // Stop is polled per voxel: nothing more is scanned and the scan says so.
+  CVolumSourcImagqv image;
+  ASSERT_EQ(image.setSamTimVxlData(static_cast<int>(R), static_cast<int>(V), 1, 1, static_cast<int>(P),
+                                   new double[static_cast<size_t>(R * V * P)]()),
+            1);
+  s.engine.stop();
+  EXPECT_EQ(s.engine.waveBeamFormCxcSrcScan2RealTime(trial, 0, &image), 0);
+  EXPECT_TRUE(s.engine.m_bStopped);
 }

@@ -181,6 +181,59 @@ TEST(MEGVlmScnSrcWavBeam, ImagesAreTheSameOnAnyThreadCount) {
   }
 }
 
+// The field-beam-pick scans: the default field-beam image function writes nothing, so every row
+// stays 0; with the source-moment power as the function, slice j of a voxel holds the
+// pipeline's own values of row j (real time), or slice s the mean of the rows j = s mod S.
+TEST(MEGVlmScnSrcWavBeam, FieldBeamScansStoreTheFieldBeamImageFunction) {
+  for (const int accumulate : {0, 1}) {
+    SCOPED_TRACE(testing::Message() << "accumulate " << accumulate);
+    const int64_t R = kWin1 - kWin0 + 1, S = accumulate ? 7 : R, V = 40, P = 21;
+    Scene s;
+    s.build(27, 1, S, accumulate);
+    ASSERT_EQ(s.engine.gridSrcScanPrepared(), 1) << s.engine.m_strReport;
+    CMDTrialqv* trial = s.p.mdTrial;
+    auto scan = [&](CVolumSourcImagqv* image) {
+      return accumulate ? s.engine.bcmSnsSpctmSrcScan2Acum(trial, image)
+                        : s.engine.bcmSnsSpctmSrcScan2RealTime(trial, image);
+    };
+    std::unique_ptr<CVolumSourcImagqv> zero(s.p._91getSam4Default(-1, -1));
+    ASSERT_TRUE(zero);
+    ASSERT_EQ(zero->getTimeSliceTotal(), S);
+    ASSERT_EQ(scan(zero.get()), 1);
+    EXPECT_EQ(s.p.progressPrefix, CString(accumulate ? "Volumetrical BcmSpctm Acum source-imaging: "
+                                                     : "Volumetrical BcmSpctm Realtime source-imaging: "));
+    const std::vector<double> z = samplesOf(zero.get());
+    EXPECT_TRUE(std::all_of(z.begin(), z.end(), [](double x) { return x == 0.0; }));
+    EXPECT_EQ(scan(nullptr), 0);
+
+    s.p.bcmPickImage = &CSrcSnsSpctmPrcsqv::ldfPickSns_SrcMomPowSI;
+    std::unique_ptr<CVolumSourcImagqv> image(s.p._91getSam4Default(-1, -1));
+    ASSERT_EQ(scan(image.get()), 1);
+    const double* img = image->getTimeVoxelPt();
+    double largest = 0.0;
+    for (const int64_t v : {int64_t{0}, int64_t{17}, int64_t{27}, int64_t{39}}) {
+      ASSERT_EQ(s.p._07cGetSrcSpctm4LfSpctmFilteMsst(v), 1);
+      std::vector<double> expect(static_cast<size_t>(S * P), 0.0), rows(static_cast<size_t>(S), 0.0);
+      for (int64_t j = 0; j < R; ++j) {
+        std::vector<double> out(P);
+        int n = static_cast<int>(P);
+        ASSERT_EQ(s.p.ldfPickSns_SrcMomPowSI(v, j, s.p.work, n, out.data()), 1);
+        const int64_t slice = j % S;
+        for (int64_t k = 0; k < P; ++k) expect[slice * P + k] += out[k];
+        rows[slice] += 1.0;
+      }
+      for (int64_t sl = 0; sl < S; ++sl)
+        for (int64_t k = 0; k < P; ++k) {
+          const double e = expect[sl * P + k] / rows[sl];
+          largest = std::max(largest, std::fabs(e));
+          ASSERT_NEAR(img[(sl * V + v) * P + k], e, 1e-12 * std::max(1.0, std::fabs(e)))
+              << "voxel " << v << " slice " << sl << " value " << k;
+        }
+    }
+    EXPECT_GT(largest, 0.0);
+  }
+}
+
 // Rows fold onto slices j mod S; every slice is divided once by its own row count, whatever the
 // remainder.
 TEST(MEGVlmScnSrcWavBeam, FoldedSlicesAreMeansOfTheirOwnRows) {

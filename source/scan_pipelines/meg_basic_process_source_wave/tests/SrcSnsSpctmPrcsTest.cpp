@@ -1,13 +1,20 @@
 #include "source/scan_pipelines/meg_basic_process_source_wave/SrcSnsSpctmPrcs.h"
 
+#include "analysis/data_process/MEGDataProcFace.h"
+#include "analysis/data_process/MEGFilterqv.h"
 #include "core/markers/MarkerData.h"
+#include "platform/testsupport/TestSupport.h"
 #include "source/scan_pipelines/meg_basic_process_source_wave/tests/SrcWaveFixture.h"
+#include "source/common_forward_leadfield/Grid3D.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "source/scan_pipelines/meg_basic_process_source_wave/tests/data/SrcWaveGoldens.inc"
@@ -381,6 +388,10 @@ TEST(SrcSnsSpctmPrcs, FieldBeamProjectionsAndValueWeightedKernels) {
   int count = 21;
   EXPECT_EQ(p._09bcmPickSnsSpctmSI(1, 0, count, out.data()), 1);
   EXPECT_EQ(out, std::vector<double>(21, -1.0));
+  // The default field-beam function under its spatial-filter name is the same function.
+  EXPECT_EQ(p.bcmPickSnsSpctmSpatialFilter(1, 0, p.work, count, out.data()), 1);
+  EXPECT_EQ(out, std::vector<double>(21, -1.0));
+  EXPECT_EQ(count, 21);
 
   CFISrcSnsBcm values;
   ASSERT_EQ(values.checkInitSnsBcm(3), 1);
@@ -403,4 +414,212 @@ TEST(SrcSnsSpctmPrcs, FieldBeamProjectionsAndValueWeightedKernels) {
   CFISrcSnsBcm none;
   EXPECT_EQ(CSrcSnsSpctmPrcsqv::srcSnsBcm2Spctm(&none, &kernels, g::kFreqs, g::kTaps, s.re.data(), s.im.data()), 0);
   EXPECT_EQ(p.setFirKnl2OneSrcSnsBcm(0, g::kTaps, s.re.data(), s.im.data()), 0);
+}
+
+// The filter layer works through the facade: without one nothing; the check sets up the
+// standard (Butterworth) filter only when asked to; the set-up runs the standard or the basic
+// dialog; with a current filter the check answers 1.
+TEST(SrcSnsSpctmPrcs, FilterLayerGoesThroughTheFacade) {
+  testsupport::MessageBoxRecorder boxes(IDNO);
+  CSrcSnsSpctmPrcsqv p;
+  EXPECT_EQ(p.checkCurrentFiltersetting(true), 0);
+  EXPECT_EQ(p.setupCurrentFilters(1), 0);
+  CMEGDataProcFaceqv face;
+  p.dataProcFace = &face;
+  EXPECT_EQ(p.checkCurrentFiltersetting(false), 0);
+  EXPECT_EQ(face.megFilter, nullptr) << "no set-up without being asked";
+  p.checkCurrentFiltersetting(true);
+  ASSERT_NE(face.megFilter, nullptr) << "the standard filter dialog ran";
+  EXPECT_NE(face.megFilter->dlgButterworthSettings, nullptr);
+  EXPECT_EQ(face.megFilter->dlgMoveAvrgSettings, nullptr);
+  EXPECT_EQ(p.checkCurrentFiltersetting(false), 1);
+  p.setupCurrentFilters(0);
+  EXPECT_NE(face.megFilter->dlgMoveAvrgSettings, nullptr) << "the basic filter dialog ran";
+  EXPECT_EQ(p.getCurrentFilter(), face.megFilter);
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
+namespace {
+
+// An image of `slices` slices of `voxels` voxels with `values` values each, filled by f(slice,
+// voxel, value).
+std::unique_ptr<CVolumSourcImagqv> imageOf(int64_t slices, int64_t voxels, int64_t values, int kind,
+                                           const std::function<double(int64_t, int64_t, int64_t)>& f) {
+  auto image = std::make_unique<CVolumSourcImagqv>();
+  double* d = new double[static_cast<size_t>(slices * voxels * values)];
+  for (int64_t s = 0; s < slices; ++s)
+    for (int64_t v = 0; v < voxels; ++v)
+      for (int64_t k = 0; k < values; ++k) d[(s * voxels + v) * values + k] = f(s, v, k);
+  EXPECT_EQ(image->setSamTimVxlData(static_cast<int>(slices), voxels, 1, 1, values, d), 1);
+  image->valueKind = kind;
+  return image;
+}
+
+}  // namespace
+
+// The result-image layer: new zeroed images on a grid; sums and active-minus-control by value
+// kind (plain, or coded in the last value); the code-frequency image; attachment by label, the
+// image focused over all its slices.
+TEST(SrcSnsSpctmPrcs, ResultImagesOnAGridSumsAndDifferences) {
+  CSrcSnsSpctmPrcsqv p;
+  CGrid3D grid;
+  grid.width = 2;
+  grid.height = 3;
+  grid.depth = 1;
+  grid.startX = -5;
+  grid.step = 4;
+  std::unique_ptr<CVolumSourcImagqv> made(p._91getSam4Grid(nullptr, &grid, 3, 4, 2));
+  ASSERT_TRUE(made);
+  EXPECT_EQ(grid.getTotalGrid(), 6);
+  EXPECT_EQ(made->getSizeWHD(), 6);
+  EXPECT_EQ(made->getDataPts4Voxel(), 4);
+  EXPECT_EQ(made->getTimeSliceTotal(), 2);
+  EXPECT_EQ(made->srcMoments, 3);
+  const double* z = made->getTimeVoxelPt();
+  EXPECT_TRUE(std::all_of(z, z + 48, [](double x) { return x == 0.0; }));
+  EXPECT_EQ(p._91getSam4Grid(nullptr, nullptr, 3, 4, 2), nullptr);
+  EXPECT_EQ(p._91getSam4Grid(nullptr, &grid, 3, 0, 2), nullptr);
+  EXPECT_EQ(p._91getSam4DataFwd(p.getFwd(true), 4, 2), nullptr) << "no settings image";
+  EXPECT_EQ(p._91getSam4DataInv(nullptr, 4, 2), nullptr);
+
+  // Sums: a plain image into a coded sum is refused and changes nothing; coded sums add all
+  // but the code, which comes from the image whose code is larger in magnitude.
+  auto plain = imageOf(1, 2, 3, 0, [](int64_t, int64_t v, int64_t k) { return 1.0 + v + k; });
+  auto coded = imageOf(1, 2, 3, 1, [](int64_t, int64_t, int64_t k) { return k == 2 ? -9.0 : 1.0; });
+  auto codedSum = imageOf(1, 2, 3, 1, [](int64_t, int64_t v, int64_t k) { return k == 2 ? (v == 0 ? 4.0 : 20.0) : 2.0; });
+  EXPECT_EQ(CSrcSnsSpctmPrcsqv::_11Sam2SumSelect(plain.get(), codedSum.get()), 0);
+  EXPECT_EQ(codedSum->getTimeVoxelPt()[0], 2.0);
+  ASSERT_EQ(CSrcSnsSpctmPrcsqv::_11Sam2SumSelect(coded.get(), codedSum.get()), 1);
+  const double* cs = codedSum->getTimeVoxelPt();
+  EXPECT_EQ(cs[0], 3.0);
+  EXPECT_EQ(cs[2], -9.0) << "|-9| > |4|";
+  EXPECT_EQ(cs[5], 20.0) << "|-9| < |20|";
+  auto plainSum = imageOf(1, 2, 3, 0, [](int64_t, int64_t, int64_t) { return 0.5; });
+  ASSERT_EQ(CSrcSnsSpctmPrcsqv::_11Sam2SumSelect(plain.get(), plainSum.get()), 1);
+  EXPECT_EQ(plainSum->getTimeVoxelPt()[5], 0.5 + 1.0 + 1 + 2);
+
+  // Active minus control: control 1, 2, 3, 6 over 4 slices, active 10: 7 in every slice.
+  const double control[4] = {1, 2, 3, 6};
+  auto ctl = imageOf(4, 2, 2, 0, [&](int64_t s, int64_t, int64_t) { return control[s]; });
+  auto act = imageOf(3, 2, 2, 0, [](int64_t, int64_t, int64_t) { return 10.0; });
+  auto out = imageOf(3, 2, 2, 0, [](int64_t, int64_t, int64_t) { return -1.0; });
+  ASSERT_EQ(CSrcSnsSpctmPrcsqv::_10ActCtlSubSelect(act.get(), ctl.get(), out.get()), 1);
+  const double* o = out->getTimeVoxelPt();
+  EXPECT_TRUE(std::all_of(o, o + 12, [](double x) { return x == 7.0; }));
+  EXPECT_EQ(out->notes, CString("Active-Control substract\n"));
+  act->valueKind = ctl->valueKind = out->valueKind = 1;
+  out = imageOf(3, 2, 2, 1, [](int64_t, int64_t, int64_t) { return -1.0; });
+  ASSERT_EQ(CSrcSnsSpctmPrcsqv::_10ActCtlSubSelect(act.get(), ctl.get(), out.get()), 1);
+  EXPECT_EQ(out->getTimeVoxelPt()[0], 7.0);
+  EXPECT_EQ(out->getTimeVoxelPt()[1], -1.0) << "the code is not written";
+  EXPECT_TRUE(out->notes.IsEmpty());
+  ctl->valueKind = 0;
+  EXPECT_EQ(CSrcSnsSpctmPrcsqv::_10ActCtlSubSelect(act.get(), ctl.get(), out.get()), 0);
+
+  // Attachment: the label names the image, which is focused over all its slices.
+  CMDTrialqv trial;
+  auto second = imageOf(2, 2, 3, 0, [](int64_t s, int64_t, int64_t) { return s == 1 ? 5.0 : 0.0; });
+  CVolumSourcImagqv* attached = second.get();
+  ASSERT_EQ(p.addNewFnctVlum2Trial(second.release(), &trial, CString("SrcWave")), 1);
+  EXPECT_EQ(attached->getSamName(), CString("SrcWave"));
+  EXPECT_EQ(attached->showHigh[0], 5.0) << "the display range covers every slice";
+
+  // Code-frequency image: codes in value 1, frequencies in value 2 lowered by the least code.
+  auto codes = imageOf(2, 2, 3, 0, [](int64_t s, int64_t v, int64_t k) {
+    return k == 1 ? 3.0 + s + v : (k == 2 ? 10.0 * (s + 1) + v : 0.0);
+  });
+  CVolumSourcImagqv* cf = codes.get();
+  ASSERT_EQ(p._12CodeFreqStoreImagMFA(codes.release(), &trial), 1);
+  EXPECT_EQ(cf->getTimeVoxelPt()[2], 10.0 - 3.0);
+  EXPECT_EQ(cf->notes, CString("Code Gof Freq"));
+
+  // The labelled attach to a work trial hands the trial back and answers 1 also without an image.
+  EXPECT_EQ(p._99addSamACX2wkVtTrl(nullptr, &trial, 3), 1);
+  EXPECT_EQ(p._99addSamACX2wkVtTrl(nullptr, nullptr, 3), 0);
+  p.trialSelectMode = 1;
+  auto summed = imageOf(1, 2, 3, 0, [](int64_t, int64_t, int64_t) { return 1.0; });
+  CVolumSourcImagqv* s = summed.get();
+  ASSERT_EQ(p._99addSamACX2wkVtTrl(summed.release(), &trial, 3), 1);
+  EXPECT_EQ(s->notes, CString("All 3 trl summational image"));
+  EXPECT_EQ(s->getSamName(), CString("All"));
+}
+
+// setParams takes the other pipeline's settings and references, its own among them; the kernel
+// bank and the image functions stay the copy's.
+TEST(SrcSnsSpctmPrcs, SetParamsKeepsTheCopysKernelsAndImageFunctions) {
+  CSrcSnsSpctmPrcsqv p, q;
+  EXPECT_EQ(p.setParams(static_cast<const CSrcSnsSpctmPrcsqv*>(nullptr)), 0);
+  double re[2] = {1, 2}, im[2] = {0, 1};
+  double* rp[1] = {re};
+  double* ip[1] = {im};
+  ASSERT_EQ(p.setFirKernel(1, 2, rp, ip, 1), 1);
+  std::atomic<int32_t> stop{0};
+  CString text;
+  CWnd parent;
+  q.setSrcScnAlg(1, 1);
+  q.stopFlag = &stop;
+  q.infoText = &text;
+  q.parentWnd = &parent;
+  q.goodSensorsOnly = 0;
+  q.accumulate = 1;
+  q.trialSelectMode = 2;
+  q.lfPickImage = &CSrcSnsSpctmPrcsqv::ldfPickSns_SrcMomPowSI;
+  ASSERT_EQ(p.setParams(&q), 1);
+  EXPECT_EQ(p.scanAlg[0], 1);
+  EXPECT_EQ(p.scanAlg[1], 1);
+  EXPECT_EQ(p.stopFlag, &stop);
+  EXPECT_EQ(p.infoText, &text);
+  EXPECT_EQ(p.parentWnd, &parent);
+  EXPECT_EQ(p.goodSensorsOnly, 0);
+  EXPECT_EQ(p.accumulate, 1);
+  EXPECT_EQ(p.trialSelectMode, 2);
+  EXPECT_EQ(p.knlRows, 1);
+  EXPECT_EQ(p.knlTaps, 2);
+  EXPECT_TRUE(p.lfPickImage == &CSrcSnsSpctmPrcsqv::ldfPickSns_SrcBcmPowSI);
+}
+
+// The further power variant: means and squared largest values of (re2 + im2) / 2, re2 and im2
+// over the frequencies, by the RMS of the picked sensors' window sample, which becomes the row's
+// time norm; value 6 the frequency of the largest first measure.
+TEST(SrcSnsSpctmPrcs, TheFurtherPowerVariantOnTheSourceSpectra) {
+  GoldenScene s;
+  s.build();
+  CSrcSnsSpctmPrcsqv& p = s.p;
+  ASSERT_EQ(p.prepareTrialSpectra(&s.trial), 1);
+  std::vector<double> out(21, -1.0);
+  int count = 21;
+  EXPECT_EQ(p._07SIpower_SrcSpctmSpatialFlt(1, 0, count, out.data()), 0) << "the spectra are not held";
+  ASSERT_EQ(p._07cGetSrcSpctm4LfSpctmFilteMsst(1), 1);
+  const int64_t R = g::kWin1 - g::kWin0 + 1, F = g::kFreqs, S = g::kSensors;
+  for (const int64_t j : {int64_t{0}, R / 2, R - 1}) {
+    SCOPED_TRACE(testing::Message() << "row " << j);
+    ASSERT_EQ(p._07SIpower_SrcSpctmSpatialFlt(1, j, count, out.data()), 1);
+    double sq = 0.0;
+    for (int64_t k = 0; k < S; ++k) {
+      const double x = g::kTrial[k * g::kSamples + g::kWin0 + j] / p.trialNorm;
+      sq += x * x;
+    }
+    const double norm = std::sqrt(sq / static_cast<double>(S));
+    EXPECT_NEAR(p.work.timeNorm[j], norm, 1e-12 * norm);
+    double mean[3] = {0, 0, 0}, big[3] = {0, 0, 0};
+    int64_t at = 0;
+    for (int64_t r = 0; r < F; ++r) {
+      double a2 = 0, b2 = 0;
+      for (int64_t c = 0; c < p.work.components; ++c) {
+        a2 += std::pow(p.work.srcRe[p.work.at(c, j, r)], 2);
+        b2 += std::pow(p.work.srcIm[p.work.at(c, j, r)], 2);
+      }
+      const double m[3] = {(a2 + b2) / 2, a2, b2};
+      if (m[0] > big[0]) at = r;
+      for (int k = 0; k < 3; ++k) mean[k] += m[k] / F, big[k] = std::max(big[k], m[k]);
+    }
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(out[k], mean[k], 1e-12 * mean[k]);
+      EXPECT_NEAR(out[3 + k], big[k] * big[k] / norm, 1e-12 * big[k] * big[k] / norm);
+    }
+    EXPECT_EQ(out[6], static_cast<double>(at));
+    for (int k = 7; k < 21; ++k) EXPECT_EQ(out[k], 0.0);
+  }
+  int few = 6;
+  EXPECT_EQ(p._07SIpower_SrcSpctmSpatialFlt(1, 0, few, out.data()), 0);
 }

@@ -580,6 +580,8 @@ TEST(MEGSpctmSrcPrcsData, BeamPickKeepsTheStrongestInOnePass) {
     if (c.type == 4) {
       EXPECT_EQ(beamRow(b, 1, 0), c.expect);
     }
+    // Only the type-4 pick goes through the sort records, a pool of one per forward sensor.
+    EXPECT_EQ(b.getSortDataCount(), c.type == 4 ? C : 0);
   }
   // Set-up refusals: a beam wider than the forward sensors, sizes below 1, unknown types;
   // type 3 passes the set-up but computes and picks nothing.
@@ -597,6 +599,52 @@ TEST(MEGSpctmSrcPrcsData, BeamPickKeepsTheStrongestInOnePass) {
   std::vector<double> v(21);
   EXPECT_EQ(b.bcmPickSnsGof(0, count, v.data()), 0);
   EXPECT_EQ(b.bcmPickSnsBsf(0, count, v.data()), 0);
+}
+
+// The sort records: a pool of n, rebuilt for another n, refused below 1, emptied by the clean.
+TEST(MEGSpctmSrcPrcsData, SortRecordsArePooledPerSize) {
+  CSpctmBcmSrcPrcsqv b;
+  EXPECT_EQ(b.checkInitSortData(0), 0);
+  EXPECT_EQ(b.getSortDataCount(), 0);
+  ASSERT_EQ(b.checkInitSortData(5), 1);
+  EXPECT_EQ(b.getSortDataCount(), 5);
+  ASSERT_EQ(b.checkInitSortData(3), 1);
+  EXPECT_EQ(b.getSortDataCount(), 3);
+  EXPECT_EQ(b.cleanSortData(), 1);
+  EXPECT_EQ(b.getSortDataCount(), 0);
+}
+
+// The two helpers clean differently: the sensor helper frees buffers and matrices and keeps
+// the published sizes; the CxC helper frees buffers and tables, sets the published sizes to 0
+// and keeps its matrices; both make their buffers again at the next set-up.
+TEST(MEGSpctmSrcPrcsData, CleaningTheBeamBuffers) {
+  CSpctmBcmSrcPrcsqv b;
+  ASSERT_EQ(b.checkInitFrSnBcmBuf(0, 2, 1, 4, 2), 1);
+  ASSERT_EQ(b.cleanFrSnBcmBuf(), 1);
+  EXPECT_EQ(b.N, 2);
+  EXPECT_EQ(b.C, 4);
+  EXPECT_TRUE(b.work[CSpctmBcmSrcPrcs::kCompRe].empty());
+  EXPECT_EQ(b.pickAt(0, 0, 0), -1);
+
+  CSpctmBcmCxCSrcPrcsqv x;
+  ASSERT_EQ(x.checkInitFrSnBcmBuf(0, 2, 1, 4, 3), 1);
+  x.compPair[0].at(1, 0, 2) = 7.0;
+  ASSERT_EQ(x.cleanFrSnBcmBuf(), 1);
+  EXPECT_EQ(x.T, 0);
+  EXPECT_EQ(x.F, 0);
+  EXPECT_EQ(x.C, 0);
+  EXPECT_EQ(x.N, 0);
+  EXPECT_EQ(x.P, 3);
+  EXPECT_EQ(x.work[CSpctmBcmSrcPrcs::kCompRe].S, 3) << "the sensor matrices stay";
+  EXPECT_EQ(x.compPair[0].at(1, 0, 2), 7.0) << "the pair matrices stay";
+  EXPECT_EQ(x.pickAt(0, 0, 0), -1);
+  CMDataForwardqv fwd;
+  ASSERT_EQ(fwd.initVoxSnsLfx(1, 4, 3), 1);
+  CSpctmCube m = unitMoments(1);
+  EXPECT_EQ(x.getMom_AllFwdSnsBcm(&fwd.getVoxSnsLfx()[0], 0, &m, &m, &m), 0) << "no buffers";
+  ASSERT_EQ(x.checkInitFrSnBcmBuf(0, 2, 1, 4, 3), 1);
+  EXPECT_EQ(x.N, 3);
+  EXPECT_EQ(x.getMom_AllFwdSnsBcm(&fwd.getVoxSnsLfx()[0], 0, &m, &m, &m), 1);
 }
 
 // The CxC pairs: (0,1), (0,2), ... in order, value at a minus value at b, and the spreads
