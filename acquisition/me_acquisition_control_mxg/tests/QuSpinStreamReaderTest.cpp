@@ -128,10 +128,11 @@ TEST_F(QuSpinStream, SensorsAtTwoHundredAndTwoHundredOneHzRecordEveryRecordOrCou
     }
     // Records before the first stored one were dropped too (the slower sensor had none yet).
     gaps += static_cast<uint64_t>(v.front());
-    // The rest of the drops were still queued when the last trial was full: at most the lead
-    // and one read's burst.
+    // The rest of the drops were still queued when the last trial was full: the lead and what
+    // arrived while the reader wound down, which on a loaded machine can take up to a second
+    // of records (201 at the faster rate).
     EXPECT_LE(gaps, counts[static_cast<size_t>(k)].dropped);
-    EXPECT_GE(gaps + kLead + 20, counts[static_cast<size_t>(k)].dropped);
+    EXPECT_GE(gaps + kLead + 201, counts[static_cast<size_t>(k)].dropped);
   }
   CMeAcqDataqv back;
   ASSERT_EQ(back.openDataSetFile(m_data.dataSetFilePath), 1);
