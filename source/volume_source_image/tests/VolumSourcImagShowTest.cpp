@@ -238,6 +238,26 @@ TEST(VolumSourcImagShowBar, StepsBelowSixUseSix) {
   }
 }
 
+TEST(VolumSourcImagShowBar, HorizontalGradedBandsRunOutwardFromTheMiddle) {
+  // Rectangle 200 x 20 at y 10, 8 steps: n = 4 and bands of (200 / 8) / 2 = 12 pixels. Scheme 3
+  // with cuts 0.5 / -0.5, ranges 1 / -1 and limits 0.8 / -0.8: the activation bands for 0.5,
+  // 0.625, 0.75 get red 125, 189, 253, those for 0.875 and 1.0 lie beyond the limit (yellow);
+  // the suppression side mirrors it in blue and cyan, from x 88 leftward.
+  Canvas canvas(300, 100);
+  CVolumSourcImagqv m;
+  schemeImage(m, 3);
+  ASSERT_EQ(m.drawSamColorScaleH(&canvas.dc, CRect(0, 10, 200, 30), 8), 1);
+  const struct {
+    int x;
+    COLORREF colour;
+  } bands[] = {{100, RGB(125, 0, 0)},   {111, RGB(125, 0, 0)},  {112, RGB(189, 0, 0)}, {124, RGB(253, 0, 0)},
+               {136, RGB(255, 255, 0)}, {159, RGB(255, 255, 0)}, {160, RGB(1, 2, 3)},  {99, RGB(0, 0, 125)},
+               {88, RGB(0, 0, 125)},    {87, RGB(0, 0, 189)},    {64, RGB(0, 0, 253)}, {52, RGB(0, 255, 255)},
+               {40, RGB(0, 255, 255)},  {39, RGB(1, 2, 3)}};
+  for (const auto& b : bands) EXPECT_EQ(canvas.dc.GetPixel(b.x, 20), b.colour) << "x " << b.x;
+  EXPECT_EQ(canvas.dc.GetPixel(120, 5), RGB(1, 2, 3)) << "nothing above the rectangle";
+}
+
 TEST(VolumSourcImagShowBar, TwoColourSchemeInBothOrientations) {
   Canvas canvas(300, 300);
   CVolumSourcImagqv m;
