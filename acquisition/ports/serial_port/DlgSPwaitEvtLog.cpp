@@ -32,7 +32,11 @@ void CDlgSPwaitEvtLog::DoDataExchange(CDataExchange* pDX) {
 BOOL CDlgSPwaitEvtLog::OnInitDialog() {
   CDialog::OnInitDialog();
   const SerialDialogPort port{m_pSP, m_pMegSP, m_bMegSP};
-  if (port.present()) port.call([](auto& p) { return p.monitPortEvtBegin(); });
+  if (port.present()) port.call([](auto& p) {
+    // The first family's monitor waits on an event block that only its starters make.
+    if constexpr (requires { p.createOlEvt(); }) p.createOlEvt();
+    return p.monitPortEvtBegin();
+  });
   SetTimer(kTimerId, kTimerMs);
   return TRUE;
 }

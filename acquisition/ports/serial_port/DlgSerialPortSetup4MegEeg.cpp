@@ -172,6 +172,8 @@ void CDlgSerialPortSetup4MegEeg::openPort() {
     applyPortChoices();
     m_pMegSP->m_dwEvtWaitTime = m_eventWaitTime;
     m_pMegSP->setEvtMaskDefault();
+    // The monitor waits on the port's event block, which nothing else makes.
+    m_pMegSP->createOlEvt();
     m_pMegSP->monitPortEvtBegin();
     m_strLog.AppendFormat(u"Open serial port:%s successfully\n", name);
   } else {

@@ -3,6 +3,7 @@
 
 #include "acquisition/ports/serial_port/MegSerialPortDetail.h"
 #include "afx/Clock.h"
+#include "afx/String.h"
 
 #include <algorithm>
 
@@ -104,10 +105,11 @@ CStringA CMegSerialPort03ReadSync::readSynAll2StrA() {
 
 CString CMegSerialPort03ReadSync::readSynAll2StrW() {
   // Each read asks for what is queued only, so that no call waits for bytes that may never come.
+  // The bytes are text of the ANSI code page (Windows-1252), as the devices send it.
   const CStringA bytes = readSynAll2StrA();
-  CString out;
-  for (int i = 0; i < bytes.GetLength(); ++i) out += static_cast<char16_t>(static_cast<BYTE>(bytes[i]));
-  return out;
+  const std::u16string wide =
+      afx::cp1252ToUtf16(std::string_view(bytes.GetString(), static_cast<size_t>(bytes.GetLength())));
+  return CString(wide);
 }
 
 CStringA CMegSerialPort03ReadSync::readSynWaitAll2StrA(DWORD step, DWORD total) {

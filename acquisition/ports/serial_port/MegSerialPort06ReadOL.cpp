@@ -132,7 +132,8 @@ CString CMegSerialPort06ReadOL::readOL2string() {
   CString text;
   if (started && got) {
     m_dwBytesRead = got;
-    text = bytesText(m_olReadBuf.data(), got);
+    // Received text is shown and saved as text of the ANSI code page (Windows-1252).
+    text = CString(afx::cp1252ToUtf16(std::string_view(reinterpret_cast<const char*>(m_olReadBuf.data()), got)));
     m_strReceived.append(text);
   }
   if (!olPending(m_pOlRead) && !SetEvent(m_pOlRead->hEvent)) closeReadOlpEventHandle();

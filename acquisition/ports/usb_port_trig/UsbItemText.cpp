@@ -127,7 +127,13 @@ void writeControllerText(const CUsbHostControllerNode& c, CTreeCtlUsb& tree, HTR
   if (c.m_busDeviceFunctionValid)
     appendText("Bus.Device.Function (in decimal): %d.%d.%d\r\n", c.m_busNumber, c.m_deviceNumber, c.m_functionNumber);
   appendText("\r\nHost Controller Power State Mappings\r\n");
-  appendText("Not available: Linux does not report host controller power state mappings\r\n");
+  appendText("System State\t\tHost Controller\t\tRoot Hub\tUSB wakeup\tPowered\r\n");
+  for (int i = 0; i < 5; ++i) {
+    const CUsbHostControllerNode::PowerInfo& p = c.m_powerInfo[i];
+    appendText("%s\t%s\t%s%s\t\t%s\r\n", powerStateName(p.m_systemState), powerStateName(p.m_hcDevicePowerState),
+               powerStateName(p.m_rhDevicePowerState), p.m_canWakeup ? "Yes" : "", p.m_isPowered ? "Yes" : "");
+  }
+  appendText("%s\tLast Sleep State\r\n", powerStateName(c.m_powerInfo[5].m_lastSystemSleepState));
 }
 
 }  // namespace

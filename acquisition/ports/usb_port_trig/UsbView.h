@@ -135,6 +135,22 @@ class CUsbHostControllerNode : public CUsbNode {
   uint32_t m_busNumber = 0;
   uint16_t m_deviceNumber = 0;
   uint16_t m_functionNumber = 0;
+  // The power mapping of the system states S0 to S5 (the controller's USB_POWER_INFO answers);
+  // a state the controller gives no answer for stays zero, as every state does here, since
+  // the kernel reports no such mapping.
+  struct PowerInfo {
+    int32_t m_systemState = 0;
+    int32_t m_hcDevicePowerState = 0;
+    int32_t m_hcDeviceWake = 0;
+    int32_t m_hcSystemWake = 0;
+    int32_t m_rhDevicePowerState = 0;
+    int32_t m_rhDeviceWake = 0;
+    int32_t m_rhSystemWake = 0;
+    int32_t m_lastSystemSleepState = 0;
+    uint8_t m_canWakeup = 0;
+    uint8_t m_isPowered = 0;
+  };
+  PowerInfo m_powerInfo[6];
   std::unique_ptr<CUsbDeviceProperties> m_pProperties;
 };
 

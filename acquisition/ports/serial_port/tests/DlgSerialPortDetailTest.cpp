@@ -218,6 +218,7 @@ TEST_F(MegOnPeer, EventLogOfTheFirstFamilyDrainsThePendingText) {
   CDlgSPwaitEvtLog dlg;
   onMeg(dlg, port);
   ASSERT_TRUE(dlg.Create(CDlgSPwaitEvtLog::IDD));
+  EXPECT_TRUE(port.isMonitorThreadRunning()) << "the dialog starts the port's event monitor";
   port.monitPortEvtEnd();
   port.m_strLogPending.set(CString("EV_RXCHAR \n"));
   dlg.OnTimer(CDlgSPwaitEvtLog::kTimerId);

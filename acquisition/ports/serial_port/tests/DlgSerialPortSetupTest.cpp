@@ -274,6 +274,14 @@ TEST(DlgSerialPortSetup4MegEeg, NamedListsAreAppliedAndChosenByPosition) {
   EXPECT_EQ(dcb.StopBits, TWOSTOPBITS);
   EXPECT_EQ(dlg.m_strLog, CString("Set communication device DCB ok \nOpen serial port:COM4 successfully\n"));
   EXPECT_TRUE(boxes.texts.empty());
+  // The event monitor runs: what the far end sends reaches the data box through the timer.
+  EXPECT_TRUE(port.isMonitorThreadRunning());
+  fake.line->peerSend("hello");
+  EXPECT_TRUE(eventually([&] {
+    dlg.OnTimer(kTimerId);
+    return dlg.m_strData == CString("hello");
+  }));
+  dlg.m_strData.Empty();
 
   dcb.BaudRate = 19200;
   dcb.Parity = ODDPARITY;

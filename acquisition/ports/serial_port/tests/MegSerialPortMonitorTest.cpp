@@ -37,7 +37,13 @@ TEST_F(Monitor, PassesEveryByteValueExactly) {
     return received.GetLength() >= 256;
   }));
   ASSERT_EQ(received.GetLength(), 256);
-  for (int i = 0; i < 256; ++i) ASSERT_EQ(received[i], static_cast<char16_t>(i)) << i;
+  // Text of the ANSI code page: Windows-1252 differs from the byte values only in 0x80-0x9F.
+  for (int i = 0; i < 256; ++i)
+    if (i < 0x80 || i >= 0xA0) ASSERT_EQ(received[i], static_cast<char16_t>(i)) << i;
+  EXPECT_EQ(received[0x80], u'\u20ac');
+  EXPECT_EQ(received[0x8A], u'\u0160');
+  EXPECT_EQ(received[0x9F], u'\u0178');
+  EXPECT_EQ(received[0x81], u'\u0081');  // undefined codes stay as they are
   EXPECT_TRUE(port->m_postedMessages.take().empty());
   EXPECT_TRUE(boxes.texts.empty());
 }

@@ -66,8 +66,8 @@ TEST_F(SyncIo, QueuedBytesComeInReadsOfTheBuffer) {
   EXPECT_EQ(std::string(got.GetString(), 5000), sent);
   EXPECT_EQ(port.getReadInQueSize(), 0u);
   EXPECT_TRUE(port.readSynAll2StrA().IsEmpty());  // nothing queued: no wait
-  queue("\xfe\x80z");
-  EXPECT_EQ(port.readSynAll2StrW(), CString(u"\u00fe\u0080z"));
+  queue("\xfe\x80\x9fz");  // Windows-1252: 0x80 is the euro sign, 0x9F Y with diaeresis
+  EXPECT_EQ(port.readSynAll2StrW(), CString(u"\u00fe\u20ac\u0178z"));
 }
 
 TEST_F(SyncIo, AppendingReadsStopAtTheCapacity) {

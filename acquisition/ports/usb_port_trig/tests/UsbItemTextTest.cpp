@@ -313,7 +313,26 @@ TEST_F(UsbViewFixture, TheTextsOfARootHubAnExternalHubAndTheController) {
                     "\r\nDebug Port Number:  None\r\n"
                     "Bus.Device.Function (in decimal): 0.20.0\r\n"
                     "\r\nHost Controller Power State Mappings\r\n"
-                    "Not available: Linux does not report host controller power state mappings\r\n"));
+                    "System State\t\tHost Controller\t\tRoot Hub\tUSB wakeup\tPowered\r\n"
+                    "S? (unmapped)   \tS? (unmapped)   \tS? (unmapped)   \t\t\r\n"
+                    "S? (unmapped)   \tS? (unmapped)   \tS? (unmapped)   \t\t\r\n"
+                    "S? (unmapped)   \tS? (unmapped)   \tS? (unmapped)   \t\t\r\n"
+                    "S? (unmapped)   \tS? (unmapped)   \tS? (unmapped)   \t\t\r\n"
+                    "S? (unmapped)   \tS? (unmapped)   \tS? (unmapped)   \t\t\r\n"
+                    "S? (unmapped)   \tLast Sleep State\r\n"));
+  // A state the controller answers for is shown by its names, with its wake-up and power marks;
+  // only the first five states have rows, the sixth gives the last sleep state.
+  auto* controller =
+      static_cast<CUsbHostControllerNode*>(dlg.m_treeUsb.GetItemNode(find(CString("xHCI Host Controller"))));
+  ASSERT_NE(controller, nullptr);
+  controller->m_powerInfo[0] = {101, 201, 0, 0, 204, 0, 0, 0, 1, 1};
+  controller->m_powerInfo[3] = {104, 204, 0, 0, 204, 0, 0, 0, 1, 0};
+  controller->m_powerInfo[5] = {106, 204, 0, 0, 204, 0, 0, 104, 0, 1};
+  const CString mapped = textFor("xHCI Host Controller");
+  EXPECT_GE(mapped.Find(CString("S0 (working)    \tD0              \tD3              Yes\t\tYes\r\n")), 0);
+  EXPECT_GE(mapped.Find(CString("S3 (sleep)      \tD3              \tD3              Yes\t\t\r\n")), 0);
+  EXPECT_EQ(mapped.Find(CString("S5 (shutdown)")), -1);
+  EXPECT_TRUE(mapped.Right(35) == CString("S3 (sleep)      \tLast Sleep State\r\n"));
   // "This Computer" has no node: its text alone.
   EXPECT_EQ(textFor("This Computer"), CString("This Computer\r\n"));
 }
