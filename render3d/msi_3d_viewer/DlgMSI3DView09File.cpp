@@ -157,14 +157,17 @@ void CDlgMSI3DView09File::OnExportNetwork() {
 }
 
 void CDlgMSI3DView09File::OnExportWaveNetwork() {
+  // Only a network found for the current trial now is saved: the view's pointer is left as it
+  // was when there is no trial, and may then be that of a trial already gone.
+  CSrcCohFaceqv* set = nullptr;
   if (m_view.synchSrcWaveNetData()) {
-    if (CSrcNet3Drenderqv* r = m_view.getSwNet3Drender(0)) m_view.m_pSrcCohFace = r->getSrcCohFace(m_view.m_pTrial);
+    if (CSrcNet3Drenderqv* r = m_view.getSwNet3Drender(0)) m_view.m_pSrcCohFace = set = r->getSrcCohFace(m_view.m_pTrial);
   }
-  if (!m_view.m_pSrcCohFace) {
+  if (!set) {
     AfxMessageBox("No source wave network to export?!");
     return;
   }
-  m_view.m_pSrcCohFace->saveFaceSrcWavNetwkStd();
+  set->saveFaceSrcWavNetwkStd();
 }
 
 BEGIN_MESSAGE_MAP(CDlgMSI3DViewqv, CDlgMSI3DView09File)

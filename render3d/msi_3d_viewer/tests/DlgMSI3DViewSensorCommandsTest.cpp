@@ -20,6 +20,7 @@
 #include "render3d/mri_render_3d_surface_d3d/DlgMSI3DRendSettings.h"
 #include "render3d/mri_render_3d_surface_d3d/FaceMsiRnd.h"
 #include "render3d/msi_3d_viewer/MSI3DViewFace.h"
+#include "source/source_coherence/SrcCohFace.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "testsupport/TestSupport.h"
@@ -173,6 +174,23 @@ TEST_F(MSI3DViewerCommands, WithoutATrialTheDatasetSwitchesStayAndTheViewsOwnSti
   testsupport::clickButton(*dlg, D::IDC_SHOW_SNS);
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last().toUtf8(), "No MEG data!?");
+  face.reset();
+}
+
+// Without a trial the source wave network export finds nothing to save, even when the view
+// still points at the network of a trial shown before.
+TEST_F(MSI3DViewerCommands, SourceWaveNetworkExportWithoutATrialSavesNothing) {
+  CArrayMEDataSetqv noData;  // the list has no current dataset
+  D* dlg = open(&noData, &volumes);
+  ASSERT_NE(dlg, nullptr);
+  CSrcCohFaceqv earlier;  // stands for the network of a trial no longer current
+  dlg->m_view.m_pSrcCohFace = &earlier;
+  testsupport::FileDialogScript files;
+  command(dlg, D::ID_EXPORT_WAVE_NETWORK);
+  EXPECT_TRUE(files.requests().empty()) << "no save dialog";
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last().toUtf8(), "No source wave network to export?!");
+  dlg->m_view.m_pSrcCohFace = nullptr;
   face.reset();
 }
 
