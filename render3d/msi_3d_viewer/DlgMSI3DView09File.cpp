@@ -95,9 +95,11 @@ int CDlgMSI3DView08Show::updateMenuChecks(CMenu& menu) {
   check(2608, display && display->sensors.showSensors);
   check(2611, display && display->sensors.showActiveSensors);
   check(2343, display && display->electrodes.showElectrodes);
+  check(2344, display && m_iShowElectrodeActive);
   CFiducialqv* fiducials = data ? data->getFidWorkMeg() : nullptr;
   check(2615, fiducials && fiducials->showFids);
   check(2356, display && display->electrodes.showSeegProbes);
+  check(2357, display && display->electrodes.seegFlag);
   check(2361, display && display->electrodes.showSeegContacts);
   return 1;
 }
@@ -155,14 +157,17 @@ void CDlgMSI3DView09File::OnExportNetwork() {
 }
 
 void CDlgMSI3DView09File::OnExportWaveNetwork() {
+  // Only a network found for the current trial now is saved: the view's pointer is left as it
+  // was when there is no trial, and may then be that of a trial already gone.
+  CSrcCohFaceqv* set = nullptr;
   if (m_view.synchSrcWaveNetData()) {
-    if (CSrcNet3Drenderqv* r = m_view.getSwNet3Drender(0)) m_view.m_pSrcCohFace = r->getSrcCohFace(m_view.m_pTrial);
+    if (CSrcNet3Drenderqv* r = m_view.getSwNet3Drender(0)) m_view.m_pSrcCohFace = set = r->getSrcCohFace(m_view.m_pTrial);
   }
-  if (!m_view.m_pSrcCohFace) {
+  if (!set) {
     AfxMessageBox("No source wave network to export?!");
     return;
   }
-  m_view.m_pSrcCohFace->saveFaceSrcWavNetwkStd();
+  set->saveFaceSrcWavNetwkStd();
 }
 
 BEGIN_MESSAGE_MAP(CDlgMSI3DViewqv, CDlgMSI3DView09File)

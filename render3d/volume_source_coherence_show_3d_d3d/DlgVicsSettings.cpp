@@ -141,6 +141,7 @@ CDlgVicsSettings::~CDlgVicsSettings() {
 
 BOOL CDlgVicsSettings::OnInitDialog() {
   CDialogEx::OnInitDialog();
+  SetIcon(afxui::loadIcon(kIcon), TRUE);
   updateMenuChecks();
   return TRUE;
 }
@@ -374,16 +375,22 @@ void CDlgVicsSettings::OnUpdateData() {
   loadSettings();
 }
 
+// The material editors belong to the host control, which they repaint while editing; without
+// one they keep the owner they had.
+CWnd* CDlgVicsSettings::materialOwner() const {
+  return m_pRenderer ? static_cast<CWnd*>(m_pRenderer->hostControl) : nullptr;
+}
+
 void CDlgVicsSettings::OnMaterialBasic() {
-  if (m_pRenderer) m_pRenderer->connectMaterial.setUpMaterial(this);
+  if (m_pRenderer) m_pRenderer->connectMaterial.setUpMaterial(materialOwner());
 }
 
 void CDlgVicsSettings::OnMaterialPositive() {
-  if (m_pRenderer) m_pRenderer->connectMaterialPositive.setUpMaterial(this);
+  if (m_pRenderer) m_pRenderer->connectMaterialPositive.setUpMaterial(materialOwner());
 }
 
 void CDlgVicsSettings::OnMaterialNegative() {
-  if (m_pRenderer) m_pRenderer->connectMaterialNegative.setUpMaterial(this);
+  if (m_pRenderer) m_pRenderer->connectMaterialNegative.setUpMaterial(materialOwner());
 }
 
 void CDlgVicsSettings::OnToggleSources() {

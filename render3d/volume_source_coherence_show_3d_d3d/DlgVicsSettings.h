@@ -37,6 +37,7 @@ class CDlgVicsSettings : public CDialogEx {
   enum : int { ID_GT_THRESHOLD = 32781, ID_GT_PRECISE = 32784 };
   static constexpr UINT kMenu = 9944;
   static constexpr UINT kTimerAnimate = 100;
+  static constexpr UINT kIcon = 2000;
 
   explicit CDlgVicsSettings(CWnd* parent = nullptr);
   ~CDlgVicsSettings() override;
@@ -118,6 +119,8 @@ class CDlgVicsSettings : public CDialogEx {
   // The renderer's facade and its current image; null when missing.
   CFaceVolumSourceCoherenceImageqv* imageFace();
   CVolumSourcCoherencImagqv* currentImage();
+  // The window that owns the material editors: the renderer's host control.
+  CWnd* materialOwner() const;
   // Repaints the renderer's host control without erasing.
   void invalidate();
   // The value of one edit when it holds a number (no message otherwise).

@@ -6,12 +6,14 @@
 
 #include "afxui/Menu.h"
 #include "anatomy/analysis_data/AnaData9File.h"
+#include "anatomy/analysis_data/DlgAnaData3DSelect.h"
 #include "anatomy/analysis_data/FaceAnaData9File.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/slice_renderer/AtmDta2DRnd.h"
 #include "render3d/meg_sensor_source_3d_d3d/tests/SensorDataset.h"
 #include "render3d/meg_source_scan/MEGSourceScanFace.h"
+#include "source/volume_source_image/DlgSrcImagAnalysis.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "testsupport/MenuAnswer.h"
@@ -416,6 +418,52 @@ TEST_F(Workspace, ThreeDViewCommandsReachTheWorkspace) {
     v.showContextMenu(CPoint(0, 0), CPoint(0, 0));
     EXPECT_NE(volumes.selector.m_bShown, before);
   }
+}
+
+// The 3D view's switch, selector and measuring items, chosen from its menu as the user does.
+TEST_F(Workspace, ThreeDViewSwitchSelectorAndMeasureItems) {
+  CStaticMEGSrcScn3DMSqv& v = w.m_view3D;
+  auto choose = [&v](UINT id) {
+    MenuAnswer menu(id);
+    v.showContextMenu(CPoint(0, 0), CPoint(0, 0));
+  };
+  // Two turns of each view switch restore it.
+  const std::pair<UINT, INT32 CStaticMSI3DViewqv::*> switches[] = {{kCmd3DAllCoils, &CStaticMSI3DViewqv::m_iShowAllCoils},
+                                                                   {kCmd3DReferenceSensors, &CStaticMSI3DViewqv::m_iAllMegChnl}};
+  for (const auto& [id, field] : switches) {
+    const INT32 before = v.*field;
+    choose(id);
+    EXPECT_EQ(v.*field, before ? 0 : 1) << id;
+    choose(id);
+    EXPECT_EQ(v.*field, before) << id;
+  }
+  // "Move Image 3D Selector" is enabled only while the selector is shown.
+  volumes.selector.m_bShown = 1;
+  choose(kCmd3DMoveImageSelector);
+  EXPECT_EQ(v.m_iMouseMode, 717);
+  choose(kCmd3DSetupImageSelector);
+  ASSERT_NE(volumes.dlg3DSelect, nullptr);
+  EXPECT_TRUE(volumes.dlg3DSelect->IsWindowVisible());
+
+  // The red selector and the region measure act on the trial's images only while they are shown.
+  ASSERT_EQ(data.data->getTrialqv(-1)->addVolumeSrc(makeSource("Src0"), false), 1);
+  CFaceVolumSourceImageqv* images = data.data->getTrialqv(-1)->getVolumeSrcFaceqv(false);
+  ASSERT_NE(images, nullptr);
+  v.m_iShowSources = 0;
+  const int shown = images->selectBox.m_bShown;
+  choose(kCmd3DShowSourceSelector);
+  EXPECT_EQ(images->selectBox.m_bShown, shown);
+  v.m_iShowSources = 1;
+  choose(kCmd3DShowSourceSelector);
+  EXPECT_NE(images->selectBox.m_bShown, shown);
+  choose(kCmd3DSourceRegionMeasure);
+  CDlgSrcImagAnalysis* results = CFaceVolumSourceImageqv::m_pDlgSamAnalyzeqv;
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(results->facade, images);
+  EXPECT_EQ(results->image, images->getCurrentSam3Dqv());
+  double b[6] = {};
+  images->selectBox.getSelect8Pts4Draw(b[0], b[1], b[2], b[3], b[4], b[5]);
+  EXPECT_NE(results->result.Find(images->getCurrentSam3Dqv()->getRegionItemMMMR(b[0], b[1], b[2], b[3], b[4], b[5])), -1);
 }
 
 // Without a volume the views show a placeholder of the window's own; the document keeps no

@@ -386,6 +386,63 @@ TEST_F(SliceViews, OverlapAndShapeToggles) {
   EXPECT_EQ(redraws, 2);
 }
 
+// With sensors hidden only the sensor-size and sensor-overlap items grey; the sensor fiducial
+// overlap is ticked by the working MEG fiducials while they are shown, and its item flips them.
+TEST_F(SliceViews, SensorItemsFollowTheSensorSwitchAndTheFiducials) {
+  CStaticMEGSrcScn2Dqv& v = view(msi2d::kPlaneAxial);
+  CDatasetDisplay display = data->getDisplaySettings();
+  display.sensors.showSensors = 0;
+  data->setDisplaySettings(display);
+  CFiducialqv* fids = data->getFidWorkMeg();
+  ASSERT_NE(fids, nullptr);
+  fids->showFids = 1;
+  fids->setAllFiducial2DOverlap(1);
+  {
+    MenuAnswer look(0);
+    v.showContextMenu(CPoint(0, 0), CPoint(0, 0));
+    for (UINT id : {2128u, 2134u}) EXPECT_FALSE(look.entry(id)->enabled) << id;
+    for (UINT id : {2127u, 2135u}) EXPECT_TRUE(look.entry(id)->enabled) << id;
+    EXPECT_TRUE(look.entry(2135)->checked);
+  }
+  redraws = 0;
+  {
+    MenuAnswer answer(2135);
+    v.showContextMenu(CPoint(0, 0), CPoint(0, 0));
+  }
+  EXPECT_EQ(fids->overlap2D, 0);
+  EXPECT_EQ(redraws, 1);
+  fids->showFids = 0;
+  MenuAnswer look(0);
+  v.showContextMenu(CPoint(0, 0), CPoint(0, 0));
+  EXPECT_FALSE(look.entry(2135)->checked) << "hidden fiducials tick nothing";
+}
+
+// Each item of "Set Image Fiduciary Points" sets its own point of the volume.
+TEST_F(SliceViews, EachFiducialItemSetsItsOwnPoint) {
+  CStaticMEGSrcScn2Dqv& v = view(msi2d::kPlaneSagittal);
+  v.autoFit2DShow();
+  v.m_bActive = true;
+  int px = 0, py = 0;
+  ASSERT_EQ(v.voxelCentrePixel(kCurrent, 40, 12, px, py), 1);
+  const std::pair<UINT, int> items[] = {{2193, 0}, {2190, 1}, {2192, 2}, {2196, 3}, {2194, 4}, {2195, 5}};
+  for (const auto& [id, n] : items) {
+    CFiducialqv& voxels = *volume->getFiducialPtsVoxel();
+    for (int i = 0; i < 6; ++i) voxels.fidPt[i].isSet = false;
+    MenuAnswer answer(id);
+    v.showContextMenu(CPoint(0, 0), CPoint(px, py));
+    for (int i = 0; i < 6; ++i) {
+      if (i != n) {
+        EXPECT_FALSE(volume->getFiducialPtsVoxel()->fidPt[i].isSet) << id << " touched point " << i;
+        continue;
+      }
+      const CFiduciaryPtqv& p = volume->getFiducialPtsVoxel()->fidPt[i];
+      EXPECT_TRUE(p.isSet) << id;
+      EXPECT_EQ(p.posXYZ[1], 40) << id;
+      EXPECT_EQ(p.posXYZ[2], 12) << id;
+    }
+  }
+}
+
 // "Set Image Fiduciary Points" sets the voxel under the last point, only on the active view
 // and only inside the image; the volume's current point then moves to its best place.
 TEST_F(SliceViews, FiducialFromTheMenu) {

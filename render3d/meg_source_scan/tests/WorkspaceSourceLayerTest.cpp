@@ -272,6 +272,34 @@ TEST_F(WorkspaceSources, ToolsOpenTheImageSetsDialogsAndRefuseWithoutImages) {
   EXPECT_NE(face->selectBox.m_bShown, selector);
 }
 
+// The analysis, peak, legend and check items with images, each from its menu command.
+TEST_F(WorkspaceSources, AnalysisPeakLegendAndCheckItemsWithImages) {
+  addSource(makeSource("Src0", 2));
+  CFaceVolumSourceImageqv* face = images();
+  ASSERT_NE(face, nullptr);
+  auto shown = [](CWnd* dialog) { return dialog && dialog->GetSafeHwnd() && dialog->IsWindowVisible(); };
+  command(2173);
+  CDlgSrcImagAnalysis* analysis = CFaceVolumSourceImageqv::m_pDlgSamAnalyzeqv;
+  ASSERT_NE(analysis, nullptr);
+  EXPECT_TRUE(shown(analysis));
+  EXPECT_EQ(analysis->facade, face);
+  EXPECT_EQ(analysis->image, face->getCurrentSam3Dqv());
+  command(2171);
+  EXPECT_TRUE(shown(face->dlgPeakAnalyze));
+  command(2405);
+  EXPECT_TRUE(shown(face->dlgColorBarMltVlm));
+
+  // "Check Sources" binds every view to the trial's images again and rebuilds the 3D scene.
+  for (CStaticMEGSrcScn2Dqv* v : {&w.m_viewCoronal, &w.m_viewSagittal, &w.m_viewAxial}) v->m_pSrcFace = nullptr;
+  w.m_view3D.m_pFaceSam = nullptr;
+  w.m_view3D.m_iSourceRefresh = 0;
+  command(2403);
+  for (CStaticMEGSrcScn2Dqv* v : {&w.m_viewCoronal, &w.m_viewSagittal, &w.m_viewAxial}) EXPECT_EQ(v->m_pSrcFace, face);
+  EXPECT_EQ(w.m_view3D.m_pFaceSam, face);
+  EXPECT_EQ(w.m_view3D.m_iSourceRefresh, 1);
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
 TEST_F(WorkspaceSources, OpensTheProcessingToolsAndTheSourceImagingFrontEnds) {
   auto shown = [](CWnd* dialog) { return dialog && dialog->GetSafeHwnd() && dialog->IsWindowVisible(); };
   // The front ends of the "Source" menu open only when the window holds them, and their items

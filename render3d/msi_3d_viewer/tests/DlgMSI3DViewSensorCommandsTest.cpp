@@ -20,6 +20,7 @@
 #include "render3d/mri_render_3d_surface_d3d/DlgMSI3DRendSettings.h"
 #include "render3d/mri_render_3d_surface_d3d/FaceMsiRnd.h"
 #include "render3d/msi_3d_viewer/MSI3DViewFace.h"
+#include "source/source_coherence/SrcCohFace.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "testsupport/TestSupport.h"
@@ -129,6 +130,35 @@ TEST_F(MSI3DViewerCommands, EachSwitchCommandTurnsItsSwitchOverAndASecondRestore
   EXPECT_EQ(boxes.count(), 0u);
 }
 
+// Every switch with a check mark on the menu bar: after each turn the opened popups mark it
+// exactly when it is on ("Show Image Current..." when not all visible volumes are shown).
+TEST_F(MSI3DViewerCommands, TheMenuChecksFollowEachSwitchBothWays) {
+  D* dlg = open();
+  ASSERT_NE(dlg, nullptr);
+  CMenu* bar = dlg->GetMenu();
+  ASSERT_NE(bar, nullptr);
+  auto marked = [&](UINT id) {
+    for (int i = 0; i < bar->GetMenuItemCount(); ++i) {
+      CMenu* popup = bar->GetSubMenu(i);
+      if (!popup || popup->GetMenuState(id, MF_BYCOMMAND) == UINT(-1)) continue;
+      dlg->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), i);
+      return (popup->GetMenuState(id, MF_BYCOMMAND) & MF_CHECKED) != 0;
+    }
+    ADD_FAILURE() << id << " is on no popup";
+    return false;
+  };
+  const UINT withMarks[] = {2343, 2344, 2356, 2357, 2361, 2608, 2611, 2615, 2617, 2619, 2621, 2718};
+  for (const SwitchCase& c : switchCases()) {
+    if (std::find(std::begin(withMarks), std::end(withMarks), c.id) == std::end(withMarks)) continue;
+    for (int turn = 0; turn < 2; ++turn) {
+      command(dlg, c.id);
+      const bool on = c.state(*dlg, *data.data, volumes) != 0;
+      EXPECT_EQ(marked(c.id), c.id == 2718 ? !on : on) << c.id << " " << c.what << " turn " << turn;
+    }
+  }
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
 TEST_F(MSI3DViewerCommands, WithoutATrialTheDatasetSwitchesStayAndTheViewsOwnStillTurn) {
   CArrayMEDataSetqv noData;  // the list has no current dataset
   D* dlg = open(&noData, &volumes);
@@ -144,6 +174,23 @@ TEST_F(MSI3DViewerCommands, WithoutATrialTheDatasetSwitchesStayAndTheViewsOwnSti
   testsupport::clickButton(*dlg, D::IDC_SHOW_SNS);
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last().toUtf8(), "No MEG data!?");
+  face.reset();
+}
+
+// Without a trial the source wave network export finds nothing to save, even when the view
+// still points at the network of a trial shown before.
+TEST_F(MSI3DViewerCommands, SourceWaveNetworkExportWithoutATrialSavesNothing) {
+  CArrayMEDataSetqv noData;  // the list has no current dataset
+  D* dlg = open(&noData, &volumes);
+  ASSERT_NE(dlg, nullptr);
+  CSrcCohFaceqv earlier;  // stands for the network of a trial no longer current
+  dlg->m_view.m_pSrcCohFace = &earlier;
+  testsupport::FileDialogScript files;
+  command(dlg, D::ID_EXPORT_WAVE_NETWORK);
+  EXPECT_TRUE(files.requests().empty()) << "no save dialog";
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last().toUtf8(), "No source wave network to export?!");
+  dlg->m_view.m_pSrcCohFace = nullptr;
   face.reset();
 }
 

@@ -4,6 +4,8 @@
 #include "render3d/volume_source_coherence_show_3d_d3d/DlgVicsSettings.h"
 
 #include "afxui/Menu.h"
+#include "afxui/Wnd.h"
+#include "render3d/meg_sensor_source_3d_d3d/StatD3DMqv.h"
 #include "render3d/volume_source_coherence_show_3d_d3d/DlgNetworkAdvancedSettings.h"
 #include "render3d/volume_source_coherence_show_3d_d3d/VICS3Drender.h"
 #include "render3d/volume_source_coherence_show_3d_d3d/tests/VicsFixture.h"
@@ -219,4 +221,26 @@ TEST(DlgVicsSettings, TheGraphReportAsksAboutRegionsOnlyWhenOneIsSwitchedOn) {
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last(), CString("Would you like to limit the analysis to seed and/or result regions?!"));
   EXPECT_NE(d.m_resultWindow.getInfo().Find(CString("Threshold:0.750000 \n")), -1);
+}
+
+TEST(DlgVicsSettings, MaterialEditorsBelongToTheHostControlAndTheDialogCarriesItsIcon) {
+  Opened o;
+  CStatD3DMqv host;
+  o.r.hostControl = &host;
+  D& d = o.dlg();
+  EXPECT_EQ(afxui::iconResourceId(d.GetIcon(TRUE)), 2000u);
+  struct {
+    UINT command;
+    CMMaterialqv* material;
+  } cases[] = {{D::ID_MATERIAL_BASIC, &o.r.connectMaterial},
+               {D::ID_MATERIAL_POSITIVE, &o.r.connectMaterialPositive},
+               {D::ID_MATERIAL_NEGATIVE, &o.r.connectMaterialNegative}};
+  for (const auto& c : cases) {
+    d.SendMessage(WM_COMMAND, c.command, 0);
+    ASSERT_TRUE(c.material->m_pDlgMaterialSetup) << c.command;
+    // The editor repaints the 3D view that draws the network, not the settings dialog.
+    EXPECT_EQ(c.material->m_pParentWnd, &host) << c.command;
+    EXPECT_TRUE(c.material->m_pDlgMaterialSetup->IsWindowVisible()) << c.command;
+  }
+  o.r.hostControl = nullptr;
 }
