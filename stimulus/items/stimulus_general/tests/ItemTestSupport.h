@@ -33,8 +33,8 @@ class TestItem : public CStimParaqv {
 };
 
 // Virtual time for one thread: every sleep moves the time to its deadline at once, so a run
-// takes no real time and each wake-up is exactly on time. Keeps every sleep's deadline and the
-// time it began.
+// takes no real time and each wake-up is exactly on time, or late by the next of the given
+// lateness figures (a loaded machine). Keeps every sleep's deadline and the time it began.
 class JumpClock final : public afx::Clock {
  public:
   explicit JumpClock(uint64_t startUs = 5'000'000) : m_now(startUs) {}
@@ -50,6 +50,12 @@ class JumpClock final : public afx::Clock {
   int64_t pollBudgetUs(uint64_t) const override { return 0; }
 
   void advanceUs(uint64_t us) { m_now.fetch_add(us); }
+  // Each later sleep wakes this much past its deadline, the figures taken in turn.
+  void setLateWakes(std::vector<uint64_t> lateUs) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_lateUs = std::move(lateUs);
+    m_nextLate = 0;
+  }
   struct Sleep {
     uint64_t fromUs, untilUs;
     bool precise;
@@ -68,11 +74,15 @@ class JumpClock final : public afx::Clock {
     std::lock_guard<std::mutex> lock(m_lock);
     const uint64_t now = m_now.load();
     m_sleeps.push_back({now, deadlineUs, precise});
-    if (deadlineUs > now) m_now.store(deadlineUs);
+    uint64_t late = 0;
+    if (!m_lateUs.empty()) late = m_lateUs[m_nextLate++ % m_lateUs.size()];
+    if (deadlineUs + late > now) m_now.store(deadlineUs + late);
   }
   std::atomic<uint64_t> m_now;
   mutable std::mutex m_lock;
   std::vector<Sleep> m_sleeps;
+  std::vector<uint64_t> m_lateUs;
+  size_t m_nextLate = 0;
 };
 
 // The class-wide run state as a fresh process has it, on entry and again on exit.

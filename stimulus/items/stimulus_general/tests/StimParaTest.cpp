@@ -11,7 +11,6 @@
 #include "afxui/Dialog.h"
 #include "afxui/DialogTemplate.h"
 #include "testsupport/TestSupport.h"
-#include "testsupport/TrainSchedule.h"
 
 #include <gtest/gtest.h>
 
@@ -410,18 +409,44 @@ TEST(StimPara, SelectedResponsePackages) {
   host.DestroyWindow();
 }
 
-// On the process clock: 60 scheduled waits of 4 ms keep their absolute schedule (the wake-up
-// lateness is printed; a run that counted each wait from its own late return would drift).
-TEST(StimParaWait, OnTheRealClockScheduledWaitsKeepTheSchedule) {
+// A loaded machine wakes each wait late, by up to a few milliseconds and unevenly: the waits
+// still end on the schedule t0 + 4k (a late wake is followed by a shorter wait), each wake is
+// late by no more than that sleep's own lateness, and none comes early. A run that counted each
+// wait from its own late return would fall behind by the sum of the lateness figures.
+TEST(StimParaWait, ScheduledWaitsKeepTheScheduleThoughWakesAreLate) {
   RunStateGuard state;
-  afx::Clock& clock = afx::processClock();
-  CStimPara8Stim::setRTStimTimePoint(timeGetTime());
-  CStimPara8Stim::setRTNextWaitTime(2);
-  std::vector<uint64_t> wakeUs;
-  for (int k = 0; k < 60; ++k) {
-    ASSERT_EQ(CStimPara8Stim::waitPrevious2End(), 1);
-    wakeUs.push_back(clock.nowUs());
+  JumpClock clock(4'000'000);
+  afx::ScopedClock use(clock);
+  const std::vector<uint64_t> lateUs = {0, 350, 2900, 40, 1700, 0, 3600, 120, 800, 2500};
+  clock.setLateWakes(lateUs);
+  const DWORD t0 = timeGetTime();
+  CStimPara8Stim::setRTStimTimePoint(t0);
+  CStimPara8Stim::setRTNextWaitTime(4);
+  for (int k = 1; k <= 60; ++k) {
+    ASSERT_EQ(CStimPara8Stim::waitPrevious2End(), 1) << k;
+    const uint64_t plannedUs = (uint64_t(t0) + 4u * k) * 1000;
+    EXPECT_EQ(CStimPara8Stim::getRTStimTimePoint() + CStimPara8Stim::getRTNextWaitTime(), t0 + 4u * k) << k;
+    EXPECT_GE(clock.nowUs(), plannedUs) << k;
+    EXPECT_LE(clock.nowUs(), plannedUs + 3600) << "wake " << k << " falls behind the schedule";
+    clock.advanceUs(300);  // the onset's own work
     CStimPara8Stim::scheduleNextWait(4);
   }
-  testsupport::expectTrainOnSchedule(wakeUs, 4000);
+  EXPECT_EQ(CStimPara8Stim::getRTStimTimePoint(), t0 + 4u * 60);
+}
+
+// On the process clock, briefly: scheduled waits end at their planned points or later, never
+// before, and the plan itself advances by exactly the wait lengths however late the wakes are.
+TEST(StimParaWait, OnTheRealClockScheduledWaitsEndNoEarlierThanPlanned) {
+  RunStateGuard state;
+  afx::Clock& clock = afx::processClock();
+  const DWORD t0 = timeGetTime();
+  CStimPara8Stim::setRTStimTimePoint(t0);
+  CStimPara8Stim::setRTNextWaitTime(2);
+  for (int k = 1; k <= 8; ++k) {
+    ASSERT_EQ(CStimPara8Stim::waitPrevious2End(), 1);
+    // Compared as timeGetTime() values, which wrap after 49 days.
+    EXPECT_GE(static_cast<int32_t>(static_cast<DWORD>(clock.nowUs() / 1000) - (t0 + 2u * k)), 0) << k;
+    CStimPara8Stim::scheduleNextWait(2);
+    EXPECT_EQ(CStimPara8Stim::getRTStimTimePoint(), t0 + 2u * k) << k;
+  }
 }
