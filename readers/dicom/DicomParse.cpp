@@ -165,6 +165,7 @@ constexpr uint32_t tagOf(uint16_t group, uint16_t element) { return uint32_t(ele
 constexpr uint32_t kSharedGroups = tagOf(0x5200, 0x9229);
 constexpr uint32_t kPerFrameGroups = tagOf(0x5200, 0x9230);
 constexpr uint32_t kPhilipsPrivateSequence = tagOf(0x2005, 0x140F);
+constexpr uint32_t kRealWorldValueMapping = tagOf(0x0040, 0x9096);
 
 // The macros of the functional groups whose values describe the frame.
 bool isFrameMacro(uint32_t tag) {
@@ -173,7 +174,7 @@ bool isFrameMacro(uint32_t tag) {
     case tagOf(0x0020, 0x9113):  // Plane Position (Patient)
     case tagOf(0x0020, 0x9116):  // Plane Orientation (Patient)
     case tagOf(0x0028, 0x9145):  // Pixel Value Transformation
-    case tagOf(0x0040, 0x9096):  // Real World Value Mapping
+    case kRealWorldValueMapping:
     case tagOf(0x0018, 0x9112):  // MR Timing and Related Parameters
     case tagOf(0x0018, 0x9114):  // MR Echo
     case tagOf(0x0018, 0x9115):  // MR Modifier
@@ -470,10 +471,13 @@ class HeaderWalk {
 };
 
 // Values at the top level are read; inside sequences only those of the functional groups and
-// their frame macros (Philips' private elements at any depth inside them), so that referenced,
-// source, icon and private items never replace the image's own values.
+// their frame macros (Philips' private elements at any depth inside them), and those of a
+// top-level Real World Value Mapping, where a classic image keeps its real world slope and
+// intercept, so that referenced, source, icon and private items never replace the image's own
+// values.
 bool HeaderWalk::readable(uint32_t tag) const {
   if (stack_.empty()) return true;
+  if (stack_.size() == 1 && stack_.front().tag == kRealWorldValueMapping) return true;
   if (stack_.front().tag != kSharedGroups && stack_.front().tag != kPerFrameGroups) return false;
   const uint16_t group = tag & 0xFFFF;
   if (group == 0x2001 || group == 0x2005) return true;

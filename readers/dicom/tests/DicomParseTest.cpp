@@ -333,6 +333,38 @@ TEST(DicomParse, NestedValuesComeOnlyFromFunctionalGroups) {
   EXPECT_EQ(r.imageStart, static_cast<int>(explicitLittle(data).size() - 32));
 }
 
+// Real World Value slope and intercept live only inside items of the Real World Value Mapping
+// Sequence; a classic image carries that sequence at its top level. They replace the rescale
+// values only while those are 1 and 0, and a mapping nested in another item is not the image's.
+TEST(DicomParse, RealWorldValuesFromTheTopLevelMappingSequence) {
+  auto real64 = [](double v) {
+    Bytes b(8);
+    std::memcpy(b.data(), &v, 8);
+    return b;
+  };
+  const Bytes mapping = sequence(0x0040, 0x9096, {item(join({element(0x0040, 0x9224, "FD", real64(-7.5)),
+                                                             element(0x0040, 0x9225, "FD", real64(2.25))}))});
+  const Bytes rescale = join({element(0x0028, 0x1052, "DS", text("3")), element(0x0028, 0x1053, "DS", text("4"))});
+  const Bytes referenced = sequence(0x0008, 0x1140, {item(mapping)});
+  const struct {
+    const char* name;
+    Bytes elements;
+    float intercept, slope;
+  } cases[] = {
+      {"mapping alone", mapping, -7.5f, 2.25f},
+      {"rescale given first", join({rescale, mapping}), 3.0f, 4.0f},
+      {"mapping inside a referenced item", referenced, 0.0f, 1.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string why;
+    const DicomFileHeader r = parseBytes(explicitLittle(join({c.elements, imageElements(), pixels(32)})), &why);
+    ASSERT_TRUE(r.isValid) << why;
+    EXPECT_EQ(r.rescaleIntercept, c.intercept);
+    EXPECT_EQ(r.rescaleSlope, c.slope);
+  }
+}
+
 // Files without preamble: implicit or explicit little-endian, explicit big-endian, from a
 // group-0008 element at byte 0.
 TEST(DicomParse, ReadsFilesWithoutPreamble) {
