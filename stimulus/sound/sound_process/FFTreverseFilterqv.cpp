@@ -64,8 +64,13 @@ char* CFFTqv5SndDataReverse::doSndDataReverse(uint32_t byteCount, const char* da
   const double lowBin = std::floor(std::max(low, 0.0) / df);
   const double highBin = std::floor(std::min(rate / 2, high) / df);
   // Bin k and its mirror n - k stand for |f| = k df; bins outside lowBin..highBin are cleared.
+  // Bin 0, the mean, never takes part in the rebuilt sound, whatever the low cut; the bin at
+  // half the rate stays whenever the high cut is the (whole-number) half of the rate, so the
+  // full band keeps every other bin also at odd rates.
+  const bool fullTop = high >= std::floor(rate / 2);
   for (uint64_t k = 0; k <= n / 2; ++k) {
-    if (k >= lowBin && k <= highBin) continue;
+    if (k > 0 && k >= lowBin && k <= highBin) continue;
+    if (k > 0 && k == n / 2 && fullTop) continue;
     for (double* a : {leftReal, leftImag, rightReal, rightImag}) {
       if (!a) continue;
       a[k] = 0;

@@ -1,5 +1,5 @@
 // The FFT band filter: the band of a whole sound against NumPy (inverse FFT of the zeroed
-// spectrum), the full band giving the input back, unsigned 8-bit sound, and the dialog driver.
+// spectrum), the full band giving the input back less its mean, unsigned 8-bit sound, and the dialog driver.
 #include "stimulus/sound/sound_process/FFTreverseFilterqv.h"
 
 #include "SndAnalysisTestSupport.h"
@@ -30,26 +30,44 @@ TEST(FFTqvReverse, BandOfAWholeSoundEqualsNumpy) {
   std::free(out);
 }
 
-TEST(FFTqvReverse, FullBandGivesTheInputBack) {
+// Low cut 0 and high cut at half the rate keep every bin but the mean: the sound comes back
+// less its mean over the transformed block (padded with silence to a power of two), to 1 LSB.
+TEST(FFTqvReverse, FullBandGivesTheInputLessItsMean) {
   uint64_t state = 5;
   const std::vector<double> x = sndtest::lcg(2 * 1500, state);
-  std::vector<int16_t> st(x.begin(), x.end());
+  // Sounds with an offset, small enough that removing the mean does not clip.
+  std::vector<int16_t> st(x.size());
+  for (size_t i = 0; i < st.size(); ++i) st[i] = static_cast<int16_t>(x[i] / 4 + 3000);
   std::vector<unsigned char> b8(1777);
-  for (size_t i = 0; i < b8.size(); ++i) b8[i] = static_cast<unsigned char>(static_cast<int>(x[i]) & 0xFF);
+  for (size_t i = 0; i < b8.size(); ++i) b8[i] = static_cast<unsigned char>((static_cast<int>(x[i]) & 0x3F) + 160);
   struct Case {
     const char* data;
     uint32_t bytes;
     WAVEFORMATEX fmt;
-  } cases[] = {{reinterpret_cast<const char*>(st.data()), 6000, pcm(2, 16, 44100)},
-               {reinterpret_cast<const char*>(b8.data()), 1777, pcm(1, 8, 11025)}};
+    uint32_t padded;
+  } cases[] = {{reinterpret_cast<const char*>(st.data()), 6000, pcm(2, 16, 44100), 2048},
+               {reinterpret_cast<const char*>(b8.data()), 1777, pcm(1, 8, 11025), 2048}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fmt.wBitsPerSample);
+    const int ch = c.fmt.nChannels;
+    const uint32_t frames = c.bytes / c.fmt.nBlockAlign;
+    auto sample = [&](const char* d, uint32_t f, int k) -> double {
+      if (c.fmt.wBitsPerSample == 16) return reinterpret_cast<const int16_t*>(d)[f * ch + k];
+      return static_cast<unsigned char>(d[f * ch + k]) - 128.0;
+    };
     CFFTqvx fft;
     const uint32_t low = 0, high = c.fmt.nSamplesPerSec / 2;
     char* out = fft.doSndDataReverse(c.bytes, c.data, c.fmt, &low, &high);
     ASSERT_NE(out, nullptr);
     EXPECT_EQ(fft.getReverseFrameCount() * c.fmt.nBlockAlign, c.bytes);
-    for (uint32_t i = 0; i < c.bytes; ++i) ASSERT_EQ(out[i], c.data[i]) << i;
+    for (int k = 0; k < ch; ++k) {
+      double mean = 0;
+      for (uint32_t f = 0; f < frames; ++f) mean += sample(c.data, f, k);
+      mean /= c.padded;
+      ASSERT_GT(std::abs(mean), 1.0);  // the fixture has a mean worth removing
+      for (uint32_t f = 0; f < frames; ++f)
+        ASSERT_NEAR(sample(out, f, k), sample(c.data, f, k) - mean, 1.0) << k << " " << f;
+    }
     std::free(out);
   }
 }
