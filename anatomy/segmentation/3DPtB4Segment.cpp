@@ -270,7 +270,7 @@ int C3DPtB4Segment::findMksElps3D(int u0, int v0, int u1, int v1, int& lower, in
     if (!getEllipseVoxelRange(u0, v0, u1, v1, lower, upper, position, plane, true, code)) return 0;
     newlyMarked(before, code);  // grey 0 voxels the scan marked are unmarked again
   }
-  growMarked3D(code, lower, upper);
+  marksMatchNeighbors3D(lower, upper, code);
   return 1;
 }
 
@@ -284,18 +284,6 @@ int C3DPtB4Segment::findMksPlgn3D(int& lower, int& upper, int position, int plan
     if (!getPolygonVoxelRange(lower, upper, position, plane, true, code)) return 0;
     newlyMarked(before, code);
   }
-  growMarked3D(code, lower, upper);
+  marksMatchNeighbors3D(lower, upper, code);
   return 1;
-}
-
-void C3DPtB4Segment::growMarked3D(unsigned short mark, int lower, int upper) {
-  const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
-  if (!g.valid()) return;
-  const WORD m = segword::mark(mark);
-  std::vector<INT64> seeds;
-  for (INT64 i = 0, n = g.size(); i < n; ++i) {
-    const int grey = segword::grey(g.words[i]);
-    if (segword::mark(g.words[i]) == m && grey >= lower && grey <= upper) seeds.push_back(i);
-  }
-  spread3D(seeds, mark, lower, upper);
 }

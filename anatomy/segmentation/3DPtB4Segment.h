@@ -123,6 +123,4 @@ class C3DPtB4Segment : public C3DPtB4MarkM2 {
   // The seeds of a linked fill: the voxels the shape scan has just given mark. Grey 0 voxels
   // it marked are unmarked again.
   std::vector<INT64> newlyMarked(const std::vector<WORD>& before, unsigned short mark);
-  // Grows mark in 3D from its voxels of grey in [lower, upper] through that range.
-  void growMarked3D(unsigned short mark, int lower, int upper);
 };

@@ -162,19 +162,14 @@ int C3DPtB4Segment::dilateMkMk3D_tmpMk4(unsigned short mark, int lower, int uppe
   if (!g.valid()) return 0;
   const WORD m = segword::mark(mark);
   remarkAll(g, segword::kMk4, lower, upper, m);
-  const int lo = std::max(lower, 1);
+  // The new voxels carry Mk4, not m, so they never start rays of their own; rays pass over
+  // voxels outside the range.
   for (INT64 x = 0; x < g.nx; ++x)
     for (INT64 y = 0; y < g.ny; ++y)
       for (INT64 z = 0; z < g.nz; ++z) {
         const WORD w = g.at(x, y, z);
         if (segword::mark(w) != m || !inRange(w, lower, upper)) continue;
-        // Rays pass over voxels outside the range.
-        for (const Dir& dir : kAxes)
-          walk(g, x, y, z, dir, 1, d, [&](INT64 i) {
-            if (segword::unmarked(g.words[i]) && inRange(g.words[i], lo, upper))
-              g.words[i] = segword::marked(g.words[i], segword::kMk4);
-            return true;
-          });
+        turnNeighborNonMkToMk4(mark, static_cast<int>(x), static_cast<int>(y), static_cast<int>(z), lower, upper, d);
       }
   if (!keepTemp) remarkAll(g, segword::kMk4, lower, upper, m);
   m_dilation.m_nGreyMax = upper;
@@ -188,17 +183,13 @@ int C3DPtB4Segment::erode3DMkMk_tmpMk4(unsigned short mark, int lower, int upper
   if (!g.valid()) return 0;
   const WORD m = segword::mark(mark);
   remarkAll(g, segword::kMk4, lower, upper, 0);
+  // Voxels turned to Mk4 are no longer unmarked, so they never erode others.
   for (INT64 x = 0; x < g.nx; ++x)
     for (INT64 y = 0; y < g.ny; ++y)
       for (INT64 z = 0; z < g.nz; ++z) {
         const WORD w = g.at(x, y, z);
         if (!segword::unmarked(w) || !inRange(w, lower, upper)) continue;
-        for (const Dir& dir : kAxes)
-          walk(g, x, y, z, dir, 1, d, [&](INT64 i) {
-            if (segword::mark(g.words[i]) == m && inRange(g.words[i], lower, upper))
-              g.words[i] = segword::remarked(g.words[i], segword::kMk4);
-            return true;
-          });
+        turnMkMkToMk4(mark, static_cast<int>(x), static_cast<int>(y), static_cast<int>(z), lower, upper, d);
       }
   INT64 count = 0;
   for (INT64 i = 0, n = g.size(); i < n; ++i) {

@@ -101,6 +101,16 @@ TEST(SegmentDilate, KeptTemporaryMarksAreCommittedByTheNextCall) {
   EXPECT_EQ(b.count(kMk4), 0);
 }
 
+// The erosion moves its region to the work mark through the layer's ray operation, which
+// never turns air into a work mark: eroding the unmarked code counts tissue only and leaves
+// every word as it was.
+TEST(SegmentDilate, ErosionOfTheUnmarkedCodeNeverCountsAir) {
+  const std::vector<unsigned short> row = {30, 0, 30, kMk1 | 30};
+  Bench b(4, 1, 1, row);
+  EXPECT_EQ(b.points.erode3DMkMk_tmpMk4(0, 0, 100, 1), 2);
+  EXPECT_EQ(b.words(), row);
+}
+
 TEST(SegmentDilate, ErosionAndGreyZero) {
   // A 5-voxel region in a row; grey 0 at both ends.
   const std::vector<unsigned short> row = {0, kMk1 | 30, kMk1 | 30, kMk1 | 30, kMk1 | 30, kMk1 | 30, 0};

@@ -233,4 +233,31 @@ TEST(SegmentFill, ShapeGrowthIn3D) {
   EXPECT_EQ(b.at(4, 4, 3), kMk2 | 40);
 }
 
+// The 3D growth after a shape spreads only through voxels whose grey lies in the window: a
+// voxel that already carries the mark but lies outside the window passes nothing on, for the
+// ellipse and the polygon alike.
+TEST(SegmentFill, ShapeGrowthStopsAtMarkedVoxelsOutsideTheWindow) {
+  for (const bool polygon : {false, true}) {
+    SCOPED_TRACE(polygon ? "polygon" : "ellipse");
+    Bench b(5, 5, 4, static_cast<unsigned short>(0));
+    for (int z = 0; z < 4; ++z) b.at(2, 2, z) = 40;
+    b.at(3, 2, 1) = kMk2 | 90;  // marked before, brighter than the window
+    b.at(4, 2, 1) = 40;         // reached only through that voxel
+    int lower = 30, upper = 50;
+    if (polygon) {
+      CPolyGonqv& outline = b.points.getAnaDataRnd(false)->polygon;
+      outline.resetPolygon();
+      for (auto [u, v] : {std::pair{1, 0}, std::pair{3, 0}, std::pair{3, 2}, std::pair{1, 2}})
+        outline.addPt2PolygonFill(CPoint(u, v));
+      outline.closePolygon();
+      EXPECT_EQ(b.points.findMksPlgn3D(lower, upper, 2, 12, kMk2, true), 1);
+    } else {
+      EXPECT_EQ(b.points.findMksElps3D(1, 0, 3, 2, lower, upper, 2, 12, kMk2, true), 1);
+    }
+    for (int z = 0; z < 4; ++z) EXPECT_EQ(b.at(2, 2, z), kMk2 | 40) << z;
+    EXPECT_EQ(b.at(3, 2, 1), kMk2 | 90);
+    EXPECT_EQ(b.at(4, 2, 1), 40);
+  }
+}
+
 }  // namespace
