@@ -184,6 +184,11 @@ void CMEGVolumScanCaiTrgClsMks01aGridScanTimData::noteWindow(CVolumSourcImagqv* 
   const bool timed = data != nullptr && data->getMEGRecordInfoqv()->sampleRate > 0.0;
   const double a = timed ? data->getLatency4ptSecond(begin) * 1000.0 : 0.0;
   const double b = timed ? data->getLatency4ptSecond(end) * 1000.0 : 0.0;
+  // The marks' window is the image's active and its control window.
+  image->actPoints[0] = image->ctlPoints[0] = begin;
+  image->actPoints[1] = image->ctlPoints[1] = end;
+  image->actLatencyMs[0] = image->ctlLatencyMs[0] = a;
+  image->actLatencyMs[1] = image->ctlLatencyMs[1] = b;
   CString line;
   line.Format("Window:%I64d %I64d (%.3f %.3f ms)\n", begin, end, a, b);
   image->notes += line;

@@ -95,6 +95,14 @@ TEST(MarkerScanEngine, OneImagePerMarkFindsEachPlantedSourceAndSkipsMarksAtTheEd
       CString window;
       window.Format("Window:%I64d %I64d (%.3f %.3f ms)", starts[i], starts[i] + 2, starts[i] * 1.0, starts[i] + 2.0);
       EXPECT_NE(image->notes.Find(window), -1);
+      for (const int64_t* points : {image->actPoints, image->ctlPoints}) {
+        EXPECT_EQ(points[0], starts[i]);
+        EXPECT_EQ(points[1], starts[i] + 2);
+      }
+      for (const double* ms : {image->actLatencyMs, image->ctlLatencyMs}) {
+        EXPECT_DOUBLE_EQ(ms[0], starts[i] * 1.0);
+        EXPECT_DOUBLE_EQ(ms[1], starts[i] + 2.0);
+      }
       const double* x = image->getTimeVoxelPt();
       const int64_t nVox = image->getSizeWHD();
       double magnitude0 = 0.0;
@@ -174,6 +182,10 @@ TEST(MarkerScanEngine, AllMarksPooledAreTheBestAndTheMeanOfThePerMarkImages) {
         pooledSlices = images[0]->getTimeSliceTotal();
         EXPECT_NE(images[0]->notes.Find("All event to one source \n"), -1);
         EXPECT_NE(images[0]->notes.Find("Window:8 52"), -1);
+        EXPECT_EQ(images[0]->actPoints[0], 8);
+        EXPECT_EQ(images[0]->actPoints[1], 52);
+        EXPECT_EQ(images[0]->ctlPoints[0], 8);
+        EXPECT_EQ(images[0]->ctlPoints[1], 52);
       }
     }
     EXPECT_EQ(sliceCounts, c.slices) << "each image sized to its mark's samples";
