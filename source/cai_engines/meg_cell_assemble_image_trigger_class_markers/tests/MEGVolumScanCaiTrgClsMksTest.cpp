@@ -80,6 +80,8 @@ TEST(MarkerScanEngine, OneImagePerMarkFindsEachPlantedSourceAndSkipsMarksAtTheEd
     ASSERT_EQ(r.engine.gridSrcScan01AllTrials(), 1) << r.engine.m_strReport;
     EXPECT_EQ(r.engine.m_nScannedMarks, 4);
     EXPECT_EQ(r.engine.m_nSkippedMarks, 2) << "the marks at samples 0 and 59 reach past the trial";
+    EXPECT_EQ(r.s.pipe.progressPrefix, CString("VolumSourceScan(TimeData) Events:4->2:"))
+        << "the last mark scanned, the third of the trial's four";
     EXPECT_EQ(r.engine.m_strReport.Find("Source scan for current trial"), 0);
     EXPECT_NE(r.engine.m_strReport.Find("2 of 4 marks were not scanned"), -1);
     const auto images = r.images(0);
