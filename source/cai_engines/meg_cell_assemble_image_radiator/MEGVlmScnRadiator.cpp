@@ -304,8 +304,8 @@ int CMEGVlmScnRadiator08Trial::gridSrcScan01AllTrials() {
       scanTrial(trial);
     }
     done = m_nSucceededTrials > 0;
-    text.Format("Source scan for %d out of %d trials has been done with %s", static_cast<int>(m_nSucceededTrials),
-                total, p->methodName);
+    text.Format("Spectral source scan for %d out of %d have been done successfully  with %s",
+                static_cast<int>(m_nSucceededTrials), total, p->methodName);
   } else if (mode == 2 && p->markerData != nullptr) {
     const int64_t marks = p->markerData->getTotalTrgMrkPts();
     for (int64_t j = 0; j < marks && !m_bStopped; ++j) {
@@ -314,8 +314,8 @@ int CMEGVlmScnRadiator08Trial::gridSrcScan01AllTrials() {
       scanTrial(open(d));
     }
     done = m_nSucceededTrials > 0;
-    text.Format("Source scan for %s (%d trials) has been done with %s", p->markerData->getName(),
-                static_cast<int>(m_nSucceededTrials), p->methodName);
+    text.Format("Spectral source scan for %s (%d trials) have been done sucessfully with %s ",
+                p->markerData->getName(), static_cast<int>(m_nSucceededTrials), p->methodName);
   } else {
     p->showMessage(CString("Selected trial-trigger error!"));
   }
@@ -338,7 +338,7 @@ int CMEGVlmScnRadiator08Trial::gridSrcScan01AllTrials() {
   p->mdTrial = srcscan::holdCurrentAfterPass(*data, last, before);
   m_bProcessing = 0;
   if (!done && !m_bStopped) {
-    text = CString("Multipolar source scan error!");
+    text = CString("Spectral source scan error!");
     text += failures;
   }
   m_strReport = text;

@@ -107,6 +107,7 @@ std::vector<CMEGVolumScanCaiTrgClsMks01aGridScanTimData::Usable> CMEGVolumScanCa
   CMEGVolumLocalTrgClsMksqvTimeqv* p = snapshot();
   if (p == nullptr || trial == nullptr || marks == nullptr) return out;
   const int64_t count = marks->getTotalTrgMrkPts4Trial(index);
+  m_nTrialMarks = count;
   for (int64_t e = 0; e < count; ++e) {
     const MarkTrigClass* mark = marks->getMarkPt4TrlMid(index, e);
     if (mark == nullptr) continue;
@@ -122,7 +123,7 @@ std::vector<CMEGVolumScanCaiTrgClsMks01aGridScanTimData::Usable> CMEGVolumScanCa
       ++m_nSkippedMarks;
       continue;
     }
-    out.push_back({mark, begin, d});
+    out.push_back({mark, begin, d, e});
   }
   return out;
 }
@@ -184,6 +185,11 @@ void CMEGVolumScanCaiTrgClsMks01aGridScanTimData::noteWindow(CVolumSourcImagqv* 
   const bool timed = data != nullptr && data->getMEGRecordInfoqv()->sampleRate > 0.0;
   const double a = timed ? data->getLatency4ptSecond(begin) * 1000.0 : 0.0;
   const double b = timed ? data->getLatency4ptSecond(end) * 1000.0 : 0.0;
+  // The marks' window is the image's active and its control window.
+  image->actPoints[0] = image->ctlPoints[0] = begin;
+  image->actPoints[1] = image->ctlPoints[1] = end;
+  image->actLatencyMs[0] = image->ctlLatencyMs[0] = a;
+  image->actLatencyMs[1] = image->ctlLatencyMs[1] = b;
   CString line;
   line.Format("Window:%I64d %I64d (%.3f %.3f ms)\n", begin, end, a, b);
   image->notes += line;
@@ -208,9 +214,10 @@ CMEGVolumScanCaiTrgClsMks01aGridScanTimData::scannableMarks(CMDTrialqv* trial, i
 const CMEGVolumScanCaiTrgClsMks01aGridScanTimData::Usable& CMEGVolumScanCaiTrgClsMks01aGridScanTimData::startEvent(
     const std::vector<Usable>& usable, int64_t e) {
   CString prefix;
-  prefix.Format("VolumSourceScan(TimeData) Events:%I64d->%I64d:", static_cast<int64_t>(usable.size()), e);
+  const Usable& u = usable[static_cast<size_t>(e)];
+  prefix.Format("VolumSourceScan(TimeData) Events:%I64d->%I64d:", m_nTrialMarks, u.event);
   m_pPipeline->progressPrefix = prefix;
-  return usable[static_cast<size_t>(e)];
+  return u;
 }
 
 int CMEGVolumScanCaiTrgClsMks01aGridScanTimData::grdScanWav01TrlSrc_OneEvt1Src(CMDTrialqv* trial, int index,

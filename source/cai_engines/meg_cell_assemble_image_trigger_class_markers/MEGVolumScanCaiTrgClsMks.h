@@ -95,13 +95,16 @@ class CMEGVolumScanCaiTrgClsMks01aGridScanTimData : public CMEGVolumScanCaiTrgCl
   struct Usable {
     const MarkTrigClass* mark;
     int64_t begin, length;
+    int64_t event;  // the mark's place among the class's marks in the trial
   };
-  // The marks of the trial whose whole slice lies inside it, with the skipped ones counted.
+  // The marks of the trial whose whole slice lies inside it, with the skipped ones counted;
+  // m_nTrialMarks becomes the count of the class's marks in the trial.
   std::vector<Usable> usableMarks(CMDTrialqv* trial, int index, CMarkerData* marks);
   // usableMarks once the pipeline has its inverse data and the engine its thread copies; none
   // otherwise.
   std::vector<Usable> scannableMarks(CMDTrialqv* trial, int index, CMarkerData* marks);
-  // Mark e of the usable ones, with the pipeline's progress text naming it.
+  // Mark e of the usable ones, with the pipeline's progress text naming it among all the
+  // trial's marks.
   const Usable& startEvent(const std::vector<Usable>& usable, int64_t e);
   // A new zeroed image of `slices` slices with the computation note; null (with the message)
   // when it cannot be made or does not fit into the memory.
@@ -109,8 +112,11 @@ class CMEGVolumScanCaiTrgClsMks01aGridScanTimData : public CMEGVolumScanCaiTrgCl
   // Every voxel in use for the mark's slice into image, best-accumulated at slice l; 0 when
   // stopped.
   int markPass(CMDTrialqv* trial, const Usable& mark, CVolumSourcImagqv* image, std::atomic<int64_t>& values);
-  // The window of the marks as text on the image (sample points and latencies in ms).
+  // The window of the marks as the image's active and control window, and as text on it (sample
+  // points and latencies in ms).
   void noteWindow(CVolumSourcImagqv* image, int64_t begin, int64_t end) const;
+
+  int64_t m_nTrialMarks = 0;
 };
 
 class CMEGVolumScanCaiTrgClsMks02aGridScanmnx : public CMEGVolumScanCaiTrgClsMks01aGridScanTimData {};

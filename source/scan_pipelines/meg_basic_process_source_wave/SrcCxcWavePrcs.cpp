@@ -5,6 +5,7 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "afx/MessageBox.h"
 #include "outside/matrix/Matrix2D.h"
+#include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
 #include "source/cai_engines/source_scan_basic_process/ScanSensorRank.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
@@ -149,6 +150,27 @@ int CSrcCxcWavePrcs::cleanMSnSnTm() {
 CSrcCxcWavePrcsqv::CSrcCxcWavePrcsqv() = default;
 CSrcCxcWavePrcsqv::~CSrcCxcWavePrcsqv() = default;
 
+int CSrcCxcWavePrcsqv::checkInitFIRBuff(int64_t rows, int64_t taps) {
+  return CSrcSnsSpctmPrcsqv::checkInitKernelBank(knlReal, knlImag, knlRows, knlTaps, knlMargin, rows, taps);
+}
+
+int CSrcCxcWavePrcsqv::cleanFirKernel() {
+  return CSrcSnsSpctmPrcsqv::cleanKernelBank(knlReal, knlImag, knlRows, knlTaps, knlMargin);
+}
+
+int CSrcCxcWavePrcsqv::setInfDialog(CDialog* dialog) {
+  infDialog = dialog;
+  return 1;
+}
+
+int CSrcCxcWavePrcsqv::updateProgressInf(int64_t total, int64_t current) {
+  return srcscan::showScanProgress(infDialog, infText, progressPrefix, total, current, CSrcSnsSpctmPrcsqv::kInfoMessage);
+}
+
+int CSrcCxcWavePrcsqv::setDlgInfo(const CString& text) {
+  return srcscan::showScanInfo(infDialog, infText, text, CSrcSnsSpctmPrcsqv::kInfoMessage);
+}
+
 CMDataInvSrcWaveqv* CSrcCxcWavePrcsqv::getInvSpctm(bool create) {
   if (!m_inv && create) m_inv.reset(new (std::nothrow) CMDataInvSrcWaveqv());
   return m_inv.get();
@@ -195,6 +217,7 @@ int CSrcCxcWavePrcsqv::_23setSnsBeam4Invs_GrdLfdOne() {
     if (voxel.snsLf == nullptr || !grdAddSub4srcSnsLf(&voxel, pairLf)) return 0;
     std::vector<CSrcSnsPairLf>& picks = m_picks[static_cast<size_t>(v)];
     for (int64_t k : pickPairs(pairLf, N, V)) picks.push_back(pairLf[static_cast<size_t>(k)]);
+    updateProgressInf(nSrc, v);
   }
   return 1;
 }

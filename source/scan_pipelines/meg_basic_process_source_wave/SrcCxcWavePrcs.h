@@ -11,6 +11,7 @@
 #pragma once
 
 #include "afx/String.h"
+#include "outside/matrix/Matrix2D.h"
 #include "source/scan_pipelines/meg_basic_process_source_wave/SrcSpctmGrdBcmSrcPrcs.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum/SpctmCube.h"
 
@@ -18,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+class CDialog;
 class CFISrcSnsBcm;
 class CFISrcSnsBcmSrcWave;
 class CFISrcSnsLf;
@@ -26,7 +28,6 @@ class CMarkerData;
 class CMDataForwardqv;
 class CMDataInvSrcWaveqv;
 class CMDTrialqv;
-class CMMatrix2Dqv;
 
 struct CSrcSnsPairLf {
   int64_t chnl1 = -1, sns1 = -1, chnl2 = -1, sns2 = -1;
@@ -67,6 +68,16 @@ class CSrcCxcWavePrcsqv : public CSrcCxcWavePrcs {
   CSrcCxcWavePrcsqv(const CSrcCxcWavePrcsqv&) = delete;
   CSrcCxcWavePrcsqv& operator=(const CSrcCxcWavePrcsqv&) = delete;
 
+  // The kernel bank as the source-wave pipeline keeps it: rows (frequencies) x taps, real and
+  // imaginary; 0 for a size below 1, a bank of the same size reused.
+  int checkInitFIRBuff(int64_t rows, int64_t taps);
+  int cleanFirKernel();
+  int setInfDialog(CDialog* dialog);
+  // "<prefix><total>-><current>" or the text into the information text and the visible
+  // information dialog; 0 (dropped) while either is missing or the dialog is hidden.
+  int updateProgressInf(int64_t total, int64_t current);
+  int setDlgInfo(const CString& text);
+
   // The owned source-wave inverse data (made on request): its pick mode and sensor-normal and
   // sensor-vector counts choose the pair picks.
   CMDataInvSrcWaveqv* getInvSpctm(bool create);
@@ -85,7 +96,8 @@ class CSrcCxcWavePrcsqv : public CSrcCxcWavePrcs {
   int fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf();
   // Per voxel the N strongest pairs by strength, strongest first, then for each component the V
   // largest in magnitude (N the inverse data's sensor-normal count, V its sensor-vector count):
-  // C x V + N pairs a voxel; the inverse data get the forward sensor count and pick mode 2. 0
+  // C x V + N pairs a voxel; the inverse data get the forward sensor count and pick mode 2;
+  // progress (voxels, voxel) after each voxel. 0
   // without forward data, a voxel without lead fields, counts giving no pair, or no memory.
   int _23setSnsBeam4Invs_GrdLfdOne();
   int _23setSnsBeam4Invs_GrdLfNmlVct() { return _23setSnsBeam4Invs_GrdLfdOne(); }
@@ -120,6 +132,10 @@ class CSrcCxcWavePrcsqv : public CSrcCxcWavePrcs {
   CString methodNote = CString("PkSns:1 SF:1");
   int64_t windowStart = 0, windowEnd = 0;
   int32_t fixTriggerShift = 0;
+  CDialog* infDialog = nullptr;  // not owned
+  CString* infText = nullptr;    // the host's information text, not owned
+  int64_t knlRows = 0, knlTaps = 0, knlMargin = 0;
+  CMMatrix2Dqv knlReal, knlImag;
   CMarkerData* markerData = nullptr;     // not owned
   const CMDataForwardqv* fwdData = nullptr;  // not owned
   CSrcSpctmGrdBcmSrcPrcsqv gridBeam;

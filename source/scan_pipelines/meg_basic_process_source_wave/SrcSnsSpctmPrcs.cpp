@@ -41,23 +41,31 @@ CSrcSnsSpctmPrcsqv::CSrcSnsSpctmPrcsqv() {
 CSrcSnsSpctmPrcsqv::~CSrcSnsSpctmPrcsqv() = default;
 
 int CSrcSnsSpctmPrcsqv::checkInitFIRBuff(int64_t rows, int64_t taps) {
-  if (rows != knlRows || taps != knlTaps) cleanFirKernel();
-  if (rows < 1 || taps < 1) return 0;
-  if (knlReal.getDataPP() == nullptr || knlImag.getDataPP() == nullptr) {
-    if (knlReal.checkInit(rows, taps, true) == nullptr || knlImag.checkInit(rows, taps, true) == nullptr) {
-      cleanFirKernel();
+  return checkInitKernelBank(knlReal, knlImag, knlRows, knlTaps, knlMargin, rows, taps);
+}
+
+int CSrcSnsSpctmPrcsqv::cleanFirKernel() { return cleanKernelBank(knlReal, knlImag, knlRows, knlTaps, knlMargin); }
+
+int CSrcSnsSpctmPrcsqv::checkInitKernelBank(CMMatrix2Dqv& real, CMMatrix2Dqv& imag, int64_t& rows, int64_t& taps,
+                                            int64_t& margin, int64_t newRows, int64_t newTaps) {
+  if (newRows != rows || newTaps != taps) cleanKernelBank(real, imag, rows, taps, margin);
+  if (newRows < 1 || newTaps < 1) return 0;
+  if (real.getDataPP() == nullptr || imag.getDataPP() == nullptr) {
+    if (real.checkInit(newRows, newTaps, true) == nullptr || imag.checkInit(newRows, newTaps, true) == nullptr) {
+      cleanKernelBank(real, imag, rows, taps, margin);
       return 0;
     }
   }
-  knlRows = rows;
-  knlTaps = taps;
+  rows = newRows;
+  taps = newTaps;
   return 1;
 }
 
-int CSrcSnsSpctmPrcsqv::cleanFirKernel() {
-  knlReal.cleanMatrixData();
-  knlImag.cleanMatrixData();
-  knlRows = knlTaps = knlMargin = 0;
+int CSrcSnsSpctmPrcsqv::cleanKernelBank(CMMatrix2Dqv& real, CMMatrix2Dqv& imag, int64_t& rows, int64_t& taps,
+                                        int64_t& margin) {
+  real.cleanMatrixData();
+  imag.cleanMatrixData();
+  rows = taps = margin = 0;
   return 1;
 }
 

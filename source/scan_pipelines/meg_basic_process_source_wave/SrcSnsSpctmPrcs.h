@@ -70,6 +70,10 @@ class CSrcSnsSpctmPrcsqv : public CMEGSpctmSrcPrcsqv {
   // is reused, another size replaces it.
   int checkInitFIRBuff(int64_t rows, int64_t taps);
   int cleanFirKernel();
+  // The same on any pipeline's bank (real and imaginary rows x taps, its sizes and margin).
+  static int checkInitKernelBank(CMMatrix2Dqv& real, CMMatrix2Dqv& imag, int64_t& rows, int64_t& taps,
+                                 int64_t& margin, int64_t newRows, int64_t newTaps);
+  static int cleanKernelBank(CMMatrix2Dqv& real, CMMatrix2Dqv& imag, int64_t& rows, int64_t& taps, int64_t& margin);
   int setFirKernel(int64_t rows, int64_t taps, double* const* real, double* const* imag, int64_t margin);
   int setSrcScnAlg(int first, int second);
   // The settings and references of another source-wave pipeline (the spectral pipeline's set,

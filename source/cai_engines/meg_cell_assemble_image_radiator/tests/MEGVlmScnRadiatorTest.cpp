@@ -3,6 +3,7 @@
 // notes, the memory check before any image, stop, a failing voxel, and what set-up refuses.
 #include "source/cai_engines/meg_cell_assemble_image_radiator/MEGVlmScnRadiator.h"
 
+#include "core/markers/MarkerData.h"
 #include "dataset/megdata/tests/HeldTrial.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/cai_engines/source_scan_basic_process/tests/CurrentFilterFixture.h"
@@ -150,6 +151,7 @@ TEST(MEGVlmScnRadiator, AFailingVoxelEndsTheTrialsScanAndIsNamed) {
   EXPECT_FALSE(r.engine.m_bStopped);
   EXPECT_EQ(r.engine.m_nFailedVoxel, 17);
   EXPECT_GE(r.engine.m_strReport.Find("failed at voxel 17"), 0) << r.engine.m_strReport;
+  EXPECT_EQ(r.engine.m_strReport.Find("Spectral source scan error!"), 0) << r.engine.m_strReport;
   EXPECT_TRUE(r.images().empty());
 }
 
@@ -264,7 +266,9 @@ TEST(MEGVlmScnRadiator, AllTrialsGetTheirImagesAndTheirMeanGoesOntoTheWorkTrial)
   ASSERT_EQ(r.engine.gridSrcScanPrepared(), 1);
   ASSERT_EQ(r.engine.gridSrcScan01AllTrials(), 1) << r.engine.m_strReport;
   EXPECT_EQ(r.engine.m_nSucceededTrials, 3);
-  EXPECT_EQ(r.engine.m_strReport.Find("Source scan for 3 out of 4 trials"), 0) << r.engine.m_strReport;
+  CString report;
+  report.Format("Spectral source scan for 3 out of 4 have been done successfully  with %s", r.s.pipe.methodName);
+  EXPECT_EQ(r.engine.m_strReport.Find(report), 0) << r.engine.m_strReport;
   EXPECT_EQ(r.s.pipe.workTrial, nullptr) << "returned to its dataset";
   ASSERT_NE(current, 2);
   EXPECT_TRUE(heldtrial::isCurrentTrial(r.s.data, r.s.pipe.mdTrial, 2)) << "the last scanned trial stays current";
@@ -316,4 +320,26 @@ TEST(MEGVlmScnRadiator, TheEngineRentsTheStoringTrialForTheSums) {
   ASSERT_NO_FATAL_FAILURE(lendtest::expectStoringTrialRented<EngineRun>(
       [](EngineRun& r) { r.build(CMEGVolumLocal::kScanRealTime, 4, 3); },
       [](EngineRun& r) { ASSERT_EQ(r.s.pipe.updateMEGData(), 1); }));
+}
+
+// Over the trials of a marker class only those trials are scanned, and the closing text names
+// the class with the scanning engines' common wording.
+TEST(MEGVlmScnRadiator, TheClassesTrialsAreScannedAndNamed) {
+  EngineRun r;
+  r.build(CMEGVolumLocal::kScanRealTime, 4, 3);
+  CMarkerData marks;
+  ASSERT_GE(marks.addClassifyTrial(1, 0, 5, 5, 1000.0, 0.0), 0);
+  r.s.pipe.markerData = &marks;
+  r.s.pipe.trialSelectMode = 2;
+  ASSERT_EQ(r.engine.gridSrcScanPrepared(), 1) << r.engine.m_strReport;
+  ASSERT_EQ(r.engine.gridSrcScan01AllTrials(), 1) << r.engine.m_strReport;
+  EXPECT_EQ(r.engine.m_nScannedTrials, 1);
+  CString report;
+  report.Format("Spectral source scan for %s (1 trials) have been done sucessfully with %s ", marks.getName(),
+                r.s.pipe.methodName);
+  EXPECT_EQ(r.engine.m_strReport.Find(report), 0) << r.engine.m_strReport;
+  for (int i = 0; i < 3; ++i) {
+    CFaceVolumSourceImageqv* face = r.s.data.getMDTrial(i)->getVolumeSrcFaceqv(false);
+    EXPECT_EQ(face == nullptr ? 0 : face->getTotalSamFiles(), i == 1 ? 1 : 0) << i;
+  }
 }

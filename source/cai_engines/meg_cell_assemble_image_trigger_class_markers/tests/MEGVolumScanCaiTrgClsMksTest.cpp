@@ -80,6 +80,8 @@ TEST(MarkerScanEngine, OneImagePerMarkFindsEachPlantedSourceAndSkipsMarksAtTheEd
     ASSERT_EQ(r.engine.gridSrcScan01AllTrials(), 1) << r.engine.m_strReport;
     EXPECT_EQ(r.engine.m_nScannedMarks, 4);
     EXPECT_EQ(r.engine.m_nSkippedMarks, 2) << "the marks at samples 0 and 59 reach past the trial";
+    EXPECT_EQ(r.s.pipe.progressPrefix, CString("VolumSourceScan(TimeData) Events:4->2:"))
+        << "the last mark scanned, the third of the trial's four";
     EXPECT_EQ(r.engine.m_strReport.Find("Source scan for current trial"), 0);
     EXPECT_NE(r.engine.m_strReport.Find("2 of 4 marks were not scanned"), -1);
     const auto images = r.images(0);
@@ -95,6 +97,14 @@ TEST(MarkerScanEngine, OneImagePerMarkFindsEachPlantedSourceAndSkipsMarksAtTheEd
       CString window;
       window.Format("Window:%I64d %I64d (%.3f %.3f ms)", starts[i], starts[i] + 2, starts[i] * 1.0, starts[i] + 2.0);
       EXPECT_NE(image->notes.Find(window), -1);
+      for (const int64_t* points : {image->actPoints, image->ctlPoints}) {
+        EXPECT_EQ(points[0], starts[i]);
+        EXPECT_EQ(points[1], starts[i] + 2);
+      }
+      for (const double* ms : {image->actLatencyMs, image->ctlLatencyMs}) {
+        EXPECT_DOUBLE_EQ(ms[0], starts[i] * 1.0);
+        EXPECT_DOUBLE_EQ(ms[1], starts[i] + 2.0);
+      }
       const double* x = image->getTimeVoxelPt();
       const int64_t nVox = image->getSizeWHD();
       double magnitude0 = 0.0;
@@ -174,6 +184,10 @@ TEST(MarkerScanEngine, AllMarksPooledAreTheBestAndTheMeanOfThePerMarkImages) {
         pooledSlices = images[0]->getTimeSliceTotal();
         EXPECT_NE(images[0]->notes.Find("All event to one source \n"), -1);
         EXPECT_NE(images[0]->notes.Find("Window:8 52"), -1);
+        EXPECT_EQ(images[0]->actPoints[0], 8);
+        EXPECT_EQ(images[0]->actPoints[1], 52);
+        EXPECT_EQ(images[0]->ctlPoints[0], 8);
+        EXPECT_EQ(images[0]->ctlPoints[1], 52);
       }
     }
     EXPECT_EQ(sliceCounts, c.slices) << "each image sized to its mark's samples";

@@ -6,6 +6,7 @@
 
 #include "dataset/megdata/MEGDataqv.h"
 #include "outside/matrix/Matrix2D.h"
+#include "source/scan_pipelines/meg_basic_process_cxc/tests/InfoDialogStandIn.h"
 #include "source/scan_pipelines/meg_basic_process_source_wave/SrcSpctmGrdBcmSrcPrcs.h"
 #include "source/scan_pipelines/meg_basic_process_source_wave/tests/SrcWaveFixture.h"
 #include "source/solver_core/source_wave/MDataSrcWave.h"
@@ -205,4 +206,42 @@ TEST(SensorPairPipeline, RefusalsAndTheirMessages) {
   CSrcCxcWavePrcsqv none;
   EXPECT_EQ(none.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 0);
   EXPECT_EQ(none.fwdGrdSrcSnsLfxMom2InvGrdSrcPickSnsBcm(0, nullptr, 0), 0);
+}
+
+// The pair picks report every voxel to a shown information dialog under their own prefix; a
+// hidden dialog receives nothing. The kernel bank keeps its size until another is asked for.
+TEST(SensorPairPipeline, PicksReportProgressAndTheKernelBankIsKept) {
+  PairScene s;
+  ASSERT_NO_FATAL_FAILURE(s.build());
+  pipelinetest::CInfoDialogStandIn dialog(29791);
+  ASSERT_TRUE(dialog.make());
+  CString text;
+  ASSERT_EQ(s.p.setInfDialog(&dialog), 1);
+  s.p.infText = &text;
+  ASSERT_EQ(s.p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+  EXPECT_TRUE(dialog.texts.empty()) << "hidden";
+  dialog.ShowWindow(SW_SHOW);
+  ASSERT_EQ(s.p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+  std::vector<std::string> expected;
+  for (int v = 0; v < g::kVoxels; ++v)
+    expected.push_back("Computing source sensor grid add-sub : " + std::to_string(g::kVoxels) + "->" + std::to_string(v));
+  EXPECT_EQ(dialog.texts, expected);
+  EXPECT_EQ(text.toUtf8(), expected.back());
+  EXPECT_EQ(s.p.setDlgInfo(CString("pairs done")), 1);
+  EXPECT_EQ(dialog.title().toUtf8(), "pairs done");
+  dialog.DestroyWindow();
+
+  EXPECT_EQ(s.p.knlReal.getDataPP(), nullptr) << "the bank starts empty";
+  ASSERT_EQ(s.p.checkInitFIRBuff(3, 5), 1);
+  ASSERT_NE(s.p.knlReal.getDataPP(), nullptr);
+  s.p.knlReal[2][4] = 7.0;
+  ASSERT_EQ(s.p.checkInitFIRBuff(3, 5), 1);
+  EXPECT_EQ(s.p.knlReal[2][4], 7.0) << "same size: reused";
+  EXPECT_EQ(s.p.checkInitFIRBuff(0, 5), 0);
+  EXPECT_EQ(s.p.knlReal.getDataPP(), nullptr);
+  ASSERT_EQ(s.p.checkInitFIRBuff(2, 4), 1);
+  EXPECT_EQ(s.p.knlImag.m_nRows, 2);
+  EXPECT_EQ(s.p.cleanFirKernel(), 1);
+  EXPECT_EQ(s.p.knlImag.getDataPP(), nullptr);
+  EXPECT_EQ(s.p.knlRows, 0);
 }
