@@ -72,7 +72,8 @@ int CMegSerialPort07Xevent::waitCommEvtX(DWORD* events) {
     }
   }
   cancelPendingEvtWait();  // the block is never reused while a wait is in flight on it
-  m_pOlEvent->Internal = 0;
+  // The status word is read by a stop on another thread (olPending): written as it reads it.
+  __atomic_store_n(&m_pOlEvent->Internal, 0, __ATOMIC_RELEASE);
   m_pOlEvent->InternalHigh = 0;
   m_pOlEvent->Offset = 0;
   m_pOlEvent->OffsetHigh = 0;
