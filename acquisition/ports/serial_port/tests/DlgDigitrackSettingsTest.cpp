@@ -221,3 +221,15 @@ TEST(DigitrackRomFile, EditModeTestToolAndAKeyInTheList) {
   EXPECT_TRUE(dlg.m_fileList.IsWindowEnabled());
   EXPECT_EQ(boxes.count(), 0u);
 }
+
+TEST_F(DigitrackSettings, KeysGoThroughTheAcceleratorTableTheProgramRegistered) {
+  static const afxui::AcceleratorTableRegistration keys(
+      {.id = S::kAccelerators, .entries = {{FVIRTKEY, VK_F5, S::kIdStopTracking}}});
+  CDigTrkCommandHandlqv handler;
+  ASSERT_EQ(handler.setupDigiTracker(), 1);
+  CDlgDigitrackSettings* window = handler.getSettingsWindow();
+  ASSERT_NE(window, nullptr);
+  window->m_nTracking = 1;
+  testsupport::pressKey(*window, S::kIdFrameNumber, VK_F5);
+  EXPECT_EQ(window->m_nTracking, 0);  // "S&top Tracking\tF5" ran
+}
