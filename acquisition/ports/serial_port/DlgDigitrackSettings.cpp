@@ -347,6 +347,9 @@ BOOL CDlgDigitrackSettings::OnInitDialog() {
   CDialog::OnInitDialog();
   // The library carries no accelerator table of its own; the program may register one.
   m_hAccel = LoadAccelerators(nullptr, MAKEINTRESOURCE(kAccelerators));
+  // The window manager draws the minimised window with the window's icon.
+  SetIcon(afxui::loadIcon(kIcon), TRUE);
+  SetIcon(afxui::loadIcon(kIcon), FALSE);
   if (CListCtrl* list = static_cast<CListCtrl*>(GetDlgItem(kIdTrackingList))) {
     for (int i = 0; i < static_cast<int>(std::size(kTrackingColumns)); ++i)
       list->InsertColumn(i, kTrackingColumns[i].heading, LVCFMT_LEFT, kTrackingColumns[i].width);

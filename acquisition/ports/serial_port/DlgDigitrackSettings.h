@@ -133,6 +133,7 @@ class CDlgDigitrackSettings : public CDialog {
     kIdPortUnoccupied = 3553,
   };
   static constexpr UINT kMenu = 3500;
+  static constexpr UINT kIcon = 3501;  // the minimised window's and the drag icon
   static constexpr UINT kAccelerators = 3500;  // asked for at start; the library holds none
   static constexpr int kPortNameEntries = 9;
   static constexpr int kSecondEntries = 4;

@@ -60,6 +60,8 @@ TEST_F(DigitrackSettings, TheWindowLoadsTheHandlersSettingsAndOkSavesThemThrough
   EXPECT_EQ(window->m_option, 7);
   EXPECT_EQ(testsupport::itemsOf(*window, S::kIdPortNames).size(), 9u);
   EXPECT_EQ(afxui::input::columnHeadings(*window, S::kIdTrackingList).size(), 11u);
+  EXPECT_EQ(afxui::iconResourceId(window->GetIcon(TRUE)), S::kIcon);
+  EXPECT_EQ(afxui::iconResourceId(window->GetIcon(FALSE)), S::kIcon);
 
   clickButton(*window, S::kIdTrackingModeTx);
   testsupport::setChecked(*window, S::kIdReportOutOfVolume, 0);
