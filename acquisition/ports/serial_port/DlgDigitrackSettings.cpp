@@ -3,6 +3,7 @@
 #include "DigTrkCommandHandl.h"
 #include "DlgPortShared.h"
 #include "SerialPortqv7ReadNDI.h"
+#include "afxui/Accelerator.h"
 #include "afxui/CommonDialogs.h"
 #include "afxui/Keyboard.h"
 #include "afxui/Menu.h"
@@ -344,7 +345,11 @@ void CDlgDigitrackSettings::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgDigitrackSettings::OnInitDialog() {
   CDialog::OnInitDialog();
-  // The library carries no accelerator table of its own: keys go to the controls directly.
+  // The library carries no accelerator table of its own; the program may register one.
+  m_hAccel = LoadAccelerators(nullptr, MAKEINTRESOURCE(kAccelerators));
+  // The window manager draws the minimised window with the window's icon.
+  SetIcon(afxui::loadIcon(kIcon), TRUE);
+  SetIcon(afxui::loadIcon(kIcon), FALSE);
   if (CListCtrl* list = static_cast<CListCtrl*>(GetDlgItem(kIdTrackingList))) {
     for (int i = 0; i < static_cast<int>(std::size(kTrackingColumns)); ++i)
       list->InsertColumn(i, kTrackingColumns[i].heading, LVCFMT_LEFT, kTrackingColumns[i].width);
@@ -365,6 +370,11 @@ BOOL CDlgDigitrackSettings::OnInitDialog() {
   m_nCurrentPortIndex = 0;
   UpdateData(FALSE);
   return TRUE;
+}
+
+BOOL CDlgDigitrackSettings::PreTranslateMessage(MSG* pMsg) {
+  if (m_hAccel && pMsg && TranslateAccelerator(m_hWnd, m_hAccel, pMsg)) return TRUE;
+  return CDialog::PreTranslateMessage(pMsg);
 }
 
 void CDlgDigitrackSettings::loadSettingsFromHandler() {

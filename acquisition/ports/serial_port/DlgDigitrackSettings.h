@@ -133,6 +133,8 @@ class CDlgDigitrackSettings : public CDialog {
     kIdPortUnoccupied = 3553,
   };
   static constexpr UINT kMenu = 3500;
+  static constexpr UINT kIcon = 3501;  // the minimised window's and the drag icon
+  static constexpr UINT kAccelerators = 3500;  // asked for at start; the library holds none
   static constexpr int kPortNameEntries = 9;
   static constexpr int kSecondEntries = 4;
 
@@ -181,5 +183,10 @@ class CDlgDigitrackSettings : public CDialog {
   afx_msg void OnPortNameChange();
   afx_msg void OnSecondValueChange();
   afx_msg void OnNothing() {}
+  // Keys go through the accelerator table first when one was loaded.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
   DECLARE_MESSAGE_MAP()
+
+ private:
+  HACCEL m_hAccel = nullptr;  // table kAccelerators, when the program registered one
 };

@@ -76,6 +76,20 @@ int CSPReadDataSet::putData(const BYTE* data, DWORD n) {
   return 1;
 }
 
+BYTE* CSPReadDataSet::getDataPt() {
+  if (m_fill >= m_capacity) {
+    AfxMessageBox("Serial port read in buffer has full\n");
+    return nullptr;
+  }
+  return m_buff.data() + (m_head + m_fill) % m_capacity;
+}
+
+DWORD CSPReadDataSet::getRoomAtDataPt() const {
+  if (m_fill >= m_capacity) return 0;
+  const DWORD tail = (m_head + m_fill) % m_capacity;
+  return tail >= m_head ? m_capacity - tail : m_head - tail;
+}
+
 DWORD CSPReadDataSet::takeData(BYTE* out, DWORD max) {
   const DWORD n = std::min(max, m_fill);
   const DWORD first = std::min(n, m_capacity - m_head);

@@ -33,6 +33,11 @@ class CSPReadDataSet : public CObject {
   int bookBuff(DWORD n);
   // Appends `n` bytes; 0 (nothing stored) when they do not fit.
   int putData(const BYTE* data, DWORD n);
+  // Where the next received byte goes (the fill position) while the store is not full, else
+  // message "Serial port read in buffer has full\n" and null. The room there runs to the
+  // ring's end or to its oldest byte, whichever comes first (getRoomAtDataPt).
+  BYTE* getDataPt();
+  DWORD getRoomAtDataPt() const;
   // Moves up to `max` of the oldest bytes to `out`; the count moved.
   DWORD takeData(BYTE* out, DWORD max);
   DWORD getFillCount() const { return m_fill; }

@@ -157,8 +157,13 @@ int CSerialPortqv7ReadOLPolhemus::readPolhemusData2Rx(CString& text, DWORD& rece
 }
 
 int CSerialPortqv7ReadOLPolhemus::readPohemusTrackerPosition(CLxyzRxyz& point, CPhRxxFloatSet& stations) {
+  // A reading shorter than a station pair's minimum is no reading, however it looks.
+  auto interpret = [&](const CString& reading) {
+    if (reading.GetLength() < kMinReadingBytes) return 0;
+    return interpretPolhemusRecord(reading, point, stations, PolhemusLayouts::portReader);
+  };
   CString text;
-  if (takePendingReading(text)) return interpretPolhemusRecord(text, point, stations, PolhemusLayouts::portReader);
+  if (takePendingReading(text)) return interpret(text);
   DWORD received = 0;
   const int n = readPolhemusData2Rx(text, received, kReadingBytes);
   if (n < 0) return -1;
@@ -168,7 +173,7 @@ int CSerialPortqv7ReadOLPolhemus::readPohemusTrackerPosition(CLxyzRxyz& point, C
   constexpr size_t kPendingMax = 4096;
   if (m_pending.size() > kPendingMax) m_pending.erase(0, m_pending.size() - kPendingMax);
   CString reading;
-  if (takePendingReading(reading)) return interpretPolhemusRecord(reading, point, stations, PolhemusLayouts::portReader);
+  if (takePendingReading(reading)) return interpret(reading);
   // Only the rest after a complete reading is kept; a read that completes none is taken as one
   // block as it stands (a press-style reading without its closing line end still parses).
   m_pending.clear();

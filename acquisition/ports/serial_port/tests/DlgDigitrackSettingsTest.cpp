@@ -60,6 +60,8 @@ TEST_F(DigitrackSettings, TheWindowLoadsTheHandlersSettingsAndOkSavesThemThrough
   EXPECT_EQ(window->m_option, 7);
   EXPECT_EQ(testsupport::itemsOf(*window, S::kIdPortNames).size(), 9u);
   EXPECT_EQ(afxui::input::columnHeadings(*window, S::kIdTrackingList).size(), 11u);
+  EXPECT_EQ(afxui::iconResourceId(window->GetIcon(TRUE)), S::kIcon);
+  EXPECT_EQ(afxui::iconResourceId(window->GetIcon(FALSE)), S::kIcon);
 
   clickButton(*window, S::kIdTrackingModeTx);
   testsupport::setChecked(*window, S::kIdReportOutOfVolume, 0);
@@ -220,4 +222,16 @@ TEST(DigitrackRomFile, EditModeTestToolAndAKeyInTheList) {
   EXPECT_FALSE(afxui::input::isShown(dlg, R::kIdCancelChange));
   EXPECT_TRUE(dlg.m_fileList.IsWindowEnabled());
   EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST_F(DigitrackSettings, KeysGoThroughTheAcceleratorTableTheProgramRegistered) {
+  static const afxui::AcceleratorTableRegistration keys(
+      {.id = S::kAccelerators, .entries = {{FVIRTKEY, VK_F5, S::kIdStopTracking}}});
+  CDigTrkCommandHandlqv handler;
+  ASSERT_EQ(handler.setupDigiTracker(), 1);
+  CDlgDigitrackSettings* window = handler.getSettingsWindow();
+  ASSERT_NE(window, nullptr);
+  window->m_nTracking = 1;
+  testsupport::pressKey(*window, S::kIdFrameNumber, VK_F5);
+  EXPECT_EQ(window->m_nTracking, 0);  // "S&top Tracking\tF5" ran
 }

@@ -51,6 +51,13 @@ TEST_F(DigiOnPeer, AReadingOfAPairOfStationLinesGivesThePoint) {
   ASSERT_TRUE(peer.send("01 1.00 2.00 3.00 10 20 30\r\n03 0.50 0.50 0.50 0 0 0\r\n"));
   EXPECT_EQ(port.readPohemusTrackerPosition(point, stations), 0);
   EXPECT_EQ(point.x, 9);
+  // A complete pair of station lines of fewer than 48 characters is no reading either.
+  ASSERT_TRUE(peer.send("01 1 2 3 10 20 30\r\n02 0 0 0 0 0 0\r\n"));
+  EXPECT_EQ(port.readPohemusTrackerPosition(point, stations), 0);
+  EXPECT_EQ(point.x, 9);
+  ASSERT_TRUE(peer.send(kReading));
+  EXPECT_EQ(port.readPohemusTrackerPosition(point, stations), 1);
+  digitest::expectReadingPoint(point);
 }
 
 TEST_F(DigiOnPeer, ReadingsSentBackToBackAllComeOutInOrder) {

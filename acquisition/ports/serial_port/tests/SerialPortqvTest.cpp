@@ -217,6 +217,31 @@ TEST(SPReadDataSet, BookingLeavesOneByteAndTheMessageSaysWhy) {
   EXPECT_EQ(boxes.last(), "Read data set buff exhausted\n");
 }
 
+TEST(SPReadDataSet, DataPointIsTheFillPositionUntilTheStoreIsFull) {
+  MessageRecorder boxes;
+  CSPReadDataSet set;
+  BYTE* start = set.getDataPt();
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(set.getRoomAtDataPt(), 90000u);
+  std::vector<BYTE> chunk(1000, 0x5A);
+  ASSERT_EQ(set.putData(chunk.data(), 1000), 1);
+  EXPECT_EQ(set.getDataPt(), start + 1000);
+  EXPECT_EQ(set.getRoomAtDataPt(), 89000u);
+  // After draining 600 bytes and wrapping, the room ends at the oldest byte.
+  std::vector<BYTE> out(90000);
+  EXPECT_EQ(set.takeData(out.data(), 600), 600u);
+  std::vector<BYTE> rest(89000, 1);
+  ASSERT_EQ(set.putData(rest.data(), 89000), 1);
+  EXPECT_EQ(set.getDataPt(), start);
+  EXPECT_EQ(set.getRoomAtDataPt(), 600u);
+  EXPECT_TRUE(boxes.texts().empty());
+  std::vector<BYTE> last(600, 2);
+  ASSERT_EQ(set.putData(last.data(), 600), 1);
+  EXPECT_EQ(set.getDataPt(), nullptr);
+  EXPECT_EQ(set.getRoomAtDataPt(), 0u);
+  EXPECT_EQ(boxes.last(), "Serial port read in buffer has full\n");
+}
+
 TEST(SPReadDataSet, IsARingThatDrainsAndKeepsOrderAcrossTheWrap) {
   CSPReadDataSet set;
   std::vector<BYTE> chunk(40000);
