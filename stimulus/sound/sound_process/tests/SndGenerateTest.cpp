@@ -292,7 +292,8 @@ TEST_F(Generate, WhiteNoiseIsZeroMeanOverTheFullRangeAndNeverRepeats) {
       hi = std::max<int>(hi, v);
       small += std::abs(v) < 8192;
     }
-    EXPECT_LT(std::fabs(sum / s.size()), 3 * 18918.0 / std::sqrt(s.size()));  // 3 standard errors
+    // Five standard errors: a fresh noise each run, so a tighter bound fails now and then by chance.
+    EXPECT_LT(std::fabs(sum / s.size()), 5 * 18918.0 / std::sqrt(s.size()));
     EXPECT_LT(lo, -32700);
     EXPECT_GT(hi, 32700);
     EXPECT_GT(small, static_cast<int>(s.size() / 5));  // a quarter of uniform values lie near zero
