@@ -4,6 +4,7 @@
 
 #include "afx/Clock.h"
 #include "afx/String.h"
+#include "testsupport/JumpClock.h"
 #include "testsupport/TestSupport.h"
 
 #include <condition_variable>
@@ -24,23 +25,7 @@ inline std::vector<std::string> utf8(const std::vector<CString>& v) {
   return out;
 }
 
-// Time that passes only by sleeping: each sleep moves it to its deadline at once, so that a
-// single-threaded schedule of waits can be read off exactly.
-class JumpClock final : public afx::Clock {
- public:
-  uint64_t nowUs() const override { return m_now; }
-  void sleepUntilUs(uint64_t deadlineUs) override { m_now = deadlineUs > m_now ? deadlineUs : m_now; }
-  void preciseSleepUntilUs(uint64_t deadlineUs) override { sleepUntilUs(deadlineUs); }
-  bool waitUntil(std::unique_lock<std::mutex>&, std::condition_variable&, uint64_t deadlineUs,
-                 const std::function<bool()>& ready) override {
-    if (ready()) return true;
-    sleepUntilUs(deadlineUs);
-    return ready();
-  }
-  int64_t pollBudgetUs(uint64_t) const override { return 1000; }
-
- private:
-  uint64_t m_now = 1'000'000;
-};
+// Time that passes only by sleeping: each sleep moves it to its deadline at once.
+using JumpClock = testsupport::JumpClock;
 
 }  // namespace nidev_testing
