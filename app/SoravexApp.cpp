@@ -453,7 +453,7 @@ const afxui::MenuTemplateRegistration registerDocumentMenu({
                                separator,
                                {33067, "Skewness and Variance", {}},
                                {33072, "Show Skewness data", {}}}},
-              {0, "&Help", {{ID_APP_ABOUT, "&About Soravex...", {}}}}},
+              {0, "&Help", {{ID_APP_ABOUT, "&About ...", {}}}}},
 });
 
 const afxui::StringTableRegistration registerStrings({

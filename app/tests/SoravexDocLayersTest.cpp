@@ -765,6 +765,26 @@ TEST_F(DocLayersTest, MeasurementResultsAreKeptAndSavedWithTheirLength) {
 
 namespace {
 
+// The Help item names the box as each menu bar does: the document menu "&About ...", the frame's
+// own menu without a document "&About Soravex...".
+TEST_F(DocLayersTest, TheHelpItemOfEachMenuBarNamesTheAboutBox) {
+  auto aboutText = [&]() -> CString {
+    for (int index = 0;; ++index) {
+      const auto entries = afxui::input::openMenu(main(), index);
+      if (entries.empty()) return CString(u"(no About item)");
+      for (const auto& e : entries)
+        if (e.id == ID_APP_ABOUT) return e.text;
+    }
+  };
+  ASSERT_TRUE(activeDoc());
+  EXPECT_EQ(aboutText(), CString(u"&About ..."));
+  activeDoc()->SetModifiedFlag(FALSE);
+  activeDoc()->OnCloseDocument();
+  afxui::processEvents();
+  ASSERT_EQ(main().MDIGetActive(), nullptr);
+  EXPECT_EQ(aboutText(), CString(u"&About Soravex..."));
+}
+
 TEST_F(DocLayersTest, TheAboutBoxShowsTodaysDateAndReportsBugsByMail) {
   EXPECT_EQ(CAboutDlg::versionText(u"(Linux 64 bits)", 2026, 3, 7),
             CString(u"Soravex\nResearch Ed \n(Linux 64 bits) \n2026 3 7"));
