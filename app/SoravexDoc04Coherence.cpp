@@ -65,11 +65,11 @@ ON_UPDATE_COMMAND_UI(325, &CSoravexDoc04Coherence::onUpdateWaveCxc1)
 ON_COMMAND(327, &CSoravexDoc04Coherence::onRstLink2D)
 ON_UPDATE_COMMAND_UI(327, &CSoravexDoc04Coherence::onUpdateWaveCxc2)
 ON_COMMAND(271, &CSoravexDoc04Coherence::onActLink3D)
-ON_UPDATE_COMMAND_UI(271, &CSoravexDoc04Coherence::onUpdateWaveCxc0)
+ON_UPDATE_COMMAND_UI(271, &CSoravexDoc04Coherence::onUpdateWaveCxc3D0)
 ON_COMMAND(345, &CSoravexDoc04Coherence::onCtlLink3D)
-ON_UPDATE_COMMAND_UI(345, &CSoravexDoc04Coherence::onUpdateWaveCxc1)
+ON_UPDATE_COMMAND_UI(345, &CSoravexDoc04Coherence::onUpdateWaveCxc3D1)
 ON_COMMAND(346, &CSoravexDoc04Coherence::onRstLink3D)
-ON_UPDATE_COMMAND_UI(346, &CSoravexDoc04Coherence::onUpdateWaveCxc2)
+ON_UPDATE_COMMAND_UI(346, &CSoravexDoc04Coherence::onUpdateWaveCxc3D2)
 ON_COMMAND(33007, &CSoravexDoc04Coherence::onActMatrix)
 ON_UPDATE_COMMAND_UI(33007, &CSoravexDoc04Coherence::onUpdateWaveCxc0)
 ON_COMMAND(33008, &CSoravexDoc04Coherence::onCtlMatrix)
@@ -219,9 +219,19 @@ void CSoravexDoc04Coherence::showWaveCxc3D(ShowCxc3D show) {
   (m_showChnlCoh3D.*show)(m_pDataSets, m_cbSetCurrentChannels, nullptr);
 }
 
-void CSoravexDoc04Coherence::onUpdateWaveCxc0(CCmdUI* ui) { ui->Enable(hasWaveCxc(0)); }
-void CSoravexDoc04Coherence::onUpdateWaveCxc1(CCmdUI* ui) { ui->Enable(hasWaveCxc(1)); }
-void CSoravexDoc04Coherence::onUpdateWaveCxc2(CCmdUI* ui) { ui->Enable(hasWaveCxc(2)); }
+bool CSoravexDoc04Coherence::askWaveCxc(int cls) {
+  CMEGDataqv* data = getCurrentData();
+  CMDTrialqv* trial = data ? data->getCurrentTrialPt() : nullptr;
+  CSnsCohFaceqv* face = trial ? trial->getCoherenceFaceqvTime(false) : nullptr;
+  return face && cls >= 0 && cls <= 2 && face->getCoherenceData(cls) != nullptr;
+}
+
+void CSoravexDoc04Coherence::onUpdateWaveCxc0(CCmdUI* ui) { ui->Enable(askWaveCxc(0)); }
+void CSoravexDoc04Coherence::onUpdateWaveCxc1(CCmdUI* ui) { ui->Enable(askWaveCxc(1)); }
+void CSoravexDoc04Coherence::onUpdateWaveCxc2(CCmdUI* ui) { ui->Enable(askWaveCxc(2)); }
+void CSoravexDoc04Coherence::onUpdateWaveCxc3D0(CCmdUI* ui) { ui->Enable(hasWaveCxc(0)); }
+void CSoravexDoc04Coherence::onUpdateWaveCxc3D1(CCmdUI* ui) { ui->Enable(hasWaveCxc(1)); }
+void CSoravexDoc04Coherence::onUpdateWaveCxc3D2(CCmdUI* ui) { ui->Enable(hasWaveCxc(2)); }
 void CSoravexDoc04Coherence::onActLink2D() { showWaveCxc(0, &CMEGShowCCData2DFaceqv::showDlgCxcMegActLink2DMap); }
 void CSoravexDoc04Coherence::onCtlLink2D() { showWaveCxc(1, &CMEGShowCCData2DFaceqv::showDlgCxcMegCtlLink2DMap); }
 void CSoravexDoc04Coherence::onRstLink2D() { showWaveCxc(2, &CMEGShowCCData2DFaceqv::showDlgCxcMegRstLink2DMap); }

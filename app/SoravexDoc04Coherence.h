@@ -61,8 +61,11 @@ class CSoravexDoc04Coherence : public CSoravexDoc03Spectrum {
   void show3DSpectralCxc(Show3DSpctmCxc show);
 
   // Whether the current trial holds waveform coherence data of the class (the trial's facade is
-  // asked without making it).
+  // asked without making it), read from the facade's slot.
   bool hasWaveCxc(int cls);
+  // The same asked through the facade, which makes the class its current one: the 2D, matrix
+  // and virtual-channel items ask so, so that a menu opened leaves its last class current.
+  bool askWaveCxc(int cls);
   using ShowCxc = int (CMEGShowCCData2DFaceqv::*)(CArrayMEDataSetqv*, CWnd*);
   void showWaveCxc(int cls, ShowCxc show);
   // A 3D link window of waveform cross-channel data for the document's datasets, when there is
@@ -86,6 +89,9 @@ class CSoravexDoc04Coherence : public CSoravexDoc03Spectrum {
   afx_msg void onUpdateWaveCxc0(CCmdUI* ui);
   afx_msg void onUpdateWaveCxc1(CCmdUI* ui);
   afx_msg void onUpdateWaveCxc2(CCmdUI* ui);
+  afx_msg void onUpdateWaveCxc3D0(CCmdUI* ui);
+  afx_msg void onUpdateWaveCxc3D1(CCmdUI* ui);
+  afx_msg void onUpdateWaveCxc3D2(CCmdUI* ui);
   afx_msg void onUpdateSpectralCxc0(CCmdUI* ui);
   afx_msg void onUpdateSpectralCxc1(CCmdUI* ui);
   afx_msg void onUpdateSpectralCxc2(CCmdUI* ui);

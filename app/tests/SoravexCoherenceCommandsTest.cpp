@@ -2,10 +2,12 @@
 // each opens its processor's settings on the active document's datasets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "afx/ProfileSettings.h"
 #include "afxui/CmdUI.h"
+#include "afxui/FrameInput.h"
 #include "afxui/Ui.h"
 #include "analysis/channel_coherence/SnsCohFace.h"
 #include "analysis/spectrum_cc/MEGSpctmCCDataFace.h"
@@ -174,6 +176,34 @@ TEST_F(CoherenceCommandTest, WaveCxcWindowsOpenForTheClassesTheTrialHolds) {
   ASSERT_TRUE(run(doc, 322));
   EXPECT_TRUE(show->megMapDlgs[0]);
   EXPECT_TRUE(boxes.texts().empty());
+}
+
+// The menu as the user opens it: with control data only, the control items are the only show
+// items on, and the 2D items ask the trial's facade for their classes in menu order, which
+// leaves the last one asked (the Act-Ctl class) current.
+TEST_F(CoherenceCommandTest, OpeningTheWaveCxcMenuLeavesTheActCtlClassCurrent) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  doc->addNewDataset(dataset(false));
+  CMDTrialqv* trial = doc->getCurrentData()->getCurrentTrialPt();
+  ASSERT_TRUE(trial);
+  CSnsCohFaceqv* coherence = trial->getCoherenceFaceqvTime(true);
+  ASSERT_TRUE(coherence && coherence->checkInitSnsCoh4Class(3, 4, 1, true));
+  coherence->currentKind = 1;
+  std::vector<afxui::PopupMenuEntry> entries;
+  for (int index = 0; entries.empty(); ++index) {
+    const auto popup = afxui::input::openMenu(main(), index);
+    ASSERT_FALSE(popup.empty()) << "no menu holds 270";
+    for (const auto& e : popup)
+      if (e.id == 270) entries = popup;
+  }
+  const std::vector<UINT> controlItems = {325, 345, 33008, 324, 391, 32983};
+  for (const auto& e : entries) {
+    if (e.separator || e.id == 0 || e.id == 270 || e.id == 281) continue;
+    const bool control = std::find(controlItems.begin(), controlItems.end(), e.id) != controlItems.end();
+    EXPECT_EQ(e.enabled, control) << e.id;
+  }
+  EXPECT_EQ(coherence->currentKind, 2);
 }
 
 TEST_F(CoherenceCommandTest, WaveCxc3DLinkWindowsOpenOnTheDocumentsDatasetsByClass) {
