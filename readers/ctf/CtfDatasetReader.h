@@ -8,6 +8,7 @@
 #include "afx/String.h"
 #include "afx/Types.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -181,6 +182,10 @@ class CCtfDatasetReader : public CBasicReadUnix2Windowqv {
   int readInfoDsValue(CFile& file, int type);
   int readInfoDsBlock(CFile& file);
   int readInfoDsText(CFile& file, CString& field);
+  // One big-endian value into its field; 0 when the file ends first.
+  int readInfoDsDouble(CFile& file, double& field);
+  int readInfoDsInt(CFile& file, int& field);
+  int readInfoDsUShort(CFile& file, uint16_t& field);
 
   void clearElectrodes();
   void clearSensors();

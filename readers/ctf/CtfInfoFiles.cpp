@@ -135,7 +135,11 @@ int CCtfDatasetReader::readFiducialSet(CArchive& ar) {
     ++set->totalFidPts;
     return 1;
   };
-  if (line.Find("nasion") >= 0 && !point(CFiducial::kNasion)) return 0;
+  if (line.Find("nasion") >= 0) {
+    // The header names the kind of set: a measured set is not marked standard.
+    set->spareInt = line.Find("measured") >= 0 ? 1 : 0;
+    if (!point(CFiducial::kNasion)) return 0;
+  }
   if (!readLine(ar, line)) return 0;
   if (line.Find("left ear") >= 0 && !point(CFiducial::kLeft)) return 0;
   if (!readLine(ar, line)) return 0;
@@ -374,6 +378,17 @@ int CCtfDatasetReader::readInfoDsText(CFile& file, CString& field) {
   return 1;
 }
 
+int CCtfDatasetReader::readInfoDsDouble(CFile& file, double& field) { return readBigEndian(file, field) ? 1 : 0; }
+
+int CCtfDatasetReader::readInfoDsInt(CFile& file, int& field) {
+  int32_t v = 0;
+  if (!readBigEndian(file, v)) return 0;
+  field = v;
+  return 1;
+}
+
+int CCtfDatasetReader::readInfoDsUShort(CFile& file, uint16_t& field) { return readBigEndian(file, field) ? 1 : 0; }
+
 int CCtfDatasetReader::readInfoDsValue(CFile& file, int type) {
   auto appendText = [&](const std::vector<char>& bytes) {
     CString text;
@@ -414,10 +429,11 @@ int CCtfDatasetReader::readInfoDsValue(CFile& file, int type) {
       return 1;
     }
     case 8: {
+      // A character of the ANSI code page: a byte above 127 is no UTF-8 of its own.
       char c = 0;
       if (!readExact(file, &c, 1)) return 0;
-      std::snprintf(buffer, sizeof(buffer), "%c \n", c);
-      m_strInfoText += toU16(buffer);
+      m_strInfoText += ansiFieldToText(&c, 1).toUtf16();
+      m_strInfoText += u" \n";
       return 1;
     }
     case 9:
@@ -548,16 +564,11 @@ int CCtfDatasetReader::storeInfoDsEntry(CFile& file, const std::string& name, in
   }
   for (const TextField& t : texts)
     if (name == t.name) return readInfoDsText(file, r.*t.field);
-  for (const IntField& i : ints) {
-    if (name != i.name) continue;
-    int32_t v = 0;
-    if (!readBigEndian(file, v)) return 0;
-    r.*i.field = v;
-    return 1;
-  }
+  for (const IntField& i : ints)
+    if (name == i.name) return readInfoDsInt(file, r.*i.field);
   for (const DoubleField& d : doubles)
-    if (name == d.name) return readBigEndian(file, r.*d.field) ? 1 : 0;
-  if (name == "_DATASET_MAXHEADMOTIONTRIAL") return readBigEndian(file, r.datasetMaxHeadMotionTrial) ? 1 : 0;
+    if (name == d.name) return readInfoDsDouble(file, r.*d.field);
+  if (name == "_DATASET_MAXHEADMOTIONTRIAL") return readInfoDsUShort(file, r.datasetMaxHeadMotionTrial);
   // Any other entry is read by its type; its text is not kept.
   return readInfoDsValue(file, type);
 }

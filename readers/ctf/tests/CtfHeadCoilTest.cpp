@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,39 @@ Read readFile(CMEGDataqv& dataset, const std::string& text, testsupport::TempDir
   const CPtrArray& list = dataset.getHeadLocationDataset()->fidPAList;
   for (INT_PTR i = 0; i < list.GetSize(); ++i) r.records.push_back(&static_cast<const FIDRECORD*>(list[i])->fiducial);
   return r;
+}
+
+// The usual nine sections fill the dataset's three sets with three points each, each set
+// marked by the kind its headers name (0 standard, 1 measured), whatever it held before.
+TEST(CtfHeadCoilSets, TheUsualSectionsFillTheThreeSetsMarkedByTheirKind) {
+  std::string text;
+  for (const char* set : {"standard %s coil position relative to dewar", "measured %s coil position relative to dewar",
+                          "measured %s coil position relative to head"})
+    for (const char* name : {"nasion", "left ear", "right ear"}) {
+      char header[128];
+      std::snprintf(header, sizeof(header), set, name);
+      text += std::string(header) + " (cm):\n\tx = 1\n\ty = 2\n\tz = 3\n";
+    }
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes;
+  CMEGDataqv dataset;
+  for (CFiducialqv* set : {dataset.getFidDewarStd(), dataset.getFidDewarMsr(), dataset.getFidHeadMsr()})
+    set->spareInt = 7;
+  const Read r = readFile(dataset, text, dir);
+  EXPECT_EQ(r.measured, 3);
+  EXPECT_EQ(boxes.count(), 0u);
+  const struct {
+    const char* what;
+    const CFiducialqv* set;
+    int flag;
+  } sets[] = {{"standard dewar", dataset.getFidDewarStd(), 0},
+              {"measured dewar", dataset.getFidDewarMsr(), 1},
+              {"measured head", dataset.getFidHeadMsr(), 1}};
+  for (const auto& s : sets) {
+    SCOPED_TRACE(s.what);
+    EXPECT_EQ(s.set->totalFidPts, 3);
+    EXPECT_EQ(s.set->spareInt, s.flag);
+  }
 }
 
 TEST(CtfHeadCoilBlocks, LayoutsFlagsAndTheBlocksThatEndTheReading) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,59 @@ TEST(CtfInfoFile, NamedEntriesGoToTheirFields) {
   EXPECT_EQ(r.datasetLowerBandwidth, 0.25);
   EXPECT_EQ(u8(r.patientInfo), "1.500000 \n\nabc");
   EXPECT_EQ(u8(r.procedureInfo), "5 \n");
+}
+
+// Every type code of an entry, read inside a patient block, adds its own text: numbers with a
+// blank and a line end after them, texts and list items with a line end before them.
+TEST(CtfInfoFile, EachTypeCodeAddsItsText) {
+  struct Case {
+    const char* what;
+    int type;
+    std::vector<unsigned char> value;
+    const char* text;  // UTF-8
+  };
+  auto bytes = [](const std::function<void(BigEndian&)>& write) {
+    BigEndian o;
+    write(o);
+    return o.b;
+  };
+  const Case cases[] = {
+      {"text 1", 1, bytes([](BigEndian& o) { o.i32(3).text("abc", 3); }), "\nabc"},
+      {"empty text 3", 3, bytes([](BigEndian& o) { o.i32(0); }), ""},
+      {"text 10", 10, bytes([](BigEndian& o) { o.i32(2).text("xy", 2); }), "\nxy"},
+      {"double", 4, bytes([](BigEndian& o) { o.f64(2.5); }), "2.500000 \n"},
+      {"int32", 5, bytes([](BigEndian& o) { o.i32(-7); }), "-7 \n"},
+      {"int16", 6, bytes([](BigEndian& o) { o.i16(-2); }), "-2 \n"},
+      {"unsigned int16", 7, bytes([](BigEndian& o) { o.u16(65535); }), "65535 \n"},
+      {"byte", 8, bytes([](BigEndian& o) { o.u8('Q'); }), "Q \n"},
+      // A byte of the ANSI code page above 127 is its character there.
+      {"byte above 127", 8, bytes([](BigEndian& o) { o.u8(0xE9); }), "\xC3\xA9 \n"},
+      {"32-byte text", 9, bytes([](BigEndian& o) { o.text("field", 32); }), "\nfield"},
+      {"text list, an empty item passed over", 11,
+       bytes([](BigEndian& o) { o.i32(3).i32(2).text("ab", 2).i32(0).i32(1).text("c", 1); }), "\nab\nc"},
+      {"empty text list", 11, bytes([](BigEndian& o) { o.i32(0); }), ""},
+      {"32-byte text list", 12, bytes([](BigEndian& o) { o.i32(2).text("p", 32).text("q", 32); }), "\np\nq"},
+      {"int32 list", 13, bytes([](BigEndian& o) { o.i32(2).i32(4).i32(-1); }), "\n4\n-1"},
+      {"int32 14", 14, bytes([](BigEndian& o) { o.i32(12); }), "\n12"},
+      {"unsigned int32 15", 15, bytes([](BigEndian& o) { o.u32(7); }), "\n7"},
+      {"unsigned int32 16", 16, bytes([](BigEndian& o) { o.u32(8); }), "\n8"},
+      {"int32 17", 17, bytes([](BigEndian& o) { o.i32(-3); }), "\n-3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Info f;
+    f.name("_PATIENT_INFO", 2);
+    f.o.text("WS1_", 4);
+    f.name("_V", c.type).o.append(c.value);
+    f.end();
+    f.text("_DATASET_SYSTEM", "after");
+    f.end();
+    CMEGDataqv dataset;
+    testsupport::MessageBoxRecorder boxes;
+    EXPECT_EQ(readInfo(f.o.b, dataset), 1);
+    EXPECT_EQ(u8(dataset.getMEGRecordInfoqv()->patientInfo), c.text);
+    EXPECT_EQ(u8(dataset.getMEGRecordInfoqv()->datasetSystem), "after");
+  }
 }
 
 TEST(CtfInfoFile, DamagedFilesKeepWhatWasStored) {
