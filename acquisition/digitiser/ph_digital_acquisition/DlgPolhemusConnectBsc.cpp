@@ -321,8 +321,9 @@ void CDlgPolhemusConnectBsc::OnCapture() {
   m_bCaptureOn = running;
   if (wanted && !running) startCapture();
   else if (!wanted && running) stopCapture();
+  // A stop logs the cleared state the click asked for, though the flag stays until stopped.
   CString what;
-  what.Format("ToggleCapture:%d", m_bCaptureOn);
+  what.Format("ToggleCapture:%d", wanted ? m_bCaptureOn : 0);
   addResult(what);
   showData();
 }

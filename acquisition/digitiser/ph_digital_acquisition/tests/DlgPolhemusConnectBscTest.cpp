@@ -258,6 +258,7 @@ TEST(DlgPolhemusConnectBsc, LongCaptureIsCutTo300Seconds) {
   testsupport::clickButton(d, IDC_MIN);
   testsupport::clickButton(d, IDC_CAPTURE);
   ASSERT_EQ(d.m_bCaptureOn, 1);
+  EXPECT_TRUE(rig.logHas("ToggleCapture:1 result: "));
   ASSERT_TRUE(testsupport::pumpUntil([&] { return d.m_uIDTimer != 0; }));
   EXPECT_EQ(d.m_uTimerPeriodMs, 300000u);
   EXPECT_TRUE(rig.logHas(
@@ -268,6 +269,7 @@ TEST(DlgPolhemusConnectBsc, LongCaptureIsCutTo300Seconds) {
   ASSERT_TRUE(testsupport::pumpUntil([&] { return d.m_nFramesRxd >= 12; }));
   testsupport::clickButton(d, IDC_CAPTURE);
   EXPECT_TRUE(rig.logHas("Stop Capture... result: "));
+  EXPECT_TRUE(rig.logHas("ToggleCapture:0 result: "));
   ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.m_bCaptureOn; }));
   EXPECT_TRUE(rig.logHas("\r\nCapture : "));
   EXPECT_EQ(testsupport::textOf(d, IDC_CAPTURE), CString("Start capture"));

@@ -1,6 +1,7 @@
 #include "acquisition/digitiser/ph_digital_acquisition/FacePolhemusAcq.h"
 
 #include "acquisition/digitiser/ph_digital_acquisition/AdcPhCom.h"
+#include "acquisition/digitiser/ph_digital_acquisition/UsbComPhFastRak.h"
 #include "outside/ph_digital_data/DigitData.h"
 #include "outside/ph_digital_data/DigitTrackFace.h"
 #include "testsupport/TestSupport.h"
@@ -96,6 +97,12 @@ TEST_F(Facade, StandardAndProfessionalReplaceEachOther) {
   EXPECT_EQ(facade.showDlgAcqPolhemusAct(-1), std1);
   EXPECT_EQ(facade.getSnsPosition(nullptr), 0);
   ASSERT_NE(facade.m_pDlgAcqStd->m_pReader, nullptr);
+  // The USB reader reports to this window and its log, and records into the current dataset.
+  EXPECT_EQ(facade.m_pDlgAcqStd->m_pReader->m_pDlgWnd, std1);
+  EXPECT_EQ(facade.m_pDlgAcqStd->m_pReader->m_pLogCtrl, facade.m_pDlgAcqStd->logControl());
+  EXPECT_EQ(facade.m_pDlgAcqStd->m_pReader->m_parse.dataset, ds);
+  EXPECT_EQ(facade.m_pDlgAcqStd->m_pCallback, &ignorePoint);
+  EXPECT_EQ(facade.m_pDlgAcqStd->m_pDataset, ds);
   EXPECT_EQ(facade.m_pDlgAcqStd->m_uTimer, CDlgAcqPolhemusStd::kInfoTimer);
   EXPECT_EQ(ds->stage.load(), DIGIT_STAGE_START);
   ds->stage = DIGIT_STAGE_SENSOR;

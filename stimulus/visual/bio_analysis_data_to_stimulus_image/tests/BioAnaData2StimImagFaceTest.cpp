@@ -6,6 +6,7 @@
 #include "afx/Archive.h"
 #include "afxui/Image.h"
 #include "anatomy/bio_analysis_data/BioAnaDataFile.h"
+#include "anatomy/bio_analysis_data_process/BioAnaDataBmPrcoess.h"
 #include "display/bio_render/BioAnaDataRnd2Dqv.h"
 #include "display/slice_renderer/tests/RendererFixture.h"
 
@@ -171,6 +172,55 @@ TEST(BioAnaData2StimImagFace, TheTurnButtonsChangeThePictureAtOnce) {
   ASSERT_EQ(clockwise.size(), 6u);
   for (int x = 0; x < 2; ++x)
     for (int y = 0; y < 3; ++y) EXPECT_EQ(clockwise[size_t(x * 3 + (2 - y))], colourAt(y, 1 - x)) << x << "," << y;
+}
+
+// Each colour button runs its own operation of the colour processor on the picture: the
+// dialog's result equals that operation applied to a copy of the same picture.
+TEST(BioAnaData2StimImagFace, TheColourButtonsRunTheirOwnOperation) {
+  struct Case {
+    const char* name;
+    int button;
+    int (*operation)(CBioAnaDataBmPrcoessqv&);
+  };
+  const Case cases[] = {
+      {"Gray", IDC_BTN_IMG_GRAY, [](CBioAnaDataBmPrcoessqv& p) { return p.toGray(); }},
+      {"Reverse", IDC_BTN_IMG_REVERSE, [](CBioAnaDataBmPrcoessqv& p) { return p.reverse(-1, -1, -1, -1); }},
+      {"Edge enhance", IDC_BTN_IMG_EDGE, [](CBioAnaDataBmPrcoessqv& p) { return p.edgeEnhence(); }},
+      {"Median filter", IDC_BTN_IMG_MEDIAN, [](CBioAnaDataBmPrcoessqv& p) { return p.medianFilter(); }},
+  };
+  for (const Case& c : cases) {
+    CBioAnaData2StimImagFaceqv f;
+    auto image = picture(5, 4);
+    ASSERT_EQ(f.setCImage2BioAnaDataSafe(image.get()), 1) << c.name;
+    CBioAnaDataqv copy;
+    copy = *f.bioImage;
+    const std::vector<UINT32> before = wordsOf(copy);
+    CBioAnaDataBmPrcoessqv direct;
+    direct.anaData = &copy;
+    c.operation(direct);
+    ASSERT_NE(wordsOf(copy), before) << c.name << ": the operation leaves this picture as it is";
+    DialogScript script;
+    script.then([&c](CDialog& d) {
+      clickButton(d, c.button);
+      clickButton(d, IDOK);
+    });
+    ASSERT_EQ(f.processImage(nullptr), 1) << c.name;
+    EXPECT_EQ(wordsOf(*f.bioImage), wordsOf(copy)) << c.name;
+  }
+  // "Scramble" draws its offsets at random: it changes the picture, keeping its size.
+  CBioAnaData2StimImagFaceqv f;
+  auto image = picture(5, 4);
+  ASSERT_EQ(f.setCImage2BioAnaDataSafe(image.get()), 1);
+  const std::vector<UINT32> before = wordsOf(*f.bioImage);
+  DialogScript script;
+  script.then([](CDialog& d) {
+    clickButton(d, IDC_BTN_IMG_SCRAMBLE);
+    clickButton(d, IDOK);
+  });
+  ASSERT_EQ(f.processImage(nullptr), 1);
+  EXPECT_EQ(f.bioImage->dimX, 5);
+  EXPECT_EQ(f.bioImage->dimY, 4);
+  EXPECT_NE(wordsOf(*f.bioImage), before);
 }
 
 TEST(BioAnaData2StimImagFace, ColorAsksFromBlackAndColorizesOnlyOnOk) {

@@ -237,3 +237,29 @@ TEST(DlgImage, TheButtonsActOnTheParametersAtOnce) {
   EXPECT_GT(preview.Width(), 0);
   EXPECT_EQ(para.m_nWndWidth, preview.Width());
 }
+
+// "Fix point" makes the item's fixation point with its defaults when it has none, then opens
+// the fixation point's setup on it; a second press works on the same point.
+TEST(DlgImage, FixPointButtonMakesThePointAndOpensItsSetup) {
+  CStimParaqvVisualqvImage2Dqv para;
+  para.m_bFlag2 = true;
+  ASSERT_EQ(para.getFixPoint(), nullptr);
+  CFixPointqv* first = nullptr;
+  DialogScript script;
+  script
+      .then([&](CDialog& d) {
+        clickButton(d, IDC_BUTTON_IMAGE_FIX_POINT);  // the setup: the next step
+        first = para.getFixPoint();
+        clickButton(d, IDC_BUTTON_IMAGE_FIX_POINT);
+        EXPECT_EQ(para.getFixPoint(), first);
+        clickButton(d, IDCANCEL);
+      })
+      .then([](CDialog& d) { clickButton(d, IDCANCEL); })
+      .then([](CDialog& d) { clickButton(d, IDCANCEL); });
+  CDlgImage dlg(&para);
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  ASSERT_EQ(script.captions().size(), 3u);
+  EXPECT_EQ(script.captions()[1], CString("Fixing point setup dialog"));
+  EXPECT_EQ(script.captions()[2], CString("Fixing point setup dialog"));
+  EXPECT_NE(first, nullptr);
+}
