@@ -272,7 +272,6 @@ int CPatternTemplateMatchCrl01Process::select2AryPTM() {
   m_templateSet->m_name = m_name;
   m_templateSet->m_sampleRate = rate;
   m_templateSet->m_channels = channels;
-  bool emptyShown = false;
   for (int i = 0; i < channels; ++i) {
     auto* t = new (std::nothrow) COnePatternTemplateDataqv;
     if (!t) return 0;
@@ -280,8 +279,7 @@ int CPatternTemplateMatchCrl01Process::select2AryPTM() {
     if (!t->checkInitData(count, true)) return 0;
     CMDChannelqv* channel = m_trial->getChannel(i);
     if (!channel) {
-      if (!emptyShown) AfxMessageBox(CString("Channel is empty!?"));
-      emptyShown = true;
+      AfxMessageBox(CString("Channel is empty!?"));
       continue;
     }
     const double* x = channel->getDataWave();

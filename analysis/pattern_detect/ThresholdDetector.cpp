@@ -143,10 +143,12 @@ bool trialUsable(CMDTrialqv* trial) {
   return trial && trial->getTotalSample(-1) > 0 && trial->getTotalChannel() > 0 && trial->getAllChannelPt();
 }
 
-// A channel the detector works on: its index, samples and name.
+// A channel the detector works on: its index, samples, their count and name. A channel may hold
+// fewer samples than the trial's current channel; positions past its end are not its own.
 struct WorkChannel {
   int index;
   const double* x;
+  INT64 samples;
   CString name;
 };
 
@@ -154,7 +156,8 @@ std::vector<WorkChannel> workChannels(CThresholdDetector& d, CMDTrialqv* trial) 
   std::vector<WorkChannel> work;
   for (int c = 0; c < trial->getTotalChannel(); ++c) {
     CMDChannelqv* ch = trial->getChannel(c);
-    if (d.isWorkChnl(c, ch) && ch->getDataWave()) work.push_back(WorkChannel{c, ch->getDataWave(), trial->getChannelName(c)});
+    if (d.isWorkChnl(c, ch) && ch->getDataWave())
+      work.push_back(WorkChannel{c, ch->getDataWave(), ch->getTotalSample(), trial->getChannelName(c)});
   }
   return work;
 }
@@ -349,8 +352,8 @@ int CThresholdDetector02Detect::fileEvent(Filing& f, CMarkerDataqv* markers, INT
 
 void CThresholdDetector02Detect::describe(CMarkerDataqv* markers, const char* format) const {
   const ThresholdCriterion& rec = m_records[m_criterion];
-  markers->m_strOthers.Format(format, rec.thresholdMax, rec.reserved, static_cast<long long>(m_silent),
-                              static_cast<long long>(m_silent), m_visibleOnly);
+  markers->m_strOthers.Format(format, rec.thresholdMax, rec.reserved, static_cast<INT64>(m_silent),
+                              static_cast<INT64>(m_silent), m_visibleOnly);
 }
 
 template <class Each>
@@ -372,7 +375,7 @@ int CThresholdDetector02Detect::scanWindows(int trialIndex, CMarkerDataqv* marke
     const INT64 p = s + h;
     const auto [first, last] = span(p);
     for (const auto& w : work)
-      if (!fileEvent(f, markers, p, w.index, w.name, value(w.x, s), first, last)) return 0;
+      if (s + W < w.samples && !fileEvent(f, markers, p, w.index, w.name, value(w.x, s), first, last)) return 0;
     return 1;
   });
 }
@@ -389,10 +392,10 @@ int CThresholdDetector02Detect::thresholdDetect01AmpAllSns(CMDTrialqv* trial, in
   const std::vector<WorkChannel> work = workChannels(*this, trial);
   const int scanned = scanPositions(trialIndex, start, end, [&](Filing& f, INT64 p) {
     for (const WorkChannel& w : work)
-      if (!fileEvent(f, markers, p, w.index, w.name, w.x[p], p, p)) return 0;
+      if (p < w.samples && !fileEvent(f, markers, p, w.index, w.name, w.x[p], p, p)) return 0;
     return 1;
   });
-  return describeScan(scanned, markers, "Threshold for MEG sensor peak:AmpLimit%0.3f DrvLimit%0.3f silent:%lld,hysteresis:%lld visibleC:%d");
+  return describeScan(scanned, markers, "Threshold for MEG sensor peak:AmpLimit%0.3f DrvLimit%0.3f silent:%I64d,hysteresis:%I64d visibleC:%d");
 }
 
 int CThresholdDetector02Detect::thresholdDetect01AmpSlctSns(CMDTrialqv* trial, int trialIndex,
@@ -410,7 +413,7 @@ int CThresholdDetector02Detect::thresholdDetect01AmpSlctSns(CMDTrialqv* trial, i
       }))
     return 0;
   describe(markers,
-           "Threshold for Non-MEG/EEG sensor peak/derivaton:AmpLimit%0.3f DrvLimit%0.3f silent:%lld,hysteresis:%lld "
+           "Threshold for Non-MEG/EEG sensor peak/derivaton:AmpLimit%0.3f DrvLimit%0.3f silent:%I64d,hysteresis:%I64d "
            "visibleC:%d");
   return 1;
 }
@@ -426,16 +429,20 @@ int CThresholdDetector02Detect::thresholdDetect01RmsAllSns(CMDTrialqv* trial, in
   std::vector<int> loudest(m_rms.size(), 0);
   for (INT64 p = start; p <= end; ++p) {
     double sum = 0.0, best = -1.0;
-    int bestAt = 0;
+    int bestAt = 0, n = 0;
     for (size_t u = 0; u < work.size(); ++u) {
+      if (p >= work[u].samples) continue;
       const double sq = work[u].x[p] * work[u].x[p];
       sum += sq;
+      ++n;
       if (sq > best) {
         best = sq;
         bestAt = static_cast<int>(u);
       }
     }
-    m_rms[p - start] = std::sqrt(sum / static_cast<double>(work.size()));
+    // The mean runs over the channels holding this sample; a sample none holds ends the scan.
+    if (n == 0) return 0;
+    m_rms[p - start] = std::sqrt(sum / static_cast<double>(n));
     loudest[p - start] = bestAt;
   }
   const int scanned = scanPositions(trialIndex, start, end, [&](Filing& f, INT64 p) {
@@ -443,7 +450,7 @@ int CThresholdDetector02Detect::thresholdDetect01RmsAllSns(CMDTrialqv* trial, in
     return fileEvent(f, markers, p, w.index, w.name, m_rms[p - start], p, p);
   });
   return describeScan(scanned, markers,
-           "Threshold for group-MEG sensor RMS peak:AmpLimit%0.3f DrvLimit%0.3f silent:%lld,hysteresis:%lld "
+           "Threshold for group-MEG sensor RMS peak:AmpLimit%0.3f DrvLimit%0.3f silent:%I64d,hysteresis:%I64d "
            "visibleC:%d");
 }
 
@@ -458,7 +465,7 @@ int CThresholdDetector02Detect::thresholdDetect02VrncAllSns(CMDTrialqv* trial, i
       trialIndex, markers, start, end - W + 1, W, work,
       [&](const double* x, INT64 s) { return segmentVariance(m_stats, x, s, s + W); }, centreOnly);
   return describeScan(scanned, markers,
-           "Threshold for MEG sensor peak/derivaton:AmpLimit%0.3f DrvLimit%0.3f silent:%lld,hysteresis:%lld visibleC:%d");
+           "Threshold for MEG sensor peak/derivaton:AmpLimit%0.3f DrvLimit%0.3f silent:%I64d,hysteresis:%I64d visibleC:%d");
 }
 
 int CThresholdDetector02Detect::thresholdDetect02DstnAllSns(CMDTrialqv* trial, int trialIndex,
@@ -476,7 +483,7 @@ int CThresholdDetector02Detect::thresholdDetect02DstnAllSns(CMDTrialqv* trial, i
       trialIndex, markers, start, T - W, W, work,
       [&](const double* x, INT64 s) { return segmentMeanSquaredStep(x, s, s + W); }, centreOnly);
   return describeScan(scanned, markers,
-           "Threshold for Non-MEG/EEG sensor peak/derivaton:AmpLimit%0.3f DrvLimit%0.3f silent:%lld,hysteresis:%lld "
+           "Threshold for Non-MEG/EEG sensor peak/derivaton:AmpLimit%0.3f DrvLimit%0.3f silent:%I64d,hysteresis:%I64d "
            "visibleC:%d");
 }
 
@@ -495,7 +502,7 @@ int CThresholdDetector02Detect::thresholdDetect01WnsSumAllSns(CMDTrialqv* trial,
       [&](const double* x, INT64 s) { return segmentMeanAbs(x, s, s + W); },
       [&](INT64 p) { return std::pair<INT64, INT64>(std::max<INT64>(p - W, 0), std::min<INT64>(p + W, T - 1)); });
   return describeScan(scanned, markers,
-           "Threshold for MEG sensor peak/derivaton:AmpLimit%0.3f DrvLimit%0.3f silent:%lld,hysteresis:%lld visibleC:%d");
+           "Threshold for MEG sensor peak/derivaton:AmpLimit%0.3f DrvLimit%0.3f silent:%I64d,hysteresis:%I64d visibleC:%d");
 }
 
 // ---- Parameter archive ----

@@ -322,10 +322,9 @@ void CDlgSrcCohImgShowSetPro::scrollActivation(UINT code, UINT pos) {
     double lowest = 0;
     set->getAllSamRange(0, lowest, highest);
   }
-  // A zero maximum would make every step 0 and the start position 0/0: as for suppression,
-  // the smallest step stands in.
-  double step = highest / 255;
-  if (step == 0) step = 1e-16;
+  // A zero maximum makes the step 0 and the start position 0/0; the clamps below take that to
+  // position 0, and the cut stays 0.
+  const double step = highest / 255;
   double position = allFiles ? std::fabs(set->allCutActive[0] / step) : image->cutActive[0] / step;
   position = scrolledPosition(position, code, pos);
   if (!(position >= 0)) position = 0;

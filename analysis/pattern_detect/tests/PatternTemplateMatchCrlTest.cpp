@@ -260,6 +260,105 @@ TEST(PatternTemplateMatch, WindowsReachTheLastSampleAndTooLongTemplatesFailWitho
   EXPECT_NE(message.Find("stopped"), -1);
 }
 
+// Four channels of 100 samples: MEG, MEG, EEG, trigger.
+std::vector<std::vector<double>> captureChannels() {
+  std::vector<std::vector<double>> x(4, std::vector<double>(100));
+  for (int c = 0; c < 4; ++c)
+    for (int i = 0; i < 100; ++i) x[c][i] = std::sin(i * (0.2 + 0.05 * c)) + 0.01 * i;
+  return x;
+}
+
+void setCaptureKinds(CMEGDataqv* data) {
+  CMDTrialqv* t = data->getTrialqv(0);
+  t->getChannel(2)->setChannelType(302);
+  t->getChannel(3)->setChannelType(600);
+}
+
+TEST(PatternTemplateMatch, TemplateCaptureFromTheSelection) {
+  struct Case {
+    int kind, visibleOnly, channel;
+    INT64 first, last;
+    int result;
+    const char* message;  // null: none
+    const char* kindText;
+  } cases[] = {
+      {0, 0, 0, 0, 99, 0, "The selected data range is too big!", nullptr},
+      {0, 0, 0, 0, 98, 1, nullptr, "MEG Pattern-Template!"},
+      {1, 0, 2, 10, 40, 1, nullptr, "EEG Pattern-Template!"},
+      {1, 0, 0, 10, 40, 0, "Select channel does not match with channel type!", nullptr},
+      {2, 0, 0, 10, 40, 0, "Select channel does not match with channel type!", nullptr},
+      {2, 0, 2, 10, 40, 0, "Select channel does not match with channel type!", nullptr},
+      {2, 0, 3, 10, 40, 1, nullptr, "Non-MEG/EEG Pattern-Template!"},
+      {0, 1, 1, 10, 40, 0, "The channel for Pattern-Template data is not visible!?", nullptr},
+      {0, 0, 1, 10, 40, 1, nullptr, "MEG Pattern-Template!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " channel " << c.channel << " " << c.first << ".."
+                                    << c.last << " visible " << c.visibleOnly);
+    Recording rec({captureChannels()}, 0, 500);
+    setCaptureKinds(rec.data());
+    rec.data()->setShowChnl4Alltrials(1, 0);
+    CPatternTemplateMatchCrlqv crl;
+    crl.m_list = rec.list();
+    crl.m_channelKind = c.kind;
+    crl.m_visibleOnly = c.visibleOnly;
+    rec.data()->getTrialqv(0)->setCurrentChannel(c.channel);
+    rec.data()->setSelect(c.first, c.last);
+    testsupport::MessageBoxRecorder boxes;
+    EXPECT_EQ(crl.select2OnePTM(), c.result);
+    EXPECT_EQ(boxes.texts(), c.message ? std::vector<CString>{CString(c.message)} : std::vector<CString>{});
+    if (!c.result) continue;
+    ASSERT_NE(crl.m_template, nullptr);
+    EXPECT_EQ(crl.m_template->m_n, c.last - c.first + 1);
+    EXPECT_EQ(crl.m_template->m_channel, c.channel);
+    EXPECT_EQ(crl.m_template->m_kindText, CString(c.kindText));
+    EXPECT_EQ(crl.m_template->m_sampleRate, 500.0);
+    const double* x = rec.data()->getTrialqv(0)->getChannel(c.channel)->getDataWave();
+    EXPECT_EQ(std::vector<double>(crl.m_template->m_samples, crl.m_template->m_samples + crl.m_template->m_n),
+              std::vector<double>(x + c.first, x + c.last + 1));
+  }
+  // One sample cannot be prepared: refused without a message, and then by the check.
+  Recording rec({captureChannels()});
+  CPatternTemplateMatchCrlqv crl;
+  crl.m_list = rec.list();
+  rec.data()->setSelect(10, 10);
+  testsupport::MessageBoxRecorder boxes;
+  EXPECT_EQ(crl.select2OnePTM(), 0);
+  EXPECT_EQ(boxes.count(), 0u);
+  crl.m_template->m_name = "One";
+  EXPECT_EQ(crl.check4run(), 0);
+  EXPECT_EQ(boxes.last(), CString("the number of match data points must be larger than 1!"));
+}
+
+TEST(PatternTemplateMatch, SetCaptureTellsOfEveryAbsentChannel) {
+  Recording rec({captureChannels()}, 0, 500);
+  CMDTrialqv* t = rec.data()->getTrialqv(0);
+  t->setChannelPt(1, nullptr);
+  t->setChannelPt(2, nullptr);
+  CPatternTemplateMatchCrlqv crl;
+  crl.m_list = rec.list();
+  crl.m_name = "Array";
+  rec.data()->setSelect(10, 40);
+  testsupport::MessageBoxRecorder boxes;
+  ASSERT_EQ(crl.select2AryPTM(), 1);
+  EXPECT_EQ(boxes.texts(), (std::vector<CString>{CString("Channel is empty!?"), CString("Channel is empty!?")}));
+  ASSERT_NE(crl.m_templateSet, nullptr);
+  EXPECT_EQ(crl.m_templateSet->getSize(), 4);
+  EXPECT_EQ(crl.m_templateSet->m_name, CString("Array"));
+  EXPECT_EQ(crl.m_templateSet->m_channels, 4);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const bool absent = i == 1 || i == 2;
+    EXPECT_EQ(crl.m_templateSet->getAt(i)->m_channel, absent ? -1 : i);
+    EXPECT_EQ(crl.m_templateSet->getAt(i)->m_n, 31);
+  }
+  // The whole trial is too big for a set as well.
+  boxes.clear();
+  rec.data()->setSelect(0, 99);
+  EXPECT_EQ(crl.select2AryPTM(), 0);
+  EXPECT_EQ(boxes.last(), CString("The selected data range is too big!"));
+}
+
 TEST(PatternTemplateMatch, ChecksBeforeARun) {
   struct Case {
     int samples;

@@ -210,6 +210,38 @@ TEST(ThresholdDetector, WindowMarksKeepTheirSilentTimeAndShortTrialsAreClamped) 
   EXPECT_EQ(marks->getMarkPt(1)->ptBegin, 25);
 }
 
+TEST(ThresholdDetector, RmsRunsOverTheChannelsHoldingEachSampleAndDescribesTheScan) {
+  // Channel 1 ends at sample 20: past it the mean square is channel 0's alone.
+  std::vector<double> a(40, 0.0), b(20, 0.0);
+  b[5] = 8.0;
+  a[30] = 6.0;
+  Recording rec({{a, b}});
+  CThresholdDetectorqv d;
+  d.m_list = rec.list();
+  d.m_criterion = 1;
+  d.m_silent = 3;
+  d.m_start = 0;
+  d.m_end = 39;
+  d.m_records[1].thresholdMin = 5.0;
+  d.m_records[1].thresholdMax = 12.5;
+  d.m_records[1].reserved = 0.25;
+  ASSERT_EQ(d.thresholdDetect(), 1);
+  CMarkerDataqv* m = rec.thresholds()->getMarker(0, false);
+  ASSERT_EQ(m->getTotalTrgMrkPts(), 2);
+  EXPECT_EQ(m->getMarkPt(0)->ptBegin, 5);
+  EXPECT_EQ(m->getMarkPt(0)->channel, 1);
+  EXPECT_EQ(m->getMarkPt(0)->label, CString("M1"));
+  EXPECT_DOUBLE_EQ(m->getMarkPt(0)->matchValue[0], std::sqrt(32.0));
+  EXPECT_EQ(m->getMarkPt(1)->ptBegin, 30);
+  EXPECT_EQ(m->getMarkPt(1)->channel, 0);
+  EXPECT_DOUBLE_EQ(m->getMarkPt(1)->matchValue[0], 6.0);
+  EXPECT_DOUBLE_EQ(m->getMarkPt(1)->matchValue[1], 36.0);
+  EXPECT_EQ(m->m_strOthers,
+            CString("Threshold for group-MEG sensor RMS peak:AmpLimit12.500 DrvLimit0.250 silent:3,hysteresis:3 visibleC:1"));
+  EXPECT_EQ(m->m_strName, CString("Threshold Marks"));
+  EXPECT_EQ(m->m_dSampleRate, 1000.0);
+}
+
 TEST(ThresholdDetector, UndefinedCriteriaAndStopFileNothing) {
   std::vector<double> x(50, 0.0);
   x[10] = 3;

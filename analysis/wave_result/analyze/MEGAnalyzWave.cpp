@@ -171,7 +171,7 @@ int CMEGAnalyzWavex::prepare() {
   return 1;
 }
 
-int CMEGAnalyzWavex::run(Step step, const char* doneWord) {
+int CMEGAnalyzWavex::run(Step step, const char* oneWord, const char* doneWord) {
   if (!prepare()) return 0;
   dataSet->setProcessing(1);
   trialsDone = 0;
@@ -182,7 +182,7 @@ int CMEGAnalyzWavex::run(Step step, const char* doneWord) {
     if (trial && selectWindows(step, trial)) {
       ran = true;
       trialsDone = 1;
-      status.Format("%s has been %s with %s  successfully!", trial->getTrialName(), CString(doneWord), name);
+      status.Format("%s has been %s with %s  successfully!", trial->getTrialName(), CString(oneWord), name);
     }
   } else if (trialMode == 1) {
     ran = true;

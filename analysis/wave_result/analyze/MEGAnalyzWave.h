@@ -90,8 +90,9 @@ class CMEGAnalyzWavex : public CMEGAnalyzWave02Prcs {
 
  protected:
   int prepare();
-  // The run over the chosen trials; `done` names what the status reports.
-  int run(Step step, const char* doneWord);
+  // The run over the chosen trials. The status of a run on the current trial says the trial has
+  // been `oneWord` ("analyzed"); those over trials count the trials `doneWord` ("computed").
+  int run(Step step, const char* oneWord, const char* doneWord);
   // The window checks of one trial; 1 when the step analysed it.
   int selectWindows(Step step, CMDTrialqv* trial);
   // Each channel i of trial t that passes the channel lists and has samples x in data: the

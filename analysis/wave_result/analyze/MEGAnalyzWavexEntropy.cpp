@@ -34,7 +34,7 @@ int entropyStep(CMEGAnalyzWavex& self, CMDTrialqv* t, int window) {
 }  // namespace
 
 int CMEGAnalyzWavexEntropyqv::cmpWaveCC4MEG() {
-  const int ok = run(&entropyStep, "set up");
+  const int ok = run(&entropyStep, "set up", "set up");
   if (ok) {
     status += CString(" (entropy records only: no entropy values were computed)");
     setProInfo(status);

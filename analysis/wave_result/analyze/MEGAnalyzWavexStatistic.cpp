@@ -187,7 +187,7 @@ int CMEGAnalyzWavexStatisticqv::analyzWaveStatistic() {
   if (!results.IsEmpty()) AfxMessageBox("Clean existing results?", MB_OK);
   results.Empty();
   resultTitle.Empty();
-  return run(&statisticStep, "computed");
+  return run(&statisticStep, "analyzed", "computed");
 }
 
 int CMEGAnalyzWavexStatisticqv::analyzWaveStatistSelectClass(CMDTrialqv* t, CMDTrialqv*) {

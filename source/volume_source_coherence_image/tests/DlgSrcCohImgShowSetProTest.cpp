@@ -258,7 +258,8 @@ TEST(DlgSrcCohImgShowSetPro, ZeroRangesGiveFiniteCutsAndPositions) {
   EXPECT_EQ(barPos(d, D::IDC_SUPPRESSION_BAR), 0);
   scrollBar(d, D::IDC_ACTIVATION_BAR, SB_LINERIGHT);
   EXPECT_TRUE(std::isfinite(image->cutActive[0]));
-  EXPECT_DOUBLE_EQ(image->cutActive[0], 1e-16);
+  EXPECT_EQ(image->cutActive[0], 0.0) << "a zero maximum gives steps of 0: the cut stays 0";
+  EXPECT_EQ(barPos(d, D::IDC_ACTIVATION_BAR), 0);
   scrollBar(d, D::IDC_SUPPRESSION_BAR, SB_LINERIGHT);
   EXPECT_TRUE(std::isfinite(image->cutSuppress[0]));
 }

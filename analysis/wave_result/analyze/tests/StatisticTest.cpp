@@ -196,6 +196,23 @@ TEST(WaveStatistic, TriggerClassTrialsOnceOrPerMarkAndShiftedWindows) {
   }
 }
 
+TEST(WaveStatistic, StatusSaysWhatEachModeAnalysed) {
+  // The current trial "has been analyzed"; runs over trials count what was "computed".
+  Frame one;
+  ASSERT_EQ(one.a.analyzWaveStatistic(), 1);
+  EXPECT_EQ(one.a.status, CString("T0 has been analyzed with Statistic  successfully!"));
+
+  Frame f(3);
+  CMarkerDataqv marks;
+  marks.m_strName = CString("Spike");
+  marks.addClassifyTrial(0, 0, 100, 110, 1000.0, 0.0);
+  marks.addClassifyTrial(2, 0, 200, 210, 1000.0, 0.0);
+  f.a.trialMode = 2;
+  f.a.triggerClass = &marks;
+  ASSERT_EQ(f.a.analyzWaveStatistic(), 1);
+  EXPECT_EQ(f.a.status, CString("Spike trigger:2 :computed:2 with Statistic "));
+}
+
 TEST(WaveStatistic, FilteringWorksOnACopy) {
   Frame f;
   CMEGFilterqv filter;
