@@ -2,8 +2,9 @@
 """Goldens of the seeded and edge marking of the point set's 2D mark layer, computed with NumPy
 and scipy.ndimage (independent of the C++ code, which grows by a queue fill):
 
-- connected marking in a slice: the 4-connected component (scipy.ndimage.label) of the seed in
-  the mask "tissue, unmarked, grey in the window" of its slice, the seed included;
+- connected marking in a slice: the 4-connected components (scipy.ndimage.label) of the mask
+  "tissue, unmarked, grey in the window, or tissue that carries the mark already" of its slice
+  that hold the seed or a voxel of tissue carrying the mark (every carrier passes the mark on);
 - connected marking in the volume: the same with 6-connectivity over the whole volume;
 - edge points: the predecessor rule along Z, Y and X evaluated on whole arrays at once;
 - surface points: the first and last tissue voxel of every line, from argmax over each axis.
@@ -63,11 +64,13 @@ def connect2d(words, display, plane, position, u, v, ref, tol, mark):
         low = high - 1
     sl = np.take(w, s, axis=axis)  # a copy, [a, b] in the remaining axes' order
     grey = sl.astype(np.int64) & 0xFFF
-    mask = (grey != 0) & (sl < 0x1000) & (grey >= low) & (grey <= high)
+    carriers = (grey != 0) & ((sl & 0xF000) == mark)
+    mask = ((grey != 0) & (sl < 0x1000) & (grey >= low) & (grey <= high)) | carriers
     seed2 = tuple(np.delete(np.array([x, y, z]), axis))
     mask[seed2] = True
+    carriers[seed2] = True
     lab, _ = ndimage.label(mask, structure=ndimage.generate_binary_structure(2, 1))
-    comp = lab == lab[seed2]
+    comp = np.isin(lab, np.unique(lab[carriers]))
     sl = np.where(comp, sl | mark, sl).astype(np.uint16)
     idx = [slice(None)] * 3
     idx[axis] = s
@@ -97,10 +100,12 @@ def connect3d(words, display, plane, u, v, tol, mark):
         return w, 0
     low, high = grey_window(g, t)
     grey = w.astype(np.int64) & 0xFFF
-    mask = (grey != 0) & (w < 0x1000) & (grey >= low) & (grey <= high)
+    carriers = (grey != 0) & ((w & 0xF000) == mark)
+    mask = ((grey != 0) & (w < 0x1000) & (grey >= low) & (grey <= high)) | carriers
     mask[x, y, z] = True
+    carriers[x, y, z] = True
     lab, _ = ndimage.label(mask, structure=ndimage.generate_binary_structure(3, 1))
-    comp = lab == lab[x, y, z]
+    comp = np.isin(lab, np.unique(lab[carriers]))
     return np.where(comp, w | mark, w).astype(np.uint16), 0
 
 

@@ -77,11 +77,12 @@ class C3DPtB4Mark2D : public C3DPtB3Edit {
 
   // Marks the seed and the tissue 4-connected to it in its slice whose grey lies in the window
   // around the seed's grey (refGrey -1) or around refGrey (the seed must then lie within
-  // refGrey +- tolerance). The window centre (at most 4094); 0 when refused, after
+  // refGrey +- tolerance); tissue of the slice that carries the mark already spreads it too.
+  // The window centre (at most 4094); 0 when refused, after
   // "Tissue has been marked!?" for a marked seed; refGrey for an unknown plane.
   int markConnectPt2DMkMk(unsigned short mark, int plane, int position, int u, int v, int refGrey, int tolerance);
   // Marks the seed (in the display slice of the plane) and the tissue 6-connected to it in the
-  // volume within the seed's grey window. 0.
+  // volume within the seed's grey window; tissue that carries the mark already spreads it too. 0.
   int markConnectPt3DMkMk(unsigned short mark, int plane, int u, int v, int tolerance);
   // Gives mark to every unmarked voxel of the volume in the seed's grey window. 1, or 0 when the
   // seed is outside, marked or of grey 0.

@@ -2,6 +2,7 @@
 #include "anatomy/segmentation/3DPtB4Mark2D.h"
 
 #include "anatomy/analysis_data/AnaData9File.h"
+#include "anatomy/segmentation/Mark3DSpanFill.h"
 #include "anatomy/segmentation/SegmentGrid.h"
 #include "ui/Progress.h"
 
@@ -55,13 +56,18 @@ int planeSteps(int plane, Step (&steps)[4]) {
 
 constexpr Step kSteps3D[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}, {0, 1, 0}, {0, -1, 0}};
 
-// Gives the mark to the seed and to the unmarked tissue in [low, high] 6-connected to it
-// inside the box.
+// Gives the mark to the seed and spreads it, inside the box, from the seed and from every
+// voxel of tissue that already carries it, through 6-connected unmarked tissue in [low, high]:
+// the closure of repeated sweeps that let every carrier of the mark pass it on.
 void growFrom(const seggrid::Grid& g, const seggrid::Box& box, INT64 seed, long long low, long long high,
               WORD code) {
-  seggrid::fill6(
-      g, box, {seed},
-      [&](WORD w, INT64 i) { return i == seed || (grey(w) != 0 && unmarked(w) && inWindow(w, low, high)); },
+  const WORD m = code & kMark;
+  mark3dfill::spanFill6Classified(
+      g, box,
+      [&](WORD w, INT64 i) {
+        if (i == seed || (m != 0 && grey(w) != 0 && mark(w) == m)) return 2;
+        return grey(w) != 0 && unmarked(w) && inWindow(w, low, high) ? 1 : 0;
+      },
       [&](INT64 i) { g.words[i] = marked(g.words[i], code); });
 }
 

@@ -223,6 +223,43 @@ TEST(Mark2DSeed, VolumeConnectedWindowAndFaces) {
   EXPECT_EQ(b.points.m_nGreyTolerance, 0);
 }
 
+// Tissue that carries the mark already passes it on, as the seed does: a click grows every
+// earlier region of that mark (in the slice, or in the volume) by the new window too. Other
+// marks, air that carries the mark and, in a slice, other slices stay as they were.
+TEST(Mark2DSeed, EarlierCarriersOfTheMarkGrowToo) {
+  constexpr WORD C = 0x1000 | 70, O = 0x2000 | 70, A = 0x1000;  // carrier, other mark, marked air
+  struct Row {
+    const char* name;
+    bool volume;  // markConnectPt3DMkMk, else markConnectPt2DMkMk in slice z = 0
+    WORD z0[6], z1[6];
+    const char* marked0;  // x of z = 0 and of z = 1 that gain the mark
+    const char* marked1;
+  };
+  const Row rows[] = {
+      {"slice, carrier", false, {50, 50, 0, C, 50, 50}, {90, 90, 0, C, 50, 90}, "XX..XX", "......"},
+      {"slice, other mark", false, {50, 50, 0, O, 50, 50}, {90, 90, 0, C, 50, 90}, "XX....", "......"},
+      {"slice, marked air", false, {50, 50, 0, A, 50, 50}, {90, 90, 0, C, 50, 90}, "XX....", "......"},
+      {"volume, carrier in the other slice", true, {50, 50, 0, 90, 50, 50}, {90, 90, 0, C, 50, 90}, "XX..XX",
+       "....X."},
+      {"volume, other mark", true, {50, 50, 0, 90, 50, 50}, {90, 90, 0, O, 50, 90}, "XX....", "......"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Bench b(6, 1, 2, std::vector<WORD>(12, 0));
+    for (int x = 0; x < 6; ++x) b.at(x, 0, 0) = r.z0[x], b.at(x, 0, 1) = r.z1[x];
+    b.ana.planeZ = 0, b.ana.planeY = 0;
+    if (r.volume) {
+      EXPECT_EQ(b.points.markConnectPt3DMkMk(0x1000, 10, 0, 0, 0), 0);
+    } else {
+      EXPECT_EQ(b.points.markConnectPt2DMkMk(0x1000, 10, 0, 0, 0, -1, 0), 50);
+    }
+    for (int x = 0; x < 6; ++x) {
+      EXPECT_EQ(b.at(x, 0, 0), r.marked0[x] == 'X' ? r.z0[x] | 0x1000 : r.z0[x]) << "x " << x << " z 0";
+      EXPECT_EQ(b.at(x, 0, 1), r.marked1[x] == 'X' ? r.z1[x] | 0x1000 : r.z1[x]) << "x " << x << " z 1";
+    }
+  }
+}
+
 TEST(Mark2DSeed, SameGreyMarking) {
   std::vector<WORD> words = {0, 10, 20, 30, 4000, 0x3000 | 20, 20, 0x1000, 25};
   // Tolerance 4094 in 3D marks every unmarked voxel of tissue and no air.
