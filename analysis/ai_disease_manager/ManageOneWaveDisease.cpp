@@ -13,6 +13,7 @@
 #include "afx/Exception.h"
 #include "afx/File.h"
 #include "afx/MessageBox.h"
+#include "afx/SafeSave.h"
 #include "afxui/CommonDialogs.h"
 #include "analysis/ai_disease/Disease.h"
 #include "analysis/ai_disease_manager/KbMeArchiveTag.h"
@@ -483,17 +484,9 @@ int CManageOneWaveDisease09File::openOneWaveDisease(const CString& path) {
 }
 
 int CManageOneWaveDisease09File::saveOneWaveDisease(const CString& path) {
-  CFile file;
-  if (!file.Open(path, CFile::modeCreate | CFile::modeWrite)) return 0;
-  try {
-    CArchive ar(&file, CArchive::store, 4096);
-    if (!serialize(ar)) return 0;
-    ar.Close();
-    file.Close();
-  } catch (CException&) {
-    return 0;
-  }
-  return 1;
+  // Written beside the target and renamed over it only when the whole base was stored, so a
+  // failed save leaves the file already there as it was.
+  return afx::saveArchive(path, [this](CArchive& ar) { return serialize(ar) != 0; }, 4096) ? 1 : 0;
 }
 
 CString CManageOneWaveDisease09File::savePathFor(const CString& chosen) {

@@ -109,6 +109,55 @@ TEST(StaticImpedanceMap, ElectrodesAreDrawnInTheirImpedanceColour) {
   EXPECT_EQ(rig.boxes.count(), 0u);
 }
 
+// The box of the grey-to-white text pixels of dc inside r (empty when there are none).
+CRect textBox(const CDC& dc, const CRect& r) {
+  CRect box;
+  bool any = false;
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) {
+      const COLORREF c = dc.GetPixel(x, y);
+      if (GetRValue(c) < 64 || GetRValue(c) != GetGValue(c) || GetGValue(c) != GetBValue(c)) continue;
+      box = any ? CRect(std::min<int>(box.left, x), std::min<int>(box.top, y), std::max<int>(box.right, x + 1),
+                        std::max<int>(box.bottom, y + 1))
+                : CRect(x, y, x + 1, y + 1);
+      any = true;
+    }
+  }
+  return box;
+}
+
+TEST(StaticImpedanceMap, LabelsAreTheLastFourCharactersAboveTheElectrode) {
+  MapRig rig;
+  CDC screen;
+  ASSERT_TRUE(screen.CreateCompatibleDC(nullptr));
+  ASSERT_EQ(rig.map.renderMap(&screen), 1);
+  const CDC& dc = *rig.map.m_pMemDC;
+  const char* labels[] = {"-Fp1", "-Fp2", "G-O1", "O2"};
+  const int s = rig.map.m_nSensorSize;
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(labels[k]);
+    const ImpedanceElectrode& e = rig.map.m_pElectrodes[k];
+    const CPoint centre = rig.map.screenPosition(e, false, 2 * s);
+    EXPECT_EQ(centre.y, rig.map.screenPosition(e, false).y - 2 * s);
+    const CSize label = dc.GetTextExtent(CString(labels[k]));
+    const CSize whole = dc.GetTextExtent(rig.acq.trial->getChannelName(e.channel));
+    // Looked for in a box as wide as the whole name, as high as the text, round the label's centre.
+    const CRect around(centre.x - whole.cx, centre.y - label.cy / 2, centre.x + whole.cx, centre.y + label.cy / 2 + 1);
+    const CRect box = textBox(dc, around);
+    ASSERT_FALSE(box.IsRectEmpty());
+    EXPECT_LE(box.Width(), label.cx);
+    EXPECT_GE(box.Width(), label.cx - 4);
+    EXPECT_NEAR((box.left + box.right) / 2.0, centre.x, 3.0);
+  }
+  // Without Label & Info no label is drawn.
+  rig.map.m_nLabelInfo = 0;
+  ASSERT_EQ(rig.map.renderMap(&screen), 1);
+  for (int k = 0; k < 4; ++k) {
+    const CPoint centre = rig.map.screenPosition(rig.map.m_pElectrodes[k], false, 2 * s);
+    EXPECT_TRUE(textBox(*rig.map.m_pMemDC, CRect(centre.x - 30, centre.y - 6, centre.x + 30, centre.y + 6)).IsRectEmpty());
+  }
+}
+
 TEST(StaticImpedanceMap, HitTestIsStrictAndSelectsTheChannel) {
   MapRig rig;
   CDC screen;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <new>
 
 namespace {
 
@@ -215,7 +216,11 @@ int CTrigParalPort::setNewPPort(int id, WORD address, CString path) {
   }
   const int n = getPortCount();
   if (id >= n - 1) {
-    auto r = std::make_unique<CParallelPortSettingsqv>();
+    std::unique_ptr<CParallelPortSettingsqv> r(new (std::nothrow) CParallelPortSettingsqv);
+    if (!r) {
+      AfxMessageBox(CString("Creating new Parport Error!?"));
+      return 0;
+    }
     r->m_wBaseAddress = address;
     r->m_sPath = path;
     m_portSets.push_back(std::move(r));
@@ -417,6 +422,11 @@ CString CTrigParalPort01Settings::probeLptPorts() {
       const char* text = code == 5 ? "Access denied. Opened by other app?!" : code == 31 ? "General failure"
                                                                                          : "No parallel port";
       line.Format(CString("Failed to open parallel port: %s, Error:%d (%s) \n"), path, code, CString(text));
+    }
+    // The probe's lines go into the debug text whether or not the setup dialog is open.
+    {
+      std::lock_guard<std::mutex> lock(debugMutex());
+      s_sParPortDegubInfo = line;
     }
     postDebugLine(line);
     result += line;

@@ -14,8 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -47,6 +51,29 @@ std::vector<double> ramp(int n) {
   for (int i = 0; i < n; ++i) v[i] = 0.5 * i - 0.01 * i * i;
   return v;
 }
+
+// While alive, writes to regular files fail past `bytes` (the signal such a write raises is
+// ignored, so the write reports the error), as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, previous_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*previous_)(int) = SIG_DFL;
+};
 
 // Loads bytes into the manager the way a file is read: a short stream ends in an exception.
 int loadManager(CManageOneWaveDiseaseqv& m, const std::vector<BYTE>& bytes, ULONGLONG* left = nullptr) {
@@ -496,6 +523,34 @@ TEST(ManageOneWaveDisease, FilesAndTheirDialogs) {
   EXPECT_EQ(boxes.last(), CString("The opened file is not disease file or corrupted!"));
   EXPECT_EQ(back.name, CString("kept"));
   EXPECT_EQ(back.openOneWaveDisease(dir.file("missing.awd")), 0);
+}
+
+TEST(ManageOneWaveDisease, AFailedSaveKeepsTheFileAlreadyThere) {
+  FixedWorld world;
+  testsupport::MessageBoxRecorder boxes(IDNO);
+  testsupport::TempDir dir;
+  CManageOneWaveDiseaseqv saved;
+  saved.addWave2Criteria();
+  saved.name = "on disk";
+  ASSERT_EQ(saved.saveOneWaveDisease(dir.file("kb.awd")), 1);
+  const auto before = testsupport::readFileBytes(dir.path() + "/kb.awd");
+
+  // A base of 20 000 samples (about 320 kB) on a disk that takes 16 kB: the save fails part-way.
+  CManageOneWaveDiseaseqv large;
+  auto wave = ramp(20000);
+  CFilterDcLtSettingqv filter;
+  ASSERT_EQ(large.addOneWave(wave.data(), 0, 19999, 1000, &filter, 1, "EEG", "Cz", 2, 0), 20000);
+  {
+    FileSizeLimit limit(16384);
+    EXPECT_EQ(large.saveOneWaveDisease(dir.file("kb.awd")), 0);
+  }
+  EXPECT_EQ(testsupport::readFileBytes(dir.path() + "/kb.awd"), before);
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) files += entry.is_regular_file();
+  EXPECT_EQ(files, 1u);  // no partial file stays behind
+  CManageOneWaveDiseaseqv back;
+  ASSERT_EQ(back.openOneWaveDisease(dir.file("kb.awd")), 1);
+  EXPECT_EQ(back.name, CString("on disk"));
 }
 
 }  // namespace

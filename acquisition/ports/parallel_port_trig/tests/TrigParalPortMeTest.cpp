@@ -198,6 +198,7 @@ TEST(TrigParalPortMe, PortListingAndProbeTouchNoRegister) {
   rig.tree.addPrinterFifo(0);
   rig.bus.setBusy(1, true);
   CTrigParalPortMeqv d;
+  CTrigParalPort::setDlg4Debug(nullptr);
   const CString list = d.getSpoolerPorts();
   EXPECT_EQ(list, CString("\nAvialable Ports on this computer:\nLPT1: \nLPT2: \n") +
                       CString((rig.tree.printerPath(0) + " \n").c_str()));
@@ -207,6 +208,9 @@ TEST(TrigParalPortMe, PortListingAndProbeTouchNoRegister) {
   for (int n = 3; n <= 8; ++n)
     expected.AppendFormat(CString("Failed to open parallel port: \\\\.\\LPT%d, Error:2 (No parallel port) \n"), n);
   EXPECT_EQ(probe, expected);
+  // Each line went into the debug text, also with no setup dialog open.
+  EXPECT_EQ(CTrigParalPort::getDebugInfo(),
+            CString("Failed to open parallel port: \\\\.\\LPT8, Error:2 (No parallel port) \n"));
   EXPECT_TRUE(rig.bus.registers(0).log().empty());
   EXPECT_TRUE(rig.bus.registers(1).log().empty());
   EXPECT_EQ(rig.bus.claimedCount(), 0);

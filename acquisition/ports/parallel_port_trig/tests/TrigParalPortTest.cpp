@@ -6,6 +6,7 @@
 #include "acquisition/ports/parallel_port_trig/TrigParalPortMe.h"
 #include "afxui/DialogTemplate.h"
 #include "afxui/MessageMap.h"
+#include "testsupport/AllocFailure.h"
 
 #include <cstring>
 #include <string>
@@ -80,6 +81,17 @@ TEST(TrigParalPortTable, LookupsClampAndNewPortsAppend) {
   EXPECT_EQ(boxes.count(), 0u);
   EXPECT_EQ(d.setNewPPort(-1, 0x378, CString("x")), 0);
   EXPECT_EQ(boxes.last(), CString("Port ID must be >= 0!?"));
+  // A record that cannot be made: the table, the current port and its address stay as they were.
+  {
+    allocfail::FailNothrowAllocation fail;
+    EXPECT_EQ(d.setNewPPort(9, 0x3BC, CString("/dev/parport9")), 0);
+    EXPECT_TRUE(fail.happened());
+  }
+  EXPECT_EQ(boxes.last(), CString("Creating new Parport Error!?"));
+  EXPECT_EQ(d.getPortCount(), 10);
+  EXPECT_EQ(d.m_nCurPort, 3);
+  EXPECT_EQ(d.getParallelPortAddress(), 0xE000);
+  EXPECT_EQ(d.m_sPortPath, CString("/dev/parport3"));
 
   d.cleanParPortStd();
   EXPECT_EQ(d.m_nCurPort, -1);
