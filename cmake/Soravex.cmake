@@ -151,3 +151,18 @@ function(soravex_check_headers target)
     set_target_properties(${target}_header_check PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
   endif()
 endfunction()
+
+# soravex_serial_tests(<test names>...): the named tests (tests of this folder's executables) run
+# alone, with no other test beside them. For the few tests that keep pace with the real clock on
+# purpose (a recorder that must keep up with its hardware): the parallel run's load would make
+# them measure the machine instead of the code. Called after the folder's tests are added, so
+# that its file is read after the tests are discovered.
+function(soravex_serial_tests)
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/serial_tests.cmake)
+  set(content "")
+  foreach(name IN LISTS ARGN)
+    string(APPEND content "set_tests_properties([==[${name}]==] PROPERTIES RUN_SERIAL TRUE)\n")
+  endforeach()
+  file(WRITE ${file} "${content}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+endfunction()
