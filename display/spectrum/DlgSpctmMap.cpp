@@ -86,7 +86,8 @@ afxui::DialogTemplate fieldLineTemplate(UINT id) {
           .fontName = "MS Sans Serif",
           .fontSize = 8,
           .style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
-          .controls = controls};
+          .controls = controls,
+          .menu = IDM_FIELD_LINE};
 }
 
 afxui::DialogTemplate flagsTemplate(UINT id) {
@@ -99,7 +100,8 @@ afxui::DialogTemplate flagsTemplate(UINT id) {
           .fontName = "MS Sans Serif",
           .fontSize = 8,
           .style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
-          .controls = controls};
+          .controls = controls,
+          .menu = IDM_FLAGS};
 }
 
 const afxui::DialogTemplateRegistration registerMegFieldLine(fieldLineTemplate(CDlgMegSpctmContourFieldLine::IDD));

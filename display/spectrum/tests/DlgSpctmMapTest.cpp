@@ -6,7 +6,9 @@
 
 #include "afxui/Cursor.h"
 #include "afxui/DC.h"
+#include "afxui/Menu.h"
 #include "afxui/MouseInput.h"
+#include "afxui/UserInput.h"
 #include "display/contourmap/DlgMapFrameSettings.h"
 #include "display/spectrum/DlgSpctm1C.h"
 #include "display/spectrum/DlgSpctmShowStdSet.h"
@@ -187,6 +189,25 @@ TEST_F(MapWindows, DisplayKindsMenuCommandsAndTheFrameSize) {
   EXPECT_EQ(lines->m_sensorSize, 0);
   type(*lines, IDC_LEVELS, "0");
   EXPECT_EQ(lines->m_map.m_contourLevels, 1);
+}
+
+// Both windows show their command menus as menu bars; the flags window's lacks the field/line
+// commands, and a command chosen on the bar reaches the window's handler.
+TEST_F(MapWindows, TheMenuBarsCarryTheWindowsCommands) {
+  ASSERT_NE(lines->GetMenu(), nullptr);
+  ASSERT_NE(flags->GetMenu(), nullptr);
+  CString text;
+  ASSERT_GT(lines->GetMenu()->GetMenuString(ID_SWITCH_LINE_COLOR, text, MF_BYCOMMAND), 0);
+  EXPECT_EQ(text, CString("Switch Contour Line Color"));
+  EXPECT_LE(flags->GetMenu()->GetMenuString(ID_SWITCH_LINE_COLOR, text, MF_BYCOMMAND), 0);
+  EXPECT_TRUE(afxui::input::chooseMenuCommand(*lines, ID_SWITCH_SENSOR_SELECTION));
+  EXPECT_EQ(lines->m_map.m_workMode, 2);
+  EXPECT_EQ(lines->m_map.m_sensorPenWidth, 4);
+  EXPECT_TRUE(afxui::input::chooseMenuCommand(*lines, ID_ALL_NAME));
+  EXPECT_EQ(lines->m_map.m_nameLength, 3);
+  EXPECT_TRUE(afxui::input::chooseMenuCommand(*flags, ID_SPATIAL_COLOR));
+  EXPECT_EQ(flags->m_map.m_spatialNameColor, 1);
+  EXPECT_FALSE(afxui::input::chooseMenuCommand(*flags, ID_SHOW_HEAD));
 }
 
 TEST_F(MapWindows, ADoubleClickOpensTheSensorsSpectrogram) {
