@@ -585,11 +585,6 @@ void CDlgSpctmMap::OnSize(UINT type, int cx, int cy) {
   m_map.Invalidate(FALSE);
 }
 
-BOOL CDlgSpctmMap::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg && pMsg->message == WM_KEYDOWN && m_map.GetSafeHwnd()) m_map.PreTranslateMessage(pMsg);
-  return CDialogEx::PreTranslateMessage(pMsg);
-}
-
 // ---- Contour field and lines ----------------------------------------------------------------
 
 IMPLEMENT_DYNAMIC(CDlgSpctmContourFieldLine, CDlgSpctmMap)

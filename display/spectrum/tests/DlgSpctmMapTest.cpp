@@ -122,6 +122,22 @@ TEST_F(MapWindows, ADragMovesTheFieldLineWindowAndTheFieldFollows) {
   EXPECT_EQ(lines->m_freqEnd, 19);
 }
 
+// The arrow keys move the drawer's window only from the map: a key offered with the map
+// focused moves it by one step (the map's own handling, nothing added by the window), and an
+// arrow typed into an edit of the window stays with the edit.
+TEST_F(MapWindows, ArrowKeysMoveTheWindowOnlyFromTheMap) {
+  type(*lines, IDC_STEP_X, "3");
+  face.m_drawer.m_beginTimeIdx = 10;
+  ASSERT_TRUE(afxui::input::pressKey(*lines, IDC_STEP_X, VK_RIGHT));
+  EXPECT_EQ(face.m_drawer.m_beginTimeIdx, 10);
+  MSG key;
+  key.hwnd = lines->m_map.GetSafeHwnd();
+  key.message = WM_KEYDOWN;
+  key.wParam = VK_RIGHT;
+  CWnd::WalkPreTranslateTree(nullptr, &key);
+  EXPECT_EQ(face.m_drawer.m_beginTimeIdx, 13);
+}
+
 TEST_F(MapWindows, AutofitWithoutSettingsTakesHalfTheLargerMagnitude) {
   SpectrumData d(2, 4, 3, [](int c, INT64, INT64) { return c ? 8.0 : -2.0; });
   d.setLayout({{0, 0}, {100, 100}});
