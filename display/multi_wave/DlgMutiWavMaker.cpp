@@ -276,15 +276,19 @@ void CDlgMutiWavMakerVirtual::OnUpdate1() { updateData1(); }
 
 void CDlgMutiWavMakerVirtual::OnUpdate2() { updateData2(); }
 
-void CDlgMutiWavMakerVirtual::OnChannelA() {
-  const int sel = channelListA.GetCurSel();
-  if (sel >= 0) channelIndexA = static_cast<int>(channelListA.GetItemData(sel));
+void CDlgMutiWavMakerVirtual::choose(CComboBox& list, int& index) {
+  const int sel = list.GetCurSel();
+  CMEGDataqv* data = currentDataGetter ? currentDataGetter() : nullptr;
+  CMDTrialqv* trial = data ? data->getTrialqv(-1) : nullptr;
+  if (sel < 0 || !trial) return;
+  // The pick also makes the channel the trial's current one, as in the other maker.
+  index = static_cast<int>(list.GetItemData(sel));
+  trial->setCurrentChannel(index);
 }
 
-void CDlgMutiWavMakerVirtual::OnChannelB() {
-  const int sel = channelListB.GetCurSel();
-  if (sel >= 0) channelIndexB = static_cast<int>(channelListB.GetItemData(sel));
-}
+void CDlgMutiWavMakerVirtual::OnChannelA() { choose(channelListA, channelIndexA); }
+
+void CDlgMutiWavMakerVirtual::OnChannelB() { choose(channelListB, channelIndexB); }
 
 void CDlgMutiWavMakerVirtual::OnOperator() {
   const int sel = operatorList.GetCurSel();

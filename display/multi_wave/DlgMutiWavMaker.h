@@ -93,6 +93,8 @@ class CDlgMutiWavMakerVirtual : public CDialogEx {
 
  private:
   int fill(CComboBox& ds, CComboBox& tr, CComboBox& ch, int& index, bool setName);
+  // A channel picked in a row: its index, and the current trial's current channel.
+  void choose(CComboBox& list, int& index);
   CMDChannelqv* lookUp(int index) const;
   bool m_ready = false;
 };

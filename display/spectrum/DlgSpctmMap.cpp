@@ -86,7 +86,8 @@ afxui::DialogTemplate fieldLineTemplate(UINT id) {
           .fontName = "MS Sans Serif",
           .fontSize = 8,
           .style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
-          .controls = controls};
+          .controls = controls,
+          .menu = IDM_FIELD_LINE};
 }
 
 afxui::DialogTemplate flagsTemplate(UINT id) {
@@ -99,7 +100,8 @@ afxui::DialogTemplate flagsTemplate(UINT id) {
           .fontName = "MS Sans Serif",
           .fontSize = 8,
           .style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
-          .controls = controls};
+          .controls = controls,
+          .menu = IDM_FLAGS};
 }
 
 const afxui::DialogTemplateRegistration registerMegFieldLine(fieldLineTemplate(CDlgMegSpctmContourFieldLine::IDD));
@@ -581,11 +583,6 @@ void CDlgSpctmMap::OnSize(UINT type, int cx, int cy) {
                    std::max(0, cy - 10 - static_cast<int>(r.top)));
   m_map.releaseMemoryDC();
   m_map.Invalidate(FALSE);
-}
-
-BOOL CDlgSpctmMap::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg && pMsg->message == WM_KEYDOWN && m_map.GetSafeHwnd()) m_map.PreTranslateMessage(pMsg);
-  return CDialogEx::PreTranslateMessage(pMsg);
 }
 
 // ---- Contour field and lines ----------------------------------------------------------------

@@ -55,7 +55,6 @@ class CDlgSpctmMap : public CDialogEx {
   virtual int moveWindow(int dx, int dy) = 0;
   // The map's settings as read from the controls, held where every drawing can use them.
   void clampSettings();
-  BOOL PreTranslateMessage(MSG* pMsg) override;
 
   int m_kind = 0;
   int m_type = 0;

@@ -122,3 +122,21 @@ TEST(StaticContourMap07Operation, MenuCommandsSwitchTheCurrentChannelsFlags) {
   unbound.OnSetBadSensor();
   EXPECT_EQ(unbound.grid.sensorCount, 0);
 }
+
+// Spatial name colours: the side from the label's first character (L, R, other), the region
+// from its second (C, F, O, P, other); a one-character label has another second character.
+TEST(StaticContourMap07Operation, SpatialNameColoursBySideAndRegion) {
+  struct Case {
+    const char* label;
+    COLORREF colour;
+  } cases[] = {
+      {"LC11", RGB(0, 255, 153)},   {"RC11", RGB(255, 153, 0)},    {"MC11", RGB(0, 153, 255)},
+      {"LF21", RGB(125, 0, 122)},   {"RF21", RGB(125, 255, 204)},  {"MF21", RGB(0, 204, 255)},
+      {"LO31", RGB(0, 200, 255)},   {"RO31", RGB(255, 125, 51)},   {"MO31", RGB(51, 125, 255)},
+      {"LP41", RGB(255, 255, 0)},   {"RP41", RGB(255, 102, 102)},  {"ZP41", RGB(102, 102, 255)},
+      {"LT11", RGB(0, 255, 0)},     {"RT11", RGB(255, 0, 0)},      {"0111", RGB(0, 0, 255)},
+      {"L", RGB(0, 255, 0)},        {"R", RGB(255, 0, 0)},         {"C", RGB(0, 0, 255)},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CStaticContourMap08aMeg::spatialNameColour(CString(c.label)), c.colour) << c.label;
+}

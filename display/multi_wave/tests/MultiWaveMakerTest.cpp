@@ -65,6 +65,27 @@ TEST(MultiWaveMaker, VirtualChannelFromTheChosenRows) {
   g_data.reset();
 }
 
+// Picking a channel in either row of the virtual-channel maker makes it the current channel of
+// the trial, as the physical-channel maker does.
+TEST(MultiWaveMaker, APickInEitherRowMakesTheChannelCurrent) {
+  makeData(4);
+  CMDTrialqv* trial = g_data->getTrialqv(-1);
+  trial->setCurrentChannel(0);
+  CDlgMutiWavMakerVirtual m;
+  m.currentDataGetter = current;
+  ASSERT_TRUE(m.Create(CDlgMutiWavMakerVirtual::IDD, nullptr));
+  testsupport::chooseItem(m, CDlgMutiWavMakerVirtual::IDC_CHANNELS_A, 2);
+  EXPECT_EQ(trial->getCurntChnlIndx(), 2);
+  EXPECT_EQ(m.channelA(), trial->getChannel(2));
+  testsupport::chooseItem(m, CDlgMutiWavMakerVirtual::IDC_CHANNELS_B, 3);
+  EXPECT_EQ(trial->getCurntChnlIndx(), 3);
+  EXPECT_EQ(m.channelB(), trial->getChannel(3));
+  // Without a dataset a pick changes nothing.
+  g_data.reset();
+  testsupport::chooseItem(m, CDlgMutiWavMakerVirtual::IDC_CHANNELS_A, 1);
+  EXPECT_EQ(m.channelIndexA, 2);
+}
+
 TEST(MultiWaveMaker, TrialWithoutADatasetAsksForTheTimeBase) {
   makeData(3);
   CMDTrialqv* trial = g_data->getMDTrial(0);

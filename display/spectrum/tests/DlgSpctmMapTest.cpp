@@ -6,7 +6,9 @@
 
 #include "afxui/Cursor.h"
 #include "afxui/DC.h"
+#include "afxui/Menu.h"
 #include "afxui/MouseInput.h"
+#include "afxui/UserInput.h"
 #include "display/contourmap/DlgMapFrameSettings.h"
 #include "display/spectrum/DlgSpctm1C.h"
 #include "display/spectrum/DlgSpctmShowStdSet.h"
@@ -120,6 +122,22 @@ TEST_F(MapWindows, ADragMovesTheFieldLineWindowAndTheFieldFollows) {
   EXPECT_EQ(lines->m_freqEnd, 19);
 }
 
+// The arrow keys move the drawer's window only from the map: a key offered with the map
+// focused moves it by one step (the map's own handling, nothing added by the window), and an
+// arrow typed into an edit of the window stays with the edit.
+TEST_F(MapWindows, ArrowKeysMoveTheWindowOnlyFromTheMap) {
+  type(*lines, IDC_STEP_X, "3");
+  face.m_drawer.m_beginTimeIdx = 10;
+  ASSERT_TRUE(afxui::input::pressKey(*lines, IDC_STEP_X, VK_RIGHT));
+  EXPECT_EQ(face.m_drawer.m_beginTimeIdx, 10);
+  MSG key;
+  key.hwnd = lines->m_map.GetSafeHwnd();
+  key.message = WM_KEYDOWN;
+  key.wParam = VK_RIGHT;
+  CWnd::WalkPreTranslateTree(nullptr, &key);
+  EXPECT_EQ(face.m_drawer.m_beginTimeIdx, 13);
+}
+
 TEST_F(MapWindows, AutofitWithoutSettingsTakesHalfTheLargerMagnitude) {
   SpectrumData d(2, 4, 3, [](int c, INT64, INT64) { return c ? 8.0 : -2.0; });
   d.setLayout({{0, 0}, {100, 100}});
@@ -187,6 +205,25 @@ TEST_F(MapWindows, DisplayKindsMenuCommandsAndTheFrameSize) {
   EXPECT_EQ(lines->m_sensorSize, 0);
   type(*lines, IDC_LEVELS, "0");
   EXPECT_EQ(lines->m_map.m_contourLevels, 1);
+}
+
+// Both windows show their command menus as menu bars; the flags window's lacks the field/line
+// commands, and a command chosen on the bar reaches the window's handler.
+TEST_F(MapWindows, TheMenuBarsCarryTheWindowsCommands) {
+  ASSERT_NE(lines->GetMenu(), nullptr);
+  ASSERT_NE(flags->GetMenu(), nullptr);
+  CString text;
+  ASSERT_GT(lines->GetMenu()->GetMenuString(ID_SWITCH_LINE_COLOR, text, MF_BYCOMMAND), 0);
+  EXPECT_EQ(text, CString("Switch Contour Line Color"));
+  EXPECT_LE(flags->GetMenu()->GetMenuString(ID_SWITCH_LINE_COLOR, text, MF_BYCOMMAND), 0);
+  EXPECT_TRUE(afxui::input::chooseMenuCommand(*lines, ID_SWITCH_SENSOR_SELECTION));
+  EXPECT_EQ(lines->m_map.m_workMode, 2);
+  EXPECT_EQ(lines->m_map.m_sensorPenWidth, 4);
+  EXPECT_TRUE(afxui::input::chooseMenuCommand(*lines, ID_ALL_NAME));
+  EXPECT_EQ(lines->m_map.m_nameLength, 3);
+  EXPECT_TRUE(afxui::input::chooseMenuCommand(*flags, ID_SPATIAL_COLOR));
+  EXPECT_EQ(flags->m_map.m_spatialNameColor, 1);
+  EXPECT_FALSE(afxui::input::chooseMenuCommand(*flags, ID_SHOW_HEAD));
 }
 
 TEST_F(MapWindows, ADoubleClickOpensTheSensorsSpectrogram) {
