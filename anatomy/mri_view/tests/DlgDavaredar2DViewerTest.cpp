@@ -40,6 +40,18 @@ struct WindowScene : Scene {
   std::unique_ptr<CDlgDavaredar2DViewerqv> window;
 };
 
+// The three floating toolbars, made hidden as the facade makes them.
+struct Toolbars {
+  Toolbars() {
+    EXPECT_TRUE(strip.Create(CDlgMIToolbar::IDD, nullptr));
+    EXPECT_TRUE(tools.Create(CDlgMIToolbarViewAnalyze::IDD, nullptr));
+    EXPECT_TRUE(editor.Create(CDlgMIToobarEditor::IDD, nullptr));
+  }
+  CDlgMIToolbar strip;
+  CDlgMIToolbarViewAnalyze tools;
+  CDlgMIToobarEditor editor;
+};
+
 }  // namespace
 
 TEST(DlgDavaredar2DViewer, TemplateCaptionAndTheViewControl) {
@@ -275,12 +287,10 @@ TEST(DlgDavaredar2DViewer, ToolbarDisplayCommandsActOnTheTargetOnly) {
 }
 
 TEST(DlgDavaredar2DViewer, ToolbarsShowTheirIconsAndTheStripBringsUpTheOthers) {
-  CDlgMIToolbar strip;
-  CDlgMIToolbarViewAnalyze tools;
-  CDlgMIToobarEditor editor;
-  ASSERT_TRUE(strip.Create(CDlgMIToolbar::IDD, nullptr));
-  ASSERT_TRUE(tools.Create(CDlgMIToolbarViewAnalyze::IDD, nullptr));
-  ASSERT_TRUE(editor.Create(CDlgMIToobarEditor::IDD, nullptr));
+  Toolbars t;
+  CDlgMIToolbar& strip = t.strip;
+  CDlgMIToolbarViewAnalyze& tools = t.tools;
+  CDlgMIToobarEditor& editor = t.editor;
   CDlgAnimationSettings animation;
   ASSERT_TRUE(animation.Create(CDlgAnimationSettings::IDD, nullptr));
   auto icon = [](CButton& b) { return afxui::iconResourceId(b.GetIcon()); };
@@ -411,12 +421,10 @@ CRect dragFrom(CDialog& toolbar, int handleId, CPoint offsetInHandle, CPoint by)
 }  // namespace
 
 TEST(DlgDavaredar2DViewer, ToolbarsAreDraggedByTheirIconOnly) {
-  CDlgMIToolbar strip;
-  CDlgMIToolbarViewAnalyze tools;
-  CDlgMIToobarEditor editor;
-  ASSERT_TRUE(strip.Create(CDlgMIToolbar::IDD, nullptr));
-  ASSERT_TRUE(tools.Create(CDlgMIToolbarViewAnalyze::IDD, nullptr));
-  ASSERT_TRUE(editor.Create(CDlgMIToobarEditor::IDD, nullptr));
+  Toolbars t;
+  CDlgMIToolbar& strip = t.strip;
+  CDlgMIToolbarViewAnalyze& tools = t.tools;
+  CDlgMIToobarEditor& editor = t.editor;
   struct Case {
     const char* name;
     CDialog* toolbar;
