@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 
 using namespace mriviewtest;
 using namespace mriview;
@@ -37,6 +38,18 @@ struct WindowScene : Scene {
   CStateMriAnalysisqv& view() { return window->view; }
   void command(UINT id) { window->SendMessage(WM_COMMAND, id, 0); }
   std::unique_ptr<CDlgDavaredar2DViewerqv> window;
+};
+
+// The three floating toolbars, made hidden as the facade makes them.
+struct Toolbars {
+  Toolbars() {
+    EXPECT_TRUE(strip.Create(CDlgMIToolbar::IDD, nullptr));
+    EXPECT_TRUE(tools.Create(CDlgMIToolbarViewAnalyze::IDD, nullptr));
+    EXPECT_TRUE(editor.Create(CDlgMIToobarEditor::IDD, nullptr));
+  }
+  CDlgMIToolbar strip;
+  CDlgMIToolbarViewAnalyze tools;
+  CDlgMIToobarEditor editor;
 };
 
 }  // namespace
@@ -237,6 +250,79 @@ TEST(DlgDavaredar2DViewer, ToolbarToolButtonsSelectTheirTools) {
   EXPECT_EQ(s.volume()->planeDisplay, 1);
 }
 
+TEST(DlgDavaredar2DViewer, ToolbarDisplayCommandsActOnTheTargetOnly) {
+  WindowScene s;
+  CDlgMIToolbarViewAnalyze tools;
+  ASSERT_TRUE(tools.Create(CDlgMIToolbarViewAnalyze::IDD, nullptr));
+  tools.ShowWindow(SW_SHOW);
+  // Without a target nothing changes.
+  s.view().tool = kToolMove;
+  s.renderer.setShowFocusScale(3);
+  const UINT32 info = s.renderer.showSubjectInfo;
+  const bool orientation = s.renderer.showOrientation;
+  for (UINT id : {ID_DEFAULT_POSITION, ID_AUTOFOCUS, ID_IMAGE_INFO, ID_ZOOM_OUT}) tools.SendMessage(WM_COMMAND, id, 0);
+  EXPECT_EQ(s.view().tool, kToolMove);
+  EXPECT_EQ(s.renderer.getShowFocusScale(), 3u);
+  EXPECT_EQ(s.renderer.showSubjectInfo, info);
+  // "Autofit" places the image and takes the view tool; "Autofocus" drops the focus scale;
+  // "PatientInfo" switches the subject information and the orientation letters together.
+  tools.target = s.window.get();
+  tools.SendMessage(WM_COMMAND, ID_DEFAULT_POSITION, 0);
+  EXPECT_EQ(s.view().tool, kToolView);
+  tools.SendMessage(WM_COMMAND, ID_AUTOFOCUS, 0);
+  EXPECT_EQ(s.renderer.getShowFocusScale(), 0u);
+  tools.SendMessage(WM_COMMAND, ID_IMAGE_INFO, 0);
+  EXPECT_NE(s.renderer.showSubjectInfo, info);
+  EXPECT_NE(s.renderer.showOrientation, orientation);
+  // "PatientRecords" does nothing; "x" hides the toolbar.
+  s.view().tool = kToolMove;
+  tools.SendMessage(WM_COMMAND, ID_PATIENT_RECORDS, 0);
+  EXPECT_EQ(s.view().tool, kToolMove);
+  testsupport::clickButton(tools, IDOK);
+  EXPECT_FALSE(tools.IsWindowVisible());
+  // The cursor over the toolbar brings the ViewMode icon back to the renderer's mode.
+  s.renderer.fullScreenOn = 1;
+  tools.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(tools.GetSafeHwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(afxui::iconResourceId(tools.buttons[0].GetIcon()), UINT(IDI_VIEW_MONTAGE));
+}
+
+TEST(DlgDavaredar2DViewer, ToolbarsShowTheirIconsAndTheStripBringsUpTheOthers) {
+  Toolbars t;
+  CDlgMIToolbar& strip = t.strip;
+  CDlgMIToolbarViewAnalyze& tools = t.tools;
+  CDlgMIToobarEditor& editor = t.editor;
+  CDlgAnimationSettings animation;
+  ASSERT_TRUE(animation.Create(CDlgAnimationSettings::IDD, nullptr));
+  auto icon = [](CButton& b) { return afxui::iconResourceId(b.GetIcon()); };
+  for (CDialog* d : std::initializer_list<CDialog*>{&strip, &tools, &editor, &animation})
+    EXPECT_EQ(afxui::iconResourceId(d->GetIcon(TRUE)), 10072u);
+  EXPECT_EQ(icon(strip.showViewToolsButton), 10068u);
+  EXPECT_EQ(icon(strip.showEditorButton), 10064u);
+  EXPECT_EQ(icon(strip.exitButton), 10069u);
+  // The view and analysis strip, in the order of its buttons (ViewMode first, "x" last).
+  const UINT viewIcons[17] = {10060, 10074, 10079, 10078, 10077, 10080, 10081, 10076, 10056,
+                              10054, 10058, 10055, 10057, 10072, 10071, 10061, 10069};
+  for (int i = 0; i < 17; ++i) EXPECT_EQ(icon(tools.buttons[i]), viewIcons[i]) << i;
+  EXPECT_EQ(icon(tools.notesButton), 10153u);
+  EXPECT_EQ(icon(editor.cleanButton), 10065u);
+  EXPECT_EQ(icon(editor.cutButton), 10066u);
+  EXPECT_EQ(icon(editor.relocateButton), 10067u);
+  EXPECT_EQ(icon(editor.okButton), 10069u);
+  // 10040 brings up the editor strip, 10041 the view and analysis strip; without them nothing.
+  testsupport::clickButton(strip, IDC_SHOW_EDITOR);
+  testsupport::clickButton(strip, IDC_SHOW_VIEW_TOOLS);
+  EXPECT_FALSE(editor.IsWindowVisible());
+  EXPECT_FALSE(tools.IsWindowVisible());
+  strip.editorToolbar = &editor;
+  strip.viewToolsToolbar = &tools;
+  testsupport::clickButton(strip, IDC_SHOW_EDITOR);
+  EXPECT_TRUE(editor.IsWindowVisible());
+  EXPECT_FALSE(tools.IsWindowVisible());
+  testsupport::clickButton(strip, IDC_SHOW_VIEW_TOOLS);
+  EXPECT_TRUE(tools.IsWindowVisible());
+  animation.DestroyWindow();
+}
+
 TEST(DlgDavaredar2DViewer, ThePlaneMenuChecksThePlaneShown) {
   WindowScene s;
   // View (third on the bar) > View Plane (its first pop-up): Axial, Coronal, Sagittal.
@@ -335,12 +421,10 @@ CRect dragFrom(CDialog& toolbar, int handleId, CPoint offsetInHandle, CPoint by)
 }  // namespace
 
 TEST(DlgDavaredar2DViewer, ToolbarsAreDraggedByTheirIconOnly) {
-  CDlgMIToolbar strip;
-  CDlgMIToolbarViewAnalyze tools;
-  CDlgMIToobarEditor editor;
-  ASSERT_TRUE(strip.Create(CDlgMIToolbar::IDD, nullptr));
-  ASSERT_TRUE(tools.Create(CDlgMIToolbarViewAnalyze::IDD, nullptr));
-  ASSERT_TRUE(editor.Create(CDlgMIToobarEditor::IDD, nullptr));
+  Toolbars t;
+  CDlgMIToolbar& strip = t.strip;
+  CDlgMIToolbarViewAnalyze& tools = t.tools;
+  CDlgMIToobarEditor& editor = t.editor;
   struct Case {
     const char* name;
     CDialog* toolbar;

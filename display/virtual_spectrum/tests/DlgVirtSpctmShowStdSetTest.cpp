@@ -63,6 +63,36 @@ TEST_F(Settings, RegistersUpToTwelveWindowsOnce) {
   EXPECT_EQ(dlg.windows[11], windows[11].get());
 }
 
+TEST_F(Settings, OpensWithItsIconKindsAndBarsInTheMiddle) {
+  SpectrumList data;
+  dlg.dataKind = 1;
+  open(data);
+  EXPECT_EQ(afxui::iconResourceId(dlg.GetIcon(TRUE)), 2142u);
+  auto* kinds = dynamic_cast<CComboBox*>(dlg.GetDlgItem(D::IDC_KIND));
+  ASSERT_NE(kinds, nullptr);
+  ASSERT_EQ(kinds->GetCount(), 3);
+  const char* names[] = {"Real Data", "Imag Data", "Junction"};
+  for (int i = 0; i < 3; ++i) {
+    CString text;
+    kinds->GetLBText(i, text);
+    EXPECT_EQ(text, CString(names[i])) << i;
+  }
+  EXPECT_EQ(kinds->GetCurSel(), 1);
+  EXPECT_FALSE(dlg.GetDlgItem(D::IDC_UNUSED)->IsWindowEnabled());
+  // The empty set gives no range, so both bars stay where they start.
+  for (int id : {D::IDC_LOW_BAR, D::IDC_HIGH_BAR}) {
+    auto* bar = dynamic_cast<CScrollBar*>(dlg.GetDlgItem(id));
+    ASSERT_NE(bar, nullptr) << id;
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(bar->GetScrollInfo(&info, SIF_ALL)) << id;
+    EXPECT_EQ(info.nMin, 0) << id;
+    EXPECT_EQ(info.nMax, 1024) << id;
+    EXPECT_EQ(info.nPage, 102u) << id;
+    EXPECT_EQ(info.nPos, 512) << id;
+  }
+}
+
 TEST_F(Settings, TheFirstReloadComesFromTheDataAndLaterOnesFromTheDrawer) {
   struct Case {
     double lo, hi;
