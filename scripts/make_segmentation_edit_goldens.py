@@ -3,9 +3,8 @@
 scipy.ndimage from the published voxel rules (independent of the C++ code):
 
 - the neighbour-gradient darkening: every non-zero voxel with grey g0 below the threshold
-  loses lowReduce grey per neighbour at offsets -d..d-1 on each axis (the upper end one short)
-  with trunc of the length at most d whose grey is at least g0 + gradient, down to 0; marks
-  stay; all tests read the old words;
+  loses lowReduce grey per neighbour in the ball -d..d (trunc of the length at most d) whose
+  grey is at least g0 + gradient, down to 0; marks stay; all tests read the old words;
 - interior deletion: a voxel off the volume's faces whose six face neighbours are all non-zero
   words with grey >= t becomes 0, every decision read from the words before the pass;
 - skin cuts: the first non-zero word of each scan line of a side, whole volume or one slice,
@@ -53,9 +52,9 @@ def watershed(w, d, gradient, threshold, low_reduce):
     k = np.zeros(w.shape, dtype=np.int64)
     pad = d
     big = np.pad(grey, pad, mode='constant', constant_values=-(1 << 40))
-    for dx in range(-d, d):
-        for dy in range(-d, d):
-            for dz in range(-d, d):
+    for dx in range(-d, d + 1):
+        for dy in range(-d, d + 1):
+            for dz in range(-d, d + 1):
                 if int(np.sqrt(dx * dx + dy * dy + dz * dz)) > d or (dx, dy, dz) == (0, 0, 0):
                     continue
                 shifted = big[pad + dx:pad + dx + n[0], pad + dy:pad + dy + n[1], pad + dz:pad + dz + n[2]]

@@ -26,26 +26,23 @@ int C3DPtB2cNeighborGradientOperator::gradntNeighbWaterShed(int distance, int gr
   const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
   if (!g.valid()) return 0;
 
-  // The neighbourhood runs from -d to d - 1 on each axis (one short on the upper side), each
-  // end cut to what the volume can hold; of it the offsets with trunc(sqrt(s)) <= d, which is
+  // The ball of offsets, each axis cut to what the volume can hold: trunc(sqrt(s)) <= d is
   // s < (d + 1)^2, so no square root is needed.
   const INT64 d = distance;
-  const INT64 lx = std::min<INT64>(d, g.nx - 1), ly = std::min<INT64>(d, g.ny - 1), lz = std::min<INT64>(d, g.nz - 1);
-  const INT64 hx = std::min<INT64>(d - 1, g.nx - 1), hy = std::min<INT64>(d - 1, g.ny - 1),
-              hz = std::min<INT64>(d - 1, g.nz - 1);
+  const INT64 rx = std::min<INT64>(d, g.nx - 1), ry = std::min<INT64>(d, g.ny - 1), rz = std::min<INT64>(d, g.nz - 1);
   const INT64 limit = (d + 1) * (d + 1);
   std::vector<Offset> ball;
   WORD* out = nullptr;
   try {
-    ball.reserve(static_cast<size_t>((lx + hx + 1) * (ly + hy + 1) * (lz + hz + 1)));
+    ball.reserve(static_cast<size_t>((2 * rx + 1) * (2 * ry + 1) * (2 * rz + 1)));
     out = new WORD[static_cast<size_t>(g.size())];
   } catch (const std::bad_alloc&) {
     AfxMessageBox("Not enough memory");
     return 0;
   }
-  for (INT64 dx = -lx; dx <= hx; ++dx)
-    for (INT64 dy = -ly; dy <= hy; ++dy)
-      for (INT64 dz = -lz; dz <= hz; ++dz) {
+  for (INT64 dx = -rx; dx <= rx; ++dx)
+    for (INT64 dy = -ry; dy <= ry; ++dy)
+      for (INT64 dz = -rz; dz <= rz; ++dz) {
         if (dx * dx + dy * dy + dz * dz >= limit || (dx == 0 && dy == 0 && dz == 0)) continue;
         ball.push_back(
             Offset{static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(dz), (dx * g.ny + dy) * g.nz + dz});

@@ -11,8 +11,8 @@ class C3DPtB2cNeighborGradientOperator : public C3DPtB2bVisibilityOperate {
   ~C3DPtB2cNeighborGradientOperator() override = default;
 
   // Every non-zero voxel whose grey g0 is below threshold loses lowReduce grey (down to 0) for
-  // each neighbour at offsets -distance .. distance - 1 on each axis with trunc of the Euclidean
-  // length at most distance whose grey is at least g0 + gradient;
+  // each neighbour within the ball of radius distance (offsets -distance .. distance on each
+  // axis, trunc of the Euclidean length at most distance) whose grey is at least g0 + gradient;
   // mark bits stay. Decisions read the words as they were before the pass. highRaise is
   // accepted and not used. 1 when processed; 0 when a parameter is not positive, without voxel
   // data, or (after "Not enough memory") when the new array cannot be allocated. Not undoable

@@ -1,5 +1,5 @@
 // The neighbour-gradient darkening pass, against the NumPy goldens of
-// scripts/make_segmentation_edit_goldens.py, with its refusals and its neighbourhood.
+// scripts/make_segmentation_edit_goldens.py, with its refusals and the symmetric window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,25 +44,24 @@ TEST(PointOperator, WatershedRefusesAndLeavesTheVolume) {
   EXPECT_EQ(none.gradntNeighbWaterShed(1, 10, 100, 3, 0), 0);
 }
 
-// At distance 1 the neighbourhood is the offsets -1 and 0 on each axis (the upper end one short):
-// bright voxels on the + side of a dark one do not count, one on the - side does.
-TEST(PointOperator, WatershedWindowIsOneShortOnTheUpperSide) {
+// Bright neighbours on the + side only: a window of -d .. d-1 would miss them all.
+TEST(PointOperator, WatershedWindowIsSymmetric) {
   const int n = 5;
   std::vector<WORD> w(n * n * n, 10);
   auto at = [&](int x, int y, int z) -> WORD& { return w[static_cast<size_t>((x * n + y) * n + z)]; };
   at(2, 2, 2) = 0x3000 | 10;
   at(3, 2, 2) = at(2, 3, 2) = at(2, 2, 3) = 100;
-  at(1, 1, 1) = 100;
   at(0, 0, 0) = 0;       // no tissue, no mark: stays 0
   at(4, 4, 4) = 0x1000;  // a mark without grey keeps its mark
   Volume v(n, n, n, w);
   ASSERT_EQ(v.points.gradntNeighbWaterShed(1, 20, 50, 4, 0), 1);
   const std::vector<WORD> out = v.words();
   auto got = [&](int x, int y, int z) { return out[static_cast<size_t>((x * n + y) * n + z)]; };
-  EXPECT_EQ(got(2, 2, 2), 0x3000 | 6);  // only (1, 1, 1) counts (length 1.73 truncates to 1)
-  EXPECT_EQ(got(3, 3, 3), 0);           // the three bright voxels lie at offsets -1 and 0: 12 off 10
-  EXPECT_EQ(got(1, 2, 2), 10 - 4);      // (2, 3, 2) and (2, 2, 3) are on its + side
+  EXPECT_EQ(got(2, 2, 2), 0x3000);      // three bright faces take 12 off grey 10: clamped to 0
   EXPECT_EQ(got(3, 2, 2), 100);         // at or above the threshold: unchanged
+  EXPECT_EQ(got(0, 2, 2), 10);          // two steps away from every bright voxel at d = 1
+  EXPECT_EQ(got(1, 2, 2), 10 - 2 * 4);  // diagonal to two bright voxels (length 1.41 truncates to 1)
+  EXPECT_EQ(got(1, 1, 1), 10);          // (2, 2, 3) is at length 2.45 from it
   EXPECT_EQ(got(0, 0, 0), 0);
   EXPECT_EQ(got(4, 4, 4), 0x1000);
 }
