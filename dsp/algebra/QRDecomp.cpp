@@ -284,7 +284,10 @@ void CQRDecompBase::giveBack() {
   m_m = m_n = 0;
 }
 
-int CQRDecomp01::QRD00() { return jamaDecompose(m_QR, m_Rdiag, m_m, m_n) ? 1 : 0; }
+int CQRDecomp01::QRD00() {
+  if (m_n <= 0) return 1;  // no column to decompose
+  return jamaDecompose(m_QR, m_Rdiag, m_m, m_n) ? 1 : 0;
+}
 
 int CQRDecomp01::QRD01Jama(const CMMatrix2Dqv* A) {
   if (A == nullptr || A->getDataPP() == nullptr || !checkInit(A->m_nRows, A->m_nCols)) return 0;
@@ -314,7 +317,7 @@ CMMatrix2Dqv* CQRDecomp01::solve02RBmkXnk(const CMMatrix2Dqv* B) {
 }
 
 int CQRDecomp01::qrd(CDataQRqv* data) {
-  if (data == nullptr || !data->isDataQRready()) return 0;
+  if (data == nullptr) return 0;
   borrow(data);
   data->m_nReady = QRD00();
   giveBack();

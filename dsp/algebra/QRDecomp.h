@@ -64,7 +64,8 @@ class CQRDecompBase {
 
 class CQRDecomp01 : public CQRDecompBase {
  public:
-  // The JAMA decomposition of the owned array in place; 0 for m < n or values that are not finite.
+  // The JAMA decomposition of the owned array in place; 1 when there is no column, 0 for
+  // m < n, a missing array or values that are not finite.
   int QRD00();
   int QRD01Jama(const CMMatrix2Dqv* A);
   CMMatrix2Dqv* getR() const;  // n x n
@@ -76,7 +77,8 @@ class CQRDecomp01 : public CQRDecompBase {
   int solve01BmXn(const CMMatrix1Dqv* b, CMMatrix1Dqv* x);
   // A new n x q solution (the caller owns it), or null.
   CMMatrix2Dqv* solve02RBmkXnk(const CMMatrix2Dqv* B);
-  // Decomposes the record's matrix in place and sets its ready flag; the flag's value.
+  // Decomposes the record's matrix in place and sets its ready flag to QRD00's result, which
+  // it returns (an empty record decomposes; its solves still refuse it).
   int qrd(CDataQRqv* data);
   int solveQR(CDataQRqv* data, const CMMatrix2Dqv* B, CMMatrix2Dqv* X, const CMMatrix1Dqv* b, CMMatrix1Dqv* x);
 };

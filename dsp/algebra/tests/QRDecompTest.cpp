@@ -200,6 +200,29 @@ TEST(QRDecomp, ARecordWhoseDecompositionFailedIsNotSolved) {
   EXPECT_EQ(jama.solveQR(&jdata, nullptr, nullptr, &b, &x), 0);
 }
 
+// Nothing to decompose is a decomposition that succeeds (the ready flag is set), but the
+// solves refuse a record without rows or columns; a record with a missing array cannot be
+// decomposed.
+TEST(QRDecomp, AnEmptyDecompositionSucceedsAndSolvesNothing) {
+  CQRDecomp01 jama;
+  EXPECT_EQ(jama.QRD00(), 1);
+  CDataQRqv empty;
+  EXPECT_EQ(jama.qrd(&empty), 1);
+  EXPECT_EQ(empty.m_nReady, 1);
+  EXPECT_EQ(empty.isDataQRready(), 0);
+  CMMatrix1Dqv b = toVector({1.0, 2.0}), x;
+  EXPECT_EQ(jama.solveQR(&empty, nullptr, nullptr, &b, &x), 0);
+
+  CDataQRqv partial;
+  ASSERT_EQ(partial.checkInit(4, 2), 1);
+  delete[] partial.m_Rdiag;
+  partial.m_Rdiag = nullptr;
+  partial.m_nReady = 1;
+  EXPECT_EQ(jama.qrd(&partial), 0);
+  EXPECT_EQ(partial.m_nReady, 0);
+  EXPECT_EQ(jama.solveQR(&partial, nullptr, nullptr, &b, &x), 0);
+}
+
 TEST(QRDecomp, RankDeficiencyIsRelativeAndReportedBeforeTheShape) {
   testsupport::MessageBoxRecorder boxes;
   // A zero column.
