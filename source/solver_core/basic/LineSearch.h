@@ -3,14 +3,15 @@
 // The callers keep their own caps, tolerances and reports.
 #pragma once
 
+#include "dsp/math/basic/MathBasic.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace linesearch {
 
-inline double withSign(double magnitude, double sign) {
-  return sign >= 0.0 ? std::fabs(magnitude) : -std::fabs(magnitude);
-}
+// |magnitude| with the sign of sign (zero and negative zero count as positive).
+inline double withSign(double magnitude, double sign) { return CMMathBasic::sign_AB(magnitude, sign); }
 
 // One step of bracketing while fb > fc: true when a bracket (a, b, c) was found inside the
 // step; otherwise the three points have moved on downhill.

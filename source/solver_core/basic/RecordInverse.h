@@ -77,6 +77,22 @@ int directApply(const H* record, const double* b, double* m) {
   return 1;
 }
 
+// The relative cut of the operator applied to a decomposed d (values below cut x largest
+// become 0); false, d marked not decomposed, when no value is positive.
+inline bool cutSingularValues(const CMInverse& inv, CDataSvdqv& d) {
+  d.findSpanNoise();
+  d.m_decomposed = 1;
+  const double largest = d.m_n > 0 ? CMMathBasic::maxElement1D(d.m_S, d.m_n) : 0.0;
+  if (!(largest > 0.0)) {
+    d.m_decomposed = 0;
+    return false;
+  }
+  const double cut = inv.m_faceSvd.m_truncation;
+  for (int64_t i = 0; i < d.m_n; ++i)
+    if (d.m_S[i] / largest < cut) d.m_S[i] = 0.0;
+  return true;
+}
+
 // The record's SVD with the facade's relative cut (values below cut x largest become 0).
 template <class H>
 int svdPrepare(CMInverse& inv, H* record) {
@@ -102,17 +118,7 @@ int svdPrepare(CMInverse& inv, H* record) {
     d.m_decomposed = 0;
     return 0;
   }
-  d.findSpanNoise();
-  d.m_decomposed = 1;
-  const double largest = *std::max_element(d.m_S, d.m_S + d.m_n);
-  if (!(largest > 0.0)) {
-    d.m_decomposed = 0;
-    return 0;
-  }
-  const double cut = inv.m_faceSvd.m_truncation;
-  for (int64_t i = 0; i < d.m_n; ++i)
-    if (d.m_S[i] / largest < cut) d.m_S[i] = 0.0;
-  return 1;
+  return cutSingularValues(inv, d) ? 1 : 0;
 }
 
 // m = V diag(1/w) U^T b over the kept values; m zeroed and 0 without a valid SVD.
@@ -134,22 +140,6 @@ int svdApply(const H* record, const double* b, double* m) {
     for (int64_t j = 0; j < nMnt; ++j) m[j] += d->m_V[j][k] * c;
   }
   return 1;
-}
-
-// The relative cut of the operator applied to a decomposed d (values below cut x largest
-// become 0); false, d marked not decomposed, when no value is positive.
-inline bool cutSingularValues(const CMInverse& inv, CDataSvdqv& d) {
-  d.findSpanNoise();
-  d.m_decomposed = 1;
-  const double largest = d.m_n > 0 ? *std::max_element(d.m_S, d.m_S + d.m_n) : 0.0;
-  if (!(largest > 0.0)) {
-    d.m_decomposed = 0;
-    return false;
-  }
-  const double cut = inv.m_faceSvd.m_truncation;
-  for (int64_t i = 0; i < d.m_n; ++i)
-    if (d.m_S[i] / largest < cut) d.m_S[i] = 0.0;
-  return true;
 }
 
 // x = V diag(1/w) U^T g over the kept values of a decomposed d (m_m values of g, m_n of x).
