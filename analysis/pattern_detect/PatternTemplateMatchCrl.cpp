@@ -325,9 +325,11 @@ int CPatternTemplateMatchCrl02OnePTM::fileMatch(CMarkerDataqv* marks, int& count
 }
 
 void CPatternTemplateMatchCrl02OnePTM::setOthers(CMarkerDataqv* marks, INT64 n) const {
-  const char* what = m_channelKind == 0 ? "MEG" : m_channelKind == 1 ? "EEG" : "Non-MEG/EEG";
-  marks->m_strOthers.Format("Pattern-Template Matching for %s sensor :threshold%0.3f Size:%lld visibleC:%d", what,
-                            m_threshold, static_cast<long long>(n), m_visibleOnly);
+  const char* format =
+      m_channelKind == 0   ? "Pattern-Template Matching for MEG sensor :threshold%0.3f Size:%I64d visibleC:%d"
+      : m_channelKind == 1 ? "Pattern-Template Matching for EEG sensor :threshold%0.3f Size:%I64d visibleC:%d"
+                           : "Pattern-Template Matching for Non-MEG/EEG sensor :threshold%0.3f Size:%I64d visibleC:%d";
+  marks->m_strOthers.Format(format, m_threshold, n, m_visibleOnly);
 }
 
 int CPatternTemplateMatchCrl02OnePTM::doPTMone4AllSns(CMDTrialqv* trial, int trialIndex, CMarkerDataqv* marks,

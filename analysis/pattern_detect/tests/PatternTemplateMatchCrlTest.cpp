@@ -274,6 +274,36 @@ void setCaptureKinds(CMEGDataqv* data) {
   t->getChannel(3)->setChannelType(600);
 }
 
+// The run summary names the channel kind searched, the threshold, the template's length and
+// the visible-only switch, in every mode.
+TEST(PatternTemplateMatch, TheSummaryNamesKindThresholdSizeAndVisibility) {
+  struct Case {
+    int kind, type, activeOnly, visibleOnly;
+    double threshold;
+    const char* others;
+  } cases[] = {
+      {0, 101, 0, 0, 0.9, "Pattern-Template Matching for MEG sensor :threshold0.900 Size:30 visibleC:0"},
+      {1, 302, 1, 1, 0.75, "Pattern-Template Matching for EEG sensor :threshold0.750 Size:30 visibleC:1"},
+      {2, 600, 0, 1, 0.5, "Pattern-Template Matching for Non-MEG/EEG sensor :threshold0.500 Size:30 visibleC:1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.others);
+    std::vector<std::vector<double>> x = captureChannels();
+    Recording rec({x}, 0, 1000, c.type);
+    CPatternTemplateMatchCrlqv crl;
+    crl.m_list = rec.list();
+    crl.m_channelKind = c.kind;
+    crl.m_activeOnly = c.activeOnly;
+    crl.m_visibleOnly = c.visibleOnly;
+    crl.m_threshold = c.threshold;
+    templateOf(crl, std::vector<double>(x[1].begin() + 20, x[1].begin() + 50))->m_name = "Cut";
+    rec.data()->getTrialqv(0)->setCurrentChannel(1);
+    ASSERT_EQ(crl.patternTemplateMatch(), 1);
+    ASSERT_EQ(rec.patterns()->getTotalMarkqv(), 1);
+    EXPECT_EQ(rec.patterns()->getMarker(0, false)->m_strOthers, CString(c.others));
+  }
+}
+
 TEST(PatternTemplateMatch, TemplateCaptureFromTheSelection) {
   struct Case {
     int kind, visibleOnly, channel;
