@@ -143,10 +143,10 @@ int CDlgVolumLocalizeSpctm::loadSettings() {
     windowFrom(a, m_act, true);
     windowFrom(a, m_ctl, true);
     takeFigures(a);
-    m_strCtlCaption = rangeCaption("Control", a->getTrialSpctmTimePt() - 1, a->getTrialSpctmFreqPt() - 1);
+    m_strCtlCaption = controlCaption(a->getTrialSpctmTimePt() - 1, a->getTrialSpctmFreqPt() - 1);
   } else {
-    m_strActCaption = rangeCaption("Active", 0, 0);
-    m_strCtlCaption = rangeCaption("Control", 0, 0);
+    m_strActCaption = activeCaption(0, 0);
+    m_strCtlCaption = controlCaption(0, 0);
   }
   if (CMEGSpctmSrcPrcsqv* p = m_pPipeline) {
     m_nPickMethod = p->scanKind;
@@ -341,7 +341,7 @@ void CDlgVolumLocalizeSpctm01Prcs::OnSelectAll() {
   selectWholeActive(a->getTrialSpctmTimePt(), a->getTrialSpctmFreqPt());
   takeFigures(a);
   if (CSpctmTrialqv* c = spectrogram(1)) {
-    m_strCtlCaption = rangeCaption("Control", c->getTrialSpctmTimePt() - 1, c->getTrialSpctmFreqPt() - 1);
+    m_strCtlCaption = controlCaption(c->getTrialSpctmTimePt() - 1, c->getTrialSpctmFreqPt() - 1);
     for (int i = 0; i < 6; ++i) m_ctl[i] = m_act[i];
   }
   showControls();
@@ -371,7 +371,7 @@ void CDlgVolumLocalizeSpctm01Prcs::OnGetControl() {
     return;
   }
   windowFrom(c, m_ctl, false);
-  m_strCtlCaption = rangeCaption("Control", c->getTrialSpctmTimePt() - 1, c->getTrialSpctmFreqPt() - 1);
+  m_strCtlCaption = controlCaption(c->getTrialSpctmTimePt() - 1, c->getTrialSpctmFreqPt() - 1);
   showControls();
 }
 

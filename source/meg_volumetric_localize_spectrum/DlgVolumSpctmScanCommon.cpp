@@ -249,9 +249,15 @@ void CDlgVolumSpctmScanCommon::loadRegion(const CVolumSourcImagqv* image) {
 
 // ---- CDlgVolumSpctmWindowScan -----------------------------------------------------------------
 
-CString CDlgVolumSpctmWindowScan::rangeCaption(const char* label, INT64 t, INT64 f) {
+CString CDlgVolumSpctmWindowScan::activeCaption(INT64 t, INT64 f) {
   CString text;
-  text.Format("%s Time: %I64d Freq:%I64d", label, t, f);
+  text.Format("Active Time: %I64d Freq:%I64d", t, f);
+  return text;
+}
+
+CString CDlgVolumSpctmWindowScan::controlCaption(INT64 t, INT64 f) {
+  CString text;
+  text.Format("Control Time: %I64d Freq:%I64d", t, f);
   return text;
 }
 
@@ -266,7 +272,7 @@ void CDlgVolumSpctmWindowScan::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CDlgVolumSpctmWindowScan::takeFigures(const SpectralFigures& f) {
-  m_strActCaption = rangeCaption("Active", f.timePoints - 1, f.freqPoints - 1);
+  m_strActCaption = activeCaption(f.timePoints - 1, f.freqPoints - 1);
   m_bGoodTrials = f.goodTrials;
   m_bRecordedTrials = f.recorded;
   m_nSpectralTrials = f.trials;

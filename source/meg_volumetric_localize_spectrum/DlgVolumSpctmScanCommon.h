@@ -193,8 +193,9 @@ class CDlgVolumSpctmWindowScan : public CDlgVolumSpctmScanCommon {
   INT64 m_act[6] = {0, 0, 0, 0, 0, 0};
   CString m_strActCaption = CString("Active Range");
 
-  // "<label> Time: <t> Freq:<f>".
-  static CString rangeCaption(const char* label, INT64 t, INT64 f);
+  // The window captions with the last time and frequency points.
+  static CString activeCaption(INT64 t, INT64 f);
+  static CString controlCaption(INT64 t, INT64 f);
 
  protected:
   // What a member reads from its spectra for the figures.
