@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -151,6 +152,47 @@ TEST_F(RadiatorCtfSession, AWideWindowIsLimitedToAccumulationAndTheControlWindow
   testsupport::clickButton(d, 1160);
   EXPECT_EQ(testsupport::textOf(d, 1165), CString("5"));
   EXPECT_FALSE(d.GetDlgItem(1165)->IsWindowEnabled());
+}
+
+// The first dialog puts the grid of a pipeline made before it back to its defaults. "Forward
+// Settings" and "Inverse Settings" store the dialog's values and show nothing; "Source
+// Modeling" stores them and says that no modelling dialog is set up; the File menu's Exit
+// does nothing.
+TEST_F(RadiatorCtfSession, TheSetupMenuStoresTheSettingsAndTheFirstDialogResetsTheGrid) {
+  CMEGVolumetricLocalizeRadiatorFaceqv face;
+  CMEGWaveRadiatorSrcPrcsqv* pipe = face.getMEGVolumLocTime(true);
+  ASSERT_NE(pipe, nullptr);
+  const double defaultStep = pipe->getSamSettings(false)->getSAMstep();
+  pipe->getSamSettings(false)->setSAMstep(defaultStep * 3);
+  data->setSelect(300, 304);
+  ASSERT_EQ(face.showDlgVolumLocaSrcRad(&list, nullptr, &view), 1);
+  EXPECT_EQ(pipe->getSamSettings(false)->getSAMstep(), defaultStep);
+  CDlgVolumLocalizeRadiatorqv& d = *face.getDialog();
+  struct Case {
+    UINT command;
+    const char* polars;
+    const char* beam;
+    INT64 storedPolars, storedBeam;
+    std::vector<CString> messages;
+  } cases[] = {
+      {1192, "9", "20", 9, 20, {}},
+      {1194, "11", "25", 11, 25, {}},
+      {1193, "13", "28", 13, 28, {CString("Dialog for source modeling has not been initialized?!")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    testsupport::typeInto(d, 1169, c.polars);
+    testsupport::typeInto(d, 1173, c.beam);
+    boxes.clear();
+    d.SendMessage(WM_COMMAND, MAKEWPARAM(c.command, 0), 0);
+    EXPECT_EQ(pipe->dirDivisions, c.storedPolars);
+    EXPECT_EQ(pipe->beamSensors, c.storedBeam);
+    EXPECT_EQ(boxes.texts(), c.messages);
+  }
+  boxes.clear();
+  d.SendMessage(WM_COMMAND, MAKEWPARAM(1188, 0), 0);
+  EXPECT_TRUE(d.IsWindowVisible());
+  EXPECT_EQ(boxes.count(), 0u);
 }
 
 // A whole scan through the radiator pipeline and engine: Start, pump until Done; the trial

@@ -154,6 +154,33 @@ TEST_F(CxCDialog, WindowEditsWriteTheChosenCrossSpectraThroughTheirClampingSette
   EXPECT_EQ(c->selFreqEnd, 2);
 }
 
+// "Check" writes the active window into every class's cross spectra that exist, each clamped
+// to its own size; "Get Spectral..." shows the figures of the spectra the pipeline scans.
+TEST_F(CxCDialog, CheckWritesEveryClassAndGetSpectralShowsTheScannedFigures) {
+  CSpctmTrlCCDataqv* a = s.plain(0, 10, 6);
+  CSpctmTrlCCDataqv* c = s.plain(1, 4, 3);
+  CSpctmTrlCCDataqv* m = s.plain(2, 8, 5);
+  open();
+  testsupport::clickButton(d, 1044);  // the whole active range: 0..9 x 0..5
+  testsupport::typeInto(d, 1015, "1");
+  testsupport::typeInto(d, 1050, "2");
+  testsupport::clickButton(d, 1045);
+  struct Case {
+    const CSpctmTrlCCDataqv* cc;
+    INT64 timeBegin, timeEnd, freqBegin, freqEnd;
+  } cases[] = {{a, 1, 9, 2, 5}, {c, 1, 3, 2, 2}, {m, 1, 7, 2, 4}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.timeEnd);
+    EXPECT_EQ(k.cc->selTimeBegin, k.timeBegin);
+    EXPECT_EQ(k.cc->selTimeEnd, k.timeEnd);
+    EXPECT_EQ(k.cc->selFreqBegin, k.freqBegin);
+    EXPECT_EQ(k.cc->selFreqEnd, k.freqEnd);
+  }
+  EXPECT_EQ(boxes.count(), 0u);
+  testsupport::clickButton(d, 1053);
+  EXPECT_EQ(testsupport::textOf(d, 10000), CString("Sensor:40;Time:10;Freq:6"));
+}
+
 TEST_F(CxCDialog, ChecksSayWhatIsWrongInTheirOwnWords) {
   s.plain(0, 10, 6);
   open();
