@@ -278,6 +278,8 @@ int CStateMriAnalysis::handleLButtonDown(UINT, CPoint point) {
     case kToolPopupZoom:
       if (renderer) renderer->showPopupZoomWnd(this, memoryDC, point, 2.0f);
       takeCapture();
+      // No cursor is asked for while the view holds the mouse: its captured cursor is set here.
+      if (GetSafeHwnd()) ::SetCursor(toolCursor());
       break;
     case kToolCleanSlice: case kToolCleanSliceRenderer:
       if (renderer && inMontage()) {
