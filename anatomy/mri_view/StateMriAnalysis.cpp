@@ -273,6 +273,7 @@ int CStateMriAnalysis::handleLButtonDown(UINT, CPoint point) {
     case kToolDistance: case kToolLineAngle: case kToolRectArea: case kToolEllipseArea:
     case kToolNoteLine: case kToolNoteRect: case kToolNoteEllipse:
       takeCapture();
+      // The shape starts empty: a click without a drag must not reach the previous end point.
       toolEnd = point;
       break;
     case kToolPopupZoom:

@@ -210,6 +210,13 @@ TEST(StateMriAnalysis, DistanceIsMeasuredInMillimetres) {
   EXPECT_NE(analyzer.resultWindow()->m_szResult.Find(CString(" 24.6221 ")), -1)
       << analyzer.resultWindow()->m_szResult.toUtf8();
   EXPECT_EQ(analyzer.anaData, v);
+  // A click without a drag measures from its own point, not to where the last drag ended
+  // (30 by 20 pixels from there: 23.0489 mm).
+  s.view.handleLButtonDown(MK_LBUTTON, CPoint(70, 70));
+  s.view.handleLButtonUp(0, CPoint(70, 70));
+  const CString last = analyzer.resultWindow()->m_szResult;
+  EXPECT_EQ(last.Find(CString("23.0489")), -1) << last.toUtf8();
+  EXPECT_NE(last.Find(CString(" 0.0000 ")), -1) << last.toUtf8();
 }
 
 TEST(StateMriAnalysis, ThreePointAngleNeedsPointsMoreThanSixtyPixelsApart) {
