@@ -457,3 +457,13 @@ TEST(StateMriAnalysis, EachToolShowsItsCursorOverTheView) {
   EXPECT_EQ(afxui::cursorId(afxui::input::cursorOver(s.window, IDC_IMAGE_VIEW)), 10043u);
   s.view().handleLButtonUp(0, CPoint(20, 20));
 }
+
+TEST(StateMriAnalysis, ADoubleClickOnTheViewReachesItsViewerWindow) {
+  // The view's own widget takes the double click; the viewer window acts on it.
+  WindowedView s;
+  ASSERT_FALSE(s.window.IsZoomed());
+  ASSERT_TRUE(afxui::input::mouseDoubleClick(s.view(), CPoint(5, 5)));
+  EXPECT_TRUE(s.window.IsZoomed());
+  ASSERT_TRUE(afxui::input::mouseDoubleClick(s.view(), CPoint(5, 5)));
+  EXPECT_FALSE(s.window.IsZoomed());
+}
