@@ -273,11 +273,14 @@ int CStateMriAnalysis::handleLButtonDown(UINT, CPoint point) {
     case kToolDistance: case kToolLineAngle: case kToolRectArea: case kToolEllipseArea:
     case kToolNoteLine: case kToolNoteRect: case kToolNoteEllipse:
       takeCapture();
+      // The shape starts empty: a click without a drag must not reach the previous end point.
       toolEnd = point;
       break;
     case kToolPopupZoom:
       if (renderer) renderer->showPopupZoomWnd(this, memoryDC, point, 2.0f);
       takeCapture();
+      // No cursor is asked for while the view holds the mouse: its captured cursor is set here.
+      if (GetSafeHwnd()) ::SetCursor(toolCursor());
       break;
     case kToolCleanSlice: case kToolCleanSliceRenderer:
       if (renderer && inMontage()) {

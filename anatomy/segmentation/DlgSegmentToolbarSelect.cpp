@@ -39,7 +39,8 @@ afxui::DialogTemplate toolbarTemplate() {
               // The resource gives this button the caption "Mark2"; it marks with mark 3.
               {D::IDC_MARK3, C::PushButton, "Mark2", 4, 126, 27, 16, kButton},
               {IDC_STATIC, C::CenteredText, "Fill V", 2, 146, 31, 8},
-              {D::IDC_FILL_VALUE, C::Edit, "", 3, 156, 29, 13, ES_CENTER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
+              {D::IDC_FILL_VALUE, C::Edit, "", 3, 156, 29, 13,
+               ES_CENTER | ES_NUMBER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
               {D::IDC_FILL, C::PushButton, "Fill", 4, 174, 27, 16, kButton},
           },
       .exStyle = WS_EX_TOOLWINDOW,

@@ -2,10 +2,12 @@
 // screen.
 #include "anatomy/mri_view/StateMriAnalysis.h"
 
+#include "afxui/Cursor.h"
 #include "afxui/DC.h"
 #include "afxui/MouseInput.h"
 #include "anatomy/analysis_data_analyze/AnaDatAnalyzeqv.h"
 #include "anatomy/analysis_data_analyze/DlgMedImagAnalyze.h"
+#include "anatomy/mri_view/DlgDavaredar2DViewer.h"
 #include "anatomy/mri_view/MriViewResources.h"
 #include "anatomy/mri_view/tests/MriViewFixture.h"
 
@@ -208,6 +210,13 @@ TEST(StateMriAnalysis, DistanceIsMeasuredInMillimetres) {
   EXPECT_NE(analyzer.resultWindow()->m_szResult.Find(CString(" 24.6221 ")), -1)
       << analyzer.resultWindow()->m_szResult.toUtf8();
   EXPECT_EQ(analyzer.anaData, v);
+  // A click without a drag measures from its own point, not to where the last drag ended
+  // (30 by 20 pixels from there: 23.0489 mm).
+  s.view.handleLButtonDown(MK_LBUTTON, CPoint(70, 70));
+  s.view.handleLButtonUp(0, CPoint(70, 70));
+  const CString last = analyzer.resultWindow()->m_szResult;
+  EXPECT_EQ(last.Find(CString("23.0489")), -1) << last.toUtf8();
+  EXPECT_NE(last.Find(CString(" 0.0000 ")), -1) << last.toUtf8();
 }
 
 TEST(StateMriAnalysis, ThreePointAngleNeedsPointsMoreThanSixtyPixelsApart) {
@@ -345,4 +354,116 @@ TEST(StateMriAnalysis, AttachingAVolumeTakesTheRenderersToolAndBackground) {
   EXPECT_EQ(s.view.setAnaData(s.volume()), 1);
   EXPECT_EQ(s.view.tool, kToolPointer);
   EXPECT_EQ(s.view.backgroundColour, RGB(10, 20, 30));
+}
+
+namespace {
+
+// The view as the viewer window holds it (its control 10143), so that messages reach it.
+struct WindowedView : Scene {
+  WindowedView() {
+    EXPECT_TRUE(window.Create(CDlgDavaredar2DViewerqv::IDD, nullptr));
+    window.ShowWindow(SW_SHOW);
+    view().renderer = &renderer;
+    view().processor = &processor;
+    view().volumeList = list.get();
+    view().setAnaData(volume());
+  }
+  CStateMriAnalysisqv& view() { return window.view; }
+  void command(UINT id) { view().SendMessage(WM_COMMAND, id, 0); }
+  CDlgDavaredar2DViewerqv window;
+};
+
+}  // namespace
+
+TEST(StateMriAnalysis, ItsOwnCommandsSentToTheViewWindowSelectTheirTools) {
+  struct Case {
+    UINT id;
+    int tool;
+  };
+  // "Angle" and "Line" both select the line angle here, unlike the viewer window's menus.
+  const Case cases[] = {{ID_ANGLE, kToolLineAngle},     {ID_LINE, kToolLineAngle},      {ID_ELLIPSE, kToolEllipseArea},
+                        {ID_POLYGON, kToolPolygonArea}, {ID_RECTANGLE, kToolRectArea},  {ID_POPUP_ZOOM, kToolPopupZoom},
+                        {ID_CENTER_IMAGE, kToolView}};
+  WindowedView s;
+  for (const Case& c : cases) {
+    s.view().tool = kToolMove;
+    s.command(c.id);
+    EXPECT_EQ(s.view().tool, c.tool) << "command " << c.id;
+  }
+  // The measurement commands show the shared analyzer's result window.
+  ASSERT_NE(sharedAnalyzer().resultWindow(), nullptr);
+  EXPECT_TRUE(sharedAnalyzer().resultWindow()->IsWindowVisible());
+  // Without a volume the measurement commands leave the tool alone.
+  s.view().volume = nullptr;
+  s.view().tool = kToolMove;
+  s.command(ID_ELLIPSE);
+  EXPECT_EQ(s.view().tool, kToolMove);
+}
+
+TEST(StateMriAnalysis, ItsOwnCommandsChangeTheRendererAndTheVolume) {
+  WindowedView s;
+  CAtmDta2DRndqv& r = s.renderer;
+  const int plane = s.view().plane;
+  s.command(ID_IMAGE_INFO);
+  EXPECT_EQ(r.showSubjectInfo, 1u);
+  s.command(ID_IMAGE_DIRECTION);
+  EXPECT_TRUE(r.showOrientation);
+  r.setViewPlaneZoom(3.0f, plane);
+  s.command(ID_ZOOM_1_1);
+  EXPECT_EQ(r.getViewPlaneZoom(plane), 1.0f);
+  r.setShowFocusScale(2);
+  s.command(ID_AUTOFOCUS);
+  EXPECT_EQ(r.getShowFocusScale(), 0u);
+  // "Clean Marks" keeps a copy first, which "Undo" brings back.
+  CAnaDataqv* v = s.volume();
+  v->voxels[3] = 0x2000 | 123;
+  s.command(ID_CLEAN_MARKS);
+  EXPECT_EQ(s.volume()->voxels[3], 123);
+  s.command(ID_CONTEXT_UNDO);
+  EXPECT_EQ(s.volume()->voxels[3], 0x2000 | 123);
+  // "Exit" hides the viewer window that holds the view.
+  s.command(ID_EXIT);
+  EXPECT_FALSE(s.window.IsWindowVisible());
+}
+
+TEST(StateMriAnalysis, EachToolShowsItsCursorOverTheView) {
+  struct Case {
+    int tool;
+    UINT cursor;  // 0: the window's own cursor
+  };
+  const Case cases[] = {
+      {kToolView, 0},           {kToolPointer, 10034},         {kToolRange, 10035},       {kToolBrightness, 10030},
+      {kToolContrast, 10031},   {kToolMove, 32646},            {kToolAnimation, 10032},   {kToolContrastBrightness, 10031},
+      {kTool20, 10033},         {kToolPopupZoom, 10036},       {kToolZoom, 10036},        {kToolCleanSlice, 0},
+      {kToolCleanSliceRenderer, 0}, {kToolMoveSlice, 10021},   {kToolExchangeSlices, 10020}, {kToolDistance, 10029},
+      {kToolLineAngle, 10022},  {kToolAngle, 10023},           {kToolRectArea, 10028},    {kToolEllipseArea, 10026},
+      {kToolPolygonArea, 10027}, {kToolNoteLine, 10044},       {kToolNoteRect, 10047},    {kToolNoteEllipse, 10045},
+      {kToolNotePolygon, 10046}, {999, 0},
+  };
+  WindowedView s;
+  for (const Case& c : cases) {
+    s.view().tool = c.tool;
+    ASSERT_TRUE(afxui::input::pointAt(s.window, IDC_IMAGE_VIEW));
+    EXPECT_EQ(afxui::cursorId(afxui::input::cursorOver(s.window, IDC_IMAGE_VIEW)), c.cursor) << "tool " << c.tool;
+  }
+  // The three-point angle shows its step; the popup zoom its own cursor while it holds the mouse.
+  s.view().tool = kToolAngle;
+  s.view().angle.step = 2;
+  ASSERT_TRUE(afxui::input::pointAt(s.window, IDC_IMAGE_VIEW));
+  EXPECT_EQ(afxui::cursorId(afxui::input::cursorOver(s.window, IDC_IMAGE_VIEW)), 10025u);
+  s.view().tool = kToolPopupZoom;
+  s.view().handleLButtonDown(MK_LBUTTON, CPoint(20, 20));
+  ASSERT_TRUE(afxui::input::pointAt(s.window, IDC_IMAGE_VIEW));
+  EXPECT_EQ(afxui::cursorId(afxui::input::cursorOver(s.window, IDC_IMAGE_VIEW)), 10043u);
+  s.view().handleLButtonUp(0, CPoint(20, 20));
+}
+
+TEST(StateMriAnalysis, ADoubleClickOnTheViewReachesItsViewerWindow) {
+  // The view's own widget takes the double click; the viewer window acts on it.
+  WindowedView s;
+  ASSERT_FALSE(s.window.IsZoomed());
+  ASSERT_TRUE(afxui::input::mouseDoubleClick(s.view(), CPoint(5, 5)));
+  EXPECT_TRUE(s.window.IsZoomed());
+  ASSERT_TRUE(afxui::input::mouseDoubleClick(s.view(), CPoint(5, 5)));
+  EXPECT_FALSE(s.window.IsZoomed());
 }

@@ -77,6 +77,9 @@ TEST(SegmentToolbarSelect, ControlsCaptionsAndFillValue) {
   b.bar->GetWindowText(caption);
   EXPECT_EQ(caption, CString("Select..."));
   EXPECT_EQ(textOf(*b.bar, D::IDC_FILL_VALUE), CString("125"));
+  // "Fill V" is a centred numeric edit.
+  const DWORD fillStyle = b.bar->GetDlgItem(D::IDC_FILL_VALUE)->GetStyle();
+  EXPECT_EQ(fillStyle & (ES_CENTER | ES_NUMBER), DWORD(ES_CENTER | ES_NUMBER));
   // The mark-3 button keeps the resource's caption.
   EXPECT_EQ(textOf(*b.bar, D::IDC_MARK3), CString("Mark2"));
   typeInto(*b.bar, D::IDC_FILL_VALUE, "300");
