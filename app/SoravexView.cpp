@@ -309,10 +309,7 @@ void CSoravexViewqv::OnDraw(CDC* dc) {
   // The rows that do not fit are reached through the row scroll bar.
   updateRowBar();
   // The dialog bar shows where this view now stands.
-  if (CMainFrame* frame = mainFrame(); frame && frame->m_wndDlgBar.GetSafeHwnd()) {
-    frame->m_wndDlgBar.refreshPosition(doc, 1);
-    frame->m_wndDlgBar.refreshTriggerList(doc);
-  }
+  doc->refreshDialogBar();
 }
 
 void CSoravexViewqv::OnSize(UINT type, int cx, int cy) {

@@ -26,16 +26,6 @@ namespace {
 const char* const kOpenError = "Open trial data error?";
 const char* const kNoChannels = "Channels have not been initialized!?";
 
-// The waves of the set that are not marked hidden.
-INT64 shownWaves(const CFaceVirtChnlWaveqv& waves) {
-  INT64 count = 0;
-  for (INT_PTR i = 0; i < waves.GetSize(); ++i) {
-    const CVirtChnlWaveqv* wave = waves.channelAt(i);
-    if (wave && wave->shown) ++count;
-  }
-  return count;
-}
-
 }  // namespace
 
 CMEGData9FileA00Maker::~CMEGData9FileA00Maker() = default;
@@ -61,7 +51,7 @@ CMDTrialqv* CMEGData9FileA00Maker::makeTrial4VirtSns2xEeg(CMEGData9FileA00Maker*
     length = last - first + 1;
   }
   if (length <= 0) return nullptr;
-  const INT64 count = shownOnly ? shownWaves(*waves) : waves->checkVirtChnl();
+  const INT64 count = shownOnly ? waves->getNumShowSns() : waves->checkVirtChnl();
   if (count <= 0 || count > INT_MAX) return nullptr;
 
   CMDTrialqv* trial = new (std::nothrow) CMDTrialqv();

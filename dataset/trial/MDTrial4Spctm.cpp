@@ -429,6 +429,8 @@ INT64 CMDTrial4Spctm::getSelectSpctmValueXX(int source, int kind, int plane, int
   if (!s || !m_channels.exist() || !out) return 0;
   if (source < 0 || source > 6 || mode < 1 || mode > 6) return 0;
   Block b = blockOf(*s, timeBegin, timeEnd, freqBegin, freqEnd);
+  // An empty selection is refused also by the modes that then read the whole grid.
+  if (b.empty()) return 0;
   if (mode >= 4) b = Block{0, s->m_timePt - 1, 0, s->m_freqPt - 1};
   const Grid g =
       source == 0

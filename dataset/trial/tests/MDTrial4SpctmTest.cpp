@@ -580,6 +580,8 @@ TEST_F(TrialSelectedValues, FrequencyProfilesRefused) {
   const Case cases[] = {
       {"empty time range", 1, 2, 1, 3, 2, 0, 1},
       {"empty frequency range", 1, 2, 1, 0, 1, 3, 2},
+      {"empty time range, mean over the grid", 1, 5, 1, 3, 2, 0, 1},
+      {"empty frequency range, largest magnitude over the grid", 0, 4, 1, 0, 1, 3, 2},
       {"unknown source", 7, 2, 1, 0, 1, 0, 1},
       {"negative source", -1, 2, 1, 0, 1, 0, 1},
       {"mode 0", 1, 0, 1, 0, 1, 0, 1},
