@@ -4,6 +4,7 @@
 #include "afx/Archive.h"
 #include "afx/File.h"
 #include "afx/MessageBox.h"
+#include "afx/SafeSave.h"
 #include "afxui/CommonDialogs.h"
 #include "anatomy/analysis_data/3Dxyz2li.h"
 #include "anatomy/analysis_data/RecordTag.h"
@@ -420,23 +421,19 @@ int CAnaData9File::saveRawDataSX(CString& path) {
   CString lower = path;
   lower.MakeLower();
   if (lower.Find(".rsx") < 0) path += ".rsx";
-  CFile file;
-  if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) {
-    AfxMessageBox("Create file error!");
-    return 0;
-  }
-  try {
+  // Written beside the target and renamed over it when complete: a failed save keeps the old file.
+  const bool written = afx::saveFile(path, [&](CFile& file) {
     BYTE head[kRawHeader64];
     voxelfile::putHeader(head, kRawMagic, dimX, dimY, dimZ, spaceX, spaceY, spaceZ);
     file.Write(head, sizeof(head));
     voxelfile::writeWords(file, voxels, dimX * dimY * dimZ, static_cast<INT64>(kChunkWords));
-    file.Close();
-    return 1;
-  } catch (const CFileException&) {
-    file.Abort();
+    return true;
+  });
+  if (!written) {
     AfxMessageBox("Create file error!");
     return 0;
   }
+  return 1;
 }
 
 CAnaDataqv& CAnaDataqv::operator=(const CAnaDataqv& s) {

@@ -85,7 +85,8 @@ int CVolumCoherenScan4WaveAmpCxc::addNewCohImg2Trial(CVolumSourcCoherencImagqv* 
                  id);
   image->setSamName(label);
   wavecoh::focusOnCurrentSlice(image);
-  image->resetSamPeaks();
+  // No peaks, and neither a threshold nor a separation left over for the next search.
+  image->setSamPeaks(0, 0);
   return trial->addVolumeSourceCoherencImag(image, 0);
 }
 
@@ -155,7 +156,9 @@ CVolumSourcCoherencImagqv* CVolumCoherenScan4WaveAmpCxc00Basic::networkOf(const 
     // Every start time whose delayed window still ends inside the image.
     positions = nt - W - D + 1;
     if (positions <= 0) {
-      AfxMessageBox(CString("Source time window <= 0, to small to compute network!"), MB_OK);
+      // Only the correlation average says so; the other members refuse without a word.
+      if (!covariance && !best)
+        AfxMessageBox(CString("Source time window <= 0, to small to compute network!"), MB_OK);
       return nullptr;
     }
   } else {

@@ -4,6 +4,7 @@
 // maker or a time-frequency test on a worker thread, which Stop ends.
 #pragma once
 
+#include "afxui/DialogTemplate.h"
 #include "afxui/DialogWorker.h"
 #include "afxui/afxui.h"
 
@@ -12,6 +13,7 @@
 #include "outside/virtual_sensor_maker_wave/VcSrcLocations.h"
 
 #include <atomic>
+#include <vector>
 
 class C3DSelectqv;
 class CArrayMEDataSetqv;
@@ -21,6 +23,11 @@ class CMEGCellAsmWave2VirtSpctmqv;
 class CMEGDataqv;
 class CMEGSpctmMagCxCSrcPrcsqv;
 class CVirtSnsPOXlistqv;
+
+// The controls and the window style of the dialog's template (373 x 362 dialog units), which the
+// EEG library's template of the same dialog shares.
+const std::vector<afxui::DialogControl>& wave2VirtSpctmControls();
+constexpr DWORD kWave2VirtSpctmStyle = DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
 
 class CDlgWave2VirtSpctm : public CDialogEx {
   DECLARE_DYNAMIC(CDlgWave2VirtSpctm)

@@ -10,14 +10,12 @@
 #include "analysis/ai_disease_manager/KbMeWaveSample.h"
 #include "core/settings/FilterDcLtSetting.h"
 #include "testsupport/ArchiveBytes.h"
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <algorithm>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -52,28 +50,7 @@ std::vector<double> ramp(int n) {
   return v;
 }
 
-// While alive, writes to regular files fail past `bytes` (the signal such a write raises is
-// ignored, so the write reports the error), as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, previous_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit old_{};
-  void (*previous_)(int) = SIG_DFL;
-};
+using testsupport::FileSizeLimit;
 
 // Loads bytes into the manager the way a file is read: a short stream ends in an exception.
 int loadManager(CManageOneWaveDiseaseqv& m, const std::vector<BYTE>& bytes, ULONGLONG* left = nullptr) {

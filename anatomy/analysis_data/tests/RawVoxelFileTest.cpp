@@ -4,11 +4,13 @@
 #include "anatomy/analysis_data/AnaData9File.h"
 
 #include "testsupport/ArchiveBytes.h"
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -219,6 +221,28 @@ TEST(RawVoxelFile, DialogsWhenNoPathIsGivenAndRefusedSaves) {
   CString path = dir.file("empty.rsx");
   EXPECT_EQ(empty.saveRawDataSX(path), 0);
   EXPECT_FALSE(CFile::Exists(path));
+}
+
+// A save that cannot be finished (the disk fills up) says so and keeps the file that was there.
+TEST(RawVoxelFile, AFailedSaveKeepsTheOldFile) {
+  TempDir dir;
+  CAnaDataqv small;
+  fill(small);
+  CString path = dir.file("kept.rsx");
+  ASSERT_EQ(small.saveRawDataSX(path), 1);
+  const std::vector<BYTE> before = readFileBytes(str(path));
+  CAnaDataqv big;
+  big.setVoxels(new WORD[64 * 64 * 64](), 64, 64, 64);
+  MessageBoxRecorder boxes;
+  {
+    testsupport::FileSizeLimit limit(4096);
+    EXPECT_EQ(big.saveRawDataSX(path), 0);
+  }
+  EXPECT_EQ(str(boxes.last()), "Create file error!");
+  EXPECT_EQ(readFileBytes(str(path)), before);
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++files;
+  EXPECT_EQ(files, 1u) << "no temporary file is left";
 }
 
 TEST(RawVoxelFile, EveryDamagedCopyIsReadWholeOrRefused) {

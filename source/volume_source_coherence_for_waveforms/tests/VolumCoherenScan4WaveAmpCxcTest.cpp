@@ -300,9 +300,16 @@ TEST(WaveCoherenceNetwork, MembersRefuseImagesThatDoNotFit) {
   e.vxlPairMode = 3;
   EXPECT_EQ(e.srcImg2AcumSrcCohImgSelectVP(big.get(), net.get(), 0, 0), nullptr);
   e.vxlPairMode = 0;
+  // A window longer than the image: every real-time member refuses, only the correlation
+  // average with the message.
   e.ntwkWnd = 9;
+  boxes.clear();
   EXPECT_EQ(e.srcImg2SrcCohImgCovSelectVPbest(big.get(), net.get(), 0), nullptr);
-  EXPECT_EQ(boxes.last(), CString("Source time window <= 0, to small to compute network!"));
+  EXPECT_EQ(e.srcImg2SrcCohImgCovSelectVPavrg(big.get(), net.get(), 0), nullptr);
+  EXPECT_EQ(e.srcImg2SrcCohImgCrlSelectVPbest(big.get(), net.get(), 0), nullptr);
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{});
+  EXPECT_EQ(e.srcImg2SrcCohImgCrlSelectVPavrg(big.get(), net.get(), 0), nullptr);
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{"Source time window <= 0, to small to compute network!"});
 }
 
 // A stop request ends the network early: no network comes back.
@@ -347,6 +354,8 @@ TEST(WaveCoherenceNetwork, HandingToATrial) {
   ASSERT_TRUE(e.srcImg2SrcCohImgSelectVP(image.get(), net, 0));
   net->samPeaks[0].flag = 1;
   net->totalPeaks = 1;
+  net->netThreshold[0] = 0.4;
+  net->minSeparatD = 5;
   EXPECT_EQ(e.addNewCohImg2Trial(nullptr, &trial, CString("x"), 0), 0);
   EXPECT_EQ(e.addNewCohImg2Trial(net, nullptr, CString("x"), 0), 0);
   ASSERT_EQ(e.addNewCohImg2Trial(net, &trial, CString("net A"), 0), 1);
@@ -357,6 +366,8 @@ TEST(WaveCoherenceNetwork, HandingToATrial) {
   EXPECT_EQ(net->getSamName(), CString("net A"));
   EXPECT_EQ(net->samPeaks[0].flag, 0);
   EXPECT_EQ(net->totalPeaks, 0);
+  EXPECT_EQ(net->netThreshold[0], 0.0) << "the peaks are cleared with threshold and separation 0";
+  EXPECT_EQ(net->minSeparatD, 0.0);
   EXPECT_LT(net->samMin[0], net->samMax[0]);  // the extremes of the current slice
   EXPECT_DOUBLE_EQ(net->cutActive[0], net->samMax[0] / 2);
   EXPECT_DOUBLE_EQ(net->limitSuppress[0], net->samMin[0]);

@@ -229,12 +229,22 @@ TEST(VolumSourcImagShowFacade, LegendLeavesGapsForHiddenImages) {
   EXPECT_EQ(canvas.dc.GetPixel(20, 60), RGB(200, 0, 0));
   EXPECT_EQ(canvas.dc.GetPixel(20, 160), RGB(1, 2, 3)) << "the hidden image's place stays empty";
   EXPECT_EQ(canvas.dc.GetPixel(20, 260), RGB(0, 0, 200));
+  // Each shown image's name on white, 7 pixels right of the legend at y (j + 1) d.
+  EXPECT_EQ(canvas.dc.GetPixel(38, 101), RGB(255, 255, 255));
+  EXPECT_EQ(canvas.dc.GetPixel(38, 201), RGB(1, 2, 3)) << "no name for the hidden image";
+  EXPECT_EQ(canvas.dc.GetPixel(38, 301), RGB(255, 255, 255));
+  EXPECT_EQ(canvas.dc.GetPixel(36, 101), RGB(1, 2, 3)) << "the name starts at R.right + 7";
   // Horizontal: c = 300 / 3 = 100; slot j at x 50 + 100 j, along y R.top .. R.bottom.
   Canvas wide(400, 100);
   ASSERT_EQ(face.showSamColorScaleMltVlm(&wide.dc, CRect(0, 10, 300, 30)), 1);
   EXPECT_EQ(wide.dc.GetPixel(60, 20), RGB(200, 0, 0));
   EXPECT_EQ(wide.dc.GetPixel(160, 20), RGB(1, 2, 3));
   EXPECT_EQ(wide.dc.GetPixel(260, 20), RGB(0, 0, 200));
+  // The names under the bands, from each band's left edge, 7 pixels below R.bottom.
+  EXPECT_EQ(wide.dc.GetPixel(51, 38), RGB(255, 255, 255));
+  EXPECT_EQ(wide.dc.GetPixel(151, 38), RGB(1, 2, 3));
+  EXPECT_EQ(wide.dc.GetPixel(251, 38), RGB(255, 255, 255));
+  EXPECT_EQ(wide.dc.GetPixel(51, 36), RGB(1, 2, 3));
 }
 
 TEST(VolumSourcImagShowFacade, ColourBarOfTheCurrentImage) {

@@ -9,6 +9,7 @@
 #include "source/solver_core/eeg/EDataTimeInverse.h"
 #include "source/solver_core/eeg_spectrum/EDataSrcSnsWtsRI.h"
 #include "virtual_sensors/virtual_sensor_maker_spectrum/DlgSpctmVirtChnlSrc.h"
+#include "virtual_sensors/virtual_sensor_maker_spectrum/DlgWave2VirtSpctm.h"
 #include "virtual_sensors/virtual_sensor_maker_spectrum_eeg/DlgEegWave2VirtSpctm.h"
 #include "virtual_sensors/virtual_sensor_maker_spectrum_eeg/EEGCellAsmWave2VirtSpctm.h"
 
@@ -151,11 +152,51 @@ TEST(EEGCellAsmWave2VirtSpctm, FacadeShowsOneDialogWhoseButtonsChangeNothing) {
   EXPECT_EQ(face.dialog, first);
 
   const auto before = snapshot(*first);
-  for (int id : {4045, 4047, 4051, 4043, 4044, 4052, 1184, 1157, 3074, 1185, 1183, 1198, 1199}) {
+  // Stop starts disabled, as in the MEG maker's dialog, and nothing enables it.
+  EXPECT_FALSE(first->GetDlgItem(4051)->IsWindowEnabled());
+  for (int id : {4045, 4047, 4043, 4044, 4052, 1184, 1157, 3074, 1185, 1183, 1198, 1199}) {
     clickButton(*first, id);
     EXPECT_EQ(snapshot(*first), before) << "button " << id;
   }
   EXPECT_EQ(boxes.count(), 0u) << boxes.last();
+}
+
+// The dialog has the controls of the MEG maker's dialog from waveforms: the same ids, kinds,
+// texts, styles and places, but for the width of the point's "Add" and the place of "Get MSI
+// Point".
+TEST(EEGCellAsmWave2VirtSpctm, WaveDialogHasTheControlsOfTheMegMakersDialog) {
+  CDlgEegWave2VirtSpctm probe;
+  const afxui::DialogTemplate* eeg = afxui::findDialogTemplate(CDlgEegWave2VirtSpctm::IDD, afxui::moduleOfObject(&probe));
+  CDlgWave2VirtSpctm megProbe;
+  const afxui::DialogTemplate* meg = afxui::findDialogTemplate(CDlgWave2VirtSpctm::IDD, afxui::moduleOfObject(&megProbe));
+  ASSERT_NE(eeg, nullptr);
+  ASSERT_NE(meg, nullptr);
+  EXPECT_EQ(CString(eeg->caption), CString("EEG Virtual Spectrum Makers (from Waveform)"));
+  EXPECT_EQ(CString(meg->caption), CString("Compute Virtual Spectrum with Waveforms"));
+  EXPECT_EQ(eeg->cx, meg->cx);
+  EXPECT_EQ(eeg->cy, meg->cy);
+  EXPECT_EQ(eeg->style, meg->style);
+  ASSERT_EQ(eeg->controls.size(), meg->controls.size());
+  for (size_t i = 0; i < meg->controls.size(); ++i) {
+    const afxui::DialogControl& e = eeg->controls[i];
+    const afxui::DialogControl& m = meg->controls[i];
+    EXPECT_EQ(e.id, m.id) << i;
+    EXPECT_EQ(e.kind, m.kind) << i;
+    EXPECT_EQ(CString(e.text), CString(m.text)) << i;
+    EXPECT_EQ(e.style, m.style) << i;
+    EXPECT_EQ(e.y, m.y) << i;
+    EXPECT_EQ(e.cy, m.cy) << i;
+    if (m.id == CDlgWave2VirtSpctm::IDC_POINT_ADD) {
+      EXPECT_EQ(e.x, m.x);
+      EXPECT_LT(e.cx, m.cx);
+    } else if (m.id == CDlgWave2VirtSpctm::IDC_MSI_POINT) {
+      EXPECT_NE(e.x, m.x);
+      EXPECT_EQ(e.cx, m.cx);
+    } else {
+      EXPECT_EQ(e.x, m.x) << i;
+      EXPECT_EQ(e.cx, m.cx) << i;
+    }
+  }
 }
 
 TEST(EEGCellAsmWave2VirtSpctm, LibraryCarriesTheSpectralMakerTemplateAndTheListMenu) {
