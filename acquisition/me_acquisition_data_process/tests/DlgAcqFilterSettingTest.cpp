@@ -235,6 +235,47 @@ TEST(CDlgAcqFilterBiquadSetting, BandRowsQualityAndTheActiveEngine) {
   EXPECT_EQ(textOf(*dlg, B::kIdBandBHigh), CString("30"));
 }
 
+// "Design" limits the pass edges and the first notch's low edge to the frequency range, and the
+// first notch's high edge and the power-line width to the width range (0.5 to 500 Hz at 1 kHz).
+TEST(CDlgAcqFilterButterworthSetting, DesignLimitsTheEdgesAndShowsTheRange) {
+  DialogRig rig;
+  ASSERT_NE(rig.dlg, nullptr);
+  typeInto(*rig.dlg, C::kIdHighPass, "0.01");
+  typeInto(*rig.dlg, C::kIdLowPass, "900");
+  typeInto(*rig.dlg, C::kIdNotch1Low, "0.05");
+  typeInto(*rig.dlg, C::kIdNotch1Low + 1, "0.2");
+  typeInto(*rig.dlg, C::kIdPowerWidth, "0.1");
+  typeInto(*rig.dlg, C::kIdNotch1Low + 2, "0.05");  // the second notch is not limited
+  clickButton(*rig.dlg, C::kIdDesign);
+  const struct {
+    int id;
+    const char* shown;
+  } cases[] = {
+      {C::kIdHighPass, "0.1"},          {C::kIdLowPass, "500"},
+      {C::kIdNotch1Low, "0.1"},         {C::kIdNotch1Low + 1, "0.5"},
+      {C::kIdPowerWidth, "0.5"},        {C::kIdNotch1Low + 2, "0.05"},
+      {C::kIdLowLimit, "500.000000 Hz"}, {C::kIdHighLimit, "0.100000 Hz"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(textOf(*rig.dlg, c.id), CString(c.shown)) << c.id;
+}
+
+// In the biquad dialog an edited notch edge is taken at once; a half-typed one raises nothing.
+TEST(CDlgAcqFilterBiquadSetting, AnEditedNotchEdgeIsTakenAsTyped) {
+  using B = CDlgAcqFilterBiquadSetting;
+  testsupport::MessageBoxRecorder boxes;
+  DialogRig rig;
+  ASSERT_EQ(rig.face.showDlgFltBiquad(&rig.data, &rig.trial, nullptr), 1);
+  B* dlg = rig.filter->dlgBiquad;
+  ASSERT_NE(dlg, nullptr);
+  typeInto(*dlg, C::kIdNotch1Low + 2, "48.5");
+  typeInto(*dlg, C::kIdNotch1Low + 7, "121");
+  EXPECT_DOUBLE_EQ(dlg->notchLowHz[1], 48.5);
+  EXPECT_DOUBLE_EQ(dlg->notchHighHz[3], 121);
+  typeInto(*dlg, C::kIdNotch1Low + 2, "-");
+  EXPECT_DOUBLE_EQ(dlg->notchLowHz[1], 48.5);
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
 TEST(CDlgAcqFilterMoveAverage, BandChoiceAndFollowingWindows) {
   using M = CDlgAcqFilterMoveAverage;
   testsupport::MessageBoxRecorder boxes(IDNO);
