@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -274,6 +275,43 @@ TEST(CDlgAcqFilterBiquadSetting, AnEditedNotchEdgeIsTakenAsTyped) {
   typeInto(*dlg, C::kIdNotch1Low + 2, "-");
   EXPECT_DOUBLE_EQ(dlg->notchLowHz[1], 48.5);
   EXPECT_EQ(boxes.count(), 0u);
+}
+
+// "OK" and "Exit" take the control values and close the window, applying nothing; the dialog
+// stays the filter's and shows the stored settings again when it is opened again.
+TEST(CAcqFilterqv, OkAndExitCloseWithoutApplying) {
+  DialogRig rig;
+  ASSERT_EQ(rig.face.showDlgFltBiquad(&rig.data, &rig.trial, nullptr), 1);
+  ASSERT_EQ(rig.face.showDlgFltMvAv(&rig.data, &rig.trial, nullptr), 1);
+  const struct {
+    const char* name;
+    CWnd* dialog;
+    int edit;
+    double* member;
+    std::function<int()> reopen;
+  } cases[] = {
+      {"Butterworth", rig.filter->dlgButterworth, C::kIdHighPass, &rig.filter->dlgButterworth->highPassHz,
+       [&] { return rig.face.showDlgFltButterworth(&rig.data, &rig.trial, nullptr); }},
+      {"biquad", rig.filter->dlgBiquad, C::kIdHighPass, &rig.filter->dlgBiquad->highPassHz,
+       [&] { return rig.face.showDlgFltBiquad(&rig.data, &rig.trial, nullptr); }},
+      {"moving average", rig.filter->dlgMoveAverage, CDlgAcqFilterMoveAverage::kIdHighPass,
+       &rig.filter->dlgMoveAverage->highPassHz,
+       [&] { return rig.face.showDlgFltMvAv(&rig.data, &rig.trial, nullptr); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.dialog, nullptr);
+    ASSERT_EQ(c.reopen(), 1);
+    typeInto(*c.dialog, c.edit, "7.5");
+    clickButton(*c.dialog, IDOK);
+    EXPECT_FALSE(c.dialog->IsWindowVisible());
+    EXPECT_DOUBLE_EQ(*c.member, 7.5);
+    EXPECT_EQ(rig.filter->takePendingApply(), 0) << "OK applied";
+    EXPECT_DOUBLE_EQ(rig.filter->filterSettings.highPassHz, 4.0);
+    ASSERT_EQ(c.reopen(), 1);
+    EXPECT_TRUE(c.dialog->IsWindowVisible());
+    EXPECT_EQ(textOf(*c.dialog, c.edit), CString("4"));
+  }
 }
 
 TEST(CDlgAcqFilterMoveAverage, BandChoiceAndFollowingWindows) {
