@@ -188,22 +188,35 @@ TEST_F(MapScene, ColourIndexFollowsThresholdStepAndTableLimits) {
 using Point = std::array<float, 2>;
 using Triangle = std::array<Point, 3>;
 
+// The window positions of the polygons drawn by `draw`, read in feedback mode.
 template <class Draw>
-std::vector<Triangle> feedbackTriangles(Draw draw) {
-  std::vector<GLfloat> buffer(100000);
+std::vector<std::vector<Point>> feedbackPolygons(Draw draw) {
+  std::vector<GLfloat> buffer(400000);
   glFeedbackBuffer(GLsizei(buffer.size()), GL_2D, buffer.data());
   glRenderMode(GL_FEEDBACK);
   draw();
   const GLint n = glRenderMode(GL_RENDER);
-  std::vector<Triangle> out;
+  EXPECT_GE(n, 0) << "feedback buffer too small";
+  std::vector<std::vector<Point>> out;
   for (GLint i = 0; i < n;) {
-    EXPECT_EQ(buffer[size_t(i)], GL_POLYGON_TOKEN);
+    if (buffer[size_t(i)] != GL_POLYGON_TOKEN) {
+      ADD_FAILURE() << "unexpected token " << buffer[size_t(i)];
+      break;
+    }
     const int count = int(buffer[size_t(i) + 1]);
-    EXPECT_EQ(count, 3);
-    Triangle t;
-    for (int k = 0; k < 3; ++k) t[size_t(k)] = {buffer[size_t(i) + 2 + 2 * k], buffer[size_t(i) + 3 + 2 * k]};
-    out.push_back(t);
+    std::vector<Point>& polygon = out.emplace_back();
+    for (int k = 0; k < count; ++k) polygon.push_back({buffer[size_t(i) + 2 + 2 * k], buffer[size_t(i) + 3 + 2 * k]});
     i += 2 + 2 * count;
+  }
+  return out;
+}
+
+template <class Draw>
+std::vector<Triangle> feedbackTriangles(Draw draw) {
+  std::vector<Triangle> out;
+  for (const std::vector<Point>& polygon : feedbackPolygons(draw)) {
+    EXPECT_EQ(polygon.size(), 3u);
+    if (polygon.size() == 3) out.push_back({polygon[0], polygon[1], polygon[2]});
   }
   return out;
 }
@@ -283,25 +296,11 @@ TEST_F(MapScene, PickingNamesAreTheChannelIndices) {
   EXPECT_EQ(pick(true), (std::set<GLuint>{2}));
 }
 
-// The window positions of every vertex drawn by `draw`, read in feedback mode.
+// The window positions of every vertex drawn by `draw`.
 template <class Draw>
 std::vector<Point> feedbackVertices(Draw draw) {
-  std::vector<GLfloat> buffer(400000);
-  glFeedbackBuffer(GLsizei(buffer.size()), GL_2D, buffer.data());
-  glRenderMode(GL_FEEDBACK);
-  draw();
-  const GLint n = glRenderMode(GL_RENDER);
-  EXPECT_GE(n, 0) << "feedback buffer too small";
   std::vector<Point> out;
-  for (GLint i = 0; i < n;) {
-    if (buffer[size_t(i)] != GL_POLYGON_TOKEN) {
-      ADD_FAILURE() << "unexpected token " << buffer[size_t(i)];
-      break;
-    }
-    const int count = int(buffer[size_t(i) + 1]);
-    for (int k = 0; k < count; ++k) out.push_back({buffer[size_t(i) + 2 + 2 * k], buffer[size_t(i) + 3 + 2 * k]});
-    i += 2 + 2 * count;
-  }
+  for (const std::vector<Point>& polygon : feedbackPolygons(draw)) out.insert(out.end(), polygon.begin(), polygon.end());
   return out;
 }
 
