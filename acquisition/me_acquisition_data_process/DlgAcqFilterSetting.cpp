@@ -22,7 +22,6 @@ bool parseNumber(const CString& text, double& v) {
   return !s.empty() && end && *end == '\0' && std::isfinite(v);
 }
 
-
 afxui::DialogTemplate filterTemplate(UINT id, const char* caption, int cx, int cy, UINT menu = 0) {
   return afxui::DialogTemplate{.id = id,
                                .caption = caption,
