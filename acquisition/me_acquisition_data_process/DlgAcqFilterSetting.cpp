@@ -14,6 +14,14 @@ namespace {
 
 using C = CDlgAcqFilterButterworthSetting;
 
+// A whole control text that reads as a finite number.
+bool parseNumber(const CString& text, double& v) {
+  const std::string s = text.toUtf8();
+  char* end = nullptr;
+  v = std::strtod(s.c_str(), &end);
+  return !s.empty() && end && *end == '\0' && std::isfinite(v);
+}
+
 afxui::DialogTemplate filterTemplate(UINT id, const char* caption, int cx, int cy, UINT menu = 0) {
   return afxui::DialogTemplate{.id = id,
                                .caption = caption,
@@ -301,7 +309,7 @@ void CDlgAcqFilterButterworthSetting::OnDesign() {
   range.correctFilterRange(highPassHz);
   range.correctFilterRange(lowPassHz);
   range.correctFilterRange(notchLowHz[0]);
-  range.correctFilterRange(notchHighHz[0]);
+  range.correctFilterWidth(notchHighHz[0]);
   range.correctFilterWidth(powerWidthHz);
   double lowHz = 0, highHz = 0;
   range.getFilterFreqRange(lowHz, highHz);
@@ -454,6 +462,16 @@ BOOL CDlgAcqFilterBiquadSetting::OnCommand(WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
   }
+  if (code == EN_CHANGE && id >= kIdNotch1Low && id < kIdNotch1Low + 2 * kNotches) {
+    // The edited notch edge is taken as typed; only that control is read, so a half-typed
+    // number elsewhere raises no message while the user types.
+    double hz = 0;
+    if (parseNumber(GetDlgItemText(id), hz)) {
+      const int k = (id - kIdNotch1Low) / 2;
+      ((id - kIdNotch1Low) % 2 ? notchHighHz[k] : notchLowHz[k]) = hz;
+    }
+    return TRUE;
+  }
   return CDlgAcqFilterButterworthSetting::OnCommand(wParam, lParam);
 }
 
@@ -486,13 +504,6 @@ const afxui::DialogTemplateRegistration registerMoveAverage(moveAverageTemplate(
 
 // A double as the dialogs' data exchange shows it.
 CString shownNumber(double v) { return CString::Formatted("%.*g", 15, v); }
-
-bool parseNumber(const CString& text, double& v) {
-  const std::string s = text.toUtf8();
-  char* end = nullptr;
-  v = std::strtod(s.c_str(), &end);
-  return !s.empty() && end && *end == '\0' && std::isfinite(v);
-}
 
 }  // namespace
 

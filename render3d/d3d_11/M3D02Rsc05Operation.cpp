@@ -119,7 +119,7 @@ int CM3D02Rsc06Light::makeLightObjects() {
     markers.mkCone(kLightMarkerSize, 2.0f * kLightMarkerSize);
     markers.mkSphere(kLightMarkerSize);
   }
-  markers.makeLighter8(&m_light);
+  markers.makeLighter8(m_light);
   return m_hr;
 }
 

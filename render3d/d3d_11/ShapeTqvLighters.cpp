@@ -6,9 +6,8 @@
 
 using namespace DirectX;
 
-int CShapeTqvLighters::makeLighter8(CMLightqv* lights) {
-  if (!lights || !engineDevice() || !engineContext()) return E_FAIL;
-  if (!light) light = lights;
+int CShapeTqvLighters::makeLighter8(CMLightqv& lights) {
+  if (!engineDevice() || !engineContext()) return E_FAIL;
   LoadContent(0, -1);
   if (deviceMade != engineDevice()) return hrLast;  // no pipeline to draw with
   MeMaterial4CB marker = material.m_mat;
@@ -20,7 +19,7 @@ int CShapeTqvLighters::makeLighter8(CMLightqv* lights) {
   }
   bindPipeline();
   const D3dDeviceLink link{engineDevice(), engineContext()};
-  for (const MeLIGHT11& l : lights->m_light.meLit) {
+  for (const MeLIGHT11& l : lights.m_light.meLit) {
     if (!l.bOnOff) continue;
     const std::unique_ptr<CMeshTqv>* mesh = nullptr;
     if (l.Type == 0 || l.Type == 2) {
@@ -32,7 +31,7 @@ int CShapeTqvLighters::makeLighter8(CMLightqv* lights) {
     }
     const XMMATRIX turn = basicshape::turnYOnto(l.Direction.x, l.Direction.y, l.Direction.z);
     const XMMATRIX at = XMMatrixTranslation(l.Position.x, l.Position.y, l.Position.z);
-    uploadWorld(XMMatrixMultiply(XMMatrixMultiply(turn, at), engine->m_World));
+    uploadWorld(XMMatrixMultiply(XMMatrixMultiply(turn, at), engine->m_World), false);
     constbuf4shade::update(link, material.m_pConstBuf.Get(), &marker);
     drawMesh(*mesh);
   }

@@ -17,7 +17,8 @@ class CShapeTqvLighters : public CShapeTqv {
   // types. A marker sits at its light's position with its +Y axis turned along the light's
   // direction, in the engine's world, drawn with the shape's own pipeline and its material with
   // red emission (the shape's material itself is not changed); nothing is drawn when the
-  // resources could not be made. A shape without a light set is bound to `lights`. hrLast;
-  // E_FAIL, doing nothing, without `lights` or without an engine with device and context.
-  int makeLighter8(CMLightqv* lights);
+  // resources could not be made. Only mWorld, mInvTrnsWorldviewProj and mWorldViewProj of the
+  // b0 record are written. hrLast; E_FAIL, doing nothing, without an engine with device and
+  // context.
+  int makeLighter8(CMLightqv& lights);
 };

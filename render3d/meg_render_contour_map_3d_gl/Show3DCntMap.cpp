@@ -74,7 +74,7 @@ bool CShow3DCntMap::valueOf(Kind kind, CMDChannelqv* channel, float& value) cons
   return true;
 }
 
-std::vector<CShow3DCntMap::Sensor> CShow3DCntMap::mapSensors(Kind kind) const {
+std::vector<CShow3DCntMap::Sensor> CShow3DCntMap::mapSensors(Kind kind, bool withoutValue) const {
   std::vector<Sensor> out;
   if (!trial || (kind != Kind::Time && !trialSpectrum())) return out;
   CMDChannelqv** channels = trial->getAllChannelPt();
@@ -87,7 +87,7 @@ std::vector<CShow3DCntMap::Sensor> CShow3DCntMap::mapSensors(Kind kind) const {
     if (!coil) continue;
     for (int a = 0; a < 3; ++a) s.normal[a] = coil->nmlDirXYZW[a];
     s.hasValue = valueOf(kind, channels[i], s.value);
-    if (kind != Kind::Time && !s.hasValue) continue;  // without the spectrum
+    if (kind != Kind::Time && !s.hasValue && !withoutValue) continue;  // without the spectrum
     if (kind == Kind::Time) s.good = dataset && dataset->isGoodChnl4Alltrials(i);
     out.push_back(s);
   }
@@ -139,8 +139,8 @@ int CShow3DCntMap::checkRange(Kind kind) {
     if (lowerStep == 0) lowerStep = 0.0001;
     if (upperStep == 0) upperStep = 0.0001;
   }
-  // The centre moves only with a sensor to place.
-  if (autofitPlace && seeded) {
+  // The centre follows the box whichever autofit is on; it moves only with a sensor to place.
+  if (seeded) {
     centerX = (double(lo[0]) + hi[0]) / 2;
     centerY = (double(lo[1]) + hi[1]) / 2;
     centerZ = (double(lo[2]) + hi[2]) / 2;
@@ -251,7 +251,9 @@ int CShow3DCntMap::drawSpheres(Kind kind) {
   if (!trial || (kind != Kind::Time && !trialSpectrum())) return 0;
   setGreyFrontMaterial();
   const int current = kind == Kind::Time ? trial->getCurntChnlIndx() : -1;
-  for (const Sensor& s : mapSensors(kind)) {
+  // The frequency pass draws every map sensor as the time-domain pass does, coloured only with a
+  // value; the spectral pass only those with the spectrum.
+  for (const Sensor& s : mapSensors(kind, kind == Kind::Frequency)) {
     if (colorSensors && s.hasValue) _setColor(s.value);
     float p[3];
     drawnPosition(s.x, s.y, s.z, p);

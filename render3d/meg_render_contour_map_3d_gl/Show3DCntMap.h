@@ -86,8 +86,9 @@ class CShow3DCntMap {
   };
 
   // The map sensors of the bound trial for a kind, in channel order. Frequency and spectral:
-  // only those with the spectrum and data array. Empty without trial (or trial spectrum).
-  std::vector<Sensor> mapSensors(Kind kind) const;
+  // only those with the spectrum and data array, unless `withoutValue`. Empty without trial (or
+  // trial spectrum).
+  std::vector<Sensor> mapSensors(Kind kind, bool withoutValue = false) const;
   CSpctmTrialqv* trialSpectrum() const;
   // The value of a channel for a kind; false without one.
   bool valueOf(Kind kind, CMDChannelqv* channel, float& value) const;

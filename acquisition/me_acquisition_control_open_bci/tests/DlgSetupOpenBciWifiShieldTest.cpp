@@ -170,6 +170,48 @@ TEST_F(ShieldDialog, FindWifiJoinsTheShieldsNetworkOnlyWhenAskedAndKeepsToIt) {
   EXPECT_EQ(joins(), 1);
 }
 
+// Choosing a hint entry makes it the hint index; choosing an adapter or a network makes it the
+// utility's current one, and an adapter refills the networks.
+TEST_F(ShieldDialog, ChosenHintsAdapterAndNetworkBecomeCurrent) {
+  open(CFaceBoardShim::kTypeCyton, true);
+  const struct {
+    int id;
+    int row;
+    const int* member;
+  } hints[] = {
+      {D::kIdHintFlag, 0, &m_dlg->m_nHintFlag},
+      {D::kIdHintFamily, 23, &m_dlg->m_nHintFamily},
+      {D::kIdHintSocketType, 1, &m_dlg->m_nHintSocketType},
+      {D::kIdHintProtocol, 11, &m_dlg->m_nHintProtocol},
+  };
+  for (const auto& h : hints) {
+    testsupport::chooseItem(*m_dlg, h.id, h.row);
+    EXPECT_EQ(*h.member, h.row) << h.id;
+  }
+
+  nmstandin::PrivateBus bus;
+  if (bus.address().empty()) GTEST_SKIP() << bus.reason();
+  nmstandin::State state;
+  nmstandin::Device first, second;
+  first.iface = "wlan0";
+  first.accessPoints = {{"HomeNet", 80}};
+  second.iface = "wlan1";
+  second.accessPoints = {{"Office", 70}, {"OpenBCI-77", 50}};
+  state.devices = {first, second};
+  nmstandin::Service service(bus.address(), state);
+  ASSERT_TRUE(service.started());
+  m_dlg->DestroyWindow();
+  m_utility = std::make_unique<CWifiUtilityqv>(bus.address());
+  m_dlg = std::make_unique<D>(&m_rig->controller, m_utility.get());
+  ASSERT_TRUE(m_dlg->Create(D::IDD));
+  ASSERT_EQ(itemsOf(*m_dlg, D::kIdAdaptor).size(), 2u);
+  testsupport::chooseItem(*m_dlg, D::kIdAdaptor, 1);
+  EXPECT_EQ(m_utility->m_nCurAdaptor, 1);
+  EXPECT_EQ(itemsOf(*m_dlg, D::kIdNetwork), (std::vector<CString>{CString("Office"), CString("OpenBCI-77")}));
+  testsupport::chooseItem(*m_dlg, D::kIdNetwork, 0);
+  EXPECT_EQ(m_utility->m_nCurNetwork, 0);
+}
+
 TEST_F(ShieldDialog, AddressLookUpsOnLoopback) {
   open(CFaceBoardShim::kTypeCyton, true);
   typeInto(*m_dlg, D::kIdNode, CString("127.0.0.1"));

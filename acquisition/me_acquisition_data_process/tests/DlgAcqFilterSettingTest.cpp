@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -233,6 +234,84 @@ TEST(CDlgAcqFilterBiquadSetting, BandRowsQualityAndTheActiveEngine) {
   typeInto(*dlg, B::kIdBandBHigh, "99");
   dlg->refresh();
   EXPECT_EQ(textOf(*dlg, B::kIdBandBHigh), CString("30"));
+}
+
+// "Design" limits the pass edges and the first notch's low edge to the frequency range, and the
+// first notch's high edge and the power-line width to the width range (0.5 to 500 Hz at 1 kHz).
+TEST(CDlgAcqFilterButterworthSetting, DesignLimitsTheEdgesAndShowsTheRange) {
+  DialogRig rig;
+  ASSERT_NE(rig.dlg, nullptr);
+  typeInto(*rig.dlg, C::kIdHighPass, "0.01");
+  typeInto(*rig.dlg, C::kIdLowPass, "900");
+  typeInto(*rig.dlg, C::kIdNotch1Low, "0.05");
+  typeInto(*rig.dlg, C::kIdNotch1Low + 1, "0.2");
+  typeInto(*rig.dlg, C::kIdPowerWidth, "0.1");
+  typeInto(*rig.dlg, C::kIdNotch1Low + 2, "0.05");  // the second notch is not limited
+  clickButton(*rig.dlg, C::kIdDesign);
+  const struct {
+    int id;
+    const char* shown;
+  } cases[] = {
+      {C::kIdHighPass, "0.1"},          {C::kIdLowPass, "500"},
+      {C::kIdNotch1Low, "0.1"},         {C::kIdNotch1Low + 1, "0.5"},
+      {C::kIdPowerWidth, "0.5"},        {C::kIdNotch1Low + 2, "0.05"},
+      {C::kIdLowLimit, "500.000000 Hz"}, {C::kIdHighLimit, "0.100000 Hz"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(textOf(*rig.dlg, c.id), CString(c.shown)) << c.id;
+}
+
+// In the biquad dialog an edited notch edge is taken at once; a half-typed one raises nothing.
+TEST(CDlgAcqFilterBiquadSetting, AnEditedNotchEdgeIsTakenAsTyped) {
+  using B = CDlgAcqFilterBiquadSetting;
+  testsupport::MessageBoxRecorder boxes;
+  DialogRig rig;
+  ASSERT_EQ(rig.face.showDlgFltBiquad(&rig.data, &rig.trial, nullptr), 1);
+  B* dlg = rig.filter->dlgBiquad;
+  ASSERT_NE(dlg, nullptr);
+  typeInto(*dlg, C::kIdNotch1Low + 2, "48.5");
+  typeInto(*dlg, C::kIdNotch1Low + 7, "121");
+  EXPECT_DOUBLE_EQ(dlg->notchLowHz[1], 48.5);
+  EXPECT_DOUBLE_EQ(dlg->notchHighHz[3], 121);
+  typeInto(*dlg, C::kIdNotch1Low + 2, "-");
+  EXPECT_DOUBLE_EQ(dlg->notchLowHz[1], 48.5);
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
+// "OK" and "Exit" take the control values and close the window, applying nothing; the dialog
+// stays the filter's and shows the stored settings again when it is opened again.
+TEST(CAcqFilterqv, OkAndExitCloseWithoutApplying) {
+  DialogRig rig;
+  ASSERT_EQ(rig.face.showDlgFltBiquad(&rig.data, &rig.trial, nullptr), 1);
+  ASSERT_EQ(rig.face.showDlgFltMvAv(&rig.data, &rig.trial, nullptr), 1);
+  const struct {
+    const char* name;
+    CWnd* dialog;
+    int edit;
+    double* member;
+    std::function<int()> reopen;
+  } cases[] = {
+      {"Butterworth", rig.filter->dlgButterworth, C::kIdHighPass, &rig.filter->dlgButterworth->highPassHz,
+       [&] { return rig.face.showDlgFltButterworth(&rig.data, &rig.trial, nullptr); }},
+      {"biquad", rig.filter->dlgBiquad, C::kIdHighPass, &rig.filter->dlgBiquad->highPassHz,
+       [&] { return rig.face.showDlgFltBiquad(&rig.data, &rig.trial, nullptr); }},
+      {"moving average", rig.filter->dlgMoveAverage, CDlgAcqFilterMoveAverage::kIdHighPass,
+       &rig.filter->dlgMoveAverage->highPassHz,
+       [&] { return rig.face.showDlgFltMvAv(&rig.data, &rig.trial, nullptr); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.dialog, nullptr);
+    ASSERT_EQ(c.reopen(), 1);
+    typeInto(*c.dialog, c.edit, "7.5");
+    clickButton(*c.dialog, IDOK);
+    EXPECT_FALSE(c.dialog->IsWindowVisible());
+    EXPECT_DOUBLE_EQ(*c.member, 7.5);
+    EXPECT_EQ(rig.filter->takePendingApply(), 0) << "OK applied";
+    EXPECT_DOUBLE_EQ(rig.filter->filterSettings.highPassHz, 4.0);
+    ASSERT_EQ(c.reopen(), 1);
+    EXPECT_TRUE(c.dialog->IsWindowVisible());
+    EXPECT_EQ(textOf(*c.dialog, c.edit), CString("4"));
+  }
 }
 
 TEST(CDlgAcqFilterMoveAverage, BandChoiceAndFollowingWindows) {

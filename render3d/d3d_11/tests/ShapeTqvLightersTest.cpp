@@ -39,7 +39,7 @@ class Lighters : public shapetest::PixelScene {
 TEST_P(Lighters, AllLightsOffDrawNothing) {
   shape.mkCone(6, 6);
   shape.mkSphere(6);
-  EXPECT_EQ(shape.makeLighter8(&marks), shape.hrLast);
+  EXPECT_EQ(shape.makeLighter8(marks), shape.hrLast);
   EXPECT_TRUE(shape.vertexShader);  // the resources are made all the same
   readBack();
   EXPECT_EQ(drawnCount(), 0);
@@ -53,7 +53,7 @@ TEST_P(Lighters, ConesForDirectionalAndSpotSpheresForPointLightsNoneForOtherType
   light(5, 2, 14, -10, 1, 0);   // spot, cone turned onto +x
   light(6, 3, -14, 12, 0, 1);   // no such type
   const MeMaterial4CB before = shape.material.m_mat;
-  EXPECT_EQ(shape.makeLighter8(&marks), 0);
+  EXPECT_EQ(shape.makeLighter8(marks), 0);
   readBack();
   EXPECT_TRUE(drawn(10, 8));
   EXPECT_TRUE(drawn(-12, -8));
@@ -75,13 +75,34 @@ TEST_P(Lighters, AKindWithoutItsMeshIsSkippedAndNoLightSetIsRefused) {
   shape.mkSphere(6);
   light(0, 0, -10, 0, 0, 1);
   light(1, 1, 10, 0, 0, 1);
-  EXPECT_EQ(shape.makeLighter8(&marks), 0);
+  EXPECT_EQ(shape.makeLighter8(marks), 0);
   readBack();
   EXPECT_FALSE(drawn(-10, 0));
   EXPECT_TRUE(drawn(10, 0));
-  EXPECT_EQ(shape.makeLighter8(nullptr), E_FAIL);
   CShapeTqvLighters unbound;
-  EXPECT_EQ(unbound.makeLighter8(&marks), E_FAIL);
+  EXPECT_EQ(unbound.makeLighter8(marks), E_FAIL);
+}
+
+// The markers write the world, its inverse transpose and the world-view-projection of the b0
+// record; the object matrices stay, and a shape without a light set is not given one.
+TEST_P(Lighters, OnlyTheMarkerMatricesOfTheRecordAreWrittenAndTheLightBindingStays) {
+  shape.mkSphere(6);
+  light(2, 1, 10, -4, 0, 1);
+  const XMFLOAT4X4 sentinel(2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 4, 0, 5, 6, 7, 1);
+  shape.wvpRecord.mObjSRTworld = shape.wvpRecord.mObjInversTranspSRTworld =
+      shape.wvpRecord.mObjSRTworldViewProject = sentinel;
+  shape.light = nullptr;
+  EXPECT_EQ(shape.makeLighter8(marks), 0);
+  EXPECT_EQ(shape.light, nullptr);
+  readBack();
+  EXPECT_TRUE(drawn(10, -4));
+  for (const XMFLOAT4X4* m : {&shape.wvpRecord.mObjSRTworld, &shape.wvpRecord.mObjInversTranspSRTworld,
+                              &shape.wvpRecord.mObjSRTworldViewProject})
+    EXPECT_EQ(std::memcmp(m, &sentinel, sizeof sentinel), 0);
+  XMFLOAT4X4 world;
+  XMStoreFloat4x4(&world, XMMatrixTranslation(10, -4, 0) * engine->m_World);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_NEAR(shape.wvpRecord.mWorld.m[r][c], world.m[r][c], 1e-6) << r << c;
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, Lighters,

@@ -12,7 +12,9 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -49,6 +51,19 @@ TEST(CShow3DCntMap, RangeCheckSetsHalfExtremesStepsAndBoxCentre) {
   EXPECT_EQ(unbound._checkSensorPosVlm(), 0);
   EXPECT_EQ(unbound._checkSensorPosVlmFrqc(), 0);
   EXPECT_EQ(unbound._checkSensorPosVlmSpctm(), 0);
+}
+
+// With autofit colour alone the check still takes the centre of the sensors' box.
+TEST(CShow3DCntMap, TheCentreFollowsTheBoxWithAutofitColourAlone) {
+  auto data = makeData({{-10, 0, 4, -3.8}, {30, 8, 2, 7.6}});
+  CShow3DCntMapqv map;
+  ASSERT_EQ(map.setMegData(data.get()), 1);
+  map.autofitPlace = 0;
+  ASSERT_EQ(map._checkSensorPosVlm(), 1);
+  EXPECT_DOUBLE_EQ(map.centerX, 10);
+  EXPECT_DOUBLE_EQ(map.centerY, 4);
+  EXPECT_DOUBLE_EQ(map.centerZ, 3);
+  EXPECT_NEAR(map.upperThreshold, 3.8, 1e-6);
 }
 
 TEST(CShow3DCntMap, ZeroExtremesGiveTheSmallestStep) {
@@ -173,22 +188,35 @@ TEST_F(MapScene, ColourIndexFollowsThresholdStepAndTableLimits) {
 using Point = std::array<float, 2>;
 using Triangle = std::array<Point, 3>;
 
+// The window positions of the polygons drawn by `draw`, read in feedback mode.
 template <class Draw>
-std::vector<Triangle> feedbackTriangles(Draw draw) {
-  std::vector<GLfloat> buffer(100000);
+std::vector<std::vector<Point>> feedbackPolygons(Draw draw) {
+  std::vector<GLfloat> buffer(400000);
   glFeedbackBuffer(GLsizei(buffer.size()), GL_2D, buffer.data());
   glRenderMode(GL_FEEDBACK);
   draw();
   const GLint n = glRenderMode(GL_RENDER);
-  std::vector<Triangle> out;
+  EXPECT_GE(n, 0) << "feedback buffer too small";
+  std::vector<std::vector<Point>> out;
   for (GLint i = 0; i < n;) {
-    EXPECT_EQ(buffer[size_t(i)], GL_POLYGON_TOKEN);
+    if (buffer[size_t(i)] != GL_POLYGON_TOKEN) {
+      ADD_FAILURE() << "unexpected token " << buffer[size_t(i)];
+      break;
+    }
     const int count = int(buffer[size_t(i) + 1]);
-    EXPECT_EQ(count, 3);
-    Triangle t;
-    for (int k = 0; k < 3; ++k) t[size_t(k)] = {buffer[size_t(i) + 2 + 2 * k], buffer[size_t(i) + 3 + 2 * k]};
-    out.push_back(t);
+    std::vector<Point>& polygon = out.emplace_back();
+    for (int k = 0; k < count; ++k) polygon.push_back({buffer[size_t(i) + 2 + 2 * k], buffer[size_t(i) + 3 + 2 * k]});
     i += 2 + 2 * count;
+  }
+  return out;
+}
+
+template <class Draw>
+std::vector<Triangle> feedbackTriangles(Draw draw) {
+  std::vector<Triangle> out;
+  for (const std::vector<Point>& polygon : feedbackPolygons(draw)) {
+    EXPECT_EQ(polygon.size(), 3u);
+    if (polygon.size() == 3) out.push_back({polygon[0], polygon[1], polygon[2]});
   }
   return out;
 }
@@ -266,6 +294,60 @@ TEST_F(MapScene, PickingNamesAreTheChannelIndices) {
   };
   EXPECT_EQ(pick(false), (std::set<GLuint>{0, 2, 3}));
   EXPECT_EQ(pick(true), (std::set<GLuint>{2}));
+}
+
+// The window positions of every vertex drawn by `draw`.
+template <class Draw>
+std::vector<Point> feedbackVertices(Draw draw) {
+  std::vector<Point> out;
+  for (const std::vector<Point>& polygon : feedbackPolygons(draw)) out.insert(out.end(), polygon.begin(), polygon.end());
+  return out;
+}
+
+// The frequency pass draws a sphere for every map sensor, one without a channel spectrum
+// included; the spectral pass only for those with the spectrum.
+TEST_F(MapScene, TheFrequencySpheresIncludeSensorsWithoutASpectrum) {
+  auto data = makeData({{-100, 0, 0, 0}, {0, 0, 0, 0}, {100, 0, 0, 0}});  // channels 0, 2, 3
+  CMDTrialqv* trial = data->getMDTrial(0);
+  CSpctmTrialqv* spectrum = trial->getSpctmTrial(true, 0);
+  ASSERT_NE(spectrum, nullptr);
+  spectrum->setSpctmTimePtFreqPt(1, 2, 1);
+  spectrum->setTrialSpctmSelectTimeFreqBB(0, 1);
+  const std::vector<double> values = plane(1, 2, 5);
+  for (int channel : {0, 3})
+    ASSERT_EQ(trial->getChannel(channel)->getSpctmChnl(true, 0)->addSpctmDataRIM1d(
+                  values.data(), values.data(), values.data(), 1, 2, 1, 1, 0),
+              1);
+  CShow3DCntMapqv map;
+  ASSERT_EQ(map.setMegDataFrqc(data.get()), 1);
+  map.autofitPlace = 0;
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(-300, 300, -300, 300, -100, 100);
+  glViewport(0, 0, 600, 600);
+  glDisable(GL_CULL_FACE);
+  const struct {
+    const char* name;
+    std::function<int()> draw;
+    bool middleDrawn;
+  } cases[] = {
+      {"frequency", [&] { return map.drawSensorsFrqc(); }, true},
+      {"spectral", [&] { return map.drawSensorsSpctm(); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int result = 0;
+    const std::vector<Point> points = feedbackVertices([&] { result = c.draw(); });
+    EXPECT_EQ(result, 1);
+    auto near = [&](float x) {
+      return std::any_of(points.begin(), points.end(), [&](const Point& p) {
+        return std::fabs(p[0] - (x + 300)) <= map.sensorSize + 1 && std::fabs(p[1] - 300) <= map.sensorSize + 1;
+      });
+    };
+    EXPECT_TRUE(near(-100));
+    EXPECT_TRUE(near(100));
+    EXPECT_EQ(near(0), c.middleDrawn);
+  }
 }
 
 // A frame: the spheres take the colour of their values, the box frames the current channel only
