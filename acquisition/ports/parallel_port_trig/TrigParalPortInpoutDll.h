@@ -56,8 +56,9 @@ class CTrigParalPortInpoutDll02Config : public CTrigParalPortInpoutDll {
   int readParPortStatus();  // BUSY (bit 7) inverted as the port inverts it
   int readParPortCtl();     // control bits 0, 1 and 3 inverted as the port inverts them
   int writeParPortData(int value);
-  // Fills `rec` from the kernel's record of the parport at `base` (type from its modes); writes
-  // nothing. 1 when such a port exists, else rec = (0, -1, -1) and 0.
+  // Fills `rec` from the kernel's record of the parport at `base` (type from its modes; an ECP
+  // port's mode from a raw read of its ECR where raw I/O is allowed); writes nothing. 1 when such
+  // a port exists, else rec = (0, -1, -1) and 0.
   int detectParPort(WORD base, CParallelPortSettingsqv& rec);
 };
 
