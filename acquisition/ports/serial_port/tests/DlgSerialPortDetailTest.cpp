@@ -135,6 +135,29 @@ TEST_F(SecondOnPeer, TimeOutsAndQueueSizesReadBackAfterOk) {
   EXPECT_TRUE(boxes.texts.empty());
 }
 
+TEST_F(SecondOnPeer, OkSetsTheBuffersBeforeTheTimeOutsAndSetTheOtherWayRound) {
+  // Values the port refuses, so that each step shows its own message.
+  auto refused = [](CDialog& d) {
+    typeInto(d, CDlgSPtimeoutSet::kIdReadMultiplier, "4294967295");
+    typeInto(d, CDlgSPtimeoutSet::kIdReadConstant, "4294967295");
+    typeInto(d, CDlgSPtimeoutSet::kIdInBuf, "134217728");
+  };
+  CDlgSPtimeoutSet dlg;
+  dlg.m_pSP = &port;
+  DialogScript script;
+  script.then([&](CDialog& d) {
+    refused(d);
+    clickButton(d, CDlgSPtimeoutSet::kIdSet);
+    EXPECT_EQ(boxes.texts, (std::vector<std::string>{"Set serial port time parameters error",
+                                                     "Set serial port buffer error"}));
+    boxes.texts.clear();
+    clickButton(d, IDOK);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(boxes.texts,
+            (std::vector<std::string>{"Set serial port buffer error", "Set serial port time parameters error"}));
+}
+
 TEST(DlgSPtimeoutSet, MissingAndClosedPortsAreReportedOncePerStep) {
   MessageRecorder boxes;
   DialogScript script;
