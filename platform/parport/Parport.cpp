@@ -27,6 +27,7 @@ bool g_rootsSet = false;
 Opener g_opener;
 bool g_rawOptIn = false;
 std::function<bool()> g_isRoot;
+RawPortAccess g_rawAccess;  // empty: ioperm, inb and outb
 
 // Reads a small text file whole; false when it cannot be read. Sysfs-like files are short, so
 // the read stops at 4 KiB whatever the file claims.
@@ -408,13 +409,24 @@ std::string rawPortIoRefusal(uint16_t address) {
   return {};
 }
 
+void setRawPortAccess(const RawPortAccess* access) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_rawAccess = access ? *access : RawPortAccess{};
+}
+
 namespace {
+RawPortAccess rawAccessInUse() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return g_rawAccess;
+}
+
 int rawAccess(uint16_t address, std::string* error) {
   const std::string refusal = rawPortIoRefusal(address);
   if (!refusal.empty()) {
     if (error) *error = refusal;
     return 0;
   }
+  if (const RawPortAccess access = rawAccessInUse(); access.in || access.out) return 1;
   if (::ioperm(address, 1, 1) != 0) {
     if (error) *error = errnoText("ioperm", errno);
     return 0;
@@ -425,6 +437,7 @@ int rawAccess(uint16_t address, std::string* error) {
 
 int rawOutb(uint16_t address, uint8_t value, std::string* error) {
   if (!rawAccess(address, error)) return 0;
+  if (const RawPortAccess access = rawAccessInUse(); access.out) return access.out(address, value);
 #if defined(__x86_64__) || defined(__i386__)
   outb(value, address);
   return 1;
@@ -437,6 +450,7 @@ int rawOutb(uint16_t address, uint8_t value, std::string* error) {
 
 int rawInb(uint16_t address, uint8_t& value, std::string* error) {
   if (!rawAccess(address, error)) return 0;
+  if (const RawPortAccess access = rawAccessInUse(); access.in) return access.in(address, value);
 #if defined(__x86_64__) || defined(__i386__)
   value = inb(address);
   return 1;

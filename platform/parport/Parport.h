@@ -125,5 +125,12 @@ int rawOutb(uint16_t address, uint8_t value, std::string* error = nullptr);
 int rawInb(uint16_t address, uint8_t& value, std::string* error = nullptr);
 // The text of the refusal when raw I/O is not allowed for `address`, empty when it is.
 std::string rawPortIoRefusal(uint16_t address);
+// What an allowed raw access does, replaceable so tests can stand in for the hardware (the
+// refusals above still apply); null or empty functions: ioperm, inb and outb again.
+struct RawPortAccess {
+  std::function<int(uint16_t address, uint8_t& value)> in;
+  std::function<int(uint16_t address, uint8_t value)> out;
+};
+void setRawPortAccess(const RawPortAccess* access);
 
 }  // namespace parport

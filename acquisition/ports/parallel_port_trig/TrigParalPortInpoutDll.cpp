@@ -159,8 +159,12 @@ int CTrigParalPortInpoutDll02Config::detectParPort(WORD base, CParallelPortSetti
   }
   rec.m_wBaseAddress = info.baseAddress;
   rec.m_nType = info.type;
-  // The ECR's mode field cannot be read without raw I/O; unknown.
+  // The ECR's mode field needs a raw read of the ECR (the third register of the kernel's ECR
+  // block); without the raw-I/O opt-in the mode stays unknown.
   rec.m_nEcpMode = -1;
+  uint8_t ecr = 0;
+  if (info.type == 3 && info.highAddress != 0 && parport::rawInb(static_cast<uint16_t>(info.highAddress + 2), ecr))
+    rec.m_nEcpMode = ecpModeFromEcr(ecr);
   rec.m_sPath = CString::Formatted("\\\\.\\LPT%d", info.lpt);
   return 1;
 }

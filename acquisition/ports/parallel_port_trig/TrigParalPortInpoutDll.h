@@ -30,12 +30,14 @@ class CTrigParalPortInpoutDll : public CTrigParalPort02Basic {
   int isPortOpen() override;
   int isDriverLoaded() override;
 
-  // Byte access: the data register; word access: data in bits 0-7 and status in bits 8-15 (as a
-  // 16-bit port read at the base gives them). Result: the value read, 0 without a port.
+  // The data register, with byte and word access alike (the upper byte of a 16-bit read at the
+  // base would be the status register, not trigger bits). Result: the value read, 0 without a
+  // port; the 32-bit form receives it sign-extended.
   int readTrig(short& value);
   int readTrig(UINT& value);
 
-  // The PC speaker needs raw I/O on the timer ports, which this driver never does: no effect, 0.
+  // The PC speaker's timer ports take raw I/O, allowed only as root with the raw-I/O opt-in;
+  // refused, nothing is written and the result is 0.
   int beep(int divisor);
   int stopBeep();
 
@@ -54,8 +56,9 @@ class CTrigParalPortInpoutDll02Config : public CTrigParalPortInpoutDll {
   int readParPortStatus();  // BUSY (bit 7) inverted as the port inverts it
   int readParPortCtl();     // control bits 0, 1 and 3 inverted as the port inverts them
   int writeParPortData(int value);
-  // Fills `rec` from the kernel's record of the parport at `base` (type from its modes); writes
-  // nothing. 1 when such a port exists, else rec = (0, -1, -1) and 0.
+  // Fills `rec` from the kernel's record of the parport at `base` (type from its modes; an ECP
+  // port's mode from a raw read of its ECR where raw I/O is allowed); writes nothing. 1 when such
+  // a port exists, else rec = (0, -1, -1) and 0.
   int detectParPort(WORD base, CParallelPortSettingsqv& rec);
 };
 

@@ -101,7 +101,10 @@ int CDlgSPcomstate::showModemStatus() {
 }
 
 int CDlgSPcomstate::refreshStatus() {
-  const int ok = showComStat() && showModemStatus();
+  // Both steps run: a failed status read does not keep the modem lines from being shown.
+  const int stat = showComStat();
+  const int modem = showModemStatus();
+  const int ok = stat && modem;
   if (GetSafeHwnd()) UpdateData(FALSE);
   return ok ? 1 : 0;
 }

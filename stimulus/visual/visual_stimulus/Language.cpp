@@ -91,13 +91,7 @@ int CStimParaqvVisualqvLanguage::trimString(const CString& chars) {
 void CStimParaqvVisualqvLanguage::drawFrame(CDC* dc, int w, int h) {
   CRect rect(0, 0, w, h);
   drawText(dc, &rect);
-  if (!m_bFlag2 || !m_pFixPoint) return;
-  switch (m_pFixPoint->m_nPlacement) {
-    case CFixPoint::kUserDefined: m_pFixPoint->drawFixPointUserDefined(dc); break;
-    case CFixPoint::kScreenCenter: m_pFixPoint->drawFixPointScreenCenter(dc); break;
-    case CFixPoint::kImageCenter: m_pFixPoint->drawFixPointImageCenter(dc, w, h); break;
-    default: break;
-  }
+  if (m_bFlag2 && m_pFixPoint) m_pFixPoint->drawFixPoint(dc, w, h);
 }
 
 int CStimParaqvVisualqvLanguage::initializeD3DOffScrnSurface() {

@@ -222,6 +222,76 @@ TEST_F(InpoutOnFakePort, FreeReleasesThePortForTheNextUser) {
   EXPECT_EQ(bus.claimedCount(), 0);  // destruction releases
 }
 
+namespace {
+
+// Raw port I/O allowed (root and the opt-in) with the accesses logged instead of made.
+struct RawIoStandIn {
+  RawIoStandIn() {
+    parport::setRootCheck([] { return true; });
+    parport::setRawPortIoOptIn(true);
+    const parport::RawPortAccess access{[this](uint16_t a, uint8_t& v) {
+                                          reads.push_back(a);
+                                          v = inValue;
+                                          return 1;
+                                        },
+                                        [this](uint16_t a, uint8_t v) {
+                                          writes.push_back({a, v});
+                                          return 1;
+                                        }};
+    parport::setRawPortAccess(&access);
+  }
+  ~RawIoStandIn() {
+    parport::setRawPortAccess(nullptr);
+    parport::setRawPortIoOptIn(false);
+    parport::setRootCheck(nullptr);
+  }
+  uint8_t inValue = 0;
+  std::vector<uint16_t> reads;
+  std::vector<std::pair<uint16_t, uint8_t>> writes;
+};
+
+}  // namespace
+
+TEST_F(InpoutOnFakePort, AnEcpPortsModeComesFromItsEcrWhereRawReadsAreAllowed) {
+  RawIoStandIn raw;
+  struct Case {
+    uint8_t ecr;
+    int mode;
+  } cases[] = {{0x15, 0}, {0x35, 1}, {0x75, 3}, {0xB5, -1}, {0xD5, 5}, {0xF5, 6}};
+  for (const Case& c : cases) {
+    raw.inValue = c.ecr;
+    raw.reads.clear();
+    CParallelPortSettingsqv rec;
+    ASSERT_EQ(driver.detectParPort(0x378, rec), 1);
+    EXPECT_EQ(rec.m_nType, 3);
+    EXPECT_EQ(rec.m_nEcpMode, c.mode) << std::hex << int(c.ecr);
+    EXPECT_EQ(raw.reads, (std::vector<uint16_t>{0x77A})) << "the ECR of the kernel's ECR block";
+  }
+  // A port without ECP reads no ECR; nothing is ever written.
+  raw.reads.clear();
+  CParallelPortSettingsqv spp;
+  ASSERT_EQ(driver.detectParPort(0x278, spp), 1);
+  EXPECT_EQ(spp.m_nEcpMode, -1);
+  EXPECT_TRUE(raw.reads.empty());
+  EXPECT_TRUE(raw.writes.empty());
+  EXPECT_TRUE(bus.registers(0).log().empty());
+  // The port check reports the mode too (the stand-in's ECR now holds field 7).
+  EXPECT_NE(driver.checkPortSettings().Find(CString("baseAddress:378; Type:3 ECPMode:6")), -1);
+}
+
+TEST_F(InpoutOnFakePort, BeepProgramsTheTimerAndGatesTheSpeakerWhereRawIoIsAllowed) {
+  RawIoStandIn raw;
+  raw.inValue = 0x30;
+  EXPECT_EQ(driver.beep(0x1234), 1);
+  EXPECT_EQ(raw.writes, (std::vector<std::pair<uint16_t, uint8_t>>{{0x43, 0xB6}, {0x42, 0x34}, {0x42, 0x12},
+                                                                      {0x61, 0x33}}));
+  EXPECT_EQ(raw.reads, (std::vector<uint16_t>{0x61}));
+  raw.writes.clear();
+  raw.inValue = 0x33;
+  EXPECT_EQ(driver.stopBeep(), 1);
+  EXPECT_EQ(raw.writes, (std::vector<std::pair<uint16_t, uint8_t>>{{0x61, 0x30}}));
+}
+
 TEST_F(InpoutOnFakePort, BeepNeedsRawIoAndReportsTheRefusal) {
   parport::setRawPortIoOptIn(false);
   EXPECT_EQ(driver.beep(1193), 0);

@@ -135,6 +135,29 @@ TEST_F(SecondOnPeer, TimeOutsAndQueueSizesReadBackAfterOk) {
   EXPECT_TRUE(boxes.texts.empty());
 }
 
+TEST_F(SecondOnPeer, OkSetsTheBuffersBeforeTheTimeOutsAndSetTheOtherWayRound) {
+  // Values the port refuses, so that each step shows its own message.
+  auto refused = [](CDialog& d) {
+    typeInto(d, CDlgSPtimeoutSet::kIdReadMultiplier, "4294967295");
+    typeInto(d, CDlgSPtimeoutSet::kIdReadConstant, "4294967295");
+    typeInto(d, CDlgSPtimeoutSet::kIdInBuf, "134217728");
+  };
+  CDlgSPtimeoutSet dlg;
+  dlg.m_pSP = &port;
+  DialogScript script;
+  script.then([&](CDialog& d) {
+    refused(d);
+    clickButton(d, CDlgSPtimeoutSet::kIdSet);
+    EXPECT_EQ(boxes.texts, (std::vector<std::string>{"Set serial port time parameters error",
+                                                     "Set serial port buffer error"}));
+    boxes.texts.clear();
+    clickButton(d, IDOK);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(boxes.texts,
+            (std::vector<std::string>{"Set serial port buffer error", "Set serial port time parameters error"}));
+}
+
 TEST(DlgSPtimeoutSet, MissingAndClosedPortsAreReportedOncePerStep) {
   MessageRecorder boxes;
   DialogScript script;
@@ -185,12 +208,14 @@ TEST(DlgSPcomstate, LineErrorsAddTheirLinesAtEveryRefreshAndModemLinesShow) {
 TEST(DlgSPcomstate, RefusalsOfMissingAndClosedPorts) {
   MessageRecorder boxes;
   CDlgSPcomstate dlg;
+  // A refresh runs both steps, and each refuses the missing port.
   EXPECT_EQ(dlg.refreshStatus(), 0);
   CMegSerialPortqv closed;
   onMeg(dlg, closed);
   EXPECT_EQ(dlg.showModemStatus(), 0);
-  EXPECT_EQ(boxes.texts,
-            (std::vector<std::string>{"Please initialize serial port first", "The serial port is not opened"}));
+  EXPECT_EQ(boxes.texts, (std::vector<std::string>{"Please initialize serial port first",
+                                                   "Please initialize serial port first",
+                                                   "The serial port is not opened"}));
 }
 
 TEST_F(SecondOnPeer, EventLogStartsTheMonitorAndDrainsItsTextOnTheTimer) {
@@ -370,4 +395,97 @@ TEST(DlgSerialPortDcbFlowCtl, SecondFamilyEditsReachThePort) {
   ASSERT_EQ(port.getDCB(&dcb), 1);
   EXPECT_EQ(dcb.BaudRate, 19200u);
   EXPECT_EQ(dcb.ByteSize, 7);
+}
+
+TEST_F(MegOnFake, PresetsFollowTheProviderAndClearTheFlowCharacters) {
+  DCB set{};
+  ASSERT_TRUE(port.getDCB(&set));
+  set.XonChar = 0x11;
+  set.XoffChar = 0x13;
+  set.XonLim = 100;
+  set.XoffLim = 300;
+  ASSERT_EQ(port.setDCB(&set), 1);
+  CDlgSerialPortDcbFlowCtl dlg;
+  onMeg(dlg, port);
+  ASSERT_TRUE(dlg.Create(CDlgSerialPortDcbFlowCtl::IDD));
+
+  // "None" clears both characters.
+  clickButton(dlg, CDlgSerialPortDcbFlowCtl::kIdNone);
+  EXPECT_EQ(textOf(dlg, CDlgSerialPortDcbFlowCtl::kIdXonChar), CString("0"));
+  EXPECT_EQ(textOf(dlg, CDlgSerialPortDcbFlowCtl::kIdXoffChar), CString("0"));
+
+  // Xon/Xoff: the provider can, so both boxes are usable and the DCB's limits and characters show.
+  clickButton(dlg, CDlgSerialPortDcbFlowCtl::kIdXonXoff);
+  EXPECT_TRUE(dlg.GetDlgItem(CDlgSerialPortDcbFlowCtl::kIdOutX)->IsWindowEnabled());
+  EXPECT_TRUE(dlg.GetDlgItem(CDlgSerialPortDcbFlowCtl::kIdInX)->IsWindowEnabled());
+  EXPECT_EQ(textOf(dlg, CDlgSerialPortDcbFlowCtl::kIdXonChar), CString("17"));
+  EXPECT_EQ(textOf(dlg, CDlgSerialPortDcbFlowCtl::kIdXoffChar), CString("19"));
+  EXPECT_EQ(textOf(dlg, CDlgSerialPortDcbFlowCtl::kIdXonLim), CString("100"));
+  EXPECT_EQ(textOf(dlg, CDlgSerialPortDcbFlowCtl::kIdXoffLim), CString("300"));
+
+  // DTR-DSR on a line with modem signals and settable handshaking: short list, "Handshake" chosen,
+  // DSR output checked; the flow characters stay cleared.
+  clickButton(dlg, CDlgSerialPortDcbFlowCtl::kIdDtrDsr);
+  EXPECT_EQ(testsupport::itemsOf(dlg, CDlgSerialPortDcbFlowCtl::kIdDtrControl),
+            (std::vector<CString>{CString("Disable"), CString("Enable"), CString("Handshake")}));
+  EXPECT_EQ(testsupport::selectionOf(dlg, CDlgSerialPortDcbFlowCtl::kIdDtrControl), 2);
+  EXPECT_EQ(testsupport::checkOf(dlg, CDlgSerialPortDcbFlowCtl::kIdDsrOut), 1);
+  EXPECT_TRUE(dlg.GetDlgItem(CDlgSerialPortDcbFlowCtl::kIdDsrOut)->IsWindowEnabled());
+  EXPECT_EQ(textOf(dlg, CDlgSerialPortDcbFlowCtl::kIdXonChar), CString("0"));
+  EXPECT_TRUE(boxes.texts.empty());
+  dlg.DestroyWindow();
+}
+
+TEST_F(MegOnPeer, DtrDsrPresetDisablesWhatALineWithoutModemSignalsCannotDo) {
+  CDlgSerialPortDcbFlowCtl dlg;
+  onMeg(dlg, port);
+  ASSERT_TRUE(dlg.Create(CDlgSerialPortDcbFlowCtl::IDD));
+  clickButton(dlg, CDlgSerialPortDcbFlowCtl::kIdDtrDsr);
+  EXPECT_FALSE(dlg.GetDlgItem(CDlgSerialPortDcbFlowCtl::kIdDsrOut)->IsWindowEnabled());
+  EXPECT_FALSE(dlg.GetDlgItem(CDlgSerialPortDcbFlowCtl::kIdDtrControl)->IsWindowEnabled());
+  EXPECT_EQ(testsupport::itemsOf(dlg, CDlgSerialPortDcbFlowCtl::kIdDtrControl).size(), 3u);
+  EXPECT_TRUE(boxes.texts.empty());
+  dlg.DestroyWindow();
+}
+
+TEST(DlgSerialPortDcbFlowCtl, PresetsNeedAnOpenPort) {
+  MessageRecorder boxes;
+  CMegSerialPortqv closed;
+  CDlgSerialPortDcbFlowCtl dlg;
+  onMeg(dlg, closed);
+  ASSERT_TRUE(dlg.Create(CDlgSerialPortDcbFlowCtl::IDD));
+  boxes.texts.clear();
+  typeInto(dlg, CDlgSerialPortDcbFlowCtl::kIdXonChar, "17");
+  clickButton(dlg, CDlgSerialPortDcbFlowCtl::kIdXonXoff);
+  clickButton(dlg, CDlgSerialPortDcbFlowCtl::kIdDtrDsr);
+  // Nothing happens without an open port: not even the characters are cleared.
+  EXPECT_EQ(textOf(dlg, CDlgSerialPortDcbFlowCtl::kIdXonChar), CString("17"));
+  EXPECT_TRUE(boxes.texts.empty());
+  dlg.DestroyWindow();
+}
+
+TEST_F(MegOnFake, CommProptShowsTheHeldPropertiesOnceCreatedAndAgainOnEachPress) {
+  ASSERT_EQ(port.traceCommProp(0), 1);
+  CDlgSerialPortDcbFlowCtl dlg;
+  onMeg(dlg, port);
+  ASSERT_TRUE(dlg.Create(CDlgSerialPortDcbFlowCtl::IDD));
+  clickButton(dlg, CDlgSerialPortDcbFlowCtl::kIdCommPropt);
+  CDlgCommPropt* props = dlg.m_pDlgCommProp;
+  ASSERT_NE(props, nullptr);
+  EXPECT_TRUE(props->IsWindowVisible());
+  EXPECT_EQ(props->m_pMegSP, &port);
+  EXPECT_EQ(props->m_commProp.dwProvSubType, port.m_commProp.dwProvSubType);
+  const CString report = CMegSerialPort01Info::commPropWordedReport(port.m_commProp);
+  EXPECT_EQ(props->m_strText.Right(report.GetLength()), report);
+  const int before = props->m_strText.GetLength();
+  clickButton(dlg, CDlgSerialPortDcbFlowCtl::kIdCommPropt);
+  EXPECT_EQ(dlg.m_pDlgCommProp, props) << "one properties dialog, shown again";
+  EXPECT_EQ(props->m_strText.GetLength(), before + report.GetLength());
+
+  // "GetCommProp" replaces the text with the port's own properties report.
+  clickButton(*props, CDlgCommPropt::kIdGetCommProp);
+  EXPECT_EQ(props->m_strText, port.m_strProperties);
+  EXPECT_TRUE(boxes.texts.empty());
+  dlg.DestroyWindow();
+  EXPECT_EQ(dlg.m_pDlgCommProp, nullptr);
 }

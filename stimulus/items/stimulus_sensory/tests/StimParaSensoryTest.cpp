@@ -199,6 +199,27 @@ TEST(DlgStimSensorySettings, ShowsAppliesAndDropsWhatACancelCreated) {
   EXPECT_EQ(face.getTrials(), 8);
 }
 
+TEST(DlgStimSensorySettings, OutputTriggersEditsTheItemsOwnPackageThroughTheFacade) {
+  RunStateGuard state;
+  CTriggerResponseFaceqv trig;
+  CStimFaceqvSensoryqv face;
+  testsupport::DialogScript script;
+  script
+      .then([](CDialog& dlg) {
+        testsupport::clickButton(dlg, IDC_BUTTON_SENSORY_OUTPUT_TRIGGERS);
+        testsupport::clickButton(dlg, IDOK);
+      })
+      .then([](CDialog& dlg) {
+        testsupport::typeInto(dlg, 11048, CString("7"));  // NT1 value
+        testsupport::clickButton(dlg, IDOK);
+      });
+  EXPECT_EQ(face.showStimSensoryDlg(true, &trig), 1);
+  EXPECT_EQ(script.captions(),
+            (std::vector<CString>{CString("Sensory Stimulation Settings"), CString("Setup a Trigger")}));
+  ASSERT_NE(face.getTriggerPackage(), nullptr);
+  EXPECT_EQ(face.getTriggerPackage()->m_routeValue[kTrigRouteNT1], 7);
+}
+
 // 300 sensory items run on virtual time as the run queue drives them, each wait counted from the
 // planned end of the previous one. Each item's trigger reaches the parallel port exactly at its
 // planned onset t0 + the sum of the durations before it, with its own value, although every
