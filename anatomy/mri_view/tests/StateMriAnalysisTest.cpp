@@ -414,7 +414,7 @@ TEST(StateMriAnalysis, ItsOwnCommandsChangeTheRendererAndTheVolume) {
   r.setShowFocusScale(2);
   s.command(ID_AUTOFOCUS);
   EXPECT_EQ(r.getShowFocusScale(), 0u);
-  // "Clean Marks" keeps a copy first, which "Undo" brings back.
+  // "Clean Marks" keeps a copy first, and "Undo" brings it back.
   CAnaDataqv* v = s.volume();
   v->voxels[3] = 0x2000 | 123;
   s.command(ID_CLEAN_MARKS);
