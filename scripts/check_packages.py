@@ -149,7 +149,9 @@ def test_uses(root, build, uses, modules, problems):
         rel = os.path.relpath(path, root)
         text = open(path, encoding="utf-8", errors="replace").read()
         launches = bool(LAUNCHER.search(text))
-        programs = set(LOOKUP.findall(text))
+        # Looked up by name in code, not in a comment's prose ("..., which \"Undo\" brings back").
+        code_only = re.sub(r"^\s*//[^\n]*", "", text, flags=re.M)
+        programs = set(LOOKUP.findall(code_only))
         literals = [m.group(1) for m in LITERAL.finditer(text)]
         # Adjacent literals ("a" "b") read as one, as the compiler joins them.
         joined = re.sub(r'"\s*\n?\s*"', "", text)
