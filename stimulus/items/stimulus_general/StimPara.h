@@ -237,6 +237,19 @@ class CStimPara6log : public CStimPara4SndInput {
   static int logRecordEnd(const CString& caption);
   static int logRecordResponse(const CString& text, DWORD* t);
 
+  // While one lives, the log takes no lines from the calling thread (isLogRecording is 0 there);
+  // other threads keep logging and the log's own switch stays as it is.
+  class ThreadLogPause {
+   public:
+    ThreadLogPause();
+    ~ThreadLogPause();
+    ThreadLogPause(const ThreadLogPause&) = delete;
+    ThreadLogPause& operator=(const ThreadLogPause&) = delete;
+
+   private:
+    bool m_previous;
+  };
+
  protected:
   // Appends a line to the log when it records.
   static void appendLogLine(const CString& line);

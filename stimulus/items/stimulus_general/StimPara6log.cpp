@@ -12,9 +12,17 @@ DWORD eventTime(const DWORD* t) { return t ? *t : timeGetTime(); }
 
 int since(DWORD t, DWORD last) { return static_cast<int>(t - last); }
 
+// Set on a thread whose lines the log does not take (ThreadLogPause).
+thread_local bool t_logPaused = false;
+
 }  // namespace
 
+CStimPara6log::ThreadLogPause::ThreadLogPause() : m_previous(t_logPaused) { t_logPaused = true; }
+
+CStimPara6log::ThreadLogPause::~ThreadLogPause() { t_logPaused = m_previous; }
+
 void CStimPara6log::appendLogLine(const CString& line) {
+  if (t_logPaused) return;
   CStimLogqv* log = m_pStimLogqv.load();
   if (log && log->getRecordLogFile()) log->appendText(line);
 }
@@ -78,6 +86,7 @@ int CStimPara6log::setStimLogqv(CStimLogqv* log) {
 CStimLogqv* CStimPara6log::getStimLogqv() { return m_pStimLogqv.load(); }
 
 int CStimPara6log::isLogRecording() {
+  if (t_logPaused) return 0;
   CStimLogqv* log = m_pStimLogqv.load();
   return log && log->getRecordLogFile() ? 1 : 0;
 }

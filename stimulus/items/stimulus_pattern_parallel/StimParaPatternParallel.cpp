@@ -260,6 +260,9 @@ int CStimParaqvgPatternParallel02Stim::runParallel(bool stimulus, DWORD& t) {
   workers.reserve(chosen.size());
   for (CStimFaceqv* c : chosen) {
     workers.emplace_back([c, stimulus] {
+      // The children write no log lines while they run together; only this worker's lines are
+      // held back, so the responses and the item's own lines still reach the log.
+      CStimPara6log::ThreadLogPause pause;
       if (stimulus) {
         c->checkSetSelfRandomStimTime();
         DWORD s = timeGetTime();
@@ -276,7 +279,13 @@ int CStimParaqvgPatternParallel02Stim::runParallel(bool stimulus, DWORD& t) {
   // Every child has run its time (or the run was stopped) before the step ends, so no child is
   // still presented when the next step begins or the item is destroyed.
   for (std::thread& w : workers) w.join();
-  return getRTStop() ? 0 : 1;
+  if (getRTStop()) return 0;
+  // The step's closing line carries the onset stamp again.
+  if (stimulus)
+    logRecordStimBP(&t);
+  else
+    logRecordIntvlBP(&t);
+  return 1;
 }
 
 int CStimParaqvgPatternParallel02Stim::sendStim_Parallel(DWORD& t) { return runParallel(true, t); }
@@ -295,6 +304,7 @@ int CStimParaqvgPatternParallel02Stim::markOnset(bool stimulus, DWORD& t, bool s
 }
 
 int CStimParaqvgPatternParallel02Stim::sendStim_AbcAbc(DWORD& t) {
+  logRecordStimBP(nullptr);
   const int n = getTotalStimuli();
   if (m_nCurrentStim < 0 || m_nCurrentStim >= n) m_nCurrentStim = 0;
   if (CStimFaceqv* c = childAt(m_arrStimPattern, m_nCurrentStim)) c->sendStim(t);
@@ -304,6 +314,7 @@ int CStimParaqvgPatternParallel02Stim::sendStim_AbcAbc(DWORD& t) {
 }
 
 int CStimParaqvgPatternParallel02Stim::sendStim_AaBbCc(DWORD& t) {
+  logRecordStimBP(nullptr);
   const int n = getTotalStimuli();
   if (m_nCurrentStim < 0 || m_nCurrentStim >= n) m_nCurrentStim = 0;
   while (m_nCurrentStim < n) {
@@ -319,6 +330,7 @@ int CStimParaqvgPatternParallel02Stim::sendStim_AaBbCc(DWORD& t) {
 }
 
 int CStimParaqvgPatternParallel02Stim::sendStim_Random(DWORD& t) {
+  logRecordStimBP(nullptr);
   const int n = getTotalStimuli();
   const int index = std::clamp(drawRandom() % n, 0, n - 1);
   if (CStimFaceqv* c = childAt(m_arrStimPattern, index)) {
@@ -330,6 +342,7 @@ int CStimParaqvgPatternParallel02Stim::sendStim_Random(DWORD& t) {
 }
 
 int CStimParaqvgPatternParallel02Stim::sendInterval_AbcAbc(DWORD& t) {
+  logRecordIntvlBP(nullptr);
   const int n = getTotalStimuli();
   if (m_nLastShownStim < 0 || m_nLastShownStim >= n) m_nLastShownStim = 0;
   if (CStimFaceqv* c = childAt(m_arrStimPattern, m_nLastShownStim)) c->sendInterval(t);

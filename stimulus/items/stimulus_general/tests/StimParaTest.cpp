@@ -254,6 +254,38 @@ TEST(StimPara, TriggerResultsAndTheirLogNotes) {
   EXPECT_EQ(boxes.last(), CString("m_pTriggerResponseFaceqv or pTriggerPackageqv is not initialized"));
 }
 
+// A pause holds back the lines of its own thread only: another thread keeps logging, the log's
+// switch is untouched, and the pause ends with its scope.
+TEST(StimPara, ThreadLogPauseHoldsBackItsOwnThreadOnly) {
+  RunStateGuard state;
+  CStimLogqv log;
+  log.setRecordLogFile(true);
+  CStimPara6log::setStimLogqv(&log);
+  TestItem item;
+  item.m_strStimName = "Item";
+  DWORD t = 5;
+  {
+    CStimPara6log::ThreadLogPause pause;
+    EXPECT_EQ(CStimPara6log::isLogRecording(), 0);
+    item.logRecordStimBP(&t);
+    item.logRecordIntvl(&t);
+    EXPECT_EQ(CStimPara6log::logRecordResponse(CString("Key"), &t), 1);
+    EXPECT_EQ(log.getLogText(), CString());
+    std::async(std::launch::async, [&] {
+      EXPECT_EQ(CStimPara6log::isLogRecording(), 1);
+      DWORD other = 5;
+      item.logRecordStimBP(&other);
+    }).get();
+    EXPECT_TRUE(log.getRecordLogFile());
+  }
+  EXPECT_EQ(CStimPara6log::isLogRecording(), 1);
+  item.logRecordIntvlBP(&t);
+  const std::string text = log.getLogText().toUtf8();
+  EXPECT_EQ(text.find("Item Time: 5"), 2u) << text;
+  EXPECT_NE(text.find("Item Intvl: 5"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Key"), std::string::npos) << text;
+}
+
 TEST(StimPara, RoutingMonitoringAndPushStart) {
   RunStateGuard state;
   CInputRouteTrigPackageqv route;

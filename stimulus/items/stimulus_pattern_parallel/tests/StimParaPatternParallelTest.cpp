@@ -7,6 +7,7 @@
 #include "parport/testing/FakeParportTree.h"
 #include "stimulus/items/stimulus_motor/StimParaMotor.h"
 #include "stimulus/items/stimulus_pattern_parallel/DlgStimPatternParallelSettings.h"
+#include "stimulus/items/stimulus_general/StimLog.h"
 #include "stimulus/items/stimulus_sensory/StimParaSensory.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"
@@ -235,6 +236,63 @@ TEST(StimParaPatternParallelRun, AllAtOnceJoinsItsChildren) {
   CStimPara8Stim::setRTStop(true);
   EXPECT_EQ(item.sendStim(t), 0);
   EXPECT_EQ(rig.values().size(), 2u);
+}
+
+// The item's log lines per step. All at once: the onset line and the closing line with the same
+// stamp, and nothing from the children that run together on workers. One by one: a line on entry
+// (no stamp, two blanks) before the child's own, then the item's onset line.
+TEST(StimParaPatternParallelRun, LogLinesOfTheSteps) {
+  PortRig rig;
+  CStimLogqv log;
+  log.setRecordLogFile(true);
+  CStimPara6log::setStimLogqv(&log);
+  CStimParaqvgPatternParallelqv item;
+  setPP1(item.m_TriggerPackage, 0);
+  item.addStimPatternParallel(sensory(20, 10, 3, 0));
+  item.addStimPatternParallel(sensory(30, 10, 3, 0));
+  ASSERT_EQ(item.stimPreparation(0), 1);
+  CStimPara8Stim::setRTStimTimePoint(timeGetTime());
+  CStimPara8Stim::setRTNextWaitTime(0);
+
+  auto occurrences = [](const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  DWORD t = 0;
+  ASSERT_EQ(item.sendStim(t), 1);
+  const DWORD stimStamp = t;
+  ASSERT_EQ(item.sendInterval(t), 1);
+  std::string text = log.getLogText().toUtf8();
+  EXPECT_EQ(occurrences(text, "Sensory"), 0u) << text;
+  EXPECT_EQ(occurrences(text, "PatternParallel Time: "), 2u) << text;
+  EXPECT_EQ(occurrences(text, "PatternParallel Time: " + std::to_string(stimStamp) + " SS: "), 2u) << text;
+  EXPECT_EQ(occurrences(text, "PatternParallel Intvl: "), 2u) << text;
+  EXPECT_EQ(occurrences(text, "PatternParallel Intvl: " + std::to_string(t) + " IS: "), 2u) << text;
+  EXPECT_TRUE(log.getRecordLogFile());
+
+  item.m_nPresentMode = kPatternAbcAbc;
+  CStimPara8Stim::scheduleNextWait(10);
+  const size_t before = text.size();
+  ASSERT_EQ(item.sendStim(t), 1);
+  text = log.getLogText().toUtf8().substr(before);
+  const size_t entry = text.find("PatternParallel Time: ");
+  const size_t child = text.find("Sensory Time:");
+  const size_t onset = text.find("PatternParallel Time: " + std::to_string(t) + " SS: ");
+  ASSERT_NE(entry, std::string::npos) << text;
+  ASSERT_NE(child, std::string::npos) << text;
+  ASSERT_NE(onset, std::string::npos) << text;
+  EXPECT_LT(entry, child);
+  EXPECT_LT(child, onset);
+  EXPECT_NE(text.find("  SS: ", entry), std::string::npos);
+  EXPECT_LT(text.find("  SS: ", entry), child) << "the entry line has no stamp";
+
+  CStimPara8Stim::scheduleNextWait(10);
+  const size_t beforeIntvl = log.getLogText().toUtf8().size();
+  ASSERT_EQ(item.sendInterval(t), 1);
+  text = log.getLogText().toUtf8().substr(beforeIntvl);
+  EXPECT_EQ(occurrences(text, "PatternParallel Intvl: "), 2u) << text;
+  EXPECT_EQ(occurrences(text, "PatternParallel Intvl: " + std::to_string(t) + " IS: "), 1u) << text;
 }
 
 // The item record with one sensory child, byte by byte.
