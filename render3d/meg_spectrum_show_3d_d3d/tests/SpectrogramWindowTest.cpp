@@ -159,6 +159,32 @@ TEST_P(SpectrogramWindow, ResetThenPaintSetsTheEngineUpAgainAndRebuilds) {
   EXPECT_GT(dlg->m_view.m_pVtx->m_combined.m_nVtxUsed, 2);
 }
 
+TEST_P(SpectrogramWindow, AnEmptySurfaceAsksForNoFurtherPaint) {
+  // Only the active window (0) has a spectrum: the control's window 1 draws no strip.
+  SpectrumData d(8, 5, [](INT64 t, INT64 f) { return double(t + f); });
+  open(d, 64, 48);
+  testsupport::chooseItem(*dlg, D::IDC_WINDOW, 1);
+  testsupport::clickButton(*dlg, D::IDC_RESET);
+  ASSERT_EQ(dlg->m_view.paintFrame(), 1);
+  ASSERT_NE(dlg->m_view.m_pVtx, nullptr);
+  EXPECT_EQ(dlg->m_view.m_pVtx->m_combined.m_nVtxUsed, 0);
+  // A paint that still runs would give the engine the changed colour mode.
+  testsupport::pumpUntil([] { return false; }, 100);
+  dlg->m_view.m_nVtxColorMode = 7;
+  CM3Dqv& e = *dlg->m_view.m_pM3D;
+  EXPECT_FALSE(testsupport::pumpUntil([&] { return e.m_outputMerg.m_nVtxColor1SrcMode == 7; }, 300))
+      << "the empty surface keeps repainting";
+
+  // Back on the active window the joined strip is made and drawn by the paint it asks for.
+  testsupport::chooseItem(*dlg, D::IDC_WINDOW, 0);
+  testsupport::clickButton(*dlg, D::IDC_RESET);
+  dlg->m_view.m_nVtxColorMode = 14;
+  ASSERT_EQ(dlg->m_view.paintFrame(), 1);
+  dlg->m_view.m_nVtxColorMode = 7;
+  EXPECT_TRUE(testsupport::pumpUntil([&] { return e.m_outputMerg.m_nVtxColor1SrcMode == 7; }, 2000));
+  EXPECT_GT(dlg->m_view.m_pVtx->m_combined.m_nVtxUsed, 2);
+}
+
 TEST_P(SpectrogramWindow, TheJoinedStripDrawsWhatTheStripsDraw) {
   // A ridge across the grid, seen from above with the start camera.
   SpectrumData d(40, 20, [](INT64 t, INT64 f) { return double((t + f) % 9); });
