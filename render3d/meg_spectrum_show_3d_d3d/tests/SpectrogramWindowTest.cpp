@@ -281,6 +281,30 @@ TEST_P(SpectrogramWindow, AVerticalDragInTheHeightModeScalesTheHeightAndEscapeTu
   EXPECT_TRUE(dlg->IsWindowVisible());
 }
 
+TEST_P(SpectrogramWindow, TheMouseOverTheControlTurnsTheView) {
+  SpectrumData d(10, 6, [](INT64 t, INT64 f) { return double(t + f); });
+  open(d, 64, 48);
+  ASSERT_EQ(dlg->m_view.paintFrame(), 1);
+  CRect at;
+  dlg->m_view.GetWindowRect(&at);
+  dlg->ScreenToClient(&at);
+  const CPoint in(at.left + 20, at.top + 20);
+  testsupport::clickButton(*dlg, D::IDC_ROTATE);
+  CTRSmArchBallqv& ball = dlg->m_view.m_pM3D->arcBall();
+  float x0 = 0, y0 = 0, z0 = 0;
+  ball.getRotateWorld(x0, y0, z0);
+  // The real mouse path: the press over the control reaches the window, which captures it.
+  ASSERT_TRUE(afxui::input::mouseDown(*dlg, in));
+  EXPECT_EQ(CWnd::GetCapture(), dlg.get());
+  EXPECT_EQ(dlg->m_view.m_ptAnchor, CPoint(20, 20));
+  ASSERT_TRUE(afxui::input::mouseMove(*dlg, in + CPoint(15, 10)));
+  float x1 = 0, y1 = 0, z1 = 0;
+  ball.getRotateWorld(x1, y1, z1);
+  EXPECT_TRUE(x1 != x0 || y1 != y0 || z1 != z0) << "the drag turns the view";
+  ASSERT_TRUE(afxui::input::mouseUp(*dlg, in + CPoint(15, 10)));
+  EXPECT_EQ(CWnd::GetCapture(), nullptr);
+}
+
 TEST_P(SpectrogramWindow, TheWindowAndItsToolButtonsCarryTheirIcons) {
   SpectrumData d(10, 6, [](INT64 t, INT64 f) { return double(t + f); });
   open(d, 64, 48);
