@@ -89,12 +89,13 @@ int CStatOneChnlSpctm3Dqv::paintFrame() {
   // shows rebuild it themselves, so a paint costs one upload and one draw.
   const bool fresh = !m_pVtx;
   if (m_nCombinedDrawing) {
-    if (fresh) rebuildSurface();
-    if (m_pVtx && m_pVtx->m_combined.m_nVtxUsed == 0) {
-      // The strips are joined now and drawn by the next paint.
-      m_pVtx->combineVb4Spctm();
-      Invalidate(FALSE);
-    } else if (m_pVtx && m_pMEGData) {
+    // A surface that could not be built is skipped.
+    const bool built = !fresh || rebuildSurface();
+    if (built && m_pVtx && m_pVtx->m_combined.m_nVtxUsed == 0) {
+      // The strips are joined now and drawn by the next paint; nothing to join asks for no
+      // paint, else an empty surface would repaint without end.
+      if (m_pVtx->combineVb4Spctm() > 0) Invalidate(FALSE);
+    } else if (built && m_pVtx && m_pMEGData) {
       updateShadeConstants();
       m_pVtx->m_combined.m_pM3D = m_pM3D;
       m_pVtx->m_combined.updateCnstBuf4Wvp(1);

@@ -7,6 +7,7 @@
 #include "analysis/ai_analysis/AiaCriteriaChain.h"
 #include "analysis/ai_analysis/AiaCriteriaWork.h"
 #include "analysis/ai_analysis/AiaMexOneWave.h"
+#include "analysis/ai_analysis/DlgAiMarkDiagnosis.h"
 #include "analysis/ai_analysis/tests/CriteriaBackup.h"
 #include "analysis/ai_analysis/tests/SyntheticRecording.h"
 #include "analysis/ai_disease_manager/KbMeStatistic.h"
@@ -221,6 +222,28 @@ TEST_F(AnalyzeDialogTest, RangeShowsTheSampleRunsCoefficientsAndZeroAfterStatist
   EXPECT_EQ(textOf(dlg, D::IDC_CMP_RANGE), CString("CmpR:0.000000->0.000000"));
   EXPECT_TRUE(dlg.GetDlgItem(D::IDC_ANALYZE_SAMPLE)->IsWindowEnabled());
   EXPECT_TRUE(boxes.texts().empty());
+}
+
+TEST_F(AnalyzeDialogTest, TheDiagnosisOpensAfterASuccessfulComparisonAndAfterEveryCriteriaRun) {
+  D& dlg = show();
+  // Nothing to compare with: the sample and statistics runs fail and open nothing.
+  clickButton(dlg, D::IDC_ANALYZE_SAMPLE);
+  clickButton(dlg, D::IDC_ANALYZE_STATISTICS);
+  EXPECT_EQ(a.dlgDiagnosis, nullptr);
+  // The criteria run opens it whatever it found.
+  clickButton(dlg, D::IDC_ANALYZE_CRITERIA);
+  ASSERT_NE(a.dlgDiagnosis, nullptr);
+  EXPECT_TRUE(a.dlgDiagnosis->IsWindowVisible());
+  a.dlgDiagnosis->ShowWindow(SW_HIDE);
+
+  // A sample run that files its mark shows it again.
+  addSample();
+  kb.curRecord = 0;
+  dlg.updateDlg();
+  setChecked(dlg, D::IDC_ALL_TRIALS, 1);
+  clickButton(dlg, D::IDC_ANALYZE_SAMPLE);
+  EXPECT_GT(a.maxR, 0.9);
+  EXPECT_TRUE(a.dlgDiagnosis->IsWindowVisible());
 }
 
 TEST_F(AnalyzeDialogTest, MaxEventsLimitsEveryCriteriaClass) {

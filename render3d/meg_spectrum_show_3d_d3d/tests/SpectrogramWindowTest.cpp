@@ -159,6 +159,32 @@ TEST_P(SpectrogramWindow, ResetThenPaintSetsTheEngineUpAgainAndRebuilds) {
   EXPECT_GT(dlg->m_view.m_pVtx->m_combined.m_nVtxUsed, 2);
 }
 
+TEST_P(SpectrogramWindow, AnEmptySurfaceAsksForNoFurtherPaint) {
+  // Only the active window (0) has a spectrum: the control's window 1 draws no strip.
+  SpectrumData d(8, 5, [](INT64 t, INT64 f) { return double(t + f); });
+  open(d, 64, 48);
+  testsupport::chooseItem(*dlg, D::IDC_WINDOW, 1);
+  testsupport::clickButton(*dlg, D::IDC_RESET);
+  ASSERT_EQ(dlg->m_view.paintFrame(), 1);
+  ASSERT_NE(dlg->m_view.m_pVtx, nullptr);
+  EXPECT_EQ(dlg->m_view.m_pVtx->m_combined.m_nVtxUsed, 0);
+  // A paint that still runs would give the engine the changed colour mode.
+  testsupport::pumpUntil([] { return false; }, 100);
+  dlg->m_view.m_nVtxColorMode = 7;
+  CM3Dqv& e = *dlg->m_view.m_pM3D;
+  EXPECT_FALSE(testsupport::pumpUntil([&] { return e.m_outputMerg.m_nVtxColor1SrcMode == 7; }, 300))
+      << "the empty surface keeps repainting";
+
+  // Back on the active window the joined strip is made and drawn by the paint it asks for.
+  testsupport::chooseItem(*dlg, D::IDC_WINDOW, 0);
+  testsupport::clickButton(*dlg, D::IDC_RESET);
+  dlg->m_view.m_nVtxColorMode = 14;
+  ASSERT_EQ(dlg->m_view.paintFrame(), 1);
+  dlg->m_view.m_nVtxColorMode = 7;
+  EXPECT_TRUE(testsupport::pumpUntil([&] { return e.m_outputMerg.m_nVtxColor1SrcMode == 7; }, 2000));
+  EXPECT_GT(dlg->m_view.m_pVtx->m_combined.m_nVtxUsed, 2);
+}
+
 TEST_P(SpectrogramWindow, TheJoinedStripDrawsWhatTheStripsDraw) {
   // A ridge across the grid, seen from above with the start camera.
   SpectrumData d(40, 20, [](INT64 t, INT64 f) { return double((t + f) % 9); });
@@ -253,6 +279,30 @@ TEST_P(SpectrogramWindow, AVerticalDragInTheHeightModeScalesTheHeightAndEscapeTu
   EXPECT_FLOAT_EQ(y, 0.0f);
   EXPECT_FLOAT_EQ(z, 0.0f);
   EXPECT_TRUE(dlg->IsWindowVisible());
+}
+
+TEST_P(SpectrogramWindow, TheMouseOverTheControlTurnsTheView) {
+  SpectrumData d(10, 6, [](INT64 t, INT64 f) { return double(t + f); });
+  open(d, 64, 48);
+  ASSERT_EQ(dlg->m_view.paintFrame(), 1);
+  CRect at;
+  dlg->m_view.GetWindowRect(&at);
+  dlg->ScreenToClient(&at);
+  const CPoint in(at.left + 20, at.top + 20);
+  testsupport::clickButton(*dlg, D::IDC_ROTATE);
+  CTRSmArchBallqv& ball = dlg->m_view.m_pM3D->arcBall();
+  float x0 = 0, y0 = 0, z0 = 0;
+  ball.getRotateWorld(x0, y0, z0);
+  // The real mouse path: the press over the control reaches the window, which captures it.
+  ASSERT_TRUE(afxui::input::mouseDown(*dlg, in));
+  EXPECT_EQ(CWnd::GetCapture(), dlg.get());
+  EXPECT_EQ(dlg->m_view.m_ptAnchor, CPoint(20, 20));
+  ASSERT_TRUE(afxui::input::mouseMove(*dlg, in + CPoint(15, 10)));
+  float x1 = 0, y1 = 0, z1 = 0;
+  ball.getRotateWorld(x1, y1, z1);
+  EXPECT_TRUE(x1 != x0 || y1 != y0 || z1 != z0) << "the drag turns the view";
+  ASSERT_TRUE(afxui::input::mouseUp(*dlg, in + CPoint(15, 10)));
+  EXPECT_EQ(CWnd::GetCapture(), nullptr);
 }
 
 TEST_P(SpectrogramWindow, TheWindowAndItsToolButtonsCarryTheirIcons) {
