@@ -270,6 +270,10 @@ void CDlgTopographicWave::onApply() {
 
 void CDlgTopographicWave::OnChangeStart() {
   if (!m_ready || m_showing) return;
+  takeStartEnd();
+}
+
+void CDlgTopographicWave::takeStartEnd() {
   UpdateData(TRUE);
   if (!m_map->updateMEGData()) return;
   rangeRule();
@@ -324,11 +328,13 @@ void CDlgTopographicWave::OnGetSelect() {
     data->getSelect(start, end);
     m_map->waveBegin() = start;
     m_map->waveEnd() = end;
-    // What the box handlers do with the new start and end.
     rangeRule();
     invalidateMap(TRUE);
   }
   showValues();
+  // The new texts of "Start" and "End" go through their change step, which also hands the
+  // other boxes (zooms typed without an arrow) to the map.
+  if (data) takeStartEnd();
 }
 
 void CDlgTopographicWave::OnReset() {

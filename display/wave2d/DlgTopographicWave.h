@@ -47,6 +47,9 @@ class CDlgTopographicWave : public CDialogEx {
   BOOL OnInitDialog() override;
   afx_msg void OnChangeStart();
   afx_msg void OnChangeEnd();
+  // What a change of "Start" or "End" does: the range rule, the boxes shown and all of them
+  // handed to the map.
+  void takeStartEnd();
   afx_msg void OnChangeSensorSize();
   afx_msg void OnGetSelect();
   afx_msg void OnReset();

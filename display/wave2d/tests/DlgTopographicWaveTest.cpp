@@ -181,6 +181,14 @@ TEST(TopographicWaveDialog, TheStretchStaysWithinTheData) {
   EXPECT_EQ(w.map->waveEnd_, 300);
   EXPECT_EQ(testsupport::textOf(*w.dlg, IDC_SIZE), CString("201"));
   EXPECT_EQ(testsupport::textOf(*w.dlg, IDC_START_TIME), CString("100"));
+
+  // The new start and end go through their change step, which hands a zoom typed without an
+  // arrow (its box has no handler of its own) to the map as well.
+  testsupport::typeInto(*w.dlg, IDC_ZOOM_AMPLITUDE, "0.25");
+  EXPECT_EQ(w.map->waveAmplitudeZoom_, 0.001);
+  testsupport::clickButton(*w.dlg, IDC_GET_SELECT);
+  EXPECT_EQ(w.map->waveAmplitudeZoom_, 0.25);
+  EXPECT_EQ(testsupport::textOf(*w.dlg, IDC_ZOOM_AMPLITUDE), CString("0.25"));
 }
 
 TEST(TopographicWaveDialog, ArrowsChangeTheSensorSizeAndTheZooms) {
