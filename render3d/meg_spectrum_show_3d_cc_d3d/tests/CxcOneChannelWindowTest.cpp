@@ -245,6 +245,22 @@ TEST_P(CxcOneChannelWindow, MouseModesAndTheHeightDragOfMoveWave) {
   EXPECT_DOUBLE_EQ(dlg->control().valueRatio, start / 1.5);
 }
 
+// The real mouse path: a press over the control reaches the window, which captures the mouse
+// and drags the height in the move-wave mode until the release.
+TEST_P(CxcOneChannelWindow, TheMouseOverTheControlReachesTheWindow) {
+  OneChannelData d;
+  open(d, 64, 48);
+  testsupport::clickButton(*dlg, D::IDC_MOVE_WAVE);
+  const double start = dlg->control().valueRatio;
+  ASSERT_TRUE(afxui::input::mouseDown(*dlg, CPoint(30, 30)));
+  EXPECT_EQ(CWnd::GetCapture(), dlg.get());
+  EXPECT_EQ(dlg->control().m_ptAnchor, CPoint(30, 30));
+  ASSERT_TRUE(afxui::input::mouseMove(*dlg, CPoint(30, 20)));
+  EXPECT_DOUBLE_EQ(dlg->control().valueRatio, start * 1.5);
+  ASSERT_TRUE(afxui::input::mouseUp(*dlg, CPoint(30, 20)));
+  EXPECT_EQ(CWnd::GetCapture(), nullptr);
+}
+
 TEST_P(CxcOneChannelWindow, TheWindowAndItsPictureButtonsCarryTheirIcons) {
   OneChannelData d;
   open(d, 64, 48);

@@ -4,6 +4,7 @@
 #include "render3d/meg_spectrum_show_3d_d3d/DlgContourMapSpctm3D.h"
 
 #include "afxui/Cursor.h"
+#include "afxui/MouseInput.h"
 #include "render3d/meg_spectrum_show_3d_d3d/MEGSpctm3DRnd.h"
 #include "render3d/meg_spectrum_show_3d_d3d/tests/SpctmSensorDataset.h"
 #include "testsupport/TestSupport.h"
@@ -273,6 +274,26 @@ TEST_F(SpctmContourMapDialog, DraggingInMode902MovesTheWindowByHalfTheMouseMove)
   EXPECT_EQ(rnd.m_nSelectFreq, 7);
   dlg->mouseDrag(start + CPoint(60, 0), false);  // without the button nothing moves
   EXPECT_EQ(rnd.m_nSelectTime, 9);
+}
+
+// The real mouse path: a press over the control reaches the window, which keeps the point in the
+// control's own coordinates, and a drag in mode 902 moves the spectral window.
+TEST_F(SpctmContourMapDialog, TheMouseOverTheControlReachesTheWindow) {
+  dlg->ShowWindow(SW_SHOW);
+  testsupport::clickButton(*dlg, CDlgContourMapSpctm3D::IDC_MOVE);
+  ASSERT_EQ(dlg->m_ctrl3D.m_iMouseMode, kSpctmMoveMouseMode);
+  CRect rc;
+  dlg->m_ctrl3D.GetWindowRect(&rc);
+  dlg->ScreenToClient(&rc);
+  const CPoint start = rc.CenterPoint();
+  rnd.m_nSelectTime = 5;
+  rnd.m_nSelectFreq = 5;
+  ASSERT_TRUE(afxui::input::mouseDown(*dlg, start));
+  EXPECT_EQ(dlg->m_ctrl3D.m_ptMouseLast, CPoint(start.x - rc.left, start.y - rc.top));
+  ASSERT_TRUE(afxui::input::mouseMove(*dlg, start + CPoint(9, -4)));
+  EXPECT_EQ(rnd.m_nSelectTime, 9);
+  EXPECT_EQ(rnd.m_nSelectFreq, 7);
+  ASSERT_TRUE(afxui::input::mouseUp(*dlg, start + CPoint(9, -4)));
 }
 
 }  // namespace
