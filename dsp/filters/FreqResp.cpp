@@ -102,6 +102,8 @@ INT64 CFreqResp::freqResponseM(INT64 symmetric, INT64 numTaps, INT64 r, CRemezDa
 
 INT64 CFreqResp::freqResponseS(INT64 symmetric, INT64 numTaps, INT64 r, CRemezData* data, double* freqs,
                                double* amps, double* gains, INT64 count) {
-  if (!freqs || !amps || !gains || count < 1) return 0;
+  // No points asked for: nothing to fill, which is no failure.
+  if (count <= 0) return 1;
+  if (!freqs || !amps || !gains) return 0;
   return fill(symmetric, numTaps, r, data, freqs, amps, gains, count);
 }

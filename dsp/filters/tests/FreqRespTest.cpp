@@ -147,6 +147,10 @@ TEST(FreqResp, DefaultCountCopiesAndFailures) {
   EXPECT_EQ(t.freqResponseM(1, 7, 3, &flat, 20), 0);
   std::vector<double> fr(5), am(5), gd(5);
   EXPECT_EQ(t.freqResponseS(1, 7, 3, &flat, fr.data(), am.data(), gd.data(), 5), 0);
+  // The caller's tables of no entries: nothing to compute, so no failure; missing tables with
+  // entries to fill are refused.
+  EXPECT_EQ(t.freqResponseS(1, 7, 3, &d, fr.data(), am.data(), gd.data(), 0), 1);
+  EXPECT_EQ(t.freqResponseS(1, 7, 3, &d, nullptr, am.data(), gd.data(), 5), 0);
 
   testsupport::MessageBoxRecorder boxes;
   for (int skip : {0, 1, 2}) {

@@ -1,5 +1,5 @@
 // "Setup  Parameters for CAI": the modeless set-up dialog of the waveform scan engine (trial
-// normalisation, its test, the sum mode).
+// normalisation, its test, the sum mode, the minimum-norm solver's settings).
 #pragma once
 
 #include "source/cai_engines/source_scan_basic_process/CaiSetupDlg.h"

@@ -20,6 +20,7 @@
 #include <vector>
 
 class CDlgSetupCAAI;
+class CMEGVolumLocal02MNLSqv;
 class CMDTrialqv;
 class CMEGVolumLocalqvTimeqv;
 class CVolumSourcImagqv;
@@ -89,9 +90,14 @@ class CMEGVolumScanCAIqv : public CCaiScanEntry<CMEGVolumScanCAI08Trials> {
   // Opens (the first time creates) the modeless set-up dialog; 1.
   int setupCAAI();
   CDlgSetupCAAI* getDlgSetup() const { return m_pDlgSetup; }
+  // The minimum-norm solver, made on first need (the set-up dialog's "Setup MNEX") and kept
+  // until the engine goes; null with too little memory.
+  CMEGVolumLocal02MNLSqv* minNormSolver();
+  CMEGVolumLocal02MNLSqv* getMinNormSolver() const { return m_pMinNorm; }
 
  private:
   CDlgSetupCAAI* m_pDlgSetup = nullptr;  // owned
+  CMEGVolumLocal02MNLSqv* m_pMinNorm = nullptr;  // owned
 };
 
 extern template class CCaiScanImages<CMEGVolumScanCAI02fGridScanMtx>;

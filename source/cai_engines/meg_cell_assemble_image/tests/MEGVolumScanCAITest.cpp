@@ -6,6 +6,8 @@
 
 #include "dataset/megdata/tests/HeldTrial.h"
 #include "source/cai_engines/meg_cell_assemble_image/DlgSetupCAAI.h"
+#include "source/scanning_solvers/meg_min_nml_mrm/DlgMneLoretSettings.h"
+#include "source/scanning_solvers/meg_min_nml_mrm/MEGVolumLocal02MNL.h"
 #include "analysis/data_process/FilteredTrialCopy.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/cai_engines/source_scan_basic_process/tests/CurrentFilterFixture.h"
@@ -479,6 +481,35 @@ TEST(DlgSetupCAAI, SumModeAtOnceNormalisationOnOkAndTheTestLeavesTheTrial) {
   testsupport::setChecked(d, CDlgSetupCAAI::IDC_NORMAL_TRIAL, 1);
   testsupport::clickButton(d, IDOK);
   EXPECT_EQ(r.s.pipe.normVoxLfRms, 1);
+}
+
+// "Setup MNEX" makes the engine's minimum-norm solver once and opens its settings window with
+// the solver's method and lambda; a choice there reaches the engine's solver.
+TEST(DlgSetupCAAI, SetupMnexOpensTheSettingsOfTheEnginesOwnSolver) {
+  ScanRun r;
+  r.build(3, CMEGVolumLocal::kScanRealTime, 3);
+  ASSERT_EQ(r.engine.setupCAAI(), 1);
+  CDlgSetupCAAI& d = *r.engine.getDlgSetup();
+  EXPECT_EQ(r.engine.getMinNormSolver(), nullptr);
+  testsupport::MessageBoxRecorder boxes;
+  testsupport::clickButton(d, CDlgSetupCAAI::IDC_SETUP_MNEX);
+  EXPECT_EQ(boxes.count(), 0u);
+  CMEGVolumLocal02MNLSqv* solver = r.engine.getMinNormSolver();
+  ASSERT_NE(solver, nullptr);
+  CDlgMneLoretSettings* settings = solver->getDlgMneLoretSettings();
+  ASSERT_NE(settings, nullptr);
+  EXPECT_TRUE(settings->IsWindowVisible());
+  CString caption;
+  settings->GetWindowText(caption);
+  EXPECT_EQ(caption, CString("MNE and sLORETA Settings"));
+  EXPECT_EQ(testsupport::selectionOf(*settings, CDlgMneLoretSettings::IDC_METHOD), solver->methodIndex);
+  testsupport::chooseItem(*settings, CDlgMneLoretSettings::IDC_METHOD, CMEGVolumLocal02MNL::kSloreta);
+  EXPECT_EQ(solver->methodIndex, CMEGVolumLocal02MNL::kSloreta);
+  settings->ShowWindow(SW_HIDE);
+  testsupport::clickButton(d, CDlgSetupCAAI::IDC_SETUP_MNEX);
+  EXPECT_EQ(r.engine.getMinNormSolver(), solver) << "one solver for the engine's lifetime";
+  EXPECT_TRUE(settings->IsWindowVisible());
+  EXPECT_EQ(testsupport::selectionOf(*settings, CDlgMneLoretSettings::IDC_METHOD), CMEGVolumLocal02MNL::kSloreta);
 }
 
 // MNE's sphere lead fields of 75 CTF gradiometers (the ctf75 fixture, 40 voxels): the field of
