@@ -5,6 +5,7 @@
 
 #include "afxui/Controls.h"
 #include "afxui/Menu.h"
+#include "afxui/MouseInput.h"
 #include "afxui/RichEdit.h"
 #include "afxui/Ui.h"
 #include "afxui/WinApp.h"
@@ -674,6 +675,17 @@ void fitCaption(WindowImpl* parent, WindowImpl* c, int clientWidth) {
   }
 }
 
+// Whether the class chain answers a mouse message: such a dialog gets the mouse, as every
+// window does on Windows, without asking for it in its initialisation.
+bool answersMouse(const afxui::MessageMap* map) {
+  for (; map; map = map->base)
+    for (const afxui::MessageMapEntry& e : map->entries)
+      if (e.message == WM_LBUTTONDOWN || e.message == WM_LBUTTONUP || e.message == WM_MOUSEMOVE ||
+          e.message == WM_LBUTTONDBLCLK)
+        return true;
+  return false;
+}
+
 }  // namespace
 
 QSize afxui::detail::applyTemplateFont(WindowImpl* impl, const afxui::DialogTemplate& tmpl) {
@@ -819,6 +831,7 @@ bool CDialog::createWindow(CWnd* parent, bool modal) {
   layoutClientArea(impl);
   installCursorRouting(widget);
   addTemplateControls(impl, *tmpl);
+  if (answersMouse(GetMessageMap())) afxui::routeMouseMessages(this, false);
   const HWND handle = m_hWnd;
   releaseWhenDestroyed(widget, handle);
 

@@ -345,3 +345,44 @@ TEST(DialogContextMenu, TheWindowIsTheControlClicked) {
     EXPECT_EQ(dlg.points[0], screen);
   }
 }
+
+// A dialog that answers the mouse gets it without asking in its initialisation, as every window
+// does on Windows: a press, a drag and a release over its client area and over a static reach
+// its handlers.
+class CMouseDialog : public CDialogEx {
+ public:
+  CMouseDialog() : CDialogEx(IDD_PLAIN_DIALOG) {}
+  std::vector<std::pair<UINT, CPoint>> seen;
+
+ protected:
+  void OnLButtonDown(UINT, CPoint p) { seen.emplace_back(WM_LBUTTONDOWN, p); }
+  void OnMouseMove(UINT flags, CPoint p) {
+    if (flags & MK_LBUTTON) seen.emplace_back(WM_MOUSEMOVE, p);
+  }
+  void OnLButtonUp(UINT, CPoint p) { seen.emplace_back(WM_LBUTTONUP, p); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CMouseDialog, CDialogEx)
+  ON_WM_LBUTTONDOWN()
+  ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
+TEST(DialogMouse, ADialogThatAnswersTheMouseGetsItWithoutAsking) {
+  CMouseDialog dlg;
+  ASSERT_TRUE(dlg.Create(IDD_PLAIN_DIALOG, nullptr));
+  dlg.ShowWindow(SW_SHOW);
+  const CRect picture = controlRect(dlg, IDC_PICTURE);
+  const CPoint over(picture.left + 10, picture.top + 10);
+  const CPoint client(picture.right + 20, picture.top + 5);
+  ASSERT_TRUE(afxui::input::mouseDown(dlg, client));
+  ASSERT_TRUE(afxui::input::mouseMove(dlg, client + CPoint(3, 4)));
+  ASSERT_TRUE(afxui::input::mouseUp(dlg, client + CPoint(3, 4)));
+  ASSERT_TRUE(afxui::input::mouseDown(dlg, over));
+  const std::vector<std::pair<UINT, CPoint>> want = {{WM_LBUTTONDOWN, client},
+                                                      {WM_MOUSEMOVE, client + CPoint(3, 4)},
+                                                      {WM_LBUTTONUP, client + CPoint(3, 4)},
+                                                      {WM_LBUTTONDOWN, over}};
+  EXPECT_EQ(dlg.seen, want);
+}
