@@ -127,13 +127,7 @@ int CM3D02Rsc06Light::makeLightObjects() {
 
 int CM3D02Rsc06Materials::setMaterial(const CMMaterialqv* material) {
   if (!material) return 0;
-  // The values only: the engine's material keeps its own buffer, engine and dialogs.
-  m_material.m_mat = material->m_mat;
-  m_material.m_mapColor = material->m_mapColor;
-  m_material.m_nSpecular = material->m_nSpecular;
-  m_material.m_nReserved = material->m_nReserved;
-  m_material.m_nTissueType = material->m_nTissueType;
-  m_material.m_strName = material->m_strName;
+  m_material = *material;  // the values; the engine's material keeps its buffer, engine and dialogs
   return 0;
 }
 

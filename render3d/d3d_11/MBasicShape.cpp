@@ -128,16 +128,7 @@ void CMBasicShape::prepare(CShapeT& shape, const CMMaterialqv* material) {
 }
 
 void CMBasicShape::assignMaterial(CShapeT& shape, const CMMaterialqv* material) {
-  // A plain copy would share the caller's buffer and engine, and uploads would go into the
-  // caller's buffer; the shape keeps its own.
-  CMMaterialqv& own = shape.material;
-  const MaterialConstBuf buffer = own.m_pConstBuf;
-  CM3Dqv* const engine = own.m_pEngine;
-  const D3dDeviceLink link = own.m_d3d;
-  own = *material;
-  own.m_pConstBuf = buffer;
-  own.m_pEngine = engine;
-  own.m_d3d = link;
+  shape.material = *material;  // the values; the shape keeps its own buffer and engine
 }
 
 void CMBasicShape::giveMaterial(CShapeT& shape, const CMMaterialqv* material) {

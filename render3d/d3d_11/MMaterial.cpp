@@ -64,6 +64,16 @@ CMMaterial::CMMaterial() {
   setMaterial2Tissue(2);
 }
 
+CMMaterial& CMMaterial::operator=(const CMMaterial& other) {
+  m_mat = other.m_mat;
+  m_mapColor = other.m_mapColor;
+  m_nSpecular = other.m_nSpecular;
+  m_nReserved = other.m_nReserved;
+  m_nTissueType = other.m_nTissueType;
+  m_strName = other.m_strName;
+  return *this;
+}
+
 int CMMaterial::initMaterialDefault() {
   setDefaultAmbient();
   setDefaultDiffuse();

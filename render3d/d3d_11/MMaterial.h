@@ -3,8 +3,8 @@
 // tissue presets, the red/green/blue presets and the "MMATERIALQV" archive record.
 //
 // Materials are values that views create and copy freely. A copy shares the GPU buffer, the
-// engine and the parent window of its source; the dialogs stay with the material that opened
-// them.
+// engine and the parent window of its source; an assignment takes the values only. The dialogs
+// stay with the material that opened them.
 #pragma once
 
 #include "afx/Geometry.h"
@@ -41,7 +41,10 @@ class CMMaterial : public CMaterialBscqv {
   // Bone colours, power 110, map-to-emissive on with factor 1, name "Tissue".
   CMMaterial();
   CMMaterial(const CMMaterial&) = default;
-  CMMaterial& operator=(const CMMaterial&) = default;
+  // The values only (colour block, mapping record, the three ints and the name): the buffer,
+  // the engine and its device, the parent window and the last result stay this material's, so
+  // an upload after the assignment goes into its own buffer, not the source's.
+  CMMaterial& operator=(const CMMaterial& other);
   ~CMMaterial() override = default;
 
   // The neutral grey: ambient 0.2, diffuse 0.8, no specular or emission, power 20. 1.

@@ -274,8 +274,9 @@ TEST(MMaterial, RedGreenBluePresets) {
 }
 
 // A copy shares the GPU buffer and copies every value, the engine and parent window included,
-// but starts without dialogs; an assigned material keeps its own dialogs. The buffer is released
-// once, by its last holder.
+// but starts without dialogs. An assignment takes the values only: the assigned material keeps
+// its own buffer, engine, parent window, last result and dialogs. The buffer is released once,
+// by its last holder.
 TEST(MMaterial, CopiesShareTheBufferButNotTheDialogs) {
   static int token = 0;
   int released = 0;
@@ -296,13 +297,16 @@ TEST(MMaterial, CopiesShareTheBufferButNotTheDialogs) {
     a.m_hr = -5;
     a.m_pDlgDiffuse = std::make_unique<CountedWnd>(&dialogsDestroyed);
 
-    auto expectSameValues = [&](const CMMaterialqv& b) {
+    auto expectSameRecord = [&](const CMMaterialqv& b) {
       EXPECT_EQ(std::memcmp(&b.m_mat, &a.m_mat, sizeof a.m_mat), 0);
       EXPECT_EQ(std::memcmp(&b.m_mapColor, &a.m_mapColor, sizeof a.m_mapColor), 0);
       EXPECT_EQ(b.m_nSpecular, 0);
       EXPECT_EQ(b.m_nReserved, 17);
       EXPECT_EQ(b.m_nTissueType, 6);
       EXPECT_EQ(b.m_strName, CString("Left hippocampus"));
+    };
+    auto expectSameValues = [&](const CMMaterialqv& b) {
+      expectSameRecord(b);
       EXPECT_EQ(b.m_pEngine, a.m_pEngine);
       EXPECT_EQ(b.m_pParentWnd, a.m_pParentWnd);
       EXPECT_EQ(b.m_hr, -5);
@@ -314,22 +318,37 @@ TEST(MMaterial, CopiesShareTheBufferButNotTheDialogs) {
     EXPECT_EQ(copy.m_pDlgDiffuse, nullptr);
     EXPECT_EQ(buffer.m_refs, 2u);
 
-    int ownDestroyed = 0;
-    CMMaterialqv assigned;
-    auto* own = new CountedWnd(&ownDestroyed);
-    assigned.m_pDlgMaterialSetup.reset(own);
-    assigned = a;
-    expectSameValues(assigned);
-    EXPECT_EQ(assigned.m_pDlgMaterialSetup.get(), own);
-    EXPECT_EQ(assigned.m_pDlgDiffuse, nullptr);
-    EXPECT_EQ(ownDestroyed, 0);
-    EXPECT_EQ(buffer.m_refs, 3u);
+    int ownDestroyed = 0, ownReleased = 0;
+    static int ownToken = 0;
+    CountedBuffer ownBuffer(&ownReleased);
+    {
+      CMMaterialqv assigned;
+      auto* own = new CountedWnd(&ownDestroyed);
+      assigned.m_pDlgMaterialSetup.reset(own);
+      assigned.m_pConstBuf = MaterialConstBuf(&ownBuffer);
+      assigned.m_pEngine = reinterpret_cast<CM3Dqv*>(&ownToken);
+      assigned.m_pParentWnd = reinterpret_cast<CWnd*>(&ownToken);
+      assigned.m_hr = 3;
+      assigned = a;
+      expectSameRecord(assigned);
+      EXPECT_EQ(assigned.m_pConstBuf.Get(), &ownBuffer);
+      EXPECT_EQ(assigned.m_pEngine, reinterpret_cast<CM3Dqv*>(&ownToken));
+      EXPECT_EQ(assigned.m_pParentWnd, reinterpret_cast<CWnd*>(&ownToken));
+      EXPECT_EQ(assigned.m_hr, 3);
+      EXPECT_EQ(assigned.m_pDlgMaterialSetup.get(), own);
+      EXPECT_EQ(assigned.m_pDlgDiffuse, nullptr);
+      EXPECT_EQ(ownDestroyed, 0);
+      EXPECT_EQ(buffer.m_refs, 2u);
+      EXPECT_EQ(ownBuffer.m_refs, 1u);
 
-    assigned = a;  // the same buffer again: still one reference each
-    EXPECT_EQ(buffer.m_refs, 3u);
-
-    // Assigning a material without a buffer lets go of the shared one.
-    assigned = CMMaterialqv();
+      // Assigning a material without a buffer keeps the own one too.
+      assigned = CMMaterialqv();
+      EXPECT_EQ(assigned.m_pConstBuf.Get(), &ownBuffer);
+      EXPECT_EQ(assigned.m_nTissueType, 2);
+      EXPECT_EQ(ownReleased, 0);
+    }
+    EXPECT_EQ(ownReleased, 1);
+    EXPECT_EQ(ownDestroyed, 1);
     EXPECT_EQ(buffer.m_refs, 2u);
     EXPECT_EQ(released, 0);
   }
@@ -428,6 +447,32 @@ TEST_P(MaterialShadeTest, UpdateWritesTheBlockIntoTheSharedBuffer) {
   copy.constBufPxlShadUpdate(0, 0);
   EXPECT_EQ(gpuCopy(mat.m_pConstBuf.Get()).Diffuse.x, 1.0f);
   EXPECT_EQ(gpuCopy(copy.m_pConstBuf.Get()).Diffuse.y, 1.0f);
+}
+
+// A shape's material assigned from a view's keeps its own buffer: uploading it leaves the view
+// material's buffer as it was.
+TEST_P(MaterialShadeTest, AnAssignedMaterialUploadsIntoItsOwnBuffer) {
+  ASSERT_EQ(mat.ConstBufPxlShadMake(), S_OK);
+  CMMaterialqv shape(mat);
+  ASSERT_EQ(shape.ConstBufPxlShadMake(), S_OK);
+  ID3D11Buffer* own = shape.m_pConstBuf.Get();
+  ASSERT_NE(own, mat.m_pConstBuf.Get());
+  const MeMaterial4CB before = gpuCopy(mat.m_pConstBuf.Get());
+
+  mat.setGreen(9);
+  shape = mat;
+  EXPECT_EQ(shape.m_pConstBuf.Get(), own);
+  EXPECT_EQ(shape.constBufPxlShadUpdate(0, 1), 0);
+  EXPECT_EQ(gpuCopy(own).Diffuse.y, 1.0f);
+  EXPECT_EQ(gpuCopy(own).SpecularPower, 9.0f);
+  const MeMaterial4CB after = gpuCopy(mat.m_pConstBuf.Get());
+  EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0);
+
+  // A material that was never bound gives its values and nothing else.
+  shape = CMMaterialqv();
+  EXPECT_EQ(shape.m_pConstBuf.Get(), own);
+  EXPECT_EQ(shape.constBufPxlShadUpdate(0, 0), 0);
+  EXPECT_EQ(gpuCopy(own).SpecularPower, 110.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Egl, MaterialShadeTest, ::testing::Values(d3d11gl::GLProfile::Core), d3d11gltest::profileName);

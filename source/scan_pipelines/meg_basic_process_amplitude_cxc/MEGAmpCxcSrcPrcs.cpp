@@ -161,7 +161,7 @@ int CMEGAmpCxcSrcPrcs::checkSelectBE4ScanStor(int quiet) {
       w.slices = w.points;
     } else if (storeMode == kAccumulation) {
       if (w.points > kMaxPoints) limit = kMaxPoints;
-      w.slices = std::max<int64_t>(1, std::min(w.slices > 0 ? w.slices : limit, limit));
+      w.slices = std::max<int64_t>(1, std::min(w.slices, limit));
     } else {
       return 0;
     }

@@ -69,11 +69,18 @@ TEST(MEGAmpCxcSrcPrcs, WindowCheck) {
     int quiet, ok;
     int64_t points, slices, storeAfter;
     const char* message;
+    int64_t storedSlices = 0;
   };
+  // Accumulation keeps the stored slices within the points (12000 at most), and at least 1.
   const Case cases[] = {
       {"one point by default", 0, 0, 0, 1, 1, 1, 1, 0, ""},
       {"12000 real time", 0, 11999, 0, 1, 1, 12000, 12000, 0, ""},
-      {"12001 quiet", 0, 12000, 0, 1, 1, 12001, 12000, 1, ""},
+      {"12001 quiet", 0, 12000, 0, 1, 1, 12001, 1, 1, ""},
+      {"12001 quiet, 500 slices", 0, 12000, 0, 1, 1, 12001, 500, 1, "", 500},
+      {"12001 quiet, 20000 slices", 0, 12000, 0, 1, 1, 12001, 12000, 1, "", 20000},
+      {"accumulation, slices not set", 0, 99, 1, 1, 1, 100, 1, 1, ""},
+      {"accumulation, 40 slices", 0, 99, 1, 1, 1, 100, 40, 1, "", 40},
+      {"accumulation, more slices than points", 0, 99, 1, 1, 1, 100, 100, 1, "", 250},
       {"end before begin", 5, 4, 0, 1, 0, 0, 0, 0, "Too few selections for source scan!"},
       {"store mode 2", 0, 9, 2, 1, 0, 10, 0, 2, ""},
   };
@@ -83,6 +90,7 @@ TEST(MEGAmpCxcSrcPrcs, WindowCheck) {
     p.autoConfirm = 1;
     p.windows[0].begin = c.begin;
     p.windows[0].end = c.end;
+    p.windows[0].slices = c.storedSlices;
     p.storeMode = c.store;
     EXPECT_EQ(p.checkSelectBE4ScanStor(c.quiet), c.ok);
     EXPECT_EQ(p.windows[0].points, c.points);
