@@ -97,7 +97,6 @@ BOOL CDlgRnd3DSpctmCxCOneChnl::OnInitDialog() {
   CDialogEx::OnInitDialog();
   m_bExchanging = false;
   SetIcon(afxui::loadIcon(kIcon), TRUE);
-  afxui::routeMouseMessages(this, false);  // the control leaves the mouse to the dialog
   spctmdlg::setButtonIcons(*this, {{IDC_3DMAP, 3982}, {IDC_SETTING, 3984}, {IDC_NORMAL, 3976}, {IDC_MOVE, 3971},
                                    {IDC_ZOOM, 3998}, {IDC_ROTATE, 4014}, {IDC_3DREND, 4022}, {IDC_MOVE_WAVE, 4020},
                                    {IDC_SOURCE, 4021}});

@@ -147,7 +147,6 @@ BOOL CDlgContourMapSpctm3Dqv::OnInitDialog() {
   m_bInitialising = true;
   CDialogEx::OnInitDialog();
   m_ctrl3D.m_pWndOwner = this;
-  afxui::routeMouseMessages(this, false);  // the control leaves the mouse to the dialog
   for (const char* text : kPartTexts) m_comboPart.AddString(text);
   m_comboPart.SetCurSel(m_iDataPart);
   m_bInitialising = false;
