@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the thread tests of the platform layer, of the dataset's trials read by a worker, of the
 # scan frame and one scan front end, of the serial ports (monitor threads, timed reads), of the
-# trigger routes and of the USB trigger facade with ThreadSanitizer, and runs them. Every report
-# is a data race (or a lock-order problem) between threads: the script prints each test program's
-# count and the locations of the reports, and fails when there is one (or when a test fails).
+# trigger routes, of the USB trigger facade and of the acquisition filter shared by its windows and
+# its filtering thread with ThreadSanitizer, and runs them. Every report is a data race (or a
+# lock-order problem) between threads: the script prints each test program's count and the
+# locations of the reports, and fails when there is one (or when a test fails).
 # Only the test programs named are built. Arguments: test programs to run (default: all below).
 # Environment: TSAN_BUILD_DIR (default build-tsan), TSAN_JOBS (build jobs, default 4),
 # TSAN_BUILD_TYPE (default RelWithDebInfo).
@@ -12,7 +13,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TSAN_BUILD_DIR:-$root/build-tsan}
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(afx_tests afxui_tests meg_data_tests volumetric_localize_frame_tests
-  meg_volumetric_localize_trigger_class_markers_tests serial_port_tests trigger_response_tests usb_port_trig_tests)
+  meg_volumetric_localize_trigger_class_markers_tests serial_port_tests trigger_response_tests usb_port_trig_tests
+  me_acquisition_data_process_tests)
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 # Functions compiled for several processors (target_clones) are chosen by resolvers that the
@@ -43,6 +45,8 @@ for t in "${targets[@]}"; do
   # The dataset's tests that start threads: a worker reading the trials, the processing flag, the
   # helper threads of a save of the trial files.
   [ "$t" = meg_data_tests ] && args=(--gtest_filter='MEGData.TheProcessingFlag*:MEGData.AWorker*:MEGData.AFinished*:MEGDatasetTrialFiles.*')
+  # The acquisition filter's tests in which the windows and the filtering thread share it.
+  [ "$t" = me_acquisition_data_process_tests ] && args=(--gtest_filter='CFaceAcqDataPrcsqv.*WhileBlocksAreFiltered')
   log="$log_dir/$t.log"
   rc=0
   (cd "$build" && "bin/$t" "${args[@]}") >"$log" 2>&1 || rc=$?
@@ -50,8 +54,8 @@ for t in "${targets[@]}"; do
   printf '%-55s exit %3d, %s reports\n' "$t" "$rc" "$races"
   if [ "$races" -gt 0 ]; then
     # Where each report points first in our own code.
-    grep -A12 '^WARNING: ThreadSanitizer' "$log" | grep -m 200 -E '#[0-9]+ .* /.*/(platform|source)/' |
-      sed -E 's/^ *#[0-9]+ ([^ ]+).* ([^ ]*\/)?((platform|source)\/[^ ]+).*/  \3  \1/' | sort | uniq -c | sort -rn | head -20 || true
+    grep -A12 '^WARNING: ThreadSanitizer' "$log" | grep -m 200 -E '#[0-9]+ .* /.*/(platform|source|acquisition)/' |
+      sed -E 's/^ *#[0-9]+ ([^ ]+).* ([^ ]*\/)?((platform|source|acquisition)\/[^ ]+).*/  \3  \1/' | sort | uniq -c | sort -rn | head -20 || true
   fi
   [ "$rc" -eq 0 ] || status=1
 done

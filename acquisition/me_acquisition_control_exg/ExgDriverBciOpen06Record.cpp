@@ -40,6 +40,8 @@ int CExgDriverBciOpen06Record::findSetStimTrigTrlData(int trialIndex, CMeAcqTria
     if (ch && ch->isTriggerChannel())
       return setTrlDataPts4StimTrg(trialIndex, c, ch->dataWave, ch->bkData, std::min(ch->totalSample, ch->bkDataSample));
   }
+  // The trial index is kept: with index 0 the triggers received in later trials would be filed
+  // under the first.
   return setTrlDataPts4StimTrg(trialIndex, 0, nullptr, nullptr);
 }
 
@@ -72,51 +74,18 @@ int CExgDriverBciOpen06Record::readStream(bool daisy) {
   m_stream.reset();
 
   double values[kMaxValues] = {};
-  double heldAccel[3] = {};      // 16 channels: the accelerometer reading of both halves
-  double pendingAnalog[3] = {};  // 16 channels: the analog words of the even half
 
   openbci::PacketScanner scanner;
   openbci::PairingState pairing(daisy);
   openbci::Sample sample;
   auto onPacket = [&](const uint8_t* packet) {
     if (writer.done()) return;
-    const openbci::DecodeResult result = openbci::decodePacket(packet, pairing, sample);
-    if (result == openbci::DecodeResult::dropped) return;
-    const uint8_t footer = packet[openbci::kPacketSize - 1];
-    const uint8_t* aux = packet + 26;
-    auto word = [&](int a) { return double(openbci::int16At(aux + 2 * a)); };
-    if (result == openbci::DecodeResult::pending) {
-      if ((packet[1] & 1) == 0) {  // the first half of a 16-channel sample
-        if (footer == openbci::kFooterAccel && openbci::int16At(aux) != 0)
-          for (int a = 0; a < 3; ++a) heldAccel[a] = word(a) * openbci::kAccelGPerCount;
-        for (int a = 0; a < 3; ++a) pendingAnalog[a] = footer == openbci::kFooterAnalog ? word(a) : 0.0;
-      } else {
-        std::fill(pendingAnalog, pendingAnalog + 3, 0.0);  // its first half was lost
-      }
-      return;
-    }
+    // The decoder averages the auxiliary values of the two halves of a 16-channel sample.
+    if (openbci::decodePacket(packet, pairing, sample) != openbci::DecodeResult::sample) return;
     for (int c = 0; c < eegCount; ++c) values[c] = sample.counts[c] * scale[c];
-    double* accel = values + eegCount;
-    double* analog = accel + 3;
-    if (!daisy) {
-      for (int a = 0; a < 3; ++a) {
-        accel[a] = sample.accel[a];
-        analog[a] = sample.analog[a];
-      }
-    } else if (footer == openbci::kFooterAccel) {
-      if (openbci::int16At(aux) != 0)
-        for (int a = 0; a < 3; ++a) heldAccel[a] = (heldAccel[a] + word(a) * openbci::kAccelGPerCount) / 2;
-      for (int a = 0; a < 3; ++a) {
-        accel[a] = heldAccel[a];
-        analog[a] = pendingAnalog[a] = 0.0;
-      }
-    } else if (footer == openbci::kFooterAnalog) {
-      for (int a = 0; a < 3; ++a) {
-        accel[a] = 0.0;
-        analog[a] = pendingAnalog[a] = (pendingAnalog[a] + word(a)) / 2;
-      }
-    } else {
-      for (int a = 0; a < 3; ++a) accel[a] = analog[a] = pendingAnalog[a] = 0.0;
+    for (int a = 0; a < 3; ++a) {
+      values[eegCount + a] = sample.accel[a];
+      values[eegCount + 3 + a] = sample.analog[a];
     }
     writer.write(values, sample.sampleNumber, daisy ? 2 : 1);
   };

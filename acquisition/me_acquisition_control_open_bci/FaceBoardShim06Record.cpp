@@ -138,7 +138,8 @@ int CFaceBoardShim06Record::readStream(bool daisy) {
     }
     // Closed on this side while asked to stop: an ordinary end.
     if (state == MeStreamState::stopped && (m_nAcqStop.load() || !board->isStreaming())) break;
-    traceWifiError();
+    // Only the 8-channel reader notes the socket's error text.
+    if (!daisy) traceWifiError();
     end = state == MeStreamState::closedByPeer ? kEndPeerClosed : kEndSocketFailed;
     message = CString(server->streamMessage());
     if (message.IsEmpty()) message = CString("The stream connection of the Wi-Fi shield failed.");

@@ -68,12 +68,18 @@ int CAcqFilter::cleanFltBuff() {
 
 int CAcqFilter::setFilterDcLtSettingqv(const CFilterDcLtSetAcqqv* settings) {
   if (!settings) return 0;
+  const std::lock_guard<std::mutex> lock(settingsLock);
   filterSettings = *settings;
   return 1;
 }
 
 CString CAcqFilter::getCurrentFilterName() const {
-  switch (filterSettings.filterAlgorithm) {
+  int algorithm = 0;
+  {
+    const std::lock_guard<std::mutex> lock(settingsLock);
+    algorithm = filterSettings.filterAlgorithm;
+  }
+  switch (algorithm) {
     case 0: return CString("MoveAvarage");
     case 1: return CString("Butterworth");
     case 2: return CString("Biquad");
@@ -91,8 +97,10 @@ int CAcqFilter::setProgressInfo(const CString& text, int a, int b) {
 }
 
 int CAcqFilter::setLHPfilter(bool highPassOn, double low, bool lowPassOn, double high) {
+  std::unique_lock<std::mutex> lock(settingsLock);
   const int kind = filterSettings.filterAlgorithm;
   if (kind < 0 || kind > 2) {
+    lock.unlock();
     AfxMessageBox(CString("Filter algorithm is wrong!"), MB_OK);
     return 0;
   }
@@ -110,15 +118,18 @@ double CAcqFilter::getCntFreq4Filter() const {
 }
 
 int CAcqFilter::getFilterRange(double& low, double& high) const {
+  const std::lock_guard<std::mutex> lock(settingsLock);
   low = filterSettings.highPassOn ? filterSettings.highPassHz : 0.0;
   high = filterSettings.lowPassOn ? filterSettings.lowPassHz : 0.0;
   return 1;
 }
 
 int CAcqFilter::updateMEGData() {
-  if (acqTrial || !acqData) return 1;
-  acqTrial = acqData->getTrialAt(acqData->getAcqPosition().trialIndex);
-  return acqTrial ? 1 : 0;
+  CAcqFilterDataSource* data = acqData;
+  if (acqTrial.load() || !data) return 1;
+  CAcqFilterTrialSource* trial = data->getTrialAt(data->getAcqPosition().trialIndex);
+  acqTrial = trial;
+  return trial ? 1 : 0;
 }
 
 int CAcqFilter::getStdBandPassFilter(const CString& name, int& highPassOn, int& lowPassOn, double& low,
@@ -138,9 +149,10 @@ int CAcqFilter::checkFilter() {
 
 INT64 CAcqFilter::getLastFp4DigitFilter() {
   if (!chnlFilters) return -2;
+  const int kind = engineKind;
   for (int i = 0; i < chnlFilterCount; ++i) {
     CAcqChnlFilters& f = chnlFilters[i];
-    switch (engineKind) {
+    switch (kind) {
       case 0:
         if (f.biquad.getFilteredChnl() >= 0) return f.biquad.getLastFilterPt();
         break;
@@ -163,6 +175,7 @@ int CAcqFilter::checkSetLastFp(INT64 position) {
 }
 
 int CAcqFilter::initAcqFilter() {
+  const std::lock_guard<std::mutex> lock(settingsLock);
   filterSettings.highPassHz = 4.0;
   filterSettings.lowPassHz = 30.0;
   return 1;
@@ -203,20 +216,27 @@ int CAcqFilter00DcOffset::removeMeanValue(CAcqFilterTrialSource* trial) {
 }
 
 int CAcqFilter00DcOffset::setDcTrnSettings() {
-  offsetRemover.offsetOn = filterSettings.dcOffsetOn;
-  offsetRemover.trendOn = filterSettings.trendOffOn;
-  offsetRemover.offsetMode = filterSettings.dcOffsetMode;
-  offsetRemover.rangeStart = filterSettings.rangeStartSample;
-  offsetRemover.rangeEnd = filterSettings.rangeEndSample;
+  const std::lock_guard<std::mutex> lock(settingsLock);
+  takeDcTrnSettings(filterSettings);
   return 1;
+}
+
+void CAcqFilter00DcOffset::takeDcTrnSettings(const CFilterDcLtSetAcqqv& st) {
+  offsetRemover.offsetOn = st.dcOffsetOn;
+  offsetRemover.trendOn = st.trendOffOn;
+  offsetRemover.offsetMode = st.dcOffsetMode;
+  offsetRemover.rangeStart = st.rangeStartSample;
+  offsetRemover.rangeEnd = st.rangeEndSample;
 }
 
 // Coefficients, channel sets and synchronisation.
 
 int CAcqFilter03Butterworth::setCheckFilterCoeff() {
-  setDcTrnSettings();
+  // The sections are built from the settings as they stand while no window changes them.
+  const std::lock_guard<std::mutex> lock(settingsLock);
+  takeDcTrnSettings(filterSettings);
   dcBlocker.setSampleRate(filterSettings.sampleRateHz);
-  switch (engineKind) {
+  switch (engineKind.load()) {
     case 0: return biquad.setCheckCoefs(filterSettings);
     case 1: return butterworth.setCheckCoefs(filterSettings);
     case 2: return moveAverage.setCheckMvavSz(filterSettings);
@@ -227,7 +247,7 @@ int CAcqFilter03Butterworth::setCheckFilterCoeff() {
 int CAcqFilter03Butterworth::computeCoefButterworth() {
   setDcTrnSettings();
   int made = 1;
-  switch (engineKind) {
+  switch (engineKind.load()) {
     case 0:
       biquad.reset();
       made = biquad.makeAllBiquadCoeffs(1);
@@ -246,7 +266,8 @@ int CAcqFilter03Butterworth::computeCoefButterworth() {
 }
 
 int CAcqFilter03Butterworth::checkInitFilterCoef4Chnls(int copy) {
-  const int n = acqTrial ? acqTrial->getTotalChannel() : 0;
+  CAcqFilterTrialSource* trial = acqTrial;
+  const int n = trial ? trial->getTotalChannel() : 0;
   if (chnlFilters && chnlFilterCount != n) {
     chnlFilters.reset();
     chnlFilterCount = 0;
@@ -274,10 +295,11 @@ int CAcqFilter03Butterworth::checkInitFilterCoef4Chnls(int copy) {
 }
 
 void CAcqFilter03Butterworth::setEnginePositions(INT64 position) {
+  const int kind = engineKind, sync = resync;
   for (int i = 0; i < chnlFilterCount; ++i) {
     CAcqChnlFilters& f = chnlFilters[i];
-    switch (engineKind) {
-      case 0: f.biquad.setLastFilterPt(position, resync); break;
+    switch (kind) {
+      case 0: f.biquad.setLastFilterPt(position, sync); break;
       case 1: f.butterworth.lastFilteredPos = position; break;
       case 2: f.moveAverage.lastFilteredPos = position; break;
     }
@@ -303,7 +325,8 @@ int CAcqFilter03Butterworth::setAcqParam2Filter(CAcqFilterDataSource* data) {
   lastFilteredPos = p.samples;
   syncTrialIndex = p.trialIndex;
   syncSwitchCount = p.switchCount;
-  if (!chnlFilters || engineKind < 0 || engineKind > 2) return 0;
+  const int kind = engineKind;
+  if (!chnlFilters || kind < 0 || kind > 2) return 0;
   setEnginePositions(lastFilteredPos);
   return 1;
 }
@@ -326,7 +349,7 @@ int CAcqFilter03Butterworth::MEGFilterTrlSelect(CAcqFilterTrialSource* trial, IN
   const int n = trial->getTotalChannel();
   if (!chnlFilters || chnlFilterCount < n) return 0;
   CAcqChnlFilters* sets = chnlFilters.get();
-  switch (engineKind) {
+  switch (engineKind.load()) {
     case 0:
       if (biquad.getEnableFilters() < 1) break;
       for (int i = 0; i < n; ++i) sets[i].biquad.ready2filter();
@@ -354,7 +377,7 @@ int CAcqFilter03Butterworth::MEGFilterTrlSelect(CAcqFilterTrialSource* trial, IN
 
 int CAcqFilter09Select::filterOffsetTrl(CAcqFilterTrialSource* trial, INT64 length, INT64 from, INT64 to,
                                         int endOfTrial, int startOfTrial) {
-  if (!acqData || !acqTrial || !trial || from < 0 || from >= to || to > length) return 0;
+  if (!acqData.load() || !acqTrial.load() || !trial || from < 0 || from >= to || to > length) return 0;
   const int engine = MEGFilterTrlSelect(trial, length, from, to, endOfTrial, startOfTrial);
   if (!engine) return 0;
   if (offsetRemover.offsetOn) dcOff(trial, from, to);
@@ -391,11 +414,12 @@ int CAcqFilter09Select::acqFilterOffset(CAcqFilterDataSource* data) {
   const AcqFilterPosition p = data->getAcqPosition();
   const INT64 P = p.samples, I = p.trialIndex, S = p.switchCount;
   CAcqFilterTrialSource* current = data->getTrialAt(I);
-  const bool sameTrial = acqTrial && acqTrial == current && syncTrialIndex == I && syncSwitchCount == S;
+  CAcqFilterTrialSource* const bound = acqTrial;
+  const bool sameTrial = bound && bound == current && syncTrialIndex == I && syncSwitchCount == S;
 
   if (sameTrial && P == lastFilteredPos) return 1;
   if (sameTrial && P > lastFilteredPos) {
-    if (!filterBlock(acqTrial, I, lastFilteredPos, P, 0, 0)) return 0;
+    if (!filterBlock(bound, I, lastFilteredPos, P, 0, 0)) return 0;
     lastFilteredPos = P;
     return 1;
   }
@@ -408,13 +432,13 @@ int CAcqFilter09Select::acqFilterOffset(CAcqFilterDataSource* data) {
   CAcqFilterTrialSource* finished = nullptr;
   if (p.recording) {
     CAcqFilterTrialSource* previous = data->getTrialAt(I - 1);
-    if (!acqTrial || acqTrial != previous || syncTrialIndex + 1 != I || syncSwitchCount + 1 != S)
+    if (!bound || bound != previous || syncTrialIndex + 1 != I || syncSwitchCount + 1 != S)
       return resyncNow(data);
     finished = previous;
   } else {
-    if (!acqTrial || acqTrial != current || syncTrialIndex != I || syncSwitchCount + 1 != S || P > lastFilteredPos)
+    if (!bound || bound != current || syncTrialIndex != I || syncSwitchCount + 1 != S || P > lastFilteredPos)
       return resyncNow(data);
-    finished = acqTrial;
+    finished = bound;
   }
   const INT64 length = finished->getTotalSample();
   if (length > lastFilteredPos) {
@@ -436,8 +460,14 @@ int CAcqFilter09Select::acqFilterOffset(CAcqFilterDataSource* data) {
 int CAcqFilter09Select::offSetTrl(CAcqFilterDataSource*, CAcqFilterTrialSource* trial, INT64 from, INT64 to, int) {
   if (!trial) return 0;
   acqTrial = trial;
-  if (filterSettings.dcOffsetOn) dcOff(trial, from, to);
-  if (filterSettings.trendOffOn) linearTrendOff(trial, from, to);
+  int offsetOn = 0, trendOn = 0;
+  {
+    const std::lock_guard<std::mutex> lock(settingsLock);
+    offsetOn = filterSettings.dcOffsetOn;
+    trendOn = filterSettings.trendOffOn;
+  }
+  if (offsetOn) dcOff(trial, from, to);
+  if (trendOn) linearTrendOff(trial, from, to);
   return 1;
 }
 

@@ -52,6 +52,8 @@ class CAcqFilter {
   int checkInitFltBuff(INT64 n);
   int cleanFltBuff();
   int setFilterInfo2MEGdata(CAcqFilterDataSource* data) const { return data ? 1 : 0; }
+  // The settings themselves, for a filter that no window shares at the time; the windows and
+  // the filtering thread go through the operations that take settingsLock.
   CFilterDcLtSetAcqqv* getFilterDcLtSettingqv() { return &filterSettings; }
   int setFilterDcLtSettingqv(const CFilterDcLtSetAcqqv* settings);
   // "MoveAvarage", "Butterworth", "Biquad" for algorithm kinds 0, 1, 2, else "Error".
@@ -81,22 +83,25 @@ class CAcqFilter {
   // The template DC blocker, designed for the settings' sample rate at its corner (0.1 Hz
   // unless set before the coefficients are made).
   CMeRtDcBlockerqv dcBlocker;
-  int engineKind = 0;  // 0 biquad, 1 Butterworth, 2 moving average
+  // The engine, the stop and resync flags, the bound data set and trial and the dialogs' parent
+  // are set by the windows (opening a dialog, the stop switch) while the facade's thread filters:
+  // as plain members they would be a data race.
+  std::atomic<int> engineKind{0};  // 0 biquad, 1 Butterworth, 2 moving average
   std::unique_ptr<CAcqChnlFilters[]> chnlFilters;
   int chnlFilterCount = 0;
+  // Written by the windows and read by the filtering thread, each under settingsLock.
   CFilterDcLtSetAcqqv filterSettings;
   std::unique_ptr<double[]> scratchBuf;
   INT64 scratchLen = 0;
   CWnd* progressWnd = nullptr;
-  // Set from the settings dialogs' thread while the facade's thread filters.
   std::atomic<int> stopFilterOffset{0};
-  int resync = 1;
+  std::atomic<int> resync{1};
   INT64 lastFilteredPos = 0;
   INT64 syncTrialIndex = 0;
   INT64 syncSwitchCount = 0;
-  CAcqFilterDataSource* acqData = nullptr;
-  CAcqFilterTrialSource* acqTrial = nullptr;
-  CWnd* parentWnd = nullptr;
+  std::atomic<CAcqFilterDataSource*> acqData{nullptr};
+  std::atomic<CAcqFilterTrialSource*> acqTrial{nullptr};
+  std::atomic<CWnd*> parentWnd{nullptr};
   // The newest kMaxGaps gaps left at re-synchronisations, and how many there were in all.
   std::vector<AcqFilterGap> resyncGaps;
   INT64 resyncGapCount = 0;
@@ -104,6 +109,9 @@ class CAcqFilter {
   // nothing was filtered or synchronised yet).
   INT64 filteredTrial = -1;
   INT64 filteredEnd = 0;
+
+ protected:
+  mutable std::mutex settingsLock;
 };
 
 class CAcqFilter00DcOffset : public CAcqFilter {
@@ -116,6 +124,10 @@ class CAcqFilter00DcOffset : public CAcqFilter {
   // The mean of the whole trial removed from every channel with samples, triggers included.
   int removeMeanValue(CAcqFilterTrialSource* trial);
   int setDcTrnSettings();
+
+ protected:
+  // setDcTrnSettings from the given settings; the caller holds settingsLock.
+  void takeDcTrnSettings(const CFilterDcLtSetAcqqv& settings);
 
  private:
   // The preconditions of the two steps; length receives the trial's length.
@@ -225,6 +237,5 @@ class CAcqFilterqv : public CAcqFilter09Select {
   // Creates the dialog on first use, binds it and shows it refreshed; 0 when it cannot be made.
   template <class Dialog>
   int openDialog(Dialog*& dialog, CAcqPrcsDataSource* data, CWnd* parent);
-  std::mutex pendingLock;
-  std::unique_ptr<AcqFilterApply> pendingApply;
+  std::unique_ptr<AcqFilterApply> pendingApply;  // under settingsLock
 };

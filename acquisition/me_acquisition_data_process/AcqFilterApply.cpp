@@ -23,12 +23,12 @@ void CAcqFilterqv::destroyDialogs() {
 }
 
 void CAcqFilterqv::copySettings(CFilterDcLtSetAcqqv& out) {
-  const std::lock_guard<std::mutex> lock(pendingLock);
+  const std::lock_guard<std::mutex> lock(settingsLock);
   out = pendingApply ? pendingApply->settings : filterSettings;
 }
 
 int CAcqFilterqv::setOffsetSwitch(bool trend, int on) {
-  const std::lock_guard<std::mutex> lock(pendingLock);
+  const std::lock_guard<std::mutex> lock(settingsLock);
   for (CFilterDcLtSetAcqqv* st : {&filterSettings, pendingApply ? &pendingApply->settings : nullptr})
     if (st) (trend ? st->trendOffOn : st->dcOffsetOn) = on;
   return 1;
@@ -38,14 +38,15 @@ int CAcqFilterqv::chooseEngine(CAcqPrcsDataSource* data, CAcqFilterTrialSource* 
                                int algorithm) {
   acqData = data;
   acqTrial = trial;
-  resync = 1;
   {
-    const std::lock_guard<std::mutex> lock(pendingLock);
+    const std::lock_guard<std::mutex> lock(settingsLock);
     filterSettings.filterAlgorithm = algorithm;
     if (pendingApply) pendingApply->settings.filterAlgorithm = algorithm;
   }
   engineKind = engine;
   parentWnd = parent;
+  // Last, so that the filtering thread's re-synchronisation finds the new engine and binding.
+  resync = 1;
   return 1;
 }
 
@@ -119,7 +120,7 @@ int CAcqFilterqv::requestApply(const AcqFilterApply& request) {
   copy->stop = request.stop;
   copy->data = request.data;
   copy->progressWnd = request.progressWnd;
-  const std::lock_guard<std::mutex> lock(pendingLock);
+  const std::lock_guard<std::mutex> lock(settingsLock);
   pendingApply = std::move(copy);
   return 1;
 }
@@ -127,16 +128,14 @@ int CAcqFilterqv::requestApply(const AcqFilterApply& request) {
 int CAcqFilterqv::takePendingApply() {
   std::unique_ptr<AcqFilterApply> r;
   {
-    const std::lock_guard<std::mutex> lock(pendingLock);
+    const std::lock_guard<std::mutex> lock(settingsLock);
     r = std::move(pendingApply);
-  }
-  if (!r) return 0;
-  progressWnd = r->progressWnd;
-  engineKind = r->engineKind;
-  {
-    const std::lock_guard<std::mutex> lock(pendingLock);
+    if (!r) return 0;
     filterSettings = r->settings;
   }
+  progressWnd = r->progressWnd;
+  engineKind = r->engineKind;
+  // Each step reads the settings under the lock, as a window may switch them meanwhile.
   if (setCheckFilterCoeff()) computeCoefButterworth();
   setDcTrnSettings();
   acqData = r->data;

@@ -113,27 +113,38 @@ DecodeResult decodePacket(const uint8_t* packet, PairingState& state, Sample& ou
 
   // Auxiliary words by footer: C0 accelerometer (an X word of 0 brings no new reading), C1
   // analog values, C2..C6 nothing.
-  bool accelNew = false;
-  if (footer == kFooterAccel && int16At(packet + 26) != 0) {
-    for (int a = 0; a < 3; ++a) state.heldAccel[a] = int16At(packet + 26 + 2 * a) * kAccelGPerCount;
-    accelNew = true;
-  }
+  double words[3];
+  for (int a = 0; a < 3; ++a) words[a] = int16At(packet + 26 + 2 * a);
+  const bool accelReading = footer == kFooterAccel && words[0] != 0;
+  bool accelNew = accelReading;
 
   if (state.daisy) {
     if ((number & 1) == 0) {
-      // The Daisy half (channels 9..16) comes first; a half still waiting had no partner.
+      // The Daisy half (channels 9..16) comes first; a half still waiting had no partner. Its
+      // reading is held, its analog values wait for the second half.
       if (state.haveEven) ++state.unpairedPackets;
       state.haveEven = true;
       state.evenNumber = number;
       countsOf(packet, state.evenCounts);
+      if (accelReading)
+        for (int a = 0; a < 3; ++a) state.heldAccel[a] = words[a] * kAccelGPerCount;
+      for (int a = 0; a < 3; ++a) state.pendingAnalog[a] = footer == kFooterAnalog ? words[a] : 0.0;
       state.pendingAccelNew = accelNew;
       return DecodeResult::pending;
     }
+    // The second half's readings are averaged with those of the first: each held accelerometer
+    // value with the new one, each waiting analog value with the new one (0 for another footer).
+    if (accelReading)
+      for (int a = 0; a < 3; ++a) state.heldAccel[a] = (state.heldAccel[a] + words[a] * kAccelGPerCount) / 2;
+    for (int a = 0; a < 3; ++a)
+      state.pendingAnalog[a] = footer == kFooterAnalog ? (state.pendingAnalog[a] + words[a]) / 2 : 0.0;
     const bool paired = state.haveEven && static_cast<uint8_t>(state.evenNumber + 1) == number;
     const bool firstHalfAccel = state.pendingAccelNew;
     if (state.haveEven && !paired) ++state.unpairedPackets;
     state.haveEven = false;
     state.pendingAccelNew = false;
+    // A half whose partner was lost makes no sample: joined to a half of another sample it would
+    // mix channels of two instants.
     if (!paired) {
       ++state.unpairedPackets;
       return DecodeResult::pending;
@@ -141,17 +152,18 @@ DecodeResult decodePacket(const uint8_t* packet, PairingState& state, Sample& ou
     accelNew = accelNew || firstHalfAccel;
     std::memcpy(out.counts + 8, state.evenCounts, sizeof state.evenCounts);
     out.channelCount = 16;
+    for (int a = 0; a < 3; ++a) out.analog[a] = state.pendingAnalog[a];
   } else {
+    if (accelReading)
+      for (int a = 0; a < 3; ++a) state.heldAccel[a] = words[a] * kAccelGPerCount;
     std::memset(out.counts + 8, 0, 8 * sizeof(int32_t));
     out.channelCount = 8;
+    for (int a = 0; a < 3; ++a) out.analog[a] = footer == kFooterAnalog ? words[a] : 0.0;
   }
   countsOf(packet, out.counts);
   out.sampleNumber = number;
   out.footer = footer;
-  for (int a = 0; a < 3; ++a) {
-    out.accel[a] = footer == kFooterAccel ? state.heldAccel[a] : 0.0;
-    out.analog[a] = footer == kFooterAnalog ? int16At(packet + 26 + 2 * a) : 0;
-  }
+  for (int a = 0; a < 3; ++a) out.accel[a] = footer == kFooterAccel ? state.heldAccel[a] : 0.0;
   out.accelNew = accelNew;
   out.lostBefore = state.pendingLost;
   state.pendingLost = 0;

@@ -121,14 +121,19 @@ struct Sample {
   uint8_t footer = 0;        // footer of that packet
   int channelCount = 0;
   int32_t counts[kMaxChannels] = {};
-  double accel[3] = {};    // g: the last accelerometer reading held (0 after a C2..C6 packet)
-  int32_t analog[3] = {};  // unscaled analog values of a C1 packet, else 0
+  // g: the accelerometer reading held when the sample's (second) packet ends in C0, else 0; with
+  // the Daisy module a second half's reading is averaged with the one held before it.
+  double accel[3] = {};
+  // Unscaled analog values when the sample's (second) packet ends in C1, else 0; with the Daisy
+  // module the mean of both halves' values (a first half of another footer counting 0).
+  double analog[3] = {};
   bool accelNew = false;   // an accelerometer reading arrived with this sample
   uint32_t lostBefore = 0; // packets lost just before this sample (sample-number gap mod 256)
 };
 
 // The state that one stream carries from packet to packet: the pairing of the Daisy halves,
-// the expected sample number and the held accelerometer reading, with running counts.
+// the expected sample number, the held accelerometer reading and the waiting half's analog
+// values, with running counts.
 struct PairingState {
   explicit PairingState(bool daisyFitted = false) : daisy(daisyFitted) {}
   void reset() { *this = PairingState(daisy); }
@@ -140,6 +145,7 @@ struct PairingState {
   uint8_t evenNumber = 0;
   int32_t evenCounts[8] = {};
   double heldAccel[3] = {};
+  double pendingAnalog[3] = {};  // analog values of the waiting Daisy half (0 unless it ended in C1)
   uint32_t pendingLost = 0;   // gap seen since the last sample given out
   bool pendingAccelNew = false;  // an accelerometer reading arrived in the first half
   uint64_t packets = 0;       // valid packets decoded

@@ -52,8 +52,12 @@ std::vector<Values> expectedSamples(int64_t count, bool daisy, int lostEvery = 0
     }
     uint8_t p[33];
     streamPacket(static_cast<uint64_t>(i), p);
+    // A reading is held; with the Daisy module the odd half's reading is averaged with it.
     if (openbci::int16At(p + 26) != 0)
-      for (int a = 0; a < 3; ++a) held[a] = openbci::int16At(p + 26 + 2 * a) * openbci::kAccelGPerCount;
+      for (int a = 0; a < 3; ++a) {
+        const double g = openbci::int16At(p + 26 + 2 * a) * openbci::kAccelGPerCount;
+        held[a] = daisy && i % 2 == 1 ? (held[a] + g) / 2 : g;
+      }
     Values v{};
     const int eeg = daisy ? 16 : 8;
     // A 16-channel sample: the even packet carries channels 9..16, the odd one 1..8.
@@ -214,6 +218,23 @@ TEST_F(ShieldDriver, PeerCloseEndsTheRunWithItsStateAndANewSessionWorks) {
   EXPECT_EQ(m_driver->readEnd(), CFaceBoardShim06Record::kEndStopped);
   EXPECT_EQ(m_peer.connections(), 2);
   expectTrial(expectedSamples(500, false), 8);
+}
+
+TEST_F(ShieldDriver, OnlyTheCytonReaderNotesTheSocketError) {
+  for (const int type : {CFaceBoardShim::kTypeCyton, CFaceBoardShim::kTypeDaisy}) {
+    SCOPED_TRACE(type);
+    StreamFaults f;
+    f.closeAfter = 40;
+    m_peer.setFaults(f);
+    m_peer.setPacketLimit(1000);
+    makeDriver(type);
+    m_driver->m_sLastWifiError.Empty();
+    monitor(1000);
+    ASSERT_TRUE(waitReaderEnd());
+    EXPECT_EQ(m_driver->readEnd(), CFaceBoardShim06Record::kEndPeerClosed);
+    EXPECT_EQ(m_driver->m_sLastWifiError.IsEmpty(), type == CFaceBoardShim::kTypeDaisy);
+    m_driver.reset();
+  }
 }
 
 TEST_F(ShieldDriver, ASilentShieldEndsTheRunAfterTheNoDataTime) {

@@ -55,11 +55,16 @@ Rows takeRows(CMeBoardqvStream& board, size_t most) {
 }
 
 // The accelerometer reading that the board's decoder holds after `packet`: the last packet up
-// to it that was sent with a non-zero X word.
-double heldAccel(uint64_t packet, int a, const std::set<uint64_t>& dropped) {
-  for (uint64_t j = packet + 1; j-- > 0;)
-    if (!dropped.count(j) && DonglePeer::auxWord(j, 0) != 0) return DonglePeer::auxWord(j, a) * openbci::kAccelGPerCount;
-  return 0.0;
+// to it that arrived with a non-zero X word; with the Daisy module an odd packet's reading is
+// averaged with the one held before it.
+double heldAccel(uint64_t packet, int a, const std::set<uint64_t>& dropped, bool daisy = false) {
+  double held = 0.0;
+  for (uint64_t j = 0; j <= packet; ++j) {
+    if (dropped.count(j) || DonglePeer::auxWord(j, 0) == 0) continue;
+    const double g = DonglePeer::auxWord(j, a) * openbci::kAccelGPerCount;
+    held = daisy && j % 2 == 1 ? (held + g) / 2 : g;
+  }
+  return held;
 }
 
 uint8_t auxByte(uint64_t packet, int k) {
@@ -281,7 +286,7 @@ TEST(SerialBoard, DaisyRowsPairEvenThenOddWithGapsCounted) {
     SCOPED_TRACE("sample " + std::to_string(sample));
     ASSERT_EQ(r[0], double(odd % 256));
     for (int c = 0; c < 16; ++c) ASSERT_EQ(r[1 + c], DonglePeer::sampleCount(sample, c) * scale);
-    for (int a = 0; a < 3; ++a) ASSERT_EQ(r[17 + a], heldAccel(odd, a, opt.dropPackets));
+    for (int a = 0; a < 3; ++a) ASSERT_EQ(r[17 + a], heldAccel(odd, a, opt.dropPackets, true));
     ASSERT_EQ(r[20], 192.0);
     for (int k = 0; k < 6; ++k) ASSERT_EQ(r[21 + k], (auxByte(even, k) + auxByte(odd, k)) / 2.0);
   }

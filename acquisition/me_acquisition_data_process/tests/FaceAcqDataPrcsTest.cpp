@@ -211,4 +211,78 @@ TEST(CFaceAcqDataPrcsqv, ApplyWhileBlocksAreFiltered) {
   EXPECT_EQ(f->chnlFilterCount, 4);
 }
 
+// The windows open dialogs (choosing the engine and binding the data set), stop and restart the
+// filter, switch the offset and trend steps and apply while the facade's thread filters: each
+// value reaches the filtering thread whole (the test runs under ThreadSanitizer, scripts/tsan.sh)
+// and the last choices are the ones in force.
+TEST(CFaceAcqDataPrcsqv, WindowChoicesWhileBlocksAreFiltered) {
+  CWnd dialog;
+  FakeData d;
+  // Blocks long enough that the windows change the settings many times while one is filtered.
+  constexpr INT64 kLength = 100000;
+  FakeTrial t(32, kLength);
+  d.trials[0] = &t;
+  fill(t, 0, kLength);
+  CFaceAcqDataPrcsqv face;
+  // The dialogs exist before the thread starts (a dialog's first showing sets up its engine's
+  // range objects).
+  ASSERT_EQ(face.showDlgFltBiquad(&d, &t, nullptr), 1);
+  ASSERT_EQ(face.showDlgFltButterworth(&d, &t, nullptr), 1);
+  CAcqFilterqv* f = face.acqFilter;
+  AcqFilterApply first;
+  butterworthBand(first, d, &dialog);
+  ASSERT_EQ(f->requestApply(first), 1);
+  ASSERT_EQ(face.acqFilterOffset(&d), 1);
+  std::atomic<bool> done{false};
+  std::thread filtering([&] {
+    INT64 acquired = 0;
+    while (!done.load()) {
+      acquired = std::min<INT64>(acquired + 500, kLength);
+      d.position.samples = acquired;
+      face.acqFilterOffset(&d);
+    }
+    face.acqFilterOffset(&d);
+  });
+  // Engine choices and the stop switch, with no settings waiting to be rebuilt.
+  for (int k = 0; k < 60; ++k) {
+    if (k % 2) ASSERT_EQ(face.showDlgFltBiquad(&d, &t, nullptr), 1);
+    else ASSERT_EQ(face.showDlgFltButterworth(&d, &t, nullptr), 1);
+    if (k % 5 == 0) {
+      f->switchStopFilterOffset();
+      f->switchStopFilterOffset();
+    }
+    std::this_thread::yield();
+  }
+  ASSERT_EQ(face.showDlgFltButterworth(&d, &t, nullptr), 1);
+  // The offset and trend switches, and applies that the filtering thread takes over.
+  for (int k = 0; k < 200; ++k) {
+    f->setOffsetSwitch(false, k % 2);
+    f->setOffsetSwitch(true, (k / 2) % 2);
+    if (k % 4 == 0) {
+      AcqFilterApply a;
+      butterworthBand(a, d, &dialog);
+      ASSERT_EQ(f->requestApply(a), 1);
+    }
+    std::this_thread::yield();
+  }
+  AcqFilterApply last;
+  butterworthBand(last, d, &dialog);
+  last.settings.dcOffsetOn = 0;
+  last.settings.trendOffOn = 1;
+  ASSERT_EQ(f->requestApply(last), 1);
+  done.store(true);
+  filtering.join();
+  EXPECT_EQ(f->takePendingApply(), 0);
+  EXPECT_EQ(f->engineKind, 1);
+  EXPECT_EQ(f->getStopFilterDcOffset(), 0);
+  EXPECT_EQ(f->getCurrentFilterName(), CString("Butterworth"));
+  CFilterDcLtSetAcqqv st;
+  f->copySettings(st);
+  EXPECT_EQ(st.dcOffsetOn, 0);
+  EXPECT_EQ(st.trendOffOn, 1);
+  EXPECT_EQ(f->offsetRemover.offsetOn, 0);
+  EXPECT_EQ(f->offsetRemover.trendOn, 1);
+  EXPECT_EQ(f->chnlFilterCount, 32);
+}
+
 }  // namespace

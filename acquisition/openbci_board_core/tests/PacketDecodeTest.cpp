@@ -191,6 +191,72 @@ TEST(PacketDecode, DaisyPairsEvenThenOdd) {
   }
 }
 
+// The two halves of a 16-channel sample: the even one's analog values wait (0 unless it ends in
+// C1) and are averaged with the odd one's; an accelerometer reading of either half is held, the
+// odd half's averaged with the one held before it. The sample shows the accelerometer when its
+// odd half ends in C0 and the analog values when it ends in C1.
+TEST(PacketDecode, DaisyHalvesAverageTheirAuxiliaryValues) {
+  // One pair as it comes off the wire: even 0xC1 with analog words 10, 20, 30, then odd 0xC1
+  // with 30, 40, 50.
+  const uint8_t even[kPacketSize] = {0xA0, 0x02, 0, 0, 9, 0, 0, 10, 0, 0, 11, 0, 0, 12, 0, 0, 13, 0, 0, 14,
+                                     0, 0, 15, 0, 0, 16, 0x00, 0x0A, 0x00, 0x14, 0x00, 0x1E, 0xC1};
+  const uint8_t odd[kPacketSize] = {0xA0, 0x03, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0, 4, 0, 0, 5, 0, 0, 6,
+                                    0, 0, 7, 0, 0, 8, 0x00, 0x1E, 0x00, 0x28, 0x00, 0x32, 0xC1};
+  {
+    PairingState state(true);
+    Sample s;
+    ASSERT_EQ(decodePacket(even, state, s), DecodeResult::pending);
+    ASSERT_EQ(decodePacket(odd, state, s), DecodeResult::sample);
+    for (int c = 0; c < 16; ++c) EXPECT_EQ(s.counts[c], c + 1) << c;
+    EXPECT_EQ(s.analog[0], 20.0);
+    EXPECT_EQ(s.analog[1], 30.0);
+    EXPECT_EQ(s.analog[2], 40.0);
+    for (int a = 0; a < 3; ++a) EXPECT_EQ(s.accel[a], 0.0);
+  }
+
+  struct Half {
+    uint8_t number, footer;
+    std::array<int16_t, 3> aux;
+  };
+  const struct {
+    const char* name;
+    std::vector<Half> packets;  // the last one completes the sample looked at
+    std::array<double, 3> accel, analog;
+  } cases[] = {
+      {"analog means are not truncated", {{4, 0xC1, {10, 21, -30}}, {5, 0xC1, {31, 40, -31}}}, {0, 0, 0},
+       {20.5, 30.5, -30.5}},
+      {"analog after a first half of another footer", {{4, 0xC2, {10, 20, 30}}, {5, 0xC1, {30, 40, 50}}}, {0, 0, 0},
+       {15, 20, 25}},
+      {"analog after an accelerometer half", {{4, 0xC0, {16, 16, 16}}, {5, 0xC1, {30, 40, 50}}}, {0, 0, 0},
+       {15, 20, 25}},
+      {"accelerometer mean of both halves", {{4, 0xC0, {16, -16, 8}}, {5, 0xC0, {48, 16, -8}}},
+       {0.004, 0.0, 0.0}, {0, 0, 0}},
+      {"first half without a reading", {{4, 0xC0, {0, 5, 5}}, {5, 0xC0, {16, 16, 16}}}, {0.001, 0.001, 0.001},
+       {0, 0, 0}},
+      {"second half without a reading", {{4, 0xC0, {16, 16, 16}}, {5, 0xC0, {0, 99, 99}}}, {0.002, 0.002, 0.002},
+       {0, 0, 0}},
+      {"reading after an analog half", {{4, 0xC1, {10, 20, 30}}, {5, 0xC0, {16, 32, 48}}}, {0.001, 0.002, 0.003},
+       {0, 0, 0}},
+      {"the mean runs on from the pair before",
+       {{4, 0xC0, {16, 16, 16}}, {5, 0xC0, {48, 48, 48}}, {6, 0xC0, {0, 0, 0}}, {7, 0xC0, {16, 16, 16}}},
+       {0.003, 0.003, 0.003}, {0, 0, 0}},
+      {"analog values wait for one pair only",
+       {{4, 0xC1, {10, 20, 30}}, {5, 0xC1, {30, 40, 50}}, {6, 0xC3, {1, 1, 1}}, {7, 0xC1, {40, 60, 80}}}, {0, 0, 0},
+       {20, 30, 40}},
+  };
+  for (const auto& c : cases) {
+    PairingState state(true);
+    Sample s;
+    DecodeResult last = DecodeResult::dropped;
+    for (const Half& h : c.packets) last = decodePacket(makePacket(h.number, ramp(0), h.aux, h.footer).data(), state, s);
+    ASSERT_EQ(last, DecodeResult::sample) << c.name;
+    for (int a = 0; a < 3; ++a) {
+      EXPECT_DOUBLE_EQ(s.accel[a], c.accel[size_t(a)]) << c.name << " axis " << a;
+      EXPECT_EQ(s.analog[a], c.analog[size_t(a)]) << c.name << " input " << a;
+    }
+  }
+}
+
 TEST(PacketScanner, ResynchronisesAtTheNextHeader) {
   const Packet a = makePacket(1, ramp(10), {0, 0, 0});
   const Packet b = makePacket(2, ramp(20), {0, 0, 0});
