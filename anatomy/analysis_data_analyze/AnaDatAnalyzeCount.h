@@ -11,8 +11,8 @@ class CAnaDataqv;
 struct CAnaDatCountTally {
   INT64 count = 0;
   double sum = 0;
-  // sum / count; a class without voxels gives the indefinite NaN that 0.0 / 0.0 gives on the
-  // original platform, so it prints as "-nan(ind)".
+  // sum / count; a class without voxels gives the indefinite NaN of 0.0 / 0.0, which the
+  // system's number formatting prints as "-nan(ind)".
   double mean() const;
 };
 

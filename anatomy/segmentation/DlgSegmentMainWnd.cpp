@@ -166,8 +166,7 @@ constexpr ToolCursor kToolCursors[] = {
     {142, 2773}, {143, 2906}, {160, 2816}, {161, 2822}, {162, 2824}, {163, 2909},
 };
 
-// The original pictures are not available: every tool cursor is a cross with a small box in
-// its lower right quarter.
+// Every tool cursor is drawn here as a cross with a small box in its lower right quarter.
 const bool cursorsRegistered = [] {
   const afxui::CursorPicture cross{{"       X       ", "       X       ", "       X       ", "       X       ",
                                     "       X       ", "       X       ", "       X       ", "XXXXXXX XXXXXXX",

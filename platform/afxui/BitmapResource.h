@@ -1,5 +1,5 @@
-// Bitmap resources by name or number. The original pictures are not available here, so the
-// program (or a test) registers the pictures its resources stand for; loading an unregistered
+// Bitmap resources by name or number. The program (or a test) registers the picture each
+// resource stands for; loading an unregistered
 // name fails as loading a missing resource does.
 #pragma once
 

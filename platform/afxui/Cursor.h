@@ -1,6 +1,5 @@
 // Mouse cursors: the system's standard shapes (IDC_ARROW, IDC_WAIT, ...), the program's cursor
-// resources by number (pictures registered like bitmap resources, since the original ones are
-// not available), SetCursor, and the wait cursor of command targets and of the application.
+// resources by number (pictures the program registers, like bitmap resources), SetCursor, and the wait cursor of command targets and of the application.
 //
 // A window that routes mouse messages (views, windows made with CreateEx, dialogs that ask for
 // it) gets WM_SETCURSOR before each mouse message that is not captured; dialogs and their

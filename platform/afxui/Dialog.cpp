@@ -625,8 +625,8 @@ int neededTextWidth(const WindowImpl* c) {
   return w->fontMetrics().horizontalAdvance(text) + extra + 1;
 }
 
-// The template's metrics come from the original's font, which is narrower than ours: a caption
-// that no longer fits its control is cut ("Good Channe"). Such a control takes the free room
+// A template's sizes were laid out for a narrower dialog font than the one we draw with: a
+// caption that no longer fits its control is cut ("Good Channe"). Such a control takes the free room
 // beside it (never a neighbour's), and where that is not enough its font is made smaller, so
 // that every caption shows whole.
 void fitCaption(WindowImpl* parent, WindowImpl* c, int clientWidth) {

@@ -384,7 +384,7 @@ LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
 // Icons. Icons of the system's resources are drawn by the layer (a small square of a colour
-// made from the id, with the id's last digits), since the original images are not available.
+// made from the id, with the id's last digits), so that every icon id shows a distinct picture.
 #define MAKEINTRESOURCE(i) (reinterpret_cast<LPCTSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i))))
 HINSTANCE AfxGetResourceHandle();
 HINSTANCE AfxGetInstanceHandle();

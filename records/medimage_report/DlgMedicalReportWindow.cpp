@@ -668,7 +668,7 @@ void CDlgMedicalReportSetup::OnDropFiles(HDROP drop) {
     std::vector<TCHAR> buffer(length + 1);
     DragQueryFile(drop, i, buffer.data(), length + 1);
     const CString path(buffer.data());
-    // Extensions are compared without regard to case, as the file system of the original did.
+    // Extensions are compared without regard to case: ".mrt" and ".MRT" are both reports.
     CString tail = path.Right(5);
     tail.MakeUpper();
     if (tail.Find(CString(".MRT")) >= 0)

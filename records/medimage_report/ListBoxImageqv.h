@@ -48,7 +48,7 @@ class CListBoxImageqv : public CListBox {
   int firstImageOfPage(int imagePage) const;
   // The layout of an image page (0 for the first); pages past the last layout use the last one.
   const IMAGE_PAGE_LAYOUT& layoutOfPage(int imagePage) const;
-  // Takes the view over, named "Added%d", shown and current; returns false as the original does.
+  // Takes the view over, named "Added%d", shown and current; returns false.
   bool addImage(CBioAnaDataView2Dfaceqv* view);
   // A dropped picture file (".BMP", ".JPG", ".TIF" in either case); 1 when added.
   int addImageFile(const CString& path);

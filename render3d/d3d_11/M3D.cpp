@@ -380,7 +380,7 @@ int CM3D01Devices::_a011dxgiFactory2Swapchain4CoreWnd(CWnd* renderWnd, CWnd* pre
   if (!m_pDxgiFactory6) return -1;
   m_sd1 = flipChainDesc(m_rcWnd, DXGI_SCALING_NONE, DXGI_ALPHA_MODE_PREMULTIPLIED);
   m_sd1.Flags = DXGI_SWAP_CHAIN_FLAG_FOREGROUND_LAYER;
-  // The window stands in for the core window object of the original platform.
+  // The view's own window serves as the core window of the swap chain.
   m_hr = m_pDxgiFactory6->CreateSwapChainForCoreWindow(m_pd3dDevice.Get(), nullptr, &m_sd1, nullptr,
                                                        m_pSwapChain1.ReleaseAndGetAddressOf());
   if (FAILED(m_hr)) return 1;

@@ -19,8 +19,7 @@ int CUsbComBsc7SerialPort::usb2Vcp() {
     m_pVcpPort.reset(usbcom::newVcpPort());
   }
   if (!m_pVcpPort) return 0;
-  // The device form first, then the plain name (the original's third try built the first
-  // form again).
+  // The device form first, then the plain name.
   CString name;
   name.Format("\\\\.\\COM%u", static_cast<unsigned>(number));
   if (usbcom::openVcpPort(*m_pVcpPort, name)) return 1;

@@ -50,8 +50,7 @@ int CUtility4UsbCom::getComPort4VPid(char16_t* portName, const char* vendorId, c
 
 int CUtility4UsbCom::getComPort() {
   char16_t name[20] = {};
-  // The Arduino board and the FTDI FT-X converter (the original passed the second one's IDs
-  // in decimal and swapped).
+  // The Arduino board and the FTDI FT-X converter, by their hexadecimal vendor and product IDs.
   getComPort4VPid(name, "2341", "0042");
   getComPort4VPid(name, "0403", "6015");
   return 0;

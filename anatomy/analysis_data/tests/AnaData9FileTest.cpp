@@ -175,7 +175,7 @@ TEST(AnaData9File, RecordBytesFollowTheLayout) {
   const Bytes expected = expectedRecord(v);
   ASSERT_EQ(bytes.size(), expected.b.size());
   EXPECT_EQ(bytes, expected.b);
-  // The head as the bytes a reader of the original files expects.
+  // The head as the bytes that stored files of this kind begin with.
   const std::vector<BYTE> head = {0xFF, 0xFE, 0xFF, 0x07, 0x41, 0, 0x4E, 0, 0x41, 0, 0x44, 0, 0x41, 0,
                                   0x54, 0,    0x41, 0,    0x1D, 0xDD, 0x32, 0x01};
   EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.begin() + 22), head);

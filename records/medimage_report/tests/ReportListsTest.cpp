@@ -57,7 +57,7 @@ TEST(ListBoxTextqv, ItemsAddedByHandGetTheFirstFreeIdentifier) {
   list.OnAddItem();
   ASSERT_EQ(list.m_nCount, 5);
   EXPECT_EQ(list.m_ids[3], 1000u);
-  EXPECT_EQ(list.m_ids[4], 1000u);  // the original rule: only identifiers above the last raise it
+  EXPECT_EQ(list.m_ids[4], 1000u);  // only identifiers above the last raise the next one
   EXPECT_EQ(list.m_names[4], CString("Name"));
   EXPECT_EQ(list.m_texts[4], CString("Context"));
   EXPECT_EQ(list.m_kinds[4], 1);

@@ -262,7 +262,7 @@ TEST(SrcCohFace, ReadsCurrentFileAndWritesItBack) {
   const std::vector<BYTE> again = testsupport::storeWith([&](CArchive& ar) { return f.serialize(ar); });
   const Bytes item1 = Bytes(fixture("item.bin"));
   std::vector<BYTE> expected = Bytes().str("SRCCOHFACE").i32(20160429).i64(2).i32(2).b;
-  const size_t head = expected.size() + 4;  // the original also has the first presence flag here
+  const size_t head = expected.size() + 4;  // the stored bytes also hold the first presence flag here
   const size_t emptySlot = head + item1.b.size();
   expected.insert(expected.end(), bytes.begin() + static_cast<long>(head - 4), bytes.begin() + static_cast<long>(emptySlot));
   expected.insert(expected.end(), bytes.begin() + static_cast<long>(emptySlot + 4), bytes.end());

@@ -99,7 +99,7 @@ BOOL CDlgVideoStimDesigner::OnInitDialog() {
 
 void CDlgVideoStimDesigner::OnOpen() {
   if (!m_pPara) return;
-  // As the original: the steps' results are not examined.
+  // The steps' results are not examined: a step that fails leaves the video area empty.
   m_pPara->initDirectShow();
   m_pPara->openVideoFilePro();
   m_pPara->renderFile();
