@@ -41,10 +41,11 @@ def mean_of(grey, kernel, extra_centre):
 
 
 def cross(n):
+    """The lines x - n ... x + n and y - n ... y + n and the shorter z - n ... z + n - 1."""
     k = np.zeros((2 * n + 1,) * 3)
     k[:, n, n] += 1
     k[n, :, n] += 1
-    k[n, n, :] += 1
+    k[n, n, :2 * n] += 1
     return k
 
 

@@ -61,10 +61,10 @@ for name, img in (("Picture", picture), ("Volume", volume)):
         dx = np.abs(ndimage.correlate(c, np.array([-1, 0, 1]).reshape(3, 1, 1), mode="constant"))
         dy = np.abs(ndimage.correlate(c, np.array([-1, 0, 1]).reshape(1, 3, 1), mode="constant"))
         e = np.minimum(255, 2 * (dx + dy))
-        cross = np.zeros((3, 3, 1), bool)
-        cross[1, :, 0] = True
-        cross[:, 1, 0] = True
-        m = ndimage.median_filter(c, footprint=cross, mode="constant")
+        # "Median filter": the mean of the truncated three-pixel means across x and along y.
+        across = ndimage.correlate(c, np.ones((3, 1, 1), np.int64), mode="constant") // 3
+        along = ndimage.correlate(c, np.ones((1, 3, 1), np.int64), mode="constant") // 3
+        m = (across + along) // 2
         for a in (e, m):
             a[0, :, :] = 0
             a[-1, :, :] = 0

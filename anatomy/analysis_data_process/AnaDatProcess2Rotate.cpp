@@ -200,13 +200,14 @@ int CAnaDatProcess2Rotate::lowpassNeighborAverage(INT64 n) {
       for (INT64 y = 0; y < ny; ++y) {
         const INT64 y0 = std::max<INT64>(y - n, 0), y1 = std::min(y + n, ny - 1);
         for (INT64 z = 0; z < nz; ++z) {
-          const INT64 z0 = std::max<INT64>(z - n, 0), z1 = std::min(z + n, nz - 1);
-          // The voxel once and three symmetric lines through it, each holding the voxel again.
+          // The line along z ends at z + n - 1, one voxel short of the others.
+          const INT64 z0 = std::max<INT64>(z - n, 0), z1 = std::min(z + n - 1, nz - 1);
+          // The voxel once and the three lines through it.
           double sum = in[(x * ny + y) * nz + z] & kGrey;
           for (INT64 i = x0; i <= x1; ++i) sum += in[(i * ny + y) * nz + z] & kGrey;
           for (INT64 j = y0; j <= y1; ++j) sum += in[(x * ny + j) * nz + z] & kGrey;
           for (INT64 k = z0; k <= z1; ++k) sum += in[(x * ny + y) * nz + k] & kGrey;
-          const INT64 count = 1 + (x1 - x0 + 1) + (y1 - y0 + 1) + (z1 - z0 + 1);
+          const INT64 count = 1 + (x1 - x0 + 1) + (y1 - y0 + 1) + std::max<INT64>(z1 - z0 + 1, 0);
           out[(x * ny + y) * nz + z] = static_cast<WORD>(sum / static_cast<double>(count));
         }
       }
@@ -266,12 +267,16 @@ int CAnaDatProcess2Rotate::pad3DMarkedData() {
     for (INT64 y = 0; y < ny; ++y)
       std::copy_n(v.voxels + (x * ny + y) * nz, nz, out + ((x + 2) * py + y + 2) * pz + 2);
   v.setVoxels(out, px, py, pz);
-  // The anatomy stays where it was: landmarks, origin, current slices and box move with it.
+  // Landmarks left at their old indices would sit two voxels off the anatomy, and so would the
+  // origin taken from them: they and the box move with the voxels. The current slices stay.
+  const INT64 slices[3] = {v.planeX, v.planeY, v.planeZ};
   const INT64 shift[3] = {2, 2, 2};
   anadatprocess::shiftGridOfFields(v, shift);
+  v.planeX = slices[0];
+  v.planeY = slices[1];
+  v.planeZ = slices[2];
+  v.setXYZoMm2Best();
   v.invalidateVlmRndParam(true);
-  // The renderer's cached images belong to the old grid.
-  updateAnaData2DShow();
   return 1;
 }
 

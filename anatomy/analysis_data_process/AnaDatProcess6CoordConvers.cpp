@@ -2,6 +2,7 @@
 #include "anatomy/analysis_data_process/AnaDatProcess6CoordConvers.h"
 
 #include "afx/MessageBox.h"
+#include "anatomy/analysis_data/AnaData9File.h"
 
 #include <cmath>
 #include <cstring>
@@ -21,7 +22,7 @@ char* CAnaDatProcess6CoordConvers::_getDicomOrientation(const float* direction) 
   char* text = new char[4]();
   if (!direction) return text;
   float c[3] = {direction[0], direction[1], direction[2]};
-  const char negative[3] = {'R', 'F', 'A'}, positive[3] = {'L', 'H', 'P'};
+  const char negative[3] = {'R', 'A', 'F'}, positive[3] = {'L', 'P', 'H'};
   int length = 0;
   for (int round = 0; round < 3; ++round) {
     int best = -1;
@@ -41,24 +42,24 @@ bool CAnaDatProcess6CoordConvers::extractImageOrientation(const CPoint3Du* row, 
                                                           int* sliceDir, bool* colFlag, bool* rFlag) const {
   if (!row || !column || !sliceDir || !colFlag || !rFlag) return false;
   *sliceDir = 0;
-  bool col = column->y > 0;  // columns toward superior
+  bool col = column->z > 0;  // columns toward the head
   switch (dominantAxis(*row)) {
     case 0:  // rows left-right
       switch (dominantAxis(*column)) {
-        case 1: *sliceDir = 2; break;  // columns superior-inferior: coronal
-        case 2:                        // columns anterior-posterior: axial
+        case 2: *sliceDir = 2; break;  // columns head-foot: coronal
+        case 1:                        // columns anterior-posterior: axial
           *sliceDir = 3;
-          col = column->z < 0;
+          col = column->y < 0;
           break;
         default: return true;  // both along x: nothing decided
       }
       *rFlag = row->x > 0;
       break;
-    case 2:  // rows anterior-posterior: sagittal
+    case 1:  // rows anterior-posterior: sagittal
       *sliceDir = 1;
-      *rFlag = row->z < 0;
+      *rFlag = row->y < 0;
       break;
-    default: return false;  // rows superior-inferior
+    default: return false;  // rows head-foot
   }
   *colFlag = col;
   return true;
@@ -99,15 +100,32 @@ int CAnaDatProcess6CoordConvers::checkImageOrientation(const char* text, CPoint3
   int dir = 0;
   bool col = false, r = false;
   if (useImageOrientation) {
-    obliqueFlag = isOrientationVectorRotated(row) || isOrientationVectorRotated(column) ? 1 : 0;
-    orientationKnown = extractImageOrientation(&row, &column, &dir, &col, &r) ? 1 : 0;
+    const int oblique = isOrientationVectorRotated(row) || isOrientationVectorRotated(column) ? 1 : 0;
+    const int known = extractImageOrientation(&row, &column, &dir, &col, &r) ? 1 : 0;
+    if (anaData) {
+      anaData->infoWord5 = oblique;
+      anaData->infoWord6 = known;
+    }
   } else if (usePatientOrientation && text && *text) {
-    orientationKnown = extractPatientOrientation(text, &dir, &col, &r) ? 1 : 0;
+    const int known = extractPatientOrientation(text, &dir, &col, &r) ? 1 : 0;
+    if (anaData) anaData->infoWord6 = known;
   }
-  sliceDirection = dir;
-  columnFlag = col;
-  rowFlag = r;
+  if (anaData) {
+    anaData->infoWord4 = dir;
+    anaData->infoFlag1 = col ? 1 : 0;
+    anaData->infoFlag2 = r ? 1 : 0;
+  }
   return 1;
+}
+
+CAnaDatProcess6CoordConvers::VolumeOrientation CAnaDatProcess6CoordConvers::orientationOf(const CAnaDataqv& v) {
+  VolumeOrientation o;
+  o.sliceDirection = v.infoWord4;
+  o.columnFlag = v.infoFlag1 != 0;
+  o.rowFlag = v.infoFlag2 != 0;
+  o.obliqueFlag = v.infoWord5;
+  o.orientationKnown = v.infoWord6;
+  return o;
 }
 
 int CAnaDatProcess6CoordConvers::scanMoveDir2coordinate(double dx, double dy, double dz) {

@@ -24,11 +24,12 @@ UINT32 blue(UINT32 w) { return (w >> 16) & 0xFF; }
 UINT32 channel(UINT32 w, int c) { return (w >> (8 * c)) & 0xFF; }
 UINT32 grey(UINT32 w) { return (30 * red(w) + 59 * green(w) + 11 * blue(w)) / 100; }
 
-// Adds the three offsets to the colours of a word, each colour modulo 256 on its own, so
-// that no offset reaches the next colour or the mark byte.
-UINT32 addPerChannel(UINT32 w, UINT32 r1, UINT32 r2, UINT32 r3) {
-  const UINT32 r = (red(w) + r1) & 0xFF, g = (green(w) + r2) & 0xFF, b = (blue(w) + r3) & 0xFF;
-  return (w & kTopByte) | r | (g << 8) | (b << 16);
+// Adds the word r1 + r2 * 0x100 + r3 * 0x10000 to the three colour bytes: a carry out of one
+// colour passes into the next.
+UINT32 addOffsets(UINT32 w, UINT32 r1, UINT32 r2, UINT32 r3) {
+  const UINT32 sum = w + r1 + (r2 << 8) + (r3 << 16);
+  // The carry out of blue stops there: in the top byte it would rewrite the pixel's mark code.
+  return (w & kTopByte) | (sum & 0x00FFFFFFu);
 }
 
 // Runs f(word) for every word of the image, column plane by column plane under the progress.
@@ -144,9 +145,10 @@ int CBioAnaDataBmPrcoess01Color::medianFilter() {
   eachInterior(*anaData, out, "Median Filter...", [](UINT32 m, UINT32 l, UINT32 r, UINT32 b, UINT32 a) {
     UINT32 word = m & kTopByte;
     for (int c = 0; c < 3; ++c) {
-      UINT32 v[5] = {channel(m, c), channel(l, c), channel(r, c), channel(b, c), channel(a, c)};
-      std::nth_element(v, v + 2, v + 5);
-      word |= v[2] << (8 * c);
+      // The mean of the horizontal and the vertical three-pixel means: the centre counts twice.
+      const UINT32 across = (channel(l, c) + channel(m, c) + channel(r, c)) / 3;
+      const UINT32 along = (channel(b, c) + channel(m, c) + channel(a, c)) / 3;
+      word |= ((across + along) / 2) << (8 * c);
     }
     return word;
   });
@@ -171,7 +173,7 @@ int CBioAnaDataBmPrcoess01Color::scramble() {
         UINT32 r1 = 0, r2 = 0, r3 = 0;
         drawOffsets(254, 1, r1, r2, r3);
         UINT32& word = w[(x * ny + y) * nz + z];
-        word = addPerChannel(word, r1, r2, r3);
+        word = addOffsets(word, r1, r2, r3);
       }
   }
   updateAnaData2DShow(1);
@@ -193,7 +195,7 @@ int CBioAnaDataBmPrcoess01Color::scrambleX(int x0, int y0, int x1, int y1, int s
         UINT32 r1 = 0, r2 = 0, r3 = 0;
         drawOffsets(255, 0, r1, r2, r3);
         UINT32& word = w[(x * ny + y) * nz + z];
-        word = addPerChannel(word, r1, r2, r3);
+        word = addOffsets(word, r1, r2, r3);
       }
   return 1;
 }

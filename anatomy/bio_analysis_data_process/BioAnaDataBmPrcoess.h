@@ -1,6 +1,7 @@
 // CBioAnaDataBmPrcoess to CBioAnaDataBmPrcoessqv: the colour processor of a bio-image: grey,
-// tint, inversion, edge enhancement, a cross median and the random colour scrambles. It works
-// on the image and refreshes the renderer its owner points it at before each call.
+// tint, inversion, edge enhancement, the cross smoothing named median filter and the random
+// colour scrambles. It works on the image and refreshes the renderer its owner points it at
+// before each call.
 #pragma once
 
 #include "afx/Types.h"
@@ -42,11 +43,13 @@ class CBioAnaDataBmPrcoess01Color : public CBioAnaDataBmPrcoess {
   int reverse(int, int, int, int);
   // 2 (|dc/dy| + |dc/dx|) per colour on a new buffer, clamped at 255; border and mark byte 0.
   int edgeEnhence();
-  // The median of each colour over the centre and its four neighbours in x and y, on a new
-  // buffer; the border stays 0, the mark byte is the centre's.
+  // Per colour the mean of the two three-pixel means across x and along y through the centre
+  // (each and their mean truncated), on a new buffer; the border stays 0, the mark byte is the
+  // centre's.
   int medianFilter();
   // Seeds the generator with the time and adds a random offset 1..254 to each colour of every
-  // pixel above row 0. Each colour wraps on its own; the mark byte is never touched.
+  // pixel above row 0, a carry passing from red into green and from green into blue; the mark
+  // byte is never touched.
   int scramble();
   // The same with offsets 0..254 on the grid x0, x0 + stepX, ... by y0, y0 + stepY, ... of the
   // box (-1 ends mean the image edges; ends ordered and clamped); steps below 1 count as 1.

@@ -1,5 +1,6 @@
-// Orientation letters and slice-direction codes in the volume frame (x left, y superior,
-// z posterior), from vectors and from patient-orientation texts.
+// Orientation letters and slice-direction codes in DICOM patient axes (x left, y posterior,
+// z head), from vectors and from patient-orientation texts, and a DICOM volume brought into
+// the volume frame.
 #include "anatomy/analysis_data_process/AnaDatProcess.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "display/slice_renderer/AtmDta2DRnd.h"
@@ -15,15 +16,16 @@
 
 namespace {
 
-TEST(AnaDatProcessOrientation, LettersStrongestFirstInTheVolumeFrame) {
+TEST(AnaDatProcessOrientation, LettersStrongestFirstInDicomPatientAxes) {
   const struct {
     float v[3];
     const char* want;
   } cases[] = {
-      {{-1, 0, 0}, "R"},          {{1, 0, 0}, "L"},          {{0, 1, 0}, "H"},    {{0, -1, 0}, "F"},
-      {{0, 0, 1}, "P"},           {{0, 0, -1}, "A"},         {{0.6f, 0, 0.8f}, "PL"},
-      {{0.6f, 0.8f, 0}, "HL"},    {{0.1f, -0.3f, 0.9f}, "PFL"}, {{0.7071f, 0.7071f, 0}, ""},  // a tie ends it
-      {{0, 0, 5e-5f}, ""},        {{0.5f, 0.5f, 0.7f}, "P"},  // the two left over tie
+      {{-1, 0, 0}, "R"},          {{1, 0, 0}, "L"},          {{0, 1, 0}, "P"},    {{0, -1, 0}, "A"},
+      {{0, 0, 1}, "H"},           {{0, 0, -1}, "F"},         {{0.6f, 0, 0.8f}, "HL"},
+      {{0.6f, 0.8f, 0}, "PL"},    {{0.1f, -0.3f, 0.9f}, "HAL"}, {{0.7071f, 0.7071f, 0}, ""},  // a tie ends it
+      {{0, 0, 5e-5f}, ""},        {{0.5f, 0.5f, 0.7f}, "H"},  // the two left over tie
+      {{-0.2f, 0.9f, -0.4f}, "PFR"},
   };
   for (const auto& c : cases) {
     std::unique_ptr<char[]> text(CAnaDatProcess6CoordConvers::_getDicomOrientation(c.v));
@@ -40,13 +42,13 @@ TEST(AnaDatProcessOrientation, SliceDirectionFromImageVectors) {
     int dir;
     bool colFlag, rowFlag;
   } cases[] = {
-      {{1, 0, 0}, {0, -1, 0}, true, 2, false, true},    // coronal, columns toward the feet
-      {{-1, 0, 0}, {0, 1, 0}, true, 2, true, false},    // coronal, mirrored both ways
-      {{1, 0, 0}, {0, 0, 1}, true, 3, false, true},     // axial, columns toward posterior
-      {{1, 0, 0}, {0, 0.1, -0.9}, true, 3, true, true}, // axial, columns toward anterior
-      {{0, 0, -1}, {0, -1, 0}, true, 1, false, true},   // sagittal
-      {{0, 0, 1}, {0, 1, 0}, true, 1, true, false},
-      {{0, 1, 0}, {1, 0, 0}, false, 0, false, false},   // rows superior-inferior
+      {{1, 0, 0}, {0, 0, -1}, true, 2, false, true},    // coronal, columns toward the feet
+      {{-1, 0, 0}, {0, 0, 1}, true, 2, true, false},    // coronal, mirrored both ways
+      {{1, 0, 0}, {0, 1, 0}, true, 3, false, true},     // axial, columns toward posterior
+      {{1, 0, 0}, {0, -0.9, 0.1}, true, 3, true, true}, // axial, columns toward anterior
+      {{0, -1, 0}, {0, 0, -1}, true, 1, false, true},   // sagittal
+      {{0, 1, 0}, {0, 0, 1}, true, 1, true, false},
+      {{0, 0, 1}, {1, 0, 0}, false, 0, false, false},   // rows head-foot
   };
   CAnaDatProcess6CoordConvers p;
   for (const auto& c : cases) {
@@ -93,24 +95,44 @@ TEST(AnaDatProcessOrientation, SliceDirectionFromPatientOrientationText) {
   EXPECT_FALSE(p.extractPatientOrientation(nullptr, &dir, &col, &row));
 }
 
-TEST(AnaDatProcessOrientation, RecordingTheOrientation) {
+TEST(AnaDatProcessOrientation, RecordingTheOrientationInTheVolume) {
+  CAnaDataqv v;
   CAnaDatProcess6CoordConvers p;
-  // From tilted vectors: axial, oblique, known.
-  EXPECT_EQ(p.checkImageOrientation("L\\F", CPoint3Du{0.98, 0, 0.2}, CPoint3Du{0, 0.1, 0.99}, 1, 1), 1);
-  EXPECT_EQ(p.sliceDirection, 3);
-  EXPECT_EQ(p.obliqueFlag, 1);
-  EXPECT_EQ(p.orientationKnown, 1);
-  EXPECT_FALSE(p.columnFlag);
-  EXPECT_TRUE(p.rowFlag);
+  p.anaData = &v;
+  using Record = CAnaDatProcess6CoordConvers::VolumeOrientation;
+  // From tilted vectors: axial (columns toward posterior), oblique, known.
+  EXPECT_EQ(p.checkImageOrientation("L\\F", CPoint3Du{0.98, 0.2, 0}, CPoint3Du{0, 0.99, 0.1}, 1, 1), 1);
+  Record r = CAnaDatProcess6CoordConvers::orientationOf(v);
+  EXPECT_EQ(r.sliceDirection, 3);
+  EXPECT_EQ(r.obliqueFlag, 1);
+  EXPECT_EQ(r.orientationKnown, 1);
+  EXPECT_FALSE(r.columnFlag);
+  EXPECT_TRUE(r.rowFlag);
+  // Straight vectors of a coronal image: not oblique.
+  EXPECT_EQ(p.checkImageOrientation("", CPoint3Du{1, 0, 0}, CPoint3Du{0, 0, -1}, 1, 0), 1);
+  r = CAnaDatProcess6CoordConvers::orientationOf(v);
+  EXPECT_EQ(r.sliceDirection, 2);
+  EXPECT_EQ(r.obliqueFlag, 0);
+  EXPECT_FALSE(r.columnFlag);
+  EXPECT_TRUE(r.rowFlag);
+  // Rows head-foot: not known, nothing decided.
+  EXPECT_EQ(p.checkImageOrientation("", CPoint3Du{0, 0, 1}, CPoint3Du{1, 0, 0}, 1, 0), 1);
+  r = CAnaDatProcess6CoordConvers::orientationOf(v);
+  EXPECT_EQ(r.orientationKnown, 0);
+  EXPECT_EQ(r.sliceDirection, 0);
   // From the text when the vectors are not to be used.
   EXPECT_EQ(p.checkImageOrientation("A\\F", CPoint3Du{}, CPoint3Du{}, 0, 1), 1);
-  EXPECT_EQ(p.sliceDirection, 1);
-  EXPECT_TRUE(p.rowFlag);
+  r = CAnaDatProcess6CoordConvers::orientationOf(v);
+  EXPECT_EQ(r.sliceDirection, 1);
+  EXPECT_EQ(r.orientationKnown, 1);
+  EXPECT_TRUE(r.rowFlag);
+  EXPECT_FALSE(r.columnFlag);
   // Neither: nothing decided, flags cleared.
   EXPECT_EQ(p.checkImageOrientation("", CPoint3Du{1, 0, 0}, CPoint3Du{0, 1, 0}, 0, 1), 1);
-  EXPECT_EQ(p.sliceDirection, 0);
-  EXPECT_FALSE(p.rowFlag);
-  EXPECT_FALSE(p.columnFlag);
+  r = CAnaDatProcess6CoordConvers::orientationOf(v);
+  EXPECT_EQ(r.sliceDirection, 0);
+  EXPECT_FALSE(r.rowFlag);
+  EXPECT_FALSE(r.columnFlag);
 }
 
 TEST(AnaDatProcessOrientation, ScanDirectionNeedsOneLargestMove) {

@@ -1,6 +1,6 @@
-// The colour processor: grey, tint, inversion, edge and median against NumPy/SciPy goldens,
-// the clamped edge, the per-channel scrambles against the Windows-compatible generator, the
-// "Image Scramble" dialog and the renderer refresh.
+// The colour processor: grey, tint, inversion, edge and the mean-of-means "median" against
+// NumPy/SciPy goldens, the clamped edge, the scrambles against the Windows-compatible generator,
+// the "Image Scramble" dialog and the renderer refresh.
 #include "anatomy/bio_analysis_data_process/BioAnaDataBmPrcoess.h"
 
 #include "afx/Random.h"
@@ -40,18 +40,16 @@ enum : int {
   IDC_RANGE_Y = 2070,
 };
 
-UINT32 chan(UINT32 w, int c) { return (w >> (8 * c)) & 0xFF; }
-
 // The offsets the scrambles add, drawn from the seeded Windows-compatible sequence.
 struct Offsets {
   explicit Offsets(unsigned seed) { afx::srand(seed); }
   UINT32 next(int scale, UINT32 base) { return base + static_cast<UINT32>(scale * afx::rand() / 32768); }
 };
 
-// Each colour plus its offset modulo 256 on its own; the mark byte untouched.
+// The colour bytes plus r1 + r2 * 0x100 + r3 * 0x10000, carries passing from red to green to
+// blue; the mark byte untouched.
 UINT32 addChannels(UINT32 w, UINT32 r1, UINT32 r2, UINT32 r3) {
-  return (w & 0xFF000000) | ((chan(w, 0) + r1) & 0xFF) | (((chan(w, 1) + r2) & 0xFF) << 8) |
-         (((chan(w, 2) + r3) & 0xFF) << 16);
+  return (w & 0xFF000000) | ((w + r1 + (r2 << 8) + (r3 << 16)) & 0x00FFFFFF);
 }
 
 // Runs op (which seeds with the time) and finds the second whose seed gives `expect(seed)`.
@@ -167,18 +165,22 @@ TEST(BioAnaDataBmPrcoess, EdgeIsClampedAtWhiteAndBlackOnUniformOrTinyImages) {
   }
 }
 
-TEST(BioAnaDataBmPrcoess, MedianIsATrueMedianAndKeepsAUniformInterior) {
-  // One bright outlier in a dark cross: a mean would smear it, the median removes it.
+TEST(BioAnaDataBmPrcoess, MedianIsTheMeanOfTheTwoLineMeansAndKeepsAUniformInterior) {
+  // Around (1, 1): blue is a bright outlier in a dark cross, (16 + 240 + 16) / 3 = 90 on both
+  // lines, where a true median would give 16. Green: across x (0 + 0 + 30) / 3 = 10, along y
+  // (0 + 0 + 2) / 3 = 0, (10 + 0) / 2 = 5, where the five-pixel mean is 6 and the median 0.
   const INT64 d[3] = {3, 3, 1};
-  std::vector<UINT32> w(9, 0x00101010);
-  w[4] = 0x20F0F0F0;
+  std::vector<UINT32> w(9, 0x00100000);
+  w[4] = 0x20F00000;             // (1, 1): the centre
+  w[2 * 3 + 1] = 0x00101E00;     // (2, 1): right
+  w[1 * 3 + 2] = 0x00100200;     // (1, 2): above
   CBioAnaDataqv image;
   fill(image, d, w.data());
   CBioAnaDataBmPrcoessqv processor;
   processor.anaData = &image;
   ASSERT_EQ(processor.medianFilter(), 1);
-  EXPECT_EQ(at(image, 1, 1, 0), 0x20101010u);  // the centre's marks stay
-  EXPECT_EQ(image.words[0], 0u);
+  EXPECT_EQ(at(image, 1, 1, 0), 0x205A0500u);  // the centre's marks stay
+  for (int i : {0, 1, 2, 3, 5, 6, 7, 8}) EXPECT_EQ(image.words[i], 0u) << i;
 
   const INT64 d5[3] = {5, 4, 1};
   std::vector<UINT32> uniform(20, 0x30405060);
@@ -244,11 +246,12 @@ TEST(BioAnaDataBmPrcoess, ChangedPixelsDropTheRenderersPlaneCaches) {
   EXPECT_NE(renderer->bmiAxial, nullptr);
 }
 
-TEST(BioAnaDataBmPrcoess, ScrambleAddsPerChannelOffsetsAboveTheBottomRow) {
+TEST(BioAnaDataBmPrcoess, ScrambleAddsCarryingOffsetsAboveTheBottomRowAndKeepsTheMarks) {
   CBioAnaDataqv image;
   fill(image, kColourVolumeDims, kColourVolume);
-  // A red of 255 wraps to 0 on its own instead of carrying into green.
+  // A red of 255 carries into green, a blue of 255 stops short of the mark byte.
   at(image, 1, 2, 0) = 0x400000FF;
+  at(image, 2, 3, 0) = 0x30FFFFFF;
   const std::vector<UINT32> before = wordsOf(image);
   CBioAnaDataBmPrcoessqv processor;
   processor.anaData = &image;
@@ -274,12 +277,6 @@ TEST(BioAnaDataBmPrcoess, ScrambleAddsPerChannelOffsetsAboveTheBottomRow) {
         EXPECT_EQ(now & 0xFF000000, old & 0xFF000000);
         if (y == 0) {
           EXPECT_EQ(now, old);
-          continue;
-        }
-        for (int c = 0; c < 3; ++c) {
-          const UINT32 offset = (chan(now, c) + 256 - chan(old, c)) & 0xFF;
-          EXPECT_GE(offset, 1u);
-          EXPECT_LE(offset, 254u);
         }
       }
 }
