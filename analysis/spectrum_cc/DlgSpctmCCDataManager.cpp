@@ -347,9 +347,12 @@ int CDlgSpctmCCDataManager::onUpdate() {
 void CDlgSpctmCCDataManager::OnClassItemchanged(NMHDR* header, LRESULT* result) {
   *result = 0;
   const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
-  // Only a row becoming selected chooses a class; the row losing the selection does not.
-  if (!(change->uNewState & LVIS_SELECTED) || (change->uOldState & LVIS_SELECTED)) return;
-  if (refusedWhileBusy()) return;
+  // While a worker fills the datasets no change goes through; a click says so once, for the row
+  // that gains the selection.
+  if (isBusy && isBusy()) {
+    if ((change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED)) refusedWhileBusy();
+    return;
+  }
   CWaitCursor wait;
   UpdateData(TRUE);
   int found = -1;
@@ -565,20 +568,20 @@ void CDlgSpctmCCDataManager::OnStatisticT() { statistics(false); }
 
 void CDlgSpctmCCDataManager::OnPopupEdit() {}
 
-void CDlgSpctmCCDataManager::markSelected(bool selected) {
+void CDlgSpctmCCDataManager::markSelected() {
   if (refusedWhileBusy()) return;
   CSpctmTrlCCDataqv* d = recordList.shown();
   if (!d || !d->spctmCC || d->actSns < 0 || d->actSns >= d->actSnsCount || !d->spctmCC[d->actSns]) return;
   CSpctmChnChnDataqv* row = d->spctmCC[d->actSns];
   const INT64 items = std::min<INT64>(recordList.GetItemCount(), d->cxcSnsCount);
   for (INT64 k = 0; k < items; ++k)
-    if (recordList.GetItemState(static_cast<int>(k), LVIS_SELECTED) & LVIS_SELECTED) row[k].selected = selected;
+    if (recordList.GetItemState(static_cast<int>(k), LVIS_SELECTED) & LVIS_SELECTED) row[k].selected = true;
   recordList.refillItems();
 }
 
-void CDlgSpctmCCDataManager::OnPopupShow() { markSelected(true); }
-// Hide clears the flag that Show sets.
-void CDlgSpctmCCDataManager::OnPopupHide() { markSelected(false); }
+// "Show" and "Hide" are one command: both set the flag of the selected records, neither clears it.
+void CDlgSpctmCCDataManager::OnPopupShow() { markSelected(); }
+void CDlgSpctmCCDataManager::OnPopupHide() { markSelected(); }
 
 void CDlgSpctmCCDataManager::OnContextMenu(CWnd* window, CPoint point) {
   if (!window || window->GetSafeHwnd() != recordList.GetSafeHwnd() || !recordList.shown()) return;
@@ -623,6 +626,7 @@ int CMEGSpctmCCDataFaceqv::showDlgSpctmCohManager(CWnd* parent) {
   if (!managerDlg) {
     auto* dlg = new (std::nothrow) CDlgSpctmCCDataManager;
     if (!dlg) return 0;
+    // Known at creation, so the operator box shows the operator "A-C=X" will run, not "A-C".
     dlg->face = this;
     if (!dlg->Create(CDlgSpctmCCDataManager::IDD, parent)) {
       delete dlg;

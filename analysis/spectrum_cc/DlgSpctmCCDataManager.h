@@ -132,7 +132,8 @@ class CDlgSpctmCCDataManager : public CDialog {
   void setTitleFor(const CSpctmTrlCCDataqv* data);
   void zip(bool overTime, bool overFrequency);
   void statistics(bool overFrequency);
-  void markSelected(bool selected);
+  // Sets the flag of every record of the current row whose item is selected.
+  void markSelected();
   // True, after saying so, while a worker fills the datasets.
   bool refusedWhileBusy();
   afx_msg void OnClassItemchanged(NMHDR* header, LRESULT* result);

@@ -179,17 +179,19 @@ int CMEGFourierTransform02Prcs::setAnalyzFrqData2ChnlXTrl(CMDChannelqv* channel,
   return setAnalyzFrqData2ChnlX(channel, active, control, diff);
 }
 
-int CMEGFourierTransform02Prcs::prepareRun(bool rentResult) {
+int CMEGFourierTransform02Prcs::prepareRun(bool clearResult) {
   if (datasetList) dataset = datasetList->getSessionData(-1);
   if (!dataset) return 0;
   currentTrial = dataset->getTrialqv(-1);
   if (!currentTrial) return 0;
   startTrialRange();
-  if (rentResult && multiTrialResults && trialMode != 0) {
-    if (!tfa::rentResultTrial(*this)) return 0;
-    workTrial->_cleanFreqDataAllChnl();
-    workTrial->_cleanFreqDataTrl();
-    cleanWaveResults(workTrial);
+  if (multiTrialResults && trialMode != 0) {
+    if (!tfa::rentResultTrial(*this, clearResult)) return 0;
+    if (clearResult) {
+      workTrial->_cleanFreqDataAllChnl();
+      workTrial->_cleanFreqDataTrl();
+      cleanWaveResults(workTrial);
+    }
     // The current trial's channels and sample count count.
     if (!tfa::reopenAfterRent(*this)) return 0;
   }

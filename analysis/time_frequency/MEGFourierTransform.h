@@ -69,9 +69,10 @@ class CMEGFourierTransform02Prcs : public CMEGFourierTransform {
   int setWaveResult(CMDChannelqv* channel, const CFreqDataChnlqv* data, int kind);
   // Drops the wave-analysis frequency results of every channel of trial.
   void cleanWaveResults(CMDTrialqv* trial);
-  // The start of a dataset run: dataset, current trial, trial range and, with rentResult, the
-  // rented result trial cleared of its spectra and frequency data. 0 to stop.
-  int prepareRun(bool rentResult);
+  // The start of a dataset run: dataset, current trial, trial range and, for a multi-trial run
+  // with multiTrialResults, the rented result trial (cleared of its spectra and frequency data
+  // with clearResult). 0 to stop.
+  int prepareRun(bool clearResult);
   // The middle and the end of a transform run of the Fourier and Hilbert analysers: the trials
   // of the trial mode through analyse(trial, resultTrial); then, after the caller's completion
   // gave `completed`, the dataset released, the viewer redrawn and failureText as the progress

@@ -12,8 +12,6 @@
 
 int CMEGHilbertTransform::doHt(CMDTrialqv* trial, CMDTrialqv*) {
   if (!trial) return 0;
-  // The success text names the transform the trial was analysed with.
-  if (hilbert.m_htName.IsEmpty()) hilbert.m_htName = "Hilbert Transform";
   analysisName = hilbert.m_htName;
   channelsDone = 0;
   // The work length: the power of two that holds the window (the transformer needs one).
@@ -28,9 +26,11 @@ int CMEGHilbertTransform::doHt(CMDTrialqv* trial, CMDTrialqv*) {
     CChnlWaveAnalyzedResultqv* results = ch->getWaveAnalyzeResultA(true);
     CWaveAnalyzDataxHilbertqv* data = results ? results->getHilbertAnalyData(true) : nullptr;
     if (!data) return 0;
+    // A channel shorter than the window is read to its end, never past it.
     if (!padData4wavelet(activeStart, std::min(activeEnd, src->getTotalSample() - 1),
                          const_cast<double*>(src->getDataWave()), hilbert.m_winBuf, hilbert.m_nWin, dcOffset != 0))
       return 0;
+    // Leaving the loop with 1 would report a trial whose channels were not transformed as done.
     if (!data->checkInitBuf(hilbert.m_nWin)) return 0;
     if (!hilbert.transform(hilbert.m_winBuf, hilbert.m_nWin, data->series0, data->series1)) {
       report("Hilbert transform computing error!");
@@ -44,13 +44,9 @@ int CMEGHilbertTransform::doHt(CMDTrialqv* trial, CMDTrialqv*) {
 
 int CMEGHilbertTransform06Trial::ht4Trials(CMDTrialqv* trial, CMDTrialqv* work) {
   if (!takesTrial(trial)) return 0;
-  // Only the Hilbert results of earlier runs go; the trial's spectra stay.
-  for (int i = 0; i < trial->getTotalChannel(); ++i) {
-    CMDChannelqv* ch = trial->getChannel(i);
-    CChnlWaveAnalyzedResultqv* results = ch ? ch->getWaveAnalyzeResultA(false) : nullptr;
-    CWaveAnalyzDataxHilbertqv* data = results ? results->getHilbertAnalyData(false) : nullptr;
-    if (data) data->clean();
-  }
+  // The trial's spectra go (of every channel and of the trial); its frequency data stay.
+  trial->_cleanSpctmChnlDataAll();
+  trial->_cleanSpctmTrlData();
   if (!holdSamples(trial)) return 0;
   const int result = doHt(trial, work);
   sampleTrial = nullptr;
@@ -68,6 +64,8 @@ int CMEGHilbertTransformqv::beginRun() {
 }
 
 void CMEGHilbertTransformqv::runTrials() {
+  // Only the trials transformed count: counting refused ones would put them in the
+  // "successfully computed" line as done.
   runTransformTrials([this](CMDTrialqv* t, CMDTrialqv* w) { return ht4Trials(t, w); });
 }
 

@@ -29,7 +29,8 @@ class CMEGHilbertTransformqv : public CMEGHilbertTransform06Trial {
   int endRun();
 
  protected:
-  // No result trial is rented: the Hilbert results stay in the analysed trials.
+  // As the Fourier analyser's preparation, the result trial rented under the same conditions,
+  // but its data are not cleared: it receives no results.
   int _01htPrepare() { return prepareRun(false); }
   int _02htComplete();
 };

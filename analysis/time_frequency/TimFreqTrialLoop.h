@@ -34,17 +34,19 @@ void reopenKeptTrial(A& a) {
   a.keptTrialIndex = -1;
 }
 
-// The result trial of a multi-trial run rented (a.workTrial) with its spectral records cleared;
-// false after the message when there is none.
+// The result trial of a multi-trial run rented (a.workTrial), with its spectral records cleared
+// when clear is set; false after the message when there is none.
 template <class A>
-bool rentResultTrial(A& a) {
+bool rentResultTrial(A& a, bool clear = true) {
   a.workTrial = a.dataset->wkVtTrialRent(a.workTrialIndex, true);
   if (!a.workTrial) {
     a.report("The result trial must be a virtual trial: no trial for storing the multi-trial results!?");
     return false;
   }
-  a.workTrial->_cleanSpctmChnlDataAll();
-  a.workTrial->_cleanSpctmTrlData();
+  if (clear) {
+    a.workTrial->_cleanSpctmChnlDataAll();
+    a.workTrial->_cleanSpctmTrlData();
+  }
   return true;
 }
 

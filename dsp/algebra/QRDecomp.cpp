@@ -261,7 +261,7 @@ CMMatrix2Dqv* CQRDecompBase::getH() const { return hMatrix(m_QR, m_m, m_n); }
 template <class Decomp>
 int CQRDecompBase::solveRecord(Decomp& d, CDataQRqv* data, const CMMatrix2Dqv* B, CMMatrix2Dqv* X,
                                const CMMatrix1Dqv* b, CMMatrix1Dqv* x) {
-  if (data == nullptr || !data->isDataQRready() || data->m_nReady == 0) return 0;
+  if (data == nullptr) return 0;
   d.borrow(data);
   bool ok = true;
   if (B != nullptr && X != nullptr) ok = d.solve02BmkXnk(B, X) != 0 && ok;
@@ -326,6 +326,7 @@ int CQRDecomp01::qrd(CDataQRqv* data) {
 
 int CQRDecomp01::solveQR(CDataQRqv* data, const CMMatrix2Dqv* B, CMMatrix2Dqv* X, const CMMatrix1Dqv* b,
                          CMMatrix1Dqv* x) {
+  if (data == nullptr || !data->isDataQRready() || data->m_nReady == 0) return 0;
   return solveRecord(*this, data, B, X, b, x);
 }
 
@@ -381,8 +382,10 @@ int CQRDecomp03::qrd(const CMMatrix2Dqv* A, CDataQRqv* data) {
                     CMMatrix2D01selfProcess::copyApp2Bpp(A->getDataPP(), m_QR, m_m, m_n) &&
                     apacheDecompose(m_QR, m_Rdiag, m_m, m_n);
   giveBack();
-  data->m_nReady = done ? 1 : 0;
-  return data->m_nReady;
+  // A refused matrix leaves its raw copy in the record: with the diagonal of an earlier
+  // decomposition the solves would give a wrong solution and report success, so it goes.
+  if (!done) std::fill(data->m_Rdiag, data->m_Rdiag + data->m_nCols, 0.0);
+  return done ? 1 : 0;
 }
 
 int CQRDecomp03::solveQR(CDataQRqv* data, const CMMatrix2Dqv* B, CMMatrix2Dqv* X, const CMMatrix1Dqv* b,

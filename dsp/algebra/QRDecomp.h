@@ -29,7 +29,7 @@ class CDataQRqv {
   double* m_Rdiag = nullptr;
   int64_t m_nRows = 0;
   int64_t m_nCols = 0;
-  int m_nReady = 0;          // 1 after a qrd that succeeded, of either form
+  int m_nReady = 0;          // 1 after a CQRDecomp01::qrd that succeeded; its solves need it
 };
 
 // The members and operations CQRDecomp01 and CQRDecomp03 share.
@@ -53,8 +53,8 @@ class CQRDecompBase {
  protected:
   void borrow(CDataQRqv* data);
   void giveBack();
-  // The solves of both forms on a record: B into X and b into x, each pair when given; 0 for a
-  // record that is not ready (its last decomposition failed or never ran) or when a solve fails.
+  // The solves of both forms on a record: B into X and b into x, each pair when given; 0 when a
+  // solve that ran failed.
   template <class Decomp>
   static int solveRecord(Decomp& d, CDataQRqv* data, const CMMatrix2Dqv* B, CMMatrix2Dqv* X, const CMMatrix1Dqv* b,
                          CMMatrix1Dqv* x);
@@ -91,8 +91,10 @@ class CQRDecomp03 : public CQRDecompBase {
   // Least squares with the Apache reflectors (m >= n); as CQRDecomp01's solves.
   int solve02BmkXnk(const CMMatrix2Dqv* B, CMMatrix2Dqv* X);
   int solve01BmXn(const CMMatrix1Dqv* b, CMMatrix1Dqv* x);
-  // A into the record (sized to it) and decomposed there; sets the record's ready flag; the flag's value.
+  // A into the record (sized to it) and decomposed there; 1 or 0. The ready flag is left as it
+  // is: this form's solves do not consult it.
   int qrd(const CMMatrix2Dqv* A, CDataQRqv* data);
+  // The solves on the record, without checking its flag; 0 when a solve that ran failed.
   int solveQR(CDataQRqv* data, const CMMatrix2Dqv* B, CMMatrix2Dqv* X, const CMMatrix1Dqv* b, CMMatrix1Dqv* x);
 };
 

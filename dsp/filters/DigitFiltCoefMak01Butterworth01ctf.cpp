@@ -11,6 +11,7 @@ namespace {
 
 const char kDesignError[] = "Do filter getButterworthIirFilterCoef error!";
 const char kPassError[] = "Do filter zeroPhaseShiftIIRDigitFilter error!";
+const char kMemoryError[] = "Is there enough memory for filter!";
 
 void release(double*& buffer, INT64& length) {
   delete[] buffer;
@@ -51,8 +52,20 @@ CDigitFiltCoefMak01Butterworth01ctf& CDigitFiltCoefMak01Butterworth01ctf::operat
   if (this == &other) return *this;
   copyRange(other);
   std::copy(std::begin(other.filterSlots), std::end(other.filterSlots), filterSlots);
-  cleanTmpAry();
-  cleanTmpTS();
+  // Each buffer is released; where the source had one, an empty one takes its place.
+  const std::pair<double**, INT64*> targets[] = {{&cascadeBuffer, &cascadeBufferLength},
+                                                 {&passBuffer, &passBufferLength}};
+  const bool sourceHas[] = {other.cascadeBuffer && other.cascadeBufferLength > 0,
+                            other.passBuffer && other.passBufferLength > 0};
+  for (int k = 0; k < 2; ++k) {
+    release(*targets[k].first, *targets[k].second);
+    if (!sourceHas[k]) continue;
+    *targets[k].first = new (std::nothrow) double[0];
+    if (!*targets[k].first) {
+      AfxMessageBox(kMemoryError, MB_OK);
+      break;
+    }
+  }
   return *this;
 }
 

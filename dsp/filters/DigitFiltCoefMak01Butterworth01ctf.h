@@ -9,8 +9,9 @@ class CDigitFiltCoefMak01Butterworth01ctf : public CDigitFiltCoefMak01Butterwort
   ~CDigitFiltCoefMak01Butterworth01ctf();
   // A copy takes the range and the slots; its buffers start empty.
   CDigitFiltCoefMak01Butterworth01ctf(const CDigitFiltCoefMak01Butterworth01ctf& other);
-  // Copies the base range and the slots; the cascade and pass buffers are released and sized
-  // again at the next filtering call, the output buffer stays.
+  // Copies the base range and the slots; the cascade and pass buffers are released (each
+  // replaced by an empty one where the source had one; "Is there enough memory for filter!"
+  // when that cannot be had) and sized again at the next filtering call; the output buffer stays.
   CDigitFiltCoefMak01Butterworth01ctf& operator=(const CDigitFiltCoefMak01Butterworth01ctf& other);
 
   // Every slot back to not set and not designed.

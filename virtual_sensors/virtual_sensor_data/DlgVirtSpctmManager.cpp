@@ -2,7 +2,6 @@
 // delete, show, hide and edit them. Its context menu is the virtual wave manager's sensor menu.
 #include "virtual_sensors/virtual_sensor_data/DlgVirtSpctmManager.h"
 
-#include "afx/MessageBox.h"
 #include "afxui/Menu.h"
 #include "virtual_sensors/virtual_sensor_data/DlgParam4VirtSns.h"
 #include "virtual_sensors/virtual_sensor_data/DlgVirtWaveManager.h"
@@ -41,7 +40,7 @@ const afxui::DialogTemplateRegistration registerVirtSpctmManager({
 
 CString coordinate(double v) {
   CString s;
-  s.Format("%.9g", v);
+  s.Format("%f", v);
   return s;
 }
 
@@ -186,9 +185,6 @@ void CDlgVirtSpctmManager::deleteCurrent() {
   const CVirtChnlSpctmqv* s = index >= 0 && index < m_pSet->getTotalVirtChnlSpctm() ? m_pSet->getVirtChnlSpctm(index)
                                                                                       : nullptr;
   if (!s) return;
-  CString question;
-  question.Format("Delete the virtual spectrum \"%s\"?", s->displayName);
-  if (AfxMessageBox(question, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
   m_pSet->deleteVirtChnlSpctm(index);
   refillList();
 }
@@ -197,9 +193,6 @@ void CDlgVirtSpctmManager::OnBtnDelete() { deleteCurrent(); }
 
 void CDlgVirtSpctmManager::OnBtnCleanAll() {
   if (!m_pSet) return;
-  if (m_pSet->getTotalVirtChnlSpctm() > 0 &&
-      AfxMessageBox("Delete all virtual spectra of this set?", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
-    return;
   m_pSet->cleanVirtSpctm();
   refillList();
 }

@@ -75,7 +75,7 @@ class CDlgVirtSpctmManager : public CDialogEx {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // Asks, then deletes the current spectrum; nothing without one.
+  // Deletes the current spectrum; nothing without one.
   void deleteCurrent();
   // The shown flag of every spectrum whose list row is selected.
   void setSelectedShown(int shown);

@@ -55,9 +55,11 @@ int CFaceVirtChnlWave3Draw::HideSeegExtendChannels() {
   return 1;
 }
 
+// Hides every channel that is not a mirror channel (no parameters or another kind); the mirror
+// channels keep their flag.
 int CFaceVirtChnlWave3Draw::HideMirrorChannels() {
   for (INT_PTR i = 0; i < GetSize(); ++i) {
-    if (channelAt(i) && channelAt(i)->isMirror()) channelAt(i)->shown = 0;
+    if (channelAt(i) && !channelAt(i)->isMirror()) channelAt(i)->shown = 0;
   }
   return 1;
 }
@@ -81,6 +83,7 @@ int CFaceVirtChnlWave6Measure::measureAtSelection(double& min, double& mean, dou
   min = mean = max = rms = 0;
   double sum = 0, sumSq = 0;
   int count = 0;
+  // With no contribution the mean and RMS would be 0/0 (NaN) reported as success; callers get 0.
   for (INT_PTR i = 0; i < GetSize(); ++i) {
     const CVirtChnlWaveqv* c = channelAt(i);
     if (!c || (visibleOnly && !c->shown) || (text && c->showName.Find(*text) < 0)) continue;
@@ -101,6 +104,7 @@ CString CFaceVirtChnlWave6Measure::getMeasurementResultsT() {
   double min, mean, max, rms;
   if (GetSize() < 1 || !measureAtSelection(min, mean, max, rms, true, nullptr)) return CString("No data");
   CString line;
+  // "%f" would print moments in A·m as 0.000000; nine significant digits keep them readable.
   line.Format(" Name,ID,Min,Mean,Max,RMS:%s   %I64d   %.9g   %.9g   %.9g   %.9g   \n", setName, selectStart, min, mean, max,
               rms);
   return line;
@@ -128,7 +132,7 @@ int CFaceVirtChnlWave6Measure::measureSelection(int group, double& min, double& 
   int count = 0;
   for (INT_PTR i = 0; i < GetSize(); ++i) {
     const CVirtChnlWaveqv* c = channelAt(i);
-    // A channel without samples has no value to give and does not count.
+    // A channel without samples does not count: its four zeros would pull min, max and mean toward 0.
     if (!c || (visibleOnly && !c->shown) || (group >= 0 && !c->isInGrp(group))) continue;
     const INT64 n = lengthOf(c);
     if (n < 1) continue;
@@ -191,6 +195,6 @@ int CFaceVirtChnlWave6Measure::getMeasurementParam1ChnlSD(int channel, INT64 sta
   const CVirtChnlWaveqv* c = getVirtChnlWaveqv(channel);
   if (!c) return 0;
   const INT64 n = c->getSelectMinMeaMaxSdV(start, end, &min, &mean, &max, &meanSquare, &sd, &meanPlus2Sd);
-  if (n > 0 && n <= 3) AfxMessageBox("More than 3 samples are typically requred for calcualte Standard deviation!?");
+  if (n <= 3) AfxMessageBox("More than 3 samples are typically requred for calcualte Standard deviation!?");
   return static_cast<int>(n);
 }

@@ -129,6 +129,28 @@ TEST(SpctmCCDataManager, ListsShowTheClassesAndTheRecordsOfTheCurrentRow) {
 }
 
 
+// Any change of a class row chooses the row's class, a row losing the selection too.
+TEST(SpctmCCDataManager, AnyChangeOfAClassRowChoosesItsClass) {
+  CMEGSpctmCCDataFaceqv face;
+  fillFacade(face, true);
+  ASSERT_EQ(face.showDlgSpctmCohManager(nullptr), 1);
+  D& d = *face.managerDlg;
+  ASSERT_EQ(face.currentClass, 0);
+  NMLISTVIEW change{};
+  change.hdr.hwndFrom = d.classList.GetSafeHwnd();
+  change.hdr.idFrom = D::IDC_CLASSES;
+  change.hdr.code = LVN_ITEMCHANGED;
+  change.iItem = face.trialData[1]->spctmTrlListID;
+  change.uChanged = LVIF_STATE;
+  change.uOldState = LVIS_SELECTED | LVIS_FOCUSED;
+  change.uNewState = 0;
+  d.SendMessage(WM_NOTIFY, D::IDC_CLASSES, reinterpret_cast<LPARAM>(&change));
+  EXPECT_EQ(face.currentClass, 1);
+  EXPECT_EQ(d.recordList.dataSet, face.trialData[1]);
+  EXPECT_EQ(textOf(d, D::IDC_TIME_INDEX), CString("2"));
+}
+
+
 void menu(D& d, UINT id) { EXPECT_TRUE(afxui::input::chooseMenuCommand(d, id)) << id; }
 
 struct Selection {
@@ -403,7 +425,9 @@ TEST(SpctmCCDataManager, StatisticsGoToTheResultWindow) {
   EXPECT_EQ(heading, CString("Active"));
 }
 
-TEST(SpctmCCDataManager, PopupShowAndHideSetAndClearTheSelectedRecords) {
+// "Show" and "Hide" are the same command: both set the flag of the selected records, and
+// neither clears it.
+TEST(SpctmCCDataManager, PopupShowAndHideBothSetTheSelectedRecords) {
   CMEGSpctmCCDataFaceqv face;
   fillFacade(face, false);
   ASSERT_EQ(face.showDlgSpctmCohManager(nullptr), 1);
@@ -413,33 +437,36 @@ TEST(SpctmCCDataManager, PopupShowAndHideSetAndClearTheSelectedRecords) {
     d.recordList.SetItemState(-1, 0, LVIS_SELECTED);
     for (int i : items) d.recordList.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
   };
+  for (int k = 0; k < 3; ++k) row[k].selected = k == 1;
+  d.recordList.refillItems();
   {
     MenuAnswer answer(D::IDM_POPUP_HIDE);
-    pick({0, 2});
+    pick({0, 1});
     rightClickRecords(d);
     ASSERT_EQ(answer.shown.size(), 1u);
     ASSERT_EQ(answer.shown[0].entries.size(), 3u);
     EXPECT_EQ(answer.shown[0].entries[2].text, CString("Hide"));
   }
-  EXPECT_FALSE(row[0].selected);
+  EXPECT_TRUE(row[0].selected);
   EXPECT_TRUE(row[1].selected);
   EXPECT_FALSE(row[2].selected);
-  EXPECT_EQ(d.recordList.GetItemImage(0), 0);
-  EXPECT_EQ(d.recordList.GetItemImage(1), 1);
+  EXPECT_EQ(d.recordList.GetItemImage(0), 1);
+  EXPECT_EQ(d.recordList.GetItemImage(2), 0);
   {
     MenuAnswer answer(D::IDM_POPUP_SHOW);
     pick({2});
     rightClickRecords(d);
   }
-  EXPECT_FALSE(row[0].selected);
+  EXPECT_TRUE(row[0].selected);
   EXPECT_TRUE(row[2].selected);
   EXPECT_EQ(d.recordList.GetItemImage(2), 1);
   {
     MenuAnswer answer(D::IDM_POPUP_EDIT);
+    row[1].selected = false;
     pick({1});
     rightClickRecords(d);
   }
-  EXPECT_TRUE(row[1].selected);
+  EXPECT_FALSE(row[1].selected);
 }
 
 // A dataset the facade deletes by other means (a load, a new run) is never used by the window.

@@ -158,11 +158,18 @@ TEST(QRDecomp, TheRecordOfALeadField) {
   EXPECT_EQ(data.isDataQRready(), 1);
   EXPECT_EQ(qr.solveQR(&data, nullptr, nullptr, &b, &x), 0);
 
-  // The Apache record form.
+  // The Apache record form leaves the ready flag as it is and solves without it; JAMA's solve
+  // of the same record still asks for the flag.
   CQRDecomp03 apache;
   const CMMatrix2Dqv G = toMatrix(g);
   CDataQRqv adata;
   ASSERT_EQ(apache.qrd(&G, &adata), 1);
+  EXPECT_EQ(adata.m_nReady, 0);
+  EXPECT_EQ(qr.solveQR(&adata, nullptr, nullptr, &b, &x), 0);
+  adata.m_nReady = 1;
+  ASSERT_EQ(apache.qrd(&G, &adata), 1);
+  EXPECT_EQ(adata.m_nReady, 1);
+  adata.m_nReady = 0;
   std::vector<double> f2(30, 0.0);
   for (int i = 0; i < 30; ++i) {
     for (int j = 0; j < 3; ++j) f2[i] += g[i][j] * moments[j];

@@ -1,6 +1,7 @@
 #include "dsp/filters/DigitFiltCoefMak01Butterworth01ctf.h"
 
 #include "dsp/filters/tests/FilterResponse.h"
+#include "testsupport/AllocFailure.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -171,11 +172,21 @@ TEST(ButterworthOwnBuffers, AssignmentAndCopyKeepBuffersApart) {
   b.filterSlots[0].freqHigh = 10;
   b = a;
   EXPECT_EQ(b.filterSlots[0].freqHigh, 40);
-  EXPECT_EQ(b.cascadeBuffer, nullptr);
+  // Where a had a buffer, b gets an empty one of its own.
+  EXPECT_NE(b.cascadeBuffer, nullptr);
+  EXPECT_NE(b.cascadeBuffer, a.cascadeBuffer);
   EXPECT_EQ(b.cascadeBufferLength, 0);
-  EXPECT_EQ(b.passBuffer, nullptr);
+  EXPECT_NE(b.passBuffer, nullptr);
+  EXPECT_NE(b.passBuffer, a.passBuffer);
+  EXPECT_EQ(b.passBufferLength, 0);
   EXPECT_EQ(b.outputBuffer, bOutput);  // left as it was
   EXPECT_EQ(b.outputBufferLength, 300);
+  // Where the source has none, none is made.
+  Ctf empty;
+  b = empty;
+  EXPECT_EQ(b.cascadeBuffer, nullptr);
+  EXPECT_EQ(b.passBuffer, nullptr);
+  b = a;
   Ctf c(a);
   EXPECT_EQ(c.cascadeBuffer, nullptr);
   EXPECT_EQ(c.filterSlots[1].freqLow, 2);
@@ -183,6 +194,36 @@ TEST(ButterworthOwnBuffers, AssignmentAndCopyKeepBuffersApart) {
   a.ctfFilterStd(f1.data(), n, 8, a.filterSlots);
   c.ctfFilterStd(f2.data(), n, 8, c.filterSlots);
   EXPECT_EQ(f1, f2);
+  std::vector<double> f3 = signal(n);
+  ASSERT_EQ(b.ctfFilterStd(f3.data(), n, 8, b.filterSlots), 1);  // sized again on use
+  EXPECT_EQ(b.cascadeBufferLength, n);
+  EXPECT_EQ(f3, f1);
+}
+
+// When the empty cascade buffer cannot be had the assignment says so and stops there: the
+// slots are copied, the pass buffer is not touched.
+TEST(ButterworthOwnBuffers, AssignmentWithoutMemorySaysSo) {
+  const int n = 200;
+  Ctf a, b;
+  lowAndHigh(a);
+  lowAndHigh(b);
+  std::vector<double> d = signal(n);
+  ASSERT_EQ(a.ctfFilterStd(d.data(), n, 8, a.filterSlots), 1);
+  ASSERT_EQ(b.ctfFilterStd(d.data(), n, 8, b.filterSlots), 1);
+  double* bPass = b.passBuffer;
+  a.filterSlots[0].freqHigh = 30;
+  testsupport::MessageBoxRecorder boxes;
+  {
+    allocfail::FailNothrowAllocation fail;
+    b = a;
+    EXPECT_TRUE(fail.happened());
+  }
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{CString("Is there enough memory for filter!")});
+  EXPECT_EQ(b.filterSlots[0].freqHigh, 30);
+  EXPECT_EQ(b.cascadeBuffer, nullptr);
+  EXPECT_EQ(b.cascadeBufferLength, 0);
+  EXPECT_EQ(b.passBuffer, bPass);
+  EXPECT_EQ(b.passBufferLength, n);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The virtual spectrum manager driven as a user would: what its list shows, deleting with a
+// The virtual spectrum manager driven as a user would: what its list shows, deleting without a
 // question, showing and hiding selected rows, the context menu and the parameter editor.
 #include "virtual_sensors/virtual_sensor_data/DlgVirtSpctmManager.h"
 
@@ -67,9 +67,9 @@ TEST_F(VirtSpctmManager, ListsEverySpectrumWithItsSensor) {
   EXPECT_EQ(dlg->m_list.GetColumnWidth(8), 0);
   EXPECT_EQ(column(0), (std::vector<CString>{"VS0", "VS1", "VS2"}));
   EXPECT_EQ(column(1), (std::vector<CString>{"2", "3", "4"}));
-  EXPECT_EQ(column(2), (std::vector<CString>{"0", "", "1"}));
-  EXPECT_EQ(column(4), (std::vector<CString>{"-1.25", "", "-1.25"}));
-  EXPECT_EQ(column(6), (std::vector<CString>{"1", "", "1"}));
+  EXPECT_EQ(column(2), (std::vector<CString>{"0.000000", "", "1.000000"}));
+  EXPECT_EQ(column(4), (std::vector<CString>{"-1.250000", "", "-1.250000"}));
+  EXPECT_EQ(column(6), (std::vector<CString>{"1.000000", "", "1.000000"}));
   for (int r = 0; r < 3; ++r) EXPECT_EQ(dlg->m_list.GetItemImage(r), 1);
   for (int type : {LVSIL_NORMAL, LVSIL_SMALL}) {
     CImageList* images = dlg->m_list.GetImageList(type);
@@ -90,43 +90,35 @@ TEST_F(VirtSpctmManager, ListsEverySpectrumWithItsSensor) {
   EXPECT_EQ(set.manager(), dlg);
 }
 
-// Delete asks first; Cancel keeps the spectrum. Deleting the last, current entry leaves the new
-// last one current.
-TEST_F(VirtSpctmManager, DeleteAsksAndRemovesTheCurrentSpectrum) {
-  boxes.answer(IDCANCEL);
+// Delete removes the current spectrum at once, asking nothing. Deleting the last, current entry
+// leaves the new last one current.
+TEST_F(VirtSpctmManager, DeleteRemovesTheCurrentSpectrumWithoutAQuestion) {
   clickButton(*dlg, D::IDC_BTN_DELETE);
-  ASSERT_EQ(boxes.count(), 1u);
-  EXPECT_EQ(boxes.last(), CString("Delete the virtual spectrum \"VS2\"?"));
-  EXPECT_EQ(set.getTotalVirtChnlSpctm(), 3);
-
-  boxes.answer(IDOK);
-  clickButton(*dlg, D::IDC_BTN_DELETE);
+  EXPECT_EQ(boxes.count(), 0u);
   EXPECT_EQ(set.getTotalVirtChnlSpctm(), 2);
   EXPECT_EQ(set.getCurrentIndex(), 1);
   EXPECT_EQ(column(0), (std::vector<CString>{"VS0", "VS1"}));
 
-  boxes.answer(IDOK);
   command(*dlg, D::ID_SOURCE_DELETE);
+  EXPECT_EQ(boxes.count(), 0u);
   EXPECT_EQ(column(0), (std::vector<CString>{"VS0"}));
+  command(*dlg, D::ID_SOURCE_DELETE);
+  EXPECT_EQ(set.getTotalVirtChnlSpctm(), 0);
+  EXPECT_EQ(set.getCurrentIndex(), -1);
 
-  // Without a current spectrum nothing is asked or deleted.
+  // Without a current spectrum nothing is deleted.
   CFaceVirtChnlSpctmqv other;
   other.addVirtChnlSpctm(spctmtest::spectrumOf({{1}}));
   ASSERT_EQ(other.showDlgVirtSpctmManager(nullptr), 1);
-  boxes.clear();
   clickButton(*other.manager(), D::IDC_BTN_DELETE);
   EXPECT_EQ(boxes.count(), 0u);
   EXPECT_EQ(other.getTotalVirtChnlSpctm(), 1);
 }
 
-TEST_F(VirtSpctmManager, CleanAllAsksAndKeepsTheSummaries) {
+TEST_F(VirtSpctmManager, CleanAllAsksNothingAndKeepsTheSummaries) {
   ASSERT_NE(set.cmpVirtSpctmSum(true, true, 0), nullptr);
-  boxes.answer(IDCANCEL);
   clickButton(*dlg, D::IDC_BTN_CLEANALL);
-  EXPECT_EQ(boxes.last(), CString("Delete all virtual spectra of this set?"));
-  EXPECT_EQ(set.getTotalVirtChnlSpctm(), 3);
-  boxes.answer(IDOK);
-  clickButton(*dlg, D::IDC_BTN_CLEANALL);
+  EXPECT_EQ(boxes.count(), 0u);
   EXPECT_EQ(set.getTotalVirtChnlSpctm(), 0);
   EXPECT_EQ(rowsOf(*dlg, D::IDC_LIST_VIRTSPCTM), 0);
   EXPECT_EQ(set.getSumChnlSpctmData(0)->spectrumCount, 3);
@@ -206,7 +198,7 @@ TEST_F(VirtSpctmManager, SourceEditChangesTheCurrentSensor) {
   ASSERT_EQ(script.runs(), 1);
   EXPECT_EQ(script.captions()[0], CString("Virtual Sensor Parameters"));
   EXPECT_EQ(set.getVirtChnlSpctm(2)->param->location[0], 0.75);
-  EXPECT_EQ(cellOf(*dlg, D::IDC_LIST_VIRTSPCTM, 2, 2), CString("0.75"));
+  EXPECT_EQ(cellOf(*dlg, D::IDC_LIST_VIRTSPCTM, 2, 2), CString("0.750000"));
 }
 
 TEST_F(VirtSpctmManager, TheListFollowsTheWindowSize) {

@@ -34,7 +34,9 @@ TEST(FaceVirtChnlWave3Draw, ShowAndHideByKind) {
     std::vector<int> after;
   };
   const Case cases[] = {
-      {"hide mirror", 1, [](CFaceVirtChnlWaveqv& s) { return s.HideMirrorChannels(); }, {1, 1, 0, 0, 1, 1, -1}},
+      // Hiding "mirror" hides every channel that is not a mirror one.
+      {"hide mirror", 1, [](CFaceVirtChnlWaveqv& s) { return s.HideMirrorChannels(); }, {0, 0, 1, 1, 0, 0, -1}},
+      {"hide mirror, hidden", 0, [](CFaceVirtChnlWaveqv& s) { return s.HideMirrorChannels(); }, {0, 0, 0, 0, 0, 0, -1}},
       {"hide surround", 1, [](CFaceVirtChnlWaveqv& s) { return s.HideSurroundChannels(); }, {1, 1, 1, 1, 0, 1, -1}},
       {"hide SEEG", 1, [](CFaceVirtChnlWaveqv& s) { return s.HideSeegExtendChannels(); }, {1, 0, 1, 1, 1, 1, -1}},
       {"show primary", 0, [](CFaceVirtChnlWaveqv& s) { return s.showAllPrimaryChannels(); }, {1, 0, 0, 0, 0, 0, -1}},
@@ -215,4 +217,10 @@ TEST(FaceVirtChnlWave6Measure, OneChannelOverARange) {
   EXPECT_EQ(v[0], 2);
   EXPECT_EQ(v[2], 5);
   EXPECT_EQ(v[1], 3.5);
+
+  // A channel without samples uses none: the message still comes, and 0 is returned.
+  boxes.clear();
+  add(set, {});
+  EXPECT_EQ(set.getMeasurementParam1ChnlSD(2, 0, 2, v[0], v[1], v[2], v[3], v[4], v[5]), 0);
+  EXPECT_EQ(boxes.count(), 1u);
 }
