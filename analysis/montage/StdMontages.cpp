@@ -3,6 +3,7 @@
 // longitudinal, transverse and Laplacian chains on the 10-20 names.
 #include "analysis/montage/FaceMontage.h"
 
+#include "analysis/montage/Montage.h"
 #include "analysis/montage/MtgCommonRef.h"
 #include "analysis/montage/MtgIndividualRef.h"
 #include "dataset/channel/MDChannelqv.h"
@@ -57,9 +58,15 @@ int CFaceMontage::insertAt(int position, CMontageqv* montage) {
 
 int CFaceMontage::stdTwoRef(int count, CMDChannelqv** channels, int position, const char* name, int type,
                             const char* first, const char* second, const char* const texts[4]) {
-  if (anyNull(count, channels)) return 0;
-  const int a = CMontage01Prcs::findChnlID4Name(count, channels, CString(first));
-  const int b = CMontage01Prcs::findChnlID4Name(count, channels, CString(second));
+  // The scan stops at the first channel where both references are known; until then a later
+  // match replaces an earlier one.
+  int a = -1, b = -1;
+  for (int i = 0; i < count && (a < 0 || b < 0); ++i) {
+    if (!channels[i]) return 0;
+    const CString label = channels[i]->getSensorTypeName();
+    if (CMontage01Prcs::labelNamesElectrode(label, CString(first))) a = i;
+    if (CMontage01Prcs::labelNamesElectrode(label, CString(second))) b = i;
+  }
   std::unique_ptr<CMtgCommonRefqv> m(new (std::nothrow) CMtgCommonRefqv);
   if (!m) return 0;
   if (a >= 0) m->addRefOperator(a, channels[a]->getSensorTypeName());
@@ -67,7 +74,7 @@ int CFaceMontage::stdTwoRef(int count, CMDChannelqv** channels, int position, co
   m->divisor = (a >= 0 && b >= 0) ? 2.0 : 1.0;
   m->refText = CString(a >= 0 && b >= 0 ? texts[0] : a >= 0 ? texts[1] : b >= 0 ? texts[2] : texts[3]);
   for (int i = 0; i < count; ++i) {
-    if (i == a || i == b || !channels[i]->isEEGMeasureChannel()) continue;
+    if (i == a || i == b || !channels[i] || !channels[i]->isEEGMeasureChannel()) continue;
     m->addInputChnl(i, channels[i]->getSensorTypeName());
   }
   m->name = CString(name);
@@ -77,27 +84,34 @@ int CFaceMontage::stdTwoRef(int count, CMDChannelqv** channels, int position, co
 }
 
 int CFaceMontage::stdOneRef(int count, CMDChannelqv** channels, int position, const char* name, int type,
-                            const char* search, const char* missing) {
-  if (anyNull(count, channels)) return 0;
-  const int r = CMontage01Prcs::findChnlID4Name(count, channels, CString(search));
+                            const char* search, const char* missing, bool average) {
+  int r = -1;
+  for (int i = 0; i < count && r < 0; ++i) {
+    if (!channels[i]) return 0;
+    if (CMontage01Prcs::labelNamesElectrode(channels[i]->getSensorTypeName(), CString(search))) r = i;
+  }
+  // The average builder counts the EEG measure channels over every scanned channel.
+  if (average && anyNull(count, channels)) return 0;
   std::unique_ptr<CMtgCommonRefqv> m(new (std::nothrow) CMtgCommonRefqv);
   if (!m) return 0;
   if (r >= 0) m->addRefOperator(r, channels[r]->getSensorTypeName());
   m->divisor = 1.0;
-  m->refText = CString(r >= 0 ? search : missing);
   for (int i = 0; i < count; ++i) {
-    if (i == r || !channels[i]->isEEGMeasureChannel()) continue;
+    if ((!average && i == r) || !channels[i] || !channels[i]->isEEGMeasureChannel()) continue;
     m->addInputChnl(i, channels[i]->getSensorTypeName());
   }
+  if (average)
+    m->refText.Format("Average:%d", countEeg(count, channels));
+  else
+    m->refText = CString(r >= 0 ? search : missing);
   m->name = CString(name);
   m->mtgType = type;
   return insertAt(position, m.release());
 }
 
-// The average of the EEG measure channels as operators over them, subtracted from each of
-// them; the trial itself gains no channel.
-int CFaceMontage::stdAverage(int count, CMDChannelqv** channels, int position, const char* name, int type,
-                             const char* text) {
+// Every EEG measure channel is input and reference operator at once, the divisor their count.
+int CFaceMontage::stdWeightedAverage(int count, CMDChannelqv** channels, int position, const char* name, int type,
+                                     const char* text) {
   if (anyNull(count, channels)) return 0;
   std::unique_ptr<CMtgCommonRefqv> m(new (std::nothrow) CMtgCommonRefqv);
   if (!m) return 0;
@@ -130,19 +144,19 @@ int CFaceMontage::stdMtg03ChestNeck(int count, CMDChannelqv** channels) {
 }
 
 int CFaceMontage::stdMtg04Cz(int count, CMDChannelqv** channels) {
-  return stdOneRef(count, channels, 3, "Std4: CR CZ", 3, "Cz", "Cz?");
+  return stdOneRef(count, channels, 3, "Std4: CR CZ", 3, "Cz", "Cz?", false);
 }
 
 int CFaceMontage::stdMtg05Nose(int count, CMDChannelqv** channels) {
-  return stdOneRef(count, channels, 4, "Std5: CR Nose", 4, "Nose", "Nose?");
+  return stdOneRef(count, channels, 4, "Std5: CR Nose", 4, "Nose", "Nose?", false);
 }
 
 int CFaceMontage::stdMtg06Average(int count, CMDChannelqv** channels) {
-  return stdAverage(count, channels, 5, "Std6: CR Average", 5, "Average:%d");
+  return stdOneRef(count, channels, 5, "Std6: CR Average", 5, CMDTrial2Process::eegAverageName, nullptr, true);
 }
 
 int CFaceMontage::stdMtg07IrAvrgWt(int count, CMDChannelqv** channels) {
-  return stdAverage(count, channels, 6, "Std7: CR AvWt", 6, "(Channel x Weight)/%d");
+  return stdWeightedAverage(count, channels, 6, "Std7: CR AvWt", 6, "(Channel x Weight)/%d");
 }
 
 int CFaceMontage::stdMtg08IrLongitudinal(int count, CMDChannelqv** channels) {
@@ -151,7 +165,7 @@ int CFaceMontage::stdMtg08IrLongitudinal(int count, CMDChannelqv** channels) {
   m->setChnlTable(count, channels);
   for (const auto& p : kLongitudinal)
     if (!m->addChnlRefPairS(CString(p[0]), CString(p[1]))) return 0;
-  m->setChnlTable(0, nullptr);  // the trial's channel array is not kept
+  m->setChnlTable(0, nullptr);  // not kept: it would dangle once the trial's channel array is replaced
   m->name = CString("Std8:Longitudinal");
   m->mtgType = 7;
   return insertAt(7, m.release());
@@ -194,6 +208,8 @@ int CFaceMontage::initCommonRefStd() {
     if (!current) return 0;
   }
   trial = current;
+  // The trial's EEG average channel, appended when missing, is among the channels scanned.
+  current->checkInitEegMeaAvrg(1);
   CMDChannelqv** table = current->getAllChannelPt();
   if (!table) return 0;
   const int count = current->getTotalChannel();
