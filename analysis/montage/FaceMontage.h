@@ -62,12 +62,10 @@ class CFaceMontage {
  private:
   int stdTwoRef(int count, CMDChannelqv** channels, int position, const char* name, int type, const char* first,
                 const char* second, const char* const texts[4]);
-  // Builders 4 to 6: one reference channel found by its name; the average builder takes every
-  // EEG measure channel as input and names their count in its text.
+  // Builders 4 and 5: one reference channel found by its name.
   int stdOneRef(int count, CMDChannelqv** channels, int position, const char* name, int type, const char* search,
-                const char* missing, bool average);
-  int stdWeightedAverage(int count, CMDChannelqv** channels, int position, const char* name, int type,
-                         const char* text);
+                const char* missing);
+  int stdAverage(int count, CMDChannelqv** channels, int position, const char* name, int type, const char* text);
   int insertAt(int position, CMontageqv* montage);
 };
 

@@ -84,34 +84,30 @@ int CFaceMontage::stdTwoRef(int count, CMDChannelqv** channels, int position, co
 }
 
 int CFaceMontage::stdOneRef(int count, CMDChannelqv** channels, int position, const char* name, int type,
-                            const char* search, const char* missing, bool average) {
+                            const char* search, const char* missing) {
   int r = -1;
   for (int i = 0; i < count && r < 0; ++i) {
     if (!channels[i]) return 0;
     if (CMontage01Prcs::labelNamesElectrode(channels[i]->getSensorTypeName(), CString(search))) r = i;
   }
-  // The average builder counts the EEG measure channels over every scanned channel.
-  if (average && anyNull(count, channels)) return 0;
   std::unique_ptr<CMtgCommonRefqv> m(new (std::nothrow) CMtgCommonRefqv);
   if (!m) return 0;
   if (r >= 0) m->addRefOperator(r, channels[r]->getSensorTypeName());
   m->divisor = 1.0;
   for (int i = 0; i < count; ++i) {
-    if ((!average && i == r) || !channels[i] || !channels[i]->isEEGMeasureChannel()) continue;
+    if (i == r || !channels[i] || !channels[i]->isEEGMeasureChannel()) continue;
     m->addInputChnl(i, channels[i]->getSensorTypeName());
   }
-  if (average)
-    m->refText.Format("Average:%d", countEeg(count, channels));
-  else
-    m->refText = CString(r >= 0 ? search : missing);
+  m->refText = CString(r >= 0 ? search : missing);
   m->name = CString(name);
   m->mtgType = type;
   return insertAt(position, m.release());
 }
 
-// Every EEG measure channel is input and reference operator at once, the divisor their count.
-int CFaceMontage::stdWeightedAverage(int count, CMDChannelqv** channels, int position, const char* name, int type,
-                                     const char* text) {
+// The average of the EEG measure channels: every one of them is input and reference operator at
+// once, the divisor their count (builders 6 and 7).
+int CFaceMontage::stdAverage(int count, CMDChannelqv** channels, int position, const char* name, int type,
+                             const char* text) {
   if (anyNull(count, channels)) return 0;
   std::unique_ptr<CMtgCommonRefqv> m(new (std::nothrow) CMtgCommonRefqv);
   if (!m) return 0;
@@ -144,19 +140,22 @@ int CFaceMontage::stdMtg03ChestNeck(int count, CMDChannelqv** channels) {
 }
 
 int CFaceMontage::stdMtg04Cz(int count, CMDChannelqv** channels) {
-  return stdOneRef(count, channels, 3, "Std4: CR CZ", 3, "Cz", "Cz?", false);
+  return stdOneRef(count, channels, 3, "Std4: CR CZ", 3, "Cz", "Cz?");
 }
 
 int CFaceMontage::stdMtg05Nose(int count, CMDChannelqv** channels) {
-  return stdOneRef(count, channels, 4, "Std5: CR Nose", 4, "Nose", "Nose?", false);
+  return stdOneRef(count, channels, 4, "Std5: CR Nose", 4, "Nose", "Nose?");
 }
 
 int CFaceMontage::stdMtg06Average(int count, CMDChannelqv** channels) {
-  return stdOneRef(count, channels, 5, "Std6: CR Average", 5, CMDTrial2Process::eegAverageName, nullptr, true);
+  // The average is formed by operators over the EEG measure channels, not by a channel appended
+  // to the current trial: such a channel exists in that trial only, so the dataset's trials would
+  // differ in channel count and the montage would fail on every other trial it is applied to.
+  return stdAverage(count, channels, 5, "Std6: CR Average", 5, "Average:%d");
 }
 
 int CFaceMontage::stdMtg07IrAvrgWt(int count, CMDChannelqv** channels) {
-  return stdWeightedAverage(count, channels, 6, "Std7: CR AvWt", 6, "(Channel x Weight)/%d");
+  return stdAverage(count, channels, 6, "Std7: CR AvWt", 6, "(Channel x Weight)/%d");
 }
 
 int CFaceMontage::stdMtg08IrLongitudinal(int count, CMDChannelqv** channels) {
@@ -208,8 +207,6 @@ int CFaceMontage::initCommonRefStd() {
     if (!current) return 0;
   }
   trial = current;
-  // The trial's EEG average channel, appended when missing, is among the channels scanned.
-  current->checkInitEegMeaAvrg(1);
   CMDChannelqv** table = current->getAllChannelPt();
   if (!table) return 0;
   const int count = current->getTotalChannel();

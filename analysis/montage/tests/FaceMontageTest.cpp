@@ -103,7 +103,7 @@ TEST(FaceMontage, VertexReferenceWithoutCzHasNoOperator) {
   EXPECT_EQ(boxes.last(), "No reference channel has been setup");
 }
 
-TEST(FaceMontage, StandardMontagesAddTheAverageChannelThatTheAverageMontageReferencesTo) {
+TEST(FaceMontage, TheAverageMontageAveragesByOperatorsAndLeavesTheTrialsAlike) {
   testsupport::TempDir dir;
   CMEGDataqv d;
   d.setTrialSlots(1, true);
@@ -117,21 +117,12 @@ TEST(FaceMontage, StandardMontagesAddTheAverageChannelThatTheAverageMontageRefer
   Face f;
   f.dataSet = &d;
   ASSERT_EQ(f.initCommonRefStd(), 1);
-  // The trial gains "EEG MEASURE CHANNEL AVERAGE", the mean of its EEG measure channels, once.
+  // The trial keeps its channels: an average channel in one trial only would set it apart from
+  // the dataset's other trials.
   CMDTrialqv* trial = d.getCurrentTrialPt();
-  ASSERT_EQ(trial->getTotalChannel(), 8);
-  const CMDChannelqv* average = trial->getChannel(7);
-  EXPECT_EQ(average->getSensorTypeName(), CString("EEG MEASURE CHANNEL AVERAGE"));
-  EXPECT_FALSE(average->isEEGMeasureChannel());
-  const std::vector<double> mean = samples(*trial, 7);
-  ASSERT_EQ(mean.size(), 4u);
-  for (int i = 0; i < 4; ++i) {
-    double sum = 0;
-    for (int c : {0, 1, 2, 3, 5, 6}) sum += samples(*trial, c)[static_cast<size_t>(i)];
-    EXPECT_DOUBLE_EQ(mean[static_cast<size_t>(i)], sum / 6) << i;
-  }
+  ASSERT_EQ(trial->getTotalChannel(), 7);
   ASSERT_EQ(f.initCommonRefStd(), 1);
-  EXPECT_EQ(trial->getTotalChannel(), 8);
+  EXPECT_EQ(trial->getTotalChannel(), 7);
   ASSERT_EQ(f.getMtgCount(), 20);
   EXPECT_EQ(f.stdCount, 10);
   const char* names[] = {"Std1: CR A1-A2", "Std1: CR Mastoids", "Std1: CR Chest-Neck", "Std4: CR CZ",
@@ -143,23 +134,31 @@ TEST(FaceMontage, StandardMontagesAddTheAverageChannelThatTheAverageMontageRefer
     EXPECT_EQ(f.getMtgAt(i)->mtgClass, i < 7 ? 0 : 1);
     EXPECT_EQ(f.getMtgAt(i + 10)->name, CString(names[i]));
   }
-  // The average montage references the average channel; its inputs are the EEG measure
-  // channels, the EOG channel and the average channel not among them.
+  // The average montage: the EEG measure channels are its inputs and its operators, the divisor
+  // their count; the EOG channel is neither.
   const std::vector<CString> eeg = {"Fp1", "F7", "T3", "A1", "A2", "Cz"};
   EXPECT_EQ(inputNames(*f.cr(5)), eeg);
-  EXPECT_EQ(operatorNames(*f.cr(5)), std::vector<CString>{CString("EEG MEASURE CHANNEL AVERAGE")});
-  EXPECT_EQ(static_cast<CMtgChnlOperatorqv*>(f.cr(5)->refOperators.GetAt(0))->chnlId, 7);
-  EXPECT_EQ(f.cr(5)->divisor, 1.0);
+  EXPECT_EQ(operatorNames(*f.cr(5)), eeg);
+  EXPECT_EQ(f.cr(5)->divisor, 6.0);
   EXPECT_EQ(f.cr(5)->refText, CString("Average:6"));
-  CMDTrialqv target;
-  ASSERT_EQ(f.cr(5)->doCommonRefWx(trial, &target), 1);
-  ASSERT_EQ(target.getTotalChannel(), 6);
-  const int source[] = {0, 1, 2, 3, 5, 6};
-  for (int k = 0; k < 6; ++k)
-    for (int i = 0; i < 4; ++i)
-      EXPECT_DOUBLE_EQ(samples(target, k)[static_cast<size_t>(i)],
-                       samples(*trial, source[k])[static_cast<size_t>(i)] - mean[static_cast<size_t>(i)])
-          << k << " " << i;
+  // Applied to this trial and to another trial of the same channels, each channel loses the
+  // mean of the EEG measure channels of its own trial.
+  auto other = mtgfix::trial(mtgfix::ramps({"Fp1", "F7", "T3", "A1", "VEOG", "A2", "Cz"}));
+  other->getChannel(4)->setChannelType(mtgfix::kEog);
+  for (CMDTrialqv* source : {trial, other.get()}) {
+    std::vector<double> mean(4, 0.0);
+    for (int c : {0, 1, 2, 3, 5, 6})
+      for (int i = 0; i < 4; ++i) mean[static_cast<size_t>(i)] += samples(*source, c)[static_cast<size_t>(i)] / 6;
+    CMDTrialqv target;
+    ASSERT_EQ(f.cr(5)->doCommonRefWx(source, &target), 1);
+    ASSERT_EQ(target.getTotalChannel(), 6);
+    const int from[] = {0, 1, 2, 3, 5, 6};
+    for (int k = 0; k < 6; ++k)
+      for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(samples(target, k)[static_cast<size_t>(i)],
+                    samples(*source, from[k])[static_cast<size_t>(i)] - mean[static_cast<size_t>(i)], 1e-12)
+            << k << " " << i;
+  }
   // The weighted average takes the EEG measure channels themselves.
   EXPECT_EQ(inputNames(*f.cr(6)), eeg);
   EXPECT_EQ(operatorNames(*f.cr(6)), eeg);
