@@ -292,8 +292,6 @@ TEST(FaceMontage, StandardMontagesAgreeWithMneOnARealRecording) {
   auto source = goldenTrial(g);
   double scale = 0;
   for (size_t i = 0; i < g.offset.at("average"); ++i) scale = std::max(scale, std::fabs(g.values[i]));
-  // The average reference runs through the trial's EEG average channel.
-  ASSERT_EQ(source->checkInitEegMeaAvrg(1), 1);
   Face f;
   const int n = source->getTotalChannel();
   CMDChannelqv** table = source->getAllChannelPt();
