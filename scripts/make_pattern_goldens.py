@@ -30,13 +30,15 @@ def fmt(values):
 
 
 def search(channels, tpl, threshold, maximum, active=None):
-    """Matches of one trial: (channel, w, value) in filing order, windows w = 0 .. N-n."""
+    """Matches of one trial: (channel, w, value) in filing order, windows w = 0 .. N-n-1 (the
+    trial's last sample is in none); beyond the maximum a match replaces the weakest mark below
+    it from the second mark on."""
     n = len(tpl)
     rs = [sliding_pearson(x, tpl) for x in channels]
     marks = []
     w = 0
     limit = abs(threshold)
-    while w < len(rs[0]):
+    while w < len(rs[0]) - 1:
         if active is None:
             best, best_c = limit, -1
             for c, r in enumerate(rs):
@@ -53,7 +55,7 @@ def search(channels, tpl, threshold, maximum, active=None):
             marks.append([hit[0], w, hit[1]])
         else:
             sq = [m[2] ** 2 for m in marks]
-            cands = [i for i, s in enumerate(sq) if s < hit[1] ** 2]
+            cands = [i for i, s in enumerate(sq) if i >= 1 and s < hit[1] ** 2]
             if cands:
                 i = min(cands, key=lambda i: (sq[i], i))
                 marks[i] = [hit[0], w, hit[1]]

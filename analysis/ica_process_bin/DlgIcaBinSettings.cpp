@@ -30,7 +30,10 @@ int CDlgIcaBinSettings::checkCounts(int n) {
                 m_nIcaNumber * m_nIcaNumber);
     if (AfxMessageBox(text, MB_YESNO) != IDYES) return 0;
   }
-  if (m_nAlgorithm == 0 && m_nIcaNumber != n) AfxMessageBox("ICA Informax assumes ICs == channels");
+  if (m_nAlgorithm == 0 && m_nIcaNumber != n) {
+    AfxMessageBox("ICA Informax assumes ICs == channels");
+    return 0;
+  }
   m_nCount = m_nLast - m_nFirst + 1;
   if (m_nCount <= n) {
     CString text;

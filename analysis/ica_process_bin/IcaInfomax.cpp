@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <new>
 #include <numeric>
 
@@ -72,10 +73,10 @@ inline double expNonPositive(double x) {
 #define ICA_VECTOR_CLONES
 #endif
 
-// One pass over a block of rows x n activations: u += bias (row-wise), the nonlinearity of u,
-// and its column sums into sums (accumulated row after row). Logistic rule: y = 1 - 2
-// logistic(u) = -tanh(u / 2). Extended rule: t = tanh(u) goes to the sums and y = signs t + u,
-// the factor of the rule's single gradient product -(y^T u).
+// One pass over a block of rows x n activations: u += bias (row-wise) and the nonlinearity of
+// u. Logistic rule: y = 1 - 2 logistic(u) = -tanh(u / 2). Extended rule: y = signs t + u, the
+// factor of the rule's single gradient product -(y^T u), with t = tanh(u) summed per column
+// into sums (accumulated row after row).
 ICA_VECTOR_CLONES void nonlinearityPass(int rows, int n, double* __restrict u, double* __restrict y,
                                         const double* __restrict bias, const double* __restrict signs,
                                         double* __restrict sums, bool extended) {
@@ -97,9 +98,7 @@ ICA_VECTOR_CLONES void nonlinearityPass(int rows, int n, double* __restrict u, d
         const double v = ur[i] + bias[i];
         ur[i] = v;
         const double x = expNonPositive(-std::fabs(v));
-        const double t = -std::copysign((1.0 - x) / (1.0 + x), v);
-        sums[i] += t;
-        yr[i] = t;
+        yr[i] = -std::copysign((1.0 - x) / (1.0 + x), v);
       }
     }
   }
@@ -118,6 +117,20 @@ icalinalg::Status infomax::computeSphere(int n, int64_t samples, const double* d
 void infomax::sphereData(int n, int64_t samples, const double* data, const icalinalg::Matrix& s, double* out) {
   cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, static_cast<int>(samples), n, n, 1.0, data, n, s.data(), n,
               0.0, out, n);
+}
+
+double infomax::sumStrided(int n, const double* x, int stride) {
+  double sum = 0.0;
+  if (n <= 0) return sum;
+  if (stride != 1) {
+    for (int i = 0; i < n; ++i) sum += x[static_cast<size_t>(i) * stride];
+    return sum;
+  }
+  const int head = n % 6;
+  int i = 0;
+  for (; i < head; ++i) sum += x[i];
+  for (; i < n; i += 6) sum += x[i] + x[i + 1] + x[i + 2] + x[i + 3] + x[i + 4] + x[i + 5];
+  return sum;
 }
 
 void infomax::setIdentity(int n, icalinalg::Matrix& w) {
@@ -140,7 +153,7 @@ bool CIcaInfomax::trainWeights(int n, int64_t N, const double* z, std::vector<do
   const size_t nn = static_cast<size_t>(n) * n;
   const int block = static_cast<int>(std::sqrt(N / 3.0));
   double lrate = 0.015 / std::log(static_cast<double>(n));
-  seedR250(seed);
+  seedR250(static_cast<uint32_t>(std::time(nullptr)));
   if (w.size() != nn) w.assign(nn, 0.0);
   if (std::all_of(w.begin(), w.end(), [](double v) { return v == 0.0; })) infomax::setIdentity(n, w);
   const Matrix start = w;
@@ -194,6 +207,8 @@ bool CIcaInfomax::trainWeights(int n, int64_t N, const double* z, std::vector<do
       // u = x W^T + b: one product for the whole block, the bias added in the pass after it.
       cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasTrans, block, n, n, 1.0, xb.data(), n, w.data(), n, 0.0, u.data(), n);
       nonlinearityPass(block, n, u.data(), y.data(), bias.data(), signs.data(), sums.data(), extended);
+      if (!extended)
+        for (int i = 0; i < n; ++i) sums[i] = infomax::sumStrided(block, y.data() + i, n);
       // Logistic: G = B I + y^T u. Extended: G = B I - diag(signs) tanh(u)^T u - u^T u, one
       // product of (signs tanh(u) + u)^T u.
       cblas_dgemm(CblasRowMajor, CblasTrans, CblasNoTrans, n, n, block, extended ? -1.0 : 1.0, y.data(), n, u.data(), n,
@@ -304,6 +319,7 @@ int CIcaInfomax::runIca(double* data, int n, int N) {
     infomax::removeChannelMeans(n, N, data);
     Matrix s;
     const Status st = infomax::computeSphere(n, N, data, s);
+    // Dependent channels are refused: their sphere, unchecked, stores non-finite results as a success.
     if (st == Status::rankDeficient) {
       result = rankDeficient;
       return 0;

@@ -25,6 +25,9 @@ icalinalg::Status computeSphere(int n, int64_t samples, const double* data, ical
 void sphereData(int n, int64_t samples, const double* data, const icalinalg::Matrix& s, double* out);
 // w becomes the n x n identity.
 void setIdentity(int n, icalinalg::Matrix& w);
+// x[0] + x[stride] + ... (n terms); with stride 1 the first n mod 6 terms come first, then
+// groups of six.
+double sumStrided(int n, const double* x, int stride);
 }  // namespace infomax
 
 class CIcaInfomax {
@@ -44,8 +47,6 @@ class CIcaInfomax {
 
   // The rule of the training: extended adds the sub-Gaussian branch with kurtosis signs.
   bool extended = false;
-  // Seed of this engine's generator; every training starts from it, so a run can be repeated.
-  uint32_t seed = 1;
   const std::atomic<int>* stop = nullptr;
   // Where the run writes its progress texts (the sign and sort passes); null writes none.
   std::FILE* progressOut = stdout;
@@ -58,7 +59,8 @@ class CIcaInfomax {
   const std::vector<double>& unmixing() const { return unmix; }
   const std::vector<double>& mixing() const { return mix; }
   const std::vector<double>& activations() const { return acts; }
-  // This engine's r250 generator: seeded, then the next 31-bit value.
+  // This engine's r250 generator: seeded, then the next 31-bit value. Every training seeds it
+  // with the calendar time in seconds.
   void seedR250(uint32_t value) { random.seed250(value); }
   uint32_t nextR250() { return random.next(); }
   // Steps of the last training after its last restart.
@@ -82,5 +84,6 @@ class CIcaInfomax {
   int steps = 0;
   Result result = failed;
   std::vector<double> unmix, mix, acts;
+  // One generator per engine, not one per process: trainings of two documents would race on it.
   icalinalg::R250 random;
 };

@@ -227,6 +227,8 @@ uint32_t R250::nextLcg() {
 }
 
 void R250::seed250(uint32_t seed) {
+  // Seeds of 0 and 2^31 - 1 would hold the congruential generator on one value, and seeds from
+  // 2^31 on would start it negative: the seed is taken modulo 2^31 - 1, 0 becoming 1.
   lcg = static_cast<int32_t>(seed % 0x7FFFFFFFu);
   if (lcg == 0) lcg = 1;
   for (uint32_t& w : words) w = nextLcg();

@@ -62,6 +62,7 @@ class CFaceMontage {
  private:
   int stdTwoRef(int count, CMDChannelqv** channels, int position, const char* name, int type, const char* first,
                 const char* second, const char* const texts[4]);
+  // Builders 4 and 5: one reference channel found by its name.
   int stdOneRef(int count, CMDChannelqv** channels, int position, const char* name, int type, const char* search,
                 const char* missing);
   int stdAverage(int count, CMDChannelqv** channels, int position, const char* name, int type, const char* text);

@@ -18,6 +18,40 @@ const char* const kTypeNames[] = {"Left/Right Ears (A1-A2)", "Left/Right Mastoid
 // The 10-20 names that the 10-10 system renamed.
 const char* const kAliases[][2] = {{"T3", "T7"}, {"T4", "T8"}, {"T5", "P7"}, {"T6", "P8"}, {"A1", "M1"}, {"A2", "M2"}};
 
+// Words that recordings put before the electrode in a label ("EEG Fp1-REF", "POL Fp1").
+const char* const kModalityWords[] = {"eeg", "seeg", "eog", "ecg", "ekg", "emg", "pol"};
+
+bool isWordChar(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+// The label's electrode in lower case: a leading modality word and the separators after it
+// dropped, and the reference from the first '-' on cut off.
+CString electrodeOfLabel(CString label) {
+  label.MakeLower();
+  label.Trim();
+  for (const char* word : kModalityWords) {
+    const CString w(word);
+    const int n = w.GetLength();
+    if (label.GetLength() <= n || label.Left(n) != w || isWordChar(label.GetAt(n))) continue;
+    int at = n;
+    while (at < label.GetLength() && !isWordChar(label.GetAt(at))) ++at;
+    label = label.Mid(at);
+    break;
+  }
+  const int dash = label.Find(u'-');
+  return dash >= 0 ? label.Left(dash) : label;
+}
+
+// Whether `word` (lower case) stands in `text` with no letter or digit on either side.
+bool holdsWholeWord(const CString& text, const CString& word) {
+  if (word.IsEmpty()) return false;
+  for (int at = text.Find(word); at >= 0; at = text.Find(word, at + 1)) {
+    const int end = at + word.GetLength();
+    if ((at == 0 || !isWordChar(text.GetAt(at - 1))) && (end >= text.GetLength() || !isWordChar(text.GetAt(end))))
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 CString CMontage::getMtgClassName() const {
@@ -31,12 +65,20 @@ CString CMontage::getMtgTypeName() const {
   return CString(kTypeNames[mtgType]);
 }
 
-bool CMontage01Prcs::sameElectrode(const CString& a, const CString& b) {
-  if (a.CompareNoCase(b) == 0) return true;
+bool CMontage01Prcs::labelNamesElectrode(const CString& label, const CString& name) {
+  if (name.IsEmpty()) return false;
+  if (label.CompareNoCase(name) == 0) return true;
+  const CString electrode = electrodeOfLabel(label);
+  CString lowered = name;
+  lowered.MakeLower();
+  lowered.Trim();
+  if (holdsWholeWord(electrode, lowered)) return true;
   for (const auto& pair : kAliases) {
     const CString x(pair[0]), y(pair[1]);
-    if ((a.CompareNoCase(x) == 0 && b.CompareNoCase(y) == 0) || (a.CompareNoCase(y) == 0 && b.CompareNoCase(x) == 0))
-      return true;
+    const CString twin = name.CompareNoCase(x) == 0 ? y : name.CompareNoCase(y) == 0 ? x : CString();
+    if (twin.IsEmpty()) continue;
+    CString t = twin;
+    if (holdsWholeWord(electrode, t.MakeLower())) return true;
   }
   return false;
 }
@@ -44,7 +86,7 @@ bool CMontage01Prcs::sameElectrode(const CString& a, const CString& b) {
 int CMontage01Prcs::findChnlID4Name(int count, CMDChannelqv* const* channels, const CString& name) {
   if (!channels || name.IsEmpty()) return -1;
   for (int i = 0; i < count; ++i) {
-    if (channels[i] && sameElectrode(channels[i]->getSensorTypeName(), name)) return i;
+    if (channels[i] && labelNamesElectrode(channels[i]->getSensorTypeName(), name)) return i;
   }
   return -1;
 }
@@ -55,7 +97,7 @@ int CMontage01Prcs::resolveChnl(int index, const CString& name) const {
   if (!chnlTable) return -1;
   const bool inside = index >= 0 && index < chnlCount && chnlTable[index];
   if (name.IsEmpty()) return inside ? index : -1;
-  if (inside && sameElectrode(chnlTable[index]->getSensorTypeName(), name)) return index;
+  if (inside && labelNamesElectrode(chnlTable[index]->getSensorTypeName(), name)) return index;
   return findChnlID4NameS(name);
 }
 

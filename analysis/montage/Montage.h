@@ -43,11 +43,14 @@ struct RefTerm {
 
 class CMontage01Prcs : public CMontage {
  public:
-  // Whether two electrode names denote the same electrode: equal ignoring case, or one of the
-  // renamed 10-20 pairs T3/T7, T4/T8, T5/P7, T6/P8, A1/M1, A2/M2.
-  static bool sameElectrode(const CString& a, const CString& b);
-  // The first channel of the table whose name is `name` (as sameElectrode decides); -1 when
-  // none. A name never matches a longer one that contains it ("F3" is not "AF3").
+  // Whether a channel's label names the electrode `name`: the label is the name (ignoring
+  // case), or the name, or its twin among the renamed 10-20 pairs T3/T7, T4/T8, T5/P7, T6/P8,
+  // A1/M1, A2/M2, stands as a whole part of the label's electrode: the label without a leading
+  // modality word ("EEG", "POL", ...) and without the reference after a '-'. So "EEG Fp1-REF",
+  // "EEG-Fp1", "Fp1-A1" and "Fp1." name Fp1, while "FC3" does not name C3 nor "Fp1-A1" A1.
+  static bool labelNamesElectrode(const CString& label, const CString& name);
+  // The first channel of the table whose label names `name` (as labelNamesElectrode decides);
+  // -1 when none. A name never matches a longer one that contains it ("F3" is not "AF3").
   int findChnlID4NameS(const CString& name) const;
   static int findChnlID4Name(int count, CMDChannelqv* const* channels, const CString& name);
   // The channel a stored term or input denotes: its index when the channel there carries its

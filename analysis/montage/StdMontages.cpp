@@ -3,6 +3,7 @@
 // longitudinal, transverse and Laplacian chains on the 10-20 names.
 #include "analysis/montage/FaceMontage.h"
 
+#include "analysis/montage/Montage.h"
 #include "analysis/montage/MtgCommonRef.h"
 #include "analysis/montage/MtgIndividualRef.h"
 #include "dataset/channel/MDChannelqv.h"
@@ -57,9 +58,15 @@ int CFaceMontage::insertAt(int position, CMontageqv* montage) {
 
 int CFaceMontage::stdTwoRef(int count, CMDChannelqv** channels, int position, const char* name, int type,
                             const char* first, const char* second, const char* const texts[4]) {
-  if (anyNull(count, channels)) return 0;
-  const int a = CMontage01Prcs::findChnlID4Name(count, channels, CString(first));
-  const int b = CMontage01Prcs::findChnlID4Name(count, channels, CString(second));
+  // The scan stops at the first channel where both references are known; until then a later
+  // match replaces an earlier one.
+  int a = -1, b = -1;
+  for (int i = 0; i < count && (a < 0 || b < 0); ++i) {
+    if (!channels[i]) return 0;
+    const CString label = channels[i]->getSensorTypeName();
+    if (CMontage01Prcs::labelNamesElectrode(label, CString(first))) a = i;
+    if (CMontage01Prcs::labelNamesElectrode(label, CString(second))) b = i;
+  }
   std::unique_ptr<CMtgCommonRefqv> m(new (std::nothrow) CMtgCommonRefqv);
   if (!m) return 0;
   if (a >= 0) m->addRefOperator(a, channels[a]->getSensorTypeName());
@@ -67,7 +74,7 @@ int CFaceMontage::stdTwoRef(int count, CMDChannelqv** channels, int position, co
   m->divisor = (a >= 0 && b >= 0) ? 2.0 : 1.0;
   m->refText = CString(a >= 0 && b >= 0 ? texts[0] : a >= 0 ? texts[1] : b >= 0 ? texts[2] : texts[3]);
   for (int i = 0; i < count; ++i) {
-    if (i == a || i == b || !channels[i]->isEEGMeasureChannel()) continue;
+    if (i == a || i == b || !channels[i] || !channels[i]->isEEGMeasureChannel()) continue;
     m->addInputChnl(i, channels[i]->getSensorTypeName());
   }
   m->name = CString(name);
@@ -78,24 +85,27 @@ int CFaceMontage::stdTwoRef(int count, CMDChannelqv** channels, int position, co
 
 int CFaceMontage::stdOneRef(int count, CMDChannelqv** channels, int position, const char* name, int type,
                             const char* search, const char* missing) {
-  if (anyNull(count, channels)) return 0;
-  const int r = CMontage01Prcs::findChnlID4Name(count, channels, CString(search));
+  int r = -1;
+  for (int i = 0; i < count && r < 0; ++i) {
+    if (!channels[i]) return 0;
+    if (CMontage01Prcs::labelNamesElectrode(channels[i]->getSensorTypeName(), CString(search))) r = i;
+  }
   std::unique_ptr<CMtgCommonRefqv> m(new (std::nothrow) CMtgCommonRefqv);
   if (!m) return 0;
   if (r >= 0) m->addRefOperator(r, channels[r]->getSensorTypeName());
   m->divisor = 1.0;
-  m->refText = CString(r >= 0 ? search : missing);
   for (int i = 0; i < count; ++i) {
-    if (i == r || !channels[i]->isEEGMeasureChannel()) continue;
+    if (i == r || !channels[i] || !channels[i]->isEEGMeasureChannel()) continue;
     m->addInputChnl(i, channels[i]->getSensorTypeName());
   }
+  m->refText = CString(r >= 0 ? search : missing);
   m->name = CString(name);
   m->mtgType = type;
   return insertAt(position, m.release());
 }
 
-// The average of the EEG measure channels as operators over them, subtracted from each of
-// them; the trial itself gains no channel.
+// The average of the EEG measure channels: every one of them is input and reference operator at
+// once, the divisor their count (builders 6 and 7).
 int CFaceMontage::stdAverage(int count, CMDChannelqv** channels, int position, const char* name, int type,
                              const char* text) {
   if (anyNull(count, channels)) return 0;
@@ -138,6 +148,9 @@ int CFaceMontage::stdMtg05Nose(int count, CMDChannelqv** channels) {
 }
 
 int CFaceMontage::stdMtg06Average(int count, CMDChannelqv** channels) {
+  // The average is formed by operators over the EEG measure channels, not by a channel appended
+  // to the current trial: such a channel exists in that trial only, so the dataset's trials would
+  // differ in channel count and the montage would fail on every other trial it is applied to.
   return stdAverage(count, channels, 5, "Std6: CR Average", 5, "Average:%d");
 }
 
@@ -151,7 +164,7 @@ int CFaceMontage::stdMtg08IrLongitudinal(int count, CMDChannelqv** channels) {
   m->setChnlTable(count, channels);
   for (const auto& p : kLongitudinal)
     if (!m->addChnlRefPairS(CString(p[0]), CString(p[1]))) return 0;
-  m->setChnlTable(0, nullptr);  // the trial's channel array is not kept
+  m->setChnlTable(0, nullptr);  // not kept: it would dangle once the trial's channel array is replaced
   m->name = CString("Std8:Longitudinal");
   m->mtgType = 7;
   return insertAt(7, m.release());

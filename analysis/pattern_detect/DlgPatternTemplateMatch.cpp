@@ -288,15 +288,18 @@ void CDlgPatternTemplateMatch::OnStop() {
 LRESULT CDlgPatternTemplateMatch::OnIgnored(WPARAM, LPARAM) { return 1; }
 
 LRESULT CDlgPatternTemplateMatch::OnDone(WPARAM, LPARAM) {
-  // The marks of a finished search join the dataset here, on the user-interface thread.
-  const bool ok = m_runResult && m_pCrl && m_pCrl->fileMarkerClass(std::move(m_found));
+  // The marks of the search join the dataset here, on the user-interface thread: a failed
+  // search files those it found until then, a stopped one has none. A failure shows in the
+  // title; only a message of the search itself comes in a box.
+  const bool filed = m_found && m_pCrl && m_pCrl->fileMarkerClass(std::move(m_found));
   m_found.reset();
+  const bool ok = m_runResult && filed;
   SetWindowText(CString(ok ? "Matching pattern-template has been done successfully!"
                            : "Matching pattern-template met error!"));
   enableInputs(true);
   if (!ok && !m_runMessage.IsEmpty()) AfxMessageBox(m_runMessage);
   loadFromSettings();
-  if (ok) OnResults();
+  OnResults();
   return 1;
 }
 

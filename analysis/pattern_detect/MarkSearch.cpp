@@ -30,6 +30,7 @@ int searchTrials(CMEGDataqv* data, int scope, const CString& name, CMDTrialqv*& 
     current = trial;
     if (!searchTrial(trial, t, out.get())) {
       failedTrial = t;
+      marks = std::move(out);
       return 0;
     }
   }
@@ -75,6 +76,7 @@ int runAndFile(std::atomic<int>& stop,
   std::unique_ptr<CMarkerDataqv> marks;
   CString message;
   if (!compute(marks, message)) {
+    if (marks) file(std::move(marks));
     if (!message.IsEmpty()) AfxMessageBox(message);
     return 0;
   }

@@ -23,8 +23,9 @@ using SearchTrial = std::function<int(CMDTrialqv* trial, int index, CMarkerDataq
 
 // searchTrial over the current trial (scope 1) or every trial, into a new set of marks; the
 // trial under search is kept in `current`. The first trial that fails ends the search: 0, its
-// index in failedTrial, and no marks handed back (failedTrial -1 when the set could not be
-// made). Else 1 and the set, named and at the dataset's sampling rate, in `marks`.
+// index in failedTrial, and the set as filled so far, with the defaults' name and rate, in
+// `marks` (failedTrial -1 and no set when it could not be made). Else 1 and the set, named and
+// at the dataset's sampling rate, in `marks`.
 int searchTrials(CMEGDataqv* data, int scope, const CString& name, CMDTrialqv*& current,
                  const SearchTrial& searchTrial, std::unique_ptr<CMarkerDataqv>& marks, int& failedTrial);
 
@@ -36,8 +37,9 @@ int fileMarks(CMarkerManagerqv* manager, std::unique_ptr<CMarkerDataqv> marks);
 // body; loading another tag or version is a message and 0. Storing flushes after the body.
 int serializeParameters(CArchive& ar, int version, const std::function<int(CArchive&)>& body);
 
-// A run on the user-interface thread: the stop cleared, compute, then its message shown when it
-// fails (and says something), else its marks filed; 1 when they were filed.
+// A run on the user-interface thread: the stop cleared, compute, then its marks filed (those
+// that a failed computation hands back too) and, when it failed, its message shown (when it says
+// something); 1 when it succeeded and its marks were filed.
 int runAndFile(std::atomic<int>& stop,
                const std::function<int(std::unique_ptr<CMarkerDataqv>&, CString&)>& compute,
                const std::function<int(std::unique_ptr<CMarkerDataqv>)>& file);

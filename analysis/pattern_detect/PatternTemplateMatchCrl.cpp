@@ -341,8 +341,9 @@ int CPatternTemplateMatchCrl02OnePTM::doPTMone4AllSns(CMDTrialqv* trial, int tri
   const int channels = trial->getTotalChannel();
   if (N <= 0 || channels <= 0 || !trial->getAllChannelPt()) return 0;
   const INT64 n = templ->m_n;
-  if (N - n < 0) return 0;
-  const INT64 windows = N - n + 1;
+  // Windows start at 0 .. N - n - 1: the trial's last sample is never inside one.
+  if (N - n <= 0) return 0;
+  const INT64 windows = N - n;
   const double st = templ->deviationSquares();
   std::vector<int> used;
   for (int k = 0; k < channels; ++k)
@@ -386,8 +387,8 @@ int CPatternTemplateMatchCrl02OnePTM::doPTMone4ActSns(CMDTrialqv* trial, int tri
   const INT64 n = templ->m_n;
   setOthers(marks, n);
   const double* x = channel->getDataWave();
-  if (!x || N - n < 0) return 0;
-  const INT64 windows = N - n + 1;
+  if (!x || N - n <= 0) return 0;
+  const INT64 windows = N - n;
   const double st = templ->deviationSquares();
   const double limit = std::fabs(m_threshold);
   std::vector<double> r(static_cast<size_t>(kBlock));
@@ -418,8 +419,8 @@ int CPatternTemplateMatchCrl03AryPTM::doPTM4ArySns(CMDTrialqv* trial, int trialI
   }
   if (!trial->getAllChannelPt()) return 0;
   const INT64 n = head->m_n;
-  if (N - n < 0) return 0;
-  const INT64 windows = N - n + 1;
+  if (N - n <= 0) return 0;
+  const INT64 windows = N - n;
   // Channels that take part: filter passed, own template present, cut from that channel and
   // at least as long as the window (a shorter one cannot be laid over it).
   std::vector<int> used;
@@ -434,7 +435,8 @@ int CPatternTemplateMatchCrl03AryPTM::doPTM4ArySns(CMDTrialqv* trial, int trialI
       used.size(), windows, m_stop,
       [&](size_t u, INT64 first, INT64 length, double* r) {
         COnePatternTemplateDataqv* t = set->getAt(used[u]);
-        // The template's own deviations and sum of squares over the first n samples.
+        // A longer template is correlated over its first n samples with their own sum of squares:
+        // its whole S_T over those n deviations would give no Pearson coefficient.
         double st = 0.0;
         for (INT64 j = 0; j < n; ++j) st += t->m_deviations[j] * t->m_deviations[j];
         ptm::slidingPearson(trial->getChannel(used[u])->getDataWave(), t->m_deviations, n,
@@ -579,10 +581,15 @@ int CPatternTemplateMatchCrlqv::patternTemplateMatchCompute(std::unique_ptr<CMar
   };
   int failed = -1;
   if (!marksearch::searchTrials(m_data, m_trialRange, m_template->m_name, m_trial, searchTrial, marks, failed)) {
-    // A stopped or failed search hands back nothing partial.
-    if (failed >= 0)
-      message = m_stop.load() ? CString("Matching pattern-template was stopped; no marks were filed.")
-                              : m_message.IsEmpty() ? CString("Matching pattern-template met error!") : m_message;
+    if (failed >= 0 && m_stop.load()) {
+      // A stopped search hands back nothing partial.
+      marks.reset();
+      message = CString("Matching pattern-template was stopped; no marks were filed.");
+    } else if (failed >= 0) {
+      // A failed one hands back the marks found until then, to be filed as they are; only a
+      // message of the search itself is shown.
+      message = m_message;
+    }
     return 0;
   }
   return 1;

@@ -128,8 +128,9 @@ class CPatternTemplateMatchCrlqv : public CPatternTemplateMatchCrl09File {
   int check4run();
   // The search and the filing of its marker class in one call.
   int patternTemplateMatch();
-  // The search alone (safe on a worker: it shows nothing and files nothing). A stopped or
-  // failed search gives 0 and no marks; `message` gets what the user should be told.
+  // The search alone (safe on a worker: it shows nothing and files nothing). A failed search
+  // gives 0 and the marks found until then, without name and sampling rate, which are filed all
+  // the same; a stopped one gives 0 and no marks. `message` gets what the user should be told.
   int patternTemplateMatchCompute(std::unique_ptr<CMarkerDataqv>& marks, CString& message);
   // Adds the marker class of a finished search to the dataset's pattern marks (UI thread).
   int fileMarkerClass(std::unique_ptr<CMarkerDataqv> marks);

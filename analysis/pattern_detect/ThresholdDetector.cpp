@@ -594,6 +594,7 @@ int CThresholdDetectorqv::thresholdDetectCompute(std::unique_ptr<CMarkerDataqv>&
   int failed = -1;
   if (!marksearch::searchTrials(m_data, m_trialScope, m_markerName, m_trial, searchTrial, marks, failed)) {
     // A stopped or failed run hands back nothing partial.
+    marks.reset();
     if (failed >= 0 && m_stop.load())
       message = "The threshold detection was stopped; no marks were filed.";
     else if (failed >= 0)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <complex>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@
 #include "analysis/data_process/tests/ProcessFixtures.h"
 #include "analysis/ica_process/DlgIcaSettings.h"
 #include "analysis/ica_process/FaceIcaProcess.h"
+#include "analysis/ica_process_bin/DlgIcaBinSettings.h"
+#include "analysis/ica_process_bin/FaceIcaBin.h"
+#include "analysis/ica_process_bin/MeIcaBin.h"
 #include "analysis/time_frequency/DlgFourierTransform.h"
 #include "analysis/time_frequency/MEGFourierTransform.h"
 #include "analysis/time_frequency/MEGTimeFreqAnalyzFace.h"
@@ -262,6 +266,40 @@ TEST_F(ResultsTest, TheIcaViewerOpensOnTheWholeTrial) {
 // shows the waveforms the window shows, laid out for the page (the whole trial across its width,
 // the rows down its height); the
 // window's picture and display settings are the same afterwards, and the print goes to a PDF.
+// ICA > ICA Pro on the Neuroscan recording: Infomax makes as many components as channels, so
+// an ICA number of 10 for its EEG channels is refused before anything runs; the channel count
+// itself passes.
+TEST_F(ResultsTest, IcaProRefusesAComponentCountOtherThanTheChannels) {
+  if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  CSoravexDocqv* doc = openRecording("neuroscan/scan41_short.cnt");
+  ASSERT_TRUE(doc && doc->getCurrentData());
+  ASSERT_TRUE(command(33057));
+  CDlgIcaBinSettings* dlg = doc->getIcaBinFace()->getDialog();
+  ASSERT_TRUE(dlg && dlg->IsWindowVisible());
+  const CString channels = testsupport::textOf(*dlg, CDlgIcaSettingsBase::IDC_CHANNEL_NUMBER);
+  EXPECT_GT(std::atoi(channels.toUtf8().c_str()), 100);
+  EXPECT_EQ(testsupport::textOf(*dlg, CDlgIcaSettingsBase::IDC_ICA_NUMBER), channels);
+  testsupport::clickButton(*dlg, CDlgIcaSettingsBase::IDC_SELECT_ALL);
+  testsupport::typeInto(*dlg, CDlgIcaSettingsBase::IDC_ICA_NUMBER, CString("10"));
+  boxes.clear();
+  testsupport::clickButton(*dlg, CDlgIcaSettingsBase::IDC_START);
+  EXPECT_FALSE(dlg->isRunning());
+  EXPECT_EQ(boxes.texts(), (std::vector<CString>{CString("ICA Informax assumes ICs == channels"),
+                                                 CString("Please check the parameters and try again!")}));
+  auto* ica = static_cast<CFaceIcaqv*>(doc->getCurrentData()->getCurrentTrialPt()->getFaceIca(0));
+  EXPECT_TRUE(!ica || ica->getTotalIca() == 0);
+
+  // As many components as channels: after the advice on the sample count (answered Yes) the
+  // settings pass.
+  testsupport::typeInto(*dlg, CDlgIcaSettingsBase::IDC_ICA_NUMBER, channels);
+  boxes.clear();
+  boxes.answer(IDYES);
+  testsupport::clickButton(*dlg, CDlgIcaSettingsBase::IDC_CHECK_KERNEL);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last().Left(38), CString("It is recommended that sample size >= "));
+  EXPECT_EQ(doc->getIcaBinFace()->getController()->settings.icaNumber, std::atoi(channels.toUtf8().c_str()));
+}
+
 TEST_F(ResultsTest, PreviewAndPrintDrawTheWaveformsOfTheView) {
   if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
   CSoravexDocqv* doc = openRecording("ctf/somMDYO-18av.ds");

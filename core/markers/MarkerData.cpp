@@ -428,9 +428,10 @@ __int64 CMarkerDataqv::getAiPatternMatchRange(int kind, double& lo, double& hi) 
 }
 
 MarkTrigClass* CMarkerDataqv::findSmallMk(int kind, double limit) const {
+  // From the second point on: the first point is never a candidate.
   MarkTrigClass* best = nullptr;
-  for (void* v : m_arrMarkPts) {
-    auto* p = static_cast<MarkTrigClass*>(v);
+  for (INT_PTR i = 1; i < m_arrMarkPts.GetSize(); ++i) {
+    auto* p = static_cast<MarkTrigClass*>(m_arrMarkPts.GetAt(i));
     if (!p) continue;
     const double value = matchOf(p, kind);
     if (value < limit && (!best || value < matchOf(best, kind))) best = p;

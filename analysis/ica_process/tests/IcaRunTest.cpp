@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 
 using namespace testsupport;
 
@@ -291,24 +292,39 @@ TEST(IcaDialogs, WindowChecksAndTheProChannelRule) {
   EXPECT_EQ(first, 500);
   EXPECT_EQ(last, 2499);
 
-  // An ICA number other than the channel count: Infomax says that it assumes them equal;
-  // "Fast ICA" skips that rule. A dataset of one trial always stores trial mode 0.
+  // An ICA number other than the channel count: Infomax says that it assumes them equal and
+  // refuses the settings; "Fast ICA" skips that rule. Settings that pass are stored, and a
+  // dataset of one trial always stores trial mode 0.
   struct Case {
     int algorithm;
-    bool told;
-  } cases[] = {{0, true}, {1, false}};
+    const char* icaNumber;
+    bool refused;
+  } cases[] = {{0, "3", true}, {0, "4", false}, {1, "3", false}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "algorithm " << c.algorithm << ", ICA number " << c.icaNumber);
     boxes.clear();
+    CIcaRunSettings& stored = pro.getController()->settings;
+    stored.trialMode = 1;
+    stored.icaNumber = -1;
+    stored.algorithmIndex = -1;
     chooseItem(dlg, CDlgIcaSettingsBase::IDC_ALGORITHM, c.algorithm);
-    typeInto(dlg, CDlgIcaSettingsBase::IDC_ICA_NUMBER, CString("3"));
-    pro.getController()->settings.trialMode = 1;
-    clickButton(dlg, CDlgIcaSettingsBase::IDC_CHECK_KERNEL);
-    const bool told = std::find(boxes.texts().begin(), boxes.texts().end(),
-                                CString("ICA Informax assumes ICs == channels")) != boxes.texts().end();
-    EXPECT_EQ(told, c.told) << c.algorithm;
-    EXPECT_EQ(pro.getController()->settings.trialMode, 0) << c.algorithm;
-    EXPECT_EQ(pro.getController()->settings.algorithmIndex, c.algorithm);
+    typeInto(dlg, CDlgIcaSettingsBase::IDC_ICA_NUMBER, CString(c.icaNumber));
+    EXPECT_EQ(dlg.storeToSettings(), c.refused ? 0 : 1);
+    EXPECT_EQ(boxes.texts(), c.refused ? std::vector<CString>{CString("ICA Informax assumes ICs == channels")}
+                                       : std::vector<CString>{});
+    EXPECT_EQ(stored.icaNumber, c.refused ? -1 : std::atoi(c.icaNumber));
+    EXPECT_EQ(stored.algorithmIndex, c.refused ? -1 : c.algorithm);
+    EXPECT_EQ(stored.trialMode, c.refused ? 1 : 0);
   }
+  // Start with refused settings runs nothing.
+  chooseItem(dlg, CDlgIcaSettingsBase::IDC_ALGORITHM, 0);
+  typeInto(dlg, CDlgIcaSettingsBase::IDC_ICA_NUMBER, CString("3"));
+  boxes.clear();
+  clickButton(dlg, CDlgIcaSettingsBase::IDC_START);
+  EXPECT_FALSE(dlg.isRunning());
+  EXPECT_EQ(boxes.texts(), (std::vector<CString>{CString("ICA Informax assumes ICs == channels"),
+                                                 CString("Please check the parameters and try again!")}));
+  EXPECT_EQ(f.face()->getTotalIca(), 0);
 }
 
 // A run over the trials of a marker needs a virtual trial to hold its result: a dataset of

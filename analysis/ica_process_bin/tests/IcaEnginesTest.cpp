@@ -13,7 +13,10 @@
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -109,11 +112,44 @@ TEST(IcaInfomax, SeparatesLaplaceSourcesAsMneDoes) {
     EXPECT_LE(a2 * s2, previous * (1 + 1e-12)) << "component " << c;
     previous = a2 * s2;
   }
+}
 
-  // One generator per engine with a stored seed: the same run gives the same result.
-  CIcaInfomax again;
-  ASSERT_EQ(again.runIca(mallocCopy(icafixture::sampleMajor(m)), m.n, static_cast<int>(m.samples)), 1);
-  EXPECT_EQ(again.unmixing(), engine.unmixing());
+TEST(IcaInfomax, EveryTrainingIsSeededWithTheCalendarTime) {
+  const auto m = icafixture::laplace(5, 4, 3000);
+  CIcaInfomax engine;
+  engine.progressOut = nullptr;
+  auto run = [&] {
+    EXPECT_EQ(engine.runIca(mallocCopy(icafixture::sampleMajor(m)), m.n, static_cast<int>(m.samples)), 1);
+    return engine.unmixing();
+  };
+  // Two trainings within one second start from the same seed, the engine's generator seeded
+  // afresh for each...
+  std::vector<double> first, second;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    const std::time_t begun = std::time(nullptr);
+    first = run();
+    second = run();
+    if (std::time(nullptr) == begun) break;
+  }
+  EXPECT_EQ(first, second);
+  // ... and a training in a later second from another seed.
+  const std::time_t last = std::time(nullptr);
+  while (std::time(nullptr) == last) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const std::vector<double> later = run();
+  EXPECT_NE(later, first);
+  EXPECT_LT(amariOf(later, m), 0.05);
+}
+
+TEST(IcaInfomax, StridedSumsAddTheHeadFirstThenGroupsOfSix) {
+  // With stride 1 the first n mod 6 terms are added first, then each group of six on its own,
+  // so the small terms of a group survive beside a large head; other strides add in order.
+  const double x[] = {1e16, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, -1e16};
+  const double grouped = (1e16 + 1.0) + (((((1.0 + 1.0) + 1.0) + 1.0) + 1.0) + -1e16);
+  EXPECT_EQ(infomax::sumStrided(8, x, 1), grouped);
+  EXPECT_NE(grouped, 0.0);
+  EXPECT_EQ(infomax::sumStrided(3, x, 3), 1e16 + 1.0 + 1.0);
+  EXPECT_EQ(infomax::sumStrided(4, x + 1, 1), 4.0);
+  EXPECT_EQ(infomax::sumStrided(0, x, 1), 0.0);
 }
 
 TEST(IcaInfomax, ExtendedRuleSeparatesSubGaussianSourcesAsMneDoes) {

@@ -70,6 +70,12 @@ TEST(FaceMontage, EarReferenceBuilderTakesBothEarsOrOne) {
       {{"Fp1", "Cz"}, {}, 1, "(A?+A?)/2.0", {"Fp1", "Cz"}},
       // "A1" is no part of "FA1" or "A10".
       {{"FA1", "A10", "Cz"}, {}, 1, "(A?+A?)/2.0", {"FA1", "A10", "Cz"}},
+      // Until both are found a later match replaces an earlier one; the scan stops there.
+      {{"A1", "EEG A1-REF", "A2", "M1"}, {"EEG A1-REF", "A2"}, 2, "(A1+A2)/2", {"A1", "M1"}},
+      // EDF labels: the ears by their labels, never the references of other channels.
+      {{"EEG FP1-REF", "EEG A1-REF", "EEG A2-REF", "EEG FC3-REF"}, {"EEG A1-REF", "EEG A2-REF"}, 2, "(A1+A2)/2",
+       {"EEG FP1-REF", "EEG FC3-REF"}},
+      {{"Fp1-A1", "Cz-A1", "A2"}, {"A2"}, 1, "A2", {"Fp1-A1", "Cz-A1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -97,7 +103,7 @@ TEST(FaceMontage, VertexReferenceWithoutCzHasNoOperator) {
   EXPECT_EQ(boxes.last(), "No reference channel has been setup");
 }
 
-TEST(FaceMontage, StandardMontagesAreBuiltWithoutChangingTheTrial) {
+TEST(FaceMontage, TheAverageMontageAveragesByOperatorsAndLeavesTheTrialsAlike) {
   testsupport::TempDir dir;
   CMEGDataqv d;
   d.setTrialSlots(1, true);
@@ -111,10 +117,14 @@ TEST(FaceMontage, StandardMontagesAreBuiltWithoutChangingTheTrial) {
   Face f;
   f.dataSet = &d;
   ASSERT_EQ(f.initCommonRefStd(), 1);
+  // The trial keeps its channels: an average channel in one trial only would set it apart from
+  // the dataset's other trials.
+  CMDTrialqv* trial = d.getCurrentTrialPt();
+  ASSERT_EQ(trial->getTotalChannel(), 7);
   ASSERT_EQ(f.initCommonRefStd(), 1);
+  EXPECT_EQ(trial->getTotalChannel(), 7);
   ASSERT_EQ(f.getMtgCount(), 20);
   EXPECT_EQ(f.stdCount, 10);
-  EXPECT_EQ(d.getCurrentTrialPt()->getTotalChannel(), 7) << "the trial gains no average channel";
   const char* names[] = {"Std1: CR A1-A2", "Std1: CR Mastoids", "Std1: CR Chest-Neck", "Std4: CR CZ",
                          "Std5: CR Nose",  "Std6: CR Average",  "Std7: CR AvWt",       "Std8:Longitudinal",
                          "Std8:Transverse", "Std8:Laplacian"};
@@ -124,12 +134,35 @@ TEST(FaceMontage, StandardMontagesAreBuiltWithoutChangingTheTrial) {
     EXPECT_EQ(f.getMtgAt(i)->mtgClass, i < 7 ? 0 : 1);
     EXPECT_EQ(f.getMtgAt(i + 10)->name, CString(names[i]));
   }
-  // The average: every EEG measure channel is input and operator; the EOG channel neither.
+  // The average montage: the EEG measure channels are its inputs and its operators, the divisor
+  // their count; the EOG channel is neither.
   const std::vector<CString> eeg = {"Fp1", "F7", "T3", "A1", "A2", "Cz"};
   EXPECT_EQ(inputNames(*f.cr(5)), eeg);
   EXPECT_EQ(operatorNames(*f.cr(5)), eeg);
   EXPECT_EQ(f.cr(5)->divisor, 6.0);
   EXPECT_EQ(f.cr(5)->refText, CString("Average:6"));
+  // Applied to this trial and to another trial of the same channels, each channel loses the
+  // mean of the EEG measure channels of its own trial.
+  auto other = mtgfix::trial(mtgfix::ramps({"Fp1", "F7", "T3", "A1", "VEOG", "A2", "Cz"}));
+  other->getChannel(4)->setChannelType(mtgfix::kEog);
+  for (CMDTrialqv* source : {trial, other.get()}) {
+    std::vector<double> mean(4, 0.0);
+    for (int c : {0, 1, 2, 3, 5, 6})
+      for (int i = 0; i < 4; ++i) mean[static_cast<size_t>(i)] += samples(*source, c)[static_cast<size_t>(i)] / 6;
+    CMDTrialqv target;
+    ASSERT_EQ(f.cr(5)->doCommonRefWx(source, &target), 1);
+    ASSERT_EQ(target.getTotalChannel(), 6);
+    const int from[] = {0, 1, 2, 3, 5, 6};
+    for (int k = 0; k < 6; ++k)
+      for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(samples(target, k)[static_cast<size_t>(i)],
+                    samples(*source, from[k])[static_cast<size_t>(i)] - mean[static_cast<size_t>(i)], 1e-12)
+            << k << " " << i;
+  }
+  // The weighted average takes the EEG measure channels themselves.
+  EXPECT_EQ(inputNames(*f.cr(6)), eeg);
+  EXPECT_EQ(operatorNames(*f.cr(6)), eeg);
+  EXPECT_EQ(f.cr(6)->divisor, 6.0);
   EXPECT_EQ(f.cr(6)->refText, CString("(Channel x Weight)/6"));
   EXPECT_EQ(f.ir(7)->units.GetSize(), 19);
   EXPECT_EQ(f.ir(8)->units.GetSize(), 20);
@@ -137,6 +170,64 @@ TEST(FaceMontage, StandardMontagesAreBuiltWithoutChangingTheTrial) {
   const auto* t3t5 = static_cast<CMtgUnit4IndividualRefqv*>(f.ir(7)->units.GetAt(2));
   EXPECT_EQ(t3t5->input1Id, 2);
   EXPECT_EQ(static_cast<CMtgChnlOperatorqv*>(t3t5->input2ChnlAry.GetAt(0))->chnlId, -1);
+}
+
+// A null channel pointer ends a builder with nothing made when the builder's scan meets it:
+// the reference scans stop at their reference, the averages scan every channel.
+TEST(FaceMontage, ANullChannelEndsTheBuilderThatScansIt) {
+  auto t = mtgfix::trial(mtgfix::ramps({"A1", "A2", "Cz", "Fp1"}));
+  CMDChannelqv* c[4];
+  for (int i = 0; i < 4; ++i) c[i] = t->getChannel(i);
+  struct Case {
+    const char* what;
+    int builder;  // 1, 4, 6 or 7
+    std::vector<int> channels;  // -1 for a null pointer
+    int result;
+  } cases[] = {
+      {"ears found before the null", 1, {0, 1, -1, 3}, 1}, {"null before the second ear", 1, {0, -1, 1}, 0},
+      {"Cz found before the null", 4, {2, -1}, 1},         {"null before Cz", 4, {0, -1, 2}, 0},
+      {"average", 6, {0, 1, 2, -1}, 0},                     {"weighted average", 7, {3, -1}, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::vector<CMDChannelqv*> table;
+    for (int i : k.channels) table.push_back(i < 0 ? nullptr : c[i]);
+    Face f;
+    const int n = static_cast<int>(table.size());
+    const int got = k.builder == 1   ? f.stdMtg01A1A2(n, table.data())
+                    : k.builder == 4 ? f.stdMtg04Cz(n, table.data())
+                    : k.builder == 6 ? f.stdMtg06Average(n, table.data())
+                                     : f.stdMtg07IrAvrgWt(n, table.data());
+    EXPECT_EQ(got, k.result);
+    EXPECT_EQ(f.getMtgCount(), k.result);
+  }
+}
+
+// The chains and the Laplacian find their electrodes in EDF labels ("EEG FP1-REF"), never in
+// longer names or in references.
+TEST(FaceMontage, IndividualReferenceBuildersFindElectrodesInEdfLabels) {
+  auto t = mtgfix::trial(mtgfix::ramps({"EEG FP1-REF", "EEG F7-REF", "EEG FT7-REF", "EEG T7-REF", "EEG P7-REF",
+                                        "EEG O1-REF", "Fp2-A1"}));
+  Face f;
+  ASSERT_EQ(f.stdMtg08IrLongitudinal(t->getTotalChannel(), t->getAllChannelPt()), 1);
+  struct Pair {
+    int channel, reference;
+  } pairs[] = {{0, 1}, {1, 3}, {3, 4}, {4, 5}};  // Fp1-F7, F7-T3, T3-T5, T5-O1
+  for (int u = 0; u < 4; ++u) {
+    SCOPED_TRACE(u);
+    const auto* unit = static_cast<CMtgUnit4IndividualRefqv*>(f.ir(0)->units.GetAt(u));
+    EXPECT_EQ(unit->input1Id, pairs[u].channel);
+    EXPECT_EQ(static_cast<CMtgChnlOperatorqv*>(unit->input2ChnlAry.GetAt(0))->chnlId, pairs[u].reference);
+  }
+  // Fp2 is the electrode of "Fp2-A1"; A1 is nobody's.
+  const auto* fp2f4 = static_cast<CMtgUnit4IndividualRefqv*>(f.ir(0)->units.GetAt(11));
+  EXPECT_EQ(fp2f4->input1Name, CString("Fp2"));
+  EXPECT_EQ(fp2f4->input1Id, 6);
+  CMDTrialqv target;
+  ASSERT_EQ(f.ir(0)->doIndividualRefX(t.get(), &target), 1);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_DOUBLE_EQ(samples(target, 0)[static_cast<size_t>(i)],
+                     samples(*t, 0)[static_cast<size_t>(i)] - samples(*t, 1)[static_cast<size_t>(i)]);
 }
 
 // The recording and its references as MNE made them (scripts/make_montage_goldens.py).

@@ -20,21 +20,34 @@ using testsupport::Bytes;
 
 namespace {
 
-TEST(Montage, ElectrodeNamesMatchWholeIgnoringCaseWithTheRenamedPairs) {
+TEST(Montage, AChannelLabelNamesAnElectrodeAsAWholePartOfIt) {
   struct Case {
-    const char* a;
-    const char* b;
-    bool same;
+    const char* label;
+    const char* name;
+    bool names;
   };
   const Case cases[] = {
-      {"F3", "F3", true},   {"f3", "F3", true},   {"F3", "AF3", false}, {"C3", "FC3", false}, {"Cz", "FCz", false},
-      {"Cz", "CZ", true},   {"T3", "T7", true},   {"t7", "T3", true},   {"T4", "T8", true},   {"T5", "P7", true},
-      {"T6", "P8", true},   {"A1", "M1", true},   {"m2", "A2", true},   {"A1", "M2", false},  {"T3", "T4", false},
-      {"", "Cz", false},    {"P7", "T3", false},
+      // Plain names, ignoring case.
+      {"Fp1", "Fp1", true}, {"FP1", "fp1", true}, {"Cz", "CZ", true}, {"", "Cz", false}, {"Cz", "", false},
+      // EDF labels with a modality word and a reference (TUH "EEG Fp1-REF" / "EEG FP1-LE"),
+      // bipolar derivations, GDF "EEG-Fz", Nihon Kohden "POL Fp1", PhysioNet's dotted names.
+      {"EEG Fp1-REF", "Fp1", true}, {"EEG FP1-LE", "Fp1", true}, {"EEG A1-REF", "A1", true},
+      {"Fp1-A1", "Fp1", true}, {"EEG-Fz", "Fz", true}, {"EEG-C3", "C3", true}, {"POL Fp1", "Fp1", true},
+      {"Fc5.", "FC5", true}, {"C3..", "C3", true}, {"Fp1.", "Fp1", true}, {"ECG Chest", "Chest", true},
+      {"EEG MEASURE CHANNEL AVERAGE", "EEG MEASURE CHANNEL AVERAGE", true},
+      // The reference of a derivation is not the channel's electrode.
+      {"Fp1-A1", "A1", false}, {"T3-T5", "T5", false}, {"EEG Fp1-REF", "REF", false},
+      // A name inside a longer electrode name is no match.
+      {"FC3", "C3", false}, {"EEG FC3-REF", "C3", false}, {"AF3", "F3", false}, {"FCz", "Cz", false},
+      {"O10", "O1", false}, {"A10", "A1", false}, {"FA1", "A1", false}, {"EEG FCz-REF", "Cz", false},
+      // The renamed 10-20 pairs, in labels too.
+      {"T7", "T3", true}, {"t3", "T7", true}, {"T8", "T4", true}, {"P7", "T5", true}, {"P8", "T6", true},
+      {"M1", "A1", true}, {"EEG M2-REF", "A2", true}, {"EEG T7-REF", "T3", true}, {"M2", "A1", false},
+      {"T4", "T3", false}, {"P7", "T3", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.a) + " / " + c.b);
-    EXPECT_EQ(CMontage01Prcs::sameElectrode(CString(c.a), CString(c.b)), c.same);
+    SCOPED_TRACE(std::string(c.label) + " / " + c.name);
+    EXPECT_EQ(CMontage01Prcs::labelNamesElectrode(CString(c.label), CString(c.name)), c.names);
   }
 }
 
@@ -55,6 +68,16 @@ TEST(Montage, ChannelLookupFindsTheElectrodeNotALongerNameBeforeIt) {
   EXPECT_EQ(m.resolveChnl(40, CString("Cz")), 5);
   EXPECT_EQ(m.resolveChnl(2, CString("Oz")), -1);
   EXPECT_EQ(m.resolveChnl(2, CString()), 2);
+
+  // The same on an EDF cap with references in its labels.
+  auto edf = mtgfix::trial(mtgfix::ramps({"EEG FC3-REF", "EEG C3-REF", "EEG Fp1-REF", "Fp2-A1", "EEG T7-REF"}));
+  m.setChnlTable(edf->getTotalChannel(), edf->getAllChannelPt());
+  const std::pair<const char*, int> labelled[] = {{"C3", 1}, {"FC3", 0}, {"Fp1", 2}, {"Fp2", 3}, {"T3", 4}, {"A1", -1}};
+  for (const auto& [name, index] : labelled) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(m.findChnlID4NameS(CString(name)), index);
+  }
+  EXPECT_EQ(m.resolveChnl(1, CString("C3")), 1);
 }
 
 TEST(Montage, ClassAndTypeNames) {

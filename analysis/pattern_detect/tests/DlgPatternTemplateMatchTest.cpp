@@ -95,6 +95,35 @@ TEST(DlgPatternTemplateMatch, CaptureRunOnTheWorkerAndFileTheMarks) {
   EXPECT_EQ(dlg.m_pCrl->m_threshold, 0.95);
 }
 
+// A run over all trials that fails in its second trial (too short for the template): the title
+// says so, no box comes, and the marks of the first trial are filed all the same.
+TEST(DlgPatternTemplateMatch, AFailedRunFilesTheMarksFoundUntilThenAndSaysSoInTheTitle) {
+  const std::vector<std::vector<double>> x = spikes();
+  Recording rec({x, {std::vector<double>(x[0].begin(), x[0].begin() + 20), std::vector<double>(20, 0.0)}});
+  CFaceWavePatternDetectqv face;
+  ASSERT_EQ(face.showDlgPatternTemplateMatch(rec.list(), nullptr, nullptr, nullptr), 1);
+  D& dlg = *face.m_pDlgPatternMatch;
+  rec.data()->getTrialqv(0);
+  rec.data()->setSelect(1000, 1029);
+  rec.data()->getTrialqv(0)->setCurrentChannel(0);
+  testsupport::MessageBoxRecorder boxes;
+  ASSERT_TRUE(in::click(dlg, D::IDC_GET_SELECT));
+  ASSERT_TRUE(in::typeText(dlg, D::IDC_THRESHOLD, CString("0.95")));
+  ASSERT_TRUE(in::chooseItem(dlg, D::IDC_TRIAL_RANGE, 0));
+  boxes.clear();
+  ASSERT_TRUE(in::click(dlg, D::IDC_START));
+  ASSERT_TRUE(waitForRun(dlg));
+  EXPECT_EQ(title(dlg), CString("Matching pattern-template met error!"));
+  EXPECT_EQ(boxes.count(), 0u) << (boxes.count() ? boxes.last().toUtf8() : std::string());
+  EXPECT_TRUE(in::isEnabled(dlg, D::IDC_START));
+  ASSERT_EQ(rec.patterns()->getTotalMarkqv(), 1);
+  CMarkerDataqv* m = rec.patterns()->getMarker(0, false);
+  ASSERT_EQ(m->getTotalTrgMrkPts(), 2);
+  EXPECT_EQ(m->getMarkPt(0)->trial, 0);
+  EXPECT_EQ(m->getMarkPt(0)->ptBegin, 1000);
+  EXPECT_EQ(m->getMarkPt(1)->ptBegin, 2200);
+}
+
 TEST(DlgPatternTemplateMatch, RefusedSettingsStartNothingAndCaptureReportsItsFailures) {
   Recording rec({spikes()});
   CFaceWavePatternDetectqv face;

@@ -227,29 +227,52 @@ TEST(PatternTemplateMatch, SetTemplatesShorterThanTheWindowTakeNoPart) {
   for (int i = 0; i < m->getTotalTrgMrkPts(); ++i) EXPECT_EQ(m->getMarkPt(i)->channel, 2);  // channels used
 }
 
-TEST(PatternTemplateMatch, WindowsReachTheLastSampleAndTooLongTemplatesFailWithoutMarks) {
-  // A pattern ending on the trial's last sample is found.
+TEST(PatternTemplateMatch, WindowsEndBeforeTheLastSampleAndAFailedRunFilesWhatItFound) {
   std::vector<double> x(200, 0.0);
   for (int i = 0; i < 200; ++i) x[i] = std::sin(i * 0.37) * (i % 7);
-  std::vector<double> tail(x.end() - 30, x.end());
   Recording rec({{x}, {std::vector<double>(x.begin(), x.begin() + 20)}});
   CPatternTemplateMatchCrlqv crl;
   crl.m_list = rec.list();
   crl.m_threshold = 0.999999;
-  templateOf(crl, tail)->m_name = "Tail";
   rec.data()->getTrialqv(0);
-  ASSERT_EQ(crl.patternTemplateMatch(), 1);
-  CMarkerDataqv* m = rec.patterns()->getMarker(0, false);
-  ASSERT_GE(m->getTotalTrgMrkPts(), 1);
-  EXPECT_EQ(m->getMarkPt(static_cast<int>(m->getTotalTrgMrkPts() - 1))->ptEnd, 200);
-  // Over all trials, the second trial (20 samples) cannot hold the template: failure, and
-  // nothing partial is filed.
+  auto searchWith = [&](size_t first, size_t count, const char* name) {
+    templateOf(crl, std::vector<double>(x.begin() + first, x.begin() + first + count))->m_name = name;
+    return crl.patternTemplateMatch();
+  };
+  // The trial's last sample is in no window: the pattern that ends on it is not found there.
+  ASSERT_EQ(searchWith(170, 30, "Tail"), 1);
+  CMarkerDataqv* tail = rec.patterns()->getMarker(0, false);
+  for (int i = 0; i < tail->getTotalTrgMrkPts(); ++i) EXPECT_LT(tail->getMarkPt(i)->ptEnd, 200) << i;
+  // A template one sample shorter than the trial has one window, at 0.
+  ASSERT_EQ(searchWith(0, 199, "Head"), 1);
+  CMarkerDataqv* head = rec.patterns()->getMarker(1, false);
+  ASSERT_EQ(head->getTotalTrgMrkPts(), 1);
+  EXPECT_EQ(head->getMarkPt(0)->ptBegin, 0);
+  EXPECT_EQ(head->getMarkPt(0)->ptEnd, 199);
+  // A template as long as the trial fits no window: the run fails, and its (empty) marker class
+  // is filed without the template's name and sampling rate.
   testsupport::MessageBoxRecorder boxes;
+  EXPECT_EQ(searchWith(0, 200, "Whole"), 0);
+  ASSERT_EQ(rec.patterns()->getTotalMarkqv(), 3);
+  EXPECT_EQ(rec.patterns()->getMarker(2, false)->getTotalTrgMrkPts(), 0);
+  EXPECT_EQ(rec.patterns()->getMarker(2, false)->getName(), CString("Mark1"));
+  // Over all trials the second trial (20 samples) cannot hold the template: the run fails and
+  // files the marks of the first trial as they are.
   crl.m_trialRange = 0;
-  EXPECT_EQ(crl.patternTemplateMatch(), 0);
-  EXPECT_EQ(rec.patterns()->getTotalMarkqv(), 1);
-  EXPECT_EQ(boxes.last(), CString("Matching pattern-template met error!"));
-  // A stop request ends the search with nothing filed.
+  EXPECT_EQ(searchWith(100, 30, "Mid"), 0);
+  ASSERT_EQ(rec.patterns()->getTotalMarkqv(), 4);
+  CMarkerDataqv* partial = rec.patterns()->getMarker(3, false);
+  EXPECT_EQ(partial->getName(), CString("Mark1"));
+  EXPECT_EQ(partial->m_dSampleRate, 0.0);
+  ASSERT_GE(partial->getTotalTrgMrkPts(), 1);
+  bool own = false;
+  for (int i = 0; i < partial->getTotalTrgMrkPts(); ++i) {
+    EXPECT_EQ(partial->getMarkPt(i)->trial, 0) << i;
+    own = own || partial->getMarkPt(i)->ptBegin == 100;
+  }
+  EXPECT_TRUE(own);
+  EXPECT_EQ(boxes.count(), 0u) << "the failure is the caller's to show";
+  // A stop request ends the search with nothing filed, and says so.
   crl.m_trialRange = 1;
   rec.data()->getTrialqv(0);
   std::unique_ptr<CMarkerDataqv> marks;
@@ -257,7 +280,37 @@ TEST(PatternTemplateMatch, WindowsReachTheLastSampleAndTooLongTemplatesFailWitho
   crl.m_stop.store(1);
   EXPECT_EQ(crl.patternTemplateMatchCompute(marks, message), 0);
   EXPECT_EQ(marks, nullptr);
-  EXPECT_NE(message.Find("stopped"), -1);
+  EXPECT_EQ(message, CString("Matching pattern-template was stopped; no marks were filed."));
+}
+
+// Beyond the maximum number of marks a stronger match replaces the weakest mark from the
+// second one on: the first mark stays whatever its value.
+TEST(PatternTemplateMatch, TheFirstMarkIsNeverReplaced) {
+  // Channel 0: a weak copy of the template first, then two clear ones.
+  std::vector<double> tpl(20);
+  for (int j = 0; j < 20; ++j) tpl[j] = std::sin(j * 0.6) * (1 + j % 3);
+  std::vector<double> x(400);
+  for (int i = 0; i < 400; ++i) x[i] = 0.3 * std::sin(i * 2.1) * std::cos(i * 0.13);
+  const std::pair<int, double> planted[] = {{50, 0.6}, {150, 3.0}, {250, 4.0}};
+  for (const auto& [at, gain] : planted)
+    for (int j = 0; j < 20; ++j) x[at + j] += gain * tpl[j];
+  Recording rec({{x}});
+  CPatternTemplateMatchCrlqv crl;
+  crl.m_list = rec.list();
+  crl.m_threshold = 0.8;
+  crl.m_maxPatterns = 1;
+  templateOf(crl, tpl)->m_name = "Weak first";
+  ASSERT_EQ(crl.patternTemplateMatch(), 1);
+  CMarkerDataqv* m = rec.patterns()->getMarker(0, false);
+  ASSERT_EQ(m->getTotalTrgMrkPts(), 1);
+  EXPECT_EQ(m->getMarkPt(0)->ptBegin, 50);
+  // With room for two, the third match replaces the second, the weaker of those after the first.
+  crl.m_maxPatterns = 2;
+  ASSERT_EQ(crl.patternTemplateMatch(), 1);
+  m = rec.patterns()->getMarker(1, false);
+  ASSERT_EQ(m->getTotalTrgMrkPts(), 2);
+  EXPECT_EQ(m->getMarkPt(0)->ptBegin, 50);
+  EXPECT_GT(m->getMarkPt(1)->matchValue[0], m->getMarkPt(0)->matchValue[0]);
 }
 
 // Four channels of 100 samples: MEG, MEG, EEG, trigger.

@@ -413,7 +413,7 @@ TEST(CMarkerData, DeepCopyCarriesEveryFieldAndBothLists) {
   EXPECT_EQ(begins(copy.m_arrMarkPts), (std::vector<__int64>{100, 200}));
 }
 
-TEST(CMarkerData, MatchValueRangeAndSmallestMarkIncludeTheFirstPoint) {
+TEST(CMarkerData, MatchValueRangeIncludesTheFirstPointTheSmallestMarkSkipsIt) {
   CMarkerDataqv m;
   double lo = 5, hi = 5;
   EXPECT_EQ(m.getAiPatternMatchRange(0, lo, hi), 0);
@@ -436,11 +436,14 @@ TEST(CMarkerData, MatchValueRangeAndSmallestMarkIncludeTheFirstPoint) {
     EXPECT_EQ(lo, c.lo) << c.kind;
     EXPECT_EQ(hi, c.hi) << c.kind;
   }
-  EXPECT_EQ(m.findSmallMk(0, 5.0), m.pointAt(0));
-  EXPECT_EQ(m.findSmallMk(0, 1.0), nullptr);
-  EXPECT_EQ(m.findSmallMk(1, 0.0), m.pointAt(0));
+  // The smallest value below the limit from the second point on: the first point (values 0 of
+  // 1.0, 4.0, 2.0) is never a candidate.
+  EXPECT_EQ(m.findSmallMk(0, 5.0), m.pointAt(2));
+  EXPECT_EQ(m.findSmallMk(0, 2.0), nullptr);
+  EXPECT_EQ(m.findSmallMk(1, 0.0), nullptr);
+  EXPECT_EQ(m.findSmallMk(1, 2.5), m.pointAt(1));
   EXPECT_EQ(m.findSmallMk(3, 100), m.pointAt(1));
   // Equal values: the earlier point.
-  m.pointAt(2)->matchValue[0] = 1.0;
-  EXPECT_EQ(m.findSmallMk(0, 5.0), m.pointAt(0));
+  m.pointAt(2)->matchValue[0] = 4.0;
+  EXPECT_EQ(m.findSmallMk(0, 5.0), m.pointAt(1));
 }
