@@ -121,6 +121,9 @@ const char* const kHeader =
     "Dataset Name      Trial Number      Sample ID      Latency (ms)      Minimum (fT)      Mean(fT)      "
     "Maximum(fT) RMS (fT) \n\n";
 
+// The program's icon, the measurement window's big icon.
+constexpr UINT kProgramIcon = 226;
+
 DWORD g_checkFilterIndex = 1;
 CDlgMEGMeasureResults* g_measureResults = nullptr;
 
@@ -180,12 +183,10 @@ void CDlgMEGDataImporter::enableActions(int enable) {
     if (CWnd* button = GetDlgItem(id)) button->EnableWindow(enable ? TRUE : FALSE);
 }
 
-BOOL CDlgMEGDataImporter::prepare() {
-  m_pReader.reset();
-  m_pScratch.reset();
-  m_pReader.reset(new (std::nothrow) CMEGReaderFaceqv);
-  m_pScratch.reset(new (std::nothrow) CMEGDataqv);
-  if (!m_pReader || !m_pScratch) {
+BOOL CDlgMEGDataImporter::prepare(std::unique_ptr<CMEGReaderFaceqv>& reader, std::unique_ptr<CMEGDataqv>& scratch) {
+  reader.reset(new (std::nothrow) CMEGReaderFaceqv);
+  scratch.reset(new (std::nothrow) CMEGDataqv);
+  if (!reader || !scratch) {
     AfxMessageBox(u"Initialize importer error!", MB_OK);
     return FALSE;
   }
@@ -220,13 +221,15 @@ void CDlgMEGDataImporter::fillFromFile() {
 }
 
 void CDlgMEGDataImporter::onCheckFile() {
+  // The new reader and dataset replace those of the file checked before only when the check
+  // passes: else Import would read the file checked before by a trigger class of another file.
+  std::unique_ptr<CMEGReaderFaceqv> reader;
+  std::unique_ptr<CMEGDataqv> scratch;
+  if (!prepare(reader, scratch)) return;
   CFileDialog dialog(TRUE, CString(), CString(), OFN_FILEMUSTEXIST, CString(kCheckFilter), this);
   dialog.m_ofn.nFilterIndex = g_checkFilterIndex;
   if (dialog.DoModal() != IDOK) return;
   g_checkFilterIndex = dialog.m_ofn.nFilterIndex;
-  // A failed check leaves the fields and the file checked before as they were.
-  auto reader = std::make_unique<CMEGReaderFaceqv>();
-  auto scratch = std::make_unique<CMEGDataqv>();
   if (!m_pScratchFolder) {
     m_pScratchFolder = std::make_unique<QTemporaryDir>();
     m_pScratchDocument = std::make_unique<CDocument>();
@@ -344,6 +347,7 @@ CDlgMEGMeasureResults* CDlgMEGMeasureResults::showWindow() {
 
 BOOL CDlgMEGMeasureResults::OnInitDialog() {
   CDialog::OnInitDialog();
+  SetIcon(afxui::loadIcon(kProgramIcon), TRUE);
   showResults();
   return TRUE;
 }
@@ -393,6 +397,7 @@ void CDlgMEGMeasureResults::onSave() {
   CFileDialog dialog(FALSE, CString(), CString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                      CString(u"Text file (*.doc)|*.doc|All Files(*.*)|*.*||"), this);
   if (dialog.DoModal() != IDOK) return;
+  // Said, not passed over: a silent failure would leave the user believing the results saved.
   if (!writeResults(dialog.GetPathName(), m_strResults))
     AfxMessageBox(u"The results could not be written!", MB_OK | MB_ICONEXCLAMATION);
 }

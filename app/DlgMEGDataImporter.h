@@ -40,7 +40,7 @@ class CDlgMEGDataImporter : public CDialog {
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   // A new reader and scratch dataset; FALSE (with the message) when they cannot be had.
-  BOOL prepare();
+  BOOL prepare(std::unique_ptr<CMEGReaderFaceqv>& reader, std::unique_ptr<CMEGDataqv>& scratch);
   void fillFromFile();
   // Starts a read through the frame; the actions stay off while it runs.
   void started(int ok);

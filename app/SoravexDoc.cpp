@@ -47,6 +47,15 @@ namespace {
 const char16_t* const kTag = u"SORAVXDATAQV";
 const char16_t* const kOldTag = u"LUMIVARDATAQV";
 const char16_t* const kNotDocument = u"The opened file is not Soravex or Lumivar file or corrupted!";
+// The save dialog of a document going into a new folder of its own.
+const char16_t* const kNewFolderFilter = u"MEG Files (*.MEG)|*.meg|MEG Files (*.meg)|*.meg|All Files (*.*)|*.*||";
+
+// The document title Save As hands to the save as the default name of the new folder; emptied
+// when a save takes it.
+CString g_strImportTitle;
+// Numbers the default names of new folders for documents without a title to take; lives for the
+// process.
+int g_nNewFolderCount = 0;
 
 // The file-name part of a path (after the last separator), without trailing separators.
 CString fileNameOf(CString path) {
@@ -793,30 +802,34 @@ int CSoravexDoc09FileA::rememberImportFile(const CString& path) {
 
 BOOL CSoravexDoc09FileA::askDocumentPath(CString& path) {
   CWinApp* app = AfxGetApp();
-  if (!app || !app->DoPromptFileName(path, AFX_IDS_SAVEFILE, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT,
-                                     FALSE, GetDocTemplate()))
-    return FALSE;
-  if (!isDocumentExtension(finalExtension(path))) path = CSoravexDoc09FileB::documentPathFor(path);
   auto* soravex = dynamic_cast<CSoravexApp*>(app);
-  if (!soravex || !soravex->m_bDatasetFolder) return TRUE;
+  if (!soravex || !soravex->m_bDatasetFolder) {
+    const DWORD flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT;
+    if (!app || !app->DoPromptFileName(path, AFX_IDS_SAVEFILE, flags, FALSE, GetDocTemplate())) return FALSE;
+    if (!isDocumentExtension(finalExtension(path))) path = CSoravexDoc09FileB::documentPathFor(path);
+    return TRUE;
+  }
+  // "File must exist" is left out: with it no new name, and so no new folder, could be chosen.
+  CFileDialog dialog(FALSE, CString(u"MEG"), path, OFN_HIDEREADONLY, CString(kNewFolderFilter));
+  if (dialog.DoModal() != IDOK) return FALSE;
+  const CString chosen = dialog.GetPathName();
+  if (chosen.IsEmpty()) return FALSE;
+  path = isDocumentExtension(finalExtension(chosen)) ? chosen : CSoravexDoc09FileB::documentPathFor(chosen);
   return placeInOwnFolder(path);
 }
 
-// With the dataset-folder switch on, a document chosen as F/name.meg goes into its own folder,
-// F/name/name.meg, so that its trial files sit beside it and nowhere else. A document already in
-// a folder of its own name stays there. The dialog asked about replacing F/name.meg; the file
-// that is written is asked about here.
+// With the dataset-folder switch on, a document chosen as F/name.meg goes into the new folder
+// F/name, as F/name/name.meg, so that its trial files sit beside it and nowhere else; that folder
+// becomes the current directory. When the folder cannot be made (also when it is there already),
+// the ordinary save dialog asks where the document goes.
 BOOL CSoravexDoc09FileA::placeInOwnFolder(CString& path) {
   const CString folder = folderOf(path);
   const CString base = baseNameOf(path);
   if (base.IsEmpty()) return FALSE;
-  if (fileNameOf(folder) == base) return TRUE;
   const CString own = folder + base;
-  const CString target = own + u"/" + fileNameOf(path);
   const QString ownDir = QString::fromUtf16(own.GetString(), own.GetLength());
-  if (!QDir().mkpath(ownDir)) {
+  if (!QDir().mkdir(ownDir)) {
     AfxMessageBox("Creating folder error", MB_OK | MB_ICONEXCLAMATION);
-    // The document still goes where the user says, now without a folder of its own.
     CWinApp* app = AfxGetApp();
     CString again = path;
     if (!app || !app->DoPromptFileName(again, AFX_IDS_SAVEFILE, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT,
@@ -825,11 +838,8 @@ BOOL CSoravexDoc09FileA::placeInOwnFolder(CString& path) {
     path = isDocumentExtension(finalExtension(again)) ? again : CSoravexDoc09FileB::documentPathFor(again);
     return TRUE;
   }
-  if (QFileInfo::exists(QString::fromUtf16(target.GetString(), target.GetLength()))) {
-    const CString question = afxui::formatString(afxui::loadString(AFX_IDP_FILE_EXISTS), target);
-    if (AfxMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return FALSE;
-  }
-  path = target;
+  QDir::setCurrent(ownDir);
+  path = own + u"/" + fileNameOf(path);
   return TRUE;
 }
 
@@ -974,20 +984,26 @@ void CSoravexDoc09FileB::Serialize(CArchive& ar) {
     case 20161020: read = serialize20161020(ar); break;
     case 20190809: read = serialize20190809(ar); break;
     default:
+      // Nothing of the body is read; the refresh below still runs.
       AfxMessageBox(u"Wrong Soravex file format!!?", MB_OK);
       m_nLoadResult = -1;
-      return;
+      read = 1;
+      break;
   }
   // Some nested records fail without a word (a wrong tag): the document is refused, so say so.
   if (!read) {
     m_nLoadResult = -2;
     AfxMessageBox(kNotDocument, MB_OK);
   }
+  refreshDisplayBar(TRUE);
+  // Without a list the group dialog would go on filling from the dataset it last showed, which
+  // the load has just deleted.
   if (m_pDataSets) m_pShow2DFace->initialBasicGroup(m_pDataSets);
   // The display settings read with the document stay as they were saved.
   autoFitViews(false);
   bindDatasetsToDocument();
   SetModifiedFlag(TRUE);
+  refreshDialogBar();
 }
 
 int CSoravexDoc09FileB::serializeDatasetList(CArchive& ar) {
@@ -1184,7 +1200,16 @@ CString CSoravexDoc09FileB::documentPathFor(const CString& path) {
   return folderOf(p) + base + u".meg";
 }
 
-void CSoravexDoc09FileB::onFileSaveAs() { DoSave(nullptr, TRUE); }
+void CSoravexDoc09FileB::onFileSaveAs() {
+  // Save As is for a document with datasets; Save and the question on closing still write a
+  // document that holds volumes only.
+  if (!m_pDataSets) return;
+  // The new folder's default name is made from the title.
+  CString title = GetTitle();
+  if (CString(title.Right(4)).MakeLower() == u".meg") title = title.Left(title.GetLength() - 4);
+  g_strImportTitle = title;
+  DoSave(nullptr, TRUE);
+}
 
 BOOL CSoravexDoc09FileB::IsModified() {
   if (CSoravexDoc09FileA::IsModified()) return TRUE;
@@ -1195,21 +1220,37 @@ BOOL CSoravexDoc09FileB::IsModified() {
 }
 
 BOOL CSoravexDoc09FileB::DoSave(LPCTSTR path, BOOL replace) {
+  // The title Save As hands over names this save only.
+  CString givenTitle = g_strImportTitle;
+  g_strImportTitle.Empty();
   if (path && *path) return CSoravexDoc09FileA::DoSave(path, replace);
   // Every trial file is found first (one that moved is asked for): they are written anew
   // beside the document.
   if (m_pDataSets)
     for (int i = 0; i < m_pDataSets->getTotalDataset(); ++i)
       if (CMEGDataqv* d = m_pDataSets->getSessionData(i); d && !d->updateTrlPath4Doc(this)) return FALSE;
-  CString proposal = GetPathName();
-  if (proposal.IsEmpty() && !m_strImportPath.IsEmpty()) {
-    // A recording's document is proposed beside the recording; with the dataset-folder switch
-    // on, as "<name>Copy.meg", whose own folder is never the recording's own name.
-    auto* app = dynamic_cast<CSoravexApp*>(AfxGetApp());
-    const CString base = baseNameOf(documentPathFor(m_strImportPath));
-    proposal = folderOf(documentPathFor(m_strImportPath)) + base + (app && app->m_bDatasetFolder ? u"Copy.meg" : u".meg");
+  auto* app = dynamic_cast<CSoravexApp*>(AfxGetApp());
+  CString proposal;
+  if (app && app->m_bDatasetFolder) {
+    // The document goes into a new folder named after the file: "<title>Copy.meg" beside the
+    // document, or for a document that has no file yet "<name>Copy.meg" beside the recording it
+    // was read from, else "saveToNewFolder<n>.meg".
+    CString folder = folderOf(GetPathName());
+    if (GetPathName().IsEmpty() && !m_strImportPath.IsEmpty()) {
+      const CString beside = documentPathFor(m_strImportPath);
+      folder = folderOf(beside);
+      if (givenTitle.IsEmpty()) givenTitle = baseNameOf(beside);
+    }
+    if (!givenTitle.IsEmpty())
+      proposal = folder + givenTitle + u"Copy.meg";
+    else
+      proposal.Format(u"saveToNewFolder%d.meg", g_nNewFolderCount++);
+  } else {
+    // A recording's document is proposed beside the recording.
+    proposal = GetPathName();
+    if (proposal.IsEmpty() && !m_strImportPath.IsEmpty()) proposal = documentPathFor(m_strImportPath);
+    if (proposal.IsEmpty()) proposal = documentPathFor(GetTitle());
   }
-  if (proposal.IsEmpty()) proposal = documentPathFor(GetTitle());
   if (!askDocumentPath(proposal)) return FALSE;
   if (replace && m_pDataSets) {
     // The trial files are written beside the document first, all in one batch, so that the
@@ -1268,7 +1309,7 @@ CSoravexDocqv::~CSoravexDocqv() {
 void CSoravexDocqv::onFileSave() {
   // Only a document file is written in place; anything else asks where the document goes.
   if (GetPathName().IsEmpty() || !isDocumentExtension(finalExtension(GetPathName()))) {
-    onFileSaveAs();
+    OnFileSaveAs();
     return;
   }
   DoFileSave();

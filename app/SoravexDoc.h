@@ -410,7 +410,8 @@ class CSoravexDoc03Spectrum : public CSoravexDoc02Process {
   void show2D(int spectralClass, int rangeOrder, Show2D show);
   using Show3D = int (CMEGSpctmShow3DdxFaceqv::*)(CArrayMEDataSetqv*, int (*)(int, int), CWnd*);
   // The checks of a 3D window command, the range shown on request and the window.
-  void show3D(int spectralClass, Show3D show);
+  // `eeg`, when given, opens the window instead of `show` for a recording of EEG channels only.
+  void show3D(int spectralClass, Show3D show, Show3D eeg = nullptr);
   void timeFrequency(bool gabor);
   // The processing commands: with an idle current dataset, one entry of the processing facade.
   using Process = int (CMEGSpctmPrcsFaceqv::*)(CArrayMEDataSetqv*);

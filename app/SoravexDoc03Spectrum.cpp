@@ -15,6 +15,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/wave2d/WaveFit.h"
 #include "render3d/meg_spectrum_show_3d_d3d/MEGSpctmShow3DdxFace.h"
 
 #include <new>
@@ -162,12 +163,14 @@ void CSoravexDoc03Spectrum::show2D(int spectralClass, int rangeOrder, Show2D sho
   if (show) (m_pSpctmShow2D.get()->*show)(m_pDataSets, nullptr);
 }
 
-void CSoravexDoc03Spectrum::show3D(int spectralClass, Show3D show) {
+void CSoravexDoc03Spectrum::show3D(int spectralClass, Show3D show, Show3D eeg) {
   CWaitCursor wait;
   CMEGDataqv* data = idleCurrentData();
   if (!data || !data->getTrialqv(-1) || !data->hasSpectmData2Draw(spectralClass, 0)) return;
   // The 3D windows fit their own colours: the range is for the user's information.
   autofitRange(data, spectralClass, false, false);
+  // A map of MEG sensors shows nothing of a recording without any: its electrodes are mapped.
+  if (eeg && wave2d::isEegRecording(data)) show = eeg;
   if (CMEGSpctmShow3DdxFaceqv* face = getSpctmShow3DFace()) (face->*show)(m_pDataSets, m_cbSetCurrentChannels, nullptr);
 }
 
@@ -214,11 +217,17 @@ void CSoravexDoc03Spectrum::onActiveMultipleChannels() { show2D(0, 1, nullptr); 
 void CSoravexDoc03Spectrum::onControlMultipleChannels() { show2D(1, 0, nullptr); }
 void CSoravexDoc03Spectrum::onResultMultipleChannels() { show2D(2, 0, nullptr); }
 
-void CSoravexDoc03Spectrum::onActive3DContourmap() { show3D(0, &CMEGSpctmShow3DdxFaceqv::show3DContMapSpctmMegAct); }
+void CSoravexDoc03Spectrum::onActive3DContourmap() {
+  show3D(0, &CMEGSpctmShow3DdxFaceqv::show3DContMapSpctmMegAct, &CMEGSpctmShow3DdxFaceqv::show3DContMapSpctmEegAct);
+}
 void CSoravexDoc03Spectrum::onActive3DSingleChannel() { show3D(0, &CMEGSpctmShow3DdxFaceqv::show3DOneChnlSpctmAct); }
-void CSoravexDoc03Spectrum::onControl3DContourmap() { show3D(1, &CMEGSpctmShow3DdxFaceqv::show3DContMapSpctmMegCtl); }
+void CSoravexDoc03Spectrum::onControl3DContourmap() {
+  show3D(1, &CMEGSpctmShow3DdxFaceqv::show3DContMapSpctmMegCtl, &CMEGSpctmShow3DdxFaceqv::show3DContMapSpctmEegCtl);
+}
 void CSoravexDoc03Spectrum::onControl3DSingleChannel() { show3D(1, &CMEGSpctmShow3DdxFaceqv::show3DOneChnlSpctmCtl); }
-void CSoravexDoc03Spectrum::onActCtl3DContourmap() { show3D(2, &CMEGSpctmShow3DdxFaceqv::show3DContMapSpctmMegRst); }
+void CSoravexDoc03Spectrum::onActCtl3DContourmap() {
+  show3D(2, &CMEGSpctmShow3DdxFaceqv::show3DContMapSpctmMegRst, &CMEGSpctmShow3DdxFaceqv::show3DContMapSpctmEegRst);
+}
 void CSoravexDoc03Spectrum::onActCtl3DSingleChannel() { show3D(2, &CMEGSpctmShow3DdxFaceqv::show3DOneChnlSpctmRst); }
 
 void CSoravexDoc03Spectrum::onCheckTrialSpectrum() {

@@ -737,6 +737,8 @@ TEST_F(DocLayersTest, MeasurementResultsAreKeptAndSavedWithTheirLength) {
   ASSERT_TRUE(main().OnCmdMsg(289, 0, nullptr, nullptr));
   CDlgMEGMeasureResults* results = CDlgMEGMeasureResults::instance();
   ASSERT_TRUE(results && results->IsWindowVisible());
+  // Its big icon is the program's icon.
+  EXPECT_EQ(afxui::iconResourceId(results->GetIcon(TRUE)), 226u);
   testsupport::clickButton(*results, 128);  // Reset: the header goes too
   EXPECT_TRUE(results->m_strResults.IsEmpty());
   results->appendText(u"run1  3  140  112.0\n");

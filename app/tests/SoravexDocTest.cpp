@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -217,6 +218,76 @@ TEST_F(ProgramTest, AFileThatIsNoDocumentFailsTheOpenAndLeavesNoWindow) {
   // A missing document file fails too.
   EXPECT_EQ(app->OpenDocumentFile(tmp.file("missing.meg")), nullptr);
   EXPECT_EQ(documentCount(), before);
+}
+
+// After every version read, an unknown one too, the document refreshes the display toolbar and
+// the dialog bar and is marked modified.
+TEST_F(ProgramTest, ALoadRefreshesTheBarsAlsoAfterAnUnknownVersion) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  CSoravexDocqv fresh;
+  struct Case {
+    const char* name;
+    std::vector<BYTE> bytes;
+    std::vector<CString> messages;
+  } cases[] = {
+      {"current", storedBytes(fresh), {}},
+      {"unknown version", bytesOf([](CArchive& ar) { ar << CString(u"SORAVXDATAQV") << 20300101; }),
+       {CString("Wrong Soravex file format!!?")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* triggers = static_cast<CComboBox*>(main().m_wndDlgBar.GetDlgItem(122));
+    ASSERT_TRUE(triggers);
+    triggers->ResetContent();
+    triggers->AddString(u"stale");
+    main().m_boxes[0].ResetContent();
+    main().m_boxes[0].AddString(u"stale");
+    doc->SetModifiedFlag(FALSE);
+    boxes.clear();
+    CMemFile in(c.bytes);
+    CArchive ar(&in, CArchive::load);
+    doc->Serialize(ar);
+    EXPECT_EQ(boxes.texts(), c.messages);
+    EXPECT_EQ(testsupport::itemsOf(main().m_wndDlgBar, 122), (std::vector<CString>{CString("No Trigger")}));
+    EXPECT_EQ(main().m_boxes[0].GetCount(), 0);
+    EXPECT_TRUE(doc->IsModified());
+  }
+}
+
+// With the dataset-folder switch on, a document without a file or a title to copy proposes
+// "saveToNewFolder<n>.meg", the number counting every such proposal, in the dialog of the new
+// folder; Save As of a document without datasets does nothing.
+TEST_F(ProgramTest, ANewDocumentProposesANewFolderAndSaveAsNeedsDatasets) {
+  app->m_bDatasetFolder = TRUE;
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc && !doc->getDatasetList());
+  files.cancel();
+  files.cancel();
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), ID_FILE_SAVE));
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), ID_FILE_SAVE));
+  ASSERT_EQ(files.requests().size(), 2u);
+  int first = -1, second = -1;
+  EXPECT_EQ(std::sscanf(files.requests()[0].fileName.toUtf8().c_str(), "saveToNewFolder%d.meg", &first), 1)
+      << files.requests()[0].fileName.toUtf8();
+  EXPECT_EQ(std::sscanf(files.requests()[1].fileName.toUtf8().c_str(), "saveToNewFolder%d.meg", &second), 1);
+  EXPECT_EQ(second, first + 1);
+  for (const FileDialogRequest& r : files.requests()) {
+    EXPECT_FALSE(r.open);
+    EXPECT_EQ(r.filter, CString("MEG Files (*.MEG)|*.meg|MEG Files (*.meg)|*.meg|All Files (*.*)|*.*||"));
+    EXPECT_EQ(r.defaultExtension, CString("MEG"));
+  }
+  EXPECT_TRUE(doc->GetPathName().IsEmpty());
+
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), ID_FILE_SAVE_AS));
+  EXPECT_EQ(files.requests().size(), 2u) << "Save As asked for a file";
+  EXPECT_TRUE(doc->GetPathName().IsEmpty());
+
+  // Save still writes it, into the new folder.
+  files.choose(tmp.file("empty.meg"));
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), ID_FILE_SAVE));
+  EXPECT_EQ(doc->GetPathName(), tmp.file("empty/empty.meg"));
+  EXPECT_TRUE(std::filesystem::exists(tmp.path() + "/empty/empty.meg"));
 }
 
 TEST_F(ProgramTest, FinalExtensionsChooseTheReaderWhateverTheirCase) {
@@ -606,25 +677,41 @@ TEST_F(ProgramTest, TheDatasetFolderSwitchPutsNewDocumentsIntoFoldersOfTheirOwn)
     if (e.path().extension() == ".trl") trialFileInFolder = true;
   EXPECT_TRUE(trialFileInFolder);
 
-  // A file already in the folder that would be written is asked about (No: nothing written).
+  // The new folder becomes the current directory.
+  EXPECT_EQ(fs::canonical(fs::current_path()), fs::canonical(tmp.path() + "/exam"));
+
+  // Save As proposes a copy beside the document, in the dialog of the new folder.
+  files.cancel();
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), ID_FILE_SAVE_AS));
+  EXPECT_EQ(files.requests().back().fileName, tmp.file("exam/examCopy.meg"));
+  EXPECT_EQ(files.requests().back().filter,
+            CString("MEG Files (*.MEG)|*.meg|MEG Files (*.meg)|*.meg|All Files (*.*)|*.*||"));
+  EXPECT_EQ(doc->GetPathName(), tmp.file("exam/exam.meg"));
+
+  // A folder that is there already cannot be made: the message, then the ordinary save dialog,
+  // which asks before it replaces a file (No: the dialog again, here cancelled; nothing written).
   fs::create_directories(tmp.path() + "/taken");
   { std::ofstream(tmp.path() + "/taken/taken.meg") << "kept"; }
   files.choose(tmp.file("taken.meg"));
+  files.choose(tmp.file("taken/taken.meg"));
+  files.cancel();
   boxes.clear();
+  boxes.answer(IDOK);
   boxes.answer(IDNO);
   ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), ID_FILE_SAVE_AS));
-  ASSERT_EQ(boxes.count(), 1u);
-  EXPECT_GE(boxes.last().Find(u"taken.meg"), 0);
+  ASSERT_EQ(boxes.count(), 2u);
+  EXPECT_EQ(boxes.texts()[0], CString("Creating folder error"));
+  EXPECT_GE(boxes.texts()[1].Find(u"taken.meg"), 0);
   EXPECT_EQ(testsupport::readFileBytes(tmp.path() + "/taken/taken.meg").size(), 4u);
   EXPECT_EQ(doc->GetPathName(), tmp.file("exam/exam.meg"));
 
-  // Saved again where it is, a document in a folder of its own name stays there.
+  // Saved as its own name, the document goes into a new folder of that name inside its own.
   files.choose(tmp.file("exam/exam.meg"));
   boxes.clear();
-  boxes.answer(IDYES);
   ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), ID_FILE_SAVE_AS));
-  EXPECT_EQ(doc->GetPathName(), tmp.file("exam/exam.meg"));
-  EXPECT_FALSE(fs::exists(tmp.path() + "/exam/exam"));
+  EXPECT_EQ(boxes.count(), 0u) << boxes.last().toUtf8();
+  EXPECT_EQ(doc->GetPathName(), tmp.file("exam/exam/exam.meg"));
+  EXPECT_TRUE(fs::exists(tmp.path() + "/exam/exam/exam.meg"));
 
   // Off: the document goes where it is told.
   ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), 33001));

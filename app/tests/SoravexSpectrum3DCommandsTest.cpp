@@ -13,6 +13,8 @@
 #include "app/SoravexApp.h"
 #include "app/SoravexDoc.h"
 #include "app/tests/ProgramFixture.h"
+#include "core/sensors/electric/EEGelectrode.h"
+#include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "render3d/meg_sensor_source_3d_d3d/tests/SensorDataset.h"
@@ -44,6 +46,25 @@ CMEGDataqv* sensorSpectrumDataset(const std::vector<int>& classes) {
   const sensortest::ChannelRow rows[] = {
       {"MLC01", 100, -60, 0, 40}, {"MLC02", 100, 60, 0, 40}, {"MLC03", 100, 0, 60, 60}};
   for (int c = 0; c < 3; ++c) sensortest::giveSquid(*trial->getChannel(c), rows[c]);
+  EXPECT_EQ(data->checkInitChnlParam(trial), 1);
+  return data;
+}
+
+// The spectra of the classes on three EEG electrodes of a recording without MEG sensors.
+CMEGDataqv* electrodeSpectrumDataset(const std::vector<int>& classes) {
+  CMEGDataqv* data = spectrumDataset(3, classes);
+  CMDTrialqv* trial = data->getMDTrial(0);
+  const double at[3][3] = {{-60, 0, 40}, {60, 0, 40}, {0, 60, 60}};
+  for (int c = 0; c < 3; ++c) {
+    CMDChannelqv* channel = trial->getChannel(c);
+    CString name;
+    name.Format("E%d", c + 1);
+    channel->setChannelName(name, false);
+    EXPECT_EQ(channel->setGeomType(CMDChannel::geomEEGElectrode), 1);
+    channel->setChannelType(302);
+    CEEGelectrodeqv* electrode = channel->getEegElectrode(0);
+    for (int k = 0; k < 3; ++k) electrode->position[k] = at[c][k];
+  }
   EXPECT_EQ(data->checkInitChnlParam(trial), 1);
   return data;
 }
@@ -123,6 +144,35 @@ TEST_F(Spectrum3DCommandTest, EachCommandShowsTheRangeOnRequestAndOpensItsWindow
   EXPECT_EQ(boxes.texts(), (std::vector<CString>{CString("Would you  like to autofit data range?")}));
   EXPECT_EQ(windowOf(kCommands[0]), map);
   EXPECT_TRUE(map->IsWindowVisible());
+}
+
+// The contour-map commands map an EEG recording's spectra on its electrodes, in the window of
+// the class that also maps MEG sensors; a MEG recording made current again is mapped on its sensors.
+TEST_F(Spectrum3DCommandTest, TheContourMapsOfAnEegRecordingShowItsElectrodes) {
+  doc->addNewDataset(electrodeSpectrumDataset({0, 1, 2}));
+  doc->addNewDataset(sensorSpectrumDataset({0, 1, 2}));
+  CArrayMEDataSetqv* list = doc->getDatasetList();
+  for (const Command3D& c : kCommands) {
+    if (!c.contourMap) continue;
+    SCOPED_TRACE(c.id);
+    list->setCurrentSession(0);
+    boxes.clear();
+    boxes.answer(IDNO);
+    ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), c.id));
+    auto* map = static_cast<CDlgContourMapSpctm3Dqv*>(windowOf(c));
+    ASSERT_TRUE(map);
+    EXPECT_TRUE(map->IsWindowVisible());
+    EXPECT_EQ(map->m_ctrl3D.m_iTimeWindow, c.spectralClass);
+    EXPECT_EQ(map->m_ctrl3D.m_iSnsType, 1) << "EEG electrodes";
+    EXPECT_EQ(map->m_ctrl3D.m_pArrayMEData, list);
+
+    list->setCurrentSession(1);
+    boxes.clear();
+    boxes.answer(IDNO);
+    ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), c.id));
+    EXPECT_EQ(windowOf(c), map) << "one window for sensors and electrodes";
+    EXPECT_EQ(map->m_ctrl3D.m_iSnsType, 0) << "MEG sensors";
+  }
 }
 
 TEST_F(Spectrum3DCommandTest, TheCommandsRefuseWhileTheDatasetIsProcessingAndWithoutItsClass) {

@@ -5,6 +5,7 @@
 #include "afx/MessageBox.h"
 #include "afx/SafeSave.h"
 #include "afxui/CommonDialogs.h"
+#include "core/geometry/BrainAreaLabels.h"
 #include "core/geometry/DlgSetupBrainPointLabel.h"
 
 #include <cmath>
@@ -25,18 +26,7 @@ const char* const kRegionNames[14] = {
     "Left Parietal", "Right Parietal", "Left Occipital",  "Right Occipital", "Left Insula",
     "Right Insula",  "Cerebellum",     "Diencephalon",    "Midbrain"};
 
-// Atlas area labels of the Talairach Daemon list, by area code. Only the entries below are
-// known here; the other codes of 0..1105 read as an empty text until the list is supplied.
-struct AreaText {
-  int area;
-  const char* text;
-};
-const AreaText kKnownAreas[] = {
-    {0, "* .*.*.*.*"},
-    {1, "Left Cerebellum.Posterior Lobe.Inferior Semi - Lunar Lobule.Gray Matter.*"},
-    {8, "Left Cerebrum.Temporal Lobe.Inferior Temporal Gyrus.Gray Matter.Brodmann area 20\t"},
-    {1105, "Right Cerebrum.Parietal Lobe.Paracentral Lobule.Gray Matter.Brodmann area 4\t"},
-};
+static_assert(CBrainRegion::kAreaCount == kBrainAreaLabelCount);
 
 // Smallest stored size of a slot (its flag), used to bound the slot count against the file.
 constexpr size_t kMinSlotBytes = 4;
@@ -89,10 +79,7 @@ ME_BRAIN_POINT_LABEL* CBrainRegion::getBrainPtLabel(int index) {
 
 CString CBrainRegion::getLabel4BrainArea(int area) {
   if (area < 0 || area >= kAreaCount) return CString(kUnknownArea);
-  for (const AreaText& a : kKnownAreas) {
-    if (a.area == area) return CString(a.text);
-  }
-  return CString();
+  return CString(kBrainAreaLabels[area]);
 }
 
 CString CBrainRegion::getLabel4BrainRegion(int region) {
@@ -142,19 +129,18 @@ int CBrainRegion09File::openBrainPointLabel() {
   if (dlg.DoModal() != IDOK) return 0;
   CFile file;
   if (!file.Open(dlg.GetPathName(), CFile::modeRead | CFile::typeBinary)) return 0;
-  int result = 0;
   try {
+    // Content that is rejected has said so in its own message; the open still counts as done.
     CArchive ar(&file, CArchive::load, 4096);
-    result = serializeBpt(ar);
+    serializeBpt(ar);
     ar.Close();
   } catch (const CException&) {
     // A truncated or damaged file: the labels were not touched (serializeBpt swaps only a
     // complete list in).
     AfxMessageBox(kFormatError);
-    result = 0;
   }
   file.Close();
-  return result;
+  return 1;
 }
 
 int CBrainRegion09File::saveBrainPointLabel() {

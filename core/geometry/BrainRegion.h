@@ -67,8 +67,9 @@ class CBrainRegion02Prcs : public CBrainRegion {
 
 class CBrainRegion09File : public CBrainRegion02Prcs {
  public:
-  // Asks for a .bpl file and loads it. 1 when loaded; 0 for cancel, a file that cannot be
-  // opened, or content that was rejected (then the labels stay as they were).
+  // Asks for a .bpl file and loads it. 1 once the file was opened, also when its content was
+  // rejected (with its message; the labels then stay as they were); 0 for cancel or a file that
+  // cannot be opened.
   int openBrainPointLabel();
   // Asks for a name and writes the labels there; 1 when written.
   int saveBrainPointLabel();

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -164,6 +166,41 @@ TEST(CBrainRegion, RegionAndAreaNames) {
   for (int area : {-1, 1106, 2000000000}) EXPECT_EQ(r.getLabel4BrainArea(area), "Unknown Brain Area") << area;
 }
 
+// Every area code names its label of the Talairach Daemon list, in the list's numbering: a tab
+// follows a label whose last level (cell type or Brodmann area) is defined.
+TEST(CBrainRegion, EveryAtlasAreaHasItsLabel) {
+  CBrainRegion r;
+  struct Area {
+    int area;
+    const char* text;
+  } areas[] = {
+      {2, "Right Cerebellum.Posterior Lobe.Inferior Semi-Lunar Lobule.Gray Matter.*"},
+      {7, "*.*.Inferior Temporal Gyrus.*.*"},
+      {13, "Right Cerebrum.Temporal Lobe.Inferior Temporal Gyrus.Gray Matter.Brodmann area 20\t"},
+      {500, "Right Cerebrum.Sub-lobar.*.Gray Matter.Lateral Geniculum Body\t"},
+      {700, "Right Cerebrum.Occipital Lobe.Middle Temporal Gyrus.Gray Matter.Brodmann area 19\t"},
+      {1000, "Right Cerebrum.Parietal Lobe.Sub-Gyral.Gray Matter.Brodmann area 40\t"},
+      {1103, "Inter-Hemispheric.*.Postcentral Gyrus.*.*"},
+      {1104, "Left Cerebrum.Parietal Lobe.Paracentral Lobule.Gray Matter.Brodmann area 4\t"},
+  };
+  for (const Area& a : areas) EXPECT_EQ(r.getLabel4BrainArea(a.area), a.text) << a.area;
+
+  std::set<std::string> seen;
+  int withTab = 0;
+  for (int area = 0; area < CBrainRegion::kAreaCount; ++area) {
+    const std::string text = r.getLabel4BrainArea(area).toUtf8();
+    SCOPED_TRACE(area);
+    ASSERT_FALSE(text.empty());
+    EXPECT_TRUE(seen.insert(text).second) << "a second area with " << text;
+    const bool tab = text.back() == '\t';
+    const std::string label = tab ? text.substr(0, text.size() - 1) : text;
+    EXPECT_EQ(std::count(label.begin(), label.end(), '.'), 4) << label;
+    EXPECT_EQ(tab, label.substr(label.rfind('.') + 1) != "*") << label;
+    withTab += tab;
+  }
+  EXPECT_EQ(withTab, 595);
+}
+
 TEST(CBrainRegion, SelectionPointersAreShared) {
   double x = 1, y = 2, z = 3;
   EXPECT_EQ(CBrainRegion::setMsiSelectXyzPtr(&x, &y, &z), 1);
@@ -309,7 +346,8 @@ TEST(CBrainRegion09File, SaveAndOpenThroughTheFileDialogs) {
   EXPECT_EQ(boxes.count(), 0u);
 }
 
-TEST(CBrainRegion09File, OpenOfARejectedFileReturnsZeroAndKeepsTheLabels) {
+// The open counts as done once the file is read: its rejection has its own message.
+TEST(CBrainRegion09File, OpenOfARejectedFileReturnsOneAndKeepsTheLabels) {
   testsupport::TempDir dir;
   testsupport::FileDialogScript dialogs;
   testsupport::MessageBoxRecorder boxes;
@@ -323,7 +361,7 @@ TEST(CBrainRegion09File, OpenOfARejectedFileReturnsZeroAndKeepsTheLabels) {
     CBrainRegion09File r;
     holdOneLabel(r);
     dialogs.choose(dir.file(name));
-    EXPECT_EQ(r.openBrainPointLabel(), 0) << name;
+    EXPECT_EQ(r.openBrainPointLabel(), 1) << name;
     expectHoldsOneLabel(r);
     ASSERT_EQ(boxes.count(), 1u) << name;
     EXPECT_EQ(boxes.last(), kFormatError);
