@@ -128,12 +128,8 @@ int CFwdChnlSetT<Kind>::updateChnl01Basic() {
 template <class Kind>
 int CFwdChnlSetT<Kind>::updateChnl02Spctm() {
   return rebuild([this](int j, CMDChannelqv* c) {
+    // No good-channel test: the channels that carry a spectrum are the ones taken.
     if (c == nullptr) return Role::none;
-    // Channels the dataset marks bad leave spectral scans as they leave the others (a dataset
-    // that keeps no good flags for the trial marks none).
-    if (goodOnly && dataset != nullptr && dataset->getChannelFlags().has(CChannelFlags::good) &&
-        j < dataset->getChannelFlags().count() && !dataset->isGoodChnl4Alltrials(j))
-      return Role::none;
     if (Kind::isMeasureChannel(*c) && c->getSpctmChnlA(false) != nullptr) return Role::measuring;
     if (useRef && Kind::isReferenceChannel(*c)) return Role::reference;
     return Role::none;

@@ -135,8 +135,9 @@ class CWaveBeamform08SA01LfPk : public CWaveBeamform07Bcmp {
   // 1 when the store has sensors and the host's amplitude matcher takes that many pick
   // entries (checkInitPickData(n, -1)); 0 otherwise.
   int _08aCheckInitLfdPickSns();
-  // The channel-by-channel matcher on cxcMatrix and bcmpCxc of matchClass: at most count values
-  // into out, count := their number; 1 when it wrote any, 0 for another class or shape.
+  // The channel-by-channel matcher's selected three measures of cxcMatrix against bcmpCxc of
+  // matchClass into out (at least 3 slots in count), count := 3; 1 when it measured, 0 for
+  // another class, another shape or fewer slots.
   int lfdPickSnsSpctmGof(int64_t voxel, int64_t t, int& count, double* out);
 
   ImagingMethod imagingMethod = &CWaveBeamform08SA01LfPk::lfdPickSnsSpctmGof;

@@ -109,6 +109,7 @@ int64_t CForwardChnlMegKind::completeRecords(CMEGDataqv* data, CMDTrialqv* trial
     if (!r.isMEGMeasureSns() || r.sensor == nullptr) continue;
     if (data->getChnlGradientRefs(trial, static_cast<int>(j), refs) <= 0) continue;
     if (!r.setBalance(refs.data(), static_cast<int64_t>(refs.size()))) return -1;
+    // Taken even with useRef 0: without them compensated lead fields are 15-36 % off (CTF grade 3).
     for (const MEG_BalInfo& b : refs) {
       if (b.index < 0 || b.index >= count || records[b.index].sensor != nullptr) continue;
       if (!records[b.index].setChnl2FwdSns(trial->getChannel(b.index), b.index)) {

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -149,12 +150,17 @@ TEST(WaveBeamform, RefusesWhatItCannotReadAndTheCurrentVoxelStandsForMinusOne) {
   CMMatrix2Dqv empty;
   b.wb.bcmpCxc[1] = empty;
   EXPECT_EQ(b.wb.normBcmp(0, 1), 0);
-  int count = 3;
-  double out[3] = {-1.0, -1.0, -1.0};
-  b.wb.matchClass = 1;
-  EXPECT_EQ(b.wb._08eLfddPickSnsSpctmSI(7, 1, count, out), 0);
-  EXPECT_EQ(out[0], -1.0);
-  b.wb.matchClass = 0;
+  {
+    testsupport::MessageBoxRecorder boxes;
+    b.wb.cxcMatrix[1] = b.wb.cxcMatrix[0];
+    int count = 3;
+    double out[3] = {-1.0, -1.0, -1.0};
+    b.wb.matchClass = 1;
+    EXPECT_EQ(b.wb._08eLfddPickSnsSpctmSI(7, 1, count, out), 0);
+    EXPECT_EQ(out[0], -1.0);
+    EXPECT_EQ(boxes.last(), CString("SrcSnsCxcMatch07PM Matrix size does not match!?"));
+    b.wb.matchClass = 0;
+  }
 
   // Window checks go to the host: a step of 0 becomes 1, one past the count the count.
   b.host.stepValue = 0;
@@ -185,29 +191,48 @@ TEST(WaveBeamform, TheComputedFieldNeedsCovarianceData) {
   EXPECT_EQ(b.wb.computeSrcBcmpCxc(src, 1, 0), 0) << "no class data";
 }
 
-TEST(WaveBeamform, TheCoherenceMatchComparesTheMatricesOfTheMatchClass) {
+// The image values are the channel-by-channel matcher's three measures of the match class's
+// measured and computed coherence, as NumPy computes them (make_wave_beamform_match_goldens.py):
+// at the true source, and for two fixed matrices in their place.
+TEST(WaveBeamform, TheCoherenceMatchIsTheThreeChannelByChannelMeasuresOfTheMatchClass) {
   Bound b;
   ASSERT_TRUE(b.ok) << b.fixture.error();
+  Fixture golden("wb58");
+  ASSERT_TRUE(golden.ok()) << golden.error();
   const int64_t src = static_cast<int64_t>(b.fixture.number("source"));
+  ASSERT_EQ(golden.number("source"), src);
   ASSERT_EQ(b.wb._07cPickSrcSnsCxc2MCovCxc(&b.face, 0, src, 1), 1);
   ASSERT_EQ(b.wb.computeSrcMom(src, 1, 0), 1);
   ASSERT_EQ(b.wb.computeSrcBcmpCxc(src, 1, 0), 1);
-  b.wb.patternMatch.m_ampMatch.ccgCmpSelect(1);  // correlation first
+  const CMMatrix2Dqv noise = b.fixture.matrix("noise_cov");
+  struct Case {
+    const char* name;
+    double tolerance;  // relative; the source's orientation is the beamformer's own estimate
+  } cases[] = {{"source", 1e-9}, {"fixed", 1e-11}};
+  for (const Case& c : cases) {
+    if (std::string(c.name) == "fixed") b.wb.bcmpCxc[0] = noise;
+    for (int fit : {0, 1})
+      for (int mean : {0, 1}) {
+        const std::string label = std::string(c.name) + "_" + std::to_string(fit) + "_m" + std::to_string(mean);
+        SCOPED_TRACE(label);
+        ASSERT_EQ(b.wb.patternMatch.ccgCmpSelect(fit ? 2 : 0), 1);
+        b.wb.patternMatch.m_bRemoveMean = mean;
+        int count = 6;
+        double out[6] = {-1.0, -1.0, -1.0, -1.0, -1.0, -1.0};
+        ASSERT_EQ(b.wb._08eLfddPickSnsSpctmSI(src, 1, count, out), 1);
+        EXPECT_EQ(count, 3);
+        const double* want = golden.values(label);
+        ASSERT_NE(want, nullptr);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(out[k], want[k], c.tolerance * std::abs(want[k])) << "result " << k;
+        for (int k = 3; k < 6; ++k) EXPECT_EQ(out[k], -1.0) << "slot " << k;
+      }
+  }
+  b.wb.matchClass = 3;
   int count = 6;
   double out[6] = {};
-  ASSERT_EQ(b.wb._08eLfddPickSnsSpctmSI(src, 1, count, out), 1);
-  EXPECT_EQ(count, 6);
-  const double measured = out[0];
-  EXPECT_GT(measured, 0.9);
-  EXPECT_LT(measured, 1.0);
-  // The measured matrix a multiple of the computed one: correlation 1.
-  const int64_t S = b.wb.bcmpCxc[0].m_nRows;
-  for (int64_t i = 0; i < S; ++i)
-    for (int64_t k = 0; k < S; ++k) b.wb.cxcMatrix[0][i][k] = 3.0 * b.wb.bcmpCxc[0][i][k];
-  ASSERT_EQ(b.wb._08eLfddPickSnsSpctmSI(src, 1, count, out), 1);
-  EXPECT_NEAR(out[0], 1.0, 1e-12);
-  b.wb.matchClass = 3;
   EXPECT_EQ(b.wb._08eLfddPickSnsSpctmSI(src, 1, count, out), 0);
+  b.wb.matchClass = 0;
+  const int64_t S = b.wb.bcmpCxc[0].m_nRows;
 
   // Pick entries for the store's sensors: the host's key count must fit them.
   testsupport::MessageBoxRecorder boxes;

@@ -101,15 +101,15 @@ TEST(ForwardChnl, SpectraKindNeedsASpectrumOnMeasuringChannels) {
   EXPECT_EQ(set.records[1].type, 101);
   EXPECT_EQ(set.records[0].type, -1);
   EXPECT_EQ(set.records[2].type, 10);  // a reference needs no spectrum
-  // A channel its dataset marks bad is left out, unless bad channels are asked for.
+  // No good-channel test for spectra: a channel its dataset marks bad is taken all the same.
   CMEGDataqv data;
   ASSERT_EQ(data.checkInitChnlParam(&trial), 1);
   data.setGoodChnl4Alltrials(1, 0);
-  ASSERT_EQ(set.initChnl(&data, &trial, 1, 1, 1), 1);
-  EXPECT_EQ(set.numMea, 0);
-  EXPECT_EQ(set.records[1].type, -1);
-  ASSERT_EQ(set.initChnl(&data, &trial, 1, 0, 1), 1);
-  EXPECT_EQ(set.numMea, 1);
+  for (int goodOnly : {1, 0}) {
+    ASSERT_EQ(set.initChnl(&data, &trial, 1, goodOnly, 1), 1);
+    EXPECT_EQ(set.numMea, 1) << "goodOnly " << goodOnly;
+    EXPECT_EQ(set.records[1].type, 101) << "goodOnly " << goodOnly;
+  }
 }
 
 TEST(ForwardChnl, CoherenceKindTakesListedChannels) {

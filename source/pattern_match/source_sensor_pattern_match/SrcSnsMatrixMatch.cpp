@@ -4,7 +4,6 @@
 #include "afx/MessageBox.h"
 #include "outside/matrix/Matrix2D.h"
 
-#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -21,7 +20,7 @@ struct EntrySums {
         sa += A[i][j];
         sb += B[i][j];
       }
-    const double ma = rows > 0 ? sa / m : 0.0, mb = rows > 0 ? sb / m : 0.0;
+    const double ma = m > 0.0 ? sa / m : 0.0, mb = m > 0.0 ? sb / m : 0.0;
     double va = 0.0, vb = 0.0, cab = 0.0;
     for (int64_t i = 0; i < rows; ++i)
       for (int64_t j = 0; j < cols; ++j) {
@@ -35,7 +34,7 @@ struct EntrySums {
         scaled += (removeMean ? (a - ma) * (b - mb) : a * b) / m;
       }
     r = rows > 0 && va != 0.0 && vb != 0.0 ? cab / (std::sqrt(vb) * std::sqrt(va)) : 0.0;
-    t = srcSnsMatchT(r, m);
+    t = srcSnsMatchT(r, m);  // bounded: an infinite t at |r| = 1 would make the image values infinite
     x = removeMean ? cab : sab;
   }
   double m = 0, r = 0, t = 0, saa = 0, d = 0, sab = 0, x = 0, scaled = 0;
@@ -62,7 +61,7 @@ int CSrcSnsCxcMatch02CrlGofCov::bcmBmea61CrlCov(const CMMatrix2Dqv& first, const
   const EntrySums s(first, second, m_bRemoveMean != 0);
   out[0] = s.t;
   out[1] = s.d != 0.0 ? s.saa / s.d : 0.0;
-  out[2] = s.m > 0.0 ? signedRoot((s.x - s.d) / s.m) : 0.0;
+  out[2] = s.m > 0.0 ? signedRoot((s.x - s.d) / s.m) : 0.0;  // no entries: 0, not 0 / 0
   count = 3;
   return 3;
 }
@@ -71,28 +70,22 @@ int CSrcSnsCxcMatch02CrlGofCov::bcmBmea62GofMix(const CMMatrix2Dqv& first, const
                                                 double* out) const {
   const EntrySums s(first, second, m_bRemoveMean != 0);
   out[0] = s.t;
-  out[1] = s.saa > 0.0 ? (1.0 - s.d / s.saa) * 100.0 : 0.0;
+  out[1] = s.saa > 0.0 ? (1.0 - s.d / s.saa) * 100.0 : 0.0;  // an all-zero A: 0, not -inf or NaN
   out[2] = s.m > 0.0 ? s.scaled / (s.m * s.m) : 0.0;
   count = 3;
   return 3;
 }
 
-namespace {
-
-// Both matrices there, of one shape and not empty; the size message otherwise.
-bool sameShape(const CMMatrix2Dqv* a, const CMMatrix2Dqv* b) {
-  if (a->m_nRows == b->m_nRows && a->m_nCols == b->m_nCols && a->m_nRows > 0 && a->m_nCols > 0) return true;
-  AfxMessageBox("SrcSnsCxcMatch07PM Matrix size does not match!?");
-  return false;
-}
-
-}  // namespace
-
 int CSrcSnsCxcMatch07PM::patternMatch01AllSns(const CMMatrix2Dqv* first, const CMMatrix2Dqv* second, int& count,
                                               double* out) {
   if (first == nullptr || second == nullptr || out == nullptr || count < 3) return 0;
-  if (!sameShape(first, second)) return 0;
-  if (first->getDataPP() == nullptr || second->getDataPP() == nullptr) return 0;
+  // The columns too: the measures read every column of the first matrix in the second.
+  if (first->m_nRows != second->m_nRows || first->m_nCols != second->m_nCols) {
+    AfxMessageBox("SrcSnsCxcMatch07PM Matrix size does not match!?");
+    return 0;
+  }
+  if (first->m_nRows > 0 && first->m_nCols > 0 && (first->getDataPP() == nullptr || second->getDataPP() == nullptr))
+    return 0;
   return measure(*first, *second, count, out);
 }
 
@@ -121,27 +114,4 @@ int CMatrixBmeaBcmpMatchqv::mtrxMatchCGC(const CMMatrix2Dqv* first, const CMMatr
     count = static_cast<int>(made);
   }
   return 1;
-}
-
-int CSrcSnsCxcMatchqv::patternMatch01AllSns(const CMMatrix2Dqv* measured, const CMMatrix2Dqv* computed, int& count,
-                                            double* out) {
-  if (measured == nullptr || computed == nullptr || out == nullptr) return 0;
-  if (!sameShape(measured, computed)) return 0;
-  const int64_t rows = measured->m_nRows, cols = measured->m_nCols, n = rows * cols;
-  m_measured.resize(static_cast<size_t>(n));
-  m_computed.resize(static_cast<size_t>(n));
-  for (int64_t r = 0; r < rows; ++r) {
-    const double* a = measured->getDataPPr(r);
-    const double* b = computed->getDataPPr(r);
-    if (a == nullptr || b == nullptr) return 0;
-    std::copy(a, a + cols, m_measured.begin() + r * cols);
-    std::copy(b, b + cols, m_computed.begin() + r * cols);
-  }
-  double results[CSrcSnsAmpMatch::kResults];
-  int64_t made = 0;
-  if (m_ampMatch.patternMatch01AllSns(n, m_measured.data(), m_computed.data(), made, results) <= 0) return 0;
-  const int written = static_cast<int>(std::min<int64_t>(made, std::max(count, 0)));
-  std::copy(results, results + written, out);
-  count = written;
-  return written;
 }

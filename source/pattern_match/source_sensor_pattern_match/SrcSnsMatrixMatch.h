@@ -1,6 +1,6 @@
 // The matrix matchers: the channel-by-channel matcher (two matrices of one shape compared entry
-// by entry with three-number measures of its own, or, for the wave beamformer, with the six of
-// its amplitude matcher), the row-by-row matrix matcher (the amplitude matcher's measure set on
+// by entry with three-number measures of its own; the wave beamformer's match of measured and
+// computed coherence), the row-by-row matrix matcher (the amplitude matcher's measure set on
 // each row pair of two matrices) and the channel-by-channel picked matcher family, which holds
 // nothing.
 #pragma once
@@ -22,12 +22,13 @@ class CSrcSnsCxcMatch {
 
 // The two three-number measures of two matrices A (first) and B (second) of one shape, their
 // R x C entries walked row by row as two vectors of M = R C values: with the Pearson r of the
-// two (0 when one is constant), its t-value t (bounded at |r| = 1 as the amplitude matcher's),
-// D = sum (A - B)^2 and X the sum of (A - mean A)(B - mean B) with the remove-mean flag, of A B
-// without it:
+// two (0 when one is constant or there are no entries), its t-value t, D = sum (A - B)^2 and X
+// the sum of (A - mean A)(B - mean B) with the remove-mean flag, of A B without it:
 //   correlation: t, sum A^2 / D (0 when D is 0), the signed square root of (X - D) / M;
-//   fit:         t, (1 - D / sum A^2) 100 (0 when sum A^2 is 0), X / M^3 (each term divided
-//                by M, the sum then by M^2).
+//   fit:         t, (1 - D / sum A^2) 100, X / M^3 (each term divided by M, the sum then by
+//                M^2).
+// Where these formulas divide by zero (t at |r| = 1 or M <= 2, M = 0, sum A^2 = 0) the results
+// are the bounded t of the amplitude matcher and 0, so that no image value is infinite or NaN.
 class CSrcSnsCxcMatch02CrlGofCov : public CSrcSnsCxcMatch {
  public:
   // number -1: the stored one. 0 and 1 select the correlation measures and are stored; every
@@ -46,25 +47,15 @@ class CSrcSnsCxcMatch02CrlGofCov : public CSrcSnsCxcMatch {
 
 class CSrcSnsCxcMatch07PM : public CSrcSnsCxcMatch02CrlGofCov {
  public:
-  // The selected three measures of first against second: count 3, returns 3. "SrcSnsCxcMatch07PM
-  // Matrix size does not match!?" and 0 when the shapes differ (rows or columns) or a matrix is
-  // empty; 0 for fewer than 3 result slots in count. The results are untouched on failure.
+  // The selected three measures of first against second: count 3, returns 3 (two empty
+  // matrices give 0, 0, 0). "SrcSnsCxcMatch07PM Matrix size does not match!?" and 0 when the
+  // row or the column counts differ; 0 for a null pointer or fewer than 3 result slots in
+  // count. The results are untouched on failure.
   int patternMatch01AllSns(const CMMatrix2Dqv* first, const CMMatrix2Dqv* second, int& count, double* out);
 };
 
-class CSrcSnsCxcMatchqv : public CSrcSnsCxcMatch07PM {
- public:
-  // The wave beamformer's match: the selected measure set of m_ampMatch over all entries in row
-  // order, at most count values written, count := that number, returned; the size message and 0
-  // as the three-number form. It hides that form, which stays
-  // CSrcSnsCxcMatch07PM::patternMatch01AllSns.
-  int patternMatch01AllSns(const CMMatrix2Dqv* measured, const CMMatrix2Dqv* computed, int& count, double* out);
-
-  CSrcSnsAmpMatchqv m_ampMatch;
-
- private:
-  std::vector<double> m_measured, m_computed;
-};
+// The wave beamformer's matcher of its measured and computed coherence matrices.
+class CSrcSnsCxcMatchqv : public CSrcSnsCxcMatch07PM {};
 
 class CMatrixBmeaBcmpMatchqv {
  public:

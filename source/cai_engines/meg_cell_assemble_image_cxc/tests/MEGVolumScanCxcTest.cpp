@@ -440,7 +440,8 @@ void makeCovarianceData(Scene& s) {
 // The wave-beamformer scans over the beamformer's own all-sensor store: every voxel and row of
 // the image holds the beamformer's own chain (pair covariance, orientation, computed field,
 // match) of that row, raw in real time; accumulated, slice s keeps the best of the rows
-// j = s mod S and their mean. The real-time match's second value peaks on the source.
+// j = s mod S and their mean. The real-time match's first value (the t of the correlation of the
+// measured and computed matrices) peaks on the source.
 TEST(MEGVolumScanCxc, WaveBeamformerScansStoreTheBeamformersChain) {
   Scene s;
   ASSERT_TRUE(s.build(0, kRows)) << s.fx.error();
@@ -489,7 +490,7 @@ TEST(MEGVolumScanCxc, WaveBeamformerScansStoreTheBeamformersChain) {
         }
         rows[sl] += 1;
         if (!accumulate) {
-          score[v] += out[1];
+          score[v] += out[0];
           for (int k = 0; k < n; ++k) ASSERT_DOUBLE_EQ(img[(j * V + v) * P + k], out[k]) << v << " " << j << " " << k;
         }
       }

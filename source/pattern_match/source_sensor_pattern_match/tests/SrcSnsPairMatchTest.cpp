@@ -319,33 +319,42 @@ TEST(SrcSnsPickMatch, CrossChannelValuesAndTheAverageReference) {
 
 static_assert(std::is_copy_constructible_v<CSrcSnsCxcMatchqv>);
 
-TEST(SrcSnsCxcMatch, ShapesMustAgreeAndAtMostCountValuesAreWritten) {
+// The matcher the wave beamformer holds answers with the three measures of its own, not the
+// six of an amplitude matcher; two empty matrices are measured; a copy keeps the selection.
+TEST(SrcSnsCxcMatch, TheBeamformersMatcherAnswersWithItsThreeMeasures) {
   testsupport::MessageBoxRecorder boxes;
   CSrcSnsCxcMatchqv cxc;
-  cxc.m_ampMatch.ccgCmpSelect(4);
-  CMMatrix2Dqv a, b, c;
+  EXPECT_EQ(cxc.m_nMeasure, 0);
+  EXPECT_EQ(cxc.m_bRemoveMean, 0);
+  CMMatrix2Dqv a, b;
   ASSERT_NE(a.checkInit(3, 3), nullptr);
   ASSERT_NE(b.checkInit(3, 3), nullptr);
-  ASSERT_NE(c.checkInit(3, 2), nullptr);
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) a[i][j] = b[i][j] = 1.0 + i * 3 + j * j;
-  std::vector<double> out(6, -1.0);
+  double out[6] = {-1.0, -1.0, -1.0, -1.0, -1.0, -1.0};
   int count = 6;
-  EXPECT_EQ(cxc.patternMatch01AllSns(&a, &c, count, out.data()), 0);
-  EXPECT_EQ(boxes.last(), CString("SrcSnsCxcMatch07PM Matrix size does not match!?"));
-  CMMatrix2Dqv d;
-  ASSERT_NE(d.checkInit(2, 3), nullptr);
-  EXPECT_EQ(cxc.patternMatch01AllSns(&a, &d, count, out.data()), 0);
-  EXPECT_EQ(boxes.count(), 2u);
-  ASSERT_EQ(cxc.patternMatch01AllSns(&a, &b, count, out.data()), 6);
-  EXPECT_NEAR(out[2], 100.0, 1e-12);
-  out.assign(6, -1.0);
-  count = 3;
-  EXPECT_EQ(cxc.patternMatch01AllSns(&a, &b, count, out.data()), 3);
+  // After construction the correlation measures: no difference, so 0 as the second result.
+  ASSERT_EQ(cxc.patternMatch01AllSns(&a, &b, count, out), 3);
   EXPECT_EQ(count, 3);
-  EXPECT_EQ(out[3], -1.0);
+  EXPECT_GT(out[0], 1e6);
+  EXPECT_EQ(out[1], 0.0);
+  for (int k = 3; k < 6; ++k) EXPECT_EQ(out[k], -1.0);
+  cxc.ccgCmpSelect(2);
+  ASSERT_EQ(cxc.patternMatch01AllSns(&a, &b, count, out), 3);
+  EXPECT_DOUBLE_EQ(out[1], 100.0);
+
+  CMMatrix2Dqv none1, none2;
+  count = 3;
+  ASSERT_EQ(cxc.patternMatch01AllSns(&none1, &none2, count, out), 3);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(out[k], 0.0) << k;
+  EXPECT_EQ(boxes.count(), 0u);
+
+  cxc.m_bRemoveMean = 1;
   CSrcSnsCxcMatchqv copy(cxc);
-  EXPECT_EQ(copy.m_ampMatch.m_nMeasureSet, 4);
+  EXPECT_EQ(copy.m_nMeasure, 2);
+  EXPECT_EQ(copy.m_bRemoveMean, 1);
+  ASSERT_EQ(copy.patternMatch01AllSns(&a, &b, count, out), 3);
+  EXPECT_DOUBLE_EQ(out[1], 100.0);
 }
 
 // The three-number measures of two matrices: the selection, the values of the edge cases, the
@@ -384,6 +393,11 @@ TEST(SrcSnsCxcMatch, ThreeNumberMeasuresOfTwoMatrices) {
   const double before[3] = {out[0], out[1], out[2]};
   EXPECT_EQ(three.patternMatch01AllSns(&a, &four, count, out), 0);
   EXPECT_EQ(boxes.last(), CString("SrcSnsCxcMatch07PM Matrix size does not match!?"));
+  // The same rows, a narrower second matrix: the message too, as its columns would be overrun.
+  CMMatrix2Dqv narrow;
+  ASSERT_NE(narrow.checkInit(3, 2), nullptr);
+  EXPECT_EQ(three.patternMatch01AllSns(&a, &narrow, count, out), 0);
+  EXPECT_EQ(boxes.count(), 2u);
   count = 2;
   EXPECT_EQ(three.patternMatch01AllSns(&a, &b, count, out), 0);
   for (int k = 0; k < 3; ++k) EXPECT_EQ(out[k], before[k]);
