@@ -24,6 +24,19 @@ coupled: two coupled sources (5 and 30, each with its own covariance and a cross
 spectral: the cross-spectral density of a source at 21 with a complex moment through code 8 on
   the 40 strongest pairs and the 5 largest per component: per source the fits of the real part
   (symmetric density), the imaginary part (antisymmetric density) and the magnitude.
+spectral_beam: the computed-field pick of the spectral pair scan. Pair spectra of code 5 (A + B)
+  of a source at 21 with a complex moment, 2 time x 3 frequency points scaled by (1 + t) and
+  0.2, 1, 0.1, divided by their root mean square over all pairs, points and both parts; the
+  trial's channel spectra hold the same source plus 0.3 of a second one at 5. Both are stored in
+  channel units (a channel's value divided by its unit factor 1 + 0.4 sin c, so a pair's lead
+  field is L_a / u_a + L_b / u_b and a channel spectrum is taken times u_c). Per source and
+  value kind (0 real, 1 imaginary, 2 magnitude) at time point 1: the minimum-norm moment of the
+  40 strongest pairs and the 5 largest per component (of the real parts, the imaginary parts, or
+  both for the magnitude), its field at every sensor (|L m_re + i L m_im| for the magnitude),
+  the 20 sensors of largest |field| per frequency, and the goodness of fit of their channel
+  spectra (divided by the same root mean square) against that field, (1 - |d - c|^2 / |d|^2)
+  100, and of the field against them, (1 - |d - c|^2 / |c|^2) 100, each at least 0: the largest
+  and the mean over the frequencies.
 """
 
 import json
@@ -195,6 +208,60 @@ def main():
         spec['power_re'].append(float(pre[0] + pre[1] + pre[2]))
     out['spectral'] = spec
 
+    # The computed-field pick (code 5): pair spectra of source a alone, channel spectra of a
+    # and 0.3 of b.
+    sa, sb, weight, key, T, F, row = 21, 5, 0.3, 20, 2, 3, 1
+    fscale = np.array([0.2, 1.0, 0.1])
+    amp = np.array([[(1.0 + t) * fscale[f] for f in range(F)] for t in range(T)])
+    qa = tangential(pos[sa], centre, np.array([1.0, 2.0, 3.0]), 1e-8) + \
+        1j * tangential(pos[sa], centre, np.array([-2.0, 1.0, 0.5]), 6e-9)
+    qb = tangential(pos[sb], centre, np.array([0.5, -1.0, 2.0]), 8e-9) + \
+        1j * tangential(pos[sb], centre, np.array([1.0, 1.0, -1.0]), 4e-9)
+    units = 1.0 + 0.4 * np.sin(np.arange(S))
+    Lu = L / units[None, :, None]  # lead fields of stored values
+    xa = L[sa] @ qa  # sensors, in physical units
+    xc = xa + weight * (L[sb] @ qb)
+    sa_stored = xa / units
+    pairs_all = (sa_stored[:, None] + sa_stored[None, :])  # S x S, code 5 sums everywhere
+    rms = np.sqrt(np.mean(np.abs(pairs_all[None, None] * amp[:, :, None, None]) ** 2))
+    beam = {'sources': [sa, sb], 'weight': weight, 'qa': [qa.real.tolist(), qa.imag.tolist()],
+            'qb': [qb.real.tolist(), qb.imag.tolist()], 'key': key, 'normal': 40, 'vector': 5, 'times': T,
+            'freq_scale': fscale.tolist(), 'row': row, 'units': units.tolist(), 'rms': float(rms), 'kinds': {}}
+    for kind in (0, 1, 2):
+        picks, gof, gof_mean, fit_c, fit_c_mean = [], [], [], [], []
+        for v in range(V):
+            comb = (Lu[v][:, None, :] + Lu[v][None, :, :]).reshape(S * S, 3)
+            strength = np.sqrt((comb ** 2).sum(axis=1) / 3.0)
+            order = sorted(range(S * S), key=lambda i: (-strength[i], i))[:40]
+            for k in range(3):
+                order += sorted(range(S * S), key=lambda i: (-abs(comb[i, k]), i))[:5]
+            G = comb[order]
+            vp, vg, cp, cg = [], [], [], []
+            for f in range(F):
+                d = pairs_all.ravel()[order] * amp[row, f] / rms
+                mr = np.linalg.lstsq(G, d.real, rcond=1e-10)[0]
+                mi = np.linalg.lstsq(G, d.imag, rcond=1e-10)[0]
+                if kind == 0:
+                    field, meas = L[v] @ mr, (xc * amp[row, f] / rms).real
+                elif kind == 1:
+                    field, meas = L[v] @ mi, (xc * amp[row, f] / rms).imag
+                else:
+                    field, meas = np.abs(L[v] @ mr + 1j * (L[v] @ mi)), np.abs(xc * amp[row, f] / rms)
+                top = sorted(range(S), key=lambda c: (-abs(field[c]), c))[:key]
+                m, c = meas[top], field[top]
+                dr = np.sum((m - c) ** 2)
+                vp.append(sorted(top))
+                vg.append(max((1.0 - dr / np.sum(m * m)) * 100.0, 0.0))
+                cg.append(max((1.0 - dr / np.sum(c * c)) * 100.0, 0.0))
+            picks.append(vp)
+            gof.append(max(vg))
+            gof_mean.append(float(np.mean(vg)))
+            fit_c.append(max(cg))
+            fit_c_mean.append(float(np.mean(cg)))
+        beam['kinds'][str(kind)] = {'picks': picks, 'gof': gof, 'gof_mean': gof_mean, 'gof_field': fit_c,
+                                    'gof_field_mean': fit_c_mean}
+    out['spectral_beam'] = beam
+
     os.makedirs(OUT, exist_ok=True)
     with open(os.path.join(OUT, 'cxc_scan_goldens.json'), 'w') as f:
         json.dump(out, f, indent=1)
@@ -202,6 +269,8 @@ def main():
     print('coupled fits: best', np.argsort(-fits)[:4], fits[np.argsort(-fits)[:4]])
     print('spectral peaks', int(np.argmax(spec['fit_re'])), int(np.argmax(spec['fit_im'])), int(np.argmax(spec['fit_mag'])))
     print('difference peak', int(np.argmax(diff['fits'])), 'covariance peak', int(np.argmax(cov['fits'])))
+    print('beam peaks', [int(np.argmax(beam['kinds'][k]['gof'])) for k in ('0', '1', '2')],
+          [round(max(beam['kinds'][k]['gof']), 3) for k in ('0', '1', '2')])
 
 
 if __name__ == '__main__':

@@ -112,6 +112,8 @@ bool CDlgVolumLocalizeSpctmCxCqv::setupScanKernel() {
   m_pPipeline->getInvSpctm(true);
   m_pPipeline->getSamSettings(true);
   m_pPipeline->resetSamSettings();
+  // The scan runs the operator of the "CxC Type" shown, whether or not the list was touched.
+  if (cxcOperatorCode(m_nCxCType) >= 0) m_pPipeline->cxcOperator = cxcOperatorCode(m_nCxCType);
   if (!m_pEngine) {
     m_pEngine.reset(new (std::nothrow) CMEGVlmScanSpctmCxCqv());
     if (!m_pEngine) {

@@ -14,6 +14,7 @@
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/meg_forward_leadfield/MForwardqv.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_cxc/MEGSpctmCxCSrcPrcs.h"
+#include "source/solver_core/spectrum/MDataSpctm.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <algorithm>
@@ -48,6 +49,9 @@ int CMEGVlmScanSpctmCxC::getSrcCmpNote(CString& note) const {
     note += line;
   }
   srcscan::appendForwardDataNote(note, p->fwdData);
+  // The pair fits invert by the SVD pseudo-inverse: the inverse engines' type 1.
+  line.Format("Inv mode:%d \n", 1);
+  note += line;
   return 1;
 }
 
@@ -89,18 +93,30 @@ int CMEGVlmScanSpctmCxC00VoxelProduceStore::acmData2SrcImge(int64_t index, CVolu
 
 int CMEGVlmScanSpctmCxC02aLfdPickGrdSns::lfdGrdSpctmSrcScan2RealTime(CMDTrialqv* trial, int kind,
                                                                      CVolumSourcImagqv* image) {
-  return scan(trial, kind, image, false);
+  return scan(trial, kind, image, false, false);
 }
 
 int CMEGVlmScanSpctmCxC02aLfdPickGrdSns::lfdGrdSpctmSrcScan2Acum(CMDTrialqv* trial, int kind, CVolumSourcImagqv* image) {
-  return scan(trial, kind, image, true);
+  return scan(trial, kind, image, true, false);
 }
 
-int CMEGVlmScanSpctmCxC02aLfdPickGrdSns::scan(CMDTrialqv* trial, int kind, CVolumSourcImagqv* image, bool accumulate) {
+int CMEGVlmScanSpctmCxC02bBcmPickGrdSns::bcmGrdSpctmSrcScan2RealTime(CMDTrialqv* trial, int kind,
+                                                                     CVolumSourcImagqv* image) {
+  return scan(trial, kind, image, false, true);
+}
+
+int CMEGVlmScanSpctmCxC02bBcmPickGrdSns::bcmGrdSpctmSrcScan2Acum(CMDTrialqv* trial, int kind, CVolumSourcImagqv* image) {
+  return scan(trial, kind, image, true, true);
+}
+
+int CMEGVlmScanSpctmCxC02aLfdPickGrdSns::scan(CMDTrialqv* trial, int kind, CVolumSourcImagqv* image, bool accumulate,
+                                              bool computedField) {
   CMEGSpctmCxCSrcPrcsqv* p = m_pPipeline;
   if (p == nullptr || trial == nullptr || image == nullptr || image->getTimeVoxelPt() == nullptr || kind != 0) return 0;
-  p->progressPrefix = CString(accumulate ? "Volumetrical LfSpctm Acum source-imaging: "
-                                         : "Volumetrical LfSpctm Realtime source-imaging: ");
+  static const char* const prefixes[2][2] = {
+      {"Volumetrical LfSpctm Realtime source-imaging: ", "Volumetrical LfSpctm Acum source-imaging: "},
+      {"Volumetrical BcmSpctm Realtime source-imaging: ", "Volumetrical BcmSpctm Acum source-imaging: "}};
+  p->progressPrefix = CString(prefixes[computedField ? 1 : 0][accumulate ? 1 : 0]);
   const int64_t V = p->pairVoxels(), P = image->getDataPts4Voxel(), S = image->getTimeSliceTotal();
   const int64_t R = p->workSelect[1] - p->workSelect[0] + 1;
   const int64_t width = std::max<int64_t>(P, CSpctmPatternFit::kValues);
@@ -112,10 +128,13 @@ int CMEGVlmScanSpctmCxC02aLfdPickGrdSns::scan(CMDTrialqv* trial, int kind, CVolu
     std::vector<double> row;
     int64_t failed = 0;
   };
+  // The computed-field beam is prepared once for the trial, then for every thread's work.
+  if (computedField && !p->_09aCheckInitBcmPickSns()) return 0;
   std::vector<Worker> workers(static_cast<size_t>(threads()));
   for (Worker& w : workers) {
     w.work.fit = p->patternFit;
     w.row.assign(static_cast<size_t>(width), 0.0);
+    if (computedField && !p->prepareBeam(w.work)) return 0;
   }
   const int64_t stride = V * P;
   double* out = image->getTimeVoxelPt();
@@ -126,7 +145,14 @@ int CMEGVlmScanSpctmCxC02aLfdPickGrdSns::scan(CMDTrialqv* trial, int kind, CVolu
     bool ok = p->pickVoxel(w.work, v) != 0;
     for (int64_t j = 0; ok && j < R; ++j) {
       int64_t count = width;
-      ok = p->momentRow(w.work, j) && p->scoreRow(w.work, j, count, w.row.data());
+      if (computedField) {
+        // The beam's scorers answer 1 whatever their fit answers: a row they leave unwritten
+        // stores zeros, not the values of the row before.
+        std::fill(w.row.begin(), w.row.end(), 0.0);
+        ok = p->beamRow(w.work, trial, kind, j) && p->beamScore(w.work, j, count, w.row.data());
+      } else {
+        ok = p->momentRow(w.work, j) && p->scoreRow(w.work, j, count, w.row.data());
+      }
       if (!ok) break;
       const int64_t n = std::min(count, P);
       const int64_t index = (accumulate ? j % S : j) * stride + v * P;
@@ -156,11 +182,15 @@ int CMEGVlmScanSpctmCxC02aLfdPickGrdSns::scan(CMDTrialqv* trial, int kind, CVolu
 int CMEGVlmScanSpctmCxC04setScanStore::selectGridScan4TrlSam(CMDTrialqv* trial, int kind, CVolumSourcImagqv* image) {
   CMEGSpctmCxCSrcPrcsqv* p = m_pPipeline;
   if (p == nullptr) return 0;
-  if (p->srcScanType != 0) {
-    p->showMessage(CString("This algorithm is not availble"));
-    return 0;
+  switch (p->srcScanType) {
+    case 0:
+      return p->storeMode != 0 ? lfdGrdSpctmSrcScan2Acum(trial, kind, image) : lfdGrdSpctmSrcScan2RealTime(trial, kind, image);
+    case 1:
+      return p->storeMode != 0 ? bcmGrdSpctmSrcScan2Acum(trial, kind, image) : bcmGrdSpctmSrcScan2RealTime(trial, kind, image);
+    default:
+      p->showMessage(CString("This algorithm is not availble"));
+      return 0;
   }
-  return p->storeMode != 0 ? lfdGrdSpctmSrcScan2Acum(trial, kind, image) : lfdGrdSpctmSrcScan2RealTime(trial, kind, image);
 }
 
 int CMEGVlmScanSpctmCxC07TrlScan::srcScanTrl(CMDTrialqv* trial, CVolumSourcImagqv* sum, CVolumSourcImagqv*,
@@ -193,15 +223,7 @@ int CMEGVlmScanSpctmCxC08DatasetScan::gridSrcScan01AllTrials() {
   const int mode = srcscan::pairScanMode(*this, p);
   if (mode < 0) return 0;
   CMEGDataqv* data = p->megData;
-  // The images of the trials summed for the storing trial, which is not scanned itself.
-  Image sum;
-  if (p->multiTrialSum && mode != 0) {
-    sum.reset(p->_91getSam4Default(-1, -1));
-    if (!sum) return 0;
-    sum->notes += CString("Sum Act");
-  }
-  bool rented = false;
-  if (!srcscan::rentPairSumTrial(*this, p, mode, rented)) return 0;
+  // One image per trial and no summed images: the engine rents no storing trial.
   m_bProcessing = 1;
   // The trial scanned last is made current afterwards.
   const int before = data->getCurrentTrialIndx();
@@ -210,12 +232,10 @@ int CMEGVlmScanSpctmCxC08DatasetScan::gridSrcScan01AllTrials() {
   const bool done = srcscan::scanPairTrials(
       *this, p, data, mode, p->methodNote,
       {"SptcmCCDSC for trial %s with %s has done!", "SptcmCCDSC stopped after %d of the trials (%d done)."},
-      [&](CMDTrialqv* trial, bool summed) {
-        return srcScanTrl(trial, summed ? sum.get() : nullptr, nullptr, nullptr) != 0;
-      },
-      text, last);
-  if (done && p->sumTrial != nullptr && m_nSucceededTrials > 1 && sum) {
-    p->_99addSamSum2TrlSum(sum.release(), nullptr, nullptr, p->sumTrial, static_cast<int>(m_nSucceededTrials));
+      [&](CMDTrialqv* trial, bool) { return srcScanTrl(trial, nullptr, nullptr, nullptr) != 0; }, text, last);
+  // A result trial the pipeline holds goes back to its dataset, without images.
+  if (done && p->sumTrial != nullptr && m_nSucceededTrials > 1) {
+    p->_99addSamSum2TrlSum(nullptr, nullptr, nullptr, p->sumTrial, static_cast<int>(m_nSucceededTrials));
     p->sumTrial = nullptr;
   }
   srcscan::finishPairScan(*this, p, data, last, before, done, text, [p] {
@@ -241,10 +261,7 @@ int CMEGVlmScanSpctmCxCqv::gridSrcScanInit() {
     m_strReport = p->lastMessage;
     return 0;
   };
-  // The computed-field pick needs the spectral beam processor, which is not built: its images
-  // would hold no values.
-  if (p->srcScanType == 1) return refuse("The computed-field pick of spectral Cxc data is not available.");
-  if (p->srcScanType != 0) return refuse("This algorithm is not availble");
+  if (p->srcScanType != 0 && p->srcScanType != 1) return refuse("This algorithm is not availble");
   if (p->valueKind == CMEGSpctmCxCSrcPrcsqv::kRealImag)
     return refuse("Real and imaginary parts together are not available for the spectral Cxc scan.");
   if (p->valueKind != CMEGSpctmCxCSrcPrcsqv::kReal && p->valueKind != CMEGSpctmCxCSrcPrcsqv::kImag &&
@@ -268,11 +285,20 @@ int CMEGVlmScanSpctmCxCqv::gridSrcScanInit() {
     return refuse("The forward lead fields of the scan are missing.");
   if (!p->fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() || !p->_07aInitSrcSnsLfGrd4MomBcm()) return failed();
   p->_08aCheckInitLfdPickSns();
-  // Memory first: one image and the work cubes of every thread.
+  // A beam that cannot be prepared would fail every trial while the run reports it done.
+  if (p->srcScanType == 1 && !p->_09aCheckInitBcmPickSns())
+    return refuse("The computed-field beam of the spectral Cxc scan cannot be prepared: it needs spectral inverse "
+                  "data whose key sensors are at least 1 and at most the forward sensors.");
+  // Memory first: one image and the work cubes of every thread (with the beam's fields of
+  // every forward sensor and its cubes of the key sensors).
   const int64_t pairs = srcscan::largestVoxelPairs(p);
   const double T = static_cast<double>(p->timeSelect[2]), F = static_cast<double>(p->freqSelect[2]);
   double bytes = srcscan::imageBytes(p->pairVoxels(), p->valuesPerVoxel, p->srcTimeSlices, 1);
-  bytes += threads() * T * F * (6.0 * static_cast<double>(pairs) + 3.0) * sizeof(double);
+  double perThread = T * F * (6.0 * static_cast<double>(pairs) + 3.0) * sizeof(double);
+  if (p->srcScanType == 1 && p->fwdData != nullptr && p->getInvSpctm(false) != nullptr)
+    perThread += F * static_cast<double>(p->fwdData->getNumSns()) * 3.0 * 3.0 * sizeof(double) +
+                 T * F * (6.0 * static_cast<double>(p->getInvSpctm(false)->m_nKeySns) + 6.0) * sizeof(double);
+  bytes += threads() * perThread;
   return srcscan::pairScanMemoryFits(*this, p, bytes, "the spectral Cxc scan's image and work matrices");
 }
 

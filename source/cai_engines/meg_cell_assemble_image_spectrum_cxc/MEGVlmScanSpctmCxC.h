@@ -1,12 +1,13 @@
 // The cell-assembly imaging scan engine for spectral channel-by-channel data: the active cross
-// spectra of every selected trial scanned by the spectral CxC pipeline, every voxel in use and
-// every time point of the working window, into one image per trial ("SCCDSS"), in real time or
-// folded onto fewer slices.
+// spectra of every selected trial scanned by the spectral CxC pipeline, by lead-field or
+// computed-field picks, every voxel in use and every time point of the working window, into one
+// image per trial ("SCCDSS"), in real time or folded onto fewer slices; no summed images.
 //
 // Voxels run on several threads with their own work, reading the pipeline only, so images do
-// not depend on the thread count. Kinds that would give images without values (the computed-
-// field pick, real and imaginary parts together) are refused at set-up; a stopped run attaches
-// nothing of the trial it stopped in; the document's current trial is not moved.
+// not depend on the thread count. Kinds that would give images without values (real and
+// imaginary parts together, a computed-field beam that cannot be prepared) are refused at
+// set-up; a stopped run attaches nothing of the trial it stopped in; the document's current
+// trial is not moved.
 #pragma once
 
 #include "afx/String.h"
@@ -57,13 +58,22 @@ class CMEGVlmScanSpctmCxC02aLfdPickGrdSns : public CMEGVlmScanSpctmCxC00VoxelPro
   int lfdGrdSpctmSrcScan2Acum(CMDTrialqv* trial, int kind, CVolumSourcImagqv* image);
 
  protected:
-  int scan(CMDTrialqv* trial, int kind, CVolumSourcImagqv* image, bool accumulate);
+  int scan(CMDTrialqv* trial, int kind, CVolumSourcImagqv* image, bool accumulate, bool computedField);
 };
 
-class CMEGVlmScanSpctmCxC04setScanStore : public CMEGVlmScanSpctmCxC02aLfdPickGrdSns {
+class CMEGVlmScanSpctmCxC02bBcmPickGrdSns : public CMEGVlmScanSpctmCxC02aLfdPickGrdSns {
  public:
-  // By source scan type 0 (the accumulation form when the store mode is not 0); other types
-  // "This algorithm is not availble" and 0.
+  // The computed-field-pick scans, stored as the lead-field-pick scans store: the beam prepared
+  // once for the trial, then per voxel and time point the moments, the picked sensors' spectra
+  // of the trial and their score.
+  int bcmGrdSpctmSrcScan2RealTime(CMDTrialqv* trial, int kind, CVolumSourcImagqv* image);
+  int bcmGrdSpctmSrcScan2Acum(CMDTrialqv* trial, int kind, CVolumSourcImagqv* image);
+};
+
+class CMEGVlmScanSpctmCxC04setScanStore : public CMEGVlmScanSpctmCxC02bBcmPickGrdSns {
+ public:
+  // By source scan type 0 (lead-field pick) or 1 (computed-field pick), the accumulation form
+  // when the store mode is not 0; other types "This algorithm is not availble" and 0.
   int selectGridScan4TrlSam(CMDTrialqv* trial, int kind, CVolumSourcImagqv* image);
 };
 
@@ -82,8 +92,9 @@ class CMEGVlmScanSpctmCxC08DatasetScan : public CMEGVlmScanSpctmCxC07TrlScan {
 
 class CMEGVlmScanSpctmCxCqv : public CMEGVlmScanSpctmCxC08DatasetScan {
  public:
-  // Windows, first trial, pair lists and the voxels' fits; refuses what would give empty images
-  // and runs beyond the available memory, with the reason in m_strReport.
+  // Windows, first trial, pair lists and the voxels' fits (source scan types 0 and 1); refuses
+  // what would give empty images and runs beyond the available memory, with the reason in
+  // m_strReport.
   int gridSrcScanInit();
   int gridSrcScan();
 };

@@ -7,8 +7,11 @@
 #include "analysis/spectrum_cc/MEGSpctmCCDataFace.h"
 #include "analysis/spectrum_cc/SpctmChnChnData.h"
 #include "analysis/spectrum_cc/SpctmTrlCCData.h"
+#include "dataset/channel/MDChannelqv.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/spectrum/SpctmChnl.h"
+#include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/meg_cell_assemble_image_spectrum_cxc/MEGVlmScanSpctmCxC.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
@@ -286,4 +289,88 @@ TEST(MEGVolumetricLocalizeSpctmCxCFace, RealScanAttachesTheImageOfTheSourceToThe
     if (slice[v * values + 2] > slice[peak * values + 2]) peak = v;
   EXPECT_EQ(peak, source);
   EXPECT_EQ(s.data->getProcessing(), 0);
+}
+
+// "BcmPickBeam" as a user runs it: the "Add All" pair spectra of a source at one voxel of a
+// 2 x 2 x 2 grid and the trial's channel spectra of it (both in channel units), the pick chosen
+// in the window, the scan started there; the trial receives an image whose every slice peaks at
+// the source with a perfect fit of the picked sensors' spectra.
+TEST(MEGVolumetricLocalizeSpctmCxCFace, BcmPickBeamScanAttachesTheImageOfTheSourceToTheTrial) {
+  testsupport::MessageBoxRecorder boxes;
+  Session s;
+  const int64_t T = 4, F = 3;
+  s.plain(0, T, F);
+  CMEGVolumetricLocalizeSpctmCxCFaceqv face;
+  ASSERT_EQ(face.showDlgSpctmCxCVlmSrcScan(&s.list, nullptr, nullptr, nullptr, nullptr), 1);
+  CDlgVolumLocalizeSpctmCxCqv& d = *face.getDialog();
+  CMEGSpctmCxCSrcPrcsqv* p = d.getPipeline();
+  CMDataForwardqv* fwd = p->getFwd(true);
+  fwd->userSphere.setSphere(kCentre[0], kCentre[1], kCentre[2], 90.0);
+  fwd->sphereModel = 1;
+  fwd->constrained = 0;
+  fwd->applySnsGain = 0;
+  p->work.beam.patternFit.ccgCmpSelect(4);
+  p->getInvSpctm(true)->m_nKeySns = 20;
+  p->beamNormal = 40;
+  p->beamVector = 5;
+  const std::pair<int, const char*> region[] = {{1030, "-18"}, {1031, "18"}, {1033, "27"}, {1034, "63"},
+                                                {1035, "-21"}, {1036, "15"}, {1037, "18"}};
+  for (const auto& [id, text] : region) testsupport::typeInto(d, id, text);
+  testsupport::chooseItem(d, 1105, 2);  // "Add All"
+  testsupport::chooseItem(d, 1064, 1);  // "BcmPickBeam"
+  EXPECT_EQ(p->srcScanType, 1);
+  testsupport::clickButton(d, 1044);
+  ASSERT_EQ(d.storeSettings(), 1);
+  ASSERT_EQ(p->grdSrcDewar2VoxSnsLfx(), 1);
+  ASSERT_EQ(fwd->getNumSrc(), 8);
+  const int64_t source = 5;
+  const CFISrcSnsLf& lf = fwd->getVoxSnsLfx()[source];
+  std::vector<std::complex<double>> x(static_cast<size_t>(kS));  // stored values of each channel
+  const std::complex<double> q[3] = {{3.0, 1.0}, {-2.0, 4.0}, {1.0, 2.0}};
+  for (int64_t j = 0; j < lf.numSns; ++j)
+    for (int64_t k = 0; k < lf.numLf; ++k) x[static_cast<size_t>(lf.snsLf[j].chnlID)] += lf.snsLf[j].lf[k] * q[k];
+  for (int64_t c = 0; c < kS; ++c) x[static_cast<size_t>(c)] /= std::fabs(s.trial->getChannel(static_cast<int>(c))->getUnitFactor());
+  auto amp = [](int64_t t, int64_t f) { return (1.0 + 0.1 * t) * (f == 1 ? 1.0 : 0.3); };
+  s.spectra(0, T, F, [&](int64_t a, int64_t b, int64_t t, int64_t f) {
+    return amp(t, f) * (x[static_cast<size_t>(a)] + x[static_cast<size_t>(b)]);
+  });
+  for (int64_t c = 0; c < kS; ++c) {
+    CSpctmChnlqv* sp = s.trial->getChannel(static_cast<int>(c))->getSpctmChnl(true, 0);
+    ASSERT_NE(sp, nullptr);
+    sp->m_timePt = T;
+    sp->m_freqPt = F;
+    for (int plane = 0; plane < 3; ++plane) {
+      delete[] sp->m_pSpctm[plane];
+      sp->m_pSpctm[plane] = CSpctmChnl::newPlane(T, F, false);
+      for (int64_t t = 0; t < T; ++t)
+        for (int64_t f = 0; f < F; ++f) {
+          const std::complex<double> z = amp(t, f) * x[static_cast<size_t>(c)];
+          sp->m_pSpctm[plane][t * F + f] = plane == 0 ? z.real() : plane == 1 ? z.imag() : std::abs(z);
+        }
+    }
+  }
+  CSpctmTrialqv* spectrogram = s.trial->getSpctmTrial(true, 0);
+  spectrogram->m_timePt = T;
+  spectrogram->m_freqPt = F;
+  boxes.clear();
+  ASSERT_NO_FATAL_FAILURE(scantest::runScanToItsEnd(d, 1082, boxes, 60000));
+  EXPECT_EQ(titleOf(d), CString("Spectral Data: Volumetrical  estimation is done!")) << d.getEngine()->m_strReport.toUtf8();
+  EXPECT_EQ(d.getEngine()->m_strReport.Find("SptcmCCDSC for trial"), 0) << d.getEngine()->m_strReport.toUtf8();
+  EXPECT_EQ(p->cxcOperator, 5);
+  EXPECT_EQ(p->progressPrefix, CString("Volumetrical BcmSpctm Realtime source-imaging: "));
+  CFaceVolumSourceImageqv* images = s.trial->getVolumeSrcFaceqv(false);
+  ASSERT_NE(images, nullptr);
+  ASSERT_EQ(images->getTotalSamFiles(), 1);
+  const CVolumSourcImagqv* image = images->samFiles[0];
+  ASSERT_EQ(image->getSizeWHD(), 8);
+  ASSERT_EQ(image->sliceTotal, T);
+  const int64_t values = image->ptsPerVoxel;
+  for (int64_t t = 0; t < T; ++t) {
+    const double* slice = image->getTimeVoxelPt() + t * 8 * values;
+    int64_t peak = 0;
+    for (int64_t v = 1; v < 8; ++v)
+      if (slice[v * values + 2] > slice[peak * values + 2]) peak = v;
+    EXPECT_EQ(peak, source) << t;
+    EXPECT_NEAR(slice[source * values + 2], 100.0, 1e-6) << t;
+  }
 }

@@ -1,5 +1,6 @@
 // The spectral channel-by-channel pipeline: settings, windows, pair lists, trial cross spectra,
-// the fits of their parts per time and frequency, and the pattern fit of each time row.
+// the fits of their parts per time and frequency, the pattern fit of each time row and the
+// computed-field pick of the sensors whose spectra score a row.
 #include "source/scan_pipelines/meg_basic_process_spectrum_cxc/MEGSpctmCxCSrcPrcs.h"
 
 #include "afx/MessageBox.h"
@@ -326,6 +327,7 @@ int CMEGSpctmCxCSrcPrcsqv::getSpctmSelect4Work(CMDTrialqv* trial, int cls) {
   workSelect[1] = timeSelect[1];
   workSelect[2] = freqSelect[0];
   workSelect[3] = freqSelect[1];
+  for (int k = 0; k < 4; ++k) work.beam.workSelect[k] = workSelect[k];
   return 1;
 }
 
@@ -405,9 +407,9 @@ int CMEGSpctmCxCSrcPrcsqv::_07bCheckSetTrlSpctmCCData4MomBcm(CMDTrialqv* trial, 
   return 1;
 }
 
-int CMEGSpctmCxCSrcPrcsqv::pickVoxel(CSpctmCxcVoxelWork& w, int64_t voxel) const {
-  const CSpctmTrlCCDataqv* d = currentCC;
-  if (d == nullptr || !voxelUsable(voxel)) return 0;
+int CMEGSpctmCxCSrcPrcsqv::prepareVoxel(CSpctmCxcVoxelWork& w, int64_t voxel) const {
+  w.voxel = -1;
+  if (!voxelUsable(voxel)) return 0;
   if (valueKind != kReal && valueKind != kImag && valueKind != kDerived) return 0;
   int64_t n = 0;
   const CCxcPair* p = pairsOf(voxel, n);
@@ -418,26 +420,71 @@ int CMEGSpctmCxCSrcPrcsqv::pickVoxel(CSpctmCxcVoxelWork& w, int64_t voxel) const
   for (int k = 0; k < 3; ++k)
     if (!w.measured[k].init(T, F, n) || !w.computed[k].init(T, F, n)) return 0;
   w.moments.assign(static_cast<size_t>(T * F * 3), 0.0);
-  const double scale = 1.0 / m_divisor;
-  for (int64_t k = 0; k < n; ++k) {
-    const CSpctmChnChnDataqv* rec = d->getSnsActCC(p[k].a, p[k].b);
-    // The real part always; the imaginary part where the kind reads it.
-    const bool needIm = valueKind != kReal;
-    if (rec == nullptr || p[k].a >= d->actSnsCount || p[k].b >= d->cxcSnsCount || rec->spctmR == nullptr ||
-        (needIm && rec->spctmI == nullptr) || rec->timePt <= workSelect[1] || rec->freqPt <= workSelect[3])
-      return 0;
-    for (int64_t t = 0; t < T; ++t)
-      for (int64_t f = 0; f < F; ++f) {
-        const double re = rec->spctmR[workSelect[0] + t][workSelect[2] + f] * scale;
-        const double im = rec->spctmI != nullptr ? rec->spctmI[workSelect[0] + t][workSelect[2] + f] * scale : 0.0;
-        w.measured[0].at(t, f, k) = re;
-        w.measured[1].at(t, f, k) = im;
-        // The magnitude of the pair's complex value: what the derived scan compares.
-        w.measured[2].at(t, f, k) = std::hypot(re, im);
-      }
+  return 1;
+}
+
+int CMEGSpctmCxCSrcPrcsqv::fillPairs(const CSpctmTrlCCDataqv* d, int64_t voxel, bool derivedToo, CSpctmCube* re,
+                                     CSpctmCube* im, CSpctmCube* derived) const {
+  // The parts each kind reads; the derived kind reads the complex parts as well, since its
+  // moments come from them.
+  bool want[3] = {false, false, false};
+  switch (valueKind) {
+    case kReal: want[0] = true; break;
+    case kImag: want[1] = true; break;
+    case kDerived: want[0] = want[1] = want[2] = true; break;
+    case kRealImag: want[0] = want[1] = true; break;
+    default: return 0;
   }
+  if (derivedToo) want[2] = true;
+  CSpctmCube* out[3] = {re, im, derived};
+  int64_t n = 0;
+  const CCxcPair* p = pairsOf(voxel, n);
+  const int64_t T = workSelect[1] - workSelect[0] + 1, F = workSelect[3] - workSelect[2] + 1;
+  if (d == nullptr || p == nullptr || n < 1 || T < 1 || F < 1 || workSelect[0] < 0 || workSelect[2] < 0) return 0;
+  for (int k = 0; k < 3; ++k)
+    if (want[k] && (out[k] == nullptr || !out[k]->init(T, F, n, false))) return 0;
+  const double scale = 1.0 / m_divisor;
+  for (int64_t i = 0; i < n; ++i) {
+    if (p[i].a >= d->actSnsCount || p[i].b >= d->cxcSnsCount) return 0;
+    const CSpctmChnChnDataqv* rec = d->getSnsActCC(p[i].a, p[i].b);
+    if (rec == nullptr || rec->timePt <= workSelect[1] || rec->freqPt <= workSelect[3]) return 0;
+    double** const part[3] = {rec->spctmR, rec->spctmI, rec->spctmX};
+    for (int k = 0; k < 3; ++k) {
+      if (!want[k]) continue;
+      if (part[k] == nullptr) return 0;
+      for (int64_t t = 0; t < T; ++t)
+        for (int64_t f = 0; f < F; ++f) out[k]->at(t, f, i) = part[k][workSelect[0] + t][workSelect[2] + f] * scale;
+    }
+  }
+  return valueKind == kRealImag ? 0 : 1;
+}
+
+int CMEGSpctmCxCSrcPrcsqv::pickVoxel(CSpctmCxcVoxelWork& w, int64_t voxel) const {
+  if (currentCC == nullptr || !prepareVoxel(w, voxel)) return 0;
+  if (!fillPairs(currentCC, voxel, withDerived != 0, &w.measured[0], &w.measured[1], &w.measured[2])) return 0;
   w.voxel = voxel;
   return 1;
+}
+
+int CMEGSpctmCxCSrcPrcsqv::pairFiller(int64_t voxel, CMDTrialqv* trial, int cls, bool derivedToo, CSpctmCube* re,
+                                      CSpctmCube* im, CSpctmCube* derived) {
+  if (voxel == -1) voxel = work.voxel;
+  int64_t n = 0;
+  if (trial == nullptr || pairsOf(voxel, n) == nullptr || n < 1) return 0;
+  CSpctmTrlCCDataqv* d = crossSpectra(trial, cls);
+  if (d == nullptr || d->spctmCC == nullptr || d->actSnsCount < 1 || d->cxcSnsCount < 1) return 0;
+  if (!getSpctmSelect4Work(trial, cls)) return 0;
+  return fillPairs(d, voxel, derivedToo, re, im, derived);
+}
+
+int CMEGSpctmCxCSrcPrcsqv::getSrcSnsSpctmGrdBeam2MtFrqSnsTimS(int64_t voxel, CMDTrialqv* trial, int cls,
+                                                             CSpctmCube* re, CSpctmCube* im, CSpctmCube* derived) {
+  return pairFiller(voxel, trial, cls, false, re, im, derived);
+}
+
+int CMEGSpctmCxCSrcPrcsqv::getSrcSnsSpctmGrdBeam2MtFrqSnsTimSP(int64_t voxel, CMDTrialqv* trial, int cls,
+                                                              CSpctmCube* re, CSpctmCube* im, CSpctmCube* derived) {
+  return pairFiller(voxel, trial, cls, true, re, im, derived);
 }
 
 int CMEGSpctmCxCSrcPrcsqv::momentRow(CSpctmCxcVoxelWork& w, int64_t time) const {
@@ -451,6 +498,8 @@ int CMEGSpctmCxCSrcPrcsqv::momentRow(CSpctmCxcVoxelWork& w, int64_t time) const 
     if (valueKind == kImag || valueKind == kDerived)
       w.fitIm.solve(w.measured[1].row(time, f), w.computed[1].row(time, f), valueKind == kImag ? mom : im, cov);
     if (valueKind == kDerived) {
+      // Not the derived values' own linear fit: a magnitude is not linear in the source, and so
+      // fitted it peaks off the source.
       double* out = w.computed[2].row(time, f);
       const double* re = w.computed[0].row(time, f);
       const double* ii = w.computed[1].row(time, f);
@@ -492,7 +541,12 @@ int CMEGSpctmCxCSrcPrcsqv::_07cPickSrcSnsTrlSpctmCCData4MomBcm(CMDTrialqv* trial
   if (trial == nullptr || cls < 0 || cls > 2) return 0;
   if (voxel == -1) voxel = work.voxel;
   work.fit = patternFit;
-  return pickVoxel(work, voxel);
+  if (!prepareVoxel(work, voxel)) return 0;
+  auto fill = withDerived ? &CMEGSpctmCxCSrcPrcsqv::getSrcSnsSpctmGrdBeam2MtFrqSnsTimSP
+                          : &CMEGSpctmCxCSrcPrcsqv::getSrcSnsSpctmGrdBeam2MtFrqSnsTimS;
+  if (!(this->*fill)(voxel, trial, cls, &work.measured[0], &work.measured[1], &work.measured[2])) return 0;
+  work.voxel = voxel;
+  return 1;
 }
 
 int CMEGSpctmCxCSrcPrcsqv::_08aCheckInitLfdPickSns() {
@@ -516,6 +570,113 @@ int CMEGSpctmCxCSrcPrcsqv::lfdPickSnsSpctmSpatialFilter(int64_t voxel, int64_t t
   const int32_t scorer = m_scorer;
   m_scorer = 1;
   const int done = voxel == work.voxel ? scoreRow(work, time, count, values) : 0;
+  m_scorer = scorer;
+  return done;
+}
+
+namespace {
+
+// The most pairs a voxel's list holds.
+int64_t listPairs(const std::vector<int64_t>& offsets) {
+  int64_t most = 0;
+  for (size_t v = 1; v < offsets.size(); ++v) most = std::max(most, offsets[v] - offsets[v - 1]);
+  return most;
+}
+
+}  // namespace
+
+int CMEGSpctmCxCSrcPrcsqv::_09aCheckInitBcmPickSns() {
+  const int64_t pairs = listPairs(m_offset);
+  if (fwdData == nullptr || invData == nullptr || fwdData->getNumSns() < 1 || pairs < 1 || invData->m_nKeySns < 1)
+    return 0;
+  // The channel spectra are taken as the pairs are, divided by the trial's root mean square (its
+  // square root where the moments come from covariances, products of two spectra): raw spectra
+  // against the field of normalised pairs would be fitted across two scales.
+  const int64_t F = std::max<int64_t>(freqSelect[1] + 1, 1);
+  m_beamScale[0].assign(static_cast<size_t>(F), m_divisor);
+  m_beamScale[1].assign(static_cast<size_t>(F), std::sqrt(m_divisor));
+  for (int k = 0; k < 4; ++k) work.beam.workSelect[k] = workSelect[k];
+  return prepareBeam(work);
+}
+
+int CMEGSpctmCxCSrcPrcsqv::prepareBeam(CSpctmCxcVoxelWork& w) const {
+  const int64_t pairs = listPairs(m_offset);
+  if (fwdData == nullptr || invData == nullptr || fwdData->getNumSns() < 1 || pairs < 1 || invData->m_nKeySns < 1 ||
+      m_beamScale[0].empty())
+    return 0;
+  CSpctmBcmSrcPrcsqv& b = w.beam;
+  if (&w != &work) {
+    b.patternFit = work.beam.patternFit;
+    b.spatialFilter = work.beam.spatialFilter;
+    for (int k = 0; k < 4; ++k) b.workSelect[k] = workSelect[k];
+  }
+  b.invSns = pairs;
+  b.sourcePhaseMatch = withDerived;
+  b.patternFit.phaseFactor = fitParameter;
+  b.scale = &m_beamScale[0];
+  return b.checkInitFrSnBcmBuf(valueKind, std::max<int64_t>(timeSelect[2], 1), std::max<int64_t>(freqSelect[2], 1),
+                               fwdData->getNumSns(), invData->m_nKeySns);
+}
+
+int CMEGSpctmCxCSrcPrcsqv::beamRow(CSpctmCxcVoxelWork& w, CMDTrialqv* trial, int cls, int64_t time) const {
+  if (valueKind != kReal && valueKind != kImag && valueKind != kDerived) return 0;
+  const int64_t voxel = w.voxel;
+  int64_t n = 0;
+  if (trial == nullptr || !voxelUsable(voxel) || pairsOf(voxel, n) == nullptr || n < 1) return 0;
+  const CFISrcSnsLf* forward = &fwdData->getVoxSnsLfx()[voxel];
+  const CSpctmCube& m0 = w.measured[0];
+  const int64_t C = w.fitRe.components();
+  if (time < 0 || time >= m0.T || m0.empty() || C < 1 || C > 3) return 0;
+  const bool re = valueKind != kImag, im = valueKind != kReal;
+  if (re && (w.momRe.T != m0.T || w.momRe.F != m0.F || w.momRe.S != C) && !w.momRe.init(m0.T, m0.F, C)) return 0;
+  if (im && (w.momIm.T != m0.T || w.momIm.F != m0.F || w.momIm.S != C) && !w.momIm.init(m0.T, m0.F, C)) return 0;
+  double mom[3], cov[6];
+  for (int64_t f = 0; f < m0.F; ++f) {
+    if (re) {
+      w.fitRe.solve(w.measured[0].row(time, f), w.computed[0].row(time, f), mom, cov);
+      std::copy(mom, mom + C, w.momRe.row(time, f));
+    }
+    if (im) {
+      w.fitIm.solve(w.measured[1].row(time, f), w.computed[1].row(time, f), mom, cov);
+      std::copy(mom, mom + C, w.momIm.row(time, f));
+    }
+  }
+  CSpctmBcmSrcPrcsqv& b = w.beam;
+  b.scale = &m_beamScale[w.fitRe.linearPairs() > 0 ? 0 : 1];
+  if (!b.getMom_AllFwdSnsBcm(forward, time, re ? &w.momRe : nullptr, im ? &w.momIm : nullptr, nullptr) ||
+      !b.findAllSns2BcmPickBeam(time))
+    return 0;
+  return withDerived ? b.setPickSnsBcmBmea2MtxSP(trial, cls, time, voxel) : b.setPickSnsBcmBmea2MtxS(trial, cls, time, voxel);
+}
+
+int CMEGSpctmCxCSrcPrcsqv::beamScore(CSpctmCxcVoxelWork& w, int64_t time, int64_t& count, double* values) const {
+  if (values == nullptr) return 0;
+  if (m_scorer == 1) {
+    w.beam.bcmPickSnsBsf(time, count, values);
+    return 1;
+  }
+  w.beam.bcmPickSnsGof(time, count, values);
+  return 1;
+}
+
+int CMEGSpctmCxCSrcPrcsqv::_09bGetMom_AllSnsBcm(CMDTrialqv* trial, int cls, int64_t voxel, int64_t time) {
+  if (voxel == -1) voxel = work.voxel;
+  if (voxel != work.voxel || cls < 0 || cls > 2) return 0;
+  return beamRow(work, trial, cls, time);
+}
+
+int CMEGSpctmCxCSrcPrcsqv::bcmPickSnsSpctmGof(int64_t voxel, int64_t time, int64_t& count, double* values) {
+  const int32_t scorer = m_scorer;
+  m_scorer = 0;
+  const int done = voxel == work.voxel ? beamScore(work, time, count, values) : 0;
+  m_scorer = scorer;
+  return done;
+}
+
+int CMEGSpctmCxCSrcPrcsqv::bcmPickSnsSpctmSpatialFilter(int64_t voxel, int64_t time, int64_t& count, double* values) {
+  const int32_t scorer = m_scorer;
+  m_scorer = 1;
+  const int done = voxel == work.voxel ? beamScore(work, time, count, values) : 0;
   m_scorer = scorer;
   return done;
 }

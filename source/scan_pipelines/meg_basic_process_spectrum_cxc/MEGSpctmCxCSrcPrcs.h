@@ -6,12 +6,18 @@
 // spectra (covariance and correlation kinds) are quadratic: their real parts are L_a^T Re(Q) L_b
 // with Re(Q) symmetric and their imaginary parts L_a^T Im(Q) L_b with Im(Q) antisymmetric, Q the
 // source's cross-spectral density. Each part is solved linearly for what it carries. Derived
-// values (magnitudes) are not linear in anything: the complex parts are fitted and the measured
-// magnitudes compared with the magnitudes of the computed complex values.
+// values (the data's own magnitudes or phases) are not linear in anything: the complex parts are
+// fitted and the measured derived values compared with the magnitudes of the computed complex
+// values.
+//
+// The computed-field pick estimates the moments of a row from the voxel's pairs, computes their
+// field at every forward sensor, keeps per frequency the key sensors of largest field and scores
+// these against the trial's own channel spectra of those sensors.
 #pragma once
 
 #include "afx/String.h"
 #include "source/scan_pipelines/meg_basic_process_cxc/CxcPairLf.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum/SpctmBcmSrcPrcs.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum/SpctmCube.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum/SpctmPatternFit.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum/SpctmSpatioFilter.h"
@@ -33,7 +39,8 @@ class CVolumSourcImagqv;
 
 // One voxel's work over the working window: fits of both parts, the measured and computed
 // cubes (time x frequency x pairs) of the real, imaginary and derived values, the moments and
-// the scorer. A scan gives each thread its own.
+// the scorers; for the computed-field pick the moments of the real and imaginary parts (time x
+// frequency x components) and the beam processor. A scan gives each thread its own.
 struct CSpctmCxcVoxelWork {
   int64_t voxel = -1;
   CCxcVoxelFit fitRe, fitIm;
@@ -42,6 +49,8 @@ struct CSpctmCxcVoxelWork {
   CSpctmPatternFitqv fit;
   CSpctmSpatioFilterqv filter;
   std::vector<double> re, im;
+  CSpctmCube momRe, momIm;
+  CSpctmBcmSrcPrcsqv beam;
 };
 
 // The named lead-field operators are those of the spectral family (codes 0 and 6 have none).
@@ -77,9 +86,9 @@ class CMEGSpctmCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSpectralFamily> {
   int checkSrcSlices();
   // -1: the slices; mode 0 needs slices equal to the time points, 1 fewer; else 0.
   int checkSrcImgStoreParam(int64_t slices) const;
-  // The scorer of the lead-field picks: 0 the goodness of fit, 1 the spatial filter; other
-  // types are stored and refused with "Set spectral source image type error!", the scorer left
-  // as it was. -1 re-applies the stored type.
+  // The scorers of both picks: 0 the goodness of fit, 1 the spatial filter; other types are
+  // stored and refused with "Set spectral source image type error!", the scorers left as they
+  // were. -1 re-applies the stored type.
   int setSpctmSrcScanImgType(int type);
   int setMDTrialqv(CMDTrialqv* trial);
   int setMEGDataqv(CMEGDataqv* data);
@@ -159,8 +168,18 @@ class CMEGSpctmCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSpectralFamily> {
   bool voxelUsable(int64_t v) const;
 
   // The working windows against the trial's cross spectra of the class: "The selection of
-  // spectral size is wrong!!" and 0 when they do not lie inside.
+  // spectral size is wrong!!" and 0 when they do not lie inside. On success they are the
+  // pipeline's and the beam processor's working windows.
   int getSpctmSelect4Work(CMDTrialqv* trial, int cls);
+  // The voxel's pair values of the working windows (T x F x pairs, divided by the trial's root
+  // mean square) into the cubes of the value kind: 0 real parts, 1 imaginary parts, 2 the data's
+  // own derived values, 4 real and imaginary parts. The variant with derived values also fills
+  // the derived cube for kinds 0, 1 and 4. Voxel -1 is the voxel of the last pick. 1 for kinds 0
+  // to 2; 0 for kind 4 (after filling), other kinds, missing parts or a window the data lack.
+  int getSrcSnsSpctmGrdBeam2MtFrqSnsTimS(int64_t voxel, CMDTrialqv* trial, int cls, CSpctmCube* re, CSpctmCube* im,
+                                         CSpctmCube* derived);
+  int getSrcSnsSpctmGrdBeam2MtFrqSnsTimSP(int64_t voxel, CMDTrialqv* trial, int cls, CSpctmCube* re, CSpctmCube* im,
+                                          CSpctmCube* derived);
   // The class's cross spectra against the forward sensors (MEG only; with check the channel of
   // every pair row equal to the forward sensors'); kept as the current ones. 0 with "The
   // sensors in Forward-Inverse and the channel-cross spectral data do not match!?".
@@ -184,10 +203,34 @@ class CMEGSpctmCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSpectralFamily> {
     return voxel == work.voxel ? scoreRow(work, time, count, values) : 0;
   }
 
+  // The computed-field pick. The preparation needs forward sensors, pair lists and the spectral
+  // inverse data's key sensors (at most the forward sensors); the beam processor takes the pair
+  // count, the with-derived-values setting and the fit parameter, and buffers for the value kind,
+  // the time and frequency points of the windows, the forward and the key sensors.
+  int _09aCheckInitBcmPickSns();
+  // Row `time` of the picked voxel: per frequency the moment of the kind's pair values (the
+  // moments of both parts for the derived kind, whose field is |L m_re + i L m_im|), its field
+  // at every forward sensor, the key sensors of largest field and the trial's channel spectra of
+  // the class at those sensors (with their derived values when that setting is on). 0 for kind
+  // 4 and on any failure.
+  int _09bGetMom_AllSnsBcm(CMDTrialqv* trial, int cls, int64_t voxel, int64_t time);
+  // The beam processor's fit (18 values) or spatial filter (9 values, count kept) of the row; 1.
+  int bcmPickSnsSpctmGof(int64_t voxel, int64_t time, int64_t& count, double* values);
+  int bcmPickSnsSpctmSpatialFilter(int64_t voxel, int64_t time, int64_t& count, double* values);
+  // The computed-field scorer setSpctmSrcScanImgType chose.
+  int _09eBcmPickSnsSpctmSI(int64_t voxel, int64_t time, int64_t& count, double* values) {
+    return voxel == work.voxel ? beamScore(work, time, count, values) : 0;
+  }
+
   // The same steps on a caller's work (read-only use of the pipeline, for several threads).
   int pickVoxel(CSpctmCxcVoxelWork& work, int64_t voxel) const;
   int momentRow(CSpctmCxcVoxelWork& work, int64_t time) const;
   int scoreRow(CSpctmCxcVoxelWork& work, int64_t time, int64_t& count, double* values) const;
+  // The beam processor of a caller's work readied as _09aCheckInitBcmPickSns readied the
+  // pipeline's (whose pattern fit and spatial filter settings it takes); that must have run.
+  int prepareBeam(CSpctmCxcVoxelWork& work) const;
+  int beamRow(CSpctmCxcVoxelWork& work, CMDTrialqv* trial, int cls, int64_t time) const;
+  int beamScore(CSpctmCxcVoxelWork& work, int64_t time, int64_t& count, double* values) const;
 
   // A new zeroed image on the forward grid (values per voxel and slices; -1 the settings, the
   // slices then checked against the store mode), memory checked first; null on failure.
@@ -214,7 +257,7 @@ class CMEGSpctmCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSpectralFamily> {
   int32_t recordedTrialsOnly = 1;
   int32_t multiTrialSum = 1;
   int32_t selectedTrial = 0;
-  int32_t cxcOperator = 5;  // "Add All", the CxC type the scan window shows first
+  int32_t cxcOperator = 2;  // the scan window sets the code of its "CxC Type" choice
   int32_t spectralClass = 0;
   int32_t valueKind = kReal;
   int64_t timeSelect[3] = {0, 0, 0};  // start, end, points
@@ -239,10 +282,22 @@ class CMEGSpctmCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSpectralFamily> {
   CString* infText = nullptr;    // not owned: the front end's text
   CString methodNote = CString("PkSn:1 Gof:1");
   CSpctmPatternFitqv patternFit;
+  // The pipeline's own work; its beam processor is the pipeline's computed-field beam processor,
+  // whose pattern fit and spatial filter settings the scan threads' processors take.
   CSpctmCxcVoxelWork work;
   std::unique_ptr<CMForwardqv> forwardModel;  // the spherical model, made with the pipeline
 
  private:
+  // The voxel's fits and its zeroed cubes over the working windows.
+  int prepareVoxel(CSpctmCxcVoxelWork& work, int64_t voxel) const;
+  int fillPairs(const CSpctmTrlCCDataqv* d, int64_t voxel, bool withDerivedValues, CSpctmCube* re, CSpctmCube* im,
+                CSpctmCube* derived) const;
+  int pairFiller(int64_t voxel, CMDTrialqv* trial, int cls, bool withDerivedValues, CSpctmCube* re, CSpctmCube* im,
+                 CSpctmCube* derived);
+  // Per frequency of the windows the divisor of the trial's channel spectra that brings them to
+  // the units of the pairs' moments: the root mean square of the pair values for moments of
+  // linear pairs [0], its square root for moments of covariances alone [1].
+  std::vector<double> m_beamScale[2];
   std::vector<CCxcPair> m_pairs;
   std::vector<int64_t> m_offset;
   std::vector<char> m_usable;

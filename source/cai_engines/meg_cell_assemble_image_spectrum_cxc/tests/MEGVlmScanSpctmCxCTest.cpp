@@ -1,11 +1,15 @@
 // The spectral channel-by-channel scan engine on MNE's sphere lead fields of 72 CTF
-// gradiometers (ctf75): one image per trial peaking on the source, the fold against the
-// real-time values, thread counts, stop and the refusals at set-up.
+// gradiometers (ctf75): one image per trial peaking on the source by lead-field and by
+// computed-field picks, the fold against the real-time values, thread counts, stop, no summed
+// images and the refusals at set-up.
 #include "source/cai_engines/meg_cell_assemble_image_spectrum_cxc/MEGVlmScanSpctmCxC.h"
 
 #include "analysis/spectrum_cc/MEGSpctmCCDataFace.h"
 #include "analysis/spectrum_cc/SpctmTrlCCData.h"
+#include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/spectrum/SpctmChnl.h"
+#include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/cai_engines/source_scan_basic_process/tests/LendableTrials.h"
@@ -15,6 +19,7 @@
 #include "source/scan_pipelines/meg_basic_process_spectrum_cxc/MEGSpctmCxCSrcPrcs.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_cxc/tests/SpctmCxcHelmet.h"
 #include "source/solver_core/fixture/InverseFixture.h"
+#include "source/solver_core/spectrum/MDataSpctm.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
@@ -23,13 +28,19 @@
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <memory>
 
 namespace {
 
+using Image = std::unique_ptr<CVolumSourcImagqv>;
+
 constexpr int64_t kSource = 21, kTrials = 3, kTimes = 12;
 
-// Three trials whose class-0 cross spectra (code 8) are those of a source at 21 with a complex
-// moment, strongest at frequency point 1 and changing over time.
+// Three trials whose class-0 cross spectra (code 8, their derived values the magnitudes) are
+// those of a source at 21 with a complex moment, strongest at frequency point 1 and changing
+// over time. With `sums` the pair spectra are those of code 5 (A + B), the trials hold the
+// channel spectra of the source too, and the scan takes the real parts by computed-field picks
+// of 20 key sensors.
 struct Scene {
   inversefixture::Fixture fx{"ctf75"};
   CMDataForwardqv fwd;
@@ -38,7 +49,7 @@ struct Scene {
   CMEGVlmScanSpctmCxCqv engine;
   int64_t V = 0, S = 0;
 
-  bool build(int storeMode, int64_t slices) {
+  bool build(int storeMode, int64_t slices, bool sums = false) {
     if (!fx.ok()) return false;
     const std::vector<int64_t> shape = fx.shape("leadfields");
     V = shape[0];
@@ -81,13 +92,38 @@ struct Scene {
             CSpctmChnChnDataqv* r = d->getSnsActCC(a, b);
             r->firstChannel = a;
             r->secondChannel = b;
-            const std::complex<double> c = x[a] * std::conj(x[b]);
+            const std::complex<double> c = sums ? x[a] + x[b] : x[a] * std::conj(x[b]);
             for (int f = 0; f < 3; ++f) {
               r->spctmR[t][f] = scale[f] * c.real();
               r->spctmI[t][f] = scale[f] * c.imag();
             }
           }
+        if (!sums) continue;
+        CMDTrialqv* trial = data.getMDTrial(tr);
+        if (trial->getTotalChannel() != S) return false;
+        for (int64_t c = 0; c < S; ++c) {
+          CSpctmChnlqv* sp = trial->getChannel(static_cast<int>(c))->getSpctmChnl(true, 0);
+          if (t == 0) {
+            sp->m_timePt = kTimes;
+            sp->m_freqPt = 3;
+            for (int plane = 0; plane < 3; ++plane) {
+              delete[] sp->m_pSpctm[plane];
+              sp->m_pSpctm[plane] = CSpctmChnl::newPlane(kTimes, 3, true);
+            }
+          }
+          for (int f = 0; f < 3; ++f) {
+            const std::complex<double> z = scale[f] * x[c];
+            sp->m_pSpctm[0][t * 3 + f] = z.real();
+            sp->m_pSpctm[1][t * 3 + f] = z.imag();
+            sp->m_pSpctm[2][t * 3 + f] = std::abs(z);
+          }
+        }
+        CSpctmTrialqv* spectrogram = trial->getSpctmTrial(true, 0);
+        spectrogram->m_timePt = kTimes;
+        spectrogram->m_freqPt = 3;
       }
+      for (int64_t a = 0; a < S; ++a)
+        for (int64_t b = 0; b < S; ++b) d->getSnsActCC(a, b)->computeMagnitude();
     }
     pipe.megData = &data;
     pipe.fwdData = &fwd;
@@ -105,6 +141,13 @@ struct Scene {
     pipe.multiTrialSum = 0;  // per-trial images only: no trial stores sums
     pipe.patternFit.ccgCmpSelect(4);
     pipe.autoConfirm = 1;
+    if (sums) {
+      pipe.cxcOperator = 5;
+      pipe.valueKind = CMEGSpctmCxCSrcPrcsqv::kReal;
+      pipe.srcScanType = 1;
+      pipe.getInvSpctm(true)->m_nKeySns = 20;
+      pipe.work.beam.patternFit.ccgCmpSelect(4);
+    }
     engine.setSettings(&pipe);
     return true;
   }
@@ -123,9 +166,9 @@ std::vector<double> samplesOf(const CVolumSourcImagqv* image) {
   return std::vector<double>(image->getTimeVoxelPt(), image->getTimeVoxelPt() + n);
 }
 
-std::vector<std::vector<double>> run(int storeMode, int64_t slices, int threads) {
+std::vector<std::vector<double>> run(int storeMode, int64_t slices, int threads, bool sums = false) {
   Scene s;
-  if (!s.build(storeMode, slices)) return {};
+  if (!s.build(storeMode, slices, sums)) return {};
   s.engine.m_nThreads = threads;
   if (!s.engine.gridSrcScan()) return {};
   std::vector<std::vector<double>> out;
@@ -165,35 +208,91 @@ TEST(MEGVlmScanSpctmCxC, OneImagePerTrialPeakingOnTheSource) {
   }
 }
 
+// Both picks, real time and folded: one and eight threads give the same bits.
 TEST(MEGVlmScanSpctmCxC, OneAndEightThreadsGiveTheSameImages) {
-  for (const int mode : {0, 1}) {
-    SCOPED_TRACE(mode);
-    const int64_t slices = mode == 0 ? kTimes : 5;
-    const auto one = run(mode, slices, 1), eight = run(mode, slices, 8);
-    ASSERT_EQ(one.size(), static_cast<size_t>(kTrials));
-    EXPECT_TRUE(one == eight);
-  }
+  for (const bool sums : {false, true})
+    for (const int mode : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << (sums ? "computed-field pick" : "lead-field pick") << " mode " << mode);
+      const int64_t slices = mode == 0 ? kTimes : 5;
+      const auto one = run(mode, slices, 1, sums), eight = run(mode, slices, 8, sums);
+      ASSERT_EQ(one.size(), static_cast<size_t>(kTrials));
+      EXPECT_TRUE(one == eight);
+    }
 }
 
-// 12 rows folded onto 5 slices: rows 0, 5, 10 into slice 0, divided by 3, 3, 2, 2, 2.
+// 12 rows folded onto 5 slices: rows 0, 5, 10 into slice 0, divided by 3, 3, 2, 2, 2, by both
+// picks.
 TEST(MEGVlmScanSpctmCxC, FoldedSlicesAreMeansOfTheirRows) {
   int64_t rem = 0;
   EXPECT_EQ(CMEGVlmScanSpctmCxC::checkGetAcmNum(12, 5, rem), (std::vector<int64_t>{3, 3, 2, 2, 2}));
-  const auto real = run(0, kTimes, 2), folded = run(1, 5, 2);
-  ASSERT_EQ(real.size(), static_cast<size_t>(kTrials));
-  ASSERT_EQ(folded.size(), static_cast<size_t>(kTrials));
-  const int64_t V = 40, P = 21;
-  double worst = 0;
-  for (int t = 0; t < kTrials; ++t)
-    for (int64_t s = 0; s < 5; ++s)
-      for (int64_t i = 0; i < V * P; ++i) {
-        double sum = 0;
-        int64_t n = 0;
-        for (int64_t j = s; j < kTimes; j += 5, ++n) sum += real[t][static_cast<size_t>(j * V * P + i)];
-        const double want = sum / static_cast<double>(n);
-        worst = std::max(worst, std::fabs(folded[t][static_cast<size_t>(s * V * P + i)] - want) / std::max(1.0, std::fabs(want)));
+  for (const bool sums : {false, true}) {
+    SCOPED_TRACE(sums ? "computed-field pick" : "lead-field pick");
+    const auto real = run(0, kTimes, 2, sums), folded = run(1, 5, 2, sums);
+    ASSERT_EQ(real.size(), static_cast<size_t>(kTrials));
+    ASSERT_EQ(folded.size(), static_cast<size_t>(kTrials));
+    const int64_t V = 40, P = 21;
+    double worst = 0;
+    for (int t = 0; t < kTrials; ++t)
+      for (int64_t s = 0; s < 5; ++s)
+        for (int64_t i = 0; i < V * P; ++i) {
+          double sum = 0;
+          int64_t n = 0;
+          for (int64_t j = s; j < kTimes; j += 5, ++n) sum += real[t][static_cast<size_t>(j * V * P + i)];
+          const double want = sum / static_cast<double>(n);
+          worst = std::max(worst, std::fabs(folded[t][static_cast<size_t>(s * V * P + i)] - want) / std::max(1.0, std::fabs(want)));
+        }
+    EXPECT_LT(worst, 1e-12);
+  }
+}
+
+// The computed-field pick ("BcmPickBeam", source scan type 1): each trial's image holds, per
+// voxel and time point, the pipeline's own beam score of that row (its fit checked against
+// NumPy in the pipeline's tests), peaking on the source with a fit of 100 %.
+TEST(MEGVlmScanSpctmCxC, ComputedFieldPickImagesHoldThePipelinesBeamScores) {
+  Scene s;
+  ASSERT_TRUE(s.build(0, kTimes, true)) << s.fx.error();
+  ASSERT_EQ(s.engine.gridSrcScan(), 1) << s.engine.m_strReport.toUtf8();
+  EXPECT_EQ(s.engine.m_strReport, CString("SptcmCCDSC for 3 out of 3 have been done successfully  with PkSn:1 Gof:1"));
+  EXPECT_EQ(s.pipe.progressPrefix, CString("Volumetrical BcmSpctm Realtime source-imaging: "));
+  CMEGSpctmCxCSrcPrcsqv& p = s.pipe;
+  for (int t = 0; t < kTrials; ++t) {
+    SCOPED_TRACE(t);
+    const auto im = s.images(t);
+    ASSERT_EQ(im.size(), 1u);
+    EXPECT_EQ(im[0]->getSamName(), CString("SCCDSS"));
+    const int64_t V = im[0]->getSizeWHD(), P = im[0]->getDataPts4Voxel();
+    CMDTrialqv* trial = s.data.getMDTrial(t);
+    ASSERT_EQ(p._07bCheckSetTrlSpctmCCData4MomBcm(trial, 0, true), 1);
+    ASSERT_EQ(p._09aCheckInitBcmPickSns(), 1);
+    for (int64_t v = 0; v < V; ++v) {
+      ASSERT_EQ(p._07cPickSrcSnsTrlSpctmCCData4MomBcm(trial, 0, v), 1) << v;
+      for (int64_t j = 0; j < kTimes; j += 4) {
+        ASSERT_EQ(p._09bGetMom_AllSnsBcm(trial, 0, v, j), 1);
+        int64_t count = P;
+        std::vector<double> row(static_cast<size_t>(P));
+        ASSERT_EQ(p._09eBcmPickSnsSpctmSI(v, j, count, row.data()), 1);
+        const double* stored = im[0]->getTimeVoxelPt() + (j * V + v) * P;
+        for (int64_t k = 0; k < count; ++k) ASSERT_EQ(stored[k], row[static_cast<size_t>(k)]) << v << " " << j << " " << k;
       }
-  EXPECT_LT(worst, 1e-12);
+    }
+    for (int64_t j = 0; j < kTimes; ++j) {
+      const double* slice = im[0]->getTimeVoxelPt() + j * V * P;
+      int64_t peak = 0;
+      for (int64_t v = 1; v < V; ++v)
+        if (slice[v * P + 2] > slice[peak * P + 2]) peak = v;
+      EXPECT_EQ(peak, kSource) << j;
+      EXPECT_NEAR(slice[kSource * P + 2], 100.0, 1e-6) << j;
+    }
+  }
+  // The scan selection takes the computed-field scans by the source scan type.
+  Image image(p._91getSam4Default(-1, -1));
+  ASSERT_NE(image, nullptr);
+  p.storeMode = 1;
+  p.srcTimeSlices = 5;
+  Image folded(p._91getSam4Default(-1, -1));
+  ASSERT_NE(folded, nullptr);
+  ASSERT_EQ(s.engine.selectGridScan4TrlSam(s.data.getMDTrial(0), 0, folded.get()), 1);
+  EXPECT_EQ(p.progressPrefix, CString("Volumetrical BcmSpctm Acum source-imaging: "));
 }
 
 // Image type 1 scans every trial with the spatial filter: each trial's image holds, per voxel and
@@ -227,9 +326,15 @@ TEST(MEGVlmScanSpctmCxC, RefusalsAtSetUpAndStop) {
     std::function<void(Scene&)> change;
     const char* report;
   };
+  const char* const noBeam = "The computed-field beam of the spectral Cxc scan cannot be prepared";
   const Case cases[] = {
-      {"computed-field pick", [](Scene& s) { s.pipe.srcScanType = 1; },
-       "The computed-field pick of spectral Cxc data is not available."},
+      {"computed-field pick without inverse data", [](Scene& s) { s.pipe.srcScanType = 1; }, noBeam},
+      {"key sensors beyond the forward sensors",
+       [](Scene& s) {
+         s.pipe.srcScanType = 1;
+         s.pipe.getInvSpctm(true)->m_nKeySns = s.S + 1;
+       },
+       noBeam},
       {"type 2", [](Scene& s) { s.pipe.srcScanType = 2; }, "This algorithm is not availble"},
       {"real and imaginary", [](Scene& s) { s.pipe.valueKind = 4; },
        "Real and imaginary parts together are not available for the spectral Cxc scan."},
@@ -290,6 +395,9 @@ TEST(MEGVlmScanSpctmCxC, FromTheSettingsBoxTheScanPeaksOnThePlantedSource) {
         }
       }
   }
+  // The derived values the scan compares: the data's magnitudes.
+  for (int64_t a = 0; a < S; ++a)
+    for (int64_t b = 0; b < S; ++b) ASSERT_EQ(h.cc->getSnsActCC(a, b)->computeMagnitude(), 2);
   h.pipe.cxcOperator = 8;
   h.pipe.beamNormal = 40;
   h.pipe.beamVector = 5;
@@ -346,30 +454,37 @@ TEST(MEGVlmScanSpctmCxC, TheEngineComputesMissingLeadFieldsOnTheSettingsBox) {
   EXPECT_EQ(h.pipe.fwdData->getNumSrc(), 18);
 }
 
-// With the sum on, the engine rents the storing trial (the dataset's last, a virtual trial)
-// itself, leaves it out of the scan, attaches the mean of the other trials' images to it as
-// "Sum Act" and hands it back; a stopped run, a run without the sum and a storing index outside
-// the dataset attach no sums, and the trial is back in its dataset after each.
-TEST(MEGVlmScanSpctmCxC, TheEngineRentsTheStoringTrialForTheSums) {
-  const std::vector<lendtest::RentCase> cases =
-      lendtest::rentCases(2, 1, 3, 2, "SptcmCCDSC for 2 out of 3", "SptcmCCDSC stopped", "SptcmCCDSC for 3 out of 3");
-  for (const lendtest::RentCase& c : cases) {
-    SCOPED_TRACE(c.name);
+// One image per trial and no summed images: with the multi-trial sum on every trial of the
+// selection gets its own image and no trial a sum. A result trial the pipeline holds is left out
+// of the scan and handed back to its dataset, without images, once more than one trial
+// succeeded.
+TEST(MEGVlmScanSpctmCxC, NoSummedImagesAndAHeldResultTrialGoesBack) {
+  {
     Scene s;
     ASSERT_TRUE(s.build(0, kTimes)) << s.fx.error();
-    ASSERT_NO_FATAL_FAILURE(lendtest::runSelectedTrialCase(s, c, 2));
-    EXPECT_EQ(s.engine.m_strReport.Find(c.report.c_str()), 0) << s.engine.m_strReport.toUtf8();
-    if (!c.result) {
-      for (int t = 0; t < kTrials; ++t) EXPECT_TRUE(s.images(t).empty()) << t;
-      continue;
+    s.pipe.multiTrialSum = 1;
+    s.pipe.selectedTrial = 2;
+    ASSERT_EQ(s.engine.gridSrcScan(), 1) << s.engine.m_strReport.toUtf8();
+    EXPECT_EQ(s.engine.m_strReport, CString("SptcmCCDSC for 3 out of 3 have been done successfully  with PkSn:1 Gof:1"));
+    for (int t = 0; t < kTrials; ++t) {
+      ASSERT_EQ(s.images(t).size(), 1u) << t;
+      EXPECT_EQ(lendtest::summedImages(s.data.getMDTrial(t)), 0) << t;
     }
-    ASSERT_EQ(s.images(2).size(), 1u) << "the sum alone, or the trial's own image without the sum";
-    if (!c.sum) continue;
-    const CVolumSourcImagqv* sum = s.images(2)[0];
-    EXPECT_NE(sum->notes.Find(CString("Sum Act")), -1) << sum->notes.toUtf8();
-    EXPECT_NE(sum->notes.Find(CString("All 2 trl summational image")), -1) << sum->notes.toUtf8();
-    lendtest::expectMeanOf(samplesOf(sum), {samplesOf(s.images(0)[0]), samplesOf(s.images(1)[0])});
   }
+  Scene s;
+  ASSERT_TRUE(s.build(0, kTimes)) << s.fx.error();
+  ASSERT_NO_FATAL_FAILURE(lendtest::makeLendable(s.data, 2));
+  s.pipe.recordedTrialsOnly = 0;
+  s.pipe.multiTrialSum = 1;
+  s.pipe.selectedTrial = 2;
+  CMDTrialqv* held = s.data.wkVtTrialRent(2, true);
+  ASSERT_NE(held, nullptr);
+  s.pipe.sumTrial = held;
+  ASSERT_EQ(s.engine.gridSrcScan(), 1) << s.engine.m_strReport.toUtf8();
+  EXPECT_EQ(s.engine.m_strReport, CString("SptcmCCDSC for 2 out of 3 have been done successfully  with PkSn:1 Gof:1"));
+  lendtest::expectHandedBack(s.data, 2, held, s.pipe.sumTrial, 0);
+  EXPECT_TRUE(lendtest::imagesOf(held).empty());
+  for (int t = 0; t < 2; ++t) EXPECT_EQ(s.images(t).size(), 1u) << t;
 }
 
 // The note holds the forward model's lines with the model's own values, then the forward data's
@@ -387,6 +502,7 @@ TEST(MEGVlmScanSpctmCxC, ComputationNoteHoldsTheForwardModelLines) {
   EXPECT_EQ(note.Left(expected.GetLength()), expected);
   EXPECT_GE(note.Find("Fwd Data unit mode:"), expected.GetLength());
   EXPECT_GT(note.Find("Fwd Data coord mode:"), note.Find("Fwd Data unit mode:"));
+  EXPECT_EQ(note.Right(12), CString("Inv mode:1 \n")) << "the pair fits' SVD inverse, last";
   CMEGVlmScanSpctmCxCqv none;
   CString text("x");
   EXPECT_EQ(none.getSrcCmpNote(text), 0);

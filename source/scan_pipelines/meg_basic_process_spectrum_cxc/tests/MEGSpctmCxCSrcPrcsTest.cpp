@@ -1,11 +1,15 @@
 // The spectral channel-by-channel pipeline on MNE's sphere lead fields of 72 CTF gradiometers
-// (ctf75): pair choice, windows, the fits of cross spectra and of pair spectra against
-// scripts/make_cxc_scan_goldens.py, and the set-up checks.
+// (ctf75): pair choice, windows, the fits of cross spectra and of pair spectra, and the
+// computed-field pick against scripts/make_cxc_scan_goldens.py, the pair fillers and the set-up
+// checks.
 #include "source/scan_pipelines/meg_basic_process_spectrum_cxc/MEGSpctmCxCSrcPrcs.h"
 
 #include "analysis/spectrum_cc/MEGSpctmCCDataFace.h"
 #include "analysis/spectrum_cc/SpctmTrlCCData.h"
+#include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/spectrum/SpctmChnl.h"
+#include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
@@ -82,7 +86,8 @@ struct Ctf {
 };
 
 // The trial's class-0 cross spectra: T x F records per sensor pair, value(a, b) at frequency
-// point 1 scaled by 1, at the others by 0.2 and 0.1.
+// point 1 scaled by 1, at the others by 0.2 and 0.1, times 1 + t; their derived values the
+// magnitudes.
 void crossSpectra(CMDTrialqv& trial, int64_t S, int64_t T, const std::function<std::complex<double>(int64_t, int64_t)>& value) {
   CMEGSpctmCCDataFaceqv* face = trial.getTrlSpctmCCDataFace(1);
   ASSERT_NE(face, nullptr);
@@ -100,7 +105,36 @@ void crossSpectra(CMDTrialqv& trial, int64_t S, int64_t T, const std::function<s
           r->spctmR[t][f] = scale[f] * (1.0 + t) * x.real();
           r->spctmI[t][f] = scale[f] * (1.0 + t) * x.imag();
         }
+      r->computeMagnitude();
     }
+}
+
+// The trial's S channels with unit factors `units` and their active spectra, T x 3 points of
+// value(c) / units[c] scaled as the cross spectra are: real, imaginary and magnitude planes.
+void channelSpectra(CMDTrialqv& trial, int64_t S, int64_t T, const std::vector<double>& units,
+                    const std::function<std::complex<double>(int64_t)>& value) {
+  ASSERT_EQ(trial.allocateChannels(static_cast<int>(S)), 1);
+  const double scale[3] = {0.2, 1.0, 0.1};
+  for (int64_t c = 0; c < S; ++c) {
+    trial.getChannel(static_cast<int>(c))->setUnit(units[static_cast<size_t>(c)], CString("T"));
+    CSpctmChnlqv* sp = trial.getChannel(static_cast<int>(c))->getSpctmChnl(true, 0);
+    ASSERT_NE(sp, nullptr);
+    sp->m_timePt = T;
+    sp->m_freqPt = 3;
+    const std::complex<double> x = value(c) / units[static_cast<size_t>(c)];
+    for (int plane = 0; plane < 3; ++plane) {
+      delete[] sp->m_pSpctm[plane];
+      sp->m_pSpctm[plane] = CSpctmChnl::newPlane(T, 3, false);
+      for (int64_t t = 0; t < T; ++t)
+        for (int f = 0; f < 3; ++f) {
+          const std::complex<double> z = scale[f] * (1.0 + t) * x;
+          sp->m_pSpctm[plane][t * 3 + f] = plane == 0 ? z.real() : plane == 1 ? z.imag() : std::abs(z);
+        }
+    }
+  }
+  CSpctmTrialqv* spectrogram = trial.getSpctmTrial(true, 0);
+  spectrogram->m_timePt = T;
+  spectrogram->m_freqPt = 3;
 }
 
 double residualFit(const CSpctmCube& d, const CSpctmCube& c, int64_t t, int64_t f) {
@@ -403,6 +437,7 @@ TEST(MEGSpctmCxCSrcPrcs, WindowsSlicesAndChecks) {
       {"negative start", -1, 3, 0, 2, 0, "The selection of spectral size is wrong!!"},
   };
   CMEGSpctmCxCSrcPrcsqv p;
+  EXPECT_EQ(p.cxcOperator, 2) << "the sum-sum-difference operator until the window sets its own";
   p.autoConfirm = 1;
   p.fwdData = &ctf.fwd;
   p.beamNormal = 10;
@@ -528,4 +563,284 @@ TEST(MEGSpctmCxCSrcPrcs, PairListsReportEveryVoxel) {
   EXPECT_EQ(p.progressPrefix, CString(" Bcmp sensor grid add-sub sort has done : "));
   EXPECT_EQ(p.fwdGrdSrcSnsLfxMom2InvGrdSrcPickSnsBcm(V, nullptr, 0), 0);
   dialog.DestroyWindow();
+}
+
+// The pair fillers take each kind's own array of the cross spectra, divided by their root mean
+// square: the derived values are the data's own (here phases), not the magnitudes of the
+// complex parts. The variant with derived values takes them for kinds 0, 1 and 4 as well; the
+// derived kind also takes both complex parts, whose fits give its moments; kind 4 answers 0
+// after filling, kind 3 fills nothing; _07c takes the variant the setting chooses.
+TEST(MEGSpctmCxCSrcPrcs, PairFillersTakeEachKindsOwnArrays) {
+  Ctf ctf;
+  ASSERT_TRUE(ctf.make()) << ctf.fx.error();
+  CMDTrialqv trial;
+  crossSpectra(trial, ctf.S, 2, [](int64_t a, int64_t b) { return std::complex<double>(1.0 + a - 0.5 * b, 0.3 * a - b); });
+  CSpctmTrlCCDataqv* d = trial.getTrlSpctmCCDataFace(0)->getCCSpctmTrlData4Class(false, 0);
+  double sum = 0;
+  for (int64_t a = 0; a < ctf.S; ++a)
+    for (int64_t b = 0; b < ctf.S; ++b) {
+      CSpctmChnChnDataqv* r = d->getSnsActCC(a, b);
+      ASSERT_EQ(r->computePhase(), 2);
+      for (int t = 0; t < 2; ++t)
+        for (int f = 0; f < 3; ++f) sum += r->spctmR[t][f] * r->spctmR[t][f] + r->spctmI[t][f] * r->spctmI[t][f];
+    }
+  const double rms = std::sqrt(sum / static_cast<double>(ctf.S * ctf.S * 6));
+  CMEGSpctmCxCSrcPrcsqv p;
+  p.autoConfirm = 1;
+  p.fwdData = &ctf.fwd;
+  p.cxcOperator = 5;
+  p.beamNormal = 12;
+  p.timeSelect[0] = p.timeSelect[1] = 1;
+  p.freqSelect[1] = 2;
+  ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+  ASSERT_EQ(p._07aInitSrcSnsLfGrd4MomBcm(), 1);
+  ASSERT_EQ(p._07bCheckSetTrlSpctmCCData4MomBcm(&trial, 0, true), 1);
+  const int64_t voxel = 9;
+  int64_t n = 0;
+  const CCxcPair* pairs = p.pairsOf(voxel, n);
+  ASSERT_EQ(n, 12);
+  struct Case {
+    int kind;
+    bool derived;
+    int answer;
+    bool filled[3];
+  };
+  const Case cases[] = {{0, false, 1, {true, false, false}}, {1, false, 1, {false, true, false}},
+                        {2, false, 1, {true, true, true}},   {4, false, 0, {true, true, false}},
+                        {0, true, 1, {true, false, true}},   {1, true, 1, {false, true, true}},
+                        {2, true, 1, {true, true, true}},    {4, true, 0, {true, true, true}},
+                        {3, false, 0, {false, false, false}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << (c.derived ? " with derived values" : ""));
+    p.valueKind = c.kind;
+    CSpctmCube cubes[3];
+    const int answer = c.derived ? p.getSrcSnsSpctmGrdBeam2MtFrqSnsTimSP(voxel, &trial, 0, &cubes[0], &cubes[1], &cubes[2])
+                                 : p.getSrcSnsSpctmGrdBeam2MtFrqSnsTimS(voxel, &trial, 0, &cubes[0], &cubes[1], &cubes[2]);
+    EXPECT_EQ(answer, c.answer);
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(k);
+      ASSERT_EQ(cubes[k].empty(), !c.filled[k]);
+      if (!c.filled[k]) continue;
+      ASSERT_EQ(cubes[k].T * cubes[k].F * cubes[k].S, 3 * n);
+      for (int64_t i = 0; i < n; ++i) {
+        const CSpctmChnChnDataqv* r = d->getSnsActCC(pairs[i].a, pairs[i].b);
+        double** part[3] = {r->spctmR, r->spctmI, r->spctmX};
+        for (int f = 0; f < 3; ++f) EXPECT_DOUBLE_EQ(cubes[k].at(0, f, i), part[k][1][f] / rms) << i << " " << f;
+      }
+    }
+  }
+  // The derived kind's pick holds the data's phases, whose magnitudes-of-parts differ.
+  p.valueKind = CMEGSpctmCxCSrcPrcsqv::kDerived;
+  ASSERT_EQ(p._07cPickSrcSnsTrlSpctmCCData4MomBcm(&trial, 0, voxel), 1);
+  const CSpctmChnChnDataqv* r = d->getSnsActCC(pairs[0].a, pairs[0].b);
+  EXPECT_DOUBLE_EQ(p.work.measured[2].at(0, 1, 0), std::atan2(r->spctmI[1][1], r->spctmR[1][1]) / rms);
+  EXPECT_GT(std::fabs(p.work.measured[2].at(0, 1, 0) - std::hypot(r->spctmR[1][1], r->spctmI[1][1]) / rms), 1e-3);
+  // Without derived values in the data the derived kind has nothing to take.
+  for (int64_t a = 0; a < ctf.S; ++a)
+    for (int64_t b = 0; b < ctf.S; ++b) {
+      CSpctmChnChnDataqv* x = d->getSnsActCC(a, b);
+      ASSERT_EQ(x->checkInitpctmSpace(x->timePt, x->freqPt, false, 1, 0), 1);
+      ASSERT_EQ(x->spctmX, nullptr);
+    }
+  EXPECT_EQ(p._07cPickSrcSnsTrlSpctmCCData4MomBcm(&trial, 0, voxel), 0);
+}
+
+// The computed-field pick on ctf75 as scripts/make_cxc_scan_goldens.py computes it: pair spectra
+// (code 5) of one source in channel units, the trial's channel spectra of that source and 0.3 of
+// another; per voxel and value kind the picked key sensors of every frequency and the fit of
+// their spectra against the field, peaking on the source.
+TEST(MEGSpctmCxCSrcPrcs, ComputedFieldPickScoresTheChannelSpectraAsNumPy) {
+  Ctf ctf;
+  ASSERT_TRUE(ctf.make()) << ctf.fx.error();
+  const auto& g = goldens()["spectral_beam"];
+  ASSERT_EQ(g.kind, testsupport::json::Value::Object);
+  const int64_t sa = static_cast<int64_t>(g["sources"][0].number), sb = static_cast<int64_t>(g["sources"][1].number);
+  const int64_t key = static_cast<int64_t>(g["key"].number), row = static_cast<int64_t>(g["row"].number);
+  const int64_t T = static_cast<int64_t>(g["times"].number);
+  const double weight = g["weight"].number;
+  std::vector<double> units;
+  for (int64_t c = 0; c < ctf.S; ++c) units.push_back(g["units"][static_cast<size_t>(c)].number);
+  std::complex<double> qa[3], qb[3];
+  for (int k = 0; k < 3; ++k) {
+    qa[k] = {g["qa"][0][k].number, g["qa"][1][k].number};
+    qb[k] = {g["qb"][0][k].number, g["qb"][1][k].number};
+  }
+  auto field = [&](int64_t v, const std::complex<double>* q, int64_t c) {
+    std::complex<double> x = 0;
+    for (int k = 0; k < 3; ++k) x += ctf.L(v, c, k) * q[k];
+    return x;
+  };
+  CMDTrialqv trial;
+  ASSERT_NO_FATAL_FAILURE(
+      channelSpectra(trial, ctf.S, T, units, [&](int64_t c) { return field(sa, qa, c) + weight * field(sb, qb, c); }));
+  crossSpectra(trial, ctf.S, T, [&](int64_t a, int64_t b) {
+    return field(sa, qa, a) / units[static_cast<size_t>(a)] + field(sa, qa, b) / units[static_cast<size_t>(b)];
+  });
+  for (const int kind : {0, 1, 2}) {
+    SCOPED_TRACE(testing::Message() << "kind " << kind);
+    const auto& want = g["kinds"][std::to_string(kind).c_str()];
+    CMEGSpctmCxCSrcPrcsqv p;
+    p.autoConfirm = 1;
+    p.fwdData = &ctf.fwd;
+    p.mdTrial = &trial;
+    p.cxcOperator = 5;
+    p.beamNormal = static_cast<int64_t>(g["normal"].number);
+    p.beamVector = static_cast<int64_t>(g["vector"].number);
+    p.valueKind = kind;
+    p.timeSelect[1] = T - 1;
+    p.timeSelect[2] = T;
+    p.freqSelect[1] = 2;
+    p.freqSelect[2] = 3;
+    p.getInvSpctm(true)->m_nKeySns = key;
+    p.work.beam.patternFit.ccgCmpSelect(4);
+    ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+    ASSERT_EQ(p._07aInitSrcSnsLfGrd4MomBcm(), 1);
+    ASSERT_EQ(p._07bCheckSetTrlSpctmCCData4MomBcm(&trial, 0, true), 1);
+    ASSERT_EQ(p._09aCheckInitBcmPickSns(), 1);
+    EXPECT_EQ(p.work.beam.invSns, p.beamNormal + 3 * p.beamVector);
+    std::vector<double> gof;
+    for (int64_t v = 0; v < ctf.V; ++v) {
+      SCOPED_TRACE(v);
+      ASSERT_EQ(p._07cPickSrcSnsTrlSpctmCCData4MomBcm(&trial, 0, v), 1);
+      ASSERT_EQ(p._09bGetMom_AllSnsBcm(&trial, 0, v, row), 1);
+      for (int f = 0; f < 3; ++f) {
+        std::vector<int64_t> picked;
+        for (int64_t k = 0; k < key; ++k) picked.push_back(p.work.beam.pickAt(kind, f, k));
+        std::sort(picked.begin(), picked.end());
+        for (int64_t k = 0; k < key; ++k)
+          ASSERT_EQ(picked[static_cast<size_t>(k)], static_cast<int64_t>(want["picks"][v][f][k].number)) << f << " " << k;
+      }
+      int64_t count = 21;
+      double values[21];
+      ASSERT_EQ(p._09eBcmPickSnsSpctmSI(v, row, count, values), 1);
+      EXPECT_EQ(count, 18);
+      EXPECT_NEAR(values[2], want["gof"][v].number, 1e-8);
+      EXPECT_NEAR(values[11], want["gof_mean"][v].number, 1e-8);
+      EXPECT_NEAR(values[4], want["gof_field"][v].number, 1e-8);
+      EXPECT_NEAR(values[13], want["gof_field_mean"][v].number, 1e-8);
+      gof.push_back(values[2]);
+    }
+    EXPECT_EQ(std::max_element(gof.begin(), gof.end()) - gof.begin(), sa);
+  }
+}
+
+// The computed-field pick's preparation needs the spectral inverse data's key sensors between 1
+// and the forward sensors; image type 1 scores by the beam processor's spatial filter (count
+// kept), the fit stays reachable by name; with derived values the picked sensors' magnitudes are
+// taken too; kind 4 and a voxel not picked answer 0.
+TEST(MEGSpctmCxCSrcPrcs, ComputedFieldPickSetUpAndScorers) {
+  Ctf ctf;
+  ASSERT_TRUE(ctf.make()) << ctf.fx.error();
+  const int64_t src = 17, row = 1;
+  const std::complex<double> q[3] = {{3e-9, -1e-9}, {-2e-9, 4e-9}, {1e-9, 2e-9}};
+  auto x = [&](int64_t c) {
+    std::complex<double> s = 0;
+    for (int k = 0; k < 3; ++k) s += ctf.L(src, c, k) * q[k];
+    return s;
+  };
+  CMDTrialqv trial;
+  ASSERT_NO_FATAL_FAILURE(channelSpectra(trial, ctf.S, 2, std::vector<double>(static_cast<size_t>(ctf.S), 1.0), x));
+  crossSpectra(trial, ctf.S, 2, [&](int64_t a, int64_t b) { return x(a) + x(b); });
+  CMEGSpctmCxCSrcPrcsqv p;
+  p.autoConfirm = 1;
+  p.fwdData = &ctf.fwd;
+  p.cxcOperator = 5;
+  p.timeSelect[1] = 1;
+  p.timeSelect[2] = 2;
+  p.freqSelect[1] = 2;
+  p.freqSelect[2] = 3;
+  p.work.beam.patternFit.ccgCmpSelect(4);
+  ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+  ASSERT_EQ(p._07aInitSrcSnsLfGrd4MomBcm(), 1);
+  ASSERT_EQ(p._07bCheckSetTrlSpctmCCData4MomBcm(&trial, 0, true), 1);
+  EXPECT_EQ(p._09aCheckInitBcmPickSns(), 0) << "no spectral inverse data";
+  CMDataSpctrmInverseqv* inv = p.getInvSpctm(true);
+  for (const int64_t keys : {int64_t{0}, ctf.S + 1}) {
+    inv->m_nKeySns = keys;
+    EXPECT_EQ(p._09aCheckInitBcmPickSns(), 0) << keys;
+  }
+  inv->m_nKeySns = 25;
+  ASSERT_EQ(p._09aCheckInitBcmPickSns(), 1);
+  ASSERT_EQ(p.setSpctmSrcScanImgType(1), 1);
+  ASSERT_EQ(p._07cPickSrcSnsTrlSpctmCCData4MomBcm(&trial, 0, src), 1);
+  EXPECT_EQ(p._09bGetMom_AllSnsBcm(&trial, 0, src + 1, row), 0) << "not the picked voxel";
+  ASSERT_EQ(p._09bGetMom_AllSnsBcm(&trial, 0, src, row), 1);
+  int64_t count = 21, direct = 21;
+  double values[21], filter[21];
+  ASSERT_EQ(p._09eBcmPickSnsSpctmSI(src, row, count, values), 1);
+  EXPECT_EQ(count, 21);
+  ASSERT_EQ(p.work.beam.bcmPickSnsBsf(row, direct, filter), 1);
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(values[k], filter[k]) << k;
+  EXPECT_NEAR(values[0], 1.0, 1e-9) << "the source's own field and spectra correlate fully";
+  count = 21;
+  ASSERT_EQ(p.bcmPickSnsSpctmGof(src, row, count, values), 1);
+  EXPECT_EQ(count, 18);
+  EXPECT_NEAR(values[2], 100.0, 1e-6);
+  EXPECT_EQ(p.bcmPickSnsSpctmGof(src + 1, row, count, values), 0);
+  // With derived values the picked sensors' magnitudes come along for the phase value.
+  p.withDerived = 1;
+  ASSERT_EQ(p._09aCheckInitBcmPickSns(), 1);
+  ASSERT_EQ(p._07cPickSrcSnsTrlSpctmCCData4MomBcm(&trial, 0, src), 1);
+  ASSERT_EQ(p._09bGetMom_AllSnsBcm(&trial, 0, src, row), 1);
+  ASSERT_FALSE(p.work.beam.work[CSpctmBcmSrcPrcs::kMeaMag].empty());
+  const double magnitude = std::abs(0.2 * 2.0 * x(p.work.beam.pickAt(0, 0, 0)));
+  EXPECT_NEAR(p.work.beam.work[CSpctmBcmSrcPrcs::kMeaMag].at(row, 0, 0) * p.work.beam.scale->at(0), magnitude,
+              1e-12 * magnitude);
+  p.valueKind = CMEGSpctmCxCSrcPrcsqv::kRealImag;
+  EXPECT_EQ(p._09bGetMom_AllSnsBcm(&trial, 0, src, row), 0);
+}
+
+// Covariance pairs (code 8) of a source of fixed orientation: the moment of their real part is
+// the source's amplitude along it, seen in units of the root of the pairs' root mean square, so
+// the picked sensors' magnitudes, taken in the same units, fit the computed field wholly at the
+// source.
+TEST(MEGSpctmCxCSrcPrcs, CovarianceMomentsMeetTheChannelSpectraInTheirUnits) {
+  Ctf ctf;
+  ASSERT_TRUE(ctf.make()) << ctf.fx.error();
+  const int64_t src = 21, row = 1;
+  const std::complex<double> s(3e-9, -4e-9);
+  const double u[3] = {0.6, -0.8, 0.0};
+  auto x = [&](int64_t c) {
+    double l = 0;
+    for (int k = 0; k < 3; ++k) l += ctf.L(src, c, k) * u[k];
+    return l * s;
+  };
+  CMDTrialqv trial;
+  ASSERT_NO_FATAL_FAILURE(channelSpectra(trial, ctf.S, 2, std::vector<double>(static_cast<size_t>(ctf.S), 1.0), x));
+  crossSpectra(trial, ctf.S, 2, [&](int64_t a, int64_t b) { return x(a) * std::conj(x(b)); });
+  // Products of two spectra scale with the square of the spectra's scale.
+  CSpctmTrlCCDataqv* d = trial.getTrlSpctmCCDataFace(0)->getCCSpctmTrlData4Class(false, 0);
+  const double scale[3] = {0.2, 1.0, 0.1};
+  for (int64_t a = 0; a < ctf.S; ++a)
+    for (int64_t b = 0; b < ctf.S; ++b)
+      for (int t = 0; t < 2; ++t)
+        for (int f = 0; f < 3; ++f) {
+          d->getSnsActCC(a, b)->spctmR[t][f] *= scale[f] * (1.0 + t);
+          d->getSnsActCC(a, b)->spctmI[t][f] *= scale[f] * (1.0 + t);
+        }
+  CMEGSpctmCxCSrcPrcsqv p;
+  p.autoConfirm = 1;
+  p.fwdData = &ctf.fwd;
+  p.cxcOperator = 8;
+  p.beamNormal = 40;
+  p.beamVector = 5;
+  p.valueKind = CMEGSpctmCxCSrcPrcsqv::kDerived;
+  p.timeSelect[1] = 1;
+  p.timeSelect[2] = 2;
+  p.freqSelect[1] = 2;
+  p.freqSelect[2] = 3;
+  p.getInvSpctm(true)->m_nKeySns = 20;
+  p.work.beam.patternFit.ccgCmpSelect(4);
+  ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+  ASSERT_EQ(p._07aInitSrcSnsLfGrd4MomBcm(), 1);
+  ASSERT_EQ(p._07bCheckSetTrlSpctmCCData4MomBcm(&trial, 0, true), 1);
+  ASSERT_EQ(p._09aCheckInitBcmPickSns(), 1);
+  ASSERT_EQ(p._07cPickSrcSnsTrlSpctmCCData4MomBcm(&trial, 0, src), 1);
+  ASSERT_EQ(p._09bGetMom_AllSnsBcm(&trial, 0, src, row), 1);
+  EXPECT_GT(std::fabs(p.work.beam.scale->at(0) - 1.0), 0.5) << "the pairs' root mean square is not 1";
+  int64_t count = 18;
+  double values[18];
+  ASSERT_EQ(p._09eBcmPickSnsSpctmSI(src, row, count, values), 1);
+  EXPECT_NEAR(values[2], 100.0, 1e-6);
+  EXPECT_NEAR(values[11], 100.0, 1e-6);
 }
