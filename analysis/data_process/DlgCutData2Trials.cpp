@@ -352,8 +352,11 @@ int CDlgCutData2Trials::cutTimeWindows(CMEGDataqv* cut) {
                   source->getTrialName());
       if (AfxMessageBox(text, MB_YESNO) != IDYES) continue;
     }
-    // Whole windows only: a last window that would reach past the trial is not made.
-    for (INT64 h = 0; h + W <= S; h += W) {
+    // Whole windows only: the zeros that would pad a window reaching past the trial would be
+    // taken for recorded samples. A trial shorter than one window that the user chose to cut
+    // gives the one window of what it has.
+    const INT64 lastStart = S < W ? 0 : S - W;
+    for (INT64 h = 0; h <= lastStart; h += W) {
       CString file;
       file.Format("Cut%I64d", static_cast<INT64>(made));
       CMDTrialqv* trial = newTrial(cut, source, W, folder, file);

@@ -3,7 +3,8 @@
 // windows of a fixed length.
 //
 // A trial around a mark at sample m holds m - pre ... m + post - 1, the mark at index pre; window
-// cuts keep whole windows only and record the window as the new trials' length.
+// cuts keep whole windows only (a trial shorter than a window, cut when the user says so, gives
+// one window of what it has) and record the window as the new trials' length.
 #pragma once
 
 #include "afxui/afxui.h"
@@ -48,7 +49,8 @@ class CDlgCutData2Trials : public CDialogEx {
   BOOL fillMarkerLists();
   // One trial of `cut` per usable marked point; the number of trials made (0 on refusal).
   int cutAroundMarks(CMarkerDataqv* markerClass, CMEGDataqv* cut, INT64 pre, INT64 post);
-  // Whole windows of newTrialSize samples; the number of trials made.
+  // Whole windows of newTrialSize samples (one, zero-padded, of a shorter trial the user chooses
+  // to cut); the number of trials made.
   int cutTimeWindows(CMEGDataqv* cut);
   int handOverDataset(CMEGDataqv* cut, CDocument* doc);
   int deletePendingDatasets();

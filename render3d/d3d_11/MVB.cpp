@@ -84,7 +84,10 @@ CMVB& CMVB::operator=(const CMVB& other) {
   void* copy = nullptr;
   if (other.m_pBuf && other.m_nBufSize > 0) {
     copy = std::malloc(size_t(other.m_nBufSize));
-    if (copy) std::memcpy(copy, other.m_pBuf, size_t(other.m_nBufSize));
+    if (copy)
+      std::memcpy(copy, other.m_pBuf, size_t(other.m_nBufSize));
+    else
+      AfxMessageBox(CString(kNoBlock), MB_OK);
   }
   std::free(m_pBuf);
   m_pBuf = copy;

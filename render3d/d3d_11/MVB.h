@@ -44,7 +44,8 @@ void setVtxBuf(ID3D11DeviceContext* context, ID3D11Buffer* buffer, UINT stride);
 
 }  // namespace vtxshade
 
-// The CPU block. Copies own a copy of the block and share the Direct3D objects.
+// The CPU block. Copies own a copy of the block and share the Direct3D objects; a copy whose
+// block cannot be had says "Makin buffer error!?" and holds no vertices.
 class CMVB {
  public:
   CMVB() = default;

@@ -42,7 +42,8 @@ int CVirtChnlSpctm03Process::getSpctmRange(double* min, double* max, double* mea
   if (max) *max = 0;
   if (mean) *mean = 0;
   SpctmTable table = tableOf(kind);
-  if (!table) return 0;
+  // Fails without the first row, as the band queries do: the range would start by reading it.
+  if (!table || !table[0]) return 0;
   if (recompute) {
     double lo = table[0][0], hi = table[0][0], sum = 0;
     const double cells = static_cast<double>(timePoints) * static_cast<double>(frequencyBands);
@@ -71,7 +72,8 @@ int CVirtChnlSpctm03Process::getSpctmRangeAbs(double* min, double* max, double* 
   if (max) *max = 0;
   if (mean) *mean = 0;
   SpctmTable table = tableOf(kind);
-  if (!table) return 0;
+  // Fails without the first row, as the band queries do: the range would start by reading it.
+  if (!table || !table[0]) return 0;
   double lo = std::fabs(table[0][0]), hi = lo, sum = 0;
   for (INT64 t = 0; t < timePoints; ++t) {
     double rowSum = 0;

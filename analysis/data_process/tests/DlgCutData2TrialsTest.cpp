@@ -169,6 +169,44 @@ TEST_F(CutData, FixedWindowsAsMneCutsThem) {
   EXPECT_EQ(u8(cut.getTrialqv(0)->getTrialName()), "CutTrial1");
 }
 
+// A trial shorter than one window asks whether to go on: Yes cuts the one window of what it has
+// (the rest zeros), No skips it; the other trials are cut either way.
+TEST_F(CutData, AShortTrialIsCutOnlyWhenTheUserSaysSo) {
+  open(makeDataset(2, {kMeg, kEeg}, 250, 1000, 0, [](int t, int c, INT64 i) { return 10000.0 * t + 1000.0 * c + i; }));
+  CMDTrialqv* shortTrial = source->getMDTrial(1);
+  for (int c = 0; c < shortTrial->getTotalChannel(); ++c) {
+    CMDChannelqv* ch = shortTrial->getChannel(c);
+    ASSERT_TRUE(ch->initData(60, true));
+    for (INT64 i = 0; i < 60; ++i) ch->getDataWave()[i] = 10000.0 + 1000.0 * c + i;
+  }
+  clickButton(dlg, D::IDC_CURRENT_ONLY);  // all trials
+  typeInto(dlg, D::IDC_NEW_SIZE, "100");
+  const std::string question = "The current trial 1 (" + u8(shortTrial->getTrialName()) +
+                               ") does not have enough data points for Cut! Continue?";
+  struct Case {
+    int answer;
+    int trials;
+  } cases[] = {{IDYES, 3}, {IDNO, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    Documents::received.clear();
+    MessageBoxRecorder boxes;
+    boxes.answer(c.answer);
+    clickButton(dlg, D::IDC_CUT_WINDOW);
+    ASSERT_GE(boxes.count(), 1u);
+    EXPECT_EQ(u8(boxes.texts()[0]), question);
+    ASSERT_EQ(Documents::received.size(), 1u);
+    CMEGDataqv& cut = *Documents::received[0];
+    ASSERT_EQ(cut.getTotalTrial(), c.trials) << "two whole windows of trial 0, the last 50 samples not cut";
+    EXPECT_EQ(channel(cut, 1, 1)[0], 1100.0);
+    if (c.answer != IDYES) continue;
+    std::vector<double> want(100, 0.0);
+    for (int i = 0; i < 60; ++i) want[static_cast<size_t>(i)] = 11000.0 + i;
+    EXPECT_EQ(channel(cut, 2, 1), want);
+    EXPECT_EQ(u8(cut.getTrialqv(2)->getTrialName()), "CutTrial3");
+  }
+}
+
 TEST_F(CutData, ListsSizesAndABusySource) {
   open(makeDataset(1, {kMeg}, 1050, 1000, 50, [](int, int, INT64 i) { return 1.0 * i; }));
   EXPECT_EQ(testsupport::itemsOf(dlg, D::IDC_TRIGGERS), (std::vector<CString>{"No Triggers"}));

@@ -128,6 +128,35 @@ TEST(CMVB, BlockThatCannotBeHadIsReported) {
   EXPECT_EQ(messages.last(), kNoBlock);
 }
 
+// A copy whose block cannot be had is reported and holds no vertices; the source keeps its own.
+TEST(CMVBqv, CopyWhoseBlockCannotBeHadIsReported) {
+  CMVBqv a;
+  ASSERT_EQ(a.initBuf4triangVtx(3), 1);
+  a.m_nVtxUsed = 3;
+  void* const block = a.m_pBuf;
+  const int64_t bytes = a.m_nBufSize;
+  a.m_nBufSize = int64_t(1) << 56;  // a block no allocation can copy
+  {
+    testsupport::MessageBoxRecorder messages;
+    CMVBqv b(a);
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_EQ(messages.last(), kNoBlock);
+    EXPECT_EQ(b.getBufPtr(), nullptr);
+    EXPECT_EQ(b.getBufSize(), 0);
+    EXPECT_EQ(b.m_nVtxCount, 0);
+    EXPECT_EQ(b.m_nVtxUsed, 0);
+    CMVBqv c;
+    ASSERT_EQ(c.initBuf4triangVtx(2), 1);
+    c = a;
+    ASSERT_EQ(messages.count(), 2u);
+    EXPECT_EQ(messages.last(), kNoBlock);
+    EXPECT_EQ(c.getBufPtr(), nullptr);
+    EXPECT_EQ(c.m_nVtxUsed, 0);
+  }
+  EXPECT_EQ(a.m_pBuf, block);
+  a.m_nBufSize = bytes;
+}
+
 // Copies own their block and share the Direct3D objects; the dialog is never copied.
 TEST(CMVBqv, CopiesOwnTheirBlockAndShareTheBuffers) {
   int released = 0;

@@ -57,6 +57,39 @@ TEST(VirtChnlSpctmProcess, InvalidKindsAndMissingTablesFail) {
   }
 }
 
+// The operations that start from the first row fail on a table without it: the range queries
+// give their zeros, and nothing is read, cached or changed.
+TEST(VirtChnlSpctmProcess, ATableWithoutItsFirstRowFailsTheRowStartingQueries) {
+  double lo = 7, hi = 7, mean = 7;
+  using Op = std::function<double(CVirtChnlSpctmqv&)>;
+  const struct {
+    const char* name;
+    Op op;
+    double outputs;  // what min, max and mean hold afterwards
+  } ops[] = {
+      {"getSpctmFreqAverage", [](CVirtChnlSpctmqv& s) { return s.getSpctmFreqAverage(1, true, 0); }, 7},
+      {"globaleNormalSpctmFreq", [](CVirtChnlSpctmqv& s) { return s.globaleNormalSpctmFreq(1, 2, 0); }, 7},
+      {"getSpctmRange", [&](CVirtChnlSpctmqv& s) { return s.getSpctmRange(&lo, &hi, &mean, 1, 0); }, 0},
+      {"getSpctmRange cached", [&](CVirtChnlSpctmqv& s) { return s.getSpctmRange(&lo, &hi, &mean, 0, 0); }, 0},
+      {"getSpctmRangeAbs", [&](CVirtChnlSpctmqv& s) { return s.getSpctmRangeAbs(&lo, &hi, &mean, 1, 0); }, 0},
+  };
+  for (const auto& o : ops) {
+    SCOPED_TRACE(o.name);
+    auto s = spectrumOf(base());
+    s->cachedMaximum = 9;
+    delete[] s->realTable[0];
+    s->realTable[0] = nullptr;
+    lo = hi = mean = 7;
+    EXPECT_EQ(o.op(*s), 0.0);
+    EXPECT_EQ(lo, o.outputs);
+    EXPECT_EQ(hi, o.outputs);
+    EXPECT_EQ(mean, o.outputs);
+    EXPECT_EQ(s->cachedMaximum, 9) << "the cache stays";
+    for (int t = 1; t < 4; ++t)
+      for (int f = 0; f < 3; ++f) EXPECT_EQ(s->realTable[t][f], base()[t][f]);
+  }
+}
+
 TEST(VirtChnlSpctmProcess, RangesAndAverages) {
   auto s = spectrumOf({{1, -6, 3}, {4, 5, 0}});
   double lo = 7, hi = 7, mean = 7;
