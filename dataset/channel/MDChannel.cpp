@@ -455,9 +455,8 @@ int CMDChannel::reverseRawData() {
 
 INT64 CMDChannel::checkInitData4MontageIr() {
   if (!hasBkData()) return -1;
-  // The buffer is made again whenever its length differs, so that the sample count always
-  // is the length of the array held.
-  if (sampleCount != backupCount) _cleanTimeDataC(false);
+  // Only a buffer too short for the backup is made again; a longer one is used as it is.
+  if (sampleCount < backupCount) _cleanTimeDataC(false);
   if (!samples) {
     samples = allocSamples(backupCount);
     if (!samples) {
