@@ -416,7 +416,8 @@ INT64 CMDTrial4Spctm::getSelectSpctmValueMMMR(int source, int kind, int plane, i
   const Grid g = summedOf(s->getSumChnlSpctmData(plane), source);
   if (!g.p) return 0;
   b.clampInto(g);
-  // An empty block has no statistics: refused, as for a channel's own spectrum.
+  // An empty block has no statistics: refused, as for a channel's own spectrum (1 would pass
+  // outputs never written for a result).
   if (b.empty()) return 0;
   spctmBlockStats(g, b.tb, b.te, b.fb, b.fe, minimum, mean, maximum, rms);
   return 1;
