@@ -245,6 +245,7 @@ int CMDChannel::_initGeomHw(int kind) {
   _cleanGeomHw();
   if (kind < geomMEGSensor || kind > geomMisceSensor) return 1;
   if (_replaceGeomHw(kind)) return 1;
+  // 0 after the message: 1 would report a channel left without its sensor object as a success.
   if (kind == geomMEGSensor)
     AfxMessageBox("Make magentic Sensor failed");
   else if (kind == geomEEGElectrode)
@@ -455,9 +456,8 @@ int CMDChannel::reverseRawData() {
 
 INT64 CMDChannel::checkInitData4MontageIr() {
   if (!hasBkData()) return -1;
-  // The buffer is made again whenever its length differs, so that the sample count always
-  // is the length of the array held.
-  if (sampleCount != backupCount) _cleanTimeDataC(false);
+  // Only a buffer too short for the backup is made again; a longer one is used as it is.
+  if (sampleCount < backupCount) _cleanTimeDataC(false);
   if (!samples) {
     samples = allocSamples(backupCount);
     if (!samples) {
@@ -587,7 +587,8 @@ INT64 CMDChannel::getSelectMinMeaMaxSdV(INT64 from, INT64 to, double* min, doubl
   SelectStats stats;
   const INT64 n = selectStats(from, to, stats, min, mean, max);
   if (n <= 0) return 0;
-  // The root of the mean of squares for every N, so one sample gives its absolute value.
+  // The root of the mean of squares for every N: one sample gives its absolute value, as its
+  // square would be no RMS at all (a value in the square of the channel's unit).
   if (rms) *rms = std::sqrt(stats.meanSquare);
   if (sd) *sd = stats.sd;
   if (meanPlus2Sd) *meanPlus2Sd = stats.mean + 2.0 * stats.sd;

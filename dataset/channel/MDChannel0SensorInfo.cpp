@@ -14,6 +14,8 @@ int CMDChannel0SensorInfo::setChannelType(int code) {
 int CMDChannel0SensorInfo::setGeomType(int kind) {
   if (kind < geomMEGSensor || kind > geomMisceSensor) return 0;
   if (kind == geomType && sensorObject) return 1;
+  // The object follows the kind: a kind stored beside an object of another class would have
+  // that object used as the class the kind names.
   return _replaceGeomHw(kind);
 }
 
@@ -73,6 +75,8 @@ CMEGSensorqv* CMDChannel0SensorInfo::ensureMEGSensor() {
 
 int CMDChannel0SensorInfo::initSensorInfo(int kind, int type, int a, int b, double c, double d, double e, double f) {
   channelType = type;
+  // A MEG sensor held already is filled, not made anew: a new one would lose the names and
+  // coils that initSensorBasic gave it just before.
   CMEGSensorqv* sensor = isMEGChannel() ? ensureMEGSensor() : getMEGSensorqv();
   if (!sensor) return 0;
   return sensor->initSensorInfo(kind, type, a, b, c, d, e, f);

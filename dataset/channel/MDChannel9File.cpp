@@ -387,6 +387,8 @@ int CMDChannel9File::_04serializeSpctmData(CArchive& ar) {
       return 0;
     }
     spectra[kind] = spectrum;
+    // A spectrum record that fails stops the channel: its unread rest would be taken for the
+    // sections that follow.
     if (!spectrum->serializeSpctmCqv(ar)) {
       spectrum->_cleanSpctmData();
       delete spectrum;
@@ -416,6 +418,7 @@ int CMDChannel9File::_06serializeWavAnlyRslt(CArchive& ar) {
       return 0;
     }
     waveResults[kind] = result;
+    // As for spectra: what follows a failed result record cannot be found.
     if (!result->serialize(ar)) {
       delete result;
       waveResults[kind] = nullptr;

@@ -93,6 +93,8 @@ int CCoefficientManager::cleanData() {
 }
 
 CCoefficientDataqv* CCoefficientManager::getSensorCoefRecord(CString name, int order, bool real, bool adaptive) {
+  // By containment alone "MLC1" would take the set of "MLC11-1609" when it comes first, and an
+  // empty name any set: the balancing of another sensor.
   if (name.IsEmpty()) return nullptr;
   const unsigned int type = CCoefficientData::getCoefficientType(order, real, adaptive);
   CCoefficientDataqv* withSuffix = nullptr;

@@ -123,7 +123,8 @@ int CArrayMEDataSet09File::_01serializeMEGData(CArchive& ar, CDocument* document
       ProcessingScope busy(dataset);
       dataset->setDocument(document, false);
       ar << 1;
-      // The other datasets are still written, so that the list keeps its layout.
+      // The other datasets are still written, so that the list keeps its layout; the failure is
+      // reported, not passed off as a saved list.
       if (!dataset->serializeqv(ar)) result = 0;
     }
     return result;

@@ -295,7 +295,8 @@ void CDlgReSamplingMEGData::OnSetNewSR() {
 }
 
 void CDlgReSamplingMEGData::OnCancel() {
-  if (!exchange(TRUE)) return;
+  // The controls are read (a field that does not parse says so) and the dialog hides either way.
+  exchange(TRUE);
   ShowWindow(SW_HIDE);
 }
 

@@ -90,6 +90,7 @@ int CMDTrial::getChannMEGDataS(double*& data, int index) const {
 
 int CMDTrial::findChannelContaining(const CString& text) const {
   const int count = m_channels.count();
+  // A channel of exactly that name first: by containment alone MLC1 would find MLC11 first.
   for (int i = 0; i < count; ++i)
     if (const CMDChannelqv* c = m_channels.at(i); c && c->getSensorTypeName() == text) return i;
   for (int i = 0; i < count; ++i)

@@ -149,7 +149,8 @@ void addPrefix(double* sum, INT64 n, const double* source, INT64 count, INT64* l
 
 // Divides each of the n values of sum by the number of the recorded lengths that reach it, so
 // that the tail of a longer channel is averaged over the channels that have it; values no
-// channel reached stay 0.
+// channel reached stay 0. (Dividing by every channel would give that tail a mean of three
+// values over four: an average scaled down where a channel is short.)
 void divideByContributors(double* sum, INT64 n, INT64* lengths, int used) {
   std::sort(lengths, lengths + used);
   int shorter = 0;  // lengths that end at or before sample i

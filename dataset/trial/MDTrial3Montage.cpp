@@ -395,7 +395,8 @@ bool CMDTrial3Montage::applyIndividualRefs(const std::vector<CMtgUnit4Individual
     const double* ref = nullptr;
     INT64 refLength = 0;
     if (!formUnitRef(m_channels, *unit, buffer, n, ref, refLength)) continue;
-    // A target named rather than indexed is found by its name, by both directions alike.
+    // A target named rather than indexed is found by its name, by both directions alike: the
+    // reversal skipping it would leave it re-referenced once its unit is gone.
     const int target = isValidChnl(unit->input1Id) ? unit->input1Id : findChnlContainingName(unit->input1Name);
     if (target < 0 || !m_channels.at(target)) continue;
     CMDChannelqv* channel = m_channels.at(target);

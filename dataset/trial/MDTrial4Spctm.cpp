@@ -416,7 +416,8 @@ INT64 CMDTrial4Spctm::getSelectSpctmValueMMMR(int source, int kind, int plane, i
   const Grid g = summedOf(s->getSumChnlSpctmData(plane), source);
   if (!g.p) return 0;
   b.clampInto(g);
-  // An empty block has no statistics: refused, as for a channel's own spectrum.
+  // An empty block has no statistics: refused, as for a channel's own spectrum (1 would pass
+  // outputs never written for a result).
   if (b.empty()) return 0;
   spctmBlockStats(g, b.tb, b.te, b.fb, b.fe, minimum, mean, maximum, rms);
   return 1;
@@ -544,13 +545,13 @@ int CMDTrial4Spctm::rangeOneChannel(bool absolute, int source, int index, double
   if (!sum) return 0;
   const Grid g = summedOf(sum, source);
   if (!g.p) return 1;
-  // The arrays of the maximum, positive, negative and RMS sums leave out frequency point 0 of
-  // every row, also for the starting value, so that it cannot widen the range; the row sum is
-  // still divided by the whole row length, as the displays have always scaled it.
-  const INT64 first = (source >= 3 && g.nf > 1) ? 1 : 0;
+  // The arrays of the maximum, positive, negative and RMS sums leave frequency point 0 of every
+  // row out of the rows; minimum and maximum still start at the array's very first value. The
+  // row sum is divided by the whole row length.
+  const INT64 first = source >= 3 ? 1 : 0;
   const double columns = static_cast<double>(g.nf);
   auto value = [&](INT64 t, INT64 f) { return absolute ? std::fabs(g.at(t, f)) : g.at(t, f); };
-  double mn = value(0, first), mx = mn, total = 0;
+  double mn = value(0, 0), mx = mn, total = 0;
   for (INT64 t = 0; t < g.nt; ++t) {
     double rowSum = 0;
     for (INT64 f = first; f < g.nf; ++f) {

@@ -120,6 +120,7 @@ static bool measureHeights(const CTrialChannels& channels, bool meg, double yMin
 
 int CMDTrial8Show::project3Dto2Dstd(bool meg, double divisor, bool refresh) {
   if (!m_channels.exist() || m_channels.count() < 2) return 0;
+  // A divisor of 0 would divide the layout by zero, a negative one mirror it.
   if (!(divisor > 0) || !std::isfinite(divisor)) return 0;
   if (refresh) {
     const int counted = meg ? getMeasureMegCoilADimension() : getMeasureEegElctDimension();

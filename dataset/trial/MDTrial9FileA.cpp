@@ -59,19 +59,20 @@ CString CMDTrial9FileA::filePath2FileName(const CString& path) {
 }
 
 CString CMDTrial9FileA::fileName2FileTitle(CString name) {
-  int dot = extensionDot(name);
+  const int dot = name.ReverseFind(u'.');
   return dot >= 0 ? name.Left(dot) : name;
 }
 
 CString CMDTrial9FileA::filePath2PathBasic(const CString& path) {
-  int dot = extensionDot(path);
-  return dot >= 0 ? path.Left(dot) : path;
+  const int dot = path.ReverseFind(u'.');
+  return dot >= 0 ? path.Left(dot) : CString();
 }
 
 int CMDTrial9FileA::findFile(const CString& pattern, CString& found) {
   const std::string native = afx::nativePath(pattern);
   // A relative path would be resolved against the current directory, which says nothing about
-  // where a dataset's files are.
+  // where a dataset's files are: a trial file of the same name there, of another dataset, would
+  // be read as this trial without a word.
   if (native.empty() || native.front() != '/') return 0;
   const fs::path path(native);
   std::error_code ec;
@@ -166,7 +167,9 @@ CString CMDTrial9FileA::makeUniqueFilePath(const CString& wanted, const std::fun
   };
   auto taken = [&](const CString& candidate) { return onDisk(candidate) || (inUse && inUse(candidate)); };
   if (wanted.IsEmpty() || !taken(wanted)) return wanted;
-  const CString basic = filePath2PathBasic(wanted);
+  // The extension of the last name only, so that "_1" never lands inside a folder's name.
+  const int dot = extensionDot(wanted);
+  const CString basic = dot >= 0 ? wanted.Left(dot) : wanted;
   const CString extension = wanted.Mid(basic.GetLength());
   for (int n = 1;; ++n) {
     CString candidate;

@@ -12,15 +12,15 @@ class CMDTrial9FileA : public CMDTrial8Show {
   CMDTrial9FileA() = default;
   ~CMDTrial9FileA() override = default;
 
-  // Both '\\' and '/' separate folders; an extension is the part after the last dot of the
-  // name, so a dot in a folder name never counts.
+  // Both '\\' and '/' separate folders.
   // Up to and including the last separator; empty without one.
   static CString filePath2FileDirectory(const CString& path);
   // After the last separator; empty without one.
   static CString filePath2FileName(const CString& path);
-  // The name (or path) without its extension; unchanged when it has none.
+  // Everything before the last dot of the whole text (also a dot in a folder's name); the
+  // whole text without a dot. Callers hand it a file name.
   static CString fileName2FileTitle(CString name);
-  // The path without its extension; unchanged when it has none.
+  // Everything before the last dot of the whole text; empty without a dot.
   static CString filePath2PathBasic(const CString& path);
   // 1 when the absolute path names an existing file or folder, taken literally (no wild
   // cards); a last component that differs only in case also matches, as on Windows. `found`

@@ -120,7 +120,8 @@ int storeOptional(CArchive& ar, bool present, Store store) {
 }
 
 // Reads an optional object behind its presence flag into a new object that `slot` owns from
-// then on. The memory message (when given) is shown when the object cannot be made.
+// then on. The memory message (when given) is shown when the object cannot be made. A nested
+// record that fails fails the section: its unread rest would be read as the next sections.
 template <class T, class Read>
 int loadOptional(CArchive& ar, std::unique_ptr<T>& slot, const char* memoryMessage, Read read) {
   if (!readFlag(ar)) return 1;

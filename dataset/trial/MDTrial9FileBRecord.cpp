@@ -70,7 +70,8 @@ CString CMDTrial9FileBRecord::checkfindTrialAcq(CString path, CString referenceP
   if (!name.IsEmpty() && !referencePath.IsEmpty() &&
       findTrialFile(filePath2FileDirectory(referencePath) + name, found))
     return found;
-  // Never the process's current folder: which folder that is depends on whatever ran before.
+  // Never the process's current folder: which folder that is depends on whatever ran before, and
+  // a same-named trial of another recording there would be read as this one.
   CString question;
   question.Format("Find trial file%s ?", name);
   if (AfxMessageBox(question, MB_YESNO) != IDYES) return CString();

@@ -295,9 +295,13 @@ TEST(MDChannel, CheckInitData4MontageIrGivesZeroedSamplesOfTheBackupLength) {
     ASSERT_EQ(c.initDataBk(samplesLength, 3, false), 1);
     for (int i = 0; i < 3; ++i) c.getBkData()[i] = i + 1;
     for (INT64 i = 0; i < samplesLength; ++i) c.samples[i] = 9;
+    c.currentSample = 2;
     EXPECT_EQ(c.checkInitData4MontageIr(), 3);
     EXPECT_EQ(samplesOf(c), (std::vector<double>{0, 0, 0}));
     EXPECT_EQ(backupOf(c), (std::vector<double>{1, 2, 3}));
+    // Only samples shorter than the backup are made again (which resets the current sample);
+    // others keep their array and the current sample.
+    EXPECT_EQ(c.currentSample, samplesLength < 3 ? 0 : 2);
   }
 }
 

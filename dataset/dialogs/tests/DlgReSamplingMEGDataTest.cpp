@@ -587,6 +587,14 @@ TEST_F(Resampling, ExitEscapeAndTheCloseBoxOnlyHide) {
   }
   EXPECT_EQ(source->getMEGRecordInfoqv()->preTrigPts, 50);
   EXPECT_EQ(Documents::provided, 0);
+
+  // A field that does not parse is reported, and Exit still hides the dialog.
+  dlg.ShowWindow(SW_SHOW);
+  typeInto(dlg, D::IDC_SAMPLE_RATE, "1,5");
+  boxes.clear();
+  clickButton(dlg, IDCANCEL);
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{"Please enter a number."});
+  EXPECT_FALSE(dlg.IsWindowVisible());
 }
 
 // Memory running out at any point of the copy: no crash, the source stays as it was and marked

@@ -690,21 +690,24 @@ TEST_F(TrialSelectedValues, RangeOfOneChannelSpectrum) {
 }
 
 TEST(TrialSummedRange, FrequencyPointZeroLeftOutOfTheUpperSums) {
-  // 2 x 3 arrays; frequency point 0 holds a large value in both rows (also the very first value).
-  const Values v = {900, 1, -2, 800, 3, 4};
+  // 2 x 3 arrays; frequency point 0 holds a large value in both rows, the larger one in the
+  // second row (the first row's is the array's very first value).
+  const Values v = {900, 1, -2, 950, 3, 4};
   struct Case {
     int source;
     bool absolute;
     double mn, mx, mean;
   };
   const Case cases[] = {
-      {1, false, -2, 900, (899.0 / 3 + 807.0 / 3) / 2},  // mean: every value
-      {2, false, -2, 900, (899.0 / 3 + 807.0 / 3) / 2},  // minimum: every value
-      // maximum: frequency point 0 left out, the row sum still divided by the row length 3
-      {3, false, -2, 4, (-1.0 / 3 + 7.0 / 3) / 2},
-      {6, false, -2, 4, (-1.0 / 3 + 7.0 / 3) / 2},
-      {4, true, 1, 4, (3.0 / 3 + 7.0 / 3) / 2},
-      {1, true, 1, 900, (903.0 / 3 + 807.0 / 3) / 2},
+      {1, false, -2, 950, (899.0 / 3 + 957.0 / 3) / 2},  // mean: every value
+      {2, false, -2, 950, (899.0 / 3 + 957.0 / 3) / 2},  // minimum: every value
+      // maximum: frequency point 0 left out of the rows, the row sum still divided by the row
+      // length 3; the very first value (900) still starts minimum and maximum, while the 950 of
+      // the second row takes no part
+      {3, false, -2, 900, (-1.0 / 3 + 7.0 / 3) / 2},
+      {6, false, -2, 900, (-1.0 / 3 + 7.0 / 3) / 2},
+      {4, true, 1, 900, (3.0 / 3 + 7.0 / 3) / 2},
+      {1, true, 1, 950, (903.0 / 3 + 957.0 / 3) / 2},
   };
   const int arrayOf[7] = {-1,
                           CSumChnlSpctmData::kMean,

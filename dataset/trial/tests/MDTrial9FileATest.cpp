@@ -48,24 +48,25 @@ TEST(TrialPathSplit, FolderNameTitleAndBasicPath) {
     const char* path;
     const char* folder;
     const char* name;
-    const char* basic;  // both fileName2FileTitle and filePath2PathBasic of the path
+    const char* title;  // fileName2FileTitle: before the last dot, the whole text without one
+    const char* basic;  // filePath2PathBasic: before the last dot, empty without one
   };
   const Case cases[] = {
-      {"C:\\a\\b.trl", "C:\\a\\", "b.trl", "C:\\a\\b"},
-      {"b.trl", "", "", "b"},
-      {"b", "", "", "b"},
-      // A dot in a folder name is no extension.
-      {"C:\\study.old\\data", "C:\\study.old\\", "data", "C:\\study.old\\data"},
-      {"/home/u/run.1/t.trl", "/home/u/run.1/", "t.trl", "/home/u/run.1/t"},
-      {"C:\\a/b\\c.x.trl", "C:\\a/b\\", "c.x.trl", "C:\\a/b\\c.x"},
-      {"D:/data/", "D:/data/", "", "D:/data/"},
-      {"", "", "", ""},
+      {"C:\\a\\b.trl", "C:\\a\\", "b.trl", "C:\\a\\b", "C:\\a\\b"},
+      {"b.trl", "", "", "b", "b"},
+      {"b", "", "", "b", ""},
+      // The last dot of the whole text counts, also one in a folder name.
+      {"C:\\study.old\\data", "C:\\study.old\\", "data", "C:\\study", "C:\\study"},
+      {"/home/u/run.1/t.trl", "/home/u/run.1/", "t.trl", "/home/u/run.1/t", "/home/u/run.1/t"},
+      {"C:\\a/b\\c.x.trl", "C:\\a/b\\", "c.x.trl", "C:\\a/b\\c.x", "C:\\a/b\\c.x"},
+      {"D:/data/", "D:/data/", "", "D:/data/", ""},
+      {"", "", "", "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(A::filePath2FileDirectory(c.path), CString(c.folder));
     EXPECT_EQ(A::filePath2FileName(c.path), CString(c.name));
-    EXPECT_EQ(A::fileName2FileTitle(c.path), CString(c.basic));
+    EXPECT_EQ(A::fileName2FileTitle(c.path), CString(c.title));
     EXPECT_EQ(A::filePath2PathBasic(c.path), CString(c.basic));
   }
   EXPECT_EQ(A::fileName2FileTitle("b.trl"), CString("b"));
@@ -272,6 +273,7 @@ TEST(TrialUniqueFilePath, NewNamesAvoidFilesOnDiskAndNamesInUse) {
       {"in use, Windows form", {}, {"@\\trial0.TRL"}, "Trial0.trl", "Trial0_1.trl"},
       {"in use and on disk", {"Trial0_1.trl"}, {"@/Trial0.trl"}, "Trial0.trl", "Trial0_2.trl"},
       {"no extension", {"data"}, {}, "data", "data_1"},
+      {"no extension in a folder with a dot", {"run.1/data"}, {}, "run.1/data", "run.1/data_1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
