@@ -242,7 +242,8 @@ int CFiducial9File::serialize(CArchive& ar) {
     AfxMessageBox("Unsupported fiducial points file");
     return 0;
   }
-  // Read into a copy, so that a bad point record or a record cut short leaves this set whole.
+  // Read into a copy: taking the points read before a refused or cut-short point record would
+  // lose the set the caller held and leave it half from the file.
   CFiducial9File read(*this);
   if (!read.serialize20100626(ar)) return 0;
   CFiducial::operator=(read);

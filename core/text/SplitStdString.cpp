@@ -33,8 +33,8 @@ int CSplitStdStringqv::regexTokenIterator(const std::string& text, char delim, s
     std::sregex_token_iterator it(text.begin(), text.end(), re, -1), end;
     for (; it != end; ++it) out.push_back(*it);
   } catch (const std::regex_error&) {
-    // The escape of this character is not an expression (e.g. "\c"): split at the character
-    // itself with the same rules as the token iterator.
+    // The escape of this character is not an expression (e.g. "\c"); the error left uncaught
+    // would end the program, so split at the character itself with the iterator's rules.
     out.clear();
     splitAtChar(text, delim, false, out);
   }

@@ -28,6 +28,8 @@ int CStringUtilityqv::HexStringToBytes(const char* hex, unsigned char* bytes, si
   for (size_t i = 0; i < pairs; ++i) {
     const int hi = upperHexValue(hex[2 * i]);
     const int lo = upperHexValue(hex[2 * i + 1]);
+    // Every character outside 0-9 and A-F is refused, not only those above 'F': a blank or ':'
+    // would otherwise become a made-up byte and the text be reported as converted.
     if (hi < 0 || lo < 0) {
       *count = 0;
       return -1;
