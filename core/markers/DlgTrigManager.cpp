@@ -229,7 +229,8 @@ void CDlgTrigManager::OnSize(UINT type, int cx, int cy) {
 }
 
 BOOL CDlgTrigManager::PreTranslateMessage(MSG* pMsg) {
-  // Only a Delete pressed in the point list deletes: in the name or range fields it edits text.
+  // Only a Delete pressed in the point list deletes: pressed while editing the name, the range or
+  // the class box it would silently delete a marked point.
   if (pMsg && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_DELETE && pMsg->hwnd &&
       pMsg->hwnd == m_listTrig.GetSafeHwnd()) {
     if (CMarkerDataqv* cls = shownMarker()) {

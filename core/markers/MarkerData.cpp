@@ -376,7 +376,6 @@ CMarkerDataqv& CMarkerDataqv::operator=(const CMarkerDataqv& other) {
   m_nTrialCount = other.m_nTrialCount;
   m_strName = other.m_strName;
   m_strComments = other.m_strComments;
-  m_strOthers = other.m_strOthers;
   m_nColour = other.m_nColour;
   m_strExtraText1 = other.m_strExtraText1;
   m_strExtraText2 = other.m_strExtraText2;
@@ -386,6 +385,9 @@ CMarkerDataqv& CMarkerDataqv::operator=(const CMarkerDataqv& other) {
   m_bCreated = other.m_bCreated;
   m_nAuxIndex = other.m_nAuxIndex;
   m_dSampleRate = other.m_dSampleRate;
+  // The other text and the AI fields are copied too: a copy that kept its own would lose them
+  // from every class copied into another manager (and from the file it is then saved to).
+  m_strOthers = other.m_strOthers;
   m_nAiModelID = other.m_nAiModelID;
   m_strDiseaseNames = other.m_strDiseaseNames;
   m_strDiseaseInfo = other.m_strDiseaseInfo;
@@ -395,9 +397,10 @@ CMarkerDataqv& CMarkerDataqv::operator=(const CMarkerDataqv& other) {
   m_nPostRangeCentre = other.m_nPostRangeCentre;
   m_nPostRangeWidth = other.m_nPostRangeWidth;
   m_nCurrentPt = other.m_nCurrentPt;
-  m_nSortKey = other.m_nSortKey;
+  // The sort key stays this class's own. A copy that runs out of memory stops where it is.
+  if (!appendCopies(other.m_arrMarkPts, m_arrMarkPts)) return *this;
   for (int i = 0; i < 4; ++i) m_nExtraValue[i] = other.m_nExtraValue[i];
-  if (appendCopies(other.m_arrMarkPts, m_arrMarkPts)) appendCopies(other.m_arrBkMarkPts, m_arrBkMarkPts);
+  appendCopies(other.m_arrBkMarkPts, m_arrBkMarkPts);
   return *this;
 }
 
@@ -409,15 +412,18 @@ __int64 CMarkerDataqv::getAiPatternMatchRange(int kind, double& lo, double& hi) 
   lo = hi = 0;
   const INT_PTR n = m_arrMarkPts.GetSize();
   if (n == 0) return 0;
+  // From the second point on, as findSmallMk: the first point is not considered.
   bool first = true;
-  for (INT_PTR i = 0; i < n; ++i) {
+  for (INT_PTR i = 1; i < n; ++i) {
     const MarkTrigClass* p = pointAt(i);
     if (!p) continue;
-    // Kind 3 spans match values 3 and 0 together.
+    // Kind 3 spans match values 3 and 0 together; the first point considered sets the range
+    // from its value 0 alone.
     const double a = kind == 3 ? p->matchValue[0] : matchOf(p, kind);
     if (first) {
       lo = hi = a;
       first = false;
+      continue;
     }
     for (double v : {kind == 3 ? p->matchValue[3] : a, a}) {
       if (v < lo) lo = v;

@@ -140,7 +140,7 @@ class CMarkerDataqv : public CMarkerData09File {
   CMarkerDataqv();
   ~CMarkerDataqv() override = default;
 
-  // Deep copy of every field and of both point lists.
+  // Deep copy of the fields and of both point lists; the sort key stays this class's own.
   CMarkerDataqv& operator=(const CMarkerDataqv& other);
   __int64 getAiPatternMatchRange(int kind, double& lo, double& hi) const;
   MarkTrigClass* findSmallMk(int kind, double limit) const;

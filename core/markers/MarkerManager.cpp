@@ -156,6 +156,7 @@ int CMarkerManager::deleteMegMarkerqv(int index) {
   if (n == 0) return 0;
   if (index == -1) index = m_nCurrentMark;
   index = index < 0 ? 0 : (index >= n ? n - 1 : index);
+  // The class is destroyed: taken out of the list it has no owner left and would leak.
   delete markerAt(index);
   m_arrMarkers.RemoveAt(index);
   m_arrMarkers.FreeExtra();
@@ -309,6 +310,8 @@ CMarkerManagerqv& CMarkerManagerqv::operator=(const CMarkerManagerqv& other) {
   m_strDescription = other.m_strDescription;
   m_trigScanParam = other.m_trigScanParam;
   m_nCurrentMark = other.m_nCurrentMark;
+  // The two extra fields are copied too: a copy left with the defaults would write them, in
+  // place of the stored values, into the file it is saved to.
   m_dExtraValue = other.m_dExtraValue;
   m_nExtraSetting = other.m_nExtraSetting;
   for (void* v : other.m_arrMarkers) {

@@ -373,6 +373,7 @@ TEST(CMarkerData, DeepCopyCarriesEveryFieldAndBothLists) {
 
   CMarkerDataqv copy;
   addPoints(copy.m_arrMarkPts, {1, 2, 3});
+  copy.m_nSortKey = 5;
   copy = src;
   EXPECT_EQ(copy.m_nMainClass, 1);
   EXPECT_EQ(copy.m_nSubType, 2);
@@ -402,7 +403,7 @@ TEST(CMarkerData, DeepCopyCarriesEveryFieldAndBothLists) {
   EXPECT_EQ(copy.m_nPostRangeWidth, 14);
   EXPECT_EQ(copy.m_nCurrentPt, 1);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(copy.m_nExtraValue[i], 20 + i);
-  EXPECT_EQ(copy.m_nSortKey, 2);
+  EXPECT_EQ(copy.m_nSortKey, 5);  // the sort key stays the copy's own
   EXPECT_EQ(begins(copy.m_arrMarkPts), (std::vector<__int64>{100, 200}));
   EXPECT_EQ(copy.pointAt(1)->label, CString("second"));
   EXPECT_NE(copy.pointAt(0), src.pointAt(0));
@@ -413,7 +414,7 @@ TEST(CMarkerData, DeepCopyCarriesEveryFieldAndBothLists) {
   EXPECT_EQ(begins(copy.m_arrMarkPts), (std::vector<__int64>{100, 200}));
 }
 
-TEST(CMarkerData, MatchValueRangeIncludesTheFirstPointTheSmallestMarkSkipsIt) {
+TEST(CMarkerData, MatchValueRangeAndTheSmallestMarkSkipTheFirstPoint) {
   CMarkerDataqv m;
   double lo = 5, hi = 5;
   EXPECT_EQ(m.getAiPatternMatchRange(0, lo, hi), 0);
@@ -425,12 +426,20 @@ TEST(CMarkerData, MatchValueRangeIncludesTheFirstPointTheSmallestMarkSkipsIt) {
     auto* p = new MarkTrigClass;
     for (int i = 0; i < 4; ++i) p->matchValue[i] = v[i];
     m.m_arrMarkPts.Add(p);
+    if (m.m_arrMarkPts.GetSize() == 1) {
+      // One point: nothing is considered, the range stays 0 and the count is 1.
+      EXPECT_EQ(m.getAiPatternMatchRange(0, lo, hi), 1);
+      EXPECT_EQ(lo, 0);
+      EXPECT_EQ(hi, 0);
+    }
   }
   m.m_arrMarkPts.Add(nullptr);
+  // The range runs from the second point on; for kind 3 the first point considered gives only
+  // its value 0 (so -3 of the second point is left out), every later one values 3 and 0.
   struct Case {
     int kind;
     double lo, hi;
-  } cases[] = {{0, 1.0, 4.0}, {1, -7.0, 3.0}, {2, 40, 60}, {3, -3, 9}, {9, 1.0, 4.0}};
+  } cases[] = {{0, 2.0, 4.0}, {1, 2.0, 3.0}, {2, 40, 60}, {3, 2.0, 8.0}, {9, 2.0, 4.0}};
   for (const Case& c : cases) {
     EXPECT_EQ(m.getAiPatternMatchRange(c.kind, lo, hi), 4) << c.kind;
     EXPECT_EQ(lo, c.lo) << c.kind;

@@ -271,8 +271,8 @@ TEST(EegCapTables, FramesAndUnknownPositions) {
       {g_eegCap25, g_eegCap25Count, 99.94, 100.06, 0},
       {g_eegCap33, g_eegCap33Count, 99.94, 100.06, 0},
       {g_eegCap47, g_eegCap47Count, 99.94, 100.06, 36},
-      {g_eegNet64, g_eegNet64Count, 0, 12.4, 62},  // the fiducials lie inside the net
-      {g_eegNet256, g_eegNet256Count, 0, 12.4, 254},
+      {g_eegNet64, g_eegNet64Count, 7.4, 12.4, 62},
+      {g_eegNet256, g_eegNet256Count, 7.4, 12.4, 254},
   };
   for (const Range& r : ranges) {
     int unknown = 0;
