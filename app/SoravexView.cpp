@@ -285,6 +285,11 @@ void CSoravexViewqv::OnDraw(CDC* dc) {
     printWaveforms(dc, rect);
     return;
   }
+  // A layout chosen since the last picture (in the mode box or the data selection bar) would be
+  // drawn at the time scale of the one before, the overlay squeezing the page into a column's
+  // width of it: the new layout is fitted first, to show the same page over its own width.
+  if (CMEGDrawqv* draw = drawer(); draw && m_nDrawn > 0 && m_drawn.data == data && m_drawn.mode != draw->displayMode)
+    show2D()->autoFitView(rect, doc->getDatasetList(), false, true);
   const bool upToDate = m_pComposedBitmap && m_pComposedDC && !wave2d::mainRedrawRequested(data) &&
                         !m_nViewRedraw && drawnStateNow() == m_drawn;
   const int columns = drawer() ? drawer()->displayColumns : 0;

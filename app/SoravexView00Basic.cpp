@@ -251,9 +251,12 @@ int CSoravexView00Basic::drawToBuffers(CDC* dc, CRect rect) {
   CMEGShow2DFaceqv* show = show2D();
   if (!data || !data->hasData2Draw() || !show) return 0;
   CWaitCursor wait;
-  if (!m_pComposedBitmap || !m_pComposedDC) {
+  const int width = std::max(rect.Width(), 1), height = std::max(rect.Height(), 1);
+  // The buffers are made anew when the drawing area changed size without the window doing so
+  // (a layout with or without the row bar's strip): a picture of the old width would be cut
+  // at its edge or leave a strip unpainted.
+  if (!m_pComposedBitmap || !m_pComposedDC || drawBufferSize() != CSize(width, height)) {
     releaseDrawBuffers();
-    const int width = std::max(rect.Width(), 1), height = std::max(rect.Height(), 1);
     m_pComposedBitmap = new CBitmap;
     m_pComposedDC = new CDC;
     m_pMainBitmap = new CBitmap;

@@ -88,7 +88,7 @@ def seconds(value):
 
 def tal(onset, duration, texts):
     """One time-stamped annotation list; without texts, a record's time stamp ("+t" 20 20 0)."""
-    t = "+" + seconds(onset)
+    t = ("-" if onset < 0 else "+") + seconds(abs(onset))
     if duration is not None:
         t += "\x15" + seconds(duration)
     return (t + "\x14" + "".join(x + "\x14" for x in (texts or [""])) + "\x00").encode("utf-8")
@@ -259,6 +259,33 @@ with open(os.path.join(out, "mixed_rates.bdf"), "wb") as f:
     f.write(bdf_mix)
 
 
+# Annotations at the edges of a recording of 1 s (two signals at 100 Hz, records of 0.2 s):
+# one at exactly its end, one that begins before its start and one that ends after its end
+# (both cut at the edge), and three outside it (before the start, just and well after the end),
+# which MNE leaves out.
+EDGE_RATE = 100
+EDGE_SPR = 20
+EDGE_REC = 5
+edge_uv = uv[:2, :EDGE_SPR * EDGE_REC]
+edge_signals = []
+for i in range(2):
+    edge_signals.append(dict(label=names[i], transducer="AgAgCl electrode", unit="uV",
+                             pmin=float(np.floor(edge_uv[i].min())) - 1.0, pmax=float(np.ceil(edge_uv[i].max())) + 1.0,
+                             dmin=-32768, dmax=32767, prefilter="HP:0.1Hz LP:40Hz", spr=EDGE_SPR,
+                             values=edge_uv[i]))
+edge_signals.append(dict(label="EDF Annotations", transducer="", unit="", pmin=-1, pmax=1, dmin=-32768, dmax=32767,
+                         prefilter="", spr=50))
+edge_events = {0: [(-0.05, 0.1, "Before start, into it"), (-0.2, 0.05, "Before start")],
+               2: [(0.5, None, "Middle")],
+               4: [(0.95, 0.2, "Over the end"), (1.0, None, "At the end"), (1.004, None, "Just after"),
+                   (1.5, None, "Late")]}
+edge = bytearray(header(field("0", 8), "EDF+C", edge_signals, EDGE_REC, 0.2))
+edge += mixed_records(edge_signals, 2, EDGE_REC, lambda r: tal(r * 0.2, None, []) + b"".join(
+    tal(o, d, [t]) for o, d, t in edge_events.get(r, [])))
+with open(os.path.join(out, "edge_annotations.edf"), "wb") as f:
+    f.write(edge)
+
+
 def dimensions(path):
     """The physical dimension of each ordinary signal as the header writes it (MNE keeps only
     voltages)."""
@@ -312,3 +339,4 @@ summary(os.path.join(out, "subsecond_start.edf"), mne.io.read_raw_edf, sub_uv)
 # Every sample of the mixed-rate recordings; the source at each signal's own rate.
 summary(os.path.join(out, "mixed_rates.edf"), mne.io.read_raw_edf, source_of(edf_mixed), n_fast, None)
 summary(os.path.join(out, "mixed_rates.bdf"), mne.io.read_raw_bdf, source_of(bdf_mixed), n_fast, None)
+summary(os.path.join(out, "edge_annotations.edf"), mne.io.read_raw_edf, edge_uv, EDGE_SPR * EDGE_REC)

@@ -429,8 +429,9 @@ struct Statistics {
 }  // namespace
 
 // The statistics of the channels whose names contain word (all channels for a null word): MEG
-// channels first, then EEG channels, then every channel over the selected range.
-static Statistics measureGroup(CMEGDataqv* data, const char* word, int showPeak, CString& unit) {
+// channels first, then EEG channels, then every channel over the selected range. `range` says
+// whether the selection spans more than one sample.
+static Statistics measureGroup(CMEGDataqv* data, const char* word, int showPeak, bool range, CString& unit) {
   Statistics s;
   const auto query = [&](bool shownOnly, int range, unsigned kind) {
     if (word)
@@ -439,12 +440,15 @@ static Statistics measureGroup(CMEGDataqv* data, const char* word, int showPeak,
       s.channels = data->getMeasurementResults(s.min, s.mean, s.max, s.rms, shownOnly, range, kind);
     return s.channels > 0;
   };
-  if (query(true, showPeak, 0)) {
+  // Over a selection of one sample each channel's RMS is its |value|, and the largest of them a
+  // peak (|Min| or Max) shown as the RMS: there the values are taken at the cursor, whose RMS is
+  // that of the channels' values.
+  if (query(true, range ? showPeak : 0, 0)) {
     unit = "fT";
-  } else if (query(true, showPeak, 1)) {
+  } else if (query(true, range ? showPeak : 0, 1)) {
     unit = "uV";
   } else {
-    query(showPeak != 0, 1, 2);
+    query(showPeak != 0, range ? 1 : 0, 2);
   }
   return s;
 }
@@ -478,21 +482,24 @@ int CMEGDraw2Overlay::drawOverlayTexts(CDC* dc, CRect rect, int groups, const ch
 
   if (showDataValues) {
     CString unit = megData->getSelectUnit(-1);
+    INT64 first = 0, last = 0;
+    megData->getSelect(first, last);
+    const bool range = last > first;
     for (int g = 0; g < groups; ++g) {
       Statistics s;
       if (groups == 4) {
-        const Statistics a = measureGroup(megData, table[g].names[0], showPeak, unit);
-        const Statistics b = measureGroup(megData, table[g].names[1], showPeak, unit);
+        const Statistics a = measureGroup(megData, table[g].names[0], showPeak, range, unit);
+        const Statistics b = measureGroup(megData, table[g].names[1], showPeak, range, unit);
         s.channels = a.channels + b.channels;
         s.min = std::min(a.min, b.min);
         s.max = std::max(a.max, b.max);
         s.mean = (a.mean + b.mean) * 0.5;
-        s.rms = showPeak ? std::max(a.rms, b.rms) : (a.rms + b.rms) * 0.5;
+        s.rms = showPeak && range ? std::max(a.rms, b.rms) : (a.rms + b.rms) * 0.5;
         // A half that counted no channel has no values to combine.
         if (a.channels <= 0 && b.channels > 0) s = b;
         if (b.channels <= 0 && a.channels > 0) s = a;
       } else {
-        s = measureGroup(megData, groups == 2 ? table[g].names[0] : nullptr, showPeak, unit);
+        s = measureGroup(megData, groups == 2 ? table[g].names[0] : nullptr, showPeak, range, unit);
       }
       // Without any measured channel there is nothing to show (the mean would be 0 / 0).
       if (s.channels <= 0) continue;

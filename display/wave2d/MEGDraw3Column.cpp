@@ -221,19 +221,17 @@ int CMEGDraw3Column::columnWaves(CDC* dc, CRect rect, INT64 w, ColumnPens kind) 
     if (w <= 0) {
       for (INT64 k = pageFirst; k < count; ++k) {
         const int x = wave2d::toPixel(static_cast<double>(k - beginSample) * timeScale + W, static_cast<int>(W));
-        if (x > E) {
-          if (kind == ColumnPens::currentOnly) endSample = k;
-          break;
-        }
+        // The page ends at the main layer's sample, which the next page starts from. Ending it at
+        // this first sample past the edge would leave the one before it, the wave's last point
+        // (whose own pixel a line never paints), on no page.
+        if (x > E) break;
         path.lineTo(x, wave2d::toPixel(y0 - zoom * (v[k] - level), y0));
       }
     } else {
       for (INT64 k = pageFirst; k < count - w; k += w) {
         const int x = wave2d::toPixel(static_cast<double>(k + w - beginSample) * timeScale + W, static_cast<int>(W));
-        if (x > E) {
-          if (kind == ColumnPens::currentOnly) endSample = k + w;
-          break;
-        }
+        // Likewise: ending the page at this block's end would leave the whole block on no page.
+        if (x > E) break;
         double lo, hi;
         wave2d::blockRange(v, k, w, lo, hi);
         path.lineTo(x, wave2d::toPixel(y0 - zoom * (lo - level), y0));

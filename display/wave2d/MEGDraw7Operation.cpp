@@ -20,8 +20,11 @@ int CMEGDraw7Operation::autoFitView(CRect rect, CArrayMEDataSetqv* list, bool fi
   switch (displayMode) {
     case 0: {
       if (n <= 0) return 0;
-      if (fitTime) timeScale = static_cast<float>(rect.Width()) / static_cast<float>(n);
-      keepFitted(rect.Width(), rect.Height(), !fitTime);
+      // The overlay's waves run from the name bar to the right margin. The trial is fitted into
+      // that width: fitted into the whole rectangle, its last samples would lie past the margin.
+      const INT64 waves = rect.Width() - nameBarWidth - columnGap;
+      if (fitTime) timeScale = static_cast<float>(waves > 0 ? waves : rect.Width()) / static_cast<float>(n);
+      keepFitted(static_cast<double>(waves), rect.Height(), !fitTime);
       if (fitBaselineOnce) {
         fitBaselineOnce = 0;
         baseLineY = rect.Height() / 2;
@@ -52,14 +55,15 @@ int CMEGDraw7Operation::autoFitView(CRect rect, CArrayMEDataSetqv* list, bool fi
 
 void CMEGDraw7Operation::keepFitted(double waveWidth, double rowPixels, bool keepSpan) {
   if (!(waveWidth > 0.0) || !(rowPixels > 0.0)) return;  // a window too small to fit to
-  if (fitMode == displayMode) {
-    if (keepSpan && fitWaveWidth > 0.0 && waveWidth != fitWaveWidth) {
-      const double scale = timeScale * waveWidth / fitWaveWidth;
-      if (scale > 0.0 && std::isfinite(scale)) timeScale = scale;
-    }
-    if (fitRowHeight > 0.0 && rowPixels != fitRowHeight && megData)
-      megData->zoomAllChnlShow(rowPixels / fitRowHeight);
+  // The samples of a page stay those of the page before, whatever the layout: a column's time
+  // scale taken into the overlay would put the page into a column's width of it, and the
+  // overlay's taken into the columns would leave most of the page out of them.
+  if (keepSpan && fitWaveWidth > 0.0 && waveWidth != fitWaveWidth) {
+    const double scale = timeScale * waveWidth / fitWaveWidth;
+    if (scale > 0.0 && std::isfinite(scale)) timeScale = scale;
   }
+  if (fitMode == displayMode && fitRowHeight > 0.0 && rowPixels != fitRowHeight && megData)
+    megData->zoomAllChnlShow(rowPixels / fitRowHeight);
   fitMode = displayMode;
   fitWaveWidth = waveWidth;
   fitRowHeight = rowPixels;

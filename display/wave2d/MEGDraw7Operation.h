@@ -45,8 +45,9 @@ class CMEGDraw7Operation : public CMEGDraw4Movie {
   // The sample under x in the wave areas of the current display mode; false outside them.
   bool sampleUnderX(INT64 x, const CRect& rect, INT64& sample) const;
 
-  // Takes the new window geometry as the fitted one; keepSpan (and the amplitude always) is
-  // kept relative to the geometry fitted before, when it was of the same display mode.
+  // Takes the new window geometry as the fitted one. With keepSpan the page keeps its samples
+  // over the new wave width, also when the display mode changed since the last fit; the
+  // amplitude is kept relative to the rows fitted before when they were of the same mode.
   void keepFitted(double waveWidth, double rowPixels, bool keepSpan);
 
  private:

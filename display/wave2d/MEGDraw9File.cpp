@@ -205,7 +205,8 @@ void apply(const Settings& s, CMEGDraw& d) {
   // time span and the amplitude relative to it.
   d.fitMode = d.displayMode;
   const bool overlay = d.displayMode == 0;
-  d.fitWaveWidth = overlay ? d.drawRect.right - d.drawRect.left : d.columnWidth - (d.showDataValues ? d.valueBarWidth : 0);
+  d.fitWaveWidth = overlay ? d.drawRect.right - d.drawRect.left - d.nameBarWidth - d.columnGap
+                          : d.columnWidth - (d.showDataValues ? d.valueBarWidth : 0);
   d.fitRowHeight = overlay ? d.drawRect.bottom - d.drawRect.top : d.rowHeight;
 }
 

@@ -571,16 +571,21 @@ void CEdfRead::addAnnotations(const std::vector<EDF_Annotation>& annotations) {
   eegnx::OwnedClasses classes;
   std::map<CString, CMarkerDataqv*> byText;
   int outside = 0;
+  // The recording spans 0 .. n / rate seconds, its end included: an annotation at exactly the
+  // end is kept (at sample n), as is one that only overlaps the recording, cut at its edges.
+  const double endSeconds = static_cast<double>(m_nSamples) / m_dRate;
+  const double slack = 1e-12 * std::max(endSeconds, 1.0);
   for (const EDF_Annotation& a : annotations) {
-    const double first = std::round(a.onset * m_dRate);
-    if (!(first >= 0.0) || first >= static_cast<double>(m_nSamples)) {
+    double onset = a.onset;
+    double offset = a.onset + a.duration;
+    if (!(onset <= endSeconds + slack) || !(offset >= -slack)) {
       ++outside;
       continue;
     }
-    const long long begin = static_cast<long long>(first);
-    const double last = std::round((a.onset + a.duration) * m_dRate);
-    const long long end = std::min<long long>(last < first ? begin : static_cast<long long>(std::min(last, 1e18)),
-                                              m_nSamples);
+    onset = std::max(onset, 0.0);
+    offset = std::min(offset, endSeconds);
+    const long long begin = std::clamp<long long>(std::llround(onset * m_dRate), 0, m_nSamples);
+    const long long end = std::clamp<long long>(std::llround(offset * m_dRate), begin, m_nSamples);
     CMarkerDataqv*& cls = byText[a.text];
     if (!cls) {
       classes.items.push_back(nullptr);

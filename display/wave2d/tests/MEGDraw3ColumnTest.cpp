@@ -322,17 +322,20 @@ TEST(MEGDrawColumnLayers, SelectionLayerDrawsOnlyTheCurrentChannel) {
   Rows s;
   s.a.trial()->setCurrentChannel(1);
   Canvas c(600, 220);
+  // The page's end as a main layer left it: the next page starts there.
+  s.d.endSample = 123;
   EXPECT_EQ(s.d.drawTimeDmnSelect(&c.dc, CRect(0, 0, 600, 220), &s.a.list), 1);
   EXPECT_EQ(c.at(100, 100), kCurrent);
   EXPECT_EQ(c.at(100, 60), kWhite);
   EXPECT_EQ(c.at(100, 140), kWhite);
   EXPECT_FALSE(c.columnHas(400, 40, 90, kBlack));
-  // The wave passed the end of its row: the sample where it stopped. The value bar is sized
-  // after the waves in this layer, so a fresh drawer's first row still ends at 40 + 254.
-  EXPECT_EQ(s.d.endSample, 255);
+  // The wave passed the end of its row, and the page still ends where the main layer put it
+  // (ending it at the sample where the wave stopped would leave the row's last point on no
+  // page). The value bar is sized after the waves in this layer.
+  EXPECT_EQ(s.d.endSample, 123);
   EXPECT_EQ(s.d.valueBarWidth, 40);
   s.d.drawTimeDmnSelect(&c.dc, CRect(0, 0, 600, 220), &s.a.list);
-  EXPECT_EQ(s.d.endSample, 215);
+  EXPECT_EQ(s.d.endSample, 123);
   // Only the current channel's name, red, and every value.
   EXPECT_TRUE(textAt(c, s.d, "C1", 0, 110, kRed));
   EXPECT_FALSE(boxHas(c, 0, 60, 40, 80, kBlack));

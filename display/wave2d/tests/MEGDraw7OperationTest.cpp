@@ -18,7 +18,8 @@ TEST(MEGDrawOperation, AutoFitByDisplayMode) {
   CMEGDrawqv d;
   d.displayMode = 0;
   EXPECT_EQ(d.autoFitView(CRect(0, 0, 500, 300), &a.list, true, false), 1);
-  EXPECT_EQ(d.timeScale, 0.5);
+  // The whole trial over the waves' width: the rectangle less the name bar and the margin.
+  EXPECT_EQ(d.timeScale, static_cast<double>(static_cast<float>(500 - 40 - 6) / 1000.0f));
   // The first overlay fit also centres the baseline, once.
   EXPECT_EQ(d.baseLineY, 150);
   EXPECT_EQ(d.fitBaselineOnce, 0);
@@ -261,7 +262,9 @@ TEST(MEGDrawOperation, AFreshRecordingOpensOnAtMostTenSeconds) {
     d.displayMode = k.mode;
     const CRect rect(0, 0, 1200, 500);
     ASSERT_EQ(d.fitDataView(rect, &a.list), 1);
-    const double width = k.mode == 1 ? d.columnWidth - d.valueBarWidth : rect.Width();
+    // The waves' width: a column's less its value bar, or the overlay's from the name bar on.
+    const double width = k.mode == 1 ? d.columnWidth - d.valueBarWidth
+                                     : static_cast<double>(rect.Width() - d.nameBarWidth - d.columnGap);
     EXPECT_NEAR(width / d.timeScale, static_cast<double>(k.page), 0.001 * static_cast<double>(k.page));
     // "Show Whole Trial" fits the whole trial.
     ASSERT_EQ(d.autoFitView(rect, &a.list, true, true), 1);

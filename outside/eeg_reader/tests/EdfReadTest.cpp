@@ -59,19 +59,24 @@ TEST(EdfRead, AgreesWithMneOnRecordingsWrittenFromRealData) {
     const char* file;
     double digitalSpan;
     bool wholeValues = false;  // the summary keeps MNE's values unrounded
+    const char* said = nullptr;  // the one message the read gives, when it gives one
   };
   // The third file's first sample follows the header's start time by 0.3945 s: its
   // annotations count from that start time, MNE's from the first sample. The signals of the
-  // last two are sampled at different rates (256, 128, 25 and 1 samples a record), which both
-  // readers bring to the highest: their summaries hold every sample, unrounded.
+  // next two are sampled at different rates (256, 128, 25 and 1 samples a record), which both
+  // readers bring to the highest: their summaries hold every sample, unrounded. The last one's
+  // annotations lie at the recording's edges: one at exactly its end, two reaching over an edge
+  // (kept, cut at it) and three outside it (left out, and said).
   for (const Case& c : {Case{"sample.edf", 65535.0}, Case{"sample.bdf", 16777215.0},
                         Case{"subsecond_start.edf", 65535.0}, Case{"mixed_rates.edf", 65535.0, true},
-                        Case{"mixed_rates.bdf", 16777215.0, true}}) {
+                        Case{"mixed_rates.bdf", 16777215.0, true},
+                        Case{"edge_annotations.edf", 65535.0, false, "3 annotations"}}) {
     SCOPED_TRACE(c.file);
     const testsupport::json::Value mne = summaryOf(std::string(c.file) + ".mne.json");
     ReadFrame f;
     ASSERT_EQ(readWith(f, CString(dataPath(c.file).c_str())), 1) << f.boxes.last();
-    EXPECT_EQ(f.boxes.count(), 0u) << f.boxes.last();
+    EXPECT_EQ(f.boxes.count(), c.said ? 1u : 0u) << f.boxes.last();
+    if (c.said) EXPECT_NE(f.boxes.last().Find(c.said), -1) << f.boxes.last();
     CMEGDataqv* d = f.dataset();
     CMEGRecordInfoqvProqv* info = d->getMEGRecordInfoqv();
     EXPECT_DOUBLE_EQ(info->sampleRate, mne["sfreq"].number);
