@@ -208,7 +208,7 @@ int CDlgAcqEegManager::checkStandard() {
     if (!e) break;
     e->electrodeName = c->showName;
     if (e->findPosMe() >= 0) {
-      if (e->channelType <= 4000) c->channelType = e->channelType;
+      if (e->electrodeType <= 4000) c->channelType = e->electrodeType;
     } else {
       CString text;
       text.Format("Cannot find standard position for %s ", e->electrodeName);

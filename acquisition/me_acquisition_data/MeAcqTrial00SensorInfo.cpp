@@ -221,8 +221,8 @@ int CMeAcqTrial00SensorInfo::setEegElectrodePosStd(bool quiet, bool cap74) {
       }
       continue;
     }
-    // The lookup leaves the table's channel code in channelType (302 for the cap entries).
-    if (e->channelType <= 4000) c->channelType = e->channelType;
+    // The lookup leaves the table's channel code in electrodeType (302 for the cap entries).
+    if (e->electrodeType <= 4000) c->channelType = e->electrodeType;
     e->positionSet = 1;
     ++placed;
   }

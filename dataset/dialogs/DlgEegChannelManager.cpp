@@ -229,7 +229,7 @@ void CDlgEegChannelManager::OnCheckStandard() {
       text.Format("Cannot find standard position for %s ", electrode->electrodeName);
       AfxMessageBox(text);
     } else {
-      channel->setChannelType(electrode->channelType);
+      channel->setChannelType(electrode->electrodeType);
     }
   }
   m_listElectrode.refillItems();

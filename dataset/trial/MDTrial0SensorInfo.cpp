@@ -224,7 +224,8 @@ int CMDTrial0SensorInfo::setEegElectrodePosStd(int quiet, int cap) {
       }
       continue;
     }
-    channel->channelType = electrode->channelType;
+    // The look-up left the table entry's channel type code in electrodeType.
+    channel->channelType = electrode->electrodeType;
     electrode->positionSet = 1;
     ++placed;
   }

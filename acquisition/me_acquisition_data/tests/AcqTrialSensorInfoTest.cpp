@@ -151,6 +151,15 @@ TEST(AcqTrialSensorInfo, SensorParametersMakeTheGeometryObjectOfTheTemplatesKind
   EXPECT_EQ(t.getMEGTrialSensorqv(1)->rawName, "Whole");
 }
 
+// The channel takes the type code that the table entry left in the electrode's electrodeType:
+// the ear reference A1 of the own table is a ground (301).
+TEST(AcqTrialSensorInfo, StandardPositionGivesTheChannelTheEntrysTypeCode) {
+  CMeAcqTrialqv t;
+  placeElectrode(add(t, 302, "A1"), 0, 0, 0);
+  EXPECT_EQ(t.setEegElectrodePosStd(false, true), 1);
+  EXPECT_EQ(t.getChannType(0), 301);
+}
+
 TEST(AcqTrialSensorInfo, StandardCapPositions) {
   CMeAcqTrialqv t;
   add(t, 100, "M");

@@ -97,8 +97,9 @@ int CDlgSnsElectrodGeom::loadElectrodeGeom() {
 }
 
 int CDlgSnsElectrodGeom::applyElectrodeGeom() {
-  // A field that does not validate leaves the electrode as it is and the typed text in place.
-  if (!UpdateData(TRUE)) return 0;
+  // A field that does not read is reported by data exchange; the fields before it bring their
+  // new values, it and the fields after it their previous ones, and all reach the electrode.
+  UpdateData(TRUE);
   if (editElectrode) {
     editElectrode->electrodeName = nameText;
     editElectrode->position[0] = posX;
@@ -112,9 +113,11 @@ int CDlgSnsElectrodGeom::applyElectrodeGeom() {
   return 1;
 }
 
+// The fields are read, applied (which shows them again as numbers) and the standard OK handling
+// ends the dialog: a field that did not read is reported on each reading.
 void CDlgSnsElectrodGeom::OnOK() {
-  // The dialog stays open on a field that does not validate.
-  if (!applyElectrodeGeom()) return;
+  UpdateData(TRUE);
+  applyElectrodeGeom();
   CDialogEx::OnOK();
 }
 

@@ -27,8 +27,8 @@ class CDlgSnsElectrodGeom : public CDialogEx {
 
   // The electrode into the members and controls; 1.
   int loadElectrodeGeom();
-  // The controls into the electrode's name, position and direction, then shown again; 1, or
-  // 0 when a field does not validate (the electrode is then untouched).
+  // The controls into the electrode's name, position and direction, then shown again; 1. A
+  // field that does not read keeps its previous value, and so do the fields after it.
   int applyElectrodeGeom();
 
   CEEGelectrode* editElectrode = nullptr;

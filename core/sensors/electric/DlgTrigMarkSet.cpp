@@ -210,12 +210,12 @@ void CDlgTrigMarkSet::storeSet(ACQ_TRIG_MARK_SETS& set) const {
   set.totalExpect = editTotalExpect;
 }
 
-// Add and Apply do nothing more when a field does not validate: the message names the field,
-// and a half-read row of fields (stale values after the refused one) never reaches a set.
+// A field that does not read is reported by data exchange; the handlers go on with the working
+// values as they then stand (the fields before it read, it and the fields after it as before).
 
 void CDlgTrigMarkSet::OnAdd() {
   CWaitCursor wait;
-  if (!UpdateData(TRUE)) return;
+  UpdateData(TRUE);
   CStimTrigqv* def = trigMarkList.trigDef;
   if (!def) return;
   auto set = std::make_unique<ACQ_TRIG_MARK_SETS>();
@@ -227,7 +227,7 @@ void CDlgTrigMarkSet::OnAdd() {
 
 void CDlgTrigMarkSet::OnApply() {
   CWaitCursor wait;
-  if (!UpdateData(TRUE)) return;
+  UpdateData(TRUE);
   CStimTrigqv* def = trigMarkList.trigDef;
   if (!def) return;
   ACQ_TRIG_MARK_SETS* set = def->getAcqStim(def->crntSetIdx);
@@ -238,7 +238,6 @@ void CDlgTrigMarkSet::OnApply() {
 
 void CDlgTrigMarkSet::OnDelete() {
   CWaitCursor wait;
-  // The fields do not enter a deletion: a refused field is reported and the set still goes.
   UpdateData(TRUE);
   CStimTrigqv* def = trigMarkList.trigDef;
   if (!def) return;
@@ -259,11 +258,10 @@ void CDlgTrigMarkSet::OnItemchangedSets(NMHDR* pNMHDR, LRESULT* pResult) {
 
 void CDlgTrigMarkSet::OnChangeSetName() {
   if (!m_initialised || m_showing) return;
-  // Typing a name also names the average; only these two fields are touched, so a bad number
-  // elsewhere is neither reported on every keystroke nor overwritten.
-  GetDlgItemText(IDC_SET_NAME, editSetName);
+  // Typing a name also names the average.
+  UpdateData(TRUE);
   editAvgName = editSetName;
-  SetDlgItemText(IDC_AVG_NAME, editAvgName);
+  showValues();
 }
 
 void CDlgTrigMarkSet::OnSelchangeSource() {

@@ -60,16 +60,9 @@ void CEEGelectrode::takePosition(const ELCTD_POS_NAME_PXYZ& entry) {
   position[0] = entry.x;
   position[1] = entry.y;
   position[2] = entry.z;
-  // The entries hold a channel type code (302, 301, 310, ...) where the electrode keeps a type
-  // index; a record that already holds an index (0 to 9) is taken as it is.
-  const int t = entry.electrodeType;
-  if (t >= 0 && t <= 9) {
-    electrodeType = t;
-    channelType = electrode2channel(t);
-  } else {
-    electrodeType = channel2electrode(t);
-    channelType = (t >= 300 && t <= 352) ? t : electrode2channel(electrodeType);
-  }
+  // The entry's type value as it stands (a channel type code in the built-in tables); the
+  // caller gives it to the channel. channelType stays.
+  electrodeType = entry.electrodeType;
   positionSet = 1;
 }
 
@@ -91,7 +84,7 @@ int CEEGelectrode::findPosMe() { return findPosInTable(elcPosMe, elcPosMeCount);
 int CEEGelectrode::findPosEasyCap74() { return findPosInTable(elcPosEasyCap74, elcPosEasyCap74Count); }
 
 int CEEGelectrode::findPosReadPea(CPtrArray* list) {
-  if (!list) return -1;
+  if (!list) return -1;  // 0 would report a match at index 0 for a list that is not there
   CString lower = electrodeName;
   lower.MakeLower();
   const INT_PTR count = list->GetSize();

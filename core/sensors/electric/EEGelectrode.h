@@ -33,7 +33,8 @@ class CEEGelectrode : public CGeomqv {
   int flatten3Dto2D(double x, double y, double z, double& u, double& v) const;
 
   // Look electrodeName up in one built-in table (first entry whose lower-cased name occurs in
-  // the lower-cased electrode name); on a match take its position and type. Index or -1.
+  // the lower-cased electrode name); on a match take its position and its type value into
+  // electrodeType (channelType stays). Index or -1.
   int findPos32();
   int findPos81();
   int findPosMe();

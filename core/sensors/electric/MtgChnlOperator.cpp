@@ -67,12 +67,8 @@ bool recordHeader(CArchive& ar, const char* tag) {
   }
   int version = 0;
   ar >> version;
-  // A version without a reader is refused like a foreign tag: the file cannot be read on.
-  if (version != kVersion) {
-    AfxMessageBox("The opened file is not trial data or corrupted!");
-    return false;
-  }
-  return true;
+  // A version without a reader is refused without a message.
+  return version == kVersion;
 }
 
 int freeTerms(CPtrArray& terms) {

@@ -33,7 +33,7 @@ void storeSlots(CArchive& ar, const CPtrArray& list, void (*item)(CArchive& ar, 
 // reads one object and returns it, owned by the caller.
 void loadSlots(CArchive& ar, CPtrArray& list, void* (*item)(CArchive& ar));
 // The frame of a montage unit's record: stores the tag and version 20160704, or loads and
-// checks them. A loaded tag or version other than these says "The opened file is not trial data
-// or corrupted!" and returns false: the body is not read.
+// checks them. A loaded tag other than this says "The opened file is not trial data or
+// corrupted!", another version says nothing; both return false and the body is not read.
 bool recordHeader(CArchive& ar, const char* tag);
 }  // namespace mtg

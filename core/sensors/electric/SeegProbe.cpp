@@ -129,7 +129,7 @@ int CSeegProbe::computeContactPos() {
       failed = true;
     }
   }
-  return failed ? 0 : 1;
+  return failed ? 0 : 1;  // 1 after a contact could not be placed would report a failure as done
 }
 
 int CSeegProbe::computeExtend() {

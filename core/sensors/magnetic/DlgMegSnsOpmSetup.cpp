@@ -156,9 +156,9 @@ void CDlgMegSnsOpmSetup::OnCbnSelchangeTypeList() {
 }
 
 void CDlgMegSnsOpmSetup::OnBnClickedOk() {
-  // A box that does not parse keeps the dialog open (with data exchange's message): the
-  // boxes after it would otherwise reach the cell with values nobody typed.
-  if (!UpdateData(TRUE)) return;
+  // A box that does not read is reported by data exchange; it and the boxes after it keep the
+  // values they were loaded with, and the dialog still ends with OK.
+  UpdateData(TRUE);
   if (sensor && sensor->hardwareType == CMEGSensor::hwOpm) {
     if (CMegOpmqv* model = sensor->getOpmModel()) {
       const int cell = shownCell();

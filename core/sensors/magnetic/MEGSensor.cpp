@@ -411,7 +411,7 @@ int CMEGSensor::setHeadLocalizationCoil2work(int index) {
 int CMEGSensor::setCoilsHead2work() {
   if (!isModelKind(hardwareType)) {
     AfxMessageBox("Sensor hardware type is unknown: SQUID or OPM?", MB_OK);
-    return 0;
+    return 0;  // 1 here would report a copy that did not happen as done
   }
   return copyBank2work(true, true);
 }
@@ -480,11 +480,16 @@ int CMEGSensor::setSnsOrn(int hwType, int index, double x, double y, double z) {
 int CMEGSensor::readWorkingVector(int hwType, int index, bool currentForMinusOne, int which, double& x, double& y,
                                   double& z) const {
   const int type = hwType == hwNone ? hardwareType : hwType;
-  // A sensor without a model of the asked kind reads as a fresh model would: zeros. So does a
-  // sensor of no kind at all, so that a caller never reads values that were never written.
   x = y = z = 0.0;
-  if (!isModelKind(type)) return 1;
-  if (type != hardwareType || !getBscSns()) return 1;
+  // A read asked for another kind than the model the sensor holds reads zeros and changes
+  // nothing: the hardware-type rule would destroy that model and its geometry.
+  if (modelKind != hwNone && type != modelKind) return 1;
+  // Otherwise the hardware-type rule holds as for every operation with that argument: the type
+  // is stored and a SQUID or OPM sensor without a model gets one (whose elements read as zeros).
+  // Sensors are never const objects; the getters stay callable through const pointers.
+  const bool changes = (hwType != hwNone && hwType != hardwareType) || (isModelKind(type) && modelKind != type);
+  if (changes && const_cast<CMEGSensor*>(this)->useHardwareType(hwType) < 0) return 0;
+  if (!isModelKind(type) || !getBscSns()) return 1;
   const int i = currentForMinusOne ? resolveIndexClamped(index) : (index >= 0 && index < kBankSize ? index : 0);
   const CBscMagSnsqv* e = getCoil(i);
   const double* v = which == 0 ? e->posP4 : which == 1 ? e->oriP4 : e->nmlDirXYZW;

@@ -107,8 +107,9 @@ class CMEGSensor : public CGeomqv {
   bool getAdaptiveBalance() const;
   double* getLocSphP() { return locSphP4; }
 
-  // Working element geometry. The setters may set the hardware kind and create a model; the
-  // getters never change the sensor and read zeros when it holds no model of the asked kind.
+  // Working element geometry. Setters and getters apply the hardware-type argument (they may set
+  // the hardware kind and create a missing model), except that a getter asked for another kind
+  // than the model the sensor holds reads zeros and keeps that model.
   int setSnsPos(int hwType, int index, double x, double y, double z);
   int setSnsOrn(int hwType, int index, double x, double y, double z);
   int getSnsPos(int hwType, int index, double& x, double& y, double& z) const;

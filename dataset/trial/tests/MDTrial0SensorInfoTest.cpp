@@ -375,7 +375,7 @@ TEST(MDTrial0SensorInfo, StandardElectrodePositions) {
   EXPECT_EQ(e0->positionSet, 1);
   EXPECT_EQ(e0->position[0], cz.position[0]);
   EXPECT_EQ(e0->position[2], cz.position[2]);
-  EXPECT_EQ(t.getChannType(0), cz.channelType);
+  EXPECT_EQ(t.getChannType(0), cz.electrodeType);
   EXPECT_EQ(own->electrodeName, CString("Oz"));  // a taken name stays
   EXPECT_EQ(own->positionSet, 1);
 
@@ -389,6 +389,15 @@ TEST(MDTrial0SensorInfo, StandardElectrodePositions) {
   CMDTrialqv noElectrode;
   fill(noElectrode, {{"Cz", 302, 0}});
   EXPECT_EQ(noElectrode.setEegElectrodePosStd(1, 0), 0);
+}
+
+// The channel takes the type code that the table entry left in the electrode's electrodeType:
+// the ear reference A1 is a ground (301), though its channel was read as EEG.
+TEST(MDTrial0SensorInfo, StandardPositionGivesTheChannelTheEntrysTypeCode) {
+  CMDTrialqv t;
+  fill(t, {{"A1", 302, kEeg}});
+  EXPECT_EQ(t.setEegElectrodePosStd(1, 0), 1);
+  EXPECT_EQ(t.getChannType(0), 301);
 }
 
 }  // namespace

@@ -163,51 +163,50 @@ TEST(CDlgSnsElectrodGeom, LeavingWithoutOkKeepsWhatReachedTheElectrode) {
   }
 }
 
-TEST(CDlgSnsElectrodGeom, BadNumberKeepsTheDialogOpenWithMfcsMessage) {
+// A field that does not read is reported; the fields before it reach the electrode with their new
+// values, it and the fields after it with their previous ones, and the controls show them again.
+TEST(CDlgSnsElectrodGeom, BadNumberOnApplyWritesWhatWasReadBeforeIt) {
   CEEGelectrodeqv e = sample();
   MessageBoxRecorder boxes;
   DialogScript script;
   script.then([&boxes](CDialog& d) {
     typeInto(d, D::IDC_NAME, "O1");
+    typeInto(d, D::IDC_POS_X, "4");
     typeInto(d, D::IDC_POS_Y, "abc");
     typeInto(d, D::IDC_DIR_Z, "5");
-    clickButton(d, IDOK);
-    EXPECT_EQ(d.modalResult(), -1);
-    EXPECT_TRUE(d.IsWindowVisible());
-    ASSERT_EQ(boxes.count(), 1u);
-    EXPECT_EQ(boxes.last(), "Please enter a number.");
-    EXPECT_EQ(testsupport::focusOf(d), D::IDC_POS_Y);
-    EXPECT_EQ(textOf(d, D::IDC_POS_Y), "abc");  // the typed text stays for correction
-    // Apply refuses the same way and shows the electrode's values nowhere.
     clickButton(d, D::IDC_APPLY);
-    EXPECT_EQ(boxes.count(), 2u);
-    EXPECT_EQ(textOf(d, D::IDC_POS_Y), "abc");
-    clickButton(d, D::IDC_UPDATE);  // the electrode was not touched
-    EXPECT_EQ(textOf(d, D::IDC_NAME), "Cz");
-    EXPECT_EQ(textOf(d, D::IDC_POS_Y), "-2.25");
+    EXPECT_TRUE(d.IsWindowVisible());
+    EXPECT_EQ(boxes.texts(), std::vector<CString>{"Please enter a number."});
+    EXPECT_EQ(textOf(d, D::IDC_NAME), "O1");
+    EXPECT_EQ(textOf(d, D::IDC_POS_X), "4");
+    EXPECT_EQ(textOf(d, D::IDC_POS_Y), "-2.25");  // the previous value is shown again
     EXPECT_EQ(textOf(d, D::IDC_DIR_Z), "-0.3");
     clickButton(d, IDCANCEL);
   });
   EXPECT_EQ(e.setupElectrode(), 0);
-  EXPECT_EQ(boxes.count(), 2u);
-  expectSame(e, sample());
+  CEEGelectrodeqv expected = sample();
+  expected.electrodeName = "O1";
+  expected.position[0] = 4;
+  expectSame(e, expected);
 }
 
-TEST(CDlgSnsElectrodGeom, BadNumberCorrectedThenOk) {
+// OK reads the fields twice (its own reading and Apply's), so the message comes twice; Apply has
+// put valid numbers back, and the dialog ends with OK.
+TEST(CDlgSnsElectrodGeom, BadNumberOnOkIsReportedTwiceAndTheDialogEnds) {
   CEEGelectrodeqv e = sample();
   MessageBoxRecorder boxes;
   DialogScript script;
   script.then([](CDialog& d) {
+    typeInto(d, D::IDC_NAME, "O1");
     typeInto(d, D::IDC_DIR_X, "1,5");
-    clickButton(d, IDOK);
-    EXPECT_EQ(d.modalResult(), -1);
-    typeInto(d, D::IDC_DIR_X, "1.5");
+    typeInto(d, D::IDC_DIR_Z, "5");
     clickButton(d, IDOK);
   });
   EXPECT_EQ(e.setupElectrode(), 1);
-  EXPECT_EQ(boxes.texts(), std::vector<CString>{"Please enter a number."});
-  EXPECT_EQ(e.direction[0], 1.5);
-  EXPECT_EQ(e.direction[1], 0.2);
+  EXPECT_EQ(boxes.texts(), (std::vector<CString>{"Please enter a number.", "Please enter a number."}));
+  CEEGelectrodeqv expected = sample();
+  expected.electrodeName = "O1";
+  expectSame(e, expected);
 }
 
 TEST(CDlgSnsElectrodGeom, ApplyAndUpdate) {

@@ -264,50 +264,81 @@ TEST(CDlgTrigMarkSet, DeletingTheLastSetKeepsTheCurrentIndex) {
   EXPECT_EQ(t.crntSetIdx, 0);
 }
 
-// A field that does not validate: MFC's message and the focus on it. Add and Apply leave the
-// sets untouched and Exit keeps the dialog open; Delete, which takes nothing from the fields,
-// still removes the current set.
-TEST(CDlgTrigMarkSet, BadNumberStopsAddApplyAndExitButNotDelete) {
+// A field that does not read: data exchange's message and the focus on it, and every handler goes
+// on with the working values as they then stand: the fields before it read, it and the fields
+// after it as before. Exit is the standard OK and keeps the dialog open.
+TEST(CDlgTrigMarkSet, BadNumberIsReportedAndTheHandlersGoOn) {
   struct Case {
     int field;
     const char* text;
     const char* message;
+    int offset;  // 77 where the offset field comes before the refused one
   };
   const Case cases[] = {
-      {D::IDC_PATTERN, "-5", "Please enter a positive integer."},
-      {D::IDC_MASK, "0xFF", "Please enter a positive integer."},
-      {D::IDC_TOTAL_EXPECT, "many", "Please enter an integer."},
+      {D::IDC_PATTERN, "-5", "Please enter a positive integer.", 3},
+      {D::IDC_MASK, "0xFF", "Please enter a positive integer.", 3},
+      {D::IDC_TOTAL_EXPECT, "many", "Please enter an integer.", 77},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
     CStimTrigqv t;
     addTwoSets(t);
     t.crntSetIdx = 0;
     MessageBoxRecorder boxes;
     DialogScript script;
-    script.then([&c, &boxes](CDialog& d) {
+    script.then([&c, &boxes, &t](CDialog& d) {
       typeInto(d, D::IDC_SET_NAME, "Changed");
+      typeInto(d, D::IDC_OFFSET, "77");
       typeInto(d, c.field, c.text);
-      for (int button : {int(D::IDC_ADD), int(D::IDC_APPLY), int(IDOK)}) {
-        boxes.clear();
-        clickButton(d, button);
-        EXPECT_EQ(boxes.texts(), std::vector<CString>{c.message}) << c.text << " button " << button;
-        EXPECT_EQ(testsupport::focusOf(d), c.field) << c.text;
-        EXPECT_EQ(d.modalResult(), -1) << c.text;
-        EXPECT_EQ(rowsOf(d, D::IDC_SETS), 2) << c.text;
-        EXPECT_EQ(cellOf(d, D::IDC_SETS, 0, 1), "Tone") << c.text;
-      }
+      boxes.clear();
+      clickButton(d, D::IDC_ADD);
+      EXPECT_EQ(boxes.texts(), std::vector<CString>{c.message});
+      EXPECT_EQ(testsupport::focusOf(d), c.field);
+      ASSERT_EQ(rowsOf(d, D::IDC_SETS), 3);
+      expectSet(t.trigMarkSets[2], {"Changed", 7, 12, 255, c.offset, 1, 0, "Changed", 40});
+      EXPECT_EQ(t.crntSetIdx, 2);
+
+      t.trigMarkSets[2]->pattern = 99;
+      boxes.clear();
+      clickButton(d, D::IDC_APPLY);
+      EXPECT_EQ(boxes.texts(), std::vector<CString>{c.message});
+      expectSet(t.trigMarkSets[2], {"Changed", 7, 12, 255, c.offset, 1, 0, "Changed", 40});
+
+      boxes.clear();
+      clickButton(d, IDOK);
+      EXPECT_EQ(boxes.texts(), std::vector<CString>{c.message});
+      EXPECT_EQ(d.modalResult(), -1);
+
       boxes.clear();
       clickButton(d, D::IDC_DELETE);
-      EXPECT_EQ(boxes.texts(), std::vector<CString>{c.message}) << c.text;
-      ASSERT_EQ(rowsOf(d, D::IDC_SETS), 1) << c.text;
-      EXPECT_EQ(cellOf(d, D::IDC_SETS, 0, 1), "Flash") << c.text;
+      EXPECT_EQ(boxes.texts(), std::vector<CString>{c.message});
+      ASSERT_EQ(rowsOf(d, D::IDC_SETS), 2);
       typeInto(d, c.field, "9");
       clickButton(d, IDOK);
     });
-    EXPECT_EQ(t.setupTrig(), 1) << c.text;
-    ASSERT_EQ(t.trigMarkSets.GetSize(), 1) << c.text;
-    expectSet(t.trigMarkSets[0], {"Flash", 12, 5, -1, 0, 0, 1, "FlashAvg", 60});
+    EXPECT_EQ(t.setupTrig(), 1);
+    ASSERT_EQ(t.trigMarkSets.GetSize(), 2);
+    expectSet(t.trigMarkSets[0], {"Tone", 7, 12, 255, 3, 1, 0, "ToneAvg", 40});
+    expectSet(t.trigMarkSets[1], {"Flash", 12, 5, -1, 0, 0, 1, "FlashAvg", 60});
   }
+}
+
+// Typing a name reads the fields like the other handlers: a field that does not read is reported
+// and shown again with its working value.
+TEST(CDlgTrigMarkSet, TypingANameReadsTheFields) {
+  CStimTrigqv t;
+  MessageBoxRecorder boxes;
+  DialogScript script;
+  script.then([&boxes](CDialog& d) {
+    typeInto(d, D::IDC_PATTERN, "x");
+    boxes.clear();
+    typeInto(d, D::IDC_SET_NAME, "Beep");
+    EXPECT_EQ(boxes.texts(), std::vector<CString>{"Please enter a positive integer."});
+    EXPECT_EQ(textOf(d, D::IDC_AVG_NAME), "Beep");
+    EXPECT_EQ(textOf(d, D::IDC_PATTERN), "1");
+    clickButton(d, IDOK);
+  });
+  EXPECT_EQ(t.setupTrig(), 1);
 }
 
 // Add, Apply and Delete change the definition at once; Escape and the close box end the dialog

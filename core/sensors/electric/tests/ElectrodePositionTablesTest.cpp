@@ -56,8 +56,8 @@ TEST(ElectrodePositionTables, SizesAndSpotEntries) {
   }
 }
 
-// Substring matching, first entry wins, and the electrode type stored as a type index with the
-// entry's channel code beside it.
+// Substring matching, first entry wins; the entry's type value goes into electrodeType as it
+// stands and channelType keeps its value.
 TEST(ElectrodePositionTables, TableLookUps) {
   struct Case {
     const char* name;
@@ -65,20 +65,20 @@ TEST(ElectrodePositionTables, TableLookUps) {
     Found found;
   };
   const Case cases[] = {
-      {"AF3", &CEEGelectrode::findPosEasyCap74, {2, 47, 80, -62, 2, 302}},
-      {"Fpz", &CEEGelectrode::findPosEasyCap74, {18, 0, 95, 67, 2, 302}},
-      {"EEG Fp1-REF", &CEEGelectrode::findPosEasyCap74, {0, 27, 36, -86, 2, 302}},
-      {"fp1", &CEEGelectrode::findPosEasyCap74, {0, 27, 36, -86, 2, 302}},
-      {"FP1", &CEEGelectrode::findPosEasyCap74, {0, 27, 36, -86, 2, 302}},
-      {"fP1", &CEEGelectrode::findPosEasyCap74, {0, 27, 36, -86, 2, 302}},
-      {"A1", &CEEGelectrode::findPosMe, {36, 90.92224, 0.8736, -33.5347, 1, 301}},
-      {"CP5", &CEEGelectrode::findPosMe, {27, 69.87549, 108.77975, 42.55463, 2, 302}},
-      {"Nasion", &CEEGelectrode::findPosMe, {48, 0, 0, -80, 9, 352}},
-      {"Lext", &CEEGelectrode::findPosMe, {52, 30, 10, 0, 5, 320}},
-      {"VEOG", &CEEGelectrode::findPos32, {30, 30.92224, 93.5347, 38.8736, 4, 310}},
-      {"FCZ", &CEEGelectrode::findPos32, {16, -7.43439, -14.09561, 151.83792, 2, 302}},
-      {"Iz", &CEEGelectrode::findPos81, {80, -1.11e-14, -90.6, -42.3, 2, 302}},
-      {"F10", &CEEGelectrode::findPos81, {15, 28.7, 71, 64.3, 2, 302}},
+      {"AF3", &CEEGelectrode::findPosEasyCap74, {2, 47, 80, -62, 302, 302}},
+      {"Fpz", &CEEGelectrode::findPosEasyCap74, {18, 0, 95, 67, 302, 302}},
+      {"EEG Fp1-REF", &CEEGelectrode::findPosEasyCap74, {0, 27, 36, -86, 302, 302}},
+      {"fp1", &CEEGelectrode::findPosEasyCap74, {0, 27, 36, -86, 302, 302}},
+      {"FP1", &CEEGelectrode::findPosEasyCap74, {0, 27, 36, -86, 302, 302}},
+      {"fP1", &CEEGelectrode::findPosEasyCap74, {0, 27, 36, -86, 302, 302}},
+      {"A1", &CEEGelectrode::findPosMe, {36, 90.92224, 0.8736, -33.5347, 301, 302}},
+      {"CP5", &CEEGelectrode::findPosMe, {27, 69.87549, 108.77975, 42.55463, 302, 302}},
+      {"Nasion", &CEEGelectrode::findPosMe, {48, 0, 0, -80, 352, 302}},
+      {"Lext", &CEEGelectrode::findPosMe, {52, 30, 10, 0, 320, 302}},
+      {"VEOG", &CEEGelectrode::findPos32, {30, 30.92224, 93.5347, 38.8736, 310, 302}},
+      {"FCZ", &CEEGelectrode::findPos32, {16, -7.43439, -14.09561, 151.83792, 302, 302}},
+      {"Iz", &CEEGelectrode::findPos81, {80, -1.11e-14, -90.6, -42.3, 302, 302}},
+      {"F10", &CEEGelectrode::findPos81, {15, 28.7, 71, 64.3, 302, 302}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,11 +97,11 @@ TEST(ElectrodePositionTables, FindAllTriesTheTablesInOrder) {
     Found found;
   };
   const Case cases[] = {
-      {"AF3", {1, 47, 80, -62, 2, 302}},                    // cap table, F3
-      {"A1", {1, 90.92224, 0.8736, -33.5347, 1, 301}},      // not in the cap table
-      {"VEOG", {1, 0, 0, -93.5347, 4, 310}},                // the first table that knows it
-      {"T3", {1, 85.19843, 44.54773, -2.21771, 2, 302}},
-      {"CB1", {1, 54.2, -54.2, -64.3, 2, 302}},             // only the 81 table
+      {"AF3", {1, 47, 80, -62, 302, 302}},                    // cap table, F3
+      {"A1", {1, 90.92224, 0.8736, -33.5347, 301, 302}},      // not in the cap table
+      {"VEOG", {1, 0, 0, -93.5347, 310, 302}},                // the first table that knows it
+      {"T3", {1, 85.19843, 44.54773, -2.21771, 302, 302}},
+      {"CB1", {1, 54.2, -54.2, -64.3, 302, 302}},             // only the 81 table
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -130,7 +130,7 @@ TEST(ElectrodePositionTables, CallersListLookUp) {
   ELCTD_POS_NAME_PXYZ cz{"Cz", 1, 2, 3, 302, 0};
   ELCTD_POS_NAME_PXYZ empty{"", 9, 9, 9, 302, 0};
   ELCTD_POS_NAME_PXYZ c3{"C3", 4, 5, 6, 303, 0};
-  ELCTD_POS_NAME_PXYZ eog{"EOGL", 7, 8, 9, 4, 0};  // already a type index
+  ELCTD_POS_NAME_PXYZ eog{"EOGL", 7, 8, 9, 4, 0};  // taken as it stands
   CPtrArray list;
   list.Add(&cz);
   list.Add(nullptr);
@@ -140,15 +140,15 @@ TEST(ElectrodePositionTables, CallersListLookUp) {
 
   CEEGelectrodeqv e("Cz", 0, 90);
   EXPECT_EQ(e.findPosReadPea(&list), 0);  // found at index 0
-  expectPlaced(e, {0, 1, 2, 3, 2, 302});
+  expectPlaced(e, {0, 1, 2, 3, 302, 302});
 
   CEEGelectrodeqv f("C3", 0, 90);
   EXPECT_EQ(f.findPosReadPea(&list), 3);  // past the null and the empty-named element
-  expectPlaced(f, {3, 4, 5, 6, 3, 303});
+  expectPlaced(f, {3, 4, 5, 6, 303, 302});
 
   CEEGelectrodeqv g("EOGL", 0, 90);
   EXPECT_EQ(g.findPosReadPea(&list), 4);
-  expectPlaced(g, {4, 7, 8, 9, 4, 310});
+  expectPlaced(g, {4, 7, 8, 9, 4, 302});
 
   CEEGelectrodeqv h("Pz", 0, 90);
   EXPECT_EQ(h.findPosReadPea(&list), -1);

@@ -117,8 +117,8 @@ TEST(MtgUnit4CommonRef, RefusedRecordsLeaveTheUnitAsItWas) {
     size_t messages;
   };
   const Case cases[] = {
-      {"older version", header(20160703).append(bodyWithEmptySlots()), 1},
-      {"newer version", header(20160705).append(bodyWithEmptySlots()), 1},
+      {"older version", header(20160703).append(bodyWithEmptySlots()), 0},
+      {"newer version", header(20160705).append(bodyWithEmptySlots()), 0},
       {"the other unit's tag", header(20160704, u"MONTAGEINDIVIDUALREF").append(bodyWithEmptySlots()), 1},
   };
   for (const Case& c : cases) {

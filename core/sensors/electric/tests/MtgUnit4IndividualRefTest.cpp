@@ -104,7 +104,7 @@ TEST(MtgUnit4IndividualRef, RefusedRecordsLeaveTheUnitAsItWas) {
     size_t messages;
   };
   const Case cases[] = {
-      {"other version", header(20170101).append(body()), 1},
+      {"other version", header(20170101).append(body()), 0},
       {"other tag", header(20160704, u"MONTAGECOMMONREF").append(body()), 1},
   };
   for (const Case& c : cases) {

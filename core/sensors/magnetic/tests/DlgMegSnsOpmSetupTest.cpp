@@ -165,50 +165,38 @@ TEST(CDlgMegSnsOpmSetup, OkWritesTheShownCellAndTheOpmName) {
   EXPECT_EQ(model->workCells[2].ptsReady, 0);
 }
 
-// A box that does not parse: MFC's message, the dialog stays open with the focus on the box,
-// and after Cancel none of the boxes has reached the sensor; the type chosen before stays.
-TEST(CDlgMegSnsOpmSetup, BadNumberKeepsTheDialogOpenAndWritesNoBox) {
-  const int boxes[] = {C::IDC_POS_X, C::IDC_POS_Z, C::IDC_DIR_Y, C::IDC_PROPER_GAIN};
-  for (int id : boxes) {
+// A box that does not read: data exchange's message, the boxes before it reach the cell with the
+// typed values, it and the boxes after it with the values the cell was shown with, and OK ends the
+// dialog.
+TEST(CDlgMegSnsOpmSetup, BadNumberIsReportedAndOkStillWritesTheCell) {
+  struct Case {
+    int id;
+    int firstKept;  // index in x, y, z, dx, dy, dz of the first value the cell keeps
+  };
+  const Case cases[] = {{C::IDC_POS_X, 0}, {C::IDC_POS_Z, 2}, {C::IDC_DIR_Y, 4}, {C::IDC_PROPER_GAIN, 6}};
+  const double typed[6] = {1, 2, 3, 4, 5, 6};
+  const double shown[6] = {11, 12, 13.5, 1.5, -0.25, 0.125};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
     CMEGSensorqv s = opmSensor();
-    CMEGSensorqv expected = opmSensor();
-    expected.sensorType = 700;
     MessageBoxRecorder messages;
     DialogScript script;
-    bool stayedOpen = false;
-    int focus = 0;
     script.then([&](CDialog& d) {
-      chooseItem(d, C::IDC_TYPE_LIST, 0);
       typeInto(d, C::IDC_OPM_NAME, "Edited");
-      typeInto(d, id, "1,5");
+      typeCell(d, "V", "1", "2", "3", "4", "5", "6");
+      typeInto(d, c.id, "1,5");
       clickButton(d, IDOK);
-      stayedOpen = d.modalResult() == -1 && d.IsWindowVisible();
-      focus = testsupport::focusOf(d);
-      clickButton(d, IDCANCEL);
     });
-    EXPECT_EQ(s.setupSensorOpm(), 0) << id;
-    EXPECT_TRUE(stayedOpen) << id;
-    EXPECT_EQ(focus, id);
-    EXPECT_EQ(messages.texts(), strings({"Please enter a number."})) << id;
-    EXPECT_EQ(snapshot(s), snapshot(expected)) << id;
+    EXPECT_EQ(s.setupSensorOpm(), 1);
+    EXPECT_EQ(messages.texts(), strings({"Please enter a number."}));
+    CMegOpmqv* model = s.getOpmModel();
+    EXPECT_EQ(model->name, CString("Edited"));
+    EXPECT_EQ(model->dewarCells[1].coilName, CString("V"));
+    double v[6];
+    s.getSnsPos(-1, 1, v[0], v[1], v[2]);
+    s.getSnsOrn(-1, 1, v[3], v[4], v[5]);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(v[k], k < c.firstKept ? typed[k] : shown[k]) << k;
   }
-}
-
-TEST(CDlgMegSnsOpmSetup, OkAfterCorrectingABadNumberWrites) {
-  CMEGSensorqv s = opmSensor();
-  MessageBoxRecorder messages;
-  DialogScript script;
-  script.then([](CDialog& d) {
-    typeInto(d, C::IDC_POS_Y, "x");
-    clickButton(d, IDOK);
-    typeInto(d, C::IDC_POS_Y, "-8.5");
-    clickButton(d, IDOK);
-  });
-  EXPECT_EQ(s.setupSensorOpm(), 1);
-  EXPECT_EQ(messages.count(), 1u);
-  double x, y, z;
-  s.getSnsPos(-1, 1, x, y, z);
-  EXPECT_DOUBLE_EQ(y, -8.5);
 }
 
 // The type and cell choices reach the sensor at once and stay when the dialog is left by

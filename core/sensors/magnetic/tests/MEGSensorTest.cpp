@@ -66,29 +66,39 @@ TEST(CMEGSensor, NewSensorHasNoModelAndNeutralAnswers) {
   EXPECT_EQ(s.isAxialGrad(), 0);
 }
 
-// Getters never change the sensor: they read what a fresh model would hold instead of
-// creating one or replacing the model of the other kind.
-TEST(CMEGSensor, PositionGettersNeverCreateOrReplaceAModel) {
+// The getters apply the hardware-type argument: a new sensor asked for a SQUID becomes one with a
+// fresh model that reads zeros. A sensor of no kind reads zeros too. A getter asked for another
+// kind than the model the sensor holds reads zeros and keeps that model.
+TEST(CMEGSensor, PositionGettersApplyTheHardwareTypeButKeepAModelOfAnotherKind) {
   CMEGSensorqv fresh;
   double x = 9, y = 9, z = 9;
   EXPECT_EQ(fresh.getSnsPos(0, -1, x, y, z), 1);
   EXPECT_EQ(x, 0.0);
   EXPECT_EQ(y, 0.0);
   EXPECT_EQ(z, 0.0);
-  EXPECT_EQ(fresh.hardwareType, -1);
-  EXPECT_EQ(fresh.getBscSns(), nullptr);
-  // A sensor of no kind asked for its current model: zeros as well, not the caller's values.
+  EXPECT_EQ(fresh.hardwareType, 0);
+  EXPECT_NE(fresh.getSquidModel(), nullptr);
+  EXPECT_EQ(fresh.getTotalCoils(), 0);
+
+  CMEGSensorqv none;
   for (int which = 0; which < 3; ++which) {
     x = y = z = 9;
-    const int result = which == 0   ? fresh.getSnsPos(-1, 0, x, y, z)
-                       : which == 1 ? fresh.getSnsOrn(-1, 0, x, y, z)
-                                    : fresh.getSnsNmlDir(-1, 0, x, y, z);
+    const int result = which == 0   ? none.getSnsPos(-1, 0, x, y, z)
+                       : which == 1 ? none.getSnsOrn(-1, 0, x, y, z)
+                                    : none.getSnsNmlDir(-1, 0, x, y, z);
     EXPECT_EQ(result, 1) << which;
     EXPECT_EQ(x, 0.0) << which;
     EXPECT_EQ(y, 0.0) << which;
     EXPECT_EQ(z, 0.0) << which;
   }
-  EXPECT_EQ(fresh.hardwareType, -1);
+  EXPECT_EQ(none.hardwareType, -1);
+  EXPECT_EQ(none.getBscSns(), nullptr);
+
+  // An OPM sensor whose model was never made gets one on the first read.
+  CMEGSensorqv opmWithoutModel;
+  opmWithoutModel.hardwareType = 1;
+  EXPECT_EQ(opmWithoutModel.getSnsOrn(-1, 2, x, y, z), 1);
+  EXPECT_NE(opmWithoutModel.getOpmModel(), nullptr);
 
   CMEGSensorqv opm = opmSensor();
   opm.getOpmModel()->workCells[0].posP4[0] = 4.5;
@@ -241,7 +251,7 @@ TEST(CMEGSensor, DewarBankToWorkRefreshesDirectionAndEffectiveArea) {
 TEST(CMEGSensor, HeadBankToWork) {
   testsupport::MessageBoxRecorder boxes;
   CMEGSensorqv none;
-  // A failure that is reported is a failure.
+  // A failure that is reported is a failure (kept against the always-1 result).
   EXPECT_EQ(none.setCoilsHead2work(), 0);
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last(), "Sensor hardware type is unknown: SQUID or OPM?");
