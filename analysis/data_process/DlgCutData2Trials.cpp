@@ -309,6 +309,7 @@ int CDlgCutData2Trials::cutAroundMarks(CMarkerDataqv* cls, CMEGDataqv* cut, INT6
       break;
     }
     ++made;
+    m_spans.push_back({mark->trial, std::min(mark->ptBegin, S - 1) - pre, L});
     showCutProgress(name, static_cast<int>(points), static_cast<int>(p));
   }
   showCutProgress("Cut data to new trials: " + cls->getName(), static_cast<int>(points), static_cast<int>(points));
@@ -378,6 +379,7 @@ int CDlgCutData2Trials::cutTimeWindows(CMEGDataqv* cut) {
         delete trial;
         return made - 1;
       }
+      m_spans.push_back({d, h, W});
       showCutProgress("Cut Data to trials", static_cast<int>(expected), made);
     }
   }
@@ -416,6 +418,7 @@ void CDlgCutData2Trials::cut(Cut kind) {
     return;
   }
   made->copyMegInfo(dataset);
+  m_spans.clear();
   const int n = cls ? cutAroundMarks(cls, made.get(), prePoints, postPoints) : cutTimeWindows(made.get());
   dataset->setProcessing(0);
   // A dataset without trials is not handed over: there was nothing to cut.
@@ -435,7 +438,47 @@ void CDlgCutData2Trials::cut(Cut kind) {
     record.preTrigPts = record.orgPreTrigPts = 0;
   }
   record.averageTrigValue = kind == Cut::triggers ? cls->getTrigV() : 0;
+  // The trigger marks copied with the record information still point into the source's trials,
+  // past the ends of the cut ones: averaging and cutting the new dataset would read them there.
+  placeMarks(*made, record.preTrigPts);
   handOverDataset(made.release(), doc);
+}
+
+void CDlgCutData2Trials::placeMarks(CMEGDataqv& made, INT64 pre) const {
+  const double rate = made.getSampleRate() > 0 ? made.getSampleRate() : 1.0;
+  const double preMs = static_cast<double>(pre) * 1000.0 / rate;
+  // A point lands in every cut trial whose samples hold it (overlapping windows share it), at its
+  // place there, in the order of the cut trials; a point outside every cut trial goes.
+  auto remap = [&](CPtrArray& points) {
+    std::vector<MarkTrigClass*> old;
+    for (INT_PTR i = 0; i < points.GetSize(); ++i) old.push_back(static_cast<MarkTrigClass*>(points.GetAt(i)));
+    points.RemoveAll();
+    for (size_t k = 0; k < m_spans.size(); ++k) {
+      const CutSpan& span = m_spans[k];
+      for (const MarkTrigClass* p : old) {
+        if (!p || p->trial != span.trial) continue;
+        const INT64 at = p->ptBegin - span.first;
+        if (at < 0 || at >= span.length) continue;
+        auto* moved = new (std::nothrow) MarkTrigClass(*p);
+        if (!moved) continue;
+        moved->trial = static_cast<int>(k);
+        moved->ptBegin = at;
+        moved->ptEnd = std::clamp<INT64>(p->ptEnd - span.first, at, span.length - 1);
+        moved->timeBegin = static_cast<double>(moved->ptBegin) * 1000.0 / rate - preMs;
+        moved->timeEnd = static_cast<double>(moved->ptEnd) * 1000.0 / rate - preMs;
+        points.Add(moved);
+      }
+    }
+    for (MarkTrigClass* p : old) delete p;
+  };
+  for (CMarkerManagerqv* store : {made.getTrigManager(), made.getTrigRecordManager()})
+    for (int k = 0; k < store->getTotalMarkqv(); ++k)
+      if (CMarkerDataqv* cls = store->getMarker(k, false)) {
+        remap(cls->m_arrMarkPts);
+        remap(cls->m_arrBkMarkPts);
+        const INT64 n = cls->getTotalTrgMrkPts();
+        cls->m_nCurrentPt = n == 0 ? -1 : std::min<INT64>(std::max<INT64>(cls->m_nCurrentPt, 0), n - 1);
+      }
 }
 
 void CDlgCutData2Trials::OnCutTriggers() { cut(Cut::triggers); }

@@ -13,6 +13,8 @@
 #include "afx/String.h"
 #include "afx/Types.h"
 
+#include <vector>
+
 class CArrayMEDataSetqv;
 class CDocument;
 class CMarkerDataqv;
@@ -94,7 +96,16 @@ class CDlgCutData2Trials : public CDialogEx {
 
  private:
   enum class Cut { triggers, classes, markers, window };
+  // Where a trial of the cut came from: samples first ... first + length - 1 of a source trial.
+  struct CutSpan {
+    int trial = 0;
+    INT64 first = 0;
+    INT64 length = 0;
+  };
   void cut(Cut kind);
+  // The marked points the cut took over from the source, moved into the trials cut around them.
+  void placeMarks(CMEGDataqv& made, INT64 pre) const;
+  std::vector<CutSpan> m_spans;  // one per trial made by the last cut, in order
   BOOL exchange(BOOL save);
   bool m_exchanging = false;
 };

@@ -9,6 +9,7 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "dsp/math/frequency_data/FreqDataChnl.h"
 #include "dsp/math/frequency_data/FreqDataTrial.h"
+#include "display/wave2d/WaveFit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -512,11 +513,9 @@ void CWaveFreqDataDraw03Column::drawValues(CDC* dc, int left) {
     CMDChannelqv* ch = trial->getChannel(c.channel);
     auto* f = static_cast<CFreqDataChnlqv*>(ch->getFreqChnl(false, kind));
     const double v = f->getSelectV(dataPart, selectFirst);
-    CString text;
-    if (std::abs(v) < 1000.0)
-      text.Format("%0.0ffT", v);
-    else
-      text.Format("%0.2fpT", v / 1000.0);
+    // Written in the channel's own unit: "fT" on every channel would name an EEG channel's
+    // microvolts (or a CTF channel's counts) femtotesla. Phases have no unit.
+    const CString text = wave2d::resultValueText(ch, v, dataPart != 3, dataPart == 2);
     x = static_cast<int>(left + column * (columnWidth + columnGap + nameWidth) + nameWidth + columnWidth - valueWidth +
                          6);
     return text;

@@ -154,6 +154,21 @@ CString valueText(double value, const CString& unit) {
   return text;
 }
 
+CString resultValueText(const CMDChannelqv* channel, double value, bool inUnit, bool magnitude) {
+  const CString unit = channel && inUnit ? channel->getUnitShortName() : CString();
+  if (unit.IsEmpty() || unit == CString("u")) return valueText(value, CString());
+  const double factor = magnitude ? std::fabs(channel->getUnitFactor()) : channel->getUnitFactor();
+  const double v = value * factor;
+  // The amplitudes of an EEG channel's spectrum lie mostly below a microvolt, where whole
+  // microvolts would write every one of them as 0uV.
+  if (unit == CString("uV") && std::fabs(v) < 1.0) {
+    CString text;
+    text.Format("%0.0fnV", v * 1000.0);
+    return text;
+  }
+  return valueText(v, unit);
+}
+
 namespace {
 
 // The robust spreads of the channels of one unit within a zoom kind.

@@ -92,6 +92,12 @@ INT64 bandTextTop(INT64 top, INT64 bottom, int line);
 // two decimals, and a value of no unit with three significant digits.
 CString valueText(double value, const CString& unit);
 
+// A result value of a channel (a spectrum's part, a Hilbert series) as the result viewers' value
+// columns write it: in the channel's unit through its factor when `inUnit` (a magnitude kept
+// positive whatever the sign of the channel's gain), else without a unit; as valueText, but
+// microvolts below 1 in nanovolts ("%0.0fnV").
+CString resultValueText(const CMDChannelqv* channel, double value, bool inUnit, bool magnitude);
+
 // Sets the gain of every zoom kind that a channel of the current trial is drawn with, so that
 // the median robust spread of the kind's channels (the shown ones where the kind has any) spans
 // `pixels`. Channels of different units within a kind (planar gradiometers in fT/cm beside

@@ -207,6 +207,58 @@ TEST_F(CutData, AShortTrialIsCutOnlyWhenTheUserSaysSo) {
   }
 }
 
+// The trigger marks the cut dataset takes over from the source follow their samples into the
+// trials cut around them: each at its place in every cut trial that holds it (overlapping
+// windows share a mark), with its time from the new trial's pre-trigger point; a mark outside
+// every cut trial goes. The same for fixed windows, and for the recorded triggers.
+TEST_F(CutData, MarksFollowTheirSamplesIntoTheCutTrials) {
+  open(makeDataset(2, {kMeg}, 400, 1000, 0, [](int t, int, INT64 i) { return 1000.0 * t + i; }));
+  addTriggers({{0, 100}, {0, 104}, {1, 50}});
+  addTriggers({{0, 102}, {0, 300}, {1, 52}, {1, 399}}, "other");
+  auto* recorded = new CMarkerDataqv;
+  recorded->m_strName = "recorded";
+  recorded->addClassifyTrial(1, 0, 53, 57, 1000, 0);
+  source->getTrigRecordManager()->addMarker(recorded);
+  dlg.fillMarkerLists();
+  testsupport::chooseItem(dlg, D::IDC_TRIGGERS, 0);
+  typeInto(dlg, D::IDC_PRE, "5");
+  typeInto(dlg, D::IDC_POST, "5");
+  clickButton(dlg, D::IDC_CUT_TRIGGERS);
+  ASSERT_EQ(Documents::received.size(), 1u);
+  CMEGDataqv& cut = *Documents::received[0];
+  ASSERT_EQ(cut.getTotalTrial(), 3);  // around 100 and 104 of trial 0, 50 of trial 1
+  using Points = std::vector<std::pair<int, INT64>>;
+  auto points = [](CMarkerDataqv* cls) {
+    Points out;
+    for (INT64 i = 0; cls && i < cls->getTotalTrgMrkPts(); ++i) out.emplace_back(cls->pointAt(i)->trial, cls->pointAt(i)->ptBegin);
+    return out;
+  };
+  CMarkerManagerqv* triggers = cut.getTrigManager();
+  ASSERT_EQ(triggers->getTotalMarkqv(), 2);
+  EXPECT_EQ(points(triggers->getMarker(0, false)), (Points{{0, 5}, {0, 9}, {1, 1}, {1, 5}, {2, 5}}));
+  EXPECT_EQ(points(triggers->getMarker(1, false)), (Points{{0, 7}, {1, 3}, {2, 7}}));
+  const MarkTrigClass* second = triggers->getMarker(0, false)->pointAt(1);
+  EXPECT_DOUBLE_EQ(second->timeBegin, 4.0);  // 9 samples at 1 kHz, 5 of them before the mark
+  CMarkerDataqv* kept = cut.getTrigRecordManager()->getMarker(0, false);
+  ASSERT_EQ(points(kept), (Points{{2, 8}}));
+  EXPECT_EQ(kept->pointAt(0)->ptEnd, 9);  // its end held within the trial
+
+  // Fixed windows of 100 over both trials: windows 0 to 3 from trial 0, 4 to 7 from trial 1.
+  Documents::received.clear();
+  testsupport::setChecked(dlg, D::IDC_CURRENT_ONLY, 0);
+  typeInto(dlg, D::IDC_NEW_SIZE, "100");
+  clickButton(dlg, D::IDC_CUT_WINDOW);
+  ASSERT_EQ(Documents::received.size(), 1u);
+  CMEGDataqv& windows = *Documents::received[0];
+  ASSERT_EQ(windows.getTotalTrial(), 8);
+  EXPECT_EQ(points(windows.getTrigManager()->getMarker(0, false)), (Points{{1, 0}, {1, 4}, {4, 50}}));
+  EXPECT_EQ(points(windows.getTrigManager()->getMarker(1, false)), (Points{{1, 2}, {3, 0}, {4, 52}, {7, 99}}));
+  EXPECT_DOUBLE_EQ(windows.getTrigManager()->getMarker(1, false)->pointAt(3)->timeBegin, 99.0);
+  EXPECT_EQ(points(windows.getTrigRecordManager()->getMarker(0, false)), (Points{{4, 53}}));
+  // The source keeps its own marks.
+  EXPECT_EQ(points(source->getTrigManager()->getMarker(0, false)), (Points{{0, 100}, {0, 104}, {1, 50}}));
+}
+
 TEST_F(CutData, ListsSizesAndABusySource) {
   open(makeDataset(1, {kMeg}, 1050, 1000, 50, [](int, int, INT64 i) { return 1.0 * i; }));
   EXPECT_EQ(testsupport::itemsOf(dlg, D::IDC_TRIGGERS), (std::vector<CString>{"No Triggers"}));

@@ -75,19 +75,16 @@ double CDrawCommonWaveAnalyzeResult::zoom() const {
   return std::isfinite(f) && f > 0 ? f : 1.0;
 }
 
-CString CDrawCommonWaveAnalyzeResult::valueUnit(const Drawn& d, double& factor) const {
-  factor = 1.0;
+CString CDrawCommonWaveAnalyzeResult::valueText(const Drawn& d, long long s) const {
+  CMDChannelqv* channel = curTrial ? curTrial->getChannel(d.channel) : nullptr;
+  const CChnlWaveAnalyzedResultqv* result = channel ? channel->getWaveAnalyzeResult(0, resultIndex) : nullptr;
+  const double v = result ? result->getSelectV(resultKind, resultSeries, s) : 0.0;
   // Spectra's real and imaginary parts and amplitudes and the Hilbert series are in the unit
   // of the channel's samples; entropies, statistics and phases have none.
   const bool inSampleUnit = resultKind == 2 || (resultKind == 0 && resultSeries != 3);
-  const CMDChannelqv* channel = curTrial ? curTrial->getChannel(d.channel) : nullptr;
-  if (!inSampleUnit || !channel) return CString();
-  const CString unit = channel->getUnitShortName();
-  if (unit == CString("u")) return CString();
-  factor = channel->getUnitFactor();
   // An amplitude stays positive whatever the sign of the channel's gain.
-  if (resultKind == 0 && resultSeries != 0 && resultSeries != 1) factor = std::fabs(factor);
-  return unit;
+  const bool magnitude = resultKind == 0 && resultSeries != 0 && resultSeries != 1;
+  return wave2d::resultValueText(channel, v, inSampleUnit, magnitude);
 }
 
 INT64 CDrawCommonWaveAnalyzeResult::totalSamples() const { return curData ? curData->getTotalSample() : 0; }
@@ -233,17 +230,10 @@ int CDrawCommonWaveAnalyzeResult03Column::_drawColumnDataValues(CDC* dc, CRect r
   if (!showValues) return 1;
   if (valueWidth <= 36) valueWidth = 40;
   const int current = curTrial->getCurntChnlIndx();
-  CMDChannelqv** channels = curTrial->getAllChannelPt();
   const long long s = curData->getWaveResults()->selectStart;
   const std::vector<Drawn> drawn = drawnChannels();
   writeRowTexts(
-      dc, rect, static_cast<int>(drawn.size()), true,
-      [&](int r) {
-        const CChnlWaveAnalyzedResultqv* result = channels[drawn[r].channel]->getWaveAnalyzeResult(0, resultIndex);
-        double factor = 1.0;
-        const CString unit = valueUnit(drawn[r], factor);
-        return wave2d::valueText(result->getSelectV(resultKind, resultSeries, s) * factor, unit);
-      },
+      dc, rect, static_cast<int>(drawn.size()), true, [&](int r) { return valueText(drawn[r], s); },
       [&](int r) { return drawn[r].channel == current; });
   return 1;
 }

@@ -50,10 +50,10 @@ class CDrawCommonWaveAnalyzeResult : public CWaveResultDrawBase {
   std::vector<Drawn> drawnChannels() const;
   // The amplitude factor of the shown kind; 1 when it is not a finite positive number.
   double zoom() const;
-  // The unit the values of a drawn channel are written in, and the factor that turns its result
-  // values into that unit; no unit for kinds and series that have none (entropy, statistics,
-  // phase).
-  CString valueUnit(const Drawn& d, double& factor) const;
+  // The value of a drawn channel at sample s as its value column writes it: in the channel's
+  // unit for spectra and Hilbert series, without one for kinds and series that have none
+  // (entropy, statistics, phase).
+  CString valueText(const Drawn& d, long long s) const;
   INT64 totalSamples() const;
   // The layout takes a row for every channel of the trial; a shown channel without results of
   // the kind takes no baseline.

@@ -459,3 +459,59 @@ TEST(WaveFreqDataDraw, ClicksMapToTheDrawnPointsAndNames) {
     }
   EXPECT_EQ(clicked, 1);
 }
+
+// The value column writes each channel's value at the selected point in the channel's own unit:
+// femtotesla for MEG channels (a CTF count through its channel's factor), microvolts for EEG
+// channels and nanovolts below one, where a spectrum's amplitudes mostly lie; a phase has none.
+TEST(WaveFreqDataDraw, ValuesAreWrittenInTheChannelsUnit) {
+  struct Case {
+    int type;
+    double factor;
+    int part;
+    double value;
+    const char* text;
+  } cases[] = {
+      {100, 0.0, 2, 600.0, "600fT"},
+      {100, -2.0, 2, 600.0, "1.20pT"},   // the magnitude of a count of negative gain
+      {100, -2.0, 0, 600.0, "-1.20pT"},  // its real part
+      {302, 0.0, 2, 12.4, "12uV"},
+      {302, 0.0, 2, 0.347, "347nV"},
+      {302, 0.0, 0, -0.05, "-50nV"},
+      {302, 0.0, 3, -1.0, "3.14"},  // the phase of -1
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.text);
+    Doc doc(1, 20);
+    CMDChannelqv* ch = doc.data->getMDTrial(0)->getChannel(0);
+    ch->setChannelType(k.type);
+    if (k.factor != 0.0) ch->setUnit(k.factor, CString());
+    auto* f = static_cast<CFreqDataChnlqv*>(ch->getFreqChnl(false, 0));
+    std::vector<double> re(20, k.value), im(20, 0.0);
+    ASSERT_EQ(f->setRealImag(re.data(), im.data(), 20, 0, 0), 1);
+    CWaveFreqDataDrawqv& d = doc.drawer;
+    d.setDisplayMode(1);
+    d.dataPart = k.part;
+    d.gridOn = d.baselinesOn = d.namesOn = 0;
+    d.selectFirst = d.selectLast = 5;
+    const CRect rect(0, 0, 300, 120);
+    Canvas c(300, 120);
+    ASSERT_EQ(d.draw(&c.dc, rect, &doc.list), 1);
+    // The text alone, at some line, is what the value area above the frequency axis shows.
+    const int x = static_cast<int>(d.nameWidth + d.columnWidth - d.valueWidth + 6);
+    const int bottom = static_cast<int>(rect.bottom - d.gridStep) - 16;
+    auto ink = [](COLORREF p) { return p != RGB(255, 255, 255); };
+    bool found = false;
+    for (int y = 0; y < bottom && !found; ++y) {
+      Canvas expected(300, 120);
+      expected.dc.FillSolidRect(0, 0, 300, 120, RGB(255, 255, 255));
+      expected.dc.SelectObject(&d.font);
+      expected.dc.SetBkColor(RGB(255, 255, 255));
+      expected.dc.TextOut(x, y, CString(k.text));
+      bool same = true;
+      for (int yy = 0; yy < bottom && same; ++yy)
+        for (int xx = x; xx < 300 && same; ++xx) same = ink(c.at(xx, yy)) == ink(expected.at(xx, yy));
+      found = same;
+    }
+    EXPECT_TRUE(found);
+  }
+}

@@ -481,7 +481,8 @@ TEST(DrawCommonWaveAnalyzeResult, ShownChannelsWithoutResultsTakeNoBaseline) {
 
 // The value column names the unit of what is drawn: the channel's for spectra and Hilbert
 // series (a CTF count through its channel's factor, a spectrum's amplitude positive whatever
-// the gain's sign), none for entropies and for channels of no known unit.
+// the gain's sign, microvolts below one in nanovolts), none for entropies and for channels of no
+// known unit.
 TEST(DrawCommonWaveAnalyzeResult, ValuesNameTheUnitOfWhatIsDrawn) {
   struct Case {
     int kind, series, type;
@@ -491,6 +492,8 @@ TEST(DrawCommonWaveAnalyzeResult, ValuesNameTheUnitOfWhatIsDrawn) {
       {0, 2, 100, -2.0, 600.0, "1.20pT"},  // amplitude of a CTF channel of negative gain
       {0, 0, 100, -2.0, 600.0, "-1.20pT"},  // its real part
       {2, 0, 300, 0.0, 12.0, "12uV"},      // Hilbert series of an EEG channel
+      {0, 2, 300, 0.0, 0.347, "347nV"},    // an EEG channel's amplitude below a microvolt
+      {0, 0, 300, 0.0, -0.05, "-50nV"},    // and a real part
       {1, 0, 100, 0.0, 0.1234, "0.123"},   // entropy
       {2, 0, 0, 0.0, 4567.0, "4.57e+03"},  // a channel of no known unit
   };
