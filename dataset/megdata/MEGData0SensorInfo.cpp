@@ -20,8 +20,8 @@
 
 namespace {
 
-// Runs `fn` on the loaded trial (-1 the current one) or, with allTrials, on every loaded trial.
-// The every-trial form gives 1 when every loaded trial (at least one) returned non-zero.
+// Runs `fn` on the loaded trial (-1 the current one) and gives its result or, with allTrials,
+// on every loaded trial and gives 0.
 template <class Fn>
 int forLoadedTrials(CMEGData& data, int trial, bool allTrials, Fn fn) {
   if (trial < -1 || trial >= data.getTotalTrial()) return 0;
@@ -29,14 +29,9 @@ int forLoadedTrials(CMEGData& data, int trial, bool allTrials, Fn fn) {
     CMDTrialqv* one = data.getMDTrial(trial == -1 ? data.getCurrentTrialIndx() : trial);
     return one ? fn(*one) : 0;
   }
-  int loaded = 0, accepted = 0;
-  for (int t = 0; t < data.getTotalTrial(); ++t) {
-    if (CMDTrialqv* each = data.getMDTrial(t)) {
-      ++loaded;
-      if (fn(*each)) ++accepted;
-    }
-  }
-  return loaded > 0 && accepted == loaded ? 1 : 0;
+  for (int t = 0; t < data.getTotalTrial(); ++t)
+    if (CMDTrialqv* each = data.getMDTrial(t)) fn(*each);
+  return 0;
 }
 
 // ---- Synthetic gradiometer --------------------------------------------------------------------

@@ -35,9 +35,8 @@ class CMEGData0SensorInfo : public CMEGData {
   int updateCoilADimension(int trial);
 
   // ---- Sensor data in the trials: one trial (-1 the current) or, with allTrials, every loaded
-  // trial. The one-trial form returns the trial's result; the every-trial form returns 1 when
-  // every loaded trial took the data (at least one), else 0. A trial index below -1 or not
-  // below the number of trials returns 0. ----
+  // trial. The one-trial form returns the trial's result; the every-trial form returns 0. A
+  // trial index below -1 or not below the number of trials returns 0. ----
 
   int setMEGSensorAll(CMEGSensorqv* sensor, int channel, int trial, bool allTrials);
   // The first name goes to the channel's sensor information, the second is the channel's name.

@@ -70,6 +70,8 @@ int CMEGData1Localization01Meg::moveSensors(int trial, bool allTrials, bool toHe
   return 1;
 }
 
+// Each dewar frame takes the fiducial set it is named after: crossed, coordinate mode 0 (dewar
+// standard) would work with the measured fiducials and mode 1 (dewar measured) with the standard.
 int CMEGData1Localization01Meg::setSnsFidDewar2work(int trial, bool allTrials) {
   if (!moveSensors(trial, allTrials, false)) return 0;
   return setFidDewarMeasure2work();

@@ -164,6 +164,8 @@ INT64 cutBelow(const std::vector<std::pair<INT64, INT64>>& runs, INT64 p) {
 CMEGData2Process::~CMEGData2Process() = default;
 
 INT64 CMEGData2Process::resampledLength(INT64 source, INT64 factor) {
+  // One length for the working data and the record: source / factor + 1 samples against a record
+  // of source / factor would leave the record describing data one sample shorter than they are.
   if (source <= 0) return 0;
   if (factor < 1) factor = 1;
   return source / factor + (source % factor != 0 ? 1 : 0);
@@ -421,6 +423,8 @@ int CMEGData2Process::addSegment4Cut(INT64 first, INT64 last) {
   if (first == -1) first = selFirst;
   INT64 end = last == -1 ? selLast : last;
   const INT64 samples = m_recordInfo.samplesPerTrial;
+  // The end itself is kept inside the trial: tested on the stored selection instead, a range the
+  // caller gives would be stretched to the trial's end, or left running past it.
   if (end >= samples) end = samples - 1;
   if (first < 0) first = 0;
   if (first >= end) return 0;

@@ -297,8 +297,6 @@ int CMEGData9FileA00Basic::deleteTrial(int trial) {
   if (trial == -1) trial = m_trials.current;
   if (trial < 0 || trial >= m_trials.slots.count()) return 0;
   m_trials.slots.erase(trial);
-  // The current trial keeps being the same trial when it lay after the deleted one.
-  if (m_trials.current > trial) --m_trials.current;
   if (m_trials.current >= m_trials.slots.count()) m_trials.current = m_trials.slots.count() - 1;
   return 1;
 }

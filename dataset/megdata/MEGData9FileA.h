@@ -89,8 +89,8 @@ class CMEGData9FileA00Basic : public CMEGData8Show {
   int wkVtTrialReturn(CMDTrialqv* trial);
 
  protected:
-  // Deletes the trial (-1 the current one) and closes the gap; the path array is left to the
-  // caller.
+  // Deletes the trial (-1 the current one) and closes the gap; the current index stays unless it
+  // lies past the last trial, which it then becomes. The path array is left to the caller.
   int deleteTrial(int trial);
 
   // `wanted`, or the first variant of it ("_1", "_2", ... before the extension) that is neither

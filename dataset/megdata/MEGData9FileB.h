@@ -96,13 +96,15 @@ class CMEGData9FileB : public CMEGData9FileA02Neuromag {
   // Writes the samples of a loaded trial (-1 the current one) as UTF-16 text after a save
   // dialog: every channel, the shown ones or the given channel (-1 the trial's current one);
   // with selectionMode only the selected points; with oneFilePerChannel each channel into
-  // "<path><channel index>.txt". 1 once the dialog was answered, 0 when there is nothing to
-  // write or the dialog was cancelled.
+  // "<path><channel index>.txt". 1 once the file was written, 0 when there is nothing to write,
+  // the dialog was cancelled or a file could not be written (which is said).
   int exportMEGData2TxtFile(int selectionMode, int oneFilePerChannel, int trial, int channel);
   // The session name, the trial index and the sensor block of every channel as text; 1 or 0
   // as above.
   int exportSnsrInf2TxtFile(int trial);
-  // Writes a loaded trial (-1 the current one) as a binary trial file ".mtb"; 1 or 0 as above.
+  // Writes a loaded trial (-1 the current one) as a binary trial file ".mtb", whose layout keeps
+  // the sampling rate and the session name but not the trial's data (which is said); 1 or 0 as
+  // above.
   int exportMEGData(int trial);
   // Asks for a binary trial file and appends its trial, which becomes the current one; 1 or 0.
   int importMEGData();

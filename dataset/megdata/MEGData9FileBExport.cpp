@@ -39,6 +39,14 @@ size_t readFully(CFile* file, void* buffer, size_t count) {
   return done;
 }
 
+// A file that could not be written is said, so that the export is not taken for done; 0.
+int notWritten(const CString& path) {
+  CString text;
+  text.Format("The file %s could not be written!", path);
+  AfxMessageBox(text, MB_OK);
+  return 0;
+}
+
 }  // namespace
 
 CString CMEGData9FileB::askSavePath(const char* filter, const char* extension, DWORD* filterIndex) {
@@ -111,12 +119,12 @@ int CMEGData9FileB::exportMEGData2TxtFile(int selectionMode, int oneFilePerChann
         t->exportMEGData2TxtFile(f, i, first, last, rangeOnly);
         return true;
       });
-      if (!ok) break;
+      if (!ok) return notWritten(file);
     }
     return 1;
   }
 
-  afx::saveFile(path, [&](CFile& f) {
+  const bool ok = afx::saveFile(path, [&](CFile& f) {
     CMDChannel9File::writeTextNul(f, header);
     if (!allChannels) {
       t->exportMEGData2TxtFile(f, channel, first, last, rangeOnly);
@@ -126,7 +134,7 @@ int CMEGData9FileB::exportMEGData2TxtFile(int selectionMode, int oneFilePerChann
       if (written(i)) t->exportMEGData2TxtFile(f, i, first, last, rangeOnly);
     return true;
   });
-  return 1;
+  return ok ? 1 : notWritten(path);
 }
 
 int CMEGData9FileB::exportSnsrInf2TxtFile(int trial) {
@@ -136,13 +144,13 @@ int CMEGData9FileB::exportSnsrInf2TxtFile(int trial) {
   static DWORD filterIndex = 1;
   const CString path = askSavePath(kSensorFilter, ".txt", &filterIndex);
   if (path.IsEmpty()) return 0;
-  afx::saveFile(path, [&](CFile& f) {
+  const bool ok = afx::saveFile(path, [&](CFile& f) {
     CMDChannel9File::exportCString(f, m_files.sessionName);
     CMDChannel9File::exportDWORD(f, static_cast<DWORD>(index));
     t->exportSnsrInf2TxtFile(f);
     return true;
   });
-  return 1;
+  return ok ? 1 : notWritten(path);
 }
 
 // ---- Binary trial file ---------------------------------------------------------------------------
@@ -153,7 +161,14 @@ int CMEGData9FileB::exportMEGData(int trial) {
   static DWORD filterIndex = 1;
   const CString path = askSavePath(kTrialFilter, ".mtb", &filterIndex);
   if (path.IsEmpty()) return 0;
-  afx::saveFile(path, [&](CFile& f) { return export_importMEGData(&f, false, index) != 0; });
+  if (!afx::saveFile(path, [&](CFile& f) { return export_importMEGData(&f, false, index) != 0; }))
+    return notWritten(path);
+  // The layout has no room for the trial itself: said, so that the file is not taken for a copy
+  // of the trial.
+  AfxMessageBox(
+      "The binary trial file keeps the sampling rate and the session name only: the trial's channels and samples "
+      "are not stored.",
+      MB_ICONINFORMATION);
   return 1;
 }
 

@@ -32,6 +32,10 @@ int CMEGData9FileB::addNewTrial2Dataset() {
   }
   CMDTrialqv* trial = added.get();
   path = trial->getTrialPath();
+  // One slot more, the new trial in it and current ("Not enough memory?!" when the store cannot
+  // grow, and the trial read is given up).
+  if (!appendSlot(trial)) return 0;
+  added.release();
 
   CTrialIdentity identity = trial->getTrialIdentity();
   identity.virtualTrial = AfxMessageBox("Add the Trial as Virtual (e.g. averaged)?", MB_YESNO) == IDYES ? 1 : 0;
@@ -46,10 +50,6 @@ int CMEGData9FileB::addNewTrial2Dataset() {
     if (trial->saveTrialData(copy, m_files.document, m_files.datasetFilePath, true)) path = copy;
   }
 
-  const int count = m_trials.slots.count();
-  m_trials.slots.resize(count + 1);
-  m_trials.slots.put(count, std::move(added));
-  m_trials.current = count;
   m_trials.paths.Add(path);
 
   INT64 samples = 0;

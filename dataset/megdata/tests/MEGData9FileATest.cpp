@@ -455,7 +455,8 @@ TEST(MEGData9FileA, DeleteTrialClosesTheGapAndKeepsTheCurrentTrial) {
   const Case cases[] = {
       {1, 0, -1, 1, 0, -1, {}},
       {3, 2, 2, 1, 2, 1, {0, 1}},
-      {3, 2, 0, 1, 2, 1, {1, 2}},  // the current trial moves down with its slot
+      {3, 2, 0, 1, 2, 1, {1, 2}},
+      {4, 2, 0, 1, 3, 2, {1, 2, 3}},  // the current index stays while it lies inside the trials
       {3, 0, 1, 1, 2, 0, {0, 2}},
       {3, 1, -1, 1, 2, 1, {0, 2}},
       {3, 1, 3, 0, 3, 1, {0, 1, 2}},

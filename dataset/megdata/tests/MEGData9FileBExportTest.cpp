@@ -288,20 +288,42 @@ TEST(MEGDataExports, CancellingWritesNothingAndAsksNothing) {
   }
 }
 
-TEST(MEGDataExports, AFileThatCannotBeMadeEndsSilently) {
+TEST(MEGDataExports, AFileThatCannotBeMadeIsSaidAndGivesZero) {
   for (const ExportKind& e : kExports) {
     SCOPED_TRACE(e.name);
     testsupport::TempDir dir;
     testsupport::FileDialogScript files;
     testsupport::MessageBoxRecorder boxes(IDNO);
-    files.choose(dir.file(std::string("missing/out") + e.extension));
+    const CString target = dir.file(std::string("missing/out") + e.extension);
+    files.choose(target);
     CMEGDataqv d;
     makeDataset(d);
-    EXPECT_EQ(e.run(d), 1);
-    // Only the samples export's own questions; no file error is reported.
-    for (const CString& t : boxes.texts()) EXPECT_TRUE(t == CString(kAllChannels) || t == CString(kShownOnly)) << t;
+    EXPECT_EQ(e.run(d), 0);
+    // After the samples export's own questions, the file that could not be written, and nothing else.
+    ASSERT_GE(boxes.count(), 1u);
+    CString said;
+    said.Format("The file %s could not be written!", target);
+    EXPECT_EQ(boxes.last(), said);
+    for (size_t i = 0; i + 1 < boxes.count(); ++i)
+      EXPECT_TRUE(boxes.texts()[i] == CString(kAllChannels) || boxes.texts()[i] == CString(kShownOnly))
+          << boxes.texts()[i];
     EXPECT_FALSE(exists(dir.file("missing")));
   }
+}
+
+TEST(MEGDataExports, OneFileAChannelThatCannotBeMadeIsSaid) {
+  testsupport::TempDir dir;
+  testsupport::FileDialogScript files;
+  testsupport::MessageBoxRecorder boxes;
+  boxes.answer(IDYES);  // all channels
+  boxes.answer(IDNO);   // not only the shown ones
+  files.choose(dir.file("missing/c.txt"));
+  CMEGDataqv d;
+  makeDataset(d);
+  EXPECT_EQ(d.exportMEGData2TxtFile(0, 1, -1, -1), 0);
+  CString said;
+  said.Format("The file %s could not be written!", dir.file("missing/c0.txt"));
+  EXPECT_EQ(boxes.last(), said);
 }
 
 TEST(MEGDataExports, AnExistingFileUnderTheAddedExtensionIsReplacedOnlyWhenAgreed) {
@@ -385,6 +407,10 @@ TEST(MEGDataBinaryTrial, TheExportedFileByteForByte) {
     d.setSessionName(CString(c.session));
     files.choose(dir.file("trial"));
     EXPECT_EQ(d.exportMEGData(-1), 1);
+    // The layout keeps no channels or samples, and the user is told so.
+    EXPECT_EQ(boxes.texts(), std::vector<CString>{CString("The binary trial file keeps the sampling rate and the "
+                                                          "session name only: the trial's channels and samples are "
+                                                          "not stored.")});
     ASSERT_EQ(files.requests().size(), 1u);
     EXPECT_EQ(files.requests()[0].filter, CString("MEG Trial file(*.mtb)|*.mtb|All Files(*.*)|*.*||"));
     const Buffer bytes = testsupport::readFileBytes(dir.path() + "/trial.mtb");
@@ -403,6 +429,7 @@ TEST(MEGDataBinaryTrial, ImportingIntoAnEmptyDatasetTakesTheNameWithoutAsking) {
   source.setSessionName("Exported");
   files.choose(dir.file("t.mtb"));
   ASSERT_EQ(source.exportMEGData(-1), 1);
+  boxes.clear();  // what the export said
 
   CMEGDataqv d;
   datasettest::changeFiles(d, [&](CDatasetFiles& files) { files.trialFolder = CString(dir.path().c_str()) + "/"; });

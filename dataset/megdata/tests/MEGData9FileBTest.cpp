@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -861,6 +862,21 @@ TEST(MEGDatasetTrialFiles, CancellingOrAnUnreadableFileAddsNothing) {
   EXPECT_EQ(boxes.last(), CString("Open trial data failed "));
   EXPECT_EQ(d.getTotalTrial(), 3);
   EXPECT_EQ(d.getTrialStore().paths.GetSize(), 3);
+}
+
+TEST(MEGDatasetTrialFiles, AStoreThatCannotGrowAddsNothing) {
+  testsupport::TempDir dir;
+  const CString extra = writeTrialFile(dir, "extra.trl", "Extra", 5.0);
+  CMEGDataqv d;
+  // As many trials as a store can number, none in memory.
+  d.setTrialSlots(INT_MAX, false);
+  testsupport::FileDialogScript files;
+  files.choose(extra);
+  testsupport::MessageBoxRecorder boxes;
+  EXPECT_EQ(d.addNewTrial2Dataset(), 0);
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{CString("Not enough memory?!")});
+  EXPECT_EQ(d.getTotalTrial(), INT_MAX);
+  EXPECT_EQ(d.getTrialStore().paths.GetSize(), 0);
 }
 
 TEST(MEGDatasetTrialFiles, TakingOutTrials) {
