@@ -65,6 +65,7 @@ CString CAboutDlg::versionText(const CString& platform, int year, int month, int
 
 BOOL CAboutDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  // The platform the program runs on: "(Windows 64 bits)" would be plainly wrong here.
   m_strPlatform = u"(Linux 64 bits)";
   // Today's date, not the build's.
   const std::time_t now = std::time(nullptr);

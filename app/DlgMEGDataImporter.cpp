@@ -178,7 +178,8 @@ BOOL CDlgMEGDataImporter::OnInitDialog() {
 }
 
 void CDlgMEGDataImporter::enableActions(int enable) {
-  // "Average" and "Trial Read" read nothing and stay off.
+  // "Average" and "Trial Read" stay off: their reads do nothing and send no message, so once
+  // pressed every action would stay disabled for good.
   for (UINT id : {IDC_CHECK_FILE, IDC_IMPORT, IDC_SELECT_READ, IDC_NEW_READ})
     if (CWnd* button = GetDlgItem(id)) button->EnableWindow(enable ? TRUE : FALSE);
 }

@@ -175,7 +175,7 @@ void CDlgToolbarShowSetting::writeFields() {
 }
 
 void CDlgToolbarShowSetting::redrawView() {
-  if (m_pView) m_pView->Invalidate(TRUE);
+  if (m_pView) m_pView->invalidateData();
   refreshPosition(m_pDoc, 1);
 }
 
@@ -326,7 +326,7 @@ void CDlgToolbarShowSetting::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
           const INT64 first = std::clamp<INT64>(static_cast<INT64>(sample), 0, std::max<INT64>(total - 1, 0));
           if (first != drawer->beginSample) {
             drawer->setDrawBeginSampleIDX(first);
-            if (m_pView) m_pView->Invalidate(TRUE);
+            if (m_pView) m_pView->invalidateData();
           }
         }
       }

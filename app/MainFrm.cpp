@@ -12,6 +12,7 @@
 #include "afx/MessageBox.h"
 #include "display/multi_freq/DlgMultiFreqDataViewer.h"
 #include "afxui/CommonDialogs.h"
+#include "afxui/DC.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/wave2d/WaveFit.h"
@@ -222,11 +223,33 @@ void fillBox(CComboBox& box, const std::vector<CString>& entries) {
   for (const CString& e : entries) box.AddString(e);
 }
 
+// The widest entry of the box measured in its own font, plus the font's average character width;
+// at least `widest`.
+int widestEntry(CComboBox& box, int widest) {
+  CClientDC dc(&box);
+  CFont* old = dc.SelectObject(box.GetFont());
+  TEXTMETRIC metrics;
+  dc.GetTextMetrics(&metrics);
+  for (int i = 0; i < box.GetCount(); ++i) {
+    CString text;
+    box.GetLBText(i, text);
+    widest = std::max(widest, static_cast<int>(dc.GetTextExtent(text).cx + metrics.tmAveCharWidth));
+  }
+  dc.SelectObject(old);
+  return widest;
+}
+
+// The dropped-down list as wide as `widest`, at least the box's horizontal extent, with its
+// edges and a scroll bar.
+void setDroppedWidth(CComboBox& box, int widest) {
+  const int width = std::max(static_cast<int>(box.GetHorizontalExtent()), widest) + 2 * GetSystemMetrics(SM_CXEDGE) +
+                    GetSystemMetrics(SM_CXVSCROLL);
+  box.SetDroppedWidth(static_cast<UINT>(width));
+}
+
 }  // namespace
 
 int CMainFrame::refreshDisplayBar(CSoravexDocqv* doc, BOOL enable) {
-  for (int i = 3; i < 6; ++i)
-    if (m_boxes[i].GetSafeHwnd()) m_boxes[i].ResetContent();
   if (!m_boxes[0].GetSafeHwnd()) return 0;
   CArrayMEDataSetqv* list = doc ? doc->getDatasetList() : nullptr;
   CMEGDataqv* data = doc ? doc->getCurrentData() : nullptr;
@@ -242,6 +265,10 @@ int CMainFrame::refreshDisplayBar(CSoravexDocqv* doc, BOOL enable) {
   fillBox(m_boxes[0], datasets);
   fillBox(m_boxes[1], trials);
   fillBox(m_boxes[2], channelNames);
+  // The trial list is at least as wide as the dataset list.
+  const int widestDataset = widestEntry(m_boxes[0], 0);
+  setDroppedWidth(m_boxes[0], widestDataset);
+  setDroppedWidth(m_boxes[1], widestEntry(m_boxes[1], widestDataset));
   if (list) m_boxes[0].SetCurSel(list->getCurrentID());
   if (data) {
     m_boxes[1].SetCurSel(data->getCurrentTrialIndx());
@@ -255,7 +282,10 @@ int CMainFrame::refreshDisplayBar(CSoravexDocqv* doc, BOOL enable) {
     zoom.Format(u"%f", data->getShowZoomUsed());
     m_amplitude.SetWindowText(zoom);
   }
+  // The mode, layout and group boxes are filled only for a document with its display facade;
+  // otherwise they keep what they hold.
   if (CMEGShow2DFaceqv* show = doc ? doc->getShow2DFace() : nullptr) {
+    for (int i = 3; i < 6; ++i) m_boxes[i].ResetContent();
     m_boxes[3].AddString(u"Overlay");
     m_boxes[3].AddString(u"Column");
     const bool columns = show->getDisplayMode() != 0;
@@ -269,7 +299,8 @@ int CMainFrame::refreshDisplayBar(CSoravexDocqv* doc, BOOL enable) {
       m_boxes[4].SetCurSel(show->getDisplayColum() - 1);
     } else {
       for (const char16_t* t : {u"All", u"Two Sides", u"Four Regions"}) m_boxes[4].AddString(t);
-      m_boxes[4].SetCurSel(std::clamp(show->getMegDrawqv()->getOverlayType() - 1, 0, 2));
+      // The drawer keeps the overlay type as set (0 to 2), the index of its entry.
+      m_boxes[4].SetCurSel(std::clamp(show->getMegDrawqv()->getOverlayType(), 0, 2));
     }
     // The first group is the recording's own type: all its EEG channels for an EEG recording.
     const bool eeg = data && wave2d::isEegRecording(data);

@@ -530,7 +530,6 @@ const char16_t* const kOpenFilter =
     u"|BTI(4D) MEG Data(*.avg; *.cnt;*e,*; *c,*; config; hs_file)|*.avg; *.cnt;*e,*; *c,*; config; hs_file "
     u"|MCG Data (*.asc;*.lvm)|*.asc;*.lvm|Acq Data (*.mega;*.trla)|*.mega; *.trla"
     u"|BrainVision Data (*.vhdr; *.vmrk)| *.vhdr; *.vmrk "
-    u"|MRI/CT Images (*.nii;*.nii.gz;*.hdr;*.img;*.dcm;*.dic;*.ima)|*.nii;*.nii.gz;*.hdr;*.img;*.dcm;*.dic;*.ima"
     u"|All Files(*.*)|*.*||";
 
 int g_openFilterIndex = 1;
@@ -651,7 +650,14 @@ void CSoravexApp::onFileOpen() {
   dialog.m_ofn.nFilterIndex = static_cast<DWORD>(g_openFilterIndex);
   if (dialog.DoModal() != IDOK) return;
   g_openFilterIndex = static_cast<int>(dialog.m_ofn.nFilterIndex);
-  openFileByExtension(dialog.GetPathName());
+  // The chosen file opens in a document of its own (or brings forward the document of that
+  // file), asking nothing.
+  const CString path = dialog.GetPathName();
+  m_pCurDoc = OpenDocumentFile(path);
+  // A file saved as a document while it was read names the document after that file.
+  auto* doc = dynamic_cast<CSoravexDocqv*>(m_pCurDoc);
+  if (doc && !doc->m_strOpenedPath.IsEmpty() && doc->m_strOpenedPath != path)
+    doc->SetPathName(doc->m_strOpenedPath, true);
 }
 
 CString CSoravexApp::ftpStartFolder() const {
@@ -711,8 +717,11 @@ int CSoravexApp::openFileByExtension(const CString& path) {
     m_pCurDoc = OpenDocumentFile(path);
     return ext == u".mega" ? 0 : 1;
   }
-  const bool recording = isOneOf(ext, {u".ds", u".meg4", u".res4", u".fif", u".asc", u".lvm", u".edf", u".bdf",
-                                       u".eeg", u".avg", u".cnt", u".infods", u".dip"}) ||
+  // ".mri" takes the recording's road (the caller stops after it), though an image is read.
+  // The EEG endings are here too: dropped alone they would be handed to the folder step, which
+  // opens nothing and says nothing, so that the user's file would be passed over unread.
+  const bool recording = isOneOf(ext, {u".ds", u".meg4", u".res4", u".fif", u".asc", u".lvm", u".mri", u".edf",
+                                       u".bdf", u".eeg", u".avg", u".cnt", u".infods", u".dip"}) ||
                          CSoravexDoc09FileA::is4DFileName(path);
   if (recording) return addToCurrentOrOpen(0);
   // Images and volume lists: the caller goes on with the next file after a new document.

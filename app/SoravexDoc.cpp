@@ -321,6 +321,8 @@ int CSoravexDoc::setCurrentChannels(int current, int total) {
 }
 
 int CSoravexDoc::invalidateVolumeViews(BOOL erase) {
+  // The volumes' 2D viewers show the virtual channels too.
+  if (m_pAnaData) m_pAnaData->invalidDataViewers(erase != FALSE, nullptr, true);
   invalidateFirstView(erase);
   return 1;
 }
@@ -704,6 +706,7 @@ BOOL CSoravexDoc09FileA::importM3DVolume(const CString& path) {
   }
   SetModifiedFlag(TRUE);
   transformVolumesToHeadCoordinates();
+  openImageWorkspace();
   return TRUE;
 }
 
@@ -752,6 +755,13 @@ void CSoravexDoc09FileA::showNewVolume(CAnaDataqv* volume) {
   m_pAnaData->setSelector2AnaData(nullptr, true);
   transformVolumesToHeadCoordinates();
   UpdateAllViews(nullptr);
+  openImageWorkspace();
+}
+
+void CSoravexDoc09FileA::openImageWorkspace() {
+  // The workspace refuses a document without a recording, with a message that would follow every
+  // image read into an empty document: there it is left for the user to open.
+  if (getDatasetList()) onPelmira();
 }
 
 CTimFreqTrialFilter* CSoravexDoc::getTrialFilter() {

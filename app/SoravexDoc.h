@@ -53,6 +53,7 @@ class CAiaMexOneWaveqv;
 class CFaceSeegIeeg2VlmSrcImgqv;
 class CMegEpiFaceqv;
 class CTimFreqCrossChnl;
+class CSpctmCCDataPrcsFaceqv;
 class CMEGDataqv;
 
 // Every member lives here; the layers above add operations only.
@@ -70,8 +71,12 @@ class CSoravexDoc : public CDocument {
   // Appends the dataset (the document owns it from here on), makes it current, refreshes the
   // display toolbar and the channel groups and binds every dataset to this document.
   int addNewDataset(CMEGDataqv* dataset);
-  // The waveform display facade every view draws through; it exists as long as the document.
-  CMEGShow2DFaceqv* getShow2DFace() const { return m_pShow2DFace.get(); }
+  // The waveform display facade every view draws through (it exists as long as the document);
+  // null while the document's dataset list holds no dataset, so that nothing is drawn or fitted
+  // for datasets that are gone.
+  CMEGShow2DFaceqv* getShow2DFace() const {
+    return m_pDataSets && m_pDataSets->getTotalDataset() == 0 ? nullptr : m_pShow2DFace.get();
+  }
   CMEGSpctmShow2DFaceqv* getSpctmShow2DFace() const { return m_pSpctmShow2D.get(); }
   CMEGTimeFreqAnalyzFaceqv* getTimeFreqFace() const { return m_pTimeFreq.get(); }
   CFaceAnaDataqv* getAnatomyFace() const { return m_pAnaData; }
@@ -210,6 +215,8 @@ class CSoravexDoc : public CDocument {
   // cross-channel processor they hand their spectra to (null until the coherence layer gives it).
   CTimFreqTrialFilter* getTrialFilter();
   virtual CTimFreqCrossChnl* timeFrequencyCrossChannel() { return nullptr; }
+  // The cross-channel spectral processing facade (held by the coherence layer).
+  virtual CSpctmCCDataPrcsFaceqv* spectralCrossChannelFace() { return nullptr; }
 
  protected:
   void deleteDatasetList();
@@ -738,8 +745,12 @@ class CSoravexDoc09FileA : public CSoravexDoc08Ica {
   // The NIfTI reader with the document's volume list (made when missing) and processor; the
   // views show the list when `read` added volumes. FALSE when none was added.
   BOOL readNiftiVolumes(const std::function<int(CNiftiReadFaceqv&, CFaceAnaDataqv*, CAnaDatProcessqv*)>& read);
-  // A volume just read: fitted for display and selected, the views redrawn.
+  // A volume just read: fitted for display and selected, the views redrawn, the source-imaging
+  // workspace opened (openImageWorkspace).
   void showNewVolume(CAnaDataqv* volume);
+  // After an image import: the source-imaging workspace ("Pelmira") on the document's
+  // recording and volumes.
+  void openImageWorkspace();
   // Appends a new volume to the list (made when missing) and lets `read` fill it with the
   // volume processor; a failed read removes that volume only. `memoryMessage` (if any) is shown
   // when the list or the processor cannot be made.

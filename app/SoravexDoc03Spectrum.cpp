@@ -319,9 +319,8 @@ void CSoravexDoc03Spectrum::onOscillation() {
     return;
   }
   CWnd* parent = activeView();
-  // The data-processing and cross-channel facades belong to libraries the program does not hold
-  // yet; the dialog keeps them only.
   if (CFaceOscillationProcessTimFreqSpctmqv* face = getOscillationFace())
-    face->showDlgOscillationProcessTimFreqSpctm(m_pDataSets, m_pTimeFreq.get(), nullptr, nullptr, parent);
+    face->showDlgOscillationProcessTimFreqSpctm(m_pDataSets, m_pTimeFreq.get(), &m_dataProc, spectralCrossChannelFace(),
+                                                parent);
 }
 

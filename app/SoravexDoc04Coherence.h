@@ -29,6 +29,7 @@ class CSoravexDoc04Coherence : public CSoravexDoc03Spectrum {
   CMEGDataProcesCoherenceFaceqv* getWaveCxcProcessing() { return &m_waveCxcProcessing; }
   CSpctmCCDataPrcsFaceqv* getSpctmCxcProcessing() { return &m_spctmCxcProcessing; }
   CTimFreqCrossChnl* timeFrequencyCrossChannel() override { return m_spctmCxcProcessing.timeFrequencyLink(); }
+  CSpctmCCDataPrcsFaceqv* spectralCrossChannelFace() override { return &m_spctmCxcProcessing; }
   CMEGShowCCData2DFaceqv* getShowCCData2DFace() { return &m_showCCData2D; }
   CMEGDataShowChnlCohFaceqv* getShowChnlCoh3DFace() { return &m_showChnlCoh3D; }
   CMEGSpctmShow2DCCFaceqv* getSpctmShow2DCCFace() { return &m_spctmShow2DCC; }

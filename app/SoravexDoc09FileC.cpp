@@ -232,11 +232,16 @@ void CSoravexDoc09FileC::onExportSourceNetworks() {
 void CSoravexDoc09FileC::onImportM3DImage() {
   unbindVolumeProcessor();
   const bool made = !m_pAnaData;
-  if (made) m_pAnaData = new CFaceAnaDataqv;
+  if (made) m_pAnaData = new (std::nothrow) CFaceAnaDataqv;
+  if (!m_pAnaData) {
+    AfxMessageBox("Initialize Anatomical data face error!?");
+    return;
+  }
   if (m_pAnaData->openFaceAnaDataStd()) {
     SetModifiedFlag(TRUE);
     transformVolumesToHeadCoordinates();
     UpdateAllViews(nullptr);
+    openImageWorkspace();
   } else if (made) {
     deleteAnatomy();
   }
@@ -260,6 +265,7 @@ void CSoravexDoc09FileC::onImportNiftiFiles() {
   if (read) {
     transformVolumesToHeadCoordinates();
     UpdateAllViews(nullptr);
+    openImageWorkspace();
   }
 }
 
@@ -276,7 +282,11 @@ void CSoravexDoc09FileC::onImportNiftiAsSources() {
   if (!reader->openReadNIfTi2FaceVlmSrc(images.get(), nullptr, m_pAnaDataProcess.get())) return;
   CMEGDataqv* data = getCurrentData();
   CMDTrialqv* trial = data ? data->getCurrentTrialPt() : nullptr;
-  if (images->getTotalSamFiles() <= 0 || !trial) return;
+  if (images->getTotalSamFiles() <= 0 || !trial) {
+    // Nothing to hold them: the images go, and the workspace opens on what the document has.
+    openImageWorkspace();
+    return;
+  }
   if (CFaceVolumSourceImageqv* held = trial->getVolumeSrcFaceqv(false))
     held->addFaceVolumeSourceImageqv(images.get());
   else if (trial->setVolumeSrcFaceqv(images.get()))

@@ -8,10 +8,13 @@
 #include "afx/File.h"
 #include "afx/ProfileSettings.h"
 #include "afxui/CmdUI.h"
+#include "afxui/DC.h"
+#include "afxui/DialogTemplate.h"
 #include "afxui/DocTemplate.h"
 #include "afxui/FrameInput.h"
 #include "afxui/Ui.h"
 #include "afxui/UserInput.h"
+#include "afxui/WndClass.h"
 #include "analysis/data_process/DlgAverager.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "anatomy/analysis_data/FaceAnaData9File.h"
@@ -358,6 +361,112 @@ TEST_F(DocLayersTest, SessionsAreDeletedAndAccumulatingNeedsMoreThanOneTrial) {
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last(), CString(u"It is not allowed to delete the current trial!"));
   EXPECT_EQ(doc->getDatasetList()->getTotalDataset(), 2);
+}
+
+// The dataset list drops down as wide as its widest name, the trial list at least as wide; the
+// layout box selects the overlay type the drawer keeps.
+TEST_F(DocLayersTest, TheDisplayToolbarsListsShowTheirWidestNameAndTheLayoutBoxTheStoredOverlay) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  const CString name(u"a dataset whose name is far wider than the box that lists it");
+  doc->addNewDataset(memoryDataset(2, 3, "short"));
+  doc->getCurrentData()->setSessionName(name);
+  main().refreshDisplayBar(doc, TRUE);
+  CComboBox& datasets = main().m_boxes[0];
+  CComboBox& trials = main().m_boxes[1];
+  int nameWidth = 0;
+  {
+    CClientDC dc(&datasets);
+    CFont* old = dc.SelectObject(datasets.GetFont());
+    nameWidth = dc.GetTextExtent(name).cx;
+    dc.SelectObject(old);
+  }
+  CRect box;
+  datasets.GetWindowRect(&box);
+  ASSERT_GT(nameWidth, box.Width()) << "the name must not fit the box";
+  const int edges = 2 * GetSystemMetrics(SM_CXEDGE) + GetSystemMetrics(SM_CXVSCROLL);
+  EXPECT_GT(datasets.GetDroppedWidth(), nameWidth + edges);
+  EXPECT_GE(trials.GetDroppedWidth(), datasets.GetDroppedWidth());
+
+  CMEGShow2DFaceqv* show = doc->getShow2DFace();
+  ASSERT_TRUE(show);
+  show->setDisplayMode(0);
+  const char16_t* const entries[] = {u"All", u"Two Sides", u"Four Regions"};
+  for (int type = 0; type < 3; ++type) {
+    show->getMegDrawqv()->setOverlayType(type);
+    main().refreshDisplayBar(doc, TRUE);
+    CString shown;
+    main().m_boxes[4].GetLBText(main().m_boxes[4].GetCurSel(), shown);
+    EXPECT_EQ(shown, CString(entries[type])) << type;
+  }
+}
+
+// A document without datasets has its display facade; once its last dataset is deleted it has
+// none, and the display toolbar's mode, layout and group boxes keep what they held.
+TEST_F(DocLayersTest, ADocumentWhoseDatasetsAreAllDeletedHasNoDisplayFacade) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  EXPECT_NE(doc->getShow2DFace(), nullptr);
+  doc->addNewDataset(memoryDataset(1, 3, "only"));
+  ASSERT_NE(doc->getShow2DFace(), nullptr);
+  main().refreshDisplayBar(doc, TRUE);
+  const int modes = main().m_boxes[3].GetCount(), groups = main().m_boxes[5].GetCount();
+  ASSERT_EQ(modes, 2);
+  ASSERT_EQ(groups, 9);
+  ASSERT_TRUE(main().OnCmdMsg(172, 0, nullptr, nullptr));
+  ASSERT_TRUE(doc->getDatasetList());
+  EXPECT_EQ(doc->getDatasetList()->getTotalDataset(), 0);
+  EXPECT_EQ(doc->getShow2DFace(), nullptr);
+  EXPECT_EQ(main().m_boxes[0].GetCount(), 0);
+  EXPECT_EQ(main().m_boxes[3].GetCount(), modes);
+  EXPECT_EQ(main().m_boxes[5].GetCount(), groups);
+  // A dataset added again brings the facade back.
+  doc->addNewDataset(memoryDataset(1, 3, "again"));
+  EXPECT_NE(doc->getShow2DFace(), nullptr);
+}
+
+namespace {
+
+// A shown window that counts its paints.
+class CPaintCounter : public CDialog {
+ public:
+  CPaintCounter() : CDialog(afxui::DialogTemplate{.id = 0, .caption = "Slices", .cx = 80, .cy = 40, .controls = {}}) {}
+  int paints = 0;
+
+ protected:
+  afx_msg void OnPaint() {
+    CPaintDC dc(this);
+    ++paints;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CPaintCounter, CDialog)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+}  // namespace
+
+// "Update All Virtual Channels" repaints the 2D viewers of the document's volumes, not only its
+// first view.
+TEST_F(DocLayersTest, UpdatingTheVirtualChannelsRepaintsTheVolumesViewers) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  doc->addNewDataset(memoryDataset(1));
+  ASSERT_TRUE(doc->getCurrentData()->getTrialqv(-1));
+  ASSERT_EQ(doc->checkInitFaceAnaData(), 1);
+  auto* volume = new CAnaDataqv;
+  ASSERT_TRUE(doc->getAnatomyFace()->addAnaData(-1, volume));
+  CPaintCounter viewer;
+  ASSERT_TRUE(viewer.Create(0u));
+  viewer.ShowWindow(SW_SHOW);
+  volume->viewerAnalyz2DAdd(&viewer);
+  testsupport::pumpUntil([] { return false; }, 50);
+  const int before = viewer.paints;
+  ASSERT_TRUE(enabled(278));
+  ASSERT_TRUE(command(278));
+  EXPECT_TRUE(testsupport::pumpUntil([&] { return viewer.paints > before; }));
+  volume->viewerAnalyz2DRemove(&viewer, false);
 }
 
 TEST_F(DocLayersTest, SelectCutSettingsShowsTheMarksSelectedForMoving) {
@@ -829,6 +938,7 @@ TEST_F(DocLayersTest, EveryRowOfTheOpenDispatchTellsTheCallerWhetherToGoOn) {
       {"run.MEG4", 0},     {"run.res4", 0},    {"run.fif", 0},     {"opm.asc", 0},     {"opm.lvm", 0},
       {"eeg.edf", 0},      {"eeg.BDF", 0},     {"scan.cnt", 0},    {"scan.avg", 0},    {"run.infods", 0},
       {"c,rfDC", 0},       {"config", 0},      {"head.bmp", 1},    {"head.DCM", 1},    {"notes.xyz", 1},
+      {"head.MRI", 0},
   };
   const int before = documentCount();
   for (const Case& c : cases) {

@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -116,6 +117,55 @@ TEST_F(MsiCommandTest, TheShownWorkspaceFollowsTheWaveformSelection) {
   sentinel();
   workspace->autofitSensorColor();
   EXPECT_EQ(data->getDisplaySettings().sensors.colours2D.thresholdPositive, fitted.thresholdPositive);
+}
+
+// A 2 x 2 24-bit BMP of four grey values (rows padded to 4 bytes).
+std::vector<unsigned char> greyBmp() {
+  const int w = 2, h = 2, row = 8, size = 54 + row * h;
+  std::vector<unsigned char> b(size, 0);
+  auto u32 = [&](int at, unsigned v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(v >> (8 * i));
+  };
+  b[0] = 'B';
+  b[1] = 'M';
+  u32(2, size);
+  u32(10, 54);
+  u32(14, 40);
+  u32(18, w);
+  u32(22, h);
+  b[26] = 1;
+  b[28] = 24;
+  u32(34, row * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int k = 0; k < 3; ++k) b[54 + y * row + 3 * x + k] = static_cast<unsigned char>(60 * (1 + x + 2 * y));
+  return b;
+}
+
+// An image read into the recording's document opens the source-imaging workspace on the
+// recording and the new volume; read into a document without a recording it opens none, and
+// nothing is said of it.
+TEST_F(MsiCommandTest, AnImageReadIntoTheRecordingsDocumentOpensTheWorkspace) {
+  const std::string picture = tmp.path() + "/grey.bmp";
+  testsupport::writeFileBytes(picture, greyBmp());
+  const CString transform("Transform images to MEG/EEG coordinates may affect image quanlity, Continue?");
+  boxes.clear();
+  ASSERT_TRUE(doc->importFile(CString(picture.c_str())));
+  ASSERT_TRUE(doc->getAnatomyFace());
+  EXPECT_EQ(doc->getSourceScanFace()->window, nullptr);
+  for (const CString& t : boxes.texts()) EXPECT_EQ(t, transform);
+  CSoravexDocqv* opened = openCtfFixture("cont1200sys");
+  if (!opened) GTEST_SKIP() << "the CTF fixture is not available";
+  ASSERT_TRUE(opened->getCurrentData());
+  ASSERT_EQ(opened->getSourceScanFace()->window, nullptr);
+  boxes.clear();
+  ASSERT_TRUE(opened->importFile(CString(picture.c_str())));
+  for (const CString& t : boxes.texts()) EXPECT_EQ(t, transform);
+  CDlgMEGSourceScanqv* workspace = opened->getSourceScanFace()->window;
+  ASSERT_NE(workspace, nullptr);
+  EXPECT_TRUE(workspace->IsWindowVisible());
+  EXPECT_EQ(workspace->m_pFaceAnaData, opened->getAnatomyFace());
+  workspace->SendMessage(WM_CLOSE);
 }
 
 // A document of images alone: the workspace has no recording to work on, and the command says

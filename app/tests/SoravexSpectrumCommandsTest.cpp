@@ -78,6 +78,8 @@ TEST_F(SpectrumCommandTest, ProcessingCommandsOpenTheirDialogsOnTheDatasets) {
   }
   EXPECT_EQ(doc->getOscillationFace()->m_pDlg->m_pDataSetList, doc->getDatasetList());
   EXPECT_EQ(doc->getOscillationFace()->m_pDlg->m_pTimeFreq, doc->getTimeFreqFace());
+  EXPECT_EQ(doc->getOscillationFace()->m_pDlg->m_pDataProc, doc->getDataProcFace());
+  EXPECT_EQ(doc->getOscillationFace()->m_pDlg->m_pSpctmCC, doc->getSpctmCxcProcessing());
   EXPECT_EQ(doc->getSpctmPostPrcsFace()->m_pDlgBasic->m_pDataSetList, doc->getDatasetList());
   EXPECT_EQ(doc->getSpctmPrcsFace()->m_pDlgPowerPhase->m_pDataSetList, doc->getDatasetList());
 }

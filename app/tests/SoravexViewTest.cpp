@@ -864,6 +864,14 @@ TEST_F(ViewTest, TheDialogBarShowsAndMovesTheActiveView) {
   EXPECT_EQ(bar.m_nBeginSwitch, 0);
   EXPECT_EQ(probe(33077).checked, 0);
   EXPECT_EQ(testsupport::textOf(bar, 1022), CString(std::to_string(drawer()->getDrawDataPtCnt()).c_str()));
+  // A move through the bar asks the view for its waveforms again, as every move does.
+  for (int button : {129, 133, 397, 137, 125, 126}) {
+    paint();
+    ASSERT_FALSE(wave2d::mainRedrawRequested(data)) << button;
+    if (button == 126) testsupport::typeInto(bar, 1022, CString("300"));
+    testsupport::clickButton(bar, button);
+    EXPECT_TRUE(wave2d::mainRedrawRequested(data)) << button;
+  }
 }
 
 // "Update" that reaches the frame other than through the bar refreshes the bar from the active

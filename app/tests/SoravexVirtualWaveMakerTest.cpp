@@ -13,6 +13,7 @@
 #include "outside/virtual_sensor_maker_wave/DlgWave2VirtWave.h"
 #include "virtual_sensors/virtual_sensor_analysis/DlgVirtualSensorAnalysisStatistic.h"
 #include "virtual_sensors/virtual_sensor_analysis/FaceVirtualSensorAnalysis.h"
+#include "app/SoravexView.h"
 #include "app/tests/ProgramFixture.h"
 #include "virtual_sensors/virtual_sensor_data/FaceVirtChnlWave.h"
 #include "virtual_sensors/virtual_sensor_data/PkgFaceVirtChnlWave.h"
@@ -60,6 +61,8 @@ TEST_F(VirtualWaveMakerCommandsTest, EachMakerFillsTheChosenGroupOfTheCurrentTri
     EXPECT_FALSE(enabled(c.showId));
     testsupport::DialogScript script;
     script.then([&](CDialog& d) {
+      // The window belongs to the view the command came from.
+      EXPECT_EQ(d.GetParent(), static_cast<CWnd*>(activeView()));
       testsupport::clickButton(d, D::IDC_WV_ADD);
       testsupport::chooseItem(d, D::IDC_WV_GROUP, c.group - 1);
       testsupport::clickButton(d, D::IDC_WV_COMPUTE);
