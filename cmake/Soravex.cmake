@@ -118,10 +118,6 @@ function(soravex_add_tests exe)
     target_precompile_headers(${exe} REUSE_FROM soravex_test_pch)
   endif()
   set_target_properties(${exe} PROPERTIES CXX_COMPILER_LAUNCHER "${SORAVEX_PCH_LAUNCHER}")
-  if(SORAVEX_SANITIZE)
-    # Runs a test once more only when LeakSanitizer's own tracer crashed after it passed.
-    set_target_properties(${exe} PROPERTIES CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/scripts/sanitizer_test_run.sh")
-  endif()
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

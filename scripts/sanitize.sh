@@ -20,7 +20,15 @@ if [ -z "${SORAVEX_TESTDATA:-}" ] && [ -d "$root/../shared/testdata" ]; then
 fi
 # Reports of system libraries that are not ours are suppressed by the file's entries, each with
 # its reason; the program itself (run by the end-to-end tests) reads them from here too.
-export LSAN_OPTIONS="suppressions=$root/scripts/sanitize.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# intercept_tls_get_addr=0: the leak check does not guess where the dynamic TLS blocks of loaded
+# modules lie (Mesa's LLVM makes one in the main thread of every GL test). GCC 12's runtime takes
+# the 16 bytes before a block that starts 16 bytes past a page for glibc's {size, start} header;
+# under AddressSanitizer that is the allocator's chunk header, so the check scanned from a small
+# number up over terabytes and its tracer crashed ("Tracer caught signal 11") after tests that had
+# passed, wherever the heap's history put the block there (a few allocations more or less, as
+# another environment, CTest or the number of Mesa's threads make, move it). The blocks are still
+# scanned as what they are, allocations of the loader (use_ld_allocations).
+export LSAN_OPTIONS="suppressions=$root/scripts/sanitize.supp:print_suppressions=0:intercept_tls_get_addr=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 cd "$build"
 ctest --output-on-failure -j "${SANITIZE_JOBS:-$(nproc)}" "$@"

@@ -15,16 +15,18 @@
 // Under LeakSanitizer: fontconfig keeps caches that Qt never frees; they are not our leaks.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 // Under AddressSanitizer: an impossible allocation returns null as it does without it, so the
-// tests of out-of-memory paths see the code's own handling.
-extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+// tests of out-of-memory paths see the code's own handling. And the leak check does not guess
+// the extent of dynamic TLS blocks (the loaded modules' thread-local data, such as Mesa's LLVM
+// makes): GCC 12's guess takes the allocator's chunk header before a block that starts 16 bytes
+// past a page for glibc's {size, start}, and its tracer crashes scanning from there (see
+// scripts/sanitize.sh). The blocks are still scanned, as the loader's allocations.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1:intercept_tls_get_addr=0"; }
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   // Mesa's shader cache would be written into this process's fresh cache folder and never read
-  // again. Its writer thread also leaves the main thread with a dynamic TLS block whose range
-  // LeakSanitizer's end-of-process check cannot read: under CTest the check crashed ("Tracer
-  // caught signal 11") after GL tests that had passed.
+  // again.
   setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
 #ifndef __SANITIZE_ADDRESS__
   // Without AddressSanitizer, a trial kept across an open of another would read freed memory
