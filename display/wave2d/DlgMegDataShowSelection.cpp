@@ -182,6 +182,9 @@ void CDlgMegDataShowSelection::OnSelchangeColumns() {
   CWaitCursor wait;
   const int index = columnsCombo.GetCurSel();
   if (!ready() || index < 0 || !facade) return;
+  // The count chosen here stays: while the drawer fits the columns to the window itself, the
+  // next draw would replace it.
+  facade->getMegDrawqv()->autoColumns = 0;
   facade->setDisplayColum(index + 1);
   repaint();
 }

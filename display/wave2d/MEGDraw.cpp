@@ -261,8 +261,11 @@ int CMEGDraw0Process::checkInitBuf4FastDrawE(int rebuildAll) {
   if (!updateMEGData()) return 0;
   CMDChannelqv** all = trial->getAllChannelPt();
   const int n = trial->getTotalChannel();
+  // A trial without channels holds no channel array: nothing needs a buffer, and the build
+  // has not failed.
+  if (n == 0) return 1;
   if (!all) return 0;
-  if (n > 0 && !checkInitMultiThreadBufE(n, 0)) return 0;
+  if (!checkInitMultiThreadBufE(n, 0)) return 0;
 
   // The build waits for every job it started, also when it stops early, so that no job is
   // left working on channels the caller may free afterwards.

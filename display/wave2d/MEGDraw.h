@@ -158,9 +158,10 @@ class CMEGDraw0Process : public CMEGDraw {
   CMEGDraw0Process() = default;
   ~CMEGDraw0Process() override = default;
 
-  // 1 when every job started has completed (none started counts too); 0 without data or
-  // channel list, for a channel without a buffer record, or when a job cannot be queued. The
-  // jobs started are always waited for, so the channels are free to go when it returns.
+  // 1 when every job started has completed (none started counts too, as for a trial without
+  // channels); 0 without data or channel list, for a channel without a buffer record, or when a
+  // job cannot be queued. The jobs started are always waited for, so the channels are free to go
+  // when it returns.
   int checkInitBuf4FastDrawE(int rebuildAll);
   // workChannels gets channelCount slots (emptied with clear); 0 for channelCount <= 0 or
   // without memory.

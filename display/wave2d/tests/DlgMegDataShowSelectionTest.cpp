@@ -78,6 +78,10 @@ TEST(DataSelectionBar, ChoicesWorkOnARecordingWithoutSpectra) {
   EXPECT_EQ(b.r.a.trial(2)->getCurntChnlIndx(), 2);
   testsupport::chooseItem(*b.dlg, IDC_COLUMNS, 4);
   EXPECT_EQ(b.face.getDisplayColum(), 5);
+  // The chosen count outlasts the next picture, which would otherwise fit the columns anew.
+  drawtest::Canvas canvas(800, 600);
+  b.face.drawMain(&canvas.dc, CRect(0, 0, 800, 600), &b.r.a.list);
+  EXPECT_EQ(b.face.getDisplayColum(), 5);
 
   // Overlay disables the column count; "Column" brings it back with the drawer's count.
   testsupport::chooseItem(*b.dlg, IDC_MODE, 0);

@@ -148,4 +148,20 @@ TEST(MEGDrawShow, MainPassBuildsBuffersAndConsumesTheRebuildFlag) {
   EXPECT_EQ(a.data->getDisplaySettings().waves.rebuildFastDraw, 0);
 }
 
+TEST(MEGDrawShow, ATrialWithoutChannelsBuildsNothingAndKeepsTheBuffersOn) {
+  SmallData a(1, 2, 1000);
+  ASSERT_EQ(a.trial()->_cleanTrialChannels(), 1);
+  ASSERT_EQ(a.trial()->getTotalChannel(), 0);
+  CMEGDrawqv d;
+  d.dataSets = &a.list;
+  d.timeScale = 0.1;
+  EXPECT_EQ(d.checkInitBuf4FastDrawE(1), 1);
+  d.displayMode = 0;
+  a.data->setFastDrawRebuild(1);
+  Canvas c(200, 50);
+  d.drawTimeDmnMain(&c.dc, CRect(0, 0, 200, 50), &a.list);
+  EXPECT_EQ(d.fastDraw, 1);
+  EXPECT_EQ(a.data->getDisplaySettings().waves.rebuildFastDraw, 0);
+}
+
 }  // namespace
