@@ -118,7 +118,7 @@ int writeFileImage(const CString& path, const BITMAPFILEHEADER& fileHeader, HGLO
 }
 
 int saveFileImageAsBmp(const BITMAPFILEHEADER& fileHeader, HGLOBAL fileImage) {
-  if (!fileImage) return 0;
+  if (!fileImage) return 0;  // no shot yet: a file would be written from a null block
   CFileDialog dlg(FALSE, CString(), CString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                   CString("BMP Files(*.BMP)|*.BMP|All Files(*.*)|*.*||"));
   if (dlg.DoModal() != IDOK) return 1;
