@@ -128,6 +128,7 @@ void CDlgPenSetup::OnBtnColor() {
     if (m_pPen->GetLogPen(&logPen)) initial = logPen.lopnColor;
   }
   CColorDialog dlg(initial, CC_FULLOPEN | CC_RGBINIT, this);
+  dlg.m_cc.lpCustColors = s_customColors;
   if (dlg.DoModal() != IDOK) return;
   m_penColor = dlg.GetColor();
   m_btnColor.m_color = m_penColor;

@@ -72,9 +72,31 @@ int qtFileDialog(FileDialogRequest& r, CString& chosen) {
   return IDOK;
 }
 
+// The custom colours of the chooser being shown, as its caller gave them.
+COLORREF* g_customColors = nullptr;
+
+QColor qcolorOf(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
 int qtColorDialog(COLORREF initial, DWORD, COLORREF& chosen) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return IDCANCEL;
-  QColor c = QColorDialog::getColor(QColor(GetRValue(initial), GetGValue(initial), GetBValue(initial)));
+  // Qt keeps one set of custom colours for the process: the caller's set stands in it while its
+  // chooser is shown, and what was there before comes back afterwards.
+  COLORREF* custom = g_customColors;
+  QColor previous[16];
+  if (custom) {
+    for (int i = 0; i < 16 && i < QColorDialog::customCount(); ++i) {
+      previous[i] = QColorDialog::customColor(i);
+      QColorDialog::setCustomColor(i, qcolorOf(custom[i]));
+    }
+  }
+  QColor c = QColorDialog::getColor(qcolorOf(initial));
+  if (custom) {
+    for (int i = 0; i < 16 && i < QColorDialog::customCount(); ++i) {
+      const QColor kept = QColorDialog::customColor(i);
+      custom[i] = RGB(kept.red(), kept.green(), kept.blue());
+      QColorDialog::setCustomColor(i, previous[i]);
+    }
+  }
   if (!c.isValid()) return IDCANCEL;
   chosen = RGB(c.red(), c.green(), c.blue());
   return IDOK;
@@ -120,6 +142,7 @@ FileDialogHandler setFileDialogHandler(FileDialogHandler handler) {
   fileHandler() = std::move(handler);
   return old;
 }
+COLORREF* colorDialogCustomColors() { return g_customColors; }
 ColorDialogHandler setColorDialogHandler(ColorDialogHandler handler) {
   std::lock_guard<std::mutex> lock(handlerMutex());
   ColorDialogHandler old = colorHandler();
@@ -209,7 +232,10 @@ INT_PTR CColorDialog::DoModal() {
     h = colorHandler();
   }
   COLORREF chosen = m_cc.rgbResult;
+  COLORREF* outer = g_customColors;
+  g_customColors = m_cc.lpCustColors;
   int result = h ? h(m_cc.rgbResult, m_cc.Flags, chosen) : qtColorDialog(m_cc.rgbResult, m_cc.Flags, chosen);
+  g_customColors = outer;
   if (result == IDOK) m_cc.rgbResult = chosen;
   return result;
 }

@@ -69,6 +69,9 @@ namespace afxui {
 FileDialogHandler setFileDialogHandler(FileDialogHandler handler);
 ColorDialogHandler setColorDialogHandler(ColorDialogHandler handler);
 FontDialogHandler setFontDialogHandler(FontDialogHandler handler);
+// The 16 custom colours of the colour chooser being shown (m_cc.lpCustColors), which the user
+// may change in it; null while none is shown or its caller gave none.
+COLORREF* colorDialogCustomColors();
 }  // namespace afxui
 
 class CFileDialog {
@@ -116,6 +119,9 @@ class CColorDialog {
   struct {
     COLORREF rgbResult = 0;
     DWORD Flags = 0;
+    // 16 custom colours the chooser offers and keeps what the user makes of them (on OK and on
+    // cancel alike); null for the chooser's own.
+    COLORREF* lpCustColors = nullptr;
   } m_cc;
 };
 

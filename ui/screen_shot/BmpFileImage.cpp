@@ -24,7 +24,7 @@ int bmpStride(int width, int bitsPerPixel) {
   switch (bitsPerPixel) {
     case 1: bytes = (width + 7LL) / 8; break;
     case 4: bytes = (width + 1LL) / 2; break;
-    case 8: bytes = width; break;
+    case 8: bytes = width; break;  // one byte a pixel: without it an 8-bit picture would get no pixels
     case 16: bytes = 2LL * width; break;
     case 24: bytes = 3LL * width; break;
     case 32: bytes = 4LL * width; break;
@@ -118,7 +118,7 @@ int writeFileImage(const CString& path, const BITMAPFILEHEADER& fileHeader, HGLO
 }
 
 int saveFileImageAsBmp(const BITMAPFILEHEADER& fileHeader, HGLOBAL fileImage) {
-  if (!fileImage) return 0;
+  if (!fileImage) return 0;  // no shot yet: a file would be written from a null block
   CFileDialog dlg(FALSE, CString(), CString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                   CString("BMP Files(*.BMP)|*.BMP|All Files(*.*)|*.*||"));
   if (dlg.DoModal() != IDOK) return 1;

@@ -3,6 +3,7 @@
 
 #include "afxui/DC.h"
 #include "afxui/MouseInput.h"
+#include "afxui/WinApp.h"
 #include "afxui/ScreenGrab.h"
 #include "afxui/WndClass.h"
 
@@ -33,6 +34,12 @@ int CMeScreenCapture::CaptureWindow(HWND window) {
 namespace {
 // Lets windows just hidden leave the screen before it is copied.
 void waitMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// The program's main window leaves the screen for a capture and comes back after it.
+void showMainWindow(bool show) {
+  CWnd* main = AfxGetMainWnd();
+  if (main && main->GetSafeHwnd()) main->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
 }  // namespace
 
 static const afxui::DialogTemplateRegistration registerScreenSelection({
@@ -48,18 +55,38 @@ static const afxui::DialogTemplateRegistration registerScreenSelection({
 IMPLEMENT_DYNAMIC(CDlgScreenSelection, CDialogEx)
 
 BEGIN_MESSAGE_MAP(CDlgScreenSelection, CDialogEx)
+  ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 CDlgScreenSelection::CDlgScreenSelection(CWnd* parent) : CDialogEx(IDD, parent), m_rect(0, 0, 0, 0) {}
 
 BOOL CDlgScreenSelection::OnInitDialog() {
   CDialogEx::OnInitDialog();
+  showMainWindow(false);
   waitMs(333);
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  // A window here always paints its background, so the screen behind it stays visible only as
+  // the picture of it taken before the window covers it.
+  afxui::grabScreen(CRect(0, 0, width, height), m_screen);
   ModifyStyleEx(0, WS_EX_TOPMOST);
-  SetWindowPos(nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-               SWP_NOZORDER | SWP_SHOWWINDOW);
+  SetWindowPos(nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_SHOWWINDOW);
   afxui::routeMouseMessages(this, true);
   return TRUE;
+}
+
+void CDlgScreenSelection::paintScreen(CDC& dc) {
+  if (!m_screen.GetSafeHandle()) return;
+  const CSize size = m_screen.GetBitmapDimension();
+  CDC memory;
+  memory.CreateCompatibleDC(&dc);
+  CBitmap* old = memory.SelectObject(&m_screen);
+  dc.BitBlt(0, 0, size.cx, size.cy, &memory, 0, 0, SRCCOPY);
+  memory.SelectObject(old);
+}
+
+void CDlgScreenSelection::OnPaint() {
+  CPaintDC dc(this);
+  paintScreen(dc);
 }
 
 LRESULT CDlgScreenSelection::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -73,6 +100,7 @@ LRESULT CDlgScreenSelection::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
       // The rubber band: a dotted outline from the anchor to the mouse.
       const CPoint at = pointFromLParam(lParam);
       CClientDC dc(this);
+      paintScreen(dc);  // the previous band goes
       CPen pen(PS_DOT, 1, RGB(0, 0, 0));
       CPen* old = dc.SelectObject(&pen);
       dc.MoveTo(m_anchor.x, m_anchor.y);
@@ -137,19 +165,24 @@ CMeScreenCaptureqv& CDlgMeScreenCapture::ensureCapture() {
 
 void CDlgMeScreenCapture::OnEntireScreen() {
   CMeScreenCaptureqv& capture = ensureCapture();
+  showMainWindow(false);
   waitMs(333);
   capture.CaptureScreen();
+  showMainWindow(true);
 }
 
 void CDlgMeScreenCapture::OnTopWindow() {
   CMeScreenCaptureqv& capture = ensureCapture();
+  showMainWindow(false);
   waitMs(111);
   capture.CaptureWindow(afxui::foregroundWindow());
+  showMainWindow(true);
 }
 
 void CDlgMeScreenCapture::OnSelectedArea() {
   CMeScreenCaptureqv& capture = ensureCapture();
-  CDlgScreenSelection selection;
+  CDlgScreenSelection selection;  // hides the main window when it opens
   selection.DoModal();
   capture.CaptureRect(selection.m_rect);
+  showMainWindow(true);
 }

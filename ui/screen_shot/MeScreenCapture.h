@@ -22,7 +22,8 @@ class CMeScreenCapture : public CImage {
 
 class CMeScreenCaptureqv : public CMeScreenCapture {};
 
-// A borderless topmost window over the primary screen in which the user drags a rectangle.
+// A borderless topmost window over the primary screen in which the user drags a rectangle. It
+// hides the program's main window and shows the screen as it was behind it.
 class CDlgScreenSelection : public CDialogEx {
   DECLARE_DYNAMIC(CDlgScreenSelection)
  public:
@@ -35,11 +36,16 @@ class CDlgScreenSelection : public CDialogEx {
  protected:
   BOOL OnInitDialog() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  afx_msg void OnPaint();
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The screen as it was behind the window, over the client area at 0,0.
+  void paintScreen(CDC& dc);
+
   bool m_tracking = false;
   CPoint m_anchor;
+  CBitmap m_screen;  // the primary screen when the window opened
 };
 
 class CDlgMeScreenCapture : public CDialogEx {

@@ -1,6 +1,7 @@
 // The "Screen Capturer" dialog and its preview.
 #include "ui/screen_shot/ScreenShotDlg.h"
 
+#include "afxui/BitmapResource.h"
 #include "afxui/DC.h"
 #include "afxui/DataExchange.h"
 #include "ui/screen_shot/BmpFileImage.h"
@@ -22,6 +23,28 @@ static const afxui::DialogTemplateRegistration registerScreenShotDialog({
         {IDOK, afxui::Control::DefPushButton, "OK", 58, 109, 45, 21},
         {5005, afxui::Control::Text, "", 7, 7, 98, 75, SS_SUNKEN},
     }});
+
+namespace {
+
+// A button's bitmap resource; where the program registered none, a 53x30 picture of the
+// button's caption on a grey face with a dark frame in the resource's place.
+void loadButtonPicture(CBitmap& picture, UINT resource, const char* caption) {
+  if (afxui::loadBitmapResource(picture, resource)) return;
+  constexpr int kWidth = 53, kHeight = 30;
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  picture.CreateCompatibleBitmap(&dc, kWidth, kHeight);
+  CBitmap* old = dc.SelectObject(&picture);
+  dc.FillSolidRect(0, 0, kWidth, kHeight, RGB(128, 128, 128));
+  dc.FillSolidRect(1, 1, kWidth - 2, kHeight - 2, RGB(192, 192, 192));
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(RGB(0, 0, 0));
+  CRect text(2, 2, kWidth - 2, kHeight - 2);
+  dc.DrawText(CString(caption), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  dc.SelectObject(old);
+}
+
+}  // namespace
 
 IMPLEMENT_DYNAMIC(CStaticScreenShotCanvas, CStatic)
 
@@ -67,6 +90,17 @@ void CDlgScreenShotqv::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, 5006, m_saveAsButton);
   DDX_Control(pDX, 5001, m_shotSaveButton);
   DDX_Control(pDX, 5002, m_shotPasteButton);
+}
+
+BOOL CDlgScreenShotqv::OnInitDialog() {
+  CDialog::OnInitDialog();
+  loadButtonPicture(m_bmpShotSave, kBitmapShotSave, "Shot save");
+  loadButtonPicture(m_bmpShotPaste, kBitmapShotPaste, "Shot paste");
+  loadButtonPicture(m_bmpSaveAs, kBitmapSaveAs, "Save As");
+  afxui::setButtonBitmap(m_shotSaveButton, m_bmpShotSave);
+  afxui::setButtonBitmap(m_shotPasteButton, m_bmpShotPaste);
+  afxui::setButtonBitmap(m_saveAsButton, m_bmpSaveAs);
+  return TRUE;
 }
 
 void CDlgScreenShotqv::shoot(int saveFlag) {

@@ -4,6 +4,7 @@
 
 #include "afxui/Controls.h"
 #include "afxui/Dialog.h"
+#include "afxui/Gdi.h"
 
 class CScreenCaptureWin;
 
@@ -32,8 +33,15 @@ class CDlgScreenShotqv : public CDialog {
 
   CStaticScreenShotCanvas m_canvas;
 
+  // Bitmap resources of the three buttons, each 53x30 pixels.
+  static constexpr UINT kBitmapShotSave = 5004;
+  static constexpr UINT kBitmapShotPaste = 5003;
+  static constexpr UINT kBitmapSaveAs = 5005;
+
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
+  // Puts the bitmaps on the three buttons.
+  BOOL OnInitDialog() override;
   void OnOK() override;
   afx_msg void OnShotSave();
   afx_msg void OnShotPaste();
@@ -48,6 +56,9 @@ class CDlgScreenShotqv : public CDialog {
 
   CScreenCaptureWin* m_pCapture = nullptr;  // owned
   BYTE m_keep = 1;  // 1 until OK: the capture window goes with the dialog
+  CBitmap m_bmpShotSave;
+  CBitmap m_bmpShotPaste;
+  CBitmap m_bmpSaveAs;
   CButton m_saveAsButton;
   CButton m_shotSaveButton;
   CButton m_shotPasteButton;

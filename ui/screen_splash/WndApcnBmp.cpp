@@ -50,6 +50,7 @@ int CWndApcnBmpqv::setShowBm(CBitmap* picture, DWORD showTime) {
 }
 
 DWORD CWndApcnBmpqv::getShowTime() const {
+  // Past the show time the unsigned difference would wrap round to a time left of 49 days.
   if (!m_pBitmap || m_nCounter >= m_nShowTime) return 0;
   return m_nShowTime - m_nCounter;
 }

@@ -2,6 +2,7 @@
 // cursor, colour swatch and the busy indicator's bands.
 #include "ui/DlgPenSetup.h"
 
+#include "afxui/CommonDialogs.h"
 #include "testsupport/TestSupport.h"
 #include "ui/ButtonColor.h"
 #include "ui/DlgInputString.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -139,6 +141,37 @@ TEST(PenSetup, ApplyEndsWithOkAndANullPenKeepsTheColourInTheDialog) {
   CPenSetupqv setup;
   EXPECT_EQ(setup.setupPen(nullptr, nullptr), 1);
   EXPECT_EQ(kept, 0x00ABCDEFu);
+}
+
+// The custom colours a user makes in the pen dialog's colour chooser are there again in the
+// next pen dialog of the program.
+TEST(PenSetup, CustomColoursOutliveTheDialog) {
+  std::vector<COLORREF> seen;
+  ColorDialogHandler previous = afxui::setColorDialogHandler([&](COLORREF, DWORD, COLORREF& chosen) {
+    COLORREF* custom = afxui::colorDialogCustomColors();
+    if (!custom) return static_cast<int>(IDCANCEL);
+    seen.push_back(custom[3]);
+    custom[3] = 0x00123456;  // the user adds a custom colour
+    chosen = 0x00654321;
+    return static_cast<int>(IDOK);
+  });
+  for (int run = 0; run < 2; ++run) {
+    testsupport::DialogScript script;
+    script.then([](CDialog& d) {
+      testsupport::clickButton(d, IDC_PEN_COLOR);
+      testsupport::pressKey(d, 0, VK_RETURN);
+    });
+    CPen pen(PS_SOLID, 1, 0x00000000);
+    CPenSetupqv setup;
+    EXPECT_EQ(setup.setupPen(&pen, nullptr), 1);
+  }
+  afxui::setColorDialogHandler(previous);
+  ASSERT_EQ(seen.size(), 2u) << "the chooser was not given the dialog's custom colours";
+  EXPECT_EQ(seen[1], 0x00123456u);
+  EXPECT_EQ(CDlgPenSetup::s_customColors[3], 0x00123456u);
+  EXPECT_EQ(afxui::colorDialogCustomColors(), nullptr);
+  CColorDialog plain;
+  EXPECT_EQ(plain.m_cc.lpCustColors, nullptr);
 }
 
 TEST(InputString, ShowsTheTextAndTakesTheEditedOne) {

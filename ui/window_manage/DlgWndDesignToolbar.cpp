@@ -1,6 +1,8 @@
 // The monitor toolbar: its template, the five tiling layouts and dragging by the handle.
 #include "ui/window_manage/DlgWndDesignToolbar.h"
 
+#include "afxui/MouseInput.h"
+
 namespace {
 
 afxui::DialogTemplate toolbarTemplate() {
@@ -15,14 +17,16 @@ afxui::DialogTemplate toolbarTemplate() {
       .style = WS_POPUP,
       .controls =
           {
+              // The handle lets the mouse through to the toolbar, which drags itself by it.
               {IDC_WND_DESIGN_HANDLE, afxui::Control::CenteredText, "0 Windows", 2, 0, 26, 19,
-               SS_CENTER | SS_NOTIFY | WS_BORDER},
-              {IDC_WND_DESIGN_ONE, afxui::Control::PushButton, "One Windows", 0, 20, 28, 21},
-              {IDC_WND_DESIGN_TWO, afxui::Control::PushButton, "Two Windows", 0, 42, 28, 21},
-              {IDC_WND_DESIGN_TWO_STACKED, afxui::Control::PushButton, "Two Windows Horizontal", 0, 64, 28, 21},
-              {IDC_WND_DESIGN_THREE, afxui::Control::PushButton, "Three Windows", 0, 86, 28, 21},
-              {IDC_WND_DESIGN_FOUR, afxui::Control::PushButton, "Four  Windows", 0, 108, 28, 21},
-              {IDC_WND_DESIGN_HIDE, afxui::Control::PushButton, "Four  Windows", 0, 130, 28, 21},
+               SS_CENTER | WS_BORDER},
+              {IDC_WND_DESIGN_ONE, afxui::Control::PushButton, "One Windows", 0, 20, 28, 21, BS_ICON},
+              {IDC_WND_DESIGN_TWO, afxui::Control::PushButton, "Two Windows", 0, 42, 28, 21, BS_ICON},
+              {IDC_WND_DESIGN_TWO_STACKED, afxui::Control::PushButton, "Two Windows Horizontal", 0, 64, 28, 21,
+               BS_ICON},
+              {IDC_WND_DESIGN_THREE, afxui::Control::PushButton, "Three Windows", 0, 86, 28, 21, BS_ICON},
+              {IDC_WND_DESIGN_FOUR, afxui::Control::PushButton, "Four  Windows", 0, 108, 28, 21, BS_ICON},
+              {IDC_WND_DESIGN_HIDE, afxui::Control::PushButton, "Four  Windows", 0, 130, 28, 21, BS_ICON},
               {IDC_WND_DESIGN_EXIT, afxui::Control::PushButton, "Exit", 0, 152, 28, 21},
           },
       .exStyle = WS_EX_TOPMOST,
@@ -55,6 +59,9 @@ BEGIN_MESSAGE_MAP(CDlgWndDesignToolbar, CDialog)
   ON_BN_CLICKED(IDC_WND_DESIGN_FOUR, &CDlgWndDesignToolbar::OnFour)
   ON_BN_CLICKED(IDC_WND_DESIGN_HIDE, &CDlgWndDesignToolbar::OnHideAll)
   ON_BN_CLICKED(IDC_WND_DESIGN_EXIT, &CDlgWndDesignToolbar::OnExit)
+  ON_WM_LBUTTONDOWN()
+  ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
 // The template travels with the object: its id is a small one that other dialogs may use too.
@@ -77,6 +84,39 @@ void CDlgWndDesignToolbar::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_WND_DESIGN_HIDE, m_btnHide);
   DDX_Control(pDX, IDC_WND_DESIGN_HANDLE, m_staticHandle);
   DDX_Text(pDX, IDC_WND_DESIGN_HANDLE, m_strText);
+}
+
+BOOL CDlgWndDesignToolbar::OnInitDialog() {
+  CDialog::OnInitDialog();
+  m_btnOne.SetIcon(afxui::loadIcon(IDI_WND_DESIGN_ONE));
+  m_btnTwo.SetIcon(afxui::loadIcon(IDI_WND_DESIGN_TWO));
+  m_btnTwoStacked.SetIcon(afxui::loadIcon(IDI_WND_DESIGN_TWO_STACKED));
+  m_btnThree.SetIcon(afxui::loadIcon(IDI_WND_DESIGN_THREE));
+  m_btnFour.SetIcon(afxui::loadIcon(IDI_WND_DESIGN_FOUR));
+  m_btnHide.SetIcon(afxui::loadIcon(IDI_WND_DESIGN_HIDE));
+  return TRUE;
+}
+
+void CDlgWndDesignToolbar::OnLButtonDown(UINT, CPoint point) {
+  if (!m_staticHandle.GetSafeHwnd()) return;
+  CRect handle;
+  m_staticHandle.GetWindowRect(&handle);
+  ScreenToClient(&handle);
+  if (!handle.PtInRect(point)) return;
+  ClientToScreen(&point);
+  beginDrag(point);
+  SetCapture();
+}
+
+void CDlgWndDesignToolbar::OnMouseMove(UINT, CPoint point) {
+  if (CWnd::GetCapture() != this) return;
+  ClientToScreen(&point);
+  dragTo(point);
+}
+
+void CDlgWndDesignToolbar::OnLButtonUp(UINT, CPoint) {
+  if (CWnd::GetCapture() == this) ReleaseCapture();
+  endDrag();
 }
 
 CWnd* CDlgWndDesignToolbar::window(INT_PTR i) const {

@@ -15,6 +15,13 @@ inline constexpr int IDC_WND_DESIGN_FOUR = 1003;
 inline constexpr int IDC_WND_DESIGN_HIDE = 1006;
 inline constexpr int IDC_WND_DESIGN_EXIT = 1007;
 inline constexpr int IDC_WND_DESIGN_HANDLE = 5000;
+// The icons of the layout buttons and of the hide button.
+inline constexpr UINT IDI_WND_DESIGN_ONE = 130;
+inline constexpr UINT IDI_WND_DESIGN_TWO = 131;
+inline constexpr UINT IDI_WND_DESIGN_TWO_STACKED = 132;
+inline constexpr UINT IDI_WND_DESIGN_THREE = 133;
+inline constexpr UINT IDI_WND_DESIGN_FOUR = 134;
+inline constexpr UINT IDI_WND_DESIGN_HIDE = 5001;
 
 // A top-level window's rectangle in the coordinates MoveWindow takes, so that moving a window to
 // where it was measured keeps its size whatever frame the window system draws around it.
@@ -41,7 +48,9 @@ class CDlgWndDesignToolbar : public CDialog {
   // Enables the layout buttons by the number of windows in the list.
   void enableButtonsByCount();
 
-  // Dragging by the handle, in screen coordinates; one toolbar of the process at a time.
+  // Dragging by the handle, in screen coordinates; one toolbar of the process at a time. The
+  // mouse drives it: a press over the handle begins it and captures the mouse, moves while
+  // captured follow, the release ends it.
   void beginDrag(CPoint cursor);
   void dragTo(CPoint cursor);
   void endDrag();
@@ -61,6 +70,11 @@ class CDlgWndDesignToolbar : public CDialog {
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
+  // Puts the icons on their buttons.
+  BOOL OnInitDialog() override;
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg void OnLButtonUp(UINT flags, CPoint point);
   afx_msg void OnOne() { layoutOne(); }
   afx_msg void OnTwo() { layoutTwo(); }
   afx_msg void OnTwoStacked() { layoutTwoStacked(); }

@@ -3,11 +3,13 @@
 // through "Main Screen Capturer".
 #include "ui/screen_shot/ScreenCaptureWin.h"
 
+#include "afxui/BitmapResource.h"
 #include "afxui/Clipboard.h"
 #include "afxui/DC.h"
 #include "afxui/Image.h"
 #include "afxui/MouseInput.h"
 #include "afxui/ScreenGrab.h"
+#include "afxui/WinApp.h"
 #include "afxui/WndClass.h"
 #include "testsupport/TestSupport.h"
 #include "ui/screen_shot/MeScreenCapture.h"
@@ -18,7 +20,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -31,6 +35,7 @@ class KnownScreen {
   KnownScreen() {
     m_previous = afxui::setScreenGrabber([this](const CRect& rect, CBitmap& bitmap) -> BOOL {
       ++grabs;
+      if (onGrab) onGrab();
       if (fail) return FALSE;
       CDC dc;
       dc.CreateCompatibleDC(nullptr);
@@ -49,6 +54,7 @@ class KnownScreen {
   int shade = 0;
   bool fail = false;
   int grabs = 0;
+  std::function<void()> onGrab;  // called at every grab
 
  private:
   afxui::ScreenGrabber m_previous;
@@ -372,6 +378,68 @@ TEST(MeScreenCapture, MainCapturerHandsOutTheLastCapture) {
   EXPECT_EQ(image->GetWidth(), 30);
   EXPECT_EQ(image->GetHeight(), 10);
   expectScreenPixels(*image->bitmap(), 10, 20, 7);
+}
+
+// Every capture of "Main Screen Capturer" is taken with the program's main window off the
+// screen, which comes back afterwards; the area selection shows the screen behind it.
+TEST(MeScreenCapture, TheMainWindowLeavesTheScreenForEveryCapture) {
+  KnownScreen screen;
+  CWinApp app;
+  CDialog main(afxui::DialogTemplate{.id = 0, .caption = "Main", .cx = 100, .cy = 80, .controls = {}});
+  ASSERT_TRUE(main.Create(0u));
+  main.ShowWindow(SW_SHOW);
+  app.m_pMainWnd = &main;
+  std::vector<bool> mainShownAtGrab;
+  screen.onGrab = [&] { mainShownAtGrab.push_back(main.IsWindowVisible() != FALSE); };
+  testsupport::DialogScript script;
+  script
+      .then([&](CDialog& d) {
+        testsupport::clickButton(d, 5010);  // "Entire Screen"
+        EXPECT_TRUE(main.IsWindowVisible());
+        testsupport::clickButton(d, 5011);  // "Top Window"
+        EXPECT_TRUE(main.IsWindowVisible());
+        testsupport::clickButton(d, 5012);  // "Selected Area"
+        EXPECT_TRUE(main.IsWindowVisible());
+        testsupport::clickButton(d, IDOK);
+      })
+      .then([&](CDialog& selection) {
+        EXPECT_FALSE(main.IsWindowVisible());
+        CBitmap shown;
+        ASSERT_TRUE(afxui::renderWindow(&selection, shown));
+        EXPECT_EQ(shown.pixel(50, 40), screenColour(50, 40, 0)) << "the screen behind is not shown";
+        drag(selection, CPoint(40, 30), CPoint(10, 20));
+      });
+  CScreenShotFaceqv face;
+  std::unique_ptr<CImage> image(face.getScreenShotCimag());
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(script.unfinished(), 0);
+  EXPECT_GE(mainShownAtGrab.size(), 3u);
+  for (size_t i = 0; i < mainShownAtGrab.size(); ++i) EXPECT_FALSE(mainShownAtGrab[i]) << "grab " << i;
+  EXPECT_TRUE(main.IsWindowVisible());
+  app.m_pMainWnd = nullptr;
+  main.DestroyWindow();
+}
+
+// The three buttons of "Screen Capturer" show their 53x30 bitmaps; a picture the program
+// registered for a bitmap is the one shown.
+TEST(ScreenShotDlg, TheButtonsShowTheirBitmaps) {
+  auto sizeOn = [](CDialog& d, int id) { return afxui::buttonBitmapSize(*static_cast<CButton*>(d.GetDlgItem(id))); };
+  {
+    CDlgScreenShotqv dlg;
+    ASSERT_TRUE(dlg.Create(CDlgScreenShotqv::IDD, nullptr));
+    for (int id : {5001, 5002, 5006}) EXPECT_EQ(sizeOn(dlg, id), CSize(53, 30)) << "button " << id;
+    dlg.DestroyWindow();
+  }
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap picture;
+  ASSERT_TRUE(picture.CreateCompatibleBitmap(&dc, 20, 10));
+  afxui::registerBitmapResource(CDlgScreenShotqv::kBitmapShotSave, picture);
+  CDlgScreenShotqv dlg;
+  ASSERT_TRUE(dlg.Create(CDlgScreenShotqv::IDD, nullptr));
+  EXPECT_EQ(sizeOn(dlg, 5001), CSize(20, 10));
+  EXPECT_EQ(sizeOn(dlg, 5002), CSize(53, 30));
+  dlg.DestroyWindow();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // fixed main-and-companion layouts, and the viewer registry.
 #include "ui/window_manage/WndManageFace.h"
 
+#include "afxui/MouseInput.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -222,6 +223,66 @@ TEST_F(WndManage, TheToolbarIsDraggedByItsGripOffset) {
   t->dragTo(CPoint(0, 0));
   EXPECT_EQ(placedWindowRect(*t), xywh(500, 600, 40, 300));
   EXPECT_FALSE(CDlgWndDesignToolbar::isDragging());
+}
+
+// The mouse at a screen point, given to the toolbar as its client point of the moment.
+enum class Mouse { Down, Move, Up };
+void mouseAt(CDlgWndDesignToolbar& toolbar, Mouse what, CPoint screen) {
+  CPoint client = screen;
+  toolbar.ScreenToClient(&client);
+  switch (what) {
+    case Mouse::Down: ASSERT_TRUE(afxui::input::mouseDown(toolbar, client)); break;
+    case Mouse::Move: ASSERT_TRUE(afxui::input::mouseMove(toolbar, client)); break;
+    case Mouse::Up: ASSERT_TRUE(afxui::input::mouseUp(toolbar, client)); break;
+  }
+}
+
+// A press on the handle drags the toolbar with the mouse until the release; a press beside
+// the handle moves nothing.
+TEST_F(WndManage, TheMouseDragsTheToolbarByItsHandle) {
+  CWndManageFaceqv face;
+  face.findMonitors();
+  CDlgWndDesignToolbar* t = face.toolbar(0);
+  t->ShowWindow(SW_SHOW);
+  t->MoveWindow(100, 200, 40, 300);
+  CRect handle;
+  t->m_staticHandle.GetWindowRect(&handle);
+  const CPoint grip(handle.left + 3, handle.top + 4);
+  // The press lands on the handle itself, which passes it on to the toolbar.
+  ASSERT_TRUE(afxui::input::mouseDown(t->m_staticHandle, CPoint(3, 4)));
+  EXPECT_EQ(CWnd::GetCapture(), t);
+  mouseAt(*t, Mouse::Move, grip + CSize(200, 50));
+  mouseAt(*t, Mouse::Move, grip + CSize(400, 100));
+  mouseAt(*t, Mouse::Up, grip + CSize(400, 100));
+  EXPECT_EQ(CWnd::GetCapture(), nullptr);
+  EXPECT_FALSE(CDlgWndDesignToolbar::isDragging());
+  EXPECT_EQ(placedWindowRect(*t), xywh(500, 300, 40, 300));
+  mouseAt(*t, Mouse::Move, CPoint(510, 310));
+  EXPECT_EQ(placedWindowRect(*t), xywh(500, 300, 40, 300));
+
+  // Beside the handle (the toolbar's own two columns left of it) a press starts no drag.
+  t->m_staticHandle.GetWindowRect(&handle);
+  const CPoint beside(handle.left - 1, handle.top + 4);
+  mouseAt(*t, Mouse::Down, beside);
+  mouseAt(*t, Mouse::Move, beside + CSize(50, 50));
+  mouseAt(*t, Mouse::Up, beside + CSize(50, 50));
+  EXPECT_EQ(placedWindowRect(*t), xywh(500, 300, 40, 300));
+}
+
+// The layout buttons and the hide button carry their icons in place of their texts.
+TEST_F(WndManage, TheButtonsCarryTheirIcons) {
+  CWndManageFaceqv face;
+  face.findMonitors();
+  CDlgWndDesignToolbar* t = face.toolbar(0);
+  const struct {
+    CButton* button;
+    UINT icon;
+  } cases[] = {{&t->m_btnOne, 130}, {&t->m_btnTwo, 131}, {&t->m_btnTwoStacked, 132},
+               {&t->m_btnThree, 133}, {&t->m_btnFour, 134}, {&t->m_btnHide, 5001}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(afxui::iconResourceId(c.button->GetIcon()), c.icon);
+    EXPECT_TRUE(c.button->GetStyle() & BS_ICON) << c.icon;
+  }
 }
 
 TEST_F(WndManage, TheStartWindowIsKeptClearOfTheDialog) {
