@@ -10,6 +10,12 @@
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
+// The Setup commands the shared menu runs reach their objects of the pipeline.
+static_assert(vlscan::opens<CMEGAmpCxcSrcPrcsqv>({vlscan::kCmdForwardSettings, vlscan::kCmdInverseSettings,
+                                                  vlscan::kCmdMomentMode, vlscan::kCmdVoxelAcumMode,
+                                                  vlscan::kCmdMatrixOperation, vlscan::kCmdSvdOperation,
+                                                  vlscan::kCmdSourceModeling}));
+
 namespace {
 
 constexpr const char* kCaption = "Volumetric Localization -- Waveform AmpCxc Data";

@@ -8,11 +8,11 @@
 #include "source/solver_core/eeg/EDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
-// The Setup commands the shared menu runs reach their objects of the EEG pipeline (it holds no
-// voxel store, so "Voxel Acum Mode" opens nothing here).
+// The Setup commands the shared menu runs reach their objects of the EEG pipeline.
 static_assert(vlscan::opens<CEEGAmpCxcSrcPrcsqv>({vlscan::kCmdForwardSettings, vlscan::kCmdInverseSettings,
-                                                  vlscan::kCmdMomentMode, vlscan::kCmdMatrixOperation,
-                                                  vlscan::kCmdSvdOperation, vlscan::kCmdSourceModeling}));
+                                                  vlscan::kCmdMomentMode, vlscan::kCmdVoxelAcumMode,
+                                                  vlscan::kCmdMatrixOperation, vlscan::kCmdSvdOperation,
+                                                  vlscan::kCmdSourceModeling}));
 
 template class CDlgVolumLocalizeMagCxcTwin<CEEGAmpCxcSrcPrcsqv, CEEGVolumScanAmpCxcqv>;
 template class CDlgVolumLocalizeAmpCxcTwin<CEEGAmpCxcSrcPrcsqv, CEEGVolumScanAmpCxcqv>;

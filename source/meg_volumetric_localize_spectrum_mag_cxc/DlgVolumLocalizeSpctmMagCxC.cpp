@@ -18,9 +18,9 @@
 
 #include <new>
 
-// The Setup commands the shared menu runs reach their objects of the pipeline (it holds no
-// moment processor or voxel store, so "Moment Mode" and "Voxel Acum Mode" open nothing here).
+// The Setup commands the shared menu runs reach their objects of the pipeline.
 static_assert(vlscan::opens<CMEGSpctmMagCxCSrcPrcsqv>({vlscan::kCmdForwardSettings, vlscan::kCmdInverseSettings,
+                                                       vlscan::kCmdMomentMode, vlscan::kCmdVoxelAcumMode,
                                                        vlscan::kCmdMatrixOperation, vlscan::kCmdSvdOperation}));
 namespace {
 const char* const kKinds[3] = {"Spectral Mag", "Spectral Cxc", "Spectral Mix"};

@@ -664,7 +664,7 @@ void CDlgVolumSourceCoheren4Waveform::runMenu(UINT id) {
       if (p != nullptr) p->momentDir.showDlgMomImgSetting();
       return;
     case 6811:
-      if (m_pEngine != nullptr) m_pEngine->voxelStore.showDlgSetVoxelMakeStor();
+      if (p != nullptr) p->voxelStore.showDlgSetVoxelMakeStor();
       return;
     case 6789:
       vlscan::runSetupCommand(vlscan::kCmdMatrixOperation, p, this, store);

@@ -18,7 +18,6 @@
 
 #include "afx/String.h"
 
-#include "source/cai_engines/source_scan_basic_process/VoxelProduceStore.h"
 
 #include <atomic>
 #include <cstdint>
@@ -88,8 +87,6 @@ class CVolumCoherenScan4WaveAmpCxc {
   std::function<int(const std::function<int()>&)> handOver;
   // Threads of the voxel pass; 0: the machine's, at most 8.
   int threads = 0;
-  // The voxel store of the accumulation scan: its best and accumulate mode and text.
-  CVoxelProduceStoreqv voxelStore;
   // The trials the last dataset scan handed their results to.
   int64_t scannedTrials = 0;
 };

@@ -12,6 +12,7 @@
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrialFilter.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/cai_engines/source_scan_basic_process/VoxelProduceStore.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/MEGAmpCxcSrcPrcs.h"
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
 #include "source/volume_source_coherence_process/BuildVolumSrcCohImg.h"
@@ -71,8 +72,8 @@ CVolumSourcImagqv* CVolumCoherenScan4WaveAmpCxc04SetScan::_filtVoxStorWndSelect(
   if (type == 0) {
     image->notes = CString("Crl Gof Gov Qx \n");
   } else {
-    voxelStore.accumulateSelect();
-    image->notes = voxelStore.m_strAcumInfo;
+    srcPrcs->voxelStore.accumulateSelect();
+    image->notes = srcPrcs->voxelStore.m_strAcumInfo;
   }
   return image;
 }
@@ -121,7 +122,7 @@ int CVolumCoherenScan4WaveAmpCxc02ScanRealTime::scanVoxels(CMDTrialqv* trial, in
   for (int i = 0; i < n; ++i) workers.emplace_back(std::make_unique<CMEGAmpCxcSrcPrcs>(p));
   for (auto& w : workers) w->autoConfirm = 1;
   std::vector<int64_t> written(static_cast<size_t>(n), 0);
-  std::vector<CVoxelProduceStoreqv> stores(static_cast<size_t>(n), voxelStore);
+  std::vector<CVoxelProduceStoreqv> stores(static_cast<size_t>(n), p.voxelStore);
   double* out = image->getTimeVoxelPt();
   srcscan::VoxelPassProgress progress;
   const int done = srcscan::parallelVoxelPass(V, n, 16, &stopFlag, [&](int t, int64_t v) {

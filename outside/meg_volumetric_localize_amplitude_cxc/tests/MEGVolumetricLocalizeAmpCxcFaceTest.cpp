@@ -10,6 +10,7 @@
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "source/volumetric_localize_frame/tests/ScanDialogTestSupport.h"
+#include "source/volumetric_localize_frame/tests/SetupMenuDialogs.h"
 #include "testsupport/TestSupport.h"
 
 using scantest::texts;
@@ -67,4 +68,16 @@ TEST_F(CtfAmpCxcSession, AScanAttachesItsImageToTheTrial) {
     EXPECT_EQ(image->getSizeWHD(), 3 * 3 * 3) << "the box typed into the window";
     EXPECT_EQ(data->getProcessing(), 0);
   }
+}
+
+// "Moment Mode" and "Voxel Acum Mode" of the Setup menu open the settings of the pipeline's own
+// moment-direction processor and voxel store.
+TEST(MEGVolumetricLocalizeAmpCxcFace, MomentAndVoxelAcumModeOpenThePipelinesSettings) {
+  testsupport::MessageBoxRecorder boxes;
+  CMEGVolumetricLocalizeAmpCxcFaceqv face;
+  CArrayMEDataSetqv empty;
+  ASSERT_EQ(face.showVolumLocalizeWavAmpCxcDlg(&empty, nullptr, nullptr), 1);
+  CDlgVolumLocalizeWaveAmpCxc* d = face.getDialog();
+  ASSERT_NE(d->getPipeline(), nullptr);
+  scantest::expectMomentAndVoxelStoreSettings(*d, *d->getPipeline());
 }

@@ -78,18 +78,18 @@ int CMEGVolumScanAmpCxc::gridSrcScanInit() {
   return 1;
 }
 
-int CMEGVolumScanAmpCxc::voxelPass(CMDTrialqv* trial, int window, CVolumSourcImagqv* image, bool accumulate,
-                                   int64_t& values) {
+int CMEGVolumScanAmpCxc::voxelPass(CMDTrialqv* trial, int window, CVolumSourcImagqv* image,
+                                   std::vector<CVoxelProduceStoreqv>* stores, int64_t fit, int64_t& values) {
   CMEGAmpCxcSrcPrcs& p = *m_pPipeline;
   const int64_t V = p.shared()->voxels, P = image->getDataPts4Voxel(), S = image->getTimeSliceTotal();
+  const bool accumulate = stores != nullptr;
   const int n = threads();
   // One copy per thread: shared operators, own work rows and matchers; the same windows.
   std::vector<std::unique_ptr<CMEGAmpCxcSrcPrcs>> workers;
   for (int i = 0; i < n; ++i) workers.emplace_back(std::make_unique<CMEGAmpCxcSrcPrcs>(p));
   for (auto& w : workers) w->autoConfirm = 1;
   std::vector<int64_t> failed(static_cast<size_t>(n), 0), written(static_cast<size_t>(n), 0);
-  double* out = image->getTimeVoxelPt();
-  const int done = srcscan::parallelVoxelPass(V, n, 16, &m_bStop, [&](int t, int64_t v) {
+  const int done = srcscan::parallelVoxelPass(V, n, kVoxelChunk, &m_bStop, [&](int t, int64_t v) {
     CMEGAmpCxcSrcPrcs& w = *workers[static_cast<size_t>(t)];
     if (!w.shared()->inUse[static_cast<size_t>(v)]) return;
     if (!w.selectTrlData2AmpCxc(trial, window, v)) {
@@ -98,7 +98,6 @@ int CMEGVolumScanAmpCxc::voxelPass(CMDTrialqv* trial, int window, CVolumSourcIma
     }
     const int64_t begin = w.windows[window].begin;
     std::vector<double> row(static_cast<size_t>(P));
-    CVoxelProduceStoreqv store;
     for (int64_t j = 0; j < w.validRows(); ++j) {
       // Real time: row j into slice j (rows past the image's slices are not stored);
       // accumulation: the slices restart at 0.
@@ -110,9 +109,13 @@ int CMEGVolumScanAmpCxc::voxelPass(CMDTrialqv* trial, int window, CVolumSourcIma
         continue;
       const int64_t index = (s * V + v) * P;
       if (accumulate) {
-        if (store.srcImgStorBestAcm(index, image, count, row.data()) > 0) written[static_cast<size_t>(t)] = count;
+        // The voxel's chunk has its own copy of the pipeline's store: a chunk runs on one thread
+        // at a time, and the store's running statistics follow its records across segments.
+        const int64_t m = std::min(count, fit);
+        if ((*stores)[static_cast<size_t>(v / kVoxelChunk)].srcImgStorBestAcm(index, image, m, row.data()) > 0)
+          written[static_cast<size_t>(t)] = m;
       } else {
-        std::copy(row.begin(), row.begin() + std::min(count, P), out + index);
+        w.voxelStore.srcImgStorRaw(index, image, std::min(count, P), row.data());
       }
     }
   });
@@ -127,7 +130,7 @@ int CMEGVolumScanAmpCxc::grdScanWav01TrlSrc_RealTime(CMDTrialqv* trial, int wind
       image->getTimeVoxelPt() == nullptr)
     return 0;
   int64_t values = 0;
-  if (!voxelPass(trial, window, image, false, values)) m_bStopped = true;
+  if (!voxelPass(trial, window, image, nullptr, 0, values)) m_bStopped = true;
   return 1;
 }
 
@@ -141,6 +144,11 @@ int CMEGVolumScanAmpCxc::grdScanWav01TrlSrc_Accumult(CMDTrialqv* trial, int wind
   const int64_t S = image->getTimeSliceTotal(), D = p.accumSegment;
   const int64_t V = p.shared()->voxels, P = image->getDataPts4Voxel();
   m_hits.assign(static_cast<size_t>(S), 0.0);
+  std::vector<CVoxelProduceStoreqv> stores(static_cast<size_t>((V + kVoxelChunk - 1) / kVoxelChunk), p.voxelStore);
+  // A record holds the best and the sum of at most half its values (less the three statistics
+  // when they are on): a row's further values are left out, as writing them would run into the
+  // next voxel's record.
+  const int64_t fit = (P - (CVoxelProduceStore::m_bCmpSrcSdSkewKurt.load() != 0 ? 3 : 0)) / 2;
   int64_t values = 0;
   for (int64_t o = 0; o < saved.points; o += D) {
     const int64_t start = saved.begin + o;
@@ -148,7 +156,7 @@ int CMEGVolumScanAmpCxc::grdScanWav01TrlSrc_Accumult(CMDTrialqv* trial, int wind
     p.windows[window].begin = start;
     p.windows[window].end = std::min(start + D - 1, saved.end);
     if (!p.checkSelectBE4ScanStor(1)) break;
-    if (!voxelPass(trial, window, image, true, values)) {
+    if (!voxelPass(trial, window, image, &stores, fit, values)) {
       m_bStopped = true;
       break;
     }
@@ -181,7 +189,7 @@ CVolumSourcImagqv* CMEGVolumScanAmpCxc::_voxelProduceStoreSelect(int64_t slices)
     m_strReport = p.lastMessage;
     return nullptr;
   }
-  srcscan::labelPairScanImage(image, static_cast<int>(p.storeMode));
+  srcscan::labelPairScanImage(image, static_cast<int>(p.storeMode), p.voxelStore);
   return image;
 }
 

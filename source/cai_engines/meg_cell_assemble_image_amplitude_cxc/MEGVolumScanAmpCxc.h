@@ -1,7 +1,8 @@
 // The cell-assembly imaging scan engine for amplitude CxC data: for every voxel in use and every
 // sample of the active (and control) window the amplitude CxC pipeline scores the voxel; the
-// engine stores the values per time slice, raw in real time or as best and accumulated values
-// over segments of the window, into one image per window and trial.
+// engine stores the values per time slice through the pipeline's voxel store, raw in real time or
+// as best and accumulated values (by the store's accumulation type) over segments of the window,
+// into one image per window and trial.
 //
 // A run works on copies of the pipeline (one per thread) that share its read-only operators, so
 // voxels run in parallel without locks and the images are the same for any thread count. The
@@ -22,6 +23,7 @@ class CMDTrialqv;
 class CMEGAmpCxcSrcPrcs;
 class CMEGAmpCxcSrcPrcsqv;
 class CVolumSourcImagqv;
+class CVoxelProduceStoreqv;
 
 class CMEGVolumScanAmpCxc {
  public:
@@ -60,7 +62,8 @@ class CMEGVolumScanAmpCxc {
                          CVolumSourcImagqv* sumControl = nullptr, CVolumSourcImagqv* sumDifference = nullptr);
 
   // A new zeroed image of imageValues() values per voxel and `slices` slices labelled by the
-  // store mode ("Crl Gof Gov Qx \n" in real time, the raw accumulation text when accumulating);
+  // store mode ("Crl Gof Gov Qx \n" in real time; when accumulating, the pipeline's voxel store
+  // chooses its best/accumulate routine and the label is the store's accumulation text);
   // null with "creating SAM storage failed, is there enough memory \n" when it cannot be made.
   // The caller owns it.
   CVolumSourcImagqv* _voxelProduceStoreSelect(int64_t slices);
@@ -112,8 +115,14 @@ class CMEGVolumScanAmpCxc {
   }
 
  private:
+  // Voxels go to the threads in chunks of this many, each chunk starting at a multiple of it.
+  static constexpr int64_t kVoxelChunk = 16;
   int threads() const;
-  int voxelPass(CMDTrialqv* trial, int window, CVolumSourcImagqv* image, bool accumulate, int64_t& values);
+  // The voxel pass of one window: raw through the pipeline's store without stores, else at most
+  // `fit` values of a row best-accumulated through the store of the voxel's chunk; values
+  // becomes the most values a row stored that way.
+  int voxelPass(CMDTrialqv* trial, int window, CVolumSourcImagqv* image, std::vector<CVoxelProduceStoreqv>* stores,
+                int64_t fit, int64_t& values);
 };
 
 class CMEGVolumScanAmpCxcqv : public CMEGVolumScanAmpCxc {};

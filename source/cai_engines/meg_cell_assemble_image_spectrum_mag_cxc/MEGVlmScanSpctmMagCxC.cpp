@@ -81,7 +81,7 @@ CVolumSourcImagqv* CMEGVlmScanSpctmMagCxCqv::_voxelProduceStoreSelect(int64_t sl
       p->showMessage(CString("creating SAM storage failed, is there enough memory \n"));
     return nullptr;
   }
-  srcscan::labelPairScanImage(image, static_cast<int>(p->storeMode));
+  srcscan::labelPairScanImage(image, static_cast<int>(p->storeMode), p->voxelStore);
   return image;
 }
 
@@ -94,7 +94,7 @@ CVolumSourcImagqv* CMEGVlmScanSpctmMagCxCqv::_filtVoxStorWndSelect() {
 }
 
 int CMEGVlmScanSpctmMagCxCqv::scanRows(CMDTrialqv* trial, int window, int64_t rows, CVolumSourcImagqv* image,
-                                       bool accumulate) {
+                                       std::vector<CVoxelProduceStoreqv>* stores, int64_t values) {
   CMEGSpctmMagCxCSrcPrcsqv* p = run();
   const int64_t V = image->getSizeWHD(), P = image->getDataPts4Voxel(), S = image->getTimeSliceTotal();
   if (V != p->numVoxels || rows > S || P < CMEGSpctmMagCxCSrcPrcsqv::kMeasures) {
@@ -109,10 +109,8 @@ int CMEGVlmScanSpctmMagCxCqv::scanRows(CMDTrialqv* trial, int window, int64_t ro
   std::vector<std::vector<double>> work(static_cast<size_t>(n), std::vector<double>(static_cast<size_t>(P)));
   std::vector<int64_t> failed(static_cast<size_t>(n), 0);
   const int64_t B = p->windows[window].begin;
-  double* out = image->getTimeVoxelPt();
-  CVoxelProduceStore store;
   std::atomic<int64_t> finished{0};
-  const int done = srcscan::parallelVoxelPass(V, n, 16, stop, [&](int t, int64_t v) {
+  const int done = srcscan::parallelVoxelPass(V, n, kVoxelChunk, stop, [&](int t, int64_t v) {
     const int64_t d = ++finished;
     if (t == 0) p->updateProgressInf(V, d);
     if (!p->voxelInUse(v)) return;
@@ -128,12 +126,13 @@ int CMEGVlmScanSpctmMagCxCqv::scanRows(CMDTrialqv* trial, int window, int64_t ro
       int64_t count = P;
       if (steps._08cBmeaCmp2SI(v, window, B + j, j, count, row) < 1) continue;
       const int64_t index = j * V * P + v * P;
-      if (!accumulate) {
-        store.srcImgStorRaw(index, image, count, row);
+      if (stores == nullptr) {
+        p->voxelStore.srcImgStorRaw(index, image, count, row);
         continue;
       }
-      // Accumulation adds the row into its slice; each slice is divided once by its own count.
-      for (int64_t k = 0; k < count; ++k) out[index + k] += row[k];
+      // The voxel's chunk has its own copy of the store: a chunk runs on one thread at a time,
+      // and the store's running statistics follow its records from segment to segment.
+      (*stores)[static_cast<size_t>(v / kVoxelChunk)].srcImgStorBestAcm(index, image, std::min(count, values), row);
     }
   });
   for (int64_t f : failed) failedVoxels += f;
@@ -146,7 +145,7 @@ int CMEGVlmScanSpctmMagCxCqv::grdScanWav01TrlSrc_RealTime(CMDTrialqv* trial, int
   if (!p->computeAllFwdSnsSpctm(trial, window)) return 0;
   int64_t T = 0, F = 0;
   if (!p->getComputedSpctmSize(T, F)) return 0;
-  return scanRows(trial, window, T, image, false);
+  return scanRows(trial, window, T, image, nullptr, 0);
 }
 
 int64_t CMEGVlmScanSpctmMagCxCqv::getAcumScanSelect(int64_t D, int64_t begin, int64_t end, int64_t border) {
@@ -167,6 +166,15 @@ int CMEGVlmScanSpctmMagCxCqv::grdScanWav01TrlSrc_Accumult(CMDTrialqv* trial, int
     return 0;
   }
   const int64_t V = image->getSizeWHD(), P = image->getDataPts4Voxel();
+  // A row's values (the measures, then the moment values) fill the whole record, which holds the
+  // best and the sum of half of them: the values that fit are stored, as writing all would run
+  // into the next voxel's record.
+  const int64_t values = (P - (CVoxelProduceStore::m_bCmpSrcSdSkewKurt.load() != 0 ? 3 : 0)) / 2;
+  if (values < 1) {
+    p->showMessage(CString("The spectra do not fit the source image."));
+    return 0;
+  }
+  std::vector<CVoxelProduceStoreqv> stores(static_cast<size_t>((V + kVoxelChunk - 1) / kVoxelChunk), p->voxelStore);
   std::vector<double> hits(static_cast<size_t>(S), 0.0);
   const CString prefix = p->progressPrefix;
   int ok = 1;
@@ -176,7 +184,8 @@ int CMEGVlmScanSpctmMagCxCqv::grdScanWav01TrlSrc_Accumult(CMDTrialqv* trial, int
     w.begin = B0 + o;
     w.end = std::min(w.begin + D - 1, E0);
     int64_t T = 0, F = 0;
-    if (!p->computeAllFwdSnsSpctm(trial, window, K) || !p->getComputedSpctmSize(T, F) || !scanRows(trial, window, T, image, true))
+    if (!p->computeAllFwdSnsSpctm(trial, window, K) || !p->getComputedSpctmSize(T, F) ||
+        !scanRows(trial, window, T, image, &stores, values))
       ok = 0;
     else
       for (int64_t k = 0; k < T; ++k) hits[static_cast<size_t>(k)] += p->rowScored(k, T) ? 1.0 : 0.0;
@@ -185,12 +194,8 @@ int CMEGVlmScanSpctmMagCxCqv::grdScanWav01TrlSrc_Accumult(CMDTrialqv* trial, int
   w.end = E0;
   p->checkSelectBE4ScanStor(1);
   if (!ok) return 0;
-  double* out = image->getTimeVoxelPt();
-  for (int64_t s = 0; s < S; ++s) {
-    const double h = hits[static_cast<size_t>(s)];
-    if (h <= 0) continue;
-    for (int64_t i = 0; i < V * P; ++i) out[s * V * P + i] /= h;
-  }
+  // Only the sums become means: a best value divided by its count would no longer be the best.
+  srcscan::divideSliceSums(image, values, hits);
   return 1;
 }
 

@@ -1,19 +1,22 @@
 // The cell-assembly imaging scan engine for spectral-magnitude channel-by-channel data: the
 // scan loop around the pipeline, which holds the settings, windows, forward data and picks.
 // Per trial it scans the active window (and the control window) into images of
-// 2 x lead-field components + 12 values per voxel, in real time (one slice per time row) or
-// accumulated (segments of the accumulation points folded onto the slices, each slice divided
-// once by its own count). Voxels run on several threads, each writing only its own records.
+// 2 x lead-field components + 12 values per voxel through the pipeline's voxel store, in real
+// time (one slice per time row, raw) or accumulated (segments of the accumulation points folded
+// onto the slices as best and summed values, each slice's sums divided once by its own count).
+// Voxels run on several threads, each writing only its own records.
 #pragma once
 
 #include "afx/String.h"
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 class CMDTrialqv;
 class CMEGSpctmMagCxCSrcPrcsqv;
 class CVolumSourcImagqv;
+class CVoxelProduceStoreqv;
 
 class CMEGVlmScanSpctmMagCxCqv {
  public:
@@ -42,12 +45,15 @@ class CMEGVlmScanSpctmMagCxCqv {
   CVolumSourcImagqv* _filtVoxStorWndSelect();
   // Values per voxel of the images: 2 x lead-field components + 12.
   int64_t imageValues() const;
-  // One trial and window into the image: real time stores row j in slice j (the image must have
-  // as many slices as rows); accumulation scans the window in segments of the accumulation
+  // One trial and window into the image: real time stores row j raw in slice j (the image must
+  // have as many slices as rows); accumulation scans the window in segments of the accumulation
   // points, each transformed with the kernel border of samples around it so that every row is
-  // the coefficient of the whole data, adds row k of every segment into slice k and divides each
-  // slice once by its own count. The last, shorter segment is scanned too. 0 on failure or when
-  // stopped (the image is then incomplete).
+  // the coefficient of the whole data, and stores row k of every segment best-accumulated into
+  // slice k with the store's routine (record positions 0..n-1 the best, n..2n-1 the sums, then
+  // the statistics when they are on, n = (values per voxel, less 3 with the statistics) / 2 of the
+  // row's first values); each slice's sums are divided once by the rows scored into it. The
+  // last, shorter segment is scanned too. 0 on failure or when stopped (the image is then
+  // incomplete).
   int grdScanWav01TrlSrc_RealTime(CMDTrialqv* trial, int window, CVolumSourcImagqv* image);
   int grdScanWav01TrlSrc_Accumult(CMDTrialqv* trial, int window, CVolumSourcImagqv* image);
   // The last sample the accumulation scans for segments of D from begin to end: end, or 0 when
@@ -86,9 +92,14 @@ class CMEGVlmScanSpctmMagCxCqv {
   CMEGSpctmMagCxCSrcPrcsqv* run() const { return m_run != nullptr ? m_run : pipeline; }
   // Summed images: multi-trial results, a selection mode other than 0 and a result trial.
   bool summing() const;
+  // Voxels go to the threads in chunks of this many, each chunk starting at a multiple of it.
+  static constexpr int64_t kVoxelChunk = 16;
   // The voxel pass over rows 0..rows-1 of the spectra of the trial's window: each voxel in use
-  // selected, each row solved and its values stored into its slice (raw, or added for the mean).
-  int scanRows(CMDTrialqv* trial, int window, int64_t rows, CVolumSourcImagqv* image, bool accumulate);
+  // selected, each row solved and its values stored into its slice: raw through the pipeline's
+  // store without stores, else its first `values` values best-accumulated through the store of
+  // the voxel's chunk.
+  int scanRows(CMDTrialqv* trial, int window, int64_t rows, CVolumSourcImagqv* image,
+               std::vector<CVoxelProduceStoreqv>* stores, int64_t values);
   bool stopped() const { return stop != nullptr && stop->load() != 0; }
   CMEGSpctmMagCxCSrcPrcsqv* m_run = nullptr;
 };

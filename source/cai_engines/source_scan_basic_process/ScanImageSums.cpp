@@ -6,6 +6,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
+#include "source/cai_engines/source_scan_basic_process/VoxelProduceStore.h"
 
 namespace srcscan {
 
@@ -71,10 +72,14 @@ int addImageToSum(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum) {
   return 1;
 }
 
-void labelPairScanImage(CVolumSourcImagqv* image, int storeMode) {
+void labelPairScanImage(CVolumSourcImagqv* image, int storeMode, CVoxelProduceStoreqv& store) {
   if (image == nullptr) return;
-  if (storeMode == 0) image->notes = CString("Crl Gof Gov Qx \n");
-  else if (storeMode == 1) image->notes = CString("Best Crl Gof Gov; Acum raw Grl Gof Gov 01 \n");
+  if (storeMode == 0) {
+    image->notes = CString("Crl Gof Gov Qx \n");
+  } else if (storeMode == 1) {
+    store.accumulateSelect();
+    image->notes = store.m_strAcumInfo;
+  }
 }
 
 }  // namespace srcscan

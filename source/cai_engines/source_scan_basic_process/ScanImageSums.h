@@ -16,6 +16,7 @@
 class CMDTrialqv;
 class CMEGData;
 class CMEGDataqv;
+class CVoxelProduceStoreqv;
 
 namespace srcscan {
 
@@ -112,9 +113,9 @@ int attachImageToTrial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CStrin
 int addImageToSum(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum);
 
 // The label of a per-trial image of the pair-data scans by their store mode: real time (0) "Crl
-// Gof Gov Qx \n", accumulation (1) the raw accumulation text "Best Crl Gof Gov; Acum raw Grl Gof
-// Gov 01 \n"; other modes leave it as it is.
-void labelPairScanImage(CVolumSourcImagqv* image, int storeMode);
+// Gof Gov Qx \n"; accumulation (1) the store's accumulation text once the store has chosen its
+// best/accumulate routine (accumulateSelect); other modes leave it as it is.
+void labelPairScanImage(CVolumSourcImagqv* image, int storeMode, CVoxelProduceStoreqv& store);
 
 // The images summed over `count` trials (null ones left out) into the sum trial: each noted
 // "<label> <count> trl summational image", divided by count (when count > 0) and attached by

@@ -9,6 +9,7 @@
 #include "source/scan_pipelines/eeg_basic_process_amplitude_cxc/EEGAmpCxcSrcPrcs.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "source/volumetric_localize_frame/tests/FakeScanEngine.h"
+#include "source/volumetric_localize_frame/tests/SetupMenuDialogs.h"
 #include "testsupport/TestSupport.h"
 
 #include <functional>
@@ -171,4 +172,16 @@ TEST_F(AmpCxcSession, TheSettingsImageTakesTheElectrodeFiducialsAndTheRegionsCor
   EXPECT_EQ(origin[0], -50);
   EXPECT_EQ(origin[1], d.m_yMin);
   EXPECT_EQ(origin[2], d.m_zMin);
+}
+
+// "Moment Mode" and "Voxel Acum Mode" of the Setup menu open the settings of the pipeline's own
+// moment-direction processor and voxel store.
+TEST(EEGVolumetricLocalizeAmpCxcFace, MomentAndVoxelAcumModeOpenThePipelinesSettings) {
+  testsupport::MessageBoxRecorder boxes;
+  CEEGVolumetricLocalizeAmpCxcFaceqv face;
+  CArrayMEDataSetqv empty;
+  ASSERT_EQ(face.showVolumLocalizeWavAmpCxcDlg(&empty, nullptr, nullptr), 1);
+  CDlgEVolumLocalizeWaveAmpCxc* d = face.getDialog();
+  ASSERT_NE(d->getPipeline(), nullptr);
+  scantest::expectMomentAndVoxelStoreSettings(*d, *d->getPipeline());
 }

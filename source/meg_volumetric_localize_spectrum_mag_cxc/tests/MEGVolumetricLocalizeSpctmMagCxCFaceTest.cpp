@@ -17,6 +17,7 @@
 #include "source/volumetric_localize_frame/VolumScanSetupMenu.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "source/volumetric_localize_frame/tests/FakeScanEngine.h"
+#include "source/volumetric_localize_frame/tests/SetupMenuDialogs.h"
 #include "testsupport/TestSupport.h"
 
 #include <functional>
@@ -286,4 +287,16 @@ TEST(MEGVolumetricLocalizeSpctmMagCxCFace, SourceMatchOpensTheMatchersSettings) 
   EXPECT_TRUE(p->ampMatch.getDlg()->IsWindowVisible());
   EXPECT_EQ(p->ampMatch.m_nSns, 24);
   EXPECT_EQ(p->ampMatch.m_nKeySns, 12);
+}
+
+// "Moment Mode" and "Voxel Acum Mode" of the Setup menu open the settings of the pipeline's own
+// moment-direction processor and voxel store.
+TEST(MEGVolumetricLocalizeSpctmMagCxCFace, MomentAndVoxelAcumModeOpenThePipelinesSettings) {
+  testsupport::MessageBoxRecorder boxes;
+  CMEGVolumetricLocalizeSpctmMagCxCFaceqv face;
+  CArrayMEDataSetqv empty;
+  ASSERT_EQ(face.showDlgSpctmMagCxCVlmSrcScan(&empty, nullptr, nullptr, nullptr, nullptr), 1);
+  CDlgVolumLocalizeSpctmMagCxCqv* d = face.getDialog();
+  ASSERT_NE(d->getPipeline(), nullptr);
+  scantest::expectMomentAndVoxelStoreSettings(*d, *d->getPipeline());
 }

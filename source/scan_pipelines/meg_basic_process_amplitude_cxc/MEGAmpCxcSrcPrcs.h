@@ -19,6 +19,7 @@
 #include "dsp/algebra/FaceSVD.h"
 #include "outside/matrix_work/SFFMatri.h"
 #include "source/cai_engines/source_scan_basic_process/SrcMomentDirPrcs.h"
+#include "source/cai_engines/source_scan_basic_process/VoxelProduceStore.h"
 #include "source/pattern_match/source_sensor_pattern_match/SrcSnsAmpMatch.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/AmpCxcPipeline.h"
 #include "source/scan_pipelines/meg_basic_process_cxc/CxcPairLf.h"
@@ -301,6 +302,9 @@ class CMEGAmpCxcSrcPrcs : public CCxcLfdOperators<cxc::kSeriesFamily> {
   CSrcSnsAmpMatchqv ampMatch;
   CSrcSnsAmpMatchqv cxcMatch;
   CSrcMomentDirPrcsqv momentDir;
+  // How the engines store a voxel's values: raw, or best and accumulated by its accumulation
+  // type, with the running statistics when they are on ("Voxel Acum Mode").
+  CVoxelProduceStoreqv voxelStore;
   // The matrix-inverse and SVD settings ("Matrix Operation", "SVD Operation"), reported in the
   // settings text.
   CSFFMatriqv matrixWork;

@@ -336,6 +336,8 @@ void CMEGSpctmMagCxCSrcPrcsqv::copySettingsFrom(const CMEGSpctmMagCxCSrcPrcsqv& 
   infDialog = o.infDialog;
   infText = o.infText;
   parentWnd = o.parentWnd;
+  momentDir = o.momentDir;
+  voxelStore = o.voxelStore;
   tfr = o.tfr;
   cwtBlock = o.cwtBlock;
   gaborBlock = o.gaborBlock;

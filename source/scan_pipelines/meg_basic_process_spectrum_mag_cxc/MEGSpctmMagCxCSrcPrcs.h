@@ -14,6 +14,8 @@
 #include "dsp/algebra/FaceSVD.h"
 #include "outside/matrix_work/SFFMatri.h"
 #include "dsp/transforms/GaborTransform06Cmp.h"
+#include "source/cai_engines/source_scan_basic_process/SrcMomentDirPrcs.h"
+#include "source/cai_engines/source_scan_basic_process/VoxelProduceStore.h"
 #include "source/meg_forward_leadfield/MForwardqv.h"
 #include "source/pattern_match/source_sensor_pattern_match/SrcSnsAmpMatch.h"
 #include "source/solver_core/meg/MInverseqv.h"
@@ -81,7 +83,8 @@ class CMEGSpctmMagCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSeriesFamily>, pu
                              int64_t column) const;
 
   // Takes the other pipeline's references (forward data, dataset, settings image), settings,
-  // windows and transform kernels; picks, spectra and messages are not taken. A scan runs on
+  // windows, transform kernels and the settings of its moment processor and voxel store (not
+  // their dialogs); picks, spectra and messages are not taken. A scan runs on
   // such a copy so that edits to the owner's settings while it runs cannot reach it.
   void copySettingsFrom(const CMEGSpctmMagCxCSrcPrcsqv& other);
 
@@ -345,6 +348,10 @@ class CMEGSpctmMagCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSeriesFamily>, pu
   // scan works on copies, so voxels may run on several threads.
   CSrcSnsAmpMatchqv ampMatch;
   CSrcSnsAmpMatchqv cxcMatch;
+  // The moment-direction settings ("Moment Mode"), and how the engine stores a voxel's values:
+  // raw, or best and accumulated by the store's accumulation type ("Voxel Acum Mode").
+  CSrcMomentDirPrcsqv momentDir;
+  CVoxelProduceStoreqv voxelStore;
   // The matrix-inverse and SVD settings ("Matrix Operation", "SVD Operation"), reported in the
   // settings text.
   CSFFMatriqv matrixWork;

@@ -16,6 +16,7 @@
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volumetric_localize_frame/tests/ScanDialogTestSupport.h"
+#include "source/volumetric_localize_frame/tests/SetupMenuDialogs.h"
 #include "source/volume_source_coherence_for_waveforms/tests/WaveCohFixture.h"
 #include "testsupport/TestSupport.h"
 
@@ -350,4 +351,16 @@ TEST_F(CtfCoherenceSession, AScanOfTheRecordingGivesTheTrialItsNetwork) {
   // The network carries the scan's window latencies and frame.
   EXPECT_DOUBLE_EQ(nets[0]->origRanges[2][0], images->samFiles[0]->actLatencyMs[0]);
   EXPECT_DOUBLE_EQ(nets[0]->origRanges[2][0], data->getLatency4ptSecond(100) * 1000.0);
+}
+
+// "Moment Mode" and "Voxel Acum Mode" of the Setup menu open the settings of the pipeline's own
+// moment-direction processor and voxel store, whose accumulation the scan then uses.
+TEST(FaceVolumCoheren4Waveform, MomentAndVoxelAcumModeOpenThePipelinesSettings) {
+  testsupport::MessageBoxRecorder boxes;
+  CFaceVolumCoheren4Waveformqv face;
+  CArrayMEDataSetqv empty;
+  ASSERT_EQ(face.showDlgWave2VlmSrcCoh(&empty, nullptr, nullptr), 1);
+  CDlgVolumSourceCoheren4Waveform* d = face.getDialog();
+  ASSERT_NE(d->getPipeline(), nullptr);
+  scantest::expectMomentAndVoxelStoreSettings(*d, *d->getPipeline(), 6810, 6811);
 }

@@ -3,7 +3,9 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dsp/math/basic/RunMeanSdSkwKts.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/cai_engines/source_scan_basic_process/VoxelProduceStore.h"
 #include "source/cai_engines/source_scan_basic_process/tests/CurrentFilterFixture.h"
 #include "source/cai_engines/source_scan_basic_process/tests/LendableTrials.h"
 #include "source/common_forward_leadfield/Grid3D.h"
@@ -15,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -223,6 +227,69 @@ TEST(MEGVolumScanAmpCxc, AccumulationFoldsSegmentsOntoTheSlices) {
   EXPECT_EQ(acc.pipe.windows[0].begin, 0);
   EXPECT_EQ(acc.pipe.windows[0].end, 99);
   EXPECT_EQ(acc.pipe.windows[0].slices, 40);
+}
+
+// The accumulation goes through the pipeline's voxel store: its absolute type stores the value of
+// largest magnitude and sums the magnitudes, and labels the image; with the statistics on the
+// record holds the best and sum of 6 values and then their statistics, which run over the
+// segments: a slice reached by three rows has the kurtosis of their first value.
+TEST(MEGVolumScanAmpCxc, AccumulationUsesThePipelinesVoxelStore) {
+  Scan rt(0, 0, 9, 100);
+  ASSERT_TRUE(rt.L.error.empty()) << rt.L.error;
+  rt.engine.m_nThreads = 2;
+  ASSERT_EQ(rt.engine.gridSrcScan(), 1) << rt.engine.m_strReport;
+  const std::vector<double> real = samplesOf(rt.images()[0]);
+  struct Case {
+    const char* name;
+    int32_t acumType, statistics;
+    int64_t n;
+    const char* label;
+  } cases[] = {
+      {"absolute", 1, 0, 7, "Best Crl Gof Gov; Acum absolute Grl Gof Gov 02 \n"},
+      {"raw with statistics", 0, 1, 6, "Best Crl Gof Gov; Acum raw Grl Gof Gov 01 \n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scan acc(0, 0, 9, 100);
+    acc.pipe.storeMode = CMEGAmpCxcSrcPrcs::kAccumulation;
+    acc.pipe.accumSegment = 40;
+    acc.pipe.windows[0].slices = 40;
+    acc.pipe.voxelStore.m_nAcumType = c.acumType;
+    acc.engine.m_nThreads = 3;
+    CVoxelProduceStore::m_bCmpSrcSdSkewKurt = c.statistics;
+    const int ok = acc.engine.gridSrcScan();
+    CVoxelProduceStore::m_bCmpSrcSdSkewKurt = 0;
+    ASSERT_EQ(ok, 1) << acc.engine.m_strReport;
+    ASSERT_EQ(acc.images().size(), 1u);
+    const CVolumSourcImagqv* image = acc.images()[0];
+    EXPECT_EQ(image->notes, CString(c.label));
+    const std::vector<double> values = samplesOf(image);
+    const int64_t V = acc.L.voxels, P = 16, n = c.n;
+    for (int64_t s = 0; s < 40; ++s)
+      for (int64_t v = 0; v < V; v += 5) {
+        const double* record = values.data() + (s * V + v) * P;
+        const double hits = s < 20 ? 3.0 : 2.0;
+        for (int64_t k = 0; k < n; ++k) {
+          double sum = 0.0, best = 0.0;
+          for (int64_t j = s; j < 100; j += 40) {
+            const double x = real[(j * V + v) * P + k];
+            if (c.acumType == 1) {
+              sum += std::fabs(x);
+              if (std::fabs(x) > std::fabs(best)) best = x;
+            } else {
+              sum += x;
+              best = std::max(best, x);
+            }
+          }
+          EXPECT_EQ(record[k], best) << s << " " << v << " " << k;
+          EXPECT_NEAR(record[n + k], sum / hits, 1e-12 * (1.0 + std::fabs(sum))) << s << " " << v << " " << k;
+        }
+        if (!c.statistics) continue;
+        CRunMeanSdSkwKts first;
+        for (int64_t j = s; j < 100; j += 40) first.Push(real[(j * V + v) * P]);
+        EXPECT_EQ(record[2 * n], s < 20 ? first.Kurtosis() : 0.0) << s << " " << v;
+      }
+  }
 }
 
 TEST(MEGVolumScanAmpCxc, RefusalsAtSetUp) {

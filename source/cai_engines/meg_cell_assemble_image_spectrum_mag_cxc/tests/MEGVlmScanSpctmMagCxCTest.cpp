@@ -4,6 +4,7 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/cai_engines/source_scan_basic_process/VoxelProduceStore.h"
 #include "source/cai_engines/source_scan_basic_process/tests/CurrentFilterFixture.h"
 #include "source/cai_engines/source_scan_basic_process/tests/LendableTrials.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/tests/SmagCxcRig.h"
@@ -12,9 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 using smagcxc::Rig;
@@ -76,10 +82,11 @@ TEST(SpctmMagCxCEngine, RealTimeImagesAreTheVoxelRowsOnAnyThreadCount) {
 }
 
 // Accumulation: segments of D = 50 over 180 points (the last of 30 is scanned), each transformed
-// with the kernel border around it, so every row is the coefficient of the whole data; slice k is
-// the mean of the segments' rows k that were scored (covariance windows of 3 leave the last two
-// rows of each segment, so slices 48 and 49 stay empty).
-TEST(SpctmMagCxCEngine, AccumulationFoldsWholeSegmentsAndDividesEachSliceOnce) {
+// with the kernel border around it, so every row is the coefficient of the whole data. Slice k
+// holds, through the pipeline's store, the best of the first 9 values of the segments' rows k
+// that were scored (covariance windows of 3 leave the last two rows of each segment, so slices 48
+// and 49 stay empty) and then their sums divided by the rows scored into it.
+TEST(SpctmMagCxCEngine, AccumulationStoresBestAndMeanOfTheSegmentsRows) {
   Rig rig;
   for (const int sub : {2, 7}) {
     SCOPED_TRACE(sub == 2 ? "products" : "covariances");
@@ -100,28 +107,122 @@ TEST(SpctmMagCxCEngine, AccumulationFoldsWholeSegmentsAndDividesEachSliceOnce) {
     EXPECT_EQ(p.windows[0].end, smagcxc::kEnd);
     // Reference: the whole window transformed with the same border, rows folded by hand.
     ASSERT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0, p.getSpctmKBorder()), 1);
-    const int64_t V = rig.V, P = 18, T = 180, v = 12;
+    const int64_t V = rig.V, P = 18, n = 9, T = 180, v = 12;
     std::vector<double> rows(static_cast<size_t>(T * P));
     std::vector<char> valid;
     ASSERT_EQ(p.scanVoxelRows(v, T, P, rows.data(), valid), 1);
     const std::vector<double> out = samplesOf(image.get());
     const int64_t lengths[4] = {50, 50, 50, 30};
     for (const int64_t k : {int64_t{0}, int64_t{27}, int64_t{28}, int64_t{29}, int64_t{30}, int64_t{47}, int64_t{49}}) {
-      for (int64_t q = 0; q < P; ++q) {
-        double mean = 0;
+      for (int64_t q = 0; q < n; ++q) {
+        double sum = 0, best = 0;  // the record starts at 0
         int count = 0;
         for (int s = 0; s < 4; ++s) {
           if (k >= lengths[s] || (sub == 7 && k + 3 > lengths[s])) continue;
-          mean += rows[(s * 50 + k) * P + q];
+          sum += rows[(s * 50 + k) * P + q];
+          best = std::max(best, rows[(s * 50 + k) * P + q]);
           ++count;
         }
-        if (count > 0) mean /= count;
-        EXPECT_NEAR(out[k * V * P + v * P + q], mean, 1e-12 * std::abs(mean)) << "slice " << k << " value " << q;
+        const double mean = count > 0 ? sum / count : 0.0;
+        EXPECT_EQ(out[k * V * P + v * P + q], best) << "slice " << k << " value " << q;
+        EXPECT_NEAR(out[k * V * P + v * P + n + q], mean, 1e-12 * std::abs(mean)) << "slice " << k << " value " << q;
       }
     }
   }
   EXPECT_EQ(CMEGVlmScanSpctmMagCxCqv::getAcumScanSelect(40, 0, 99, 5), 99);
   EXPECT_EQ(CMEGVlmScanSpctmMagCxCqv::getAcumScanSelect(40, 50, 10, 5), 0);
+}
+
+namespace {
+
+// scripts/make_spectrum_mag_cxc_accumulation_goldens.py: per voxel and accumulation type the best
+// and the mean of the first six values of an amplitude scan of the real spectra (S x 6 each).
+struct AccumulationGoldens {
+  int64_t slices = 0;
+  std::vector<double> hits;
+  std::map<std::string, std::vector<double>> rows;  // "best v a", "mean v a"
+};
+
+AccumulationGoldens readAccumulationGoldens() {
+  AccumulationGoldens g;
+  std::ifstream in(std::string(SORAVEX_SMAGCXC_ENGINE_DATA_DIR) + "/accumulation_goldens.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream s(line);
+    std::string key;
+    s >> key;
+    if (key == "slices") {
+      s >> g.slices;
+    } else if (key == "hits") {
+      for (double x; s >> x;) g.hits.push_back(x);
+    } else {
+      int v = 0, a = 0;
+      s >> v >> a;
+      std::vector<double>& to = g.rows[key + " " + std::to_string(v) + " " + std::to_string(a)];
+      for (double x; s >> x;) to.push_back(x);
+    }
+  }
+  return g;
+}
+
+}  // namespace
+
+// The accumulated image of an amplitude scan of the real spectra against MNE's spectra and
+// NumPy's fits: the pipeline's store decides the record (raw or absolute best and sum, half the
+// values, less three with the statistics on) and gives the image its label.
+TEST(SpctmMagCxCEngine, AccumulatedImageThroughThePipelinesStoreMatchesNumPy) {
+  const AccumulationGoldens g = readAccumulationGoldens();
+  ASSERT_EQ(g.slices, 50);
+  ASSERT_EQ(g.rows.size(), 12u);
+  Rig rig;
+  struct Case {
+    const char* name;
+    int32_t acumType;
+    int32_t statistics;
+    const char* label;
+    int64_t n;  // values whose best and sum the record holds
+  } cases[] = {
+      {"raw", 0, 0, "Best Crl Gof Gov; Acum raw Grl Gof Gov 01 \n", 9},
+      {"absolute", 1, 0, "Best Crl Gof Gov; Acum absolute Grl Gof Gov 02 \n", 9},
+      {"raw with statistics", 0, 1, "Best Crl Gof Gov; Acum raw Grl Gof Gov 01 \n", 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMEGSpctmMagCxCSrcPrcsqv p;
+    rig.setup(p);
+    p.scanMode = 0;
+    p.dataType = CMEGSpctmMagCxCSrcPrcsqv::kReal;
+    p.storeMode = 1;
+    p.accumulationPoints = 50;
+    p.voxelStore.m_nAcumType = c.acumType;
+    CVoxelProduceStore::m_bCmpSrcSdSkewKurt = c.statistics;
+    CMEGVlmScanSpctmMagCxCqv engine;
+    engine.setSettings(&p);
+    engine.threads = 4;
+    ASSERT_EQ(engine.gridSrcScanInit(), 1) << p.lastMessage.toUtf8();
+    std::unique_ptr<CVolumSourcImagqv> image(engine._voxelProduceStoreSelect(p.windows[0].timeCount));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->notes, CString(c.label));
+    EXPECT_EQ(p.voxelStore.m_strAcumInfo, CString(c.label));
+    const int ok = engine.grdScanWav01TrlSrc_Accumult(&rig.trial, 0, image.get());
+    CVoxelProduceStore::m_bCmpSrcSdSkewKurt = 0;
+    ASSERT_EQ(ok, 1);
+    const std::vector<double> out = samplesOf(image.get());
+    const int64_t V = rig.V, P = 18, S = g.slices;
+    ASSERT_EQ(image->getTimeSliceTotal(), S);
+    for (const int v : {5, 12, 30}) {
+      const std::string type = " " + std::to_string(v) + " " + std::to_string(c.acumType);
+      const std::vector<double>& best = g.rows.at("best" + type);
+      const std::vector<double>& mean = g.rows.at("mean" + type);
+      for (int64_t s = 0; s < S; ++s)
+        for (int64_t q = 0; q < 6; ++q) {
+          const double* record = out.data() + s * V * P + v * P;
+          const double b = best[static_cast<size_t>(s * 6 + q)], m = mean[static_cast<size_t>(s * 6 + q)];
+          ASSERT_NEAR(record[q], b, 1e-7 * std::abs(b) + 1e-40) << "voxel " << v << " slice " << s << " value " << q;
+          ASSERT_NEAR(record[c.n + q], m, 1e-7 * std::abs(m) + 1e-40) << "voxel " << v << " slice " << s << " value " << q;
+        }
+    }
+  }
 }
 
 // Active and control windows give three images on the trial; the third is the active image less
