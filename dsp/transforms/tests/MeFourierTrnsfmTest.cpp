@@ -82,8 +82,11 @@ TEST(MeFourier, ImpulseScalesAndTheChoicesThatComputeNothing) {
     EXPECT_EQ(re[k], 1.0);
     EXPECT_EQ(im[k], 0.0);
   }
-  ft.m_dftVariant = 7;
+  // No samples: the own DFT has nothing to do and succeeds.
   std::fill(re.begin(), re.end(), 9.0);
+  EXPECT_EQ(ft.meFt(x.data(), re.data(), im.data(), 0), 1);
+  EXPECT_EQ(re[0], 9.0);
+  ft.m_dftVariant = 7;
   EXPECT_EQ(ft.meFt(x.data(), re.data(), im.data(), 15), 1);
   EXPECT_EQ(re[0], 9.0);
   ft.m_fftVariant = 1;
