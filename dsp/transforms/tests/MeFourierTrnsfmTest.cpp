@@ -76,6 +76,10 @@ TEST(MeFourier, ImpulseScalesAndTheChoicesThatComputeNothing) {
   CMeFourierTrnsfmqv ft;
   ASSERT_EQ(ft.meFt(x.data(), re.data(), im.data(), 16), 1);
   for (int k = 0; k < 16; ++k) EXPECT_EQ(re[k], 1.0 / 16);
+  // The engine's FFT works in the samples' array: the caller fills it for every call.
+  EXPECT_NE(x[1], 0.0);
+  std::fill(x.begin(), x.end(), 0.0);
+  x[0] = 1;
   ft.m_ftEngine = 1;
   ASSERT_EQ(ft.meFt(x.data(), re.data(), im.data(), 16), 1);
   for (int k = 0; k < 16; ++k) {
