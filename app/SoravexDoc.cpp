@@ -1196,7 +1196,8 @@ void CSoravexDoc09FileB::SetPathName(const CString& path, bool addToRecentFiles)
     CSoravexDoc09FileA::SetPathName(path, addToRecentFiles);
     return;
   }
-  // A file read into a new document names it, as a recording does, without becoming its file.
+  // A recording's path as the document's would have the next save write the document over the
+  // recording: a file read into a new document only names it.
   if (GetTitle().IsEmpty() && !path.IsEmpty()) SetTitle(baseNameOf(path) + u".meg");
 }
 

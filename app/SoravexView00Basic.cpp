@@ -167,6 +167,8 @@ void CSoravexView00Basic::showDrawnRows(bool overflow) {
   m_rowsMessage = text;
 }
 
+// The drawer keeps each row a text line high and leaves out the rows that do not fit: without
+// this bar the channels in them could never be seen.
 void CSoravexView00Basic::updateRowBar() {
   if (!columnLayout()) {
     if (rowBarShown()) m_rowBar->ShowWindow(SW_HIDE);
