@@ -202,3 +202,71 @@ TEST(SpctmCCOneChannel, ShowingPicksAChannelWithSpectraAndJoinsTheSettings) {
   EXPECT_TRUE(testsupport::pumpUntil([&] { return c.memDC != nullptr; }, 2000));
   EXPECT_TRUE(boxes.texts().empty());
 }
+
+namespace {
+
+// A shown window that counts its paints: a window registered with the standard settings.
+class CPaintCounter : public CDialog {
+ public:
+  CPaintCounter() : CDialog(afxui::DialogTemplate{.id = 0, .caption = "Trace", .cx = 80, .cy = 40, .controls = {}}) {}
+  int paints = 0;
+
+ protected:
+  afx_msg void OnPaint() {
+    CPaintDC dc(this);
+    ++paints;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CPaintCounter, CDialog)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+}  // namespace
+
+TEST(SpctmCCOneChannel, MeasureResetAndSelectionSpins) {
+  OneChannel o;
+  CDlgSpctmCCD1C& dlg = *o.dlg;
+  // "Measure..." reads its check into the control.
+  testsupport::setChecked(dlg, 3342, 1);
+  EXPECT_EQ(dlg.spctmCtrl.showMeasures, 1);
+  testsupport::setChecked(dlg, 3342, 0);
+  EXPECT_EQ(dlg.spctmCtrl.showMeasures, 0);
+
+  // "Reset" starts the picture at the first cells and repaints the settings' registered windows.
+  ASSERT_NE(dlg.stdSettings, nullptr);
+  CPaintCounter trace;
+  ASSERT_TRUE(trace.Create(0u));
+  trace.ShowWindow(SW_SHOW);
+  ASSERT_EQ(dlg.stdSettings->addControlledWindow(&trace), 1);
+  testsupport::pumpUntil([] { return false; }, 30);
+  const int before = trace.paints;
+  o.face.spctmDraw.firstTime = 5;
+  o.face.spctmDraw.firstFreq = 3;
+  testsupport::clickButton(dlg, 3409);
+  EXPECT_EQ(o.face.spctmDraw.firstTime, 0);
+  EXPECT_EQ(o.face.spctmDraw.firstFreq, 0);
+  EXPECT_TRUE(testsupport::pumpUntil([&] { return trace.paints > before; }));
+
+  // The spins shift the selected window by one point against their delta; the class data keeps it
+  // on its axes, so a window at the last time point loses its end's step.
+  CSpctmTrlCCDataqv* data = o.s.data();
+  const INT64 T = data->getTrialSpctmTimePt();
+  struct Case {
+    INT64 begin, end;
+    int delta;
+    INT64 wantBegin, wantEnd;
+  } cases[] = {{3, 6, -1, 4, 7}, {3, 6, 1, 2, 5}, {T - 4, T - 1, -1, T - 3, T - 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.begin);
+    data->setTrialSpctmSelectTime(c.begin, c.end);
+    EXPECT_EQ(dlg.shiftSelection(true, c.delta), 1);
+    INT64 b = 0, e = 0;
+    data->getTrialSpctmSelectTime(b, e);
+    EXPECT_EQ(b, c.wantBegin);
+    EXPECT_EQ(e, c.wantEnd);
+  }
+  for (CWnd*& w : dlg.stdSettings->ctrlWnds)
+    if (w == &trace) w = nullptr;
+}
