@@ -73,7 +73,8 @@ int CDlgShowDataEditor::applyToWave() {
     const INT64 n = c->getTotalSample();
     const double* in = c->getDataWave();
     if (!in || n < 1) return 0;
-    // A shift of any size, either sign, is taken modulo the wave's length.
+    // A shift of any size, either sign, is taken modulo the wave's length: turning |shift| > n into
+    // n - 1 would roll a large negative shift the wrong way.
     const INT64 s = ((shift % n) + n) % n;
     double* out = new (std::nothrow) double[static_cast<size_t>(n)];
     if (!out) {
