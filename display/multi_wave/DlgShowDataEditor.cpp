@@ -93,15 +93,20 @@ int CDlgShowDataEditor::applyToWave() {
   return 1;
 }
 
+void CDlgShowDataEditor::apply() {
+  // A wave whose samples cannot be rewritten (none, or no memory for them) ends the apply there:
+  // nothing is renamed or redrawn. Without a wave the display is still redrawn.
+  const bool applied = applyToWave() != 0;
+  if ((applied || !wave) && redrawControl && redrawControl->GetSafeHwnd()) redrawControl->Invalidate(TRUE);
+}
+
 void CDlgShowDataEditor::OnApply() {
   if (!UpdateData(TRUE)) return;
-  applyToWave();
-  if (redrawControl && redrawControl->GetSafeHwnd()) redrawControl->Invalidate(TRUE);
+  apply();
 }
 
 void CDlgShowDataEditor::OnOK() {
   if (!UpdateData(TRUE)) return;
-  applyToWave();
-  if (redrawControl && redrawControl->GetSafeHwnd()) redrawControl->Invalidate(TRUE);
+  apply();
   CDialogEx::EndDialog(IDOK);
 }
