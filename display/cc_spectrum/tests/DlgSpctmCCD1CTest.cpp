@@ -2,6 +2,7 @@
 
 #include "afxui/Cursor.h"
 #include "afxui/Keyboard.h"
+#include "afxui/MouseInput.h"
 #include "display/cc_spectrum/DlgSpctmCCShowSettings.h"
 #include "display/cc_spectrum/DlgSpctmCxcMaps.h"
 #include "display/cc_spectrum/MEGSpctmShow2DCCFace.h"
@@ -269,4 +270,29 @@ TEST(SpctmCCOneChannel, MeasureResetAndSelectionSpins) {
   }
   for (CWnd*& w : dlg.stdSettings->ctrlWnds)
     if (w == &trace) w = nullptr;
+}
+
+// A selection drag released outside the picture keeps its end where it was, only not below its
+// begin.
+TEST(SpctmCCOneChannel, ReleaseOutsideThePictureKeepsTheEndOnTheBegin) {
+  OneChannel o;
+  CDlgSpctmCCD1C& dlg = *o.dlg;
+  dlg.ShowWindow(SW_SHOW);
+  dlg.mouseMode = 0;
+  CRect r;
+  dlg.spctmCtrl.GetWindowRect(&r);
+  dlg.ScreenToClient(&r);
+  dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, makePointLParam(r.left + 20, r.top + 20));
+  ASSERT_EQ(CWnd::GetCapture(), &dlg);
+  CSpctmTrlCCDataqv* data = o.s.data();
+  data->setTrialSpctmSelectTimeFreqBB(10, 8);
+  data->setTrialSpctmSelectTime(-1, 5);
+  data->setTrialSpctmSelectFreq(-1, 3);
+  dlg.SendMessage(WM_LBUTTONUP, 0, makePointLParam(r.left - 2, r.top - 2));
+  INT64 t0 = 0, t1 = 0, f0 = 0, f1 = 0;
+  data->getTrialSpctmSelectTime(t0, t1);
+  data->getTrialSpctmSelectFreq(f0, f1);
+  EXPECT_EQ(t1, 10);
+  EXPECT_EQ(f1, 8);
+  EXPECT_NE(CWnd::GetCapture(), &dlg);
 }
