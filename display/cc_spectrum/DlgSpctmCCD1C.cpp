@@ -418,14 +418,15 @@ int CDlgSpctmCCD1C::shiftSelection(bool time, int delta) {
   CSpctmTrlCCDataqv* data = spctmCtrl.classData();
   if (!data) return 0;
   const INT64 shift = delta == 1 ? -1 : delta == -1 ? 1 : 0;
+  // The class data clamps the shifted window to its axes (and keeps a bound shifted to -1).
   if (shift != 0) {
     INT64 b = 0, e = 0;
     if (time) {
       data->getTrialSpctmSelectTime(b, e);
-      if (b + shift >= 0 && e + shift < data->getTrialSpctmTimePt()) data->setTrialSpctmSelectTime(b + shift, e + shift);
+      data->setTrialSpctmSelectTime(b + shift, e + shift);
     } else {
       data->getTrialSpctmSelectFreq(b, e);
-      if (b + shift >= 0 && e + shift < data->getTrialSpctmFreqPt()) data->setTrialSpctmSelectFreq(b + shift, e + shift);
+      data->setTrialSpctmSelectFreq(b + shift, e + shift);
     }
   }
   repaint(false);
@@ -490,10 +491,15 @@ void CDlgSpctmCCD1C::OnReset() {
     d->firstFreq = 0;
     d->firstTime = 0;
   }
-  repaint(false);
+  if (stdSettings) stdSettings->repaintControlledWindows();
 }
 
 void CDlgSpctmCCD1C::OnRefresh() { repaint(true); }
+
+void CDlgSpctmCCD1C::OnMeasure() {
+  UpdateData(TRUE);
+  repaint(true);
+}
 void CDlgSpctmCCD1C::OnLink() { linkContourMap(); }
 
 void CDlgSpctmCCD1C::OnClass() {
@@ -598,8 +604,13 @@ void CDlgSpctmCCD1C::OnMouseMove(UINT, CPoint point) {
 
 void CDlgSpctmCCD1C::OnLButtonUp(UINT, CPoint point) {
   CPoint p;
-  if (overControl(point, p)) releaseAt(p);
-  else dragging = false;
+  if (overControl(point, p)) {
+    releaseAt(p);
+  } else {
+    if (dragging && mouseMode == 0 && GetCapture() == this)
+      if (CSpctmTrlCCDataqv* data = spctmCtrl.classData()) data->setTrialSpctmSelectTimeFreqEE(-1, -1);
+    dragging = false;
+  }
   if (GetCapture() == this) ReleaseCapture();
 }
 
@@ -620,7 +631,7 @@ BEGIN_MESSAGE_MAP(CDlgSpctmCCD1C, CDialog)
   ON_BN_CLICKED(IDC_SELECT_INFO, &CDlgSpctmCCD1C::OnChecks)
   ON_BN_CLICKED(IDC_AXIS_INFO, &CDlgSpctmCCD1C::OnChecks)
   ON_BN_CLICKED(IDC_BAR, &CDlgSpctmCCD1C::OnChecks)
-  ON_BN_CLICKED(IDC_MEASURE, &CDlgSpctmCCD1C::OnRefresh)
+  ON_BN_CLICKED(IDC_MEASURE, &CDlgSpctmCCD1C::OnMeasure)
   ON_BN_CLICKED(IDC_WAVE, &CDlgSpctmCCD1C::OnWave)
   ON_BN_CLICKED(IDC_IN, &CDlgSpctmCCD1C::OnIn)
   ON_BN_CLICKED(IDC_OUT, &CDlgSpctmCCD1C::OnOut)

@@ -128,6 +128,7 @@ class CDlgSpctmCCD1C : public CDialog {
   afx_msg void OnAutofit();
   afx_msg void OnReset();
   afx_msg void OnRefresh();
+  afx_msg void OnMeasure();
   afx_msg void OnLink();
   afx_msg void OnSetting();
   afx_msg void OnZoomSpin(NMHDR* header, LRESULT* result);

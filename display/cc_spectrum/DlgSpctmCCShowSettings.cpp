@@ -423,7 +423,8 @@ void CDlgSpctmCCShowStdSettings::OnGetRange() {
   showValues();
 }
 
-// The bars and the windows follow the new selection, whichever range it came from.
+// The trial range as selection also moves the bars and repaints the windows; the channel range
+// is only shown.
 void CDlgSpctmCCShowStdSettings::selectRange(bool pair) {
   readControls();
   CSpctmTrlCCDataqv* d = classData();
@@ -437,8 +438,10 @@ void CDlgSpctmCCShowStdSettings::selectRange(bool pair) {
   if (emptyRange(mn, mx)) AfxMessageBox("Possible Spectral data range error!?");
   selectLow = spctmDraw->m_stdThreshold = mn;
   selectHigh = spctmDraw->m_stdMax = mx;
-  updateScrollBars();
-  repaintControlledWindows();
+  if (!pair) {
+    updateScrollBars();
+    repaintControlledWindows();
+  }
   showValues();
 }
 

@@ -111,6 +111,8 @@ int CMEGSpctmCCDraw06OneChnl::drawColumn(CDC* dc, const CRect& rect, int dataCla
                                          const SpctmCCColours& colours) {
   if (!dc) return 0;
   INT64 nT = 0, nF = 0;
+  // Every drawing takes the class of the window it draws for, not the drawer's one class: the
+  // drawer is shared by the three classes' windows, so that would paint another class's spectra.
   double** grid = columnGrid(getSpctmTrlCCData(dataClass), kind, further, nT, nF);
   if (!grid || nT <= 0 || nF <= 0) return 0;
   const double size = cell();

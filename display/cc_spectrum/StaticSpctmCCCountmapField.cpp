@@ -170,7 +170,8 @@ int CStaticSpctmCCCountmap06Field::drawField(CDC* dc, bool polarity, bool mirror
   const SpctmRamps ramps = spctmRamps(colorMap, spctmDraw->m_colorCount);
   const int N = polarity ? ramps.pairLength : ramps.length;
   const double low = spctmDraw->m_stdThreshold, high = spctmDraw->m_stdMax;
-  // Both fields scale over their own bounds, the standard range.
+  // Both fields scale over the standard range that picks their first and last entries; the window
+  // range would colour the absolute field by a range its ends do not use (wrong colours).
   double w = high - low;
   if (w == 0) w = polarity ? 1e-7 : 1.0;
   auto entry = [&](double a) {

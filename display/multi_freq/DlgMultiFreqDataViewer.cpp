@@ -141,7 +141,8 @@ void CDlgMultiFreqDataViewer::openDrawing() { waveDisplay.drawer.openDrawFreqMc(
 
 void CDlgMultiFreqDataViewer::saveDrawing() { waveDisplay.drawer.saveDrawFreqMc(); }
 
-// The display is drawn again with the chosen pen, as the multi-wave viewer does.
+// The display is drawn again after the pen dialog: that dialog showed the pen being edited, so
+// after a cancel the picture would keep a colour the wave no longer has.
 void CDlgMultiFreqDataViewer::OnSelectPen() {
   CFreqShowData* lead = waveDisplay.drawer.getLeadShowData();
   choosePen(lead ? &lead->pen : nullptr);

@@ -186,6 +186,9 @@ int CDrawFreqMC::addTwoFreqChnl2MultiFreq(CMDChannelqv* ca, int kindA, CMDChanne
     AfxMessageBox("Making virtual channel-wave data failed!?");
     return 0;
   }
+  // The spectra are combined as complex values and their magnitude and phase taken from the
+  // result: combining magnitudes and phases element by element (|A| - |B|, phase A times phase B)
+  // gives values that are no spectrum's magnitude or phase.
   const int op = operatorID;
   auto combine = [op](std::complex<double> x, std::complex<double> y) {
     switch (op) {
@@ -424,6 +427,8 @@ int CDrawFreqMC::serialize20170619(CArchive& ar) {
       AfxMessageBox("MEG draw file is corrupted!");
       return 0;
     }
+    // A record that cannot be read ends the reading with the drawer unchanged: going on after it
+    // would read the rest of the file out of step, as entries and settings it does not hold.
     auto e = std::make_unique<CFreqShowData>();
     if (!e->loadAfterTag(ar)) return 0;
     fresh.push_back(e.release());

@@ -141,6 +141,8 @@ CFreqDataTrialqv* CWaveFreqDataDraw::header() {
   return trial ? static_cast<CFreqDataTrialqv*>(trial->getFreqDataTrial(kind, false)) : nullptr;
 }
 
+// Point i of an L-point transform lies at i * fs / L; the rule df + i * (fs/2 - df) / N labels
+// every point up to a bin off (0.98 Hz at point 0 for 1 kHz and L 1024), a wrong frequency.
 double CWaveFreqDataDraw::frequencyOf(INT64 i) {
   CFreqDataTrialqv* h = header();
   if (!h || h->m_size <= 0) return 0.0;
@@ -512,6 +514,9 @@ void CWaveFreqDataDraw03Column::drawValues(CDC* dc, int left) {
   drawRowTexts(dc, [&](const Curve& c, int column, int& x) {
     CMDChannelqv* ch = trial->getChannel(c.channel);
     auto* f = static_cast<CFreqDataChnlqv*>(ch->getFreqChnl(false, kind));
+    // The values are those at this viewer's own selection, the one its line shows: the dataset's
+    // wave-analysis selection is another window's (time) selection, so its values would be read
+    // at a point the line does not mark.
     const double v = f->getSelectV(dataPart, selectFirst);
     // Written in the channel's own unit: "fT" on every channel would name an EEG channel's
     // microvolts (or a CTF channel's counts) femtotesla. Phases have no unit.
@@ -770,6 +775,9 @@ bool pointIn(const CRect& area, INT64 x, double spacing, INT64 first, INT64& ind
 
 }  // namespace
 
+// Clicks map through the areas the drawing lays out: slots counted from the rectangle's left
+// edge would put the columns beside an overlay off by the overlay's and a name's width, so a
+// click on a drawn curve would give another point.
 INT64 CWaveFreqDataDrawqv::pointUnder(INT64 x, const Areas& a, bool& inColumn) {
   const double sp = shownSpacing();
   inColumn = false;
@@ -821,6 +829,8 @@ INT64 CWaveFreqDataDrawqv::getSampleID4Mouse(CDC*, CPoint pt, CRect rect, int& s
   return 0;
 }
 
+// Tested against the selection the line is drawn from (this drawer's), not the dataset's
+// wave-analysis selection, which would hit a line that is not on the screen.
 int CWaveFreqDataDrawqv::isSelectLine(INT64 x, CRect rect) {
   if (!updateMEGData()) return 0;
   const Areas a = drawnAreas(rect, true);

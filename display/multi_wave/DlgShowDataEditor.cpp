@@ -73,7 +73,8 @@ int CDlgShowDataEditor::applyToWave() {
     const INT64 n = c->getTotalSample();
     const double* in = c->getDataWave();
     if (!in || n < 1) return 0;
-    // A shift of any size, either sign, is taken modulo the wave's length.
+    // A shift of any size, either sign, is taken modulo the wave's length: turning |shift| > n into
+    // n - 1 would roll a large negative shift the wrong way.
     const INT64 s = ((shift % n) + n) % n;
     double* out = new (std::nothrow) double[static_cast<size_t>(n)];
     if (!out) {
@@ -92,15 +93,20 @@ int CDlgShowDataEditor::applyToWave() {
   return 1;
 }
 
+void CDlgShowDataEditor::apply() {
+  // A wave whose samples cannot be rewritten (none, or no memory for them) ends the apply there:
+  // nothing is renamed or redrawn. Without a wave the display is still redrawn.
+  const bool applied = applyToWave() != 0;
+  if ((applied || !wave) && redrawControl && redrawControl->GetSafeHwnd()) redrawControl->Invalidate(TRUE);
+}
+
 void CDlgShowDataEditor::OnApply() {
   if (!UpdateData(TRUE)) return;
-  applyToWave();
-  if (redrawControl && redrawControl->GetSafeHwnd()) redrawControl->Invalidate(TRUE);
+  apply();
 }
 
 void CDlgShowDataEditor::OnOK() {
   if (!UpdateData(TRUE)) return;
-  applyToWave();
-  if (redrawControl && redrawControl->GetSafeHwnd()) redrawControl->Invalidate(TRUE);
+  apply();
   CDialogEx::EndDialog(IDOK);
 }

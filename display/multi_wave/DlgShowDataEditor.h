@@ -25,6 +25,8 @@ class CDlgShowDataEditor : public CDialogEx {
   // The wave's samples become out[i] = sample[(i + shift) mod n] x scale (numpy's
   // roll(x, -shift) x scale), its name waveName. 0 when there is nothing to edit.
   int applyToWave();
+  // "Apply": the wave edited as above and the display redrawn.
+  void apply();
 
   CString waveName;
   INT64 shift = 0;

@@ -102,6 +102,8 @@ int CMEGDataShowMultiWave2DFace09File::serialize(CArchive& ar) {
   if (!showDlgMultiWavesPro(nullptr)) return 0;
   INT32 drawer = 0;
   ar >> drawer;
+  // The drawer's own result: 1 for a drawer archive that could not be read would report a failed
+  // load as success.
   if (drawer != 0 && viewer) return viewer->waveDisplay.drawer.serialize(ar);
   return 1;
 }

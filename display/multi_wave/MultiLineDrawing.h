@@ -218,6 +218,8 @@ template <class Drawer>
 int saveDrawer(Drawer& d, const CString& path) {
   return saveArchive(path, [&d](CArchive& ar) { return d.serialize(ar); });
 }
+// The result is the reading's own: answering 1 for a file that could not be read would report
+// a failed open as success.
 template <class Drawer>
 int openDrawer(Drawer& d, const CString& path) {
   return openArchive(path, [&d](CArchive& ar) { return d.serialize(ar); });

@@ -2,6 +2,7 @@
 
 #include "afxui/Cursor.h"
 #include "afxui/Keyboard.h"
+#include "afxui/MouseInput.h"
 #include "display/cc_spectrum/DlgSpctmCCShowSettings.h"
 #include "display/cc_spectrum/DlgSpctmCxcMaps.h"
 #include "display/cc_spectrum/MEGSpctmShow2DCCFace.h"
@@ -201,4 +202,97 @@ TEST(SpctmCCOneChannel, ShowingPicksAChannelWithSpectraAndJoinsTheSettings) {
   EXPECT_EQ(face.updateSpectrumShow(), 0);
   EXPECT_TRUE(testsupport::pumpUntil([&] { return c.memDC != nullptr; }, 2000));
   EXPECT_TRUE(boxes.texts().empty());
+}
+
+namespace {
+
+// A shown window that counts its paints: a window registered with the standard settings.
+class CPaintCounter : public CDialog {
+ public:
+  CPaintCounter() : CDialog(afxui::DialogTemplate{.id = 0, .caption = "Trace", .cx = 80, .cy = 40, .controls = {}}) {}
+  int paints = 0;
+
+ protected:
+  afx_msg void OnPaint() {
+    CPaintDC dc(this);
+    ++paints;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CPaintCounter, CDialog)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+}  // namespace
+
+TEST(SpctmCCOneChannel, MeasureResetAndSelectionSpins) {
+  OneChannel o;
+  CDlgSpctmCCD1C& dlg = *o.dlg;
+  // "Measure..." reads its check into the control.
+  testsupport::setChecked(dlg, 3342, 1);
+  EXPECT_EQ(dlg.spctmCtrl.showMeasures, 1);
+  testsupport::setChecked(dlg, 3342, 0);
+  EXPECT_EQ(dlg.spctmCtrl.showMeasures, 0);
+
+  // "Reset" starts the picture at the first cells and repaints the settings' registered windows.
+  ASSERT_NE(dlg.stdSettings, nullptr);
+  CPaintCounter trace;
+  ASSERT_TRUE(trace.Create(0u));
+  trace.ShowWindow(SW_SHOW);
+  ASSERT_EQ(dlg.stdSettings->addControlledWindow(&trace), 1);
+  testsupport::pumpUntil([] { return false; }, 30);
+  const int before = trace.paints;
+  o.face.spctmDraw.firstTime = 5;
+  o.face.spctmDraw.firstFreq = 3;
+  testsupport::clickButton(dlg, 3409);
+  EXPECT_EQ(o.face.spctmDraw.firstTime, 0);
+  EXPECT_EQ(o.face.spctmDraw.firstFreq, 0);
+  EXPECT_TRUE(testsupport::pumpUntil([&] { return trace.paints > before; }));
+
+  // The spins shift the selected window by one point against their delta; the class data keeps it
+  // on its axes, so a window at the last time point loses its end's step.
+  CSpctmTrlCCDataqv* data = o.s.data();
+  const INT64 T = data->getTrialSpctmTimePt();
+  struct Case {
+    INT64 begin, end;
+    int delta;
+    INT64 wantBegin, wantEnd;
+  } cases[] = {{3, 6, -1, 4, 7}, {3, 6, 1, 2, 5}, {T - 4, T - 1, -1, T - 3, T - 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.begin);
+    data->setTrialSpctmSelectTime(c.begin, c.end);
+    EXPECT_EQ(dlg.shiftSelection(true, c.delta), 1);
+    INT64 b = 0, e = 0;
+    data->getTrialSpctmSelectTime(b, e);
+    EXPECT_EQ(b, c.wantBegin);
+    EXPECT_EQ(e, c.wantEnd);
+  }
+  for (CWnd*& w : dlg.stdSettings->ctrlWnds)
+    if (w == &trace) w = nullptr;
+}
+
+// A selection drag released outside the picture keeps its end where it was, only not below its
+// begin.
+TEST(SpctmCCOneChannel, ReleaseOutsideThePictureKeepsTheEndOnTheBegin) {
+  OneChannel o;
+  CDlgSpctmCCD1C& dlg = *o.dlg;
+  dlg.ShowWindow(SW_SHOW);
+  dlg.mouseMode = 0;
+  CRect r;
+  dlg.spctmCtrl.GetWindowRect(&r);
+  dlg.ScreenToClient(&r);
+  dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, makePointLParam(r.left + 20, r.top + 20));
+  ASSERT_EQ(CWnd::GetCapture(), &dlg);
+  CSpctmTrlCCDataqv* data = o.s.data();
+  data->setTrialSpctmSelectTimeFreqBB(10, 8);
+  data->setTrialSpctmSelectTime(-1, 5);
+  data->setTrialSpctmSelectFreq(-1, 3);
+  dlg.SendMessage(WM_LBUTTONUP, 0, makePointLParam(r.left - 2, r.top - 2));
+  INT64 t0 = 0, t1 = 0, f0 = 0, f1 = 0;
+  data->getTrialSpctmSelectTime(t0, t1);
+  data->getTrialSpctmSelectFreq(f0, f1);
+  EXPECT_EQ(t1, 10);
+  EXPECT_EQ(f1, 8);
+  EXPECT_NE(CWnd::GetCapture(), &dlg);
 }

@@ -401,10 +401,15 @@ TEST(SpctmCCContourMap, MenuTogglesHeadShapeAndAnimation) {
   EXPECT_TRUE(d.boxes.texts().empty()) << allTexts(d.boxes);
 }
 
-TEST(SpctmCCSettings, StandardSelectionButtonsMoveTheBars) {
-  // Either range taken as the selection shows on the bars at once, as typing it and updating would.
-  for (int id : {static_cast<int>(Std::IDC_TRIAL_TO_SELECT), static_cast<int>(Std::IDC_CHANNEL_TO_SELECT)}) {
-    SCOPED_TRACE(id);
+TEST(SpctmCCSettings, StandardTrialSelectionMovesTheBarsChannelSelectionOnlyShows) {
+  // The trial range taken as the selection shows on the bars at once; the channel range goes into
+  // the fields and the drawer and leaves the bars where they were.
+  struct Case {
+    int id;
+    bool movesBars;
+  } cases[] = {{Std::IDC_TRIAL_TO_SELECT, true}, {Std::IDC_CHANNEL_TO_SELECT, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
     Shown d(0, 4);
     Std& dlg = d.std();
     ASSERT_EQ(dlg.updateControls(), 1);
@@ -412,8 +417,15 @@ TEST(SpctmCCSettings, StandardSelectionButtonsMoveTheBars) {
     dlg.selectLow = 0;
     dlg.selectHigh = 0;
     dlg.updateScrollBars();
-    clickButton(dlg, id);
+    const int before = dlg.highBar.GetScrollPos();
+    clickButton(dlg, c.id);
+    EXPECT_EQ(d.face.spctmDraw.m_stdMax, dlg.selectHigh);
+    EXPECT_GT(dlg.selectHigh, 0);
     const int low = dlg.lowBar.GetScrollPos(), high = dlg.highBar.GetScrollPos();
+    if (!c.movesBars) {
+      EXPECT_EQ(high, before);
+      continue;
+    }
     EXPECT_GT(high, 0);
     dlg.updateScrollBars();
     EXPECT_EQ(dlg.lowBar.GetScrollPos(), low);

@@ -2,6 +2,7 @@
 // the movie, the mouse selection and move, the paint order into the memory picture, and the
 // facade's archive against its layout.
 #include "display/multi_wave/DlgMultiWaveViewer.h"
+#include "display/multi_wave/DlgShowDataEditor.h"
 #include "display/multi_wave/MEGDataShowMultiWave2DFace.h"
 #include "display/multi_wave/WaveDataChnl.h"
 
@@ -223,4 +224,37 @@ TEST(MultiWaveViewer, MoveModeShowsTheMoveCursor) {
       EXPECT_EQ(afxui::cursorResourceId(afxui::input::cursorOver(v.dlg, static_cast<int>(id))), cursor) << id;
     }
   }
+}
+
+// The editor's "Apply" redraws the display after it rewrote the wave, or when it has no wave; a
+// wave whose channel has no samples is left as it is, name included, and nothing is redrawn.
+TEST(MultiWaveViewer, EditorApplyRedrawsOnlyWhatItChanged) {
+  Viewer v;
+  v.epoch.waves = {waveOf({1, 2, 3, 4, 5}, "a")};
+  v.dlg.updateControls();
+  v.dlg.ShowWindow(SW_SHOW);
+  CStatMultiWaveqv& c = v.dlg.waveDisplay;
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return c.memoryDC() != nullptr; }));
+  const COLORREF mark = RGB(1, 2, 3);
+  CWaveDataChnlqv empty;
+  empty.channel = new CMDChannelqv;
+  empty.name = "kept";
+  struct Case {
+    CWaveDataChnlqv* wave;
+    bool redrawn;
+  } cases[] = {{v.epoch.waves[0], true}, {nullptr, true}, {&empty, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.redrawn);
+    testsupport::pumpUntil([] { return false; }, 30);
+    c.memoryDC()->SetPixel(0, 0, mark);
+    CDlgShowDataEditor editor;
+    editor.wave = k.wave;
+    editor.waveName = "renamed";
+    editor.redrawControl = &c;
+    editor.apply();
+    EXPECT_EQ(testsupport::pumpUntil([&] { return c.memoryDC()->GetPixel(0, 0) != mark; }, k.redrawn ? 5000 : 300),
+              k.redrawn);
+  }
+  EXPECT_EQ(empty.name, CString("kept"));
+  EXPECT_EQ(v.epoch.waves[0]->name, CString("renamed"));
 }
