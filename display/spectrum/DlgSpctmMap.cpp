@@ -658,7 +658,8 @@ int CDlgSpctmContourFieldLine::takeWindowFromDrawer() {
     m_freqEnd = m_drawer->m_endFreqIdx;
   }
   updateControls();
-  // The field follows the window it shows.
+  // The field follows the window it shows: repainted alone it would show the former window
+  // under the new window's texts.
   m_map.updateFieldAndLines();
   m_map.Invalidate(FALSE);
   return 1;
@@ -691,7 +692,8 @@ int CDlgSpctmContourFieldLine::moveWindow(int dx, int dy) {
   m_timeEnd = std::clamp<INT64>(m_timeBegin, 0, nt - 1);
   m_freqEnd = std::clamp<INT64>(m_freqBegin + span, 0, nf - 1);
   windowChanged(s);
-  // The field follows the dragged window.
+  // The field follows the dragged window (a drag that only repaints leaves the former window's
+  // field under the new texts), and the colour range is the new field's.
   m_map.updateFieldAndLines();
   if (m_map.m_autofitColor && m_drawer) {
     m_drawer->m_stdMax = m_map.m_grid.maxAbs;
@@ -726,6 +728,7 @@ void CDlgSpctmContourFieldLine::startAnimation() {
 
 bool CDlgSpctmContourFieldLine::animationTick() {
   if (!animationStep()) return false;
+  // The colour range is taken from the field it colours, not from the one before the step.
   m_map.updateFieldAndLines();
   if (m_map.m_autofitColor && m_drawer) {
     m_drawer->m_stdMax = m_map.m_grid.maxAbs;
