@@ -292,6 +292,8 @@ bool CDlgSpctmMap::onMap(CPoint p) const {
   return r.PtInRect(p) != FALSE;
 }
 
+bool CDlgSpctmMap::holdsMouse() const { return CWnd::GetCapture() == this; }
+
 bool CDlgSpctmMap::mapUsable() { return m_map.checkCurrentTrial() && !m_map.m_crntData->getProcessing(); }
 
 CSpctmTrialqv* CDlgSpctmMap::kindSpectrum() {
@@ -492,7 +494,7 @@ LRESULT CDlgSpctmMap::OnLButtonDown(WPARAM flags, LPARAM lParam) {
         m_oneChannel->m_control.Invalidate(FALSE);
     } else if (mode == 1 && inside) {
       m_lastPoint = p;
-      m_captured = true;
+      SetCapture();
     }
     if (inside) m_map.SetFocus();
   }
@@ -529,7 +531,7 @@ LRESULT CDlgSpctmMap::OnLButtonDblClk(WPARAM flags, LPARAM lParam) {
 }
 
 LRESULT CDlgSpctmMap::OnMouseMove(WPARAM flags, LPARAM lParam) {
-  if (m_map.m_workMode == 1 && m_captured && mapUsable() && kindSpectrum()) {
+  if (m_map.m_workMode == 1 && holdsMouse() && mapUsable() && kindSpectrum()) {
     const CPoint p = toMap(pointFromLParam(lParam));
     if (onMap(p)) {
       UpdateData(TRUE);
@@ -549,11 +551,11 @@ LRESULT CDlgSpctmMap::OnMouseMove(WPARAM flags, LPARAM lParam) {
 }
 
 LRESULT CDlgSpctmMap::OnLButtonUp(WPARAM flags, LPARAM lParam) {
-  if (m_captured && m_map.m_workMode == 1) {
+  if (holdsMouse() && m_map.m_workMode == 1) {
     const CPoint p = toMap(pointFromLParam(lParam));
     if (onMap(p)) m_lastPoint = p;
   }
-  m_captured = false;
+  if (holdsMouse()) ReleaseCapture();
   return DefWindowProc(WM_LBUTTONUP, flags, lParam);
 }
 
