@@ -253,7 +253,9 @@ void CDlgSpctmMap::showMembers() {
 }
 
 void CDlgSpctmMap::clampSettings() {
+  // A negative size would draw the markers inside out and never let a click hit a sensor.
   m_sensorSize = std::clamp(m_sensorSize, 0, 1000);
+  // Under one level the contour step divides by zero; the line map holds at most maxLevels.
   m_map.m_contourLevels = std::clamp(m_map.m_contourLevels, 1, CContourLineMapqv::maxLevels);
   m_map.m_flagWidth = std::clamp<INT64>(m_map.m_flagWidth, 0, 100000);
   m_map.m_flagHeight = std::clamp<INT64>(m_map.m_flagHeight, 0, 100000);
