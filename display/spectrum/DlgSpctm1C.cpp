@@ -268,6 +268,8 @@ void CDlgSpctm1C::repaintSettingsWindows() {
   if (m_eegSettings) m_eegSettings->repaintControlledWindows();
 }
 
+bool CDlgSpctm1C::holdsMouse() const { return CWnd::GetCapture() == this; }
+
 bool CDlgSpctm1C::dataBusy() {
   CMEGDataqv* d = m_control.m_crntData ? m_control.m_crntData : m_crntData;
   return d && d->getProcessing();
@@ -526,11 +528,11 @@ LRESULT CDlgSpctm1C::OnLButtonDown(WPARAM flags, LPARAM lParam) {
       s->setTrialSpctmSelectTimeFreqEE(t, f);
       repaintControl();
       m_control.SetFocus();
-      m_captured = true;
+      SetCapture();
     }
   } else if ((m_mouseMode == 1 || (m_mouseMode == 2 && m_wave)) && inside) {
     m_lastPoint = p;
-    m_captured = true;
+    SetCapture();
   }
   if (inside) m_control.SetFocus();
   return DefWindowProc(WM_LBUTTONDOWN, flags, lParam);
@@ -544,7 +546,7 @@ LRESULT CDlgSpctm1C::OnMouseMove(WPARAM flags, LPARAM lParam) {
   if (m_mouseMode == 0) {
     CSpctmTrialqv* s = controlSpectrum();
     if (s && m_drawer) {
-      if (!m_captured) {
+      if (!holdsMouse()) {
         s->setTrialSpctmSelectTimeFreqEE(-1, -1);
       } else if (inside) {
         extendSelection(s, p);
@@ -560,7 +562,7 @@ LRESULT CDlgSpctm1C::OnMouseMove(WPARAM flags, LPARAM lParam) {
         }
       }
     }
-  } else if (m_drawer && m_captured && inside) {
+  } else if (m_drawer && holdsMouse() && inside) {
     const INT64 dx = static_cast<INT64>((p.x - m_lastPoint.x) * 0.5);
     const INT64 dy = static_cast<INT64>((p.y - m_lastPoint.y) * 0.5);
     if (m_mouseMode == 1 && (dx != 0 || dy != 0)) {
@@ -579,7 +581,7 @@ LRESULT CDlgSpctm1C::OnMouseMove(WPARAM flags, LPARAM lParam) {
 
 LRESULT CDlgSpctm1C::OnLButtonUp(WPARAM flags, LPARAM lParam) {
   CWaitCursor wait;
-  if (m_captured && m_control.checkCurrentTrial() && !dataBusy()) {
+  if (holdsMouse() && m_control.checkCurrentTrial() && !dataBusy()) {
     const CPoint p = toControl(pointFromLParam(lParam));
     const bool inside = insideControl(p);
     CSpctmTrialqv* s = controlSpectrum();
@@ -593,7 +595,7 @@ LRESULT CDlgSpctm1C::OnLButtonUp(WPARAM flags, LPARAM lParam) {
       m_lastPoint = p;
     }
   }
-  m_captured = false;
+  if (holdsMouse()) ReleaseCapture();
   return DefWindowProc(WM_LBUTTONUP, flags, lParam);
 }
 
@@ -619,7 +621,9 @@ void CDlgSpctm1C::OnClose() {
 }
 
 BOOL CDlgSpctm1C::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg && pMsg->message == WM_KEYDOWN && m_control.GetSafeHwnd()) {
+  // A key on its way to the control reaches its handlers there; passed on here as well it would
+  // move the drawn part twice.
+  if (pMsg && pMsg->message == WM_KEYDOWN && m_control.GetSafeHwnd() && pMsg->hwnd != m_control.GetSafeHwnd()) {
     m_control.PreTranslateMessage(pMsg);
     m_control.SendMessage(WM_KEYDOWN, pMsg->wParam, pMsg->lParam);
   }

@@ -69,7 +69,7 @@ class CDlgSpctm1C : public CDialog {
   CWnd* m_parentWindow = nullptr;
   int (*m_callback)(int) = nullptr;
   // The mouse is held by this window (a press inside the control until its release).
-  bool m_captured = false;
+  bool holdsMouse() const;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

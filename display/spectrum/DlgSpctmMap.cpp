@@ -253,7 +253,9 @@ void CDlgSpctmMap::showMembers() {
 }
 
 void CDlgSpctmMap::clampSettings() {
+  // A negative size would draw the markers inside out and never let a click hit a sensor.
   m_sensorSize = std::clamp(m_sensorSize, 0, 1000);
+  // Under one level the contour step divides by zero; the line map holds at most maxLevels.
   m_map.m_contourLevels = std::clamp(m_map.m_contourLevels, 1, CContourLineMapqv::maxLevels);
   m_map.m_flagWidth = std::clamp<INT64>(m_map.m_flagWidth, 0, 100000);
   m_map.m_flagHeight = std::clamp<INT64>(m_map.m_flagHeight, 0, 100000);
@@ -291,6 +293,8 @@ bool CDlgSpctmMap::onMap(CPoint p) const {
   m_map.GetClientRect(&r);
   return r.PtInRect(p) != FALSE;
 }
+
+bool CDlgSpctmMap::holdsMouse() const { return CWnd::GetCapture() == this; }
 
 bool CDlgSpctmMap::mapUsable() { return m_map.checkCurrentTrial() && !m_map.m_crntData->getProcessing(); }
 
@@ -492,7 +496,7 @@ LRESULT CDlgSpctmMap::OnLButtonDown(WPARAM flags, LPARAM lParam) {
         m_oneChannel->m_control.Invalidate(FALSE);
     } else if (mode == 1 && inside) {
       m_lastPoint = p;
-      m_captured = true;
+      SetCapture();
     }
     if (inside) m_map.SetFocus();
   }
@@ -529,7 +533,7 @@ LRESULT CDlgSpctmMap::OnLButtonDblClk(WPARAM flags, LPARAM lParam) {
 }
 
 LRESULT CDlgSpctmMap::OnMouseMove(WPARAM flags, LPARAM lParam) {
-  if (m_map.m_workMode == 1 && m_captured && mapUsable() && kindSpectrum()) {
+  if (m_map.m_workMode == 1 && holdsMouse() && mapUsable() && kindSpectrum()) {
     const CPoint p = toMap(pointFromLParam(lParam));
     if (onMap(p)) {
       UpdateData(TRUE);
@@ -549,11 +553,11 @@ LRESULT CDlgSpctmMap::OnMouseMove(WPARAM flags, LPARAM lParam) {
 }
 
 LRESULT CDlgSpctmMap::OnLButtonUp(WPARAM flags, LPARAM lParam) {
-  if (m_captured && m_map.m_workMode == 1) {
+  if (holdsMouse() && m_map.m_workMode == 1) {
     const CPoint p = toMap(pointFromLParam(lParam));
     if (onMap(p)) m_lastPoint = p;
   }
-  m_captured = false;
+  if (holdsMouse()) ReleaseCapture();
   return DefWindowProc(WM_LBUTTONUP, flags, lParam);
 }
 
@@ -658,7 +662,8 @@ int CDlgSpctmContourFieldLine::takeWindowFromDrawer() {
     m_freqEnd = m_drawer->m_endFreqIdx;
   }
   updateControls();
-  // The field follows the window it shows.
+  // The field follows the window it shows: repainted alone it would show the former window
+  // under the new window's texts.
   m_map.updateFieldAndLines();
   m_map.Invalidate(FALSE);
   return 1;
@@ -691,7 +696,8 @@ int CDlgSpctmContourFieldLine::moveWindow(int dx, int dy) {
   m_timeEnd = std::clamp<INT64>(m_timeBegin, 0, nt - 1);
   m_freqEnd = std::clamp<INT64>(m_freqBegin + span, 0, nf - 1);
   windowChanged(s);
-  // The field follows the dragged window.
+  // The field follows the dragged window (a drag that only repaints leaves the former window's
+  // field under the new texts), and the colour range is the new field's.
   m_map.updateFieldAndLines();
   if (m_map.m_autofitColor && m_drawer) {
     m_drawer->m_stdMax = m_map.m_grid.maxAbs;
@@ -726,6 +732,7 @@ void CDlgSpctmContourFieldLine::startAnimation() {
 
 bool CDlgSpctmContourFieldLine::animationTick() {
   if (!animationStep()) return false;
+  // The colour range is taken from the field it colours, not from the one before the step.
   m_map.updateFieldAndLines();
   if (m_map.m_autofitColor && m_drawer) {
     m_drawer->m_stdMax = m_map.m_grid.maxAbs;

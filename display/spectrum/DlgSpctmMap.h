@@ -82,7 +82,7 @@ class CDlgSpctmMap : public CDialogEx {
   int m_firstShow = 1;
   bool m_eeg = false;
   // The mouse is held by the window (a press on the map in move mode until its release).
-  bool m_captured = false;
+  bool holdsMouse() const;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

@@ -398,6 +398,8 @@ void CDlgSpctrMeasurements::OnReset() {
 }
 
 int CDlgSpctrMeasurements::saveLog(CString path) {
+  // The last extension decides: a path that only holds ".txt" earlier ("a.txt.bak") would
+  // otherwise be written without the extension the dialog promises.
   const int dot = path.ReverseFind('.');
   const int slash = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
   CString extension = dot > slash ? path.Mid(dot) : CString();
@@ -413,6 +415,8 @@ int CDlgSpctrMeasurements::saveLog(CString path) {
   }
   bytes.push_back(0);
   bytes.push_back(0);
+  // Written beside the target and renamed over it: writing in place and ignoring errors would
+  // lose the old log on a failed write and report it saved.
   const bool ok = afx::saveFile(path, [&](CFile& file) {
     file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
     return true;

@@ -83,6 +83,9 @@ bool CMEGSpctmDraw6OneChnl::planeToDraw(int spectralClass, int component, View v
     if (empty(record)) return false;
   }
   if (view == View::peak && empty(record)) return false;
+  // The absolute view draws as many points as the record holds: none while it is empty, which
+  // fails unless the current channel is the one drawn.
+  if (view == View::absolute && empty(record)) return m_groupMode == groupChannel;
   if (m_groupMode == groupChannel) {
     CMDChannelqv* channel = m_crntTrial->getChannel(-1);
     CSpctmChnlqv* spectrum = channel ? channel->getSpctmChnl(false, spectralClass) : nullptr;
@@ -159,6 +162,7 @@ int CMEGSpctmDraw6OneChnl::drawView(CDC* dc, CRect rect, int spectralClass, int 
                                     const SpctmColourRule& rule) {
   Plane plane;
   if (!planeToDraw(spectralClass, component, view, plane)) return 0;
+  if (plane.timePoints <= 0 || plane.freqPoints <= 0) return 1;
   layout(rect, plane.timePoints, plane.freqPoints);
   {
     DrawTools tools(dc, &m_pens[1], m_font, m_textColor, m_textBkColor);
@@ -317,8 +321,10 @@ int CMEGSpctmDraw6OneChnl::drawOneSpctmMeasures(CDC* dc, CRect rect, int spectra
     dc->MoveTo(x, axisY);
     dc->LineTo(x, axisY - 6);
   }
-  dc->TextOut(x0, axisY + 2, spctmdraw::latencyText(m_crntData->getLatencyMs4SpctmTimePt(0, spectralClass, component)));
-  dc->TextOut(x1, axisY + 2, spctmdraw::latencyText(m_crntData->getLatencyMs4SpctmTimePt(nt, spectralClass, component)));
+  // The end labels stand one text height below the axis.
+  const int labelY = axisY + textHeight;
+  dc->TextOut(x0, labelY, spctmdraw::latencyText(m_crntData->getLatencyMs4SpctmTimePt(0, spectralClass, component)));
+  dc->TextOut(x1, labelY, spctmdraw::latencyText(m_crntData->getLatencyMs4SpctmTimePt(nt, spectralClass, component)));
 
   const int axisX = ox - 12, yTop = pixel(oy - nf * m_zoom);
   dc->MoveTo(axisX, oy);
@@ -381,6 +387,7 @@ int CMEGSpctmDraw6OneChnl::drawOneWaveColumn_RTcw(CDC* dc, CRect rect, int spect
 }
 
 int CMEGSpctmDraw6OneChnl::getSpctmOneSelect4MousePt(CPoint point, INT64& timeIdx, INT64& freqIdx, int, int) {
+  // A zoom that is not positive would divide by zero.
   if (!refresh() || !(m_zoom > 0) || !std::isfinite(m_zoom)) return 0;
   timeIdx = pointIndex((point.x - static_cast<double>(m_originX)) / m_zoom + static_cast<double>(m_firstTimeIdx));
   freqIdx = pointIndex((static_cast<double>(m_originY) - point.y) / m_zoom + static_cast<double>(m_firstFreqIdx));

@@ -55,8 +55,9 @@ class CMEGSpctmDraw6OneChnl : public CMEGSpctmDraw3Prcs {
   enum class View { window, peak, absolute, polarity };
   // The array a view draws with its own counts: the current channel's component for group
   // mode 0, else the summed record's array of the mode. The record's sizes decide as the view
-  // asks (the window view sums the trial first when they are empty), but the array is always
-  // indexed with its own counts.
+  // asks (the window view sums the trial first when they are empty; the absolute view of the
+  // current channel has nothing to draw while they are), but the array is always indexed with
+  // its own counts.
   struct Plane {
     const double* data = nullptr;
     INT64 timePoints = 0;

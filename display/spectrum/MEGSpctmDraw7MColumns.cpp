@@ -14,6 +14,7 @@ using spctmdraw::DrawTools;
 using spctmdraw::pixel;
 
 int CMEGSpctmDraw7MColumns::_calculateColumnBlockH(CDC*, CRect rect, int, int) {
+  // No columns would divide by zero.
   if (!refresh() || !m_showChnlNames || m_columnCount <= 0) return 0;
   const int n = m_crntData->getTotalChnl_Visible(true);
   m_visibleChnlCount = n;

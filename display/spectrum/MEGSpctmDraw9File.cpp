@@ -84,7 +84,7 @@ int CMEGSpctmDraw9File::serializeqv(CArchive& ar) {
   ar >> version;
   if (version != kVersion) {
     AfxMessageBox("Wrong spectral draw  wave file format!!?");
-    return 0;
+    return 0;  // nothing was read: 1 would report an unreadable file as loaded
   }
   return serialize20080120(ar);
 }
@@ -103,6 +103,7 @@ int CMEGSpctmDraw9File::serialize20080120(CArchive& ar) {
     return 1;
   }
   r.exchange([&](auto& v) { ar >> v; });
+  // A record taken unchecked divides by zero rows or columns and converts a NaN zoom.
   if (!r.drawable()) {
     AfxMessageBox("MEG spectral draw file is corrupted!");
     return 0;

@@ -102,9 +102,9 @@ int CMEGSpctmDrawqv::getChnl_TimeFreqPts4MouseInMC(CDC*, CPoint point, CRect rec
     if (!m_crntData->isShowChnl4Alltrials(j) || m_crntData->getChnlName_PhycVirt(j, true).IsEmpty()) continue;
     const int r = row % m_rowsPerColumn, k = row / m_rowsPerColumn;
     ++row;
-    const INT64 yr = rowBase(r);
-    const INT64 nameLeft = x0 + k * columnPitch();
-    if (point.y - yr <= m_rowHeight && point.y >= yr && point.x - nameLeft <= m_marginLeft && point.x >= nameLeft) {
+    // The first row in order whose base line lies at most a row height above the point and
+    // whose column's spectrum area starts at most a margin left of it.
+    if (point.y - rowBase(r) <= m_rowHeight && point.x - columnLeft(x0, k) <= m_marginLeft) {
       m_hitChnlRow = r;
       m_crntTrial->setCurrentChannel(j);
       timeOrChnl = j;

@@ -197,8 +197,8 @@ int CStaticSpctmContourMap05Field::computeField() {
 
 int CStaticSpctmContourMap05Field::rebuildMap() {
   if (!checkCurrentTrial() || !getSensorLocations(m_chnlType)) return 0;
-  // A fixed number of cells across the sensors: a layout in small units (a projection of a few
-  // centimetres) gets as fine a grid as one scaled to a hundred pixels.
+  // A fixed number of cells across the sensors: trunc(extent) cells leave no cell between the
+  // margins for a layout under one unit wide (a projection in metres) and divide by zero there.
   const int margin = std::clamp(m_gridMargin, 0, 1000);
   const int n = gridCells + 2 * margin;
   if (!(m_grid.xMax - m_grid.xMin > 0)) return 0;

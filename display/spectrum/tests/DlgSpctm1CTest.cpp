@@ -216,6 +216,41 @@ TEST_F(OneChannelWindow, KeysMoveTheDrawnPart) {
   EXPECT_EQ(face.m_drawer.m_firstTimeIdx, 59);
 }
 
+// A key addressed to the control itself reaches its handlers once: the window passes on only
+// the keys that it gets, not those on their way to the control.
+TEST_F(OneChannelWindow, AKeyForTheControlMovesTheDrawnPartOnce) {
+  dlg->m_control.m_stepTime = 5;
+  face.m_drawer.m_firstTimeIdx = 0;
+  MSG key{};
+  key.hwnd = dlg->m_control.GetSafeHwnd();
+  key.message = WM_KEYDOWN;
+  key.wParam = VK_RIGHT;
+  CWnd::WalkPreTranslateTree(nullptr, &key);
+  EXPECT_EQ(face.m_drawer.m_firstTimeIdx, 5);
+  key.wParam = VK_NUMPAD6;
+  CWnd::WalkPreTranslateTree(nullptr, &key);
+  dlg->m_control.SendMessage(WM_KEYDOWN, VK_NUMPAD6, 0);  // its delivery to the control
+  EXPECT_EQ(face.m_drawer.m_firstTimeIdx, 10);
+}
+
+// A press on the spectrogram holds the mouse until its release, in every mode that drags.
+TEST_F(OneChannelWindow, APressHoldsTheMouseUntilItsRelease) {
+  afxui::input::mouseDown(*dlg, at(10, 15));
+  EXPECT_EQ(CWnd::GetCapture(), dlg);
+  afxui::input::mouseUp(*dlg, at(12, 12));
+  EXPECT_EQ(CWnd::GetCapture(), nullptr);
+  testsupport::clickButton(*dlg, D::IDC_MOVE);
+  afxui::input::mouseDown(*dlg, at(10, 15));
+  EXPECT_EQ(CWnd::GetCapture(), dlg);
+  afxui::input::mouseUp(*dlg, at(12, 12));
+  EXPECT_EQ(CWnd::GetCapture(), nullptr);
+  // The wave is moved only while it is shown.
+  testsupport::clickButton(*dlg, D::IDC_MOVE_WAVE);
+  afxui::input::mouseDown(*dlg, at(10, 15));
+  EXPECT_EQ(CWnd::GetCapture(), nullptr);
+  afxui::input::mouseUp(*dlg, at(12, 12));
+}
+
 TEST_F(OneChannelWindow, MeasurementsGoToTheLibrarysWindowUntilThisOneCloses) {
   data.data->setSessionName(CString("S7"));
   data.trial()->setTrialName("T1");

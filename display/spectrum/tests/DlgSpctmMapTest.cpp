@@ -240,6 +240,19 @@ TEST_F(MapWindows, ADoubleClickOpensTheSensorsSpectrogram) {
   EXPECT_EQ(testsupport::selectionOf(*one, CDlgSpctm1C::IDC_CHANNEL), 4);
 }
 
+// In move mode a press on the map holds the mouse until its release; picking holds nothing.
+TEST_F(MapWindows, AMoveModePressHoldsTheMouseUntilItsRelease) {
+  testsupport::clickButton(*lines, IDC_MOVE);
+  afxui::input::mouseDown(*lines, onMap(*lines, CPoint(100, 100)));
+  EXPECT_EQ(CWnd::GetCapture(), lines);
+  afxui::input::mouseUp(*lines, onMap(*lines, CPoint(104, 100)));
+  EXPECT_EQ(CWnd::GetCapture(), nullptr);
+  testsupport::clickButton(*flags, IDC_PICK);
+  afxui::input::mouseDown(*flags, onMap(*flags, CPoint(100, 100)));
+  EXPECT_EQ(CWnd::GetCapture(), nullptr);
+  afxui::input::mouseUp(*flags, onMap(*flags, CPoint(100, 100)));
+}
+
 TEST_F(MapWindows, FlagsDragsKeepTheWindowsExtentInsideTheData) {
   type(*flags, IDC_THRESHOLD, "10");  // "Time (Wide)"
   EXPECT_EQ(flags->m_map.m_flagWidth, 10);

@@ -236,6 +236,41 @@ TEST_F(OneChannel, AxesAndTheWaveformStandAtTheOrigin) {
   EXPECT_EQ(boxes.count(), 0u);
 }
 
+// The latencies at the ends of the time axis hang one text height below it.
+TEST_F(OneChannel, TheTimeAxisLabelsStandOneTextHeightBelowTheAxis) {
+  Canvas c(100, 100);
+  d.showSpctmOne(&c.dc, CRect(0, 0, 100, 100), 0, 0);
+  ASSERT_EQ(d.m_originX, 46);
+  ASSERT_EQ(d.m_originY, 52);
+  CFont* previous = c.dc.SelectObject(d.m_font);
+  const int textHeight = c.dc.GetTextExtent(CString("0")).cy;
+  c.dc.SelectObject(previous);
+  ASSERT_GT(textHeight, 2);
+  ASSERT_EQ(d.drawOneSpctmMeasures(&c.dc, CRect(0, 0, 100, 100), 0, 0), 1);
+  const int axisY = 52 + 12;
+  const COLORREF black = RGB(0, 0, 0);
+  EXPECT_EQ(c.countIn(CRect(46, axisY + 1, 100, axisY + textHeight), black), 0);
+  EXPECT_GT(c.countIn(CRect(46, axisY + textHeight, 100, axisY + 2 * textHeight), black), 0);
+}
+
+// The absolute view takes its sizes from the summed record as it stands: while it is empty
+// the current channel's view draws nothing (and does not fail), a group view fails.
+TEST_F(OneChannel, TheAbsoluteViewOfAnEmptyRecordDrawsNothing) {
+  d.m_polarity = 0;
+  ASSERT_EQ(data.spectrum()->getSumChnlSpctmData(0)->m_timePt, 0);
+  Canvas c(100, 50);
+  EXPECT_EQ(d.drawOneSpctmColumnStd(&c.dc, CRect(0, 0, 100, 50), 0, 0), 1);
+  EXPECT_EQ(c.countIn(CRect(0, 0, 100, 50), white), 100 * 50);
+  d.m_groupMode = CMEGSpctmDraw6OneChnl::groupMean;
+  EXPECT_EQ(d.drawOneSpctmColumnStd(&c.dc, CRect(0, 0, 100, 50), 0, 0), 0);
+  // Once the trial is summed the channel is drawn.
+  d.m_groupMode = CMEGSpctmDraw6OneChnl::groupChannel;
+  ASSERT_NE(data.data->computTrialSpctm(data.trial(), false, false, false, false, 0, 0), nullptr);
+  Canvas summed(100, 50);
+  EXPECT_EQ(d.drawOneSpctmColumnStd(&summed.dc, CRect(0, 0, 100, 50), 0, 0), 1);
+  EXPECT_NE(summed.at(46, 27), white);
+}
+
 TEST_F(OneChannel, MousePointsMapToTimeAndFrequencyPoints) {
   struct Case {
     CPoint point;

@@ -141,4 +141,37 @@ TEST_F(Columns, TheHitTestFindsTimePointsRowsAndNames) {
   EXPECT_EQ(unbound.getChnl_TimeFreqPts4MouseInMC(nullptr, CPoint(45, 97), CRect(0, 0, 300, 200), t, f, 0, 0), -1);
 }
 
+// Outside the spectrum areas the rows are walked in order: the first name whose base line lies
+// at most a row height above the point and whose column's spectrum area starts at most a margin
+// left of it is hit, so a point above the first row or in the gap before a column's names
+// takes the name that the walk meets first.
+TEST_F(Columns, TheNameWalkTakesTheFirstRowAndColumnItMeets) {
+  Canvas c(300, 200);
+  d.showSpctmMC(&c.dc, CRect(0, 0, 300, 200), 0, 0);
+  struct Case {
+    CPoint point;
+    int result;
+    INT64 channel;
+    int row;
+  };
+  const Case cases[] = {
+      {{10, 5}, 2, 0, 0},     // above row 0 of column 0
+      {{97, 105}, 2, 4, 1},   // in the gap before column 1's names, row 1
+      {{110, 105}, 2, 4, 1},  // on the name of row 1 of column 1
+      {{5, 165}, 2, 2, 2},    // below the last row's base line, within a row height
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.point.x << ", " << k.point.y);
+    INT64 t = -1, f = -1;
+    EXPECT_EQ(d.getChnl_TimeFreqPts4MouseInMC(nullptr, k.point, CRect(0, 0, 300, 200), t, f, 0, 0), k.result);
+    EXPECT_EQ(t, k.channel);
+    EXPECT_EQ(d.m_hitChnlRow, k.row);
+    EXPECT_EQ(data.trial()->getCurntChnlIndx(), k.channel);
+  }
+  // Below the last row by more than a row height nothing is hit.
+  INT64 t = -1, f = -1;
+  EXPECT_EQ(d.getChnl_TimeFreqPts4MouseInMC(nullptr, CPoint(5, 199), CRect(0, 0, 300, 200), t, f, 0, 0), 1);
+  EXPECT_EQ(t, -1);
+}
+
 }  // namespace
