@@ -13,13 +13,10 @@ namespace aimark {
 // The rows come from the mark list's class list (fillMarkers: empties the list; forget drops the
 // held manager, a given one becomes the held one; one row "%s(%I64d)" per class with its colour
 // as item data; the class remembers its row and the current class's row is selected; 0 without
-// a manager). This one draws them.
+// a manager), which also draws them (drawMarkItem; every row as high as the system's menu check
+// mark).
 class CListBoxMainClassMd : public CListBoxMainClass {
   DECLARE_DYNAMIC(CListBoxMainClassMd)
- public:
-  void DrawItem(LPDRAWITEMSTRUCT drawItem) override;
-  // Every row is as high as the system's menu check mark.
-  void MeasureItem(LPMEASUREITEMSTRUCT measureItem) override;
 };
 
 }  // namespace aimark

@@ -173,17 +173,18 @@ void CDlgCutSelect::replaceRanges(const double* src, double* out, INT64 L, const
         for (INT64 l = u; l <= o; ++l) out[l] = fill;
         break;
       case 1:
-        // The mean of the samples the window covers, fewer at the record's ends.
+        // The sum over the window, cut short at the record's ends, over the full window's width.
         for (INT64 l = u; l <= o; ++l) {
           const INT64 a = std::max<INT64>(l - A, 0), b = std::min<INT64>(l + A, L - 1);
           double sum = 0;
           for (INT64 k = a; k <= b; ++k) sum += src[k];
-          out[l] = sum / static_cast<double>(b - a + 1);
+          out[l] = sum / static_cast<double>(2 * A + 1);
         }
         break;
       default: {
-        // The line between the nearest unmarked samples either side; one side alone holds its
-        // value; with none the samples stay as they are.
+        // The line between the nearest unmarked samples either side (a line between the marked
+        // ends would carry the artefact being replaced); one side alone holds its value; with
+        // none the samples stay as they are.
         INT64 left = u - 1, right = o + 1;
         while (left >= 0 && bad[left]) --left;
         while (right < L && bad[right]) ++right;
@@ -241,6 +242,7 @@ int CDlgCutSelect::cutToNewData(CMEGDataqv* made) {
       if (i < P) ++Kp;
     }
   if (K == 0) {
+    // Refused, not asked: going on would make trials of no samples.
     AfxMessageBox("All data points have been cut!");
     return 0;
   }
@@ -267,7 +269,8 @@ int CDlgCutSelect::cutToNewData(CMEGDataqv* made) {
   out.trials = static_cast<int>(madeFrom.size());
 
   // The trigger marks follow their samples: a mark in a cut range goes, a later one moves by
-  // the samples cut before it, and the trial index becomes that of the new trial.
+  // the samples cut before it, and the trial index becomes that of the new trial (left where
+  // they were they would point at other samples, or past the end of the shorter trials).
   std::vector<INT64> before(static_cast<size_t>(N) + 1, 0);
   for (INT64 s = 0; s < N; ++s) before[s + 1] = before[s] + (cut[s] ? 1 : 0);
   const double rate = dataset->getSampleRate() > 0 ? dataset->getSampleRate() : 1.0;
@@ -391,7 +394,8 @@ void CDlgCutSelect::OnOK() {
   dataset->setProcessing(0);
   made->setProcessing(0);
   finish();
-  // Nothing cut or replaced gives no dataset.
+  // Nothing cut or replaced gives no dataset: an empty one handed over as made would report the
+  // failure as success.
   if (trials <= 0) {
     SetWindowText(" Cut or Replace Selections");
     return;

@@ -7,6 +7,7 @@
 #include "afxui/Gdi.h"
 #include "afxui/Menu.h"
 #include "afxui/SystemColors.h"
+#include "afxui/WndClass.h"
 #include "core/markers/MarkerData.h"
 #include "core/markers/MarkerManager.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
@@ -61,7 +62,8 @@ afxui::DialogTemplate classificationTemplate() {
           {D::IDC_CLASS_ADD, Control::PushButton, "Add", 7, 40, 40, 14},
           {D::IDC_CLASS_APPLY, Control::PushButton, "Apply", 51, 40, 40, 14},
           {D::IDC_CLASS_DELETE, Control::PushButton, "Delete", 95, 40, 40, 14},
-          {D::IDC_CLASSES, Control::ListBox, "", 7, 58, 246, 70, LBS_NOTIFY | WS_VSCROLL},
+          {D::IDC_CLASSES, Control::ListBox, "", 7, 58, 246, 70,
+           LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | WS_VSCROLL},
           {IDC_STATIC, Control::Text, "Trial", 7, 136, 20, 8},
           {D::IDC_TRIAL, Control::Edit, "", 30, 134, 30, 13, ES_AUTOHSCROLL},
           {IDC_STATIC, Control::Text, "Begin ID", 66, 136, 30, 8},
@@ -72,7 +74,8 @@ afxui::DialogTemplate classificationTemplate() {
           {D::IDC_POINT_ADD, Control::PushButton, "Add", 51, 152, 40, 14},
           {D::IDC_POINT_APPLY, Control::PushButton, "Apply", 95, 152, 40, 14},
           {D::IDC_POINT_DELETE, Control::PushButton, "Delete", 139, 152, 40, 14},
-          {D::IDC_POINTS, Control::ListBox, "", 7, 170, 246, 83, LBS_NOTIFY | WS_VSCROLL},
+          {D::IDC_POINTS, Control::ListBox, "", 7, 170, 246, 83,
+           LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | WS_VSCROLL},
       }};
   t.menu = D::IDR_MENU;
   return t;
@@ -82,6 +85,8 @@ const afxui::DialogTemplateRegistration registerClassification(classificationTem
 
 // Win32's numbers of the display elements the items use.
 constexpr int kHighlightText = 14, kGrayText = 17;
+// The list box style that makes it expand tabs (LBS_USETABSTOPS).
+constexpr DWORD kUseTabStops = 0x0080;
 
 }  // namespace
 
@@ -100,6 +105,40 @@ MarkItemColours markItemColours(bool hasColour, COLORREF itemColour, bool select
                               : GetSysColor(COLOR_WINDOWTEXT);
   }
   return c;
+}
+
+void measureMarkItem(LPMEASUREITEMSTRUCT measureItem) {
+  if (measureItem) measureItem->itemHeight = static_cast<UINT>(GetSystemMetrics(SM_CYMENUCHECK));
+}
+
+void drawMarkItem(CListBox& box, LPDRAWITEMSTRUCT drawItem) {
+  CDC* dc = drawItem ? CDC::FromHandle(drawItem->hDC) : nullptr;
+  if (!dc) return;
+  CRect rect(drawItem->rcItem);
+  const bool focused = (drawItem->itemState & ODS_FOCUS) != 0;
+  // Only the focus changed: the focus rectangle is drawn by inverting, so once toggles it.
+  if (drawItem->itemAction == ODA_FOCUS || drawItem->itemID == static_cast<UINT>(-1)) {
+    if (drawItem->itemAction == ODA_FOCUS || focused) dc->DrawFocusRect(&rect);
+    return;
+  }
+  const bool selected = (drawItem->itemState & ODS_SELECTED) != 0;
+  const bool disabled = (drawItem->itemState & ODS_DISABLED) != 0 || !box.IsWindowEnabled();
+  // A colour lies in the low 24 bits; an entry with nothing there or anything above has none.
+  const bool hasColour = drawItem->itemData != 0 && (drawItem->itemData >> 24) == 0;
+  const MarkItemColours colours =
+      markItemColours(hasColour, static_cast<COLORREF>(drawItem->itemData), selected, disabled);
+  // A selected row without a colour lies on the highlight, where the highlight text shows.
+  dc->FillSolidRect(&rect, !hasColour && selected ? GetSysColor(COLOR_HIGHLIGHT) : colours.fillColour);
+  CString text;
+  box.GetText(static_cast<int>(drawItem->itemID), text);
+  const int oldMode = dc->SetBkMode(TRANSPARENT);
+  const COLORREF oldText = dc->SetTextColor(colours.textColour);
+  UINT format = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+  if (box.GetStyle() & kUseTabStops) format |= DT_EXPANDTABS;
+  dc->DrawText(text, &rect, format);
+  dc->SetTextColor(oldText);
+  dc->SetBkMode(oldMode);
+  if (focused) dc->DrawFocusRect(&rect);
 }
 
 // ---- The lists ----

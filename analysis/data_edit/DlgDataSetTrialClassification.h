@@ -22,11 +22,19 @@ struct MarkItemColours {
 };
 MarkItemColours markItemColours(bool hasColour, COLORREF itemColour, bool selected, bool disabled);
 
+// How both lists paint a row: filled with its colour (the item data) when selected, its text in
+// that colour, its complement when selected, grey when disabled; rows without a colour in the
+// system's colours. Every row is as high as the system's menu check mark.
+void drawMarkItem(CListBox& box, LPDRAWITEMSTRUCT drawItem);
+void measureMarkItem(LPMEASUREITEMSTRUCT measureItem);
+
 class CListBoxMainClass : public CListBox {
   DECLARE_DYNAMIC(CListBoxMainClass)
  public:
   // The classes of the store (null with reset false: the store shown before).
   int fillMarkers(CMarkerManagerqv* store, bool reset);
+  void DrawItem(LPDRAWITEMSTRUCT drawItem) override { drawMarkItem(*this, drawItem); }
+  void MeasureItem(LPMEASUREITEMSTRUCT measureItem) override { measureMarkItem(measureItem); }
   CMarkerManagerqv* manager = nullptr;
 
  protected:
@@ -40,6 +48,8 @@ class CListBoxSubType : public CListBox {
   int fillMarkPoints(CMarkerDataqv* cls, bool reset);
   // One line of a point in view mode 0 to 3.
   static CString pointLine(int mode, INT64 index, const struct MarkTrigClass& point);
+  void DrawItem(LPDRAWITEMSTRUCT drawItem) override { drawMarkItem(*this, drawItem); }
+  void MeasureItem(LPMEASUREITEMSTRUCT measureItem) override { measureMarkItem(measureItem); }
   CMarkerDataqv* markerClass = nullptr;
   int viewMode = 0;
   class CDlgDataSetTrialClassification* dialog = nullptr;

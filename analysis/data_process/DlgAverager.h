@@ -4,7 +4,11 @@
 // into virtual trials of the same dataset.
 //
 // Windows around a marked point at sample t cover t - pre ... t + post - 1, so the marked sample
-// lands at index pre, as an epoch with pre samples before its event does.
+// lands at index pre, as an epoch with pre samples before its event does (at index pre - 1 every
+// average would put its event one sample before the pre-trigger point it records).
+//
+// An average of no trial or point is refused with a message: a zero average stored as the class's
+// average would report a failure as success.
 #pragma once
 
 #include "afxui/afxui.h"
@@ -173,6 +177,7 @@ class CDlgAverager : public CDialog {
   void recomputeTimes();
   BOOL exchange(BOOL save);
   // The dataset's flag for the work of this dialog; false (and a message) when another holds it.
+  // Not asked about: clearing another run's flag would let two runs change the dataset at once.
   bool holdDataset();
   void releaseDataset();
 

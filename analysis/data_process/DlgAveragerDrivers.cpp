@@ -97,7 +97,8 @@ CMEGDataqv* CDlgAverager::buildNewData(Store store, CDocument* document) {
   }
   // The trial that was current is current again.
   dataset->openTrial(currentIndex);
-  // A dataset without an averaged trial is not made: there was nothing to average.
+  // A dataset without an averaged trial is not made: handing over an empty dataset as "created
+  // successfully" would report a failure as success.
   if (trials == 0) return nullptr;
   made->setSessionName(name);
   CMEGRecordInfoqvProqv& info = *made->getMEGRecordInfoqv();
@@ -157,6 +158,8 @@ int CDlgAverager::avrg2VirtTrials(Store store) {
   const bool held = m_holding;
   if (!holdDataset()) return 0;
   int count = 0;
+  // Only the virtual trials made are counted: counting a failed windowed average too would make
+  // the dataset's virtual-trial count name trials it does not have.
   auto averageClass = [&](CMarkerDataqv* cls) {
     if (!cls) return;
     const bool windowed = usePrePostSync && store != storeMarkers;
@@ -174,6 +177,7 @@ int CDlgAverager::avrg2VirtTrials(Store store) {
     averageClass(manager->getMarker(code - 2, true));
   }
   if (count == 0) {
+    // Nothing made is a failure, not "Successfully avaraged".
     if (!held) releaseDataset();
     SetWindowText("Avaraging data to a virtual trial error!?");
     return 0;

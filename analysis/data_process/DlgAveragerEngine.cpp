@@ -268,6 +268,8 @@ int CDlgAverager::avrgAllTrials2Trial(CMDTrialqv* target) {
     CMDTrialqv* trial = pick(d, "Averaing all:", T, d);
     if (!trial) continue;
     batch.add(trial);
+    // The first trial that holds trial spectra gives their parameters: taking the first trial's
+    // only would leave spectra summed from later trials without the axes that describe them.
     if (includeSpectral && trial != target) parameters = addSpectra(target, trial, !parameters) || parameters;
     ++sums.count;
   }

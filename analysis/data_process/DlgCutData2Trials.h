@@ -2,9 +2,11 @@
 // dataset, around the marked points of a trigger, class or user-marker class or as consecutive
 // windows of a fixed length.
 //
-// A trial around a mark at sample m holds m - pre ... m + post - 1, the mark at index pre; window
+// A trial around a mark at sample m holds m - pre ... m + post - 1, the mark at index pre (at
+// pre - 1 it would lie one sample before the pre-trigger point the new dataset records); window
 // cuts keep whole windows only (a trial shorter than a window, cut when the user says so, gives
-// one window of what it has) and record the window as the new trials' length.
+// one window of what it has) and record the window as the new trials' length. A cut that makes
+// no trial hands nothing over: an empty dataset "created successfully" would hide the failure.
 #pragma once
 
 #include "afxui/afxui.h"

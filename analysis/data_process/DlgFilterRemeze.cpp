@@ -389,7 +389,8 @@ void CDlgFilterRemeze::OnEstimate() {
   updateTimeTexts();
   if (!remez) return;
   const double fs = dataset->getSampleRate();
-  // The transition as a fraction of the sampling rate, as the estimate's formula takes it.
+  // The transition as a fraction of the sampling rate, as the estimate's formula takes it: as a
+  // fraction of half the rate the order would come out at half what the ripples need.
   order[rowLow] = static_cast<int>(remez->estimatFilterOrder(passWeight[rowLow], stopWeight[rowLow], transition[rowLow] / fs));
   exchange(FALSE);
 }
@@ -429,10 +430,15 @@ void CDlgFilterRemeze::designRow(Row row, int slot) {
   s.methodCode = 3;
   s.gridDensity = gridDensity;
   s.requestedTaps = order[row];
-  s.designTaps = order[row] | 1;  // an odd length
+  // The design length, which the design itself sets again from the requested one.
+  s.designTaps = high ? order[row] + 1 : order[row] + order[row] % 2;
   s.numBands = 2;
-  const double edges[4] = {0, high ? edge - tr : edge, high ? edge : edge + tr, 0.5};
-  for (int i = 0; i < 4; ++i) s.bandEdges[i] = s.bandEdgesOfRate[i] = edges[i];
+  const double edges[4] = {0, high ? edge - tr : edge, high ? edge : edge + tr, 1};
+  // The exchange's own copy ends at half the rate, where its edges end.
+  for (int i = 0; i < 4; ++i) {
+    s.bandEdgesOfRate[i] = edges[i];
+    s.bandEdges[i] = i == 3 ? 0.5 : edges[i];
+  }
   s.bandDesired[0] = high ? stopAmplitude : passAmplitude;
   s.bandDesired[1] = high ? passAmplitude : stopAmplitude;
   s.bandWeights[0] = high ? stopWeight[row] : passWeight[row];

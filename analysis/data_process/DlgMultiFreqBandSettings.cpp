@@ -420,8 +420,6 @@ void CDlgMultiFreqBandSettings::OnBestSnr() {
 void CDlgMultiFreqBandSettings::OnSize(UINT type, int cx, int cy) {
   CDialog::OnSize(type, cx, cy);
   if (!bankList.GetSafeHwnd()) return;
-  CRect r;
-  bankList.GetWindowRect(&r);
-  ScreenToClient(&r);
-  bankList.MoveWindow(r.left, r.top, cx - 10 - r.left, cy - 10 - r.top);
+  // The list takes the client's width and height less 10; its top-left corner stays.
+  bankList.SetWindowPos(nullptr, 0, 0, cx - 10, cy - 10, SWP_NOMOVE | SWP_NOZORDER);
 }

@@ -138,7 +138,9 @@ int CMEGFilter::setFilterInfo2MEGdata(CMEGDataqv* data) {
 }
 
 int CMEGFilter::setProgressInfo(CString text, int total, int index) {
-  if (progressWnd && progressWnd->GetSafeHwnd()) {
+  // A worker's progress window is the dialog that started it; its visibility is asked on the
+  // user-interface thread only, where the window lives.
+  if (progressWnd && progressWnd->GetSafeHwnd() && (!afxui::isUiThread() || progressWnd->IsWindowVisible())) {
     CString title;
     title.Format("%s:%d->%d...", text, total, index);
     procui::setCaption(progressWnd, title);
@@ -251,6 +253,8 @@ CMDTrialqv* passTrial(CMEGDataqv* data, int index) {
 }  // namespace
 
 bool CMEGFilter09FilterSelection::methodReady() {
+  // Refused before any change: letting the offsets run and the settings be recorded for a method
+  // that filters nothing would report an unfiltered dataset as filtered.
   switch (settings.filterAlgorithm) {
     case methodBasic:
     case methodButterworth:
@@ -282,6 +286,7 @@ int CMEGFilter09FilterSelection::filterMEGTrl(CMDTrialqv* t, INT64 n, double* b0
   switch (settings.filterAlgorithm) {
     case methodBasic: return MEGFilter_MovingAverageTrl(t, count, b0, b1, b2) ? 1 : 0;
     case methodButterworth: return MEGFilter_ButterworthTrl(t, count, b0, b1, b2) ? 1 : 0;
+    // Remez runs its designed slots: a dataset recorded as Remez-filtered must be filtered.
     case methodRemez: return MEGFilter_Remez(t, count, b0, b1) ? 1 : 0;
     default:
       AfxMessageBox(kNotImplemented);
@@ -290,7 +295,8 @@ int CMEGFilter09FilterSelection::filterMEGTrl(CMDTrialqv* t, INT64 n, double* b0
 }
 
 int CMEGFilter09FilterSelection::offsetsBefore(CMDTrialqv* t) {
-  // The offsets of a run follow the settings as they are now, whatever set-up ran last.
+  // The offsets of a run follow the settings as they are now, whatever set-up ran last: a base
+  // left from an older set-up would estimate the offset over a range the settings do not name.
   setDcTrnSettings();
   if (settings.dcOffsetBefore) dcOff(t);
   if (settings.trendOffBefore) linearTrendOff(t);
@@ -351,6 +357,7 @@ int CMEGFilter09FilterSelection::runDataset(CMEGDataqv* data, bool all, INT64 n,
     if (!t) continue;
     trial = t;
     if (settings.loadRawData && !data->prepareRawData4DcOffFiltDatset(t, d)) {
+      // Said, not silent: the dialogs would otherwise report a half-filtered dataset as done.
       CString text;
       text.Format("Trial %d could not be rebuilt from its raw data: processing stopped!", d);
       AfxMessageBox(text);

@@ -80,7 +80,9 @@ class CMEGFilter {
   void releaseRun() { busy.store(0); }
   bool isRunning() const { return busy.load() != 0; }
   // This filter and the dataset's processing flag together for one run; false, with
-  // "Data processing in progress....." and nothing held, when either is taken already.
+  // "Data processing in progress....." and nothing held, when either is taken already. A busy
+  // dataset is refused, not asked about: clearing the flag of a run that still goes would let
+  // two runs write the same samples at once.
   bool claimRunOn(CMEGDataqv* data);
   // Both released; the dataset is marked for its drawing to be made again first.
   void releaseRunOn(CMEGDataqv* data);

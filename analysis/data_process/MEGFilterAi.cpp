@@ -95,7 +95,9 @@ int CMEGFilter10AiFilter::aiFilterC(double* in, double* out, INT64 n) {
 
 int CMEGFilter10AiFilter::doFilter() {
   if (!dataset) return 0;
-  // The chosen method is set up; without a filter to run only the offsets are removed.
+  // The chosen method is set up; without a filter to run only the offsets are removed. (Setting
+  // up the Butterworth slots whatever the method would run the moving average with the windows of
+  // an older set-up, and skip it whenever the Butterworth slots are all off.)
   bool ready = false;
   switch (settings.filterAlgorithm) {
     case methodBasic:

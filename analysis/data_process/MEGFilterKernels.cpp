@@ -236,8 +236,7 @@ int CMEGFilter03Butterworth::setCheckButterworthFilterCoeff() {
     s.freqHigh = b.freqMax;
   }
   if (settings.powerNoiseOn) {
-    b.correctFilterRange(settings.powerLineHz);
-    b.correctFilterRange(settings.powerLineWidthHz);
+    // The line frequency as the settings give it; the centre and width are clamped after it.
     const double f0 = settings.powerLineChoice == 0 ? 60.0 : settings.powerLineChoice == 1 ? 50.0 : settings.powerLineHz;
     if (settings.powerHarmonics >= fs / f0 * 0.5) {
       const int before = settings.powerHarmonics;
@@ -246,6 +245,8 @@ int CMEGFilter03Butterworth::setCheckButterworthFilterCoeff() {
       text.Format("Power-line noise harmonic is out of the filtering range (%d->%d)!?", before, settings.powerHarmonics);
       AfxMessageBox(text);
     }
+    b.correctFilterRange(settings.powerLineHz);
+    b.correctFilterRange(settings.powerLineWidthHz);
     b.correctPNHarmonics(settings.powerHarmonics);
     const double w = settings.powerLineWidthHz;
     for (int h = 1; h <= settings.powerHarmonics && h <= 60; ++h) {
@@ -417,12 +418,15 @@ int CMEGFilter04Remez::setKernelRemez() {
   for (int h = 1; h <= 59; ++h) {
     const double c = f(h * f0);
     // Harmonics up to the count asked for, as far as their upper transition lies below half the
-    // sampling rate.
+    // sampling rate: bands past half the rate cannot be designed, and all 59 would make a
+    // stop band of every line harmonic whatever was asked.
     const bool wanted = settings.powerNoiseOn && h <= settings.powerHarmonics && c + w + tp < top;
     writeSlot(slots[3 + h], wanted ? 1 : 0, 3, r[4], density, {0, c - w - tp, c - w, c + w, c + w + tp, top},
               {P, S, P}, {r[4].passWeight, r[4].stopWeight, r[4].passWeight});
   }
 
+  // A slot whose bands leave 0 ... half the rate (the high pass at its defaults starts below 0)
+  // is not used: the exchange would design garbage or fail without a word.
   const char* const names[] = {"low-pass", "high-pass", "band-pass", "notch", "power-line"};
   bool refused[5] = {false, false, false, false, false};
   for (int i = 0; i < 63; ++i) {

@@ -225,7 +225,8 @@ int CMultiFilterAnalyses::filterCurrent() {
   const INT64 N = dataset->getTotalSample();
   if (N <= 0 || !checkInitFltBuff(N)) return 0;
   f->filterOffsetMEGData(dataset, false, N, workBuffers[0], workBuffers[1], workBuffers[2]);
-  // The trial just filtered is the one normalised.
+  // The trial just filtered is the one normalised: normalising before lastTrial is set would
+  // rescale the trial of the step before, whose pointer may be stale by now.
   lastTrial = f->trial;
   lastFilter = f;
   normFilteredTrlChnlData();
@@ -291,7 +292,8 @@ INT64 CMultiFilterAnalyses02Prcs::findFilter4BestSNR() {
   if (N <= 0 || !checkInitFltBuff(N)) return -1;
   CMDTrialqv* trial = dataset->getCurrentTrialPt();
   if (!trial || !trial->getAllChannelPt()) return -1;
-  // Both windows inside the trial, inclusive of their ends; the means divide by what they cover.
+  // Both windows inside the trial, inclusive of their ends (a window past the trial would read
+  // past its samples); the means divide by what they cover.
   const INT64 a0 = std::clamp<INT64>(activeStart, 0, N - 1), a1 = std::clamp<INT64>(activeEnd, 0, N - 1);
   const INT64 c0 = std::clamp<INT64>(controlStart, 0, N - 1), c1 = std::clamp<INT64>(controlEnd, 0, N - 1);
   if (a1 - a0 + 1 <= 1 || c1 - c0 + 1 <= 1) return -1;

@@ -17,7 +17,8 @@ class CWnd;
 
 class CMultiFilterAnalyses {
  public:
-  // The most filters a bank may hold; a bank build that would go beyond is refused.
+  // The most filters a bank may hold; a bank build that would go beyond is refused (bank B of 100
+  // bands alone would build 10,000 filters, most of a gigabyte).
   static constexpr INT64 kMaxFilters = 1024;
 
   CMultiFilterAnalyses();

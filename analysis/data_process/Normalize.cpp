@@ -56,7 +56,8 @@ int CNormalize01Wave::normalizeChannelAmp(CMEGDataqv* data) {
     AfxMessageBox("The normalization ratio must not be 0!");
     return 0;
   }
-  // The channels summed into the common mean are the ones that change; they alone are counted.
+  // The channels summed into the common mean are the ones that change; they alone are counted:
+  // counting shown trigger or other channels too would make the "mean" smaller than the mean.
   std::vector<double*> summed;
   for (int c = 0; c < C; ++c) {
     CMDChannelqv* ch = trial->getChannel(c);

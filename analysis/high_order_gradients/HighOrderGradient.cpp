@@ -58,6 +58,8 @@ int CHighOrderGradient::setGradient2Non2ComputedData(CMEGDataqv* data, double** 
         sensor->getSensorName(), sensor->getGradOrderNo(), sensor->getRealIdealCoefMode(), sensor->getAdaptiveBalance());
     const double gain = sensor->sensorGain();
     if (!record || gain == 0) continue;
+    // To no gradient: the present order's reference sum goes back in (subtracting it again, from
+    // values already changed, would apply the gradient twice over).
     values[i][3] += referenceSum(p.trial, record, gain, p.original);
   }
   return 1;
@@ -75,7 +77,9 @@ int CHighOrderGradient::setHigherOrderGradient2ComputedData(CMEGDataqv* data, do
     const double gain = sensor->sensorGain();
     if (gain == 0) continue;
     double change = 0;
-    // The present gradient taken out, for the channels the first step corrects.
+    // The present gradient taken out, for the channels the first step corrects, and the order
+    // asked for put in, both from the values as given: subtracting both sums would leave the
+    // data at neither order.
     if (ch->isMEGMeasureChannel() && (!goodOnly || data->isGoodChnl4Alltrials(i)))
       if (const CCoefficientData* present = p.manager->getSensorCoefRecord(
               sensor->getSensorName(), sensor->getGradOrderNo(), sensor->getRealIdealCoefMode(),

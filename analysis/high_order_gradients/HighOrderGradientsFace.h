@@ -76,7 +76,8 @@ class CMEGHighOrderGradientsFace {
   virtual ~CMEGHighOrderGradientsFace() = default;
 };
 
-// The dialog is shared by the facade and its copies and lives as long as the last of them.
+// The dialog is shared by the facade and its copies and lives as long as the last of them: a
+// dialog left alive after its document's facade would keep a dataset pointer that is gone.
 class CMEGHighOrderGradientsFaceqv : public CMEGHighOrderGradientsFace {
  public:
   CMEGHighOrderGradientsFaceqv() = default;

@@ -113,6 +113,7 @@ int serializeTagged(CArchive& ar, const char* tag, int version, Body body) {
   int stored = 0;
   ar >> stored;
   if (stored != version) {
+    // 0 for both containers: a 1 would report an archive that was not read as read.
     AfxMessageBox(kWrongVersion);
     return 0;
   }

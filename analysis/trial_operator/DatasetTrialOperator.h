@@ -2,9 +2,10 @@
 // trial of the result dataset (A - B, A + B or A x B), with its facade and its dialog, whose
 // "Process..." runs the operation on a worker thread.
 //
-// A and B are copies of the chosen trials: their datasets keep them. The questions an operation
-// can ask are asked before the worker starts; the worker only combines, the dialog hands the
-// result over when it reports.
+// A and B are copies of the chosen trials: their datasets keep them (renting them would take
+// them out of their datasets for as long as they are chosen). The questions an operation can
+// ask are asked before the worker starts; the worker only combines, the dialog hands the result
+// over when it reports.
 #pragma once
 
 #include "afxui/afxui.h"
@@ -25,6 +26,7 @@ class CMEGDataTrialOperator {
   using RefreshViews = int (*)(CPtrArray* datasets);
 
   CMEGDataTrialOperator() = default;
+  // Not copied: a copy holding the same owned trials would delete them a second time.
   CMEGDataTrialOperator(const CMEGDataTrialOperator&) = delete;
   CMEGDataTrialOperator& operator=(const CMEGDataTrialOperator&) = delete;
   ~CMEGDataTrialOperator();

@@ -3,7 +3,10 @@
 // marked for removal into a new dataset.
 #include "analysis/data_edit/MEGDataEditFace.h"
 
+#include "afxui/DC.h"
 #include "afxui/Document.h"
+#include "afxui/SystemColors.h"
+#include "afxui/WndClass.h"
 #include "analysis/data_edit/DlgCutSelect.h"
 #include "analysis/data_edit/DlgDataSetTrialClassification.h"
 #include "analysis/data_process/tests/ProcessFixtures.h"
@@ -108,6 +111,34 @@ TEST_F(MarkLists, ItemColours) {
   EXPECT_EQ(red.textColour, RGB(0, 255, 255)) << "the complement of red is cyan";
   EXPECT_EQ(markItemColours(true, RGB(10, 20, 30), false, false).textColour, RGB(10, 20, 30));
   EXPECT_FALSE(markItemColours(true, RGB(10, 20, 30), false, false).fill);
+}
+
+// Both lists are drawn by the dialog: each row as high as the menu check mark, the selected one
+// filled with its class's colour, the others on the window colour.
+TEST_F(MarkLists, BothListsPaintTheirRowsInTheClassColour) {
+  const COLORREF first = RGB(200, 40, 40), second = RGB(40, 40, 200);
+  addClass(data->getMarkerManager(), "blink", {{10, 20}})->m_nColour = static_cast<int>(first);
+  CMarkerDataqv* cls = addClass(data->getMarkerManager(), "spike", {{5, 5}, {50, 60}});
+  cls->m_nColour = static_cast<int>(second);
+  data->getMarkerManager()->setCurrentMark(1);
+  face.showDlgUserMarkers(&list, nullptr);
+  MarkDlg& dlg = *face.markDialogs[1];
+  const int h = GetSystemMetrics(SM_CYMENUCHECK);
+  ASSERT_GT(h, 0);
+  // Row 1 of h pixels filled, rows 0 and beyond the last on the window colour.
+  auto secondRowFilled = [&](CListBox& box, const char* what) {
+    ASSERT_NE(box.GetStyle() & LBS_OWNERDRAWFIXED, 0u) << what;
+    CBitmap shot;
+    ASSERT_TRUE(afxui::renderWindow(&box, shot)) << what;
+    const int x = shot.GetBitmapDimension().cx - 24;  // past the text, inside the frame
+    EXPECT_EQ(shot.pixel(x, h - 1), GetSysColor(COLOR_WINDOW)) << what;
+    EXPECT_EQ(shot.pixel(x, h + 1), second) << what;
+    EXPECT_EQ(shot.pixel(x, 2 * h - 1), second) << what;
+    EXPECT_EQ(shot.pixel(x, 2 * h + 1), GetSysColor(COLOR_WINDOW)) << what;
+  };
+  secondRowFilled(dlg.mainList, "the current class");
+  testsupport::chooseItem(dlg, MarkDlg::IDC_POINTS, 1);
+  secondRowFilled(dlg.subList, "a picked point, in its class's colour");
 }
 
 TEST_F(MarkLists, EditingClassesAndPoints) {
@@ -249,7 +280,7 @@ TEST_F(CutSelect, ReplaceByValueAverageOrTheLineBetweenGoodSamples) {
   EXPECT_EQ(out[10], 100);
   out = src;
   CDlgCutSelect::replaceRanges(src.data(), out.data(), 20, marks, 1, 0, 3);
-  EXPECT_DOUBLE_EQ(out[0], (0 + 1 + 4 + 9) / 4.0) << "the mean of what the window covers at the start";
+  EXPECT_DOUBLE_EQ(out[0], (0 + 1 + 4 + 9) / 7.0) << "at the start the window is cut short, its width is not";
   EXPECT_DOUBLE_EQ(out[6], (9 + 16 + 25 + 36 + 49 + 64 + 81) / 7.0);
   out = src;
   CDlgCutSelect::replaceRanges(src.data(), out.data(), 20, marks, 2, 0, 3);

@@ -299,6 +299,40 @@ TEST(DlgFilterRemeze, StartFiltersEveryTrialWithTheRemezDesign) {
   EXPECT_EQ(textOf(dlg, lp.edge1), CString("35"));
 }
 
+TEST(DlgFilterRemeze, DesignLowAndHighPassWriteTheirSlots) {
+  auto data = makeDataset(1, {kMeg}, 1000, 1000, 100, wave);
+  CMEGFilterqv f;
+  f.filterRemezeSettings(data.get(), nullptr, nullptr);
+  RZ& dlg = *f.dlgFilterRemeze;
+  const RZ::RowIds& lp = RZ::kRows[RZ::rowLow];
+  const RZ::RowIds& hp = RZ::kRows[RZ::rowHigh];
+  setChecked(dlg, lp.on, 1);
+  typeInto(dlg, lp.edge1, "100");
+  typeInto(dlg, lp.transition, "50");
+  typeInto(dlg, lp.order, "31");
+  setChecked(dlg, hp.on, 1);
+  typeInto(dlg, hp.edge1, "200");
+  typeInto(dlg, hp.transition, "100");
+  typeInto(dlg, hp.order, "40");
+  clickButton(dlg, RZ::IDC_DESIGN_LP);
+  clickButton(dlg, RZ::IDC_DESIGN_HP);
+  const Filter_Remez* slots = f.remez.getFilterRemez();
+  struct {
+    int slot, kind;
+    INT64 requested, design;
+    double edges[4];
+  } rows[] = {{0, 0, 31, 32, {0, 0.1, 0.15, 1}}, {1, 1, 40, 41, {0, 0.1, 0.2, 1}}};
+  for (const auto& r : rows) {
+    const Filter_Remez& s = slots[r.slot];
+    EXPECT_EQ(s.enabled, 1) << r.slot;
+    EXPECT_EQ(s.bandKind, r.kind) << r.slot;
+    EXPECT_EQ(s.requestedTaps, r.requested) << r.slot;
+    EXPECT_EQ(s.designTaps, r.design) << r.slot << ": an odd low-pass order goes to the next even length";
+    EXPECT_EQ(s.numBands, 2) << r.slot;
+    for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(s.bandEdgesOfRate[i], r.edges[i]) << r.slot << " edge " << i;
+  }
+}
+
 TEST(DlgFilterRemeze, TestKernelReportsADesignOfNothing) {
   auto data = makeDataset(1, {kMeg}, 1000, 1000, 100, wave);
   CMEGFilterqv f;

@@ -234,6 +234,13 @@ TEST(MEGFilterSelection, ProgressGoesToTheProgressWindowsTitle) {
   CString title;
   f.progressWnd->GetWindowText(title);
   EXPECT_EQ(u8(title), "Filtering and offsetting:5->4...");
+
+  // A hidden window keeps its title.
+  f.progressWnd->ShowWindow(SW_HIDE);
+  f.progressWnd->SetWindowText("kept");
+  f.setProgressInfo("Filtering ", 1, 1);
+  f.progressWnd->GetWindowText(title);
+  EXPECT_EQ(u8(title), "kept");
 }
 
 TEST(MEGFilterSelection, AFailedRawRebuildStopsTheSequenceWithAMessage) {
@@ -347,6 +354,17 @@ TEST(MEGFilterKernels, ButterworthSlotsFromTheSettings) {
       EXPECT_DOUBLE_EQ(s.freqHigh, 60.0 * h + 2.5) << h;
     }
   }
+
+  // A line of its own is taken as given; its centre is clamped into the designer's range only
+  // after the harmonics are placed on it.
+  f.settings.powerLineChoice = 2;
+  f.settings.powerLineHz = 520;
+  f.settings.powerHarmonics = 1;
+  boxes.clear();
+  f.setCheckButterworthFilterCoeff();
+  EXPECT_EQ(u8(boxes.last()), "Power-line noise harmonic is out of the filtering range (1->0)!?");
+  EXPECT_DOUBLE_EQ(f.settings.powerLineHz, f.butterworth.freqMax);
+  EXPECT_DOUBLE_EQ(slots[4].freqLow, f.butterworth.freqMax) << "520 - 2.5 Hz, clamped";
 }
 
 // The trial filter runs the channels four at a time on several threads: every channel must come

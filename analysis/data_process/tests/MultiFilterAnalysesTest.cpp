@@ -176,4 +176,24 @@ TEST(DlgMultiFreqBandSettings, StandardBandListsAndTheBankList) {
   EXPECT_EQ(testsupport::textOf(dlg, CDlgMultiFreqBandSettings::IDC_BEST_INDEX), CString("-1"));
 }
 
+TEST(DlgMultiFreqBandSettings, TheBankListTakesTheClientSizeLessTenAndKeepsItsCorner) {
+  CMultiFilterAnalysesqv a;
+  CDlgMultiFreqBandSettings dlg;
+  dlg.analysis = &a;
+  ASSERT_TRUE(dlg.Create(CDlgMultiFreqBandSettings::IDD, nullptr));
+  CWnd* list = dlg.GetDlgItem(CDlgMultiFreqBandSettings::IDC_BANK_LIST);
+  ASSERT_NE(list, nullptr);
+  CRect before;
+  list->GetWindowRect(&before);
+  dlg.ScreenToClient(&before);
+  dlg.SendMessage(WM_SIZE, 0, MAKELPARAM(900, 500));
+  CRect after;
+  list->GetWindowRect(&after);
+  dlg.ScreenToClient(&after);
+  EXPECT_EQ(after.left, before.left);
+  EXPECT_EQ(after.top, before.top);
+  EXPECT_EQ(after.Width(), 890);
+  EXPECT_EQ(after.Height(), 490);
+}
+
 }  // namespace
