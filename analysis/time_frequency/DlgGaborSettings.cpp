@@ -412,9 +412,11 @@ int CDlgGaborSettings::checkBeforeRun() {
   if (kernelBorder <= 0 || kernelBorder >= activeSize / 2) {
     text.Format("The size of the kernel-border should be in 1-%I64d", activeSize / 2);
     AfxMessageBox(text);
-    // The largest border the check takes, one below half the window: ceil(size / 2) would be
-    // refused again at the next Start.
-    kernelBorder = kernelBorder <= 0 ? 1 : activeSize / 2 - 1;
+    // Half the window stays; a larger border becomes ceil(size / 2).
+    if (kernelBorder <= 0)
+      kernelBorder = 1;
+    else if (kernelBorder > activeSize / 2)
+      kernelBorder = (activeSize + 1) / 2;
     write();
     return 0;
   }

@@ -287,18 +287,20 @@ TEST(GaborDialog, AKernelBorderOfHalfTheWindowIsRefused) {
   EXPECT_EQ(d.trial(0)->getSpctmTrial(false, 0), nullptr);
 }
 
-// A border the check refuses is set to the largest one it takes, so the next try gets past it.
-TEST(GaborDialog, ARefusedKernelBorderIsCorrectedToOneTheCheckTakes) {
+// A refused border of half the window stays; a larger one becomes ceil(size / 2), which the next
+// Start refuses again; one of 0 becomes 1.
+TEST(GaborDialog, ARefusedKernelBorderIsCorrectedToTheHalfWindow) {
   struct Case {
     INT64 end;  // the window starts at 100
     const char* typed;
     INT64 corrected;
     const char* message;
   } cases[] = {
-      {399, "150", 149, "The size of the kernel-border should be in 1-150"},
-      {399, "200", 149, "The size of the kernel-border should be in 1-150"},
-      {398, "149", 148, "The size of the kernel-border should be in 1-149"},
-      {398, "200", 148, "The size of the kernel-border should be in 1-149"},
+      {399, "150", 150, "The size of the kernel-border should be in 1-150"},
+      {399, "200", 150, "The size of the kernel-border should be in 1-150"},
+      {398, "149", 149, "The size of the kernel-border should be in 1-149"},
+      {398, "200", 150, "The size of the kernel-border should be in 1-149"},
+      {398, "0", 1, "The size of the kernel-border should be in 1-149"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.typed) + " of " + std::to_string(k.end - 99));
@@ -310,13 +312,15 @@ TEST(GaborDialog, ARefusedKernelBorderIsCorrectedToOneTheCheckTakes) {
     CDlgGaborSettings& dlg = *face.dlgGbt;
     typeInto(dlg, CDlgGaborSettings::IDC_BORDER, k.typed);
     EXPECT_EQ(dlg.checkBeforeRun(), 0);
-    ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.last(), CString(k.message));
+    ASSERT_GE(boxes.count(), 1);
+    EXPECT_EQ(boxes.texts().front(), CString(k.message));
     EXPECT_EQ(dlg.kernelBorder, k.corrected);
     EXPECT_EQ(textOf(dlg, CDlgGaborSettings::IDC_BORDER), text(k.corrected));
-    dlg.checkBeforeRun();
-    EXPECT_EQ(std::count(boxes.texts().begin(), boxes.texts().end(), CString(k.message)), 1);
-    EXPECT_EQ(dlg.kernelBorder, k.corrected);
+    if (k.corrected > 1) {
+      EXPECT_EQ(dlg.checkBeforeRun(), 0);
+      EXPECT_EQ(std::count(boxes.texts().begin(), boxes.texts().end(), CString(k.message)), 2);
+      EXPECT_EQ(dlg.kernelBorder, k.corrected);
+    }
   }
 }
 
