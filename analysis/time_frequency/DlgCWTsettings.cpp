@@ -17,7 +17,8 @@ namespace {
 using D = CDlgCWTsettings;
 using namespace tfa::layout;
 
-// The most accumulated time bins the kernel check accepts.
+// The most accumulated time bins the kernel check accepts: the 8192 a mode choice would set are
+// refused by the checks before every run.
 constexpr INT64 kMaxBins = 8191;
 
 // Templates 1127 and 1129 (the latter with "Compute CxC" and "CxC Settings ...").
@@ -302,13 +303,19 @@ int CDlgCWTsettings::initFromSelection() {
   w->m_sigmaX = sigma2;
   defaultFrequencies(w, n, sampleRate, n);
   checkKernelParam(w, sampleRate, false);
+  // The kernel has not been given the counts chosen here: reading it back keeps them.
   const int chosen = mode;
   kernelToControls(w);
   mode = chosen;
+  acumCount = 4;
   acumBins = std::min(n / 4, kMaxBins);
   activeSize = activeEnd - activeStart + 1;
   secondSizesText(w);
-  updateStatusText();
+  // The cross-channel dialog shows the kernel's band; its status hook would replace it by the window's.
+  if (isCrossChannel())
+    statusText.Format("SR:%0.3f FR(%0.3f -> %.3f)", sampleRate, freqLow, freqHigh);
+  else
+    updateStatusText();
   tfa::simplifyBand(freqLow, freqHigh);
   write();
   showKernelType(w);
@@ -508,7 +515,8 @@ void CDlgCWTsettings::OnSigma1Changed() {
     sizesForSigma1(w);
     onCountsChanged(false);
   }
-  updateStatusText();
+  // The cross-channel status hook sets the band from the window: a sigma leaves it alone there.
+  if (!isCrossChannel()) updateStatusText();
   write();
 }
 

@@ -10,6 +10,7 @@
 
 namespace {
 using D = CDlgCwtCxcSettings;
+// The most accumulated time bins the kernel check accepts (8192 would be refused before the run).
 constexpr INT64 kMaxBins = 8191;
 }  // namespace
 
@@ -89,12 +90,13 @@ int CDlgCwtCxcSettings::initFromSelection() {
   acumCount = std::max<INT64>(count, 2);
   INT64 n = std::min<INT64>(activeSize, 8192);
   acumBins = std::min(n / acumCount, kMaxBins);
-  statusText.Format("SR:%0.3f FR(%0.3f -> %.3f)", sampleRate, freqLow, freqHigh);
   write();
   acumBinsEdit.SetReadOnly(!(mode == 1 || mode == 2));
   return 1;
 }
 
+// The settings and memory are checked here, before the worker starts: a worker would show the
+// boxes off the user-interface thread.
 int CDlgCwtCxcSettings::beginRun() {
   if (!analyser) return 0;
   if (!analyser->ccdPrcs || !analyser->cmpCCData) {

@@ -323,8 +323,7 @@ void CDlgFourierTransform::onTakeActive() {
   if (activeFromSelection(31) && activeEnd + 1 < 32) AfxMessageBox("Too few time-data points for Fourier analysis!?");
   derivedValues();
   windowTimes(activeStart, activeEnd, activeStartMs, activeEndMs, activeMs, true);
-  lowFreq = tfa::simpleFloat(sampleRate / static_cast<double>(std::max<INT64>(activeSize, 1)));
-  highFreq = tfa::simpleFloat(sampleRate * 0.5);
+  tfa::simplifyBand(lowFreq, highFreq);
   write();
   refreshFrequencyRange();
 }
@@ -396,7 +395,7 @@ BEGIN_MESSAGE_MAP(CDlgHilbertTransform, CDlgTimFreqTimeData)
   ON_BN_CLICKED(H::IDC_CHECK_KERNEL, &H::OnCheckKernel)
   ON_EN_CHANGE(H::IDC_LOW, &H::OnLowChanged)
   ON_EN_CHANGE(H::IDC_HIGH, &H::OnHighChanged)
-  ON_EN_CHANGE(H::IDC_BANDS, &H::OnReadOnly)
+  ON_EN_CHANGE(H::IDC_BANDS, &H::OnBandsChanged)
   ON_COMMAND(H::ID_SHOW_REAL, &H::OnMenuCoefficients)
   ON_COMMAND(H::ID_SHOW_IMAG, &H::OnMenuCoefficients)
   ON_BN_CLICKED(H::IDC_GOOD_CHANNEL, &H::OnReadOnly)
@@ -544,6 +543,10 @@ void CDlgHilbertTransform::onCheckWindows() { checkTransformWindows(false, false
 void CDlgHilbertTransform::OnLowChanged() {
   if (!read()) return;
   if (lowFreq > 0 && lowFreq < highFreq && lowFreq < sampleRate / 2.08) write();
+}
+
+void CDlgHilbertTransform::OnBandsChanged() {
+  if (read()) write();
 }
 
 void CDlgHilbertTransform::OnHighChanged() {

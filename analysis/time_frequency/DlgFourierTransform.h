@@ -139,5 +139,6 @@ class CDlgHilbertTransform : public CDlgTimFreqTransformOf<CMEGHilbertTransformq
 
   afx_msg void OnLowChanged();
   afx_msg void OnHighChanged();
+  afx_msg void OnBandsChanged();
   DECLARE_MESSAGE_MAP()
 };

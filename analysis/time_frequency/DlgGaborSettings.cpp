@@ -18,6 +18,10 @@ namespace {
 using D = CDlgGaborSettings;
 using namespace tfa::layout;
 
+// The most accumulated time bins the run check accepts: the 8192 an opening or a mode choice
+// would set are refused by it before every run.
+constexpr INT64 kMaxBins = 8191;
+
 afxui::DialogTemplate makeTemplate(bool cxc) {
   afxui::DialogTemplate t;
   t.id = cxc ? CDlgGaborCxcSettings::IDD : D::IDD;
@@ -116,6 +120,9 @@ BEGIN_MESSAGE_MAP(CDlgGaborSettings, CDlgTimFreqTimeData)
   ON_EN_CHANGE(D::IDC_HIGH, &D::OnHighChanged)
   ON_EN_CHANGE(D::IDC_BANDS, &D::OnBandsChanged)
   ON_EN_CHANGE(D::IDC_SIGMA, &D::OnSigmaChanged)
+  ON_EN_CHANGE(D::IDC_LOW_PHI, &D::OnLowPhiChanged)
+  ON_EN_CHANGE(D::IDC_DELTA_T, &D::OnDeltaTChanged)
+  ON_EN_CHANGE(D::IDC_DELTA_F, &D::OnDeltaFChanged)
   ON_EN_CHANGE(D::IDC_TIME_STEP, &D::OnTimeStepChanged)
   ON_EN_CHANGE(D::IDC_BORDER, &D::OnBorderChanged)
   ON_EN_CHANGE(D::IDC_ACUM_BINS, &D::OnAcumBinsChanged)
@@ -291,8 +298,7 @@ void CDlgGaborSettings::onCheckWindows() {
     AfxMessageBox("Sampling rate must larger than 0!");
     return;
   }
-  CDlgTimFreqTimeData::onCheckWindows();
-  refreshFrequencyRange();
+  if (checkWindows()) refreshFrequencyRange();
 }
 
 int CDlgGaborSettings::applyControls() {
@@ -350,7 +356,7 @@ int CDlgGaborSettings::initFromSelection() {
     mode = 1;
     n = 8192;
   }
-  acumBins = std::min<INT64>(n, 8191);
+  acumBins = std::min<INT64>(n, kMaxBins);
   lowFreq = n > 0 ? sampleRate / static_cast<double>(n) : 0;
   g->m_acumMode = mode;
   g->getFreq4SzSrFb(activeSize, sampleRate, n, false);
@@ -406,8 +412,11 @@ int CDlgGaborSettings::checkBeforeRun() {
   if (kernelBorder <= 0 || kernelBorder >= activeSize / 2) {
     text.Format("The size of the kernel-border should be in 1-%I64d", activeSize / 2);
     AfxMessageBox(text);
-    // The largest border the check takes: one below half the window.
-    kernelBorder = kernelBorder <= 0 ? 1 : activeSize / 2 - 1;
+    // Half the window stays; a larger border becomes ceil(size / 2).
+    if (kernelBorder <= 0)
+      kernelBorder = 1;
+    else if (kernelBorder > activeSize / 2)
+      kernelBorder = (activeSize + 1) / 2;
     write();
     return 0;
   }
@@ -492,6 +501,40 @@ void CDlgGaborSettings::OnSigmaChanged() {
   write();
 }
 
+void CDlgGaborSettings::OnLowPhiChanged() {
+  if (!read()) return;
+  if (checkCurrentTrial()) sampleRate = dataset->getSampleRate();
+  lowFreq = lowPhi * sampleRate;
+  CGaborTransformqv* g = analyser ? analyser->getGaborT(0) : nullptr;
+  if (lowPhi != 0 && sampleRate != 0 && g) {
+    g->setPhi(lowPhi);
+    if (!g->checkGabor4QV(sampleRate, lowFreq, highFreq, bands, kernelBorder, activeSize, mode, acumBins, false))
+      return;
+    gaborToControls(g);
+  }
+  write();
+}
+
+void CDlgGaborSettings::deltaChanged(bool time) {
+  if (!read()) return;
+  if (checkCurrentTrial()) {
+    sampleRate = dataset->getSampleRate();
+    CGaborTransformqv* g = sampleRate != 0 ? transformer() : nullptr;
+    if (g) {
+      if (time)
+        g->setDeltaT(deltaT);
+      else
+        g->setDeltaF(deltaF);
+      g->checkGabor4QV(sampleRate, lowFreq, highFreq, bands, kernelBorder, activeSize, mode, acumBins, false);
+      gaborToControls(g);
+    }
+  }
+  write();
+}
+
+void CDlgGaborSettings::OnDeltaTChanged() { deltaChanged(true); }
+void CDlgGaborSettings::OnDeltaFChanged() { deltaChanged(false); }
+
 void CDlgGaborSettings::OnTimeStepChanged() {
   if (!read()) return;
   if (checkCurrentTrial()) {
@@ -532,14 +575,14 @@ void CDlgGaborSettings::onGaborAccumulate() {
     if (acumBins > 8192 &&
         AfxMessageBox("The data size seems too big, would you like to change to accumulated spectrogram!", MB_YESNO) ==
             IDYES) {
-      acumBins = 8191;
+      acumBins = kMaxBins;
       mode = 1;
     }
   } else if (AfxMessageBox("Would you like to select all data?!", MB_YESNO) == IDYES) {
     activeStart = 0;
     activeEnd = n - 1;
     activeSize = n;
-    acumBins = std::min<INT64>(n / 4, 8191);
+    acumBins = std::min<INT64>(n / 4, kMaxBins);
     refreshFrequencyRange();
   }
   acumBinsEdit.SetReadOnly(mode == 0);
@@ -577,6 +620,8 @@ int CDlgGaborCxcSettings::applyControls() {
   return 1;
 }
 
+// The settings and memory are checked here, before the worker starts: a worker would show the
+// boxes off the user-interface thread.
 int CDlgGaborCxcSettings::beginRun() {
   if (!analyser) return 0;
   if (!analyser->ccdPrcs || !analyser->cmpCCData) {

@@ -56,6 +56,7 @@ class CDlgGaborSettings : public CDlgTimFreqRunOf<CMEGTimFreqAnalyzGaborqv>, pub
   BOOL OnInitDialog() override;
   int beginRun() override;
   const char* preparingCaption() const override { return "Preparing for Gabor Transform..."; }
+  // "Check Kernel..." is disabled during a run: it would rebuild the kernel the run is using.
   int checkKernelId() const override { return IDC_CHECK_KERNEL; }
   int stopId() const override { return IDC_STOP; }
   virtual bool isCrossChannel() const { return false; }
@@ -78,6 +79,9 @@ class CDlgGaborSettings : public CDlgTimFreqRunOf<CMEGTimFreqAnalyzGaborqv>, pub
   afx_msg void OnHighChanged();
   afx_msg void OnBandsChanged();
   afx_msg void OnSigmaChanged();
+  afx_msg void OnLowPhiChanged();
+  afx_msg void OnDeltaTChanged();
+  afx_msg void OnDeltaFChanged();
   afx_msg void OnTimeStepChanged();
   afx_msg void OnBorderChanged();
   afx_msg void OnAcumBinsChanged();
@@ -89,6 +93,8 @@ class CDlgGaborSettings : public CDlgTimFreqRunOf<CMEGTimFreqAnalyzGaborqv>, pub
   // The analyser's transformer, made when missing; null after the message.
   CGaborTransformqv* transformer();
   void counts(bool realTimeBinsFromSize);
+  // A delta T (time) or delta F edited: the transformer takes it and derives the rest again.
+  void deltaChanged(bool time);
   void showCoefficients(bool real);
 };
 

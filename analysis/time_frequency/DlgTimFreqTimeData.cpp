@@ -615,24 +615,27 @@ void CDlgTimFreqTimeData::onSelectAll() {
   write();
 }
 
-void CDlgTimFreqTimeData::onCheckWindows() {
-  if (!checkCurrentTrial()) return;
+void CDlgTimFreqTimeData::onCheckWindows() { checkWindows(); }
+
+bool CDlgTimFreqTimeData::checkWindows() {
+  if (!checkCurrentTrial()) return false;
   const INT64 n = samplesPerTrial();
   if (n > 2) clampWindow(activeStart, activeEnd, n);
   if (n <= 2 || activeEnd - activeStart <= 6) {
     AfxMessageBox("Too few time data to calculate frequency data!");
     write();
-    return;
+    return false;
   }
   activeSize = activeEnd - activeStart + 1;
   dataset->setSelect(activeStart, activeEnd);
   wave2d::requestMainRedraw(dataset);
   invalidateViewers();
   sampleRate = dataset->getSampleRate();
-  if (!checkControlWindow(n)) return;
+  if (!checkControlWindow(n)) return false;
   updateStatusText();
   refreshSpectrumCounts();
   write();
+  return true;
 }
 
 void CDlgTimFreqTimeData::onTriggerChosen() {

@@ -136,6 +136,8 @@ class CDlgTimFreqTimeData : public CDialogEx {
   virtual void onTakeControl();
   virtual void onSelectAll();
   virtual void onCheckWindows();
+  // The window check of "Check...": true when both windows passed (the hooks have run then).
+  bool checkWindows();
   void onTriggerChosen();
   // The first checks of a run: a dataset with a current trial ("There is no MEG data" else),
   // the work trial kept when it is the only trial, a sampling rate above 0.

@@ -172,6 +172,8 @@ int CMEGTimFreqAnalyz00Prcs::cmpCrossChnlData4TrlSum(CMDTrialqv* rslt, int type)
   return ccdPrcs->cmpTrlSpctmCCData2TrlSum(rslt, type);
 }
 
+// Every layer with its backup and the summed records are counted: an estimate of one part a
+// layer lets a run start that runs out of memory half-way.
 double CMEGTimFreqAnalyz00Prcs::channelRunNeedMB(INT64 n, INT64 timePts, INT64 freqPts) const {
   const double plane = static_cast<double>(timePts) * static_cast<double>(freqPts) * 8.0 / 1048576.0;
   const double layers = useControl ? 3.0 : 1.0;
@@ -225,7 +227,8 @@ void rowMeans(double** m, INT64 timePts, INT64 freqPts, std::vector<double>& out
 
 // Subtracts the control's per-bin means from the active coefficients and derives the third
 // matrix again: from the corrected coefficient for the kinds that are one of its functions,
-// else as the difference from the control's mean.
+// else as the difference from the control's mean. Keeping the active window's own value would
+// give a result whose power is the active power, not that of its corrected coefficients.
 void mixActiveWithControl(const CMEGTimFreqAnalyz00Prcs::WindowOut& out, INT64 timePts, INT64 freqPts,
                           const std::vector<double>& meanR, const std::vector<double>& meanI,
                           const std::vector<double>& meanP, int kind) {

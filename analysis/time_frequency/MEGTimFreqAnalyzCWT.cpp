@@ -131,7 +131,9 @@ int CMEGTimFreqAnalyzcwt00Basic::prepareWaveCross() {
   waveCrossShape.clear();
   if (!cwtDataX) return 0;
   // The same border, time data and time points as cwtData, so that the two spectra can be
-  // averaged; the kernels are as long as the other sigma needs.
+  // averaged (time points of the window's length would read past the time buffer); the kernels
+  // are as long as the other sigma needs. Made again when cwtData's shape changes, so that its
+  // kernels never belong to an earlier set-up.
   cwtDataX->exchangeSigma();
   std::swap(cwtDataX->m_knlSzLow, cwtDataX->m_knlSzLowX);
   std::swap(cwtDataX->m_knlSzHigh, cwtDataX->m_knlSzHighX);
@@ -237,7 +239,8 @@ int CMEGTimFreqAnalyzCWT01cmp::waveCrossChannels(CMDTrialqv* trial, CMDTrialqv* 
         if (!storeLayer(ch, storeOwn, out, pass, w->m_spctmReal, w->m_spctmImag, w->m_spctmValue, T, F)) return 0;
       }
       if (storeOwn && !ch->spctmAC2X_average(1, 1, 1)) return 0;
-      // The result trial's A and C hold the sums so far: its X is their mean, formed anew.
+      // The result trial's A and C hold the sums so far: its X is their mean, formed anew (adding
+      // it onto the X of earlier trials would count the first trials many times).
       if (out) out->spctmAC2X_average(1, 1, 0);
       ++channelsDone;
     }
@@ -294,11 +297,11 @@ int CMEGTimFreqAnalyzCWTqv::beginRun(bool crossChannel) {
 void CMEGTimFreqAnalyzCWTqv::runTrials() {
   if (runCrossChannel) {
     const tfa::TrialLoopTexts texts{"All Trials:%d successfully computed:%d with %s",
-                                    "%s trigger:%d (shift range:%I64d):computed:%d with %s ", false, false, false};
+                                    "%s trigger:%d (shift range:%I64d):computed:%d with %s ", false, false, false, true};
     runResult = tfa::runTrialModes(*this, texts, [this](CMDTrialqv* t, CMDTrialqv* r) { return cmpTimeFreqCwtCCD(t, r); });
   } else {
     const tfa::TrialLoopTexts texts{"All Trials:%d successfully computed:%d with %s",
-                                    "%s trig:%d (shift range:%I64d, out:%d):computed:%d with %s ", true, true, false};
+                                    "%s trig:%d (shift range:%I64d, out:%d):computed:%d with %s ", true, true, false, false};
     runResult = tfa::runTrialModes(*this, texts, [this](CMDTrialqv* t, CMDTrialqv* r) { return cmpTimeFreqCwt(t, r); });
   }
 }

@@ -57,6 +57,8 @@ int CMEGTimFreqAnalyzCWT02cmpCCD::cwtCxc04WaveCross(CMDTrialqv* trial, CMDTrialq
   stageResult = false;
   if (!channels) return 0;
   const HeaderWriter active = headerOf(cwtData), crossed = headerOf(cwtDataX);
+  // With the spectra discarded the pairs are still formed from the staged result trial: a run
+  // that forms none would end as a success without a single cross-channel spectrum.
   return cxcTrialEnd(trial, rslt, 2, 3, [&](CMDTrialqv* t, int type, int mode, int chnls, int trials) {
     return (type == 0 ? active : crossed)(t, type, mode, chnls, trials);
   });

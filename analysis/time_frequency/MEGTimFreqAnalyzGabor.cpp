@@ -250,11 +250,12 @@ int CMEGTimFreqAnalyzGaborqv::beginRun(bool crossChannel) {
 void CMEGTimFreqAnalyzGaborqv::runTrials() {
   if (runCrossChannel) {
     const tfa::TrialLoopTexts texts{"All Trial:%d successfully computed:%d with %s",
-                                    "%s trigger CCD:%d (shift range:%I64d):computed:%d with %s ", false, false, false};
+                                    "%s trigger CCD:%d (shift range:%I64d):computed:%d with %s ", false, false, false,
+                                    true};
     runResult = tfa::runTrialModes(*this, texts, [this](CMDTrialqv* t, CMDTrialqv* r) { return gbt4TrialsCCD(t, r); });
   } else {
     const tfa::TrialLoopTexts texts{"All Trials:%d successfully computed:%d with %s",
-                                    "%s trigger:%d (shift range:%I64d):computed:%d with %s ", false, false, false};
+                                    "%s trigger:%d (shift range:%I64d):computed:%d with %s ", false, false, false, false};
     runResult = tfa::runTrialModes(*this, texts, [this](CMDTrialqv* t, CMDTrialqv* r) { return gbt4Trials(t, r); });
   }
 }

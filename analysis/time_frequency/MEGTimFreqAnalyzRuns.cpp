@@ -77,6 +77,9 @@ INT64 CMEGTimFreqAnalyz00Prcs::cxcWindows(CMDTrialqv* trial, CMDTrialqv* rslt, b
                                           const HeaderWriter& header, const char* failure) {
   if (!trial || timePts < 1 || freqPts < 1 || window < 1) return -1;
   checkSelection(trial, activeStart, activeEnd, false);
+  // Every window is summed into the channel spectra and counted from window 0 of the run: keeping
+  // only the last window and dividing it by the count, or starting the pairs at window 1, gives
+  // no mean at all.
   const bool storeOwn = !(discardWorkTrial && rslt);
   CMDTrialqv* target = storeOwn ? trial : rslt;
   const int n = trial->getTotalChannel();
@@ -120,6 +123,7 @@ INT64 CMEGTimFreqAnalyz00Prcs::cxcWindows(CMDTrialqv* trial, CMDTrialqv* rslt, b
 
 int CMEGTimFreqAnalyz00Prcs::cxcAccumulateEnd(CMDTrialqv* trial, CMDTrialqv* rslt, INT64 windows, bool perWindow,
                                               const HeaderWriter& header) {
+  // The first trial's windows count too: leaving them out divides the sum by too few.
   acumWindows += perWindow ? windows : 1;
   const bool storeOwn = !(discardWorkTrial && rslt);
   if (!storeOwn) {

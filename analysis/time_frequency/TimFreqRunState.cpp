@@ -69,6 +69,8 @@ int CTimFreqRunState::checkTrl(int trial, int current) {
 }
 
 int CTimFreqRunState::updateProInfo(int trialTotal, int trialIdx, int chnlTotal, int chnlIdx) {
+  // Hidden or not, the window gets the line: asking a window whether it is shown from the
+  // worker thread would read it while the user-interface thread changes it.
   if (!progressWnd) return 0;
   CString text;
   text.Format("%s:Trial::%d->%d(Channel::%d->%d)...", analysisName.toUtf8().c_str(), trialTotal, trialIdx + 1,

@@ -27,7 +27,7 @@ class CTimFreqRunState : public CSignalProcessBasicqv {
 
   CTimFreqRunState();
   ~CTimFreqRunState();
-  // The buffers of an analyser are owned: an analyser is not copied.
+  // The buffers of an analyser are owned: a shallow copy would free them twice, so none is made.
   CTimFreqRunState(const CTimFreqRunState&) = delete;
   CTimFreqRunState& operator=(const CTimFreqRunState&) = delete;
 

@@ -16,14 +16,19 @@ struct TrialLoopTexts {
   bool triggerOutCount;    // the trigger text has the count of marks not analysed
   bool shiftRangeEnds;     // a moved window that leaves the trial ends the trigger loop
   bool countEveryTrial;    // every trial handed on counts, whatever its result
+  // A trigger run over a dataset without samples is abandoned as an unknown mode is (no
+  // completion), not failed.
+  bool noSamplesAbandons = false;
 };
 
+// wrongMode: the run is abandoned before its completion (an unknown trial mode, or a trigger run
+// that texts.noSamplesAbandons ends).
 enum class TrialLoopResult { success, failure, wrongMode };
 
 // The texts of the Fourier and Hilbert transforms' trial loops.
 inline const TrialLoopTexts kTransformLoopTexts{"All Trials:%d successfully computed:%d with %s",
                                                 "%s trigger:%d (shift range:%I64d):computed:%d with %s ", false, false,
-                                                false};
+                                                false, false};
 
 // The trials a run opens and the result trial's rent and return unload the trial that was current
 // when the run was prepared (a.keptTrialIndex): it is opened again and is the one the analyser
@@ -39,6 +44,7 @@ void reopenKeptTrial(A& a) {
 template <class A>
 bool rentResultTrial(A& a, bool clear = true) {
   a.workTrial = a.dataset->wkVtTrialRent(a.workTrialIndex, true);
+  // Said, not silent: a run refused for want of a virtual trial would otherwise end unexplained.
   if (!a.workTrial) {
     a.report("The result trial must be a virtual trial: no trial for storing the multi-trial results!?");
     return false;
@@ -117,7 +123,8 @@ TrialLoopResult runTrialModes(A& a, const TrialLoopTexts& texts, Analyse analyse
     case 2: {
       CMarkerData* marks = a.trigger;
       const INT64 samples = a.dataset->getTotalSample();
-      if (!marks || samples <= 0) return TrialLoopResult::failure;
+      if (!marks) return TrialLoopResult::failure;
+      if (samples <= 0) return texts.noSamplesAbandons ? TrialLoopResult::wrongMode : TrialLoopResult::failure;
       const INT64 saved[4] = {a.activeStart, a.activeEnd, a.controlStart, a.controlEnd};
       INT64 minPos = 0, maxPos = 0, meanPos = 0;
       if (a.fixTriggerShift) {

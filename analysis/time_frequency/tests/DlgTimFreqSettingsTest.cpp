@@ -287,18 +287,20 @@ TEST(GaborDialog, AKernelBorderOfHalfTheWindowIsRefused) {
   EXPECT_EQ(d.trial(0)->getSpctmTrial(false, 0), nullptr);
 }
 
-// A border the check refuses is set to the largest one it takes, so the next try gets past it.
-TEST(GaborDialog, ARefusedKernelBorderIsCorrectedToOneTheCheckTakes) {
+// A refused border of half the window stays; a larger one becomes ceil(size / 2), which the next
+// Start refuses again; one of 0 becomes 1.
+TEST(GaborDialog, ARefusedKernelBorderIsCorrectedToTheHalfWindow) {
   struct Case {
     INT64 end;  // the window starts at 100
     const char* typed;
     INT64 corrected;
     const char* message;
   } cases[] = {
-      {399, "150", 149, "The size of the kernel-border should be in 1-150"},
-      {399, "200", 149, "The size of the kernel-border should be in 1-150"},
-      {398, "149", 148, "The size of the kernel-border should be in 1-149"},
-      {398, "200", 148, "The size of the kernel-border should be in 1-149"},
+      {399, "150", 150, "The size of the kernel-border should be in 1-150"},
+      {399, "200", 150, "The size of the kernel-border should be in 1-150"},
+      {398, "149", 149, "The size of the kernel-border should be in 1-149"},
+      {398, "200", 150, "The size of the kernel-border should be in 1-149"},
+      {398, "0", 1, "The size of the kernel-border should be in 1-149"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.typed) + " of " + std::to_string(k.end - 99));
@@ -310,13 +312,15 @@ TEST(GaborDialog, ARefusedKernelBorderIsCorrectedToOneTheCheckTakes) {
     CDlgGaborSettings& dlg = *face.dlgGbt;
     typeInto(dlg, CDlgGaborSettings::IDC_BORDER, k.typed);
     EXPECT_EQ(dlg.checkBeforeRun(), 0);
-    ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.last(), CString(k.message));
+    ASSERT_GE(boxes.count(), 1);
+    EXPECT_EQ(boxes.texts().front(), CString(k.message));
     EXPECT_EQ(dlg.kernelBorder, k.corrected);
     EXPECT_EQ(textOf(dlg, CDlgGaborSettings::IDC_BORDER), text(k.corrected));
-    dlg.checkBeforeRun();
-    EXPECT_EQ(std::count(boxes.texts().begin(), boxes.texts().end(), CString(k.message)), 1);
-    EXPECT_EQ(dlg.kernelBorder, k.corrected);
+    if (k.corrected > 1) {
+      EXPECT_EQ(dlg.checkBeforeRun(), 0);
+      EXPECT_EQ(std::count(boxes.texts().begin(), boxes.texts().end(), CString(k.message)), 2);
+      EXPECT_EQ(dlg.kernelBorder, k.corrected);
+    }
   }
 }
 
@@ -585,4 +589,133 @@ TEST(CwtDialog, CheckingTheWindowsAsksTheViewsToRedraw) {
     EXPECT_EQ(b, 200);
     EXPECT_EQ(e, 299);
   }
+}
+
+// A first opening on a 10000-sample selection turns to the sequence spectrum with an
+// accumulation count of 4 over 2048 bins; the cross-channel twin shows the kernel's band, not
+// the window's, and counts at least 2 accumulations.
+TEST(CwtDialog, TheFirstOpeningSetsItsCountsAndTheKernelsBand) {
+  testsupport::MessageBoxRecorder boxes;
+  DatasetShape s = shape(1, 1, 12000);
+  s.samplesOf = [](int, int, INT64 n) { return std::vector<double>(static_cast<size_t>(n), 0.0); };
+  TfaDataset d(s);
+  d.data()->setSelect(0, 9999);
+  CMEGTimeFreqAnalyzFaceqv face;
+  ASSERT_EQ(face.cwtSettings(d.data(), d.list(), nullptr, nullptr, nullptr), 1);
+  CDlgCWTsettings& dlg = *face.dlgCwt;
+  EXPECT_EQ(dlg.mode, 2);
+  EXPECT_EQ(dlg.acumCount, 4);
+  EXPECT_EQ(dlg.acumBins, 2048);
+  EXPECT_EQ(textOf(dlg, CDlgCWTsettings::IDC_ACUM_COUNT), CString("4"));
+
+  d.data()->setSelect(100, 399);
+  ASSERT_EQ(face.cwtSettings4CCD(d.data(), d.list(), nullptr, nullptr, nullptr), 1);
+  CDlgCwtCxcSettings& cxc = *face.dlgCwtCCD;
+  const CCwtData01CMorletqv* w = face.cwtAnalyzCCD.getUsedCwtData();
+  ASSERT_NE(w, nullptr);
+  const double rate = d.data()->getSampleRate();
+  ASSERT_NE(tfa::simpleFloat(w->m_freqLow), tfa::simpleFloat(rate / 300));
+  EXPECT_DOUBLE_EQ(cxc.freqLow, tfa::simpleFloat(w->m_freqLow));
+  EXPECT_DOUBLE_EQ(cxc.freqHigh, tfa::simpleFloat(w->m_freqHigh));
+  CString status;
+  status.Format("SR:%0.3f FR(%0.3f -> %.3f)", rate, w->m_freqLow, w->m_freqHigh);
+  EXPECT_EQ(cxc.statusText, status);
+  EXPECT_EQ(cxc.acumCount, 2);
+  EXPECT_EQ(cxc.acumBins, 150);
+}
+
+// In the cross-channel wavelet dialog a window edit sets the band from the window, a sigma edit
+// leaves it as it is.
+TEST(CwtCxcDialog, ASigmaEditLeavesTheBand) {
+  testsupport::MessageBoxRecorder boxes;
+  TfaDataset d(shape(1, 2, 600));
+  d.data()->setSelect(100, 399);
+  CMEGTimeFreqAnalyzFaceqv face;
+  ASSERT_EQ(face.cwtSettings4CCD(d.data(), d.list(), nullptr, nullptr, nullptr), 1);
+  CDlgCwtCxcSettings& dlg = *face.dlgCwtCCD;
+  typeInto(dlg, CDlgCWTsettings::IDC_ACTIVE_START, "200");
+  EXPECT_DOUBLE_EQ(dlg.freqLow, 1000.0 / 200);
+  EXPECT_DOUBLE_EQ(dlg.freqHigh, 1000 / 2.08);
+  typeInto(dlg, CDlgCWTsettings::IDC_LOW, "20");
+  typeInto(dlg, CDlgCWTsettings::IDC_HIGH, "60");
+  const double low = dlg.freqLow, high = dlg.freqHigh;
+  ASSERT_NE(low, 1000.0 / 200);
+  typeInto(dlg, CDlgCWTsettings::IDC_SIGMA1, "5");
+  EXPECT_DOUBLE_EQ(dlg.sigma1, 5);
+  EXPECT_DOUBLE_EQ(dlg.freqLow, low);
+  EXPECT_DOUBLE_EQ(dlg.freqHigh, high);
+}
+
+// The Gabor dialog's phase and resolution edits are read-only: a change of their text from
+// elsewhere than the dialog's own exchange takes the value into the transformer (a low phase
+// gives the low edge, a delta T or delta F the width).
+TEST(GaborDialog, ThePhaseAndResolutionEditsReachTheTransformer) {
+  testsupport::MessageBoxRecorder boxes;
+  TfaDataset d(shape(1, 2, 600));
+  d.data()->setSelect(100, 399);
+  CMEGTimeFreqAnalyzFaceqv face;
+  ASSERT_EQ(face.gaborSettings(d.data(), d.list(), nullptr, nullptr, nullptr), 1);
+  CDlgGaborSettings& dlg = *face.dlgGbt;
+  dlg.SetDlgItemText(CDlgGaborSettings::IDC_LOW_PHI, "0.02");
+  EXPECT_DOUBLE_EQ(dlg.lowFreq, 20);
+  EXPECT_DOUBLE_EQ(face.gbtAnalyz.gaborT->m_phi, 0.02);
+  dlg.SetDlgItemText(CDlgGaborSettings::IDC_DELTA_T, "10");
+  EXPECT_NEAR(dlg.sigma, 10 * std::sqrt(2.0), 1e-9);
+  EXPECT_NEAR(face.gbtAnalyz.gaborT->m_sigma, 10 * std::sqrt(2.0), 1e-9);
+  dlg.SetDlgItemText(CDlgGaborSettings::IDC_DELTA_F, "0.01");
+  EXPECT_NEAR(dlg.sigma, 1 / (2 * M_PI * std::sqrt(2.0) * 0.01), 1e-9);
+}
+
+// A refused "Check Select" of the Gabor dialog leaves the frequency range as it is; a passed one
+// raises the low edge to what the window resolves.
+TEST(GaborDialog, ARefusedWindowCheckLeavesTheFrequencyRange) {
+  testsupport::MessageBoxRecorder boxes;
+  TfaDataset d(shape(1, 2, 600));
+  d.data()->setSelect(100, 399);
+  CMEGTimeFreqAnalyzFaceqv face;
+  ASSERT_EQ(face.gaborSettings(d.data(), d.list(), nullptr, nullptr, nullptr), 1);
+  CDlgGaborSettings& dlg = *face.dlgGbt;
+  ASSERT_EQ(dlg.activeSize, 300);
+  typeInto(dlg, CDlgGaborSettings::IDC_LOW, "2");
+  ASSERT_DOUBLE_EQ(dlg.lowFreq, 2);
+  testsupport::setChecked(dlg, CDlgGaborSettings::IDC_CONTROL_ON, 1);
+  typeInto(dlg, CDlgGaborSettings::IDC_CONTROL_START, "10");
+  typeInto(dlg, CDlgGaborSettings::IDC_CONTROL_END, "12");
+  clickButton(dlg, CDlgGaborSettings::IDC_CHECK);
+  EXPECT_EQ(boxes.last(), CString("Too few control data to calculate frequency data!"));
+  EXPECT_DOUBLE_EQ(dlg.lowFreq, 2);
+  testsupport::setChecked(dlg, CDlgGaborSettings::IDC_CONTROL_ON, 0);
+  clickButton(dlg, CDlgGaborSettings::IDC_CHECK);
+  EXPECT_DOUBLE_EQ(dlg.lowFreq, 4);  // ceil(1000 / 300)
+}
+
+// "Get Data Active" of the Fourier dialog takes the band shown through the display digits and
+// raises its low edge to what the new window resolves, never lowers it.
+TEST(FourierDialog, TakingTheActiveWindowKeepsTheBandItShows) {
+  testsupport::MessageBoxRecorder boxes;
+  TfaDataset d(shape(1, 2, 2000));
+  CMEGTimeFreqAnalyzFaceqv face;
+  ASSERT_EQ(face.ftSettings(d.data(), d.list(), nullptr, nullptr), 1);
+  CDlgFourierTransform& dlg = *face.dlgFt;
+  d.data()->setSelect(100, 199);
+  clickButton(dlg, CDlgFourierTransform::IDC_GET_ACTIVE);
+  EXPECT_EQ(dlg.activeSize, 100);
+  EXPECT_DOUBLE_EQ(dlg.lowFreq, 10);
+  d.data()->setSelect(0, 999);
+  clickButton(dlg, CDlgFourierTransform::IDC_GET_ACTIVE);
+  EXPECT_EQ(dlg.activeSize, 1000);
+  EXPECT_DOUBLE_EQ(dlg.lowFreq, 10);
+  EXPECT_DOUBLE_EQ(dlg.highFreq, 500);
+}
+
+// The Hilbert dialog shows a bands edit as it read it.
+TEST(HilbertDialog, ABandsEditIsShownAsRead) {
+  testsupport::MessageBoxRecorder boxes;
+  TfaDataset d(shape(1, 2, 600));
+  CMEGTimeFreqAnalyzFaceqv face;
+  ASSERT_EQ(face.htSettings(d.data(), d.list(), nullptr, nullptr), 1);
+  CDlgHilbertTransform& dlg = *face.dlgHt;
+  typeInto(dlg, CDlgHilbertTransform::IDC_BANDS, "012");
+  EXPECT_EQ(dlg.bands, 12);
+  EXPECT_EQ(textOf(dlg, CDlgHilbertTransform::IDC_BANDS), CString("12"));
 }

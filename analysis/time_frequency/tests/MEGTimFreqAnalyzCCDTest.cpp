@@ -1,9 +1,11 @@
-// The cross-channel runs of the Morlet analyser against a processor that records what it is
+// The cross-channel runs of the Morlet and Gabor analysers against a processor that records what it is
 // asked: windows and trials are counted once and divided once.
 #include "analysis/time_frequency/MEGTimFreqAnalyzCWT.h"
+#include "analysis/time_frequency/MEGTimFreqAnalyzGabor.h"
 
 #include "analysis/time_frequency/TimFreqLinks.h"
 #include "analysis/time_frequency/tests/TfaFixture.h"
+#include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -171,4 +173,45 @@ TEST(MorletCrossChannel, ARunThatDoesNotFitSwitchesTheCrossChannelSpectraOff) {
   EXPECT_EQ(boxes.last(), CString("There is no memory for computing Channel-cross spectral data!"));
   EXPECT_DOUBLE_EQ(CTimFreqCrossChnl::estimateDataSizeMB(306, 1000, 50, 1, 0), 1000.0 * 50 * 8 / 1048576 * 306 * 306 * 2);
   EXPECT_EQ(CTimFreqCrossChnl::estimateDataSizeMB(0, 1000, 50, 1, 0), 0);
+}
+
+// A cross-channel trigger run over a dataset without samples is abandoned as a wrong trial mode
+// is: the result trial goes back without a completion, under the abandoned run's own title; the
+// channel runs fail through their completion.
+TEST(CrossChannelRuns, ATriggerRunWithoutSamplesIsAbandonedWithoutCompletion) {
+  auto marks = tfatest::marksAt({{0, 0}, {1, 0}});
+  const struct {
+    const char* name;
+    bool gabor, crossChannel;
+    const char* title;
+  } cases[] = {
+      {"Morlet CxC", false, true, "Computing  CWT CCD error!"},
+      {"Gabor CxC", true, true, "Computing GBT CCD error!"},
+      {"Morlet", false, false, "Computing CWT error!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::MessageBoxRecorder boxes;
+    TfaDataset d({.trials = 2, .channels = 2, .samples = 0, .resultTrial = true});
+    Recorder ccd;
+    CMEGTimFreqAnalyzCWTqv cwt;
+    CMEGTimFreqAnalyzGaborqv gbt;
+    CMEGTimFreqAnalyz00Prcs& a = c.gabor ? static_cast<CMEGTimFreqAnalyz00Prcs&>(gbt) : cwt;
+    a.datasetList = d.list();
+    a.ccdPrcs = &ccd;
+    a.cmpCCData = 1;
+    a.discardWorkTrial = 0;
+    a.trialMode = 2;
+    a.trigger = marks.get();
+    a.workTrialIndex = 2;
+    if (c.gabor)
+      ASSERT_NE(gbt.getGaborT(1), nullptr);
+    else
+      ASSERT_NE(cwt.cwtInit(0), nullptr);
+    const int r = c.gabor ? gbt.gbt4MEGDatasetCCD() : c.crossChannel ? cwt.cwt4MEGDatasetCCD() : cwt.cwt4MEGDataset();
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(a.getProgressText(), CString(c.title));
+    EXPECT_EQ(a.workTrial, nullptr);
+    EXPECT_EQ(d.data()->getProcessing(), 0);
+  }
 }
