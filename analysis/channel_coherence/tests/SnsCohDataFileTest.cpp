@@ -248,6 +248,9 @@ TEST(SnsCohDataFile, SaveAndOpenCxcFiles) {
   files.choose(dir.file("second.CXC"));  // the extension in any case is kept
   ASSERT_EQ(d.saveCxcDataStd(), 1);
   EXPECT_TRUE(std::filesystem::exists(dir.path() + "/second.CXC"));
+  files.choose(dir.file("third.cxc.v2"));  // ".cxc" anywhere in the path is taken as given
+  ASSERT_EQ(d.saveCxcDataStd(), 1);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() + "/third.cxc.v2"));
   files.cancel();
   EXPECT_EQ(d.saveCxcDataStd(), 0);
 
