@@ -52,7 +52,6 @@ CMEGDataCoherence& CMEGDataCoherence::operator=(const CMEGDataCoherence& o) {
   dataset = o.dataset;
   trial = o.trial;
   workTrial = o.workTrial;
-  keptTrialIndex = o.keptTrialIndex;
   channelType = o.channelType;
   trialSelection = o.trialSelection;
   triggerClass = o.triggerClass;
@@ -106,6 +105,7 @@ CMEGDataCoherence& CMEGDataCoherence::operator=(const CMEGDataCoherence& o) {
   columnWindow = o.columnWindow;
   progressWindow = o.progressWindow;
   name = o.name;
+  keptTrialIndex = o.keptTrialIndex;
   return *this;
 }
 
