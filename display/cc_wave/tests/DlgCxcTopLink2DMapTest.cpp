@@ -251,6 +251,10 @@ TEST_F(LinkWindows, ContourWindowThresholdLatenciesAndAnimation) {
     testsupport::clickButton(w, IDC_APPLY);
     EXPECT_NEAR(w.map.contourThreshold, t.threshold, 1e-12 * (1 + top));
   }
+  // A threshold within the grid's magnitude goes to the map as typed, also a negative one (the
+  // grid's next values hold it to 0 .. largest magnitude).
+  testsupport::typeInto(w, IDC_CONTOUR_THRESHOLD, CString("-0.25"));
+  EXPECT_EQ(w.map.contourThreshold, -0.25);
   // The levels go to the map as typed; none draws no lines.
   testsupport::typeInto(w, IDC_LEVELS, CString("0"));
   EXPECT_EQ(w.map.contourLevels, 0);
