@@ -131,9 +131,11 @@ def waves():
     return x
 
 
-def windows(v, delay, window=WINDOW, step=STEP):
+def windows(v, delay, window=WINDOW, step=STEP, lost=0):
+    """The windows of the range moved on by `delay` samples; a causality delay of d takes d
+    slices off the end, as the processor counts them."""
     w = sliding_window_view(v[FIRST + delay:LAST + 1 + delay], window)[::step]
-    k = (LAST - FIRST + 1 - window) // step + 1
+    k = (LAST - FIRST + 1 - window) // step + 1 - lost
     return w[:k]
 
 
@@ -151,7 +153,7 @@ def wave_lines():
         raw, cov, corr = [], [], []
         for i in range(CHANNELS):
             for j in range(CHANNELS):
-                a, b = windows(x[i], 0, window, step), windows(x[j], delay, window, step)
+                a, b = windows(x[i], 0, window, step, delay), windows(x[j], delay, window, step, delay)
                 raw.append((a * b).mean(axis=1))
                 da = a - a.mean(axis=1, keepdims=True)
                 db = b - b.mean(axis=1, keepdims=True)

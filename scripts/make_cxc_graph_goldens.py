@@ -53,8 +53,10 @@ def case(use_threshold, active_only, seed):
             clce.append(clus[i])
             ordered = clus[i] * k * (k - 1)  # (A^3)_ii
             clcex.append(2.0 * ordered / ((N - 1) * N))
-    h = np.asarray(hubs, dtype=float)
-    hub = [int(h.min()), int(round(h.mean())), int(h.max()), int(round(math.sqrt((h * h).mean())))] if h.size else [0, 0, 0, 0]
+    h = np.asarray(hubs, dtype=np.int64)
+    # Mean and RMS of the degrees as the report prints them: integer divisions, truncated.
+    hub = ([int(h.min()), int(h.sum() // h.size), int(h.max()), int(math.sqrt(int((h * h).sum() // h.size)))]
+           if h.size else [0, 0, 0, 0])
     return dict(E=int(h.sum()), sources=len(hubs), C=len(clce), hub=hub, edge=stats(edges), path=stats(paths),
                 clce=stats(clce), clcex=stats(clcex), avg_clustering=float(np.mean([clus[i] for i in range(N)])))
 

@@ -157,23 +157,13 @@ void CDlgSnsCohManager::setTitleFor(const CSnsCohDataqv* d) {
 
 void CDlgSnsCohManager::bindFirstDataset() {
   CSnsCohFaceqv* p = package();
-  CSnsCohDataqv* d = p ? p->getTrlCohDataAny() : nullptr;
-  if (p && !d) p->currentKind = -1;
-  m_listPairs.m_pDataset = d;
+  m_listPairs.m_pDataset = p ? p->getTrlCohDataAny() : nullptr;
 }
 
-void CDlgSnsCohManager::bindPackage(CSnsCohFaceqv* p) {
+void CDlgSnsCohManager::bindPackage(CSnsCohFaceqv* p, CSnsCohDataqv* shown) {
   m_listClasses.m_pPackage = p;
-  m_listPairs.m_pDataset = nullptr;
-  if (p) {
-    // A package with data but no current class shows its first dataset.
-    const int k = p->currentKind;
-    if (k >= 0 && k <= 2 && p->cohData[k])
-      m_listPairs.m_pDataset = p->cohData[k];
-    else
-      bindFirstDataset();
-    if (m_operationBox.GetSafeHwnd()) m_operationBox.SetCurSel(std::clamp(p->operation, 0, 3));
-  }
+  m_listPairs.m_pDataset = p ? shown : nullptr;
+  if (p && m_operationBox.GetSafeHwnd()) m_operationBox.SetCurSel(std::clamp(p->operation, 0, 3));
   refreshClasses();
   fillRows();
   updateFields();
@@ -373,12 +363,8 @@ void CDlgSnsCohManager::OnApply() {
   UpdateData(TRUE);
   CSnsCohDataqv* d = currentDataset();
   if (!d) return;
-  // The start is kept inside the slices, and the end not before it.
-  const INT64 s = d->timeTotal > 0 ? std::clamp<INT64>(m_selectStart, 0, d->timeTotal - 1) : 0;
-  d->selectStart = s;
-  if (d->selectEnd < s) d->selectEnd = s;
-  m_selectStart = s;
-  writeControls();
+  // The start as entered; the end stays (the accessors and displays keep slices in range).
+  d->selectStart = m_selectStart;
   refreshPairs();
 }
 
@@ -459,5 +445,18 @@ CSnsCohFaceqv::~CSnsCohFaceqv() {
 }
 
 int CSnsCohFaceqv::showDlgSnsCohManager(CWnd* parent) {
-  return cohlists::showManager(m_pManager, m_pInfo, parent, [this](CDlgSnsCohManager& d) { d.bindPackage(this); });
+  return cohlists::showManager(m_pManager, m_pInfo, parent, [this](CDlgSnsCohManager& d) {
+    // The pair list shows the current class's dataset, else the first one held, whose class
+    // becomes current; without a current class the user is told so.
+    if (currentKind == -1) AfxMessageBox(kNoData);
+    CSnsCohDataqv* shown = validClass(currentKind) ? cohData[currentKind] : nullptr;
+    if (!shown) getTrlCohDataAny();
+    if (currentKind == -1) {
+      AfxMessageBox(kNoData);
+      shown = nullptr;
+    } else {
+      shown = validClass(currentKind) ? cohData[currentKind] : nullptr;
+    }
+    d.bindPackage(this, shown);
+  });
 }

@@ -45,9 +45,9 @@ class CDlgSnsCohManager : public CDialogEx {
   explicit CDlgSnsCohManager(CRichInfoqv* info = nullptr);
   ~CDlgSnsCohManager() override = default;
 
-  // Binds the lists to the package and its current dataset (the first class holding one when
-  // the package has no current class) and refreshes everything.
-  void bindPackage(CSnsCohFaceqv* package);
+  // Binds the class list to the package and the pair list to `shown`, one of its datasets, and
+  // refreshes everything.
+  void bindPackage(CSnsCohFaceqv* package, CSnsCohDataqv* shown);
   void refreshClasses();
   void refreshPairs();
   void fillRows();

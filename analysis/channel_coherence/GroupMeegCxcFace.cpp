@@ -175,7 +175,9 @@ int CGroupMeegCxcFace02Prcs::combineAll(bool summary) {
   }
   CSnsCohDataqv* mean = summary ? out[1].get() : out[0].get();
   // Each dataset covers a run of leading slices of a cell. Every slice is divided by the
-  // datasets that reached it, and its minimum and maximum start from the first of them.
+  // datasets that reached it, and its minimum and maximum start from the first of them:
+  // dividing by all datasets, and starting at 0, would give wrong means and extremes where
+  // smaller datasets do not reach.
   const size_t cells = static_cast<size_t>(R * C);
   std::vector<INT64> covered, lengths;
   try {

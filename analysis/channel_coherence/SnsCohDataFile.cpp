@@ -22,11 +22,9 @@ const char* const kTextFilter = "MEG Channel data(*.txt)|*.txt|All Files(*.*)|*.
 // The fewest bytes a stored cell takes: the tag, the version and its fixed fields.
 constexpr size_t kLeastCellBytes = 24 + 4 + 3 * 8 + 2 + 8 + 4 + 8 + 4;
 
-// The path with the extension appended unless it already ends in it (in any case).
+// The path with the extension appended unless it holds it, as written, somewhere already.
 CString withExtension(const CString& path, const char* extension) {
-  CString lower = path;
-  lower.MakeLower();
-  if (lower.Right(static_cast<int>(std::string(extension).size())) == extension) return path;
+  if (path.Find(extension) >= 0) return path;
   return path + extension;
 }
 

@@ -408,12 +408,10 @@ int CDlgCoherenceSettings::applyControls() {
   p.window = m_nWindow;
   if (m_nCausality) {
     if (!updateMEGData()) return refuse("Could not found MEG data to check data size!");
-    // The last sample the delayed column channel reads is active last + delay, which must lie
-    // before the end.
     const INT64 total = m_pData->getTotalSample();
-    if (m_nActiveLast + m_nDelay > total - 1) {
+    if (total < m_nActiveLast + m_nDelay) {
       CString text;
-      text.Format("Selected end point + delay (%I64d) > max(%I64d)", m_nActiveLast + m_nDelay, total - 1);
+      text.Format("Selected end point + delay (%I64d) > max(%I64d)", m_nActiveLast + m_nDelay, total);
       AfxMessageBox(text);
       exchange(FALSE);
       return 0;
@@ -462,7 +460,11 @@ void CDlgCoherenceSettings::enableInputs(bool enable) {
 // -------------------------------------------------------------------------------------------
 // Handlers
 
-void CDlgCoherenceSettings::OnOK() { ShowWindow(SW_HIDE); }
+void CDlgCoherenceSettings::OnOK() {
+  // Exit reads the controls as a dialog's OK does; a field that does not parse keeps it open.
+  if (!exchange(TRUE)) return;
+  ShowWindow(SW_HIDE);
+}
 
 void CDlgCoherenceSettings::OnCancel() {
   // Escape and the close box hide the window too; a running computation goes on.

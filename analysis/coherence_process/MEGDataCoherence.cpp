@@ -52,7 +52,6 @@ CMEGDataCoherence& CMEGDataCoherence::operator=(const CMEGDataCoherence& o) {
   dataset = o.dataset;
   trial = o.trial;
   workTrial = o.workTrial;
-  keptTrialIndex = o.keptTrialIndex;
   channelType = o.channelType;
   trialSelection = o.trialSelection;
   triggerClass = o.triggerClass;
@@ -106,6 +105,7 @@ CMEGDataCoherence& CMEGDataCoherence::operator=(const CMEGDataCoherence& o) {
   columnWindow = o.columnWindow;
   progressWindow = o.progressWindow;
   name = o.name;
+  keptTrialIndex = o.keptTrialIndex;
   return *this;
 }
 
@@ -174,7 +174,8 @@ double** CMEGDataCoherence::copySelectData(INT64 first, INT64 last, CMDTrialqv* 
     if (goodOnly && !(dataset && dataset->isGoodChnl4Alltrials(k))) continue;
     if (visibleOnly && !(dataset && dataset->isShowChnl4Alltrials(k))) continue;
     if (!typeFits(channel, type)) continue;
-    // The samples of the given trial's own channel, and only where the channel has them.
+    // The given trial's own channel: the dataset's getTrlChnlDataWave reads its current trial,
+    // which would copy another trial's samples for any trial not current (a wrong result).
     const double* samples = channel->getDataWave();
     if (!samples || last >= channel->getTotalSample()) continue;
     copies[k] = new (std::nothrow) double[static_cast<size_t>(n)];

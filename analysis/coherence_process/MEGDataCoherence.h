@@ -63,8 +63,6 @@ class CMEGDataCoherence {
   CMEGDataqv* dataset = nullptr;
   CMDTrialqv* trial = nullptr;
   CMDTrialqv* workTrial = nullptr;
-  // The trial current when a run was prepared, current again when it completes.
-  int keptTrialIndex = -1;
   int channelType = 0;     // 0 all, 1 MEG, 2 EEG, 3 MEG or EEG measuring channels
   int trialSelection = 0;  // 0 current trial, 1 all trials, 2 the trials of a trigger class
   CMarkerDataqv* triggerClass = nullptr;
@@ -117,6 +115,9 @@ class CMEGDataCoherence {
   CMMatrix1Dqv columnWindow;
   CWnd* progressWindow = nullptr;
   CString name;
+  // After the laid-out members, which derived pipelines extend: the trial current when a run
+  // was prepared, current again when it completes.
+  int keptTrialIndex = -1;
 
  protected:
   // 1 when the run was asked to stop.

@@ -204,6 +204,8 @@ int CMEGDataCoherence00operator::windowed(int code, INT64 first, INT64 last, int
                                           CSnsCohDataqv* data) {
   if (channelCount <= 0 || first < 0 || first >= last || !channels || !data || !data->matrices) return 0;
   const INT64 N = last - first + 1, W = window, s = step;
+  // The windows of this range, not of the active-count member: that member is stale for the
+  // control class and for callers that set only the range ends, and would refuse valid runs.
   if (W < 1 || s < 1 || CMMathMisc::getSlice4SampleStepScale(N, s, W) <= 0) return 0;
   const char* selectError = code == 8 ? "Covx select data range error!" : "Crlx select data range error!";
   const char* rangeError = code == 8 ? "Covx data range error!" : "Crlx data range error!";

@@ -70,9 +70,8 @@ int CMEGDataCoherence03TrlSns::cmpTrlCxcDataX(CMDTrialqv* t, CMDTrialqv* work, i
     causalitySwitch = 0;
     causalityDelay = 0;
   }
-  // A delay moves the column channel's samples: the point-wise operators lose that many
-  // samples at the end; the windows keep their number and read the column channel further on.
-  if (causalitySwitch && !windowedCode(operatorCode)) {
+  // A delay moves the column channel's samples; the result loses that many slices at the end.
+  if (causalitySwitch) {
     slices -= causalityDelay;
     if (slices <= 0) {
       cohprocess::message("the Size is <= 0?!");

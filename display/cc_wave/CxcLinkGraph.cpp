@@ -90,7 +90,7 @@ int CCxcLinkGraph::measure(const CSnsCohDataqv& data, const std::vector<char>& u
   } else {
     for (INT64 i = 0; i < n; ++i) sources.push_back(i);
   }
-  double hubSum = 0.0, hubSquares = 0.0;
+  double hubSquares = 0.0;
   std::vector<int> dist(static_cast<size_t>(n));
   std::vector<INT64> queue(static_cast<size_t>(n));
   for (INT64 i : sources) {
@@ -109,7 +109,6 @@ int CCxcLinkGraph::measure(const CSnsCohDataqv& data, const std::vector<char>& u
     ++out.sources;
     out.hubMin = out.sources == 1 ? k : std::min(out.hubMin, k);
     out.hubMax = std::max(out.hubMax, k);
-    hubSum += static_cast<double>(k);
     hubSquares += static_cast<double>(k) * static_cast<double>(k);
     if (k > 1) {
       ++out.clustered;
@@ -134,8 +133,10 @@ int CCxcLinkGraph::measure(const CSnsCohDataqv& data, const std::vector<char>& u
       if (v != i && dist[v] > 0) out.path.add(static_cast<double>(dist[v]));
   }
   if (out.sources > 0) {
-    out.hubMean = roundCount(hubSum / static_cast<double>(out.sources));
-    out.hubRms = roundCount(std::sqrt(hubSquares / static_cast<double>(out.sources)));
+    // Integer divisions, as the report prints whole degrees.
+    const INT64 squares = roundCount(hubSquares);
+    out.hubMean = out.connections / out.sources;
+    out.hubRms = static_cast<INT64>(std::sqrt(static_cast<double>(squares / out.sources)));
   }
   out.edge.finish();
   out.path.finish();

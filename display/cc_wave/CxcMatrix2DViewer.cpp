@@ -93,6 +93,8 @@ CSnsCohDataqv* CStatCxcMatrix2DView::getClassData(int cls) {
   return classDataOf(trial, cls);
 }
 
+// From the magnitude's place in [low, high]: v / ((high - centre) / 512) would saturate every
+// value above half the range, so half the matrix would show one colour.
 int CStatCxcMatrix2DView::colourIndex(double v, double low, double high, int last, bool& positive) {
   positive = v > 0.0;
   const double a = std::isnan(v) ? 0.0 : std::fabs(v);

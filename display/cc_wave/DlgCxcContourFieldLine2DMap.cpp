@@ -178,10 +178,9 @@ int CDlgCxcContourFieldLine2DMapT<Map>::applyControls() {
   this->applyView();
   if (!std::isfinite(threshold)) threshold = 0.0;
   if (std::fabs(threshold) > map.grid.maxAbs) threshold = map.grid.maxAbs;
-  levels = std::clamp(levels, 1, CContourLineMapqv::maxLevels);
   // New levels need the lines traced again.
   if (threshold != map.contourThreshold || levels != map.contourLevels) map.contourLines._clean();
-  map.contourThreshold = std::max(0.0, threshold);
+  map.contourThreshold = threshold;
   map.contourLevels = levels;
   map.fieldLineMode = std::clamp(mapType, 0, 2);
   return this->applySelection();

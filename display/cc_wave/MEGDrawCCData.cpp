@@ -17,7 +17,8 @@ CSnsCohFaceqv* CMEGDrawCCData03Base::getWaveCCDataPkg() {
 
 CSnsCohDataqv* CMEGDrawCCData03Base::getClassCCData() {
   CSnsCohFaceqv* face = getWaveCCDataPkg();
-  // Data a worker is rebuilding is not read.
+  // The slot is read without making its class current: a paint that did would send the manager's
+  // Delete and Save to whichever window painted last. Data a worker is rebuilding is not read.
   if (!face || dataClass < 0 || dataClass > 2 || (megData && megData->getProcessing())) return nullptr;
   return face->cohData[dataClass];
 }
@@ -106,10 +107,11 @@ INT64 CMEGDrawCCData08Operation::getSampleID4Mouse(CDC*, CPoint point, CRect rec
     const int perColumn = std::max(1, channelsPerColumn);
     for (INT64 j = 0; j < n; ++j) {
       const INT64 c = j / perColumn, r = j % perColumn;
-      // The name bar left of the column's wave area, from the baseline down one row.
+      // Left of the column's wave area, down to one row below the channel's baseline: the first
+      // channel in drawing order whose row reaches the point.
       const INT64 X = rect.left + c * step;
       const INT64 dy = point.y - (nameBarHeight + (r + 1) * rowHeight);
-      if (dy >= 0 && dy <= rowHeight && point.x >= X && point.x - X <= nameBarWidth) {
+      if (dy <= rowHeight && point.x - X <= nameBarWidth) {
         data->currentColumn = j;
         kind = 2;
         return j;

@@ -317,7 +317,8 @@ int CMEGDrawCCData07MColumns::_drawColumnChannelName(CDC* dc, CRect rect) {
   if (!showChannelName) return 1;
   TextState state(dc, &font, textColour, textBkColour);
   for (INT64 j = 0; j < data->columnTotal; ++j) {
-    // A record without a name keeps its row, so every name stays beside its own wave.
+    // A record without a name keeps its row: moving the later names up would put them beside
+    // other channels' waves (a wrong label).
     const CString name = recordName(*data, j);
     if (name.IsEmpty()) continue;
     const Slot s = slotOf(rect, j);

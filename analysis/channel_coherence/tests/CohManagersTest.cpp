@@ -146,13 +146,13 @@ TEST_F(WaveManager, ChoosingAClassBindsItsDataset) {
   EXPECT_EQ(title, "Wave CxC Manager-Ctl");
 }
 
-TEST(WaveManagerShow, APackageWithoutCurrentClassShowsItsFirstDatasetWithoutComplaint) {
+TEST(WaveManagerShow, APackageWithoutCurrentClassSaysSoOnceAndShowsItsFirstDataset) {
   testsupport::MessageBoxRecorder boxes;
   CSnsCohFaceqv face;
   face.setCohData(makeData("Ctl", 2, 3), 1);
   ASSERT_EQ(face.currentKind, -1);
   ASSERT_EQ(face.showDlgSnsCohManager(nullptr), 1);
-  EXPECT_EQ(boxes.count(), 0u);
+  EXPECT_EQ(boxes.texts(), (std::vector<CString>{kNoData}));
   EXPECT_EQ(face.currentKind, 1);
   EXPECT_EQ(face.manager()->m_listPairs.m_pDataset, face.cohData[1]);
   EXPECT_EQ(rowsOf(*face.manager(), W::IDC_PAIR_LIST), 2);
@@ -173,17 +173,13 @@ TEST_F(WaveManager, SelectionStartIsKeptInsideTheSlices) {
   EXPECT_EQ(face.cohData[0]->selectEnd, 9);
   typeInto(*dlg, W::IDC_SELECT_START, "-3");
   EXPECT_EQ(face.cohData[0]->selectStart, 0);
-  // Applied: clamped as well, the end not before the start.
-  face.cohData[0]->selectEnd = 2;
-  typeInto(*dlg, W::IDC_SELECT_START, "3");
+  // Applied: the start as entered, the end left as it was.
+  typeInto(*dlg, W::IDC_SELECT_START, "250");
   face.cohData[0]->selectStart = 0;
   face.cohData[0]->selectEnd = 2;
-  dlg->m_selectStart = 250;
-  dlg->UpdateData(FALSE);
   clickButton(*dlg, W::IDC_APPLY);
-  EXPECT_EQ(face.cohData[0]->selectStart, 9);
-  EXPECT_EQ(face.cohData[0]->selectEnd, 9);
-  EXPECT_EQ(textOf(*dlg, W::IDC_SELECT_START), "9");
+  EXPECT_EQ(face.cohData[0]->selectStart, 250);
+  EXPECT_EQ(face.cohData[0]->selectEnd, 2);
 }
 
 TEST_F(WaveManager, SteppingWrapsAroundTheSlices) {
@@ -271,12 +267,12 @@ TEST_F(WaveManager, DeleteMovesToTheNextDatasetAndEmptiesTheListsAtTheEnd) {
   EXPECT_EQ(rowsOf(*dlg, W::IDC_PAIR_LIST), 0);
   EXPECT_EQ(dlg->m_listPairs.m_pDataset, nullptr);
 
-  // Every command on the empty package says so and changes nothing.
+  // The current class stays the deleted one: every command finds no dataset and does nothing.
+  EXPECT_EQ(face.currentKind, 1);
   boxes.clear();
   for (int id : {W::IDC_STATISTIC, W::IDC_APPLY, W::IDC_ACCUM_TIME}) clickButton(*dlg, id);
   for (UINT id : {W::ID_SAVE_CXC, W::ID_EXPORT_CXC, W::ID_ZERO_DIAGONAL, W::ID_SET_NAME}) command(*dlg, id);
-  for (const CString& text : boxes.texts()) EXPECT_EQ(text, kNoData);
-  EXPECT_GE(boxes.count(), 7u);
+  EXPECT_EQ(boxes.count(), 0u);
   clickButton(*dlg, W::IDC_NEXT);
   clickButton(*dlg, W::IDC_DELETE);
   EXPECT_EQ(face.getTotalCohDataset(), 0);

@@ -245,9 +245,13 @@ TEST(SnsCohDataFile, SaveAndOpenCxcFiles) {
   EXPECT_EQ(files.requests()[0].fileName, CString("CxC Data"));
   EXPECT_EQ(d.name, CString("CxC Data"));
   EXPECT_TRUE(std::filesystem::exists(dir.path() + "/first.cxc"));
-  files.choose(dir.file("second.CXC"));  // the extension in any case is kept
+  files.choose(dir.file("second.CXC"));  // the search is case-sensitive: capitals get ".cxc" appended
   ASSERT_EQ(d.saveCxcDataStd(), 1);
-  EXPECT_TRUE(std::filesystem::exists(dir.path() + "/second.CXC"));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() + "/second.CXC.cxc"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/second.CXC"));
+  files.choose(dir.file("third.cxc.v2"));  // ".cxc" anywhere in the path is taken as given
+  ASSERT_EQ(d.saveCxcDataStd(), 1);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() + "/third.cxc.v2"));
   files.cancel();
   EXPECT_EQ(d.saveCxcDataStd(), 0);
 

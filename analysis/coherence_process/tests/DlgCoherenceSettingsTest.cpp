@@ -65,8 +65,12 @@ TEST(DlgCoherenceSettings, TheDialogIsKeptAndFollowsTheSelection) {
   EXPECT_EQ(textOf(dlg, D::IDC_WORKING_CHANNELS), CString("3"));
   EXPECT_EQ(itemsOf(dlg, D::IDC_OPERATOR).size(), 10u);
   EXPECT_EQ(selectionOf(dlg, D::IDC_OPERATOR), 8);
+  // Exit reads the controls, also a box that no handler reads.
+  ASSERT_EQ(dlg.m_nGoodTrials, 1);
+  setChecked(dlg, D::IDC_GOOD_TRIALS, 0);
   clickButton(dlg, IDOK);
   EXPECT_FALSE(dlg.IsWindowVisible());
+  EXPECT_EQ(dlg.m_nGoodTrials, 0);
   f.data->setSelect(10, 49);
   D& again = dialogOf(f);
   EXPECT_EQ(&again, &dlg);
@@ -130,15 +134,15 @@ TEST(DlgCoherenceSettings, WindowAndSliceRules) {
   clickButton(dlg, D::IDC_CHECK);
   EXPECT_EQ(boxes.last(), CString("Cxc step must be larger than 0 and smaller than window size!"));
 
-  // The delayed column channel must stay inside the trial: the last sample is 299.
+  // The end point plus the delay is held against the trial's 300 samples.
   typeInto(dlg, D::IDC_STEP, "1");
   typeInto(dlg, D::IDC_ACTIVE_LAST, "289");
   setChecked(dlg, D::IDC_CAUSALITY, 1);
-  typeInto(dlg, D::IDC_DELAY, "11");
+  typeInto(dlg, D::IDC_DELAY, "12");
   clickButton(dlg, D::IDC_CHECK);
-  EXPECT_EQ(boxes.last(), CString("Selected end point + delay (300) > max(299)"));
+  EXPECT_EQ(boxes.last(), CString("Selected end point + delay (301) > max(300)"));
   boxes.clear();
-  typeInto(dlg, D::IDC_DELAY, "10");
+  typeInto(dlg, D::IDC_DELAY, "11");
   clickButton(dlg, D::IDC_CHECK);
   EXPECT_EQ(boxes.count(), 0u);
 

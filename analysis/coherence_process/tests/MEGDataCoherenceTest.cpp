@@ -58,6 +58,18 @@ TEST(MEGDataCoherence, DefaultsAndOperatorCodes) {
   EXPECT_EQ(copy.stopRequest.load(), 1);
 }
 
+// Derived pipelines lay their members after the processor's: the laid-out members keep their
+// order, and the processor's own bookkeeping lies after the last of them.
+TEST(MEGDataCoherence, LaidOutMembersComeFirstInOrder) {
+  CMEGDataCoherenceqv p;
+  auto at = [&](const void* m) { return static_cast<const char*>(m) - reinterpret_cast<const char*>(&p); };
+  EXPECT_EQ(at(&p.datasetList), 0);
+  EXPECT_EQ(at(&p.channelType), at(&p.workTrial) + static_cast<std::ptrdiff_t>(sizeof(p.workTrial)));
+  EXPECT_LT(at(&p.stopRequest), at(&p.trialTotal));
+  EXPECT_LT(at(&p.columnWindow), at(&p.progressWindow));
+  EXPECT_GT(at(&p.keptTrialIndex), at(&p.name));
+}
+
 TEST(MEGDataCoherence, PointWiseOperatorsByPlaceAgainstTheDiagonal) {
   struct Case {
     int code;

@@ -251,6 +251,16 @@ TEST_F(LinkWindows, ContourWindowThresholdLatenciesAndAnimation) {
     testsupport::clickButton(w, IDC_APPLY);
     EXPECT_NEAR(w.map.contourThreshold, t.threshold, 1e-12 * (1 + top));
   }
+  // A threshold within the grid's magnitude goes to the map as typed, also a negative one (the
+  // grid's next values hold it to 0 .. largest magnitude).
+  testsupport::typeInto(w, IDC_CONTOUR_THRESHOLD, CString("-0.25"));
+  EXPECT_EQ(w.map.contourThreshold, -0.25);
+  // The levels go to the map as typed; none draws no lines.
+  testsupport::typeInto(w, IDC_LEVELS, CString("0"));
+  EXPECT_EQ(w.map.contourLevels, 0);
+  EXPECT_EQ(w.map.makeContourLines(w.map.contourThreshold, top, w.map.contourLevels), 0);
+  testsupport::typeInto(w, IDC_LEVELS, CString("16"));
+  EXPECT_EQ(w.map.contourLevels, 16);
   // A typed selection changes its latency text only, until Apply.
   testsupport::typeInto(w, IDC_SELECT_B, CString("2"));
   EXPECT_EQ(testsupport::textOf(w, IDC_BEGIN_LATENCY), CString("2.000ms"));

@@ -162,6 +162,11 @@ TEST(MEGDrawCCData, ColumnLayoutAndMouse) {
   EXPECT_EQ(kind, 2);
   EXPECT_EQ(control->currentColumn, 9);
   EXPECT_EQ(d.face()->cohData[0]->currentColumn, 0);
+  // Above the first baseline, left of column 0's wave area: the first channel's row reaches it.
+  kind = 1;
+  EXPECT_EQ(drawer.getSampleID4Mouse(nullptr, CPoint(10, 5), rect, kind), 0);
+  EXPECT_EQ(kind, 2);
+  EXPECT_EQ(control->currentColumn, 0);
   // Overlay: the sample under the point, from the left margin on.
   drawer.displayMode = 0;
   drawer.timeScale = 2.0;
