@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 namespace {
@@ -224,6 +225,34 @@ TEST(DlgMegWaveAnaly, MillisecondsSlicesAndTheRowOption) {
   EXPECT_EQ(dlg.GetMenu()->GetMenuState(CDlgMegWaveAnalyStatistic::IDM_LEFT_RIGHT_ONE_ROW, MF_BYCOMMAND) & MF_CHECKED, 0u);
   EXPECT_EQ(dlg.storeToSettings(), 1);
   EXPECT_EQ(o.face.statistic.leftRightOneRow, 0);
+}
+
+// A box ticked or cleared without a handler of its own is read by the next list choice or
+// button, so that the values shown after them keep it.
+TEST(DlgMegWaveAnaly, ListsAndGetDataActiveKeepWhatWasTicked) {
+  struct Case {
+    const char* what;
+    std::function<void(CDlgMegWaveAnalyStatistic&)> act;
+  };
+  const Case cases[] = {
+      {"trial choice", [](CDlgMegWaveAnalyStatistic& d) { chooseItem(d, D::IDC_TRIAL_CHOICE, 1); }},
+      {"channel type", [](CDlgMegWaveAnalyStatistic& d) { chooseItem(d, D::IDC_CHANNEL_TYPE, 2); }},
+      {"result trial", [](CDlgMegWaveAnalyStatistic& d) { chooseItem(d, D::IDC_RESULT_TRIAL, 0); }},
+      {"algorithm", [](CDlgMegWaveAnalyStatistic& d) { chooseItem(d, D::IDC_ALGORITHM, 1); }},
+      {"Get Data Active", [](CDlgMegWaveAnalyStatistic& d) { clickButton(d, D::IDC_GET_ACTIVE); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Opened o(2);
+    ASSERT_EQ(o.face.showDlgWaStatist(&o.list, nullptr, nullptr), 1);
+    CDlgMegWaveAnalyStatistic& dlg = *o.face.statisticDialog;
+    ASSERT_EQ(checkOf(dlg, D::IDC_GOOD_TRIALS), 1);
+    setChecked(dlg, D::IDC_GOOD_TRIALS, 0);
+    setChecked(dlg, D::IDC_GROUP_ONLY, 0);
+    c.act(dlg);
+    EXPECT_EQ(checkOf(dlg, D::IDC_GOOD_TRIALS), 0);
+    EXPECT_EQ(checkOf(dlg, D::IDC_GROUP_ONLY), 0);
+  }
 }
 
 }  // namespace
