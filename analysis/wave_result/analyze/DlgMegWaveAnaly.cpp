@@ -390,6 +390,10 @@ void CDlgMegWaveAnaly::fillResultTrials() {
     return;
   }
   for (int i = 0; i < dataSet->getTotalTrial(); ++i) resultList.AddString(dataSet->getTrialFileName(i));
+  // The drop-down part shows the longest name whole, and never gets narrower.
+  const int before = resultList.GetDroppedWidth();
+  settingsparts::widenDroppedList(resultList);
+  if (resultList.GetDroppedWidth() < before) resultList.SetDroppedWidth(static_cast<UINT>(before));
   resultTrial = dataSet->getCurrentTrialIndx();
   resultList.SetCurSel(resultTrial);
 }

@@ -9,6 +9,7 @@
 #include "core/markers/MarkerManager.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/tests/HeldTrial.h"
+#include "afxui/DC.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +254,42 @@ TEST(DlgMegWaveAnaly, ListsAndGetDataActiveKeepWhatWasTicked) {
     EXPECT_EQ(checkOf(dlg, D::IDC_GOOD_TRIALS), 0);
     EXPECT_EQ(checkOf(dlg, D::IDC_GROUP_ONLY), 0);
   }
+}
+
+// The result-trial list's drop-down part is as wide as its longest trial file name.
+TEST(DlgMegWaveAnaly, ResultTrialListShowsTheLongestNameWhole) {
+  TempDir dir;
+  CArrayMEDataSetqv list;
+  auto* data = new CMEGDataqv;
+  const std::string longName = "AuditoryOddballRun03_StandardTonesAveragedOverAllBlocks";
+  data->setTrialSlots(2, true);
+  for (const std::string& name : {std::string("T0"), longName}) {
+    CMDTrialqv* t = makeTrial(name);
+    CString path = dir.file(name + ".trl");
+    ASSERT_EQ(t->saveTrialData(path, nullptr, CString(), true), 1);
+    delete t;
+    datasettest::addTrialPath(*data, path);
+  }
+  data->getMEGRecordInfoqv()->samplesPerTrial = kSamples;
+  data->getMEGRecordInfoqv()->sampleRate = 1000.0;
+  data->setCurrentTrialIndx(0);
+  ASSERT_NE(data->getTrialqv(0), nullptr);
+  ASSERT_EQ(data->checkInitChnlParam(data->getTrialqv(0)), 1);
+  data->setSelect(kFirst, kLast);
+  list.addNewData(data);
+  list.setCurrentSession(0);
+  CFaceMegAnalyzWaveqv face;
+  ASSERT_EQ(face.showDlgWaStatist(&list, nullptr, nullptr), 1);
+  auto* box = static_cast<CComboBox*>(face.statisticDialog->GetDlgItem(D::IDC_RESULT_TRIAL));
+  ASSERT_NE(box, nullptr);
+  CClientDC dc(box);
+  CFont* old = dc.SelectObject(box->GetFont());
+  const int nameWidth = dc.GetTextExtent(CString(longName.c_str())).cx;
+  dc.SelectObject(old);
+  CRect frame;
+  box->GetWindowRect(&frame);
+  ASSERT_GT(nameWidth, frame.Width());
+  EXPECT_GT(box->GetDroppedWidth(), nameWidth);
 }
 
 }  // namespace
