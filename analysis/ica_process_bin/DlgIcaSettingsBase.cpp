@@ -310,11 +310,13 @@ int CDlgIcaSettingsBase::loadFromSettings() {
   if (!GetSafeHwnd()) return 1;
   UpdateData(FALSE);
   m_comboModality.SetCurSel(m_nModality);
+  fillTrialKinds();
+  // The result list is filled after the trial kinds, with the current trial as the target.
   m_comboTarget.ResetContent();
   for (int i = 0; i < m_pData->getTotalTrial(); ++i) m_comboTarget.AddString(m_pData->getTrialFileName(i));
   m_nTargetTrial = m_pData->getCurrentTrialIndx();
   m_comboTarget.SetCurSel(m_nTargetTrial);
-  fillTrialKinds();
+  UpdateData(FALSE);
   m_comboAlgorithm.SetCurSel(m_nAlgorithm);
   OnGetActive();
   return 1;

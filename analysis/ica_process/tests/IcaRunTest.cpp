@@ -439,6 +439,41 @@ TEST(IcaDialogs, ChoosingAMarkerProposesTheResultTrial) {
   }
 }
 
+// Showing the dialog again fills the result-trial list after the trial kinds and proposes the
+// current trial as the target, whatever the trial kind proposed.
+TEST(IcaDialogs, ShowingAgainProposesTheCurrentTrial) {
+  MessageBoxRecorder boxes;
+  CArrayMEDataSetqv list;
+  auto* data = new CMEGDataqv;
+  ASSERT_EQ(data->initMEGData(3, kSources, 0), 1);
+  for (int t = 0; t < 3; ++t)
+    for (int ch = 0; ch < kSources; ++ch) {
+      std::vector<double> v(mixture().channels.begin() + ch * kSamples, mixture().channels.begin() + (ch + 1) * kSamples);
+      data->getMDTrial(t)->getChannel(ch)->addData(kSamples, v.data());
+      data->getMDTrial(t)->getChannel(ch)->setChannelType(100);
+    }
+  data->getMEGRecordInfoqv()->samplesPerTrial = kSamples;
+  data->getMEGRecordInfoqv()->sampleRate = 1000.0;
+  ASSERT_EQ(data->checkInitChnlParam(data->getTrialqv(0)), 1);
+  CStringArray paths;
+  for (int t = 0; t < 3; ++t) paths.Add(CString(("/data/run." + std::to_string(t) + ".trla").c_str()));
+  ASSERT_EQ(data->setTrialFilePaths(paths), 1);
+  list.addNewData(data);
+  data->setCurrentTrialIndx(0);
+  data->setSelect(500, 2499);
+  CFaceIcaProcessqv std;
+  ASSERT_EQ(std.computIca(&list, nullptr), 1);
+  CDlgIcaSettings& dlg = *std.getDialog();
+  chooseItem(dlg, CDlgIcaSettingsBase::IDC_TRIAL_KIND, 1);
+  ASSERT_EQ(dlg.m_nTargetTrial, 2);
+  ASSERT_EQ(std.computIca(&list, nullptr), 1);
+  EXPECT_EQ(dlg.m_nTrialKind, 1);
+  EXPECT_EQ(dlg.m_nTargetTrial, 0);
+  auto* target = static_cast<CComboBox*>(dlg.GetDlgItem(CDlgIcaSettingsBase::IDC_TARGET_TRIAL));
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->GetCurSel(), 0);
+}
+
 CDocument* theDocument() {
   static TempDir dir;
   static CDocument doc;
