@@ -6,6 +6,7 @@
 #include "core/markers/MarkerData.h"
 #include "core/markers/MarkerManager.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/dialogs/TrialTriggerList.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 
@@ -244,7 +245,13 @@ int CDlgIcaSettingsBase::applyTrialKind() {
     m_nTargetTrial = current;
     if (m_nSelectedTrials > 0) {
       m_nMultiTrial = 1;
-      m_nTargetTrial = R - 1;
+      // The last virtual trial made from the marker's trigger holds the result, else (when the
+      // user agrees to search them all) the last trial of any kind made from it, else the last
+      // trial. The search opens trials: the current one is opened again.
+      const trialtrigger::Rules rules{trialtrigger::Rules::Match::ClassSource, false};
+      const int found = trialtrigger::findResultTrial(*m_pData, *s.marker, rules, R, virtualTrials);
+      m_nTargetTrial = found >= 0 ? found : R - 1;
+      m_pTrial = m_pData->getTrialqv(current);
     }
   }
   if (m_nTargetTrial >= 0 && m_nTargetTrial < m_comboTarget.GetCount()) m_comboTarget.SetCurSel(m_nTargetTrial);
@@ -303,11 +310,13 @@ int CDlgIcaSettingsBase::loadFromSettings() {
   if (!GetSafeHwnd()) return 1;
   UpdateData(FALSE);
   m_comboModality.SetCurSel(m_nModality);
+  fillTrialKinds();
+  // The result list is filled after the trial kinds, with the current trial as the target.
   m_comboTarget.ResetContent();
   for (int i = 0; i < m_pData->getTotalTrial(); ++i) m_comboTarget.AddString(m_pData->getTrialFileName(i));
   m_nTargetTrial = m_pData->getCurrentTrialIndx();
   m_comboTarget.SetCurSel(m_nTargetTrial);
-  fillTrialKinds();
+  UpdateData(FALSE);
   m_comboAlgorithm.SetCurSel(m_nAlgorithm);
   OnGetActive();
   return 1;

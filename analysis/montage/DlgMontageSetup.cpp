@@ -11,6 +11,7 @@
 #include "dataset/dialogs/ReportList.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/wave2d/DatasetSwitches.h"
 #include "ui/ListSplitter.h"
 
 #include "afx/MessageBox.h"
@@ -367,6 +368,7 @@ int CDlgMontageSetup::applyMontage2NewData() {
   const int made = f->applyMontage2NewData(channelList.montage, applyAllTrials, document, addDatasets, status);
   if (!status.IsEmpty()) SetWindowText(status);
   if (made <= 0) return 0;
+  if (dataSet) wave2d::requestMainRedraw(dataSet);
   if (view) view->Invalidate();
   EndDialog(IDOK);
   return 1;
@@ -374,6 +376,8 @@ int CDlgMontageSetup::applyMontage2NewData() {
 
 void CDlgMontageSetup::OnApplyMontage() {
   applyMontage2NewData();
+  // The source's current trial may have changed, whatever the outcome: its waveforms are drawn again.
+  if (dataSet) wave2d::requestMainRedraw(dataSet);
   if (view) view->Invalidate();
 }
 

@@ -12,6 +12,10 @@
 #include "analysis/ica_process_bin/MeIcaBin.h"
 #include "analysis/ica_process_bin/tests/IcaFixtures.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "core/markers/MarkerManager.h"
+#include "core/markers/MarkerData.h"
 #include "outside/me_ica_data/FaceIca.h"
 #include "outside/me_ica_data/TrialIcaData.h"
 #include "testsupport/TestSupport.h"
@@ -22,6 +26,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 using namespace testsupport;
 
@@ -371,6 +376,102 @@ TEST(IcaDialogs, MarkerTrialsNeedAVirtualTrial) {
   std.getController()->settings.trialMode = 1;
   EXPECT_EQ(dlg.storeToSettings(), 1);
   EXPECT_EQ(boxes.count(), 0u);
+}
+
+// Choosing a marker proposes the trial to hold the result: none of the (missing) virtual trials
+// is made from its trigger, so the user is asked to search all trials; a recorded trial made from
+// it is then found, and without the search the last trial is proposed. The current trial stays.
+TEST(IcaDialogs, ChoosingAMarkerProposesTheResultTrial) {
+  struct Case {
+    const char* what;
+    int answer;
+    int target;
+  } cases[] = {{"searched: the trial made from the trigger", IDYES, 1}, {"not searched: the last trial", IDNO, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MessageBoxRecorder boxes;
+    CArrayMEDataSetqv list;
+    auto* data = new CMEGDataqv;
+    ASSERT_EQ(data->initMEGData(3, kSources, 0), 1);
+    for (int t = 0; t < 3; ++t) {
+      for (int ch = 0; ch < kSources; ++ch) {
+        std::vector<double> v(mixture().channels.begin() + ch * kSamples,
+                              mixture().channels.begin() + (ch + 1) * kSamples);
+        data->getMDTrial(t)->getChannel(ch)->addData(kSamples, v.data());
+        data->getMDTrial(t)->getChannel(ch)->setChannelType(100);
+      }
+      CTrialTrigMark mark = data->getMDTrial(t)->getTrigMark();
+      mark.sourceName = t == 1 ? "Tone" : "Click";
+      data->getMDTrial(t)->setTrigMark(mark);
+    }
+    data->getMEGRecordInfoqv()->samplesPerTrial = kSamples;
+    data->getMEGRecordInfoqv()->sampleRate = 1000.0;
+    ASSERT_EQ(data->checkInitChnlParam(data->getTrialqv(0)), 1);
+    for (int ch = 0; ch < kSources; ++ch) {
+      data->setGoodChnl4Alltrials(ch, 1);
+      data->setShowChnl4Alltrials(ch, 1);
+    }
+    auto* cls = new CMarkerDataqv;
+    cls->m_strSourceName = "Tone";
+    cls->addClassifyTrial(0, 0, 200, 210, 1000.0, 0.0);
+    cls->addClassifyTrial(2, 0, 300, 310, 1000.0, 0.0);
+    data->getTrigManager()->addMarker(cls);
+    CStringArray paths;
+    for (int t = 0; t < 3; ++t) paths.Add(CString(("/data/run." + std::to_string(t) + ".trla").c_str()));
+    ASSERT_EQ(data->setTrialFilePaths(paths), 1);
+    list.addNewData(data);
+    data->setCurrentTrialIndx(0);
+    data->setSelect(500, 2499);
+
+    CFaceIcaProcessqv std;
+    ASSERT_EQ(std.computIca(&list, nullptr), 1);
+    CDlgIcaSettings& dlg = *std.getDialog();
+    boxes.clear();
+    boxes.answer(c.answer);
+    chooseItem(dlg, CDlgIcaSettingsBase::IDC_TRIAL_KIND, 2);
+    EXPECT_EQ(boxes.texts(),
+              std::vector<CString>{CString("Would you like to search all trials for a trial with same trigger for storing result?")});
+    EXPECT_EQ(std.getController()->settings.trialMode, 2);
+    EXPECT_EQ(dlg.m_nSelectedTrials, 2);
+    EXPECT_EQ(dlg.m_nMultiTrial, 1);
+    EXPECT_EQ(dlg.m_nTargetTrial, c.target);
+    EXPECT_EQ(data->getCurrentTrialIndx(), 0);
+  }
+}
+
+// Showing the dialog again fills the result-trial list after the trial kinds and proposes the
+// current trial as the target, whatever the trial kind proposed.
+TEST(IcaDialogs, ShowingAgainProposesTheCurrentTrial) {
+  MessageBoxRecorder boxes;
+  CArrayMEDataSetqv list;
+  auto* data = new CMEGDataqv;
+  ASSERT_EQ(data->initMEGData(3, kSources, 0), 1);
+  for (int t = 0; t < 3; ++t)
+    for (int ch = 0; ch < kSources; ++ch) {
+      std::vector<double> v(mixture().channels.begin() + ch * kSamples, mixture().channels.begin() + (ch + 1) * kSamples);
+      data->getMDTrial(t)->getChannel(ch)->addData(kSamples, v.data());
+      data->getMDTrial(t)->getChannel(ch)->setChannelType(100);
+    }
+  data->getMEGRecordInfoqv()->samplesPerTrial = kSamples;
+  data->getMEGRecordInfoqv()->sampleRate = 1000.0;
+  ASSERT_EQ(data->checkInitChnlParam(data->getTrialqv(0)), 1);
+  CStringArray paths;
+  for (int t = 0; t < 3; ++t) paths.Add(CString(("/data/run." + std::to_string(t) + ".trla").c_str()));
+  ASSERT_EQ(data->setTrialFilePaths(paths), 1);
+  list.addNewData(data);
+  data->setCurrentTrialIndx(0);
+  data->setSelect(500, 2499);
+  CFaceIcaProcessqv std;
+  ASSERT_EQ(std.computIca(&list, nullptr), 1);
+  CDlgIcaSettings& dlg = *std.getDialog();
+  chooseItem(dlg, CDlgIcaSettingsBase::IDC_TRIAL_KIND, 1);
+  ASSERT_EQ(dlg.m_nTargetTrial, 2);
+  ASSERT_EQ(std.computIca(&list, nullptr), 1);
+  EXPECT_EQ(dlg.m_nTrialKind, 1);
+  EXPECT_EQ(dlg.m_nTargetTrial, 0);
+  auto* target = static_cast<CComboBox*>(dlg.GetDlgItem(CDlgIcaSettingsBase::IDC_TARGET_TRIAL));
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->GetCurSel(), 0);
 }
 
 CDocument* theDocument() {

@@ -13,6 +13,7 @@
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/megdata/tests/MEGDataTestState.h"
+#include "display/wave2d/DatasetSwitches.h"
 
 #include "afxui/MouseInput.h"
 #include "testsupport/TestSupport.h"
@@ -173,6 +174,22 @@ TEST(DlgMontageSetup, ApplyMontageHandsANewDatasetToTheDocument) {
   CString caption;
   face.dialog->GetWindowText(caption);
   EXPECT_EQ(caption, CString("New montage dataset has been created successfully!"));
+  // The source's waveforms are drawn again after an apply.
+  EXPECT_EQ(wave2d::mainRedrawRequested(f.data), 1);
+}
+
+TEST(DlgMontageSetup, ApplyMontageAsksForARedrawOfTheSourceWhateverTheOutcome) {
+  Frame f;
+  MessageBoxRecorder boxes;
+  boxes.answer(IDNO);
+  CFaceMontageqv face;
+  ASSERT_EQ(face.doMontage(&f.list, nullptr, &Frame::getDocument, &Frame::take), 1);
+  // No montage is shown: nothing is made, yet the source is marked for drawing.
+  ASSERT_EQ(face.dialog->channelList.montage, nullptr);
+  wave2d::clearMainRedraw(f.data);
+  clickButton(*face.dialog, D::IDC_APPLY_MONTAGE);
+  EXPECT_TRUE(Frame::handed.empty());
+  EXPECT_EQ(wave2d::mainRedrawRequested(f.data), 1);
 }
 
 TEST(DlgMontageSetup, ADatasetTheHostTookStaysItsOwnWhateverTheHostAnswers) {

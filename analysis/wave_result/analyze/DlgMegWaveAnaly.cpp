@@ -329,7 +329,7 @@ int CDlgMegWaveAnaly::loadFromSettings() {
   typeList.SetCurSel(channelType);
   fillTrialChoices();
   fillResultTrials();
-  OnGetActive();
+  takeActiveSelection();
   if (sampleRate > 0) {
     windowMs = static_cast<double>(windowSize) / sampleRate * 1000.0;
     stepMs = static_cast<double>(windowStep) / sampleRate * 1000.0;
@@ -390,6 +390,10 @@ void CDlgMegWaveAnaly::fillResultTrials() {
     return;
   }
   for (int i = 0; i < dataSet->getTotalTrial(); ++i) resultList.AddString(dataSet->getTrialFileName(i));
+  // The drop-down part shows the longest name whole, and never gets narrower.
+  const int before = resultList.GetDroppedWidth();
+  settingsparts::widenDroppedList(resultList);
+  if (resultList.GetDroppedWidth() < before) resultList.SetDroppedWidth(static_cast<UINT>(before));
   resultTrial = dataSet->getCurrentTrialIndx();
   resultList.SetCurSel(resultTrial);
 }
@@ -428,6 +432,11 @@ void CDlgMegWaveAnaly::OnCheckSelection() {
 }
 
 void CDlgMegWaveAnaly::OnGetActive() {
+  if (!UpdateData(TRUE)) return;
+  takeActiveSelection();
+}
+
+void CDlgMegWaveAnaly::takeActiveSelection() {
   if (!dataSet) return;
   INT64 first = 0, last = 0;
   dataSet->getSelect(first, last);
@@ -522,6 +531,7 @@ void CDlgMegWaveAnaly::OnLeftRightOneRow() {
 }
 
 void CDlgMegWaveAnaly::OnAlgorithm() {
+  if (!UpdateData(TRUE)) return;
   algorithm = algorithmList.GetCurSel();
   if (algorithm < 0) return;
   // The running analysis keeps its settings: the choice reaches the analyser at the next Start.
@@ -533,7 +543,15 @@ void CDlgMegWaveAnaly::OnAlgorithm() {
   showFields();
 }
 
+// The list handlers read what was typed or ticked before, so that showing the values after
+// them keeps it.
+void CDlgMegWaveAnaly::readControlsWhenVisible() {
+  if (IsWindowVisible()) UpdateData(TRUE);
+}
+
 void CDlgMegWaveAnaly::OnChannelType() {
+  CWaitCursor wait;
+  readControlsWhenVisible();
   channelType = typeList.GetCurSel();
   if (channelType < 0) channelType = 0;
   if (analyser && !worker.busy()) analyser->channelType = channelType;
@@ -541,13 +559,18 @@ void CDlgMegWaveAnaly::OnChannelType() {
 
 void CDlgMegWaveAnaly::OnTrialChoice() {
   CWaitCursor wait;
+  readControlsWhenVisible();
   trialChoice = trialList.GetCurSel();
   if (trialChoice < 0) trialChoice = 0;
   applyTrialChoice();
   showFields();
 }
 
-void CDlgMegWaveAnaly::OnResultTrial() { resultTrial = resultList.GetCurSel(); }
+void CDlgMegWaveAnaly::OnResultTrial() {
+  CWaitCursor wait;
+  readControlsWhenVisible();
+  resultTrial = resultList.GetCurSel();
+}
 
 void CDlgMegWaveAnaly::OnReadControls() { UpdateData(TRUE); }
 

@@ -132,6 +132,9 @@ class CDlgMegWaveAnaly : public CDialogEx {
   afx_msg void OnActiveChanged();
   afx_msg void OnCheckSelection();
   afx_msg void OnGetActive();
+  // The active window from the dataset's selection, with its times and slices.
+  void takeActiveSelection();
+  void readControlsWhenVisible();
   afx_msg void OnSelectAll();
   afx_msg void OnGetControl();
   afx_msg void OnMatch();

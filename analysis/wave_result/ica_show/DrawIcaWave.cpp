@@ -377,7 +377,8 @@ int CDrawIcaWaveqv::isSelectLine(INT64 x, CRect rect) {
   if (!data) return 0;
   auto on = [x](INT64 a, INT64 b) { return a < b ? (x > a && x < b) : std::llabs(x - b) <= 2; };
   if (displayMode == 0) return on(selPixelBegin, selPixelEnd) ? 1 : 0;
-  // The columns map the data's selection into each column's trace.
+  // The columns map the data's selection into each column's trace, as it is drawn: the window's
+  // sample offsets would report a selection line where none is drawn.
   int64_t first = 0, last = 0;
   data->getSelect(first, last);
   for (int i = 0; i < displayColumn; ++i) {

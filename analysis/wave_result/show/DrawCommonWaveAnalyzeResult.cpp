@@ -11,7 +11,6 @@
 
 #include "afx/Archive.h"
 #include "afx/MessageBox.h"
-#include "afxui/CommonDialogs.h"
 #include "afxui/DC.h"
 
 #include <algorithm>
@@ -93,25 +92,6 @@ INT64 CDrawCommonWaveAnalyzeResult::totalSamples() const { return curData ? curD
 int CDrawCommonWaveAnalyzeResult::setChannelNameOffSet(CDC* dc, CRect rect) {
   if (!dc || !updateMEGData()) return 0;
   return fitNameColumn(dc, rect, curData->getLongestChannelName());
-}
-
-int CDrawCommonWaveAnalyzeResult::setupFont() {
-  LOGFONT current;
-  font->GetLogFont(&current);
-  CFontDialog chooser(&current, CF_SCREENFONTS | CF_EFFECTS);
-  chooser.m_cf.rgbColors = textColor;
-  if (chooser.DoModal() != IDOK) return 0;
-  LOGFONT chosen;
-  chooser.GetCurrentFont(&chosen);
-  CFont* replacement = new CFont;
-  if (!replacement->CreateFontIndirect(&chosen)) {
-    delete replacement;
-    return 0;
-  }
-  delete font;
-  font = replacement;
-  textColor = chooser.GetColor();
-  return 0;
 }
 
 INT64 CDrawCommonWaveAnalyzeResult01Bkgrnd::addDrawBeginSampleIDXTime(INT64 pixels) {

@@ -31,7 +31,6 @@ class CDrawCommonWaveAnalyzeResult : public CWaveResultDrawBase {
   int showChannel(const CString& name);
   INT64 getCurrentDrawChannelNo();
   int setChannelNameOffSet(CDC* dc, CRect rect);
-  int setupFont();
 
   CChnlWaveAnalyzedResultqv* curResult = nullptr;
   int resultIndex = 0;   // 0 object A, 1 object C, 2 object X

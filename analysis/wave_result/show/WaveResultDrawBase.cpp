@@ -3,6 +3,7 @@
 
 #include "afx/Archive.h"
 #include "afx/MessageBox.h"
+#include "afxui/CommonDialogs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +47,26 @@ int CWaveResultDrawBase::setDisplayMode(unsigned mode) {
   }
   displayMode = static_cast<int>(mode);
   return 1;
+}
+
+int CWaveResultDrawBase::setupFont() {
+  LOGFONT current;
+  font->GetLogFont(&current);
+  CFontDialog chooser(&current, CF_SCREENFONTS | CF_EFFECTS);
+  chooser.m_cf.rgbColors = textColor;
+  if (chooser.DoModal() != IDOK) return 0;
+  LOGFONT chosen;
+  chooser.GetCurrentFont(&chosen);
+  CFont* replacement = new CFont;
+  if (!replacement->CreateFontIndirect(&chosen)) {
+    delete replacement;
+    return 0;
+  }
+  delete font;
+  font = replacement;
+  textColor = chooser.GetColor();
+  fontPointSize = chooser.GetSize();
+  return 0;
 }
 
 int CWaveResultDrawBase::setDisplayColumn(int columns) { return displayColumn = std::clamp(columns, 1, 7); }

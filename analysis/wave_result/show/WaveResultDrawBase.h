@@ -59,6 +59,9 @@ class CWaveResultDrawBase {
   int getDisplayMode() const { return displayMode; }
   // 0 overlay, 1 columns, 2 both; another mode is refused with a message.
   int setDisplayMode(unsigned mode);
+  // The font dialog on the text font and colour; on OK the chosen font, colour and point size
+  // are taken. 0 in every case.
+  int setupFont();
   int getDisplayColumn() const { return displayColumn; }
   int setDisplayColumn(int columns);
   int getOverlayType() const { return overlayType + 1; }

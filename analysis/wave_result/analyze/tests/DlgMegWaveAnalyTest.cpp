@@ -9,9 +9,11 @@
 #include "core/markers/MarkerManager.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/tests/HeldTrial.h"
+#include "afxui/DC.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 namespace {
@@ -224,6 +226,70 @@ TEST(DlgMegWaveAnaly, MillisecondsSlicesAndTheRowOption) {
   EXPECT_EQ(dlg.GetMenu()->GetMenuState(CDlgMegWaveAnalyStatistic::IDM_LEFT_RIGHT_ONE_ROW, MF_BYCOMMAND) & MF_CHECKED, 0u);
   EXPECT_EQ(dlg.storeToSettings(), 1);
   EXPECT_EQ(o.face.statistic.leftRightOneRow, 0);
+}
+
+// A box ticked or cleared without a handler of its own is read by the next list choice or
+// button, so that the values shown after them keep it.
+TEST(DlgMegWaveAnaly, ListsAndGetDataActiveKeepWhatWasTicked) {
+  struct Case {
+    const char* what;
+    std::function<void(CDlgMegWaveAnalyStatistic&)> act;
+  };
+  const Case cases[] = {
+      {"trial choice", [](CDlgMegWaveAnalyStatistic& d) { chooseItem(d, D::IDC_TRIAL_CHOICE, 1); }},
+      {"channel type", [](CDlgMegWaveAnalyStatistic& d) { chooseItem(d, D::IDC_CHANNEL_TYPE, 2); }},
+      {"result trial", [](CDlgMegWaveAnalyStatistic& d) { chooseItem(d, D::IDC_RESULT_TRIAL, 0); }},
+      {"algorithm", [](CDlgMegWaveAnalyStatistic& d) { chooseItem(d, D::IDC_ALGORITHM, 1); }},
+      {"Get Data Active", [](CDlgMegWaveAnalyStatistic& d) { clickButton(d, D::IDC_GET_ACTIVE); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Opened o(2);
+    ASSERT_EQ(o.face.showDlgWaStatist(&o.list, nullptr, nullptr), 1);
+    CDlgMegWaveAnalyStatistic& dlg = *o.face.statisticDialog;
+    ASSERT_EQ(checkOf(dlg, D::IDC_GOOD_TRIALS), 1);
+    setChecked(dlg, D::IDC_GOOD_TRIALS, 0);
+    setChecked(dlg, D::IDC_GROUP_ONLY, 0);
+    c.act(dlg);
+    EXPECT_EQ(checkOf(dlg, D::IDC_GOOD_TRIALS), 0);
+    EXPECT_EQ(checkOf(dlg, D::IDC_GROUP_ONLY), 0);
+  }
+}
+
+// The result-trial list's drop-down part is as wide as its longest trial file name.
+TEST(DlgMegWaveAnaly, ResultTrialListShowsTheLongestNameWhole) {
+  TempDir dir;
+  CArrayMEDataSetqv list;
+  auto* data = new CMEGDataqv;
+  const std::string longName = "AuditoryOddballRun03_StandardTonesAveragedOverAllBlocks";
+  data->setTrialSlots(2, true);
+  for (const std::string& name : {std::string("T0"), longName}) {
+    CMDTrialqv* t = makeTrial(name);
+    CString path = dir.file(name + ".trl");
+    ASSERT_EQ(t->saveTrialData(path, nullptr, CString(), true), 1);
+    delete t;
+    datasettest::addTrialPath(*data, path);
+  }
+  data->getMEGRecordInfoqv()->samplesPerTrial = kSamples;
+  data->getMEGRecordInfoqv()->sampleRate = 1000.0;
+  data->setCurrentTrialIndx(0);
+  ASSERT_NE(data->getTrialqv(0), nullptr);
+  ASSERT_EQ(data->checkInitChnlParam(data->getTrialqv(0)), 1);
+  data->setSelect(kFirst, kLast);
+  list.addNewData(data);
+  list.setCurrentSession(0);
+  CFaceMegAnalyzWaveqv face;
+  ASSERT_EQ(face.showDlgWaStatist(&list, nullptr, nullptr), 1);
+  auto* box = static_cast<CComboBox*>(face.statisticDialog->GetDlgItem(D::IDC_RESULT_TRIAL));
+  ASSERT_NE(box, nullptr);
+  CClientDC dc(box);
+  CFont* old = dc.SelectObject(box->GetFont());
+  const int nameWidth = dc.GetTextExtent(CString(longName.c_str())).cx;
+  dc.SelectObject(old);
+  CRect frame;
+  box->GetWindowRect(&frame);
+  ASSERT_GT(nameWidth, frame.Width());
+  EXPECT_GT(box->GetDroppedWidth(), nameWidth);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "analysis/coherence_process/tests/WaveFixtures.h"
 #include "analysis/wave_result/show/tests/RowPicture.h"
+#include "analysis/wave_result/show/DrawCommonWaveAnalyzeResult.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "outside/me_ica_data/FaceIca.h"
 #include "outside/me_ica_data/TrialIcaData.h"
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 using namespace testsupport;
@@ -470,6 +472,39 @@ TEST(DrawIcaWave, ValueTextTurnsToThousandsFrom1000) {
     const char* text;
   } cases[] = {{5, "5 u"}, {-999.4, "-999 u"}, {0.4, "0 u"}, {1500, "1.50 u"}, {-1000, "-1.00 u"}, {999.6, "1000 u"}};
   for (const auto& c : cases) EXPECT_EQ(CDrawIcaWave03Column::valueText(c.value), CString(c.text)) << c.value;
+}
+
+
+// Both result drawers choose their text font in the font dialog: Cancel keeps font, colour and
+// point size; OK takes the chosen font, its colour and its point size.
+template <class Drawer>
+void checkFontChoice(const char* what) {
+  SCOPED_TRACE(what);
+  Drawer d;
+  d.textColor = RGB(1, 2, 3);
+  testsupport::FontDialogScript script;
+  script.cancel();
+  LOGFONT chosen;
+  d.font->GetLogFont(&chosen);
+  chosen.lfHeight = -20;
+  const std::u16string face = u"Courier New";
+  std::fill(std::begin(chosen.lfFaceName), std::end(chosen.lfFaceName), u'\0');
+  std::copy(face.begin(), face.end(), chosen.lfFaceName);
+  script.choose(chosen, RGB(9, 8, 7));
+  EXPECT_EQ(d.setupFont(), 0);
+  EXPECT_EQ(d.textColor, RGB(1, 2, 3));
+  EXPECT_EQ(d.fontPointSize, 120);
+  EXPECT_EQ(d.setupFont(), 0);
+  LOGFONT now;
+  d.font->GetLogFont(&now);
+  EXPECT_EQ(CString(now.lfFaceName), CString("Courier New"));
+  EXPECT_EQ(d.textColor, RGB(9, 8, 7));
+  EXPECT_EQ(d.fontPointSize, 150);  // 20 pixels at 96 per inch
+}
+
+TEST(DrawIcaWave, TheFontDialogSetsFontColourAndPointSize) {
+  checkFontChoice<CDrawIcaWaveqv>("ICA drawer");
+  checkFontChoice<CDrawCommonWaveAnalyzeResultqv>("wave-result drawer");
 }
 
 }  // namespace
