@@ -12,6 +12,7 @@
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/trial/SpctmPhaseKeep.h"
 
 #include <algorithm>
 #include <new>
@@ -657,23 +658,15 @@ void CDlgOscillationProcessTimFreqSpctm::trialOperation(int which) {
   if (which == 2) {
     m_pTrial->reloadSpctmDataAll();
   } else {
-    // A normalisation scales values, never phases: the phase planes are put back as they were.
-    std::vector<std::pair<double*, std::vector<double>>> phases;
-    for (int c = 0; c < m_pTrial->getTotalChannel(); ++c) {
-      CMDChannelqv* ch = m_pTrial->getChannel(c);
-      for (int layer = 0; ch && layer < 3; ++layer) {
-        CSpctmChnlqv* spectrum = ch->getSpctmChnl(false, layer);
-        INT64 rows = 0, cols = 0;
-        double* phase = spectrum ? spectrum->getSpctmDataPtr(3, &rows, &cols) : nullptr;
-        if (phase && rows > 0 && cols > 0) phases.emplace_back(phase, std::vector<double>(phase, phase + rows * cols));
-      }
-    }
+    // The trial's normalisations divide the phase planes too, which leaves them no phases: they
+    // are put back as they were.
+    const CSpctmPhaseKeep phases(m_pTrial);
     if (which == 0) {
       m_pTrial->normSpctmGlobEachFreqAllChnAllTim_rms();
     } else {
       m_pTrial->normSpctmGlobEachFreqAllChnAllTim_max();
     }
-    for (const auto& [phase, kept] : phases) std::copy(kept.begin(), kept.end(), phase);
+    phases.restore();
   }
   m_pMEGData->computTrialSpctmAllClassDataType(m_pTrial, false, false, false, false);
   m_pMEGData->setProcessing(0);
