@@ -95,6 +95,8 @@ class CDlgMEGSpctmFilterMovAvrgSet : public CDialogEx {
   afx_msg void On60Hz();
   afx_msg void On50Hz();
   afx_msg void OnRedisplay();
+  // A numeric edit other than the cut-offs changed: the controls are read.
+  afx_msg void OnReadControls() { read(); }
   afx_msg void OnLowPassLeft() { cutOffLeft(true); }
   afx_msg void OnHighPassLeft() { cutOffLeft(false); }
   DECLARE_MESSAGE_MAP()

@@ -181,7 +181,7 @@ TEST(DlgMEGSpctmFilterMovAvrgSet, WithoutSpectraKeepsItsOwnValues) {
   CMEGSpctmPostPrcsFaceqv face;
   EXPECT_EQ(face.doFilterBasic(&list, nullptr), 0);
   EXPECT_EQ(boxes.texts(), std::vector<CString>{"Is there any spectral data?!"});
-  D& dlg = *face.m_pDlgBasic;
+  D& dlg = *face.m_pFilter->m_pDlgBasic;
   EXPECT_EQ(textOf(dlg, D::IDC_LOW_HZ), "100");
   EXPECT_EQ(textOf(dlg, D::IDC_HIGH_HZ), "1");
   EXPECT_EQ(textOf(dlg, D::IDC_BAND_LOW), "1.25");
@@ -195,7 +195,7 @@ TEST(DlgMEGSpctmFilterMovAvrgSet, StartFiltersWithTheTypedSettings) {
     Dataset d(1);
     CMEGSpctmPostPrcsFaceqv face;
     ASSERT_EQ(face.doFilterBasic(&d.list, nullptr), 1);
-    D& dlg = *face.m_pDlgBasic;
+    D& dlg = *face.m_pFilter->m_pDlgBasic;
     CString caption;
     dlg.GetWindowText(caption);
     EXPECT_EQ(caption, "Basic Filter for data: Sampling Rate =500.0 Points=400");
@@ -227,9 +227,9 @@ TEST(DlgMEGSpctmFilterMovAvrgSet, RefusedWhileTheDatasetIsProcessing) {
   Dataset d(1);
   CMEGSpctmPostPrcsFaceqv face;
   face.doFilterBasic(&d.list, nullptr);
-  setChecked(*face.m_pDlgBasic, D::IDC_LOAD_RAW, 0);
+  setChecked(*face.m_pFilter->m_pDlgBasic, D::IDC_LOAD_RAW, 0);
   ASSERT_TRUE(d.data->claimProcessing());
-  clickButton(*face.m_pDlgBasic, D::IDC_START);
+  clickButton(*face.m_pFilter->m_pDlgBasic, D::IDC_START);
   EXPECT_EQ(d.column(0, 0, 0), Values(golden::kInput, golden::kInput + golden::kT));
   EXPECT_EQ(boxes.texts(), std::vector<CString>{"MEG data processing in progress..."});
   EXPECT_EQ(d.data->getProcessing(), 1);
@@ -240,7 +240,7 @@ TEST(DlgMEGSpctmFilterMovAvrgSet, DesignDefaultAndGetData) {
   Dataset d(1);
   CMEGSpctmPostPrcsFaceqv face;
   face.doFilterBasic(&d.list, nullptr);
-  D& dlg = *face.m_pDlgBasic;
+  D& dlg = *face.m_pFilter->m_pDlgBasic;
   // Design designs the filter's settings, those the last Start or Exit applied: a band typed in
   // the wrong order is not seen until Exit applies it, and the design then switches it off in
   // the filter while the dialog keeps showing what was typed.
@@ -282,7 +282,7 @@ TEST(DlgMEGSpctmFilterMovAvrgSet, NoStageWithDcOffsetRemovesTheOffsetOnly) {
   Dataset d(2);
   CMEGSpctmPostPrcsFaceqv face;
   face.doFilterBasic(&d.list, nullptr);
-  D& dlg = *face.m_pDlgBasic;
+  D& dlg = *face.m_pFilter->m_pDlgBasic;
   setChecked(dlg, D::IDC_LOW_PASS, 0);
   setChecked(dlg, D::IDC_HIGH_PASS, 0);
   setChecked(dlg, D::IDC_DC, 1);
@@ -338,6 +338,22 @@ TEST(SpctmFilterPasses, WhichStepsEachPassTakes) {
   EXPECT_EQ(boxes.texts(), std::vector<CString>{"Filter algorithm is wrong!"});
 }
 
+// A change in a numeric edit other than the cut-offs reads the controls at once.
+TEST(DlgMEGSpctmFilterMovAvrgSet, TypingInANumericEditReadsTheControls) {
+  Dataset d(1);
+  CMEGSpctmPostPrcsFaceqv face;
+  face.doFilterBasic(&d.list, nullptr);
+  D& dlg = *face.m_pFilter->m_pDlgBasic;
+  typeInto(dlg, D::IDC_POWER_WIDTH, "7");
+  EXPECT_EQ(dlg.m_powerWidth, 7);
+  typeInto(dlg, D::IDC_HARMONICS, "5");
+  EXPECT_EQ(dlg.m_harmonics, 5);
+  typeInto(dlg, D::IDC_TRANSITION, "2.5");
+  EXPECT_EQ(dlg.m_transition, 2.5);
+  typeInto(dlg, D::IDC_RANGE_END, "30");
+  EXPECT_EQ(dlg.m_rangeEnd, 30);
+}
+
 TEST(DlgMEGSpctmFilterMovAvrgSet, TheRangeIsHeldWithinTheTimeRows) {
   const struct {
     const char* begin;
@@ -356,7 +372,7 @@ TEST(DlgMEGSpctmFilterMovAvrgSet, TheRangeIsHeldWithinTheTimeRows) {
     Dataset d(1);
     CMEGSpctmPostPrcsFaceqv face;
     face.doFilterBasic(&d.list, nullptr);
-    D& dlg = *face.m_pDlgBasic;
+    D& dlg = *face.m_pFilter->m_pDlgBasic;
     setChecked(dlg, D::IDC_RANGE, 1);
     typeInto(dlg, D::IDC_RANGE_BEGIN, k.begin);
     typeInto(dlg, D::IDC_RANGE_END, k.end);
@@ -389,7 +405,7 @@ TEST(DlgMEGSpctmFilterMovAvrgSet, LeavingACutOffKeepsItWithinTheDataAndTheBandOp
     Dataset d(1);
     CMEGSpctmPostPrcsFaceqv face;
     face.doFilterBasic(&d.list, nullptr);
-    D& dlg = *face.m_pDlgBasic;
+    D& dlg = *face.m_pFilter->m_pDlgBasic;
     const int edited = k.lowPass ? D::IDC_LOW_HZ : D::IDC_HIGH_HZ;
     const int other = k.lowPass ? D::IDC_HIGH_HZ : D::IDC_LOW_HZ;
     typeInto(dlg, other, k.other);
