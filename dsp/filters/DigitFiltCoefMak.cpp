@@ -114,7 +114,8 @@ INT64 CDigitFiltCoefMak::remezOrd(double edges[2], double weights[2], double rip
 
 INT64 CDigitFiltCoefMak::estimateOrderQv(double fs, double passEdge, double stopEdge, double attenuation,
                                          double ripple) {
-  double num = std::log(std::sqrt((std::pow(10.0, attenuation / 20.0) - 1.0) / (std::pow(10.0, ripple / 20.0) - 1.0)));
+  // Power decibels (/10): amplitude decibels (/20) give orders too low to reach the attenuation.
+  double num = std::log(std::sqrt((std::pow(10.0, attenuation / 10.0) - 1.0) / (std::pow(10.0, ripple / 10.0) - 1.0)));
   double den = std::log(std::tan(M_PI * stopEdge / fs) / std::tan(M_PI * passEdge / fs));
   return static_cast<INT64>(std::ceil(num / den));
 }
@@ -138,6 +139,8 @@ int CDigitFiltBscqv::BMedian35(double* centre, double* out, int count) {
   for (int i = 0; i < kSize; ++i) w[i] = centre[-kHalf + kStep * i];
   std::make_heap(w.begin(), w.end());
   std::sort_heap(w.begin(), w.end());
+  // Step i drops the window's own oldest sample: the sample 256 before the window, which is
+  // not in it, would take a wrong value out of the sorted window.
   for (int i = 1; i <= count; ++i) {
     double leaving = centre[-kHalf + kStep * (i - 1)];
     double entering = centre[kHalf + kStep * i];

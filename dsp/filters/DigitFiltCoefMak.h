@@ -39,7 +39,8 @@ class CDigitFiltCoefMak {
   INT64 estimatFilterOrder(double ripple, double attenuation, double width);
   // Remez FIR order for two band edges in Hz, their weights, ripple and attenuation in dB.
   INT64 remezOrd(double edges[2], double weights[2], double ripple, double attenuation, double fs);
-  // Butterworth order reaching `attenuation` dB at stopEdge with `ripple` dB at passEdge.
+  // Butterworth order reaching `attenuation` dB at stopEdge with `ripple` dB at passEdge (as
+  // scipy.signal.buttord, with the edges prewarped for the bilinear transform).
   INT64 estimateOrderQv(double fs, double passEdge, double stopEdge, double attenuation, double ripple);
   // -3 dB cut-off in Hz of a centred moving average of length L, and its inverse.
   double getFreqCutoff4SrPt(double fs, INT64 L);

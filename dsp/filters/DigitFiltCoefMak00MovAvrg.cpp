@@ -171,7 +171,8 @@ int CDigitFiltCoefMak00MovAvrg::runningMean(INT64 n, INT64 L, double*& data, dou
   const INT64 e = (L - 1) / 2;
   // The window before the first sample: x[0 .. e-1] and, for the missing samples before the
   // start, the mean of the first L samples. Those stand-ins are removed again as the window
-  // moves on, so no trace of them stays in the rest of the record.
+  // moves on, so no trace of them stays in the rest of the record (removing S / L from a sum
+  // that began as x[0] + ... + x[L-1] would leave an offset on every later sample).
   double first = 0;
   for (INT64 k = 0; k < L; ++k) first += x[k];
   const double standIn = first / L;

@@ -312,5 +312,6 @@ INT64 CDigitFiltCoefMak01Butterworth02ctfqv::ctfFilterStdQv(double*& data, doubl
 }
 
 INT64 CDigitFiltCoefMak01Butterworth02ctfqv::ctfFilterQv(double*& data, double*& work, double* tmp, INT64 n) {
+  // Every slot, not slots 0 ... 7 only: those would silently skip the enabled harmonics 5 ... 60.
   return ctfFilterStdQv(data, work, tmp, n, kSlots, filterSlots);
 }

@@ -3,6 +3,7 @@
 
 #include "afx/MessageBox.h"
 #include "dsp/math/basic/ArrayCopy.h"
+#include "dsp/transforms/FourierPlan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -195,29 +196,29 @@ int CDigitFiltCoefMak02Fourier::FFTd(int direction, int exponent, double* re, do
 
 int CDigitFiltCoefMak02Fourier::DFTd(int direction, int count, double* re, double* im) {
   if (count < 1) return 0;
-  double* outRe = newArray(count);
-  double* outIm = outRe ? newArray(count) : nullptr;
-  if (!outRe || !outIm) {
-    delete[] outRe;
+  // The transform of the record's own length runs in O(n log n): the direct sum of count^2
+  // terms would take hours on a record of 600 000 samples.
+  double* values = newArray(2LL * count);
+  if (!values) return 0;
+  CFourierPlan plan;
+  if (!plan.init(count)) {
+    delete[] values;
     return 0;
   }
   for (int i = 0; i < count; ++i) {
-    const double a = -direction * 2.0 * 3.141592654 * i / count;
-    double sr = 0.0, si = 0.0;
-    for (int k = 0; k < count; ++k) {
-      const double c = std::cos(k * a), s = std::sin(k * a);
-      sr += re[k] * c - im[k] * s;
-      si += re[k] * s + im[k] * c;
-    }
-    outRe[i] = sr;
-    outIm[i] = si;
+    values[2 * i] = re[i];
+    values[2 * i + 1] = im[i];
   }
+  if (direction == 1)
+    plan.forward(values);
+  else
+    plan.backward(values);
+  const double scale = direction == 1 ? 1.0 / count : 1.0;
   for (int i = 0; i < count; ++i) {
-    re[i] = direction == 1 ? outRe[i] / count : outRe[i];
-    im[i] = direction == 1 ? outIm[i] / count : outIm[i];
+    re[i] = values[2 * i] * scale;
+    im[i] = values[2 * i + 1] * scale;
   }
-  delete[] outRe;
-  delete[] outIm;
+  delete[] values;
   return 1;
 }
 

@@ -1,5 +1,5 @@
 // Brick-wall filters in the frequency domain (radix-2 FFT over a zero-filled record, or a
-// direct DFT of the record's own length), and Hamming-windowed sinc FIR designs.
+// DFT of the record's own length), and Hamming-windowed sinc FIR designs.
 #pragma once
 
 #include "dsp/filters/DigitFiltCoefMak.h"
@@ -48,8 +48,9 @@ class CDigitFiltCoefMak02Fourier : public CDigitFiltCoefMak {
   // In-place complex transform of 2^exponent points; direction 1 is forward (e^-j, divided by
   // the length), -1 the inverse. Always 1.
   int FFTd(int direction, int exponent, double* re, double* im);
-  // In-place complex DFT of count points, forward (divided by count) for direction 1. 0 when
-  // its work arrays cannot be allocated.
+  // In-place complex DFT of count points, forward (e^-j, divided by count) for direction 1,
+  // by a transform of any length in O(count log count). 0 when its work arrays cannot be
+  // allocated.
   int DFTd(int direction, int count, double* re, double* im);
   double sinc(double x);
 

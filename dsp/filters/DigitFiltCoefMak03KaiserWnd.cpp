@@ -180,10 +180,13 @@ int CDigitFiltCoefMak03KaiserWnd::design() {
     default:
       break;
   }
-  taps[half] = wc / M_PI;
+  // The band pass is the low pass moved to the band's centre; taken once, its cosine would pass
+  // the band at half its amplitude, so its taps count twice.
+  const double gain = passType == 2 ? 2.0 : 1.0;
+  taps[half] = gain * wc / M_PI;
   for (int i = 1; i <= half; ++i) {
     const double w = I0(beta * std::sqrt(1 - sqr(double(i) / half))) / i0b;
-    const double c = std::sin(i * wc) * std::cos(i * wm) * w / (i * M_PI);
+    const double c = gain * std::sin(i * wc) * std::cos(i * wm) * w / (i * M_PI);
     taps[half - i] = taps[half + i] = c;
   }
   delete[] coefficients;
@@ -256,6 +259,7 @@ int CDigitFiltCoefMak03KaiserWnd::filterBegin() {
 
 double* CDigitFiltCoefMak03KaiserWnd::filterDo(double* values, unsigned long count) {
   if (!delayLine || !coefficients || !values) return nullptr;
+  std::fill(delayLine, delayLine + order + 1, 0.0);
   runFir(values, count, delayLine);
   return values;
 }

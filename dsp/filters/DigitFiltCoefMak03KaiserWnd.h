@@ -32,9 +32,9 @@ class CDigitFiltCoefMak03KaiserWnd : public CDigitFiltCoefMak {
   // Filters the block in place from rest; returns values, or null (block unchanged) when
   // nothing is designed or no memory.
   double* filterX(double* values, unsigned long count);
-  // Block filtering with a delay line kept from filterBegin to filterEnd, so that
-  // consecutive blocks give what one block of all their samples gives. filterDo returns
-  // null (block unchanged) outside a successful filterBegin.
+  // The same filtering with a delay line that filterBegin allocates and filterEnd releases;
+  // every block starts from rest, as with filterX. filterDo returns null (block unchanged)
+  // outside a successful filterBegin.
   int filterBegin();
   double* filterDo(double* values, unsigned long count);
   int filterEnd();

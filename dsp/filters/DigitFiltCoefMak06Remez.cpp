@@ -208,7 +208,8 @@ INT64 CDigitFiltCoefMak06Remez00::checkCorrectRemezInputs(INT64 numTaps, INT64 n
   } else if (gridDensity > 320) {
     gridDensity = 320;
   }
-  // Edges are in cycles per sample, so half the sampling rate is the highest one.
+  // Edges are in cycles per sample, so half the sampling rate is the highest one: an edge up to
+  // 1 would fold the grid back onto lower frequencies and the design would pass as made.
   for (INT64 i = 0; i < 2 * numBands; ++i) {
     if (!(bandEdges[i] >= 0 && bandEdges[i] <= 0.5)) {
       AfxMessageBox("Band edges must be in the range [0,0.5]");

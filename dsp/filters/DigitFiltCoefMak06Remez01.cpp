@@ -131,7 +131,8 @@ int CDigitFiltCoefMak06Remez03::design(double* h, INT64 numTaps, INT64 numBands,
   if (!_08findTap(static_cast<int>(numTaps), &workData)) return 0;
   freqSample(workData.taps, h, numTaps, workData.symmetric);
   // The antisymmetric sampling gives the amplitude's negative sine series: right for a Hilbert
-  // transformer (cos to sin), the derivative's negative for a differentiator.
+  // transformer (cos to sin); a differentiator taken as sampled would output the negative of the
+  // derivative its name promises, so its taps are turned.
   if (filterType == 10)
     for (INT64 i = 0; i < numTaps; ++i) h[i] = -h[i];
   const int result = response ? response(r) : 1;

@@ -143,8 +143,9 @@ double CDigitFiltCoefMak07BiQuad::BiQuad(double x) {
 
 double CDigitFiltCoefMak07BiQuad::estimateFilterOrder(double passRippleDb, double stopAttenuationDb, double passEdge,
                                                       double stopEdge, double rate) {
+  // Power decibels (/10): amplitude decibels (/20) give orders too low to reach the attenuation.
   const double num =
-      std::log(std::sqrt((std::pow(10.0, stopAttenuationDb / 20.0) - 1) / (std::pow(10.0, passRippleDb / 20.0) - 1)));
+      std::log(std::sqrt((std::pow(10.0, stopAttenuationDb / 10.0) - 1) / (std::pow(10.0, passRippleDb / 10.0) - 1)));
   const double den = std::log(std::tan(M_PI * stopEdge / rate) / std::tan(M_PI * passEdge / rate));
   return std::ceil(num / den);
 }

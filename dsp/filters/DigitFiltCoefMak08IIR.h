@@ -35,11 +35,11 @@ class CDigitFiltCoefMak08IIR : public CDigitFiltCoefMak {
 
   // Index 1 ... order for the poles and zeros, 0 ... order for the polynomials; 0 outside
   // or before a design.
-  double getPReal(int i) const { return at(poleReal, i); }
-  double getPImag(int i) const { return at(poleImag, i); }
-  double getZero(int i) const { return at(zeros, i); }
-  double getACoeff(int i) const { return at(numerator, i); }
-  double getBCoeff(int i) const { return at(denominator, i); }
+  double getPReal(int i) const { return at(poleReal, i, arrayOrder); }
+  double getPImag(int i) const { return at(poleImag, i, arrayOrder); }
+  double getZero(int i) const { return at(zeros, i, arrayOrder); }
+  double getACoeff(int i) const { return at(numerator, i, polyOrder); }
+  double getBCoeff(int i) const { return at(denominator, i, polyOrder); }
 
   static bool odd(int n) { return (n % 2) != 0; }
   static double sqr(double x) { return x * x; }
@@ -67,7 +67,8 @@ class CDigitFiltCoefMak08IIR : public CDigitFiltCoefMak {
   double* denominator = nullptr;
 
  private:
-  double at(const double* a, int i) const { return a && i >= 0 && i <= order ? a[i] : 0.0; }
+  // Bounded by the order the array was made for: order may have been raised since.
+  static double at(const double* a, int i, int last) { return a && i >= 0 && i <= last ? a[i] : 0.0; }
   void release();
   // Size of the arrays of the last design (order may have changed since).
   int arrayOrder = -1;

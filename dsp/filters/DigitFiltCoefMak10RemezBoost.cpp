@@ -35,6 +35,7 @@ CDigitFiltCoefMak10RemezBoost* CDigitFiltCoefMak10RemezBoost::currentDesigner() 
 
 int CDigitFiltCoefMak10RemezBoost::stepSome(unsigned count) {
   precision = 12;
+  if (designStarted == 0) return 0;
   try {
     const double a = designRangeA, b = designRangeB;
     if (designAutoOffsetY) {

@@ -21,7 +21,8 @@ class CDigitFiltCoefMak10RemezBoost : public CRemezBoost03Minima {
   // Restarts the engine on the designer's function and interval with the engine's degrees
   // and modes at designWorkingPrecision bits, then iterates count times; with
   // designAutoOffsetY the offset first becomes minus the mean of the function at the ends and
-  // the middle. 1, or 0 when the engine refuses the problem or a step throws.
+  // the middle. 0 while designStarted is 0 (the caller sets it to make a run active); 0 also
+  // when the engine refuses the problem or a step throws, else 1.
   int stepSome(unsigned count);
   // P and Q of the run at designWorkingPrecision; 0 before a run.
   int graph_poly();

@@ -274,8 +274,10 @@ int CMeFilterButterworthqv::setCheckCoefs(CFilterDcLtSetAcqqv& s) {
     return r;
   };
   // A stop band between lo and hi; the design reads the band edges, the check the notch ones.
+  // Order 4, one section: a band order of 2 has no section at all, so the stop band would
+  // pass everything.
   auto appendStop = [&](double lo, double hi) {
-    MeFilterButterworthx* r = append(3, 2);
+    MeFilterButterworthx* r = append(3, 4);
     if (!r) return false;
     r->notchLow = r->bandLower = lo;
     r->notchHigh = r->bandUpper = hi;
@@ -301,8 +303,6 @@ int CMeFilterButterworthqv::setCheckCoefs(CFilterDcLtSetAcqqv& s) {
     if (!appendStop(s.notchLowHz[b], s.notchHighHz[b])) return 0;
   }
   if (s.powerNoiseOn) {
-    correctFilterRange(s.powerLineHz);
-    correctFilterRange(s.powerLineWidthHz);
     const double F = s.powerLineChoice == 0 ? 60.0 : s.powerLineChoice == 1 ? 50.0 : s.powerLineHz;
     if (s.powerHarmonics >= (fs / F) / 2.0) {
       const int old = s.powerHarmonics;
@@ -312,6 +312,8 @@ int CMeFilterButterworthqv::setCheckCoefs(CFilterDcLtSetAcqqv& s) {
                   s.powerHarmonics);
       AfxMessageBox(text, MB_OK);
     }
+    correctFilterRange(s.powerLineHz);
+    correctFilterRange(s.powerLineWidthHz);
     s.powerHarmonics = std::clamp(s.powerHarmonics, 1, 60);
     const double W = s.powerLineWidthHz;
     for (int h = 1; h <= s.powerHarmonics && h * F + W / 2.0 < fs / 2.0; ++h) {

@@ -344,6 +344,7 @@ int CRemezBoost06Test::traceND() {
 
 int CRemezBoost06Test::stepSome(int count) {
   precision = 12;
+  if (started == 0) return 0;
   try {
     const double a = rangeA, b = rangeB;
     const int savedVariant = variant, savedWorking = workingPrecision, savedTarget = targetPrecision;

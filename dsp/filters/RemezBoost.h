@@ -160,7 +160,9 @@ class CRemezBoost06Test : public CRemezBoost03Minima {
   // Approximates the test function (variant, offsets, scale) on the test interval with the
   // engine's degrees and modes: restarts the engine and iterates count times. The test
   // settings survive the restart; with autoOffsetY the offset is minus the mean of the
-  // function at the ends and the middle. 1, or 0 when the problem is refused or a step throws.
+  // function at the ends and the middle. 0 while started is 0 (the caller sets it to make the
+  // test settings active; the restart clears it and the run sets it again); 0 also when the
+  // problem is refused or a step throws, else 1.
   int stepSome(int count);
   // Evaluate the function, P, Q and their Chebyshev series at the zeros and control points
   // (test01) or at count + 1 even steps over the test interval (test02); nothing is reported.

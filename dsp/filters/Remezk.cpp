@@ -456,8 +456,9 @@ int CRemezkqv::remezPM(double* h, int nfilt, int nbands, double* edge0, double* 
   const int settled = remezEx(&dev, des.data(), grid.data(), edge.data(), wt.data(), ngrid, nbands, iext.data(),
                               alpha.data(), nfcns);
   impulsRespons(neg, nodd, nfcns, alpha.data(), half.data());
-  // The program's antisymmetric output is the negative of the standard Hilbert transformer;
-  // a differentiator keeps it, since it is the derivative's sign.
+  // Taken as the steps give it, the antisymmetric Hilbert design outputs -H{x}, the negative of
+  // the transform its name promises (analytic phases would run backwards): its taps are turned;
+  // a differentiator keeps them, since they already carry the derivative's sign.
   const double antisymmetricSign = jtype == 2 ? -1.0 : 1.0;
   for (int k = 1; k <= nfcns; ++k) {
     h[k - 1] = neg ? -antisymmetricSign * half[k] : half[k];

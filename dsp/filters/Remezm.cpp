@@ -115,6 +115,10 @@ int CRemezm03::remez01(double* h, int numTaps, int numBands, double* bands, doub
   if (!h || numTaps < 3 || numBands < 1 || !bands || !des || !weight || gridDensity < 1) return 0;
   const int symmetric = type == 1 ? 1 : 0;
   const int r = static_cast<int>(remezx::coefficientCount(numTaps, symmetric == 1));
+  // An antisymmetric response vanishes at 0, so its grid starts one step above: the caller's
+  // first edge is raised there.
+  const double delf = 0.5 / (static_cast<double>(r) * gridDensity);
+  if (!symmetric && delf > bands[0]) bands[0] = delf;
   const int predicted = getGridSize01(gridDensity, r, type, numBands, bands);
   gridSize = std::max(predicted, static_cast<int>((numTaps + 1) * static_cast<double>(gridDensity) * 0.5));
   if (!workData.newRemezData(gridSize, r + 1)) return 0;

@@ -134,7 +134,8 @@ int enabledSections(const CRtf0Basic& f) {
 double CRtf0Basic::freqBand2Q(double f1, double f2) { return std::sqrt(f1 * f2) / (f2 - f1); }
 
 double CRtf0Basic::fltOrder(double ripple, double attenuation, double passEdge, double stopEdge, double rate) {
-  const double q = std::log((std::pow(10.0, attenuation / 20.0) - 1.0) / (std::pow(10.0, ripple / 20.0) - 1.0)) /
+  // Power decibels (/10): amplitude decibels (/20) give orders too low to reach the attenuation.
+  const double q = std::log((std::pow(10.0, attenuation / 10.0) - 1.0) / (std::pow(10.0, ripple / 10.0) - 1.0)) /
                    (2.0 * std::log(std::tan(M_PI * stopEdge / rate) / std::tan(M_PI * passEdge / rate)));
   return std::ceil(static_cast<float>(q));
 }

@@ -169,7 +169,7 @@ class CBiomag4DRead07RecordData : public CBiomag4DRead06ChnlData {
   double channelFactor(int k) const;
   // Hands the event to the trigger manager as a marker class with one marked point; false when
   // memory runs out.
-  bool addEventMarker(const BTI_EVENT& ev, double rate, int trialIndex, INT64 ordinal);
+  bool addEventMarker(const BTI_EVENT& ev, double rate, int trialIndex);
 
   uint64_t m_fileBytes = 0;  // length of the data file being read
   // The class this read made for each trigger value.

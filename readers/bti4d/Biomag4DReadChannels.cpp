@@ -86,6 +86,11 @@ int CBiomag4DRead06ChnlData::setChannelSensors(CMDTrialqv* target) {
     const BTI_CHANNEL_RECORD& r = channels[static_cast<size_t>(m)];
     ch->setChannelName(r.name, true);
     ch->setChannelName(r.name, false);
+    // The unit label names the samples' unit where they stay in it. Measuring, reference, EEG
+    // and external channels are scaled (to femtotesla, microvolts, by 20000): the file's label
+    // (T, V) would misname them, so they keep the unit of their kind.
+    if (r.type != kBtiMeg && r.type != kBtiReference && r.type != kBtiEeg && r.type != kBtiExternal)
+      ch->setUnit(0.0, r.unitLabel);
     CGeomqv* object = nullptr;
     int kind = CMDChannel::geomMisceSensor;
     int code = 632;

@@ -286,6 +286,7 @@ int CBiomag4DRead07RecordData::setRecordInfo(CMEGDataqv* target, bool perTrial) 
   info->runDescriptionLength = info->runDescription.GetLength();
   info->channels = config.totalChannels;
   info->auxDouble1 = config.systemFixedGain;
+  info->auxDouble5 = config.voltsPerBit;
   info->auxInt1 = config.totalTransforms;
   info->auxInt2 = config.totalUserBlocks;
   info->auxInt3 = config.nextDerivedChannel;
@@ -340,7 +341,7 @@ __int64 truncated(double v) {
 }
 }  // namespace
 
-bool CBiomag4DRead07RecordData::addEventMarker(const BTI_EVENT& ev, double rate, int trialIndex, INT64 ordinal) {
+bool CBiomag4DRead07RecordData::addEventMarker(const BTI_EVENT& ev, double rate, int trialIndex) {
   const __int64 pre = truncated(static_cast<double>(ev.startLatency) * rate);
   CMarkerManagerqv* manager = dataset->getTrigManager();
   // The manager merges a marker into the first class of the same trigger value, which then only
@@ -376,7 +377,9 @@ bool CBiomag4DRead07RecordData::addEventMarker(const BTI_EVENT& ev, double rate,
   point->trial = trialIndex;
   point->timeBegin = static_cast<double>(ev.startLatency) * 1000.0;
   point->timeEnd = point->timeBegin;
-  point->ptBegin = truncated(static_cast<double>(ordinal) * rate);
+  // The sample of the event's latency, as its time says: its ordinal times the rate would put
+  // the mark at a sample that has nothing to do with when the event happened.
+  point->ptBegin = pre;
   point->ptEnd = point->ptBegin;
   marker->m_arrMarkPts.Add(point);
   // No class of this value exists, so the manager adds a copy as a new class.
@@ -396,7 +399,7 @@ int CBiomag4DRead07RecordData::addEpochEventMarkers() {
     const double duration = e.duration > 0.0f ? e.duration : 1.0;
     const double rate = static_cast<double>(e.points) / duration;
     for (size_t n = 0; n < e.events.size(); ++n)
-      if (!addEventMarker(e.events[n], rate, static_cast<int>(i), static_cast<INT64>(n))) return 0;
+      if (!addEventMarker(e.events[n], rate, static_cast<int>(i))) return 0;
   }
   return 1;
 }
@@ -418,7 +421,7 @@ int CBiomag4DRead07RecordData::addFixedEventMarkers() {
     const double latency = ev.startLatency;
     const auto hit = std::partition_point(lowest.begin(), lowest.end(), [&](double v) { return !(latency >= v); });
     const int trialIndex = hit == lowest.end() ? 0 : static_cast<int>(hit - lowest.begin());
-    if (!addEventMarker(ev, rate, trialIndex, static_cast<INT64>(n))) return 0;
+    if (!addEventMarker(ev, rate, trialIndex)) return 0;
   }
   return 1;
 }

@@ -173,9 +173,8 @@ int CCtfDatasetReader::prepareTrials(int trials) {
 
 void CCtfDatasetReader::readSideFiles(const CString& base) {
   releaseSensorLists();  // the trials hold their own copies
-  // A head-coil file without set headers is read as plain coil blocks; one that could not be
-  // read at all has already been reported.
-  if (readHeadCoilMeasured(base) == 0 && !m_bHeadCoilFailed) readHeadCoilBlocks(base);
+  // A head-coil file that gave no fiducial set is read as plain coil blocks.
+  if (readHeadCoilMeasured(base) == 0) readHeadCoilBlocks(base);
   readInfoDs(base + "infods");
   readClassFile(base);
   readBadSegments(base);
@@ -190,7 +189,7 @@ int CCtfDatasetReader::readCtfDataset(const CString& path, CMEGDataqv* dataset, 
   if (!sampleFilesHold(path, dataset->getMEGRecordInfoqv()->trials)) return 0;
   const int trials = dataset->getMEGRecordInfoqv()->trials;
   // One prepared trial for each trial to be read: every trial of the file, or those that hold
-  // marked points.
+  // marked points (one per marked point would leave trials without samples, shown as recorded).
   const INT64 prepared = marker ? static_cast<INT64>(markedTrials(*marker).size()) : trials;
   if (prepared <= 0) return incompleteRead();
   if (!prepareTrials(static_cast<int>(prepared))) return 0;

@@ -81,7 +81,8 @@ class CCtfDatasetReader : public CBasicReadUnix2Windowqv {
   // Electrode file (base path + "eeg") into the electrode list.
   int readCtfElectrodeFile(const CString& filePath);
   // Head-coil file (base path + "hc") into the dataset's three fiducial sets; the number of
-  // sets read (1 for a file whose coils are not laid out in blocks, which is left unread).
+  // sets read (1 for a file whose coils are not laid out in blocks, which is left unread; 0 also
+  // for a file that cannot be read, after its message).
   int readHeadCoilMeasured(const CString& basePath);
   // The same file as up to three plain coil blocks (3 or 5 coils each, by the layout of its
   // first block) into the dataset's head-localisation records, which are emptied first; for a
@@ -202,7 +203,6 @@ class CCtfDatasetReader : public CBasicReadUnix2Windowqv {
   CPtrArray m_arrElectrodes;
   CPtrArray* m_pHeadLocalizationList = nullptr;  // FIDRECORD*, while the coil blocks are read
   bool m_bSensorsReported = false;  // the last sensor read ran out of memory and said so
-  bool m_bHeadCoilFailed = false;  // the last head-coil read could not read the file and said so
   std::u16string m_strInfoText;
   int m_nInfoDsDepth = 0;  // nested information blocks being read
 };

@@ -148,15 +148,11 @@ int CCtfDatasetReader::readFiducialSet(CArchive& ar) {
 }
 
 int CCtfDatasetReader::readHeadCoilMeasured(const CString& basePath) {
-  m_bHeadCoilFailed = false;
   if (!m_pDataset) return 0;
   const CString path = basePath + "hc";
   if (!CFile::Exists(path)) return 0;
   CFile file;
-  if (!openQuietly(path, file)) {
-    m_bHeadCoilFailed = true;
-    return 0;
-  }
+  if (!openQuietly(path, file)) return 0;
   int sets = 0;
   try {
     {
@@ -169,7 +165,6 @@ int CCtfDatasetReader::readHeadCoilMeasured(const CString& basePath) {
       if (readFiducialSet(ar)) ++sets;
   } catch (const CException&) {
     AfxMessageBox("Read head position error!");
-    m_bHeadCoilFailed = true;
     return 0;
   }
   m_pDataset->setFidHeadMeasure2work();

@@ -167,9 +167,13 @@ int CNeuroScanRead::readSetupHeader(CFile& file, NEUROSCAN_Header& header) {
   info->auxText6 = header.medication;
   info->auxText7 = header.patientState;
   info->auxShort1 = header.age;
-  info->auxInt2 = static_cast<unsigned char>(header.sex);
-  info->auxInt3 = static_cast<unsigned char>(header.hand);
+  // Sex and handedness are one-character texts of the header (none for a zero byte).
+  info->auxText8 = header.sex ? eegnx::systemText(std::string_view(&header.sex, 1)) : CString();
+  info->auxText9 = header.hand ? eegnx::systemText(std::string_view(&header.hand, 1)) : CString();
+  info->auxDouble2 = header.meanAge;
+  info->auxDouble3 = header.ageDeviation;
   info->auxDouble1 = header.scale;
+  info->auxDouble4 = header.ampSensitivity;
   info->auxInt4 = eegnx::toInt(header.trigValue);
   info->auxInt5 = static_cast<unsigned char>(header.trigChannel);
   info->auxInt6 = eegnx::toInt(header.trigInterval);

@@ -2,6 +2,7 @@
 #include "readers/mcg/QuspinMagSns.h"
 
 #include "afx/File.h"
+#include "afx/FileFind.h"
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
 #include "afxui/Document.h"
@@ -18,10 +19,7 @@
 #include <cctype>
 #include <cmath>
 #include <exception>
-#include <filesystem>
 #include <new>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -87,40 +85,41 @@ int CQuspinMagSns::selectDlgFiles() {
   return 0;
 }
 
-// The path is taken as it is written, without wildcards, and the process's current folder is
-// neither read nor changed: the folder searched is the path's own.
+// The path may hold wildcards; its first matching file is taken. The process's current folder
+// is neither read nor changed (a process-wide change would move every relative path of the
+// program): the folder searched is the match's own.
 int CQuspinMagSns::setPathSelectAllSameFiles(const CString& path, bool ask) {
   m_arrFiles.RemoveAll();
-  std::error_code ec;
-  const fs::path native(afx::nativePath(path));
-  if (path.IsEmpty() || !fs::is_regular_file(native, ec)) {
+  CString match;
+  CFileFind finder;
+  for (BOOL more = path.IsEmpty() ? FALSE : finder.FindFile(path); more && match.IsEmpty();) {
+    more = finder.FindNextFile();
+    if (!finder.IsDots() && !finder.IsDirectory()) match = finder.GetFilePath();
+  }
+  finder.Close();
+  if (match.IsEmpty()) {
     CString text;
     text.Format("Find file:%s error \n", path);
     AfxMessageBox(text);
     return 0;
   }
   if (!ask || AfxMessageBox("Would you like to select all files?", MB_YESNO) != IDYES) {
-    m_arrFiles.Add(path);
+    m_arrFiles.Add(match);
     return 1;
   }
   const CString ending = lowered(path.Right(4));
-  std::vector<std::string> names;
-  fs::path folder = native.parent_path();
-  if (folder.empty()) folder = ".";
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code fileError;
-    if (!it->is_regular_file(fileError)) continue;
-    const std::string name = it->path().filename().string();
-    if (lowered(CString(name)).Right(4) == ending && CString(name).GetLength() >= ending.GetLength())
-      names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  for (const std::string& name : names) {
+  const int cut = std::max(match.ReverseFind(u'/'), match.ReverseFind(u'\\'));
+  BOOL more = finder.FindFile(match.Left(cut + 1) + "*");
+  while (more) {
+    more = finder.FindNextFile();
+    if (finder.IsDots() || finder.IsDirectory()) continue;
+    const CString name = finder.GetFileName();
+    if (name.GetLength() < ending.GetLength() || lowered(name.Right(4)) != ending) continue;
     if (m_arrFiles.GetSize() >= kMaxSameFiles) {
       AfxMessageBox("Too many files !!!");
       break;
     }
-    m_arrFiles.Add(CString((native.parent_path() / name).string()));
+    m_arrFiles.Add(finder.GetFilePath());
   }
   return static_cast<int>(m_arrFiles.GetSize());
 }

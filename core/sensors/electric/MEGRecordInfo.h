@@ -168,6 +168,12 @@ class CMEGRecordInfo {
   int auxInt8 = 0;
   INT64 auxValue2 = 0;
   double auxDouble1 = 0.0;
+  double auxDouble2 = 0.0;
+  double auxDouble3 = 0.0;
+  double auxDouble4 = 0.0;
+  double auxDouble5 = 0.0;
+  CString auxText8;
+  CString auxText9;
   // Stored after the sections; not copied.
   int tailInt1 = 0;
   int tailInt2 = 0;

@@ -83,8 +83,8 @@ TEST(FourierTransforms, FftAndDftAgreeWithTextbookTransform) {
     for (int i = 0; i < n; ++i) {
       EXPECT_NEAR(fr[i], want[i].real() / n, 1e-12) << n << " bin " << i;
       EXPECT_NEAR(fi[i], want[i].imag() / n, 1e-12) << n << " bin " << i;
-      EXPECT_NEAR(dr[i], want[i].real() / n, 1e-8) << n << " bin " << i;
-      EXPECT_NEAR(di[i], want[i].imag() / n, 1e-8) << n << " bin " << i;
+      EXPECT_NEAR(dr[i], want[i].real() / n, 1e-12) << n << " bin " << i;
+      EXPECT_NEAR(di[i], want[i].imag() / n, 1e-12) << n << " bin " << i;
     }
     // The inverse is not scaled, so forward then inverse gives the input back.
     ASSERT_EQ(f.FFTd(-1, exponent, fr.data(), fi.data()), 1);
@@ -92,8 +92,8 @@ TEST(FourierTransforms, FftAndDftAgreeWithTextbookTransform) {
     for (int i = 0; i < n; ++i) {
       EXPECT_NEAR(fr[i], re[i], 1e-12);
       EXPECT_NEAR(fi[i], im[i], 1e-12);
-      EXPECT_NEAR(dr[i], re[i], 1e-8);
-      EXPECT_NEAR(di[i], im[i], 1e-8);
+      EXPECT_NEAR(dr[i], re[i], 1e-12);
+      EXPECT_NEAR(di[i], im[i], 1e-12);
     }
   }
   // A DFT of a length that is no power of two.
@@ -101,7 +101,20 @@ TEST(FourierTransforms, FftAndDftAgreeWithTextbookTransform) {
   cvec x(re.begin(), re.end());
   const cvec want = naiveDft(x);
   ASSERT_EQ(f.DFTd(1, 6, re.data(), im.data()), 1);
-  for (int i = 0; i < 6; ++i) EXPECT_NEAR(re[i], want[i].real() / 6, 1e-8);
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(re[i], want[i].real() / 6, 1e-12);
+}
+
+// A long record of a prime length: the transform of its own length keeps full precision (the
+// bins sit on whole hertz at a rate equal to the length).
+TEST(FourierFilters, LongRecordOfPrimeLength) {
+  const int n = 10007;
+  const std::vector<double> kept = filtertest::sine(n, 37, n, 1.0, 0.4);
+  const std::vector<double> removed = filtertest::sine(n, 4000, n, 0.8, 1.3);
+  std::vector<double> v(n);
+  for (int i = 0; i < n; ++i) v[i] = kept[i] + removed[i] + 2.5;
+  Fourier f;
+  ASSERT_EQ(f.dftLowPass(v.data(), n, n, 1000), 1);
+  for (int i = 0; i < n; ++i) ASSERT_NEAR(v[i], kept[i] + 2.5, 1e-10) << i;
 }
 
 // Which bins each filter clears: the output's spectrum is zero there and the input's elsewhere.
@@ -149,8 +162,7 @@ TEST(FourierFilters, ClearedBins) {
     ASSERT_EQ(c.run(f, out.data(), c.count, c.rate), 1);
     const cvec in = naiveDft(cvec(input.begin(), input.end()));
     const cvec res = naiveDft(cvec(out.begin(), out.end()));
-    // The DFT turns with pi to ten digits, which leaves errors near 1e-7.
-    const double tol = c.name[0] == 'd' ? 1e-5 : 1e-9;
+    const double tol = 1e-9;
     for (int i = 0; i < c.count; ++i) {
       if (c.cleared.count(i))
         EXPECT_LT(std::abs(res[i]), tol) << "bin " << i << " kept";
@@ -178,7 +190,7 @@ TEST(FourierFilters, StopBandSineRemovedPassBandSineKept) {
     double rate;
     double tol;
   };
-  for (const Case& c : {Case{"fft", true, 1024, 1024, 1e-9}, Case{"dft", false, 500, 500, 1e-5}}) {
+  for (const Case& c : {Case{"fft", true, 1024, 1024, 1e-9}, Case{"dft", false, 500, 500, 1e-9}}) {
     SCOPED_TRACE(c.name);
     const std::vector<double> slow = filtertest::sine(c.count, 10, c.rate, 1.0, 0.3);
     const std::vector<double> fast = filtertest::sine(c.count, 100, c.rate, 0.7, 1.1);

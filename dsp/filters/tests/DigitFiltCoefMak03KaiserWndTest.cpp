@@ -139,6 +139,38 @@ TEST(KaiserWnd, ResponsesAfterNormalisation) {
   EXPECT_EQ(k.filterGain(), nullptr);  // nothing designed
 }
 
+// As designed, before any normalisation: every kind passes its band with gain 1 and stops
+// the rest (order 74, beta 5.65 for 60 dB and 50 Hz at 1000 Hz).
+TEST(KaiserWnd, DesignedTapsPassTheirBandAtUnitGain) {
+  struct Case {
+    const char* name;
+    int type;
+    double low, high;
+    std::vector<double> pass, stop;
+  };
+  const Case cases[] = {
+      {"low pass", 0, 0, 100, {0, 50, 90}, {160, 300}},
+      {"high pass", 1, 200, 0, {250, 400, 500}, {0, 100}},
+      {"band pass", 2, 100, 200, {110, 150, 190}, {0, 30, 270, 450}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Kaiser k;
+    k.setRate(1000);
+    k.setAtten(60);
+    k.setTrBand(50);
+    k.setFreq1(c.low);
+    k.setFreq2(c.high);
+    k.setFilterType(c.type);
+    ASSERT_EQ(k.estimatedOrder(), 74);
+    ASSERT_EQ(k.design(), 1);
+    std::vector<double> taps(75), none(75, 0.0);
+    for (int i = 0; i <= 74; ++i) taps[i] = k.getCoeff(i);
+    for (double f : c.pass) EXPECT_NEAR(filtertest::magnitude(taps.data(), none.data(), 75, f, 1000), 1.0, 0.01) << f;
+    for (double f : c.stop) EXPECT_LT(filtertest::magnitude(taps.data(), none.data(), 75, f, 1000), 0.002) << f;
+  }
+}
+
 TEST(KaiserWnd, BlockFiltering) {
   Kaiser k;
   k.setRate(1000);
@@ -153,7 +185,7 @@ TEST(KaiserWnd, BlockFiltering) {
   for (int i = 0; i < static_cast<int>(impulse.size()); ++i)
     EXPECT_EQ(impulse[i], i <= order ? k.getCoeff(i) : 0.0) << i;
 
-  // filterX starts from rest every time; filterDo carries its delay line over.
+  // filterX and filterDo start every block from rest.
   std::vector<double> x = filtertest::sine(300, 37, 1000);
   for (int i = 0; i < 300; ++i) x[i] += 0.3 * std::sin(i * 0.9);
   std::vector<double> whole = x;
@@ -167,12 +199,16 @@ TEST(KaiserWnd, BlockFiltering) {
   for (int i = 0; i < 100; ++i) ASSERT_NEAR(part[i], zeroed[100 + i], 1e-12) << i;
   EXPECT_GT(std::fabs(part[0] - whole[100]), 1e-6);
 
-  std::vector<double> blocks = x;
+  std::vector<double> blocks = x, fromRest = x;
   ASSERT_EQ(k.filterBegin(), 1);
   const int bounds[] = {0, 1, 50, 173, 300};
-  for (int b = 0; b < 4; ++b)
-    ASSERT_EQ(k.filterDo(blocks.data() + bounds[b], bounds[b + 1] - bounds[b]), blocks.data() + bounds[b]);
-  EXPECT_LT(filtertest::maxDiff(blocks, whole, 0, 300), 1e-12);
+  for (int b = 0; b < 4; ++b) {
+    const int n = bounds[b + 1] - bounds[b];
+    ASSERT_EQ(k.filterDo(blocks.data() + bounds[b], n), blocks.data() + bounds[b]);
+    k.filterX(fromRest.data() + bounds[b], n);
+  }
+  EXPECT_EQ(blocks, fromRest);
+  EXPECT_GT(std::fabs(blocks[173] - whole[173]), 1e-6);
   EXPECT_EQ(k.filterEnd(), 1);
   std::vector<double> untouched = x;
   EXPECT_EQ(k.filterDo(untouched.data(), untouched.size()), nullptr);

@@ -107,13 +107,14 @@ TEST(BiQuadResonator, TickAndCopies) {
   EXPECT_EQ(q.zeroCoeffs[1], 0.25);
 }
 
-TEST(BiQuadOrder, ButterworthEstimate) {
+TEST(BiQuadOrder, ButterworthEstimateIsSciPysButtord) {
   CDigitFiltCoefMak07BiQuad q;
-  // 3 dB at 100 Hz, 40 dB at 200 Hz, 1000 Hz sampling.
-  const double num = std::log(std::sqrt((100.0 - 1) / (std::pow(10, 0.15) - 1)));
-  const double expect = std::ceil(num / std::log(std::tan(0.2 * M_PI) / std::tan(0.1 * M_PI)));
-  EXPECT_EQ(q.estimateFilterOrder(3, 40, 100, 200, 1000), expect);
-  EXPECT_EQ(expect, 4);
+  // scipy.signal.buttord(pass, stop, ripple, attenuation, fs=fs)[0].
+  struct Case {
+    double ripple, attenuation, pass, stop, fs, order;
+  } cases[] = {{3, 40, 100, 200, 1000, 6}, {1, 60, 40, 60, 1000, 19}, {0.5, 80, 10, 12, 500, 57}};
+  for (const Case& c : cases)
+    EXPECT_EQ(q.estimateFilterOrder(c.ripple, c.attenuation, c.pass, c.stop, c.fs), c.order) << c.pass;
 }
 
 // Bilinear transform of the analogue second-order Butterworth low pass, written out.
@@ -142,6 +143,13 @@ TEST(PoleZeroIir, SecondOrderButterworthLowPassIsTheBilinearDesign) {
   }
   // -3 dB at the cut-off: point 40 of 200 is 100 Hz.
   EXPECT_NEAR(g[40], -3.0103, 0.01);
+  // A higher order set after the design does not reach past the design's arrays.
+  f.setOrder(12);
+  EXPECT_EQ(f.getPReal(9), 0.0);
+  EXPECT_EQ(f.getZero(12), 0.0);
+  EXPECT_EQ(f.getACoeff(10), 0.0);
+  EXPECT_EQ(f.getBCoeff(12), 0.0);
+  EXPECT_NEAR(f.getBCoeff(2), a[2], 1e-12);
 }
 
 TEST(PoleZeroIir, OrdersTypesAndPrototypes) {

@@ -11,6 +11,12 @@
 TEST(RemezBoostDesigner, NothingToEvaluateBeforeARun) {
   CDigitFiltCoefMak10RemezBoostqv d;
   EXPECT_EQ(d.designStarted, 0);
+  d.precision = 30;
+  EXPECT_EQ(d.stepSome(5), 0);  // no run is active yet
+  EXPECT_EQ(d.precision, 12);
+  EXPECT_EQ(d.designStarted, 0);
+  EXPECT_EQ(d.designYOffset, 0.0);
+  EXPECT_EQ(d.systemSize, 0);  // the engine was not restarted
   EXPECT_EQ(d.graph_poly(), 0);
   EXPECT_EQ(d.do_test(), 0);
   EXPECT_EQ(d.do_test_n(4), 0);
@@ -49,6 +55,7 @@ TEST(RemezBoostDesigner, StepSomeApproximatesItsOwnFunction) {
     // The engine's own test settings are not the designer's.
     d.variant = 1;
     d.rangeB = 7;
+    d.designStarted = 1;
     ASSERT_EQ(d.stepSome(40), 1);
     EXPECT_EQ(d.designStarted, 1);
     CFunc2Approx raw;
@@ -73,8 +80,8 @@ TEST(RemezBoostDesigner, RefusedProblemAndTheCurrentDesigner) {
   CDigitFiltCoefMak10RemezBoostqv d;
   d.designRangeA = 2;
   d.designRangeB = 1;
+  d.designStarted = 1;
   EXPECT_EQ(d.stepSome(3), 0);
-  EXPECT_EQ(d.designStarted, 0);
 
   EXPECT_EQ(CDigitFiltCoefMak10RemezBoost::currentDesigner(), &d);
   {

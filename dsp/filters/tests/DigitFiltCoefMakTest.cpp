@@ -115,11 +115,13 @@ TEST(DigitFiltCoefMak, OrderEstimates) {
   double raw3 = std::ceil((-10 * std::log10(dr1 / 2 * dr2) - 13) / (2.324 * 2 * M_PI * 50 / 1000)) - 1;
   EXPECT_EQ(d.remezOrd(edges, w3, 1, 40, 1000), static_cast<INT64>(raw3));
 
-  // Butterworth: 3 dB at 100 Hz, 40 dB at 200 Hz, fs 1000; amplitude decibels (/20).
-  double num = std::log(std::sqrt((100.0 - 1) / (std::pow(10.0, 0.15) - 1)));
-  double den = std::log(std::tan(M_PI * 0.2) / std::tan(M_PI * 0.1));
-  EXPECT_EQ(d.estimateOrderQv(1000, 100, 200, 40, 3), static_cast<INT64>(std::ceil(num / den)));
-  EXPECT_EQ(d.estimateOrderQv(1000, 100, 200, 40, 3), 4);
+  // Butterworth: scipy.signal.buttord(pass, stop, ripple, attenuation, fs=fs)[0].
+  struct Case {
+    double fs, pass, stop, attenuation, ripple;
+    INT64 order;
+  } butter[] = {{1000, 100, 200, 40, 3, 6}, {1000, 40, 60, 60, 1, 19}, {500, 10, 12, 80, 0.5, 57}};
+  for (const Case& c : butter)
+    EXPECT_EQ(d.estimateOrderQv(c.fs, c.pass, c.stop, c.attenuation, c.ripple), c.order) << c.pass;
 }
 
 TEST(DigitFiltCoefMak, MovingAverageLengthAndCutoffAreInverse) {

@@ -298,10 +298,10 @@ TEST(ButterworthFromSettings, PowerLineHarmonicsAndMessages) {
   // Designed, the records remove the line and its harmonics and keep 30 Hz.
   boxes.clear();
   EXPECT_EQ(f.makeAllButterworthCoeffs(1), 8);
-  // The stop bands come with order 2, which each design reports (and runs as one section).
-  EXPECT_EQ(boxes.count(), 8u);
-  EXPECT_EQ(boxes.last(), CString("Order for bandpass must be 4,8,12,16,...\n"));
+  // The stop bands come with order 4, one section each, which the design takes as it is.
+  EXPECT_EQ(boxes.count(), 0u);
   EXPECT_EQ(rec(f, 0)->order, 4);
+  EXPECT_EQ(rec(f, 0)->sections, 1);
   boxes.clear();
   std::vector<double> x = filtertest::sine(6000, 60, 1000), t = filtertest::sine(6000, 180, 1000);
   std::vector<double> keep = filtertest::sine(6000, 30, 1000);
@@ -325,6 +325,24 @@ TEST(ButterworthFromSettings, PowerLineHarmonicsAndMessages) {
   EXPECT_EQ(boxes.last(), CString("Please setup the filter parameters first!"));
 }
 
+// The line frequency of the "other" choice is taken as the settings give it; only afterwards
+// is the setting clamped into the rate's range.
+TEST(ButterworthFromSettings, OtherLineFrequencyIsTakenBeforeItsClamp) {
+  CMeFilterButterworthqv f;
+  CFilterDcLtSetAcqqv s;
+  quiet(s, 1000);
+  s.powerNoiseOn = 1;
+  s.powerLineChoice = 2;
+  s.powerLineHz = 0.04;
+  s.powerLineWidthHz = 2;
+  s.powerHarmonics = 2;
+  ASSERT_EQ(f.setCheckCoefs(s), 2);
+  EXPECT_DOUBLE_EQ(s.powerLineHz, 0.1);
+  EXPECT_DOUBLE_EQ(rec(f, 0)->notchLow, 0.1);
+  EXPECT_DOUBLE_EQ(rec(f, 0)->notchHigh, 1.04);
+  EXPECT_DOUBLE_EQ(rec(f, 1)->notchHigh, 1.08);
+}
+
 TEST(ButterworthFromSettings, PassBandsAndNotchesAreClampedIntoTheRate) {
   testsupport::MessageBoxRecorder boxes;
   CMeFilterButterworthqv f;
@@ -344,7 +362,7 @@ TEST(ButterworthFromSettings, PassBandsAndNotchesAreClampedIntoTheRate) {
   EXPECT_EQ(rec(f, 0)->order, 4);
   EXPECT_EQ(rec(f, 1)->kind, 1);
   EXPECT_EQ(rec(f, 2)->kind, 3);
-  EXPECT_EQ(rec(f, 2)->order, 2);
+  EXPECT_EQ(rec(f, 2)->order, 4);
   EXPECT_EQ(rec(f, 2)->sections, 0);  // not designed here
   EXPECT_EQ(boxes.count(), 0u);
   // The designed notch stops its own band.

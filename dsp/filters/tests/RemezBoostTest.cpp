@@ -253,6 +253,7 @@ TEST(MinimaxTestLayer, StepSomeApproximatesTheChosenTestFunction) {
   e.orderN = 4;
   e.orderD = 1;
   e.relError = false;
+  e.started = 1;
   ASSERT_EQ(e.stepSome(40), 1);
   EXPECT_EQ(e.started, 1);
   // The run approximated sin(2x) + offset on [0, 1.5], the offset minus the mean at the ends
@@ -276,6 +277,19 @@ TEST(MinimaxTestLayer, StepSomeApproximatesTheChosenTestFunction) {
   e.rangeA = 1;
   e.rangeB = 1;
   EXPECT_EQ(e.stepSome(1), 0);
+}
+
+TEST(MinimaxTestLayer, StepSomeWaitsForActiveTestSettings) {
+  CRemezBoostqv e;
+  e.precision = 20;
+  e.yOffset = 0.25;
+  const int size = e.systemSize;
+  EXPECT_EQ(e.stepSome(10), 0);
+  EXPECT_EQ(e.precision, 12);
+  EXPECT_EQ(e.started, 0);
+  EXPECT_EQ(e.yOffset, 0.25);
+  EXPECT_EQ(e.systemSize, size);
+  EXPECT_EQ(e.controlPoints.size(), static_cast<size_t>(size));
 }
 
 TEST(MinimaxTestLayer, TheLastConstructedEngineIsCurrent) {

@@ -78,7 +78,9 @@ TEST(RemezEngineM, OddLengthsAndTheCallersEdges) {
   EXPECT_EQ(m.slots[0].numTaps, 7);
   EXPECT_EQ(m.slots[0].designTaps, 7);
   EXPECT_EQ(m.slots[1].numTaps, 9);
-  EXPECT_EQ(m.slots[2].bandEdges[0], 0);  // the grid starts above it; the slot keeps its edge
+  // The grid starts one step above 0, and the slot's edge is raised there: r = 15 for 31 taps.
+  EXPECT_DOUBLE_EQ(m.slots[2].bandEdges[0], 0.5 / (15 * 16));
+  EXPECT_EQ(m.slots[1].bandEdges[0], 0);  // a symmetric design keeps its edge
   EXPECT_EQ(m.gridDensity, 16);
   // The middle tap of an odd antisymmetric design is 0.
   EXPECT_EQ(m.slots[2].coefficients[15], 0);

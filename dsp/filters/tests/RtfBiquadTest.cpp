@@ -47,10 +47,12 @@ double dB(double g) { return 20 * std::log10(g); }
 
 TEST(RtfBiquadHelpers, BandQAndOrder) {
   EXPECT_DOUBLE_EQ(CRtf0Basic::freqBand2Q(40, 60), std::sqrt(2400.0) / 20);
-  const double q = std::log((100.0 - 1) / (std::pow(10, 0.15) - 1)) /
-                   (2 * std::log(std::tan(M_PI * 0.2) / std::tan(M_PI * 0.1)));
-  EXPECT_EQ(CRtf0Basic::fltOrder(3, 40, 100, 200, 1000), std::ceil(q));
-  EXPECT_EQ(CRtf0Basic::fltOrder(3, 40, 100, 200, 1000), 4.0);
+  // scipy.signal.buttord(pass, stop, ripple, attenuation, fs=fs)[0].
+  struct Case {
+    double ripple, attenuation, pass, stop, fs, order;
+  } cases[] = {{3, 40, 100, 200, 1000, 6}, {1, 60, 40, 60, 1000, 19}, {0.5, 80, 10, 12, 500, 57}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CRtf0Basic::fltOrder(c.ripple, c.attenuation, c.pass, c.stop, c.fs), c.order) << c.pass;
 }
 
 // Class 0 low-pass against the cookbook, written out here.

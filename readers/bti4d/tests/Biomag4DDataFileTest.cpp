@@ -45,6 +45,8 @@ btifix::Config threeChannels(uint16_t systemType = 7) {
   trig.number = 3;
   trig.type = 5;
   trig.userText = "STIM";
+  eeg.unit = "V";
+  trig.unit = "bit";
   c.channels = {meg, eeg, trig};
   return c;
 }
@@ -106,6 +108,10 @@ TEST(Biomag4DDataFile, RawValuesAreCalibratedByChannelType) {
   }
   EXPECT_EQ(t->getChannel(0)->getChannelType(), 100);
   EXPECT_EQ(t->getChannel(2)->getChannelType(), 602);
+  // The trigger's samples stay in the unit its label names; the scaled kinds show their own.
+  EXPECT_EQ(str(t->getChannel(0)->getUnitShortName()), "fT");
+  EXPECT_EQ(str(t->getChannel(1)->getUnitShortName()), "uV");
+  EXPECT_EQ(str(t->getChannel(2)->getUnitShortName()), "bit");
 }
 
 TEST(Biomag4DDataFile, EveryDataFormatIsReadAndCalibrated) {
@@ -163,6 +169,10 @@ TEST(Biomag4DDataFile, RecordInformationDescribesTheRecording) {
     EXPECT_EQ(str(info->appName), "BTI(4D) software version:1");
     EXPECT_EQ(str(info->sensorFileName), "BTI(4D) " + std::to_string(k.systemType));
     EXPECT_EQ(str(info->instruments), "daq01");
+    // Configuration values without a field of their own: site, fixed gain, volts per bit.
+    EXPECT_EQ(str(info->auxText1), "Site A");
+    EXPECT_DOUBLE_EQ(info->auxDouble1, 1.0);
+    EXPECT_DOUBLE_EQ(info->auxDouble5, static_cast<double>(8.6304e-05f));
     EXPECT_EQ(str(info->runDescription), "Power supply frequency:50");
     EXPECT_EQ(str(info->dataDescription), "BTI(4D) file type:Bts");
     EXPECT_EQ(str(info->dataOrigin), "Total Channel:3 total edit class:2");
@@ -390,7 +400,8 @@ TEST(Biomag4DDataFile, EventsBecomeMarkerClassesByTheirFixedFlag) {
   ASSERT_EQ(stim->getTotalTrgMrkPts(), 1);
   EXPECT_EQ(stim->getMarkPt(0)->trial, 0);
   EXPECT_DOUBLE_EQ(stim->getMarkPt(0)->timeBegin, 250.0);
-  EXPECT_EQ(stim->getMarkPt(0)->ptBegin, 0);
+  // The marked sample is the event's latency at the epoch's rate, as its time is.
+  EXPECT_EQ(stim->getMarkPt(0)->ptBegin, 250);
   EXPECT_EQ(stim->m_nPostRangeCentre, 500);
 
   ASSERT_EQ(run.reader.addFixedEventMarkers(), 1);
@@ -400,6 +411,7 @@ TEST(Biomag4DDataFile, EventsBecomeMarkerClassesByTheirFixedFlag) {
   EXPECT_EQ(fixed->getTrigV(), 1);
   EXPECT_EQ(fixed->m_nPreRangeCentre, 500);  // 0.5 s at 1000 Hz
   EXPECT_DOUBLE_EQ(fixed->getMarkPt(0)->timeBegin, 500.0);
+  EXPECT_EQ(fixed->getMarkPt(0)->ptBegin, 500);
 }
 
 TEST(Biomag4DDataFile, EventsOfATriggerValueMergeAndTimesOutOfRangeStayAtItsEnd) {

@@ -549,6 +549,22 @@ TEST(CtfReaderFace, OpenDialogOffersTheCtfFilesAndCancelReadsNothing) {
   EXPECT_NE(files.requests()[0].flags & OFN_FILEMUSTEXIST, 0u);
 }
 
+TEST(CtfReaderFace, AHeadCoilFileThatCannotBeReadIsTriedAsCoilBlocksToo) {
+  // Its fiducial sets read nothing, so the coil blocks are tried; each read says why it fails,
+  // and the recording reads all the same.
+  Resource res = threeChannels();
+  Recording rec(res);
+  rec.part(0, samplePart({trialValues(0, 3, 3), trialValues(1, 3, 3)}));
+  std::filesystem::create_directory(rec.base + "hc");
+  BoundDocument bound;
+  testsupport::MessageBoxRecorder boxes;
+  CPtrArray array;
+  CMEGReaderFaceqv face;
+  ASSERT_EQ(face.readCTFMEGData2HdPa(rec.meg4(), &array, &bound.doc, nullptr), 1) << shown(boxes);
+  EXPECT_EQ(boxes.texts(), (std::vector<CString>{"Open file Failed", "Open file Failed"}));
+  deleteAll(array);
+}
+
 TEST(CtfReaderFace, SecondReadOnTheSameFacadeStartsAfresh) {
   Resource res = threeChannels();
   Recording rec(res);

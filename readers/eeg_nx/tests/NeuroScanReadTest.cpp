@@ -90,7 +90,12 @@ TEST(NeuroScanCnt, ReadsChannelsSamplesKindsAndRecordInfo) {
   EXPECT_EQ(info->auxText1, "P042");
   EXPECT_EQ(info->auxText2, "Jane");
   EXPECT_EQ(info->auxShort1, 37);
-  EXPECT_EQ(info->auxInt2, 'F');
+  // Sex and handedness as one-character texts; ages and the amplifier sensitivity as read.
+  EXPECT_EQ(info->auxText8, "F");
+  EXPECT_EQ(info->auxText9, "R");
+  EXPECT_DOUBLE_EQ(info->auxDouble2, 30.5);
+  EXPECT_DOUBLE_EQ(info->auxDouble3, 2.5);
+  EXPECT_DOUBLE_EQ(info->auxDouble4, 5.0);
   EXPECT_EQ(info->auxInt4, 7);  // trigger value truncated
   EXPECT_EQ(info->auxInt10, 888);
   EXPECT_EQ(info->triggerMask, 255);

@@ -384,9 +384,16 @@ TEST_F(QuspinRead, FilesOfThePathsFolderWithTheSameEnding) {
   EXPECT_EQ(reader.getFiles().GetAt(0), dir.file("a.txt"));
   EXPECT_EQ(reader.getFiles().GetAt(1), dir.file("b.TXT"));
   EXPECT_EQ(reader.setPathSelectAllSameFiles(dir.file("c.lvm"), false), 1);
-  EXPECT_EQ(reader.setPathSelectAllSameFiles(dir.file("*.txt"), false), 0);
+  // A pattern takes its first matching file (a folder is no sensor file); with Yes every file
+  // of the match's folder with the pattern's ending.
+  ASSERT_EQ(reader.setPathSelectAllSameFiles(dir.file("?.TXT"), false), 1);
+  EXPECT_EQ(reader.getFiles().GetAt(0), dir.file("a.txt"));
+  boxes.answer(IDYES);
+  EXPECT_EQ(reader.setPathSelectAllSameFiles(dir.file("b*.txt"), true), 2);
+  EXPECT_EQ(reader.getFiles().GetAt(0), dir.file("a.txt"));
+  EXPECT_EQ(reader.setPathSelectAllSameFiles(dir.file("*.vhdr"), false), 0);
   CString missing;
-  missing.Format("Find file:%s error \n", dir.file("*.txt"));
+  missing.Format("Find file:%s error \n", dir.file("*.vhdr"));
   EXPECT_EQ(boxes.last(), missing);
 }
 
