@@ -148,6 +148,7 @@ BEGIN_MESSAGE_MAP(CDlgOscillationProcessTimFreqSpctm, CDialogEx)
   ON_BN_CLICKED(D::IDC_RELOAD, &D::OnReload)
   ON_BN_CLICKED(D::IDC_START, &D::OnStart)
   ON_BN_CLICKED(D::IDC_STOP, &D::OnStop)
+  ON_MESSAGE(D::kCaption, &D::OnCaption)
   ON_MESSAGE(D::kProgress, &D::OnProgress)
   ON_MESSAGE(D::kDone, &D::OnRunDone)
 END_MESSAGE_MAP()
@@ -280,7 +281,7 @@ int CDlgOscillationProcessTimFreqSpctm::refresh() {
       m_triggerCombo.AddString("Current");
       m_triggerCombo.AddString("All Trials");
       for (int k = 0; k < classes; ++k) {
-        CMarkerDataqv* m = markers->getMarker(k, false);
+        CMarkerDataqv* m = markers->getMarker(k, true);
         m_triggerCombo.AddString(m ? m->getName() : CString());
       }
     }
@@ -594,6 +595,11 @@ void CDlgOscillationProcessTimFreqSpctm::OnStop() {
   if (m_pProcessor) m_idle = 1;
 }
 
+LRESULT CDlgOscillationProcessTimFreqSpctm::OnCaption(WPARAM, LPARAM) {
+  if (m_pProcessor) SetWindowText(m_caption);
+  return 0;
+}
+
 LRESULT CDlgOscillationProcessTimFreqSpctm::OnProgress(WPARAM, LPARAM) {
   m_progressPending = false;
   CString s;
@@ -634,6 +640,7 @@ LRESULT CDlgOscillationProcessTimFreqSpctm::OnRunDone(WPARAM, LPARAM) {
   m_idle = 1;
   if (GetSafeHwnd() && !m_tearingDown) {
     refresh();
+    // The outcome stays in the caption: the refresh's caption would hide a failed or stopped run.
     SetWindowText(m_lastResult);
   }
   return 0;
