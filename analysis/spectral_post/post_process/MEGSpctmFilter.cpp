@@ -394,7 +394,8 @@ CMEGSpctmFilterqv& CMEGSpctmFilterqv::operator=(const CMEGSpctmFilterqv& other) 
 }
 
 int CMEGSpctmFilterqv::filterCommonSettings(CArrayMEDataSetqv* list, CWnd* view) {
-  return showSettings(m_pDlgBasic, this, list, view);
+  showSettings(m_pDlgBasic, this, list, view);
+  return 0;
 }
 
 int CMEGSpctmFilterqv::filterButterworthSettings(CArrayMEDataSetqv* list, CWnd* view) {

@@ -140,7 +140,8 @@ class CMEGSpctmFilterqv : public CMEGSpctmFilter09FilterSelect {
 
   // Shows the moving-average ("Basic") or the Butterworth settings dialog (made without a parent
   // on first use; "Creating filter dialog error!" and 0 when it cannot be) for the list and the
-  // view to repaint after filtering, refreshed; 1 when there are spectra to filter.
+  // view to repaint after filtering, refreshed. The Basic one answers 0 always, the Butterworth
+  // one 1 when there are spectra to filter.
   int filterCommonSettings(CArrayMEDataSetqv* list, CWnd* view);
   int filterButterworthSettings(CArrayMEDataSetqv* list, CWnd* view);
 

@@ -22,7 +22,7 @@ class CMEGSpctmPostPrcsFace {
 class CMEGSpctmPostPrcsFaceqv : public CMEGSpctmPostPrcsFace {
  public:
   // Shows the filter's moving-average ("Basic") settings dialog on the list, refreshed with the
-  // moving-average defaults; 1 when there are spectra to filter.
+  // moving-average defaults; 0 always.
   int doFilterBasic(CArrayMEDataSetqv* list, CWnd* view);
   // Shows the filter's Butterworth settings dialog on the list; 1 when there are spectra to
   // filter.
