@@ -18,6 +18,7 @@
 #include "analysis/spectral_post/oscillation/FaceOscillationProcessTimFreqSpctm.h"
 #include "analysis/spectral_post/post_process/DlgMEGSpctmFilterButterworthSet.h"
 #include "analysis/spectral_post/post_process/DlgMEGSpctmFilterMovAvrgSet.h"
+#include "analysis/spectral_post/post_process/MEGSpctmFilter.h"
 #include "analysis/spectral_post/post_process/MEGSpctmPostPrcsFace.h"
 #include "app/MainFrm.h"
 #include "app/SoravexApp.h"
@@ -57,8 +58,8 @@ CWnd* windowOf(CSoravexDocqv* doc, UINT id) {
     case 298: return p->m_pDlgDataPrcs;
     case 351: return p->m_pDlgFreqJustify;
     case 329: return p->m_pDlgMultiTrl;
-    case 352: return f->m_pDlgBasic;
-    case 353: return f->m_pDlgButterworth;
+    case 352: return f->m_pFilter ? f->m_pFilter->m_pDlgBasic : nullptr;
+    case 353: return f->m_pFilter ? f->m_pFilter->m_pDlgButterworth : nullptr;
     case 32968: return doc->getOscillationFace()->m_pDlg;
     default: return nullptr;
   }
@@ -80,7 +81,7 @@ TEST_F(SpectrumCommandTest, ProcessingCommandsOpenTheirDialogsOnTheDatasets) {
   EXPECT_EQ(doc->getOscillationFace()->m_pDlg->m_pTimeFreq, doc->getTimeFreqFace());
   EXPECT_EQ(doc->getOscillationFace()->m_pDlg->m_pDataProc, doc->getDataProcFace());
   EXPECT_EQ(doc->getOscillationFace()->m_pDlg->m_pSpctmCC, doc->getSpctmCxcProcessing());
-  EXPECT_EQ(doc->getSpctmPostPrcsFace()->m_pDlgBasic->m_pDataSetList, doc->getDatasetList());
+  EXPECT_EQ(doc->getSpctmPostPrcsFace()->m_pFilter->m_pDlgBasic->m_pDataSetList, doc->getDatasetList());
   EXPECT_EQ(doc->getSpctmPrcsFace()->m_pDlgPowerPhase->m_pDataSetList, doc->getDatasetList());
 }
 

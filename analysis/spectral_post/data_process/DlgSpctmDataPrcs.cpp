@@ -131,7 +131,8 @@ BOOL CDlgSpctmDataPrcs::OnInitDialog() {
   m_layerCombo.SetCurSel(m_layer);
   m_partCombo.SetCurSel(m_part);
   m_scopeCombo.SetCurSel(m_scope);
-  // Undoing a frequency normalisation has no operation behind it.
+  // Undoing a frequency normalisation has no operation behind it: the command would report
+  // success and change nothing.
   if (CMenu* menu = GetMenu()) menu->EnableMenuItem(IDM_REVERSE_NORMALIZE, MF_BYCOMMAND | MF_GRAYED);
   return TRUE;
 }
@@ -222,7 +223,36 @@ int CDlgSpctmDataPrcs::showRange(bool oneChannel) {
   return 1;
 }
 
+namespace {
+
+// The ids of the range that are commands; the others are check boxes, texts and the reverse
+// normalisation, which has no operation behind it.
+bool isCommand(UINT id) {
+  switch (id) {
+    case D::IDC_CUT_EXTRA:
+    case D::IDC_CUT_TIME:
+    case D::IDC_CUT_FREQ:
+    case D::IDC_CORRECT:
+    case D::IDC_GET_LIMITS:
+    case D::IDC_SELECT_RANGE:
+    case D::IDC_TRIAL_RANGE:
+    case D::IDC_CHANNEL_RANGE:
+    case D::IDM_FREQ_NORMALIZE:
+    case D::IDM_GLOBAL_NORMALIZE:
+    case D::IDM_MAGNITUDE:
+    case D::IDM_POLARITY_REAL:
+    case D::IDM_POLARITY_IMAG:
+    case D::IDM_PHASE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 int CDlgSpctmDataPrcs::runCommand(UINT id) {
+  if (!isCommand(id)) return 0;
   if (GetSafeHwnd() && !UpdateData(TRUE)) return 0;
   if (!refresh()) return 0;
   // A worker may be writing the same spectra.
@@ -232,7 +262,8 @@ int CDlgSpctmDataPrcs::runCommand(UINT id) {
   }
   CWaitCursor wait;
   CMDTrialqv* t = m_pTrial;
-  // Whether the summed spectra of the trial (or of every trial) are stale afterwards.
+  // Summed spectra left as they were before a command would be stale: the views and the spatial
+  // offset removal would use means of values that are no longer there.
   enum { kNone, kTrial, kAllTrials } recompute = kTrial;
   switch (id) {
     case IDC_CUT_EXTRA:
@@ -296,7 +327,7 @@ int CDlgSpctmDataPrcs::runCommand(UINT id) {
       recompute = kAllTrials;
       break;
     default:
-      return 0;  // check boxes and the disabled reverse normalisation
+      return 0;
   }
   if (recompute == kTrial) {
     m_pMEGData->computTrialSpctmAllClassDataType(t, false, false, false, false);

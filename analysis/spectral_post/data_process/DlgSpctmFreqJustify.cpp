@@ -10,9 +10,8 @@
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/trial/SpctmPhaseKeep.h"
 
-#include <cmath>
-#include <vector>
 
 namespace {
 
@@ -56,42 +55,9 @@ afxui::DialogTemplate makeTemplate() {
 
 const afxui::DialogTemplateRegistration registerTemplate(makeTemplate());
 
-constexpr int kValueParts = 3;  // the phase is never scaled
-
-// Divides column j of every channel's part by the root of the channels' mean of the column's mean
-// square over time, per layer that has a trial spectrum and per part other than the phase.
-void normaliseRms(CMDTrialqv* trial) {
-  for (int layer = 0; layer < 3; ++layer) {
-    if (!trial->getSpctmTrial(false, layer)) continue;
-    for (int part = 0; part < kValueParts; ++part) {
-      std::vector<CSpctmChnlqv*> spectra;
-      for (int c = 0; c < trial->getTotalChannel(); ++c) {
-        CMDChannelqv* ch = trial->getChannel(c);
-        CSpctmChnlqv* s = ch ? ch->getSpctmChnl(false, layer) : nullptr;
-        if (s && s->getSpctmDataPtr(part) && s->m_timePt > 0) spectra.push_back(s);
-      }
-      if (spectra.empty()) continue;
-      INT64 nf = spectra[0]->m_freqPt;
-      for (CSpctmChnlqv* s : spectra) nf = std::min(nf, s->m_freqPt);
-      for (INT64 f = 0; f < nf; ++f) {
-        double sum = 0;
-        for (CSpctmChnlqv* s : spectra) {
-          const double* p = s->getSpctmDataPtr(part);
-          double ms = 0;
-          for (INT64 t = 0; t < s->m_timePt; ++t) ms += p[t * s->m_freqPt + f] * p[t * s->m_freqPt + f];
-          sum += ms / static_cast<double>(s->m_timePt);
-        }
-        const double mean = sum / static_cast<double>(spectra.size());
-        if (!(mean > 0)) continue;
-        const double root = std::sqrt(mean);
-        for (CSpctmChnlqv* s : spectra) {
-          double* p = s->getSpctmDataPtr(part);
-          for (INT64 t = 0; t < s->m_timePt; ++t) p[t * s->m_freqPt + f] /= root;
-        }
-      }
-    }
-  }
-}
+// The trial's frequency weighting, applied per layer and part, would scale the phase parts too,
+// which leaves them no phases: parts 0 to 2 only.
+constexpr int kValueParts = 3;
 
 }  // namespace
 
@@ -131,7 +97,7 @@ bool CDlgSpctmFreqJustify::begin() {
 }
 
 template <class Step>
-int CDlgSpctmFreqJustify::forTrials(const char* progress, Step step) {
+int CDlgSpctmFreqJustify::forTrials(const char* progress, bool alwaysProgress, Step step) {
   CWaitCursor wait;
   m_pMEGData->setProcessing(1);
   const int total = m_pMEGData->getTotalTrial();
@@ -139,7 +105,7 @@ int CDlgSpctmFreqJustify::forTrials(const char* progress, Step step) {
   const int last = m_allTrials ? total - 1 : first;
   int ok = 1;
   for (int i = first; i <= last; ++i) {
-    if (m_allTrials && progress && GetSafeHwnd()) {
+    if ((m_allTrials || alwaysProgress) && progress && GetSafeHwnd()) {
       CString caption;
       caption.Format("%s:%d of %d", progress, i, total);
       SetWindowText(caption);
@@ -160,13 +126,14 @@ int CDlgSpctmFreqJustify::forTrials(const char* progress, Step step) {
 
 int CDlgSpctmFreqJustify::normFreq() {
   if (!begin()) return 0;
+  // Every trial refuses such a weight, after which the caption would report success.
   if (!(m_freqWeight > 0)) {
     AfxMessageBox("The frequency weight must be above 0!");
     return 0;
   }
   CWnd* button = GetSafeHwnd() ? GetDlgItem(IDC_NORM_FREQ) : nullptr;
   if (button) button->EnableWindow(FALSE);
-  const int rc = forTrials("Normalizing with frequency...", [&](CMDTrialqv* trial) {
+  const int rc = forTrials("Normalizing with frequency...", false, [&](CMDTrialqv* trial) {
     for (int layer = 0; layer < 3; ++layer) {
       for (int part = 0; part < kValueParts; ++part)
         trial->normalizeFreq(m_sqrt ? 1 : 0, m_freqWeight, m_power != 0, layer, part);
@@ -190,7 +157,7 @@ int CDlgSpctmFreqJustify::signalSpaceProject() {
   if (!begin() || !m_pProcess) return 0;
   CWnd* button = GetSafeHwnd() ? GetDlgItem(IDC_NORM_FREQ) : nullptr;
   if (button) button->EnableWindow(FALSE);
-  const int rc = forTrials("Computing Spectral results:", [&](CMDTrialqv* trial) {
+  const int rc = forTrials("Computing Spectral results:", true, [&](CMDTrialqv* trial) {
     if (m_baseline) m_pMEGData->computTrialSpctmAllClassDataType(trial, false, false, false, false);
     for (int layer = 0; layer < 3; ++layer) {
       CSpctmTrialqv* header = trial->getSpctmTrial(false, layer);
@@ -210,13 +177,17 @@ int CDlgSpctmFreqJustify::signalSpaceProject() {
 
 int CDlgSpctmFreqJustify::normRms() {
   if (!begin()) return 0;
-  return forTrials("Normalizing with RMS...", [](CMDTrialqv* trial) {
-    normaliseRms(trial);
+  return forTrials("Normalizing with RMS...", false, [](CMDTrialqv* trial) {
+    // The normalisation divides the phase parts too, which leaves them no phases: they are put
+    // back as they were.
+    const CSpctmPhaseKeep phases(trial);
+    trial->normSpctmGlobEachFreqAllChnAllTim_rms();
+    phases.restore();
     return 1;
   });
 }
 
 int CDlgSpctmFreqJustify::reloadData() {
   if (!begin()) return 0;
-  return forTrials(nullptr, [](CMDTrialqv* trial) { return trial->reloadSpctmDataAll(); });
+  return forTrials(nullptr, false, [](CMDTrialqv* trial) { return trial->reloadSpctmDataAll(); });
 }

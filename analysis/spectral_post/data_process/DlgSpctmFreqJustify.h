@@ -60,7 +60,8 @@ class CDlgSpctmFreqJustify : public CDialogEx {
   // dataset is being processed (with a message).
   bool begin();
   // Runs `step` on the chosen trials under the dataset's processing flag, each trial's summed
-  // spectra recomputed after it; progress captions with `progress` when walking all trials.
+  // spectra recomputed after it; progress captions with `progress` when walking all trials, or
+  // for every trial with alwaysProgress.
   template <class Step>
-  int forTrials(const char* progress, Step step);
+  int forTrials(const char* progress, bool alwaysProgress, Step step);
 };

@@ -117,9 +117,8 @@ bool CDlgSpctmMultiTrlPrcs::readyForTrials() {
 void CDlgSpctmMultiTrlPrcs::forSelectedTrials(bool skipStoring, const std::function<void(CMDTrialqv*, int, int)>& fn) {
   const int current = m_pMEGData->getCurrentTrialIndx();
   m_pMEGData->setProcessing(1);
-  const std::vector<int> trials = selectedTrials(skipStoring);
-  for (size_t k = 0; k < trials.size(); ++k) {
-    if (CMDTrialqv* t = m_pMEGData->getTrialqv(trials[k])) fn(t, trials[k], static_cast<int>(k));
+  for (const Walked& w : selectedTrials(skipStoring)) {
+    if (CMDTrialqv* t = m_pMEGData->getTrialqv(w.trial)) fn(t, w.trial, w.place);
   }
   m_pTrial = m_pMEGData->getTrialqv(current);  // the pass unloaded the trial held
   m_pMEGData->setProcessing(0);
@@ -204,7 +203,7 @@ void CDlgSpctmMultiTrlPrcs::enableRunControls(BOOL enable) {
   }
 }
 
-int CDlgSpctmMultiTrlPrcs::addTrial(CMDTrialqv* storing, CMDTrialqv* source) {
+int CDlgSpctmMultiTrlPrcs::addTrial(CMDTrialqv* storing, CMDTrialqv* source, bool takeParameters) {
   int added = 0;
   for (int c = 0; c < source->getTotalChannel() && c < storing->getTotalChannel(); ++c) {
     CMDChannelqv* from = source->getChannel(c);
@@ -214,13 +213,15 @@ int CDlgSpctmMultiTrlPrcs::addTrial(CMDTrialqv* storing, CMDTrialqv* source) {
       if (!s) continue;
       CSpctmChnlqv* d = to->getSpctmChnl(true, layer);
       if (!d) {
-        m_lastCaption = "Memory error!";
+        m_memoryError = true;  // said on the interface thread when the run has ended
         break;
       }
       if (d->addSpctmChnlqv(s, true)) added = 1;
     }
   }
-  for (int layer = 0; added && layer < 3; ++layer) {
+  // The storing trial was emptied first, so its trial spectra are made here to take the added
+  // trial's parameters.
+  for (int layer = 0; added && takeParameters && layer < 3; ++layer) {
     CSpctmTrialqv* from = source->getSpctmTrial(false, layer);
     CSpctmTrialqv* to = from ? storing->getSpctmTrial(true, layer) : nullptr;
     if (to) to->setParameters(from);
@@ -255,6 +256,7 @@ bool CDlgSpctmMultiTrlPrcs::takesTrial(CMDTrialqv* t) const {
 int CDlgSpctmMultiTrlPrcs::accumulateAllTrials() {
   CMDTrialqv* storing = m_pMEGData->wkVtTrialRent(m_storingTrial, true);
   if (!storing) return -1;
+  // Spectra the storing trial held before would be averaged in with the trials.
   cleanSpectra(storing);
   const int trials = m_pMEGData->getTotalTrial();
   int count = 0;
@@ -262,35 +264,47 @@ int CDlgSpctmMultiTrlPrcs::accumulateAllTrials() {
     if (i == m_storingTrial) continue;
     progress("Accumulating all trial spectral data...", i, trials);
     CMDTrialqv* t = m_pMEGData->getTrialqv(i);
-    if (takesTrial(t)) count += addTrial(storing, t);
+    // A trial without spectra would lower the average as if it held zeros: only contributors count.
+    if (takesTrial(t)) count += addTrial(storing, t, true);
   }
   finishAverage(storing, count);
   m_pMEGData->wkVtTrialReturn(storing);
-  m_lastCaption.Format("%s:: %d of %d ...", "Completed averaging all trials to virtual...", count, trials);
+  m_lastCaption.Format("%s:: %d of %d ...", "Completed averaging all trials to virtual...", trials, trials);
   return count;
 }
 
 int CDlgSpctmMultiTrlPrcs::accumulateTrigger(CMarkerDataqv* marker) {
   const int trials = m_pMEGData->getTotalTrial();
   if (!marker || trials < 2) return -1;
+  CMDTrialqv* storing = m_pMEGData->wkVtTrialRent(m_storingTrial, false);
+  if (!storing) return -1;
+  if (storing->getTotalChannel() <= 0 || m_pMEGData->getMEGRecordInfoqv()->samplesPerTrial <= 0) {
+    m_pMEGData->wkVtTrialReturn(storing);
+    return -1;
+  }
   const INT64 marks = marker->getTotalTrgMrkPts();
   const MarkTrigClass* first = marks > 0 ? marker->getMarkPt(0) : nullptr;
   if (!first || first->trial < 0 || first->trial >= trials) {
+    m_pMEGData->wkVtTrialReturn(storing);
     m_lastCaption.Format("%s:: %d of %d ...", failedText(marker, 0, marks).GetString(), 0, static_cast<int>(marks));
     return 0;
   }
-  CMDTrialqv* storing = m_pMEGData->wkVtTrialRent(m_storingTrial, false);
-  if (!storing) return -1;
+  if (!m_pMEGData->getTrialqv(first->trial)) {
+    m_pMEGData->wkVtTrialReturn(storing);
+    return -1;
+  }
+  // Spectra the storing trial held before would be averaged in with the trials.
   cleanSpectra(storing);
   int count = 0;
-  const std::vector<int> marked = markedTrials(marker, true);
-  for (size_t m = 0; m < marked.size(); ++m) {
-    CMDTrialqv* trial = m_pMEGData->getTrialqv(marked[m]);
+  for (const Walked& w : markedTrials(marker, true)) {
+    CMDTrialqv* trial = m_pMEGData->getTrialqv(w.trial);
     if (!takesTrial(trial)) continue;
-    count += addTrial(storing, trial);
+    // A trial without spectra would lower the average as if it held zeros: only contributors
+    // count. The storing trial takes the parameters of the first one.
+    count += addTrial(storing, trial, count == 0);
     CString line;
     line.Format("Accumulate trial spectrum(%d", count);
-    progress(line, static_cast<int>(m), static_cast<int>(marks));
+    progress(line, w.place, static_cast<int>(marks));
   }
   finishAverage(storing, count);
   m_pMEGData->wkVtTrialReturn(storing);
@@ -350,12 +364,14 @@ LRESULT CDlgSpctmMultiTrlPrcs::OnProgress(WPARAM, LPARAM) {
 
 LRESULT CDlgSpctmMultiTrlPrcs::OnRunDone(WPARAM, LPARAM) {
   m_progressTarget = nullptr;
+  if (m_memoryError.exchange(false)) AfxMessageBox("Memory error!");
   if (m_pMEGData) {
     m_pMEGData->setProcessing(0);
     // The run unloaded the trial held; the storing trial came back as the current one.
     m_pTrial = m_pMEGData->getTrialqv(-1);
   }
   enableRunControls(TRUE);
+  // A refusal that left the caption alone would let an earlier run's result read as this one's.
   SetWindowText(m_result < 0 ? CString("The storing trial cannot take the average!") : m_lastCaption);
   return 0;
 }
@@ -387,20 +403,21 @@ void CDlgSpctmMultiTrlPrcs::OnResultClean() {
   UpdateData(FALSE);
 }
 
-std::vector<int> CDlgSpctmMultiTrlPrcs::selectedTrials(bool skipStoring) {
-  std::vector<int> out;
+std::vector<CDlgSpctmMultiTrlPrcs::Walked> CDlgSpctmMultiTrlPrcs::selectedTrials(bool skipStoring) {
+  std::vector<Walked> out;
   const int trials = m_pMEGData->getTotalTrial();
   if (m_triggerSelection == 0) {
     for (int i = 0; i < trials; ++i)
-      if (!skipStoring || i != m_storingTrial) out.push_back(i);
+      if (!skipStoring || i != m_storingTrial) out.push_back({i, i});
     return out;
   }
   CMarkerManagerqv* markers = m_pMEGData->getTrigManager();
   return markedTrials(markers ? markers->getMarker(m_triggerSelection - 1, true) : nullptr, skipStoring);
 }
 
-std::vector<int> CDlgSpctmMultiTrlPrcs::markedTrials(CMarkerDataqv* marker, bool skipStoring) {
-  std::vector<int> out;
+std::vector<CDlgSpctmMultiTrlPrcs::Walked> CDlgSpctmMultiTrlPrcs::markedTrials(CMarkerDataqv* marker,
+                                                                             bool skipStoring) {
+  std::vector<Walked> out;
   const int trials = m_pMEGData->getTotalTrial();
   int lastTrial = -1;
   for (INT64 m = 0; marker && m < marker->getTotalTrgMrkPts(); ++m) {
@@ -409,7 +426,7 @@ std::vector<int> CDlgSpctmMultiTrlPrcs::markedTrials(CMarkerDataqv* marker, bool
     const bool repeat = m_onePerTrigger && mark->trial == lastTrial;
     lastTrial = mark->trial;
     if (repeat || (skipStoring && mark->trial == m_storingTrial)) continue;
-    out.push_back(mark->trial);
+    out.push_back({mark->trial, static_cast<int>(m)});
   }
   return out;
 }

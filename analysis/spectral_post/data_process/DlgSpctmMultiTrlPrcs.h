@@ -83,21 +83,28 @@ class CDlgSpctmMultiTrlPrcs : public CDialogEx {
   // The start of every command on the trials: the controls read, the dataset refreshed, no run
   // going and the dataset not processing (after the message when it is).
   bool readyForTrials();
-  // fn(trial, its index, its place in the walk) for each trial the selection covers, the dataset marked processing meanwhile; the trial
-  // held before is the current one again afterwards (the pass unloaded it).
+  // fn(trial, its index, its place: the trial index, or the index of the mark that names it) for
+  // each trial the selection covers, the dataset marked processing meanwhile; the trial held
+  // before is the current one again afterwards (the pass unloaded it).
   void forSelectedTrials(bool skipStoring, const std::function<void(CMDTrialqv*, int, int)>& fn);
   // A trial the accumulation takes by the record and good choices.
   bool takesTrial(CMDTrialqv* t) const;
   void enableRunControls(BOOL enable);
-  // Adds every channel spectrum of source into the storing trial; 1 when source held any.
-  int addTrial(CMDTrialqv* storing, CMDTrialqv* source);
+  // Adds every channel spectrum of source into the storing trial, whose trial spectra take
+  // source's parameters when takeParameters is set; 1 when source held any.
+  int addTrial(CMDTrialqv* storing, CMDTrialqv* source, bool takeParameters);
   // Divides by the count and derives the phase from the averaged real and imaginary parts.
   void finishAverage(CMDTrialqv* storing, int count);
+  // A trial of a walk and its place in it: its own index, or the index of the mark naming it.
+  struct Walked {
+    int trial;
+    int place;
+  };
   // The trials the selection covers: every trial but the storing one, or the marked trials (one
   // per run of marks with "One Trigger One Trial", the storing trial left out when skipStoring).
-  std::vector<int> selectedTrials(bool skipStoring);
+  std::vector<Walked> selectedTrials(bool skipStoring);
   // The marked trials of the marker, as selectedTrials walks them; none without marker.
-  std::vector<int> markedTrials(CMarkerDataqv* marker, bool skipStoring);
+  std::vector<Walked> markedTrials(CMarkerDataqv* marker, bool skipStoring);
   // The progress line "<text>:: i of n ...": kept and posted to the dialog while a run goes,
   // otherwise (commands of this thread) the caption at once.
   void progress(const CString& text, int i, int n);
@@ -106,5 +113,6 @@ class CDlgSpctmMultiTrlPrcs : public CDialogEx {
   std::mutex m_progressLock;
   CString m_progressText;
   std::atomic<bool> m_progressPending{false};
+  std::atomic<bool> m_memoryError{false};  // a storing spectrum could not be made in the run
   HWND m_progressTarget = nullptr;
 };

@@ -30,6 +30,7 @@ double combine(int type, double a, double wA, double m, double wR) {
 
 int CSpctmDataPrcs03Normalize::normalizeChannelSpctm(CMEGDataqv* dataset) {
   CMDTrialqv* trial = dataset ? dataset->getCurrentTrialPt() : nullptr;
+  // A divisor of 0 would turn every value into an infinity or NaN.
   if (!trial || !trial->getSpctmTrial(false, m_layer) || m_meanDivisor == 0) return 0;
   std::vector<double*> planes;
   INT64 nt = -1, nf = -1;
@@ -63,7 +64,8 @@ int CSpctmDataPrcs03Normalize::normFreqSR(CMDTrialqv* trial, double rate, double
   const int channels = trial->getTotalChannel();
   if (!header || channels <= 0 || header->m_freqPt <= 0 || header->m_timePt <= 0) return 0;
   const INT64 nt = header->m_timePt, nf = header->m_freqPt;
-  // Every channel must be on the trial's grid, checked before anything changes.
+  // A channel on another grid than the trial's would be read and written past its end: refused
+  // before anything changes.
   std::vector<CSpctmChnlqv*> spectra;
   for (int c = 0; c < channels; ++c) {
     CMDChannelqv* channel = trial->getChannel(c);
@@ -159,7 +161,8 @@ int CSpctmDataPrcs06Operator::runOperator(char kind, CSpctmChnlqv* active, CSpct
         }
         continue;
       }
-      // Each sign's mean is taken over the values of that sign (zero and NaN count as negative).
+      // Each sign's sum over half the rows doubles the mean of a one-signed column: each sign's
+      // sum is divided by its own count (zero and NaN count as negative).
       double pos = 0, neg = 0;
       INT64 nPos = 0, nNeg = 0;
       for (INT64 t = 0; t < nt; ++t) {

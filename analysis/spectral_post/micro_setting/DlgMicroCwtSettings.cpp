@@ -169,9 +169,12 @@ int CDlgMicroCwtSettings::checkRunSettings() {
     return 0;
   }
   if (!applyKernelSettings()) return 0;
+  // The kernel settings carry no time step: without it the transform would step by another
+  // one than the dialog shows and checked.
   w->m_timeStep = static_cast<double>(timeStep);
   analyser->checkSetAdvSet2Cwt();
-  // The output time points follow the data size and mode the kernel checks give.
+  // Without the data-size check the output time points stay those of a former window, and the
+  // spectral buffer is sized for it.
   if (!checkKernelParam(w, sampleRate, true) ||
       !w->checkDataSzAcmSpctm4Kernel(dataPoints, spectrumPoints, spectrumMode, true)) {
     AfxMessageBox("Initializing CWT time-data buffer failed!");

@@ -173,7 +173,8 @@ int CDlgMicroGaborSettings::checkRunSettings() {
   if (kernelBorder <= 0 || kernelBorder > dataPoints / 2) {
     text.Format("The size of the kernel-border should be in 1~%I64d", dataPoints / 2);
     AfxMessageBox(text);
-    // The largest border the check takes: half the window, rounded down.
+    // The ceiling of half an odd window fails this check again; half the window rounded down is
+    // the largest border it takes, so that the next check can pass.
     kernelBorder = kernelBorder <= 0 ? 1 : dataPoints / 2;
     if (GetSafeHwnd()) write();
     return 0;
@@ -183,7 +184,8 @@ int CDlgMicroGaborSettings::checkRunSettings() {
   CGaborTransformqv* g = analyser->getGaborT(false);
   storeGaborSettings(g);
   analyser->checkSetAdvSet2Gb();
-  // The accumulated time points of an accumulated spectrum are the spectrum points.
+  // The number of bands as the requested time points would size an accumulated spectrum by its
+  // frequencies: the spectrum points are asked for (bands only when there are none).
   const INT64 timePoints = spectrumPoints > 0 ? spectrumPoints : bands;
   if (!prepareTransformer(g, sampleRate, top, dataPoints, spectrumMode, timePoints)) return 0;
   loadGaborSettings(g);

@@ -324,11 +324,12 @@ INT64 CMicroTimeFreqAnalyzGabor01Basic::getGaborKFreq() const { return gabor ? g
 INT64 CMicroTimeFreqAnalyzGabor01Basic::getGaborKTime() const { return gabor ? gabor->m_spctmTimePts : 0; }
 INT64 CMicroTimeFreqAnalyzGabor01Basic::getGaborKBorder() const { return gabor ? gabor->m_border : 0; }
 
-int CMicroTimeFreqAnalyzGabor01Basic::checkParameters(bool final) {
+// The Gabor check always says what it refuses, whatever `final` is.
+int CMicroTimeFreqAnalyzGabor01Basic::checkParameters(bool) {
   if (!gabor) return 0;
   checkSetAdvSet2Gb();
   return gabor->checkGabor4QV(sampleRate, freqLow, freqHigh, static_cast<INT64>(freqBands), kernelBorder, dataPoints,
-                              spectrumMode, acumTimePts, final) &&
+                              spectrumMode, acumTimePts, true) &&
                  gabor->_computeKernel() && gabor->checkInitGbSpctmBuffer() && gabor->checkInitGbTimeData()
              ? 1
              : 0;

@@ -12,6 +12,7 @@
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/trial/SpctmPhaseKeep.h"
 
 #include <algorithm>
 #include <new>
@@ -147,6 +148,7 @@ BEGIN_MESSAGE_MAP(CDlgOscillationProcessTimFreqSpctm, CDialogEx)
   ON_BN_CLICKED(D::IDC_RELOAD, &D::OnReload)
   ON_BN_CLICKED(D::IDC_START, &D::OnStart)
   ON_BN_CLICKED(D::IDC_STOP, &D::OnStop)
+  ON_MESSAGE(D::kCaption, &D::OnCaption)
   ON_MESSAGE(D::kProgress, &D::OnProgress)
   ON_MESSAGE(D::kDone, &D::OnRunDone)
 END_MESSAGE_MAP()
@@ -279,7 +281,7 @@ int CDlgOscillationProcessTimFreqSpctm::refresh() {
       m_triggerCombo.AddString("Current");
       m_triggerCombo.AddString("All Trials");
       for (int k = 0; k < classes; ++k) {
-        CMarkerDataqv* m = markers->getMarker(k, false);
+        CMarkerDataqv* m = markers->getMarker(k, true);
         m_triggerCombo.AddString(m ? m->getName() : CString());
       }
     }
@@ -593,6 +595,11 @@ void CDlgOscillationProcessTimFreqSpctm::OnStop() {
   if (m_pProcessor) m_idle = 1;
 }
 
+LRESULT CDlgOscillationProcessTimFreqSpctm::OnCaption(WPARAM, LPARAM) {
+  if (m_pProcessor) SetWindowText(m_caption);
+  return 0;
+}
+
 LRESULT CDlgOscillationProcessTimFreqSpctm::OnProgress(WPARAM, LPARAM) {
   m_progressPending = false;
   CString s;
@@ -633,6 +640,7 @@ LRESULT CDlgOscillationProcessTimFreqSpctm::OnRunDone(WPARAM, LPARAM) {
   m_idle = 1;
   if (GetSafeHwnd() && !m_tearingDown) {
     refresh();
+    // The outcome stays in the caption: the refresh's caption would hide a failed or stopped run.
     SetWindowText(m_lastResult);
   }
   return 0;
@@ -657,23 +665,15 @@ void CDlgOscillationProcessTimFreqSpctm::trialOperation(int which) {
   if (which == 2) {
     m_pTrial->reloadSpctmDataAll();
   } else {
-    // A normalisation scales values, never phases: the phase planes are put back as they were.
-    std::vector<std::pair<double*, std::vector<double>>> phases;
-    for (int c = 0; c < m_pTrial->getTotalChannel(); ++c) {
-      CMDChannelqv* ch = m_pTrial->getChannel(c);
-      for (int layer = 0; ch && layer < 3; ++layer) {
-        CSpctmChnlqv* spectrum = ch->getSpctmChnl(false, layer);
-        INT64 rows = 0, cols = 0;
-        double* phase = spectrum ? spectrum->getSpctmDataPtr(3, &rows, &cols) : nullptr;
-        if (phase && rows > 0 && cols > 0) phases.emplace_back(phase, std::vector<double>(phase, phase + rows * cols));
-      }
-    }
+    // The trial's normalisations divide the phase planes too, which leaves them no phases: they
+    // are put back as they were.
+    const CSpctmPhaseKeep phases(m_pTrial);
     if (which == 0) {
       m_pTrial->normSpctmGlobEachFreqAllChnAllTim_rms();
     } else {
       m_pTrial->normSpctmGlobEachFreqAllChnAllTim_max();
     }
-    for (const auto& [phase, kept] : phases) std::copy(kept.begin(), kept.end(), phase);
+    phases.restore();
   }
   m_pMEGData->computTrialSpctmAllClassDataType(m_pTrial, false, false, false, false);
   m_pMEGData->setProcessing(0);

@@ -66,8 +66,9 @@ class CDlgOscillationProcessTimFreqSpctm : public CDialogEx {
     IDC_START = 1082,
     IDC_STOP = 1081
   };
-  static constexpr UINT kProgress = 32777;
+  static constexpr UINT kCaption = 32777;   // puts the stored caption back
   static constexpr UINT kDone = 32778;
+  static constexpr UINT kProgress = 32779;  // the run's latest progress text into the caption
 
   explicit CDlgOscillationProcessTimFreqSpctm(CWnd* parent = nullptr);
   ~CDlgOscillationProcessTimFreqSpctm() override;
@@ -148,6 +149,7 @@ class CDlgOscillationProcessTimFreqSpctm : public CDialogEx {
   afx_msg void OnNormRms() { trialOperation(0); }
   afx_msg void OnNormMax() { trialOperation(1); }
   afx_msg void OnReload() { trialOperation(2); }
+  afx_msg LRESULT OnCaption(WPARAM, LPARAM);
   afx_msg LRESULT OnProgress(WPARAM, LPARAM);
   afx_msg LRESULT OnRunDone(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()

@@ -197,9 +197,11 @@ void CDlgMEGSpctmFilterButterworthSet::OnRedisplay() {
 }
 
 void CDlgMEGSpctmFilterButterworthSet::applyToFilter() {
-  if (!m_pFilter) return;
+  if (!m_pFilter || !takeData()) return;
   CFilterDcLtSettingqv& s = m_pFilter->m_setting;
   s.filterAlgorithm = 1;
+  s.sampleRateHz = m_rate;
+  s.totalSamples = m_pSpctmTrial->m_timePt;
   spctmfilterdlg::filtersTo(*this, s);
   spctmfilterdlg::offsetTo(*this, s);
 }

@@ -95,6 +95,18 @@ BEGIN_MESSAGE_MAP(CDlgMEGSpctmFilterMovAvrgSet, CDialogEx)
   ON_BN_CLICKED(D::IDC_50HZ, &D::On50Hz)
   ON_BN_CLICKED(D::IDC_VIREL, &D::OnRedisplay)
   ON_BN_CLICKED(D::IDC_OTHER, &D::OnRedisplay)
+  ON_EN_CHANGE(D::IDC_BAND_LOW, &D::OnReadControls)
+  ON_EN_CHANGE(D::IDC_BAND_HIGH, &D::OnReadControls)
+  ON_EN_CHANGE(D::IDC_NOTCH_LOW, &D::OnReadControls)
+  ON_EN_CHANGE(D::IDC_NOTCH_HIGH, &D::OnReadControls)
+  ON_EN_CHANGE(D::IDC_POWER_CENTRE, &D::OnReadControls)
+  ON_EN_CHANGE(D::IDC_POWER_WIDTH, &D::OnReadControls)
+  ON_EN_CHANGE(D::IDC_HARMONICS, &D::OnReadControls)
+  ON_EN_CHANGE(D::IDC_REPETITION, &D::OnReadControls)
+  ON_EN_CHANGE(D::IDC_ORDER, &D::OnReadControls)
+  ON_EN_CHANGE(D::IDC_TRANSITION, &D::OnReadControls)
+  ON_EN_CHANGE(D::IDC_RANGE_BEGIN, &D::OnRangeBeginTyped)
+  ON_EN_CHANGE(D::IDC_RANGE_END, &D::OnRangeEndTyped)
   ON_EN_KILLFOCUS(D::IDC_LOW_HZ, &D::OnLowPassLeft)
   ON_EN_KILLFOCUS(D::IDC_HIGH_HZ, &D::OnHighPassLeft)
 END_MESSAGE_MAP()
@@ -212,31 +224,35 @@ int CDlgMEGSpctmFilterMovAvrgSet::refresh() {
   return 1;
 }
 
-void CDlgMEGSpctmFilterMovAvrgSet::checkRange() {
-  if (m_points <= 0) return;
-  if (m_rangeBegin < 0) m_rangeBegin = 0;
-  if (m_rangeEnd < 1) m_rangeEnd = 1;
-  if (m_rangeBegin >= m_points) {
+void CDlgMEGSpctmFilterMovAvrgSet::OnRangeBeginTyped() {
+  if (!read()) return;
+  if (m_rangeBegin > m_points) {
     AfxMessageBox("The mimimum of the range must be smaller than the total samples!");
     m_rangeBegin = m_points - 1;
   }
-  if (m_rangeEnd >= m_points) {
-    AfxMessageBox("The maximum of the range must be smaller than the total samples!");
-    m_rangeEnd = m_points - 1;
-  }
-  if (m_rangeBegin >= m_rangeEnd) {
+  if (m_rangeBegin > m_rangeEnd) {
     AfxMessageBox("The minimum of the range must be smaller than the maximum of the range!");
-    m_rangeBegin = std::max<INT64>(0, m_rangeEnd - 1);
+    m_rangeBegin = m_rangeEnd - 1;
+  }
+}
+
+void CDlgMEGSpctmFilterMovAvrgSet::OnRangeEndTyped() {
+  if (!read()) return;
+  if (m_rangeEnd < 1) m_rangeEnd = 1;
+  if (m_rangeBegin > m_points) m_rangeBegin = m_points;
+  if (m_rangeEnd > m_points) {
+    AfxMessageBox("The maximum of the range must be smaller than the total samples!");
+    m_rangeEnd = m_points;
+  }
+  if (m_rangeEnd < m_rangeBegin) {
+    AfxMessageBox("The minimum of the range must be smaller than the maximum of the range!");
+    m_rangeBegin = m_rangeEnd - 1;
   }
 }
 
 bool CDlgMEGSpctmFilterMovAvrgSet::applyToFilter() {
   if (GetSafeHwnd() && !read()) return false;
   if (!m_pFilter || !takeData()) return true;
-  if (m_rangeMode == 1) {
-    checkRange();
-    write();
-  }
   CFilterDcLtSettingqv& s = m_pFilter->m_setting;
   s.filterAlgorithm = 0;
   s.sampleRateHz = m_rate;
@@ -301,8 +317,7 @@ void CDlgMEGSpctmFilterMovAvrgSet::OnDefault() {
   m_powerWidth = 5;
   m_lowHz = m_rate / 4;
   m_highHz = m_points > 0 ? m_rate / static_cast<double>(m_points) : m_highHz;
-  // The range counts the spectra's time rows.
-  m_rangeEnd = m_points - 1;
+  m_rangeEnd = m_pMEGData->getMEGRecordInfoqv()->samplesPerTrial - 1;
   write();
 }
 

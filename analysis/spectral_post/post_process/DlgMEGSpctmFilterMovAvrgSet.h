@@ -95,6 +95,12 @@ class CDlgMEGSpctmFilterMovAvrgSet : public CDialogEx {
   afx_msg void On60Hz();
   afx_msg void On50Hz();
   afx_msg void OnRedisplay();
+  // A numeric edit other than the cut-offs changed: the controls are read.
+  afx_msg void OnReadControls() { read(); }
+  // Typing in the range edits: the range corrected against the time points and itself, with its
+  // messages; the corrections are shown with the next update.
+  afx_msg void OnRangeBeginTyped();
+  afx_msg void OnRangeEndTyped();
   afx_msg void OnLowPassLeft() { cutOffLeft(true); }
   afx_msg void OnHighPassLeft() { cutOffLeft(false); }
   DECLARE_MESSAGE_MAP()
@@ -109,6 +115,5 @@ class CDlgMEGSpctmFilterMovAvrgSet : public CDialogEx {
   // open (the edit left keeps its value, the other one moves).
   void cutOffLeft(bool lowPass);
   // The baseline range held within the time points and in order, each correction said.
-  void checkRange();
   bool m_writing = false;
 };

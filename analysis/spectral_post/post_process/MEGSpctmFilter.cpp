@@ -3,12 +3,15 @@
 
 #include "afx/MessageBox.h"
 #include "analysis/data_process/FilterSettingSteps.h"
+#include "analysis/spectral_post/post_process/DlgMEGSpctmFilterButterworthSet.h"
+#include "analysis/spectral_post/post_process/DlgMEGSpctmFilterMovAvrgSet.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "ui/SettingsDialogParts.h"
 
 #include <algorithm>
 #include <new>
@@ -201,7 +204,7 @@ int CMEGSpctmFilter02MoveAvrage::MEGFilter_MovingAverage(CMDTrialqv* trial) {
 
 int CMEGSpctmFilter03Butterworth::setCheckButterworthFilterCoeff(double rate) {
   setDcTrnSettings();
-  if (!(rate > 0)) {
+  if (!(rate > 0) || m_setting.totalSamples <= 0) {
     AfxMessageBox("Please setup the filter parameters first!");
     return 0;
   }
@@ -260,7 +263,7 @@ int CMEGSpctmFilter03Butterworth::MEGFilter_Butterworth(CMDTrialqv* trial) {
 }
 
 int CMEGSpctmFilter09FilterSelect::filterOffsetMEGData(CMEGDataqv* dataset, int allTrials) {
-  return pass(dataset, allTrials, kFilter | kOffset);
+  return pass(dataset, allTrials, kFilter | kOffset | kOffsetEnds);
 }
 
 int CMEGSpctmFilter09FilterSelect::offsetMEGData(CMEGDataqv* dataset, int allTrials) {
@@ -299,7 +302,7 @@ int CMEGSpctmFilter09FilterSelect::processTrial(CMDTrialqv* trial, int steps) {
   m_pTrial = trial;
   if (m_setting.loadRawData && !trial->reloadSpctmDataAll()) return 0;
   if ((steps & kFilter) && !filterTrial(m_pMEGData, trial)) return 0;
-  if ((steps & kOffset) && m_setting.dcOffsetAfter && !dcOff(trial)) return 0;
+  if ((steps & kOffset) && m_setting.dcOffsetAfter && !dcOff(trial) && (steps & kOffsetEnds)) return 0;
   if (m_pMEGData) m_pMEGData->computTrialSpctmAllClassDataType(trial, false, false, false, false);
   return 1;
 }
@@ -311,14 +314,13 @@ int CMEGSpctmFilter09FilterSelect::filterTrial(CMEGDataqv* dataset, CMDTrialqv* 
     AfxMessageBox("These spectra have no time axis to filter along!");
     return 0;
   }
+  // The designs follow the rows' rate and count; a trial whose moving-average stages all fail
+  // to design is left as it is.
+  CSpctmTrialqv* s = firstTrialSpectrum(trial);
+  if (s && s->m_timePt > 0) m_setting.totalSamples = s->m_timePt;
   if (m_setting.filterAlgorithm == 1)
     return setCheckButterworthFilterCoeff(rate) && computeCoefButterworth() && MEGFilter_Butterworth(trial) ? 1 : 0;
-  // The moving-average windows follow the rows' rate and count; a trial whose stages all fail
-  // to design is left as it is.
   m_setting.sampleRateHz = rate;
-  CSpctmTrialqv* s = nullptr;
-  for (int layer = 0; layer < 3 && !s; ++layer) s = trial->getSpctmTrial(false, layer);
-  if (s && s->m_timePt > 0) m_setting.totalSamples = s->m_timePt;
   if (!setComputeCoefMoveAvrg()) return 1;
   return MEGFilter_MovingAverage(trial);
 }
@@ -331,6 +333,8 @@ int CMEGSpctmFilter09FilterSelect::pass(CMEGDataqv* dataset, int allTrials, int 
   const int first = allTrials ? 0 : current;
   const int end = allTrials ? dataset->getTotalTrial() : current + 1;
   const bool filter = (steps & kFilter) != 0;
+  // Another algorithm filters nothing: a message for every trial and then the settings recorded
+  // as applied would report a filtering that did not happen. The pass refuses once.
   if (filter && m_setting.filterAlgorithm != 0 && m_setting.filterAlgorithm != 1) {
     AfxMessageBox("The filtering method has not been implementd!");
     return 0;
@@ -350,4 +354,50 @@ int CMEGSpctmFilter09FilterSelect::pass(CMEGDataqv* dataset, int allTrials, int 
   if (!ok) return 0;
   if (filter) setFilterInfo2MEGdata(dataset);
   return 1;
+}
+
+namespace {
+
+// The dialog of slot, made without a parent on first use (said when it cannot be), given the
+// list, the filter and the view, shown and refreshed; 0 without it or without spectra.
+template <class Dialog>
+int showSettings(Dialog*& slot, CMEGSpctmFilterqv* filter, CArrayMEDataSetqv* list, CWnd* view) {
+  Dialog* d = settingsparts::modelessDialog(slot, "Creating filter dialog error!", true);
+  if (!d) return 0;
+  filter->m_pDataSetList = list;
+  filter->updateMEGData();
+  d->m_pDataSetList = list;
+  d->m_pFilter = filter;
+  d->m_pView = view;
+  d->ShowWindow(SW_SHOWNORMAL);
+  return d->refresh();
+}
+
+}  // namespace
+
+// The dialogs go before the filter they were handed.
+CMEGSpctmFilterqv::~CMEGSpctmFilterqv() {
+  delete m_pDlgBasic;
+  m_pDlgBasic = nullptr;
+  delete m_pDlgButterworth;
+  m_pDlgButterworth = nullptr;
+}
+
+CMEGSpctmFilterqv& CMEGSpctmFilterqv::operator=(const CMEGSpctmFilterqv& other) {
+  if (this == &other) return *this;
+  m_setting = other.m_setting;
+  m_allTrials = other.m_allTrials;
+  m_offset = other.m_offset;
+  m_movAvrg = other.m_movAvrg;
+  m_butterworth = other.m_butterworth;
+  return *this;
+}
+
+int CMEGSpctmFilterqv::filterCommonSettings(CArrayMEDataSetqv* list, CWnd* view) {
+  showSettings(m_pDlgBasic, this, list, view);
+  return 0;
+}
+
+int CMEGSpctmFilterqv::filterButterworthSettings(CArrayMEDataSetqv* list, CWnd* view) {
+  return showSettings(m_pDlgButterworth, this, list, view);
 }

@@ -14,9 +14,12 @@
 #include <vector>
 
 class CArrayMEDataSetqv;
+class CDlgMEGSpctmFilterButterworthSet;
+class CDlgMEGSpctmFilterMovAvrgSet;
 class CMDTrialqv;
 class CMEGDataqv;
 class CSpctmTrialqv;
+class CWnd;
 
 class CMEGSpctmFilter {
  public:
@@ -105,6 +108,8 @@ class CMEGSpctmFilter09FilterSelect : public CMEGSpctmFilter03Butterworth {
   // Reload (when asked), filter, DC offset (when asked) and summed spectra of the chosen trials;
   // the settings go into the dataset afterwards. 0 at the first trial that fails.
   int filterOffsetMEGData(CMEGDataqv* dataset, int allTrials);
+  // Reload (when asked), DC offset (when asked) and summed spectra; a DC offset that fails leaves
+  // that trial unoffset and the pass goes on. 0 at the first reload that fails.
   int offsetMEGData(CMEGDataqv* dataset, int allTrials);
   // Reload (when asked), filter and summed spectra, without the DC offset.
   int filterMEGData(CMEGDataqv* dataset, int allTrials);
@@ -114,7 +119,8 @@ class CMEGSpctmFilter09FilterSelect : public CMEGSpctmFilter03Butterworth {
   int filterOffsetMEGTrl(CMDTrialqv* trial);
 
  private:
-  enum Steps { kOffset = 1, kFilter = 2 };
+  // kOffsetEnds: a DC offset that fails ends the pass (else the trial goes on without it).
+  enum Steps { kOffset = 1, kFilter = 2, kOffsetEnds = 4 };
   int pass(CMEGDataqv* dataset, int allTrials, int steps);
   // The steps on one trial (reload, filter, offset, summed spectra); 0 at the first that fails.
   int processTrial(CMDTrialqv* trial, int steps);
@@ -122,4 +128,23 @@ class CMEGSpctmFilter09FilterSelect : public CMEGSpctmFilter03Butterworth {
   int filterTrial(CMEGDataqv* dataset, CMDTrialqv* trial);
 };
 
-class CMEGSpctmFilterqv : public CMEGSpctmFilter09FilterSelect {};
+// The filter with its two settings dialogs, made on their first show and destroyed with it.
+class CMEGSpctmFilterqv : public CMEGSpctmFilter09FilterSelect {
+ public:
+  CMEGSpctmFilterqv() = default;
+  ~CMEGSpctmFilterqv();
+  CMEGSpctmFilterqv(const CMEGSpctmFilterqv&) = delete;
+  // Takes the settings, the all-trials flag, the offset remover and both designers; the dialogs
+  // stay this filter's own.
+  CMEGSpctmFilterqv& operator=(const CMEGSpctmFilterqv& other);
+
+  // Shows the moving-average ("Basic") or the Butterworth settings dialog (made without a parent
+  // on first use; "Creating filter dialog error!" and 0 when it cannot be) for the list and the
+  // view to repaint after filtering, refreshed. The Basic one answers 0 always, the Butterworth
+  // one 1 when there are spectra to filter.
+  int filterCommonSettings(CArrayMEDataSetqv* list, CWnd* view);
+  int filterButterworthSettings(CArrayMEDataSetqv* list, CWnd* view);
+
+  CDlgMEGSpctmFilterMovAvrgSet* m_pDlgBasic = nullptr;
+  CDlgMEGSpctmFilterButterworthSet* m_pDlgButterworth = nullptr;
+};

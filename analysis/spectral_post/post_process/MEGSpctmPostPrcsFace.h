@@ -2,8 +2,6 @@
 #pragma once
 
 class CArrayMEDataSetqv;
-class CDlgMEGSpctmFilterButterworthSet;
-class CDlgMEGSpctmFilterMovAvrgSet;
 class CMEGSpctmFilterqv;
 class CWnd;
 
@@ -23,15 +21,10 @@ class CMEGSpctmPostPrcsFace {
 
 class CMEGSpctmPostPrcsFaceqv : public CMEGSpctmPostPrcsFace {
  public:
-  CMEGSpctmPostPrcsFaceqv() = default;
-  ~CMEGSpctmPostPrcsFaceqv();
-
-  // Shows the moving-average ("Basic") settings dialog on the list, refreshed with the
-  // moving-average defaults; 1 when there are spectra to filter.
+  // Shows the filter's moving-average ("Basic") settings dialog on the list, refreshed with the
+  // moving-average defaults; 0 always.
   int doFilterBasic(CArrayMEDataSetqv* list, CWnd* view);
-  // Shows the Butterworth settings dialog on the list; 1 when there are spectra to filter.
+  // Shows the filter's Butterworth settings dialog on the list; 1 when there are spectra to
+  // filter.
   int doFilterStd(CArrayMEDataSetqv* list, CWnd* view);
-
-  CDlgMEGSpctmFilterButterworthSet* m_pDlgButterworth = nullptr;
-  CDlgMEGSpctmFilterMovAvrgSet* m_pDlgBasic = nullptr;
 };

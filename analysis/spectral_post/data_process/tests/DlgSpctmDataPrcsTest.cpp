@@ -151,6 +151,10 @@ TEST(DlgSpctmDataPrcs, RefusedWhileProcessingAndReverseNormalisationDisabled) {
   clickButton(*o.dlg, D::IDC_CUT_TIME);
   EXPECT_EQ(planeOf(o.d, 0, 0), before);
   EXPECT_EQ(boxes.texts().size(), 1u);
+  // Ticking a check box is no command: nothing is refused.
+  setChecked(*o.dlg, D::IDC_ALL_TYPES, 1);
+  setChecked(*o.dlg, D::IDC_ALL_CLASS, 1);
+  EXPECT_EQ(boxes.texts().size(), 1u);
 }
 
 TEST(DlgSpctmDataPrcs, ShowFillsTheRangeAndBlocks) {

@@ -117,6 +117,8 @@ TEST(DlgSpctmFreqJustify, RmsNormalisationGivesUnitMeanSquarePerColumn) {
       }
     }
     EXPECT_EQ(plane(active(o.d, t, 0), 3), Values(4, 5)) << "phase";
+    EXPECT_EQ(o.d.data->getTrialqv(t)->getSpctmTrialA(false)->getSpctmResultType(), 1)
+        << "trial " << t << ": the trial records its normalisation across channels";
   }
   // Before: channel 0 column 0 holds 10, 12 and channel 1 20, 22: mean square (100+144+400+484)/4.
   const double root = std::sqrt((100.0 + 144 + 400 + 484) / 4);

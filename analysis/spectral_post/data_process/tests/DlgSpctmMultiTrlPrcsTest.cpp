@@ -105,6 +105,9 @@ TEST(DlgSpctmMultiTrlPrcs, AllTrialsAverageIntoTheVirtualTrial) {
     EXPECT_DOUBLE_EQ(d.value(3), std::atan2(2 * k.re, k.re)) << k.name << ": phase of the averaged parts";
     EXPECT_EQ(d.data->getProcessing(), 0) << k.name;
     EXPECT_EQ(d.data->getTrialqv(kStoring)->getSpctmTrialA(false)->m_freqLow, 7) << k.name;
+    CString caption;
+    dlg.GetWindowText(caption);
+    EXPECT_EQ(caption, CString("Completed averaging all trials to virtual...:: 4 of 4 ...")) << k.name;
   }
 }
 
@@ -274,6 +277,58 @@ TEST(DlgSpctmMultiTrlPrcs, CaptionsTellTheTriggerAverageAndTheCleaning) {
   CString caption;
   dlg.GetWindowText(caption);
   EXPECT_EQ(caption, CString("Clean all trial spectral data...:: 3 of 4 ..."));
+  // A trigger class's cleaning counts the cleaned trials and names the mark (the first one, in
+  // no trial, is passed over).
+  testsupport::MessageBoxRecorder boxes(IDNO);
+  Dataset marked;
+  addTone(marked, {9, 0});
+  CMEGSpctmPrcsFaceqv other;
+  other.showDlgSpctmMultiTrlPrcs(&marked.list);
+  D& byClass = *other.m_pDlgMultiTrl;
+  testsupport::chooseItem(byClass, D::IDC_TRIGGER, 1);
+  clickButton(byClass, D::IDC_MULTI_CLEAN);
+  byClass.GetWindowText(caption);
+  EXPECT_EQ(caption, CString("Clean trial spectrum(1:: 1 of 2 ..."));
+}
+
+// The storing trial's trial spectra take the parameters of every added trial in the all-trials
+// average (the last one stays), of the first added one in the trigger average.
+TEST(DlgSpctmMultiTrlPrcs, TheStoringTrialTakesTheAddedTrialsParameters) {
+  for (int trigger : {0, 1}) {
+    SCOPED_TRACE(trigger ? "trigger" : "all trials");
+    testsupport::MessageBoxRecorder boxes(IDNO);
+    Dataset d;
+    d.data->getTrialqv(1)->getSpctmTrialA(false)->m_freqLow = 8;
+    d.data->getTrialqv(0);
+    if (trigger) addTone(d, {0, 1});
+    CMEGSpctmPrcsFaceqv face;
+    face.showDlgSpctmMultiTrlPrcs(&d.list);
+    D& dlg = *face.m_pDlgMultiTrl;
+    if (trigger) testsupport::chooseItem(dlg, D::IDC_TRIGGER, 1);
+    dlg.m_storingTrial = kStoring;
+    run(dlg);
+    EXPECT_DOUBLE_EQ(d.value(0), 1.5);
+    EXPECT_EQ(d.data->getTrialqv(kStoring)->getSpctmTrialA(false)->m_freqLow, trigger ? 7 : 8);
+  }
+}
+
+// A trigger average into a dataset without samples is refused: the storing trial keeps its
+// spectra and the caption says so.
+TEST(DlgSpctmMultiTrlPrcs, TriggerAverageRefusedWithoutSamples) {
+  testsupport::MessageBoxRecorder boxes(IDNO);
+  Dataset d;
+  addTone(d, {0, 1});
+  CMEGSpctmPrcsFaceqv face;
+  face.showDlgSpctmMultiTrlPrcs(&d.list);
+  D& dlg = *face.m_pDlgMultiTrl;
+  testsupport::chooseItem(dlg, D::IDC_TRIGGER, 1);
+  dlg.m_storingTrial = kStoring;
+  d.data->getMEGRecordInfoqv()->samplesPerTrial = 0;
+  run(dlg);
+  EXPECT_DOUBLE_EQ(d.value(0), 100);
+  CString caption;
+  dlg.GetWindowText(caption);
+  EXPECT_EQ(caption, CString("The storing trial cannot take the average!"));
 }
 
 }  // namespace

@@ -223,3 +223,20 @@ TEST(MicroGabor, OptimizingALongWindowSwitchesToTheAccumulatedSpectrum) {
   testsupport::clickButton(d, CDlgMicroGaborSettings::IDC_OPTIMIZE);
   EXPECT_EQ(d.spectrumMode, 1);
 }
+
+// The Gabor run preparation says what its check refuses even when not asked for a final check.
+TEST(MicroGabor, PreparingARunSaysWhatTheCheckRefuses) {
+  testsupport::MessageBoxRecorder boxes;
+  CMicroTimeFreqAnalyzGaborqv a;
+  EXPECT_EQ(a.checkParameters(false), 0) << "no transform";
+  ASSERT_NE(a.getGaborT(true), nullptr);
+  a.sampleRate = 1000;
+  a.freqLow = 0;
+  a.freqHigh = 40;
+  a.freqBands = 10;
+  a.kernelBorder = 100;
+  a.dataPoints = 1000;
+  EXPECT_EQ(a.checkParameters(false), 0);
+  ASSERT_EQ(boxes.texts().size(), 1u);
+  EXPECT_EQ(boxes.texts()[0], CString("Low Frequency must be > 0 and high frequency  must be < 480.769"));
+}

@@ -117,9 +117,21 @@ TEST(DlgOscillationProcess, RefreshShowsTheDatasetAndTheWindow) {
   CMarkerDataqv* marker = new CMarkerDataqv();
   marker->m_strName = "Stim";
   d.data->getTrigManager()->addMarker(marker);
+  CMarkerDataqv* second = new CMarkerDataqv();
+  second->m_strName = "Resp";
+  d.data->getTrigManager()->addMarker(second);
+  d.data->getTrigManager()->setCurrentMark(0);
   Shown s(d);
   D& dlg = *s.dlg;
-  EXPECT_EQ(itemsOf(dlg, D::IDC_TRIGGER), (std::vector<CString>{"Current", "All Trials", "Stim"}));
+  EXPECT_EQ(itemsOf(dlg, D::IDC_TRIGGER), (std::vector<CString>{"Current", "All Trials", "Stim", "Resp"}));
+  // Listing the classes makes each current in turn: the last one stays current.
+  EXPECT_EQ(d.data->getTrigManager()->getCurrentMark(), 1);
+  // Message 32777 puts the stored caption back.
+  dlg.SetWindowText("Something else");
+  dlg.SendMessage(D::kCaption, 0, 0);
+  CString caption;
+  dlg.GetWindowText(caption);
+  EXPECT_EQ(caption, "Oscillation Process: Time Frequency Data");
   EXPECT_EQ(itemsOf(dlg, D::IDC_ALGORITHM), (std::vector<CString>{"Power Ratio", "Power Offset", "DC Offset"}));
   EXPECT_EQ(selectionOf(dlg, D::IDC_DATA_TYPE), 2);
   EXPECT_FALSE(dlg.GetDlgItem(D::IDC_SELECT_CLASS)->IsWindowEnabled());
@@ -134,7 +146,7 @@ TEST(DlgOscillationProcess, RefreshShowsTheDatasetAndTheWindow) {
   // A stored trigger choice beyond the classes comes back as the last class.
   dlg.m_triggerSelection = 9;
   dlg.refresh();
-  EXPECT_EQ(selectionOf(dlg, D::IDC_TRIGGER), 2);
+  EXPECT_EQ(selectionOf(dlg, D::IDC_TRIGGER), 3);
   EXPECT_EQ(dlg.m_trialMode, 2);
   // A selection of one row stands for none: the whole axis.
   d.data->getTrialqv(0)->getSpctmTrialA(false)->setTrialSpctmSelectTime(2, 2);

@@ -181,7 +181,7 @@ TEST(DlgMEGSpctmFilterMovAvrgSet, WithoutSpectraKeepsItsOwnValues) {
   CMEGSpctmPostPrcsFaceqv face;
   EXPECT_EQ(face.doFilterBasic(&list, nullptr), 0);
   EXPECT_EQ(boxes.texts(), std::vector<CString>{"Is there any spectral data?!"});
-  D& dlg = *face.m_pDlgBasic;
+  D& dlg = *face.m_pFilter->m_pDlgBasic;
   EXPECT_EQ(textOf(dlg, D::IDC_LOW_HZ), "100");
   EXPECT_EQ(textOf(dlg, D::IDC_HIGH_HZ), "1");
   EXPECT_EQ(textOf(dlg, D::IDC_BAND_LOW), "1.25");
@@ -194,8 +194,9 @@ TEST(DlgMEGSpctmFilterMovAvrgSet, StartFiltersWithTheTypedSettings) {
   for (const Case& k : kCases) {
     Dataset d(1);
     CMEGSpctmPostPrcsFaceqv face;
-    ASSERT_EQ(face.doFilterBasic(&d.list, nullptr), 1);
-    D& dlg = *face.m_pDlgBasic;
+    // The Basic entry answers 0 though its dialog shows the spectra.
+    ASSERT_EQ(face.doFilterBasic(&d.list, nullptr), 0);
+    D& dlg = *face.m_pFilter->m_pDlgBasic;
     CString caption;
     dlg.GetWindowText(caption);
     EXPECT_EQ(caption, "Basic Filter for data: Sampling Rate =500.0 Points=400");
@@ -227,9 +228,9 @@ TEST(DlgMEGSpctmFilterMovAvrgSet, RefusedWhileTheDatasetIsProcessing) {
   Dataset d(1);
   CMEGSpctmPostPrcsFaceqv face;
   face.doFilterBasic(&d.list, nullptr);
-  setChecked(*face.m_pDlgBasic, D::IDC_LOAD_RAW, 0);
+  setChecked(*face.m_pFilter->m_pDlgBasic, D::IDC_LOAD_RAW, 0);
   ASSERT_TRUE(d.data->claimProcessing());
-  clickButton(*face.m_pDlgBasic, D::IDC_START);
+  clickButton(*face.m_pFilter->m_pDlgBasic, D::IDC_START);
   EXPECT_EQ(d.column(0, 0, 0), Values(golden::kInput, golden::kInput + golden::kT));
   EXPECT_EQ(boxes.texts(), std::vector<CString>{"MEG data processing in progress..."});
   EXPECT_EQ(d.data->getProcessing(), 1);
@@ -240,7 +241,7 @@ TEST(DlgMEGSpctmFilterMovAvrgSet, DesignDefaultAndGetData) {
   Dataset d(1);
   CMEGSpctmPostPrcsFaceqv face;
   face.doFilterBasic(&d.list, nullptr);
-  D& dlg = *face.m_pDlgBasic;
+  D& dlg = *face.m_pFilter->m_pDlgBasic;
   // Design designs the filter's settings, those the last Start or Exit applied: a band typed in
   // the wrong order is not seen until Exit applies it, and the design then switches it off in
   // the filter while the dialog keeps showing what was typed.
@@ -258,11 +259,11 @@ TEST(DlgMEGSpctmFilterMovAvrgSet, DesignDefaultAndGetData) {
   EXPECT_EQ(face.m_pFilter->m_setting.lowPassOn, 1);
   EXPECT_EQ(testsupport::checkOf(dlg, D::IDC_BAND_PASS), 1);
   EXPECT_EQ(textOf(dlg, D::IDC_BAND_LOW), "40");
-  // Default: the range ends at the spectra's last time row.
+  // Default: the range ends at the dataset's last sample of a trial.
   clickButton(dlg, D::IDC_DEFAULT);
   EXPECT_EQ(textOf(dlg, D::IDC_LOW_HZ), "125");
   EXPECT_EQ(textOf(dlg, D::IDC_HIGH_HZ), "1.25");
-  EXPECT_EQ(textOf(dlg, D::IDC_RANGE_END), "399");
+  EXPECT_EQ(textOf(dlg, D::IDC_RANGE_END), std::to_string(golden::kT * golden::kStep - 1).c_str());
   EXPECT_EQ(textOf(dlg, D::IDC_POWER_WIDTH), "5");
   // Get Data: the settings the dataset keeps.
   CFilterDcLtSettingqv* kept = d.data->getFilterDcLtSettingqv();
@@ -282,7 +283,7 @@ TEST(DlgMEGSpctmFilterMovAvrgSet, NoStageWithDcOffsetRemovesTheOffsetOnly) {
   Dataset d(2);
   CMEGSpctmPostPrcsFaceqv face;
   face.doFilterBasic(&d.list, nullptr);
-  D& dlg = *face.m_pDlgBasic;
+  D& dlg = *face.m_pFilter->m_pDlgBasic;
   setChecked(dlg, D::IDC_LOW_PASS, 0);
   setChecked(dlg, D::IDC_HIGH_PASS, 0);
   setChecked(dlg, D::IDC_DC, 1);
@@ -338,34 +339,57 @@ TEST(SpctmFilterPasses, WhichStepsEachPassTakes) {
   EXPECT_EQ(boxes.texts(), std::vector<CString>{"Filter algorithm is wrong!"});
 }
 
-TEST(DlgMEGSpctmFilterMovAvrgSet, TheRangeIsHeldWithinTheTimeRows) {
+// A change in a numeric edit other than the cut-offs reads the controls at once.
+TEST(DlgMEGSpctmFilterMovAvrgSet, TypingInANumericEditReadsTheControls) {
+  Dataset d(1);
+  CMEGSpctmPostPrcsFaceqv face;
+  face.doFilterBasic(&d.list, nullptr);
+  D& dlg = *face.m_pFilter->m_pDlgBasic;
+  typeInto(dlg, D::IDC_POWER_WIDTH, "7");
+  EXPECT_EQ(dlg.m_powerWidth, 7);
+  typeInto(dlg, D::IDC_HARMONICS, "5");
+  EXPECT_EQ(dlg.m_harmonics, 5);
+  typeInto(dlg, D::IDC_TRANSITION, "2.5");
+  EXPECT_EQ(dlg.m_transition, 2.5);
+  typeInto(dlg, D::IDC_RANGE_END, "30");
+  EXPECT_EQ(dlg.m_rangeEnd, 30);
+}
+
+// Typing in the range edits corrects the range against the 400 time points and itself, with the
+// messages; the edits keep what was typed until the next update.
+TEST(DlgMEGSpctmFilterMovAvrgSet, TypingTheRangeCorrectsItAgainstTheTimePoints) {
+  using Step = std::pair<int, const char*>;
+  const int B = D::IDC_RANGE_BEGIN, E = D::IDC_RANGE_END;
+  const CString kBeginPoints = "The mimimum of the range must be smaller than the total samples!";
+  const CString kEndPoints = "The maximum of the range must be smaller than the total samples!";
+  const CString kOrder = "The minimum of the range must be smaller than the maximum of the range!";
   const struct {
-    const char* begin;
-    const char* end;
+    std::vector<Step> typed;
     INT64 wantBegin, wantEnd;
     std::vector<CString> messages;
   } cases[] = {
-      {"10", "20", 10, 20, {}},
-      {"500", "20", 19, 20,
-       {"The mimimum of the range must be smaller than the total samples!",
-        "The minimum of the range must be smaller than the maximum of the range!"}},
-      {"10", "900", 10, 399, {"The maximum of the range must be smaller than the total samples!"}},
-      {"30", "20", 19, 20, {"The minimum of the range must be smaller than the maximum of the range!"}},
+      {{{E, "20"}, {B, "10"}}, 10, 20, {}},
+      {{{E, "20"}, {B, "500"}}, 19, 20, {kBeginPoints, kOrder}},
+      {{{E, "20"}, {B, "400"}}, 19, 20, {kOrder}},
+      {{{E, "20"}, {B, "30"}}, 19, 20, {kOrder}},
+      {{{B, "0"}, {E, "900"}}, 0, 400, {kEndPoints}},
+      {{{B, "0"}, {E, "400"}}, 0, 400, {}},
+      {{{B, "0"}, {E, "0"}}, 0, 1, {}},
+      {{{E, "20"}, {B, "10"}, {E, "5"}}, 4, 5, {kOrder}},
   };
   for (const auto& k : cases) {
     Dataset d(1);
     CMEGSpctmPostPrcsFaceqv face;
     face.doFilterBasic(&d.list, nullptr);
-    D& dlg = *face.m_pDlgBasic;
+    D& dlg = *face.m_pFilter->m_pDlgBasic;
     setChecked(dlg, D::IDC_RANGE, 1);
-    typeInto(dlg, D::IDC_RANGE_BEGIN, k.begin);
-    typeInto(dlg, D::IDC_RANGE_END, k.end);
     testsupport::MessageBoxRecorder boxes;
-    ASSERT_TRUE(dlg.applyToFilter()) << k.begin;
-    EXPECT_EQ(boxes.texts(), k.messages) << k.begin << " " << k.end;
-    EXPECT_EQ(face.m_pFilter->m_setting.rangeStartSample, k.wantBegin) << k.begin << " " << k.end;
-    EXPECT_EQ(face.m_pFilter->m_setting.rangeEndSample, k.wantEnd) << k.begin << " " << k.end;
-    EXPECT_EQ(textOf(dlg, D::IDC_RANGE_BEGIN), std::to_string(k.wantBegin).c_str()) << "shown as kept";
+    for (const Step& s : k.typed) typeInto(dlg, s.first, s.second);
+    const std::string what = std::to_string(k.typed.size()) + " " + k.typed.back().second;
+    EXPECT_EQ(boxes.texts(), k.messages) << what;
+    EXPECT_EQ(dlg.m_rangeBegin, k.wantBegin) << what;
+    EXPECT_EQ(dlg.m_rangeEnd, k.wantEnd) << what;
+    EXPECT_EQ(textOf(dlg, k.typed.back().first), k.typed.back().second) << "shown as typed";
   }
 }
 
@@ -389,7 +413,7 @@ TEST(DlgMEGSpctmFilterMovAvrgSet, LeavingACutOffKeepsItWithinTheDataAndTheBandOp
     Dataset d(1);
     CMEGSpctmPostPrcsFaceqv face;
     face.doFilterBasic(&d.list, nullptr);
-    D& dlg = *face.m_pDlgBasic;
+    D& dlg = *face.m_pFilter->m_pDlgBasic;
     const int edited = k.lowPass ? D::IDC_LOW_HZ : D::IDC_HIGH_HZ;
     const int other = k.lowPass ? D::IDC_HIGH_HZ : D::IDC_LOW_HZ;
     typeInto(dlg, other, k.other);

@@ -13,6 +13,7 @@
 #include "dataset/megdata/tests/HeldTrial.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
+#include "dataset/spectrum/SumChnlSpctmData.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "testsupport/TestSupport.h"
 
@@ -131,6 +132,7 @@ TEST(SpctmFilterButterworth, AccumulatedSpectraAndOtherAlgorithmsRefused) {
 TEST(SpctmFilterButterworth, PowerLineSlotsAndHarmonics) {
   CMEGSpctmFilterqv filter;
   CFilterDcLtSettingqv& s = filter.m_setting;
+  s.totalSamples = 500;
   s.lowPassOn = s.highPassOn = s.bandPassOn = s.notchOn = 0;
   s.powerNoiseOn = 1;
   s.powerLineWidthHz = 4;
@@ -153,6 +155,46 @@ TEST(SpctmFilterButterworth, PowerLineSlotsAndHarmonics) {
     EXPECT_EQ(on, k.applied) << k.choice;
     EXPECT_DOUBLE_EQ(slots[4].freqLow, k.base - 2);
     EXPECT_DOUBLE_EQ(slots[4].freqHigh, k.base + 2);
+  }
+}
+
+// The design needs the time points as well as the rate.
+TEST(SpctmFilterButterworth, DesignRefusedWithoutTimePoints) {
+  testsupport::MessageBoxRecorder boxes;
+  CMEGSpctmFilterqv filter;
+  filter.m_setting.lowPassOn = 1;
+  filter.m_setting.lowPassHz = 40;
+  filter.m_setting.totalSamples = 0;
+  EXPECT_EQ(filter.setCheckButterworthFilterCoeff(1000), 0);
+  ASSERT_EQ(boxes.texts().size(), 1u);
+  EXPECT_EQ(boxes.texts()[0], CString("Please setup the filter parameters first!"));
+  filter.m_setting.totalSamples = 500;
+  EXPECT_EQ(filter.setCheckButterworthFilterCoeff(1000), 1);
+}
+
+// A DC range that clamping leaves empty ends the filtering pass, but not the offset pass: that
+// trial stays unoffset, its summed spectra are still computed and the pass goes on.
+TEST(SpctmFilterPass, AnEmptyDcRangeEndsOnlyTheFilteringPass) {
+  for (bool filtering : {true, false}) {
+    SCOPED_TRACE(filtering ? "filter and offset" : "offset");
+    Dataset d(2);
+    CMEGSpctmFilterqv filter;
+    CFilterDcLtSettingqv& s = filter.m_setting;
+    s.filterAlgorithm = 1;
+    s.lowPassOn = 1;
+    s.lowPassHz = 40;
+    s.highPassOn = s.bandPassOn = s.notchOn = s.powerNoiseOn = 0;
+    s.loadRawData = 0;
+    s.dcOffsetAfter = 1;
+    s.offsetBaseRange = 1;
+    s.rangeStartSample = golden::kT + 5;
+    s.rangeEndSample = golden::kT + 9;
+    const int rc = filtering ? filter.filterOffsetMEGData(d.data, 1) : filter.offsetMEGData(d.data, 1);
+    EXPECT_EQ(rc, filtering ? 0 : 1);
+    CSpctmTrialqv* h = d.data->getTrialqv(0)->getSpctmTrialA(false);
+    CSumChnlSpctmDataqv* sum = h ? h->getSumChnlSpctmData(0) : nullptr;
+    const bool summed = sum && sum->m_pPlane[CSumChnlSpctmData::kMean];
+    EXPECT_EQ(summed, !filtering) << "the summed spectra of the first trial";
   }
 }
 
@@ -197,7 +239,7 @@ TEST(DlgMEGSpctmFilterButterworthSet, StartFiltersWithTheTypedSettings) {
   Dataset d(1);
   CMEGSpctmPostPrcsFaceqv face;
   ASSERT_EQ(face.doFilterStd(&d.list, nullptr), 1);
-  D& dlg = *face.m_pDlgButterworth;
+  D& dlg = *face.m_pFilter->m_pDlgButterworth;
   testsupport::setChecked(dlg, D::IDC_LOW_PASS, 1);
   testsupport::setChecked(dlg, D::IDC_HIGH_PASS, 0);
   testsupport::setChecked(dlg, D::IDC_BAND_PASS, 0);
@@ -222,7 +264,7 @@ TEST(DlgMEGSpctmFilterButterworthSet, RefusedWhileTheDatasetIsProcessing) {
   Dataset d(1);
   CMEGSpctmPostPrcsFaceqv face;
   face.doFilterStd(&d.list, nullptr);
-  D& dlg = *face.m_pDlgButterworth;
+  D& dlg = *face.m_pFilter->m_pDlgButterworth;
   testsupport::setChecked(dlg, D::IDC_LOW_PASS, 1);
   testsupport::typeInto(dlg, D::IDC_LOW_HZ, "40");
   d.data->setProcessing(1);
@@ -242,7 +284,7 @@ TEST(DlgMEGSpctmFilterButterworthSet, LimitsOfTheRowRateDesignAndGetData) {
   filter->m_setting.rangeStartSample = -3;
   filter->m_setting.rangeEndSample = 0;
   ASSERT_EQ(face.doFilterStd(&d.list, nullptr), 1);
-  D& dlg = *face.m_pDlgButterworth;
+  D& dlg = *face.m_pFilter->m_pDlgButterworth;
   EXPECT_EQ(testsupport::textOf(dlg, D::IDC_LOW_HZ), "250");
   EXPECT_EQ(testsupport::textOf(dlg, D::IDC_HIGH_HZ), "0.05");
   EXPECT_EQ(testsupport::textOf(dlg, D::IDC_POWER_WIDTH), "0.25");
@@ -279,7 +321,7 @@ TEST(DlgMEGSpctmFilterButterworthSet, AFailedDesignStillRemovesTheOffsetWhenAske
     Dataset d(1);
     CMEGSpctmPostPrcsFaceqv face;
     face.doFilterStd(&d.list, nullptr);
-    D& dlg = *face.m_pDlgButterworth;
+    D& dlg = *face.m_pFilter->m_pDlgButterworth;
     for (int id : {D::IDC_LOW_PASS, D::IDC_HIGH_PASS, D::IDC_BAND_PASS, D::IDC_NOTCH, D::IDC_POWER})
       testsupport::setChecked(dlg, id, 0);
     testsupport::setChecked(dlg, D::IDC_DC, dc);
