@@ -1,7 +1,9 @@
-// Key routing: an application event filter that offers the key events of the layer's windows to
-// PreTranslateMessage as MSGs, the virtual-key table and the state of the modifier keys.
+// Key and mouse routing: an application event filter that offers the key events and the left
+// button's mouse events of the layer's windows to PreTranslateMessage as MSGs, the virtual-key
+// table and the state of the modifier keys.
 #include "afxui/Keyboard.h"
 
+#include "afxui/MouseInput.h"
 #include "afxui/Wnd.h"
 #include "afxui/detail/WindowImpl.h"
 
@@ -121,6 +123,61 @@ WindowImpl* windowOfWithin(QWidget* w) {
   return nullptr;
 }
 
+// The mouse event last offered: Qt hands an event that a widget leaves on to its parents as
+// copies, and a Windows message loop offers each mouse message once.
+struct OfferedMouse {
+  QPointer<QWidget> widget;
+  QEvent::Type type = QEvent::None;
+  QPointF global;
+  quint64 timestamp = 0;
+  Qt::MouseButtons buttons;
+};
+OfferedMouse g_offeredMouse;
+
+// Offers a left-button press, release or double click, or a move, to PreTranslateMessage of the
+// window it is on (of the window holding the capture while one does) and its parents, as the
+// message loop offers the mouse messages it dispatches: the point in the window's client area in
+// lParam, on the screen in pt. True when the message is swallowed.
+bool offerMouse(QWidget* w, const QMouseEvent& e) {
+  UINT message = 0;
+  switch (e.type()) {
+    case QEvent::MouseButtonPress: message = WM_LBUTTONDOWN; break;
+    case QEvent::MouseButtonRelease: message = WM_LBUTTONUP; break;
+    case QEvent::MouseButtonDblClick: message = WM_LBUTTONDBLCLK; break;
+    case QEvent::MouseMove: message = WM_MOUSEMOVE; break;
+    default: return false;
+  }
+  if (message != WM_MOUSEMOVE && e.button() != Qt::LeftButton) return false;
+  const QPointF global = e.globalPosition();
+  const OfferedMouse& last = g_offeredMouse;
+  if (last.widget && w->isAncestorOf(last.widget) && last.type == e.type() && last.global == global &&
+      last.timestamp == e.timestamp() && last.buttons == e.buttons()) {
+    g_offeredMouse.widget = w;  // the same event on its way up
+    return false;
+  }
+  g_offeredMouse = {w, e.type(), global, e.timestamp(), e.buttons()};
+  HWND hwnd = nullptr;
+  if (CWnd* capture = CWnd::GetCapture()) hwnd = capture->GetSafeHwnd();
+  else if (WindowImpl* impl = windowOfWithin(w)) hwnd = impl->handle;
+  QWidget* client = hwnd ? clientWidgetOf(implOf(hwnd)) : nullptr;
+  if (!client) return false;
+  const QPoint at = client->mapFromGlobal(global.toPoint());
+  WPARAM flags = (e.buttons() & Qt::LeftButton) ? MK_LBUTTON : 0;
+  if (e.modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
+  if (e.modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
+  MSG msg;
+  msg.hwnd = hwnd;
+  msg.message = message;
+  msg.wParam = flags;
+  msg.lParam = makePointLParam(at.x(), at.y());
+  msg.time = e.timestamp() ? static_cast<DWORD>(e.timestamp()) : nowMs();
+  msg.pt.x = global.toPoint().x();
+  msg.pt.y = global.toPoint().y();
+  const Qt::KeyboardModifiers modifiers = e.modifiers();
+  MessageModifiers scope(&modifiers);
+  return CWnd::WalkPreTranslateTree(nullptr, &msg);
+}
+
 class KeyRouter : public QObject {
  public:
   using QObject::QObject;
@@ -129,8 +186,10 @@ class KeyRouter : public QObject {
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) {
       g_inputModifiers = static_cast<QMouseEvent*>(event)->modifiers();
       g_haveInputModifiers = true;
-      return false;
     }
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick ||
+        type == QEvent::MouseMove)
+      return watched->isWidgetType() && offerMouse(static_cast<QWidget*>(watched), *static_cast<QMouseEvent*>(event));
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
     // The state after the key (a modifier key's own event says what it changes).
     g_inputModifiers = static_cast<QKeyEvent*>(event)->modifiers();

@@ -6,7 +6,9 @@
 #include "afx/Types.h"
 #include "afxui/MessageMap.h"
 
-// A queued message. Key messages go to the window that has the focus (a dialog's control).
+// A queued message. Key messages go to the window that has the focus (a dialog's control); the
+// left button's mouse messages and moves (MouseInput.h) to the window under the mouse, or to the
+// window holding the capture, with the client point in lParam.
 struct tagMSG {
   HWND hwnd = nullptr;
   UINT message = 0;

@@ -74,6 +74,7 @@ void CDlgMedImageNotePenSetup::fillPenWidths() {
 
 void CDlgMedImageNotePenSetup::OnBtnColor() {
   CColorDialog dlg(m_crPenColor, CC_FULLOPEN | CC_RGBINIT, this);
+  dlg.m_cc.lpCustColors = s_customColors;  // one table for every pen dialog of the process
   if (dlg.DoModal() == IDOK) m_crPenColor = dlg.GetColor();
 }
 

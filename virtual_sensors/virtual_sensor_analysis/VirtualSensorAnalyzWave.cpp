@@ -180,17 +180,15 @@ constexpr int kGroups = CFaceVirtChnlWave::kGroups;
 
 CString measuresText(const WAVE_PARAMX& p) {
   CString values;
+  // "%f" would print source moments in A·m (about 1e-9) as 0.000000: the measures would be lost.
   values.Format("%.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g ", p.kurtosis, p.skewness, p.variance,
                 p.standardDeviation, p.valueTriple[0], p.valueTriple[1], p.valueTriple[2], p.absTriple[0],
                 p.absTriple[2], p.rms);
   return values;
 }
 
-CString groupLine(int group, const WAVE_PARAMX& p) {
-  CString line;
-  line.Format("%s: %d  ", CFaceVirtChnlWave7operator::lobeGroupLabel(group), p.count);
-  return line + measuresText(p);
-}
+// The group lines of the finders' tables, their labels spaced alike.
+CString groupLine(int group, const WAVE_PARAMX& p) { return CFaceVirtChnlWave7operator::groupLineText(group, p); }
 
 }  // namespace
 
@@ -412,6 +410,7 @@ int CVirtualSensorAnalyzWaveqvStatisticqv::runTrials(CString& outcome) {
   }
   if (trialMode == 1) {
     for (int i = firstTrial; i < trialCount; ++i) {
+      // A stop ends the walk: going on would store one channel's statistics of every later trial.
       if (stopRequest.load()) break;
       currentTrial = i;
       CMDTrialqv* t = dataset->getTrialqv(i);
@@ -432,12 +431,12 @@ int CVirtualSensorAnalyzWaveqvStatisticqv::runTrials(CString& outcome) {
     __int64 lo = 0, hi = 0, mean = 0;
     if (shiftToMarks) markers->getTrgPtsShft2Syn(lo, hi, mean);
     const INT64 marks = markers->getTotalTrgMrkPts();
-    int previousTrial = -1;
+    // A stop ends the walk: going on would store one channel's statistics of every later trial.
     for (INT64 k = 0; k < marks && !stopRequest.load(); ++k) {
       const MarkTrigClass* mark = markers->getMarkPt(static_cast<int>(k));
       if (!mark || mark->trial < 0 || mark->trial >= trialCount) continue;
-      if (onePerTrial && mark->trial == previousTrial) continue;
-      previousTrial = mark->trial;
+      const MarkTrigClass* before = k > 0 ? markers->getMarkPt(static_cast<int>(k - 1)) : nullptr;
+      if (onePerTrial && before && mark->trial == before->trial) continue;
       if (shiftToMarks) {
         const INT64 shift = mark->ptBegin - mean;
         windowStart = start + shift;

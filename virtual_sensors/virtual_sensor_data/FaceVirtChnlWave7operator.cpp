@@ -50,6 +50,7 @@ constexpr const char* kLinePrefix[CFaceVirtChnlWave::kGroups] = {
 
 CString groupLine(int group, const WAVE_PARAMX& p) {
   CString values;
+  // "%f" would print source moments in A·m (about 1e-9) as 0.000000: the measures would be lost.
   values.Format("%.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g ", p.kurtosis, p.skewness, p.variance,
                 p.standardDeviation, p.valueTriple[0], p.valueTriple[1], p.valueTriple[2], p.absTriple[0], p.absTriple[2], p.rms);
   CString line;
@@ -125,6 +126,10 @@ int CFaceVirtChnlWave7operator::isInLobeGroup(const double* location, int group)
 
 const char* CFaceVirtChnlWave7operator::lobeGroupLabel(int group) {
   return group >= 0 && group < kGroups ? kLabels[group] : "";
+}
+
+CString CFaceVirtChnlWave7operator::groupLineText(int group, const WAVE_PARAMX& p) {
+  return group >= 0 && group < kGroups ? groupLine(group, p) : CString();
 }
 
 CString CFaceVirtChnlWave7operator::groupTable(const WAVE_PARAMX* groups) const {

@@ -173,6 +173,9 @@ class CFaceVirtChnlWave7operator : public CFaceVirtChnlWave6Measure {
   // 1 when a sensor at location (x, y, z) lies in lobe group 0..7; group 8 takes every channel.
   static int isInLobeGroup(const double* location, int group);
   static const char* lobeGroupLabel(int group);
+  // One group's line of the group tables: its label as the tables space it, the member count and
+  // the ten measures, without the line end.
+  static CString groupLineText(int group, const WAVE_PARAMX& p);
 
   int findGrpAverage();
   int findGrpMax();

@@ -5,6 +5,7 @@
 #include "afxui/Cursor.h"
 #include "afxui/FrameInput.h"
 #include "afxui/MessageMap.h"
+#include "afxui/MouseInput.h"
 #include "anatomy/mri_view/DlgMIToolbar.h"
 #include "anatomy/mri_view/MriViewResources.h"
 #include "anatomy/mri_view/tests/MriViewFixture.h"
@@ -454,6 +455,62 @@ TEST(DlgDavaredar2DViewer, ToolbarsAreDraggedByTheirIconOnly) {
     CRect last;
     c.toolbar->GetWindowRect(&last);
     EXPECT_EQ(last, moved);
+  }
+}
+
+// The drag through the mouse's own events: the press on the icon static, the moves and the
+// release in the toolbar that holds the capture, as the message loop offers them.
+TEST(DlgDavaredar2DViewer, ToolbarsAreDraggedByTheMouseOnTheirIcon) {
+  Toolbars t;
+  struct Case {
+    const char* name;
+    CDialog* toolbar;
+    int handle;
+  } cases[] = {{"strip", &t.strip, IDC_TOOLBAR_HANDLE},
+               {"view and analysis", &t.tools, IDC_VIEW_TOOLS_HANDLE},
+               {"editor", &t.editor, IDC_EDITOR_HANDLE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.toolbar->ShowWindow(SW_SHOW);
+    CRect before;
+    c.toolbar->GetWindowRect(&before);
+    c.toolbar->MoveWindow(100, 120, before.Width(), before.Height());
+    c.toolbar->GetWindowRect(&before);
+    CWnd* icon = c.toolbar->GetDlgItem(c.handle);
+    ASSERT_NE(icon, nullptr);
+    CRect iconRect;
+    icon->GetWindowRect(&iconRect);
+    const CPoint start(iconRect.left + 3, iconRect.top + 4);
+    ASSERT_TRUE(afxui::input::mouseDown(*icon, CPoint(3, 4)));
+    EXPECT_EQ(CWnd::GetCapture(), c.toolbar);
+    for (const CPoint to : {CPoint(start.x + 20, start.y - 5), CPoint(start.x + 37, start.y - 15)}) {
+      CPoint client = to;
+      c.toolbar->ScreenToClient(&client);
+      afxui::input::mouseMove(*c.toolbar, client);
+    }
+    CRect moved;
+    c.toolbar->GetWindowRect(&moved);
+    EXPECT_EQ(moved.TopLeft(), CPoint(before.left + 37, before.top - 15));
+    EXPECT_EQ(moved.Size(), before.Size());
+    CPoint end(start.x + 37, start.y - 15);
+    c.toolbar->ScreenToClient(&end);
+    afxui::input::mouseUp(*c.toolbar, end);
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    // A press on the toolbar beside its icon leaves it where it is.
+    CRect client;
+    c.toolbar->GetClientRect(&client);
+    CPoint beside(client.right - 2, client.bottom - 2);
+    CPoint besideOnScreen = beside;
+    c.toolbar->ClientToScreen(&besideOnScreen);
+    icon->GetWindowRect(&iconRect);
+    ASSERT_FALSE(iconRect.PtInRect(besideOnScreen));
+    ASSERT_TRUE(afxui::input::mouseDown(*c.toolbar, beside));
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    afxui::input::mouseMove(*c.toolbar, CPoint(beside.x - 20, beside.y - 20));
+    afxui::input::mouseUp(*c.toolbar, CPoint(beside.x - 20, beside.y - 20));
+    CRect stayed;
+    c.toolbar->GetWindowRect(&stayed);
+    EXPECT_EQ(stayed, moved);
   }
 }
 

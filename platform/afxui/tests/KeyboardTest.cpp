@@ -1,11 +1,14 @@
 // Key routing: real key events in a dialog's controls reach PreTranslateMessage of the control's
 // object, the dialog and its parents with the focused control's handle; TRUE swallows the key;
-// the dialog keys Enter and Escape; modifier state during a key message.
+// the dialog keys Enter and Escape; modifier state during a key message. Mouse routing: the left
+// button's events reach PreTranslateMessage once each, with the window under the mouse (or the
+// capture's) and the client and screen points.
 #include "afxui/Keyboard.h"
 
 #include "afxui/Controls.h"
 #include "afxui/DataExchange.h"
 #include "afxui/Dialog.h"
+#include "afxui/MouseInput.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +58,8 @@ struct Seen {
 using Log = std::vector<Seen>;
 using Swallow = std::function<bool(const MSG&)>;
 
+bool isKey(const MSG& m) { return m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST; }
+
 Seen seen(const char* who, const MSG& m) {
   return {who, m.hwnd, m.message, m.wParam, m.lParam, GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0};
 }
@@ -65,7 +70,7 @@ class CKeyList : public CListCtrl {
   Log* log = nullptr;
   Swallow swallow;
   BOOL PreTranslateMessage(MSG* pMsg) override {
-    if (log) log->push_back(seen("list", *pMsg));
+    if (log && isKey(*pMsg)) log->push_back(seen("list", *pMsg));
     return swallow && swallow(*pMsg);
   }
 };
@@ -73,8 +78,9 @@ class CKeyList : public CListCtrl {
 class CKeyDlg : public CDialog {
  public:
   explicit CKeyDlg(CWnd* parent = nullptr, const char* name = "dialog") : CDialog(IDD_KEYS, parent), m_name(name) {}
-  Log log;
-  Swallow swallow;       // TRUE: the key is swallowed here
+  Log log;               // key messages
+  Log mouse;             // mouse messages
+  Swallow swallow;       // TRUE: the message is swallowed here
   bool callBase = true;  // the rest goes to CDialog::PreTranslateMessage
   CKeyList list;
   CString text;
@@ -82,7 +88,7 @@ class CKeyDlg : public CDialog {
   int itemChanges = 0;
 
   BOOL PreTranslateMessage(MSG* pMsg) override {
-    log.push_back(seen(m_name, *pMsg));
+    (isKey(*pMsg) ? log : mouse).push_back(seen(m_name, *pMsg));
     if (swallow && swallow(*pMsg)) return TRUE;
     return callBase ? CDialog::PreTranslateMessage(pMsg) : FALSE;
   }
@@ -380,4 +386,58 @@ TEST(KeyRouting, KeysOnlyWhereAUserCanPressThem) {
   EXPECT_TRUE(dlg.log.empty());
   CKeyDlg never;
   EXPECT_FALSE(afxui::input::pressKey(never, IDC_EDIT, 'A'));  // no window
+}
+
+TEST(MouseRouting, TheLeftButtonsEventsAreOfferedOnceWithTheWindowAndItsPoints) {
+  CKeyDlg dlg;
+  ASSERT_TRUE(dlg.Create(IDD_KEYS));
+  dlg.ShowWindow(SW_SHOW);
+  CWnd* apply = dlg.GetDlgItem(IDC_APPLY);
+  ASSERT_NE(apply, nullptr);
+  ASSERT_TRUE(afxui::input::mouseDown(*apply, CPoint(4, 3)));
+  ASSERT_TRUE(afxui::input::mouseUp(*apply, CPoint(4, 3)));
+  // Each event once, though the button and the dialog both see it go by.
+  ASSERT_EQ(dlg.mouse.size(), 2u);
+  EXPECT_EQ(dlg.mouse[0].message, WM_LBUTTONDOWN);
+  EXPECT_EQ(dlg.mouse[0].wParam, MK_LBUTTON);
+  EXPECT_EQ(dlg.mouse[1].message, WM_LBUTTONUP);
+  for (const Seen& s : dlg.mouse) {
+    EXPECT_EQ(s.hwnd, apply->GetSafeHwnd());
+    EXPECT_EQ(pointFromLParam(s.lParam), CPoint(4, 3));
+  }
+  EXPECT_TRUE(dlg.log.empty());  // no key message among them
+  EXPECT_EQ(dlg.applies, 1);     // not swallowed: the button was clicked
+
+  // The screen point comes with the message; while a window holds the capture, the messages
+  // carry its handle and its client point.
+  MSG last{};
+  dlg.swallow = [&](const MSG& m) {
+    last = m;
+    return false;
+  };
+  dlg.mouse.clear();
+  dlg.SetCapture();
+  afxui::input::mouseMove(dlg, CPoint(12, 9));
+  ReleaseCapture();
+  ASSERT_EQ(dlg.mouse.size(), 1u);
+  EXPECT_EQ(last.message, WM_MOUSEMOVE);
+  EXPECT_EQ(last.hwnd, dlg.GetSafeHwnd());
+  EXPECT_EQ(pointFromLParam(last.lParam), CPoint(12, 9));
+  CPoint screen(12, 9);
+  dlg.ClientToScreen(&screen);
+  EXPECT_EQ(CPoint(last.pt.x, last.pt.y), screen);
+}
+
+TEST(MouseRouting, TrueSwallowsTheMouseMessage) {
+  CKeyDlg dlg;
+  ASSERT_TRUE(dlg.Create(IDD_KEYS));
+  dlg.ShowWindow(SW_SHOW);
+  dlg.swallow = [](const MSG& m) { return m.message == WM_LBUTTONDOWN; };
+  CWnd* apply = dlg.GetDlgItem(IDC_APPLY);
+  ASSERT_NE(apply, nullptr);
+  afxui::input::mouseDown(*apply, CPoint(4, 3));
+  afxui::input::mouseUp(*apply, CPoint(4, 3));
+  EXPECT_EQ(dlg.applies, 0);  // the button never saw its press
+  ASSERT_EQ(dlg.mouse.size(), 2u);
+  EXPECT_EQ(dlg.mouse[1].message, WM_LBUTTONUP);
 }

@@ -7,6 +7,7 @@
 #include "records/medimage_note/DlgMedImageNotePenSetup.h"
 
 #include "afxui/Clipboard.h"
+#include "afxui/CommonDialogs.h"
 #include "afxui/DC.h"
 #include "afxui/SystemColors.h"
 #include "afxui/WndClass.h"
@@ -471,6 +472,37 @@ TEST(NotePenDialog, ColourChooserStartsAtThePenColour) {
   EXPECT_EQ(dlg.DoModal(), IDOK);
   EXPECT_EQ(colours.initialColors(), (std::vector<COLORREF>{RGB(255, 0, 0), RGB(255, 0, 0)}));
   EXPECT_EQ(dlg.m_crPenColor, RGB(10, 20, 30));
+}
+
+// The custom colours a user makes in one pen dialog's chooser are offered by the next one.
+TEST(NotePenDialog, PenDialogsShareOneCustomColourTable) {
+  std::vector<COLORREF*> tables;
+  std::vector<COLORREF> firstSeen;
+  const ColorDialogHandler previous = afxui::setColorDialogHandler([&](COLORREF, DWORD, COLORREF& chosen) {
+    COLORREF* custom = afxui::colorDialogCustomColors();
+    tables.push_back(custom);
+    if (!custom) return IDCANCEL;
+    firstSeen.push_back(custom[0]);
+    custom[0] = RGB(1, 2, 3);  // the user makes a custom colour
+    chosen = RGB(4, 5, 6);
+    return IDOK;
+  });
+  for (int i = 0; i < 2; ++i) {
+    CDlgMedImageNotePenSetup dlg;
+    DialogScript script;
+    script.then([](CDialog& d) {
+      clickButton(d, IDC_BTN_NOTE_PEN_COLOR);
+      clickButton(d, IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+  }
+  afxui::setColorDialogHandler(previous);
+  ASSERT_EQ(tables.size(), 2u);
+  ASSERT_NE(tables[0], nullptr);
+  EXPECT_EQ(tables[0], tables[1]);
+  ASSERT_EQ(firstSeen.size(), 2u);
+  EXPECT_EQ(firstSeen[1], RGB(1, 2, 3));
+  tables[0][0] = firstSeen[0];  // the table as it was for the other tests
 }
 
 }  // namespace

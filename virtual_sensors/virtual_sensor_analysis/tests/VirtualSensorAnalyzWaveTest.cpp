@@ -212,6 +212,41 @@ TEST_F(WaveStatistics, MarkedTrialsAreAnalysedOncePerTrialAndShifted) {
   EXPECT_EQ(shifted.analyzer.windowEnd, 111);
 }
 
+// One per trial compares a mark with the mark before it in the list, also when that one was
+// skipped: a foreign mark between two marks of trial 0 lets the second one count again.
+TEST_F(WaveStatistics, OnePerTrialComparesWithTheMarkJustBefore) {
+  const Goldens g = readGoldens();
+  Fixture f(g, 3);
+  CMarkerDataqv marks;
+  marks.addClassifyTrial(0, 0, 20, 20, 1000.0, 0.0);
+  marks.addClassifyTrial(7, 0, 30, 30, 1000.0, 0.0);
+  marks.addClassifyTrial(0, 0, 40, 40, 1000.0, 0.0);
+  marks.addClassifyTrial(0, 0, 50, 50, 1000.0, 0.0);
+  f.analyzer.trialMode = 2;
+  f.analyzer.markers = &marks;
+  f.analyzer.windowStart = 10;
+  f.analyzer.windowEnd = 89;
+  ASSERT_EQ(f.analyzer.analyzWaveStatistic(), 1);
+  EXPECT_EQ(f.analyzer.computedCount, 2);
+}
+
+// The group lines keep the labels' spacing of the finders' tables.
+TEST_F(WaveStatistics, GroupLinesAreSpacedAsTheFindersTables) {
+  const Goldens g = readGoldens();
+  Fixture f(g);
+  CVirtualSensorAnalyzWaveqvStatisticqv& a = f.analyzer;
+  a.showResults = 1;
+  a.groupOnly = 1;
+  a.holdResultWindow = 1;
+  for (int oneRow : {1, 0}) {
+    a.leftRightOneRow = oneRow;
+    ASSERT_EQ(a.analyzStatisticOnce(f.set(), nullptr, 10, 89), 1);
+    for (const char* label : {"Left_frontal:  ", "Right_frontal: ", "Left_occipital:  ", "All_Channels: 4 "})
+      EXPECT_GE(a.resultText.Find(CString(label)), 0) << label << " " << oneRow;
+    EXPECT_LT(a.resultText.Find(CString("All_Channels: 4  ")), 0);
+  }
+}
+
 TEST_F(WaveStatistics, StopDuringAWindowKeepsTheChannelsDoneSoFar) {
   const Goldens g = readGoldens();
   Fixture f(g);
@@ -266,7 +301,7 @@ TEST_F(WaveStatistics, ResultTextListsChannelsAndGroups) {
   EXPECT_EQ(text.Find("Channel_ID, Kurtosis, Skewness, Variance, Standard-deviation, Min, Mean, Max, absMin, absMax, Rms \n"), 0);
   EXPECT_GE(text.Find("\nChannel_group,Total_Channel, Kurtosis"), 0);
   EXPECT_GE(text.Find("Left_temporal: 3  "), 0);
-  EXPECT_GE(text.Find("All_Channels: 4  "), 0);
+  EXPECT_GE(text.Find("All_Channels: 4 "), 0);
   EXPECT_EQ(f.analyzer.resultCaption.Find("SAWave: 80 (10 89)"), 0);
 }
 
