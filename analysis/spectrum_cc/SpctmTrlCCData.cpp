@@ -144,6 +144,8 @@ void CSpctmTrlCCData::reportInitError(INT64 rows, INT64 sized) {
 
 int CSpctmTrlCCData::updateProInfo(INT64 total, INT64 index) {
   if (!progressDlg || !progressText) return 0;
+  // The window's visibility is not asked: records are sized on a worker, and reading a window's
+  // state there would race with the interface thread that shows and hides it.
   HWND window = progressDlg->GetSafeHwnd();
   if (!window) return 0;
   CString text;
@@ -321,8 +323,9 @@ int CSpctmTrlCCData::getSpctmRange4ChnlArrayAbs(double* minimum, double* maximum
 int CSpctmTrlCCData::getSpctmRange4ChnlChnl(double* minimum, double* maximum, int recompute, int kind, int row,
                                             int column) {
   if (!preset(minimum, maximum, false)) return 0;
-  if (!spctmCC || row < 0 || row >= actSnsCount || column < 0 || column >= cxcSnsCount) return 0;
-  if (!validKind(kind) || !spctmCC[row]) return 1;
+  // One record is picked: a missing row fails like a row outside the counts.
+  if (!spctmCC || row < 0 || row >= actSnsCount || column < 0 || column >= cxcSnsCount || !spctmCC[row]) return 0;
+  if (!validKind(kind)) return 1;
   CSpctmChnChnDataqv& rec = spctmCC[row][column];
   double** b = rangedBuffer(rec, kind);
   if (!b) return 1;
@@ -336,7 +339,8 @@ int CSpctmTrlCCData::getSpctmRange4ChnlChnlAbs(double* minimum, double* maximum,
   if (!preset(minimum, maximum, true)) return 0;
   if (!spctmCC || actSnsCount < 1 || cxcSnsCount < 1) return 0;
   const CSpctmChnChnDataqv* rec = getSnsActCC(row, column);
-  if (!validKind(kind) || !rec) return 1;
+  if (!rec) return 0;  // the picked row is missing
+  if (!validKind(kind)) return 1;
   double** b = rangedBuffer(*rec, kind);
   if (!b) return 1;
   gridRange(b, rec->timePt, rec->freqPt, true, *minimum, *maximum);

@@ -32,11 +32,25 @@ inline constexpr unsigned kSpctmCxcRunProgress = 0x8000 + 9;
 // Posted to the progress window when a run has ended; wParam 1 on success.
 inline constexpr unsigned kSpctmCxcRunDone = 0x8000 + 10;
 
+// The stop flag: written from the interface thread while a worker polls it, so atomic; a copy
+// of a processor takes the flag's value.
+struct SpctmCxcStopFlag : std::atomic<int> {
+  SpctmCxcStopFlag(int value = 0) : std::atomic<int>(value) {}
+  SpctmCxcStopFlag(const SpctmCxcStopFlag& other) : std::atomic<int>(other.load()) {}
+  SpctmCxcStopFlag& operator=(const SpctmCxcStopFlag& other) {
+    store(other.load());
+    return *this;
+  }
+  using std::atomic<int>::operator=;
+};
+
+// Every layer copies member-wise: settings, counters, work vectors and calculators are copied,
+// the dataset, trial and window pointers are shared (none is owned).
 class CSpctmDataCCBasic {
  public:
   CSpctmDataCCBasic();
-  CSpctmDataCCBasic(const CSpctmDataCCBasic&) = delete;
-  CSpctmDataCCBasic& operator=(const CSpctmDataCCBasic&) = delete;
+  CSpctmDataCCBasic(const CSpctmDataCCBasic&) = default;
+  CSpctmDataCCBasic& operator=(const CSpctmDataCCBasic&) = default;
   ~CSpctmDataCCBasic();
 
   int initMEGDataCoherenceqv(CArrayMEDataSetqv* list);
@@ -85,7 +99,7 @@ class CSpctmDataCCBasic {
   INT64 freqCount = 0;
   double freqLowHz = 0.0;
   double freqHighHz = 0.0;
-  std::atomic<int> stopFlag{0};  // set by Stop on another thread; polled per pair and class
+  SpctmCxcStopFlag stopFlag{0};  // set by Stop on another thread; polled per pair and class
   int totalTrials = 0;
   int firstTrial = 0;
   int curTrialIndex = -1;
@@ -125,6 +139,8 @@ SpctmCxcCells namePairCells(CSpctmChnChnDataqv& pair, const SpctmCxcChannel& fir
 
 class CSpctmDataCxC02Prcs : public CSpctmDataCCBasic {
  public:
+  // Every layer from here on names its operation "Cross-channel spectrum".
+  CSpctmDataCxC02Prcs();
   // The channels of the array that hold a spectrum of spctmClass of exactly timePoints x
   // freqPoints, in array order: the pair records are numbered over these.
   std::vector<SpctmCxcChannel> spectralChannels(INT64 channelCount, CMDChannelqv** channels, INT64 timePoints,

@@ -73,6 +73,29 @@ TEST(DlgSpctmCohSet, TheDialogIsKeptAndShowsTheSpectralSelection) {
   EXPECT_EQ(boxes.count(), 0u) << boxes.last();
 }
 
+// The edits whose change is a data exchange, Exit's data exchange before it hides, and the end
+// of a run arriving as WM_APP + 10.
+TEST(DlgSpctmCohSet, EditsExitAndTheEndMessage) {
+  MessageBoxRecorder boxes;
+  Fixture f;
+  D& dlg = dialogOf(f);
+  typeInto(dlg, D::IDC_SLICES, "42");
+  EXPECT_EQ(dlg.m_nSlices, 42);
+  EXPECT_EQ(boxes.count(), 0u) << boxes.last();
+  // A field that does not parse keeps the dialog open on Exit.
+  typeInto(dlg, D::IDC_SLICES, "x");
+  clickButton(dlg, IDOK);
+  EXPECT_EQ(boxes.last(), CString("Please enter an integer."));
+  EXPECT_TRUE(dlg.IsWindowVisible());
+  typeInto(dlg, D::IDC_SLICES, "5");
+  clickButton(dlg, IDOK);
+  EXPECT_FALSE(dlg.IsWindowVisible());
+  // The end of a run is WM_APP + 10: the dialog raises the stop flag and takes its controls back.
+  f.face.stopFlag.store(0);
+  dlg.SendMessage(kSpctmCxcRunDone, 1, 0);
+  EXPECT_EQ(f.face.stopFlag.load(), 1);
+}
+
 // Update refreshes the controls from the processor; a frequency window of one index there (as
 // a processor holds before it is bound) gives way to the trial's own spectral selection.
 TEST(DlgSpctmCohSet, UpdateTakesTheTrialsSelectionForAOneIndexFrequencyWindow) {

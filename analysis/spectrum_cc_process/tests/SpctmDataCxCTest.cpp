@@ -45,6 +45,41 @@ void setUp(CSpctmDataCxCqv& p, int code, int zip, INT64 window = 10, INT64 delay
 
 }  // namespace
 
+TEST(SpctmDataCxC, LayersNameTheOperationAndCopyMemberWise) {
+  EXPECT_EQ(CSpctmDataCCBasic().procName, CString("Spectral cmpDsCoh4SlctWnd"));
+  EXPECT_EQ(CSpctmDataCxC03Operator().procName, CString("Cross-channel spectrum"));
+  EXPECT_EQ(CSpctmDataCxC06Select().procName, CString("Cross-channel spectrum"));
+  EXPECT_EQ(CSpctmDataCxC08Dataset().procName, CString("Cross-channel spectrum"));
+  EXPECT_EQ(CSpctmDataCxCqv().procName, CString("Cross-channel spectrum"));
+
+  // Settings, counters, work vectors and flags are copied; the pointers are shared.
+  auto trial = rampTrial(2, 20, 2);
+  CSpctmDataCxCqv p;
+  setUp(p, 8, 2, 6, 3, 1);
+  p.curTrial = trial.get();
+  p.rowBand.checkInitData(4, true);
+  p.stopFlag.store(1);
+  p.procName = "Mine";
+  CSpctmDataCxCqv copy(p);
+  EXPECT_EQ(copy.cxcType, 8);
+  EXPECT_EQ(copy.zipMode, 2);
+  EXPECT_EQ(copy.cxcWindow, 6);
+  EXPECT_EQ(copy.causalDelay, 3);
+  EXPECT_EQ(copy.curTrial, trial.get());
+  EXPECT_EQ(copy.rowBand.getSize(), 4);
+  EXPECT_EQ(copy.stopFlag.load(), 1);
+  EXPECT_EQ(copy.procName, CString("Mine"));
+  CSpctmDataCxCqv assigned;
+  assigned = p;
+  EXPECT_EQ(assigned.causalOn, 1);
+  EXPECT_EQ(assigned.stopFlag.load(), 1);
+  // The copy runs on its own: stopping the original does not stop it.
+  copy.stopFlag.store(0);
+  setUp(copy, 5, 0);
+  EXPECT_EQ(copy.cmpTrlSpctmCCDataX(trial.get(), nullptr, 0), 1);
+  EXPECT_EQ(p.stopFlag.load(), 1);
+}
+
 TEST(SpctmDataCxC, RecordSizesFollowOperatorWindowDelayAndMode) {
   struct Case {
     int code, zip;
