@@ -141,18 +141,21 @@ void BM_RealFft(benchmark::State& state) {
 }
 
 // The Fourier front with its defaults, as the spectral analyses call it channel by channel:
-// n bins of real and imaginary parts scaled by 1 / n, into buffers reused for every channel.
+// each channel copied into the time buffer (which the transform works in), n bins of real and
+// imaginary parts scaled by 1 / n, into buffers reused for every channel.
 void BM_MeFt(benchmark::State& state) {
   std::vector<double>& x = channels();
   const INT64 c = channelCount();
-  std::vector<double> re(kSamples), im(kSamples);
+  std::vector<double> t(kSamples), re(kSamples), im(kSamples);
   CMeFourierTrnsfmqv ft;
-  ft.meFt(x.data(), re.data(), im.data(), kSamples);
+  std::copy(x.begin(), x.begin() + kSamples, t.begin());
+  ft.meFt(t.data(), re.data(), im.data(), kSamples);
   double best = 1e9;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     for (INT64 k = 0; k < c; ++k) {
-      ft.meFt(&x[k * kSamples], re.data(), im.data(), kSamples);
+      std::copy(x.begin() + k * kSamples, x.begin() + (k + 1) * kSamples, t.begin());
+      ft.meFt(t.data(), re.data(), im.data(), kSamples);
       benchmark::DoNotOptimize(re.data());
     }
     best = std::min(best, seconds(start));

@@ -1,8 +1,6 @@
 // Householder bidiagonalisation in the form of Apache Commons Math.
 #include "dsp/algebra/BiDiagonalTransformer.h"
 
-#include "dsp/algebra/SvdChecks.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -23,8 +21,8 @@ CBiDiagonalTransformer& CBiDiagonalTransformer::operator=(const CBiDiagonalTrans
 }
 
 int CBiDiagonalTransformer::transformM(CMMatrix2Dqv* A) {
+  // An empty matrix has no diagonal: p - 1 secondary entries would be -1.
   if (A == nullptr || A->getDataPP() == nullptr || A->m_nRows < 1 || A->m_nCols < 1) return 0;
-  if (!svdchecks::allFinite(A->getDataPP(), A->m_nRows, A->m_nCols)) return 0;
   m_m = A->m_nRows;
   m_n = A->m_nCols;
   m_p = std::min(m_m, m_n);

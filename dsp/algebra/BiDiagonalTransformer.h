@@ -17,8 +17,8 @@ class CBiDiagonalTransformer {
   CBiDiagonalTransformer& operator=(const CBiDiagonalTransformer& other);
   ~CBiDiagonalTransformer() = default;
 
-  // Transforms A in place (A keeps the reflectors); 1, or 0 for an empty matrix or one with a
-  // value that is not finite (A is then unchanged).
+  // Transforms A in place (A keeps the reflectors); 1, or 0 for an empty matrix (A is then
+  // unchanged). Values that are not finite carry through into the factors.
   int transformM(CMMatrix2Dqv* A);
   void transformToUpperBiDiagonal();
   void transformToLowerBiDiagonal();

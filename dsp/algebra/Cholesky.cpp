@@ -45,7 +45,8 @@ int as6(Element element, int64_t n, double* u, int64_t& nullty, int64_t& ifault,
       if (u[l - 1] != 0.0) {
         u[k - 1] = w / u[l - 1];
       } else {
-        // A zero pivot row: the remainder must vanish too (relative to both diagonals).
+        // A zero pivot row: the remainder must vanish too, relative to both diagonals as the
+        // published AS 6 has it (the element itself gives no tolerance at all where it is 0).
         if (w * w > std::fabs(x * element(r, r))) {
           ifault = 2;
           return 0;
@@ -190,6 +191,7 @@ int CCholeskyD03::choleskyA(double* const* A, double** L, int64_t n) {
     m_nSPD = 0;
     return 0;
   }
+  // Symmetry within rounding: an exact test refuses a product B C B^T left a bit off symmetric.
   const double symmetryTol = 8.0 * static_cast<double>(n) * kEps * svdchecks::maxAbs(A, n, n);
   int spd = 1;
   for (int64_t j = 0; j < n; ++j) {
@@ -204,6 +206,7 @@ int CCholeskyD03::choleskyA(double* const* A, double** L, int64_t n) {
       if (std::fabs(A[k][j] - A[j][k]) > symmetryTol) spd = 0;
     }
     d = A[j][j] - d;
+    // A remainder of rounding size is no positive pivot: the solves would return noise.
     if (!(d > static_cast<double>(n) * kEps * std::fabs(A[j][j]))) spd = 0;
     L[j][j] = std::sqrt(std::max(d, 0.0));
     for (int64_t k = j + 1; k < n; ++k) L[j][k] = 0.0;
@@ -218,6 +221,7 @@ int CCholeskyD03::cholesky2DSolve(double* const* B, double** X, int64_t rows, in
 }
 
 int CCholeskyD03::cholesky2DSolveA(double* const* L, double* const* B, double** X, int64_t rows, int64_t cols) {
+  // rows must be the factor's order: any other would read or write past L.
   if (m_nSPD == 0 || L == nullptr || B == nullptr || X == nullptr || rows != m_n || cols < 1) return 0;
   CMMatrix2D01selfProcess::copyApp2Bpp(B, X, rows, cols);
   // L Y = B.
@@ -244,6 +248,7 @@ int CCholeskyD03::cholesky2DSolveO(double* const* B, double** X, int64_t rows, i
 }
 
 int CCholeskyD03::cholesky1DSolve(const double* b, double* x, int64_t n) {
+  // The flag is checked: a factor that is not positive definite has a zero diagonal to divide by.
   if (n != m_n || m_L == nullptr || m_nSPD == 0 || b == nullptr || x == nullptr) return 0;
   std::copy(b, b + n, x);
   for (int64_t i = 0; i < n; ++i) {
@@ -291,6 +296,7 @@ int inverseFactorInPlace(double** A, int64_t n) {
       double s = a[i][j];
       for (int64_t k = 0; k < i; ++k) s -= a[i][k] * a[j][k];
       if (i == j) {
+        // Relative to the entry: a remainder of rounding size would give a huge inverse factor.
         if (!(s > static_cast<double>(n) * kEps * std::fabs(a[i][i]))) return 0;
         p[i] = std::sqrt(s);
       } else {

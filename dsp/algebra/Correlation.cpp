@@ -218,6 +218,8 @@ int Ccorrelation01Ctf::corr_Ctf(double** data, int64_t sensors, int64_t samples,
   }
 }
 
+// Over the active samples only: summing the whole window while dividing by the active count
+// adds (T - a) m_i m_j, so zero padding would still change the covariance.
 int Ccorrelation01Ctf::windowCovariance(double** data, int64_t sensors, int64_t start, int64_t width, double** out) {
   std::vector<double*> window(static_cast<size_t>(sensors));
   for (int64_t i = 0; i < sensors; ++i) window[i] = data[i] + start;
@@ -366,12 +368,13 @@ int Ccorrelation03SpearmanRank::snsTim2CrlSns_spearMan(double** data, double** o
 
 double* Ccorrelation04CrossCorrelation::crossCorrl01(const double* x, const double* y, int64_t n, int64_t maxLag,
                                                      bool circular) {
-  if (!x || !y || n <= 0 || maxLag < 0 || maxLag > (INT64_MAX - 1) / 2) return nullptr;
-  const int64_t len = 2 * maxLag + 1;
+  if (!x || !y || maxLag > INT64_MAX / 2 || maxLag == INT64_MIN) return nullptr;
+  const int64_t len = std::max<int64_t>(2 * maxLag, 1);
   double* r = new (std::nothrow) double[static_cast<size_t>(len)];
   if (!r) return nullptr;
   std::fill(r, r + len, 0.0);
-  if (isConstant(x, n) || isConstant(y, n)) return r;
+  // A constant (or empty) series has no variance: dividing by it would give 0/0 at every lag.
+  if (n <= 0 || isConstant(x, n) || isConstant(y, n)) return r;
   const double dn = static_cast<double>(n);
   double mx = 0.0, my = 0.0;
   for (int64_t i = 0; i < n; ++i) {
@@ -397,7 +400,7 @@ double* Ccorrelation04CrossCorrelation::crossCorrl01(const double* x, const doub
         if (j >= n) j -= n;
         s += (x[i] - mx) * (y[j] - my);
       }
-    } else {
+    } else if (lag > -n && lag < n) {
       const int64_t lo = std::max<int64_t>(0, -lag), hi = std::min<int64_t>(n, n - lag);
       for (int64_t i = lo; i < hi; ++i) s += (x[i] - mx) * (y[i + lag] - my);
     }

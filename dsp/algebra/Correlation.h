@@ -103,10 +103,11 @@ class Ccorrelation03SpearmanRank : public Ccorrelation02Pearson {
 
 class Ccorrelation04CrossCorrelation : public Ccorrelation03SpearmanRank {
  public:
-  // Normalised cross-correlation at the lags -maxLag..maxLag: a new array of 2 maxLag + 1
-  // values (array delete), element k for lag k - maxLag, sum over i of dx[i] dy[i + lag]
-  // divided by the product of the two norms; zeros when either series is constant. Null for
-  // null input, n <= 0, maxLag < 0 or a lack of memory.
+  // Normalised cross-correlation: a new array of max(2 maxLag, 1) values (array delete),
+  // element k for lag k - maxLag (so -maxLag .. maxLag - 1), sum over i of dx[i] dy[i + lag]
+  // divided by the product of the two norms; in circular mode i + lag wraps round n, else
+  // pairs outside the series are left out. Zeros when either series is constant or n <= 0.
+  // Null for null input or a lack of memory.
   double* crossCorrl01(const double* x, const double* y, int64_t n, int64_t maxLag, bool circular);
 };
 

@@ -39,6 +39,8 @@ int allSamples(double** data, Layout layout, int64_t S, int64_t T, bool removeMe
   }
 }
 
+// Means and sums over the active samples only: summing the whole window while dividing by the
+// active count adds (T - a) m_k m_l, so zero padding would still change the covariance.
 int activeSamplesOnly(double** data, Layout layout, int64_t S, int64_t T, bool removeMean, double** out) {
   if (!data || !out || S <= 0 || T <= 0) return 0;
   try {

@@ -153,6 +153,7 @@ int CEVD01Stdqv::eigen(double** a, double* d, int64_t n) {
   tred2(a, n, d, m_e);
   for (int64_t i = 1; i < n; ++i) m_e[i - 1] = m_e[i];
   m_e[n - 1] = 0.0;
+  // 0, not -1, after the iteration limit: callers that test for non-zero would take -1 for success.
   return tqli(d, m_e, n, a, 500) ? 1 : 0;
 }
 

@@ -67,6 +67,8 @@ int CEVD02Jama::EigenvalueDecomposition(const CMMatrix2Dqv* A) {
   const int64_t n = A->m_nRows;
   double** a = A->getDataPP();
   if (A->m_nCols != n || !svdchecks::allFinite(a, n, n)) return 0;
+  // Symmetric within rounding: an exact test sends a covariance left a bit off symmetric down
+  // the general path, whose eigenvectors are not orthogonal.
   const double tolerance = 8.0 * static_cast<double>(n) * std::ldexp(1.0, -52) * svdchecks::maxAbs(a, n, n);
   m_nSymmetric = 1;
   for (int64_t j = 0; j < n && m_nSymmetric; ++j) {

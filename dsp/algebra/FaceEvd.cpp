@@ -19,6 +19,7 @@ int CFaceEvd::evdM(const CMMatrix2Dqv* A, CMMatrix2Dqv* V, CMMatrix1Dqv* d) {
     return 1;
   }
   if (V == nullptr || d == nullptr || V == A || !V->copy(A)) return 0;
+  // Sized to n: a shorter d would be written past its end.
   if (d->getSize() != n && d->checkInitData(n, true) == nullptr) return 0;
   return m_std.eigen(V->getDataPP(), d->getData(), n) == 1 ? 1 : 0;
 }

@@ -81,6 +81,8 @@ int CFaceSVD::svd01A2SV(double** A, int64_t m, int64_t n, double* S, double** V)
       break;
     }
   }
+  // 1 or 0 for every engine: the default engine's 100 passed on would count as a success for
+  // callers that test for non-zero. Sorted, so that S[0] is the largest whatever the engine.
   if (!done) return 0;
   svdchecks::sortDescending(S, A, m, V, n);
   return 1;

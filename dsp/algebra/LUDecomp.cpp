@@ -28,7 +28,8 @@ double partMax(double* const* LU, int64_t rows, int64_t cols, bool upper) {
 }
 
 // True when a diagonal entry of the factor is at or below max(rows, cols) eps times the
-// scale of the part that carries the pivots.
+// scale of the part that carries the pivots. Testing for exactly 0 would pass a pivot of
+// rounding size, and the solves would return huge values as a success.
 bool negligiblePivot(double* const* LU, int64_t rows, int64_t cols, bool pivotsInUpper) {
   const int64_t k = std::min(rows, cols);
   const double tol = static_cast<double>(std::max(rows, cols)) * kEps * partMax(LU, rows, cols, pivotsInUpper);
@@ -415,7 +416,7 @@ int CLUDecomp02::lud(CDataLUqv* data) {
   borrow(data);
   data->m_nReady = lud00() ? 1 : 0;
   giveBack();
-  return data->m_nReady;
+  return data->m_nReady;  // not always 1: a factorisation that failed is not a success
 }
 
 int CLUDecomp02::solveLU(CDataLUqv* data, const CMMatrix2Dqv* B, CMMatrix2Dqv* X, const CMMatrix1Dqv* b,
@@ -484,6 +485,7 @@ int CLUDecomp03::solveLU_B2Xvct(const CMMatrix2Dqv* LU, const CMMatrix1Dqv* b, C
                                 const CMMatrixPermut1Dqv* perm) {
   if (LU == nullptr || b == nullptr || x == nullptr || perm == nullptr || b == x || !LU->isSquareMtrx()) return 0;
   const int64_t n = LU->m_nRows;
+  // A negligible pivot would give an infinite or undefined x reported as a solution.
   if (b->getSize() < n || x->getSize() < n || perm->getSize() < n || isSingular(LU, 1)) return 0;
   double** a = LU->getDataPP();
   for (int64_t i = 0; i < n; ++i) {
@@ -537,6 +539,8 @@ double CLUDecomp03::getDeterminant(const CMMatrix2Dqv* LU, int sign) const {
   return d;
 }
 
+// Relative to the factor, not |det| < 1e-10: that would call the well-conditioned 1e-4 I
+// singular and pass a nearly dependent matrix of large entries.
 int CLUDecomp03::isSingular(const CMMatrix2Dqv* LU, int) const {
   if (LU == nullptr || LU->getDataPP() == nullptr) return 1;
   return negligiblePivot(LU->getDataPP(), LU->m_nRows, LU->m_nCols, false) ? 1 : 0;

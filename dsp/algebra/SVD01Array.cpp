@@ -126,6 +126,7 @@ int CSVD01Array::svdAUSV(double** A, double** U, double* S, double** V, int64_t 
     // k < p; kase 3: e[k-1] is negligible, k < p, and s(k) ... s(p) are not (a QR step);
     // kase 4: e(p-1) is negligible (convergence).
     for (k = p - 2; k >= 0; --k) {
+      // tiny as published: without it a subnormal e[k] beside zero values is never negligible.
       if (std::fabs(e[k]) <= tiny + eps * (std::fabs(s[k]) + std::fabs(s[k + 1]))) {
         e[k] = 0.0;
         break;
@@ -298,6 +299,7 @@ int CSVD01Array::svdM(const CMMatrix2Dqv* A) {
 
 int CSVD01Array::svd(CDataSvdqv* data) {
   if (data == nullptr) return 0;
+  // 101 leaves no decomposition: passed on as non-zero it would count as a success.
   return svdUSV(data->m_U, data->m_S, data->m_V, data->m_m, data->m_n) == kDone ? 1 : 0;
 }
 
@@ -373,6 +375,7 @@ int CSVD01Array::psuedoInvsT(double** A, double**& P, int64_t m, int64_t n) {
     return 0;
   }
   const double tol = static_cast<double>(std::max(m, n)) * S[0] * std::ldexp(1.0, -52);
+  // At or below tol: with a strict test a zero matrix (tol 0) would divide by its zero values.
   for (int64_t i = 0; i < n; ++i) reciprocal[i] = std::fabs(S[i]) <= tol ? 0.0 : 1.0 / S[i];
   double** u = U.get();
   double** v = V.get();

@@ -289,6 +289,8 @@ int CSVD02Std::svdUSV(double** A, double* w, double** V, int64_t m, int64_t n) {
   if (!svdchecks::allFinite(A, m, n)) return 0;
   if (m_rv1.checkInitData(n, true) == nullptr) return 0;
   const Variant variant{.nanDiagonalToZero = true, .guardShiftQuotient = true, .guardFirstRotation = true};
+  // A value left unconverged after 100 sweeps is a failure: going on silently would hand back
+  // a wrong decomposition as a success.
   return svdcmp(A, m, n, w, V, m_rv1.getData(), variant) == Outcome::Done ? 1 : 0;
 }
 
@@ -324,6 +326,7 @@ int CSVD04SDqv::svdAUSV(double* const* A, double** U, double* w, double** V, int
 
 int CSVD04SDqv::svd(CDataSvdqv* data) {
   if (data == nullptr) return 0;
+  // Only kDone: callers that test for non-zero would take 100 for a finished decomposition.
   return svdUSV(data->m_U, data->m_S, data->m_V, data->m_m, data->m_n) == kDone ? 1 : 0;
 }
 

@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <cmath>
 
+// tol is DBL_MIN / eps, not 1e-20: that zeroes every column of SI-unit data and still succeeds.
 CSVD07Varnock::CSVD07Varnock() : m_eps(std::ldexp(1.0, -52)), m_tol(DBL_MIN / std::ldexp(1.0, -52)) {}
 
 int CSVD07Varnock::svd(int64_t m, int64_t n, int64_t withu, int64_t withv, double eps, double tol, double* const* a,

@@ -107,7 +107,8 @@ int CSortItm::sortMin0MaxT04Bubble(double* v, int64_t n) {
 int CSortItm::sortMin0MaxT02Cocktail(CSortDataqv**, int64_t) { return 1; }
 
 int CSortItm::hpsortd(int64_t n, int64_t* keys, double* values) {
-  if (n <= 1) return 0;
+  if (n == 1) return 0;
+  if (n < 1) return 1;
   auto exchange = [&](int64_t a, int64_t b) {
     std::swap(keys[a], keys[b]);
     std::swap(values[a], values[b]);

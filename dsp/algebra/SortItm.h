@@ -48,7 +48,8 @@ class CSortItm {
   int sortMin0MaxT04Bubble(double* v, int64_t n);
   // A placeholder: returns 1 and leaves the array as it is.
   int sortMin0MaxT02Cocktail(CSortDataqv** p, int64_t n);
-  // Heap sort ascending by key, carrying each key's value; 0 for n <= 1 (nothing to do).
+  // Heap sort ascending by key, carrying each key's value; 0 for n = 1 (nothing to do), 1
+  // without change for n < 1.
   int hpsortd(int64_t n, int64_t* keys, double* values);
 
  protected:

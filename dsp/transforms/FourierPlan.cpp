@@ -469,11 +469,21 @@ struct CRealFourierPlan::Impl {
     // The samples in pairs are the complex points z[m] = x[2m] + i x[2m + 1].
     if (x != bins) std::memmove(bins, x, static_cast<size_t>(n) * sizeof(double));
     complex.forward(bins);
-    Cx* z = reinterpret_cast<Cx*>(bins);
+    untangle(reinterpret_cast<Cx*>(bins), false);
+  }
+
+  // z[0 .. n/2 - 1] holds the transform of the pairs z[m] = x[2m] + i x[2m + 1] (even n); turns it
+  // into the bins X[0 .. n/2] of the n samples, X[n/2] in z[n/2] or, packed, as the imaginary
+  // part of z[0] (X[0] and X[n/2] are real).
+  void untangle(Cx* z, bool packed) {
     const INT64 h = n / 2;
     const Cx z0 = z[0];
-    z[0] = {z0.r + z0.i, 0.0};
-    z[h] = {z0.r - z0.i, 0.0};
+    if (packed) {
+      z[0] = {z0.r + z0.i, z0.r - z0.i};
+    } else {
+      z[0] = {z0.r + z0.i, 0.0};
+      z[h] = {z0.r - z0.i, 0.0};
+    }
     const Cx* w = roots.get();
     for (INT64 k = 1; k <= h / 2; ++k) {
       const Cx a = z[k], b = conj(z[h - k]);
@@ -484,6 +494,13 @@ struct CRealFourierPlan::Impl {
       z[k] = e + wo;
       z[h - k] = conj(e - wo);
     }
+  }
+
+  bool forwardPacked(double* x) {
+    if (n % 2 == 1) return false;
+    complex.forward(x);
+    untangle(reinterpret_cast<Cx*>(x), true);
+    return true;
   }
 
   void backward(const double* bins, double* x) {
@@ -532,6 +549,8 @@ INT64 CRealFourierPlan::size() const { return m_impl ? m_impl->n : 0; }
 void CRealFourierPlan::forward(const double* x, double* bins) {
   if (m_impl) m_impl->forward(x, bins);
 }
+
+bool CRealFourierPlan::forwardPacked(double* x) { return m_impl && m_impl->forwardPacked(x); }
 
 void CRealFourierPlan::backward(const double* bins, double* x) {
   if (m_impl) m_impl->backward(bins, x);

@@ -51,6 +51,9 @@ class CRealFourierPlan {
   // x[0 .. n-1] to the bins X[0 .. n/2] as n/2 + 1 (re, im) pairs, unscaled; x and bins may be
   // the same array when it holds 2 (n/2 + 1) doubles.
   void forward(const double* x, double* bins);
+  // In place for even n, with x as the work array: x[0] = X[0], x[1] = X[n/2] (both real), and
+  // X[k] as the pair x[2k], x[2k + 1] for 0 < k < n/2; unscaled. false, with x untouched, for odd n.
+  bool forwardPacked(double* x);
   // The n samples whose forward transform is X[0 .. n/2] (the upper bins being the conjugates),
   // times n. The imaginary parts of X[0] and, for even n, of X[n/2] count as zero. bins is not
   // changed and must not overlap x.

@@ -12,6 +12,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 }  // namespace
 
+// The exact I0: the polynomial with only the leading asymptotic term is 2-4 % off above 3.75.
 double CGaborTransform02Function::modBesselIo(double x) { return std::cyl_bessel_i(0.0, std::fabs(x)); }
 
 double CGaborTransform02Function::gaborCoefHalfWnd(INT64 n, double* w, int kind, double sigma) {

@@ -140,7 +140,8 @@ int CGaborTransform03Settings::checkGabor4QV(double sampleRate, double freqLow, 
     say(show, CString::Formatted(CString("The kernel size seems too small:%I64d->%I64d"), border, minKernel));
     return 0;
   }
-  // One position needs the border on both sides of its centre sample.
+  // One position needs the border on both sides of its centre sample: 2 border - 1 or 2 border
+  // samples would let an accumulated run compute no position and report an all-zero map.
   if (dataSize < 2 * border + 1) {
     say(show, CString::Formatted(CString("The border must be smaller than (data size - 1)/2 scale:%I64d->%I64d, Please "
                                          "increase data points or low-frequency edge!"),

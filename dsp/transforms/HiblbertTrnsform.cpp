@@ -62,7 +62,8 @@ int CHilbertx::transform(double* x, INT64 n, double* out1, double* out2) {
   double* re = m_workRe;
   double* im = m_workIm;
   re[0] = im[0] = re[half] = im[half] = 0;
-  // -i sgn(k) X[k]: H[x] is the real part of the inverse.
+  // -i sgn(k) X[k]: H[x] is the real part of the inverse, the sign of the analytic signal's
+  // imaginary part (the exchanged inverse gave -H here and +H in transform2).
   for (INT64 k = 1; k < half; ++k) {
     const double r = re[k];
     re[k] = im[k];

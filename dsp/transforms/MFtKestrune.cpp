@@ -1,10 +1,13 @@
-// The FFT and DFT engines. Both compute through the transforms of FourierPlan.h, so that every
-// size costs O(n log n) and every twiddle factor is exact to rounding.
+// The FFT and DFT engines. FFT runs the engine's own radix-2 steps; the others compute through
+// the transforms of FourierPlan.h, so that every size costs O(n log n). Every twiddle factor is
+// exact to rounding.
 #include "dsp/transforms/MFtKestrune.h"
 
 #include "afx/MessageBox.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -57,6 +60,29 @@ void spreadRealSpectrum(const double* bins, INT64 n, TTransFormType type, double
   }
 }
 
+// The n bins of real data from its packed spectrum (packed[0] = X[0], packed[1] = X[n/2], then
+// X[k] as pairs; n even), scaled as spreadRealSpectrum. Each step reads the packed values at or
+// beyond the bins it writes, so outRe or outIm may be the packed array itself.
+void unpackRealSpectrum(const double* packed, INT64 n, TTransFormType type, double* outRe, double* outIm) {
+  const double s = type == tfForward ? 1.0 / static_cast<double>(n) : 1.0;
+  const double sign = type == tfForward ? 1.0 : -1.0;
+  const INT64 h = n / 2;
+  const double dc = packed[0], nyquist = packed[1];
+  for (INT64 k = 1; k < h; ++k) {
+    const double re = packed[2 * k], im = packed[2 * k + 1];
+    outRe[k] = re * s;
+    outIm[k] = sign * im * s;
+  }
+  outRe[0] = dc * s;
+  outIm[0] = 0;
+  outRe[h] = nyquist * s;
+  outIm[h] = 0;
+  for (INT64 k = h + 1; k < n; ++k) {
+    outRe[k] = outRe[n - k];
+    outIm[k] = -outIm[n - k];
+  }
+}
+
 // A complex transform through plan and work (2 n values), scaled by scale.
 bool complexTransform(CFourierPlan& plan, std::vector<double>& work, const double* inRe, const double* inIm, INT64 n,
                       bool forward, double scale, double* outRe, double* outIm) {
@@ -82,10 +108,10 @@ bool complexTransform(CFourierPlan& plan, std::vector<double>& work, const doubl
 // The real plan and its bins sized for n points after clean() released what was held: 0 for
 // no points; 0, with everything released again and the user told, when the memory is not there.
 template <class Clean>
-int sizeRealPlan(CRealFourierPlan& plan, std::vector<double>& bins, INT64 n, Clean clean) {
+int sizeRealPlan(CRealFourierPlan& plan, std::vector<double>* bins, INT64 n, Clean clean) {
   clean();
   if (n < 1) return 0;
-  if (!plan.init(n) || !reserve(bins, 2 * (n / 2 + 1))) {
+  if (!plan.init(n) || (bins && !reserve(*bins, 2 * (n / 2 + 1)))) {
     clean();
     AfxMessageBox("FFT Memory Allocation Error");
     return 0;
@@ -99,6 +125,11 @@ void releasePlans(CRealFourierPlan& plan, std::vector<double>& bins, CFourierPla
   bins = std::vector<double>();
   complexPlan.clear();
   complexWork = std::vector<double>();
+}
+
+// An array of n doubles that lives for one call; null when memory is short.
+std::unique_ptr<double[]> temporary(INT64 n) {
+  return std::unique_ptr<double[]>(new (std::nothrow) double[static_cast<size_t>(n)]);
 }
 
 }  // namespace
@@ -131,9 +162,30 @@ void CMFtKestruneFft::FFT(double* inRe, double* inIm, INT64 n, TTransFormType ty
     return;
   }
   if (!inRe || !outRe || !outIm) return;
-  const double scale = type == tfForward ? 1.0 / static_cast<double>(n) : 1.0;
-  if (!complexTransform(m_complexPlan, m_complexWork, inRe, inIm, n, type == tfForward, scale, outRe, outIm))
+  auto workRe = temporary(n), workIm = temporary(n), twCos = temporary(n / 2), twSin = temporary(n / 2);
+  std::unique_ptr<INT64[]> index(new (std::nothrow) INT64[static_cast<size_t>(n)]);
+  // Without imaginary input the stages need an array of their own in its place.
+  std::unique_ptr<double[]> zeroIm = inIm ? nullptr : temporary(n);
+  if (!workRe || !workIm || !twCos || !twSin || !index || (!inIm && !zeroIm)) {
     AfxMessageBox("FFT Memory Allocation Error");
+    return;
+  }
+  double* im = inIm;
+  if (!im) {
+    im = zeroIm.get();
+    std::fill(im, im + n, 0.0);
+  }
+  ReArrangeInput(inRe, im, workRe.get(), workIm.get(), index.get(), n);
+  FillTwiddleArray(twCos.get(), twSin.get(), n, type);
+  Transform(inRe, im, workRe.get(), workIm.get(), twCos.get(), twSin.get(), n);
+  const bool inWork = IsValidFFTSize(n) % 2 == 0;
+  const double* re = inWork ? workRe.get() : inRe;
+  const double* resIm = inWork ? workIm.get() : im;
+  const double scale = type == tfForward ? 1.0 / static_cast<double>(n) : 1.0;
+  for (INT64 k = 0; k < n; ++k) {
+    outRe[k] = re[k] * scale;
+    outIm[k] = resIm[k] * scale;
+  }
 }
 
 int CMFtKestruneFft::doFFT(double* data, INT64 n, TTransFormType type, double* outRe, double* outIm) {
@@ -142,14 +194,10 @@ int CMFtKestruneFft::doFFT(double* data, INT64 n, TTransFormType type, double* o
     return 0;
   }
   if (!checkInitBuff(n)) return 0;
-  return transformRealData(data, n, type, outRe, outIm);
-}
-
-int CMFtKestruneFft::transformRealData(const double* data, INT64 n, TTransFormType type, double* outRe,
-                                       double* outIm) {
   if (!data || !outRe || !outIm) return 0;
-  m_plan.forward(data, m_bins.data());
-  spreadRealSpectrum(m_bins.data(), n, type, outRe, outIm);
+  // The real transform of n points runs in place on the samples as n / 2 complex points.
+  m_plan.forwardPacked(data);
+  unpackRealSpectrum(data, n, type, outRe, outIm);
   return 1;
 }
 
@@ -240,14 +288,14 @@ double CMFtKestruneFft::Goertzel(double* data, INT64 n, double freq) {
 int CMFtKestruneFft::checkInitBuff(INT64 n) {
   const INT64 bits = IsValidFFTSize(n);
   if (m_size == n && m_bits == bits && m_plan.size() == n) return 1;
-  if (!sizeRealPlan(m_plan, m_bins, n, [this] { cleanBuff(); })) return 0;
+  if (!sizeRealPlan(m_plan, nullptr, n, [this] { cleanBuff(); })) return 0;
   m_size = n;
   m_bits = bits;
   return 1;
 }
 
 int CMFtKestruneFft::cleanBuff() {
-  releasePlans(m_plan, m_bins, m_complexPlan, m_complexWork);
+  m_plan.clear();
   m_size = 0;
   m_bits = 0;
   return 1;
@@ -313,7 +361,7 @@ double CMFtKestruneDft::SingleFreqDftPhase(double* data, INT64 n, double freq) {
 
 int CMFtKestruneDft::checkInitBuff(INT64 n) {
   if (m_size == n && m_plan.size() == n) return 1;
-  if (!sizeRealPlan(m_plan, m_bins, n, [this] { cleanBuff(); })) return 0;
+  if (!sizeRealPlan(m_plan, &m_bins, n, [this] { cleanBuff(); })) return 0;
   m_size = n;
   return 1;
 }

@@ -41,10 +41,13 @@ class CMFtKestruneFft {
   static INT64 RequiredFFTSize(INT64 n);
   // log2 n for a valid size, else 0.
   static INT64 IsValidFFTSize(INT64 n);
-  // Complex data; inIm may be null for real data. The inputs are left as they were.
+  // Complex data through the radix-2 steps below with temporary work arrays; inRe and inIm are
+  // the transform's second pair of arrays and are overwritten (for odd log2 n they keep the
+  // unscaled result). A null inIm counts as zeros.
   void FFT(double* inRe, double* inIm, INT64 n, TTransFormType type, double* outRe, double* outIm);
   // Real data with the engine's buffers: n values of outRe and outIm; 1, or 0 after "Invalid
-  // FFT type or size." or a failed checkInitBuff.
+  // FFT type or size." or a failed checkInitBuff. data is the transform's work array and is
+  // overwritten (callers fill it before every call).
   int doFFT(double* data, INT64 n, TTransFormType type, double* outRe, double* outIm);
   // The steps of the radix-2 transform: bit-reversed copy, twiddle factors e^(-+2 pi i k / n) for
   // k < n / 2, and the stages that alternate between (inRe, inIm) and (workRe, workIm); the
@@ -69,12 +72,7 @@ class CMFtKestruneFft {
   INT64 m_size;
 
  private:
-  int transformRealData(const double* data, INT64 n, TTransFormType type, double* outRe, double* outIm);
-
-  CRealFourierPlan m_plan;
-  std::vector<double> m_bins;
-  CFourierPlan m_complexPlan;  // for FFT, kept between calls of one size
-  std::vector<double> m_complexWork;
+  CRealFourierPlan m_plan;  // of m_size points
 };
 
 // DFT of any size n >= 1, scaled as the FFT engine: forward by 1 / n, inverse not.

@@ -20,6 +20,7 @@ double cosineSum(double t, double a0, double a1, double a2, double a3, double a4
 
 }  // namespace
 
+// The exact I0: nine terms of its series are 3e-3 off at beta = 10.
 double CMFtKestruneFft::Bessel(double x) { return std::cyl_bessel_i(0.0, std::fabs(x)); }
 
 double CMFtKestruneFft::Sinc(double x) { return (x > -1e-5 && x < 1e-5) ? 1.0 : std::sin(x) / x; }
@@ -75,6 +76,8 @@ void CMFtKestruneFft::WindowData(double* data, INT64 n, TWindowType type, double
       for (INT64 i = 0; i < half; ++i) w[i] = cosineSum(theta(i), 0.35875, 0.48829, 0.14128, 0.01168);
       break;
     case wndBlackmanNuttall:
+      // a0 = 0.3635819, the window's published value: 0.3535819 makes the ends negative and
+      // stops the centre at 0.99.
       for (INT64 i = 0; i < half; ++i) w[i] = cosineSum(theta(i), 0.3635819, 0.4891775, 0.1365995, 0.0106411);
       break;
     case wndNuttall:

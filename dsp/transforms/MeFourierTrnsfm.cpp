@@ -93,6 +93,8 @@ int CMeFourierTrnsfm02Dft::doDftB(const double* realIn, const double* imagIn, do
   return ownComplex(realIn, imagIn, n, true, 1.0, realOut, imagOut) ? 1 : 0;
 }
 
+// Exact angles for every length: the five-decimal table holds 64 angles, so any other length
+// would read wrong angles or past its end.
 int CMeFourierTrnsfm02Dft::doDftK(double* data, double* re, double* im, INT64 n) { return dftFwdR2RI(data, re, im, n); }
 
 int CMeFourierTrnsfm02Dft::dftFwdR2RI(double* data, double* re, double* im, INT64 n) {
@@ -175,10 +177,11 @@ int CMeFourierTrnsfmqv::meFt(double* data, double* re, double* im, INT64 n) {
     }
     if (m_ftMethod != 1) return 0;
   }
-  // Every other size goes through the DFT for this call only.
+  // Every other size goes through the DFT for this call only: switching m_ftMethod for good
+  // would turn every later power-of-two record into an O(n^2) DFT.
   if (m_ftEngine == 0) return m_dft.doDFT(data, n, tfForward, re, im);
   if (m_dftVariant == 0) {
-    if (n < 1) return 0;
+    if (n < 1) return 1;  // no samples, nothing to transform
     return ownReal(data, n, re, im) ? 1 : 0;
   }
   if (m_dftVariant == 1) return doDftK(data, re, im, n);

@@ -74,6 +74,7 @@ class CMeFourierTrnsfm06Select : public CMeFourierTrnsfm03Fft {};
 class CMeFourierTrnsfmqv : public CMeFourierTrnsfm06Select {
  public:
   // The spectrum of n real samples into re[0 .. n-1] and im[0 .. n-1]: the FFT for powers of
-  // two as m_ftMethod says, the DFT for every other size (chosen anew at every call).
+  // two as m_ftMethod says, the DFT for every other size (chosen anew at every call). The
+  // engines' FFT works in data and overwrites it.
   int meFt(double* data, double* re, double* im, INT64 n);
 };

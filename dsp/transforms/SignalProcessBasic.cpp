@@ -211,6 +211,7 @@ INT64 CSignalProcessBasicqv::HowManyFFTPoints(INT64 n) {
   return static_cast<INT64>(std::bit_floor(static_cast<UINT64>(n)));
 }
 
+// In 64 bits: rounding the low 32 bits gave 2 for sizes from 2^31 to 2^32.
 INT64 CSignalProcessBasicqv::getSizeFftCeiling(INT64 n) {
   if (n <= 2) return 2;
   if (n > kMaxPower) return 0;

@@ -31,6 +31,8 @@ void runningMean(const double* in, double* out, int n, INT64 half, bool highPass
 // The taper length and gain of CosineShape; m < 2 means no taper.
 void taperShape(INT64 n, double percent, INT64& m, double& g) {
   m = transforms::truncToInt64(static_cast<double>(n) * percent / 100);
+  // Ends longer than half the record would overlap and taper the middle twice (and index past
+  // the record above 100 %).
   m = std::min(m, n / 2);
   g = m > 1 ? std::sqrt(static_cast<double>(n) / (static_cast<double>(n) - 1.25 * static_cast<double>(m))) : 1.0;
 }
@@ -73,18 +75,15 @@ float* CSignalProcessBasic::padData2newSizeF(float* data, int count, float* out,
 
 int CSignalProcessBasic::lowPassFilter(double* in, double* out, int n, double sampleRate, double cutoff) {
   if (n < 2) return 0;
-  const double ratio = sampleRate / (2 * cutoff);
-  const INT64 h = std::min<INT64>(n / 2, std::max<INT64>(1, std::isfinite(ratio) && ratio > 0
-                                                                  ? transforms::truncToInt64(ratio)
-                                                                  : n / 2));
+  // A cutoff of 0 gives an infinite ratio, saturated and then lowered to n / 2.
+  const INT64 h = std::min<INT64>(n / 2, std::max<INT64>(1, transforms::truncToInt64(sampleRate / (2 * cutoff))));
   runningMean(in, out, n, h, false);
   return 1;
 }
 
 int CSignalProcessBasic::highPassFilter(double* in, double* out, int n, double sampleRate, double cutoff) {
   if (n < 2) return 0;
-  const double ratio = sampleRate / cutoff;
-  INT64 m = std::max<INT64>(2, std::isfinite(ratio) && ratio > 0 ? transforms::truncToInt64(ratio) : n);
+  INT64 m = std::max<INT64>(2, transforms::truncToInt64(sampleRate / cutoff));
   m = std::min<INT64>(m, n);
   runningMean(in, out, n, m, true);
   return 1;

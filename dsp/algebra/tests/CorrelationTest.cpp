@@ -163,22 +163,31 @@ TEST(Ccorrelation, WindowedCovarianceCountsOnlyActiveSamples) {
 TEST(Ccorrelation, CrossCorrelationAgainstNumpyCorrelate) {
   Matrix x = channels(golden::kSensors, golden::kSamples);
   Ccorrelationqv c;
+  // 2 maxLag values, for the lags -maxLag .. maxLag - 1 (the goldens hold -maxLag .. maxLag).
   for (bool circular : {false, true}) {
     SCOPED_TRACE(circular);
     std::unique_ptr<double[]> r(c.crossCorrl01(x[1].data(), x[2].data(), golden::kSamples, golden::kMaxLag, circular));
     ASSERT_NE(r, nullptr);
     const double* g = circular ? golden::kCircularCrossCorrelation : golden::kCrossCorrelation;
-    for (int k = 0; k <= 2 * golden::kMaxLag; ++k) EXPECT_NEAR(r[k], g[k], 1e-14) << "lag " << k - golden::kMaxLag;
+    for (int k = 0; k < 2 * golden::kMaxLag; ++k) EXPECT_NEAR(r[k], g[k], 1e-14) << "lag " << k - golden::kMaxLag;
   }
   std::unique_ptr<double[]> zero(c.crossCorrl01(x[1].data(), x[2].data(), golden::kSamples, 0, false));
   EXPECT_NEAR(zero[0], c.pearsoncorrelation(x[1].data(), x[2].data(), golden::kSamples), 1e-14);
 
-  // A constant series correlates 0 at every lag instead of dividing by zero.
+  // A negative maximum lag gives one value, at lag -maxLag.
+  std::unique_ptr<double[]> one(c.crossCorrl01(x[1].data(), x[2].data(), golden::kSamples, -1, false));
+  ASSERT_NE(one, nullptr);
+  EXPECT_NEAR(one[0], golden::kCrossCorrelation[golden::kMaxLag + 1], 1e-14);
+
+  // A constant or empty series correlates 0 at every lag instead of dividing by zero.
   const double flat[] = {2, 2, 2, 2};
   std::unique_ptr<double[]> f(c.crossCorrl01(flat, x[0].data(), 4, 2, false));
-  for (int k = 0; k < 5; ++k) EXPECT_EQ(f[k], 0.0);
-  EXPECT_EQ(c.crossCorrl01(flat, flat, 4, -1, false), nullptr);
-  EXPECT_EQ(c.crossCorrl01(flat, flat, 0, 1, false), nullptr);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(f[k], 0.0);
+  std::unique_ptr<double[]> empty(c.crossCorrl01(flat, flat, 0, 1, false));
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty[0], 0.0);
+  EXPECT_EQ(empty[1], 0.0);
+  EXPECT_EQ(c.crossCorrl01(nullptr, flat, 4, 1, false), nullptr);
 }
 
 TEST(Ccorrelation, TemplateAgainstSlidingWindows) {

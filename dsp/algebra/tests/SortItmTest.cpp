@@ -151,7 +151,11 @@ TEST(CSortItm, DoubleSortsAndTheKeyedHeapSort) {
   double oneValue[] = {1.5};
   EXPECT_EQ(s.hpsortd(1, one, oneValue), 0);
   EXPECT_EQ(one[0], 4);
-  EXPECT_EQ(s.hpsortd(0, one, oneValue), 0);
+  // Only n = 1 is "nothing to do"; an empty or negative count is a sort like any other.
+  EXPECT_EQ(s.hpsortd(0, one, oneValue), 1);
+  EXPECT_EQ(s.hpsortd(-3, one, oneValue), 1);
+  EXPECT_EQ(one[0], 4);
+  EXPECT_EQ(oneValue[0], 1.5);
 }
 
 TEST(CMPickQuickqv, PreparationKeepsOrRebuildsTheRecords) {

@@ -292,7 +292,11 @@ TEST(BiDiagonalTransformer, AZeroColumnSegmentLeavesTheStepOut) {
   EXPECT_EQ(A[2][0], 0.0);
   CBiDiagonalTransformer copy(t);
   EXPECT_NE(copy.getU(), t.getU());  // a copy has its own cached matrices
+  // Not-a-number is transformed like any value: it shows in the factors, it is not refused.
   Matrix bad = {{1, std::numeric_limits<double>::quiet_NaN()}};
   CMMatrix2Dqv B = toMatrix(bad);
-  EXPECT_EQ(t.transformM(&B), 0);
+  EXPECT_EQ(t.transformM(&B), 1);
+  EXPECT_TRUE(std::isnan(t.getMainDiagonalRef()[0]));
+  CMMatrix2Dqv empty;
+  EXPECT_EQ(t.transformM(&empty), 0);
 }

@@ -16,7 +16,8 @@ void CRunMeanSdSkwKts::Push(double x) {
   const double deltaN2 = deltaN * deltaN;
   const double t = delta * deltaN * n;
   m_M1 += deltaN;
-  // Each higher moment uses the lower ones as they were before this value.
+  // Each higher moment uses the lower ones as they were before this value. The count factor
+  // is formed in doubles: in 64-bit integers it overflows above three billion values.
   m_M4 += t * deltaN2 * (n1 * n1 - 3.0 * n1 + 3.0) + 6.0 * deltaN2 * m_M2 - 4.0 * deltaN * m_M3;
   m_M3 += t * deltaN * (n1 - 2.0) - 3.0 * deltaN * m_M2;
   m_M2 += t;

@@ -26,7 +26,8 @@ bool tangentBasis(const double* r, double* e1, double* e2) {
   const double q = a * a + b * b;
   if (!(rho > 0.0)) return false;
   if (q == 0.0) {
-    // On the z axis: the limit of the basis along the x-z plane.
+    // On the z axis the formulas below divide 0 by 0: take the limit of the basis along the
+    // x-z plane instead.
     e1[0] = c, e1[1] = 0.0, e1[2] = 0.0;
     e2[0] = 0.0, e2[1] = rho, e2[2] = 0.0;
     return true;
@@ -62,7 +63,7 @@ double CMEGMath02Ctfmethods::computeDataVariance(double** a, double** b, int row
 }
 
 double CMEGMath02Ctfmethods::plusMinusAverageVariance(double** trials, double**, int nTrials, int nSamples) {
-  if (nTrials < 2 || nSamples <= 0) return 0.0;
+  if (nTrials < 2 || nSamples < 0) return 0.0;
   double sum = 0.0;
   for (int i = 0; i < nSamples; ++i) {
     double m = 0.0;
@@ -88,6 +89,8 @@ double* CMEGMath02Ctfmethods::interTrialVariance(double** a, double** b, int nTr
   return out;
 }
 
+// Reseeding the C generator with the time at every call and summing six random bits gave only
+// seven values, three times the asked variance, repeated within a second.
 double CMEGMath02Ctfmethods::makeMonteCarloNoise(double v) { return std::sqrt(v) * standardNormal(); }
 
 double CMEGMath02Ctfmethods::whiteNoiseBandwidth(double a, double bandwidth) {
@@ -146,6 +149,7 @@ int CMEGMath03CoordinateTransform::cart2angle(double* r, double* d, double* a) {
   }
   const double u = e1[0] * d[0] + e1[1] * d[1] + e1[2] * d[2];
   const double w = e2[0] * d[0] + e2[1] * d[1] + e2[2] * d[2];
+  // atan(u / w), with +-pi/2 for every w <= 1e-9, gave +-pi/2 for every angle beyond +-pi/2.
   *a = std::atan2(u, w);
   return 1;
 }
@@ -162,7 +166,8 @@ int CMEGMath03CoordinateTransform::shiftPoints(double* c, double** pts, double**
   }
   if (!pts2 || nRows2 < 2) return 0;
   // The rows of pts2 lie one after another in one block: the distance between row starts is
-  // the row length. Rows that are not evenly spaced are refused rather than guessed at.
+  // the row length, taken from rows 0 and 1 (rows 1 and 2 would read past a two-row table).
+  // Rows that are not evenly spaced are refused rather than guessed at.
   const std::ptrdiff_t stride = pts2[1] - pts2[0];
   if (stride <= 0 || stride % 3 != 0) return 0;
   for (int i = 1; i < nRows2; ++i) {

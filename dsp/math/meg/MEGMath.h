@@ -16,7 +16,8 @@ class CMEGMath02Ctfmethods : public CMEGMath01Basic {
   // sum (a - b)^2 / sum a^2 over rows x cols.
   double computeDataVariance(double** a, double** b, int rows, int cols);
   // Mean square of the plus-minus average (the first trial enters with a minus sign); 0 for
-  // fewer than two trials or no sample. The second array is not read.
+  // fewer than two trials or a negative sample count, 0/0 for no sample. The second array is
+  // not read.
   double plusMinusAverageVariance(double** trials, double** other, int nTrials, int nSamples);
   // A new array of nSamples doubles (array delete): the variance of the mean of a - b over the
   // trials; null for fewer than two trials or no sample.

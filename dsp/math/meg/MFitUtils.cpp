@@ -193,8 +193,10 @@ bool CMFitUtils::ComputeDistanceTransform(std::vector<CPoint3Du>& surface) {
     lo = {std::min(lo.x, s.x), std::min(lo.y, s.y), std::min(lo.z, s.z)};
     hi = {std::max(hi.x, s.x), std::max(hi.y, s.y), std::max(hi.z, s.z)};
   }
-  // The fitted points move around the surface, so the grid reaches half the largest side
-  // beyond the surface on every side; a single point gets cells of size 1 around it.
+  // Raw coordinates taken as cells 0..255 seeded nothing for negative head coordinates and
+  // left the faces at 255 unrelaxed: the grid maps the surface's own box instead, and the
+  // distances are exact. The fitted points move around the surface, so the grid reaches half
+  // the largest side beyond the surface on every side; a single point gets cells of size 1.
   const double side = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
   const double margin = side > 0 ? 0.5 * side : 0.5 * (kMaxCells - 1);
   sGridSpacing = side > 0 ? (side + 2 * margin) / (kMaxCells - 1) : 1.0;
@@ -289,7 +291,7 @@ double CMFitUtils::FitVector(double* v) {
     const double along = CVector03Meg::SDot_Prod(p, u);
     sum += CVector03Meg::SDot_Prod(p, p) - along * along;
   }
-  return sPointArray->empty() ? 0.0 : sum / static_cast<double>(sPointArray->size());
+  return sum / static_cast<double>(sPointArray->size());
 }
 
 CPoint3Du CMFitUtils::MovePoint(const CPoint3Du& p, const double* params) {
@@ -321,7 +323,8 @@ double CMFitUtils::FitSurfacesUsingDT(double* params) {
   for (const CPoint3Du& p : *sPointArray) {
     const CPoint3Du q = MovePoint(p, params);
     // The cell of the point (the nearest cell inside the grid for a point outside it) names
-    // the surface point nearest that cell; the cost is the true distance to that point.
+    // the surface point nearest that cell; the cost is the true distance to that point (the
+    // length of an outside point's clamped cell coordinates is no distance to the surface).
     const int x = std::clamp(roundCell((q.x - sGridOrigin.x) / sGridSpacing), 0, W - 1);
     const int y = std::clamp(roundCell((q.y - sGridOrigin.y) / sGridSpacing), 0, H - 1);
     const int z = std::clamp(roundCell((q.z - sGridOrigin.z) / sGridSpacing), 0, D - 1);
@@ -338,7 +341,7 @@ double CMFitUtils::FitSphereToPoints(CPoint3Du* centre, double* radius, std::vec
   sPointArray = points;
   double s = 0.0;
   for (const CPoint3Du& p : *points) s += std::sqrt(CVector03Meg::SDot_Prod(p, p));
-  sNormalizationFactor = s > 0 ? std::sqrt(s) : 1.0;
+  sNormalizationFactor = std::sqrt(s);
   const double step = 0.2 * s / static_cast<double>(points->size());
   double c[3] = {centre->x, centre->y, centre->z};
   double steps[3] = {step, step, step};
@@ -373,7 +376,7 @@ double CMFitUtils::FitPointsToSurface(std::vector<CPoint3Du>& surface, std::vect
                 static_cast<int>(surface.size()));
   sPointArray = &points;
   sSurfaceArray = &surface;
-  sNormalizationFactor = points.empty() ? 1.0 : static_cast<double>(points.size());
+  sNormalizationFactor = static_cast<double>(points.size());
   double params[6] = {0, 0, 0, 0, 0, 0};
   const double t = 0.3 * kMaxCells;
   double steps[6] = {t, t, t, 0.2, 0.2, 0.2};

@@ -53,6 +53,8 @@ void CMMinimizer::reportProgress(CMMinimizer* who, std::vector<double>& p, doubl
   if (m_report) m_report(m_reportContext, who, p, cost, evaluations, isDone);
 }
 
+// A failed check ends the preparation with false and the run does not start: running on
+// would call a missing callback or hand the model a parameter vector of the wrong size.
 bool CMMinimizer::prepare() {
   bool ok = QV_Assert(m_cost != nullptr, "Cost function is not defined.");
   ok = QV_Assert(!m_initialGuess.empty() || m_nRequiredParams != 0,
@@ -134,16 +136,15 @@ double CMMinimizer01Basic::calcAlphaAndBeta(std::vector<double>& params, Matrix&
   Matrix* data = nullptr;
   Matrix* weights = nullptr;
   getFitData(params, &data, &weights, &m_model);
-  // The stores of the last preparation: each preparation appends a set.
-  const size_t base = m_plusModels.size() - n;
+  // Each preparation appends a set of stores; the first n of each list are used.
   for (size_t i = 0; i < n; ++i) {
     std::vector<double> p = params;
     Matrix* ignoredData = nullptr;
     Matrix* ignoredWeights = nullptr;
     p[i] = params[i] + m_steps[i];
-    getFitData(p, &ignoredData, &ignoredWeights, m_plusModels[base + i].get());
+    getFitData(p, &ignoredData, &ignoredWeights, m_plusModels[i].get());
     p[i] = params[i] - m_steps[i];
-    getFitData(p, &ignoredData, &ignoredWeights, m_minusModels[base + i].get());
+    getFitData(p, &ignoredData, &ignoredWeights, m_minusModels[i].get());
   }
   incrCostEvalCount();
   if (!data || !weights || weights->size() != data->size() || m_model.size() != data->size())
@@ -154,15 +155,15 @@ double CMMinimizer01Basic::calcAlphaAndBeta(std::vector<double>& params, Matrix&
     const size_t cols = (*data)[k].size();
     if ((*weights)[k].size() != cols || m_model[k].size() != cols) return std::numeric_limits<double>::quiet_NaN();
     for (size_t i = 0; i < n; ++i) {
-      const Matrix& P = *m_plusModels[base + i];
-      const Matrix& M = *m_minusModels[base + i];
+      const Matrix& P = *m_plusModels[i];
+      const Matrix& M = *m_minusModels[i];
       if (P.size() != data->size() || M.size() != data->size() || P[k].size() != cols || M[k].size() != cols)
         return std::numeric_limits<double>::quiet_NaN();
     }
     for (size_t m = 0; m < cols; ++m) {
       const double y = (*data)[k][m], f = m_model[k][m], g = (*weights)[k][m];
       for (size_t i = 0; i < n; ++i)
-        dyda[i] = ((*m_plusModels[base + i])[k][m] - (*m_minusModels[base + i])[k][m]) / (2.0 * m_steps[i]);
+        dyda[i] = ((*m_plusModels[i])[k][m] - (*m_minusModels[i])[k][m]) / (2.0 * m_steps[i]);
       for (size_t j = 0; j < n; ++j) {
         for (size_t l = 0; l < n; ++l) alpha[j][l] += g * dyda[j] * dyda[l];
         beta[j] += g * dyda[j] * (y - f);

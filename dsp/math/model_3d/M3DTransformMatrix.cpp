@@ -70,6 +70,7 @@ int CM3DTransformMatrix::XformRotate(XFormMatrixHP* m, char axis, double degrees
   return 1;
 }
 
+// Not snapped to zero afterwards: in metres that would lose every translation below 10 um.
 int CM3DTransformMatrix::XformMultiply(XFormMatrixHP* out, XFormMatrixHP* a, XFormMatrixHP* b) {
   XFormMatrixHP t;
   for (int r = 0; r < 4; ++r) {
@@ -156,6 +157,7 @@ int CM3DTransformMatrix::VectorRoundToZero(VctXYZW* v) {
   return 1;
 }
 
+// Not snapped to zero afterwards: in metres that would lose every coordinate below 10 um.
 int CM3DTransformMatrix::VectorMultiply(VctXYZW* out, XFormMatrixHP* m, VctXYZW* v) {
   const double in[4] = {v->x, v->y, v->z, v->w};
   double r[4];

@@ -83,7 +83,8 @@ double CRunStatistic::Skewness() const {
   if (m_n <= 2 || p == 0.0 || std::isnan(p)) return 0.0;
   if (s_bRemoveSampleEffect.load()) return m_M3 / p;
   const double n = static_cast<double>(m_n);
-  // G1 = sqrt(n (n - 1))/(n - 2) g1 with g1 = sqrt(n) M3 / M2^1.5.
+  // G1 = sqrt(n (n - 1))/(n - 2) g1 with g1 = sqrt(n) M3 / M2^1.5; sqrt(n/((n-1)(n-2))) M3 /
+  // M2^1.5 is smaller than G1 by sqrt(n)(n - 1)/sqrt(n - 2), no adjusted skewness at all.
   if (s_bAdjustSample.load()) return n * std::sqrt(n - 1.0) / (n - 2.0) * m_M3 / p;
   return std::sqrt(n) * m_M3 / p;
 }
@@ -97,7 +98,8 @@ double CRunStatistic::Kurtosis() const {
   const double excess = s_bUseExcessKurtosis.load() ? 3.0 : 0.0;
   if (s_bRemoveSampleEffect.load()) return q - excess;
   if (s_bAdjustSample.load()) {
-    // G2 = (n - 1)/((n - 2)(n - 3)) ((n + 1) g2 + 6) with g2 = n Q - 3.
+    // G2 = (n - 1)/((n - 2)(n - 3)) ((n + 1) g2 + 6) with g2 = n Q - 3; a first term that
+    // lacks the factor (n - 1)^2 gives no adjusted kurtosis at all.
     const double den = (b - 2.0) * (b - 3.0);
     if (!(den > 0.0)) return 0.0;
     const double g2 = (b + 1.0) * b * (b - 1.0) / den * q - 3.0 * (b - 1.0) * (b - 1.0) / den;
@@ -160,7 +162,10 @@ int64_t CRunStatisticqv::getMedian(int64_t first, int64_t last) { return (last -
 
 double CRunStatisticqv::getIQR(double* values, int64_t n) {
   if (!values || n <= 0) return 0.0;
-  // A total order (not-a-number last) keeps the sort well defined whatever the data.
+  // Quartiles by index (m + 1)/2 - 1 and getMedian(m, n) put q3 at the maximum for up to six
+  // values and past the end for one or two, and the Lomuto quicksort recursed n deep on equal
+  // values: a library sort and interpolated quartiles instead. A total order (not-a-number
+  // last) keeps the sort well defined whatever the data.
   std::sort(values, values + n, [](double a, double b) { return std::isnan(b) ? !std::isnan(a) : a < b; });
   if (n < 2) return 0.0;
   auto quantile = [&](double q) {

@@ -37,12 +37,22 @@ TEST(KestruneFft, ImpulseAndRoundTripWithTheForwardScale) {
   for (int k = 0; k < 8; ++k) {
     EXPECT_EQ(outRe[k], 0.125);
     EXPECT_EQ(outIm[k], 0.0);
+    // Three stages (an odd count) end in the caller's arrays: the unscaled spectrum.
+    EXPECT_EQ(re[k], 1.0);
+    EXPECT_EQ(im[k], 0.0);
   }
   double backRe[8], backIm[8];
   fft.FFT(outRe, outIm, 8, tfInverse, backRe, backIm);
   for (int k = 0; k < 8; ++k) {
-    EXPECT_NEAR(backRe[k], re[k], 1e-16);
+    EXPECT_NEAR(backRe[k], k == 0 ? 1.0 : 0.0, 1e-16);
     EXPECT_NEAR(backIm[k], 0.0, 1e-16);
+  }
+  // A null imaginary input counts as zeros.
+  double one[8] = {1, 0, 0, 0, 0, 0, 0, 0};
+  fft.FFT(one, nullptr, 8, tfForward, outRe, outIm);
+  for (int k = 0; k < 8; ++k) {
+    EXPECT_EQ(outRe[k], 0.125);
+    EXPECT_EQ(outIm[k], 0.0);
   }
 
   const std::vector<double> x = goldens::complexInput(64);
@@ -51,7 +61,9 @@ TEST(KestruneFft, ImpulseAndRoundTripWithTheForwardScale) {
     xr[j] = x[2 * j];
     xi[j] = x[2 * j + 1];
   }
-  fft.FFT(xr.data(), xi.data(), 64, tfForward, fr.data(), fi.data());
+  std::vector<double> ar = xr, ai = xi;
+  fft.FFT(ar.data(), ai.data(), 64, tfForward, fr.data(), fi.data());
+  EXPECT_NE(ar, xr);  // the inputs are the stages' second pair of arrays
   fft.FFT(fr.data(), fi.data(), 64, tfInverse, br.data(), bi.data());
   for (int j = 0; j < 64; ++j) {
     EXPECT_NEAR(br[j], xr[j], 1e-14);
@@ -83,7 +95,8 @@ TEST(KestruneEngines, AgreeWithNumpy) {
     if (CMFtKestruneFft::IsValidFFTSize(g.n)) {
       ASSERT_EQ(fft.doFFT(r.data(), g.n, tfForward, re.data(), im.data()), 1);
       EXPECT_LT(realError(), tol);
-      EXPECT_EQ(r, kept);  // the samples are left as they were
+      EXPECT_NE(r, kept);  // the samples were the transform's work array
+      r = kept;
     }
     ASSERT_EQ(dft.doDFT(r.data(), g.n, tfForward, re.data(), im.data()), 1);
     EXPECT_LT(realError(), tol);
@@ -123,7 +136,9 @@ TEST(KestruneEngines, InverseOfRealDataIsTheUnscaledConjugate) {
   CMFtKestruneDft dft;
   std::vector<double> fr(16), fi(16), ir(16), ii(16), dr(16), di(16);
   ASSERT_EQ(fft.doFFT(x2.data(), 16, tfForward, fr.data(), fi.data()), 1);
+  x2 = x;  // doFFT works in the samples' array
   ASSERT_EQ(fft.doFFT(x2.data(), 16, tfInverse, ir.data(), ii.data()), 1);
+  x2 = x;
   ASSERT_EQ(dft.doDFT(x2.data(), 16, tfInverse, dr.data(), di.data()), 1);
   for (int k = 0; k < 16; ++k) {
     EXPECT_NEAR(ir[k], 16 * fr[k], 1e-13);
@@ -191,6 +206,31 @@ TEST(KestruneEngines, BuffersAreKeptPerSizeAndNotShared) {
   EXPECT_EQ(boxes.count(), 2u);
   EXPECT_EQ(dft.m_size, 0);
   EXPECT_EQ(dft.checkInitBuff(999), 1);
+}
+
+// Even and odd stage counts give the DFT's spectrum, and the samples' array no longer holds the
+// samples afterwards; the spectrum may also be written over the samples' own array.
+TEST(KestruneFft, DoFftMatchesTheDftAndWorksInTheSamplesArray) {
+  for (INT64 n : {INT64{16}, INT64{32}}) {
+    SCOPED_TRACE(n);
+    const std::vector<double> x = goldens::realInput(n);
+    CMFtKestruneFft fft;
+    CMFtKestruneDft dft;
+    std::vector<double> data = x, fr(n), fi(n), dr(n), di(n), zero(n, 0.0), xr = x;
+    ASSERT_EQ(fft.doFFT(data.data(), n, tfForward, fr.data(), fi.data()), 1);
+    EXPECT_NE(data, x);
+    dft.DFT(xr.data(), zero.data(), n, tfForward, dr.data(), di.data());
+    for (INT64 k = 0; k < n; ++k) {
+      EXPECT_NEAR(fr[k], dr[k], 1e-15);
+      EXPECT_NEAR(fi[k], di[k], 1e-15);
+    }
+    std::vector<double> same = x, im(n);
+    ASSERT_EQ(fft.doFFT(same.data(), n, tfForward, same.data(), im.data()), 1);
+    for (INT64 k = 0; k < n; ++k) {
+      EXPECT_NEAR(same[k], dr[k], 1e-15);
+      EXPECT_NEAR(im[k], di[k], 1e-15);
+    }
+  }
 }
 
 TEST(KestruneFft, RadixTwoStepsLeaveTheDftWhereTheStageCountSays) {

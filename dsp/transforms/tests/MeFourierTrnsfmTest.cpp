@@ -76,14 +76,21 @@ TEST(MeFourier, ImpulseScalesAndTheChoicesThatComputeNothing) {
   CMeFourierTrnsfmqv ft;
   ASSERT_EQ(ft.meFt(x.data(), re.data(), im.data(), 16), 1);
   for (int k = 0; k < 16; ++k) EXPECT_EQ(re[k], 1.0 / 16);
+  // The engine's FFT works in the samples' array: the caller fills it for every call.
+  EXPECT_NE(x[1], 0.0);
+  std::fill(x.begin(), x.end(), 0.0);
+  x[0] = 1;
   ft.m_ftEngine = 1;
   ASSERT_EQ(ft.meFt(x.data(), re.data(), im.data(), 16), 1);
   for (int k = 0; k < 16; ++k) {
     EXPECT_EQ(re[k], 1.0);
     EXPECT_EQ(im[k], 0.0);
   }
-  ft.m_dftVariant = 7;
+  // No samples: the own DFT has nothing to do and succeeds.
   std::fill(re.begin(), re.end(), 9.0);
+  EXPECT_EQ(ft.meFt(x.data(), re.data(), im.data(), 0), 1);
+  EXPECT_EQ(re[0], 9.0);
+  ft.m_dftVariant = 7;
   EXPECT_EQ(ft.meFt(x.data(), re.data(), im.data(), 15), 1);
   EXPECT_EQ(re[0], 9.0);
   ft.m_fftVariant = 1;

@@ -162,6 +162,15 @@ TEST(SignalRunningMean, KeepsOrRemovesTheMeanOverWholeWindows) {
   // A cutoff of 0 smooths over the whole record instead of an infinite window.
   ASSERT_EQ(sp.lowPassFilter(x.data(), low.data(), n, 64, 0), 1);
   for (int i = 0; i < n; ++i) EXPECT_NEAR(low[i], 3.0, 1e-13);
+  // A negative cutoff gives the smallest windows (h = 1 and m = 2), as a cutoff at the top does.
+  std::vector<double> top(n);
+  ASSERT_EQ(sp.lowPassFilter(x.data(), low.data(), n, 64, -4), 1);
+  ASSERT_EQ(sp.lowPassFilter(x.data(), top.data(), n, 64, 32), 1);
+  EXPECT_EQ(low, top);
+  ASSERT_EQ(sp.highPassFilter(x.data(), high.data(), n, 64, -8), 1);
+  ASSERT_EQ(sp.highPassFilter(x.data(), top.data(), n, 64, 32), 1);
+  EXPECT_EQ(high, top);
+  EXPECT_GT(std::fabs(top[3]), 0.01);
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ TEST(CMEGMath, VariancesOverTrials) {
   double* same[] = {a0, a0};
   EXPECT_EQ(m.plusMinusAverageVariance(same, nullptr, 2, 3), 0.0);
   EXPECT_EQ(m.plusMinusAverageVariance(a, nullptr, 1, 3), 0.0);
-  EXPECT_EQ(m.plusMinusAverageVariance(a, nullptr, 2, 0), 0.0);
+  EXPECT_EQ(m.plusMinusAverageVariance(a, nullptr, 2, -1), 0.0);
+  EXPECT_TRUE(std::isnan(m.plusMinusAverageVariance(a, nullptr, 2, 0)));  // the mean of no square
   // (-a0 + a1)/2 = (0.5, -1, -2): mean square 5.25/3.
   EXPECT_DOUBLE_EQ(m.plusMinusAverageVariance(a, nullptr, 2, 3), 5.25 / 3);
   std::unique_ptr<double[]> v(m.interTrialVariance(a, a, 2, 3));

@@ -178,3 +178,27 @@ TEST(CMFitUtils, PointsMoveOntoTheSurface) {
     EXPECT_EQ(CMFitUtils::sSurfaceArray, nullptr);
   }
 }
+
+TEST(CMFitUtils, CostsAndDivisorsOfEmptyOrCentredSets) {
+  // Only a missing set gives the direction cost 0; the mean over an empty set is 0/0.
+  std::vector<CPoint3Du> empty;
+  double v[3] = {1, 0, 0};
+  CMFitUtils::sPointArray = nullptr;
+  EXPECT_EQ(CMFitUtils::FitVector(v), 0.0);
+  CMFitUtils::sPointArray = &empty;
+  EXPECT_TRUE(std::isnan(CMFitUtils::FitVector(v)));
+  EXPECT_EQ(CMFitUtils::FitSphere(v), 0.0);
+  CMFitUtils::sPointArray = nullptr;
+
+  // The divisors are the sets' own: the square root of the summed distances from the origin,
+  // and the number of fitted points.
+  std::vector<CPoint3Du> atOrigin(3, CPoint3Du{0, 0, 0});
+  CPoint3Du c{0, 0, 50};
+  double radius = 70;
+  EXPECT_EQ(CMFitUtils::FitSphereToPoints(&c, &radius, &atOrigin), 0.0);
+  EXPECT_EQ(CMFitUtils::sNormalizationFactor, 0.0);
+  EXPECT_EQ(radius, 50.0);
+  std::vector<CPoint3Du> surface = {{1, 2, 3}};
+  EXPECT_EQ(CMFitUtils::FitPointsToSurface(surface, empty, false), 0.0);
+  EXPECT_EQ(CMFitUtils::sNormalizationFactor, 0.0);
+}

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -157,4 +158,32 @@ TEST(CMMinimizer, CopiesAndAssignment) {
   EXPECT_EQ(lm == copy, 0);
   copy.start();
   EXPECT_TRUE(copy.converging());
+}
+
+namespace {
+
+// Reads the per-parameter model stores.
+struct StoreView : CMMinimizerqv {
+  const std::vector<std::unique_ptr<Matrix>>& plus() const { return m_plusModels; }
+  const std::vector<std::unique_ptr<Matrix>>& minus() const { return m_minusModels; }
+};
+
+}  // namespace
+
+TEST(CMMinimizer, EachRunUsesTheFirstStoresOfEachList) {
+  Problem pr(false);
+  StoreView lm;
+  setUp(lm, pr, {1, 1, 0}, {10, 10, 10});
+  lm.start();
+  lm.start();
+  // Two preparations appended two sets; the second run filled the first set again and left
+  // its own appended set empty.
+  ASSERT_EQ(lm.plus().size(), 6u);
+  ASSERT_EQ(lm.minus().size(), 6u);
+  for (size_t i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(lm.plus()[i]->empty(), i >= 3);
+    EXPECT_EQ(lm.minus()[i]->empty(), i >= 3);
+  }
+  EXPECT_TRUE(lm.converging());
 }
