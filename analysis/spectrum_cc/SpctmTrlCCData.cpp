@@ -385,7 +385,8 @@ INT64 CSpctmTrlCCData::getSelectSpctmCCDValueX(INT64 time0, INT64 time1, INT64 f
 double CSpctmTrlCCData::estimateDataSizeMB(INT64 channels, INT64 t, INT64 f, bool, int withImaginary,
                                            int withPowerPhase) {
   if (channels < 1 || t < 1 || f < 1) return 0.0;
-  // Each buffer holds its row table and its values, and every record keeps a backup of each.
+  // Each buffer holds its row table and its values, and every record keeps a backup of each:
+  // counting the working buffers alone would pass runs that need twice the memory there is.
   const double perBuffer = static_cast<double>(t) * static_cast<double>(f + 1) * 8.0;
   const double buffers = 1.0 + (withImaginary ? 1.0 : 0.0) + (withPowerPhase ? 1.0 : 0.0);
   const double records = static_cast<double>(channels) * static_cast<double>(channels);
@@ -495,6 +496,7 @@ double CSpctmTrlCCData03Process::getSpctmFreq4FreqIndex(INT64 index) const {
   if (index < 0 || trialSpctmFreqPt < 1) return -1.0;
   index = std::min(index, trialSpctmFreqPt - 1);
   double hz = 0.0;
+  // Point 0 is freqBeginHz: begin x ratio^(i+1) would label every point one step too high.
   if (logFreqScale != 0)
     hz = freqBeginHz * std::pow(freqRatio, static_cast<double>(index));
   else

@@ -23,7 +23,7 @@ int CSpctmTrlCCData09File::serializeTrlSpctmQv(CArchive& ar) {
     ar << CString(kTag) << int(kVersionWritten);
     const int written = serializeTrlSpctm20130524(ar);
     ar.Flush();
-    return written;
+    return written;  // a block that failed is not reported as a stored dataset
   }
   CString tag;
   ar >> tag;

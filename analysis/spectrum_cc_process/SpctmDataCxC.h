@@ -160,8 +160,11 @@ class CSpctmDataCxC02Prcs : public CSpctmDataCCBasic {
   // The operator `code` (0..9) for every pair, its values folded into slice t mod rows and
   // column f mod columns of each pair record (rows, columns below 1 fold everything into 0);
   // each cell receives the mean of what folds into it, added to what it holds.
+  // magnitudes, when given, holds per channel of spectralChannels() the magnitude plane read in
+  // place of the spectrum's own (an empty entry: the spectrum's own).
   int runOperator(int code, INT64 freqPoints, INT64 timePoints, int channelCount, CMDChannelqv** channels,
-                  CSpctmTrlCCDataqv* record, INT64 rows, INT64 columns);
+                  CSpctmTrlCCDataqv* record, INT64 rows, INT64 columns,
+                  const std::vector<std::vector<double>>* magnitudes = nullptr);
 };
 
 #define SPCTM_CXC_OP(name) \

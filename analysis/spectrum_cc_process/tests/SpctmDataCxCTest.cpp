@@ -378,3 +378,33 @@ TEST(SpctmDataCxC, MeasuresLeaveTheChannelSpectraAsTheyWere) {
     }
   }
 }
+
+TEST(SpctmDataCxC, CrossCorrelationWithPreparationMultipliesPreparedMagnitudes) {
+  // A record with power/phase grids: with the preparation on, the full-size cross-correlation
+  // multiplies the magnitudes sqrt((R^2 + I^2) / 2); without it, the stored magnitudes.
+  const INT64 T = 6, F = 2;
+  auto trial = rampTrial(2, T, F);
+  for (int c = 0; c < 2; ++c) {
+    CSpctmChnlqv* s = trial->getChannel(c)->getSpctmChnl(false, 0);
+    s->m_pSpctm[2] = CSpctmChnl::newPlane(T, F, false);
+    for (INT64 k = 0; k < T * F; ++k) s->m_pSpctm[2][k] = 3.0 + static_cast<double>(c);
+  }
+  for (int prepare : {1, 0}) {
+    CSpctmDataCxCqv p;
+    setUp(p, 10, 0);
+    p.phasePower = prepare;
+    CSpctmTrlCCDataqv record;
+    ASSERT_EQ(record.checkInitSpctmCCData(2, 2, T, F, true, 1, 1, nullptr, nullptr), 1);
+    ASSERT_EQ(p.acumTrlSpctmNetwk_CrossCorelt(2, F, T, 2, trial->getAllChannelPt(), &record), 1);
+    for (INT64 t = 0; t < T; ++t)
+      for (INT64 f = 0; f < F; ++f) {
+        const std::complex<double> a = ramp(0, t, f), b = ramp(1, t, f);
+        const double expected =
+            prepare ? std::sqrt(0.5 * std::norm(a)) * std::sqrt(0.5 * std::norm(b)) : 3.0 * 4.0;
+        EXPECT_NEAR(record.spctmCC[0][1].spctmX[t][f], expected, 1e-12) << prepare << " " << t << "," << f;
+        EXPECT_NEAR(record.spctmCC[0][1].spctmR[t][f], a.real() * b.real(), 1e-12);
+      }
+    // The trial's own magnitudes stay as they were.
+    EXPECT_EQ(trial->getChannel(1)->getSpctmChnl(false, 0)->m_pSpctm[2][5], 4.0);
+  }
+}
