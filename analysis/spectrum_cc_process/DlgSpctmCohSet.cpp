@@ -340,7 +340,7 @@ int CDlgSpctmCohSet::updateControls() {
     m_nCausality = p.causalOn;
     m_nDelay = p.causalDelay;
     m_nPhasePower = p.phasePower;
-    m_nWindow = windowedIndex(p.cxcType) ? p.cxcWindow : 1;
+    // The window is the dialog's own: Check and Start hand it to the processor.
     m_nSlices = m_nTimeCount - m_nWindow + 1;
     if (m_bInitialised) {
       m_comboOperator.SetCurSel(m_nOperator);

@@ -75,6 +75,25 @@ TEST(DlgSpctmCohSet, TheDialogIsKeptAndShowsTheSpectralSelection) {
 
 // The edits whose change is a data exchange, Exit's data exchange before it hides, and the end
 // of a run arriving as WM_APP + 10.
+// The window is the dialog's own (1 at first), whatever window the processor holds; Update and
+// the end of a run keep it.
+TEST(DlgSpctmCohSet, TheWindowIsTheDialogsOwn) {
+  MessageBoxRecorder boxes;
+  Fixture f;
+  ASSERT_EQ(f.face.cxcWindow, 10);
+  D& dlg = dialogOf(f);
+  EXPECT_EQ(textOf(dlg, D::IDC_WINDOW), CString("1"));
+  EXPECT_EQ(textOf(dlg, D::IDC_SLICES), CString("60"));
+  typeInto(dlg, D::IDC_WINDOW, "7");
+  f.face.cxcWindow = 3;
+  clickButton(dlg, D::IDC_UPDATE);
+  EXPECT_EQ(textOf(dlg, D::IDC_WINDOW), CString("7"));
+  EXPECT_EQ(textOf(dlg, D::IDC_SLICES), CString("54"));
+  clickButton(dlg, D::IDC_CHECK);
+  EXPECT_EQ(f.face.cxcWindow, 7);
+  EXPECT_EQ(boxes.count(), 0u) << boxes.last();
+}
+
 TEST(DlgSpctmCohSet, EditsExitAndTheEndMessage) {
   MessageBoxRecorder boxes;
   Fixture f;
@@ -232,6 +251,7 @@ TEST(DlgSpctmCohSet, TheTrialsChosenAreTheTrialsTheRunTakes) {
   MessageBoxRecorder boxes;
   Fixture f(3);
   D& dlg = dialogOf(f);
+  typeInto(dlg, D::IDC_WINDOW, "10");  // the correlation's window
   chooseItem(dlg, D::IDC_TRIAL_TRIGGER, 1);  // "All Trials"
   EXPECT_EQ(textOf(dlg, D::IDC_TRIALS_SELECTED), CString("3"));
   clickButton(dlg, D::IDC_CHECK);
