@@ -64,7 +64,8 @@ CSumCCSpctmDataqv* CMEGSpctmCCDataFace04Prcs::summarise(CSpctmTrlCCDataqv* data,
     }
   }
   // Contributions and values above 0 are counted per cell, so that every cell is divided by
-  // what really went into it, once.
+  // what really went into it, once: dividing by n/2 made the RMS sqrt(2) too large, and with one
+  // record the RMS grid held squares.
   std::vector<INT64> contributions, positives;
   try {
     contributions.assign(static_cast<size_t>(T * F), 0);

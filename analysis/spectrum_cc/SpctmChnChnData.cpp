@@ -213,7 +213,8 @@ int CSpctmChnChnData::addSpctmData2ChannelCWTr(double* const* real, INT64 t, INT
 
 int CSpctmChnChnDataqv::setParameters(const CSpctmChnChnDataqv* other) {
   if (!other) return 0;
-  // The counts always describe the buffers held: a record with buffers keeps its own.
+  // A record with buffers keeps its counts: other counts would make every walk of its buffers
+  // read past their ends.
   if (spctmR || spctmI || spctmX) return 0;
   timePt = other->timePt;
   freqPt = other->freqPt;

@@ -80,7 +80,8 @@ int CSpctmChnChnData01Function::setPolarity2Magnitude(int source) {
   if (!sign) return 1;
   for (INT64 t = 0; t < timePt; ++t) {
     for (INT64 f = 0; f < freqPt; ++f) {
-      // A part of exactly 0 has no sign: the value stays the magnitude instead of becoming NaN.
+      // A part of exactly 0 keeps the magnitude: re / |re| would put NaN into every zeroed record
+      // (the zeroed diagonal), and that NaN into every range and sum read from it.
       if (sign[t][f] < 0.0) spctmX[t][f] = -spctmX[t][f];
     }
   }

@@ -144,6 +144,8 @@ void CSpctmTrlCCData::reportInitError(INT64 rows, INT64 sized) {
 
 int CSpctmTrlCCData::updateProInfo(INT64 total, INT64 index) {
   if (!progressDlg || !progressText) return 0;
+  // The window's visibility is not asked: records are sized on a worker, and reading a window's
+  // state there would race with the interface thread that shows and hides it.
   HWND window = progressDlg->GetSafeHwnd();
   if (!window) return 0;
   CString text;
@@ -321,8 +323,9 @@ int CSpctmTrlCCData::getSpctmRange4ChnlArrayAbs(double* minimum, double* maximum
 int CSpctmTrlCCData::getSpctmRange4ChnlChnl(double* minimum, double* maximum, int recompute, int kind, int row,
                                             int column) {
   if (!preset(minimum, maximum, false)) return 0;
-  if (!spctmCC || row < 0 || row >= actSnsCount || column < 0 || column >= cxcSnsCount) return 0;
-  if (!validKind(kind) || !spctmCC[row]) return 1;
+  // One record is picked: a missing row fails like a row outside the counts.
+  if (!spctmCC || row < 0 || row >= actSnsCount || column < 0 || column >= cxcSnsCount || !spctmCC[row]) return 0;
+  if (!validKind(kind)) return 1;
   CSpctmChnChnDataqv& rec = spctmCC[row][column];
   double** b = rangedBuffer(rec, kind);
   if (!b) return 1;
@@ -336,7 +339,8 @@ int CSpctmTrlCCData::getSpctmRange4ChnlChnlAbs(double* minimum, double* maximum,
   if (!preset(minimum, maximum, true)) return 0;
   if (!spctmCC || actSnsCount < 1 || cxcSnsCount < 1) return 0;
   const CSpctmChnChnDataqv* rec = getSnsActCC(row, column);
-  if (!validKind(kind) || !rec) return 1;
+  if (!rec) return 0;  // the picked row is missing
+  if (!validKind(kind)) return 1;
   double** b = rangedBuffer(*rec, kind);
   if (!b) return 1;
   gridRange(b, rec->timePt, rec->freqPt, true, *minimum, *maximum);
@@ -381,7 +385,8 @@ INT64 CSpctmTrlCCData::getSelectSpctmCCDValueX(INT64 time0, INT64 time1, INT64 f
 double CSpctmTrlCCData::estimateDataSizeMB(INT64 channels, INT64 t, INT64 f, bool, int withImaginary,
                                            int withPowerPhase) {
   if (channels < 1 || t < 1 || f < 1) return 0.0;
-  // Each buffer holds its row table and its values, and every record keeps a backup of each.
+  // Each buffer holds its row table and its values, and every record keeps a backup of each:
+  // counting the working buffers alone would pass runs that need twice the memory there is.
   const double perBuffer = static_cast<double>(t) * static_cast<double>(f + 1) * 8.0;
   const double buffers = 1.0 + (withImaginary ? 1.0 : 0.0) + (withPowerPhase ? 1.0 : 0.0);
   const double records = static_cast<double>(channels) * static_cast<double>(channels);
@@ -491,6 +496,7 @@ double CSpctmTrlCCData03Process::getSpctmFreq4FreqIndex(INT64 index) const {
   if (index < 0 || trialSpctmFreqPt < 1) return -1.0;
   index = std::min(index, trialSpctmFreqPt - 1);
   double hz = 0.0;
+  // Point 0 is freqBeginHz: begin x ratio^(i+1) would label every point one step too high.
   if (logFreqScale != 0)
     hz = freqBeginHz * std::pow(freqRatio, static_cast<double>(index));
   else

@@ -23,7 +23,7 @@ int CSpctmTrlCCData09File::serializeTrlSpctmQv(CArchive& ar) {
     ar << CString(kTag) << int(kVersionWritten);
     const int written = serializeTrlSpctm20130524(ar);
     ar.Flush();
-    return written;
+    return written;  // a block that failed is not reported as a stored dataset
   }
   CString tag;
   ar >> tag;
@@ -189,6 +189,7 @@ int CSpctmTrlCCData09File::readRecords(CArchive& ar, bool square) {
     if (!spctmCC[r]) return 0;
     for (INT64 c = 0; c < columns; ++c) {
       CSpctmChnChnDataqv& rec = spctmCC[r][c];
+      // A record that fails leaves the stream out of step with what follows: reading stops.
       if (!rec.serializeSpctmCqv(ar)) return 0;
       if (rec.timePt < 1 && rec.freqPt < 1 && !rec.spctmR && !rec.spctmI && !rec.spctmX) continue;
       if (sizeT < 0) {

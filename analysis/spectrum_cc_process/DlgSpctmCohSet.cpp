@@ -132,6 +132,8 @@ const afxui::DialogTemplateRegistration registerCwtGbtCxc({
         {IDOK, Control::DefPushButton, "Ok", 160, 80, 50, 14},
     }});
 
+static_assert(D::WM_CXC_DONE == kSpctmCxcRunDone && kSpctmCxcRunProgress == WM_APP + 9);
+
 const char* const kZipModes[4] = {"Original", "Zip Time", "Zip Frequency", "Zip Time-Freq"};
 const char* const kClasses[3] = {"Active", "Control", "MixActCtl"};
 const char* const kDataTypes[3] = {"Real Data", "Imag Data", "PowerPhase"};
@@ -168,6 +170,8 @@ BEGIN_MESSAGE_MAP(CDlgSpctmCohSet, CDialog)
   ON_EN_CHANGE(D::IDC_TIME_LAST, &D::OnChangeTime)
   ON_EN_CHANGE(D::IDC_FREQ_FIRST, &D::OnChangeFreq)
   ON_EN_CHANGE(D::IDC_FREQ_LAST, &D::OnChangeFreq)
+  ON_EN_CHANGE(D::IDC_TIME_COUNT, &D::OnReadControls)
+  ON_EN_CHANGE(D::IDC_SLICES, &D::OnReadControls)
   ON_EN_CHANGE(D::IDC_WINDOW, &D::OnChangeWindow)
   ON_EN_CHANGE(D::IDC_WINDOW_MS, &D::OnChangeWindowMs)
   ON_EN_CHANGE(D::IDC_STEP, &D::OnChangeStep)
@@ -336,7 +340,7 @@ int CDlgSpctmCohSet::updateControls() {
     m_nCausality = p.causalOn;
     m_nDelay = p.causalDelay;
     m_nPhasePower = p.phasePower;
-    m_nWindow = windowedIndex(p.cxcType) ? p.cxcWindow : 1;
+    // The window is the dialog's own: Check and Start hand it to the processor.
     m_nSlices = m_nTimeCount - m_nWindow + 1;
     if (m_bInitialised) {
       m_comboOperator.SetCurSel(m_nOperator);
@@ -349,6 +353,8 @@ int CDlgSpctmCohSet::updateControls() {
   if (checkMEGData()) {
     m_comboResultTrial.ResetContent();
     for (int i = 0; i < m_pData->getTotalTrial(); ++i) m_comboResultTrial.AddString(m_pData->getTrialFileName(i));
+    // The result trial stays the one the trial choice found, not the current trial: the run
+    // rents the result trial and clears its spectra, which would wipe the current trial's.
     if (m_nResultTrial >= 0 && m_nResultTrial < m_comboResultTrial.GetCount())
       m_comboResultTrial.SetCurSel(static_cast<int>(m_nResultTrial));
   } else {
@@ -458,7 +464,12 @@ void CDlgSpctmCohSet::enableInputs(bool enable) {
                               {IDC_ALL_DATA, IDC_CLASS, IDC_DATA_TYPE, IDC_ALL_TIME, IDC_ALL_FREQUENCY});
 }
 
-void CDlgSpctmCohSet::OnOK() { ShowWindow(SW_HIDE); }
+void CDlgSpctmCohSet::OnOK() {
+  // The standard OK: the fields take what the controls hold (a field that does not parse keeps
+  // the dialog open on it), then the window is hidden and kept.
+  if (!exchange(TRUE)) return;
+  ShowWindow(SW_HIDE);
+}
 
 void CDlgSpctmCohSet::OnCancel() { ShowWindow(SW_HIDE); }
 

@@ -68,8 +68,9 @@ class CDlgSpctmCohSet : public CDialog {
   };
   // Posted by the worker: lParam a `new CString` to show in a message box (deleted here).
   static constexpr UINT WM_CXC_MESSAGE = WM_APP + 0x141;
-  // Posted when the worker's run has returned; wParam its result.
-  static constexpr UINT WM_CXC_DONE = WM_APP + 0x142;
+  // Posted when the worker's run has returned (WM_APP + 10, the processor's end of a run);
+  // wParam its result.
+  static constexpr UINT WM_CXC_DONE = WM_APP + 10;
 
   explicit CDlgSpctmCohSet(CWnd* parent = nullptr);
   // Stops a running worker and waits for it, keeping the events running meanwhile.

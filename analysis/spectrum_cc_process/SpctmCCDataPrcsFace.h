@@ -16,14 +16,17 @@ class CTimFreqCrossChnl;
 class CSpctmCCDataPrcsFace : public CSpctmDataCxCqv {
  public:
   CSpctmCCDataPrcsFace() = default;
-  CSpctmCCDataPrcsFace(const CSpctmCCDataPrcsFace&) = delete;
-  CSpctmCCDataPrcsFace& operator=(const CSpctmCCDataPrcsFace&) = delete;
+  CSpctmCCDataPrcsFace(const CSpctmCCDataPrcsFace&) = default;
+  CSpctmCCDataPrcsFace& operator=(const CSpctmCCDataPrcsFace&) = default;
   virtual ~CSpctmCCDataPrcsFace() = default;
 };
 
 class CSpctmCCDataPrcsFaceqv : public CSpctmCCDataPrcsFace {
  public:
   CSpctmCCDataPrcsFaceqv();
+  // It owns its dialog: it is not copied.
+  CSpctmCCDataPrcsFaceqv(const CSpctmCCDataPrcsFaceqv&) = delete;
+  CSpctmCCDataPrcsFaceqv& operator=(const CSpctmCCDataPrcsFaceqv&) = delete;
   // Deletes the dialog (which stops and waits for a running worker) before the processor goes.
   ~CSpctmCCDataPrcsFaceqv() override;
 

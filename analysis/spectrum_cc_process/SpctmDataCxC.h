@@ -32,11 +32,25 @@ inline constexpr unsigned kSpctmCxcRunProgress = 0x8000 + 9;
 // Posted to the progress window when a run has ended; wParam 1 on success.
 inline constexpr unsigned kSpctmCxcRunDone = 0x8000 + 10;
 
+// The stop flag: written from the interface thread while a worker polls it, so atomic; a copy
+// of a processor takes the flag's value.
+struct SpctmCxcStopFlag : std::atomic<int> {
+  SpctmCxcStopFlag(int value = 0) : std::atomic<int>(value) {}
+  SpctmCxcStopFlag(const SpctmCxcStopFlag& other) : std::atomic<int>(other.load()) {}
+  SpctmCxcStopFlag& operator=(const SpctmCxcStopFlag& other) {
+    store(other.load());
+    return *this;
+  }
+  using std::atomic<int>::operator=;
+};
+
+// Every layer copies member-wise: settings, counters, work vectors and calculators are copied,
+// the dataset, trial and window pointers are shared (none is owned).
 class CSpctmDataCCBasic {
  public:
   CSpctmDataCCBasic();
-  CSpctmDataCCBasic(const CSpctmDataCCBasic&) = delete;
-  CSpctmDataCCBasic& operator=(const CSpctmDataCCBasic&) = delete;
+  CSpctmDataCCBasic(const CSpctmDataCCBasic&) = default;
+  CSpctmDataCCBasic& operator=(const CSpctmDataCCBasic&) = default;
   ~CSpctmDataCCBasic();
 
   int initMEGDataCoherenceqv(CArrayMEDataSetqv* list);
@@ -85,7 +99,7 @@ class CSpctmDataCCBasic {
   INT64 freqCount = 0;
   double freqLowHz = 0.0;
   double freqHighHz = 0.0;
-  std::atomic<int> stopFlag{0};  // set by Stop on another thread; polled per pair and class
+  SpctmCxcStopFlag stopFlag{0};  // set by Stop on another thread; polled per pair and class
   int totalTrials = 0;
   int firstTrial = 0;
   int curTrialIndex = -1;
@@ -125,6 +139,8 @@ SpctmCxcCells namePairCells(CSpctmChnChnDataqv& pair, const SpctmCxcChannel& fir
 
 class CSpctmDataCxC02Prcs : public CSpctmDataCCBasic {
  public:
+  // Every layer from here on names its operation "Cross-channel spectrum".
+  CSpctmDataCxC02Prcs();
   // The channels of the array that hold a spectrum of spctmClass of exactly timePoints x
   // freqPoints, in array order: the pair records are numbered over these.
   std::vector<SpctmCxcChannel> spectralChannels(INT64 channelCount, CMDChannelqv** channels, INT64 timePoints,
@@ -144,8 +160,11 @@ class CSpctmDataCxC02Prcs : public CSpctmDataCCBasic {
   // The operator `code` (0..9) for every pair, its values folded into slice t mod rows and
   // column f mod columns of each pair record (rows, columns below 1 fold everything into 0);
   // each cell receives the mean of what folds into it, added to what it holds.
+  // magnitudes, when given, holds per channel of spectralChannels() the magnitude plane read in
+  // place of the spectrum's own (an empty entry: the spectrum's own).
   int runOperator(int code, INT64 freqPoints, INT64 timePoints, int channelCount, CMDChannelqv** channels,
-                  CSpctmTrlCCDataqv* record, INT64 rows, INT64 columns);
+                  CSpctmTrlCCDataqv* record, INT64 rows, INT64 columns,
+                  const std::vector<std::vector<double>>* magnitudes = nullptr);
 };
 
 #define SPCTM_CXC_OP(name) \

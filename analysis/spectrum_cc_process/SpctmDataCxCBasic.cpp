@@ -48,6 +48,8 @@ CSpctmDataCCBasic::CSpctmDataCCBasic() {
 
 CSpctmDataCCBasic::~CSpctmDataCCBasic() = default;
 
+CSpctmDataCxC02Prcs::CSpctmDataCxC02Prcs() { procName = "Cross-channel spectrum"; }
+
 CSpctmDataCxCqv::CSpctmDataCxCqv() { procName = "Cross-channel spectrum"; }
 
 CString CSpctmDataCCBasic::operatorText(int index) {
@@ -105,6 +107,8 @@ int CSpctmDataCCBasic::setProInfo(CString text) {
 }
 
 int CSpctmDataCCBasic::updateProgress(int channelCount, int channel) {
+  // The window's visibility is not asked: this runs on the worker, and reading a window's state
+  // there would race with the interface thread that shows and hides it.
   if (!progressWnd || !progressWnd->GetSafeHwnd()) return 0;
   // The text travels as a copy in the message: the window never reads a text being rewritten.
   CString text;

@@ -199,6 +199,17 @@ int lockingByProducts(const std::vector<SpctmCxcChannel>& list, INT64 F, INT64 T
   return 1;
 }
 
+// 1 when a pair record of the record holds a power/phase grid.
+bool holdsPowerPhase(const CSpctmTrlCCDataqv* record) {
+  if (!record->spctmCC) return false;
+  for (INT64 i = 0; i < record->actSnsCount; ++i) {
+    if (!record->spctmCC[i]) continue;
+    for (INT64 j = 0; j < record->cxcSnsCount; ++j)
+      if (record->spctmCC[i][j].spctmX) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int CSpctmDataCxC04Connectivity::phaseByFrequency(int code, INT64 F, INT64 T, int N,
@@ -276,7 +287,26 @@ int CSpctmDataCxC04Connectivity::runMeasure(int code, INT64 F, INT64 T, int N, C
                                             CSpctmTrlCCDataqv* record, INT64 rows, INT64 columns, bool timeWindows,
                                             bool poolFrequency) {
   if (N <= 0 || F <= 0 || T <= 0 || !channels || !record) return 0;
-  if (code == 10) return runOperator(6, F, T, N, channels, record, rows, columns);
+  if (code == 10) {
+    // At full size with the preparation on, the products of the magnitudes are made from the
+    // magnitudes sqrt((R^2 + I^2) / 2) (|R| without an imaginary part), computed here: the
+    // trial's spectra are only read. Only records that hold a power/phase grid read them; the
+    // folded twin prepares phases, which no measure reads, so it reads the stored magnitudes.
+    if (!phasePower || rows < (INT64(1) << 62) || !holdsPowerPhase(record))
+      return runOperator(6, F, T, N, channels, record, rows, columns);
+    const std::vector<SpctmCxcChannel> list = spectralChannels(N, channels, T, F);
+    std::vector<std::vector<double>> magnitudes(list.size());
+    for (size_t c = 0; c < list.size(); ++c) {
+      const double* re = list[c].spectrum->m_pSpctm[0];
+      const double* im = list[c].spectrum->m_pSpctm[1];
+      if (!re) continue;  // nothing to make it from: the spectrum's own magnitude is read
+      std::vector<double>& m = magnitudes[c];
+      m.resize(static_cast<size_t>(T * F));
+      for (INT64 k = 0; k < T * F; ++k)
+        m[static_cast<size_t>(k)] = im ? std::sqrt(0.5 * (re[k] * re[k] + im[k] * im[k])) : std::fabs(re[k]);
+    }
+    return runOperator(6, F, T, N, channels, record, rows, columns, &magnitudes);
+  }
   if (code < 11 || code > 16) return 0;
   const INT64 D = causalOn ? causalDelay : 0;
   const INT64 S = T - D;

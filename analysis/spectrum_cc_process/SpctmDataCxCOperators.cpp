@@ -101,7 +101,8 @@ void foldElements(int op, const double* a, const double* b, INT64 F, INT64 S, IN
 }  // namespace
 
 int CSpctmDataCxC02Prcs::runOperator(int code, INT64 F, INT64 T, int N, CMDChannelqv** channels,
-                                     CSpctmTrlCCDataqv* record, INT64 rows, INT64 columns) {
+                                     CSpctmTrlCCDataqv* record, INT64 rows, INT64 columns,
+                                     const std::vector<std::vector<double>>* magnitudes) {
   if (N <= 0 || F <= 0 || T <= 0 || !channels || !record || code < 0 || code > 9) return 0;
   const INT64 D = causalOn ? causalDelay : 0;
   const INT64 S = T - D;
@@ -114,6 +115,12 @@ int CSpctmDataCxC02Prcs::runOperator(int code, INT64 F, INT64 T, int N, CMDChann
   const std::vector<SpctmCxcChannel> list = spectralChannels(N, channels, T, F);
   const INT64 n = static_cast<INT64>(list.size());
   const int threads = static_cast<int>(std::max<INT64>(1, std::min<INT64>(spctmcxc::computeThreads(), n)));
+  auto plane = [&](INT64 c, int kind) -> const double* {
+    if (kind == 2 && magnitudes && static_cast<size_t>(c) < magnitudes->size() &&
+        !(*magnitudes)[static_cast<size_t>(c)].empty())
+      return (*magnitudes)[static_cast<size_t>(c)].data();
+    return list[static_cast<size_t>(c)].spectrum->m_pSpctm[kind];
+  };
   // The rows of pairs are shared out over the threads; each has its own sums and work vectors,
   // and only the first posts progress.
   auto rowsOf = [&](int part) {
@@ -138,8 +145,8 @@ int CSpctmDataCxC02Prcs::runOperator(int code, INT64 F, INT64 T, int N, CMDChann
           countedC = C;
         }
         for (int kind = 0; kind < 3; ++kind) {
-          const double* a = list[i].spectrum->m_pSpctm[kind];
-          const double* b = list[j].spectrum->m_pSpctm[kind];
+          const double* a = plane(i, kind);
+          const double* b = plane(j, kind);
           double** out = pair.buffer(kind);
           if (!a || !b || !out) continue;
           sum.assign(static_cast<size_t>(R * C), 0.0);

@@ -193,6 +193,8 @@ int CSpctmDataCxC07Trl::cmpTrlSpctmCCDataX(CMDTrialqv* trial, CMDTrialqv* result
     }
     CMEGSpctmCCDataFaceqv* face = owner->getTrlSpctmCCDataFace(1);
     if (!face) return nullptr;
+    // No progress window is handed to the record: the record keeps it and outlives the window,
+    // and a later sizing after another record (A-C=X, a sum) would post to a window gone by then.
     CSpctmTrlCCDataqv* r = face->checkInitSpctmCxCData4Class(cls, n, n, cxcTimeCount, cxcFreqCount, true, 1, 0,
                                                              nullptr, nullptr);
     if (r) setSpctmTrl2CCSpctmTrl(s, r);

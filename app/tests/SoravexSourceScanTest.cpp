@@ -194,6 +194,7 @@ TEST_F(SoravexSourceScanTest, TheSpectralCxcScanRunsOnceTheCrossChannelSpectraAr
   ASSERT_TRUE(command(272));
   CDlgSpctmCohSet* pairs = doc->getSpctmCxcProcessing()->settingsDialog();
   ASSERT_NE(pairs, nullptr);
+  testsupport::typeInto(*pairs, CDlgSpctmCohSet::IDC_WINDOW, "10");  // the correlation's window
   testsupport::chooseItem(*pairs, CDlgSpctmCohSet::IDC_ZIP, 0);  // "Original": every time point
   testsupport::clickButton(*pairs, CDlgSpctmCohSet::IDC_START);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return !pairs->isRunning(); }, 300000));

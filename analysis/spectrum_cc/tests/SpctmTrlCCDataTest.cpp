@@ -109,6 +109,16 @@ TEST(SpctmTrlCCData, RangesOfRecordsRowsAndSummaries) {
   ASSERT_EQ(d.getSpctmRange4OneChnlShow(&lo, &hi, 1, 0, 0, 0, 1), 1);  // no mean grid: presets
   EXPECT_EQ(hi, 1.0);
   EXPECT_EQ(d.getSpctmRange4OneChnlShow(&lo, &hi, 1, 0, 0, 0, 4), 0);
+
+  // A missing row fails every range that picks one record of it; the walks pass over it.
+  delete[] d.spctmCC[1];
+  d.spctmCC[1] = nullptr;
+  d.actSns = 1;
+  EXPECT_EQ(d.getSpctmRange4ChnlChnl(&lo, &hi, 1, 0, 1, 0), 0);
+  EXPECT_EQ(d.getSpctmRange4ChnlChnlAbs(&lo, &hi, 1, 0, -1, 0), 0);
+  EXPECT_EQ(d.getSpctmRange4OneChnlShow(&lo, &hi, 1, 0, 1, 2, 0), 0);
+  EXPECT_EQ(d.getSpctmRange4OneChnlShowAbs(&lo, &hi, 1, 0, 1, 2, 0), 0);
+  EXPECT_EQ(d.getSpctmRange4AllChnl(&lo, &hi, 1, 0), 1);
 }
 
 TEST(SpctmTrlCCData, SizeEstimateCountsBackupsAndRowTables) {

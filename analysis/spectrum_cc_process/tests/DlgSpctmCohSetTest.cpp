@@ -73,6 +73,48 @@ TEST(DlgSpctmCohSet, TheDialogIsKeptAndShowsTheSpectralSelection) {
   EXPECT_EQ(boxes.count(), 0u) << boxes.last();
 }
 
+// The edits whose change is a data exchange, Exit's data exchange before it hides, and the end
+// of a run arriving as WM_APP + 10.
+// The window is the dialog's own (1 at first), whatever window the processor holds; Update and
+// the end of a run keep it.
+TEST(DlgSpctmCohSet, TheWindowIsTheDialogsOwn) {
+  MessageBoxRecorder boxes;
+  Fixture f;
+  ASSERT_EQ(f.face.cxcWindow, 10);
+  D& dlg = dialogOf(f);
+  EXPECT_EQ(textOf(dlg, D::IDC_WINDOW), CString("1"));
+  EXPECT_EQ(textOf(dlg, D::IDC_SLICES), CString("60"));
+  typeInto(dlg, D::IDC_WINDOW, "7");
+  f.face.cxcWindow = 3;
+  clickButton(dlg, D::IDC_UPDATE);
+  EXPECT_EQ(textOf(dlg, D::IDC_WINDOW), CString("7"));
+  EXPECT_EQ(textOf(dlg, D::IDC_SLICES), CString("54"));
+  clickButton(dlg, D::IDC_CHECK);
+  EXPECT_EQ(f.face.cxcWindow, 7);
+  EXPECT_EQ(boxes.count(), 0u) << boxes.last();
+}
+
+TEST(DlgSpctmCohSet, EditsExitAndTheEndMessage) {
+  MessageBoxRecorder boxes;
+  Fixture f;
+  D& dlg = dialogOf(f);
+  typeInto(dlg, D::IDC_SLICES, "42");
+  EXPECT_EQ(dlg.m_nSlices, 42);
+  EXPECT_EQ(boxes.count(), 0u) << boxes.last();
+  // A field that does not parse keeps the dialog open on Exit.
+  typeInto(dlg, D::IDC_SLICES, "x");
+  clickButton(dlg, IDOK);
+  EXPECT_EQ(boxes.last(), CString("Please enter an integer."));
+  EXPECT_TRUE(dlg.IsWindowVisible());
+  typeInto(dlg, D::IDC_SLICES, "5");
+  clickButton(dlg, IDOK);
+  EXPECT_FALSE(dlg.IsWindowVisible());
+  // The end of a run is WM_APP + 10: the dialog raises the stop flag and takes its controls back.
+  f.face.stopFlag.store(0);
+  dlg.SendMessage(kSpctmCxcRunDone, 1, 0);
+  EXPECT_EQ(f.face.stopFlag.load(), 1);
+}
+
 // Update refreshes the controls from the processor; a frequency window of one index there (as
 // a processor holds before it is bound) gives way to the trial's own spectral selection.
 TEST(DlgSpctmCohSet, UpdateTakesTheTrialsSelectionForAOneIndexFrequencyWindow) {
@@ -209,6 +251,7 @@ TEST(DlgSpctmCohSet, TheTrialsChosenAreTheTrialsTheRunTakes) {
   MessageBoxRecorder boxes;
   Fixture f(3);
   D& dlg = dialogOf(f);
+  typeInto(dlg, D::IDC_WINDOW, "10");  // the correlation's window
   chooseItem(dlg, D::IDC_TRIAL_TRIGGER, 1);  // "All Trials"
   EXPECT_EQ(textOf(dlg, D::IDC_TRIALS_SELECTED), CString("3"));
   clickButton(dlg, D::IDC_CHECK);

@@ -45,6 +45,41 @@ void setUp(CSpctmDataCxCqv& p, int code, int zip, INT64 window = 10, INT64 delay
 
 }  // namespace
 
+TEST(SpctmDataCxC, LayersNameTheOperationAndCopyMemberWise) {
+  EXPECT_EQ(CSpctmDataCCBasic().procName, CString("Spectral cmpDsCoh4SlctWnd"));
+  EXPECT_EQ(CSpctmDataCxC03Operator().procName, CString("Cross-channel spectrum"));
+  EXPECT_EQ(CSpctmDataCxC06Select().procName, CString("Cross-channel spectrum"));
+  EXPECT_EQ(CSpctmDataCxC08Dataset().procName, CString("Cross-channel spectrum"));
+  EXPECT_EQ(CSpctmDataCxCqv().procName, CString("Cross-channel spectrum"));
+
+  // Settings, counters, work vectors and flags are copied; the pointers are shared.
+  auto trial = rampTrial(2, 20, 2);
+  CSpctmDataCxCqv p;
+  setUp(p, 8, 2, 6, 3, 1);
+  p.curTrial = trial.get();
+  p.rowBand.checkInitData(4, true);
+  p.stopFlag.store(1);
+  p.procName = "Mine";
+  CSpctmDataCxCqv copy(p);
+  EXPECT_EQ(copy.cxcType, 8);
+  EXPECT_EQ(copy.zipMode, 2);
+  EXPECT_EQ(copy.cxcWindow, 6);
+  EXPECT_EQ(copy.causalDelay, 3);
+  EXPECT_EQ(copy.curTrial, trial.get());
+  EXPECT_EQ(copy.rowBand.getSize(), 4);
+  EXPECT_EQ(copy.stopFlag.load(), 1);
+  EXPECT_EQ(copy.procName, CString("Mine"));
+  CSpctmDataCxCqv assigned;
+  assigned = p;
+  EXPECT_EQ(assigned.causalOn, 1);
+  EXPECT_EQ(assigned.stopFlag.load(), 1);
+  // The copy runs on its own: stopping the original does not stop it.
+  copy.stopFlag.store(0);
+  setUp(copy, 5, 0);
+  EXPECT_EQ(copy.cmpTrlSpctmCCDataX(trial.get(), nullptr, 0), 1);
+  EXPECT_EQ(p.stopFlag.load(), 1);
+}
+
 TEST(SpctmDataCxC, RecordSizesFollowOperatorWindowDelayAndMode) {
   struct Case {
     int code, zip;
@@ -341,5 +376,35 @@ TEST(SpctmDataCxC, MeasuresLeaveTheChannelSpectraAsTheyWere) {
       EXPECT_DOUBLE_EQ(s->m_pSpctm[0][7 * 2 + 1], ramp(c, 7, 1).real());
       EXPECT_DOUBLE_EQ(s->m_pSpctm[1][7 * 2 + 1], ramp(c, 7, 1).imag());
     }
+  }
+}
+
+TEST(SpctmDataCxC, CrossCorrelationWithPreparationMultipliesPreparedMagnitudes) {
+  // A record with power/phase grids: with the preparation on, the full-size cross-correlation
+  // multiplies the magnitudes sqrt((R^2 + I^2) / 2); without it, the stored magnitudes.
+  const INT64 T = 6, F = 2;
+  auto trial = rampTrial(2, T, F);
+  for (int c = 0; c < 2; ++c) {
+    CSpctmChnlqv* s = trial->getChannel(c)->getSpctmChnl(false, 0);
+    s->m_pSpctm[2] = CSpctmChnl::newPlane(T, F, false);
+    for (INT64 k = 0; k < T * F; ++k) s->m_pSpctm[2][k] = 3.0 + static_cast<double>(c);
+  }
+  for (int prepare : {1, 0}) {
+    CSpctmDataCxCqv p;
+    setUp(p, 10, 0);
+    p.phasePower = prepare;
+    CSpctmTrlCCDataqv record;
+    ASSERT_EQ(record.checkInitSpctmCCData(2, 2, T, F, true, 1, 1, nullptr, nullptr), 1);
+    ASSERT_EQ(p.acumTrlSpctmNetwk_CrossCorelt(2, F, T, 2, trial->getAllChannelPt(), &record), 1);
+    for (INT64 t = 0; t < T; ++t)
+      for (INT64 f = 0; f < F; ++f) {
+        const std::complex<double> a = ramp(0, t, f), b = ramp(1, t, f);
+        const double expected =
+            prepare ? std::sqrt(0.5 * std::norm(a)) * std::sqrt(0.5 * std::norm(b)) : 3.0 * 4.0;
+        EXPECT_NEAR(record.spctmCC[0][1].spctmX[t][f], expected, 1e-12) << prepare << " " << t << "," << f;
+        EXPECT_NEAR(record.spctmCC[0][1].spctmR[t][f], a.real() * b.real(), 1e-12);
+      }
+    // The trial's own magnitudes stay as they were.
+    EXPECT_EQ(trial->getChannel(1)->getSpctmChnl(false, 0)->m_pSpctm[2][5], 4.0);
   }
 }
