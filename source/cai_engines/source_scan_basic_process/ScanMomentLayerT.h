@@ -92,7 +92,8 @@ int64_t CScanMomentLayer<Base>::rowMatchValues(ToField& toField, int64_t voxel, 
       if (!matcher.getMom_AllFwdSnsBcm(fwd, &this->momMtx[window], row) || !matcher.findAllSns2BcmPickBeam() ||
           !read(matcher))
         return 0;
-      return type == 3 ? matcher.bcmPickSnsPm(written, out) : matcher.bcmPickSnsCxcPM(written, out);
+      if (type == 3) return matcher.bcmPickSnsPm(written, out) > 0 ? written : 0;
+      return matcher.bcmPickSnsCxcPM(written, out);
     };
     return type == 3 ? run(this->pickMatch) : run(this->cvcPickMatch);
   }

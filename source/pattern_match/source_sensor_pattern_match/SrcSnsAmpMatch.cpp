@@ -407,6 +407,30 @@ bool pickKeyPairs(int64_t n, const double* measured, const double* computed, int
 
 CSrcSnsAmpMatch::CSrcSnsAmpMatch() : m_strMeasureNames(kMeasureNames[0]) { getInfo4SrcSnsAmpMatch(); }
 
+CSrcSnsAmpMatch& CSrcSnsAmpMatch::operator=(const CSrcSnsAmpMatch& other) {
+  if (this == &other) return *this;
+  m_megMath = other.m_megMath;
+  m_statistic = other.m_statistic;
+  m_mathMisc = other.m_mathMisc;
+  m_nMeasureSet = other.m_nMeasureSet;
+  m_nPairType = other.m_nPairType;
+  m_bRemoveMean = other.m_bRemoveMean;
+  m_bRemoveNegative = other.m_bRemoveNegative;
+  m_product = other.m_product;
+  m_measuredCentred = other.m_measuredCentred;
+  m_computedCentred = other.m_computedCentred;
+  m_bPickSns = other.m_bPickSns;
+  m_nSns = other.m_nSns;
+  m_nKeySns = other.m_nKeySns;
+  m_keyMeasured = other.m_keyMeasured;
+  m_keyComputed = other.m_keyComputed;
+  m_nTotalSelect = other.m_nTotalSelect;
+  m_nKeySelect = other.m_nKeySelect;
+  m_strInfo = other.m_strInfo;
+  m_strMeasureNames = other.m_strMeasureNames;
+  return *this;
+}
+
 int CSrcSnsAmpMatch::checkInitPickData(int64_t sensors, int64_t keySensors) {
   if (sensors > 3) m_nSns = sensors;
   if (keySensors != -1) m_nKeySns = keySensors;
@@ -495,6 +519,7 @@ CString CSrcSnsAmpMatch02CrlGofCov::getInfo4CrlCovGof() {
 
 int64_t CSrcSnsAmpMatch02CrlGofCov::measure(int64_t n, double* measured, double* computed, int64_t& count,
                                             double* results) {
+  // No pairs would give six 0 / 0 results reported as a measure: refused instead.
   if (n < 1 || measured == nullptr || computed == nullptr || results == nullptr) return 0;
   const int set = m_nMeasureSet >= 1 && m_nMeasureSet < kMeasureSets ? m_nMeasureSet : 0;
   int64_t made = 0;
@@ -735,7 +760,7 @@ double CSrcSnsAmpMatch08VirtualSns::getVirtSnsWave(int64_t n, double* measured, 
       return s.cxy / s.n;
     case 7:
       return s.dr != 0.0 ? s.sxy / s.dr : 0.0;
-    case 8:
+    case 8:  // a constant vector would give an infinite or not-a-number wave value: 0
       return s.vx > 0.0 && s.vy > 0.0 ? (1.0 - s.dc / std::sqrt(s.vy * s.vx)) * 100.0 : 0.0;
     case 9:
       return s.r * s.r * s.cxy / s.n;

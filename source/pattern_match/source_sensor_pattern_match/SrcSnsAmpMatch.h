@@ -6,6 +6,9 @@
 
 #include "afx/String.h"
 #include "dsp/algebra/SortItm.h"
+#include "dsp/math/basic/MathBasic.h"
+#include "dsp/math/meg/MEGMath.h"
+#include "dsp/math/statistic/MStatistic.h"
 #include "outside/matrix/Matrix1D.h"
 
 #include <cstdint>
@@ -80,7 +83,9 @@ class CSrcSnsAmpMatch {
   CSrcSnsAmpMatch();
   // Every field, vector contents and texts; the copy has its own buffers.
   CSrcSnsAmpMatch(const CSrcSnsAmpMatch&) = default;
-  CSrcSnsAmpMatch& operator=(const CSrcSnsAmpMatch&) = default;
+  // Every field, vector contents and texts, except that the target keeps its own quick-pick
+  // workspace.
+  CSrcSnsAmpMatch& operator=(const CSrcSnsAmpMatch& other);
   ~CSrcSnsAmpMatch() = default;
 
   // sensors (when above 3) and keySensors (-1: the stored count) become the counts; the key
@@ -92,6 +97,10 @@ class CSrcSnsAmpMatch {
   // "Grd CxC Type:..." with the settings; kept as the info text.
   CString getInfo4SrcSnsAmpMatch();
 
+  // Maths support objects that live with the matcher; no matching routine calls them.
+  CMEGMathqv m_megMath;
+  CMStatisticqv m_statistic;
+  CMMathMiscqv m_mathMisc;
   int32_t m_nMeasureSet = 0;    // "Pattern Match Type", 0 to 6
   int32_t m_nPairType = 0;      // "Grd CxC Type", 0 to 9
   int32_t m_bRemoveMean = 1;    // read by measure set 2

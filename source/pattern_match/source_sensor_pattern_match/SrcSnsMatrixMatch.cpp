@@ -93,6 +93,7 @@ int CMatrixBmeaBcmpMatchqv::mtrxMatchCGC(const CMMatrix2Dqv* first, const CMMatr
                                          double* results) {
   if (m_pAmpMatch == nullptr || first == nullptr || second == nullptr || results == nullptr) return 0;
   const int64_t rows = first->m_nRows, cols = first->m_nCols;
+  if (rows == 0 && second->m_nRows == 0) return 1;  // no row to run
   if (second->m_nRows != rows || second->m_nCols != cols || cols < 1) return 0;
   if (count < 0 || static_cast<int64_t>(count) < rows * CSrcSnsAmpMatch::kResults) return 0;
   try {

@@ -187,6 +187,7 @@ int64_t CSrcSnsGrdMatch03AllSns::runPairs(int type, int64_t n, const double* mea
 }
 
 int64_t CSrcSnsGrdMatch03AllSns::patternMatch04RadGrdCgc(int64_t& count, double* out) {
+  // Before a match the pair vectors hold no data's pairs: refused, not measured as a match.
   if (m_pAmpMatch == nullptr || m_nPairs < 1 || out == nullptr) return 0;
   // The pair vectors may have been emptied (cleanPMGrdBuff) since the last match.
   if (m_measuredPairs.size() < static_cast<size_t>(m_nPairs) || m_computedPairs.size() < static_cast<size_t>(m_nPairs))

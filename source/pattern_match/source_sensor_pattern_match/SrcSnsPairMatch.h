@@ -198,11 +198,14 @@ class CSrcPickMatchT {
     return readPicked(trial, sample);
   }
 
-  // The linked matcher's all-sensor measure on the picked measured and computed values; its
-  // result (values written, count advanced to it), 0 before the measured values are taken.
+  // The linked matcher's all-sensor measure on the picked measured and computed values (count
+  // set to the results written); 1, 0 before the measured values are taken or when the
+  // measure gives nothing.
   int64_t bcmPickSnsPm(int64_t& count, double* out) {
     if (m_pAmpMatch == nullptr || !m_bMeasured || out == nullptr) return 0;
-    return m_pAmpMatch->patternMatch01AllSns(m_nPick, m_pickMeasured.data(), m_pickComputed.data(), count, out);
+    return m_pAmpMatch->patternMatch01AllSns(m_nPick, m_pickMeasured.data(), m_pickComputed.data(), count, out) > 0
+               ? 1
+               : 0;
   }
 
   // Cross-channel values of the picked sensors by the matcher's pair type, then the
@@ -318,6 +321,18 @@ class CSrcPickMatchT {
   int64_t m_nVoxel = -1;
   const MarkTrigClass* m_pMarkPt = nullptr;
 
+ protected:
+  // Both pair vectors sized to `pairs` values; false when memory runs out.
+  bool sizePairs(int64_t pairs) {
+    try {
+      m_cxcMeasured.assign(static_cast<size_t>(pairs), 0.0);
+      m_cxcComputed.assign(static_cast<size_t>(pairs), 0.0);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    return true;
+  }
+
  private:
   // The sum over components of lead field times moment at every forward sensor, with its
   // channel; 0 for a record of another sensor count than the set-up's.
@@ -377,6 +392,25 @@ class CSrcPickMatchT {
   std::vector<double> m_pickMeasured, m_pickComputed, m_cxcMeasured, m_cxcComputed;
 };
 
+// The pair variant of the pick matcher: its set-up also takes the pair count of the matcher's
+// pair type for the picks (K (K - 1) / 2 for types 0 and 6 to 9, K^2 for 1 to 5) and sizes the
+// pair vectors; 0 for another pair type or no pairs.
+template <class Holder>
+class CSrcPickPairMatchT : public CSrcPickMatchT<Holder> {
+ public:
+  int checkInitSnBcmBuf(CSrcSnsAmpMatchqv* amp, int64_t forward, int64_t inverse, int64_t keys) {
+    if (!CSrcPickMatchT<Holder>::checkInitSnBcmBuf(amp, forward, inverse, keys)) return 0;
+    const int64_t pairs = srcsnsmatch::pairCount(amp->m_nPairType, this->m_nPick);
+    m_nPairs = pairs > 0 ? pairs : 0;
+    return pairs > 0 && this->sizePairs(pairs) ? 1 : 0;
+  }
+  int cleanSnBcmBuf() {
+    m_nPairs = 0;
+    return CSrcPickMatchT<Holder>::cleanSnBcmBuf();
+  }
+  int64_t m_nPairs = 0;  // P of the last set-up
+};
+
 class CFISrcSnsLf;
 
 // MEG sensor pick matchers.
@@ -384,7 +418,7 @@ class CSrcSnsBcmPickMatch : public CSrcPickMatchT<CFISrcSnsLf> {};
 class CSrcSnsBcmPickMatch01BcmData : public CSrcSnsBcmPickMatch {};
 class CSrcSnsBcmPickMatch02TrlData : public CSrcSnsBcmPickMatch01BcmData {};
 class CSrcSnsBcmPickMatchqv : public CSrcSnsBcmPickMatch02TrlData {};
-class CSrcSnsBcmCvCPickMatch : public CSrcPickMatchT<CFISrcSnsLf> {};
+class CSrcSnsBcmCvCPickMatch : public CSrcPickPairMatchT<CFISrcSnsLf> {};
 class CSrcSnsBcmCvCPickMatch01BcmData : public CSrcSnsBcmCvCPickMatch {};
 class CSrcSnsBcmCvCPickMatch02TrlData : public CSrcSnsBcmCvCPickMatch01BcmData {};
 class CSrcSnsBcmCvCPickMatchqv : public CSrcSnsBcmCvCPickMatch02TrlData {};

@@ -16,7 +16,7 @@ class CSrcSEldEcmPickMatch02TrlData : public CSrcSEldEcmPickMatch01EcmData {};
 class CSrcSEldEcmPickMatchqv : public CSrcSEldEcmPickMatch02TrlData {};
 
 // The pair match on the picked electrodes.
-class CSrcSnsEcmCvCPickMatch : public CSrcPickMatchT<CFISrcElectrodeLf> {};
+class CSrcSnsEcmCvCPickMatch : public CSrcPickPairMatchT<CFISrcElectrodeLf> {};
 class CSrcSnsEcmCvCPickMatch01EcmData : public CSrcSnsEcmCvCPickMatch {};
 class CSrcSnsEcmCvCPickMatch02TrlData : public CSrcSnsEcmCvCPickMatch01EcmData {};
 class CSrcSnsEcmCvCPickMatchqv : public CSrcSnsEcmCvCPickMatch02TrlData {};

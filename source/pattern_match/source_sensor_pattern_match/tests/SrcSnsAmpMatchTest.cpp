@@ -160,6 +160,18 @@ TEST(SrcSnsAmpMatch, AssignmentCopiesOnlyTheCountsAndSelections) {
   EXPECT_EQ(b.m_bRemoveNegative, 1);
   const CSrcSnsAmpMatchqv c(a);
   EXPECT_EQ(c.m_bRemoveNegative, 0) << "copy construction copies everything";
+
+  // The layers below the complete class copy every field, but the target keeps its own
+  // quick-pick workspace.
+  ASSERT_EQ(a.checkInitPickData(20, 8), 1);
+  ASSERT_EQ(b.checkInitPickData(10, 5), 1);
+  static_cast<CSrcSnsAmpMatch08VirtualSns&>(b) = a;
+  EXPECT_EQ(b.m_pick.m_nData, 10);
+  EXPECT_EQ(b.m_pick.m_nPick, 5);
+  EXPECT_EQ(b.m_nKeySns, 8);
+  EXPECT_EQ(b.m_keyMeasured.getSize(), 8);
+  EXPECT_EQ(b.m_bRemoveMean, 0);
+  EXPECT_EQ(b.m_strMeasureNames, a.m_strMeasureNames);
   double active[3] = {5, 6, 7};
   const double control[3] = {1, 1, 1};
   ASSERT_EQ(CSrcSnsAmpMatchqv::getActCtlResult(control, active, 3), 1);

@@ -258,7 +258,8 @@ TEST(SrcSnsPickMatch, EachSensorIsPickedOnceAndReadAtItsChannel) {
   EXPECT_EQ(pick.m_nWindow, 2);
   EXPECT_EQ(pick.pickedMeasured(), (std::vector<double>{1.0, -3.0, -0.5, 2.0}));
   amp.ccgCmpSelect(4);
-  ASSERT_EQ(pick.bcmPickSnsPm(count, out.data()), 6);
+  ASSERT_EQ(pick.bcmPickSnsPm(count, out.data()), 1);
+  EXPECT_EQ(count, 6);
   EXPECT_NEAR(out[2], 100.0, 1e-12) << "sample 1 holds twice the value, the scale halves it";
 
   trial.pointers[5] = nullptr;
@@ -277,6 +278,27 @@ TEST(SrcSnsPickMatch, EachSensorIsPickedOnceAndReadAtItsChannel) {
   ASSERT_EQ(pick.getMom_AllFwdSnsBcm(&record, &mom, 1), 1);
   ASSERT_EQ(pick.findAllSns2BcmPickBeam(), 1);
   EXPECT_EQ(pick.picks(), (std::vector<int64_t>{5, 1, 4, 3}));
+}
+
+// The pair pick matcher's set-up takes the pair count of the pair type for the picks and
+// fails for a type outside 0 to 9 or without pairs; the plain pick matcher has no pairs.
+TEST(SrcSnsPickMatch, PairSetUpTakesThePairCountOfThePairType) {
+  CSrcSnsAmpMatchqv amp;
+  amp.m_bPickSns = 1;
+  const struct {
+    int type;
+    int64_t keys, pairs;
+  } cases[] = {
+      {0, 4, 6}, {6, 4, 6}, {9, 4, 6}, {1, 4, 16}, {5, 4, 16}, {12, 4, 0}, {-1, 4, 0}, {6, 1, 0}, {3, 1, 1},
+  };
+  for (const auto& c : cases) {
+    amp.m_nPairType = c.type;
+    CSrcSnsBcmCvCPickMatchqv cvc;
+    EXPECT_EQ(cvc.checkInitSnBcmBuf(&amp, 6, 6, c.keys), c.pairs > 0 ? 1 : 0) << c.type << " " << c.keys;
+    EXPECT_EQ(cvc.m_nPairs, c.pairs) << c.type << " " << c.keys;
+    CSrcSnsBcmPickMatchqv plain;
+    EXPECT_EQ(plain.checkInitSnBcmBuf(&amp, 6, 6, c.keys), 1) << "the plain matcher reads no pair type";
+  }
 }
 
 TEST(SrcSnsPickMatch, CrossChannelValuesAndTheAverageReference) {

@@ -139,6 +139,9 @@ TEST(CMatrixBmeaBcmpMatch, EveryRowMatchedAndTheMatricesLeftAlone) {
   rows.m_pAmpMatch = &amp;
   EXPECT_EQ(rows.mtrxMatchCGC(&a, &narrow, count, out.data()), 0);
   EXPECT_EQ(rows.mtrxMatchCGC(&a, &shorter, count, out.data()), 0);
+  const CMMatrix2Dqv none, noneToo;
+  EXPECT_EQ(rows.mtrxMatchCGC(&none, &noneToo, count, out.data()), 1) << "no row, so no run returns 0";
+  EXPECT_EQ(out[0], -1.0);
   count = 17;
   EXPECT_EQ(rows.mtrxMatchCGC(&a, &b, count, out.data()), 0) << "room for fewer than three rows";
   count = 18;

@@ -74,7 +74,8 @@ TEST(SrcSEldEcmPickMatch, MatchRunsOnAllPickedElectrodes) {
   amp.m_nKeySns = 4;
   std::array<double, 6> out{}, want{};
   int64_t count = 6;
-  ASSERT_EQ(pick.bcmPickSnsPm(count, out.data()), 6);
+  ASSERT_EQ(pick.bcmPickSnsPm(count, out.data()), 1);
+  EXPECT_EQ(count, 6);
   std::vector<double> m = pick.pickedMeasured(), c = pick.pickedComputed();
   ASSERT_EQ(m.size(), 12u);
   ASSERT_EQ(amp.patternMatch01AllSns(12, m.data(), c.data(), count, want.data()), 6);
@@ -97,4 +98,9 @@ TEST(SrcSEldEcmPickMatch, MatchRunsOnAllPickedElectrodes) {
   ASSERT_EQ(pick.getMom_AllFwdSnsBcm(&record, &mom, 0), 1);
   ASSERT_EQ(pick.findAllSns2BcmPickBeam(), 1);
   EXPECT_EQ(pick.setPickSnsBcmBmea2MtxS(&trial, 0, 2, 5), 0);
+
+  // A pair type outside 0 to 9 fails the pair twin's set-up, not the plain one's.
+  amp.m_nPairType = 12;
+  EXPECT_EQ(cvc.checkInitSnBcmBuf(&amp, 32, 32, 12), 0);
+  EXPECT_EQ(pick.checkInitSnBcmBuf(&amp, 32, 32, 12), 1);
 }
