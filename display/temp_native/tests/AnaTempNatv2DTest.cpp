@@ -89,8 +89,9 @@ TEST(AnaTempNatv2D, BothVolumesAreDrawnInSharedMillimetresAsTheReference) {
             ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << canvas.rgb(x, y) << " want "
                           << want[y * golden::kWidth + x];
       EXPECT_EQ(wrong, 0);
-      // Drawing reads the volumes only: the native keeps its own current slice.
-      EXPECT_EQ(sliceOf(g.native(), c.plane), nativeBefore);
+      // Each volume remembers the slice drawn: the native the one at the template's millimetres
+      // (its own stays when it has none there).
+      EXPECT_EQ(sliceOf(g.native(), c.plane), c.nativeSlice >= 0 ? c.nativeSlice : nativeBefore);
       EXPECT_EQ(sliceOf(g.templ(), c.plane), c.templateSlice);
     }
   }
@@ -158,17 +159,18 @@ TEST(AnaTempNatv2D, DrawResultsAndRefusals) {
   EXPECT_EQ(empty.getPixel4Pt(0, 0, 0, -1, 10), -1);
 }
 
-TEST(AnaTempNatv2D, SlicesAreClampedWithoutWritingTheVolume) {
+TEST(AnaTempNatv2D, SlicesAreClampedAndStoredBackInTheVolume) {
   GoldenPair g;
   struct Case {
     int plane, slice;
-    INT64 current;
+    INT64 current, stored;
   };
-  const Case cases[] = {{10, 300, 1}, {10, -7, 1}, {11, 9, 2}, {12, 1, 3}};
+  // The template is 6 x 5 x 4: slices run to 3 (coronal), 5 (sagittal) and 4 (axial).
+  const Case cases[] = {{10, 300, 1, 3}, {10, -7, 1, 0}, {11, 9, 2, 5}, {12, 1, 3, 1}, {12, -1, 2, 2}};
   for (const Case& c : cases) {
     sliceOf(g.templ(), c.plane) = c.current;
     ASSERT_EQ(g.renderer.prepare2Display(g.templ(), c.plane, c.slice), 1);
-    EXPECT_EQ(sliceOf(g.templ(), c.plane), c.current);
+    EXPECT_EQ(sliceOf(g.templ(), c.plane), c.stored) << c.plane << " " << c.slice;
   }
   // The clamped slice is the one composed: slice 300 of the coronal plane is the last one.
   ASSERT_EQ(g.renderer.prepare2DisplayCoronal(g.templ(), 0, 300), 1);
