@@ -295,8 +295,9 @@ int CAnaTempNatv2D::autofit2DShowX(CRect r, double wx, double wy, double wz, dou
   const int w = r.Width(), h = r.Height();
   const double f = zoom[k] = fitZoom(w, h, a);
   const double iw = f * static_cast<double>(a.cols) * a.spaceH, ih = f * static_cast<double>(a.rows) * a.spaceV;
-  originX[k] = static_cast<int>((w - iw) / 2 + offH * f);
-  originY[k] = static_cast<int>((h - ih) / 2 + offV * f);
+  // The offsets move the origin by their voxel counts, unzoomed.
+  originX[k] = static_cast<int>((w - iw) / 2 + offH / a.spaceH);
+  originY[k] = static_cast<int>((h - ih) / 2 + offV / a.spaceV);
   endX[k] = static_cast<int>(originX[k] + iw);
   endY[k] = static_cast<int>(originY[k] + ih);
   return 1;

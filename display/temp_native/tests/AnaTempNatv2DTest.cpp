@@ -255,6 +255,12 @@ TEST(AnaTempNatv2D, FitsIntoRectangles) {
   EXPECT_DOUBLE_EQ(r.planeZoom(10), 5.0);
   EXPECT_EQ(g.templ()->dimX, 6);
   EXPECT_EQ(r.autofit2DShowX(CRect(0, 0, 100, 100), 0, 10, 5, 0, 0, 0, 10, g.templ()), 0);
+  // The offsets (4 and 3 mm of 1 mm voxels) move the origin by 4 and 3 pixels, not zoomed.
+  ASSERT_EQ(r.autofit2DShowX(CRect(0, 0, 100, 100), 20, 10, 5, 4, 3, 0, 10, g.templ()), 1);
+  EXPECT_EQ(r.originX[0], 4);
+  EXPECT_EQ(r.originY[0], 28);
+  EXPECT_EQ(r.endX[0], 104);
+  EXPECT_EQ(r.endY[0], 78);
   delete big;
 }
 
