@@ -328,8 +328,7 @@ int CAnaTempNatv2D::drawVoxelFid(CDC* dc, const CAnaDataqv& vol, CFiduciaryPtqv*
     CBrush brush(colour);
     CPen* oldPen = dc->SelectObject(&pen);
     CBrush* oldBrush = dc->SelectObject(&brush);
-    // Centred on the point, as the square is.
-    dc->Ellipse(x - r, y - r, x - r + s, y - r + s);
+    dc->Ellipse(x - r, y - r, x + s, y + s);
     dc->SelectObject(oldBrush);
     dc->SelectObject(oldPen);
   } else if (pt->ptShape == 4) {

@@ -367,6 +367,20 @@ TEST(AnaTempNatv2D, FiducialsAreDrawnWhereTheirMillimetresAreAndNearTheShownSlic
   EXPECT_EQ(next.dc.GetPixel(24, 20), COLORREF(0));
   EXPECT_EQ(next.dc.GetPixel(28, 16), COLORREF(0xFFFF00));
 
+  // Shape 1 is a filled ellipse from (x - s / 2, y - s / 2) to (x + s, y + s): size 4 at the left
+  // ear's screen point (24, 20) fills (22, 18) to (28, 24), edges excluded.
+  nf.fidPt[CFiducial::kLeft].ptShape = 1;
+  nf.fidPt[CFiducial::kLeft].size2D = 4;
+  g.templ()->planeZ = 2;
+  Canvas dot(48, 40, 0);
+  g.renderer.activeKind = CAnaTempNatv2D::kNative;
+  EXPECT_EQ(g.renderer.drawAnaVoxelFidPts2FidCnt(&dot.dc, &nf.fidPt[CFiducial::kLeft], 0x00FF00, 10), 1);
+  g.renderer.activeKind = CAnaTempNatv2D::kTemplate;
+  EXPECT_EQ(dot.dc.GetPixel(25, 21), COLORREF(0x00FF00));
+  EXPECT_EQ(dot.dc.GetPixel(26, 22), COLORREF(0x00FF00));
+  EXPECT_EQ(dot.dc.GetPixel(28, 21), COLORREF(0));
+  EXPECT_EQ(dot.dc.GetPixel(21, 21), COLORREF(0));
+
   CAnaDataqv none;
   EXPECT_EQ(g.renderer.showAnaVoxelFids2FidCnt(&next.dc, &none, 10), 0);
   EXPECT_EQ(g.renderer.showAnaVoxelFids2FidCnt(nullptr, g.templ(), 10), 0);
