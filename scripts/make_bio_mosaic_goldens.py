@@ -51,7 +51,8 @@ def colour(tile, kind, low_cut):
             src[top == 0xFF] = FF
         return src, n
     lo, hi = max(DISPLAY_MIN, DATA_MIN), min(DATA_MAX, DISPLAY_MAX)
-    d = np.where((v < lo) | (v > hi), 0, v - lo)
+    # The value is held inside the window [lo, hi] before it is measured from lo.
+    d = np.clip(v, lo, hi) - lo
     m = np.trunc(d.astype(np.float64) * GAIN / 50)
     m = np.where((m < lo) & bool(low_cut), m, m + LEVEL)
     return np.full(v.shape, DIRECT), np.clip(m, 0, 255).astype(np.int64)

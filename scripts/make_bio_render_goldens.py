@@ -58,7 +58,8 @@ def colours(plane, kind, marks, w):
         return np.full(v.shape, TRUE), v
     if kind == 4:
         lo, hi = max(DISPLAY_MIN, DATA_MIN), min(DATA_MAX, DISPLAY_MAX)
-        d = np.where((v < lo) | (v > hi), 0, v - lo)
+        # The value is held inside the window [lo, hi] before it is measured from lo.
+        d = np.clip(v, lo, hi) - lo
         s, o = scale_offset(256)
         return np.full(v.shape, DIRECT), level(d * s + o, 255)
     if kind == 6:

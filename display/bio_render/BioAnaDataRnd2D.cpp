@@ -32,8 +32,8 @@ CBioAnaDataRnd2D::~CBioAnaDataRnd2D() { _clean3PlaneColor(); }
 
 int CBioAnaDataRnd2D::_resetRender() {
   if (!bioImage) return 0;
-  // The image, its words and its sizes belong to the caller: the renderer only lets go of it
-  // and of the planes it made from it.
+  // Zeroing the sizes and word pointer of the caller's image would lose its words (the array is
+  // not the renderer's to free): the renderer only lets go of the image and of its planes.
   bioImage = nullptr;
   _clean3PlaneColor();
   return 1;

@@ -107,7 +107,8 @@ void CBioAnaDataRnd2D03FidCnt04Mri::fillGrey(int plane, INT64 slice, RGBQUAD* ou
     for (int m = 1; m <= 4; ++m) tableOf[m << 4] = colorMap.rgbqRamp[m];
     tableOf[0xFF] = colorMap.rgbqStep10;
   }
-  // Kind 4 windows the value itself: a value outside [L, U] counts as 0 above L.
+  // Kind 4 holds the value inside the window [L, U] and measures it from L: comparing v - L
+  // with the window's own bounds would show values above the window as black.
   const INT64 lo = std::max(v.displayMin, v.dataMin), hi = std::min(v.dataMax, v.displayMax);
 
   const UINT32* words = v.get3DPtData();
@@ -122,7 +123,7 @@ void CBioAnaDataRnd2D03FidCnt04Mri::fillGrey(int plane, INT64 slice, RGBQUAD* ou
       const UINT32 word = words[base + i * across + j * up];
       const INT64 value = word & kBioValueMask;
       if (kind == 4) {
-        const INT64 d = value < lo || value > hi ? 0 : value - lo;
+        const INT64 d = std::min(std::max(value, lo), hi) - lo;
         const int n = levelOf(static_cast<double>(d) * scale + offset, 255);
         row[i] = CADRindex2ColorRGBQ4Bitmap::setColorRgbq(n, n, n);
       } else if (kind == 6) {

@@ -203,7 +203,8 @@ int CBioAnaDataRnd2D04Plane::getVoxel4PtPlane(int& x, int& y, int& z, CRect wind
     oy = std::max<INT64>((wh - h * k) / 2, 0);
   }
   const INT64 column = pixelUnder(static_cast<double>(point.x - ox), static_cast<double>(k));
-  // Plane rows run bottom-up: the top screen row shows the last image row.
+  // Plane rows run bottom-up: the top screen row shows the last image row (Y - py / k would
+  // name the row above at every multiple of the zoom, so every row at zoom 1).
   const INT64 up = h - 1 - pixelUnder(static_cast<double>(point.y - oy), static_cast<double>(k));
   INT64 vx, vy, vz;
   planeVoxel(v, plane, column, up, vx, vy, vz);

@@ -117,15 +117,17 @@ void CBioAnaDataRnd2D05FullScrn::fillTile(int plane, INT64 slice, RGBQUAD* out) 
       for (INT64 i = 0; i < w; ++i) {
         const UINT32 word = words[base + i * across + j * up];
         const float value = static_cast<float>(word & kBioValueMask);
+        // The grey tables hold N entries (not N + 1): index N would read past their end.
         out[j * w + i] = tableOf[word >> 24][levelOf(value * s + o, levels - 1)];
       }
   } else if (kind == 4) {
-    // The value itself is windowed: outside [L, U] it counts as L.
+    // The value is held inside the window [L, U] and measured from L: comparing v - L with the
+    // window's own bounds would show values above the window as black.
     const INT64 L = std::max(v.displayMin, v.dataMin), U = std::min(v.dataMax, v.displayMax);
     for (INT64 j = 0; j < h; ++j)
       for (INT64 i = 0; i < w; ++i) {
         const INT64 value = words[base + i * across + j * up] & kBioValueMask;
-        const INT64 d = value < L || value > U ? 0 : value - L;
+        const INT64 d = std::min(std::max(value, L), U) - L;
         double m = std::trunc(static_cast<double>(d) * gain / 50);
         if (!(m < static_cast<double>(L) && lowCutFlag)) m += level;
         const int g = levelOf(m, 255);

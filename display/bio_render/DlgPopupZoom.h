@@ -20,6 +20,9 @@ class CDlgPopupZoom : public CDlgPopupZoominWnd {
   bool sourceAlive() const;
 
  protected:
+  // The half size is truncated before it is taken from the centre.
+  int sourceEdge(int centre, int size) const override { return centre - static_cast<int>(size * 0.5); }
+
   afx_msg void OnPaint();
   DECLARE_MESSAGE_MAP()
 

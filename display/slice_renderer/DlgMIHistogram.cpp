@@ -170,8 +170,8 @@ void CDlgPopupZoominWnd::OnPaint() {
   const int sourceHeight = static_cast<int>(height / zoom);
   const int x = std::max(0, static_cast<int>(centre.x));
   const int y = std::max(0, static_cast<int>(centre.y));
-  const int left = static_cast<int>(x - sourceWidth * 0.5);
-  const int top = static_cast<int>(y - sourceHeight * 0.5);
+  const int left = sourceEdge(x, sourceWidth);
+  const int top = sourceEdge(y, sourceHeight);
   dc.SetStretchBltMode(COLORONCOLOR);
   if (!dc.StretchBlt(0, 0, width, height, sourceDC, left, top, sourceWidth, sourceHeight, SRCCOPY)) {
     dc.TextOut(100, 100, CString("Error"));

@@ -78,6 +78,9 @@ class CDlgPopupZoominWnd : public CDialog {
   float zoom = 1.0f;
 
  protected:
+  // The left (or top) edge of the source square of `size` pixels around `centre`.
+  virtual int sourceEdge(int centre, int size) const { return static_cast<int>(centre - size * 0.5); }
+
   afx_msg void OnPaint();
   afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
   DECLARE_MESSAGE_MAP()

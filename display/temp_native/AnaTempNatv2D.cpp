@@ -295,8 +295,9 @@ int CAnaTempNatv2D::autofit2DShowX(CRect r, double wx, double wy, double wz, dou
   const int w = r.Width(), h = r.Height();
   const double f = zoom[k] = fitZoom(w, h, a);
   const double iw = f * static_cast<double>(a.cols) * a.spaceH, ih = f * static_cast<double>(a.rows) * a.spaceV;
-  originX[k] = static_cast<int>((w - iw) / 2 + offH * f);
-  originY[k] = static_cast<int>((h - ih) / 2 + offV * f);
+  // The offsets move the origin by their voxel counts, unzoomed.
+  originX[k] = static_cast<int>((w - iw) / 2 + offH / a.spaceH);
+  originY[k] = static_cast<int>((h - ih) / 2 + offV / a.spaceV);
   endX[k] = static_cast<int>(originX[k] + iw);
   endY[k] = static_cast<int>(originY[k] + ih);
   return 1;
@@ -327,8 +328,7 @@ int CAnaTempNatv2D::drawVoxelFid(CDC* dc, const CAnaDataqv& vol, CFiduciaryPtqv*
     CBrush brush(colour);
     CPen* oldPen = dc->SelectObject(&pen);
     CBrush* oldBrush = dc->SelectObject(&brush);
-    // Centred on the point, as the square is.
-    dc->Ellipse(x - r, y - r, x - r + s, y - r + s);
+    dc->Ellipse(x - r, y - r, x + s, y + s);
     dc->SelectObject(oldBrush);
     dc->SelectObject(oldPen);
   } else if (pt->ptShape == 4) {

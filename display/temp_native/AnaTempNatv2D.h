@@ -133,8 +133,9 @@ class CAnaTempNatv2D02Basic : public CAnaTempNatv2D {
 class CAnaTempNatv2D03Temp : public CAnaTempNatv2D02Basic {
  public:
   // The plane image of vol (null: the current volume of kind; -1: the active kind) at a slice
-  // (-1: the volume's current one; clamped into the volume) into the kind's buffers. 0 without
-  // voxels, with a size not above 0 or when memory runs out.
+  // (-1: the volume's current one; clamped into the volume) into the kind's buffers; the slice
+  // used becomes the volume's current one. 0 without voxels, with a size not above 0 or when
+  // memory runs out.
   int prepare2DisplayCoronal(CAnaDataqv* vol, int kind, int slice);
   int prepare2DisplaySagittal(CAnaDataqv* vol, int kind, int slice);
   int prepare2DisplayAxial(CAnaDataqv* vol, int kind, int slice);

@@ -76,6 +76,8 @@ int CAnaTempNatv2D03Temp::prepare2DisplayPlane(CAnaDataqv* vol, int kind, int sl
   // The smooth drawer keys its picture by the buffer's address, which stays while the colours
   // behind it change (palette, window, voxels): it must scale them again.
   drawers[k][kind].cleanData();
+  // The volume remembers the slice it shows.
+  (plane == 10 ? vol->planeZ : plane == 11 ? vol->planeX : vol->planeY) = s;
   return 1;
 }
 

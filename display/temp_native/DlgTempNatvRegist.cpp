@@ -193,9 +193,9 @@ void CDlgTempNatvRegist::link() {
 
 CAnaDataqv* CDlgTempNatvRegist::scrolledVolume() const {
   CAnaTempNativeDataqv* pair = pairs ? pairs->getAnaTempNativeData(-1) : nullptr;
-  if (!pair) return nullptr;
-  if (CAnaDataqv* templ = pair->templ ? pair->templ->getAnaData(-1) : nullptr) return templ;
-  return pair->native ? pair->native->getAnaData(-1) : nullptr;
+  if (!pair || !pair->templ) return nullptr;
+  // The bars move the template only; the native follows it by millimetres when drawn.
+  return pair->templ->getAnaData(-1);
 }
 
 void CDlgTempNatvRegist::updateScrollBars() {

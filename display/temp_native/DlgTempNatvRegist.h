@@ -90,7 +90,7 @@ class CDlgTempNatvRegist : public CDialogEx {
   // Each slice bar's range from the volume it scrolls (0 .. slices - 1) and its position at
   // that volume's current slice.
   void updateScrollBars();
-  // The volume the slice bars move: the template's current volume, else the native's.
+  // The volume the slice bars move: the template's current volume (null without one).
   CAnaDataqv* scrolledVolume() const;
 
   CFaceAnaTempNatvDataqv* pairs = nullptr;  // not owned

@@ -80,6 +80,24 @@ TEST(BioAnaDataRnd2D06Special, ThePopupEnlargesTheNeighbourhoodAtLeastTwice) {
   EXPECT_FALSE(popup->IsWindowVisible());
 }
 
+TEST(BioAnaDataRnd2D06Special, TheSourceSquareStartsAtTheCentreLessHalfItsTruncatedSize) {
+  // Zoom 3 on a 400 x 400 client reads a 133-pixel square: around (300, 250) it starts at
+  // (300 - 66, 250 - 66), not at the truncation of 300 - 66.5.
+  Source s;
+  CBioAnaDataRnd2Dqv r;
+  r.showPopupZoomWnd(s.view.get(), &s.canvas.dc, CPoint(300, 250), 3.0f);
+  CDlgPopupZoom* popup = r.popupZoomDlg();
+  ASSERT_NE(popup, nullptr);
+  CBitmap picture;
+  ASSERT_TRUE(afxui::renderWindow(popup, picture));
+  Canvas expected(400, 400);
+  ASSERT_TRUE(expected.dc.StretchBlt(0, 0, 400, 400, &s.canvas.dc, 234, 184, 133, 133, SRCCOPY));
+  int wrong = 0;
+  for (int j = 1; j < 399; ++j)
+    for (int i = 1; i < 399; ++i) wrong += picture.pixel(i, j) != expected.dc.GetPixel(i, j);
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST(BioAnaDataRnd2D06Special, AClosedViewerIsNoLongerRead) {
   Source s;
   auto r = std::make_unique<CBioAnaDataRnd2Dqv>();

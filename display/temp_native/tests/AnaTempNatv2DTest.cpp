@@ -89,8 +89,9 @@ TEST(AnaTempNatv2D, BothVolumesAreDrawnInSharedMillimetresAsTheReference) {
             ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << canvas.rgb(x, y) << " want "
                           << want[y * golden::kWidth + x];
       EXPECT_EQ(wrong, 0);
-      // Drawing reads the volumes only: the native keeps its own current slice.
-      EXPECT_EQ(sliceOf(g.native(), c.plane), nativeBefore);
+      // Each volume remembers the slice drawn: the native the one at the template's millimetres
+      // (its own stays when it has none there).
+      EXPECT_EQ(sliceOf(g.native(), c.plane), c.nativeSlice >= 0 ? c.nativeSlice : nativeBefore);
       EXPECT_EQ(sliceOf(g.templ(), c.plane), c.templateSlice);
     }
   }
@@ -158,17 +159,18 @@ TEST(AnaTempNatv2D, DrawResultsAndRefusals) {
   EXPECT_EQ(empty.getPixel4Pt(0, 0, 0, -1, 10), -1);
 }
 
-TEST(AnaTempNatv2D, SlicesAreClampedWithoutWritingTheVolume) {
+TEST(AnaTempNatv2D, SlicesAreClampedAndStoredBackInTheVolume) {
   GoldenPair g;
   struct Case {
     int plane, slice;
-    INT64 current;
+    INT64 current, stored;
   };
-  const Case cases[] = {{10, 300, 1}, {10, -7, 1}, {11, 9, 2}, {12, 1, 3}};
+  // The template is 6 x 5 x 4: slices run to 3 (coronal), 5 (sagittal) and 4 (axial).
+  const Case cases[] = {{10, 300, 1, 3}, {10, -7, 1, 0}, {11, 9, 2, 5}, {12, 1, 3, 1}, {12, -1, 2, 2}};
   for (const Case& c : cases) {
     sliceOf(g.templ(), c.plane) = c.current;
     ASSERT_EQ(g.renderer.prepare2Display(g.templ(), c.plane, c.slice), 1);
-    EXPECT_EQ(sliceOf(g.templ(), c.plane), c.current);
+    EXPECT_EQ(sliceOf(g.templ(), c.plane), c.stored) << c.plane << " " << c.slice;
   }
   // The clamped slice is the one composed: slice 300 of the coronal plane is the last one.
   ASSERT_EQ(g.renderer.prepare2DisplayCoronal(g.templ(), 0, 300), 1);
@@ -253,6 +255,12 @@ TEST(AnaTempNatv2D, FitsIntoRectangles) {
   EXPECT_DOUBLE_EQ(r.planeZoom(10), 5.0);
   EXPECT_EQ(g.templ()->dimX, 6);
   EXPECT_EQ(r.autofit2DShowX(CRect(0, 0, 100, 100), 0, 10, 5, 0, 0, 0, 10, g.templ()), 0);
+  // The offsets (4 and 3 mm of 1 mm voxels) move the origin by 4 and 3 pixels, not zoomed.
+  ASSERT_EQ(r.autofit2DShowX(CRect(0, 0, 100, 100), 20, 10, 5, 4, 3, 0, 10, g.templ()), 1);
+  EXPECT_EQ(r.originX[0], 4);
+  EXPECT_EQ(r.originY[0], 28);
+  EXPECT_EQ(r.endX[0], 104);
+  EXPECT_EQ(r.endY[0], 78);
   delete big;
 }
 
@@ -358,6 +366,20 @@ TEST(AnaTempNatv2D, FiducialsAreDrawnWhereTheirMillimetresAreAndNearTheShownSlic
   EXPECT_EQ(g.renderer.showAnaVoxelFids2FidCnt(&next.dc, g.native(), 10), 1);
   EXPECT_EQ(next.dc.GetPixel(24, 20), COLORREF(0));
   EXPECT_EQ(next.dc.GetPixel(28, 16), COLORREF(0xFFFF00));
+
+  // Shape 1 is a filled ellipse from (x - s / 2, y - s / 2) to (x + s, y + s): size 4 at the left
+  // ear's screen point (24, 20) fills (22, 18) to (28, 24), edges excluded.
+  nf.fidPt[CFiducial::kLeft].ptShape = 1;
+  nf.fidPt[CFiducial::kLeft].size2D = 4;
+  g.templ()->planeZ = 2;
+  Canvas dot(48, 40, 0);
+  g.renderer.activeKind = CAnaTempNatv2D::kNative;
+  EXPECT_EQ(g.renderer.drawAnaVoxelFidPts2FidCnt(&dot.dc, &nf.fidPt[CFiducial::kLeft], 0x00FF00, 10), 1);
+  g.renderer.activeKind = CAnaTempNatv2D::kTemplate;
+  EXPECT_EQ(dot.dc.GetPixel(25, 21), COLORREF(0x00FF00));
+  EXPECT_EQ(dot.dc.GetPixel(26, 22), COLORREF(0x00FF00));
+  EXPECT_EQ(dot.dc.GetPixel(28, 21), COLORREF(0));
+  EXPECT_EQ(dot.dc.GetPixel(21, 21), COLORREF(0));
 
   CAnaDataqv none;
   EXPECT_EQ(g.renderer.showAnaVoxelFids2FidCnt(&next.dc, &none, 10), 0);

@@ -191,7 +191,6 @@ TEST(DlgTempNatvRegist, ScrollBarsMoveTheTemplateAndTheNativeFollowsByMillimetre
     EXPECT_EQ(r.shownSlice(v.native(), 10), s.native) << s.code;
   }
   EXPECT_EQ(r.getCurrentViewPlane(), 10);
-  EXPECT_EQ(v.native()->planeZ, 0);  // the native's own slice is never written
 
   testsupport::scrollBar(*v.dlg, IDC_SAGITTAL_BAR, SB_PAGERIGHT);
   EXPECT_EQ(v.templ()->planeX, 5);
@@ -200,6 +199,19 @@ TEST(DlgTempNatvRegist, ScrollBarsMoveTheTemplateAndTheNativeFollowsByMillimetre
   testsupport::scrollBar(*v.dlg, IDC_AXIAL_BAR, SB_LINERIGHT);
   EXPECT_EQ(v.templ()->planeY, axial + 1);
   EXPECT_EQ(r.getCurrentViewPlane(), 12);
+}
+
+TEST(DlgTempNatvRegist, WithoutATemplateTheScrollBarsMoveNothing) {
+  Viewer v;
+  v.dialogs.choose(CString(v.nativePath.c_str()));
+  v.command(ID_OPEN_NATIVE);
+  ASSERT_NE(v.pair()->native, nullptr);
+  ASSERT_NE(v.native(), nullptr);
+  v.native()->planeZ = 2, v.native()->planeX = 4;
+  testsupport::scrollBar(*v.dlg, IDC_CORONAL_BAR, SB_LINERIGHT);
+  testsupport::scrollBar(*v.dlg, IDC_SAGITTAL_BAR, SB_PAGELEFT);
+  EXPECT_EQ(v.native()->planeZ, 2);
+  EXPECT_EQ(v.native()->planeX, 4);
 }
 
 TEST(DlgTempNatvRegist, ResizingLaysOutTheThreeViewsInQuarters) {
