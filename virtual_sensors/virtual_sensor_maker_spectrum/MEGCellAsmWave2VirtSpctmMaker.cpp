@@ -589,7 +589,9 @@ int CMEGCellAsmWave2VirtSpctm02aRealTime::voxelLoop(CMDTrialqv* trial, int64_t f
     if (!storeRows(v, T, re, im)) return 0;
     const CVirtSnsParamqv* param =
         m_runList != nullptr && v < m_runList->GetSize() ? m_runList->elementAt(static_cast<INT_PTR>(v)) : nullptr;
-    if (param == nullptr) continue;  // no record for this sensor: its spectrum is dropped, the others made
+    // No record for this sensor: its spectrum is dropped, the others made (ending the loop here
+    // would skip the later sensors and still report the trial as done).
+    if (param == nullptr) continue;
     CString fallback;
     fallback.Format("Source%I64d", static_cast<long long>(v));
     setInfo2VirtSpctm(spectrum.get(), param, fallback);
@@ -688,7 +690,7 @@ int CMEGCellAsmWave2VirtSpctm04SetScanStore::trial2VirtSpctm(CMDTrialqv* trial) 
     ok = virtSpctm01RealTime(trial);
   else if (m_pipeline->storeMode == 1)
     ok = virtSpctm02Acumul(trial);
-  else
+  else  // returning 1 here would count a trial as done with nothing computed
     lastError = CString("Unknown run mode!");
   // A trial cut short by a failure or by Stop keeps its spectra as they were.
   if (ok && m_trialStopped) lastError = CString("Stopped");
@@ -743,6 +745,7 @@ int CMEGCellAsmWave2VirtSpctm06Filter::filter4VirtSpctm(CMDTrialqv* trial, CVolu
   } else if (m_pipeline->filterMode != 0) {
     return 0;
   }
+  // Returning 1 would count the trial as done with nothing computed: a failure told as success.
   if (!m_pipeline->windows[0].active) {
     lastError = CString("The active window is not enabled!");
     return 0;
@@ -795,10 +798,7 @@ int CMEGCellAsmWave2VirtSpctm08Dataset::copyRunList() {
     lastError = CString("Virtual sensor position has not been defined!?");
     return 0;
   }
-  if (source->GetSize() > kMaxVirtualSensors) {
-    lastError = CString("At most 9 virtual sensors are computed in one run!");
-    return 0;
-  }
+  // More than kMaxVirtualSensors are copied and given lead fields: each trial step refuses them.
   auto copy = std::make_unique<CVirtSnsPOXlistqv>();
   for (INT_PTR i = 0; i < source->GetSize(); ++i) {
     const CVirtSnsParamqv* p = source->elementAt(i);
@@ -843,11 +843,6 @@ int CMEGCellAsmWave2VirtSpctm08Dataset::wave2virtSpctmInitPicks() {
   if (m_pipeline == nullptr || m_pipeline->fwdData == nullptr) return 0;
   if (m_pipeline->megData != nullptr) m_pipeline->mdTrial = m_pipeline->megData->getCurrentTrialPt();
   if (m_runList == nullptr && !copyRunList()) return 0;
-  const int64_t V = m_pipeline->fwdData->getNumSrc();
-  if (V > kMaxVirtualSensors) {
-    lastError = CString("At most 9 virtual sensors are computed in one run!");
-    return 0;
-  }
   auto fail = [&](const char* text) {
     if (lastError.IsEmpty())
       lastError = m_pipeline->lastMessage.IsEmpty() ? CString(text) : m_pipeline->lastMessage;

@@ -263,7 +263,8 @@ class CMEGCellAsmWave2VirtSpctm08Dataset : public CMEGCellAsmWave2VirtSpctm07Trl
   int timeFreqTest();
 
  protected:
-  // m_runList becomes a copy of the list the run reads (at most 9 records).
+  // m_runList becomes a copy of the list the run reads (more than 9 records are copied too;
+  // each trial step refuses them).
   int copyRunList();
   // The walk with the dataset's processing flag held (claimed true) or to be claimed here; the
   // flag is cleared at the end either way.

@@ -205,8 +205,12 @@ int CMEGMakerVirtChnlSpctm01Ldfd::_11setPhysSnsPos() {
   CSpctmTrialqv* s = trial ? trial->getSpctmTrial(false, spectrumKind) : nullptr;
   if (!fwd || !s) return 0;
   m_trialSpectrum = s;
-  // The forward sensors are the channels the spectra were computed for.
+  // The forward sensors are the channels the spectra were computed for, with the spectrum's
+  // good-sensor and visible-sensor flags. The spectral channel mode takes the channels that carry
+  // spectra (those are the visible ones the spectra were made for); the forward set's last
+  // argument selects reference sensors, so the visible flag is not passed there.
   goodSensorsOnly = s->m_analysisFlag[0];
+  visibleSensorsOnly = s->m_analysisFlag[1];
   return fwd->initFwdChn(dataset, trial, 1, goodSensorsOnly, 0);
 }
 

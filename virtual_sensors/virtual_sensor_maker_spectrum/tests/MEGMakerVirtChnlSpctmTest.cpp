@@ -251,6 +251,31 @@ TEST(VirtSpctmMaker, RecoversTheSourceSpectrumInANarrowWindowAndNamesAndDescribe
   EXPECT_LT(rightPeak, 0.1e-8);
 }
 
+// The forward sensors take the channel selection the trial spectrum was computed with: its
+// good-sensor and visible-sensor flags replace what the maker was given.
+TEST(VirtSpctmMaker, ForwardSensorsTakeTheSpectrumsSensorFlags) {
+  OPEN_RECORDING(r);
+  r.writeSpectra();
+  addPosition(r.list, "Left", kLeft, kMoment);
+  CSpctmTrialqv* ts = r.trial->getSpctmTrial(false, 0);
+  struct Case {
+    int good, visible;
+  };
+  for (const Case c : {Case{1, 1}, Case{0, 0}, Case{1, 0}}) {
+    SCOPED_TRACE(testing::Message() << "good " << c.good << " visible " << c.visible);
+    ts->m_analysisFlag[0] = c.good;
+    ts->m_analysisFlag[1] = c.visible;
+    CMEGMakerVirtChnlSpctm08Trial m;
+    r.setUp(m, 0, kTimes - 1, 0, kFreqs - 1);
+    m.goodSensorsOnly = 1 - c.good;
+    m.visibleSensorsOnly = 1 - c.visible;
+    ASSERT_EQ(m._11setVirtSnsPos(), 1);
+    ASSERT_EQ(m._11setPhysSnsPos(), 1);
+    EXPECT_EQ(m.goodSensorsOnly, c.good);
+    EXPECT_EQ(m.visibleSensorsOnly, c.visible);
+  }
+}
+
 TEST(VirtSpctmMaker, EstimateIsLinearAndASecondRunAppends) {
   OPEN_RECORDING(r);
   r.writeSpectra(2e-15);

@@ -198,7 +198,7 @@ TEST(Wave2VirtSpctmMaker, SpectralMagMatchesTheRestatement) {
 }
 
 // Settings the match cannot run with are refused before any trial is touched: a beam larger
-// than the sensors or below 1, a measure column outside the six measures, more than 9 sensors.
+// than the sensors or below 1, a measure column outside the six measures.
 TEST(Wave2VirtSpctmMaker, InitRefusesSettingsTheMatchCannotUse) {
   struct Case {
     const char* what;
@@ -221,13 +221,31 @@ TEST(Wave2VirtSpctmMaker, InitRefusesSettingsTheMatchCannotUse) {
     EXPECT_EQ(rig.maker.lastError, CString(c.error));
     EXPECT_EQ(rig.count(0), 0);
   }
-  {
-    SCOPED_TRACE("ten virtual sensors");
-    Rig rig(1, 10);
-    EXPECT_EQ(rig.maker.wave2virtSpctmInitPicks(), 0);
-    EXPECT_EQ(rig.maker.lastError, CString("At most 9 virtual sensors are computed in one run!"));
+}
+
+// Ten virtual sensors pass the init, and every trial step then fails without a message: the
+// current-trial mode reaches the error text, the all-trials mode says that 0 trials were done
+// (and fails). No spectrum is made.
+TEST(Wave2VirtSpctmMaker, TenVirtualSensorsFailEveryTrialStep) {
+  for (const int mode : {0, 1}) {
+    SCOPED_TRACE(mode == 0 ? "current trial" : "all trials");
+    Rig rig(2, 10);
+    testsupport::MessageBoxRecorder boxes;
+    rig.p->trialSelectMode = mode;
+    ASSERT_EQ(rig.maker.wave2virtSpctmInitPicks(), 1) << rig.maker.lastError;
     EXPECT_EQ(rig.maker.gridSrcScan01AllTrials(), 0);
+    EXPECT_EQ(rig.maker.lastError, CString("At most 9 virtual sensors are computed in one run!"));
+    if (mode == 0) {
+      EXPECT_EQ(rig.maker.lastInfo, CString("Spectral source scan error!"));
+    } else {
+      CString want;
+      want.Format("Spectral source scan for 0 out of 2 have been done successfully  with %s", rig.p->scanName);
+      EXPECT_EQ(rig.maker.lastInfo, want);
+    }
+    EXPECT_EQ(rig.maker.trialsDone, 0);
     EXPECT_EQ(rig.count(0), 0);
+    EXPECT_EQ(rig.count(1), 0);
+    EXPECT_TRUE(boxes.texts().empty());
     EXPECT_EQ(rig.data.getProcessing(), 0);
   }
 }
