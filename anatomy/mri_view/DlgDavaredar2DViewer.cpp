@@ -392,6 +392,8 @@ bool CDlgDavaredar2DViewerqv::runCommand(UINT id) {
       if (view.inMontage()) r->_cleanFullScreenColor(), r->prepare2DisplayFSColonal();
       else r->_clean3PlaneColor(), r->prepare2DisplayCoronal(-1);
     } else {
+      // The renderer prepares only the planes it is asked for: unprepared, the chosen plane
+      // would paint no image.
       r->prepare2Display(-1, code);
     }
     view.activateView(true);
