@@ -323,6 +323,7 @@ int CBitmapHighQualityDrawBase<Pixel, Size>::drawHighQualityImage(HDC hdc, const
   }
   const auto place = [](Size v) { return int(std::max<std::int64_t>(-(1 << 24), std::min<std::int64_t>(v, 1 << 24))); };
   const int w = int(dstWidth), h = int(dstHeight);
+  // A copy that failed is not reported as drawn: the caller then draws the picture itself.
   return StretchDIBits(hdc, place(xDest), place(yDest), w, h, 0, 0, w, h, m_pixels.get(), &m_info, DIB_RGB_COLORS,
                        SRCCOPY) > 0
              ? 1
