@@ -180,8 +180,8 @@ void CDlgDavaredar2DViewer00::DoDataExchange(CDataExchange* pDX) {
 void CDlgDavaredar2DViewer00::onAnimationSettings() {
   if (!view.renderer) return;
   CDlgAnimationSettings dlg(this);
-  dlg.animationTime = view.renderer->animationTime;
-  if (dlg.DoModal() == IDOK) view.renderer->animationTime = dlg.animationTime;
+  dlg.animationTime = static_cast<UINT>(std::max<INT32>(0, view.renderer->animationInterval));
+  if (dlg.DoModal() == IDOK) view.renderer->animationInterval = static_cast<INT32>(dlg.animationTime);
 }
 
 // ---- CDlgDavaredar2DViewer01 ----
