@@ -1,6 +1,8 @@
 // The DICOM client's tree and list panes.
 #include "anatomy/dicom_client/DicomClientViews.h"
 
+#include "afxui/SystemImageList.h"
+
 IMPLEMENT_DYNCREATE(CTreeViewDicomClient, CTreeView)
 
 BEGIN_MESSAGE_MAP(CTreeViewDicomClient, CTreeView)
@@ -16,8 +18,12 @@ int CTreeViewDicomClient::OnCreate(LPCREATESTRUCT createStruct) {
   return 0;
 }
 
-// The desktop has no system icon list to share here; the tree works without icons.
-int CTreeViewDicomClient::setSystemImageList() { return 0; }
+int CTreeViewDicomClient::setSystemImageList() {
+  CImageList* small = afxui::systemImageList(true);
+  if (!small) return 0;  // the tree works without icons
+  GetTreeCtrl().SetImageList(small, TVSIL_NORMAL);
+  return 1;
+}
 
 HTREEITEM CTreeViewDicomClient::nextItem(HTREEITEM item) {
   CTreeCtrl& tree = GetTreeCtrl();
@@ -75,7 +81,14 @@ int CListViewDICOMClient::OnCreate(LPCREATESTRUCT createStruct) {
   return 0;
 }
 
-// As for the tree: no shared system icon lists on this desktop.
-int CListViewDICOMClient::setSystemImageLists() { return 0; }
+int CListViewDICOMClient::setSystemImageLists() {
+  CImageList* small = afxui::systemImageList(true);
+  CImageList* large = afxui::systemImageList(false);
+  if (!small || !large) return 0;
+  // Shared lists (LVS_SHAREIMAGELISTS): the view never destroys them.
+  GetListCtrl().SetImageList(small, LVSIL_SMALL);
+  GetListCtrl().SetImageList(large, LVSIL_NORMAL);
+  return 1;
+}
 
 CWndSplitqv::~CWndSplitqv() = default;

@@ -91,6 +91,8 @@ BOOL CDlgDicomServerConnectSet::OnInitDialog() {
 }
 
 void CDlgDicomServerConnectSet::OnOK() {
+  // A port that is not a number stops the exchange before the login is read: closing would
+  // connect to the old port with a login the user did not give.
   if (!UpdateData(TRUE)) return;
   CString typed;
   GetDlgItemText(kAddressEdit, typed);

@@ -1,5 +1,6 @@
 #include "anatomy/dicom_client/TraceView.h"
 
+#include "afxui/CtlColor.h"
 #include "afxui/DC.h"
 #include "afxui/Gdi.h"
 #include "afxui/SystemColors.h"
@@ -81,10 +82,17 @@ IMPLEMENT_DYNCREATE(CTraceView, CView)
 
 BEGIN_MESSAGE_MAP(CTraceView, CView)
   ON_WM_CREATE()
+  ON_WM_CTLCOLOR()
   ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CTraceView::~CTraceView() = default;
+
+HBRUSH CTraceView::OnCtlColor(CDC* dc, CWnd*, UINT kind) {
+  if (kind != CTLCOLOR_LISTBOX || !dc) return nullptr;  // the standard colours
+  dc->SetBkColor(GetSysColor(COLOR_BTNFACE));
+  return GetSysColorBrush(COLOR_BTNFACE);
+}
 
 COLORREF CTraceView::colourOfKind(int kind) {
   switch (kind) {

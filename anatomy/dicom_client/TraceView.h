@@ -3,6 +3,7 @@
 #pragma once
 
 #include "afxui/Controls.h"
+#include "afxui/Gdi.h"
 #include "afxui/View.h"
 
 // A list box whose entries are drawn in the colour stored as their item data (0x00BBGGRR).
@@ -55,6 +56,8 @@ class CTraceView : public CView {
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT createStruct);
   afx_msg void OnSize(UINT type, int cx, int cy);
+  // The trace list is drawn on the button face: its text background and its brush.
+  afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind);
   DECLARE_MESSAGE_MAP()
 
  private:

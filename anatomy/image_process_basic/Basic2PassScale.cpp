@@ -154,7 +154,13 @@ bool twoPass(const std::uint32_t* src, Index srcWidth, Index srcHeight, std::uin
   std::vector<const std::uint32_t*> rows;
   std::vector<double> weights;
   for (Index y = 0; y < dstHeight; ++y) {
-    if (!progress(50 + static_cast<int>(double(y) / double(dstHeight) * 50))) return false;
+    // The column pass reports one step per output column (50 + 50 x / dstWidth), the steps
+    // spread evenly over the output rows it makes.
+    const Index firstColumn = static_cast<Index>(double(y) * double(dstWidth) / double(dstHeight));
+    const Index endColumn =
+        y + 1 == dstHeight ? dstWidth : static_cast<Index>(double(y + 1) * double(dstWidth) / double(dstHeight));
+    for (Index x = firstColumn; x < endColumn; ++x)
+      if (!progress(50 + static_cast<int>(double(x) / double(dstWidth) * 50))) return false;
     const auto& row = down.rows[static_cast<size_t>(y)];
     // A tap of weight 0 adds nothing to a sum that starts at 0 and only grows.
     rows.clear();
@@ -317,6 +323,7 @@ int CBitmapHighQualityDrawBase<Pixel, Size>::drawHighQualityImage(HDC hdc, const
   }
   const auto place = [](Size v) { return int(std::max<std::int64_t>(-(1 << 24), std::min<std::int64_t>(v, 1 << 24))); };
   const int w = int(dstWidth), h = int(dstHeight);
+  // A copy that failed is not reported as drawn: the caller then draws the picture itself.
   return StretchDIBits(hdc, place(xDest), place(yDest), w, h, 0, 0, w, h, m_pixels.get(), &m_info, DIB_RGB_COLORS,
                        SRCCOPY) > 0
              ? 1

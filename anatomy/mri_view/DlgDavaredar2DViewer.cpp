@@ -180,8 +180,8 @@ void CDlgDavaredar2DViewer00::DoDataExchange(CDataExchange* pDX) {
 void CDlgDavaredar2DViewer00::onAnimationSettings() {
   if (!view.renderer) return;
   CDlgAnimationSettings dlg(this);
-  dlg.animationTime = view.renderer->animationTime;
-  if (dlg.DoModal() == IDOK) view.renderer->animationTime = dlg.animationTime;
+  dlg.animationTime = static_cast<UINT>(std::max<INT32>(0, view.renderer->animationInterval));
+  if (dlg.DoModal() == IDOK) view.renderer->animationInterval = static_cast<INT32>(dlg.animationTime);
 }
 
 // ---- CDlgDavaredar2DViewer01 ----
@@ -392,6 +392,8 @@ bool CDlgDavaredar2DViewerqv::runCommand(UINT id) {
       if (view.inMontage()) r->_cleanFullScreenColor(), r->prepare2DisplayFSColonal();
       else r->_clean3PlaneColor(), r->prepare2DisplayCoronal(-1);
     } else {
+      // The renderer prepares only the planes it is asked for: unprepared, the chosen plane
+      // would paint no image.
       r->prepare2Display(-1, code);
     }
     view.activateView(true);

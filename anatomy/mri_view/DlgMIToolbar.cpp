@@ -353,7 +353,7 @@ void CDlgMIToolbarViewAnalyze::runCommand(UINT id) {
         view->tool = kToolAnimation;
         setButtonIcon(ID_ANIMATION, IDI_ANIMATION_RUNNING);
         animationRunning = true;
-        if (GetSafeHwnd()) SetTimer(kAnimationTimer, std::max<UINT>(1, r->animationTime));
+        if (GetSafeHwnd()) SetTimer(kAnimationTimer, static_cast<UINT>(std::max<INT32>(1, r->animationInterval)));
       }
       return;
     default: return;

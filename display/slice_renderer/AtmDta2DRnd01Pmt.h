@@ -86,6 +86,8 @@ class CAtmDta2DRnd01Pmt : public CAtmDta2DRnd {
   int _clean3BMhdr();
 
   UINT32 animationTime = 60;
+  // The MRI viewer's animation period in ms (its timer; its "Animation Settings" edit it).
+  INT32 animationInterval = 100;
   bool showSpinInfo = true;
   std::unique_ptr<CDlgImgInfoShowCntrl> infoControl;
   INT32 voxelShift = 0;

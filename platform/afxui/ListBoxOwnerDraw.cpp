@@ -1,8 +1,10 @@
-// Owner-drawn list boxes: an item delegate on the box's Qt list asks the box's parent to paint
-// each visible entry (WM_DRAWITEM, on a memory DC over the entry's rectangle) and to size the
-// entries (WM_MEASUREITEM); the parent reflects both to the box's own object, as MFC does.
+// Owner-drawn list boxes: an item delegate on the box's Qt list asks the box's parent for the
+// entry's colours (WM_CTLCOLORLISTBOX), to paint each visible entry (WM_DRAWITEM, on a memory DC
+// over the entry's rectangle) and to size the entries (WM_MEASUREITEM); the parent reflects the
+// last two to the box's own object, as MFC does.
 #include "afxui/Controls.h"
 
+#include "afxui/CtlColor.h"
 #include "afxui/DC.h"
 #include "afxui/SystemColors.h"
 #include "afxui/detail/GdiImpl.h"
@@ -72,6 +74,17 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
     CBitmap* oldBitmap = dc.SelectObject(&bitmap);
     if (action == ODA_DRAWENTIRE) dc.FillSolidRect(0, 0, r.width(), r.height(), GetSysColor(COLOR_WINDOW));
     dc.SetBkColor(RGB(255, 255, 255));
+    // The parent's colours for the entry: the DC's as its handler sets them, and the brush
+    // that fills the background of an entry drawn whole.
+    const auto brush = reinterpret_cast<HBRUSH>(deliver(impl->parent->handle, WM_CTLCOLORLISTBOX,
+                                                        reinterpret_cast<WPARAM>(dc.m_hDC),
+                                                        reinterpret_cast<LPARAM>(m_list)));
+    if (COLORREF background = 0; action == ODA_DRAWENTIRE && afxui::ctlColorBrushColour(brush, background)) {
+      // A brush fill, which leaves the DC's background colour as the handler set it.
+      const COLORREF handlerBk = dc.GetBkColor();
+      dc.FillSolidRect(0, 0, r.width(), r.height(), background);
+      dc.SetBkColor(handlerBk);
+    }
     dc.SetViewportOrg(-r.left(), -r.top());
     CWnd* box = wrapperOf(impl);
     CFont* font = box ? box->GetFont() : nullptr;

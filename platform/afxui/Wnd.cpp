@@ -33,8 +33,10 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace afxui::detail {
 namespace {
@@ -1102,6 +1104,17 @@ UINT iconResourceId(HICON icon) {
 }
 
 }  // namespace afxui
+
+HICON afxui::detail::iconFromPixmap(const QPixmap& pixmap) {
+  if (pixmap.isNull()) return nullptr;
+  static std::vector<std::unique_ptr<IconData>> pictures;
+  std::lock_guard<std::mutex> lock(iconMutex());
+  auto data = std::make_unique<IconData>();
+  data->id = 0;
+  data->pixmap = pixmap;
+  pictures.push_back(std::move(data));
+  return reinterpret_cast<HICON>(pictures.back().get());
+}
 
 QPixmap afxui::detail::iconPixmap(HICON icon, int size) {
   if (!icon) return QPixmap();

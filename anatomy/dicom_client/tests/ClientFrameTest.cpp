@@ -8,6 +8,7 @@
 #include "afx/MessageBox.h"
 #include "afx/ProfileSettings.h"
 #include "afxui/Menu.h"
+#include "afxui/SystemImageList.h"
 #include "afxui/Ui.h"
 #include "afxui/WndClass.h"
 
@@ -86,6 +87,14 @@ TEST_F(ClientFrame, HasItsBarsPanesAndTitle) {
   EXPECT_EQ(list->GetListCtrl().GetItemCount(), 0);
   EXPECT_TRUE(tree->GetTreeCtrl().GetStyle() & TVS_LINESATROOT);
   EXPECT_TRUE(list->GetListCtrl().GetStyle() & LVS_REPORT);
+  // The desktop's shared file icons: small ones for the tree and the list, large ones for the
+  // list's normal icons.
+  ASSERT_NE(afxui::systemImageList(true), nullptr);
+  ASSERT_NE(afxui::systemImageList(false), nullptr);
+  EXPECT_EQ(tree->GetTreeCtrl().GetImageList(TVSIL_NORMAL), afxui::systemImageList(true));
+  EXPECT_EQ(list->GetListCtrl().GetImageList(LVSIL_SMALL), afxui::systemImageList(true));
+  EXPECT_EQ(list->GetListCtrl().GetImageList(LVSIL_NORMAL), afxui::systemImageList(false));
+  EXPECT_TRUE(list->GetListCtrl().GetStyle() & LVS_SHAREIMAGELISTS);
   // A message through the frame reaches the log: not connected, so the blue notice.
   EXPECT_EQ(frame->sendText(CString("hello")), 0);
   CColorListBox& log = frame->m_pTraceView->traceList();

@@ -1,6 +1,8 @@
 // The trace log keeps the newest 256 lines, selects the newest and colours each by its kind.
 #include "ClientTestSupport.h"
 
+#include "afxui/DC.h"
+#include "afxui/SystemColors.h"
 #include "afxui/WndClass.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +53,20 @@ TEST(TraceView, ListFillsTheViewAndEntriesAreCheckMarkHigh) {
   m.itemHeight = 99;
   host.view->traceList().MeasureItem(&m);
   EXPECT_EQ(m.itemHeight, static_cast<UINT>(GetSystemMetrics(SM_CYMENUCHECK)));
+}
+
+TEST(TraceView, LinesAreDrawnOnTheButtonFace) {
+  TraceHost host;
+  host.view->MoveWindow(0, 0, 320, 180);
+  host.view->printMessage(1, CString("first"));
+  host.view->printMessage(3, CString("second"));  // selected: drawn in the highlight
+  clienttest::pumpFor(20);
+  CBitmap shot;
+  ASSERT_TRUE(afxui::renderWindow(&host.view->traceList(), shot));
+  // Past the text of the first entry, which is not selected.
+  const int height = GetSystemMetrics(SM_CYMENUCHECK);
+  EXPECT_EQ(shot.pixel(150, height / 2 + 1), GetSysColor(COLOR_BTNFACE));
+  EXPECT_NE(GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_WINDOW));
 }
 
 }  // namespace

@@ -160,8 +160,10 @@ TEST(Basic2PassScale, NoisyPicturesMatchTheSumsOfTheTablesExactly) {
 
 namespace {
 int g_calls = 0, g_stopAt = 0;
+std::vector<int> g_percents;
 int progress(std::uint8_t percent) {
   EXPECT_LE(percent, 99);
+  g_percents.push_back(percent);
   return ++g_calls < g_stopAt ? 1 : 0;
 }
 }  // namespace
@@ -180,9 +182,15 @@ TEST(Basic2PassScale, CallbackStopsTheScaleAndBadSizesAreRefused) {
   }
   g_calls = 0;
   g_stopAt = 1 << 30;
+  g_percents.clear();
   EXPECT_EQ(s.Scale(src.data(), 16, 8, dst.data(), 32, 16), dst.data());
   EXPECT_EQ(s.m_bCanceled, 0);
-  EXPECT_EQ(g_calls, 8 + 16);
+  // One step per source row of the row pass (50 y / srcHeight), then one per output column of
+  // the column pass (50 + 50 x / dstWidth).
+  std::vector<int> expected;
+  for (int y = 0; y < 8; ++y) expected.push_back(y * 50 / 8);
+  for (int x = 0; x < 32; ++x) expected.push_back(50 + x * 50 / 32);
+  EXPECT_EQ(g_percents, expected);
   CBasic2PassScale plain;
   for (auto [sw, sh, dw, dh] : {std::array{0, 8, 4, 4}, {16, -1, 4, 4}, {16, 8, 0, 4}, {16, 8, 4, -3}})
     EXPECT_EQ(plain.AllocAndScale(src.data(), sw, sh, dw, dh), nullptr);

@@ -712,9 +712,10 @@ TEST(DlgDavaredar2DViewer, TheViewsOwnCommandsRunWhenSentToTheView) {
 TEST(DlgDavaredar2DViewer, DialogCommandsOpenTheirWindowsAndKeepWhatWasConfirmed) {
   WindowScene s;
   testsupport::DialogScript script;
-  // "Animation Settings": the renderer's animation interval, stored on OK.
+  // "Animation Settings": the renderer's animation interval (100 ms at first), stored on OK;
+  // the display parameters' animation time is another value.
   script.then([](CDialog& d) {
-    EXPECT_EQ(testsupport::textOf(d, IDC_ANIMATION_TIME), CString("60"));
+    EXPECT_EQ(testsupport::textOf(d, IDC_ANIMATION_TIME), CString("100"));
     testsupport::typeInto(d, IDC_ANIMATION_TIME, "250");
     testsupport::clickButton(d, IDOK);
   });
@@ -728,7 +729,8 @@ TEST(DlgDavaredar2DViewer, DialogCommandsOpenTheirWindowsAndKeepWhatWasConfirmed
   script.then([](CDialog& d) { d.EndDialog(IDOK); });
   script.then([](CDialog& d) { d.EndDialog(IDCANCEL); });
   s.command(ID_ANIMATION_SETTINGS);
-  EXPECT_EQ(s.renderer.animationTime, 250u);
+  EXPECT_EQ(s.renderer.animationInterval, 250);
+  EXPECT_EQ(s.renderer.animationTime, 60u);
   s.command(ID_IMAGE_SETTING);
   EXPECT_EQ(s.renderer.imageBorder, 7);
   s.command(ID_HISTOGRAM);

@@ -180,6 +180,8 @@ void installCursorRouting(QWidget* widget);
 
 // Icons and image lists.
 QPixmap iconPixmap(HICON icon, int size);
+// An icon of a picture that is no resource (kept for the process).
+HICON iconFromPixmap(const QPixmap& pixmap);
 QPixmap imageListPixmap(HIMAGELIST__* list, int index);
 // The object of a window that is alive (the bound one or a temporary wrapper).
 CWnd* wrapperOf(WindowImpl* impl);

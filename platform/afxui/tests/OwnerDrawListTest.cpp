@@ -1,9 +1,11 @@
 // Owner-drawn list boxes: each visible entry reaches the bound object's DrawItem (through the
 // parent's reflection) with its id, state, item data and rectangle; a selection change draws the
 // two entries again as ODA_SELECT; MeasureItem's height places the entries; a parent with its
-// own ON_WM_DRAWITEM takes the entries itself.
+// own ON_WM_DRAWITEM takes the entries itself; the parent's ON_WM_CTLCOLOR gives the entries'
+// background and DC colours.
 #include "afxui/Controls.h"
 
+#include "afxui/CtlColor.h"
 #include "afxui/DC.h"
 #include "afxui/DataExchange.h"
 #include "afxui/Dialog.h"
@@ -45,11 +47,16 @@ class CColourList : public CListBox {
   // inverting the entry and a focus change by toggling the focus rectangle, over the entry as
   // the window holds it.
   bool togglesOverTheEntry = false;
+  // Draws nothing: the entry shows the background the box gave it.
+  bool leavesTheBackground = false;
+  std::vector<COLORREF> bkColours;
 
   void DrawItem(LPDRAWITEMSTRUCT d) override {
     draws.push_back(*d);
     CDC* dc = CDC::FromHandle(d->hDC);
     ASSERT_NE(dc, nullptr);
+    bkColours.push_back(dc->GetBkColor());
+    if (leavesTheBackground) return;
     if (!togglesOverTheEntry) {
       dc->FillSolidRect(&d->rcItem, static_cast<COLORREF>(d->itemData));
       return;
@@ -83,6 +90,9 @@ class COwnerListsDlg : public CDialog {
   CListBox plain;
   bool drawsItself = false;
   std::vector<UINT> parentDraws;
+  // The fixed box's entries on the active caption colour, with the DC's background colour set.
+  bool colours = false;
+  std::vector<UINT> colourKinds;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override {
@@ -99,11 +109,18 @@ class COwnerListsDlg : public CDialog {
     }
     CDialog::OnDrawItem(id, d);
   }
+  afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind) {
+    if (!colours) return nullptr;
+    colourKinds.push_back(kind);
+    dc->SetBkColor(RGB(1, 2, 3));
+    return control && control->m_hWnd == fixed.m_hWnd ? GetSysColorBrush(COLOR_ACTIVECAPTION) : nullptr;
+  }
   DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(COwnerListsDlg, CDialog)
   ON_WM_DRAWITEM()
+  ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 constexpr COLORREF kColours[] = {RGB(200, 30, 30), RGB(30, 160, 40), RGB(20, 40, 220), RGB(230, 200, 10)};
@@ -259,6 +276,24 @@ TEST_F(OwnerDrawList, AParentWithItsOwnHandlerDrawsTheEntriesInsteadOfTheBox) {
   EXPECT_TRUE(dlg.fixed.draws.empty());
   std::sort(dlg.parentDraws.begin(), dlg.parentDraws.end());
   EXPECT_EQ(dlg.parentDraws, (std::vector<UINT>{0, 1, 2}));
+}
+
+TEST_F(OwnerDrawList, TheParentsCtlColorGivesTheEntriesTheirBackgroundAndTheirDCColours) {
+  fill(dlg.fixed, 2);
+  fill(dlg.variable, 2);
+  dlg.fixed.leavesTheBackground = dlg.variable.leavesTheBackground = true;
+  dlg.colours = true;
+  CBitmap fixedShot, variableShot;
+  render(dlg.fixed, fixedShot);
+  render(dlg.variable, variableShot);
+  ASSERT_FALSE(dlg.fixed.draws.empty());
+  ASSERT_FALSE(dlg.variable.draws.empty());
+  ASSERT_FALSE(dlg.colourKinds.empty());
+  for (UINT kind : dlg.colourKinds) EXPECT_EQ(kind, CTLCOLOR_LISTBOX);
+  for (COLORREF c : dlg.fixed.bkColours) EXPECT_EQ(c, RGB(1, 2, 3));
+  EXPECT_EQ(colourAt(fixedShot, dlg.fixed.draws.front().rcItem), GetSysColor(COLOR_ACTIVECAPTION));
+  // A null brush keeps the standard background.
+  EXPECT_EQ(colourAt(variableShot, dlg.variable.draws.front().rcItem), GetSysColor(COLOR_WINDOW));
 }
 
 TEST_F(OwnerDrawList, WithoutAnOverrideTheEntryShowsItsTextAndTheSelectionInTheSystemColours) {
