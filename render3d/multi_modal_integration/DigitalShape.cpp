@@ -10,6 +10,8 @@
 #include <system_error>
 
 namespace {
+// The files are in cm; the fits and the frames work in mm, and cm taken as mm makes every
+// sphere ten times too small.
 constexpr double kMmPerCm = 10.0;
 
 // The integer a count line begins with (after optional white space).
