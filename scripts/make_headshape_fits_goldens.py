@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Goldens for the co-registration structure classes of multi_modal_integration:
-Nelder-Mead minima (scipy.optimize), a least-squares ellipsoid on noisy points (NumPy),
+Nelder-Mead minima (scipy.optimize), the grown ellipsoid of noisy points (NumPy),
 MRI voxel -> head coordinates on an anisotropic grid (NumPy), and surface erosion, Sobel
 gradient magnitude and threshold on small volumes (scipy.ndimage / NumPy).
 Writes render3d/multi_modal_integration/tests/data/HeadShapeFitsGoldens.inc."""
@@ -9,7 +9,7 @@ import os
 import numpy as np
 from scipy import ndimage, optimize
 
-OUT = os.path.join(os.path.dirname(__file__), "..", "anatomy", "multi_modal_integration", "tests", "data",
+OUT = os.path.join(os.path.dirname(__file__), "..", "render3d", "multi_modal_integration", "tests", "data",
                    "HeadShapeFitsGoldens.inc")
 
 
@@ -54,15 +54,25 @@ def main():
     rz = np.array([[np.cos(a), -np.sin(a), 0], [np.sin(a), np.cos(a), 0], [0, 0, 1]])
     rx = np.array([[1, 0, 0], [0, np.cos(b), -np.sin(b)], [0, np.sin(b), np.cos(b)]])
     p = p @ (rz @ rx).T + rng.normal(0, 1.0, p.shape)
-    x, y, z = p.T
-    design = np.stack([x * x, y * y, z * z, 2 * x * y, 2 * x * z, 2 * y * z], axis=1)
-    c, *_ = np.linalg.lstsq(design, np.ones(n), rcond=None)
-    q = np.array([[c[0], c[3], c[4]], [c[3], c[1], c[5]], [c[4], c[5], c[2]]])
-    w, vec = np.linalg.eigh(q)  # ascending: longest axis first
-    lengths = 1 / np.sqrt(w)
+    # The grown ellipsoid: first axis the direction of the cloud (least mean squared distance
+    # to a line through the origin: the top eigenvector of sum p p^T), second axis the same
+    # across it, semi-axes grown from half the median absolute coordinates in steps of 0.1 %
+    # until every point lies inside.
+    d1 = np.linalg.eigh(p.T @ p)[1][:, -1]
+    across = p - np.outer(p @ d1, d1)
+    d2 = np.linalg.eigh(across.T @ across)[1][:, -1]
+    d3 = np.cross(d2, d1)
+    d3 /= np.linalg.norm(d3)
+    t = p @ np.stack([d1, d2, d3], axis=1)
+    med = np.median(np.abs(t), axis=0)
+    axes = med / 2
+    while True:
+        axes = axes + med * 0.001
+        if np.all(((t / axes) ** 2).sum(axis=1) <= 1.0):
+            break
     out.append(arr("kEllipsoidNoisyPoints", p))
-    out.append(arr("kEllipsoidNoisyLengths", lengths))
-    out.append(arr("kEllipsoidNoisyDirections", vec.T))  # one direction a row
+    out.append(arr("kEllipsoidNoisyLengths", axes))
+    out.append(arr("kEllipsoidNoisyDirections", np.stack([d1, d2, d3])))  # one direction a row
 
     # Voxel -> head on a 0.94 x 0.94 x 1.5 mm grid: landmarks scaled to mm, then the frame.
     # The conversions take the sizes as float.

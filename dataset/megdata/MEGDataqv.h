@@ -1,6 +1,7 @@
 // CMEGDataqv: the complete dataset class, with the selection points that all datasets share.
 #pragma once
 
+#include "core/geometry/Sphere.h"
 #include "dataset/megdata/MEGData9FileRecord.h"
 
 class CDlgEegChannelManager;
@@ -63,6 +64,11 @@ class CMEGDataqv : public CMEGData9FileRecord {
   static double m_dSelectSeegProbeContactZ;
   static int m_nSelectSeegProbeID;
   static int m_nSelectSeegProbeContactID;
+
+  // The last move of the sensors in the head frame (centre: translation or angles, fourth value:
+  // 1 once written); written by the co-registration moves when they start from the raw sensors.
+  CSphereqv translationRecord;
+  CSphereqv rotationRecord;
 
   // The dataset's dialogs; owned, null until first shown.
   CDlgMEGChannelManager* m_pDlgMEGChannelManager = nullptr;

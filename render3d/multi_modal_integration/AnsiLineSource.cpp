@@ -1,12 +1,12 @@
 // The shared line reader and text helpers of the head-shape and head-model readers.
 #include "render3d/multi_modal_integration/AnsiLineSource.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace {
@@ -14,19 +14,23 @@ bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool isSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f'; }
 }  // namespace
 
-bool CAnsiLineSource::open(const CString& path) {
+CAnsiLineSource::OpenResult CAnsiLineSource::openFile(const CString& path) {
   std::error_code ec;
   const std::filesystem::path file = std::filesystem::u8path(path.toUtf8());
-  if (!std::filesystem::is_regular_file(file, ec)) return false;
+  if (!std::filesystem::is_regular_file(file, ec)) return OpenResult::CannotOpen;
   try {
     std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
+    if (!in) return OpenResult::CannotOpen;
+    std::string bytes;
+    char block[65536];
+    while (in.read(block, sizeof block) || in.gcount() > 0) bytes.append(block, static_cast<size_t>(in.gcount()));
+    m_readFailed = in.bad();
+    // A line cut off by the failure is not a line: a number cut short would read as another.
+    if (m_readFailed) bytes.erase(std::min(bytes.size(), bytes.find_last_of("\r\n") + 1));
     setBytes(std::move(bytes));
-    return true;
+    return m_readFailed ? OpenResult::ReadFailed : OpenResult::Opened;
   } catch (const std::exception&) {
-    return false;
+    return OpenResult::CannotOpen;
   }
 }
 

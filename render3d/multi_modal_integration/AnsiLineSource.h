@@ -11,8 +11,13 @@ class CAnsiLineSource {
   // Longest line that can be read, in bytes.
   static constexpr size_t kMaxLine = 2047;
 
-  // Reads the whole file; false when it cannot be opened or read.
-  bool open(const CString& path);
+  enum class OpenResult { Opened, CannotOpen, ReadFailed };
+  // Reads the whole file. ReadFailed: the file opened but a read failed; the bytes read before
+  // the failure are kept and readFailed() is true.
+  OpenResult openFile(const CString& path);
+  // False when the file cannot be opened or read.
+  bool open(const CString& path) { return openFile(path) == OpenResult::Opened; }
+  bool readFailed() const { return m_readFailed; }
   void setBytes(std::string bytes) { m_bytes = std::move(bytes); m_pos = 0; }
 
   // Next line without its end bytes (CR, LF or both; empty lines are skipped), bytes taken as
@@ -29,6 +34,7 @@ class CAnsiLineSource {
   size_t m_pos = 0;
   int m_line = 0;
   bool m_longLine = false;
+  bool m_readFailed = false;
 };
 
 // Text helpers of the readers: key tests and number parsing at double precision.

@@ -10,6 +10,8 @@
 #include <system_error>
 
 namespace {
+// The files are in cm; the fits and the frames work in mm, and cm taken as mm makes every
+// sphere ten times too small.
 constexpr double kMmPerCm = 10.0;
 
 // The integer a count line begins with (after optional white space).
@@ -36,21 +38,30 @@ int CDigitalShape01Info::hasFidPoints() const {
   return landmarks.totalFidPts > 0 ? 1 : 0;
 }
 
-bool CDigitalShape09File::openSource(const CString& path, const char* extension, CAnsiLineSource& source) {
+bool CDigitalShape09File::openSource(const CString& path, const char* extension, CAnsiLineSource& source,
+                                     bool keepPartial) {
   m_readNote.Empty();
   if (path.Find(extension) < 0) return false;
   std::error_code ec;
   if (!std::filesystem::exists(std::filesystem::u8path(path.toUtf8()), ec)) return false;
-  if (!source.open(path)) {
+  const CAnsiLineSource::OpenResult opened = source.openFile(path);
+  if (opened == CAnsiLineSource::OpenResult::CannotOpen ||
+      (opened == CAnsiLineSource::OpenResult::ReadFailed && !keepPartial)) {
     AfxMessageBox("Open file Failed", MB_OK);
     return false;
   }
   return true;
 }
 
+int CDigitalShape09File::readError(const CAnsiLineSource& source) {
+  m_readNote.Format("reading failed after line %d", source.lineNumber());
+  AfxMessageBox("Reading trigger error!", MB_OK);
+  return 0;
+}
+
 int CDigitalShape09File::findReadHeadshape(CString& path) {
   CAnsiLineSource source;
-  if (!openSource(path, ".shape", source)) return 0;
+  if (!openSource(path, ".shape", source, true)) return 0;
   return readHeadshape(source);
 }
 
@@ -65,6 +76,7 @@ int CDigitalShape09File::readHeadshape(CAnsiLineSource& source) {
     }
     found = leadingInteger(line, count);
   }
+  if (!found && source.readFailed()) return readError(source);
   if (count < 0) {
     m_readNote.Format("line %d announces %lld points", source.lineNumber(), count);
     return 0;
@@ -76,6 +88,7 @@ int CDigitalShape09File::readHeadshape(CAnsiLineSource& source) {
         m_readNote.Format("line %d is longer than %d bytes", source.lineNumber(), static_cast<int>(CAnsiLineSource::kMaxLine));
         return 0;
       }
+      if (source.readFailed()) return readError(source);
       m_readNote.Format("%lld points announced, %lld found", count, read);
       return 1;
     }
@@ -92,7 +105,7 @@ int CDigitalShape09File::readHeadshape(CAnsiLineSource& source) {
 
 int CDigitalShape09File::findReadHeadshapeInfo(CString& path) {
   CAnsiLineSource source;
-  if (!openSource(path, ".shape_info", source)) return 0;
+  if (!openSource(path, ".shape_info", source, false)) return 0;
   return readHeadshapeInfo(source);
 }
 

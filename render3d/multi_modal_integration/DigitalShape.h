@@ -55,7 +55,10 @@ class CDigitalShape09File : public CDigitalShape01Info {
 
  private:
   // Checks extension and existence, opens (message on failure); false when the read ends here.
-  bool openSource(const CString& path, const char* extension, CAnsiLineSource& source);
+  // With keepPartial a read failure keeps what was read before it (source.readFailed()).
+  bool openSource(const CString& path, const char* extension, CAnsiLineSource& source, bool keepPartial);
+  // "Reading trigger error!" for a point file whose reading failed; 0.
+  int readError(const CAnsiLineSource& source);
   int readHeadshape(CAnsiLineSource& source);
   int readHeadshapeInfo(CAnsiLineSource& source);
 

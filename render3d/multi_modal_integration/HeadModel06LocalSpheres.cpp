@@ -17,16 +17,8 @@ double squaredDistance(const CPoint3Du& a, const CPoint3Du& b) {
   return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z);
 }
 
-// The simplex fit restarted from its own result until the centre settles, so the result
-// does not depend on how far the first simplex had to travel.
 double fitSphere(std::vector<CPoint3Du>& points, CPoint3Du& centre, double& radius) {
-  double error = CMFitUtils::FitSphereToPoints(&centre, &radius, &points);
-  for (int restart = 0; restart < 20; ++restart) {
-    const CPoint3Du before = centre;
-    error = CMFitUtils::FitSphereToPoints(&centre, &radius, &points);
-    if (squaredDistance(before, centre) < 1e-12) break;
-  }
-  return error;
+  return CMFitUtils::FitSphereToPoints(&centre, &radius, &points);
 }
 
 bool finite(const CPoint3Du& c, double r) {

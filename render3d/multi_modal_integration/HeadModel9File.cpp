@@ -12,6 +12,8 @@ using ansi_text::parseNumbers;
 using ansi_text::takeKey;
 
 namespace {
+// The files are in cm; the fits and the frames work in mm, and cm taken as mm makes every
+// sphere ten times too small.
 constexpr double kMmPerCm = 10.0;
 
 enum class Step { Closed, Skip, Line, Failed, Ended };

@@ -61,8 +61,9 @@ class CMIStructure01Utils : public CMIStructure {
 class CMIStructure02Ellipsoid : public CMIStructure01Utils {
  public:
   // Fits an ellipsoid about the coordinate origin to the points, keeping the given percentage
-  // of them nearest the origin (the array is compacted and turned). False when the points
-  // cannot carry a fit (none kept, or a flat cloud whose semi-axis would have no floor).
+  // of them nearest the origin (the array is compacted and turned): axes along the cloud's
+  // directions, semi-axes grown from half the median absolute coordinates until every point
+  // lies inside. False when no point is kept or all lie at the origin.
   static bool FitEllipsoidToPoints(CPoint3Du* axis1, CPoint3Du* axis2, CPoint3Du* axis3, CPoint3Du* centre,
                                    CPoint3Du* points, int32_t n, double keepPercent);
   static double GetVolume(CPoint3Du a1, CPoint3Du a2, CPoint3Du a3);

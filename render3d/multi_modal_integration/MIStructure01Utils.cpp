@@ -76,6 +76,8 @@ void CMIStructure01Utils::MRIToHead(CPoint3Du* p, const MATRIX4X4d& full, const 
                                     const CPoint3Du& voxelSize, bool isVector, bool round) {
   if (p == nullptr) return;
   CPoint3Du q = *p;
+  // The frame's translation is in mm (landmarks are scaled before the frame is built, or an
+  // anisotropic voxel tilts it), so it is taken off after the scaling.
   VoxelsToMM(&q, float(voxelSize.x), float(voxelSize.y), float(voxelSize.z));
   if (!isVector) {
     q.x -= full[0][3];
@@ -149,6 +151,8 @@ bool CMIStructure01Utils::DoSimplexMinimization(int32_t n, double* start, const 
       if (fv[k] > fv[worst]) worst = k;
     }
     if (iter == 0) {
+      // 100 x best, not 100^2 x best: with a negative first value 100^2 drives the window sum
+      // below the tolerance and ends the search after its first window while still descending.
       reference = 100.0 * fv[best];
       window = tol + 100.0;
     } else if (fv[best] < lastBest) {
@@ -201,6 +205,7 @@ bool CMIStructure01Utils::DoSimplexMinimization(int32_t n, double* start, const 
       inWindow = 0;
     }
   }
+  // The iteration limit reached without convergence is reported, not passed off as a minimum.
   return false;
 }
 

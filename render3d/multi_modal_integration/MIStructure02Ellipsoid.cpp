@@ -10,41 +10,6 @@ using namespace mistructure;
 
 namespace {
 
-// Eigenvalues and eigenvectors (columns of V) of the symmetric 3 x 3 matrix a (overwritten),
-// by cyclic Jacobi rotations.
-void jacobi3(double a[3][3], double values[3], double V[3][3]) {
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) V[i][j] = i == j ? 1.0 : 0.0;
-  for (int sweep = 0; sweep < 60; ++sweep) {
-    const double off = a[0][1] * a[0][1] + a[0][2] * a[0][2] + a[1][2] * a[1][2];
-    const double diag = a[0][0] * a[0][0] + a[1][1] * a[1][1] + a[2][2] * a[2][2];
-    if (off <= 1e-30 * diag || off == 0.0) break;
-    for (int p = 0; p < 2; ++p)
-      for (int q = p + 1; q < 3; ++q) {
-        if (a[p][q] == 0.0) continue;
-        const double theta = (a[q][q] - a[p][p]) / (2.0 * a[p][q]);
-        const double t = (theta >= 0 ? 1.0 : -1.0) / (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
-        const double c = 1.0 / std::sqrt(t * t + 1.0), s = t * c;
-        for (int k = 0; k < 3; ++k) {
-          const double akp = a[k][p], akq = a[k][q];
-          a[k][p] = c * akp - s * akq;
-          a[k][q] = s * akp + c * akq;
-        }
-        for (int k = 0; k < 3; ++k) {
-          const double apk = a[p][k], aqk = a[q][k];
-          a[p][k] = c * apk - s * aqk;
-          a[q][k] = s * apk + c * aqk;
-        }
-        for (int k = 0; k < 3; ++k) {
-          const double vkp = V[k][p], vkq = V[k][q];
-          V[k][p] = c * vkp - s * vkq;
-          V[k][q] = s * vkp + c * vkq;
-        }
-      }
-  }
-  for (int i = 0; i < 3; ++i) values[i] = a[i][i];
-}
-
 // The quadratic form Q = sum_i u_i u_i^T / l_i^2 of the ellipsoid with unit axes u1, u2 and
 // u3 at right angles to both: u3 u3^T = I - u1 u1^T - u2 u2^T.
 void quadric(double l1, double l2, double l3, const double u1[3], const double u2[3], double Q[3][3]) {
@@ -118,6 +83,7 @@ bool CMIStructure02Ellipsoid::FitEllipsoidToPoints(CPoint3Du* axis1, CPoint3Du* 
   }
   if (centre != nullptr) *centre = {mean.x / n, mean.y / n, mean.z / n};
 
+  // The points farthest from the origin go first, one at a time; later points move down.
   int32_t k = int32_t(keepPercent / 100.0 * n + 0.5);
   if (k < n) {
     k = std::max(k, 0);
@@ -136,40 +102,101 @@ bool CMIStructure02Ellipsoid::FitEllipsoidToPoints(CPoint3Du* axis1, CPoint3Du* 
   } else {
     k = n;
   }
-  if (k < 6) return false;
+  if (k < 1) return false;
 
-  // Least squares for the centred quadric a x^2 + b y^2 + c z^2 + 2d xy + 2e xz + 2f yz = 1.
-  double m[6][6] = {}, rhs[6] = {};
-  for (int32_t i = 0; i < k; ++i) {
-    const CPoint3Du& p = points[i];
-    const double row[6] = {p.x * p.x, p.y * p.y, p.z * p.z, 2 * p.x * p.y, 2 * p.x * p.z, 2 * p.y * p.z};
-    for (int r = 0; r < 6; ++r) {
-      rhs[r] += row[r];
-      for (int c = 0; c < 6; ++c) m[r][c] += row[r] * row[c];
+  std::vector<CPoint3Du> cloud(points, points + k);
+  const auto turn = [&](const double m[3][3]) {
+    for (int32_t i = 0; i < k; ++i) {
+      const double v[3] = {points[i].x, points[i].y, points[i].z};
+      double out[3];
+      CVector03Meg::STransform(v, m, out);
+      points[i] = {out[0], out[1], out[2]};
+      cloud[size_t(i)] = points[i];
     }
-  }
-  if (!solveLinear(m, rhs, 6)) return false;
-  double Q[3][3] = {{rhs[0], rhs[3], rhs[4]}, {rhs[3], rhs[1], rhs[5]}, {rhs[4], rhs[5], rhs[2]}};
-  double values[3], V[3][3];
-  jacobi3(Q, values, V);
-  // A flat or open cloud gives a form that is not positive definite: no ellipsoid.
-  const double largest = std::max({std::fabs(values[0]), std::fabs(values[1]), std::fabs(values[2])});
-  for (double e : values)
-    if (!(e > 1e-12 * largest)) return false;
-  // Longest axis first (smallest eigenvalue), then the second; the third is d2 x d1.
-  int order[3] = {0, 1, 2};
-  std::sort(order, order + 3, [&](int a, int b) { return values[a] < values[b]; });
-  CPoint3Du d1{V[0][order[0]], V[1][order[0]], V[2][order[0]]};
-  CPoint3Du d2{V[0][order[1]], V[1][order[1]], V[2][order[1]]};
+  };
+
+  // First axis: the direction of the cloud, turned onto x.
+  CPoint3Du d1{1, 0, 0};
+  CMFitUtils::FitVectorToPoints(&d1, &cloud);
+  CVector03Meg::Unit_Vect(d1);
+  double pol[3];
+  const double d1v[3] = {d1.x, d1.y, d1.z};
+  CVector03Meg::Cart_to_Pol(d1v, pol);
+  double m1[3][3];
+  CVector03Meg::SIdentMatrix(m1);
+  CVector03Meg::SRotate(m1, 3, -pol[2]);
+  CVector03Meg::SRotate(m1, 2, -(std::numbers::pi / 2 - pol[1]));
+  turn(m1);
+
+  // Second axis: the direction of the turned cloud across x. Fitted to the cloud itself it
+  // would come out as d1 (now x) again, and with its x component set to 0 only the fit's
+  // leftover would remain: it is fitted to the points with x set to 0.
+  std::vector<CPoint3Du> across(cloud);
+  for (CPoint3Du& p : across) p.x = 0.0;
+  CPoint3Du g{0, 1, 0};
+  CMFitUtils::FitVectorToPoints(&g, &across);
+  g.x = 0.0;
+  // An axis has no sign, and the turn below brings only a g with y >= 0 onto +y; a g along x
+  // leaves no direction across it, and y is taken.
+  if (g.y < 0) g = {0.0, -g.y, -g.z};
+  if (CVector03Meg::Unit_Vect(g) == 0.0) g = {0, 1, 0};
+  double gBack[3];
+  const double gv[3] = {g.x, g.y, g.z};
+  double m1t[3][3];
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) m1t[r][c] = m1[c][r];
+  CVector03Meg::STransform(gv, m1t, gBack);
+  CPoint3Du d2{gBack[0], gBack[1], gBack[2]};
+  CVector03Meg::Unit_Vect(d2);
   CPoint3Du d3 = cross(d2, d1);
   CVector03Meg::Unit_Vect(d3);
-  const auto scaled = [](const CPoint3Du& d, double e) {
-    const double l = 1.0 / std::sqrt(e);
-    return CPoint3Du{d.x * l, d.y * l, d.z * l};
-  };
-  if (axis1 != nullptr) *axis1 = scaled(d1, values[order[0]]);
-  if (axis2 != nullptr) *axis2 = scaled(d2, values[order[1]]);
-  if (axis3 != nullptr) *axis3 = scaled(d3, values[order[2]]);
+
+  CVector03Meg::Cart_to_Pol(gv, pol);
+  double m2[3][3];
+  CVector03Meg::SIdentMatrix(m2);
+  CVector03Meg::SRotate(m2, 1, -(std::numbers::pi / 2 - pol[1]));
+  turn(m2);
+
+  // Medians of the absolute coordinates of the turned cloud.
+  double med[3];
+  std::vector<double> values(size_t(k), 0.0);
+  double largest = 0.0;
+  for (int axis = 0; axis < 3; ++axis) {
+    for (int32_t i = 0; i < k; ++i) {
+      const CPoint3Du& p = points[i];
+      values[size_t(i)] = std::fabs(axis == 0 ? p.x : axis == 1 ? p.y : p.z);
+      largest = std::max(largest, values[size_t(i)]);
+    }
+    std::sort(values.begin(), values.end());
+    med[axis] = k % 2 == 1 ? values[size_t(k / 2)] : 0.5 * (values[size_t(k / 2 - 1)] + values[size_t(k / 2)]);
+  }
+  // A flat cloud has a median of 0 across it, and the growth below would never end: each
+  // median is floored at a small part of the cloud's extent. All points at the origin: none.
+  if (!(largest > 0.0) || !std::isfinite(largest)) return false;
+  for (double& m : med) m = std::max(m, 1e-4 * largest);
+
+  // Grow the semi-axes by 0.1 % of the medians until every point lies inside or on the
+  // surface. Growing only shrinks a point's level, so a point found inside stays inside and
+  // the test resumes at the point that was outside.
+  double A = med[0] / 2, B = med[1] / 2, C = med[2] / 2;
+  constexpr long kMaxSteps = 20000000;  // beyond the largest growth the floors can need
+  int32_t next = 0;
+  long steps = 0;
+  do {
+    if (++steps > kMaxSteps) return false;
+    A += med[0] * 0.001;
+    B += med[1] * 0.001;
+    C += med[2] * 0.001;
+    while (next < k) {
+      const CPoint3Du& p = points[next];
+      if (p.x * p.x / (A * A) + p.y * p.y / (B * B) + p.z * p.z / (C * C) > 1.0) break;
+      ++next;
+    }
+  } while (next < k);
+
+  if (axis1 != nullptr) *axis1 = {d1.x * A, d1.y * A, d1.z * A};
+  if (axis2 != nullptr) *axis2 = {d2.x * B, d2.y * B, d2.z * B};
+  if (axis3 != nullptr) *axis3 = {d3.x * C, d3.y * C, d3.z * C};
   return true;
 }
 

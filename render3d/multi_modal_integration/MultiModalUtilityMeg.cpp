@@ -63,6 +63,10 @@ int CMultiModalUtility02Meg02::_meg00TranRotatFidSns2HdCnt(CMEGDataqv* data) {
   moveAll(
       *data, *fids, [this](double* p, double* o) { megHeadCnt.doInverseTransRotat_DQv(p, o); },
       [this](double* p, double* o) { megHeadCnt.doInverseRotat_DQv(p, o); });
+  if (megRaw) {
+    data->translationRecord.setSphere(0, 0, 0, 1);
+    data->rotationRecord.setSphere(0, 0, 0, 1);
+  }
   return 1;
 }
 
@@ -80,6 +84,10 @@ int CMultiModalUtility02Meg02::_meg00TranRotatFidSns2TRxyz(CMEGDataqv* data, dou
   moveAll(
       *data, *fids, [this](double* p, double* o) { megManual.doTransRotat_DQv(p, o); },
       [this](double* p, double* o) { megManual.doRotat_DQv(p, o); });
+  if (megRaw) {
+    data->translationRecord.setSphere(tx, ty, tz, 1);
+    data->rotationRecord.setSphere(rx, ry, rz, 1);
+  }
   return 1;
 }
 

@@ -1,6 +1,7 @@
 // The ".shape" and ".shape_info" readers on hand-written files: counts, truncations, line ends
 // and malformed values.
 #include "render3d/multi_modal_integration/DigitalShape.h"
+#include "render3d/multi_modal_integration/AnsiLineSource.h"
 
 #include "testsupport/TestSupport.h"
 
@@ -133,6 +134,24 @@ TEST(DigitalShapeReader, RefusesWrongPathsAndUnopenableFiles) {
   CString folder = dir.file("folder.shape");
   EXPECT_EQ(shape.findReadHeadshape(folder), 0);
   EXPECT_EQ(boxes.last().toUtf8(), "Open file Failed");
+  EXPECT_TRUE(shape.points.empty());
+}
+
+TEST(DigitalShapeReader, AFailedReadOfThePointFileIsReported) {
+  // A ".shape" name for a file that opens but cannot be read.
+  TempDir dir;
+  const std::string link = dir.path() + "/broken.shape";
+  std::error_code ec;
+  std::filesystem::create_symlink("/proc/self/mem", link, ec);
+  if (ec) GTEST_SKIP() << "no symbolic link here";
+  CAnsiLineSource probe;
+  if (probe.openFile(CString(link.c_str())) != CAnsiLineSource::OpenResult::ReadFailed)
+    GTEST_SKIP() << "/proc/self/mem reads here";
+  MessageBoxRecorder boxes;
+  CDigitalShapeqv shape;
+  CString path(link.c_str());
+  EXPECT_EQ(shape.findReadHeadshape(path), 0);
+  EXPECT_EQ(boxes.last().toUtf8(), "Reading trigger error!");
   EXPECT_TRUE(shape.points.empty());
 }
 

@@ -8,6 +8,7 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dsp/math/meg/MFitUtils.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,44 @@ TEST(LocalSpheres, GlobalSphereAgreesWithMne) {
   EXPECT_NEAR(m.megSphere.radius, kMneSphere[3], 0.01) << "the MEG sphere is the global one, in mm";
   EXPECT_EQ(m.localSpheresValid, 1);
   EXPECT_TRUE(m.localSpheres.empty());
+}
+
+TEST(LocalSpheres, EachFitIsOneSphereFitFromItsStart) {
+  // Global: from centre (0, 0, 50) and radius 70 over all points; local: from the global
+  // sphere over the points within the search radius of the point nearest the sensor.
+  MessageBoxRecorder boxes;
+  CDigitalShapeqv shape = btiShape();
+  const CPoint3Du sensor{kLocalSpheres[0].sensor[0], kLocalSpheres[0].sensor[1], kLocalSpheres[0].sensor[2]};
+  CHeadModelqv m;
+  m.fitErrorLimit = 1.0;
+  ASSERT_EQ(m.fitLocalSpheres(&shape, {CString("S0")}, {sensor}, 0), 1);
+  std::vector<CPoint3Du> all = shape.points;
+  CPoint3Du centre{0, 0, 50};
+  double radius = 70;
+  CMFitUtils::FitSphereToPoints(&centre, &radius, &all);
+  EXPECT_EQ(m.globalCentre.x, centre.x);
+  EXPECT_EQ(m.globalCentre.y, centre.y);
+  EXPECT_EQ(m.globalCentre.z, centre.z);
+  EXPECT_EQ(m.globalRadius, radius);
+
+  size_t nearest = 0;
+  double best = 1e12;
+  const auto d2 = [](const CPoint3Du& a, const CPoint3Du& b) {
+    return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z);
+  };
+  for (size_t i = 0; i < all.size(); ++i)
+    if (d2(all[i], sensor) < best) best = d2(all[i], sensor), nearest = i;
+  std::vector<CPoint3Du> patch;
+  for (const CPoint3Du& p : all)
+    if (d2(p, all[nearest]) < 70.0 * 70.0) patch.push_back(p);
+  CPoint3Du local = centre;
+  double localRadius = radius;
+  CMFitUtils::FitSphereToPoints(&local, &localRadius, &patch);
+  ASSERT_EQ(m.localSpheres.size(), 1u);
+  EXPECT_EQ(m.localSpheres[0].centreX, local.x);
+  EXPECT_EQ(m.localSpheres[0].centreY, local.y);
+  EXPECT_EQ(m.localSpheres[0].centreZ, local.z);
+  EXPECT_EQ(m.localSpheres[0].radius, localRadius);
 }
 
 TEST(LocalSpheres, LocalSpheresAgreeWithSciPy) {

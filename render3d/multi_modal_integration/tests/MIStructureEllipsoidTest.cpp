@@ -45,35 +45,78 @@ struct Ellipsoid {
   }
 };
 
-TEST(MIStructureEllipsoid, NoiseFreePointsGiveTheEllipsoidExactly) {
+// Largest value of x^2/A^2 + y^2/B^2 + z^2/C^2 over the points, for the fitted axis vectors.
+double largestLevel(const std::vector<CPoint3Du>& pts, const CPoint3Du* axes) {
+  double worst = 0;
+  for (const CPoint3Du& p : pts) {
+    double s = 0;
+    for (int i = 0; i < 3; ++i) {
+      const double l = len(axes[i]);
+      s += std::pow((p.x * axes[i].x + p.y * axes[i].y + p.z * axes[i].z) / (l * l), 2);
+    }
+    worst = std::max(worst, s);
+  }
+  return worst;
+}
+
+TEST(MIStructureEllipsoid, SphereGivesThreeOrthogonalAxesNearItsRadius) {
+  std::vector<CPoint3Du> pts;
+  const int n = 600;
+  for (int i = 0; i < n; ++i) {  // Fibonacci sphere of radius 10
+    const double z = 1 - (i + 0.5) * 2.0 / n, r = std::sqrt(1 - z * z), phi = i * 2.399963229728653;
+    pts.push_back({10 * r * std::cos(phi), 10 * r * std::sin(phi), 10 * z});
+  }
+  const std::vector<CPoint3Du> given = pts;
+  CPoint3Du a[3], c;
+  ASSERT_TRUE(E::FitEllipsoidToPoints(&a[0], &a[1], &a[2], &c, pts.data(), n, 100));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(len(a[i]), 10.0, 0.3) << i;
+    for (int j = i + 1; j < 3; ++j) EXPECT_NEAR(absDot(a[i], a[j]), 0.0, 1e-9) << i << j;
+  }
+  // Every point inside or on the surface, and the growth stopped at the first step that holds them.
+  const double worst = largestLevel(given, a);
+  EXPECT_LE(worst, 1.0 + 1e-12);
+  EXPECT_GT(worst, 0.99);
+}
+
+TEST(MIStructureEllipsoid, TheGrownEllipsoidEnclosesATurnedCloudAlongItsAxes) {
   const Ellipsoid e;
   std::vector<CPoint3Du> pts;
   for (int i = 1; i < 12; ++i)
     for (int j = 0; j < 16; ++j) pts.push_back(e.at(i * std::numbers::pi / 12, j * std::numbers::pi / 8));
-  CPoint3Du a1, a2, a3, c;
-  ASSERT_TRUE(E::FitEllipsoidToPoints(&a1, &a2, &a3, &c, pts.data(), int(pts.size()), 100));
-  const CPoint3Du* axes[3] = {&a1, &a2, &a3};
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_NEAR(len(*axes[i]), e.l[i], 1e-9) << i;
-    EXPECT_NEAR(absDot(*axes[i], e.u[i]), 1.0, 1e-12) << i;
-  }
-  // The third axis is the second cross the first.
-  const CPoint3Du d1 = a1, d2 = a2;
+  const std::vector<CPoint3Du> given = pts;
+  CPoint3Du a[3], c;
+  ASSERT_TRUE(E::FitEllipsoidToPoints(&a[0], &a[1], &a[2], &c, pts.data(), int(pts.size()), 100));
+  // The axes are those of the cloud, the first its long one (this sampling crowds the poles,
+  // so the cloud spreads more along the third true axis than along the second); the third
+  // fitted axis is d2 x d1.
+  EXPECT_NEAR(absDot(a[0], e.u[0]), 1.0, 1e-6);
+  EXPECT_NEAR(absDot(a[1], e.u[2]), 1.0, 1e-6);
+  EXPECT_NEAR(absDot(a[2], e.u[1]), 1.0, 1e-6);
+  const CPoint3Du d1 = a[0], d2 = a[1];
   const CPoint3Du x{d2.y * d1.z - d2.z * d1.y, d2.z * d1.x - d2.x * d1.z, d2.x * d1.y - d2.y * d1.x};
-  EXPECT_NEAR((x.x * a3.x + x.y * a3.y + x.z * a3.z) / (len(x) * len(a3)), 1.0, 1e-12);
-  EXPECT_NEAR(E::GetVolume(a1, a2, a3), 4.0 / 3.0 * std::numbers::pi * 90 * 70 * 60, 1e-6);
+  EXPECT_NEAR((x.x * a[2].x + x.y * a[2].y + x.z * a[2].z) / (len(x) * len(a[2])), 1.0, 1e-9);
+  const double worst = largestLevel(given, a);
+  EXPECT_LE(worst, 1.0 + 1e-12);
+  EXPECT_GT(worst, 0.99);
 }
 
-TEST(MIStructureEllipsoid, NoisyPointsAgreeWithNumPyLeastSquares) {
+TEST(MIStructureEllipsoid, NoisyPointsAreAllInsideAndAgreeWithNumPy) {
   const int n = int(std::size(kEllipsoidNoisyPoints) / 3);
   std::vector<CPoint3Du> pts(n);
   for (int i = 0; i < n; ++i) pts[i] = {kEllipsoidNoisyPoints[3 * i], kEllipsoidNoisyPoints[3 * i + 1], kEllipsoidNoisyPoints[3 * i + 2]};
+  const std::vector<CPoint3Du> given = pts;
   CPoint3Du a[3], c;
   ASSERT_TRUE(E::FitEllipsoidToPoints(&a[0], &a[1], &a[2], &c, pts.data(), n, 100));
+  const double worst = largestLevel(given, a);
+  EXPECT_LE(worst, 1.0 + 1e-12);
+  EXPECT_GT(worst, 0.99);
+  // The same steps in NumPy (exact eigenvectors for the direction fits; one growth step is
+  // 0.1 % of a median, about 0.04 mm).
   for (int i = 0; i < 3; ++i) {
-    EXPECT_NEAR(len(a[i]), kEllipsoidNoisyLengths[i], 1e-8) << i;
     const CPoint3Du d{kEllipsoidNoisyDirections[3 * i], kEllipsoidNoisyDirections[3 * i + 1], kEllipsoidNoisyDirections[3 * i + 2]};
-    EXPECT_NEAR(absDot(a[i], d), 1.0, 1e-10) << i;
+    EXPECT_NEAR(absDot(a[i], d), 1.0, 1e-8) << i;
+    EXPECT_NEAR(len(a[i]), kEllipsoidNoisyLengths[i], 0.1) << i;
   }
 }
 
@@ -89,19 +132,24 @@ TEST(MIStructureEllipsoid, KeepPercentageDropsTheFarthestPointsAndCompactsTheArr
   CPoint3Du a1, a2, a3, c;
   ASSERT_TRUE(E::FitEllipsoidToPoints(&a1, &a2, &a3, &c, pts.data(), 100, 90));
   EXPECT_NEAR(c.x, mean.x, 1e-9);  // the centre is the mean of every given point
+  // The kept points are compacted to the front (and turned, which keeps their lengths).
   for (int i = 0; i < 90; ++i) EXPECT_LT(len(pts[i]), 100.0) << i;
-  EXPECT_NEAR(len(a1), 90, 1e-9);
-  EXPECT_NEAR(len(a3), 60, 1e-9);
+  EXPECT_LT(len(a1), 150.0);  // the far points are gone from the fit
+  EXPECT_GT(len(a1), len(a3));
 }
 
-TEST(MIStructureEllipsoid, FlatOrTooSmallCloudsAreRefusedInsteadOfLoopingForever) {
+TEST(MIStructureEllipsoid, AFlatCloudEndsWithAThinThirdAxis) {
   std::vector<CPoint3Du> flat;
   for (int i = 0; i < 40; ++i) flat.push_back({50 * std::cos(i * 0.3), 40 * std::sin(i * 0.3), 0.0});
-  CPoint3Du a1, a2, a3, c;
-  EXPECT_FALSE(E::FitEllipsoidToPoints(&a1, &a2, &a3, &c, flat.data(), int(flat.size()), 100));
-  std::vector<CPoint3Du> few{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}, {0, -1, 0}};
-  EXPECT_FALSE(E::FitEllipsoidToPoints(&a1, &a2, &a3, &c, few.data(), 5, 100));
-  EXPECT_FALSE(E::FitEllipsoidToPoints(&a1, &a2, &a3, &c, nullptr, 0, 100));
+  const std::vector<CPoint3Du> given = flat;
+  CPoint3Du a[3], c;
+  ASSERT_TRUE(E::FitEllipsoidToPoints(&a[0], &a[1], &a[2], &c, flat.data(), int(flat.size()), 100));
+  EXPECT_LE(largestLevel(given, a), 1.0 + 1e-12);
+  EXPECT_LT(len(a[2]), 1e-2 * len(a[0]));
+  // Nothing to fit: every point at the origin, or none given.
+  std::vector<CPoint3Du> origin(5);
+  EXPECT_FALSE(E::FitEllipsoidToPoints(&a[0], &a[1], &a[2], &c, origin.data(), 5, 100));
+  EXPECT_FALSE(E::FitEllipsoidToPoints(&a[0], &a[1], &a[2], &c, nullptr, 0, 100));
 }
 
 TEST(MIStructureEllipsoid, VolumeAndRange) {

@@ -340,6 +340,29 @@ TEST_F(MegMoveTest, FitCentreMovesCoilsAndFiducialsIntoTheHeadFrame) {
   for (int i = 0; i < 3; ++i) expectNear(position(fids, i), fidsBefore.fidPt[i].posXYZ, 1e-9, "fiducial");
 }
 
+TEST_F(MegMoveTest, MovesFromTheRawSensorsWriteTheDatasetsMoveRecords) {
+  const auto record = [](const CSphereqv& s) { return std::vector<double>{s.centreX, s.centreY, s.centreZ, s.radius}; };
+  build(1);
+  setFidsCtf(*data->getFidWorkMeg(), ctfHcDewar[0], ctfHcDewar[1], ctfHcDewar[2]);
+  // Without the raw switch the records stay as they are.
+  ASSERT_EQ(utility._meg00TranRotatFidSns2TRxyz(data.get(), 1, 2, 3, 4, 5, 6), 1);
+  EXPECT_EQ(record(data->translationRecord), (std::vector<double>{0, 0, 0, 0}));
+  EXPECT_EQ(record(data->rotationRecord), (std::vector<double>{0, 0, 0, 0}));
+
+  // With it each move starts from the sensors and fiducials of the working mode.
+  utility.megRaw = 1;
+  for (CFiducialqv* set : {data->getFidDewarStd(), data->getFidDewarMsr(), data->getFidHeadMsr()})
+    setFidsCtf(*set, ctfHcDewar[0], ctfHcDewar[1], ctfHcDewar[2]);
+  MessageBoxRecorder boxes;
+  ASSERT_EQ(utility._meg00TranRotatFidSns2TRxyz(data.get(), 1, 2, 3, 4, 5, 6), 1);
+  EXPECT_EQ(boxes.count(), 0u);
+  EXPECT_EQ(record(data->translationRecord), (std::vector<double>{1, 2, 3, 1}));
+  EXPECT_EQ(record(data->rotationRecord), (std::vector<double>{4, 5, 6, 1}));
+  ASSERT_EQ(utility._meg00TranRotatFidSns2HdCnt(data.get()), 1);
+  EXPECT_EQ(record(data->translationRecord), (std::vector<double>{0, 0, 0, 1}));
+  EXPECT_EQ(record(data->rotationRecord), (std::vector<double>{0, 0, 0, 1}));
+}
+
 TEST_F(MegMoveTest, TranslateAndTurnAsksBeforeMovingWithoutFiducialsOrTrials) {
   struct Case {
     const char* name;
