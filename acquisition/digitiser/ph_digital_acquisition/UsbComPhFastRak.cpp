@@ -77,6 +77,11 @@ int CUsbComPhFastRak::errorMsg(const char* what) {
 }
 
 int CUsbComPhFastRak::parseFrames(const BYTE* frames, DWORD size, int single) {
+  // A request without frames is said in the log at once, like every other refused step.
+  if (!frames || size == 0) {
+    AddResultMsg("Start parsing no buf?! \n");
+    return 0;
+  }
   m_parse.dataList = m_pdiMDat;
   m_parse.lastResultText = m_pDev->GetLastResultStr();
   return CPhPnoParser::instance().startParsePnoBuf(m_parse, frames, size, single);
