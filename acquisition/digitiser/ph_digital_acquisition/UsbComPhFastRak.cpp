@@ -60,7 +60,9 @@ PhLogTo CUsbComPhFastRak::logTo() {
 void CUsbComPhFastRak::addMsgCbGui() {
   if (!m_pLogCtrl || !m_pLogCtrl->GetSafeHwnd() || !m_pLogCtrl->IsWindowVisible()) return;
   if (!m_pDlgWnd || !m_pDlgWnd->IsWindowVisible()) return;
-  AddMsg(CString("guiCB:\n") + m_parse.takeParseText());
+  // The log's count grows by the parse text alone, not by its "guiCB:" heading.
+  const CString parsed = m_parse.takeParseText();
+  m_log.add(m_pLogCtrl, m_pDlgWnd, CString("guiCB:\n") + parsed, true, parsed.GetLength());
 }
 
 int CUsbComPhFastRak::updateData(int save) {

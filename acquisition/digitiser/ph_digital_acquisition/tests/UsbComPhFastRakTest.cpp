@@ -83,6 +83,16 @@ TEST(UsbComPhFastRak, ParseWithoutFramesIsLoggedAtOnce) {
   EXPECT_EQ(rig.log(), line + line);
 }
 
+TEST(UsbComPhFastRak, GuiCallbackCountsTheParseTextOnly) {
+  ReaderRig rig;
+  rig.reader.m_parse.appendParseText(CString("abc"));
+  rig.reader.m_log.count = 0;
+  rig.reader.addMsgCbGui();
+  EXPECT_EQ(rig.reader.m_log.count, 3);
+  EXPECT_EQ(rig.reader.m_parse.parseText(), CString());
+  EXPECT_NE(rig.log().Find(CString("guiCB:")), -1);
+}
+
 // Discovery by tracker kind: the device that connects, the connection text and the data list.
 TEST(UsbComPhFastRak, ConnectsEachKindOfSimulatedTracker) {
   struct Case {
