@@ -212,7 +212,7 @@ int CAdcPhCom6Record::readNewPt(CString& text) {
   }
   CDigitDataqv* ds = dataset();
   if (ds && ds->stage.load() == DIGIT_STAGE_REST) return 0;
-  if (!point.flag[1]) return 0;
+  if (point.status == 0) return 0;
   std::lock_guard lock(m_producerMutex);
   if (!storeEntry(point, raw, frameText)) return 0;
   text.Format("Polhemus2020 Read id:%d \n", m_nWriteIdx.load(std::memory_order_relaxed));
@@ -229,7 +229,7 @@ int CAdcPhCom6Record::sendNewPt(CLxyzRxyz* point, CPhRxxFloatSet* raw) {
   CDigitDataqv* ds = dataset();
   if (ds && ds->stage.load() == DIGIT_STAGE_REST) return 0;
   if (!p || !r) return -2;
-  if (!p->flag[1]) return 0;
+  if (p->status == 0) return 0;
   std::lock_guard lock(m_producerMutex);
   return storeEntry(*p, *r, CString());
 }

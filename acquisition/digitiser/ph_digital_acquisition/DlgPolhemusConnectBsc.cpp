@@ -265,7 +265,8 @@ void CDlgPolhemusConnectBsc::stopTcpExport() {
 
 void CDlgPolhemusConnectBsc::OnConnect() {
   connectDevice();
-  // The box shows whether the tracker is connected, whatever the click made of it.
+  // The box shows whether the tracker is connected, whatever the click made of it: taking the
+  // box into the flag would call a connected tracker unconnected (and, after "Disconnect", the reverse).
   const int connected = m_bCnxReady;
   UpdateData(TRUE);
   m_bCnxReady = connected;

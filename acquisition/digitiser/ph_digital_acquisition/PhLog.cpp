@@ -27,10 +27,10 @@ void phInitConsole(CDialog& dialog, CEdit& log) {
   if (CFont* fixed = dc.GetCurrentFont()) log.SetFont(fixed);
 }
 
-bool CPhLog::add(CEdit* log, CWnd* dialog, const CString& text, bool needVisible) {
+bool CPhLog::add(CEdit* log, CWnd* dialog, const CString& text, bool needVisible, int counted) {
   if (!log || !log->GetSafeHwnd()) return false;
   if (needVisible && !log->IsWindowVisible()) return false;
-  count += text.GetLength();
+  count += counted >= 0 ? counted : text.GetLength();
   if (count >= limit) {
     CString all;
     log->GetWindowText(all);

@@ -14,7 +14,8 @@ struct CPhLog {
   int limit = 8192;
   // Appends `text`. With `needVisible` nothing happens unless the log is visible, and the text
   // is written only while `dialog` is visible. False when nothing was written.
-  bool add(CEdit* log, CWnd* dialog, const CString& text, bool needVisible);
+  // `counted` (when not negative) is the length added to the count instead of the text's.
+  bool add(CEdit* log, CWnd* dialog, const CString& text, bool needVisible, int counted = -1);
   // Empties the log edit and the count.
   void clear(CEdit& log);
   // The log edit's text ("" before it has a window).

@@ -19,6 +19,7 @@ int phDiscoverCnx(CPDIdev*& current, CPDIdev& generic, CPDIfastrak& fastrak, CPD
     logDiscover();
     if (result >= 0) break;
     const DWORD code = current->GetLastResult();
+    // Each device is tried once: a device that keeps naming itself would loop for ever.
     if (code == PI_CNX_ERR_USE_FASTRAK && current != &fastrak) {
       current = &fastrak;
       deviceName = "FasTrak";

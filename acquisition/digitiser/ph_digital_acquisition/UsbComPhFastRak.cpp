@@ -60,7 +60,9 @@ PhLogTo CUsbComPhFastRak::logTo() {
 void CUsbComPhFastRak::addMsgCbGui() {
   if (!m_pLogCtrl || !m_pLogCtrl->GetSafeHwnd() || !m_pLogCtrl->IsWindowVisible()) return;
   if (!m_pDlgWnd || !m_pDlgWnd->IsWindowVisible()) return;
-  AddMsg(CString("guiCB:\n") + m_parse.takeParseText());
+  // The log's count grows by the parse text alone, not by its "guiCB:" heading.
+  const CString parsed = m_parse.takeParseText();
+  m_log.add(m_pLogCtrl, m_pDlgWnd, CString("guiCB:\n") + parsed, true, parsed.GetLength());
 }
 
 int CUsbComPhFastRak::updateData(int save) {
@@ -77,6 +79,11 @@ int CUsbComPhFastRak::errorMsg(const char* what) {
 }
 
 int CUsbComPhFastRak::parseFrames(const BYTE* frames, DWORD size, int single) {
+  // A request without frames is said in the log at once, like every other refused step.
+  if (!frames || size == 0) {
+    AddResultMsg("Start parsing no buf?! \n");
+    return 0;
+  }
   m_parse.dataList = m_pdiMDat;
   m_parse.lastResultText = m_pDev->GetLastResultStr();
   return CPhPnoParser::instance().startParsePnoBuf(m_parse, frames, size, single);

@@ -427,21 +427,21 @@ int CDigitTrackADC6Record::xCheckShapeData4NewDigit() { return checkPointList(fa
 
 int CDigitTrackADC6Record::xCheckFiducialData4NewDigit() {
   CDigitDataqv* ds = m_pDigitData.load();
-  if (!ds) return 0;
-  ds->stage = DIGIT_STAGE_REST;
-  phForgetFiducials(*ds, m_datasetMutex);
+  if (ds) {
+    ds->stage = DIGIT_STAGE_REST;
+    phForgetFiducials(*ds, m_datasetMutex);
+  }
   _01initDigitBuff();
   invalidateViewer();
-  ds->stage = DIGIT_STAGE_FIDUCIAL_BEGIN;
+  if (ds) ds->stage = DIGIT_STAGE_FIDUCIAL_BEGIN;
   return 1;
 }
 
 int CDigitTrackADC6Record::xCheckTrackData4NewDigit() {
   CDigitDataqv* ds = m_pDigitData.load();
-  if (!ds) return 0;
-  ds->stage = DIGIT_STAGE_REST;
+  if (ds) ds->stage = DIGIT_STAGE_REST;
   _01initDigitBuff();
-  ds->stage = DIGIT_STAGE_TRACK;
+  if (ds) ds->stage = DIGIT_STAGE_TRACK;
   return 1;
 }
 

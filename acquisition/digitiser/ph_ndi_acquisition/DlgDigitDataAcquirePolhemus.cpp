@@ -298,7 +298,7 @@ void CDlgDigitDataAcquirePolhemus::OnCleanMsg() {
 // ---- Reading
 
 int CDlgDigitDataAcquirePolhemus::startDevice() {
-  // Points pushed by message need no port.
+  // Points pushed by message need no port: the port steps refuse this kind, so Start could never run.
   if (m_pReader->trackerKind() == DIGIT_TRACK_FASTRAK_2020) return 1;
   return m_pReader->_09serialPortStartReading(0);
 }
@@ -309,12 +309,13 @@ void CDlgDigitDataAcquirePolhemus::OnStart() {
     return;
   }
   ReadingState& st = reading();
-  m_pDigitData = m_pFace ? m_pFace->getCurrentDataset(-1, false) : nullptr;
+  m_pDigitData = m_pFace ? m_pFace->getCurrentDataset(-1, true) : nullptr;
   if (m_pFace) {
     m_pFace->setAllDigitDataSetOffLine();
     m_pFace->updateDigiTrackRecordManager();
   }
   m_pReader->setRecordDataset(m_pDigitData);
+  // The pushed kind has no port: its port steps would refuse it and Start would always fail.
   const bool pushed = m_pReader->trackerKind() == DIGIT_TRACK_FASTRAK_2020;
   if (!pushed) m_pReader->checkInit();
 

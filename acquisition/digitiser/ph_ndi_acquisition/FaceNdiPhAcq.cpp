@@ -27,7 +27,7 @@ CDialog* CFaceNdiPhAcqqv::showDigitDataAcquireDlg(CDigitTrackFaceqv* face, CWnd*
       AfxMessageBox(CString("Would you   like to make a new DigitTrack record?"), MB_YESNO) == IDYES &&
       face->addNewDigitTrackRecords() < 0)
     return nullptr;
-  CDigitDataqv* ds = face->getCurrentDataset(-1, false);
+  CDigitDataqv* ds = face->getCurrentDataset(-1, true);
   if (!ds) return nullptr;
   if (!m_pDigitalTrackADCqv) {
     m_pDigitalTrackADCqv = new CDigitTrackADCqv;
@@ -61,7 +61,7 @@ int CFaceNdiPhAcqqv::get3MainDigitTraceToolbars(CWnd** out) {
 
 int CFaceNdiPhAcqqv::setCurntDigiTrackRecord2AllDlg() {
   if (!m_pDigitTrackFaceqv) return 0;
-  CDigitDataqv* ds = m_pDigitTrackFaceqv->getCurrentDataset(-1, false);
+  CDigitDataqv* ds = m_pDigitTrackFaceqv->getCurrentDataset(-1, true);
   if (!ds) return 0;
   m_pDigitTrackFaceqv->setCurntDigiTrackRecord2AllDlg();
   if (m_pDlg) {

@@ -189,6 +189,28 @@ TEST_F(AdcPhComTest, SendNewPtStoresValidPointsOnly) {
   EXPECT_EQ(ds.sensors.lastIndex, 0);
 }
 
+// The point's validity is its status, not its position or rotation flags.
+TEST_F(AdcPhComTest, SendNewPtTellsValidityByTheStatus) {
+  struct Case {
+    int status;
+    BYTE posFlag, rotFlag;
+    int expected;
+  };
+  for (const Case c : {Case{0, 1, 1, 0}, Case{1, 0, 0, 1}, Case{1, 1, 1, 1}}) {
+    CAdcPhComqv reader;
+    reader.setRecordDataset(&ds);
+    ASSERT_EQ(reader.setupDigitracker(), 1);
+    ds.stage = DIGIT_STAGE_SENSOR;
+    auto* pt = new CLxyzRxyz();
+    pt->zeroPt();
+    pt->status = c.status;
+    pt->flag[0] = c.posFlag;
+    pt->flag[1] = c.rotFlag;
+    EXPECT_EQ(reader.sendNewPt(pt, new CPhRxxFloatSet()), c.expected) << c.status << int(c.rotFlag);
+    EXPECT_EQ(reader.writeIndex(), c.expected ? 0 : -1);
+  }
+}
+
 // A writer 1,000 entries ahead is refused instead of overwriting unread points, so a reader
 // running beside it sees every stored point once and in order.
 TEST_F(AdcPhComTest, RingKeepsOrderAndNeverOverwritesUnreadEntries) {

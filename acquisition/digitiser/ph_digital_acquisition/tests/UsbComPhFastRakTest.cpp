@@ -72,6 +72,27 @@ TEST(UsbComPhFastRak, ConstructionStateAndDefaultDataList) {
   EXPECT_EQ(r.m_pdiSer.port(), 1);
 }
 
+TEST(UsbComPhFastRak, ParseWithoutFramesIsLoggedAtOnce) {
+  ReaderRig rig;
+  BYTE b = 0;
+  EXPECT_EQ(rig.reader.parseFrames(nullptr, 10, 0), 0);
+  EXPECT_EQ(rig.reader.parseFrames(&b, 0, 1), 0);
+  // The log control keeps its lines with CR LF, so the line's own "\n" reads as "\r\n".
+  const CString line =
+      CString("Start parsing no buf?! \r\n result: ") + rig.reader.m_pDev->GetLastResultStr() + CString("\r\n");
+  EXPECT_EQ(rig.log(), line + line);
+}
+
+TEST(UsbComPhFastRak, GuiCallbackCountsTheParseTextOnly) {
+  ReaderRig rig;
+  rig.reader.m_parse.appendParseText(CString("abc"));
+  rig.reader.m_log.count = 0;
+  rig.reader.addMsgCbGui();
+  EXPECT_EQ(rig.reader.m_log.count, 3);
+  EXPECT_EQ(rig.reader.m_parse.parseText(), CString());
+  EXPECT_NE(rig.log().Find(CString("guiCB:")), -1);
+}
+
 // Discovery by tracker kind: the device that connects, the connection text and the data list.
 TEST(UsbComPhFastRak, ConnectsEachKindOfSimulatedTracker) {
   struct Case {

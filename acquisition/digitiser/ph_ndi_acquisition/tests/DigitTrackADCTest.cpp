@@ -156,6 +156,24 @@ TEST_F(Reader, PushedPointsAreTakenOnlyFromTheirKindAndAlwaysFreed) {
   EXPECT_EQ(reader.writeIndex(), 0);
 }
 
+// Starting fiducials or track points empties the ring also when no dataset is set, so no point
+// of an earlier run is filed into the next dataset.
+TEST_F(Reader, FiducialAndTrackStartsEmptyTheRingWithoutADataset) {
+  reader.setTrackerKind(DIGIT_TRACK_FASTRAK_2020);
+  ds.stage = DIGIT_STAGE_SENSOR;
+  for (auto start : {&CDigitTrackADCqv::xCheckFiducialData4NewDigit, &CDigitTrackADCqv::xCheckTrackData4NewDigit}) {
+    reader.setRecordDataset(&ds);
+    ASSERT_EQ(reader.sendNewPt(validPoint(1, 2, 3), new CPhRxxFloatSet), 1);
+    reader.setRecordDataset(nullptr);
+    EXPECT_EQ((reader.*start)(), 1);
+    EXPECT_EQ(reader.writeIndex(), -1);
+    reader.setRecordDataset(&ds);
+    float out[3];
+    EXPECT_EQ(reader.processNewPt(out), 0);
+  }
+  EXPECT_EQ(ds.sensors.lastIndex, -1);
+}
+
 TEST_F(Reader, TheRingWrapsAtOneThousandAndKeepsItsOrder) {
   reader.setTrackerKind(DIGIT_TRACK_FASTRAK_2020);
   ds.stage = DIGIT_STAGE_TRACK;

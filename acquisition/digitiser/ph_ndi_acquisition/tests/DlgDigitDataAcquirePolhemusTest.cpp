@@ -478,6 +478,21 @@ TEST_F(Acquisition, ANewCurrentRecordReachesTheDialogAndTheReader) {
   EXPECT_EQ(title, CString("Acquisition-S02"));
 }
 
+// The facade takes the current dataset as in use, also while it has no dialog to give it to.
+TEST(AcquisitionFacade, TheCurrentDatasetIsTakenInUse) {
+  SharedReaderRelease release;
+  CDigitTrackFaceqv face;
+  CFaceNdiPhAcqqv facade;
+  ASSERT_EQ(facade.showDigitDataAcquireDlg(&face, nullptr, nullptr), nullptr);  // no dataset yet
+  ASSERT_GE(face.addNewDigitTrackRecords(), 0);
+  face.setAllDigitDataSetOffLine();
+  CDigitDataqv* ds = face.getCurrentDataset(-1, false);
+  ASSERT_NE(ds, nullptr);
+  ASSERT_EQ(ds->inUse, 0);
+  EXPECT_EQ(facade.setCurntDigiTrackRecord2AllDlg(), 1);
+  EXPECT_EQ(ds->inUse, 1);
+}
+
 TEST(AcquisitionFacade, YesToTheQuestionMakesANewRecordFirst) {
   comm::testing::TempSettings settings;
   SharedReaderRelease release;
