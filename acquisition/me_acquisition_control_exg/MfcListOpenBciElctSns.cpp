@@ -38,8 +38,8 @@ CString CMfcListOpenBciElctSns::channelName(const OPENBCIPARAMV1& record, const 
   return fallback;
 }
 
-IMPLEMENT_DYNAMIC(CMfcListOpenBciElctSns, CListCtrl)
-BEGIN_MESSAGE_MAP(CMfcListOpenBciElctSns, CListCtrl)
+IMPLEMENT_DYNAMIC(CMfcListOpenBciElctSns, CMFCListCtrl)
+BEGIN_MESSAGE_MAP(CMfcListOpenBciElctSns, CMFCListCtrl)
 END_MESSAGE_MAP()
 IMPLEMENT_DYNAMIC(CMfcListOpenBciElctSnsqv, CMfcListOpenBciElctSns)
 BEGIN_MESSAGE_MAP(CMfcListOpenBciElctSnsqv, CMfcListOpenBciElctSns)
@@ -55,13 +55,18 @@ COLORREF CMfcListOpenBciElctSns::OnGetCellTextColor(int, int) { return GetSysCol
 COLORREF CMfcListOpenBciElctSns::OnGetCellBkColor(int row, int column) {
   const COLORREF background = GetSysColor(COLOR_WINDOW);
   if (column > 11) return background;
-  const Channel c = channelOf(m_pDriver, row);
-  if (!c.record) return background;
+  // Asked while the list paints: the record is read into a copy, leaving the driver's records
+  // (which a handler may be changing) as they are.
+  CExgDeviceBci* device = m_pDriver ? m_pDriver->getDevice(0) : nullptr;
+  if (!device || !device->m_pChnlGeom || row < 0 || uint32_t(row) >= device->m_pChnlGeom->Size()) return background;
+  const CAcqChnlGeomqv* geom = (*device->m_pChnlGeom)[uint32_t(row)];
+  OPENBCIPARAMV1 record;
+  if (!geom || !record.readFrom(*geom)) return background;
   switch (column) {
-    case 2: return c.record->m_nPowerDown ? COLORREF(0x00007D) : COLORREF(0x00FF00);
-    case 3: return c.record->m_nBias ? COLORREF(0x3232FF) : COLORREF(0x32FF32);
-    case 4: return c.record->m_nSrb2 ? COLORREF(0x6464FF) : COLORREF(0x64FF64);
-    case 5: return c.record->m_nSrb1 ? COLORREF(0x9696FF) : COLORREF(0x96FF96);
+    case 2: return record.m_nPowerDown ? COLORREF(0x00007D) : COLORREF(0x00FF00);
+    case 3: return record.m_nBias ? COLORREF(0x3232FF) : COLORREF(0x32FF32);
+    case 4: return record.m_nSrb2 ? COLORREF(0x6464FF) : COLORREF(0x64FF64);
+    case 5: return record.m_nSrb1 ? COLORREF(0x9696FF) : COLORREF(0x96FF96);
     default: return background;
   }
 }

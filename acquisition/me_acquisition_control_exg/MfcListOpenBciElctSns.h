@@ -10,7 +10,7 @@ class CExgDriverBciOpenqv;
 class CImageList;
 class OPENBCIPARAMV1;
 
-class CMfcListOpenBciElctSns : public CListCtrl {
+class CMfcListOpenBciElctSns : public CMFCListCtrl {
   DECLARE_DYNAMIC(CMfcListOpenBciElctSns)
  public:
   // The columns in order, each 90 pixels wide.
@@ -21,9 +21,10 @@ class CMfcListOpenBciElctSns : public CListCtrl {
   CMfcListOpenBciElctSns() = default;
   ~CMfcListOpenBciElctSns() override;
 
-  // The list control's per-cell hooks: text colour, background colour and font of a cell.
-  virtual COLORREF OnGetCellTextColor(int row, int column);
-  virtual COLORREF OnGetCellBkColor(int row, int column);
+  // The list control's per-cell hooks, asked as each cell is drawn: text colour, background
+  // colour (the row taken as the channel index) and font of a cell.
+  COLORREF OnGetCellTextColor(int row, int column) override;
+  COLORREF OnGetCellBkColor(int row, int column) override;
   virtual CFont* OnGetCellFont(int row, int column, DWORD data = 0);
 
   // The name of a channel: its electrode's when the record's geometry is an EEG electrode

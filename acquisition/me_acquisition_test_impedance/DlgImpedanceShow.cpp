@@ -176,6 +176,7 @@ void CDlgImpedanceShow::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgImpedanceShow::OnInitDialog() {
   CDialogEx::OnInitDialog();
+  SetIcon(afxui::loadIcon(IDI_IMPEDANCE), TRUE);
   if (CMeAcqTrialqv* trial = m_map.m_pTrial.load()) m_listImpedance.fillImpedanceList(trial);
   m_boxType.ResetContent();
   m_boxType.AddString("N Channel");

@@ -23,6 +23,7 @@ class CDlgImpedanceShow : public CDialogEx {
  public:
   enum {
     IDD = 3165,
+    IDI_IMPEDANCE = 3128,
     IDC_LABEL_INFO = 3025,
     IDC_RADIOLOGY = 3103,
     IDC_AUTOFIT = 3024,

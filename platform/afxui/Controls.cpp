@@ -9,6 +9,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QBrush>
+#include <QColor>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -42,6 +44,7 @@ IMPLEMENT_DYNAMIC(CStatic, CWnd)
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CMFCListCtrl, CListCtrl)
 IMPLEMENT_DYNAMIC(CSliderCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CWnd)
@@ -664,6 +667,9 @@ UINT CImageList::iconIdAt(int index) const {
 
 // ---- CListCtrl ------------------------------------------------------------------------------
 
+COLORREF CMFCListCtrl::OnGetCellTextColor(int, int) { return CLR_DEFAULT; }
+COLORREF CMFCListCtrl::OnGetCellBkColor(int, int) { return CLR_DEFAULT; }
+
 namespace {
 
 // A list control's row. Rows are kept side by side in blocks of their own: the view's layout of
@@ -672,6 +678,20 @@ namespace {
 class ListRow : public QTreeWidgetItem {
  public:
   using QTreeWidgetItem::QTreeWidgetItem;
+  // The text and background colours of a cell: those its list's cell hooks give, when the
+  // list has them and answers a colour of its own.
+  QVariant data(int column, int role) const override {
+    if (role == Qt::BackgroundRole || role == Qt::ForegroundRole)
+      if (QTreeWidget* tree = treeWidget())
+        if (afxui::detail::WindowImpl* impl = afxui::detail::implOfWidget(tree))
+          if (auto* list = impl->widget == tree ? dynamic_cast<CMFCListCtrl*>(impl->permanent) : nullptr) {
+            const int row = tree->indexOfTopLevelItem(const_cast<ListRow*>(this));
+            const COLORREF c = role == Qt::BackgroundRole ? list->OnGetCellBkColor(row, column)
+                                                          : list->OnGetCellTextColor(row, column);
+            if (c != CLR_DEFAULT) return QBrush(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+          }
+    return QTreeWidgetItem::data(column, role);
+  }
   static void* operator new(size_t size) {
     if (size != sizeof(ListRow)) return ::operator new(size);
     return places().take();

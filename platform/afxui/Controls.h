@@ -298,6 +298,20 @@ class CListCtrl : public CWnd {
   CImageList* m_imageLists[3] = {nullptr, nullptr, nullptr};
 };
 
+// "No colour of its own": a cell hook that answers it leaves the list's own colour.
+#ifndef CLR_DEFAULT
+#define CLR_DEFAULT 0xFF000000
+#endif
+
+// The list control with per-cell colour hooks: whenever a cell is drawn the list asks its
+// text and background colour; CLR_DEFAULT (the hooks' answer here) keeps the list's own.
+class CMFCListCtrl : public CListCtrl {
+  DECLARE_DYNAMIC(CMFCListCtrl)
+ public:
+  virtual COLORREF OnGetCellTextColor(int row, int column);
+  virtual COLORREF OnGetCellBkColor(int row, int column);
+};
+
 // UDN_DELTAPOS payload: the position before the change and the change an arrow asks for. A
 // handler that sets *result to nonzero keeps the position.
 struct NMUPDOWN {

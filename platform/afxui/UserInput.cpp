@@ -6,6 +6,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBrush>
+#include <QColor>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -381,6 +383,28 @@ std::vector<CString> columnHeadings(CWnd& window, int id) {
 CString cellText(CWnd& window, int id, int row, int column) {
   WindowImpl* c = controlOf(window, id);
   return c && c->kind == Control::ListView ? static_cast<CListCtrl*>(wrapperOf(c))->GetItemText(row, column) : CString();
+}
+
+namespace {
+
+COLORREF cellColour(CWnd& window, int id, int row, int column, int role) {
+  WindowImpl* c = controlOf(window, id);
+  auto* tree = c && c->kind == Control::ListView ? qobject_cast<QTreeWidget*>(c->widget.data()) : nullptr;
+  QTreeWidgetItem* item = tree && row >= 0 && row < tree->topLevelItemCount() ? tree->topLevelItem(row) : nullptr;
+  if (!item || column < 0 || column >= tree->columnCount()) return 0xFF000000;
+  const QVariant v = item->data(column, role);
+  if (!v.canConvert<QBrush>()) return 0xFF000000;
+  const QColor q = v.value<QBrush>().color();
+  return RGB(q.red(), q.green(), q.blue());
+}
+
+}  // namespace
+
+COLORREF cellTextColour(CWnd& window, int id, int row, int column) {
+  return cellColour(window, id, row, column, Qt::ForegroundRole);
+}
+COLORREF cellBackground(CWnd& window, int id, int row, int column) {
+  return cellColour(window, id, row, column, Qt::BackgroundRole);
 }
 
 int rowCount(CWnd& window, int id) {

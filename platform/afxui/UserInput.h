@@ -64,6 +64,10 @@ int selectedIndex(CWnd& window, int id);              // combo, list box, list c
 std::vector<CString> items(CWnd& window, int id);     // combo and list box entries
 std::vector<CString> columnHeadings(CWnd& window, int id);
 CString cellText(CWnd& window, int id, int row, int column);
+// The text and background colours a list control's cell is drawn with; CLR_DEFAULT (0xFF000000)
+// where the cell has no colour of its own (or there is no such cell).
+COLORREF cellTextColour(CWnd& window, int id, int row, int column);
+COLORREF cellBackground(CWnd& window, int id, int row, int column);
 int rowCount(CWnd& window, int id);
 // The control that has the focus inside the window (its id), 0 when none.
 int focusedId(CWnd& window);

@@ -136,6 +136,9 @@ int checkOf(CWnd& dialog, int id) { return afxui::input::checkState(dialog, id);
 int selectionOf(CWnd& dialog, int id) { return afxui::input::selectedIndex(dialog, id); }
 std::vector<CString> itemsOf(CWnd& dialog, int id) { return afxui::input::items(dialog, id); }
 CString cellOf(CWnd& dialog, int id, int row, int column) { return afxui::input::cellText(dialog, id, row, column); }
+COLORREF cellBackgroundOf(CWnd& dialog, int id, int row, int column) {
+  return afxui::input::cellBackground(dialog, id, row, column);
+}
 int rowsOf(CWnd& dialog, int id) { return afxui::input::rowCount(dialog, id); }
 int focusOf(CWnd& dialog) { return afxui::input::focusedId(dialog); }
 

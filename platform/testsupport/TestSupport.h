@@ -170,6 +170,8 @@ int checkOf(CWnd& dialog, int id);
 int selectionOf(CWnd& dialog, int id);
 std::vector<CString> itemsOf(CWnd& dialog, int id);
 CString cellOf(CWnd& dialog, int id, int row, int column);
+// The background a list cell is drawn with; CLR_DEFAULT where it has none of its own.
+COLORREF cellBackgroundOf(CWnd& dialog, int id, int row, int column);
 int rowsOf(CWnd& dialog, int id);
 int focusOf(CWnd& dialog);
 

@@ -532,6 +532,10 @@ TEST_F(SetupDialog, ElectrodeRowsShowEachChannelsSettings) {
   EXPECT_EQ(list.OnGetCellBkColor(0, 3), COLORREF(0x3232FF));
   EXPECT_EQ(list.OnGetCellBkColor(0, 6), background);
   EXPECT_EQ(list.OnGetCellBkColor(40, 2), background);
+  // The list draws its cells with those colours (the row taken as the channel index).
+  EXPECT_EQ(testsupport::cellBackgroundOf(*m_dlg, D::kIdList, 0, 2), COLORREF(0x00FF00));
+  EXPECT_EQ(testsupport::cellBackgroundOf(*m_dlg, D::kIdList, 0, 3), COLORREF(0x3232FF));
+  EXPECT_EQ(testsupport::cellBackgroundOf(*m_dlg, D::kIdList, 0, 6), background);
 
   // Choosing a row makes its channel the device's current geometry and names its electrode.
   testsupport::clickListRow(*m_dlg, D::kIdList, row);

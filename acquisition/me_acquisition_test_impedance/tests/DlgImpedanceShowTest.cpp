@@ -37,6 +37,7 @@ TEST(DlgImpedanceShow, FirstShowLoadsTheMapSettingsAndTheLists) {
   ASSERT_NE(rig.dlg, nullptr);
   EXPECT_TRUE(rig.dlg->IsWindowVisible());
   EXPECT_EQ(rig.dlg->m_nFirstShow, 0u);
+  EXPECT_EQ(afxui::iconResourceId(rig.dlg->GetIcon(TRUE)), UINT(D::IDI_IMPEDANCE));
   CString caption;
   rig.dlg->GetWindowText(caption);
   EXPECT_EQ(caption, CString("Impedance Mode:0 Channel:0 sample max:1000"));
