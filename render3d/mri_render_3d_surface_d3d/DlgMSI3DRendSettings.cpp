@@ -282,22 +282,24 @@ int CDlgMSI3DRendSettings::loadSettings() {
 }
 
 int CDlgMSI3DRendSettings::applySettings() {
-  // A value the checks refused is not written: the renderer keeps its settings.
-  const bool read = !GetSafeHwnd() || UpdateData(TRUE);
-  if (!m_pFace || !read) return 0;
+  // A refused value is reported while the controls are read, and Apply goes on with the values
+  // read before it; the refused field keeps the renderer's value (a smoothing degree of 2^31
+  // would run that many passes over every vertex at each draw).
+  if (GetSafeHwnd()) UpdateData(TRUE);
+  if (!m_pFace) return 0;
   CSfcRndqv* r = current();
   if (!r) return 1;
   r->m_bShowMriMsi = m_bShowMriMsi;
   r->m_bShowCutEdge = m_bShowCutEdge;
   r->m_bSmooth = m_bSmooth;
-  r->m_nSmoothDegree = m_nSmoothDegree;
+  if (m_nSmoothDegree >= 1 && m_nSmoothDegree <= 9) r->m_nSmoothDegree = m_nSmoothDegree;
   r->m_nmlMaker.m_dMergeTol = m_dSmoothDistance;
   r->m_bViewFat = m_bViewFat;
   r->m_bMergeSrc = m_bMergeSrc;
   // The weights go to the settings the merge uses.
-  r->m_dMriRatio = m_dMriPercent / 100.0;
+  if (m_dMriPercent >= 0 && m_dMriPercent <= 100) r->m_dMriRatio = m_dMriPercent / 100.0;
   r->m_dSrcRatio = m_dSrcPercent / 100.0;
-  CSfcRnd::m_nCutEdgeSz = m_nEdgeWide;
+  if (m_nEdgeWide >= 0 && m_nEdgeWide <= 3) CSfcRnd::m_nCutEdgeSz = m_nEdgeWide;
   r->changeSetting();
   redraw();
   return 1;

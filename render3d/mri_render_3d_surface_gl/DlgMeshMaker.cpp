@@ -2,6 +2,7 @@
 #include "render3d/mri_render_3d_surface_gl/DlgMeshMaker.h"
 
 #include "afxui/DataExchange.h"
+#include "afxui/Menu.h"
 
 using afxui::Control;
 
@@ -22,6 +23,18 @@ const afxui::DialogTemplateRegistration registerMeshOptions({
         {D::IDC_NORMAL, Control::RadioButton, "Normal", 50, 10, 36, 10},
         {D::IDC_CLEAR, Control::RadioButton, "Clear", 90, 10, 32, 10},
     }});
+
+// The library's mesh menu; no window loads it yet.
+const afxui::MenuTemplateRegistration registerMeshMenu(
+    {.id = IDR_MESH_MENU,
+     .items = {{0, "File", {{26045, "Exit", {}}}},
+               {0,
+                "Edit",
+                {{26043, "Delete", {}},
+                 {26044, "Color", {}},
+                 {26047, "Name", {}},
+                 {26048, "Blend", {}},
+                 {26046, "Switch display", {}}}}}});
 
 }  // namespace
 

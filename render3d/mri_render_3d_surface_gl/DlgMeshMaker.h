@@ -5,6 +5,7 @@
 #include "afxui/afxui.h"
 
 inline constexpr UINT IDD_MESH_OPTIONS = 26022;
+inline constexpr UINT IDR_MESH_MENU = 26031;
 
 class CDlgMeshMaker : public CDialog {
   DECLARE_DYNAMIC(CDlgMeshMaker)

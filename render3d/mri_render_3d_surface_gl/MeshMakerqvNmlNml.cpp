@@ -6,7 +6,8 @@
 
 int CMeshMaker7ShowNmlNml::checkUpdateNmlNmlRndData(CAnaDataqv* volume, CVolumRenderFaceqv* face) {
   // The normals follow the grid: whatever frees the grid frees them too. Point set 31 rebuilds
-  // on every frame here as well, so the cross-section follows the selection.
+  // on every frame here as well: a grid kept from an older selection location holds its
+  // unmarked voxels on the old planes only, so the cross-section vanished once the location moved.
   const int ok = checkUpdateStepRndData(volume, face);
   if (!m_pGrid) cleanSfcRndNmlData();
   return ok;

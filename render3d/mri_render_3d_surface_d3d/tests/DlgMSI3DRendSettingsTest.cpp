@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -174,8 +175,24 @@ TEST_F(MsiDialog, EditsAndApplyWriteTheRenderer) {
     EXPECT_EQ(r.m_nSmoothDegree, 4);
     EXPECT_EQ(CSfcRnd::m_nCutEdgeSz, 2);
     EXPECT_DOUBLE_EQ(r.m_dSrcRatio, 1.0);
-    EXPECT_EQ(dlg.applySettings(), 0);
+    EXPECT_EQ(dlg.applySettings(), 1);
     testsupport::typeInto(dlg, c.id, c.good);  // the value the renderer holds
+  }
+
+  // After the message Apply goes on: the fields read before the refused one reach the renderer.
+  {
+    testsupport::MessageBoxRecorder m;
+    ASSERT_EQ(r.m_bShowCutEdge, 0);
+    const int count = r.m_nSettingCount;
+    testsupport::typeInto(dlg, D::IDC_SMOOTH_DEGREE, "2147483647");
+    testsupport::setChecked(dlg, D::IDC_SHOW_CUT_EDGE, 1);
+    EXPECT_NE(std::find(m.texts().begin(), m.texts().end(), CString("Please enter an integer between 1 and 9.")),
+              m.texts().end());
+    EXPECT_EQ(r.m_bShowCutEdge, 1);
+    EXPECT_EQ(r.m_nSmoothDegree, 4);
+    EXPECT_GT(r.m_nSettingCount, count);
+    testsupport::setChecked(dlg, D::IDC_SHOW_CUT_EDGE, 0);
+    testsupport::typeInto(dlg, D::IDC_SMOOTH_DEGREE, "4");
   }
 
   // The percentage: the message, then the field is limited and the pair written.

@@ -2,9 +2,12 @@
 // control's command leaving the choice to the exchange.
 #include "render3d/mri_render_3d_surface_gl/DlgMeshMaker.h"
 
+#include "afxui/Menu.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 using D = CDlgMeshMaker;
 
@@ -64,4 +67,24 @@ TEST(DlgMeshMaker, EveryButtonIsReadBackByItsIndexOnlyThroughTheExchange) {
   ASSERT_TRUE(o.dlg.UpdateData(TRUE));
   EXPECT_EQ(o.dlg.m_nRenderModel, 2);
   EXPECT_TRUE(o.dlg.IsWindowVisible());
+}
+
+TEST(DlgMeshMaker, TheLibraryHoldsTheMeshMenu) {
+  const afxui::MenuTemplate* menu = afxui::findMenuTemplate(IDR_MESH_MENU);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->items.size(), 2u);
+  EXPECT_STREQ(menu->items[0].text, "File");
+  ASSERT_EQ(menu->items[0].items.size(), 1u);
+  EXPECT_EQ(menu->items[0].items[0].id, 26045u);
+  EXPECT_STREQ(menu->items[0].items[0].text, "Exit");
+  EXPECT_STREQ(menu->items[1].text, "Edit");
+  const struct {
+    UINT id;
+    const char* text;
+  } edit[] = {{26043, "Delete"}, {26044, "Color"}, {26047, "Name"}, {26048, "Blend"}, {26046, "Switch display"}};
+  ASSERT_EQ(menu->items[1].items.size(), std::size(edit));
+  for (size_t n = 0; n < std::size(edit); ++n) {
+    EXPECT_EQ(menu->items[1].items[n].id, edit[n].id);
+    EXPECT_STREQ(menu->items[1].items[n].text, edit[n].text);
+  }
 }
