@@ -63,8 +63,9 @@ def case(use_threshold):
         if k > 1:
             clce.append(clus[i])
             clcex.append(2.0 * tri[i] / ((N - 1) * N))
-    h = np.asarray(hubs, dtype=float)
-    hub = [int(h.min()), llround(h.mean()), int(h.max()), llround(math.sqrt((h * h).mean()))]
+    # The report prints whole degrees: the mean and the mean square are integer divisions.
+    h = np.asarray(hubs, dtype=np.int64)
+    hub = [int(h.min()), int(h.sum() // h.size), int(h.max()), int(math.sqrt(int((h * h).sum() // h.size)))]
     return dict(E=int(h.sum()), sources=len(hubs), C=len(clce), hub=hub, edge=stats(edges), path=stats(paths),
                 clce=stats(clce), clcex=stats(clcex))
 

@@ -127,7 +127,7 @@ void stepHistories(QZFM4DTParamV1& sns) {
 
 }  // namespace magsnslist
 
-IMPLEMENT_DYNAMIC(CMfcListMagsns, CListCtrl)
+IMPLEMENT_DYNAMIC(CMfcListMagsns, CMFCListCtrl)
 IMPLEMENT_DYNAMIC(CMfcListMagsnsqv, CMfcListMagsns)
 
 CMfcListMagsns::~CMfcListMagsns() {

@@ -31,7 +31,7 @@ COLORREF cellBkColor(const QZFM4DTParamV1& sns, int column, COLORREF listBk);
 void stepHistories(QZFM4DTParamV1& sns);
 }  // namespace magsnslist
 
-class CMfcListMagsns : public CListCtrl {
+class CMfcListMagsns : public CMFCListCtrl {
   DECLARE_DYNAMIC(CMfcListMagsns)
  public:
   ~CMfcListMagsns() override;
@@ -39,8 +39,8 @@ class CMfcListMagsns : public CListCtrl {
   // The image lists (32 x 32 and 16 x 16, icons 3642 then 3501 each) and the 17 columns.
   void initList();
   // Cell colours and font, as the list asks for them while it draws.
-  COLORREF OnGetCellBkColor(int item, int subItem);
-  COLORREF OnGetCellTextColor(int item, int subItem);
+  COLORREF OnGetCellBkColor(int item, int subItem) override;
+  COLORREF OnGetCellTextColor(int item, int subItem) override;
   HFONT OnGetCellFont(int item, int subItem, DWORD data);
 
   // The sensor of a row (the one whose m_nListItem is `item`), or null.

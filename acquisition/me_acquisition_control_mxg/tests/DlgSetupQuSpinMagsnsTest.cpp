@@ -87,6 +87,8 @@ TEST(QuSpinSetupDialog, ThreeSensorsNotYetReportedShowWaitTextsAndTheirColours) 
                                                bk, bk, bk, bk, bk, bk, bk, bk};
   for (int c = 0; c < magsnslist::kColumns; ++c) EXPECT_EQ(dlg.m_listMagsns.OnGetCellBkColor(1, c), want[c]) << c;
   EXPECT_EQ(dlg.m_listMagsns.OnGetCellBkColor(7, 3), bk) << "a row without sensor";
+  // The list draws its cells in those colours.
+  for (int c : {2, 3, 6, 8}) EXPECT_EQ(testsupport::cellBackgroundOf(dlg, kList, 1, c), want[c]) << c;
   EXPECT_EQ(p.boxes.count(), 0u) << p.boxes.last().toUtf8();
 }
 
