@@ -3,6 +3,7 @@
 #include "source/scan_pipelines/meg_basic_process/MEGVolumLocalqvTimeqv.h"
 
 #include "platform/testsupport/TestSupport.h"
+#include "source/pattern_match/source_sensor_pattern_match/DlgPatternMatchSettings.h"
 #include "source/scan_pipelines/meg_basic_process/tests/ScanFixture.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
@@ -24,7 +25,17 @@ TEST(MomentMatch, KeySensorQuestionBeforeTheScanAndCorrectionOnTheWorker) {
     s.pipe.timInvData->m_nKeySns = 58;
     testsupport::MessageBoxRecorder recorder;
     if (answer) recorder.answer(answer);
+    // After a Yes on the user-interface thread the matcher's settings dialog shows the counts.
+    testsupport::DialogScript script;
+    const bool dialog = autoConfirm == 0 && answer == IDYES;
+    if (dialog)
+      script.then([](CDialog& dlg) {
+        EXPECT_EQ(dlg.GetDlgItemText(CDlgPatternMatchSettings::IDC_SENSORS), CString("58"));
+        EXPECT_EQ(dlg.GetDlgItemText(CDlgPatternMatchSettings::IDC_KEY_COUNT), CString("57"));
+        testsupport::clickButton(dlg, IDOK);
+      });
     EXPECT_EQ(s.pipe.checkPatternMatchParam(), result);
+    EXPECT_EQ(script.runs(), dialog ? 1 : 0);
     ASSERT_EQ(recorder.count(), boxes);
     if (boxes) {
       EXPECT_EQ(recorder.last(),
