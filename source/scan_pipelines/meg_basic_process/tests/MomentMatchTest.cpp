@@ -80,7 +80,9 @@ TEST(MomentMatch, CrossChannelMatchesTakeEveryPairType) {
     s.pipe.ampMatch.m_nPairType = c.pairType;
     testsupport::MessageBoxRecorder recorder;
     EXPECT_EQ(s.pipe.checkPatternMatchParam(), 0);
-    if (c.message) EXPECT_EQ(recorder.last(), CString(c.message));
+    if (c.message) {
+      EXPECT_EQ(recorder.last(), CString(c.message));
+    }
   }
 }
 
