@@ -81,6 +81,7 @@ int CScanForwardLayer<Base, Record>::getCubVxlLfd(CGrid3D* grid, int64_t x0, int
       for (int64_t iz = std::max<int64_t>(z0, 0); iz < std::min(nz, z0 + edge); ++iz) {
         const Record& v = voxels[(ix * ny + iy) * nz + iz];
         if (v.numLf < 1) continue;
+        // A matrix too small for the cube is refused: the copy would write past its end.
         if (v.numSns > out->m_nRows || j + v.numLf > out->m_nCols) return 0;
         for (int64_t c = 0; c < v.numLf; ++c, ++j)
           for (int64_t s = 0; s < v.numSns; ++s) (*out)[s][j] = v.snsLf[s].getLf(c);

@@ -16,8 +16,9 @@ class CScanMatchLayer : public Base {
 
  protected:
   // The matcher of matchType for s inverse sensors: types 1 and 2 the amplitude and gradient
-  // matchers, 0, 3 and 4 the pick matchers on the forward sensors (pair type 0 only for the
-  // cross-channel ones); "Pattern Match parameter error!" and 0 for another type.
+  // matchers, 0, 3 and 4 the pick matchers on the forward sensors (the cross-channel ones by
+  // the amplitude matcher's pair type, 0 to 9); "Pattern Match parameter error!" and 0 for
+  // another type.
   int prepareMatchers(int64_t s);
   // The settings of other: the prepared matchers (linked to this object's own amplitude
   // matcher), dataset, trial, trial flags and selection, windows, host dialog and stop flag,

@@ -30,13 +30,6 @@ int CScanMatchLayer<Base>::prepareMatchers(int64_t s) {
     case 4: {
       if (this->fwdData == nullptr) return 0;
       const int64_t f = this->fwdData->getNumSns(), k = this->ampMatch.m_nKeySns;
-      if (this->matchType != 3 && this->ampMatch.m_nPairType != 0) {
-        // Only the pairwise differences and sums are built for the cross-channel match.
-        CString text;
-        text.Format("Cross-channel pair type %d is not available.", this->ampMatch.m_nPairType);
-        this->showMessage(text);
-        return 0;
-      }
       // The key-sensor buffers only matter when key sensors are used (as for type 1).
       if (this->matchType == 0)
         return (!this->ampMatch.m_bPickSns || this->ampMatch.checkInitPickData(s, -1)) &&

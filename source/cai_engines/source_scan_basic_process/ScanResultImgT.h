@@ -22,6 +22,8 @@
 template <class Base>
 CVolumSourcImagqv* CScanResultImg<Base>::_91getSam4Grid(const CVolumSourcImagqv* pattern, CGrid3D* grid,
                                                         int64_t moments, int64_t points, int64_t slices) {
+  // No image without values: an image of 0 slices or points holds no array, and a scan's writes
+  // into it would go through a null pointer.
   if (grid == nullptr || points < 1 || slices < 1 || slices > INT32_MAX) return nullptr;
   const int64_t voxels = grid->getTotalGrid();
   if (voxels < 1) return nullptr;

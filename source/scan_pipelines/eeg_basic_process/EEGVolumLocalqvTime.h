@@ -6,7 +6,7 @@
 // A scan engine runs: fwdVoxSnsLf2InvsVoxSnsLf, checkdata4srcscan(1), _60aInitSrcSnsLfd4MomBcmp,
 // _60bInitWavMtx4MomBcmp, checkPatternMatchParam; then per trial, window, voxel and row:
 // _61a..., _62..., _81... Match types: 1 amplitude, 2 gradient, 3 electrode pick, 0 and 4
-// cross-channel electrode pick (pair type 0 only; others refused at set-up).
+// cross-channel electrode pick by the amplitude matcher's pair type.
 #pragma once
 
 #include "source/cai_engines/source_scan_basic_process/ScanMatchLayer.h"

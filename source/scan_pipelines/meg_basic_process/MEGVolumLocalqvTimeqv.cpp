@@ -330,7 +330,11 @@ int CMEGVolumLocalqvTime09ScanInfo::checkPatternMatchParam() {
     if (!askYesNo(text)) return 0;
     timInvData->m_nKeySns = s - 1;
     ampMatch.m_nKeySns = ampMatch.m_nKeySelect = s - 1;
-    if (!ampMatch.checkInitPickData(s, s - 1)) return 0;
+    // Asked on the user-interface thread, the matcher's settings dialog then shows the corrected
+    // counts; a worker (autoConfirm) opens no dialog, a window there being unsafe.
+    if (!autoConfirm && !ampMatch.setupPatternMatchx(s, s - 1, nullptr)) return 0;
+    if (ampMatch.m_nKeySns >= s) ampMatch.m_nKeySns = s - 1;
+    if (!ampMatch.checkInitPickData(s, ampMatch.m_nKeySns)) return 0;
   }
   ampMatch.ccgCmpSelect(-1);
   return prepareMatchers(s);

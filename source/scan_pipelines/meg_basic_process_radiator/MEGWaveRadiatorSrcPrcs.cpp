@@ -369,6 +369,8 @@ int CMEGWaveRadiatorSrcPrcs08SrcImg::imagingPass(int64_t v, int w, CVolumSourcIm
       if (!voxelStore.srcRadImgStor(v * points + slice * stride, image, 4, out)) return 0;
     }
   }
+  // Divided once after every beam has added its samples: a division after each beam would
+  // divide the sums of the earlier beams again and again (a wrong result).
   if (!realTime && !voxelStore.srcRadAcumDivid(image, v, stride, 4, &acumUnit.divisors())) return 0;
   return voxelStore.srcRadAvrg(image, v, stride, 4, beams);
 }

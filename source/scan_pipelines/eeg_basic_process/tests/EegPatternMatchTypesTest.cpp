@@ -34,16 +34,21 @@ TEST(EegPatternMatchTypes, NoiseFreeSourceGivesThePeakWithAPerfectFitUnderAnyRef
   }
 }
 
-TEST(EegPatternMatchTypes, CrossChannelPairTypesWithoutValuesAreRefused) {
+TEST(EegPatternMatchTypes, CrossChannelMatchesScanEveryPairType) {
+  // The cross-channel pick matcher compares the pair values of the amplitude matcher's pair
+  // type: each of 1 to 9 is prepared without a message and gives every voxel its values.
   for (int type : {0, 4}) {
-    eegscan::Eeg58Scan s;
-    s.build();
-    s.pipe.autoConfirm = 0;
-    s.pipe.matchType = type;
-    s.pipe.ampMatch.m_nPairType = 2;
-    ASSERT_EQ(s.pipe.fwdVoxSnsLf2InvsVoxSnsLf(), 1);
-    testsupport::MessageBoxRecorder recorder;
-    EXPECT_EQ(s.pipe.checkPatternMatchParam(), 0);
-    EXPECT_EQ(recorder.last(), CString("Cross-channel pair type 2 is not available."));
+    for (int pairType = 1; pairType <= 9; ++pairType) {
+      SCOPED_TRACE(testing::Message() << "type " << type << " pair type " << pairType);
+      eegscan::Eeg58Scan s;
+      s.build();
+      s.pipe.autoConfirm = 0;
+      s.pipe.matchType = type;
+      s.pipe.ampMatch.m_nPairType = pairType;
+      testsupport::MessageBoxRecorder recorder;
+      s.setUp();
+      EXPECT_EQ(recorder.count(), 0);
+      EXPECT_EQ(static_cast<int64_t>(s.gofAt(1).size()), s.nVox);
+    }
   }
 }

@@ -3,6 +3,7 @@
 #include "source/scan_pipelines/meg_basic_process/MEGVolumLocalqvTimeqv.h"
 
 #include "platform/testsupport/TestSupport.h"
+#include "source/pattern_match/source_sensor_pattern_match/DlgPatternMatchSettings.h"
 #include "source/scan_pipelines/meg_basic_process/tests/ScanFixture.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
@@ -24,7 +25,17 @@ TEST(MomentMatch, KeySensorQuestionBeforeTheScanAndCorrectionOnTheWorker) {
     s.pipe.timInvData->m_nKeySns = 58;
     testsupport::MessageBoxRecorder recorder;
     if (answer) recorder.answer(answer);
+    // After a Yes on the user-interface thread the matcher's settings dialog shows the counts.
+    testsupport::DialogScript script;
+    const bool dialog = autoConfirm == 0 && answer == IDYES;
+    if (dialog)
+      script.then([](CDialog& dlg) {
+        EXPECT_EQ(dlg.GetDlgItemText(CDlgPatternMatchSettings::IDC_SENSORS), CString("58"));
+        EXPECT_EQ(dlg.GetDlgItemText(CDlgPatternMatchSettings::IDC_KEY_COUNT), CString("57"));
+        testsupport::clickButton(dlg, IDOK);
+      });
     EXPECT_EQ(s.pipe.checkPatternMatchParam(), result);
+    EXPECT_EQ(script.runs(), dialog ? 1 : 0);
     ASSERT_EQ(recorder.count(), boxes);
     if (boxes) {
       EXPECT_EQ(recorder.last(),
@@ -36,15 +47,30 @@ TEST(MomentMatch, KeySensorQuestionBeforeTheScanAndCorrectionOnTheWorker) {
   }
 }
 
-TEST(MomentMatch, MatchTypesWithoutTheirMatcherAreRefused) {
-  // Cross-channel pair types other than 0 (differences and sums) have no values to compare.
+TEST(MomentMatch, CrossChannelMatchesTakeEveryPairType) {
+  // The cross-channel pick matcher builds the pair values of every pair type; a pair type
+  // outside 0 to 9 has no pairs and a match type outside 0 to 4 no matcher.
+  for (int type : {0, 4}) {
+    for (int pairType = 0; pairType <= 9; ++pairType) {
+      scantest::Eeg58Scan s;
+      s.build();
+      s.pipe.matchType = type;
+      s.pipe.ampMatch.m_nPairType = pairType;
+      testsupport::MessageBoxRecorder recorder;
+      s.setUp();
+      EXPECT_EQ(recorder.count(), 0) << type << " " << pairType;
+      ASSERT_EQ(s.pipe._61aGetTimSnsMtx4SrcTrlSlc(7, s.pipe.mdTrial, 0), 1);
+      ASSERT_EQ(s.pipe._62GetMom4LfdTimData(7, 0, 1), 1);
+      std::vector<double> out(21, -1.0);
+      int64_t count = 21;
+      EXPECT_GT(s.pipe._81GetMatchCgcMn4BmeaBcmp(7, 0, 1, 1, count, out.data()), 3) << type << " " << pairType;
+    }
+  }
   struct {
     int type;
     int pairType;
     const char* message;
-  } cases[] = {{0, 3, "Cross-channel pair type 3 is not available."},
-               {4, 9, "Cross-channel pair type 9 is not available."},
-               {5, 0, "Pattern Match parameter error!"}};
+  } cases[] = {{0, 10, nullptr}, {4, -1, nullptr}, {5, 0, "Pattern Match parameter error!"}};
   for (const auto& c : cases) {
     scantest::Eeg58Scan s;
     s.build();
@@ -54,7 +80,9 @@ TEST(MomentMatch, MatchTypesWithoutTheirMatcherAreRefused) {
     s.pipe.ampMatch.m_nPairType = c.pairType;
     testsupport::MessageBoxRecorder recorder;
     EXPECT_EQ(s.pipe.checkPatternMatchParam(), 0);
-    EXPECT_EQ(recorder.last(), CString(c.message));
+    if (c.message) {
+      EXPECT_EQ(recorder.last(), CString(c.message));
+    }
   }
 }
 
