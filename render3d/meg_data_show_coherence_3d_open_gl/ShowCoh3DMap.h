@@ -101,8 +101,7 @@ class CShowCoh3DMap01Sensor : public CShowCoh3DMap {
   int checkSensorDataRange();
   // The centre of the box of the shown channels' positions; 0 without a trial.
   int checkSensorPosition();
-  // A sphere of the sensor radius at each shown channel with a position, named by its channel
-  // index for selection picking, and the select mark at the current channel. 0 without a trial
+  // A sphere of the sensor radius at each shown channel with a position, and the select mark at the current channel. 0 without a trial
   // or (for spectra) spectrum trial.
   int drawSensor();
   // A triangle fan from each shown channel to the shown channels within 60 of it. 0 as

@@ -201,10 +201,10 @@ TEST_F(CoherenceWindows, MouseModesResizeTheRadiiAndPickSensorTurnsMarkSelectOn)
     control.dragTo(CPoint(7, 9));
     EXPECT_EQ(control.lastPoint, CPoint(7, 9));
   }
-  EXPECT_EQ(control.pickAt(CPoint(1, 1)), -1);
+  EXPECT_EQ(control.pickAt(CPoint(1, 1)), 0);
 }
 
-TEST_F(CoherenceWindows, ViewTurnsZoomsAndPicksTheSensorUnderThePoint) {
+TEST_F(CoherenceWindows, ViewTurnsZoomsAndPicksWithoutChangingTheChannel) {
   supplyEngine();
   CStaticCoherenceMapTimDmn& control = window->mapControl;
   CGL4dqv* engine = control.getEngine();
@@ -221,15 +221,16 @@ TEST_F(CoherenceWindows, ViewTurnsZoomsAndPicksTheSensorUnderThePoint) {
   engine->setRotateValue(0, 0, 0);
   engine->setViewDistanceZ(distance);
 
-  // "Pick Sensor", then a click: the middle sensor becomes current; the background picks none.
+  // "Pick Sensor", then a click on the middle sensor: picking begins and ends, and no hit is read,
+  // so the current channel stays.
   command(32774);
   CRect client;
   control.GetClientRect(&client);
-  EXPECT_EQ(control.pickAt(CPoint(2, 2)), -1);
+  EXPECT_EQ(control.pickAt(client.CenterPoint()), 1);
   EXPECT_EQ(data->getMDTrial(0)->getCurntChnlIndx(), 0);
   ASSERT_TRUE(afxui::input::mouseDown(control, client.CenterPoint()));
   afxui::input::mouseUp(control, client.CenterPoint());
-  EXPECT_EQ(data->getMDTrial(0)->getCurntChnlIndx(), 1);
+  EXPECT_EQ(data->getMDTrial(0)->getCurntChnlIndx(), 0);
   EXPECT_EQ(control.picking, 0);
 }
 

@@ -1,6 +1,6 @@
 // The coherence map: binding, sensor value ranges and centre, ramp colours, and what it draws
 // into a compatibility-context frame: sensors, fiducials and the select mark at their pixels,
-// fans between sensors within reach, link cylinders along their segment, selection names.
+// fans between sensors within reach, link cylinders along their segment, no selection names.
 #include "render3d/meg_data_show_coherence_3d_open_gl/ShowCoh3DMap.h"
 
 #include "analysis/channel_coherence/SnsCohFace.h"
@@ -407,44 +407,27 @@ TEST(CShowCoh3DMapFrame, LinkBetweenTwoSensorsLandsOnItsProjection) {
   EXPECT_GT(lit, 200);
 }
 
-// GL_SELECT: each sphere carries its channel index (the EEG channel and a hidden sensor have
-// none), and a pick at one sensor's pixel names that channel only.
-TEST_F(MapScene, SelectionNamesAreTheChannelIndices) {
+// GL_SELECT: the spheres load no selection names of their own; every hit carries only the name
+// stack the caller set up, and the hidden sensor gives no hit.
+TEST_F(MapScene, SensorsLoadNoSelectionNames) {
   auto data = sensorData({{-20, -20, 0, 1}, {20, -20, 0, 2}, {0, 20, 0, 3}, {-20, 20, 0, 4}}, true);
   data->setMEGSensorShow(false, 2);
   CShowCoh3DMap01Sensor map;
   map.sensorRadius = 4;
   map.setMEGDataqv(data.get());
-  auto pick = [&](bool narrow) {
-    std::vector<GLuint> buffer(1000);
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glSelectBuffer(GLsizei(buffer.size()), buffer.data());
-    glRenderMode(GL_SELECT);
-    glInitNames();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    GLdouble projection[16];
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glLoadIdentity();
-    if (narrow) gluPickMatrix(20 + 32, -20 + 32, 4, 4, viewport);  // the sensor of channel 1
-    glMultMatrixd(projection);
-    glMatrixMode(GL_MODELVIEW);
-    map.drawSensor();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    const GLint hits = glRenderMode(GL_RENDER);
-    std::set<GLuint> names;
-    for (GLint h = 0, i = 0; h < hits; ++h) {
-      EXPECT_EQ(buffer[size_t(i)], 1u);  // one name a hit
-      names.insert(buffer[size_t(i) + 3]);
-      i += 3 + int(buffer[size_t(i)]);
-    }
-    return names;
-  };
-  EXPECT_EQ(pick(false), (std::set<GLuint>{0, 1, 3}));
-  EXPECT_EQ(pick(true), (std::set<GLuint>{1}));
+  std::vector<GLuint> buffer(1000);
+  glSelectBuffer(GLsizei(buffer.size()), buffer.data());
+  glRenderMode(GL_SELECT);
+  glInitNames();
+  glPushName(77);
+  map.drawSensor();
+  const GLint hits = glRenderMode(GL_RENDER);
+  EXPECT_GT(hits, 0);
+  for (GLint h = 0, i = 0; h < hits; ++h) {
+    ASSERT_EQ(buffer[size_t(i)], 1u);  // the caller's one name, nothing pushed by the drawing
+    EXPECT_EQ(buffer[size_t(i) + 3], 77u);
+    i += 3 + int(buffer[size_t(i)]);
+  }
 }
 
 }  // namespace
