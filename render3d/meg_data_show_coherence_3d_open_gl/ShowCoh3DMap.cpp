@@ -164,8 +164,7 @@ int CShowCoh3DMap01Sensor::_setSensorColor(float value) {
 }
 
 bool CShowCoh3DMap01Sensor::hasValueSource() const {
-  if (!trial) return false;
-  return !spectrumFlag || trial->getSpctmTrial(false, spectrumClass) != nullptr;
+  return trial && trial->getSpctmTrial(false, spectrumClass) != nullptr;
 }
 
 int CShowCoh3DMap01Sensor::channelCount() const {

@@ -22,8 +22,12 @@ using cntmaptest::makeData;
 namespace {
 
 // Three sensors 100 in front of the view, the middle one (channel 1) on its axis; channel 3 is
-// EEG.
-std::unique_ptr<CMEGDataqv> threeSensors() { return makeData({{-30, 0, 100, 1.0}, {0, 0, 100, 2.0}, {30, 0, 100, 3.0}}, 3); }
+// EEG. The trial has the active spectrum trial the map reads its values with.
+std::unique_ptr<CMEGDataqv> threeSensors() {
+  auto data = makeData({{-30, 0, 100, 1.0}, {0, 0, 100, 2.0}, {30, 0, 100, 3.0}}, 3);
+  data->getMDTrial(0)->getSpctmTrial(true, 0);
+  return data;
+}
 
 class CoherenceWindows : public glviewtest::OnSharedContext {
  protected:
@@ -301,6 +305,7 @@ TEST_F(CoherenceWindows, SensorSettingsDialogChecksAndAppliesToTheMap) {
 TEST(CoherenceFacade, ShowCoh3DDrawsByTheMapsFlagsIntoTheCurrentContext) {
   GLFID_SCENE_OR_SKIP(scene);
   auto data = makeData({{-15, 0, 0, 60.0}, {15, 0, 0, -60.0}}, 2);
+  data->getMDTrial(0)->getSpctmTrial(true, 0);  // the map draws only with the spectrum trial
   data->getFidWorkMeg()->fidPt[CFiducial::kNasion].setFidPtPosition(0, 20, 0);
   data->getFidWorkMeg()->fidPt[CFiducial::kNasion].isSet = 1;
   CMEGDatashowCohFaceqv face;

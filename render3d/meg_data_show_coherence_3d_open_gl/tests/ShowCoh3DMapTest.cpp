@@ -27,10 +27,12 @@ using cntmaptest::SensorAt;
 namespace {
 
 // A bound map on MEG sensors; the last channel is an EEG channel (value 1e6), hidden unless
-// asked for.
-std::unique_ptr<CMEGDataqv> sensorData(const std::vector<SensorAt>& sensors, bool showEeg = false) {
+// asked for. The trial has its active spectrum trial, which the map needs also for waveforms.
+std::unique_ptr<CMEGDataqv> sensorData(const std::vector<SensorAt>& sensors, bool showEeg = false,
+                                       bool spectrumTrial = true) {
   auto data = makeData(sensors, int(sensors.size()));
   if (!showEeg) data->setMEGSensorShow(false, int(sensors.size()));
+  if (spectrumTrial) data->getMDTrial(0)->getSpctmTrial(true, 0);
   return data;
 }
 
@@ -118,23 +120,26 @@ std::vector<double> plane(INT64 times, INT64 frequencies, double base) {
 }
 
 // Spectrum values come from the trial's selected time and frequency; a channel whose plane is
-// smaller than that selection has no value (rather than a read past its plane). Waveform maps
-// need no spectrum trial; spectrum maps do.
+// smaller than that selection has no value (rather than a read past its plane). Without the
+// trial's spectrum trial nothing is measured or drawn, waveform maps included.
 TEST(CShowCoh3DMap, SpectrumValuesReadTheSelectedEntryInsideEachPlane) {
-  auto data = sensorData({{-10, 0, 0, 7}, {10, 0, 0, -3}, {0, 10, 0, 2}});
+  auto data = sensorData({{-10, 0, 0, 7}, {10, 0, 0, -3}, {0, 10, 0, 2}}, false, false);
   CShowCoh3DMap01Sensor map;
   map.setMEGDataqv(data.get());
-  map.spectrumFlag = 1;
-  EXPECT_EQ(map.checkSensorDataRange(), 0);  // no spectrum trial
-  EXPECT_EQ(map.drawSensor(), 0);
-  map.spectrumFlag = 0;
+  for (int spectra : {1, 0}) {
+    SCOPED_TRACE(spectra);
+    map.spectrumFlag = spectra;
+    EXPECT_EQ(map.checkSensorDataRange(), 0);  // no spectrum trial
+    EXPECT_EQ(map.drawSensor(), 0);
+    EXPECT_EQ(map.drawSensorTriFan(), 0);
+  }
+  CMDTrialqv* trial = data->getMDTrial(0);
+  CSpctmTrialqv* spectrum = trial->getSpctmTrial(true, 0);
+  ASSERT_NE(spectrum, nullptr);
   ASSERT_EQ(map.checkSensorDataRange(), 1);
   EXPECT_EQ(map.sensorMax, 7);
   EXPECT_EQ(map.sensorMin, -3);
 
-  CMDTrialqv* trial = data->getMDTrial(0);
-  CSpctmTrialqv* spectrum = trial->getSpctmTrial(true, 0);
-  ASSERT_NE(spectrum, nullptr);
   spectrum->setSpctmTimePtFreqPt(3, 4, 1);
   spectrum->setTrialSpctmSelectTimeFreqBB(2, 3);
   const std::vector<double> full = plane(3, 4, 100), other = plane(3, 4, -200), small = plane(2, 2, 1000);
