@@ -199,8 +199,7 @@ void CDlgSourcCoherence::OnManagerView() {
 
 void CDlgSourcCoherence::OnShapeView(UINT id) {
   const int kind = id == UINT(ID_SHAPE_CUBE) ? 0 : id == UINT(ID_SHAPE_BALL) ? 1 : 2;
-  m_view.net.lociShapeKind = kind;
-  m_view.net.lociRebuild = 1;
+  m_view.net.lociShapeKind = kind;  // taken when the locus shape is next rebuilt
   redraw();
 }
 
