@@ -180,10 +180,12 @@ void CDlgSourcCoherence::OnTimer(UINT_PTR id) {
 int CDlgSourcCoherence::refreshScene() {
   CWaitCursor wait;
   m_view.net.lociShape.releaseAll();
+  // Made again at the next drawing: a released shape draws at the engine's standard size, not
+  // the set's hub size.
   m_view.net.lociRebuild = 1;
   rebuildSensors();
   m_view.autoFitColor2WCC();
-  // The fitted values show in the panel at once.
+  // The fitted values show in the panel at once: else the next Apply reads the old ones back.
   if (GetSafeHwnd()) UpdateData(FALSE);
   redraw();
   return 1;

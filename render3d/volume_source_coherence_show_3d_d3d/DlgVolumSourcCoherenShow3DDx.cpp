@@ -378,7 +378,7 @@ int CDlgVolumSourcCoherenShow3DDx::refreshScene() {
   rebuildSensors();
   m_view.invalidateNetworkCache();
   m_view.autoFitColor2Sci();
-  // The fitted threshold shows in the panel at once.
+  // The fitted threshold shows in the panel at once: else the next Apply reads the old one back.
   loadSettings();
   redraw();
   return 1;
