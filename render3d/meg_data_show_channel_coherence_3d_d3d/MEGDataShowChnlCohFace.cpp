@@ -48,6 +48,8 @@ int CMEGDataShowChnlCohFace::showWindow(CDlgWaveCxcCntmap* window, int cls, CArr
   CStaticCxcLink3D& view = window->linkView();
   view.setCbfGetMEGData(list);
   view.m_cbfNotify = channelSelect;
+  // The parent is not stored: the view's owner slot holds the link window its scene is made on,
+  // and the program's null parent there would leave the view without a scene.
   view.cohClass = cls;
   window->ShowWindow(SW_SHOWNORMAL);
   window->loadSettings();

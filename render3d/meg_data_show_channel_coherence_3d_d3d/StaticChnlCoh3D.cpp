@@ -281,7 +281,8 @@ int CStaticCxcLink3D::drawInfoText() {
     if (!channel || !m_pMEGData->isGoodChnl4Alltrials(index) || !m_pMEGData->isShowChnl4Alltrials(index) ||
         !symbolPosition(channel, p))
       return 0;
-    // A channel of another type (or without samples) formats nothing: the last text goes.
+    // A channel of another type (or without samples) formats nothing: the last text goes. The
+    // EEG twin asks for an EEG channel: type 100 (MEG) would never show an electrode's position.
     const bool ofKind = m_iKind == 0 ? channel->getChannelType() == 100 : channel->isEEGChannel() != 0;
     if (channel->getDataWave() && ofKind)
       text.Format("%s:(%0.4f;%0.4f;%0.4f)", channel->getSensorTypeName(), p[0], p[1], p[2]);

@@ -164,8 +164,7 @@ int CShowCoh3DMap01Sensor::_setSensorColor(float value) {
 }
 
 bool CShowCoh3DMap01Sensor::hasValueSource() const {
-  if (!trial) return false;
-  return !spectrumFlag || trial->getSpctmTrial(false, spectrumClass) != nullptr;
+  return trial && trial->getSpctmTrial(false, spectrumClass) != nullptr;
 }
 
 int CShowCoh3DMap01Sensor::channelCount() const {
@@ -255,9 +254,7 @@ int CShowCoh3DMap01Sensor::drawSensor() {
       if (sensorValue(i, v)) _setSensorColor(float(v));
     }
     drawnPosition(stored, p);
-    glPushName(GLuint(i));  // kept only while selecting
     _03drawSphere(p[0], p[1], p[2], sensorRadius);
-    glPopName();
     if (markSelect && *markSelect && i == current) {
       _05drawSelectMark(p[0], p[1], p[2], sensorRadius);
       if (!sensorColor) setBlackColor();

@@ -96,14 +96,13 @@ class CShowCoh3DMap01Sensor : public CShowCoh3DMap {
   // The ramp colour of a sensor value (the sensor thresholds and steps): 2, 1 or 0.
   int _setSensorColor(float value);
   // Minimum, maximum, half of each as thresholds and steps of a 380th of the other half, from
-  // the shown channels' values; 0 without dataset, trial or (for spectra) spectrum trial, or
+  // the shown channels' values; 0 without dataset, trial or spectrum trial, or
   // when no channel has a value.
   int checkSensorDataRange();
   // The centre of the box of the shown channels' positions; 0 without a trial.
   int checkSensorPosition();
-  // A sphere of the sensor radius at each shown channel with a position, named by its channel
-  // index for selection picking, and the select mark at the current channel. 0 without a trial
-  // or (for spectra) spectrum trial.
+  // A sphere of the sensor radius at each shown channel with a position, and the select mark
+  // at the current channel. 0 without a trial or spectrum trial.
   int drawSensor();
   // A triangle fan from each shown channel to the shown channels within 60 of it. 0 as
   // drawSensor.
@@ -131,7 +130,7 @@ class CShowCoh3DMap01Sensor : public CShowCoh3DMap {
   static constexpr double kFanReach = 60.0;
 
  protected:
-  // Whether the values can be read: a trial, and for spectra its spectrum trial.
+  // Whether the map can read and draw: a trial with its spectrum trial of the spectrum class.
   bool hasValueSource() const;
   // The number of channels to walk: the dataset's channels of the current trial.
   int channelCount() const;

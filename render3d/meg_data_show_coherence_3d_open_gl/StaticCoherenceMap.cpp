@@ -90,37 +90,24 @@ void CStaticCoherenceMap::dragTo(CPoint point) {
 }
 
 int CStaticCoherenceMap::pickAt(CPoint point) {
-  if (!engine) return -1;
+  if (!engine) return 0;
   picking = 1;
-  int picked = -1;
+  int began = 0;
   CDC* dc = GetDC();
   if (dc && engine->setViewGLContextCurrent(*dc)) {
     engine->viewWindow = this;
     const double size = map.sensorRadius * 400 * 4 * 4;
     const int n = size > 0 && size < 1e8 ? int(size) : 0;
-    if (GLuint* buffer = engine->glqvPickBegin(n, point.x, point.y, 4, 4)) {
-      map.drawSensor();  // each sphere under its channel index
-      const int hits = engine->glqvPickEnd();
-      // The nearest hit: the smallest minimum depth, the first of equals.
-      GLuint nearest = 0;
-      for (int h = 0, i = 0; h < hits && i + 3 < n; ++h) {
-        const GLuint names = buffer[i];
-        if (names > 0 && (picked < 0 || buffer[i + 1] < nearest)) {
-          nearest = buffer[i + 1];
-          picked = int(buffer[i + 3]);
-        }
-        i += 3 + int(names);
-      }
+    if (engine->glqvPickBegin(n, point.x, point.y, 4, 4)) {
+      // Nothing is drawn under selection names: the hits are not read.
+      engine->glqvPickEnd();
+      began = 1;
     }
     engine->killGLCurrentContext();
   }
   if (dc) ReleaseDC(dc);
-  if (picked >= 0 && map.trial) {
-    map.trial->setCurrentChannel(picked);
-    Invalidate(FALSE);
-  }
   picking = 0;
-  return picked;
+  return began;
 }
 
 IMPLEMENT_DYNAMIC(CStaticCoherenceMapSpctm, CStaticCoherenceMap)

@@ -25,9 +25,8 @@ class CStaticCoherenceMap : public CStatic {
   // The move from the last point to `point` (control coordinates) by the mouse mode: turn, zoom,
   // sensor size or link radius; the point is stored and the control redrawn without erase.
   void dragTo(CPoint point);
-  // Selection picking of the sensors in a 4 x 4 pixel region at `point` (control coordinates):
-  // the nearest one becomes the trial's current channel. The channel, or -1 when none was hit or
-  // there is no view.
+  // Selection picking in a 4 x 4 pixel region at `point` (control coordinates), begun and ended
+  // with nothing drawn and no hit read. 1 when picking began, 0 without a view.
   int pickAt(CPoint point);
 
   CGL4dqv* engine = nullptr;      // owned; null unless supplied

@@ -283,7 +283,7 @@ void CDlgSettingSrcNet::OnManager() {
   if (CSrcCohFaceqv* face = m_pRenderer->srcCohFace) face->showDlgSrcCoherenceManager(nullptr, nullptr);
 }
 
-// A new kind needs a new shape before the next drawing.
+// The kind is taken when the locus shape is next rebuilt.
 void CDlgSettingSrcNet::OnShapeCube() { setShapeKind(0); }
 void CDlgSettingSrcNet::OnShapeBall() { setShapeKind(1); }
 void CDlgSettingSrcNet::OnShapeTorus() { setShapeKind(2); }
@@ -291,7 +291,6 @@ void CDlgSettingSrcNet::OnShapeTorus() { setShapeKind(2); }
 void CDlgSettingSrcNet::setShapeKind(int kind) {
   if (!m_pRenderer) return;
   m_pRenderer->lociShapeKind = kind;
-  m_pRenderer->lociRebuild = 1;
 }
 
 void CDlgSettingSrcNet::OnOK() { ShowWindow(SW_HIDE); }

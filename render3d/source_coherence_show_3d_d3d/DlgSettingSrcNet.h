@@ -65,7 +65,7 @@ class CDlgSettingSrcNet : public CDialogEx {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // The locus shape kind, rebuilt before the next drawing.
+  // The locus shape kind, taken when the shape is next rebuilt.
   void setShapeKind(int kind);
   // A threshold stepped by the set's range over 510 (upward: the sign the upper arrow adds).
   void stepThreshold(double CSrcNet3Drenderqv::*threshold, double upward, int delta);

@@ -180,10 +180,12 @@ void CDlgSourcCoherence::OnTimer(UINT_PTR id) {
 int CDlgSourcCoherence::refreshScene() {
   CWaitCursor wait;
   m_view.net.lociShape.releaseAll();
+  // Made again at the next drawing: a released shape draws at the engine's standard size, not
+  // the set's hub size.
   m_view.net.lociRebuild = 1;
   rebuildSensors();
   m_view.autoFitColor2WCC();
-  // The fitted values show in the panel at once.
+  // The fitted values show in the panel at once: else the next Apply reads the old ones back.
   if (GetSafeHwnd()) UpdateData(FALSE);
   redraw();
   return 1;
@@ -199,8 +201,7 @@ void CDlgSourcCoherence::OnManagerView() {
 
 void CDlgSourcCoherence::OnShapeView(UINT id) {
   const int kind = id == UINT(ID_SHAPE_CUBE) ? 0 : id == UINT(ID_SHAPE_BALL) ? 1 : 2;
-  m_view.net.lociShapeKind = kind;
-  m_view.net.lociRebuild = 1;
+  m_view.net.lociShapeKind = kind;  // taken when the locus shape is next rebuilt
   redraw();
 }
 

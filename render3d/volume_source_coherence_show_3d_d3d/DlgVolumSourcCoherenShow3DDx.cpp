@@ -330,10 +330,8 @@ void CDlgVolumSourcCoherenShow3DDx::OnAnimate() {
     if (m_btnAnimate.GetSafeHwnd()) m_btnAnimate.SetWindowText(kAnimate);
     return;
   }
-  // Running from the start: a second press stops it even before a tick found an image.
+  // The first tick that steps a slice sets the animation flag and the button's "Stop...".
   m_ullTimer = SetTimer(kTimerAnimate, static_cast<UINT>(std::max(m_view.animationInterval, 1)));
-  m_view.animationFlag = 1;
-  if (m_btnAnimate.GetSafeHwnd()) m_btnAnimate.SetWindowText(kStop);
 }
 
 void CDlgVolumSourcCoherenShow3DDx::OnTimer(UINT_PTR id) {
@@ -380,7 +378,7 @@ int CDlgVolumSourcCoherenShow3DDx::refreshScene() {
   rebuildSensors();
   m_view.invalidateNetworkCache();
   m_view.autoFitColor2Sci();
-  // The fitted threshold shows in the panel at once.
+  // The fitted threshold shows in the panel at once: else the next Apply reads the old one back.
   loadSettings();
   redraw();
   return 1;

@@ -22,8 +22,12 @@ using cntmaptest::makeData;
 namespace {
 
 // Three sensors 100 in front of the view, the middle one (channel 1) on its axis; channel 3 is
-// EEG.
-std::unique_ptr<CMEGDataqv> threeSensors() { return makeData({{-30, 0, 100, 1.0}, {0, 0, 100, 2.0}, {30, 0, 100, 3.0}}, 3); }
+// EEG. The trial has the active spectrum trial the map reads its values with.
+std::unique_ptr<CMEGDataqv> threeSensors() {
+  auto data = makeData({{-30, 0, 100, 1.0}, {0, 0, 100, 2.0}, {30, 0, 100, 3.0}}, 3);
+  data->getMDTrial(0)->getSpctmTrial(true, 0);
+  return data;
+}
 
 class CoherenceWindows : public glviewtest::OnSharedContext {
  protected:
@@ -201,10 +205,10 @@ TEST_F(CoherenceWindows, MouseModesResizeTheRadiiAndPickSensorTurnsMarkSelectOn)
     control.dragTo(CPoint(7, 9));
     EXPECT_EQ(control.lastPoint, CPoint(7, 9));
   }
-  EXPECT_EQ(control.pickAt(CPoint(1, 1)), -1);
+  EXPECT_EQ(control.pickAt(CPoint(1, 1)), 0);
 }
 
-TEST_F(CoherenceWindows, ViewTurnsZoomsAndPicksTheSensorUnderThePoint) {
+TEST_F(CoherenceWindows, ViewTurnsZoomsAndPicksWithoutChangingTheChannel) {
   supplyEngine();
   CStaticCoherenceMapTimDmn& control = window->mapControl;
   CGL4dqv* engine = control.getEngine();
@@ -221,15 +225,16 @@ TEST_F(CoherenceWindows, ViewTurnsZoomsAndPicksTheSensorUnderThePoint) {
   engine->setRotateValue(0, 0, 0);
   engine->setViewDistanceZ(distance);
 
-  // "Pick Sensor", then a click: the middle sensor becomes current; the background picks none.
+  // "Pick Sensor", then a click on the middle sensor: picking begins and ends, and no hit is read,
+  // so the current channel stays.
   command(32774);
   CRect client;
   control.GetClientRect(&client);
-  EXPECT_EQ(control.pickAt(CPoint(2, 2)), -1);
+  EXPECT_EQ(control.pickAt(client.CenterPoint()), 1);
   EXPECT_EQ(data->getMDTrial(0)->getCurntChnlIndx(), 0);
   ASSERT_TRUE(afxui::input::mouseDown(control, client.CenterPoint()));
   afxui::input::mouseUp(control, client.CenterPoint());
-  EXPECT_EQ(data->getMDTrial(0)->getCurntChnlIndx(), 1);
+  EXPECT_EQ(data->getMDTrial(0)->getCurntChnlIndx(), 0);
   EXPECT_EQ(control.picking, 0);
 }
 
@@ -300,6 +305,7 @@ TEST_F(CoherenceWindows, SensorSettingsDialogChecksAndAppliesToTheMap) {
 TEST(CoherenceFacade, ShowCoh3DDrawsByTheMapsFlagsIntoTheCurrentContext) {
   GLFID_SCENE_OR_SKIP(scene);
   auto data = makeData({{-15, 0, 0, 60.0}, {15, 0, 0, -60.0}}, 2);
+  data->getMDTrial(0)->getSpctmTrial(true, 0);  // the map draws only with the spectrum trial
   data->getFidWorkMeg()->fidPt[CFiducial::kNasion].setFidPtPosition(0, 20, 0);
   data->getFidWorkMeg()->fidPt[CFiducial::kNasion].isSet = 1;
   CMEGDatashowCohFaceqv face;

@@ -1,6 +1,6 @@
 // The coherence map: binding, sensor value ranges and centre, ramp colours, and what it draws
 // into a compatibility-context frame: sensors, fiducials and the select mark at their pixels,
-// fans between sensors within reach, link cylinders along their segment, selection names.
+// fans between sensors within reach, link cylinders along their segment, no selection names.
 #include "render3d/meg_data_show_coherence_3d_open_gl/ShowCoh3DMap.h"
 
 #include "analysis/channel_coherence/SnsCohFace.h"
@@ -27,10 +27,12 @@ using cntmaptest::SensorAt;
 namespace {
 
 // A bound map on MEG sensors; the last channel is an EEG channel (value 1e6), hidden unless
-// asked for.
-std::unique_ptr<CMEGDataqv> sensorData(const std::vector<SensorAt>& sensors, bool showEeg = false) {
+// asked for. The trial has its active spectrum trial, which the map needs also for waveforms.
+std::unique_ptr<CMEGDataqv> sensorData(const std::vector<SensorAt>& sensors, bool showEeg = false,
+                                       bool spectrumTrial = true) {
   auto data = makeData(sensors, int(sensors.size()));
   if (!showEeg) data->setMEGSensorShow(false, int(sensors.size()));
+  if (spectrumTrial) data->getMDTrial(0)->getSpctmTrial(true, 0);
   return data;
 }
 
@@ -118,23 +120,26 @@ std::vector<double> plane(INT64 times, INT64 frequencies, double base) {
 }
 
 // Spectrum values come from the trial's selected time and frequency; a channel whose plane is
-// smaller than that selection has no value (rather than a read past its plane). Waveform maps
-// need no spectrum trial; spectrum maps do.
+// smaller than that selection has no value (rather than a read past its plane). Without the
+// trial's spectrum trial nothing is measured or drawn, waveform maps included.
 TEST(CShowCoh3DMap, SpectrumValuesReadTheSelectedEntryInsideEachPlane) {
-  auto data = sensorData({{-10, 0, 0, 7}, {10, 0, 0, -3}, {0, 10, 0, 2}});
+  auto data = sensorData({{-10, 0, 0, 7}, {10, 0, 0, -3}, {0, 10, 0, 2}}, false, false);
   CShowCoh3DMap01Sensor map;
   map.setMEGDataqv(data.get());
-  map.spectrumFlag = 1;
-  EXPECT_EQ(map.checkSensorDataRange(), 0);  // no spectrum trial
-  EXPECT_EQ(map.drawSensor(), 0);
-  map.spectrumFlag = 0;
+  for (int spectra : {1, 0}) {
+    SCOPED_TRACE(spectra);
+    map.spectrumFlag = spectra;
+    EXPECT_EQ(map.checkSensorDataRange(), 0);  // no spectrum trial
+    EXPECT_EQ(map.drawSensor(), 0);
+    EXPECT_EQ(map.drawSensorTriFan(), 0);
+  }
+  CMDTrialqv* trial = data->getMDTrial(0);
+  CSpctmTrialqv* spectrum = trial->getSpctmTrial(true, 0);
+  ASSERT_NE(spectrum, nullptr);
   ASSERT_EQ(map.checkSensorDataRange(), 1);
   EXPECT_EQ(map.sensorMax, 7);
   EXPECT_EQ(map.sensorMin, -3);
 
-  CMDTrialqv* trial = data->getMDTrial(0);
-  CSpctmTrialqv* spectrum = trial->getSpctmTrial(true, 0);
-  ASSERT_NE(spectrum, nullptr);
   spectrum->setSpctmTimePtFreqPt(3, 4, 1);
   spectrum->setTrialSpctmSelectTimeFreqBB(2, 3);
   const std::vector<double> full = plane(3, 4, 100), other = plane(3, 4, -200), small = plane(2, 2, 1000);
@@ -407,44 +412,27 @@ TEST(CShowCoh3DMapFrame, LinkBetweenTwoSensorsLandsOnItsProjection) {
   EXPECT_GT(lit, 200);
 }
 
-// GL_SELECT: each sphere carries its channel index (the EEG channel and a hidden sensor have
-// none), and a pick at one sensor's pixel names that channel only.
-TEST_F(MapScene, SelectionNamesAreTheChannelIndices) {
+// GL_SELECT: the spheres load no selection names of their own; every hit carries only the name
+// stack the caller set up, and the hidden sensor gives no hit.
+TEST_F(MapScene, SensorsLoadNoSelectionNames) {
   auto data = sensorData({{-20, -20, 0, 1}, {20, -20, 0, 2}, {0, 20, 0, 3}, {-20, 20, 0, 4}}, true);
   data->setMEGSensorShow(false, 2);
   CShowCoh3DMap01Sensor map;
   map.sensorRadius = 4;
   map.setMEGDataqv(data.get());
-  auto pick = [&](bool narrow) {
-    std::vector<GLuint> buffer(1000);
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glSelectBuffer(GLsizei(buffer.size()), buffer.data());
-    glRenderMode(GL_SELECT);
-    glInitNames();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    GLdouble projection[16];
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glLoadIdentity();
-    if (narrow) gluPickMatrix(20 + 32, -20 + 32, 4, 4, viewport);  // the sensor of channel 1
-    glMultMatrixd(projection);
-    glMatrixMode(GL_MODELVIEW);
-    map.drawSensor();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    const GLint hits = glRenderMode(GL_RENDER);
-    std::set<GLuint> names;
-    for (GLint h = 0, i = 0; h < hits; ++h) {
-      EXPECT_EQ(buffer[size_t(i)], 1u);  // one name a hit
-      names.insert(buffer[size_t(i) + 3]);
-      i += 3 + int(buffer[size_t(i)]);
-    }
-    return names;
-  };
-  EXPECT_EQ(pick(false), (std::set<GLuint>{0, 1, 3}));
-  EXPECT_EQ(pick(true), (std::set<GLuint>{1}));
+  std::vector<GLuint> buffer(1000);
+  glSelectBuffer(GLsizei(buffer.size()), buffer.data());
+  glRenderMode(GL_SELECT);
+  glInitNames();
+  glPushName(77);
+  map.drawSensor();
+  const GLint hits = glRenderMode(GL_RENDER);
+  EXPECT_GT(hits, 0);
+  for (GLint h = 0, i = 0; h < hits; ++h) {
+    ASSERT_EQ(buffer[size_t(i)], 1u);  // the caller's one name, nothing pushed by the drawing
+    EXPECT_EQ(buffer[size_t(i) + 3], 77u);
+    i += 3 + int(buffer[size_t(i)]);
+  }
 }
 
 }  // namespace

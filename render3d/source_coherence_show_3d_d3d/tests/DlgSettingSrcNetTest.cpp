@@ -195,7 +195,7 @@ TEST(DlgSettingSrcNet, MenuCommandsSetTheShapeAndRefitTheColours) {
     o.r.lociRebuild = 0;
     d.SendMessage(WM_COMMAND, c.command, 0);
     EXPECT_EQ(o.r.lociShapeKind, c.kind);
-    EXPECT_EQ(o.r.lociRebuild, 1) << "a new kind is built before the next drawing";
+    EXPECT_EQ(o.r.lociRebuild, 0) << "the kind takes effect at the next rebuild of the shape";
   }
   d.SendMessage(WM_COMMAND, D::ID_REFRESH, 0);
   EXPECT_DOUBLE_EQ(o.r.thresholdPositive, 1.0);   // max 2.0

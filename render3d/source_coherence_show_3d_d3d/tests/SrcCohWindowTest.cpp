@@ -118,7 +118,7 @@ TEST_P(SrcCohWindow, TheMenuSetsThePointerModesAndTheLocusShape) {
     w.control().net.lociRebuild = 0;
     w.SendMessage(WM_COMMAND, s.id, 0);
     EXPECT_EQ(w.control().net.lociShapeKind, s.kind) << s.id;
-    EXPECT_EQ(w.control().net.lociRebuild, 1) << "the shape is made again";
+    EXPECT_EQ(w.control().net.lociRebuild, 0) << "the kind takes effect at the next rebuild of the shape";
   }
 }
 

@@ -208,24 +208,28 @@ TEST_P(NetworkViewer, TheSliceArrowsStayInsideTheSlicesAndTheAnimationWraps) {
     EXPECT_EQ(net->image->getTimeSliceID(), s.slice);
     EXPECT_EQ(textOf(w, D::IDC_SLICE), CString(std::to_string(s.slice).c_str()));
   }
+  // The press starts the timer; the first tick sets the flag and the button's "Stop...".
   clickButton(w, D::IDC_ANIMATE);
-  EXPECT_EQ(w.control().animationFlag, 1);
-  EXPECT_EQ(textOf(w, D::IDC_ANIMATE), CString("Stop..."));
+  EXPECT_EQ(w.control().animationFlag, 0);
+  EXPECT_EQ(textOf(w, D::IDC_ANIMATE), CString("Animate..."));
   for (int64_t want : {1, 2, 0, 1}) {
     w.SendMessage(WM_TIMER, D::kTimerAnimate, 0);
     EXPECT_EQ(net->image->getTimeSliceID(), want);
     EXPECT_EQ(textOf(w, D::IDC_SLICE), CString(std::to_string(want).c_str()));
+    EXPECT_EQ(w.control().animationFlag, 1);
+    EXPECT_EQ(textOf(w, D::IDC_ANIMATE), CString("Stop..."));
   }
   clickButton(w, D::IDC_ANIMATE);
   EXPECT_EQ(w.control().animationFlag, 0);
   EXPECT_EQ(textOf(w, D::IDC_ANIMATE), CString("Animate..."));
 
-  // The dataset goes while an animation runs: ticks find nothing and step nothing, and the
-  // button still stops it.
+  // The dataset goes while an animation runs: ticks find nothing, step nothing and leave the
+  // flag clear, so the next press starts the timer again.
   clickButton(w, D::IDC_ANIMATE);
   net->list.cleanData();
   w.SendMessage(WM_TIMER, D::kTimerAnimate, 0);
   pressSpin(w, D::IDC_SPIN_SLICE, true);
+  EXPECT_EQ(w.control().animationFlag, 0);
   clickButton(w, D::IDC_ANIMATE);
   EXPECT_EQ(w.control().animationFlag, 0);
   EXPECT_EQ(textOf(w, D::IDC_ANIMATE), CString("Animate..."));
