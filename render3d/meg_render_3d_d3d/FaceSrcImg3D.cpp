@@ -85,6 +85,8 @@ int CFaceSrcImg3D3Rend::showSamFace(CFaceVolumSourceImageqv* faces, CM3Dqv* engi
     r->m_nViewMode = viewMode;
     image->colorMode = colorMode;
   }
+  // Only a drawn image becomes the set's current file: a pass that drew nothing (a lost device)
+  // would otherwise move the user's current file to the first one.
   if (taken && m_nCurrentRendID != current) {
     faces->setCurrentSamFile(m_nCurrentRendID);
     faces->updateSameFileManager();

@@ -230,6 +230,7 @@ bool CStatD3DM01Basic::isKindChannel(const CMEGDataqv* dataset, const CMDChannel
                                      int kind) const {
   if (!dataset || !channel) return false;
   if (!m_iIncludeBadChnl && !dataset->isGoodChnl4Alltrials(index)) return false;
+  // EEG follows its own switch: by the MEG switch the fits would take electrodes that are not drawn.
   return isOfKind(*channel, kind, kind == 0 ? m_iAllMegChnl : m_iAllEegChnl);
 }
 

@@ -259,7 +259,8 @@ int CStatD3DM03SnsOptimize::fan11init(CMEGDataqv* dataset, int kind, bool ordere
   kindPositions(dataset, kind, channels, xyz);
 
   const double maxDist = kind == 0 ? m_dMaxMegFanDist : m_dMaxEegFanDist;
-  // The k nearest neighbours (ties: the lower channel), the centre never among them.
+  // The k nearest neighbours (ties: the lower channel), the centre never among them: replacing
+  // the first larger key of a full fan, not the largest, made the neighbours depend on channel order.
   const int k = std::max(0, ordered ? set.maxFanVtx(kind) - 1 : set.maxFanVtx(kind));
   auto* vtx = static_cast<float*>(buf.getBufPtr());
   INT64 next = 0;

@@ -70,7 +70,7 @@ int CStatic3DM02Coils::_c22setColor(double v, double upper, double lower, double
 int CStatic3DM02Coils::drawCoils(CMEGSensorqv* sensor, double, int showDirection, double lineLength,
                                  double lineSize) {
   if (!sensor) return 0;
-  if (!sensor->getCoil(0)) return 0;
+  if (!m_iShowAllCoils && !sensor->getCoil(0)) return 0;
   const int count = m_iShowAllCoils ? sensor->getTotalCoils() : 1;
   for (int i = 0; i < count; ++i) {
     const CBscMagSnsqv* coil = sensor->getCoil(i);
@@ -117,9 +117,12 @@ int CStatic3DM03Sns::_p3D01Sensors(CMEGDataqv* dataset, CMDTrialqv* trial) {
     if (!drawCoils(sensor, coilSize, showDirection, d.sensors.directionMarkSizes3D[0],
                    d.sensors.directionMarkSizes3D[1]))
       break;
-    if (i == current && m_iShowSelMark) {
+    // With every coil shown a sensor without coils passes the drawing, but has no first coil
+    // to mark.
+    const CBscMagSnsqv* first = sensor->getCoil(0);
+    if (i == current && m_iShowSelMark && first) {
       double p[3] = {};
-      sensor->getCoil(0)->getCoilPositionD(p[0], p[1], p[2]);
+      first->getCoilPositionD(p[0], p[1], p[2]);
       drawSelectMark(p[0], p[1], p[2], coilSize);
     }
   }

@@ -3,7 +3,9 @@
 #include "render3d/meg_render_3d_d3d/SrcImg3D.h"
 
 #include "afx/Archive.h"
+#include "render3d/meg_render_3d_d3d/FaceSrcImg3D.h"
 #include "render3d/meg_render_3d_d3d/tests/SrcImageFixture.h"
+#include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"
 
@@ -368,3 +370,19 @@ TEST(CSrcImg3Dqv, AssignmentTakesSettingsOnly) {
 }
 
 }  // namespace
+
+// An overlay that draws nothing leaves no current render object and keeps the set's current file.
+TEST(CFaceSrcImg3D, OverlayThatDrawsNothingKeepsTheCurrentFile) {
+  CFaceVolumSourceImageqv faces;
+  for (int i = 0; i < 2; ++i) {
+    auto s = srcimgtest::image(1, 1, 1, 1, {5});
+    s->shown = 0;
+    ASSERT_EQ(faces.addSam3Dqv(s.release(), false), i + 1);
+  }
+  ASSERT_EQ(faces.getCurrentSamFileID(), 1);
+  CFaceSrcImg3Dqv face;
+  EXPECT_EQ(face.showSamFace(&faces, nullptr, 0), 0);
+  EXPECT_EQ(face.getCurrentRendID(), -1);
+  EXPECT_EQ(face.getSI3DRender(-1), nullptr);
+  EXPECT_EQ(faces.getCurrentSamFileID(), 1);
+}

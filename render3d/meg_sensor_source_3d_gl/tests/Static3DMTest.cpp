@@ -3,6 +3,7 @@
 #include "render3d/meg_sensor_source_3d_gl/Static3DM.h"
 
 #include "afxui/Wnd.h"
+#include "core/sensors/magnetic/MEGSensor.h"
 #include "d3d11gl/DXGI.h"
 #include "d3d11gl/EglContextProvider.h"
 #include "afxui/WndClass.h"
@@ -97,6 +98,21 @@ TEST(Static3DMSensors, SelectMarkAndRefusals) {
   scene->read();
   EXPECT_EQ(scene->litCount(), 0);
   EXPECT_EQ(ctl.drawCoils(nullptr, 1, 1, 1, 1), 0);
+}
+
+// A sensor without coils: refused when only its first coil is drawn, passed (nothing drawn)
+// when every coil is.
+TEST(Static3DMSensors, SensorWithoutCoils) {
+  CStatic3DM02Coils c;
+  CMEGSensorqv empty;
+  ASSERT_FALSE(empty.getCoil(0));
+  const struct {
+    int allCoils, want;
+  } cases[] = {{0, 0}, {1, 1}};
+  for (const auto& k : cases) {
+    c.m_iShowAllCoils = k.allCoils;
+    EXPECT_EQ(c.drawCoils(&empty, 1, 1, 1, 1), k.want) << k.allCoils;
+  }
 }
 
 struct Probe : CStatic3DM03Sns {
