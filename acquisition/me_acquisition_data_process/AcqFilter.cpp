@@ -190,6 +190,8 @@ bool CAcqFilter00DcOffset::admitStep(CAcqFilterTrialSource* trial, INT64 from, I
   return length > 0 && n > 0 && n == chnlFilterCount && from >= 0 && from < to && to <= length;
 }
 
+// A per-sample DC blocker: a block-wise offset would step at every block edge and write sample `to`,
+// which the driver has not written yet.
 int CAcqFilter00DcOffset::dcOff(CAcqFilterTrialSource* trial, INT64 from, INT64 to) {
   INT64 length = 0;
   if (!admitStep(trial, from, to, length)) return 0;
@@ -200,7 +202,7 @@ int CAcqFilter00DcOffset::dcOff(CAcqFilterTrialSource* trial, INT64 from, INT64 
 int CAcqFilter00DcOffset::linearTrendOff(CAcqFilterTrialSource* trial, INT64 from, INT64 to) {
   INT64 length = 0;
   if (!admitStep(trial, from, to, length)) return 0;
-  // The median step takes the last sample of its range, not the end.
+  // The median step takes the last sample of its range, not the end (the end is not acquired yet).
   forFilteredChannels(trial, [&](int i, double* x) { chnlFilters[i].offsetRemover.medianFlt(x, length, from, to - 1, i); });
   return 1;
 }
@@ -379,6 +381,7 @@ int CAcqFilter09Select::filterOffsetTrl(CAcqFilterTrialSource* trial, INT64 leng
                                         int endOfTrial, int startOfTrial) {
   if (!acqData.load() || !acqTrial.load() || !trial || from < 0 || from >= to || to > length) return 0;
   const int engine = MEGFilterTrlSelect(trial, length, from, to, endOfTrial, startOfTrial);
+  // Only the engine step makes a block filtered: counting a DC step alone would report unfiltered samples as done.
   if (!engine) return 0;
   if (offsetRemover.offsetOn) dcOff(trial, from, to);
   if (offsetRemover.trendOn) linearTrendOff(trial, from, to);
@@ -428,7 +431,8 @@ int CAcqFilter09Select::acqFilterOffset(CAcqFilterDataSource* data) {
   // current trial's head, when the counters follow on from the bound trial by exactly one switch:
   // the next trial of a recording, or the next pass over the one monitoring trial (the switch
   // counter counts the passes), whose new samples have not yet reached the unfiltered tail.
-  // Otherwise re-synchronise.
+  // Otherwise re-synchronise: continuing when only some counters follow on would filter a trial
+  // that does not follow on with the state of another.
   CAcqFilterTrialSource* finished = nullptr;
   if (p.recording) {
     CAcqFilterTrialSource* previous = data->getTrialAt(I - 1);

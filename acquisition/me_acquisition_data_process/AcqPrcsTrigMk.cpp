@@ -134,6 +134,7 @@ int CAcqPrcsTrigMk06Scan::scanRange(CStimTrigqv* setting, const double* wave, IN
     }
   }
   lastCode = sampleCode(wave[end - 1]);
+  // The start moves on: scanning again from the same start would add every earlier mark again.
   scanStart = end;
   return 1;
 }

@@ -55,11 +55,13 @@ int CFaceAcqDataPrcs::acqScan(CDadodavozArray<CAcqChnlGeomqv*>* geometry, CAcqPr
 int CFaceAcqDataPrcs::montageTrl(CMeAcqTrialqv* trial, INT64 from, INT64 to, int flag) {
   if (static_cast<unsigned>(montage.montageKind) > 1u || !trial) return 0;
   trial->acqMontageKind = montage.montageKind;
+  // Overlapping ranges would subtract the reference twice from the same samples.
   if (trial != montagedTrial || from == 0) montagedEnd = 0;
   if (from < montagedEnd) from = montagedEnd;
   if (from > to) return 0;
   const int eeg = montage.montageAcqEeg(trial, from, to, flag);
   const int meg = montage.montageAcqMeg(trial, from, to, flag);
+  // A montage that changed nothing is not reported as done.
   if (eeg + meg == 0) return 0;
   montagedTrial = trial;
   montagedEnd = to + 1;

@@ -17,6 +17,7 @@ struct BankRate {
 
 #include "acquisition/me_acquisition_data_process/FilterBankTable.inc"
 
+// Pass-through as 1, 0, 0, 0, 0: the denominator 1, 1, 1, 0, 1 has poles outside |z| = 1 and diverges when run.
 const double kIdentity[5] = {1, 0, 0, 0, 0};
 
 void setItem(FltBankItem& item, const double* numerator, const double* denominator, const char* longName,

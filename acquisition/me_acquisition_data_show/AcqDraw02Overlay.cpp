@@ -402,7 +402,7 @@ int CAcqDraw02Overlay::onePassInfo(CDC* dc, CRect rect, int type, const int* bas
     overlayLabelSize = CSize(widest.cx + 2, h);
   }
   if (showOverlayStats) {
-    // The values of the page acquired so far, per group.
+    // The values of the page acquired so far, per group (texts fixed at 0.0 would misstate the data).
     const INT64 from = std::max<INT64>(drawBeginSampleIDX, 0);
     INT64 to = acqDrawTraceLink().getAcqSampleCount(acqData);
     if (drawEndSampleIDX > from) to = std::min(to, drawEndSampleIDX);

@@ -152,7 +152,8 @@ INT64 CAcqDraw07Process::getSampleID4Mouse(CDC*, CPoint point, CRect rect, int& 
   if (displayMode != 1 || !trialRecord) return 0;
   // The channel names: the k-th channel with shown samples writes its name in row k % rows of
   // column k / rows, in the column's name bar; column 0 centres it on the row's base line, later
-  // columns put it below the base line (as the column layer draws them).
+  // columns put it below the base line (as the column layer draws them). The box is bounded on all
+  // sides: bounded only below and right, a click on the upper half of a name would pick the row above.
   CAcqDrawTraceLink& traces = acqDrawTraceLink();
   CAcqDrawDataLink& link = acqDrawDataLink();
   const int n = link.getTotalChannel(trialRecord);

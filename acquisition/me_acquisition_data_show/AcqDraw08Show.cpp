@@ -150,7 +150,8 @@ int CAcqDraw08Show::oneCall(CDC* dc, CRect rect, CMeAcqTrialqv* trial, CMeAcqDat
     case 0:
       if (fullRedraw) overlayFullRepaint(dc, rect);
       drawOverlay(dc, rect);
-      fullRedraw = 0;
+      // The fixed variants leave the flag set: they repaint the whole page on every call.
+      if (traces == kByRecordDrawMode) fullRedraw = 0;
       // The fixed variants draw the selection on every call, over the traces.
       if (traces != kByRecordDrawMode) selectLineOver(dc, rect, 0);
       return 1;

@@ -11,7 +11,8 @@ class CAcqDraw08Show : public CAcqDraw07Process {
 
  protected:
   // acqDrawTime with a fixed column trace drawing (from the page's start, from the columns' x,
-  // from the last points).
+  // from the last points). In overlay mode they leave fullRedraw set and draw the selection line
+  // on every call.
   int acqDrawTimeBegn2Record(CDC* dc, CRect rect, CMeAcqTrialqv* trial, CMeAcqDataqv* data);
   int acqDrawTimeDraw2Record(CDC* dc, CRect rect, CMeAcqTrialqv* trial, CMeAcqDataqv* data);
   int acqDrawTimeDraw2RecordXY(CDC* dc, CRect rect, CMeAcqTrialqv* trial, CMeAcqDataqv* data);

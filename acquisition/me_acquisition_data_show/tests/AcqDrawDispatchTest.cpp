@@ -186,16 +186,19 @@ TEST_F(DispatchTest, FixedVariantsAndTheRepaintOfEverything) {
   ASSERT_EQ(d.acqDrawTimeBegn2Record(&canvas.dc, kView, &fake.trial, fake.data()), 1);
   EXPECT_EQ(d.fullRedraw, 0);
   EXPECT_EQ(d.nameBarWidth, 40);  // names not measured
-  // The overlay mode of the variants: the full repaint is not repeated on every call.
+  // The overlay mode of the variants keeps fullRedraw set: every call clears and draws the
+  // whole page again, so the traces drawn before stay in the picture.
   d.displayMode = 0;
   d.fullRedraw = 1;
   fake.acquired = 40;
   ASSERT_EQ(d.acqDrawTimeDraw2Record(&canvas.dc, kView, &fake.trial, fake.data()), 1);
-  EXPECT_EQ(d.fullRedraw, 0);
+  EXPECT_EQ(d.fullRedraw, 1);
   blueOver(canvas, 700, 0, 100, 600);
   fake.acquired = 50;
   ASSERT_EQ(d.acqDrawTimeDraw2Record(&canvas.dc, kView, &fake.trial, fake.data()), 1);
-  EXPECT_EQ(canvas.count(kBlue, 700, 0, 800, 600), 100 * 600);
+  EXPECT_EQ(d.fullRedraw, 1);
+  EXPECT_EQ(canvas.count(kBlue, 700, 0, 800, 600), 0);
+  for (int k = 0; k < 49; ++k) EXPECT_TRUE(canvas.near(1 + k, 300 - k % 40, kCurrent)) << k;
 
   // drawTimeDmn clears on every call and draws the page's traces right of the name bar.
   blueOver(canvas, 0, 0, 800, 600);
