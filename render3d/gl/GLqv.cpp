@@ -35,6 +35,8 @@ int CGLqv::setWindowPixelFormat(HDC hdc) {
 int CGLqv::createViewGLContext(HDC hdc) {
   if (!d3d11gl::currentProvider()) return 0;
   surface_->viewWindow = viewWindow;
+  // The scene reports a context failure by its result alone: the view base's boxes are dropped.
+  CHeldMessages quiet;
   const int made = surface_->setViewGLContextCurrent(hdc);
   renderContext = surface_->renderContext;
   return made;

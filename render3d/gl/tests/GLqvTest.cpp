@@ -273,6 +273,26 @@ TEST_F(GLqvOnContext, WithoutASharedContextOrADeviceContextThereIsNoMessage) {
   EXPECT_EQ(boxes.count(), 0u);
 }
 
+// A shared context that cannot be made current.
+struct RefusingProvider : d3d11gl::GLContextProvider {
+  bool makeCurrent() override { return false; }
+  void* getProcAddress(const char*) override { return nullptr; }
+  bool canPresent() const override { return false; }
+  unsigned presentFramebuffer() const override { return 0; }
+  d3d11gl::GLProfile profile() const override { return d3d11gl::GLProfile::Compatibility; }
+};
+
+TEST_F(GLqvOnContext, AContextThatCannotBeMadeCurrentGivesZeroWithoutAMessage) {
+  testsupport::MessageBoxRecorder boxes;
+  RefusingProvider refusing;
+  d3d11gl::setCurrentProvider(&refusing);
+  CGLqvx1Stim stim;
+  EXPECT_EQ(stim.createViewGLContext(nullptr), 0);
+  EXPECT_EQ(stim.renderContext, nullptr);
+  d3d11gl::setCurrentProvider(nullptr);
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
 // A scene that never chose a depth clear value still depth-tests what it draws afterwards.
 TEST_F(GLqvOnContext, TheInitialClearLeavesAUsableDepth) {
   TestStim stim;
