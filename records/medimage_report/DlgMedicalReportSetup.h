@@ -196,6 +196,9 @@ class CDlgMedicalReportSetup : public CDialogEx {
   afx_msg void OnSectionSelChange();
   afx_msg void OnSignatureSelChange();
   afx_msg void OnImageSelChange();
+  afx_msg void OnInfoDblClk();
+  afx_msg void OnSectionDblClk();
+  afx_msg void OnSignatureDblClk();
   afx_msg void OnInfoFocus();
   afx_msg void OnSectionFocus();
   afx_msg void OnSignatureFocus();

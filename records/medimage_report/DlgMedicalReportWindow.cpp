@@ -159,6 +159,9 @@ BEGIN_MESSAGE_MAP(CDlgMedicalReportSetup, CDialogEx)
   ON_LBN_SELCHANGE(IDC_REPORT_SECTION_LIST, &CDlgMedicalReportSetup::OnSectionSelChange)
   ON_LBN_SELCHANGE(IDC_REPORT_SIGNATURE_LIST, &CDlgMedicalReportSetup::OnSignatureSelChange)
   ON_LBN_SELCHANGE(IDC_REPORT_IMAGE_LIST, &CDlgMedicalReportSetup::OnImageSelChange)
+  ON_LBN_DBLCLK(IDC_REPORT_INFO_LIST, &CDlgMedicalReportSetup::OnInfoDblClk)
+  ON_LBN_DBLCLK(IDC_REPORT_SECTION_LIST, &CDlgMedicalReportSetup::OnSectionDblClk)
+  ON_LBN_DBLCLK(IDC_REPORT_SIGNATURE_LIST, &CDlgMedicalReportSetup::OnSignatureDblClk)
   ON_LBN_SETFOCUS(IDC_REPORT_INFO_LIST, &CDlgMedicalReportSetup::OnInfoFocus)
   ON_LBN_SETFOCUS(IDC_REPORT_SECTION_LIST, &CDlgMedicalReportSetup::OnSectionFocus)
   ON_LBN_SETFOCUS(IDC_REPORT_SIGNATURE_LIST, &CDlgMedicalReportSetup::OnSignatureFocus)
@@ -405,6 +408,10 @@ void CDlgMedicalReportSetup::OnInfoSelChange() { m_infoList.OnSelChange(); }
 void CDlgMedicalReportSetup::OnSectionSelChange() { m_sectionList.OnSelChange(); }
 void CDlgMedicalReportSetup::OnSignatureSelChange() { m_signatureList.OnSelChange(); }
 void CDlgMedicalReportSetup::OnImageSelChange() { m_imageList.OnSelChange(); }
+// A double click on an entry of a text list edits that item, as its "Edit Item".
+void CDlgMedicalReportSetup::OnInfoDblClk() { m_infoList.OnEditItem(); }
+void CDlgMedicalReportSetup::OnSectionDblClk() { m_sectionList.OnEditItem(); }
+void CDlgMedicalReportSetup::OnSignatureDblClk() { m_signatureList.OnEditItem(); }
 void CDlgMedicalReportSetup::OnInfoFocus() { m_infoList.OnGainFocus(); }
 void CDlgMedicalReportSetup::OnSectionFocus() { m_sectionList.OnGainFocus(); }
 void CDlgMedicalReportSetup::OnSignatureFocus() { m_signatureList.OnGainFocus(); }
@@ -668,10 +675,8 @@ void CDlgMedicalReportSetup::OnDropFiles(HDROP drop) {
     std::vector<TCHAR> buffer(length + 1);
     DragQueryFile(drop, i, buffer.data(), length + 1);
     const CString path(buffer.data());
-    // Extensions are compared without regard to case: ".mrt" and ".MRT" are both reports.
-    CString tail = path.Right(5);
-    tail.MakeUpper();
-    if (tail.Find(CString(".MRT")) >= 0)
+    // A report is a path whose last five characters hold ".MRT" (as "Save" names them).
+    if (path.Right(5).Find(CString(".MRT")) >= 0)
       openReportFile(path);
     else
       m_imageList.addImageFile(path);

@@ -154,9 +154,11 @@ CBioAnaDataView2Dfaceqv* CListBoxImageqv::loadPicture(const CString& path) {
 }
 
 int CListBoxImageqv::addImageFile(const CString& path) {
-  CString tail = path.Right(5);
-  tail.MakeLower();
-  if (tail.Find(CString(".bmp")) < 0 && tail.Find(CString(".jpg")) < 0 && tail.Find(CString(".tif")) < 0) return 0;
+  const CString tail = path.Right(5);
+  bool picture = false;
+  for (const char* ext : {".BMP", ".bmp", ".JPG", ".jpg", ".tif", ".TIF"})
+    if (tail.Find(CString(ext)) >= 0) picture = true;
+  if (!picture) return 0;
   CBioAnaDataView2Dfaceqv* view = loadPicture(path);
   if (!view) return 0;
   // The name is the part after the last separator of either kind.

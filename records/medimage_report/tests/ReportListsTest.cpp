@@ -219,6 +219,9 @@ TEST(ListBoxImageqv, ImagesKeepTheirPathsAndNames) {
   EXPECT_EQ(list.addImageFile(dir.file("b.BMP")), 1);
   EXPECT_EQ(list.addImageFile(dir.file("c.pcx")), 0);
   EXPECT_EQ(list.addImageFile(dir.file("missing.bmp")), 0);
+  // Only the six spellings of the three extensions are pictures.
+  reporttest::writePicture(dir.path(), "e.Bmp", 10, 20, 0x00ff00);
+  EXPECT_EQ(list.addImageFile(dir.file("e.Bmp")), 0);
   ASSERT_EQ(list.m_nCount, 2);
   EXPECT_EQ(list.m_names[0], CString("a.bmp"));
   EXPECT_EQ(list.swapImages(0, 1), 1);

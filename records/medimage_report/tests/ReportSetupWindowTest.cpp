@@ -9,6 +9,7 @@
 #include "afxui/DC.h"
 #include "afxui/MouseInput.h"
 #include "afxui/ScreenGrab.h"
+#include "afxui/UserInput.h"
 #include "records/medimage_2d_recording/DavAredar2DFace.h"
 #include "records/medimage_2d_recording/DavAredar2DRecord.h"
 #include "records/medimage_report/DlgItmTxtInput.h"
@@ -266,6 +267,26 @@ TEST_F(SetupWindow, DoubleClickAndThePagePopupEditTheItemUnderTheMouse) {
   EXPECT_EQ(menu.shown[0].entries[0].text, CString("Edit"));
   EXPECT_EQ(w.m_infoList.m_names[5], CString("Date"));
   EXPECT_EQ(script.runs(), 2);
+
+  // A double click on an entry of a text list box edits that item, in each of the three lists.
+  const struct {
+    int box;
+    int row;
+    CListBoxTextqv* list;
+  } boxes[] = {{IDC_REPORT_INFO_LIST, 0, &w.m_infoList},
+               {IDC_REPORT_SECTION_LIST, 2, &w.m_sectionList},
+               {IDC_REPORT_SIGNATURE_LIST, 1, &w.m_signatureList}};
+  for (const auto& b : boxes) {
+    const CString label = b.list->m_names[static_cast<size_t>(b.row)];
+    script.then([label](CDialog& dlg) {
+      EXPECT_EQ(textOf(dlg, IDC_EDIT_ITEM_NAME), label);
+      testsupport::typeInto(dlg, IDC_RICHEDIT_ITEM_CONTEXT, "By the list");
+      clickButton(dlg, IDOK);
+    });
+    ASSERT_TRUE(afxui::input::doubleClickRow(w, b.box, b.row));
+    EXPECT_EQ(b.list->m_texts[static_cast<size_t>(b.row)], CString("By the list")) << b.box;
+  }
+  EXPECT_EQ(script.runs(), 5);
 }
 
 TEST_F(SetupWindow, ImagePagesSelectReorderAndOfferTheImageMenu) {
@@ -361,6 +382,13 @@ TEST_F(SetupWindow, DroppedReportsOpenAndDroppedPicturesJoinTheImages) {
   EXPECT_EQ(w.m_imageList.m_names, strings({"scan.bmp"}));
   EXPECT_EQ(w.m_strTitle, CString("Corvelis Magnetic Source Imaging Report"));
   EXPECT_TRUE(boxes.texts().empty());
+  // The report test is the ".MRT" of "Save": a lower-case copy goes to the image list, which refuses it.
+  std::filesystem::copy_file(dir.path() + "/a.MRT", dir.path() + "/b.mrt");
+  w.m_strTitle = "Before the second drop";
+  HDROP lower = afxui::makeDrop({dir.file("b.mrt")});
+  w.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(lower), 0);
+  EXPECT_EQ(w.m_strTitle, CString("Before the second drop"));
+  EXPECT_EQ(w.m_imageList.m_nCount, 1);
 }
 
 // Hands out a picture of one colour instead of the screen while alive.
