@@ -425,7 +425,9 @@ void CDlgThresholdDetector::enableInputs(bool enable) {
 }
 
 LRESULT CDlgThresholdDetector::OnDone(WPARAM, LPARAM) {
-  const bool ok = m_runResult && m_pDetector && m_pDetector->fileMarkerSet(std::move(m_found));
+  // A failed detection files the marks it found until then; a stopped one has none.
+  const bool filed = m_found && m_pDetector && m_pDetector->fileMarkerSet(std::move(m_found));
+  const bool ok = m_runResult && filed;
   m_found.reset();
   enableInputs(true);
   if (!ok && !m_runMessage.IsEmpty()) AfxMessageBox(m_runMessage);
