@@ -577,6 +577,7 @@ void CDlgThresholdDetector::OnBand() {
     return;
   }
   const double rate = m_pDetector->m_data->getSampleRate();
+  // A rate of 0 would give an infinite silent time in milliseconds.
   if (rate <= 0) {
     AfxMessageBox(CString(" sampling rate must > 0.0"));
     return;
