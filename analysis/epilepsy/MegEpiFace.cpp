@@ -275,6 +275,7 @@ void CMegEpiMainFrame::OnFaster() {
 void CMegEpiMainFrame::OnSlower() {
   if (playMode < 1 || playMode > 3) return;
   unsigned& interval = playMode == 3 ? movieInterval : stepInterval;
+  // Unbounded doubling wraps the unsigned period to 0 ms (after 29 steps from 600 ms).
   interval = std::clamp(interval * 2, kMinInterval, kMaxInterval);
   start(playMode, interval);
 }

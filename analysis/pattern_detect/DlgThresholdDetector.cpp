@@ -425,7 +425,9 @@ void CDlgThresholdDetector::enableInputs(bool enable) {
 }
 
 LRESULT CDlgThresholdDetector::OnDone(WPARAM, LPARAM) {
-  const bool ok = m_runResult && m_pDetector && m_pDetector->fileMarkerSet(std::move(m_found));
+  // A failed detection files the marks it found until then; a stopped one has none.
+  const bool filed = m_found && m_pDetector && m_pDetector->fileMarkerSet(std::move(m_found));
+  const bool ok = m_runResult && filed;
   m_found.reset();
   enableInputs(true);
   if (!ok && !m_runMessage.IsEmpty()) AfxMessageBox(m_runMessage);
@@ -575,6 +577,7 @@ void CDlgThresholdDetector::OnBand() {
     return;
   }
   const double rate = m_pDetector->m_data->getSampleRate();
+  // A rate of 0 would give an infinite silent time in milliseconds.
   if (rate <= 0) {
     AfxMessageBox(CString(" sampling rate must > 0.0"));
     return;

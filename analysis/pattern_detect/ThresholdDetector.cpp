@@ -593,12 +593,12 @@ int CThresholdDetectorqv::thresholdDetectCompute(std::unique_ptr<CMarkerDataqv>&
   };
   int failed = -1;
   if (!marksearch::searchTrials(m_data, m_trialScope, m_markerName, m_trial, searchTrial, marks, failed)) {
-    // A stopped or failed run hands back nothing partial.
-    marks.reset();
-    if (failed >= 0 && m_stop.load())
+    if (failed >= 0 && m_stop.load()) {
+      // A stopped run hands back nothing partial.
+      marks.reset();
       message = "The threshold detection was stopped; no marks were filed.";
-    else if (failed >= 0)
-      message.Format("The threshold detection failed in trial %d; no marks were filed.", failed);
+    }
+    // A failed one hands back the marks found until then, to be filed as they are.
     return 0;
   }
   return 1;

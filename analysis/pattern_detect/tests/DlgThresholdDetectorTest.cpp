@@ -126,6 +126,28 @@ TEST(DlgThresholdDetector, RangeFieldsBandsAndChecks) {
   EXPECT_EQ(boxes.last(), CString("Selection is too small (< 3)?! "));
 }
 
+TEST(DlgThresholdDetector, AFailedRunStillFilesItsMarks) {
+  // The second trial is too short for a variance window: the run fails there.
+  std::vector<std::vector<double>> first = record();
+  Recording rec({first, {std::vector<double>(2, 0.0), std::vector<double>(2, 0.0), std::vector<double>(2, 0.0)}});
+  bandPass(rec, 1, 1);
+  rec.data()->setSelect(100, 899);
+  CFaceWavePatternDetectqv face;
+  testsupport::MessageBoxRecorder boxes;
+  ASSERT_EQ(face.showDlgThresholdDetect(rec.list(), nullptr, nullptr, nullptr), 1);
+  D& dlg = *face.m_pDlgThreshold;
+  ASSERT_TRUE(in::chooseItem(dlg, D::IDC_TRIAL_SCOPE, 0));
+  ASSERT_TRUE(in::chooseItem(dlg, D::IDC_CRITERION, 2));
+  ASSERT_TRUE(in::click(dlg, D::IDC_ESTIMATE));
+  ASSERT_EQ(dlg.m_pDetector->m_records[2].estimated, 1);
+  boxes.clear();
+  ASSERT_TRUE(in::click(dlg, D::IDC_START));
+  ASSERT_TRUE(waitForRun(dlg));
+  EXPECT_EQ(boxes.count(), 0u);
+  ASSERT_EQ(rec.thresholds()->getTotalMarkqv(), 1);
+  EXPECT_GT(rec.thresholds()->getMarker(0, false)->getTotalTrgMrkPts(), 0);
+}
+
 TEST(DlgThresholdDetector, ParameterFilesGetTheirExtensionAndReopen) {
   Recording rec({record()});
   bandPass(rec, 1, 1);

@@ -268,6 +268,29 @@ TEST(ThresholdDetector, UndefinedCriteriaAndStopFileNothing) {
   EXPECT_EQ(boxes.last(), CString("No qualified sensor/channel?!"));
 }
 
+TEST(ThresholdDetector, AFailedTrialFilesTheMarksOfTheTrialsBefore) {
+  // The second trial holds fewer samples than a variance window needs: its scan fails.
+  std::vector<double> x(50, 0.0);
+  x[10] = 3;
+  Recording rec({{x}, {std::vector<double>(2, 0.0)}});
+  testsupport::MessageBoxRecorder boxes;
+  CThresholdDetectorqv d;
+  d.m_list = rec.list();
+  d.m_end = 49;
+  d.m_trialScope = 0;
+  d.m_criterion = 2;
+  d.m_records[2].estimated = 1;
+  d.m_records[2].thresholdMin = 1.0;
+  EXPECT_EQ(d.thresholdDetect(), 0);
+  EXPECT_EQ(boxes.count(), 0u);
+  ASSERT_EQ(rec.thresholds()->getTotalMarkqv(), 1);
+  CMarkerDataqv* m = rec.thresholds()->getMarker(0, false);
+  ASSERT_GT(m->getTotalTrgMrkPts(), 0);
+  for (int i = 0; i < m->getTotalTrgMrkPts(); ++i) EXPECT_EQ(m->getMarkPt(i)->trial, 0) << i;
+  // Filed as the set stood: without the run's name.
+  EXPECT_EQ(m->m_strName, CMarkerDataqv().m_strName);
+}
+
 TEST(ThresholdDetector, ParameterFileRoundTripAndDamagedFilesChangeNothing) {
   testsupport::TempDir dir;
   testsupport::MessageBoxRecorder boxes;
