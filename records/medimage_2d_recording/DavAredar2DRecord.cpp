@@ -103,7 +103,10 @@ std::vector<BYTE> imageToBytes(C3DSurfaceMakerqv& image) {
 
 C3DSurfaceMakerqv* imageFromBytes(const BYTE* data, size_t size) {
   auto* image = new (std::nothrow) C3DSurfaceMakerqv;
-  if (!image) return nullptr;
+  if (!image) {
+    AfxMessageBox("Please make sure the memory is enough!");
+    return nullptr;
+  }
   try {
     CMemFile file(data, size);
     CArchive ar(&file, CArchive::load);

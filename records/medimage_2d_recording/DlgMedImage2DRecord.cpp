@@ -165,6 +165,8 @@ int CDlgMedImage2DRecord::updateRecordInDatabase() {
     AfxMessageBox("No data record!");
     return 0;
   }
+  // A refused write is said, not returned as stored; a driver error left to the window's
+  // message loop would end the program.
   try {
     record.Edit();
     if (!storeToRecord()) {

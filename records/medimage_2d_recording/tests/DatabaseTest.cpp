@@ -10,11 +10,27 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
+#include <new>
 #include <cstring>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+// Set while a test wants the next image object of the no-throw form to find no memory.
+std::atomic<bool> g_noMemoryForImages{false};
+}  // namespace
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  if (g_noMemoryForImages && size == sizeof(C3DSurfaceMakerqv)) return nullptr;
+  try {
+    return ::operator new(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
 
 namespace {
 
@@ -218,6 +234,26 @@ TEST_P(MedImage2DDatabaseTest, ANewImageAsANewRecordAsksBeforeReplacingTheImageA
   // A null image only drops the record's image.
   EXPECT_EQ(face.setAnaDataProcessqv(nullptr, &db(), true), 1);
   EXPECT_EQ(face.m_pRecord->m_pImage, nullptr);
+}
+
+TEST_P(MedImage2DDatabaseTest, AnImageRowWithoutMemoryForItsImageSaysSo) {
+  MessageBoxRecorder boxes;
+  CDavAredar2DFaceqv added;
+  added.m_pRecord = new CDavAredar2DRecordqv(&db());
+  ASSERT_EQ(added.m_pRecord->addNewMedImageRecord(), 1);
+  ASSERT_EQ(added.m_pRecord->importDavAredar2DBinaryData(), 1);
+  ASSERT_EQ(added.m_pRecord->addDavAredar2DBinaryData(), 1) << boxes.last();
+  CDavAredar2DDataqv data(&db());
+  data.uMedImage2DXDataID = added.m_pRecord->uMedImage2DDataxID;
+  boxes.clear();
+  g_noMemoryForImages = true;
+  C3DSurfaceMakerqv* image = data.loadImageData();
+  g_noMemoryForImages = false;
+  EXPECT_EQ(image, nullptr);
+  EXPECT_EQ(boxes.last(), CString("Please make sure the memory is enough!"));
+  // With memory the same row gives its image.
+  std::unique_ptr<C3DSurfaceMakerqv> again(data.loadImageData());
+  EXPECT_NE(again, nullptr) << boxes.last();
 }
 
 TEST_P(MedImage2DDatabaseTest, AnImageRowWhoseCountDisagreesWithItsBytesGivesNoImage) {
