@@ -28,7 +28,7 @@ void CKSR2Interpolate4IntersectPoints::lerpPosition(const M3DSRP& a, const M3DSR
 int CKSR2Interpolate4IntersectPoints::finishCutPt(const M3DSRP* a, const M3DSRP* b, double wa, double wb, double iso,
                                                   M3DSRP* out) {
   const int r = (this->*m_fnCutPtNmlColor)(a, b, wa, wb, out);
-  out->value = float(iso);
+  out->value = float(iso);  // a cut point lies on the surface: the attribute rules' mean is off it
   return r;
 }
 
@@ -57,7 +57,8 @@ int CKSR2Interpolate4IntersectPoints::twoVtxIso2CutPt03(const M3DSRP* a, const M
   return finishCutPt(a, b, 0.5, 0.5, iso, out);
 }
 
-// The crossing of the iso rather than of 0, so rule 4 places its point as rule 2 does.
+// The crossing of the iso rather than of 0: placing by |vA|, |vB| alone puts the cut point off the
+// surface for any iso but 0 (vA 100, vB 3000, iso 1000 gives 0.03 of the edge, not 0.31).
 int CKSR2Interpolate4IntersectPoints::twoVtxIso2CutPt04(const M3DSRP* a, const M3DSRP* b, double iso, M3DSRP* out) {
   return twoVtxIso2CutPt02(a, b, iso, out);
 }

@@ -47,6 +47,8 @@ int CKSR8PtMarchCube00Basic::cubeTriangles(const M3DSRP* const corners[8], doubl
   return (this->*m_fnSetTriangle)(c, out ? out : m_cubeTri);
 }
 
+// Signed case test: with |iso| >= |value| a negative lobe's edges (-1 to -3 at iso 2) would be cut
+// by the signed edge rule at mu = -1.5, off the edge.
 int CKSR8PtMarchCube00Basic::gridXYZ2triangles01(int64_t x, int64_t y, int64_t z, RNDATA4AD* grid, M3DSRP* out) {
   if (grid) m_pGrid = grid;
   if (!m_pGrid || !m_pGrid->pData) return 0;
