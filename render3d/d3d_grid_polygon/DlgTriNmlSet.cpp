@@ -109,12 +109,7 @@ void CDlgTriNmlSet::OnBnClickedUpdate() { loadSettings(); }
 
 void CDlgTriNmlSet::OnBnClickedGrdNml() { takeGradient(); }
 
-// Half-typed text ("", "-", "1e") is no error while typing: the ratio takes the text once it
-// reads as a number, and "Apply" or OK checks it.
-void CDlgTriNmlSet::OnEnChangeRatio() {
-  double value = 0.0;
-  if (afx::parseDouble(GetDlgItemText(IDC_RATIO), value)) m_dRatio = value;
-}
+void CDlgTriNmlSet::OnEnChangeRatio() { UpdateData(TRUE); }
 
 void CDlgTriNmlSet::choose(CComboBox& box, int32_t CKSRNmlqv::*field) {
   CWaitCursor wait;

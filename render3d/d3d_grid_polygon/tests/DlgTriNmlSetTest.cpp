@@ -59,11 +59,15 @@ TEST(DlgTriNmlSet, ControlsToSettings) {
     testsupport::chooseItem(dlg, c.box, c.index);
     EXPECT_EQ(nml.*c.field, c.index) << c.box;
   }
-  // The switch and the ratio wait for "Apply" (or a click on the switch); typing is no error.
+  // Each change of the ratio's text is exchanged at once (an empty field is refused as any
+  // exchange refuses it); the owner's switch and ratio wait for "Apply" (or a click on the switch).
   const int grd = nml.m_bGrdNml;
   testsupport::typeInto(dlg, D::IDC_RATIO, "");
+  EXPECT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), "Please enter a number.");
   testsupport::typeInto(dlg, D::IDC_RATIO, "0.25");
-  EXPECT_EQ(boxes.count(), 0u);
+  EXPECT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(dlg.m_dRatio, 0.25);
   EXPECT_EQ(nml.m_dRatio, 0.5);
   testsupport::clickButton(dlg, D::IDC_APPLY);
   EXPECT_EQ(nml.m_dRatio, 0.25);
