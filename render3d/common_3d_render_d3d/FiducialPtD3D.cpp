@@ -134,13 +134,13 @@ int CFiducialPtD3D3Rend::drawFiducialPt(CFiduciaryPtqv* point, CSphereqv*, CSphe
       wearMaterial(shapes.m_shapeCylinder, [&] { shapes.bs00LineCylindPO_Rr(x, y, z, s / 2, 0, 0, 0, 0, 2 * s); });
       break;
     case kPin: {
-      // The pin of rendFiducialPt at the point's size: the turned ring, the stick 4s down.
+      // The turned ring at the point's size, and the two-point line from P 4s down, s/2 wide.
       const double* a = point->rotAxis;
       wearMaterial(shapes.m_shapeTorus, [&] {
         shapes._b06drawTorusRr(x, y, z, float(a[0]), float(a[1]), float(a[2]), float(point->rotRadian), s / 3, s);
       });
       wearMaterial(shapes.m_shapeCylinder,
-                   [&] { shapes.bs00LineCylindPO_Rr(x, y - 2 * s, z, s / 6, 0, 0, 0, 0, 4 * s); });
+                   [&] { shapes.bs00LineCylindPO_Rr(x, y - 2 * s, z, s / 2, 0, 0, 0, 0, 4 * s); });
       break;
     }
   }

@@ -218,7 +218,8 @@ TEST_P(FiducialPt, TheEnginesShapesDrawThePointInItsColour) {
              9 * shapes.m_shapeTorus.fTorusDiameter, 9 * shapes.m_shapeTorus.fTorusDiameter);
   EXPECT_NEAR(shapes.m_shapeTorus.fTorusThickness / shapes.m_shapeTorus.fTorusDiameter, 1 / 3.0f, 1e-6f);
   expectNear(origin(shapes.m_shapeTorus.mtxTranslate), 0, 50, 0);
-  expectNear(scaleOf(shapes.m_shapeCylinder.mtxScale), 1.5f, 36, 1.5f);
+  // The stick is the line from P to 4s below it, half the point's size wide.
+  expectNear(scaleOf(shapes.m_shapeCylinder.mtxScale), 4.5f, 36, 4.5f);
   expectNear(origin(shapes.m_shapeCylinder.mtxTranslate), 0, 32, 0);
 }
 
