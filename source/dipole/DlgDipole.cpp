@@ -139,6 +139,7 @@ const afxui::DialogTemplateRegistration registerManager({
         {IDC_SHOW_ORIENTATION, Control::CheckBox, "Show Orientation", 192, 6, 75, 10},
         {IDC_LIST, Control::ListView, "", 7, 22, 314, 93, LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER},
     },
+    .exStyle = WS_EX_TOOLWINDOW,
     .menu = IDR_MANAGER_MENU});
 
 CString number(const char* format, double v) {

@@ -224,7 +224,7 @@ bool CDlgMagneticModeling::runCommand(UINT id) {
       }
       return true;
     case ID_VIEW_SENSOR_SHAPE:
-      for (CStaticModelDxQv* v : {&measuredView, &computedView, &differenceView}) v->toggleMegSnsShape();
+      measuredView.toggleMegSnsShape();
       redrawViews();
       return true;
     case ID_VIEW_BACK_STD:

@@ -72,6 +72,7 @@ CVolumSourcCoherencImagqv* CFaceVolumSourceCoherenceImage::makeNewSam(int64_t sl
   if (source) *image = *source;
   // The data's allocation checks the sizes against memory and says so when they do not fit.
   if (!image->checkInit(slices, nx, ny, nz, true)) return nullptr;
+  // Without a current slice the new image would report no slices and show nothing.
   image->setTimeSliceData(0);
   return image.release();
 }

@@ -192,6 +192,7 @@ unsigned int legendActive(int mode, double r, bool beyond) {
     }
     case 4: {
       if (beyond) return rgb(255, 255, 255);
+      // Not (s - cut) * (768 / range - 125) + 125: that term goes black for ranges beyond about 1.
       const double v = 768 * r + 125;
       if (v <= 256) return rgb(v, 0, 0);
       if (v <= 512) return rgb(255, v - 256, 0);
@@ -213,6 +214,7 @@ unsigned int legendSuppress(int mode, double r, bool beyond) {
     }
     case 4: {
       if (beyond) return rgb(255, 255, 255);
+      // As the activation ramp: a share of the range, whatever the range's unit.
       const double v = 768 * r + 125;
       if (v <= 512) return rgb(0, std::max(0.0, v - 256), 255);
       return rgb(255, v - 512, 255);

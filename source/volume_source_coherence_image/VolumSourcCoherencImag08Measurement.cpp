@@ -257,6 +257,28 @@ int CVolumSourcCoherencImag08Measurement::measureGraphIn(double** rows, int useT
     if (AfxMessageBox(text, MB_YESNO) != IDYES) return 0;
   }
 
+  // Within a region, whether two neighbours a and b are linked is still read from row a of the
+  // whole slice: the region limits the seeds and their targets, not the pairs among neighbours.
+  const bool restricted = seedOn || resultOn;
+  BitMatrix whole;
+  std::vector<uint64_t> resultBits, ownBits;
+  if (restricted) {
+    if (!whole.init(n)) return -1;
+    for (int64_t a = 0; a < n; ++a) {
+      const double* row = rows[a];
+      for (int64_t b = 0; b < n; ++b)
+        if (b != a && accepted(row[b])) {
+          whole.set(a, b);
+          if (!directed) whole.set(b, a);
+        }
+    }
+    resultBits.assign(static_cast<size_t>(words), 0);
+    for (int64_t v = 0; v < n; ++v)
+      if (isResult[v]) resultBits[v / 64] |= uint64_t{1} << (v % 64);
+    ownBits.assign(static_cast<size_t>(words), 0);
+  }
+  const BitMatrix& pairLink = restricted ? whole : link;
+
   // Clustering counts the links among a seed's neighbours, and breadth-first search reaches
   // one level at a time; both on the bit rows of the adjacency, 64 vertices a word.
   std::vector<uint64_t> visited(static_cast<size_t>(words)), frontier(visited), reached(visited);
@@ -265,12 +287,19 @@ int CVolumSourcCoherencImag08Measurement::measureGraphIn(double** rows, int useT
     const int64_t s = g.seeds[i];
     SeedResult& r = g.perSeed[i];
     const uint64_t* own = link.row(s);
-    const int64_t k = degree(s);
+    if (restricted && !directed) {
+      // The undirected neighbours of the seed among the targets, from the whole slice.
+      const uint64_t* both = whole.row(s);
+      for (int64_t w = 0; w < words; ++w)
+        ownBits[static_cast<size_t>(w)] = both[w] & resultBits[static_cast<size_t>(w)];
+      own = ownBits.data();
+    }
+    const int64_t k = commonBits(own, own, words);
     if (k >= 2) {
       int64_t c = 0;  // no vertex links to itself, so a and b differ
       for (int64_t w = 0; w < words; ++w)
         for (uint64_t bitsLeft = own[w]; bitsLeft; bitsLeft &= bitsLeft - 1)
-          c += commonBits(link.row(w * 64 + std::countr_zero(bitsLeft)), own, words);
+          c += commonBits(pairLink.row(w * 64 + std::countr_zero(bitsLeft)), own, words);
       r.clce = static_cast<double>(c) / (static_cast<double>(k) * static_cast<double>(k - 1));
       r.clcex = static_cast<double>(c) / pairs;
       g.clce.add(r.clce);

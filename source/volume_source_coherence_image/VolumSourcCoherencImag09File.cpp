@@ -315,6 +315,7 @@ int C::_08serializeNetwk(CArchive& ar) {
 // Backup file
 
 int C::_bkFileOpen() {
+  // A file still open would otherwise be leaked and never removed from the disk.
   _bkFileClose();
   const char* dir = std::getenv("TMPDIR");
   std::string path = std::string(dir && *dir ? dir : "/tmp") + "/soravex-network-XXXXXX.fvdata";

@@ -58,7 +58,8 @@ int CSourceImageSlots<Image>::takeImagesOf(CSourceImageSlots* other) {
   if (!other || other == this) return 0;
   if (totalSamFiles < 0) totalSamFiles = 0;
   const int count = sourceimageslots::liveCount(other->totalSamFiles, kMaxImages);
-  // Visited from the last down; what does not fit keeps its place at the front of other.
+  // Visited from the last down; what does not fit keeps its place at the front of other
+  // (discarding it would lose the image).
   int left = 0;
   for (int i = count - 1; i >= 0; --i) {
     Image* image = other->samFiles[i];

@@ -238,24 +238,15 @@ int fileNameStart(const CString& path) {
   return (slash > backslash ? slash : backslash) + 1;
 }
 
-// The file name of path with every ".txt" (in any case) removed; the folder part is kept as is.
+// The file name of path with every ".txt" removed; the folder part is kept as is.
 CString withoutTxt(const CString& path) {
   const int start = fileNameStart(path);
   CString name = path.Mid(start);
-  CString lower = name;
-  lower.MakeLower();
-  for (int at = lower.Find(".txt"); at >= 0; at = lower.Find(".txt")) {
-    name.Delete(at, 4);
-    lower.Delete(at, 4);
-  }
+  for (int at = name.Find(".txt"); at >= 0; at = name.Find(".txt")) name.Delete(at, 4);
   return path.Left(start) + name;
 }
 
-bool nameHasTxt(const CString& path) {
-  CString name = path.Mid(fileNameStart(path));
-  name.MakeLower();
-  return name.Find(".txt") >= 0;
-}
+bool nameHasTxt(const CString& path) { return path.Mid(fileNameStart(path)).Find(".txt") >= 0; }
 
 // A string of the export followed by one zero code unit, as every string of these files.
 void writeText(CFile& file, const CString& text) {

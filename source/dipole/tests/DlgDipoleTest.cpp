@@ -131,6 +131,9 @@ TEST(DlgDipole, ManagerListsEveryDipole) {
   ASSERT_NE(dlg, nullptr);
   EXPECT_EQ(set.showDipoleList(nullptr, nullptr), dlg);
   EXPECT_EQ(captionOf(*dlg), "My dipoles");
+  // A resizable tool window with minimise and maximise boxes.
+  EXPECT_TRUE(dlg->GetExStyle() & WS_EX_TOOLWINDOW);
+  EXPECT_TRUE(dlg->GetStyle() & WS_THICKFRAME);
   ASSERT_EQ(testsupport::rowsOf(*dlg, IDC_LIST), 3);
   EXPECT_EQ(testsupport::cellOf(*dlg, IDC_LIST, 1, 0), "2");
   EXPECT_EQ(testsupport::cellOf(*dlg, IDC_LIST, 1, 1), "20.0000");

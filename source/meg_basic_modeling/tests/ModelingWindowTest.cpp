@@ -151,6 +151,14 @@ TEST_F(ModelingWindow, CommandsSwitchDataRefitAndLayTheViewsOutInThirds) {
   command(w, D::ID_EDIT_TOGGLE_COMPUTED);
   EXPECT_EQ(w.computedView.useForwardData, 1);
 
+  // "Toggle Sensor Shape" is the measured view's: the other two keep their shapes.
+  const int measuredShape = w.measuredView.m_iCoilShape, computedShape = w.computedView.m_iCoilShape,
+            differenceShape = w.differenceView.m_iCoilShape;
+  command(w, D::ID_VIEW_SENSOR_SHAPE);
+  EXPECT_NE(w.measuredView.m_iCoilShape, measuredShape);
+  EXPECT_EQ(w.computedView.m_iCoilShape, computedShape);
+  EXPECT_EQ(w.differenceView.m_iCoilShape, differenceShape);
+
   command(w, D::ID_VIEW_AUTOFIT);
   EXPECT_NEAR(w.computedView.computedStats.maximum, 11.0 / 3, 1e-14);  // L q by default
   EXPECT_NEAR(w.differenceView.goodnessOfFit, 62.0 / 63, 1e-14);

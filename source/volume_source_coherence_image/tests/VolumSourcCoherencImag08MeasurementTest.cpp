@@ -237,6 +237,34 @@ TEST(VolumSourcCoherencImag08Measurement, RegionsRestrictSeedsAndTargetsAndKeepT
   EXPECT_EQ(all.size() - all.rfind("\n---------------------------------\n"), 35u) << all;
 }
 
+TEST(VolumSourcCoherencImag08Measurement, RegionClusteringReadsThePairsFromTheWholeSlice) {
+  // Seed 0 only, targets 1 and 2; the pair 1 -> 2 lies outside the seed region but is an edge of
+  // the slice, so the seed's neighbours are linked.
+  Image im;
+  makeImage(im, 3, 1, 1);
+  im.netTimVxlData[0][0][1] = 1;
+  im.netTimVxlData[0][0][2] = 1;
+  im.netTimVxlData[0][1][2] = 1;
+  CNtwkRegionqv region;
+  region.seedRegionOn = 1;
+  region.seedXmax = 0.2;
+  region.resultRegionOn = 1;
+  region.resultXmin = 0.8;
+  region.resultXmax = 9;
+  const struct {
+    int directed;
+    const char* clce;
+  } cases[] = {{1, "ClCe:0.500000 ClCex:0.166667 \n"}, {0, "ClCe:1.000000 ClCex:0.333333 \n"}};
+  for (const auto& c : cases) {
+    const std::string all = text(im.getGraphTheoryVvalueEpathDncAllRgn(1, c.directed, 0, &region));
+    EXPECT_EQ(all.rfind("IDxyz:0 0 0   Pxyz:0.000000 0.000000 0.000000   Hub: 2   Edge: 2.000000  Path: 2.000000 " +
+                            std::string(c.clce) + "\n---------------------------------\n",
+                        0),
+              0u)
+        << c.directed << ": " << all;
+  }
+}
+
 TEST(VolumSourcCoherencImag08Measurement, AVeryLongClusteringRunIsAskedFirst) {
   // 13^3 voxels without a threshold: N (N - 1) (N - 2) > 10^10 pair tests.
   Image im;

@@ -126,7 +126,7 @@ TEST(FaceVirtChnlWaveExport, OneFileForAllOrTheCurrentChannel) {
     int useRangeAfter;
   } cases[] = {
       {"out", "out.txt", 0, 0, {IDYES}, true, 0},                  // ".txt" appended
-      {"out.TXT", "out.TXT", 1, 0, {IDYES}, true, 1},              // a selection of two samples
+      {"out.TXT", "out.TXT.txt", 1, 0, {IDYES}, true, 1},          // ".txt" is looked for as written
       {"data.txt.bak", "data.txt.bak", 0, 0, {IDYES}, true, 0},    // a name holding ".txt" as it is
       {"cur", "cur.txt", 0, 1, {IDNO}, false, 0},                  // No: the current channel only
       {"sel", "sel.txt", 1, 0, {IDNO}, false, 1},
