@@ -55,10 +55,11 @@ int CFaceVirtChnlWave3Draw::HideSeegExtendChannels() {
   return 1;
 }
 
-// Hides the mirror channels (kinds 7 and 8); every other channel keeps its flag.
+// Hides every channel that is not a mirror channel (no parameters or another kind); the mirror
+// channels keep their flag.
 int CFaceVirtChnlWave3Draw::HideMirrorChannels() {
   for (INT_PTR i = 0; i < GetSize(); ++i) {
-    if (channelAt(i) && channelAt(i)->isMirror()) channelAt(i)->shown = 0;
+    if (channelAt(i) && !channelAt(i)->isMirror()) channelAt(i)->shown = 0;
   }
   return 1;
 }

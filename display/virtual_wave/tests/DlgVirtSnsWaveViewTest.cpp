@@ -238,7 +238,7 @@ TEST_F(Viewer, TheMenuCommandsReachTheWaveSetAndTheDrawer) {
        [](Waves& w, F&) { EXPECT_EQ(w.set()->getNumShowSns(), 4); }},
       {"hide mirror", ID_HIDE_MIRROR, nullptr,
        [](Waves& w, F&) {
-         const int shown[4] = {1, 0, 0, 1};  // kinds 1, 7, 8, 9: the mirror channels go
+         const int shown[4] = {0, 1, 1, 0};  // kinds 1, 7, 8, 9: all but the mirror channels go
          for (int c = 0; c < 4; ++c) EXPECT_EQ(w.set()->channelAt(c)->shown, shown[c]) << c;
        }},
       {"focal peak", ID_FOCAL_PEAK, nullptr, [](Waves& w, F&) { EXPECT_EQ(w.set()->focalPeak, 1); }},

@@ -34,8 +34,8 @@ TEST(FaceVirtChnlWave3Draw, ShowAndHideByKind) {
     std::vector<int> after;
   };
   const Case cases[] = {
-      // Hiding "mirror" hides the two mirror kinds only.
-      {"hide mirror", 1, [](CFaceVirtChnlWaveqv& s) { return s.HideMirrorChannels(); }, {1, 1, 0, 0, 1, 1, -1}},
+      // Hiding "mirror" hides every channel that is not a mirror one.
+      {"hide mirror", 1, [](CFaceVirtChnlWaveqv& s) { return s.HideMirrorChannels(); }, {0, 0, 1, 1, 0, 0, -1}},
       {"hide mirror, hidden", 0, [](CFaceVirtChnlWaveqv& s) { return s.HideMirrorChannels(); }, {0, 0, 0, 0, 0, 0, -1}},
       {"hide surround", 1, [](CFaceVirtChnlWaveqv& s) { return s.HideSurroundChannels(); }, {1, 1, 1, 1, 0, 1, -1}},
       {"hide SEEG", 1, [](CFaceVirtChnlWaveqv& s) { return s.HideSeegExtendChannels(); }, {1, 0, 1, 1, 1, 1, -1}},
