@@ -75,7 +75,8 @@ void eachInBox(const seggrid::Grid& g, const seggrid::Box& box, F f) {
 }
 
 // Calls f(word) for each voxel of the six axis rays of reach voxels from (x, y, z), clipped
-// to the volume; the start voxel is visited once.
+// to the volume; the start voxel is visited once. A ray that would start beyond the low face
+// is clipped, not dropped: dropping it left the axis dilations one-sided near that face.
 template <class F>
 void eachOnRays(const seggrid::Grid& g, INT64 x, INT64 y, INT64 z, INT64 reach, F f) {
   f(g.at(x, y, z));

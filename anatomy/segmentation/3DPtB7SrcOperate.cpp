@@ -19,8 +19,8 @@ void C3DPtB7SrcOperate::cutPoint(double x, double y, double z, int& i, int& j, i
 void C3DPtB7SrcOperate::markOctant(int i, int j, int k) {
   const int nx = static_cast<int>(m_pAnaData->dimX) - 1, ny = static_cast<int>(m_pAnaData->dimY) - 1,
             nz = static_cast<int>(m_pAnaData->dimZ) - 1;
-  markBox(i, nx, j, ny, k, nz, segword::kMk2, true);
-  markBox(i + 1, nx, j + 1, ny, k + 1, nz, segword::kMk1, true);
+  markCubeMk2(i, nx, j, ny, k, nz, 1);
+  markCubeMk1(i + 1, nx, j + 1, ny, k + 1, nz, 1);
   m_pAnaData->selectorViewMode = 2;
 }
 
@@ -43,8 +43,8 @@ int C3DPtB7SrcOperate::cutShowSam(double x, double y, double z, int mode, CWnd* 
   cleanAllMks_3D();
   const int nx = static_cast<int>(g.nx) - 1, ny = static_cast<int>(g.ny) - 1, nz = static_cast<int>(g.nz) - 1;
   if (mode == 0) {
-    markBox(0, nx, 0, ny, 0, nz, segword::kMk1, true);
-    markBox(i + 1, nx, j + 1, ny, k + 1, nz, segword::kMk1, false);
+    markM1AllPt(1);
+    markCubeMk1(i + 1, nx, j + 1, ny, k + 1, nz, 0);
     m_pAnaData->mkComponents = 103;
   } else if (mode == 1) {
     markOctant(i, j, k);

@@ -231,6 +231,8 @@ int C3DSurfaceMaker8File::serialize20101004(CArchive& ar) {
   }
   std::unique_ptr<C3DPtBqv> points(new (std::nothrow) C3DPtBqv);
   if (!points) return 0;
+  // A refused point-set block answers 0: reporting 1 would let the enclosing archive read on
+  // from the middle of the block; the old point set is kept.
   if (!points->serialize3DPtB6Filex(ar)) return 0;
   replacePointSet(points.release());
   return 1;

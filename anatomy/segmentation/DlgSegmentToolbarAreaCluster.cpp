@@ -403,8 +403,9 @@ int CDlgSegmentToolbarAreaCluster::shapeGesture(bool pick) {
       if (plane == 12) y0 = y1 = slice, z0 = lower, z1 = upper;
       m_pPtSet->findMksCube(x0, x1, y0, y1, z0, z1, low, high, mark, useGiven);
     } else {
-      // The corners are inclusive; this operation takes exclusive ends, so the last column and
-      // row of the selection take part.
+      // The corners are inclusive and this operation takes exclusive ends: passed as they
+      // stand, a click would be refused (and its select store the whole 0..4094 window) and
+      // every drag would lose its last column and row.
       int u0 = left, v0 = lower, u1 = right + 1, v1 = upper + 1;
       m_pPtSet->rect2DMkMkConnect(u0, v0, u1, v1, mark, low, high, slice, plane, useGiven);
     }

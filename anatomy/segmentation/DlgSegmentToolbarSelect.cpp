@@ -207,8 +207,9 @@ int CDlgSegmentToolbarSelect::rectForm(Action action) {
     case kMark1: m_pPtSet->markCubeMk1(xFrom, xTo, yFrom, yTo, zFrom, zTo, 1); break;
     case kMark2: m_pPtSet->markCubeMk2(xFrom, xTo, yFrom, yTo, zFrom, zTo, 1); break;
     case kMark3: {
-      // The corners are inclusive; this operation takes exclusive ends, so the last selected
-      // column and row are marked as with the other rectangle forms.
+      // The corners are inclusive and this operation takes exclusive ends: passed as they
+      // stand, a one-voxel selection would mark nothing and every other would lose its last
+      // column and row.
       int u0 = x1, v0 = y1, u1 = x2 + 1, v1 = y2 + 1;
       m_pPtSet->rect2DMkMk(u0, v0, u1, v1, 0x3000, dmin, dmax, slice, plane);
       break;

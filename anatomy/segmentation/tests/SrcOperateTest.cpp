@@ -55,6 +55,7 @@ TEST(SrcOperate, CutsAtAPositionInMillimetres) {
       b->ana.selectorViewMode = 0;
       b->ana.mkComponents = 100;
       b->ana.mergeModality = 0;
+      b->at(3, 4, 4) = 0;  // air inside every box: never marked
       const int id = b->ana.show2DDataID;
       int result = 0;
       if (form == 0) result = b->points.cutDipoleShow(r.x, r.y, r.z, nullptr);
@@ -67,7 +68,8 @@ TEST(SrcOperate, CutsAtAPositionInMillimetres) {
             // The box beyond the point is Mk2 throughout (the Mk1 box inside it finds its voxels
             // marked); mode 0 marks all but the octant beyond the point Mk1.
             const int want = form == 2 ? octant(x, y, z, r.i, r.j, r.k, 1, 0, 1) : octant(x, y, z, r.i, r.j, r.k, 2, 2, 0);
-            EXPECT_EQ(b->at(x, y, z), (want << 12) | 20) << form << ": " << x << "," << y << "," << z;
+            const WORD expected = (x == 3 && y == 4 && z == 4) ? 0 : static_cast<WORD>((want << 12) | 20);
+            EXPECT_EQ(b->at(x, y, z), expected) << form << ": " << x << "," << y << "," << z;
           }
       EXPECT_EQ(b->ana.selectorViewMode, form == 2 ? 0 : 2);
       EXPECT_EQ(b->ana.mkComponents, form == 2 ? 103 : 100);
