@@ -100,6 +100,8 @@ int CEegForward06Dewar01MeaSns::passLfd(const Tables* t, const ELECT_POTENT* src
   if (!setReady(data) || srcIn == nullptr || holder == nullptr) return 0;
   const ELECT_POTENT src = *srcIn;
   CForwardChnlEegqv& set = *data->fwChnl;
+  // Tangential data get the two tangential components: three Cartesian ones in holders of two
+  // would hand x and y on as the tangential lead fields.
   const bool tangential = data->tangential != 0;
   if (tangential) {
     if (!set2DVect4SrcAll(src.pos, sphere, &holder->frame)) return 0;
