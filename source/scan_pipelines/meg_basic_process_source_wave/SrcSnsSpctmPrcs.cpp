@@ -36,6 +36,7 @@ CSrcSnsSpctmPrcsqv::CSrcSnsSpctmPrcsqv() {
   methodNote = CString("PkSns:1 SF:1");
   valuesPerVoxel = 21;
   srcTimeSlices = 1;
+  goodSensorsOnly = 0;
 }
 
 CSrcSnsSpctmPrcsqv::~CSrcSnsSpctmPrcsqv() = default;

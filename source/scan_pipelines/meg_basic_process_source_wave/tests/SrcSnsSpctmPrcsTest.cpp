@@ -623,3 +623,14 @@ TEST(SrcSnsSpctmPrcs, TheFurtherPowerVariantOnTheSourceSpectra) {
   int few = 6;
   EXPECT_EQ(p._07SIpower_SrcSpctmSpatialFlt(1, 0, few, out.data()), 0);
 }
+
+TEST(SrcSnsSpctmPrcs, Defaults) {
+  CSrcSnsSpctmPrcsqv p;
+  EXPECT_EQ(p.goodSensorsOnly, 0) << "every channel with a wave takes part until the front end says otherwise";
+  EXPECT_EQ(p.referenceSensors, 0);
+  EXPECT_EQ(p.goodTrialsOnly, 1);
+  EXPECT_EQ(p.valuesPerVoxel, 21);
+  EXPECT_EQ(p.srcTimeSlices, 1);
+  EXPECT_EQ(p.methodNote, CString("PkSns:1 SF:1"));
+  EXPECT_EQ(p.progressPrefix, CString("Unknown"));
+}
