@@ -218,6 +218,7 @@ int CEegForward08Grid03Lfd::gridDewarLfx(CMeDataForwardqv* d) { return gridPass(
 
 int CEegForward08Grid03Lfd::gridDewarLfd(CMeDataForwardqv* d) { return gridPass(d, Pass::lfd); }
 
+// The settings dialog is not copied: both models would destroy the one dialog.
 CEegForwardqv::CEegForwardqv(const CEegForwardqv& other) : CEegForward08Grid06Sam(other) {}
 
 CEegForwardqv& CEegForwardqv::operator=(const CEegForwardqv& other) {
