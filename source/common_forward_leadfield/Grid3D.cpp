@@ -11,6 +11,7 @@ int CGrid3D::reset() {
 
 int64_t CGrid3D::getTotalGrid() {
   constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  // A negative count gives 0: two of them would multiply to points that no loop fills.
   if (width < 0 || height < 0 || depth < 0) {
     total = 0;
   } else if (width == 0 || height == 0 || depth == 0) {

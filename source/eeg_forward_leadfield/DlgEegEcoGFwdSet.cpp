@@ -99,9 +99,6 @@ BEGIN_MESSAGE_MAP(CDlgEegEcoGFwdSet, CDialogEx)
   ON_BN_CLICKED(CDlgEegEcoGFwdSet::IDC_UPDATE, &CDlgEegEcoGFwdSet::OnUpdate)
   ON_BN_CLICKED(CDlgEegEcoGFwdSet::IDC_APPLY, &CDlgEegEcoGFwdSet::OnApply)
   ON_BN_CLICKED(CDlgEegEcoGFwdSet::IDC_COMPUTE, &CDlgEegEcoGFwdSet::OnApply)
-  ON_BN_CLICKED(CDlgEegEcoGFwdSet::IDC_RESTORE_UNIT_NOW, &CDlgEegEcoGFwdSet::OnRestoreUnit)
-  ON_BN_CLICKED(CDlgEegEcoGFwdSet::IDC_RESTORE_COORD_NOW, &CDlgEegEcoGFwdSet::OnRestoreCoord)
-  ON_BN_CLICKED(CDlgEegEcoGFwdSet::IDC_STENCIL_LEADFIELD, &CDlgEegEcoGFwdSet::OnStencil)
   ON_CBN_SELCHANGE(CDlgEegEcoGFwdSet::IDC_FORWARD_TYPE, &CDlgEegEcoGFwdSet::OnForwardType)
 END_MESSAGE_MAP()
 
@@ -222,19 +219,4 @@ void CDlgEegEcoGFwdSet::OnForwardType() {
   if (m_filling || owner == nullptr || forwardTypes.GetCount() == 0) return;
   const int index = forwardTypes.GetCurSel();
   if (index >= 0) owner->forwardType = index;
-}
-
-void CDlgEegEcoGFwdSet::OnRestoreUnit() {
-  UpdateData(TRUE);
-  fwdlf::whenIdle(owner ? owner->data : nullptr, [](CMeDataForwardqv& d) { d._28changeSpatUnit4SrcSnsSphere_MilliMeter(); });
-}
-
-void CDlgEegEcoGFwdSet::OnRestoreCoord() {
-  UpdateData(TRUE);
-  fwdlf::whenIdle(owner ? owner->data : nullptr, [](CMeDataForwardqv& d) { d._28changeCoord4SrcSnsSphere_openGL(); });
-}
-
-void CDlgEegEcoGFwdSet::OnStencil() {
-  CWaitCursor wait;
-  fwdlf::whenIdle(owner ? owner->data : nullptr, [](CMeDataForwardqv& d) { d._26stencilLf2dewar(); });
 }

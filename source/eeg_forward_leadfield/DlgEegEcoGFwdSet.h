@@ -1,6 +1,6 @@
 // "Leading Field  Parameters" of the EEG/ECoG forward model: the modeless settings dialog of
 // the EEG forward data, the shells (origin, radii, conductivities, count) and the forward type
-// of the model, with the restore and stencil steps of the data.
+// of the model. Its "Restore Coord", "Restore Unit" and "Stencil Leafield" buttons do nothing.
 #pragma once
 
 #include "afxui/afxui.h"
@@ -80,9 +80,6 @@ class CDlgEegEcoGFwdSet : public CDialogEx {
   afx_msg void OnUpdate();
   afx_msg void OnApply();
   afx_msg void OnForwardType();
-  afx_msg void OnRestoreUnit();
-  afx_msg void OnRestoreCoord();
-  afx_msg void OnStencil();
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -100,6 +100,8 @@ int CEegForward06Dewar01MeaSns::passLfd(const Tables* t, const ELECT_POTENT* src
   if (!setReady(data) || srcIn == nullptr || holder == nullptr) return 0;
   const ELECT_POTENT src = *srcIn;
   CForwardChnlEegqv& set = *data->fwChnl;
+  // Tangential data get the two tangential components: three Cartesian ones in holders of two
+  // would hand x and y on as the tangential lead fields.
   const bool tangential = data->tangential != 0;
   if (tangential) {
     if (!set2DVect4SrcAll(src.pos, sphere, &holder->frame)) return 0;
@@ -216,6 +218,7 @@ int CEegForward08Grid03Lfd::gridDewarLfx(CMeDataForwardqv* d) { return gridPass(
 
 int CEegForward08Grid03Lfd::gridDewarLfd(CMeDataForwardqv* d) { return gridPass(d, Pass::lfd); }
 
+// The settings dialog is not copied: both models would destroy the one dialog.
 CEegForwardqv::CEegForwardqv(const CEegForwardqv& other) : CEegForward08Grid06Sam(other) {}
 
 CEegForwardqv& CEegForwardqv::operator=(const CEegForwardqv& other) {

@@ -116,7 +116,8 @@ int CBeamFormerSpctm02Covariance::eigenSpace(const CMMatrix2Dqv* C) {
   Eigen::VectorXd s = Eigen::VectorXd::Zero(n);
   for (Eigen::Index i = 1; i < n; ++i) s(i) = i < cut ? (w(i) > 0.0 ? 1.0 / w(i) : 0.0) : w(i);
   const Eigen::MatrixXd S = s.asDiagonal();
-  // V S U^T: defined for any shape of C (n x m for an m x n C).
+  // V S U^T (n x m for an m x n C): V S U would pair singular-vector indices with sensor indices
+  // and change with the arbitrary signs of the singular vectors.
   const Eigen::MatrixXd E = svd.matrixV() * S * svd.matrixU().transpose();
   eigenS = newMatrix(S);
   eigenE = newMatrix(E);

@@ -17,6 +17,8 @@ double CVirtualSns08Filter::filterSensorData(const CMMatrix2Dqv* W, const double
   if (sensorsInRows ? (W->m_nRows < n || W->m_nCols < 3) : (W->m_nRows < 3 || W->m_nCols < n)) return 0.0;
   auto w = [&](int o, int k) { return sensorsInRows ? (*W)[k][o] : (*W)[o][k]; };
   double scale[3] = {1.0, 1.0, 1.0};
+  // Normalised in a copy: dividing W in place would filter every second sample of a run with the
+  // weights as they were before (the second division undoes the first).
   if (vsNormalize) {
     for (int o = 0; o < 3; ++o) {
       double top = 0.0;
@@ -25,7 +27,7 @@ double CVirtualSns08Filter::filterSensorData(const CMMatrix2Dqv* W, const double
       scale[o] = top > 0.0 ? 1.0 / top : 0.0;
     }
   }
-  const double d = vsMean ? static_cast<double>(n) : 1.0;
+  const double d = vsMean ? 1.0 : static_cast<double>(n);
   double sum = 0.0;
   for (int k = 0; k < n; ++k)
     for (int o = 0; o < 3; ++o) {

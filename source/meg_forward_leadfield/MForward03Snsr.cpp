@@ -31,6 +31,8 @@ bool unitNormal(const CBscMagSnsqv* coil, double* n) {
   return true;
 }
 
+// |turns| of the first coil for the computed field too: a signed divisor would give a sensor whose
+// first coil winds negatively a computed field of the opposite sign to its lead field.
 double firstTurns(const CMEGSensorqv* s) {
   const CBscMagSnsqv* c = s->getCoil(0);
   return c ? std::abs(c->coilTurns) : 0.0;

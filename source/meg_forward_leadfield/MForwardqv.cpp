@@ -51,6 +51,7 @@ int CMForward08Grid03Lfd::gridDewarLfx(CMDataForwardqv* d) { return gridPass(d, 
 
 int CMForward08Grid03Lfd::gridDewarLfd(CMDataForwardqv* d) { return gridPass(d, Pass::lfd); }
 
+// The settings dialog is not copied: both models would destroy the one dialog.
 CMForwardqv::CMForwardqv(const CMForwardqv& other) : CMForward08Grid06Sam(other) {}
 
 CMForwardqv& CMForwardqv::operator=(const CMForwardqv& other) {

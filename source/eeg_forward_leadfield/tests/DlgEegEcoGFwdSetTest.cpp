@@ -2,11 +2,16 @@
 // model, the forward type, and the data settings.
 #include "source/eeg_forward_leadfield/DlgEegEcoGFwdSet.h"
 
+#include "core/sensors/electric/EEGelectrode.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/trial/MDTrialqv.h"
 #include "source/eeg_forward_leadfield/EegForwardqv.h"
 #include "source/eeg_forward_leadfield/MeDataForward.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using D = CDlgEegEcoGFwdSet;
 
@@ -57,4 +62,48 @@ TEST(DlgEegEcoGFwdSet, DataSettingsAndTheBrainRowsOrigin) {
   model.showDlgFwdSetting(nullptr, nullptr);
   EXPECT_EQ(testsupport::textOf(dlg, D::IDC_HEAD_SHAPE_NOTE), CString("No head shape: Multiple uses the single sphere."));
   EXPECT_EQ(testsupport::textOf(dlg, D::kOriginIds[2][2]), CString("-3"));
+}
+
+TEST(DlgEegEcoGFwdSet, RestoreAndStencilButtonsLeaveTheDataAsItIs) {
+  // Six electrodes on a sphere of 95 mm; the data prepared in the Matlab frame and in metres.
+  CMDTrialqv trial;
+  ASSERT_EQ(trial.allocateChannels(6), 1);
+  const double samples[2] = {0, 0};
+  for (int i = 0; i < 6; ++i) {
+    CMDChannelqv* c = trial.getChannel(i);
+    c->addData(2, samples);
+    ASSERT_EQ(c->setGeomType(CMDChannel::geomEEGElectrode), 1);
+    c->setChannelType(302);
+    const double y = 1.0 - 0.9 * (i + 0.5) / 6, s = std::sqrt(1 - y * y), a = 2.4 * i;
+    const double u[3] = {s * std::cos(a), y, s * std::sin(a)};
+    for (int k = 0; k < 3; ++k) c->getEegElectrode(0)->position[k] = 95.0 * u[k];
+  }
+  CMeDataForwardqv data;
+  CGrid3D g;
+  g.width = g.height = g.depth = 2;
+  g.startX = g.startY = g.startZ = -20;
+  g.step = 40;
+  g.getTotalGrid();
+  ASSERT_EQ(data.initFwdPosGrd(&g), 1);
+  ASSERT_EQ(data.initFwdChn(nullptr, &trial, 0, 0, 0), 1);
+  data.sphereModel = 1;
+  data.userSphere.setSphere(0, 0, 0, 95.0);
+  data.constrained = 0;
+  data.coordConvention = 1;
+  data.toMetre = 1;
+  data.unitFactor = 0.001;
+  ASSERT_EQ(data.prepare4VoxSnsLfdScan(3), 1);
+  ASSERT_EQ(data.setVoxSnsLfx2v(1.0), 1);
+  data.coilSourceDist = 1000.0;  // a stencil would clear every source
+
+  CEegForwardqv model;
+  model.showDlgFwdSetting(&data, nullptr);
+  CDlgEegEcoGFwdSet& dlg = *model.settingsDlg;
+  for (int id : {D::IDC_STENCIL_LEADFIELD, D::IDC_RESTORE_COORD_NOW, D::IDC_RESTORE_UNIT_NOW})
+    testsupport::clickButton(dlg, id);
+  EXPECT_EQ(data.fwChnl->coordState, 1);
+  EXPECT_EQ(data.fwChnl->unitState, 2);
+  EXPECT_EQ(data.getVoxSnsLfx4ID(0)->coordState, 1);
+  EXPECT_EQ(data.getVoxSnsLfx4ID(0)->unitState, 2);
+  for (int64_t s = 0; s < data.getNumSrc(); ++s) EXPECT_EQ(data.getVoxSnsLfx4ID(s)->snsLf[0].lf[0], 1.0) << s;
 }

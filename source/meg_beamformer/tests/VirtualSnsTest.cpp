@@ -19,13 +19,15 @@ TEST(VirtualSns08Filter, OptionsAndLayouts) {
   };
   // Terms b w: orientation 0: 3, -2; orientation 1: 1.5, 0. Normalised by the largest square
   // (4 and 0.25): 0.75, -0.5; 6, 0; orientation 2 stays 0.
+  // Without "Mean" every term is divided by the two sensors; with it none is.
   const Case cases[] = {
-      {0, 0, 0, 2.5},
-      {1, 0, 0, 1.25},
-      {0, 1, 0, 9.0 + 4.0 + 2.25},
-      {1, 1, 0, (9.0 + 4.0 + 2.25) / 4.0},
-      {0, 0, 1, 0.75 - 0.5 + 6.0},
-      {0, 1, 1, 0.5625 + 0.25 + 36.0},
+      {1, 0, 0, 2.5},
+      {0, 0, 0, 1.25},
+      {1, 1, 0, 9.0 + 4.0 + 2.25},
+      {0, 1, 0, (9.0 + 4.0 + 2.25) / 4.0},
+      {1, 0, 1, 0.75 - 0.5 + 6.0},
+      {1, 1, 1, 0.5625 + 0.25 + 36.0},
+      {0, 0, 1, (0.75 - 0.5 + 6.0) / 2.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.mean << c.square << c.normalize);

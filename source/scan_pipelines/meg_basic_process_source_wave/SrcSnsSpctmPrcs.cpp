@@ -36,6 +36,7 @@ CSrcSnsSpctmPrcsqv::CSrcSnsSpctmPrcsqv() {
   methodNote = CString("PkSns:1 SF:1");
   valuesPerVoxel = 21;
   srcTimeSlices = 1;
+  goodSensorsOnly = 0;
 }
 
 CSrcSnsSpctmPrcsqv::~CSrcSnsSpctmPrcsqv() = default;
@@ -337,21 +338,27 @@ int CSrcSnsSpctmPrcsqv::normTrlMsst_rootMeanSquare() {
 }
 
 int CSrcSnsSpctmPrcsqv::_07aCheckSetWavKnl2InvData4MomBcm() {
+  if (knlRows < 1 || knlTaps < 1 || knlReal.getDataPP() == nullptr || knlImag.getDataPP() == nullptr) return 0;
+  return setFirKnl2InvSrcSnsLf(knlRows, knlTaps, knlReal.getDataPP(), knlImag.getDataPP());
+}
+
+int CSrcSnsSpctmPrcsqv::setFirKnl2InvSrcSnsLf(int64_t rows, int64_t taps, double* const* real, double* const* imag) {
   CMDataInvSrcWaveqv* inv = getInvSpctm(false);
-  if (knlRows < 1 || knlTaps < 1 || knlReal.getDataPP() == nullptr || knlImag.getDataPP() == nullptr ||
-      inv == nullptr || inv->getVxlSnsLfPt() == nullptr)
+  if (rows < 1 || taps < 1 || real == nullptr || imag == nullptr || inv == nullptr || inv->getVxlSnsLfPt() == nullptr)
     return 0;
   const int64_t V = inv->getNumVxl(), S = inv->getNumSns(), C = inv->getNumLfMnt();
   if (V < 1 || S < 1 || C < 1) return 0;
-  progressPrefix = CString("Set Source Spectral Kernel: ");
-  if (!inv->setSrcSpctmKernel(knlRows, knlTaps, knlReal.getDataPP(), knlImag.getDataPP())) return 0;
+  if (!inv->setSrcSpctmKernel(rows, taps, real, imag)) return 0;
   // The per-voxel spectral lead-field records keep the lead fields and point at the kernel;
   // their products are formed when read, so they take voxels x sensors x components doubles.
-  if (!inv->initSrcChnLfSpctm(V, S, C, knlRows, knlTaps)) return 0;
-  for (int64_t v = 0; v < V; ++v)
-    if (!srcSnsLfd2Spctm(inv->getVxlSnsLf4VxlID(v), inv->getVxlSnsLfSpctm4VxlID(v), knlRows, knlTaps,
+  if (!inv->initSrcChnLfSpctm(V, S, C, rows, taps)) return 0;
+  progressPrefix = CString("Set Source Spectral Kernel: ");
+  for (int64_t v = 0; v < V; ++v) {
+    if (!srcSnsLfd2Spctm(inv->getVxlSnsLf4VxlID(v), inv->getVxlSnsLfSpctm4VxlID(v), rows, taps,
                          inv->getKernelReal(), inv->getKernelImag()))
       return 0;
+    updateProgressInf(V, v);
+  }
   return 1;
 }
 

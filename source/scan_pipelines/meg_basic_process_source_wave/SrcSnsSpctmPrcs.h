@@ -131,6 +131,11 @@ class CSrcSnsSpctmPrcsqv : public CMEGSpctmSrcPrcsqv {
   // Validates the bank against the inverse data and hands it the kernel with every voxel's
   // spectral lead-field records (products formed when read).
   int _07aCheckSetWavKnl2InvData4MomBcm();
+  // The same for a given bank (rows x taps, real and imaginary): the inverse data's kernel
+  // store for its voxels, picked sensors and components, each voxel's records made from its
+  // picked lead fields, progress per voxel. 0 for sizes below 1, a missing part or inverse
+  // data without picked sensors.
+  int setFirKnl2InvSrcSnsLf(int64_t rows, int64_t taps, double* const* real, double* const* imag);
   // Once per trial: every forward sensor's window (shifted, normalised, a copy) and its spectra
   // [sensor][row][frequency]. Sensors are independent, so `threads` do not change the values.
   // 0 for a missing trial, bank or forward data, a window outside the trial or a channel

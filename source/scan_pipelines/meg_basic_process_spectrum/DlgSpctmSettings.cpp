@@ -35,9 +35,9 @@ const afxui::DialogTemplateRegistration registerInvSet4Spctm(invsettings::makeTe
 
 }  // namespace
 
-IMPLEMENT_DYNAMIC(CDlgFwdSet4Spctm, CDialog)
+IMPLEMENT_DYNAMIC(CDlgFwdSet4Spctm, CDialogEx)
 
-BEGIN_MESSAGE_MAP(CDlgFwdSet4Spctm, CDialog)
+BEGIN_MESSAGE_MAP(CDlgFwdSet4Spctm, CDialogEx)
   ON_BN_CLICKED(CDlgFwdSet4Spctm::IDC_UPDATE, &CDlgFwdSet4Spctm::OnUpdate)
   ON_BN_CLICKED(CDlgFwdSet4Spctm::IDC_APPLY, &CDlgFwdSet4Spctm::OnApply)
   ON_BN_CLICKED(CDlgFwdSet4Spctm::IDC_COMPUTE, &CDlgFwdSet4Spctm::OnCompute)
@@ -61,12 +61,12 @@ BEGIN_MESSAGE_MAP(CDlgFwdSet4Spctm, CDialog)
   ON_EN_CHANGE(CDlgFwdSet4Spctm::IDC_UNIT_FACTOR, &CDlgFwdSet4Spctm::OnReadControls)
 END_MESSAGE_MAP()
 
-CDlgFwdSet4Spctm::CDlgFwdSet4Spctm(CWnd* parent) : CDialog(IDD, parent) {}
+CDlgFwdSet4Spctm::CDlgFwdSet4Spctm(CWnd* parent) : CDialogEx(IDD, parent) {}
 
 CString CDlgFwdSet4Spctm::unitLabel(double f) { return fwdlf::spatialUnitLabel(f); }
 
 void CDlgFwdSet4Spctm::DoDataExchange(CDataExchange* pDX) {
-  CDialog::DoDataExchange(pDX);
+  CDialogEx::DoDataExchange(pDX);
   fwdsettings::exchangeToOrder(pDX, *this);
   fwdsettings::exchangeFromMu4Pi(pDX, *this);
   // Checked after every control has been read, so an order out of range still leaves the
@@ -76,7 +76,7 @@ void CDlgFwdSet4Spctm::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgFwdSet4Spctm::OnInitDialog() {
   m_filling = true;
-  CDialog::OnInitDialog();
+  CDialogEx::OnInitDialog();
   m_filling = false;
   loadFromSettings();
   return TRUE;
@@ -119,7 +119,7 @@ void CDlgFwdSet4Spctm::OnCompute() {
 
 void CDlgFwdSet4Spctm::OnOK() {
   storeToSettings();
-  CDialog::OnOK();
+  CDialogEx::OnOK();
 }
 
 void CDlgFwdSet4Spctm::OnRestoreUnit() {
@@ -141,9 +141,9 @@ void CDlgFwdSet4Spctm::OnReadControls() {
   if (!m_filling) UpdateData(TRUE);
 }
 
-IMPLEMENT_DYNAMIC(CDlgInvSet4Spctm, CDialog)
+IMPLEMENT_DYNAMIC(CDlgInvSet4Spctm, CDialogEx)
 
-BEGIN_MESSAGE_MAP(CDlgInvSet4Spctm, CDialog)
+BEGIN_MESSAGE_MAP(CDlgInvSet4Spctm, CDialogEx)
   ON_EN_CHANGE(CDlgInvSet4Spctm::IDC_TOTAL_SNS, &CDlgInvSet4Spctm::OnReadControls)
   ON_EN_CHANGE(CDlgInvSet4Spctm::IDC_KEY_SNS, &CDlgInvSet4Spctm::OnReadControls)
   ON_EN_CHANGE(CDlgInvSet4Spctm::IDC_NORMAL_SNS, &CDlgInvSet4Spctm::OnSensorCountsChanged)
@@ -157,16 +157,16 @@ BEGIN_MESSAGE_MAP(CDlgInvSet4Spctm, CDialog)
   ON_BN_CLICKED(CDlgInvSet4Spctm::IDC_TRANSFER, &CDlgInvSet4Spctm::OnTransfer)
 END_MESSAGE_MAP()
 
-CDlgInvSet4Spctm::CDlgInvSet4Spctm(CWnd* parent) : CDialog(IDD, parent), invsettings::Fields(90, 9) {}
+CDlgInvSet4Spctm::CDlgInvSet4Spctm(CWnd* parent) : CDialogEx(IDD, parent), invsettings::Fields(90, 9) {}
 
 void CDlgInvSet4Spctm::DoDataExchange(CDataExchange* pDX) {
-  CDialog::DoDataExchange(pDX);
+  CDialogEx::DoDataExchange(pDX);
   invsettings::exchange(pDX, *this);
 }
 
 BOOL CDlgInvSet4Spctm::OnInitDialog() {
   m_filling = true;
-  CDialog::OnInitDialog();
+  CDialogEx::OnInitDialog();
   m_typeList.ResetContent();
   for (const char* name : {"ILF", "SVD", "LUD", "QRD"}) m_typeList.AddString(CString(name));
   m_typeList.SetCurSel(1);
@@ -264,5 +264,5 @@ void CDlgInvSet4Spctm::OnTransfer() {
 
 void CDlgInvSet4Spctm::OnOK() {
   storeToSettings();
-  CDialog::OnOK();
+  CDialogEx::OnOK();
 }

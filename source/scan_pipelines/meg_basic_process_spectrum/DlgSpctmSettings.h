@@ -19,7 +19,7 @@ class CMDataTimeInverseqv;
 class CMForwardqv;
 class CMInverseqv;
 
-class CDlgFwdSet4Spctm : public CDialog {
+class CDlgFwdSet4Spctm : public CDialogEx {
   DECLARE_DYNAMIC(CDlgFwdSet4Spctm)
  public:
   enum { IDD = 2136 };
@@ -72,7 +72,7 @@ class CDlgFwdSet4Spctm : public CDialog {
   bool m_filling = false;
 };
 
-class CDlgInvSet4Spctm : public CDialog, public invsettings::Fields {
+class CDlgInvSet4Spctm : public CDialogEx, public invsettings::Fields {
   DECLARE_DYNAMIC(CDlgInvSet4Spctm)
  public:
   enum { IDD = 2134 };

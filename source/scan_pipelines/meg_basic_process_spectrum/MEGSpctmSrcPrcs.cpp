@@ -96,7 +96,15 @@ int CMEGSpctmSrcPrcsqv::getSpctmSelect4Work(int kind, int64_t timePoints, int64_
   workSelect[1] = s[1];
   workSelect[2] = s[3];
   workSelect[3] = s[4];
+  for (int k = 0; k < 4; ++k) sensorBeam.workSelect[k] = cxcBeam.workSelect[k] = workSelect[k];
   return 1;
+}
+
+int CMEGSpctmSrcPrcsqv::getSpctmSelect4Work(CMDTrialqv* trial, int kind) {
+  if (trial == nullptr || invData == nullptr || invData->getNumSns() < 1) return 0;
+  const CSpctmTrialqv* spectrogram = trial->getSpctmTrial(false, kind);
+  if (spectrogram == nullptr || trial->getAllChannelPt() == nullptr || trial->getTotalChannel() < 1) return 0;
+  return getSpctmSelect4Work(kind, spectrogram->m_timePt, spectrogram->m_freqPt);
 }
 
 int CMEGSpctmSrcPrcsqv::setSpctmSrcScanImgType(int type) {

@@ -131,6 +131,9 @@ class CMEGSpctmSrcPrcsqv {
   // and frequency points; 0 for a kind not computed, "The selection of spectral size is
   // wrong!!" for a selection outside the spectrogram.
   int getSpctmSelect4Work(int kind, int64_t timePoints, int64_t freqPoints);
+  // The same for the trial's spectrogram of the kind: 0 without the trial, inverse data with
+  // sensors, that spectrogram (with time and frequency points) or the trial's channels.
+  int getSpctmSelect4Work(CMDTrialqv* trial, int kind);
   // The moment methods of the three scan kinds become the "keep" methods with keep source
   // moment set, else the "use" methods; then the image methods become the goodness-of-fit (0)
   // or spatial-filter (1) methods (-1 the stored type); another type is stored, refused with

@@ -110,6 +110,7 @@ double CMEGVolumLocal02CorrelSpatioTemp02::snsBeamLdf(int64_t t, int64_t n) cons
     for (int64_t k = 1; k < n; ++k) {
       const double xy = x[k] * y[k];
       const double den = std::abs(std::abs(x[0] * y[k]) - std::abs(x[k] * y[0]));
+      // A term whose two products have equal magnitude is left out: it would make the measure infinite.
       if (xy > 0.0 && den > 0.0) sum += xy / den;
     }
   }

@@ -113,6 +113,33 @@ class CDataTimeInverseT : public CMDataInvBasic {
   int64_t getActiveLf() const { return m_nActLf; }
   // Frees the records (the counts stay); 1.
   int cleanSrcChnLf() { return m_voxels.clean(); }
+  // The parameters of other: forward reference and sensors, grid (a copy; none when other has
+  // none), grid flag, beam mode, total, normal and vector sensors, sensor and component
+  // counts, active lead field. Not the key sensors, the records, the SVD or the sort data. 1.
+  int copyDTIparam(const CDataTimeInverseT& other) {
+    if (&other == this) return 1;
+    copyDTIbeamParam(other);
+    m_nSns = other.m_nSns;
+    m_nLfMnt = other.m_nLfMnt;
+    m_nActLf = other.m_nActLf;
+    return 1;
+  }
+  // The part of copyDTIparam that the spectral and source-wave inverse data share: forward
+  // reference and sensors, grid, grid flag, beam mode, total, normal and vector sensors.
+  void copyDTIbeamParam(const CDataTimeInverseT& other) {
+    m_pFwdRef = other.m_pFwdRef;
+    m_nFwdSns = other.m_nFwdSns;
+    if (other.m_pGrid != nullptr) {
+      setGrid3D(other.m_pGrid);
+    } else {
+      cleanSrcGrid();
+    }
+    m_nGridMatches = other.m_nGridMatches;
+    m_nBeamMode = other.m_nBeamMode;
+    m_nTotalSns = other.m_nTotalSns;
+    m_nNormalSns = other.m_nNormalSns;
+    m_nVectorSns = other.m_nVectorSns;
+  }
 
   void* m_pFwdRef = nullptr;  // carried with the parameters, not used here
   int64_t m_nFwdSns = 0;      // sensors of the forward data, set by the pipelines
@@ -137,7 +164,17 @@ class CSrcSnsWtsTimeT : public CMDataSrcSnsWts {
   int64_t getNumSns() const { return m_nSns; }
   int64_t getNumLfMnt() const { return m_nLfMnt; }
   int64_t getNumVxl() const { return m_voxels.count; }
+  int64_t nextVoxID(int step) { return m_voxels.next(step); }
   int cleanSrcChnLf() { return m_voxels.clean(); }
+  // Mode, index, sensor and component counts and the further parameter of other; 1.
+  int copySSWTparam(const CSrcSnsWtsTimeT& other) {
+    m_nModeParam = other.m_nModeParam;
+    m_nIndexParam = other.m_nIndexParam;
+    m_nSns = other.m_nSns;
+    m_nLfMnt = other.m_nLfMnt;
+    m_nFurtherParam = other.m_nFurtherParam;
+    return 1;
+  }
 
  protected:
   Records m_voxels;

@@ -7,42 +7,9 @@
 #include <algorithm>
 #include <new>
 
-int CMDataTimeInverseqv::copyDTIparam(const CMDataTimeInverseqv& other) {
-  if (&other == this) return 1;
-  copyDTIbeamParam(other);
-  m_nSns = other.m_nSns;
-  m_nLfMnt = other.m_nLfMnt;
-  m_nActLf = other.m_nActLf;
-  return 1;
-}
-
-void CMDataTimeInverseqv::copyDTIbeamParam(const CMDataTimeInverseqv& other) {
-  m_pFwdRef = other.m_pFwdRef;
-  m_nFwdSns = other.m_nFwdSns;
-  if (other.m_pGrid != nullptr) {
-    setGrid3D(other.m_pGrid);
-  } else {
-    cleanSrcGrid();
-  }
-  m_nGridMatches = other.m_nGridMatches;
-  m_nBeamMode = other.m_nBeamMode;
-  m_nTotalSns = other.m_nTotalSns;
-  m_nNormalSns = other.m_nNormalSns;
-  m_nVectorSns = other.m_nVectorSns;
-}
-
 int CMDataTimeInverseqv::computLfStrength() {
   if (m_voxels.records == nullptr) return 0;
   for (int64_t v = 0; v < m_voxels.count; ++v) m_voxels.records[v].computSrcLfStength();
-  return 1;
-}
-
-int CMDataSrcSnsWtsTimeqv::copySSWTparam(const CMDataSrcSnsWtsTimeqv& other) {
-  m_nModeParam = other.m_nModeParam;
-  m_nIndexParam = other.m_nIndexParam;
-  m_nSns = other.m_nSns;
-  m_nLfMnt = other.m_nLfMnt;
-  m_nFurtherParam = other.m_nFurtherParam;
   return 1;
 }
 

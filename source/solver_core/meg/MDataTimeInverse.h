@@ -25,27 +25,13 @@ class CMDataTimeInverse : public CDataTimeInverseT<CFISrcSnsLf, CVoxelLfRecords>
 
 class CMDataTimeInverseqv : public CMDataTimeInverse {
  public:
-  // The parameters of other: forward reference and sensors, grid (a copy; none when other has
-  // none), grid flag, beam mode, total, normal and vector sensors, sensor and component
-  // counts, active lead field. Not the key sensors, the records, the SVD or the sort data. 1.
-  int copyDTIparam(const CMDataTimeInverseqv& other);
-  // The part of copyDTIparam that the spectral and source-wave inverse data share: forward
-  // reference and sensors, grid, grid flag, beam mode, total, normal and vector sensors.
-  void copyDTIbeamParam(const CMDataTimeInverseqv& other);
   // Strength of every sensor lead field of every voxel; 0 without records.
   int computLfStrength();
 };
 
-class CMDataSrcSnsWtsTime : public CSrcSnsWtsTimeT<CFISrcSnsLf, CVoxelLfRecords> {
- public:
-  int64_t nextVoxID(int step) { return m_voxels.next(step); }
-};
+class CMDataSrcSnsWtsTime : public CSrcSnsWtsTimeT<CFISrcSnsLf, CVoxelLfRecords> {};
 
-class CMDataSrcSnsWtsTimeqv : public CMDataSrcSnsWtsTime {
- public:
-  // Mode, index, sensor and component counts and the further parameter of other; 1.
-  int copySSWTparam(const CMDataSrcSnsWtsTimeqv& other);
-};
+class CMDataSrcSnsWtsTimeqv : public CMDataSrcSnsWtsTime {};
 
 // Per-sensor buffers: four arrays of count doubles.
 class CInvDataSns {

@@ -623,3 +623,40 @@ TEST(SrcSnsSpctmPrcs, TheFurtherPowerVariantOnTheSourceSpectra) {
   int few = 6;
   EXPECT_EQ(p._07SIpower_SrcSpctmSpatialFlt(1, 0, few, out.data()), 0);
 }
+
+TEST(SrcSnsSpctmPrcs, Defaults) {
+  CSrcSnsSpctmPrcsqv p;
+  EXPECT_EQ(p.goodSensorsOnly, 0) << "every channel with a wave takes part until the front end says otherwise";
+  EXPECT_EQ(p.referenceSensors, 0);
+  EXPECT_EQ(p.goodTrialsOnly, 1);
+  EXPECT_EQ(p.valuesPerVoxel, 21);
+  EXPECT_EQ(p.srcTimeSlices, 1);
+  EXPECT_EQ(p.methodNote, CString("PkSns:1 SF:1"));
+  EXPECT_EQ(p.progressPrefix, CString("Unknown"));
+}
+
+// The bank goes to the inverse data through the named step as well: every voxel's spectral
+// lead-field records are its picked lead fields times the bank.
+TEST(SrcSnsSpctmPrcs, TheKernelStepTakesAGivenBank) {
+  GoldenScene s;
+  s.build();
+  CSrcSnsSpctmPrcsqv& p = s.p;
+  EXPECT_EQ(p.setFirKnl2InvSrcSnsLf(0, g::kTaps, s.re.data(), s.im.data()), 0);
+  EXPECT_EQ(p.setFirKnl2InvSrcSnsLf(g::kFreqs, g::kTaps, nullptr, s.im.data()), 0);
+  ASSERT_EQ(p.setFirKnl2InvSrcSnsLf(g::kFreqs, g::kTaps, s.re.data(), s.im.data()), 1);
+  EXPECT_EQ(p.progressPrefix, CString("Set Source Spectral Kernel: "));
+  CMDataInvSrcWaveqv* inv = p.getInvSpctm(false);
+  for (int64_t v = 0; v < 2; ++v) {
+    CFISrcSnsLfdSrcWave* kernels = inv->getVxlSnsLfSpctm4VxlID(v);
+    const CFISrcSnsLf* picked = inv->getVxlSnsLf4VxlID(v);
+    ASSERT_NE(kernels, nullptr);
+    for (int64_t j : {int64_t{0}, static_cast<int64_t>(g::kSensors) - 1})
+      for (int64_t c = 0; c < 3; ++c)
+        for (int64_t r : {int64_t{0}, static_cast<int64_t>(g::kFreqs) - 1})
+          for (int64_t k : {0, 1}) {
+            const double lf = picked->snsLf[j].getLf(c);
+            EXPECT_DOUBLE_EQ(kernels->getSnsLfSrcWave(j)->getLfSpctmRe(c, r, k), lf * g::kKernelRe[r * g::kTaps + k]);
+            EXPECT_DOUBLE_EQ(kernels->getSnsLfSrcWave(j)->getLfSpctmIm(c, r, k), lf * g::kKernelIm[r * g::kTaps + k]);
+          }
+  }
+}

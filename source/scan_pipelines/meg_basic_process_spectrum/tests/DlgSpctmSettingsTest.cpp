@@ -136,3 +136,10 @@ TEST(DlgInvSet4Spctm, PicksCountsAndMethod) {
   testsupport::typeInto(*q.getDlgInv(), ID::IDC_VECTOR_SNS, "10");
   EXPECT_EQ(testsupport::textOf(*q.getDlgInv(), ID::IDC_TOTAL_SNS), CString("50"));
 }
+
+TEST(DlgSpctmSettings, BothDialogsAreExtendedDialogs) {
+  FD fwd;
+  ID inv;
+  EXPECT_TRUE(fwd.IsKindOf(RUNTIME_CLASS(CDialogEx)));
+  EXPECT_TRUE(inv.IsKindOf(RUNTIME_CLASS(CDialogEx)));
+}

@@ -678,3 +678,33 @@ TEST(MEGSpctmSrcPrcsData, CxcPairsAreDifferencesInPairOrder) {
   ASSERT_EQ(b.bcmPickSnsBsf(0, count, v.data()), 1);
   EXPECT_EQ(count, 21);
 }
+
+// The working selection for a trial: the trial's spectrogram of the kind sets the limits, and
+// both beam-pick helpers get the selection too.
+TEST(MEGSpctmSrcPrcsData, TheWorkingSelectionOfATrialReachesTheBeamHelpers) {
+  CMEGSpctmSrcPrcsqv p;
+  p.autoConfirm = 1;
+  const int64_t active[6] = {2, 5, 4, 1, 4, 4};
+  for (int i = 0; i < 6; ++i) p.activeSelect[i] = active[i];
+  CMDTrialqv trial;
+  fillSpectra(trial, 3, 10, 20, [](int64_t, int64_t, int64_t, double& re, double& im) { re = 1.0, im = 0.5; });
+  EXPECT_EQ(p.getSpctmSelect4Work(&trial, 0), 0) << "no inverse data";
+  CMDataSpctrmInverseqv* inv = p.getInvSpctm(true);
+  ASSERT_NE(inv, nullptr);
+  ASSERT_EQ(inv->initSrcChbmLf(1, 3, 3), 1);
+  p.invData = inv;
+  EXPECT_EQ(p.getSpctmSelect4Work(nullptr, 0), 0);
+  p.computeControl = 1;
+  EXPECT_EQ(p.getSpctmSelect4Work(&trial, 1), 0) << "the trial has no control spectrogram";
+  EXPECT_EQ(p.lastMessage, CString(""));
+  ASSERT_EQ(p.getSpctmSelect4Work(&trial, 0), 1);
+  const int64_t expected[4] = {2, 5, 1, 4};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(p.workSelect[k], expected[k]) << k;
+    EXPECT_EQ(p.sensorBeam.workSelect[k], expected[k]) << k;
+    EXPECT_EQ(p.cxcBeam.workSelect[k], expected[k]) << k;
+  }
+  p.activeSelect[1] = 10;  // one past the spectrogram's last time point
+  EXPECT_EQ(p.getSpctmSelect4Work(&trial, 0), 0);
+  EXPECT_EQ(p.lastMessage, CString("The selection of spectral size is wrong!!"));
+}

@@ -4,6 +4,7 @@
 // moments once both have the average reference, and different ones when only one has it.
 #include "source/solver_core/eeg/EInverseqv.h"
 
+#include "source/common_forward_leadfield/Grid3D.h"
 #include "source/solver_core/eeg/EDataTimeInverse.h"
 #include "source/solver_core/fixture/InverseFixture.h"
 #include "source/solver_core/meg/MInverseqv.h"
@@ -142,6 +143,53 @@ TEST(EDataTimeInverse, ForwardSensorsLowerTheTotalSensorSetting) {
   CEInverseqv inverse;
   inverse.m_nInvType = 7;
   EXPECT_EQ(inverse.timDat01SetSrcSnsLfd4mom(nullptr), 0);
+}
+
+TEST(EDataTimeInverse, ParameterCopiesAndTheWeightStoreWalkAsOnTheMegStores) {
+  CEDataTimeInverseqv a;
+  CGrid3D grid;
+  grid.width = grid.height = grid.depth = 2;
+  grid.step = 10.0;
+  ASSERT_EQ(a.setGrid3D(&grid), 1);
+  ASSERT_EQ(a.initSrcChbmLf(8, 4, 3), 1);
+  a.m_nBeamMode = 4;
+  a.m_nTotalSns = 31;
+  a.m_nNormalSns = 19;
+  a.m_nVectorSns = 4;
+  a.m_nKeySns = 7;
+  a.m_nActLf = 2;
+  a.m_nFwdSns = 32;
+  CEDataTimeInverseqv b;
+  ASSERT_EQ(b.copyDTIparam(a), 1);
+  EXPECT_EQ(b.m_nBeamMode, 4);
+  EXPECT_EQ(b.m_nTotalSns, 31);
+  EXPECT_EQ(b.m_nNormalSns, 19);
+  EXPECT_EQ(b.m_nVectorSns, 4);
+  EXPECT_EQ(b.m_nActLf, 2);
+  EXPECT_EQ(b.m_nFwdSns, 32);
+  EXPECT_EQ(b.getNumSns(), 4);
+  EXPECT_EQ(b.getNumLfMnt(), 3);
+  EXPECT_EQ(b.m_nKeySns, 60) << "key sensors are not copied";
+  EXPECT_EQ(b.getNumVxl(), 0) << "nor the records";
+  ASSERT_NE(b.getGrid3D(), nullptr);
+  EXPECT_NE(b.getGrid3D(), a.getGrid3D());
+
+  CEDataSrcSnsWtsTimeqv w;
+  EXPECT_EQ(w.nextVoxID(1), -1);
+  ASSERT_EQ(w.initSrcChbmLf(3, 6, 2), 1);
+  EXPECT_EQ(w.nextVoxID(0), 2);
+  EXPECT_EQ(w.nextVoxID(1), 0);
+  w.m_nModeParam = 5;
+  w.m_nIndexParam = 3;
+  w.m_nFurtherParam = 9;
+  CEDataSrcSnsWtsTimeqv v;
+  ASSERT_EQ(v.copySSWTparam(w), 1);
+  EXPECT_EQ(v.getNumSns(), 6);
+  EXPECT_EQ(v.getNumLfMnt(), 2);
+  EXPECT_EQ(v.m_nModeParam, 5);
+  EXPECT_EQ(v.m_nIndexParam, 3);
+  EXPECT_EQ(v.m_nFurtherParam, 9);
+  EXPECT_EQ(v.getNumVxl(), 0);
 }
 
 class InversePrivateAccess {
