@@ -7,6 +7,7 @@
 namespace {
 
 thread_local CHeldMessages* t_held = nullptr;
+thread_local const CString* t_caption = nullptr;
 
 int safeAnswer(UINT type) {
   switch (type & MB_TYPEMASK) {
@@ -54,6 +55,19 @@ int AfxMessageBox(const CString& text, UINT type, UINT) {
 }
 
 int AfxMessageBox(const char* text, UINT type, UINT helpId) { return AfxMessageBox(CString(text), type, helpId); }
+
+int MessageBoxW(HWND__*, const CString& text, const CString& caption, UINT type) {
+  const CString* outer = t_caption;
+  t_caption = &caption;
+  const int answer = AfxMessageBox(text, type);
+  t_caption = outer;
+  return answer;
+}
+
+const CString& AfxMessageBoxCaption() {
+  static const CString none;
+  return t_caption ? *t_caption : none;
+}
 
 AfxMessageBoxHandler AfxSetMessageBoxHandler(AfxMessageBoxHandler h) {
   std::lock_guard<std::mutex> lock(handlerMutex());

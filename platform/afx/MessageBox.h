@@ -16,6 +16,14 @@ int AfxMessageBox(const char* text, UINT type = MB_OK, UINT helpId = 0);
 // which writes the text to stderr and answers with the safe choice (OK, No or Cancel).
 AfxMessageBoxHandler AfxSetMessageBoxHandler(AfxMessageBoxHandler handler);
 
+struct HWND__;
+// Shows text as AfxMessageBox does, under caption instead of the program's name (an empty
+// caption keeps the name). The owner is not used: every box is modal to the whole program.
+int MessageBoxW(HWND__* owner, const CString& text, const CString& caption, UINT type);
+// The caption of the box being shown on this thread, empty for AfxMessageBox: handlers that
+// show or record boxes read it.
+const CString& AfxMessageBoxCaption();
+
 // While one lives on a thread, the messages shown on that thread are kept in it instead, each
 // answered with the safe choice (OK, No or Cancel). A helper thread whose caller waits for it
 // cannot show a box: the program's box runs on the thread that is waiting. The caller shows the

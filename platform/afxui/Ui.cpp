@@ -33,9 +33,9 @@ int detail::execTakingKeyboard(QDialog& dialog) {
 
 namespace {
 
-int showMessageBox(const CString& text, UINT type) {
+int showMessageBox(const CString& text, const CString& caption, UINT type) {
   QMessageBox box;
-  box.setWindowTitle(QCoreApplication::applicationName());
+  box.setWindowTitle(caption.IsEmpty() ? QCoreApplication::applicationName() : detail::toQ(caption));
   box.setText(detail::toQ(text));
   switch (type & MB_ICONMASK) {
     case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
@@ -86,9 +86,11 @@ int showMessageBox(const CString& text, UINT type) {
 int qtMessageBox(const CString& text, UINT type) {
   QCoreApplication* app = QCoreApplication::instance();
   if (!qobject_cast<QApplication*>(app)) return IDCANCEL;
-  if (QThread::currentThread() == app->thread()) return showMessageBox(text, type);
+  // The caption belongs to the calling thread: taken before the box moves to the UI thread.
+  const CString caption = AfxMessageBoxCaption();
+  if (QThread::currentThread() == app->thread()) return showMessageBox(text, caption, type);
   int result = IDCANCEL;
-  afxui::detail::runOnUiThreadAndWait([&] { result = showMessageBox(text, type); });
+  afxui::detail::runOnUiThreadAndWait([&] { result = showMessageBox(text, caption, type); });
   return result;
 }
 

@@ -1040,7 +1040,9 @@ BOOL CWnd::KillTimer(UINT_PTR id) {
   return TRUE;
 }
 
-int CWnd::MessageBox(const CString& text, const CString&, UINT type) { return AfxMessageBox(text, type); }
+int CWnd::MessageBox(const CString& text, const CString& caption, UINT type) {
+  return MessageBoxW(GetSafeHwnd(), text, caption, type);
+}
 
 // ---- Icons ----------------------------------------------------------------------------------
 

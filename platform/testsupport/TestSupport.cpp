@@ -19,6 +19,7 @@ MessageBoxRecorder::MessageBoxRecorder(int fallback) : m_fallback(fallback) {
   m_previous = AfxSetMessageBoxHandler([this](const CString& text, UINT type) {
     m_texts.push_back(text);
     m_types.push_back(type);
+    m_captions.push_back(AfxMessageBoxCaption());
     if (m_answers.empty()) return m_fallback;
     int r = m_answers.front();
     m_answers.pop_front();

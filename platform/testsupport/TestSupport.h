@@ -28,13 +28,16 @@ class MessageBoxRecorder {
   void answer(int result) { m_answers.push_back(result); }
   const std::vector<CString>& texts() const { return m_texts; }
   const std::vector<UINT>& types() const { return m_types; }
+  // The caption of each box, empty where none was given.
+  const std::vector<CString>& captions() const { return m_captions; }
   size_t count() const { return m_texts.size(); }
   CString last() const { return m_texts.empty() ? CString() : m_texts.back(); }
-  void clear() { m_texts.clear(); m_types.clear(); }
+  void clear() { m_texts.clear(); m_types.clear(); m_captions.clear(); }
 
  private:
   std::vector<CString> m_texts;
   std::vector<UINT> m_types;
+  std::vector<CString> m_captions;
   std::deque<int> m_answers;
   int m_fallback;
   AfxMessageBoxHandler m_previous;

@@ -26,6 +26,6 @@ int CD3dErrMsg::errShader(const void* message, size_t size, HWND owner, CString 
   if (CWnd* window = owner ? CWnd::FromHandle(owner) : nullptr)
     window->MessageBox(text, caption, MB_OK);
   else
-    AfxMessageBox(text, MB_OK);
+    MessageBoxW(nullptr, text, caption, MB_OK);
   return 0;
 }

@@ -86,8 +86,7 @@ int CMTextureqv::screen2texture() {
   ComPtr<ID3D11Texture2D> texture;
   ComPtr<ID3D11ShaderResourceView> view;
   if (captureWindow2Texture(CString(u"Calculator"), texture, view) == 1) {
-    // The box's caption "Direzu" is not shown: AfxMessageBox takes no caption.
-    AfxMessageBox(CString(u"Can't find Calculator"), MB_OK);
+    MessageBoxW(nullptr, CString(u"Can't find Calculator"), CString(u"Direzu"), MB_OK);
     return 1;
   }
   return 0;

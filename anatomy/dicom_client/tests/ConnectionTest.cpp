@@ -282,9 +282,10 @@ TEST(ConnectionErrors, RefusedConnectAsksAndGivesUp) {
     probe.listen(QHostAddress::LocalHost, 0);
     closedPort = probe.serverPort();
   }
-  std::vector<CString> boxes;
+  std::vector<CString> boxes, captions;
   AfxMessageBoxHandler old = AfxSetMessageBoxHandler([&](const CString& text, UINT) {
     boxes.push_back(text);
+    captions.push_back(AfxMessageBoxCaption());
     return IDNO;
   });
   TraceHost host;
@@ -295,6 +296,7 @@ TEST(ConnectionErrors, RefusedConnectAsksAndGivesUp) {
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0], CString("Connect error:10061 \n"));
   EXPECT_EQ(boxes[1], CString("Not Connected. Do Yo want to try again?"));
+  EXPECT_EQ(captions[1], CString("Connecting Server..."));
   EXPECT_FALSE(frame.m_bConnected);
   EXPECT_EQ(frame.m_pConnection, nullptr);
 }

@@ -36,3 +36,13 @@ TEST(HeldMessages, AHelperThreadKeepsItsMessagesWithTheSafeAnswersAndOthersStill
   EXPECT_EQ(boxes.count(), 2u);
   EXPECT_EQ(boxes.last(), CString("Here"));
 }
+
+TEST(MessageBoxCaption, ABoxShowsItsOwnCaptionAndThePlainOnesNone) {
+  testsupport::MessageBoxRecorder boxes(IDYES);
+  EXPECT_EQ(MessageBoxW(nullptr, CString("Can't find Calculator"), CString("Direzu"), MB_OK), IDYES);
+  AfxMessageBox("Plain");
+  EXPECT_EQ(MessageBoxW(nullptr, CString("No title"), CString(), MB_OK), IDYES);
+  EXPECT_EQ(boxes.texts(), (std::vector<CString>{CString("Can't find Calculator"), CString("Plain"), CString("No title")}));
+  EXPECT_EQ(boxes.captions(), (std::vector<CString>{CString("Direzu"), CString(), CString()}));
+  EXPECT_TRUE(AfxMessageBoxCaption().IsEmpty());
+}

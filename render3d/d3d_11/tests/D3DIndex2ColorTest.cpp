@@ -137,6 +137,7 @@ TEST(D3dErrMsg, TheMessageGoesToTheCacheFolderAndTheUserIsTold) {
   EXPECT_EQ(contents(), message);
   ASSERT_EQ(boxes.texts().size(), 1u);
   EXPECT_EQ(boxes.texts()[0], CString("Error compiling shader.  Check shader-error.txt for message."));
+  EXPECT_EQ(boxes.captions()[0], CString("Shader"));
 
   // An empty message still tells the user and leaves an empty file.
   EXPECT_EQ(report.errShader(nullptr, 0, nullptr, CString("Shader")), 0);

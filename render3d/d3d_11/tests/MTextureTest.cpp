@@ -107,6 +107,7 @@ TEST(MTextureNoDevice, CaptureWithoutTheWindowShowsTheMessageAndReturnsOne) {
   EXPECT_EQ(tex.screen2texture(), 1);
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last(), CString("Can't find Calculator"));
+  EXPECT_EQ(boxes.captions().back(), CString("Direzu"));
   EXPECT_EQ(boxes.types()[0], UINT(MB_OK));
 }
 
