@@ -93,6 +93,7 @@ CAnaDataqv* CFaceAnaData::initFaceAnaData(int count) {
     }
   }
   currentItem = 0;
+  // Items past m stay counted: a count of m would hide them and let the next append replace them.
   totalItem = std::max(totalItem, m);
   checkIntegrat();
   return items[0];

@@ -128,8 +128,7 @@ int CAtmDta2DRnd2FidCnt00Basic::drawFidShape(CDC& dc, const CFiduciaryPtqv& pt, 
   colour &= 0xFFFFFF;
   if (pt.ptShape == 1) {
     PenAndBrush tools(dc, 1, colour, &colour);
-    // Centred like the square: the box starts r before the point and is a pixels wide.
-    dc.Ellipse(px - r, py - r, px - r + a, py - r + a);
+    dc.Ellipse(px - r, py - r, px + a, py + a);
   } else if (pt.ptShape == 4) {
     PenAndBrush tools(dc, std::max(1, a / 4), colour, nullptr);
     dc.Arc(px - r, py - r, px + r, py + r, px + r, py, px + r, py);

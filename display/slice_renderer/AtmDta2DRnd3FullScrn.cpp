@@ -4,6 +4,7 @@
 #include "afx/MessageBox.h"
 #include "afxui/DC.h"
 #include "anatomy/analysis_data/AnaData9File.h"
+#include "core/colour/ADRindex2Color.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,28 @@ namespace {
 
 SliceBitmapHeader*& headerSlot(CAtmDta2DRnd01Pmt& r, int plane) {
   return plane == kPlaneCoronal ? r.coronalBitmap : plane == kPlaneSagittal ? r.sagittalBitmap : r.axialBitmap;
+}
+
+// A grid cell in the "gRaw" mode: the grey value shifted to the window's lower end, outside the
+// window 0, scaled by the 2D contrast over 50, the 2D brightness added when the level reaches
+// the lower end or the scale was never chosen, kept in 0..255.
+void fillRawCell(const CAnaDataqv& v, int plane, INT64 slice, RGBQUAD* out, INT64 cols, INT64 rows,
+                 bool focusChosen) {
+  const INT64 lower = std::max<INT64>(v.showMin2D, v.grayMin);
+  const INT64 upper = std::min<INT64>(v.showMax2D, v.grayMax);
+  const WORD* vox = v.get3DPtData();
+  for (INT64 r = 0; r < rows; ++r)
+    for (INT64 c = 0; c < cols; ++c) {
+      INT64 x = c, y = r, z = slice;
+      if (plane == kPlaneSagittal) x = slice, y = r, z = c;
+      else if (plane == kPlaneAxial) x = c, y = slice, z = r;
+      const INT64 g = vox[(x * v.dimY + y) * v.dimZ + z] & 0x0FFF;
+      const INT64 d = g < lower || g > upper ? 0 : g - lower;
+      INT64 level = static_cast<INT64>(static_cast<double>(d) * v.contrast2D / 50.0);
+      if (level >= lower || !focusChosen) level += v.brightness2D;
+      const int l = static_cast<int>(std::clamp<INT64>(level, 0, 255));
+      out[r * cols + c] = CADRindex2ColorRGBQ4Bitmap::setColorRgbq(l, l, l);
+    }
 }
 
 }  // namespace
@@ -87,7 +110,12 @@ int CAtmDta2DRnd3FullScrn::prepareFS(int plane) {
     }
   }
   m_cellCount[k] = static_cast<INT32>(std::min<INT64>(cells, 0x7FFFFFFF));
-  for (INT64 c = 0; c < slots; ++c) fill(plane, layout.start + c, buffers[c].get(), cols, rows);
+  for (INT64 c = 0; c < slots; ++c) {
+    if (focusScale == 4)
+      fillRawCell(v, plane, layout.start + c, buffers[c].get(), cols, rows, focusShown != 0);
+    else
+      fill(plane, layout.start + c, buffers[c].get(), cols, rows);
+  }
   m_cellStart[k] = layout.start;
   m_cellVolume[k] = anaData;
   return 1;

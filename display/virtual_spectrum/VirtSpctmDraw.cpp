@@ -99,7 +99,7 @@ int CVirtSpctmDraw9File::serializeqv(CArchive& ar) {
   ar >> version;
   if (version != 20120218 && version != 20080120) {
     AfxMessageBox("Wrong spectral draw  wave file format!!?");
-    return 0;
+    return 0;  // 1 here would report an unread body as loaded and misread the records after it
   }
   // A record cut short leaves the settings as they were: keep a copy to put back.
   CMemFile saved;

@@ -22,7 +22,8 @@ CString number(double v) {
 }
 
 // low / high as the fraction of the bar the low label stands at; 0 when high is 0 or the ratio
-// is not a number, kept within the bar otherwise.
+// is not a number, kept within the bar otherwise (a ratio of a tiny high would overflow the
+// int pixel position, which is undefined).
 double labelRatio(double low, double high) {
   if (high == 0) return 0;
   const double r = low / high;

@@ -201,8 +201,8 @@ int CDrawVirtSnsWave01Background::drawSelectLineTime(CDC* dc, RECT r) {
   const INT64 w = r.right - r.left;
   INT64 x1 = static_cast<INT64>(static_cast<double>(s - drawBeginSample) * pixelsPerSample);
   INT64 x2 = static_cast<INT64>(static_cast<double>(e - drawBeginSample) * pixelsPerSample);
-  // Both ends and the cursor are given one latency: the dataset's for the channel's place in
-  // its trial when a dataset is bound, else the wave set's own.
+  // A range is timed by the dataset for the channel's place in its trial; the cursor by the
+  // wave set's own time axis.
   auto latency = [&](INT64 sample) {
     return dataSet ? dataSet->getLatency4ptSecond(sample + current->sampleOffset) : waveSet->getLatency4PtSecond(sample);
   };
@@ -219,6 +219,6 @@ int CDrawVirtSnsWave01Background::drawSelectLineTime(CDC* dc, RECT r) {
   const INT64 x = x2 >= w ? r.right : (x2 <= 0 ? r.left : x2 + r.left);
   selectX1 = selectX2 = x;
   dc->SelectObject(&penBaseLine);
-  selectionmarks::drawCursor(dc, x, r.top, r.bottom, latency(e));
+  selectionmarks::drawCursor(dc, x, r.top, r.bottom, waveSet->getLatency4PtSecond(e));
   return 1;
 }

@@ -329,6 +329,8 @@ int CDrawVirtSnsWave08Show::drawOptmMain(CDC* dc, RECT& r, CArrayMEDataSetqv* li
   dataSetList = list;
   bind();
   lastDrawRect = r;
+  // Only at the scales that draw from bins: above one pixel a sample no bins can be built, and
+  // the failed build would switch the user's fast drawing off.
   if (fastBufferDraw && pixelsPerSample <= 0.25 && !checkInitBuf4FastDrawE(0)) fastBufferDraw = 0;
   if (!dc) return 1;
   dc->FillSolidRect(&r, backColor);

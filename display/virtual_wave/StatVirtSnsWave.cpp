@@ -153,11 +153,10 @@ int CStatVirtSnsWave02Prcs::transferVirtSns2Dataset() {
   } release{source};
 
   std::unique_ptr<CMEGDataqv> made(new (std::nothrow) CMEGDataqv);
-  if (!made || !made->setDocument(document, true))
-    return fail("The virtual sensor waves could not be transferred: no new dataset was made!");
+  if (!made || !made->setDocument(document, true)) return 0;
   std::unique_ptr<CMDTrialqv> newTrial(
       made->makeTrial4VirtSns2xEeg(source, waveSet, transferKind, false, 0, 0, false));
-  if (!newTrial) return fail("The virtual sensor waves could not be transferred: no trial was made!");
+  if (!newTrial) return 0;  // no trial made: the transfer stops without a word
   if (waveSet->getMaxSample(0) > 0 && waveSet->checkVirtChnl() > 0) {
     CMDChannelqv** channels = newTrial->getAllChannelPt();
     const int count = newTrial->getTotalChannel();

@@ -77,8 +77,9 @@ class CStatVirtSnsWave02Prcs : public CStatVirtSnsWave {
 
   // Makes a new dataset of the document with one trial "Virtual2EEG" whose channels hold the
   // waves of the bound set (kind transferKind) and hands it to addDataSets. 1 when the document
-  // took it. 0 without a dataset, wave set, callback or document; 0 with a message when the
-  // source dataset is busy or a step fails; nothing made is left behind then.
+  // took it. 0 without a dataset, wave set, callback, document or trial made; 0 with a message
+  // when the source dataset is busy, the trial cannot be saved or the document refuses the
+  // dataset; nothing made is left behind then.
   int transferVirtSns2Dataset();
   // What the last transfer reported (also the window's text).
   CString transferStatus;

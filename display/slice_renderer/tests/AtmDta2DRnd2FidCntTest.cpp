@@ -216,6 +216,22 @@ TEST(AtmDta2DRnd2FidCnt, VoxelFiducialsTakeTheirSetColoursAndShapes) {
   EXPECT_EQ(rig.r.showAnaVoxelFids2FidCnt(&canvas.dc, nullptr, 10), 0);
 }
 
+// A filled-circle point fills the box from half its size before the point to its size after it.
+TEST(AtmDta2DRnd2FidCnt, FilledCirclePointFillsItsBox) {
+  Rig rig;
+  Canvas canvas(100, 100, RGB(0, 0, 0));
+  CFiduciaryPtqv pt;
+  pt.isSet = 1, pt.ptShape = 1, pt.size2D = 8, pt.overlap2D = 1;
+  rig.r.imgLeft[1] = 50, rig.r.imgTop[1] = 50;
+  int px = 0, py = 0, s = 0;
+  ASSERT_EQ(rig.r.fidCntPtMm2ImgPixelZoom(10, 0, 0, 0, px, py, s), 1);
+  ASSERT_EQ(rig.r.drawSnsSrcFidPts2FidCnt(&canvas.dc, &pt, RGB(0, 200, 0), 10), 1);
+  // The box runs from px - 4 to px + 8: its middle row is filled 6 pixels right of the point,
+  // and nothing is drawn 6 pixels left of it.
+  EXPECT_EQ(canvas.dc.GetPixel(px + 6, py + 2), RGB(0, 200, 0));
+  EXPECT_EQ(canvas.dc.GetPixel(px - 6, py + 2), RGB(0, 0, 0));
+}
+
 TEST(AtmDta2DRnd2FidCnt, DrawingRestoresTheCallersPenAndBrush) {
   Rig rig;
   Canvas canvas(50, 50, RGB(0, 0, 0));

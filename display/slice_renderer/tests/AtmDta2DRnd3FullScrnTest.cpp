@@ -33,7 +33,7 @@ unsigned rgbOf(const RGBQUAD& q) { return (unsigned(q.rgbRed) << 16) | (unsigned
 
 TEST(AtmDta2DRnd3FullScrn, CellsAreThePlaneImagesOfConsecutiveSlices) {
   for (int plane : {10, 11, 12})
-    for (UINT32 mode : {0u, 1u, 4u}) {
+    for (UINT32 mode : {0u, 1u}) {
       auto v = markedVolume();
       CAtmDta2DRnd3FullScrn r;
       r.attachAnaData(v.get());
@@ -54,6 +54,37 @@ TEST(AtmDta2DRnd3FullScrn, CellsAreThePlaneImagesOfConsecutiveSlices) {
               << "plane " << plane << " mode " << mode << " cell " << k << " pixel " << i;
       }
     }
+}
+
+// In "gRaw" a cell takes the grey value less the window's lower end (0 outside the window)
+// times the contrast over 50, with the brightness added when that level reaches the lower end
+// or no grey-scale mode was chosen yet.
+TEST(AtmDta2DRnd3FullScrn, RawCellsScaleTheShiftedGreyByContrastOverFifty) {
+  const WORD greys[5] = {1050, 20, 3550, 600, 1050};
+  auto v = makeVolume(3, 2, 5, [&](int, int, int z) { return greys[z]; });
+  v->showMin2D = 50, v->showMax2D = 3500;
+  v->grayMin = 0, v->grayMax = 4095;
+  v->contrast2D = 3.0;
+  v->brightness2D = 40;
+  struct Case {
+    int focusShown;
+    int levels[4];  // slices 0 to 3
+  };
+  for (const Case& c : {Case{1, {100, 0, 0, 33}}, Case{0, {100, 40, 40, 73}}}) {
+    CAtmDta2DRnd3FullScrn r;
+    r.attachAnaData(v.get());
+    r.focusScale = 4;
+    r.focusShown = c.focusShown;
+    r.setFSColumnRow(2, 2, 10, 0);
+    ASSERT_EQ(r.prepare2DisplayFS(10), 1);
+    ASSERT_EQ(r.cellCount(10), 4);
+    for (int k = 0; k < 4; ++k) {
+      const unsigned l = static_cast<unsigned>(c.levels[k]);
+      for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(rgbOf(r.cellsOf(10)[k][i]), (l << 16) | (l << 8) | l)
+            << "focus shown " << c.focusShown << " cell " << k << " pixel " << i;
+    }
+  }
 }
 
 TEST(AtmDta2DRnd3FullScrn, LayoutRules) {

@@ -257,6 +257,19 @@ TEST(DrawVirtSnsWaveBackground, CursorStaysOnTheEdgesOutsideTheView) {
     const CString text(k.text);
     EXPECT_TRUE(textAt(c, w.d, text, k.x - static_cast<int>(wavetest::extent(w.d, text).cx) / 2, 0, 0)) << k.text;
   }
+  // The cursor's latency is the wave set's own time axis, also when it differs from the
+  // dataset's and the channel starts later in its trial.
+  {
+    Waves w(1, 2000);
+    w.set->current = 0;
+    w.set->startTime = 0.5;
+    w.channel(0).sampleOffset = 40;
+    w.set->setSelect(250, 250);
+    Canvas c(600, 100);
+    ASSERT_EQ(w.d.drawSelectLineTime(&c.dc, RECT{0, 0, 600, 100}), 1);
+    const CString text("750.0ms");
+    EXPECT_TRUE(textAt(c, w.d, text, 250 - static_cast<int>(wavetest::extent(w.d, text).cx) / 2, 0, 0));
+  }
   Waves none(1, 10);
   Canvas c(100, 100);
   EXPECT_EQ(none.d.drawSelectLineTime(&c.dc, RECT{0, 0, 100, 100}), 0);  // no current channel

@@ -219,6 +219,21 @@ TEST(VirtualWaveWindow, TheTransferMakesADatasetOrReportsWhyNotAndLeavesNothingB
   }
 }
 
+// A wave set from which no trial can be made stops the transfer without a word and frees the
+// source again.
+TEST(VirtualWaveWindow, ATransferWithoutATrialStopsSilently) {
+  Waves w(0, 40);
+  w.useCallbacks();
+  Window win(w);
+  win.window.getDocument = &Waves::getDocument;
+  win.window.addDataSets = &Waves::take;
+  MessageBoxRecorder boxes;
+  EXPECT_EQ(win.window.transferVirtSns2Dataset(), 0);
+  EXPECT_EQ(boxes.count(), 0u);
+  EXPECT_TRUE(Waves::handed.empty());
+  EXPECT_EQ(w.data->getProcessing(), 0);
+}
+
 TEST(VirtualWaveWindow, TheTransferRefusesABusyDataset) {
   Waves w(3, 40);
   w.useCallbacks();
