@@ -33,11 +33,12 @@ CMEGCxcSrcPrcs07MomBcm::CMEGCxcSrcPrcs07MomBcm()
 }
 
 CMEGCxcSrcPrcs07MomBcm::~CMEGCxcSrcPrcs07MomBcm() {
-  delete samSettings;
+  if (ownsSamSettings) delete samSettings;
   if (m_ownsFwd) delete fwdData;
 }
 
 CVolumSourcImagqv* CMEGCxcSrcPrcs07MomBcm::getSamSettings(bool create) {
+  if (samSettings == nullptr) ownsSamSettings = true;
   return srcscan::settingsImage(samSettings, create);
 }
 
@@ -99,7 +100,9 @@ int CMEGCxcSrcPrcs07MomBcm::_16fwdVoxSnsLfd2Svd() {
 
 int CMEGCxcSrcPrcs07MomBcm::_62GetMomBcmp4LfdTimData(int64_t, int64_t, int& count, double* values) {
   const int64_t n = static_cast<int64_t>(momBcmpRef.size());
-  if (n < 10 || values == nullptr || count < 1 || count > n) return 0;
+  if (n < 10) return 1;
+  // A count beyond the held values would read past them.
+  if (values == nullptr || count < 1 || count > n) return 0;
   return CSrcSnsAmpMatchqv::getActCtlResult(momBcmpRef.data(), values, count);
 }
 
@@ -127,8 +130,18 @@ int CMEGCxcSrcPrcs07MomBcm::checkSrcImgStoreParam(int64_t slices) const {
   if (slices == -1) slices = stepValue;
   if (storeMode == 0) return slices == activeCount ? 1 : 0;
   if (storeMode == 1) return slices < activeCount ? 1 : 0;
+  // Sequence mode, which the wave CxC engine offers, could never start if mode 2 failed here.
   if (storeMode == 2) return slices >= 1 && slices <= activeCount ? 1 : 0;
   return 0;
+}
+
+CVolumSourcImagqv* CMEGCxcSrcPrcs07MomBcm::_91getSam4Default(int64_t values, int64_t slices) {
+  if (slices == -1) {
+    if (storeMode != 0 && storeMode != 1) return nullptr;
+    if (!checkSrcImgStoreParam(-1)) return nullptr;
+    slices = stepValue;
+  }
+  return CMEGCxcSrcPrcs01ResultImag::_91getSam4Default(values, slices);
 }
 
 int CMEGCxcSrcPrcs07MomBcm::checkTrl(int a, int b) const {
@@ -179,6 +192,7 @@ int CMEGCxcSrcPrcs07MomBcm::findFirstTrl4SrcScan(CMEGDataqv* data, CMDTrialqv* t
     return true;
   };
   if (trialSelectMode == 0) return updateMegSnsCxcData();
+  // Skipping the selected trial when it takes no sums would leave a trial out of "all trials".
   return srcscan::firstTrialByMode(trialSelectMode, total, sumTrial != nullptr, selectedTrial, markerData, take,
                                    [this](const CString& text) { showMessage(text); });
 }
@@ -213,6 +227,13 @@ int CMEGCxcSrcPrcs07MomBcm::setParams(const CMEGCxcSrcPrcs07MomBcm* o) {
   mdTrial = o->mdTrial;
   infDialog = o->infDialog;
   infText = o->infText;
+  parentWnd = o->parentWnd;
+  // The other's template image is shared, never deleted by this copy.
+  if (o->samSettings != nullptr && o->samSettings != samSettings) {
+    if (ownsSamSettings) delete samSettings;
+    samSettings = o->samSettings;
+    ownsSamSettings = false;
+  }
   fwdData = o->fwdData;
   timeInverse = o->timeInverse;
   markerData = o->markerData;

@@ -8,10 +8,12 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/solver_core/fixture/InverseFixture.h"
+#include "source/volume_source_image/VolumSourcImag.h"
 #include "testsupport/Json.h"
 
 #include <gtest/gtest.h>
@@ -570,4 +572,38 @@ TEST(CxcPairScan, SmallServices) {
   EXPECT_EQ(q.cxcOperator, 8);
   EXPECT_EQ(q.beamNormal, 12);
   EXPECT_EQ(q.storeMode, 2);
+  // The copy shares the other's template image and parent window; each is deleted once.
+  CWnd* parent = reinterpret_cast<CWnd*>(&p);
+  p.parentWnd = parent;
+  ASSERT_NE(q.getSamSettings(true), nullptr);
+  ASSERT_NE(p.getSamSettings(true), nullptr);
+  ASSERT_EQ(q.setParams(&p), 1);
+  EXPECT_EQ(q.parentWnd, parent);
+  EXPECT_EQ(q.samSettings, p.samSettings);
+}
+
+// The default image with slices -1: the slice setting, in real time equal to the active points,
+// accumulated fewer; any other store mode makes none.
+TEST(CxcPairScan, DefaultImageFollowsTheStoreMode) {
+  CMEGCxcSrcPrcsqv p;
+  CMDataForwardqv* fwd = p.getFwd(true);
+  ASSERT_NE(fwd, nullptr);
+  ASSERT_EQ(p.resetSamSettings(), 1);
+  ASSERT_EQ(srcscan::initForwardGrid<CGrid3D>(fwd, p.samSettings), 1);
+  p.activeCount = 10;
+  struct Case {
+    int64_t storeMode, slices;
+    int64_t made;  // slices of the image, 0 for none
+  };
+  for (const Case c : {Case{0, 10, 10}, Case{0, 4, 0}, Case{1, 4, 4}, Case{1, 10, 0}, Case{2, 4, 0}, Case{3, 4, 0}}) {
+    p.storeMode = c.storeMode;
+    p.stepValue = c.slices;
+    std::unique_ptr<CVolumSourcImagqv> image(p._91getSam4Default(1, -1));
+    EXPECT_EQ(image ? image->getTimeSliceTotal() : 0, c.made) << c.storeMode << " " << c.slices;
+  }
+  // Sequence mode still makes its images with the slice count given.
+  p.storeMode = 2;
+  std::unique_ptr<CVolumSourcImagqv> sequence(p._91getSam4Default(1, 4));
+  ASSERT_TRUE(sequence);
+  EXPECT_EQ(sequence->getTimeSliceTotal(), 4);
 }
