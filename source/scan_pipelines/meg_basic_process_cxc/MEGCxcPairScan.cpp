@@ -393,6 +393,8 @@ int CMEGCxcSrcPrcs07MomBcm::checkMatch4TrlCxC_SrcLfdCxC(CMDTrialqv* trial, int c
     for (int64_t i = 0; ok && i < S; ++i)
       ok = d->matrices[i] != nullptr && d->matrices[i][0].rowChannel == lf0.snsLf[i].chnlID &&
            d->matrices[0][i].colChannel == lf0.snsLf[i].chnlID;
+    // The forward channels were chosen with the same good-sensor rule as the pair data.
+    ok = ok && fwdData->getFwChnl(false) != nullptr && fwdData->getFwChnl(false)->goodOnly == d->goodChannelOnly;
   }
   // The pair lists were made with the operator of these data.
   if (ok) ok = pairVoxels() == fwdData->getNumSrc() && d->operatorIndex == cxcOperator;

@@ -80,6 +80,7 @@ void pairTrial(CMDTrialqv& trial, int64_t S, int code, const std::function<doubl
   CSnsCohDataqv* d = face->checkInitSnsCoh4Class(static_cast<int>(S), 1, 0, true);
   d->operatorIndex = code;
   d->chnlTypeID = 1;
+  d->goodChannelOnly = 1;
   for (int64_t a = 0; a < S; ++a)
     for (int64_t b = 0; b < S; ++b) {
       CWavChnlChnlDataqv& cell = d->matrices[a][b];
@@ -468,6 +469,8 @@ TEST(CxcPairScan, TrialChecks) {
       {"other channel", [](CSnsCohDataqv& d) { d.matrices[3][0].rowChannel = 99; },
        "The  sensors in Forward-Inverse and the channel-cross data do not match!?"},
       {"other operator", [](CSnsCohDataqv& d) { d.operatorIndex = 5; },
+       "The  sensors in Forward-Inverse and the channel-cross data do not match!?"},
+      {"all channels, forward of good ones", [](CSnsCohDataqv& d) { d.goodChannelOnly = 0; },
        "The  sensors in Forward-Inverse and the channel-cross data do not match!?"},
   };
   for (const Case& c : cases) {
