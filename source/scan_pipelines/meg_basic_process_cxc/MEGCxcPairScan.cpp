@@ -286,9 +286,11 @@ int64_t CMEGCxcSrcPrcs07MomBcm::beamCount() const {
 
 int CMEGCxcSrcPrcs07MomBcm::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
   if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr) return 0;
+  // The pairs are made with the operator of the trial's active pair data.
+  if (snsCohFace == nullptr || snsCohFace->cohData[0] == nullptr) return 0;
   takeInverseSettings();
   m_unitScale = cxc::storedUnitScales(mdTrial);
-  if (snsCohFace != nullptr && snsCohFace->cohData[0] != nullptr) cxcOperator = snsCohFace->cohData[0]->operatorIndex;
+  cxcOperator = snsCohFace->cohData[0]->operatorIndex;
   if (sortThenOperate) {
     progressCaption.Format("Computing LfNmlVct sort and operate(%d)", cxcOperator);
     return _23BsetSnsBeam4Invs_LfdSrtOpt();
@@ -344,7 +346,8 @@ int CMEGCxcSrcPrcs07MomBcm::_23BsetSnsBeam4Invs_LfdSrtOpt() {
     const std::vector<int64_t> best = cxc::strongestSensors(lf, B);
     for (int64_t a : best) {
       for (int64_t b : best) {
-        // The kinds follow the sensors' positions, as the operator gives them.
+        // The kinds follow the sensors' positions, as the pair data were made: kinds by strength
+        // order would fit a sum's data with a difference's lead field.
         const int kind = cxc::pairKind(cxcOperator, a, b, cxc::kWaveFamily);
         if (kind < 0) return 0;
         lists.pairs.push_back({static_cast<int32_t>(a), static_cast<int32_t>(b), kind});

@@ -174,6 +174,8 @@ TEST(CxcPairScan, NamedOperatorsAreTheirCodes) {
 TEST(CxcPairScan, BeamCountsAndPairChoice) {
   Ctf ctf;
   ASSERT_TRUE(ctf.make()) << ctf.fx.error();
+  CMDTrialqv opOne;  // pair data of operator 1
+  pairTrial(opOne, ctf.S, 1, [](int64_t, int64_t) { return 0.0; });
   struct Case {
     const char* name;
     int sortThenOperate;
@@ -195,7 +197,7 @@ TEST(CxcPairScan, BeamCountsAndPairChoice) {
     CMEGCxcSrcPrcsqv p;
     p.autoConfirm = 1;
     p.fwdData = &ctf.fwd;
-    p.cxcOperator = 1;
+    p.snsCohFace = opOne.getCoherenceFaceqvTime(false);
     p.sortThenOperate = c.sortThenOperate;
     p.beamNormal = c.normal;
     p.beamVector = c.vector;
@@ -237,6 +239,7 @@ TEST(CxcPairScan, BeamCountsAndPairChoice) {
   CMEGCxcSrcPrcsqv p;
   p.autoConfirm = 1;
   p.fwdData = &ctf.fwd;
+  p.snsCohFace = opOne.getCoherenceFaceqvTime(false);
   p.beamNormal = 3000;
   srcscan::setMemoryLimitForTests(1e6);
   EXPECT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 0);
@@ -456,7 +459,12 @@ TEST(CxcPairScan, TrialChecks) {
   p.fwdData = &ctf.fwd;
   p.sortThenOperate = 1;
   p.beamNormal = 8;
-  p.cxcOperator = 1;
+  // Without the trial's pair data the operator is unknown: no pair lists.
+  EXPECT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 0);
+  EXPECT_EQ(p.pairVoxels(), 0);
+  CMDTrialqv opOne;
+  pairTrial(opOne, ctf.S, 1, [](int64_t, int64_t) { return 0.0; });
+  p.snsCohFace = opOne.getCoherenceFaceqvTime(false);
   ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
   struct Case {
     const char* name;
