@@ -111,6 +111,8 @@ void CMEGSpctmCxCSrcPrcsqv::init() {
   if (m_ownsInv) delete invData;
   m_ownsInv = false;
   invData = nullptr;
+  delete samSettings;
+  samSettings = nullptr;
   markerData = nullptr;
   sumTrial = nullptr;
   trialSelectMode = 0;

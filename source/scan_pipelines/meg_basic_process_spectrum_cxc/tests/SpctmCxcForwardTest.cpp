@@ -92,6 +92,18 @@ TEST(SpctmCxcForward, ReplacingForwardDataAsksFirst) {
   }
 }
 
+// init forgets the template image with the references; the next request makes a new one.
+TEST(SpctmCxcForward, InitForgetsTheTemplateImage) {
+  CMEGSpctmCxCSrcPrcsqv p;
+  ASSERT_NE(p.getSamSettings(true), nullptr);
+  p.selectedTrial = 4;
+  p.init();
+  EXPECT_EQ(p.getSamSettings(false), nullptr);
+  EXPECT_EQ(p.selectedTrial, 0);
+  EXPECT_EQ(p.checkSamSettings(), 1);
+  EXPECT_NE(p.getSamSettings(false), nullptr);
+}
+
 TEST(SpctmCxcForward, PairRecordsTakeTheFirstSensorsLeadField) {
   testsupport::MessageBoxRecorder boxes;
   spctmcxctest::Helmet h;
