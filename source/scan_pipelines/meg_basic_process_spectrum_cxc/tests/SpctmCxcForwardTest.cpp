@@ -115,6 +115,7 @@ TEST(SpctmCxcForward, PairRecordsTakeTheFirstSensorsLeadField) {
   h.pipe.beamNormal = 6;
   h.pipe.beamVector = 2;
   h.pipe.cxcOperator = 8;
+  ASSERT_NE(h.pipe.getInvSpctm(true), nullptr);
   ASSERT_EQ(h.pipe.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
   const CMDataForwardqv& fwd = *h.pipe.fwdData;
   for (const int64_t v : {0, 11, 17}) {
