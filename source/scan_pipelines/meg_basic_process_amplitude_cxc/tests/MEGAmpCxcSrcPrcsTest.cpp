@@ -71,7 +71,8 @@ TEST(MEGAmpCxcSrcPrcs, WindowCheck) {
     const char* message;
     int64_t storedSlices = 0;
   };
-  // Accumulation keeps the stored slices within the points (12000 at most), and at least 1.
+  // Accumulation keeps the stored slices within the points (12000 at most when the check switched
+  // to it), and at least 1.
   const Case cases[] = {
       {"one point by default", 0, 0, 0, 1, 1, 1, 1, 0, ""},
       {"12000 real time", 0, 11999, 0, 1, 1, 12000, 12000, 0, ""},
@@ -81,6 +82,7 @@ TEST(MEGAmpCxcSrcPrcs, WindowCheck) {
       {"accumulation, slices not set", 0, 99, 1, 1, 1, 100, 1, 1, ""},
       {"accumulation, 40 slices", 0, 99, 1, 1, 1, 100, 40, 1, "", 40},
       {"accumulation, more slices than points", 0, 99, 1, 1, 1, 100, 100, 1, "", 250},
+      {"accumulation already, 20001 points", 0, 20000, 1, 0, 1, 20001, 15000, 1, "", 15000},
       {"end before begin", 5, 4, 0, 1, 0, 0, 0, 0, "Too few selections for source scan!"},
       {"store mode 2", 0, 9, 2, 1, 0, 10, 0, 2, ""},
   };
