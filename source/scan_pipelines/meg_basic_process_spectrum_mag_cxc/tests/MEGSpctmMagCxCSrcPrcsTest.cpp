@@ -919,3 +919,82 @@ TEST(SpctmMagCxCScan, MatcherMeasuresSumOverTheFrequencies) {
     }
   }
 }
+
+// The root services: the template image made on request, trial tests, the first trial of each
+// selection mode (virtual trials passed over, the result trial while it is held, a one-trial
+// dataset in mode 0), the counts of forward data and slot 0, the cube size.
+TEST(MEGSpctmMagCxCSrcPrcs, RootServicesAndFirstTrial) {
+  {
+    CMEGSpctmMagCxCSrcPrcsqv p;
+    EXPECT_EQ(p.getSamSettings(false), nullptr);
+    ASSERT_EQ(p.checkSamSettings(), 1);
+    CVolumSourcImagqv* own = p.getSamSettings(false);
+    ASSERT_NE(own, nullptr);
+    int64_t nx = 0, ny = 0, nz = 0;
+    own->getSAMdimension(nx, ny, nz);
+    EXPECT_EQ(nx * 10000 + ny * 100 + nz, 271734);
+    CVolumSourcImagqv other;
+    EXPECT_EQ(p.setSamSettings(&other), 1);
+    EXPECT_EQ(p.getSamSettings(true), &other);
+    EXPECT_EQ(p.cleanTimDataB(), 1);
+    int64_t f = -1, n = -1, k = -1;
+    EXPECT_EQ(p.getSnsLfd4SA(f, n, k), 0);
+    EXPECT_EQ(CMEGSpctmMagCxCSrcPrcsqv::findMaxSrcCubeSize4SnsLf(1001, 1), 10);
+    EXPECT_EQ(CMEGSpctmMagCxCSrcPrcsqv::findMaxSrcCubeSize4SnsLf(5, 10), 1);
+  }
+  struct Case {
+    const char* name;
+    int mode;
+    std::vector<int> virtualTrials;
+    std::vector<int> marks;
+    bool holdResult;
+    int ok, index;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"current trial", 0, {}, {}, false, 1, 0, ""},
+      {"all trials, virtual ones passed over", 1, {0, 1}, {}, false, 1, 2, ""},
+      {"result trial passed over while held", 1, {}, {}, true, 1, 1, ""},
+      {"result trial taken when none is held", 1, {}, {}, false, 1, 0, ""},
+      {"marks", 2, {}, {-1, 9, 0, 3}, true, 1, 3, ""},
+      {"no trial", 1, {0, 1, 2, 3}, {}, false, 0, -1, ""},
+      {"unknown mode", 3, {}, {}, false, 0, -1, "Selected trial-trigger error!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMEGDataqv data;
+    ASSERT_EQ(data.initMEGData(4, 3, 8), 1);
+    for (int t : c.virtualTrials) {
+      CTrialIdentity id = data.getMDTrial(t)->getTrialIdentity();
+      id.virtualTrial = 1;
+      data.getMDTrial(t)->setTrialIdentity(id);
+    }
+    CMarkerData marker;
+    for (int t : c.marks) marker.addClassifyTrial(t, 0, 1, 1, 1000.0, 0.0);
+    CMDTrialqv result;
+    CMEGSpctmMagCxCSrcPrcsqv p;
+    p.autoConfirm = 1;
+    p.trialSelectMode = c.mode;
+    p.markerData = &marker;
+    p.resultTrialIndex = 0;
+    if (c.holdResult) p.resultTrial = &result;
+    EXPECT_EQ(p.findFirstTrl4SrcScan(nullptr, &data, nullptr), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(p.trialIndex, c.index);
+      EXPECT_EQ(p.mdTrial, data.getMDTrial(c.index));
+    }
+    EXPECT_EQ(p.lastMessage, CString(c.message));
+    if (c.mode == 2) EXPECT_EQ(p.triggerMarks, 4);
+    EXPECT_EQ(p.checkTrl(2, 2), c.mode == 0 || c.mode == 1 ? 1 : 0);
+  }
+  CMEGDataqv one;
+  ASSERT_EQ(one.initMEGData(1, 3, 8), 1);
+  CMEGSpctmMagCxCSrcPrcsqv p;
+  p.trialSelectMode = 2;
+  EXPECT_EQ(p.findFirstTrl4SrcScan(nullptr, &one, nullptr), 1);
+  EXPECT_EQ(p.trialSelectMode, 0);
+  EXPECT_EQ(p.openCheckTril(0, true), one.getMDTrial(0));
+  one.getMDTrial(0)->setTrialGood(false);
+  EXPECT_EQ(p.openCheckTril(0, true), nullptr);
+  EXPECT_EQ(p.openCheckTril(5, true), nullptr);
+}
