@@ -411,17 +411,24 @@ int CMEGSpctmMagCxCSrcPrcsqv::checkPatternMatchParam() {
 
 int CMEGSpctmMagCxCSrcPrcsqv::checkInitDataInvAmpCxc() {
   for (int& c : slotCodes) c = -1;
+  if (ampInverse == nullptr && (ampInverse = makeInverse(-1)) == nullptr) return 0;
   slotCodes[0] = 3;
+  if (slotInverse[0] == nullptr && (slotInverse[0] = makeInverse(0)) == nullptr) return 0;
   if (scanMode == 0) return 1;
   if (scanMode == 1) {
     slotCodes[0] = cxcSubMode == 0 ? 3 : cxcSubMode == 1 ? 5 : cxcSubMode == 2 ? 6 : 8;
-    return 1;
-  }
-  if (scanMode == 2) {
+  } else if (scanMode == 2) {
     slotCodes[1] = cxcSubMode == 0 ? 5 : 6;
-    return 1;
+  } else {
+    return 0;
   }
-  return 0;
+  for (int k = 0; k < 3; ++k) {
+    if (slotCodes[k] < 0 || slotCodes[k] > 9)
+      slotInverse[k].reset();
+    else if (slotInverse[k] == nullptr && (slotInverse[k] = makeInverse(k)) == nullptr)
+      return 0;
+  }
+  return 1;
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::checkSelectBE4ScanStor(int quiet) {
@@ -1198,4 +1205,12 @@ int CMEGSpctmMagCxCSrcPrcsqv::setupCurrentFilters(int standard) {
   if (dataProcFace == nullptr) return 0;
   return standard ? dataProcFace->doFilterStd(megData, dataSets, parentWnd)
                   : dataProcFace->doFilterBasic(megData, dataSets, parentWnd);
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::checkSrcImgStoreParam(int window, int64_t) const {
+  if (window < 0 || window > 2) return 0;
+  const Window& w = windows[window];
+  if (storeMode == 0) return w.points == w.timeCount ? 1 : 0;
+  if (storeMode == 1) return w.timeCount < w.points ? 1 : 0;
+  return 0;
 }

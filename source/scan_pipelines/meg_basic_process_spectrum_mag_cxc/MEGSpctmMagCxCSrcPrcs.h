@@ -95,6 +95,9 @@ class CMEGSpctmMagCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSeriesFamily>, pu
   // Forward sensors and lead-field components, then slot 0's sensors; 0 without forward data,
   // without slot 0 or with slot 0's code negative (the forward values written first).
   int getSnsLfd4SA(int64_t& fwdSensors, int64_t& invSensors, int64_t& leadFields) const;
+  // The window's points against its time count: store mode 0 equal, 1 fewer time counts; other
+  // modes and windows 0. The second argument is not read.
+  int checkSrcImgStoreParam(int window, int64_t) const;
   int cleanTimDataB() { return 1; }
   // Row i of m takes the lead field of record i of lf; 0 for missing arguments.
   int getMtxSnsVxgn(const CFISrcSnsLf* lf, CMMatrix2Dqv* m) const;

@@ -538,21 +538,22 @@ TEST(SpctmMagCxCMemory, RefusesBeyondTheAvailableMemory) {
   EXPECT_EQ(ok->getTimeSliceTotal(), smagcxc::kEnd - smagcxc::kBegin + 1);
   // Picks: a count above the sensors or giving fewer than 2 pairs is refused with the message;
   // 2 sensors (4 pairs) are picked.
+  // The counts are those of the inverse data the settings dialog edits.
   for (const int64_t k : {int64_t{1}, rig.S + 1}) {
-    p.slotSensors[0] = k;
+    p.getInvTime(true)->m_nTotalSns = static_cast<int32_t>(k);
     EXPECT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 0);
     EXPECT_EQ(p.lastMessage, CString("Number of sensor-beam is out of range?!"));
   }
-  p.slotSensors[0] = 2;
+  p.getInvTime(true)->m_nTotalSns = 2;
   p.lastMessage = CString();
   EXPECT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
   EXPECT_EQ(p.slotP[0], 4);
   // The amplitude pick takes no fewer than 3 sensors, without a message for 2.
   p.scanMode = 0;
-  p.ampSensors = 2;
+  p.getInvTime(true)->m_nTotalSns = 2;
   EXPECT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 0);
   EXPECT_EQ(p.lastMessage, CString());
-  p.ampSensors = 1;
+  p.getInvTime(true)->m_nTotalSns = 1;
   EXPECT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 0);
   EXPECT_EQ(p.lastMessage, CString("Number of sensor-beam is out of range?!"));
 }
@@ -997,4 +998,37 @@ TEST(MEGSpctmMagCxCSrcPrcs, RootServicesAndFirstTrial) {
   one.getMDTrial(0)->setTrialGood(false);
   EXPECT_EQ(p.openCheckTril(0, true), nullptr);
   EXPECT_EQ(p.openCheckTril(5, true), nullptr);
+}
+
+// The slot set-up keeps the inverse data of exactly the slots its codes use; the store-mode test
+// compares a window's points with its time count.
+TEST(MEGSpctmMagCxCSrcPrcs, SlotSetUpAndStoreModeTest) {
+  struct Case {
+    int scan, sub;
+    bool slots[3];
+  };
+  const Case cases[] = {{0, 1, {true, false, false}}, {2, 0, {true, true, false}}, {1, 7, {true, false, false}}};
+  CMEGSpctmMagCxCSrcPrcsqv p;
+  for (const Case& c : cases) {
+    p.scanMode = c.scan;
+    p.cxcSubMode = c.sub;
+    ASSERT_EQ(p.checkInitDataInvAmpCxc(), 1);
+    EXPECT_NE(p.ampInverse, nullptr);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(p.slotInverse[k] != nullptr, c.slots[k]) << c.scan << " slot " << k;
+    ASSERT_NE(p.slotInverse[0], nullptr);
+    EXPECT_EQ(p.slotInverse[0]->m_nTotalSns, 30);
+    EXPECT_EQ(p.slotInverse[0]->m_nVectorSns, 0);
+  }
+  EXPECT_EQ(p.slotCodes[0], 8);
+  p.windows[0].points = 10;
+  struct Store {
+    int64_t mode, timeCount;
+    int ok;
+  };
+  for (const Store s : {Store{0, 10, 1}, Store{0, 9, 0}, Store{1, 9, 1}, Store{1, 10, 0}, Store{2, 10, 0}}) {
+    p.storeMode = s.mode;
+    p.windows[0].timeCount = s.timeCount;
+    EXPECT_EQ(p.checkSrcImgStoreParam(0, -5), s.ok) << s.mode << " " << s.timeCount;
+  }
+  EXPECT_EQ(p.checkSrcImgStoreParam(3, 0), 0);
 }
