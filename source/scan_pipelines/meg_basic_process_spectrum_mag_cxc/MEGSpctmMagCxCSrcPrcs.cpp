@@ -440,7 +440,7 @@ int CMEGSpctmMagCxCSrcPrcsqv::checkSelectBE4ScanStor(int quiet) {
     }
     w.points = w.end - w.begin + 1;
     if (w.points < 1) {
-      if (!quiet) showMessage(CString("Too few selections for source scan!"));
+      showMessage(CString("Too few selections for source scan!"));
       w.active = 0;
       w.points = w.timeCount = 0;
       return 0;
@@ -449,13 +449,8 @@ int CMEGSpctmMagCxCSrcPrcsqv::checkSelectBE4ScanStor(int quiet) {
       CString text;
       text.Format("The data size (%d) is too big for real-time source scan, use accumulation instead?",
                   static_cast<int>(kMaxRealTimePoints));
-      if (quiet || askYesNo(text)) {
-        storeMode = 1;
-      } else {
-        // A real-time image holds one slice per point: refused rather than allocated.
-        showMessage(CString("A real-time source scan holds at most 12000 points per window."));
-        return 0;
-      }
+      // No keeps the real-time scan, whose image the memory check then weighs.
+      if (quiet || askYesNo(text)) storeMode = 1;
     }
   }
   for (Window& w : windows) {
@@ -1047,7 +1042,7 @@ int CMEGSpctmMagCxCSrcPrcsqv::scanVoxelRows(int64_t voxel, int64_t rows, int64_t
 CVolumSourcImagqv* CMEGSpctmMagCxCSrcPrcsqv::_91getSam4Default(int64_t valuesPerVoxel, int64_t slices) {
   if (valuesPerVoxel == -1) valuesPerVoxel = pointsPerVoxel;
   if (slices == -1) slices = windows[0].timeCount;
-  if (valuesPerVoxel < 1 || slices < 1 || slices > kMaxRealTimePoints || fwdData == nullptr) return nullptr;
+  if (valuesPerVoxel < 1 || slices < 1 || slices > INT32_MAX || fwdData == nullptr) return nullptr;
   return srcscan::newForwardGridImage(*this, valuesPerVoxel, slices, "the spectral-magnitude CxC source image");
 }
 

@@ -52,7 +52,7 @@ int64_t peakOf(const std::vector<std::vector<double>>& values, int64_t p, int64_
 
 }  // namespace
 
-TEST(SpctmMagCxCWindows, RealTimeIsCappedAndBadWindowsRefused) {
+TEST(SpctmMagCxCWindows, LongWindowsAskAndBadWindowsAreRefused) {
   struct Case {
     const char* name;
     int64_t begin, end;
@@ -68,8 +68,9 @@ TEST(SpctmMagCxCWindows, RealTimeIsCappedAndBadWindowsRefused) {
       {"12001 quiet switches to accumulation", 0, 12000, 1, IDYES, 0, 1, 1, ""},
       {"12001 asked, Yes", 0, 12000, 0, IDYES, 0, 1, 1,
        "The data size (12000) is too big for real-time source scan, use accumulation instead?"},
-      {"12001 asked, No refuses", 0, 12000, 0, IDNO, 0, 0, 0,
-       "A real-time source scan holds at most 12000 points per window."},
+      {"12001 asked, No keeps real time", 0, 12000, 0, IDNO, 0, 1, 0,
+       "The data size (12000) is too big for real-time source scan, use accumulation instead?"},
+      {"end before begin, quiet", 5, 4, 1, IDYES, 0, 0, 0, "Too few selections for source scan!"},
       {"end before begin", 5, 4, 0, IDYES, 0, 0, 0, "Too few selections for source scan!"},
       {"store mode 2", 0, 9, 0, IDYES, 2, 0, 2, ""},
   };
