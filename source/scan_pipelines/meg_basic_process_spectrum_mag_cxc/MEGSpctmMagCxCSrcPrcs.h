@@ -99,6 +99,7 @@ class CMEGSpctmMagCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSeriesFamily>, pu
   // modes and windows 0. The second argument is not read.
   int checkSrcImgStoreParam(int window, int64_t) const;
   int cleanTimDataB() { return 1; }
+  int cbfshowDlgSrcModeling() { return 0; }
   // Row i of m takes the lead field of record i of lf; 0 for missing arguments.
   int getMtxSnsVxgn(const CFISrcSnsLf* lf, CMMatrix2Dqv* m) const;
   // The first trial of the selection mode (a dataset of one trial scans mode 0, its current

@@ -939,6 +939,7 @@ TEST(MEGSpctmMagCxCSrcPrcs, RootServicesAndFirstTrial) {
     EXPECT_EQ(p.setSamSettings(&other), 1);
     EXPECT_EQ(p.getSamSettings(true), &other);
     EXPECT_EQ(p.cleanTimDataB(), 1);
+    EXPECT_EQ(p.cbfshowDlgSrcModeling(), 0);
     int64_t f = -1, n = -1, k = -1;
     EXPECT_EQ(p.getSnsLfd4SA(f, n, k), 0);
     EXPECT_EQ(CMEGSpctmMagCxCSrcPrcsqv::findMaxSrcCubeSize4SnsLf(1001, 1), 10);
