@@ -37,7 +37,8 @@ CDlgVolumLocalizeSpctmCxCqv::~CDlgVolumLocalizeSpctmCxCqv() {
 
 int CDlgVolumLocalizeSpctmCxCqv::cxcOperatorCode(int row) {
   // "Add-Sub", "Add-Time", "Add All", "Sub All", "Covarience", "Correlation" in the pipeline's
-  // operator codes.
+  // operator codes: the rows taken as codes would fit covariance or correlation spectra with
+  // difference or sum lead fields, and "Add-Sub" (code 0) would refuse every scan.
   static const int codes[6] = {1, 7, 5, 3, 8, 9};
   return row >= 0 && row < 6 ? codes[row] : -1;
 }

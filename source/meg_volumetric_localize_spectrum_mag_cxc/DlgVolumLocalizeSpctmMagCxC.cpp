@@ -35,11 +35,9 @@ CDlgVolumLocalizeSpctmMagCxCqv::CDlgVolumLocalizeSpctmMagCxCqv(CWnd* parent)
   m_strDone = CString("Spectral Mag Cxc source scan has been done!");
   m_scanIds.locked.insert(m_scanIds.locked.end(), {1173, 1196, 1182, 1183, 1185, 1198});
   m_pPipeline.reset(new (std::nothrow) CMEGSpctmMagCxCSrcPrcsqv());
-  m_pSettingsImage.reset(new (std::nothrow) CVolumSourcImagqv());
-  if (!m_pPipeline || !m_pSettingsImage || m_pPipeline->getFwd(true) == nullptr || m_pPipeline->getInvTime(true) == nullptr)
+  if (!m_pPipeline || m_pPipeline->getFwd(true) == nullptr || m_pPipeline->getInvTime(true) == nullptr ||
+      m_pPipeline->getSamSettings(true) == nullptr || !m_pPipeline->resetSamSettings())
     return;  // no engine: Start, "Check Source..." and Setup do nothing
-  m_pPipeline->samSettings = m_pSettingsImage.get();
-  storeScanImage(m_pSettingsImage.get());  // the default region
   m_pEngine.reset(new (std::nothrow) CMEGVlmScanSpctmMagCxCqv());
   attachEngine();
 }
@@ -90,7 +88,9 @@ void CDlgVolumLocalizeSpctmMagCxCqv::attachEngine() {
   m_pEngine->stop = &stopFlag();
 }
 
-CVolumSourcImagqv* CDlgVolumLocalizeSpctmMagCxCqv::settingsImage(bool) { return m_pSettingsImage.get(); }
+CVolumSourcImagqv* CDlgVolumLocalizeSpctmMagCxCqv::settingsImage(bool create) {
+  return m_pPipeline ? m_pPipeline->getSamSettings(create) : nullptr;
+}
 
 void CDlgVolumLocalizeSpctmMagCxCqv::writePipeline() {
   CMEGSpctmMagCxCSrcPrcsqv& p = *m_pPipeline;

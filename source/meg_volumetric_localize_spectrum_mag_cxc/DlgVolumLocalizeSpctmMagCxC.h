@@ -67,7 +67,6 @@ class CDlgVolumLocalizeSpctmMagCxCqv
   afx_msg void OnFilterSetup();
   DECLARE_MESSAGE_MAP()
 
-  std::unique_ptr<CVolumSourcImagqv> m_pSettingsImage;
   CComboBox m_comboTransform;
   vlscan::CVolumScanWorker m_testWorker;
   bool m_bDestroying = false;

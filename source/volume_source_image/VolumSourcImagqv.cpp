@@ -42,6 +42,7 @@ CVolumSourcImagqv& CVolumSourcImagqv::operator=(const CVolumSourcImagqv& s) {
     pointSliceDataAtCurrent();
   }
   peaks = s.peaks;
+  // The records were searched over the source's slices: the target's own range would mislabel them.
   peaks.sliceFrom = s.peaks.sliceFrom;
   peaks.sliceTo = s.peaks.sliceTo;
   return *this;

@@ -150,7 +150,9 @@ int CMEGVolumScanAmpCxc::grdScanWav01TrlSrc_Accumult(CMDTrialqv* trial, int wind
   // next voxel's record.
   const int64_t fit = (P - (CVoxelProduceStore::m_bCmpSrcSdSkewKurt.load() != 0 ? 3 : 0)) / 2;
   int64_t values = 0;
+  const CString prefix = p.progressPrefix;
   for (int64_t o = 0; o < saved.points; o += D) {
+    p.progressPrefix.Format("%sSegment:%I64d->%I64d:", prefix, saved.points, o);
     const int64_t start = saved.begin + o;
     if (start > saved.end) break;
     p.windows[window].begin = start;

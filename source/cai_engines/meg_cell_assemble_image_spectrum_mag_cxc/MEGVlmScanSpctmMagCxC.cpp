@@ -34,6 +34,13 @@ int CMEGVlmScanSpctmMagCxCqv::getSrcCmpNote(CString& note) const {
   return 0;
 }
 
+int CMEGVlmScanSpctmMagCxCqv::getCheck1stTrl4InitFwdInvData() {
+  CMEGSpctmMagCxCSrcPrcsqv* p = run();
+  if (p == nullptr) return 0;
+  if (p->megData == nullptr && p->dataSets == nullptr) return p->mdTrial != nullptr ? 1 : 0;
+  return srcscan::firstScanTrial(p);
+}
+
 int CMEGVlmScanSpctmMagCxCqv::gridSrcScanInit() {
   CMEGSpctmMagCxCSrcPrcsqv* p = run();
   if (p == nullptr || p->fwdData == nullptr) return 0;
@@ -52,6 +59,7 @@ int CMEGVlmScanSpctmMagCxCqv::gridSrcScanInit() {
     p->showMessage(CString("Selected trial-trigger error!"));
     return 0;
   }
+  if (!getCheck1stTrl4InitFwdInvData()) return 0;
   const CMEGSpctmMagCxCSrcPrcsqv::Window& a = p->windows[0];
   const CMEGSpctmMagCxCSrcPrcsqv::Window& c = p->windows[1];
   if (!a.active) {

@@ -30,6 +30,9 @@ class CMEGVlmScanSpctmMagCxCqv {
   int getSrcCmpNote(CString& note) const;
   int normTrlData(CMDTrialqv*) { return 0; }
   int setupCAAI() { return 0; }
+  // The pipeline's dataset and trial refreshed, a dataset of one trial scanned in mode 0, and
+  // the first trial of the selection found (findFirstTrl4SrcScan); 0 when there is none.
+  int getCheck1stTrl4InitFwdInvData();
 
   // Picks, window and transform checks, then what the scan refuses before it starts: filter
   // mode 1, selection mode 2 without a marker class or dataset, active and control windows of different lengths, more memory than

@@ -38,6 +38,7 @@ inline void addPairData(CMDTrialqv* trial, double sampleRate, int channels, INT6
   d->name = CString("Diff");
   d->operatorIndex = 3;
   d->chnlTypeID = 1;
+  d->goodChannelOnly = 1;
   d->sampleRate = sampleRate;
   for (int a = 0; a < n; ++a)
     for (int b = 0; b < n; ++b) {

@@ -53,6 +53,13 @@ TEST(MEGVolumetricLocalizeSpctmMagCxCFace, ShownWithoutDataListsItsChoicesAndSta
   EXPECT_EQ(boxes.count(), 0u);
   EXPECT_FALSE(d->isScanning());
   EXPECT_TRUE(d->GetDlgItem(1141)->IsWindowEnabled());
+  // The pipeline holds the settings image, with the default box of its reset.
+  ASSERT_NE(d->getPipeline(), nullptr);
+  CVolumSourcImagqv* image = d->getPipeline()->getSamSettings(false);
+  ASSERT_NE(image, nullptr);
+  int64_t nx = 0, ny = 0, nz = 0;
+  image->getSAMdimension(nx, ny, nz);
+  EXPECT_EQ(nx * 10000 + ny * 100 + nz, 271734);
 }
 
 namespace {

@@ -34,7 +34,12 @@ int CEEGAmpCxcSrcPrcsqv::checkInitDataInvAmpCxc() {
     s.amp->m_nVectorSns = 0;
   }
   for (int k = 0; k < 3; ++k) {
-    if (slotCode[k] < 0 || s.slot[k] != nullptr) continue;
+    // A slot out of use loses its inverse data.
+    if (slotCode[k] < 0 || slotCode[k] > 9) {
+      s.slot[k].reset();
+      continue;
+    }
+    if (s.slot[k] != nullptr) continue;
     s.slot[k].reset(new (std::nothrow) CEDataTimeInverseqv);
     if (s.slot[k] == nullptr) {
       showMessage(CString("Is memory enough?!"));

@@ -93,6 +93,23 @@ Inv* getInvTime(CMEGAmpCxcSrcPrcs& p, InverseSlots<Inv>& s, bool create) {
   return s.slot[0].get();
 }
 
+// After the slot codes are set: missing amplitude inverse data and a missing slot 0 are made,
+// a slot whose code lies outside 0 to 9 loses its inverse data and a slot with a valid code and
+// none gets new ones. 0 after "Is memory enough?!".
+template <class Inv, class Make>
+int settleInverseSlots(const int32_t (&codes)[3], std::shared_ptr<Inv>& amp, std::shared_ptr<Inv> (&slot)[3],
+                       Make make) {
+  if (amp == nullptr && (amp = make(-1)) == nullptr) return 0;
+  if (slot[0] == nullptr && (slot[0] = make(0)) == nullptr) return 0;
+  for (int k = 0; k < 3; ++k) {
+    if (codes[k] < 0 || codes[k] > 9)
+      slot[k].reset();
+    else if (slot[k] == nullptr && (slot[k] = make(k)) == nullptr)
+      return 0;
+  }
+  return 1;
+}
+
 // The counts of existing inverse data (as a dialog may have changed them) become the pipeline's.
 template <class Inv>
 void takeInverseCounts(CMEGAmpCxcSrcPrcs& p, const InverseSlots<Inv>& s) {

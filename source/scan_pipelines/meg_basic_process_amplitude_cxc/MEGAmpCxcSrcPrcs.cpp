@@ -160,7 +160,6 @@ int CMEGAmpCxcSrcPrcs::checkSelectBE4ScanStor(int quiet) {
     if (storeMode == kRealTime) {
       w.slices = w.points;
     } else if (storeMode == kAccumulation) {
-      if (w.points > kMaxPoints) limit = kMaxPoints;
       w.slices = std::max<int64_t>(1, std::min(w.slices, limit));
     } else {
       return 0;
@@ -240,7 +239,8 @@ int CMEGAmpCxcSrcPrcs::findFirstTrl4SrcScan(CArrayMEDataSetqv* list, CMEGDataqv*
     trialIndex = index;
     return true;
   };
-  // The storing trial is passed over only while one is held to store the sums.
+  // The storing trial is passed over only while one is held to store the sums: skipping it
+  // otherwise would leave a trial out of the scan.
   return srcscan::firstTrialByMode(trialSelectMode, megData->getTotalTrial(), resultTrial != nullptr,
                                    static_cast<int>(resultTrialIndex), markerData, take,
                                    [&](const CString& text) { showMessage(text); });

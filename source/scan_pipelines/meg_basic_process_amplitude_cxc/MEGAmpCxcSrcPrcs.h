@@ -393,6 +393,8 @@ class CMEGAmpCxcSrcPrcsqv
  public:
   CMEGAmpCxcSrcPrcsqv();
 
+  // The slot codes of the root, then the inverse data they need (settleInverseSlots).
+  int checkInitDataInvAmpCxc();
   // The picks of the root with the counts of the inverse data.
   int fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf();
   // Takes over another pipeline's settings and references: dataset, trials, trial selection,

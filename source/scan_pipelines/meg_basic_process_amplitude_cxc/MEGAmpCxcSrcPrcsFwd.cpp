@@ -52,7 +52,15 @@ int CMEGAmpCxcSrcPrcsqv::setParams(const CMEGAmpCxcSrcPrcsqv* other) {
   return 1;
 }
 
+int CMEGAmpCxcSrcPrcsqv::checkInitDataInvAmpCxc() {
+  if (!CMEGAmpCxcSrcPrcs::checkInitDataInvAmpCxc()) return 0;
+  ampcxc::InverseSlots<CMDataTimeInverseqv>& s = *m_inverse;
+  return ampcxc::settleInverseSlots(slotCode, s.amp, s.slot,
+                                    [this](int part) { return ampcxc::makeInverse<CMDataTimeInverseqv>(*this, part); });
+}
+
 int CMEGAmpCxcSrcPrcsqv::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
+  if (!checkInitDataInvAmpCxc()) return 0;
   ampcxc::takeInverseCounts(*this, *m_inverse);
   return CMEGAmpCxcSrcPrcs::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf();
 }

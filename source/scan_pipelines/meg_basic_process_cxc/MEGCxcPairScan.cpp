@@ -33,11 +33,12 @@ CMEGCxcSrcPrcs07MomBcm::CMEGCxcSrcPrcs07MomBcm()
 }
 
 CMEGCxcSrcPrcs07MomBcm::~CMEGCxcSrcPrcs07MomBcm() {
-  delete samSettings;
+  if (ownsSamSettings) delete samSettings;
   if (m_ownsFwd) delete fwdData;
 }
 
 CVolumSourcImagqv* CMEGCxcSrcPrcs07MomBcm::getSamSettings(bool create) {
+  if (samSettings == nullptr) ownsSamSettings = true;
   return srcscan::settingsImage(samSettings, create);
 }
 
@@ -99,7 +100,9 @@ int CMEGCxcSrcPrcs07MomBcm::_16fwdVoxSnsLfd2Svd() {
 
 int CMEGCxcSrcPrcs07MomBcm::_62GetMomBcmp4LfdTimData(int64_t, int64_t, int& count, double* values) {
   const int64_t n = static_cast<int64_t>(momBcmpRef.size());
-  if (n < 10 || values == nullptr || count < 1 || count > n) return 0;
+  if (n < 10) return 1;
+  // A count beyond the held values would read past them.
+  if (values == nullptr || count < 1 || count > n) return 0;
   return CSrcSnsAmpMatchqv::getActCtlResult(momBcmpRef.data(), values, count);
 }
 
@@ -127,8 +130,18 @@ int CMEGCxcSrcPrcs07MomBcm::checkSrcImgStoreParam(int64_t slices) const {
   if (slices == -1) slices = stepValue;
   if (storeMode == 0) return slices == activeCount ? 1 : 0;
   if (storeMode == 1) return slices < activeCount ? 1 : 0;
+  // Sequence mode, which the wave CxC engine offers, could never start if mode 2 failed here.
   if (storeMode == 2) return slices >= 1 && slices <= activeCount ? 1 : 0;
   return 0;
+}
+
+CVolumSourcImagqv* CMEGCxcSrcPrcs07MomBcm::_91getSam4Default(int64_t values, int64_t slices) {
+  if (slices == -1) {
+    if (storeMode != 0 && storeMode != 1) return nullptr;
+    if (!checkSrcImgStoreParam(-1)) return nullptr;
+    slices = stepValue;
+  }
+  return CMEGCxcSrcPrcs01ResultImag::_91getSam4Default(values, slices);
 }
 
 int CMEGCxcSrcPrcs07MomBcm::checkTrl(int a, int b) const {
@@ -179,6 +192,7 @@ int CMEGCxcSrcPrcs07MomBcm::findFirstTrl4SrcScan(CMEGDataqv* data, CMDTrialqv* t
     return true;
   };
   if (trialSelectMode == 0) return updateMegSnsCxcData();
+  // Skipping the selected trial when it takes no sums would leave a trial out of "all trials".
   return srcscan::firstTrialByMode(trialSelectMode, total, sumTrial != nullptr, selectedTrial, markerData, take,
                                    [this](const CString& text) { showMessage(text); });
 }
@@ -213,6 +227,13 @@ int CMEGCxcSrcPrcs07MomBcm::setParams(const CMEGCxcSrcPrcs07MomBcm* o) {
   mdTrial = o->mdTrial;
   infDialog = o->infDialog;
   infText = o->infText;
+  parentWnd = o->parentWnd;
+  // The other's template image is shared, never deleted by this copy.
+  if (o->samSettings != nullptr && o->samSettings != samSettings) {
+    if (ownsSamSettings) delete samSettings;
+    samSettings = o->samSettings;
+    ownsSamSettings = false;
+  }
   fwdData = o->fwdData;
   timeInverse = o->timeInverse;
   markerData = o->markerData;
@@ -265,9 +286,11 @@ int64_t CMEGCxcSrcPrcs07MomBcm::beamCount() const {
 
 int CMEGCxcSrcPrcs07MomBcm::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
   if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr) return 0;
+  // The pairs are made with the operator of the trial's active pair data.
+  if (snsCohFace == nullptr || snsCohFace->cohData[0] == nullptr) return 0;
   takeInverseSettings();
   m_unitScale = cxc::storedUnitScales(mdTrial);
-  if (snsCohFace != nullptr && snsCohFace->cohData[0] != nullptr) cxcOperator = snsCohFace->cohData[0]->operatorIndex;
+  cxcOperator = snsCohFace->cohData[0]->operatorIndex;
   if (sortThenOperate) {
     progressCaption.Format("Computing LfNmlVct sort and operate(%d)", cxcOperator);
     return _23BsetSnsBeam4Invs_LfdSrtOpt();
@@ -323,7 +346,8 @@ int CMEGCxcSrcPrcs07MomBcm::_23BsetSnsBeam4Invs_LfdSrtOpt() {
     const std::vector<int64_t> best = cxc::strongestSensors(lf, B);
     for (int64_t a : best) {
       for (int64_t b : best) {
-        // The kinds follow the sensors' positions, as the operator gives them.
+        // The kinds follow the sensors' positions, as the pair data were made: kinds by strength
+        // order would fit a sum's data with a difference's lead field.
         const int kind = cxc::pairKind(cxcOperator, a, b, cxc::kWaveFamily);
         if (kind < 0) return 0;
         lists.pairs.push_back({static_cast<int32_t>(a), static_cast<int32_t>(b), kind});
@@ -372,6 +396,8 @@ int CMEGCxcSrcPrcs07MomBcm::checkMatch4TrlCxC_SrcLfdCxC(CMDTrialqv* trial, int c
     for (int64_t i = 0; ok && i < S; ++i)
       ok = d->matrices[i] != nullptr && d->matrices[i][0].rowChannel == lf0.snsLf[i].chnlID &&
            d->matrices[0][i].colChannel == lf0.snsLf[i].chnlID;
+    // The forward channels were chosen with the same good-sensor rule as the pair data.
+    ok = ok && fwdData->getFwChnl(false) != nullptr && fwdData->getFwChnl(false)->goodOnly == d->goodChannelOnly;
   }
   // The pair lists were made with the operator of these data.
   if (ok) ok = pairVoxels() == fwdData->getNumSrc() && d->operatorIndex == cxcOperator;

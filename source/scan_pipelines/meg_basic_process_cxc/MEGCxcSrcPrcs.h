@@ -155,6 +155,9 @@ class CMEGCxcSrcPrcs07MomBcm : public CMEGCxcSrcPrcs, public CCxcLfdOperators<cx
   // -1 takes the slices: store mode 0 needs slices equal to the active points, 1 fewer, 2 at
   // most as many; other modes 0.
   int checkSrcImgStoreParam(int64_t slices) const;
+  // The default image of the scan grid; slices -1 take the slice setting, which store mode 0
+  // needs equal to the active points and mode 1 fewer (any other mode: null).
+  CVolumSourcImagqv* _91getSam4Default(int64_t values, int64_t slices);
   // Mode 0: a == b; 1: 1; 2: the marker class has a mark in trial a; else 0.
   int checkTrl(int a, int b) const;
   // The trial at index, or null when missing, not good (good trials only) or virtual (recorded
@@ -283,7 +286,8 @@ class CMEGCxcSrcPrcs07MomBcm : public CMEGCxcSrcPrcs, public CCxcLfdOperators<cx
   CSrcMomentDirPrcsqv momDirPrcs;
   CVoxelProduceStoreqv voxelStore;
   CCxcVoxelWork work;
-  CVolumSourcImagqv* samSettings = nullptr;  // owned
+  CVolumSourcImagqv* samSettings = nullptr;  // owned unless shared by setParams
+  bool ownsSamSettings = true;
   std::unique_ptr<CMForwardqv> forwardModel;  // the spherical model, made with the pipeline
   std::unique_ptr<CMInverseqv> inverseModel;  // holds the inverse settings dialog
   CWnd* parentWnd = nullptr;                  // of the settings dialogs, not owned

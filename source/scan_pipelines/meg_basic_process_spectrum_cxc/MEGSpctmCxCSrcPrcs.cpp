@@ -111,6 +111,8 @@ void CMEGSpctmCxCSrcPrcsqv::init() {
   if (m_ownsInv) delete invData;
   m_ownsInv = false;
   invData = nullptr;
+  delete samSettings;
+  samSettings = nullptr;
   markerData = nullptr;
   sumTrial = nullptr;
   trialSelectMode = 0;
@@ -219,12 +221,11 @@ int CMEGSpctmCxCSrcPrcsqv::cmpLfdCxcSelect(const CFISrcSnsLf* sensors, std::vect
 int CMEGSpctmCxCSrcPrcsqv::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
   m_pairs.clear();
   m_offset.clear();
-  if (invData != nullptr) {
-    // The counts the inverse data hold (as the user set them) are the pick's.
-    beamKind = invData->m_nBeamMode;
-    beamNormal = invData->m_nNormalSns;
-    beamVector = invData->m_nVectorSns;
-  }
+  if (invData == nullptr) return 0;
+  // The counts the inverse data hold (as the user set them) are the pick's.
+  beamKind = invData->m_nBeamMode;
+  beamNormal = invData->m_nNormalSns;
+  beamVector = invData->m_nVectorSns;
   if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || beamKind < 0 || beamKind > 5) return 0;
   m_unitScale = cxc::storedUnitScales(mdTrial);
   progressPrefix = CString(beamKind == 3 ? "Computing spectral grid-LfOne-beam (add-sub): "

@@ -64,8 +64,8 @@ class CMEGSpctmCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSpectralFamily> {
   CMEGSpctmCxCSrcPrcsqv& operator=(const CMEGSpctmCxCSrcPrcsqv&) = delete;
   ~CMEGSpctmCxCSrcPrcsqv();
 
-  // Forgets (without deleting) the dataset, trial, cross spectra and forward data, and restores
-  // the selection settings.
+  // Forgets (without deleting) the dataset, trial and cross spectra, frees the forward and
+  // inverse data of its own and the template image, and restores the selection settings.
   void init();
   CVolumSourcImagqv* getSamSettings(bool create);
   int checkSamSettings();

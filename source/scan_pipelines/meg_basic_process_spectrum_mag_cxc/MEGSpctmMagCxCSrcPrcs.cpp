@@ -6,19 +6,24 @@
 #include "afx/MessageBox.h"
 #include "afxui/Dialog.h"
 #include "core/markers/MarkerData.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "outside/matrix/Matrix2D.h"
+#include "source/cai_engines/source_scan_basic_process/BuildSrcImg4SrcScan.h"
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "source/cai_engines/source_scan_basic_process/ScanNotes.h"
 #include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
 #include "source/cai_engines/source_scan_basic_process/ScanSensorRank.h"
+#include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/scan_pipelines/meg_basic_process_cxc/CxcMatchSetup.h"
 #include "source/common_forward_leadfield/ForwardSrc.h"
 #include "source/common_forward_leadfield/Grid3D.h"
+#include "source/meg_forward_leadfield/FISrcSnsLf.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
@@ -194,6 +199,7 @@ int CMEGSpctmMagCxCSrcPrcsqv::setParams(const CMEGSpctmMagCxCSrcPrcsqv* o) {
   if (o == this) return 1;
   matrixWork = o->matrixWork;
   svdFace = o->svdFace;
+  dataSets = o->dataSets;
   megData = o->megData;
   mdTrial = o->mdTrial;
   trialSelectMode = o->trialSelectMode;
@@ -369,7 +375,7 @@ int CMEGSpctmMagCxCSrcPrcsqv::setDlgInfo(const CString& text) {
 CMEGFilterqv* CMEGSpctmMagCxCSrcPrcsqv::getCurrentFilter() {
   if (dataProcFace == nullptr) return nullptr;
   if (dataProcFace->megFilter == nullptr && !autoConfirm && askYesNo(CString("Would you like to setup filter?!")))
-    dataProcFace->doFilterProf(megData, nullptr, parentWnd);
+    dataProcFace->doFilterProf(megData, dataSets, parentWnd);
   return dataProcFace->megFilter;
 }
 
@@ -405,17 +411,24 @@ int CMEGSpctmMagCxCSrcPrcsqv::checkPatternMatchParam() {
 
 int CMEGSpctmMagCxCSrcPrcsqv::checkInitDataInvAmpCxc() {
   for (int& c : slotCodes) c = -1;
+  if (ampInverse == nullptr && (ampInverse = makeInverse(-1)) == nullptr) return 0;
   slotCodes[0] = 3;
+  if (slotInverse[0] == nullptr && (slotInverse[0] = makeInverse(0)) == nullptr) return 0;
   if (scanMode == 0) return 1;
   if (scanMode == 1) {
     slotCodes[0] = cxcSubMode == 0 ? 3 : cxcSubMode == 1 ? 5 : cxcSubMode == 2 ? 6 : 8;
-    return 1;
-  }
-  if (scanMode == 2) {
+  } else if (scanMode == 2) {
     slotCodes[1] = cxcSubMode == 0 ? 5 : 6;
-    return 1;
+  } else {
+    return 0;
   }
-  return 0;
+  for (int k = 0; k < 3; ++k) {
+    if (slotCodes[k] < 0 || slotCodes[k] > 9)
+      slotInverse[k].reset();
+    else if (slotInverse[k] == nullptr && (slotInverse[k] = makeInverse(k)) == nullptr)
+      return 0;
+  }
+  return 1;
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::checkSelectBE4ScanStor(int quiet) {
@@ -427,7 +440,7 @@ int CMEGSpctmMagCxCSrcPrcsqv::checkSelectBE4ScanStor(int quiet) {
     }
     w.points = w.end - w.begin + 1;
     if (w.points < 1) {
-      if (!quiet) showMessage(CString("Too few selections for source scan!"));
+      showMessage(CString("Too few selections for source scan!"));
       w.active = 0;
       w.points = w.timeCount = 0;
       return 0;
@@ -436,13 +449,8 @@ int CMEGSpctmMagCxCSrcPrcsqv::checkSelectBE4ScanStor(int quiet) {
       CString text;
       text.Format("The data size (%d) is too big for real-time source scan, use accumulation instead?",
                   static_cast<int>(kMaxRealTimePoints));
-      if (quiet || askYesNo(text)) {
-        storeMode = 1;
-      } else {
-        // A real-time image holds one slice per point: refused rather than allocated.
-        showMessage(CString("A real-time source scan holds at most 12000 points per window."));
-        return 0;
-      }
+      // No keeps the real-time scan, whose image the memory check then weighs.
+      if (quiet || askYesNo(text)) storeMode = 1;
     }
   }
   for (Window& w : windows) {
@@ -1034,7 +1042,7 @@ int CMEGSpctmMagCxCSrcPrcsqv::scanVoxelRows(int64_t voxel, int64_t rows, int64_t
 CVolumSourcImagqv* CMEGSpctmMagCxCSrcPrcsqv::_91getSam4Default(int64_t valuesPerVoxel, int64_t slices) {
   if (valuesPerVoxel == -1) valuesPerVoxel = pointsPerVoxel;
   if (slices == -1) slices = windows[0].timeCount;
-  if (valuesPerVoxel < 1 || slices < 1 || slices > kMaxRealTimePoints || fwdData == nullptr) return nullptr;
+  if (valuesPerVoxel < 1 || slices < 1 || slices > INT32_MAX || fwdData == nullptr) return nullptr;
   return srcscan::newForwardGridImage(*this, valuesPerVoxel, slices, "the spectral-magnitude CxC source image");
 }
 
@@ -1052,4 +1060,152 @@ CString CMEGSpctmMagCxCSrcPrcsqv::getSettingInfo() const {
   return srcscan::scanSettingNote(normaliseLeadFields, scanMode, cxcSubMode, static_cast<int>(resultTrialIndex),
                                   multiTrialResults, recordedTrialsOnly, matrixWork.m_nInvMethod, svdFace.m_nSvdType,
                                   markerData);
+}
+
+CVolumSourcImagqv* CMEGSpctmMagCxCSrcPrcsqv::getSamSettings(bool create) {
+  if (samSettings == nullptr && create) {
+    m_ownSamSettings.reset(new (std::nothrow) CVolumSourcImagqv);
+    samSettings = m_ownSamSettings.get();
+  }
+  return samSettings;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::setSamSettings(CVolumSourcImagqv* image) {
+  if (image != m_ownSamSettings.get()) m_ownSamSettings.reset();
+  samSettings = image;
+  return 1;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::checkSamSettings() {
+  if (samSettings == nullptr) {
+    // A second attempt when the first allocation fails.
+    if (getSamSettings(true) == nullptr) getSamSettings(true);
+    if (samSettings != nullptr) CBuildSrcImg4SrcScanqv().resetSrcImg(samSettings);
+  }
+  return CBuildSrcImg4SrcScanqv().checkSrcImg(samSettings);
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::resetSamSettings() {
+  CVolumSourcImagqv* image = getSamSettings(true);
+  if (image == nullptr) return 0;
+  CBuildSrcImg4SrcScanqv().resetSrcImg(image);
+  return 1;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::setMDTrialqv(CMDTrialqv* trial) {
+  mdTrial = trial;
+  return 1;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::setMEGDataqv(CMEGDataqv* data) {
+  megData = data;
+  return 1;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::setInfDialog(CDialog* dialog) {
+  infDialog = dialog;
+  return 1;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::checkTrl(int a, int b) const {
+  switch (trialSelectMode) {
+    case 0: return a == b ? 1 : 0;
+    case 1: return 1;
+    case 2: return markerData != nullptr && markerData->getMarkPt4Trl(a) != nullptr ? 1 : 0;
+    default: return 0;
+  }
+}
+
+CMDTrialqv* CMEGSpctmMagCxCSrcPrcsqv::openCheckTril(int index, bool recordedOnly) const {
+  if (megData == nullptr || index < 0 || index >= megData->getTotalTrial()) return nullptr;
+  CMDTrialqv* trial = megData->getMDTrial(index);
+  if (trial == nullptr || (goodTrialsOnly && !trial->isGoodTrial()) || (recordedOnly && trial->isVirtualTrial()))
+    return nullptr;
+  return trial;
+}
+
+int64_t CMEGSpctmMagCxCSrcPrcsqv::findMaxSrcCubeSize4SnsLf(int64_t limit, int64_t perVoxel) {
+  int64_t n = 1;
+  // In doubles, so that large sizes do not overflow.
+  while (perVoxel > 0 &&
+         static_cast<double>(n + 1) * (n + 1) * (n + 1) * static_cast<double>(perVoxel) < static_cast<double>(limit))
+    ++n;
+  return n;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::updateMEGData() {
+  if (dataSets != nullptr && dataSets->getSessionData(-1) != nullptr) megData = dataSets->getSessionData(-1);
+  if (megData == nullptr) return 0;
+  mdTrial = megData->getCurrentTrialPt();
+  return mdTrial != nullptr ? 1 : 0;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::getSnsLfd4SA(int64_t& fwdSensors, int64_t& invSensors, int64_t& leadFields) const {
+  if (fwdData == nullptr) return 0;
+  fwdSensors = fwdData->getNumSns();
+  leadFields = fwdData->getNumLf();
+  if (slotInverse[0] == nullptr || slotCodes[0] < 0) return 0;
+  invSensors = slotInverse[0]->m_nTotalSns;
+  return 1;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::getMtxSnsVxgn(const CFISrcSnsLf* lf, CMMatrix2Dqv* m) const {
+  if (lf == nullptr || m == nullptr || lf->snsLf == nullptr || lf->numSns < 1 || lf->numLf < 1) return 0;
+  double** rows = m->checkInit(lf->numSns, lf->numLf);
+  if (rows == nullptr) return 0;
+  for (int64_t i = 0; i < lf->numSns; ++i)
+    for (int64_t k = 0; k < lf->numLf; ++k) rows[i][k] = lf->snsLf[i].getLf(k);
+  return 1;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::findFirstTrl4SrcScan(CArrayMEDataSetqv* list, CMEGDataqv* data, CMDTrialqv* trial) {
+  if (list != nullptr) dataSets = list;
+  if (data != nullptr) megData = data;
+  if (trial != nullptr) mdTrial = trial;
+  if (dataSets != nullptr && dataSets->getSessionData(-1) != nullptr) megData = dataSets->getSessionData(-1);
+  if (megData == nullptr) return 0;
+  if (megData->getTotalTrial() == 1) trialSelectMode = 0;
+  if (trialSelectMode == 0) {
+    if (!updateMEGData()) return 0;
+    trialIndex = megData->getCurrentTrialIndx();
+    return 1;
+  }
+  if (trialSelectMode == 2 && markerData != nullptr) triggerMarks = markerData->getTotalTrgMrkPts();
+  auto take = [&](int index) {
+    CMDTrialqv* t = megData->getMDTrial(index);
+    if (t == nullptr || (recordedTrialsOnly && t->isVirtualTrial())) return false;
+    mdTrial = t;
+    trialIndex = index;
+    return true;
+  };
+  // The result trial is passed over only while one is held to store the sums: skipping its
+  // index otherwise would leave a trial out of the scan.
+  return srcscan::firstTrialByMode(trialSelectMode, megData->getTotalTrial(), resultTrial != nullptr,
+                                   static_cast<int>(resultTrialIndex), markerData, take,
+                                   [&](const CString& text) { showMessage(text); });
+}
+
+CVirtSnsPOXlistqv* CMEGSpctmMagCxCSrcPrcsqv::getVirtSnsPOXlistqv(int kind) {
+  if (updateMEGData()) virtSnsList = megData->getVirtSnsPOXlist4Spctm(kind);
+  return virtSnsList;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::checkCurrentFiltersetting(bool setup) {
+  if (dataProcFace == nullptr) return 0;
+  if (setup && dataProcFace->megFilter == nullptr && !setupCurrentFilters(1)) return 0;
+  return dataProcFace->megFilter != nullptr ? 1 : 0;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::setupCurrentFilters(int standard) {
+  if (dataProcFace == nullptr) return 0;
+  return standard ? dataProcFace->doFilterStd(megData, dataSets, parentWnd)
+                  : dataProcFace->doFilterBasic(megData, dataSets, parentWnd);
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::checkSrcImgStoreParam(int window, int64_t) const {
+  if (window < 0 || window > 2) return 0;
+  const Window& w = windows[window];
+  if (storeMode == 0) return w.points == w.timeCount ? 1 : 0;
+  if (storeMode == 1) return w.timeCount < w.points ? 1 : 0;
+  return 0;
 }

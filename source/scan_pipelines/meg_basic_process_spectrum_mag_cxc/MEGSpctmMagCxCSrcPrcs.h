@@ -28,7 +28,10 @@
 #include <memory>
 #include <vector>
 
+class CArrayMEDataSetqv;
 class CDialog;
+class CFISrcSnsLf;
+class CMMatrix2Dqv;
 class CMarkerData;
 class CMDTrialqv;
 class CMDataForwardqv;
@@ -69,6 +72,49 @@ class CMEGSpctmMagCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSeriesFamily>, pu
   CMEGSpctmMagCxCSrcPrcsqv(const CMEGSpctmMagCxCSrcPrcsqv&) = delete;
   CMEGSpctmMagCxCSrcPrcsqv& operator=(const CMEGSpctmMagCxCSrcPrcsqv&) = delete;
   ~CMEGSpctmMagCxCSrcPrcsqv();
+
+  // The template image of the scan grid: getSamSettings makes one on request (the pipeline's
+  // own then); setSamSettings takes the caller's instead. resetSamSettings gives it the default
+  // box (made when missing); checkSamSettings makes and resets a missing one and answers the
+  // builder's check of it.
+  CVolumSourcImagqv* getSamSettings(bool create);
+  int setSamSettings(CVolumSourcImagqv* image);
+  int checkSamSettings();
+  int resetSamSettings();
+  int setMDTrialqv(CMDTrialqv* trial);
+  int setMEGDataqv(CMEGDataqv* data);
+  int setInfDialog(CDialog* dialog);
+  // Mode 0: a == b; 1: 1; 2: the marker class has a mark in trial a; else 0.
+  int checkTrl(int a, int b) const;
+  // The trial at index, or null when missing, not good (good trials only) or virtual (recorded).
+  CMDTrialqv* openCheckTril(int index, bool recordedOnly) const;
+  // The largest n with n^3 x perVoxel < limit, at least 1.
+  static int64_t findMaxSrcCubeSize4SnsLf(int64_t limit, int64_t perVoxel);
+  // The list's current dataset (when a list is held) and its current trial; 0 without either.
+  int updateMEGData();
+  // Forward sensors and lead-field components, then slot 0's sensors; 0 without forward data,
+  // without slot 0 or with slot 0's code negative (the forward values written first).
+  int getSnsLfd4SA(int64_t& fwdSensors, int64_t& invSensors, int64_t& leadFields) const;
+  // The window's points against its time count: store mode 0 equal, 1 fewer time counts; other
+  // modes and windows 0. The second argument is not read.
+  int checkSrcImgStoreParam(int window, int64_t) const;
+  int cleanTimDataB() { return 1; }
+  int cbfshowDlgSrcModeling() { return 0; }
+  // Row i of m takes the lead field of record i of lf; 0 for missing arguments.
+  int getMtxSnsVxgn(const CFISrcSnsLf* lf, CMMatrix2Dqv* m) const;
+  // The first trial of the selection mode (a dataset of one trial scans mode 0, its current
+  // trial): in modes 1 and 2 the first existing trial, recorded when recordedTrialsOnly, not the
+  // result trial; mode 2 also counts the marks. 1 with mdTrial and trialIndex set; "Selected
+  // trial-trigger error!" and 0 for another mode.
+  int findFirstTrl4SrcScan(CArrayMEDataSetqv* list, CMEGDataqv* data, CMDTrialqv* trial);
+  // The dataset's virtual-sensor position list of spectra (kind), kept when updateMEGData
+  // succeeds; the list held.
+  CVirtSnsPOXlistqv* getVirtSnsPOXlistqv(int kind);
+  // The filter layer on the owner's dataset-processing facade (0 without one): whether a current
+  // filter exists, with setup running the standard filter dialog first when there is none; the
+  // standard (non-zero) or basic filter set-up.
+  int checkCurrentFiltersetting(bool setup);
+  int setupCurrentFilters(int standard);
 
   // Takes from other the references (dataset, trial, marker class, forward data, settings
   // image, information dialog and text), the trial selection settings, the good-sensor and
@@ -288,7 +334,9 @@ class CMEGSpctmMagCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSeriesFamily>, pu
   int32_t useVirtualSensors = 0;
   int32_t goodSensorsOnly = 1;
   int32_t referenceSensors = 0;
-  CVolumSourcImagqv* samSettings = nullptr;  // not owned: template of the images
+  CVolumSourcImagqv* samSettings = nullptr;  // template of the images, the pipeline's own when getSamSettings made it
+  CArrayMEDataSetqv* dataSets = nullptr;      // not owned
+  int64_t trialIndex = 0;                     // the trial found or scanned
 
   int32_t trialSelectMode = 0;  // 0 current trial, 1 every trial, 2 the trials of the marker class
   CMarkerData* markerData = nullptr;  // not owned: the class of mode 2 and of the trigger shift
@@ -364,6 +412,7 @@ class CMEGSpctmMagCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSeriesFamily>, pu
   std::vector<Pair> slotPairs[3];
   int64_t slotP[3] = {0, 0, 0};
   int64_t failedVoxels = 0;  // voxels whose fits could not be made, by the last preparation
+  std::unique_ptr<CVolumSourcImagqv> m_ownSamSettings;  // the template getSamSettings made
 
  protected:
   // The amplitude pick: the K strongest sensors of every voxel in use (K the amplitude total).

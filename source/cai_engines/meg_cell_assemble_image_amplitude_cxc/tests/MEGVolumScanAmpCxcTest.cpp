@@ -227,6 +227,10 @@ TEST(MEGVolumScanAmpCxc, AccumulationFoldsSegmentsOntoTheSlices) {
   EXPECT_EQ(acc.pipe.windows[0].begin, 0);
   EXPECT_EQ(acc.pipe.windows[0].end, 99);
   EXPECT_EQ(acc.pipe.windows[0].slices, 40);
+  // The progress prefix keeps the text of the last segment.
+  const int at = acc.pipe.progressPrefix.Find(CString("Segment:100->80:"));
+  EXPECT_GE(at, 0) << acc.pipe.progressPrefix.toUtf8();
+  EXPECT_EQ(at + 16, acc.pipe.progressPrefix.GetLength()) << acc.pipe.progressPrefix.toUtf8();
 }
 
 // The accumulation goes through the pipeline's voxel store: its absolute type stores the value of

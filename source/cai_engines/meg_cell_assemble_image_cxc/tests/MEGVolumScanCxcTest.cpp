@@ -75,6 +75,7 @@ struct Scene {
         CSnsCohDataqv* d = face->checkInitSnsCoh4Class(static_cast<int>(S), kRows, cls, true);
         d->operatorIndex = 3;
         d->chnlTypeID = 1;
+        d->goodChannelOnly = 1;
         for (int64_t a = 0; a < S; ++a)
           for (int64_t b = 0; b < S; ++b) {
             CWavChnlChnlDataqv& cell = d->matrices[a][b];

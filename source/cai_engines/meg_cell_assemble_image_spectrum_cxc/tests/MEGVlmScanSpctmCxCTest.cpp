@@ -130,6 +130,7 @@ struct Scene {
     pipe.cxcOperator = 8;
     pipe.beamNormal = 40;
     pipe.beamVector = 5;
+    pipe.getInvSpctm(true);  // with the counts above
     pipe.valueKind = CMEGSpctmCxCSrcPrcsqv::kDerived;
     pipe.timeSelect[0] = 0;
     pipe.timeSelect[1] = kTimes - 1;
@@ -328,7 +329,12 @@ TEST(MEGVlmScanSpctmCxC, RefusalsAtSetUpAndStop) {
   };
   const char* const noBeam = "The computed-field beam of the spectral Cxc scan cannot be prepared";
   const Case cases[] = {
-      {"computed-field pick without inverse data", [](Scene& s) { s.pipe.srcScanType = 1; }, noBeam},
+      {"computed-field pick without key sensors",
+       [](Scene& s) {
+         s.pipe.srcScanType = 1;
+         s.pipe.getInvSpctm(true)->m_nKeySns = 0;
+       },
+       noBeam},
       {"key sensors beyond the forward sensors",
        [](Scene& s) {
          s.pipe.srcScanType = 1;
@@ -401,6 +407,7 @@ TEST(MEGVlmScanSpctmCxC, FromTheSettingsBoxTheScanPeaksOnThePlantedSource) {
   h.pipe.cxcOperator = 8;
   h.pipe.beamNormal = 40;
   h.pipe.beamVector = 5;
+  h.pipe.getInvSpctm(true);  // with the counts above
   h.pipe.valueKind = CMEGSpctmCxCSrcPrcsqv::kDerived;
   h.pipe.patternFit.ccgCmpSelect(4);
   h.pipe.timeSelect[0] = 0;
@@ -438,6 +445,7 @@ TEST(MEGVlmScanSpctmCxC, TheEngineComputesMissingLeadFieldsOnTheSettingsBox) {
   h.pipe.cxcOperator = 8;
   h.pipe.beamNormal = 40;
   h.pipe.beamVector = 5;
+  h.pipe.getInvSpctm(true);  // with the counts above
   h.pipe.valueKind = CMEGSpctmCxCSrcPrcsqv::kDerived;
   h.pipe.timeSelect[0] = 0;
   h.pipe.timeSelect[1] = 3;

@@ -43,6 +43,7 @@ std::vector<double> samplesOf(const CVolumSourcImagqv* image) {
 // A product scan of magnitudes on the coupled-source recording.
 void configure(CMEGSpctmMagCxCSrcPrcsqv& p, const Rig& rig) {
   rig.setup(p);
+  p.setMDTrialqv(const_cast<CMDTrialqv*>(&rig.trial));  // the trial a scan without a dataset starts from
   p.scanMode = 1;
   p.cxcSubMode = 2;
   p.dataType = CMEGSpctmMagCxCSrcPrcsqv::kMagnitude;
@@ -190,6 +191,7 @@ TEST(SpctmMagCxCEngine, AccumulatedImageThroughThePipelinesStoreMatchesNumPy) {
     SCOPED_TRACE(c.name);
     CMEGSpctmMagCxCSrcPrcsqv p;
     rig.setup(p);
+    p.setMDTrialqv(const_cast<CMDTrialqv*>(&rig.trial));
     p.scanMode = 0;
     p.dataType = CMEGSpctmMagCxCSrcPrcsqv::kReal;
     p.storeMode = 1;
@@ -705,4 +707,37 @@ TEST(SpctmMagCxCEngine, UnfitVoxelsAreLeftOutAndCounted) {
       EXPECT_GT(values[(s * V + 5) * P + 5], 0.0) << "the next voxel is scanned";
     }
   }
+}
+
+// The set-up finds the first trial of the selection before it scans: without a trial, or with
+// every trial of an all-trials scan virtual, it does not start.
+TEST(SpctmMagCxCEngine, SetUpNeedsAFirstTrial) {
+  Rig rig;
+  {
+    CMEGSpctmMagCxCSrcPrcsqv p;
+    rig.setup(p);
+    CMEGVlmScanSpctmMagCxCqv engine;
+    engine.setSettings(&p);
+    EXPECT_EQ(engine.getCheck1stTrl4InitFwdInvData(), 0);
+    EXPECT_EQ(engine.gridSrcScanInit(), 0);
+  }
+  CMEGDataqv data;
+  ASSERT_EQ(data.initMEGData(3, 3, 8), 1);
+  for (int t = 0; t < 3; ++t) {
+    CTrialIdentity id = data.getMDTrial(t)->getTrialIdentity();
+    id.virtualTrial = t < 2 ? 1 : 0;
+    data.getMDTrial(t)->setTrialIdentity(id);
+  }
+  CMEGSpctmMagCxCSrcPrcsqv p;
+  configure(p, rig);
+  p.megData = &data;
+  p.trialSelectMode = 1;
+  CMEGVlmScanSpctmMagCxCqv engine;
+  engine.setSettings(&p);
+  EXPECT_EQ(engine.getCheck1stTrl4InitFwdInvData(), 1);
+  EXPECT_EQ(p.trialIndex, 2);
+  CTrialIdentity id = data.getMDTrial(2)->getTrialIdentity();
+  id.virtualTrial = 1;
+  data.getMDTrial(2)->setTrialIdentity(id);
+  EXPECT_EQ(engine.getCheck1stTrl4InitFwdInvData(), 0);
 }

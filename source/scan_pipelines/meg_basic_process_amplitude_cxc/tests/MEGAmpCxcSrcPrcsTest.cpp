@@ -1,4 +1,6 @@
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/MEGAmpCxcSrcPrcs.h"
+#include "source/scan_pipelines/meg_basic_process_amplitude_cxc/AmpCxcForward.h"
+#include "source/solver_core/meg/MDataTimeInverse.h"
 
 #include "core/markers/MarkerData.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
@@ -71,7 +73,8 @@ TEST(MEGAmpCxcSrcPrcs, WindowCheck) {
     const char* message;
     int64_t storedSlices = 0;
   };
-  // Accumulation keeps the stored slices within the points (12000 at most), and at least 1.
+  // Accumulation keeps the stored slices within the points (12000 at most when the check switched
+  // to it), and at least 1.
   const Case cases[] = {
       {"one point by default", 0, 0, 0, 1, 1, 1, 1, 0, ""},
       {"12000 real time", 0, 11999, 0, 1, 1, 12000, 12000, 0, ""},
@@ -81,6 +84,7 @@ TEST(MEGAmpCxcSrcPrcs, WindowCheck) {
       {"accumulation, slices not set", 0, 99, 1, 1, 1, 100, 1, 1, ""},
       {"accumulation, 40 slices", 0, 99, 1, 1, 1, 100, 40, 1, "", 40},
       {"accumulation, more slices than points", 0, 99, 1, 1, 1, 100, 100, 1, "", 250},
+      {"accumulation already, 20001 points", 0, 20000, 1, 0, 1, 20001, 15000, 1, "", 15000},
       {"end before begin", 5, 4, 0, 1, 0, 0, 0, 0, "Too few selections for source scan!"},
       {"store mode 2", 0, 9, 2, 1, 0, 10, 0, 2, ""},
   };
@@ -483,4 +487,34 @@ TEST(MEGAmpCxcSrcPrcs, KeySensorSwitchIsCheckedAgainstThePartsEntries) {
   CMEGAmpCxcSrcPrcsqv other;
   other.scanMode = 3;
   EXPECT_EQ(other.checkPatternMatchParam(), 0);
+}
+
+namespace {
+// The slots' inverse data, which the pipeline keeps to itself.
+struct SlotView : CMEGAmpCxcSrcPrcsqv {
+  bool amp() const { return m_inverse->amp != nullptr; }
+  bool slot(int k) const { return m_inverse->slot[k] != nullptr; }
+};
+}  // namespace
+
+// The slot set-up makes the amplitude data and slot 0, and the inverse data of exactly the slots
+// its codes use: a later set-up with fewer slots lets the others go.
+TEST(MEGAmpCxcSrcPrcs, SlotSetUpKeepsTheInverseDataOfItsSlots) {
+  struct Case {
+    int scan, cxc;
+    bool slots[3];
+  };
+  const Case cases[] = {{0, 1, {true, false, false}}, {2, 0, {true, true, false}}, {1, 0, {true, false, false}},
+                        {2, 1, {true, true, false}}};
+  SlotView p;
+  for (const Case& c : cases) {
+    p.scanMode = c.scan;
+    p.cxcMode = c.cxc;
+    ASSERT_EQ(p.checkInitDataInvAmpCxc(), 1) << c.scan << " " << c.cxc;
+    EXPECT_TRUE(p.amp());
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(p.slot(k), c.slots[k]) << c.scan << " " << c.cxc << " slot " << k;
+  }
+  // Slots the set-up made take the pipeline's beam counts (30, 30, 0 by default).
+  int64_t f = 0, n = 0, k = 0;
+  EXPECT_EQ(p.getSnsLfd4SA(f, n, k), 0) << "no forward data";
 }

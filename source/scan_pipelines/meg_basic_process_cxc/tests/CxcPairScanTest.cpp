@@ -8,10 +8,12 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/solver_core/fixture/InverseFixture.h"
+#include "source/volume_source_image/VolumSourcImag.h"
 #include "testsupport/Json.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +80,7 @@ void pairTrial(CMDTrialqv& trial, int64_t S, int code, const std::function<doubl
   CSnsCohDataqv* d = face->checkInitSnsCoh4Class(static_cast<int>(S), 1, 0, true);
   d->operatorIndex = code;
   d->chnlTypeID = 1;
+  d->goodChannelOnly = 1;
   for (int64_t a = 0; a < S; ++a)
     for (int64_t b = 0; b < S; ++b) {
       CWavChnlChnlDataqv& cell = d->matrices[a][b];
@@ -171,6 +174,8 @@ TEST(CxcPairScan, NamedOperatorsAreTheirCodes) {
 TEST(CxcPairScan, BeamCountsAndPairChoice) {
   Ctf ctf;
   ASSERT_TRUE(ctf.make()) << ctf.fx.error();
+  CMDTrialqv opOne;  // pair data of operator 1
+  pairTrial(opOne, ctf.S, 1, [](int64_t, int64_t) { return 0.0; });
   struct Case {
     const char* name;
     int sortThenOperate;
@@ -192,7 +197,7 @@ TEST(CxcPairScan, BeamCountsAndPairChoice) {
     CMEGCxcSrcPrcsqv p;
     p.autoConfirm = 1;
     p.fwdData = &ctf.fwd;
-    p.cxcOperator = 1;
+    p.snsCohFace = opOne.getCoherenceFaceqvTime(false);
     p.sortThenOperate = c.sortThenOperate;
     p.beamNormal = c.normal;
     p.beamVector = c.vector;
@@ -234,6 +239,7 @@ TEST(CxcPairScan, BeamCountsAndPairChoice) {
   CMEGCxcSrcPrcsqv p;
   p.autoConfirm = 1;
   p.fwdData = &ctf.fwd;
+  p.snsCohFace = opOne.getCoherenceFaceqvTime(false);
   p.beamNormal = 3000;
   srcscan::setMemoryLimitForTests(1e6);
   EXPECT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 0);
@@ -453,7 +459,12 @@ TEST(CxcPairScan, TrialChecks) {
   p.fwdData = &ctf.fwd;
   p.sortThenOperate = 1;
   p.beamNormal = 8;
-  p.cxcOperator = 1;
+  // Without the trial's pair data the operator is unknown: no pair lists.
+  EXPECT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 0);
+  EXPECT_EQ(p.pairVoxels(), 0);
+  CMDTrialqv opOne;
+  pairTrial(opOne, ctf.S, 1, [](int64_t, int64_t) { return 0.0; });
+  p.snsCohFace = opOne.getCoherenceFaceqvTime(false);
   ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
   struct Case {
     const char* name;
@@ -466,6 +477,8 @@ TEST(CxcPairScan, TrialChecks) {
       {"other channel", [](CSnsCohDataqv& d) { d.matrices[3][0].rowChannel = 99; },
        "The  sensors in Forward-Inverse and the channel-cross data do not match!?"},
       {"other operator", [](CSnsCohDataqv& d) { d.operatorIndex = 5; },
+       "The  sensors in Forward-Inverse and the channel-cross data do not match!?"},
+      {"all channels, forward of good ones", [](CSnsCohDataqv& d) { d.goodChannelOnly = 0; },
        "The  sensors in Forward-Inverse and the channel-cross data do not match!?"},
   };
   for (const Case& c : cases) {
@@ -570,4 +583,38 @@ TEST(CxcPairScan, SmallServices) {
   EXPECT_EQ(q.cxcOperator, 8);
   EXPECT_EQ(q.beamNormal, 12);
   EXPECT_EQ(q.storeMode, 2);
+  // The copy shares the other's template image and parent window; each is deleted once.
+  CWnd* parent = reinterpret_cast<CWnd*>(&p);
+  p.parentWnd = parent;
+  ASSERT_NE(q.getSamSettings(true), nullptr);
+  ASSERT_NE(p.getSamSettings(true), nullptr);
+  ASSERT_EQ(q.setParams(&p), 1);
+  EXPECT_EQ(q.parentWnd, parent);
+  EXPECT_EQ(q.samSettings, p.samSettings);
+}
+
+// The default image with slices -1: the slice setting, in real time equal to the active points,
+// accumulated fewer; any other store mode makes none.
+TEST(CxcPairScan, DefaultImageFollowsTheStoreMode) {
+  CMEGCxcSrcPrcsqv p;
+  CMDataForwardqv* fwd = p.getFwd(true);
+  ASSERT_NE(fwd, nullptr);
+  ASSERT_EQ(p.resetSamSettings(), 1);
+  ASSERT_EQ(srcscan::initForwardGrid<CGrid3D>(fwd, p.samSettings), 1);
+  p.activeCount = 10;
+  struct Case {
+    int64_t storeMode, slices;
+    int64_t made;  // slices of the image, 0 for none
+  };
+  for (const Case c : {Case{0, 10, 10}, Case{0, 4, 0}, Case{1, 4, 4}, Case{1, 10, 0}, Case{2, 4, 0}, Case{3, 4, 0}}) {
+    p.storeMode = c.storeMode;
+    p.stepValue = c.slices;
+    std::unique_ptr<CVolumSourcImagqv> image(p._91getSam4Default(1, -1));
+    EXPECT_EQ(image ? image->getTimeSliceTotal() : 0, c.made) << c.storeMode << " " << c.slices;
+  }
+  // Sequence mode still makes its images with the slice count given.
+  p.storeMode = 2;
+  std::unique_ptr<CVolumSourcImagqv> sequence(p._91getSam4Default(1, 4));
+  ASSERT_TRUE(sequence);
+  EXPECT_EQ(sequence->getTimeSliceTotal(), 4);
 }

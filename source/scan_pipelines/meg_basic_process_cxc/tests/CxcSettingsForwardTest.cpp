@@ -184,14 +184,17 @@ TEST(CxcSettingsForward, ActiveControlStepChecksItsCounts) {
     size_t held;
     int count;
     int result;
+    bool applied;
   };
-  for (const Case c : {Case{9, 9, 0}, Case{10, 10, 1}, Case{12, 4, 1}, Case{10, 11, 0}, Case{10, 0, 0}}) {
+  // Fewer than 10 held values leave the row as it is and still answer 1.
+  for (const Case c : {Case{9, 9, 1, false}, Case{0, 4, 1, false}, Case{10, 10, 1, true}, Case{12, 4, 1, true},
+                       Case{10, 11, 0, false}, Case{10, 0, 0, false}}) {
     p.momBcmpRef.assign(c.held, 0.0);
     for (size_t i = 0; i < c.held; ++i) p.momBcmpRef[i] = 0.5 * static_cast<double>(i);
     std::vector<double> values(16, 3.0);
     int count = c.count;
     EXPECT_EQ(p._62GetMomBcmp4LfdTimData(0, 0, count, values.data()), c.result) << c.held << " " << c.count;
     for (int i = 0; i < 16; ++i)
-      EXPECT_EQ(values[static_cast<size_t>(i)], c.result && i < c.count ? 3.0 - 0.5 * i : 3.0) << i;
+      EXPECT_EQ(values[static_cast<size_t>(i)], c.applied && i < c.count ? 3.0 - 0.5 * i : 3.0) << i;
   }
 }

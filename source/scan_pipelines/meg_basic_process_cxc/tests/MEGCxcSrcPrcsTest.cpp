@@ -77,6 +77,7 @@ TEST(MEGCxcSrcPrcs, LeadFieldsImagesAndInformation) {
   grid.step = 4.0;
   store.setGrid3D(&grid);
   host.activeCount = 7;
+  host.stepValue = 7;
   std::unique_ptr<CVolumSourcImagqv> onGrid(host._91getSam4Default(-1, -1));
   ASSERT_TRUE(onGrid);
   int64_t nx = 0, ny = 0, nz = 0;

@@ -168,6 +168,8 @@ TEST(MEGSpctmCxCSrcPrcs, PairListsByStrengthAndComponent) {
     p.beamKind = c.beamKind;
     p.beamNormal = c.N;
     p.beamVector = c.M;
+    EXPECT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 0) << "no inverse data";
+    ASSERT_NE(p.getInvSpctm(true), nullptr);
     ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), c.ok);
     if (!c.ok) continue;
     EXPECT_EQ(p.beamKind, 2);
@@ -244,6 +246,7 @@ TEST(MEGSpctmCxCSrcPrcs, CrossSpectraPeakOnTheSourceAsNumPyFits) {
     p.freqSelect[0] = 0;
     p.freqSelect[1] = 2;
     p.patternFit.ccgCmpSelect(4);
+    ASSERT_NE(p.getInvSpctm(true), nullptr);
     ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
     ASSERT_EQ(p._07aInitSrcSnsLfGrd4MomBcm(), 1);
     EXPECT_EQ(p.failedVoxels, 0);
@@ -303,6 +306,7 @@ TEST(MEGSpctmCxCSrcPrcs, SpatialFilterScoresTheLeadFieldPicks) {
   p.timeSelect[1] = 1;
   p.freqSelect[1] = 2;
   ASSERT_EQ(p.setSpctmSrcScanImgType(1), 1);
+  ASSERT_NE(p.getInvSpctm(true), nullptr);
   ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
   ASSERT_EQ(p._07aInitSrcSnsLfGrd4MomBcm(), 1);
   ASSERT_EQ(p._07bCheckSetTrlSpctmCCData4MomBcm(&trial, 0, true), 1);
@@ -352,6 +356,7 @@ TEST(MEGSpctmCxCSrcPrcs, InverseDataHoldThePickCounts) {
   EXPECT_EQ(inv->m_nVectorSns, 0);
   inv->m_nNormalSns = 7;
   inv->m_nVectorSns = 1;
+  ASSERT_NE(p.getInvSpctm(true), nullptr);
   ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
   int64_t n = 0;
   p.pairsOf(4, n);
@@ -398,6 +403,7 @@ TEST(MEGSpctmCxCSrcPrcs, PairSpectraOfSumsFindTheSource) {
     p.valueKind = kind >= 10 ? kind - 10 : kind;
     p.freqSelect[1] = 2;
     p.patternFit.ccgCmpSelect(4);
+    ASSERT_NE(p.getInvSpctm(true), nullptr);
     ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
     ASSERT_EQ(p._07aInitSrcSnsLfGrd4MomBcm(), 1);
     ASSERT_EQ(p._07bCheckSetTrlSpctmCCData4MomBcm(&trial, 0, true), 1);
@@ -441,6 +447,7 @@ TEST(MEGSpctmCxCSrcPrcs, WindowsSlicesAndChecks) {
   p.autoConfirm = 1;
   p.fwdData = &ctf.fwd;
   p.beamNormal = 10;
+  ASSERT_NE(p.getInvSpctm(true), nullptr);
   ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -553,6 +560,7 @@ TEST(MEGSpctmCxCSrcPrcs, PairListsReportEveryVoxel) {
   p.beamKind = 3;
   p.beamNormal = 4;
   EXPECT_EQ(p.fwdGrdSrcSnsLfxMom2InvGrdSrcPickSnsBcm(0, nullptr, 0), 0) << "no pair lists yet";
+  ASSERT_NE(p.getInvSpctm(true), nullptr);
   ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
   const int64_t V = ctf.fwd.getNumSrc();
   EXPECT_EQ(dialog.received(), V);
@@ -592,6 +600,7 @@ TEST(MEGSpctmCxCSrcPrcs, PairFillersTakeEachKindsOwnArrays) {
   p.beamNormal = 12;
   p.timeSelect[0] = p.timeSelect[1] = 1;
   p.freqSelect[1] = 2;
+  ASSERT_NE(p.getInvSpctm(true), nullptr);
   ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
   ASSERT_EQ(p._07aInitSrcSnsLfGrd4MomBcm(), 1);
   ASSERT_EQ(p._07bCheckSetTrlSpctmCCData4MomBcm(&trial, 0, true), 1);
@@ -693,6 +702,7 @@ TEST(MEGSpctmCxCSrcPrcs, ComputedFieldPickScoresTheChannelSpectraAsNumPy) {
     p.freqSelect[2] = 3;
     p.getInvSpctm(true)->m_nKeySns = key;
     p.work.beam.patternFit.ccgCmpSelect(4);
+    ASSERT_NE(p.getInvSpctm(true), nullptr);
     ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
     ASSERT_EQ(p._07aInitSrcSnsLfGrd4MomBcm(), 1);
     ASSERT_EQ(p._07bCheckSetTrlSpctmCCData4MomBcm(&trial, 0, true), 1);
@@ -750,10 +760,14 @@ TEST(MEGSpctmCxCSrcPrcs, ComputedFieldPickSetUpAndScorers) {
   p.freqSelect[1] = 2;
   p.freqSelect[2] = 3;
   p.work.beam.patternFit.ccgCmpSelect(4);
+  ASSERT_NE(p.getInvSpctm(true), nullptr);
   ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
   ASSERT_EQ(p._07aInitSrcSnsLfGrd4MomBcm(), 1);
   ASSERT_EQ(p._07bCheckSetTrlSpctmCCData4MomBcm(&trial, 0, true), 1);
+  CMDataSpctrmInverseqv* const held = p.invData;
+  p.invData = nullptr;
   EXPECT_EQ(p._09aCheckInitBcmPickSns(), 0) << "no spectral inverse data";
+  p.invData = held;
   CMDataSpctrmInverseqv* inv = p.getInvSpctm(true);
   for (const int64_t keys : {int64_t{0}, ctf.S + 1}) {
     inv->m_nKeySns = keys;
@@ -831,6 +845,7 @@ TEST(MEGSpctmCxCSrcPrcs, CovarianceMomentsMeetTheChannelSpectraInTheirUnits) {
   p.freqSelect[2] = 3;
   p.getInvSpctm(true)->m_nKeySns = 20;
   p.work.beam.patternFit.ccgCmpSelect(4);
+  ASSERT_NE(p.getInvSpctm(true), nullptr);
   ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
   ASSERT_EQ(p._07aInitSrcSnsLfGrd4MomBcm(), 1);
   ASSERT_EQ(p._07bCheckSetTrlSpctmCCData4MomBcm(&trial, 0, true), 1);

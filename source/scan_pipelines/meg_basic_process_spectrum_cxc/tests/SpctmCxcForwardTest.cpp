@@ -92,6 +92,18 @@ TEST(SpctmCxcForward, ReplacingForwardDataAsksFirst) {
   }
 }
 
+// init forgets the template image with the references; the next request makes a new one.
+TEST(SpctmCxcForward, InitForgetsTheTemplateImage) {
+  CMEGSpctmCxCSrcPrcsqv p;
+  ASSERT_NE(p.getSamSettings(true), nullptr);
+  p.selectedTrial = 4;
+  p.init();
+  EXPECT_EQ(p.getSamSettings(false), nullptr);
+  EXPECT_EQ(p.selectedTrial, 0);
+  EXPECT_EQ(p.checkSamSettings(), 1);
+  EXPECT_NE(p.getSamSettings(false), nullptr);
+}
+
 TEST(SpctmCxcForward, PairRecordsTakeTheFirstSensorsLeadField) {
   testsupport::MessageBoxRecorder boxes;
   spctmcxctest::Helmet h;
@@ -103,6 +115,7 @@ TEST(SpctmCxcForward, PairRecordsTakeTheFirstSensorsLeadField) {
   h.pipe.beamNormal = 6;
   h.pipe.beamVector = 2;
   h.pipe.cxcOperator = 8;
+  ASSERT_NE(h.pipe.getInvSpctm(true), nullptr);
   ASSERT_EQ(h.pipe.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
   const CMDataForwardqv& fwd = *h.pipe.fwdData;
   for (const int64_t v : {0, 11, 17}) {

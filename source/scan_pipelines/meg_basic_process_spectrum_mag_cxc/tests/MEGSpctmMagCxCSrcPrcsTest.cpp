@@ -52,7 +52,7 @@ int64_t peakOf(const std::vector<std::vector<double>>& values, int64_t p, int64_
 
 }  // namespace
 
-TEST(SpctmMagCxCWindows, RealTimeIsCappedAndBadWindowsRefused) {
+TEST(SpctmMagCxCWindows, LongWindowsAskAndBadWindowsAreRefused) {
   struct Case {
     const char* name;
     int64_t begin, end;
@@ -68,8 +68,9 @@ TEST(SpctmMagCxCWindows, RealTimeIsCappedAndBadWindowsRefused) {
       {"12001 quiet switches to accumulation", 0, 12000, 1, IDYES, 0, 1, 1, ""},
       {"12001 asked, Yes", 0, 12000, 0, IDYES, 0, 1, 1,
        "The data size (12000) is too big for real-time source scan, use accumulation instead?"},
-      {"12001 asked, No refuses", 0, 12000, 0, IDNO, 0, 0, 0,
-       "A real-time source scan holds at most 12000 points per window."},
+      {"12001 asked, No keeps real time", 0, 12000, 0, IDNO, 0, 1, 0,
+       "The data size (12000) is too big for real-time source scan, use accumulation instead?"},
+      {"end before begin, quiet", 5, 4, 1, IDYES, 0, 0, 0, "Too few selections for source scan!"},
       {"end before begin", 5, 4, 0, IDYES, 0, 0, 0, "Too few selections for source scan!"},
       {"store mode 2", 0, 9, 0, IDYES, 2, 0, 2, ""},
   };
@@ -538,21 +539,22 @@ TEST(SpctmMagCxCMemory, RefusesBeyondTheAvailableMemory) {
   EXPECT_EQ(ok->getTimeSliceTotal(), smagcxc::kEnd - smagcxc::kBegin + 1);
   // Picks: a count above the sensors or giving fewer than 2 pairs is refused with the message;
   // 2 sensors (4 pairs) are picked.
+  // The counts are those of the inverse data the settings dialog edits.
   for (const int64_t k : {int64_t{1}, rig.S + 1}) {
-    p.slotSensors[0] = k;
+    p.getInvTime(true)->m_nTotalSns = static_cast<int32_t>(k);
     EXPECT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 0);
     EXPECT_EQ(p.lastMessage, CString("Number of sensor-beam is out of range?!"));
   }
-  p.slotSensors[0] = 2;
+  p.getInvTime(true)->m_nTotalSns = 2;
   p.lastMessage = CString();
   EXPECT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
   EXPECT_EQ(p.slotP[0], 4);
   // The amplitude pick takes no fewer than 3 sensors, without a message for 2.
   p.scanMode = 0;
-  p.ampSensors = 2;
+  p.getInvTime(true)->m_nTotalSns = 2;
   EXPECT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 0);
   EXPECT_EQ(p.lastMessage, CString());
-  p.ampSensors = 1;
+  p.getInvTime(true)->m_nTotalSns = 1;
   EXPECT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 0);
   EXPECT_EQ(p.lastMessage, CString("Number of sensor-beam is out of range?!"));
 }
@@ -918,4 +920,117 @@ TEST(SpctmMagCxCScan, MatcherMeasuresSumOverTheFrequencies) {
       if (!c.matched) EXPECT_EQ(values[static_cast<size_t>(j * P + M0)], 0.0);
     }
   }
+}
+
+// The root services: the template image made on request, trial tests, the first trial of each
+// selection mode (virtual trials passed over, the result trial while it is held, a one-trial
+// dataset in mode 0), the counts of forward data and slot 0, the cube size.
+TEST(MEGSpctmMagCxCSrcPrcs, RootServicesAndFirstTrial) {
+  {
+    CMEGSpctmMagCxCSrcPrcsqv p;
+    EXPECT_EQ(p.getSamSettings(false), nullptr);
+    ASSERT_EQ(p.checkSamSettings(), 1);
+    CVolumSourcImagqv* own = p.getSamSettings(false);
+    ASSERT_NE(own, nullptr);
+    int64_t nx = 0, ny = 0, nz = 0;
+    own->getSAMdimension(nx, ny, nz);
+    EXPECT_EQ(nx * 10000 + ny * 100 + nz, 271734);
+    CVolumSourcImagqv other;
+    EXPECT_EQ(p.setSamSettings(&other), 1);
+    EXPECT_EQ(p.getSamSettings(true), &other);
+    EXPECT_EQ(p.cleanTimDataB(), 1);
+    EXPECT_EQ(p.cbfshowDlgSrcModeling(), 0);
+    int64_t f = -1, n = -1, k = -1;
+    EXPECT_EQ(p.getSnsLfd4SA(f, n, k), 0);
+    EXPECT_EQ(CMEGSpctmMagCxCSrcPrcsqv::findMaxSrcCubeSize4SnsLf(1001, 1), 10);
+    EXPECT_EQ(CMEGSpctmMagCxCSrcPrcsqv::findMaxSrcCubeSize4SnsLf(5, 10), 1);
+  }
+  struct Case {
+    const char* name;
+    int mode;
+    std::vector<int> virtualTrials;
+    std::vector<int> marks;
+    bool holdResult;
+    int ok, index;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"current trial", 0, {}, {}, false, 1, 0, ""},
+      {"all trials, virtual ones passed over", 1, {0, 1}, {}, false, 1, 2, ""},
+      {"result trial passed over while held", 1, {}, {}, true, 1, 1, ""},
+      {"result trial taken when none is held", 1, {}, {}, false, 1, 0, ""},
+      {"marks", 2, {}, {-1, 9, 0, 3}, true, 1, 3, ""},
+      {"no trial", 1, {0, 1, 2, 3}, {}, false, 0, -1, ""},
+      {"unknown mode", 3, {}, {}, false, 0, -1, "Selected trial-trigger error!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMEGDataqv data;
+    ASSERT_EQ(data.initMEGData(4, 3, 8), 1);
+    for (int t : c.virtualTrials) {
+      CTrialIdentity id = data.getMDTrial(t)->getTrialIdentity();
+      id.virtualTrial = 1;
+      data.getMDTrial(t)->setTrialIdentity(id);
+    }
+    CMarkerData marker;
+    for (int t : c.marks) marker.addClassifyTrial(t, 0, 1, 1, 1000.0, 0.0);
+    CMDTrialqv result;
+    CMEGSpctmMagCxCSrcPrcsqv p;
+    p.autoConfirm = 1;
+    p.trialSelectMode = c.mode;
+    p.markerData = &marker;
+    p.resultTrialIndex = 0;
+    if (c.holdResult) p.resultTrial = &result;
+    EXPECT_EQ(p.findFirstTrl4SrcScan(nullptr, &data, nullptr), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(p.trialIndex, c.index);
+      EXPECT_EQ(p.mdTrial, data.getMDTrial(c.index));
+    }
+    EXPECT_EQ(p.lastMessage, CString(c.message));
+    if (c.mode == 2) EXPECT_EQ(p.triggerMarks, 4);
+    EXPECT_EQ(p.checkTrl(2, 2), c.mode == 0 || c.mode == 1 ? 1 : 0);
+  }
+  CMEGDataqv one;
+  ASSERT_EQ(one.initMEGData(1, 3, 8), 1);
+  CMEGSpctmMagCxCSrcPrcsqv p;
+  p.trialSelectMode = 2;
+  EXPECT_EQ(p.findFirstTrl4SrcScan(nullptr, &one, nullptr), 1);
+  EXPECT_EQ(p.trialSelectMode, 0);
+  EXPECT_EQ(p.openCheckTril(0, true), one.getMDTrial(0));
+  one.getMDTrial(0)->setTrialGood(false);
+  EXPECT_EQ(p.openCheckTril(0, true), nullptr);
+  EXPECT_EQ(p.openCheckTril(5, true), nullptr);
+}
+
+// The slot set-up keeps the inverse data of exactly the slots its codes use; the store-mode test
+// compares a window's points with its time count.
+TEST(MEGSpctmMagCxCSrcPrcs, SlotSetUpAndStoreModeTest) {
+  struct Case {
+    int scan, sub;
+    bool slots[3];
+  };
+  const Case cases[] = {{0, 1, {true, false, false}}, {2, 0, {true, true, false}}, {1, 7, {true, false, false}}};
+  CMEGSpctmMagCxCSrcPrcsqv p;
+  for (const Case& c : cases) {
+    p.scanMode = c.scan;
+    p.cxcSubMode = c.sub;
+    ASSERT_EQ(p.checkInitDataInvAmpCxc(), 1);
+    EXPECT_NE(p.ampInverse, nullptr);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(p.slotInverse[k] != nullptr, c.slots[k]) << c.scan << " slot " << k;
+    ASSERT_NE(p.slotInverse[0], nullptr);
+    EXPECT_EQ(p.slotInverse[0]->m_nTotalSns, 30);
+    EXPECT_EQ(p.slotInverse[0]->m_nVectorSns, 0);
+  }
+  EXPECT_EQ(p.slotCodes[0], 8);
+  p.windows[0].points = 10;
+  struct Store {
+    int64_t mode, timeCount;
+    int ok;
+  };
+  for (const Store s : {Store{0, 10, 1}, Store{0, 9, 0}, Store{1, 9, 1}, Store{1, 10, 0}, Store{2, 10, 0}}) {
+    p.storeMode = s.mode;
+    p.windows[0].timeCount = s.timeCount;
+    EXPECT_EQ(p.checkSrcImgStoreParam(0, -5), s.ok) << s.mode << " " << s.timeCount;
+  }
+  EXPECT_EQ(p.checkSrcImgStoreParam(3, 0), 0);
 }

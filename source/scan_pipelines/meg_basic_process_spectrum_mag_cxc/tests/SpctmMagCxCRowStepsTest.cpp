@@ -2,6 +2,7 @@
 // moments of a row and its image values, a slot of mixed pair kinds against NumPy
 // (scripts/make_spectrum_mag_cxc_mixed_goldens.py), and the preparation steps around them.
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/SpctmMagCxCRowSteps.h"
+#include "source/solver_core/meg/MDataTimeInverse.h"
 
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
@@ -265,7 +266,10 @@ TEST(SpctmMagCxCRowSteps, KeyBuffersAndImageHook) {
     p.slotNormalSensors[0] = 5;
     ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
     p.scanMode = c.mode;
-    p.ampMatch.m_nKeySns = p.cxcMatch.m_nKeySns = c.key;
+    // The key counts of the inverse data the set-up made.
+    ASSERT_NE(p.ampInverse, nullptr);
+    ASSERT_NE(p.slotInverse[0], nullptr);
+    p.ampInverse->m_nKeySns = p.slotInverse[0]->m_nKeySns = c.key;
     EXPECT_EQ(p._08aCheckInitLfdPickSns(), c.expect);
   }
   Pipeline p;
