@@ -150,6 +150,7 @@ HRESULT CD3Dstim1D3D::createDevice() {
 }
 
 int CD3Dstim1D3D::isD3DReady(CWnd* wnd) {
+  // 1 means ready: the inverted answer would call a presenter without a device ready.
   if (!m_pDevice || !m_pContext) return 0;
   return (!wnd || wnd == m_pTargetWnd) ? 1 : 0;
 }
@@ -218,6 +219,7 @@ int CD3Dstim2D3DDevice::blitOffScrnSurfce2DDVS(CD3DSurfaceStimqv* surface) {
 }
 
 int CD3Dstim2D3DDevice::fillDDBacksurface(COLORREF colour, CD3DSurfaceStimqv*) {
+  // 0 when nothing could be filled, 1 when filled: a failed interval fill must not read as done.
   if (!m_pContext || !m_pRenderTarget || m_pDCBack || m_hdcBack) return 0;
   const FLOAT c[4] = {FLOAT(colour & 0xFF) / 255.0f, FLOAT((colour >> 8) & 0xFF) / 255.0f,
                       FLOAT((colour >> 16) & 0xFF) / 255.0f, 1.0f};

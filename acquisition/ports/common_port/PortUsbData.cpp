@@ -146,6 +146,7 @@ int CPortUsbData09File::load(CArchive& ar) {
   return 1;
 }
 
+// 1 when the records differ: 1 for equal records would make the test answer the opposite of its name.
 int CPortUsbDataqv::isDifferent(const CPortUsbDataqv& other) const {
   bool same = m_portName.Compare(other.m_portName) == 0 && m_portPath.Compare(other.m_portPath) == 0 &&
               std::memcmp(&m_portGuid, &other.m_portGuid, sizeof(GUID)) == 0 && m_vendorId == other.m_vendorId &&

@@ -281,7 +281,8 @@ int CDlgSerialPortDcbFlowCtl::applyDcb() {
   dcb->ErrorChar = static_cast<char>(m_errorChar & 0xFF);
   dcb->EofChar = static_cast<char>(m_eofChar);
   dcb->EvtChar = static_cast<char>(m_evtChar);
-  // The second family keeps its DCB to itself: the edited copy is handed to the port.
+  // The second family keeps its DCB to itself: the edited copy is handed to the port (held
+  // only, the port's next getDCB would reread the device over the edits and lose them).
   if (!m_bMegSP) return m_pSP->setDCB(dcb) ? 1 : 0;
   return 1;
 }

@@ -109,7 +109,7 @@ BOOL CDlgSerialPortManag4Me::OnInitDialog() {
 
 BOOL CDlgSerialPortManag4Me::OnCommand(WPARAM wParam, LPARAM lParam) {
   // The check box shares its id with "Open Select Synchronize": a click on it only sets the
-  // option, it opens no port.
+  // option; reopening the selected port on each click would close it and drop what it queued.
   if (LOWORD(wParam) == kIdSyncOption && lParam != 0) return TRUE;
   return CDialogEx::OnCommand(wParam, lParam);
 }

@@ -59,8 +59,10 @@ class CDlgSerialPortManag4Me : public CDialogEx {
   afx_msg void OnItemChanged(NMHDR* notify, LRESULT* result);
   afx_msg void OnUpdate();
   afx_msg void OnOpenAll();
-  afx_msg void OnOpenSelectSync() { openSelected(1); }
-  afx_msg void OnOpenSelectOverlapped() { openSelected(0); }
+  // "Open Select Synchronize" opens for overlapped I/O (sync 0), "Open Select Overlappe" for
+  // synchronous I/O (sync 1).
+  afx_msg void OnOpenSelectSync() { openSelected(0); }
+  afx_msg void OnOpenSelectOverlapped() { openSelected(1); }
   afx_msg void OnDcbInfo();
   afx_msg void OnAllPortInfo();
   afx_msg void OnCancelButton() {}

@@ -141,7 +141,9 @@ class CFaceMegSerialPort02Prcs : public CFaceMegSerialPort {
   int getAllComConfig();
   int enumeratDevices();
   CString getDbcInfo(const DCB* dcb);
-  // A WinUSB probe: no WinUSB devices are reached through this facade here; 0.
+  // A probe of the USB device that a device path names: opens it and reads the interface
+  // settings of its first interface (alternate setting 0); -1 when those cannot be read
+  // (after a line on the standard output), else 0. Nothing read is handed back.
   int usbVipPip(CString devicePath, HANDLE* device);
 
  private:

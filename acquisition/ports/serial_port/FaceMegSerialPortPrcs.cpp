@@ -5,8 +5,12 @@
 
 #include "acquisition/ports/serial_port/MeComEnumser.h"
 #include "acquisition/ports/serial_port/MegSerialPortqv.h"
+#include "usb/UsbDevice.h"
 
+#include <cstdio>
 #include <cwctype>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -313,10 +317,24 @@ CString CFaceMegSerialPort02Prcs::getDbcInfo(const DCB* dcb) {
 }
 
 int CFaceMegSerialPort02Prcs::usbVipPip(CString devicePath, HANDLE* device) {
-  // WinUSB devices are not reached through COM ports here, and opening the path blindly could
-  // raise the lines of a serial port: the probe ends as an open that failed.
-  (void)devicePath;
+  // The path only selects a present USB device by its identifiers (it is never opened as a
+  // file); the device is closed again when the probe ends, so no handle goes to `device`.
   (void)device;
+  const std::optional<usb::Locator> where = usb::parseLocator(devicePath.toUtf8());
+  if (!where) return 0;
+  usb::Status status = usb::Status::ok;
+  const std::unique_ptr<usb::Device> dev = usb::opener().open(*where, status);
+  if (!dev) return 0;
+  usb::InterfaceInfo setting;
+  const usb::Status queried = dev->interfaceInfo(0, setting);
+  if (queried != usb::Status::ok) {
+    char16_t text[257] = {};
+    const DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                   static_cast<DWORD>(usb::win32Error(queried)), 0, text, 256, nullptr);
+    std::printf("WinUsb_QueryInterfaceSettings: %s\n", CString(text, static_cast<int>(n)).toUtf8().c_str());
+    std::fflush(stdout);
+    return -1;
+  }
   return 0;
 }
 

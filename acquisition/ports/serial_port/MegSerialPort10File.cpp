@@ -149,5 +149,6 @@ int CMegSerialPort10File::openMegComStd() {
   CFileDialog dlg(TRUE, CString(), CString(), OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, CString(kMegComFilter));
   dlg.m_ofn.nFilterIndex = 1;
   if (dlg.DoModal() != IDOK) return 0;
+  // The load's own result: a wrong or damaged file is not reported as loaded.
   return openMegComFile(dlg.GetPathName());
 }

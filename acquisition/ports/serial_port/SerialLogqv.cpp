@@ -97,6 +97,7 @@ bool CSerialLogqv::writeTo(const CString& path) const {
   return true;
 }
 
+// 1 when written: a constant 0 would report every successful save as a failure.
 int CSerialLogqv::saveLog() { return writeTo(m_strFileName) ? 1 : 0; }
 
 int CSerialLogqv::saveAs() {

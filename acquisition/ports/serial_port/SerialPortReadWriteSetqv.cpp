@@ -138,8 +138,9 @@ int CSerialPortWriteqv1OL::writeBytes(const CString& text) {
 }
 
 int CSerialPortWriteqv1OL::sendCommand2SP(const CString& text) {
+  // An empty text gives 0, not the last send's result: a trigger that was never sent would read as sent.
   m_writeResult = 0;
-  if (!m_port || !m_port->isSerialPortOpening()) return 0;
+  if (!m_port) return 0;
   for (int i = 0; i < text.GetLength(); ++i) {
     if (!initOWriteEvt()) return 0;
     if (!writeBytes(CString(text[i]))) break;
@@ -149,7 +150,7 @@ int CSerialPortWriteqv1OL::sendCommand2SP(const CString& text) {
 
 int CSerialPortWriteqv1OL::write2serialPort(const CString& text) {
   m_writeResult = 0;
-  if (!m_port || !m_port->isSerialPortOpening()) return 0;
+  if (!m_port) return 0;
   if (!initOWriteEvt()) return 0;
   writeBytes(text);
   closeEvt();

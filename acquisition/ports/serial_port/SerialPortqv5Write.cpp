@@ -80,7 +80,7 @@ int CSerialPortqv5Write1OL::initWriteOLEvt() {
 int CSerialPortqv5Write1OL::openComOL(const CString& name) {
   closeComWrite();
   HANDLE h = openPort(name, FILE_FLAG_OVERLAPPED);
-  if (h == INVALID_HANDLE_VALUE) return 0;
+  if (h == INVALID_HANDLE_VALUE) return 0;  // a port that did not open is not reported as open
   m_hCom = h;
   m_currentPortName = name;
   return 1;
@@ -119,7 +119,8 @@ int CSerialPortqv5Write1OL::writeDataSetOL() { return writeDataSet(false); }
 int CSerialPortqv5Write1OL::writeDataSetOLWait() { return writeDataSet(true); }
 
 int CSerialPortqv5Write1OL::sendString2Port(const CString& text) {
-  // The text is sent (one byte per character) through the write data set.
+  // The text is sent (one byte per character) through the write data set: giving the last
+  // write's result without sending would report a text never sent as sent.
   const std::vector<BYTE> bytes = lowBytes(text);
   setWriteData(bytes.data(), static_cast<DWORD>(bytes.size()));
   if (bytes.empty()) return 0;

@@ -143,6 +143,7 @@ int CSerialPortqv5trigger::sendString2SP(const CString& text) {
 int CSerialPortqv5trigger::pulseLine(DWORD low, DWORD high) {
   HANDLE h = m_hCom.load();
   if (!EscapeCommFunction(h, low) || !EscapeCommFunction(h, high)) return 0;
+  // Held for the pulse width: back-to-back line calls make a pulse too short for a receiver to see.
   afx::Clock& clk = afx::clock();
   clk.preciseSleepUntilUs(clk.nowUs() + uint64_t(m_pulseWidthMs) * 1000);
   return EscapeCommFunction(h, low) ? 1 : 0;
@@ -150,6 +151,7 @@ int CSerialPortqv5trigger::pulseLine(DWORD low, DWORD high) {
 
 int CSerialPortqv5trigger::sendPulse2SP(int value) {
   if (!isSerialPortOpening()) return 0;
+  // The sends' results are passed on: a pulse or text that failed is not reported as sent.
   switch (value) {
     case 0: return sendString2SP(CString("0"));
     case 1: return pulseLine(CLRDTR, SETDTR);
@@ -374,6 +376,7 @@ int CSerialPortqv6trigx::readTriggerNumber(int timeoutMs) {
   if (!isSerialPortOpening()) return -1;
   DWORD idle = 0;
   if (!m_readBusy.compare_exchange_strong(idle, 1)) return 0;
+  // Bounded: a read without a time limit hangs the caller when the other system sends nothing.
   const DWORD limit = timeoutMs > 0 ? static_cast<DWORD>(timeoutMs) : kDefaultReadTriggerMs;
   const int got = readOnReadBlock(4, std::min<DWORD>(limit, 100), limit);
   uint32_t v = 0;

@@ -232,7 +232,7 @@ void CDlgUsbComManager::OnItemChanged(NMHDR* notify, LRESULT* result) {
     else
       m_list.SetExtendedStyle(kListExStyle);
     selectCurrent();
-    if (m_selected) m_strTitle.Format(CString("USB to ComManager => %s"), shortComName(m_selected->m_strComPort));
+    if (m_selected) m_strTitle.Format(CString("USB to ComManager => %s"), m_selected->m_strComPort);
   }
   SetWindowText(m_strTitle);
   UpdateData(FALSE);

@@ -47,6 +47,9 @@ int CUsbComBsc2InfSet::seTimeOut(DWORD readMs, DWORD writeMs) {
 }
 
 int CUsbComBsc2InfSet::setupP(const FTDCB& dcb, USHORT flowControl) {
+  // The block's parity field goes to the line (its parity-check bit as a parity code would set
+  // odd parity on every checked block), and the first failure is the result (the last step's
+  // status alone would report a refused rate or format as applied).
   FT_STATUS result = m_ftStatus = FT_SetBaudRate(m_ftHandle, dcb.BaudRate);
   m_ftStatus = FT_SetDataCharacteristics(m_ftHandle, dcb.ByteSize, dcb.StopBits, dcb.Parity);
   result = firstFailure(result, m_ftStatus);

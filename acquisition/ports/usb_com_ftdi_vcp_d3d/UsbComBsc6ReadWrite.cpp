@@ -133,7 +133,8 @@ int CUsbComBsc6ReadWrite::write(const void* buffer, DWORD count, DWORD& written)
   written = 0;
   m_ftStatus = FT_Write(m_ftHandle, buffer, count, &written);
   if (!FT_SUCCESS(m_ftStatus)) {
-    // Drivers write from their own threads: the text is kept, not shown.
+    // Drivers write from their own threads: the text is kept, not shown (a box would stop the
+    // driver's thread until answered, its device overrunning, or deadlock a UI thread joining it).
     traceFtdError(0);
     m_strErrorLog += lastErrorText() + "\n";
     return 0;

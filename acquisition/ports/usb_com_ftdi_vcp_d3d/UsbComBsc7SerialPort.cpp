@@ -77,6 +77,7 @@ int CUsbComBscqv::config4OpenBci() {
 }
 
 int CUsbComBscqv::setConfig() {
+  // Every step runs; the result says whether all took (a constant 1 reports a refused setting as applied).
   if (!m_ftHandle) return 0;
   m_dwInUse = 1;
   const bool lineOk = setupS() == FT_OK;

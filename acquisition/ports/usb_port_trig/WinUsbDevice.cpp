@@ -179,6 +179,8 @@ int CWinUsbDevice::writeTrig(int value) {
   const uint32_t v = static_cast<uint32_t>(value);
   const uint8_t bytes[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
                             static_cast<uint8_t>(v >> 24)};
+  // The write's own outcome is the result: 1 on a closed device or a failed write would report
+  // a trigger that never left as sent.
   if (!m_hDevice || !m_hDevice->isOpen()) {
     m_lastStatus = usb::Status::notOpen;
     return 0;

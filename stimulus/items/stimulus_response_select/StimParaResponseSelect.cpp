@@ -377,7 +377,9 @@ int CStimParaqvResponseSelect04Response::checkResponse(CResponsePackageqv* incom
   if (device == kRespDeviceKeyboard) {
     if (incoming->m_nKeyStrokeCount < 1) return 0;
     CResponsePackageqv& runTime = m_arrRunTimeRspPkg[0];
-    bool appended = false;  // the key joins the typed text once per response
+    // The key joins the typed text once per response: appended per failing package, one key
+    // press would enter the text several times and multi-key texts would never match.
+    bool appended = false;
     for (INT_PTR i = 0; i < m_arrResponsePkg.GetSize(); ++i) {
       auto* p = static_cast<CResponsePackageqv*>(m_arrResponsePkg[i]);
       if (!p || p->getResponseDeviceID() != kRespDeviceKeyboard) continue;

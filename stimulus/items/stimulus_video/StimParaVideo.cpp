@@ -96,7 +96,8 @@ int CStimParaqvVideo::renderFile() {
   m_bRendered = m_bAtStart = true;
   const int64_t ns = m_pPipeline->durationNs();
   if (ns > 0) {
-    // The length in ms (100-ns units / 10^4) plus a margin of 10 ms.
+    // The length in ms (100-ns units / 10^4) plus a margin of 10 ms; d x 0.00001 would give a
+    // tenth of it, so a 10 s movie would be cut off after about 1 s.
     const double x = double(ns) / 1e6 + 10.0;
     m_nWaitSlice = int(x);
     setStimTime(float(x));

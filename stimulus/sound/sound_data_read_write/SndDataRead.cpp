@@ -438,6 +438,7 @@ int CSndDataReadqv::openSndFile(CString path, char*& data, DWORD* size, WAVEFORM
   if (m_freeOnDestruction) _cleanWaveData();
   m_pData = nullptr;
   m_dataSize = 0;
+  // Case-blind: a file named .Wav or .Aiff is a sound file too and must not be refused.
   const CString lower = lowerAscii(path);
   const int n = lower.GetLength();
   auto near = [&](const char* ext, int back) {

@@ -59,6 +59,7 @@ void CDlgKaiserFilter::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_EDIT_KAISER_ATTENUATION, m_attenuation);
   DDV_MinMaxFloat(pDX, m_attenuation, 21.0f, 120.0f);
   DDX_Text(pDX, IDC_EDIT_KAISER_TRANSITION, m_transition);
+  // A transition of 0 would make the order estimate divide by zero and ask for an endless filter.
   DDV_MinMaxFloat(pDX, m_transition, 1.0f, half > 1.0f ? half : 1.0f);
   DDX_Text(pDX, IDC_EDIT_KAISER_ORDER, m_order);
 }

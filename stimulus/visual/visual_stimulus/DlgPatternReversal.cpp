@@ -150,11 +150,13 @@ void CDlgPatternReversal::OnFullScreen() {
     m_nBoardHeight = GetSystemMetrics(SM_CYSCREEN);
     UpdateData(FALSE);
     applyToItem();
+  } else if (CWnd* w = GetDlgItem(IDC_CHECK_PR_FULL_BLOCK)) {
+    w->EnableWindow(TRUE);
   }
-  if (CWnd* w = GetDlgItem(IDC_CHECK_PR_FULL_BLOCK)) w->EnableWindow(!m_bFullScreen);
 }
 
 void CDlgPatternReversal::OnFullBlock() {
+  // Applied first: the reload that follows would otherwise throw away the sizes just typed.
   if (!applyToItem()) return;
   for (CCheckBoardqv& b : m_pItem->m_board) b.setFullBlock(m_bFullBlock);
   loadFromItem();
@@ -171,6 +173,7 @@ void CDlgPatternReversal::OnCircle() {
 }
 
 void CDlgPatternReversal::OnSideEqual() {
+  // Applied first: the reload that follows would otherwise throw away the sizes just typed.
   if (!applyToItem()) return;
   for (CCheckBoardqv& b : m_pItem->m_board) b.setSideEqual(m_bSideEqual);
   loadFromItem();

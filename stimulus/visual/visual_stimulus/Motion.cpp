@@ -60,10 +60,7 @@ int CStimParaqvVisualqvMotion01Object::drawStep(CDC* dc, int k, int width, int h
     dc->Ellipse(b.left, b.top, b.right, b.bottom);
     dc->SelectObject(old);
   } else if (m_nShape == kShapePicture && m_pImageqvx) {
-    const int iw = m_pImageqvx->getWidth(), ih = m_pImageqvx->getHeight();
-    const SIZE fit = stimpicture::fittedSize(iw, ih, width, height, true);
-    if (fit.cx == iw && fit.cy == ih) m_pImageqvx->drawMoveXY(dc, b.left, b.top);
-    else if (fit.cx > 0 && fit.cy > 0) m_pImageqvx->draw2XYWH(dc, b.left, b.top, fit.cx, fit.cy);
+    m_pImageqvx->drawMoveXY(dc, b.left, b.top);
   }
   if (m_bFlag2 && m_pFixPoint) m_pFixPoint->drawFixPoint(dc, width, height);
   return 1;

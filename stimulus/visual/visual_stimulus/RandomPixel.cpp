@@ -178,6 +178,7 @@ int CStimParaqvVisualqvRdmPixelqv::sendStim_Fast(DWORD& onset) {
   if (m_nFrameCount <= 0) return 0;
   if (m_nFrameIndex >= m_nFrameCount || m_nFrameIndex < 0) m_nFrameIndex = 0;
   CD3DSurfaceStimqv* surface = m_pFrames[m_nFrameIndex];
+  // A failed copy is not presented: it would show the previous frame and trigger as if this one were up.
   if (!surface || !presenter->blitOffScrnSurfce2DDVS(surface)) return 0;
   return presentStimOnset(presenter, onset);
 }

@@ -268,6 +268,7 @@ int CStimFaceqvVisual01Language::makeNewVisualLangStimuli(CDialog* dialog, int i
   if (!dlg || index > static_cast<int>(dlg->m_arrLines.GetSize()) - 1) return 0;
   // A negative line index names no line: refused before anything changes.
   if (dlg->m_bMultiple && index < 0) return 0;
+  // Made before the held item is dropped: a failed allocation would otherwise lose that item for nothing.
   auto* item = new (std::nothrow) CStimParaqvVisualqvLanguageqv;
   if (!item) {
     AfxMessageBox(CString("Not enough memory for set New Visual Language Stimuli!"));

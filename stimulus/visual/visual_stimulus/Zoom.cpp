@@ -95,9 +95,7 @@ int CStimParaqvVisualqvZoom02Image::loadStimImagePath(const CString& path, const
   std::unique_ptr<CBioAnaData2StimImagFaceqv> fresh = stimpicture::loadPicture(path);
   if (!fresh) return 0;
   const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-  // A picture larger than the screen starts shrunk to fit it rather than off its edges.
-  const SIZE start = stimpicture::fittedSize(fresh->getWidth(), fresh->getHeight(), sw, sh, true);
-  if (start.cx < 1 || start.cy < 1) return 0;
+  const SIZE start{fresh->getWidth(), fresh->getHeight()};
   m_pImageqvx = std::move(fresh);
   m_strStimName = fileName.IsEmpty() ? stimpicture::fileNameOf(path) : fileName;
   m_strNote = path;

@@ -112,7 +112,7 @@ TEST_F(PortManager, AClickOnEmptySpaceShowsNoSelection) {
   EXPECT_EQ(captionOf(dlg), CString("Serial Port Manager->No Selection"));
 }
 
-TEST_F(PortManager, OpenCommandsOpenTheSelectedPortInTheirNamedMode) {
+TEST_F(PortManager, OpenCommandsPassTheirSyncArgument) {
   comm::testing::PtyPeer peer{7};
   ASSERT_TRUE(peer.ok());
   add({"COM7"});
@@ -121,12 +121,13 @@ TEST_F(PortManager, OpenCommandsOpenTheSelectedPortInTheirNamedMode) {
   ASSERT_NE(port, nullptr);
   testsupport::setChecked(dlg, D::kIdSyncOption, 1);
   EXPECT_FALSE(port->isOpen()) << "the check box opens nothing";
+  // "Open Select Synchronize" passes sync 0 (overlapped I/O), "Open Select Overlappe" sync 1.
   command(D::kIdOpenSelectSync);
   ASSERT_TRUE(port->isOpen());
-  EXPECT_TRUE(port->isOpenSyn());
+  EXPECT_TRUE(port->isOpenOlp());
   command(D::kIdOpenSelectOverlapped);
   ASSERT_TRUE(port->isOpen());
-  EXPECT_FALSE(port->isOpenSyn());
+  EXPECT_TRUE(port->isOpenSyn());
   // OK hands the option to the facade.
   clickButton(dlg, IDOK);
   EXPECT_EQ(face.m_nOpenMode, 1);

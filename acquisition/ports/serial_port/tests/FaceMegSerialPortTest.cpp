@@ -3,6 +3,7 @@
 #include "acquisition/ports/serial_port/MegSerialPortqv.h"
 #include "acquisition/ports/serial_port/tests/SerialPortDiscoveryFixture.h"
 #include "comm/testing/CommTestUtil.h"
+#include "usb/testing/FakeUsbTransport.h"
 
 #include <gtest/gtest.h>
 
@@ -541,4 +542,31 @@ TEST(FaceMegSerialPort, ManagerDialogOpenersGoThroughTheHooks) {
   ok = false;
   EXPECT_EQ(face.showDlgSerialPortManagerMC(nullptr), nullptr);
   setFaceManagerDialogHooks(library);
+}
+
+// The probe opens the device a Windows device path names (by its identifiers) and reads the
+// settings of its first interface: 0 when it can, -1 with a line on the standard output when
+// the device has no interface, 0 when no present device matches.
+TEST(FaceMegSerialPort, UsbProbeReadsTheFirstInterfaceOfTheNamedDevice) {
+  usb::testing::FakeUsbTransport bus;
+  bus.addDevice(usb::testing::makeTriggerDevice("1-2", 0x0403, 0x6001, "A600ABCD"));
+  usb::testing::FakeDeviceSpec bare = usb::testing::makeTriggerDevice("1-3", 0x1234, 0x5678);
+  bare.interfaces.clear();
+  bus.addDevice(bare);
+  usb::ScopedOpener use(bus);
+  CFaceMegSerialPortqv face;
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  EXPECT_EQ(face.usbVipPip(CString("\\\\?\\usb#vid_0403&pid_6001#A600ABCD#{a5dcbf10-6530-11d2-901f-00c04fb951ed}"),
+                           &handle),
+            0);
+  EXPECT_EQ(bus.openCount(), 1);
+  EXPECT_EQ(bus.openHandles(), 0) << "the probe closes what it opened";
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(face.usbVipPip(CString("\\\\?\\usb#vid_1234&pid_5678#5&1D3A&0&14#{a5dcbf10-6530-11d2-901f-00c04fb951ed}"), nullptr),
+            -1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("WinUsb_QueryInterfaceSettings: ", 0), 0u);
+  EXPECT_EQ(face.usbVipPip(CString("\\\\?\\usb#vid_9999&pid_0001#Z#{a5dcbf10-6530-11d2-901f-00c04fb951ed}"), nullptr),
+            0);
+  EXPECT_EQ(face.usbVipPip(CString("/dev/ttyS0"), nullptr), 0);
+  EXPECT_EQ(bus.openCount(), 2);
 }

@@ -84,11 +84,15 @@ TEST(SerialPortReadWriteSetqv, TriggerTestsOnAClosedPortFail) {
   fs::current_path(folder.folder());
   MessageRecorder messages;
   CSerialPortReadWriteSetqv1Trig set;
+  // The failed write says so with its code (ERROR_INVALID_HANDLE), then the test says it failed.
   EXPECT_EQ(set.testTrigger(CString("A")), 0);
-  EXPECT_EQ(messages.texts(), std::vector<std::string>{"Error in open serial port"});
+  EXPECT_EQ(messages.texts(), (std::vector<std::string>{"Serial port write file err:6\n", "Error in open serial port"}));
   messages.clear();
-  EXPECT_EQ(set.testTrigger(CString("A"), 5, 1), 0);  // no message, no log saved
-  EXPECT_TRUE(messages.texts().empty());
+  EXPECT_EQ(set.testTrigger(CString("A"), 5, 1), 0);  // only the write's message, no log saved
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{"Serial port write file err:6\n"});
+  messages.clear();
+  EXPECT_EQ(set.writer().write2serialPort(CString("A")), 0);
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{"Serial port write file err:6\n"});
   EXPECT_FALSE(fs::exists(folder.folder() + "/TriggerTest.txt"));
   fs::current_path(before);
 }

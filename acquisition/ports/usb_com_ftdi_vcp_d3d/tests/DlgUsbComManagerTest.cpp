@@ -95,7 +95,7 @@ TEST_F(UsbComManager, RowsShowTheRecordsAndASelectionNamesItsPort) {
   testsupport::clickListRow(dlg, D::kIdList, 1);
   CString caption;
   dlg.GetWindowText(caption);
-  EXPECT_EQ(caption, CString("USB to ComManager => COM4"));
+  EXPECT_EQ(caption, CString("USB to ComManager => \\\\.\\COM4"));  // the record's COM port name as it stands
   EXPECT_EQ(face.getPortIdCurrent(), 1);
   EXPECT_EQ(textOf(dlg, D::kIdDescription), CString("USB <-> Serial"));
   EXPECT_EQ(dlg.selected(), face.getUsbCom(1));

@@ -77,7 +77,11 @@ TEST(DlgPatternReversal, SwitchesActAtOnce) {
     EXPECT_EQ(item.m_board[1].m_crForeground, RGB(255, 255, 255));
     setChecked(d, IDC_CHECK_PR_FULL_SCREEN, BST_CHECKED);
     EXPECT_EQ(textOf(d, IDC_EDIT_PR_BOARD_WIDTH), CString::Formatted("%d", GetSystemMetrics(SM_CXSCREEN)));
-    EXPECT_FALSE(d.GetDlgItem(IDC_CHECK_PR_FULL_BLOCK)->IsWindowEnabled());
+    // Checking "Full screen" leaves "Full block" as it was; unchecking it enables "Full block".
+    EXPECT_TRUE(d.GetDlgItem(IDC_CHECK_PR_FULL_BLOCK)->IsWindowEnabled());
+    d.GetDlgItem(IDC_CHECK_PR_FULL_BLOCK)->EnableWindow(FALSE);
+    setChecked(d, IDC_CHECK_PR_FULL_SCREEN, BST_UNCHECKED);
+    EXPECT_TRUE(d.GetDlgItem(IDC_CHECK_PR_FULL_BLOCK)->IsWindowEnabled());
     clickButton(d, IDCANCEL);
   });
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);

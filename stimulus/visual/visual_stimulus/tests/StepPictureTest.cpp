@@ -1,7 +1,7 @@
 // The loaded picture of the motion and zoom kinds: loading from files whatever the case of
-// their extension, an unreadable file keeping the held picture, the zoom's start size fitted to
-// the screen, the records carrying the picture (bytes, round trip, every truncation leaving the
-// item and its picture as they were), the picture shrunk to fit in a motion step, and the picture
+// their extension, an unreadable file keeping the held picture, the zoom's start size the picture's
+// own, the records carrying the picture (bytes, round trip, every truncation leaving the
+// item and its picture as they were), the picture at its own size in a motion step, and the picture
 // read back from the presenter moving and zooming at two steps on both send paths.
 #include "stimulus/visual/visual_stimulus/Motion.h"
 #include "stimulus/visual/visual_stimulus/StimFaceVisual.h"
@@ -113,7 +113,7 @@ TEST(StepPicture, LoadingTakesFilesWhateverTheCaseOfTheirExtension) {
   EXPECT_FALSE(stimpicture::isPictureExtension(CString("x.jpg/y")));
 }
 
-TEST(StepPicture, AZoomPictureLargerThanTheScreenStartsFittedAndCentred) {
+TEST(StepPicture, AZoomPictureLargerThanTheScreenStartsAtItsOwnSizeCentred) {
   const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
   ASSERT_GE(sw, 100);
   ASSERT_GE(sh, 100);
@@ -121,10 +121,10 @@ TEST(StepPicture, AZoomPictureLargerThanTheScreenStartsFittedAndCentred) {
   const CString path = writePicture(dir, "wide.png", 2 * sw, sh / 2);
   CStimParaqvVisualqvZoomqv zoom;
   ASSERT_EQ(zoom.loadStimImagePath(path, CString("wide.png")), 1);
-  EXPECT_EQ(zoom.m_nStartWidth, sw);  // s = min(0.5, 2)
-  EXPECT_EQ(zoom.m_nStartHeight, sh / 4);
-  EXPECT_EQ(zoom.m_nLocationX, 0);
-  EXPECT_EQ(zoom.m_nLocationY, (sh - sh / 4) / 2);
+  EXPECT_EQ(zoom.m_nStartWidth, 2 * sw);  // the picture's own size, not shrunk to the screen
+  EXPECT_EQ(zoom.m_nStartHeight, sh / 2);
+  EXPECT_EQ(zoom.m_nLocationX, (sw - 2 * sw) / 2);
+  EXPECT_EQ(zoom.m_nLocationY, (sh - sh / 2) / 2);
 }
 
 // A file that cannot be read leaves everything as it was, the held picture included.
@@ -257,8 +257,8 @@ TEST(StepPictureArchive, ZoomRecordCarriesThePicture) {
   expectEveryTruncationRefused<CStimParaqvVisualqvZoomqv>(stored);
 }
 
-// A picture larger than the context is shrunk to fit it, its proportions kept, from the corner.
-TEST(StepPicture, AMotionPictureLargerThanTheContextIsShrunkToFit) {
+// A picture larger than the context is drawn at its own size from the corner; the context clips it.
+TEST(StepPicture, AMotionPictureLargerThanTheContextKeepsItsSize) {
   CDC dc;
   dc.CreateCompatibleDC(nullptr);
   CBitmap bitmap;
@@ -272,8 +272,8 @@ TEST(StepPicture, AMotionPictureLargerThanTheContextIsShrunkToFit) {
   item.m_pImageqvx = pictureOf(200, 50);
   ASSERT_EQ(item.drawStep(&dc, 0, 100, 100), 1);
   EXPECT_EQ(dc.GetPixel(0, 0), kPixel);
-  EXPECT_EQ(dc.GetPixel(99, 24), kPixel);  // s = min(0.5, 2): 100 x 25
-  EXPECT_EQ(dc.GetPixel(50, 25), kBack);
+  EXPECT_EQ(dc.GetPixel(99, 49), kPixel);  // 200 x 50, not shrunk
+  EXPECT_EQ(dc.GetPixel(50, 50), kBack);
   // Without a picture the picture shape draws only the background.
   item.m_pImageqvx.reset();
   ASSERT_EQ(item.drawStep(&dc, 0, 100, 100), 1);
