@@ -212,6 +212,7 @@ int CAcqElectrodeSeegFiles::openChosen(const char* filter, bool electrodes, bool
   if (!file.Open(dialog.GetPathName(), CFile::modeRead)) return 0;
   try {
     CArchive ar(&file, CArchive::load);
+    // The read's own result: a file that was opened but not taken must not report success.
     return (electrodes ? serializeElectrodeInfo(ar, allTrials) : serializeSeegInfo(ar, allTrials)) != 0 ? 1 : 0;
   } catch (const CException&) {
     AfxMessageBox(kNotElectrodeFile, MB_OK);  // cut short: nothing was changed
