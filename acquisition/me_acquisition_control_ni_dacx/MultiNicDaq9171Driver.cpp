@@ -443,10 +443,10 @@ int CMultiNicDaq9171Driver03Setup::updatePin2ChnlList(CComboBox& combo) {
   }
   m_nSelectTask = std::clamp(m_nSelectTask, 0, static_cast<int>(m_arrTask.size()) - 1);
   NiTaskInfo* t = m_arrTask[static_cast<size_t>(m_nSelectTask)];
+  // An empty pin list is read from the task first; pins found then are listed at once.
   if (t->pins.empty()) {
     checkDaqLinkChnl();
     if (t->pins.empty()) return 0;
-    return 0;
   }
   for (const std::string& pin : t->pins) combo.AddString(CString(pin.c_str()));
   t->selectedPin = std::clamp(t->selectedPin, 0, static_cast<int>(t->pins.size()) - 1);

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -172,8 +173,10 @@ namespace {
 struct AddrInfoFree {
   void operator()(addrinfo* a) const { freeaddrinfo(a); }
 };
-// The last result list of findIpAdrs4NodeName on this thread; its entries are handed out.
-thread_local std::unique_ptr<addrinfo, AddrInfoFree> t_lastNodeResult;
+// Every result list of findIpAdrs4NodeName: its entries are handed out to callers that keep
+// them, so no list is freed before the process ends.
+std::mutex g_nodeResultsMutex;
+std::vector<std::unique_ptr<addrinfo, AddrInfoFree>> g_nodeResults;
 }  // namespace
 
 int CMeSocket::findIpAdrs4NodeName(const char* host, sockaddr_in*& addr4, sockaddr_in6*& addr6) {
@@ -185,7 +188,10 @@ int CMeSocket::findIpAdrs4NodeName(const char* host, sockaddr_in*& addr4, sockad
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* result = nullptr;
   if (getaddrinfo(host, nullptr, &hints, &result) != 0) return 0;
-  t_lastNodeResult.reset(result);
+  {
+    std::lock_guard<std::mutex> lock(g_nodeResultsMutex);
+    g_nodeResults.emplace_back(result);
+  }
   for (addrinfo* p = result; p; p = p->ai_next) {
     if (p->ai_family == AF_INET) {
       addr4 = reinterpret_cast<sockaddr_in*>(p->ai_addr);

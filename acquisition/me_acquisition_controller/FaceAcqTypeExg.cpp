@@ -25,6 +25,8 @@ class CFaceAcqTypeExg final : public CFaceAcqBoardType<CExgDriverBciOpenqv, &CFa
     f.m_pFtdiExg = nullptr;
   }
   CFaceFtdiCdmqv* ftdi(CFaceMeAcq& f) const override { return drv(f)->m_pFtdi; }
+  // The dongle driver's device member, as the simulated and QuSpin drivers give theirs.
+  CHardWareInfoqv* device(CFaceMeAcq& f) const override { return drv(f)->m_pDevice; }
 };
 
 }  // namespace

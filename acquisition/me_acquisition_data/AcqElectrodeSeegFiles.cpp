@@ -2,10 +2,6 @@
 #include "acquisition/me_acquisition_data/AcqElectrodeSeegFiles.h"
 
 #include <algorithm>
-#include <cmath>
-#include <locale>
-#include <sstream>
-#include <string>
 #include <memory>
 #include <new>
 #include <vector>
@@ -21,7 +17,6 @@
 #include "afxui/CommonDialogs.h"
 #include "core/sensors/electric/EEGelectrode.h"
 #include "core/sensors/electric/SeegProbe.h"
-#include "core/sensors/magnetic/MEGSensor.h"
 
 namespace {
 
@@ -212,112 +207,12 @@ int CAcqElectrodeSeegFiles::openChosen(const char* filter, bool electrodes, bool
   if (!file.Open(dialog.GetPathName(), CFile::modeRead)) return 0;
   try {
     CArchive ar(&file, CArchive::load);
+    // The read's own result: a file that was opened but not taken must not report success.
     return (electrodes ? serializeElectrodeInfo(ar, allTrials) : serializeSeegInfo(ar, allTrials)) != 0 ? 1 : 0;
   } catch (const CException&) {
     AfxMessageBox(kNotElectrodeFile, MB_OK);  // cut short: nothing was changed
     return 0;
   }
-}
-
-namespace {
-
-const char* const kPositionFilter = "Position File(*.txt;*.xyz)|*.txt;*.xyz|All Files(*.*)|*.*||";
-// A name-and-position list is a few kilobytes; a file far beyond it is not one.
-constexpr ULONGLONG kLargestPositionFile = 16ull << 20;
-
-struct NamedPosition {
-  CString name;
-  double xyz[3];
-};
-
-// The number of a whole token in the C locale; false for anything else.
-bool numberOf(const std::string& token, double& out) {
-  if (token.empty()) return false;
-  std::istringstream in(token);
-  in.imbue(std::locale::classic());
-  in >> out;
-  return in && in.peek() == std::char_traits<char>::eof() && std::isfinite(out);
-}
-
-std::vector<NamedPosition> namedPositions(const CString& text) {
-  std::vector<NamedPosition> out;
-  std::istringstream lines(std::string(text.toUtf8()));
-  for (std::string line; std::getline(lines, line);) {
-    for (char& c : line)
-      if (c == ',' || c == ';' || c == '\t' || c == '\r') c = ' ';
-    std::istringstream words(line);
-    std::vector<std::string> tokens;
-    for (std::string w; words >> w;) tokens.push_back(w);
-    if (tokens.size() < 4 || tokens[0][0] == '#') continue;
-    NamedPosition p;
-    if (!numberOf(tokens[1], p.xyz[0]) || !numberOf(tokens[2], p.xyz[1]) || !numberOf(tokens[3], p.xyz[2])) continue;
-    p.name = CString(tokens[0].c_str());
-    out.push_back(p);
-  }
-  return out;
-}
-
-}  // namespace
-
-int CAcqElectrodeSeegFiles::importNamedPositions(bool allTrials) {
-  CFileDialog dialog(TRUE, CString(), CString(), OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST,
-                     CString(kPositionFilter));
-  dialog.m_ofn.nFilterIndex = 1;
-  if (dialog.DoModal() != IDOK) return 0;
-  CFile file;
-  if (!file.Open(dialog.GetPathName(), CFile::modeRead) || file.GetLength() > kLargestPositionFile) {
-    AfxMessageBox(CString::Formatted(u"Cannot read the positions of %s!", dialog.GetPathName()), MB_OK);
-    return 0;
-  }
-  std::string bytes(static_cast<size_t>(file.GetLength()), '\0');
-  try {
-    if (!bytes.empty() && file.Read(bytes.data(), bytes.size()) != bytes.size()) throw CFileException();
-  } catch (const CException&) {
-    AfxMessageBox(CString::Formatted(u"Cannot read the positions of %s!", dialog.GetPathName()), MB_OK);
-    return 0;
-  }
-  return applyNamedPositions(CString(bytes.c_str()), allTrials);
-}
-
-int CAcqElectrodeSeegFiles::applyNamedPositions(const CString& text, bool allTrials) {
-  const std::vector<NamedPosition> positions = namedPositions(text);
-  if (positions.empty()) {
-    AfxMessageBox("The file holds no position (name x y z)!", MB_OK);
-    return 0;
-  }
-  // Channel j of trial t takes the position of the file's last line of its name.
-  auto positionOf = [&](const CMeAcgChannelqv* c) -> const NamedPosition* {
-    CString name = c->showName;
-    name.Trim();
-    const NamedPosition* found = nullptr;
-    for (const NamedPosition& p : positions)
-      if (!name.IsEmpty() && p.name.CompareNoCase(name) == 0) found = &p;
-    return found;
-  };
-  auto takes = [&](const CMeAcgChannelqv* c) {
-    return c && positionOf(c) && ((c->isEEGChannel() && electrodeOf(c)) || (c->isMEGChannel() && c->getMEGSensorqv()));
-  };
-  CMeAcqTrialqv* current = currentTrial();
-  int named = 0;
-  for (int j = 0; j < channelsOf(current); ++j) named += takes(current->channels[j]) ? 1 : 0;
-  if (named == 0) {
-    AfxMessageBox("No channel has a name of the file!", MB_OK);
-    return 0;
-  }
-  for (int i = allTrials ? 0 : -1; i < (allTrials ? count_ : 0); ++i) {
-    CMeAcqTrialqv* t = i < 0 ? current : (trials_ ? trials_[i] : nullptr);
-    for (int j = 0; j < channelsOf(t); ++j) {
-      CMeAcgChannelqv* c = t->channels[j];
-      if (!takes(c)) continue;
-      const NamedPosition* p = positionOf(c);
-      if (c->isEEGChannel()) {
-        electrodeOf(c)->setPosDiir(p->xyz, nullptr);
-      } else {
-        c->getMEGSensorqv()->setSnsPos(-1, 0, p->xyz[0], p->xyz[1], p->xyz[2]);
-      }
-    }
-  }
-  return named;
 }
 
 int CAcqElectrodeSeegFiles::saveElectrodesInfo() { return saveChosen(kElectrodeFilter, ".epos", true); }

@@ -23,15 +23,6 @@ class CAcqElectrodeSeegFiles {
   int openElectrodeInfo(bool allTrials);
   int saveSeegInfo();
   int openSeegInfo(bool allTrials);
-  // "Import Electrode Position (Name XYZ)": a text file chosen in the dialog, one channel a line
-  // as its name and x, y, z (blanks, tabs, commas or semicolons between them; lines that do not
-  // read so, such as headers and "#" comments, are passed over). The channels of the current
-  // trial, or of every trial, whose name is one of the file's (case aside) take its position:
-  // an EEG channel's electrode and a MEG channel's first coil. The number of channels of the
-  // current trial that took a position; 0, nothing changed, after the message for a file that
-  // cannot be read, holds no position or names no channel.
-  int importNamedPositions(bool allTrials);
-  int applyNamedPositions(const CString& text, bool allTrials);
 
   int serializeElectrodeInfo(CArchive& ar, bool allTrials);
   int serializeElectrodeInfo20170726(CArchive& ar, bool allTrials);

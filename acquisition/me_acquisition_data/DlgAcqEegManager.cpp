@@ -255,12 +255,6 @@ void CDlgAcqEegManager::OnRemoveSpace() {
   refillShowingData();
 }
 
-void CDlgAcqEegManager::OnImportNameXyz() {
-  if (!apply() || !acqData) return;
-  const bool all = AfxMessageBox("Working on all Trials?", MB_YESNO) == IDYES;
-  if (acqData->importNamedPositions(all)) refillShowingData();
-}
-
 void CDlgAcqEegManager::OnItemchangedList(NMHDR* header, LRESULT* result) {
   *result = 0;
   if (!acqlists::selectedNow(header)) return;

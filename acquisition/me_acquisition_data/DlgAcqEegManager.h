@@ -92,8 +92,8 @@ class CDlgAcqEegManager : public CDialogEx {
   afx_msg void OnSaveElectrodes();
   afx_msg void OnOpenElectrodes();
   afx_msg void OnOpenElectrodesAll();
-  // The edits applied, then the positions of a name-and-position file (current trial or all).
-  afx_msg void OnImportNameXyz();
+  // Offered in the menu without an action.
+  afx_msg void OnImportNameXyz() {}
   afx_msg void OnRemoveSpace();
   afx_msg void OnItemchangedList(NMHDR* header, LRESULT* result);
   afx_msg void OnSize(UINT type, int cx, int cy);

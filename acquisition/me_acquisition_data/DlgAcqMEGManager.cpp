@@ -58,7 +58,6 @@ BEGIN_MESSAGE_MAP(CDlgAcqMEGManager, CDialogEx)
   ON_BN_CLICKED(kIdShowBox, &CDlgAcqMEGManager::OnApply)
   ON_BN_CLICKED(kIdSensorBox, &CDlgAcqMEGManager::OnSensor)
   ON_BN_CLICKED(kIdMegBox, &CDlgAcqMEGManager::OnFilter)
-  ON_COMMAND(kIdReadNameXyz, &CDlgAcqMEGManager::OnReadNameXyz)
   ON_COMMAND(kIdGood, &CDlgAcqMEGManager::OnFilter)
   ON_COMMAND(kIdShow, &CDlgAcqMEGManager::OnFilter)
   ON_NOTIFY(LVN_ITEMCHANGED, kIdList, &CDlgAcqMEGManager::OnItemchangedList)
@@ -111,12 +110,6 @@ void CDlgAcqMEGManager::showCurrentChannel() {
   name = c->showName;
   if (const CMEGSensorqv* s = acqlists::sensorOf(c)) s->getSnsPos(-1, 0, posX, posY, posZ);
   UpdateData(FALSE);
-}
-
-void CDlgAcqMEGManager::OnReadNameXyz() {
-  if (!acqData || acqlists::refusedWhileAcquiring(acqData)) return;
-  const bool all = AfxMessageBox("Working on all Trials?", MB_YESNO) == IDYES;
-  if (acqData->importNamedPositions(all)) refresh();
 }
 
 void CDlgAcqMEGManager::refresh() {

@@ -63,8 +63,6 @@ class CDlgAcqMEGManager : public CDialogEx {
   void OnCancel() override { ShowWindow(SW_HIDE); }
 
   afx_msg void OnApply() { apply(); }
-  // The positions of a name-and-position file (current trial or all), then the list again.
-  afx_msg void OnReadNameXyz();
   afx_msg void OnSensor();
   afx_msg void OnFilter();
   afx_msg void OnContextMenu(CWnd* window, CPoint point);

@@ -647,7 +647,6 @@ class CMeAcqData09File01E : public CMeAcqData09File {
  public:
   int saveElectrodesInfo() { return files().saveElectrodesInfo(); }
   int openElectrodeInfo(bool allTrials) { return files().openElectrodeInfo(allTrials); }
-  int importNamedPositions(bool allTrials) { return files().importNamedPositions(allTrials); }
   int saveSeegInfo() { return files().saveSeegInfo(); }
   int openSeegInfo(bool allTrials) { return files().openSeegInfo(allTrials); }
   int serializeElectrodeInfo(CArchive& ar, bool allTrials) { return files().serializeElectrodeInfo(ar, allTrials); }

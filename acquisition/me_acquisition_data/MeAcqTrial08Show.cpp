@@ -62,7 +62,8 @@ void CMeAcqTrial08Show::finishLayout(bool eeg, double minX, double minY, double 
 
 namespace {
 // The projection frame taken from the stored 3D extent: centre in the x-z plane and the lift
-// that puts the lowest point at height 0.
+// that puts the lowest point at height 0 (lowering a low array instead gives t <= 0 for its
+// lowest points: infinite or mirrored positions).
 struct Frame {
   double cx, cz, lift;
 };

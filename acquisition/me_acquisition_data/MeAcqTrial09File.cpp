@@ -62,8 +62,7 @@ CString CMeAcqTrial09File::findFile4FilePath(const CString& path, const CDocumen
   if (name.IsEmpty()) name = path;
   CString found;
   if (!name.IsEmpty()) {
-    // Beside the data set first: a recording moved as a whole keeps its trials beside it. The
-    // process's current folder is not searched: it says nothing about where a recording is.
+    // Beside the data set first: a recording moved as a whole keeps its trials beside it.
     if (document && !document->GetPathName().IsEmpty()) {
       const CString folder = filePath2FileDirectory(document->GetPathName());
       if (!folder.IsEmpty() && isRegularFile(folder + name)) return folder + name;
@@ -73,6 +72,12 @@ CString CMeAcqTrial09File::findFile4FilePath(const CString& path, const CDocumen
       if (!folder.IsEmpty() && isRegularFile(folder + name)) return folder + name;
     }
     if (findFile(path, found)) return found;
+    std::error_code ec;
+    const std::filesystem::path cwd = std::filesystem::current_path(ec);
+    if (!ec && !cwd.empty()) {
+      const CString candidate = CString(cwd.string().c_str()) + CString("/") + name;
+      if (isRegularFile(candidate)) return candidate;
+    }
   }
   if (!ask) return CString();
   CString question;

@@ -772,7 +772,11 @@ int CAiaMexOneWave09File::learnCriteriaRecord(COneWaveDiseaseqv* record, const C
 }
 
 int CAiaMexOneWave09File::aiMatch2Criteria() {
-  if (!dataset) updateMEGData();
+  // Without a dataset this run only takes the list's current one; the next run proceeds.
+  if (!dataset) {
+    updateMEGData();
+    return 0;
+  }
   if (!criteriaWork || !dataset || !(dataset->getSampleRate() > 0)) return 0;
   COneWaveDiseaseqv* record = manager ? manager->getOneWaveDisease(-1) : nullptr;
   auto* item = itemOf<CKbMeWaveCriteria>(record, 2);

@@ -19,7 +19,7 @@ CString CListBoxSubType::pointLine(int index, const MarkTrigClass& p) {
 int CListBoxSubType::fillMarkPts(CMarkerDataqv* cls) {
   ResetContent();
   markerClass = cls;
-  if (!cls) return 1;
+  if (!cls) return 0;
   for (INT64 i = 0; i < cls->getTotalTrgMrkPts(); ++i) {
     MarkTrigClass* p = cls->pointAt(static_cast<INT_PTR>(i));
     if (!p) continue;

@@ -129,7 +129,7 @@ SYMPTOM_WT* CDisease02Prcs::getSymptom(int index) const {
   const INT_PTR n = symptoms.GetSize();
   if (n <= 0) return nullptr;
   if (index == -1) index = curSymptom;
-  if (index < 0) return index == -1 ? nullptr : static_cast<SYMPTOM_WT*>(symptoms[0]);
+  if (index < 0) index = 0;
   if (index >= n) index = static_cast<int>(n - 1);
   return static_cast<SYMPTOM_WT*>(symptoms[index]);
 }

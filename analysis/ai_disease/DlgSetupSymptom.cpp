@@ -4,6 +4,8 @@
 #include "Disease.h"
 #include "ListSymptom.h"
 
+#include "afxui/RichEditFormat.h"
+
 #include <algorithm>
 
 namespace {
@@ -112,9 +114,16 @@ void CDlgSetupSymptom::OnOK() {
 
 void CDlgSetupSymptom::OnCancel() { ShowWindow(SW_HIDE); }
 
-// The description control holds plain text: the two formatting buttons only give it the focus.
-void CDlgSetupSymptom::OnBold() { descriptionEdit.SetFocus(); }
-void CDlgSetupSymptom::OnBullet() { descriptionEdit.SetFocus(); }
+// The description is exchanged as plain text; bold and bullets are what the control shows.
+void CDlgSetupSymptom::OnBold() {
+  afxui::setRichEditSelectionBold(descriptionEdit, !afxui::richEditSelectionBold(descriptionEdit));
+  descriptionEdit.SetFocus();
+}
+
+void CDlgSetupSymptom::OnBullet() {
+  afxui::setRichEditSelectionBulleted(descriptionEdit, !afxui::richEditSelectionBulleted(descriptionEdit));
+  descriptionEdit.SetFocus();
+}
 
 void CDlgSetupSymptom::OnSize(UINT type, int cx, int cy) {
   CDialogEx::OnSize(type, cx, cy);

@@ -5,6 +5,7 @@
 #include "KbMeStatistic.h"
 #include "KbMeWaveCriteria.h"
 #include "KbMeWaveSample.h"
+#include "ListOneWaveDisease.h"
 #include "ManageOneWaveDisease.h"
 #include "analysis/ai_disease/Disease.h"
 #include "analysis/ai_disease/DlgSetupDisease.h"
@@ -227,6 +228,7 @@ int CDlgSetupKbItem::showFor(COneWaveDiseaseqv* r, CListCtrl* list, CWnd* parent
   SetWindowText(title);
   ShowWindow(SW_SHOW);
   updateDlg();
+  SetForegroundWindow();
   return 1;
 }
 
@@ -272,9 +274,8 @@ void CDlgSetupKbItem::openCurrentDisease() {
 }
 
 void CDlgSetupKbItem::refillManagerList() {
-  // The manager dialog refills its list from the records; it is told through the list's parent.
-  if (!managerList || !managerList->GetSafeHwnd()) return;
-  if (CWnd* owner = managerList->GetParent()) owner->SendMessage(kDiseaseChanged, 0, 0);
+  // Only the list is filled again: the manager dialog's own fields keep what is typed there.
+  if (auto* list = dynamic_cast<CListOneWaveDisease*>(managerList)) list->fillList();
 }
 
 void CDlgSetupKbItem::OnDisease() { openCurrentDisease(); }

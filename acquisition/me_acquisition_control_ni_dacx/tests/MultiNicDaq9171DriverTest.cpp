@@ -364,11 +364,14 @@ TEST(MultiNicDaq9171DriverLists, RatesDevicesAndPins) {
             (std::vector<std::string>{"cDAQ1", "cDAQ1Mod1"}));
   EXPECT_EQ(testsupport::selectionOf(lists, D::kIdDevice), 1);
   ASSERT_EQ(driver.creatTask4PinChnlTimeClock(12), 1);
-  // The first call finds the pin list empty and fills it; the next one lists it.
-  EXPECT_EQ(driver.updatePin2ChnlList(lists.m_cmbPin), 0);
+  // The first call finds the pin list empty, fills it and lists it at once.
+  driver.m_arrTask[0]->selectedPin = 3;
   EXPECT_EQ(driver.updatePin2ChnlList(lists.m_cmbPin), 1);
   const std::vector<CString> pins = testsupport::itemsOf(lists, D::kIdPin);
   ASSERT_EQ(pins.size(), 16u);
   EXPECT_EQ(pins[8], CString("cDAQ1Mod1/ai16"));
+  EXPECT_EQ(testsupport::selectionOf(lists, D::kIdPin), 3);
+  EXPECT_EQ(driver.updatePin2ChnlList(lists.m_cmbPin), 1);
+  EXPECT_EQ(testsupport::itemsOf(lists, D::kIdPin).size(), 16u);
   lists.DestroyWindow();
 }

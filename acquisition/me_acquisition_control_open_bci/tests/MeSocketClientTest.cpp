@@ -199,6 +199,20 @@ TEST(MeSocket, NodeNamesResolveToTheirFirstFamily) {
   EXPECT_EQ(CMeSocket::findIpAdrs4NodeName(nullptr, a4, a6), 0);
 }
 
+TEST(MeSocket, AnEarlierNodeNameResultStaysValidAfterLaterLookUps) {
+  sockaddr_in* first = nullptr;
+  sockaddr_in6* a6 = nullptr;
+  ASSERT_EQ(CMeSocket::findIpAdrs4NodeName("127.0.0.1", first, a6), 4);
+  ASSERT_NE(first, nullptr);
+  for (int i = 2; i < 20; ++i) {
+    sockaddr_in* later = nullptr;
+    const std::string text = "127.0.0." + std::to_string(i);
+    ASSERT_EQ(CMeSocket::findIpAdrs4NodeName(text.c_str(), later, a6), 4);
+    EXPECT_EQ(dotted(*later), text);
+  }
+  EXPECT_EQ(dotted(*first), "127.0.0.1");
+}
+
 TEST(MeSocketClientMsg, LoopBackSelfTestReceivesAndEchoes) {
   CMeSocketClientMsg msg;
   msg.m_nSelfTestPort = 0;

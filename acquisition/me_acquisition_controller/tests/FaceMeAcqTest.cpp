@@ -10,6 +10,7 @@
 #include "acquisition/me_acquisition_data/MeAcqDataqv.h"
 #include "outside/me_acquisition_control_eeg_multi_board_ob/DriveOpnBciMutiBoard.h"
 #include "outside/x_face_brain_flow/DriverBrnFlwOpnBci.h"
+#include "acquisition/me_acquisition_control_exg/ExgDevice.h"
 #include "acquisition/me_acquisition_control_exg/ExgDriverBciOpenqv.h"
 #include "acquisition/me_acquisition_control_mxg/QuSpinDriverqv.h"
 #include "acquisition/me_acquisition_control_open_bci/FaceBoardShimqv.h"
@@ -240,6 +241,11 @@ TEST_F(FaceMeAcqDongle, DriverGetsItsPortFacadeAndASearchWithoutConvertersFails)
   ASSERT_NE(face.getComFaceFtdi(), nullptr);
   EXPECT_EQ(face.getComFaceFtdi(), face.m_pDrvExg->m_pFtdi);
   EXPECT_EQ(face.getDeviceDriver(), static_cast<CAcqDriverqv*>(face.m_pDrvExg));
+  // The device record is the driver's device member, whatever hardware type is configured.
+  EXPECT_EQ(face.getHdwrDevice(), nullptr);
+  face.m_pDrvExg->m_pDeviceCyton = new CExgDeviceBciOpenCyton();
+  face.m_pDrvExg->m_pDevice = face.m_pDrvExg->m_pDeviceCyton;
+  EXPECT_EQ(face.getHdwrDevice(), static_cast<CHardWareInfoqv*>(face.m_pDrvExg->m_pDevice));
   CMeAcqDataqv data;
   EXPECT_EQ(face._01findConnectHdwr(&c, &data), 0);
   EXPECT_GE(boxes.count(), 1u);

@@ -605,6 +605,15 @@ TEST(AcqTrialPaths, SearchesBesideTheDocumentTheHintAndThePath) {
             hintFolder.file("only.trl"));
   EXPECT_TRUE(CMeAcqTrialqv::findFile4FilePath("/nowhere/z.trl", &document, CString(), false).IsEmpty());
   EXPECT_EQ(boxes.count(), 0u);
+  // Found nowhere else, the file is looked for in the process's current folder.
+  {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(hintFolder.dir.path());
+    const CString found = CMeAcqTrialqv::findFile4FilePath("C:\\old\\only.trl", nullptr, CString(), false);
+    std::filesystem::current_path(before);
+    EXPECT_EQ(std::filesystem::path(afx::nativePath(found)),
+              std::filesystem::path(afx::nativePath(hintFolder.file("only.trl"))));
+  }
 
   // Asked: No, then Yes with a chosen file.
   boxes.answer(IDNO);

@@ -278,43 +278,14 @@ TEST(CDlgAcqEegManager, MenuCommands) {
   EXPECT_TRUE(files.requests().empty());
   EXPECT_EQ(rig.boxes.count(), 0u);
 
-  // Importing names and positions: asked whether for all trials (Yes), both trials' C3 take the
-  // position of the file's line of that name, case aside; headers and comments are passed over.
-  testsupport::TempDir dir;
-  const std::string positions = dir.path() + "/cap.txt";
-  {
-    std::ofstream out(positions);
-    out << "# digitised cap\nname x y z\nc3\t-61.5, 12, 80.25\nFz 0 55 90\n";
-  }
-  files.choose(CString(positions.c_str()));
+  // "Import Electrode Position (Name XYZ)" is offered without an action.
+  double before[3] = {}, after[3] = {};
+  t0->channels[0]->getEegElectrode(0)->getElectrodePositionD(before[0], before[1], before[2]);
   command(*dlg, E::kIdImportNameXyz);
-  EXPECT_EQ(rig.boxes.last(), "Working on all Trials?");
-  for (CMeAcqTrialqv* t : {t0, t1}) {
-    double x = 0, y = 0, z = 0;
-    t->channels[0]->getEegElectrode(0)->getElectrodePositionD(x, y, z);
-    EXPECT_DOUBLE_EQ(x, -61.5);
-    EXPECT_DOUBLE_EQ(y, 12);
-    EXPECT_DOUBLE_EQ(z, 80.25);
-  }
-  EXPECT_EQ(cellOf(*dlg, E::kIdList, 0, 2), "-61.5000");
-  // A file without any position, and one that names no channel, change nothing and say so.
-  {
-    std::ofstream out(positions);
-    out << "name x y z\nC3 left 1 2\n";
-  }
-  files.choose(CString(positions.c_str()));
-  command(*dlg, E::kIdImportNameXyz);
-  EXPECT_EQ(rig.boxes.last(), "The file holds no position (name x y z)!");
-  {
-    std::ofstream out(positions);
-    out << "Cz 1 2 3\n";
-  }
-  files.choose(CString(positions.c_str()));
-  command(*dlg, E::kIdImportNameXyz);
-  EXPECT_EQ(rig.boxes.last(), "No channel has a name of the file!");
-  double x = 0, y = 0, z = 0;
-  t0->channels[0]->getEegElectrode(0)->getElectrodePositionD(x, y, z);
-  EXPECT_DOUBLE_EQ(x, -61.5);
+  EXPECT_TRUE(files.requests().empty());
+  EXPECT_EQ(rig.boxes.count(), 0u);
+  t0->channels[0]->getEegElectrode(0)->getElectrodePositionD(after[0], after[1], after[2]);
+  for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(after[k], before[k]);
 
   // Removing spaces asks whether to work on all trials (answered Yes).
   command(*dlg, E::kIdRemoveSpace);
@@ -493,22 +464,14 @@ TEST(CDlgAcqMEGManager, ContextMenuShowsTheBoxesAndFiltersByTheChoice) {
   command(*dlg, M::kIdEdit);
   EXPECT_TRUE(files.requests().empty());
   EXPECT_EQ(rig.boxes.count(), 0u);
-  // The File menu's position reading moves the first coil of the channels it names (the current
-  // trial only, answered No) and lists them again.
-  testsupport::TempDir dir;
-  const std::string positions = dir.path() + "/sensors.txt";
-  {
-    std::ofstream out(positions);
-    out << "M2 41 51 61.5\nE1 1 2 3\n";
-  }
-  files.choose(CString(positions.c_str()));
-  rig.boxes.answer(IDNO);
+  // The File menu's "Read Electrode Position (Name XYZ)" has no handler either.
+  double before[3] = {}, after[3] = {};
+  rig.channel(2)->getMEGSensorqv()->getSnsPos(-1, 0, before[0], before[1], before[2]);
   command(*dlg, M::kIdReadNameXyz);
-  EXPECT_EQ(rig.boxes.last(), "Working on all Trials?");
-  double x = 0, y = 0, z = 0;
-  rig.channel(2)->getMEGSensorqv()->getSnsPos(-1, 0, x, y, z);
-  EXPECT_DOUBLE_EQ(z, 61.5);
-  EXPECT_EQ(cellOf(*dlg, M::kIdList, 1, 4), "61.5000");  // M2, listed second with "Show"
+  EXPECT_TRUE(files.requests().empty());
+  EXPECT_EQ(rig.boxes.count(), 0u);
+  rig.channel(2)->getMEGSensorqv()->getSnsPos(-1, 0, after[0], after[1], after[2]);
+  for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(after[k], before[k]);
 }
 
 TEST(CDlgAcqMEGManager, DoubleClickEditsTheCurrentSensorInAModalSetup) {

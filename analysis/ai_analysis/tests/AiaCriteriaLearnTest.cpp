@@ -50,6 +50,7 @@ struct LearnRun {
   CKbMeWaveCriteriaqv* item = nullptr;
   LearnRun() {
     a.datasets = rec.list();
+    a.updateMEGData();
     a.manager = &kb;
     a.visibleOnly = 0;
     record = new COneWaveDiseaseqv;

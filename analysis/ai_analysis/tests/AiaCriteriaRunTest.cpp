@@ -40,6 +40,7 @@ struct CriteriaRun {
       rec.data()->getTrialqv(0)->getChannel(c)->setBkData(copy, kHfoCount);
     }
     a.datasets = rec.list();
+    a.updateMEGData();
     a.manager = &kb;
     a.visibleOnly = 0;
   }
@@ -83,6 +84,21 @@ TEST(AiaCriteriaRun, FilesThreeSuggestionClassesWithTimesAndLeavesTheChannels) {
     const double* x = r.rec.data()->getTrialqv(0)->getChannel(c)->getDataWave();
     EXPECT_TRUE(std::equal(r.raw.begin(), r.raw.end(), x)) << "channel " << c;
   }
+}
+
+TEST(AiaCriteriaRun, AFirstRunWithoutADatasetOnlyTakesTheCurrentOne) {
+  CriteriaRun r;
+  r.addCriteria();
+  ASSERT_NE(r.a.getCriteriaWork(1), nullptr);
+  r.a.dataset = nullptr;
+  r.a.trial = nullptr;
+  EXPECT_EQ(r.a.aiMatch2Criteria(), 0);
+  EXPECT_EQ(r.a.dataset, r.rec.data());
+  EXPECT_NE(r.a.trial, nullptr);
+  EXPECT_EQ(r.filed()->getTotalMarkqv(), 0);
+  EXPECT_TRUE(r.messages.empty());
+  EXPECT_EQ(r.a.aiMatch2Criteria(), 1);
+  EXPECT_EQ(r.filed()->getTotalMarkqv(), 3);
 }
 
 TEST(AiaCriteriaRun, NothingIsFiledWhenTheRunCannotGo) {

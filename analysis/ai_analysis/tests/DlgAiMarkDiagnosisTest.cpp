@@ -140,6 +140,8 @@ TEST_F(MarkDiagnosisTest, WithoutDatasetOrWithAnotherMarkerKindTheListsAreEmpty)
     EXPECT_EQ(dlg.classList.GetCount(), 0);
     EXPECT_EQ(dlg.pointList.GetCount(), 0);
     EXPECT_EQ(dlg.classList.manager, nullptr);
+    EXPECT_EQ(dlg.pointList.fillMarkPts(nullptr), 0);
+    EXPECT_EQ(dlg.pointList.markerClass, nullptr);
     // Without a held manager a new class has nowhere to go.
     clickButton(dlg, D::IDC_CLASS_ADD);
     EXPECT_EQ(boxes.last(), CString("Please initialize classification manager!"));

@@ -197,6 +197,9 @@ TEST_F(DiseaseTest, SymptomIndicesAreClampedAndDeletionKeepsCurrentInside) {
   d.addSymptom(CString("c"), CString());
   EXPECT_EQ(d.getSymptom(99)->name, CString("c"));
   EXPECT_EQ(d.getSymptom(-5)->name, CString("a"));
+  d.curSymptom = -1;  // as a load leaves it after the only symptom was deleted
+  EXPECT_EQ(d.getSymptom(-1)->name, CString("a"));
+  d.curSymptom = 2;
   EXPECT_EQ(d.curSymptom, 2);
   EXPECT_EQ(d.deleteSymptom(3), 0);
   EXPECT_EQ(d.deleteSymptom(-2), 0);

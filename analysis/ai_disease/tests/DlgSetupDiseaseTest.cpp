@@ -5,6 +5,8 @@
 #include "analysis/ai_disease/Disease.h"
 #include "analysis/ai_disease/DlgSetupSymptom.h"
 
+#include "afxui/RichEditFormat.h"
+
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +196,24 @@ TEST_F(DiseaseDialogTest, SymptomDialogWritesTheCurrentSymptomOnOkOnly) {
   EXPECT_EQ(disease.getSymptom(0)->name, CString("a"));
   EXPECT_EQ(cellOf(dlg, D::IDC_SYMPTOMS, 1, 0), CString("Changed"));
   EXPECT_EQ(cellOf(dlg, D::IDC_SYMPTOMS, 1, 3), CString("Not Aware (<=0)"));
+}
+
+TEST_F(DiseaseDialogTest, BoldAndBulletToggleTheDescriptionsSelection) {
+  add("a", 1);
+  disease.showDlgSetupSymptom(nullptr, CString("X"), nullptr, nullptr);
+  ASSERT_NE(disease.dlgSetupSymptom, nullptr);
+  S& sym = *disease.dlgSetupSymptom;
+  typeInto(sym, S::IDC_DESCRIPTION, CString("first\nsecond"));
+  const CString typed = textOf(sym, S::IDC_DESCRIPTION);
+  sym.descriptionEdit.SetSel(0, -1);
+  for (bool on : {true, false}) {
+    clickButton(sym, S::IDC_BOLD);
+    EXPECT_EQ(afxui::richEditSelectionBold(sym.descriptionEdit), on);
+    clickButton(sym, S::IDC_BULLET);
+    EXPECT_EQ(afxui::richEditSelectionBulleted(sym.descriptionEdit), on);
+  }
+  // The formatting is shown only: the text exchanged stays as typed.
+  EXPECT_EQ(textOf(sym, S::IDC_DESCRIPTION), typed);
 }
 
 TEST_F(DiseaseDialogTest, SymptomDialogLoadsNothingWithoutASymptom) {

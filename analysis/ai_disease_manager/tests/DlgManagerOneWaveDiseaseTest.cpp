@@ -5,6 +5,7 @@
 
 #include "analysis/ai_disease/Disease.h"
 #include "analysis/ai_disease/DlgSetupDisease.h"
+#include "analysis/ai_disease_manager/DlgSetupKbItem.h"
 #include "analysis/ai_disease_manager/KbMeBase.h"
 #include "analysis/ai_disease_manager/KbMeStatistic.h"
 #include "analysis/ai_disease_manager/KbMeWaveSample.h"
@@ -157,6 +158,20 @@ TEST_F(ManagerDialogTest, ApplySetsTheKnowledgeBaseTextsAndUpdateReloadsThem) {
   clickButton(dlg, D::IDC_UPDATE);
   EXPECT_EQ(textOf(dlg, D::IDC_NAME), CString("Clinic KB"));
   EXPECT_EQ(rowsOf(dlg, D::IDC_LIST), 2);
+}
+
+TEST_F(ManagerDialogTest, AnItemDialogsApplyRefillsTheListButLeavesTheManagersFields) {
+  addWave("before", false);
+  D& dlg = show();
+  typeInto(dlg, D::IDC_NAME, CString("typed, not applied"));
+  ASSERT_EQ(manager.showDlgSetup1WD(nullptr, CString("Setup")), 1);
+  auto* item = static_cast<CKbMeWaveSampleqv*>(manager.getOneWaveDisease(0)->kbItem);
+  ASSERT_NE(item->dlgSetup, nullptr);
+  CDialog& setup = *item->dlgSetup;
+  typeInto(setup, CDlgSetupKbItem::IDC_NAME, CString("after"));
+  clickButton(setup, CDlgSetupKbItem::IDC_APPLY);
+  EXPECT_EQ(cellOf(dlg, D::IDC_LIST, 0, 0), CString("after"));
+  EXPECT_EQ(textOf(dlg, D::IDC_NAME), CString("typed, not applied"));
 }
 
 TEST_F(ManagerDialogTest, ExitHidesAndTheNextShowRefreshesTheSameWindow) {
