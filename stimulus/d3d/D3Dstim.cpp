@@ -127,7 +127,7 @@ int CD3Dstim::cleanAdapterInfo() {
 }
 
 HRESULT CD3Dstim::DisplayErrorMsg(HRESULT code, unsigned long) {
-  AfxMessageBox(errorText(code), MB_OK | MB_ICONWARNING);
+  MessageBoxW(nullptr, errorText(code), CString(u"D3DStim"), MB_OK | MB_ICONWARNING);
   return code;
 }
 

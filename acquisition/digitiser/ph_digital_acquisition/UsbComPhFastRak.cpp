@@ -74,7 +74,7 @@ int CUsbComPhFastRak::errorMsg(const char* what) {
   const int err = errno;
   CString text;
   text.Format("%s failed with error %d: %s", what, err, std::strerror(err));
-  AfxMessageBox(text, MB_OK | MB_ICONERROR);
+  MessageBoxW(nullptr, text, CString("Error"), MB_OK | MB_ICONERROR);
   return 0;
 }
 

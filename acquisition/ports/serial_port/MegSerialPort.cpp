@@ -184,7 +184,7 @@ int CMegSerialPort::getErrorMsg(const char16_t* what, int show) {
   const CString text = CString::Formatted(u"%s failed with error %d: %s", CString(what), static_cast<int>(code),
                                           GetErrorMessage(code));
   if (show) {
-    showMessage(text);
+    showMessage(text, CString(u"Error"));
   } else {
     m_strLastError.append(text);
   }
@@ -205,11 +205,11 @@ CString CMegSerialPort::getErrorMsg4OpenPort(DWORD code, int useLast) {
   return CString(text);
 }
 
-void CMegSerialPort::showMessage(const CString& text) {
+void CMegSerialPort::showMessage(const CString& text, const CString& caption) {
   if (std::this_thread::get_id() == m_workerThread.load()) {
     m_postedMessages.post(text);
   } else {
-    AfxMessageBox(text, MB_OK);
+    MessageBoxW(nullptr, text, caption, MB_OK);
   }
 }
 

@@ -110,8 +110,9 @@ class CMegSerialPort {
   CString getErrorMsg4OpenPort(DWORD code, int useLast);
 
   // Shows a message box, or posts it to m_postedMessages when called on a worker thread of
-  // this port (no window may be opened from there).
-  void showMessage(const CString& text);
+  // this port (no window may be opened from there). A caption titles the box (empty: the
+  // program's name); a posted message shows without it.
+  void showMessage(const CString& text, const CString& caption = CString());
 
  protected:
   // Ends a pending operation on `block` (cancel, then its result) and frees the block and its

@@ -55,7 +55,8 @@ int CSerialPortqv7ReadNDI::initNdiParamDefault() {
 
 int CSerialPortqv7ReadNDI::setNdiFormat(int index) {
   if (applyNdiFormat(index, m_dcb)) return 1;
-  AfxMessageBox("Invalid COM Port Settings. Please change your settings.", MB_ICONERROR);
+  MessageBoxW(nullptr, CString("Invalid COM Port Settings. Please change your settings."),
+              CString("COM Port Settings Error"), MB_SETFOREGROUND | MB_ICONERROR);
   return 0;
 }
 

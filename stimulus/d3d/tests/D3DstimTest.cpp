@@ -383,6 +383,7 @@ TEST(PresenterMessages, ErrorCodesShowTheirTexts) {
     EXPECT_EQ(uint32_t(presenter.DisplayErrorMsg(HRESULT(c.code), 0)), c.code);
     EXPECT_EQ(boxes.last(), CString(c.text));
     EXPECT_EQ(boxes.types().back(), UINT(MB_OK | MB_ICONWARNING));
+    EXPECT_EQ(boxes.captions().back(), CString("D3DStim"));
   }
   EXPECT_EQ(boxes.count(), std::size(cases));
 }

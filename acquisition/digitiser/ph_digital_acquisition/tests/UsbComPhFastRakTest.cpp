@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -70,6 +71,16 @@ TEST(UsbComPhFastRak, ConstructionStateAndDefaultDataList) {
   EXPECT_EQ(r.m_pdiMDat.items(), (std::vector<int>{9, 8, 2, 4, 1}));
   EXPECT_EQ(r.m_pdiSer.baudRate(), 7);
   EXPECT_EQ(r.m_pdiSer.port(), 1);
+}
+
+TEST(UsbComPhFastRak, AFailedCallIsABoxTitledError) {
+  CUsbComPhFastRakqv r;
+  testsupport::MessageBoxRecorder boxes;
+  errno = ENOENT;
+  EXPECT_EQ(r.errorMsg("CreateFile"), 0);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last().toUtf8(), std::string("CreateFile failed with error 2: ") + std::strerror(ENOENT));
+  EXPECT_EQ(boxes.captions()[0], CString("Error"));
 }
 
 TEST(UsbComPhFastRak, ParseWithoutFramesIsLoggedAtOnce) {

@@ -124,6 +124,13 @@ TEST(SerialPortqv7ReadNDI, DefaultsFormatsAndOpens) {
   const DCB before = port.storedDCB();
   EXPECT_EQ(port.setNdiFormat(12), 0);
   EXPECT_EQ(boxes.last(), "Invalid COM Port Settings. Please change your settings.");
+  {
+    testsupport::MessageBoxRecorder titled;
+    EXPECT_EQ(port.setNdiFormat(12), 0);
+    ASSERT_EQ(titled.count(), 1u);
+    EXPECT_EQ(titled.captions()[0], CString("COM Port Settings Error"));
+    EXPECT_EQ(titled.types()[0], UINT(MB_SETFOREGROUND | MB_ICONERROR));
+  }
   EXPECT_EQ(port.storedDCB().ByteSize, before.ByteSize);
   EXPECT_EQ(port.storedDCB().Parity, before.Parity);
 
