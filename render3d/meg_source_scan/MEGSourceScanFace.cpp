@@ -230,7 +230,8 @@ CDialog* CMEGSourceScanFaceqv::showDlgSrcScan(CArrayMEDataSetqv* list, CFaceAnaD
   w->m_view3D.setMultiModalUtilit(utility);
   if (!w->GetSafeHwnd() && !w->Create(megsrcscn::IDD_WORKSPACE)) return nullptr;
   w->m_iCreated = 1;
-  w->m_view3D.m_iMarkCurrentChannel = w->m_iMarkCurrentChannel;
+  // The view's own switch for the cross on the current channel's sensor takes the option.
+  w->m_view3D.m_iShowMegSelMark = w->m_iMarkCurrentChannel;
   w->autofitSensorColor();
   w->autofit2DViews();
   w->ShowWindow(SW_SHOWNORMAL);

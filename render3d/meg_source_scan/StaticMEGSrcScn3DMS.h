@@ -55,8 +55,6 @@ class CStaticMEGSrcScn3DMS : public CStaticMSI3DViewqv {
 
   // The workspace that owns the view, or null.
   CDlgMEGSourceScan01* m_pWorkspace = nullptr;
-  // The option of marking the current channel, copied from the workspace when it is shown.
-  INT32 m_iMarkCurrentChannel = 0;
   // The in-latency switch copied from the workspace (the view's show-all-sources switch is its
   // show-multiple-items switch).
   INT32 m_iShowInLatency = 0;

@@ -278,8 +278,9 @@ int CDlgRnd3DSpctmOneChnl::linkContourMap() {
   if (!spectrum) return 0;
   INT64 time = 0, freq = 0;
   spectrum->getTrialSpctmSelectTimeFreqBB(time, freq);
-  m_pRenderer->m_nLinkTime = time - 10;
-  m_pRenderer->m_nLinkFreq = freq - 10;
+  // The contour maps' window starts ten points before the spectrum's selection.
+  m_pRenderer->m_nSelectTime = time - 10;
+  m_pRenderer->m_nSelectFreq = freq - 10;
   if (m_pDlgSet) m_pDlgSet->redrawControlledWindows();
   return 1;
 }

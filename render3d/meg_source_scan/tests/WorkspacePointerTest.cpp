@@ -398,10 +398,11 @@ TEST(WorkspaceFacadePointer, AShownRecordKeepsItsSettingsAndAHiddenWindowIsNotUp
   const std::vector<BYTE> record(workspacefixtures::kFull.begin(), workspacefixtures::kFull.end());
   ASSERT_EQ(testsupport::loadWith(record, [&](CArchive& ar) { return face.serialize(ar); }), 1);
   ASSERT_NE(face.window, nullptr);
-  EXPECT_EQ(face.window->m_view3D.m_iMarkCurrentChannel, 0);
+  EXPECT_EQ(face.window->m_view3D.m_iShowMegSelMark, 0);
   ASSERT_NE(face.showDlgSrcScan(&data.list, &volumes, nullptr, nullptr), nullptr);
   EXPECT_EQ(face.window->m_iMouseMode, 213);
-  EXPECT_EQ(face.window->m_view3D.m_iMarkCurrentChannel, 1);
+  // The option reaches the switch the 3D view draws the current channel's cross by.
+  EXPECT_EQ(face.window->m_view3D.m_iShowMegSelMark, 1);
   EXPECT_EQ(face.window->m_iCreated, 1);
 
   // The shown window's record reads back into a new facade and is written again unchanged.

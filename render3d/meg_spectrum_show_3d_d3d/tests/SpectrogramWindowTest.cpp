@@ -225,9 +225,14 @@ TEST_P(SpectrogramWindow, KeysAreSwallowedWithoutASpectrumAndTheLinkStartsTenBef
   EXPECT_EQ(dlg->m_view.keyDown(VK_LEFT), 0);
 
   ASSERT_EQ(d.trial->getSpctmTrial(false, 0)->setTrialSpctmSelectTimeFreqBB(15, 12), 1);
+  renderer.m_nLinkTime = 7;
+  renderer.m_nLinkFreq = 8;
   EXPECT_EQ(dlg->linkContourMap(), 1);
-  EXPECT_EQ(renderer.m_nLinkTime, 5);
-  EXPECT_EQ(renderer.m_nLinkFreq, 2);
+  // The link moves the selection the contour maps colour from; the linked copy stays.
+  EXPECT_EQ(renderer.m_nSelectTime, 5);
+  EXPECT_EQ(renderer.m_nSelectFreq, 2);
+  EXPECT_EQ(renderer.m_nLinkTime, 7);
+  EXPECT_EQ(renderer.m_nLinkFreq, 8);
 }
 
 TEST_P(SpectrogramWindow, TheParameterDialogRebuildsItsOwnerView) {
