@@ -26,6 +26,8 @@ int C3DPtB2cNeighborGradientOperator::gradntNeighbWaterShed(int distance, int gr
   const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
   if (!g.valid()) return 0;
 
+  // The window is -d..d on each axis: a -d..d-1 window counts only the lower-index side at the
+  // far edge, which shifts every darkened valley by one voxel.
   // The ball of offsets, each axis cut to what the volume can hold: trunc(sqrt(s)) <= d is
   // s < (d + 1)^2, so no square root is needed.
   const INT64 d = distance;

@@ -366,6 +366,7 @@ int C3DPtB3Edit::ptMk2_2D(int position, int uFrom, int vFrom, unsigned size, int
 }
 
 int C3DPtB3Edit::write2D(int plane, int position, int uFrom, int vFrom, unsigned size, unsigned short value) {
+  // The value stays in the grey bits: written whole, 5000 would become Mk1 with grey 904.
   const WORD grey = static_cast<WORD>(std::min<int>(value, segword::kGrey));
   return brush("No volume data for writing", true, false, plane, position, uFrom, vFrom, size,
                [grey](WORD w) { return grey == 0 ? WORD{0} : static_cast<WORD>(segword::mark(w) | grey); });

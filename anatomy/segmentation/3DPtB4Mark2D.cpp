@@ -20,6 +20,7 @@ bool isMk123(WORD w) {
 bool codeIs(WORD w, WORD code) { return mark(w) == (code & kMark); }
 
 // Mark test and change of one word for marking (set) or unmarking; whether the word changed.
+// Grey 0 is never marked: a marked empty word would count as a point in the air.
 bool setOrClear(WORD& w, bool set, WORD code) {
   const WORD before = w;
   if (set) {

@@ -202,6 +202,7 @@ int C3DPtB4Mark3D::mark3DPtMk1Range(int x, int y, int z, int* greyRange, int rad
   const int value = grey(centre);
   if (value != 0) centre = segword::marked(centre, segword::kMk1);
   int most = value, least = value;
+  // -radius..radius: a window one short at the top leans every picked region toward lower indices.
   const seggrid::Box box = seggrid::Box::clampedEnds(g, INT64{x} - radius, INT64{x} + radius, INT64{y} - radius,
                                                      INT64{y} + radius, INT64{z} - radius, INT64{z} + radius);
   if (radius >= 0)

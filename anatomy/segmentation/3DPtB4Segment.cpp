@@ -120,6 +120,7 @@ int C3DPtB4Segment::setMksVoxelValue3D(unsigned short mark, unsigned short value
   const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
   if (!g.valid()) return 0;
   const WORD m = segword::mark(mark);
+  // A fill of 0 is taken as 1: grey 0 under a mark would leave marked air that is no point.
   const WORD grey = static_cast<WORD>(std::clamp<int>(value, 1, segword::kWindowTop));
   INT64 count = 0;
   for (INT64 i = 0, n = g.size(); i < n; ++i) {

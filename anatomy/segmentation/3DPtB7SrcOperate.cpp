@@ -74,7 +74,7 @@ int C3DPtB7SrcOperate::markVisibleSam2VolumeMk1(CFaceVolumSourceImageqv* images)
       for (INT64 z = 0; z < g.nz; ++z) {
         WORD& w = g.at(x, y, z);
         const int grey = segword::grey(w);
-        // Grey 0 is no tissue and is never marked.
+        // Grey 0 is no tissue and is never marked: a mark there would turn empty air into points.
         if (grey == 0 || grey < lower || grey > upper) continue;
         const double pos[3] = {static_cast<double>(x) * a.spaceX + a.lftPstBtmMm.centreX,
                                static_cast<double>(y) * a.spaceY + a.lftPstBtmMm.centreY,

@@ -739,7 +739,7 @@ void CDlgSegmentMainWndqv::OnCleanMarks() {
   if (!points) return;
   UpdateData(TRUE);
   CAnaDataqv* v = points->m_pAnaData;
-  // The marks go only when the undo copy could be kept.
+  // The marks go only when the undo copy could be kept: otherwise Undo would restore an older copy.
   if (v && v->get3DPtData() && v->_11keepUdAnaData()) points->cleanAllMks_3D();
   m_canvas.refreshCanvas();
   attachSegmentData();
