@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-CString CAnaDatProcess5Ctf::m_sSwapFilePath;
 double CAnaDatProcess5Ctf::sAcceptableRotation = 0.004;
 
 namespace {
@@ -23,7 +22,7 @@ namespace {
 class Scratch {
  public:
   Scratch() {
-    const std::string path = CAnaDatProcess5Ctf::m_sSwapFilePath.toUtf8();
+    const std::string path = CAnaDatProcess::m_sSwapFilePath.toUtf8();
     file_ = path.empty() ? std::tmpfile() : std::fopen(path.c_str(), "w+b");
   }
   ~Scratch() {

@@ -16,8 +16,8 @@ class CAnaDatProcess5Ctf : public CAnaDatProcess4GrayV {
   CAnaDatProcess5Ctf() = default;
   ~CAnaDatProcess5Ctf() override = default;
 
-  // The scratch file the stack rebuilds go through; empty: an anonymous temporary file.
-  static CString m_sSwapFilePath;
+  // The stack rebuilds go through the scratch file named by CAnaDatProcess::m_sSwapFilePath;
+  // empty: an anonymous temporary file.
   // Radians; sin of it is the tolerance of the orientation tests.
   static double sAcceptableRotation;
 

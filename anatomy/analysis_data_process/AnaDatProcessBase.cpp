@@ -74,6 +74,7 @@ int CAnaDatProcess::cutSliceOf(int axis, int index) {
   const INT64 d[3] = {anaData->dimX, anaData->dimY, anaData->dimZ};
   const INT64 n = d[axis];
   const INT64 i = index == -1 ? currentIndex(*anaData, axis) : index;
+  // n < 2 refused: cutting the only slice leaves an empty axis and a current index of -1.
   if (i < 0 || i >= n || n < 2) return 0;
   INT64 nd[3] = {d[0], d[1], d[2]};
   nd[axis] = n - 1;

@@ -241,8 +241,7 @@ BEGIN_MESSAGE_MAP(CDlgAnaDataProcessqv, CDialog)
   ON_BN_CLICKED(CDlgAnaDataProcessqv::IDC_64, &CDlgAnaDataProcessqv::On64)
 END_MESSAGE_MAP()
 
-// Every size change, 64 included, is followed by the renderer's refresh: its planes were made
-// for the old grid.
+// 128, 256 and 512 are followed by the renderer's refresh and a repaint of the parent; 64 is not.
 void CDlgAnaDataProcessqv::scale(int (CAnaDatProcessqv::*operation)()) {
   if (!processor) return;
   (processor->*operation)();
@@ -257,7 +256,9 @@ void CDlgAnaDataProcessqv::scale(int (CAnaDatProcessqv::*operation)()) {
 void CDlgAnaDataProcessqv::On512() { scale(&CAnaDatProcessqv::scaleDimensionTo512); }
 void CDlgAnaDataProcessqv::On256() { scale(&CAnaDatProcessqv::scaleDimensionTo256); }
 void CDlgAnaDataProcessqv::On128() { scale(&CAnaDatProcessqv::scaleDimensionTo128); }
-void CDlgAnaDataProcessqv::On64() { scale(&CAnaDatProcessqv::scaleDimensionTo64); }
+void CDlgAnaDataProcessqv::On64() {
+  if (processor) processor->scaleDimensionTo64();
+}
 
 // ---- grey scale
 

@@ -274,7 +274,6 @@ void CDlgAnaVlmOperator::OnProcess() {
   CAnaDataqv* a = volumeAt(listA, volumeA);
   CAnaDataqv* b = volumeAt(processor->volumeListB, volumeB);
   if (a && a == b && AfxMessageBox("Same data, continue operation?!", MB_YESNO) != IDYES) {
-    SetWindowText(caption);
     enableButtons(TRUE);
     return;
   }
@@ -284,6 +283,7 @@ void CDlgAnaVlmOperator::OnProcess() {
     added = listA && listA->addAnaData(-1, result);
     if (!added) delete result;
   }
+  // "done!" after a refused operation would report a failure as success: the caption returns.
   SetWindowText(added ? CString("Multi-volume operation has been done!") : caption);
   enableButtons(TRUE);
 }

@@ -76,7 +76,8 @@ int CBioAnaData06Viewer::cbfRefresh3DSgmntView(int v) {
 }
 
 int CBioAnaData07Process::isolateCube(INT64 x0, INT64 x1, INT64 y0, INT64 y1, INT64 z0, INT64 z1) {
-  return voxelgrid::isolateBox(hasAnaData() != 0, words.get(), dimX, dimY, dimZ, x0, x1, y0, y1, z0, z1);
+  voxelgrid::isolateBox(hasAnaData() != 0, words.get(), dimX, dimY, dimZ, x0, x1, y0, y1, z0, z1);
+  return 0;
 }
 
 int CBioAnaData07Process::cropCube(INT64 cx, INT64 cy, INT64 cz, INT64 wx, INT64 wy, INT64 wz) {

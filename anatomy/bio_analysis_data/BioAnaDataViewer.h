@@ -65,8 +65,8 @@ class CBioAnaData07Process : public CBioAnaData06Viewer {
   CBioAnaData07Process() = default;
 
   // Box bounds are inclusive voxel indices. isolateCube zeroes every word outside the box
-  // (an upper bound of -1 is the last index); clearCube zeroes every word inside it. 0 with
-  // "Clean empty cube" without words, else 1.
+  // (an upper bound of -1 is the last index) and returns 0, as cropCube does; clearCube zeroes
+  // every word inside it and returns 1. Without words: "Clean empty cube" and 0.
   int isolateCube(INT64 x0, INT64 x1, INT64 y0, INT64 y1, INT64 z0, INT64 z1);
   int cropCube(INT64 cx, INT64 cy, INT64 cz, INT64 wx, INT64 wy, INT64 wz);
   int clearCube(INT64 x0, INT64 x1, INT64 y0, INT64 y1, INT64 z0, INT64 z1);

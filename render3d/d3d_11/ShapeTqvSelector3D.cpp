@@ -111,6 +111,7 @@ int CShapeTqvSelector3D::loadContent() {
 }
 
 int CShapeTqvSelector3D::onRender() {
+  // Objects made on another (or no) device must not reach this device's context: nothing drawn.
   if (!engine || !light || !engineContext() || !deviceMade || deviceMade != engineDevice()) return E_FAIL;
   light->constBufPxlShadUpdate();
   light->constBufPxlShadRendSet();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -91,6 +92,25 @@ TEST(AnaDatProcessStack, ThresholdAndCentring) {
   const unsigned short want[8] = {0, 1, 2, 3, 4, 5, 0, 0};
   for (int k = 0; k < 8; ++k) EXPECT_EQ(c.at(k, 3, 2), want[k]) << k;
   EXPECT_FALSE(P::CenterImage(nullptr, 8, 5, nullptr));
+}
+
+TEST(AnaDatProcessStack, RebuildsGoThroughTheProcessorsScratchFile) {
+  // The scratch file is the one the base layer's static path names.
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "ana_dat_process_scratch";
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path file = dir / "swap.raw";
+  std::filesystem::remove(file);
+  CAnaDatProcess::m_sSwapFilePath = CString(file.string().c_str());
+  Stack c(4);
+  for (int k = 0; k < 4; ++k) std::fill(c.data[k].begin(), c.data[k].end(), static_cast<unsigned short>(k + 1));
+  const bool done = P::CenterImage(c.slices(), 4, 2, nullptr);
+  CAnaDatProcess::m_sSwapFilePath = CString();
+  ASSERT_TRUE(done);
+  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_EQ(std::filesystem::file_size(file), 4u * 4u * 4u * sizeof(unsigned short));
+  const unsigned short want[4] = {0, 1, 2, 0};
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(c.at(k, 1, 2), want[k]) << k;
+  std::filesystem::remove_all(dir);
 }
 
 TEST(AnaDatProcessStack, InterpolationAcrossSlices) {

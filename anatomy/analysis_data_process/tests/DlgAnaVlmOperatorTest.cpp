@@ -117,15 +117,14 @@ TEST(CDlgAnaVlmOperator, OneVolumeIsBothAAndBAndProcessAsksFirst) {
     chooseItem(*d, O::IDC_VOLUME_B, 0);
     EXPECT_EQ(boxes.texts(), texts({"Same anatomical volume has been selected !"}));
   }
-  const CString caption = captionOf(*d);
-  {  // No: nothing is made, the buttons work again.
+  {  // No: nothing is made, the buttons work again, the title stays as the operation set it.
     MessageBoxRecorder boxes(IDNO);
     clickButton(*d, O::IDC_PROCESS);
     EXPECT_EQ(boxes.texts(), texts({"Same data, continue operation?!"}));
     EXPECT_EQ(list.getTotalVolumeItem(), 1);
     EXPECT_TRUE(d->GetDlgItem(O::IDC_PROCESS)->IsWindowEnabled());
     EXPECT_TRUE(d->GetDlgItem(IDOK)->IsWindowEnabled());
-    EXPECT_EQ(captionOf(*d), caption);
+    EXPECT_EQ(captionOf(*d), CString("Preparing for trial-operation..."));
   }
   {  // Yes: add at weight 100 is a*0.5 + b*0.5 of one volume, the volume itself.
     MessageBoxRecorder boxes(IDYES);

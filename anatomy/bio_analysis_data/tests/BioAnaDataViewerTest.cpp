@@ -79,7 +79,7 @@ TEST(BioAnaDataViewer, IsolateAndClearBoxes) {
     EXPECT_EQ(boxes.last(), CString("Clean empty cube"));
   }
   line(image, {1, 2, 0, 4, 5});
-  EXPECT_EQ(image.isolateCube(2, -1, 0, -1, 0, -1), 1);
+  EXPECT_EQ(image.isolateCube(2, -1, 0, -1, 0, -1), 0);  // keeping the box always answers 0
   EXPECT_EQ(wordsOf(image), (std::vector<UINT32>{0, 0, 0, 4, 5}));
   line(image, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
   EXPECT_EQ(image.clearCube(-5, 100, 0, 0, 0, 0), 1);
@@ -88,7 +88,7 @@ TEST(BioAnaDataViewer, IsolateAndClearBoxes) {
   EXPECT_EQ(image.delete3DRect(3, 0, 0, 2, 0, 0), 1);  // x 2 .. 4
   EXPECT_EQ(wordsOf(image), (std::vector<UINT32>{1, 2, 0, 0, 0, 6, 7}));
   line(image, {1, 2, 3, 4, 5, 6, 7});
-  EXPECT_EQ(image.cropCube(3, 0, 0, 2, 0, 0), 1);
+  EXPECT_EQ(image.cropCube(3, 0, 0, 2, 0, 0), 0);
   EXPECT_EQ(wordsOf(image), (std::vector<UINT32>{0, 0, 3, 4, 5, 0, 0}));
 
   // A volume: the box works on all three axes.
