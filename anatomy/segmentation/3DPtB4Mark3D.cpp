@@ -161,6 +161,11 @@ int C3DPtB4Mark3D::cubePickConnectMk1(int, int, int, int, int, int, int seedX, i
   WORD& seed = g.at(seedX, seedY, seedZ);
   if (grey(seed) != 0) seed = segword::marked(seed, segword::kMk1);
   tolerance = std::min(tolerance, segword::kWindowTop);
+  // The cube's sweeps change no voxel, so the window shows the pick and finishes at once.
+  CProgressqv progress;
+  progress.showProgress(CString("Finding connecting 3D points in cube ..."));
+  progress.setRange(0, 200);
+  progress.setPosition(200);
   m_nGreyTolerance = tolerance;
   if (window != nullptr) {
     window[0] = grey(seed) - tolerance;
