@@ -19,8 +19,9 @@ struct AxisBlock {
 
 // In drawing order: +Y red, +X green, +Z blue. The arrow meshes point along +Y.
 constexpr AxisBlock kBlocks[3] = {
-    {1, 0.0f, 'Y', {0.1f, 0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f, 1.0f}, 127.0f},
-    {0, -1.5707964f, 'Z', {0.0f, 0.1f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f, 1.0f}, 128.0f},
+    // x red, y green, z blue: with +Y red and +X green the axes read as each other.
+    {1, 0.0f, 'Y', {0.0f, 0.1f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f, 1.0f}, 127.0f},
+    {0, -1.5707964f, 'Z', {0.1f, 0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f, 1.0f}, 128.0f},
     {2, 1.5707964f, 'X', {0.0f, 0.0f, 0.5f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f}, 127.0f},
 };
 

@@ -1,4 +1,4 @@
-// The coordinate axes: three arrow pairs of the four sizes, drawn along +X in green, +Y in red
+// The coordinate axes: three arrow pairs of the four sizes, drawn along +X in red, +Y in green
 // and +Z in blue, or all in one colour at a given point.
 #include "render3d/d3d_11/ShapeTqvArrowXYZ.h"
 
@@ -98,9 +98,9 @@ TEST_P(AxesOnEngine, TheArrowsPointAlongXYAndZInTheirColours) {
   axes.fShaftDiameter = 16;  // 8 pixels wide
   axes.LoadContent();
   auto p = draw(XMMatrixIdentity(), [&] { axes.OnRender(); });
-  EXPECT_EQ(hueOf(shapetest::at(p, 40, 0)), Hue::Green);
-  EXPECT_EQ(hueOf(shapetest::at(p, -40, 0)), Hue::Green);  // the shaft runs through the origin
-  EXPECT_EQ(hueOf(shapetest::at(p, 0, 40)), Hue::Red);
+  EXPECT_EQ(hueOf(shapetest::at(p, 40, 0)), Hue::Red);
+  EXPECT_EQ(hueOf(shapetest::at(p, -40, 0)), Hue::Red);  // the shaft runs through the origin
+  EXPECT_EQ(hueOf(shapetest::at(p, 0, 40)), Hue::Green);
   EXPECT_FALSE(shapetest::lit(shapetest::at(p, 40, 40)));
   // After the pass the matrices hold the last block: a quarter turn about X, and the world.
   EXPECT_TRUE(sameMatrix(f4x4(axes.mtxRotate), f4x4(XMMatrixRotationX(1.5707964f)), 0));
@@ -110,7 +110,7 @@ TEST_P(AxesOnEngine, TheArrowsPointAlongXYAndZInTheirColours) {
   // Turned a quarter about Y, +Z comes to the right and +X goes into the screen.
   p = draw(XMMatrixRotationY(XM_PIDIV2), [&] { axes.OnRender(); });
   EXPECT_EQ(hueOf(shapetest::at(p, 40, 0)), Hue::Blue);
-  EXPECT_EQ(hueOf(shapetest::at(p, 0, 40)), Hue::Red);
+  EXPECT_EQ(hueOf(shapetest::at(p, 0, 40)), Hue::Green);
 
   // Without the own material every arrow has the colour last uploaded at b1 (the blue one).
   axes.bMaterial = 0;
