@@ -257,6 +257,15 @@ int CStatD3DM03SnsOptimize::fan11init(CMEGDataqv* dataset, int kind, bool ordere
   std::vector<int> channels;
   std::vector<double> xyz;
   kindPositions(dataset, kind, channels, xyz);
+  size_t kept = 0;
+  for (size_t i = 0; i < channels.size(); ++i) {
+    if (!fanTakesChannel(channels[i])) continue;
+    channels[kept] = channels[i];
+    std::copy(xyz.begin() + 3 * i, xyz.begin() + 3 * i + 3, xyz.begin() + 3 * kept);
+    ++kept;
+  }
+  channels.resize(kept);
+  xyz.resize(3 * kept);
 
   const double maxDist = kind == 0 ? m_dMaxMegFanDist : m_dMaxEegFanDist;
   // The k nearest neighbours (ties: the lower channel), the centre never among them: replacing

@@ -64,6 +64,12 @@ class CStatD3DM03SnsOptimize : public CStatD3DM03SnsEegProbe {
   // The positions of the channels of the kind that pass the filter and have one, with their
   // channel indices, in channel order.
   int kindPositions(CMEGDataqv* dataset, int kind, std::vector<int>& channels, std::vector<double>& xyz);
+  // Whether the ordered fans take the channel as a centre or a neighbour: every visible one
+  // here; the spectral views take only channels with a spectrum.
+  virtual bool fanTakesChannel(int channel) const {
+    (void)channel;
+    return true;
+  }
   // With the sensor surface shown: the dataset (null: the current one) and its current trial;
   // else, or without them, null.
   CMDTrialqv* surfaceTrial(CMEGDataqv*& dataset);

@@ -45,6 +45,8 @@ class CStatContourMapSpctm3D : public CStatD3DMqv {
   CSpctmTrialqv* windowSpectrum() const;
   // The channel's spectrum of the time window when it has data of the data part; else null.
   CSpctmChnlqv* channelSpectrum(int channel) const;
+  // The sensor fans search their neighbours among the channels with a spectrum only.
+  bool fanTakesChannel(int channel) const override { return channelSpectrum(channel) != nullptr; }
   // The channel's colour over the window, as (r, g, b, 1); false when it cannot be had.
   bool channelColour(int channel, float colour[4]);
   // The status line of the window; empty without renderer or spectrum.

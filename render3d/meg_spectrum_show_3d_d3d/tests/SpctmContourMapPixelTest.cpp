@@ -194,6 +194,38 @@ TEST_P(SpctmContourMapPixels, TheFirstPaintMakesTheEngine) {
   EXPECT_EQ(control->paintFrame(), 0);
 }
 
+TEST_P(SpctmContourMapPixels, SensorFansSearchOnlyChannelsWithASpectrum) {
+  // Channel 1, visible but without a spectrum, lies nearest to channel 0: the fans take neither
+  // it as a centre nor as anyone's neighbour, and channel 0's fan reaches the others instead.
+  spctmmaptest::SpctmSensorDataset gap({kFour[0], {-130, -110, -100}, kFour[1], kFour[2], kFour[3]}, 25, 8, value,
+                                       {true, false, true, true, true});
+  rnd.setDrawMEGData(&gap.list);
+  control->setCbfGetMEGData(&gap.list);
+  control->m_iShowSurface = 1;
+  control->m_iColorSurface = 1;
+  control->m_iSurfaceStyle = 0;
+  control->m_dMaxMegFanDist = 1000;
+  control->updateMEGData();
+  CM3Dqv& e = *control->m_pM3D;
+  EXPECT_EQ(e.rendB(), 0);
+  control->drawSpctmScene();
+  e.rendE();
+  const CSnsFanData4ContourMapx& fans = control->m_snsFanMeg;
+  ASSERT_GT(fans.m_nFanFilled, 0);
+  bool sawCentre0 = false;
+  for (int i = 0; i < fans.m_nFanFilled; ++i) {
+    const CSnsData1Fanx* fan = fans.fan(i);
+    ASSERT_NE(fan, nullptr);
+    EXPECT_NE(fan->m_iChannel, 1);
+    for (INT32 k = 0; k < fan->m_nNeighbor; ++k) EXPECT_NE(int(fan->m_neighbors[k]), 1) << "fan of " << fan->m_iChannel;
+    if (fan->m_iChannel == 0) {
+      sawCentre0 = true;
+      EXPECT_GE(fan->m_nNeighbor, 1);
+    }
+  }
+  EXPECT_TRUE(sawCentre0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, SpctmContourMapPixels,
                          ::testing::Values(d3d11gl::GLProfile::Core, d3d11gl::GLProfile::Compatibility),
                          d3d11gltest::profileName);
