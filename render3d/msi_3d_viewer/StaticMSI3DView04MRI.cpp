@@ -277,16 +277,21 @@ int CStaticMSI3DView06SrcImg::rendSam3D() {
   if (!m_iShowAllSources) {
     CVolumSourcImagqv* image = face.getCurrentSam3Dqv();
     if (!image) return 1;
-    if (!m_faceSrcImg3D.showSam(image, m_pM3D, m_iSourceRefresh)) return 0;
+    // A drawn image keeps the refresh request; a failed draw drops it.
+    if (m_faceSrcImg3D.showSam(image, m_pM3D, m_iSourceRefresh)) return 1;
     m_iSourceRefresh = 0;
     m_iCurrentSourceItem = face.getCurrentSamFileID();
-    return 1;
+    return 0;
   }
-  // The renderer makes its current image the facade's current one and tells the facade.
-  if (!m_faceSrcImg3D.showSamFace(&face, m_pM3D, m_iSourceRefresh)) return 0;
-  m_iSourceRefresh = 0;
+  if (m_faceSrcImg3D.showSamFace(&face, m_pM3D, m_iSourceRefresh)) return 1;
+  // After a failed draw the renderer's current image becomes the facade's current one.
   m_iCurrentSourceItem = m_faceSrcImg3D.getCurrentRendID();
-  return 1;
+  if (m_iCurrentSourceItem != face.getCurrentSamFileID()) {
+    face.setCurrentSamFile(m_iCurrentSourceItem);
+    face.updateSameFileManager();
+  }
+  m_iSourceRefresh = 0;
+  return 0;
 }
 
 int CStaticMSI3DView06SrcImg::rendSrcSelector() {

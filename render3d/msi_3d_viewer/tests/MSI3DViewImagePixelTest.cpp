@@ -213,7 +213,7 @@ TEST_P(MSI3DViewImages, ASourceVoxelIsDrawnWhereItProjectsInItsTableColour) {
   ASSERT_EQ(paint().size(), size_t(kSize) * kSize);  // makes the renderer of slot 0
   CSrcImg3Dqv* r = view->m_faceSrcImg3D.getSI3DRender(0);
   ASSERT_NE(r, nullptr);
-  EXPECT_EQ(view->m_iSourceRefresh, 0);  // the refresh request was used up
+  EXPECT_EQ(view->m_iSourceRefresh, 1);  // a drawn image keeps the refresh request
   r->m_bShowShape = 1;
   r->m_nShapeKind = 0;
   r->m_fShapeSize = 16;
