@@ -1,6 +1,8 @@
 // The wave drawer's overlays: every shown channel in one plot over a common baseline, or by
 // head group in two or four bands, each band with its label and a block of measured values.
 #include "display/virtual_wave/DrawVirtSnsWave.h"
+
+#include "dataset/trial/MDTrialqv.h"
 #include "display/virtual_wave/DrawVirtSnsWaveTools.h"
 
 #include <algorithm>
@@ -142,10 +144,12 @@ int CDrawVirtSnsWave02Overlay::overlayPlot(CDC* dc, RECT r, int bands, VirtWaveT
   t.top = r.top;
   t.bottom = r.bottom;
   std::vector<POINT> points;
+  INT64 lastDrawnSamples = 0;
   for (const virtwave::Row& row : virtwave::shownRows(*waveSet, maxShownWaves)) {
     if (!virtwave::hasSamples(*row.channel)) continue;
     const int band = bandOf(*row.channel, bands);
     if (band < 0) continue;
+    lastDrawnSamples = row.channel->getTotalSample();
     if (choosePens && bands > 1) {
       const bool chooses = band == 0 ? groupPenMode == 0 : groupPenMode != 0;
       CPen* own = bands == 2 ? bandPens2[band] : bandPens4[band];
@@ -155,7 +159,14 @@ int CDrawVirtSnsWave02Overlay::overlayPlot(CDC* dc, RECT r, int bands, VirtWaveT
     virtwave::drawTrace(dc, *row.channel, t, mode, points);
   }
   viewSampleCount = static_cast<INT64>(static_cast<double>(r.right - r.left) / pixelsPerSample);
-  drawEndSample = std::min(drawBeginSample + viewSampleCount, waveSet->getMaxSample(0));
+  // The end is bounded by the trial's samples in the buffer plots, by the last drawn channel's
+  // in the group plots and by the set's longest channel in the single plots.
+  INT64 samples = waveSet->getMaxSample(0);
+  if (mode == VirtWaveTrace::bins)
+    samples = trial ? trial->getTotalSample(-1) : samples;
+  else if (bands > 1)
+    samples = lastDrawnSamples;
+  drawEndSample = std::min(drawBeginSample + viewSampleCount, samples);
   return 1;
 }
 

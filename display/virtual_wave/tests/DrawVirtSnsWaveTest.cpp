@@ -342,6 +342,31 @@ TEST(DrawVirtSnsWaveOverlay, FourBandsKeepWavesLabelsAndValuesOfOneGroup) {
   }
 }
 
+// The end of the view: the set's longest channel in the one plot, the last drawn channel's
+// samples in the group plots.
+TEST(DrawVirtSnsWaveOverlay, TheEndSampleIsBoundedByTheChannelsThePlotDraws) {
+  Waves w(2, 100, [](int, INT64) { return 5.0; });
+  auto* shorter = new CVirtChnlWaveqv;
+  std::vector<double> v(40, 5.0);
+  shorter->addData(40, v.data());
+  w.set->Add(shorter);
+  w.locate(0, 1, 0);
+  w.locate(1, 1, 0);
+  w.locate(2, -1, 0);
+  w.d.drawDataValue = w.d.drawChannelName = 0;
+  const RECT r{40, 0, 400, 400};
+  const struct {
+    int type;
+    INT64 end;
+  } cases[] = {{0, 100}, {1, 40}};
+  for (const auto& k : cases) {
+    Canvas c(400, 400);
+    w.d.overlayType = k.type;
+    ASSERT_EQ(w.d.drawOverlay(&c.dc, r), 1) << k.type;
+    EXPECT_EQ(w.d.drawEndSample, k.end) << k.type;
+  }
+}
+
 // Two bands: the upper holds the positive-x group, the lower the negative-x one; a channel at
 // x = 0 belongs to the upper band, once; a channel without a location is not drawn.
 TEST(DrawVirtSnsWaveOverlay, TwoBandsByOneSideRule) {
