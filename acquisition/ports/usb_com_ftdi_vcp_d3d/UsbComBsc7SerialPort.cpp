@@ -19,11 +19,13 @@ int CUsbComBsc7SerialPort::usb2Vcp() {
     m_pVcpPort.reset(usbcom::newVcpPort());
   }
   if (!m_pVcpPort) return 0;
-  // The device form first, then the plain name.
+  // The device form first, then the plain name, then the device form once more.
   CString name;
   name.Format("\\\\.\\COM%u", static_cast<unsigned>(number));
   if (usbcom::openVcpPort(*m_pVcpPort, name)) return 1;
   name.Format("COM%d", static_cast<int>(number));
+  if (usbcom::openVcpPort(*m_pVcpPort, name)) return 1;
+  name.Format("\\\\.\\COM%d", static_cast<int>(number));
   return usbcom::openVcpPort(*m_pVcpPort, name);
 }
 
