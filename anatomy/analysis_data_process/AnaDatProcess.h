@@ -43,6 +43,6 @@ class CAnaDatProcessqv : public CAnaDatProcess6CoordConvers {
  private:
   // The grey rescaling of the lower layer is for this dialog only.
   friend class CDlgAnaDataGrayScaleqv;
-  // The grey-scale dialog is not offered: nothing is shown; 0.
+  // The grey-scale dialog is not offered: nothing is shown; 1.
   int showProcessGrayScaleDlg(CWnd* parent);
 };

@@ -87,7 +87,7 @@ int CAnaDatProcessqv::showDimensionScaleDlg(CWnd* parent) {
   return 1;
 }
 
-int CAnaDatProcessqv::showProcessGrayScaleDlg(CWnd*) { return 0; }
+int CAnaDatProcessqv::showProcessGrayScaleDlg(CWnd*) { return 1; }
 
 int CAnaDatProcessqv::_transferDicom2qvCoordinates() {
   if (!anaData) return 0;
