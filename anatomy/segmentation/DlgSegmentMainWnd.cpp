@@ -637,7 +637,7 @@ void CDlgSegmentMainWnd01::OnSize(UINT type, int cx, int cy) {
   const int rowBottom = cy - 10, rowTop = rowBottom - low.Height();
   m_staticLow.MoveWindow(low.left, rowTop, low.Width(), low.Height());
   m_staticHigh.MoveWindow(cx - 10 - high.Width(), rowBottom - high.Height(), high.Width(), high.Height());
-  const int barLeft = low.left + low.Width() + 3, barRight = cx - 10 - high.Width() - 3;
+  const int barLeft = low.Width() + 3, barRight = cx - 10 - high.Width() - 3;
   m_scrollSlice.MoveWindow(barLeft, rowBottom - bar.Height(), std::max(barRight - barLeft, 0), bar.Height());
   const int canvasBottom = std::min(rowTop, rowBottom - bar.Height()) - 3;
   m_canvas.MoveWindow(canvas.left, canvas.top, std::max(cx - 10 - canvas.left, 0),

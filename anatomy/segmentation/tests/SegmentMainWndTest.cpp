@@ -420,7 +420,7 @@ TEST(SegmentMainWnd, TheLayoutFollowsTheWindowSizeAndTheCursorTheTool) {
   EXPECT_EQ(low.bottom, 630);
   EXPECT_EQ(high.bottom, 630);
   EXPECT_EQ(high.right, 890);
-  EXPECT_EQ(bar.left, low.right + 3);
+  EXPECT_EQ(bar.left, low.Width() + 3);  // from the label's width, not its right edge
   EXPECT_EQ(bar.right, high.left - 3);
   EXPECT_EQ(canvas.bottom, std::min(low.top, bar.top) - 3);
   // The tool's cursor over the canvas.
