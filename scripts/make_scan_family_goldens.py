@@ -59,10 +59,11 @@ Peaks, each the grid point where its measure is largest over the window FIRST..L
   frequency f the real parts of the coefficients of the point's AMP_SENSORS channels of strongest
   lead field (the norm of the channel's lead-field row; the scan's amplitude pick) are fitted by
   least squares with the point's lead fields there (its two tangential directions: a sphere's
-  radial moment makes no field) and the fit is scored as the program's pattern match scores it, 100 (2 r - 1) with r the Pearson
-  correlation of measured and fitted values over the channels; the scores are summed over the
-  frequencies, the measure is the largest sum over the window. 'least_squares' beside it is the
-  plain share of the coefficients' power the fit explains, summed the same way.
+  radial moment makes no field), and the moment's field at every channel is scored by the beam
+  match of 'wave_amp_cxc' on the real parts of the beam's coefficients; the scores are summed
+  over the frequencies, the measure is the largest sum over the window. 'least_squares' beside
+  it is the plain share of the coefficients' power the lead-field fit explains, summed the same
+  way.
 """
 
 import json
@@ -156,11 +157,21 @@ def add_sub_pairs(x):
     return np.where(upper, d, a).reshape(x.shape[:-1] + (k * k,))
 
 
-def beam_scores(fwd, names, kept, samples, strongest):
-    """samples: channels x times. Per grid point the largest over times of the beam match's
-    100 (2 r - 1) (at least 0): the moment of the point's `strongest` channels by least squares
-    with its two tangential lead fields, its field at every channel, the beam of that many
-    channels of largest field and the "Add_sub2D" pairs of their samples and fields."""
+def beam_scores(fwd, names, kept, patterns, strongest):
+    """patterns: channels x times, or channels x frequencies x times. Per grid point the largest
+    over times of the beam match's 100 (2 r - 1) (at least 0), summed over the frequencies: the
+    moment of the point's `strongest` channels by least squares with its two tangential lead
+    fields, its field at every channel, the beam of that many channels of largest field and the
+    "Add_sub2D" pairs of their values and fields."""
+    if patterns.ndim == 3:
+        c, f, t = patterns.shape
+        return np.max(np.sum(beam_scores_all(fwd, names, kept, patterns.reshape(c, f * t), strongest)
+                             .reshape(len(kept), f, t), axis=1), axis=1)
+    return np.max(beam_scores_all(fwd, names, kept, patterns, strongest), axis=1)
+
+
+def beam_scores_all(fwd, names, kept, samples, strongest):
+    """The beam match of beam_scores at every column of samples (channels x columns)."""
     gain = mne.pick_channels_forward(fwd, include=names, ordered=True)['sol']['data']
     fields = np.zeros((len(kept), samples.shape[1], samples.shape[0]))
     for v in range(len(kept)):
@@ -177,7 +188,7 @@ def beam_scores(fwd, names, kept, samples, strongest):
     px = px - px.mean(axis=-1, keepdims=True)
     py = py - py.mean(axis=-1, keepdims=True)
     r = np.sum(px * py, axis=-1) / np.sqrt(np.sum(px ** 2, axis=-1) * np.sum(py ** 2, axis=-1))
-    return np.max(np.maximum(100.0 * (2.0 * r - 1.0), 0.0), axis=1)
+    return np.maximum(100.0 * (2.0 * r - 1.0), 0.0)
 
 
 def best_match(bases, patterns):
@@ -237,7 +248,8 @@ def main():
         tfr = mne.time_frequency.tfr_array_morlet(alone[None, picks], info['sfreq'], FREQS, n_cycles=N_CYCLES,
                                                   output='complex')[0]
         window = tfr[:, :, base.FIRST:base.LAST + 1]
-        match, explained = scores(bases, window.real)
+        _, explained = scores(bases, window.real)
+        match = beam_scores(s['fwd'], names, s['kept'], window.real, AMP_SENSORS)
         out['spectral_mag_cxc'][case] = {'pattern_match': peak(match, s), 'least_squares': peak(explained, s)}
 
     # The spectral scan of the program's wavelet spectrograms: the window's samples less their mean
