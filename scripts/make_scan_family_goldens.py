@@ -15,10 +15,13 @@ Peaks, each the grid point where its measure is largest over the window FIRST..L
 - 'wave_amp_cxc' (the amplitude CxC scan in its "Wave Amp" mode): at every sample of the window
   the samples of the grid point's AMP_SENSORS channels of strongest lead field (the norm of the
   channel's lead-field row) are fitted by least squares with the point's lead fields there (its
-  two tangential directions) and the fit is scored 100 (2 r - 1), r the Pearson correlation of
-  measured and fitted values over those channels, as the program's pattern match scores it; the
-  measure is its largest value over the window. 'least_squares' beside it is the share of the
-  samples' power the fit explains.
+  two tangential directions), giving the point's moment; the moment's field at every channel
+  gives the beam: the AMP_SENSORS channels of largest field, in the order of the scan's insertion
+  pick (beam_pick). Their samples and fields are scored by the beam match: the "Add_sub2D" pair
+  values of both (x(i) - x(j) for i < j, x(i) + x(j) else) and 100 (2 r - 1) over them, r the
+  Pearson correlation, at least 0 (the pattern match's sixth value of the pair pass); the measure
+  is its largest value over the window. 'least_squares' beside it is the share of the samples'
+  power the lead-field fit explains.
 
 - 'spectral_mag' (the spectral scan of the wavelet spectrograms the program makes, its default real
   and imaginary data): mne.time_frequency.tfr_array_morlet (zero_mean) of samples SPECTRAL_FIRST to
@@ -56,10 +59,11 @@ Peaks, each the grid point where its measure is largest over the window FIRST..L
   frequency f the real parts of the coefficients of the point's AMP_SENSORS channels of strongest
   lead field (the norm of the channel's lead-field row; the scan's amplitude pick) are fitted by
   least squares with the point's lead fields there (its two tangential directions: a sphere's
-  radial moment makes no field) and the fit is scored as the program's pattern match scores it, 100 (2 r - 1) with r the Pearson
-  correlation of measured and fitted values over the channels; the scores are summed over the
-  frequencies, the measure is the largest sum over the window. 'least_squares' beside it is the
-  plain share of the coefficients' power the fit explains, summed the same way.
+  radial moment makes no field), and the moment's field at every channel is scored by the beam
+  match of 'wave_amp_cxc' on the real parts of the beam's coefficients; the scores are summed
+  over the frequencies, the measure is the largest sum over the window. 'least_squares' beside
+  it is the plain share of the coefficients' power the lead-field fit explains, summed the same
+  way.
 """
 
 import json
@@ -127,6 +131,66 @@ def scores(bases, patterns):
     return match, explained
 
 
+def beam_pick(field, k):
+    """field: ... x channels. The insertion pick of the k channels of largest |field| along the
+    last axis, in slot order: slots 0..k-1 start with channels 0..k-1, every later channel is
+    carried down the slots, swapping with each of smaller magnitude."""
+    mag = np.abs(field)
+    slot = np.broadcast_to(np.arange(k), mag.shape[:-1] + (k,)).copy()
+    for j in range(k, mag.shape[-1]):
+        cur = np.full(mag.shape[:-1], j)
+        for s in range(k):
+            held = slot[..., s].copy()
+            swap = np.take_along_axis(mag, held[..., None], -1)[..., 0] < np.take_along_axis(mag, cur[..., None], -1)[..., 0]
+            slot[..., s] = np.where(swap, cur, held)
+            cur = np.where(swap, held, cur)
+    return slot
+
+
+def add_sub_pairs(x):
+    """x: ... x k. The "Add_sub2D" pair values, i outer and j inner: x(i) - x(j) for i < j, else
+    x(i) + x(j)."""
+    k = x.shape[-1]
+    upper = np.triu(np.ones((k, k), dtype=bool), 1)
+    d = x[..., :, None] - x[..., None, :]
+    a = x[..., :, None] + x[..., None, :]
+    return np.where(upper, d, a).reshape(x.shape[:-1] + (k * k,))
+
+
+def beam_scores(fwd, names, kept, patterns, strongest):
+    """patterns: channels x times, or channels x frequencies x times. Per grid point the largest
+    over times of the beam match's 100 (2 r - 1) (at least 0), summed over the frequencies: the
+    moment of the point's `strongest` channels by least squares with its two tangential lead
+    fields, its field at every channel, the beam of that many channels of largest field and the
+    "Add_sub2D" pairs of their values and fields."""
+    if patterns.ndim == 3:
+        c, f, t = patterns.shape
+        return np.max(np.sum(beam_scores_all(fwd, names, kept, patterns.reshape(c, f * t), strongest)
+                             .reshape(len(kept), f, t), axis=1), axis=1)
+    return np.max(beam_scores_all(fwd, names, kept, patterns, strongest), axis=1)
+
+
+def beam_scores_all(fwd, names, kept, samples, strongest):
+    """The beam match of beam_scores at every column of samples (channels x columns)."""
+    gain = mne.pick_channels_forward(fwd, include=names, ordered=True)['sol']['data']
+    fields = np.zeros((len(kept), samples.shape[1], samples.shape[0]))
+    for v in range(len(kept)):
+        lf = gain[:, 3 * v:3 * v + 3]
+        rows = np.argsort(-np.linalg.norm(lf, axis=1), kind='stable')[:strongest]
+        u, sv, vt = np.linalg.svd(lf[rows], full_matrices=False)
+        keep = np.flatnonzero(sv > sv[0] * 1e-6)[:2]
+        moment = vt[keep].T @ ((u[:, keep].T @ samples[rows]) / sv[keep][:, None])
+        fields[v] = (lf @ moment).T
+    beam = beam_pick(fields, strongest)
+    x = np.take_along_axis(np.broadcast_to(samples.T, fields.shape), beam, -1)
+    y = np.take_along_axis(fields, beam, -1)
+    px, py = add_sub_pairs(x), add_sub_pairs(y)
+    px = px - px.mean(axis=-1, keepdims=True)
+    py = py - py.mean(axis=-1, keepdims=True)
+    r = np.sum(px * py, axis=-1) / np.sqrt(np.sum(px ** 2, axis=-1) * np.sum(py ** 2, axis=-1))
+    return np.maximum(100.0 * (2.0 * r - 1.0), 0.0)
+
+
 def best_match(bases, patterns):
     """patterns: channels x frequencies x times. Per grid point the largest pattern-match score
     100 (2 r - 1) over every frequency and time."""
@@ -174,7 +238,8 @@ def main():
     out['wave_amp_cxc'] = {}
     for case, samples in (('recorded', trial), ('simulated', simulated)):
         window = samples[picks][:, None, base.FIRST:base.LAST + 1]
-        match, explained = scores(bases, window)
+        _, explained = scores(bases, window)
+        match = beam_scores(s['fwd'], names, s['kept'], samples[picks][:, base.FIRST:base.LAST + 1], AMP_SENSORS)
         out['wave_amp_cxc'][case] = {'pattern_match': peak(match, s), 'least_squares': peak(explained, s)}
     for case, samples in (('recorded', trial), ('simulated', simulated)):
         # The scan transforms the window's samples alone (zero outside it), in real time one row a sample.
@@ -183,7 +248,8 @@ def main():
         tfr = mne.time_frequency.tfr_array_morlet(alone[None, picks], info['sfreq'], FREQS, n_cycles=N_CYCLES,
                                                   output='complex')[0]
         window = tfr[:, :, base.FIRST:base.LAST + 1]
-        match, explained = scores(bases, window.real)
+        _, explained = scores(bases, window.real)
+        match = beam_scores(s['fwd'], names, s['kept'], window.real, AMP_SENSORS)
         out['spectral_mag_cxc'][case] = {'pattern_match': peak(match, s), 'least_squares': peak(explained, s)}
 
     # The spectral scan of the program's wavelet spectrograms: the window's samples less their mean

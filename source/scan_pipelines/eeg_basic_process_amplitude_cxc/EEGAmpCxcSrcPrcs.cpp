@@ -5,6 +5,8 @@
 #include "source/common_forward_leadfield/ForwardSrc.h"
 #include "source/eeg_forward_leadfield/EegForwardqv.h"
 #include "source/eeg_forward_leadfield/MeDataForward.h"
+#include "source/pattern_match/source_sensor_pattern_match_e/SrcSEldEcmPickMatch.h"
+#include "source/scan_pipelines/meg_basic_process_amplitude_cxc/AmpCxcBeamPickT.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/AmpCxcForward.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/AmpCxcPipelineT.h"
 #include "source/solver_core/eeg/EDataTimeInverse.h"
@@ -18,6 +20,8 @@ template class CAmpCxcPipeline<CMEGAmpCxcSrcPrcs, CMeDataForwardqv, CEegForwardq
 CEEGAmpCxcSrcPrcsqv::CEEGAmpCxcSrcPrcsqv() {
   m_averageReference = true;
   m_electrodeMatch = true;
+  // The electrode beam pick, its picked potentials referenced to their own average.
+  beamPick.reset(std::make_unique<ampcxc::BeamPickT<CSrcSnsEcmCvCPickMatchqv, CFISrcElectrodeLf>>(true));
 }
 
 int CEEGAmpCxcSrcPrcsqv::checkInitDataInvAmpCxc() {

@@ -18,7 +18,8 @@ class CVirtSnsPOXlistqv;
 class CEEGAmpCxcSrcPrcsqv
     : public CAmpCxcPipeline<CMEGAmpCxcSrcPrcs, CMeDataForwardqv, CEegForwardqv, CEDataTimeInverseqv, CEInverseqv> {
  public:
-  // The average reference and the electrode matcher set-up are on.
+  // The average reference and the electrode matcher set-up are on; the beam pick is the
+  // electrode beam-pick matcher's.
   CEEGAmpCxcSrcPrcsqv();
 
   // The slot codes, then the inverse data the codes need: missing amplitude inverse data are

@@ -17,6 +17,8 @@
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/pattern_match/source_sensor_pattern_match/SrcSnsPairMatch.h"
+#include "source/scan_pipelines/meg_basic_process_amplitude_cxc/AmpCxcBeamPickT.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/AmpCxcForward.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/AmpCxcPairSeries.h"
 #include "source/scan_pipelines/meg_basic_process_cxc/CxcMatchSetup.h"
@@ -36,7 +38,9 @@ namespace {
 bool windowed(int kind) { return kind == cxc::kRunningCovariance || kind == cxc::kRunningCorrelation; }
 }  // namespace
 
-CMEGAmpCxcSrcPrcs::CMEGAmpCxcSrcPrcs() : m_shared(std::make_shared<Shared>()) {
+CMEGAmpCxcSrcPrcs::CMEGAmpCxcSrcPrcs()
+    : beamPick(std::make_unique<ampcxc::BeamPickT<CSrcSnsBcmCvCPickMatchqv, CFISrcSnsLf>>()),
+      m_shared(std::make_shared<Shared>()) {
   windows[0].active = 1;
   ampMatch.m_bPickSns = 0;
   cxcMatch.m_bPickSns = 0;
@@ -442,7 +446,10 @@ int CMEGAmpCxcSrcPrcs::checkPatternMatchParam() {
   if (scanMode < kAmplitude || scanMode > kMixed) return 0;
   int ok = 1;
   // The electrode twin lowers the key count to the total, in mixed mode for the amplitude part only.
-  if (scanMode != kCxc) ok = setUpMatcher(ampMatch, ampTotalSensors, ampKeySensors, partEntries(-1), m_electrodeMatch);
+  if (scanMode != kCxc) {
+    ok = setUpMatcher(ampMatch, ampTotalSensors, ampKeySensors, partEntries(-1), m_electrodeMatch);
+    if (ok) ok = beamPick && beamPick->checkInitSnBcmBuf(&ampMatch, m_shared->sensors, ampTotalSensors, ampKeySensors);
+  }
   if (ok && scanMode != kAmplitude) {
     const int64_t pairs = partEntries(0);
     ok = setUpMatcher(cxcMatch, pairs, slotKeySensors[0], pairs, m_electrodeMatch && scanMode == kCxc);
@@ -478,6 +485,7 @@ int CMEGAmpCxcSrcPrcs::_07aInitSrcSnsLfAmpGrd4MomBcm() {
   std::vector<VoxelOperator>* parts[4] = {&s.amp, &s.slot[0], &s.slot[1], &s.slot[2]};
   bool any = false;
   failedVoxels = 0;
+  if (beamPick) beamPick->link(&ampMatch);
   CFISrcSnsLf records;
   auto unusable = [&](int64_t v) {
     if (s.inUse[static_cast<size_t>(v)]) ++failedVoxels;
@@ -657,6 +665,7 @@ int CMEGAmpCxcSrcPrcs::selectParts(CMDTrialqv* trial, int window, int64_t voxel,
     }
   }
   m_lastWindow = window;
+  m_lastTrial = trial;
   return 1;
 }
 
@@ -725,14 +734,30 @@ int64_t CMEGAmpCxcSrcPrcs::matchPart(const VoxelOperator& op, int part, int64_t 
   return cxc::scanMatch(matcher, n, y.data(), c.data(), count, out) > 0 ? count : 0;
 }
 
-int64_t CMEGAmpCxcSrcPrcs::_08cBmeaCmp2SI(int64_t voxel, int window, int64_t, int64_t row, int64_t& count,
+int64_t CMEGAmpCxcSrcPrcs::beamPickPart(int64_t voxel, int window, int64_t sample, int64_t row, int64_t room,
+                                         double* values) {
+  const Shared& s = *m_shared;
+  // The row's measured, computed and moment values, and the voxel's lead field at every sensor.
+  if (s.amp.empty() || m_lastRow[0] != row || m_measured[0].empty() || m_moment[0].empty() || !beamPick ||
+      s.lf.empty() || m_lastTrial == nullptr)
+    return 0;
+  if (static_cast<int64_t>(m_moment[0].size()) != s.components) return 0;
+  // The sample read as the selection read the window: moved by the trial's trigger offset, else
+  // an aligned scan would match the picks' samples of another time than the row's moment.
+  const int64_t at = sample + triggerOffset(m_lastTrial);
+  int64_t count = room;
+  return beamPick->pickMatch(&ampMatch, s.sensors, s.components, s.lf.data() + voxel * s.sensors * s.components,
+                             s.channel.data(), m_moment[0].data(), m_lastTrial, window, at, voxel, m_trialScale, count,
+                             values);
+}
+
+int64_t CMEGAmpCxcSrcPrcs::_08cBmeaCmp2SI(int64_t voxel, int window, int64_t sample, int64_t row, int64_t& count,
                                           double* values) {
   const Shared& s = *m_shared;
   if (values == nullptr || window != m_lastWindow || voxel < 0 || voxel >= s.voxels || count < kMatchValues) return 0;
   const int64_t room = count;
   if (scanMode == kAmplitude) {
-    if (s.amp.empty()) return 0;
-    const int64_t n = matchPart(s.amp[static_cast<size_t>(voxel)], 0, row, values);
+    const int64_t n = beamPickPart(voxel, window, sample, row, room, values);
     if (n < 1 || room - n < s.components) return 0;
     CMMatrix2Dqv moments;
     double** m = moments.checkInit(1, static_cast<int64_t>(m_moment[0].size()));
@@ -749,8 +774,8 @@ int64_t CMEGAmpCxcSrcPrcs::_08cBmeaCmp2SI(int64_t voxel, int window, int64_t, in
     count = matchPart(s.slot[0][static_cast<size_t>(voxel)], 1, row, values);
     return count;
   }
-  if (scanMode != kMixed || s.amp.empty()) return 0;
-  const int64_t na = matchPart(s.amp[static_cast<size_t>(voxel)], 0, row, values);
+  if (scanMode != kMixed) return 0;
+  const int64_t na = beamPickPart(voxel, window, sample, row, room, values);
   if (na < 1) return 0;
   int parts = 1;
   double buffer[kMatchValues];

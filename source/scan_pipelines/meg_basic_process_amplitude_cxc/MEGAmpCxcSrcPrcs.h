@@ -21,6 +21,7 @@
 #include "source/cai_engines/source_scan_basic_process/SrcMomentDirPrcs.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelProduceStore.h"
 #include "source/pattern_match/source_sensor_pattern_match/SrcSnsAmpMatch.h"
+#include "source/scan_pipelines/meg_basic_process_amplitude_cxc/AmpCxcBeamPick.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/AmpCxcPipeline.h"
 #include "source/scan_pipelines/meg_basic_process_cxc/CxcPairLf.h"
 #include "outside/matrix/Matrix2D.h"
@@ -145,7 +146,8 @@ class CMEGAmpCxcSrcPrcs : public CCxcLfdOperators<cxc::kSeriesFamily> {
   // start runs without it); the electrode twin first lowers the key count to the total and asks
   // "Disable Pick Sensor match?!" instead (Yes: amplitude mode goes on, CxC mode answers 1, mixed
   // mode 0; No keeps the switch and answers 0). Otherwise the comparison kind is kept and the
-  // key buffers are made when the switch is on. 0 for another scan mode.
+  // key buffers are made when the switch is on, and the amplitude part makes the beam pick's
+  // buffers (forward sensors, amplitude sensors, key count). 0 for another scan mode.
   int checkPatternMatchParam();
   // The pseudo-inverse of every picked voxel's design; a voxel whose design has no rank is
   // marked unused and counted in failedVoxels. 0 without picks.
@@ -193,7 +195,10 @@ class CMEGAmpCxcSrcPrcs : public CCxcLfdOperators<cxc::kSeriesFamily> {
   }
   // Moments and computed values of row r; 0 for a row without valid data.
   int _08bGetMom_LfPickSnsBcm(int window, int64_t voxel, int64_t row);
-  // The voxel's values of row r (count in: room, out: values written); 0 when none.
+  // The voxel's values of row r (count in: room, out: values written); 0 when none. The
+  // amplitude part's measures come from the beam pick: the field of the row's moment at every
+  // forward sensor, the sensors of largest field and their samples at `sample` of the trial
+  // selected (moved by its trigger offset as the selection is), matched by pairs.
   int64_t _08cBmeaCmp2SI(int64_t voxel, int window, int64_t sample, int64_t row, int64_t& count, double* values);
   // The moment (or source covariance entries) of the last row of a part: 0 amplitude, 1-3 slot.
   // A slot's are its moment from the linear pairs, then the upper triangle (row by row) of its
@@ -301,6 +306,9 @@ class CMEGAmpCxcSrcPrcs : public CCxcLfdOperators<cxc::kSeriesFamily> {
 
   CSrcSnsAmpMatchqv ampMatch;
   CSrcSnsAmpMatchqv cxcMatch;
+  // The beam pick of the amplitude part, linked to ampMatch: the sensor pick matcher, the
+  // electrode one for the electrode twin.
+  ampcxc::BeamPickSlot beamPick;
   CSrcMomentDirPrcsqv momentDir;
   // How the engines store a voxel's values: raw, or best and accumulated by its accumulation
   // type, with the running statistics when they are on ("Voxel Acum Mode").
@@ -354,6 +362,8 @@ class CMEGAmpCxcSrcPrcs : public CCxcLfdOperators<cxc::kSeriesFamily> {
   int setUpMatcher(CSrcSnsAmpMatchqv& m, int64_t total, int64_t& key, int64_t n, bool lower);
   int solveRow(const VoxelOperator& op, const double* y, std::vector<double>& moment, std::vector<double>& computed) const;
   int64_t matchPart(const VoxelOperator& op, int part, int64_t row, double* out);
+  // The amplitude part's beam-pick measures of row r into values (room); 0 when a step fails.
+  int64_t beamPickPart(int64_t voxel, int window, int64_t sample, int64_t row, int64_t room, double* values);
   const double* sensorSamples(CMDTrialqv* trial, int64_t sensor) const;
 
   std::shared_ptr<Shared> m_shared;
@@ -374,6 +384,7 @@ class CMEGAmpCxcSrcPrcs : public CCxcLfdOperators<cxc::kSeriesFamily> {
   std::vector<double> m_sensorWorkB;
   int64_t m_lastRow[4] = {-1, -1, -1, -1};
   int m_lastWindow = -1;
+  CMDTrialqv* m_lastTrial = nullptr;  // not owned: the trial of the current selection
 };
 
 class CMDataForwardqv;

@@ -401,6 +401,7 @@ int CMEGSpctmMagCxCSrcPrcsqv::checkPatternMatchParam() {
   if (scanMode != 1) {
     const int64_t key = ampInverse != nullptr ? ampInverse->m_nKeySns : ampMatch.m_nKeySns;
     if (!cxc::setUpScanMatcher(ampMatch, ampSensors, key, ampK > 0 ? ampK : ampSensors)) return 0;
+    if (!beamPick.checkInitSnBcmBuf(&ampMatch, numSensors, ampK > 0 ? ampK : ampSensors, key)) return 0;
   }
   if (scanMode != 0) {
     const int64_t key = slotInverse[0] != nullptr ? slotInverse[0]->m_nKeySns : cxcMatch.m_nKeySns;

@@ -166,7 +166,9 @@ class CMEGSpctmMagCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSeriesFamily>, pu
   // the amplitude matcher over the picked sensors, the CxC part (modes 1 and 2) with the CxC
   // matcher over slot 0's pairs, each with the key count of its inverse data (the matcher's own
   // without them). A key-sensor switch on with the key count not below the part's entries is
-  // turned off and the answer is 0 (the next start runs without it); 0 for another mode.
+  // turned off and the answer is 0 (the next start runs without it); otherwise the amplitude
+  // part makes the beam pick's buffers (forward sensors, picked sensors, key count), a failure
+  // answering 0. 0 for another mode.
   int checkPatternMatchParam();
   // The slot operator codes by scan mode and sub-mode (slot 0: amplitude 3; CxC 3, 5, 6 or 8;
   // mixed 3 with 5 or 6 in slot 1); 0 for an unknown scan mode.
@@ -396,6 +398,9 @@ class CMEGSpctmMagCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSeriesFamily>, pu
   // scan works on copies, so voxels may run on several threads.
   CSrcSnsAmpMatchqv ampMatch;
   CSrcSnsAmpMatchqv cxcMatch;
+  // The beam pick of the amplitude part, linked to ampMatch: per frequency the moment's field at
+  // every forward sensor and the sensors of largest field, whose spectra it is matched with.
+  CSrcSnsBcmCvCPickMatchqv beamPick;
   // The moment-direction settings ("Moment Mode"), and how the engine stores a voxel's values:
   // raw, or best and accumulated by the store's accumulation type ("Voxel Acum Mode").
   CSrcMomentDirPrcsqv momentDir;

@@ -32,6 +32,45 @@ void addMatch(const Eigen::VectorXd& y, const Eigen::VectorXd& yh, CSrcSnsAmpMat
   for (int64_t k = 0; k < std::min<int64_t>(got, CSrcSnsAmpMatch::kResults); ++k) acc[Pipeline::kMatchFirst + k] += out[k];
 }
 
+// The pick matcher's pair match of picked measured values x and computed values y by the
+// amplitude matcher's pair type (as the pick matcher's bcmPickSnsCxcPM, on values it is given):
+// types 1 to 8 one pass on their pair values; type 0 the first three results of the "All Sub2D"
+// pass and the last three of the "Add_sub2D" pass; type 9 the mean of the values' own pass and
+// the difference, sum and product passes. The results' number, 0 when a pass fails.
+int64_t beamPairMatch(CSrcSnsAmpMatchqv& amp, const std::vector<double>& x, const std::vector<double>& y, double* out) {
+  const int64_t n = static_cast<int64_t>(x.size());
+  if (n < 2) return 0;
+  std::vector<double> px, py;
+  auto run = [&](int type, double* res) -> int64_t {
+    const int64_t P = srcsnsmatch::pairCount(type, n);
+    if (P < 1) return 0;
+    px.resize(static_cast<size_t>(P));
+    py.resize(static_cast<size_t>(P));
+    srcsnsmatch::pairValues(type, n, x.data(), px.data());
+    srcsnsmatch::pairValues(type, n, y.data(), py.data());
+    int64_t count = CSrcSnsAmpMatch::kResults;
+    return amp.patternMatch01AllSns(P, px.data(), py.data(), count, res);
+  };
+  constexpr int64_t R = CSrcSnsAmpMatch::kResults;
+  const int type = amp.m_nPairType;
+  if (type >= 1 && type <= 8) return run(type, out);
+  double pass[4][R] = {};
+  if (type == 0) {
+    if (run(3, pass[0]) <= 0 || run(5, pass[1]) <= 0) return 0;
+    for (int64_t k = 0; k < 3; ++k) out[k] = pass[1][k];
+    for (int64_t k = 3; k < R; ++k) out[k] = pass[0][k];
+    return R;
+  }
+  if (type != 9 || n < 3) return 0;
+  std::vector<double> xc(x), yc(y);
+  int64_t count = R;
+  if (amp.patternMatch01AllSns(n, xc.data(), yc.data(), count, pass[0]) <= 0) return 0;
+  for (int k = 1; k < 4; ++k)
+    if (run(5 + k, pass[k]) <= 0) return 0;
+  for (int64_t k = 0; k < R; ++k) out[k] = (pass[0][k] + pass[1][k] + pass[2][k] + pass[3][k]) / 4.0;
+  return R;
+}
+
 // Pearson correlation and goodness of fit (%) of computed against measured values, their powers
 // and one fit counted; the matcher's measures first.
 void addFit(const Eigen::VectorXd& y, const Eigen::VectorXd& yh, double* acc, CSrcSnsAmpMatchqv* match) {
@@ -238,6 +277,8 @@ int CSpctmMagCxCRowSteps::selectParts(CMDTrialqv* trial, int window, int64_t vox
   // The matchers keep work buffers: each selection has its own copies.
   m_ampMatch = s.ampMatch;
   m_cxcMatch = s.cxcMatch;
+  m_beam = s.beamPick;
+  m_beam.m_pAmpMatch = &m_ampMatch;
   m_voxel = voxel;
   m_window = window;
   return 1;
@@ -428,7 +469,9 @@ void CSpctmMagCxCRowSteps::scorePart(int p, int64_t room, double* values) {
         h(e) = hi[i];
         ++e;
       }
-    addFit(y, h, values, match);
+    // The amplitude part's matcher measures come from the beam of its computed field.
+    addFit(y, h, values, p == 0 ? nullptr : match);
+    if (p == 0) addBeamMatch(f, values);
     if (part.linear) {
       double power = 0.0;
       for (int64_t k = 0; k < C; ++k) power += mr[k] * mr[k];
@@ -455,6 +498,50 @@ void CSpctmMagCxCRowSteps::scorePart(int p, int64_t room, double* values) {
         for (int64_t b = a; b < C && k < room; ++b) values[k++] += covEntry(cov, a, b);
     }
   }
+}
+
+bool CSpctmMagCxCRowSteps::addBeamMatch(int64_t f, double* values) {
+  const Pipeline& s = m_scan;
+  const Part& part = m_part[0];
+  const int type = s.dataType;
+  const int64_t S = s.numSensors, C = m_C;
+  if (m_beam.m_nFwdSns != S || m_beam.m_nPick < 1 || m_lf.numSns != S || !part.linear) return false;
+  m_beam.m_pAmpMatch = &m_ampMatch;
+  const double* mr = part.mr.data() + f * 3;
+  const double* mi = part.mi.data() + f * 3;
+  double out[CSrcSnsAmpMatch::kResults];
+  // One beam match of a spectral part: the moment's field at every forward sensor, the sensors
+  // of largest field and their spectra at the row; the magnitudes are those of the complex
+  // field and spectra. The picks' measured values are the trial's spectra, not the samples the
+  // pick matcher reads itself: a spectral field matched with time samples would score noise.
+  auto pass = [&](int kind) -> bool {
+    m_beamMeasured.clear();
+    m_beamComputed.clear();
+    if (kind == Pipeline::kMagnitude) {
+      if (!m_beam.getMom_AllFwdSnsBcmG(&m_lf, mr, C)) return false;
+      m_fieldRe = m_beam.computedField();
+      if (!m_beam.getMom_AllFwdSnsBcmG(&m_lf, mi, C)) return false;
+      const std::vector<double>& im = m_beam.computedField();
+      std::vector<double> mag(static_cast<size_t>(S));
+      for (int64_t j = 0; j < S; ++j) mag[j] = std::hypot(m_fieldRe[j], im[j]);
+      for (const int64_t j : srcsnsmatch::keySlots(S, mag.data(), m_beam.m_nPick)) {
+        m_beamComputed.push_back(mag[j]);
+        m_beamMeasured.push_back(std::hypot(s.spectrumRe(j, m_row, f), s.spectrumIm(j, m_row, f)));
+      }
+    } else {
+      if (!m_beam.getMom_AllFwdSnsBcmG(&m_lf, kind == Pipeline::kImag ? mi : mr, C) ||
+          !m_beam.findAllSns2BcmPickBeam())
+        return false;
+      m_beamComputed = m_beam.pickedComputed();
+      for (const int64_t j : m_beam.picks())
+        m_beamMeasured.push_back(kind == Pipeline::kImag ? s.spectrumIm(j, m_row, f) : s.spectrumRe(j, m_row, f));
+    }
+    if (beamPairMatch(m_ampMatch, m_beamMeasured, m_beamComputed, out) < CSrcSnsAmpMatch::kResults) return false;
+    for (int64_t k = 0; k < CSrcSnsAmpMatch::kResults; ++k) values[Pipeline::kMatchFirst + k] += out[k];
+    return true;
+  };
+  if (type == Pipeline::kRealImag) return pass(Pipeline::kReal) && pass(Pipeline::kImag);
+  return pass(type);
 }
 
 int64_t CSpctmMagCxCRowSteps::scoreRow(int64_t voxel, int window, int64_t row, int64_t& count, double* values,

@@ -12,7 +12,7 @@
 
 #include "afx/String.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
-#include "source/pattern_match/source_sensor_pattern_match/SrcSnsAmpMatch.h"
+#include "source/pattern_match/source_sensor_pattern_match/SrcSnsPairMatch.h"
 #include "source/scan_pipelines/meg_basic_process_cxc/CxcPairLf.h"
 
 #include <cstdint>
@@ -47,7 +47,9 @@ class CSpctmMagCxCRowSteps {
   // The row's image values added into values (count in: the room, at least the measures; out:
   // the positions written): per frequency the kMeasures measures (correlation,
   // goodness of fit, measured, computed and source power, fits counted, then the matcher's six
-  // measures) and the moment values (the real, then the imaginary moment; the upper triangle of
+  // measures; for the amplitude part those of the beam match: the moment's field at every
+  // forward sensor, the sensors of largest field and their spectra at the row, matched by the
+  // amplitude matcher's pairs) and the moment values (the real, then the imaginary moment; the upper triangle of
   // the source covariance for a slot of products, covariances or correlations). Amplitude mode
   // scores the amplitude part, CxC mode slot 0, mixed mode the amplitude part and both slots.
   // 0 when the row was not solved by _08bGetMom_LfPickSnsBcm.
@@ -113,6 +115,11 @@ class CSpctmMagCxCRowSteps {
   CFISrcSnsLf m_lf;
   std::vector<double> m_lfFlat;  // S x C
   CSrcSnsAmpMatchqv m_ampMatch, m_cxcMatch;
+  CSrcSnsBcmCvCPickMatchqv m_beam;
+  std::vector<double> m_beamMeasured, m_beamComputed, m_fieldRe;
+  // The amplitude part's beam match at frequency f of the last row solved, its six measures added
+  // into values[kMatchFirst...]; false when a step fails.
+  bool addBeamMatch(int64_t f, double* values);
   int64_t m_voxel = -1, m_row = -1, m_T = 0, m_F = 0, m_C = 0;
   int m_window = -1;
 };

@@ -1,5 +1,6 @@
 #include "source/scan_pipelines/eeg_basic_process_amplitude_cxc/EEGAmpCxcSrcPrcs.h"
 
+#include "dataset/channel/MDChannelqv.h"
 #include "platform/testsupport/TestSupport.h"
 #include "source/eeg_forward_leadfield/MeDataForward.h"
 #include "source/solver_core/eeg/EDataTimeInverse.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -225,10 +227,13 @@ TEST(EEGAmpCxcSrcPrcs, DisablePickSensorMatchAnswers) {
   const Case cases[] = {{"amplitude, Yes", 0, true, 1, false}, {"amplitude, No", 0, false, 0, true},
                         {"CxC, Yes", 1, true, 1, false},       {"CxC, No", 1, false, 0, true},
                         {"mixed, Yes", 2, true, 0, false},     {"mixed, No", 2, false, 0, true}};
+  const LeadFields L = ampcxctest::eegGain();
+  ASSERT_TRUE(L.error.empty()) << L.error;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testsupport::MessageBoxRecorder boxes(c.yes ? IDYES : IDNO);
     CEEGAmpCxcSrcPrcsqv p;
+    ASSERT_EQ(p.setVoxelLeadFields(L.voxels, L.sensors, L.components, L.lf.data(), L.channel.data()), 1);
     p.scanMode = c.scan;
     p.cxcMode = 1;
     p.ampTotalSensors = 8;
@@ -241,10 +246,16 @@ TEST(EEGAmpCxcSrcPrcs, DisablePickSensorMatchAnswers) {
     EXPECT_EQ(boxes.texts(), std::vector<CString>{CString("Disable Pick Sensor match?!")});
     EXPECT_EQ(m.m_bPickSns != 0, c.switchAfter);
     if (c.scan == 0) EXPECT_EQ(p.ampKeySensors, 8);
+    // Yes in amplitude mode goes on to the electrode beam pick's buffers: all 8 electrodes picked.
+    if (c.scan == 0 && c.yes) {
+      EXPECT_EQ(p.beamPick->forwardSensors(), L.sensors);
+      EXPECT_EQ(p.beamPick->pickCount(), 8);
+    }
   }
   // Fewer key entries than entries: no question, the key buffers are made.
   testsupport::MessageBoxRecorder boxes;
   CEEGAmpCxcSrcPrcsqv p;
+  ASSERT_EQ(p.setVoxelLeadFields(L.voxels, L.sensors, L.components, L.lf.data(), L.channel.data()), 1);
   p.scanMode = CMEGAmpCxcSrcPrcs::kAmplitude;
   p.ampTotalSensors = 8;
   p.ampKeySensors = 5;
@@ -253,4 +264,81 @@ TEST(EEGAmpCxcSrcPrcs, DisablePickSensorMatchAnswers) {
   EXPECT_TRUE(boxes.texts().empty());
   EXPECT_EQ(p.ampMatch.m_nKeySns, 5);
   EXPECT_EQ(p.ampMatch.m_nSns, 8);
+  EXPECT_EQ(p.beamPick->pickCount(), 5) << "the key electrodes of largest potential are picked";
+}
+
+// The amplitude measures come from the electrode beam of the computed potential: the moment of
+// the voxel's strongest referenced lead fields, its potential at every electrode, the electrodes
+// of largest potential, and their recorded samples (against a reference electrode with a large
+// offset) and potentials each referenced to the picks' own mean, scored by "Add_sub2D" pairs.
+TEST(EEGAmpCxcSrcPrcs, AmplitudeMeasuresComeFromTheElectrodeBeam) {
+  const LeadFields L = ampcxctest::eegGain();
+  ASSERT_TRUE(L.error.empty()) << L.error;
+  const int64_t T = 5, voxel = 41, K = 12, E = L.sensors, C = L.components;
+  auto trial = ampcxctest::makeTrial(L, {40, 150}, {ampcxctest::coupledMoments(T, C, 1e-8, 40),
+                                                   ampcxctest::coupledMoments(T, C, 7e-9, 5)}, T, 1e-3);
+  ASSERT_NE(trial, nullptr);
+  CEEGAmpCxcSrcPrcsqv p;
+  p.normVoxLfRms = 0;
+  ASSERT_NE(p.getInvTime(true), nullptr);
+  p.getInvTime(true)->m_nTotalSns = K;  // the amplitude inverse data's pick count
+  p.windows[0].end = T - 1;
+  ASSERT_EQ(prepare(p, L), 1);
+  ASSERT_EQ(p.ampTotalSensors, K);
+  ASSERT_EQ(p.prepareTrial(trial.get()), 1);
+  ASSERT_EQ(p.selectTrlData2AmpCxc(trial.get(), 0, voxel), 1);
+  // The referenced lead fields of the voxel.
+  std::vector<double> lf(static_cast<size_t>(E * C));
+  for (int64_t k = 0; k < C; ++k) {
+    double mean = 0.0;
+    for (int64_t j = 0; j < E; ++j) mean += L.at(voxel, j)[k] / E;
+    for (int64_t j = 0; j < E; ++j) lf[j * C + k] = L.at(voxel, j)[k] - mean;
+  }
+  auto centred = [](std::vector<double> v) {
+    double mean = 0.0;
+    for (double x : v) mean += x / v.size();
+    for (double& x : v) x -= mean;
+    return v;
+  };
+  auto addSub = [](const std::vector<double>& x) {
+    std::vector<double> out;
+    for (size_t i = 0; i < x.size(); ++i)
+      for (size_t j = 0; j < x.size(); ++j) out.push_back(i < j ? x[i] - x[j] : x[i] + x[j]);
+    return out;
+  };
+  auto fit = [](const std::vector<double>& x, const std::vector<double>& y) {
+    const double n = static_cast<double>(x.size());
+    double mx = 0, my = 0, sxy = 0, sxx = 0, syy = 0;
+    for (size_t i = 0; i < x.size(); ++i) mx += x[i] / n, my += y[i] / n;
+    for (size_t i = 0; i < x.size(); ++i) {
+      sxy += (x[i] - mx) * (y[i] - my);
+      sxx += (x[i] - mx) * (x[i] - mx);
+      syy += (y[i] - my) * (y[i] - my);
+    }
+    return std::max(0.0, 100.0 * (2.0 * sxy / std::sqrt(sxx * syy) - 1.0));
+  };
+  for (int64_t row = 0; row < T; ++row) {
+    ASSERT_EQ(p._08bGetMom_LfPickSnsBcm(0, voxel, row), 1);
+    const std::vector<double>& m = p.lastMoments(0);
+    std::vector<double> field(static_cast<size_t>(E));
+    for (int64_t j = 0; j < E; ++j)
+      for (int64_t k = 0; k < C; ++k) field[j] += lf[j * C + k] * m[k];
+    double values[32] = {};
+    int64_t count = 32;
+    ASSERT_GE(p._08cBmeaCmp2SI(voxel, 0, row, row, count, values), 6);
+    const std::vector<int64_t>& beam = p.beamPick->picks();
+    ASSERT_EQ(static_cast<int64_t>(beam.size()), K);
+    // The beam holds the K electrodes of largest potential.
+    std::vector<double> mags;
+    for (double f : field) mags.push_back(std::fabs(f));
+    std::vector<double> sorted = mags;
+    std::sort(sorted.rbegin(), sorted.rend());
+    std::vector<double> x, y;
+    for (const int64_t j : beam) {
+      EXPECT_GE(mags[j], sorted[K - 1]);
+      x.push_back(trial->getChannel(static_cast<int>(j))->getDataWave()[row]);
+      y.push_back(field[j]);
+    }
+    EXPECT_NEAR(values[5], fit(addSub(centred(x)), addSub(centred(y))), 1e-9);
+  }
 }

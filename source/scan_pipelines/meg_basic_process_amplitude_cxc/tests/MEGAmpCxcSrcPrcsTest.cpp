@@ -3,6 +3,7 @@
 #include "source/solver_core/meg/MDataTimeInverse.h"
 
 #include "core/markers/MarkerData.h"
+#include "dataset/channel/MDChannelqv.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/tests/AmpCxcFixture.h"
 #include "source/scan_pipelines/meg_basic_process_cxc/tests/InfoDialogStandIn.h"
@@ -466,11 +467,14 @@ TEST(MEGAmpCxcSrcPrcs, KeySensorSwitchIsCheckedAgainstThePartsEntries) {
   const Case cases[] = {{"amplitude, 8 keys of 8", 0, 0, 8, 0, false}, {"amplitude, 5 keys of 8", 0, 0, 5, 1, true},
                         {"CxC, 9 keys of 9 pairs", 1, 1, 9, 0, false}, {"CxC, 6 keys of 9 pairs", 1, 1, 6, 1, true},
                         {"mixed, amplitude part full", 2, 1, 8, 0, false}};
+  const LeadFields L = ampcxctest::ctfTangential();
+  ASSERT_TRUE(L.error.empty()) << L.error;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testsupport::MessageBoxRecorder boxes;
     CMEGAmpCxcSrcPrcsqv p;
     p.autoConfirm = 1;
+    ASSERT_EQ(p.setVoxelLeadFields(L.voxels, L.sensors, L.components, L.lf.data(), L.channel.data()), 1);
     p.scanMode = c.scan;
     p.cxcMode = c.cxc;
     p.ampTotalSensors = 8;
@@ -483,10 +487,21 @@ TEST(MEGAmpCxcSrcPrcs, KeySensorSwitchIsCheckedAgainstThePartsEntries) {
     EXPECT_TRUE(boxes.texts().empty()) << "the MEG pipeline asks nothing";
     if (c.answer) EXPECT_EQ(m.m_nKeySns, c.key);
     EXPECT_EQ(m.m_nSns, c.scan == 1 ? 9 : 8);
+    // The amplitude part makes the beam pick's buffers over every forward sensor, as many picks
+    // as the key count with the switch on.
+    if (c.answer && c.scan == 0) {
+      EXPECT_EQ(p.beamPick->forwardSensors(), L.sensors);
+      EXPECT_EQ(p.beamPick->pickCount(), c.key);
+    }
+    if (c.scan == 1) EXPECT_EQ(p.beamPick->forwardSensors(), 0) << "the CxC part has no beam pick";
   }
   CMEGAmpCxcSrcPrcsqv other;
   other.scanMode = 3;
   EXPECT_EQ(other.checkPatternMatchParam(), 0);
+  // Without forward sensors the beam pick's buffers cannot be made.
+  CMEGAmpCxcSrcPrcsqv bare;
+  bare.ampTotalSensors = 8;
+  EXPECT_EQ(bare.checkPatternMatchParam(), 0);
 }
 
 namespace {
@@ -517,4 +532,109 @@ TEST(MEGAmpCxcSrcPrcs, SlotSetUpKeepsTheInverseDataOfItsSlots) {
   // Slots the set-up made take the pipeline's beam counts (30, 30, 0 by default).
   int64_t f = 0, n = 0, k = 0;
   EXPECT_EQ(p.getSnsLfd4SA(f, n, k), 0) << "no forward data";
+}
+
+namespace {
+// The K entries of largest magnitude in insertion order: slots 0..K-1 start with the first K
+// entries, every later entry is carried down the slots, swapping with each smaller one.
+std::vector<int64_t> insertionPick(const std::vector<double>& c, int64_t K) {
+  std::vector<int64_t> slot(static_cast<size_t>(K));
+  for (int64_t k = 0; k < K; ++k) slot[k] = k;
+  for (int64_t j = K; j < static_cast<int64_t>(c.size()); ++j) {
+    int64_t cur = j;
+    for (int64_t s = 0; s < K; ++s)
+      if (std::fabs(c[slot[s]]) < std::fabs(c[cur])) std::swap(slot[s], cur);
+  }
+  return slot;
+}
+
+// 100 (2 r - 1), r the Pearson correlation of x and y, at least 0.
+double goodnessOfFit(const std::vector<double>& x, const std::vector<double>& y) {
+  const double n = static_cast<double>(x.size());
+  double mx = 0, my = 0;
+  for (size_t i = 0; i < x.size(); ++i) mx += x[i] / n, my += y[i] / n;
+  double sxy = 0, sxx = 0, syy = 0;
+  for (size_t i = 0; i < x.size(); ++i) {
+    sxy += (x[i] - mx) * (y[i] - my);
+    sxx += (x[i] - mx) * (x[i] - mx);
+    syy += (y[i] - my) * (y[i] - my);
+  }
+  return std::max(0.0, 100.0 * (2.0 * sxy / std::sqrt(sxx * syy) - 1.0));
+}
+
+// Pair values of "Add_sub2D": x(i) - x(j) for i < j, x(i) + x(j) else.
+std::vector<double> addSub(const std::vector<double>& x) {
+  std::vector<double> out;
+  for (size_t i = 0; i < x.size(); ++i)
+    for (size_t j = 0; j < x.size(); ++j) out.push_back(i < j ? x[i] - x[j] : x[i] + x[j]);
+  return out;
+}
+}  // namespace
+
+// The amplitude measures come from the computed field's beam: the moment the voxel's strongest
+// lead fields give, its field at every forward sensor, the sensors of largest field (not the
+// strongest lead fields) with their samples at the sample asked for, scored by the pick
+// matcher's pairs ("Add_sub2D" for the goodness of fit, the sixth measure). In mixed mode the
+// amplitude part is the same beam match.
+TEST(MEGAmpCxcSrcPrcs, AmplitudeMeasuresComeFromTheBeamOfTheComputedField) {
+  const LeadFields L = ampcxctest::ctfTangential();
+  ASSERT_TRUE(L.error.empty()) << L.error;
+  const int64_t T = 6, voxel = 13, K = 10, S = L.sensors, C = L.components;
+  // Two sources, so that no voxel fits perfectly and the sensors differ in what they see.
+  auto trial = ampcxctest::makeTrial(L, {12, 40}, {ampcxctest::coupledMoments(T, C, 1e-8, 3),
+                                                   ampcxctest::coupledMoments(T, C, 6e-9, 8)}, T);
+  ASSERT_NE(trial, nullptr);
+  for (const int scan : {int(CMEGAmpCxcSrcPrcs::kAmplitude), int(CMEGAmpCxcSrcPrcs::kMixed)}) {
+    SCOPED_TRACE(scan);
+    CMEGAmpCxcSrcPrcsqv p;
+    p.normVoxLfRms = 0;
+    p.scanMode = scan;
+    p.cxcMode = 1;
+    p.mixedCombination = 1;
+    p.ampTotalSensors = K;
+    p.slotNormalSensors[0] = 4;
+    p.slotTotalSensors[0] = p.slotTotalSensors[1] = 4;
+    p.momentDir.m_nMomImgType = CSrcMomentDirPrcs::kRawMoment;
+    p.momentDir.m_bMatchCorrect = 0;
+    p.windows[0].end = T - 1;
+    ASSERT_EQ(prepare(p, L), 1);
+    ASSERT_EQ(p.prepareTrial(trial.get()), 1);
+    ASSERT_EQ(p.selectTrlData2AmpCxc(trial.get(), 0, voxel), 1);
+    for (int64_t row = 0; row < T; ++row) {
+      ASSERT_EQ(p._08bGetMom_LfPickSnsBcm(0, voxel, row), 1);
+      const std::vector<double> m = p.lastMoments(0);
+      ASSERT_EQ(static_cast<int64_t>(m.size()), C);
+      // The field of the row's moment at every sensor and its beam.
+      std::vector<double> field(static_cast<size_t>(S));
+      for (int64_t j = 0; j < S; ++j)
+        for (int64_t k = 0; k < C; ++k) field[j] += L.at(voxel, j)[k] * m[k];
+      const std::vector<int64_t> beam = insertionPick(field, K);
+      // Samples of the sample asked for (the next row's, so that a read of the row's own would show).
+      const int64_t sample = (row + 1) % T;
+      std::vector<double> x, y;
+      for (const int64_t j : beam) {
+        x.push_back(trial->getChannel(static_cast<int>(j))->getDataWave()[sample]);
+        y.push_back(field[j]);
+      }
+      double values[32] = {};
+      int64_t count = 32;
+      ASSERT_GE(p._08cBmeaCmp2SI(voxel, 0, sample, row, count, values), 6);
+      if (scan == CMEGAmpCxcSrcPrcs::kAmplitude) {
+        EXPECT_EQ(p.beamPick->picks(), beam);
+        EXPECT_NEAR(values[5], goodnessOfFit(addSub(x), addSub(y)), 1e-9);
+        EXPECT_EQ(count, 6 + C);
+        for (int64_t k = 0; k < C; ++k) EXPECT_DOUBLE_EQ(values[6 + k], m[k]) << "the plain moment follows";
+      } else {
+        // The arithmetic mean of the beam match and the two slots' matches.
+        double slotSum = 0.0;
+        for (int part = 1; part <= 2; ++part) {
+          const std::vector<double>& c = p.lastComputed(part);
+          const double* meas = p.measuredRow(part, row);
+          ASSERT_NE(meas, nullptr);
+          slotSum += goodnessOfFit(std::vector<double>(meas, meas + c.size()), c);
+        }
+        EXPECT_NEAR(values[5], (goodnessOfFit(addSub(x), addSub(y)) + slotSum) / 3.0, 1e-9);
+      }
+    }
+  }
 }

@@ -856,10 +856,13 @@ TEST(SpctmMagCxCSpectra, GaborSpectraMatchNumpy) {
   EXPECT_EQ(p.setupGaborCompute(smagcxc::kRate, 20.0, 80.0, 4, 30), 0);
 }
 
-// The pattern matchers' measures (slots 6 to 11): at the noise-free source the fit is perfect, so
-// each row holds the sum over the frequencies of the matcher's measures of the picked sensors'
-// measured values against themselves, on all sensors or, with the key-sensor switch, on the key
-// sensors; a key count beyond the picks matches nothing and leaves the fit's measures.
+// On a noise-free source the amplitude part's matcher measures of each row are the sum over the
+// frequencies of the beam match: the sensors of largest computed field over every forward sensor
+// (all the sensors' own spectra at the source), as many as the amplitude pick, or the key count
+// with the key-sensor switch, in the insertion pick's order, and the "Add_sub2D" and "All Sub2D"
+// pair passes of their spectra against their fields (pair type 0: the first three results of
+// the latter, the last three of the former). A key count beyond the picks turns the switch off
+// at the matcher set-up, which answers 0.
 TEST(SpctmMagCxCScan, MatcherMeasuresSumOverTheFrequencies) {
   const inversefixture::Fixture& f = smagcxc::fixture();
   ASSERT_TRUE(f.ok());
@@ -871,9 +874,9 @@ TEST(SpctmMagCxCScan, MatcherMeasuresSumOverTheFrequencies) {
     const char* name;
     int pick;
     int64_t keys;
-    bool matched;
+    int answer;
   };
-  const Case cases[] = {{"all sensors", 0, 10, true}, {"10 key sensors", 1, 10, true}, {"31 keys of 30", 1, 31, false}};
+  const Case cases[] = {{"all picks", 0, 10, 1}, {"10 key sensors", 1, 10, 1}, {"31 keys of 30", 1, 31, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CMEGSpctmMagCxCSrcPrcsqv p;
@@ -885,31 +888,45 @@ TEST(SpctmMagCxCScan, MatcherMeasuresSumOverTheFrequencies) {
     p.ampMatch.m_bPickSns = c.pick;
     p.ampMatch.m_nKeySns = c.keys;
     ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+    if (p.ampInverse != nullptr) p.ampInverse->m_nKeySns = static_cast<int32_t>(c.keys);
+    ASSERT_EQ(p.checkPatternMatchParam(), c.answer);
+    if (!c.answer) {
+      EXPECT_EQ(p.ampMatch.m_bPickSns, 0) << "the next start runs without the switch";
+      continue;
+    }
+    const int64_t K = c.pick ? c.keys : p.ampK;
+    EXPECT_EQ(p.beamPick.m_nFwdSns, p.numSensors);
+    EXPECT_EQ(p.beamPick.m_nPick, K);
     ASSERT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0), 1);
     int64_t T = 0, F = 0;
     ASSERT_EQ(p.getComputedSpctmSize(T, F), 1);
     std::vector<double> values(static_cast<size_t>(T * P));
     std::vector<char> valid;
     ASSERT_EQ(p.scanVoxelRows(source, T, P, values.data(), valid), 1);
-    const int32_t* picks = p.ampPicks.data() + source * p.ampK;
     for (int64_t j : {int64_t{40}, int64_t{90}}) {
       double want[6] = {};
       CSrcSnsAmpMatchqv m = p.ampMatch;
       for (int64_t b = 0; b < F; ++b) {
-        std::vector<double> y(static_cast<size_t>(p.ampK));
-        for (int64_t i = 0; i < p.ampK; ++i) y[static_cast<size_t>(i)] = p.spectrumRe(picks[i], j, b);
-        std::vector<double> y2 = y;
-        double out[6] = {};
-        int64_t count = 6;
-        const int64_t got = c.pick ? m.patternMatch02KeySns(p.ampK, y.data(), y2.data(), count, out)
-                                   : m.patternMatch01AllSns(p.ampK, y.data(), y2.data(), count, out);
-        EXPECT_EQ(got > 0, c.matched);
-        for (int k = 0; k < 6; ++k) want[k] += out[k];
+        std::vector<double> all(static_cast<size_t>(p.numSensors));
+        for (int64_t s = 0; s < p.numSensors; ++s) all[static_cast<size_t>(s)] = p.spectrumRe(s, j, b);
+        std::vector<double> y;
+        for (const int64_t s : srcsnsmatch::keySlots(p.numSensors, all.data(), K)) y.push_back(all[s]);
+        ASSERT_EQ(static_cast<int64_t>(y.size()), K);
+        double pass[2][6] = {};
+        for (int run = 0; run < 2; ++run) {
+          const int type = run == 0 ? 3 : 5;
+          std::vector<double> pv(static_cast<size_t>(srcsnsmatch::pairCount(type, K)));
+          srcsnsmatch::pairValues(type, K, y.data(), pv.data());
+          std::vector<double> pv2 = pv;
+          int64_t count = 6;
+          ASSERT_GT(m.patternMatch01AllSns(static_cast<int64_t>(pv.size()), pv.data(), pv2.data(), count, pass[run]), 0);
+        }
+        for (int k = 0; k < 6; ++k) want[k] += k < 3 ? pass[1][k] : pass[0][k];
       }
       for (int k = 0; k < 6; ++k) {
         // Measure 1 is the correlation's t-value, which a perfect fit sends to its cap: it only
         // has to be that large.
-        if (k == 1 && c.matched) {
+        if (k == 1) {
           EXPECT_GT(values[static_cast<size_t>(j * P + M0 + k)], 1e6 * F) << "row " << j;
           continue;
         }
@@ -917,7 +934,6 @@ TEST(SpctmMagCxCScan, MatcherMeasuresSumOverTheFrequencies) {
             << "row " << j << " measure " << k;
       }
       EXPECT_NEAR(values[static_cast<size_t>(j * P + 1)], 100.0 * F, 1e-6) << "the fit's own measures stay";
-      if (!c.matched) EXPECT_EQ(values[static_cast<size_t>(j * P + M0)], 0.0);
     }
   }
 }
