@@ -317,15 +317,13 @@ int CDlgVolumLocalizeTimeCxC::checkScanSettings() {
     default:
       return 0;
   }
-  // The accumulating scans take "Source Slice" as their slice count.
-  if (vlscan::slicesEditable(m_slices.algorithm)) m_slices.acumSlice = m_slices.sourceSlice;
   showControls();
   if (!storeSettings()) return 0;
   if (!checkTrialTrigger(false)) return 0;
   CMEGCxcSrcPrcsqv* p = m_pPipeline.get();
   if (p == nullptr || !m_pEngine) return 0;
   p->trialSelectMode = m_nTrialTriggerType;
-  if (!p->checkdata4srcscan() || !p->checkSrcImgStoreParam(p->stepValue) || !m_pEngine->setSettings(p)) return 0;
+  if (!p->checkdata4srcscan() || !p->checkSrcImgStoreParam(m_slices.sourceSlice) || !m_pEngine->setSettings(p)) return 0;
   return 1;
 }
 
@@ -513,7 +511,7 @@ void CDlgVolumLocalizeTimeCxC::OnSelchangeSubtype() {
 void CDlgVolumLocalizeTimeCxC::OnSetup() {
   if (!m_pPipeline || !m_pEngine) return;
   storeSettings();
-  if (!m_pPipeline->checkSrcImgStoreParam(m_pPipeline->stepValue)) {
+  if (!m_pPipeline->checkSrcImgStoreParam(m_slices.sourceSlice)) {
     AfxMessageBox(CString("Time window setting error!"), MB_OK);
     return;
   }

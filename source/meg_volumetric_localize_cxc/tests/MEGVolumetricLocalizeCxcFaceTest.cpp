@@ -221,6 +221,25 @@ TEST_F(CxcSession, SetupAndCheckPassOnAWindowThatFits) {
   EXPECT_EQ(boxes.texts(), texts({"Time window setting error!"}));
 }
 
+// Accumulation checks "Source Slice" against the window and scans with "Acum Slice".
+TEST_F(CxcSession, AccumulationScansWithTheAcumSliceItChecksTheSourceSliceOf) {
+  build(1, 20, 0);
+  CMEGVolumetricLocalizeCxcFaceqv face;
+  ASSERT_EQ(face.showVolumLocalizeTimeCxcDlg(&list, &view, nullptr), 1);
+  CDlgVolumLocalizeTimeCxC& d = *face.getDialog();
+  d.m_slices.algorithm = vlscan::kAccumulation;
+  d.m_slices.sourceSlice = 3;
+  d.m_slices.acumSlice = 2;
+  d.UpdateData(FALSE);
+  boxes.clear();
+  EXPECT_EQ(d.checkScanSettings(), 1);
+  EXPECT_EQ(boxes.count(), 0u);
+  CMEGCxcSrcPrcsqv* p = d.getPipeline();
+  EXPECT_EQ(p->storeMode, vlscan::kAccumulation);
+  EXPECT_EQ(p->stepValue, 2);
+  EXPECT_EQ(d.m_slices.acumSlice, 2);
+}
+
 namespace {
 
 using CFakeCxcDialog = scantest::CFakeScanDialog<CDlgVolumLocalizeTimeCxC>;
