@@ -28,6 +28,7 @@ CDlgVolumLocalizeTimeCxC::CDlgVolumLocalizeTimeCxC(CWnd* parent) : CDlgVolumScan
   m_strInfo = CString("Data time - volumetric source estimation");
   m_strDone = CString("Time Data: Volumetrical  estimation is done!");
   m_slices.acumSlice = m_slices.acumNum = 0;
+  m_bStartSaysCheckParameters = false;  // a refused Start shows only the check's own messages
   m_scanIds.locked = {1177, 1179, 1163, 1164, 1158, 1142, 1168, 1170, 1171, 1167, 1172, 1180, 1176, 1183, 1185,
                       1133, 1136, 1134, 1143, 1166, 1157, 1162, 1184, 3074, 1175, 1147, 1148, 1149, 1150, 1151,
                       1152, 1153, 1160, 1161, 1181, 1186, 1188, 1182};

@@ -79,7 +79,7 @@ TEST(MEGVolumetricLocalizeCxcFace, ShownWithoutDataListsItsMethodsAndRefusesToSc
   testsupport::clickButton(*d, 1142);
   EXPECT_EQ(boxes.count(), 0u);
   testsupport::clickButton(*d, 1141);
-  EXPECT_EQ(boxes.texts(), texts({"Please check the parameters and try again!"}));
+  EXPECT_EQ(boxes.count(), 0u) << "a refused Start adds no message of its own";
   EXPECT_FALSE(d->isScanning());
   ASSERT_EQ(face.showVolumLocalizeTimeCxcDlg(&empty, nullptr, nullptr), 1);
   EXPECT_EQ(face.getDialog(), d);
