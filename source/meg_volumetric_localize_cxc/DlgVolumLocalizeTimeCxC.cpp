@@ -368,7 +368,8 @@ BOOL CDlgVolumLocalizeTimeCxC::OnCommand(WPARAM wParam, LPARAM lParam) {
         if (p != nullptr) p->setupMatrix();
         return TRUE;
       case vlscan::kCmdSvdOperation:
-        return TRUE;  // the pipeline's SVD object has no settings of its own
+        if (p != nullptr) p->svdFace.setupSVD();
+        return TRUE;
       case vlscan::kCmdFileExit:
       case vlscan::kCmdCovarianceOperation:
         return TRUE;

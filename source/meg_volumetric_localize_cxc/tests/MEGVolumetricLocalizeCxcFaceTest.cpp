@@ -83,6 +83,18 @@ TEST(MEGVolumetricLocalizeCxcFace, ShownWithoutDataListsItsMethodsAndRefusesToSc
   EXPECT_FALSE(d->isScanning());
   ASSERT_EQ(face.showVolumLocalizeTimeCxcDlg(&empty, nullptr, nullptr), 1);
   EXPECT_EQ(face.getDialog(), d);
+  // "SVD Operation" opens the settings of the pipeline's decompositions.
+  {
+    testsupport::DialogScript script;
+    script.then([](CDialog& svd) {
+      testsupport::clickButton(svd, 7004);
+      testsupport::clickButton(svd, IDOK);
+    });
+    d->SendMessage(WM_COMMAND, 1191, 0);
+    ASSERT_EQ(script.captions().size(), 1u);
+    EXPECT_EQ(script.captions().at(0), CString("SVD Settings"));
+    EXPECT_EQ(d->getPipeline()->svdFace.m_nSvdType, CFaceSVD::kTypeIII);
+  }
   // "Moment Mode" opens the pipeline's moment-direction settings, once.
   CSrcMomentDirPrcsqv& moments = face.getDialog()->getPipeline()->momDirPrcs;
   EXPECT_EQ(moments.getDlgMomImg(), nullptr);
