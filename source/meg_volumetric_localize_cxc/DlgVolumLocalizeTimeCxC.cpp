@@ -28,6 +28,7 @@ CDlgVolumLocalizeTimeCxC::CDlgVolumLocalizeTimeCxC(CWnd* parent) : CDlgVolumScan
   m_strInfo = CString("Data time - volumetric source estimation");
   m_strDone = CString("Time Data: Volumetrical  estimation is done!");
   m_slices.acumSlice = m_slices.acumNum = 0;
+  m_bStartSaysCheckParameters = false;  // a refused Start shows only the check's own messages
   m_scanIds.locked = {1177, 1179, 1163, 1164, 1158, 1142, 1168, 1170, 1171, 1167, 1172, 1180, 1176, 1183, 1185,
                       1133, 1136, 1134, 1143, 1166, 1157, 1162, 1184, 3074, 1175, 1147, 1148, 1149, 1150, 1151,
                       1152, 1153, 1160, 1161, 1181, 1186, 1188, 1182};
@@ -317,15 +318,13 @@ int CDlgVolumLocalizeTimeCxC::checkScanSettings() {
     default:
       return 0;
   }
-  // The accumulating scans take "Source Slice" as their slice count.
-  if (vlscan::slicesEditable(m_slices.algorithm)) m_slices.acumSlice = m_slices.sourceSlice;
   showControls();
   if (!storeSettings()) return 0;
   if (!checkTrialTrigger(false)) return 0;
   CMEGCxcSrcPrcsqv* p = m_pPipeline.get();
   if (p == nullptr || !m_pEngine) return 0;
   p->trialSelectMode = m_nTrialTriggerType;
-  if (!p->checkdata4srcscan() || !p->checkSrcImgStoreParam(p->stepValue) || !m_pEngine->setSettings(p)) return 0;
+  if (!p->checkdata4srcscan() || !p->checkSrcImgStoreParam(m_slices.sourceSlice) || !m_pEngine->setSettings(p)) return 0;
   return 1;
 }
 
@@ -369,7 +368,8 @@ BOOL CDlgVolumLocalizeTimeCxC::OnCommand(WPARAM wParam, LPARAM lParam) {
         if (p != nullptr) p->setupMatrix();
         return TRUE;
       case vlscan::kCmdSvdOperation:
-        return TRUE;  // the pipeline's SVD object has no settings of its own
+        if (p != nullptr) p->svdFace.setupSVD();
+        return TRUE;
       case vlscan::kCmdFileExit:
       case vlscan::kCmdCovarianceOperation:
         return TRUE;
@@ -513,7 +513,7 @@ void CDlgVolumLocalizeTimeCxC::OnSelchangeSubtype() {
 void CDlgVolumLocalizeTimeCxC::OnSetup() {
   if (!m_pPipeline || !m_pEngine) return;
   storeSettings();
-  if (!m_pPipeline->checkSrcImgStoreParam(m_pPipeline->stepValue)) {
+  if (!m_pPipeline->checkSrcImgStoreParam(m_slices.sourceSlice)) {
     AfxMessageBox(CString("Time window setting error!"), MB_OK);
     return;
   }

@@ -37,8 +37,6 @@ CDlgVolumLocalizeRadiatorqv::CDlgVolumLocalizeRadiatorqv(CWnd* parent) : CDlgVol
   m_scanIds.locked = {1177, 1179, 1163, 1164, 1158, 1142, 1168, 1170, 1171, 1167, 1183, 1186, 1176, 1180, 1181,
                       1133, 1136, 1134, 1143, 1166, 1157, 1159, 1184, 3074, 1175, 1147, 1148, 1149, 1150, 1151,
                       1152, 1153, 1160, 1161, 1165, 1169, 1173};
-  // A trigger marker's result goes to the last matching trial of all, else to the current one.
-  m_trialRules = {vlscan::StoringTrialSearch::AllTrials, true, vlscan::LostMarker::ClearToCurrent};
 }
 
 CDlgVolumLocalizeRadiatorqv::~CDlgVolumLocalizeRadiatorqv() { cancelScan(); }

@@ -39,6 +39,7 @@ CDlgWaveletBeamformerVlmSrcScn::CDlgWaveletBeamformerVlmSrcScn(CWnd* parent)
   m_scanIds.start = 1024;
   m_scanIds.stop = 1089;
   m_scanIds.exit = IDOK;
+  m_bStartSaysCheckParameters = false;  // a refused Start shows only the check's own messages
   m_scanIds.locked = {1094, 1072, 1075, 1085, 1071, 1107, 1108, 1044, 1043, 1100, 1092, 1099, 1096, 1097, 1098,
                       1067, 1105, 1106, 1030, 1031, 1033, 1034, 1035, 1036, 1037, 1065, 1055, 1056, 1062, 1063, 1025};
   m_act.length = 1;

@@ -55,6 +55,7 @@ CDlgVolumLocalizeSpctm::CDlgVolumLocalizeSpctm(CWnd* parent)
   m_scanIds.start = 1082;
   m_scanIds.stop = 1081;
   m_scanIds.exit = IDOK;
+  m_bStartSaysCheckParameters = false;  // a refused Start shows only the check's own messages
   m_scanIds.locked = {1103, 1087, 1076, 1085, 1086, 1077, 1049, 1051, 1055, 1015, 1018, 1050, 1052,
                       1044, 1043, 1047, 16011, 1045, 1079, 1093, 1092, 1096, 1030, 1031, 1033, 1034,
                       1035, 1036, 1037, 1068, 1070, 1080, 1057, 1064, 1066, 1074, 1075, 1090};

@@ -24,6 +24,7 @@ CDlgVolumLocalizeSpctmCxCqv::CDlgVolumLocalizeSpctmCxCqv(CWnd* parent)
   m_scanIds.start = 1082;
   m_scanIds.stop = 1081;
   m_scanIds.exit = IDOK;
+  m_bStartSaysCheckParameters = false;  // a refused Start shows only the check's own messages
   m_scanIds.locked = {1103, 1105, 1088, 1087, 1076, 1085, 1086, 1077, 1049, 1051, 1053, 1015, 1018, 1050, 1052,
                       1044, 1043, 1045, 10001, 10002, 1092, 1096, 1030, 1031, 1033, 1034, 1035, 1036, 1037,
                       1068, 1070, 1080, 1057, 1064, 1066, 1074, 1090};

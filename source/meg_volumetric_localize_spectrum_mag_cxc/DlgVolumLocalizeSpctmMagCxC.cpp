@@ -182,7 +182,7 @@ BOOL CDlgVolumLocalizeSpctmMagCxCqv::OnCommand(WPARAM wParam, LPARAM lParam) {
         AfxMessageBox(CString("Please setup the basic source scan class first!"), MB_OK);
       else if (inverse == nullptr)
         AfxMessageBox(CString("Please initialize the inverse data first!"), MB_OK);
-      else
+      else  // "Cxc" sets the CxC matcher its scan part uses: the amplitude one would leave it unset
         (cxc ? m_pPipeline->cxcMatch : m_pPipeline->ampMatch)
             .setupPatternMatch(inverse->m_nTotalSns, inverse->m_nKeySns, this);
       return TRUE;

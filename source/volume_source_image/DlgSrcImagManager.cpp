@@ -577,8 +577,8 @@ void CDlgSrcImagManager::onItemChanged(NMHDR* header, LRESULT* result) {
   *result = 0;
   if (m_refilling || !facade) return;
   const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
-  // Only a row that becomes selected chooses an image.
-  if (!(change->uNewState & LVIS_SELECTED) || (change->uOldState & LVIS_SELECTED)) return;
+  // Every changed row chooses its image, also one that loses its selection: the list reports
+  // a row losing the selection before the one that gains it, so a click ends on the clicked row.
   UpdateData(TRUE);
   const int slot = list.slotOfRow(change->iItem);
   if (slot < 0) {

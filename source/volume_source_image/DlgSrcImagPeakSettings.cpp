@@ -421,8 +421,8 @@ void CDlgSrcImagPeakAnalyze::onShowKeyInfo() { showPeakInfo(false); }
 void CDlgSrcImagPeakAnalyze::onPeakChanged(NMHDR* header, LRESULT* result) {
   *result = 0;
   const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
-  // Only the row that becomes selected is a choice of the user.
-  if (!(change->uNewState & LVIS_SELECTED) || (change->uOldState & LVIS_SELECTED)) return;
+  // Every changed row is looked up, also one that loses its selection: the list reports it
+  // before the row that gains it, so a click ends on the clicked peak.
   if (!showDynamic || !facade || !peakSelected) return;
   CVolumSourcImagqv* image = facade->totalSamFiles > 0 ? facade->currentImage() : nullptr;
   if (!image) return;

@@ -163,7 +163,7 @@ void CDlgSrcImg6DSelect::refresh() {
       sliders[a].SetRange(-1, 2 * n + 5, FALSE);
       sliders[a + 3].SetRange(-(n + 3), n + 3, FALSE);
     }
-    if (image->select3D) box = image->select3D;
+    image->select3D = box;  // the current image takes the facade's own box the dialog edits
     if (box) {
       const double steps[3] = {image->stepX, image->stepY, image->stepZ};
       const double resolution[3] = {box->m_dResX, box->m_dResY, box->m_dResZ};

@@ -254,7 +254,8 @@ int CFaceVolumSourceImage03Draw::sumPointColors(const double* point, double* sum
   return n;
 }
 
-// Each channel of a combined colour stays within 0 .. 255, also when added colours pass 255.
+// Each channel of a combined colour stays within 0 .. 255: added colours of 256 or more would
+// pass the channel range the renderers take (the float form kept a sum of 256).
 int CFaceVolumSourceImage03Draw::getSamPtColorDW(const double* point, uint32_t* rgb) {
   if (totalSamFiles < 1) return 0;
   rgb[0] = rgb[1] = rgb[2] = 0;

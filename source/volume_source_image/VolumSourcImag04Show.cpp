@@ -333,6 +333,8 @@ int CVolumSourcImag04Show2D::drawSamColorScaleH(CDC* dc, CRect r, int steps) {
 
 // ---- 3D: point colours and values ----
 
+// Every point form, the float ones too, uses each axis's own step: with stepX for all three a point
+// hits the wrong voxel once the steps differ (after a one-axis doubling or a flip).
 bool CVolumSourcImag04Show3D::pointToVoxel(const double* point, int64_t& ix, int64_t& iy, int64_t& iz) const {
   if (point == nullptr || dimX < 1 || dimY < 1 || dimZ < 1) return false;
   return fidCntPtMm2SamVoxel(point[0], point[1], point[2], ix, iy, iz) == 1;

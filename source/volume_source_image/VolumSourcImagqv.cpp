@@ -11,8 +11,8 @@
 
 CVolumSourcImagqv& CVolumSourcImagqv::operator=(const CVolumSourcImagqv& s) {
   if (this == &s) return *this;
-  // Display, frame, notes and backup sizes; the samples, the selection, the measurement and
-  // the statistics are this assignment's own.
+  // Every field the image record stores is copied (value kind, MRI name, bands, all notes): a
+  // copy that kept the target's would save other data than its original and sum as another kind.
   copyFields(s);
   bkData.clear();
   if (s._00bkHasData()) bkData = s.bkData;
@@ -20,7 +20,7 @@ CVolumSourcImagqv& CVolumSourcImagqv::operator=(const CVolumSourcImagqv& s) {
   const int64_t count = s.timeVoxelData != nullptr ? s.blockCount() : 0;
   if (count == 0) {
     // An image without samples still describes a grid (the scan pipelines' settings image):
-    // its sizes are kept with it.
+    // its sizes are kept with it, else a copy of that image would lose its grid.
     installBlock(nullptr, s.dimX, s.dimY, s.dimZ);
     sliceTotal = s.sliceTotal;
     ptsPerVoxel = s.ptsPerVoxel;

@@ -60,7 +60,10 @@ void CDlgVolumScanFrame::startScan() {
   }
   if (!checkScanSettings()) {
     UpdateData(FALSE);
-    refuse(nullptr);
+    if (m_bStartSaysCheckParameters)
+      refuse(nullptr);
+    else
+      enableControl(m_scanIds.start, true);
     return;
   }
   std::function<int()> job = makeScanJob();

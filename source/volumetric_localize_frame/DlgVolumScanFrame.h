@@ -78,6 +78,9 @@ class CDlgVolumScanFrame : public CDialog {
   // (empty: the worker says nothing of its own).
   CString m_strSucceeded;
   CString m_strLastInfo;  // the last progress text of the running scan
+  // Whether a Start refused by checkScanSettings adds "Please check the parameters and try
+  // again!" after the check's own messages (members whose Start says nothing more clear it).
+  bool m_bStartSaysCheckParameters = true;
 
  private:
   LRESULT onScanInfo(LPARAM lParam);

@@ -79,10 +79,22 @@ TEST(MEGVolumetricLocalizeCxcFace, ShownWithoutDataListsItsMethodsAndRefusesToSc
   testsupport::clickButton(*d, 1142);
   EXPECT_EQ(boxes.count(), 0u);
   testsupport::clickButton(*d, 1141);
-  EXPECT_EQ(boxes.texts(), texts({"Please check the parameters and try again!"}));
+  EXPECT_EQ(boxes.count(), 0u) << "a refused Start adds no message of its own";
   EXPECT_FALSE(d->isScanning());
   ASSERT_EQ(face.showVolumLocalizeTimeCxcDlg(&empty, nullptr, nullptr), 1);
   EXPECT_EQ(face.getDialog(), d);
+  // "SVD Operation" opens the settings of the pipeline's decompositions.
+  {
+    testsupport::DialogScript script;
+    script.then([](CDialog& svd) {
+      testsupport::clickButton(svd, 7004);
+      testsupport::clickButton(svd, IDOK);
+    });
+    d->SendMessage(WM_COMMAND, 1191, 0);
+    ASSERT_EQ(script.captions().size(), 1u);
+    EXPECT_EQ(script.captions().at(0), CString("SVD Settings"));
+    EXPECT_EQ(d->getPipeline()->svdFace.m_nSvdType, CFaceSVD::kTypeIII);
+  }
   // "Moment Mode" opens the pipeline's moment-direction settings, once.
   CSrcMomentDirPrcsqv& moments = face.getDialog()->getPipeline()->momDirPrcs;
   EXPECT_EQ(moments.getDlgMomImg(), nullptr);
@@ -219,6 +231,25 @@ TEST_F(CxcSession, SetupAndCheckPassOnAWindowThatFits) {
   d.UpdateData(FALSE);
   testsupport::clickButton(d, 1158);
   EXPECT_EQ(boxes.texts(), texts({"Time window setting error!"}));
+}
+
+// Accumulation checks "Source Slice" against the window and scans with "Acum Slice".
+TEST_F(CxcSession, AccumulationScansWithTheAcumSliceItChecksTheSourceSliceOf) {
+  build(1, 20, 0);
+  CMEGVolumetricLocalizeCxcFaceqv face;
+  ASSERT_EQ(face.showVolumLocalizeTimeCxcDlg(&list, &view, nullptr), 1);
+  CDlgVolumLocalizeTimeCxC& d = *face.getDialog();
+  d.m_slices.algorithm = vlscan::kAccumulation;
+  d.m_slices.sourceSlice = 3;
+  d.m_slices.acumSlice = 2;
+  d.UpdateData(FALSE);
+  boxes.clear();
+  EXPECT_EQ(d.checkScanSettings(), 1);
+  EXPECT_EQ(boxes.count(), 0u);
+  CMEGCxcSrcPrcsqv* p = d.getPipeline();
+  EXPECT_EQ(p->storeMode, vlscan::kAccumulation);
+  EXPECT_EQ(p->stepValue, 2);
+  EXPECT_EQ(d.m_slices.acumSlice, 2);
 }
 
 namespace {

@@ -3,7 +3,10 @@
 // engine, Stop and the facade's end mid-scan, a second Start and the locks of a running scan.
 #include "source/meg_volumetric_localize_radiator/MEGVolumetricLocalizeRadiatorFace.h"
 
+#include "afx/Collections.h"
 #include "afxui/Document.h"
+#include "core/markers/MarkerData.h"
+#include "core/markers/MarkerManager.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -61,6 +64,36 @@ TEST(MEGVolumetricLocalizeRadiatorFace, ObjectsAreMadeOnceAndTheDialogShowsWitho
   EXPECT_FALSE(d->isScanning());
   ASSERT_EQ(face.showDlgVolumLocaSrcRad(&empty, nullptr, nullptr), 1);
   EXPECT_EQ(face.getDialog(), d);
+}
+
+// A trigger marker whose trials match no virtual trial asks whether to search all trials; on No
+// the last trial stores the result, as the time-domain front end chooses.
+TEST(MEGVolumetricLocalizeRadiatorFace, AMarkerWithoutAMatchingVirtualTrialAsksAndStoresInTheLastTrial) {
+  testsupport::MessageBoxRecorder boxes;
+  auto* data = new CMEGDataqv;
+  ASSERT_EQ(data->initMEGData(4, 2, 16), 1);
+  CStringArray paths;
+  for (const char* p : {"t0.trl", "t1.trl", "t2.trl", "t3.trl"}) paths.Add(CString(p));
+  ASSERT_EQ(data->setTrialFilePaths(paths), 1);
+  data->setTrialRecordVirtual(3, 1);
+  data->setCurrentTrialIndx(1);
+  auto* marker = new CMarkerDataqv;
+  marker->m_strName = "A";
+  marker->m_strSourceName = "NoSuchStimulus";
+  marker->addClassifyTrial(1, 0, 2, 4, 1000, 0);
+  data->getTrigManager()->addMarker(marker);
+  CArrayMEDataSetqv list;
+  list.addNewData(data);
+  CMEGVolumetricLocalizeRadiatorFaceqv face;
+  ASSERT_EQ(face.showDlgVolumLocaSrcRad(&list, nullptr, nullptr), 1);
+  CDlgVolumLocalizeRadiatorqv& d = *face.getDialog();
+  boxes.clear();
+  boxes.answer(IDNO);
+  testsupport::chooseItem(d, 1177, 2);
+  EXPECT_EQ(boxes.texts(),
+            (std::vector<CString>{CString("Would you like to search all trials for a trial with same trigger for storing result?")}));
+  EXPECT_EQ(d.m_nTrialTriggerType, 2);
+  EXPECT_EQ(d.m_nStoringTrial, 3);
 }
 
 struct RadiatorCtfSession : scantest::CtfRecording {

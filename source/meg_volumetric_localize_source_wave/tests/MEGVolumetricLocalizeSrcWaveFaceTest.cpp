@@ -168,6 +168,13 @@ TEST_F(WaveDialog, ChecksSayWhatIsWrongInTheirOwnWords) {
     testsupport::clickButton(d, 1025);
     EXPECT_EQ(boxes.texts(), k.messages);
   }
+  // A Start the check refuses shows the check's own message and nothing more.
+  testsupport::typeInto(d, 1107, "100");
+  testsupport::typeInto(d, 1108, "101");
+  boxes.clear();
+  testsupport::clickButton(d, 1024);
+  EXPECT_FALSE(d.isScanning());
+  EXPECT_EQ(boxes.texts(), texts({"Please select at least 3 data points for active/control time-windows"}));
   // All in order: the kernels are in the pipeline.
   testsupport::typeInto(d, 1108, "399");
   testsupport::clickButton(d, 1055);

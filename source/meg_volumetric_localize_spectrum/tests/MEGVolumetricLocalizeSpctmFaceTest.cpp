@@ -230,6 +230,14 @@ TEST_F(SpctmDialog, ChecksSayWhatIsWrongInTheirOwnWords) {
     testsupport::clickButton(d, 1090);
     EXPECT_EQ(boxes.texts(), k.messages);
   }
+  // Start refused by the check shows the check's own message and nothing more.
+  testsupport::clickButton(d, 1044);
+  testsupport::typeInto(d, 1015, "0");
+  testsupport::typeInto(d, 1018, "1");
+  boxes.clear();
+  testsupport::clickButton(d, 1082);
+  EXPECT_FALSE(d.isScanning());
+  EXPECT_EQ(boxes.texts(), texts({"Please select at least 3 spectral time points for active/control time-windows"}));
   EXPECT_EQ(d.getPipeline()->sourcePhaseMatch, 0) << "the phase check switches phase match off";
   // The slice correction is kept: a second check passes that step.
   testsupport::clickButton(d, 1044);

@@ -212,6 +212,13 @@ TEST_F(CxCDialog, ChecksSayWhatIsWrongInTheirOwnWords) {
   }
   EXPECT_EQ(d.getPipeline()->srcTimeSlices, 4);
   EXPECT_EQ(d.getPipeline()->timeSelect[1], 9);
+  // A Start the check refuses shows the check's own message and nothing more.
+  testsupport::clickButton(d, 1044);
+  testsupport::typeInto(d, 1015, "8");
+  boxes.clear();
+  testsupport::clickButton(d, 1082);
+  EXPECT_FALSE(d.isScanning());
+  EXPECT_EQ(boxes.texts(), texts({"Please select at least 3 spectral time points for active/control time-windows"}));
 }
 
 TEST_F(CxCDialog, FakeScanEndsWithTheDoneTitleAndRefusesChangesMeanwhile) {

@@ -44,7 +44,7 @@ class CMEGCxcSrcPrcs00GetSet : public CSFFMatriqv {
   // field, one row per sensor entry; 0 for a null argument or an L too small.
   int getMtxSnsVxgn(const CFISrcSnsLf* voxel, CMMatrix2Dqv* L) const;
 
-  CFaceSVD svdFace;                             // the decompositions of its beamformers
+  CFaceSVDqv svdFace;                           // the decompositions of its beamformers
   CMEGDataqv* megData = nullptr;                // not owned
   CMDataForwardqv* fwdData = nullptr;           // not owned
   CMDataTimeInverseqv* timeInverse = nullptr;   // not owned

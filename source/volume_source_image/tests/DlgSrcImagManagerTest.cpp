@@ -121,6 +121,22 @@ TEST(DlgSrcImagManager, ClickingARowMakesItCurrentAndInSelectModeTheOnlyShownOne
   EXPECT_EQ(images[2]->shown, 0);
 }
 
+// The changed row chooses the image, whether it gained or lost its selection.
+TEST(DlgSrcImagManager, ARowLosingItsSelectionAlsoBecomesCurrent) {
+  CFaceVolumSourceImageqv face;
+  CVolumSourcImagqv* images[3] = {addImage(face, makeImage("a")), addImage(face, makeImage("b")),
+                                  addImage(face, makeImage("c"))};
+  CDlgSrcImagManager& d = open(face);
+  selectOnly(d.list, {0, 2});
+  ASSERT_EQ(face.crntSamFileID, 2);
+  setChecked(d, IDC_SELECT, 1);
+  d.list.SetItemState(0, 0, LVIS_SELECTED);
+  EXPECT_EQ(face.crntSamFileID, 0);
+  EXPECT_EQ(images[0]->shown, 1);
+  EXPECT_EQ(images[1]->shown, 0);
+  EXPECT_EQ(images[2]->shown, 0);
+}
+
 TEST(DlgSrcImagManager, SelectHideTwiceClearsEveryImageAndTheCheckMark) {
   CFaceVolumSourceImageqv face;
   CVolumSourcImagqv* a = addImage(face, makeImage("a"));

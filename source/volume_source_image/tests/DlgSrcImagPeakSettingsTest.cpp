@@ -256,10 +256,11 @@ TEST(DlgSrcImagPeakAnalyze, ChoosingARowShowsThatPeakWhenDynamic) {
   clickListRow(d, IDC_PEAK_LIST, 5);
   EXPECT_TRUE(g_chosenPeaks.empty());  // not dynamic
   setChecked(d, IDC_DYNAMIC, 1);
+  // Row 5 (peak 2) loses its selection first, then row 4 (peak 1) gains it: both are looked up.
   clickListRow(d, IDC_PEAK_LIST, 4);
-  ASSERT_EQ(g_chosenPeaks.size(), 1u);
-  EXPECT_EQ(g_chosenPeaks[0], 1);
+  EXPECT_EQ(g_chosenPeaks, (std::vector<int>{2, 1}));
   EXPECT_EQ(image->peaks.peakCurrent, 1);
-  clickListRow(d, IDC_PEAK_LIST, 0);  // a row of the other component: not found
-  EXPECT_EQ(g_chosenPeaks.size(), 1u);
+  g_chosenPeaks.clear();
+  clickListRow(d, IDC_PEAK_LIST, 0);  // row 4 loses it (peak 1); row 0 is of the other component
+  EXPECT_EQ(g_chosenPeaks, (std::vector<int>{1}));
 }

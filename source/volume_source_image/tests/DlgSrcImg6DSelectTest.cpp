@@ -86,6 +86,21 @@ TEST(DlgSrcImg6DSelect, AGivenBoxOnlyLendsItsLocation) {
   EXPECT_EQ(lent.m_nSizeX, 2);
 }
 
+// An image pointing at another box (as the manager leaves it when given one) is pointed at the
+// facade's own box, and the other box is left as it was.
+TEST(DlgSrcImg6DSelect, TheCurrentImageTakesTheFacadesOwnBox) {
+  CFaceVolumSourceImageqv face;
+  CVolumSourcImagqv* image = addImage(face, makeImage("img", 20, 24, 18));
+  C3DSelectqv other;
+  other.m_nSizeX = 40;
+  image->select3D = &other;
+  CDlgSrcImg6DSelect& d = open(face, &other);
+  EXPECT_EQ(d.box, &face.selectBox);
+  EXPECT_EQ(image->select3D, &face.selectBox);
+  EXPECT_EQ(other.m_nSizeX, 40);
+  EXPECT_DOUBLE_EQ(other.m_dResX, C3DSelectqv().m_dResX);
+}
+
 TEST(DlgSrcImagTransform, WorksOnTheFacadesCurrentImageAtEachClick) {
   CFaceVolumSourceImageqv face;
   CVolumSourcImagqv* first = addImage(face, makeImage("a", 2, 3, 1));
