@@ -53,7 +53,7 @@ def plane_image(vol, plane, s):
     return vol[:, s, :].T  # (c, slice, r)
 
 
-def compose(img, mode, marks):
+def compose(img, mode, marks, plane):
     g = (img & 0x0FFF).astype(np.int64)
     m = (img >> 12).astype(np.int64)
     if mode in (1, 2, 3):
@@ -69,7 +69,9 @@ def compose(img, mode, marks):
         lo, hi = max(SHOW_MIN, GRAY_MIN), min(SHOW_MAX, GRAY_MAX)
         lv = levels_of(g, 256, shift=lo)
         return "rgb", np.where((g < lo) | (g > hi), 0, ramp("grey", lv))
-    return "rgb", ramp("grey", levels_of(g, 256))  # mode 6: no window
+    # Mode 6: no window; the level from the whole voxel word in the coronal and axial planes and
+    # from the grey bits in the sagittal plane.
+    return "rgb", ramp("grey", levels_of(g if plane == 11 else img.astype(np.int64), 256))
 
 
 def main():
@@ -91,7 +93,7 @@ def main():
         img = plane_image(vol, plane, s)
         for mode in (0, 1, 2, 3, 4, 6):
             for marks in (0, 1):
-                kind, px = compose(img, mode, marks)
+                kind, px = compose(img, mode, marks, plane)
                 rows, cols = px.shape
                 out.append(f"inline constexpr unsigned kCase{n}[] = {{" + ", ".join(str(int(v)) for v in px.ravel()) + "};")
                 cases.append(f"    {{{plane}, {mode}, {marks}, {s}, {cols}, {rows}, {'true' if kind == 'rgb' else 'false'}, kCase{n}}},")

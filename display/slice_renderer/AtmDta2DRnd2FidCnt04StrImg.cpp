@@ -161,8 +161,14 @@ void CAtmDta2DRnd2FidCnt04StrImg::fill(int plane, INT64 slice, RGBQUAD* out, INT
   if (plane == kPlaneCoronal) base = slice, colStride = yz, rowStride = dz;
   else if (plane == kPlaneSagittal) base = slice * yz, colStride = 1, rowStride = dz;
   else base = slice * dz, colStride = yz, rowStride = 1;
+  // Mode 6 takes its level from the whole voxel word, marks included, outside the sagittal plane.
+  const bool wholeWord = mode == 6 && plane != kPlaneSagittal;
   const auto pixel = [&](WORD w) -> RGBQUAD {
     const int g = w & 0x0FFF;
+    if (wholeWord) {
+      const int l = levelOf(static_cast<double>(w) * scale + offset, 255);
+      return CADRindex2ColorRGBQ4Bitmap::setColorRgbq(l, l, l);
+    }
     if (windowed) return table[g];
     return lutOfMark[w >> 12][level[g]];
   };
