@@ -106,7 +106,7 @@ DirectX::XMFLOAT4 CMEGSpctmCxC3DRnd02Nml::heightNormal(double dvdt, double dvdf)
 }
 
 int CMEGSpctmCxC3DRnd02Nml::normalCmpBsc(D3DVTX_PNCd* vertices, int64_t a, int64_t b) {
-  vertices[a].normal = vertices[b].normal = {0, 1, 0, 0};
+  vertices[a].normal = vertices[b].normal = {0, 1, 0, 1};
   return 1;
 }
 

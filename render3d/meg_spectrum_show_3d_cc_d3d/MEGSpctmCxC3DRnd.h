@@ -80,7 +80,7 @@ class CMEGSpctmCxC3DRnd {
 // Vertex normals of the surface: the unit normal of the height field y = H v(x / Ts, z / Fs).
 class CMEGSpctmCxC3DRnd02Nml : public CMEGSpctmCxC3DRnd {
  public:
-  // Vertices a and b get (0, 1, 0, 0). 1.
+  // Vertices a and b get (0, 1, 0, 1). 1.
   int normalCmpBsc(D3DVTX_PNCd* vertices, int64_t a, int64_t b);
   // Vertex a at (row, col) and b at (row, col + 1) of per-time rows; row + 1 and col + 1 must
   // be inside.

@@ -86,7 +86,7 @@ DirectX::XMFLOAT4 CMEGSpctm3DRnd02Nml::heightNormal(double dvdt, double dvdf) co
 }
 
 int CMEGSpctm3DRnd02Nml::normalCmpBsc(D3DVTX_PNCd* vertices, int64_t i, int64_t j) {
-  vertices[i].normal = vertices[j].normal = {0, 1, 0, 0};
+  vertices[i].normal = vertices[j].normal = {0, 1, 0, 1};
   return 1;
 }
 

@@ -74,7 +74,7 @@ class CMEGSpctm3DRnd {
 // Normals of spectrogram vertices: the unit normal of the height field y = H v(x / Ts, z / Fs).
 class CMEGSpctm3DRnd02Nml : public CMEGSpctm3DRnd {
  public:
-  // Vertices i and j get (0, 1, 0, 0). 1.
+  // Vertices i and j get (0, 1, 0, 1). 1.
   int normalCmpBsc(D3DVTX_PNCd* vertices, int64_t i, int64_t j);
   // Vertex i at (t, f) and j at (t, f + 1) of time-major data; t + 1 and f + 1 must be inside.
   int normalCmpStdx(const double* data, int64_t t, int64_t f, int64_t freqPoints, D3DVTX_PNCd* vertices, int64_t i,

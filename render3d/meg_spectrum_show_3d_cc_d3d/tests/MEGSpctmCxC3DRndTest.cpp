@@ -97,6 +97,18 @@ TEST(CxcWindowMean, WindowOutsideTheSpectrumTakesTheFirstEntries) {
   EXPECT_EQ(rgba.x, 5);
 }
 
+TEST(CxcRenderer, BasicNormalsPointUp) {
+  CMEGSpctmCxC3DRndqv r;
+  D3DVTX_PNCd v[2] = {};
+  EXPECT_EQ(r.normalCmpBsc(v, 0, 1), 1);
+  for (const D3DVTX_PNCd& x : v) {
+    EXPECT_EQ(x.normal.x, 0);
+    EXPECT_EQ(x.normal.y, 1);
+    EXPECT_EQ(x.normal.z, 0);
+    EXPECT_EQ(x.normal.w, 1);
+  }
+}
+
 TEST(CxcRenderer, ScaleSizesSelectTheirTables) {
   struct Case {
     int scale, single, pair;

@@ -50,6 +50,20 @@ TEST(MEGSpctm3DRnd, InitialStateAndTables) {
   EXPECT_EQ(r.ramps().pairLength, 256);
 }
 
+TEST(MEGSpctm3DRnd, BasicNormalsPointUp) {
+  CMEGSpctm3DRndqv r;
+  D3DVTX_PNCd v[3] = {};
+  v[1].normal = {7, 7, 7, 7};
+  EXPECT_EQ(r.normalCmpBsc(v, 0, 2), 1);
+  for (int k : {0, 2}) {
+    EXPECT_EQ(v[k].normal.x, 0);
+    EXPECT_EQ(v[k].normal.y, 1);
+    EXPECT_EQ(v[k].normal.z, 0);
+    EXPECT_EQ(v[k].normal.w, 1);
+  }
+  EXPECT_EQ(v[1].normal.x, 7);  // only the two named vertices
+}
+
 TEST(MEGSpctm3DRnd, AnimationWrapsTimeThenFrequency) {
   SpectrumData d(25, 3, [](INT64, INT64) { return 0.0; });
   Bound b(d);
