@@ -4,7 +4,11 @@
 
 #include "d3d11gl/Objects.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +19,26 @@ namespace {
 
 GLContextProvider* g_currentProvider = nullptr;
 WindowPresenter g_windowPresenter = nullptr;
+WindowInfo g_windowInfo = nullptr;
+
+// The client size of a window the window info knows (0 x 0 when it knows none).
+void clientSize(HWND window, UINT* width, UINT* height) {
+  bool visible = false;
+  *width = *height = 0;
+  if (!window || !g_windowInfo || !g_windowInfo(window, &visible, width, height)) *width = *height = 0;
+}
+
+// Qt's screens, the primary one first; none without a Qt application.
+QList<QScreen*> screens() {
+  QList<QScreen*> list;
+  if (!qGuiApp) return list;
+  list = QGuiApplication::screens();
+  if (QScreen* primary = QGuiApplication::primaryScreen()) {
+    list.removeAll(primary);
+    list.prepend(primary);
+  }
+  return list;
+}
 
 // QueryInterface and counting for the DXGI objects.
 template <class Iface>
@@ -22,13 +46,81 @@ using DxgiObject = ComObject<Iface>;
 
 class Factory;
 
-class Adapter final : public DxgiObject<IDXGIAdapter> {
+// One of Qt's screens: its place and its current mode.
+class Output final : public DxgiObject<IDXGIOutput> {
+ public:
+  Output(IDXGIAdapter* adapter, QScreen* screen) : adapter_(adapter) {
+    const QRect g = screen->geometry();
+    const QString name = screen->name();
+    for (qsizetype i = 0; i < name.size() && i < 31; ++i) desc_.DeviceName[i] = char16_t(name[i].unicode());
+    desc_.DesktopCoordinates = {LONG(g.left()), LONG(g.top()), LONG(g.left() + g.width()), LONG(g.top() + g.height())};
+    desc_.AttachedToDesktop = TRUE;
+    desc_.Rotation = DXGI_MODE_ROTATION_IDENTITY;
+    // The refresh rate in thousandths of a hertz (59.94 Hz stays exact); 0/0 when Qt knows none.
+    const double rate = screen->refreshRate();
+    const DXGI_RATIONAL refresh = rate > 0 ? DXGI_RATIONAL{UINT(std::lround(rate * 1000.0)), 1000} : DXGI_RATIONAL{0, 0};
+    mode_ = {UINT(g.width()), UINT(g.height()), refresh, DXGI_FORMAT_UNKNOWN, DXGI_MODE_SCANLINE_ORDER_PROGRESSIVE,
+             DXGI_MODE_SCALING_UNSPECIFIED};
+  }
+  HRESULT GetParent(REFIID riid, void** parent) override {
+    if (!parent) return E_INVALIDARG;
+    return adapter_->QueryInterface(riid, parent);
+  }
+  HRESULT GetDesc(DXGI_OUTPUT_DESC* desc) override {
+    if (!desc) return E_INVALIDARG;
+    *desc = desc_;
+    return S_OK;
+  }
+  HRESULT GetDisplayModeList(DXGI_FORMAT format, UINT, UINT* count, DXGI_MODE_DESC* modes) override {
+    if (!count) return E_INVALIDARG;
+    // The screen shows 32-bit pixels; the modes of other formats are none.
+    const UINT available = (format == DXGI_FORMAT_R8G8B8A8_UNORM || format == DXGI_FORMAT_B8G8R8A8_UNORM) ? 1 : 0;
+    if (!modes) {
+      *count = available;
+      return S_OK;
+    }
+    const UINT filled = std::min(*count, available);
+    for (UINT i = 0; i < filled; ++i) {
+      modes[i] = mode_;
+      modes[i].Format = format;
+    }
+    *count = filled;
+    return filled < available ? DXGI_ERROR_MORE_DATA : S_OK;
+  }
+
+ private:
+  ComPtr<IDXGIAdapter> adapter_;
+  DXGI_OUTPUT_DESC desc_{};
+  DXGI_MODE_DESC mode_{};
+};
+
+class Adapter final : public DxgiObject<IDXGIAdapter1> {
  public:
   Adapter(Factory* factory, GLContextProvider* provider);
   HRESULT GetParent(REFIID riid, void** parent) override;
-  HRESULT EnumOutputs(UINT, IDXGIOutput** output) override {
-    if (output) *output = nullptr;
-    return DXGI_ERROR_NOT_FOUND;
+  HRESULT EnumOutputs(UINT index, IDXGIOutput** output) override {
+    if (!output) return E_INVALIDARG;
+    *output = nullptr;
+    const QList<QScreen*> list = screens();
+    if (index >= UINT(list.size())) return DXGI_ERROR_NOT_FOUND;
+    *output = new Output(this, list[qsizetype(index)]);
+    return S_OK;
+  }
+  HRESULT GetDesc1(DXGI_ADAPTER_DESC1* desc) override {
+    if (!desc) return E_INVALIDARG;
+    DXGI_ADAPTER_DESC d;
+    GetDesc(&d);
+    *desc = {};
+    std::copy(std::begin(d.Description), std::end(d.Description), desc->Description);
+    desc->VendorId = d.VendorId;
+    desc->DeviceId = d.DeviceId;
+    desc->SubSysId = d.SubSysId;
+    desc->Revision = d.Revision;
+    desc->DedicatedVideoMemory = d.DedicatedVideoMemory;
+    desc->DedicatedSystemMemory = d.DedicatedSystemMemory;
+    desc->SharedSystemMemory = d.SharedSystemMemory;
+    desc->AdapterLuid = d.AdapterLuid;
+    return S_OK;
   }
   HRESULT GetDesc(DXGI_ADAPTER_DESC* desc) override {
     if (!desc) return E_INVALIDARG;
@@ -45,10 +137,15 @@ class Adapter final : public DxgiObject<IDXGIAdapter> {
   std::string renderer_;
 };
 
-class SwapChain final : public DxgiObject<IDXGISwapChain> {
+class SwapChain final : public DxgiObject<IDXGISwapChain1> {
  public:
   SwapChain(ComPtr<ID3D11Device> device, const DXGI_SWAP_CHAIN_DESC& desc)
-      : device_(std::move(device)), core_(coreOf(device_.Get())), desc_(desc) {}
+      : device_(std::move(device)), core_(coreOf(device_.Get())), desc_(desc) {
+    desc1_ = {desc.BufferDesc.Width, desc.BufferDesc.Height, desc.BufferDesc.Format, FALSE, desc.SampleDesc,
+              desc.BufferUsage, desc.BufferCount, DXGI_SCALING_STRETCH, desc.SwapEffect, DXGI_ALPHA_MODE_UNSPECIFIED,
+              desc.Flags};
+  }
+  void setDesc1(const DXGI_SWAP_CHAIN_DESC1& d) { desc1_ = d; }
 
   // Makes the back buffer at the description's size and format.
   HRESULT makeBuffer() {
@@ -63,8 +160,29 @@ class SwapChain final : public DxgiObject<IDXGISwapChain> {
     return E_NOINTERFACE;
   }
 
-  HRESULT Present(UINT, UINT flags) override {
-    if (flags & DXGI_PRESENT_TEST) return S_OK;
+  HRESULT Present1(UINT syncInterval, UINT flags, const DXGI_PRESENT_PARAMETERS*) override {
+    return Present(syncInterval, flags);
+  }
+
+  HRESULT GetDesc1(DXGI_SWAP_CHAIN_DESC1* desc) override {
+    if (!desc) return E_INVALIDARG;
+    *desc = desc1_;
+    desc->Width = desc_.BufferDesc.Width;
+    desc->Height = desc_.BufferDesc.Height;
+    desc->Format = desc_.BufferDesc.Format;
+    desc->BufferCount = desc_.BufferCount;
+    return S_OK;
+  }
+
+  HRESULT Present(UINT syncInterval, UINT flags) override {
+    if (syncInterval > 4) return DXGI_ERROR_INVALID_CALL;
+    if (flags & DXGI_PRESENT_TEST) {
+      bool visible = true;
+      UINT w = 0, h = 0;
+      if (desc_.OutputWindow && g_windowInfo && g_windowInfo(desc_.OutputWindow, &visible, &w, &h) && !visible)
+        return DXGI_STATUS_OCCLUDED;
+      return core_->current() ? S_OK : DXGI_ERROR_DEVICE_REMOVED;
+    }
     GLContextProvider& provider = *core_->provider;
     const WindowPresenter presenter = g_windowPresenter;
     const bool toWindow = !provider.canPresent() && presenter && desc_.OutputWindow;
@@ -110,6 +228,10 @@ class SwapChain final : public DxgiObject<IDXGISwapChain> {
     if (format != DXGI_FORMAT_UNKNOWN && format != DXGI_FORMAT_R8G8B8A8_UNORM && format != DXGI_FORMAT_B8G8R8A8_UNORM)
       return DXGI_ERROR_INVALID_CALL;
     const DXGI_SWAP_CHAIN_DESC before = desc_;
+    UINT clientWidth = 0, clientHeight = 0;
+    clientSize(desc_.OutputWindow, &clientWidth, &clientHeight);
+    if (!width) width = clientWidth;
+    if (!height) height = clientHeight;
     if (count) desc_.BufferCount = count;
     if (width) desc_.BufferDesc.Width = width;
     if (height) desc_.BufferDesc.Height = height;
@@ -132,11 +254,12 @@ class SwapChain final : public DxgiObject<IDXGISwapChain> {
   ComPtr<ID3D11Device> device_;
   std::shared_ptr<DeviceCore> core_;
   DXGI_SWAP_CHAIN_DESC desc_;
+  DXGI_SWAP_CHAIN_DESC1 desc1_{};  // scaling, alpha mode and stereo as made
   ComPtr<ID3D11Texture2D> buffer_;
   std::vector<uint8_t> frame_;  // the last frame handed to the window presenter
 };
 
-class Factory final : public DxgiObject<IDXGIFactory1> {
+class Factory final : public DxgiObject<IDXGIFactory6> {
  public:
   explicit Factory(GLContextProvider* provider) : provider_(provider) {}
   HRESULT GetParent(REFIID riid, void** parent) override {
@@ -149,6 +272,51 @@ class Factory final : public DxgiObject<IDXGIFactory1> {
     if (index != 0) return DXGI_ERROR_NOT_FOUND;
     *adapter = new Adapter(this, provider_);
     return S_OK;
+  }
+  HRESULT EnumAdapters1(UINT index, IDXGIAdapter1** adapter) override {
+    if (!adapter) return E_INVALIDARG;
+    *adapter = nullptr;
+    if (index != 0) return DXGI_ERROR_NOT_FOUND;
+    *adapter = new Adapter(this, provider_);
+    return S_OK;
+  }
+  HRESULT EnumAdapterByGpuPreference(UINT index, DXGI_GPU_PREFERENCE preference, REFIID riid,
+                                     void** adapter) override {
+    if (!adapter) return E_INVALIDARG;
+    *adapter = nullptr;
+    if (preference < DXGI_GPU_PREFERENCE_UNSPECIFIED || preference > DXGI_GPU_PREFERENCE_HIGH_PERFORMANCE)
+      return E_INVALIDARG;
+    ComPtr<IDXGIAdapter1> a;
+    const HRESULT hr = EnumAdapters1(index, a.GetAddressOf());
+    return FAILED(hr) ? hr : a->QueryInterface(riid, adapter);
+  }
+  HRESULT CreateSwapChainForHwnd(IUnknown* device, HWND window, const DXGI_SWAP_CHAIN_DESC1* desc,
+                                 const void* fullscreenDesc, IDXGIOutput*, IDXGISwapChain1** chain) override {
+    if (chain) *chain = nullptr;
+    if (!desc || !chain || fullscreenDesc || desc->Stereo) return DXGI_ERROR_INVALID_CALL;
+    DXGI_SWAP_CHAIN_DESC d{};
+    d.BufferDesc = {desc->Width, desc->Height, {0, 0}, desc->Format, DXGI_MODE_SCANLINE_ORDER_UNSPECIFIED,
+                    DXGI_MODE_SCALING_UNSPECIFIED};
+    d.SampleDesc = desc->SampleDesc;
+    d.BufferUsage = desc->BufferUsage;
+    d.BufferCount = desc->BufferCount;
+    d.OutputWindow = window;
+    d.Windowed = TRUE;
+    d.SwapEffect = desc->SwapEffect;
+    d.Flags = desc->Flags;
+    ComPtr<IDXGISwapChain> made;
+    const HRESULT hr = CreateSwapChain(device, &d, made.GetAddressOf());
+    if (FAILED(hr)) return hr;
+    auto* c = static_cast<SwapChain*>(made.Get());
+    DXGI_SWAP_CHAIN_DESC1 kept = *desc;
+    c->setDesc1(kept);
+    *chain = static_cast<IDXGISwapChain1*>(made.Detach());
+    return S_OK;
+  }
+  HRESULT CreateSwapChainForCoreWindow(IUnknown*, IUnknown*, const DXGI_SWAP_CHAIN_DESC1*, IDXGIOutput*,
+                                       IDXGISwapChain1** chain) override {
+    if (chain) *chain = nullptr;
+    return DXGI_ERROR_UNSUPPORTED;
   }
   HRESULT CreateSwapChain(IUnknown* device, DXGI_SWAP_CHAIN_DESC* desc, IDXGISwapChain** chain) override {
     if (chain) *chain = nullptr;
@@ -163,9 +331,11 @@ class Factory final : public DxgiObject<IDXGIFactory1> {
     if (desc->BufferCount == 0 || (flip && desc->BufferCount < 2) || desc->SampleDesc.Count != 1 ||
         (f != DXGI_FORMAT_R8G8B8A8_UNORM && f != DXGI_FORMAT_B8G8R8A8_UNORM))
       return DXGI_ERROR_INVALID_CALL;
-    // Without a size DXGI takes the window's; the layer knows no window, so 1 x 1 until resized.
-    if (desc->BufferDesc.Width == 0) desc->BufferDesc.Width = 1;
-    if (desc->BufferDesc.Height == 0) desc->BufferDesc.Height = 1;
+    // Without a size DXGI takes the window's; a window the layer does not know gets 1 x 1.
+    UINT clientWidth = 0, clientHeight = 0;
+    clientSize(desc->OutputWindow, &clientWidth, &clientHeight);
+    if (desc->BufferDesc.Width == 0) desc->BufferDesc.Width = clientWidth ? clientWidth : 1;
+    if (desc->BufferDesc.Height == 0) desc->BufferDesc.Height = clientHeight ? clientHeight : 1;
     ComPtr<SwapChain> c;
     c.Attach(new SwapChain(d, *desc));
     const HRESULT hr = c->makeBuffer();
@@ -205,6 +375,10 @@ void setCurrentProvider(GLContextProvider* provider) { g_currentProvider = provi
 GLContextProvider* currentProvider() { return g_currentProvider; }
 
 void setWindowPresenter(WindowPresenter presenter) { g_windowPresenter = presenter; }
+
+void setWindowInfo(WindowInfo info) { g_windowInfo = info; }
+
+WindowInfo windowInfo() { return g_windowInfo; }
 
 WindowPresenter windowPresenter() { return g_windowPresenter; }
 

@@ -233,7 +233,7 @@ bool validAccess(D3D11_USAGE usage, UINT cpu, UINT bind, bool hasData) {
   return false;
 }
 
-class Device final : public ID3D11Device, public IDXGIDevice {
+class Device final : public ID3D11Device, public IDXGIDevice4 {
  public:
   explicit Device(std::shared_ptr<DeviceCore> core) : core_(std::move(core)) {
     core_->device = this;
@@ -249,8 +249,8 @@ class Device final : public ID3D11Device, public IDXGIDevice {
     if (!out) return E_POINTER;
     if (implements<ID3D11Device>(riid)) {
       *out = static_cast<ID3D11Device*>(this);
-    } else if (implements<IDXGIDevice>(riid)) {
-      *out = static_cast<IDXGIDevice*>(this);
+    } else if (implements<IDXGIDevice4>(riid)) {
+      *out = static_cast<IDXGIDevice4*>(this);
     } else {
       *out = nullptr;
       return E_NOINTERFACE;
@@ -260,6 +260,16 @@ class Device final : public ID3D11Device, public IDXGIDevice {
   }
 
   HRESULT GetAdapter(IDXGIAdapter** adapter) override { return adapterFor(core_->provider, adapter); }
+  HRESULT SetMaximumFrameLatency(UINT latency) override {
+    if (latency < 1 || latency > 16) return E_INVALIDARG;
+    frameLatency_ = latency;
+    return S_OK;
+  }
+  HRESULT GetMaximumFrameLatency(UINT* latency) override {
+    if (!latency) return E_INVALIDARG;
+    *latency = frameLatency_;
+    return S_OK;
+  }
   HRESULT GetParent(REFIID riid, void** parent) override {
     if (!parent) return E_INVALIDARG;
     *parent = nullptr;
@@ -671,6 +681,7 @@ class Device final : public ID3D11Device, public IDXGIDevice {
   std::shared_ptr<DeviceCore> core_;
   std::unique_ptr<ContextBase> context_;
   std::atomic<ULONG> refs_{1};
+  UINT frameLatency_ = 3;
   std::vector<std::string> reflectNames_;
   std::vector<D3D11GL_UNIFORM_BLOCK::Member> reflectMembers_;
 };

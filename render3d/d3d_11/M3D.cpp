@@ -485,8 +485,7 @@ HRESULT CM3D01Devices::adapt2DvcCntSwpChn(IDXGIFactory* factory, IDXGIAdapter* a
 }
 
 HRESULT CM3D01Devices::solveDeviceLost() {
-  // Present1 needs IDXGISwapChain1, which the device layer does not offer; the basic chain's
-  // Present makes the same test.
+  // The test present of IDXGISwapChain1, or of the basic chain when there is no other.
   HRESULT hr;
   if (m_pSwapChain1) {
     hr = m_pSwapChain1->Present1(0, DXGI_PRESENT_TEST, nullptr);

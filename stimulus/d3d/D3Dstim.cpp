@@ -73,42 +73,47 @@ int CD3Dstim::SetupHardware(CWnd*) {
   m_nEnumMethod = 0;
   m_nOrdered = -1;
   m_pFactory = nullptr;
-  m_hr = CreateDXGIFactory1(__uuidof(IDXGIFactory1), reinterpret_cast<void**>(m_pFactory.GetAddressOf()));
-  if (FAILED(m_hr) || !m_pFactory) return int(m_adapters.size());
-  // Plain enumeration: adapters by index; their outputs are looked at, not kept.
-  int found = 0;
-  for (UINT i = 0;; ++i) {
-    ComPtr<IDXGIAdapter> adapter;
-    if (m_pFactory->EnumAdapters(i, adapter.GetAddressOf()) == DXGI_ERROR_NOT_FOUND || !adapter) break;
-    DXGI_ADAPTER_DESC desc{};
-    adapter->GetDesc(&desc);
-    for (UINT o = 0;; ++o) {
-      ComPtr<IDXGIOutput> output;
-      if (adapter->EnumOutputs(o, output.GetAddressOf()) == DXGI_ERROR_NOT_FOUND || !output) break;
+  m_hr = CreateDXGIFactory1(__uuidof(IDXGIFactory2), reinterpret_cast<void**>(m_pFactory.GetAddressOf()));
+  if (SUCCEEDED(m_hr) && m_pFactory) {
+    // Plain enumeration: adapters by index, their descriptions, outputs and modes; not kept.
+    int found = 0;
+    for (UINT i = 0;; ++i) {
+      ComPtr<IDXGIAdapter1> adapter;
+      if (FAILED(m_pFactory->EnumAdapters1(i, adapter.GetAddressOf())) || !adapter) break;
+      D3DStimAdapterInfo scratch;
+      scratch.adapter = adapter;
+      adapter->GetDesc1(&scratch.desc);
+      try {
+        readOutputs(scratch);
+      } catch (const std::bad_alloc&) {
+        return -1;
+      }
+      ++found;
     }
-    ++found;
+    if (found) m_nEnumMethod = 1, m_nOrdered = 0;
   }
-  if (found) m_nEnumMethod = 1, m_nOrdered = 0;
-  // The layer has one adapter per GL context and no GPU-preference order, so the list is built
-  // from the plain order, choosing as the high-performance pass would: most dedicated memory,
-  // the later one among equals.
+  ComPtr<IDXGIFactory6> factory6;
+  if (FAILED(CreateDXGIFactory1(__uuidof(IDXGIFactory6), reinterpret_cast<void**>(factory6.GetAddressOf()))) &&
+      m_pFactory)
+    m_pFactory.As(&factory6);
+  if (!factory6) return int(m_adapters.size());
   int listed = 0;
   for (UINT i = 0;; ++i) {
-    ComPtr<IDXGIAdapter> adapter;
-    if (m_pFactory->EnumAdapters(i, adapter.GetAddressOf()) == DXGI_ERROR_NOT_FOUND || !adapter) break;
-    D3DStimAdapterInfo info;
-    info.adapter = adapter;
-    adapter->GetDesc(&info.desc);
-    for (UINT o = 0;; ++o) {
-      ComPtr<IDXGIOutput> output;
-      if (adapter->EnumOutputs(o, output.GetAddressOf()) == DXGI_ERROR_NOT_FOUND || !output) break;
-      info.outputs.emplace_back();
-    }
+    ComPtr<IDXGIAdapter1> adapter;
+    if (FAILED(factory6->EnumAdapterByGpuPreference(i, DXGI_GPU_PREFERENCE_HIGH_PERFORMANCE, __uuidof(IDXGIAdapter1),
+                                                    reinterpret_cast<void**>(adapter.GetAddressOf()))) ||
+        !adapter)
+      break;
     try {
+      D3DStimAdapterInfo info;
+      info.adapter = adapter;
+      adapter->GetDesc1(&info.desc);
+      readOutputs(info);
       m_adapters.push_back(std::move(info));
     } catch (const std::bad_alloc&) {
       return -1;
     }
+    // Among equal memories the later adapter wins.
     const SIZE_T memory = m_adapters.back().desc.DedicatedVideoMemory;
     if (!m_bAdapterChosen || memory >= m_adapters[size_t(m_nChosenAdapter)].desc.DedicatedVideoMemory) {
       m_pAdapter = adapter;
@@ -121,7 +126,37 @@ int CD3Dstim::SetupHardware(CWnd*) {
   return int(m_adapters.size());
 }
 
+void CD3Dstim::readOutputs(D3DStimAdapterInfo& info) {
+  for (UINT o = 0;; ++o) {
+    ComPtr<IDXGIOutput> output;
+    if (FAILED(info.adapter->EnumOutputs(o, output.GetAddressOf())) || !output) break;
+    D3DStimOutputInfo out;
+    output->GetDesc(&out.desc);
+    // The count first, then the array.
+    UINT count = 0;
+    if (SUCCEEDED(output->GetDisplayModeList(DXGI_FORMAT_R8G8B8A8_UNORM, DXGI_ENUM_MODES_INTERLACED, &count,
+                                             nullptr)) &&
+        count) {
+      out.modes = std::make_unique<DXGI_MODE_DESC[]>(count);
+      if (FAILED(output->GetDisplayModeList(DXGI_FORMAT_R8G8B8A8_UNORM, DXGI_ENUM_MODES_INTERLACED, &count,
+                                            out.modes.get())))
+        count = 0;
+    }
+    out.modeCount = count;
+    info.outputs.push_back(std::move(out));
+  }
+}
+
 int CD3Dstim::cleanAdapterInfo() {
+  for (D3DStimAdapterInfo& info : m_adapters) {
+    info.adapter = nullptr;
+    info.desc = {};
+    for (D3DStimOutputInfo& out : info.outputs) {
+      out.modes.reset();
+      out.modeCount = 0;
+    }
+    info.outputs.clear();
+  }
   m_adapters.clear();
   return 0;
 }
@@ -247,34 +282,58 @@ HRESULT CD3Dstim2D3DDevice::makeBackBuffer() {
 
 // ---- CD3Dstim3Swapchain: the swap chain, GDI on its back buffer and the present
 
+namespace {
+
+// What the DXGI layer asks of a swap chain's window: shown, and its client size.
+bool stimWindowInfo(HWND hwnd, bool* visible, UINT* width, UINT* height) {
+  CWnd* const wnd = CWnd::FromHandlePermanent(hwnd);
+  if (!wnd) return false;
+  RECT r{0, 0, 0, 0};
+  wnd->GetClientRect(&r);
+  *visible = wnd->IsWindowVisible() != FALSE;
+  *width = UINT(std::max<LONG>(r.right - r.left, 0));
+  *height = UINT(std::max<LONG>(r.bottom - r.top, 0));
+  return true;
+}
+
+}  // namespace
+
 HRESULT CD3Dstim3Swapchain::createSwapChain() {
   m_hr = m_pDevice.As(&m_pDxgiDevice);
   if (FAILED(m_hr)) return m_hr;
-  m_pAdapter = nullptr;
-  m_hr = m_pDxgiDevice->GetAdapter(m_pAdapter.GetAddressOf());
+  m_pDxgiDevice->SetMaximumFrameLatency(1);
+  ComPtr<IDXGIAdapter> adapter;
+  m_hr = m_pDxgiDevice->GetAdapter(adapter.GetAddressOf());
+  if (FAILED(m_hr)) return m_hr;
+  m_hr = adapter.As(&m_pAdapter);
   if (FAILED(m_hr)) return m_hr;
   m_pFactory = nullptr;
-  m_hr = m_pAdapter->GetParent(__uuidof(IDXGIFactory1), reinterpret_cast<void**>(m_pFactory.GetAddressOf()));
+  m_hr = m_pAdapter->GetParent(__uuidof(IDXGIFactory2), reinterpret_cast<void**>(m_pFactory.GetAddressOf()));
   if (FAILED(m_hr)) return m_hr;
-  // The window's client size, as DXGI takes it for a width and height of 0; without a window
-  // the screen's.
+  // The layer learns the window's client size and visibility through the window info.
+  if (!d3d11gl::windowInfo()) d3d11gl::setWindowInfo(&stimWindowInfo);
+  m_swapDesc = {};
+  // Width and height 0: the window's client size.
   RECT r{0, 0, 0, 0};
   if (m_pTargetWnd) m_pTargetWnd->GetClientRect(&r);
-  LONG width = r.right - r.left, height = r.bottom - r.top;
-  if (width <= 0 || height <= 0) width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-  m_swapDesc = {};
-  m_swapDesc.BufferDesc.Width = UINT(std::max<LONG>(width, 1));
-  m_swapDesc.BufferDesc.Height = UINT(std::max<LONG>(height, 1));
-  m_swapDesc.BufferDesc.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
+  if (r.right - r.left <= 0 || r.bottom - r.top <= 0) {
+    // Without a window (or one without a client area) DXGI has no size to take; a 1 x 1 buffer
+    // would show every stimulus in one pixel, so the screen's size is asked for.
+    m_swapDesc.Width = UINT(std::max(GetSystemMetrics(SM_CXSCREEN), 1));
+    m_swapDesc.Height = UINT(std::max(GetSystemMetrics(SM_CYSCREEN), 1));
+  }
+  m_swapDesc.Format = DXGI_FORMAT_B8G8R8A8_UNORM;
+  m_swapDesc.Stereo = FALSE;
   m_swapDesc.SampleDesc = {1, 0};
   m_swapDesc.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
   m_swapDesc.BufferCount = 2;
-  m_swapDesc.OutputWindow = m_pTargetWnd ? m_pTargetWnd->GetSafeHwnd() : nullptr;
-  m_swapDesc.Windowed = TRUE;
+  m_swapDesc.Scaling = DXGI_SCALING_NONE;
   m_swapDesc.SwapEffect = DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL;
+  m_swapDesc.AlphaMode = DXGI_ALPHA_MODE_UNSPECIFIED;
   m_swapDesc.Flags = DXGI_SWAP_CHAIN_FLAG_GDI_COMPATIBLE;
   m_pSwapChain = nullptr;
-  m_hr = m_pFactory->CreateSwapChain(m_pDevice.Get(), &m_swapDesc, m_pSwapChain.GetAddressOf());
+  m_hr = m_pFactory->CreateSwapChainForHwnd(m_pDevice.Get(), m_pTargetWnd ? m_pTargetWnd->GetSafeHwnd() : nullptr,
+                                            &m_swapDesc, nullptr, nullptr, m_pSwapChain.GetAddressOf());
   return m_hr;
 }
 
@@ -289,7 +348,7 @@ HRESULT CD3Dstim3Swapchain::_06present() {
     m_nSyncInterval = std::clamp<UINT>(m_nSyncInterval, 1, 4);
     interval = m_nSyncInterval;
   }
-  m_hr = m_pSwapChain->Present(interval, 0);
+  m_hr = m_pSwapChain->Present1(interval, 0, &m_presentParams);
   if (FAILED(m_hr)) return m_hr;
   // The frame is complete on the GPU before the flip is waited for, so that the flip time is
   // when it is really shown; the caller triggers on that time.
@@ -301,7 +360,7 @@ HRESULT CD3Dstim3Swapchain::_06present() {
 
 HRESULT CD3Dstim3Swapchain::handPossibleLostDevice() {
   if (!m_pSwapChain) return m_hr;
-  m_hr = m_pSwapChain->Present(0, DXGI_PRESENT_TEST);
+  m_hr = m_pSwapChain->Present1(0, DXGI_PRESENT_TEST, &m_presentParams);
   if (m_hr == DXGI_STATUS_OCCLUDED) m_strStatus += "\nD3D occluded, not visible!\n";
   else if (m_hr == DXGI_ERROR_DEVICE_REMOVED) m_strStatus += "\nD3D device removed!\n";
   else if (m_hr == DXGI_ERROR_INVALID_CALL) m_strStatus += "\nD3D Present test error \n";
@@ -364,11 +423,9 @@ int CD3Dstim3Swapchain::resizeSwnpChain4Wnd() {
   m_pBackSurface.reset();
   m_pRenderTarget = nullptr;
   m_pBackBuffer = nullptr;
-  RECT r{0, 0, 0, 0};
-  if (m_pTargetWnd) m_pTargetWnd->GetClientRect(&r);
-  const UINT width = UINT(std::max<LONG>(r.right - r.left, 0)), height = UINT(std::max<LONG>(r.bottom - r.top, 0));
-  m_hr = m_pSwapChain->ResizeBuffers(0, width, height, DXGI_FORMAT_UNKNOWN, 0);
-  if (FAILED(m_hr)) m_hr = m_pSwapChain->ResizeBuffers(2, width, height, DXGI_FORMAT_B8G8R8A8_UNORM, 0);
+  // Width and height 0: the window's client size.
+  m_hr = m_pSwapChain->ResizeBuffers(0, 0, 0, DXGI_FORMAT_UNKNOWN, 0);
+  if (FAILED(m_hr)) m_hr = m_pSwapChain->ResizeBuffers(2, 0, 0, DXGI_FORMAT_B8G8R8A8_UNORM, 0);
   makeBackBuffer();
   return int(m_hr);
 }

@@ -20,16 +20,18 @@ class CDC;
 class CWnd;
 class CD3DGdiSurface;
 
-// One display output of an adapter and its modes.
+// One display output of an adapter and its modes (of DXGI_FORMAT_R8G8B8A8_UNORM, interlaced
+// ones included).
 struct D3DStimOutputInfo {
+  DXGI_OUTPUT_DESC desc{};
   UINT modeCount = 0;
-  std::vector<DXGI_MODE_DESC> modes;
+  std::unique_ptr<DXGI_MODE_DESC[]> modes;
 };
 
-// One adapter found by SetupHardware.
+// One adapter found by SetupHardware in high-performance order.
 struct D3DStimAdapterInfo {
-  ComPtr<IDXGIAdapter> adapter;
-  DXGI_ADAPTER_DESC desc{};
+  ComPtr<IDXGIAdapter1> adapter;
+  DXGI_ADAPTER_DESC1 desc{};
   std::vector<D3DStimOutputInfo> outputs;
 };
 
@@ -40,8 +42,9 @@ class CD3Dstim {
   CD3Dstim(const CD3Dstim&) = delete;
   CD3Dstim& operator=(const CD3Dstim&) = delete;
 
-  // Enumerates the adapters and chooses the one with the most dedicated memory; the number of
-  // adapter records, -1 when one cannot be made.
+  // Enumerates the adapters (by index, then in high-performance order, keeping the records of
+  // the latter) and chooses the one with the most dedicated memory; the number of adapter
+  // records, -1 when one cannot be made.
   int SetupHardware(CWnd* wnd);
   int cleanAdapterInfo();
   // Shows the text for a Direct3D error code ("D3DStim", a warning) and returns the code.
@@ -65,19 +68,26 @@ class CD3Dstim {
   ID3D11Device* device() const { return m_pDevice.Get(); }
   ID3D11DeviceContext* immediateContext() const { return m_pContext.Get(); }
   ID3D11Texture2D* backBuffer() const { return m_pBackBuffer.Get(); }
+  IDXGIAdapter1* adapter() const { return m_pAdapter.Get(); }
+  IDXGIFactory2* factory() const { return m_pFactory.Get(); }
+  IDXGISwapChain1* swapChain() const { return m_pSwapChain.Get(); }
+  const DXGI_SWAP_CHAIN_DESC1& swapChainDesc() const { return m_swapDesc; }
 
  protected:
+  // The outputs of the record's adapter with their descriptions and modes.
+  static void readOutputs(D3DStimAdapterInfo& info);
+
   int m_bAdapterChosen = 0;
   int m_nEnumMethod = -1;
   int m_nOrdered = 0;
   int m_nChosenAdapter = 0;
   std::vector<D3DStimAdapterInfo> m_adapters;
-  ComPtr<IDXGIFactory1> m_pFactory;
-  ComPtr<IDXGIAdapter> m_pAdapter;
-  ComPtr<IDXGIDevice> m_pDxgiDevice;
+  ComPtr<IDXGIFactory2> m_pFactory;
+  ComPtr<IDXGIAdapter1> m_pAdapter;
+  ComPtr<IDXGIDevice4> m_pDxgiDevice;
   UINT m_nSyncInterval = 1;
-  DXGI_SWAP_CHAIN_DESC m_swapDesc{};
-  ComPtr<IDXGISwapChain> m_pSwapChain;
+  DXGI_SWAP_CHAIN_DESC1 m_swapDesc{};
+  ComPtr<IDXGISwapChain1> m_pSwapChain;
   std::shared_ptr<CD3DGdiSurface> m_pBackSurface;
   HDC m_hdcBack = nullptr;
   CDC* m_pDCBack = nullptr;  // the back buffer's memory DC while out (owned by its GDI surface)
@@ -89,6 +99,7 @@ class CD3Dstim {
   D3D11_TEXTURE2D_DESC m_backDesc{};
   ComPtr<ID3D11Texture2D> m_pBackBuffer;
   ComPtr<ID3D11RenderTargetView> m_pRenderTarget;
+  DXGI_PRESENT_PARAMETERS m_presentParams{};  // no dirty rectangles, no scroll
   int m_bVSync = 1;
   bool m_bStart = false;
   CWnd* m_pFirstWnd = nullptr;

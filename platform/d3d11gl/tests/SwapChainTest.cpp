@@ -5,7 +5,12 @@
 #include "d3d11gl/Objects.h"
 #include "GlTestContext.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <cstdint>
 #include <cstring>
@@ -39,6 +44,7 @@ class SwapChainTest : public GlDeviceTest {
   void TearDown() override {
     d3d11gl::setCurrentProvider(nullptr);
     d3d11gl::setWindowPresenter(nullptr);
+    d3d11gl::setWindowInfo(nullptr);
     GlDeviceTest::TearDown();
   }
 
@@ -142,8 +148,6 @@ TEST_P(SwapChainTest, TheDeviceLeadsToItsAdapterAndFactory) {
   DXGI_SWAP_CHAIN_DESC d = windowDesc(3, 2);
   ComPtr<IDXGISwapChain> chain;
   EXPECT_EQ(factory->CreateSwapChain(device.Get(), &d, chain.GetAddressOf()), S_OK);
-  ComPtr<IDXGIOutput> output;
-  EXPECT_EQ(adapter->EnumOutputs(0, output.GetAddressOf()), DXGI_ERROR_NOT_FOUND);
   // Interfaces the device is not are refused.
   ComPtr<IDXGISwapChain> notADevice;
   EXPECT_EQ(device.As(&notADevice), E_NOINTERFACE);
@@ -342,6 +346,182 @@ TEST_P(SwapChainTest, AnOffscreenPresentHandsTheFrameToTheWindowPresenter) {
   d3d11gl::setWindowPresenter(nullptr);
   EXPECT_EQ(windowChain->Present(0, 0), S_OK);
   EXPECT_EQ(PresentedFrame::calls, 1) << "no presenter, nothing shown";
+}
+
+// The window the window info below knows: its visibility and client size are the test's.
+struct KnownWindow {
+  static inline HWND handle = reinterpret_cast<HWND>(uintptr_t(0x77));
+  static inline bool visible = true;
+  static inline UINT width = 5, height = 3;
+  static bool info(HWND w, bool* shown, UINT* cx, UINT* cy) {
+    if (w != handle) return false;
+    *shown = visible;
+    *cx = width;
+    *cy = height;
+    return true;
+  }
+};
+
+// The later interfaces: the device is an IDXGIDevice4 with a frame latency, its adapter an
+// IDXGIAdapter1 whose parent is an IDXGIFactory6; the factory makes a flip chain for a window at
+// its client size, and the chain's test present says whether the window is seen.
+TEST_P(SwapChainTest, TheLaterInterfacesMakeAFlipChainForAWindowAtItsClientSize) {
+  ComPtr<IDXGIDevice4> dxgi;
+  ASSERT_EQ(device.As(&dxgi), S_OK);
+  UINT latency = 0;
+  ASSERT_EQ(dxgi->GetMaximumFrameLatency(&latency), S_OK);
+  EXPECT_EQ(latency, 3u);
+  EXPECT_EQ(dxgi->SetMaximumFrameLatency(1), S_OK);
+  EXPECT_EQ(dxgi->SetMaximumFrameLatency(0), E_INVALIDARG);
+  EXPECT_EQ(dxgi->SetMaximumFrameLatency(17), E_INVALIDARG);
+  dxgi->GetMaximumFrameLatency(&latency);
+  EXPECT_EQ(latency, 1u);
+
+  ComPtr<IDXGIAdapter> plain;
+  ASSERT_EQ(dxgi->GetAdapter(plain.GetAddressOf()), S_OK);
+  ComPtr<IDXGIAdapter1> adapter;
+  ASSERT_EQ(plain.As(&adapter), S_OK);
+  DXGI_ADAPTER_DESC d0{};
+  DXGI_ADAPTER_DESC1 d1{};
+  ASSERT_EQ(adapter->GetDesc(&d0), S_OK);
+  ASSERT_EQ(adapter->GetDesc1(&d1), S_OK);
+  EXPECT_EQ(std::u16string(d1.Description), std::u16string(d0.Description));
+  EXPECT_EQ(d1.DedicatedVideoMemory, d0.DedicatedVideoMemory);
+  EXPECT_EQ(d1.Flags, 0u);
+  ComPtr<IDXGIFactory2> factory;
+  ASSERT_EQ(adapter->GetParent(__uuidof(IDXGIFactory2), reinterpret_cast<void**>(factory.GetAddressOf())), S_OK);
+  ComPtr<IDXGIFactory6> factory6;
+  ASSERT_EQ(factory.As(&factory6), S_OK);
+  for (DXGI_GPU_PREFERENCE preference : {DXGI_GPU_PREFERENCE_UNSPECIFIED, DXGI_GPU_PREFERENCE_HIGH_PERFORMANCE}) {
+    ComPtr<IDXGIAdapter1> first, second;
+    ASSERT_EQ(factory6->EnumAdapterByGpuPreference(0, preference, __uuidof(IDXGIAdapter1),
+                                                   reinterpret_cast<void**>(first.GetAddressOf())),
+              S_OK);
+    DXGI_ADAPTER_DESC1 d{};
+    first->GetDesc1(&d);
+    EXPECT_EQ(std::u16string(d.Description), std::u16string(d1.Description));
+    EXPECT_EQ(factory6->EnumAdapterByGpuPreference(1, preference, __uuidof(IDXGIAdapter1),
+                                                   reinterpret_cast<void**>(second.GetAddressOf())),
+              DXGI_ERROR_NOT_FOUND);
+  }
+
+  d3d11gl::setWindowInfo(&KnownWindow::info);
+  KnownWindow::visible = true;
+  KnownWindow::width = 5;
+  KnownWindow::height = 3;
+  const DXGI_SWAP_CHAIN_DESC1 flip{0, 0, DXGI_FORMAT_B8G8R8A8_UNORM, FALSE, {1, 0}, DXGI_USAGE_RENDER_TARGET_OUTPUT, 2,
+                                   DXGI_SCALING_NONE, DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL, DXGI_ALPHA_MODE_UNSPECIFIED,
+                                   DXGI_SWAP_CHAIN_FLAG_GDI_COMPATIBLE};
+  struct Refusal {
+    const char* name;
+    DXGI_SWAP_CHAIN_DESC1 desc;
+    bool fullscreen;
+  } refusals[] = {
+      {"a full-screen description", flip, true},
+      {"stereo", [&] { auto d = flip; d.Stereo = TRUE; return d; }(), false},
+      {"a flip chain of one buffer", [&] { auto d = flip; d.BufferCount = 1; return d; }(), false},
+      {"a format of no window", [&] { auto d = flip; d.Format = DXGI_FORMAT_R32_FLOAT; return d; }(), false},
+  };
+  const int fullscreenDesc = 1;
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.name);
+    ComPtr<IDXGISwapChain1> chain;
+    EXPECT_EQ(factory->CreateSwapChainForHwnd(device.Get(), KnownWindow::handle, &r.desc,
+                                              r.fullscreen ? &fullscreenDesc : nullptr, nullptr, chain.GetAddressOf()),
+              DXGI_ERROR_INVALID_CALL);
+    EXPECT_FALSE(chain);
+  }
+  ComPtr<IDXGISwapChain1> core;
+  EXPECT_EQ(factory->CreateSwapChainForCoreWindow(device.Get(), nullptr, &flip, nullptr, core.GetAddressOf()),
+            DXGI_ERROR_UNSUPPORTED);
+
+  ComPtr<IDXGISwapChain1> chain;
+  ASSERT_EQ(factory->CreateSwapChainForHwnd(device.Get(), KnownWindow::handle, &flip, nullptr, nullptr,
+                                            chain.GetAddressOf()),
+            S_OK);
+  DXGI_SWAP_CHAIN_DESC1 got{};
+  ASSERT_EQ(chain->GetDesc1(&got), S_OK);
+  EXPECT_EQ(got.Width, 5u);
+  EXPECT_EQ(got.Height, 3u);
+  EXPECT_EQ(got.Scaling, DXGI_SCALING_NONE);
+  EXPECT_EQ(got.SwapEffect, DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL);
+  EXPECT_EQ(got.Flags, DXGI_SWAP_CHAIN_FLAG_GDI_COMPATIBLE);
+  DXGI_SWAP_CHAIN_DESC basic{};
+  chain->GetDesc(&basic);
+  EXPECT_EQ(basic.OutputWindow, KnownWindow::handle);
+  EXPECT_TRUE(basic.Windowed);
+
+  const DXGI_PRESENT_PARAMETERS none{};
+  EXPECT_EQ(chain->Present1(0, DXGI_PRESENT_TEST, &none), S_OK);
+  EXPECT_EQ(chain->Present1(1, 0, &none), S_OK);
+  EXPECT_EQ(chain->Present1(5, 0, &none), DXGI_ERROR_INVALID_CALL);
+  KnownWindow::visible = false;
+  EXPECT_EQ(chain->Present1(0, DXGI_PRESENT_TEST, &none), DXGI_STATUS_OCCLUDED);
+  KnownWindow::visible = true;
+  EXPECT_EQ(chain->Present1(0, DXGI_PRESENT_TEST, &none), S_OK);
+
+  // A resize to 0 x 0 takes the window's new client size.
+  KnownWindow::width = 7;
+  KnownWindow::height = 4;
+  ASSERT_EQ(chain->ResizeBuffers(0, 0, 0, DXGI_FORMAT_UNKNOWN, 0), S_OK);
+  ComPtr<ID3D11Texture2D> back;
+  ASSERT_EQ(chain->GetBuffer(0, __uuidof(ID3D11Texture2D), reinterpret_cast<void**>(back.GetAddressOf())), S_OK);
+  D3D11_TEXTURE2D_DESC td{};
+  back->GetDesc(&td);
+  EXPECT_EQ(td.Width, 7u);
+  EXPECT_EQ(td.Height, 4u);
+  d3d11gl::setWindowInfo(nullptr);
+}
+
+// The adapter's outputs are the screens, the primary first, each with its current mode in the
+// 32-bit formats: the count first, then the array.
+TEST_P(SwapChainTest, TheOutputsAreTheScreensWithTheirModes) {
+  ASSERT_TRUE(qGuiApp);
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  ASSERT_FALSE(screens.isEmpty());
+  QScreen* primary = QGuiApplication::primaryScreen();
+  ComPtr<IDXGIAdapter> adapter;
+  ComPtr<IDXGIDevice> dxgi;
+  ASSERT_EQ(device.As(&dxgi), S_OK);
+  ASSERT_EQ(dxgi->GetAdapter(adapter.GetAddressOf()), S_OK);
+  ComPtr<IDXGIOutput> output, past;
+  ASSERT_EQ(adapter->EnumOutputs(0, output.GetAddressOf()), S_OK);
+  EXPECT_EQ(adapter->EnumOutputs(UINT(screens.size()), past.GetAddressOf()), DXGI_ERROR_NOT_FOUND);
+  EXPECT_FALSE(past);
+  ComPtr<IDXGIAdapter> parent;
+  ASSERT_EQ(output->GetParent(__uuidof(IDXGIAdapter), reinterpret_cast<void**>(parent.GetAddressOf())), S_OK);
+
+  DXGI_OUTPUT_DESC od{};
+  ASSERT_EQ(output->GetDesc(&od), S_OK);
+  const QRect g = primary->geometry();
+  EXPECT_EQ(std::u16string(od.DeviceName), primary->name().left(31).toStdU16String());
+  EXPECT_EQ(od.DesktopCoordinates.left, g.left());
+  EXPECT_EQ(od.DesktopCoordinates.right - od.DesktopCoordinates.left, g.width());
+  EXPECT_EQ(od.DesktopCoordinates.bottom - od.DesktopCoordinates.top, g.height());
+  EXPECT_TRUE(od.AttachedToDesktop);
+  EXPECT_EQ(od.Rotation, DXGI_MODE_ROTATION_IDENTITY);
+
+  UINT count = 0;
+  ASSERT_EQ(output->GetDisplayModeList(DXGI_FORMAT_R8G8B8A8_UNORM, DXGI_ENUM_MODES_INTERLACED, &count, nullptr), S_OK);
+  ASSERT_EQ(count, 1u);
+  DXGI_MODE_DESC modes[2]{};
+  UINT room = 0;
+  EXPECT_EQ(output->GetDisplayModeList(DXGI_FORMAT_R8G8B8A8_UNORM, 0, &room, modes), DXGI_ERROR_MORE_DATA);
+  EXPECT_EQ(room, 0u);
+  room = 2;
+  ASSERT_EQ(output->GetDisplayModeList(DXGI_FORMAT_R8G8B8A8_UNORM, DXGI_ENUM_MODES_INTERLACED, &room, modes), S_OK);
+  EXPECT_EQ(room, 1u);
+  EXPECT_EQ(modes[0].Width, UINT(g.width()));
+  EXPECT_EQ(modes[0].Height, UINT(g.height()));
+  EXPECT_EQ(modes[0].Format, DXGI_FORMAT_R8G8B8A8_UNORM);
+  EXPECT_EQ(modes[0].ScanlineOrdering, DXGI_MODE_SCANLINE_ORDER_PROGRESSIVE);
+  if (primary->refreshRate() > 0) {
+    ASSERT_EQ(modes[0].RefreshRate.Denominator, 1000u);
+    EXPECT_EQ(modes[0].RefreshRate.Numerator, UINT(std::lround(primary->refreshRate() * 1000.0)));
+  }
+  UINT none = 5;
+  EXPECT_EQ(output->GetDisplayModeList(DXGI_FORMAT_R32G32B32A32_FLOAT, 0, &none, nullptr), S_OK);
+  EXPECT_EQ(none, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, SwapChainTest, ::testing::Values(GLProfile::Core, GLProfile::Compatibility),

@@ -46,22 +46,23 @@ TEST_P(EngineOnProvider, CoreInitialisationMakesDeviceChainTargetsAndStatesOfThe
   window.GetClientRect(&client);
   ASSERT_GT(client.Width(), 0);
 
-  // One adapter, named after the GL renderer, and no factory of a later version.
+  // One adapter, named after the GL renderer, in both lists: by index and, through the layer's
+  // IDXGIFactory6, in high-performance order.
   ASSERT_EQ(e.m_vAdapterInfo.size(), 1u);
-  EXPECT_TRUE(e.m_vAdapterInfo1.empty());
+  ASSERT_EQ(e.m_vAdapterInfo1.size(), 1u);
   EXPECT_NE(e.m_vAdapterInfo[0]->desc.Description[0], u'\0');
   EXPECT_EQ(e.m_iAdapterChosen, 1);
-  EXPECT_EQ(e.m_iAdapterListsFilled, 1);
+  EXPECT_EQ(e.m_iAdapterListsFilled, 2);
   EXPECT_EQ(e.m_pAdapter, e.m_vAdapterInfo[0]->adapter);
   EXPECT_TRUE(e.m_pDxgiFactory1);
-  EXPECT_FALSE(e.m_pDxgiFactory6);
-  EXPECT_FALSE(e.m_pAdapter1);
+  EXPECT_TRUE(e.m_pDxgiFactory6);
+  EXPECT_TRUE(e.m_pAdapter1);
 
   EXPECT_EQ(e.m_uFeatureLevel, 0xb000u);
   EXPECT_EQ(e.m_iDeviceInterfaceLevel, 0);  // no ID3D11Device4
-  EXPECT_EQ(e.m_iSwapChainLevel, 0);        // the basic chain only
+  EXPECT_EQ(e.m_iSwapChainLevel, 1);        // the basic chain is also an IDXGISwapChain1
   EXPECT_TRUE(e.m_pd3dDevice && e.m_pImmediateContext && e.m_pSwapChain && e.m_pDxgiDevice);
-  EXPECT_FALSE(e.m_pSwapChain1);
+  EXPECT_TRUE(e.m_pSwapChain1);
   EXPECT_EQ(e.m_pWndPresent, &window);
   EXPECT_EQ(e.m_rcWnd, client);
 
@@ -195,25 +196,29 @@ TEST_P(EngineOnProvider, ViewportFollowsTheWindowOnlyWhenItsSizeDiffers) {
 TEST_P(EngineOnProvider, DeviceOnlyPathAndTheLaterInterfaceFallbacks) {
   Engine& e = *engine;
   ASSERT_EQ(e.checkWinds(&window, nullptr), 0);
-  EXPECT_EQ(e._a00createDxgiFactoryAdapter(), 1);
+  EXPECT_EQ(e._a00createDxgiFactoryAdapter(), 2);  // the adapter in both lists
   EXPECT_EQ(e._a011makeDvcCnt(), 0);
   EXPECT_EQ(e.m_uFeatureLevel, 0xb000u);
   EXPECT_EQ(e.m_iDeviceInterfaceLevel, 1);
-  // The window chain of the fallback path asks for a format the runtime refuses and needs
-  // IDXGIFactory6 for the chain it would use instead: no chain.
-  EXPECT_EQ(e._a011dxgiFactory2Swapchain4Hwnd(&window, nullptr, 1), -1);
-  EXPECT_EQ(e.m_iSwapChainLevel, -1);
-  EXPECT_EQ(e.m_hr, DXGI_ERROR_INVALID_CALL);
-  EXPECT_EQ(e._a011dxgiFactory2Swapchain4CoreWnd(&window, nullptr), -1);
+  // The basic window chain of the fallback path asks for a format the runtime refuses; the
+  // chain of IDXGIFactory6 for the window is made instead.
+  EXPECT_EQ(e._a011dxgiFactory2Swapchain4Hwnd(&window, nullptr, 1), 0);
+  EXPECT_FALSE(e.m_pSwapChain);
+  EXPECT_TRUE(e.m_pSwapChain1);
+  EXPECT_EQ(e.m_iSwapChainLevel, 1);
+  EXPECT_EQ(e.m_hr, S_OK);
+  // There are no core windows here.
+  EXPECT_EQ(e._a011dxgiFactory2Swapchain4CoreWnd(&window, nullptr), 1);
+  EXPECT_EQ(e.m_hr, DXGI_ERROR_UNSUPPORTED);
   // The DXGI device leads to the adapter and its factory.
   EXPECT_EQ(e._a02D3Device2dxgiDevice(), 0);
-  EXPECT_FALSE(e.m_pDxgiDevice4);
+  EXPECT_TRUE(e.m_pDxgiDevice4);
   e.m_pAdapter = nullptr;
   e.m_pDxgiFactory1 = nullptr;
   EXPECT_EQ(e._a06querydxgiDevice2AdapterFactory(), 0);
   EXPECT_TRUE(e.m_pAdapter);
   EXPECT_TRUE(e.m_pDxgiFactory1);
-  EXPECT_FALSE(e.m_pDxgiFactory6);
+  EXPECT_TRUE(e.m_pDxgiFactory6);
   // The trial creation keeps nothing.
   EXPECT_EQ(e.adapt2DvcCntSwpChn(e.m_pDxgiFactory1.Get(), e.m_pAdapter.Get(), 1), S_OK);
   EXPECT_EQ(e.adapt2DvcCntSwpChn(nullptr, e.m_pAdapter.Get(), 0), S_OK);
@@ -224,7 +229,7 @@ TEST_P(EngineOnProvider, DeviceOnlyPathAndTheLaterInterfaceFallbacks) {
   e.m_pAdapter->GetDesc(&desc);
   EXPECT_EQ(std::string(e.m_szAdapterName), CString(desc.Description).toUtf8().substr(0, 128));
   EXPECT_NE(e.m_szAdapterName[0], '\0');
-  EXPECT_EQ(messages.count(), 0u);
+  EXPECT_EQ(messages.count(), 1u);  // one box for the adapter's output, the screen
   EXPECT_EQ(e.restoreD3DDevice(), 1);
   EXPECT_FALSE(e.m_pd3dDevice);
 }
@@ -257,13 +262,14 @@ TEST_P(EngineOnProvider, ACopySharesTheDeviceAndReleasesOnlyItsOwnReferences) {
     // The device is also the DXGI device, so the copy holds it through more than one field.
     const ULONG shared = refs(e.m_pd3dDevice.Get());
     EXPECT_GT(shared, device);
-    EXPECT_EQ(refs(e.m_pSwapChain.Get()), chain + 1);
+    // So is the chain, held also as its IDXGISwapChain1.
+    EXPECT_EQ(refs(e.m_pSwapChain.Get()), chain + 2);
     EXPECT_TRUE(copy.m_vAdapterInfo.empty());  // the records stay with the original
     EXPECT_EQ(copy.m_pSurfaceCDC, nullptr);
     // Assigning the same references again changes no count.
     copy = e;
     EXPECT_EQ(refs(e.m_pd3dDevice.Get()), shared);
-    EXPECT_EQ(refs(e.m_pSwapChain.Get()), chain + 1);
+    EXPECT_EQ(refs(e.m_pSwapChain.Get()), chain + 2);
   }
   EXPECT_EQ(refs(e.m_pd3dDevice.Get()), device);
   EXPECT_EQ(refs(e.m_pSwapChain.Get()), chain);
@@ -329,7 +335,7 @@ TEST(M3D, WithoutACurrentContextNoDeviceIsMade) {
     d3d11gl::setCurrentProvider(c.provider);
     testsupport::MessageBoxRecorder messages;
     Engine e;
-    EXPECT_EQ(e._a00createDxgiFactoryAdapter(), c.provider ? 1 : 0) << c.name;
+    EXPECT_EQ(e._a00createDxgiFactoryAdapter(), c.provider ? 2 : 0) << c.name;  // both lists
     EXPECT_EQ(e._a012makeDvcCntSwpChn4Hwnd(&window, nullptr), c.combined) << c.name;
     EXPECT_FALSE(e.m_pd3dDevice) << c.name;
     EXPECT_FALSE(e.m_pSwapChain) << c.name;
@@ -417,6 +423,14 @@ class OneOutputAdapter final : public IDXGIAdapter {
     HRESULT GetParent(REFIID, void** parent) override {
       *parent = nullptr;
       return E_NOINTERFACE;
+    }
+    HRESULT GetDesc(DXGI_OUTPUT_DESC* desc) override {
+      *desc = DXGI_OUTPUT_DESC{};
+      return S_OK;
+    }
+    HRESULT GetDisplayModeList(DXGI_FORMAT, UINT, UINT* count, DXGI_MODE_DESC*) override {
+      *count = 0;
+      return S_OK;
     }
   };
   HRESULT QueryInterface(REFIID, void** out) override {

@@ -9,6 +9,9 @@
 #include "afxui/WndClass.h"
 #include "testsupport/TestSupport.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -285,9 +288,60 @@ TEST_F(PresenterTest, ReadinessFollowsTheDevice) {
   EXPECT_EQ(presenter.getOffScreenSurface(0, 0), nullptr);
 }
 
-TEST_F(PresenterTest, PresentTestLeavesTheStatusTextAlone) {
+// The test present notes what it finds: a hidden stimulus window is occluded, a shown one adds
+// nothing; nothing is presented either way.
+TEST_F(PresenterTest, PresentTestNotesAnOccludedWindowAndNothingForAShownOne) {
+  ASSERT_EQ(presenter.fillDDBacksurface(RGB(0, 0, 255), nullptr), 1);
+  ASSERT_EQ(presenter._06present(), S_OK);
+  ASSERT_EQ(presenter.fillDDBacksurface(RGB(255, 0, 0), nullptr), 1);
+  ASSERT_FALSE(window.IsWindowVisible());
+  EXPECT_EQ(presenter.handPossibleLostDevice(), DXGI_STATUS_OCCLUDED);
+  EXPECT_EQ(presenter.lastResult(), DXGI_STATUS_OCCLUDED);
+  EXPECT_EQ(presenter.statusText(), CString("\nD3D occluded, not visible!\n"));
+  window.ShowWindow(SW_SHOW);
   EXPECT_EQ(presenter.handPossibleLostDevice(), S_OK);
-  EXPECT_TRUE(presenter.statusText().IsEmpty());
+  EXPECT_EQ(presenter.statusText(), CString("\nD3D occluded, not visible!\n"));
+  window.ShowWindow(SW_HIDE);
+  EXPECT_EQ(presenter.handPossibleLostDevice(), DXGI_STATUS_OCCLUDED);
+  EXPECT_EQ(presenter.statusText(), CString("\nD3D occluded, not visible!\n\nD3D occluded, not visible!\n"));
+  EXPECT_EQ(screenAt(output->screenPixels(), 3, 3), bgraOf(RGB(0, 0, 255))) << "a test present shows nothing";
+}
+
+// The chain is the window's flip chain as DXGI 1.2 makes it: client size, two BGRA buffers,
+// no scaling, GDI compatible, on a device whose frame latency is 1.
+TEST_F(PresenterTest, TheSwapChainIsTheWindowsFlipChainWithAFrameLatencyOfOne) {
+  const DXGI_SWAP_CHAIN_DESC1& d = presenter.swapChainDesc();
+  EXPECT_EQ(d.Width, 0u);
+  EXPECT_EQ(d.Height, 0u);
+  EXPECT_EQ(d.Format, DXGI_FORMAT_B8G8R8A8_UNORM);
+  EXPECT_FALSE(d.Stereo);
+  EXPECT_EQ(d.BufferUsage, DXGI_USAGE_RENDER_TARGET_OUTPUT);
+  EXPECT_EQ(d.BufferCount, 2u);
+  EXPECT_EQ(d.Scaling, DXGI_SCALING_NONE);
+  EXPECT_EQ(d.SwapEffect, DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL);
+  EXPECT_EQ(d.AlphaMode, DXGI_ALPHA_MODE_UNSPECIFIED);
+  EXPECT_EQ(d.Flags, DXGI_SWAP_CHAIN_FLAG_GDI_COMPATIBLE);
+  ASSERT_TRUE(presenter.swapChain());
+  DXGI_SWAP_CHAIN_DESC1 made{};
+  ASSERT_EQ(presenter.swapChain()->GetDesc1(&made), S_OK);
+  EXPECT_EQ(made.Width, UINT(kWidth));
+  EXPECT_EQ(made.Height, UINT(kHeight));
+  DXGI_SWAP_CHAIN_DESC basic{};
+  presenter.swapChain()->GetDesc(&basic);
+  EXPECT_EQ(basic.OutputWindow, window.GetSafeHwnd());
+  EXPECT_TRUE(basic.Windowed);
+  ComPtr<IDXGIDevice4> dxgi;
+  ComPtr<ID3D11Device> device(presenter.device());
+  ASSERT_EQ(device.As(&dxgi), S_OK);
+  UINT latency = 0;
+  ASSERT_EQ(dxgi->GetMaximumFrameLatency(&latency), S_OK);
+  EXPECT_EQ(latency, 1u);
+  // The factory is the adapter's parent.
+  ASSERT_TRUE(presenter.adapter());
+  ComPtr<IDXGIFactory2> parent;
+  ASSERT_EQ(presenter.adapter()->GetParent(__uuidof(IDXGIFactory2), reinterpret_cast<void**>(parent.GetAddressOf())),
+            S_OK);
+  EXPECT_EQ(parent.Get(), presenter.factory());
 }
 
 TEST_F(PresenterTest, ResizeKeepsTheWindowSizeAndARenderTarget) {
@@ -308,8 +362,31 @@ TEST_F(PresenterTest, AdapterEnumerationChoosesTheLayersAdapter) {
   EXPECT_EQ(presenter.adapterChosen(), 1);
   EXPECT_EQ(presenter.chosenAdapterIndex(), 0);
   ASSERT_EQ(presenter.adapters().size(), 1u);
-  EXPECT_NE(presenter.adapters()[0].desc.Description[0], 0);
+  const D3DStimAdapterInfo& a = presenter.adapters()[0];
+  EXPECT_NE(a.desc.Description[0], 0);
+  EXPECT_EQ(presenter.adapter(), a.adapter.Get());
+  // Its outputs are the screens, each with the modes of R8G8B8A8 (count, then array).
+  ASSERT_TRUE(qGuiApp);
+  ASSERT_EQ(a.outputs.size(), size_t(QGuiApplication::screens().size()));
+  const D3DStimOutputInfo& o = a.outputs[0];
+  const QRect g = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_EQ(o.desc.DesktopCoordinates.right - o.desc.DesktopCoordinates.left, g.width());
+  EXPECT_TRUE(o.desc.AttachedToDesktop);
+  ASSERT_EQ(o.modeCount, 1u);
+  ASSERT_TRUE(o.modes);
+  EXPECT_EQ(o.modes[0].Format, DXGI_FORMAT_R8G8B8A8_UNORM);
+  EXPECT_EQ(o.modes[0].Width, UINT(g.width()));
+  EXPECT_EQ(o.modes[0].Height, UINT(g.height()));
+  // A second run starts again: the same single record.
+  EXPECT_EQ(presenter.SetupHardware(nullptr), 1);
   EXPECT_EQ(presenter.cleanAdapterInfo(), 0);
+  EXPECT_TRUE(presenter.adapters().empty());
+  // Without a factory nothing is found: the states of the start stay.
+  d3d11gl::setCurrentProvider(nullptr);
+  EXPECT_EQ(presenter.SetupHardware(nullptr), 0);
+  EXPECT_EQ(presenter.enumerationMethod(), 0);
+  EXPECT_EQ(presenter.orderedFlag(), -1);
+  EXPECT_EQ(presenter.adapterChosen(), 0);
   EXPECT_TRUE(presenter.adapters().empty());
 }
 
