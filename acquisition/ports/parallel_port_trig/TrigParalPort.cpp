@@ -441,6 +441,8 @@ uint64_t CTrigParalPort01Settings::pulseHoldUs() const {
 int CTrigParalPort01Settings::writePulse(DWORD v, bool leadZero, bool trailZero, uint64_t holdUs,
                                          const std::function<int(DWORD)>& write) {
   afx::Clock& clock = afx::clock();
+  // A failed write ends the pulse with 0: going on and answering with the last write's result
+  // would report a pulse whose value never reached the port as sent.
   if (leadZero) {
     m_bTrigSent = write(0) ? 1 : 0;
     if (!m_bTrigSent) return 0;
