@@ -180,7 +180,7 @@ def notes_section():
 
 def default_notes():
     """The notes of a new image, written back for a version without a notes section."""
-    return b"".join(cstr(s) for s in ("", "", "", "Clinical Notes", "Data Analysis Notes", "Data Acquisition Notes"))
+    return b"".join(cstr(s) for s in ("None", "", "", "Clinical Notes", "Data Analysis Notes", "Data Acquisition Notes"))
 
 
 def head(version):

@@ -127,7 +127,7 @@ BOOL CDlgVolumLocalizeAmpCxcTwin<Pipeline, Engine>::OnCommand(WPARAM wParam, LPA
   Pipeline* p = this->m_pPipeline.get();
   if (lParam == 0 && !this->isScanning()) {
     if (id == vlscan::kCmdSourceMatch || id == magcxc::kCmdSourceMatchCxc) {
-      auto* inverse = p ? p->getInvTime(false) : nullptr;
+      auto* inverse = p ? (id == magcxc::kCmdSourceMatchCxc ? p->getInvCxc() : p->getInvAmp()) : nullptr;
       if (!p) {
         AfxMessageBox(CString("Please setup the basic source scan class first!"), MB_OK);
       } else if (inverse == nullptr) {

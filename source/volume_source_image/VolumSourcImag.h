@@ -173,7 +173,7 @@ class CVolumSourcImag {
   int dispSpareB = 0;
   double meanHalfExtent = 0;
   CString samName = CString("Unknown");
-  CString notes;  // the description of the scan that made the image (the scans append to it)
+  CString notes = CString("None");  // the description of the scan that made the image (the scans append to it)
   CString notesExtra;
   CString clinicalNotes = CString("Clinical Notes");
   CString analysisNotes = CString("Data Analysis Notes");

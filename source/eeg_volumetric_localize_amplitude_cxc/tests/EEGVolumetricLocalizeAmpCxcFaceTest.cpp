@@ -5,6 +5,10 @@
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "source/eeg_volumetric_localize_amplitude_cxc/DlgEVolumLocalizeWaveAmpCxc.h"
+#include "source/meg_volumetric_localize_spectrum_mag_cxc/DlgVolumLocalizeMagCxcResource.h"
+#include "source/pattern_match/source_sensor_pattern_match/DlgPatternMatchSettings.h"
+#include "source/solver_core/eeg/EDataTimeInverse.h"
+#include "source/volumetric_localize_frame/VolumScanSetupMenu.h"
 #include "source/volumetric_localize_frame/tests/ScanDialogTestSupport.h"
 #include "source/scan_pipelines/eeg_basic_process_amplitude_cxc/EEGAmpCxcSrcPrcs.h"
 #include "source/volume_source_image/VolumSourcImag.h"
@@ -184,4 +188,51 @@ TEST(EEGVolumetricLocalizeAmpCxcFace, MomentAndVoxelAcumModeOpenThePipelinesSett
   CDlgEVolumLocalizeWaveAmpCxc* d = face.getDialog();
   ASSERT_NE(d->getPipeline(), nullptr);
   scantest::expectMomentAndVoxelStoreSettings(*d, *d->getPipeline());
+}
+
+// "Source Match Amp" takes the counts of the amplitude inverse data and "Source Match Cxc" those
+// of the CxC inverse data, whatever the data kind, both into the amplitude matcher; inverse data
+// not made yet are named.
+TEST(EEGVolumetricLocalizeAmpCxcFace, SourceMatchAmpAndCxcTakeTheirOwnInverseData) {
+  testsupport::MessageBoxRecorder boxes;
+  CEEGVolumetricLocalizeAmpCxcFaceqv face;
+  CArrayMEDataSetqv empty;
+  ASSERT_EQ(face.showVolumLocalizeWavAmpCxcDlg(&empty, nullptr, nullptr), 1);
+  CDlgEVolumLocalizeWaveAmpCxc* d = face.getDialog();
+  CEEGAmpCxcSrcPrcsqv* p = d->getPipeline();
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(p->scanMode, 0);
+  ASSERT_EQ(p->getInvCxc(), nullptr) << "the amplitude kind makes no CxC inverse data";
+  boxes.clear();
+  d->SendMessage(WM_COMMAND, magcxc::kCmdSourceMatchCxc, 0);
+  EXPECT_EQ(boxes.texts(), texts({"Please initialize the inverse data first!"}));
+  EXPECT_EQ(p->ampMatch.getDlg(), nullptr);
+  p->scanMode = 2;
+  ASSERT_NE(p->getInvTime(true), nullptr);
+  ASSERT_NE(p->getInvAmp(), nullptr);
+  ASSERT_NE(p->getInvCxc(), nullptr);
+  p->getInvAmp()->m_nTotalSns = 24;
+  p->getInvAmp()->m_nKeySns = 12;
+  p->getInvCxc()->m_nTotalSns = 40;
+  p->getInvCxc()->m_nKeySns = 20;
+  struct Case {
+    int scanMode;
+    UINT command;
+    int64_t sensors, keySensors;
+  };
+  const Case cases[] = {{0, magcxc::kCmdSourceMatchCxc, 40, 20},
+                        {1, vlscan::kCmdSourceMatch, 24, 12},
+                        {2, vlscan::kCmdSourceMatch, 24, 12},
+                        {2, magcxc::kCmdSourceMatchCxc, 40, 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "scan mode " << c.scanMode << ", command " << c.command);
+    p->scanMode = c.scanMode;
+    boxes.clear();
+    d->SendMessage(WM_COMMAND, c.command, 0);
+    EXPECT_EQ(boxes.count(), 0u);
+    ASSERT_NE(p->ampMatch.getDlg(), nullptr);
+    EXPECT_TRUE(p->ampMatch.getDlg()->IsWindowVisible());
+    EXPECT_EQ(p->ampMatch.m_nSns, c.sensors);
+    EXPECT_EQ(p->ampMatch.m_nKeySns, c.keySensors);
+  }
 }

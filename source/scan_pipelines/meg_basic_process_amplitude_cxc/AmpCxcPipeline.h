@@ -60,6 +60,10 @@ class CAmpCxcPipeline : public Root {
   // pick counts, and their counts (as the inverse settings dialog leaves them) are read back
   // before picking.
   Inverse* getInvTime(bool create);
+  // The amplitude inverse data and the CxC inverse data (slot 0) whatever the scan mode; null
+  // when not made. Nothing is made here.
+  Inverse* getInvAmp() const;
+  Inverse* getInvCxc() const;
   // The inverse engine's settings dialog for the inverse data of the scan mode and the forward
   // data (both made when missing).
   int showDlgInverseSettings();

@@ -152,6 +152,16 @@ Inverse* CAmpCxcPipeline<Root, Forward, ForwardModel, Inverse, InverseModel>::ge
 }
 
 template <class Root, class Forward, class ForwardModel, class Inverse, class InverseModel>
+Inverse* CAmpCxcPipeline<Root, Forward, ForwardModel, Inverse, InverseModel>::getInvAmp() const {
+  return m_inverse ? m_inverse->amp.get() : nullptr;
+}
+
+template <class Root, class Forward, class ForwardModel, class Inverse, class InverseModel>
+Inverse* CAmpCxcPipeline<Root, Forward, ForwardModel, Inverse, InverseModel>::getInvCxc() const {
+  return m_inverse ? m_inverse->slot[0].get() : nullptr;
+}
+
+template <class Root, class Forward, class ForwardModel, class Inverse, class InverseModel>
 int CAmpCxcPipeline<Root, Forward, ForwardModel, Inverse, InverseModel>::showDlgInverseSettings() {
   Forward* forward = getFwd(true);
   Inverse* data = getInvTime(true);

@@ -437,7 +437,7 @@ void expectFixturePeaks(const CVolumSourcImagqv& m) {
 }
 
 void expectNotes(const CVolumSourcImagqv& m, bool stored) {
-  EXPECT_EQ(m.notes, stored ? CString("None") : CString());
+  EXPECT_EQ(m.notes, CString("None")) << "the stored notes, or a new image's";
   EXPECT_EQ(m.notesExtra, stored ? CString("extra") : CString());
   EXPECT_EQ(m.mriName, stored ? CString("subject01") : CString());
   EXPECT_EQ(m.clinicalNotes, stored ? CString("clinic") : CString("Clinical Notes"));

@@ -253,6 +253,19 @@ TEST(VolumSourcImag, GridWindowsAndBandAccessors) {
   EXPECT_EQ(boxes.count(), 0u);
 }
 
+// A new image's texts: its name and notes as the image manager shows them before a scan or an
+// archive writes any; the scans append their lines to the notes.
+TEST(VolumSourcImag, ANewImageStartsWithItsNameAndNotes) {
+  const CVolumSourcImagqv image;
+  EXPECT_EQ(image.samName, CString("Unknown"));
+  EXPECT_EQ(image.notes, CString("None"));
+  EXPECT_EQ(image.notesExtra, CString());
+  EXPECT_EQ(image.mriName, CString());
+  EXPECT_EQ(image.clinicalNotes, CString("Clinical Notes"));
+  EXPECT_EQ(image.analysisNotes, CString("Data Analysis Notes"));
+  EXPECT_EQ(image.acquisitionNotes, CString("Data Acquisition Notes"));
+}
+
 TEST(VolumSourcImag, SliceLatencyAndLatencyTest) {
   CVolumSourcImagqv image;
   EXPECT_EQ(image.getSliceLatency(0), 0.0);

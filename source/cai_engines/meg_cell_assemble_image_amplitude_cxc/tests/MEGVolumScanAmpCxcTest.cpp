@@ -628,7 +628,7 @@ TEST(MEGVolumScanAmpCxc, StoreModeChoosesTheScanAndTheImage) {
   s.pipe.storeMode = 2;
   std::unique_ptr<CVolumSourcImagqv> none(s.engine._voxelProduceStoreSelect(30));
   ASSERT_NE(none, nullptr);
-  EXPECT_EQ(none->notes, CString()) << "no label for another store mode";
+  EXPECT_EQ(none->notes, CString("None")) << "no label for another store mode";
   EXPECT_EQ(s.engine.caiGridScan03SelectMethods(s.trial.get(), 0, none.get()), 0);
   s.pipe.storeMode = CMEGAmpCxcSrcPrcs::kAccumulation;
   s.pipe.windows[0].slices = 10;

@@ -654,7 +654,7 @@ TEST(SpctmMagCxCEngine, StoreModeChoosesTheScanAndTheImage) {
   p.storeMode = 2;
   std::unique_ptr<CVolumSourcImagqv> none(engine._voxelProduceStoreSelect(p.windows[0].timeCount));
   ASSERT_NE(none, nullptr);
-  EXPECT_EQ(none->notes, CString()) << "no label for another store mode";
+  EXPECT_EQ(none->notes, CString("None")) << "no label for another store mode";
   EXPECT_EQ(engine.caiGridScan03SelectMethods(&rig.trial, 0, none.get()), 0);
   p.storeMode = 1;
   p.accumulationPoints = 60;

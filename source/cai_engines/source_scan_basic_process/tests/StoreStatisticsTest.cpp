@@ -225,7 +225,7 @@ TEST(BuildSrcImg4SrcScan, DefaultGridCoversTheWholeBoxAndArithmetic) {
   ASSERT_EQ(builder._10ActCtlSubCGCQ(&a, &c, &m), 1);
   const double want[4] = {1 - 2.0, 2 - 20.0, 3 - 2.0, 4 - 20.0};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(m.getTimeVoxelPt()[i], want[i]);
-  EXPECT_EQ(m.notes, CString("Active-Control substract\n"));
+  EXPECT_EQ(m.notes, CString("NoneActive-Control substract\n")) << "appended to a new image's notes";
   ASSERT_EQ(builder._11Sam2SumCGCQ(&a, &sum), 1);
   ASSERT_EQ(builder._11Sam2SumCGCQ(&a, &sum), 1);
   EXPECT_EQ(sum.getTimeVoxelPt()[3], 8.0);

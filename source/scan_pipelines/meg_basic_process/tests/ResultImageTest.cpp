@@ -57,13 +57,13 @@ TEST(ResultImage, ActiveMinusControlAndSums) {
   // Position i of the control's slices holds 100 + i + 6 s; its mean over 4 slices is 109 + i.
   EXPECT_EQ(out->getTimeVoxelPt()[0], 0.0 - 109.0);
   EXPECT_EQ(out->getTimeVoxelPt()[8], 8.0 - 111.0);
-  EXPECT_EQ(out->notes, CString("Active-Control substract\n"));
+  EXPECT_EQ(out->notes, CString("NoneActive-Control substract\n")) << "appended to a new image's notes";
 
   auto coded = image(3, 2, 1), codedControl = image(3, 4, 1, 100.0), codedOut = image(3, 2, 1, -7.0);
   ASSERT_EQ(p._10ActCtlSubSelect(coded.get(), codedControl.get(), codedOut.get()), 1);
   EXPECT_EQ(codedOut->getTimeVoxelPt()[1], 1.0 - 110.0);
   EXPECT_EQ(codedOut->getTimeVoxelPt()[2], 2.0 - 7.0) << "the code stays";
-  EXPECT_TRUE(codedOut->notes.IsEmpty());
+  EXPECT_EQ(codedOut->notes, CString("None")) << "nothing appended";
 
   EXPECT_EQ(p._10ActCtlSubSelect(active.get(), codedControl.get(), out.get()), 0);
   EXPECT_EQ(p._10ActCtlSubSelect(active.get(), control.get(), nullptr), 0);
@@ -119,7 +119,7 @@ TEST(ResultImage, NamesAttachmentAndTheWorkTrial) {
     EXPECT_EQ(data.getMDTrial(index), rented) << "returned";
     if (images) {
       EXPECT_EQ(first->getTimeVoxelPt()[0], 1.0);
-      EXPECT_EQ(first->notes, CString("All 4 trl summational image"));
+      EXPECT_EQ(first->notes, CString("NoneAll 4 trl summational image"));
       EXPECT_EQ(second->getSamName().Right(3), CString("All"));
     }
   }

@@ -506,13 +506,13 @@ TEST(SrcSnsSpctmPrcs, ResultImagesOnAGridSumsAndDifferences) {
   ASSERT_EQ(CSrcSnsSpctmPrcsqv::_10ActCtlSubSelect(act.get(), ctl.get(), out.get()), 1);
   const double* o = out->getTimeVoxelPt();
   EXPECT_TRUE(std::all_of(o, o + 12, [](double x) { return x == 7.0; }));
-  EXPECT_EQ(out->notes, CString("Active-Control substract\n"));
+  EXPECT_EQ(out->notes, CString("NoneActive-Control substract\n")) << "appended to a new image's notes";
   act->valueKind = ctl->valueKind = out->valueKind = 1;
   out = imageOf(3, 2, 2, 1, [](int64_t, int64_t, int64_t) { return -1.0; });
   ASSERT_EQ(CSrcSnsSpctmPrcsqv::_10ActCtlSubSelect(act.get(), ctl.get(), out.get()), 1);
   EXPECT_EQ(out->getTimeVoxelPt()[0], 7.0);
   EXPECT_EQ(out->getTimeVoxelPt()[1], -1.0) << "the code is not written";
-  EXPECT_TRUE(out->notes.IsEmpty());
+  EXPECT_EQ(out->notes, CString("None")) << "nothing appended";
   ctl->valueKind = 0;
   EXPECT_EQ(CSrcSnsSpctmPrcsqv::_10ActCtlSubSelect(act.get(), ctl.get(), out.get()), 0);
 
@@ -531,7 +531,7 @@ TEST(SrcSnsSpctmPrcs, ResultImagesOnAGridSumsAndDifferences) {
   CVolumSourcImagqv* cf = codes.get();
   ASSERT_EQ(p._12CodeFreqStoreImagMFA(codes.release(), &trial), 1);
   EXPECT_EQ(cf->getTimeVoxelPt()[2], 10.0 - 3.0);
-  EXPECT_EQ(cf->notes, CString("Code Gof Freq"));
+  EXPECT_EQ(cf->notes, CString("NoneCode Gof Freq"));
 
   // The labelled attach to a work trial hands the trial back and answers 1 also without an image.
   EXPECT_EQ(p._99addSamACX2wkVtTrl(nullptr, &trial, 3), 1);
@@ -540,7 +540,7 @@ TEST(SrcSnsSpctmPrcs, ResultImagesOnAGridSumsAndDifferences) {
   auto summed = imageOf(1, 2, 3, 0, [](int64_t, int64_t, int64_t) { return 1.0; });
   CVolumSourcImagqv* s = summed.get();
   ASSERT_EQ(p._99addSamACX2wkVtTrl(summed.release(), &trial, 3), 1);
-  EXPECT_EQ(s->notes, CString("All 3 trl summational image"));
+  EXPECT_EQ(s->notes, CString("NoneAll 3 trl summational image"));
   EXPECT_EQ(s->getSamName(), CString("All"));
 }
 
