@@ -184,8 +184,10 @@ void CDlgManagerOneWaveDisease::onRowSelected(int row) {
 
 void CDlgManagerOneWaveDisease::OnItemChanged(NMHDR* header, LRESULT* result) {
   const auto* change = reinterpret_cast<NMLISTVIEW*>(header);
-  // A row losing its selection names no new current record.
-  if ((change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED)) onRowSelected(change->iItem);
+  // Every row whose selection changes becomes current, also one that loses it: the list reports
+  // the row losing the selection before the one that gains it, so a click ends on the clicked row.
+  if ((change->uChanged & LVIF_STATE) && ((change->uNewState ^ change->uOldState) & LVIS_SELECTED))
+    onRowSelected(change->iItem);
   *result = 1;
 }
 

@@ -137,6 +137,14 @@ TEST_F(ManagerDialogTest, SelectingARowMakesItCurrentAndReloadsTheFields) {
     EXPECT_EQ(manager.curRecord, row);
     EXPECT_EQ(textOf(dlg, D::IDC_NAME), CString("kb")) << row;
   }
+  // A row that loses its selection becomes current as well.
+  auto* list = static_cast<CListCtrl*>(dlg.GetDlgItem(D::IDC_LIST));
+  list->SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_EQ(manager.curRecord, 2);
+  manager.setCurrentW2D(1);
+  list->SetItemState(2, 0, LVIS_SELECTED);
+  EXPECT_EQ(manager.curRecord, 2);
+  manager.setCurrentW2D(1);
   // A row that no record has leaves the current record.
   dlg.onRowSelected(7);
   EXPECT_EQ(manager.curRecord, 1);
