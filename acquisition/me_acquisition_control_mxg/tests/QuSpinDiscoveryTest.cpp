@@ -260,6 +260,8 @@ TEST_F(QuSpinDiscovery, StatusReadsWrapAtTheBufferEnd) {
   peer.setStatusText("~0410\r\n");
   ASSERT_EQ(driver.detectDevices(), 1);
   peer.setStatusText("");
+  // A status line the sensor had already queued would land after the purge.
+  ASSERT_TRUE(eventually([&] { return peer.idle(); }));
   QZFM4DTParamV1* s = driver.getMagsnsParam(0);
   CUsbComBscqv* port = s->m_pPort;
   port->purgeRT2clearBuf();
