@@ -96,6 +96,7 @@ int CAnaData9File::serializeCopyBlock(CArchive& ar, WORD*& block, INT64& kx, INT
       block = read;
     }
   }
+  // A refused point record leaves the archive at an unknown place: the block fails.
   return fiducials.serialize(ar) ? 1 : 0;
 }
 
@@ -163,6 +164,7 @@ int CAnaData9File::_04serializeAnaData4Coordinates(CArchive& ar) {
   exchange(ar, {&coordWord1, &originKind});
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j) exchange(ar, {&mtro1[i][j], &mtro2[i][j]});
+  // A refused nested record leaves the archive at an unknown place: the block fails.
   if (!mtroVector.serialize(ar) || !dataRotation.serialize(ar)) return 0;
   if (!fiducialsVoxel.serialize(ar) || !fiducialsMm.serialize(ar)) return 0;
   if (!lftPstBtmMm.serialize(ar) || !originVoxel.serialize(ar)) return 0;
@@ -284,6 +286,7 @@ int CAnaData9File::serializeCAnaDataqv2003_9_28(CArchive& ar) {
 
 int CAnaData9File::serializeCAnaDataqv2004_01_17(CArchive& ar) {
   if (!serializeCAnaDataqv2003_9_28(ar)) return 0;
+  // A refused point record leaves the archive at an unknown place: the load fails.
   return fiducialsMm.serialize(ar) ? 1 : 0;
 }
 

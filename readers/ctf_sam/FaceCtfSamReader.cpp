@@ -146,6 +146,8 @@ int CFaceCtfSamReader09File::importCtfSAMfileX(CFaceVolumSourceImageqv* images, 
     return 0;
   }
   const CString full(file.string());
+  // The process's current folder is left alone: changing it would move every relative path the
+  // rest of the program opens; the paths collected here are absolute.
 
   std::vector<CString> paths, names;
   if (askFolder && AfxMessageBox("Would you like to select all files in the same fold?", MB_YESNO) == IDYES) {

@@ -317,10 +317,7 @@ int CSAMreaderqv::findFileVersion_stupidMethod(CString path) {
       showGridRefusal(fileNameOf(path), why);
       return 0;
     }
-    if (nx == 0 || ny == 0 || nz == 0) {
-      showGridRefusal(fileNameOf(path), CString("it holds no values"));
-      return 0;
-    }
+    if (nx == 0 || ny == 0 || nz == 0) return 0;  // an empty grid: no version, without a word
     const int64_t data = 8 * n;
     const int64_t off1 = std::llabs(length - (data + kValuesOffsetV1));
     const int64_t off2 = std::llabs(length - (data + kValuesOffsetV2));

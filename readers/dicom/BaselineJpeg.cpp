@@ -163,7 +163,8 @@ void columnIdct(const int64_t* b, unsigned char* out, int stride) {
 inline unsigned char filtered(int v) { return static_cast<unsigned char>(std::clamp((v + 64) >> 7, 0, 255)); }
 
 // Doubles a plane's width with the decoder's 4-tap filter; the last three outputs come from the
-// row's last three samples.
+// row's last three samples, not from the end of its stride: that would take them from the MCU
+// padding up to 15 samples right of the image edge and misplace the edge colours.
 void doubleWidth(Component& c) {
   const int w = c.width, w2 = w * 2;
   std::vector<unsigned char> out(size_t(w2) * size_t(c.height));

@@ -228,7 +228,7 @@ TEST(SAMreaderTest, UnusableGridsAreRefusedBeforeAllocating) {
       {"Y start NaN", 296, nan, unusable},
       {"tiny step", 328, 1e-9, unusable},
       {"huge grid", 328, 1e-5, "values are more than this version can read."},
-      {"X start above end", 280, 1.0, "The grid of the SAM file a.svl cannot be used: it holds no values."},
+      {"X start above end", 280, 1.0, ""},  // no version is found, and nothing is said
       {"values far beyond the file", 320, 0.3,
        "The SAM file a.svl holds 210 of the 900 values of its grid: it cannot be read."},
   };
@@ -245,7 +245,9 @@ TEST(SAMreaderTest, UnusableGridsAreRefusedBeforeAllocating) {
     EXPECT_EQ(reader.samValues, nullptr);
     // The counts of an accumulated grid are the reader's; the huge grid is checked by its ending.
     const CString last = boxes.last(), message(c.message);
-    if (std::strncmp(c.message, "The ", 4) == 0)
+    if (*c.message == '\0')
+      EXPECT_EQ(boxes.count(), 0u) << last.toUtf8();
+    else if (std::strncmp(c.message, "The ", 4) == 0)
       EXPECT_EQ(last, message);
     else
       EXPECT_EQ(last.Right(message.GetLength()), message) << last.toUtf8();
