@@ -339,7 +339,8 @@ class CAnaData3DShow : public CAnaData2DShow {
   INT32 surfaceRender = 0;
   INT64 visibleMin3D = 1, visibleMax3D = 4094;
   // The grey window of visibleMin3D .. visibleMax3D over the 256 display levels (the fit of
-  // autfit3DVisibleRange on the default window).
+  // autfit3DVisibleRange on the default window): a brightness of 255 and contrast of 1 would
+  // draw every voxel of a fresh volume white.
   INT64 brightness3D = 0;
   double contrast3D = 255.0 / 4093.0;
   INT64 rendStepX = 1, rendStepY = 1, rendStepZ = 1;

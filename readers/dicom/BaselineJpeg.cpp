@@ -273,6 +273,8 @@ Result BaselineDecoding::run(std::string& reason) {
         break;
       }
       int marker = d_[pos + 1];
+      // Fill bytes are stepped over one at a time: stepping two would refuse a valid stream
+      // with an odd number of them.
       if (marker == 0xFF) {
         ++pos;
         continue;
