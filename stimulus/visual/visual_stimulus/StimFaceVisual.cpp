@@ -349,6 +349,7 @@ int CStimFaceqvVisual09File::serialize(CArchive& ar) {
   if (!para) return 0;
   const int ok = version == kVersion20060507 ? para->serialize(ar)
                                             : para->serializeStimParaqvVisualqv_obsolete20060507(ar);
+  // The older form's result counts as well: ignoring it would report an unread record as loaded.
   if (!ok) return 0;
   replaceParameters(para.release(), kind);
   return 1;
