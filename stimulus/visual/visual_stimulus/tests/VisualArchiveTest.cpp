@@ -327,7 +327,9 @@ TEST(VisualFacadeArchive, VersionsKindsAndPresence) {
     EXPECT_EQ(loadWith(c.bytes, [&](CArchive& ar) { return face.serialize(ar); }), c.result);
     EXPECT_EQ(face.getVisualKind(), c.kindAfter);
     EXPECT_EQ(face.getStimParaqvVisualqv() != nullptr, c.parameters);
-    if (c.result == 0) EXPECT_EQ(face.getStimParaqvVisualqv(), before);
+    if (c.result == 0) {
+      EXPECT_EQ(face.getStimParaqvVisualqv(), before);
+    }
     EXPECT_EQ(boxes.count(), 0u);
   }
   testsupport::MessageBoxRecorder boxes;
