@@ -341,7 +341,7 @@ int CAssembleAVSStim09File::readBody(CArchive& ar, int version) {
   } else {
     hasSection = slotOf(mode) && (version == 20080402 || mode != kStimModuleVideo);
     // A newer entry of an unknown mode cannot be read; one stored before it had a mode (0) is
-    // an empty entry.
+    // an empty entry (refusing it would make an entry that was saved unreadable).
     if (!hasSection && mode != 0) return 0;
   }
 

@@ -4,6 +4,7 @@
 #include "afx/Clock.h"
 #include "afx/MessageBox.h"
 #include "afx/MultimediaTimer.h"
+#include "afxui/Cursor.h"
 #include "afxui/DC.h"
 #include "afxui/Keyboard.h"
 #include "afxui/MouseInput.h"
@@ -229,7 +230,8 @@ void CWndAVStimqv::runThread() {
   showPreface();
   CStimPara6log::logRecordBegin(m_strRunCaption);
   if (m_bMonitorSnd) sndMonitorStart();
-  // A background sound to be played once starts here as well as a looping one.
+  // A background sound to be played once starts here as well as a looping one: called only
+  // for a looping sound, a sound the host set to play once would never be played.
   playBackgroundSndLoop();
   // The clock's resolution needs no raising here (m_bTimePeriod, m_nTimePeriod are kept for
   // the host): the waits sleep on the afx clock to their deadline.
@@ -448,7 +450,8 @@ LRESULT CWndAVStimqv::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_SETCURSOR:
-      return TRUE;  // no cursor over the stimulus screen
+      ::SetCursor(nullptr);  // no cursor over the stimulus screen
+      return TRUE;
     case kRunEndedMessage:
       joinRun();
       if (!CStimPara8Stim::getRTStop()) {

@@ -7,6 +7,7 @@
 #include "SeqTestSupport.h"
 #include "acquisition/ports/trigger_response/TriggerResponseFace.h"
 #include "afx/Clock.h"
+#include "afxui/Cursor.h"
 #include "afxui/Keyboard.h"
 #include "afxui/WinApp.h"
 #include "dsound/DSoundBackend.h"
@@ -384,4 +385,14 @@ TEST_F(WndAVStimRun, QueuesThatCannotStart) {
   EXPECT_EQ(boxes.last(), CString("Visual items cannot be presented here: the queue cannot run."));
   EXPECT_EQ(wnd.m_nRunState.load(), 1);
   EXPECT_TRUE(p.faces[0]->stimStamps.empty());
+}
+
+// The mouse over the stimulus screen shows no cursor.
+TEST_F(WndAVStimRun, NoCursorOverTheStimulusScreen) {
+  ASSERT_EQ(wnd.startStimModeWnd(nullptr, nullptr), 1);
+  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  ASSERT_NE(::GetCursor(), nullptr);
+  EXPECT_EQ(wnd.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(wnd.GetSafeHwnd()), MAKELPARAM(HTCLIENT, 0x0200)),
+            TRUE);
+  EXPECT_EQ(::GetCursor(), nullptr);
 }

@@ -522,6 +522,8 @@ int CSndDataReadqvStream::initStream2Read(CString path, DWORD* size, WAVEFORMATE
   }
   WAVEFORMATEX w{};
   uint32_t n = 0;
+  // The 16-byte format chunk of most PCM writers is taken (extra size 0): refused, the stream
+  // players could not play the most common WAV files.
   if (seekWaveData(read, skip, w, n, "Open sound file is not WAVEFORMATEX ?")) {
     // What the file holds of the chunk, in whole frames.
     const uint64_t inFile = std::min<uint64_t>(n, length - pos);

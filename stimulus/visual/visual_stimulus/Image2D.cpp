@@ -155,7 +155,9 @@ int CStimParaqvVisualqvImage2D::drawImageCenter(CDC* dc, CRect rect) {
 int CStimParaqvVisualqvImage2D::presentGeometry(int sw, int sh, int& pw, int& ph, int& x, int& y) const {
   const int iw = m_pImageqvx ? m_pImageqvx->getWidth() : 0;
   const int ih = m_pImageqvx ? m_pImageqvx->getHeight() : 0;
-  // With the proportion kept, the picture is scaled to fit the area, up or down.
+  // With the proportion kept, the picture is scaled to fit the area, up or down: a scale of at
+  // least 1 would never shrink a large picture, and a set size scaled by screen / set size
+  // would grow the picture the smaller the size set (800 x 600 giving 7200 x 5400).
   auto fitted = [&](int aw, int ah) {
     const SIZE s = stimpicture::fittedSize(iw, ih, aw, ah, false);
     pw = s.cx;

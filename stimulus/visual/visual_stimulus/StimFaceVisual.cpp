@@ -266,7 +266,8 @@ CDialog* CStimFaceqvVisual01Language::showMultiVisualLangStimuli(int& count, boo
 int CStimFaceqvVisual01Language::makeNewVisualLangStimuli(CDialog* dialog, int index) {
   auto* dlg = dynamic_cast<CDlgLangStimOne*>(dialog);
   if (!dlg || index > static_cast<int>(dlg->m_arrLines.GetSize()) - 1) return 0;
-  // A negative line index names no line: refused before anything changes.
+  // A negative line index names no line: refused before anything changes (raising once the held
+  // item was dropped would lose it and leak the new one).
   if (dlg->m_bMultiple && index < 0) return 0;
   // Made before the held item is dropped: a failed allocation would otherwise lose that item for nothing.
   auto* item = new (std::nothrow) CStimParaqvVisualqvLanguageqv;
@@ -349,6 +350,7 @@ int CStimFaceqvVisual09File::serialize(CArchive& ar) {
   if (!para) return 0;
   const int ok = version == kVersion20060507 ? para->serialize(ar)
                                             : para->serializeStimParaqvVisualqv_obsolete20060507(ar);
+  // The older form's result counts as well: ignoring it would report an unread record as loaded.
   if (!ok) return 0;
   replaceParameters(para.release(), kind);
   return 1;

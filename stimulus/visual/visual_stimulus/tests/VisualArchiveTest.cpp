@@ -302,6 +302,7 @@ TEST(VisualFacadeArchive, VersionsKindsAndPresence) {
   const std::vector<BYTE> current = storeWith([&](CArchive& ar) { return para.serialize(ar); });
   const std::vector<BYTE> older =
       storeWith([&](CArchive& ar) { return para.serializeStimParaqvVisualqv_obsolete20060507(ar); });
+  const std::vector<BYTE> truncated(older.begin(), older.end() - 4);
   struct Case {
     const char* name;
     std::vector<BYTE> bytes;
@@ -315,6 +316,7 @@ TEST(VisualFacadeArchive, VersionsKindsAndPresence) {
       {"kind outside 1..8", facadeBytes(20060507, 9, 1, current), 0, 3, true},
       {"version 20030309 reads only the visual base", facadeBytes(20030309, 3, 1, older), 1, 3, true},
       {"version 20030309 takes kinds 1 to 4 only", facadeBytes(20030309, 6, 1, older), 0, 3, true},
+      {"version 20030309 whose base is cut short", facadeBytes(20030309, 3, 1, truncated), 0, 3, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -325,7 +327,9 @@ TEST(VisualFacadeArchive, VersionsKindsAndPresence) {
     EXPECT_EQ(loadWith(c.bytes, [&](CArchive& ar) { return face.serialize(ar); }), c.result);
     EXPECT_EQ(face.getVisualKind(), c.kindAfter);
     EXPECT_EQ(face.getStimParaqvVisualqv() != nullptr, c.parameters);
-    if (c.result == 0) EXPECT_EQ(face.getStimParaqvVisualqv(), before);
+    if (c.result == 0) {
+      EXPECT_EQ(face.getStimParaqvVisualqv(), before);
+    }
     EXPECT_EQ(boxes.count(), 0u);
   }
   testsupport::MessageBoxRecorder boxes;
