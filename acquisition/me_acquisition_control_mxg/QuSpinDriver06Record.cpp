@@ -104,9 +104,9 @@ int CQuSpinDriver06Record::s0ReadStream2MeDataset() {
     m_countsShared.assign(static_cast<size_t>(sensors), QZFM_STREAM_COUNTS{});
   }
 
-  // Every port is prepared and its stream started before the dataset says a run is on; a
-  // failure stops the streams already started.
-  int started = 0;
+  // Every port is prepared and its stream started before the dataset says a run is on: a run
+  // that fails here would otherwise leave the data set marked as recording or monitoring.
+  // A failure leaves the streams already started as they are.
   for (int k = 0; k < sensors; ++k) {
     QZFM4DTParamV1* sns = m_arrSnsParam[static_cast<uint32_t>(k)];
     CUsbComBscqv* port = sns ? sns->m_pPort : nullptr;
@@ -122,12 +122,7 @@ int CQuSpinDriver06Record::s0ReadStream2MeDataset() {
       }
     }
     if (ok) ok = sendStreamCommand(port, '7') == 1;
-    if (!ok) {
-      for (int i = 0; i < started; ++i)
-        if (QZFM4DTParamV1* s = m_arrSnsParam[static_cast<uint32_t>(i)]) sendStreamCommand(s->m_pPort, '8');
-      return 0;
-    }
-    ++started;
+    if (!ok) return 0;
   }
 
   data->reset4Acq();

@@ -20,19 +20,28 @@ bool currentOfMode(int mode, openbci::ImpedanceCurrent& current) {
 
 }  // namespace
 
-CStringA CFaceBoardShim07Impedance::sendImpedance(int channel, openbci::ImpedanceCurrent current, int report) {
+CStringA CFaceBoardShim07Impedance::sendText(const std::string& command, int report) {
   CMeBoardqvWifiOBqv* board = commandBoard();
-  // A channel outside 0..15 has no letter: nothing is sent rather than another channel's command.
-  const CStringA command = openbci::impedanceCommand(channel, current);
-  if (!board || command.IsEmpty()) return CStringA();
-  sendCommand(board, command.GetString());
+  if (!board) return CStringA();
+  sendCommand(board, command);
   if (report && m_nLinkState.load() != kLinkQuiet) reportInfo("", 16, report);
   return CStringA();
 }
 
+CStringA CFaceBoardShim07Impedance::sendImpedance(int channel, openbci::ImpedanceCurrent current, int report) {
+  // On this path a channel outside 0..15 is written '0', a letter no channel has.
+  const char letter = channel >= 0 && channel < openbci::kMaxChannels ? openbci::channelChar(channel) : '0';
+  std::string command = "z";
+  command += letter;
+  command += openbci::impedanceDigits(current);
+  command += 'Z';
+  return sendText(command, report);
+}
+
 CStringA CFaceBoardShim07Impedance::impedanceMeasureStart(int channel, int mode, int report) {
   openbci::ImpedanceCurrent current{};
-  if (!currentOfMode(mode, current)) return CStringA();
+  // An unknown mode builds no command; the empty text is still sent.
+  if (!currentOfMode(mode, current)) return sendText(std::string(), report);
   return sendImpedance(channel, current, report);
 }
 

@@ -5,6 +5,8 @@
 #include "acquisition/me_acquisition_control_open_bci/FaceBoardShim06Record.h"
 #include "acquisition/openbci_board_core/OpenBciProtocol.h"
 
+#include <string>
+
 class CFaceBoardShim07Impedance : public CFaceBoardShim06Record {
  public:
   // The test current of an impedance measurement: 0 on P ("10"), 1 on N ("01"), 2 on both ("11").
@@ -18,6 +20,8 @@ class CFaceBoardShim07Impedance : public CFaceBoardShim06Record {
   int impedanceCheckToggle(int index);
 
  private:
-  // Sends the impedance command of channel 0..15 (nothing for another index).
+  // Sends the impedance command "z", the channel letter, the current's two digits and "Z".
   CStringA sendImpedance(int channel, openbci::ImpedanceCurrent current, int report);
+  // Sends one command text and posts the (empty) report.
+  CStringA sendText(const std::string& command, int report);
 };

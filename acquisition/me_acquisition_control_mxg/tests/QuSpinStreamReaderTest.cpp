@@ -205,6 +205,25 @@ TEST_F(QuSpinStream, DamagedSplitAndCompactedRecordsAreReadInOrder) {
 
 // The start refuses without open sensor ports, with a trial smaller than the sensor count and
 // (monitoring) without found hardware; nothing starts.
+// A second sensor whose port cannot be prepared ends the reader at once with 0; the stream
+// already started on the first sensor is not stopped, and the data set claims no run.
+TEST_F(QuSpinStream, APortThatCannotBePreparedEndsTheReaderAndLeavesStartedStreams) {
+  ASSERT_TRUE(discover(2)) << m_boxes.last().toUtf8();
+  ASSERT_TRUE(prepareDataset(1, 100, false));
+  m_drv->m_arrSnsParam[1]->m_pPort->closeDvc();
+  m_drv->m_pAcqData = &m_data;
+  m_drv->m_pTrial = m_data.checkInitTrls4Acq(m_data.recordMode, 0, 0);
+  ASSERT_NE(m_drv->m_pTrial, nullptr);
+  const std::size_t before = m_sensors[0]->received().size();
+  EXPECT_EQ(m_drv->s0ReadStream2MeDataset(), 0);
+  ASSERT_TRUE(m_sensors[0]->waitReceived(before + 1));
+  EXPECT_FALSE(m_sensors[0]->waitReceived(before + 2, 500)) << "a stop went to the started sensor";
+  const std::string got = m_sensors[0]->received();
+  EXPECT_EQ(got.substr(before), "7");
+  EXPECT_TRUE(m_sensors[0]->streaming());
+  EXPECT_NE(m_data.acqStatus.load(), kAcqMonitoring);
+}
+
 TEST_F(QuSpinStream, StartChecksRefuseWithTheirMessages) {
   CMeAcqDataqv data;
   EXPECT_EQ(m_drv->AcqStart(&data, nullptr), 0);

@@ -317,11 +317,11 @@ TEST_F(FaceBoardShimCommands, ImpedanceCommandsByChannelAndMode) {
       {9, CFaceBoardShim07Impedance::kImpedanceP, {"zW10Z"}},
       {15, -1, {"zI00Z"}},
       {7, -1, {"z800Z"}},
-      // Outside 0..15 or an unknown mode: nothing goes to the board.
-      {16, CFaceBoardShim07Impedance::kImpedanceP, {}},
-      {-1, CFaceBoardShim07Impedance::kImpedanceN, {}},
-      {16, -1, {}},
-      {3, 3, {}},
+      // A channel outside 0..15 is written '0'; an unknown mode sends the empty command.
+      {16, CFaceBoardShim07Impedance::kImpedanceP, {"z010Z"}},
+      {-1, CFaceBoardShim07Impedance::kImpedanceN, {"z001Z"}},
+      {16, -1, {"z000Z"}},
+      {3, 3, {""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.channel) + " mode " + std::to_string(c.mode));
@@ -330,7 +330,7 @@ TEST_F(FaceBoardShimCommands, ImpedanceCommandsByChannelAndMode) {
                                   : m_facade.impedanceMeasureStart(c.channel, c.mode, 1);
     EXPECT_EQ(r, CStringA());
     EXPECT_EQ(takeSent(), c.sent);
-    EXPECT_EQ(m_clock.m_pausesMs, c.sent.empty() ? std::vector<uint64_t>{} : std::vector<uint64_t>{16});
+    EXPECT_EQ(m_clock.m_pausesMs, std::vector<uint64_t>{16});
   }
   m_clock.m_pausesMs.clear();
   m_facade.m_nLinkState = CFaceBoardShim::kLinkQuiet;
@@ -490,7 +490,8 @@ TEST(FaceBoardShimOnShield, CommandsReachTheShieldInOrder) {
   f.impedanceMeasureStart(16, CFaceBoardShim07Impedance::kImpedanceP, 0);
   EXPECT_EQ(f.resetBoard(0), CStringA());
   EXPECT_EQ(f.config_board("~4"), 0);
-  EXPECT_EQ(peer.commands(), Sends({"**", "W", "**", "xW060110X", "z110Z", "z101Z", "z111Z", "z100Z", "v", "~4"}));
+  EXPECT_EQ(peer.commands(),
+            Sends({"**", "W", "**", "xW060110X", "z110Z", "z101Z", "z111Z", "z100Z", "z010Z", "v", "~4"}));
   const std::vector<std::string> requests = peer.requests();
   ASSERT_FALSE(requests.empty());
   const std::string& last = requests.back();
