@@ -493,7 +493,8 @@ void CDlgVirtWaveManager::OnContextMenu(CWnd* window, CPoint point) {
 void CDlgVirtWaveManager::OnSourceEdit() {
   CFaceVirtChnlWaveqv* set = boundSet();
   CVirtChnlWaveqv* w = set ? set->getVirtChnlWaveqv(-1) : nullptr;
-  if (!w || !w->sensorParam) return;
+  if (!w) return;
+  // A channel without a parameter record opens the dialog on no record: it shows and stores nothing.
   CDlgParam4VirtSns dialog(this);
   dialog.param = w->sensorParam;
   if (dialog.DoModal() == IDOK) waveList.refreshRows();
