@@ -546,7 +546,15 @@ UINT CDlgEegDipoleFit::fitWorker(LPVOID argument) {
 
 void CDlgEegDipoleFit::OnSelect() {
   CWaitCursor wait;
-  if (m_fitting || !UpdateData(TRUE) || !m_pDataset) return;
+  // A refused field stops the click: fitting the values left before it would be a wrong fit.
+  if (m_fitting || !UpdateData(TRUE)) return;
+  if (m_pDataset) startFit();
+  // "Select" and "Marks" serve once: they stay disabled for the rest of the dialog's life.
+  m_btnMarks.EnableWindow(FALSE);
+  m_btnSelect.EnableWindow(FALSE);
+}
+
+void CDlgEegDipoleFit::startFit() {
   std::unique_ptr<FitJob> job = makeFitJob();
   if (!job) return;
   m_running = std::shared_ptr<FitJob>(std::move(job));
@@ -557,8 +565,6 @@ void CDlgEegDipoleFit::OnSelect() {
     return;
   }
   m_fitting = true;
-  m_btnMarks.EnableWindow(FALSE);
-  m_btnSelect.EnableWindow(FALSE);
 }
 
 void CDlgEegDipoleFit::stopFit() {
@@ -567,15 +573,11 @@ void CDlgEegDipoleFit::stopFit() {
   m_worker.wait();
   m_fitting = false;
   m_running.reset();
-  m_btnMarks.EnableWindow(TRUE);
-  m_btnSelect.EnableWindow(TRUE);
 }
 
 LRESULT CDlgEegDipoleFit::OnFitDone(WPARAM, LPARAM) {
   if (!m_fitting) return 0;
   m_fitting = false;
-  m_btnMarks.EnableWindow(TRUE);
-  m_btnSelect.EnableWindow(TRUE);
   std::shared_ptr<FitJob> job = std::move(m_running);
   if (!job || m_stop->load()) return 0;
   m_lastFit = job;

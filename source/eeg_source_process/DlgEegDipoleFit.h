@@ -185,6 +185,8 @@ class CDlgEegDipoleFit : public CDialog {
   // The job of a fit from the fields and the dataset; null with the message shown when the
   // data cannot be fitted.
   std::unique_ptr<FitJob> makeFitJob();
+  // Starts the fit of the chosen samples on the worker; nothing when the job cannot be made.
+  void startFit();
   // The point in the view's client coordinates.
   CPoint toView(CWnd* view, CPoint dialogPoint) const;
 

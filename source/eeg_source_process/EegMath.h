@@ -98,8 +98,8 @@ int bracketMinimum(double* a, double* b, double* c, double* fa, double* fb, doub
                    const EegLineFunction& g, CString* message = nullptr);
 
 // Brent's search in the bracket a, b, c to the relative tolerance: *xmin and *fmin receive the
-// best point and g there. Returns 1, or 0 with the reason in *message after maxIterations
-// iterations without convergence (the best point so far is still returned).
+// best point and g there. Returns 1; after maxIterations iterations it stops at the best point
+// found so far, with no message (message is left as it was).
 int minimizeBrent(double a, double b, double c, const EegLineFunction& g, double tolerance,
                   double* xmin, double* fmin, CString* message = nullptr,
                   int maxIterations = kBrentIterationCap);

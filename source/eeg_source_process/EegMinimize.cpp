@@ -1,5 +1,6 @@
-// Powell's direction set method with golden-ratio bracketing and Brent's line search. Every
-// loop is capped and reports when the cap is reached; the line state belongs to one search.
+// Powell's direction set method with golden-ratio bracketing and Brent's line search. Powell's
+// loop and the bracketing are capped and report when the cap is reached; Brent's search stops at
+// its cap with its best point. The line state belongs to one search.
 #include "source/eeg_source_process/EegMath.h"
 
 #include "source/solver_core/basic/LineSearch.h"
@@ -53,11 +54,10 @@ int bracketMinimum(double* a, double* b, double* c, double* fa, double* fb, doub
 }
 
 int minimizeBrent(double ax, double bx, double cx, const EegLineFunction& g, double tolerance,
-                  double* xmin, double* fmin, CString* message, int maxIterations) {
-  if (linesearch::brentMinimum(ax, bx, cx, g, tolerance, kBrentAbsolute, maxIterations, *xmin, *fmin)) return 1;
-  if (message)
-    message->Format(u"The line search did not converge in %d iterations.", maxIterations);
-  return 0;
+                  double* xmin, double* fmin, CString* /*message*/, int maxIterations) {
+  // Past the iteration cap the best point found so far stands: Powell's outer loop goes on.
+  linesearch::brentMinimum(ax, bx, cx, g, tolerance, kBrentAbsolute, maxIterations, *xmin, *fmin);
+  return 1;
 }
 
 int lineMinimize(double* p, double* d, int n, double* minimum, const EegObjective& f,

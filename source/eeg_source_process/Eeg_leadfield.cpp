@@ -72,11 +72,11 @@ int CEeg_leadfield::fourShellLeadField(double* position, const double* radii,
   using real = long double;
   const real h = moveOffOrigin(position, m_minDipoleRadius);
   const real x0 = position[1], y0 = position[2], z0 = position[3];
-  // The turning matrix C puts the dipole on the +z axis; its transpose turns rows back. Only
-  // a dipole exactly on the axis takes the axis frames: the general rows hold for any J > 0.
+  // The turning matrix C puts the dipole on the +z axis; its transpose turns rows back. A
+  // dipole nearer the axis than the minimum dipole radius takes the axis frames.
   real c[3][3];
   const real j = std::hypot(x0, y0);
-  if (j == 0) {
+  if (j < m_minDipoleRadius) {
     const real sz = z0 > 0 ? 1 : -1;
     const real axis[3][3] = {{1, 0, 0}, {0, sz, 0}, {0, 0, sz}};
     std::copy(&axis[0][0], &axis[0][0] + 9, &c[0][0]);

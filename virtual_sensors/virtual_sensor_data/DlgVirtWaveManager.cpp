@@ -212,6 +212,7 @@ int CListVirtWaveDataset::insertRow(int i) {
     const WAVE_PARAMX& m = w->waveParam;
     const double values[] = {p->location[0], p->location[1], p->location[2], m.kurtosis,
                              m.skewness,     m.standardDeviation, m.rms,   m.absTriple[2]};
+    // Nine significant digits: "%f" shows the SD, RMS and peak of source waves (A·m) as 0.000000.
     for (int c = 0; c < 8; ++c) SetItemText(row, 2 + c, realText("%.9g", values[c]));
     SetItemText(row, 10, index == set->current ? CString("Active") : CString("Rest"));
   }
@@ -493,7 +494,8 @@ void CDlgVirtWaveManager::OnContextMenu(CWnd* window, CPoint point) {
 void CDlgVirtWaveManager::OnSourceEdit() {
   CFaceVirtChnlWaveqv* set = boundSet();
   CVirtChnlWaveqv* w = set ? set->getVirtChnlWaveqv(-1) : nullptr;
-  if (!w || !w->sensorParam) return;
+  if (!w) return;
+  // A channel without a parameter record opens the dialog on no record: it shows and stores nothing.
   CDlgParam4VirtSns dialog(this);
   dialog.param = w->sensorParam;
   if (dialog.DoModal() == IDOK) waveList.refreshRows();

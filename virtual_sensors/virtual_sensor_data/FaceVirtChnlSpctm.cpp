@@ -131,12 +131,13 @@ INT64 CFaceVirtChnlSpctm::getMinFreqBands() const {
   return any ? least : 0;
 }
 
+// "Non" unless a name is longer than its three characters; among names of equal length the first.
 CString CFaceVirtChnlSpctm::getLongestChannelName() const {
-  const CString* longest = nullptr;
+  CString longest("Non");
   for (const auto& s : m_spectra) {
-    if (s && (!longest || s->displayName.GetLength() > longest->GetLength())) longest = &s->displayName;
+    if (s && s->displayName.GetLength() > longest.GetLength()) longest = s->displayName;
   }
-  return longest ? *longest : CString("Non");
+  return longest;
 }
 
 CSumVirtSpctmqv* CFaceVirtChnlSpctm::summaryOf(int kind) {

@@ -154,7 +154,8 @@ int CPkgFaceVirtChnlWave09File::serializeqv(CArchive& ar) {
       AfxMessageBox(kWrongFormat);
       return 0;
     }
-    // The old sets go only once the record is known to be a package.
+    // The old sets go only once the record is known to be a package: a foreign or damaged
+    // header must not destroy the sets held (lost data).
     cleanFaceVirtSnsWav();
     INT64 n = 0;
     ar >> current >> n;

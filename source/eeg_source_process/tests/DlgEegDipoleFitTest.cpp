@@ -205,8 +205,9 @@ TEST_F(FitDialog, SelectFitsTheSimulatedDipoleAndKeepsIt) {
   EXPECT_FALSE(dialog.GetDlgItem(D::IDC_SELECT)->IsWindowEnabled());
   EXPECT_FALSE(dialog.GetDlgItem(D::IDC_MARKS)->IsWindowEnabled());
   ASSERT_TRUE(testsupport::pumpUntil([&] { return !dialog.isFitting(); }, 120000));
-  EXPECT_TRUE(dialog.GetDlgItem(D::IDC_SELECT)->IsWindowEnabled());
-  EXPECT_TRUE(dialog.GetDlgItem(D::IDC_MARKS)->IsWindowEnabled());
+  // The buttons serve once: they stay disabled after the fit.
+  EXPECT_FALSE(dialog.GetDlgItem(D::IDC_SELECT)->IsWindowEnabled());
+  EXPECT_FALSE(dialog.GetDlgItem(D::IDC_MARKS)->IsWindowEnabled());
 
   ASSERT_EQ(dialog.m_fittedDipoles.size(), 1u);
   const CDipolesqv& fitted = dialog.m_fittedDipoles[0];
@@ -230,12 +231,6 @@ TEST_F(FitDialog, SelectFitsTheSimulatedDipoleAndKeepsIt) {
                   fitted.position[0], fitted.position[1], fitted.position[2], fitted.moment, fitted.latency,
                   100.0 * dialog.lastFit()->goodness);
   EXPECT_EQ(boxes.last(), expected);
-
-  // A second run adds a second dipole and reports again.
-  testsupport::clickButton(dialog, D::IDC_SELECT);
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return !dialog.isFitting(); }, 120000));
-  EXPECT_EQ(dialog.m_fittedDipoles.size(), 2u);
-  EXPECT_EQ(boxes.count(), 2u);
 }
 
 // The default four-shell head (brain, CSF, skull, scalp of 71, 72, 79 and 85 mm): the dialog
@@ -285,22 +280,29 @@ TEST_F(FitDialog, AStoppedFitKeepsNothingAndSaysNothing) {
   EXPECT_TRUE(dialog.m_fittedDipoles.empty());
   EXPECT_EQ(dialog.lastFit(), nullptr);
   EXPECT_EQ(boxes.count(), 0u);
-  EXPECT_TRUE(dialog.GetDlgItem(D::IDC_SELECT)->IsWindowEnabled());
+  EXPECT_FALSE(dialog.GetDlgItem(D::IDC_SELECT)->IsWindowEnabled());
 }
 
-TEST_F(FitDialog, SelectRefusesTooFewElectrodesAndNeedsADataset) {
+TEST_F(FitDialog, SelectRefusesTooFewElectrodesAndStaysDisabled) {
   std::vector<Channel> channels = rampChannels(10);
   channels.erase(channels.begin());  // three electrodes left
   open(channels);
-  testsupport::clickButton(dialog, D::IDC_SELECT);  // no dataset yet: nothing to fit
-  EXPECT_FALSE(dialog.isFitting());
-  EXPECT_EQ(boxes.count(), 0u);
   ASSERT_EQ(dialog.prepareDipoleFit(&data), 1);
   testsupport::clickButton(dialog, D::IDC_SELECT);
   EXPECT_FALSE(dialog.isFitting());
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last(), CString("Too few EEG electrodes for the dipole fit: 3 found, 4 needed!"));
-  EXPECT_TRUE(dialog.GetDlgItem(D::IDC_SELECT)->IsWindowEnabled());
+  EXPECT_FALSE(dialog.GetDlgItem(D::IDC_SELECT)->IsWindowEnabled());
+  EXPECT_FALSE(dialog.GetDlgItem(D::IDC_MARKS)->IsWindowEnabled());
+}
+
+TEST_F(FitDialog, SelectWithoutADatasetFitsNothingAndStaysDisabled) {
+  open(rampChannels(10));
+  testsupport::clickButton(dialog, D::IDC_SELECT);
+  EXPECT_FALSE(dialog.isFitting());
+  EXPECT_EQ(boxes.count(), 0u);
+  EXPECT_FALSE(dialog.GetDlgItem(D::IDC_SELECT)->IsWindowEnabled());
+  EXPECT_FALSE(dialog.GetDlgItem(D::IDC_MARKS)->IsWindowEnabled());
 }
 
 TEST_F(FitDialog, ASeedIsPickedAndDraggedInAView) {

@@ -144,17 +144,21 @@ TEST(EegMinimize, ReachingACapFailsWithItsMessageAndKeepsTheBestPoint) {
   EXPECT_EQ(minimizePowell(p, xi, 2, 1e-8, &iterations, &minimum, nan, &message), 0);
   EXPECT_FALSE(message.IsEmpty());
 
-  // Brent: three iterations do not reach the minimum of a Rosenbrock line.
+  // Brent: three iterations do not reach the minimum of a Rosenbrock line; the search stops at
+  // its best point so far, without a message.
   const EegLineFunction g = [](double t) {
     const double q[3] = {0.0, t, 0.5};
     return rosen(q, 2);
   };
   double xmin = 0.0, fmin = 0.0;
   message = CString();
-  EXPECT_EQ(minimizeBrent(-2.0, -1.0, 0.0, g, 1e-10, &xmin, &fmin, &message, 3), 0);
-  EXPECT_EQ(message.toUtf8(), "The line search did not converge in 3 iterations.");
+  EXPECT_EQ(minimizeBrent(-2.0, -1.0, 0.0, g, 1e-10, &xmin, &fmin, &message, 3), 1);
+  EXPECT_TRUE(message.IsEmpty());
   EXPECT_LE(fmin, g(-1.0));
   EXPECT_EQ(fmin, g(xmin));
+  double converged = 0.0, fconverged = 0.0;
+  ASSERT_EQ(minimizeBrent(-2.0, -1.0, 0.0, g, 1e-10, &converged, &fconverged, &message), 1);
+  EXPECT_GT(std::fabs(xmin - converged), 1e-6);  // three iterations did stop short
 }
 
 TEST(EegMinimize, BracketAndBrentMatchScipyOnLines) {

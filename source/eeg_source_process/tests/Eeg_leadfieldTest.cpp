@@ -152,7 +152,8 @@ TEST(EegLeadfield, FourShellsAgreeWithMnesSphereModel) {
 
 TEST(EegLeadfield, ClosedFormEqualsTheSeriesOfAlikeShells) {
   // Electrodes on the sphere, including the poles, which lie on the line through the centre
-  // and the on-axis dipoles; dipoles on and just off the z axis, on both sides.
+  // and the on-axis dipoles; dipoles on and just off the z axis (beyond the minimum dipole
+  // radius, nearer ones take the axis frame), on both sides.
   const double radius = 0.085, sigma = 0.33;
   std::vector<double> points(golden::kElectrodePositions,
                              golden::kElectrodePositions + 3 * golden::kElectrodes);
@@ -160,7 +161,7 @@ TEST(EegLeadfield, ClosedFormEqualsTheSeriesOfAlikeShells) {
   const int n = static_cast<int>(points.size() / 3);
   Table electrodes(points.data(), n);
   const Vec3 dipoles[] = {{0.0, 0.0, 0.03},   {0.0, 0.0, -0.045},   {0.02, -0.01, 0.05},
-                          {3e-6, -4e-6, 0.05}, {-0.03, 0.04, -0.01}, {0.035, 0.025, 0.03}};
+                          {3e-5, -4e-5, 0.05}, {-0.03, 0.04, -0.01}, {0.035, 0.025, 0.03}};
   CEeg_leadfieldqv converged;
   converged.m_termTolerance = 0.0;  // every one of the 200 orders
   const Shells alike(radius, sigma);
@@ -191,6 +192,25 @@ TEST(EegLeadfield, DipoleOnTheAxisGivesNoTangentialPotentialAtThePole) {
     EXPECT_EQ(row.at(0, 0), 0.0) << z;
     EXPECT_EQ(row.at(0, 1), 0.0) << z;
     EXPECT_GT(row.at(0, 2), 0.0) << z;  // a z dipole below or above raises the pole
+  }
+}
+
+// A dipole nearer the z axis than the minimum dipole radius is taken as lying on it: its rows
+// are those of the dipole on the axis at the same distance from the centre.
+TEST(EegLeadfield, DipoleNearTheAxisTakesTheAxisFrame) {
+  Table electrodes = goldenElectrodes();
+  const Shells shells(0);
+  for (double z : {0.04, -0.04}) {
+    const double off = 9e-6;
+    Vec3 near(off, 0.0, z), onAxis(0.0, 0.0, std::copysign(std::hypot(off, z), z));
+    Table a(golden::kElectrodes), b(golden::kElectrodes);
+    ASSERT_EQ(processEegLeadfield().fourShellLeadField(near.v, shells.r, shells.s, electrodes.rows(), a.rows(),
+                                                       golden::kElectrodes),
+              1);
+    ASSERT_EQ(processEegLeadfield().fourShellLeadField(onAxis.v, shells.r, shells.s, electrodes.rows(), b.rows(),
+                                                       golden::kElectrodes),
+              1);
+    for (size_t i = 0; i < a.data.size(); ++i) EXPECT_EQ(a.data[i], b.data[i]) << z << " " << i;
   }
 }
 

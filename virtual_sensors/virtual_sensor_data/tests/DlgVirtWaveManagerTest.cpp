@@ -324,11 +324,21 @@ TEST(VirtWaveManager, SourceEditOpensTheSensorParameters) {
   EXPECT_EQ(set.channelAt(1)->sensorParam->location[0], 7.5);
   EXPECT_EQ(cellOf(d, IDC_WAVE_LIST, 1, 2), CString("7.5"));
 
-  set.channelAt(1)->_cleanVirtSnsParam();  // no record: nothing to edit
+  // Without a record the dialog still opens, on no record: its fields stay at their defaults,
+  // OK stores nothing and the list is refilled.
+  set.channelAt(1)->_cleanVirtSnsParam();
   DialogScript none;
+  none.then([](CDialog& p) {
+    EXPECT_EQ(textOf(p, IDC_EDIT_VSPOS_X), CString("0"));
+    EXPECT_EQ(textOf(p, IDC_EDIT_VSNAME), CString(""));
+    typeInto(p, IDC_EDIT_VSPOS_X, "3");
+    clickButton(p, IDOK);
+  });
   MenuAnswer menu(IDM_SOURCE_EDIT);
   rightClick(d, d.waveList);
-  EXPECT_EQ(none.runs(), 0);
+  EXPECT_EQ(none.runs(), 1);
+  EXPECT_EQ(set.channelAt(1)->sensorParam, nullptr);
+  EXPECT_EQ(cellOf(d, IDC_WAVE_LIST, 1, 2), CString(""));
 }
 
 TEST(VirtWaveManager, MenuShowsTheChannelTable) {

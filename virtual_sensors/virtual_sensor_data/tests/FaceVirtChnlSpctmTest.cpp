@@ -145,6 +145,11 @@ TEST(FaceVirtChnlSpctmSet, SizesNamesAndDeletion) {
   s.at(0).displayName = "ab";
   s.at(2).displayName = "abcd";
   EXPECT_EQ(s.set.getLongestChannelName(), CString("Four"));
+  // Names of three characters or fewer never beat "Non".
+  s.at(0).displayName = "ab";
+  s.at(1).displayName = "xyz";
+  s.at(2).displayName = "";
+  EXPECT_EQ(s.set.getLongestChannelName(), CString("Non"));
   CFaceVirtChnlSpctmqv empty;
   EXPECT_EQ(empty.getLongestChannelName(), CString("Non"));
   EXPECT_EQ(empty.getMaxSample(), 0);
