@@ -408,6 +408,7 @@ void CDlgEegDipoleFit::OnLButtonUp(UINT flags, CPoint point) {
 }
 
 void CDlgEegDipoleFit::OnMouseMove(UINT flags, CPoint point) {
+  CWaitCursor wait;
   m_lastPoint = point;
   if (auto* v = static_cast<CStateDipoleFit*>(viewAtPoint(point))) {
     v->clickPoint = toView(v, point);
