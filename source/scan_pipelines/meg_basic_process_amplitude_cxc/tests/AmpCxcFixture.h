@@ -95,6 +95,8 @@ inline std::vector<double> coupledMoments(int64_t samples, int64_t components, d
 inline std::unique_ptr<CMDTrialqv> makeTrial(const LeadFields& L, const std::vector<int64_t>& voxels,
                                              const std::vector<std::vector<double>>& moments, int64_t samples,
                                              double offset = 0.0) {
+  for (const int64_t v : voxels)
+    if (v < 0 || v >= L.voxels) return nullptr;  // a source outside the grid
   std::vector<double> data(static_cast<size_t>(L.sensors * samples), offset);
   for (size_t s = 0; s < voxels.size(); ++s)
     for (int64_t j = 0; j < L.sensors; ++j)

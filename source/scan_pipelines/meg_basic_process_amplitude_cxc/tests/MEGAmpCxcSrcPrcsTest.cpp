@@ -581,7 +581,7 @@ TEST(MEGAmpCxcSrcPrcs, AmplitudeMeasuresComeFromTheBeamOfTheComputedField) {
   ASSERT_TRUE(L.error.empty()) << L.error;
   const int64_t T = 6, voxel = 13, K = 10, S = L.sensors, C = L.components;
   // Two sources, so that no voxel fits perfectly and the sensors differ in what they see.
-  auto trial = ampcxctest::makeTrial(L, {12, 40}, {ampcxctest::coupledMoments(T, C, 1e-8, 3),
+  auto trial = ampcxctest::makeTrial(L, {12, L.voxels - 1}, {ampcxctest::coupledMoments(T, C, 1e-8, 3),
                                                    ampcxctest::coupledMoments(T, C, 6e-9, 8)}, T);
   ASSERT_NE(trial, nullptr);
   for (const int scan : {int(CMEGAmpCxcSrcPrcs::kAmplitude), int(CMEGAmpCxcSrcPrcs::kMixed)}) {
