@@ -3,6 +3,7 @@
 // inside a paused trial write.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -100,6 +101,13 @@ FeederResult runOnVirtualTime(CMeAcqDataqv& d, CAcqTestFeeder& feeder, const Fee
   return r;
 }
 
+// The free room of the file system holding dir, in MB: a run cut short by a full disk says so.
+long long freeMegabytes(const testsupport::TempDir& dir) {
+  struct statvfs fs {};
+  if (::statvfs(dir.path().c_str(), &fs) != 0) return -1;
+  return static_cast<long long>(fs.f_bavail) * static_cast<long long>(fs.f_frsize) >> 20;
+}
+
 }  // namespace
 
 // The sample clock and the FIFO model run on virtual time; the real-time run is in
@@ -123,13 +131,15 @@ TEST(AcqRecordChecks, ThreeMinutesOf300ChannelsAt1kHz) {
   ASSERT_EQ(r.prepared, 1);
   EXPECT_EQ(r.overrunSamples, 0);
   EXPECT_EQ(r.overrunEvents, 0);
-  EXPECT_FALSE(r.endedEarly) << "longest save " << d.getLongestSaveMs() << " ms";
+  EXPECT_FALSE(r.endedEarly) << "longest save " << d.getLongestSaveMs() << " ms, " << freeMegabytes(dir)
+                             << " MB free after the run, recorder said: \"" << boxes.last().toUtf8() << "\"";
   EXPECT_EQ(r.samples, 180000);
   EXPECT_EQ(r.finalStatus, kAcqSaved);
   // AddressSanitizer keeps freed blocks in its quarantine (256 MB), so resident memory says
   // nothing there; the trials in memory are counted in every build.
-  if (!kAddressSanitizer)
+  if (!kAddressSanitizer) {
     EXPECT_LE(peak - before, 4 * trialBytes + (64 << 20)) << "peak " << peak << " before " << before;
+  }
   EXPECT_LE(d.getTrialsInMemoryHigh(), 4);
   EXPECT_LE(d.getRecorderQueueHigh(), 2);
   RecordProperty("longestSaveMs", static_cast<int>(d.getLongestSaveMs()));
