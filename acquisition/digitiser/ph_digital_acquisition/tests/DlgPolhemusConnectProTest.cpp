@@ -216,6 +216,11 @@ TEST(DlgPolhemusConnectPro, TextCommandWithCarriageReturn) {
   testsupport::typeInto(d, IDC_TXTCMD_TEXT, "S");
   testsupport::clickButton(d, IDC_APPEND_CR);
   testsupport::clickButton(d, IDC_TXTCMD);
+  // The peer answers "S" before it takes the carriage return after it: wait for that one.
+  ASSERT_TRUE(testsupport::pumpUntil([&] {
+    const auto c = rig.peer.commands();
+    return !c.empty() && c.back() == "\r";
+  }, 2000));
   const auto cmds = rig.peer.commands();
   // The line ends the command itself; the added carriage return follows it.
   ASSERT_GE(cmds.size(), 2u);
