@@ -9,6 +9,44 @@
 
 namespace srcsnsmatch {
 
+int64_t pairTypeMatch(CSrcSnsAmpMatchqv& amp, int64_t n, const double* x, const double* y, std::vector<double>& px,
+                      std::vector<double>& py, int64_t& count, double* out) {
+  if (x == nullptr || y == nullptr || out == nullptr || n < 2) return 0;
+  constexpr int64_t R = CSrcSnsAmpMatch::kResults;
+  auto run = [&](int type, int64_t& made, double* res) -> int64_t {
+    const int64_t pairs = pairCount(type, n);
+    if (pairs < 1) return 0;
+    px.resize(static_cast<size_t>(pairs));
+    py.resize(static_cast<size_t>(pairs));
+    pairValues(type, n, x, px.data());
+    pairValues(type, n, y, py.data());
+    return amp.patternMatch01AllSns(pairs, px.data(), py.data(), made, res);
+  };
+  const int type = amp.m_nPairType;
+  if (type >= 1 && type <= 8) return run(type, count, out);
+  double pass[4][R] = {};
+  int64_t made[4] = {};
+  if (type == 0) {
+    made[0] = run(3, made[0], pass[0]);
+    made[1] = run(5, made[1], pass[1]);
+    if (made[0] <= 0 || made[1] <= 0) return 0;
+    for (int64_t k = 0; k < 3; ++k) out[k] = pass[1][k];
+    for (int64_t k = 3; k < R; ++k) out[k] = pass[0][k];
+    count = made[1];
+    return made[1];
+  }
+  if (type != 9 || n < 3) return 0;
+  // Copies, so that a measure set that weights its inputs leaves the caller's values alone.
+  std::vector<double> xc(x, x + n), yc(y, y + n);
+  made[0] = amp.patternMatch01AllSns(n, xc.data(), yc.data(), made[0], pass[0]);
+  for (int k = 1; k < 4; ++k) made[k] = run(5 + k, made[k], pass[k]);
+  for (int64_t m : made)
+    if (m <= 0) return 0;
+  for (int64_t k = 0; k < made[2]; ++k) out[k] = (pass[0][k] + pass[1][k] + pass[2][k] + pass[3][k]) / 4.0;
+  count = made[2];
+  return made[2];
+}
+
 int64_t pairCount(int type, int64_t n) {
   if (n < 0) return -1;
   if (type >= 1 && type <= 5) return n * n;

@@ -49,6 +49,17 @@ int64_t pairValues(int type, int64_t n, const double* x, double* out);
 int64_t gradient03C(int64_t n, const double* x, const double* y, int32_t& count, double* out);
 int64_t gradient03D(int64_t n, const double* x, const double* y, int32_t& count, double* out);
 
+// The amplitude matcher's all-sensor measure on cross-channel values of n measured values x
+// and computed values y by its pair type: types 1 to 8 the pair values of pairValues; type 9
+// the mean of four runs (the values themselves, then the difference, sum and product pairs),
+// with the count of the sum run; type 0 two runs, on the "Add_sub2D" pairs (type 3) and on the
+// "All Sub2D" pairs (type 5): the first three results of the second run, then the last three
+// of the first, with the count of the second. px and py hold the pair values. The results'
+// number (count set to it), 0 for another type, fewer than two values (three for type 9) or a
+// run that gives 0. x and y are left as they are.
+int64_t pairTypeMatch(CSrcSnsAmpMatchqv& amp, int64_t n, const double* x, const double* y, std::vector<double>& px,
+                      std::vector<double>& py, int64_t& count, double* out);
+
 
 }  // namespace srcsnsmatch
 
@@ -209,38 +220,12 @@ class CSrcPickMatchT {
   }
 
   // Cross-channel values of the picked sensors by the matcher's pair type, then the
-  // all-sensor measure on them: types 1 to 8 the pair values of srcsnsmatch::pairValues; type 9
-  // the mean of four runs (the picked values themselves, then the difference, sum and product
-  // pairs), with the count of the sum run; type 0 two runs, on the "Add_sub2D" pairs (type 3)
-  // and on the "All Sub2D" pairs (type 5): the first three results of the second run, then the
-  // last three of the first, with the count of the second. 0 for another type, fewer than two
-  // picks (three for type 9), a run that gives 0, or before the measured values.
+  // all-sensor measure on them (srcsnsmatch::pairTypeMatch, measured values first); 0 before
+  // the measured values.
   int64_t bcmPickSnsCxcPM(int64_t& count, double* out) {
-    if (m_pAmpMatch == nullptr || !m_bMeasured || out == nullptr || m_nPick < 2) return 0;
-    const int type = m_pAmpMatch->m_nPairType;
-    const int64_t n = m_nPick;
-    if (type >= 1 && type <= 8) return pairPass(type, count, out);
-    double pass[4][CSrcSnsAmpMatch::kResults] = {};
-    int64_t made[4] = {};
-    if (type == 0) {
-      made[0] = pairPass(3, made[0], pass[0]);
-      made[1] = pairPass(5, made[1], pass[1]);
-      if (made[0] <= 0 || made[1] <= 0) return 0;
-      for (int k = 0; k < 3; ++k) out[k] = pass[1][k];
-      for (int k = 3; k < CSrcSnsAmpMatch::kResults; ++k) out[k] = pass[0][k];
-      count = made[1];
-      return made[1];
-    }
-    if (type != 9 || n < 3) return 0;
-    // Copies, so that a measure set that weights its inputs leaves the picks alone.
-    std::vector<double> x(m_pickMeasured), y(m_pickComputed);
-    made[0] = m_pAmpMatch->patternMatch01AllSns(n, x.data(), y.data(), made[0], pass[0]);
-    for (int k = 1; k < 4; ++k) made[k] = pairPass(5 + k, made[k], pass[k]);
-    for (int64_t m : made)
-      if (m <= 0) return 0;
-    for (int64_t k = 0; k < made[2]; ++k) out[k] = (pass[0][k] + pass[1][k] + pass[2][k] + pass[3][k]) / 4.0;
-    count = made[2];
-    return made[2];
+    if (m_pAmpMatch == nullptr || !m_bMeasured || out == nullptr) return 0;
+    return srcsnsmatch::pairTypeMatch(*m_pAmpMatch, m_nPick, m_pickMeasured.data(), m_pickComputed.data(),
+                                      m_cxcMeasured, m_cxcComputed, count, out);
   }
 
   // One number for a virtual sensor from the picks: mode 1 the mean of computed x measured;
@@ -347,15 +332,6 @@ class CSrcPickMatchT {
     }
     m_bComputed = true;
     return 1;
-  }
-
-  int64_t pairPass(int type, int64_t& count, double* out) {
-    const int64_t pairs = srcsnsmatch::pairCount(type, m_nPick);
-    m_cxcMeasured.resize(static_cast<size_t>(pairs));
-    m_cxcComputed.resize(static_cast<size_t>(pairs));
-    srcsnsmatch::pairValues(type, m_nPick, m_pickMeasured.data(), m_cxcMeasured.data());
-    srcsnsmatch::pairValues(type, m_nPick, m_pickComputed.data(), m_cxcComputed.data());
-    return m_pAmpMatch->patternMatch01AllSns(pairs, m_cxcMeasured.data(), m_cxcComputed.data(), count, out);
   }
 
   template <class Trial>

@@ -32,45 +32,6 @@ void addMatch(const Eigen::VectorXd& y, const Eigen::VectorXd& yh, CSrcSnsAmpMat
   for (int64_t k = 0; k < std::min<int64_t>(got, CSrcSnsAmpMatch::kResults); ++k) acc[Pipeline::kMatchFirst + k] += out[k];
 }
 
-// The pick matcher's pair match of picked measured values x and computed values y by the
-// amplitude matcher's pair type (as the pick matcher's bcmPickSnsCxcPM, on values it is given):
-// types 1 to 8 one pass on their pair values; type 0 the first three results of the "All Sub2D"
-// pass and the last three of the "Add_sub2D" pass; type 9 the mean of the values' own pass and
-// the difference, sum and product passes. The results' number, 0 when a pass fails.
-int64_t beamPairMatch(CSrcSnsAmpMatchqv& amp, const std::vector<double>& x, const std::vector<double>& y, double* out) {
-  const int64_t n = static_cast<int64_t>(x.size());
-  if (n < 2) return 0;
-  std::vector<double> px, py;
-  auto run = [&](int type, double* res) -> int64_t {
-    const int64_t P = srcsnsmatch::pairCount(type, n);
-    if (P < 1) return 0;
-    px.resize(static_cast<size_t>(P));
-    py.resize(static_cast<size_t>(P));
-    srcsnsmatch::pairValues(type, n, x.data(), px.data());
-    srcsnsmatch::pairValues(type, n, y.data(), py.data());
-    int64_t count = CSrcSnsAmpMatch::kResults;
-    return amp.patternMatch01AllSns(P, px.data(), py.data(), count, res);
-  };
-  constexpr int64_t R = CSrcSnsAmpMatch::kResults;
-  const int type = amp.m_nPairType;
-  if (type >= 1 && type <= 8) return run(type, out);
-  double pass[4][R] = {};
-  if (type == 0) {
-    if (run(3, pass[0]) <= 0 || run(5, pass[1]) <= 0) return 0;
-    for (int64_t k = 0; k < 3; ++k) out[k] = pass[1][k];
-    for (int64_t k = 3; k < R; ++k) out[k] = pass[0][k];
-    return R;
-  }
-  if (type != 9 || n < 3) return 0;
-  std::vector<double> xc(x), yc(y);
-  int64_t count = R;
-  if (amp.patternMatch01AllSns(n, xc.data(), yc.data(), count, pass[0]) <= 0) return 0;
-  for (int k = 1; k < 4; ++k)
-    if (run(5 + k, pass[k]) <= 0) return 0;
-  for (int64_t k = 0; k < R; ++k) out[k] = (pass[0][k] + pass[1][k] + pass[2][k] + pass[3][k]) / 4.0;
-  return R;
-}
-
 // Pearson correlation and goodness of fit (%) of computed against measured values, their powers
 // and one fit counted; the matcher's measures first.
 void addFit(const Eigen::VectorXd& y, const Eigen::VectorXd& yh, double* acc, CSrcSnsAmpMatchqv* match) {
@@ -536,7 +497,11 @@ bool CSpctmMagCxCRowSteps::addBeamMatch(int64_t f, double* values) {
       for (const int64_t j : m_beam.picks())
         m_beamMeasured.push_back(kind == Pipeline::kImag ? s.spectrumIm(j, m_row, f) : s.spectrumRe(j, m_row, f));
     }
-    if (beamPairMatch(m_ampMatch, m_beamMeasured, m_beamComputed, out) < CSrcSnsAmpMatch::kResults) return false;
+    int64_t count = CSrcSnsAmpMatch::kResults;
+    if (srcsnsmatch::pairTypeMatch(m_ampMatch, static_cast<int64_t>(m_beamMeasured.size()), m_beamMeasured.data(),
+                                   m_beamComputed.data(), m_beamPairX, m_beamPairY, count,
+                                   out) < CSrcSnsAmpMatch::kResults)
+      return false;
     for (int64_t k = 0; k < CSrcSnsAmpMatch::kResults; ++k) values[Pipeline::kMatchFirst + k] += out[k];
     return true;
   };
