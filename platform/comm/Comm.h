@@ -97,7 +97,10 @@ struct OVERLAPPED {
 };
 typedef OVERLAPPED* LPOVERLAPPED;
 constexpr ULONG_PTR STATUS_PENDING = 0x103;
-#define HasOverlappedIoCompleted(lpOverlapped) (((DWORD)(lpOverlapped)->Internal) != STATUS_PENDING)
+// The port's worker stores the status with release order when an operation ends; another thread
+// may ask at the same moment, so the status is loaded atomically.
+#define HasOverlappedIoCompleted(lpOverlapped) \
+  (static_cast<DWORD>(__atomic_load_n(&(lpOverlapped)->Internal, __ATOMIC_ACQUIRE)) != STATUS_PENDING)
 
 // Line settings.
 struct DCB {
