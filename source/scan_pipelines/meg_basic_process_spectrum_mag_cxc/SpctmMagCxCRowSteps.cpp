@@ -483,10 +483,10 @@ bool CSpctmMagCxCRowSteps::addBeamMatch(int64_t f, double* values) {
       m_fieldRe = m_beam.computedField();
       if (!m_beam.getMom_AllFwdSnsBcmG(&m_lf, mi, C)) return false;
       const std::vector<double>& im = m_beam.computedField();
-      std::vector<double> mag(static_cast<size_t>(S));
-      for (int64_t j = 0; j < S; ++j) mag[j] = std::hypot(m_fieldRe[j], im[j]);
-      for (const int64_t j : srcsnsmatch::keySlots(S, mag.data(), m_beam.m_nPick)) {
-        m_beamComputed.push_back(mag[j]);
+      m_beamMag.resize(static_cast<size_t>(S));
+      for (int64_t j = 0; j < S; ++j) m_beamMag[j] = std::hypot(m_fieldRe[j], im[j]);
+      for (const int64_t j : srcsnsmatch::keySlots(S, m_beamMag.data(), m_beam.m_nPick)) {
+        m_beamComputed.push_back(m_beamMag[j]);
         m_beamMeasured.push_back(std::hypot(s.spectrumRe(j, m_row, f), s.spectrumIm(j, m_row, f)));
       }
     } else {

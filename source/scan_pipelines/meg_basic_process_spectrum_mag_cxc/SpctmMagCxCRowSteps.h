@@ -116,7 +116,7 @@ class CSpctmMagCxCRowSteps {
   std::vector<double> m_lfFlat;  // S x C
   CSrcSnsAmpMatchqv m_ampMatch, m_cxcMatch;
   CSrcSnsBcmCvCPickMatchqv m_beam;
-  std::vector<double> m_beamMeasured, m_beamComputed, m_fieldRe;
+  std::vector<double> m_beamMeasured, m_beamComputed, m_fieldRe, m_beamMag;
   std::vector<double> m_beamPairX, m_beamPairY;  // the pair values of the beam match
   // The amplitude part's beam match at frequency f of the last row solved, its six measures added
   // into values[kMatchFirst...]; false when a step fails.
