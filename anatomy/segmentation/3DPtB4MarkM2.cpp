@@ -315,9 +315,9 @@ int C3DPtB4MarkM2::mark3DPtPickEdge(int x, int y, int z) {
     const double half = static_cast<double>(size) * 0.5;
     return static_cast<INT64>(side != 0 ? static_cast<double>(p) - half : static_cast<double>(p) + half);
   };
-  selector->m_nLocX = face(px, selector->m_nSizeX, pick->sliceX);
-  selector->m_nLocY = face(py, selector->m_nSizeY, pick->sliceY);
-  selector->m_nLocZ = face(pz, selector->m_nSizeZ, pick->sliceZ);
+  selector->m_nLocX = face(px, selector->m_nSizeX, pick->sideLR);
+  selector->m_nLocY = face(py, selector->m_nSizeY, pick->sideUD);
+  selector->m_nLocZ = face(pz, selector->m_nSizeZ, pick->sideFB);
   return grey(g.at(px, py, pz));
 }
 

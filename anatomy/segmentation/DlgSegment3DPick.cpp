@@ -157,9 +157,9 @@ int CDlg3DPick::initFromPick() {
     m_sliderX.SetPos(m_x);
     m_sliderY.SetPos(m_y);
     m_sliderZ.SetPos(m_z);
-    m_faceLR = m_pPick->sliceX;
-    m_faceUD = m_pPick->sliceY;
-    m_faceFB = m_pPick->sliceZ;
+    m_faceLR = m_pPick->sideLR;
+    m_faceUD = m_pPick->sideUD;
+    m_faceFB = m_pPick->sideFB;
     m_btnDynamic.SetCheck(m_pPick->dynamic != 0 ? BST_CHECKED : BST_UNCHECKED);
     loadPickValues();
     updatePickerMenu();
@@ -179,9 +179,9 @@ void CDlg3DPick::markPickEdge() {
 int CDlg3DPick::applySettings() {
   takeValues();
   if (m_pPick != nullptr) {
-    m_pPick->sliceX = m_faceLR;
-    m_pPick->sliceY = m_faceUD;
-    m_pPick->sliceZ = m_faceFB;
+    m_pPick->sideLR = m_faceLR;
+    m_pPick->sideUD = m_faceUD;
+    m_pPick->sideFB = m_faceFB;
   }
   if (m_pPtSet == nullptr) return 1;
   markPickEdge();

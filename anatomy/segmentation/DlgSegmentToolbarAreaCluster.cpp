@@ -262,7 +262,7 @@ void CDlgSegmentToolbarAreaCluster::OnToolButton(UINT id) {
 void CDlgSegmentToolbarAreaCluster::OnSwitch() { applyAndFocusCanvas(); }
 
 void CDlgSegmentToolbarAreaCluster::OnChangeRange() {
-  if (m_bShowing || editsUnfinished()) return;
+  if (m_bShowing) return;
   takeValues();
   for (int k = 1; k <= 3; ++k) range(k) = std::clamp(range(k), 0, 2047);
   showValues();
@@ -270,7 +270,7 @@ void CDlgSegmentToolbarAreaCluster::OnChangeRange() {
 }
 
 void CDlgSegmentToolbarAreaCluster::OnChangeValue() {
-  if (m_bShowing || editsUnfinished()) return;
+  if (m_bShowing) return;
   takeValues();
   for (int k = 1; k <= 3; ++k) value(k) = std::clamp(value(k), 0, 4094);
   showValues();
@@ -278,16 +278,11 @@ void CDlgSegmentToolbarAreaCluster::OnChangeValue() {
 }
 
 void CDlgSegmentToolbarAreaCluster::OnChangeStep1() {
-  if (m_bShowing || editsUnfinished()) return;
+  if (m_bShowing) return;
   takeValues();
   m_step1 = std::max(m_step1, 1);
   showValues();
   applyAndFocusCanvas();
-}
-
-bool CDlgSegmentToolbarAreaCluster::editsUnfinished() {
-  return segtoolbar::anyEditUnfinished(*this, {IDC_RANGE1, IDC_VALUE1, IDC_STEP1, IDC_RANGE2, IDC_VALUE2, IDC_STEP2,
-                                               IDC_RANGE3, IDC_VALUE3, IDC_STEP3});
 }
 
 void CDlgSegmentToolbarAreaCluster::OnDilate1() { dilateMark(1); }

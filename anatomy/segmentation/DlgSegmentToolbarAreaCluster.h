@@ -109,7 +109,6 @@ class CDlgSegmentToolbarAreaCluster : public CDialog, public CSegmentToolbarLink
   int shapeGesture(bool pick);
   int polygonGesture(bool pick);
   int pointGesture(bool pick, CPoint point, CStaticCanvas* canvas);
-  bool editsUnfinished();
   void registerGestures();
   bool m_bShowing = false;  // values being shown: the edits' change notices are ignored
   bool m_bRegistered = false;

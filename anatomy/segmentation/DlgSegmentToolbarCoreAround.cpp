@@ -104,10 +104,6 @@ void correctMin(int& low, int& high) {
   if (low >= high) high = low + 1;
 }
 
-// True while the edit holds no number yet: its change waits for the next one instead of putting
-// the old value back under the user's cursor.
-bool editUnfinished(CWnd& dialog, int id) { return segtoolbar::anyEditUnfinished(dialog, {id}); }
-
 }  // namespace
 
 const D::ToolButton D::kToolButtons[18] = {
@@ -302,51 +298,51 @@ void CDlgSegmentToolbarCoreAround::shrinkWindow() {
 }
 
 void CDlgSegmentToolbarCoreAround::OnChangeMax1() {
-  if (m_bShowing || editUnfinished(*this, IDC_MAX1)) return;
+  if (m_bShowing) return;
   takeValues();
   correctMax(m_min1, m_max1);
   showValues();
   applyAndFocusCanvas();
 }
 void CDlgSegmentToolbarCoreAround::OnChangeMin1() {
-  if (m_bShowing || editUnfinished(*this, IDC_MIN1)) return;
+  if (m_bShowing) return;
   takeValues();
   correctMin(m_min1, m_max1);
   showValues();
 }
 void CDlgSegmentToolbarCoreAround::OnChangeMax2() {
-  if (m_bShowing || editUnfinished(*this, IDC_MAX2)) return;
+  if (m_bShowing) return;
   takeValues();
   correctMax(m_min2, m_max2);
   showValues();
 }
 void CDlgSegmentToolbarCoreAround::OnChangeMin2() {
-  if (m_bShowing || editUnfinished(*this, IDC_MIN2)) return;
+  if (m_bShowing) return;
   takeValues();
   correctMin(m_min2, m_max2);
   showValues();
 }
 void CDlgSegmentToolbarCoreAround::OnChangeMax3() {
-  if (m_bShowing || editUnfinished(*this, IDC_MAX3)) return;
+  if (m_bShowing) return;
   takeValues();
   correctMax(m_min3, m_max3);
   showValues();
 }
 void CDlgSegmentToolbarCoreAround::OnChangeMin3() {
-  if (m_bShowing || editUnfinished(*this, IDC_MIN3)) return;
+  if (m_bShowing) return;
   takeValues();
   correctMin(m_min3, m_max3);
   showValues();
 }
 void CDlgSegmentToolbarCoreAround::OnChangeWide() {
-  if (m_bShowing || editUnfinished(*this, IDC_WIDE2) || editUnfinished(*this, IDC_WIDE3)) return;
+  if (m_bShowing) return;
   takeValues();
   m_wide2 = std::max(m_wide2, 1);
   m_wide3 = std::max(m_wide3, 1);
   showValues();
 }
 void CDlgSegmentToolbarCoreAround::OnChangeStep() {
-  if (m_bShowing || editUnfinished(*this, IDC_STEP)) return;
+  if (m_bShowing) return;
   takeValues();
 }
 

@@ -80,10 +80,6 @@ int clampedSlice(const CAnaDataqv& v, int plane, int slice) {
 // always shown it.
 int boundedGrey(int v) { return v < 1 ? 1 : v > 4094 ? 4093 : v; }
 
-// True while the edit holds no number yet: its change waits for the next one instead of putting
-// the old value back under the user's cursor.
-bool editUnfinished(CWnd& dialog, int id) { return segtoolbar::anyEditUnfinished(dialog, {id}); }
-
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CDlgSegmentToolbarFill, CDialog)
@@ -199,25 +195,25 @@ void CDlgSegmentToolbarFill::correctMin() {
 void CDlgSegmentToolbarFill::correctFillValue() { m_fillValue = boundedGrey(m_fillValue); }
 
 void CDlgSegmentToolbarFill::OnChangeRange() {
-  if (m_bShowing || editUnfinished(*this, IDC_RANGE)) return;
+  if (m_bShowing) return;
   takeValues();
   correctRange();
   showValues();
 }
 void CDlgSegmentToolbarFill::OnChangeMax() {
-  if (m_bShowing || editUnfinished(*this, IDC_MAX)) return;
+  if (m_bShowing) return;
   takeValues();
   correctMax();
   showValues();
 }
 void CDlgSegmentToolbarFill::OnChangeMin() {
-  if (m_bShowing || editUnfinished(*this, IDC_MIN)) return;
+  if (m_bShowing) return;
   takeValues();
   correctMin();
   showValues();
 }
 void CDlgSegmentToolbarFill::OnChangeFillValue() {
-  if (m_bShowing || editUnfinished(*this, IDC_FILL_VALUE)) return;
+  if (m_bShowing) return;
   takeValues();
   correctFillValue();
   showValues();

@@ -162,7 +162,7 @@ void CDlgSegmentToolbarSelect::OnMark1() { runAction(kMark1); }
 void CDlgSegmentToolbarSelect::OnMark2() { runAction(kMark2); }
 void CDlgSegmentToolbarSelect::OnMark3() { runAction(kMark3); }
 void CDlgSegmentToolbarSelect::OnChangeFillValue() {
-  if (!segtoolbar::anyEditUnfinished(*this, {IDC_FILL_VALUE})) UpdateData(TRUE);
+  UpdateData(TRUE);
 }
 
 int CDlgSegmentToolbarSelect::runAction(Action action) {

@@ -76,17 +76,6 @@ int refresh(const CSegmentToolbarLinks& links) {
   return 1;
 }
 
-bool anyEditUnfinished(CWnd& dialog, std::initializer_list<int> ids) {
-  if (dialog.GetSafeHwnd() == nullptr) return false;
-  for (int id : ids) {
-    CString text;
-    dialog.GetDlgItemText(id, text);
-    text.Trim();
-    if (text.IsEmpty() || text == "-" || text == "+") return true;
-  }
-  return false;
-}
-
 void hideWithoutCanvas(CWnd& toolbar, const CSegmentToolbarLinks& links) {
   CStatic* canvas = links.m_pCanvas;
   if (canvas == nullptr || canvas->GetSafeHwnd() == nullptr || !canvas->IsWindowVisible()) toolbar.ShowWindow(SW_HIDE);

@@ -50,11 +50,6 @@ bool keepUndo(CAnaDataqv* volume);
 // The canvas redraws itself; without one the point set's renderer drops its plane colours and
 // the segmentation viewers are repainted. 0 when there is nothing to refresh.
 int refresh(const CSegmentToolbarLinks& links);
-// True while one of the edits holds no number yet (empty, or a lone sign as typing begins): the
-// change handlers then wait for the next change. Exchanging then would refuse the half-typed
-// value and, where the handler shows its values again, put the old number back under the
-// user's cursor, so a field could never be emptied and retyped.
-bool anyEditUnfinished(CWnd& dialog, std::initializer_list<int> ids);
 // A mouse move over a toolbar whose canvas is gone or hidden hides the toolbar.
 void hideWithoutCanvas(CWnd& toolbar, const CSegmentToolbarLinks& links);
 // The tool code the toolbar writes and reads: its own pointer, the canvas's, or the process's.

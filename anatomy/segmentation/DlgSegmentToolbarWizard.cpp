@@ -203,18 +203,12 @@ int CDlgSegmentToolbarWizard::setAllLimits(int limit) {
   return 1;
 }
 
-bool CDlgSegmentToolbarWizard::editsUnfinished() {
-  return segtoolbar::anyEditUnfinished(*this, {IDC_LIMIT_D, IDC_RANGE_D, IDC_LIMIT_E, IDC_RANGE_E, IDC_LIMIT_S,
-                                               IDC_RANGE_S, IDC_LAYER_S, IDC_LIMIT_H, IDC_RANGE_H, IDC_RADIUS_H,
-                                               IDC_GRADIENT_B});
-}
-
 void CDlgSegmentToolbarWizard::OnChangeEdit() {
-  if (!m_bShowing && !editsUnfinished()) UpdateData(TRUE);
+  if (!m_bShowing) UpdateData(TRUE);
 }
 
 void CDlgSegmentToolbarWizard::OnChangeRangeS() {
-  if (m_bShowing || editsUnfinished()) return;
+  if (m_bShowing) return;
   UpdateData(TRUE);
   if (m_rangeH < 1) {
     m_rangeH = 1;

@@ -68,7 +68,6 @@ class CDlgSegmentToolbarWizard : public CDialog, public CSegmentToolbarLinks {
   // Takes the edit values (stopping at a value out of range) and focuses the canvas.
   void takeValuesAndFocus();
   void refresh();
-  bool editsUnfinished();
   // The steps of Dilate, Erode and Shell around their operation: the values taken, the undo
   // copy, the refresh. False when the point set (if needed), the volume or the copy is missing.
   bool runOnVolume(bool needPointSet, const std::function<void(C3DPtBqv&)>& operation);

@@ -38,9 +38,8 @@ class C3DPickqv {
   // without words or when the picked voxel lies outside the sizes; else 1.
   int getPickedGrey(const WORD* words, WORD& grey) const;
 
-  // The slice indices are the picked voxel (x, y, z) of the 3D pick displays and double as the
-  // side radio indices of the pick dialog; the sizes are the volume's extents; these and the
-  // spacings are what the record stores.
+  // The slice indices are the picked voxel (x, y, z) of the 3D pick displays; the sizes are the
+  // volume's extents; these and the spacings are what the record stores.
   INT32 sliceX = 0, sliceY = 0, sliceZ = 0;
   INT32 sizeX = 0, sizeY = 0, sizeZ = 0;
   double spaceX = 1.0, spaceY = 1.0, spaceZ = 1.0;
@@ -51,6 +50,9 @@ class C3DPickqv {
   WORD value = 0;  // the voxel word last picked
   INT32 x = 0, y = 0, z = 0;
   INT32 pickerShown = 1;  // the show switch: 0 hides the pick
+  // The sides of the 3D selection box that the pick dialog's radio pairs choose: 0 left, up,
+  // front; 1 right, down, back. Kept apart from the slice indices, which the volume moves.
+  INT32 sideLR = 0, sideUD = 0, sideFB = 0;
   INT32 dynamic = 0;
   INT32 picks = 0;  // picks since the last reset
 };

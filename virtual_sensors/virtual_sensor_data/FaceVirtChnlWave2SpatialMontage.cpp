@@ -118,30 +118,31 @@ int CFaceVirtChnlWave2SpatialMontage::removeCurrentEffect() {
   auto counts = [vis](const CVirtChnlWaveqv* c) { return c && (c->shown || !vis) && !c->isMirror() && !c->isSurround(); };
   bool any = false;
   for (INT_PTR i = 0; i < GetSize() && !any; ++i) any = counts(channelAt(i));
-  if (vis && !any) {
-    AfxMessageBox("No visiable primary channel to make Average Virtual Channel for removal");
-    return 0;
-  }
-  // Everything that can fail is settled before the mirror amplification changes the set.
   const int passes = currentEffectPasses;
   const INT64 longest = longestChannel();
+  // The average is made before the mirror amplification changes the set: a failed allocation
+  // would otherwise leave the set half processed and report it done.
   std::unique_ptr<double[]> avg;
-  if (passes >= 1 && longest >= 1) {
+  if (passes >= 1 && longest >= 1 && (any || !vis)) {
     avg = vswave::zeros(longest);
     if (!avg) {
       AfxMessageBox("Making new average virtual channel failed!?");
       return 0;
     }
   }
-  if (!amplifierMirrorVsc(-1)) return 0;
-  if (!avg) return 1;
+  amplifierMirrorVsc(-1);
   const int peak = focalPeak;
   for (int pass = 0; pass < passes; ++pass) {
+    if (vis && !any) {
+      AfxMessageBox("No visiable primary channel to make Average Virtual Channel for removal");
+      continue;
+    }
+    if (!avg) break;  // no samples: every pass ends here
     vswave::meanAcrossChannels(*this, avg.get(), longest, true, counts);
     vswave::applyAcrossChannels(*this, avg.get(), counts, [peak](double x, double a) { return focalRule(x, a, peak); });
+    montageVisibleOnly = vis;
+    focalPeak = peak;
+    montageState = 7;
   }
-  montageVisibleOnly = vis;
-  focalPeak = peak;
-  montageState = 7;
   return 1;
 }

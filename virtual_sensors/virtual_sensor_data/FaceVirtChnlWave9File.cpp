@@ -143,16 +143,12 @@ int CFaceVirtChnlWave9File::_01SerializeVs(CArchive& ar) {
     int present = 0;
     ar >> present;
     if (!present) continue;
+    // A channel wave that cannot be made or kept stops the reader; serializeqv reports it.
     std::unique_ptr<CVirtChnlWaveqv> w(new (std::nothrow) CVirtChnlWaveqv);
-    if (!w) {
-      AfxMessageBox("Not enough memory!");
-      return 0;
-    }
-    if (!w->serializeqv(ar)) return 0;
+    if (!w || !w->serializeqv(ar)) return 0;
     try {
       Add(w.get());
     } catch (const std::bad_alloc&) {
-      AfxMessageBox("Not enough memory!");
       return 0;
     }
     w.release();

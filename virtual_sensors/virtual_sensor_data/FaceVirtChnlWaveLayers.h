@@ -109,9 +109,10 @@ class CFaceVirtChnlWave2SpatialMontage : public CFaceVirtChnlWave2FocalAmplify {
   int spatialMontageSurround4();
   // Reference of every non-mirror channel: the first mirror sensor of its family.
   int spatialMontageMirror1();
-  // The mirror amplification, then currentEffectPasses passes that scale every counting
-  // channel by its instantaneous mean absolute amplitude. 0, with nothing changed, when there
-  // is no counting channel or the mirror amplification fails.
+  // The mirror amplification (its refusal or a declined question changes nothing), then
+  // currentEffectPasses passes that scale every counting channel by its instantaneous mean
+  // absolute amplitude; a pass without a shown counting channel (visible only) says so and
+  // changes nothing. 1; 0, with nothing changed, only when the average cannot be allocated.
   int removeCurrentEffect();
 
  private:

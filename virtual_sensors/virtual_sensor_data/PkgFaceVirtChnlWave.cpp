@@ -174,10 +174,7 @@ int CPkgFaceVirtChnlWave09File::serializeqv(CArchive& ar) {
         return 0;
       }
       std::unique_ptr<CFaceVirtChnlWaveqv> set(new (std::nothrow) CFaceVirtChnlWaveqv);
-      if (!set) {
-        AfxMessageBox("Not enough memory!");
-        return 0;
-      }
+      if (!set) return 0;
       if (!set->serializeqv(ar)) {
         AfxMessageBox(kWrongFormat);
         return 0;
@@ -189,8 +186,7 @@ int CPkgFaceVirtChnlWave09File::serializeqv(CArchive& ar) {
     AfxMessageBox(kWrongFormat);
     return 0;
   } catch (const std::bad_alloc&) {
-    AfxMessageBox("Not enough memory!");
-    return 0;
+    return 0;  // a set that cannot be kept, as one that cannot be made
   }
   return 1;
 }

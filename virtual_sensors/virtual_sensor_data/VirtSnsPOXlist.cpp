@@ -74,10 +74,7 @@ int CVirtSnsPOXlist9File::serializeqv(CArchive& ar) {
     if (present != 1) continue;
     // Owned until it is in the list: a read that throws on a cut file must not leak it.
     std::unique_ptr<CVirtSnsParamqv> p(new (std::nothrow) CVirtSnsParamqv);
-    if (!p) {
-      AfxMessageBox("Not enough memory!");
-      return 0;
-    }
+    if (!p) return 0;
     if (!p->serializeqv(ar)) return 0;
     Add(p.release());
   }

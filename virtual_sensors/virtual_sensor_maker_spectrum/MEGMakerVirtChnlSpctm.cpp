@@ -62,6 +62,8 @@ bool usableTrialWindow(CMDTrialqv* t, INT64 timeCount, INT64 freqCount) {
 
 void CVirtSpctmBeamStore::clear() {
   components = forwardSensors = 0;
+  forwardChannels.clear();
+  rows.clear();
   channels.clear();
   leadFields.clear();
   direction.clear();

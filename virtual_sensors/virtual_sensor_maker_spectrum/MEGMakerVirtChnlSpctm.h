@@ -70,6 +70,7 @@ struct CVirtSpctmBeamStore {
   std::vector<std::vector<int64_t>> channels;  // per voxel, their trial channels; empty: no lead field
   std::vector<std::vector<double>> leadFields; // per voxel, channels.size() x components
   std::vector<std::vector<double>> direction;  // per voxel, 3 values; all 0: the largest power
+  // Empties the store, the forward channels included: each run fills it afresh.
   void clear();
 };
 

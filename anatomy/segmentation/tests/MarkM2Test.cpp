@@ -308,7 +308,8 @@ TEST(MarkM2, PickEdgeMovesTheSelectorFace) {
   C3DSelectqv selector;
   selector.m_nSizeX = 5, selector.m_nSizeY = 4, selector.m_nSizeZ = 3;
   v.ana.set3DSelectqv(&selector);
-  pick.sliceX = 1, pick.sliceY = 0, pick.sliceZ = 2;
+  pick.sideLR = 1, pick.sideUD = 0, pick.sideFB = 2;
+  pick.sliceX = 0, pick.sliceY = 3, pick.sliceZ = 0;  // the slices play no part
   boxes.clear();
   // (9, -4, 2) clamps to (5, 0, 2).
   EXPECT_EQ(p.mark3DPtPickEdge(9, -4, 2), 77);

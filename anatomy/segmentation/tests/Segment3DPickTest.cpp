@@ -69,7 +69,7 @@ TEST(Segment3DPick, OpensWithSlidersToTheExtentsAndTheRecordsValues) {
   o.pick().x = 4, o.pick().y = 1, o.pick().z = 3;
   o.pick().value = 77, o.pick().minimum = 60, o.pick().maximum = 90;
   o.pick().dynamic = 1;
-  o.pick().sliceX = 1, o.pick().sliceY = 0, o.pick().sliceZ = 1;
+  o.pick().sideLR = 1, o.pick().sideUD = 0, o.pick().sideFB = 1;
   o.vol().spaceY = 1.5;
   ASSERT_EQ(o.dlg->initFromPick(), 1);
   EXPECT_EQ(textOf(*o.dlg, D::IDC_X), CString("4"));
@@ -90,16 +90,20 @@ TEST(Segment3DPick, SidesAndApplyPlaceTheSelectionBoxAtThePoint) {
   Opened o;
   C3DSelectqv& box = o.list->selector;
   box.m_nSizeX = box.m_nSizeY = box.m_nSizeZ = 4;
+  // A new record's sides are left, up and front, and the dialog shows them.
+  EXPECT_EQ(checkOf(*o.dlg, D::IDC_FACE_LEFT), 1);
+  EXPECT_EQ(checkOf(*o.dlg, D::IDC_FACE_UP), 1);
+  EXPECT_EQ(checkOf(*o.dlg, D::IDC_FACE_FRONT), 1);
   typeInto(*o.dlg, D::IDC_X, "2");
   typeInto(*o.dlg, D::IDC_Y, "3");
   typeInto(*o.dlg, D::IDC_Z, "1");
   clickButton(*o.dlg, D::IDC_FACE_RIGHT);  // a radio runs Apply
-  EXPECT_EQ(o.pick().sliceX, 1);
-  EXPECT_EQ(o.pick().sliceY, -1);
+  EXPECT_EQ(o.pick().sideLR, 1);
+  EXPECT_EQ(o.pick().sideUD, 0);
   clickButton(*o.dlg, D::IDC_FACE_DOWN);
   clickButton(*o.dlg, D::IDC_FACE_FRONT);
-  EXPECT_EQ(o.pick().sliceY, 1);
-  EXPECT_EQ(o.pick().sliceZ, 0);
+  EXPECT_EQ(o.pick().sideUD, 1);
+  EXPECT_EQ(o.pick().sideFB, 0);
   // A face through the point, the box on the chosen side.
   EXPECT_EQ(box.m_nLocX, 0);  // 2 - 4/2
   EXPECT_EQ(box.m_nLocY, 1);  // 3 - 4/2
@@ -108,6 +112,38 @@ TEST(Segment3DPick, SidesAndApplyPlaceTheSelectionBoxAtThePoint) {
   EXPECT_EQ(o.pick().x, 2);
   EXPECT_EQ(o.pick().z, 1);
   EXPECT_EQ(o.dlg->m_posY, 3);
+}
+
+// Opening the dialog again moves the pick's slices to the middle of the volume; the sides chosen
+// before stay in the record, show again and place the box as before.
+TEST(Segment3DPick, ReopenedDialogKeepsTheChosenSides) {
+  Opened o;
+  C3DSelectqv& box = o.list->selector;
+  box.m_nSizeX = box.m_nSizeY = box.m_nSizeZ = 4;
+  typeInto(*o.dlg, D::IDC_X, "2");
+  typeInto(*o.dlg, D::IDC_Y, "3");
+  typeInto(*o.dlg, D::IDC_Z, "1");
+  clickButton(*o.dlg, D::IDC_FACE_RIGHT);
+  clickButton(*o.dlg, D::IDC_FACE_UP);
+  clickButton(*o.dlg, D::IDC_FACE_BACK);
+  afxui::input::chooseMenuCommand(*o.dlg, D::ID_FILE_EXIT);
+  ASSERT_EQ(o.face.show3DPickDlg(o.list.get(), nullptr), 1);
+  EXPECT_EQ(o.pick().sliceX, 3);  // the middle of 6 x 5 x 4
+  EXPECT_EQ(o.pick().sliceY, 2);
+  const struct {
+    int id, checked;
+  } radios[] = {{D::IDC_FACE_LEFT, 0},  {D::IDC_FACE_RIGHT, 1}, {D::IDC_FACE_UP, 1},
+                {D::IDC_FACE_DOWN, 0},  {D::IDC_FACE_FRONT, 0}, {D::IDC_FACE_BACK, 1}};
+  for (const auto& r : radios) EXPECT_EQ(checkOf(*o.dlg, r.id), r.checked) << r.id;
+  box.m_nLocX = box.m_nLocY = box.m_nLocZ = 99;
+  clickButton(*o.dlg, D::IDC_APPLY);
+  EXPECT_EQ(o.pick().sideLR, 1);
+  EXPECT_EQ(o.pick().sideUD, 0);
+  EXPECT_EQ(o.pick().sideFB, 1);
+  EXPECT_EQ(box.m_nLocX, 0);  // 2 - 4/2
+  EXPECT_EQ(box.m_nLocY, 5);  // 3 + 4/2
+  EXPECT_EQ(box.m_nLocZ, -1);  // 1 - 4/2
+  EXPECT_EQ(o.boxes.count(), 0u);
 }
 
 TEST(Segment3DPick, SliderScrollsMoveThePickerAndOnlyDynamicOnesTheBox) {

@@ -292,7 +292,6 @@ TEST(SegmentToolbarAreaCluster, DilateWidensTheRangeByTheStepWhenNothingGrows) {
 TEST(SegmentToolbarAreaCluster, EditsAreClampedOnEveryChange) {
   Segmentation s;
   Bar b(s);
-  // A lone minus sign on the way to a negative number, or a step of 0, is reported on the way.
   MessageBoxRecorder boxes;
   const struct {
     int id;
@@ -306,6 +305,14 @@ TEST(SegmentToolbarAreaCluster, EditsAreClampedOnEveryChange) {
     typeInto(*b.bar, c.id, c.typed);
     EXPECT_EQ(b.bar->*c.field, std::stoi(c.shown)) << c.typed;
     EXPECT_EQ(textOf(*b.bar, c.id), CString(c.shown)) << c.typed;
+  }
+  // An edit without a number, empty or a lone sign: the platform's message, and its value is
+  // shown again.
+  for (const char* typed : {"", "-"}) {
+    boxes.clear();
+    typeInto(*b.bar, D::IDC_RANGE1, typed);
+    EXPECT_EQ(boxes.texts(), std::vector<CString>{CString("Please enter an integer.")}) << typed;
+    EXPECT_EQ(textOf(*b.bar, D::IDC_RANGE1), CString("2047")) << typed;
   }
 }
 

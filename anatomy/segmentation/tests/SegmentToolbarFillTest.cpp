@@ -94,9 +94,11 @@ TEST(SegmentToolbarFill, EditsAreCorrectedAsTheyChange) {
   EXPECT_EQ(b.bar->m_min, 12);
   EXPECT_EQ(b.bar->m_range, 7);
   EXPECT_EQ(b.bar->m_fillValue, 900);
-  // A field being cleared waits for a number instead of taking the old one back.
+  // Every change runs its rule: a field cleared, or holding a lone sign, shows its value again.
   typeInto(*b.bar, D::IDC_MAX, "");
-  EXPECT_EQ(textOf(*b.bar, D::IDC_MAX), CString(""));
+  EXPECT_EQ(textOf(*b.bar, D::IDC_MAX), CString("40"));
+  typeInto(*b.bar, D::IDC_RANGE, "-");
+  EXPECT_EQ(textOf(*b.bar, D::IDC_RANGE), CString("7"));
   typeInto(*b.bar, D::IDC_MAX, "30");
   EXPECT_EQ(b.bar->m_max, 30);
 }

@@ -84,6 +84,15 @@ TEST(SegmentToolbarSelect, ControlsCaptionsAndFillValue) {
   EXPECT_EQ(textOf(*b.bar, D::IDC_MARK3), CString("Mark2"));
   typeInto(*b.bar, D::IDC_FILL_VALUE, "300");
   EXPECT_EQ(b.bar->m_fillValue, 300);
+  {
+    // Every change transfers the value: an edit without a number gives the platform's message.
+    testsupport::MessageBoxRecorder boxes;
+    typeInto(*b.bar, D::IDC_FILL_VALUE, "");
+    EXPECT_EQ(boxes.texts(), std::vector<CString>{CString("Please enter an integer.")});
+    EXPECT_EQ(b.bar->m_fillValue, 300);
+    typeInto(*b.bar, D::IDC_FILL_VALUE, "7");
+    EXPECT_EQ(b.bar->m_fillValue, 7);
+  }
   EXPECT_EQ(b.bar->m_pPtSet, s.points);
   // The toolbar's own tip and one for each control that has one.
   EXPECT_EQ(b.bar->m_toolTip.GetToolCount(), 11);

@@ -64,7 +64,6 @@ TEST(SegmentToolbarWizard, ParametersTheirChecksAndTheLimitsSetTogether) {
   EXPECT_EQ(b.bar->m_limitS, -7);
   typeInto(*b.bar, D::IDC_RANGE_E, "25");
   EXPECT_EQ(b.bar->m_rangeE, 25);
-  // Valid values typed from an empty edit are taken without a message on the way.
   EXPECT_EQ(boxes.count(), 0u);
   typeInto(*b.bar, D::IDC_RANGE_D, "0");
   EXPECT_GE(boxes.count(), 1u);
@@ -78,6 +77,39 @@ TEST(SegmentToolbarWizard, ParametersTheirChecksAndTheLimitsSetTogether) {
   EXPECT_EQ(textOf(*b.bar, D::IDC_RANGE_E), CString("25"));
   EXPECT_EQ(b.bar->m_layerS, 3);
   EXPECT_EQ(b.bar->m_radiusH, 3);
+}
+
+// A change in any edit takes the values in their order (LimitD, LimitE, RangeD, RangeE, LayerS,
+// RangeS, RadiusH, RangeH, LimitH, LimitS, GradientB); an edit without a number, empty or a lone
+// sign, stops the transfer there with the platform's message.
+TEST(SegmentToolbarWizard, AChangeTakesTheValuesUpToAnEditWithoutANumber) {
+  Segmentation s;
+  Bar b(s);
+  MessageBoxRecorder boxes;
+  const CString notInteger("Please enter an integer.");
+  const struct {
+    int id;
+    const char* typed;
+    int limitD, radiusH, limitH, limitS;
+    size_t messages;
+  } steps[] = {
+      {D::IDC_RADIUS_H, "", 666, 3, 666, 666, 1},
+      {D::IDC_LIMIT_D, "700", 700, 3, 666, 666, 2},  // before RadiusH: taken
+      {D::IDC_LIMIT_H, "800", 700, 3, 666, 666, 3},  // after it: not taken
+      {D::IDC_LIMIT_S, "-", 700, 3, 666, 666, 4},
+      {D::IDC_RADIUS_H, "4", 700, 4, 800, 666, 5},  // now LimitS stops it
+      {D::IDC_LIMIT_S, "+", 700, 4, 800, 666, 6},
+      {D::IDC_LIMIT_S, "-9", 700, 4, 800, -9, 6},
+  };
+  for (const auto& t : steps) {
+    SCOPED_TRACE(testing::Message() << t.id << " \"" << t.typed << "\"");
+    typeInto(*b.bar, t.id, t.typed);
+    EXPECT_EQ(b.bar->m_limitD, t.limitD);
+    EXPECT_EQ(b.bar->m_radiusH, t.radiusH);
+    EXPECT_EQ(b.bar->m_limitH, t.limitH);
+    EXPECT_EQ(b.bar->m_limitS, t.limitS);
+    EXPECT_EQ(boxes.texts(), std::vector<CString>(t.messages, notInteger));
+  }
 }
 
 TEST(SegmentToolbarWizard, DilateErodeAndShellRunTheEngineWithTheParameters) {

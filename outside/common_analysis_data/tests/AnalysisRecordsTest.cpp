@@ -27,6 +27,7 @@ TEST(AnalysisRecords, PickBytesAndRoundTrip) {
   pick.spaceX = 0.9;
   pick.spaceY = 1.0;
   pick.spaceZ = 1.2;
+  pick.sideLR = pick.sideUD = pick.sideFB = 1;  // the dialog's sides are not part of the record
   const Bytes expected =
       Bytes().str("3DPICKQV").i32(20240601).i32(128).i32(127).i32(80).i32(256).i32(255).i32(160).f64s({0.9, 1.0, 1.2});
   EXPECT_EQ(storeWith([&](CArchive& ar) { return pick.serialize(ar); }), expected.b);
@@ -38,6 +39,26 @@ TEST(AnalysisRecords, PickBytesAndRoundTrip) {
   EXPECT_EQ(back.sliceY, 127);
   EXPECT_EQ(back.sizeZ, 160);
   EXPECT_EQ(back.spaceX, 0.9);
+}
+
+// The sides chosen in the pick dialog are members of their own: a copy carries them, and
+// moving the slices leaves them as they were.
+TEST(AnalysisRecords, PickSidesAreTheirOwnMembers) {
+  C3DPickqv pick;
+  EXPECT_EQ(pick.sideLR, 0);
+  EXPECT_EQ(pick.sideUD, 0);
+  EXPECT_EQ(pick.sideFB, 0);
+  pick.sideLR = 1, pick.sideUD = 0, pick.sideFB = 1;
+  pick.sliceX = 40, pick.sliceY = 41, pick.sliceZ = 42;
+  const C3DPickqv copy(pick);
+  C3DPickqv assigned;
+  assigned = pick;
+  for (const C3DPickqv* p : {&copy, static_cast<const C3DPickqv*>(&assigned)}) {
+    EXPECT_EQ(p->sideLR, 1);
+    EXPECT_EQ(p->sideUD, 0);
+    EXPECT_EQ(p->sideFB, 1);
+    EXPECT_EQ(p->sliceZ, 42);
+  }
 }
 
 TEST(AnalysisRecords, PickedGreyIsTwelveBitsOfAVoxelInsideTheSizes) {

@@ -144,7 +144,6 @@ TEST(FaceVirtChnlWave2SpatialMontage, FewerThanThreeChannelsChangeNothing) {
       [](CFaceVirtChnlWaveqv& s) { return s.spatialMontage4neighbor(); },
       [](CFaceVirtChnlWaveqv& s) { return s.spatialMontageSurround4(); },
       [](CFaceVirtChnlWaveqv& s) { return s.spatialMontageMirror1(); },
-      [](CFaceVirtChnlWaveqv& s) { return s.removeCurrentEffect(); },
   };
   for (const auto& op : ops) {
     testsupport::MessageBoxRecorder boxes(IDYES);
@@ -240,22 +239,70 @@ TEST(FaceVirtChnlWave2SpatialMontage, RemoveCurrentEffect) {
   EXPECT_EQ(after[4], (Samples{5 / 7.0, 5 / 9.0, 1}));  // from the mirror amplification only
   EXPECT_EQ(set.montageState, 7);
 
-  // No counting channel shown: it says so before anything changes.
+  // No counting channel shown: the mirror amplification still runs, each pass says so and
+  // changes nothing more.
   CFaceVirtChnlWaveqv hidden;
   add(hidden, {1}, Sensor{kPrimary, 1}, 0);
   add(hidden, {2}, Sensor{kMirror, 1});
   add(hidden, {3}, Sensor{kSurround, 1});
-  EXPECT_EQ(hidden.removeCurrentEffect(), 0);
-  EXPECT_EQ(boxes.last(), CString("No visiable primary channel to make Average Virtual Channel for removal"));
-  EXPECT_EQ(allSamples(hidden), (std::vector<Samples>{{1}, {2}, {3}}));
+  boxes.clear();
+  EXPECT_EQ(hidden.removeCurrentEffect(), 1);
+  const CString none("No visiable primary channel to make Average Virtual Channel for removal");
+  EXPECT_EQ(boxes.texts(), (std::vector<CString>{none, none, none}));
+  EXPECT_EQ(allSamples(hidden), (std::vector<Samples>{{1 * 1 / 3.0}, {2}, {3 * 3 / 5.0}}));
+  EXPECT_EQ(hidden.montageState, 11);
+}
 
-  // A declined mirror question stops the whole operation.
-  testsupport::MessageBoxRecorder no(IDNO);
-  CFaceVirtChnlWaveqv declined;
-  add(declined, {1});
-  add(declined, {2});
-  add(declined, {3});
-  EXPECT_EQ(declined.removeCurrentEffect(), 0);
-  EXPECT_EQ(allSamples(declined), (std::vector<Samples>{{1}, {2}, {3}}));
-  EXPECT_EQ(declined.montageState, 0);
+// The passes run whatever the mirror amplification did: refused below three channels, declined
+// at its question, or run before zero passes.
+TEST(FaceVirtChnlWave2SpatialMontage, RemoveCurrentEffectRunsItsPassesAfterTheMirrorStep) {
+  struct Case {
+    const char* what;
+    std::vector<Samples> in;
+    std::vector<int> kinds;  // 0: no sensor record
+    int passes;
+    std::vector<Samples> out;
+    int state;
+    size_t questions;  // "No mirror virtual sensor?!" answered No
+  } cases[] = {
+      {"one channel", {{2, -4}}, {0}, 3, {{1, -1}}, 7, 0},
+      {"two channels", {{1, 2}, {3, 4}}, {0, 0}, 3, {{0.5, 2 / 3.0}, {1.5, 4 / 3.0}}, 7, 0},
+      {"primary and its mirror", {{1, 2}, {3, 4}}, {kPrimary, kMirror}, 3, {{1, 1}, {3, 4}}, 7, 0},
+      {"mirror question declined", {{1}, {2}, {3}}, {0, 0, 0}, 3, {{0.5}, {1}, {1.5}}, 7, 1},
+      {"no passes", {{1}, {2}, {3}}, {0, 0, 0}, 0, {{1}, {2}, {3}}, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::MessageBoxRecorder boxes(IDNO);
+    CFaceVirtChnlWaveqv set;
+    set.focalPeak = 1;
+    set.currentEffectPasses = c.passes;
+    for (size_t i = 0; i < c.in.size(); ++i) {
+      if (c.kinds[i])
+        add(set, c.in[i], Sensor{c.kinds[i], 1});
+      else
+        add(set, c.in[i]);
+    }
+    EXPECT_EQ(set.removeCurrentEffect(), 1);
+    EXPECT_EQ(allSamples(set), c.out);
+    EXPECT_EQ(set.montageState, c.state);
+    EXPECT_EQ(boxes.texts(), std::vector<CString>(c.questions, CString("No mirror virtual sensor?!")));
+  }
+}
+
+// A set whose average cannot be allocated is left as it was: the mirror step has not run.
+TEST(FaceVirtChnlWave2SpatialMontage, RemoveCurrentEffectWithoutMemoryChangesNothing) {
+  testsupport::MessageBoxRecorder boxes;
+  CFaceVirtChnlWaveqv set;
+  add(set, {2, -4}, Sensor{kPrimary, 1});
+  add(set, {2, 4}, Sensor{kMirror, 1});
+  add(set, {1, 1}, Sensor{kPrimary, 2});
+  {
+    allocfail::FailNothrowAllocation fail;
+    EXPECT_EQ(set.removeCurrentEffect(), 0);
+    EXPECT_TRUE(fail.happened());
+  }
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{CString("Making new average virtual channel failed!?")});
+  EXPECT_EQ(allSamples(set), (std::vector<Samples>{{2, -4}, {2, 4}, {1, 1}}));
+  EXPECT_EQ(set.montageState, 0);
 }

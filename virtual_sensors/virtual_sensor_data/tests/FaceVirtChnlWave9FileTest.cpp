@@ -446,17 +446,27 @@ TEST(FaceVirtChnlWave9File, TruncatedDataFails) {
   }
 }
 
+// A channel wave that cannot be made stops the reader with the one format message; the channel
+// read before it stays.
 TEST(FaceVirtChnlWave9File, ChannelThatCannotBeMadeFailsTheLoad) {
   testsupport::MessageBoxRecorder boxes;
   CFaceVirtChnlWaveqv set;
-  const Bytes b = Bytes().str("VIRTCHNLWAVEQV").i32(20120207).i64(0).i64(1).i32(1).append(channelBytes("A", {1}));
-  allocfail::FailNothrowAllocation fail;
+  const Bytes b = Bytes()
+                      .str("VIRTCHNLWAVEQV")
+                      .i32(20120207)
+                      .i64(0)
+                      .i64(2)
+                      .i32(1)
+                      .append(channelBytes("A", {1}))
+                      .i32(1)
+                      .append(channelBytes("B", {2}));
+  // The first channel takes three allocations: itself and its two sample arrays.
+  allocfail::FailNothrowAllocation fail(3);
   EXPECT_EQ(load(set, b), 0);
   EXPECT_TRUE(fail.happened());
-  EXPECT_EQ(set.getTotalSns(), 0);
-  ASSERT_EQ(boxes.count(), 2u);
-  EXPECT_EQ(boxes.texts()[0], CString("Not enough memory!"));
-  EXPECT_EQ(boxes.texts()[1], CString(kWrongFormat));
+  ASSERT_EQ(set.getTotalSns(), 1);
+  EXPECT_EQ(set.channelAt(0)->showName, CString("A"));
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{CString(kWrongFormat)});
 }
 
 // ---- The kept byte fixtures of scripts/make_virtual_set_fixtures.py ----

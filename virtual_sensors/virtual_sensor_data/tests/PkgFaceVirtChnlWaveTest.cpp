@@ -361,16 +361,25 @@ TEST(PkgFaceVirtChnlWave, TruncatedDataFails) {
   }
 }
 
+// A set that cannot be made ends the load with 0 and no message; the sets read before it stay.
 TEST(PkgFaceVirtChnlWave, SetThatCannotBeMadeFailsTheLoad) {
   testsupport::MessageBoxRecorder boxes;
   CPkgFaceVirtChnlWaveqv pkg;
-  const Bytes b = Bytes().str("PACKAGEVIRTCHNLWAVEQV").i32(20190730).i64(0).i64(1).i32(1).append(emptySetBytes("S"));
-  allocfail::FailNothrowAllocation fail;
+  const Bytes b = Bytes()
+                      .str("PACKAGEVIRTCHNLWAVEQV")
+                      .i32(20190730)
+                      .i64(0)
+                      .i64(2)
+                      .i32(1)
+                      .append(emptySetBytes("S1"))
+                      .i32(1)
+                      .append(emptySetBytes("S2"));
+  allocfail::FailNothrowAllocation fail(1);
   EXPECT_EQ(load(pkg, b), 0);
   EXPECT_TRUE(fail.happened());
-  EXPECT_EQ(pkg.getTotalFvcw(), 0);
-  ASSERT_EQ(boxes.count(), 1u);
-  EXPECT_EQ(boxes.last(), CString("Not enough memory!"));
+  ASSERT_EQ(pkg.getTotalFvcw(), 1);
+  EXPECT_EQ(pkg.getFaceVirtChnlName(0), CString("S1"));
+  EXPECT_EQ(boxes.count(), 0u);
 }
 
 // ---- The kept byte fixture of scripts/make_virtual_set_fixtures.py ----

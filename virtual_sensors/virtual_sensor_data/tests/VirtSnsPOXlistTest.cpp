@@ -151,22 +151,31 @@ TEST(VirtSnsPOXlist, LoadFailures) {
   }
 }
 
+// A record that cannot be made ends the load silently; the records read before it stay.
 TEST(VirtSnsPOXlist, RecordAllocationFailureEndsLoad) {
-  const Bytes b = Bytes().str("VIRTSNSPOLIST").i32(20120207).i64(0).i64(1).i32(1).append(paramBytes("a"));
+  const Bytes b = Bytes()
+                      .str("VIRTSNSPOLIST")
+                      .i32(20120207)
+                      .i64(0)
+                      .i64(2)
+                      .i32(1)
+                      .append(paramBytes("a"))
+                      .i32(1)
+                      .append(paramBytes("b"));
   CVirtSnsPOXlistqv list;
   testsupport::MessageBoxRecorder boxes;
   int result = 1;
   {
     CMemFile f(b.b);
     CArchive ar(&f, CArchive::load);
-    allocfail::FailNothrowAllocation fail;
+    allocfail::FailNothrowAllocation fail(1);
     result = list.serializeqv(ar);
     EXPECT_TRUE(fail.happened());
   }
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(list.GetSize(), 0);
-  ASSERT_EQ(boxes.count(), 1u);
-  EXPECT_EQ(boxes.last(), CString("Not enough memory!"));
+  ASSERT_EQ(list.GetSize(), 1);
+  EXPECT_EQ(list.elementAt(0)->name, CString("a"));
+  EXPECT_EQ(boxes.count(), 0u);
 }
 
 TEST(VirtSnsPOXlist, FixtureFiles) {

@@ -303,6 +303,47 @@ TEST(VirtSpctmMaker, EstimateIsLinearAndASecondRunAppends) {
     }
 }
 
+// Each run of one maker rebuilds its stores from the trial as it is now: the same forward
+// channels and the same spectra every time, and after a channel loses its spectrum the next run
+// takes the channels that remain and gives what a new maker gives.
+TEST(VirtSpctmMaker, EveryRunRecomputesItsStoresFromTheCurrentTrial) {
+  OPEN_RECORDING(r);
+  const std::vector<int64_t> channels = r.writeSpectra(2e-17);
+  const size_t c = channels.size();
+  ASSERT_GT(c, 30u);
+  addPosition(r.list, "Left", kLeft, kMoment);
+  CMEGMakerVirtChnlSpctm08Trial m;
+  r.setUp(m, 0, kTimes - 1, 0, kFreqs - 1);
+  auto table = [](const CVirtChnlSpctmqv* s) {
+    std::vector<double> v;
+    for (int t = 0; t < kTimes; ++t)
+      for (int f = 0; f < kFreqs; ++f) v.insert(v.end(), {s->realTable[t][f], s->imaginaryTable[t][f]});
+    return v;
+  };
+  std::vector<double> first;
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_EQ(m.startVirtSpctmCmp(), 1) << utf8(m.infoText);
+    ASSERT_EQ(m.getDataInvs(0)->forwardChannels, channels);
+    ASSERT_EQ(r.set()->getTotalVirtChnlSpctm(), run + 1);
+    const std::vector<double> got = table(r.set()->getVirtChnlSpctm(run));
+    if (run == 0) first = got;
+    EXPECT_EQ(got, first);
+  }
+  // Another channel set: a channel in the middle carries no spectrum any more.
+  r.trial->getChannel(static_cast<int>(channels[c / 2]))->_cleanSpctmDataChnl();
+  ASSERT_EQ(m.startVirtSpctmCmp(), 1) << utf8(m.infoText);
+  std::vector<int64_t> rest = channels;
+  rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(c / 2));
+  EXPECT_EQ(m.getDataInvs(0)->forwardChannels, rest);
+  EXPECT_EQ(m.voxelStatus, std::vector<int>{kVoxelDone});
+  CMEGMakerVirtChnlSpctm08Trial fresh;
+  r.setUp(fresh, 0, kTimes - 1, 0, kFreqs - 1);
+  ASSERT_EQ(fresh.startVirtSpctmCmp(), 1) << utf8(fresh.infoText);
+  ASSERT_EQ(r.set()->getTotalVirtChnlSpctm(), 5);
+  EXPECT_EQ(table(r.set()->getVirtChnlSpctm(3)), table(r.set()->getVirtChnlSpctm(4)));
+}
+
 TEST(VirtSpctmMaker, BeamsHoldOnlyPickedSensorsStrongestFirst) {
   OPEN_RECORDING(r);
   const std::vector<int64_t> channels = r.writeSpectra();
