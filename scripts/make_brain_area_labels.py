@@ -8,8 +8,8 @@ Input: the label list as "index TAB label" lines, indices 0..1105 (default
 
 Each text is the list's label, of five dot-separated levels with "*" for an undefined level,
 followed by a tab when its last level (cell type or Brodmann area) is defined; labels whose last
-level is "*" have no tab. Four entries stand in the forms the program has always shown:
-0 "* .*.*.*.*", 1 with "Semi - Lunar", 8 and 1105 (both with their tab).
+level is "*" have no tab. Four entries keep their own forms: 0 "* .*.*.*.*", 1 with
+"Semi - Lunar", 8 and 1105 (both with their tab).
 
 Run with the system python3: python3 scripts/make_brain_area_labels.py [labels.txt]
 """

@@ -3,7 +3,14 @@
 
 #include "ui/DlgProgress.h"
 
+#include <atomic>
 #include <new>
+
+namespace {
+std::atomic<CProgressqv::Watcher*> g_watcher{nullptr};
+}
+
+void CProgressqv::setWatcher(Watcher* watcher) { g_watcher = watcher; }
 
 CProgressqv::~CProgressqv() { destroyWindow(); }
 
@@ -35,6 +42,7 @@ int CProgressqv::showProgress(CString caption) {
     m_pWindow = window;
   }
   m_nState = 0;
+  if (Watcher* w = g_watcher) w->shown(caption);
   m_pWindow->SetWindowText(caption);
   const BOOL wasVisible = m_pWindow->ShowWindow(SW_SHOW);
   m_pWindow->m_bShown = true;
@@ -43,6 +51,7 @@ int CProgressqv::showProgress(CString caption) {
 
 int CProgressqv::setRange(int low, int high) {
   if (!m_pWindow) return 0;
+  if (Watcher* w = g_watcher) w->range(low, high);
   m_pWindow->m_nRangeLow = low;
   m_pWindow->m_nRangeHigh = high;
   m_pWindow->PostMessage(WM_PROGRESS_SETRANGE, 0, 0);
@@ -51,6 +60,7 @@ int CProgressqv::setRange(int low, int high) {
 
 int CProgressqv::setPosition(int position) {
   if (!m_pWindow || !m_pWindow->m_bShown) return 0;
+  if (Watcher* w = g_watcher) w->position(position);
   m_pWindow->m_nPosition = position;
   m_pWindow->PostMessage(WM_PROGRESS_SETPOS, 0, 0);
   return 0;

@@ -31,6 +31,16 @@ class CProgressqv {
 
   CDlgProgressqv* getWindow() const { return m_pWindow; }
 
+  // Sees what every indicator of the process shows, in the order it is set: for tests of the
+  // long operations that report their progress. One watcher at a time; null stops watching.
+  struct Watcher {
+    virtual ~Watcher() = default;
+    virtual void shown(const CString& caption) = 0;
+    virtual void range(int low, int high) = 0;
+    virtual void position(int position) = 0;
+  };
+  static void setWatcher(Watcher* watcher);
+
  private:
   void destroyWindow();
 

@@ -283,10 +283,7 @@ int CFilterDcLtSetAcqqv::loadBody(CArchive& ar, bool withMovAvg) {
   ar >> lowPassOn >> lowPassHz >> highPassOn >> highPassHz;
   for (int k = 0; k < kNotchBands; ++k) ar >> notchOn[k] >> notchLowHz[k] >> notchHighHz[k];
   ar >> powerNoiseOn >> powerLineHz >> powerLineWidthHz >> powerLineChoice >> powerHarmonics;
-  if (!loadBanks(ar)) {
-    AfxMessageBox(kAcqError, MB_OK);
-    return 0;
-  }
+  if (!loadBanks(ar)) return 0;  // a record or array that cannot be had ends the load quietly
   if (withMovAvg) ar >> lpMovAvgSize >> hpMovAvgSize;
   ar >> dcOffsetOn >> trendOffOn >> dcOffsetMode;
   ar >> rangeStartSample >> rangeEndSample;
@@ -295,12 +292,16 @@ int CFilterDcLtSetAcqqv::loadBody(CArchive& ar, bool withMovAvg) {
   return 1;
 }
 
-// Counts come from the file: each is checked against the bytes that are left before
-// anything is allocated, so a damaged count fails cleanly instead of allocating gigabytes.
+// Counts come from the file: each is checked against the bytes that are left before anything
+// is allocated. A count past the stored data is the archive's end inside the body (the
+// end-of-file exception, as reading on would raise, without allocating gigabytes first); a
+// negative count is a list or array that cannot be made (result 0).
 int CFilterDcLtSetAcqqv::loadBanks(CArchive& ar) {
   int total = 0;
   ar >> total;
-  if (total < 0 || !ar.CanHold(static_cast<ULONGLONG>(total), kEntryFlagBytes)) return 0;
+  if (total < 0) return 0;
+  if (!ar.CanHold(static_cast<ULONGLONG>(total), kEntryFlagBytes))
+    throw CArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
   for (int i = 0; i < total; ++i) {
     int present = 0;
     ar >> present;
@@ -317,7 +318,9 @@ int CFilterDcLtSetAcqqv::loadBanks(CArchive& ar) {
       int hasArray = 0;
       ar >> hasArray;
       if (!hasArray) continue;
-      if (count < 0 || !ar.CanHold(static_cast<ULONGLONG>(count), sizeof(double))) return 0;
+      if (count < 0) return 0;
+      if (!ar.CanHold(static_cast<ULONGLONG>(count), sizeof(double)))
+        throw CArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
       if (count == 0) continue;  // nothing stored, nothing to hold
       double* values = new (std::nothrow) double[static_cast<size_t>(count)];
       if (!values) return 0;

@@ -1,12 +1,6 @@
 // Turning a row of a built-in cap layout into an EEG electrode.
 #include "core/tables/EegCapTables.h"
 
-#include <cmath>
-
-bool hasCapRowPosition(const ELCTD_POS_NAME_PXYZ& row) {
-  return !std::isnan(row.x) && !std::isnan(row.y) && !std::isnan(row.z);
-}
-
 int capRowToElectrode(const ELCTD_POS_NAME_PXYZ* row, CEEGelectrodeqv& electrode, bool rowTypes) {
   if (!row) return 0;
   if (rowTypes) {

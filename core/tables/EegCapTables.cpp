@@ -1,8 +1,6 @@
 // Electrode names and positions of the built-in EEG cap and net layouts, row by row.
 #include "core/tables/EegCapTables.h"
 
-#include <initializer_list>
-
 const ELCTD_POS_NAME_PXYZ g_eegCap10[g_eegCap10Count] = {
     {"FP1", 30.0, 70.84885, -104.70795, 2, 302},
     {"FP2", -30.0, 71.47003, -105.19913, 2, 302},
@@ -205,100 +203,4 @@ const ELCTD_POS_NAME_PXYZ g_eegCap33[g_eegCap33Count] = {
     {"O2", -95.0, -30.9, -3.49, 2, 302},
 };
 
-const ELCTD_POS_NAME_PXYZ g_eegCap47[g_eegCap47Count] = {
-    {"Fpz", 99.3, 0.0, -11.4, 2, 302},
-    {"Fz", 76.1, 0.0, 64.9, 2, 302},
-    {"Cz", 0.157, 0.0, 100.0, 2, 302},
-    {"Pz", -75.9, -9.29e-15, 65.2, 2, 302},
-    {"Oz", -99.4, -1.22e-14, -11.1, 2, 302},
-    {"Iz", -87.6, -1.07e-14, -48.3, 2, 302},
-    {"Fp1", 94.5, 30.7, -11.4, 2, 302},
-    {"Fp2", 94.5, -30.7, -11.4, 2, 302},
-    {"AF9", kUnknownPosition, kUnknownPosition, kUnknownPosition, 2, 302},
-    {"AF5", kUnknownPosition, kUnknownPosition, kUnknownPosition, 2, 302},
-    {"AF1", kUnknownPosition, kUnknownPosition, kUnknownPosition, 2, 302},
-    {"AF2", kUnknownPosition, kUnknownPosition, kUnknownPosition, 2, 302},
-    {"AF6", kUnknownPosition, kUnknownPosition, kUnknownPosition, 2, 302},
-    {"AF10", kUnknownPosition, kUnknownPosition, kUnknownPosition, 2, 302},
-    {"F7", kUnknownPosition, kUnknownPosition, kUnknownPosition, 2, 302},
-    {"F3", kUnknownPosition, kUnknownPosition, kUnknownPosition, 2, 302},
-    {"F4", kUnknownPosition, kUnknownPosition, kUnknownPosition, 2, 302},
-    {"F8", kUnknownPosition, kUnknownPosition, kUnknownPosition, 2, 302},
-    {"FT9", kUnknownPosition, kUnknownPosition, kUnknownPosition, 2, 302},
-    {"FC5", kUnknownPosition, kUnknownPosition, kUnknownPosition, 2, 302},
-    {"FC1", kUnknownPosition, kUnknownPosition, kUnknownPosition, 2, 302},
-    {"FC2", kUnknownPosition, kUnknownPosition, kUnknownPosition, 2, 302},
-    {"FC6", kUnknownPosition, kUnknownPosition, kUnknownPosition, 2, 302},
-    {"FT10", kUnknownPosition, kUnknownPosition, kUnknownPosition, 2, 302},
-    {"T7", -0.0173, 99.4, -11.3, 2, 302},
-    {"C3", kUnknownPosition, kUnknownPosition, kUnknownPosition, 2, 302},
-    {"C4", kUnknownPosition, kUnknownPosition, kUnknownPosition, 2, 302},
-    {"T8", -0.0173, -99.4, -11.3, 2, 302},
-    {"TP9", kUnknownPosition, kUnknownPosition, kUnknownPosition, 2, 302},
-    {"CP5", kUnknownPosition, kUnknownPosition, kUnknownPosition, 2, 302},
-    {"CP1", kUnknownPosition, kUnknownPosition, kUnknownPosition, 2, 302},
-    {"CP2", kUnknownPosition, kUnknownPosition, kUnknownPosition, 2, 302},
-    {"CP6", kUnknownPosition, kUnknownPosition, kUnknownPosition, 2, 302},
-    {"TP10", kUnknownPosition, kUnknownPosition, kUnknownPosition, 2, 302},
-    {"P7", kUnknownPosition, kUnknownPosition, kUnknownPosition, 2, 302},
-    {"P3", kUnknownPosition, kUnknownPosition, kUnknownPosition, 2, 302},
-    {"P4", kUnknownPosition, kUnknownPosition, kUnknownPosition, 2, 302},
-    {"P8", kUnknownPosition, kUnknownPosition, kUnknownPosition, 2, 302},
-    {"PO9", kUnknownPosition, kUnknownPosition, kUnknownPosition, 2, 302},
-    {"PO5", kUnknownPosition, kUnknownPosition, kUnknownPosition, 2, 302},
-    {"PO1", kUnknownPosition, kUnknownPosition, kUnknownPosition, 2, 302},
-    {"PO2", kUnknownPosition, kUnknownPosition, kUnknownPosition, 2, 302},
-    {"PO6", kUnknownPosition, kUnknownPosition, kUnknownPosition, 2, 302},
-    {"PO10", kUnknownPosition, kUnknownPosition, kUnknownPosition, 2, 302},
-    {"O1", kUnknownPosition, kUnknownPosition, kUnknownPosition, 2, 302},
-    {"O2", kUnknownPosition, kUnknownPosition, kUnknownPosition, 2, 302},
-    {"Nz", 87.4, 0.0, -48.5, 2, 302},
-};
-
-namespace {
-
-// A net layout: the rows before the electrodes, the electrodes E1 to En of which only the first
-// and the last have a measured place (the others kUnknownPosition), then the rows after them.
-// Every row is of electrode type 2 and channel type 302.
-template <int N>
-struct NetLayout {
-  struct Place {
-    double x, y, z;
-  };
-  struct Named {
-    const char* name;
-    Place at;
-  };
-
-  NetLayout(std::initializer_list<Named> before, Place first, Place last, std::initializer_list<Named> after) {
-    const int electrodes = N - static_cast<int>(before.size() + after.size());
-    const Place unknown{kUnknownPosition, kUnknownPosition, kUnknownPosition};
-    int k = 0;
-    const auto put = [&](const CString& name, const Place& at) { rows[k++] = {name, at.x, at.y, at.z, 2, 302}; };
-    for (const Named& r : before) put(r.name, r.at);
-    for (int e = 1; e <= electrodes; ++e) {
-      CString name;
-      name.Format("E%d", e);
-      put(name, e == 1 ? first : (e == electrodes ? last : unknown));
-    }
-    for (const Named& r : after) put(r.name, r.at);
-  }
-
-  ELCTD_POS_NAME_PXYZ rows[N];
-};
-
-const NetLayout<g_eegNet64Count> net64({{"FidNz", {0.0, 10.3855, -1.81526}},
-                                        {"FidT9", {-7.00399, 0.368267, -3.69381}},
-                                        {"FidT10", {7.00399, 0.368267, -3.69381}}},
-                                       {4.82147, 8.46376, -0.0639843}, {-3.82315, 7.90175, -7.06073}, {});
-
-const NetLayout<g_eegNet256Count> net256({{"FidNz", {0.0, 10.7078, -2.23364}},
-                                          {"FidT9", {-6.93522, 0.1976, -3.70686}},
-                                          {"FidT10", {6.93522, 0.197599, -3.70686}}},
-                                         {5.7579, 6.62432, -1.53854}, {-5.08583, 0.121009, -11.0429},
-                                         {{"Cz", {0.0, 0.0, 8.95379}}});
-
-}  // namespace
-
-const ELCTD_POS_NAME_PXYZ (&g_eegNet64)[g_eegNet64Count] = net64.rows;
-const ELCTD_POS_NAME_PXYZ (&g_eegNet256)[g_eegNet256Count] = net256.rows;
+// g_eegCap47, g_eegNet64 and g_eegNet256 are in EegCapExtendedRows.cpp, written by a script.

@@ -4,8 +4,6 @@
 
 #include "core/sensors/electric/EEGelectrode.h"
 
-#include <limits>
-
 // Head frame (+x left ear, +y vertex, +z back of the head), millimetres.
 inline constexpr int g_eegCap10Count = 10;
 inline constexpr int g_eegCap18Count = 18;
@@ -40,15 +38,9 @@ extern const ELCTD_POS_NAME_PXYZ g_eegCap33[g_eegCap33Count];
 // A selection of the extended 10-10 system, midline first.
 extern const ELCTD_POS_NAME_PXYZ g_eegCap47[g_eegCap47Count];
 // Three fiducials, then the net electrodes E1 to E64.
-extern const ELCTD_POS_NAME_PXYZ (&g_eegNet64)[g_eegNet64Count];
+extern const ELCTD_POS_NAME_PXYZ g_eegNet64[g_eegNet64Count];
 // Three fiducials, the net electrodes E1 to E256, then Cz.
-extern const ELCTD_POS_NAME_PXYZ (&g_eegNet256)[g_eegNet256Count];
-
-// The position components of g_eegCap47, g_eegNet64 and g_eegNet256 that this system has no
-// measured value for are NaN, so that no caller mistakes them for a real place; names and type
-// codes of every row are known. hasCapRowPosition tells the two apart.
-inline constexpr double kUnknownPosition = std::numeric_limits<double>::quiet_NaN();
-bool hasCapRowPosition(const ELCTD_POS_NAME_PXYZ& row);
+extern const ELCTD_POS_NAME_PXYZ g_eegNet256[g_eegNet256Count];
 
 // What a device's channel-geometry builder does with row k of its layout: the electrode takes
 // the row's electrode type and channel type (or, with rowTypes false as on the virtual device,

@@ -326,12 +326,22 @@ int CCtfDatasetReader::readMarkedTrials(const CString& path, CMarkerDataqv* mark
   if (wanted.empty() || static_cast<INT64>(wanted.size()) != m_pDataset->getTotalTrial()) return incompleteRead();
   const INT64 samples = info.samplesPerTrial;
   size_t target = 0;
-  const int mapped = mapFileTrials(path, [&](int k, const MappedTrial& at, bool& stop) {
-    if (wanted[target] != k) return true;
-    if (!setMappedTrial(static_cast<int>(target), at, 0, samples, 1)) return false;
-    stop = ++target == wanted.size();
-    return true;
-  });
+  int mapped = 0;
+  {
+    // Shown once the sample files are mapped, so that a read into memory instead shows its own.
+    CProgressqv progress;
+    mapped = mapFileTrials(path, [&](int k, const MappedTrial& at, bool& stop) {
+      if (k == 0) {
+        progress.showProgress(marker ? "Importing MEG data with triggers ..." : "Importing CTF MEG data T...");
+        progress.setRange(0, info.trials);
+      }
+      progress.setPosition(k);
+      if (wanted[target] != k) return true;
+      if (!setMappedTrial(static_cast<int>(target), at, 0, samples, 1)) return false;
+      stop = ++target == wanted.size();
+      return true;
+    });
+  }
   if (mapped == -2) return readTrialsInMemory(path, marker);
   if (mapped == 0) return 0;
   if (target != wanted.size()) return incompleteRead();

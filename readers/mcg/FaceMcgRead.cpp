@@ -56,7 +56,9 @@ int CFaceMcgRead06OpenRead::checkFileTypeReadData2HdPa(const CString& path, CPtr
     dataset->setSessionName(mcgFileTitle(path));
     dataset->setShowZoomMEGSensor(0.01);
     dataset->setShowZoomMEGRef(0.01);
-    const INT_PTR slot = datasets->Add(dataset);
+    // From here on the dataset is the caller's, also when the read fails: the caller discards
+    // it with its array.
+    datasets->Add(dataset);
     CMcgTextRead reader(datasets, document, dataset);
     int done = 0;
     // Nothing thrown while reading leaves the reader.
@@ -66,11 +68,6 @@ int CFaceMcgRead06OpenRead::checkFileTypeReadData2HdPa(const CString& path, CPtr
       AfxMessageBox("Out of  memory!");
     } catch (const std::exception&) {
       AfxMessageBox("Reading trigger error!");
-    }
-    if (!done) {
-      // A refused file leaves nothing half-read behind in the caller's array.
-      if (slot < datasets->GetSize() && datasets->GetAt(slot) == dataset) datasets->RemoveAt(slot);
-      delete dataset;
     }
     return done;
   }

@@ -202,15 +202,12 @@ int CMcgTextRead::readAscFile(const CString& path) {
     AfxMessageBox(kReadError);
     return 0;
   }
-  // The dataset is the file's blocks whole, or nothing.
   CString failure;
   if (blocks.empty()) failure = "it holds no data block";
   for (size_t i = 0; i < blocks.size() && failure.IsEmpty(); ++i) {
+    // A block that ends before its announced count keeps what it holds; the rest stay 0.
     const MCG_ASC_Block& b = blocks[i];
-    if (static_cast<int>(b.counts.size()) < b.samples)
-      failure.Format("block %d (Position=%d, Channel=%d) holds %d of the %d samples it announces",
-                     static_cast<int>(i + 1), b.position, b.channel, static_cast<int>(b.counts.size()), b.samples);
-    else if (!(b.rate > 0) || !std::isfinite(b.rate))
+    if (!(b.rate > 0) || !std::isfinite(b.rate))
       failure.Format("block %d (Position=%d, Channel=%d) has no sampling rate above 0", static_cast<int>(i + 1),
                      b.position, b.channel);
     else if (!std::isfinite(b.calibration))

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <utility>
 #include <vector>
@@ -119,6 +121,53 @@ TEST(CQuickSortMkClTrg, EqualValuesEndInTheOrderOfTheStoredQuickSort) {
     fill(m, trials);
     m.sort(0);
     EXPECT_EQ(channels(m), expectedOrder(trials)) << "round " << round;
+  }
+}
+
+// The same order on inputs that take the old partition scan quadratic time: sorted descending
+// with ties, ascending blocks of ties, and values with NaN (which is "not greater" than any).
+TEST(CQuickSortMkClTrg, LongListsWithTiesAndNaNKeepTheStoredOrder) {
+  struct Case {
+    const char* what;
+    std::vector<double> values;
+  };
+  std::vector<Case> cases;
+  {
+    std::vector<double> v;
+    for (int i = 0; i < 4000; ++i) v.push_back(2000 - i / 2);  // descending pairs
+    cases.push_back({"descending with ties", v});
+  }
+  {
+    std::vector<double> v;
+    for (int i = 0; i < 4000; ++i) v.push_back(i / 500);
+    cases.push_back({"ascending blocks", v});
+    std::reverse(v.begin(), v.end());
+    cases.push_back({"descending blocks", v});
+  }
+  {
+    std::mt19937 random(11);
+    std::vector<double> v;
+    for (int i = 0; i < 3000; ++i) v.push_back(random() % 9 == 0 ? NAN : static_cast<double>(random() % 7));
+    cases.push_back({"ties and NaN", v});
+    v.back() = NAN;  // a NaN pivot first
+    cases.push_back({"a NaN pivot", v});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CMarkerDataqv m;
+    std::vector<std::pair<double, int>> a;
+    for (size_t i = 0; i < c.values.size(); ++i) {
+      auto* p = new MarkTrigClass;
+      p->matchValue[0] = c.values[i];
+      p->channel = static_cast<int>(i);
+      m.m_arrMarkPts.Add(p);
+      a.emplace_back(c.values[i], static_cast<int>(i));
+    }
+    referenceSort(a, 0, static_cast<int>(a.size()) - 1);
+    std::vector<int> expected;
+    for (size_t i = a.size(); i-- > 0;) expected.push_back(a[i].second);
+    ASSERT_EQ(m.sort(3), 1);
+    EXPECT_EQ(channels(m), expected);
   }
 }
 

@@ -478,7 +478,7 @@ int CMEGSensor::setSnsOrn(int hwType, int index, double x, double y, double z) {
 }
 
 int CMEGSensor::readWorkingVector(int hwType, int index, bool currentForMinusOne, int which, double& x, double& y,
-                                  double& z) const {
+                                  double& z) {
   const int type = hwType == hwNone ? hardwareType : hwType;
   x = y = z = 0.0;
   // A read asked for another kind than the model the sensor holds reads zeros and changes
@@ -486,29 +486,60 @@ int CMEGSensor::readWorkingVector(int hwType, int index, bool currentForMinusOne
   if (modelKind != hwNone && type != modelKind) return 1;
   // Otherwise the hardware-type rule holds as for every operation with that argument: the type
   // is stored and a SQUID or OPM sensor without a model gets one (whose elements read as zeros).
-  // Sensors are never const objects; the getters stay callable through const pointers.
   const bool changes = (hwType != hwNone && hwType != hardwareType) || (isModelKind(type) && modelKind != type);
-  if (changes && const_cast<CMEGSensor*>(this)->useHardwareType(hwType) < 0) return 0;
-  if (!isModelKind(type) || !getBscSns()) return 1;
-  const int i = currentForMinusOne ? resolveIndexClamped(index) : (index >= 0 && index < kBankSize ? index : 0);
-  const CBscMagSnsqv* e = getCoil(i);
-  const double* v = which == 0 ? e->posP4 : which == 1 ? e->oriP4 : e->nmlDirXYZW;
+  if (changes && useHardwareType(hwType) < 0) return 0;
+  return peekWorkingVector(hwNone, index, currentForMinusOne, which, x, y, z);
+}
+
+// What readWorkingVector reads, without applying the hardware-type rule: the element of the model
+// of the asked kind when the sensor holds one, else zeros.
+int CMEGSensor::peekWorkingVector(int hwType, int index, bool currentForMinusOne, int which, double& x, double& y,
+                                  double& z) const {
+  const int type = hwType == hwNone ? hardwareType : hwType;
+  x = y = z = 0.0;
+  if (!isModelKind(type) || modelKind != type || !hardwareModel) return 1;
+  const CBscMagSnsqv* bank = nullptr;
+  int current = -1;
+  if (type == hwSquid) {
+    const auto* squid = static_cast<const CMegSquidqv*>(hardwareModel);
+    current = squid->currentCoil;
+    if (currentForMinusOne && index == -1) index = current;
+    bank = &squid->workCoils[index >= 0 && index < kBankSize ? index : 0];
+  } else {
+    const auto* opm = static_cast<const CMegOpmqv*>(hardwareModel);
+    current = opm->currentCell;
+    if (currentForMinusOne && index == -1) index = current;
+    bank = &opm->workCells[index >= 0 && index < kBankSize ? index : 0];
+  }
+  const double* v = which == 0 ? bank->posP4 : which == 1 ? bank->oriP4 : bank->nmlDirXYZW;
   x = v[0];
   y = v[1];
   z = v[2];
   return 1;
 }
 
-int CMEGSensor::getSnsPos(int hwType, int index, double& x, double& y, double& z) const {
+int CMEGSensor::getSnsPos(int hwType, int index, double& x, double& y, double& z) {
   return readWorkingVector(hwType, index, true, 0, x, y, z);
 }
 
-int CMEGSensor::getSnsOrn(int hwType, int index, double& x, double& y, double& z) const {
+int CMEGSensor::getSnsOrn(int hwType, int index, double& x, double& y, double& z) {
   return readWorkingVector(hwType, index, true, 1, x, y, z);
 }
 
-int CMEGSensor::getSnsNmlDir(int hwType, int index, double& x, double& y, double& z) const {
+int CMEGSensor::getSnsNmlDir(int hwType, int index, double& x, double& y, double& z) {
   return readWorkingVector(hwType, index, false, 2, x, y, z);
+}
+
+int CMEGSensor::getSnsPos(int hwType, int index, double& x, double& y, double& z) const {
+  return peekWorkingVector(hwType, index, true, 0, x, y, z);
+}
+
+int CMEGSensor::getSnsOrn(int hwType, int index, double& x, double& y, double& z) const {
+  return peekWorkingVector(hwType, index, true, 1, x, y, z);
+}
+
+int CMEGSensor::getSnsNmlDir(int hwType, int index, double& x, double& y, double& z) const {
+  return peekWorkingVector(hwType, index, false, 2, x, y, z);
 }
 
 int CMEGSensor::isAxialGrad() const {

@@ -112,6 +112,11 @@ class CMEGSensor : public CGeomqv {
   // than the model the sensor holds reads zeros and keeps that model.
   int setSnsPos(int hwType, int index, double x, double y, double z);
   int setSnsOrn(int hwType, int index, double x, double y, double z);
+  int getSnsPos(int hwType, int index, double& x, double& y, double& z);
+  int getSnsOrn(int hwType, int index, double& x, double& y, double& z);
+  int getSnsNmlDir(int hwType, int index, double& x, double& y, double& z);
+  // The same reads through a const sensor: the same values, but the sensor is not changed (where
+  // the hardware-type rule would make a missing model, its elements read as zeros).
   int getSnsPos(int hwType, int index, double& x, double& y, double& z) const;
   int getSnsOrn(int hwType, int index, double& x, double& y, double& z) const;
   int getSnsNmlDir(int hwType, int index, double& x, double& y, double& z) const;
@@ -165,6 +170,8 @@ class CMEGSensor : public CGeomqv {
   // Bank elements of the model of the sensor's kind: 0 working, 1 head, 2 dewar.
   CBscMagSnsqv* element(int frame, int index) const;
   int readWorkingVector(int hwType, int index, bool currentForMinusOne, int which, double& x, double& y,
+                        double& z);
+  int peekWorkingVector(int hwType, int index, bool currentForMinusOne, int which, double& x, double& y,
                         double& z) const;
   int copyBank2work(bool fromHead, bool refreshMagApha);
 };

@@ -474,8 +474,10 @@ TEST(CFilterDcLtSetAcqqv, WrongTagOrVersionIsRejectedUnchanged) {
   }
 }
 
-// Counts from the file are checked against the bytes left before anything is allocated: the
-// load fails with a message, the records read before the bad one stay.
+// Counts from the file are checked against the bytes left before anything is allocated. A
+// count past the data is the archive ending inside the body: the end-of-file exception reaches
+// the caller. A negative count is a list or array that cannot be made: result 0. Neither shows
+// a message; the members and the records read before the bad count stay.
 TEST(CFilterDcLtSetAcqqv, DamagedCountsFailWithoutAllocating) {
   CFilterDcLtSetAcqqv values;
   setDistinct(values, 100);
@@ -492,13 +494,14 @@ TEST(CFilterDcLtSetAcqqv, DamagedCountsFailWithoutAllocating) {
   struct Case {
     const char* what;
     std::vector<BYTE> bytes;
+    bool throws;
     int banksLeft;
   };
   const Case cases[] = {
-      {"negative bank count", withInt(bankCountAt, -1), 0},
-      {"bank count past the end", withInt(bankCountAt, std::numeric_limits<int32_t>::max()), 0},
-      {"coefficient count past the end", withInt(badCountAt, 0x10000000), 1},
-      {"negative coefficient count", withInt(badCountAt, -2), 1},
+      {"negative bank count", withInt(bankCountAt, -1), false, 0},
+      {"bank count past the end", withInt(bankCountAt, std::numeric_limits<int32_t>::max()), true, 0},
+      {"coefficient count past the end", withInt(badCountAt, 0x10000000), true, 1},
+      {"negative coefficient count", withInt(badCountAt, -2), false, 1},
   };
   // The offsets hit what they should: the intact record loads.
   {
@@ -511,8 +514,17 @@ TEST(CFilterDcLtSetAcqqv, DamagedCountsFailWithoutAllocating) {
     testsupport::MessageBoxRecorder boxes;
     CFilterDcLtSetAcqqv s;
     s.fltBanks.Add(makeSpec(90, 1, true, true));
-    EXPECT_EQ(load(s, c.bytes), 0);
-    EXPECT_EQ(boxes.last(), CString(kAcqError));
+    if (c.throws) {
+      try {
+        load(s, c.bytes);
+        ADD_FAILURE() << "no exception";
+      } catch (CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+      }
+    } else {
+      EXPECT_EQ(load(s, c.bytes), 0);
+    }
+    EXPECT_TRUE(boxes.texts().empty());
     EXPECT_EQ(s.lowPassHz, values.lowPassHz);  // read before the banks
     ASSERT_EQ(s.getTotalFltBanks(), c.banksLeft);
     if (c.banksLeft) expectSpecSame(bank(s, 0), good.get());

@@ -249,53 +249,55 @@ TEST(EegCapTables, SphereTablesAreMirrorSymmetric) {
     ++pairs33;
   }
   EXPECT_EQ(pairs33, 15);
-  // The known pairs of g_eegCap47.
-  for (const auto& [left, right] : {std::pair{"Fp1", "Fp2"}, std::pair{"T7", "T8"}}) {
-    const ELCTD_POS_NAME_PXYZ* l = findRow(g_eegCap47, g_eegCap47Count, left);
-    const ELCTD_POS_NAME_PXYZ* r = findRow(g_eegCap47, g_eegCap47Count, right);
-    ASSERT_TRUE(l && r) << left;
-    EXPECT_TRUE(l->x == r->x && l->y == -r->y && l->z == r->z) << left;
+  // All 20 pairs of g_eegCap47: odd left sites and their right partners with the next even number.
+  const char* pairs47[][2] = {{"Fp1", "Fp2"}, {"AF9", "AF10"}, {"AF5", "AF6"}, {"AF1", "AF2"}, {"F7", "F8"},
+                              {"F3", "F4"},   {"FT9", "FT10"}, {"FC5", "FC6"}, {"FC1", "FC2"}, {"T7", "T8"},
+                              {"C3", "C4"},   {"TP9", "TP10"}, {"CP5", "CP6"}, {"CP1", "CP2"}, {"P7", "P8"},
+                              {"P3", "P4"},   {"PO9", "PO10"}, {"PO5", "PO6"}, {"PO1", "PO2"}, {"O1", "O2"}};
+  for (const auto& pair : pairs47) {
+    const ELCTD_POS_NAME_PXYZ* l = findRow(g_eegCap47, g_eegCap47Count, pair[0]);
+    const ELCTD_POS_NAME_PXYZ* r = findRow(g_eegCap47, g_eegCap47Count, pair[1]);
+    ASSERT_TRUE(l && r) << pair[0];
+    EXPECT_GT(l->y, 0.0) << pair[0];  // +y is the left ear
+    EXPECT_TRUE(l->x == r->x && l->y == -r->y && l->z == r->z) << pair[0];
   }
 }
 
-// Sphere rows lie on radius 100, net rows between 7.4 and 12.4; rows without a known position
-// are marked as such and keep their name and type codes.
-TEST(EegCapTables, FramesAndUnknownPositions) {
+// Every row has a place: sphere rows lie on radius 100, net rows between 7.4 and 12.4, and the
+// net frame has the right ear on +x.
+TEST(EegCapTables, EveryRowLiesInItsFrame) {
   struct Range {
     const ELCTD_POS_NAME_PXYZ* rows;
     int count;
     double lo, hi;
-    int unknown;
   };
   const Range ranges[] = {
-      {g_eegCap25, g_eegCap25Count, 99.94, 100.06, 0},
-      {g_eegCap33, g_eegCap33Count, 99.94, 100.06, 0},
-      {g_eegCap47, g_eegCap47Count, 99.94, 100.06, 36},
-      {g_eegNet64, g_eegNet64Count, 7.4, 12.4, 62},
-      {g_eegNet256, g_eegNet256Count, 7.4, 12.4, 254},
+      {g_eegCap25, g_eegCap25Count, 99.94, 100.06},
+      {g_eegCap33, g_eegCap33Count, 99.94, 100.06},
+      {g_eegCap47, g_eegCap47Count, 99.94, 100.06},
+      {g_eegNet64, g_eegNet64Count, 7.4, 12.4},
+      {g_eegNet256, g_eegNet256Count, 7.4, 12.4},
   };
   for (const Range& r : ranges) {
-    int unknown = 0;
     for (int i = 0; i < r.count; ++i) {
       const ELCTD_POS_NAME_PXYZ& e = r.rows[i];
+      SCOPED_TRACE(CStringA(e.name).GetString());
       EXPECT_EQ(e.electrodeType, 2);
       EXPECT_EQ(e.channelType, 302);
-      if (!hasCapRowPosition(e)) {
-        EXPECT_TRUE(std::isnan(e.x) && std::isnan(e.y) && std::isnan(e.z)) << e.name;
-        ++unknown;
-        continue;
-      }
+      ASSERT_TRUE(std::isfinite(e.x) && std::isfinite(e.y) && std::isfinite(e.z));
       const double radius = std::sqrt(e.x * e.x + e.y * e.y + e.z * e.z);
-      EXPECT_GE(radius, r.lo) << e.name;
-      EXPECT_LE(radius, r.hi) << e.name;
+      EXPECT_GE(radius, r.lo);
+      EXPECT_LE(radius, r.hi);
     }
-    EXPECT_EQ(unknown, r.unknown) << r.rows[0].name;
   }
-  // Every head-frame row is known.
-  for (const Table& t : kTables) {
-    if (t.rows == g_eegCap47 || t.rows == g_eegNet64 || t.rows == g_eegNet256) continue;
-    for (int i = 0; i < t.count; ++i) EXPECT_TRUE(hasCapRowPosition(t.rows[i])) << t.name << " " << i;
+  for (const ELCTD_POS_NAME_PXYZ* net : {&g_eegNet64[0], &g_eegNet256[0]}) {
+    EXPECT_GT(net[2].x, 0.0);  // FidT10
+    EXPECT_GT(net[0].y, 5.0);  // FidNz in front
   }
+  for (const Table& t : kTables)
+    for (int i = 0; i < t.count; ++i)
+      EXPECT_TRUE(std::isfinite(t.rows[i].x) && std::isfinite(t.rows[i].y) && std::isfinite(t.rows[i].z))
+          << t.name << " " << i;
 }
 
 TEST(EegCapTables, TypeCodesArePairs) {

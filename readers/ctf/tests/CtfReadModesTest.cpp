@@ -26,6 +26,7 @@
 #include "readers/ctf/tests/CtfFixtures.h"
 #include "testsupport/Json.h"
 #include "testsupport/TestSupport.h"
+#include "ui/Progress.h"
 
 namespace {
 
@@ -538,6 +539,42 @@ TEST(CtfReadModes, MappedTrialsAreTheTrialsReadIntoMemoryAndSaveWritesThem) {
       ASSERT_NE(trial, nullptr);
       EXPECT_EQ(trialPrint(*trial), inMemory[static_cast<size_t>(t)]) << "trial " << t << " from its file";
     }
+  }
+}
+
+// Both ways of reading the trials (mapped where they lie, or into memory) show the progress
+// window with the read's caption, over the file's trials, at each trial in turn.
+TEST(CtfReadModes, TrialReadsShowTheirProgress) {
+  struct Watch : CProgressqv::Watcher {
+    std::vector<std::string> seen;
+    void shown(const CString& caption) override { seen.push_back("show " + caption.toUtf8()); }
+    void range(int low, int high) override { seen.push_back("range " + std::to_string(low) + " " + std::to_string(high)); }
+    void position(int at) override { seen.push_back("at " + std::to_string(at)); }
+  };
+  testsupport::TempDir dir;
+  const std::string meg4 = writeSynthetic(dir.path());
+  const struct {
+    const char* name;
+    bool mapped;
+    Read read;
+    std::vector<std::string> seen;
+  } cases[] = {
+      {"plain, mapped", true, {Mode::plain}, {"show Importing CTF MEG data T...", "range 0 3", "at 0", "at 1", "at 2"}},
+      {"plain, in memory", false, {Mode::plain}, {"show Importing CTF MEG data T...", "range 0 3", "at 0", "at 1", "at 2"}},
+      {"marked, mapped", true, {Mode::marked, 0, 0, {2, 0}},
+       {"show Importing MEG data with triggers ...", "range 0 3", "at 0", "at 1", "at 2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<MappingOff> off(c.mapped ? nullptr : new MappingOff());
+    Watch watch;
+    CProgressqv::setWatcher(&watch);
+    ReadOnce once(meg4, c.read);
+    CProgressqv::setWatcher(nullptr);
+    ASSERT_EQ(once.result, 1) << shown(once.boxes);
+    // The trials' read follows the check of the trial and channel parameters.
+    const auto from = std::find(watch.seen.begin(), watch.seen.end(), c.seen.front());
+    EXPECT_EQ(std::vector<std::string>(from, watch.seen.end()), c.seen);
   }
 }
 

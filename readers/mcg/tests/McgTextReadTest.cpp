@@ -123,10 +123,43 @@ TEST_F(AscRead, EmptyBlocksAreDroppedAndAPositionOffTheGridHasNoSensor) {
   EXPECT_DOUBLE_EQ(channel(1)->getDataWave()[2], 9000.0);
 }
 
-TEST_F(AscRead, AFileThatCannotBeReadWholeIsRefusedWithItsReason) {
+// A block ends early at a line that is no integer or at the file's end: it keeps the counts it
+// holds, the rest stay 0, and the line that ended it is read as the next block's header.
+TEST_F(AscRead, AShortBlockKeepsWhatItHoldsAndTheBlocksAfterIt) {
   const std::string good = ascBlock(1, 1, 3, "500", "1", {1, 2, 3});
   std::string cut = good + ascBlock(1, 2, 3, "500", "1", {4, 5, 6});
   cut.resize(cut.size() - 3);  // the last count and its line end
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<CString> names;
+    std::vector<std::vector<double>> values;
+  };
+  const Case cases[] = {
+      {"a block shorter than announced, then the next block", ascBlock(1, 4, 4, "500", "1", {1, 2}) + good,
+       {"Mcg1N4", "Mcg1N1"}, {{1000, 2000, 0, 0}, {1000, 2000, 3000, 0}}},
+      {"the file cut inside its last block", cut, {"Mcg1N1", "Mcg1N2"}, {{1000, 2000, 3000}, {4000, 5000, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (INT_PTR i = 0; i < datasets.GetSize(); ++i) delete static_cast<CMEGDataqv*>(datasets.GetAt(i));
+    datasets.RemoveAll();
+    boxes.clear();
+    ASSERT_EQ(read(c.text), 1);
+    ASSERT_EQ(datasets.GetSize(), 1);
+    EXPECT_EQ(names(), c.names);
+    for (size_t i = 0; i < c.values.size(); ++i) {
+      ASSERT_EQ(channel(static_cast<int>(i))->getTotalSample(), static_cast<INT64>(c.values[i].size()));
+      for (size_t j = 0; j < c.values[i].size(); ++j)
+        EXPECT_DOUBLE_EQ(channel(static_cast<int>(i))->getDataWave()[j], c.values[i][j]) << i << " " << j;
+    }
+  }
+}
+
+// What cannot be read is refused with its reason; the dataset the facade made stays in the
+// caller's array, without a trial, for the caller to discard.
+TEST_F(AscRead, AFileThatCannotBeReadIsRefusedWithItsReason) {
+  const std::string good = ascBlock(1, 1, 3, "500", "1", {1, 2, 3});
   struct Case {
     const char* what;
     std::string text;
@@ -134,9 +167,6 @@ TEST_F(AscRead, AFileThatCannotBeReadWholeIsRefusedWithItsReason) {
   };
   const Case cases[] = {
       {"no block", "no header here\r\n12\r\n", "it holds no data block"},
-      {"a block shorter than announced, then the next block",
-       ascBlock(1, 4, 4, "500", "1", {1, 2}) + good, "block 1 (Position=1, Channel=4) holds 2 of the 4 samples it announces"},
-      {"the file cut inside its last block", cut, "block 2 (Position=1, Channel=2) holds 2 of the 3 samples it announces"},
       {"a rate of 0", good + ascBlock(2, 1, 3, "0", "1", {1, 2, 3}),
        "block 2 (Position=2, Channel=1) has no sampling rate above 0"},
       {"a rate that is no number", ascBlock(2, 1, 3, "nan", "1", {1, 2, 3}),
@@ -147,14 +177,16 @@ TEST_F(AscRead, AFileThatCannotBeReadWholeIsRefusedWithItsReason) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     boxes.clear();
+    const INT_PTR before = datasets.GetSize();
     EXPECT_EQ(read(c.text), 0);
-    EXPECT_EQ(datasets.GetSize(), 0);
+    ASSERT_EQ(datasets.GetSize(), before + 1);
+    EXPECT_EQ(dataset(static_cast<int>(before))->getTotalTrial(), 0);
     ASSERT_FALSE(boxes.texts().empty());
     EXPECT_EQ(boxes.texts().back(), CString("Can't read MCG file heart: ") + CString(c.reason) + CString("."));
   }
 }
 
-TEST_F(AscRead, RefusedFilesLeaveNothingInTheArray) {
+TEST_F(AscRead, RefusedFilesAddNoTrial) {
   // Missing: no message.
   EXPECT_EQ(face.sendPathReadData2HdPa(dir.file("missing.asc"), &datasets, &doc, nullptr), 0);
   EXPECT_TRUE(boxes.texts().empty());
@@ -169,7 +201,9 @@ TEST_F(AscRead, RefusedFilesLeaveNothingInTheArray) {
   boxes.clear();
   EXPECT_EQ(read(ascBlock(1, 1, 2000000000, "1000", "1", {1, 2, 3})), 0);
   EXPECT_EQ(boxes.texts(), (std::vector<CString>{"Reading trigger error!"}));
-  EXPECT_EQ(datasets.GetSize(), 0);
+  // Each call appended its dataset before reading; none holds a trial.
+  ASSERT_EQ(datasets.GetSize(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(dataset(i)->getTotalTrial(), 0) << i;
 }
 
 TEST_F(AscRead, AFileThatFailsWhileReadingSaysSo) {
@@ -177,7 +211,8 @@ TEST_F(AscRead, AFileThatFailsWhileReadingSaysSo) {
   std::filesystem::create_symlink("/proc/self/mem", dir.path() + "/broken.asc");
   EXPECT_EQ(face.sendPathReadData2HdPa(dir.file("broken.asc"), &datasets, &doc, nullptr), 0);
   EXPECT_EQ(boxes.texts(), (std::vector<CString>{"Reading trigger error!"}));
-  EXPECT_EQ(datasets.GetSize(), 0);
+  ASSERT_EQ(datasets.GetSize(), 1);
+  EXPECT_EQ(dataset()->getTotalTrial(), 0);
 }
 
 // ---- .lvm -----------------------------------------------------------------------------------
@@ -391,8 +426,10 @@ TEST_F(LvmRead, AFileNotAsLabviewWritesItIsRefusedWithItsReason) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     boxes.clear();
+    const INT_PTR before = datasets.GetSize();
     EXPECT_EQ(read(c.text), 0);
-    EXPECT_EQ(datasets.GetSize(), 0);
+    ASSERT_EQ(datasets.GetSize(), before + 1);
+    EXPECT_EQ(dataset(static_cast<int>(before))->getTotalTrial(), 0);
     ASSERT_EQ(boxes.texts().size(), 1u);
     EXPECT_EQ(boxes.texts()[0].toUtf8(), std::string("Can't read LabVIEW measurement file heart: ") + c.reason + ".");
   }

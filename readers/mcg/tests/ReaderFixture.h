@@ -50,11 +50,13 @@ class ReaderTest : public ::testing::Test {
   }
 
   // A damaged copy of a fixture: refused cleanly (0, a message beyond the `questions` the read
-  // asks first, nothing left in the array) or read whole (1, one dataset whose trial holds every
+  // asks first, no trial in the array: a dataset the facade appended before reading stays there,
+  // empty, for the caller to discard) or read whole (1, one dataset whose trial holds every
   // channel its record information counts, each with every sample, at a rate above 0).
   void expectRefusedOrWhole(int result, const testsupport::MessageBoxRecorder& shown, size_t questions) {
     if (result == 0) {
-      EXPECT_EQ(datasets.GetSize(), 0);
+      EXPECT_LE(datasets.GetSize(), 1);
+      for (INT_PTR i = 0; i < datasets.GetSize(); ++i) EXPECT_EQ(dataset(static_cast<int>(i))->getTotalTrial(), 0);
       EXPECT_GT(shown.texts().size(), questions) << "refused without saying why";
       return;
     }

@@ -433,8 +433,6 @@ TEST(CHeadLocalization09File, RefusedRecordsAndCounts) {
       {"wrong tag", Bytes().str("HEADLOCATION").i32(20160320), notFile},
       {"unknown version", Bytes().str("HEADLOCATIONTRIAL").i32(20160321),
        "Wrong file format int CHeadLocalization09File!!?"},
-      {"list count beyond the file", record(20160320, hugeCount), notFile},
-      {"negative text count", record(20160320, negativeTexts), notFile},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -443,6 +441,29 @@ TEST(CHeadLocalization09File, RefusedRecordsAndCounts) {
     EXPECT_EQ(load(h, c.bytes), 0);
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last(), c.message);
+    EXPECT_TRUE(h.fidListA.IsEmpty());
+  }
+
+  // A count that the rest of the file cannot hold is the archive ending inside the record: the
+  // end-of-file exception reaches the caller, before anything is allocated, without a message.
+  const struct {
+    const char* name;
+    Bytes bytes;
+  } shortCases[] = {
+      {"list count beyond the file", record(20160320, hugeCount)},
+      {"negative text count", record(20160320, negativeTexts)},
+  };
+  for (const auto& c : shortCases) {
+    SCOPED_TRACE(c.name);
+    testsupport::MessageBoxRecorder boxes;
+    CHeadLocalizationqv h;
+    try {
+      load(h, c.bytes);
+      ADD_FAILURE() << "no exception";
+    } catch (CArchiveException& e) {
+      EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+    }
+    EXPECT_EQ(boxes.count(), 0u);
     EXPECT_TRUE(h.fidListA.IsEmpty());
   }
 

@@ -112,6 +112,42 @@ TEST(CMEGSensor, PositionGettersApplyTheHardwareTypeButKeepAModelOfAnotherKind) 
   EXPECT_EQ(x, 4.5);
 }
 
+// Through a const sensor the getters read what the others read, without changing the sensor:
+// no model is made, no kind stored; the index rules are the same.
+TEST(CMEGSensor, ConstReadsGiveTheSameValuesAndLeaveTheSensorAlone) {
+  CMEGSensorqv fresh;
+  const CMEGSensorqv& freshRead = fresh;
+  double x = 9, y = 9, z = 9;
+  EXPECT_EQ(freshRead.getSnsPos(0, -1, x, y, z), 1);
+  EXPECT_EQ(x, 0.0);
+  EXPECT_EQ(y, 0.0);
+  EXPECT_EQ(z, 0.0);
+  EXPECT_EQ(fresh.hardwareType, -1);
+  EXPECT_EQ(fresh.getBscSns(), nullptr);
+
+  CMEGSensorqv s = squidSensor();
+  placeWorkingCoils(s);
+  s.setCurrentCoilID(3);
+  const CMEGSensorqv& read = s;
+  const struct {
+    int hwType, index, which;
+  } cases[] = {{-1, -1, 0}, {-1, 12, 0}, {0, 2, 1}, {-1, -1, 2}, {0, 5, 2}, {1, 0, 0}};
+  for (const auto& c : cases) {
+    double a[3] = {9, 9, 9}, b[3] = {8, 8, 8};
+    CMEGSensorqv copy = s;
+    const int ra = c.which == 0   ? read.getSnsPos(c.hwType, c.index, a[0], a[1], a[2])
+                   : c.which == 1 ? read.getSnsOrn(c.hwType, c.index, a[0], a[1], a[2])
+                                  : read.getSnsNmlDir(c.hwType, c.index, a[0], a[1], a[2]);
+    const int rb = c.which == 0   ? copy.getSnsPos(c.hwType, c.index, b[0], b[1], b[2])
+                   : c.which == 1 ? copy.getSnsOrn(c.hwType, c.index, b[0], b[1], b[2])
+                                  : copy.getSnsNmlDir(c.hwType, c.index, b[0], b[1], b[2]);
+    EXPECT_EQ(ra, rb) << c.hwType << " " << c.index << " " << c.which;
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(a[k], b[k]) << c.hwType << " " << c.index << " " << c.which;
+  }
+  EXPECT_EQ(s.getCurrentCoilID(), 3);
+  EXPECT_EQ(s.hardwareType, 0);
+}
+
 TEST(CMEGSensor, ElementIndicesFollowTheirRules) {
   CMEGSensorqv s = squidSensor();
   placeWorkingCoils(s);
