@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -240,6 +241,56 @@ TEST(ThresholdDetector, RmsRunsOverTheChannelsHoldingEachSampleAndDescribesTheSc
             CString("Threshold for group-MEG sensor RMS peak:AmpLimit12.500 DrvLimit0.250 silent:3,hysteresis:3 visibleC:1"));
   EXPECT_EQ(m->m_strName, CString("Threshold Marks"));
   EXPECT_EQ(m->m_dSampleRate, 1000.0);
+}
+
+// Channel 1 ends at sample 20 while the current channel 0 runs to 40: every estimate reads each
+// channel within its own samples (past its end there is nothing of it to read).
+TEST(ThresholdDetector, EstimatesReadEachChannelWithinItsOwnSamples) {
+  std::vector<double> a(40, 0.0), b(20, 0.0);
+  b[5] = 8.0;
+  a[30] = 6.0;
+  struct Case {
+    int criterion;
+    double peak;
+  } cases[] = {
+      {0, 8.0},            // amplitude over the selection 0 .. 39
+      {1, 6.0},            // RMS: sqrt(32) at 5 over both, 6 at 30 over channel 0 alone
+      {2, 12.0},           // variance of {0, 8, 0, 0} (W = 3)
+      {3, 32.0},           // mean squared step (8² + 8²) / 4
+      {4, 2.0},            // mean absolute value 8 / 4
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("criterion " + std::to_string(c.criterion));
+    Recording rec({{a, b}});
+    rec.data()->setSelect(0, 40);
+    testsupport::MessageBoxRecorder boxes;
+    CThresholdDetectorqv d;
+    d.m_list = rec.list();
+    d.m_start = 0;
+    d.m_end = 39;
+    double lo = 0, hi = 0;
+    ASSERT_EQ(estimate(d, c.criterion, lo, hi), 1);
+    EXPECT_EQ(boxes.count(), 0u);
+    EXPECT_DOUBLE_EQ(d.m_records[c.criterion].thresholdMax, c.peak);
+  }
+
+  // Channel 0 is no work channel: from sample 20 on no work channel holds a sample, so the
+  // RMS and window estimates stop there with the message and leave their records alone.
+  for (int criterion : {1, 2, 3, 4}) {
+    SCOPED_TRACE("criterion " + std::to_string(criterion));
+    Recording rec({{a, b}});
+    rec.data()->getTrialqv(0)->getChannel(0)->setChannelType(302);
+    testsupport::MessageBoxRecorder boxes;
+    CThresholdDetectorqv d;
+    d.m_list = rec.list();
+    d.m_start = 0;
+    d.m_end = 39;
+    double lo = 0, hi = 0;
+    EXPECT_EQ(estimate(d, criterion, lo, hi), 0);
+    EXPECT_EQ(boxes.last(), CString("No qualified sensor/channel?!"));
+    EXPECT_EQ(d.m_records[criterion].estimated, 0);
+    EXPECT_EQ(d.m_records[criterion].thresholdMax, std::numeric_limits<double>::max());
+  }
 }
 
 TEST(ThresholdDetector, UndefinedCriteriaAndStopFileNothing) {
