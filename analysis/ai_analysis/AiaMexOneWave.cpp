@@ -450,7 +450,8 @@ int CAiaMexOneWave02PrepareData::matchFilter(COneWaveDiseaseqv* record, CMEGData
 namespace {
 const char kNoSample[] = "No AI Knowledge database? Please pick a sample or open a knowledge file! ";
 const char kNoStatistic[] = "No statistical parameters!?";
-// Every class the analyser files says that it is a suggestion, not a diagnosis.
+// Nothing here is a trained model: every class the analyser files says that its diagnoses are
+// a suggestion, not a diagnosis.
 const char kSuggestion[] = "Suggestion: ";
 
 // The samples of a trial's channels, kept while a comparison filters the trial and put back after.
@@ -480,8 +481,7 @@ class TrialSamples {
 
 void describeRecord(CMarkerDataqv* marks, COneWaveDiseaseqv* record, double rate) {
   marks->m_dSampleRate = rate;
-  // A record the user has not named yet still gives its class a name to list it by.
-  marks->m_strName = record->name.IsEmpty() ? CString("AI Analysis ?") : record->name;
+  marks->m_strName = record->name;
   marks->m_nAiModelID = record->uid;
   marks->m_strDiseaseNames = CString(kSuggestion) + record->getAllDiseaseName();
   marks->m_strDiseaseInfo = record->getAllDiseaseInfo();
