@@ -252,16 +252,15 @@ class CAiaMexOneWaveqv : public CAiaMexOneWave09File {
   // Takes the non-null arguments (the list's current dataset and trial with the list), makes the
   // analysis dialog on first use, shows and loads it; 1.
   int showDlgAiAnalyzeW2D(CWnd* parent, CString title, CManageOneWaveDiseaseqv* manager, CArrayMEDataSetqv* list);
-  // The same for the diagnosis dialog, which gets the list, the parent and the callback; 1.
+  // The same for the diagnosis dialog, which gets the list and the parent; 1.
   int showDlgAiMarkDiagnosis(CArrayMEDataSetqv* list, CWnd* parent);
-  // Stores the callback and hands it to the diagnosis dialog when that exists; 1. A dialog made
-  // later gets the stored one.
+  // Hands the callback to the diagnosis dialog when that exists (before, it is dropped: the
+  // caller hands it over after showDlgAiMarkDiagnosis); 1.
   int setCbfDatasetTrialSample(int (*callback)(int, int, INT64, bool));
   // Reloads the diagnosis dialog with parent while it exists and is hidden; the other arguments
   // are not used.
   int updateDlgs(CWnd* parent, CMEGDataqv* data, UINT flags);
 
-  int (*cbfDatasetTrialSample)(int, int, INT64, bool) = nullptr;
   CDlgAiAnalyzeWaveDisease* dlgAnalyze = nullptr;  // owned; made on first show
   CDlgAiMarkDiagnosis* dlgDiagnosis = nullptr;     // owned; made on first show
 };

@@ -354,8 +354,6 @@ int CAiaMexOneWaveqv::showDlgAiMarkDiagnosis(CArrayMEDataSetqv* list, CWnd* pare
       delete dlg;
       return 0;
     }
-    // The callback is kept here, so one set before the first show still reaches the dialog.
-    dlg->jumpCallback = cbfDatasetTrialSample;
     dlgDiagnosis = dlg;
   }
   dlgDiagnosis->datasets = datasets;
@@ -367,7 +365,6 @@ int CAiaMexOneWaveqv::showDlgAiMarkDiagnosis(CArrayMEDataSetqv* list, CWnd* pare
 }
 
 int CAiaMexOneWaveqv::setCbfDatasetTrialSample(int (*callback)(int, int, INT64, bool)) {
-  cbfDatasetTrialSample = callback;
   if (dlgDiagnosis) dlgDiagnosis->jumpCallback = callback;
   return 1;
 }

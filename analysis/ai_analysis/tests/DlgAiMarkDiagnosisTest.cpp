@@ -176,9 +176,12 @@ TEST_F(MarkDiagnosisTest, LoweringTheThresholdAndRefreshingListsTheHiddenPoints)
 }
 
 TEST_F(MarkDiagnosisTest, ChoosingAPointJumpsToItAndSetsTheDatasetsDisplayState) {
-  // Set before the dialog exists: the analyser keeps it for the dialog it makes.
-  analyser.setCbfDatasetTrialSample(&recordJump);
+  // Handed over before the dialog exists, the callback is dropped; after the first show it
+  // reaches the dialog.
+  EXPECT_EQ(analyser.setCbfDatasetTrialSample(&recordJump), 1);
   D& dlg = show();
+  EXPECT_EQ(dlg.jumpCallback, nullptr);
+  analyser.setCbfDatasetTrialSample(&recordJump);
   EXPECT_EQ(dlg.jumpCallback, &recordJump);
   CMEGDataqv* data = rec.data();
   ASSERT_NE(wave2d::markLineType(data), 7);
