@@ -9,6 +9,7 @@
 #include "PythonPeer.h"
 #include "analysis/ai_analysis/AiaCriteriaChain.h"
 #include "core/markers/MarkerData.h"
+#include "dsp/filters/SosCascade.h"
 
 #include <algorithm>
 #include <chrono>
@@ -26,8 +27,15 @@ constexpr double kRate = 2000;
 constexpr int kWindow = 52;
 
 double runOurs(const std::vector<std::vector<double>>& data, int threads, long& events) {
-  AiaCriteriaFilters f;
-  aiaDesignCriteriaFilters(4, 80, 250, kRate, f);
+  // Zero-phase Butterworth sections, which may run on several threads at once.
+  const auto sections = [](int kind) -> AiaCriteriaFilter {
+    return [c = sos::butterworth(kind, 4, 80, 250, kRate)](const double* in, double* out, int64_t n) {
+      std::vector<double> tmp(static_cast<size_t>(n));
+      sos::zeroPhase(c, in, out, tmp.data(), n);
+      return true;
+    };
+  };
+  const AiaCriteriaFilters f{sections(0), sections(2), sections(1)};
   std::vector<AiaCriteriaChannelIn> in;
   for (size_t c = 0; c < data.size(); ++c) in.push_back({data[c].data(), static_cast<int>(c)});
   AiaCriteriaLimits lim;

@@ -2,7 +2,10 @@
 """Reference values of the criteria (HFO) detection tests: the Butterworth sections of the
 three detection filters from scipy.signal.butter, a synthetic record with two 150 Hz bursts
 through each of them by scipy.signal.sosfiltfilt, and the high-passed turn count of the
-band-passed record. Writes analysis/ai_analysis/tests/data/AiHfoGoldens.inc."""
+band-passed record. Also the record through the band as the dataset filter objects of a run
+filter it (each switched-on pass forward and backward in turn: the low pass, the high pass, then
+the power-line band stops when their removal is on) and the amplitude signal of that band.
+Writes analysis/ai_analysis/tests/data/AiHfoGoldens.inc."""
 import os
 
 import numpy as np
@@ -14,6 +17,9 @@ LOW_CUT = 80.0   # high-pass cut-off
 HIGH_CUT = 250.0  # low-pass cut-off
 ORDER = 4
 N = 1200
+LINE_HZ = 50.0     # power-line removal: line frequency, width of each stop band, harmonics
+LINE_WIDTH = 4.0
+LINE_HARMONICS = 3
 
 
 def record():
@@ -142,6 +148,19 @@ def main():
     out.append(arr("kHfoAmp", amp))
     out.append(arr("kHfoFdom", fdom))
     out.append(arr("kHfoProd", prod))
+    # the filter objects' band: low pass, then high pass; then the power-line band stops
+    obj_band = signal.sosfiltfilt(sos["high"], signal.sosfiltfilt(sos["low"], x))
+    obj_line = obj_band
+    for h in range(1, LINE_HARMONICS + 1):
+        stop = signal.butter(2, [h * LINE_HZ - LINE_WIDTH / 2, h * LINE_HZ + LINE_WIDTH / 2], "bandstop", fs=FS,
+                             output="sos")
+        obj_line = signal.sosfiltfilt(stop, obj_line)
+    obj_amp, _, _ = chain(low, obj_band, sos["high"], w)
+    out.append("constexpr double kHfoLineHz = %r, kHfoLineWidth = %r;\n" % (LINE_HZ, LINE_WIDTH))
+    out.append("constexpr int kHfoLineHarmonics = %d;\n" % LINE_HARMONICS)
+    out.append(arr("kHfoObjBandPassed", obj_band))
+    out.append(arr("kHfoObjBandPassedLine", obj_line))
+    out.append(arr("kHfoObjAmp", obj_amp))
     path = os.path.join(os.path.dirname(__file__), "..", "analysis", "ai_analysis", "tests", "data", "AiHfoGoldens.inc")
     with open(path, "w") as f:
         f.write("".join(out))

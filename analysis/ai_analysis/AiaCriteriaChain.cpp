@@ -12,13 +12,13 @@ namespace {
 
 double finiteOr0(double v) { return std::isfinite(v) ? v : 0.0; }
 
-// A filter with no sections passes its input unchanged; the input is only read.
-void filterCopy(const sos::Cascade& c, const double* in, double* out, double* tmp, int64_t n) {
-  if (c.empty()) {
+// An empty filter passes its input unchanged; the input is only read.
+bool filterCopy(const AiaCriteriaFilter& f, const double* in, double* out, int64_t n) {
+  if (!f) {
     std::copy(in, in + n, out);
-  } else {
-    sos::zeroPhase(c, in, out, tmp, n);
+    return true;
   }
+  return f(in, out, n);
 }
 
 }  // namespace
@@ -49,8 +49,7 @@ bool AiaCriteriaSignals::resize(int64_t n) {
   if (n <= 0) return false;
   if (n == count) return true;
   const auto un = static_cast<size_t>(n);
-  for (auto* v : {&lowPassed, &bandPassed, &peakVal, &envelope, &turnCount, &bandDiff, &lowDiff, &amp, &fdom, &prod,
-                  &scratch})
+  for (auto* v : {&lowPassed, &bandPassed, &peakVal, &envelope, &turnCount, &bandDiff, &lowDiff, &amp, &fdom, &prod})
     v->assign(un, 0.0);
   peakIdx.assign(un + 1, 0);
   peakSign.assign(un + 1, 0);
@@ -61,16 +60,15 @@ bool AiaCriteriaSignals::resize(int64_t n) {
 bool aiaCriteriaChannel(const double* raw, int64_t n, const AiaCriteriaFilters& filters, int w,
                         AiaCriteriaSignals& s) {
   if (!raw || n <= 0 || w < 1 || !s.resize(n)) return false;
-  double* tmp = s.scratch.data();
-  filterCopy(filters.lowPass, raw, s.lowPassed.data(), tmp, n);
-  filterCopy(filters.bandPass, raw, s.bandPassed.data(), tmp, n);
+  if (!filterCopy(filters.lowPass, raw, s.lowPassed.data(), n) ||
+      !filterCopy(filters.bandPass, raw, s.bandPassed.data(), n))
+    return false;
   return aiaCriteriaFromFiltered(filters.highPass, w, s);
 }
 
-bool aiaCriteriaFromFiltered(const sos::Cascade& highPass, int w, AiaCriteriaSignals& s) {
+bool aiaCriteriaFromFiltered(const AiaCriteriaFilter& highPass, int w, AiaCriteriaSignals& s) {
   const int64_t n = s.count;
   if (n <= 0 || w < 1) return false;
-  double* tmp = s.scratch.data();
   const int64_t m = find_crits(s.bandPassed.data(), s.peakIdx.data(), s.peakSign.data(), n);
   for (int64_t i = 0; i < m; ++i) s.peakVal[i] = finiteOr0(s.peakSign[i] * s.bandPassed[s.peakIdx[i]]);
   interp1(s.peakIdx.data(), static_cast<uint32_t>(m), s.peakVal.data(), static_cast<uint32_t>(n), s.envelope.data());
@@ -81,9 +79,9 @@ bool aiaCriteriaFromFiltered(const sos::Cascade& highPass, int w, AiaCriteriaSig
   for (double& v : s.amp) v = finiteOr0(v);
 
   aiaTurnCount(s.bandPassed.data(), s.turnCount.data(), n);
-  filterCopy(highPass, s.turnCount.data(), s.bandDiff.data(), tmp, n);
+  if (!filterCopy(highPass, s.turnCount.data(), s.bandDiff.data(), n)) return false;
   aiaTurnCount(s.lowPassed.data(), s.turnCount.data(), n);
-  filterCopy(highPass, s.turnCount.data(), s.lowDiff.data(), tmp, n);
+  if (!filterCopy(highPass, s.turnCount.data(), s.lowDiff.data(), n)) return false;
 
   sliding_snr(s.bandDiff.data(), s.lowDiff.data(), s.envelope.data(), static_cast<uint32_t>(n), w);
   aiaRunningMax(s.envelope.data(), s.fdom.data(), n, w);
@@ -166,8 +164,10 @@ bool aiaCriteriaScan(const AiaCriteriaChannelIn* channels, int nChannels, int64_
   const int nThreads = std::clamp(threads, 1, nChannels);
   auto work = [&](int first) {
     AiaCriteriaSignals s;
-    for (int c = first; c < nChannels; c += nThreads)
+    for (int c = first; c < nChannels; c += nThreads) {
       runChannel(channels[c], n, filters, w, limits, showSignal, keepShown, s, results[c]);
+      if (!results[c].ok) return;  // the scan fails: nothing of it is filed
+    }
   };
   if (nThreads == 1) {
     work(0);

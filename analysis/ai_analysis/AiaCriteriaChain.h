@@ -2,13 +2,13 @@
 // the criteria parameters, the three detection signals (amplitude, frequency domain, product)
 // from a channel's raw samples, the filing of events into a marker class with its event cap,
 // and the statistics of the absolute signal values. The raw samples are never written: every
-// filter runs on a scratch copy. Channels are independent, so a set of them is computed in
-// parallel and their events are then filed in channel order, as a run over one thread files them.
+// filter writes into a work array. Channels are independent, so with filters that may run side
+// by side a set of them is computed in parallel; their events are then filed in channel order,
+// as a run over one thread files them.
 #pragma once
 
-#include "dsp/filters/SosCascade.h"
-
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CMarkerData;
@@ -27,13 +27,14 @@ struct AiaCriteriaSizes {
 bool aiaCriteriaSizes(double rate, double solveSeconds, int wndCycles, double meanFreq, int gapCycles,
                       double highPassHz, AiaCriteriaSizes& out);
 
-// The three filters of the detection: low pass at the low-pass cut-off, band pass between the
-// cut-offs and high pass at the high-pass cut-off, each run forward and backward.
+// One filter of the detection: n samples of in (only read) filtered into out; false when it
+// cannot filter them. An empty filter passes its input unchanged.
+using AiaCriteriaFilter = std::function<bool(const double* in, double* out, int64_t n)>;
+// The three filters of the detection: the low pass alone (raw samples to lowPassed), the band
+// (raw samples to bandPassed) and the high pass alone (turn counts to the differences).
 struct AiaCriteriaFilters {
-  sos::Cascade lowPass, bandPass, highPass;
+  AiaCriteriaFilter lowPass, bandPass, highPass;
 };
-// Butterworth designs of the given order at rate R; false when a design fails.
-bool aiaDesignCriteriaFilters(int order, double highPassHz, double lowPassHz, double rate, AiaCriteriaFilters& out);
 
 // turn[0] = 0, turn[i] = turn[i-1] + 1 when x[i] > x[i-1], - 1 when smaller, else unchanged.
 void aiaTurnCount(const double* x, double* turn, int64_t n);
@@ -49,7 +50,6 @@ struct AiaCriteriaSignals {
   std::vector<double> lowPassed, bandPassed, peakVal, envelope, turnCount, bandDiff, lowDiff, amp, fdom, prod;
   std::vector<uint64_t> peakIdx;
   std::vector<int> peakSign;
-  std::vector<double> scratch;
   // false for n <= 0.
   bool resize(int64_t n);
 };
@@ -62,7 +62,7 @@ bool aiaCriteriaChannel(const double* raw, int64_t n, const AiaCriteriaFilters& 
                         AiaCriteriaSignals& s);
 // The same from s.lowPassed and s.bandPassed as they stand (s sized): everything after the
 // low- and band-pass filters.
-bool aiaCriteriaFromFiltered(const sos::Cascade& highPass, int w, AiaCriteriaSignals& s);
+bool aiaCriteriaFromFiltered(const AiaCriteriaFilter& highPass, int w, AiaCriteriaSignals& s);
 
 // Statistics of absolute signal values: the first value taken starts min and max.
 struct AiaCriteriaStats {
@@ -94,11 +94,12 @@ struct AiaCriteriaChannelIn {
 };
 
 // Runs the chain over channels (threads > 1: in parallel, each thread with its own work
-// arrays), then files, channel by channel and sample by sample, |amp| > ampLow into marks[0],
+// arrays, for filters that may run side by side), stopping at a channel whose filters fail;
+// then files, channel by channel and sample by sample, |amp| > ampLow into marks[0],
 // |fdom| > fdomLow into marks[1] and |prod| > prodLow into marks[2], and adds |amp|, |fdom|,
 // |prod| to stats[0..2]. shown (may be null) receives, per channel, signal `showSignal` (1 amp,
 // 2 fdom, 3 prod, 5 band-pass difference, 6 low-pass difference, 4 and above 6 zeros; 0 none).
-// Returns false for bad sizes.
+// Returns false for bad sizes or when a filter fails.
 bool aiaCriteriaScan(const AiaCriteriaChannelIn* channels, int nChannels, int64_t n, const AiaCriteriaFilters& filters,
                      int w, const AiaCriteriaLimits& limits, int trial, CMarkerData* const marks[3],
                      AiaCriteriaStats stats[3], int threads, int showSignal = 0,

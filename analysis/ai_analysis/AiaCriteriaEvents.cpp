@@ -1,4 +1,4 @@
-// The sizes, filters, turn counts, statistics and event filing of the criteria detection.
+// The sizes, turn counts, statistics and event filing of the criteria detection.
 #include "analysis/ai_analysis/AiaCriteriaChain.h"
 
 #include "core/markers/MarkerData.h"
@@ -15,13 +15,6 @@ bool aiaCriteriaSizes(double rate, double solveSeconds, int wndCycles, double me
   out.gapSeconds = gapCycles / highPassHz;
   out.gapSize = static_cast<int64_t>(std::round(out.gapSeconds * rate + 0.5));
   return true;
-}
-
-bool aiaDesignCriteriaFilters(int order, double highPassHz, double lowPassHz, double rate, AiaCriteriaFilters& out) {
-  out.lowPass = sos::butterworth(0, order, highPassHz, lowPassHz, rate);
-  out.bandPass = sos::butterworth(2, order, highPassHz, lowPassHz, rate);
-  out.highPass = sos::butterworth(1, order, highPassHz, lowPassHz, rate);
-  return !out.lowPass.empty() && !out.bandPass.empty() && !out.highPass.empty();
 }
 
 void aiaTurnCount(const double* x, double* turn, int64_t n) {

@@ -221,6 +221,41 @@ int CAiaMexOneWave09File::setupCriteriaFilters(CKbMeWaveCriteria* item) {
   return 1;
 }
 
+namespace {
+// The coefficients of the filter's method for n samples at rate R, as a dataset run of the filter
+// prepares them. A filter with nothing switched on, or nothing that can be designed, leaves its
+// samples as they are.
+void prepareFilter(CMEGFilterqv& f, double rate, INT64 n) {
+  CFilterDcLtSettingqv& s = *f.getFilterDcLtSettingqv();
+  s.sampleRateHz = rate;
+  s.totalSamples = n;
+  switch (s.filterAlgorithm) {
+    case CMEGFilter::methodBasic:
+      f.setComputeCoefMoveAvrg();
+      break;
+    case CMEGFilter::methodButterworth:
+      if (f.setCheckButterworthFilterCoeff()) f.computeCoefButterworth();
+      break;
+    default:
+      break;  // aiFilterC refuses the method with its message
+  }
+}
+
+AiaCriteriaFilter runThrough(CMEGFilterqv* f) {
+  // aiFilterC copies its input before it filters, so the raw samples are only read.
+  return [f](const double* in, double* out, int64_t n) { return f->aiFilterC(const_cast<double*>(in), out, n) == 1; };
+}
+}  // namespace
+
+int CAiaMexOneWave09File::prepareCriteriaFilters(double rate, INT64 n, AiaCriteriaFilters& out) {
+  if (!aiFilter || !lowPassFilter || !highPassFilter || !(rate > 0) || n <= 0) return 0;
+  for (CMEGFilterqv* f : {aiFilter, lowPassFilter, highPassFilter}) prepareFilter(*f, rate, n);
+  out.lowPass = runThrough(lowPassFilter);
+  out.bandPass = runThrough(aiFilter);
+  out.highPass = runThrough(highPassFilter);
+  return 1;
+}
+
 void CAiaMexOneWave09File::criteriaLimits(const CKbMeWaveCriteria& item, AiaCriteriaLimits& out) const {
   out.ampLow = item.ampLow;
   out.fdomLow = item.fdomLow;
@@ -279,7 +314,7 @@ int AI_CRITERIA_WORK::clearArrays() {
   if (signals.count <= 0) return 0;
   AiaCriteriaSignals& s = signals;
   for (auto* v : {&s.lowPassed, &s.bandPassed, &s.peakVal, &s.envelope, &s.turnCount, &s.bandDiff, &s.lowDiff,
-                  &s.amp, &s.fdom, &s.prod, &s.scratch, &cycles, &other})
+                  &s.amp, &s.fdom, &s.prod, &cycles, &other})
     std::fill(v->begin(), v->end(), 0.0);
   std::fill(s.peakIdx.begin(), s.peakIdx.end(), 0);
   std::fill(s.peakSign.begin(), s.peakSign.end(), 0);
@@ -450,7 +485,8 @@ int CAiaMexOneWave02PrepareData::matchFilter(COneWaveDiseaseqv* record, CMEGData
 namespace {
 const char kNoSample[] = "No AI Knowledge database? Please pick a sample or open a knowledge file! ";
 const char kNoStatistic[] = "No statistical parameters!?";
-// Every class the analyser files says that it is a suggestion, not a diagnosis.
+// Nothing here is a trained model: every class the analyser files says that its diagnoses are
+// a suggestion, not a diagnosis.
 const char kSuggestion[] = "Suggestion: ";
 
 // The samples of a trial's channels, kept while a comparison filters the trial and put back after.
@@ -480,8 +516,7 @@ class TrialSamples {
 
 void describeRecord(CMarkerDataqv* marks, COneWaveDiseaseqv* record, double rate) {
   marks->m_dSampleRate = rate;
-  // A record the user has not named yet still gives its class a name to list it by.
-  marks->m_strName = record->name.IsEmpty() ? CString("AI Analysis ?") : record->name;
+  marks->m_strName = record->name;
   marks->m_nAiModelID = record->uid;
   marks->m_strDiseaseNames = CString(kSuggestion) + record->getAllDiseaseName();
   marks->m_strDiseaseInfo = record->getAllDiseaseInfo();
@@ -669,8 +704,7 @@ int CAiaMexOneWave09File::scanTrialCriteria(CMDTrialqv* t, int trialIndex, CMark
   rawOf(t->getChannel(0), n);
   if (n <= 0 || !setCriteriaSizes(item, R)) return 0;
   AiaCriteriaFilters filters;
-  if (!aiaDesignCriteriaFilters(fs.filterOrder > 0 ? fs.filterOrder : 4, fs.highPassHz, fs.lowPassHz, R, filters))
-    return 0;
+  if (!prepareCriteriaFilters(R, n, filters)) return 0;
   std::vector<AiaCriteriaChannelIn> channels;
   const int first = activeOnly ? t->getCurntChnlIndx() : 0;
   const int last = activeOnly ? first : t->getTotalChannel() - 1;

@@ -23,6 +23,7 @@ class CWnd;
 class CDlgAiAnalyzeWaveDisease;
 class CDlgAiMarkDiagnosis;
 struct AI_CRITERIA_WORK;
+struct AiaCriteriaFilters;
 struct AiaCriteriaLimits;
 struct AiaCriteriaStats;
 class CKbMeWaveCriteria;
@@ -198,6 +199,12 @@ class CAiaMexOneWave09File : public CAiaMexOneWave03WaveMatch {
   // highPassFilter without its low pass. 0 without item or settings, for a high-pass cut-off
   // above the low-pass one (after its message) or when a filter object cannot be made.
   int setupCriteriaFilters(CKbMeWaveCriteria* item);
+  // The three filter objects made ready for trials of n samples at rate R, their coefficients
+  // prepared for the method of their settings, and the detection's filters that run them one
+  // array at a time (aiFilterC): the raw samples through lowPassFilter and aiFilter, the turn
+  // counts through highPassFilter. The objects share their work buffers, so the filters run on
+  // one thread. 0 before setupCriteriaFilters made the objects.
+  int prepareCriteriaFilters(double rate, INT64 n, AiaCriteriaFilters& out);
   // The item's lower limits, minDistance = gapSize + wndSize and the analyser's maxEvents.
   void criteriaLimits(const CKbMeWaveCriteria& item, AiaCriteriaLimits& out) const;
   // Appends to the class's description the statistics of its signal and the item's ranges and sizes.
@@ -245,16 +252,15 @@ class CAiaMexOneWaveqv : public CAiaMexOneWave09File {
   // Takes the non-null arguments (the list's current dataset and trial with the list), makes the
   // analysis dialog on first use, shows and loads it; 1.
   int showDlgAiAnalyzeW2D(CWnd* parent, CString title, CManageOneWaveDiseaseqv* manager, CArrayMEDataSetqv* list);
-  // The same for the diagnosis dialog, which gets the list, the parent and the callback; 1.
+  // The same for the diagnosis dialog, which gets the list and the parent; 1.
   int showDlgAiMarkDiagnosis(CArrayMEDataSetqv* list, CWnd* parent);
-  // Stores the callback and hands it to the diagnosis dialog when that exists; 1. A dialog made
-  // later gets the stored one.
+  // Hands the callback to the diagnosis dialog when that exists (before, it is dropped: the
+  // caller hands it over after showDlgAiMarkDiagnosis); 1.
   int setCbfDatasetTrialSample(int (*callback)(int, int, INT64, bool));
   // Reloads the diagnosis dialog with parent while it exists and is hidden; the other arguments
   // are not used.
   int updateDlgs(CWnd* parent, CMEGDataqv* data, UINT flags);
 
-  int (*cbfDatasetTrialSample)(int, int, INT64, bool) = nullptr;
   CDlgAiAnalyzeWaveDisease* dlgAnalyze = nullptr;  // owned; made on first show
   CDlgAiMarkDiagnosis* dlgDiagnosis = nullptr;     // owned; made on first show
 };

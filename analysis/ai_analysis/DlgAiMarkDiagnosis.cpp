@@ -135,11 +135,13 @@ CString CDlgAiMarkDiagnosis::classText(const CMarkerDataqv& cls) const {
 }
 
 void CDlgAiMarkDiagnosis::takeClass(const CMarkerDataqv& cls) {
+  // Name, threshold and current point come with the class on every load: fields left at another
+  // class's values (or the defaults) would be written over this one's by the next Apply or Refresh.
   markName = cls.getName();
   preMark = cls.m_nPreRangeCentre;
   postMark = cls.m_nPostRangeCentre;
   threshold = cls.m_dAiThreshold;
-  diagnosisText = classText(cls);
+  diagnosisText = cls.m_strDiseaseNames + cls.m_strComments;
   if (const MarkTrigClass* p = currentPoint(&cls)) {
     markTrial = p->trial;
     beginId = p->ptBegin;
@@ -230,7 +232,8 @@ void CDlgAiMarkDiagnosis::OnPointApply() {
     p->trial = markTrial;
     p->ptBegin = beginId;
     p->ptEnd = endId;
-    // The times follow the moved samples, with the rule of addClassifyTrial.
+    // Times left as they were would place the point by its old latency where a view goes by
+    // time (a re-sampled dataset), though its samples say the new place.
     CMEGDataqv* data = currentDataset();
     double rate = data ? data->getSampleRate() : 0.0;
     if (!(rate > 0)) rate = cls->m_dSampleRate > 0 ? cls->m_dSampleRate : 1.0;
@@ -351,8 +354,6 @@ int CAiaMexOneWaveqv::showDlgAiMarkDiagnosis(CArrayMEDataSetqv* list, CWnd* pare
       delete dlg;
       return 0;
     }
-    // The callback is kept here, so one set before the first show still reaches the dialog.
-    dlg->jumpCallback = cbfDatasetTrialSample;
     dlgDiagnosis = dlg;
   }
   dlgDiagnosis->datasets = datasets;
@@ -364,7 +365,6 @@ int CAiaMexOneWaveqv::showDlgAiMarkDiagnosis(CArrayMEDataSetqv* list, CWnd* pare
 }
 
 int CAiaMexOneWaveqv::setCbfDatasetTrialSample(int (*callback)(int, int, INT64, bool)) {
-  cbfDatasetTrialSample = callback;
   if (dlgDiagnosis) dlgDiagnosis->jumpCallback = callback;
   return 1;
 }

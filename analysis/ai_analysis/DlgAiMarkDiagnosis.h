@@ -95,9 +95,11 @@ class CDlgAiMarkDiagnosis : public CDialogEx {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // The class's diagnoses or disease information (after the text choice) and its description.
+  // The class's text of the text choice: its diagnoses (0) or disease information (1), then its
+  // description.
   CString classText(const CMarkerDataqv& cls) const;
-  // Name, marks, threshold, text and current point of the class into the dialog's values.
+  // Name, marks, threshold, text (diagnoses, then description) and current point of the class
+  // into the dialog's values.
   void takeClass(const CMarkerDataqv& cls);
   void takeColour(const CMarkerDataqv& cls);
   // The dialog's name, colour and marks into the class.

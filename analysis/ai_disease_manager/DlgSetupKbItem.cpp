@@ -212,10 +212,11 @@ END_MESSAGE_MAP()
 CDlgSetupKbItem::CDlgSetupKbItem(UINT idd) : CDialogEx(idd), templateId(idd) {}
 
 CDlgSetupKbItem::~CDlgSetupKbItem() {
-  // The diseases outlive the dialog (the record destroys its item first): they must not notify it.
+  // The diseases outlive the dialog (the record destroys its item first): they must not notify
+  // it, while the other dialogs registered with them still are.
   if (!record) return;
   for (INT_PTR i = 0; i < record->diseases.GetSize(); ++i)
-    record->diseases[i]->dlgRemove(this, true);
+    record->diseases[i]->dlgRemove(this, false);
 }
 
 int CDlgSetupKbItem::showFor(COneWaveDiseaseqv* r, CListCtrl* list, CWnd* parent, CString text) {

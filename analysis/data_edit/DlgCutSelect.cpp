@@ -18,6 +18,26 @@
 
 namespace {
 
+// A running sum with the rounding of every step carried beside it (Neumaier), so that adding and
+// taking off samples over a long stretch keeps the sum of the samples in the window.
+class CompensatedSum {
+ public:
+  void add(double x) {
+    const double t = m_sum + x;
+    m_carry += std::fabs(m_sum) >= std::fabs(x) ? (m_sum - t) + x : (x - t) + m_sum;
+    m_sum = t;
+  }
+  double value() const { return m_sum + m_carry; }
+
+ private:
+  double m_sum = 0.0;
+  double m_carry = 0.0;
+};
+
+}  // namespace
+
+namespace {
+
 using afxui::Control;
 using D = CDlgCutSelect;
 
@@ -172,15 +192,26 @@ void CDlgCutSelect::replaceRanges(const double* src, double* out, INT64 L, const
       case 0:
         for (INT64 l = u; l <= o; ++l) out[l] = fill;
         break;
-      case 1:
+      case 1: {
         // The sum over the window, cut short at the record's ends, over the full window's width.
-        for (INT64 l = u; l <= o; ++l) {
-          const INT64 a = std::max<INT64>(l - A, 0), b = std::min<INT64>(l + A, L - 1);
-          double sum = 0;
-          for (INT64 k = a; k <= b; ++k) sum += src[k];
-          out[l] = sum / static_cast<double>(2 * A + 1);
+        // The window slides one sample per step: the sample entering is added and the one
+        // leaving taken off, with their rounding carried, so a range costs its length, not its
+        // length times the window's.
+        const double width = static_cast<double>(2 * A + 1);
+        if (A < 0) {
+          for (INT64 l = u; l <= o; ++l) out[l] = 0.0 / width;
+          break;
+        }
+        CompensatedSum sum;
+        for (INT64 k = std::max<INT64>(u - A, 0); k <= std::min<INT64>(u + A, L - 1); ++k) sum.add(src[k]);
+        out[u] = sum.value() / width;
+        for (INT64 l = u + 1; l <= o; ++l) {
+          if (l + A <= L - 1) sum.add(src[l + A]);
+          if (l - 1 - A >= 0) sum.add(-src[l - 1 - A]);
+          out[l] = sum.value() / width;
         }
         break;
+      }
       default: {
         // The line between the nearest unmarked samples either side (a line between the marked
         // ends would carry the artefact being replaced); one side alone holds its value; with

@@ -195,7 +195,7 @@ int CThresholdDetector01GetThreshold::getThreshold4DetectAmpAllSns(double& minim
   selectionIn(m_data, T, first, last);
   Extremes ex;
   for (const WorkChannel& w : workChannels(*this, m_trial))
-    for (INT64 p = first; p < last; ++p) ex.add(w.x[p]);
+    for (INT64 p = first; p < std::min(last, w.samples); ++p) ex.add(w.x[p]);
   if (!ex.any) {
     AfxMessageBox(CString(kNoChannel));
     return 0;
@@ -241,13 +241,19 @@ int CThresholdDetector01GetThreshold::getThreshold4DetectRmsAllSns(double& minim
   const std::vector<WorkChannel> work = workChannels(*this, m_trial);
   Extremes ex;
   for (INT64 p = start; p <= end; ++p) {
-    if (work.empty()) {
+    // The mean runs over the channels holding this sample, as in the detection.
+    double sum = 0.0;
+    int n = 0;
+    for (const WorkChannel& w : work) {
+      if (p >= w.samples) continue;
+      sum += w.x[p] * w.x[p];
+      ++n;
+    }
+    if (n == 0) {
       AfxMessageBox(CString(kNoChannel));
       return 0;
     }
-    double sum = 0.0;
-    for (const WorkChannel& w : work) sum += w.x[p] * w.x[p];
-    ex.add(std::sqrt(sum / static_cast<double>(work.size())));
+    ex.add(std::sqrt(sum / static_cast<double>(n)));
   }
   minimum = ex.lo;
   maximum = ex.hi;
@@ -263,15 +269,19 @@ int CThresholdDetector01GetThreshold::windowEstimate(int k, double& minimum, dou
   const std::vector<WorkChannel> work = workChannels(*this, m_trial);
   Extremes ex;
   for (INT64 s = std::max<INT64>(m_start, 0); s + h < T - (W - h); ++s) {
-    if (work.empty()) {
-      AfxMessageBox(CString(kNoChannel));
-      return 0;
-    }
+    // Only the channels holding the whole window [s, s + W] contribute, as in the detection.
+    bool contributed = false;
     for (const WorkChannel& w : work) {
+      if (s + W >= w.samples) continue;
       const double v = k == 2 ? segmentVariance(m_stats, w.x, s, s + W)
                        : k == 3 ? segmentMeanSquaredStep(w.x, s, s + W)
                                 : segmentMeanAbs(w.x, s, s + W);
       ex.add(v);
+      contributed = true;
+    }
+    if (!contributed) {
+      AfxMessageBox(CString(kNoChannel));
+      return 0;
     }
   }
   minimum = ex.lo;

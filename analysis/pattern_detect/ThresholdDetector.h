@@ -43,12 +43,21 @@ struct SegmentStats {
   double variance = 0.0;
 };
 
+// A stop request of one detector's run, set from any thread. A copy is a detector of its own
+// with no run yet, so it starts without a request, and assigning leaves the target's as it is.
+struct ThresholdStopRequest : std::atomic<int> {
+  ThresholdStopRequest() : std::atomic<int>(0) {}
+  ThresholdStopRequest(const ThresholdStopRequest&) : std::atomic<int>(0) {}
+  ThresholdStopRequest& operator=(const ThresholdStopRequest&) { return *this; }
+};
+
 class CThresholdDetector {
  public:
   CThresholdDetector();
-  // Copies would share the links and the run state; the dialog owns exactly one detector.
-  CThresholdDetector(const CThresholdDetector&) = delete;
-  CThresholdDetector& operator=(const CThresholdDetector&) = delete;
+  // Member-wise: the marker name and the RMS series are the copy's own, the links are the same
+  // objects (none is owned).
+  CThresholdDetector(const CThresholdDetector&) = default;
+  CThresholdDetector& operator=(const CThresholdDetector&) = default;
   ~CThresholdDetector() = default;
 
   int updateMEGData();
@@ -88,7 +97,7 @@ class CThresholdDetector {
   std::vector<double> m_rms;
   CWnd* m_parent = nullptr;
   // Set by Stop (any thread); polled by the detections once per scan position block.
-  std::atomic<int> m_stop{0};
+  ThresholdStopRequest m_stop;
 };
 
 class CThresholdDetector01GetThreshold : public CThresholdDetector {

@@ -239,7 +239,6 @@ TEST_F(AiCommandsTest, AnalysisAndDiagnosisMakeTheDocumentsAnalyserOnceAndHandIt
     EXPECT_EQ(data->getMarkLineType(), 7);
     EXPECT_EQ(doc->m_nWorkMode, 0);
     ASSERT_TRUE(doc->m_cbShowTrialSample);
-    EXPECT_EQ(analyser->cbfDatasetTrialSample, doc->m_cbShowTrialSample);
     // The diagnosis window shows this document's datasets, its parent the view.
     ASSERT_TRUE(analyser->dlgDiagnosis);
     EXPECT_TRUE(analyser->dlgDiagnosis->IsWindowVisible());

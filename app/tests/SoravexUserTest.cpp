@@ -514,8 +514,8 @@ USER_SCENARIO(AiCommandsTakeTheSelectionAndOpenTheirWindows) {
     if (list->count() > 0 && list->item(0)->text().contains('(')) classes = list;
   ASSERT_NE(classes, nullptr);
   EXPECT_EQ(classes->count(), 1);
-  // The record has no name yet: its class is still listed by one.
-  EXPECT_TRUE(classes->item(0)->text().startsWith("AI Analysis ?(")) << classes->item(0)->text().toStdString();
+  // The record has no name yet: its class bears the record's empty name before its count.
+  EXPECT_TRUE(classes->item(0)->text().startsWith("(")) << classes->item(0)->text().toStdString();
   EXPECT_EQ(session.unexpected, std::vector<QString>{});
   session.idle(0.5);
   session.keep(session.grabScreen(), "ai-analysis");

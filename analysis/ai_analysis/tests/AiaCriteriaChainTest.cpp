@@ -41,8 +41,7 @@ TEST(AiaCriteriaChain, RunningMaxIsTheQuantileFilterAtProportionOne) {
 
 // The sliding ratio runs on running sums, NumPy sums every window afresh: they agree to 1e-12.
 TEST(AiaCriteriaChain, SignalsMatchNumpyOnTheSameFilteredRecord) {
-  AiaCriteriaFilters f;
-  ASSERT_TRUE(aiaDesignCriteriaFilters(kHfoOrder, kHfoLowCut, kHfoHighCut, kHfoRate, f));
+  const AiaCriteriaFilters f = designedFilters(kHfoOrder, kHfoLowCut, kHfoHighCut, kHfoRate);
   AiaCriteriaSignals s;
   ASSERT_TRUE(s.resize(kHfoCount));
   s.lowPassed.assign(kHfoLowPassed, kHfoLowPassed + kHfoCount);
@@ -95,8 +94,7 @@ struct ScanResult {
 };
 
 void scan(const BurstRecord& rec, int threads, int showSignal, ScanResult& out) {
-  AiaCriteriaFilters f;
-  ASSERT_TRUE(aiaDesignCriteriaFilters(4, 80, 250, BurstRecord::kRate, f));
+  const AiaCriteriaFilters f = designedFilters(4, 80, 250, BurstRecord::kRate);
   AiaCriteriaSizes sz;
   ASSERT_TRUE(aiaCriteriaSizes(BurstRecord::kRate, 1, 4, 152.98346463870416, 4, 80, sz));
   std::vector<AiaCriteriaChannelIn> in;
@@ -192,8 +190,7 @@ TEST(AiaCriteriaChain, ShownSignalChoices) {
   ASSERT_EQ(amp.shown.size(), rec.channels.size());
   ASSERT_EQ(cycles.shown.size(), rec.channels.size());
   EXPECT_TRUE(none.shown.empty());
-  AiaCriteriaFilters f;
-  ASSERT_TRUE(aiaDesignCriteriaFilters(4, 80, 250, BurstRecord::kRate, f));
+  const AiaCriteriaFilters f = designedFilters(4, 80, 250, BurstRecord::kRate);
   AiaCriteriaSignals s;
   ASSERT_TRUE(aiaCriteriaChannel(rec.channels[2].data(), BurstRecord::kN, f, 52, s));
   EXPECT_EQ(amp.shown[2], s.amp);

@@ -77,12 +77,13 @@ TEST(AiaCriteriaSizes, WindowAndGapFromCyclesAndRate) {
 // place), and the forward-backward
 // runs on a copy of the record give scipy.signal.sosfiltfilt; the record itself is not written.
 TEST(AiaCriteriaFilters, SectionsAndRunsMatchScipy) {
-  AiaCriteriaFilters f;
-  ASSERT_TRUE(aiaDesignCriteriaFilters(kHfoOrder, kHfoLowCut, kHfoHighCut, kHfoRate, f));
+  const sos::Cascade low = sos::butterworth(0, kHfoOrder, kHfoLowCut, kHfoHighCut, kHfoRate);
+  const sos::Cascade band = sos::butterworth(2, kHfoOrder, kHfoLowCut, kHfoHighCut, kHfoRate);
+  const sos::Cascade high = sos::butterworth(1, kHfoOrder, kHfoLowCut, kHfoHighCut, kHfoRate);
   const std::pair<const sos::Cascade*, std::pair<const double*, int>> designs[] = {
-      {&f.lowPass, {kHfoSos_low, kHfoSos_low_rows}},
-      {&f.bandPass, {kHfoSos_band, kHfoSos_band_rows}},
-      {&f.highPass, {kHfoSos_high, kHfoSos_high_rows}}};
+      {&low, {kHfoSos_low, kHfoSos_low_rows}},
+      {&band, {kHfoSos_band, kHfoSos_band_rows}},
+      {&high, {kHfoSos_high, kHfoSos_high_rows}}};
   for (const auto& [c, want] : designs) {
     ASSERT_EQ(static_cast<int>(c->size()), want.second);
     for (int r = 0; r < want.second; ++r) {
@@ -92,24 +93,25 @@ TEST(AiaCriteriaFilters, SectionsAndRunsMatchScipy) {
     }
   }
 
+  const AiaCriteriaFilters f = designedFilters(kHfoOrder, kHfoLowCut, kHfoHighCut, kHfoRate);
   const std::vector<double> raw(kHfoRaw, kHfoRaw + kHfoCount);
-  std::vector<double> low(kHfoCount), band(kHfoCount), tmp(kHfoCount), turn(kHfoCount), diff(kHfoCount);
-  sos::zeroPhase(f.lowPass, raw.data(), low.data(), tmp.data(), kHfoCount);
-  sos::zeroPhase(f.bandPass, raw.data(), band.data(), tmp.data(), kHfoCount);
-  expectSeriesNear(low.data(), kHfoLowPassed, kHfoCount, 1e-12, "low passed");
-  expectSeriesNear(band.data(), kHfoBandPassed, kHfoCount, 1e-12, "band passed");
+  std::vector<double> lowPassed(kHfoCount), bandPassed(kHfoCount), turn(kHfoCount), diff(kHfoCount);
+  ASSERT_TRUE(f.lowPass(raw.data(), lowPassed.data(), kHfoCount));
+  ASSERT_TRUE(f.bandPass(raw.data(), bandPassed.data(), kHfoCount));
+  expectSeriesNear(lowPassed.data(), kHfoLowPassed, kHfoCount, 1e-12, "low passed");
+  expectSeriesNear(bandPassed.data(), kHfoBandPassed, kHfoCount, 1e-12, "band passed");
   EXPECT_EQ(raw, std::vector<double>(kHfoRaw, kHfoRaw + kHfoCount));
 
   // the high-passed turn count of SciPy's own band-passed record
   aiaTurnCount(kHfoBandPassed, turn.data(), kHfoCount);
-  sos::zeroPhase(f.highPass, turn.data(), diff.data(), tmp.data(), kHfoCount);
+  ASSERT_TRUE(f.highPass(turn.data(), diff.data(), kHfoCount));
   expectSeriesNear(diff.data(), kHfoBandDiff, kHfoCount, 1e-11, "band-pass difference");
   aiaTurnCount(kHfoLowPassed, turn.data(), kHfoCount);
-  sos::zeroPhase(f.highPass, turn.data(), diff.data(), tmp.data(), kHfoCount);
+  ASSERT_TRUE(f.highPass(turn.data(), diff.data(), kHfoCount));
   expectSeriesNear(diff.data(), kHfoLowDiff, kHfoCount, 1e-11, "low-pass difference");
 
-  EXPECT_FALSE(aiaDesignCriteriaFilters(4, 250, 80, kHfoRate, f));
-  EXPECT_FALSE(aiaDesignCriteriaFilters(4, 0, 250, kHfoRate, f));
+  EXPECT_TRUE(sos::butterworth(2, 4, 250, 80, kHfoRate).empty());
+  EXPECT_TRUE(sos::butterworth(1, 4, 0, 250, kHfoRate).empty());
 }
 
 TEST(AiaCriteriaTurnCount, MatchesBruteForceCountOfRisesAndFalls) {

@@ -17,12 +17,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
 
 const char kLearn[] = "No mark? would like to learn to adjust the parameters?";
 const char kReset[] = "Reset the modified filter setup with current AI item?!";
+constexpr double kNever = std::numeric_limits<double>::max();
 
 // Answers the questions named in answers, everything else Yes; keeps every text.
 struct Questions {
@@ -55,8 +57,9 @@ struct LearnRun {
     a.visibleOnly = 0;
     record = new COneWaveDiseaseqv;
     item = new CKbMeWaveCriteriaqv;
-    // Limits no signal reaches: the run finds nothing.
-    item->ampLow = item->fdomLow = item->prodLow = 1e12;
+    // Limits no finite signal passes (the frequency-domain ratio grows without bound where the
+    // turn counts of the band and of the low pass nearly agree): the run finds nothing.
+    item->ampLow = item->fdomLow = item->prodLow = kNever;
     item->chnlType = 0;
     record->kbItem = item;
     record->name = "ripple";
@@ -112,8 +115,8 @@ TEST(AiaCriteriaLearn, NoMarkQuestionAddsTheLearnedRecordOnlyOnYes) {
       EXPECT_EQ(g.high, g.block.max);
     }
     // The run's own record keeps its limits.
-    EXPECT_EQ(r.item->ampLow, 1e12);
-    EXPECT_EQ(r.item->prodLow, 1e12);
+    EXPECT_EQ(r.item->ampLow, kNever);
+    EXPECT_EQ(r.item->prodLow, kNever);
   }
 }
 

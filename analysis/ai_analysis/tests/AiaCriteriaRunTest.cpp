@@ -3,6 +3,9 @@
 // refusals that file nothing.
 #include "analysis/ai_analysis/AiaMexOneWave.h"
 
+#include "analysis/ai_analysis/AiaCriteriaWork.h"
+#include "analysis/ai_analysis/tests/AiaCompare.h"
+
 #include "analysis/ai_disease_manager/KbMeWaveCriteria.h"
 #include "analysis/ai_disease_manager/ManageOneWaveDisease.h"
 #include "analysis/pattern_detect/tests/PatternFixture.h"
@@ -86,6 +89,24 @@ TEST(AiaCriteriaRun, FilesThreeSuggestionClassesWithTimesAndLeavesTheChannels) {
   }
 }
 
+// The amplitude a run saves to a new trial is SciPy's on the band the filter objects pass.
+TEST(AiaCriteriaRun, TheSavedAmplitudeIsThatOfTheFilterObjectsBand) {
+  CriteriaRun r;
+  r.addCriteria();
+  AI_CRITERIA_WORK* work = r.a.getCriteriaWork(1);
+  ASSERT_NE(work, nullptr);
+  work->showSignal = 1;
+  work->saveToTrials = 1;
+  ASSERT_EQ(r.a.aiMatch2Criteria(), 1);
+  ASSERT_EQ(r.item->wndSize, kHfoWindow);
+  ASSERT_EQ(r.rec.data()->getTotalTrial(), 2);
+  for (int c = 0; c < 2; ++c) {
+    const CMDChannelqv* ch = r.rec.data()->getTrialqv(1)->getChannel(c);
+    ASSERT_EQ(ch->getTotalSample(), kHfoCount);
+    expectSeriesNear(ch->getDataWave(), kHfoObjAmp, kHfoCount, 1e-12, "amplitude");
+  }
+}
+
 TEST(AiaCriteriaRun, AFirstRunWithoutADatasetOnlyTakesTheCurrentOne) {
   CriteriaRun r;
   r.addCriteria();
@@ -105,17 +126,20 @@ TEST(AiaCriteriaRun, NothingIsFiledWhenTheRunCannotGo) {
   struct Case {
     bool criteria, work;
     double lowPassHz;
+    int method;
     const char* message;
   } cases[] = {
-      {false, true, 250, "No HFO creteria!?"},
-      {true, false, 250, nullptr},
-      {true, true, 1000, "Filter settings and sampling-rate error!?"},  // at half the rate
+      {false, true, 250, 1, "No HFO creteria!?"},
+      {true, false, 250, 1, nullptr},
+      {true, true, 1000, 1, "Filter settings and sampling-rate error!?"},  // at half the rate
+      {true, true, 250, 3, "The filtering method has not been implementd!"},  // Remez, not for one array
   };
   for (const Case& c : cases) {
     CriteriaRun r;
     if (c.criteria) {
       r.addCriteria();
       r.item->filterSetting->lowPassHz = c.lowPassHz;
+      r.item->filterSetting->filterAlgorithm = c.method;
     }
     if (c.work) r.a.getCriteriaWork(1);
     EXPECT_EQ(r.a.aiMatch2Criteria(), 0);

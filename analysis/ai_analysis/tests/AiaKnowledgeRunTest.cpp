@@ -5,6 +5,7 @@
 #include "analysis/ai_analysis/AiaMexOneWave.h"
 
 #include "analysis/ai_analysis/tests/SyntheticRecording.h"
+#include "analysis/ai_disease/Disease.h"
 #include "analysis/ai_disease_manager/KbMeStatistic.h"
 #include "analysis/ai_disease_manager/KbMeWaveSample.h"
 #include "analysis/ai_disease_manager/ManageOneWaveDisease.h"
@@ -100,6 +101,25 @@ TEST(AiaKnowledgeRun, SampleRunFilesOneClassPerRecordWithOneMarkPerCopy) {
     }
     EXPECT_TRUE(r.messages.shown.empty());
   }
+}
+
+// A class is named after its record even before the user has named the record, and carries
+// the record's diseases, its diagnoses labelled as a suggestion.
+TEST(AiaKnowledgeRun, AClassTakesTheRecordsNameUidAndDiseaseTexts) {
+  KbRun r;
+  r.addSample("");
+  COneWaveDiseaseqv* record = r.kb.getOneWaveDisease(0);
+  auto* disease = new CDiseaseqv;
+  disease->diagnosis = "focal epilepsy";
+  record->diseases.Add(disease);
+  ASSERT_EQ(r.a.aiMatch2SampleWaveX(), 1);
+  ASSERT_EQ(r.filed()->getTotalMarkqv(), 1);
+  const CMarkerDataqv* m = r.filed()->getMarker(0, false);
+  EXPECT_EQ(m->m_strName, CString());
+  EXPECT_EQ(m->m_nAiModelID, record->uid);
+  EXPECT_EQ(m->m_strDiseaseNames, CString("Suggestion: ") + record->getAllDiseaseName());
+  EXPECT_EQ(m->m_strDiseaseInfo, record->getAllDiseaseInfo());
+  EXPECT_NE(m->m_strDiseaseInfo.Find("focal epilepsy"), -1);
 }
 
 TEST(AiaKnowledgeRun, StatisticsRunFilesOneClassPerSwitchedOnTest) {

@@ -2,6 +2,8 @@
 // chosen channels by kind and visibility, the range of absolute values and the normalisation.
 #include "analysis/ai_analysis/AiaMexOneWave.h"
 
+#include "analysis/ai_analysis/AiaCriteriaChain.h"
+#include "analysis/ai_analysis/tests/AiaCompare.h"
 #include "analysis/ai_disease_manager/KbMeWaveCriteria.h"
 #include "analysis/data_process/MEGFilterqv.h"
 #include "analysis/pattern_detect/tests/PatternFixture.h"
@@ -11,6 +13,8 @@
 
 #include <algorithm>
 #include <vector>
+
+#include "analysis/ai_analysis/tests/data/AiHfoGoldens.inc"
 
 namespace {
 
@@ -185,6 +189,51 @@ TEST(AiaCriteriaFilters, SetUpFromTheItemsBand) {
   EXPECT_EQ(a.aiFilter->getFilterDcLtSettingqv()->lowPassHz, 250);
   EXPECT_EQ(boxes.count(), 0u);
   EXPECT_EQ(a.setupCriteriaFilters(nullptr), 0);
+}
+
+// The detection runs the three filter objects on the item's settings: SciPy's forward-backward
+// passes of the band (low pass, then high pass) and, with the user's power-line removal taken
+// over, its band stops after them; the low pass alone and the high pass alone.
+TEST(AiaCriteriaFilters, TheDetectionRunsTheFilterObjectsOnTheItemsSettings) {
+  struct Case {
+    const char* name;
+    int lineRemoval;
+    const double* bandPassed;
+  } cases[] = {
+      {"band", 0, kHfoObjBandPassed},
+      {"band and 50 Hz removal", 1, kHfoObjBandPassedLine},
+  };
+  const std::vector<double> raw(kHfoRaw, kHfoRaw + kHfoCount);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CKbMeWaveCriteriaqv item;  // 80 to 250 Hz
+    CAiaMexOneWaveqv a;
+    AiaCriteriaFilters f;
+    EXPECT_EQ(a.prepareCriteriaFilters(kHfoRate, kHfoCount, f), 0) << "no filter objects yet";
+    a.aiFilter = new CMEGFilterqv;
+    CFilterDcLtSettingqv* own = a.aiFilter->getFilterDcLtSettingqv();
+    own->powerNoiseOn = c.lineRemoval;
+    own->powerLineChoice = 1;
+    own->powerLineWidthHz = kHfoLineWidth;
+    own->powerHarmonics = kHfoLineHarmonics;
+    a.filterModified = 1;
+    testsupport::MessageBoxRecorder boxes(IDOK);
+    ASSERT_EQ(a.setupCriteriaFilters(&item), 1);
+    ASSERT_EQ(a.prepareCriteriaFilters(kHfoRate, kHfoCount, f), 1);
+    std::vector<double> out(kHfoCount);
+    ASSERT_TRUE(f.bandPass(raw.data(), out.data(), kHfoCount));
+    expectSeriesNear(out.data(), c.bandPassed, kHfoCount, 1e-12, "band passed");
+    EXPECT_EQ(raw, std::vector<double>(kHfoRaw, kHfoRaw + kHfoCount));
+    if (!c.lineRemoval) {
+      ASSERT_TRUE(f.lowPass(raw.data(), out.data(), kHfoCount));
+      expectSeriesNear(out.data(), kHfoLowPassed, kHfoCount, 1e-12, "low passed");
+      std::vector<double> turn(kHfoCount);
+      aiaTurnCount(kHfoBandPassed, turn.data(), kHfoCount);
+      ASSERT_TRUE(f.highPass(turn.data(), out.data(), kHfoCount));
+      expectSeriesNear(out.data(), kHfoBandDiff, kHfoCount, 1e-11, "high passed turn count");
+    }
+    EXPECT_EQ(boxes.count(), 0u);
+  }
 }
 
 }  // namespace

@@ -272,12 +272,11 @@ TEST_F(AnalyzeDialogTest, SaveToNewTrialsAddsOneTrialPerAnalysedTrialHoldingTheS
   EXPECT_EQ(selectionOf(dlg, D::IDC_SHOW_SIGNAL), 1);
   EXPECT_EQ(checkOf(dlg, D::IDC_SAVE_TO_TRIALS), 1);
 
-  // The amplitude signal of each channel, as the detection makes it from the raw samples.
+  // The amplitude signal of each channel, as the detection makes it from the raw samples with
+  // the analyser's filter objects.
   const auto trials = twoTrials();
   AiaCriteriaFilters filters;
-  const CFilterDcLtSettingqv& fs = *item->filterSetting;
-  ASSERT_TRUE(aiaDesignCriteriaFilters(fs.filterOrder > 0 ? fs.filterOrder : 4, fs.highPassHz, fs.lowPassHz, kRate,
-                                       filters));
+  ASSERT_EQ(a.prepareCriteriaFilters(kRate, kHalf, filters), 1);
   for (int t = 0; t < 2; ++t) {
     CString name;
     name.Format("ImportTrial%d AP1Data", t);

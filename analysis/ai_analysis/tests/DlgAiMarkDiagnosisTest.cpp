@@ -176,9 +176,12 @@ TEST_F(MarkDiagnosisTest, LoweringTheThresholdAndRefreshingListsTheHiddenPoints)
 }
 
 TEST_F(MarkDiagnosisTest, ChoosingAPointJumpsToItAndSetsTheDatasetsDisplayState) {
-  // Set before the dialog exists: the analyser keeps it for the dialog it makes.
-  analyser.setCbfDatasetTrialSample(&recordJump);
+  // Handed over before the dialog exists, the callback is dropped; after the first show it
+  // reaches the dialog.
+  EXPECT_EQ(analyser.setCbfDatasetTrialSample(&recordJump), 1);
   D& dlg = show();
+  EXPECT_EQ(dlg.jumpCallback, nullptr);
+  analyser.setCbfDatasetTrialSample(&recordJump);
   EXPECT_EQ(dlg.jumpCallback, &recordJump);
   CMEGDataqv* data = rec.data();
   ASSERT_NE(wave2d::markLineType(data), 7);
@@ -336,11 +339,14 @@ TEST_F(MarkDiagnosisTest, TheTextChoiceSwitchesBetweenDiagnosesAndDiseaseInforma
   chooseItem(dlg, D::IDC_TEXT_CHOICE, 1);
   EXPECT_EQ(dlg.textChoice, 1);
   EXPECT_EQ(textOf(dlg, D::IDC_TEXT), CString("Focal aware seizures / template 7"));
-  // A reload and a class choice keep showing what the choice names.
+  // A reload and a class choice show the class's diagnoses again; the choice stays as it was.
   clickButton(dlg, D::IDC_GET);
   EXPECT_EQ(selectionOf(dlg, D::IDC_TEXT_CHOICE), 1);
-  EXPECT_EQ(textOf(dlg, D::IDC_TEXT), CString("Focal aware seizures / template 7"));
+  EXPECT_EQ(textOf(dlg, D::IDC_TEXT), CString("Suggestion: focal epilepsy / template 7"));
   chooseItem(dlg, D::IDC_CLASSES, 1);
+  EXPECT_EQ(selectionOf(dlg, D::IDC_TEXT_CHOICE), 1);
+  EXPECT_EQ(textOf(dlg, D::IDC_TEXT), CString("Suggestion: encephalopathy"));
+  chooseItem(dlg, D::IDC_TEXT_CHOICE, 1);
   EXPECT_EQ(textOf(dlg, D::IDC_TEXT), CString("Diffuse slowing"));
   chooseItem(dlg, D::IDC_TEXT_CHOICE, 0);
   EXPECT_EQ(textOf(dlg, D::IDC_TEXT), CString("Suggestion: encephalopathy"));

@@ -306,6 +306,29 @@ TEST_F(ItemSetupDialogTest, AddSelectAndDeleteWorkOnTheCurrentDisease) {
   EXPECT_EQ(textOf(dlg, B::IDC_SYMP), CString("No related disease, Please add..."));
 }
 
+// A record's item replaced while both setup dialogs live: the old one going leaves the new one
+// registered with the diseases, and their notices still reach it.
+TEST_F(ItemSetupDialogTest, ADialogGoingUnregistersOnlyItselfFromTheDiseases) {
+  WaveRecord r;
+  ASSERT_EQ(r.show(), 1);
+  clickButton(r.dlg(), B::IDC_ADD);
+  ASSERT_EQ(r.record.diseases.GetSize(), 1);
+  CDiseaseqv& disease = *diseaseAt(r.record, 0);
+  CKbMeWaveSampleqv replacement;
+  ASSERT_EQ(replacement.showDlgSetup1WD(nullptr, CString("Setup"), nullptr, &r.record), 1);
+  CDialog& other = *replacement.dlgSetup;
+  clickButton(other, B::IDC_DISEASE);  // opens the disease for this dialog too
+  ASSERT_EQ(disease.dialogs.GetSize(), 2);
+
+  delete r.item().dlgSetup;
+  r.item().dlgSetup = nullptr;
+  ASSERT_EQ(disease.dialogs.GetSize(), 1);
+  EXPECT_EQ(disease.dialogs[0], &other);
+  disease.diagnosis = CString("Renamed");
+  disease.dlgSendMsg(WM_DISEASE_CHANGED);
+  EXPECT_EQ(itemsOf(other, B::IDC_DISEASES), std::vector<CString>{diagnosisOf(disease)});
+}
+
 TEST_F(ItemSetupDialogTest, OkHidesAndTheNextShowRefreshesForTheRecordPassed) {
   WaveRecord r;
   ASSERT_EQ(r.show(), 1);

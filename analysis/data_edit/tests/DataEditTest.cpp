@@ -18,7 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -287,6 +291,36 @@ TEST_F(CutSelect, ReplaceByValueAverageOrTheLineBetweenGoodSamples) {
   // 5 ... 9 are marked: the line from sample 4 (16) to sample 10 (100), not through a marked sample.
   for (int l = 5; l <= 9; ++l) EXPECT_DOUBLE_EQ(out[l], 16 + (l - 4) * (100 - 16) / 6.0) << l;
   EXPECT_DOUBLE_EQ(out[0], 1) << "at the start the good sample after the range holds";
+}
+
+// The mean over the window, the window summed afresh at every sample, against the sliding sum:
+// ranges at both ends of a record with a large offset, long ones, windows from none to wider
+// than the record; the samples outside the ranges stay.
+TEST_F(CutSelect, ReplaceByAverageIsTheWindowMeanAtEverySample) {
+  const INT64 L = 3000;
+  std::vector<double> src(L);
+  std::mt19937_64 rng(11);
+  std::normal_distribution<double> noise(0, 1);
+  for (INT64 i = 0; i < L; ++i) src[i] = 1e6 + 50 * std::sin(0.01 * static_cast<double>(i)) + noise(rng);
+  CMarkerDataqv marks;
+  const std::pair<INT64, INT64> ranges[] = {{-5, 40}, {100, 2800}, {2790, 2795}, {2950, 3100}};
+  for (const auto& [b, e] : ranges) marks.addClassifyTrial(0, 0, b, e, 1000, 0);
+  for (INT64 A : {0, 1, 2, 3, 50, 2999, 5000}) {
+    SCOPED_TRACE("half width " + std::to_string(A));
+    std::vector<double> out(L, -7.0);
+    CDlgCutSelect::replaceRanges(src.data(), out.data(), L, marks, 1, 0, A);
+    for (INT64 l = 0; l < L; ++l) {
+      const bool marked = l <= 40 || (l >= 100 && l <= 2800) || l >= 2950;
+      if (!marked) {
+        ASSERT_EQ(out[l], -7.0) << l;
+        continue;
+      }
+      double sum = 0;
+      for (INT64 k = std::max<INT64>(l - A, 0); k <= std::min<INT64>(l + A, L - 1); ++k) sum += src[k];
+      const double want = sum / static_cast<double>(2 * A + 1);
+      ASSERT_NEAR(out[l], want, 1e-12 * std::fabs(want)) << l;
+    }
+  }
 }
 
 TEST_F(CutSelect, NothingMarkedMakesNoDataset) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -240,6 +241,145 @@ TEST(ThresholdDetector, RmsRunsOverTheChannelsHoldingEachSampleAndDescribesTheSc
             CString("Threshold for group-MEG sensor RMS peak:AmpLimit12.500 DrvLimit0.250 silent:3,hysteresis:3 visibleC:1"));
   EXPECT_EQ(m->m_strName, CString("Threshold Marks"));
   EXPECT_EQ(m->m_dSampleRate, 1000.0);
+}
+
+// Channel 1 ends at sample 20 while the current channel 0 runs to 40: every estimate reads each
+// channel within its own samples (past its end there is nothing of it to read).
+TEST(ThresholdDetector, EstimatesReadEachChannelWithinItsOwnSamples) {
+  std::vector<double> a(40, 0.0), b(20, 0.0);
+  b[5] = 8.0;
+  a[30] = 6.0;
+  struct Case {
+    int criterion;
+    double peak;
+  } cases[] = {
+      {0, 8.0},            // amplitude over the selection 0 .. 39
+      {1, 6.0},            // RMS: sqrt(32) at 5 over both, 6 at 30 over channel 0 alone
+      {2, 12.0},           // variance of {0, 8, 0, 0} (W = 3)
+      {3, 32.0},           // mean squared step (8² + 8²) / 4
+      {4, 2.0},            // mean absolute value 8 / 4
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("criterion " + std::to_string(c.criterion));
+    Recording rec({{a, b}});
+    rec.data()->setSelect(0, 40);
+    testsupport::MessageBoxRecorder boxes;
+    CThresholdDetectorqv d;
+    d.m_list = rec.list();
+    d.m_start = 0;
+    d.m_end = 39;
+    double lo = 0, hi = 0;
+    ASSERT_EQ(estimate(d, c.criterion, lo, hi), 1);
+    EXPECT_EQ(boxes.count(), 0u);
+    EXPECT_DOUBLE_EQ(d.m_records[c.criterion].thresholdMax, c.peak);
+  }
+
+  // Channel 0 is no work channel: from sample 20 on no work channel holds a sample, so the
+  // RMS and window estimates stop there with the message and leave their records alone.
+  for (int criterion : {1, 2, 3, 4}) {
+    SCOPED_TRACE("criterion " + std::to_string(criterion));
+    Recording rec({{a, b}});
+    rec.data()->getTrialqv(0)->getChannel(0)->setChannelType(302);
+    testsupport::MessageBoxRecorder boxes;
+    CThresholdDetectorqv d;
+    d.m_list = rec.list();
+    d.m_start = 0;
+    d.m_end = 39;
+    double lo = 0, hi = 0;
+    EXPECT_EQ(estimate(d, criterion, lo, hi), 0);
+    EXPECT_EQ(boxes.last(), CString("No qualified sensor/channel?!"));
+    EXPECT_EQ(d.m_records[criterion].estimated, 0);
+    EXPECT_EQ(d.m_records[criterion].thresholdMax, std::numeric_limits<double>::max());
+  }
+}
+
+// A copy holds every member: its own marker name and RMS series, the same linked objects.
+TEST(ThresholdDetector, CopiesAndAssignmentsHoldEveryMember) {
+  std::vector<double> a(40, 0.0), b(40, 0.0);
+  a[10] = 6.0;
+  b[30] = 8.0;
+  Recording rec({{a, b}});
+  CThresholdDetectorqv d;
+  d.m_list = rec.list();
+  d.m_criterion = 1;
+  d.m_start = 0;
+  d.m_end = 39;
+  d.m_silent = 5;
+  d.m_trialScope = 0;
+  d.m_channelKind = 4;
+  d.m_currentOnly = 1;
+  d.m_goodOnly = 1;
+  d.m_visibleOnly = 0;
+  d.m_maxMarks = 7;
+  d.m_addMarkCount = 2;
+  d.m_addMarkRate = 250.0;
+  d.m_addMarkPreTrig = 12.5;
+  d.m_scale = 0.5;
+  d.m_limitMax = 1;
+  d.m_markerName = "Spikes";
+  d.m_records[1].thresholdMin = 4.0;
+  d.m_records[3].estimated = 1;
+  d.m_records[3].thresholdMax = 9.0;
+  d.m_stats.count = 4;
+  d.m_stats.variance = 2.5;
+  d.m_edit = reinterpret_cast<CMEGDataEditFaceqv*>(&rec);
+  d.m_filter = reinterpret_cast<CMEGFilterqv*>(&a);
+  d.m_parent = reinterpret_cast<CWnd*>(&b);
+  ASSERT_EQ(d.thresholdDetect(), 1);  // fills the RMS series
+  ASSERT_EQ(d.m_rms.size(), 40u);
+  d.m_stop.store(1);
+
+  auto expectSame = [&](const CThresholdDetectorqv& c) {
+    EXPECT_EQ(c.m_list, d.m_list);
+    EXPECT_EQ(c.m_data, rec.data());
+    EXPECT_EQ(c.m_trial, d.m_trial);
+    EXPECT_EQ(c.m_start, 0);
+    EXPECT_EQ(c.m_end, 39);
+    EXPECT_EQ(c.m_criterion, 1);
+    for (int k = 0; k < 9; ++k) {
+      EXPECT_EQ(c.m_records[k].index, k);
+      EXPECT_EQ(c.m_records[k].estimated, d.m_records[k].estimated) << k;
+      EXPECT_EQ(c.m_records[k].thresholdMin, d.m_records[k].thresholdMin) << k;
+      EXPECT_EQ(c.m_records[k].thresholdMax, d.m_records[k].thresholdMax) << k;
+    }
+    EXPECT_EQ(c.m_silent, 5);
+    EXPECT_EQ(c.m_trialScope, 0);
+    EXPECT_EQ(c.m_channelKind, 4);
+    EXPECT_EQ(c.m_currentOnly, 1);
+    EXPECT_EQ(c.m_goodOnly, 1);
+    EXPECT_EQ(c.m_visibleOnly, 0);
+    EXPECT_EQ(c.m_maxMarks, 7);
+    EXPECT_EQ(c.m_addMarkCount, 2);
+    EXPECT_EQ(c.m_addMarkRate, 250.0);
+    EXPECT_EQ(c.m_addMarkPreTrig, 12.5);
+    EXPECT_EQ(c.m_scale, 0.5);
+    EXPECT_EQ(c.m_limitMax, 1);
+    EXPECT_EQ(c.m_markerName, CString("Spikes"));
+    EXPECT_EQ(c.m_stats.count, 4);
+    EXPECT_EQ(c.m_stats.variance, 2.5);
+    EXPECT_EQ(c.m_edit, d.m_edit);
+    EXPECT_EQ(c.m_filter, d.m_filter);
+    EXPECT_EQ(c.m_rms, d.m_rms);
+    EXPECT_EQ(c.m_parent, d.m_parent);
+    // A copy has no run of its own to stop.
+    EXPECT_EQ(c.m_stop.load(), 0);
+  };
+  const std::vector<double> rms = d.m_rms;
+  CThresholdDetectorqv copy(d);
+  expectSame(copy);
+  CThresholdDetectorqv assigned;
+  assigned.m_markerName = "Other";
+  assigned.m_rms.assign(3, 1.0);
+  assigned = d;
+  expectSame(assigned);
+
+  // The name and the series are the copies' own.
+  d.m_markerName = "Changed";
+  d.m_rms.assign(2, 0.0);
+  for (const CThresholdDetectorqv* c : {&copy, &assigned}) {
+    EXPECT_EQ(c->m_markerName, CString("Spikes"));
+    EXPECT_EQ(c->m_rms, rms);
+  }
 }
 
 TEST(ThresholdDetector, UndefinedCriteriaAndStopFileNothing) {
