@@ -17,10 +17,10 @@ A = uniform(-1, 1) + d I. The tests rebuild the same data with the same generato
   max_iter=200, tol=1e-4, w_init=W0) on the same Laplace data whitened as V D^-1/2 V^T; W0 drawn
   from the generator; the golden is components_ S.
 - r250: a restatement of the generator; the first and last four of 1,000 draws for three seeds.
-- SOBI: a NumPy restatement of the separation (eigenvectors of the covariance in ascending order,
-  each with its largest entry positive, rows v_i / sqrt(l_i); symmetrised lag covariances 1..40;
-  Jacobi sweeps until every |sin| of a sweep is below 1e-8; W = V S, A = inv(W)) on 8 AR(2)
-  sources x 5,000 samples.
+- SOBI: a NumPy restatement of the separation (eigenvectors of the covariance X X^T / N in
+  ascending order, each with its largest entry positive, rows v_i / sqrt(l_i); symmetrised lag
+  covariances 1..40; Jacobi sweeps until every |sin| of a sweep is below 1e-8; W = V S,
+  A = inv(W)) on 8 AR(2) sources x 20,000 samples.
 """
 
 import math
@@ -82,9 +82,9 @@ def ar2_fixture(seed, n, samples):
     return a, s
 
 
-def covariance_eig(x):
+def covariance_eig(x, ddof=1):
     xc = x - x.mean(axis=1, keepdims=True)
-    c = xc @ xc.T / (xc.shape[1] - 1)
+    c = xc @ xc.T / (xc.shape[1] - ddof)
     d, v = np.linalg.eigh(c)
     return xc, d, v
 
@@ -129,7 +129,7 @@ def infomax_goldens():
 def sobi_goldens():
     a, s = ar2_fixture(1904, 8, 20000)
     x = a @ s
-    xc, d, v = covariance_eig(x)
+    xc, d, v = covariance_eig(x, ddof=0)
     n, samples = xc.shape
     for i in range(n):
         k = int(np.argmax(np.abs(v[:, i])))

@@ -216,7 +216,7 @@ int CDlgFilterRemeze::loadSettings() {
   for (int id : {IDC_RANGE_START, IDC_RANGE_END})
     if (CWnd* edit = GetDlgItem(id)) edit->EnableWindow(range ? TRUE : FALSE);
   if (datasetList) dataset = datasetList->getSessionData(-1);
-  if (filter && dataset) {
+  if (filter && dataset && !filter->isRunning()) {
     CFilterDcLtSettingqv& s = filter->settings;
     const double fs = dataset->getSampleRate();
     const INT64 N = dataset->getTotalSample();
@@ -251,10 +251,12 @@ int CDlgFilterRemeze::loadSettings() {
   return 1;
 }
 
-int CDlgFilterRemeze::saveSettings() {
+int CDlgFilterRemeze::saveSettings(bool claimed) {
   if (datasetList) dataset = datasetList->getSessionData(-1);
   if (!filter || !dataset) return 1;
   exchange(TRUE);
+  // The worker of a run reads the method and the designs for every trial.
+  if (!claimed && filter->isRunning()) return 0;
   CFilterDcLtSettingqv& s = filter->settings;
   s.sampleRateHz = dataset->getSampleRate();
   s.totalSamples = dataset->getTotalSample();
@@ -280,8 +282,7 @@ int CDlgFilterRemeze::saveSettings() {
 }
 
 int CDlgFilterRemeze::applySettings2Dataset() {
-  saveSettings();
-  if (!dataset || !filter) return 0;
+  if (!saveSettings() || !dataset || !filter) return 0;
   *dataset->getFilterDcLtSettingqv() = filter->settings;
   return 1;
 }
@@ -417,7 +418,7 @@ void CDlgFilterRemeze::OnEstimateRA() {
 
 void CDlgFilterRemeze::designRow(Row row, int slot) {
   exchange(TRUE);
-  if (!remez || !dataset) return;
+  if (!remez || !dataset || (filter && filter->isRunning())) return;
   const double fs = dataset->getSampleRate();
   if (fs <= 0) return;
   Filter_Remez& s = remez->getFilterRemez()[slot];
@@ -450,26 +451,29 @@ void CDlgFilterRemeze::OnDesignLP() { designRow(rowLow, 0); }
 void CDlgFilterRemeze::OnDesignHP() { designRow(rowHigh, 1); }
 
 void CDlgFilterRemeze::OnTestKernel() {
-  saveSettings();
-  if (!remez || !filter) return;
+  if (!saveSettings() || !remez || !filter) return;
   filter->setKernelRemez();
   if (remez->makeAllCoef() <= 0) AfxMessageBox("Computing remez coefficients error!");
 }
 
 void CDlgFilterRemeze::OnStart() {
   CWaitCursor wait;
-  saveSettings();
+  exchange(TRUE);
   if (!remez || !filter) return;
   if (datasetList) dataset = datasetList->getSessionData(-1);
   if (!dataset) return;
-  filter->setKernelRemez();
-  if (remez->makeAllCoef() <= 0) return;
-  filter->allTrials = allTrials;
-  filter->settings.filterAlgorithm = CMEGFilter::methodRemez;
+  // The run holds the dataset and the filter before the settings and the designs are written; a
+  // run already going keeps its own.
   CMEGDataqv* data = dataset;
   if (filter->claimRunOn(data)) {
-    filter->progressWnd = this;
-    filter->filterOffsetMEGData(data, allTrials != 0, -1, nullptr, nullptr, nullptr);
+    saveSettings(true);
+    filter->setKernelRemez();
+    if (remez->makeAllCoef() > 0) {
+      filter->allTrials = allTrials;
+      filter->settings.filterAlgorithm = CMEGFilter::methodRemez;
+      filter->progressWnd = this;
+      filter->filterOffsetMEGData(data, allTrials != 0, -1, nullptr, nullptr, nullptr);
+    }
     filter->releaseRunOn(data);
   }
   if (parentWnd) parentWnd->Invalidate();

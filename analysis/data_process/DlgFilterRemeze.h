@@ -59,8 +59,11 @@ class CDlgFilterRemeze : public CDialog {
   ~CDlgFilterRemeze() override;
 
   int loadSettings();
-  int saveSettings();
-  // saveSettings, then the filter's settings into the dataset's own; 0 without them.
+  // The dialog into the filter's settings; 0 while a run of the filter lasts unless the caller
+  // holds that run (claimed).
+  int saveSettings(bool claimed = false);
+  // saveSettings, then the filter's settings into the dataset's own; 0 without them or while a
+  // run of the filter lasts.
   int applySettings2Dataset();
   // The labels of frequencies in cycles per sample; 0 without a dataset or a positive rate.
   int updateTimeTexts();

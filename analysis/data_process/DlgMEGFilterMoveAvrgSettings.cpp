@@ -151,7 +151,7 @@ void CDlgMEGFilterMoveAvrgSettings::enableEdits() {
 }
 
 int CDlgMEGFilterMoveAvrgSettings::loadSettings() {
-  if (!bound()) return 0;
+  if (!bound() || filter->isRunning()) return 0;
   CFilterDcLtSettingqv& s = filter->settings;
   const double fs = dataset->getSampleRate();
   const INT64 N = dataset->getTotalSample();
@@ -182,9 +182,10 @@ int CDlgMEGFilterMoveAvrgSettings::loadSettings() {
   return 1;
 }
 
-int CDlgMEGFilterMoveAvrgSettings::saveSettings() {
+int CDlgMEGFilterMoveAvrgSettings::saveSettings(bool claimed) {
   exchange(TRUE);
-  if (!bound()) return 0;
+  // The worker of a run reads the method and the stages for every trial.
+  if (!bound() || (!claimed && filter->isRunning())) return 0;
   filter->allTrials = allTrials;
   CFilterDcLtSettingqv& s = filter->settings;
   s.filterAlgorithm = CMEGFilter::methodBasic;
@@ -319,7 +320,7 @@ void CDlgMEGFilterMoveAvrgSettings::OnReadControls() {
 
 void CDlgMEGFilterMoveAvrgSettings::OnDesign() {
   exchange(TRUE);
-  if (!filter || !dataset) return;
+  if (!filter || !dataset || filter->isRunning()) return;
   filter->progressWnd = this;
   filter->setComputeCoefMoveAvrg();
   exchange(FALSE);
@@ -330,11 +331,13 @@ void CDlgMEGFilterMoveAvrgSettings::OnStart() {
   SetWindowText("Please wait for filtering!");
   m_start.EnableWindow(FALSE);
   m_exit.EnableWindow(FALSE);
-  saveSettings();
+  exchange(TRUE);
   CString caption = "Filtering has been done!";
-  // The run holds the dataset and the filter; a run of either already going is not joined.
-  if (filter && dataset && filter->claimRunOn(dataset)) {
+  // The run holds the dataset and the filter before it writes the settings; a run of either
+  // already going is not joined, and its settings stay as they are.
+  if (bound() && filter->claimRunOn(dataset)) {
     CMEGDataqv* data = dataset;
+    saveSettings(true);
     filter->progressWnd = this;
     const int parts = filter->setComputeCoefMoveAvrg();
     const bool all = allTrials != 0;

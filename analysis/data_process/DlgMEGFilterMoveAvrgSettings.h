@@ -63,10 +63,12 @@ class CDlgMEGFilterMoveAvrgSettings : public CDialog {
   explicit CDlgMEGFilterMoveAvrgSettings(CWnd* parent = nullptr);
   ~CDlgMEGFilterMoveAvrgSettings() override;
 
-  // The dialog from the filter's settings for the dataset; 0 without filter or dataset.
+  // The dialog from the filter's settings for the dataset; 0 without filter or dataset, or while
+  // a run of the filter lasts (the run's settings stay as they are).
   int loadSettings();
-  // The dialog into the filter's settings (method 0); 0 without filter or dataset.
-  int saveSettings();
+  // The dialog into the filter's settings (method 0); 0 without filter or dataset, or while a run
+  // of the filter lasts unless the caller holds that run (claimed).
+  int saveSettings(bool claimed = false);
 
   CArrayMEDataSetqv* datasetList = nullptr;
   CMEGDataqv* dataset = nullptr;

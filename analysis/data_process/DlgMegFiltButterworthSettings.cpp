@@ -118,7 +118,7 @@ void CDlgMegFiltButterworthSettings::rangeLabels() {
 
 int CDlgMegFiltButterworthSettings::loadSettings() {
   if (datasetList) dataset = datasetList->getSessionData(-1);
-  if (!dataset || !filter) return 0;
+  if (!dataset || !filter || filter->isRunning()) return 0;
   allTrials = filter->allTrials;
   const CFilterDcLtSettingqv& s = filter->settings;
   options.filtersFrom(s);
@@ -144,9 +144,10 @@ int CDlgMegFiltButterworthSettings::loadSettings() {
   return 1;
 }
 
-int CDlgMegFiltButterworthSettings::saveSettings() {
+int CDlgMegFiltButterworthSettings::saveSettings(bool claimed) {
   UpdateData(TRUE);
-  if (!filter || !dataset) return 0;
+  // The worker of a run reads the method for every trial.
+  if (!filter || !dataset || (!claimed && filter->isRunning())) return 0;
   filter->allTrials = allTrials;
   CFilterDcLtSettingqv& s = filter->settings;
   s.sampleRateHz = dataset->getSampleRate();
@@ -232,18 +233,20 @@ void CDlgMegFiltButterworthSettings::OnStart() {
   if (IsWindowVisible()) UpdateData(TRUE);
   SetWindowText("Filtering in progress, please wait!");
   enableRun(FALSE);
-  saveSettings();
+  UpdateData(TRUE);
   if (!filter || !dataset) {
     enableRun(TRUE);
     return;
   }
   // The dataset and the filter are taken here, on this thread, so that no other run starts on
-  // them between this press and the worker.
+  // them between this press and the worker, and before the settings are written: a run already
+  // going keeps its own.
   if (!filter->claimRunOn(dataset)) {
     enableRun(TRUE);
     SetWindowText("Data processing in progress.....");
     return;
   }
+  saveSettings(true);
   filter->progressWnd = this;
   m_runDataset = dataset;
   m_running = 1;

@@ -65,8 +65,10 @@ class CDlgMegFiltButterworthSettings : public CDialog {
   // Waits for a worker of this dialog that still runs.
   ~CDlgMegFiltButterworthSettings() override;
 
+  // Both leave the filter alone while a run of it lasts (saveSettings unless the caller holds
+  // that run: claimed) and answer 0 then.
   int loadSettings();
-  int saveSettings();
+  int saveSettings(bool claimed = false);
   // The filtering of a run: Butterworth filters and offsets when the slots can be designed,
   // else the offsets alone; 1, or 0 when the run stopped.
   int runFiltering();

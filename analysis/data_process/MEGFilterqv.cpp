@@ -63,6 +63,12 @@ int CMEGFilterqv::filterCommonSettings(CMEGDataqv* data, CArrayMEDataSetqv* list
   if (list && !data) data = list->getSessionData(-1);
   CDlgMEGFilterMoveAvrgSettings* dlg = dialogOf(dlgMoveAvrgSettings, true);
   if (!dlg) return 0;
+  // While a run of this filter lasts its settings are the run's: the dialog is only shown.
+  if (isRunning()) {
+    dlg->ShowWindow(SW_SHOWNORMAL);
+    dlg->SetForegroundWindow();
+    return 0;
+  }
   settings.filterAlgorithm = methodBasic;
   bindAndShow(dlg, list, data, this, view);
   dlg->loadSettings();

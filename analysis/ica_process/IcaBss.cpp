@@ -84,7 +84,7 @@ icalinalg::Status whiteningRows(int n, int N, const double* x, icalinalg::Matrix
   using icalinalg::Matrix;
   const size_t nn = static_cast<size_t>(n) * n;
   Matrix c(nn);
-  cblas_dsyrk(CblasRowMajor, CblasUpper, CblasNoTrans, n, N, 1.0 / (N - 1.0), x, N, 0.0, c.data(), n);
+  cblas_dsyrk(CblasRowMajor, CblasUpper, CblasNoTrans, n, N, 1.0 / N, x, N, 0.0, c.data(), n);
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < i; ++j) c[static_cast<size_t>(i) * n + j] = c[static_cast<size_t>(j) * n + i];
   std::vector<double> d;

@@ -153,7 +153,7 @@ bool CIcaInfomax::trainWeights(int n, int64_t N, const double* z, std::vector<do
   const size_t nn = static_cast<size_t>(n) * n;
   const int block = static_cast<int>(std::sqrt(N / 3.0));
   double lrate = 0.015 / std::log(static_cast<double>(n));
-  seedR250(static_cast<uint32_t>(std::time(nullptr)));
+  seedR250(static_cast<uint32_t>(calendarSeconds()));
   if (w.size() != nn) w.assign(nn, 0.0);
   if (std::all_of(w.begin(), w.end(), [](double v) { return v == 0.0; })) infomax::setIdentity(n, w);
   const Matrix start = w;

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 #include <vector>
 
 class CWnd;
@@ -60,8 +62,9 @@ class CIcaInfomax {
   const std::vector<double>& mixing() const { return mix; }
   const std::vector<double>& activations() const { return acts; }
   // This engine's r250 generator: seeded, then the next 31-bit value. Every training seeds it
-  // with the calendar time in seconds.
+  // with the calendar time in seconds, as calendarSeconds gives it.
   void seedR250(uint32_t value) { random.seed250(value); }
+  std::function<std::time_t()> calendarSeconds = [] { return std::time(nullptr); };
   uint32_t nextR250() { return random.next(); }
   // Steps of the last training after its last restart.
   int trainingSteps() const { return steps; }

@@ -228,10 +228,7 @@ int CFaceMontage09File::serialize20160704(CArchive& ar) {
     ar >> present;
     if (!present) continue;
     ar >> kind;
-    if (kind != CMontage::commonRef && kind != CMontage::individualRef) {
-      AfxMessageBox("The opened file is not trial data or corrupted!");
-      return 0;
-    }
+    if (kind != CMontage::commonRef && kind != CMontage::individualRef) return 0;
     ar >> second;
     if (!second) continue;
     if (kind == CMontage::commonRef) {

@@ -102,11 +102,9 @@ int CMontage01Prcs::resolveChnl(int index, const CString& name) const {
 }
 
 int mtg::loadSlots(CArchive& ar, int cls, int expected, const std::function<bool(CArchive&)>& readItem) {
-  // The class is what the object is: a record of the other class is damaged.
-  if (cls != expected) {
-    AfxMessageBox("The opened file is not trial data or corrupted!");
-    return 0;
-  }
+  // The class is what the object is: taken from a record of the other class, the montage list
+  // would later cast the object to the class it is not.
+  if (cls != expected) return 0;
   long long slots = 0;
   ar >> slots;
   checkSlotCount(ar, slots);
@@ -133,10 +131,8 @@ int mtg::serializeTagged(CArchive& ar, const char* tag, int version, const std::
   }
   int storedVersion = 0;
   ar >> storedVersion;
-  if (storedVersion != version) {
-    AfxMessageBox("The opened file is not trial data or corrupted!");
-    return 0;
-  }
+  // A version without a reader is refused without a message.
+  if (storedVersion != version) return 0;
   return body(ar);
 }
 

@@ -141,24 +141,33 @@ class CMEGTimFreqAnalyz00Prcs : public CMEGTimFreqAnalyz {
   int channelWalk(CMDTrialqv* trial, CMDTrialqv* rslt, INT64 timePts, INT64 freqPts, int threads, bool realTime,
                   int kind, const WindowTransform& transform, const char* controlFailure, const char* failure);
 
-  // Cross-channel runs. The windows of W samples over the active window, each next one where
-  // the T positions of the last one end, so that they tile the window; each window of every
-  // channel goes through transform (slot 0) and is summed into the channel's A (the result
-  // trial's, overwritten per window, while staging). With perWindow every window's pairs are
-  // accumulated; else the summed spectra become their mean and their pairs are accumulated
-  // once. The windows taken, or -1 on failure (after `failure`).
-  INT64 cxcWindows(CMDTrialqv* trial, CMDTrialqv* rslt, bool perWindow, INT64 timePts, INT64 freqPts, INT64 window,
+  // Cross-channel accumulations. The windows of W samples over the active window, each next one
+  // where the T positions of the last one end, so that they tile the window; each window of
+  // every channel goes through transform (slot 0) and is summed into the channel's A (the result
+  // trial's, overwritten per window, while staging), and every window's pairs are accumulated.
+  // The windows taken, or -1 on failure (after `failure`).
+  INT64 cxcWindows(CMDTrialqv* trial, CMDTrialqv* rslt, INT64 timePts, INT64 freqPts, INT64 window,
                    const WindowTransform& transform, const HeaderWriter& header, const char* failure);
-  // The end of an accumulating cross-channel trial: the trial's means over its windows, its
-  // header and its share of the result trial.
-  int cxcAccumulateEnd(CMDTrialqv* trial, CMDTrialqv* rslt, INT64 windows, bool perWindow, const HeaderWriter& header);
+  // The whole active window [begin, end] of one channel through a sequence transform into out;
+  // the windows taken (0: none, the channel is not stored), or -1 on failure.
+  using SequenceTransform = std::function<INT64(const double* samples, INT64 begin, INT64 end, WindowOut& out)>;
+  // Cross-channel sequences: every channel goes through transform once and its output is stored
+  // into its A (the result trial's while staging); then the A header and the pairs of the trial.
+  // channelsDone, or -1 on failure (after `failure` when the transform failed).
+  INT64 cxcSequence(CMDTrialqv* trial, CMDTrialqv* rslt, INT64 timePts, INT64 freqPts,
+                    const SequenceTransform& transform, const HeaderWriter& header, const char* failure);
+  // The end of an accumulating or sequence cross-channel trial: acumWindows grows by counted;
+  // the trial's spectra and pairs become their means over meanOver windows; its header and its
+  // share of the result trial.
+  int cxcAccumulateEnd(CMDTrialqv* trial, CMDTrialqv* rslt, INT64 meanOver, INT64 counted, const HeaderWriter& header);
   // The end of a real-time (layers 0 .. types - 1) or wave-cross trial: headers and pairs.
   int cxcTrialEnd(CMDTrialqv* trial, CMDTrialqv* rslt, int types, int mode, const HeaderWriter& header);
-  // The completion of a run on the result trial: the average over what was summed into it (the
-  // trials, or while a cross-channel run stages the accumulations, acumWindows), the phase of
-  // the averaged coefficients, the headers, the summed spectra; then the trial goes back to the
-  // dataset. 0 when a header fails (the trial goes back all the same).
-  int completeResult(bool crossChannel, bool accumulating);
+  // The completion of a run on the result trial: the average over what was summed into it
+  // (acumWindows for a sequence mode, 2, and for an accumulation, 1, while a cross-channel run
+  // stages it; else the trials), the phase of the averaged coefficients, the headers, the summed
+  // spectra; then the trial goes back to the dataset. 0 when a header fails (the trial goes back
+  // all the same).
+  int completeResult(bool crossChannel, int mode);
   // The headers of the result trial at the completion of a run with the transform's mode.
   virtual int writeResultHeaders(CMDTrialqv* result) = 0;
 

@@ -26,21 +26,37 @@ int CMEGTimFreqAnalyzCWT02cmpCCD::cxcAccumulating(CMDTrialqv* trial, CMDTrialqv*
   const INT64 W = cwtData->getTimeDataSize4SpctmTimePts();
   // The cross-channel routine takes windows of exactly the transform's time-data length.
   if (W != cwtData->m_timeDataSize || !cwtData->initTimeDataBuffer() || !cwtData->checkInitSpctmBuffer()) return 0;
-  const INT64 windows = cxcWindows(
-      trial, rslt, perWindow, T, F, W,
-      [this, T, F, W](int, const double* samples, INT64 begin, INT64 end, WindowOut& out) {
-        double* buf = cwtData->m_timeBuf;
-        if (!padData4wavelet(begin, end, const_cast<double*>(samples), buf, W, dcOffset != 0)) return false;
-        INT64 unused1 = 0, unused2 = 0, positions = 0;
-        if (!cwtData->cwtRtCxCacm(buf, W, cwtData->m_spctmReal, cwtData->m_spctmImag, T, F, unused1, unused2,
-                                  positions))
-          return false;
-        out = {cwtData->m_spctmReal, cwtData->m_spctmImag, cwtData->m_spctmValue};
-        return true;
+  auto window = [this, T, F, W](const double* samples, INT64 begin, INT64 end, WindowOut& out) {
+    double* buf = cwtData->m_timeBuf;
+    if (!padData4wavelet(begin, end, const_cast<double*>(samples), buf, W, dcOffset != 0)) return false;
+    INT64 unused1 = 0, unused2 = 0, positions = 0;
+    if (!cwtData->cwtRtCxCacm(buf, W, cwtData->m_spctmReal, cwtData->m_spctmImag, T, F, unused1, unused2, positions))
+      return false;
+    out = {cwtData->m_spctmReal, cwtData->m_spctmImag, cwtData->m_spctmValue};
+    return true;
+  };
+  if (perWindow) {
+    const INT64 windows = cxcWindows(
+        trial, rslt, T, F, W,
+        [&window](int, const double* samples, INT64 begin, INT64 end, WindowOut& out) {
+          return window(samples, begin, end, out);
+        },
+        headerOf(cwtData), "CWT computing error!");
+    if (windows < 0) return 0;
+    return cxcAccumulateEnd(trial, rslt, windows, windows, headerOf(cwtData));
+  }
+  // A sequence keeps, per channel, the last of the windows that tile the active window.
+  const INT64 done = cxcSequence(
+      trial, rslt, T, F,
+      [&window, T, W](const double* samples, INT64 begin, INT64 end, WindowOut& out) -> INT64 {
+        INT64 windows = 0;
+        for (INT64 start = begin; start + W - 1 <= end; start += T, ++windows)
+          if (!window(samples, start, start + W - 1, out)) return -1;
+        return windows;
       },
       headerOf(cwtData), "CWT computing error!");
-  if (windows < 0) return 0;
-  return cxcAccumulateEnd(trial, rslt, windows, perWindow, headerOf(cwtData));
+  if (done < 0) return 0;
+  return cxcAccumulateEnd(trial, rslt, 1, 1, headerOf(cwtData));
 }
 
 int CMEGTimFreqAnalyzCWT02cmpCCD::cwtCxc02Acumulat(CMDTrialqv* trial, CMDTrialqv* rslt) {
@@ -79,5 +95,5 @@ int CMEGTimFreqAnalyzCWT03Trials::cmpTimeFreqCwtCCD(CMDTrialqv* trial, CMDTrialq
 
 int CMEGTimFreqAnalyzCWTqv::_02cwtCompleteCCD() {
   const int mode = cwtData ? cwtData->m_spctmStoreType : 0;
-  return completeResult(true, mode == 1 || mode == 2);
+  return completeResult(true, mode);
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
 CMEGTimFreqAnalyzGabor00Basic::~CMEGTimFreqAnalyzGabor00Basic() {
   clones.clear();
@@ -159,14 +160,14 @@ int CMEGTimFreqAnalyzGabor02cmpCCD::gbRealTimeCCD(CMDTrialqv* trial, CMDTrialqv*
   return cxcTrialEnd(trial, rslt, useControl ? 3 : 1, 0, headerOf());
 }
 
-int CMEGTimFreqAnalyzGabor02cmpCCD::cxcAccumulating(CMDTrialqv* trial, CMDTrialqv* rslt, bool perWindow) {
+int CMEGTimFreqAnalyzGabor02cmpCCD::gbAccumCCD(CMDTrialqv* trial, CMDTrialqv* rslt) {
   if (!gaborT || !trial) return 0;
-  analysisName.Format(perWindow ? "Accumulation %s" : "Accumulation CxC %s", gaborT->m_name.toUtf8().c_str());
+  analysisName.Format("Accumulation %s", gaborT->m_name.toUtf8().c_str());
   const INT64 T = gaborT->m_spctmTimePts, F = gaborT->m_freqBands;
   const INT64 W = gaborT->getTimeDataSize4SpctmTimePts();
   if (W != gaborT->m_timeDataSize || !gaborT->checkInitGbTimeData() || !gaborT->checkInitGbSpctmBuffer()) return 0;
   const INT64 windows = cxcWindows(
-      trial, rslt, perWindow, T, F, W,
+      trial, rslt, T, F, W,
       [this, T, F, W](int, const double* samples, INT64 begin, INT64 end, WindowOut& out) {
         if (!padData4wavelet(begin, end, const_cast<double*>(samples), gaborT->m_timeBuf, W, dcOffset != 0))
           return false;
@@ -179,15 +180,62 @@ int CMEGTimFreqAnalyzGabor02cmpCCD::cxcAccumulating(CMDTrialqv* trial, CMDTrialq
       },
       headerOf(), "Gabor transform computing  data error!");
   if (windows < 0) return 0;
-  return cxcAccumulateEnd(trial, rslt, windows, perWindow, headerOf());
-}
-
-int CMEGTimFreqAnalyzGabor02cmpCCD::gbAccumCCD(CMDTrialqv* trial, CMDTrialqv* rslt) {
-  return cxcAccumulating(trial, rslt, true);
+  return cxcAccumulateEnd(trial, rslt, windows, windows, headerOf());
 }
 
 int CMEGTimFreqAnalyzGabor02cmpCCD::gbSequenceCCD(CMDTrialqv* trial, CMDTrialqv* rslt) {
-  return cxcAccumulating(trial, rslt, false);
+  if (!gaborT || !trial) return 0;
+  analysisName.Format("Accumulation CxC %s", gaborT->m_name.toUtf8().c_str());
+  const INT64 T = gaborT->m_spctmTimePts, F = gaborT->m_freqBands;
+  const INT64 W = gaborT->getTimeDataSize4SpctmTimePts();
+  if (T < 1 || F < 1 || W != gaborT->m_timeDataSize || !gaborT->checkInitGbTimeData() ||
+      !gaborT->checkInitGbSpctmBuffer())
+    return 0;
+  // The two work matrices the sequence routine writes a window's rows into.
+  std::vector<double> block;
+  std::vector<double*> re, im;
+  try {
+    block.assign(static_cast<size_t>(2 * T * F), 0.0);
+    re.resize(static_cast<size_t>(T));
+    im.resize(static_cast<size_t>(T));
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  for (INT64 t = 0; t < T; ++t) {
+    re[t] = block.data() + t * F;
+    im[t] = block.data() + (T + t) * F;
+  }
+  const INT64 done = cxcSequence(
+      trial, rslt, T, F,
+      [&, T, F, W](const double* samples, INT64 begin, INT64 end, WindowOut& out) -> INT64 {
+        double** R = gaborT->m_spctmReal;
+        double** I = gaborT->m_spctmImag;
+        // A channel's sums start from zero: left over, they would carry the channels before it.
+        for (INT64 t = 0; t < T; ++t)
+          for (INT64 f = 0; f < F; ++f) R[t][f] = I[t][f] = 0;
+        INT64 windows = 0;
+        // Consecutive windows of W samples that do not overlap; all their rows go into row 0.
+        for (INT64 start = begin; start + W - 1 <= end && !stopRequested.load(); start += W, ++windows) {
+          if (!padData4wavelet(start, start + W - 1, const_cast<double*>(samples), gaborT->m_timeBuf, W,
+                               dcOffset != 0))
+            return -1;
+          INT64 unused1 = 0, unused2 = 0, positions = 0;
+          const INT64 rows = gaborT->gbRtCxcSqn(gaborT->m_timeBuf, W, re.data(), im.data(), T, F, unused1, unused2,
+                                                positions);
+          if (rows <= 0) return -1;
+          for (INT64 t = 0; t < std::min(rows, T); ++t)
+            for (INT64 f = 0; f < F; ++f) {
+              R[0][f] += re[t][f];
+              I[0][f] += im[t][f];
+            }
+        }
+        out = {R, I, gaborT->m_spctmValue};
+        return windows;
+      },
+      headerOf(), "Gabor transform computing  data error!");
+  if (done < 0) return 0;
+  const INT64 span = activeEnd - activeStart + 1;
+  return cxcAccumulateEnd(trial, rslt, 1, std::max<INT64>(1, (span + T - 1) / T), headerOf());
 }
 
 int CMEGTimFreqAnalyzGabor03Trials::gbt4Trials(CMDTrialqv* trial, CMDTrialqv* rslt) {
@@ -222,7 +270,7 @@ int CMEGTimFreqAnalyzGaborqv::_01gbPrepare() {
 
 int CMEGTimFreqAnalyzGaborqv::_02gbCompleteCCD() {
   const int mode = gaborT ? gaborT->m_acumMode : 0;
-  return completeResult(true, mode == 1 || mode == 2);
+  return completeResult(true, mode);
 }
 
 int CMEGTimFreqAnalyzGaborqv::writeResultHeaders(CMDTrialqv* r) {

@@ -61,7 +61,6 @@ class CMEGTimFreqAnalyzGabor02cmpCCD : public CMEGTimFreqAnalyzGabor01cmp {
   int gbRealTimeCCD(CMDTrialqv* trial, CMDTrialqv* rslt);
   int gbAccumCCD(CMDTrialqv* trial, CMDTrialqv* rslt);
   int gbSequenceCCD(CMDTrialqv* trial, CMDTrialqv* rslt);
-  int cxcAccumulating(CMDTrialqv* trial, CMDTrialqv* rslt, bool perWindow);
 };
 
 class CMEGTimFreqAnalyzGabor03Trials : public CMEGTimFreqAnalyzGabor02cmpCCD {

@@ -72,9 +72,9 @@ int CMEGTimFreqAnalyz00Prcs::prepareTrialAnalysis(CMDTrialqv* trial) {
   return holdSamples(trial) ? 1 : 0;
 }
 
-INT64 CMEGTimFreqAnalyz00Prcs::cxcWindows(CMDTrialqv* trial, CMDTrialqv* rslt, bool perWindow, INT64 timePts,
-                                          INT64 freqPts, INT64 window, const WindowTransform& transform,
-                                          const HeaderWriter& header, const char* failure) {
+INT64 CMEGTimFreqAnalyz00Prcs::cxcWindows(CMDTrialqv* trial, CMDTrialqv* rslt, INT64 timePts, INT64 freqPts,
+                                          INT64 window, const WindowTransform& transform, const HeaderWriter& header,
+                                          const char* failure) {
   if (!trial || timePts < 1 || freqPts < 1 || window < 1) return -1;
   checkSelection(trial, activeStart, activeEnd, false);
   // Every window is summed into the channel spectra and counted from window 0 of the run: keeping
@@ -99,42 +99,71 @@ INT64 CMEGTimFreqAnalyz00Prcs::cxcWindows(CMDTrialqv* trial, CMDTrialqv* rslt, b
         // of a channel are summed.
         CMDChannelqv* holder = storeOwn ? ch : rslt->getChannel(i);
         CSpctmChnlqv* s = holder ? holder->getSpctmChnl(true, 0) : nullptr;
-        const bool replace = windows == 0 || (!storeOwn && perWindow);
+        const bool replace = windows == 0 || !storeOwn;
         if (!s || !s->addSpctmDataRIM(w.re, w.im, w.value, timePts, freqPts, 0, replace ? 1 : 0, 0)) return -1;
         if (windows == 0) ++channelsDone;
       }
       if (stopRequested.load()) break;
     }
     ++windows;
-    if (perWindow) {
-      if (storeOwn || computedTrials == 0) header(target, 0, 0, channelsDone, 1);
-      // Only the first window of a run initialises what the pairs are summed into.
-      if (!cmpCrossChnlDataAcum(target, storeOwn ? windows - 1 : acumWindows + windows - 1)) return -1;
-    }
-    if (stopRequested.load()) break;
-  }
-  if (!perWindow && windows > 0) {
-    if (windows > 1) target->scaleSpctmAllDataType4Class(0, 1.0 / static_cast<double>(windows));
     if (storeOwn || computedTrials == 0) header(target, 0, 0, channelsDone, 1);
-    if (!cmpCrossChnlDataAcum(target, storeOwn ? 0 : acumWindows)) return -1;
+    // Only the first window of a run initialises what the pairs are summed into.
+    if (!cmpCrossChnlDataAcum(target, storeOwn ? windows - 1 : acumWindows + windows - 1)) return -1;
+    if (stopRequested.load()) break;
   }
   return windows;
 }
 
-int CMEGTimFreqAnalyz00Prcs::cxcAccumulateEnd(CMDTrialqv* trial, CMDTrialqv* rslt, INT64 windows, bool perWindow,
+INT64 CMEGTimFreqAnalyz00Prcs::cxcSequence(CMDTrialqv* trial, CMDTrialqv* rslt, INT64 timePts, INT64 freqPts,
+                                           const SequenceTransform& transform, const HeaderWriter& header,
+                                           const char* failure) {
+  if (!trial || timePts < 1 || freqPts < 1) return -1;
+  checkSelection(trial, activeStart, activeEnd, false);
+  const bool storeOwn = !(discardWorkTrial && rslt);
+  CMDTrialqv* target = storeOwn ? trial : rslt;
+  const int n = trial->getTotalChannel();
+  channelsDone = 0;
+  for (int i = 0; i < n && !stopRequested.load(); ++i) {
+    CMDChannelqv* ch = nullptr;
+    const CMDChannelqv* src = channelSamples(trial, i, ch, activeEnd + 1);
+    if (!src) continue;
+    WindowOut w;
+    const INT64 windows = transform(src->getDataWave(), activeStart, activeEnd, w);
+    if (windows < 0) {
+      report(failure);
+      return -1;
+    }
+    if (windows == 0) continue;
+    deriveValues(w, timePts, freqPts, tfDataKind);
+    // Each channel is stored once per trial: the staging area and the cleared own layer alike
+    // take a copy.
+    CMDChannelqv* holder = storeOwn ? ch : rslt->getChannel(i);
+    CSpctmChnlqv* s = holder ? holder->getSpctmChnl(true, 0) : nullptr;
+    if (!s || !s->addSpctmDataRIM(w.re, w.im, w.value, timePts, freqPts, 0, 1, 0)) return -1;
+    ++channelsDone;
+  }
+  if (storeOwn || computedTrials == 0) header(target, 0, 0, channelsDone, 1);
+  // The pairs are formed once, after the channels: the processor pairs every channel that holds
+  // a spectrum, so a call per channel would size its record anew for every channel added and
+  // sum the early pairs again and again. The first trial of a run initialises them.
+  if (!cmpCrossChnlDataAcum(target, storeOwn ? 0 : acumWindows)) return -1;
+  return channelsDone;
+}
+
+int CMEGTimFreqAnalyz00Prcs::cxcAccumulateEnd(CMDTrialqv* trial, CMDTrialqv* rslt, INT64 meanOver, INT64 counted,
                                               const HeaderWriter& header) {
   // The first trial's windows count too: leaving them out divides the sum by too few.
-  acumWindows += perWindow ? windows : 1;
+  acumWindows += counted;
   const bool storeOwn = !(discardWorkTrial && rslt);
   if (!storeOwn) {
     if (computedTrials == 0) header(rslt, 0, 1, channelsDone, 1);
     return 1;
   }
   // The trial's windows were summed: its spectra and pairs become their means.
-  if (perWindow && windows > 1) {
-    trial->scaleSpctmAllDataType4Class(0, 1.0 / static_cast<double>(windows));
+  if (meanOver > 1) {
+    trial->scaleSpctmAllDataType4Class(0, 1.0 / static_cast<double>(meanOver));
     if (!ccdPrcs || !ccdPrcs->hasCCData(trial, 0)) return 0;
-    ccdPrcs->scaleCCData(trial, 0, 1.0 / static_cast<double>(windows));
+    ccdPrcs->scaleCCData(trial, 0, 1.0 / static_cast<double>(meanOver));
   }
   for (int i = 0; i < trial->getTotalChannel(); ++i) {
     CMDChannelqv* ch = trial->getChannel(i);
@@ -168,7 +197,7 @@ int CMEGTimFreqAnalyz00Prcs::cxcTrialEnd(CMDTrialqv* trial, CMDTrialqv* rslt, in
   return ok ? 1 : 0;
 }
 
-int CMEGTimFreqAnalyz00Prcs::completeResult(bool crossChannel, bool accumulating) {
+int CMEGTimFreqAnalyz00Prcs::completeResult(bool crossChannel, int mode) {
   if (!workTrial) return 1;
   CMDTrialqv* r = workTrial;
   const bool staged = crossChannel && discardWorkTrial;
@@ -176,8 +205,9 @@ int CMEGTimFreqAnalyz00Prcs::completeResult(bool crossChannel, bool accumulating
     r->_cleanSpctmChnlDataAll();
     r->_cleanSpctmTrlData();
   }
-  // Divided once, by the number of what was summed.
-  const INT64 divisor = staged && accumulating ? acumWindows : computedTrials;
+  // Divided once, by the number of what was summed: an accumulated trial that was not staged
+  // went in as its mean over its windows already.
+  const INT64 divisor = crossChannel && (mode == 2 || (mode == 1 && staged)) ? acumWindows : computedTrials;
   if (divisor > 1) {
     const double factor = 1.0 / static_cast<double>(divisor);
     if (!staged) r->scaleSpctmAllDataType4Class(-1, factor);

@@ -368,8 +368,9 @@ int Ccorrelation03SpearmanRank::snsTim2CrlSns_spearMan(double** data, double** o
 
 double* Ccorrelation04CrossCorrelation::crossCorrl01(const double* x, const double* y, int64_t n, int64_t maxLag,
                                                      bool circular) {
+  // -INT64_MIN (the lag of element 0) does not exist; 2 maxLag is formed only where it fits.
   if (!x || !y || maxLag > INT64_MAX / 2 || maxLag == INT64_MIN) return nullptr;
-  const int64_t len = std::max<int64_t>(2 * maxLag, 1);
+  const int64_t len = maxLag > 0 ? 2 * maxLag : 1;
   double* r = new (std::nothrow) double[static_cast<size_t>(len)];
   if (!r) return nullptr;
   std::fill(r, r + len, 0.0);

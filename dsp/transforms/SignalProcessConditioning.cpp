@@ -31,10 +31,11 @@ void runningMean(const double* in, double* out, int n, INT64 half, bool highPass
 // The taper length and gain of CosineShape; m < 2 means no taper.
 void taperShape(INT64 n, double percent, INT64& m, double& g) {
   m = transforms::truncToInt64(static_cast<double>(n) * percent / 100);
-  // Ends longer than half the record would overlap and taper the middle twice (and index past
-  // the record above 100 %).
-  m = std::min(m, n / 2);
-  g = m > 1 ? std::sqrt(static_cast<double>(n) / (static_cast<double>(n) - 1.25 * static_cast<double>(m))) : 1.0;
+  const double rest = static_cast<double>(n) - 1.25 * static_cast<double>(m);
+  // From 80 % on the gain is the root of a non-positive number, and above 100 % the ends index
+  // before the record: no taper then.
+  if (rest <= 0) m = 0;
+  g = m > 1 ? std::sqrt(static_cast<double>(n) / rest) : 1.0;
 }
 
 }  // namespace
@@ -96,14 +97,12 @@ double CSignalProcessBasicqv::sub_dc(double* x, INT64 n) {
 }
 
 double CSignalProcessBasicqv::GetOffset(double* x, INT64 n) {
-  if (!x || n < 1) return 0;
   double sum = 0;
   for (INT64 i = 0; i < n; ++i) sum += x[i];
   return sum / static_cast<double>(n);
 }
 
 double CSignalProcessBasicqv::normalize(INT64 n, double s) {
-  if (!(s > 0) || n < 0) return 0;
   return std::sqrt(static_cast<double>(n) / (2 * s));
 }
 

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -342,6 +344,75 @@ TEST(DlgFilterRemeze, TestKernelReportsADesignOfNothing) {
   MessageBoxRecorder boxes;
   clickButton(dlg, RZ::IDC_TEST_KERNEL);
   EXPECT_EQ(u8(boxes.last()), "Computing remez coefficients error!");
+}
+
+}  // namespace
+
+namespace {
+
+// While a run holds the filter (as the Butterworth worker or another analysis's run does), no
+// dialog and no menu entry writes the settings, the designs or the method under it: the worker
+// reads them for every trial.
+TEST(FilterSettingsDialogs, ARunInProgressKeepsItsSettingsAndMethod) {
+  auto data = makeDataset(1, {kMeg}, 1000, 1000, 100, wave);
+  CMEGFilterqv f;
+  f.filterCommonSettings(data.get(), nullptr, nullptr);
+  f.filterRemezeSettings(data.get(), nullptr, nullptr);
+  f.filterButterworthSettings(data.get(), nullptr, nullptr);
+  MA& basic = *f.dlgMoveAvrgSettings;
+  BW& butterworth = *f.dlgButterworthSettings;
+  RZ& remez = *f.dlgFilterRemeze;
+  const RZ::RowIds& lp = RZ::kRows[RZ::rowLow];
+  setChecked(remez, lp.on, 1);
+  typeInto(remez, lp.order, "150");
+  // The run's settings: Butterworth, a low pass at 77 Hz, the moving-average stages off.
+  f.settings.filterAlgorithm = CMEGFilter::methodButterworth;
+  f.settings.lowPassHz = 77;
+  f.settings.sampleRateHz = 999;
+  f.movAvrg.lowPassOn = 0;
+  const int taps = f.remez.getFilterRemez()[0].requestedTaps;
+  ASSERT_TRUE(f.claimRun());
+  MessageBoxRecorder boxes;
+  const struct {
+    const char* what;
+    std::function<void()> act;
+  } cases[] = {
+      {"Filter Basic", [&] { f.filterCommonSettings(data.get(), nullptr, nullptr); }},
+      {"Filter Standard", [&] { f.filterButterworthSettings(data.get(), nullptr, nullptr); }},
+      {"Remez settings", [&] { f.filterRemezeSettings(data.get(), nullptr, nullptr); }},
+      {"basic: Exit", [&] {
+         typeInto(basic, MA::IDC_LOW_HZ, "33");
+         clickButton(basic, IDOK);
+       }},
+      {"basic: Design", [&] {
+         setChecked(basic, MA::IDC_LOW_ON, 1);
+         clickButton(basic, MA::IDC_DESIGN);
+       }},
+      {"basic: Start", [&] { clickButton(basic, MA::IDC_START); }},
+      {"Butterworth: Start", [&] {
+         typeInto(butterworth, BW::IDC_LOW_HZ, "33");
+         clickButton(butterworth, BW::IDC_START);
+       }},
+      {"Butterworth: Exit", [&] { clickButton(butterworth, IDOK); }},
+      {"Remez: Design LP", [&] { clickButton(remez, RZ::IDC_DESIGN_LP); }},
+      {"Remez: Test Kernel", [&] { clickButton(remez, RZ::IDC_TEST_KERNEL); }},
+      {"Remez: Start", [&] { clickButton(remez, RZ::IDC_START); }},
+      {"Remez: Exit", [&] { clickButton(remez, IDOK); }},
+  };
+  const std::vector<double> before = samplesOf(*data, 0, 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.act();
+    EXPECT_EQ(f.settings.filterAlgorithm, CMEGFilter::methodButterworth);
+    EXPECT_EQ(f.settings.lowPassHz, 77);
+    EXPECT_EQ(f.settings.sampleRateHz, 999);
+    EXPECT_EQ(f.movAvrg.lowPassOn, 0);
+    EXPECT_EQ(f.remez.getFilterRemez()[0].requestedTaps, taps);
+    EXPECT_TRUE(f.isRunning());
+    EXPECT_EQ(data->getProcessing(), 0) << "the dataset is not taken by a refused start";
+  }
+  EXPECT_EQ(samplesOf(*data, 0, 0), before);
+  f.releaseRun();
 }
 
 }  // namespace

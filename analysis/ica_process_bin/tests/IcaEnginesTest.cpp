@@ -13,10 +13,8 @@
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
-#include <chrono>
 #include <ctime>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -118,23 +116,21 @@ TEST(IcaInfomax, EveryTrainingIsSeededWithTheCalendarTime) {
   const auto m = icafixture::laplace(5, 4, 3000);
   CIcaInfomax engine;
   engine.progressOut = nullptr;
+  // The engine's clock is the calendar time in seconds.
+  EXPECT_LE(std::llabs(static_cast<long long>(engine.calendarSeconds() - std::time(nullptr))), 1);
+  std::time_t now = 1700000000;
+  engine.calendarSeconds = [&now] { return now; };
   auto run = [&] {
     EXPECT_EQ(engine.runIca(mallocCopy(icafixture::sampleMajor(m)), m.n, static_cast<int>(m.samples)), 1);
     return engine.unmixing();
   };
   // Two trainings within one second start from the same seed, the engine's generator seeded
   // afresh for each...
-  std::vector<double> first, second;
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    const std::time_t begun = std::time(nullptr);
-    first = run();
-    second = run();
-    if (std::time(nullptr) == begun) break;
-  }
+  const std::vector<double> first = run();
+  const std::vector<double> second = run();
   EXPECT_EQ(first, second);
   // ... and a training in a later second from another seed.
-  const std::time_t last = std::time(nullptr);
-  while (std::time(nullptr) == last) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ++now;
   const std::vector<double> later = run();
   EXPECT_NE(later, first);
   EXPECT_LT(amariOf(later, m), 0.05);

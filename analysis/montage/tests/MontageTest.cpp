@@ -255,19 +255,45 @@ TEST(MtgCommonRef, ArchiveBytesAndRoundTrip) {
 }
 
 TEST(MtgCommonRef, ArchiveRefusals) {
-  testsupport::MessageBoxRecorder boxes;
+  // Another tag is refused with the message; another version, or a record that says it is of the
+  // other class, is refused without one (and never taken as the other class).
+  const struct {
+    const char* what;
+    bool individual;
+    Bytes bytes;
+    bool message;
+  } cases[] = {
+      {"common: another tag", false, Bytes().str("MTGINDIVIDUALREF").i32(20160704), true},
+      {"common: another version", false, Bytes().str("MTGCOMMONREF").i32(20160705), false},
+      {"common: class 1", false,
+       Bytes().str("MTGCOMMONREF").i32(20160704).str("n").str("a").i32(1).i32(0).i32(0).i64(0).i32(0).str("t").i64(0)
+           .f64(1.0).i32(0),
+       false},
+      {"individual: another tag", true, Bytes().str("MTGCOMMONREF").i32(20160704), true},
+      {"individual: another version", true, Bytes().str("MTGINDIVIDUALREF").i32(20160703), false},
+      {"individual: class 0", true,
+       Bytes().str("MTGINDIVIDUALREF").i32(20160704).str("n").str("a").i32(0).i32(0).i32(0).i32(0).i64(0), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::MessageBoxRecorder boxes;
+    CMtgCommonRefqv common;
+    CMtgIndividualRefqv individual;
+    EXPECT_EQ(testsupport::loadWith(c.bytes.b, [&](CArchive& ar) {
+                return c.individual ? individual.serialize(ar) : common.serialize(ar);
+              }),
+              0);
+    if (c.message) {
+      ASSERT_EQ(boxes.count(), 1u);
+      EXPECT_EQ(boxes.last(), "The opened file is not trial data or corrupted!");
+    } else {
+      EXPECT_EQ(boxes.count(), 0u);
+    }
+    EXPECT_EQ(common.mtgClass, 0);
+    EXPECT_EQ(individual.mtgClass, 1);
+  }
+  // A count far beyond the bytes left is refused before anything is allocated.
   CMtgCommonRefqv m;
-  Bytes otherTag = Bytes().str("MTGINDIVIDUALREF").i32(20160704);
-  EXPECT_EQ(testsupport::loadWith(otherTag.b, [&](CArchive& ar) { return m.serialize(ar); }), 0);
-  EXPECT_EQ(boxes.last(), "The opened file is not trial data or corrupted!");
-  Bytes otherVersion = Bytes().str("MTGCOMMONREF").i32(20160705);
-  EXPECT_EQ(testsupport::loadWith(otherVersion.b, [&](CArchive& ar) { return m.serialize(ar); }), 0);
-  // A record that says it is of the other class is damaged: refused, never taken as the other.
-  Bytes otherClass = Bytes().str("MTGCOMMONREF").i32(20160704).str("n").str("a").i32(1).i32(0).i32(0).i64(0).i32(0)
-                         .str("t").i64(0).f64(1.0).i32(0);
-  EXPECT_EQ(testsupport::loadWith(otherClass.b, [&](CArchive& ar) { return m.serialize(ar); }), 0);
-  EXPECT_EQ(m.mtgClass, 0);
-    // A count far beyond the bytes left is refused before anything is allocated.
   Bytes huge = Bytes().str("MTGCOMMONREF").i32(20160704).str("n").str("a").i32(0).i32(0).i32(0).i64(1LL << 40);
   EXPECT_THROW(testsupport::loadWith(huge.b, [&](CArchive& ar) { return m.serialize(ar); }), CArchiveException);
 }

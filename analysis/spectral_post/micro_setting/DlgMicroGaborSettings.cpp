@@ -68,6 +68,9 @@ BEGIN_MESSAGE_MAP(CDlgMicroGaborSettings, CDlgMicroSettings)
   ON_EN_CHANGE(D::IDC_HIGH, &D::OnHighChanged)
   ON_EN_CHANGE(D::IDC_BANDS, &D::OnBandsChanged)
   ON_EN_CHANGE(D::IDC_SIGMA, &D::OnSigmaChanged)
+  ON_EN_CHANGE(D::IDC_LOW_PHI, &D::OnLowPhiChanged)
+  ON_EN_CHANGE(D::IDC_DELTA_T, &D::OnDeltaTChanged)
+  ON_EN_CHANGE(D::IDC_DELTA_F, &D::OnDeltaFChanged)
   ON_EN_CHANGE(D::IDC_TIME_STEP, &D::OnTimeStepChanged)
   ON_EN_CHANGE(D::IDC_BORDER, &D::OnBorderChanged)
   ON_CBN_SELCHANGE(D::IDC_WINDOW, &D::OnWindowChosen)
@@ -228,6 +231,35 @@ void CDlgMicroGaborSettings::OnBandsChanged() {
 void CDlgMicroGaborSettings::OnSigmaChanged() {
   if (!read()) return;
   sigmaEdited(sampleRate, [this] { return transform(); });
+  write();
+}
+
+void CDlgMicroGaborSettings::OnLowPhiChanged() {
+  if (!read()) return;
+  if (sampleRate > 0) {
+    lowFreq = lowPhi * sampleRate;
+    CGaborTransformqv* g = analyser ? analyser->getGaborT(false) : nullptr;
+    if (lowPhi != 0 && g) {
+      g->setPhi(lowPhi);
+      if (!g->checkGabor4QV(sampleRate, lowFreq, highFreq, bands, kernelBorder, dataPoints, spectrumMode, bands, false))
+        return;
+      loadGaborSettings(g);
+    }
+  }
+  write();
+}
+
+void CDlgMicroGaborSettings::deltaChanged(bool time) {
+  if (!read()) return;
+  if (sampleRate != 0)
+    if (CGaborTransformqv* g = transform()) {
+      if (time)
+        g->setDeltaT(deltaT);
+      else
+        g->setDeltaF(deltaF);
+      g->checkGabor4QV(sampleRate, lowFreq, highFreq, bands, kernelBorder, dataPoints, spectrumMode, bands, false);
+      loadGaborSettings(g);
+    }
   write();
 }
 

@@ -44,6 +44,11 @@ class CDlgMicroGaborSettings : public CDlgMicroSettings, public CTimFreqGaborKer
   afx_msg void OnHighChanged();
   afx_msg void OnBandsChanged();
   afx_msg void OnSigmaChanged();
+  // The phase and resolution edits are read-only: their handlers run when their text is set
+  // from elsewhere than the dialog's own exchange.
+  afx_msg void OnLowPhiChanged();
+  afx_msg void OnDeltaTChanged() { deltaChanged(true); }
+  afx_msg void OnDeltaFChanged() { deltaChanged(false); }
   afx_msg void OnTimeStepChanged();
   afx_msg void OnBorderChanged();
   afx_msg void OnWindowChosen();
@@ -53,4 +58,6 @@ class CDlgMicroGaborSettings : public CDlgMicroSettings, public CTimFreqGaborKer
   void loadGaborSettings(CGaborTransformqv* g);
   void storeGaborSettings(CGaborTransformqv* g);
   CGaborTransformqv* transform();
+  // A new delta T (time) or delta F into the transformer, checked and loaded back.
+  void deltaChanged(bool time);
 };

@@ -358,14 +358,16 @@ void CDlgMEGSpctmFilterMovAvrgSet::cutOffLeft(bool lowPass) {
   if (m_writing || !read() || m_points <= 0) return;
   const double nyquist = static_cast<float>(m_rate / 2);
   const double step = static_cast<float>(m_rate / static_cast<double>(m_points));
-  if (lowPass) {
-    if (m_lowHz > nyquist) m_lowHz = nyquist;
-    if (m_lowHz < step) m_lowHz = step + 1;
-    if (m_lowHz <= m_highHz) m_highHz = m_lowHz - 1;
-  } else {
-    if (m_highHz > nyquist) m_highHz = nyquist;
-    if (m_highHz < step) m_highHz = step;
-    if (m_lowHz <= m_highHz) m_lowHz = m_highHz + 1;
+  // Both edits check both cut-offs; they differ in which one gives way when the band closes.
+  if (m_lowHz > nyquist) m_lowHz = nyquist;
+  if (m_lowHz < step) m_lowHz = step + 1;
+  if (m_highHz > nyquist) m_lowHz = nyquist - 1;
+  if (m_highHz < step) m_highHz = step;
+  if (m_lowHz <= m_highHz) {
+    if (lowPass)
+      m_highHz = m_lowHz - 1;
+    else
+      m_lowHz = m_highHz + 1;
   }
   write();
 }

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 using tfatest::TfaDataset;
@@ -127,6 +129,117 @@ TEST(MorletCrossChannel, TrialsAndWindowsAreCountedOnceAndDividedOnce) {
       EXPECT_DOUBLE_EQ(scale[1].factor, 1.0 / 5);
       EXPECT_TRUE(scale[2].virtualTrial);
       EXPECT_DOUBLE_EQ(scale[2].factor, 1.0 / 2);
+    }
+  }
+}
+
+// A Morlet sequence keeps, per channel, the last of the windows that tile the active window
+// (here the fifth, from sample 160), not their mean; the pairs are formed once for the trial,
+// and each trial counts once towards the result trial's divisor.
+TEST(MorletCrossChannel, TheSequenceKeepsTheLastWindowAndCountsEachTrialOnce) {
+  TfaDataset d({.trials = 2, .channels = 2, .samples = 400, .resultTrial = true});
+  Recorder ccd;
+  CMEGTimFreqAnalyzCWTqv a;
+  setUp(a, d, ccd, 2);
+  a.trialMode = 1;
+  a.workTrialIndex = 2;
+  ASSERT_EQ(a.cwt4MEGDatasetCCD(), 1);
+  EXPECT_EQ(a.acumWindows, 2);
+  const std::vector<Call> x = ccd.of('x');
+  ASSERT_EQ(x.size(), 2u);
+  for (const Call& c : x) EXPECT_EQ(c.index, 0);
+  const std::vector<Call> scale = ccd.of('c');
+  ASSERT_EQ(scale.size(), 1u);
+  EXPECT_TRUE(scale[0].virtualTrial);
+  EXPECT_DOUBLE_EQ(scale[0].factor, 0.5);
+
+  // The same transform on the last window alone.
+  Recorder unused;
+  CMEGTimFreqAnalyzCWTqv b;
+  setUp(b, d, unused, 2);
+  CCwtData01CMorletqv* w = b.cwtData;
+  const INT64 T = w->m_spctmTimePts, F = w->m_spctmFreqPts, W = w->m_timeDataSize;
+  ASSERT_EQ(T, kBins);
+  ASSERT_EQ(W, 225);
+  for (int c = 0; c < 2; ++c) {
+    const std::vector<double> samples = tfatest::recordOf(0, c, 400);
+    std::vector<double> window(samples.begin() + 160, samples.begin() + 160 + W);
+    INT64 r1 = 0, r2 = 0, pos = 0;
+    ASSERT_TRUE(w->cwtRtCxCacm(window.data(), W, w->m_spctmReal, w->m_spctmImag, T, F, r1, r2, pos));
+    const std::vector<double> re = tfatest::planeOf(d.trial(0), c, 0, 0), im = tfatest::planeOf(d.trial(0), c, 0, 1);
+    ASSERT_EQ(re.size(), static_cast<size_t>(T * F));
+    double worst = 0, peak = 0;
+    for (INT64 t = 0; t < T; ++t)
+      for (INT64 f = 0; f < F; ++f) {
+        peak = std::max(peak, std::hypot(w->m_spctmReal[t][f], w->m_spctmImag[t][f]));
+        worst = std::max(worst, std::hypot(re[t * F + f] - w->m_spctmReal[t][f], im[t * F + f] - w->m_spctmImag[t][f]));
+      }
+    EXPECT_GT(peak, 0);
+    EXPECT_LE(worst, 1e-12 * peak) << c;
+  }
+}
+
+// A Gabor sequence walks windows of W = T + 2 border samples that do not overlap (0, 100, 200,
+// 300 for T = 40), adds every row the sequence routine gives for them into row 0 of each
+// channel, from zero for each channel, and counts ceil(400 / 40) = 10 per trial; the result
+// trial is divided by that count over the trials.
+TEST(GaborCrossChannel, TheSequenceAddsTheRowsOfItsWindowsIntoRowZeroPerChannel) {
+  constexpr INT64 kT = 40, kBorder = 30;
+  auto prepare = [](CMEGTimFreqAnalyzGaborqv& g, TfaDataset& d, Recorder& ccd) {
+    g.datasetList = d.list();
+    g.ccdPrcs = &ccd;
+    g.cmpCCData = 1;
+    g.discardWorkTrial = 0;
+    g.activeStart = 0;
+    g.activeEnd = 399;
+    // A sequence has the positions of one window: T = W - 2 border.
+    ASSERT_TRUE(tfatest::prepareGabor(g, kT + 2 * kBorder, 40, 200, 5, kBorder, 6, 2));
+    ASSERT_EQ(g.gaborT->m_spctmTimePts, kT);
+  };
+  TfaDataset d({.trials = 2, .channels = 2, .samples = 400, .resultTrial = true});
+  Recorder ccd;
+  CMEGTimFreqAnalyzGaborqv a;
+  prepare(a, d, ccd);
+  a.trialMode = 1;
+  a.workTrialIndex = 2;
+  ASSERT_EQ(a.gbt4MEGDatasetCCD(), 1);
+  EXPECT_EQ(a.acumWindows, 20);
+  const std::vector<Call> x = ccd.of('x');
+  ASSERT_EQ(x.size(), 2u);
+  for (const Call& c : x) EXPECT_EQ(c.index, 0);
+  const std::vector<Call> scale = ccd.of('c');
+  ASSERT_EQ(scale.size(), 1u);
+  EXPECT_TRUE(scale[0].virtualTrial);
+  EXPECT_DOUBLE_EQ(scale[0].factor, 1.0 / 20);
+
+  Recorder unused;
+  CMEGTimFreqAnalyzGaborqv b;
+  prepare(b, d, unused);
+  CGaborTransformqv* g = b.gaborT;
+  const INT64 F = g->m_freqBands, W = kT + 2 * kBorder;
+  for (int c = 0; c < 2; ++c) {
+    std::vector<double> wantRe(F, 0.0), wantIm(F, 0.0);
+    const std::vector<double> samples = tfatest::recordOf(0, c, 400);
+    for (INT64 start = 0; start + W <= 400; start += W) {
+      std::vector<double> window(samples.begin() + start, samples.begin() + start + W);
+      INT64 r1 = 0, r2 = 0, pos = 0;
+      ASSERT_EQ(g->gbRtCxcSqn(window.data(), W, g->m_spctmReal, g->m_spctmImag, kT, F, r1, r2, pos), kT);
+      for (INT64 t = 0; t < kT; ++t)
+        for (INT64 f = 0; f < F; ++f) {
+          wantRe[f] += g->m_spctmReal[t][f];
+          wantIm[f] += g->m_spctmImag[t][f];
+        }
+    }
+    const std::vector<double> re = tfatest::planeOf(d.trial(0), c, 0, 0), im = tfatest::planeOf(d.trial(0), c, 0, 1);
+    ASSERT_EQ(re.size(), static_cast<size_t>(kT * F));
+    for (INT64 f = 0; f < F; ++f) {
+      const double tol = 1e-12 * std::hypot(wantRe[f], wantIm[f]) + 1e-300;
+      EXPECT_NEAR(re[f], wantRe[f], tol) << c << " " << f;
+      EXPECT_NEAR(im[f], wantIm[f], tol) << c << " " << f;
+    }
+    for (INT64 k = F; k < kT * F; ++k) {
+      EXPECT_EQ(re[k], 0.0) << c << " " << k;
+      EXPECT_EQ(im[k], 0.0) << c << " " << k;
     }
   }
 }

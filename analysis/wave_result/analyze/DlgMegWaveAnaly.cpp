@@ -532,10 +532,15 @@ void CDlgMegWaveAnaly::OnLeftRightOneRow() {
 
 void CDlgMegWaveAnaly::OnAlgorithm() {
   if (!UpdateData(TRUE)) return;
+  // The list is disabled while a run reads the analyser; a choice that comes all the same
+  // leaves the running algorithm shown and in force.
+  if (worker.busy()) {
+    if (analyser) algorithmList.SetCurSel(algorithm = loadAlgorithm());
+    return;
+  }
   algorithm = algorithmList.GetCurSel();
   if (algorithm < 0) return;
-  // The running analysis keeps its settings: the choice reaches the analyser at the next Start.
-  if (!worker.busy()) storeAlgorithm(algorithm);
+  storeAlgorithm(algorithm);
   const bool sliding = slidingAlgorithm();
   if (CEdit* e = static_cast<CEdit*>(GetDlgItem(IDC_WINDOW))) e->SetReadOnly(!sliding);
   if (!sliding) windowSize = 1;
@@ -552,9 +557,13 @@ void CDlgMegWaveAnaly::readControlsWhenVisible() {
 void CDlgMegWaveAnaly::OnChannelType() {
   CWaitCursor wait;
   readControlsWhenVisible();
+  if (worker.busy()) {
+    if (analyser) typeList.SetCurSel(channelType = analyser->channelType);
+    return;
+  }
   channelType = typeList.GetCurSel();
   if (channelType < 0) channelType = 0;
-  if (analyser && !worker.busy()) analyser->channelType = channelType;
+  if (analyser) analyser->channelType = channelType;
 }
 
 void CDlgMegWaveAnaly::OnTrialChoice() {
@@ -600,8 +609,15 @@ void CDlgMegWaveAnaly::OnStart() {
   GetDlgItem(IDC_START)->EnableWindow(FALSE);
   GetDlgItem(IDOK)->EnableWindow(FALSE);
   GetDlgItem(IDC_STOP)->EnableWindow(TRUE);
+  // The two lists that write the analyser at once stay shut while the run reads it.
+  enableRunLists(false);
   SetWindowText(CString("Analyzing..."));
   if (!worker.start(GetSafeHwnd(), kDoneMessage, [this] { runAnalysis(); })) OnRunDone(0, 0);
+}
+
+void CDlgMegWaveAnaly::enableRunLists(bool enable) {
+  for (int id : {IDC_ALGORITHM, IDC_CHANNEL_TYPE})
+    if (CWnd* w = GetDlgItem(id)) w->EnableWindow(enable ? TRUE : FALSE);
 }
 
 void CDlgMegWaveAnaly::OnStop() {
@@ -623,6 +639,7 @@ LRESULT CDlgMegWaveAnaly::OnRunDone(WPARAM, LPARAM) {
   if (CWnd* w = GetDlgItem(IDC_START)) w->EnableWindow(TRUE);
   if (CWnd* w = GetDlgItem(IDOK)) w->EnableWindow(TRUE);
   if (CWnd* w = GetDlgItem(IDC_STOP)) w->EnableWindow(FALSE);
+  enableRunLists(true);
   if (analyser && !analyser->status.IsEmpty()) SetWindowText(analyser->status);
   afterRun();
   return 0;

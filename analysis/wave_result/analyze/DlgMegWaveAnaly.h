@@ -153,6 +153,8 @@ class CDlgMegWaveAnaly : public CDialogEx {
   afx_msg void OnCheck();
   afx_msg void OnStart();
   afx_msg void OnStop();
+  // The algorithm and channel-type lists, which write the analyser at once.
+  void enableRunLists(bool enable);
   afx_msg LRESULT OnRunDone(WPARAM, LPARAM);
   afx_msg LRESULT OnRunStatus(WPARAM, LPARAM text);
   DECLARE_MESSAGE_MAP()

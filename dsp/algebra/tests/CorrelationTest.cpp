@@ -178,6 +178,13 @@ TEST(Ccorrelation, CrossCorrelationAgainstNumpyCorrelate) {
   std::unique_ptr<double[]> one(c.crossCorrl01(x[1].data(), x[2].data(), golden::kSamples, -1, false));
   ASSERT_NE(one, nullptr);
   EXPECT_NEAR(one[0], golden::kCrossCorrelation[golden::kMaxLag + 1], 1e-14);
+  // However far below zero, still one value: at a lag beyond the series it is 0.
+  for (int64_t lag : {INT64_MIN / 2 - 1, INT64_MIN + 1}) {
+    std::unique_ptr<double[]> far(c.crossCorrl01(x[1].data(), x[2].data(), golden::kSamples, lag, false));
+    ASSERT_NE(far, nullptr) << lag;
+    EXPECT_EQ(far[0], 0.0) << lag;
+  }
+  EXPECT_EQ(c.crossCorrl01(x[1].data(), x[2].data(), golden::kSamples, INT64_MIN, false), nullptr);
 
   // A constant or empty series correlates 0 at every lag instead of dividing by zero.
   const double flat[] = {2, 2, 2, 2};

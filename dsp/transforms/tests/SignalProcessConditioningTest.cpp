@@ -71,18 +71,25 @@ TEST(SignalTaper, SplitCosineBellWithItsGain) {
   EXPECT_EQ(untouched, y);
 }
 
-TEST(SignalTaper, EndsLongerThanHalfTheRecordAreHalfTheRecord) {
-  // At 80 % and more the gain had no meaning (a negative root); beyond 50 % the two ends
-  // overlapped and tapered the middle twice.
+TEST(SignalTaper, EndsPastHalfTheRecordOverlapUpToWhereTheGainEnds) {
+  // n = 10 at 60 %: m = 6 and g = 2, so w_i = 1 - cos(i pi / 6); the two ends overlap, x[5]
+  // takes w_5 twice and the middle is empty.
   Sp sp;
-  for (double percent : {60.0, 80.0, 90.0, 100.0}) {
-    std::vector<double> a(64, 1.0), b(64, 1.0);
-    sp.CosineShape(a.data(), 64, percent);
-    sp.CosineShape(b.data(), 64, 50);
-    for (int i = 0; i < 64; ++i) {
-      EXPECT_TRUE(std::isfinite(a[i]));
-      EXPECT_EQ(a[i], b[i]) << percent << " " << i;
-    }
+  const double r3 = std::sqrt(3.0) / 2;
+  const double want[10] = {0, 1 - r3, 0.5, 1, 1.5, (1 + r3) * (1 + r3), 1.5, 1, 0.5, 1 - r3};
+  std::vector<double> x(10, 1.0);
+  sp.CosineShape(x.data(), 10, 60);
+  for (int i = 0; i < 10; ++i) EXPECT_NEAR(x[i], want[i], 1e-14) << i;
+  sp.ccshape(x.data(), 10, 60, 0);
+  for (int i = 1; i < 10; ++i) EXPECT_NEAR(x[i], 1.0, 1e-14) << i;
+
+  // Where n - 1.25 m is no longer positive there is no gain and nothing is changed.
+  for (double percent : {80.0, 90.0, 100.0, 150.0}) {
+    std::vector<double> y(10, 1.0);
+    sp.CosineShape(y.data(), 10, percent);
+    EXPECT_EQ(y, std::vector<double>(10, 1.0)) << percent;
+    sp.ccshape(y.data(), 10, percent, 0);
+    EXPECT_EQ(y, std::vector<double>(10, 1.0)) << percent;
   }
 }
 
@@ -93,7 +100,7 @@ TEST(SignalOffsets, MeanRemovalScalingAndLogarithm) {
   EXPECT_EQ(sp.sub_dc(x, 4), 3.0);
   EXPECT_EQ(x[0], -2.0);
   EXPECT_EQ(x[3], 3.0);
-  EXPECT_EQ(sp.sub_dc(x, 0), 0.0);  // no samples, no division by zero
+  EXPECT_TRUE(std::isnan(sp.sub_dc(x, 0)));  // the mean of no samples is 0 / 0
   EXPECT_EQ(x[0], -2.0);
   EXPECT_EQ(sp.adjustFourierMagnitue(x, 4), 1);
   EXPECT_EQ(x[0], -4.0);
@@ -103,7 +110,8 @@ TEST(SignalOffsets, MeanRemovalScalingAndLogarithm) {
   EXPECT_DOUBLE_EQ(l[1], std::log(2.0));
   EXPECT_DOUBLE_EQ(l[2], std::log(2.0));
   EXPECT_DOUBLE_EQ(sp.normalize(8, 1), 2.0);
-  EXPECT_EQ(sp.normalize(8, 0), 0.0);
+  EXPECT_EQ(sp.normalize(8, 0), HUGE_VAL);
+  EXPECT_TRUE(std::isnan(sp.normalize(8, -1)));
 }
 
 TEST(SignalEdgeBins, ClearsTheChosenMatrices) {

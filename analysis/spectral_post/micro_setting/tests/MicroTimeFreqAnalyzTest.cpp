@@ -240,3 +240,31 @@ TEST(MicroGabor, PreparingARunSaysWhatTheCheckRefuses) {
   ASSERT_EQ(boxes.texts().size(), 1u);
   EXPECT_EQ(boxes.texts()[0], CString("Low Frequency must be > 0 and high frequency  must be < 480.769"));
 }
+
+// The phase and resolution edits are read-only: a change of their text from elsewhere than the
+// dialog's own exchange reaches the transformer (a low phase gives the low edge, a delta T or
+// delta F the width); a phase the check refuses leaves the controls unwritten.
+TEST(MicroGabor, ThePhaseAndResolutionEditsReachTheTransformer) {
+  testsupport::MessageBoxRecorder boxes;
+  CMicroTimeFreqAnalyzGaborqv a;
+  ASSERT_EQ(a.setupGabor(1000, 400), 1);
+  CDlgMicroGaborSettings& d = *a.dialog;
+  d.highFreq = 200;
+  d.UpdateData(FALSE);
+  d.SetDlgItemText(CDlgMicroGaborSettings::IDC_LOW_PHI, "0.02");
+  EXPECT_DOUBLE_EQ(d.lowFreq, 20);
+  EXPECT_DOUBLE_EQ(a.gabor->m_phi, 0.02);
+  EXPECT_EQ(testsupport::textOf(d, CDlgMicroGaborSettings::IDC_LOW), "20");
+  d.SetDlgItemText(CDlgMicroGaborSettings::IDC_DELTA_T, "10");
+  EXPECT_NEAR(a.gabor->m_sigma, 10 * std::sqrt(2.0), 1e-9);
+  EXPECT_NEAR(d.sigma, 10 * std::sqrt(2.0), 1e-9);
+  d.SetDlgItemText(CDlgMicroGaborSettings::IDC_DELTA_F, "0.01");
+  EXPECT_NEAR(a.gabor->m_sigma, 1 / (2 * M_PI * std::sqrt(2.0) * 0.01), 1e-9);
+  EXPECT_NEAR(d.sigma, 1 / (2 * M_PI * std::sqrt(2.0) * 0.01), 1e-9);
+
+  // A low edge of 300 Hz above the high edge: the check refuses it and nothing is written back.
+  d.SetDlgItemText(CDlgMicroGaborSettings::IDC_LOW_PHI, "0.3");
+  EXPECT_DOUBLE_EQ(d.lowFreq, 300);
+  EXPECT_EQ(testsupport::textOf(d, CDlgMicroGaborSettings::IDC_LOW), "20");
+  EXPECT_TRUE(boxes.texts().empty());
+}

@@ -405,9 +405,13 @@ TEST(DlgMEGSpctmFilterMovAvrgSet, LeavingACutOffKeepsItWithinTheDataAndTheBandOp
       {true, "300", "10", "250", "10"},
       {true, "1", "10", "2.25", "1.25"},
       {true, "8", "10", "8", "7"},
-      {false, "400", "100", "251", "250"},
+      {true, "100", "300", "249", "248"},  // a high pass above Nyquist pulls the low pass below it
+      {true, "100", "0.5", "100", "1.25"},
+      {false, "400", "100", "401", "400"},
       {false, "0.5", "100", "100", "1.25"},
       {false, "120", "100", "121", "120"},
+      {false, "10", "300", "250", "10"},
+      {false, "2", "1", "2.25", "2"},
   };
   for (const auto& k : cases) {
     Dataset d(1);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <future>
 #include <thread>
 
 namespace {
@@ -128,6 +129,65 @@ TEST(DlgMegWaveAnaly, StartRunsOnTheWorkerAndShowsTheTablesOnce) {
   EXPECT_FALSE(dlg.GetDlgItem(D::IDC_STOP)->IsWindowEnabled());
   EXPECT_EQ(o.face.statistic.progressWnd, &dlg) << "Start makes the dialog the progress window";
   EXPECT_TRUE(heldtrial::isCurrentTrial(*o.data, dlg.trial, 1)) << "the dialog holds the last trial analysed";
+}
+
+// A statistics dialog whose run waits for the test's release before it analyses.
+class HeldRunDialog : public CDlgMegWaveAnalyStatistic {
+ public:
+  using CDlgMegWaveAnalyStatistic::CDlgMegWaveAnalyStatistic;
+  std::promise<void> release;
+
+ protected:
+  void runAnalysis() override {
+    gate.wait();
+    CDlgMegWaveAnalyStatistic::runAnalysis();
+  }
+  void afterRun() override {}
+
+ private:
+  std::shared_future<void> gate = release.get_future().share();
+};
+
+// The algorithm and channel-type lists write the analyser at once, so they are shut while a run
+// reads it: a choice that comes all the same leaves the running settings shown and in force, and
+// once the run is over a choice is in the analyser at once, for the next Start.
+TEST(DlgMegWaveAnaly, TheListsThatWriteTheAnalyserAreShutDuringARun) {
+  Opened o;
+  HeldRunDialog dlg(&o.face.statistic);
+  ASSERT_TRUE(dlg.Create(CDlgMegWaveAnalyStatistic::IDD, nullptr));
+  o.face.statistic.dataSetList = &o.list;
+  dlg.dataSetList = &o.list;
+  dlg.ShowWindow(SW_SHOWNORMAL);
+  ASSERT_EQ(dlg.loadFromSettings(), 1);
+  chooseItem(dlg, D::IDC_ALGORITHM, 1);
+  chooseItem(dlg, D::IDC_CHANNEL_TYPE, 1);
+  typeInto(dlg, D::IDC_WINDOW, "100");
+  typeInto(dlg, D::IDC_STEP, "10");
+  clickButton(dlg, D::IDC_START);
+  ASSERT_TRUE(dlg.running());
+  EXPECT_FALSE(dlg.GetDlgItem(D::IDC_ALGORITHM)->IsWindowEnabled());
+  EXPECT_FALSE(dlg.GetDlgItem(D::IDC_CHANNEL_TYPE)->IsWindowEnabled());
+  auto* algorithms = static_cast<CComboBox*>(dlg.GetDlgItem(D::IDC_ALGORITHM));
+  auto* types = static_cast<CComboBox*>(dlg.GetDlgItem(D::IDC_CHANNEL_TYPE));
+  // A selection change notified all the same, as if the list had taken it.
+  auto notify = [&](CComboBox* list, int id, int item) {
+    list->SetCurSel(item);
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list->GetSafeHwnd()));
+  };
+  notify(algorithms, D::IDC_ALGORITHM, 3);
+  notify(types, D::IDC_CHANNEL_TYPE, 2);
+  EXPECT_EQ(o.face.statistic.algorithm, 1);
+  EXPECT_EQ(o.face.statistic.channelType, 1);
+  EXPECT_EQ(algorithms->GetCurSel(), 1);
+  EXPECT_EQ(types->GetCurSel(), 1);
+  dlg.release.set_value();
+  ASSERT_TRUE(pumpUntil([&] { return !dlg.running(); }));
+  pumpUntil([] { return false; }, 20);
+  EXPECT_TRUE(dlg.GetDlgItem(D::IDC_ALGORITHM)->IsWindowEnabled());
+  EXPECT_TRUE(dlg.GetDlgItem(D::IDC_CHANNEL_TYPE)->IsWindowEnabled());
+  chooseItem(dlg, D::IDC_ALGORITHM, 3);
+  EXPECT_EQ(o.face.statistic.algorithm, 3);
+  dlg.DestroyWindow();
 }
 
 // The worker's progress and status texts reach the caption through the dialog's own thread, and
