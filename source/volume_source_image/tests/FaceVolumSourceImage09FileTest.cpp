@@ -101,9 +101,10 @@ struct TwoImages {
 };
 
 void fillFace(CFaceVolumSourceImageqv& f, const TwoImages& images, const Settings& s) {
-  f.addSam3Dqv(const_cast<CVolumSourcImagqv*>(&images.first), true);
+  // Whole copies, handed over: an assigned copy would keep its own value kind, bands and notes.
+  f.addSam3Dqv(new CVolumSourcImagqv(images.first), false);
   f.addSam3Dqv(new CVolumSourcImagqv, false);
-  f.addSam3Dqv(const_cast<CVolumSourcImagqv*>(&images.second), true);
+  f.addSam3Dqv(new CVolumSourcImagqv(images.second), false);
   delete f.samFiles[1];
   f.samFiles[1] = nullptr;
   f.crntSamFileID = 2;
