@@ -55,6 +55,8 @@ TEST(FwdGridPass, HelperThreadsBoxesAreShownOnceByTheCaller) {
     // The caller's own blocks show theirs at once; the helpers' text comes once after.
     const size_t expected = static_cast<size_t>(callerBlocks.load()) + (helperBlocks.load() > 0 ? 1 : 0);
     EXPECT_EQ(boxes.texts, std::vector<CString>(expected, CString("block refused")));
-    if (threads > 1) EXPECT_GT(helperBlocks.load(), 0);
+    if (threads > 1) {
+      EXPECT_GT(helperBlocks.load(), 0);
+    }
   }
 }

@@ -369,7 +369,9 @@ void expectCopiesStartWithoutBuffers(int pairType, int64_t pairs, int setUp) {
   Matcher copy(source);
   EXPECT_EQ(copy.m_nFwdSns, 0);
   EXPECT_EQ(copy.m_nPick, 0);
-  if constexpr (requires { copy.m_nPairs; }) EXPECT_EQ(copy.m_nPairs, 0);
+  if constexpr (requires { copy.m_nPairs; }) {
+    EXPECT_EQ(copy.m_nPairs, 0);
+  }
   EXPECT_TRUE(copy.picks().empty());
   EXPECT_TRUE(copy.computedField().empty());
   EXPECT_EQ(copy.pickedMeasured(), source.pickedMeasured());
@@ -401,7 +403,9 @@ void expectCopiesStartWithoutBuffers(int pairType, int64_t pairs, int setUp) {
   for (Matcher* m : {&copy, &target}) {
     EXPECT_EQ(m->m_nFwdSns, 6);
     EXPECT_EQ(m->m_nPick, 4);
-    if constexpr (requires { m->m_nPairs; }) EXPECT_EQ(m->m_nPairs, pairs);
+    if constexpr (requires { m->m_nPairs; }) {
+      EXPECT_EQ(m->m_nPairs, pairs);
+    }
     ASSERT_EQ(m->getMom_AllFwdSnsBcm(&record, &mom, 0), 1);
     ASSERT_EQ(m->findAllSns2BcmPickBeam(), 1);
     EXPECT_EQ(m->picks(), picks);
