@@ -2,6 +2,9 @@
 // for a pass and the pass over the sources on worker threads.
 #pragma once
 
+#include "afx/MessageBox.h"
+#include "afx/String.h"
+
 #include <algorithm>
 #include <atomic>
 #include <climits>
@@ -12,7 +15,9 @@
 namespace fwdlf {
 
 // Runs work(first, last) over blocks of [0, n) on the given number of threads (0: every core);
-// a work that returns false stops its thread.
+// a work that returns false stops its thread. The caller waits for the helper threads, so a
+// message box there could never be shown: their messages are kept, and the caller shows each
+// distinct text once when they are done.
 template <class Work>
 void parallelBlocks(int64_t n, int threads, int64_t block, Work work) {
   int count = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
@@ -28,11 +33,24 @@ void parallelBlocks(int64_t n, int threads, int64_t block, Work work) {
     loop();
     return;
   }
+  std::vector<std::vector<CString>> held(static_cast<size_t>(count - 1));
   std::vector<std::thread> pool;
   pool.reserve(static_cast<size_t>(count - 1));
-  for (int t = 1; t < count; ++t) pool.emplace_back(loop);
+  for (int t = 1; t < count; ++t)
+    pool.emplace_back([&loop, &kept = held[static_cast<size_t>(t - 1)]] {
+      CHeldMessages messages;
+      loop();
+      kept = messages.TakeTexts();
+    });
   loop();
   for (std::thread& t : pool) t.join();
+  std::vector<CString> shown;
+  for (const std::vector<CString>& texts : held)
+    for (const CString& text : texts)
+      if (std::find(shown.begin(), shown.end(), text) == shown.end()) {
+        shown.push_back(text);
+        AfxMessageBox(text, MB_OK);
+      }
 }
 
 // True when the forward data have a channel set with records and more than one measuring

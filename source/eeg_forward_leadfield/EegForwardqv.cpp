@@ -1,6 +1,7 @@
 // The EEG forward model's electrode, dewar and grid layers and the complete model.
 #include "source/eeg_forward_leadfield/EegForwardqv.h"
 
+#include "afx/MessageBox.h"
 #include "core/sensors/electric/EEGelectrode.h"
 #include "source/common_forward_leadfield/FwdGridPass.h"
 #include "source/common_forward_leadfield/FwdSettingsDlg.h"
@@ -170,6 +171,12 @@ bool CEegForward08Grid01Bcmp::gridChecks(CMeDataForwardqv* d) {
 
 int CEegForward08Grid01Bcmp::gridPass(CMeDataForwardqv* d, Pass pass) {
   if (!gridChecks(d)) return 0;
+  // A shell count without a model is told once here, before the workers would each meet it.
+  double shellR[4], shellSigma[4];
+  if (forwardType != 1 && numSpheres != 1 && !shellParameters(shellR, shellSigma)) {
+    AfxMessageBox("number of sphere error!", MB_OK);
+    return 0;
+  }
   // The most eccentric in-use source about the shells' centre sets the length of the tables.
   const CForwardChnlEegqv& set = *d->fwChnl;
   double outer = radii[3];

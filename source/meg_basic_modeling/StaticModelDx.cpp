@@ -187,10 +187,9 @@ int CStaticModelDx02Comput::autofitComputed(CMEGVolumLocalqvTimeqv* s) {
   if (!s) s = scan;
   CFISrcSnsLf* holder = leadFields(s);
   if (!holder || leadfieldComponent < 0 || leadfieldComponent > 4) return 0;
+  // The modelled field is the fit's own: the scan's stored computed values stay as they are.
   CModelFit fit;
   fitToMeasurement(s, fit);
-  // The modelled field is the entry's computed field from now on.
-  for (size_t i = 0; i < fit.entries.size(); ++i) holder->snsLf[fit.entries[i]].bcmp = fit.model[i];
   bool any = false;
   double a = 0.0, b = 0.0;
   for (int64_t j = 0; j < holder->numSns; ++j) {

@@ -28,7 +28,8 @@ class CDlgVolumLocalizeAmpCxcTwin : public CDlgVolumLocalizeMagCxcTwin<Pipeline,
 
   int checkScanSettings() override;
 
-  // "Global Channel Normalization": kept by the dialog; the pipeline has no such switch.
+  // "Global Channel Normalization": written into the pipeline's channel normalisation and read
+  // back from it.
   int m_bGlobalNorm = 0;
 
  protected:

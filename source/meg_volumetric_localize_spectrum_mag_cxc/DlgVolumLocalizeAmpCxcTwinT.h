@@ -78,6 +78,7 @@ void CDlgVolumLocalizeAmpCxcTwin<Pipeline, Engine>::writePipeline() {
   p.dataSets = this->m_pDataSets;
   this->writeSharedPipeline(p);
   p.alignTrigger = this->m_bFixTriggerShift;
+  p.channelNorm = m_bGlobalNorm;
   p.activeWindows = this->m_bComputeControl + 1;
   p.windows[0].slices = p.windows[1].slices = this->m_slices.sourceSlice;
   p.cxcMode = this->m_nMatchMethod;
@@ -92,6 +93,7 @@ void CDlgVolumLocalizeAmpCxcTwin<Pipeline, Engine>::readPipeline() {
   const Pipeline& p = *this->m_pPipeline;
   this->readSharedPipeline(p);
   this->m_bFixTriggerShift = p.alignTrigger;
+  m_bGlobalNorm = p.channelNorm;
   this->m_nMatchMethod = p.cxcMode;
   this->m_slices.sourceSlice = p.windows[0].slices;
   this->m_nWindowLength = p.cxcWindow;

@@ -183,8 +183,8 @@ int CVolumSourcCoherencImag08Measurement::measureGraphIn(double** rows, int useT
                           region->resultVxlYmax, region->resultVxlZmin, region->resultVxlZmax);
   }
 
-  // The edges from seeds to targets; degrees and hub statistics from each seed's final count.
-  std::vector<std::vector<int64_t>> out(static_cast<size_t>(n));
+  // The edges from seeds to targets, kept as bits only; degrees and hub statistics from each
+  // seed's count.
   BitMatrix linked;
   if (!linked.init(n)) return -1;
   for (int64_t s = 0; s < n; ++s) {
@@ -195,7 +195,7 @@ int CVolumSourcCoherencImag08Measurement::measureGraphIn(double** rows, int useT
     for (int64_t m = 0; m < n; ++m) {
       if (m == s || !isResult[m] || !accepted(row[m])) continue;
       const double v = row[m];
-      out[s].push_back(m);
+      ++r.hub;
       linked.set(s, m);
       ++g.edges;
       if (v < 0)
@@ -205,7 +205,6 @@ int CVolumSourcCoherencImag08Measurement::measureGraphIn(double** rows, int useT
       g.edge.add(v);
       r.edge += v;
     }
-    r.hub = static_cast<int64_t>(out[s].size());
     if (r.hub > 0) {
       g.hubMin = g.sources == 0 ? r.hub : std::min(g.hubMin, r.hub);
       g.hubMax = std::max(g.hubMax, r.hub);
@@ -225,10 +224,13 @@ int CVolumSourcCoherencImag08Measurement::measureGraphIn(double** rows, int useT
   if (!directed) {
     if (!joined.init(n)) return -1;
     for (int64_t a = 0; a < n; ++a) {
-      for (int64_t b : out[a]) {
-        joined.set(a, b);
-        joined.set(b, a);
-      }
+      const uint64_t* row = linked.row(a);
+      for (int64_t w = 0; w < linked.words; ++w)
+        for (uint64_t bitsLeft = row[w]; bitsLeft; bitsLeft &= bitsLeft - 1) {
+          const int64_t b = w * 64 + std::countr_zero(bitsLeft);
+          joined.set(a, b);
+          joined.set(b, a);
+        }
     }
   }
   const BitMatrix& link = directed ? linked : joined;

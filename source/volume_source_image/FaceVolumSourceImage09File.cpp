@@ -21,7 +21,7 @@ constexpr const char* kTag = "MESRCDATAFACE";
 }  // namespace
 
 int CFaceVolumSourceImage09File::serializeSAMFace(CArchive& ar) {
-  if (ar.IsStoring()) return totalSamFiles > 0 ? storeFace(ar) : 0;
+  if (ar.IsStoring()) return storeFace(ar);
   return loadFace(ar);
 }
 

@@ -61,8 +61,6 @@ void CVolumSourcImag::copyFields(const CVolumSourcImag& other) {
   nmlPosScale = other.nmlPosScale;
   nmlNegScale = other.nmlNegScale;
   listItemIndex = other.listItemIndex;
-  mriName = other.mriName;
-  valueKind = other.valueKind;
   origDataCount = other.origDataCount;
   srcMoments = other.srcMoments;
   std::copy(other.ctlPoints, other.ctlPoints + 3, ctlPoints);
@@ -71,9 +69,6 @@ void CVolumSourcImag::copyFields(const CVolumSourcImag& other) {
   std::copy(other.actLatencyMs, other.actLatencyMs + 3, actLatencyMs);
   std::copy(other.actFreqHz, other.actFreqHz + 3, actFreqHz);
   std::copy(other.ctlFreqHz, other.ctlFreqHz + 3, ctlFreqHz);
-  freqBands.clear();
-  for (const auto& band : other.freqBands)
-    freqBands.push_back(band ? std::make_unique<CSrcFreqBand>(*band) : nullptr);
   viewMode = other.viewMode;
   for (int i = 0; i < 3; ++i) {
     showComp[i] = other.showComp[i];
@@ -92,21 +87,29 @@ void CVolumSourcImag::copyFields(const CVolumSourcImag& other) {
   colorOne = other.colorOne;
   colorSuppressive = other.colorSuppressive;
   colorActive = other.colorActive;
-  showDataID = other.showDataID;
   dispSpareA = other.dispSpareA;
   showFiducialPt = other.showFiducialPt;
   hideSelectRegion = other.hideSelectRegion;
-  dispSpareB = other.dispSpareB;
   meanHalfExtent = other.meanHalfExtent;
   samName = other.samName;
   notes = other.notes;
   notesExtra = other.notesExtra;
-  clinicalNotes = other.clinicalNotes;
-  analysisNotes = other.analysisNotes;
-  acquisitionNotes = other.acquisitionNotes;
+}
+
+void CVolumSourcImag::copyOwnFields(const CVolumSourcImag& other) {
+  valueKind = other.valueKind;
+  mriName = other.mriName;
+  freqBands.clear();
+  for (const auto& band : other.freqBands)
+    freqBands.push_back(band ? std::make_unique<CSrcFreqBand>(*band) : nullptr);
   nmlAbsDone = other.nmlAbsDone;
   nmlAbsMax = other.nmlAbsMax;
   nmlAbsScale = other.nmlAbsScale;
+  showDataID = other.showDataID;
+  dispSpareB = other.dispSpareB;
+  clinicalNotes = other.clinicalNotes;
+  analysisNotes = other.analysisNotes;
+  acquisitionNotes = other.acquisitionNotes;
 }
 
 CVolumSourcImag& CVolumSourcImag::operator=(const CVolumSourcImag& other) {
@@ -120,6 +123,7 @@ CVolumSourcImag& CVolumSourcImag::operator=(const CVolumSourcImag& other) {
     if (timeVoxelData != nullptr) std::memcpy(timeVoxelData, other.timeVoxelData, count * sizeof(double));
   }
   copyFields(other);
+  copyOwnFields(other);
   sliceTotal = other.sliceTotal;
   dimX = other.dimX;
   dimY = other.dimY;

@@ -190,9 +190,14 @@ class CVolumSourcImag {
   void pointSliceDataAtCurrent();
 
  protected:
-  // Every field but the samples and their sizes, the backup samples, the peak package, the
-  // selection box, the measurement point, the statistics and the peak count.
+  // The fields an image assignment takes: every field but the samples and their sizes, the
+  // backup samples, the peak package, the selection box, the measurement point, the statistics,
+  // the peak count and the fields of copyOwnFields.
   void copyFields(const CVolumSourcImag& other);
+  // The fields a whole copy takes and an assignment leaves to the target: the value kind, the
+  // MRI name, the frequency bands, the absolute normalisation, the shown data, the second
+  // display spare and the clinical, analysis and acquisition notes.
+  void copyOwnFields(const CVolumSourcImag& other);
   // A new block of count doubles, or null after the message when the count overflows, does
   // not fit the memory that is left, or cannot be allocated; large blocks ask for huge pages.
   static double* allocateBlock(int64_t count, bool zero, const char* message);
@@ -512,9 +517,11 @@ class CVolumSourcImagqv : public CVolumSourcImag09File {
  public:
   CVolumSourcImagqv() = default;
   CVolumSourcImagqv(const CVolumSourcImagqv&) = default;
-  // Copies every stored field: samples (into the present block when the sizes match), grid,
-  // windows, bands, display settings, notes, backup and peaks. The selection box, the
-  // statistics, the colour map and the mouse text stay the target's own.
+  // The image assignment: name, grid, windows, display settings, notes, backup, peaks (the
+  // target's peak slice range stays) and the samples (into the present block when the sizes
+  // match; without source samples the target has none and its sizes are 0). The fields of
+  // copyOwnFields, the selection box, the statistics, the colour map and the mouse text stay the
+  // target's own. A copy constructed from an image takes every field.
   CVolumSourcImagqv& operator=(const CVolumSourcImagqv& other);
   virtual ~CVolumSourcImagqv() = default;
 

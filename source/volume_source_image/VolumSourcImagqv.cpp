@@ -11,19 +11,15 @@
 
 CVolumSourcImagqv& CVolumSourcImagqv::operator=(const CVolumSourcImagqv& s) {
   if (this == &s) return *this;
-  // Every field the image record stores is copied (value kind, MRI name, bands, all notes): a
-  // copy that kept the target's would save other data than its original and sum as another kind.
   copyFields(s);
   bkData.clear();
   if (s._00bkHasData()) bkData = s.bkData;
 
   const int64_t count = s.timeVoxelData != nullptr ? s.blockCount() : 0;
   if (count == 0) {
-    // An image without samples still describes a grid (the scan pipelines' settings image):
-    // its sizes are kept with it, else a copy of that image would lose its grid.
-    installBlock(nullptr, s.dimX, s.dimY, s.dimZ);
-    sliceTotal = s.sliceTotal;
-    ptsPerVoxel = s.ptsPerVoxel;
+    installBlock(nullptr, 0, 0, 0);
+    sliceTotal = 0;
+    ptsPerVoxel = 0;
   } else {
     const bool sameSizes = timeVoxelData != nullptr && s.sliceTotal == sliceTotal && s.dimX == dimX &&
                            s.dimY == dimY && s.dimZ == dimZ && s.ptsPerVoxel == ptsPerVoxel;
@@ -42,9 +38,6 @@ CVolumSourcImagqv& CVolumSourcImagqv::operator=(const CVolumSourcImagqv& s) {
     pointSliceDataAtCurrent();
   }
   peaks = s.peaks;
-  // The records were searched over the source's slices: the target's own range would mislabel them.
-  peaks.sliceFrom = s.peaks.sliceFrom;
-  peaks.sliceTo = s.peaks.sliceTo;
   return *this;
 }
 

@@ -66,6 +66,29 @@ TEST(TrialSourceImageFile, TheTrialArchiveKeepsItsImages) {
   EXPECT_EQ(boxes.count(), 0u);
 }
 
+// A facade whose images were all deleted keeps its name and settings through the trial archive.
+TEST(TrialSourceImageFile, AFacadeWithoutImagesKeepsItsNameAndSettings) {
+  testsupport::MessageBoxRecorder boxes;
+  CMDTrialqv trial;
+  CFaceVolumSourceImageqv* held = trial.getVolumeSrcFaceqv(true);
+  ASSERT_NE(held, nullptr);
+  held->faceName = "Session faces";
+  held->peakType = 1;
+  held->minSeparation = 6.5;
+  int result = 0;
+  const auto bytes = testsupport::storeWith([&](CArchive& ar) { return trial.serializeqv(ar); }, &result);
+  ASSERT_EQ(result, 1);
+  CMDTrialqv read;
+  ASSERT_EQ(testsupport::loadWith(bytes, [&](CArchive& ar) { return read.serializeqv(ar); }), 1);
+  CFaceVolumSourceImageqv* face = read.getVolumeSrcFaceqv(false);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->getTotalSamFiles(), 0);
+  EXPECT_EQ(face->faceName, CString("Session faces"));
+  EXPECT_EQ(face->peakType, 1);
+  EXPECT_EQ(face->minSeparation, 6.5);
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
 TEST(TrialSourceImageFile, AnImageSurvivesPagingTheTrialOutAndBack) {
   testsupport::TempDir dir;
   testsupport::MessageBoxRecorder boxes;

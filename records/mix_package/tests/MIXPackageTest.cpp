@@ -112,8 +112,7 @@ TEST(MIXPackageArchiveTest, BytesOfTheLayout) {
 }
 
 TEST(MIXPackageArchiveTest, SourceImagesOfAFailedImportAreStoredAsAbsent) {
-  // The facade writes nothing for an empty set; a flag of 1 without its archive would make the
-  // package unreadable.
+  // The package records an empty set of source images as absent.
   CMIXPackageqv package;
   {
     MessageBoxRecorder boxes;

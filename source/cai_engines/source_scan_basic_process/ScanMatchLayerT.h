@@ -66,10 +66,13 @@ template <class Base>
 void CScanMatchLayer<Base>::copyScanSettings(const CScanMatchLayer& other) {
   this->ampMatch = other.ampMatch;
   // The prepared matchers, each linked to this object's own amplitude matcher, so that a
-  // worker's copy scans without preparing them again.
+  // worker's copy scans without preparing them again; the pick matchers' copies build their
+  // own buffers for the counts of the prepared ones.
   this->grdMatch = other.grdMatch;
   this->pickMatch = other.pickMatch;
   this->cvcPickMatch = other.cvcPickMatch;
+  this->pickMatch.checkInitSnBcmBufAs(other.pickMatch);
+  this->cvcPickMatch.checkInitSnBcmBufAs(other.cvcPickMatch);
   if (this->grdMatch.m_pAmpMatch != nullptr) this->grdMatch.m_pAmpMatch = &this->ampMatch;
   if (this->pickMatch.m_pAmpMatch != nullptr) this->pickMatch.m_pAmpMatch = &this->ampMatch;
   if (this->cvcPickMatch.m_pAmpMatch != nullptr) this->cvcPickMatch.m_pAmpMatch = &this->ampMatch;

@@ -4,7 +4,10 @@
 #include "outside/matrix/Matrix1D.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 std::atomic<int32_t> CVoxelProduceStore::m_bCmpSrcSdSkewKurt{0};
 
@@ -28,6 +31,157 @@ bool insideRecord(const CVolumSourcImagqv* image, int64_t index, int64_t count) 
 
 }  // namespace
 
+struct CVoxelStatRecords::Impl {
+  static constexpr int64_t kBlock = 64;  // slices of one column per block
+  // While no statistic needs more than three values: the values an accumulator has taken since
+  // it was cleared (at most two), pushed again when its moments are asked for.
+  struct Raw {
+    double v[3][2];
+    uint8_t n[3];
+    uint8_t present;
+  };
+  struct Full {
+    CRunMeanSdSkwKts a[3];
+    bool present;
+  };
+  // Column: the records of one slice position; block b holds its slices b * kBlock onwards.
+  template <class Entry>
+  struct Columns {
+    std::unordered_map<int64_t, std::vector<std::unique_ptr<Entry[]>>> columns;
+
+    Entry* find(int64_t column, int64_t slice) const {
+      const auto it = columns.find(column);
+      if (it == columns.end() || slice / kBlock >= static_cast<int64_t>(it->second.size())) return nullptr;
+      Entry* block = it->second[static_cast<size_t>(slice / kBlock)].get();
+      return block != nullptr ? block + slice % kBlock : nullptr;
+    }
+    Entry& get(int64_t column, int64_t slice) {
+      auto& blocks = columns[column];
+      const size_t b = static_cast<size_t>(slice / kBlock);
+      if (b >= blocks.size()) blocks.resize(b + 1);
+      if (!blocks[b]) blocks[b].reset(new Entry[kBlock]());
+      return blocks[b][static_cast<size_t>(slice % kBlock)];
+    }
+    Columns() = default;
+    Columns(const Columns& o) { *this = o; }
+    Columns& operator=(const Columns& o) {
+      if (this == &o) return *this;
+      columns.clear();
+      for (const auto& [column, blocks] : o.columns) {
+        auto& mine = columns[column];
+        mine.resize(blocks.size());
+        for (size_t b = 0; b < blocks.size(); ++b)
+          if (blocks[b]) {
+            mine[b].reset(new Entry[kBlock]);
+            std::copy(blocks[b].get(), blocks[b].get() + kBlock, mine[b].get());
+          }
+      }
+      return *this;
+    }
+  };
+
+  int64_t stride = 0;
+  bool moments = false;
+  Columns<Raw> raw;
+  Columns<Full> full;
+
+  void place(int64_t record, int64_t& column, int64_t& slice) const {
+    column = record % stride;
+    slice = record / stride;
+  }
+  static CRunMeanSdSkwKts replay(const Raw& e, int i) {
+    CRunMeanSdSkwKts a;
+    for (int j = 0; j < std::min<int>(e.n[i], 2); ++j) a.Push(e.v[i][j]);
+    return a;
+  }
+  // Every record as running moments, for statistics of more than three values.
+  void toMoments() {
+    for (const auto& [column, blocks] : raw.columns)
+      for (size_t b = 0; b < blocks.size(); ++b) {
+        if (!blocks[b]) continue;
+        for (int64_t k = 0; k < kBlock; ++k) {
+          const Raw& e = blocks[b][static_cast<size_t>(k)];
+          if (!e.present) continue;
+          Full& f = full.get(column, static_cast<int64_t>(b) * kBlock + k);
+          f.present = true;
+          for (int i = 0; i < 3; ++i) f.a[i] = replay(e, i);
+        }
+      }
+    raw.columns.clear();
+    moments = true;
+  }
+};
+
+CVoxelStatRecords::CVoxelStatRecords() : m(std::make_unique<Impl>()) {}
+CVoxelStatRecords::CVoxelStatRecords(const CVoxelStatRecords& other) : m(std::make_unique<Impl>(*other.m)) {}
+CVoxelStatRecords& CVoxelStatRecords::operator=(const CVoxelStatRecords& other) {
+  if (this != &other) *m = *other.m;
+  return *this;
+}
+CVoxelStatRecords::~CVoxelStatRecords() = default;
+
+void CVoxelStatRecords::clear() { *m = Impl(); }
+
+void CVoxelStatRecords::touch(int64_t record, int64_t stride) {
+  if (m->stride == 0) m->stride = stride > 0 ? stride : 1;
+  int64_t column = 0, slice = 0;
+  m->place(record, column, slice);
+  if (m->moments)
+    m->full.get(column, slice).present = true;
+  else
+    m->raw.get(column, slice).present = 1;
+}
+
+int64_t CVoxelStatRecords::push(int64_t record, int i, double x, int64_t size, CRunMeanSdSkwKts& full) {
+  if (!m->moments && size > 3) m->toMoments();
+  int64_t column = 0, slice = 0;
+  m->place(record, column, slice);
+  if (m->moments) {
+    CRunMeanSdSkwKts& a = m->full.get(column, slice).a[i];
+    a.Push(x);
+    if (a.NumDataValues() >= size) full = a;
+    return a.NumDataValues();
+  }
+  Impl::Raw& e = m->raw.get(column, slice);
+  const int k = e.n[i];
+  if (k + 1 >= size) {
+    // The statistic is due: the kept values and x, pushed in their order.
+    full = Impl::replay(e, i);
+    full.Push(x);
+  } else {
+    e.v[i][k] = x;
+  }
+  e.n[i] = static_cast<uint8_t>(k + 1);
+  return k + 1;
+}
+
+void CVoxelStatRecords::clearRecord(int64_t record) {
+  int64_t column = 0, slice = 0;
+  m->place(record, column, slice);
+  if (m->moments) {
+    if (Impl::Full* f = m->full.find(column, slice))
+      for (CRunMeanSdSkwKts& a : f->a) a.Clear();
+  } else if (Impl::Raw* e = m->raw.find(column, slice)) {
+    e->n[0] = e->n[1] = e->n[2] = 0;
+  }
+}
+
+bool CVoxelStatRecords::find(int64_t record, int i, CRunMeanSdSkwKts& out) const {
+  if (m->stride == 0 || record < 0 || i < 0 || i > 2) return false;
+  int64_t column = 0, slice = 0;
+  m->place(record, column, slice);
+  if (m->moments) {
+    const Impl::Full* f = m->full.find(column, slice);
+    if (f == nullptr || !f->present) return false;
+    out = f->a[i];
+    return true;
+  }
+  const Impl::Raw* e = m->raw.find(column, slice);
+  if (e == nullptr || !e->present) return false;
+  out = Impl::replay(*e, i);
+  return true;
+}
+
 int CVoxelSdSkewKurt::reset() {
   m_nRsv0 = -1;
   m_nRsv1 = 0;
@@ -50,9 +204,8 @@ double CVoxelSdSkewKurt::statistic(const CRunMeanSdSkwKts& s) const {
 }
 
 double CVoxelSdSkewKurt::getSdSkewKurtV(int64_t record, int i) const {
-  if (i < 0 || i > 2) return 0.0;
-  const auto it = m_runStats.find(record);
-  return it == m_runStats.end() ? 0.0 : statistic(it->second[static_cast<size_t>(i)]);
+  CRunMeanSdSkwKts a;
+  return m_runStats.find(record, i, a) ? statistic(a) : 0.0;
 }
 
 double CVoxelSdSkewKurt::getSdSkewKurtV(int i) const { return getSdSkewKurtV(m_lastRecord, i); }
@@ -67,17 +220,18 @@ CString CVoxelSdSkewKurt::getSdSkewKurtInfo() const {
   return text;
 }
 
-void CVoxelSdSkewKurt::push(int64_t record, int64_t n, const double* values, double* stats) {
-  if (m_nSrcID < 0 || values == nullptr || stats == nullptr) return;
-  auto& acc = m_runStats[record];
+void CVoxelSdSkewKurt::push(int64_t record, int64_t n, const double* values, double* stats, int64_t stride) {
+  // Records are offsets into an image's samples, never negative.
+  if (m_nSrcID < 0 || values == nullptr || stats == nullptr || record < 0) return;
+  m_runStats.touch(record, stride);
   m_lastRecord = record;
   for (int64_t i = 0; i < 3 && m_nSrcID + i < n; ++i) {
-    acc[static_cast<size_t>(i)].Push(values[m_nSrcID + i]);
-    if (acc[static_cast<size_t>(i)].NumDataValues() >= m_nStatSize) {
-      stats[i] = statistic(acc[static_cast<size_t>(i)]);
+    CRunMeanSdSkwKts full;
+    if (m_runStats.push(record, static_cast<int>(i), values[m_nSrcID + i], m_nStatSize, full) >= m_nStatSize) {
+      stats[i] = statistic(full);
       m_nRsv0 = -1;
       m_nRsv1 = 0;
-      for (auto& a : acc) a.Clear();
+      m_runStats.clearRecord(record);
     }
   }
 }
@@ -169,6 +323,6 @@ int CVoxelProduceStoreqv::storBestAcm(int64_t index, CVolumSourcImagqv* image, i
     if (absolute ? std::fabs(values[k]) > std::fabs(record[k]) : values[k] > record[k]) record[k] = values[k];
   }
   for (int64_t k = 0; k < n; ++k) record[n + k] += absolute ? std::fabs(values[k]) : values[k];
-  if (stats) m_sdSkewKurt.push(index, n, values, record + 2 * n);
+  if (stats) m_sdSkewKurt.push(index, n, values, record + 2 * n, image->getSizeWHD() * image->getDataPts4Voxel());
   return static_cast<int>(covered);
 }

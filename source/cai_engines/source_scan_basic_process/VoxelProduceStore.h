@@ -14,11 +14,43 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <unordered_map>
+#include <memory>
 
 class CDlgVoxelMakeStore;
 class CMMatrix1Dqv;
 class CVolumSourcImagqv;
+
+// The three accumulators of every record fed since the last reset, in columns of slices: the
+// records of one slice position (index modulo the slice stride) are kept side by side, slice
+// after slice, in blocks made when first fed. While no statistic needs more than three values an
+// accumulator keeps the (at most two) values it has taken since it was cleared, and its moments
+// are those values pushed again in order; a larger statistic size turns every record into its
+// running moments.
+class CVoxelStatRecords {
+ public:
+  CVoxelStatRecords();
+  CVoxelStatRecords(const CVoxelStatRecords& other);
+  CVoxelStatRecords& operator=(const CVoxelStatRecords& other);
+  ~CVoxelStatRecords();
+
+  void clear();
+  // Makes record (an offset of 0 or more) present with empty accumulators when it is new.
+  // stride: the image's distance between the same voxel in consecutive slices, taken from the
+  // first record after a clear (0 when unknown); any value gives the same accumulators.
+  void touch(int64_t record, int64_t stride);
+  // Pushes x into accumulator i (0..2) of the present record; the accumulator's count
+  // afterwards. When the count reaches size, full is the accumulator with x, and the caller
+  // clears the record before its next push.
+  int64_t push(int64_t record, int i, double x, int64_t size, CRunMeanSdSkwKts& full);
+  // Empties the three accumulators of a present record; it stays present.
+  void clearRecord(int64_t record);
+  // Accumulator i of record as running moments; false when the record is not present.
+  bool find(int64_t record, int i, CRunMeanSdSkwKts& out) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> m;
+};
 
 // Running statistics of up to three values per call. The accumulators are kept per record (the
 // image offset a call writes), so voxels and slices never mix their values.
@@ -32,8 +64,10 @@ class CVoxelSdSkewKurt {
   double getSdSkewKurtV(int64_t record, int i) const;
   CString getSdSkewKurtInfo() const;
   // Feeds values[m_nSrcID + i] (i = 0..2, while inside n) into the accumulators of record and
-  // writes each completed statistic to stats[i]. A negative source index feeds nothing.
-  void push(int64_t record, int64_t n, const double* values, double* stats);
+  // writes each completed statistic to stats[i]. A negative source index feeds nothing. stride:
+  // the distance between the same voxel in consecutive slices of the image written, which lays
+  // the records out side by side (any value keeps the results; 0 when unknown).
+  void push(int64_t record, int64_t n, const double* values, double* stats, int64_t stride = 0);
 
   int32_t m_nStatType = kKurtosis;
   int32_t m_nSrcID = 0;
@@ -44,7 +78,7 @@ class CVoxelSdSkewKurt {
  private:
   double statistic(const CRunMeanSdSkwKts& s) const;
 
-  std::unordered_map<int64_t, std::array<CRunMeanSdSkwKts, 3>> m_runStats;
+  CVoxelStatRecords m_runStats;
   int64_t m_lastRecord = -1;
 };
 

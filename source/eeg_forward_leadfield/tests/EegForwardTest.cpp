@@ -7,11 +7,14 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/eeg_forward_leadfield/MeDataForward.h"
+#include "afx/MessageBox.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -199,6 +202,49 @@ TEST(EegForwardModel, UnitMomentsEqualLeadFieldsAndThreadsChangeNothing) {
     EXPECT_NEAR(lfd.data.getVoxSnsLfx4ID(6)->snsLf[3].bcmp, 1e-8 * lf0, 1e-12 * std::fabs(1e-8 * lf0));
     EXPECT_EQ(lfd.data.getVoxSnsLfx4ID(5)->snsLf[3].bcmp, 0.0);
   }
+}
+
+// A shell count without a model stops every grid pass before its workers start, with one
+// message on the calling thread: a box asked for on a worker would wait for the interface thread,
+// which waits for the worker.
+TEST(EegForwardModel, AWrongShellCountIsToldOnceBeforeTheWorkers) {
+  struct Boxes {
+    Boxes() {
+      previous = AfxSetMessageBoxHandler([this](const CString& text, UINT) {
+        std::lock_guard<std::mutex> lock(mutex);
+        texts.push_back(text);
+        elsewhere += std::this_thread::get_id() == owner ? 0 : 1;
+        return IDOK;
+      });
+    }
+    ~Boxes() { AfxSetMessageBoxHandler(previous); }
+    std::mutex mutex;
+    std::thread::id owner = std::this_thread::get_id();
+    std::vector<CString> texts;
+    int elsewhere = 0;
+    AfxMessageBoxHandler previous;
+  };
+  using Pass = int (CEegForwardqv::*)(CMeDataForwardqv*);
+  const struct {
+    const char* name;
+    Pass pass;
+  } passes[] = {{"lead fields", &CEegForwardqv::gridDewarLfd},
+                {"lead fields x", &CEegForwardqv::gridDewarLfx},
+                {"computed potentials", &CEegForwardqv::gridDewarBcmp}};
+  for (const auto& p : passes)
+    for (int shells : {0, 5}) {
+      SCOPED_TRACE(testing::Message() << p.name << ", " << shells << " shells");
+      Rig rig;
+      CEegForwardqv model;
+      model.forwardType = 0;
+      model.numSpheres = shells;
+      model.threadCount = 4;
+      Boxes boxes;
+      EXPECT_EQ((model.*p.pass)(&rig.data), 0);
+      EXPECT_EQ(boxes.texts, std::vector<CString>{CString("number of sphere error!")});
+      EXPECT_EQ(boxes.elsewhere, 0);
+      EXPECT_EQ(rig.data.isBusy(), false);
+    }
 }
 
 TEST(EegForwardModel, TangentialComponentsAreProjections) {

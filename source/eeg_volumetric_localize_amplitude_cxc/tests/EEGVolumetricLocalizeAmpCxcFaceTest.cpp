@@ -33,7 +33,7 @@ TEST(EEGVolumetricLocalizeAmpCxcFace, ShownWithoutDataListsItsChoicesAndRefusesT
   EXPECT_EQ(titleOf(*d), CString("EEG/ECoG Volumetric Localization -- Waveform AmpCxc Data"));
   EXPECT_EQ(testsupport::itemsOf(*d, 1163), texts({"Wave Amp", "Wave Cxc", "Wave Mix"}));
   EXPECT_EQ(testsupport::itemsOf(*d, 1164), texts({"Amp"}));
-  EXPECT_EQ(testsupport::checkOf(*d, 1183), BST_UNCHECKED);
+  EXPECT_EQ(testsupport::checkOf(*d, 1183), BST_CHECKED) << "read back from the pipeline, where it is on";
   EXPECT_NE(d->getEngine(), nullptr) << "the pipeline was made and initialised";
   boxes.clear();
   // Without data the window is empty: the check's first refusal, and Start's line after it.
@@ -105,6 +105,25 @@ TEST_F(AmpCxcSession, ChecksRefuseWithTheirMessagesAndABusyDatasetLast) {
   EXPECT_EQ(face.getDialog()->checkScanSettings(), 1);
   EXPECT_EQ(boxes.count(), 0u);
   EXPECT_EQ(face.getDialog()->getPipeline()->windows[0].slices, 20);
+}
+
+// "Global Channel Normalization" goes into the pipeline with the other settings and comes back
+// from it when the settings are loaded.
+TEST_F(AmpCxcSession, GlobalChannelNormalizationIsThePipelines) {
+  CEEGVolumetricLocalizeAmpCxcFaceqv face;
+  ASSERT_EQ(face.showVolumLocalizeWavAmpCxcDlg(&list, &view, nullptr), 1);
+  CDlgEVolumLocalizeWaveAmpCxc& d = *face.getDialog();
+  CEEGAmpCxcSrcPrcsqv& p = *d.getPipeline();
+  for (int on : {0, 1, 0}) {
+    SCOPED_TRACE(on);
+    testsupport::setChecked(d, 1183, on ? BST_CHECKED : BST_UNCHECKED);
+    ASSERT_EQ(d.storeSettings(), 1);
+    EXPECT_EQ(p.channelNorm, on);
+    p.channelNorm = 1 - on;
+    d.loadSettings();
+    EXPECT_EQ(testsupport::checkOf(d, 1183), on ? BST_UNCHECKED : BST_CHECKED);
+    EXPECT_EQ(d.m_bGlobalNorm, 1 - on);
+  }
 }
 
 TEST_F(AmpCxcSession, TheMatchListFollowsTheDataKind) {

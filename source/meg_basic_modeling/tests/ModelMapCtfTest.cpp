@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace golden {
 #include "source/meg_basic_modeling/tests/data/ModelMapGoldens.inc"
@@ -42,7 +43,12 @@ TEST(ModelMapCtf, TheViewsModelOurSarvasLeadFieldsAsNumPyDoes) {
     view.scan = &scan;
     view.engineView = &owner;
     view.leadfieldComponent = 4;
+    std::vector<double> stored;
+    for (int j = 0; j < n; ++j) stored.push_back(forward.getVoxSnsLfx4ID(-1)->snsLf[j].bcmp);
     ASSERT_EQ(view.autofitDifference(nullptr, nullptr), 1) << "case " << c;
+    CModelFit fit;
+    ASSERT_EQ(view.fitToMeasurement(&scan, fit), 1);
+    ASSERT_EQ(fit.model.size(), size_t(n));
 
     const double* lq = golden::kModelField + n * c;
     const double* r = golden::kModelResidual + n * c;
@@ -52,7 +58,8 @@ TEST(ModelMapCtf, TheViewsModelOurSarvasLeadFieldsAsNumPyDoes) {
     ASSERT_EQ(holder.numSns, n);
     for (int j = 0; j < n; ++j) {
       ASSERT_EQ(holder.snsLf[j].chnlID, j);
-      EXPECT_NEAR(holder.snsLf[j].bcmp, lq[j], 1e-8 * scale) << "case " << c << " sensor " << j;
+      EXPECT_NEAR(fit.model[j], lq[j], 1e-8 * scale) << "case " << c << " sensor " << j;
+      EXPECT_EQ(holder.snsLf[j].bcmp, stored[j]) << "the scan's own computed value stays";
     }
     EXPECT_NEAR(view.computedStats.maximum, *std::max_element(lq, lq + n), 1e-8 * scale);
     EXPECT_NEAR(view.differenceStats.minimum, *std::min_element(r, r + n), 1e-8 * scale) << "case " << c;

@@ -58,15 +58,18 @@ TEST_F(ModelMapViews, ComputedScalesFollowTheValuesOfTheChosenLeadFieldComponent
 // L = [1 0; 0 1; 1 1], b = (1, 2, 4): q = (4/3, 7/3), L q = (4/3, 7/3, 11/3), b - L q =
 // (-1/3, -1/3, 1/3), GOF = 1 - (1/3) / 21 = 62/63.
 TEST_F(ModelMapViews, TheModelMapIsLqAndTheResidualMapIsBMinusLqWithItsGoodnessOfFit) {
+  // The scan's stored computed values are the scan's: the fit works on its own.
+  const double stored[3] = {0.25, -8.0, 3.5};
+  for (int j = 0; j < 3; ++j) current().snsLf[j].bcmp = stored[j];
   view.leadfieldComponent = 4;
   ASSERT_EQ(view.autofitComputed(nullptr), 1);
-  const double lq[3] = {4.0 / 3, 7.0 / 3, 11.0 / 3};
-  for (int j = 0; j < 3; ++j) EXPECT_NEAR(current().snsLf[j].bcmp, lq[j], 1e-14) << j;
+  for (int j = 0; j < 3; ++j) EXPECT_EQ(current().snsLf[j].bcmp, stored[j]) << j;
   EXPECT_NEAR(view.computedStats.minimum, 4.0 / 3, 1e-14);
   EXPECT_NEAR(view.computedStats.maximum, 11.0 / 3, 1e-14);
   EXPECT_NEAR(view.computedViewMax, 11.0 / 6, 1e-14);
 
   ASSERT_EQ(view.autofitDifference(nullptr, nullptr), 1);
+  for (int j = 0; j < 3; ++j) EXPECT_EQ(current().snsLf[j].bcmp, stored[j]) << j;
   EXPECT_NEAR(view.differenceStats.minimum, -1.0 / 3, 1e-14);
   EXPECT_NEAR(view.differenceStats.maximum, 1.0 / 3, 1e-14);
   EXPECT_NEAR(view.differenceViewMax, 1.0 / 6, 1e-14);

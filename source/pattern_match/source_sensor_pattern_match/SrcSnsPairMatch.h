@@ -134,32 +134,36 @@ class CSrcSnsGrdMatchqv : public CSrcSnsGrdMatch04KeySnsPick {};
 template <class Holder>
 class CSrcPickMatchT {
  public:
-  // Links the amplitude matcher, sets its sensor and key-sensor counts and sizes the buffers:
-  // key-sensor count picks when the matcher's picked-sensor flag is set, else the inverse
-  // count. 0 without a matcher, for a count below 1 or more picks than forward sensors.
+  CSrcPickMatchT() = default;
+  // A copy takes the settings, the matcher link, the last voxel, window and marked point and the
+  // picked and pair values, but no computed field and no pick list: it starts with N and K at 0
+  // and builds its own buffers at its next set-up (checkInitSnBcmBuf or checkInitSnBcmBufAs).
+  CSrcPickMatchT(const CSrcPickMatchT& other) { copyFrom(other); }
+  CSrcPickMatchT& operator=(const CSrcPickMatchT& other) {
+    if (this != &other) {
+      cleanSnBcmBuf();
+      copyFrom(other);
+    }
+    return *this;
+  }
+
+  // Links the amplitude matcher, sets its sensor and key-sensor counts and sizes the buffers for
+  // N = forward sensors and K picks: the key-sensor count when the matcher's picked-sensor flag
+  // is set, else the inverse count. Buffers of other counts are released first; with the same
+  // counts they are kept with what they hold. 0 without a matcher, for N or K below 1 (both
+  // kept), or more picks than forward sensors (N and K then 0).
   int checkInitSnBcmBuf(CSrcSnsAmpMatchqv* amp, int64_t forward, int64_t inverse, int64_t keys) {
     m_pAmpMatch = amp;
-    if (amp == nullptr || forward < 1 || inverse < 1 || keys < 1) return m_nFwdSns = m_nPick = 0;
+    if (amp == nullptr) return releaseAll();
     amp->m_nSns = inverse;
     amp->m_nKeySns = keys;
-    const int64_t picks = amp->m_bPickSns ? keys : inverse;
-    if (picks > forward) return m_nFwdSns = m_nPick = 0;
-    m_bComputed = m_bPicked = m_bMeasured = false;
-    try {
-      m_computed.assign(static_cast<size_t>(forward), 0.0);
-      m_chnlID.assign(static_cast<size_t>(forward), -1);
-      m_pick.assign(static_cast<size_t>(picks), -1);
-      m_pickMeasured.assign(static_cast<size_t>(picks), 0.0);
-      m_pickComputed.assign(static_cast<size_t>(picks), 0.0);
-      m_pickChnl.assign(static_cast<size_t>(picks), -1);
-    } catch (const std::bad_alloc&) {
-      m_nFwdSns = m_nPick = 0;
-      AfxMessageBox("Is memory enough?!");
-      return 0;
-    }
-    m_nFwdSns = forward;
-    m_nPick = picks;
-    return 1;
+    return sizeBuffers(forward, amp->m_bPickSns ? keys : inverse);
+  }
+  // The set-up `other` has (its N and K), leaving the amplitude matcher's counts as they are: a
+  // copy made for another thread builds its own buffers with it. 0 when other has none.
+  int checkInitSnBcmBufAs(const CSrcPickMatchT& other) {
+    if (other.m_nFwdSns < 1 || other.m_nPick < 1) return releaseAll();
+    return sizeBuffers(other.m_nFwdSns, other.m_nPick);
   }
 
   // The computed field of every forward sensor from the moment in row `row` of `moments`
@@ -361,6 +365,44 @@ class CSrcPickMatchT {
     for (double& x : v) x -= mean;
   }
 
+  // N and K stored; buffers of other sizes released first, missing ones made (zero-filled).
+  int sizeBuffers(int64_t forward, int64_t picks) {
+    if (forward != m_nFwdSns || picks != m_nPick) cleanSnBcmBuf();
+    m_nFwdSns = forward;
+    m_nPick = picks;
+    if (forward < 1 || picks < 1) return 0;
+    if (picks > forward) return releaseAll();
+    try {
+      m_computed.resize(static_cast<size_t>(forward), 0.0);
+      m_chnlID.resize(static_cast<size_t>(forward), -1);
+      m_pick.resize(static_cast<size_t>(picks), -1);
+      m_pickMeasured.resize(static_cast<size_t>(picks), 0.0);
+      m_pickComputed.resize(static_cast<size_t>(picks), 0.0);
+      m_pickChnl.resize(static_cast<size_t>(picks), -1);
+    } catch (const std::bad_alloc&) {
+      releaseAll();
+      AfxMessageBox("Is memory enough?!");
+      return 0;
+    }
+    return 1;
+  }
+  int releaseAll() {
+    cleanSnBcmBuf();
+    return 0;
+  }
+  void copyFrom(const CSrcPickMatchT& other) {
+    m_pAmpMatch = other.m_pAmpMatch;
+    m_dMeasuredScale = other.m_dMeasuredScale;
+    m_bAverageReference = other.m_bAverageReference;
+    m_nWindow = other.m_nWindow;
+    m_nVoxel = other.m_nVoxel;
+    m_pMarkPt = other.m_pMarkPt;
+    m_pickMeasured = other.m_pickMeasured;
+    m_pickComputed = other.m_pickComputed;
+    m_cxcMeasured = other.m_cxcMeasured;
+    m_cxcComputed = other.m_cxcComputed;
+  }
+
   bool m_bComputed = false, m_bPicked = false, m_bMeasured = false;
   srcsnsmatch::KeyPickWork m_pickWork;
   std::vector<double> m_computed;
@@ -374,11 +416,28 @@ class CSrcPickMatchT {
 template <class Holder>
 class CSrcPickPairMatchT : public CSrcPickMatchT<Holder> {
  public:
+  CSrcPickPairMatchT() = default;
+  // As the plain matcher's copy, with P at 0.
+  CSrcPickPairMatchT(const CSrcPickPairMatchT& other) : CSrcPickMatchT<Holder>(other) {}
+  CSrcPickPairMatchT& operator=(const CSrcPickPairMatchT& other) {
+    if (this != &other) {
+      CSrcPickMatchT<Holder>::operator=(other);
+      m_nPairs = 0;
+    }
+    return *this;
+  }
+
   int checkInitSnBcmBuf(CSrcSnsAmpMatchqv* amp, int64_t forward, int64_t inverse, int64_t keys) {
-    if (!CSrcPickMatchT<Holder>::checkInitSnBcmBuf(amp, forward, inverse, keys)) return 0;
+    if (!CSrcPickMatchT<Holder>::checkInitSnBcmBuf(amp, forward, inverse, keys)) return m_nPairs = 0;
     const int64_t pairs = srcsnsmatch::pairCount(amp->m_nPairType, this->m_nPick);
     m_nPairs = pairs > 0 ? pairs : 0;
     return pairs > 0 && this->sizePairs(pairs) ? 1 : 0;
+  }
+  // The set-up other has, its P included.
+  int checkInitSnBcmBufAs(const CSrcPickPairMatchT& other) {
+    if (!CSrcPickMatchT<Holder>::checkInitSnBcmBufAs(other) || other.m_nPairs < 1) return m_nPairs = 0;
+    m_nPairs = other.m_nPairs;
+    return this->sizePairs(m_nPairs) ? 1 : 0;
   }
   int cleanSnBcmBuf() {
     m_nPairs = 0;

@@ -146,15 +146,18 @@ int CMxTimSnsBmeaBcmpMatchqv::getCGCMTimSnsBmc(const CMMatrix2Dqv* measured, con
   if (measured == nullptr || computed == nullptr) return 0;
   const int64_t S = measured->m_nRows, sensors = measured->m_nCols;
   if (computed->m_nRows != S || computed->m_nCols != sensors || sensors < 1) return 0;
-  if (S < m_nWindow || m_nWindow < 1 || sample < 0 || sample >= S) return 0;
+  // A window below one sample would correlate no values and give a t-value that is not a number.
+  if (S < m_nWindow || m_nWindow < 1) return 0;
+  // The window is shifted inside the record, so a sample outside it takes the window at its end;
+  // -1 and S stand for every sample beyond, and keep the window's arithmetic from overflowing.
   int64_t first = 0, last = 0;
-  if (!getTailHeadID4SlidWnd_Round(S, m_nWindow, sample, first, last)) {
+  if (!getTailHeadID4SlidWnd_Round(S, m_nWindow, std::clamp<int64_t>(sample, -1, S), first, last)) {
     flag = 0;
     result = 0.0;
     return 0;
   }
   const int64_t L = last - first + 1;
-  if (m_measuredWindow.checkInit(sensors, L, false) == nullptr || m_computedWindow.checkInit(sensors, L, false) == nullptr)
+  if (m_measuredWindow.checkInit(sensors, S, false) == nullptr || m_computedWindow.checkInit(sensors, S, false) == nullptr)
     return 0;
   double sum = 0.0;
   for (int64_t c = 0; c < sensors; ++c) {

@@ -69,8 +69,9 @@ class CMxTimSnsBmeaBcmpMatchqv : public CMMathMiscqv {
   static double correlation(int64_t n, const double* a, const double* b);
   // measured and computed: samples (rows) x sensors (columns), the same shape. result = the
   // mean over sensors of |correlation| in the window of W samples about sample (shifted to lie
-  // inside the record); 1. 0 for a record shorter than W, shapes that differ, a sample outside
-  // the record or no memory; flag is not written on success.
+  // inside the record, so a sample outside it takes the window at that end); 1. The window
+  // matrices are sized sensors x S, the window's samples in their first columns. 0 for a record
+  // shorter than W, shapes that differ or no memory; flag is not written on success.
   int getCGCMTimSnsBmc(const CMMatrix2Dqv* measured, const CMMatrix2Dqv* computed, int64_t sample, int& flag,
                        double& result);
 

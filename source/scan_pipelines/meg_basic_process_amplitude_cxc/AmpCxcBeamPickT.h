@@ -18,7 +18,12 @@ class BeamPickT : public BeamPick {
   // With averageReference the picked values, computed and measured, are referenced to their own
   // average (the electrode kind), so that the recording's reference does not enter the match.
   explicit BeamPickT(bool averageReference = false) { m_matcher.m_bAverageReference = averageReference; }
-  std::unique_ptr<BeamPick> clone() const override { return std::make_unique<BeamPickT>(*this); }
+  // The clone's pick matcher builds its own buffers for this one's set-up.
+  std::unique_ptr<BeamPick> clone() const override {
+    auto copy = std::make_unique<BeamPickT>(*this);
+    copy->m_matcher.checkInitSnBcmBufAs(m_matcher);
+    return copy;
+  }
   void link(CSrcSnsAmpMatchqv* amp) override { m_matcher.m_pAmpMatch = amp; }
   int checkInitSnBcmBuf(CSrcSnsAmpMatchqv* amp, int64_t forward, int64_t inverse, int64_t keys) override {
     return m_matcher.checkInitSnBcmBuf(amp, forward, inverse, keys);

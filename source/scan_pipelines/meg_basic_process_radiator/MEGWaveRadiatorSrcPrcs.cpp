@@ -62,9 +62,12 @@ int CMEGWaveRadiatorSrcPrcs01Fwd::_16fwdVoxSnsLfd2Svd() {
 }
 
 double CMEGWaveRadiatorSrcPrcs02Inv::beamBytes(int64_t voxels, int64_t n, int64_t sensors) {
-  const double radiators = static_cast<double>(CMDataInvRadiator::radiatorDirections(n).size());
-  return static_cast<double>(voxels) *
-         (sizeof(CSrcRadSnsBeamqv) + radiators * (sizeof(CRadSnsBeamqv) + sensors * sizeof(COSnsBeamqv)));
+  return beamBytesOf(voxels, static_cast<int64_t>(CMDataInvRadiator::radiatorDirections(n).size()), sensors);
+}
+
+double CMEGWaveRadiatorSrcPrcs02Inv::beamBytesOf(int64_t voxels, int64_t radiators, int64_t sensors) {
+  return static_cast<double>(voxels) * (sizeof(CSrcRadSnsBeamqv) + static_cast<double>(radiators) *
+                                                                        (sizeof(CRadSnsBeamqv) + sensors * sizeof(COSnsBeamqv)));
 }
 
 int CMEGWaveRadiatorSrcPrcs02Inv::fwdVoxSnsLf2InvsVoxSnsLf() {
@@ -90,20 +93,23 @@ int CMEGWaveRadiatorSrcPrcs02Inv::_22setInvVxlSnsLf4BeamLfnFwd() {
     showMessage(text);
     return 0;
   }
-  if (CMDataInvRadiator::radiatorDirections(n).empty()) {
+  // The direction table once: its size gives the beams' memory, checked before anything of them
+  // is allocated, and the store takes the table itself.
+  std::vector<std::array<double, 3>> directions = CMDataInvRadiator::radiatorDirections(n);
+  if (directions.empty()) {
     CString text;
     text.Format("The radiator directions need 2 to 1000 lattice values per axis, not %I64d.", n);
     showMessage(text);
     return 0;
   }
-  // The beams' memory first: nothing is allocated when they do not fit.
   CString message;
-  if (!srcscan::checkScanMemory(beamBytes(voxels, n, k), "the radiator beams", message)) {
+  if (!srcscan::checkScanMemory(beamBytesOf(voxels, static_cast<int64_t>(directions.size()), k), "the radiator beams",
+                                message)) {
     showMessage(message);
     return 0;
   }
   CMDataInvRadiatorqv& inv = *radInvData;
-  if (!inv.initSrcRadSnsLfB(voxels, n, k)) return 0;
+  if (!inv.initSrcRadSnsLfB(voxels, n, k, std::move(directions))) return 0;
   inv.m_nFwdSns = sensors;
   if (!inv.setGrid3D(positions->getGrid3D()) || inv.getVxlSnsLfPt() == nullptr || !inv.checkInitPickBuff() ||
       !inv.m_workBeam.initSnsBeam(sensors))

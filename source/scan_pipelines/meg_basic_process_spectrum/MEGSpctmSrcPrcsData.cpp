@@ -113,9 +113,9 @@ int CMEGSpctmSrcPrcsqv::setParams(const CMEGSpctmSrcPrcsqv* o) {
   fwdData = o->fwdData;
   invData = o->invData;
   if (o->samSettings != nullptr) {
-    CVolumSourcImagqv* copy = new (std::nothrow) CVolumSourcImagqv;
+    // A whole copy: an assigned one would drop the grid sizes of the image without samples.
+    CVolumSourcImagqv* copy = new (std::nothrow) CVolumSourcImagqv(*o->samSettings);
     if (copy == nullptr) return 0;
-    *copy = *o->samSettings;
     setSamSettings(copy);
   }
   accumulate = o->accumulate;

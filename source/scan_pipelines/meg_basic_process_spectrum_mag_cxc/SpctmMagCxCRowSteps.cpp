@@ -239,6 +239,7 @@ int CSpctmMagCxCRowSteps::selectParts(CMDTrialqv* trial, int window, int64_t vox
   m_ampMatch = s.ampMatch;
   m_cxcMatch = s.cxcMatch;
   m_beam = s.beamPick;
+  m_beam.checkInitSnBcmBufAs(s.beamPick);
   m_beam.m_pAmpMatch = &m_ampMatch;
   m_voxel = voxel;
   m_window = window;

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <numeric>
+#include <unordered_set>
 
 CRadSnsBeam& CRadSnsBeam::operator=(const CRadSnsBeam& other) {
   if (this == &other) return *this;
@@ -165,30 +167,39 @@ std::vector<std::array<double, 3>> CMDataInvRadiator::radiatorDirections(int64_t
   std::vector<std::array<double, 3>> out;
   if (n < 2 || n > 1000) return out;
   auto value = [n](int64_t i) { return -1.0 + 2.0 * static_cast<double>(i) / static_cast<double>(n - 1); };
-  auto same = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
-    return std::fabs(a[0] - b[0]) < 1e-12 && std::fabs(a[1] - b[1]) < 1e-12 && std::fabs(a[2] - b[2]) < 1e-12;
-  };
+  // Lattice value i is (2i - (n - 1)) / (n - 1): two lattice points give the same unit direction
+  // exactly when their integer vectors reduced by their greatest common divisor agree, so each
+  // direction is kept at its first point, in lattice order, with one look-up instead of a search
+  // of the list so far. The reduced components lie in -999 .. 999 and pack into one key.
+  std::unordered_set<int64_t> seen;
+  seen.reserve(static_cast<size_t>(n * n * n / 2 + 1));
   for (int64_t i = 0; i < n; ++i)
     for (int64_t j = 0; j < n; ++j)
       for (int64_t k = 0; k < n; ++k) {
+        int64_t q[3] = {2 * i - (n - 1), 2 * j - (n - 1), 2 * k - (n - 1)};
+        if (q[0] == 0 && q[1] == 0 && q[2] == 0) continue;
+        // The hemisphere: the first non-zero component positive.
+        const int64_t lead = q[0] != 0 ? q[0] : (q[1] != 0 ? q[1] : q[2]);
+        if (lead < 0) continue;
+        const int64_t g = std::gcd(std::gcd(q[0], q[1]), q[2]);
+        for (int64_t& x : q) x /= g;
+        if (!seen.insert(((q[0] + 1024) << 22) | ((q[1] + 1024) << 11) | (q[2] + 1024)).second) continue;
         std::array<double, 3> d = {value(i), value(j), value(k)};
         const double norm = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-        if (norm < 1e-12) continue;
         for (double& x : d) x /= norm;
-        // The hemisphere: the first non-zero component positive.
-        const double lead = std::fabs(d[0]) > 1e-12 ? d[0] : (std::fabs(d[1]) > 1e-12 ? d[1] : d[2]);
-        if (lead < 0.0) continue;
-        bool seen = false;
-        for (const auto& e : out) seen = seen || same(e, d);
-        if (!seen) out.push_back(d);
+        out.push_back(d);
       }
   return out;
 }
 
 int CMDataInvRadiator::initSrcRadSnsLfB(int64_t voxels, int64_t n, int64_t m) {
+  return initSrcRadSnsLfB(voxels, n, m, n > 0 ? radiatorDirections(n) : std::vector<std::array<double, 3>>());
+}
+
+int CMDataInvRadiator::initSrcRadSnsLfB(int64_t voxels, int64_t n, int64_t m,
+                                        std::vector<std::array<double, 3>> directions) {
   if (voxels != m_nVoxels) cleanSrcRadSnsLfB();
   if (voxels <= 0 || n <= 0 || m <= 0) return 0;
-  std::vector<std::array<double, 3>> directions = radiatorDirections(n);
   if (directions.empty()) return 0;
   const int64_t radiators = static_cast<int64_t>(directions.size());
   const double bytes = static_cast<double>(voxels) *

@@ -90,6 +90,8 @@ class CMDataInvRadiator {
   // needed is beyond what is available ("Not enough memory for the radiator beams: ...") or
   // an allocation fails.
   int initSrcRadSnsLfB(int64_t voxels, int64_t n, int64_t m);
+  // The same with the table radiatorDirections(n) the caller has made already.
+  int initSrcRadSnsLfB(int64_t voxels, int64_t n, int64_t m, std::vector<std::array<double, 3>> directions);
   int cleanSrcRadSnsLfB();
   CSrcRadSnsBeamqv* getVxlSnsLf4VxlID(int64_t voxel) const;
   CSrcRadSnsBeamqv* getVxlSnsLfPt() const { return m_voxels; }

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -336,5 +339,31 @@ TEST(VolumSourcCoherencImag08Measurement, MemoryForTheAdjacencyRunningOutGivesNo
       EXPECT_EQ(text(im.getGraphTheoryVvalueEpathDncAll(0, c.directed, 0)), "No Data");
     }
     EXPECT_NE(text(im.getGraphTheoryVvalueEpathDnc(0, c.directed, 0)).find("Total Connections: 12 "), std::string::npos);
+  }
+}
+
+// A complete network of 2,048 voxels is measured with a few times its bit rows of memory beyond
+// the slice: the accepted edges are not kept a second time (32 MB as lists of targets). Run in a
+// child whose address space is limited to 16 MB more than it holds once the slice is made.
+TEST(VolumSourcCoherencImag08MeasurementDeathTest, ACompleteNetworkNeedsLittleMoreThanItsBits) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (int directed : {0, 1}) {
+    SCOPED_TRACE(directed);
+    EXPECT_EXIT(
+        {
+          testsupport::MessageBoxRecorder boxes;
+          Image im;
+          makeImage(im, 16, 16, 8, 1.0);
+          long pages = 0;
+          std::ifstream statm("/proc/self/statm");
+          statm >> pages;
+          rlimit limit{};
+          getrlimit(RLIMIT_AS, &limit);
+          limit.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (16u << 20);
+          if (pages <= 0 || setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(2);
+          const std::string t = text(im.getGraphTheoryVvalueEpathDnc(0, directed, 0));
+          std::_Exit(t.rfind("Total Connections: 4192256 (Red: 4192256 Blue: 0 )  Seed Sources: 2048 ", 0) == 0 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
   }
 }

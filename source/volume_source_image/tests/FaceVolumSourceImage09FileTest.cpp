@@ -101,9 +101,10 @@ struct TwoImages {
 };
 
 void fillFace(CFaceVolumSourceImageqv& f, const TwoImages& images, const Settings& s) {
-  f.addSam3Dqv(const_cast<CVolumSourcImagqv*>(&images.first), true);
+  // Whole copies, handed over: an assigned copy would keep its own value kind, bands and notes.
+  f.addSam3Dqv(new CVolumSourcImagqv(images.first), false);
   f.addSam3Dqv(new CVolumSourcImagqv, false);
-  f.addSam3Dqv(const_cast<CVolumSourcImagqv*>(&images.second), true);
+  f.addSam3Dqv(new CVolumSourcImagqv(images.second), false);
   delete f.samFiles[1];
   f.samFiles[1] = nullptr;
   f.crntSamFileID = 2;
@@ -239,12 +240,22 @@ TEST(FaceVolumSourceImage09File, TheFileDialogsProposeAndAppendTheExtension) {
   EXPECT_EQ(boxes.count(), 0u);
 }
 
-// A facade without images stores nothing, so that the trial that holds it records it absent.
-TEST(FaceVolumSourceImage09File, AnEmptyFacadeStoresNothing) {
+// A facade without images is a record of its own: its settings, name and box come back.
+TEST(FaceVolumSourceImage09File, AnEmptyFacadeStoresItsSettings) {
+  testsupport::MessageBoxRecorder boxes;
+  Settings s;
   CFaceVolumSourceImageqv face;
+  applySettings(face, s);
   std::vector<BYTE> bytes;
-  EXPECT_EQ(storeFace(face, bytes), 0);
-  EXPECT_TRUE(bytes.empty());
+  ASSERT_EQ(storeFace(face, bytes), 1);
+  EXPECT_EQ(bytes, faceRecord("MESRCDATAFACE", 20130328, {}, face.crntSamFileID, s).b);
+  CFaceVolumSourceImageqv read;
+  ULONGLONG left = 99;
+  ASSERT_EQ(loadFace(read, bytes, &left), 1);
+  EXPECT_EQ(left, 0u);
+  EXPECT_EQ(read.getTotalSamFiles(), 0);
+  expectSettings(read, s, 20130328);
+  EXPECT_EQ(boxes.count(), 0u);
 }
 
 TEST(FaceVolumSourceImage09File, ChecksTagAndVersion) {

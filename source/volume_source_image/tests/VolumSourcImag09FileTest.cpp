@@ -315,8 +315,7 @@ TEST(VolumSourcImag09File, RefusesToStoreABlockOfFourGigabytes) {
 TEST(VolumSourcImag09File, ACopyKeepsEveryStoredField) {
   CVolumSourcImagqv image;
   srcimgtest::fillImage(image);
-  CVolumSourcImagqv copy;
-  copy = image;
+  CVolumSourcImagqv copy(image);
   srcimgtest::expectSameStoredFields(image, copy);
   EXPECT_EQ(copy.freqBands.size(), 2u);
   EXPECT_NE(copy.freqBands[0].get(), image.freqBands[0].get());

@@ -27,34 +27,82 @@ std::unique_ptr<CVolumSourcImagqv> grid(int slices, int64_t nx, int64_t ny, int6
   return image;
 }
 
-TEST(VolumSourcImagOpsCopy, AssignmentCopiesEveryStoredFieldAndKeepsTheTargetsViewState) {
+// The target's own fields, set apart from any the source holds.
+void giveOwnFields(CVolumSourcImagqv& m) {
+  m.valueKind = 7;
+  m.mriName = "mine";
+  m.freqBands.clear();
+  m.freqBands.push_back(std::make_unique<CSrcFreqBand>(CSrcFreqBand{30.0, 40.0, 10.0}));
+  m.nmlAbsDone = 1;
+  m.nmlAbsMax = {9.5, 4.0};
+  m.nmlAbsScale = {0.125, 25.0};
+  m.showDataID = 1;
+  m.dispSpareB = 77;
+  m.clinicalNotes = "my clinic";
+  m.analysisNotes = "my analysis";
+  m.acquisitionNotes = "my acquisition";
+  m.peaks.sliceFrom = 5;
+  m.peaks.sliceTo = 9;
+  m.mousePtMeasure = "here";
+}
+
+// The source's image with the target's own fields: what an assignment leaves in the target.
+void takeOwnFields(CVolumSourcImagqv& expected, const CVolumSourcImagqv& own) {
+  expected.valueKind = own.valueKind;
+  expected.mriName = own.mriName;
+  expected.freqBands.clear();
+  for (const auto& band : own.freqBands)
+    expected.freqBands.push_back(band ? std::make_unique<CSrcFreqBand>(*band) : nullptr);
+  expected.nmlAbsDone = own.nmlAbsDone;
+  expected.nmlAbsMax = own.nmlAbsMax;
+  expected.nmlAbsScale = own.nmlAbsScale;
+  expected.showDataID = own.showDataID;
+  expected.dispSpareB = own.dispSpareB;
+  expected.clinicalNotes = own.clinicalNotes;
+  expected.analysisNotes = own.analysisNotes;
+  expected.acquisitionNotes = own.acquisitionNotes;
+  expected.peaks.sliceFrom = own.peaks.sliceFrom;
+  expected.peaks.sliceTo = own.peaks.sliceTo;
+}
+
+TEST(VolumSourcImagOpsCopy, AssignmentTakesTheSourcesFieldsAndLeavesTheTargetsOwn) {
   CVolumSourcImagqv source;
   srcimgtest::fillImage(source);
   source.clinicalNotes = "their clinic";
+  source.analysisNotes = "their analysis";
+  source.nmlAbsMax = {2.0};
+  source.dispSpareB = 3;
   CVolumSourcImagqv target;
+  srcimgtest::fillImage(target, 500.0);
+  giveOwnFields(target);
   C3DSelectqv selection;
-  C3DSelectqv* box = &selection;
-  target.select3D = box;
-  target.mousePtMeasure = "here";
-  target.mriName = "mine";
+  target.select3D = &selection;
+  CVolumSourcImagqv expected(source);
+  takeOwnFields(expected, target);
+  double* block = target.timeVoxelData;
   target = source;
 
-  ASSERT_NE(target.timeVoxelData, source.timeVoxelData);
-  srcimgtest::expectSameStoredFields(source, target);
+  EXPECT_EQ(target.timeVoxelData, block) << "the same sizes: the target's block takes the samples";
+  srcimgtest::expectSameStoredFields(expected, target);
+  EXPECT_EQ(target.nmlAbsDone, 1);
+  EXPECT_EQ(target.nmlAbsMax, (std::vector<double>{9.5, 4.0}));
+  EXPECT_EQ(target.nmlAbsScale, (std::vector<double>{0.125, 25.0}));
   EXPECT_EQ(target.sliceCurrent, 1);
   EXPECT_EQ(target.sliceData, target.timeVoxelData + 120);
   EXPECT_EQ(target.peaks.records[0][1].value, 42.0);
-  EXPECT_EQ(target.clinicalNotes, "their clinic");
-  EXPECT_EQ(target.mriName, source.mriName);
-  EXPECT_EQ(target.freqBands.size(), 2u);
-  EXPECT_NE(target.freqBands[0].get(), source.freqBands[0].get());
-  EXPECT_EQ(srcimgtest::imageRecord(target).b, srcimgtest::imageRecord(source).b);
+  EXPECT_EQ(target.peaks.sliceFrom, 5);
+  EXPECT_EQ(target.peaks.sliceTo, 9);
   // The viewer's own state stays.
-  EXPECT_EQ(target.select3D, box);
+  EXPECT_EQ(target.select3D, &selection);
   EXPECT_EQ(target.mousePtMeasure, "here");
+
+  // A copy made from an image takes every field.
+  CVolumSourcImagqv copy(source);
+  srcimgtest::expectSameStoredFields(source, copy);
+  EXPECT_EQ(copy.peaks.sliceTo, source.peaks.sliceTo);
 }
 
-TEST(VolumSourcImagOpsCopy, AssignmentReusesAMatchingBlockReplacesOthersAndCopiesABareGrid) {
+TEST(VolumSourcImagOpsCopy, AssignmentReusesAMatchingBlockReplacesOthersAndDropsSizesWithoutSamples) {
   auto source = grid(2, 2, 2, 2, 1, 5, 1);
   auto same = grid(2, 2, 2, 2, 1, 5, 100);
   double* kept = same->timeVoxelData;
@@ -71,19 +119,27 @@ TEST(VolumSourcImagOpsCopy, AssignmentReusesAMatchingBlockReplacesOthersAndCopie
   EXPECT_EQ(same->sliceCurrent, 2);
   EXPECT_EQ(same->sliceData, same->timeVoxelData + 2 * 8);
 
-  // A settings image: a grid without samples. The copy drops its samples and takes the grid.
+  // An image without samples, whatever sizes it names: the target keeps no samples and no sizes,
+  // but takes the name, the windows and the fiducials.
   CVolumSourcImagqv empty;
   empty.samName = "empty one";
   empty.fidSamWork.setNasionf(0, 91, 0);
+  empty.actPoints[0] = 12;
   empty.dimX = 26;
   empty.dimY = 16;
   empty.dimZ = 33;
+  empty.sliceTotal = 4;
+  empty.ptsPerVoxel = 3;
   *same = empty;
   EXPECT_EQ(same->timeVoxelData, nullptr);
   EXPECT_EQ(same->sliceData, nullptr);
-  EXPECT_EQ(same->dimX * same->dimY * same->dimZ, 26 * 16 * 33);
+  EXPECT_EQ(same->dimX, 0);
+  EXPECT_EQ(same->dimY, 0);
+  EXPECT_EQ(same->dimZ, 0);
   EXPECT_EQ(same->sliceTotal, 0);
+  EXPECT_EQ(same->ptsPerVoxel, 0);
   EXPECT_EQ(same->samName, "empty one");
+  EXPECT_EQ(same->actPoints[0], 12);
   EXPECT_TRUE(srcimgtest::sameFiducials(same->fidSamWork, empty.fidSamWork));
 }
 

@@ -339,6 +339,121 @@ TEST(SrcSnsPickMatch, CrossChannelValuesAndTheAverageReference) {
   EXPECT_EQ(cvc.bcmPickSnsCxcPM(count, out.data()), 0) << "no pair type 10";
 }
 
+// Copies of a prepared pick matcher (plain and pair kind): the settings, the link, the last
+// voxel and window and the picked values come along, the computed field and the pick list do
+// not; the copy starts with N, K and P at 0 and builds its own at its next set-up.
+template <class Matcher>
+void expectCopiesStartWithoutBuffers(int pairType, int64_t pairs, int setUp) {
+  SCOPED_TRACE(pairType);
+  CSrcSnsAmpMatchqv amp;
+  amp.m_bPickSns = 1;
+  amp.m_nPairType = pairType;
+  amp.ccgCmpSelect(4);
+  CFISrcSnsLf record;
+  makeRecord(record, {0.1, -3.0, 0.2, 2.0, -0.5, 1.0});
+  CMMatrix2Dqv mom;
+  ASSERT_NE(mom.checkInit(1, 1), nullptr);
+  mom[0][0] = 1.0;
+  FakeTrial trial = makeTrial({0.1, -3.0, 0.2, 2.0, -0.5, 1.0}, 2);
+  Matcher source;
+  source.m_dMeasuredScale = 0.5;
+  ASSERT_EQ(source.checkInitSnBcmBuf(&amp, 6, 6, 4), 1);
+  ASSERT_EQ(source.getMom_AllFwdSnsBcm(&record, &mom, 0), 1);
+  ASSERT_EQ(source.findAllSns2BcmPickBeam(), 1);
+  ASSERT_EQ(source.setPickSnsBcmBmea2MtxS(&trial, 1, 1, 7), 1);
+  const std::vector<int64_t> picks = source.picks();
+  ASSERT_EQ(picks, (std::vector<int64_t>{5, 1, 4, 3}));
+
+  std::array<double, 6> out{};
+  int64_t count = 0;
+  Matcher copy(source);
+  EXPECT_EQ(copy.m_nFwdSns, 0);
+  EXPECT_EQ(copy.m_nPick, 0);
+  if constexpr (requires { copy.m_nPairs; }) {
+    EXPECT_EQ(copy.m_nPairs, 0);
+  }
+  EXPECT_TRUE(copy.picks().empty());
+  EXPECT_TRUE(copy.computedField().empty());
+  EXPECT_EQ(copy.pickedMeasured(), source.pickedMeasured());
+  EXPECT_EQ(copy.m_pAmpMatch, &amp);
+  EXPECT_EQ(copy.m_nVoxel, 7);
+  EXPECT_EQ(copy.m_nWindow, 1);
+  EXPECT_EQ(copy.m_dMeasuredScale, 0.5);
+  EXPECT_EQ(copy.findAllSns2BcmPickBeam(), 0) << "no computed field of its own";
+  EXPECT_EQ(copy.bcmPickSnsPm(count, out.data()), 0);
+  EXPECT_EQ(copy.getMom_AllFwdSnsBcm(&record, &mom, 0), 0) << "not prepared for six sensors";
+  EXPECT_EQ(source.picks(), picks) << "the source keeps its own";
+
+  // An assignment leaves the target as a copy: its own buffers are gone.
+  Matcher target;
+  ASSERT_EQ(target.checkInitSnBcmBuf(&amp, 8, 8, 3), 1);
+  target = source;
+  EXPECT_EQ(target.m_nFwdSns, 0);
+  EXPECT_EQ(target.m_nPick, 0);
+  EXPECT_TRUE(target.picks().empty());
+
+  // The copy's set-up, with the amplitude matcher's counts or with the source's own, builds its
+  // buffers and picks as the source does; the second leaves the matcher's counts alone.
+  amp.m_nSns = 99;
+  amp.m_nKeySns = 98;
+  ASSERT_EQ(target.checkInitSnBcmBufAs(source), setUp);
+  EXPECT_EQ(amp.m_nSns, 99);
+  EXPECT_EQ(amp.m_nKeySns, 98);
+  ASSERT_EQ(copy.checkInitSnBcmBuf(&amp, 6, 6, 4), setUp);
+  for (Matcher* m : {&copy, &target}) {
+    EXPECT_EQ(m->m_nFwdSns, 6);
+    EXPECT_EQ(m->m_nPick, 4);
+    if constexpr (requires { m->m_nPairs; }) {
+      EXPECT_EQ(m->m_nPairs, pairs);
+    }
+    ASSERT_EQ(m->getMom_AllFwdSnsBcm(&record, &mom, 0), 1);
+    ASSERT_EQ(m->findAllSns2BcmPickBeam(), 1);
+    EXPECT_EQ(m->picks(), picks);
+  }
+  Matcher empty;
+  EXPECT_EQ(copy.checkInitSnBcmBufAs(empty), 0) << "nothing to build";
+  EXPECT_EQ(copy.m_nPick, 0);
+}
+
+TEST(SrcSnsPickMatch, CopiesStartWithoutComputedFieldsOrPicks) {
+  expectCopiesStartWithoutBuffers<CSrcSnsBcmPickMatchqv>(0, 0, 1);
+  expectCopiesStartWithoutBuffers<CSrcSnsBcmCvCPickMatchqv>(6, 6, 1);
+  expectCopiesStartWithoutBuffers<CSrcSnsBcmCvCPickMatchqv>(5, 16, 1);
+}
+
+// A set-up with the counts the matcher has keeps its buffers and what they hold; other counts
+// release them and build new ones.
+TEST(SrcSnsPickMatch, SetUpKeepsTheBuffersOfTheSameCounts) {
+  CSrcSnsAmpMatchqv amp;
+  amp.m_bPickSns = 1;
+  CFISrcSnsLf record;
+  makeRecord(record, {0.1, -3.0, 0.2, 2.0, -0.5, 1.0});
+  CMMatrix2Dqv mom;
+  ASSERT_NE(mom.checkInit(1, 1), nullptr);
+  mom[0][0] = 1.0;
+  CSrcSnsBcmPickMatchqv pick;
+  ASSERT_EQ(pick.checkInitSnBcmBuf(&amp, 6, 6, 4), 1);
+  ASSERT_EQ(pick.getMom_AllFwdSnsBcm(&record, &mom, 0), 1);
+  const std::vector<double> field = pick.computedField();
+  ASSERT_EQ(pick.findAllSns2BcmPickBeam(), 1);
+  const double* held = pick.computedField().data();
+  // With the key-sensor flag cleared the inverse count of 4 is still the same K.
+  amp.m_bPickSns = 0;
+  ASSERT_EQ(pick.checkInitSnBcmBuf(&amp, 6, 4, 2), 1);
+  EXPECT_EQ(pick.m_nPick, 4);
+  EXPECT_EQ(pick.computedField().data(), held);
+  EXPECT_EQ(pick.computedField(), field);
+  EXPECT_EQ(pick.picks(), (std::vector<int64_t>{5, 1, 4, 3}));
+  EXPECT_EQ(pick.findAllSns2BcmPickBeam(), 1) << "the kept field is picked again";
+  // A changed key count: everything released and sized anew.
+  amp.m_bPickSns = 1;
+  ASSERT_EQ(pick.checkInitSnBcmBuf(&amp, 6, 6, 3), 1);
+  EXPECT_EQ(pick.m_nPick, 3);
+  EXPECT_EQ(pick.picks(), (std::vector<int64_t>{-1, -1, -1}));
+  EXPECT_EQ(pick.computedField(), std::vector<double>(6, 0.0));
+  EXPECT_EQ(pick.findAllSns2BcmPickBeam(), 0) << "no computed field after the release";
+}
+
 static_assert(std::is_copy_constructible_v<CSrcSnsCxcMatchqv>);
 
 // The matcher the wave beamformer holds answers with the three measures of its own, not the

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 TEST(SrcSnsSortAmpMatch, KeepsTheLargestMeasuredMagnitudesLargestFirst) {
@@ -100,13 +101,16 @@ TEST(CMxTimSnsBmeaBcmpMatch, WindowsAndTheirRefusals) {
   const CMMatrix2Dqv m8 = record(8, 3, 0), c8 = record(8, 3, 0.4);
   EXPECT_EQ(tw.getCGCMTimSnsBmc(&m8, &c8, 0, flag, result), 0) << "8 samples, a window of 9";
   const CMMatrix2Dqv m = record(20, 3, 0), c = record(20, 3, 0.4), narrow = record(20, 2, 0.4);
+  // A sample outside the record takes the window at that end.
   const struct {
     int64_t sample;
     int64_t first;
-  } windows[] = {{0, 0}, {4, 0}, {10, 6}, {19, 11}};
+  } windows[] = {{0, 0}, {4, 0}, {10, 6}, {19, 11}, {-1, 0}, {-50, 0}, {20, 11}, {1000, 11}, {INT64_MAX, 11}, {INT64_MIN, 0}};
   for (const auto& w : windows) {
     ASSERT_EQ(tw.getCGCMTimSnsBmc(&m, &c, w.sample, flag, result), 1) << w.sample;
-    EXPECT_EQ(tw.m_measuredWindow.m_nCols, 9);
+    EXPECT_EQ(tw.m_measuredWindow.m_nRows, 3);
+    EXPECT_EQ(tw.m_measuredWindow.m_nCols, 20) << "sensors x the record's samples";
+    EXPECT_EQ(tw.m_computedWindow.m_nCols, 20);
     EXPECT_EQ(tw.m_measuredWindow[1][0], m[w.first][1]) << "window of sample " << w.sample;
     EXPECT_EQ(tw.m_computedWindow[2][8], c[w.first + 8][2]);
     double sum = 0;
@@ -114,7 +118,6 @@ TEST(CMxTimSnsBmeaBcmpMatch, WindowsAndTheirRefusals) {
     EXPECT_DOUBLE_EQ(result, sum / 3.0);
   }
   EXPECT_EQ(flag, 7);
-  for (int64_t sample : {-1, 20}) EXPECT_EQ(tw.getCGCMTimSnsBmc(&m, &c, sample, flag, result), 0) << sample;
   EXPECT_EQ(tw.getCGCMTimSnsBmc(&m, &narrow, 3, flag, result), 0) << "shapes differ";
   // A constant course has no correlation; identical ones a finite t.
   const double flat[4] = {1, 1, 1, 1}, ramp[4] = {1, 2, 3, 5};

@@ -104,3 +104,33 @@ TEST(SrcSEldEcmPickMatch, MatchRunsOnAllPickedElectrodes) {
   EXPECT_EQ(cvc.checkInitSnBcmBuf(&amp, 32, 32, 12), 0);
   EXPECT_EQ(pick.checkInitSnBcmBuf(&amp, 32, 32, 12), 1);
 }
+
+// The electrode matchers copy as the sensor ones do: no computed potentials, picks or counts in
+// the copy until its own set-up.
+TEST(SrcSEldEcmPickMatch, CopiesStartWithoutPicksAndBuildTheirOwn) {
+  CSrcSnsAmpMatchqv amp;
+  amp.m_bPickSns = 1;
+  amp.m_nPairType = 6;
+  CFISrcElectrodeLf record;
+  makeRecord(record, 32);
+  CMMatrix2Dqv mom(1, 3);
+  mom[0][0] = 0.5;
+  CSrcSEldEcmPickMatchqv pick;
+  CSrcSnsEcmCvCPickMatchqv cvc;
+  ASSERT_EQ(pick.checkInitSnBcmBuf(&amp, 32, 32, 12), 1);
+  ASSERT_EQ(cvc.checkInitSnBcmBuf(&amp, 32, 32, 12), 1);
+  ASSERT_EQ(pick.getMom_AllFwdSnsBcm(&record, &mom, 0), 1);
+  ASSERT_EQ(pick.findAllSns2BcmPickBeam(), 1);
+  CSrcSEldEcmPickMatchqv pickCopy(pick);
+  CSrcSnsEcmCvCPickMatchqv cvcCopy(cvc);
+  EXPECT_EQ(pickCopy.m_nFwdSns + pickCopy.m_nPick, 0);
+  EXPECT_EQ(cvcCopy.m_nFwdSns + cvcCopy.m_nPick + cvcCopy.m_nPairs, 0);
+  EXPECT_TRUE(pickCopy.picks().empty());
+  EXPECT_EQ(pickCopy.findAllSns2BcmPickBeam(), 0);
+  ASSERT_EQ(pickCopy.checkInitSnBcmBufAs(pick), 1);
+  ASSERT_EQ(cvcCopy.checkInitSnBcmBufAs(cvc), 1);
+  EXPECT_EQ(cvcCopy.m_nPairs, 66);
+  ASSERT_EQ(pickCopy.getMom_AllFwdSnsBcm(&record, &mom, 0), 1);
+  ASSERT_EQ(pickCopy.findAllSns2BcmPickBeam(), 1);
+  EXPECT_EQ(pickCopy.picks(), pick.picks());
+}

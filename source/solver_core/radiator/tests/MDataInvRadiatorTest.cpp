@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <set>
+#include <vector>
 #include <tuple>
 
 TEST(MDataInvRadiator, DirectionsAreDistinctUnitVectorsOfAHemisphere) {
@@ -29,6 +31,42 @@ TEST(MDataInvRadiator, DirectionsAreDistinctUnitVectorsOfAHemisphere) {
       }
     }
   }
+}
+
+// The table as a search of the list so far makes it, direction by direction in lattice order:
+// the reference for the one-look-up construction.
+std::vector<std::array<double, 3>> searchedDirections(int64_t n) {
+  std::vector<std::array<double, 3>> out;
+  auto value = [n](int64_t i) { return -1.0 + 2.0 * static_cast<double>(i) / static_cast<double>(n - 1); };
+  auto same = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return std::fabs(a[0] - b[0]) < 1e-12 && std::fabs(a[1] - b[1]) < 1e-12 && std::fabs(a[2] - b[2]) < 1e-12;
+  };
+  for (int64_t i = 0; i < n; ++i)
+    for (int64_t j = 0; j < n; ++j)
+      for (int64_t k = 0; k < n; ++k) {
+        std::array<double, 3> d = {value(i), value(j), value(k)};
+        const double norm = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        if (norm < 1e-12) continue;
+        for (double& x : d) x /= norm;
+        const double lead = std::fabs(d[0]) > 1e-12 ? d[0] : (std::fabs(d[1]) > 1e-12 ? d[1] : d[2]);
+        if (lead < 0.0) continue;
+        bool seen = false;
+        for (const auto& e : out) seen = seen || same(e, d);
+        if (!seen) out.push_back(d);
+      }
+  return out;
+}
+
+TEST(MDataInvRadiator, DirectionsAreThoseOfTheSearchedListInItsOrder) {
+  for (int64_t n = 2; n <= 16; ++n) {
+    const auto dirs = CMDataInvRadiator::radiatorDirections(n);
+    const auto want = searchedDirections(n);
+    ASSERT_EQ(dirs.size(), want.size()) << n;
+    for (size_t i = 0; i < dirs.size(); ++i) ASSERT_EQ(dirs[i], want[i]) << "n " << n << ", direction " << i;
+  }
+  // The dialog's largest lattice, and the table's own limit.
+  EXPECT_EQ(CMDataInvRadiator::radiatorDirections(181).size(), 2457793u);
+  EXPECT_TRUE(CMDataInvRadiator::radiatorDirections(1001).empty());
 }
 
 TEST(MDataInvRadiator, SizesAndReSizing) {
