@@ -254,7 +254,7 @@ int64_t CSrcSnsSpctmPrcsqv::triggerShiftOf(const CMarkerData* marker, int32_t fi
 
 int CSrcSnsSpctmPrcsqv::normTrlChnlFwd(CMDTrialqv* trial) {
   trialNorm = 1.0;
-  if (!normTrlSpctm) return 1;  // a scan without normalisation goes on unscaled
+  if (!normTrlSpctm) return 0;
   if (trial == nullptr || fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || fwdData->getNumSrc() < 1)
     return 0;
   const int64_t nSrc = fwdData->getNumSrc();

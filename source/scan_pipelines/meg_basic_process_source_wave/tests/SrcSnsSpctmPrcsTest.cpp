@@ -145,7 +145,7 @@ TEST(SrcSnsSpctmPrcs, TrialSpectraLeaveTheTrialAloneOnAnyThreadCount) {
                                   s.trial.getChannel(3)->getDataWave() + g::kSamples);
   EXPECT_TRUE(before == after) << "the trial's samples changed";
   p.normTrlSpctm = 0;
-  ASSERT_EQ(p.normTrlChnlFwd(&s.trial), 1) << "a scan without normalisation goes on";
+  EXPECT_EQ(p.normTrlChnlFwd(&s.trial), 0) << "no normalisation asked for";
   EXPECT_EQ(p.trialNorm, 1.0);
   ASSERT_EQ(p.prepareTrialSpectra(&s.trial, 2), 1);
   double worst = 0.0;
@@ -314,7 +314,8 @@ TEST(SrcSnsSpctmPrcs, TheWindowFollowsTheTrialsTriggerShift) {
     p.windowEnd = 299;
     EXPECT_EQ(p.normTrlChnlFwd(&trial), 1) << "clamped, still normalised";
     p.normTrlSpctm = 0;
-    ASSERT_EQ(p.normTrlChnlFwd(&trial), 1);
+    ASSERT_EQ(p.normTrlChnlFwd(&trial), 0);
+    EXPECT_EQ(p.trialNorm, 1.0);
     if (c.first < 0) {
       EXPECT_EQ(p.getSrcPikSnsData2SnsTimMtx(0, &trial), 0);
       EXPECT_EQ(p.lastMessage, CString(""));
