@@ -865,14 +865,15 @@ int CSrcSnsSpctmPrcsqv::addNewSrcVolume2Data(double* data, int64_t slices, CVolu
   return 1;
 }
 
+// A sum holds at least the image's slices.
 int CSrcSnsSpctmPrcsqv::_11Sam2SumSelect(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum) {
-  return scan_result_img::addToSumByKind(image, sum);
+  return scan_result_img::addToSumByKind(image, sum, true);
 }
 int CSrcSnsSpctmPrcsqv::_11Sam2SumCGCQ(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum) {
-  return scan_result_img::addToSum(image, sum);
+  return scan_result_img::addToSum(image, sum, true);
 }
 int CSrcSnsSpctmPrcsqv::_11Sam2SumCGCQF(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum) {
-  return scan_result_img::addToSumCoded(image, sum);
+  return scan_result_img::addToSumCoded(image, sum, true);
 }
 int CSrcSnsSpctmPrcsqv::_10ActCtlSubSelect(const CVolumSourcImagqv* active, const CVolumSourcImagqv* control,
                                            CVolumSourcImagqv* out) {
