@@ -43,7 +43,7 @@ CMEGAmpCxcSrcPrcs::CMEGAmpCxcSrcPrcs()
     : beamPick(std::make_unique<ampcxc::BeamPickT<CSrcSnsBcmCvCPickMatchqv, CFISrcSnsLf>>()),
       m_shared(std::make_shared<Shared>()) {
   windows[0].active = 1;
-  ampMatch.m_bPickSns = 0;
+  // The first matcher keeps its key-sensor switch; the one for pair values starts without it.
   cxcMatch.m_bPickSns = 0;
 }
 
@@ -771,6 +771,7 @@ CVolumSourcImagqv* CMEGAmpCxcSrcPrcs::_91getSam4Default(int64_t values, int64_t 
   std::unique_ptr<CVolumSourcImagqv> image =
       srcscan::newScanImage(*this, voxels, values, slices, "the amplitude CxC source image", data);
   if (!image) return nullptr;
+  if (const CVolumSourcImagqv* pattern = templateImage()) *image = *pattern;
   const bool onGrid = m_grid.dims[0] * m_grid.dims[1] * m_grid.dims[2] == voxels;
   if (onGrid) {
     image->setSamTimVxlData(static_cast<int>(slices), m_grid.dims[0], m_grid.dims[1], m_grid.dims[2], values,

@@ -120,7 +120,7 @@ double covariance(const double* a, const double* b, int64_t n, int64_t stride) {
 
 CMEGSpctmMagCxCSrcPrcsqv::CMEGSpctmMagCxCSrcPrcsqv() : CSpctmMagCxCRowSteps(*this, this) {
   windows[0].active = 1;
-  ampMatch.m_bPickSns = 0;
+  // The first matcher keeps its key-sensor switch; the one for pair values starts without it.
   cxcMatch.m_bPickSns = 0;
 }
 
@@ -300,6 +300,9 @@ void CMEGSpctmMagCxCSrcPrcsqv::copySettingsFrom(const CMEGSpctmMagCxCSrcPrcsqv& 
   if (m_ownsFwd) delete fwdData;
   m_ownsFwd = false;
   fwdData = o.fwdData;
+  forwardModel = o.forwardModel;
+  ampMatch = o.ampMatch;
+  cxcMatch = o.cxcMatch;
   megData = o.megData;
   mdTrial = o.mdTrial;
   virtSnsList = o.virtSnsList;
