@@ -31,6 +31,7 @@
 #include "source/meg_volumetric_localize_radiator/DlgVolumLocalizeRadiator.h"
 #include "source/meg_volumetric_localize_spectrum_mag_cxc/DlgVolumLocalizeSpctmMagCxC.h"
 #include "source/meg_volumetric_localize_spectrum_mag_cxc/MEGVolumetricLocalizeSpctmMagCxCFace.h"
+#include "source/scan_pipelines/meg_basic_process_amplitude_cxc/MEGAmpCxcSrcPrcs.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
 #include "source/meg_volumetric_localize_radiator/MEGVolumetricLocalizeRadiatorFace.h"
 #include "source/meg_volumetric_localize_source_wave/DlgWaveletBeamformerVlmSrcScn.h"
@@ -331,6 +332,7 @@ TEST_F(SoravexScanAgreementTest, StrongestSensorScansPeakWhereMnesSameMeasureDoe
       CDlgVolumLocalizeWaveAmpCxc* d = doc->getLocalizeAmpCxcFace(false)->getDialog();
       ASSERT_NE(d, nullptr);
       testsupport::chooseItem(*d, 1163, 0);  // "Wave Amp"
+      d->getPipeline()->ampMatch.m_bPickSns = 0;  // every picked sensor scored, as MNE's measure is
       ASSERT_NO_FATAL_FAILURE(
           runScan(*d, [d] { return d->isScanning(); }, "Wave CxC Data: Volumetrical  estimation is done!"));
       ASSERT_NO_FATAL_FAILURE(
@@ -360,6 +362,7 @@ TEST_F(SoravexScanAgreementTest, StrongestSensorScansPeakWhereMnesSameMeasureDoe
       CDlgVolumLocalizeSpctmMagCxCqv* d = doc->getLocalizeSpectrumMagCxcFace(false)->getDialog();
       ASSERT_NE(d, nullptr);
       testsupport::chooseItem(*d, 1163, 0);  // "Spectral Mag"
+      d->getPipeline()->ampMatch.m_bPickSns = 0;  // every picked sensor scored, as MNE's measure is
       // What the transform's settings window sets on OK.
       ASSERT_TRUE(d->getPipeline()->setupTimeFreqCompute(data->getSampleRate(), freqs, magCxc["cycles"].number));
       ASSERT_NO_FATAL_FAILURE(runScan(*d, [d] { return d->isScanning(); }, "Spectral Mag Cxc source scan has been done!"));

@@ -204,14 +204,8 @@ std::function<int()> CDlgVolumLocalizeSpctmMagCxCqv::makeScanJob() {
   p->autoConfirm = 1;  // no questions on the worker
   p->lastMessage.Empty();
   CMEGVlmScanSpctmMagCxCqv* engine = m_pEngine.get();
-  // The engine starts from the grid's lead fields; they are computed on the worker.
-  return [engine, p] {
-    if (!p->posGridDewar2VxlSnsLfd()) {
-      if (p->lastMessage.IsEmpty()) p->lastMessage = CString("Initializing scan error!");
-      return 0;
-    }
-    return engine->gridSrcScan();
-  };
+  // The engine's set-up computes the grid's lead fields on the worker.
+  return [engine] { return engine->gridSrcScan(); };
 }
 
 bool CDlgVolumLocalizeSpctmMagCxCqv::acceptsProgress() const {

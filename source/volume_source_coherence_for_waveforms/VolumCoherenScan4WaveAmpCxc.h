@@ -85,6 +85,9 @@ class CVolumCoherenScan4WaveAmpCxc {
   // Runs the handing of a trial's results to the trial; the dialog runs it on the user
   // interface thread, which draws the trials' lists. Empty: run where the scan runs.
   std::function<int(const std::function<int()>&)> handOver;
+  // The set-up's lead-field step on the pipeline. Empty: the lead fields of the template grid
+  // (posGridDewar2VxlSnsLfd).
+  std::function<int(CMEGAmpCxcSrcPrcsqv&)> leadFields;
   // Threads of the voxel pass; 0: the machine's, at most 8.
   int threads = 0;
   // The trials the last dataset scan handed their results to.

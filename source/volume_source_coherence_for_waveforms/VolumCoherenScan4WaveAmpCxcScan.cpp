@@ -457,7 +457,8 @@ int CVolumCoherenScan4WaveAmpCxc08Dataset::gridSrcScan01AllTrials() {
 int CVolumCoherenScan4WaveAmpCxcqv::gridSrcScanInit() {
   if (srcPrcs == nullptr) return 0;
   CMEGAmpCxcSrcPrcsqv& p = *srcPrcs;
-  return p.posGridDewar2VxlSnsLfd() && p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() && p.checkPatternMatchParam() &&
+  const int fields = leadFields ? leadFields(p) : p.posGridDewar2VxlSnsLfd();
+  return fields && p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() && p.checkPatternMatchParam() &&
                  p.checkSelectBE4ScanStor(1) && p._07aInitSrcSnsLfAmpGrd4MomBcm() && p._60bInitWavMtx4MomBcmp()
              ? 1
              : 0;

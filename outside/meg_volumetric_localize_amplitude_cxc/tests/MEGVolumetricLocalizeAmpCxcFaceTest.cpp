@@ -48,6 +48,7 @@ TEST_F(CtfAmpCxcSession, AScanAttachesItsImageToTheTrial) {
   data->setSelect(300, 309);
   ASSERT_EQ(face.showVolumLocalizeWavAmpCxcDlg(&list, &view, nullptr), 1);
   CDlgVolumLocalizeWaveAmpCxc& d = *face.getDialog();
+  d.getPipeline()->ampMatch.m_bPickSns = 0;  // every picked sensor scored
   scantest::typeSmallBox(d);
   EXPECT_EQ(testsupport::textOf(d, 1154), CString("3"));
   const INT64 points = d.m_act.length;

@@ -31,6 +31,7 @@ TEST_F(WaveAmpCxcSession, EachMethodOfTheWindowScansWithItsOperatorCode) {
   data->setSelect(300, 319);
   ASSERT_EQ(face.showVolumLocalizeWavAmpCxcDlg(&list, &view, nullptr), 1);
   CDlgVolumLocalizeWaveAmpCxc& d = *face.getDialog();
+  d.getPipeline()->ampMatch.m_bPickSns = 0;  // every picked sensor scored
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);
     scantest::typeSmallBox(d);

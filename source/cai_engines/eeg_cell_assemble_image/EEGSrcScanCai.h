@@ -14,6 +14,7 @@
 #include "afx/String.h"
 #include "source/cai_engines/source_scan_basic_process/CaiScanLayers.h"
 #include "source/cai_engines/source_scan_basic_process/CaiScanRoot.h"
+#include "source/cai_engines/source_scan_basic_process/MEtrialDataNorm.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelProduceStore.h"
 
 #include <atomic>
@@ -33,8 +34,11 @@ class CEEGSrcScanCai : public CCaiScanRoot<CEEGVolumLocalqvTimeqv, CEEGSrcScanCa
   CEEGSrcScanCai();
   ~CEEGSrcScanCai();
 
-  // The pipeline's normalisation factor of the trial's forward electrodes (null: the current
-  // trial); the trial's samples stay as they are.
+  // The trial normaliser's factor (normSelectData4Eeg) of the trial (null: the pipeline's
+  // current trial) over the active and, when it is in use, the control window, with the
+  // pipeline's good-channel setting and the shown channels, becomes the pipeline's normalisation
+  // of that trial: its data are divided by it as the scan reads them, and the trial's samples
+  // stay as they are. 0 when there is no factor.
   int normTrlData(CMDTrialqv* trial);
 
   // There is no minimum-norm solver for EEG; 1.
@@ -42,6 +46,7 @@ class CEEGSrcScanCai : public CCaiScanRoot<CEEGVolumLocalqvTimeqv, CEEGSrcScanCa
 
   // The store settings of a run (the EEG pipeline holds none); every thread works on a copy.
   CVoxelProduceStoreqv m_voxelStore;
+  CMEtrialDataNormqv m_trialNorm;
 
  protected:
   using Worker = CEEGSrcScanCaiWorker;

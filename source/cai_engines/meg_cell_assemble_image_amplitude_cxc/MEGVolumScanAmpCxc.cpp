@@ -22,16 +22,9 @@ int CMEGVolumScanAmpCxc::setSettings(CMEGAmpCxcSrcPrcsqv* pipeline) {
 }
 
 int CMEGVolumScanAmpCxc::getSrcCmpNote(CString& note) const {
-  if (m_pPipeline == nullptr) {
-    note += CString("No information is available");
-    return 0;
-  }
-  CString line;
-  line.Format("%s: Type:%d Mode:%d Mtx:%d Store:%d\n", m_pPipeline->scanName, m_pPipeline->scanMode,
-              m_pPipeline->cxcMode, m_pPipeline->slotCode[0], static_cast<int>(m_pPipeline->storeMode));
-  note += line;
-  note += m_pPipeline->getSettingInfo();
-  return 1;
+  if (m_pPipeline != nullptr) return 1;
+  note += CString("No information is available");
+  return 0;
 }
 
 int CMEGVolumScanAmpCxc::threads() const { return m_nThreads > 0 ? m_nThreads : srcscan::defaultScanThreads(); }
@@ -232,6 +225,11 @@ int CMEGVolumScanAmpCxc::getCheck1stTrl4InitFwdInvData() {
 
 int CMEGVolumScanAmpCxc::gridSrcScan01AllTrials() {
   CMEGAmpCxcSrcPrcs& p = *m_pPipeline;
+  // A closing text becomes the report and goes to the information window.
+  auto tell = [&](const CString& text) {
+    m_strReport = text;
+    p.setDlgInfo(text);
+  };
   std::vector<CMDTrialqv*> trials;
   CMEGDataqv* data = p.megData;
   // The storing trial takes the sums and is not scanned itself; it goes back to its dataset on
@@ -248,7 +246,10 @@ int CMEGVolumScanAmpCxc::gridSrcScan01AllTrials() {
   srcscan::SumTrialReturn giveBack{data, p.resultTrial, p.mdTrial, rented,
                                    data != nullptr ? data->getCurrentTrialIndx() : -1};
   auto storing = [&](int index) { return rented && index == p.resultTrialIndex; };
-  if (p.trialSelectMode == 2 && data != nullptr && p.markerData != nullptr) {
+  const int mode = p.trialSelectMode == 2 && data != nullptr && p.markerData != nullptr ? 2
+                   : p.trialSelectMode == 0 || data == nullptr || data->getTotalTrial() <= 1 ? 0
+                                                                                             : 1;
+  if (mode == 2) {
     // The trials the class's marks name, each once, in the order of the marks.
     std::vector<int> seen;
     for (int64_t i = 0; i < p.markerData->getTotalTrgMrkPts(); ++i) {
@@ -260,7 +261,7 @@ int CMEGVolumScanAmpCxc::gridSrcScan01AllTrials() {
       if (t != nullptr && (!p.goodTrialsOnly || t->isGoodTrial()) && (!p.recordedTrialsOnly || !t->isVirtualTrial()))
         trials.push_back(t);
     }
-  } else if (p.trialSelectMode == 0 || data == nullptr || data->getTotalTrial() <= 1) {
+  } else if (mode == 0) {
     trials.push_back(p.mdTrial);
   } else {
     for (int i = 0; i < data->getTotalTrial(); ++i) {
@@ -291,7 +292,7 @@ int CMEGVolumScanAmpCxc::gridSrcScan01AllTrials() {
     }
     if (!filterGridScanCrnt(t, sums[0].get(), sums[1].get(), sums[2].get())) {
       if (m_bStopped) break;
-      m_strReport.Format("%s failed.", p.scanName);
+      tell(CString("Spectral source scan error!"));
       return 0;
     }
     ++done;
@@ -299,7 +300,9 @@ int CMEGVolumScanAmpCxc::gridSrcScan01AllTrials() {
   m_nScannedTrials = done;
   p.scannedTrials = done;
   if (m_bStopped) {
-    m_strReport.Format("%s stopped after %d trials.", p.scanName, static_cast<int>(done));
+    CString text;
+    text.Format("%s stopped after %d trials.", p.scanName, static_cast<int>(done));
+    tell(text);
     return 0;
   }
   if (sums[0] != nullptr || sums[1] != nullptr) {
@@ -309,12 +312,29 @@ int CMEGVolumScanAmpCxc::gridSrcScan01AllTrials() {
                                                static_cast<int>(done));
     p.resultTrial = nullptr;
     if (!attached) {
-      m_strReport.Format("%s: the summed images could not be attached.", p.scanName);
+      CString text;
+      text.Format("%s: the summed images could not be attached.", p.scanName);
+      tell(text);
       return 0;
     }
   }
-  m_strReport.Format("%s done: %d trials, %d voxels without an operator, %d voxel data failed.", p.scanName,
-                     static_cast<int>(done), static_cast<int>(p.failedVoxels), static_cast<int>(m_nFailedVoxels));
+  CString text;
+  if (mode == 0)
+    text.Format("Source scan for current trial %s has done!", trials[0] != nullptr ? trials[0]->getTrialName() : CString());
+  else if (mode == 1)
+    text.Format("Spectral source scan for %d out of %d have been done successfully  with %s", static_cast<int>(done),
+                data->getTotalTrial(), p.scanName);
+  else
+    text.Format("Spectral source scan for %s (%d trials) have been done sucessfully with %s ", p.markerData->getName(),
+                static_cast<int>(done), p.scanName);
+  // Voxels the preparation took out of use, and voxel passes whose data failed.
+  if (p.failedVoxels > 0 || m_nFailedVoxels > 0) {
+    CString more;
+    more.Format(" (%d voxels without an operator, %d voxel data failed)", static_cast<int>(p.failedVoxels),
+                static_cast<int>(m_nFailedVoxels));
+    text += more;
+  }
+  tell(text);
   return 1;
 }
 

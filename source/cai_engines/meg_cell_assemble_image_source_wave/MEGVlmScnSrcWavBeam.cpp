@@ -53,6 +53,11 @@ std::vector<double> CMEGVlmScnSrcWavBeam::checkGetAcmNum(int64_t samples, int64_
   return counts;
 }
 
+int CMEGVlmScnSrcWavBeam::normaliseTrial(CMDTrialqv* trial) {
+  if (m_pPipeline == nullptr) return 0;
+  return m_pPipeline->normTrlChnlFwd(trial) || !m_pPipeline->normTrlSpctm ? 1 : 0;
+}
+
 int CMEGVlmScnSrcWavBeam::threads() const {
   return m_nThreads > 0 ? std::min(m_nThreads, 64) : srcscan::defaultScanThreads();
 }
@@ -105,7 +110,7 @@ int CMEGVlmScnSrcWavBeam01LfdPickSns::scanTrial(CMDTrialqv* trial, CVolumSourcIm
   if (inv == nullptr || inv->getVxlSnsLfPt() == nullptr) return 0;
   const int64_t V = inv->getNumVxl(), P = image->getDataPts4Voxel(), S = image->getTimeSliceTotal();
   if (image->getSizeWHD() != V || P < CSrcSnsSpctmPrcsqv::kPowerValues || P > INT32_MAX) return 0;
-  if (!p->normTrlChnlFwd(trial) || !p->prepareTrialSpectra(trial, threads())) return 0;
+  if (!normaliseTrial(trial) || !p->prepareTrialSpectra(trial, threads())) return 0;
   const int64_t R = p->tfrRows;
   if (accumulate ? S >= R : S != R) return 0;
   const int n = threads();
@@ -216,7 +221,7 @@ int CMEGVlmScnSrcWavBeam02BcmPickSns::bcmScanTrial(CMDTrialqv* trial, CVolumSour
   const int64_t V = inv->getNumVxl(), P = image->getDataPts4Voxel(), S = image->getTimeSliceTotal();
   if (image->getSizeWHD() != V || P < 1 || P > INT32_MAX) return 0;
   // The source spectra are formed from the trial's sensor spectra, made once per trial.
-  if (!p->normTrlChnlFwd(trial) || !p->prepareTrialSpectra(trial, threads())) return 0;
+  if (!normaliseTrial(trial) || !p->prepareTrialSpectra(trial, threads())) return 0;
   const int64_t R = p->tfrRows;
   if (accumulate ? S >= R : S != R) return 0;
   std::vector<double> row;

@@ -35,6 +35,9 @@ class CMEGVlmScnSrcWavBeam : public CScanRunState {
  protected:
   int threads() const;
   bool stopRequested() const;
+  // The trial's norm for the scan (normTrlChnlFwd); a pipeline without trial normalisation
+  // scans the trial unscaled. 0 when a wanted norm cannot be found.
+  int normaliseTrial(CMDTrialqv* trial);
 };
 
 class CMEGVlmScnSrcWavBeam00VoxelStore : public CMEGVlmScnSrcWavBeam {

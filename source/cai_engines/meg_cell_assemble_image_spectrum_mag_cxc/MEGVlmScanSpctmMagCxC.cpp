@@ -21,7 +21,9 @@
 #include <new>
 #include <vector>
 
-CMEGVlmScanSpctmMagCxCqv::CMEGVlmScanSpctmMagCxCqv() : threads(srcscan::defaultScanThreads()) {}
+CMEGVlmScanSpctmMagCxCqv::CMEGVlmScanSpctmMagCxCqv()
+    : threads(srcscan::defaultScanThreads()),
+      m_leadFields([](CMEGSpctmMagCxCSrcPrcsqv& p) { return p.posGridDewar2VxlSnsLfd(); }) {}
 
 int CMEGVlmScanSpctmMagCxCqv::setSettings(CMEGSpctmMagCxCSrcPrcsqv* p) {
   pipeline = p;
@@ -43,8 +45,9 @@ int CMEGVlmScanSpctmMagCxCqv::getCheck1stTrl4InitFwdInvData() {
 
 int CMEGVlmScanSpctmMagCxCqv::gridSrcScanInit() {
   CMEGSpctmMagCxCSrcPrcsqv* p = run();
-  if (p == nullptr || p->fwdData == nullptr) return 0;
-  if (!p->fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() || !p->checkPatternMatchParam() || !p->checkSelectBE4ScanStor(1) ||
+  if (p == nullptr || p->fwdData == nullptr || !m_leadFields) return 0;
+  if (!m_leadFields(*p) || !p->fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() || !p->checkPatternMatchParam() ||
+      !p->checkSelectBE4ScanStor(1) ||
       !p->checkTimeFreqSettings() || !p->_07aInitSrcSnsLfAmpGrd4MomBcm() || !p->_60bInitWavMtx4MomBcmp())
     return 0;
   if (p->filterMode == 1 && p->getCurrentFilter() == nullptr) {
@@ -240,6 +243,11 @@ int CMEGVlmScanSpctmMagCxCqv::gridSrcScan01AllTrials() {
   if (p == nullptr) return 0;
   scannedTrials = 0;
   failedVoxels = 0;
+  // A closing text goes to the information window and stays the last message.
+  auto tell = [p](const CString& text) {
+    p->lastMessage = text;
+    p->setDlgInfo(text);
+  };
   std::vector<CMDTrialqv*> trials;
   CMEGDataqv* data = p->megData;
   int mode = p->trialSelectMode;
@@ -281,10 +289,11 @@ int CMEGVlmScanSpctmMagCxCqv::gridSrcScan01AllTrials() {
     }
   } else {
     p->showMessage(CString("Selected trial-trigger error!"));
+    tell(CString("Spectral source scan error!"));
     return 0;
   }
   if (trials.empty()) {
-    p->showMessage(CString("Spectral source scan error!"));
+    tell(CString("Spectral source scan error!"));
     return 0;
   }
   // Summed images of the trials, owned here until the result trial takes them; each has the
@@ -300,7 +309,7 @@ int CMEGVlmScanSpctmMagCxCqv::gridSrcScan01AllTrials() {
   }
   for (CMDTrialqv* t : trials) {
     if (!filterGridScanCrnt(t, sums[0].get(), sums[1].get(), sums[2].get())) {
-      p->showMessage(CString(stopped() ? "Spectral source scan stopped." : "Spectral source scan error!"));
+      tell(CString(stopped() ? "Spectral source scan stopped." : "Spectral source scan error!"));
       return 0;
     }
     ++scannedTrials;
@@ -311,17 +320,19 @@ int CMEGVlmScanSpctmMagCxCqv::gridSrcScan01AllTrials() {
                                                 p->resultTrial, static_cast<int>(scannedTrials));
     p->resultTrial = nullptr;
     if (!attached) {
-      p->showMessage(CString("The summed images could not be attached."));
+      tell(CString("The summed images could not be attached."));
       return 0;
     }
   }
   CString text;
   if (mode == 0) {
-    text.Format("Source scan for current trial %s has done!", p->scanName);
-  } else {
+    text.Format("Source scan for current trial %s has done!", trials[0]->getTrialName());
+  } else if (mode == 1) {
     text.Format("Spectral source scan for %d out of %d have been done successfully  with %s",
-                static_cast<int>(scannedTrials), static_cast<int>(trials.size()),
-                p->scanName);
+                static_cast<int>(scannedTrials), data->getTotalTrial(), p->scanName);
+  } else {
+    text.Format("Spectral source scan for %s (%d trials) have been done sucessfully with %s ",
+                p->markerData->getName(), static_cast<int>(scannedTrials), p->scanName);
   }
   // Voxels whose data failed in a pass, and those the preparation took out of use.
   const int64_t unscanned = failedVoxels + p->failedVoxels;
@@ -330,7 +341,7 @@ int CMEGVlmScanSpctmMagCxCqv::gridSrcScan01AllTrials() {
     more.Format(" (%d voxels could not be scanned)", static_cast<int>(unscanned));
     text += more;
   }
-  p->lastMessage = text;
+  tell(text);
   return 1;
 }
 
@@ -353,5 +364,8 @@ int CMEGVlmScanSpctmMagCxCqv::gridSrcScan() {
   }
   m_run = nullptr;
   pipeline->lastMessage = copy->lastMessage;
+  // A key-sensor switch the set-up turned off stays off for the next start.
+  pipeline->ampMatch.m_bPickSns = copy->ampMatch.m_bPickSns;
+  pipeline->cxcMatch.m_bPickSns = copy->cxcMatch.m_bPickSns;
   return ok;
 }

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CMDTrialqv;
@@ -34,9 +35,10 @@ class CMEGVlmScanSpctmMagCxCqv {
   // the first trial of the selection found (findFirstTrl4SrcScan); 0 when there is none.
   int getCheck1stTrl4InitFwdInvData();
 
-  // Picks, window and transform checks, then what the scan refuses before it starts: filter
-  // mode 1, selection mode 2 without a marker class or dataset, active and control windows of different lengths, more memory than
-  // is available. 0 with the reason in the pipeline's last message.
+  // The grid's lead fields (posGridDewar2VxlSnsLfd), picks, window and transform checks, then
+  // what the scan refuses before it starts: filter mode 1, selection mode 2 without a marker
+  // class or dataset, active and control windows of different lengths, more memory than is
+  // available. 0 with the reason in the pipeline's last message.
   int gridSrcScanInit();
   // A new zeroed image of imageValues() values per voxel and `slices` slices labelled by the
   // store mode ("Crl Gof Gov Qx \n" in real time, the raw accumulation text when accumulating);
@@ -74,8 +76,8 @@ class CMEGVlmScanSpctmMagCxCqv {
   // dataset, 2 the trials the marker class's marks name, each once), the trial at the result
   // trial index passed over while a result trial is held. With multi-trial results the images
   // of all scanned trials are summed and the result trial takes the sums divided by the trial
-  // count; a stopped or failed run attaches no sum. The closing text in the pipeline's last
-  // message.
+  // count; a stopped or failed run attaches no sum. The closing text goes to the information
+  // window (setDlgInfo) and stays the pipeline's last message.
   int gridSrcScan01AllTrials();
   // Runs on a copy of the pipeline's settings taken at the start, so the owner may edit its
   // settings meanwhile; the picks and spectra of the run stay in the copy and the owner's
@@ -105,4 +107,8 @@ class CMEGVlmScanSpctmMagCxCqv {
                std::vector<CVoxelProduceStoreqv>* stores, int64_t values);
   bool stopped() const { return stop != nullptr && stop->load() != 0; }
   CMEGSpctmMagCxCSrcPrcsqv* m_run = nullptr;
+
+ protected:
+  // The lead-field step of the set-up on the run's pipeline: the grid's (posGridDewar2VxlSnsLfd).
+  std::function<int(CMEGSpctmMagCxCSrcPrcsqv&)> m_leadFields;
 };

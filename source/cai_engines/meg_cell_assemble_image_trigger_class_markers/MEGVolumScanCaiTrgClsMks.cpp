@@ -190,9 +190,6 @@ void CMEGVolumScanCaiTrgClsMks01aGridScanTimData::noteWindow(CVolumSourcImagqv* 
   image->actPoints[1] = image->ctlPoints[1] = end;
   image->actLatencyMs[0] = image->ctlLatencyMs[0] = a;
   image->actLatencyMs[1] = image->ctlLatencyMs[1] = b;
-  CString line;
-  line.Format("Window:%I64d %I64d (%.3f %.3f ms)\n", begin, end, a, b);
-  image->notes += line;
 }
 
 namespace {

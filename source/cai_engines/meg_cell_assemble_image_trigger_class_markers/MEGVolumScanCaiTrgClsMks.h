@@ -112,8 +112,8 @@ class CMEGVolumScanCaiTrgClsMks01aGridScanTimData : public CMEGVolumScanCaiTrgCl
   // Every voxel in use for the mark's slice into image, best-accumulated at slice l; 0 when
   // stopped.
   int markPass(CMDTrialqv* trial, const Usable& mark, CVolumSourcImagqv* image, std::atomic<int64_t>& values);
-  // The window of the marks as the image's active and control window, and as text on it (sample
-  // points and latencies in ms).
+  // The window of the marks as the image's active and control window (sample points and
+  // latencies in ms).
   void noteWindow(CVolumSourcImagqv* image, int64_t begin, int64_t end) const;
 
   int64_t m_nTrialMarks = 0;

@@ -19,8 +19,15 @@ int CMEtrialDataNormqv::normSelectData4Meg(CMDTrialqv* trial, int64_t actBegin, 
   return normSelect(false, trial, actBegin, actEnd, ctlBegin, ctlEnd, useCtl, goodOnly, shownOnly);
 }
 
-int CMEtrialDataNormqv::normSelect(bool eeg, CMDTrialqv* trial, int64_t actBegin, int64_t actEnd, int64_t ctlBegin,
-                                   int64_t ctlEnd, int32_t useCtl, int32_t goodOnly, int32_t shownOnly) {
+int CMEtrialDataNormqv::selectDataFactor4Eeg(const CMDTrialqv* trial, int64_t actBegin, int64_t actEnd,
+                                             int64_t ctlBegin, int64_t ctlEnd, int32_t useCtl, int32_t goodOnly,
+                                             int32_t shownOnly, double& factor) const {
+  return selectFactor(true, trial, actBegin, actEnd, ctlBegin, ctlEnd, useCtl, goodOnly, shownOnly, factor, nullptr);
+}
+
+int CMEtrialDataNormqv::selectFactor(bool eeg, const CMDTrialqv* trial, int64_t actBegin, int64_t actEnd,
+                                     int64_t ctlBegin, int64_t ctlEnd, int32_t useCtl, int32_t goodOnly,
+                                     int32_t shownOnly, double& factor, std::vector<CMDChannelqv*>* chosen) const {
   if (trial == nullptr || trial->getAllChannelPt() == nullptr || trial->getTotalChannel() < 1) return 0;
   if ((goodOnly || shownOnly) && m_pDataset == nullptr) return 0;  // the flags cannot be read
   CMDChannelqv** channels = trial->getAllChannelPt();
@@ -31,7 +38,6 @@ int CMEtrialDataNormqv::normSelect(bool eeg, CMDTrialqv* trial, int64_t actBegin
   const int64_t a0 = clamp(actBegin), a1 = clamp(actEnd);
   const bool control = useCtl && ctlEnd >= ctlBegin;
   const int64_t c0 = clamp(ctlBegin), c1 = clamp(ctlEnd);
-  std::vector<CMDChannelqv*> chosen;
   double total = 0.0;
   int64_t contributing = 0;
   for (int c = 0; c < trial->getTotalChannel(); ++c) {
@@ -40,7 +46,7 @@ int CMEtrialDataNormqv::normSelect(bool eeg, CMDTrialqv* trial, int64_t actBegin
     if (!(eeg ? ch->isEEGMeasureChannel() : ch->isMEGMeasureChannel())) continue;
     if (goodOnly && !m_pDataset->isGoodChnl4Alltrials(c)) continue;
     if (shownOnly && !m_pDataset->isShowChnl4Alltrials(c)) continue;
-    chosen.push_back(ch);
+    if (chosen != nullptr) chosen->push_back(ch);
     // Every channel is taken to hold n samples; one that holds fewer is read only that far.
     const double* x = ch->getDataWave();
     const int64_t m = std::min<int64_t>(n, ch->getTotalSample());
@@ -59,7 +65,17 @@ int CMEtrialDataNormqv::normSelect(bool eeg, CMDTrialqv* trial, int64_t actBegin
   if (contributing == 0) return 0;
   const double mean = total / static_cast<double>(contributing);
   if (!(mean > 0.0) || !std::isfinite(mean)) return 0;
-  const double factor = std::sqrt(mean);
+  factor = std::sqrt(mean);
+  return 1;
+}
+
+int CMEtrialDataNormqv::normSelect(bool eeg, CMDTrialqv* trial, int64_t actBegin, int64_t actEnd, int64_t ctlBegin,
+                                   int64_t ctlEnd, int32_t useCtl, int32_t goodOnly, int32_t shownOnly) {
+  std::vector<CMDChannelqv*> chosen;
+  double factor = 1.0;
+  if (!selectFactor(eeg, trial, actBegin, actEnd, ctlBegin, ctlEnd, useCtl, goodOnly, shownOnly, factor, &chosen))
+    return 0;
+  const int64_t n = trial->getAllChannelPt()[0]->getTotalSample();
   for (CMDChannelqv* ch : chosen) {
     double* x = ch->getDataWave();
     const int64_t m = std::min<int64_t>(n, ch->getTotalSample());

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+class CMDChannelqv;
 class CMDTrialqv;
 class CMEGDataqv;
 
@@ -18,10 +20,18 @@ class CMEtrialDataNormqv {
                          int32_t useCtl, int32_t goodOnly, int32_t shownOnly);
   int normSelectData4Meg(CMDTrialqv* trial, int64_t actBegin, int64_t actEnd, int64_t ctlBegin, int64_t ctlEnd,
                          int32_t useCtl, int32_t goodOnly, int32_t shownOnly);
+  // The factor normSelectData4Eeg divides the trial by, into factor, with the trial left as it
+  // is; the same answer.
+  int selectDataFactor4Eeg(const CMDTrialqv* trial, int64_t actBegin, int64_t actEnd, int64_t ctlBegin,
+                           int64_t ctlEnd, int32_t useCtl, int32_t goodOnly, int32_t shownOnly, double& factor) const;
 
   CMEGDataqv* m_pDataset = nullptr;  // not owned
 
  private:
   int normSelect(bool eeg, CMDTrialqv* trial, int64_t actBegin, int64_t actEnd, int64_t ctlBegin, int64_t ctlEnd,
                  int32_t useCtl, int32_t goodOnly, int32_t shownOnly);
+  // The factor and the channels it divides; 0 as normSelect answers 0.
+  int selectFactor(bool eeg, const CMDTrialqv* trial, int64_t actBegin, int64_t actEnd, int64_t ctlBegin,
+                   int64_t ctlEnd, int32_t useCtl, int32_t goodOnly, int32_t shownOnly, double& factor,
+                   std::vector<CMDChannelqv*>* chosen) const;
 };

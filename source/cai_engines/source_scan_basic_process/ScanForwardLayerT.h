@@ -4,6 +4,7 @@
 #pragma once
 
 #include "source/cai_engines/source_scan_basic_process/ScanForwardLayer.h"
+#include "source/cai_engines/source_scan_basic_process/ScanRootServices.h"
 
 #include "outside/matrix/Matrix2D.h"
 #include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
@@ -101,8 +102,5 @@ int CScanLeadFieldMatrices<Base, Record>::_25getMtxVxgnSns(const Record* voxel, 
 
 template <class Base, class Record>
 int CScanLeadFieldMatrices<Base, Record>::_26getMtxSnsVxgn(const Record* voxel, CMMatrix2Dqv* out) const {
-  if (voxel == nullptr || out == nullptr || out->m_nRows < voxel->numSns || out->m_nCols < voxel->numLf) return 0;
-  for (int64_t s = 0; s < voxel->numSns; ++s)
-    for (int64_t c = 0; c < voxel->numLf; ++c) (*out)[s][c] = voxel->snsLf[s].getLf(c);
-  return 1;
+  return srcscan::leadFieldRows(voxel, out);
 }

@@ -77,11 +77,18 @@ inline int activeMinusControlByKind(const CVolumSourcImagqv* active, const CVolu
   return 0;
 }
 
-// sum += source, both of kind 0 and of the same layout and slices.
-inline int addToSum(const CVolumSourcImagqv* source, CVolumSourcImagqv* sum) {
+// Whether a sum of `slices` slices takes a source of t slices: the same count, or with
+// longerSum at least as many (the sum's later slices stay as they are).
+inline bool sumTakesSlices(int64_t slices, int64_t t, bool longerSum) {
+  return longerSum ? slices >= t : slices == t;
+}
+
+// sum += source, both of kind 0 and of the same layout and slices (with longerSum, a sum of
+// more slices takes the source's into its first ones).
+inline int addToSum(const CVolumSourcImagqv* source, CVolumSourcImagqv* sum, bool longerSum = false) {
   if (source == nullptr || sum == nullptr || source->valueKind != 0 || sum->valueKind != 0) return 0;
   const int64_t v = source->getDataPts4Voxel() * source->getSizeWHD(), t = source->getTimeSliceTotal();
-  if (v <= 0 || t <= 0 || !sameLayout(source, sum) || sum->getTimeSliceTotal() != t) return 0;
+  if (v <= 0 || t <= 0 || !sameLayout(source, sum) || !sumTakesSlices(sum->getTimeSliceTotal(), t, longerSum)) return 0;
   const double* s = source->getTimeVoxelPt();
   double* o = sum->getTimeVoxelPt();
   for (int64_t i = 0; i < v * t; ++i) o[i] += s[i];
@@ -90,10 +97,11 @@ inline int addToSum(const CVolumSourcImagqv* source, CVolumSourcImagqv* sum) {
 
 // The same for coded images (both of kind 1): the values but the last are added; the last, a
 // code, is the source's when its magnitude is the larger.
-inline int addToSumCoded(const CVolumSourcImagqv* source, CVolumSourcImagqv* sum) {
+inline int addToSumCoded(const CVolumSourcImagqv* source, CVolumSourcImagqv* sum, bool longerSum = false) {
   if (source == nullptr || sum == nullptr || source->valueKind != 1 || sum->valueKind != 1) return 0;
   const int64_t p = source->getDataPts4Voxel(), voxels = source->getSizeWHD(), t = source->getTimeSliceTotal();
-  if (p * voxels <= 0 || t <= 0 || !sameLayout(source, sum) || sum->getTimeSliceTotal() != t) return 0;
+  if (p * voxels <= 0 || t <= 0 || !sameLayout(source, sum) || !sumTakesSlices(sum->getTimeSliceTotal(), t, longerSum))
+    return 0;
   const double* s = source->getTimeVoxelPt();
   double* o = sum->getTimeVoxelPt();
   for (int64_t x = 0; x < t * voxels; ++x) {
@@ -105,16 +113,18 @@ inline int addToSumCoded(const CVolumSourcImagqv* source, CVolumSourcImagqv* sum
 }
 
 // By the value kinds: both 0 plain, both 1 coded, else 0.
-inline int addToSumByKind(const CVolumSourcImagqv* source, CVolumSourcImagqv* sum) {
+inline int addToSumByKind(const CVolumSourcImagqv* source, CVolumSourcImagqv* sum, bool longerSum = false) {
   if (source == nullptr || sum == nullptr) return 0;
-  if (source->valueKind == 0 && sum->valueKind == 0) return addToSum(source, sum);
-  if (source->valueKind == 1 && sum->valueKind == 1) return addToSumCoded(source, sum);
+  if (source->valueKind == 0 && sum->valueKind == 0) return addToSum(source, sum, longerSum);
+  if (source->valueKind == 1 && sum->valueKind == 1) return addToSumCoded(source, sum, longerSum);
   return 0;
 }
 
-// The code-frequency image: the code (value p-2) and frequency (value p-1) ranges over every
-// slice and voxel; each frequency value lowered by the smallest code; the frequency range set
-// and "Code Gof Freq" noted. 0 for an empty image or fewer than two values per voxel.
+// The code-frequency image, whose voxels carry a code in value 0 and a frequency in value 1:
+// the smallest code and the frequency range over every slice and voxel, starting from the
+// second-to-last and the last value of the first voxel; each frequency value lowered by the
+// smallest code; the frequency range set and "Code Gof Freq" noted. 0 for an empty image or
+// fewer than two values per voxel.
 inline int codeFrequencyImage(CVolumSourcImagqv* image) {
   if (image == nullptr) return 0;
   const int64_t p = image->getDataPts4Voxel(), voxels = image->getSizeWHD(), t = image->getTimeSliceTotal();
@@ -122,11 +132,11 @@ inline int codeFrequencyImage(CVolumSourcImagqv* image) {
   double* d = image->getTimeVoxelPt();
   double low0 = d[p - 2], low1 = d[p - 1], high1 = d[p - 1];
   for (int64_t x = 0; x < t * voxels; ++x) {
-    low0 = std::min(low0, d[x * p + p - 2]);
-    low1 = std::min(low1, d[x * p + p - 1]);
-    high1 = std::max(high1, d[x * p + p - 1]);
+    low0 = std::min(low0, d[x * p]);
+    low1 = std::min(low1, d[x * p + 1]);
+    high1 = std::max(high1, d[x * p + 1]);
   }
-  for (int64_t x = 0; x < t * voxels; ++x) d[x * p + p - 1] -= low0;
+  for (int64_t x = 0; x < t * voxels; ++x) d[x * p + 1] -= low0;
   image->setFreqRange(low1, high1);
   image->notes += CString("Code Gof Freq");
   return 1;

@@ -12,6 +12,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
+#include "source/cai_engines/source_scan_basic_process/ScanRootServices.h"
 #include "source/cai_engines/source_scan_basic_process/TemplateBox.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
@@ -74,37 +75,18 @@ int CScanPipelineRoot<Base, Forward, Inverse>::copySamAndScanMode(const CScanPip
 
 template <class Base, class Forward, class Inverse>
 int CScanPipelineRoot<Base, Forward, Inverse>::checkTrl(int trial, int current) const {
-  switch (trialSelectMode) {
-    case 0:
-      return trial == current ? 1 : 0;
-    case 1:
-      return 1;
-    case 2:
-      return markerData != nullptr && markerData->findTrial(trial) ? 1 : 0;
-    default:
-      return 0;
-  }
+  return srcscan::trialInSelection(trialSelectMode, markerData, trial, current);
 }
 
 template <class Base, class Forward, class Inverse>
 int64_t CScanPipelineRoot<Base, Forward, Inverse>::findMaxSrcCubeSize4SnsLf(int64_t limit, int64_t perVoxel) {
-  int64_t n = 1;
-  while (n < 1000000) {
-    const int64_t next = n + 1;
-    if (static_cast<double>(next) * next * next * static_cast<double>(perVoxel) >= static_cast<double>(limit)) break;
-    n = next;
-  }
-  return n;
+  return srcscan::maxSourceCubeEdge(limit, perVoxel);
 }
 
 template <class Base, class Forward, class Inverse>
 CMDTrialqv* CScanPipelineRoot<Base, Forward, Inverse>::openCheckTril(int index, bool skipVirtual) {
   if (megData == nullptr) return nullptr;
-  CMDTrialqv* trial = megData->getTrialqv(index);
-  if (trial == nullptr) return nullptr;
-  if (goodTrialsOnly && !trial->isGoodTrial()) return nullptr;
-  if (skipVirtual && trial->isVirtualTrial()) return nullptr;
-  return trial;
+  return srcscan::checkedTrial(megData->getTrialqv(index), goodTrialsOnly != 0, skipVirtual);
 }
 
 template <class Base, class Forward, class Inverse>

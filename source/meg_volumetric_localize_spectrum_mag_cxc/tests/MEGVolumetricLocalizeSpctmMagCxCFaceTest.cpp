@@ -242,6 +242,7 @@ TEST_F(CtfSpectralSession, TheTestAndAScanAttachTheImageToTheTrial) {
   ASSERT_EQ(face.showDlgSpctmMagCxCVlmSrcScan(&list, nullptr, nullptr, nullptr, &view), 1);
   CDlgVolumLocalizeSpctmMagCxCqv& d = *face.getDialog();
   ASSERT_TRUE(d.getPipeline()->setupTimeFreqCompute(data->getSampleRate(), {20.0, 30.0}, 3.0));
+  d.getPipeline()->ampMatch.m_bPickSns = 0;  // every picked sensor scored
   scantest::typeSmallBox(d);
   EXPECT_EQ(testsupport::textOf(d, 1154), CString("3"));
   const INT64 points = d.m_act.length;

@@ -31,6 +31,7 @@ TEST_F(SummedSpectralSession, AllTrialsWithTheSumStoreTheMeanImageOnTheStoringTr
   ASSERT_EQ(face.showDlgSpctmMagCxCVlmSrcScan(&list, nullptr, nullptr, nullptr, &view), 1);
   CDlgVolumLocalizeSpctmMagCxCqv& d = *face.getDialog();
   ASSERT_TRUE(d.getPipeline()->setupTimeFreqCompute(data->getSampleRate(), {20.0, 30.0}, 3.0));
+  d.getPipeline()->ampMatch.m_bPickSns = 0;  // every picked sensor scored
   scantest::typeSmallBox(d);
   ASSERT_NO_FATAL_FAILURE(summedtest::scanAllTrialsWithTheSum(d, *data, boxes));
   EXPECT_EQ(scantest::titleOf(d), CString("Spectral Mag Cxc source scan has been done!")) << scantest::titleOf(d).toUtf8();

@@ -37,7 +37,9 @@ int CEEGAmpCxcSrcPrcsqv::checkInitDataInvAmpCxc() {
     s.amp->m_nTotalSns = s.amp->m_nNormalSns = static_cast<int32_t>(E - 1);
     s.amp->m_nVectorSns = 0;
   }
-  for (int k = 0; k < 3; ++k) {
+  // An amplitude scan makes slot 0 and leaves slots 1 and 2 as they are.
+  const int slots = scanMode == kAmplitude ? 1 : 3;
+  for (int k = 0; k < slots; ++k) {
     // A slot out of use loses its inverse data.
     if (slotCode[k] < 0 || slotCode[k] > 9) {
       s.slot[k].reset();

@@ -93,14 +93,16 @@ Inv* getInvTime(CMEGAmpCxcSrcPrcs& p, InverseSlots<Inv>& s, bool create) {
   return s.slot[0].get();
 }
 
-// After the slot codes are set: missing amplitude inverse data and a missing slot 0 are made,
-// a slot whose code lies outside 0 to 9 loses its inverse data and a slot with a valid code and
-// none gets new ones. 0 after "Is memory enough?!".
+// After the slot codes are set: missing amplitude inverse data and a missing slot 0 are made;
+// then, unless onlyFirst (amplitude scans, which leave slots 1 and 2 as they are), a slot whose
+// code lies outside 0 to 9 loses its inverse data and a slot with a valid code and none gets new
+// ones. 0 after "Is memory enough?!".
 template <class Inv, class Make>
 int settleInverseSlots(const int32_t (&codes)[3], std::shared_ptr<Inv>& amp, std::shared_ptr<Inv> (&slot)[3],
-                       Make make) {
+                       Make make, bool onlyFirst = false) {
   if (amp == nullptr && (amp = make(-1)) == nullptr) return 0;
   if (slot[0] == nullptr && (slot[0] = make(0)) == nullptr) return 0;
+  if (onlyFirst) return 1;
   for (int k = 0; k < 3; ++k) {
     if (codes[k] < 0 || codes[k] > 9)
       slot[k].reset();

@@ -36,12 +36,15 @@ class CAmpCxcPipeline : public Root {
   // posVirtDewar2VxlSnsLfd.
   CVirtSnsPOXlistqv* getVirtSnsPOXlistqv(int kind);
 
-  // The voxel lead fields. Forward data that hold lead fields are used as they are; otherwise
-  // (or without forward data) they are computed: the template image's grid as source positions,
-  // the forward channel set of the current trial, the forward model's lead fields (2
-  // tangential or 3 components), post-scan processing and, with normalise lead fields, the
-  // root-mean-square normalisation. 0 when a step fails.
+  // The voxel lead fields, computed for every call into the forward data (made when missing):
+  // the template image's grid as source positions, the forward channel set of the current
+  // trial, the forward model's lead fields (2 tangential or 3 components), post-scan processing
+  // and, with normalise lead fields, the root-mean-square normalisation; then
+  // takeForwardLeadFields. 0 without a dataset or when a step fails.
   int posGridDewar2VxlSnsLfd();
+  // The forward data's voxel lead fields as the pipeline's (the images laid out on their grid),
+  // as they are: for forward data whose lead fields the owner has filled. 0 without them.
+  int takeForwardLeadFields();
   // The same over the virtual-sensor positions ("Virtual sensor position has not been
   // defined!?" for an empty list); always computed.
   int posVirtDewar2VxlSnsLfd();
@@ -80,6 +83,7 @@ class CAmpCxcPipeline : public Root {
  protected:
   int finishForward();
   void storeInverseCounts() override;
+  const CVolumSourcImagqv* templateImage() const override { return m_samSettings.get(); }
   std::shared_ptr<CVolumSourcImagqv> m_samSettings;
   std::shared_ptr<Forward> m_ownFwd;
   std::shared_ptr<ampcxc::InverseSlots<Inverse>> m_inverse;

@@ -120,10 +120,14 @@ int CAmpCxcPipeline<Root, Forward, ForwardModel, Inverse, InverseModel>::finishF
 
 template <class Root, class Forward, class ForwardModel, class Inverse, class InverseModel>
 int CAmpCxcPipeline<Root, Forward, ForwardModel, Inverse, InverseModel>::posGridDewar2VxlSnsLfd() {
-  if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr) {
-    if (this->megData == nullptr || getFwd(true) == nullptr || !checkSamSettings() || !_11setGrdVxlPos() || !finishForward())
-      return 0;
-  }
+  if (this->megData == nullptr || getFwd(true) == nullptr || !checkSamSettings() || !_11setGrdVxlPos() ||
+      !finishForward())
+    return 0;
+  return takeForwardLeadFields();
+}
+
+template <class Root, class Forward, class ForwardModel, class Inverse, class InverseModel>
+int CAmpCxcPipeline<Root, Forward, ForwardModel, Inverse, InverseModel>::takeForwardLeadFields() {
   if (!ampcxc::loadForwardLeadFields(fwdData, *this)) return 0;
   this->channelNote = CString();
   appendScanChannelNote(this, this->channelNote);

@@ -11,6 +11,7 @@
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "source/cai_engines/source_scan_basic_process/ScanNotes.h"
 #include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
+#include "source/cai_engines/source_scan_basic_process/ScanRootServices.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/common_forward_leadfield/ForwardSrc.h"
@@ -42,7 +43,7 @@ CMEGAmpCxcSrcPrcs::CMEGAmpCxcSrcPrcs()
     : beamPick(std::make_unique<ampcxc::BeamPickT<CSrcSnsBcmCvCPickMatchqv, CFISrcSnsLf>>()),
       m_shared(std::make_shared<Shared>()) {
   windows[0].active = 1;
-  ampMatch.m_bPickSns = 0;
+  // The first matcher keeps its key-sensor switch; the one for pair values starts without it.
   cxcMatch.m_bPickSns = 0;
 }
 
@@ -190,64 +191,27 @@ int CMEGAmpCxcSrcPrcs::updateMEGData() {
 }
 
 int CMEGAmpCxcSrcPrcs::checkTrl(int a, int b) const {
-  switch (trialSelectMode) {
-    case 0: return a == b ? 1 : 0;
-    case 1: return 1;
-    case 2: return markerData != nullptr && markerData->getMarkPt4Trl(a) != nullptr ? 1 : 0;
-    default: return 0;
-  }
+  return srcscan::trialInSelection(trialSelectMode, markerData, a, b);
 }
 
 CMDTrialqv* CMEGAmpCxcSrcPrcs::openCheckTril(int index, bool recorded) const {
-  if (megData == nullptr || index < 0 || index >= megData->getTotalTrial()) return nullptr;
-  CMDTrialqv* trial = megData->getMDTrial(index);
-  if (trial == nullptr || (goodTrialsOnly && !trial->isGoodTrial()) || (recorded && trial->isVirtualTrial())) return nullptr;
-  return trial;
+  // The trial where it is: a scan does not make another trial current.
+  if (megData == nullptr) return nullptr;
+  return srcscan::checkedTrial(megData->getMDTrial(index), goodTrialsOnly != 0, recorded);
 }
 
 int64_t CMEGAmpCxcSrcPrcs::findMaxSrcCubeSize4SnsLf(int64_t limit, int64_t perVoxel) {
-  int64_t n = 1;
-  // (n + 1)^3 x perVoxel < limit, in doubles so that large sizes do not overflow.
-  while (perVoxel > 0 && static_cast<double>(n + 1) * (n + 1) * (n + 1) * static_cast<double>(perVoxel) <
-                             static_cast<double>(limit))
-    ++n;
-  return n;
+  return srcscan::maxSourceCubeEdge(limit, perVoxel);
 }
 
 int CMEGAmpCxcSrcPrcs::getMtxSnsVxgn(const CFISrcSnsLf* lf, CMMatrix2Dqv* m) const {
   if (lf == nullptr || m == nullptr || lf->snsLf == nullptr || lf->numSns < 1 || lf->numLf < 1) return 0;
-  double** rows = m->checkInit(lf->numSns, lf->numLf);
-  if (rows == nullptr) return 0;
-  for (int64_t i = 0; i < lf->numSns; ++i)
-    for (int64_t k = 0; k < lf->numLf; ++k) rows[i][k] = lf->snsLf[i].getLf(k);
-  return 1;
+  if (m->checkInit(lf->numSns, lf->numLf) == nullptr) return 0;
+  return srcscan::leadFieldRows(lf, m);
 }
 
 int CMEGAmpCxcSrcPrcs::findFirstTrl4SrcScan(CArrayMEDataSetqv* list, CMEGDataqv* data, CMDTrialqv* trial) {
-  if (list != nullptr) dataSets = list;
-  if (data != nullptr) megData = data;
-  if (trial != nullptr) mdTrial = trial;
-  if (dataSets != nullptr && dataSets->getSessionData(-1) != nullptr) megData = dataSets->getSessionData(-1);
-  if (megData == nullptr) return 0;
-  if (megData->getTotalTrial() == 1) trialSelectMode = 0;
-  if (trialSelectMode == 0) {
-    if (!updateMEGData()) return 0;
-    trialIndex = megData->getCurrentTrialIndx();
-    return 1;
-  }
-  if (trialSelectMode == 2 && markerData != nullptr) triggerMarks = markerData->getTotalTrgMrkPts();
-  auto take = [&](int index) {
-    CMDTrialqv* t = megData->getMDTrial(index);
-    if (t == nullptr || (recordedTrialsOnly && t->isVirtualTrial())) return false;
-    mdTrial = t;
-    trialIndex = index;
-    return true;
-  };
-  // The storing trial is passed over only while one is held to store the sums: skipping it
-  // otherwise would leave a trial out of the scan.
-  return srcscan::firstTrialByMode(trialSelectMode, megData->getTotalTrial(), resultTrial != nullptr,
-                                   static_cast<int>(resultTrialIndex), markerData, take,
-                                   [&](const CString& text) { showMessage(text); });
+  return srcscan::firstPairPipelineTrial(*this, list, data, trial);
 }
 
 int CMEGAmpCxcSrcPrcs::checkSrcImgStoreParam(int window, int64_t) const {
@@ -807,6 +771,7 @@ CVolumSourcImagqv* CMEGAmpCxcSrcPrcs::_91getSam4Default(int64_t values, int64_t 
   std::unique_ptr<CVolumSourcImagqv> image =
       srcscan::newScanImage(*this, voxels, values, slices, "the amplitude CxC source image", data);
   if (!image) return nullptr;
+  if (const CVolumSourcImagqv* pattern = templateImage()) *image = *pattern;
   const bool onGrid = m_grid.dims[0] * m_grid.dims[1] * m_grid.dims[2] == voxels;
   if (onGrid) {
     image->setSamTimVxlData(static_cast<int>(slices), m_grid.dims[0], m_grid.dims[1], m_grid.dims[2], values,

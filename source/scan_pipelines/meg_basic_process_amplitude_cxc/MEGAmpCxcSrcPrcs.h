@@ -211,9 +211,10 @@ class CMEGAmpCxcSrcPrcs : public CCxcLfdOperators<cxc::kSeriesFamily> {
 
   // Values per voxel of a result image: 2 x components + 12.
   int64_t valuesPerVoxelImage() const;
-  // A new zeroed image of voxels x values x slices on the forward grid, with its memory
-  // estimated first; -1 takes the points-per-voxel setting or window 0's slices. Null with
-  // "Not enough memory for the amplitude CxC source image: ..." or on failure.
+  // A new zeroed image of voxels x values x slices on the forward grid, a copy of the template
+  // image with the grid and the lead-field components, with its memory estimated first; -1
+  // takes the points-per-voxel setting or window 0's slices. Null with "Not enough memory for
+  // the amplitude CxC source image: ..." or on failure.
   CVolumSourcImagqv* _91getSam4Default(int64_t values, int64_t slices);
   // Names the image (the name, or "<session>_trial_<current trial>" for an empty one with a
   // dataset), focuses its slice, resets its peaks and hands it to the trial; on 0 the caller
@@ -332,6 +333,8 @@ class CMEGAmpCxcSrcPrcs : public CCxcLfdOperators<cxc::kSeriesFamily> {
   }
   // The counts into the inverse data they came from (the pipeline's own data hold them).
   virtual void storeInverseCounts() {}
+  // The template image the result images start from; none here.
+  virtual const CVolumSourcImagqv* templateImage() const { return nullptr; }
 
   // The amplitude pick: the K strongest sensors of every voxel, strongest first (K the
   // amplitude total; "Number of sensor-beam is out of range?!" for K x K below 2 or K above the

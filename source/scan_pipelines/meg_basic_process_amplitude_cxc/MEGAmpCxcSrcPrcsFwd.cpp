@@ -55,8 +55,9 @@ int CMEGAmpCxcSrcPrcsqv::setParams(const CMEGAmpCxcSrcPrcsqv* other) {
 int CMEGAmpCxcSrcPrcsqv::checkInitDataInvAmpCxc() {
   if (!CMEGAmpCxcSrcPrcs::checkInitDataInvAmpCxc()) return 0;
   ampcxc::InverseSlots<CMDataTimeInverseqv>& s = *m_inverse;
-  return ampcxc::settleInverseSlots(slotCode, s.amp, s.slot,
-                                    [this](int part) { return ampcxc::makeInverse<CMDataTimeInverseqv>(*this, part); });
+  return ampcxc::settleInverseSlots(
+      slotCode, s.amp, s.slot, [this](int part) { return ampcxc::makeInverse<CMDataTimeInverseqv>(*this, part); },
+      scanMode == kAmplitude);
 }
 
 int CMEGAmpCxcSrcPrcsqv::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {

@@ -200,23 +200,46 @@ int CSrcCxcWavePrcsqv::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
 int CSrcCxcWavePrcsqv::_23setSnsBeam4Invs_GrdLfdOne() {
   CMDataInvSrcWaveqv* inv = m_inv.get();
   if (fwdData == nullptr || inv == nullptr || fwdData->getVoxSnsLfx() == nullptr) return 0;
-  const int64_t nSrc = fwdData->getNumSrc();
+  const int64_t nSrc = fwdData->getNumSrc(), nSns = fwdData->getNumSns(), C = fwdData->getNumLf();
   const int64_t N = std::max<int64_t>(inv->m_nNormalSns, 0), V = std::max<int64_t>(inv->m_nVectorSns, 0);
-  if (nSrc < 1 || (N < 1 && V < 1)) return 0;
+  if (nSrc < 1 || nSns < 1 || C < 1 || (N < 1 && V < 1)) return 0;
+  const int64_t places = C * V + N;
+  CString message;
+  if (!srcscan::checkScanMemory(static_cast<double>(nSrc) * places * (sizeof(CFISnsLf) + C * sizeof(double)) +
+                                    static_cast<double>(nSns) * nSns * (sizeof(CSrcSnsPairLf) + C * sizeof(double)),
+                                "the sensor-pair picks", message)) {
+    lastMessage = message;
+    return 0;
+  }
+  // The inverse lists hold each voxel's picked pairs (first sensor, partner channel, lead field
+  // and strength); the pipeline keeps the pairs whole, with the second sensor and the mode.
+  if (!inv->initSrcChbmLf(nSrc, places, C) || !inv->checkInitSortData(nSns * nSns)) return 0;
   try {
     m_picks.assign(static_cast<size_t>(nSrc), {});
   } catch (const std::bad_alloc&) {
     m_picks.clear();
     return 0;
   }
-  inv->m_nFwdSns = fwdData->getVoxSnsLfx()[0].numSns;
+  inv->m_nFwdSns = nSns;
   inv->m_nBeamMode = 2;
+  inv->m_nReservedIdx = 2;  // the second mode value: pair beams
   progressPrefix = CString("Computing source sensor grid add-sub : ");
   for (int64_t v = 0; v < nSrc; ++v) {
     const CFISrcSnsLf& voxel = fwdData->getVoxSnsLfx()[v];
-    if (voxel.snsLf == nullptr || !grdAddSub4srcSnsLf(&voxel, pairLf)) return 0;
+    CFISrcSnsLf* list = inv->getVxlSnsLf4VxlID(v);
+    if (voxel.snsLf == nullptr || list == nullptr || !grdAddSub4srcSnsLf(&voxel, pairLf)) return 0;
     std::vector<CSrcSnsPairLf>& picks = m_picks[static_cast<size_t>(v)];
     for (int64_t k : pickPairs(pairLf, N, V)) picks.push_back(pairLf[static_cast<size_t>(k)]);
+    list->copySrcInfo(&voxel);
+    for (int64_t k = 0; k < list->numSns && k < static_cast<int64_t>(picks.size()); ++k) {
+      const CSrcSnsPairLf& q = picks[static_cast<size_t>(k)];
+      CFISnsLf& r = list->snsLf[k];
+      r.chnlID = q.chnl1;
+      r.snsID = q.sns1;
+      r.chnlID2 = q.chnl2;
+      for (int64_t c = 0; c < C && c < r.numLf && c < static_cast<int64_t>(q.lf.size()); ++c) r.lf[c] = q.lf[c];
+      r.strength = q.strength;
+    }
     updateProgressInf(nSrc, v);
   }
   return 1;

@@ -6,8 +6,8 @@
 // and the picked pairs' signals. No other part of the program makes this pipeline.
 //
 // Pair records carry a second sensor and a mode, which the lead-field records of the forward and
-// inverse data do not hold: the pipeline keeps the picked pairs of each voxel itself; its inverse
-// data hold the pick counts and mode.
+// inverse data do not hold: the pipeline keeps the picked pairs of each voxel whole; its inverse
+// data hold the pick counts and mode and each voxel's picks as lead-field records.
 #pragma once
 
 #include "afx/String.h"
@@ -96,9 +96,11 @@ class CSrcCxcWavePrcsqv : public CSrcCxcWavePrcs {
   int fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf();
   // Per voxel the N strongest pairs by strength, strongest first, then for each component the V
   // largest in magnitude (N the inverse data's sensor-normal count, V its sensor-vector count):
-  // C x V + N pairs a voxel; the inverse data get the forward sensor count and pick mode 2;
-  // progress (voxels, voxel) after each voxel. 0
-  // without forward data, a voxel without lead fields, counts giving no pair, or no memory.
+  // C x V + N pairs a voxel. The inverse data get voxel lists of C x V + N places and C
+  // components holding the picks, the forward sensor count, pick mode 2 (and 2 as the second
+  // mode value) and a sort buffer of sensors x sensors; progress (voxels, voxel) after each
+  // voxel. 0 without forward data, a voxel without lead fields, counts giving 2 places or
+  // fewer, or no memory.
   int _23setSnsBeam4Invs_GrdLfdOne();
   int _23setSnsBeam4Invs_GrdLfNmlVct() { return _23setSnsBeam4Invs_GrdLfdOne(); }
   // Sets the progress prefix " Bcmp sensor grid add-sub sort has done : " with forward and

@@ -254,7 +254,7 @@ int64_t CSrcSnsSpctmPrcsqv::triggerShiftOf(const CMarkerData* marker, int32_t fi
 
 int CSrcSnsSpctmPrcsqv::normTrlChnlFwd(CMDTrialqv* trial) {
   trialNorm = 1.0;
-  if (!normTrlSpctm) return 1;  // a scan without normalisation goes on unscaled
+  if (!normTrlSpctm) return 0;
   if (trial == nullptr || fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || fwdData->getNumSrc() < 1)
     return 0;
   const int64_t nSrc = fwdData->getNumSrc();
@@ -865,14 +865,15 @@ int CSrcSnsSpctmPrcsqv::addNewSrcVolume2Data(double* data, int64_t slices, CVolu
   return 1;
 }
 
+// A sum holds at least the image's slices.
 int CSrcSnsSpctmPrcsqv::_11Sam2SumSelect(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum) {
-  return scan_result_img::addToSumByKind(image, sum);
+  return scan_result_img::addToSumByKind(image, sum, true);
 }
 int CSrcSnsSpctmPrcsqv::_11Sam2SumCGCQ(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum) {
-  return scan_result_img::addToSum(image, sum);
+  return scan_result_img::addToSum(image, sum, true);
 }
 int CSrcSnsSpctmPrcsqv::_11Sam2SumCGCQF(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum) {
-  return scan_result_img::addToSumCoded(image, sum);
+  return scan_result_img::addToSumCoded(image, sum, true);
 }
 int CSrcSnsSpctmPrcsqv::_10ActCtlSubSelect(const CVolumSourcImagqv* active, const CVolumSourcImagqv* control,
                                            CVolumSourcImagqv* out) {

@@ -119,7 +119,7 @@ class CSrcSnsSpctmPrcsqv : public CMEGSpctmSrcPrcsqv {
   // The same for any pipeline's marker class and switch.
   static int64_t triggerShiftOf(const CMarkerData* marker, int32_t fixShift, const CMDTrialqv* trial);
   // The common RMS of the forward sensors over the (shifted, clamped) window into trialNorm;
-  // the trial's samples stay. Without normalisation trialNorm is 1 and the answer 1.
+  // the trial's samples stay. Without normalisation trialNorm is 1 and the answer 0.
   int normTrlChnlFwd(CMDTrialqv* trial);
   // The picked sensors' window samples of a voxel (-1: the inverse data's current one), divided
   // by trialNorm, into the sensor-time matrix.

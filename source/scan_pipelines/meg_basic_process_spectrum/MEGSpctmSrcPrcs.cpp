@@ -131,7 +131,11 @@ int CMEGSpctmSrcPrcsqv::prepareLists(int64_t k, int mode) {
     return 0;
   const int64_t s = fwdData->getNumSns();
   if (k <= 2 || s < 1) return 0;
-  if (!invData->initSrcChbmLf(fwdData->getNumSrc(), std::min(k, s), fwdData->getNumLf())) return 0;
+  // A single pick takes at most the s forward sensors: places beyond them would name no channel
+  // and every voxel's spectra would be refused, so the list holds s. The groups of mode 2 come
+  // sized by the caller, each at most s, one after the other.
+  const int64_t places = mode == 2 ? k : std::min(k, s);
+  if (!invData->initSrcChbmLf(fwdData->getNumSrc(), places, fwdData->getNumLf())) return 0;
   invData->m_nFwdSns = s;
   invData->m_nBeamMode = mode;
   if (fwdData->getGrid3D() != nullptr && !invData->setGrid3D(fwdData->getGrid3D())) return 0;
@@ -672,7 +676,9 @@ int CMEGSpctmSrcPrcsqv::checkTrlSpctmData4SrcScn(CMDTrialqv* trial, int kind, bo
   if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || fwdData->getNumSrc() < 1) return 0;
   if (!checkSensors) return 1;
   const CFISrcSnsLf& first = fwdData->getVoxSnsLfx()[0];
-  bool match = fwdData->fwChnl != nullptr && fwdData->fwChnl->numChnl == trial->getTotalChannel();
+  const CSpctmTrialqv* spectrogram = trial->getSpctmTrial(false, kind);
+  bool match = fwdData->fwChnl != nullptr && fwdData->fwChnl->numChnl == trial->getTotalChannel() &&
+               fwdData->fwChnl->goodOnly == spectrogram->m_analysisFlag[0];
   for (int64_t j = 0; match && j < first.numSns; ++j)
     match = first.snsLf[j].chnlID >= 0 && first.snsLf[j].chnlID < trial->getTotalChannel();
   if (!match) {

@@ -195,7 +195,11 @@ int CMEGSpctmSrcPrcsqv::_11setVxlPos() {
 int CMEGSpctmSrcPrcsqv::_12setSnsPos() {
   if (fwdData == nullptr) return 0;
   updateMEGdata();
-  if (mdTrial == nullptr || mdTrial->getSpctmTrial(false, 0) == nullptr) return 0;
+  const CSpctmTrialqv* active = mdTrial != nullptr ? mdTrial->getSpctmTrial(false, 0) : nullptr;
+  if (active == nullptr) return 0;
+  // The forward sensors are those the spectra were computed on.
+  goodSensorsOnly = active->m_analysisFlag[0];
+  referenceSensors = active->m_analysisFlag[1];
   return fwdData->initFwdChn(megData, mdTrial, 1, goodSensorsOnly, referenceSensors);
 }
 

@@ -17,6 +17,7 @@
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "source/cai_engines/source_scan_basic_process/ScanNotes.h"
 #include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
+#include "source/cai_engines/source_scan_basic_process/ScanRootServices.h"
 #include "source/cai_engines/source_scan_basic_process/ScanSensorRank.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
@@ -119,7 +120,7 @@ double covariance(const double* a, const double* b, int64_t n, int64_t stride) {
 
 CMEGSpctmMagCxCSrcPrcsqv::CMEGSpctmMagCxCSrcPrcsqv() : CSpctmMagCxCRowSteps(*this, this) {
   windows[0].active = 1;
-  ampMatch.m_bPickSns = 0;
+  // The first matcher keeps its key-sensor switch; the one for pair values starts without it.
   cxcMatch.m_bPickSns = 0;
 }
 
@@ -299,6 +300,9 @@ void CMEGSpctmMagCxCSrcPrcsqv::copySettingsFrom(const CMEGSpctmMagCxCSrcPrcsqv& 
   if (m_ownsFwd) delete fwdData;
   m_ownsFwd = false;
   fwdData = o.fwdData;
+  forwardModel = o.forwardModel;
+  ampMatch = o.ampMatch;
+  cxcMatch = o.cxcMatch;
   megData = o.megData;
   mdTrial = o.mdTrial;
   virtSnsList = o.virtSnsList;
@@ -1109,29 +1113,17 @@ int CMEGSpctmMagCxCSrcPrcsqv::setInfDialog(CDialog* dialog) {
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::checkTrl(int a, int b) const {
-  switch (trialSelectMode) {
-    case 0: return a == b ? 1 : 0;
-    case 1: return 1;
-    case 2: return markerData != nullptr && markerData->getMarkPt4Trl(a) != nullptr ? 1 : 0;
-    default: return 0;
-  }
+  return srcscan::trialInSelection(trialSelectMode, markerData, a, b);
 }
 
 CMDTrialqv* CMEGSpctmMagCxCSrcPrcsqv::openCheckTril(int index, bool recordedOnly) const {
-  if (megData == nullptr || index < 0 || index >= megData->getTotalTrial()) return nullptr;
-  CMDTrialqv* trial = megData->getMDTrial(index);
-  if (trial == nullptr || (goodTrialsOnly && !trial->isGoodTrial()) || (recordedOnly && trial->isVirtualTrial()))
-    return nullptr;
-  return trial;
+  // The trial where it is: a scan does not make another trial current.
+  if (megData == nullptr) return nullptr;
+  return srcscan::checkedTrial(megData->getMDTrial(index), goodTrialsOnly != 0, recordedOnly);
 }
 
 int64_t CMEGSpctmMagCxCSrcPrcsqv::findMaxSrcCubeSize4SnsLf(int64_t limit, int64_t perVoxel) {
-  int64_t n = 1;
-  // In doubles, so that large sizes do not overflow.
-  while (perVoxel > 0 &&
-         static_cast<double>(n + 1) * (n + 1) * (n + 1) * static_cast<double>(perVoxel) < static_cast<double>(limit))
-    ++n;
-  return n;
+  return srcscan::maxSourceCubeEdge(limit, perVoxel);
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::updateMEGData() {
@@ -1152,38 +1144,12 @@ int CMEGSpctmMagCxCSrcPrcsqv::getSnsLfd4SA(int64_t& fwdSensors, int64_t& invSens
 
 int CMEGSpctmMagCxCSrcPrcsqv::getMtxSnsVxgn(const CFISrcSnsLf* lf, CMMatrix2Dqv* m) const {
   if (lf == nullptr || m == nullptr || lf->snsLf == nullptr || lf->numSns < 1 || lf->numLf < 1) return 0;
-  double** rows = m->checkInit(lf->numSns, lf->numLf);
-  if (rows == nullptr) return 0;
-  for (int64_t i = 0; i < lf->numSns; ++i)
-    for (int64_t k = 0; k < lf->numLf; ++k) rows[i][k] = lf->snsLf[i].getLf(k);
-  return 1;
+  if (m->checkInit(lf->numSns, lf->numLf) == nullptr) return 0;
+  return srcscan::leadFieldRows(lf, m);
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::findFirstTrl4SrcScan(CArrayMEDataSetqv* list, CMEGDataqv* data, CMDTrialqv* trial) {
-  if (list != nullptr) dataSets = list;
-  if (data != nullptr) megData = data;
-  if (trial != nullptr) mdTrial = trial;
-  if (dataSets != nullptr && dataSets->getSessionData(-1) != nullptr) megData = dataSets->getSessionData(-1);
-  if (megData == nullptr) return 0;
-  if (megData->getTotalTrial() == 1) trialSelectMode = 0;
-  if (trialSelectMode == 0) {
-    if (!updateMEGData()) return 0;
-    trialIndex = megData->getCurrentTrialIndx();
-    return 1;
-  }
-  if (trialSelectMode == 2 && markerData != nullptr) triggerMarks = markerData->getTotalTrgMrkPts();
-  auto take = [&](int index) {
-    CMDTrialqv* t = megData->getMDTrial(index);
-    if (t == nullptr || (recordedTrialsOnly && t->isVirtualTrial())) return false;
-    mdTrial = t;
-    trialIndex = index;
-    return true;
-  };
-  // The result trial is passed over only while one is held to store the sums: skipping its
-  // index otherwise would leave a trial out of the scan.
-  return srcscan::firstTrialByMode(trialSelectMode, megData->getTotalTrial(), resultTrial != nullptr,
-                                   static_cast<int>(resultTrialIndex), markerData, take,
-                                   [&](const CString& text) { showMessage(text); });
+  return srcscan::firstPairPipelineTrial(*this, list, data, trial);
 }
 
 CVirtSnsPOXlistqv* CMEGSpctmMagCxCSrcPrcsqv::getVirtSnsPOXlistqv(int kind) {

@@ -129,8 +129,8 @@ class CMEGSpctmMagCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSeriesFamily>, pu
                              int64_t column) const;
 
   // Takes the other pipeline's references (forward data, dataset, settings image), settings,
-  // windows, transform kernels and the settings of its moment processor and voxel store (not
-  // their dialogs); picks, spectra and messages are not taken. A scan runs on
+  // windows, transform kernels, the settings of its forward model and matchers and of its moment
+  // processor and voxel store (not their dialogs); picks, spectra and messages are not taken. A scan runs on
   // such a copy so that edits to the owner's settings while it runs cannot reach it.
   void copySettingsFrom(const CMEGSpctmMagCxCSrcPrcsqv& other);
 

@@ -131,6 +131,9 @@ struct Session : ::testing::Test {
     d = face->getDialog();
     ASSERT_NE(face->srcPrcs, nullptr);
     face->srcPrcs->setFwd(&fwd);
+    // The fixture's lead fields as they are.
+    face->leadFields = [](CMEGAmpCxcSrcPrcsqv& p) { return p.takeForwardLeadFields(); };
+    face->srcPrcs->ampMatch.m_bPickSns = 0;  // every picked sensor scored
     face->srcPrcs->ampTotalSensors = 20;
     face->threads = 2;
     // One voxel per node (the grid is one voxel deep), a short network window.
@@ -299,9 +302,10 @@ TEST_F(Session, StoppedScanHandsNothingOver) {
 // caption says the scan met an error.
 TEST_F(Session, FailedPreparationSaysSo) {
   open(1);
-  // Without forward data the lead fields are computed from the trial's sensors, which this
-  // dataset's channels do not have: the preparation fails.
+  // The lead fields are computed from the trial's sensors, which this dataset's channels do not
+  // have: the preparation fails.
   face->srcPrcs->setFwd(nullptr);
+  face->leadFields = nullptr;
   scantest::runScanToItsEnd(*d, 6741, boxes, 30000);
   EXPECT_EQ(titleOf(*d), CString("Computing sourc coherence with waveform met error?!"));
   ASSERT_FALSE(boxes.texts().empty());
@@ -329,6 +333,7 @@ TEST_F(CtfCoherenceSession, AScanOfTheRecordingGivesTheTrialItsNetwork) {
                                                {6805, "2"},   {6801, "6"}};
   for (auto [id, text] : edits) testsupport::typeInto(d, id, text);
   EXPECT_EQ(testsupport::textOf(d, 6754), CString("6"));
+  face.srcPrcs->ampMatch.m_bPickSns = 0;  // every picked sensor scored
   boxes.clear();
   testsupport::clickButton(d, 6742);
   EXPECT_EQ(boxes.texts(), std::vector<CString>{}) << scantest::allTexts(boxes);

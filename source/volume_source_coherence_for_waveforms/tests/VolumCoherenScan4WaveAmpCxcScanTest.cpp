@@ -48,6 +48,9 @@ struct Scan {
                                    ampcxctest::coupledMoments(samples, L.components, 1e-8, 4)},
                                   samples);
     pipe->autoConfirm = 1;
+    pipe->ampMatch.m_bPickSns = 0;  // every picked sensor scored
+    // The fixture's lead fields as they are.
+    engine.leadFields = [](CMEGAmpCxcSrcPrcsqv& q) { return q.takeForwardLeadFields(); };
     pipe->fwdData = &fwd;
     pipe->mdTrial = trial.get();
     pipe->ampTotalSensors = 20;
@@ -229,6 +232,9 @@ TEST(WaveCoherenceScan, AllTrialsAndMarkerClassTrials) {
     auto* pipe = new CMEGAmpCxcSrcPrcsqv;
     engine.setSettings(pipe);
     pipe->autoConfirm = 1;
+    pipe->ampMatch.m_bPickSns = 0;  // every picked sensor scored
+    // The fixture's lead fields as they are.
+    engine.leadFields = [](CMEGAmpCxcSrcPrcsqv& q) { return q.takeForwardLeadFields(); };
     pipe->fwdData = &fwd;
     pipe->megData = &data;
     pipe->trialSelectMode = mode;
@@ -279,6 +285,9 @@ TEST(WaveCoherenceScan, MultiTrialSumsGoToTheStoringTrial) {
   auto* pipe = new CMEGAmpCxcSrcPrcsqv;
   engine.setSettings(pipe);
   pipe->autoConfirm = 1;
+  pipe->ampMatch.m_bPickSns = 0;  // every picked sensor scored
+  // The fixture's lead fields as they are.
+  engine.leadFields = [](CMEGAmpCxcSrcPrcsqv& q) { return q.takeForwardLeadFields(); };
   pipe->fwdData = &fwd;
   pipe->megData = &data;
   pipe->mdTrial = data.getMDTrial(0);
@@ -328,6 +337,9 @@ TEST(WaveCoherenceScan, MultiTrialSumsOfActiveMinusControlNetworks) {
   auto* pipe = new CMEGAmpCxcSrcPrcsqv;
   engine.setSettings(pipe);
   pipe->autoConfirm = 1;
+  pipe->ampMatch.m_bPickSns = 0;  // every picked sensor scored
+  // The fixture's lead fields as they are.
+  engine.leadFields = [](CMEGAmpCxcSrcPrcsqv& q) { return q.takeForwardLeadFields(); };
   pipe->fwdData = &fwd;
   pipe->megData = &data;
   pipe->mdTrial = data.getMDTrial(0);

@@ -53,6 +53,9 @@ struct EegRun {
     for (int i = trials - 1; i >= 0; --i) {
       CMDTrialqv* trial = s.data.getTrialqv(i);
       ASSERT_NE(trial, nullptr);
+      // EEG electrodes, good and shown in every trial.
+      scanfilter::measureEveryChannel(*trial, 302);
+      if (i == 0) ASSERT_EQ(s.data.checkInitChnlParam(trial), 1);
       for (int j = 0; j < s.nSns; ++j) {
         double* x = trial->getChannel(j)->getDataWave();
         for (int64_t t = 0; t < samples; ++t)
@@ -314,6 +317,52 @@ TEST(EEGSrcScanCai, TheNormalisedTrialKeepsItsFactorThroughAScanOverAllTrials) {
       EXPECT_LT(worst, 1e-9) << "trial " << k << (k == c.normalised ? " (the normalised one)" : "");
     }
     EXPECT_GT(nonZero, unscaled[0].size()) << "moments were stored";
+  }
+}
+
+// The trial normalisation's factor is the root mean square over the trial's good, shown EEG
+// channels (forward electrodes or not) of their samples in the active window and, when the
+// control window is in use, in the control window too; it becomes the pipeline's factor of that
+// trial and the samples stay as they are.
+TEST(EEGSrcScanCai, TrialNormalisationTakesTheGoodShownElectrodesOverBothWindows) {
+  constexpr int64_t kSamples = 12;
+  const struct {
+    const char* name;
+    bool control, goodOnly;
+  } cases[] = {{"active window", false, true}, {"active and control window", true, true}, {"bad one too", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EegRun r;
+    r.build(kSamples, CEEGVolumLocal::kScanRealTime, 5);
+    CMDTrialqv* trial = r.s.data.getTrialqv(0);
+    ASSERT_EQ(r.s.data.setGoodChnl4Alltrials(4, 0), 1);
+    ASSERT_EQ(r.s.data.setShowChnl4Alltrials(5, 0), 1);
+    trial->getChannel(6)->setChannelType(100);  // not an EEG channel
+    r.s.pipe.windowStart[0] = 2;
+    r.s.pipe.windowEnd[0] = 6;
+    r.s.pipe.windowOn[1] = c.control ? 1 : 0;
+    r.s.pipe.windowStart[1] = 8;
+    r.s.pipe.windowEnd[1] = 11;
+    r.s.pipe.windowSize[1] = c.control ? 4 : 0;
+    r.s.pipe.goodChannelsOnly = c.goodOnly ? 1 : 0;
+    const double before = trial->getChannel(0)->getDataWave()[3];
+    ASSERT_EQ(r.engine.normTrlData(trial), 1);
+    double total = 0.0;
+    int counted = 0;
+    for (int j = 0; j < trial->getTotalChannel(); ++j) {
+      if (j == 5 || j == 6 || (j == 4 && c.goodOnly)) continue;
+      const double* x = trial->getChannel(j)->getDataWave();
+      double sum = 0.0;
+      int n = 0;
+      for (int64_t t = 2; t <= 6; ++t, ++n) sum += x[t] * x[t];
+      for (int64_t t = 8; c.control && t <= 11; ++t, ++n) sum += x[t] * x[t];
+      total += sum / n;
+      ++counted;
+    }
+    const double want = std::sqrt(total / counted);
+    EXPECT_NEAR(r.s.pipe.normFactor, want, 1e-12 * want);
+    EXPECT_TRUE(r.s.pipe.normTrial.is(trial));
+    EXPECT_EQ(trial->getChannel(0)->getDataWave()[3], before) << "the trial's samples stay";
   }
 }
 

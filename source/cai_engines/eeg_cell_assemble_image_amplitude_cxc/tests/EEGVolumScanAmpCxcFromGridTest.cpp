@@ -100,6 +100,7 @@ TEST(EEGVolumScanAmpCxcFromGrid, LeadFieldsOfTheModelAndAPlantedSourceWithFullFi
       }
       CEEGAmpCxcSrcPrcsqv pipe;
       pipe.autoConfirm = 1;
+      pipe.ampMatch.m_bPickSns = 0;  // every picked electrode scored
       pipe.megData = &data;
       pipe.mdTrial = trial;
       pipe.normVoxLfRms = 0;

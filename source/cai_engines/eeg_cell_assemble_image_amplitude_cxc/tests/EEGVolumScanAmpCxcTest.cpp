@@ -1,5 +1,6 @@
 #include "source/cai_engines/eeg_cell_assemble_image_amplitude_cxc/EEGVolumScanAmpCxc.h"
 
+#include "source/cai_engines/meg_cell_assemble_image_amplitude_cxc/tests/GivenLeadFieldsEngine.h"
 #include "source/eeg_forward_leadfield/MeDataForward.h"
 #include "source/scan_pipelines/eeg_basic_process_amplitude_cxc/EEGAmpCxcSrcPrcs.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/tests/AmpCxcFixture.h"
@@ -32,6 +33,7 @@ TEST(EEGVolumScanAmpCxc, CovarianceScanPeaksOnEachSource) {
       SCOPED_TRACE(testing::Message() << "source " << source << " threads " << threads);
       CEEGAmpCxcSrcPrcsqv pipe;
       pipe.autoConfirm = 1;
+      pipe.ampMatch.m_bPickSns = 0;  // every picked electrode scored
       pipe.fwdData = &fwd;
       pipe.mdTrial = trial.get();
       pipe.scanMode = CMEGAmpCxcSrcPrcs::kCxc;
@@ -39,7 +41,7 @@ TEST(EEGVolumScanAmpCxc, CovarianceScanPeaksOnEachSource) {
       pipe.slotTotalSensors[0] = 12;
       pipe.cxcWindow = W;
       pipe.windows[0].end = T - 1;
-      CEEGVolumScanAmpCxcqv engine;
+      GivenLeadFieldsEngine<CEEGVolumScanAmpCxcqv> engine;
       engine.setSettings(&pipe);
       engine.m_nThreads = threads;
       ASSERT_EQ(engine.gridSrcScan(), 1) << engine.m_strReport;

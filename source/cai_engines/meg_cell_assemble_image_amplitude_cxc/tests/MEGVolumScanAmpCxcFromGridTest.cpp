@@ -80,6 +80,7 @@ TEST(MEGVolumScanAmpCxcFromGrid, PlantedSourcePeaksWithFullFitOnAnyThreadCount) 
       ampcxctest::CtfArray::setUp(*pipe.forwardModel);
       pipe.scanMode = c.scan;
       pipe.cxcMode = c.cxc;
+      pipe.ampMatch.m_bPickSns = 0;  // every picked sensor scored
       pipe.ampTotalSensors = 20;
       pipe.slotTotalSensors[0] = 10;
       pipe.slotNormalSensors[0] = 6;  // 6 x 6 pairs

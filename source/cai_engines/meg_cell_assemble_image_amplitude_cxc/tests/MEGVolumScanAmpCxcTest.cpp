@@ -1,4 +1,5 @@
 #include "source/cai_engines/meg_cell_assemble_image_amplitude_cxc/MEGVolumScanAmpCxc.h"
+#include "source/cai_engines/meg_cell_assemble_image_amplitude_cxc/tests/GivenLeadFieldsEngine.h"
 
 #include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
@@ -8,6 +9,7 @@
 #include "source/cai_engines/source_scan_basic_process/VoxelProduceStore.h"
 #include "source/cai_engines/source_scan_basic_process/tests/CurrentFilterFixture.h"
 #include "source/cai_engines/source_scan_basic_process/tests/LendableTrials.h"
+#include "source/scan_pipelines/meg_basic_process_cxc/tests/InfoDialogStandIn.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/MEGAmpCxcSrcPrcs.h"
@@ -52,7 +54,7 @@ struct Scan {
   LeadFields L = ampcxctest::ctfTangential();
   CMDataForwardqv fwd;
   CMEGAmpCxcSrcPrcsqv pipe;
-  CMEGVolumScanAmpCxcqv engine;
+  GivenLeadFieldsEngine<CMEGVolumScanAmpCxcqv> engine;
   std::unique_ptr<CMDTrialqv> trial;
   std::vector<double> moments;
 
@@ -62,6 +64,7 @@ struct Scan {
     moments = ampcxctest::coupledMoments(samples, L.components, 2e-8, static_cast<int>(source));
     trial = ampcxctest::makeTrial(L, {source}, {moments}, samples);
     pipe.autoConfirm = 1;
+    pipe.ampMatch.m_bPickSns = 0;  // every picked sensor scored
     pipe.fwdData = &fwd;
     pipe.mdTrial = trial.get();
     pipe.scanMode = scan;
@@ -102,6 +105,7 @@ void fillTrials(CMEGDataqv& data, const LeadFields& L, int trials, int64_t T) {
 // window over 10 to 19.
 void allTrialsOverTwoWindows(CMEGAmpCxcSrcPrcsqv& pipe, CMDataForwardqv& fwd, CMEGDataqv& data) {
   pipe.autoConfirm = 1;
+  pipe.ampMatch.m_bPickSns = 0;  // every picked sensor scored
   pipe.fwdData = &fwd;
   pipe.megData = &data;
   pipe.trialSelectMode = 1;
@@ -329,6 +333,11 @@ TEST(MEGVolumScanAmpCxc, RefusalsAtSetUp) {
   CString note;
   EXPECT_EQ(none.getSrcCmpNote(note), 0);
   EXPECT_EQ(note, CString("No information is available"));
+  // With a pipeline the note is left as it is.
+  Scan s(0, 0, 3, 20);
+  CString kept("kept");
+  EXPECT_EQ(s.engine.getSrcCmpNote(kept), 1);
+  EXPECT_EQ(kept, CString("kept"));
   EXPECT_EQ(none.setupCAAI(), 1);
 }
 
@@ -346,12 +355,13 @@ TEST(MEGVolumScanAmpCxc, SetUpFindsTheFirstTrialToScan) {
   ASSERT_EQ(data.setCurrentTrialIndx(2), 1);
   CMEGAmpCxcSrcPrcsqv pipe;
   pipe.autoConfirm = 1;
+  pipe.ampMatch.m_bPickSns = 0;  // every picked sensor scored
   pipe.fwdData = &fwd;
   pipe.megData = &data;
   pipe.mdTrial = data.getMDTrial(0);
   pipe.ampTotalSensors = 20;
   pipe.windows[0].end = 9;
-  CMEGVolumScanAmpCxcqv engine;
+  GivenLeadFieldsEngine<CMEGVolumScanAmpCxcqv> engine;
   engine.setSettings(&pipe);
   ASSERT_EQ(engine.gridSrcScanInit(), 1) << engine.m_strReport;
   EXPECT_EQ(pipe.mdTrial, data.getMDTrial(2));
@@ -449,6 +459,7 @@ TEST(MEGVolumScanAmpCxc, AllTrialsGetActiveAndControlImages) {
     const int current = data.getCurrentTrialIndx();
     CMEGAmpCxcSrcPrcsqv pipe;
     pipe.autoConfirm = 1;
+    pipe.ampMatch.m_bPickSns = 0;  // every picked sensor scored
     pipe.fwdData = &fwd;
     pipe.megData = &data;
     pipe.trialSelectMode = mode;
@@ -461,7 +472,7 @@ TEST(MEGVolumScanAmpCxc, AllTrialsGetActiveAndControlImages) {
     pipe.windows[1].active = 1;
     pipe.windows[1].begin = 30;
     pipe.windows[1].end = 59;
-    CMEGVolumScanAmpCxcqv engine;
+    GivenLeadFieldsEngine<CMEGVolumScanAmpCxcqv> engine;
     engine.setSettings(&pipe);
     engine.m_nThreads = 4;
     ASSERT_EQ(engine.gridSrcScan(), 1) << engine.m_strReport;
@@ -489,10 +500,20 @@ TEST(MEGVolumScanAmpCxc, AllTrialsGetActiveAndControlImages) {
 }
 
 // A control window longer than the active one fills only the image's slices; a voxel whose lead
-// field is 0 has no operator: it is marked unused, counted, and its records stay 0.
+// field is 0 has no operator: it is marked unused, counted, and its records stay 0. The closing
+// text names the trial and reaches the shown information window.
 TEST(MEGVolumScanAmpCxc, LongControlWindowAndVoxelsWithoutOperator) {
   Scan s(0, 0, 21, 40);
   ASSERT_TRUE(s.L.error.empty()) << s.L.error;
+  CTrialIdentity id = s.trial->getTrialIdentity();
+  id.name = CString("T7");
+  s.trial->setTrialIdentity(id);
+  pipelinetest::CInfoDialogStandIn dialog(29793);
+  ASSERT_TRUE(dialog.make());
+  dialog.ShowWindow(SW_SHOW);
+  CString info;
+  s.pipe.setInfDialog(&dialog);
+  s.pipe.infText = &info;
   for (int64_t j = 0; j < s.L.sensors; ++j)
     for (int64_t k = 0; k < 2; ++k) s.fwd.getVoxSnsLfx()[3].snsLf[j].lf[k] = 0.0;
   s.pipe.windows[0].end = 9;
@@ -502,8 +523,11 @@ TEST(MEGVolumScanAmpCxc, LongControlWindowAndVoxelsWithoutOperator) {
   s.engine.m_nThreads = 3;
   ASSERT_EQ(s.engine.gridSrcScan(), 1) << s.engine.m_strReport;
   EXPECT_EQ(s.pipe.failedVoxels, 1);
-  EXPECT_EQ(s.engine.m_strReport,
-            CString("AmpCxc Source Scan done: 1 trials, 1 voxels without an operator, 0 voxel data failed."));
+  const CString closing("Source scan for current trial T7 has done! (1 voxels without an operator, 0 voxel data failed)");
+  EXPECT_EQ(s.engine.m_strReport, closing);
+  EXPECT_EQ(info, closing);
+  EXPECT_EQ(dialog.title(), closing);
+  dialog.DestroyWindow();
   EXPECT_EQ(s.pipe.shared()->inUse[3], 0);
   std::vector<CVolumSourcImagqv*> images = s.images();
   ASSERT_EQ(images.size(), 3u);
@@ -539,7 +563,7 @@ TEST(MEGVolumScanAmpCxc, SummedImagesAreTheMeansOfTheTrialsImages) {
     allTrialsOverTwoWindows(pipe, fwd, data);
     pipe.multiTrialResults = 1;
     pipe.resultTrial = &result;
-    CMEGVolumScanAmpCxcqv engine;
+    GivenLeadFieldsEngine<CMEGVolumScanAmpCxcqv> engine;
     engine.setSettings(&pipe);
     engine.m_nThreads = 2;
     if (stop) {
@@ -567,8 +591,9 @@ TEST(MEGVolumScanAmpCxc, SummedImagesAreTheMeansOfTheTrialsImages) {
 // a storing index outside the dataset attach no sums, and the trial is back in its dataset.
 TEST(MEGVolumScanAmpCxc, TheEngineRentsTheStoringTrialForTheSums) {
   const std::vector<lendtest::RentCase> cases =
-      lendtest::rentCases(2, 3, 3, 2, "AmpCxc Source Scan done: 2 trials", "AmpCxc Source Scan stopped after 0 trials.",
-                          "AmpCxc Source Scan done: 3 trials");
+      lendtest::rentCases(2, 3, 3, 2, "Spectral source scan for 2 out of 3 have been done successfully  with AmpCxc Source Scan",
+                          "AmpCxc Source Scan stopped after 0 trials.",
+                          "Spectral source scan for 3 out of 3 have been done successfully  with AmpCxc Source Scan");
   const LeadFields L = ampcxctest::ctfTangential();
   ASSERT_TRUE(L.error.empty()) << L.error;
   CMDataForwardqv fwd;
@@ -585,7 +610,7 @@ TEST(MEGVolumScanAmpCxc, TheEngineRentsTheStoringTrialForTheSums) {
     allTrialsOverTwoWindows(pipe, fwd, data);
     pipe.mdTrial = data.getMDTrial(0);
     lendtest::setResultTrialCase(pipe, c);
-    CMEGVolumScanAmpCxcqv engine;
+    GivenLeadFieldsEngine<CMEGVolumScanAmpCxcqv> engine;
     engine.setSettings(&pipe);
     engine.m_nThreads = 2;
     engine.m_bStop.store(c.stop);

@@ -170,6 +170,41 @@ TEST(MEGVlmScnSrcWavBeam, GroupedVoxelsGiveThePipelinesOwnValues) {
   }
 }
 
+// Without trial normalisation the scan runs on the trial as it is: the computed field is
+// quadratic in the samples, so its largest total power is the normalised scan's times the
+// trial's norm to the fourth, and the burst's voxel still leads.
+TEST(MEGVlmScnSrcWavBeam, AScanWithoutTrialNormalisationScansTheTrialUnscaled) {
+  std::vector<double> img[2];
+  double norm = 0.0;
+  for (const int normalise : {1, 0}) {
+    Scene s;
+    s.build(27);
+    s.p.normTrlSpctm = normalise;
+    s.engine.m_nThreads = 2;
+    ASSERT_EQ(s.engine.gridSrcScanPrepared(), 1) << s.engine.m_strReport;
+    ASSERT_EQ(s.engine.gridSrcScan01AllTrials(), 1) << s.engine.m_strReport;
+    const auto images = s.images(s.p.mdTrial);
+    ASSERT_EQ(images.size(), 1u);
+    img[normalise] = samplesOf(images[0]);
+    if (normalise) {
+      ASSERT_EQ(s.p.normTrlChnlFwd(s.p.mdTrial), 1);
+      norm = s.p.trialNorm;
+    }
+  }
+  ASSERT_EQ(img[0].size(), img[1].size());
+  ASSERT_GT(norm, 0.0);
+  ASSERT_NE(norm, 1.0);
+  const int64_t V = 40, P = 21, middle = (kBurst0 + kBurst1) / 2 - kWin0;
+  int64_t peak = 0;
+  for (int64_t v = 0; v < V; ++v) {
+    const double scaled = img[1][(middle * V + v) * P + 5], raw = img[0][(middle * V + v) * P + 5];
+    const double n2 = norm * norm;
+    EXPECT_NEAR(raw, scaled * n2 * n2, 1e-9 * std::fabs(raw)) << "voxel " << v;
+    if (raw > img[0][(middle * V + peak) * P + 5]) peak = v;
+  }
+  EXPECT_EQ(peak, 27);
+}
+
 TEST(MEGVlmScnSrcWavBeam, ImagesAreTheSameOnAnyThreadCount) {
   for (const int accumulate : {0, 1}) {
     SCOPED_TRACE(testing::Message() << "accumulate " << accumulate);

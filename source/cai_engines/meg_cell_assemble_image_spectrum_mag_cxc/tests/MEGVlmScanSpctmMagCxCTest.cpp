@@ -7,6 +7,8 @@
 #include "source/cai_engines/source_scan_basic_process/VoxelProduceStore.h"
 #include "source/cai_engines/source_scan_basic_process/tests/CurrentFilterFixture.h"
 #include "source/cai_engines/source_scan_basic_process/tests/LendableTrials.h"
+#include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/meg_forward_leadfield/tests/ForwardFixtures.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/tests/SmagCxcRig.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
@@ -40,6 +42,29 @@ std::vector<double> samplesOf(const CVolumSourcImagqv* image) {
   return std::vector<double>(image->getTimeVoxelPt(), image->getTimeVoxelPt() + n);
 }
 
+// The engine on the rig's lead fields: its set-up takes those the rig has put into the forward
+// data as they are, in place of computing them from the forward model.
+struct Engine : CMEGVlmScanSpctmMagCxCqv {
+  Engine() {
+    m_leadFields = [](CMEGSpctmMagCxCSrcPrcsqv& p) { return p.fwdData != nullptr && p.fwdData->getVoxSnsLfx() != nullptr ? 1 : 0; };
+  }
+};
+
+// The process-wide statistics switch of the voxel stores set for a scope and given back its
+// value when the scope ends, also when an assertion leaves it early.
+class StatisticsSwitch {
+ public:
+  explicit StatisticsSwitch(int32_t on) : m_before(CVoxelProduceStore::m_bCmpSrcSdSkewKurt.load()) {
+    CVoxelProduceStore::m_bCmpSrcSdSkewKurt = on;
+  }
+  ~StatisticsSwitch() { CVoxelProduceStore::m_bCmpSrcSdSkewKurt = m_before; }
+  StatisticsSwitch(const StatisticsSwitch&) = delete;
+  StatisticsSwitch& operator=(const StatisticsSwitch&) = delete;
+
+ private:
+  int32_t m_before;
+};
+
 // A product scan of magnitudes on the coupled-source recording.
 void configure(CMEGSpctmMagCxCSrcPrcsqv& p, const Rig& rig) {
   rig.setup(p);
@@ -59,7 +84,7 @@ TEST(SpctmMagCxCEngine, RealTimeImagesAreTheVoxelRowsOnAnyThreadCount) {
   for (const int threads : {1, 8}) {
     CMEGSpctmMagCxCSrcPrcsqv p;
     configure(p, rig);
-    CMEGVlmScanSpctmMagCxCqv engine;
+    Engine engine;
     engine.setSettings(&p);
     engine.threads = threads;
     ASSERT_EQ(engine.gridSrcScanInit(), 1) << p.lastMessage.toUtf8();
@@ -96,7 +121,7 @@ TEST(SpctmMagCxCEngine, AccumulationStoresBestAndMeanOfTheSegmentsRows) {
     p.cxcSubMode = sub;
     p.storeMode = 1;
     p.accumulationPoints = 50;
-    CMEGVlmScanSpctmMagCxCqv engine;
+    Engine engine;
     engine.setSettings(&p);
     engine.threads = 3;
     ASSERT_EQ(engine.gridSrcScanInit(), 1) << p.lastMessage.toUtf8();
@@ -197,8 +222,8 @@ TEST(SpctmMagCxCEngine, AccumulatedImageThroughThePipelinesStoreMatchesNumPy) {
     p.storeMode = 1;
     p.accumulationPoints = 50;
     p.voxelStore.m_nAcumType = c.acumType;
-    CVoxelProduceStore::m_bCmpSrcSdSkewKurt = c.statistics;
-    CMEGVlmScanSpctmMagCxCqv engine;
+    const StatisticsSwitch statistics(c.statistics);
+    Engine engine;
     engine.setSettings(&p);
     engine.threads = 4;
     ASSERT_EQ(engine.gridSrcScanInit(), 1) << p.lastMessage.toUtf8();
@@ -206,9 +231,7 @@ TEST(SpctmMagCxCEngine, AccumulatedImageThroughThePipelinesStoreMatchesNumPy) {
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->notes, CString(c.label));
     EXPECT_EQ(p.voxelStore.m_strAcumInfo, CString(c.label));
-    const int ok = engine.grdScanWav01TrlSrc_Accumult(&rig.trial, 0, image.get());
-    CVoxelProduceStore::m_bCmpSrcSdSkewKurt = 0;
-    ASSERT_EQ(ok, 1);
+    ASSERT_EQ(engine.grdScanWav01TrlSrc_Accumult(&rig.trial, 0, image.get()), 1);
     const std::vector<double> out = samplesOf(image.get());
     const int64_t V = rig.V, P = 18, S = g.slices;
     ASSERT_EQ(image->getTimeSliceTotal(), S);
@@ -231,6 +254,9 @@ TEST(SpctmMagCxCEngine, AccumulatedImageThroughThePipelinesStoreMatchesNumPy) {
 // the control's mean over its slices. A stopped scan attaches nothing and says so.
 TEST(SpctmMagCxCEngine, TrialImagesAndStop) {
   Rig rig;
+  CTrialIdentity id = rig.trial.getTrialIdentity();
+  id.name = CString("T3");
+  rig.trial.setTrialIdentity(id);
   for (const bool stop : {false, true}) {
     SCOPED_TRACE(stop ? "stopped" : "whole");
     CMDTrialqv& trial = rig.trial;
@@ -241,7 +267,7 @@ TEST(SpctmMagCxCEngine, TrialImagesAndStop) {
     p.windows[1].active = 1;
     p.windows[1].begin = 110;
     p.windows[1].end = 169;
-    CMEGVlmScanSpctmMagCxCqv engine;
+    Engine engine;
     engine.setSettings(&p);
     engine.currentTrial = &trial;
     engine.threads = 2;
@@ -256,7 +282,7 @@ TEST(SpctmMagCxCEngine, TrialImagesAndStop) {
       continue;
     }
     ASSERT_EQ(images.size(), before + 3);
-    EXPECT_EQ(p.lastMessage, CString("Source scan for current trial AmpCxc Source Scan has done!"));
+    EXPECT_EQ(p.lastMessage, CString("Source scan for current trial T3 has done!"));
     const std::vector<double> a = samplesOf(images[before]), c = samplesOf(images[before + 1]),
                               m = samplesOf(images[before + 2]);
     ASSERT_EQ(a.size(), m.size());
@@ -308,7 +334,7 @@ TEST(SpctmMagCxCEngine, RefusedAtSetUp) {
     CMEGSpctmMagCxCSrcPrcsqv p;
     configure(p, rig);
     c.edit(p);
-    CMEGVlmScanSpctmMagCxCqv engine;
+    Engine engine;
     engine.setSettings(&p);
     engine.currentTrial = &rig.trial;
     const size_t before = imagesOf(rig.trial).size();
@@ -318,7 +344,7 @@ TEST(SpctmMagCxCEngine, RefusedAtSetUp) {
     EXPECT_NE(p.lastMessage.Find(CString(c.reason)), -1) << p.lastMessage.toUtf8();
     EXPECT_EQ(imagesOf(rig.trial).size(), before);
   }
-  CMEGVlmScanSpctmMagCxCqv engine;
+  Engine engine;
   CString note;
   EXPECT_EQ(engine.getSrcCmpNote(note), 0);
   EXPECT_EQ(note, CString("No information is available"));
@@ -344,7 +370,7 @@ TEST(SpctmMagCxCEngine, FilterModeOneScansAFilteredCopyOfTheTrial) {
     Rig rig, rigBefore;
     CMEGSpctmMagCxCSrcPrcsqv p, q;
     CMEGDataProcFaceqv face, faceBefore;
-    CMEGVlmScanSpctmMagCxCqv engine, before;
+    Engine engine, before;
     ASSERT_NE(prepare(rig, p, face, engine), nullptr);
     p.filterMode = 1;
     const std::vector<double> recorded = scanfilter::samplesOf(rig.trial);
@@ -394,12 +420,12 @@ TEST(SpctmMagCxCEngine, AllTrialsSkipsComputedTrials) {
   configure(p, rig);
   p.megData = &data;
   p.trialSelectMode = 1;
-  CMEGVlmScanSpctmMagCxCqv engine;
+  Engine engine;
   engine.setSettings(&p);
   engine.threads = 2;
   ASSERT_EQ(engine.gridSrcScan(), 1) << p.lastMessage.toUtf8();
   EXPECT_EQ(p.lastMessage,
-            CString("Spectral source scan for 2 out of 2 have been done successfully  with AmpCxc Source Scan"));
+            CString("Spectral source scan for 2 out of 3 have been done successfully  with AmpCxc Source Scan"));
   EXPECT_EQ(imagesOf(*data.getMDTrial(0)).size(), 1u);
   EXPECT_EQ(imagesOf(*data.getMDTrial(1)).size(), 0u);
   ASSERT_EQ(imagesOf(*data.getMDTrial(2)).size(), 1u);
@@ -424,13 +450,13 @@ TEST(SpctmMagCxCEngine, ScanRunsOnASettingsCopy) {
     configure(p, rig);
     p.storeMode = store;
     p.accumulationPoints = 50;
-    CMEGVlmScanSpctmMagCxCqv engine;
+    Engine engine;
     engine.setSettings(&p);
     engine.currentTrial = &trial;
     engine.threads = 3;
     const size_t before = imagesOf(trial).size();
     ASSERT_EQ(engine.gridSrcScan(), 1) << p.lastMessage.toUtf8();
-    EXPECT_EQ(p.lastMessage, CString("Source scan for current trial AmpCxc Source Scan has done!"));
+    EXPECT_EQ(p.lastMessage, CString("Source scan for current trial  has done!")) << "a trial without a name";
     EXPECT_EQ(p.windows[0].begin, smagcxc::kBegin);
     EXPECT_EQ(p.windows[0].end, smagcxc::kEnd);
     EXPECT_EQ(p.windows[0].points, 0) << "the owner's windows are not checked by the run";
@@ -445,7 +471,7 @@ TEST(SpctmMagCxCEngine, ScanRunsOnASettingsCopy) {
     configure(q, rig);
     q.storeMode = store;
     q.accumulationPoints = 50;
-    CMEGVlmScanSpctmMagCxCqv direct;
+    Engine direct;
     direct.setSettings(&q);
     direct.threads = 1;
     ASSERT_EQ(direct.gridSrcScanInit(), 1);
@@ -498,12 +524,12 @@ TEST(SpctmMagCxCEngine, MarkerClassTrialsWithTriggerShiftAndSummedImages) {
     p.multiTrialResults = 1;
     p.resultTrial = &result;
     p.resultTrialIndex = 1;
-    CMEGVlmScanSpctmMagCxCqv engine;
+    Engine engine;
     engine.setSettings(&p);
     engine.threads = 2;
     ASSERT_EQ(engine.gridSrcScan(), 1) << p.lastMessage.toUtf8();
     EXPECT_EQ(p.lastMessage,
-              CString("Spectral source scan for 2 out of 2 have been done successfully  with AmpCxc Source Scan"));
+              CString("Spectral source scan for Non (2 trials) have been done sucessfully with AmpCxc Source Scan "));
     ASSERT_EQ(imagesOf(*data.getMDTrial(0)).size(), 1u);
     EXPECT_EQ(imagesOf(*data.getMDTrial(1)).size(), 0u);
     ASSERT_EQ(imagesOf(*data.getMDTrial(2)).size(), 1u);
@@ -558,7 +584,7 @@ TEST(SpctmMagCxCEngine, ProgressLinesReachTheShownInformationWindow) {
     p.accumulationPoints = 100;
     p.infDialog = &window;
     p.infText = &window.text;
-    CMEGVlmScanSpctmMagCxCqv engine;
+    Engine engine;
     engine.setSettings(&p);
     engine.currentTrial = &rig.trial;
     engine.threads = 1;
@@ -568,8 +594,11 @@ TEST(SpctmMagCxCEngine, ProgressLinesReachTheShownInformationWindow) {
       continue;
     }
     const int64_t passes = store == 0 ? 1 : 2;  // 180 points in segments of 100
-    // The sensor picks report each voxel first, then every scan pass does.
-    ASSERT_EQ(static_cast<int64_t>(window.lines.size()), (1 + passes) * rig.V);
+    // The sensor picks report each voxel first, then every scan pass does; the closing text
+    // comes last.
+    ASSERT_EQ(static_cast<int64_t>(window.lines.size()), (1 + passes) * rig.V + 1);
+    EXPECT_EQ(window.lines.back(), CString("Source scan for current trial  has done!"));
+    window.lines.pop_back();
     CString first;
     first.Format("Leadfield Cxc pick-operating:%I64d->0", static_cast<long long>(rig.V));
     EXPECT_EQ(window.lines.front(), first) << window.lines.front().toUtf8();
@@ -587,7 +616,7 @@ TEST(SpctmMagCxCEngine, ProgressLinesReachTheShownInformationWindow) {
 // attach no sums, and the trial is back in its dataset after each.
 TEST(SpctmMagCxCEngine, TheEngineRentsTheStoringTrialForTheSums) {
   const std::vector<lendtest::RentCase> cases = lendtest::rentCases(
-      2, 1, 5, 2, "Spectral source scan for 2 out of 2 have been done successfully  with AmpCxc Source Scan",
+      2, 1, 5, 2, "Spectral source scan for 2 out of 3 have been done successfully  with AmpCxc Source Scan",
       "Spectral source scan stopped.",
       "Spectral source scan for 3 out of 3 have been done successfully  with AmpCxc Source Scan");
   Rig rig;
@@ -610,7 +639,7 @@ TEST(SpctmMagCxCEngine, TheEngineRentsTheStoringTrialForTheSums) {
     configure(p, rig);
     p.megData = &data;
     lendtest::setResultTrialCase(p, c);
-    CMEGVlmScanSpctmMagCxCqv engine;
+    Engine engine;
     engine.setSettings(&p);
     engine.threads = 2;
     std::atomic<int32_t> flag{c.stop};
@@ -637,7 +666,7 @@ TEST(SpctmMagCxCEngine, StoreModeChoosesTheScanAndTheImage) {
   Rig rig;
   CMEGSpctmMagCxCSrcPrcsqv p;
   configure(p, rig);
-  CMEGVlmScanSpctmMagCxCqv engine;
+  Engine engine;
   engine.setSettings(&p);
   engine.threads = 2;
   ASSERT_EQ(engine.gridSrcScanInit(), 1) << p.lastMessage.toUtf8();
@@ -690,13 +719,13 @@ TEST(SpctmMagCxCEngine, UnfitVoxelsAreLeftOutAndCounted) {
     p.windows[1].end = 169;
     p.storeMode = store;
     p.accumulationPoints = 30;
-    CMEGVlmScanSpctmMagCxCqv engine;
+    Engine engine;
     engine.setSettings(&p);
     engine.currentTrial = &trial;
     engine.threads = 2;
     ASSERT_EQ(engine.gridSrcScan(), 1) << p.lastMessage.toUtf8();
     EXPECT_EQ(p.lastMessage,
-              CString("Source scan for current trial AmpCxc Source Scan has done! (1 voxels could not be scanned)"));
+              CString("Source scan for current trial  has done! (1 voxels could not be scanned)"));
     const std::vector<CVolumSourcImagqv*> images = imagesOf(trial);
     ASSERT_EQ(images.size(), before + (store == 0 ? 3 : 1));
     const CVolumSourcImagqv* a = images[before];
@@ -716,7 +745,7 @@ TEST(SpctmMagCxCEngine, SetUpNeedsAFirstTrial) {
   {
     CMEGSpctmMagCxCSrcPrcsqv p;
     rig.setup(p);
-    CMEGVlmScanSpctmMagCxCqv engine;
+    Engine engine;
     engine.setSettings(&p);
     EXPECT_EQ(engine.getCheck1stTrl4InitFwdInvData(), 0);
     EXPECT_EQ(engine.gridSrcScanInit(), 0);
@@ -732,7 +761,7 @@ TEST(SpctmMagCxCEngine, SetUpNeedsAFirstTrial) {
   configure(p, rig);
   p.megData = &data;
   p.trialSelectMode = 1;
-  CMEGVlmScanSpctmMagCxCqv engine;
+  Engine engine;
   engine.setSettings(&p);
   EXPECT_EQ(engine.getCheck1stTrl4InitFwdInvData(), 1);
   EXPECT_EQ(p.trialIndex, 2);
@@ -740,4 +769,94 @@ TEST(SpctmMagCxCEngine, SetUpNeedsAFirstTrial) {
   id.virtualTrial = 1;
   data.getMDTrial(2)->setTrialIdentity(id);
   EXPECT_EQ(engine.getCheck1stTrl4InitFwdInvData(), 0);
+}
+
+// The set-up computes the lead fields of the template image's grid at every start: on a helmet
+// of 40 gradiometers the box of 3 x 3 x 2 points gives 18 voxels, and the same box with 2 x
+// points at the next start 12.
+TEST(SpctmMagCxCEngine, TheSetUpComputesTheLeadFieldsOfTheTemplateGrid) {
+  const double centre[3] = {2.0, 45.0, -3.0};
+  const int64_t N = 300;
+  CMEGDataqv data;
+  ASSERT_EQ(data.initMEGData(1, 40, 4), 1);
+  CMDTrialqv* trial = data.getTrialqv(0);
+  fwdtest::build(*trial, fwdtest::helmet(40, centre, 100.0, 50.0));
+  for (int j = 0; j < 40; ++j) {
+    double* x = new double[N];
+    for (int64_t t = 0; t < N; ++t) x[t] = std::sin(0.3 * t + j) * 1e-12;
+    ASSERT_EQ(trial->getChannel(j)->setSizeData(N, x), N);
+  }
+  CMEGSpctmMagCxCSrcPrcsqv p;
+  p.autoConfirm = 1;
+  p.megData = &data;
+  p.goodSensorsOnly = 0;
+  CMDataForwardqv* fwd = p.getFwd(true);
+  ASSERT_NE(fwd, nullptr);
+  fwd->userSphere.setSphere(centre[0], centre[1], centre[2], 90.0);
+  fwd->sphereModel = 1;
+  fwd->constrained = 0;
+  fwd->applySnsGain = 0;
+  ASSERT_EQ(p.resetSamSettings(), 1);
+  CVolumSourcImagqv* box = p.getSamSettings(false);
+  box->rangeX[0] = -18;
+  box->rangeY[0] = 27;
+  box->rangeZ[0] = -21;
+  box->dimX = 3;
+  box->dimY = 3;
+  box->dimZ = 2;
+  box->stepX = box->stepY = box->stepZ = 18.0;
+  p.scanMode = 1;
+  p.cxcSubMode = 2;
+  p.dataType = CMEGSpctmMagCxCSrcPrcsqv::kMagnitude;
+  p.slotSensors[0] = 8;
+  p.windows[0].begin = 40;
+  p.windows[0].end = 259;
+  ASSERT_EQ(p.setupTimeFreqCompute(600.0, {50.0, 60.0}, 5.0), 1);
+  CMEGVlmScanSpctmMagCxCqv engine;
+  engine.setSettings(&p);
+  for (const int64_t x : {int64_t{3}, int64_t{2}}) {
+    SCOPED_TRACE(x);
+    box->dimX = x;
+    ASSERT_EQ(engine.gridSrcScanInit(), 1) << p.lastMessage.toUtf8();
+    EXPECT_EQ(fwd->getNumSrc(), x * 6);
+    EXPECT_EQ(fwd->getNumSns(), 40);
+    EXPECT_EQ(p.numVoxels, x * 6);
+  }
+}
+
+// An amplitude scan with the first matcher's key-sensor switch on (its default) and more key
+// sensors than picked sensors: the first start refuses and turns the owner's switch off, and
+// the next start runs without it.
+TEST(SpctmMagCxCEngine, AKeySensorSwitchThatCannotHoldIsOffForTheNextStart) {
+  Rig rig;
+  CMEGSpctmMagCxCSrcPrcsqv p;
+  configure(p, rig);
+  p.scanMode = 0;
+  p.dataType = CMEGSpctmMagCxCSrcPrcsqv::kReal;
+  p.ampSensors = 10;
+  p.ampMatch.m_bPickSns = 1;
+  Engine engine;
+  engine.setSettings(&p);
+  engine.currentTrial = &rig.trial;
+  engine.threads = 2;
+  const size_t before = imagesOf(rig.trial).size();
+  EXPECT_EQ(engine.gridSrcScan(), 0);
+  EXPECT_EQ(p.lastMessage.Find(CString("Initializing scan error!")), 0) << p.lastMessage.toUtf8();
+  EXPECT_EQ(p.ampMatch.m_bPickSns, 0);
+  EXPECT_EQ(imagesOf(rig.trial).size(), before);
+  ASSERT_EQ(engine.gridSrcScan(), 1) << p.lastMessage.toUtf8();
+  EXPECT_EQ(imagesOf(rig.trial).size(), before + 1);
+}
+
+// The statistics switch a scope sets is back to its value after the scope, also when the scope
+// is left early, as a failed assertion leaves it.
+TEST(SpctmMagCxCEngine, TheStatisticsSwitchIsGivenBackWhenItsScopeEnds) {
+  ASSERT_EQ(CVoxelProduceStore::m_bCmpSrcSdSkewKurt.load(), 0);
+  auto leaveEarly = [] {
+    const StatisticsSwitch on(1);
+    if (CVoxelProduceStore::m_bCmpSrcSdSkewKurt.load() == 1) return;
+    ADD_FAILURE() << "the switch was not set";
+  };
+  leaveEarly();
+  EXPECT_EQ(CVoxelProduceStore::m_bCmpSrcSdSkewKurt.load(), 0);
 }

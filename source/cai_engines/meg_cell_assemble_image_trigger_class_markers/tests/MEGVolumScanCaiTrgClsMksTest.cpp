@@ -93,10 +93,9 @@ TEST(MarkerScanEngine, OneImagePerMarkFindsEachPlantedSourceAndSkipsMarksAtTheEd
       const CVolumSourcImagqv* image = images[static_cast<size_t>(i)];
       EXPECT_EQ(image->getTimeSliceTotal(), 3) << "one slice per sample of the mark's slice";
       EXPECT_EQ(image->getDataPts4Voxel(), kPoints);
-      EXPECT_NE(image->notes.Find("One event one source\n"), -1);
-      CString window;
-      window.Format("Window:%I64d %I64d (%.3f %.3f ms)", starts[i], starts[i] + 2, starts[i] * 1.0, starts[i] + 2.0);
-      EXPECT_NE(image->notes.Find(window), -1);
+      const CString label("One event one source\n");
+      EXPECT_EQ(image->notes.Right(label.GetLength()), label) << "the label's last line";
+      EXPECT_EQ(image->notes.Find("Window:"), -1) << "the window is the image's, not a line of its label";
       for (const int64_t* points : {image->actPoints, image->ctlPoints}) {
         EXPECT_EQ(points[0], starts[i]);
         EXPECT_EQ(points[1], starts[i] + 2);
@@ -182,8 +181,9 @@ TEST(MarkerScanEngine, AllMarksPooledAreTheBestAndTheMeanOfThePerMarkImages) {
         ASSERT_EQ(images.size(), 1u);
         pooled = samplesOf(images[0]);
         pooledSlices = images[0]->getTimeSliceTotal();
-        EXPECT_NE(images[0]->notes.Find("All event to one source \n"), -1);
-        EXPECT_NE(images[0]->notes.Find("Window:8 52"), -1);
+        const CString label("All event to one source \n");
+        EXPECT_EQ(images[0]->notes.Right(label.GetLength()), label);
+        EXPECT_EQ(images[0]->notes.Find("Window:"), -1);
         EXPECT_EQ(images[0]->actPoints[0], 8);
         EXPECT_EQ(images[0]->actPoints[1], 52);
         EXPECT_EQ(images[0]->ctlPoints[0], 8);

@@ -4,6 +4,7 @@
 #include "platform/testsupport/TestSupport.h"
 #include "source/eeg_forward_leadfield/MeDataForward.h"
 #include "source/solver_core/eeg/EDataTimeInverse.h"
+#include "source/scan_pipelines/meg_basic_process_amplitude_cxc/AmpCxcForward.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/tests/AmpCxcFixture.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
@@ -19,6 +20,7 @@ namespace {
 
 int prepare(CEEGAmpCxcSrcPrcsqv& p, const LeadFields& L) {
   p.autoConfirm = 1;
+  p.ampMatch.m_bPickSns = 0;  // every picked electrode scored
   if (!p.setVoxelLeadFields(L.voxels, L.sensors, L.components, L.lf.data(), L.channel.data())) return 0;
   return p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() && p.checkPatternMatchParam() && p.checkSelectBE4ScanStor(1) &&
          p._07aInitSrcSnsLfAmpGrd4MomBcm() && p._60bInitWavMtx4MomBcmp();
@@ -143,9 +145,9 @@ TEST(EEGAmpCxcSrcPrcs, LeadFieldsFromEegForwardData) {
   }
   CEEGAmpCxcSrcPrcsqv p;
   p.normVoxLfRms = 0;
-  EXPECT_EQ(p.posGridDewar2VxlSnsLfd(), 0);
+  EXPECT_EQ(p.takeForwardLeadFields(), 0);
   p.fwdData = &fwd;
-  ASSERT_EQ(p.posGridDewar2VxlSnsLfd(), 1);
+  ASSERT_EQ(p.takeForwardLeadFields(), 1);
   // Electrode 0 (1, 2, 3) and electrode 1 (3, 3, 3) about their mean (2, 2.5, 3).
   const std::vector<double> want = {-1.0, -0.5, 0.0, 1.0, 0.5, 0.0};
   EXPECT_EQ(p.shared()->lf, want);
@@ -210,6 +212,29 @@ TEST(EEGAmpCxcSrcPrcs, TheSlotSetUpMakesWhatTheCodesNeedFromTheElectrodes) {
   amp->m_nTotalSns = 9;
   ASSERT_EQ(p.checkInitDataInvAmpCxc(), 1);
   EXPECT_EQ(amp->m_nTotalSns, 9);
+}
+
+namespace {
+struct EegSlotView : CEEGAmpCxcSrcPrcsqv {
+  bool slot(int k) const { return m_inverse->slot[k] != nullptr; }
+};
+}  // namespace
+
+// An amplitude set-up makes slot 0 and leaves the slot a mixed set-up made; a CxC set-up, which
+// uses slot 0 only, lets it go.
+TEST(EEGAmpCxcSrcPrcs, AnAmplitudeSetUpLeavesTheOtherSlots) {
+  EegSlotView p;
+  const struct {
+    int scan;
+    bool slot1;
+  } steps[] = {{CMEGAmpCxcSrcPrcs::kMixed, true}, {CMEGAmpCxcSrcPrcs::kAmplitude, true}, {CMEGAmpCxcSrcPrcs::kCxc, false}};
+  for (const auto& c : steps) {
+    p.scanMode = c.scan;
+    ASSERT_EQ(p.checkInitDataInvAmpCxc(), 1) << c.scan;
+    EXPECT_TRUE(p.slot(0)) << c.scan;
+    EXPECT_EQ(p.slot(1), c.slot1) << c.scan;
+    EXPECT_FALSE(p.slot(2)) << c.scan;
+  }
 }
 
 // The matcher set-up with the key-sensor switch: a key count not below the entries asks "Disable

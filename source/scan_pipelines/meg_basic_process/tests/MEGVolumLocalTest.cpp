@@ -9,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 TEST(MEGVolumLocal, CubeSizesTrialChecksAndControlState) {
   struct {
     int64_t limit, perVoxel, edge;
-  } cubes[] = {{100, 3, 3}, {10, 3, 1}, {81, 3, 2}, {82, 3, 3}, {1000000, 1, 99}};
+  } cubes[] = {{100, 3, 3}, {10, 3, 1}, {81, 3, 2}, {82, 3, 3}, {1000000, 1, 99}, {100, 0, 1}, {INT64_MAX, 1, 1000000}};
   for (const auto& c : cubes) EXPECT_EQ(CMEGVolumLocal::findMaxSrcCubeSize4SnsLf(c.limit, c.perVoxel), c.edge) << c.limit;
 
   CMEGVolumLocalqvTimeqv p;

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <vector>
 
 namespace {
@@ -107,7 +109,7 @@ TEST(AmpCxcRoot, TrialTestAndFirstTrialOfEachMode) {
 TEST(AmpCxcRoot, CubeSizeLeadFieldMatrixAndStoreTest) {
   struct Cube {
     int64_t limit, perVoxel, n;
-  } cubes[] = {{1000, 1, 9}, {1001, 1, 10}, {1, 5, 1}, {100, 0, 1}, {8000, 8, 9}};
+  } cubes[] = {{1000, 1, 9}, {1001, 1, 10}, {1, 5, 1}, {100, 0, 1}, {8000, 8, 9}, {INT64_MAX, 1, 1000000}};
   for (const Cube& c : cubes)
     EXPECT_EQ(CMEGAmpCxcSrcPrcs::findMaxSrcCubeSize4SnsLf(c.limit, c.perVoxel), c.n) << c.limit << " " << c.perVoxel;
 

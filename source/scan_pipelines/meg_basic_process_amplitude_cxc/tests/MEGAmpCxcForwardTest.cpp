@@ -1,7 +1,7 @@
 // The forward side of the MEG amplitude CxC pipeline on the test recording's CTF gradiometers:
 // lead fields over virtual-sensor positions agree with MNE's sphere model and equal the forward
-// model's own; over the template image's grid they are computed when the forward data hold none
-// and taken as they are otherwise. The inverse data of the scan mode carry the pick counts that
+// model's own; over the template image's grid they are computed for every start, so that they
+// follow the grid. The inverse data of the scan mode carry the pick counts that
 // the inverse settings dialog edits.
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/MEGAmpCxcSrcPrcs.h"
 
@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -123,7 +124,7 @@ TEST(MEGAmpCxcForward, VirtualSensorLeadFieldsAgreeWithMneAndTheForwardModel) {
 
 // With normalise lead fields the forward data are normalised (one factor for all voxels, as the
 // forward data do it) and the pipeline's voxel lead fields each by their own root mean square.
-TEST(MEGAmpCxcForward, GridLeadFieldsAreComputedWhenTheForwardDataHoldNone) {
+TEST(MEGAmpCxcForward, GridLeadFieldsAreComputedFromTheTemplateGrid) {
   ampcxctest::CtfArray a(4);
   ASSERT_NE(a.trial, nullptr);
   CMDataForwardqv ref;
@@ -187,16 +188,50 @@ TEST(MEGAmpCxcForward, GridLeadFieldsAreComputedWhenTheForwardDataHoldNone) {
     }
 
     // Result images are laid out on that grid.
+    // Result images are copies of the template image laid out on that grid.
+    p.getSamSettings(false)->actPoints[0] = 300;
+    p.getSamSettings(false)->actPoints[1] = 309;
     std::unique_ptr<CVolumSourcImagqv> image(p._91getSam4Default(16, 1));
     ASSERT_TRUE(image);
     EXPECT_EQ(image->dimX * 100 + image->dimY * 10 + image->dimZ, 433);
+    EXPECT_EQ(image->actPoints[0], 300);
+    EXPECT_EQ(image->actPoints[1], 309);
 
-    // Forward data that hold lead fields are taken as they are, not computed again.
+    // Every start computes them again: an edited value does not survive.
     p.fwdData->getVoxSnsLfx()[5].snsLf[7].lf[1] = 123.0;
     p.normVoxLfRms = 0;
     ASSERT_EQ(p.posGridDewar2VxlSnsLfd(), 1);
-    EXPECT_EQ(p.shared()->lf[static_cast<size_t>((5 * golden::kSensors + 7) * 3 + 1)], 123.0);
+    EXPECT_LE(worstAgainst(p, ref), 1e-12);
   }
+}
+
+// The lead fields follow the grid between two starts: a template box of two x points gives the
+// 18 voxels of the first two x planes of the 36-voxel grid.
+TEST(MEGAmpCxcForward, GridLeadFieldsFollowAChangedGrid) {
+  ampcxctest::CtfArray a(4);
+  ASSERT_NE(a.trial, nullptr);
+  CMEGAmpCxcSrcPrcsqv p;
+  p.autoConfirm = 1;
+  p.normVoxLfRms = 0;
+  p.megData = &a.data;
+  p.goodSensorsOnly = 0;
+  ASSERT_NE(p.getSamSettings(true), nullptr);
+  setBox(p.getSamSettings(false));
+  ampcxctest::CtfArray::setUp(*p.getFwd(true));
+  ampcxctest::CtfArray::setUp(*p.forwardModel);
+  ASSERT_EQ(p.posGridDewar2VxlSnsLfd(), 1);
+  ASSERT_EQ(p.shared()->voxels, 36);
+  const std::vector<double> whole = p.shared()->lf;
+  p.getSamSettings(false)->dimX = 2;
+  ASSERT_EQ(p.posGridDewar2VxlSnsLfd(), 1);
+  ASSERT_EQ(p.shared()->voxels, 18);
+  ASSERT_EQ(p.fwdData->getNumSrc(), 18);
+  const std::vector<double>& half = p.shared()->lf;
+  ASSERT_EQ(half.size() * 2, whole.size());
+  for (size_t i = 0; i < half.size(); ++i) ASSERT_EQ(half[i], whole[i]) << i;
+  std::unique_ptr<CVolumSourcImagqv> image(p._91getSam4Default(16, 1));
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->dimX * 100 + image->dimY * 10 + image->dimZ, 233);
 }
 
 TEST(MEGAmpCxcForward, InformationTextsNeedAVisibleDialogAndAText) {

@@ -21,6 +21,7 @@ namespace {
 // Prepares the pipeline on the lead fields for one scan.
 int prepare(CMEGAmpCxcSrcPrcs& p, const LeadFields& L) {
   p.autoConfirm = 1;
+  p.ampMatch.m_bPickSns = 0;  // every picked sensor scored
   if (!p.setVoxelLeadFields(L.voxels, L.sensors, L.components, L.lf.data(), L.channel.data())) return 0;
   return p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() && p.checkPatternMatchParam() && p.checkSelectBE4ScanStor(1) &&
          p._07aInitSrcSnsLfAmpGrd4MomBcm() && p._60bInitWavMtx4MomBcmp();
@@ -324,13 +325,14 @@ TEST(MEGAmpCxcSrcPrcs, LeadFieldsFromForwardData) {
     }
   CMEGAmpCxcSrcPrcsqv p;
   p.normVoxLfRms = 0;
-  EXPECT_EQ(p.posGridDewar2VxlSnsLfd(), 0) << "no forward data";
+  EXPECT_EQ(p.takeForwardLeadFields(), 0) << "no forward data";
   p.fwdData = &fwd;
-  ASSERT_EQ(p.posGridDewar2VxlSnsLfd(), 1);
+  ASSERT_EQ(p.takeForwardLeadFields(), 1);
   EXPECT_EQ(p.shared()->channel, (std::vector<int64_t>{2, 1, 0}));
   EXPECT_EQ(p.shared()->lf[(1 * 3 + 2) * 2 + 1], 15.0);
   fwd.getVoxSnsLfx()[1].snsLf[0].chnlID = 7;
-  EXPECT_EQ(p.posGridDewar2VxlSnsLfd(), 0) << "voxels naming other channels";
+  EXPECT_EQ(p.takeForwardLeadFields(), 0) << "voxels naming other channels";
+  EXPECT_EQ(p.posGridDewar2VxlSnsLfd(), 0) << "no dataset to compute them from";
 }
 
 // Operate then pick keeps the (C x M + N)^2 strongest of all ordered pairs, strongest first,
@@ -495,6 +497,16 @@ TEST(MEGAmpCxcSrcPrcs, KeySensorSwitchIsCheckedAgainstThePartsEntries) {
     }
     if (c.scan == 1) EXPECT_EQ(p.beamPick->forwardSensors(), 0) << "the CxC part has no beam pick";
   }
+  // A new pipeline starts with the amplitude matcher's switch on and the pair matcher's off:
+  // with the default counts (30 sensors, 60 keys) its first start ends, the next runs without it.
+  CMEGAmpCxcSrcPrcsqv fresh;
+  fresh.autoConfirm = 1;
+  ASSERT_EQ(fresh.setVoxelLeadFields(L.voxels, L.sensors, L.components, L.lf.data(), L.channel.data()), 1);
+  EXPECT_EQ(fresh.ampMatch.m_bPickSns, 1);
+  EXPECT_EQ(fresh.cxcMatch.m_bPickSns, 0);
+  EXPECT_EQ(fresh.checkPatternMatchParam(), 0);
+  EXPECT_EQ(fresh.ampMatch.m_bPickSns, 0);
+  EXPECT_EQ(fresh.checkPatternMatchParam(), 1);
   CMEGAmpCxcSrcPrcsqv other;
   other.scanMode = 3;
   EXPECT_EQ(other.checkPatternMatchParam(), 0);
@@ -513,14 +525,15 @@ struct SlotView : CMEGAmpCxcSrcPrcsqv {
 }  // namespace
 
 // The slot set-up makes the amplitude data and slot 0, and the inverse data of exactly the slots
-// its codes use: a later set-up with fewer slots lets the others go.
+// its codes use: a later CxC or mixed set-up with fewer slots lets the others go, while an
+// amplitude set-up leaves slots 1 and 2 as they are.
 TEST(MEGAmpCxcSrcPrcs, SlotSetUpKeepsTheInverseDataOfItsSlots) {
   struct Case {
     int scan, cxc;
     bool slots[3];
   };
-  const Case cases[] = {{0, 1, {true, false, false}}, {2, 0, {true, true, false}}, {1, 0, {true, false, false}},
-                        {2, 1, {true, true, false}}};
+  const Case cases[] = {{0, 1, {true, false, false}}, {2, 0, {true, true, false}}, {0, 1, {true, true, false}},
+                        {1, 0, {true, false, false}}, {2, 1, {true, true, false}}};
   SlotView p;
   for (const Case& c : cases) {
     p.scanMode = c.scan;

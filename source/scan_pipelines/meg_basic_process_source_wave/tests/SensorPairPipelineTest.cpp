@@ -9,6 +9,7 @@
 #include "source/scan_pipelines/meg_basic_process_cxc/tests/InfoDialogStandIn.h"
 #include "source/scan_pipelines/meg_basic_process_source_wave/SrcSpctmGrdBcmSrcPrcs.h"
 #include "source/scan_pipelines/meg_basic_process_source_wave/tests/SrcWaveFixture.h"
+#include "source/meg_forward_leadfield/FISrcSnsLf.h"
 #include "source/solver_core/source_wave/MDataSrcWave.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,20 @@ TEST(SensorPairPipeline, PicksPairTimeAndPairWavesAgreeWithNumPy) {
     }
   }
   EXPECT_EQ(s.p.pairsOfVoxel(2), nullptr);
+  // The inverse data's lists hold the same picks: C x V + N places of C components.
+  const CMDataInvSrcWaveqv* inv = s.p.getInvSpctm(false);
+  ASSERT_EQ(inv->getNumVxl(), g::kVoxels);
+  ASSERT_EQ(inv->getNumSns(), g::kComponents * g::kVector + g::kNormal);
+  EXPECT_EQ(inv->getNumLfMnt(), g::kComponents);
+  EXPECT_EQ(inv->m_nReservedIdx, 2);
+  EXPECT_EQ(inv->getSortDataCount(), g::kSensors * g::kSensors);
+  for (int v = 0; v < g::kVoxels; ++v)
+    for (int k = 0; k < g::kPicks; ++k) {
+      const CFISnsLf& r = inv->getVxlSnsLf4VxlID(v)->snsLf[k];
+      EXPECT_EQ(r.chnlID, first[v][k]) << v << "," << k;
+      EXPECT_EQ(r.chnlID2, second[v][k]) << v << "," << k;
+      for (int c = 0; c < g::kComponents; ++c) EXPECT_NEAR(r.lf[c], lf[v][k * g::kComponents + c], 1e-15) << k;
+    }
 
   // The pair-time matrix of the window, and voxel 1's pair waves.
   const int64_t T = g::kWin1 - g::kWin0 + 1;
@@ -203,6 +218,11 @@ TEST(SensorPairPipeline, RefusalsAndTheirMessages) {
   s.boxes.clear();
   EXPECT_EQ(s.p.grdAddSub4trlMtSnsTim(s.p.pairsOfVoxel(1), four.getTrialqv(0), 0, &waves), 0);
   EXPECT_EQ(s.boxes.texts(), std::vector<CString>{CString("The forward and inverse data must have the same number of channels!")});
+  // Counts giving 2 places or fewer (N = 2, V = 0) make no lists.
+  s.p.getInvSpctm(false)->m_nBeamMode = 2;
+  s.p.getInvSpctm(false)->m_nNormalSns = 2;
+  s.p.getInvSpctm(false)->m_nVectorSns = 0;
+  EXPECT_EQ(s.p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 0);
   CSrcCxcWavePrcsqv none;
   EXPECT_EQ(none.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 0);
   EXPECT_EQ(none.fwdGrdSrcSnsLfxMom2InvGrdSrcPickSnsBcm(0, nullptr, 0), 0);

@@ -145,7 +145,7 @@ TEST(SrcSnsSpctmPrcs, TrialSpectraLeaveTheTrialAloneOnAnyThreadCount) {
                                   s.trial.getChannel(3)->getDataWave() + g::kSamples);
   EXPECT_TRUE(before == after) << "the trial's samples changed";
   p.normTrlSpctm = 0;
-  ASSERT_EQ(p.normTrlChnlFwd(&s.trial), 1) << "a scan without normalisation goes on";
+  EXPECT_EQ(p.normTrlChnlFwd(&s.trial), 0) << "no normalisation asked for";
   EXPECT_EQ(p.trialNorm, 1.0);
   ASSERT_EQ(p.prepareTrialSpectra(&s.trial, 2), 1);
   double worst = 0.0;
@@ -314,7 +314,8 @@ TEST(SrcSnsSpctmPrcs, TheWindowFollowsTheTrialsTriggerShift) {
     p.windowEnd = 299;
     EXPECT_EQ(p.normTrlChnlFwd(&trial), 1) << "clamped, still normalised";
     p.normTrlSpctm = 0;
-    ASSERT_EQ(p.normTrlChnlFwd(&trial), 1);
+    ASSERT_EQ(p.normTrlChnlFwd(&trial), 0);
+    EXPECT_EQ(p.trialNorm, 1.0);
     if (c.first < 0) {
       EXPECT_EQ(p.getSrcPikSnsData2SnsTimMtx(0, &trial), 0);
       EXPECT_EQ(p.lastMessage, CString(""));
@@ -497,6 +498,15 @@ TEST(SrcSnsSpctmPrcs, ResultImagesOnAGridSumsAndDifferences) {
   auto plainSum = imageOf(1, 2, 3, 0, [](int64_t, int64_t, int64_t) { return 0.5; });
   ASSERT_EQ(CSrcSnsSpctmPrcsqv::_11Sam2SumSelect(plain.get(), plainSum.get()), 1);
   EXPECT_EQ(plainSum->getTimeVoxelPt()[5], 0.5 + 1.0 + 1 + 2);
+  // A sum of more slices takes the image into its first slices; one of fewer is refused.
+  auto longSum = imageOf(3, 2, 3, 0, [](int64_t, int64_t, int64_t) { return 0.5; });
+  ASSERT_EQ(CSrcSnsSpctmPrcsqv::_11Sam2SumCGCQ(plain.get(), longSum.get()), 1);
+  EXPECT_EQ(longSum->getTimeVoxelPt()[5], 0.5 + 1.0 + 1 + 2);
+  EXPECT_EQ(longSum->getTimeVoxelPt()[6], 0.5) << "slice 1 untouched";
+  auto codedLong = imageOf(2, 2, 3, 1, [](int64_t, int64_t, int64_t) { return 0.0; });
+  ASSERT_EQ(CSrcSnsSpctmPrcsqv::_11Sam2SumCGCQF(coded.get(), codedLong.get()), 1);
+  EXPECT_EQ(codedLong->getTimeVoxelPt()[0], 1.0);
+  EXPECT_EQ(CSrcSnsSpctmPrcsqv::_11Sam2SumCGCQ(longSum.get(), plain.get()), 0);
 
   // Active minus control: control 1, 2, 3, 6 over 4 slices, active 10: 7 in every slice.
   const double control[4] = {1, 2, 3, 6};
@@ -524,13 +534,23 @@ TEST(SrcSnsSpctmPrcs, ResultImagesOnAGridSumsAndDifferences) {
   EXPECT_EQ(attached->getSamName(), CString("SrcWave"));
   EXPECT_EQ(attached->showHigh[0], 5.0) << "the display range covers every slice";
 
-  // Code-frequency image: codes in value 1, frequencies in value 2 lowered by the least code.
+  // Code-frequency image of 3 values: codes in value 0, frequencies in value 1; the least code
+  // starts from value 1 of the first voxel and the frequency range from its value 2 (7), so
+  // every frequency is lowered by the least code 5 and the range runs from 7 to 21.
   auto codes = imageOf(2, 2, 3, 0, [](int64_t s, int64_t v, int64_t k) {
-    return k == 1 ? 3.0 + s + v : (k == 2 ? 10.0 * (s + 1) + v : 0.0);
+    return k == 0 ? 5.0 + s + v : (k == 1 ? 10.0 * (s + 1) + v : 7.0);
   });
   CVolumSourcImagqv* cf = codes.get();
   ASSERT_EQ(p._12CodeFreqStoreImagMFA(codes.release(), &trial), 1);
-  EXPECT_EQ(cf->getTimeVoxelPt()[2], 10.0 - 3.0);
+  const double lowered[4] = {10.0 - 5.0, 11.0 - 5.0, 20.0 - 5.0, 21.0 - 5.0};
+  for (int64_t x = 0; x < 4; ++x) {
+    EXPECT_EQ(cf->getTimeVoxelPt()[x * 3 + 1], lowered[x]) << "voxel record " << x;
+    EXPECT_EQ(cf->getTimeVoxelPt()[x * 3 + 2], 7.0) << "the last value stays";
+  }
+  double low = 0.0, high = 0.0;
+  cf->getFreqRange(low, high);
+  EXPECT_EQ(low, 7.0);
+  EXPECT_EQ(high, 21.0);
   EXPECT_EQ(cf->notes, CString("NoneCode Gof Freq"));
 
   // The labelled attach to a work trial hands the trial back and answers 1 also without an image.

@@ -12,6 +12,8 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/meg_forward_leadfield/ForwardChnl.h"
+#include "source/meg_forward_leadfield/tests/ForwardFixtures.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/solver_core/spectrum/MDataSpctm.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
@@ -707,4 +709,39 @@ TEST(MEGSpctmSrcPrcsData, TheWorkingSelectionOfATrialReachesTheBeamHelpers) {
   p.activeSelect[1] = 10;  // one past the spectrogram's last time point
   EXPECT_EQ(p.getSpctmSelect4Work(&trial, 0), 0);
   EXPECT_EQ(p.lastMessage, CString("The selection of spectral size is wrong!!"));
+}
+
+// The forward sensors are chosen as the active spectrogram's channels were: its good-sensors-only
+// and reference-sensors values become the pipeline's and the forward channel set's, whatever
+// the pipeline held before. The trial has 12 gradiometers and 2 reference magnetometers.
+TEST(MEGSpctmSrcPrcsData, ForwardSensorsAreChosenAsTheActiveSpectrogramsChannels) {
+  const struct Case {
+    int goodOnly, reference;  // the spectrogram's values
+    int64_t references;       // reference records of the forward set
+  } cases[] = {{1, 0, 0}, {0, 0, 0}, {0, 1, 2}, {1, 1, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "good only " << c.goodOnly << ", reference " << c.reference);
+    const double centre[3] = {0.0, 0.0, 40.0};
+    CMEGDataqv data;
+    ASSERT_EQ(data.initMEGData(1, 14, 4), 1);
+    CMDTrialqv* trial = data.getTrialqv(0);
+    fwdtest::build(*trial, fwdtest::helmet(12, centre, 100.0, 50.0, 2));
+    for (int j = 0; j < 14; ++j) trial->getChannel(j)->getSpctmChnl(true, 0);
+    CSpctmTrialqv* active = trial->getSpctmTrial(true, 0);
+    active->m_analysisFlag[0] = c.goodOnly;
+    active->m_analysisFlag[1] = c.reference;
+    CMEGSpctmSrcPrcsqv p;
+    p.setMEGDataqv(&data);
+    p.goodSensorsOnly = 1 - c.goodOnly;
+    p.referenceSensors = 1 - c.reference;
+    ASSERT_NE(p.getFwd(true), nullptr);
+    ASSERT_EQ(p._12setSnsPos(), 1);
+    EXPECT_EQ(p.goodSensorsOnly, c.goodOnly);
+    EXPECT_EQ(p.referenceSensors, c.reference);
+    const CForwardChnlqv* channels = p.getFwd(false)->fwChnl;
+    ASSERT_NE(channels, nullptr);
+    EXPECT_EQ(channels->goodOnly, c.goodOnly);
+    EXPECT_EQ(channels->numMea, 12);
+    EXPECT_EQ(channels->numRef, c.references);
+  }
 }

@@ -322,7 +322,8 @@ std::vector<int64_t> picked(const CMDataTimeInverseqv& inv, int64_t v) {
 
 // The picks per mode on 12 sensors whose lead-field components are known permutations: the
 // order is largest key first; mode 5 builds mode 2's lists and is stored as 2; counts above
-// the sensor count take every sensor once.
+// the sensor count take every sensor once, while mode 2 keeps every component's group even when
+// the groups together hold more places than there are sensors.
 TEST(MEGSpctmSrcPrcs, SensorPicksFollowTheirKeys) {
   const int64_t nVox = 2, nSns = 12;
   // Component k of sensor j: distinct magnitudes, sign alternating; voxel 1 reverses sensors.
@@ -354,7 +355,8 @@ TEST(MEGSpctmSrcPrcs, SensorPicksFollowTheirKeys) {
       {"all", 0, 5, 0, 0, 0, 1, 0},          {"strength", 1, 5, 0, 0, 0, 1, 1},
       {"component 2", 3, 4, 0, 0, 2, 1, 3},  {"normal and vector", 2, 0, 3, 2, 0, 1, 2},
       {"prox", 5, 0, 3, 2, 0, 1, 2},         {"vector only", 2, 0, 0, 4, 0, 1, 2},
-      {"more than sensors", 1, 40, 0, 0, 0, 1, 1}, {"two sensors", 1, 2, 0, 0, 0, 0, 0},
+      {"more than sensors", 1, 40, 0, 0, 0, 1, 1}, {"groups past the sensors", 2, 0, 3, 4, 0, 1, 2},
+      {"two sensors", 1, 2, 0, 0, 0, 0, 0},
       {"component outside", 3, 4, 0, 0, 3, 0, 0}, {"unknown mode", 6, 4, 0, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -628,7 +630,7 @@ TEST(MEGSpctmSrcPrcs, TrialKindsAttachWholeImagesOrNothing) {
 }
 
 // The trial check: the parts the data type needs, the spectrogram, and sensors that fit the
-// trial's channels.
+// trial's channels and were chosen as the spectrogram's channels were (good sensors only).
 TEST(MEGSpctmSrcPrcs, TrialCheckWantsTheDataTypesPartsAndMatchingSensors) {
   const int64_t nSns = 4;
   struct Case {
@@ -637,17 +639,19 @@ TEST(MEGSpctmSrcPrcs, TrialCheckWantsTheDataTypesPartsAndMatchingSensors) {
     int planes;        // bit mask of the planes the channel spectra hold
     int channels;      // channels of the trial
     int64_t badIndex;  // a forward sensor's channel index, or -1 for none changed
+    int goodOnly;      // the spectrogram's good-sensors-only value (the forward set keeps 1)
     int expect;
     bool message;
   };
   const Case cases[] = {
-      {"real and imaginary", CMEGSpctmSrcPrcsqv::kRealImag, 0x3, 4, -1, 1, false},
-      {"imaginary missing", CMEGSpctmSrcPrcsqv::kRealImag, 0x1, 4, -1, 0, false},
-      {"magnitude", CMEGSpctmSrcPrcsqv::kMagnitude, 0x4, 4, -1, 1, false},
-      {"magnitude missing", CMEGSpctmSrcPrcsqv::kMagnitude, 0x3, 4, -1, 0, false},
-      {"angle type", 3, 0xF, 4, -1, 0, false},
-      {"fewer channels", CMEGSpctmSrcPrcsqv::kReal, 0x1, 3, -1, 0, true},
-      {"index outside", CMEGSpctmSrcPrcsqv::kReal, 0x1, 4, 4, 0, true},
+      {"real and imaginary", CMEGSpctmSrcPrcsqv::kRealImag, 0x3, 4, -1, 1, 1, false},
+      {"imaginary missing", CMEGSpctmSrcPrcsqv::kRealImag, 0x1, 4, -1, 1, 0, false},
+      {"magnitude", CMEGSpctmSrcPrcsqv::kMagnitude, 0x4, 4, -1, 1, 1, false},
+      {"magnitude missing", CMEGSpctmSrcPrcsqv::kMagnitude, 0x3, 4, -1, 1, 0, false},
+      {"angle type", 3, 0xF, 4, -1, 1, 0, false},
+      {"fewer channels", CMEGSpctmSrcPrcsqv::kReal, 0x1, 3, -1, 1, 0, true},
+      {"index outside", CMEGSpctmSrcPrcsqv::kReal, 0x1, 4, 4, 1, 0, true},
+      {"spectra of all sensors", CMEGSpctmSrcPrcsqv::kReal, 0x1, 4, -1, 0, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -666,13 +670,13 @@ TEST(MEGSpctmSrcPrcs, TrialCheckWantsTheDataTypesPartsAndMatchingSensors) {
         s->m_pSpctm[plane] = CSpctmChnl::newPlane(2, 2, true);
       }
     }
-    trial.getSpctmTrial(true, 0);
+    trial.getSpctmTrial(true, 0)->m_analysisFlag[0] = c.goodOnly;
     CMEGSpctmSrcPrcsqv p;
     p.autoConfirm = 1;
     p.fwdData = &fwd;
     p.dataType = c.type;
     EXPECT_EQ(p.checkTrlSpctmData4SrcScn(&trial, 0, true), c.expect);
-    EXPECT_EQ(p.lastMessage.IsEmpty(), !c.message);
+    EXPECT_EQ(p.lastMessage, CString(c.message ? "The  sensors in Forward-Inverse and the channel spectral data does not match!?" : ""));
     if (c.message) {
       EXPECT_EQ(p.checkTrlSpctmData4SrcScn(&trial, 0, false), 1);
     }

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -960,6 +962,9 @@ TEST(MEGSpctmMagCxCSrcPrcs, RootServicesAndFirstTrial) {
     EXPECT_EQ(p.getSnsLfd4SA(f, n, k), 0);
     EXPECT_EQ(CMEGSpctmMagCxCSrcPrcsqv::findMaxSrcCubeSize4SnsLf(1001, 1), 10);
     EXPECT_EQ(CMEGSpctmMagCxCSrcPrcsqv::findMaxSrcCubeSize4SnsLf(5, 10), 1);
+    // The edge stops where the other scan pipelines' does, however large the limit.
+    EXPECT_EQ(CMEGSpctmMagCxCSrcPrcsqv::findMaxSrcCubeSize4SnsLf(INT64_MAX, 1), 1000000);
+    EXPECT_EQ(CMEGSpctmMagCxCSrcPrcsqv::findMaxSrcCubeSize4SnsLf(100, 0), 1);
   }
   struct Case {
     const char* name;

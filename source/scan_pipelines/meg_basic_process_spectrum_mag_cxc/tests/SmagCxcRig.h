@@ -76,6 +76,7 @@ struct Rig {
   void setup(CMEGSpctmMagCxCSrcPrcsqv& p) const {
     p.fwdData = const_cast<CMDataForwardqv*>(&fwd);
     p.autoConfirm = 1;
+    p.ampMatch.m_bPickSns = 0;  // every picked sensor scored
     p.windows[0].active = 1;
     p.windows[0].begin = kBegin;
     p.windows[0].end = kEnd;
