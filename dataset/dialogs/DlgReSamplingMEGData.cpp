@@ -472,7 +472,8 @@ CMDTrialqv* CDlgReSamplingMEGData::resampledTrial(CMDTrialqv* from, int index, C
     CMDChannelqv* out = trial->getChannel(j);
     const double* raw = in && in->hasBkData() ? in->getBkData() : nullptr;
     if (!in || !out || !in->samples || in->sampleCount <= 0 || !raw) continue;
-    // The lengths and values of the dataset's own re-sampling: one value a block of `ratio`.
+    // The lengths and values of the dataset's own re-sampling, one value a block of `ratio`:
+    // c / ratio + 1 would add a value past the last block and disagree with the in-place length.
     const INT64 c = in->sampleCount, e = in->getBkDataSample();
     const INT64 m = CMEGData2Process::resampledLength(c, ratio), k = CMEGData2Process::resampledLength(e, ratio);
     if (!out->initDataBk(m, k, true)) {
