@@ -963,6 +963,18 @@ TEST_F(DocLayersTest, EveryRowOfTheOpenDispatchTellsTheCallerWhetherToGoOn) {
   EXPECT_EQ(app->openFileByExtension(tmp.file("folder")), 1);
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last(), CString("No recording was found in the folder \"") + tmp.file("folder") + CString("\"."));
+  // Sub-folders are not looked at, a CTF dataset folder among them too: only the folder's own
+  // files are opened.
+  std::filesystem::create_directories(tmp.path() + "/folder/run.ds");
+  testsupport::writeFileBytes(tmp.path() + "/folder/run.ds/run.res4", std::vector<unsigned char>(48, 5));
+  std::filesystem::create_directories(tmp.path() + "/folder/inner");
+  testsupport::writeFileBytes(tmp.path() + "/folder/inner/scan.cnt", std::vector<unsigned char>(48, 5));
+  boxes.clear();
+  EXPECT_EQ(app->openFileByExtension(tmp.file("folder")), 1);
+  afxui::processEvents();
+  EXPECT_EQ(documentCount(), before);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), CString("No recording was found in the folder \"") + tmp.file("folder") + CString("\"."));
 }
 
 }  // namespace
