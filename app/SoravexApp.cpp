@@ -749,9 +749,7 @@ int CSoravexApp::openFilesInFolder(const CString& folder) {
   std::vector<CString> files;
   while (more) {
     more = find.FindNextFile();
-    if (find.IsDots()) continue;
-    // A CTF dataset is a folder that is one recording; other folders are not looked into.
-    if (find.IsDirectory() && lowerFinalExtension(find.GetFilePath()) != u".ds") continue;
+    if (find.IsDots() || find.IsDirectory()) continue;
     // Files no reader takes (notes, the parts of a recording named by another file) are passed
     // over rather than each refused with a message.
     if (isOpenableFile(find.GetFilePath())) files.push_back(find.GetFilePath());

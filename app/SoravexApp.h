@@ -19,8 +19,8 @@ class CSoravexApp : public CWinApp {
   // when the user agrees, into the document opened last), a folder's files one by one.
   // 1: the caller may go on with further paths; 0: it stops.
   int openFileByExtension(const CString& path);
-  // The files of a folder that a reader takes (and the CTF datasets in it), each opened as a
-  // dropped file; a folder without any is named in a message.
+  // The files of a folder that a reader takes (its sub-folders are passed over), each opened as
+  // a dropped file; a folder without any is named in a message.
   int openFilesInFolder(const CString& folder);
   // Whether the dispatcher takes the path as an image (pictures, MRI/CT files, NIfTI, a volume
   // list) or as anything it opens.

@@ -315,6 +315,7 @@ int CMeAcqData06Classify::reorderChannels(CMeAcqTrialqv* trial, int from, int to
 int CMeAcqData06Classify::changeChannelOrderID(int from, int to, int move, int allTrials) {
   // Reordering rebuilds the channel arrays that a run's reader writes into.
   if (isAcquiring() || !trials || trialCount <= 0) return 0;
+  int movedTo = -1;  // where the channel went in the first trial reordered
   for (int t = 0; t < trialCount; ++t) {
     CMeAcqTrialqv* trial = allTrials ? trials[t] : clampedTrial(-1);
     const int count = trial ? trial->getTotalChannel() : 0;
@@ -323,9 +324,28 @@ int CMeAcqData06Classify::changeChannelOrderID(int from, int to, int move, int a
       continue;
     }
     const int target = std::clamp(to, 0, count - 1);
-    if (target == from) return 1;
-    if (!reorderChannels(trial, from, target, move)) return 0;
-    if (!allTrials) return 1;
+    if (target == from) break;
+    if (!reorderChannels(trial, from, target, move)) {
+      moveChannelFlags(from, movedTo, move);
+      return 0;
+    }
+    if (movedTo < 0) movedTo = target;
+    if (!allTrials) break;
   }
+  moveChannelFlags(from, movedTo, move);
   return 1;
+}
+
+void CMeAcqData06Classify::moveChannelFlags(int from, int to, int move) {
+  // The good, shown and selected flags of all trials go with the channels they belong to.
+  if (from < 0 || to < 0 || from >= chnlParamCount || to >= chnlParamCount || from == to) return;
+  for (int* v : {goodChnl, showChnl, selectChnl}) {
+    if (!v) continue;
+    if (!move)
+      std::swap(v[from], v[to]);
+    else if (from < to)
+      std::rotate(v + from, v + from + 1, v + to + 1);
+    else
+      std::rotate(v + to, v + from, v + from + 1);
+  }
 }

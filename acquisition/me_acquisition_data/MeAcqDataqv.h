@@ -466,6 +466,9 @@ class CMeAcqData06Classify : public CMeAcqData02Process {
   // The channel with the largest absolute sample in first .. end-1; -1 when none was examined.
   int findPeak(const CMeAcqTrialqv* trial, INT64 first, INT64 end, bool shownOnly) const;
   static int reorderChannels(CMeAcqTrialqv* trial, int from, int to, int move);
+  // The per-channel flags of all trials moved (or swapped) as the channels were; nothing for an
+  // index outside them.
+  void moveChannelFlags(int from, int to, int move);
 };
 // Display settings: zooms by channel kind, the shown channels, the windows showing the data set
 // and the colours of the 2D sensor and electrode maps. The monitor trial is the current slot

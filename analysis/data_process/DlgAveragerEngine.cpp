@@ -300,8 +300,10 @@ int CDlgAverager::avrgAllTrials2VirtTrial() {
   }
   batch.flush();
   if (!sums.average()) return 0;
+  // Named by the trials averaged: the dataset's trial count would count the averages made before,
+  // which are not averaged again (a second average of 15 trials would be named All16Trls).
   CString name;
-  name.Format("All%I64dTrls", static_cast<INT64>(T));
+  name.Format("All%I64dTrls", sums.count);
   CMDTrialqv* basis = passTrial(dataset, 0);
   CMDTrialqv* made = basis ? dataset->virtualTrialInit(basis, 2, name, true) : nullptr;
   if (!made) {

@@ -651,25 +651,41 @@ TEST_F(DocLayersTest, StructuralImportsAddAVolumeAndACancelKeepsTheOthers) {
   EXPECT_EQ(doc->getAnatomyFace()->getTotalVolumeItem(), 3);
 }
 
-// "Import Fif MRI/CT..." hands the volume list to the FIF reader, which reads no anatomical
-// volumes and says so: no volume list is left behind. "Import CTF Dipoles" asks for dipole files
-// (several at once, with the filter index it remembers) and only marks the document modified.
-TEST_F(DocLayersTest, FifVolumesAndCtfDipolesAreAskedForAndNothingIsRead) {
+// "Import Fif MRI/CT..." hands the volume list to the FIF reader, which asks for the file: a
+// cancel leaves no volume list behind; a FIF volume becomes the current volume, the question
+// whether to fit its coordinates asked as it has no fiducials. "Import CTF Dipoles" asks for
+// dipole files (several at once, with the filter index it remembers) and only marks the document
+// modified.
+TEST_F(DocLayersTest, FifVolumesAreReadAndCtfDipolesAreAskedForAndNotRead) {
   CSoravexDocqv* doc = activeDoc();
   ASSERT_TRUE(doc);
   EXPECT_TRUE(enabled(33025));
+  files.cancel();
   ASSERT_TRUE(main().OnCmdMsg(33025, 0, nullptr, nullptr));
-  ASSERT_EQ(boxes.count(), 1u);
-  EXPECT_EQ(boxes.last().Find(CString("Anatomical volumes in FIF files are not read")), 0) << boxes.last().toUtf8();
+  EXPECT_EQ(boxes.count(), 0u) << boxes.last().toUtf8();
   EXPECT_EQ(doc->getAnatomyFace(), nullptr);
+  files.choose(CString(SORAVEX_SOURCE_DIR "/outside/meg_reader_neuro_mag/tests/data/mri_sagittal_words.fif"));
+  ASSERT_TRUE(main().OnCmdMsg(33025, 0, nullptr, nullptr));
+  ASSERT_TRUE(doc->getAnatomyFace());
+  ASSERT_EQ(doc->getAnatomyFace()->getTotalVolumeItem(), 1);
+  const CAnaDataqv* volume = doc->getAnatomyFace()->getAnaData(-1);
+  ASSERT_TRUE(volume);
+  EXPECT_EQ(volume->dimX, 3);
+  EXPECT_EQ(volume->dimY, 5);
+  EXPECT_EQ(volume->dimZ, 4);
+  ASSERT_GE(boxes.count(), 1u);
+  EXPECT_EQ(boxes.texts()[0], CString("Autofit structural Image coordinate?"));
+  ASSERT_EQ(files.requests().size(), 2u);
+  EXPECT_EQ(files.requests()[1].filter, CString("FIF Files(*.fif)|*.fif|All Files(*.*)|*.*||"));
+  boxes.clear();
 
   doc->SetModifiedFlag(FALSE);
   EXPECT_TRUE(enabled(181));
   files.cancel();
   ASSERT_TRUE(main().OnCmdMsg(181, 0, nullptr, nullptr));
   EXPECT_FALSE(doc->IsModified()) << "cancelled";
-  ASSERT_EQ(files.requests().size(), 1u);
-  const FileDialogRequest& asked = files.requests()[0];
+  ASSERT_EQ(files.requests().size(), 3u);
+  const FileDialogRequest& asked = files.requests()[2];
   EXPECT_TRUE(asked.open);
   EXPECT_EQ(asked.filter, CString("CTF Dipole Files(*.DIP)|*.DIP|All Files(*.*)|*.*||"));
   EXPECT_NE(asked.flags & OFN_ALLOWMULTISELECT, 0u);
@@ -961,6 +977,18 @@ TEST_F(DocLayersTest, EveryRowOfTheOpenDispatchTellsTheCallerWhetherToGoOn) {
   testsupport::writeFileBytes(tmp.path() + "/folder/a.xyz", {1});
   boxes.clear();
   EXPECT_EQ(app->openFileByExtension(tmp.file("folder")), 1);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), CString("No recording was found in the folder \"") + tmp.file("folder") + CString("\"."));
+  // Sub-folders are not looked at, a CTF dataset folder among them too: only the folder's own
+  // files are opened.
+  std::filesystem::create_directories(tmp.path() + "/folder/run.ds");
+  testsupport::writeFileBytes(tmp.path() + "/folder/run.ds/run.res4", std::vector<unsigned char>(48, 5));
+  std::filesystem::create_directories(tmp.path() + "/folder/inner");
+  testsupport::writeFileBytes(tmp.path() + "/folder/inner/scan.cnt", std::vector<unsigned char>(48, 5));
+  boxes.clear();
+  EXPECT_EQ(app->openFileByExtension(tmp.file("folder")), 1);
+  afxui::processEvents();
+  EXPECT_EQ(documentCount(), before);
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last(), CString("No recording was found in the folder \"") + tmp.file("folder") + CString("\"."));
 }

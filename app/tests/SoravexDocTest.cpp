@@ -17,6 +17,8 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "outside/me_ica_data/FaceIca.h"
+#include "outside/me_ica_data/TrialIcaData.h"
 #include "testsupport/Json.h"
 #include "app/tests/ProgramFixture.h"
 #include "testsupport/TestSupport.h"
@@ -481,6 +483,57 @@ TEST_F(ProgramTest, AContinuousCtfRunKeepsEveryChannelInItsUnitThroughSaveAndReo
   afxui::processEvents();
   ASSERT_TRUE(again && again->getCurrentData());
   expectValuesOfTheSummary(*again->getCurrentData(), summary, "reopened");
+}
+
+// An ICA run's results on the current trial stay with the document: saved with Save As and
+// reopened, the trial holds them again and "Show ICA Data" and "ICA Data Manager" are offered.
+TEST_F(ProgramTest, IcaResultsComeBackWithTheReopenedDocument) {
+  CSoravexDocqv* doc = openCtfFixture("cont1200sys");
+  ASSERT_TRUE(doc && doc->getCurrentData());
+  EXPECT_FALSE(enabled(33021));
+  EXPECT_FALSE(enabled(33019));
+  // What a run leaves on the trial: an entry of two components over the first 50 samples.
+  CMDTrialqv* trial = doc->getCurrentData()->getCurrentTrialPt();
+  ASSERT_TRUE(trial);
+  auto* face = static_cast<CFaceIcaqv*>(trial->getFaceIca(1));
+  ASSERT_TRUE(face);
+  std::vector<double> w0 = {1, 0}, w1 = {0.5, 2}, y0(50), y1(50);
+  for (int s = 0; s < 50; ++s) y0[s] = s, y1[s] = -0.5 * s;
+  double* w[] = {w0.data(), w1.data()};
+  double* y[] = {y0.data(), y1.data()};
+  auto* entry = new CTrialIcaDataqv;
+  ASSERT_EQ(entry->addIcaData(2, 2, 50, w, w, y), 1);
+  entry->name = "ICA";
+  entry->algorithm = "FastICA";
+  entry->getComponent(1)->removeFlag = 1;
+  face->appendIcaData(entry);
+  doc->SetModifiedFlag(TRUE);
+  EXPECT_TRUE(enabled(33021));
+  EXPECT_TRUE(enabled(33019));
+
+  const CString saved = tmp.file("with_ica.meg");
+  files.choose(saved);
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), ID_FILE_SAVE_AS));
+  ASSERT_EQ(doc->GetPathName(), saved);
+  doc->OnCloseDocument();
+  afxui::processEvents();
+  boxes.clear();
+  auto* again = dynamic_cast<CSoravexDocqv*>(app->OpenDocumentFile(saved));
+  afxui::processEvents();
+  ASSERT_TRUE(again && again->getCurrentData());
+  EXPECT_TRUE(boxes.texts().empty()) << boxes.last().toUtf8();
+  EXPECT_TRUE(enabled(33021));
+  EXPECT_TRUE(enabled(33019));
+  CFaceIcaqv* read = again->getCurrentIcaFace();
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->getTotalIca(), 1);
+  CTrialIcaDataqv* back = read->getIcaData(0);
+  EXPECT_EQ(back->algorithm, CString("FastICA"));
+  ASSERT_EQ(back->getTotalComponent(), 2);
+  EXPECT_EQ(back->getComponent(1)->removeFlag, 1);
+  EXPECT_EQ(back->getComponent(1)->wave, y1);
+  ASSERT_TRUE(back->getIcaParamqv());
+  EXPECT_EQ(back->getIcaParamqv()->unmixing.getValueRowCol(1, 1), 2.0);
 }
 
 TEST_F(ProgramTest, DroppedItemsOpenInOrderUntilADocumentFile) {

@@ -1,7 +1,10 @@
 // The source windows of the Source and File menus on the real program with the CTF recording:
 // "Wave Amp CxC Source Imaging..." and "SEEG iEEG to Source Imaging" open their windows, and
-// "Import Fif MRI/CT..." says that FIF volumes are not read, as a user sees them; the amplitude
+// "Import Fif MRI/CT..." reads a FIF volume into the document, as a user sees them; the amplitude
 // scan window's Setup commands open their settings.
+#include "anatomy/analysis_data/AnaData9File.h"
+#include "anatomy/analysis_data/FaceAnaData9File.h"
+#include "app/SoravexDoc.h"
 #include "app/tests/CtfUserRecording.h"
 #include "app/tests/UserSession.h"
 
@@ -9,6 +12,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 USER_SCENARIO(WaveAmpCxcAndSeegWindowsOpenOnTheRecording) {
   CSoravexDocqv* doc = usertest::openCtfRecording(session, "ctf");
@@ -47,9 +52,14 @@ USER_SCENARIO(WaveAmpCxcAndSeegWindowsOpenOnTheRecording) {
   session.keep(session.grab(seeg), "seeg_ieeg");
   EXPECT_TRUE(session.click(seeg, "Exit"));
 
+  // File > Import Others > Import Fif MRI/CT...: the FIF volume chosen becomes the document's
+  // current volume; the question whether to fit its coordinates is answered No.
   session.messages.clear();
-  ASSERT_TRUE(session.choose(33025, {usertest::Session::pressButton("OK")}));
-  ASSERT_FALSE(session.messages.empty());
-  EXPECT_TRUE(session.messages.back().startsWith("Anatomical volumes in FIF files are not read"))
-      << session.messages.back().toStdString();
+  const QString volume = QString::fromStdString(SORAVEX_SOURCE_DIR) +
+                         "/outside/meg_reader_neuro_mag/tests/data/mri_sagittal_words.fif";
+  ASSERT_TRUE(session.choose(33025, {usertest::Session::chooseFile(volume), usertest::Session::pressButton("No")}));
+  ASSERT_TRUE(doc->getAnatomyFace());
+  ASSERT_EQ(doc->getAnatomyFace()->getTotalVolumeItem(), 1);
+  EXPECT_EQ(doc->getAnatomyFace()->getAnaData(-1)->dimY, 5);
+  EXPECT_EQ(session.messages, std::vector<QString>{"Autofit structural Image coordinate?"});
 }

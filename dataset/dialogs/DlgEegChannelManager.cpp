@@ -272,15 +272,18 @@ void CDlgEegChannelManager::OnItemchangedElectrodeList(NMHDR* header, LRESULT* r
   if (!trial) return;
   const int row = change->iItem;
   const int channelIndex = trial->setCurntChannel2EegListID(row);
-  if (!m_pDataset || channelIndex == -1) return;
-  m_listElectrode.m_pDataset = m_pDataset;
-  m_listElectrode.m_nCurrentChannel = channelIndex;
-  CMDChannelqv* channel = trial->getChannel(-1);
-  if (channel && channel->getEegElectrode(0)) {
-    takeElectrode(channel);
-    if (m_pElectrodeSetup && m_nDynamicUpdate && m_pElectrodeSetup->IsWindowVisible()) showElectrodeSetup();
+  if (channelIndex == -1) return;
+  if (m_pDataset) {
+    m_listElectrode.m_pDataset = m_pDataset;
+    m_listElectrode.m_nCurrentChannel = channelIndex;
+    CMDChannelqv* channel = trial->getChannel(-1);
+    if (channel && channel->getEegElectrode(0)) {
+      takeElectrode(channel);
+      if (m_pElectrodeSetup && m_nDynamicUpdate && m_pElectrodeSetup->IsWindowVisible()) showElectrodeSetup();
+    }
+    UpdateData(FALSE);
   }
-  UpdateData(FALSE);
+  if (m_pfnChannelSelected) m_pfnChannelSelected(channelIndex, -1);
 }
 
 void CDlgEegChannelManager::OnSize(UINT type, int cx, int cy) {

@@ -45,6 +45,9 @@ class CDlgEegChannelManager : public CDialog {
     IDM_OPEN_ELECTRODES_ALL = 16095,
   };
 
+  // The document's channel-selected notification: (channel index, second value).
+  using ChannelSelectedFn = int (*)(int channel, int second);
+
   explicit CDlgEegChannelManager(CWnd* parent = nullptr);
   ~CDlgEegChannelManager() override;
 
@@ -59,6 +62,9 @@ class CDlgEegChannelManager : public CDialog {
   void showElectrodeSetup();
 
   CMEGDataqv* m_pDataset = nullptr;  // not owned
+  CWnd* m_pParent = nullptr;         // not owned; the window the dataset showed it for
+  // Called with (channel index, -1) when a row chooses a channel.
+  ChannelSelectedFn m_pfnChannelSelected = nullptr;
   CListElectrodeqv m_listElectrode;
   CString m_strName = "Electrode";
   double m_dPosX = 0.0;

@@ -48,6 +48,7 @@ class CDlgEegElectrodeSetup : public CDialog {
   int applyElectrodeEdits();
 
   CMEGDataqv* m_pDataset = nullptr;     // not owned
+  CWnd* m_pParent = nullptr;  // not owned; the window the dataset showed it for
   CMDTrialqv* m_pTrial = nullptr;       // not owned
   CEEGelectrodeqv* m_pElectrode = nullptr;  // not owned
   CComboBox m_comboType;

@@ -60,6 +60,7 @@ class CDlgMEGChannelManager : public CDialog {
   int m_nSensor = 1;
   int m_nMegOnly = 0;
   CMEGDataqv* m_pMEGData = nullptr;  // not owned
+  CWnd* m_pParent = nullptr;  // not owned; the window the dataset showed it for
   ChannelSelectedFn m_pfnChannelSelected = nullptr;
 
  protected:

@@ -57,6 +57,7 @@ class CDlgMEGSensorSetup : public CDialog {
 
   CMDTrialqv* m_pTrial = nullptr;    // not owned
   CMEGDataqv* m_pMEGData = nullptr;  // not owned
+  CWnd* m_pParent = nullptr;  // not owned; the window the dataset showed it for
   int m_nRunNumber = 0;
   CComboBox m_comboCoil;
   CString m_strRawName;

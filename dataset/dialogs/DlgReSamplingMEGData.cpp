@@ -62,23 +62,6 @@ constexpr int kSelectedBand = 2;  // "Alpha:8-12 Hz"
 // The largest single-precision value: sample rates from here on are refused.
 constexpr double kLargestRate = 3.4028234663852886e38;
 
-// n / ratio + 1 values taken every ratio samples from data; a position past the end stands for
-// the last sample. With average (and ratio > 1) each value is the mean of ratio samples from
-// its position.
-void decimate(const double* data, INT64 n, INT64 ratio, bool average, double* out) {
-  const INT64 count = n / ratio + 1;
-  for (INT64 k = 0; k < count; ++k) {
-    const INT64 at = k * ratio;
-    if (average && ratio > 1) {
-      double sum = 0.0;
-      for (INT64 m = 0; m < ratio; ++m) sum += data[std::min(at + m, n - 1)];
-      out[k] = sum / static_cast<double>(ratio);
-    } else {
-      out[k] = data[std::min(at, n - 1)];
-    }
-  }
-}
-
 // Sample positions of the marks copied from the source, in the samples of a dataset re-sampled
 // by ratio (their times in ms stay as they are).
 void scaleMarkSamples(CMarkerManagerqv& manager, INT64 ratio) {
@@ -187,7 +170,10 @@ BOOL CDlgReSamplingMEGData::exchange(BOOL saveAndValidate) {
 
 void CDlgReSamplingMEGData::fillPreviews(INT64 samples, double rate, double newRate) {
   // A stored ratio of 0 (an old or damaged record) previews as no change instead of dividing by 0.
-  m_strSizePreview.Format("Size:%I64d->%I64d", samples, samples / std::max<INT64>(m_nRatio, 1) + 1);
+  // The length shown is the one the re-sampling makes: S / ratio + 1 would promise a sample more
+  // than there are blocks of the ratio (numpy's x[::ratio] and scipy's decimate give as many).
+  m_strSizePreview.Format("Size:%I64d->%I64d", samples,
+                          CMEGData2Process::resampledLength(samples, std::max<INT64>(m_nRatio, 1)));
   m_strRatePreview.Format("SR:%08f->%08f", rate, newRate);
 }
 
@@ -486,14 +472,17 @@ CMDTrialqv* CDlgReSamplingMEGData::resampledTrial(CMDTrialqv* from, int index, C
     CMDChannelqv* out = trial->getChannel(j);
     const double* raw = in && in->hasBkData() ? in->getBkData() : nullptr;
     if (!in || !out || !in->samples || in->sampleCount <= 0 || !raw) continue;
+    // The lengths and values of the dataset's own re-sampling, one value a block of `ratio`:
+    // c / ratio + 1 would add a value past the last block and disagree with the in-place length.
     const INT64 c = in->sampleCount, e = in->getBkDataSample();
-    if (!out->initDataBk(c / ratio + 1, e / ratio + 1, true)) {
+    const INT64 m = CMEGData2Process::resampledLength(c, ratio), k = CMEGData2Process::resampledLength(e, ratio);
+    if (!out->initDataBk(m, k, true)) {
       delete trial;
       failed = true;
       return nullptr;
     }
-    decimate(in->samples, c, ratio, average, out->samples);
-    decimate(raw, e, ratio, average, out->getBkData());
+    CMEGData2Process::resampleInto(out->samples, m, in->samples, c, ratio, average && ratio > 1);
+    CMEGData2Process::resampleInto(out->getBkData(), k, raw, e, ratio, average && ratio > 1);
     out->copyChannelInfo(in);
   }
   return trial;

@@ -40,6 +40,7 @@ class CDlgSeegProbeManager : public CDialogEx {
   CString m_strName;
   int m_nShowProbe = 0;
   CListSeegProbesqv m_listProbes;
+  CWnd* m_pParent = nullptr;  // not owned; the window the dataset showed it for
   CDlgSeegProbeSetup* m_pDlgSetup = nullptr;  // owned
 
  protected:

@@ -32,6 +32,7 @@ class CDlgTrialManager : public CDialogEx {
   int selectCurrentTrial();
 
   CListTrialqv m_listTrial;
+  CWnd* m_pParent = nullptr;  // not owned; the window the dataset showed it for
   CString m_strTrialName = "NA";
   int m_nTrialIndex = 0;
   int m_nDynamicOpen = 0;

@@ -97,25 +97,6 @@ int rebuildChannels(CMDTrialqv* trial, Fill&& fill) {
   return 1;
 }
 
-// `length` values from the raw data: value j from the raw block starting at j * factor, the
-// block's mean with `average` (indexes past the raw data read its last sample), else its first
-// sample. A block start past the raw data reads the last raw sample.
-void resampleInto(double* out, INT64 length, const double* raw, INT64 rawLength, INT64 factor, bool average) {
-  const INT64 lastRaw = rawLength - 1;
-  INT64 p = 0;
-  for (INT64 j = 0; j < length; ++j, p += factor) {
-    const INT64 start = std::min(p, lastRaw);
-    if (!average) {
-      out[j] = raw[start];
-      continue;
-    }
-    double sum = 0.0;
-    const INT64 inside = std::min(factor, rawLength - start);
-    for (INT64 k = 0; k < inside; ++k) sum += raw[start + k];
-    sum += static_cast<double>(factor - inside) * raw[lastRaw];
-    out[j] = sum / static_cast<double>(factor);
-  }
-}
 
 // The ranges [first, last] of a marker class, each clamped to 0 .. n - 1; empty ones dropped.
 std::vector<std::pair<INT64, INT64>> clampedRanges(const CMarkerDataqv* cls, INT64 n) {
@@ -169,6 +150,24 @@ INT64 CMEGData2Process::resampledLength(INT64 source, INT64 factor) {
   if (source <= 0) return 0;
   if (factor < 1) factor = 1;
   return source / factor + (source % factor != 0 ? 1 : 0);
+}
+
+void CMEGData2Process::resampleInto(double* out, INT64 length, const double* raw, INT64 rawLength, INT64 factor,
+                                    bool average) {
+  const INT64 lastRaw = rawLength - 1;
+  INT64 p = 0;
+  for (INT64 j = 0; j < length; ++j, p += factor) {
+    const INT64 start = std::min(p, lastRaw);
+    if (!average) {
+      out[j] = raw[start];
+      continue;
+    }
+    double sum = 0.0;
+    const INT64 inside = std::min(factor, rawLength - start);
+    for (INT64 k = 0; k < inside; ++k) sum += raw[start + k];
+    sum += static_cast<double>(factor - inside) * raw[lastRaw];
+    out[j] = sum / static_cast<double>(factor);
+  }
 }
 
 // ---- Trials of a pass ----------------------------------------------------------------------

@@ -90,6 +90,11 @@ class CMEGData2Process : public CMEGData1Localization02Eeg {
   // Working length of data re-sampled by `factor` from `source` samples: one value for every
   // block of `factor` raw samples, the last block possibly short.
   static INT64 resampledLength(INT64 source, INT64 factor);
+  // `length` values from the raw data: value j from the raw block starting at j * factor, the
+  // block's mean with `average` (indexes past the raw data read its last sample), else its first
+  // sample. A block start past the raw data reads the last raw sample.
+  static void resampleInto(double* out, INT64 length, const double* raw, INT64 rawLength, INT64 factor,
+                           bool average);
 
  protected:
   // The trial at index (-1 the current one) for a pass over trials: a loaded trial as it is,

@@ -167,6 +167,7 @@ int CMEGData7Measure::getAllChnlDataRng4SelectPt(INT64 sample, double& min, doub
 }
 
 int CMEGData7Measure::changeChannelOrderID(int from, int to, int move, int allTrials) {
+  bool flagsMoved = false;
   // 1 changed, 0 refused, 2 nothing to change.
   auto reorder = [&](CMDTrialqv* trial) {
     const int count = trial->getTotalChannel();
@@ -182,6 +183,9 @@ int CMEGData7Measure::changeChannelOrderID(int from, int to, int move, int allTr
       std::rotate(channels + target, channels + from, channels + from + 1);
     }
     trial->setCurrentChannel(target);
+    // The good, shown and selected flags of all trials go with the channels they belong to.
+    if (!flagsMoved) m_channelFlags.reorder(from, target, move != 0);
+    flagsMoved = true;
     return 1;
   };
   if (!allTrials) {

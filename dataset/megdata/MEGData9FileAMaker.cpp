@@ -26,6 +26,20 @@ namespace {
 const char* const kOpenError = "Open trial data error?";
 const char* const kNoChannels = "Channels have not been initialized!?";
 
+// The wave's shown flag and six drawing values go to the channel's stored fields of the same
+// kinds, so that the channel archive keeps them: shown and good to the two flags, the two filter
+// values to info values 5 and 6, the real, flag and word extras to info value 2, info int 1 and
+// the info count.
+void takeWaveDrawingValues(const CVirtChnlWaveqv& wave, CMDChannelqv& channel) {
+  channel.flag2 = wave.shown;
+  channel.flag3 = wave.good;
+  channel.infoValue5 = wave.filterParam1;
+  channel.infoValue6 = wave.filterParam2;
+  channel.infoValue2 = wave.auxRealB;
+  channel.infoInt1 = wave.auxFlag;
+  channel.infoCount = wave.auxWord;
+}
+
 }  // namespace
 
 CMEGData9FileA00Maker::~CMEGData9FileA00Maker() = default;
@@ -90,6 +104,7 @@ CMDTrialqv* CMEGData9FileA00Maker::makeTrial4VirtSns2xEeg(CMEGData9FileA00Maker*
     }
     if (wave->sensorParam) electrode->setPosDiir(wave->sensorParam->location, wave->sensorParam->direction);
     channel->setChannelName(wave->showName, false);
+    takeWaveDrawingValues(*wave, *channel);
   }
   CTrialIdentity identity = trial->getTrialIdentity();
   identity.virtualTrial = 1;

@@ -250,6 +250,20 @@ int CChannelFlags::setAll(Kind kind, int value) {
   return 1;
 }
 
+void CChannelFlags::reorder(int from, int to, bool move) {
+  if (from < 0 || to < 0 || from >= m_count || to >= m_count || from == to) return;
+  for (auto& values : m_values) {
+    int* v = values.get();
+    if (!v) continue;
+    if (!move)
+      std::swap(v[from], v[to]);
+    else if (from < to)
+      std::rotate(v + from, v + from + 1, v + to + 1);
+    else
+      std::rotate(v + to, v + from, v + from + 1);
+  }
+}
+
 bool CChannelFlags::fit(int channels) {
   if (channels == m_count &&
       std::all_of(std::begin(m_values), std::end(m_values), [](const auto& v) { return v != nullptr; }))

@@ -209,6 +209,9 @@ class CChannelFlags {
   int set(Kind kind, int channel, int value);
   // Every channel takes the value; 0 without the array or channels.
   int setAll(Kind kind, int value);
+  // The flags follow a channel moved from `from` to `to` (the others keeping their order) or,
+  // without `move`, two channels changing places; nothing for an index outside the arrays.
+  void reorder(int from, int to, bool move);
 
   // Arrays for `channels` channels: unchanged when all four exist for that many; otherwise all
   // four are made anew with the values of new flags. False (the flags as they were) when an

@@ -56,11 +56,12 @@ bool CMEGDataqv::hasTrialsForDialog() {
   return false;
 }
 
-int CMEGDataqv::showMEGChannelManagers(CWnd*, int (*notify)(int, int), int) {
+int CMEGDataqv::showMEGChannelManagers(CWnd* parent, int (*notify)(int, int), int) {
   if (!hasTrialsForDialog()) return 0;
   CDlgMEGChannelManager* dialog = dialogOf(m_pDlgMEGChannelManager);
   if (!dialog) return 0;
   dialog->m_pMEGData = this;
+  if (parent) dialog->m_pParent = parent;
   if (notify) dialog->m_pfnChannelSelected = notify;
   dialog->ShowWindow(SW_SHOW);
   dialog->updateCurrentChannel();
@@ -68,31 +69,35 @@ int CMEGDataqv::showMEGChannelManagers(CWnd*, int (*notify)(int, int), int) {
   return 1;
 }
 
-int CMEGDataqv::showMEGSensorSetupDlg(CWnd*) {
+int CMEGDataqv::showMEGSensorSetupDlg(CWnd* parent) {
   if (!hasTrialsForDialog()) return 0;
   CDlgMEGSensorSetup* dialog = dialogOf(m_pDlgMEGSensorSetup);
   if (!dialog) return 0;
   dialog->m_pMEGData = this;
+  if (parent) dialog->m_pParent = parent;
   dialog->ShowWindow(SW_SHOW);
   dialog->loadCurrentSensor();
   return 1;
 }
 
-int CMEGDataqv::showEEGChannelManagers(CWnd*, int (*)(int, int), int) {
+int CMEGDataqv::showEEGChannelManagers(CWnd* parent, int (*notify)(int, int), int) {
   if (!hasTrialsForDialog()) return 0;
   CDlgEegChannelManager* dialog = dialogOf(m_pDlgEegChannelManager);
   if (!dialog) return 0;
   dialog->m_pDataset = this;
+  if (parent) dialog->m_pParent = parent;
+  if (notify) dialog->m_pfnChannelSelected = notify;
   dialog->ShowWindow(SW_SHOW);
   dialog->updateCurrentChannel();
   return 1;
 }
 
-int CMEGDataqv::showEEGSensorSetupDlg(CWnd*) {
+int CMEGDataqv::showEEGSensorSetupDlg(CWnd* parent) {
   if (!hasTrialsForDialog()) return 0;
   CDlgEegElectrodeSetup* dialog = dialogOf(m_pDlgEegElectrodeSetup);
   if (!dialog) return 0;
   dialog->m_pDataset = this;
+  if (parent) dialog->m_pParent = parent;
   dialog->ShowWindow(SW_SHOW);
   dialog->loadCurrentElectrode();
   return 1;
@@ -109,22 +114,24 @@ int CMEGDataqv::showDlgSetupROIDewar(CWnd* parent) {
   return 1;
 }
 
-int CMEGDataqv::showDlgResampleData(CWnd*) {
+int CMEGDataqv::showDlgResampleData(CWnd* parent) {
   if (!hasTrialsForDialog()) return 0;
   CDlgReSamplingMEGData* dialog = dialogOf(m_pDlgReSampling);
   if (!dialog) return 0;
   dialog->m_pMEGData = this;
+  if (parent) dialog->m_pOwner = parent;
   dialog->ShowWindow(SW_SHOW);
   dialog->updateResampleInfo();
   dialog->SetForegroundWindow();
   return 1;
 }
 
-int CMEGDataqv::showDlgTrialManager(CWnd*) {
+int CMEGDataqv::showDlgTrialManager(CWnd* parent) {
   if (!hasTrialsForDialog()) return 0;
   CDlgTrialManager* dialog = dialogOf(m_pDlgTrialManager);
   if (!dialog) return 0;
   dialog->m_listTrial.m_pDataset = this;
+  if (parent) dialog->m_pParent = parent;
   dialog->ShowWindow(SW_SHOW);
   dialog->selectCurrentTrial();
   dialog->SetForegroundWindow();
@@ -137,6 +144,7 @@ int CMEGDataqv::showDlgSeegProbeManager(CWnd* parent, int trial) {
   CDlgSeegProbeManager* dialog = dialogOf(m_pDlgSeegProbeManager);
   if (!dialog) return 0;
   dialog->m_listProbes.m_pMEGData = this;
+  if (parent) dialog->m_pParent = parent;
   dialog->ShowWindow(SW_SHOW);
   dialog->updateCurrentProbe();
   return 1;

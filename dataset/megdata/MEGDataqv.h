@@ -29,12 +29,12 @@ class CMEGDataqv : public CMEGData9FileRecord {
   // a null entry is reported and skipped. 1.
   int setRecordGeom2Trials(CPtrArray* sensors);
 
-  // The dataset's modeless dialogs: each is made on first use and kept, then given this dataset,
-  // shown and filled from the dataset; the region-of-interest dialog repaints the parent, when
-  // one is given, after its changes (the other dialogs need none). 1, or 0 with "There
-  // is no data!" for a dataset without trials (or when the dialog cannot be made). `notify`, when
-  // given, is called by the MEG channel manager with a chosen channel; the EEG channel manager
-  // takes no such call. The last argument of both managers is not used.
+  // The dataset's modeless dialogs: each is made on first use and kept, then given this dataset
+  // and, when one is given, the parent (a null parent keeps the one given before), shown and
+  // filled from the dataset; the region-of-interest dialog repaints the parent after its
+  // changes. 1, or 0 with "There is no data!" for a dataset without trials (or when the dialog
+  // cannot be made). `notify`, when given, is kept by the MEG and the EEG channel manager, which
+  // call it with a chosen channel. The last argument of both managers is not used.
   int showMEGChannelManagers(CWnd* parent, int (*notify)(int, int), int);
   int showMEGSensorSetupDlg(CWnd* parent);
   int showEEGChannelManagers(CWnd* parent, int (*notify)(int, int), int);

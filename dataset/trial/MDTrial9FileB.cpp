@@ -568,7 +568,12 @@ int CMDTrial9FileB::_12serializeIcaFace(CArchive& ar) {
   if (ar.IsStoring())
     return storeOptional(ar, m_ica != nullptr, [this](CArchive& a) { return m_ica->serialize(a); });
   m_ica.reset();
-  return loadOptional(ar, m_ica, "Memory is not enough!?", [&ar](CFaceIcaqv& f) { return f.serialize(ar); });
+  if (loadOptional(ar, m_ica, "Memory is not enough!?", [&ar](CFaceIcaqv& f) { return f.serialize(ar); })) return 1;
+  // Without a facade its record stays unread and would be taken for the next sections. A record
+  // the facade could not read it has said and passed: the trial goes on without ICA results.
+  if (!m_ica) return 0;
+  m_ica.reset();
+  return 1;
 }
 
 int CMDTrial9FileB::_13serializeSeegProbe(CArchive& ar) {

@@ -1,12 +1,16 @@
-// ICA data facade: its owned list of ICA results and its archive, which has no record yet.
+// ICA data facade: its owned list of ICA results and its archive.
 #include "outside/me_ica_data/FaceIca.h"
 
 #include "afx/Archive.h"
+#include "afx/File.h"
+#include "afx/MessageBox.h"
 #include "outside/me_ica_data/DlgIcaManager.h"
 #include "outside/me_ica_data/TrialIcaData.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
+#include <vector>
 
 CFaceIca::~CFaceIca() { cleanAll(); }
 
@@ -106,9 +110,71 @@ int CFaceIca08Show::getMeasurementResults(double& min, double& mean, double& max
   return data ? data->getMeasurementResults(min, mean, max, rms) : 0;
 }
 
-int CFaceIca09File::serialize(CArchive& ar) {
-  (void)ar;  // nothing written, nothing read: the position stays where it is in both directions
+namespace {
+
+const char kIcaTag[] = "FACEICAQV";
+
+int refuse(const char* why) {
+  AfxMessageBox(CString("The ICA results of the trial cannot be read: ") + why);
   return 0;
+}
+
+}  // namespace
+
+int CFaceIca09File::serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    if (icaList.IsEmpty()) return 0;
+    // The record goes first into memory, so that its length can come before it.
+    CMemFile body;
+    {
+      CArchive out(&body, CArchive::store);
+      out << name << amplitudeFactor << static_cast<int32_t>(currentIca) << static_cast<int32_t>(icaList.GetSize());
+      for (void* p : icaList) static_cast<CTrialIcaDataqv*>(p)->serialize(out);
+      out.Close();
+    }
+    const std::vector<BYTE>& bytes = body.GetData();
+    ar << CString(kIcaTag) << static_cast<int32_t>(kVersion) << static_cast<int64_t>(bytes.size());
+    ar.Write(bytes.data(), bytes.size());
+    return 1;
+  }
+  CString tag;
+  int32_t version = 0;
+  int64_t length = 0;
+  ar >> tag;
+  if (tag != CString(kIcaTag)) return refuse("the record is of another kind.");
+  ar >> version >> length;
+  if (length < 0 || !ar.CanHold(static_cast<ULONGLONG>(length), 1)) return refuse("the record runs past the file.");
+  std::vector<BYTE> bytes(static_cast<size_t>(length));
+  ar.ReadExact(bytes.data(), bytes.size());
+  if (version != kVersion) return refuse("the record is of an unknown version.");
+  // The record is read from its own bytes: whatever it holds, the trial goes on after it.
+  CString readName;
+  double factor = 1.0;
+  int32_t current = 0, count = 0;
+  std::vector<std::unique_ptr<CTrialIcaDataqv>> entries;
+  try {
+    CMemFile file(std::move(bytes));
+    CArchive in(&file, CArchive::load);
+    in >> readName >> factor >> current >> count;
+    // Every entry takes at least 71 bytes (its fixed values, two one-byte names, no component).
+    if (count < 0 || !in.CanHold(static_cast<ULONGLONG>(count), 71)) return refuse("the record is damaged.");
+    for (int32_t i = 0; i < count; ++i) {
+      auto entry = std::make_unique<CTrialIcaDataqv>();
+      if (!entry->serialize(in)) return refuse("the record is damaged.");
+      entries.push_back(std::move(entry));
+    }
+    if (in.GetRemaining() != 0) return refuse("the record is damaged.");
+  } catch (const CArchiveException&) {
+    return refuse("the record is damaged.");
+  } catch (const std::bad_alloc&) {
+    return refuse("there is not enough memory.");
+  }
+  cleanAll();
+  for (auto& entry : entries) icaList.Add(entry.release());
+  name = readName;
+  amplitudeFactor = factor;
+  currentIca = current >= 0 && current < static_cast<int32_t>(icaList.GetSize()) ? current : 0;
+  return 1;
 }
 
 CFaceIcaqv::CFaceIcaqv() = default;

@@ -1,6 +1,6 @@
 // The ICA data facade a trial holds: its list of ICA results (CTrialIcaDataqv, owned) with the
-// current one, the amplitude factor of the component displays, its archive, which has no
-// record yet, and its manager window.
+// current one, the amplitude factor of the component displays, its archive and its manager
+// window.
 #pragma once
 
 #include "afx/Collections.h"
@@ -89,11 +89,15 @@ class CFaceIca08Show : public CFaceIca02Prcs {
 
 class CFaceIca09File : public CFaceIca08Show {
  public:
+  static constexpr int kVersion = 20270104;
+
   // Writes or reads the facade at the archive's position and leaves the position after the
-  // facade's own data. The facade's record has no format yet: storing writes nothing, and
-  // loading reads nothing; both return 0. A trial that nests this archive ignores the result,
-  // so it writes presence flag 0 for the facade, and on reading a file with presence flag 1
-  // here the bytes that follow are not consumed.
+  // facade's own data: tag "FACEICAQV", version, the byte length of the record, then the record
+  // (name, amplitude factor, current entry, the entries). Storing a facade without entries
+  // writes nothing and returns 0 (nothing to keep: the trial writes the facade as absent), else
+  // 1. Loading replaces the entries by the record's and returns 1; a record that cannot be read
+  // is said ("The ICA results of the trial cannot be read: ..."), skipped when its length is
+  // known, and leaves the facade as it was; 0.
   int serialize(CArchive& ar);
 };
 

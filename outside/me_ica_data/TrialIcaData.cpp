@@ -1,6 +1,8 @@
 // ICA results of one decomposition of a trial.
 #include "outside/me_ica_data/TrialIcaData.h"
 
+#include "afx/Archive.h"
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -104,6 +106,111 @@ int CTrialIcaData::addIcaData(int nComponents, int nChannels, int nSamples, doub
   currentComponent = 0;
   selectFirst = 0;
   selectLast = nSamples - 1;
+  return 1;
+}
+
+namespace {
+
+void storeMatrix(CArchive& ar, const CMMatrix2Dqv& m) {
+  const bool held = m.getDataPP() != nullptr;
+  ar << static_cast<int64_t>(held ? m.m_nRows : 0) << static_cast<int64_t>(held ? m.m_nCols : 0);
+  for (int64_t r = 0; held && r < m.m_nRows; ++r) ar.Write(m.getDataPPr(r), static_cast<size_t>(m.m_nCols) * sizeof(double));
+}
+
+// An empty matrix is stored as 0 x 0.
+bool loadMatrix(CArchive& ar, CMMatrix2Dqv& m) {
+  int64_t rows = 0, cols = 0;
+  ar >> rows >> cols;
+  if (rows == 0 && cols == 0) {
+    m.cleanMatrixData();
+    return true;
+  }
+  if (rows < 1 || cols < 1 || !ar.CanHold(static_cast<ULONGLONG>(rows), sizeof(double)) ||
+      !ar.CanHold(static_cast<ULONGLONG>(rows) * static_cast<ULONGLONG>(cols), sizeof(double)) ||
+      static_cast<ULONGLONG>(cols) > ar.GetRemaining() / sizeof(double))
+    return false;
+  if (!m.cleanInit(rows, cols)) return false;
+  for (int64_t r = 0; r < rows; ++r) ar.ReadExact(m.getDataPPr(r), static_cast<size_t>(cols) * sizeof(double));
+  return true;
+}
+
+}  // namespace
+
+int CTrialIcaData::serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << name << algorithm << totalSample << selectFirst << selectLast << sampleOffset << endSampleOffset
+       << static_cast<int32_t>(currentComponent) << show << filterLow << filterHigh;
+    ar << static_cast<int32_t>(components.size());
+    for (const CChnlIcaData& c : components) {
+      ar << static_cast<int32_t>(c.showFlag) << static_cast<int32_t>(c.removeFlag) << c.name
+         << static_cast<int64_t>(c.wave.size());
+      if (!c.wave.empty()) ar.Write(c.wave.data(), c.wave.size() * sizeof(double));
+    }
+    ar << static_cast<int32_t>(params ? 1 : 0);
+    if (params) {
+      ar << static_cast<int32_t>(params->count) << static_cast<int32_t>(params->trialChannels)
+         << static_cast<int32_t>(params->usedChannels) << static_cast<int32_t>(params->channelIndices.GetSize());
+      for (INT_PTR i = 0; i < params->channelIndices.GetSize(); ++i)
+        ar << static_cast<uint32_t>(params->channelIndices[i]);
+      storeMatrix(ar, params->unmixing);
+      storeMatrix(ar, params->mixing);
+    }
+    return 1;
+  }
+  // Read into a fresh entry, taken over only when it is whole.
+  CTrialIcaData read;
+  int32_t current = 0, count = 0;
+  ar >> read.name >> read.algorithm >> read.totalSample >> read.selectFirst >> read.selectLast >> read.sampleOffset >>
+      read.endSampleOffset >> current >> read.show >> read.filterLow >> read.filterHigh >> count;
+  read.currentComponent = current;
+  // Every component takes at least its two flags, an empty name and its wave count.
+  if (count < 0 || read.totalSample < 0 || !ar.CanHold(static_cast<ULONGLONG>(count), 17)) return 0;
+  try {
+    read.components.resize(static_cast<size_t>(count));
+    for (CChnlIcaData& c : read.components) {
+      int32_t shown = 0, removed = 0;
+      int64_t samples = 0;
+      ar >> shown >> removed >> c.name >> samples;
+      c.showFlag = shown;
+      c.removeFlag = removed;
+      if (samples < 0 || !ar.CanHold(static_cast<ULONGLONG>(samples), sizeof(double))) return 0;
+      c.wave.resize(static_cast<size_t>(samples));
+      if (samples > 0) ar.ReadExact(c.wave.data(), c.wave.size() * sizeof(double));
+    }
+    int32_t hasParams = 0;
+    ar >> hasParams;
+    if (hasParams) {
+      auto p = std::make_unique<CIcaParamqv>();
+      int32_t n = 0, trialChannels = 0, used = 0, indices = 0;
+      ar >> n >> trialChannels >> used >> indices;
+      if (indices < 0 || !ar.CanHold(static_cast<ULONGLONG>(indices), sizeof(uint32_t))) return 0;
+      p->count = n;
+      p->trialChannels = trialChannels;
+      p->usedChannels = used;
+      for (int32_t i = 0; i < indices; ++i) {
+        uint32_t index = 0;
+        ar >> index;
+        p->channelIndices.Add(index);
+      }
+      if (!loadMatrix(ar, p->unmixing) || !loadMatrix(ar, p->mixing)) return 0;
+      read.params = std::move(p);
+    }
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  name = read.name;
+  algorithm = read.algorithm;
+  components = std::move(read.components);
+  currentComponent = read.currentComponent;
+  sampleOffset = read.sampleOffset;
+  endSampleOffset = read.endSampleOffset;
+  show = read.show;
+  filterLow = read.filterLow;
+  filterHigh = read.filterHigh;
+  totalSample = read.totalSample;
+  selectFirst = read.selectFirst;
+  selectLast = read.selectLast;
+  params = std::move(read.params);
   return 1;
 }
 

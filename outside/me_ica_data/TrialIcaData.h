@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+class CArchive;
+
 // The matrices of a decomposition and the dataset channels of their rows.
 class CIcaParam {
  public:
@@ -64,6 +66,12 @@ class CTrialIcaData {
   // cannot be made).
   CIcaParamqv* getIcaParamqv(int create);
   const CIcaParamqv* getIcaParamqv() const { return params.get(); }
+
+  // Writes the entry (names, offsets, selection, components with their waves, parameters with
+  // both matrices), or reads one in place of what it holds: 1; 0 when a stored count does not fit
+  // the bytes that are there (the entry is then as it was). A read past the data throws
+  // CArchiveException.
+  int serialize(CArchive& ar);
 
   int getTotalComponent() const { return static_cast<int>(components.size()); }
   // The record of component i (-1: the current one); null outside the components.

@@ -12,38 +12,21 @@ namespace fif {
 
 namespace {
 
-constexpr uint64_t kTagHeader = 16;
 constexpr int kMaxDepth = 64;
 constexpr int32_t kMaxChannels = 65535;
 // Gaps are zeros that take memory without bytes in the file: they may add at most this many
 // samples beyond the ones stored.
 constexpr int64_t kMaxGapSamples = int64_t{1} << 24;
 
-uint32_t be32(const unsigned char* p) {
-  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
-}
-int32_t i32(const unsigned char* p) { return static_cast<int32_t>(be32(p)); }
-float f32(const unsigned char* p) {
-  const uint32_t u = be32(p);
-  float f;
-  std::memcpy(&f, &u, 4);
-  return f;
-}
+uint32_t be32(const unsigned char* p) { return beUint32(p); }
+int32_t i32(const unsigned char* p) { return beInt32(p); }
+float f32(const unsigned char* p) { return beFloat32(p); }
 double f64(const unsigned char* p) {
   const uint64_t u = (uint64_t{be32(p)} << 32) | be32(p + 4);
   double d;
   std::memcpy(&d, &u, 8);
   return d;
 }
-
-struct Tag {
-  uint64_t at = 0;  // of the header
-  int32_t kind = 0;
-  int32_t type = 0;
-  uint32_t size = 0;
-  int32_t next = 0;
-  uint64_t data() const { return at + kTagHeader; }
-};
 
 // The fixed-size data of a tag; false when the tag's size or the bytes do not match.
 bool tagData(Source& source, const Tag& tag, std::vector<unsigned char>& data, uint32_t size) {
@@ -122,10 +105,9 @@ int widthOf(int32_t type) {
   }
 }
 
-bool parse(Source& source, Recording& out, std::string& why) {
-  out = Recording();
+bool readTags(Source& source, std::vector<Tag>& tags, std::string& why) {
+  tags.clear();
   const uint64_t length = source.size();
-  std::vector<Tag> tags;
   // Tags follow each other unless a tag names the position of the next one, which may lie
   // before it (tags appended to a file or rewritten in place). A damaged pointer could loop, so
   // the stretches of the file already read are kept (start to end, sequential tags merged) and
@@ -156,12 +138,13 @@ bool parse(Source& source, Recording& out, std::string& why) {
     tag.type = i32(h + 4);
     tag.size = be32(h + 8);
     tag.next = i32(h + 12);
-    if (i32(h + 8) < 0 || tag.size > length - at - kTagHeader) {
-      why = "a tag's data runs past the end of the file";
-      return false;
-    }
+    // A file of another kind is named as such before its first "tag" is measured.
     if (tags.empty() && (tag.kind != kFileId || tag.type != kTypeIdStruct || tag.size < 20)) {
       why = "it does not begin with a FIF file identifier";
+      return false;
+    }
+    if (i32(h + 8) < 0 || tag.size > length - at - kTagHeader) {
+      why = "a tag's data runs past the end of the file";
       return false;
     }
     tags.push_back(tag);
@@ -177,6 +160,14 @@ bool parse(Source& source, Recording& out, std::string& why) {
     why = "it is empty";
     return false;
   }
+
+  return true;
+}
+
+bool parse(Source& source, Recording& out, std::string& why) {
+  out = Recording();
+  std::vector<Tag> tags;
+  if (!readTags(source, tags, why)) return false;
 
   // Blocks: the measurement info gives the channels and the rate, the raw data block the buffers.
   std::vector<int32_t> blocks;

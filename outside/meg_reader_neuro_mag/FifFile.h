@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,33 @@ struct Recording {
   std::vector<std::string> bads;  // the channels the file marks bad
   std::vector<Compensation> compensations;
 };
+
+// One tag: where its header lies, its kind, type, data size and next pointer.
+inline constexpr uint64_t kTagHeader = 16;
+struct Tag {
+  uint64_t at = 0;  // of the header
+  int32_t kind = 0;
+  int32_t type = 0;
+  uint32_t size = 0;
+  int32_t next = 0;
+  uint64_t data() const { return at + kTagHeader; }
+};
+
+// The tags of the file in the order their links give, each checked to lie inside the file, the
+// first one the file identifier; false with a reason when the links leave the file or loop.
+bool readTags(Source& source, std::vector<Tag>& tags, std::string& why);
+
+// Big-endian values as the tags store them.
+inline uint32_t beUint32(const unsigned char* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+inline int32_t beInt32(const unsigned char* p) { return static_cast<int32_t>(beUint32(p)); }
+inline float beFloat32(const unsigned char* p) {
+  const uint32_t u = beUint32(p);
+  float f;
+  std::memcpy(&f, &u, 4);
+  return f;
+}
 
 // Parses the file; false with a reason when it is no FIF raw recording this reader can read.
 bool parse(Source& source, Recording& out, std::string& why);

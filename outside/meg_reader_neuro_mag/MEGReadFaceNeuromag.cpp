@@ -5,6 +5,7 @@
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
 #include "afxui/Document.h"
+#include "anatomy/analysis_data/FaceAnaData9File.h"
 #include "core/markers/MarkerData.h"
 #include "core/sensors/electric/EEGelectrode.h"
 #include "core/sensors/electric/MisceSnsr.h"
@@ -19,6 +20,8 @@
 #include "dataset/recordinfo/MEGRecordInfoqvPro.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "outside/meg_reader_neuro_mag/FifFile.h"
+#include "outside/meg_reader_neuro_mag/FifMri.h"
+#include "readers/dicom/DicomImageVolumes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -491,8 +494,66 @@ int CMEGReadFaceNeuromagqv::importNeuromagMEGData2PA(CPtrArray* datasets, CDocum
   return readNeuromagMEGData2HdPa(dialog.GetPathName(), datasets, document, markers);
 }
 
-int CMEGReadFaceNeuromagqv::importNeuromagMri(CFaceAnaDataqv*, CAnaDatProcessqv*) {
-  AfxMessageBox("Anatomical volumes in FIF files are not read; import the volume as DICOM or NIfTI.",
-                MB_OK | MB_ICONINFORMATION);
-  return 0;
+int CMEGReadFaceNeuromagqv::importNeuromagMri(CFaceAnaDataqv* volumes, CAnaDatProcessqv* processing) {
+  if (!volumes) return 0;
+  CFileDialog dialog(TRUE, CString(), CString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                     CString("FIF Files(*.fif)|*.fif|All Files(*.*)|*.*||"));
+  dialog.m_ofn.nFilterIndex = 1;
+  if (dialog.DoModal() != IDOK) return 0;
+  return readNeuromagMri(dialog.GetPathName(), volumes, processing);
+}
+
+int CMEGReadFaceNeuromagqv::readNeuromagMri(CString path, CFaceAnaDataqv* volumes, CAnaDatProcessqv* processing) {
+  if (!volumes) return 0;
+  CString text;
+  CFile file;
+  CFileException error;
+  if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, &error)) {
+    text.Format("Can't open file %s, error = %u\n", path, static_cast<unsigned>(error.m_cause));
+    AfxMessageBox(text, MB_OK);
+    return 0;
+  }
+  std::string why;
+  fif::MriVolume mri;
+  bool parsed = false;
+  try {
+    FileSource source(file);
+    parsed = fif::parseMri(source, mri, why);
+  } catch (const std::bad_alloc&) {
+    why = "there is not enough memory for its voxels";
+  } catch (...) {
+    why = "the file could not be read";
+  }
+  if (!parsed) {
+    text.Format("%s is not read: %s.", path, why.c_str());
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+  }
+  // The volume as the other image imports make theirs: a header of the image's sizes with its
+  // voxel-to-patient matrix in millimetres and DICOM's patient axes (x to the left, y to the
+  // back, z up), from which the shared conversion turns the voxels into the volume frame.
+  nifti_1_header h{};
+  h.sizeof_hdr = sizeof h;
+  h.dim[0] = 3;
+  h.dim[1] = static_cast<short>(mri.columns);
+  h.dim[2] = static_cast<short>(mri.rows);
+  h.dim[3] = static_cast<short>(mri.slices);
+  for (int i = 4; i < 8; ++i) h.dim[i] = 1;
+  h.datatype = DT_FLOAT32;
+  h.bitpix = 32;
+  h.pixdim[0] = 1.0f;
+  const double toPatient[3] = {-1000.0, -1000.0, 1000.0};
+  float* rows[3] = {h.srow_x, h.srow_y, h.srow_z};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c) rows[r][c] = static_cast<float>(mri.matrix[r][c] * toPatient[r]);
+  for (int c = 0; c < 3; ++c)
+    h.pixdim[c + 1] = static_cast<float>(
+        1000.0 * std::sqrt(mri.matrix[0][c] * mri.matrix[0][c] + mri.matrix[1][c] * mri.matrix[1][c] +
+                           mri.matrix[2][c] * mri.matrix[2][c]));
+  h.sform_code = 1;
+  const int before = volumes->getTotalVolumeItem();
+  const int made = convertDicomImageToVolumes(processing, volumes, h,
+                                              reinterpret_cast<const unsigned char*>(mri.values.data()),
+                                              mri.values.size() * sizeof(float));
+  return made && volumes->getTotalVolumeItem() > before ? 1 : 0;
 }

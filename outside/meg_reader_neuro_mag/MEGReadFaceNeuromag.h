@@ -1,6 +1,7 @@
-// CMEGReadFaceNeuromagqv: the reader of FIF raw recordings into datasets. A read appends one new
-// dataset of one trial, bound to the caller's document; the events of the stimulus channels
-// become trigger classes. Anatomical volumes in FIF files are not read.
+// CMEGReadFaceNeuromagqv: the reader of FIF raw recordings into datasets and of FIF anatomical
+// volumes into the document's volume list. A recording's read appends one new dataset of one
+// trial, bound to the caller's document; the events of the stimulus channels become trigger
+// classes. A volume's read appends one volume made from the slices of the file's first MRI set.
 #pragma once
 
 #include "afx/String.h"
@@ -33,8 +34,12 @@ class CMEGReadFaceNeuromagqv {
   int readNeuromagMEGData2HdPa(CString path, CPtrArray* datasets, CDocument* document, CMarkerDataqv* markers);
   // Asks for the file first; 0 when cancelled or when the read fails.
   int importNeuromagMEGData2PA(CPtrArray* datasets, CDocument* document, CMarkerDataqv* markers);
-  // FIF anatomical volumes are not read: 0 with a message.
+  // Asks for a FIF file and reads its anatomical volume with readNeuromagMri; 0 when cancelled.
   int importNeuromagMri(CFaceAnaDataqv* volumes, CAnaDatProcessqv* processing);
+  // The slices of the file's first MRI set as one new volume of the list, in the volume frame
+  // of the other image imports (turned there by the slices' transforms when a processor is
+  // given), made current; 1. 0 with the reason shown when the file cannot be read as one.
+  int readNeuromagMri(CString path, CFaceAnaDataqv* volumes, CAnaDatProcessqv* processing);
 
   // Units the dataset keeps: magnetometers in fT, gradiometers in fT/cm, EEG, EOG, EMG and ECG
   // in microvolts; other channels (stimulus channels as their values) in the file's units. The factor from the file's SI value of a channel.

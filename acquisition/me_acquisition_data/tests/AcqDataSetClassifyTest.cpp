@@ -532,6 +532,36 @@ TEST(AcqDataSetChannelQueries, ChannelReordering) {
   for (int i : {0, 2}) EXPECT_EQ(d.trials[i]->channels[2]->showName.toUtf8(), "A");
 }
 
+// The good, shown and selected flags of all trials go with their channels, once however many
+// trials were reordered.
+TEST(AcqDataSetClassify, ChannelFlagsFollowTheChannelOrder) {
+  struct Case {
+    int from, to, move, allTrials;
+    const char* good;  // the good flag of the channels A..D ("1" good) in the new order
+  } cases[] = {{0, 2, 1, 0, "0111"}, {0, 2, 1, 1, "0111"}, {3, 0, 1, 1, "1101"}, {0, 3, 0, 1, "1011"},
+               {1, 1, 1, 1, "1011"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to << " move " << c.move << " all " << c.allTrials);
+    CMeAcqDataqv d;
+    makeSlots(d, 2);
+    for (int i = 0; i < 2; ++i) {
+      CMeAcqTrialqv* t = putTrial(d, i);
+      for (const char* n : {"A", "B", "C", "D"}) trialtest::add(*t, kMEG, n);
+    }
+    ASSERT_EQ(d.checkInitChnlParam(d.trials[0]), 1);
+    d.setGoodChnl4Alltrials(1, 0);  // B is bad
+    d.setShowChnl4Alltrials(1, 0);
+    ASSERT_EQ(d.changeChannelOrderID(c.from, c.to, c.move, c.allTrials), 1);
+    std::string good, shown;
+    for (int i = 0; i < 4; ++i) {
+      good += d.isGoodChnl4Alltrials(i) ? '1' : '0';
+      shown += d.isShowChnl4Alltrials(i) ? '1' : '0';
+    }
+    EXPECT_EQ(good, c.good);
+    EXPECT_EQ(shown, c.good);
+  }
+}
+
 // Reports.
 
 TEST(AcqDataSetReports, TriggerReportsOverTheRealTrials) {

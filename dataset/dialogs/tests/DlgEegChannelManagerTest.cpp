@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -165,6 +166,35 @@ TEST_F(EegChannelManager, SelectingARowShowsThatChannelsElectrode) {
   clickListRow(dlg, D::IDC_ELECTRODE_LIST, 5);
   EXPECT_EQ(data.getCurrentTrialPt()->getChannelArray().current(), 5);
   EXPECT_EQ(textOf(dlg, D::IDC_NAME), CString("VEOG"));
+}
+
+std::vector<std::pair<int, int>> g_eegNotified;
+int recordEegSelection(int channel, int second) {
+  g_eegNotified.emplace_back(channel, second);
+  return 1;
+}
+
+// The document's notification hears of each channel a row chooses, electrode or not; filtered
+// rows map to their channels.
+TEST_F(EegChannelManager, SelectingARowNotifiesTheChosenChannel) {
+  g_eegNotified.clear();
+  dlg.m_pfnChannelSelected = &recordEegSelection;
+  clickListRow(dlg, D::IDC_ELECTRODE_LIST, 2);
+  clickListRow(dlg, D::IDC_ELECTRODE_LIST, 5);
+  clickButton(dlg, D::IDC_EEG_ONLY);  // MEG1 (channel 1) is no longer listed
+  clickListRow(dlg, D::IDC_ELECTRODE_LIST, 1);
+  EXPECT_EQ(g_eegNotified, (std::vector<std::pair<int, int>>{{2, -1}, {5, -1}, {2, -1}}));
+  // A row losing its selection tells nothing.
+  NMLISTVIEW change;
+  change.hdr.idFrom = D::IDC_ELECTRODE_LIST;
+  change.hdr.code = LVN_ITEMCHANGED;
+  change.iItem = 0;
+  change.uChanged = LVIF_STATE;
+  change.uOldState = LVIS_SELECTED;
+  change.uNewState = 0;
+  dlg.SendMessage(WM_NOTIFY, D::IDC_ELECTRODE_LIST, reinterpret_cast<LPARAM>(&change));
+  EXPECT_EQ(g_eegNotified.size(), 3u);
+  dlg.m_pfnChannelSelected = nullptr;
 }
 
 TEST_F(EegChannelManager, ARowLosingItsSelectionOrFocusChoosesNoChannel) {

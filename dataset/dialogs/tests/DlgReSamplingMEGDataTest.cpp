@@ -142,7 +142,7 @@ TEST_F(Resampling, OpensWithTheDatasetsTimingAndTheBandList) {
   EXPECT_EQ(textOf(dlg, D::IDC_SAMPLE_RATE), CString("1000"));
   EXPECT_EQ(textOf(dlg, D::IDC_PRE_TRIG), CString("50"));
   EXPECT_EQ(textOf(dlg, D::IDC_NEW_RATE_LABEL), CString("New SR(<1000.0"));
-  EXPECT_EQ(textOf(dlg, D::IDC_SIZE_PREVIEW), CString("Size:1000->1001"));
+  EXPECT_EQ(textOf(dlg, D::IDC_SIZE_PREVIEW), CString("Size:1000->1000"));
   EXPECT_EQ(textOf(dlg, D::IDC_RATE_PREVIEW), CString("SR:1000.000000->1000.000000"));
   EXPECT_EQ(testsupport::checkOf(dlg, D::IDC_ALL_TRIALS), 1);
   EXPECT_EQ(testsupport::checkOf(dlg, D::IDC_AVERAGING), 0);
@@ -181,7 +181,7 @@ TEST_F(Resampling, TypedRatiosAndRatesUpdateEachOther) {
   open(source.get());
   typeInto(dlg, D::IDC_RATIO, "4");
   EXPECT_EQ(textOf(dlg, D::IDC_NEW_RATE), CString("250"));
-  EXPECT_EQ(textOf(dlg, D::IDC_SIZE_PREVIEW), CString("Size:1000->251"));
+  EXPECT_EQ(textOf(dlg, D::IDC_SIZE_PREVIEW), CString("Size:1000->250"));
   EXPECT_EQ(textOf(dlg, D::IDC_RATE_PREVIEW), CString("SR:1000.000000->250.000000"));
   typeInto(dlg, D::IDC_NEW_RATE, "300");
   EXPECT_EQ(textOf(dlg, D::IDC_RATIO), CString("3"));
@@ -330,11 +330,13 @@ TEST_F(Resampling, NewSamplesByRatioAndAveraging) {
     std::vector<double> head;  // the first new raw samples, channel 0 of trial 0
     double last;
   } cases[] = {
-      {1, false, 1001, {0, 1, 2}, 999},        // one sample longer, the last one repeated
-      {2, false, 501, {0, 2, 4}, 999},
-      {2, true, 501, {0.5, 2.5, 4.5}, 999},    // the last block runs past the end
-      {3, true, 334, {1, 4, 7}, 999},
-      {4, true, 251, {1.5, 5.5, 9.5}, 999},
+      // One value a block of the ratio, as the in-place re-sampling (and numpy's x[::ratio])
+      // makes them: no value is invented past the last block.
+      {1, false, 1000, {0, 1, 2}, 999},
+      {2, false, 500, {0, 2, 4}, 998},
+      {2, true, 500, {0.5, 2.5, 4.5}, 998.5},
+      {3, true, 334, {1, 4, 7}, 999},  // the last block runs past the end
+      {4, true, 250, {1.5, 5.5, 9.5}, 997.5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "ratio " << c.ratio << " averaging " << c.average);
@@ -360,6 +362,15 @@ TEST_F(Resampling, NewSamplesByRatioAndAveraging) {
     EXPECT_EQ(valuesOf(ch->getBkData(), 3), c.head);
     EXPECT_EQ(valuesOf(ch->samples, 3), c.head);
     EXPECT_DOUBLE_EQ(ch->getBkData()[c.length - 1], c.last);
+    // The dataset re-sampled in place has the same samples, and its record the same length.
+    testsupport::TempDir other;
+    auto inPlace = makeDataset(other, 1, 1000);
+    ASSERT_EQ(inPlace->reSampleData(c.average, c.ratio, true), 1);
+    const CMDChannelqv* same = inPlace->getTrialqv(0)->getChannel(0);
+    ASSERT_EQ(same->sampleCount, c.length);
+    EXPECT_EQ(valuesOf(same->samples, c.length), valuesOf(ch->getBkData(), c.length));
+    EXPECT_EQ(inPlace->getMEGRecordInfoqv()->samplesPerTrial, c.length);
+    EXPECT_EQ(made.getMEGRecordInfoqv()->samplesPerTrial, c.length);
   }
 }
 
@@ -629,8 +640,8 @@ TEST_F(Resampling, MemoryRunningOutNeverHandsOverAPartlyBuiltDataset) {
         if (!trial) continue;  // a trial file that could not be read back now
         ASSERT_EQ(trial->getTotalChannel(), 2);
         for (int c = 0; c < 2; ++c) {
-          EXPECT_EQ(trial->getChannel(c)->sampleCount, 101);
-          EXPECT_EQ(trial->getChannel(c)->getBkDataSample(), 101);
+          EXPECT_EQ(trial->getChannel(c)->sampleCount, 100);
+          EXPECT_EQ(trial->getChannel(c)->getBkDataSample(), 100);
         }
       }
     }

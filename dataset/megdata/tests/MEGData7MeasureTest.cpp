@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -304,14 +306,29 @@ TEST(MEGData7MeasureOrder, MoveOrSwapInTheCurrentTrial) {
       {-1, 2, 1, 0, names({"A", "B", "C", "D"}), 1},
       {4, 2, 1, 0, names({"A", "B", "C", "D"}), 1},
   };
+  // Each channel's good, shown and selected flags for all trials, by name: they go with it.
+  const std::map<CString, std::array<bool, 3>> flags = {
+      {"A", {true, true, false}}, {"B", {false, true, false}}, {"C", {true, false, false}}, {"D", {true, true, true}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to << " move " << c.move);
     CMEGData7Measure data;
     build(data, {{100, "A", {1}}, {100, "B", {2}}, {100, "C", {3}}, {100, "D", {4}}});
+    for (int i = 0; i < 4; ++i) {
+      const std::array<bool, 3>& f = flags.at(namesOf(data, 0)[i]);
+      data.setGoodChnl4Alltrials(i, f[0]);
+      data.setShowChnl4Alltrials(i, f[1]);
+      data.setSelectChnl4Alltrials(i, f[2], false);
+    }
     ASSERT_EQ(data.setCurrentChannel(0, 1), 1);
     EXPECT_EQ(data.changeChannelOrderID(c.from, c.to, c.move, 0), c.result);
     EXPECT_EQ(namesOf(data, 0), c.order);
     EXPECT_EQ(data.getMDTrial(0)->getCurntChnlIndx(), c.current);
+    for (int i = 0; i < 4; ++i) {
+      const std::array<bool, 3>& f = flags.at(c.order[i]);
+      EXPECT_EQ(data.isGoodChnl4Alltrials(i), f[0]) << i;
+      EXPECT_EQ(data.isShowChnl4Alltrials(i), f[1]) << i;
+      EXPECT_EQ(data.isSelectChnl4Alltrials(i), f[2]) << i;
+    }
   }
   // The samples move with their channel.
   CMEGData7Measure data;
@@ -334,6 +351,7 @@ TEST(MEGData7MeasureOrder, EveryTrialInItsFile) {
   ASSERT_EQ(data.saveTrialFiles(), 1);
   ASSERT_EQ(data.saveAllTrials(), 1);
 
+  data.setGoodChnl4Alltrials(0, 0);  // A is bad
   EXPECT_EQ(data.changeChannelOrderID(0, 2, 1, 1), 1);
   ASSERT_EQ(data.saveTrialFiles(), 1);
   ASSERT_EQ(data.saveAllTrials(), 1);
@@ -342,6 +360,8 @@ TEST(MEGData7MeasureOrder, EveryTrialInItsFile) {
     EXPECT_EQ(namesOf(data, t), names({"B", "C", "A", "D"})) << t;
     EXPECT_EQ(data.getMDTrial(t)->getCurntChnlIndx(), 2) << t;
   }
+  // The flags of all trials moved once, with the channel.
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(data.isGoodChnl4Alltrials(i), i != 2) << i;
   // From equal to to: nothing changes in any trial.
   EXPECT_EQ(data.changeChannelOrderID(1, 1, 0, 1), 1);
   ASSERT_EQ(data.saveTrialFiles(), 1);

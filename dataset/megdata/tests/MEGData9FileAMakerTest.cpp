@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,46 @@ TEST(MEGData9FileAMaker, ASourceDatasetGivesItsRecordInformation) {
   EXPECT_EQ(str(data.getSessionName()), "VirtualWaveform");
   EXPECT_EQ(source.getMEGRecordInfoqv()->averageTrigValue, 7);
   delete trial;
+}
+
+// Each channel takes its wave's shown and good flags and drawing values, and keeps them through
+// the trial's file.
+TEST(MEGData9FileAMaker, TheWavesFlagsAndDrawingValuesReachTheChannelsAndTheirFile) {
+  testsupport::TempDir dir;
+  CFaceVirtChnlWaveqv waves;
+  makeWaves(waves, 3, 40);
+  for (int i = 0; i < 3; ++i) {
+    CVirtChnlWaveqv* wave = waves.channelAt(i);
+    wave->shown = i == 1 ? 0 : 1;
+    wave->good = i == 2 ? 0 : 1;
+    wave->filterParam1 = 0.5 + i;
+    wave->filterParam2 = 40.0 + i;
+    wave->auxRealB = -2.25 * (i + 1);
+    wave->auxFlag = 7 + i;
+    wave->auxWord = (INT64{1} << 40) + i;
+  }
+  CMEGData9FileA00Maker data;
+  std::unique_ptr<CMDTrialqv> trial(data.makeTrial4VirtSns2xEeg(nullptr, &waves, 2, false, 0, 0, false));
+  ASSERT_NE(trial, nullptr);
+  CString path((dir.path() + "/virtual.trl").c_str());
+  ASSERT_EQ(trial->saveTrialData(path, nullptr, CString(), true), 1);
+  CMDTrialqv reread;
+  ASSERT_EQ(reread.openTrialData(path, nullptr, CString()), 1);
+  for (CMDTrialqv* t : {trial.get(), &reread}) {
+    SCOPED_TRACE(t == &reread ? "read back" : "made");
+    ASSERT_EQ(t->getTotalChannel(), 3);
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const CMDChannelqv* ch = t->getChannel(i);
+      EXPECT_EQ(ch->flag2, i == 1 ? 0 : 1);
+      EXPECT_EQ(ch->flag3, i == 2 ? 0 : 1);
+      EXPECT_EQ(ch->infoValue5, 0.5 + i);
+      EXPECT_EQ(ch->infoValue6, 40.0 + i);
+      EXPECT_EQ(ch->infoValue2, -2.25 * (i + 1));
+      EXPECT_EQ(ch->infoInt1, 7 + i);
+      EXPECT_EQ(ch->infoCount, (INT64{1} << 40) + i);
+    }
+  }
 }
 
 // ---- CTF import -------------------------------------------------------------------------------

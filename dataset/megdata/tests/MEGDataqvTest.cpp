@@ -6,7 +6,9 @@
 #include "core/sensors/magnetic/MEGSensor.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/dialogs/DlgEegChannelManager.h"
+#include "dataset/dialogs/DlgEegElectrodeSetup.h"
 #include "dataset/dialogs/DlgMEGChannelManager.h"
+#include "dataset/dialogs/DlgMEGSensorSetup.h"
 #include "dataset/dialogs/DlgReSamplingMEGData.h"
 #include "dataset/dialogs/DlgSeegProbeManager.h"
 #include "dataset/dialogs/DlgSetupROIDewar.h"
@@ -183,14 +185,37 @@ TEST(MEGDataqvDialogs, EachDialogIsMadeOnceShownWithTheDatasetAndGoesWithIt) {
     EXPECT_EQ(data.showMEGChannelManagers(nullptr, notify, 0), 1);
     EXPECT_EQ(data.m_pDlgMEGChannelManager->m_pMEGData, &data);
     EXPECT_EQ(data.m_pDlgMEGChannelManager->m_pfnChannelSelected, notify);
-    EXPECT_EQ(data.showEEGChannelManagers(nullptr, nullptr, 0), 1);
+    EXPECT_EQ(data.showEEGChannelManagers(nullptr, notify, 0), 1);
     EXPECT_EQ(data.m_pDlgEegChannelManager->m_pDataset, &data);
+    EXPECT_EQ(data.m_pDlgEegChannelManager->m_pfnChannelSelected, notify);
+    // A later show without a notification keeps the one given.
+    EXPECT_EQ(data.showEEGChannelManagers(nullptr, nullptr, 0), 1);
+    EXPECT_EQ(data.m_pDlgEegChannelManager->m_pfnChannelSelected, notify);
     EXPECT_EQ(data.showMEGSensorSetupDlg(nullptr), 1);
     EXPECT_EQ(data.showEEGSensorSetupDlg(nullptr), 1);
     EXPECT_EQ(data.showDlgResampleData(nullptr), 1);
     EXPECT_EQ(data.m_pDlgReSampling->m_pMEGData, &data);
 
-    CWnd view;
+    // Each dialog keeps the parent it is shown for; a show without one keeps it.
+    CWnd view, other;
+    for (CWnd* parent : {&other, static_cast<CWnd*>(nullptr)}) {
+      SCOPED_TRACE(parent ? "parent given" : "no parent");
+      EXPECT_EQ(data.showMEGChannelManagers(parent, nullptr, 0), 1);
+      EXPECT_EQ(data.showEEGChannelManagers(parent, nullptr, 0), 1);
+      EXPECT_EQ(data.showMEGSensorSetupDlg(parent), 1);
+      EXPECT_EQ(data.showEEGSensorSetupDlg(parent), 1);
+      EXPECT_EQ(data.showDlgResampleData(parent), 1);
+      EXPECT_EQ(data.showDlgTrialManager(parent), 1);
+      EXPECT_EQ(data.showDlgSeegProbeManager(parent, -1), 1);
+      EXPECT_EQ(data.m_pDlgMEGChannelManager->m_pParent, &other);
+      EXPECT_EQ(data.m_pDlgEegChannelManager->m_pParent, &other);
+      EXPECT_EQ(data.m_pDlgMEGSensorSetup->m_pParent, &other);
+      EXPECT_EQ(data.m_pDlgEegElectrodeSetup->m_pParent, &other);
+      EXPECT_EQ(data.m_pDlgReSampling->m_pOwner, &other);
+      EXPECT_EQ(data.m_pDlgTrialManager->m_pParent, &other);
+      EXPECT_EQ(data.m_pDlgSeegProbeManager->m_pParent, &other);
+    }
+
     EXPECT_EQ(data.showDlgSetupROIDewar(&view), 1);
     EXPECT_EQ(data.m_pDlgSetupROIDewar->m_pRedrawWnd, &view);
     data.m_pDlgSetupROIDewar->m_pRedrawWnd = nullptr;

@@ -11,6 +11,7 @@
 #include "core/sensors/electric/EEGelectrode.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "outside/me_ica_data/FaceIca.h"
+#include "outside/me_ica_data/TrialIcaData.h"
 #include "source/source_coherence/SrcCohFace.h"
 #include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
@@ -319,6 +320,47 @@ TEST(CMDTrial9FileB, StoresTheCurrentLayoutByteForByte) {
   EXPECT_EQ(store(t, &result), currentFixture());
   EXPECT_EQ(result, 1);
   EXPECT_TRUE(box.texts().empty());
+}
+
+// A trial's ICA results come back from its archive; a record of them that cannot be read is
+// said and passed, and the trial is read without them.
+TEST(CMDTrial9FileB, IcaResultsComeBackOrAreLeftOutWhenTheirRecordIsDamaged) {
+  testsupport::MessageBoxRecorder box;
+  CMDTrialqv t;
+  buildCurrent(t);
+  double w0[] = {1, 2}, w1[] = {3, 4}, y0[] = {5, 6, 7}, y1[] = {8, 9, 10};
+  double* w[] = {w0, w1};
+  double* y[] = {y0, y1};
+  auto* entry = new CTrialIcaDataqv;
+  ASSERT_EQ(entry->addIcaData(2, 2, 3, w, w, y), 1);
+  static_cast<CFaceIcaqv*>(t.getFaceIca(1))->appendIcaData(entry);
+  int result = 0;
+  const std::vector<BYTE> stored = store(t, &result);
+  ASSERT_EQ(result, 1);
+  {
+    CMDTrialqv read;
+    ULONGLONG remaining = 99;
+    ASSERT_EQ(load(read, stored, &remaining), 1);
+    EXPECT_EQ(remaining, 0u);
+    auto* face = static_cast<CFaceIcaqv*>(read.getFaceIca(0));
+    ASSERT_NE(face, nullptr);
+    ASSERT_EQ(face->getTotalIca(), 1);
+    EXPECT_EQ(face->getIcaData(0)->getComponent(1)->wave, (std::vector<double>{8, 9, 10}));
+  }
+  // The record's version, after its tag, made unknown.
+  const std::vector<BYTE> tag = Bytes().str("FACEICAQV").b;
+  auto at = std::search(stored.begin(), stored.end(), tag.begin(), tag.end());
+  ASSERT_NE(at, stored.end());
+  std::vector<BYTE> damaged = stored;
+  damaged[static_cast<size_t>(at - stored.begin()) + tag.size()] ^= 0x5A;
+  CMDTrialqv read;
+  ULONGLONG remaining = 99;
+  ASSERT_EQ(load(read, damaged, &remaining), 1);
+  EXPECT_EQ(remaining, 0u);
+  EXPECT_EQ(read.getFaceIca(0), nullptr);
+  EXPECT_EQ(read.getTrialWaveResults()->trialValue1, 7) << "the sections after it are read";
+  EXPECT_EQ(read.getResampling().step, 4);
+  EXPECT_EQ(box.texts(), texts({"The ICA results of the trial cannot be read: the record is of an unknown version."}));
 }
 
 // Each older layout reads its own sections and leaves the members of the others as they were.

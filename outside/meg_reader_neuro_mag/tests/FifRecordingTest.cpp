@@ -511,17 +511,6 @@ TEST(FifRecording, TheMappedTrialIsMadeAgainAfterASwitchAndWrittenOnlyAtSave) {
 
 namespace {
 
-TEST(FifRecording, AnatomicalVolumesAreRefusedWithAMessage) {
-  testsupport::MessageBoxRecorder boxes;
-  CMEGReadFaceNeuromagqv face;
-  EXPECT_EQ(face.importNeuromagMri(nullptr, nullptr), 0);
-  EXPECT_EQ(boxes.count(), 1u);
-}
-
-}  // namespace
-
-namespace {
-
 // Magnetometers and planar gradiometers of a whole-head system (written by the independent
 // reader): the magnetometers in fT, the gradiometers in fT/cm with that unit named, as the
 // independent reader reads them, in the trial the dataset makes from the mapped file too.

@@ -56,6 +56,25 @@ struct Writer {
     std::memcpy(n, name.data(), std::min<size_t>(name.size(), 15));
     b.insert(b.end(), n, n + 16);
   }
+  void floatTag(int32_t kind, float value) {
+    header(kind, 4, 4);
+    f32(value);
+  }
+  // A coordinate transform: rotation rows and move, then (not read by the reader) zeros for the
+  // inverse.
+  void coordTrans(int32_t from, int32_t to, const double (&rot)[3][3], const double (&move)[3]) {
+    header(222, 35, 104);
+    u32(static_cast<uint32_t>(from));
+    u32(static_cast<uint32_t>(to));
+    for (const auto& row : rot)
+      for (double v : row) f32(static_cast<float>(v));
+    for (double v : move) f32(static_cast<float>(v));
+    for (int k = 0; k < 12; ++k) f32(0.0f);
+  }
+  void bytesTag(int32_t kind, int32_t type, const std::vector<unsigned char>& data) {
+    header(kind, type, static_cast<uint32_t>(data.size()));
+    b.insert(b.end(), data.begin(), data.end());
+  }
   // A buffer of `type` with the values sample-major.
   void buffer(int32_t type, const std::vector<double>& values) {
     const int width = type == 5 ? 8 : (type == 3 || type == 4) ? 4 : 2;
