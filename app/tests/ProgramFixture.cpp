@@ -27,6 +27,8 @@ bool enabledThrough(CCmdTarget* target, UINT id) {
 }
 
 void ProgramFixture::start(bool datasetFolder) {
+  std::error_code error;
+  if (m_startFolder.empty()) m_startFolder = std::filesystem::current_path(error).string();
   afx::profile::setFile(tmp.path() + "/settings.ini");
   app = std::make_unique<CSoravexApp>();
   app->m_bSplash = false;
@@ -41,6 +43,10 @@ void ProgramFixture::close() {
   app.reset();
   afxui::processEvents();
   afx::profile::setFile("");
+  if (!m_startFolder.empty()) {
+    std::error_code error;
+    std::filesystem::current_path(m_startFolder, error);
+  }
   if (m_cacheSet) {
     if (m_previousCache)
       setenv("XDG_CACHE_HOME", m_previousCache->c_str(), 1);

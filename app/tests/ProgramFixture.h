@@ -81,6 +81,9 @@ class ProgramFixture : public ::testing::Test {
  private:
   std::optional<std::string> m_previousCache;
   bool m_cacheSet = false;
+  // The process's folder at start: a save into a dataset folder moves the process there, and
+  // close() moves it back before the test's folder goes away.
+  std::string m_startFolder;
 };
 
 // The program started with the active document of its start-up in `doc`.
