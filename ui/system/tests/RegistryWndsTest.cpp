@@ -140,7 +140,6 @@ TEST_F(FakeDeviceTree, TheSettlingWaitKeepsTheWindowsRunning) {
   afx::VirtualClock clock;
   afx::ScopedClock inUse(clock);
   CRegistryWnds::restartSettleMs = 7000;
-  const uint64_t start = clock.nowUs();
 
   // Off the user-interface thread: a plain wait.
   std::atomic<int> result{-1};
@@ -156,7 +155,7 @@ TEST_F(FakeDeviceTree, TheSettlingWaitKeepsTheWindowsRunning) {
 
   // On it: a message posted while the ports settle is handled before the call returns.
   struct Target : CWnd {
-    uint64_t handledAtUs = 0;
+    std::atomic<uint64_t> handledAtUs{0};
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
       if (message == WM_APP + 1) handledAtUs = afx::clock().nowUs();
       return CWnd::WindowProc(message, wParam, lParam);
@@ -164,22 +163,20 @@ TEST_F(FakeDeviceTree, TheSettlingWaitKeepsTheWindowsRunning) {
   } target;
   ASSERT_TRUE(target.CreateEx(0, nullptr, u"target", WS_POPUP, 0, 0, 50, 50, nullptr, 0));
   const uint64_t second = clock.nowUs();
-  std::atomic<bool> done{false};
   std::thread poster([&] {
     clock.waitForSleepers(1);
     ::PostMessage(target.GetSafeHwnd(), WM_APP + 1, 0, 0);
-    // The message is taken between two slices of the wait; the time moves until it has run out.
-    while (!done) {
-      if (clock.waitForSleepers(1, 50)) clock.advanceMs(20);
-    }
+    // One slice on: the wait takes its events, the message among them. Then the time runs out.
+    clock.advanceMs(20);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (target.handledAtUs.load() == 0 && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    clock.advanceMs(7000);
   });
   EXPECT_EQ(CRegistryWndsqv().restart_usb_device("ttyUSB1"), 0);
-  done = true;
   poster.join();
   EXPECT_GE(clock.nowUs() - second, 7000u * 1000);
-  EXPECT_GT(target.handledAtUs, 0u);
-  EXPECT_LT(target.handledAtUs, second + 7000u * 1000);
-  EXPECT_GT(second, start);
+  EXPECT_EQ(target.handledAtUs.load(), second + 20u * 1000) << "handled in the wait's second slice";
   target.DestroyWindow();
 }
 
