@@ -78,12 +78,16 @@ TEST(FolderPicker, TheProgramsDialogPicksAFolder) {
   std::filesystem::create_directory(tmp.path() + "/rec");
   std::ofstream(tmp.path() + "/note.txt") << "x";
   bool directoriesOnly = false;
+  QString startedIn;
+  const QString rec = QString::fromStdString(tmp.path() + "/rec");
   auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, &directoriesOnly] {
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, &directoriesOnly, &startedIn, rec] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (!dialog) return;
     directoriesOnly = dialog->fileMode() == QFileDialog::Directory && dialog->testOption(QFileDialog::ShowDirsOnly);
-    dialog->selectFile("rec");
+    startedIn = dialog->directory().absolutePath();
+    // The user walks into the folder and takes it.
+    dialog->setDirectory(rec);
     static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, through its public base
     poll->deleteLater();
   });
@@ -91,6 +95,7 @@ TEST(FolderPicker, TheProgramsDialogPicksAFolder) {
   CFolderPickerDialog picker(CString(tmp.path().c_str()));
   ASSERT_EQ(picker.DoModal(), IDOK);
   EXPECT_TRUE(directoriesOnly);
+  EXPECT_EQ(startedIn.toStdString(), tmp.path()) << "the picker's initial folder";
   EXPECT_EQ(picker.GetPathName(), CString((tmp.path() + "/rec").c_str()));
 }
 
