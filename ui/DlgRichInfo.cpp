@@ -210,11 +210,16 @@ void CDlgRichInfoqv::OnBtnSave() {
   bytes.push_back(0);
   bytes.push_back(0);
 
-  // A failure is dropped silently; the target is unchanged then.
-  afx::saveFile(path, [&](CFile& file) {
+  // A failed save is said, so the text is not taken for stored; the target is unchanged then.
+  const bool saved = afx::saveFile(path, [&](CFile& file) {
     file.Write(bytes.data(), bytes.size());
     return true;
   });
+  if (!saved) {
+    CString text;
+    text.Format("The file %s could not be saved!", path);
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+  }
 }
 
 void CDlgRichInfoqv::OnContextMenu(CWnd*, CPoint point) {

@@ -352,8 +352,7 @@ void CDlgSetupElectrodeWifi::OnTimer(UINT_PTR id) {
   if (m_pController->m_nLinkState.load() == kLinkMonitoring) {
     OPENBCIPARAMV1 record;
     if (readRecord(board, m_nChannel, record)) {
-      record.m_sNotes = CString(m_pController->m_sLastResponse);
-      m_pController->m_sLastResponse.Empty();
+      record.m_sNotes = CString(m_pController->m_sLastResponse.take());
       writeRecord(board, m_nChannel, record);
     }
     m_listElectrode.SetExtendedStyle(m_listElectrode.GetExtendedStyle() | LVS_EX_DOUBLEBUFFER);

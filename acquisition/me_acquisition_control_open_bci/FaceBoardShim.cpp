@@ -85,7 +85,9 @@ int CFaceBoardShim::config_board(std::string command) {
   // Without a board nothing was sent: that is the failed exchange, never the shield's 0.
   if (!board || (board->m_nLinkType != kTypeCyton && board->m_nLinkType != kTypeDaisy))
     return wifiBoardExchangeFailed;
-  return board->send_configS(std::move(command));
+  const int result = board->send_configS(std::move(command));
+  m_sLastResponse.set(CStringA(board->m_strCommandReply.c_str()));
+  return result;
 }
 
 int CFaceBoardShim::setParams2string(BrainFlowInputParams params) {

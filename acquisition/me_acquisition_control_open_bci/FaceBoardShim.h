@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -24,6 +25,35 @@ class CMeBoardqvWifiOBqvCyton;
 class CMeBoardqvWifiOBqvCytonDaisy;
 class CStimTrigqv;
 class CWifiUtilityqv;
+
+// The board's last answer to a command: written by whichever thread sends a command, read and
+// taken by the electrode dialog's timer on the user-interface thread.
+class CBoardResponseText {
+ public:
+  void set(const CStringA& text) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_text = text;
+  }
+  CStringA get() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_text;
+  }
+  // The text, leaving it empty.
+  CStringA take() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    CStringA text = m_text;
+    m_text.Empty();
+    return text;
+  }
+  bool IsEmpty() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_text.IsEmpty();
+  }
+
+ private:
+  mutable std::mutex m_mutex;
+  CStringA m_text;
+};
 
 class CFaceBoardShim : public CAcqDriverqv {
  public:
@@ -82,7 +112,8 @@ class CFaceBoardShim : public CAcqDriverqv {
   std::atomic<int32_t> m_nSnsBusy{0};
   std::thread m_thrMonit;
   std::thread m_thrRecord;
-  CStringA m_sLastResponse;
+  // Set from the shield's reply to every board command.
+  CBoardResponseText m_sLastResponse;
   // 1 while a search or a session preparation runs.
   std::atomic<int32_t> m_nBusy{0};
   // The text of the last socket error (traceWifiError).

@@ -115,7 +115,7 @@ int CMCMfcListElectrodeWifi::insertChannelRow(int index) {
   CString cells[kColumnCount - 1];
   cells[0] = CString::Formatted(CString("Pin:%d"), index + 1);
   settingCells(r, cells + 1);
-  cells[8] = CString(m_pController->m_sLastResponse);
+  cells[8] = CString(m_pController->m_sLastResponse.get());
   cells[9] = geom->getGeomTypeName();
   for (int i = 0; i < kColumnCount - 1; ++i)
     if (!SetItemText(row, i + 1, cells[i])) return 0;
@@ -131,7 +131,7 @@ int CMCMfcListElectrodeWifi::updateChannelRow(int index) {
   CString cells[kColumnCount - 1];
   cells[0] = CString::Formatted(CString(pin), index + 1);
   settingCells(r, cells + 1);
-  const CString response(m_pController->m_sLastResponse);
+  const CString response(m_pController->m_sLastResponse.get());
   cells[8] = response;
   cells[9] = response;
   for (int i = 0; i < kColumnCount - 1; ++i)

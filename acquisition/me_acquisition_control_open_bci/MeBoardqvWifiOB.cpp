@@ -107,6 +107,7 @@ int CMeBoardqvWifiOB::postShield(const char* path, const std::string& body) {
 }
 
 int CMeBoardqvWifiOB::send_configS(std::string command) {
+  m_strCommandReply.clear();
   if (!m_pHttp) return wifiBoardExchangeFailed;
   // The command travels as a JSON text, which carries no raw byte above 0x7F (the writer would
   // put U+FFFD in its place): such a command is refused rather than sent changed.
@@ -117,7 +118,10 @@ int CMeBoardqvWifiOB::send_configS(std::string command) {
     }
   Json::Value body(Json::objectValue);
   body["command"] = command;
-  return postShield("/command", jsonCppText(body)) ? wifiBoardOk : wifiBoardExchangeFailed;
+  const httpSRdataRsp* rsp = m_pHttp->http_post(m_strShieldIp, m_strShieldPort, "/command", jsonCppText(body));
+  if (!isReply2xx(rsp)) return wifiBoardExchangeFailed;
+  m_strCommandReply = rsp->strBody;
+  return wifiBoardOk;
 }
 
 int CMeBoardqvWifiOB::setSampleRate2Board() {

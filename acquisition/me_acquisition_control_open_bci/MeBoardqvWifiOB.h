@@ -100,6 +100,9 @@ class CMeBoardqvWifiOB : public CMeBoardqv {
 
   // The last reply of link_wifi_shield (at most 250 bytes).
   std::string m_strLinkReply;
+  // The body of the shield's reply to the last send_configS (the board's answer to the
+  // command); empty when the shield did not take it.
+  std::string m_strCommandReply;
 
  protected:
   // The preparation steps: 0 or 17.

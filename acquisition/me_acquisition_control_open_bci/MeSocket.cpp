@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -170,13 +171,22 @@ int CMeSocket::tracesockAdr(sockaddr* addr, CStringA label) {
 }
 
 namespace {
-struct AddrInfoFree {
-  void operator()(addrinfo* a) const { freeaddrinfo(a); }
-};
-// Every result list of findIpAdrs4NodeName: its entries are handed out to callers that keep
-// them, so no list is freed before the process ends.
-std::mutex g_nodeResultsMutex;
-std::vector<std::unique_ptr<addrinfo, AddrInfoFree>> g_nodeResults;
+// The addresses findIpAdrs4NodeName has handed out, one copy per distinct address: callers keep
+// the pointers, so the copies live as long as the process, while each resolver list is freed at
+// once (a list kept per call grew without bound). A deque keeps its elements where they are.
+std::mutex g_nodeAddressesMutex;
+std::deque<sockaddr_in> g_nodeAddresses4;
+std::deque<sockaddr_in6> g_nodeAddresses6;
+
+template <class Address>
+Address* keptAddress(std::deque<Address>& kept, const sockaddr* found) {
+  Address a{};
+  std::memcpy(&a, found, sizeof a);
+  for (Address& k : kept)
+    if (std::memcmp(&k, &a, sizeof a) == 0) return &k;
+  kept.push_back(a);
+  return &kept.back();
+}
 }  // namespace
 
 int CMeSocket::findIpAdrs4NodeName(const char* host, sockaddr_in*& addr4, sockaddr_in6*& addr6) {
@@ -188,21 +198,24 @@ int CMeSocket::findIpAdrs4NodeName(const char* host, sockaddr_in*& addr4, sockad
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* result = nullptr;
   if (getaddrinfo(host, nullptr, &hints, &result) != 0) return 0;
+  int found = 1;
   {
-    std::lock_guard<std::mutex> lock(g_nodeResultsMutex);
-    g_nodeResults.emplace_back(result);
-  }
-  for (addrinfo* p = result; p; p = p->ai_next) {
-    if (p->ai_family == AF_INET) {
-      addr4 = reinterpret_cast<sockaddr_in*>(p->ai_addr);
-      return 4;
+    std::lock_guard<std::mutex> lock(g_nodeAddressesMutex);
+    for (addrinfo* p = result; p; p = p->ai_next) {
+      if (p->ai_family == AF_INET && p->ai_addr && p->ai_addrlen >= sizeof(sockaddr_in)) {
+        addr4 = keptAddress(g_nodeAddresses4, p->ai_addr);
+        found = 4;
+        break;
+      }
+      if (p->ai_family == AF_INET6 && p->ai_addr && p->ai_addrlen >= sizeof(sockaddr_in6)) {
+        addr6 = keptAddress(g_nodeAddresses6, p->ai_addr);
+        found = 6;
+        break;
+      }
     }
-    if (p->ai_family == AF_INET6) {
-      addr6 = reinterpret_cast<sockaddr_in6*>(p->ai_addr);
-      return 6;
-    }
   }
-  return 1;
+  freeaddrinfo(result);
+  return found;
 }
 
 int CMeSocket::getHost4adress(CStringA name) {

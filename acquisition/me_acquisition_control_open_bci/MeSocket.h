@@ -59,7 +59,7 @@ class CMeSocket {
   static int getSockInfo(SOCKET& sock, CStringA label);
   static int tracesockAdr(sockaddr* addr, CStringA label);
   // 4 with the first IPv4 entry, 6 with the first IPv6 entry, 1 with neither, 0 on failure. The
-  // outputs point into this thread's last result list, kept until the next call on the thread.
+  // outputs point to a copy of the address kept for the process, one per distinct address.
   static int findIpAdrs4NodeName(const char* host, sockaddr_in*& addr4, sockaddr_in6*& addr6);
   static int getHost4adress(CStringA name);
   static int getServiByName(CStringA host);

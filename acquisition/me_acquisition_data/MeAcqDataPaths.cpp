@@ -5,7 +5,6 @@
 #include <new>
 #include <system_error>
 
-#include "acquisition/me_acquisition_data/AcqFolderPick.h"
 #include "acquisition/me_acquisition_data/MeAcqDataqv.h"
 #include "afx/File.h"
 #include "afx/MessageBox.h"
@@ -17,11 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-AcqFolderPickHandler& folderPickHandler() {
-  static AcqFolderPickHandler handler;
-  return handler;
-}
 
 fs::path osPath(const CString& path) { return fs::path(afx::nativePath(path)); }
 
@@ -63,17 +57,6 @@ CString absolute(const CString& path) {
 const char* const kTrialFilter = "MEG trial files (*.trl)|*.trl|All Files (*.*)|*.*||";
 
 }  // namespace
-
-AcqFolderPickHandler setAcqFolderPickHandler(AcqFolderPickHandler handler) {
-  AcqFolderPickHandler previous = std::move(folderPickHandler());
-  folderPickHandler() = std::move(handler);
-  return previous;
-}
-
-AcqFolderPickResult runAcqFolderPick(CString& folder) {
-  const AcqFolderPickHandler& handler = folderPickHandler();
-  return handler ? handler(folder) : AcqFolderPickResult::Cancelled;
-}
 
 CString CMeAcqData::searchFolder() const {
   if (!workFolder.IsEmpty()) return workFolder;
@@ -166,19 +149,16 @@ int CMeAcqData::makeSurePathExistc(const TCHAR* path, int isFilePath) {
 }
 
 int CMeAcqData::pickFoldDir(CString& folder) {
-  CString chosen;
-  switch (runAcqFolderPick(chosen)) {
-    case AcqFolderPickResult::Picked:
-      if (chosen.IsEmpty()) return 0;
-      folder = chosen;
-      return 1;
-    case AcqFolderPickResult::NameFailed:
-      AfxMessageBox("GetIDListName() failed");
-      return 0;
-    case AcqFolderPickResult::Cancelled:
-      break;
+  CFolderPickerDialog dialog;
+  if (dialog.DoModal() != IDOK) return 0;
+  // A pick that gives no folder's name leaves the folder as it was.
+  const CString chosen = dialog.GetPathName();
+  if (chosen.IsEmpty()) {
+    AfxMessageBox("GetIDListName() failed");
+    return 0;
   }
-  return 0;
+  folder = chosen;
+  return 1;
 }
 
 namespace {

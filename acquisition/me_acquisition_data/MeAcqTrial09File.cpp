@@ -44,6 +44,10 @@ CString CMeAcqTrial09File::fileName2FileTitle(const CString& name) {
 
 int CMeAcqTrial09File::findFile(const CString& pattern, CString& path) {
   if (pattern.IsEmpty()) return 0;
+  // A relative path would be resolved against the process's current folder, which says nothing
+  // about where a recording's trials are.
+  const std::string native = afx::nativePath(pattern);
+  if (native.empty() || native.front() != '/') return 0;
   CFileFind finder;
   BOOL more = finder.FindFile(pattern);
   while (more) {
@@ -72,12 +76,8 @@ CString CMeAcqTrial09File::findFile4FilePath(const CString& path, const CDocumen
       if (!folder.IsEmpty() && isRegularFile(folder + name)) return folder + name;
     }
     if (findFile(path, found)) return found;
-    std::error_code ec;
-    const std::filesystem::path cwd = std::filesystem::current_path(ec);
-    if (!ec && !cwd.empty()) {
-      const CString candidate = CString(cwd.string().c_str()) + CString("/") + name;
-      if (isRegularFile(candidate)) return candidate;
-    }
+    // Never the process's current folder: a save moves it, and a same-named trial of another
+    // recording there would be taken for this one.
   }
   if (!ask) return CString();
   CString question;

@@ -52,4 +52,17 @@ bool setString(const CString& section, const CString& key, const CString& value)
   return s->status() == QSettings::NoError;
 }
 
+bool removeValue(const CString& section, const CString& key) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  auto s = open();
+  s->remove(keyOf(section, key));
+  s->sync();
+  return s->status() == QSettings::NoError;
+}
+
+std::string filePath() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return open()->fileName().toStdString();
+}
+
 }  // namespace afx::profile

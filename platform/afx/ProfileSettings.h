@@ -14,4 +14,8 @@ void setFile(const std::string& iniPath);
 CString getString(const CString& section, const CString& key, const CString& fallback = CString());
 int getInt(const CString& section, const CString& key, int fallback);
 bool setString(const CString& section, const CString& key, const CString& value);
+// Removes the value; true when the file was written (also when there was no such value).
+bool removeValue(const CString& section, const CString& key);
+// The INI file in use (its folder holds the program's other per-user files).
+std::string filePath();
 }  // namespace afx::profile

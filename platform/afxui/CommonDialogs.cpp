@@ -51,6 +51,16 @@ int qtFileDialog(FileDialogRequest& r, CString& chosen) {
   }
   QFileDialog dialog(nullptr, toQ(r.title), folder);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  if (r.pickFolder) {
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (afxui::detail::execTakingKeyboard(dialog) != QDialog::Accepted) return IDCANCEL;
+    const QStringList folders = dialog.selectedFiles();
+    if (folders.isEmpty()) return IDCANCEL;
+    chosen = fromQ(folders.front());
+    return IDOK;
+  }
   const bool multi = r.open && (r.flags & OFN_ALLOWMULTISELECT);
   dialog.setAcceptMode(r.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   dialog.setFileMode(r.open ? (multi ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile) : QFileDialog::AnyFile);
@@ -173,6 +183,7 @@ INT_PTR CFileDialog::DoModal() {
   r.filterIndex = static_cast<int>(m_ofn.nFilterIndex);
   r.initialFolder = m_ofn.lpstrInitialDir;
   r.title = m_ofn.lpstrTitle;
+  r.pickFolder = m_pickFolder;
   FileDialogHandler h;
   {
     std::lock_guard<std::mutex> lock(handlerMutex());
@@ -218,6 +229,12 @@ CString CFileDialog::GetFileExt() const {
 CString CFileDialog::GetFolderPath() const {
   int cut = std::max(m_path.ReverseFind(u'/'), m_path.ReverseFind(u'\\'));
   return cut >= 0 ? m_path.Left(cut) : CString();
+}
+
+CFolderPickerDialog::CFolderPickerDialog(const CString& folder, DWORD flags, CWnd* parent)
+    : CFileDialog(TRUE, CString(), CString(), flags, CString(), parent) {
+  m_pickFolder = true;
+  m_ofn.lpstrInitialDir = folder;
 }
 
 CColorDialog::CColorDialog(COLORREF initial, DWORD flags, CWnd*) {

@@ -1,4 +1,5 @@
-// The file and colour choosers (CFileDialog, CColorDialog) and the wait cursor. Each chooser
+// The file, folder and colour choosers (CFileDialog, CFolderPickerDialog, CColorDialog) and the
+// wait cursor. Each chooser
 // goes through a replaceable handler: Qt's dialogs in the program, scripted answers in tests.
 #pragma once
 
@@ -50,6 +51,8 @@ struct FileDialogRequest {
   CString title;
   DWORD flags = 0;
   int filterIndex = 1;   // 1-based, as in MFC
+  // A folder chooser: only folders are shown and the chosen path is a folder (open is true).
+  bool pickFolder = false;
   // Out, with OFN_ALLOWMULTISELECT: every chosen path in order. A handler that leaves it empty
   // chose the one path it returns.
   std::vector<CString> paths;
@@ -99,6 +102,9 @@ class CFileDialog {
     CString lpstrTitle;
   } m_ofn;
 
+ protected:
+  bool m_pickFolder = false;
+
  private:
   bool m_open;
   CString m_defaultExtension;
@@ -106,6 +112,12 @@ class CFileDialog {
   CString m_filter;
   CString m_path;
   std::vector<CString> m_paths;
+};
+
+// The file-open chooser with the pick-folders option: GetPathName gives the chosen folder.
+class CFolderPickerDialog : public CFileDialog {
+ public:
+  explicit CFolderPickerDialog(const CString& folder = CString(), DWORD flags = 0, CWnd* parent = nullptr);
 };
 
 class CColorDialog {

@@ -33,6 +33,7 @@ struct EventObject {
 struct Entry {
   std::shared_ptr<comm::CommPort> port;
   std::shared_ptr<EventObject> event;
+  std::shared_ptr<void> object;  // CommHandleOfObject
 };
 
 std::mutex g_tableMutex;
@@ -226,6 +227,13 @@ HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES
   if (!name) return SetLastError(ERROR_INVALID_PARAMETER), INVALID_HANDLE_VALUE;
   const CString wide(name);
   return CreateFileW(wide.GetString(), access, share, sa, creation, flags, templ);
+}
+
+HANDLE CommHandleOfObject(std::shared_ptr<void> object) {
+  if (!object) return INVALID_HANDLE_VALUE;
+  Entry entry;
+  entry.object = std::move(object);
+  return addEntry(std::move(entry));
 }
 
 BOOL CloseHandle(HANDLE h) {

@@ -7,6 +7,8 @@
 #include "afx/LastError.h"
 #include "afx/Types.h"
 
+#include <memory>
+
 typedef void* HANDLE;
 typedef HANDLE* LPHANDLE;
 typedef DWORD* LPDWORD;
@@ -281,6 +283,11 @@ HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD shareMode, LPSECURITY_ATTRIB
 // Closes a port (ending its pending operations with ERROR_OPERATION_ABORTED and joining its
 // reader thread before the device is closed) or an event.
 BOOL CloseHandle(HANDLE h);
+
+// A handle for an object opened otherwise (a USB device that a device path names): it holds the
+// object until CloseHandle releases it (its destructor then closes it); port calls on it fail
+// with ERROR_INVALID_HANDLE. INVALID_HANDLE_VALUE for a null object.
+HANDLE CommHandleOfObject(std::shared_ptr<void> object);
 
 BOOL ReadFile(HANDLE h, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED overlapped);
 BOOL WriteFile(HANDLE h, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPOVERLAPPED overlapped);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <sys/stat.h>
@@ -446,6 +447,25 @@ C3DSurfaceMakerqv* newReadableImage() {
   return image;
 }
 
+enum class ImageFileRead { cannotOpen, notAnImage, read };
+
+// Reads an image's stored form from a file: the form the local file and the image-data rows
+// hold (the image's archive). A file of another kind or cut short is not an image.
+ImageFileRead readImageFile(const CString& path, C3DSurfaceMakerqv& image) {
+  CFile file;
+  if (!file.Open(path, CFile::modeRead)) return ImageFileRead::cannotOpen;
+  int result = 0;
+  try {
+    CArchive ar(&file, CArchive::load, 4096);
+    result = image.serialize(ar);
+    ar.Close();
+  } catch (const CException&) {
+    result = 0;
+  }
+  file.Close();
+  return result == 1 ? ImageFileRead::read : ImageFileRead::notAnImage;
+}
+
 }  // namespace
 
 int CDavAredar2DRecord1Backup::importDavAredar2DBinaryData() {
@@ -460,10 +480,16 @@ int CDavAredar2DRecord1Backup::importDavAredar2DBinaryData() {
 }
 
 int CDavAredar2DRecord1Backup::readDavAredar2DBinaryData(CString& path) {
-  (void)path;
-  C3DSurfaceMakerqv* image = newReadableImage();
+  std::unique_ptr<C3DSurfaceMakerqv> image(newReadableImage());
   if (!image) return 0;
-  setImage(image);
+  // The file's content goes into the new image; one that cannot be read leaves the record's
+  // image as it was.
+  switch (readImageFile(path, *image)) {
+    case ImageFileRead::cannotOpen: AfxMessageBox("File could not be opened "); return 0;
+    case ImageFileRead::notAnImage: AfxMessageBox("No medical image data!"); return 0;
+    case ImageFileRead::read: break;
+  }
+  setImage(image.release());
   return 1;
 }
 
@@ -490,23 +516,14 @@ C3DSurfaceMakerqv* CDavAredar2DRecord1Backup::loadDavAredar2DBinaryDataLocal() {
     AfxMessageBox("Please make sure you have enough memory!");
     return nullptr;
   }
-  CFile file;
-  if (!file.Open(cMedImageLocalFilePath, CFile::modeRead)) {
+  const ImageFileRead read = readImageFile(cMedImageLocalFilePath, *image);
+  if (read == ImageFileRead::cannotOpen) {
     delete image;
     AfxMessageBox("File could not be opened ");
     bMedImageLocalHD = FALSE;
     return nullptr;
   }
-  int result = 0;
-  try {
-    CArchive ar(&file, CArchive::load, 4096);
-    result = image->serialize(ar);
-    ar.Close();
-  } catch (const CException&) {
-    result = 0;
-  }
-  file.Close();
-  if (result != 1) {
+  if (read != ImageFileRead::read) {
     // A damaged file keeps nothing of it; the flag stays, the file is still where it was.
     delete image;
     AfxMessageBox("No medical image data!");

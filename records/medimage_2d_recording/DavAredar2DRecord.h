@@ -98,6 +98,9 @@ class CDavAredar2DRecord1Backup : public CDavAredar2DRecord {
   int deleteDavAredar2DBinaryData();
   C3DSurfaceMakerqv* getDavAredar2DBinaryData(bool reload);
   int importDavAredar2DBinaryData();
+  // A new image object read from the file at path, in the image's stored form (that of the
+  // local file); it becomes the record's image. 0 with a message when the file cannot be opened
+  // or holds no image, the record's image unchanged.
   int readDavAredar2DBinaryData(CString& path);
   int keepMedImageID4LocalSearch();
   int layoffDavAredar2DBinaryDataLocal();

@@ -5,21 +5,88 @@
 #include "ui/mail/Pop.h"
 #include "ui/mail/SMTPConnection.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 const char* const CMainClient::kBody = "The CSMTPConnection classes allows\r\n\r\nyou to send SMTP messages from MFC code";
 
+namespace {
+
+const CString kSection = "Mailer";
+const CString kOldPasswordKey = "Pop3Password";
+// A password file longer than this is not one: it is not read.
+constexpr off_t kMaxPasswordBytes = 4096;
+
+// The password file's text, empty when there is none or it cannot be read. A file that others
+// could read is first made the user's own again.
+CString readPasswordFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return CString();
+  struct stat st {};
+  std::string bytes;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxPasswordBytes) {
+    if ((st.st_mode & 077) != 0) ::fchmod(fd, 0600);
+    bytes.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    while (got < bytes.size()) {
+      const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    bytes.resize(got);
+  }
+  ::close(fd);
+  return CString(bytes.c_str());
+}
+
+}  // namespace
+
+std::string CMailerSettings::pop3PasswordFile() {
+  return (std::filesystem::path(afx::profile::filePath()).parent_path() / "mailer-pop3-password").string();
+}
+
+bool CMailerSettings::storePop3Password(const CString& password) {
+  const std::string path = pop3PasswordFile();
+  if (password.IsEmpty()) return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  // Made 0600 from the start (mkstemp) and renamed over the old file only when written whole.
+  std::string temp = path + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  const std::string bytes = password.toUtf8();
+  bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
 CMailerSettings CMailerSettings::load() {
-  const CString section = "Mailer";
   CMailerSettings s;
-  s.server = afx::profile::getString(section, "Server");
-  s.smtpPort = afx::profile::getInt(section, "SmtpPort", 25);
-  s.pop3Port = afx::profile::getInt(section, "Pop3Port", 110);
-  s.address = afx::profile::getString(section, "ReportAddress");
-  s.displayName = afx::profile::getString(section, "ReportName");
-  s.shortName = afx::profile::getString(section, "ShortName");
-  s.pop3User = afx::profile::getString(section, "Pop3User");
-  s.pop3Password = afx::profile::getString(section, "Pop3Password");
+  s.server = afx::profile::getString(kSection, "Server");
+  s.smtpPort = afx::profile::getInt(kSection, "SmtpPort", 25);
+  s.pop3Port = afx::profile::getInt(kSection, "Pop3Port", 110);
+  s.address = afx::profile::getString(kSection, "ReportAddress");
+  s.displayName = afx::profile::getString(kSection, "ReportName");
+  s.shortName = afx::profile::getString(kSection, "ShortName");
+  s.pop3User = afx::profile::getString(kSection, "Pop3User");
+  // A password left in the plain profile moves to the password file; the profile loses it only
+  // once the file holds it.
+  const CString old = afx::profile::getString(kSection, kOldPasswordKey);
+  if (!old.IsEmpty()) {
+    if (storePop3Password(old)) afx::profile::removeValue(kSection, kOldPasswordKey);
+    s.pop3Password = old;
+  } else {
+    s.pop3Password = readPasswordFile(pop3PasswordFile());
+  }
   return s;
 }
 
@@ -28,9 +95,13 @@ int CMainClient::reportBug() { return 1; }
 int CMainClient::sendYahooEmail() {
   const CMailerSettings s = CMailerSettings::load();
   auto pop = std::make_unique<CPop>();
-  if (pop->connect(s.server, static_cast<UINT>(s.pop3Port), s.pop3User, s.pop3Password)) pop->login();
-  pop->close();
-  return 1;
+  // Reached, greeted ("+OK") and logged in; the closing step runs whatever came before.
+  int result = 0;
+  if (pop->connect(s.server, static_cast<UINT>(s.pop3Port), s.pop3User, s.pop3Password) &&
+      CPop::isPositive(pop->m_sReceived))
+    result = pop->login();
+  if (!pop->close()) result = 0;
+  return result;
 }
 
 int CMainClient::sendYahooMailMFCqv(CString subject) {

@@ -36,6 +36,8 @@ int CPop::connect(const CString& host, UINT port, const CString& user, const CSt
   return 1;
 }
 
+bool CPop::isPositive(const CStringA& reply) { return reply.Left(3) == CStringA("+OK"); }
+
 CStringA CPop::timestampOf(const CStringA& greeting) {
   const int open = greeting.Find('<');
   if (open < 0) return CStringA();
@@ -58,7 +60,7 @@ int CPop::login() {
   command.Format("APOP %s %s\r\n", m_sUser, apopDigest(stamp, m_sPassword));
   if (!sendCommand(command)) return 0;
   waitAndReceive();
-  return 1;
+  return isPositive(m_sReceived) ? 1 : 0;
 }
 
 int CPop::close() {

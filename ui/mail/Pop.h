@@ -17,15 +17,19 @@ class CPop {
   CPop& operator=(const CPop&) = delete;
 
   // Connects and reads the greeting; 0 with the error text "Server cannot be connected".
+  // m_sReceived holds the greeting then (empty when none came).
   int connect(const CString& host, UINT port, const CString& user, const CString& password);
   // Logs in with APOP when the greeting carries the server's time stamp; the password itself
-  // never crosses the plain connection, so without a time stamp nothing is sent. 1 when sent.
+  // never crosses the plain connection, so without a time stamp nothing is sent. 1 when the
+  // server accepted it ("+OK").
   int login();
   // Sends QUIT, reads once, and closes the socket.
   int close();
 
   // The APOP digest of a greeting's time stamp and the password (RFC 1939).
   static CString apopDigest(const CStringA& timestamp, const CString& password);
+  // Whether a reply is the positive status indicator "+OK".
+  static bool isPositive(const CStringA& reply);
   // "<...>" from a greeting, empty when there is none.
   static CStringA timestampOf(const CStringA& greeting);
 

@@ -1,19 +1,54 @@
 // Serial-converter latency and port restart through the system's device tree.
 #include "ui/system/RegistryWnds.h"
 
+#include "afx/Clock.h"
 #include "afx/SystemDevices.h"
+#include "afxui/Ui.h"
 
-#include <chrono>
-#include <thread>
+#include <algorithm>
 #include <vector>
 
-bool CRegistryWnds::writeLatencies(int latency) {
+namespace {
+
+// The port the text names: its name ("ttyUSB1"), its device path ("/dev/ttyUSB1") or its whole
+// friendly name. A part of a name names nothing, so "ttyUSB1" never reaches ttyUSB12.
+bool namesPort(const std::string& text, const std::string& name, const std::string& friendlyName) {
+  return !text.empty() && (text == name || text == "/dev/" + name || text == friendlyName);
+}
+
+// Waits `ms` on the clock in use. On the user-interface thread its events keep running
+// meanwhile, so the windows do not freeze while the restarted ports settle.
+void settle(unsigned ms) {
+  afx::Clock& clock = afx::clock();
+  const uint64_t deadline = clock.nowUs() + uint64_t(ms) * 1000;
+  if (!afxui::isUiThread()) {
+    clock.sleepUntilUs(deadline);
+    return;
+  }
+  constexpr uint64_t kSliceUs = 20'000;
+  for (uint64_t now = clock.nowUs(); now < deadline; now = clock.nowUs()) {
+    afxui::processEvents();
+    clock.sleepUntilUs(std::min(deadline, now + kSliceUs));
+  }
+}
+
+}  // namespace
+
+bool CRegistryWnds::writeLatencies(int latency, const std::string& port) {
   std::vector<std::string> devices;
   if (!afx::sys::listFtdiDevices(devices)) return false;
+  std::vector<afx::sys::SerialPort> ports;
+  int error = 0;
+  afx::sys::listSerialPorts(ports, error);  // only for friendly names; a converter is also named by its name
   const DWORD wanted = static_cast<DWORD>(latency);
   bool changed = false;
-  // The port text does not select the converters: every one gets the latency.
+  // Only the converter the port text names gets the latency: the others' timing stays theirs.
   for (const std::string& device : devices) {
+    std::string friendlyName;
+    for (const afx::sys::SerialPort& p : ports) {
+      if (p.name == device) friendlyName = p.friendlyName;
+    }
+    if (!namesPort(port, device, friendlyName)) continue;
     DWORD current = 0;
     if (!afx::sys::readFtdiLatency(device, current) || current == wanted) continue;
     if (afx::sys::writeFtdiLatency(device, wanted)) changed = true;
@@ -22,11 +57,11 @@ bool CRegistryWnds::writeLatencies(int latency) {
 }
 
 int CRegistryWnds::set_ftdi_latency_in_registryx(int latency, CString port) {
-  return writeLatencies(latency) ? restart_usb_devicex(port) : 0;
+  return set_ftdi_latency_in_registry(latency, port.toUtf8());
 }
 
 int CRegistryWnds::set_ftdi_latency_in_registry(int latency, std::string port) {
-  return writeLatencies(latency) ? restart_usb_device(port) : 0;
+  return writeLatencies(latency, port) ? restart_usb_device(port) : 0;
 }
 
 int CRegistryWnds::restart_usb_devicex(CString text) { return restart_usb_device(text.toUtf8()); }
@@ -38,13 +73,13 @@ int CRegistryWnds::restart_usb_device(std::string text) {
   int result = 0;
   bool restarted = false;
   for (const afx::sys::SerialPort& port : ports) {
-    if (port.friendlyName.find(text) == std::string::npos) continue;
+    if (!namesPort(text, port.name, port.friendlyName)) continue;
     if (int e = afx::sys::restartSerialPort(port)) {
       result = e;
     } else {
       restarted = true;
     }
   }
-  if (restarted) std::this_thread::sleep_for(std::chrono::milliseconds(restartSettleMs));
+  if (restarted) settle(restartSettleMs);
   return result;
 }

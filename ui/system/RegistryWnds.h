@@ -10,23 +10,24 @@ class CRegistryWnds {
  public:
   virtual ~CRegistryWnds() = default;
 
-  // Gives every FTDI converter the latency (ms). When at least one value changed, restarts the
-  // ports whose friendly name contains `port` and returns that result; else 0 (also when no
-  // converter driver is present).
+  // Gives the FTDI converter of `port` the latency (ms). When its value changed, restarts that
+  // port and returns that result; else 0 (also when no converter driver is present). A port is
+  // named by its name ("ttyUSB1"), its device path ("/dev/ttyUSB1") or its whole friendly name.
   int set_ftdi_latency_in_registryx(int latency, CString port);
   int set_ftdi_latency_in_registry(int latency, std::string port);
-  // Restarts every present serial port whose friendly name contains the text (case-sensitive);
-  // 0, or the error of the last restart that failed.
+  // Restarts the present serial port that the text names (as above; case-sensitive), then lets
+  // it settle for restartSettleMs on the clock in use, the user-interface thread's events
+  // running meanwhile. 0, or the error of the last restart that failed.
   int restart_usb_devicex(CString text);
   int restart_usb_device(std::string text);
 
-  // How long a restart lets the ports settle (ms); tests shorten it.
+  // How long a restart lets the ports settle (ms).
   static inline unsigned restartSettleMs = 7000;
 
  private:
-  // Writes the latency where it differs; true when something was written, false also when the
-  // driver folder cannot be read.
-  static bool writeLatencies(int latency);
+  // Writes the latency to the converter of `port` where it differs; true when something was
+  // written, false also when the driver folder cannot be read.
+  static bool writeLatencies(int latency, const std::string& port);
 };
 
 class CRegistryWndsqv : public CRegistryWnds {};

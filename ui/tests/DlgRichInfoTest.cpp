@@ -216,8 +216,13 @@ TEST(DlgRichInfo, FailedOrCancelledSaveLeavesTheDiskAsItWas) {
   files.cancel();
   files.choose(dir.file("busy.doc"));
   files.choose(dir.file("no such folder/x.doc"));
+  testsupport::MessageBoxRecorder boxes;
   for (int i = 0; i < 3; ++i) testsupport::clickButton(w.dlg, IDC_BTN_SAVE);
   EXPECT_EQ(files.requests().size(), 3u);
+  // A cancel says nothing; each failed save names its file.
+  const std::vector<CString> said = {CString("The file ") + dir.file("busy.doc") + " could not be saved!",
+                                     CString("The file ") + dir.file("no such folder/x.doc") + " could not be saved!"};
+  EXPECT_EQ(boxes.texts(), said);
   EXPECT_EQ(testsupport::readFileBytes(dir.path() + "/old.txt"), (std::vector<unsigned char>{1, 2, 3}));
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "/busy.doc"));
   EXPECT_EQ(testsupport::readFileBytes(dir.path() + "/busy.doc/inside"), std::vector<unsigned char>{9});
@@ -226,9 +231,11 @@ TEST(DlgRichInfo, FailedOrCancelledSaveLeavesTheDiskAsItWas) {
   EXPECT_EQ(entries, 2);  // no temporary file left behind
   EXPECT_EQ(w.dlg.m_szInfo, CString("new text"));
   // The same text over the old file replaces it whole.
+  boxes.clear();
   files.choose(dir.file("old.txt"));
   testsupport::clickButton(w.dlg, IDC_BTN_SAVE);
   EXPECT_EQ(testsupport::readFileBytes(dir.path() + "/old.txt"), savedBytes(u"new text"));
+  EXPECT_EQ(boxes.count(), 0u);
 }
 
 TEST(DlgRichInfo, ContextMenuCutsAndCopiesTheSelection) {

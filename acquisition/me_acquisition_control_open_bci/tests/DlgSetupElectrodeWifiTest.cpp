@@ -165,7 +165,7 @@ TEST_F(ElectrodeDialog, SetChannelStoresTheGainValueAndTheChoices) {
 
 TEST_F(ElectrodeDialog, ElectrodeRowsCellsAndColours) {
   open(CFaceBoardShim::kTypeCyton, true);
-  m_rig->controller.m_sLastResponse = CStringA("ok$$$");
+  m_rig->controller.m_sLastResponse.set(CStringA("ok$$$"));
   OPENBCIPARAMV1 r = recordOf(m_rig->board(), 0);
   r.m_dLatency = 1.5;
   storeRecord(m_rig->board(), 0, r);
@@ -257,7 +257,7 @@ TEST_F(ElectrodeDialog, MonitorTimerMovesTheResponseAndStops) {
   EXPECT_EQ(m_rig->controller.m_nSnsStop.load(), 0);
 
   m_rig->controller.m_nLinkState.store(D::kLinkMonitoring);
-  m_rig->controller.m_sLastResponse = CStringA("Impedance 12 kOhm");
+  m_rig->controller.m_sLastResponse.set(CStringA("Impedance 12 kOhm"));
   chooseItem(*m_dlg, D::kIdChannel, 3);
   tick();
   EXPECT_EQ(textOf(*m_dlg, D::kIdMonitor), CString("Stop"));
@@ -294,6 +294,26 @@ TEST_F(ElectrodeDialog, RowSelectionOkAndResponseOption) {
   EXPECT_EQ(m_dlg->m_bRecordResponses, 1);
   m_dlg->SendMessage(WM_COMMAND, D::kIdRecordResponses, 0);
   EXPECT_EQ(m_dlg->m_bRecordResponses, 0);
+}
+
+// The board's answer to a command sent from the dialog is the list's "Read Out" and, while the
+// sensor status is monitored, the selected channel's notes.
+TEST_F(ElectrodeDialog, TheBoardsAnswerIsReadOutAndNoted) {
+  shieldtest::ShieldPeer peer;
+  peer.setCommandReply("Success: Channel set for 2$$$");
+  open(CFaceBoardShim::kTypeCyton, true);
+  wifidlgtest::pointAt(*m_rig->board(), peer.httpPort());
+  m_dlg->m_bRecordResponses = 0;
+  clickButton(*m_dlg, D::kIdQuerySettings);
+  ASSERT_EQ(peer.commands(), std::vector<std::string>{"?"});
+  fillRows();
+  EXPECT_EQ(cellOf(*m_dlg, D::kIdList, 0, 9), CString("Success: Channel set for 2$$$"));
+  m_rig->controller.m_nLinkState.store(D::kLinkMonitoring);
+  chooseItem(*m_dlg, D::kIdChannel, 1);
+  tick();
+  EXPECT_EQ(recordOf(m_rig->board(), 1).m_sNotes, CString("Success: Channel set for 2$$$"));
+  EXPECT_TRUE(m_rig->controller.m_sLastResponse.IsEmpty());
+  m_rig->controller.m_nLinkState.store(0);
 }
 
 // The exact command texts the shield receives from the channel buttons.

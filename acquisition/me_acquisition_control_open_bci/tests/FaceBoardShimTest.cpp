@@ -505,6 +505,42 @@ TEST(FaceBoardShimOnShield, CommandsReachTheShieldInOrder) {
   EXPECT_EQ(f.config_board("v"), 17);
 }
 
+// The board's answer to each command (the body of the shield's reply) becomes the controller's
+// last response; a command the shield did not take leaves none.
+TEST(FaceBoardShimOnShield, TheBoardsAnswerIsTheLastResponse) {
+  shieldtest::ShieldPeer peer;
+  Facade f;
+  ASSERT_EQ(f.checkInitConfigUserDetect(1, 1), 1);
+  f.m_pConfigUser->m_nHardwareType = CFaceBoardShim::kTypeCyton;
+  CMeBoardqvWifiOBqv* board = f.getDevice(1);
+  ASSERT_NE(board, nullptr);
+  board->m_strShieldIp = "127.0.0.1";
+  board->m_nShieldPort = peer.httpPort();
+  board->m_strShieldPort = std::to_string(peer.httpPort());
+  EXPECT_TRUE(f.m_sLastResponse.IsEmpty());
+
+  struct Case {
+    const char* answer;
+    std::function<void()> send;
+  } cases[] = {
+      {"Success: Channel set for 3$$$", [&] { f.sendChannelCommands(2, 0, 6, 0, true, true, false, 0); }},
+      {"Firmware: v3.1.2$$$", [&] { f.getOpenBciFirmwareVersion(0); }},
+      {"Success: Channel set for 1$$$", [&] { f.config_board("x1060110X"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    peer.setCommandReply(c.answer);
+    c.send();
+    EXPECT_EQ(f.m_sLastResponse.get(), CStringA(c.answer));
+  }
+  EXPECT_EQ(f.m_sLastResponse.take(), CStringA("Success: Channel set for 1$$$"));
+  EXPECT_TRUE(f.m_sLastResponse.IsEmpty());
+  f.m_sLastResponse.set(CStringA("stale"));
+  peer.setReplyMode(shieldtest::ReplyMode::notFound);
+  f.queryDeviceSettings(0);
+  EXPECT_TRUE(f.m_sLastResponse.IsEmpty());
+}
+
 TEST(FaceBoardShimOnShield, DetectionFindsTheShieldAndSetsTheFlags) {
   testsupport::MessageBoxRecorder boxes;
   const struct {

@@ -213,6 +213,26 @@ TEST(MeSocket, AnEarlierNodeNameResultStaysValidAfterLaterLookUps) {
   EXPECT_EQ(dotted(*first), "127.0.0.1");
 }
 
+// A name looked up again gives the address already handed out: the look-ups keep one address
+// each, not one resolver list per call for the life of the process.
+TEST(MeSocket, RepeatedNodeNameLookUpsKeepNothingMore) {
+  sockaddr_in* first = nullptr;
+  sockaddr_in6* a6 = nullptr;
+  ASSERT_EQ(CMeSocket::findIpAdrs4NodeName("127.0.0.7", first, a6), 4);
+  sockaddr_in6* first6 = nullptr;
+  sockaddr_in* a4 = nullptr;
+  ASSERT_EQ(CMeSocket::findIpAdrs4NodeName("::1", a4, first6), 6);
+  for (int i = 0; i < 200; ++i) {
+    sockaddr_in* again = nullptr;
+    ASSERT_EQ(CMeSocket::findIpAdrs4NodeName("127.0.0.7", again, a6), 4);
+    ASSERT_EQ(again, first);
+    sockaddr_in6* again6 = nullptr;
+    ASSERT_EQ(CMeSocket::findIpAdrs4NodeName("::1", a4, again6), 6);
+    ASSERT_EQ(again6, first6);
+  }
+  EXPECT_EQ(dotted(*first), "127.0.0.7");
+}
+
 TEST(MeSocketClientMsg, LoopBackSelfTestReceivesAndEchoes) {
   CMeSocketClientMsg msg;
   msg.m_nSelfTestPort = 0;

@@ -251,6 +251,10 @@ std::string ShieldPeer::reply(const std::string& method, const std::string& path
                    "\"num_channels\":8}",
                    "application/json");
   if (path == "/tcp") return okReply("{\"connected\":true}", "application/json");
+  if (path == "/command") {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return okReply(m_commandReply, "text/plain");
+  }
   return okReply("OK", "text/plain");
 }
 

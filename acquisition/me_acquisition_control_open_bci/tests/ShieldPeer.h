@@ -74,6 +74,11 @@ class ShieldPeer {
   void setRateHz(double hz) { m_rateHz = hz; }        // 0: as fast as the socket takes them
   void setPacketLimit(int64_t n) { m_packetLimit = n; }
   void setConnectOnTcp(bool on) { m_connectOnTcp = on; }
+  // The body of the reply to POST /command (the board's answer); "OK" until set.
+  void setCommandReply(const std::string& body) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_commandReply = body;
+  }
 
   // Every request as received (head and body bytes), in order.
   std::vector<std::string> requests() const;
@@ -119,6 +124,7 @@ class ShieldPeer {
   std::condition_variable m_cv;
   std::vector<std::string> m_requests;
   std::vector<std::string> m_commands;
+  std::string m_commandReply = "OK";
   TcpTarget m_target;
   int m_streamFd = -1;
   bool m_streamEnded = false;

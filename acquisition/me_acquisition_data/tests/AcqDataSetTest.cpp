@@ -10,10 +10,10 @@
 
 #include "acquisition/channel_geometry/AcqChnlGeom.h"
 #include "acquisition/channel_geometry/DadodavozArray.h"
-#include "acquisition/me_acquisition_data/AcqFolderPick.h"
 #include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
 #include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
 #include "acquisition/me_acquisition_data/tests/DataSetFixture.h"
+#include "afxui/CommonDialogs.h"
 #include "afxui/Document.h"
 #include "core/markers/MarkerData.h"
 #include "core/sensors/electric/StimTrig.h"
@@ -572,33 +572,35 @@ TEST_F(AcqDataSetFiles, FoldersAreCreatedWholeOrReportedMissing) {
   EXPECT_EQ(CMeAcqData::checkCreateDir(at("blocked")), 0);
 }
 
+// The folder chooser is asked; its folder replaces the one given, a cancel keeps it, and a pick
+// without a folder's name says so.
 TEST(AcqDataSetFolderPick, PickedCancelledOrNameFailed) {
-  MessageBoxRecorder boxes;
   struct Case {
-    AcqFolderPickResult outcome;
+    int answer;
+    const char* chosen;
     int result;
     const char* folder;
-    size_t messages;
-  } cases[] = {{AcqFolderPickResult::Picked, 1, "/data/rec", 0},
-               {AcqFolderPickResult::Cancelled, 0, "keep", 0},
-               {AcqFolderPickResult::NameFailed, 0, "keep", 1}};
+    const char* message;  // nullptr: none
+  } cases[] = {{IDOK, "/data/rec", 1, "/data/rec", nullptr},
+               {IDCANCEL, "", 0, "keep", nullptr},
+               {IDOK, "", 0, "keep", "GetIDListName() failed"}};
   for (const Case& c : cases) {
-    boxes.clear();
-    AcqFolderPickHandler previous = setAcqFolderPickHandler([&](CString& folder) {
-      if (c.outcome == AcqFolderPickResult::Picked) folder = "/data/rec";
-      return c.outcome;
+    SCOPED_TRACE(c.chosen);
+    MessageBoxRecorder boxes;
+    std::vector<FileDialogRequest> asked;
+    FileDialogHandler previous = afxui::setFileDialogHandler([&](FileDialogRequest& r, CString& chosen) {
+      asked.push_back(r);
+      chosen = c.chosen;
+      return c.answer;
     });
     CString folder = "keep";
     EXPECT_EQ(CMeAcqData::pickFoldDir(folder), c.result);
+    afxui::setFileDialogHandler(previous);
     EXPECT_EQ(folder, CString(c.folder));
-    EXPECT_EQ(boxes.count(), c.messages);
-    if (c.messages) {
-      EXPECT_EQ(boxes.last(), CString("GetIDListName() failed"));
-    }
-    setAcqFolderPickHandler(previous);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].pickFolder);
+    EXPECT_EQ(boxes.texts(), c.message ? std::vector<CString>{CString(c.message)} : std::vector<CString>{});
   }
-  CString folder = "keep";
-  EXPECT_EQ(CMeAcqData::pickFoldDir(folder), 0);  // no handler: nothing picked
 }
 
 TEST(AcqDataSetQv, SharedPointsAndDialogRefusals) {

@@ -170,6 +170,39 @@ TEST(AcqRecord, PreparationRefusals) {
   EXPECT_EQ(back.getTotalTrial(), 0);
 }
 
+// A folder that cannot be made is replaced by the one the user picks; without a pick nothing is
+// prepared and nothing more is said.
+TEST(AcqRecord, AFolderThatCannotBeMadeIsPickedByTheUser) {
+  CDadodavozArray<CAcqChnlGeomqv*> list;
+  CAcqChnlGeomqv g;
+  g.m_nGeomType = CMeAcgChannel::kGeomAnalog;
+  list.Add(&g);
+  testsupport::TempDir dir;
+  testsupport::writeFileBytes(dir.path() + "/file", {1});
+  const CString blocked(dir.file("file/rec"));  // below a file: never a folder
+  const CString picked(dir.file("picked"));
+  std::filesystem::create_directory(picked.toUtf8());
+  testsupport::MessageBoxRecorder boxes;
+  {
+    testsupport::FileDialogScript folders;
+    folders.cancel();
+    CMeAcqDataqv d;
+    EXPECT_EQ(d.acqInitDataTrlChnlGeom4Record(blocked, "rec", 3, 10, &list, nullptr), 0);
+    ASSERT_EQ(folders.requests().size(), 1u);
+    EXPECT_TRUE(folders.requests()[0].pickFolder);
+    EXPECT_EQ(d.getTotalTrial(), 0);
+  }
+  EXPECT_EQ(boxes.count(), 0u);
+  testsupport::FileDialogScript folders;
+  folders.choose(picked);
+  CMeAcqDataqv d;
+  ASSERT_EQ(d.acqInitDataTrlChnlGeom4Record(blocked, "rec", 3, 10, &list, nullptr), 1);
+  ASSERT_EQ(d.trialPaths.GetSize(), 3);
+  EXPECT_EQ(d.trialPaths.GetAt(0), picked + "/rec0.trla");
+  EXPECT_TRUE(exists(picked + "/rec.mega"));
+  EXPECT_EQ(boxes.count(), 0u) << boxes.last().toUtf8();
+}
+
 TEST(AcqRecord, StartOfARunFindsOrLoadsTheFirstTrials) {
   CDadodavozArray<CAcqChnlGeomqv*> list;
   CAcqChnlGeomqv g;

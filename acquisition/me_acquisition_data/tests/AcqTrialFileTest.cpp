@@ -605,14 +605,16 @@ TEST(AcqTrialPaths, SearchesBesideTheDocumentTheHintAndThePath) {
             hintFolder.file("only.trl"));
   EXPECT_TRUE(CMeAcqTrialqv::findFile4FilePath("/nowhere/z.trl", &document, CString(), false).IsEmpty());
   EXPECT_EQ(boxes.count(), 0u);
-  // Found nowhere else, the file is looked for in the process's current folder.
+  // Never in the process's current folder, which a save moves: a same-named trial of another
+  // recording there, named by a stored path or by a bare or relative name, is not this trial's.
   {
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(hintFolder.dir.path());
-    const CString found = CMeAcqTrialqv::findFile4FilePath("C:\\old\\only.trl", nullptr, CString(), false);
+    const char* stored[] = {"C:\\old\\only.trl", "only.trl", "./only.trl"};
+    std::vector<CString> found;
+    for (const char* path : stored) found.push_back(CMeAcqTrialqv::findFile4FilePath(path, nullptr, CString(), false));
     std::filesystem::current_path(before);
-    EXPECT_EQ(std::filesystem::path(afx::nativePath(found)),
-              std::filesystem::path(afx::nativePath(hintFolder.file("only.trl"))));
+    for (size_t i = 0; i < found.size(); ++i) EXPECT_TRUE(found[i].IsEmpty()) << stored[i] << " -> " << found[i].toUtf8();
   }
 
   // Asked: No, then Yes with a chosen file.

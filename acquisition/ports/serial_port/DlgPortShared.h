@@ -19,8 +19,9 @@ void setTwoIconImages(CListCtrl& list, CImageList*& large, CImageList*& small, U
 // inside a client area of cx x cy.
 void stretchToClient(CWnd& dialog, CWnd& control, int cx, int cy, int margin);
 
-// A facade's manager window shown without waiting: `existing` brought up to date by `refresh`,
-// or a new one prepared by `prepare` and created (null when it cannot be).
+// A facade's manager window shown without waiting: made without a parent window on first use
+// (null when it cannot be); every call gives it its facade and mode with `prepare`, shows it,
+// names its OK button "Exit", brings it to the foreground and brings it up to date with `refresh`.
 template <class Dlg, class Prepare, class Refresh>
 Dlg* showManager(Dlg* existing, Prepare prepare, Refresh refresh) {
   Dlg* dlg = existing;
@@ -28,9 +29,12 @@ Dlg* showManager(Dlg* existing, Prepare prepare, Refresh refresh) {
     dlg = afxui::makeModeless<Dlg>(prepare);
     if (!dlg) return nullptr;
   } else {
-    refresh(*dlg);
+    prepare(*dlg);
   }
-  dlg->ShowWindow(SW_SHOW);
+  dlg->ShowWindow(SW_SHOWNORMAL);
+  dlg->SetDlgItemText(IDOK, CString("Exit"));
+  dlg->SetForegroundWindow();
+  refresh(*dlg);
   return dlg;
 }
 

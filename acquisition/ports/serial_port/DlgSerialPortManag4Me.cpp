@@ -76,6 +76,7 @@ void CDlgSerialPortManag4Me::installAsFacadeManager() {
         static_cast<D*>(existing),
         [&face](D& dlg) {
           dlg.m_pFace = &face;
+          dlg.m_list.m_pFace = &face;
           dlg.m_bConnectMode = 0;
         },
         [](D& dlg) {

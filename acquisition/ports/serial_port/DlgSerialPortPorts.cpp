@@ -58,27 +58,28 @@ CString SerialDialogPort::takeEventText() const {
 
 namespace {
 
-// A modeless dialog of a first-family port: made, prepared by `prepare` and created on first
-// use, then re-shown.
+// A modeless dialog of a first-family port: made without a parent window, prepared by
+// `prepare` and created on first use; every call shows it and brings it to the foreground.
 template <class Dlg, class Prepare>
-CDialog* showModeless(CDialog* existing, CWnd* parent, Prepare prepare) {
+CDialog* showModeless(CDialog* existing, Prepare prepare) {
   Dlg* dlg = dynamic_cast<Dlg*>(existing);
   if (!dlg) {
-    dlg = new Dlg(parent);
+    dlg = new Dlg(nullptr);
     prepare(*dlg);
-    if (!dlg->Create(Dlg::IDD, parent)) {
+    if (!dlg->Create(Dlg::IDD, nullptr)) {
       delete dlg;
       return nullptr;
     }
   }
-  dlg->ShowWindow(SW_SHOW);
+  dlg->ShowWindow(SW_SHOWNORMAL);
+  dlg->SetForegroundWindow();
   return dlg;
 }
 
 // One of the port's detail dialogs, shown without waiting.
 template <class Dlg>
-CDialog* showDetail(CDialog* existing, CMegSerialPortqv& port, CWnd* parent) {
-  return showModeless<Dlg>(existing, parent, [&port](Dlg& dlg) {
+CDialog* showDetail(CDialog* existing, CMegSerialPortqv& port) {
+  return showModeless<Dlg>(existing, [&port](Dlg& dlg) {
     dlg.m_pMegSP = &port;
     dlg.m_bMegSP = TRUE;
   });
@@ -96,15 +97,15 @@ CDialog* showMegDialog(CMegSerialPortqv& port, MegSerialPortDialog which, CDialo
       return dlg.DoModal() == IDOK ? &endedWithOk : nullptr;
     }
     case MegSerialPortDialog::setup:
-      return showModeless<CDlgSerialPortSetup4MegEeg>(existing, parent, [&port, flag](CDlgSerialPortSetup4MegEeg& dlg) {
+      return showModeless<CDlgSerialPortSetup4MegEeg>(existing, [&port, flag](CDlgSerialPortSetup4MegEeg& dlg) {
         dlg.m_pMegSP = &port;
         dlg.m_bFixedPort = flag;
       });
-    case MegSerialPortDialog::dcb: return showDetail<CDlgSerialPortDcbFlowCtl>(existing, port, parent);
-    case MegSerialPortDialog::timeBuf: return showDetail<CDlgSPtimeoutSet>(existing, port, parent);
-    case MegSerialPortDialog::eventMask: return showDetail<CDlgSPevtMask>(existing, port, parent);
-    case MegSerialPortDialog::waitEventLog: return showDetail<CDlgSPwaitEvtLog>(existing, port, parent);
-    case MegSerialPortDialog::modemState: return showDetail<CDlgSPcomstate>(existing, port, parent);
+    case MegSerialPortDialog::dcb: return showDetail<CDlgSerialPortDcbFlowCtl>(existing, port);
+    case MegSerialPortDialog::timeBuf: return showDetail<CDlgSPtimeoutSet>(existing, port);
+    case MegSerialPortDialog::eventMask: return showDetail<CDlgSPevtMask>(existing, port);
+    case MegSerialPortDialog::waitEventLog: return showDetail<CDlgSPwaitEvtLog>(existing, port);
+    case MegSerialPortDialog::modemState: return showDetail<CDlgSPcomstate>(existing, port);
   }
   return nullptr;
 }

@@ -318,13 +318,14 @@ CString CFaceMegSerialPort02Prcs::getDbcInfo(const DCB* dcb) {
 
 int CFaceMegSerialPort02Prcs::usbVipPip(CString devicePath, HANDLE* device) {
   // The path only selects a present USB device by its identifiers (it is never opened as a
-  // file); the device is closed again when the probe ends, so no handle goes to `device`.
-  (void)device;
+  // file). The opened device goes to `device` as a handle that CloseHandle closes; without
+  // `device` it is closed when the probe ends, so nothing is left open that nobody can close.
   const std::optional<usb::Locator> where = usb::parseLocator(devicePath.toUtf8());
   if (!where) return 0;
   usb::Status status = usb::Status::ok;
-  const std::unique_ptr<usb::Device> dev = usb::opener().open(*where, status);
+  std::shared_ptr<usb::Device> dev = usb::opener().open(*where, status);
   if (!dev) return 0;
+  if (device) *device = CommHandleOfObject(dev);
   usb::InterfaceInfo setting;
   const usb::Status queried = dev->interfaceInfo(0, setting);
   if (queried != usb::Status::ok) {

@@ -140,7 +140,16 @@ bool CMeComEnumser::UsingEnumPorts(CMeComPortNames& ports) {
 
 HRESULT CMeComEnumser::UsingWMI(CMeComPortNames& ports) {
   ports.clear();
-  return kMeComWmiUnavailable;
+  // The serial-port class's instances: every tty of the device tree, its COM name as the
+  // device ID ("COM3", a colon allowed) and its friendly name ("USB Serial Port (COM3)") as
+  // the name. A tree that cannot be read fails the enumeration with the system error.
+  std::vector<devenum::TtyDevice> ttys;
+  if (!listTtys(ttys)) return static_cast<HRESULT>(0x80070000u | (GetLastError() & 0xFFFFu));
+  for (const auto& tty : ttys) {
+    const UINT n = comNumberOfName(utf16(tty.comName), true);
+    if (n != 0) ports.emplace_back(n, utf16(tty.friendlyName));
+  }
+  return S_OK;
 }
 
 bool CMeComEnumser::UsingComDB(std::vector<UINT>& ports) {

@@ -15,9 +15,6 @@
 typedef std::pair<UINT, std::u16string> CMeComPortName;
 typedef std::vector<CMeComPortName> CMeComPortNames;
 
-// The result of the one method whose service is not there: no WMI class provider on this system.
-inline constexpr HRESULT kMeComWmiUnavailable = static_cast<HRESULT>(0x80040154u);  // REGDB_E_CLASSNOTREG
-
 class CMeComEnumser {
  public:
   CMeComEnumser() = default;
@@ -39,7 +36,8 @@ class CMeComEnumser {
   static bool UsingSetupAPI2(CMeComPortNames& ports);
   // Ttys that /dev/serial/by-id names, with the link's name.
   static bool UsingEnumPorts(CMeComPortNames& ports);
-  // Fails with kMeComWmiUnavailable.
+  // Every tty with a COM name, with its friendly name (the serial-port class's instances); S_OK,
+  // or the failure as an HRESULT of the system error when the device tree cannot be read.
   static HRESULT UsingWMI(CMeComPortNames& ports);
   // Every number the COM alias table claims, present or not.
   static bool UsingComDB(std::vector<UINT>& ports);

@@ -181,7 +181,9 @@ int CFaceFtdiCdm::openAllPorts() {
 }
 
 int CFaceFtdiCdm::closeAllPorts() {
-  // Every record that holds a device, also those appended by openPro after a search.
+  // Only after a search that found devices; then every record that holds a device, also those
+  // appended by openPro after it. Records closed here or not close their devices when destroyed.
+  if (m_devices.m_dwDeviceCount == 0) return 0;
   for (const UsbComRecord& r : m_devices.m_list) {
     if (r->m_ftHandle) r->closeDvc();
   }

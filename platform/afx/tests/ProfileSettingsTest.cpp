@@ -19,6 +19,13 @@ TEST(ProfileSettings, ValuesRoundTripAndMissingOnesFallBack) {
   EXPECT_EQ(afx::profile::getInt("Mailer", "SmtpPort", 25), 2525);
   EXPECT_EQ(afx::profile::getInt("Mailer", "Pop3Port", 110), 110) << "not a number";
   EXPECT_EQ(afx::profile::getString("Other", "Server"), "Ärger");
+  EXPECT_EQ(afx::profile::filePath(), tmp.path() + "/a.ini");
+  // A removed value falls back; the others stay.
+  ASSERT_TRUE(afx::profile::removeValue("Mailer", "Server"));
+  ASSERT_TRUE(afx::profile::removeValue("Mailer", "NeverSet"));
+  EXPECT_EQ(afx::profile::getString("Mailer", "Server", "none"), "none");
+  EXPECT_EQ(afx::profile::getInt("Mailer", "SmtpPort", 25), 2525);
+  EXPECT_EQ(afx::profile::getString("Other", "Server"), "Ärger");
   afx::profile::setFile(tmp.path() + "/b.ini");
   EXPECT_EQ(afx::profile::getString("Mailer", "Server"), "");
   afx::profile::setFile("");

@@ -3,6 +3,7 @@
 #include "afx/MessageBox.h"
 #include "afxui/Ui.h"
 #include "afxui/Wnd.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -46,12 +48,18 @@ TEST(MessageBoxTitle, TheBoxIsTitledByItsCaptionOrTheProgramsName) {
     QString title;
     closeNextBox(title);
     if (c.fromWorker) {
-      std::atomic<bool> done = false;
-      std::thread worker([&] {
-        MessageBoxW(nullptr, CString("GetCommState failed with error 5: denied"), CString(c.caption), MB_OK);
-        done = true;
+      // The worker owns what it touches, so a box that never closes fails the test without
+      // hanging it: the worker is then left behind.
+      auto done = std::make_shared<std::atomic<bool>>(false);
+      std::thread worker([done, caption = CString(c.caption)] {
+        MessageBoxW(nullptr, CString("GetCommState failed with error 5: denied"), caption, MB_OK);
+        *done = true;
       });
-      while (!done) afxui::processEvents();
+      if (!testsupport::pumpUntil([&] { return done->load(); }, 10000)) {
+        ADD_FAILURE() << "the box asked for from the worker was never closed";
+        worker.detach();
+        continue;
+      }
       worker.join();
     } else {
       CWnd none;

@@ -3,6 +3,7 @@
 #include "records/medimage_2d_recording/DavAredar2DFace.h"
 #include "records/medimage_2d_recording/DavAredar2DRecord.h"
 
+#include "anatomy/segmentation/3DPtB.h"
 #include "anatomy/segmentation/3DSurfaceMaker.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"
@@ -344,6 +345,47 @@ TEST(RecordImageTest, ALocalLayOffRoundTripsAndTheBackupMediumIsAskedFor) {
   EXPECT_EQ(r.layoffDavAredar2DBinaryDataLocal(), 0);
   EXPECT_EQ(boxes.last(), CString("File could not be opened "));
   EXPECT_EQ(r.bMedImageLocalHD, FALSE);
+}
+
+// Reading an image file into a new record takes the file's content: the image's stored form, as
+// a lay-off writes it. A file that cannot be opened or holds no image keeps the image there was.
+TEST(RecordImageTest, AnImageFileIsReadIntoTheNewImage) {
+  testsupport::TempDir dir;
+  MessageBoxRecorder boxes;
+  CDavAredar2DRecordqv source;
+  ASSERT_EQ(source.importDavAredar2DBinaryData(), 1);
+  source.m_pImage->get3DPtBqv()->m_nGreyTolerance = 71;  // a setting the empty image does not have
+  source.cMedImageLocalFilePath = dir.file("laid-off.dat");
+  ASSERT_EQ(source.layoffDavAredar2DBinaryDataLocal(), 1);
+  const std::vector<BYTE> stored = medimage2d::imageToBytes(*source.m_pImage);
+
+  CDavAredar2DRecordqv r;
+  CString path = dir.file("laid-off.dat");
+  ASSERT_EQ(r.readDavAredar2DBinaryData(path), 1);
+  ASSERT_NE(r.m_pImage, nullptr);
+  ASSERT_NE(r.m_pImage->get3DPtBqv(), nullptr);
+  EXPECT_EQ(r.m_pImage->get3DPtBqv()->m_nGreyTolerance, 71);
+  EXPECT_EQ(medimage2d::imageToBytes(*r.m_pImage), stored);
+  EXPECT_EQ(r.bMedImageLocalHD, FALSE) << "the record still has no local file of its own";
+  EXPECT_TRUE(boxes.texts().empty());
+
+  C3DSurfaceMakerqv* kept = r.m_pImage;
+  testsupport::writeFileBytes(dir.path() + "/picture.bmp", {'B', 'M', 0, 0, 0, 0});
+  testsupport::writeFileBytes(dir.path() + "/cut.dat", std::vector<BYTE>(stored.begin(), stored.end() - 1));
+  struct Case {
+    const char* file;
+    const char* message;
+  } cases[] = {{"missing.dat", "File could not be opened "},
+               {"picture.bmp", "No medical image data!"},
+               {"cut.dat", "No medical image data!"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    boxes.clear();
+    path = dir.file(c.file);
+    EXPECT_EQ(r.readDavAredar2DBinaryData(path), 0);
+    EXPECT_EQ(boxes.texts(), std::vector<CString>{CString(c.message)});
+    EXPECT_EQ(r.m_pImage, kept);
+  }
 }
 
 }  // namespace

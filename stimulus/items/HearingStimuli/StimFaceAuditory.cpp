@@ -192,6 +192,8 @@ int CStimFaceqvAuditory09File::serialize20050818_obsolete(CArchive& ar) {
     AfxMessageBox(kNoMemory);
     return 0;
   }
+  // A failed read of the parameters fails the facade: a 1 would have its caller read on from
+  // inside their damaged record (a failure reported as success); the old parameters stay.
   if (!fresh->serialize(ar)) return 0;
   adoptParaqv(fresh.release());
   return 1;

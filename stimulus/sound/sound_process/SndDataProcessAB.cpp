@@ -13,6 +13,7 @@ namespace {
 // above 32766 is stored as 32766, below -32767 as -32766.
 template <typename F>
 int each16(CSoundBankx* sound, F f) {
+  if (!sound) return 0;
   char* p = sound->getDataPointer();
   const uint32_t count = p ? sound->getDataSize() / 2 : 0;
   for (uint32_t i = 0; i < count; ++i) {
@@ -31,6 +32,7 @@ int each16(CSoundBankx* sound, F f) {
 // single precision, limited to -128..127, truncated toward zero and stored unsigned again.
 template <typename F>
 int each8(CSoundBankx* sound, F f) {
+  if (!sound) return 0;
   auto* p = reinterpret_cast<unsigned char*>(sound->getDataPointer());
   const uint32_t count = p ? sound->getDataSize() : 0;
   for (uint32_t i = 0; i < count; ++i) {
@@ -44,6 +46,8 @@ int each8(CSoundBankx* sound, F f) {
 
 template <typename F16, typename F8>
 int CSndDataProcessAB::dispatch(F16 f16, F8 f8) {
+  // No target sound yet (setSoundBank not called): nothing to change.
+  if (!m_pSoundBank) return 0;
   const WORD bits = m_pSoundBank->getAudioWaveDataWfx().wBitsPerSample;
   if (bits == 16) return (this->*f16)();
   if (bits == 8) return (this->*f8)();
@@ -65,6 +69,7 @@ int CSndDataProcessAB::sndDataReverse() {
 }
 
 int CSndDataProcessAB::sndDataDCup(short amount) {
+  if (!m_pSoundBank) return 0;
   const WORD bits = m_pSoundBank->getAudioWaveDataWfx().wBitsPerSample;
   if (bits == 16) return sndDataDCup16(amount);
   if (bits == 8) return sndDataDCup8(amount);
@@ -73,6 +78,7 @@ int CSndDataProcessAB::sndDataDCup(short amount) {
 }
 
 int CSndDataProcessAB::sndDataDCdown(short amount) {
+  if (!m_pSoundBank) return 0;
   const WORD bits = m_pSoundBank->getAudioWaveDataWfx().wBitsPerSample;
   if (bits == 16) return sndDataDCdown16(amount);
   if (bits == 8) return sndDataDCdown8(amount);
@@ -81,6 +87,7 @@ int CSndDataProcessAB::sndDataDCdown(short amount) {
 }
 
 int CSndDataProcessAB::sndDataDCedit() {
+  if (!m_pSoundBank) return 0;  // nothing to raise or lower: no question asked
   CDlgAmplitudeEdit dlg;
   if (dlg.DoModal() != IDOK) return 0;
   const auto amount = static_cast<short>(dlg.m_amount);

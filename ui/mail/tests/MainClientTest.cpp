@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
+#include <string>
+#include <vector>
 
 using mailtest::FakeMailServer;
 
@@ -26,7 +29,7 @@ class Mailer : public ::testing::Test {
     set("ReportName", "Soravex Reports");
     set("ShortName", "Reports");
     set("Pop3User", "mrose");
-    set("Pop3Password", "tanstaaf");
+    ASSERT_TRUE(CMailerSettings::storePop3Password("tanstaaf"));
     CPop::waitMs = 200;
   }
   void TearDown() override {
@@ -110,7 +113,7 @@ TEST_F(Mailer, NoReportWithoutAWillingServer) {
 }
 
 TEST_F(Mailer, NothingIsBuiltIn) {
-  afx::profile::setFile(tmp.path() + "/empty.ini");
+  afx::profile::setFile(tmp.path() + "/fresh/empty.ini");
   const CMailerSettings s = CMailerSettings::load();
   EXPECT_TRUE(s.server.IsEmpty());
   EXPECT_TRUE(s.address.IsEmpty());
@@ -122,31 +125,36 @@ TEST_F(Mailer, NothingIsBuiltIn) {
   EXPECT_EQ(client.reportBug(), 1);
 }
 
+// The exchange's result is whether the server greeted and accepted the login.
 TEST_F(Mailer, ThePop3ExchangeLogsInWithoutSendingThePassword) {
   struct Case {
     const char* name;
     std::string greeting;
     std::vector<mailtest::Step> script;
     std::string sent;
+    int result;
   } cases[] = {
       // The example exchange of RFC 1939.
       {"time stamp",
        "+OK POP3 server ready <1896.697170952@dbc.mtview.ca.us>\r\n",
        {{"\r\n", "+OK mrose's maildrop has 2 messages (320 octets)\r\n"}, {"\r\n", "+OK dewey POP3 server signing off\r\n"}},
-       "APOP mrose c4c9334bac560ecc979e58001b3e22fb\r\nQUIT\r\n"},
+       "APOP mrose c4c9334bac560ecc979e58001b3e22fb\r\nQUIT\r\n",
+       1},
       {"login refused",
        "+OK ready <7.42@mail.lab.example>\r\n",
        {{"\r\n", "-ERR permission denied\r\n"}, {"\r\n", "+OK bye\r\n"}},
-       "APOP mrose " + CPop::apopDigest("<7.42@mail.lab.example>", "tanstaaf").toUtf8() + "\r\nQUIT\r\n"},
-      {"no time stamp", "+OK POP3 ready\r\n", {{"\r\n", "+OK bye\r\n"}}, "QUIT\r\n"},
-      {"silent server", "", {}, "QUIT\r\n"},
+       "APOP mrose " + CPop::apopDigest("<7.42@mail.lab.example>", "tanstaaf").toUtf8() + "\r\nQUIT\r\n",
+       0},
+      {"refusing greeting", "-ERR busy <7.42@mail.lab.example>\r\n", {{"\r\n", "+OK bye\r\n"}}, "QUIT\r\n", 0},
+      {"no time stamp", "+OK POP3 ready\r\n", {{"\r\n", "+OK bye\r\n"}}, "QUIT\r\n", 0},
+      {"silent server", "", {}, "QUIT\r\n", 0},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakeMailServer server(c.greeting, c.script);
     set("Pop3Port", CString::Formatted("%d", server.port()));
     CMainClientqv client;
-    EXPECT_EQ(client.sendYahooEmail(), 1);
+    EXPECT_EQ(client.sendYahooEmail(), c.result);
     const std::string sent = server.received();
     EXPECT_EQ(sent, c.sent);
     EXPECT_EQ(sent.find("tanstaaf"), std::string::npos);
@@ -161,7 +169,60 @@ TEST_F(Mailer, AnUnreachablePop3ServerIsReportedInTheExchange) {
 
   set("Pop3Port", CString::Formatted("%d", FakeMailServer::closedPort()));
   CMainClientqv client;
-  EXPECT_EQ(client.sendYahooEmail(), 1);
+  EXPECT_EQ(client.sendYahooEmail(), 0);
+}
+
+std::string fileText(const std::string& path) {
+  const std::vector<unsigned char> b = testsupport::readFileBytes(path);
+  return std::string(b.begin(), b.end());
+}
+
+unsigned modeOf(const std::string& path) {
+  return static_cast<unsigned>(std::filesystem::status(path).permissions()) & 0777u;
+}
+
+// The password never stands in the plain profile: it lives in a file only the user may read,
+// and a value found under the old profile key moves there.
+TEST_F(Mailer, ThePasswordIsKeptOutOfTheProfile) {
+  const std::string ini = tmp.path() + "/settings.ini";
+  const std::string secret = CMailerSettings::pop3PasswordFile();
+  EXPECT_EQ(std::filesystem::path(secret).parent_path(), std::filesystem::path(tmp.path()));
+  EXPECT_EQ(fileText(secret), "tanstaaf");
+  EXPECT_EQ(modeOf(secret), 0600u);
+  EXPECT_EQ(CMailerSettings::load().pop3Password, "tanstaaf");
+  EXPECT_EQ(fileText(ini).find("tanstaaf"), std::string::npos);
+
+  // The old key: read once, moved, removed; the other settings stay.
+  set("Pop3Password", CString(u"n\u00e9w pass"));
+  ASSERT_NE(fileText(ini).find("Pop3Password"), std::string::npos);
+  EXPECT_EQ(CMailerSettings::load().pop3Password, CString(u"n\u00e9w pass"));
+  EXPECT_EQ(fileText(ini).find("Pop3Password"), std::string::npos);
+  EXPECT_EQ(afx::profile::getString("Mailer", "Pop3User"), "mrose");
+  EXPECT_EQ(fileText(secret), "n\xc3\xa9w pass");
+  EXPECT_EQ(modeOf(secret), 0600u);
+  EXPECT_EQ(CMailerSettings::load().pop3Password, CString(u"n\u00e9w pass"));
+
+  // A file others could read is made the user's own again.
+  std::filesystem::permissions(secret, std::filesystem::perms(0644));
+  EXPECT_EQ(CMailerSettings::load().pop3Password, CString(u"n\u00e9w pass"));
+  EXPECT_EQ(modeOf(secret), 0600u);
+
+  // An empty password removes the file; nothing is left beside it.
+  ASSERT_TRUE(CMailerSettings::storePop3Password(""));
+  EXPECT_FALSE(std::filesystem::exists(secret));
+  EXPECT_TRUE(CMailerSettings::load().pop3Password.IsEmpty());
+  for (const auto& e : std::filesystem::directory_iterator(tmp.path())) EXPECT_EQ(e.path().string(), ini);
+}
+
+// Where the password file cannot be written the old key stays, so the password is not lost.
+TEST_F(Mailer, APasswordThatCannotBeMovedStaysWhereItWas) {
+  const std::string secret = CMailerSettings::pop3PasswordFile();
+  ASSERT_TRUE(CMailerSettings::storePop3Password(""));
+  std::filesystem::create_directory(secret);  // a folder in the file's place
+  testsupport::writeFileBytes(secret + "/inside", {1});
+  set("Pop3Password", "kept");
+  EXPECT_EQ(CMailerSettings::load().pop3Password, "kept");
+  EXPECT_EQ(afx::profile::getString("Mailer", "Pop3Password"), "kept");
 }
 
 TEST(Pop, TimeStampsOfGreetings) {

@@ -5,6 +5,7 @@
 
 #include "acquisition/ports/serial_port/FaceMegSerialPort.h"
 #include "acquisition/ports/serial_port/MegSerialPortqv.h"
+#include "afxui/ScreenGrab.h"
 #include "afxui/UserInput.h"
 #include "comm/testing/PtyPeer.h"
 #include "testsupport/TestSupport.h"
@@ -95,6 +96,39 @@ TEST_F(PortManager, TheModalOpenerReturnsTheSelectedOrTheCurrentPort) {
   ASSERT_NE(modeless, nullptr);
   EXPECT_EQ(textOf(*modeless, IDOK), CString("Exit"));
   EXPECT_EQ(face.showDlgSerialPortManagerS(nullptr), modeless);
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
+// Every call of the modeless opener makes the dialog the facade's exit-mode manager again, shows
+// it, names its OK button "Exit", brings it to the foreground and refreshes its list.
+TEST_F(PortManager, TheModelessManagerIsMadeCurrentOnEveryCall) {
+  add({"COM1"});
+  CWnd other;
+  ASSERT_TRUE(other.CreateEx(0, nullptr, u"other", WS_POPUP, 0, 0, 80, 60, nullptr, 0));
+  other.ShowWindow(SW_SHOW);
+  auto* m = static_cast<D*>(face.showDlgSerialPortManagerS(nullptr));
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->GetParent(), nullptr);
+  EXPECT_TRUE(testsupport::pumpUntil([&] { return afxui::foregroundWindow() == m->GetSafeHwnd(); }));
+  EXPECT_EQ(testsupport::rowsOf(*m, D::kIdList), 1);
+  // Hidden behind another window, put in connect mode, without its facade, one port more.
+  m->ShowWindow(SW_HIDE);
+  other.SetForegroundWindow();
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return afxui::foregroundWindow() == other.GetSafeHwnd(); }));
+  m->SetDlgItemText(IDOK, CString("Connect"));
+  m->m_bConnectMode = 1;
+  m->m_pFace = nullptr;
+  m->m_list.m_pFace = nullptr;
+  add({"COM2"});
+  EXPECT_EQ(face.showDlgSerialPortManagerS(nullptr), m);
+  EXPECT_TRUE(m->IsWindowVisible());
+  EXPECT_TRUE(testsupport::pumpUntil([&] { return afxui::foregroundWindow() == m->GetSafeHwnd(); }));
+  EXPECT_EQ(textOf(*m, IDOK), CString("Exit"));
+  EXPECT_EQ(m->m_bConnectMode, 0);
+  EXPECT_EQ(m->m_pFace, &face);
+  EXPECT_EQ(m->m_list.m_pFace, &face);
+  EXPECT_EQ(testsupport::rowsOf(*m, D::kIdList), 2);
+  other.DestroyWindow();
   EXPECT_EQ(boxes.count(), 0u);
 }
 

@@ -7,6 +7,7 @@
 #include "acquisition/ports/serial_port/SerialPortReadWriteSetqv.h"
 
 #include "SerialPortTestUtil.h"
+#include "afxui/ScreenGrab.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,48 @@ TEST_F(SerialPortDialogOpeners, FirstFamilyDialogsAreKeptPerPortAndReshown) {
     port.updateComInfo();
     EXPECT_NE(status->m_strErr.Find(CString("Receive Overrun Error \n")), -1);
   }  // the port destroys its dialogs
+  EXPECT_TRUE(boxes.texts.empty());
+}
+
+// Each modeless opener makes its dialog without a parent window, whatever the caller passes, and
+// every call brings the dialog to the foreground, also when another window was in front.
+TEST_F(SerialPortDialogOpeners, ModelessDialogsHaveNoParentAndComeToTheFront) {
+  FakeLineCom fake(4);
+  MessageRecorder boxes;
+  CWnd caller;
+  ASSERT_TRUE(caller.CreateEx(0, nullptr, u"caller", WS_POPUP, 0, 0, 80, 60, nullptr, 0));
+  caller.ShowWindow(SW_SHOW);
+  auto callerInFront = [&] {
+    caller.SetForegroundWindow();
+    return testsupport::pumpUntil([&] { return afxui::foregroundWindow() == caller.GetSafeHwnd(); });
+  };
+  using Opener = CDialog* (CMegSerialPortqv::*)(CDialog*, CWnd*, int);
+  const std::pair<const char*, Opener> openers[] = {
+      {"set-up", &CMegSerialPortqv::showDlgComW},
+      {"DCB", &CMegSerialPortqv::showDlgDcb},
+      {"time-outs", &CMegSerialPortqv::showDlgTimeBuf},
+      {"event mask", &CMegSerialPortqv::showDlgEventMask},
+      {"event log", &CMegSerialPortqv::showDlgWaitEventLog},
+      {"modem state", &CMegSerialPortqv::showDlgModemState},
+  };
+  {
+    CMegSerialPortqv port;
+    ASSERT_EQ(port.openOlpRW(CString("COM4")), 1);
+    for (const auto& [name, opener] : openers) {
+      SCOPED_TRACE(name);
+      ASSERT_TRUE(callerInFront());
+      CDialog* dlg = (port.*opener)(nullptr, &caller, 1);
+      ASSERT_NE(dlg, nullptr);
+      EXPECT_EQ(dlg->GetParent(), nullptr);
+      EXPECT_TRUE(dlg->IsWindowVisible());
+      EXPECT_TRUE(testsupport::pumpUntil([&] { return afxui::foregroundWindow() == dlg->GetSafeHwnd(); }));
+      // Behind another window, the same dialog comes to the front again.
+      ASSERT_TRUE(callerInFront());
+      EXPECT_EQ((port.*opener)(nullptr, &caller, 1), dlg);
+      EXPECT_TRUE(testsupport::pumpUntil([&] { return afxui::foregroundWindow() == dlg->GetSafeHwnd(); }));
+    }
+  }
+  caller.DestroyWindow();
   EXPECT_TRUE(boxes.texts.empty());
 }
 

@@ -560,7 +560,10 @@ TEST(FaceMegSerialPort, UsbProbeReadsTheFirstInterfaceOfTheNamedDevice) {
                            &handle),
             0);
   EXPECT_EQ(bus.openCount(), 1);
-  EXPECT_EQ(bus.openHandles(), 0) << "the probe closes what it opened";
+  ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(bus.openHandles(), 1) << "the device stays open behind the handle";
+  EXPECT_TRUE(CloseHandle(handle));
+  EXPECT_EQ(bus.openHandles(), 0);
   testing::internal::CaptureStdout();
   EXPECT_EQ(face.usbVipPip(CString("\\\\?\\usb#vid_1234&pid_5678#5&1D3A&0&14#{a5dcbf10-6530-11d2-901f-00c04fb951ed}"), nullptr),
             -1);
@@ -569,4 +572,17 @@ TEST(FaceMegSerialPort, UsbProbeReadsTheFirstInterfaceOfTheNamedDevice) {
             0);
   EXPECT_EQ(face.usbVipPip(CString("/dev/ttyS0"), nullptr), 0);
   EXPECT_EQ(bus.openCount(), 2);
+  EXPECT_EQ(bus.openHandles(), 0) << "without a place for the handle the probe closes what it opened";
+  // A device without an interface still hands its handle over; a device not present gives none.
+  handle = INVALID_HANDLE_VALUE;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(face.usbVipPip(CString("\\\\?\\usb#vid_1234&pid_5678#5&1D3A&0&14#{a5dcbf10-6530-11d2-901f-00c04fb951ed}"), &handle),
+            -1);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(bus.openHandles(), 1);
+  EXPECT_TRUE(CloseHandle(handle));
+  EXPECT_EQ(bus.openHandles(), 0);
+  handle = INVALID_HANDLE_VALUE;
+  EXPECT_EQ(face.usbVipPip(CString("\\\\?\\usb#vid_9999&pid_0001#Z#{a5dcbf10-6530-11d2-901f-00c04fb951ed}"), &handle), 0);
+  EXPECT_EQ(handle, INVALID_HANDLE_VALUE);
 }

@@ -3,6 +3,7 @@
 #include "acquisition/ports/serial_port/tests/SerialPortDiscoveryFixture.h"
 #include "afx/Clock.h"
 #include "comm/testing/CommTestUtil.h"
+#include "devenum/DeviceEnum.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,8 @@ TEST_F(DiscoveryTest, TheReportListsWhatEachMethodSees) {
       "COM3 <usb-FTDI_FT232R_USB_UART_A600ABCD-if00-port0>\n"
       " Time taken: 0 ms\n"
       "WMI method reports\n"
-      "CEnumerateSerial::UsingWMI failed, Error:80040154\n"
+      "COM1 <Communications Port (COM1)>\n"
+      "COM3 <USB Serial Port (COM3)>\n"
       " Time taken: 0 ms\n"
       "ComDB method reports\n"
       "COM1\n"
@@ -103,6 +105,28 @@ TEST_F(DiscoveryTest, TheReportListsWhatEachMethodSees) {
   EXPECT_EQ(CMeComEnumser().getComInfo(), expected);
 }
 
+// The serial-port class's instances: a device ID of "COM" and digits (a colon allowed) gives the
+// number, the friendly name the name; other IDs give no port.
+TEST_F(DiscoveryTest, WmiListsTheTtysByTheirDeviceIds) {
+  struct Case {
+    const char* tty;
+    const char* deviceId;
+    UINT number;  // 0: not listed
+  } cases[] = {{"ttyS40", "COM5:", 5}, {"ttyS41", "com8", 8}, {"ttyS42", "COMX", 0},
+               {"ttyS43", "COM", 0},   {"ttyS44", "LPT1", 0}, {"ttyS45", "", 0}};
+  for (const Case& c : cases) tree.addPlatformSerial(c.tty);
+  devenum::setComAliasLookup([&](const devenum::TtyDevice& tty) {
+    for (const Case& c : cases)
+      if (tty.name == c.tty) return std::string(c.deviceId);
+    return std::string();
+  });
+  CMeComPortNames ports = {{99, u"stale"}};
+  const HRESULT hr = CMeComEnumser::UsingWMI(ports);
+  devenum::setComAliasLookup(nullptr);
+  EXPECT_EQ(hr, S_OK);
+  EXPECT_EQ(ports, (CMeComPortNames{{5, u"Communications Port (COM5:)"}, {8, u"Communications Port (com8)"}}));
+}
+
 TEST_F(DiscoveryTest, WithoutPortsOnlyHeadingsAndTimes) {
   afx::VirtualClock clock;
   afx::ScopedClock inUse(clock);
@@ -120,7 +144,6 @@ TEST_F(DiscoveryTest, WithoutPortsOnlyHeadingsAndTimes) {
   CString expected;
   for (const char* heading : headings) {
     expected += heading;
-    if (CString(heading) == "WMI method reports\n") expected += "CEnumerateSerial::UsingWMI failed, Error:80040154\n";
     expected += " Time taken: 0 ms\n";
   }
   EXPECT_EQ(report, expected);
@@ -140,6 +163,7 @@ TEST(MeComEnumser, AnUnreadableTreeFailsOnlyTheTreeMethods) {
                            "CEnumerateSerial::UsingSetupAPI1 failed, Error:2\n",
                            "CEnumerateSerial::UsingSetupAPI2 failed, Error:2\n",
                            "CEnumerateSerial::UsingEnumPorts failed, Error:2\n",
+                           "CEnumerateSerial::UsingWMI failed, Error:80070002\n",
                            "CEnumerateSerial::UsingRegistry failed, Error:2\n"})
     EXPECT_GE(report.Find(CString(line)), 0) << line;
   EXPECT_LT(report.Find(CString("UsingComDB failed")), 0);

@@ -5,6 +5,7 @@
 
 #include "UsbComTestTree.h"
 #include "acquisition/ports/usb_com_ftdi_vcp_d3d/FaceFtdiCdm.h"
+#include "afxui/ScreenGrab.h"
 #include "afxui/UserInput.h"
 #include "testsupport/TestSupport.h"
 
@@ -190,5 +191,37 @@ TEST_F(UsbComManager, TheFacadesOpenersShowTheDialog) {
   EXPECT_TRUE(modeless->IsWindowVisible());
   EXPECT_EQ(textOf(*modeless, IDOK), CString("Exit"));
   EXPECT_EQ(face.showDlgUsbComManagerStd(), modeless) << "one modeless dialog per facade";
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
+// Every call of the modeless opener makes the dialog the facade's modeless manager again, shows
+// it, names its OK button "Exit", brings it to the foreground and refills its list.
+TEST_F(UsbComManager, TheModelessManagerIsMadeCurrentOnEveryCall) {
+  addThree();
+  CDlgUsbComManager::installAsFacadeManager();
+  ASSERT_EQ(face.findOpenAllDvcPortAllInfo(0), 3);
+  CWnd other;
+  ASSERT_TRUE(other.CreateEx(0, nullptr, u"other", WS_POPUP, 0, 0, 80, 60, nullptr, 0));
+  other.ShowWindow(SW_SHOW);
+  CDlgUsbComManager* m = face.showDlgUsbComManagerStd();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->GetParent(), nullptr);
+  EXPECT_TRUE(testsupport::pumpUntil([&] { return afxui::foregroundWindow() == m->GetSafeHwnd(); }));
+  // Hidden behind another window, made modal, without its facade, a row gone.
+  m->ShowWindow(SW_HIDE);
+  other.SetForegroundWindow();
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return afxui::foregroundWindow() == other.GetSafeHwnd(); }));
+  m->SetDlgItemText(IDOK, CString("Connect"));
+  m->m_nModal = 1;
+  m->m_pFace = nullptr;
+  m->m_list.DeleteItem(0);
+  EXPECT_EQ(face.showDlgUsbComManagerStd(), m);
+  EXPECT_TRUE(m->IsWindowVisible());
+  EXPECT_TRUE(testsupport::pumpUntil([&] { return afxui::foregroundWindow() == m->GetSafeHwnd(); }));
+  EXPECT_EQ(textOf(*m, IDOK), CString("Exit"));
+  EXPECT_EQ(m->m_nModal, 0);
+  EXPECT_EQ(m->m_pFace, &face);
+  EXPECT_EQ(rowsOf(*m, D::kIdList), 3);
+  other.DestroyWindow();
   EXPECT_EQ(boxes.count(), 0u);
 }

@@ -127,6 +127,30 @@ TEST_F(FaceFtdi, OpenProMatchesExactlyAndReusesAListedRecord) {
   EXPECT_FALSE(m_lines[3]->opened()) << "also a record added after the search";
 }
 
+// Without a search that counted devices nothing is closed; the records close their devices
+// when the facade destroys them.
+TEST_F(FaceFtdi, ClosingAllNeedsASearchThatFoundDevices) {
+  addThree();
+  testsupport::MessageBoxRecorder boxes;
+  {
+    CFaceFtdiCdmqv face;
+    ASSERT_NE(face.openPro("A600BBBB", "", 0, -1), nullptr);
+    EXPECT_EQ(face.deviceCount(), 0u);
+    EXPECT_EQ(face.closeAllPorts(), 0);
+    EXPECT_EQ(openedLines(), 1) << "the device count is 0";
+    ASSERT_EQ(face.findAllDvcGetInfoArray(1, 1), 3);
+    EXPECT_EQ(openedLines(), 3);
+    EXPECT_EQ(face.closeAllPorts(), 0);
+    EXPECT_EQ(openedLines(), 0);
+    face.cleanListDvc();
+    ASSERT_NE(face.openPro("A600CCCC", "", 0, -1), nullptr);
+    EXPECT_EQ(face.closeAllPorts(), 0);
+    EXPECT_EQ(openedLines(), 1) << "cleaning set the count to 0";
+  }
+  EXPECT_EQ(openedLines(), 0);
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
 TEST_F(FaceFtdi, SearchesKeptByTheUser) {
   addThree();
   testsupport::MessageBoxRecorder boxes(IDNO);

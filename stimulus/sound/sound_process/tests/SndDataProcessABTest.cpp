@@ -143,6 +143,28 @@ TEST_F(Process, OtherSampleSizesAreRefusedTinySoundsLeftAlone) {
   }
 }
 
+// Before a target sound is set every operation fails without touching anything, and the DC
+// edit asks nothing.
+TEST(ProcessWithoutSound, EveryOperationFailsQuietly) {
+  MessageBoxRecorder boxes;
+  DialogScript dialogs;
+  CSndDataProcessAB proc;
+  const Op ops[] = {dbl, half, up300, down300, inv, rev};
+  for (Op op : ops) EXPECT_EQ(op(proc), 0);
+  EXPECT_EQ(proc.sndDataDCedit(), 0);
+  EXPECT_EQ(dialogs.runs(), 0);
+  EXPECT_EQ(boxes.count(), 0u);
+  // A copy made before the sound was set has none either.
+  CSoundBankx sound;
+  const int16_t one[] = {100};
+  setRaw(sound, one, 2, pcm(1, 16));
+  CSndDataProcessAB copy(proc);
+  proc.setSoundBank(&sound);
+  EXPECT_EQ(copy.sndDataAmplitudeDouble(), 0);
+  EXPECT_EQ(proc.sndDataAmplitudeDouble(), 1);
+  EXPECT_EQ(words(sound), std::vector<int16_t>{200});
+}
+
 TEST_F(Process, DcDialogRaisesLowersOrCancels) {
   struct Case {
     const char* name;
