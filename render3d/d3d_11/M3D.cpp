@@ -85,6 +85,8 @@ void CM3D::linkMembers() {
   m_outputMerg.m_pEngine = *m_self;
   m_outputMerg.m_d3d = link;
   m_texture.m_pM3D = this;
+  m_effect.m_pLight = &m_light;
+  m_effect.m_pMaterial = &m_material;
 }
 
 int CM3D::checkWinds(CWnd* renderWnd, CWnd* presentWnd) {
