@@ -168,24 +168,28 @@ TEST_F(MsiCommandTest, AnImageReadIntoTheRecordingsDocumentOpensTheWorkspace) {
   workspace->SendMessage(WM_CLOSE);
 }
 
-// A document of images alone: the workspace has no recording to work on, and the command says
-// so instead of doing nothing; the slice viewers open on the images.
-TEST_F(MsiCommandTest, PelmiraOnImagesAloneSaysWhyItDoesNotOpen) {
+// A document of images alone: reading the image opens the workspace on it, and so does the
+// command; the slice viewers open on the images too.
+TEST_F(MsiCommandTest, PelmiraOpensOnImagesAlone) {
   const std::string nibabel = "/usr/lib/python3/dist-packages/nibabel/tests/data";
   if (!std::filesystem::exists(nibabel)) GTEST_SKIP() << "python3-nibabel's test data is not installed";
   files.choose(CString((nibabel + "/anatomical.nii").c_str()));
   ASSERT_TRUE(command(33030));
   ASSERT_TRUE(doc->getAnatomyFace() && doc->getAnatomyFace()->getTotalVolumeItem() == 1);
   ASSERT_EQ(doc->getDatasetList(), nullptr);
+  CDlgMEGSourceScanqv* workspace = doc->getSourceScanFace()->window;
+  ASSERT_NE(workspace, nullptr);
+  ASSERT_TRUE(workspace->GetSafeHwnd());
+  EXPECT_TRUE(workspace->IsWindowVisible()) << "the import opens the workspace";
+  EXPECT_EQ(workspace->m_pAnaData, doc->getAnatomyFace()->getAnaData(0));
+  workspace->ShowWindow(SW_HIDE);
   EXPECT_TRUE(enabled(kPelmira));
   boxes.clear();
   ASSERT_TRUE(command(kPelmira));
-  CDlgMEGSourceScanqv* workspace = doc->getSourceScanFace()->window;
-  EXPECT_TRUE(!workspace || !workspace->GetSafeHwnd()) << "a workspace window opened";
-  ASSERT_EQ(boxes.count(), 1u);
-  EXPECT_EQ(boxes.last(), CString("Pelmira shows the sources of a MEG/EEG recording over its images, and this document "
-                                  "holds no recording. Open or drop a recording into this document, then choose MSI > "
-                                  "Pelmira again."));
+  EXPECT_EQ(doc->getSourceScanFace()->window, workspace);
+  EXPECT_TRUE(workspace->IsWindowVisible());
+  EXPECT_TRUE(boxes.texts().empty()) << boxes.last().toUtf8();
+  workspace->SendMessage(WM_CLOSE);
   boxes.clear();
   ASSERT_TRUE(command(kAxial));
   EXPECT_TRUE(boxes.texts().empty()) << boxes.last().toUtf8();

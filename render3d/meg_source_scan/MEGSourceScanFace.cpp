@@ -211,7 +211,6 @@ void CMEGSourceScanFaceqv::closeWindow() {
 
 CDialog* CMEGSourceScanFaceqv::showDlgSrcScan(CArrayMEDataSetqv* list, CFaceAnaDataqv* anatomy,
                                               CAnaDatProcessqv* processing, CMultiModalUtilityqv* utility) {
-  if (!list) return nullptr;
   CDlgMEGSourceScanqv* w = ensureWindowObject();
   if (!w) return nullptr;
   if (!renderer) {

@@ -529,6 +529,32 @@ TEST(WorkspaceFacade, OpensTheWindowOnce) {
   EXPECT_EQ(face.updateDlgSrcScan(&data.list, &volumes, nullptr, nullptr), 1);
 }
 
+// A document of images alone: the workspace opens on its volume, without a dataset.
+TEST(WorkspaceFacade, OpensOnImagesAlone) {
+  testsupport::MessageBoxRecorder boxes;
+  CFaceAnaDataqv volumes;
+  volumes.addAnaData(-1, makeVolume("Phantom64"));
+  CMEGSourceScanFaceqv face;
+  CDialog* shown = face.showDlgSrcScan(nullptr, &volumes, nullptr, nullptr);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->IsWindowVisible());
+  CDlgMEGSourceScanqv& w = *face.window;
+  EXPECT_EQ(w.m_pArrMEGData, nullptr);
+  EXPECT_EQ(w.m_pMEGData, nullptr);
+  EXPECT_EQ(w.m_pAnaData, volumes.getAnaData(-1));
+  EXPECT_EQ(testsupport::itemsOf(w, IDC_MRI_LIST), std::vector<CString>{CString("Phantom64")});
+  EXPECT_EQ(testsupport::itemsOf(w, IDC_SRC_LIST), std::vector<CString>{CString("No Source")});
+  // The views draw what they have; the refresh and the updates run without a dataset.
+  w.refreshViews(true);
+  w.updateWorkspace();
+  EXPECT_EQ(face.updateDlgSrcScan(nullptr, &volumes, nullptr, nullptr), 1);
+  EXPECT_TRUE(boxes.texts().empty()) << boxes.last().toUtf8();
+  // Without any data the window opens too, on the window's own empty volume.
+  CMEGSourceScanFaceqv bare;
+  ASSERT_NE(bare.showDlgSrcScan(nullptr, nullptr, nullptr, nullptr), nullptr);
+  EXPECT_EQ(testsupport::itemsOf(*bare.window, IDC_MRI_LIST), std::vector<CString>{CString("No MRI/CT")});
+}
+
 }  // namespace
 
 // Every command of the menu bar sits in its popup of the menu the window shows (nested popups
