@@ -125,7 +125,8 @@ int CStaticMSI2DView01Basic::mouseDnPtSync3Views() {
 int CStaticMSI2DView01Basic::autoFit2DShow() {
   CAtmDta2DRndqv* r = rendererWithVolume();
   if (!r) return 0;
-  return r->autoFit2DShowRectCnt(clientRect(), 1, m_iPlane);
+  // The renderer's autofit-size option decides whether the zoom is fitted or kept.
+  return r->autoFit2DShowRectCnt(clientRect(), -1, m_iPlane);
 }
 
 int CStaticMSI2DView01Basic::_updateAllViewers() {

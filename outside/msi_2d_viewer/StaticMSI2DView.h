@@ -161,8 +161,9 @@ class CStaticMSI2DView01Basic : public CStaticMSI2DView {
 
   // Moves the other two planes' slices to the voxel under the last point; 0 outside the image.
   int mouseDnPtSync3Views();
-  // Centres the volume's head-frame origin in the client at the largest whole zoom that shows
-  // the plane; 0 without renderer or volume.
+  // Centres the volume's head-frame origin in the client, at the largest zoom that shows the
+  // plane when the renderer's autofit-size option is on, else at the plane's zoom; 0 without
+  // renderer or volume.
   int autoFit2DShow();
   // Redraws every view of the owner (or, alone, this view and the volume's 2D views); 1.
   int _updateAllViewers();

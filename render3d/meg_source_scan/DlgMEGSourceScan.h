@@ -146,10 +146,6 @@ class CDlgMEGSourceScan01 : public CDialog {
   INT32 m_iAutofitPlace = 0;
   INT32 m_i3DActive = 0;
   INT32 m_iShow3DInfo = 0;
-  // The slice renderer's options that it does not keep itself: fit the planes to their views and
-  // the three-plane zoom. (Merged source images is the renderer's own option.)
-  INT32 m_iAutofitSize = 0;
-  float m_f3PlaneZoom = 1.0f;
   int (*m_pfnRedraw)(bool) = workspaceRedrawCallback;
 
   // ---- Shared steps ----
