@@ -88,7 +88,7 @@ std::vector<SwitchCase> switchCases() {
       {2343, "show electrodes", true,
        [](D&, CMEGDataqv& m, CFaceAnaDataqv&) { return m.getDisplaySettings().electrodes.showElectrodes; }},
       {2344, "show electrodes active", true,
-       [](D& d, CMEGDataqv&, CFaceAnaDataqv&) { return int(d.m_iShowElectrodeActive); }},
+       [](D&, CMEGDataqv& data, CFaceAnaDataqv&) { return data.getDisplaySettings().electrodes.showActiveElectrodes; }},
       {2349, "electrode fiducials", true,
        [](D&, CMEGDataqv& m, CFaceAnaDataqv&) { return m.getFidWorkEeg()->showFids; }},
       {2356, "show SEEG probes", true,
