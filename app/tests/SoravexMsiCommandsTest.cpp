@@ -142,9 +142,8 @@ std::vector<unsigned char> greyBmp() {
   return b;
 }
 
-// An image read into the recording's document opens the source-imaging workspace on the
-// recording and the new volume; read into a document without a recording it opens none, and
-// nothing is said of it.
+// An image read into a document opens the source-imaging workspace on the new volume, with the
+// recording when the document holds one; nothing else is said of it.
 TEST_F(MsiCommandTest, AnImageReadIntoTheRecordingsDocumentOpensTheWorkspace) {
   const std::string picture = tmp.path() + "/grey.bmp";
   testsupport::writeFileBytes(picture, greyBmp());
@@ -152,8 +151,13 @@ TEST_F(MsiCommandTest, AnImageReadIntoTheRecordingsDocumentOpensTheWorkspace) {
   boxes.clear();
   ASSERT_TRUE(doc->importFile(CString(picture.c_str())));
   ASSERT_TRUE(doc->getAnatomyFace());
-  EXPECT_EQ(doc->getSourceScanFace()->window, nullptr);
+  CDlgMEGSourceScanqv* imagesOnly = doc->getSourceScanFace()->window;
+  ASSERT_NE(imagesOnly, nullptr);
+  EXPECT_TRUE(imagesOnly->IsWindowVisible());
+  EXPECT_EQ(imagesOnly->m_pFaceAnaData, doc->getAnatomyFace());
+  EXPECT_EQ(imagesOnly->m_pArrMEGData, nullptr);
   for (const CString& t : boxes.texts()) EXPECT_EQ(t, transform);
+  imagesOnly->SendMessage(WM_CLOSE);
   CSoravexDocqv* opened = openCtfFixture("cont1200sys");
   if (!opened) GTEST_SKIP() << "the CTF fixture is not available";
   ASSERT_TRUE(opened->getCurrentData());
