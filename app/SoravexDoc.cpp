@@ -758,11 +758,7 @@ void CSoravexDoc09FileA::showNewVolume(CAnaDataqv* volume) {
   openImageWorkspace();
 }
 
-void CSoravexDoc09FileA::openImageWorkspace() {
-  // The workspace refuses a document without a recording, with a message that would follow every
-  // image read into an empty document: there it is left for the user to open.
-  if (getDatasetList()) onPelmira();
-}
+void CSoravexDoc09FileA::openImageWorkspace() { onPelmira(); }
 
 CTimFreqTrialFilter* CSoravexDoc::getTrialFilter() {
   if (!m_pTrialFilter) m_pTrialFilter = std::make_shared<CSoravexViewTrialFilter>(&m_dataProc);

@@ -121,14 +121,7 @@ void CSoravexDoc07StructImage::onPelmira() {
   m_sourceScan.setFaceVlmSrcImgPrcsqv(images);
   m_dataProc._01checkInitMEGFilter();
   m_sourceScan.setMEGDataPrcsFace(&m_dataProc);
-  if (m_sourceScan.showDlgSrcScan(getDatasetList(), m_pAnaData, ensureVolumeProcessor(), &m_multiModalUtility))
-    return;
-  // The workspace works on the recording's datasets: with images alone it has nothing to show.
-  if (!getDatasetList())
-    AfxMessageBox("Pelmira shows the sources of a MEG/EEG recording over its images, and this document holds no "
-                  "recording. Open or drop a recording into this document, then choose MSI > Pelmira again.");
-  else
-    AfxMessageBox("The Pelmira window could not be made.");
+  m_sourceScan.showDlgSrcScan(getDatasetList(), m_pAnaData, ensureVolumeProcessor(), &m_multiModalUtility);
 }
 
 void CSoravexDoc07StructImage::showMsi2dViewer(CDialog* (CFaceMsi2DViewerqv::*show)(

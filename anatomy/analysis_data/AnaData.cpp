@@ -7,9 +7,15 @@
 #include "ui/3DSelect.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <new>
+
+UINT64 CAnaData::nextSerial() {
+  static std::atomic<UINT64> next{1};
+  return next.fetch_add(1);
+}
 
 CAnaData::~CAnaData() {
   _00cleanBkupAnaData();

@@ -86,8 +86,12 @@ class CAnaData {
   CFiducialqv fiducialsMm;
   CSphereqv lftPstBtmMm;  // head coordinates (mm) of voxel (0, 0, 0)
   CSphereqv originVoxel;  // voxel coordinates of the head origin
+  // A number no other volume made in this run carries, so that a volume made where a freed one
+  // lay is told apart from it. Not stored.
+  const UINT64 serial = nextSerial();
 
  private:
+  static UINT64 nextSerial();
   // Copies the cube into a kept block of its own sizes (reused when they match).
   int keepCopy(WORD*& block, INT64& kx, INT64& ky, INT64& kz, double& sx, double& sy, double& sz,
                CFiducialqv& fiducials);

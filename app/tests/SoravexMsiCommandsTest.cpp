@@ -142,9 +142,8 @@ std::vector<unsigned char> greyBmp() {
   return b;
 }
 
-// An image read into the recording's document opens the source-imaging workspace on the
-// recording and the new volume; read into a document without a recording it opens none, and
-// nothing is said of it.
+// An image read into a document opens the source-imaging workspace on the new volume, with the
+// recording when the document holds one; nothing else is said of it.
 TEST_F(MsiCommandTest, AnImageReadIntoTheRecordingsDocumentOpensTheWorkspace) {
   const std::string picture = tmp.path() + "/grey.bmp";
   testsupport::writeFileBytes(picture, greyBmp());
@@ -152,8 +151,13 @@ TEST_F(MsiCommandTest, AnImageReadIntoTheRecordingsDocumentOpensTheWorkspace) {
   boxes.clear();
   ASSERT_TRUE(doc->importFile(CString(picture.c_str())));
   ASSERT_TRUE(doc->getAnatomyFace());
-  EXPECT_EQ(doc->getSourceScanFace()->window, nullptr);
+  CDlgMEGSourceScanqv* imagesOnly = doc->getSourceScanFace()->window;
+  ASSERT_NE(imagesOnly, nullptr);
+  EXPECT_TRUE(imagesOnly->IsWindowVisible());
+  EXPECT_EQ(imagesOnly->m_pFaceAnaData, doc->getAnatomyFace());
+  EXPECT_EQ(imagesOnly->m_pArrMEGData, nullptr);
   for (const CString& t : boxes.texts()) EXPECT_EQ(t, transform);
+  imagesOnly->SendMessage(WM_CLOSE);
   CSoravexDocqv* opened = openCtfFixture("cont1200sys");
   if (!opened) GTEST_SKIP() << "the CTF fixture is not available";
   ASSERT_TRUE(opened->getCurrentData());
@@ -168,24 +172,28 @@ TEST_F(MsiCommandTest, AnImageReadIntoTheRecordingsDocumentOpensTheWorkspace) {
   workspace->SendMessage(WM_CLOSE);
 }
 
-// A document of images alone: the workspace has no recording to work on, and the command says
-// so instead of doing nothing; the slice viewers open on the images.
-TEST_F(MsiCommandTest, PelmiraOnImagesAloneSaysWhyItDoesNotOpen) {
+// A document of images alone: reading the image opens the workspace on it, and so does the
+// command; the slice viewers open on the images too.
+TEST_F(MsiCommandTest, PelmiraOpensOnImagesAlone) {
   const std::string nibabel = "/usr/lib/python3/dist-packages/nibabel/tests/data";
   if (!std::filesystem::exists(nibabel)) GTEST_SKIP() << "python3-nibabel's test data is not installed";
   files.choose(CString((nibabel + "/anatomical.nii").c_str()));
   ASSERT_TRUE(command(33030));
   ASSERT_TRUE(doc->getAnatomyFace() && doc->getAnatomyFace()->getTotalVolumeItem() == 1);
   ASSERT_EQ(doc->getDatasetList(), nullptr);
+  CDlgMEGSourceScanqv* workspace = doc->getSourceScanFace()->window;
+  ASSERT_NE(workspace, nullptr);
+  ASSERT_TRUE(workspace->GetSafeHwnd());
+  EXPECT_TRUE(workspace->IsWindowVisible()) << "the import opens the workspace";
+  EXPECT_EQ(workspace->m_pAnaData, doc->getAnatomyFace()->getAnaData(0));
+  workspace->ShowWindow(SW_HIDE);
   EXPECT_TRUE(enabled(kPelmira));
   boxes.clear();
   ASSERT_TRUE(command(kPelmira));
-  CDlgMEGSourceScanqv* workspace = doc->getSourceScanFace()->window;
-  EXPECT_TRUE(!workspace || !workspace->GetSafeHwnd()) << "a workspace window opened";
-  ASSERT_EQ(boxes.count(), 1u);
-  EXPECT_EQ(boxes.last(), CString("Pelmira shows the sources of a MEG/EEG recording over its images, and this document "
-                                  "holds no recording. Open or drop a recording into this document, then choose MSI > "
-                                  "Pelmira again."));
+  EXPECT_EQ(doc->getSourceScanFace()->window, workspace);
+  EXPECT_TRUE(workspace->IsWindowVisible());
+  EXPECT_TRUE(boxes.texts().empty()) << boxes.last().toUtf8();
+  workspace->SendMessage(WM_CLOSE);
   boxes.clear();
   ASSERT_TRUE(command(kAxial));
   EXPECT_TRUE(boxes.texts().empty()) << boxes.last().toUtf8();

@@ -326,6 +326,7 @@ struct CSensorDisplay {
 // EEG electrodes and SEEG probes.
 struct CElectrodeDisplay {
   int showElectrodes = 1;
+  int showActiveElectrodes = 1;  // "Show Electrode Active"; the archive does not keep it
   double size = 3.0;
   int drawMode = 2;
   CColourScale colours2D{-1.0, 1.0, 1.0, -1.0};

@@ -8,4 +8,8 @@ class CAtmDta2DRndqv : public CAtmDta2DRnd9File {
  public:
   CAtmDta2DRndqv() = default;
   ~CAtmDta2DRndqv() override = default;
+
+  // The source-scan workspace's "Synchronize Views to Mouse Point" switch; the settings archive
+  // does not keep it.
+  INT32 syncViews = 0;
 };

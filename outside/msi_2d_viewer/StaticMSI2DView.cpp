@@ -125,7 +125,8 @@ int CStaticMSI2DView01Basic::mouseDnPtSync3Views() {
 int CStaticMSI2DView01Basic::autoFit2DShow() {
   CAtmDta2DRndqv* r = rendererWithVolume();
   if (!r) return 0;
-  return r->autoFit2DShowRectCnt(clientRect(), 1, m_iPlane);
+  // The renderer's autofit-size option decides whether the zoom is fitted or kept.
+  return r->autoFit2DShowRectCnt(clientRect(), -1, m_iPlane);
 }
 
 int CStaticMSI2DView01Basic::_updateAllViewers() {
@@ -244,39 +245,6 @@ int CStaticMSI2DView01Basic::_p2D02FunctionImag(CDC* dc) {
 int CStaticMSI2DView01Basic::_p2D02FunctionImagFiducialPts(CDC* dc) {
   if (!m_pSrcImg || !switches().showSources || !switches().showSourceFiducials) return 0;
   return drawFiducialSet(dc, m_pSrcImg->getFiducialSamWk());
-}
-
-int CStaticMSI2DView01Basic::peakCentrePixel(int64_t peak, int& px, int& py) {
-  CAtmDta2DRndqv* r = rendererWithVolume();
-  if (!r || !m_pSrcImg || !m_pSrcImg->peaks.hasSrcPeaks()) return 0;
-  CSrcPeakPkgqv& peaks = m_pSrcImg->peaks;
-  const int64_t component = m_pSrcImg->showComp[0];
-  if (component < 0 || component >= peaks.itemTotal || peak < 0 || peak >= peaks.peakTotal) return 0;
-  const SAM_PEAK* record = peaks.getPeak(component, peak);
-  if (!record || !record->flag) return 0;
-  // A peak's position is its cell's grid point; the cell is drawn from there one step on.
-  const CVolumSourcImagqv& s = *m_pSrcImg;
-  int slice = 0;
-  return r->fidCntPtMm2ImgPixelZoom(m_iPlane, record->locX + s.stepX / 2, record->locY + s.stepY / 2,
-                                    record->locZ + s.stepZ / 2, px, py, slice);
-}
-
-int CStaticMSI2DView01Basic::_p2D02FunctionImagPeaks(CDC* dc) {
-  if (!dc || !m_pSrcImg || !switches().showSources || !m_pSrcImg->peaks.hasSrcPeaks()) return 0;
-  CPen pen(PS_SOLID, 2, msi2d::kPeakMarkColour);
-  CPen* oldPen = dc->SelectObject(&pen);
-  CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
-  int drawn = 0;
-  for (int64_t k = 0; k < m_pSrcImg->peaks.peakTotal; ++k) {
-    int px = 0, py = 0;
-    if (!peakCentrePixel(k, px, py)) continue;
-    const int radius = k == 0 ? msi2d::kPeakMarkRadius : msi2d::kPeakMarkRadiusOther;
-    dc->Ellipse(px - radius, py - radius, px + radius + 1, py + radius + 1);
-    drawn = 1;
-  }
-  dc->SelectObject(oldBrush);
-  dc->SelectObject(oldPen);
-  return drawn;
 }
 
 int CStaticMSI2DView01Basic::_p2D03StructureImagFiducialPts(CDC* dc) {
@@ -407,7 +375,6 @@ int CStaticMSI2DView01Basic::drawAllLayers(CDC* dc, const CRect& client) {
     _p2D02FunctionImag(dc);
   }
   _p2D02FunctionImagFiducialPts(dc);
-  _p2D02FunctionImagPeaks(dc);
   _p2D03StructureImagFiducialPts(dc);
   _p2D04NetGtSwImag(dc);
   _p2D04NetGtSwImagFiducialPts(dc);

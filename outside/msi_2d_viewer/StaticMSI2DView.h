@@ -58,11 +58,6 @@ inline constexpr int kModeSourceFiducialSize = 214;
 // Colours of the selection lines (the current point's cross-hair) and the information text.
 inline constexpr COLORREF kSelectLineColour = RGB(0, 255, 0);
 inline constexpr COLORREF kSelectInfoColour = RGB(255, 255, 0);
-// The rings that mark the found peaks of the shown source component: the strongest peak's
-// ring has the larger radius (pixels).
-inline constexpr COLORREF kPeakMarkColour = RGB(0, 255, 255);
-inline constexpr int kPeakMarkRadius = 7;
-inline constexpr int kPeakMarkRadiusOther = 4;
 }  // namespace msi2d
 
 // The display switches that the owner window keeps for all of its views (int32, 1 = on); each
@@ -161,8 +156,9 @@ class CStaticMSI2DView01Basic : public CStaticMSI2DView {
 
   // Moves the other two planes' slices to the voxel under the last point; 0 outside the image.
   int mouseDnPtSync3Views();
-  // Centres the volume's head-frame origin in the client at the largest whole zoom that shows
-  // the plane; 0 without renderer or volume.
+  // Centres the volume's head-frame origin in the client, at the largest zoom that shows the
+  // plane when the renderer's autofit-size option is on, else at the plane's zoom; 0 without
+  // renderer or volume.
   int autoFit2DShow();
   // Redraws every view of the owner (or, alone, this view and the volume's 2D views); 1.
   int _updateAllViewers();
@@ -189,9 +185,6 @@ class CStaticMSI2DView01Basic : public CStaticMSI2DView {
   int _p2D03StructureImag(CDC* dc);
   int _p2D02FunctionImag(CDC* dc);
   int _p2D02FunctionImagFiducialPts(CDC* dc);
-  // A ring at every found peak of the current image's shown component (the strongest one
-  // larger), at the centre of the peak's cell projected onto this plane; 0 without peaks.
-  int _p2D02FunctionImagPeaks(CDC* dc);
   int _p2D03StructureImagFiducialPts(CDC* dc);
   int _p2D04NetGtSwImag(CDC* dc);
   int _p2D04NetGtSwImagFiducialPts(CDC* dc);
@@ -210,9 +203,6 @@ class CStaticMSI2DView01Basic : public CStaticMSI2DView {
   int _drawSelectInfo(CDC* dc);
   // The text _drawSelectInfo writes; empty without renderer or volume.
   CString selectInfoText();
-  // The pixel (across, down) of the centre of peak `peak` of the current image's shown
-  // component on this plane; 0 without such a peak or without renderer or volume.
-  int peakCentrePixel(int64_t peak, int& px, int& py);
 
   // Every layer in paint order into dc over the client rectangle filled with the background.
   int drawAllLayers(CDC* dc, const CRect& client);

@@ -51,11 +51,13 @@ void registerDC(CDC* dc) {
   std::lock_guard<std::mutex> lock(r.mutex);
   r.dcs[dc->m_hDC] = dc;
 }
-void forgetDC(HDC handle) {
+// An attached wrapper does not own the handle, so only the DC registered under it forgets it.
+void forgetDC(HDC handle, const CDC* dc) {
   if (!handle) return;
   DCRegistry& r = dcRegistry();
   std::lock_guard<std::mutex> lock(r.mutex);
-  r.dcs.erase(handle);
+  auto it = r.dcs.find(handle);
+  if (it != r.dcs.end() && it->second == dc) r.dcs.erase(it);
 }
 
 // A binary mix mode (R2_*) of pen colour p and destination d; the codes are 1 + a truth table
@@ -510,7 +512,7 @@ struct Engine {
 
 // ---- CDC: life and selection ----------------------------------------------------------------
 
-CDC::CDC() : d(std::make_unique<DCState>()) {
+CDC::CDC() : d(std::make_shared<DCState>()) {
   d->penObj = stockPen(BLACK_PEN);
   d->pen = d->penObj->logPen();
   d->brushObj = stockBrush(WHITE_BRUSH);
@@ -519,7 +521,7 @@ CDC::CDC() : d(std::make_unique<DCState>()) {
   d->font = d->fontObj->logFont();
 }
 
-CDC::~CDC() { forgetDC(m_hDC); }
+CDC::~CDC() { forgetDC(m_hDC, this); }
 
 CDC* CDC::FromHandle(HDC handle) {
   if (!handle) return nullptr;
@@ -542,13 +544,39 @@ BOOL CDC::CreateCompatibleDC(CDC*) {
 
 BOOL CDC::DeleteDC() {
   if (!m_hDC) return FALSE;
+  if (m_own) return Detach() ? TRUE : FALSE;
   detachWindow();
   d->target.reset();
   d->bitmapObj = nullptr;
   d->defaultBitmap.reset();
-  forgetDC(m_hDC);
+  forgetDC(m_hDC, this);
   m_hDC = nullptr;
   return TRUE;
+}
+
+BOOL CDC::Attach(HDC handle) {
+  if (m_hDC || !handle) return FALSE;
+  std::shared_ptr<DCState> shared;
+  {
+    DCRegistry& r = dcRegistry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    auto it = r.dcs.find(handle);
+    if (it == r.dcs.end()) return FALSE;
+    shared = it->second->d;
+  }
+  m_own = std::move(d);
+  d = std::move(shared);
+  m_hDC = handle;
+  return TRUE;
+}
+
+HDC CDC::Detach() {
+  if (!m_own) return nullptr;
+  d = std::move(m_own);
+  m_own.reset();
+  HDC handle = m_hDC;
+  m_hDC = nullptr;
+  return handle;
 }
 
 CPen* CDC::SelectObject(CPen* pen) {

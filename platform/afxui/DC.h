@@ -131,6 +131,13 @@ class CDC {
   // then on a 1 x 1 black bitmap. FALSE when this DC exists already.
   BOOL CreateCompatibleDC(CDC* dc);
   BOOL DeleteDC();
+  // Wraps the handle of another live DC: both objects then paint with one state (surface,
+  // selected objects, colours, position), as two wrappers of one Windows DC do. FALSE when this
+  // DC has a handle already or no DC holds that one.
+  BOOL Attach(HDC handle);
+  // Lets go of an attached handle and returns it (the DC that made it keeps it); null when no
+  // handle was attached.
+  HDC Detach();
 
   // Selection returns the object selected before (the stock one at first); the DC keeps a copy
   // of a pen's, brush's or font's values, so an object deleted while selected cannot break it.
@@ -259,7 +266,8 @@ class CDC {
   void detachWindow();
 
  private:
-  std::unique_ptr<afxui::detail::DCState> d;
+  std::shared_ptr<afxui::detail::DCState> d;
+  std::shared_ptr<afxui::detail::DCState> m_own;  // this DC's own state while another's is attached
 };
 
 // The DC of OnPaint: paints the part of the window that needs painting.

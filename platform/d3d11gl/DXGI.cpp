@@ -46,16 +46,18 @@ using DxgiObject = ComObject<Iface>;
 
 class Factory;
 
-// One of Qt's screens: its place and its current mode.
+// One of Qt's screens: its place and its current mode. Its monitor handle is the one the
+// window layer's monitor calls give screen `index` (index + 1, the primary screen first).
 class Output final : public DxgiObject<IDXGIOutput> {
  public:
-  Output(IDXGIAdapter* adapter, QScreen* screen) : adapter_(adapter) {
+  Output(IDXGIAdapter* adapter, QScreen* screen, UINT index) : adapter_(adapter) {
     const QRect g = screen->geometry();
     const QString name = screen->name();
     for (qsizetype i = 0; i < name.size() && i < 31; ++i) desc_.DeviceName[i] = char16_t(name[i].unicode());
     desc_.DesktopCoordinates = {LONG(g.left()), LONG(g.top()), LONG(g.left() + g.width()), LONG(g.top() + g.height())};
     desc_.AttachedToDesktop = TRUE;
     desc_.Rotation = DXGI_MODE_ROTATION_IDENTITY;
+    desc_.Monitor = reinterpret_cast<HMONITOR>(static_cast<uintptr_t>(index) + 1);
     // The refresh rate in thousandths of a hertz (59.94 Hz stays exact); 0/0 when Qt knows none.
     const double rate = screen->refreshRate();
     const DXGI_RATIONAL refresh = rate > 0 ? DXGI_RATIONAL{UINT(std::lround(rate * 1000.0)), 1000} : DXGI_RATIONAL{0, 0};
@@ -103,7 +105,7 @@ class Adapter final : public DxgiObject<IDXGIAdapter1> {
     *output = nullptr;
     const QList<QScreen*> list = screens();
     if (index >= UINT(list.size())) return DXGI_ERROR_NOT_FOUND;
-    *output = new Output(this, list[qsizetype(index)]);
+    *output = new Output(this, list[qsizetype(index)], index);
     return S_OK;
   }
   HRESULT GetDesc1(DXGI_ADAPTER_DESC1* desc) override {

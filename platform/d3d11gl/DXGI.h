@@ -124,7 +124,8 @@ struct IDXGIObject : IUnknown {
 // A screen of the adapter; its parent is the adapter.
 struct IDXGIOutput : IDXGIObject {
   D3D11GL_INTERFACE(IDXGIOutput, IDXGIObject)
-  // The screen's name and its place on the desktop (attached, not rotated; no monitor handle).
+  // The screen's name and its place on the desktop (attached, not rotated); the monitor handle
+  // is output i + 1, as the window layer's EnumDisplayMonitors numbers the same screens.
   virtual HRESULT GetDesc(DXGI_OUTPUT_DESC* desc) = 0;
   // The screen's modes in a 32-bit format (R8G8B8A8 or B8G8R8A8): its current size and refresh
   // rate, progressive. A null array asks for the count; a count below the number of modes fills

@@ -42,10 +42,6 @@ bool enumDisplaySettings(int modeNumber, DisplayMode* mode) {
   return true;
 }
 
-// afxui's CDC paints on its own surfaces and cannot wrap a handle made elsewhere, so attaching a
-// wrapper to a stored surface DC fails (the path the engine takes when Attach fails).
-BOOL attachDC(CDC*, HDC) { return FALSE; }
-
 void freeOutputs(std::vector<D3DOUTPUTINFO*>& outputs) {
   for (D3DOUTPUTINFO* o : outputs) {
     o->desc = DXGI_OUTPUT_DESC{};
@@ -283,6 +279,7 @@ int CFmd3Dqv::releaseHdc() {
 
 CDC* CFmd3Dqv::getDC(int renew, int create) {
   if (renew && m_pSurfaceCDC) {
+    m_pSurfaceCDC->Detach();
     delete m_pSurfaceCDC;
     m_pSurfaceCDC = nullptr;
     m_hSurfaceDC = nullptr;
@@ -294,7 +291,7 @@ CDC* CFmd3Dqv::getDC(int renew, int create) {
   }
   if (m_hSurfaceDC) {
     m_pSurfaceCDC = new CDC;
-    if (attachDC(m_pSurfaceCDC, m_hSurfaceDC)) return m_pSurfaceCDC;
+    if (m_pSurfaceCDC->Attach(m_hSurfaceDC)) return m_pSurfaceCDC;
     delete m_pSurfaceCDC;
     m_pSurfaceCDC = nullptr;
   }
@@ -303,6 +300,7 @@ CDC* CFmd3Dqv::getDC(int renew, int create) {
 
 int CFmd3Dqv::releaseDC() {
   if (!m_pSurfaceCDC) return 0;
+  m_pSurfaceCDC->Detach();
   delete m_pSurfaceCDC;
   m_pSurfaceCDC = nullptr;
   m_hSurfaceDC = nullptr;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <iostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -36,13 +38,30 @@ DXGI_SWAP_CHAIN_DESC1 flipChainDesc(const CRect& window, DXGI_SCALING scaling, D
   return d;
 }
 
-// The outputs of an adapter. The device layer lists none, so the records stay without modes.
+// The outputs of an adapter, each with its description and its display modes in R8G8B8A8; with
+// reportRotation, a line on the console names the rotation of each output whose description was read.
 template <class Record>
-void addOutputs(IDXGIAdapter* adapter, Record* record) {
+void addOutputs(IDXGIAdapter* adapter, Record* record, bool reportRotation) {
   for (UINT o = 0;; ++o) {
     ComPtr<IDXGIOutput> output;
     if (FAILED(adapter->EnumOutputs(o, output.GetAddressOf()))) break;
-    record->outputs.push_back(new D3DOUTPUTINFO);
+    auto* info = new D3DOUTPUTINFO;
+    UINT count = 0;
+    if (SUCCEEDED(output->GetDisplayModeList(DXGI_FORMAT_R8G8B8A8_UNORM, 0, &count, nullptr)) && count > 0) {
+      info->modes = new DXGI_MODE_DESC[count]{};
+      if (FAILED(output->GetDisplayModeList(DXGI_FORMAT_R8G8B8A8_UNORM, 0, &count, info->modes))) count = 0;
+    } else {
+      count = 0;
+    }
+    info->numModes = count;
+    if (SUCCEEDED(output->GetDesc(&info->desc)) && reportRotation) {
+      static const wchar_t* const rotations[] = {L"  - Rotation? unknown", L"  - Rotation? none",
+                                                 L"  - Rotation? 90 degrees", L"  - Rotation? 180 degrees",
+                                                 L"  - Rotation? 270 degrees"};
+      const int r = int(info->desc.Rotation);
+      if (r >= 0 && r <= 4) std::wcout << rotations[r] << L"\n";
+    }
+    record->outputs.push_back(info);
   }
 }
 
@@ -66,6 +85,8 @@ void CM3D::linkMembers() {
   m_outputMerg.m_pEngine = *m_self;
   m_outputMerg.m_d3d = link;
   m_texture.m_pM3D = this;
+  m_effect.m_pLight = &m_light;
+  m_effect.m_pMaterial = &m_material;
 }
 
 int CM3D::checkWinds(CWnd* renderWnd, CWnd* presentWnd) {
@@ -179,7 +200,7 @@ int CM3D01Devices::_a00createDxgiFactoryAdapter() {
       auto* record = new D3DADAPTERINFO;
       record->adapter = adapter;
       adapter->GetDesc(&record->desc);
-      addOutputs(adapter.Get(), record);
+      addOutputs(adapter.Get(), record, false);
       if (!m_iAdapterChosen || record->desc.DedicatedVideoMemory >= best) {
         best = record->desc.DedicatedVideoMemory;
         m_pAdapter = adapter;
@@ -212,14 +233,7 @@ int CM3D01Devices::_a00createDxgiFactoryAdapter() {
       auto* record = new D3DADAPTERINFO1;
       record->adapter = adapter;
       adapter->GetDesc1(&record->desc);
-      addOutputs(adapter.Get(), record);
-      for (const D3DOUTPUTINFO* o : record->outputs) {
-        static const wchar_t* const rotations[] = {L"  - Rotation? unknown", L"  - Rotation? none",
-                                                   L"  - Rotation? 90 degrees", L"  - Rotation? 180 degrees",
-                                                   L"  - Rotation? 270 degrees"};
-        const int r = int(o->desc.Rotation);
-        if (r >= 0 && r <= 4) std::wcout << rotations[r] << L"\n";
-      }
+      addOutputs(adapter.Get(), record, true);
       if (!chosen || record->desc.DedicatedVideoMemory >= best) {
         best = record->desc.DedicatedVideoMemory;
         m_pAdapter1 = adapter;
@@ -438,16 +452,25 @@ int CM3D01Devices::_a09TrcDvc2dxgiDvcAdaptFactry(int show) {
   const size_t n = std::min<size_t>(utf8.size(), 128);
   std::copy_n(utf8.begin(), n, m_szAdapterName);
   m_szAdapterName[n] = '\0';
-  // The device layer lists no outputs, so there are no display modes or monitors to report.
   for (UINT o = 0;; ++o) {
     ComPtr<IDXGIOutput> output;
     if (FAILED(chosen->EnumOutputs(o, output.GetAddressOf()))) break;
+    UINT count = 0;
+    std::vector<DXGI_MODE_DESC> modes;
+    if (SUCCEEDED(m_hr = output->GetDisplayModeList(DXGI_FORMAT_R8G8B8A8_UNORM, 0, &count, nullptr)) && count > 0) {
+      modes.resize(count);
+      m_hr = output->GetDisplayModeList(DXGI_FORMAT_R8G8B8A8_UNORM, 0, &count, modes.data());
+    }
+    DXGI_OUTPUT_DESC outputDesc{};
+    m_hr = output->GetDesc(&outputDesc);
     if (show) {
       CString text(m_szAdapterName), line;
       text += "\n";
       line.Format("  DedicatedSystemMemory: %Iu MB \n", size_t(desc.DedicatedSystemMemory / 1048576));
       text += line;
-      line.Format("Monitor Device Name : % s Monitor: 0x%0.8Ix\n", "", size_t(0));
+      const std::string device = CString(outputDesc.DeviceName).toUtf8();
+      line.Format("Monitor Device Name : % s Monitor: 0x%0.8Ix\n", device.c_str(),
+                  size_t(reinterpret_cast<uintptr_t>(outputDesc.Monitor)));
       text += line;
       AfxMessageBox(text, MB_OK);
     }

@@ -349,11 +349,8 @@ int CMLight2Set::setLightProx(int i, int type, float px, float py, float pz, flo
 int CMLightqv::setupLight(int index, ID3D11Device* device, CWnd* parent) {
   if (index >= 0) m_nLightEdit = clampIndex(index);
   m_nLightEdit = clampIndex(m_nLightEdit);
-  // The dialog changes more than the one light live (shading, global ambient, eye position,
-  // name, camera link), so a cancel puts all of it back.
-  const MeLIGHT savedBlock = m_light;
-  const CString savedName = m_strLightName[m_nLightEdit];
-  const int savedLink = m_bEyeFollowCamera;
+  const int edited = m_nLightEdit;
+  const MeLIGHT11 saved = m_light.meLit[edited];
   CDlgLightSetup dlg(parent);
   dlg.m_pLight = this;
   dlg.m_pDevice = device;
@@ -362,11 +359,6 @@ int CMLightqv::setupLight(int index, ID3D11Device* device, CWnd* parent) {
   dlg.m_pCamera = m_pCamera;
   dlg.m_strTitle = "Setup light";
   if (dlg.DoModal() == IDOK) return 1;
-  if (device) {
-    m_light = savedBlock;
-    m_strLightName[m_nLightEdit] = savedName;
-    m_bEyeFollowCamera = savedLink;
-    if (parent) parent->InvalidateRect(nullptr, FALSE);  // it showed the cancelled edits
-  }
+  if (device) m_light.meLit[edited] = saved;
   return 0;
 }

@@ -28,8 +28,10 @@ constexpr DXGI_FORMAT kF2 = DXGI_FORMAT_R32G32_FLOAT;
 constexpr UINT kAppend = D3D11_APPEND_ALIGNED_ELEMENT;
 constexpr D3D11_INPUT_CLASSIFICATION kVtx = D3D11_INPUT_PER_VERTEX_DATA;
 
-// Layouts 0 and 5 start their second element at byte 12, right after a three-float position.
-const D3D11_INPUT_ELEMENT_DESC kLayout0[] = {{"POSITION", 0, kF4, 0, 0, kVtx, 0}, {"NORMAL", 0, kF4, 0, 12, kVtx, 0}};
+// Layout 0 reads the 32-byte vertices of type-0 buffers (position, then the normal at byte 16),
+// which pair 0 lights with; layout 5 starts its colour at byte 12, right after a three-float
+// position.
+const D3D11_INPUT_ELEMENT_DESC kLayout0[] = {{"POSITION", 0, kF4, 0, 0, kVtx, 0}, {"NORMAL", 0, kF4, 0, 16, kVtx, 0}};
 const D3D11_INPUT_ELEMENT_DESC kLayout1[] = {{"POSITION", 0, kF4, 0, kAppend, kVtx, 0},
                                              {"NORMAL", 0, kF4, 0, kAppend, kVtx, 0},
                                              {"COLOR", 0, kF4, 0, kAppend, kVtx, 0}};

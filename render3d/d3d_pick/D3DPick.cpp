@@ -260,6 +260,7 @@ int CD3DPick02Operate::pickAllPoint01(CMVBqv* buffer, CWnd* window) {
 bool CD3DPick02Operate::closestHit(CM3Dqv* engine, CMVBqv* buffer, CPoint point, XMVECTOR& hit, float& distance) {
   if (engine) m_pM3D = engine;
   d3dpick::VertexList list;
+  // Every vertex type is picked: with type 0 only, every pick on the MSI viewer's type-1 surfaces would miss.
   if (!m_pM3D || !d3dpick::vertexList(buffer, list) || !pickRay4MousePoint01WV(point)) return false;
   m_nHits = 0;
   const float nearest = nearPlane();

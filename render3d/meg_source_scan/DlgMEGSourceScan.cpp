@@ -579,7 +579,7 @@ void CDlgMEGSourceScanqv::initMenuState(CMenu* menu) {
     menu->EnableMenuItem(id, kEnable[1]);
   menu->CheckMenuItem(ID_WS_SHOW_TOOLTIPS, kCheck[m_iShowToolTips != 0]);
   menu->CheckMenuItem(ID_WS_AUTOFIT_PLACE, kCheck[m_iAutofitPlace != 0]);
-  menu->CheckMenuItem(ID_WS_AUTOFIT_SIZE, kCheck[m_iAutofitSize != 0]);
+  menu->CheckMenuItem(ID_WS_AUTOFIT_SIZE, kCheck[m_pRnd && m_pRnd->autoZoom != 0]);
   menu->CheckMenuItem(ID_WS_MERGED_SOURCES, kCheck[m_pRnd && m_pRnd->mergeMriSam != 0]);
   initMenuSensor(menu);
   initMenuSource(menu);
@@ -643,14 +643,15 @@ void CDlgMEGSourceScanqv::OnAutofitColor() {
 void CDlgMEGSourceScanqv::OnExit() { ShowWindow(SW_HIDE); }
 
 void CDlgMEGSourceScanqv::OnAutofitSize() {
-  m_iAutofitSize = m_iAutofitSize ? 0 : 1;
+  if (m_pRnd) m_pRnd->autoZoom = m_pRnd->autoZoom ? 0 : 1;
   invalidateViews(TRUE);
 }
 
 void CDlgMEGSourceScanqv::setZoom(float zoom) {
-  m_iAutofitSize = 0;
-  m_f3PlaneZoom = zoom;
-  if (m_pRnd) m_pRnd->set3PlaneZoom(zoom);
+  if (m_pRnd) {
+    m_pRnd->autoZoom = 0;
+    m_pRnd->set3PlaneZoom(zoom);
+  }
   invalidateViews(TRUE);
 }
 

@@ -146,10 +146,6 @@ class CDlgMEGSourceScan01 : public CDialog {
   INT32 m_iAutofitPlace = 0;
   INT32 m_i3DActive = 0;
   INT32 m_iShow3DInfo = 0;
-  // The slice renderer's options that it does not keep itself: fit the planes to their views and
-  // the three-plane zoom. (Merged source images is the renderer's own option.)
-  INT32 m_iAutofitSize = 0;
-  float m_f3PlaneZoom = 1.0f;
   int (*m_pfnRedraw)(bool) = workspaceRedrawCallback;
 
   // ---- Shared steps ----
@@ -226,10 +222,6 @@ class CDlgMEGSourceScan01 : public CDialog {
 // EEG electrodes and SEEG probes.
 class CDlgMEGSourceScan02EEG : public CDlgMEGSourceScan01 {
  public:
-  // The electrode-activity switch shown by "Show Electrode Active"; the dataset keeps no such
-  // option, so the window keeps it (nothing draws electrode activity yet).
-  INT32 m_iShowElectrodeActive = 1;
-
   // "Electrode" popup and the check box "EEG".
   void OnShowElectrode();
   void OnShowElectrodeActive();
@@ -287,10 +279,6 @@ class CDlgMEGSourceScan02MEG : public CDlgMEGSourceScan02EEG {
 // Structural images, fiducials, the 3D selector and the transforms.
 class CDlgMEGSourceScan03MRI : public CDlgMEGSourceScan02MEG {
  public:
-  // The renderer's synchronise-views option ("Synchronize Views to Mouse Point"), kept here as
-  // the renderer does not hold it.
-  INT32 m_iSyncViews = 0;
-
   // Menu states of the "Structure" popup.
   void initMenuStructure(CMenu* menu) override;
   // The current volume when the document holds it (not the placeholder); null otherwise.

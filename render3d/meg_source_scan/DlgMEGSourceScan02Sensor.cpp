@@ -69,6 +69,7 @@ int& showSensorActivity(CDatasetDisplay& d) { return d.sensors.showActiveSensors
 // sensor drawing reads as its direction switch.
 int& showOrientation(CDatasetDisplay& d) { return d.kept.afterSensorSwitches[1]; }
 int& showElectrodes(CDatasetDisplay& d) { return d.electrodes.showElectrodes; }
+int& showElectrodeActivity(CDatasetDisplay& d) { return d.electrodes.showActiveElectrodes; }
 int& showSeegProbes(CDatasetDisplay& d) { return d.electrodes.showSeegProbes; }
 int& showSeegActivity(CDatasetDisplay& d) { return d.electrodes.seegFlag; }
 int& showSeegContacts(CDatasetDisplay& d) { return d.electrodes.showSeegContacts; }
@@ -204,7 +205,7 @@ void CDlgMEGSourceScan02EEG::OnShowElectrode() {
 
 void CDlgMEGSourceScan02EEG::OnShowElectrodeActive() {
   if (!UpdateData(TRUE)) return;  // a field that does not parse stops the command
-  if (dataset3D(m_view3D)) flipSwitch(m_iShowElectrodeActive);
+  flipDisplay(dataset3D(m_view3D), showElectrodeActivity);
   UpdateData(FALSE);
   invalidateViews(FALSE);
 }
@@ -282,7 +283,7 @@ void CDlgMEGSourceScan02MEG::initMenuSensor(CMenu* menu) {
   }
   CDatasetDisplay d = m_pMEGData->getDisplaySettings();
   enableAndCheck(menu, ID_SHOW_ELECTRODE, showElectrodes(d) != 0);
-  enableAndCheck(menu, ID_SHOW_ELECTRODE_ACTIVE, m_iShowElectrodeActive != 0);
+  enableAndCheck(menu, ID_SHOW_ELECTRODE_ACTIVE, showElectrodeActivity(d) != 0);
   enableAndCheck(menu, ID_SHOW_SENSORS, showSensors(d) != 0);
   enableAndCheck(menu, ID_SHOW_SENSOR_ACTIVE, showSensorActivity(d) != 0);
   enableAndCheck(menu, kCmdSensorOverlap, m_pMEGData->getShowSensor2DOverlap() != 0);
@@ -457,7 +458,7 @@ void CDlgMEGSourceScan03MRI::initMenuStructure(CMenu* menu) {
   } else {
     CAnaDataqv& v = *m_pAnaData;
     enableAndCheck(menu, ID_SHOW_IMAGES, v.show3DWord != 0);
-    menu->CheckMenuItem(ID_SYNCHRONIZE_VIEWS, kCheck[m_iSyncViews != 0]);
+    menu->CheckMenuItem(ID_SYNCHRONIZE_VIEWS, kCheck[m_pRnd && m_pRnd->syncViews != 0]);
     CFiducialqv* fids = m_switches.voxelFiducialMode ? v.getFiducialPtsVoxel() : v.getFiducialPtsMm();
     if (fids)
       enableAndCheck(menu, ID_SHOW_IMAGE_FIDUCIALS, fids->showFids != 0);
@@ -611,7 +612,7 @@ void CDlgMEGSourceScan03MRI::OnShowImageCurrent() {
 
 void CDlgMEGSourceScan03MRI::OnSynchronizeViews() {
   m_viewAxial.updateAnaDataRnd();
-  flipSwitch(m_iSyncViews);
+  if (m_pRnd) flipSwitch(m_pRnd->syncViews);
   refreshViews(true);
 }
 

@@ -229,7 +229,6 @@ int CDlgMEGSourceScan01::mouseMoveWorkspace(UINT, CPoint point) {
         zoom = std::max(zoom, 0.125f);
         if (m_iZoomAllPlanes) {
           m_pRnd->set3PlaneZoom(zoom);
-          m_f3PlaneZoom = zoom;
         } else {
           m_pRnd->setViewPlaneZoom(zoom, slice.m_iPlane);
         }

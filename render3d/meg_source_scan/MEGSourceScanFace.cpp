@@ -211,14 +211,12 @@ void CMEGSourceScanFaceqv::closeWindow() {
 
 CDialog* CMEGSourceScanFaceqv::showDlgSrcScan(CArrayMEDataSetqv* list, CFaceAnaDataqv* anatomy,
                                               CAnaDatProcessqv* processing, CMultiModalUtilityqv* utility) {
-  if (!list) return nullptr;
   CDlgMEGSourceScanqv* w = ensureWindowObject();
   if (!w) return nullptr;
   if (!renderer) {
     renderer = new (std::nothrow) CAtmDta2DRndqv;
     if (!renderer) return nullptr;
-    w->m_iAutofitSize = 0;
-    w->m_f3PlaneZoom = 1.0f;
+    renderer->autoZoom = 0;
     renderer->set3PlaneZoom(1.0f);
   }
   // Bound before the window is created, so that its first refresh shows the data.

@@ -95,8 +95,8 @@ class CMEGSourceScanFaceqv : public CMEGSourceScanFace9File {
   ~CMEGSourceScanFaceqv() override;
 
   // Opens (or raises) the workspace bound to the document's lists, the renderer made when
-  // missing (with the autofit-size option off and a three-plane zoom of 1); null without a
-  // dataset list or when the window or the renderer cannot be made.
+  // missing (with the autofit-size option off and a three-plane zoom of 1); null when the window
+  // or the renderer cannot be made. Without a dataset list the views show what they have.
   CDialog* showDlgSrcScan(CArrayMEDataSetqv* list, CFaceAnaDataqv* anatomy, CAnaDatProcessqv* processing,
                           CMultiModalUtilityqv* utility);
   // Rebinds a shown workspace, fits the sensor colours and redraws the four views; 0 (nothing

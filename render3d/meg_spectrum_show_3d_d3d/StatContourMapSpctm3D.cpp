@@ -174,32 +174,11 @@ int CStatContourMapSpctm3D::drawSpctmSensors() {
   return 1;
 }
 
-CStatContourMapSpctm3D::HullRecord CStatContourMapSpctm3D::currentHullRecord() const {
-  HullRecord r;
-  r.data = m_pMEGData;
-  r.trial = m_pTrial;
-  r.kind = m_iSnsType;
-  r.channelFilter = m_iIncludeBadChnl * 4 + m_iAllMegChnl * 2 + m_iAllEegChnl;
-  std::copy(m_fColorSurface, m_fColorSurface + 4, r.surface);
-  r.window = m_iTimeWindow;
-  r.part = m_iDataPart;
-  r.colourSurface = m_iColorSurface;
-  r.width = m_llWinWidth;
-  r.height = m_llWinHeight;
-  if (m_pRnd) {
-    r.time = m_pRnd->m_nSelectTime, r.freq = m_pRnd->m_nSelectFreq;
-    r.low = m_pRnd->m_dColorLow, r.high = m_pRnd->m_dColorHigh;
-  }
-  return r;
-}
-
 int CStatContourMapSpctm3D::drawSpctmHull() {
   if (!m_pMEGData || !m_pTrial || !m_pM3D) return 0;
   const int kind = m_iSnsType;
   CSnsCnvxHull4Cntmp& hull = kind == 0 ? m_cnvxHullMeg : m_cnvxHullEeg;
-  const HullRecord record = currentHullRecord();
-  if (!(hull.m_pVtxBuf && record == m_hullRecord)) {
-    m_hullRecord = HullRecord{};
+  if (!hull.check4update(m_pMEGData)) {
     std::vector<int> channels;
     std::vector<double> xyz;
     kindPositions(m_pMEGData, kind, channels, xyz);
@@ -232,7 +211,6 @@ int CStatContourMapSpctm3D::drawSpctmHull() {
       }
     buf.m_nVtxUsed = 3 * int64_t(tris->size());
     hull.m_pMEGData = m_pMEGData;
-    m_hullRecord = record;
   }
   if (hull.m_pVtxBuf->m_nVtxUsed <= 0) return 0;
   hull.m_pVtxBuf->m_pM3D = m_pM3D;

@@ -57,7 +57,8 @@ class CStatContourMapSpctm3D : public CStatD3DMqv {
   int drawSpctmScene();
   // Sensors (electrodes) of the kind coloured by their spectral window.
   int drawSpctmSensors();
-  // The hull of the visible channels with a spectrum, one vertex colour per channel; drawn.
+  // The hull of the visible channels with a spectrum, one vertex colour per channel, rebuilt
+  // unless the hull reports itself current (check4update); drawn.
   int drawSpctmHull();
   // The fans of the kind with the channels' spectral colours; drawn as a triangle list.
   int drawSpctmFans();
@@ -82,18 +83,6 @@ class CStatContourMapSpctm3D : public CStatD3DMqv {
   INT32 m_iSpctmAutofitPlace = 0;
 
  protected:
-  // The record the hull was made from; a different one rebuilds it.
-  struct HullRecord {
-    const void* data = nullptr;
-    const void* trial = nullptr;
-    int kind = -1, window = -1, part = -1, colourSurface = -1, channelFilter = -1;
-    int64_t time = -1, freq = -1, width = -1, height = -1;
-    double low = 0, high = 0;
-    float surface[4] = {};
-    bool operator==(const HullRecord&) const = default;
-  };
-  HullRecord currentHullRecord() const;
-  HullRecord m_hullRecord;
   CMVBqv* m_pFanList = nullptr;  // owned; the fans expanded into a triangle list
   bool m_bPainted = false;
 };

@@ -35,7 +35,7 @@ int CVlmRndFace::cleanVlmRndData() {
   for (INT_PTR i = 0; i < m_arrVlmRnd.GetSize(); ++i) delete static_cast<CVlmRndMXFastqv*>(m_arrVlmRnd[i]);
   m_arrVlmRnd.RemoveAll();
   m_nCurrent = -1;
-  m_pAskedVolume = nullptr;
+  m_askedVolume = 0;
   return 1;
 }
 
@@ -52,11 +52,12 @@ int CVlmRndFace::checkMemory4VolumeRendering(CAnaDataqv* volume) {
 }
 
 int CVlmRndFace::memoryOnce(CAnaDataqv* volume) {
-  if (m_pAskedVolume == volume && m_askedDims[0] == volume->dimX && m_askedDims[1] == volume->dimY &&
+  // The volume's serial, not its address: a new volume may be made where a freed one lay.
+  if (m_askedVolume == volume->serial && m_askedDims[0] == volume->dimX && m_askedDims[1] == volume->dimY &&
       m_askedDims[2] == volume->dimZ)
     return m_nMemoryAnswer;
   m_nMemoryAnswer = checkMemory4VolumeRendering(volume);
-  m_pAskedVolume = volume;
+  m_askedVolume = volume->serial;
   m_askedDims[0] = volume->dimX;
   m_askedDims[1] = volume->dimY;
   m_askedDims[2] = volume->dimZ;

@@ -57,8 +57,8 @@ class CVlmRndFace {
   int m_nCurrent = -1;
   CM3Dqv* m_pEngine = nullptr;  // not owned
   int m_nNormalMode;
-  // The last volume asked about, its sizes and the answer.
-  const CAnaDataqv* m_pAskedVolume = nullptr;
+  // The last volume asked about (its serial, 0 for none), its sizes and the answer.
+  UINT64 m_askedVolume = 0;
   INT64 m_askedDims[3] = {0, 0, 0};
   int m_nMemoryAnswer = 0;
 };

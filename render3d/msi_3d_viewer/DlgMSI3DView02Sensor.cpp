@@ -118,9 +118,7 @@ void CDlgMSI3DView02EEG::OnShowElct() {
 
 void CDlgMSI3DView02EEG::OnShowElectrode() { toggleDisplay(&CElectrodeDisplay::showElectrodes); }
 
-void CDlgMSI3DView02EEG::OnShowElectrodeActive() {
-  changeAfterRefresh([this](CMEGDataqv&) { m_iShowElectrodeActive = m_iShowElectrodeActive ? 0 : 1; });
-}
+void CDlgMSI3DView02EEG::OnShowElectrodeActive() { toggleDisplay(&CElectrodeDisplay::showActiveElectrodes); }
 
 void CDlgMSI3DView02EEG::OnElectrodeFiducials() {
   changeAfterRefresh([](CMEGDataqv& data) {

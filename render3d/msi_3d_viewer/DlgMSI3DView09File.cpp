@@ -95,7 +95,7 @@ int CDlgMSI3DView08Show::updateMenuChecks(CMenu& menu) {
   check(2608, display && display->sensors.showSensors);
   check(2611, display && display->sensors.showActiveSensors);
   check(2343, display && display->electrodes.showElectrodes);
-  check(2344, display && m_iShowElectrodeActive);
+  check(2344, display && display->electrodes.showActiveElectrodes);
   CFiducialqv* fiducials = data ? data->getFidWorkMeg() : nullptr;
   check(2615, fiducials && fiducials->showFids);
   check(2356, display && display->electrodes.showSeegProbes);

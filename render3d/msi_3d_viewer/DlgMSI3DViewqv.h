@@ -179,9 +179,6 @@ class CDlgMSI3DView02EEG : public CDlgMSI3DView01Basic {
   void OnNoAction() {}
   void OnNoActionRange(UINT) {}
 
-  // The electrodes' activity switch (the dataset keeps none of its own).
-  INT32 m_iShowElectrodeActive = 1;
-
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   // The view's dataset and trial refreshed; true when there is a current trial.

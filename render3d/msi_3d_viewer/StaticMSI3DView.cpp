@@ -207,14 +207,7 @@ void CStaticMSI3DView03MEG::OnViewShowsensors() {
   const bool owner = m_pWndOwner && m_pWndOwner->GetSafeHwnd();
   if (owner) m_pWndOwner->UpdateData(TRUE);
   updateMEGData();
-  if (!m_pMEGData) {
-    AfxMessageBox("No MEG data!?");
-  } else {
-    // The menu item is checked from the dataset's switch: choosing it turns the switch over.
-    CDatasetDisplay display = m_pMEGData->getDisplaySettings();
-    display.sensors.showSensors = display.sensors.showSensors ? 0 : 1;
-    m_pMEGData->setDisplaySettings(display);
-  }
+  if (!m_pMEGData) AfxMessageBox("No MEG data!?");
   if (owner) m_pWndOwner->UpdateData(FALSE);
   redraw(TRUE);
 }

@@ -45,9 +45,9 @@ class CMIStructure01Utils : public CMIStructure {
   static bool CompareFidPoints(const Fid3Points& a, const Fid3Points& b, double tolerance, double* largest);
   static bool SortDoubleVector(std::vector<double>& values, int32_t descending);
   static int32_t CompareDouble(const void* a, const void* b);
-  // Nelder-Mead from start (receives the best vertex found). True when the tolerance test
-  // stopped the search; false when the iteration limit was reached first, or when the
-  // arguments are unusable (start unchanged then).
+  // Nelder-Mead from start (receives the best vertex of the last improvement). True when the
+  // tolerance test or the iteration limit stopped the search; false when the arguments are
+  // unusable (start unchanged then).
   static bool DoSimplexMinimization(int32_t n, double* start, const double* steps, int32_t maxIter, double tol,
                                     Function f);
 

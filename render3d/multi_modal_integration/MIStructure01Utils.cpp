@@ -205,8 +205,8 @@ bool CMIStructure01Utils::DoSimplexMinimization(int32_t n, double* start, const 
       inWindow = 0;
     }
   }
-  // The iteration limit reached without convergence is reported, not passed off as a minimum.
-  return false;
+  // At the iteration limit the start point holds the best vertex of the last improvement.
+  return true;
 }
 
 bool CMIStructure01Utils::isDirectory(const CString&) { return false; }

@@ -670,6 +670,41 @@ TEST(DCSelection, AMemoryDCStartsOnOneBlackPixel) {
   EXPECT_EQ(dc.GetPixel(0, 0), CLR_INVALID);
 }
 
+TEST(DCAttach, AWrapperOfAHandlePaintsWithThatDCsStateUntilDetached) {
+  MemDC m(4, 2);
+  CPen red(PS_SOLID, 1, kRed);
+  m.dc.SelectObject(&red);
+  m.dc.MoveTo(0, 0);
+  {
+    CDC wrapper;
+    ASSERT_TRUE(wrapper.Attach(m.dc.GetSafeHdc()));
+    EXPECT_FALSE(wrapper.Attach(m.dc.GetSafeHdc())) << "a DC holding a handle takes no second one";
+    EXPECT_EQ(wrapper.GetSafeHdc(), m.dc.GetSafeHdc());
+    // Pen, position and surface are the wrapped DC's; a move made through one is seen by the other.
+    EXPECT_TRUE(wrapper.LineTo(4, 0));
+    EXPECT_EQ(m.dc.GetCurrentPosition(), CPoint(4, 0));
+    EXPECT_EQ(wrapper.Detach(), m.dc.GetSafeHdc());
+    EXPECT_EQ(wrapper.GetSafeHdc(), nullptr);
+    EXPECT_EQ(wrapper.Detach(), nullptr);
+    EXPECT_EQ(wrapper.GetPixel(0, 0), CLR_INVALID) << "a detached wrapper paints nowhere";
+  }
+  // Destroying the wrapper leaves the wrapped DC registered and painting.
+  EXPECT_EQ(CDC::FromHandle(m.dc.GetSafeHdc()), &m.dc);
+  m.dc.MoveTo(0, 1);
+  m.dc.LineTo(2, 1);
+  EXPECT_EQ(m.picture(), rows({"RRRR", "RR.."}));
+
+  CDC stray;
+  EXPECT_FALSE(stray.Attach(nullptr));
+  EXPECT_FALSE(stray.Attach(reinterpret_cast<HDC>(uintptr_t(0x7)))) << "no DC holds this handle";
+  // A wrapper destroyed while attached leaves the wrapped DC alone.
+  auto attached = std::make_unique<CDC>();
+  ASSERT_TRUE(attached->Attach(m.dc.GetSafeHdc()));
+  EXPECT_TRUE(attached->DeleteDC());
+  attached.reset();
+  EXPECT_EQ(CDC::FromHandle(m.dc.GetSafeHdc()), &m.dc);
+}
+
 // ---- Text ----
 
 bool haveFonts(std::initializer_list<const char*> families) {

@@ -500,6 +500,8 @@ TEST_P(SwapChainTest, TheOutputsAreTheScreensWithTheirModes) {
   EXPECT_EQ(od.DesktopCoordinates.bottom - od.DesktopCoordinates.top, g.height());
   EXPECT_TRUE(od.AttachedToDesktop);
   EXPECT_EQ(od.Rotation, DXGI_MODE_ROTATION_IDENTITY);
+  // The window layer numbers the primary screen's monitor 1.
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(od.Monitor), 1u);
 
   UINT count = 0;
   ASSERT_EQ(output->GetDisplayModeList(DXGI_FORMAT_R8G8B8A8_UNORM, DXGI_ENUM_MODES_INTERLACED, &count, nullptr), S_OK);

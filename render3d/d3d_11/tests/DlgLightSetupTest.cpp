@@ -110,7 +110,7 @@ TEST(DlgLightSetup, SetupLightShowsTheClampedLightAndOkStoresTheControls) {
   EXPECT_EQ(lights.m_light.meLit[7].bOnOff, 1);
 }
 
-TEST(DlgLightSetup, CancelWithADevicePutsTheWholeLightSetBack) {
+TEST(DlgLightSetup, CancelWithADevicePutsTheEditedLightBackAndKeepsTheRest) {
   D3D11GL_EGL_OR_SKIP(provider, GLProfile::Core);
   ComPtr<ID3D11Device> device;
   ComPtr<ID3D11DeviceContext> context;
@@ -122,6 +122,7 @@ TEST(DlgLightSetup, CancelWithADevicePutsTheWholeLightSetBack) {
   lights.m_nLightEdit = 7;
   const CMLightqv before = lights;
   testsupport::DialogScript script;
+  int shadeTypeChosen = -1;
   script.then([&](CDialog& d) {
     typeInto(d, IDC_LIGHT_RANGE, "5");
     typeInto(d, IDC_LIGHT_NAME, "Changed");
@@ -131,6 +132,7 @@ TEST(DlgLightSetup, CancelWithADevicePutsTheWholeLightSetBack) {
     clickButton(d, IDC_LIGHT_GLOBAL_AMBIENT);  // its editor ends with OK: kept until this cancel
     EXPECT_EQ(lights.m_light.globalAmbient.x, 1.0f);
     EXPECT_EQ(lights.m_light.meLit[7].Range, 5.0f);
+    shadeTypeChosen = lights.m_light.shadeType;
     clickButton(d, IDCANCEL);
   });
   script.then([](CDialog& d) {
@@ -138,9 +140,16 @@ TEST(DlgLightSetup, CancelWithADevicePutsTheWholeLightSetBack) {
     clickButton(d, IDOK);
   });
   EXPECT_EQ(lights.setupLight(-1, device.Get(), nullptr), 0);
-  EXPECT_TRUE(sameBlock(lights.m_light, before.m_light));
-  EXPECT_EQ(lights.m_strLightName[7], CString("Spot"));
-  EXPECT_EQ(lights.m_bEyeFollowCamera, 0);
+  // The light record saved before the dialog is back ...
+  EXPECT_EQ(std::memcmp(&lights.m_light.meLit[7], &before.m_light.meLit[7], sizeof(MeLIGHT11)), 0);
+  // ... and what lies outside it stays as the dialog left it.
+  EXPECT_NE(shadeTypeChosen, before.m_light.shadeType);
+  EXPECT_EQ(lights.m_light.shadeType, shadeTypeChosen);
+  EXPECT_EQ(lights.m_light.globalAmbient.x, 1.0f);
+  EXPECT_EQ(lights.m_strLightName[7], CString("Changed"));
+  EXPECT_EQ(lights.m_bEyeFollowCamera, 1);
+  for (int i = 0; i < 7; ++i)
+    EXPECT_EQ(std::memcmp(&lights.m_light.meLit[i], &before.m_light.meLit[i], sizeof(MeLIGHT11)), 0) << i;
 }
 
 TEST(DlgLightSetup, ColourEditorsWorkLiveAndAreUndoneUnlessTheyEndWithOk) {

@@ -3,6 +3,7 @@
 #include "render3d/d3d_11/Fmd3D.h"
 
 #include "afxui/Controls.h"
+#include "afxui/DC.h"
 #include "afxui/DialogTemplate.h"
 #include "afxui/Monitor.h"
 #include "afxui/Wnd.h"
@@ -196,6 +197,53 @@ TEST(Fmd3D, RayTriangleTestHitsInFrontOfTheOriginAndOnTheEdges) {
       EXPECT_EQ(h.x, 9.0f) << c.name << ": the hit point is not written on a miss";
     }
   }
+}
+
+TEST(Fmd3Dqv, AStoredSurfaceDcIsWrappedAndReleased) {
+  CBitmap bitmap;
+  ASSERT_TRUE(bitmap.CreateCompatibleBitmap(nullptr, 3, 1));
+  CDC memory;
+  ASSERT_TRUE(memory.CreateCompatibleDC(nullptr));
+  memory.SelectObject(&bitmap);
+  memory.FillSolidRect(0, 0, 3, 1, RGB(255, 255, 255));
+
+  CFmd3Dqv e;
+  e.m_hSurfaceDC = memory.GetSafeHdc();
+  EXPECT_EQ(e.getDC(0, 0), nullptr) << "without create no wrapper is made";
+  CDC* dc = e.getDC(0, 1);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(dc->GetSafeHdc(), memory.GetSafeHdc());
+  EXPECT_EQ(e.getDC(0, 1), dc) << "the wrapper held is returned again";
+  dc->SetPixel(1, 0, RGB(255, 0, 0));
+  EXPECT_EQ(bitmap.pixel(1, 0), RGB(255, 0, 0)) << "the wrapper paints on the stored DC's surface";
+
+  EXPECT_EQ(e.releaseDC(), 1);
+  EXPECT_EQ(e.m_pSurfaceCDC, nullptr);
+  EXPECT_EQ(e.m_hSurfaceDC, nullptr);
+  EXPECT_EQ(e.releaseDC(), 0);
+  EXPECT_EQ(CDC::FromHandle(memory.GetSafeHdc()), &memory) << "releasing the wrapper leaves the DC it wrapped";
+  EXPECT_EQ(memory.GetPixel(1, 0), RGB(255, 0, 0));
+
+  // Renew drops the wrapper and the handle, so no new wrapper is made.
+  e.m_hSurfaceDC = memory.GetSafeHdc();
+  ASSERT_NE(e.getDC(0, 1), nullptr);
+  EXPECT_EQ(e.getDC(1, 1), nullptr);
+  EXPECT_EQ(e.m_pSurfaceCDC, nullptr);
+  EXPECT_EQ(e.m_hSurfaceDC, nullptr);
+
+  // A handle no DC holds cannot be wrapped.
+  e.m_hSurfaceDC = reinterpret_cast<HDC>(uintptr_t(0x5));
+  EXPECT_EQ(e.getDC(0, 1), nullptr);
+  EXPECT_EQ(e.m_pSurfaceCDC, nullptr);
+  e.m_hSurfaceDC = nullptr;
+
+  // The engine's destructor releases a wrapper it still holds, leaving the DC it wrapped.
+  {
+    CFmd3Dqv held;
+    held.m_hSurfaceDC = memory.GetSafeHdc();
+    ASSERT_NE(held.getDC(0, 1), nullptr);
+  }
+  EXPECT_EQ(CDC::FromHandle(memory.GetSafeHdc()), &memory);
 }
 
 TEST(Fmd3Dqv, SurfaceDcAndTextEntryPointsDrawNothing) {

@@ -5,6 +5,7 @@
 #include "render3d/d3d_11/M3Dqv.h"
 #include "render3d/d3d_11/tests/EngineOnProvider.h"
 
+#include "afxui/Monitor.h"
 #include "afxui/Wnd.h"
 #include "afxui/WndClass.h"
 #include "d3d11gl/tests/GlTestContext.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iostream>
+#include <sstream>
 #include <memory>
 #include <string>
 
@@ -234,6 +237,42 @@ TEST_P(EngineOnProvider, DeviceOnlyPathAndTheLaterInterfaceFallbacks) {
   EXPECT_FALSE(e.m_pd3dDevice);
 }
 
+TEST_P(EngineOnProvider, EnumerationKeepsEachOutputsDescriptionAndModes) {
+  Engine& e = *engine;
+  ASSERT_EQ(e.checkWinds(&window, nullptr), 0);
+  std::wostringstream console;
+  std::wstreambuf* previous = std::wcout.rdbuf(console.rdbuf());
+  const int records = e._a00createDxgiFactoryAdapter();
+  std::wcout.rdbuf(previous);
+  ASSERT_EQ(records, 2);
+  ASSERT_EQ(e.m_vAdapterInfo[0]->outputs.size(), e.m_vAdapterInfo1[0]->outputs.size());
+  ASSERT_FALSE(e.m_vAdapterInfo[0]->outputs.empty()) << "the screen is an output";
+  for (const auto* list : {&e.m_vAdapterInfo[0]->outputs, &e.m_vAdapterInfo1[0]->outputs}) {
+    const D3DOUTPUTINFO& o = *list->front();
+    // The primary screen as the window layer reports it: its monitor, name and size.
+    MONITORINFOEXW info;
+    ASSERT_TRUE(GetMonitorInfoW(o.desc.Monitor, &info));
+    EXPECT_EQ(std::u16string(o.desc.DeviceName), std::u16string(info.szDevice));
+    EXPECT_EQ(o.desc.DesktopCoordinates.right - o.desc.DesktopCoordinates.left,
+              info.rcMonitor.right - info.rcMonitor.left);
+    EXPECT_EQ(o.desc.Rotation, DXGI_MODE_ROTATION_IDENTITY);
+    ASSERT_EQ(o.numModes, 1u);
+    ASSERT_NE(o.modes, nullptr);
+    EXPECT_EQ(o.modes[0].Width, UINT(info.rcMonitor.right - info.rcMonitor.left));
+    EXPECT_EQ(o.modes[0].Height, UINT(info.rcMonitor.bottom - info.rcMonitor.top));
+    EXPECT_EQ(o.modes[0].Format, DXGI_FORMAT_R8G8B8A8_UNORM);
+  }
+  // One rotation line per output of the GPU-preference list.
+  std::wstring expected;
+  for (size_t i = 0; i < e.m_vAdapterInfo1[0]->outputs.size(); ++i) expected += L"  - Rotation? none\n";
+  EXPECT_EQ(console.str(), expected);
+  // A second enumeration starts from empty lists.
+  std::wcout.rdbuf(console.rdbuf());
+  EXPECT_EQ(e._a00createDxgiFactoryAdapter(), 2);
+  std::wcout.rdbuf(previous);
+  EXPECT_EQ(e.m_vAdapterInfo.size(), 1u);
+}
+
 TEST_P(EngineOnProvider, DeviceLossTestPresentsNothingAndReportsALiveDevice) {
   Engine& e = *engine;
   e.m_hr = 12345;
@@ -426,6 +465,8 @@ class OneOutputAdapter final : public IDXGIAdapter {
     }
     HRESULT GetDesc(DXGI_OUTPUT_DESC* desc) override {
       *desc = DXGI_OUTPUT_DESC{};
+      std::memcpy(desc->DeviceName, u"\\\\.\\DISPLAY2", 13 * sizeof(char16_t));
+      desc->Monitor = reinterpret_cast<HMONITOR>(uintptr_t(0x1a2b));
       return S_OK;
     }
     HRESULT GetDisplayModeList(DXGI_FORMAT, UINT, UINT* count, DXGI_MODE_DESC*) override {
@@ -471,7 +512,7 @@ TEST(M3D, AdapterReportShowsOneBoxPerOutputWithTheMemoryAndMonitorLines) {
   EXPECT_EQ(std::string(e.m_szAdapterName), "Card");
   EXPECT_EQ(e._a09TrcDvc2dxgiDvcAdaptFactry(1), 0);
   ASSERT_EQ(messages.count(), 1u);
-  EXPECT_EQ(messages.last(), CString("Card\n  DedicatedSystemMemory: 3 MB \nMonitor Device Name :  Monitor: 0x00000000\n"));
+  EXPECT_EQ(messages.last(), CString("Card\n  DedicatedSystemMemory: 3 MB \nMonitor Device Name : \\\\.\\DISPLAY2 Monitor: 0x00001a2b\n"));
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ constexpr UINT kAppend = D3D11_APPEND_ALIGNED_ELEMENT;
 
 TEST(MShaderTable, LayoutsAreThoseOfTheTable) {
   const std::vector<Element> layouts[6] = {
-      {{"POSITION", 0, kF4, 0}, {"NORMAL", 0, kF4, 12}},
+      {{"POSITION", 0, kF4, 0}, {"NORMAL", 0, kF4, 16}},
       {{"POSITION", 0, kF4, kAppend}, {"NORMAL", 0, kF4, kAppend}, {"COLOR", 0, kF4, kAppend}},
       {{"POSITION", 0, kF4, kAppend}, {"NORMAL", 0, kF4, kAppend}, {"COLOR", 0, kF4, kAppend}},
       {{"POSITION", 0, kF4, kAppend}, {"NORMAL", 0, kF4, kAppend}, {"COLOR", 0, kF4, kAppend},
@@ -196,11 +196,11 @@ class ShaderPairTest : public d3d11gltest::GlDeviceTest {
     pair_ = index;
   }
 
-  // One vertex in the pair's format (see the layouts: pairs 0 and 5 pack after a three-float
-  // position).
+  // One vertex in the pair's format (see the layouts: pair 5 packs its colour after a three-float
+  // position; pair 0 takes the 32-byte vertices of type-0 buffers).
   void addVertex(std::vector<float>& out, const float p[3], const float n[3], const float c[4]) const {
     switch (pair_) {
-      case 0: out.insert(out.end(), {p[0], p[1], p[2], n[0], n[1], n[2], 0, 0}); break;
+      case 0: out.insert(out.end(), {p[0], p[1], p[2], 1, n[0], n[1], n[2], 0}); break;
       case 3:
         out.insert(out.end(), {p[0], p[1], p[2], 1, n[0], n[1], n[2], 0, c[0], c[1], c[2], c[3], c[0], c[1], c[2], c[3]});
         break;

@@ -281,6 +281,60 @@ TEST_P(VtxBufDraw, FirstRendMakesEverythingAndDrawsEveryVertex) {
   EXPECT_EQ(messages.count(), 0u);
 }
 
+// A buffer of vertex type 0 holds 32-byte vertices, the normal at byte 16 after a four-float
+// position (as the polygoniser writes them). A flat surface facing a directional light, with
+// a white diffuse material and no other colour, takes the light's diffuse brightness, lit per
+// vertex and per pixel.
+TEST_P(VtxBufDraw, ATypeZeroSurfaceFacingTheLightTakesTheLightsDiffuseBrightness) {
+  for (int shadeType : {1, 2}) {
+    SCOPED_TRACE(shadeType);
+    CM3Dqv& e = *engine;
+    MeLIGHT& l = e.m_light.m_light;
+    for (MeLIGHT11& light : l.meLit) light.bOnOff = 0;
+    l.globalAmbient = {0, 0, 0, 1};
+    l.shadeType = shadeType;
+    MeLIGHT11& sun = l.meLit[0];
+    sun.Type = 0;
+    sun.bOnOff = 1;
+    sun.Direction = {0, 0, 1, 0};
+    sun.Ambient = {0, 0, 0, 1};
+    sun.Diffuse = {0.6f, 0.6f, 0.6f, 1};
+    sun.Specular = {0, 0, 0, 1};
+    MeMaterial4CB& m = e.m_material.m_mat;
+    m.Emissive = {0, 0, 0, 1};
+    m.Ambient = {0, 0, 0, 1};
+    m.Diffuse = {1, 1, 1, 1};
+    m.Specular = {0, 0, 0, 1};
+    m.nColorEnhance = 0;
+    if (shadeType == 1) {
+      beginFrame();
+    } else {
+      ASSERT_EQ(e.rendB(), 0);
+      e.m_light.constBufPxlShadRendSet();
+      ASSERT_EQ(e.materialShadeMake(1), 0);
+    }
+
+    CMVBqv vb;
+    vb.m_nVtxType = 0;
+    ASSERT_EQ(vb.initBuf4triangVtx(6), 1);
+    ASSERT_EQ(vb.getBufSize(), 6 * 32);
+    auto* v = static_cast<float*>(vb.getBufPtr());
+    const float corners[6][2] = {{-300, -300}, {300, -300}, {300, 300}, {-300, -300}, {300, 300}, {-300, 300}};
+    for (int i = 0; i < 6; ++i) {
+      const float vertex[8] = {corners[i][0], corners[i][1], 0, 1, 0, 0, -1, 0};  // facing the eye and the light
+      std::memcpy(v + 8 * i, vertex, sizeof vertex);
+    }
+    vb.m_nVtxUsed = 6;
+    vb.m_pM3D = engine.get();
+    EXPECT_EQ(vb.rend(), 0);
+    const uint32_t p = centre();
+    for (int channel = 0; channel < 3; ++channel)
+      EXPECT_NEAR(int((p >> (8 * channel)) & 0xFF), 153, 1) << "channel " << channel;  // 0.6 of 255
+    e.rendE();
+    EXPECT_EQ(messages.count(), 0u);
+  }
+}
+
 // No vertices to draw ask for an empty buffer, which the device refuses; more vertices than the
 // block holds are refused before the device reads past the block. Either is reported, and
 // nothing is drawn.

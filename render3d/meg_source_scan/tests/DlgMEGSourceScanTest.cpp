@@ -273,12 +273,26 @@ TEST_F(Workspace, FrameCommandsAndMenuStates) {
   EXPECT_EQ(data.data->getDisplaySettings().sensors.showSensors, 0);
   EXPECT_EQ(testsupport::checkOf(w, IDC_SHOW_MEG), 0);
 
+  // "Zoom 3" turns the renderer's autofit-size off and zooms every plane by 2; fitting the views
+  // then keeps that zoom. "Autofit Size" turns the option on and the next fit sizes the planes
+  // to their views.
   w.OnZoom3();
-  EXPECT_EQ(w.m_iAutofitSize, 0);
-  EXPECT_FLOAT_EQ(w.m_f3PlaneZoom, 2.0f);
-  w.OnAutofitSize();
+  EXPECT_EQ(renderer.autoZoom, 0);
+  w.autofit2DViews();
+  for (int plane : {10, 11, 12}) EXPECT_FLOAT_EQ(renderer.getViewPlaneZoom(plane), 2.0f) << plane;
   CMenu* menu = w.GetMenu();
   ASSERT_NE(menu, nullptr);
+  w.initMenuState(menu);
+  EXPECT_EQ(menu->GetMenuState(ID_WS_AUTOFIT_SIZE, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  w.OnAutofitSize();
+  EXPECT_EQ(renderer.autoZoom, 1);
+  w.autofit2DViews();
+  CRect client;
+  w.m_viewCoronal.GetClientRect(&client);
+  const CAnaDataqv& v = *w.m_pAnaData;
+  const double fitted = std::max(1.0, std::min(double(client.Width()) / double(v.dimX), double(client.Height()) / double(v.dimY)));
+  EXPECT_NE(fitted, 2.0);
+  EXPECT_FLOAT_EQ(renderer.getViewPlaneZoom(10), float(fitted));
   // "Show Merged Source Images" flips the renderer's own option, which the slice views' merged
   // drawing reads, and its check follows it.
   renderer.mergeMriSam = 1;
@@ -527,6 +541,32 @@ TEST(WorkspaceFacade, OpensTheWindowOnce) {
   EXPECT_EQ(face.showDlgSrcScan(&data.list, &volumes, nullptr, nullptr), first);
   EXPECT_TRUE(first->IsWindowVisible());
   EXPECT_EQ(face.updateDlgSrcScan(&data.list, &volumes, nullptr, nullptr), 1);
+}
+
+// A document of images alone: the workspace opens on its volume, without a dataset.
+TEST(WorkspaceFacade, OpensOnImagesAlone) {
+  testsupport::MessageBoxRecorder boxes;
+  CFaceAnaDataqv volumes;
+  volumes.addAnaData(-1, makeVolume("Phantom64"));
+  CMEGSourceScanFaceqv face;
+  CDialog* shown = face.showDlgSrcScan(nullptr, &volumes, nullptr, nullptr);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->IsWindowVisible());
+  CDlgMEGSourceScanqv& w = *face.window;
+  EXPECT_EQ(w.m_pArrMEGData, nullptr);
+  EXPECT_EQ(w.m_pMEGData, nullptr);
+  EXPECT_EQ(w.m_pAnaData, volumes.getAnaData(-1));
+  EXPECT_EQ(testsupport::itemsOf(w, IDC_MRI_LIST), std::vector<CString>{CString("Phantom64")});
+  EXPECT_EQ(testsupport::itemsOf(w, IDC_SRC_LIST), std::vector<CString>{CString("No Source")});
+  // The views draw what they have; the refresh and the updates run without a dataset.
+  w.refreshViews(true);
+  w.updateWorkspace();
+  EXPECT_EQ(face.updateDlgSrcScan(nullptr, &volumes, nullptr, nullptr), 1);
+  EXPECT_TRUE(boxes.texts().empty()) << boxes.last().toUtf8();
+  // Without any data the window opens too, on the window's own empty volume.
+  CMEGSourceScanFaceqv bare;
+  ASSERT_NE(bare.showDlgSrcScan(nullptr, nullptr, nullptr, nullptr), nullptr);
+  EXPECT_EQ(testsupport::itemsOf(*bare.window, IDC_MRI_LIST), std::vector<CString>{CString("No MRI/CT")});
 }
 
 }  // namespace

@@ -34,7 +34,6 @@ TEST(MEGSourceScanFace, RecordOfAWorkspaceNeverOpened) {
   const Bytes old = Bytes().str("MEGSSCF").i32(20101003).i32(0).i32(77);
   EXPECT_EQ(loadWith(old.b, [&](CArchive& ar) { return face.serialize(ar); }, &left), 1);
   EXPECT_EQ(left, 4u);
-  EXPECT_EQ(face.showDlgSrcScan(nullptr, nullptr, nullptr, nullptr), nullptr);
   EXPECT_EQ(face.updateDlgSrcScan(nullptr, nullptr, nullptr, nullptr), 0);
   EXPECT_EQ(face.setMEGVolumetricLocalizeFaceqv(nullptr), 1);
 }

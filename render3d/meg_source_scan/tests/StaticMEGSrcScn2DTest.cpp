@@ -250,32 +250,28 @@ TEST_F(SliceViews, SelectInformationReadsTheSourceValueAtTheCurrentPoint) {
   }
 }
 
-// After a peak search each view rings the strongest peak at the centre of its cell, over the
-// cell's colour; no ring without peaks or with the sources off.
-TEST_F(SliceViews, FoundPeaksAreRingedInEveryView) {
+// A peak search changes nothing the views draw: their layers are the source image and its
+// fiducials, then the structural fiducials, with no mark of the found peaks between them.
+TEST_F(SliceViews, FoundPeaksAddNoLayer) {
   CVolumSourcImagqv* image = view(msi2d::kPlaneCoronal).m_pSrcImg;
   ASSERT_NE(image, nullptr);
-  const auto ringed = [&](int plane) {
-    EXPECT_TRUE(afxui::renderWindow(&view(plane), seen));
-    return centroidOf(seen, msi2d::kPeakMarkColour);
-  };
-  for (const View& want : kViews) EXPECT_EQ(ringed(want.plane).count, 0) << "no search yet";
-  double thresholds[1] = {0};
-  ASSERT_EQ(image->setSamPeaks(thresholds, 2.5 * kStep, 2, 0, 1), 1);
-  ASSERT_EQ(boxes.count(), 0u);
   for (const View& want : kViews) {
     SCOPED_TRACE(testing::Message() << "plane " << want.plane);
-    const Centroid ring = ringed(want.plane);
-    ASSERT_GT(ring.count, 20);
-    EXPECT_NEAR(ring.x, want.hot[0], 1.5);
-    EXPECT_NEAR(ring.y, want.hot[1], 1.5);
-    EXPECT_EQ(seen.pixel(int(ring.x), int(ring.y)), kHotColour) << "the ring is hollow";
+    image->resetSamPeaks();
+    CBitmap before;
+    ASSERT_TRUE(afxui::renderWindow(&view(want.plane), before));
+    double thresholds[1] = {0};
+    ASSERT_EQ(image->setSamPeaks(thresholds, 2.5 * kStep, 2, 0, 1), 1);
+    ASSERT_TRUE(image->peaks.hasSrcPeaks());
+    ASSERT_TRUE(afxui::renderWindow(&view(want.plane), seen));
+    const CSize size = seen.GetBitmapDimension();
+    ASSERT_EQ(size, before.GetBitmapDimension());
+    int differing = 0;
+    for (int y = 0; y < size.cy; ++y)
+      for (int x = 0; x < size.cx; ++x) differing += seen.pixel(x, y) != before.pixel(x, y);
+    EXPECT_EQ(differing, 0);
   }
-  switches.showSources = 0;
-  EXPECT_EQ(ringed(msi2d::kPlaneAxial).count, 0);
-  switches.showSources = 1;
-  image->resetSamPeaks();
-  EXPECT_EQ(ringed(msi2d::kPlaneAxial).count, 0);
+  ASSERT_EQ(boxes.count(), 0u);
 }
 
 // The buffer is made at the first paint, kept while the size stays and rebuilt at the new size

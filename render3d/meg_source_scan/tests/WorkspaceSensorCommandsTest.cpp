@@ -122,7 +122,7 @@ TEST_F(SensorCommands, SwitchCommandsFlipTheirOptionAndRedraw) {
   };
   const Case cases[] = {
       {2385, false, [&] { return display().electrodes.showElectrodes; }, kViews},
-      {2386, false, [&] { return w.m_iShowElectrodeActive; }, kViews},
+      {2386, false, [&] { return display().electrodes.showActiveElectrodes; }, kViews},
       {2387, false, [&] { return data->getFidWorkEeg()->showFids; }, kNone},  // shown at the next redraw
       {IDC_SHOW_EEG, true, [&] { return display().electrodes.showElectrodes; }, kViews},
       {2406, false, [&] { return display().electrodes.showSeegProbes; }, kViews},
@@ -139,7 +139,7 @@ TEST_F(SensorCommands, SwitchCommandsFlipTheirOptionAndRedraw) {
       {2136, false, [&] { return volume->show3DWord; }, kViews},
       {2137, false, [&] { return volume->getFiducialPtsMm()->showFids; }, kViews},
       {2197, false, [&] { return volume->getFiducialPtsMm()->overlap2D; }, kViews},
-      {2402, false, [&] { return w.m_iSyncViews; }, kViews},
+      {2402, false, [&] { return renderer.syncViews; }, kViews},
       {2254, false, [&] { return CFaceMsiRnd8Show3D::showAllSwitch(volumes) ? 0 : 1; }, k3DOnly},
       {2147, false, [&] { return volumes.selector.m_bShown; }, k3DOnly},
   };
@@ -176,7 +176,7 @@ TEST_F(SensorCommands, UnparsedToolRowStopsTheElectrodeCommands) {
   const int shown = display().electrodes.showElectrodes, eegFids = data->getFidWorkEeg()->showFids;
   for (UINT id : {2385u, 2386u, 2387u}) command(id);
   EXPECT_EQ(display().electrodes.showElectrodes, shown);
-  EXPECT_EQ(w.m_iShowElectrodeActive, 1);
+  EXPECT_EQ(display().electrodes.showActiveElectrodes, 1);
   EXPECT_EQ(data->getFidWorkEeg()->showFids, eegFids);
   EXPECT_GE(boxes.count(), 1u);
 }
@@ -354,7 +354,7 @@ TEST_F(SensorCommands, MenuStatesFollowTheOptions) {
   };
   const Case cases[] = {
       {2385, [&] { return display().electrodes.showElectrodes; }},
-      {2386, [&] { return w.m_iShowElectrodeActive; }},
+      {2386, [&] { return display().electrodes.showActiveElectrodes; }},
       {2123, [&] { return display().sensors.showSensors; }},
       {2124, [&] { return display().sensors.showActiveSensors; }},
       {2134, [&] { return data->getShowSensor2DOverlap(); }},
@@ -367,7 +367,7 @@ TEST_F(SensorCommands, MenuStatesFollowTheOptions) {
       {2413, [&] { return display().electrodes.seegValues[1]; }},
       {2136, [&] { return volume->show3DWord; }},
       {2137, [&] { return volume->getFiducialPtsMm()->showFids; }},
-      {2402, [&] { return w.m_iSyncViews; }},
+      {2402, [&] { return renderer.syncViews; }},
       {2254, [&] { return CFaceMsiRnd8Show3D::showAllSwitch(volumes) ? 0 : 1; }},
       {2147, [&] { return volumes.selector.m_bShown; }},
   };

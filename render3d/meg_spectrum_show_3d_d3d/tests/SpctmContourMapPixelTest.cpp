@@ -181,6 +181,41 @@ TEST_P(SpctmContourMapPixels, OnlyChannelsWithASpectrumSpanTheHull) {
   }
 }
 
+TEST_P(SpctmContourMapPixels, TheHullTakesTheRenderersNewSettingsAtTheNextDraw) {
+  // What the display-parameter dialog applies to the shared renderer (polarity view, scale
+  // size, level, colour range) reaches a hull already built, with nothing else changed.
+  struct Case {
+    const char* name;
+    void (*change)(CMEGSpctm3DRndqv&);
+  };
+  const Case cases[] = {
+      {"polarity view off", [](CMEGSpctm3DRndqv& r) { r.m_nPolarity = 0; }},
+      {"scale size 256", [](CMEGSpctm3DRndqv& r) { r.m_nScaleSize = 256; }},
+      {"colour range", [](CMEGSpctm3DRndqv& r) { r.m_dColorHigh = 300; }},
+  };
+  rnd.m_nSelectTime = 12;  // every value -70
+  for (const Case& c : cases) {
+    rnd.m_nPolarity = 1, rnd.m_nScaleSize = 765, rnd.m_dColorHigh = 100;
+    draw(false, true);
+    CMVBqv* buf = control->m_cnvxHullMeg.m_pVtxBuf;
+    ASSERT_NE(buf, nullptr) << c.name;
+    ASSERT_GT(buf->m_nVtxUsed, 0) << c.name;
+    const float before = static_cast<const float*>(buf->getBufPtr())[8];
+    c.change(rnd);
+    float want[4] = {};
+    ASSERT_EQ(rnd.drawSpctmContourmapStd(12, 0, 16, 4, d.trial->getChannel(0)->getSpctmChnl(false, 0), 0, 0, nullptr,
+                                         want),
+              1);
+    ASSERT_NE(want[0], before) << c.name << ": the change must move the colour";
+    draw(false, true);
+    buf = control->m_cnvxHullMeg.m_pVtxBuf;
+    ASSERT_NE(buf, nullptr) << c.name;
+    const auto* v = static_cast<const float*>(buf->getBufPtr());
+    for (int64_t k = 0; k < buf->m_nVtxUsed; ++k)
+      for (int ch = 0; ch < 3; ++ch) EXPECT_FLOAT_EQ(v[12 * k + 8 + ch], want[ch]) << c.name << " vertex " << k;
+  }
+}
+
 TEST_P(SpctmContourMapPixels, TheFirstPaintMakesTheEngine) {
   control->cleanM3D();
   ASSERT_EQ(control->m_pM3D, nullptr);

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 
 namespace {
 
@@ -121,6 +122,35 @@ TEST(CVlmRndFace, RendererListAndIndexRules) {
   EXPECT_EQ(face.cleanVlmRndData(), 1);
   EXPECT_EQ(face.getVlmRnd(-1), nullptr);
   EXPECT_EQ(boxes.count(), 0u);
+}
+
+// A volume made where a refused one was freed (same address, same sizes) is another volume:
+// it is asked about, and its Yes builds its field.
+TEST(CVlmRndFace, ANewVolumeInAFreedOnesPlaceIsAskedAgain) {
+  MemoryScope memory(0);
+  testsupport::MessageBoxRecorder boxes;
+  CVlmRndFaceqv face;
+  CM3Dqv engine;
+  face.setEngine(&engine);
+  alignas(CAnaDataqv) unsigned char place[sizeof(CAnaDataqv)];
+  auto* first = new (place) CAnaDataqv;
+  fill(*first, 6, [](INT64, INT64, INT64) { return static_cast<unsigned short>(500); });
+  first->mkComponents = 100;
+  boxes.answer(IDNO);
+  EXPECT_EQ(face.showAllVR(first, nullptr, -1), 0);
+  ASSERT_EQ(boxes.count(), 1u);
+  first->~CAnaDataqv();
+
+  auto* second = new (place) CAnaDataqv;
+  ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(first));
+  fill(*second, 6, [](INT64, INT64, INT64) { return static_cast<unsigned short>(500); });
+  second->mkComponents = 100;
+  boxes.answer(IDYES);
+  EXPECT_EQ(face.showAllVR(second, nullptr, -1), 1);
+  EXPECT_EQ(boxes.count(), 2u);
+  EXPECT_NE(second->get3Dxyz2liqv(false, false), nullptr);
+  face.cleanVlmRndData();
+  second->~CAnaDataqv();
 }
 
 // Memory short: the question comes once for a volume whatever the number of shows; "No" stops

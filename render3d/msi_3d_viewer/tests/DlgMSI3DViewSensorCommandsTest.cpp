@@ -88,7 +88,7 @@ std::vector<SwitchCase> switchCases() {
       {2343, "show electrodes", true,
        [](D&, CMEGDataqv& m, CFaceAnaDataqv&) { return m.getDisplaySettings().electrodes.showElectrodes; }},
       {2344, "show electrodes active", true,
-       [](D& d, CMEGDataqv&, CFaceAnaDataqv&) { return int(d.m_iShowElectrodeActive); }},
+       [](D&, CMEGDataqv& data, CFaceAnaDataqv&) { return data.getDisplaySettings().electrodes.showActiveElectrodes; }},
       {2349, "electrode fiducials", true,
        [](D&, CMEGDataqv& m, CFaceAnaDataqv&) { return m.getFidWorkEeg()->showFids; }},
       {2356, "show SEEG probes", true,
@@ -210,6 +210,14 @@ TEST_F(MSI3DViewerCommands, TheElectrodeAndSensorBoxesAreTheDatasetsSwitches) {
   command(dlg, 2608);
   EXPECT_EQ(display().sensors.showSensors, 1);
   EXPECT_EQ(testsupport::checkOf(*dlg, D::IDC_SHOW_SNS), 1);
+  // The view's own "Show Sensors" exchanges data with the window: the box's state reaches the
+  // dataset and is shown again, and the switch is not turned.
+  dlg->CheckDlgButton(D::IDC_SHOW_SNS, 0);
+  for (int round = 0; round < 2; ++round) {
+    dlg->m_view.SendMessage(WM_COMMAND, WPARAM(2608), 0);
+    EXPECT_EQ(display().sensors.showSensors, 0) << round;
+    EXPECT_EQ(testsupport::checkOf(*dlg, D::IDC_SHOW_SNS), 0) << round;
+  }
 
   // "Show Image" turns the view's structural switch over and the "MRI" box follows.
   ASSERT_EQ(testsupport::checkOf(*dlg, D::IDC_SHOW_MRI), 1);

@@ -321,17 +321,18 @@ TEST_F(MSI3DViewCommands, CommandsSetTheirModesAndSwitches) {
   EXPECT_EQ(boxes.count(), 0u);
 }
 
-TEST_F(MSI3DViewCommands, ShowSensorsTurnsTheDatasetsSwitchOver) {
+TEST_F(MSI3DViewCommands, ShowSensorsRefreshesTheDatasetWithoutTurningItsSwitch) {
   command(View::ID_VIEW_SHOWSENSORS);
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last(), CString("No MEG data!?"));
 
   sensortest::DatasetList data;
   view.setCbfGetMEGData(&data.list);
-  command(View::ID_VIEW_SHOWSENSORS);
-  EXPECT_EQ(data.data->getDisplaySettings().sensors.showSensors, 0);
-  command(View::ID_VIEW_SHOWSENSORS);
-  EXPECT_EQ(data.data->getDisplaySettings().sensors.showSensors, 1);
+  for (int round = 0; round < 2; ++round) {
+    command(View::ID_VIEW_SHOWSENSORS);
+    EXPECT_EQ(data.data->getDisplaySettings().sensors.showSensors, 1) << round;
+  }
+  EXPECT_EQ(view.m_pMEGData, data.data);
   EXPECT_EQ(boxes.count(), 1u);
 }
 
