@@ -4,7 +4,8 @@ many_channels_raw.fif), too many for one column of the waveform view, and what N
 MNE-Python's reading of it (many_channels_raw.stats.json beside it): the minimum, the mean, the
 maximum and the RMS of the MEG channels' values at one sample (the RMS over the channels' values)
 and over a range of samples (the largest of the channels' own RMS values over the range, the
-mean of their means), in femtotesla and femtotesla per centimetre as the system keeps them.
+mean of their means), of the magnetometers in femtotesla and of the gradiometers in femtotesla
+per centimetre apart, as the system keeps them.
 
 Sixty-four sensor triplets (one magnetometer, two planar gradiometers each, named MEGxxx1,
 MEGxxx2 and MEGxxx3 as the system names them) and a trigger channel, 1.5 s at 200 Hz: an alpha
@@ -67,11 +68,22 @@ mne.io.RawArray(np.array(rows), info, verbose=False).save(path, fmt="single", ov
 
 back = mne.io.read_raw_fif(path, preload=True, verbose=False)
 picks = mne.pick_types(back.info, meg=True)
-scale = np.array([1e15 if mne.io.pick.channel_type(back.info, k) == "mag" else 1e13 for k in picks])
+kinds = [mne.io.pick.channel_type(back.info, k) for k in picks]
+scale = np.array([1e15 if kind == "mag" else 1e13 for kind in kinds])
 meg = back.get_data(picks=picks) * scale[:, None]
 
-at = meg[:, CURSOR]
-over = meg[:, RANGE[0]:RANGE[1] + 1]
+
+def summary(rows):
+    at = rows[:, CURSOR]
+    over = rows[:, RANGE[0]:RANGE[1] + 1]
+    return ({"min": float(at.min()), "mean": float(at.mean()), "max": float(at.max()),
+             "rms": float(np.sqrt(np.mean(at ** 2)))},
+            {"min": float(over.min()), "mean": float(over.mean(axis=1).mean()), "max": float(over.max()),
+             "rms": float(np.sqrt(np.mean(over ** 2, axis=1)).max())})
+
+
+units = {"fT": np.array([k == "mag" for k in kinds]), "fT/cm": np.array([k == "grad" for k in kinds])}
+per_unit = {unit: summary(meg[rows]) for unit, rows in units.items()}
 stats = {
     "reader": "MNE-Python " + mne.__version__ + ", NumPy " + np.__version__,
     "file": "many_channels_raw.fif",
@@ -80,15 +92,14 @@ stats = {
     "meg_channels": int(len(picks)),
     "cursor": CURSOR,
     "range": list(RANGE),
-    "at_cursor": {"min": float(at.min()), "mean": float(at.mean()), "max": float(at.max()),
-                  "rms": float(np.sqrt(np.mean(at ** 2)))},
-    "over_range": {"min": float(over.min()), "mean": float(over.mean(axis=1).mean()), "max": float(over.max()),
-                   "rms": float(np.sqrt(np.mean(over ** 2, axis=1)).max())},
+    "at_cursor": {unit: s[0] for unit, s in per_unit.items()},
+    "over_range": {unit: s[1] for unit, s in per_unit.items()},
 }
 # The view writes each value with one decimal: none may lie where a last bit decides it.
 for part in ("at_cursor", "over_range"):
-    for v in stats[part].values():
-        assert abs(v * 10 - np.floor(v * 10) - 0.5) > 1e-6, (part, v)
+    for block in stats[part].values():
+        for v in block.values():
+            assert abs(v * 10 - np.floor(v * 10) - 0.5) > 1e-6, (part, v)
 with open(os.path.join(out, "many_channels_raw.stats.json"), "w") as f:
     json.dump(stats, f, indent=1)
 print(path, os.path.getsize(path), stats)

@@ -340,24 +340,30 @@ constexpr char kRawFilter[] = "Raw Image(*.rsx)|*.rsx|All Files(*.*)|*.*||";
 constexpr INT64 kRawHeader32 = 4 + 3 * 4 + 3 * 8;  // sizes as int32, as older writers left them
 constexpr INT64 kRawHeader64 = voxelfile::kHeader;  // sizes as int64, as this one writes them
 
-// The sizes of a raw voxel file whose header starts with head, read with the size width that
-// makes header and words fill the file exactly; false when neither width does.
-bool rawSizes(const BYTE* head, INT64 available, ULONGLONG fileLength, INT64 size[3], INT64& headerLength) {
-  for (const bool wide : {true, false}) {
-    const INT64 header = wide ? kRawHeader64 : kRawHeader32;
-    if (available < header) continue;
-    INT64 s[3];
-    for (int i = 0; i < 3; ++i)
-      s[i] = wide ? voxelfile::littleEndian<INT64>(head + 4 + 8 * i) : voxelfile::littleEndian<INT32>(head + 4 + 4 * i);
-    if (s[0] < 1 || s[1] < 1 || s[2] < 1) continue;
-    const INT64 n = CAnaData::voxelCount(s[0], s[1], s[2]);
-    if (n < 1) continue;
-    if (static_cast<unsigned long long>(header) + static_cast<unsigned long long>(n) * 2 != fileLength) continue;
-    std::copy(s, s + 3, size);
-    headerLength = header;
-    return true;
-  }
-  return false;
+// The sizes of a raw voxel file read with one width of the size fields.
+struct RawLayout {
+  INT64 header = 0;  // bytes before the voxels
+  INT64 size[3] = {};
+  bool sized = false;  // the header is in the file and every size is at least 1
+  INT64 count = -1;    // the voxel count; -1 when the product overflows
+};
+
+RawLayout rawLayout(const BYTE* head, INT64 available, bool wide) {
+  RawLayout l;
+  l.header = wide ? kRawHeader64 : kRawHeader32;
+  if (available < l.header) return l;
+  for (int i = 0; i < 3; ++i)
+    l.size[i] = wide ? voxelfile::littleEndian<INT64>(head + 4 + 8 * i) : voxelfile::littleEndian<INT32>(head + 4 + 4 * i);
+  l.sized = l.size[0] >= 1 && l.size[1] >= 1 && l.size[2] >= 1;
+  if (l.sized) l.count = CAnaData::voxelCount(l.size[0], l.size[1], l.size[2]);
+  return l;
+}
+
+// Whether the file holds the header and all voxels of the layout; with `exactly`, nothing more.
+bool rawFits(const RawLayout& l, ULONGLONG fileLength, bool exactly) {
+  if (!l.sized || l.count < 1) return false;
+  const unsigned long long end = static_cast<unsigned long long>(l.header) + static_cast<unsigned long long>(l.count) * 2;
+  return exactly ? end == fileLength : end <= fileLength;
 }
 
 }  // namespace
@@ -371,12 +377,25 @@ int CAnaData9File::readRawDataSX(CString& path) {
     const ULONGLONG length = file.GetLength();
     BYTE head[kRawHeader64] = {};
     const INT64 got = static_cast<INT64>(file.Read(head, sizeof(head)));
-    INT64 size[3] = {};
-    INT64 header = 0;
-    if (got < 4 || std::memcmp(head, kRawMagic, 4) != 0 || !rawSizes(head, got, length, size, header)) {
+    if (got < 4 || std::memcmp(head, kRawMagic, 4) != 0) {
       AfxMessageBox("File format error!");
       return 0;
     }
+    // The width of the size fields is the one whose voxels the file holds: exactly, or else
+    // followed by more bytes, which are not read.
+    const RawLayout layouts[2] = {rawLayout(head, got, true), rawLayout(head, got, false)};
+    const RawLayout* chosen = nullptr;
+    for (const bool exactly : {true, false})
+      for (const RawLayout& l : layouts)
+        if (!chosen && rawFits(l, length, exactly)) chosen = &l;
+    if (!chosen) {
+      // Sizes below 1 in either width are no raw voxel file; sizes whose product overflows or
+      // whose voxels the file does not hold are refused without a message.
+      if (!layouts[0].sized && !layouts[1].sized) AfxMessageBox("File format error!");
+      return 0;
+    }
+    const INT64* size = chosen->size;
+    const INT64 header = chosen->header;
     const BYTE* sp = head + header - 24;
     const double space[3] = {voxelfile::littleEndian<double>(sp), voxelfile::littleEndian<double>(sp + 8), voxelfile::littleEndian<double>(sp + 16)};
     const INT64 n = size[0] * size[1] * size[2];
@@ -392,9 +411,8 @@ int CAnaData9File::readRawDataSX(CString& path) {
       const size_t part = static_cast<size_t>(std::min<INT64>(n - done, static_cast<INT64>(kChunkWords)));
       const size_t bytes = file.Read(block + done, part * sizeof(WORD));
       if (bytes != part * sizeof(WORD)) {
-        // The file shrank while it was read.
+        // The file shrank while it was read: short voxel data.
         delete[] block;
-        AfxMessageBox("File format error!");
         return 0;
       }
       done += static_cast<INT64>(part);

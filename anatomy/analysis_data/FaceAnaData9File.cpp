@@ -8,6 +8,7 @@
 #include "afxui/CommonDialogs.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -48,18 +49,19 @@ int CFaceAnaData9File::serialize20170303(CArchive& ar) {
     currentItem = -1;
     return 0;
   }
-  const int itemsRead = serializeItems(ar);
-  if (!itemsRead) {
-    if (ar.IsLoading()) checkIntegrat();
-    return 0;
-  }
+  if (!serializeItems(ar)) return 0;
   for (INT32& c : cutEdge) exchange(ar, c);
   exchange(ar, optionFlag);
   exchange(ar, {&extractCount, &optionWord1, &optionWord2});
   const int selectorRead = selector.serialize(ar);
   const int pickRead = selectorRead ? serializePick(ar, pick) : 0;
-  if (ar.IsLoading()) checkIntegrat();  // empty slots stored in the record leave no gap
+  if (ar.IsLoading()) keepCurrentInList();
   return selectorRead && pickRead ? 1 : 0;
+}
+
+void CFaceAnaData9File::keepCurrentInList() {
+  // A damaged index would point past the slots; an empty slot stays where the record has it.
+  currentItem = totalItem <= 0 ? -1 : std::clamp(currentItem, 0, totalItem - 1);
 }
 
 int CFaceAnaData9File::serialize20101003(CArchive& ar) {
@@ -74,7 +76,7 @@ int CFaceAnaData9File::serialize20101003(CArchive& ar) {
   const int itemsRead = serializeItems(ar);
   const int selectorRead = itemsRead ? selector.serialize(ar) : 0;
   const int pickRead = selectorRead ? serializePick(ar, pick) : 0;
-  checkIntegrat();
+  keepCurrentInList();
   return itemsRead && selectorRead && pickRead ? 1 : 0;
 }
 

@@ -71,15 +71,11 @@ testsupport::json::Value readJson(const std::string& path) {
   return v;
 }
 
-// Where the overlay's statistics block of `values` (min, mean, max, RMS in fT) stands, and
-// whether the picture shows exactly those four texts there, each in its own cell as the
-// selection layer writes them: right-aligned to the wave area's right edge around the baseline.
-::testing::AssertionResult showsStatistics(const CBitmap& picture, CMEGDrawqv* d, const testsupport::json::Value& v) {
-  CString lines[4];
-  lines[0].Format("Min%0.1f fT", v["min"].number);
-  lines[1].Format("Mea%0.1f fT", v["mean"].number);  // the selection layer's form
-  lines[2].Format("Max%0.1f fT", v["max"].number);
-  lines[3].Format("RMS%0.1f fT", v["rms"].number);
+// Whether the picture shows the overlay's statistics blocks of `values` (per unit, min, mean,
+// max and RMS) exactly, each text in its own cell as the selection layer writes them: the
+// magnetometers' block in fT right-aligned to the wave area's right edge around the baseline,
+// the gradiometers' block in fT/cm left of it, one "M" apart.
+::testing::AssertionResult showsStatistics(const CBitmap& picture, CMEGDrawqv* d, const testsupport::json::Value& values) {
   const CSize size = picture.GetBitmapDimension();
   CDC dc;
   CBitmap bitmap;
@@ -90,22 +86,32 @@ testsupport::json::Value readJson(const std::string& path) {
   dc.SelectObject(&d->font);
   dc.SetTextColor(d->textColour);
   dc.SetBkColor(d->textBkColour);
-  int widest = 0;
-  for (const CString& l : lines) widest = std::max(widest, static_cast<int>(dc.GetTextExtent(l).cx));
-  const int right = d->mainRect.right;
-  const int x = right - widest;
-  const int h = dc.GetTextExtent(lines[0]).cy;
-  const int base = static_cast<int>(d->baseLineY);
-  const int y[4] = {base + h + 1, base, base - h - 1, base - 2 * h - 1};
-  if (x < 0 || right > size.cx) return ::testing::AssertionFailure() << "the block runs out of the picture";
-  for (int i = 0; i < 4; ++i) {
-    dc.TextOut(x, y[i], lines[i]);
-    const int w = dc.GetTextExtent(lines[i]).cx;
-    for (int yy = y[i]; yy < y[i] + h; ++yy)
-      for (int xx = x; xx < x + w; ++xx)
-        if ((picture.pixel(xx, yy) & 0xFFFFFF) != (bitmap.pixel(xx, yy) & 0xFFFFFF))
-          return ::testing::AssertionFailure() << "\"" << lines[i].toUtf8() << "\" is not shown at " << x << ", "
-                                               << y[i] << " (first difference at " << xx << ", " << yy << ")";
+  int right = d->mainRect.right;
+  if (right > size.cx) return ::testing::AssertionFailure() << "the blocks run out of the picture";
+  for (const char* unit : {"fT", "fT/cm"}) {
+    const testsupport::json::Value& v = values[unit];
+    CString lines[4];
+    lines[0].Format("Min%0.1f %s", v["min"].number, unit);
+    lines[1].Format("Mea%0.1f %s", v["mean"].number, unit);  // the selection layer's form
+    lines[2].Format("Max%0.1f %s", v["max"].number, unit);
+    lines[3].Format("RMS%0.1f %s", v["rms"].number, unit);
+    int widest = 0;
+    for (const CString& l : lines) widest = std::max(widest, static_cast<int>(dc.GetTextExtent(l).cx));
+    const int x = right - widest;
+    const int h = dc.GetTextExtent(lines[0]).cy;
+    const int base = static_cast<int>(d->baseLineY);
+    const int y[4] = {base + h + 1, base, base - h - 1, base - 2 * h - 1};
+    if (x < 0) return ::testing::AssertionFailure() << "the block in " << unit << " runs out of the picture";
+    for (int i = 0; i < 4; ++i) {
+      dc.TextOut(x, y[i], lines[i]);
+      const int w = dc.GetTextExtent(lines[i]).cx;
+      for (int yy = y[i]; yy < y[i] + h; ++yy)
+        for (int xx = x; xx < x + w; ++xx)
+          if ((picture.pixel(xx, yy) & 0xFFFFFF) != (bitmap.pixel(xx, yy) & 0xFFFFFF))
+            return ::testing::AssertionFailure() << "\"" << lines[i].toUtf8() << "\" is not shown at " << x << ", "
+                                                 << y[i] << " (first difference at " << xx << ", " << yy << ")";
+    }
+    right = x - dc.GetTextExtent(CString("M")).cx;
   }
   return ::testing::AssertionSuccess();
 }
@@ -151,10 +157,11 @@ std::string writeEdf200(const std::string& path, int seconds) {
 
 // 192 MEG channels lie in two columns; the overlay chosen in the mode box shows the same page
 // over its whole width (not squeezed into a column's width with the column's time scale), on a
-// picture as wide as its drawing area, and writes its four statistics whole at the right edge:
-// at one selected sample the RMS of the channels' values there (not the largest |value|, which
-// is |Min| here), over a selected range the largest of the channels' RMS values, each as NumPy
-// computes them from MNE's reading of the same file.
+// picture as wide as its drawing area, and writes its four statistics whole at the right edge,
+// the magnetometers' (fT) and the gradiometers' (fT/cm) apart: at one selected sample the RMS of
+// the channels' values there (not the largest |value|, which is |Min| here), over a selected
+// range the largest of the channels' RMS values, each as NumPy computes them from MNE's reading
+// of the same file.
 TEST_F(LayoutPagesTest, TheOverlayOfManyChannelsShowsThePageOverItsWidthWithItsStatisticsWhole) {
   const std::string data = std::string(SORAVEX_SOURCE_DIR) + "/outside/meg_reader_neuro_mag/tests/data/";
   const testsupport::json::Value numpy = readJson(data + "many_channels_raw.stats.json");

@@ -157,7 +157,7 @@ TEST_F(NeuroscanUserTest, CutTrialsKeepTheirTriggersAndAverageAsMneDoes) {
 // Analysis > Fourier Transform > Start on the whole trial: every channel's amplitudes are
 // NumPy's |fft| / N of MNE's samples. Analysis > Show Frequency Data then shows them; a click on
 // a trace picks a bin, whose amplitude each row writes in its unit: an EEG amplitude below a
-// microvolt in nanovolts, not as 0uV.
+// microvolt in nanovolts with the digits it needs, not as 0uV.
 TEST_F(NeuroscanUserTest, FourierAmplitudesAreNumpysAndShowInTheirUnit) {
   if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
   CSoravexDocqv* doc = openRecording();
@@ -205,8 +205,10 @@ TEST_F(NeuroscanUserTest, FourierAmplitudesAreNumpysAndShowInTheirUnit) {
   const double amplitude = first->getWaveAnalyzeResultA(0)->getFrqAnalyData(0)->amplitude[bin];
   ASSERT_GT(amplitude, 0.0005);
   ASSERT_LT(amplitude, 1.0);
+  // In nanovolts, with three significant digits.
+  const double nanovolts = amplitude * 1000.0;
   CString expected;
-  expected.Format("%0.0fnV", amplitude * 1000.0);
+  expected.Format("%.*fnV", std::clamp(2 - static_cast<int>(std::floor(std::log10(nanovolts))), 0, 5), nanovolts);
 
   // The view as drawn without grid, baselines and names: the first row's value area holds the
   // text alone.

@@ -5,7 +5,6 @@
 #include "display/bio_render/BioAnaDataRnd2D09File.h"
 
 #include "afx/Archive.h"
-#include "afx/Exception.h"
 #include "afx/MessageBox.h"
 #include "display/slice_renderer/AtmDta2DRndSettings.h"
 
@@ -162,20 +161,16 @@ int CBioAnaDataRnd2D09File::serializeAtmDta2DRndqvx(CArchive& ar) {
     ar.Flush();
     return result;
   }
-  try {
-    CString tag;
-    ar >> tag;
-    if (tag.CompareNoCase(CString(kTag)) != 0) {
-      AfxMessageBox(kFormatError, MB_OK);
-      return 0;
-    }
-    INT32 version = 0;
-    ar >> version;
-    if (version != kVersion) return 0;
-    return serialize20140730(ar);
-  } catch (CArchiveException&) {
-    // Cut short: nothing was taken over; the owner's archive cannot go on either.
+  // An archive cut short raises the archive's exception for the owner of the archive; nothing
+  // has been taken over by then.
+  CString tag;
+  ar >> tag;
+  if (tag.CompareNoCase(CString(kTag)) != 0) {
     AfxMessageBox(kFormatError, MB_OK);
     return 0;
   }
+  INT32 version = 0;
+  ar >> version;
+  if (version != kVersion) return 0;
+  return serialize20140730(ar);
 }

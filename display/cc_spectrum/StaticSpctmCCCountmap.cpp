@@ -446,7 +446,15 @@ int CStaticSpctmCCCountmapqv::drawToMemory(CDC* dc, CRect client) {
     paintFailure(CString("Contourmap Channel Type Error!?"));
     return 0;
   }
-  // The scales of the channel type's own plane; the plane is laid out by the hosts, never here.
+  {
+    // The plane of a trial the host has not laid out (the current trial changed since it was
+    // shown). Its questions take the answer No and its messages stay out of the paint: a box
+    // opened by a paint would open again with every paint behind it. A plane still not laid
+    // out is said in the picture below.
+    CHeldMessages held;
+    checkSensorPlane2D(channelType);
+  }
+  // The scales of the channel type's own plane.
   const CTrialSensorLayout layout = trial->getSensorLayout();
   const CContourMap2DInfoqv& ext = channelType == 1 ? layout.eegExtent : layout.megExtent;
   const double rx = ext.xMax2D - ext.xMin2D, ry = ext.yMax2D - ext.yMin2D;

@@ -185,8 +185,11 @@ void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_THRESHOLD, map.linkThreshold);
   DDX_Text(pDX, IDC_SELECT_B, this->selectBegin);
   DDX_Text(pDX, IDC_SELECT_E, this->selectEnd);
-  DDX_Text(pDX, IDC_TOP, topPercent);
-  DDV_MinMaxDouble(pDX, topPercent, 0.0, 100.0);
+  // The percentage is a whole number from 0 to 100.
+  int top = static_cast<int>(topPercent);
+  DDX_Text(pDX, IDC_TOP, top);
+  DDV_MinMaxInt(pDX, top, 0, 100);
+  topPercent = top;
 }
 
 template <class Base, class Map, bool Eeg>

@@ -81,6 +81,7 @@ CDlgMultiFreqDataViewer::CDlgMultiFreqDataViewer(CWnd* parent) : Base(IDD, "Mult
   lineSize = 20;
   waveWidth = 20;
   showSelect = 0;
+  m_movieUntilStopped = true;
 }
 
 CDlgMultiFreqDataViewer::~CDlgMultiFreqDataViewer() {

@@ -133,7 +133,8 @@ void CDrawFreqMC::placeBegin(INT64 n) {
     if (CFreqDatasetFaceqv* face = data->getFreqDatasetFace(false)) face->getSelect(s, e);
   }
   const double centre = std::trunc((static_cast<double>(s) + static_cast<double>(e)) * 0.5);
-  INT64 b = toInt64(std::trunc(centre - waveWidth * shownFreqScale() * 0.5));
+  // The wave width in pixels shows width / scale indices, half of them before the centre.
+  INT64 b = toInt64(std::trunc(centre - waveWidth / shownFreqScale() * 0.5));
   if (b < 0) b = 0;
   if (b >= n) b = std::max<INT64>(n - 1, 0);
   bgnID = b;

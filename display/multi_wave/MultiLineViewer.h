@@ -118,7 +118,8 @@ class CMultiLineViewer : public CDialogEx, public CMultiLineViewerIds {
   void stepAmpScale(int delta);
   // The command of a button of the window, as its click gives it (the facades run "Autofit").
   void runCommand(UINT id) { SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-  // One movie step for the timer's id; the movie stops at either end of the data.
+  // One movie step for the timer's id; unless the movie runs until stopped, it stops at either
+  // end of the data.
   void movieTick(UINT_PTR id);
   // The mouse in the display control's client coordinates.
   void mouseDown(CPoint p);
@@ -161,6 +162,10 @@ class CMultiLineViewer : public CDialogEx, public CMultiLineViewerIds {
   virtual void saveDrawing() = 0;
   // The pen dialog for the lead's pen ("No data" without one); the pen is kept when cancelled.
   void choosePen(CPen* pen);
+  // Whether a movie runs until "Stop Moving", the "Forward" button starting the forward one
+  // whatever its caption; else the button stops a running movie, and a movie stops at either
+  // end of the data.
+  bool m_movieUntilStopped = false;
 
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;

@@ -299,15 +299,18 @@ int CMultiLineViewer<Display>::onMoveBackward() {
 
 template <class Display>
 void CMultiLineViewer<Display>::onStopMoving() {
+  if (GetSafeHwnd()) UpdateData(TRUE);
   KillTimer(static_cast<UINT_PTR>(waveDisplay.movieTimer));
   waveDisplay.moving = 0;
   if (forwardButton.GetSafeHwnd()) forwardButton.SetWindowText(CString("Forward"));
+  if (GetSafeHwnd()) UpdateData(FALSE);
 }
 
-// The forward button stops a running movie (its caption then reads "Stop Movie").
+// Unless a movie runs until stopped, the forward button stops a running movie (its caption then
+// reads "Stop Movie").
 template <class Display>
 void CMultiLineViewer<Display>::OnForward() {
-  if (waveDisplay.moving) {
+  if (waveDisplay.moving && !m_movieUntilStopped) {
     onStopMoving();
     return;
   }
@@ -338,6 +341,7 @@ void CMultiLineViewer<Display>::movieTick(UINT_PTR id) {
   if (forwardButton.GetSafeHwnd()) forwardButton.SetWindowText(CString("Stop Movie"));
   redraw(FALSE);
   // At either end of the data the movie has nothing more to show.
+  if (m_movieUntilStopped) return;
   if ((id == kBackwardTimer && next == 0) || (id != kBackwardTimer && next >= end)) onStopMoving();
 }
 

@@ -6,6 +6,7 @@
 #include "afxui/DC.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "core/geometry/VoxelGridSteps.h"
+#include "display/contourmap/MapPixels.h"
 #include "display/slice_renderer/DlgImgInfoShowCntrl.h"
 
 #include <algorithm>
@@ -166,8 +167,10 @@ int CAtmDta2DRnd01Pmt::increaseDisplayBrightness(int step) {
 int CAtmDta2DRnd01Pmt::increaseContrast2D_unit(int step) {
   if (!anaData) return 0;
   const double c = anaData->contrast2D;
+  // A contrast of 0 gives no unit of its own (-1/0) and one that is no number none at all (a
+  // volume file may hold either): the unit is clamped, a missing one counts as 0.
   const double u = c >= 1 ? c : -1.0 / c;
-  const INT64 a = static_cast<INT64>(step) + static_cast<INT64>(u);
+  const INT64 a = static_cast<INT64>(step) + contourmap::truncInt(u);
   anaData->contrast2D = a <= 0 ? 1.0 : static_cast<double>(std::min<INT64>(a, 400));
   return 1;
 }

@@ -34,10 +34,11 @@ class CAtmDta2DRnd2FidCnt04StrImg : public CAtmDta2DRnd2FidCnt03VirtSns {
   // Mirrors the composed axial bitmap left to right.
   int reverseMriAxial_3Dz_2Dy();
 
-  int getShowColorCodeMarks() const { return showColorCodeMarks; }
-  int setShowColorCodeMarks(int v) {
-    showColorCodeMarks = v;
-    return 1;
+  bool getShowColorCodeMarks() const { return showColorCodeMarks != 0; }
+  // Stores the switch as 0 or 1; returns the value given.
+  bool setShowColorCodeMarks(bool v) {
+    showColorCodeMarks = v ? 1 : 0;
+    return v;
   }
 
   // The composed pixels of a plane (columns x rows, bottom row first) or null.

@@ -5,6 +5,7 @@
 #include "afxui/DC.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "core/colour/ADRindex2Color.h"
+#include "display/contourmap/MapPixels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +33,9 @@ void fillRawCell(const CAnaDataqv& v, int plane, INT64 slice, RGBQUAD* out, INT6
       else if (plane == kPlaneAxial) x = c, y = slice, z = r;
       const INT64 g = vox[(x * v.dimY + y) * v.dimZ + z] & 0x0FFF;
       const INT64 d = g < lower || g > upper ? 0 : g - lower;
-      INT64 level = static_cast<INT64>(static_cast<double>(d) * v.contrast2D / 50.0);
+      // Clamped before it becomes an integer: a contrast read from a volume file may be huge or
+      // no number.
+      INT64 level = contourmap::truncInt(static_cast<double>(d) * v.contrast2D / 50.0);
       if (level >= lower || !focusChosen) level += v.brightness2D;
       const int l = static_cast<int>(std::clamp<INT64>(level, 0, 255));
       out[r * cols + c] = CADRindex2ColorRGBQ4Bitmap::setColorRgbq(l, l, l);

@@ -198,6 +198,8 @@ void CAtmDta2DRndSettings::serializeLogFont(LOGFONT& font, CArchive& ar) {
 
 int CAtmDta2DRndSettings::serializeFont(RendFontRecord& font, CArchive& ar) {
   if (ar.IsStoring()) {
+    // A font without handle still writes its presence word 0: with nothing written, the reader
+    // would take the next field for the presence word and read the rest out of step.
     ar << static_cast<INT32>(font.present ? 1 : 0);
     if (!font.present) return 0;
     afxui::writeLogFontRecord(ar, font.font);

@@ -1,6 +1,7 @@
 // The 2D display settings window of the slice renderer and its grey-value graph.
 #include "display/slice_renderer/DlgAnaDat2DSet.h"
 
+#include "display/contourmap/MapPixels.h"
 #include "display/slice_renderer/AtmDta2DRnd.h"
 #include "display/slice_renderer/DlgRendererHooks.h"
 
@@ -174,7 +175,7 @@ void CDlgAnaDat2DSetqv::loadFromRenderer() {
   const int brightness = static_cast<int>(v.brightness2D);
   brightnessBar.SetScrollPos(brightness);
   brightnessText.Format("Brightness:%d (%d - %d)", brightness, -2047, 2047);
-  const int contrast = static_cast<int>(v.contrast2D * 80);
+  const int contrast = contourmap::truncInt(v.contrast2D * 80);
   contrastBar.SetScrollPos(contrast);
   contrastText.Format("Contrast%0.2f:%d(%d - %d)", v.contrast2D, contrast, 1, 400);
   minimum = static_cast<int>(v.showMin2D);

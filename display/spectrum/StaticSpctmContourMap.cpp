@@ -71,6 +71,11 @@ void CStaticSpctmContourMap01Process::paintMessage(const CString& text) {
   AfxMessageBox(text);
 }
 
+int CStaticSpctmContourMap01Process::sensorDrawError() {
+  paintMessage(CString("Draw sensor error !"));
+  return 0;
+}
+
 int CStaticSpctmContourMap01Process::checkSensorPlane(int channelType) {
   if (channelType != 0 && channelType != 1) {
     paintMessage(CString("Contourmap Channel Type Error!?"));

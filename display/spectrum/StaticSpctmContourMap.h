@@ -124,6 +124,9 @@ class CStaticSpctmContourMap01Process : public CStaticSpctmContourMap {
   // A message of a paint shows once until a paint succeeds: painting again behind a message box
   // must not open another one.
   void paintMessage(const CString& text);
+  // An exception raised while drawing sensors, names or the head outline, or while picking:
+  // "Draw sensor error !" (once per paint, as paintMessage shows it) and 0.
+  int sensorDrawError();
   CString m_lastPaintMessage;
   bool m_inPaint = false;
   DECLARE_MESSAGE_MAP()

@@ -407,19 +407,23 @@ int CStaticSpctmContourMap07Operation::pick(INT64 point, int select, int view, i
   const int x = static_cast<int>(static_cast<INT32>(point & 0xFFFFFFFF));
   const int y = static_cast<int>(static_cast<INT32>(point >> 32));
   const int r = *m_sensorSize;
-  for (int i = 0; i < m_crntTrial->getTotalChannel(); ++i) {
-    const CMDChannelqv* channel = m_crntTrial->getChannel(i);
-    double lx = 0, ly = 0;
-    if (!isMeasureChannel(channel, channelType) || !layoutPosition(channel, channelType, lx, ly)) continue;
-    const CPoint s = framePixel(lx, ly, radiology);
-    if (!(s.x - r < x && x < s.x + r && s.y - r < y && y < s.y + r)) continue;
-    m_crntTrial->setCurrentChannel(i);
-    m_caption = m_crntTrial->getChannelName(i);
-    if (select) m_crntData->setSelectChnl4Alltrials(i, m_crntData->isSelectChnl4Alltrials(i) ? 0 : 1, false);
-    if (view) m_crntData->setShowChnl4Alltrials(i, m_crntData->isShowChnl4Alltrials(i) ? 0 : 1);
-    releaseMemoryDC();
-    Invalidate(FALSE);
-    return 1;
+  try {
+    for (int i = 0; i < m_crntTrial->getTotalChannel(); ++i) {
+      const CMDChannelqv* channel = m_crntTrial->getChannel(i);
+      double lx = 0, ly = 0;
+      if (!isMeasureChannel(channel, channelType) || !layoutPosition(channel, channelType, lx, ly)) continue;
+      const CPoint s = framePixel(lx, ly, radiology);
+      if (!(s.x - r < x && x < s.x + r && s.y - r < y && y < s.y + r)) continue;
+      m_crntTrial->setCurrentChannel(i);
+      m_caption = m_crntTrial->getChannelName(i);
+      if (select) m_crntData->setSelectChnl4Alltrials(i, m_crntData->isSelectChnl4Alltrials(i) ? 0 : 1, false);
+      if (view) m_crntData->setShowChnl4Alltrials(i, m_crntData->isShowChnl4Alltrials(i) ? 0 : 1);
+      releaseMemoryDC();
+      Invalidate(FALSE);
+      return 1;
+    }
+  } catch (...) {
+    return sensorDrawError();
   }
   return 0;
 }

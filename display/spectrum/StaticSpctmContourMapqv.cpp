@@ -198,16 +198,21 @@ int CStaticSpctmContourMapqv::drawHeadOutline(CDC* dc) {
   CPen pen(PS_SOLID, 1, m_penColor);
   CPen* previous = dc->SelectObject(&pen);
   CGdiObject* brush = dc->SelectStockObject(NULL_BRUSH);
-  dc->Ellipse(box[0], box[1], box[2], box[3]);
-  // Each half circle from its centre, so that the radius to its start is drawn with it.
-  const float starts[3] = {m_noseUp ? 0.0f : 180.0f, 90.0f, -90.0f};
-  for (int k = 0; k < 3; ++k) {
-    dc->MoveTo(arcs[k][0], arcs[k][1]);
-    dc->AngleArc(arcs[k][0], arcs[k][1], r, starts[k], 180.0f);
+  int result = 1;
+  try {
+    dc->Ellipse(box[0], box[1], box[2], box[3]);
+    // Each half circle from its centre, so that the radius to its start is drawn with it.
+    const float starts[3] = {m_noseUp ? 0.0f : 180.0f, 90.0f, -90.0f};
+    for (int k = 0; k < 3; ++k) {
+      dc->MoveTo(arcs[k][0], arcs[k][1]);
+      dc->AngleArc(arcs[k][0], arcs[k][1], r, starts[k], 180.0f);
+    }
+  } catch (...) {
+    result = sensorDrawError();
   }
   dc->SelectObject(previous);
   if (brush) dc->SelectObject(brush);
-  return 1;
+  return result;
 }
 
 bool CStaticSpctmContourMapqv::sensorMarkerList(int channelType, bool radiology, std::vector<Marker>& markers) {
@@ -218,17 +223,22 @@ bool CStaticSpctmContourMapqv::sensorMarkerList(int channelType, bool radiology,
     paintMessage(CString("Contourmap Channel Type Error!?"));
     return false;
   }
-  const int currentChannel = m_crntTrial->getCurntChnlIndx();
-  for (int i = 0; i < m_crntTrial->getTotalChannel(); ++i) {
-    const CMDChannelqv* channel = m_crntTrial->getChannel(i);
-    double x = 0, y = 0;
-    if (!isMeasureChannel(channel, channelType) || !layoutPosition(channel, channelType, x, y)) continue;
-    const CPoint p = framePixel(x, y, radiology);
-    int pen = 0;
-    if (m_crntData->isSelectChnl4Alltrials(i)) pen = 2;
-    else if (!m_crntData->isShowChnl4Alltrials(i)) pen = 1;
-    else if (i == currentChannel) pen = 3;
-    markers.push_back({p.x, p.y, pen});
+  try {
+    const int currentChannel = m_crntTrial->getCurntChnlIndx();
+    for (int i = 0; i < m_crntTrial->getTotalChannel(); ++i) {
+      const CMDChannelqv* channel = m_crntTrial->getChannel(i);
+      double x = 0, y = 0;
+      if (!isMeasureChannel(channel, channelType) || !layoutPosition(channel, channelType, x, y)) continue;
+      const CPoint p = framePixel(x, y, radiology);
+      int pen = 0;
+      if (m_crntData->isSelectChnl4Alltrials(i)) pen = 2;
+      else if (!m_crntData->isShowChnl4Alltrials(i)) pen = 1;
+      else if (i == currentChannel) pen = 3;
+      markers.push_back({p.x, p.y, pen});
+    }
+  } catch (...) {
+    markers.clear();
+    return sensorDrawError() != 0;
   }
   return true;
 }
@@ -241,9 +251,13 @@ void CStaticSpctmContourMapqv::drawMarkers(CDC* dc, const std::vector<Marker>& m
   CPen* previous = dc->SelectObject(&pens[0]);
   CGdiObject* brush = dc->SelectStockObject(NULL_BRUSH);
   const int r = *m_sensorSize;
-  for (const Marker& m : markers) {
-    dc->SelectObject(&pens[m.pen]);
-    dc->Ellipse(m.x - r, m.y - r, m.x + r, m.y + r);
+  try {
+    for (const Marker& m : markers) {
+      dc->SelectObject(&pens[m.pen]);
+      dc->Ellipse(m.x - r, m.y - r, m.x + r, m.y + r);
+    }
+  } catch (...) {
+    sensorDrawError();
   }
   dc->SelectObject(previous);
   if (brush) dc->SelectObject(brush);
@@ -455,26 +469,31 @@ int CStaticSpctmContourMapqv::sensorNames(int channelType, bool radiology) {
   const int mode = dc->SetBkMode(TRANSPARENT);
   const COLORREF colour = dc->GetTextColor();
   CFont* font = m_nameFont ? dc->SelectObject(m_nameFont) : nullptr;
-  for (int i = 0; i < m_crntTrial->getTotalChannel(); ++i) {
-    const CMDChannelqv* channel = m_crntTrial->getChannel(i);
-    double x = 0, y = 0;
-    if (!isMeasureChannel(channel, channelType) || !layoutPosition(channel, channelType, x, y)) continue;
-    const CString name = m_crntTrial->getChannelName(i);
-    const int length = radiology ? 1 : m_nameLength;
-    CString text = length == 3 ? name : length == 2 ? name.Left(4) : name.Right(4);
-    dc->SetTextColor(radiology || m_spatialNameColor ? regionColour(text) : m_nameColor);
-    CPoint p = framePixel(x, y, radiology);
-    if (!m_nameAtPoint) {
-      const CSize extent = dc->GetTextExtent(text);
-      p.x -= extent.cx;
-      p.y -= extent.cy;
+  int result = 1;
+  try {
+    for (int i = 0; i < m_crntTrial->getTotalChannel(); ++i) {
+      const CMDChannelqv* channel = m_crntTrial->getChannel(i);
+      double x = 0, y = 0;
+      if (!isMeasureChannel(channel, channelType) || !layoutPosition(channel, channelType, x, y)) continue;
+      const CString name = m_crntTrial->getChannelName(i);
+      const int length = radiology ? 1 : m_nameLength;
+      CString text = length == 3 ? name : length == 2 ? name.Left(4) : name.Right(4);
+      dc->SetTextColor(radiology || m_spatialNameColor ? regionColour(text) : m_nameColor);
+      CPoint p = framePixel(x, y, radiology);
+      if (!m_nameAtPoint) {
+        const CSize extent = dc->GetTextExtent(text);
+        p.x -= extent.cx;
+        p.y -= extent.cy;
+      }
+      dc->TextOut(p.x, p.y, text);
     }
-    dc->TextOut(p.x, p.y, text);
+  } catch (...) {
+    result = sensorDrawError();
   }
   if (font) dc->SelectObject(font);
   dc->SetTextColor(colour);
   dc->SetBkMode(mode);
-  return 1;
+  return result;
 }
 
 int CStaticSpctmContourMapqv::drawSensorNames(int channelType) { return sensorNames(channelType, false); }

@@ -10,7 +10,6 @@
 #include "virtual_sensors/virtual_sensor_data/VirtChnlWave.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace {
 
@@ -107,8 +106,6 @@ void CDlgVcShowSettings::DoDataExchange(CDataExchange* pDX) {
   DDX_Check(pDX, IDC_DRAW_TIME, drawTimeGrid);
   DDX_Check(pDX, IDC_HIGHLIGHT, highlightCurrent);
   DDX_Text(pDX, IDC_MAX_WAVES, maxShownWaves);
-  // Without at least one wave the display would stay empty.
-  DDV_MinMaxInt(pDX, maxShownWaves, 1, INT_MAX);
 }
 
 BOOL CDlgVcShowSettings::OnInitDialog() {
@@ -281,14 +278,10 @@ END_MESSAGE_MAP()
 void CDlgVsMontageSet::DoDataExchange(CDataExchange* pDX) {
   CDialogEx::DoDataExchange(pDX);
   DDX_Text(pDX, IDC_WEIGHT, weight);
-  // The weight scales the reference; the montages take no negative weight.
-  DDV_MinMaxDouble(pDX, weight, 0.0, 1e300);
   DDX_Text(pDX, IDC_RANGE, rangeText);
-  const int last = waveSet ? std::max(0, waveSet->getTotalSns() - 1) : 0;
+  // A pair outside the set is refused by the re-referencing itself, with its own message.
   DDX_Text(pDX, IDC_FIRST, firstChannel);
-  DDV_MinMaxInt(pDX, firstChannel, 0, last);
   DDX_Text(pDX, IDC_SECOND, secondChannel);
-  DDV_MinMaxInt(pDX, secondChannel, 0, last);
 }
 
 BOOL CDlgVsMontageSet::OnInitDialog() {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 const CMEGDraw2Overlay::OverlayGroup CMEGDraw2Overlay::leftRightGroups[2] = {
     {{"L", nullptr}, 0.25, RGB(0, 255, 0)},
@@ -419,6 +420,7 @@ int CMEGDraw2OverlayOptimSlct::drawOverlaySlct(CDC* dc, CRect rect) {
 namespace {
 
 struct Statistics {
+  CString unit;
   double min = 0.0;
   double mean = 0.0;
   double max = 0.0;
@@ -426,32 +428,114 @@ struct Statistics {
   int channels = 0;
 };
 
-}  // namespace
+// The channels the dataset's measurement queries would measure (getMeasurementResults without
+// `word`, getMeasurementResultsSN with it), summarised as those queries summarise them, but apart
+// per unit, in the order the units first come: the values of a planar gradiometer in fT/cm and
+// of a magnetometer in fT cannot be combined. With rangeMode the smallest minimum, the mean of
+// the means, the largest maximum and the largest RMS over the selection; without it the
+// smallest, the mean, the largest and the RMS of the channels' values there.
+std::vector<Statistics> measureByUnit(CMEGDataqv* data, const CString* word, bool shownOnly, int rangeMode,
+                                      unsigned kind) {
+  std::vector<Statistics> out;
+  CMDTrialqv* trial = data->getTrialqv(-1);
+  if (!trial) return out;
+  INT64 first = 0, last = 0;
+  data->getSelect(first, last);
+  struct Sums {
+    double total = 0, squares = 0;
+  };
+  std::vector<Sums> sums;
+  for (int i = 0; i < trial->getTotalChannel(); ++i) {
+    const CMDChannelqv* ch = trial->getChannel(i);
+    if (!ch) continue;
+    if (word ? ch->getSensorTypeName().Find(*word) < 0
+             : (kind == 0 && !ch->isMEGMeasureChannel()) || (kind == 1 && !ch->isEEGMeasureChannel()))
+      continue;
+    if (shownOnly && !data->isShowChnl4Alltrials(i)) continue;
+    const CString unit = ch->getUnitShortName();
+    auto it = std::find_if(out.begin(), out.end(), [&](const Statistics& s) { return s.unit == unit; });
+    if (it == out.end()) {
+      it = out.insert(out.end(), Statistics{unit});
+      sums.emplace_back();
+    }
+    Statistics& s = *it;
+    Sums& sum = sums[static_cast<size_t>(it - out.begin())];
+    double lo = 0, average = 0, hi = 0, rms = 0;
+    if (rangeMode) {
+      double meanSquare = 0;
+      ch->getSelectMinMeaMaxV(first, last, &lo, &average, &hi, &meanSquare);
+      rms = std::sqrt(meanSquare);
+    } else {
+      lo = average = hi = ch->getCurrentV(first, last);
+    }
+    s.min = s.channels == 0 ? lo : std::min(s.min, lo);
+    s.max = s.channels == 0 ? hi : std::max(s.max, hi);
+    s.rms = s.channels == 0 ? rms : std::max(s.rms, rms);
+    sum.total += average;
+    sum.squares += average * average;
+    ++s.channels;
+  }
+  for (size_t k = 0; k < out.size(); ++k) {
+    out[k].mean = sums[k].total / out[k].channels;
+    if (!rangeMode) out[k].rms = std::sqrt(sums[k].squares / out[k].channels);
+  }
+  return out;
+}
 
 // The statistics of the channels whose names contain word (all channels for a null word): MEG
-// channels first, then EEG channels, then every channel over the selected range. `range` says
-// whether the selection spans more than one sample.
-static Statistics measureGroup(CMEGDataqv* data, const char* word, int showPeak, bool range, CString& unit) {
-  Statistics s;
-  const auto query = [&](bool shownOnly, int range, unsigned kind) {
-    if (word)
-      s.channels = data->getMeasurementResultsSN(word, s.min, s.mean, s.max, s.rms, shownOnly, range, kind);
-    else
-      s.channels = data->getMeasurementResults(s.min, s.mean, s.max, s.rms, shownOnly, range, kind);
-    return s.channels > 0;
+// channels first, then EEG channels, one block per unit, each named by its unit; then every
+// channel over the selected range in one block named `unit`. `range` says whether the selection
+// spans more than one sample. `unit` becomes the first block's unit.
+std::vector<Statistics> measureGroup(CMEGDataqv* data, const char* word, int showPeak, bool range, CString& unit) {
+  const CString text = word ? CString(word) : CString();
+  const auto query = [&](bool shownOnly, int rangeMode, unsigned kind) {
+    return measureByUnit(data, word ? &text : nullptr, shownOnly, rangeMode, kind);
   };
   // Over a selection of one sample each channel's RMS is its |value|, and the largest of them a
   // peak (|Min| or Max) shown as the RMS: there the values are taken at the cursor, whose RMS is
   // that of the channels' values.
-  if (query(true, range ? showPeak : 0, 0)) {
-    unit = "fT";
-  } else if (query(true, range ? showPeak : 0, 1)) {
-    unit = "uV";
-  } else {
-    query(showPeak != 0, range ? 1 : 0, 2);
+  std::vector<Statistics> blocks = query(true, range ? showPeak : 0, 0);
+  if (blocks.empty()) blocks = query(true, range ? showPeak : 0, 1);
+  if (!blocks.empty()) {
+    unit = blocks.front().unit;
+    return blocks;
   }
-  return s;
+  Statistics all;
+  all.unit = unit;
+  if (word)
+    all.channels = data->getMeasurementResultsSN(text, all.min, all.mean, all.max, all.rms, showPeak != 0, range ? 1 : 0, 2);
+  else
+    all.channels = data->getMeasurementResults(all.min, all.mean, all.max, all.rms, showPeak != 0, range ? 1 : 0, 2);
+  return {all};
 }
+
+// The blocks of two halves of a group, unit by unit: the smaller minimum, the larger maximum,
+// the mean of the means, the larger RMS (peak) or the mean of the two; a unit of one half alone
+// as that half has it.
+std::vector<Statistics> combineHalves(const std::vector<Statistics>& a, const std::vector<Statistics>& b, bool peak) {
+  std::vector<Statistics> out;
+  for (const Statistics& x : a) {
+    const auto y = std::find_if(b.begin(), b.end(), [&](const Statistics& s) { return s.unit == x.unit; });
+    if (x.channels <= 0 || y == b.end() || y->channels <= 0) {
+      if (x.channels > 0) out.push_back(x);
+      continue;
+    }
+    Statistics s = x;
+    s.channels = x.channels + y->channels;
+    s.min = std::min(x.min, y->min);
+    s.max = std::max(x.max, y->max);
+    s.mean = (x.mean + y->mean) * 0.5;
+    s.rms = peak ? std::max(x.rms, y->rms) : (x.rms + y->rms) * 0.5;
+    out.push_back(s);
+  }
+  for (const Statistics& y : b)
+    if (y.channels > 0 &&
+        std::none_of(a.begin(), a.end(), [&](const Statistics& s) { return s.unit == y.unit && s.channels > 0; }))
+      out.push_back(y);
+  return out;
+}
+
+}  // namespace
 
 int CMEGDraw2Overlay::drawOverlayTexts(CDC* dc, CRect rect, int groups, const char* meanFormat, const int* rmsGap) {
   if (!updateMEGData() || !dc) return 0;
@@ -485,38 +569,37 @@ int CMEGDraw2Overlay::drawOverlayTexts(CDC* dc, CRect rect, int groups, const ch
     INT64 first = 0, last = 0;
     megData->getSelect(first, last);
     const bool range = last > first;
+    // Blocks of several units stand side by side, the first at the right edge.
+    const int gap = dc->GetTextExtent(CString("M")).cx;
     for (int g = 0; g < groups; ++g) {
-      Statistics s;
+      std::vector<Statistics> blocks;
       if (groups == 4) {
-        const Statistics a = measureGroup(megData, table[g].names[0], showPeak, range, unit);
-        const Statistics b = measureGroup(megData, table[g].names[1], showPeak, range, unit);
-        s.channels = a.channels + b.channels;
-        s.min = std::min(a.min, b.min);
-        s.max = std::max(a.max, b.max);
-        s.mean = (a.mean + b.mean) * 0.5;
-        s.rms = showPeak && range ? std::max(a.rms, b.rms) : (a.rms + b.rms) * 0.5;
-        // A half that counted no channel has no values to combine.
-        if (a.channels <= 0 && b.channels > 0) s = b;
-        if (b.channels <= 0 && a.channels > 0) s = a;
+        const std::vector<Statistics> a = measureGroup(megData, table[g].names[0], showPeak, range, unit);
+        const std::vector<Statistics> b = measureGroup(megData, table[g].names[1], showPeak, range, unit);
+        blocks = combineHalves(a, b, showPeak && range);
       } else {
-        s = measureGroup(megData, groups == 2 ? table[g].names[0] : nullptr, showPeak, range, unit);
+        blocks = measureGroup(megData, groups == 2 ? table[g].names[0] : nullptr, showPeak, range, unit);
       }
-      // Without any measured channel there is nothing to show (the mean would be 0 / 0).
-      if (s.channels <= 0) continue;
-      CString lines[4];
-      lines[0].Format("Min%0.1f %s", s.min, static_cast<const CString&>(unit));
-      lines[1].Format(meanFormat, s.mean, static_cast<const CString&>(unit));
-      lines[2].Format("Max%0.1f %s", s.max, static_cast<const CString&>(unit));
-      lines[3].Format("RMS%0.1f %s", s.rms, static_cast<const CString&>(unit));
-      int widest = 0;
-      for (const CString& l : lines) widest = std::max(widest, static_cast<int>(dc->GetTextExtent(l).cx));
-      const int x = rect.right - widest;
-      const int h = dc->GetTextExtent(lines[0]).cy;
-      const int base = baseOf(g);
-      dc->TextOut(x, base - 2 * h - rmsGap[g], lines[3]);
-      dc->TextOut(x, base - h - 1, lines[2]);
-      dc->TextOut(x, base, lines[1]);
-      dc->TextOut(x, base + h + 1, lines[0]);
+      int right = rect.right;
+      for (const Statistics& s : blocks) {
+        // Without any measured channel there is nothing to show (the mean would be 0 / 0).
+        if (s.channels <= 0) continue;
+        CString lines[4];
+        lines[0].Format("Min%0.1f %s", s.min, static_cast<const CString&>(s.unit));
+        lines[1].Format(meanFormat, s.mean, static_cast<const CString&>(s.unit));
+        lines[2].Format("Max%0.1f %s", s.max, static_cast<const CString&>(s.unit));
+        lines[3].Format("RMS%0.1f %s", s.rms, static_cast<const CString&>(s.unit));
+        int widest = 0;
+        for (const CString& l : lines) widest = std::max(widest, static_cast<int>(dc->GetTextExtent(l).cx));
+        const int x = right - widest;
+        const int h = dc->GetTextExtent(lines[0]).cy;
+        const int base = baseOf(g);
+        dc->TextOut(x, base - 2 * h - rmsGap[g], lines[3]);
+        dc->TextOut(x, base - h - 1, lines[2]);
+        dc->TextOut(x, base, lines[1]);
+        dc->TextOut(x, base + h + 1, lines[0]);
+        right = x - gap;
+      }
     }
   }
   return 1;

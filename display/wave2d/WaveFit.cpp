@@ -67,6 +67,14 @@ int valueBarWidth(CDC* dc, CFont* font, const std::vector<CString>& units) {
   return static_cast<int>(widest) + 8;
 }
 
+int resultValueBarWidth(CDC* dc, CFont* font, const std::vector<CString>& units) {
+  // The widest texts: a negative value in the exponent form, in picotesla, nanovolts or the unit.
+  LONG widest = 0;
+  for (const char* unit : {"pT", "nV", "mV"}) widest = std::max(widest, textExtent(dc, font, CString("-1.23e-06") + unit).cx);
+  for (const CString& unit : units) widest = std::max(widest, textExtent(dc, font, CString("-1.23e-06") + unit).cx);
+  return static_cast<int>(widest) + 8;
+}
+
 bool robustRange(const double* samples, INT64 n, double& low, double& high) {
   if (!samples || n <= 0) return false;
   const INT64 step = std::max<INT64>(n / kSpreadSamples, 1);
@@ -105,14 +113,31 @@ double medianOf(std::vector<double>& values) {
   return *mid;
 }
 
-RowFit fitRows(const std::vector<std::pair<const double*, INT64>>& series, double pixels) {
+namespace {
+
+// The smallest and the largest finite sample; false without one.
+bool wholeRangeOf(const double* samples, INT64 n, double& low, double& high) {
+  bool any = false;
+  for (INT64 k = 0; samples && k < n; ++k) {
+    if (!std::isfinite(samples[k])) continue;
+    low = any ? std::min(low, samples[k]) : samples[k];
+    high = any ? std::max(high, samples[k]) : samples[k];
+    any = true;
+  }
+  return any;
+}
+
+}  // namespace
+
+RowFit fitRows(const std::vector<std::pair<const double*, INT64>>& series, double pixels, bool wholeRange) {
   RowFit fit;
   if (!(pixels > 0.0) || !std::isfinite(pixels)) return fit;
   std::vector<double> extents, ups, downs;
   for (const auto& [samples, n] : series) {
     double low = 0.0, high = 0.0;
+    const bool ranged = wholeRange ? wholeRangeOf(samples, n, low, high) : robustRange(samples, n, low, high);
     // A flat series (every sample equal) says nothing about the gain.
-    if (!robustRange(samples, n, low, high) || !(high > low)) continue;
+    if (!ranged || !(high > low)) continue;
     const double up = std::max(high, 0.0), down = std::max(-low, 0.0);
     if (!(up + down > 0.0) || !std::isfinite(up + down)) continue;
     extents.push_back(up + down);
@@ -154,19 +179,35 @@ CString valueText(double value, const CString& unit) {
   return text;
 }
 
+namespace {
+
+// v with three significant digits and the unit: plain decimals (at most five), a value below
+// 1e-5 in the exponent form.
+CString significantText(double v, const CString& unit) {
+  CString text;
+  const double a = std::fabs(v);
+  if (!std::isfinite(v) || a == 0.0 || a >= 1e-5) {
+    const int decimals = a > 0.0 && std::isfinite(a) ? std::clamp(2 - static_cast<int>(std::floor(std::log10(a))), 0, 5) : 0;
+    text.Format("%.*f%s", decimals, v, static_cast<const CString&>(unit));
+  } else {
+    text.Format("%.2e%s", v, static_cast<const CString&>(unit));
+  }
+  return text;
+}
+
+}  // namespace
+
 CString resultValueText(const CMDChannelqv* channel, double value, bool inUnit, bool magnitude) {
   const CString unit = channel && inUnit ? channel->getUnitShortName() : CString();
   if (unit.IsEmpty() || unit == CString("u")) return valueText(value, CString());
   const double factor = magnitude ? std::fabs(channel->getUnitFactor()) : channel->getUnitFactor();
   const double v = value * factor;
-  // The amplitudes of an EEG channel's spectrum lie mostly below a microvolt, where whole
-  // microvolts would write every one of them as 0uV.
-  if (unit == CString("uV") && std::fabs(v) < 1.0) {
-    CString text;
-    text.Format("%0.0fnV", v * 1000.0);
-    return text;
-  }
-  return valueText(v, unit);
+  // Spectral amplitudes lie far below the values of the samples (most of an MEG spectrum below a
+  // femtotesla, of an EEG spectrum below a microvolt): whole units would write them all as 0.
+  if (unit == CString("fT") && std::fabs(v) >= 1000.0) return significantText(v / 1000.0, CString("pT"));
+  if (unit == CString("uV") && std::fabs(v) >= 1000.0) return significantText(v / 1000.0, CString("mV"));
+  if (unit == CString("uV") && std::fabs(v) < 1.0) return significantText(v * 1000.0, CString("nV"));
+  return significantText(v, unit);
 }
 
 namespace {

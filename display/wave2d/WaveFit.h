@@ -20,6 +20,9 @@ namespace wave2d {
 
 // The part of a row that the typical channel of a kind spans after a fit.
 inline constexpr double kFitRowShare = 2.0 / 3.0;
+// The part of a row that the typical spectrum's peak spans after a fit: a peak up to twice the
+// typical one stays in its row.
+inline constexpr double kFitPeakShare = 0.5;
 
 // The longest page a freshly read recording opens on, in seconds (the page of the usual EEG and
 // MEG browsers); a shorter trial opens whole.
@@ -52,6 +55,8 @@ int textLineHeight(CDC* dc, CFont* font);
 // each of `units` (a planar gradiometer's "-999.99fT/cm"), so that values do not run into the
 // names of the next column.
 int valueBarWidth(CDC* dc, CFont* font, const std::vector<CString>& units = {});
+// The width of a value area that holds any value resultValueText writes in each of `units`.
+int resultValueBarWidth(CDC* dc, CFont* font, const std::vector<CString>& units);
 
 // The 2nd and the 98th percentile of n samples (the smallest and the largest sample when the
 // two coincide, as for a trigger channel that is mostly at rest); false without a finite
@@ -70,13 +75,14 @@ double medianOf(std::vector<double>& values);
 // The fit of rows whose series are drawn from their baseline at the value 0 (above it for
 // positive values) with one gain: the gain that makes the typical row (the median of the rows'
 // robust ranges, taken from 0) span `pixels`, and the share of a row above its baseline that
-// the typical row's values take (1 for series that do not go below 0). Flat series (every
-// sample equal) take no part; gain 0 when every series is flat or empty.
+// the typical row's values take (1 for series that do not go below 0). With `wholeRange` a
+// row's range is that of all its samples, so that the peaks of a spectrum fit the row. Flat
+// series (every sample equal) take no part; gain 0 when every series is flat or empty.
 struct RowFit {
   double gain = 0.0;
   double above = 1.0;
 };
-RowFit fitRows(const std::vector<std::pair<const double*, INT64>>& series, double pixels);
+RowFit fitRows(const std::vector<std::pair<const double*, INT64>>& series, double pixels, bool wholeRange = false);
 
 // The band of pixels a row of `height` pixels owns about its baseline when `above` of it lies
 // above the baseline: [top, bottom], one pixel less than the row, so that a clear line stays
@@ -94,8 +100,9 @@ CString valueText(double value, const CString& unit);
 
 // A result value of a channel (a spectrum's part, a Hilbert series) as the result viewers' value
 // columns write it: in the channel's unit through its factor when `inUnit` (a magnitude kept
-// positive whatever the sign of the channel's gain), else without a unit; as valueText, but
-// microvolts below 1 in nanovolts ("%0.0fnV").
+// positive whatever the sign of the channel's gain), with three significant digits (at most
+// five decimals; smaller values in the exponent form): femtotesla from 1000 on in picotesla,
+// microvolts below 1 in nanovolts and from 1000 on in millivolts. Without a unit as valueText.
 CString resultValueText(const CMDChannelqv* channel, double value, bool inUnit, bool magnitude);
 
 // Sets the gain of every zoom kind that a channel of the current trial is drawn with, so that

@@ -203,6 +203,16 @@ namespace {
 
 std::atomic<int> g_watches{0};
 std::atomic<size_t> g_largest{0};
+std::atomic<size_t> g_throwSize{0};
+std::atomic<bool> g_thrown{false};
+
+// Whether this request is the one a ThrowingAllocation waits for (it then waits no more).
+bool throwsNow(size_t n) {
+  size_t wanted = g_throwSize.load(std::memory_order_relaxed);
+  if (wanted == 0 || n != wanted || !g_throwSize.compare_exchange_strong(wanted, 0)) return false;
+  g_thrown = true;
+  return true;
+}
 
 void noteAllocation(size_t n) {
   if (g_watches.load(std::memory_order_relaxed) == 0) return;
@@ -231,12 +241,20 @@ LargestAllocation::~LargestAllocation() { g_watches.fetch_sub(1, std::memory_ord
 size_t LargestAllocation::bytes() const { return g_largest.load(std::memory_order_relaxed); }
 void LargestAllocation::reset() { g_largest.store(0, std::memory_order_relaxed); }
 
+ThrowingAllocation::ThrowingAllocation(size_t bytes) {
+  g_thrown = false;
+  g_throwSize = bytes;
+}
+ThrowingAllocation::~ThrowingAllocation() { g_throwSize = 0; }
+bool ThrowingAllocation::happened() const { return g_thrown; }
+
 }  // namespace testsupport
 
 // Sizes are noted before the block is asked for, so that a huge request shows also when it fails.
 void* operator new(std::size_t n) {
   static const testsupport::NewFunction next = testsupport::nextNew("_Znwm");
   testsupport::noteAllocation(n);
+  if (testsupport::throwsNow(n)) throw std::bad_alloc();
   return next(n);
 }
 

@@ -67,4 +67,16 @@ class LargestAllocation {
   void reset();
 };
 
+// While alive, the first plain operator new of exactly `bytes` bytes throws std::bad_alloc, as
+// it does when memory runs out, so that a test can show what a command does then.
+class ThrowingAllocation {
+ public:
+  explicit ThrowingAllocation(size_t bytes);
+  ~ThrowingAllocation();
+  ThrowingAllocation(const ThrowingAllocation&) = delete;
+  ThrowingAllocation& operator=(const ThrowingAllocation&) = delete;
+  // True once the chosen allocation has thrown.
+  bool happened() const;
+};
+
 }  // namespace testsupport

@@ -60,9 +60,23 @@ std::vector<CDrawCommonWaveAnalyzeResult::Drawn> CDrawCommonWaveAnalyzeResult::d
     double* values = nullptr;
     long long count = 0;
     if (!r || !r->getWad(resultKind, resultSeries, values, count) || !values || count <= 0) continue;
-    out.push_back({i, values, count});
+    double gain = 1.0;
+    if (!unitGains.empty()) {
+      const CString unit = seriesUnit(i);
+      for (const auto& [u, g] : unitGains)
+        if (u == unit) gain = g;
+    }
+    out.push_back({i, values, count, gain});
   }
   return out;
+}
+
+CString CDrawCommonWaveAnalyzeResult::seriesUnit(int index) const {
+  // Spectra's real and imaginary parts and amplitudes and the Hilbert series are in the unit
+  // of the channel's samples; entropies, statistics and phases have none.
+  const bool inSampleUnit = resultKind == 2 || (resultKind == 0 && resultSeries != 3);
+  const CMDChannelqv* channel = inSampleUnit && curTrial ? curTrial->getChannel(index) : nullptr;
+  return channel ? channel->getUnitShortName() : CString();
 }
 
 int CDrawCommonWaveAnalyzeResult::columnRows() const { return curTrial->getTotalChannel(); }
@@ -108,7 +122,7 @@ int CDrawCommonWaveAnalyzeResult01Bkgrnd::drawSelectLineTime(CDC* dc, CRect) { r
 
 void CDrawCommonWaveAnalyzeResult02Overlay::trace(CDC* dc, const Drawn& d, INT64 x0, INT64 right, INT64 y0,
                                                   bool decimate, bool clamp, INT64 top, INT64 bottom) {
-  const double factor = zoom();
+  const double factor = zoom() * d.gain;
   auto y = [&](double v) {
     INT64 r = y0 - static_cast<INT64>(std::clamp(v * factor, -1e9, 1e9));
     return clamp ? std::clamp(r, top, bottom) : r;
@@ -251,7 +265,8 @@ unsigned CDrawCommonWaveAnalyzeResult04Movie::drawWaveFormMovie(CDC* dc, CRect r
       zoom(),
       [&] {
         std::vector<MovieTrace> traces;
-        for (const Drawn& d : drawnChannels()) traces.push_back({d.values, d.count, static_cast<size_t>(d.channel)});
+        for (const Drawn& d : drawnChannels())
+          traces.push_back({d.values, d.count, static_cast<size_t>(d.channel), d.gain});
         return traces;
       });
 }
@@ -367,15 +382,36 @@ INT64 CDrawCommonWaveAnalyzeResultqv::setMarkPt4Mouse(INT64 x, CRect rect) {
 int CDrawCommonWaveAnalyzeResultqv::fitView(CDC* dc, CRect rect, CArrayMEDataSetqv* list) {
   dataSetList = list;
   if (!updateMEGData() || !curResult || rect.Width() <= 0 || rect.Height() <= 0) return 0;
-  waveview::Series series;
+  // The series by unit, in the order the units first come: the zoom fits the unit of the most
+  // channels, each other unit gets its gain over it.
+  std::vector<std::pair<CString, waveview::Series>> units;
   INT64 samples = 0;
+  unitGains.clear();
   for (const Drawn& d : drawnChannels()) {
-    series.emplace_back(d.values, d.count);
+    const CString unit = seriesUnit(d.channel);
+    auto it = std::find_if(units.begin(), units.end(), [&](const auto& u) { return u.first == unit; });
+    if (it == units.end()) it = units.insert(units.end(), {unit, {}});
+    it->second.emplace_back(d.values, d.count);
     samples = std::max<INT64>(samples, d.count);
   }
   if (samples <= 0) return 0;
-  const double gain = waveview::fitDrawer(*this, dc, rect, curTrial->getTotalChannel(), samples, series);
-  if (gain > 0.0) curData->getWaveResults()->setZoom(resultKind, gain);
+  const auto main = std::max_element(units.begin(), units.end(),
+                                     [](const auto& a, const auto& b) { return a.second.size() < b.second.size(); });
+  std::vector<CString> names;
+  for (const auto& u : units) names.push_back(u.first);
+  // A spectrum's peaks stand far above most of its values: its rows are fitted to all of them.
+  const bool peaks = resultKind == 0;
+  const double gain = waveview::fitDrawer(*this, dc, rect, curTrial->getTotalChannel(), samples, main->second,
+                                          wave2d::resultValueBarWidth(dc, font, names), peaks);
+  if (!(gain > 0.0)) return 1;
+  curData->getWaveResults()->setZoom(resultKind, gain);
+  const double pixels = (peaks ? wave2d::kFitPeakShare : wave2d::kFitRowShare) * waveview::rowPixels(*this, rect);
+  const double mainGain = wave2d::fitRows(main->second, pixels, peaks).gain;
+  for (auto u = units.begin(); u != units.end(); ++u) {
+    if (u == main) continue;
+    const double g = wave2d::fitRows(u->second, pixels, peaks).gain;
+    if (g > 0.0 && mainGain > 0.0) unitGains.emplace_back(u->first, waveview::shortValue(g / mainGain));
+  }
   return 1;
 }
 

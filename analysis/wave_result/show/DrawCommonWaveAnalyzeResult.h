@@ -11,6 +11,7 @@
 #include "afx/Types.h"
 #include "afxui/Gdi.h"
 
+#include <utility>
 #include <vector>
 
 class CArchive;
@@ -36,14 +37,23 @@ class CDrawCommonWaveAnalyzeResult : public CWaveResultDrawBase {
   int resultIndex = 0;   // 0 object A, 1 object C, 2 object X
   int resultKind = 0;    // 0 frequency, 1 entropy, 2 Hilbert, 3 statistics
   int resultSeries = 0;
+  // The amplitude of the channels of each unit over the shown kind's zoom (1 for a unit not
+  // listed), so that channels of different units (planar gradiometers in fT/cm beside
+  // magnetometers in fT) are each drawn at their own size: set by the fit to the view, not
+  // archived.
+  std::vector<std::pair<CString, double>> unitGains;
 
  protected:
-  // One drawn channel: its index in the trial and its series.
+  // One drawn channel: its index in the trial, its series and its unit's gain over the zoom.
   struct Drawn {
     int channel;
     const double* values;
     INT64 count;
+    double gain = 1.0;
   };
+  // The unit a drawn channel's series is in: the channel's for spectra and Hilbert series, none
+  // (empty) for kinds and series that have none.
+  CString seriesUnit(int channel) const;
   // The channels drawn, in index order: shown, good when only good ones are shown, and holding
   // the chosen series.
   std::vector<Drawn> drawnChannels() const;

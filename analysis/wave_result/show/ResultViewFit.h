@@ -139,13 +139,18 @@ INT64 rowTextTop(const Drawer& d, int row) {
 }
 
 // The fit of a drawer to the view rect for `rows` rows of `series` with `samples` samples at
-// most: the value area wide enough for a value, in the column layout the column count that
-// fits (and from then on follows the view), the whole series across the traces from the first
-// sample, and the row band from the data. The gain that makes the typical row span two thirds
-// of its row, with three significant digits; 0 (keep the gain) when every series is flat.
+// most: the value area wide enough for a value (`valueBar` pixels, 0 for a value such as
+// valueBarWidth measures), in the column layout the column count that fits (and from then on
+// follows the view), the whole series across the traces from the first sample, and the row
+// band from the data (from all of it with `wholeRange`, see wave2d::fitRows). The gain that
+// makes the typical row span two thirds of its row (half of it with `wholeRange`, so that a
+// peak up to twice the typical one stays in its row), with three significant digits; 0 (keep
+// the gain) when every series is flat.
 template <class Drawer>
-double fitDrawer(Drawer& d, CDC* dc, const CRect& rect, int rows, INT64 samples, const Series& series) {
-  if (d.showValues) d.valueWidth = std::max({d.valueWidth, 40, wave2d::valueBarWidth(dc, d.font)});
+double fitDrawer(Drawer& d, CDC* dc, const CRect& rect, int rows, INT64 samples, const Series& series,
+                 int valueBar = 0, bool wholeRange = false) {
+  if (d.showValues)
+    d.valueWidth = std::max({d.valueWidth, 40, valueBar > 0 ? valueBar : wave2d::valueBarWidth(dc, d.font)});
   d.autoColumns = d.displayMode == 1 ? 1 : 0;
   if (d.autoColumns) d.displayColumn = fittingColumns(d, rect, rows);
   layoutColumns(d, columnArea(d, rect), rows);
@@ -153,7 +158,8 @@ double fitDrawer(Drawer& d, CDC* dc, const CRect& rect, int rows, INT64 samples,
   d.beginSample = 0;
   d.pixelsPerSample = scaleAcross(width, samples);
   const double pixels = rowPixels(d, rect);
-  const wave2d::RowFit fit = wave2d::fitRows(series, wave2d::kFitRowShare * pixels);
+  const double share = wholeRange ? wave2d::kFitPeakShare : wave2d::kFitRowShare;
+  const wave2d::RowFit fit = wave2d::fitRows(series, share * pixels, wholeRange);
   if (fit.gain > 0.0) d.rowAbove = fit.above;
   d.fitted = {static_cast<double>(width), pixels};
   return fit.gain > 0.0 ? shortValue(fit.gain) : 0.0;

@@ -287,7 +287,7 @@ unsigned CWaveResultDrawBase::drawMovieStep(CDC* dc, CRect rect, INT64 maxSample
         dc->FillSolidRect(px(x + 1), rect.top, 2, rect.Height(), RGB(255, 255, 255));
       }
       const INT64 base = rowBase(row);
-      const double v = std::clamp(s < drawn[r].count ? drawn[r].values[s] * factor : 0.0, -1e9, 1e9);
+      const double v = std::clamp(s < drawn[r].count ? drawn[r].values[s] * factor * drawn[r].gain : 0.0, -1e9, 1e9);
       double& last = movieLastY[drawn[r].slot];
       dc->MoveTo(px(x), px(base - static_cast<INT64>(last)));
       dc->LineTo(px(x + 1), px(base - static_cast<INT64>(v)));

@@ -128,6 +128,7 @@ class CWaveResultDrawBase {
     const double* values;
     INT64 count;
     size_t slot;
+    double gain = 1.0;  // over the drawing's factor
   };
   CWaveResultDrawBase();
   // The rows the column layout is made for, and the rows given a baseline; read after

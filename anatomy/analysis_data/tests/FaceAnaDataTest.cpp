@@ -186,6 +186,44 @@ TEST(FaceAnaData, ItemsRoundTripBehindTheirPresenceWords) {
   EXPECT_TRUE(back.getAnaData(0)->hasAnaData());
 }
 
+// A presence word of 0 leaves its slot empty, in both versions: the items keep their slots.
+TEST(FaceAnaData, EmptySlotsOfTheRecordStayEmpty) {
+  CFaceAnaDataqv source;
+  source.totalItem = 3;
+  source.items[1] = volume("mri", 2, 1, 3);
+  source.currentItem = 1;
+  source.name = CString("gaps");
+  const Bytes current(storeWith([&](CArchive& ar) { return source.serialize(ar); }));
+  const Bytes item(storeWith([&](CArchive& ar) { return source.items[1]->serializeCAnaDataqvx(ar); }));
+  const Bytes old = Bytes()
+                        .str("FACEANADATA")
+                        .i32(20101003)
+                        .str("gaps")
+                        .i32(0)          // cutEdge[4]
+                        .boolean(false)  // optionFlag
+                        .i32(0)          // extractCount
+                        .i32(3)          // totalItem
+                        .i32(1)          // currentItem
+                        .i32(0)
+                        .i32(1)
+                        .append(item)
+                        .i32(0)
+                        .append(selectorRecord(source.selector))
+                        .append(pickRecord(source.pick));
+  for (const auto& [version, record] : {std::pair{"20170303", current}, std::pair{"20101003", old}}) {
+    SCOPED_TRACE(version);
+    CFaceAnaDataqv back;
+    ASSERT_EQ(loadWith(record.b, [&](CArchive& ar) { return back.serialize(ar); }), 1);
+    EXPECT_EQ(back.totalItem, 3);
+    EXPECT_EQ(back.currentItem, 1);
+    EXPECT_EQ(back.items[0], nullptr);
+    ASSERT_NE(back.items[1], nullptr);
+    EXPECT_EQ(back.getAnaData(-1)->name, CString("mri"));
+    EXPECT_EQ(back.getAnaData(1)->dimZ, 3);
+    EXPECT_EQ(back.items[2], nullptr);
+  }
+}
+
 TEST(FaceAnaData, OldVersionKeepsWhatItDoesNotCarry) {
   CFaceAnaDataqv source;
   C3DSelectqv& sel = source.selector;

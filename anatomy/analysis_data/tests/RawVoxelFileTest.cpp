@@ -90,15 +90,19 @@ TEST(RawVoxelFile, SaveWritesTheDocumentedBytesAndTheExtensionRule) {
 
 TEST(RawVoxelFile, ReadsEitherSizeWidthAndChangesOnlyTheCube) {
   TempDir dir;
-  for (bool wide : {true, false}) {
+  // Bytes after the voxels are not read.
+  for (const auto& [wide, extra] : {std::pair{true, 0}, std::pair{false, 0}, std::pair{true, 1}, std::pair{false, 5}}) {
+    SCOPED_TRACE(std::string(wide ? "64" : "32") + " bits, bytes after the voxels: " + std::to_string(extra));
     const std::string name = dir.path() + (wide ? "/w64.rsx" : "/w32.rsx");
-    writeFileBytes(name, fixture(wide));
+    std::vector<BYTE> bytes = fixture(wide);
+    bytes.insert(bytes.end(), static_cast<size_t>(extra), BYTE(0x5A));
+    writeFileBytes(name, bytes);
     CAnaDataqv v;
     other(v);
     v.name = "kept";
     v.grayMax = 4000;
     CString path(name.c_str());
-    ASSERT_EQ(v.readRawDataSX(path), 1) << wide;
+    ASSERT_EQ(v.readRawDataSX(path), 1);
     EXPECT_EQ(v.dimX, 3);
     EXPECT_EQ(v.dimY, 2);
     EXPECT_EQ(v.dimZ, 1);
@@ -120,50 +124,58 @@ TEST(RawVoxelFile, ReadsEitherSizeWidthAndChangesOnlyTheCube) {
   EXPECT_EQ(std::vector<WORD>(b.voxels, b.voxels + 6), std::vector<WORD>(kWords, kWords + 6));
 }
 
+// Files that are no raw voxel file say so; a size product that overflows and voxels cut short
+// fail without a message. The volume stays as it was.
 TEST(RawVoxelFile, DamagedFilesAreRefusedAndTheVolumeStays) {
   TempDir dir;
-  std::vector<std::pair<std::string, std::vector<BYTE>>> files;
+  const char* format = "File format error!";
+  struct Bad {
+    std::string what;
+    std::vector<BYTE> bytes;
+    const char* message;  // null: none
+  };
+  std::vector<Bad> files;
   for (size_t i = 0; i < 4; ++i) {
     std::vector<BYTE> f = fixture(true);
     f[i] ^= 0x20;
-    files.emplace_back("magic byte " + std::to_string(i), f);
+    files.push_back({"magic byte " + std::to_string(i), f, format});
   }
   for (int axis = 0; axis < 3; ++axis) {
     std::vector<BYTE> f = fixture(true);
     std::fill_n(f.begin() + 4 + 8 * axis, 8, BYTE(0));
-    files.emplace_back("size 0 on axis " + std::to_string(axis), f);
-  }
-  {
-    std::vector<BYTE> f = fixture(true);
-    f.push_back(0);
-    files.emplace_back("one byte extra", f);
+    files.push_back({"size 0 on axis " + std::to_string(axis), f, format});
   }
   {
     // Sizes whose product overflows, with the bytes of a small file behind them.
     Bytes b;
     b.raw("MIRX", 4).i64(INT64_C(0x100000000)).i64(INT64_C(0x100000000)).i64(INT64_C(0x100000000));
     b.f64s({1, 1, 1}).u16(0);
-    files.emplace_back("overflowing sizes", b.b);
+    files.push_back({"overflowing sizes", b.b, nullptr});
   }
   {
     Bytes b;
     b.raw("MIRX", 4).i64(-1).i64(-1).i64(1).f64s({1, 1, 1}).u16(0);
-    files.emplace_back("negative sizes", b.b);
+    files.push_back({"negative sizes", b.b, format});
   }
-  // Every truncation, down to the empty file; one byte short is among them.
+  // Every truncation, down to the empty file: without the whole header no sizes are read, a
+  // cut in the voxels (one byte short among them) is short voxel data.
   const std::vector<BYTE> whole = fixture(true);
+  const size_t header = 4 + 3 * 8 + 3 * 8;
   for (size_t n = 0; n < whole.size(); ++n)
-    files.emplace_back("cut to " + std::to_string(n), std::vector<BYTE>(whole.begin(), whole.begin() + n));
+    files.push_back({"cut to " + std::to_string(n), std::vector<BYTE>(whole.begin(), whole.begin() + n),
+                     n < header ? format : nullptr});
 
-  for (const auto& [what, bytes] : files) {
+  for (const Bad& bad : files) {
+    SCOPED_TRACE(bad.what);
     const std::string name = dir.path() + "/bad.rsx";
-    writeFileBytes(name, bytes);
+    writeFileBytes(name, bad.bytes);
     CAnaDataqv v;
     other(v);
     MessageBoxRecorder boxes;
     CString path(name.c_str());
-    EXPECT_EQ(v.readRawDataSX(path), 0) << what;
-    EXPECT_EQ(str(boxes.last()), "File format error!") << what;
+    EXPECT_EQ(v.readRawDataSX(path), 0);
+    if (bad.message) EXPECT_EQ(boxes.texts(), std::vector<CString>{CString(bad.message)});
+    else EXPECT_TRUE(boxes.texts().empty());
     expectUnchanged(v);
   }
 
@@ -261,12 +273,12 @@ TEST(RawVoxelFile, EveryDamagedCopyIsReadWholeOrRefused) {
       const int result = v.readRawDataSX(path);
       ASSERT_LE(largest.bytes(), size_t(1) << 20) << m.what;
       if (result == 1) {
-        // Read whole: sizes that the bytes fill exactly, with either width of the sizes.
+        // Read whole: sizes whose voxels the bytes hold, with either width of the sizes.
         const INT64 words = v.voxelCount(v.dimX, v.dimY, v.dimZ) * 2, size = static_cast<INT64>(m.bytes.size());
-        ASSERT_TRUE(words + 52 == size || words + 40 == size) << m.what;
+        ASSERT_TRUE(words + 52 <= size || words + 40 <= size) << m.what;
       } else {
         ASSERT_EQ(result, 0) << m.what;
-        ASSERT_GE(boxes.count(), 1u) << m.what;
+        ASSERT_LE(boxes.count(), 1u) << m.what;
         expectUnchanged(v);
       }
     }

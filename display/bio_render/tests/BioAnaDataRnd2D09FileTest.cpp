@@ -31,6 +31,16 @@ std::string face(const LOGFONT& f) { return CString(f.lfFaceName).toUtf8(); }
 int load(CBioAnaDataRnd2Dqv& r, const std::vector<BYTE>& b, ULONGLONG* left = nullptr) {
   return loadWith(b, [&](CArchive& ar) { return r.serializeAtmDta2DRndqvx(ar); }, left);
 }
+// What a load gives: its result, or -1 when the archive's exception for reading past its end
+// reached the caller.
+int loadOrThrown(CBioAnaDataRnd2Dqv& r, const std::vector<BYTE>& b) {
+  try {
+    return load(r, b);
+  } catch (const CArchiveException& e) {
+    EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+    return -1;
+  }
+}
 std::vector<BYTE> store(CBioAnaDataRnd2Dqv& r) {
   return storeWith([&](CArchive& ar) { return r.serializeAtmDta2DRndqvx(ar); });
 }
@@ -190,7 +200,6 @@ TEST(BioRendererArchive, RefusedTagsAndVersionsChangeNothing) {
   const Case cases[] = {
       {"wrong tag", Bytes().str("ANARENDDATA").i32(20140730).b, "CBioAnaDataRnd2D09File file format error!"},
       {"next day", nextDay, nullptr},
-      {"empty", {}, "CBioAnaDataRnd2D09File file format error!"},
   };
   for (const Case& c : cases) {
     MessageBoxRecorder boxes;
@@ -203,15 +212,31 @@ TEST(BioRendererArchive, RefusedTagsAndVersionsChangeNothing) {
   }
 }
 
-TEST(BioRendererArchive, EveryTruncationChangesNothing) {
+// A cut archive raises the archive's exception for its owner (a count that the bytes left
+// cannot hold is refused with a message before); the renderer stays as it was.
+TEST(BioRendererArchive, EveryTruncationReachesTheCallerAndChangesNothing) {
   const auto data = bytes(kBioArchive);
+  int thrown = 0;
   for (size_t n = 0; n < data.size(); ++n) {
     MessageBoxRecorder boxes;
     auto r = subject();
     const auto before = snapshot(*r);
-    ASSERT_EQ(load(*r, std::vector<BYTE>(data.begin(), data.begin() + n)), 0) << "at " << n;
+    const int result = loadOrThrown(*r, std::vector<BYTE>(data.begin(), data.begin() + n));
+    ASSERT_NE(result, 1) << "at " << n;
+    if (result == -1) {
+      ++thrown;
+      ASSERT_EQ(boxes.count(), 0u) << "at " << n;
+    } else {
+      ASSERT_GE(boxes.count(), 1u) << "at " << n;
+    }
     ASSERT_EQ(snapshot(*r), before) << "at " << n;
-    ASSERT_GE(boxes.count(), 1u) << "at " << n;
+  }
+  // The empty archive and a cut in the middle of the body among them.
+  EXPECT_GT(thrown, 0);
+  {
+    auto r = subject();
+    EXPECT_EQ(loadOrThrown(*r, {}), -1);
+    EXPECT_EQ(loadOrThrown(*r, std::vector<BYTE>(data.begin(), data.begin() + data.size() / 2)), -1);
   }
 }
 
@@ -234,11 +259,11 @@ TEST(BioRendererArchive, EveryCountAndLengthMutation) {
       MessageBoxRecorder boxes;
       auto r = subject();
       const auto before = snapshot(*r);
-      const int result = load(*r, data);
-      ASSERT_TRUE(result == 0 || result == 1);
-      if (result == 0) {
+      const int result = loadOrThrown(*r, data);
+      ASSERT_TRUE(result == -1 || result == 0 || result == 1);
+      if (result != 1) {
         ASSERT_EQ(snapshot(*r), before) << "offset " << field.offset << " value " << v;
-        ASSERT_GE(boxes.count(), 1u) << "offset " << field.offset << " value " << v;
+        if (result == 0) ASSERT_GE(boxes.count(), 1u) << "offset " << field.offset << " value " << v;
       }
     }
   }

@@ -365,6 +365,10 @@ TEST(BioAnaDataView2DfaceArchive, RefusalsLeaveTheFacadeAsItWas) {
       {"image flag -1", head + i32(-1), versionError},
       {"renderer flag 2", head + i32(1) + image + i32(2) + bytes(kBioArchive), versionError},
       {"renderer flag 7, no image", head + i32(0) + i32(7), versionError},
+      // The renderer's archive cut short: its exception reaches the facade, which says so.
+      {"renderer cut short", head + i32(1) + image + i32(1) +
+                                 std::vector<BYTE>(kBioArchive, kBioArchive + sizeof(kBioArchive) / 2),
+                             versionError},
   };
   for (const Case& c : cases) {
     MessageBoxRecorder boxes;

@@ -40,7 +40,9 @@ void addSpectra(CArrayMEDataSetqv& list) {
   d->setTrialSpctmSelectFreq(0, 1);
 }
 
-void paintEveryKind(CArrayMEDataSetqv& list) {
+// With `hostLaysOut` the plane is laid out before the first paint, as the facade's show does;
+// without it the first paint lays it out.
+void paintEveryKind(CArrayMEDataSetqv& list, bool hostLaysOut = true) {
   CMEGSpctmCCDrawqv draw;
   CStaticSpctmCCCountmapqv map;
   int on = 1, size = 4;
@@ -51,9 +53,9 @@ void paintEveryKind(CArrayMEDataSetqv& list) {
   {
     testsupport::MessageBoxRecorder setup(IDNO);
     ASSERT_TRUE(map.checkCurrentTrial());
-    map.checkSensorPlane2D(0);
+    if (hostLaysOut) map.checkSensorPlane2D(0);
   }
-  ASSERT_TRUE(map.trial->isMegSnsr2dPlaneDone());
+  ASSERT_EQ(map.trial->isMegSnsr2dPlaneDone(), hostLaysOut);
   testsupport::MessageBoxRecorder boxes;
   CDC screen;
   screen.CreateCompatibleDC(nullptr);
@@ -70,6 +72,7 @@ void paintEveryKind(CArrayMEDataSetqv& list) {
       EXPECT_GT(map.linkCount, 0);
     }
   }
+  EXPECT_TRUE(map.trial->isMegSnsr2dPlaneDone());
   EXPECT_GT(map.grid.sensorCount, 100);
   EXPECT_GT(map.grid.maxAbs, 0.0);
   EXPECT_TRUE(map.contourMap.hasContourLines());
@@ -96,6 +99,30 @@ TEST(SpctmCCMapRecording, CtfRecording) {
   data->openTrial(0);
   addSpectra(list);
   paintEveryKind(list);
+}
+
+// A trial that became current after the host laid its plane out: the paint lays it out,
+// without a message box.
+TEST(SpctmCCMapRecording, APaintLaysOutAPlaneTheHostHasNot) {
+  SORAVEX_REQUIRE_TESTDATA(root);
+  testsupport::TempDir work;
+  CDocument doc;
+  doc.SetPathName(work.file("Session.meg"), false);
+  CArrayMEDataSetqv list;
+  auto* data = new CMEGDataqv();
+  CCtfDatasetReader reader;
+  reader.setDocument(&doc);
+  const CString meg4((root + "/ctf/somMDYO-18av.ds/somMDYO-18av.meg4").c_str());
+  {
+    testsupport::MessageBoxRecorder reading(IDNO);
+    ASSERT_EQ(reader.readCtfDataset(meg4, data, nullptr), 1);
+    reader.readAllTrials(meg4);
+  }
+  list.addNewData(data);
+  list.setCurrentSession(0);
+  data->openTrial(0);
+  addSpectra(list);
+  paintEveryKind(list, false);
 }
 
 // The contour grid's sensor locations lay the plane out themselves when the host has not,

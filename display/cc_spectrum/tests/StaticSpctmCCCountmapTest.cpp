@@ -8,12 +8,15 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 using ccspectest::Canvas;
 using ccspectest::CxcSpectra;
 
 namespace {
+
+#include "display/cc_spectrum/tests/data/SpctmCCTickFieldGolden.inc"
 
 constexpr int kSide = 5;
 
@@ -99,6 +102,41 @@ TEST(SpctmCCMapField, PixelUnderEachSensorShowsTheFieldThere) {
       EXPECT_LE(std::abs(found - expected), 2) << "sensor " << k;
     }
   }
+}
+
+// The field of a window of 3 x 3 points, as an animation tick computes it, against the values
+// that were recorded on this fixture before each sensor's window mean was taken once.
+TEST(SpctmCCMapField, AnAnimationTickGivesTheRecordedField) {
+  auto rule = [](INT64, INT64 c, INT64 t, INT64 f, int) {
+    return std::sin(0.7 * static_cast<double>(c) + 0.45 * static_cast<double>(t) + 0.3 * static_cast<double>(f)) +
+           0.1 * static_cast<double>(c);
+  };
+  CxcSpectra spectra(9, 10, 6, 5, {0}, rule);
+  std::vector<std::pair<double, double>> layout;
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) layout.emplace_back(6.0 * i, 6.0 * j);
+  spectra.base.setLayout(layout);
+  CStaticSpctmCCCountmapqv map;
+  int off = 0, size = 4;
+  map.mapKind = 2;
+  map.dataSets = &spectra.base.list;
+  map.spctmDraw = &spectra.draw;
+  map.showSensorPtr = map.showLabelPtr = map.radiologyPtr = &off;
+  map.sensorSizePtr = &size;
+  map.timeWidth = map.freqHeight = 2;
+  Canvas screen{4, 4};
+  ASSERT_EQ(map.drawToMemory(&screen.dc, CRect(0, 0, 300, 300)), 1);
+  spectra.draw.m_beginTimeIdx = 2;
+  spectra.draw.m_beginFreqIdx = 1;
+  ASSERT_EQ(map.computeGridValues(), 1);
+  std::vector<double> got;
+  for (int i = 0; i < map.grid.columns; ++i)
+    for (int j = 0; j < map.grid.rows; ++j) got.push_back(map.grid.values[i][j]);
+  for (double v : {map.grid.sensorMin, map.grid.sensorMax, map.grid.gridMin, map.grid.gridMax, map.grid.maxAbs,
+                   map.grid.minAbs, map.contourThreshold})
+    got.push_back(v);
+  const std::vector<double> recorded(std::begin(kTickField), std::end(kTickField));
+  EXPECT_EQ(got, recorded);
 }
 
 TEST(SpctmCCMapField, WeightsAndValuesOfTheMainRow) {

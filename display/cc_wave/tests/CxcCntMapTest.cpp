@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <iterator>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -25,6 +26,8 @@
 namespace {
 
 namespace fg = cxcfieldgolden;
+
+#include "display/cc_wave/tests/data/CxcTickFieldGolden.inc"
 
 struct Site {
   double x, y;
@@ -121,6 +124,32 @@ TEST(CxcCntMapField, GridAgreesWithNumpyAndGriddata) {
   const double r = (inside * sab - sa * sb) / std::sqrt((inside * saa - sa * sa) * (inside * sbb - sb * sb));
   EXPECT_GE(r, 0.95);
   EXPECT_TRUE(boxes.texts().empty());
+}
+
+// The field of a window of three time points, as an animation tick computes it, against the
+// values that were recorded on this fixture before each sensor's window mean was taken once.
+TEST(CxcCntMapField, AnAnimationTickGivesTheRecordedField) {
+  std::vector<Site> sites;
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) sites.push_back({6.0 * i, 6.0 * j});
+  MapData d(sites, [](int, int) { return 0.0; });
+  ASSERT_NE(d.cxc, nullptr);
+  for (int c = 0; c < 9; ++c)
+    for (int k = 0; k < 4; ++k) d.cxc->matrices[0][c].data[k] = std::sin(0.7 * c + 0.45 * k) + 0.1 * c;
+  d.cxc->setSelect(1, 3);
+  CStatMEGCClCntMap map;
+  map.dataSets = &d.list;
+  ASSERT_EQ(map.buildGrid(), 1);
+  d.cxc->setSelect(0, 2);
+  ASSERT_EQ(map.computeGridValues(), 1);
+  std::vector<double> got;
+  for (int i = 0; i < map.grid.columns; ++i)
+    for (int j = 0; j < map.grid.rows; ++j) got.push_back(map.grid.values[i][j]);
+  for (double v : {map.grid.sensorMin, map.grid.sensorMax, map.grid.gridMin, map.grid.gridMax, map.grid.maxAbs,
+                   map.contourThreshold})
+    got.push_back(v);
+  const std::vector<double> recorded(std::begin(kTickField), std::end(kTickField));
+  EXPECT_EQ(got, recorded);
 }
 
 TEST(CxcCntMapField, SpacingOfSharedSites) {

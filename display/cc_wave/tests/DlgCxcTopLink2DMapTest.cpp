@@ -84,11 +84,19 @@ TEST_F(LinkWindows, ThresholdsFromTheStrongestLink) {
   testsupport::typeInto(w, IDC_THRESHOLD, CString("0.2"));
   ASSERT_EQ(face.showDlgCxcMegActLink2DMap(&d.list, nullptr), 1);
   EXPECT_DOUBLE_EQ(w.map.linkThreshold, 0.2);
+  // The percentage passes only as a whole number from 0 to 100.
+  const char* range = "Please enter an integer between 0 and 100.";
   struct Fit {
     const char* percent;
     double threshold;
-    bool refused;
-  } fits[] = {{"100", 0.9, false}, {"25", 0.225, false}, {"150", 0.225, true}, {"-5", 0.225, true}};
+    const char* refusal;  // null: accepted
+  } fits[] = {{"100", 0.9, nullptr},
+              {"25", 0.225, nullptr},
+              {"0", 0.0, nullptr},
+              {"150", 0.0, range},
+              {"-5", 0.0, range},
+              {"101", 0.0, range},
+              {"55.5", 0.0, "Please enter an integer."}};
   for (const Fit& f : fits) {
     SCOPED_TRACE(f.percent);
     boxes.clear();
@@ -96,7 +104,8 @@ TEST_F(LinkWindows, ThresholdsFromTheStrongestLink) {
     boxes.clear();
     testsupport::clickButton(w, IDC_FIT_TOP);
     EXPECT_NEAR(w.map.linkThreshold, f.threshold, 1e-12);
-    EXPECT_EQ(boxes.count() > 0, f.refused);
+    if (f.refusal) EXPECT_EQ(boxes.texts(), std::vector<CString>{CString(f.refusal)});
+    else EXPECT_TRUE(boxes.texts().empty());
   }
   testsupport::typeInto(w, IDC_TOP, CString("50"));
   boxes.clear();

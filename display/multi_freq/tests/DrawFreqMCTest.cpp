@@ -8,6 +8,7 @@
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dsp/math/frequency_data/FreqDataChnl.h"
+#include "dsp/math/frequency_data/FreqDatasetFace.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"
 
@@ -171,6 +172,25 @@ TEST(MultiFreqCombine, ComplexValuesByOperator) {
   EXPECT_EQ(copy->m_nFreq, 512);
   EXPECT_EQ(copy->m_real[5], fa->m_real[5]);
   EXPECT_EQ(doc.drawer.bgnID, 0);
+}
+
+// A new wave is centred on the dataset's frequency selection: the wave width in pixels shows
+// width / scale indices, half of them before the centre.
+TEST(MultiFreqDrawer, ANewWaveIsCentredOnTheSelection) {
+  struct Case {
+    double scale;
+    INT64 begin;
+  } cases[] = {{2.0, 225}, {0.5, 150}, {1.0, 200}, {0.1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale);
+    Doc doc;
+    doc.data->getFreqDatasetFace(true)->setSelect(200, 300);
+    doc.drawer.waveWidth = 100;
+    doc.drawer.freqScale = c.scale;
+    auto a = freqChannel("C3", 512, 512, 1);
+    ASSERT_EQ(doc.drawer.addFreqChnl2MultiFreq(a.get(), "one", 0), 1);
+    EXPECT_EQ(doc.drawer.bgnID, c.begin);
+  }
 }
 
 TEST(MultiFreqFile, LayoutNullSlotsAndOldEntries) {

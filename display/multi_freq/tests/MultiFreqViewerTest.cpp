@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 CFreqShowData* entryOf(INT64 n, double value, const char* name, COLORREF colour = RGB(0, 0, 255)) {
@@ -63,10 +65,19 @@ TEST(MultiFreqViewer, TitleListKindsAndSteps) {
 
   v.ShowWindow(SW_SHOW);
   v.waveDisplay.movieStep = 15;
-  for (INT64 expected : {15, 30, 39}) {
+  // A movie runs on at the end of the data until "Stop Moving".
+  for (INT64 expected : {15, 30, 39, 39}) {
     v.movieTick(CDlgMultiFreqDataViewer::kForwardTimer);
     EXPECT_EQ(d.bgnID, expected);
+    EXPECT_EQ(v.waveDisplay.moving, 1);
   }
+  EXPECT_EQ(testsupport::textOf(v, CDlgMultiFreqDataViewer::IDC_FORWARD), CString("Stop Movie"));
+  for (INT64 expected : {24, 9, 0, 0}) {
+    v.movieTick(CDlgMultiFreqDataViewer::kBackwardTimer);
+    EXPECT_EQ(d.bgnID, expected);
+    EXPECT_EQ(v.waveDisplay.moving, 1);
+  }
+  v.onStopMoving();
   EXPECT_EQ(v.waveDisplay.moving, 0);
 
   // Entries read from a file have no data: listed, not drawn, and the picture is still made.
@@ -78,6 +89,36 @@ TEST(MultiFreqViewer, TitleListKindsAndSteps) {
   EXPECT_EQ(v.waveDisplay.paintMemDC(&screen, CRect(0, 0, 200, 100)), 1);
   v.updateViewer();
   EXPECT_EQ(v.caption, CString("Multi-FrequencyViewer (Band:0 LF:0.000 HF:0.000"));
+}
+
+// "Forward" and "Move Forward" start the forward movie, also while one runs; "Stop Moving"
+// stops it.
+TEST(MultiFreqViewer, ForwardStartsTheMovieWhateverRunsAndStopMovingStopsIt) {
+  CDlgMultiFreqDataViewer v;
+  ASSERT_TRUE(v.Create(CDlgMultiFreqDataViewer::IDD, nullptr));
+  v.waveDisplay.drawer.entries = {entryOf(30, 1.0, "a")};
+  v.updateViewer();
+  struct Start {
+    const char* how;
+    std::function<void()> start;
+  } starts[] = {
+      {"button", [&] { testsupport::clickButton(v, CDlgMultiFreqDataViewer::IDC_FORWARD); }},
+      {"menu", [&] { ASSERT_TRUE(afxui::input::chooseMenuCommand(v, CDlgMultiFreqDataViewer::ID_MOVE_FORWARD)); }},
+  };
+  for (const Start& s : starts) {
+    SCOPED_TRACE(s.how);
+    v.onMoveBackward();
+    v.movieTick(CDlgMultiFreqDataViewer::kBackwardTimer);
+    ASSERT_EQ(v.waveDisplay.moving, 1);
+    s.start();
+    EXPECT_EQ(v.waveDisplay.moving, 1);
+    // The one kept timer is the forward one now.
+    EXPECT_EQ(v.waveDisplay.movieTimer, static_cast<INT64>(CDlgMultiFreqDataViewer::kForwardTimer));
+    s.start();
+    EXPECT_EQ(v.waveDisplay.moving, 1);
+    ASSERT_TRUE(afxui::input::chooseMenuCommand(v, CDlgMultiFreqDataViewer::ID_STOP_MOVING));
+    EXPECT_EQ(v.waveDisplay.moving, 0);
+  }
 }
 
 TEST(MultiFreqFacade, OneViewerLaidOutOnce) {

@@ -474,9 +474,10 @@ TEST(WaveFreqDataDraw, ValuesAreWrittenInTheChannelsUnit) {
       {100, 0.0, 2, 600.0, "600fT"},
       {100, -2.0, 2, 600.0, "1.20pT"},   // the magnitude of a count of negative gain
       {100, -2.0, 0, 600.0, "-1.20pT"},  // its real part
-      {302, 0.0, 2, 12.4, "12uV"},
+      {302, 0.0, 2, 12.4, "12.4uV"},
       {302, 0.0, 2, 0.347, "347nV"},
-      {302, 0.0, 0, -0.05, "-50nV"},
+      {302, 0.0, 0, -0.05, "-50.0nV"},
+      {100, 0.0, 2, 0.305, "0.305fT"},  // most of an MEG spectrum lies below a femtotesla
       {302, 0.0, 3, -1.0, "3.14"},  // the phase of -1
   };
   for (const Case& k : cases) {

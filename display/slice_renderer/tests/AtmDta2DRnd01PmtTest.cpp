@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using rendtest::makeVolume;
 using rendtest::Messages;
 
@@ -58,7 +60,11 @@ TEST(AtmDta2DRnd01Pmt, ContrastStepsAreWholeNumbersFromOneTo400AndBrightnessStay
     int step;
     double want;
   };
-  const Case cases[] = {{0.5, 1, 1}, {400, 1, 400}, {3.0, 2, 5}, {3.7, -1, 2}, {2, -5, 1}, {0.25, 10, 6}};
+  // A volume file may hold a contrast of 0 (the lowest), a huge one, or none that is a number
+  // (counted as 0).
+  const double noNumber = std::numeric_limits<double>::quiet_NaN();
+  const Case cases[] = {{0.5, 1, 1}, {400, 1, 400}, {3.0, 2, 5}, {3.7, -1, 2},    {2, -5, 1},
+                        {0.25, 10, 6}, {0.0, 5, 1},  {noNumber, 5, 5}, {1e300, -1, 400}, {-1e300, 5, 5}};
   for (const Case& c : cases) {
     Rig rig;
     rig.volume->contrast2D = c.contrast;

@@ -252,3 +252,17 @@ TEST(AtmDta2DRnd2FidCnt04StrImg, AxialMirrorSwapsColumnsAndNeedsAComposedBitmap)
     for (int col = 0; col < golden::kDimX; ++col)
       EXPECT_EQ(rgbOf(r.planePixels(12)[row * golden::kDimX + col]), before[row * golden::kDimX + golden::kDimX - 1 - col]);
 }
+
+// The mark switch is stored as 0 or 1 and the setter gives back what it was given; the getter
+// says whether the stored word (a settings file may hold any) is set.
+TEST(AtmDta2DRnd2FidCnt04StrImg, TheMarkSwitchIsStoredAsZeroOrOne) {
+  CAtmDta2DRnd2FidCnt04StrImg r;
+  const int five = 5;
+  EXPECT_TRUE(r.setShowColorCodeMarks(five));
+  EXPECT_EQ(r.showColorCodeMarks, 1);
+  EXPECT_FALSE(r.setShowColorCodeMarks(false));
+  EXPECT_EQ(r.showColorCodeMarks, 0);
+  EXPECT_FALSE(r.getShowColorCodeMarks());
+  r.showColorCodeMarks = 7;
+  EXPECT_TRUE(r.getShowColorCodeMarks());
+}

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <array>
 
 using rendtest::Canvas;
@@ -83,6 +85,38 @@ TEST(AtmDta2DRnd3FullScrn, RawCellsScaleTheShiftedGreyByContrastOverFifty) {
       for (int i = 0; i < 6; ++i)
         EXPECT_EQ(rgbOf(r.cellsOf(10)[k][i]), (l << 16) | (l << 8) | l)
             << "focus shown " << c.focusShown << " cell " << k << " pixel " << i;
+    }
+  }
+}
+
+// A contrast of 0, a huge one or one that is no number (a volume file may hold any) scales the
+// raw cells to levels within 0..255: none at all counts as 0.
+TEST(AtmDta2DRnd3FullScrn, RawCellsOfAContrastOfNoUseStayWithinTheLevels) {
+  const WORD greys[5] = {1050, 20, 3550, 600, 1050};
+  auto v = makeVolume(3, 2, 5, [&](int, int, int z) { return greys[z]; });
+  v->showMin2D = 50, v->showMax2D = 3500;
+  v->grayMin = 0, v->grayMax = 4095;
+  v->brightness2D = 40;
+  struct Case {
+    double contrast;
+    int levels[4];  // slices 0 to 3
+  } cases[] = {{0.0, {40, 40, 40, 40}},
+               {std::numeric_limits<double>::quiet_NaN(), {40, 40, 40, 40}},
+               {1e300, {255, 40, 40, 255}},
+               {-1e300, {0, 40, 40, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.contrast);
+    v->contrast2D = c.contrast;
+    CAtmDta2DRnd3FullScrn r;
+    r.attachAnaData(v.get());
+    r.focusScale = 4;
+    r.focusShown = 0;
+    r.setFSColumnRow(2, 2, 10, 0);
+    ASSERT_EQ(r.prepare2DisplayFS(10), 1);
+    ASSERT_EQ(r.cellCount(10), 4);
+    for (int k = 0; k < 4; ++k) {
+      const unsigned l = static_cast<unsigned>(c.levels[k]);
+      EXPECT_EQ(rgbOf(r.cellsOf(10)[k][0]), (l << 16) | (l << 8) | l) << "cell " << k;
     }
   }
 }

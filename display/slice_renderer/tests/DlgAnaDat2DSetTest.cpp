@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <vector>
 
 using rendtest::FakeHooks;
@@ -131,6 +133,11 @@ TEST(DlgAnaDat2DSetqv, ContrastIsTheBarPositionOverEighty) {
   EXPECT_DOUBLE_EQ(rig.volume->contrast2D, 3.0);
   EXPECT_EQ(thumb(rig.d(), IDC_CONTRAST_BAR), 240);
   EXPECT_EQ(textOf(rig.d(), IDC_CONTRAST_TEXT), CString("Contrast3.00:240(1 - 400)"));
+  // A contrast that is no number (a volume file may hold one) reads as 0, the bar at its lowest.
+  rig.volume->contrast2D = std::numeric_limits<double>::quiet_NaN();
+  rig.d().loadFromRenderer();
+  EXPECT_EQ(thumb(rig.d(), IDC_CONTRAST_BAR), 1);
+  EXPECT_EQ(textOf(rig.d(), IDC_CONTRAST_TEXT), CString("Contrastnan:0(1 - 400)"));
 }
 
 TEST(DlgAnaDat2DSetqv, WindowBarsMoveTheGreyWindowWithinTheDataRange) {

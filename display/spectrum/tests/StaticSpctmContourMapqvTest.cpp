@@ -9,6 +9,7 @@
 #include "display/spectrum/DlgSpctmMap.h"
 #include "display/spectrum/MEGSpctmDrawqv.h"
 #include "display/spectrum/tests/SpectrumFixture.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,35 @@ TEST(SpctmMapPaint, APickHitsWithinTheSensorSize) {
   EXPECT_EQ(l.map.pickSensor(CStaticSpctmContourMap07Operation::packPoint(CPoint(160, 100)), 0, 0, 2), 0);
   l.map.m_sensorSize = nullptr;
   EXPECT_EQ(pick(0, 0), 1);
+}
+
+// Memory running out while the names are written or a sensor is picked: the map says so and
+// the paint goes on with its next steps.
+TEST(SpctmMapPaint, AnExceptionWhileDrawingNamesOrPickingIsShownAndThePaintGoesOn) {
+  Layout l;
+  l.label = 1;
+  // A name of its own length, so that the allocation of its copy is the one that fails.
+  const CString name("MLC05 of a length no other text has");
+  ASSERT_EQ(l.data.trial()->setChannelName(name, 4, false), 1);
+  const size_t bytes = sizeof(char16_t) * static_cast<size_t>(name.GetLength() + 1);
+  const std::vector<CString> error{CString("Draw sensor error !")};
+  {
+    testsupport::ThrowingAllocation fail(bytes);
+    ASSERT_EQ(l.paint(), 1);
+    EXPECT_TRUE(fail.happened());
+  }
+  EXPECT_EQ(l.boxes.texts(), error);
+  // The caption and the information line come after the names.
+  EXPECT_GT(l.count(CRect(0, 0, 140, 14), yellow), 0);
+  EXPECT_GT(l.count(CRect(0, 226, 300, 240), white), 0);
+
+  l.boxes.clear();
+  {
+    testsupport::ThrowingAllocation fail(bytes);
+    EXPECT_EQ(l.map.pickSensor(CStaticSpctmContourMap07Operation::packPoint(CPoint(160, 100)), 0, 0, 0), 0);
+    EXPECT_TRUE(fail.happened());
+  }
+  EXPECT_EQ(l.boxes.texts(), error);
 }
 
 TEST(SpctmMapPaint, TheFieldPictureHasOneCellPerGridPoint) {

@@ -84,23 +84,32 @@ TEST(VirtualWaveShowSettings, OpensWithTheDrawersFlagsAndAppliesEachClickAtOnce)
   EXPECT_EQ(d.drawer.drawBaseLine, 1);
 }
 
-TEST(VirtualWaveShowSettings, AWaveCountBelowOneIsRefusedAndNothingIsApplied) {
-  Waves w;
-  Display d(w);
-  MessageBoxRecorder boxes;
-  CDlgVcShowSettings dlg;
-  dlg.drawer = &d.drawer;
-  dlg.waveWindow = &d.window;
-  DialogScript script;
-  script.then([&](CDialog& s) {
-    typeInto(s, CDlgVcShowSettings::IDC_MAX_WAVES, "0");
-    clickButton(s, CDlgVcShowSettings::IDC_DRAW_VALUE);
-    clickButton(s, IDCANCEL);
-  });
-  dlg.DoModal();
-  EXPECT_EQ(boxes.last(), CString("Please enter an integer between 1 and 2147483647."));
-  EXPECT_EQ(d.drawer.maxShownWaves, 300);
-  EXPECT_EQ(d.drawer.drawDataValue, 1);
+// Whatever count is typed, a click applies it with the flags (the drawer keeps at least one
+// wave when it draws).
+TEST(VirtualWaveShowSettings, AnyWaveCountIsAppliedWithTheFlags) {
+  struct Case {
+    const char* typed;
+    int shown;
+  } cases[] = {{"0", 1}, {"-3", 1}, {"2", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Waves w;
+    Display d(w);
+    MessageBoxRecorder boxes;
+    CDlgVcShowSettings dlg;
+    dlg.drawer = &d.drawer;
+    dlg.waveWindow = &d.window;
+    DialogScript script;
+    script.then([&](CDialog& s) {
+      typeInto(s, CDlgVcShowSettings::IDC_MAX_WAVES, c.typed);
+      clickButton(s, CDlgVcShowSettings::IDC_DRAW_VALUE);
+      clickButton(s, IDCANCEL);
+    });
+    dlg.DoModal();
+    EXPECT_EQ(boxes.count(), 0u);
+    EXPECT_EQ(d.drawer.drawDataValue, 0);
+    EXPECT_EQ(d.drawer.maxShownWaves, c.shown);
+  }
 }
 
 TEST(VirtualChannelSelection, ListsFollowTheShownFlagsAndMovesCarryTheChannelIndex) {
@@ -185,10 +194,10 @@ TEST(VirtualWaveMontageSettings, OpensOnTheWholeChannelRangeAndReferencesThePair
     EXPECT_EQ(textOf(s, CDlgVsMontageSet::IDC_SECOND), CString("11"));
     EXPECT_EQ(textOf(s, CDlgVsMontageSet::IDC_RANGE), CString("Reference channel ID range:0->11"));
     EXPECT_EQ(textOf(s, CDlgVsMontageSet::IDC_WEIGHT), CString("1"));
-    // A channel outside the set is refused before anything changes.
+    // A channel outside the set is refused by the re-referencing before anything changes.
     typeInto(s, CDlgVsMontageSet::IDC_SECOND, "12");
     clickButton(s, CDlgVsMontageSet::IDC_PAIR);
-    EXPECT_EQ(boxes.last(), CString("Please enter an integer between 0 and 11."));
+    EXPECT_EQ(boxes.texts(), std::vector<CString>{CString("Reference channel pair 0 - 12")});
     EXPECT_EQ(set.channelAt(0)->samples[3], wavefix::value(0, 3));
     typeInto(s, CDlgVsMontageSet::IDC_FIRST, "2");
     typeInto(s, CDlgVsMontageSet::IDC_SECOND, "5");
@@ -200,9 +209,10 @@ TEST(VirtualWaveMontageSettings, OpensOnTheWholeChannelRangeAndReferencesThePair
       EXPECT_DOUBLE_EQ(set.channelAt(c)->samples[3],
                        wavefix::value(c, 3) - 0.5 * (wavefix::value(2, 3) + wavefix::value(5, 3)))
           << c;
-    typeInto(s, CDlgVsMontageSet::IDC_WEIGHT, "0.5");
+    // A negative weight is a weight like any other.
+    typeInto(s, CDlgVsMontageSet::IDC_WEIGHT, "-0.5");
     clickButton(s, IDOK);
   });
   EXPECT_EQ(dlg.DoModal(), IDOK);
-  EXPECT_DOUBLE_EQ(set.montageWeight, 0.5);
+  EXPECT_DOUBLE_EQ(set.montageWeight, -0.5);
 }

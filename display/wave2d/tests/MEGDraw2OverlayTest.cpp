@@ -382,6 +382,53 @@ TEST(MEGDrawOverlayTexts, OneGroupShowsTheShortenedNameAndTheStatisticsWithTheir
   }
 }
 
+// Magnetometers (fT) and planar gradiometers (fT/cm) of one group are measured apart, each
+// block named by its unit: the first unit's block at the right edge, the next one left of it;
+// at the cursor the values of the channels there, over a range their statistics over it.
+TEST(MEGDrawOverlayTexts, ChannelsOfTwoUnitsGetABlockEach) {
+  // A0 and A1 are magnetometers of 10 and 30 fT, B0 and B1 gradiometers of 2 and 4 fT/cm;
+  // sample 50 of each is 3 times as large.
+  Named s({"A0", "B0", "A1", "B1"}, 100, [](int c, INT64 k) {
+    const double v[4] = {10.0, 2.0, 30.0, 4.0};
+    return v[c] * (k == 50 ? 3.0 : 1.0);
+  });
+  for (int i : {1, 3}) s.a.channel(i)->setUnit(0.0, CString("fT/cm"));
+  s.d.showDataValues = 1;
+  s.d.baseLineY = 150;
+  struct Case {
+    const char* what;
+    INT64 first, last;
+    int showPeak;
+    Stats fT, fTcm;
+  } cases[] = {
+      {"at the cursor", 20, 20, 0, {10, 20, 30, std::sqrt(500.0)}, {2, 3, 4, std::sqrt(10.0)}},
+      // The smallest minimum, the mean of the means, the largest maximum and the largest RMS.
+      {"over a range", 49, 51, 1, {10, 100.0 / 3.0, 90, std::sqrt(3300.0)}, {2, 5, 12, std::sqrt(176.0 / 3.0)}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    s.a.data->setSelect(k.first, k.last);
+    s.d.showPeak = k.showPeak;
+    Canvas c(400, 300);
+    const CRect r(60, 0, 400, 300);
+    EXPECT_EQ(s.d.drawOverlaySlct(&c.dc, r), 1);
+
+    Canvas e(400, 300);
+    e.dc.SelectObject(&s.d.font);
+    expectedBlock(e, s.d, 400, 150, k.fT, "fT", "Mea%0.1f %s", 1);
+    int width = 0;
+    CString lines[4];
+    lines[0].Format("Min%0.1f fT", k.fT.min);
+    lines[1].Format("Mea%0.1f fT", k.fT.mean);
+    lines[2].Format("Max%0.1f fT", k.fT.max);
+    lines[3].Format("RMS%0.1f fT", k.fT.rms);
+    for (const CString& l : lines) width = std::max(width, static_cast<int>(e.dc.GetTextExtent(l).cx));
+    const int gap = e.dc.GetTextExtent(CString("M")).cx;
+    expectedBlock(e, s.d, 400 - width - gap, 150, k.fTcm, "fT/cm", "Mea%0.1f %s", 1);
+    expectSamePicture(c, e, 400, 300);
+  }
+}
+
 TEST(MEGDrawOverlayTexts, GroupLabelsAndBlocksStandAtTheGroupBaselines) {
   Named s({"MLF1", "MLC1", "MRF1", "MRP1", "MRO1"}, 100,
           [](int c, INT64 n) { return 5.0 * (c + 1) + static_cast<double>(n % 4); });

@@ -81,6 +81,17 @@ TEST(WaveFit, RowsAreFittedToTheTypicalSeriesAndItsSideOfTheBaseline) {
   const wave2d::RowFit none = wave2d::fitRows({{flat.data(), n}, {nullptr, n}, {flat.data(), 0}}, 10.0);
   EXPECT_EQ(none.gain, 0.0);
   EXPECT_EQ(wave2d::fitRows(series(positive), 0.0).gain, 0.0);
+  // With the whole range a spectrum's single peak counts: one bin of 5 above a floor of 1 to
+  // 1.09, which is all the percentiles see.
+  std::vector<std::vector<double>> peaked(5);
+  for (auto& s : peaked) {
+    for (int k = 0; k < n; ++k) s.push_back(1.0 + 0.01 * (k % 10));
+    s[41] = 5.0;
+  }
+  EXPECT_NEAR(wave2d::fitRows(series(peaked), 10.0).gain, 10.0 / 1.09, 1e-9);
+  const wave2d::RowFit peak = wave2d::fitRows(series(peaked), 10.0, true);
+  EXPECT_NEAR(peak.gain, 2.0, 1e-9);
+  EXPECT_EQ(peak.above, 1.0);
 }
 
 // Bands of rows one row apart leave exactly one clear line between them, lie above the baseline

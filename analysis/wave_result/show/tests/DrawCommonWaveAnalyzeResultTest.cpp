@@ -457,10 +457,17 @@ TEST(DrawCommonWaveAnalyzeResult, FittedViewsKeepRowsApartAllBinsAcrossAndSpectr
         for (int r = 0; r < rows; ++r)
           EXPECT_EQ(rowpicture::traceOnLine(dc, x0, x1, base(r) + 1), 0) << "row " << r << " of column " << c;
       }
-      const int x0 = static_cast<int>(d.nameWidth), x1 = x0 + d.columnWidth - d.valueWidth;
-      const int height = rowpicture::traceHeight(dc, x0, x1, base(0) - d.rowHeight + 1, base(0));
-      EXPECT_GE(height, d.rowHeight / 2);
-      EXPECT_LT(height, d.rowHeight);
+      // A spectrum fits its row by its peak: the typical one (the middle channel's, the channel
+      // after it when that is the loud channel 2), where it is shown, spans half its row and
+      // stays below the row's top.
+      const int m = count / 2 + (count / 2 == 2 ? 1 : 0), mc = m / d.rowsPerColumn, mr = m % d.rowsPerColumn;
+      if (m < shown) {
+        const int x0 = static_cast<int>(d.nameWidth + mc * (d.nameWidth + d.columnWidth + d.columnGap));
+        const int x1 = x0 + d.columnWidth - d.valueWidth;
+        const int height = rowpicture::traceHeight(dc, x0, x1, base(mr) - d.rowHeight + 1, base(mr));
+        EXPECT_GE(height, d.rowHeight / 2 - 1);
+        EXPECT_LE(height, d.rowHeight / 2 + 1);
+      }
     }
 }
 
@@ -488,21 +495,29 @@ TEST(DrawCommonWaveAnalyzeResult, ValuesNameTheUnitOfWhatIsDrawn) {
     int kind, series, type;
     double factor, value;
     const char* text;
+    const char* unit = nullptr;  // the unit the channel names, if any
   } cases[] = {
       {0, 2, 100, -2.0, 600.0, "1.20pT"},  // amplitude of a CTF channel of negative gain
       {0, 0, 100, -2.0, 600.0, "-1.20pT"},  // its real part
-      {2, 0, 300, 0.0, 12.0, "12uV"},      // Hilbert series of an EEG channel
+      {2, 0, 300, 0.0, 12.0, "12.0uV"},    // Hilbert series of an EEG channel
       {0, 2, 300, 0.0, 0.347, "347nV"},    // an EEG channel's amplitude below a microvolt
-      {0, 0, 300, 0.0, -0.05, "-50nV"},    // and a real part
+      {0, 0, 300, 0.0, -0.05, "-50.0nV"},  // and a real part
       {1, 0, 100, 0.0, 0.1234, "0.123"},   // entropy
       {2, 0, 0, 0.0, 4567.0, "4.57e+03"},  // a channel of no known unit
+      // MEG amplitudes with the digits they need: most of a spectrum lies below a femtotesla.
+      {0, 2, 100, 0.0, 129.47, "129fT"},
+      {0, 2, 100, 0.0, 0.305, "0.305fT"},
+      {0, 2, 100, 0.0, 3e-7, "3.00e-07fT"},
+      {0, 2, 100, 0.0, 0.0, "0fT"},
+      {0, 2, 100, 0.0, 0.0371144, "0.0371fT/cm", "fT/cm"},  // a planar gradiometer
+      {0, 2, 100, 0.0, 26.0048, "26.0fT/cm", "fT/cm"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.text);
     ResultFixture f(1, -1, [](int, long long) { return 0.0; });
     CMDChannelqv* channel = f.data->getTrialqv(0)->getChannel(0);
     channel->setChannelType(k.type);
-    if (k.factor != 0.0) channel->setUnit(k.factor, CString());
+    if (k.factor != 0.0 || k.unit) channel->setUnit(k.factor, CString(k.unit ? k.unit : ""));
     CChnlWaveAnalyzedResultqv* results = channel->getWaveAnalyzeResultA(1);
     std::vector<double> v(10, k.value), zero(10, 0.0);
     if (k.kind == 0) results->getFrqAnalyData(1)->addRealImag(v.data(), zero.data(), 10, 0, 0);
