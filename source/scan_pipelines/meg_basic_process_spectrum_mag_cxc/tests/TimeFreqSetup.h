@@ -32,6 +32,10 @@ struct Gabor {
   int central = 0, normal = 1;
 };
 
+// Wavelets of a quarter and a third of the rate, 2 cycles, the border holding the lowest band's
+// kernel (7 samples): short enough for a window of 20 points, which gives 8 rows.
+inline Morlet shortWavelets(double rate) { return {rate / 4, rate / 3, 2, 2.0, true}; }
+
 inline CString number(double v) {
   CString text;
   text.Format("%.15g", v);
