@@ -13,13 +13,15 @@
 
 namespace tfsetup {
 
-// A wavelet kernel: Low, High, Bands (linear steps) and Sigma 1 (the cycles of the wavelets);
-// with lowBorder ("Border for LF LS") the border holds the lowest band's whole kernel.
+// A wavelet kernel: Low, High, Bands (linear steps, or with powerSteps "Step Power" ones) and
+// Sigma 1 (the cycles of the wavelets); with lowBorder ("Border for LF LS") the border holds the
+// lowest band's whole kernel.
 struct Morlet {
   double low = 0, high = 0;
   int64_t bands = 0;
   double sigma = 0;
   bool lowBorder = true;
+  bool powerSteps = false;
 };
 
 // A Gabor kernel: Low, High, Bands, the window kind (index of the window list), Kernel Central,
@@ -53,7 +55,7 @@ inline int setupMorlet(CMEGSpctmMagCxCSrcPrcsqv& p, double rate, const Morlet& m
   if (!p.cwtAnalyser.setupCWT(rate, windowPoints(p)) || p.cwtAnalyser.dialog == nullptr) return 0;
   using D = CDlgMicroCwtSettings;
   D& d = *p.cwtAnalyser.dialog;
-  testsupport::setChecked(d, D::IDC_STEP_POWER, 0);
+  testsupport::setChecked(d, D::IDC_STEP_POWER, m.powerSteps ? 1 : 0);
   testsupport::setChecked(d, D::IDC_BORDER_LF, m.lowBorder ? 1 : 0);
   testsupport::typeInto(d, D::IDC_LOW, number(m.low));
   testsupport::typeInto(d, D::IDC_HIGH, number(m.high));
