@@ -1,11 +1,14 @@
-// The spectral-magnitude channel-by-channel scan beside its peers in the same run: the Morlet
-// spectra of 144 sensors x 2000 samples at 30 frequencies (n_cycles 7, 1250 Hz) against
-// mne.time_frequency.tfr_array_morlet of the same shape, and the magnitude product scan
+// The spectral-magnitude channel-by-channel scan beside its peers in the same run: the wavelet
+// analyser's spectra of 144 sensors x 2000 samples at 30 frequencies (7 cycles, 1250 Hz; the rows
+// whose kernel lies in the window) against mne.time_frequency.tfr_array_morlet of the same shape,
+// and the magnitude product scan
 // (12 strongest sensors per voxel, 144 pairs, the 3 x 3 source covariance per voxel, row and
 // frequency; 6665 voxels, 50 time rows, 10 frequencies) on 1 thread and on all cores (at most 8)
 // against MNE's DICS (make_dics and apply_dics_csd at 10 frequencies on the 144 CTF sensors, a
 // sphere and a 6 mm grid); prints times, ratios and whether both thread counts give the same bits.
 #include "bench/PythonPeer.h"
+#include "afxui/Ui.h"
+#include "analysis/spectral_post/micro_setting/DlgMicroCwtSettings.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/meg_cell_assemble_image_spectrum_mag_cxc/MEGVlmScanSpctmMagCxC.h"
@@ -80,10 +83,21 @@ Rig& rig() {
   return r;
 }
 
-std::vector<double> range(double from, int n) {
-  std::vector<double> f;
-  for (int i = 0; i < n; ++i) f.push_back(from + i);
-  return f;
+// The pipeline's wavelet analyser set up for window 0 as its settings window is filled in: low to
+// high Hz in `bands` linear steps, `cycles` cycles, the border of the lowest band.
+int setUpWavelets(CMEGSpctmMagCxCSrcPrcsqv& p, double low, double high, INT64 bands, double cycles) {
+  p.timeFreqMode = 0;
+  if (!p.cwtAnalyser.setupCWT(kRate, p.windows[0].end - p.windows[0].begin + 1) || !p.cwtAnalyser.dialog) return 0;
+  CDlgMicroCwtSettings& d = *p.cwtAnalyser.dialog;
+  d.freqLow = low;
+  d.freqHigh = high;
+  d.bands = bands;
+  d.sigma1 = cycles;
+  d.stepPower = 0;
+  d.borderLowFreq = 1;
+  d.UpdateData(FALSE);
+  d.ShowWindow(SW_HIDE);
+  return p.cwtAnalyser.check4run(1);
 }
 
 double tfrSeconds = 0;
@@ -105,7 +119,7 @@ void BM_MorletSpectra(benchmark::State& state) {
   p.fwdData = &r.fwd;
   p.windows[0].begin = 0;
   p.windows[0].end = kSamples - 1;
-  if (!r.ok || !p.setupTimeFreqCompute(kRate, range(10.0, 30), 7.0)) {
+  if (!r.ok || !setUpWavelets(p, 10.0, 39.0, 30, 7.0)) {
     state.SkipWithError("set-up failed");
     return;
   }
@@ -126,12 +140,20 @@ void BM_ProductScan(benchmark::State& state) {
   p.cxcSubMode = 2;
   p.dataType = CMEGSpctmMagCxCSrcPrcsqv::kMagnitude;
   p.slotSensors[0] = 12;
-  p.windows[0].begin = 1000;
-  p.windows[0].end = 1049;
+  // The window widened by the wavelets' reach, so that its rows are samples 1000 to 1049.
+  p.windows[0].begin = 0;
+  p.windows[0].end = kSamples - 1;
+  if (!r.ok || !setUpWavelets(p, 10.0, 19.0, 10, 7.0)) {
+    state.SkipWithError("set-up failed");
+    return;
+  }
+  const int64_t reach = p.getSpctmKBorder() - 1;
+  p.windows[0].begin = 1000 - reach;
+  p.windows[0].end = 1049 + reach;
   CMEGVlmScanSpctmMagCxCqv engine;
   engine.setSettings(&p);
   engine.threads = threads;
-  if (!r.ok || !p.setupTimeFreqCompute(kRate, range(10.0, 10), 7.0) || !engine.gridSrcScanInit()) {
+  if (!setUpWavelets(p, 10.0, 19.0, 10, 7.0) || !engine.gridSrcScanInit()) {
     state.SkipWithError("set-up failed");
     return;
   }
@@ -188,6 +210,8 @@ BENCHMARK(BM_MorletSpectra)->Iterations(1)->UseRealTime()->Unit(benchmark::kSeco
 BENCHMARK(BM_ProductScan)->Arg(1)->Arg(cores())->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv) {
+  // The wavelet analyser is set up in its settings window.
+  afxui::startApplication(&argc, argv, false);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   const std::map<std::string, double> mne = peer();

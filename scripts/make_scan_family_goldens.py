@@ -53,9 +53,12 @@ Peaks, each the grid point where its measure is largest over the window FIRST..L
   L_a + L_b), the pair sums fitted by least squares with those summed lead fields and scored
   100 (2 r - 1) over the pairs; the measure its largest value over every time and frequency.
 - 'spectral_mag_cxc' (the spectral-magnitude channel-by-channel scan in its spectral-magnitude
-  mode on the real part of the spectra): mne.time_frequency.tfr_array_morlet at FREQS Hz with
-  N_CYCLES cycles, complex output, of the window's samples alone (zero before and after it, as the
-  scan transforms its window); for every grid point, sample t of the window and
+  mode on the real part of the spectra): the coefficients of its single-window wavelet analyser
+  with its default kernel (make_spectrum_mag_cxc_goldens.micro_tfr: mne.time_frequency.
+  tfr_array_morlet at FREQS Hz with N_CYCLES cycles, zero mean, each part scaled) of the scan's
+  window, the window FIRST..LAST widened by MAG_CXC_REACH samples each side, so that the rows
+  whose whole wavelet lies in it, the rows the scan computes in real time, are the samples FIRST
+  to LAST ('samples' gives the scan's window); for every grid point, sample t of FIRST..LAST and
   frequency f the real parts of the coefficients of the point's AMP_SENSORS channels of strongest
   lead field (the norm of the channel's lead-field row; the scan's amplitude pick) are fitted by
   least squares with the point's lead fields there (its two tangential directions: a sphere's
@@ -75,10 +78,14 @@ import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_scan_display_goldens as base  # noqa: E402
+from make_spectrum_mag_cxc_goldens import micro_tfr  # noqa: E402
 
 OUT = os.path.join(base.HERE, '..', 'app', 'tests', 'data', 'scan_family_peaks.json')
 FREQS = [30.0, 40.0, 50.0]
 N_CYCLES = 3.0
+# The reach of the analyser's wavelets with the border of the lowest band ("Border for LF LS"): its
+# 30 Hz wavelet of 3 cycles at 1250 Hz has 100 taps each side of its centre.
+MAG_CXC_REACH = 100
 AMP_SENSORS = 30  # the scan's default count of each grid point's strongest sensors
 # The program's wavelet transform by default: 64 bands from 300 to 600 Hz (the octave below the
 # sampling rate / 2.08), 4 cycles, kernels less their mean; over samples SPECTRAL_FIRST to
@@ -234,7 +241,8 @@ def main():
 
     out = {'source': 'MNE ' + mne.__version__ + ' on ' + os.path.basename(base.DATASET),
            'first_sample': base.FIRST, 'last_sample': base.LAST, 'channels': len(picks),
-           'spectral_mag_cxc': {'freqs_hz': FREQS, 'cycles': N_CYCLES}}
+           'spectral_mag_cxc': {'freqs_hz': FREQS, 'cycles': N_CYCLES,
+                                'samples': [base.FIRST - MAG_CXC_REACH, base.LAST + MAG_CXC_REACH]}}
     out['wave_amp_cxc'] = {}
     for case, samples in (('recorded', trial), ('simulated', simulated)):
         window = samples[picks][:, None, base.FIRST:base.LAST + 1]
@@ -242,11 +250,12 @@ def main():
         match = beam_scores(s['fwd'], names, s['kept'], samples[picks][:, base.FIRST:base.LAST + 1], AMP_SENSORS)
         out['wave_amp_cxc'][case] = {'pattern_match': peak(match, s), 'least_squares': peak(explained, s)}
     for case, samples in (('recorded', trial), ('simulated', simulated)):
-        # The scan transforms the window's samples alone (zero outside it), in real time one row a sample.
+        # The scan transforms its window's samples alone, in real time the rows whose whole wavelet
+        # lies in the window.
+        first, last = base.FIRST - MAG_CXC_REACH, base.LAST + MAG_CXC_REACH
         alone = np.zeros_like(samples)
-        alone[:, base.FIRST:base.LAST + 1] = samples[:, base.FIRST:base.LAST + 1]
-        tfr = mne.time_frequency.tfr_array_morlet(alone[None, picks], info['sfreq'], FREQS, n_cycles=N_CYCLES,
-                                                  output='complex')[0]
+        alone[:, first:last + 1] = samples[:, first:last + 1]
+        tfr = micro_tfr(alone[picks], info['sfreq'], np.array(FREQS), N_CYCLES)
         window = tfr[:, :, base.FIRST:base.LAST + 1]
         _, explained = scores(bases, window.real)
         match = beam_scores(s['fwd'], names, s['kept'], window.real, AMP_SENSORS)

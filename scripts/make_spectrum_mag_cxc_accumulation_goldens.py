@@ -13,8 +13,9 @@ source/cai_engines/meg_cell_assemble_image_spectrum_mag_cxc/tests/data/accumulat
 The scan: amplitude mode on the real part of the spectra, the 30 sensors of largest lead-field
 root mean square per voxel, the voxel's lead field divided by its root mean square, window samples
 10..189 in segments of 50 (the last of 30), each segment transformed with the samples around it,
-so that its rows are those of mne.time_frequency.tfr_array_morlet (n_cycles 3, zero_mean False) of
-the whole recording. Per row and frequency: the moment numpy.linalg.pinv(L, rcond=1e-10) @ y of the
+so that its rows are those of mne.time_frequency.tfr_array_morlet (n_cycles 3, zero_mean True) of
+the whole recording at the fixture's frequencies, each part scaled to the single-window wavelet
+analyser's default kernel (make_spectrum_mag_cxc_goldens.micro_tfr). Per row and frequency: the moment numpy.linalg.pinv(L, rcond=1e-10) @ y of the
 real parts y, the computed values h = L m, and the row's values summed over the frequencies:
 0 the Pearson correlation of y and h, 1 the goodness of fit 100 (1 - |y - h|^2 / |y|^2), 2 |y|^2,
 3 |h|^2, 4 |m|^2, 5 the number of fits. Row k of every segment goes to slice k of a zeroed record:
@@ -27,9 +28,13 @@ Lines: "slices S", "hits h...", and for voxel v and accumulation type a (0 raw, 
 
 import json
 import os
+import sys
 
 import mne
 import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_spectrum_mag_cxc_goldens import micro_tfr  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FIXTURE = os.path.join(HERE, '..', 'source', 'scan_pipelines', 'meg_basic_process_spectrum_mag_cxc', 'tests', 'data',
@@ -69,8 +74,7 @@ def row_values(L, y):
 
 def main():
     lfs, data, freqs = fixture()
-    tfr = mne.time_frequency.tfr_array_morlet(data[np.newaxis], SFREQ, freqs, n_cycles=N_CYCLES, zero_mean=False,
-                                              output='complex')[0].real  # sensors x freqs x samples
+    tfr = micro_tfr(data, SFREQ, freqs, N_CYCLES).real  # sensors x freqs x samples
     length = END - BEGIN + 1
     starts = list(range(0, length, SEGMENT))
     slices = SEGMENT

@@ -14,9 +14,11 @@ Lead fields: every second of the 144 axial gradiometers of the CTF recording in 
 grid, as the ctf75 fixture. Two coupled sources (the same 20 Hz oscillation under one Hann
 envelope, the second 0.7 rad behind and 0.6 times as strong) with tangential moments at sources
 12 and 21 (left and right, 63 mm from the centre) give noise-free data of 200 samples at 600 Hz. References:
-- tfr: mne.time_frequency.tfr_array_morlet(output='complex', n_cycles=3, zero_mean=False) of
-  samples 10..189 of every sensor at 18, 20 and 24 Hz, kept for every fourth sensor (0, 4, ...),
-  as (re, im): sensors x freqs x times x 2;
+- tfr: mne.time_frequency.tfr_array_morlet(output='complex', n_cycles=3, zero_mean=True) of
+  samples 10..189 of every sensor at 18, 20 and 22 Hz, each part of each frequency scaled to the
+  default kernel of the single-window wavelet analyser (micro_scale), kept for every fourth sensor
+  (0, 4, ...), as (re, im): sensors x freqs x times x 2 (the window's rows; the analyser gives
+  those whose whole kernel lies in the window);
 - courses: the same transform of the two source time courses (2 x freqs x times x 2), from which
   the planted source covariance Re(M M^H) of the cross-spectral density follows at each row;
 - q_lstsq: numpy.linalg.lstsq (rcond 1e-9) of Re(A conj(B)) = l_a' Q l_b over every sensor pair at
@@ -37,10 +39,39 @@ mne.set_log_level('ERROR')
 SFREQ = 600.0
 SAMPLES = 200
 BEGIN, END = 10, 189
-FREQS = np.array([18.0, 20.0, 24.0])
+FREQS = np.array([18.0, 20.0, 22.0])
 N_CYCLES = 3.0
 SOURCES = (12, 21)
 ROW, BAND = 90, 1
+
+
+def micro_scale(sfreq, freqs, n_cycles):
+    """Per frequency, the factors that take MNE's zero-mean Morlet coefficients (real and
+    imaginary part) to those of the single-window wavelet analyser with its default kernel: the
+    zero-mean Morlet of n_cycles / (2 pi f) seconds on the taps of MNE's wavelet, divided by
+    sqrt(pi) times that width, each part then divided by the sum of squares of its whole kernel
+    ("Kernel FIR Centralize" and "Kernel FIR Normalize"); MNE scales the whole wavelet to a norm of
+    sqrt(2) instead."""
+    re, im = [], []
+    for f in freqs:
+        w = n_cycles / (2.0 * np.pi * f)
+        t = np.arange(0.0, 5.0 * w, 1.0 / sfreq)
+        t = np.r_[-t[::-1], t[1:]]
+        g = (np.exp(2j * np.pi * f * t) - np.exp(-2.0 * (np.pi * f * w) ** 2)) * np.exp(-t ** 2 / (2.0 * w ** 2))
+        k = g / (np.sqrt(np.pi) * w)
+        mne_scale = np.sqrt(0.5) * np.linalg.norm(g) / (np.sqrt(np.pi) * w)
+        re.append(mne_scale / np.sum(k.real ** 2))
+        im.append(mne_scale / np.sum(k.imag ** 2))
+    return np.array(re), np.array(im)
+
+
+def micro_tfr(data, sfreq, freqs, n_cycles):
+    """The analyser's coefficients of every sample of data (channels x samples), MNE's 'same'
+    convolution: channels x freqs x samples, complex."""
+    z = mne.time_frequency.tfr_array_morlet(data[np.newaxis], sfreq, freqs, n_cycles=n_cycles, zero_mean=True,
+                                            output='complex')[0]
+    re, im = micro_scale(sfreq, freqs, n_cycles)
+    return z.real * re[:, np.newaxis] + 1j * z.imag * im[:, np.newaxis]
 
 
 def lead_fields():
@@ -98,10 +129,8 @@ def main():
                        tangential(pos[SOURCES[1]], np.array([-2.0, 1.0, 0.5]), 1.0)])
     data = sum(np.outer(lfs[s] @ orient[i], courses[i]) for i, s in enumerate(SOURCES))
     window = data[:, BEGIN:END + 1]
-    tfr = mne.time_frequency.tfr_array_morlet(window[np.newaxis], SFREQ, FREQS, n_cycles=N_CYCLES,
-                                              zero_mean=False, output='complex')[0]
-    ctfr = mne.time_frequency.tfr_array_morlet(courses[np.newaxis][:, :, BEGIN:END + 1], SFREQ, FREQS,
-                                               n_cycles=N_CYCLES, zero_mean=False, output='complex')[0]
+    tfr = micro_tfr(window, SFREQ, FREQS, N_CYCLES)
+    ctfr = micro_tfr(courses[:, BEGIN:END + 1], SFREQ, FREQS, N_CYCLES)
     L = np.concatenate([lfs[SOURCES[0]], lfs[SOURCES[1]]], axis=1)
     n = L.shape[0]
     pairs = np.array([(a, b) for a in range(n) for b in range(n)])

@@ -10,10 +10,12 @@ source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/tests/data/mixed_slot_g
 
 Inputs: the lead fields and noise-free two-source recording of scripts/make_spectrum_mag_cxc_goldens.py
 (smagcxc.json / .f64, made there with MNE), read here from those files; the spectra are MNE's
-tfr_array_morlet (complex, 3 cycles, no zero mean) of samples 10..189 at 18, 20 and 24 Hz.
+tfr_array_morlet (complex, 3 cycles, zero mean) of samples 10..189 at 18, 20 and 22 Hz, each part
+scaled to the single-window wavelet analyser's default kernel (make_spectrum_mag_cxc_goldens.micro_tfr).
 
 For voxels 21 (a source) and 5, codes 0 and 7 and the data types real (0) and magnitude (2), at rows
-30, 90 and 150 of the window, summed over the three frequencies:
+82, 90 and 98 of the window (the analyser's rows are those whose whole kernel lies in the window,
+80 to 99), summed over the three frequencies:
 - the voxel's lead field (sensors x 3) divided by its root mean square;
 - the 5 strongest sensors (root mean square of their lead field, ties to the earlier), strongest
   first, and the 25 pairs (i, k) of them with the kind of the table by k < i, k = i, k > i
@@ -33,19 +35,23 @@ Run with /usr/bin/python3 (MNE, NumPy).
 
 import json
 import os
+import sys
 
 import mne
 import numpy as np
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_spectrum_mag_cxc_goldens import micro_tfr  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, '..', 'source', 'scan_pipelines', 'meg_basic_process_spectrum_mag_cxc', 'tests', 'data')
 SFREQ, BEGIN, END, N_CYCLES = 600.0, 10, 189, 3.0
-FREQS = np.array([18.0, 20.0, 24.0])
+FREQS = np.array([18.0, 20.0, 22.0])
 K = 5
 VOXELS = (21, 5)
 CODES = (0, 7)
 TYPES = (0, 2)
-ROWS = (30, 90, 150)
+ROWS = (82, 90, 98)
 DIF, SUM, PRO = 0, 1, 2
 TABLE = {0: (DIF, SUM, PRO), 7: (SUM, SUM, PRO)}
 mne.set_log_level('ERROR')
@@ -136,8 +142,7 @@ def row_values(L, Z, pairs, dtype, row):
 def main():
     lfs, data = fixture()
     window = data[:, BEGIN:END + 1]
-    Z = mne.time_frequency.tfr_array_morlet(window[np.newaxis], SFREQ, FREQS, n_cycles=N_CYCLES, zero_mean=False,
-                                            output='complex')[0]
+    Z = micro_tfr(window, SFREQ, FREQS, N_CYCLES)
     cases = []
     for v in VOXELS:
         L = lfs[v] / np.sqrt(np.mean(lfs[v] ** 2))

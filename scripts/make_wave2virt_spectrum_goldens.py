@@ -12,7 +12,9 @@ no Python.
 Fixture: 12 sensors, 2 virtual sensors with seeded random lead fields (3 components), 130
 samples at 600 Hz of two damped oscillations seen through the lead fields plus seeded noise.
 The active window is samples 10..109; the spectra are mne.time_frequency.tfr_array_morlet
-(output='complex', n_cycles=3, zero_mean=False) of the window at 40, 60 and 90 Hz.
+(output='complex', n_cycles=3, zero_mean=True) of the window at 40, 60 and 90 Hz, each part scaled
+to the single-window wavelet analyser's default kernel (make_spectrum_mag_cxc_goldens.micro_tfr),
+at every sample of the window; the analyser gives the rows whose whole kernel lies in the window.
 
 For each virtual sensor, row t and frequency f the maker:
 - takes the 8 sensors with the strongest lead field (sum of squares, the earlier of equal ones)
@@ -39,6 +41,7 @@ OUT = os.path.join(HERE, '..', 'virtual_sensors', 'virtual_sensor_maker_spectrum
 mne.set_log_level('ERROR')
 sys.path.insert(0, HERE)
 import make_inverse_fixture as fx  # noqa: E402
+from make_spectrum_mag_cxc_goldens import micro_tfr  # noqa: E402
 
 SFREQ = 600.0
 SENSORS, VOXELS, SAMPLES = 12, 2, 130
@@ -81,8 +84,7 @@ def main():
     data = sum(np.outer(lfs[v] @ orient[v], courses[v]) for v in range(VOXELS))
     data = data + 0.05 * rng.normal(size=data.shape)
     window = data[:, BEGIN:END + 1]
-    tfr = mne.time_frequency.tfr_array_morlet(window[np.newaxis], SFREQ, FREQS, n_cycles=N_CYCLES,
-                                              zero_mean=False, output='complex')[0]  # S x F x T
+    tfr = micro_tfr(window, SFREQ, FREQS, N_CYCLES)  # S x F x T
     T, F = window.shape[1], len(FREQS)
     results = np.zeros((VOXELS, T, F, 2, 6))
     for v in range(VOXELS):

@@ -33,6 +33,7 @@
 #include "source/meg_volumetric_localize_spectrum_mag_cxc/MEGVolumetricLocalizeSpctmMagCxCFace.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/MEGAmpCxcSrcPrcs.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
+#include "analysis/spectral_post/micro_setting/DlgMicroCwtSettings.h"
 #include "source/meg_volumetric_localize_radiator/MEGVolumetricLocalizeRadiatorFace.h"
 #include "source/meg_volumetric_localize_source_wave/DlgWaveletBeamformerVlmSrcScn.h"
 #include "source/meg_volumetric_localize_source_wave/MEGVolumetricLocalizeSrcWaveFace.h"
@@ -311,8 +312,9 @@ TEST_F(SoravexScanAgreementTest, TimeDomainScansPeakWhereMnesLeastSquaresScanDoe
 // the same measure on MNE's reading of the recording (scripts/make_scan_family_goldens.py): the
 // amplitude CxC scan in its "Wave Amp" mode on the window's samples and in its "Wave Cxc" mode on
 // their pair differences, and the spectral-magnitude CxC scan in its "Spectral Mag" mode on
-// the real part of the Morlet coefficients of the window's samples (MNE's tfr_array_morlet there),
-// its scores summed over the frequencies. The measure is the pattern match's goodness of fit of the
+// the real part of its wavelet analyser's coefficients (MNE's tfr_array_morlet with the analyser's
+// kernel) at the same samples, its window widened by the wavelets' reach, its scores summed over
+// the frequencies. The measure is the pattern match's goodness of fit of the
 // normalised fields, the match's sixth value (the sixth value of the amplitude image, the twelfth
 // of the spectral one, whose first six are its own fit sums).
 TEST_F(SoravexScanAgreementTest, StrongestSensorScansPeakWhereMnesSameMeasureDoes) {
@@ -356,16 +358,33 @@ TEST_F(SoravexScanAgreementTest, StrongestSensorScansPeakWhereMnesSameMeasureDoe
     }
     {
       SCOPED_TRACE("Spectral Mag CxC");
-      data->setSelect(first, last);
+      // The window widened by the wavelets' reach each side: its rows are the samples first..last.
+      data->setSelect(static_cast<INT64>(magCxc["samples"][0].number), static_cast<INT64>(magCxc["samples"][1].number));
       boxes.clear();
       ASSERT_TRUE(command(369));
       CDlgVolumLocalizeSpctmMagCxCqv* d = doc->getLocalizeSpectrumMagCxcFace(false)->getDialog();
       ASSERT_NE(d, nullptr);
       testsupport::chooseItem(*d, 1163, 0);  // "Spectral Mag"
       d->getPipeline()->ampMatch.m_bPickSns = 0;  // every picked sensor scored, as MNE's measure is
-      // What the transform's settings window sets on OK.
-      ASSERT_TRUE(d->getPipeline()->setupTimeFreqCompute(data->getSampleRate(), freqs, magCxc["cycles"].number));
+      // "Spectral...": the wavelet analyser's window, filled in as the user does it.
+      testsupport::clickButton(*d, 1183);
+      CDlgMicroCwtSettings* w = d->getPipeline()->cwtAnalyser.dialog;
+      ASSERT_NE(w, nullptr);
+      ASSERT_TRUE(w->IsWindowVisible());
+      CString text;
+      testsupport::setChecked(*w, CDlgMicroCwtSettings::IDC_BORDER_LF, 1);
+      text.Format("%.15g", freqs.front());
+      testsupport::typeInto(*w, CDlgMicroCwtSettings::IDC_LOW, text);
+      text.Format("%.15g", freqs.back());
+      testsupport::typeInto(*w, CDlgMicroCwtSettings::IDC_HIGH, text);
+      text.Format("%d", static_cast<int>(freqs.size()));
+      testsupport::typeInto(*w, CDlgMicroCwtSettings::IDC_BANDS, text);
+      text.Format("%.15g", magCxc["cycles"].number);
+      testsupport::typeInto(*w, CDlgMicroCwtSettings::IDC_SIGMA1, text);
+      testsupport::clickButton(*w, IDOK);
       ASSERT_NO_FATAL_FAILURE(runScan(*d, [d] { return d->isScanning(); }, "Spectral Mag Cxc source scan has been done!"));
+      EXPECT_EQ(d->getPipeline()->getSpctmKBorder() - 1, first - static_cast<INT64>(magCxc["samples"][0].number))
+          << "the rows are the samples first..last";
       ASSERT_NO_FATAL_FAILURE(
           expectPeakNear("Spectral Mag CxC", simulate, 11, magCxc[which]["pattern_match"]["voxel"]));
     }

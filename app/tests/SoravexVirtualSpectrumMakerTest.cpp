@@ -6,7 +6,8 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "app/tests/ProgramFixture.h"
-#include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/DlgSpctmMagCxCTimeFreq.h"
+#include "analysis/spectral_post/micro_setting/DlgMicroCwtSettings.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
 #include "virtual_sensors/virtual_sensor_data/FaceVirtChnlSpctm.h"
 #include "virtual_sensors/virtual_sensor_data/VirtChnlSpctm.h"
 #include "virtual_sensors/virtual_sensor_data/VirtSnsPOXlist.h"
@@ -69,25 +70,26 @@ TEST_F(VirtualSpectrumMakerCommandTest, OpensTheMakerAndComputesASpectrumOfTheCu
   ASSERT_EQ(data->getVirtSnsPOXlist4Spctm(0)->GetSize(), 1);
   testsupport::typeInto(dlg, D::IDC_FIRST, "100");
   testsupport::typeInto(dlg, D::IDC_LAST, "163");
-  // The transform's settings window, as the user fills it.
-  using T = CDlgSpctmMagCxCTimeFreq;
-  testsupport::DialogScript script;
-  script.then([](CDialog& settings) {
-    testsupport::typeInto(settings, T::IDC_FREQ_LOW, "20");
-    testsupport::typeInto(settings, T::IDC_FREQ_HIGH, "40");
-    testsupport::typeInto(settings, T::IDC_FREQ_STEP, "20");
-    testsupport::typeInto(settings, T::IDC_CYCLES, "3");
-    testsupport::clickButton(settings, IDOK);
-  });
+  // The wavelet analyser's settings window, as the user fills it: wavelets short enough for the
+  // window (150 and 300 Hz, 3 cycles, 20 samples each side at 1250 Hz).
+  using T = CDlgMicroCwtSettings;
   testsupport::clickButton(dlg, D::IDC_TRANSFORM_SETTINGS);
-  ASSERT_EQ(script.runs(), 1);
-  EXPECT_EQ(script.captions()[0], CString("CWT Settings"));
-  EXPECT_EQ(script.unfinished(), 0);
+  T* settings = dlg.pipeline->cwtAnalyser.dialog;
+  ASSERT_NE(settings, nullptr);
+  CString caption;
+  settings->GetWindowText(caption);
+  EXPECT_EQ(caption, CString("Micro CWT Settings"));
+  EXPECT_TRUE(settings->IsWindowVisible());
+  testsupport::setChecked(*settings, T::IDC_BORDER_LF, 1);
+  testsupport::typeInto(*settings, T::IDC_LOW, "150");
+  testsupport::typeInto(*settings, T::IDC_HIGH, "300");
+  testsupport::typeInto(*settings, T::IDC_BANDS, "2");
+  testsupport::typeInto(*settings, T::IDC_SIGMA1, "3");
+  testsupport::clickButton(*settings, IDOK);
   boxes.clear();
   testsupport::clickButton(dlg, D::IDC_START);
   ASSERT_TRUE(dlg.isRunning()) << boxes.last().toUtf8();
   ASSERT_TRUE(testsupport::pumpUntil([&] { return !dlg.isRunning(); }, 60000));
-  CString caption;
   dlg.GetWindowText(caption);
   EXPECT_EQ(caption, CString("Spectral Mag Cxc source scan has been done successfully!")) << dlg.infoText;
   CFaceVirtChnlSpctmqv* set = data->getTrialqv(-1)->getFaceVirtChnlSpctmqv(0);
@@ -97,7 +99,8 @@ TEST_F(VirtualSpectrumMakerCommandTest, OpensTheMakerAndComputesASpectrumOfTheCu
   ASSERT_NE(spectrum, nullptr);
   INT64 rows = 0, cols = 0;
   EXPECT_NE(spectrum->getSpctmDataPtr(0, &rows, &cols), nullptr);
-  EXPECT_EQ(rows, 64);
+  EXPECT_EQ(rows, 64 - 2 * spectrum->kernelBorder) << "the rows whose wavelets lie in the window";
+  EXPECT_EQ(spectrum->kernelBorder, 20);
   EXPECT_EQ(cols, 2);
   EXPECT_EQ(data->getProcessing(), 0);
 
@@ -155,9 +158,11 @@ USER_SCENARIO(VirtualSpectrumMakerComputesTheCurrentTrial) {
   testsupport::clickButton(dlg, D::IDC_POINT_ADD);
   testsupport::typeInto(dlg, D::IDC_FIRST, "100");
   testsupport::typeInto(dlg, D::IDC_LAST, "163");
-  session.whenModal(usertest::Session::acceptDefault());
+  // The wavelet analyser's settings window shows; Exit takes its defaults for the window.
   testsupport::clickButton(dlg, D::IDC_TRANSFORM_SETTINGS);
-  EXPECT_EQ(session.pendingHandlers(), 0) << "the transform's settings did not open";
+  QWidget* settings = session.window("Micro CWT Settings");
+  ASSERT_NE(settings, nullptr) << "the transform's settings did not open";
+  ASSERT_TRUE(session.click(settings, "Exit"));
   ASSERT_TRUE(session.click(window, "Start"));
   // The maker's own texts come while it runs; the dialog's closing caption when it has ended.
   ASSERT_TRUE(session.waitFor(

@@ -8,6 +8,8 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dsp/transforms/CwtData01CMorlet06Cmp.h"
+#include "dsp/transforms/GaborTransform06Cmp.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
 #include "virtual_sensors/virtual_sensor_data/FaceVirtChnlSpctm.h"
@@ -111,29 +113,27 @@ int CMEGCellAsmWave2VirtSpctm::setInfo2VirtSpctm(CVirtChnlSpctmqv* spectrum, con
   }
   spectrum->rawName = label;
   spectrum->displayName = label;
-  // The pipeline's transform gives one row for every sample of the window (the kernel reaches
-  // past the window into the trial or its padding), so row t is sample firstSample + t and no
-  // border lies before the first row.
-  spectrum->kernelBorder = 0;
+  // Row t of the pipeline's spectra is sample firstSample + kernelBorder + t: the rows whose
+  // kernel lies inside the window.
+  spectrum->kernelBorder = m_pipeline->getComputedSpctmOffset();
   spectrum->timeStep = 1;
   spectrum->transformType = m_pipeline->timeFreqMode == 1 ? 1 : 0;
   spectrum->transformOption = 0;
   spectrum->accumulated = 0;
-  if (m_pipeline->timeFreqMode == 1) {
-    const CGaborTransformqv& g = m_pipeline->gabor;
-    spectrum->firstFrequency = g.m_freqLow;
-    spectrum->lastFrequency = g.m_freqHigh;
-    spectrum->logScale = g.m_freqStepPower;
-    spectrum->frequencyStep = g.m_freqStepLinear;
-    spectrum->frequencyRatio = g.m_freqStepRatio;
-  } else {
-    // The wavelets' frequencies are a list: a linear axis from the first to the last.
-    const std::vector<double>& f = m_pipeline->tfr.freqs();
-    spectrum->firstFrequency = f.empty() ? 0.0 : f.front();
-    spectrum->lastFrequency = f.empty() ? 0.0 : f.back();
-    spectrum->logScale = 0;
-    spectrum->frequencyStep = f.size() > 1 ? (f.back() - f.front()) / static_cast<double>(f.size() - 1) : 1.0;
-    spectrum->frequencyRatio = 1.0;
+  const CGaborTransformqv* g = m_pipeline->gaborAnalyser.gabor;
+  const CCwtData01CMorletqv* w = m_pipeline->cwtAnalyser.cwt;
+  if (m_pipeline->timeFreqMode == 1 && g != nullptr) {
+    spectrum->firstFrequency = g->m_freqLow;
+    spectrum->lastFrequency = g->m_freqHigh;
+    spectrum->logScale = g->m_freqStepPower;
+    spectrum->frequencyStep = g->m_freqStepLinear;
+    spectrum->frequencyRatio = g->m_freqStepRatio;
+  } else if (m_pipeline->timeFreqMode == 0 && w != nullptr) {
+    spectrum->firstFrequency = w->m_freqLow;
+    spectrum->lastFrequency = w->m_freqHigh;
+    spectrum->logScale = w->m_freqStepPower;
+    spectrum->frequencyStep = w->m_freqStepLinear;
+    spectrum->frequencyRatio = w->m_freqStepRatio;
   }
   spectrum->firstSample = m_pipeline->windows[0].begin;
   spectrum->lastSample = m_pipeline->windows[0].end;

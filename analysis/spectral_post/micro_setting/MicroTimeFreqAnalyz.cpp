@@ -130,9 +130,14 @@ int CMicroTimeFreqAnalyz00Prcs::matchAtiveControl(CMDChannelqv* channel, INT64& 
 
 int CMicroTimeFreqAnalyz00Prcs::copyWindow(const CMDChannelqv* channel, INT64 begin, INT64 end, double* buffer,
                                            INT64 length) {
-  if (!channel || !channel->getDataWave() || channel->getTotalSample() <= 0 || begin < 0) return 0;
-  return padData4wavelet(begin, std::min(end, channel->getTotalSample() - 1), channel->getDataWave(), buffer, length,
-                         dcOffset != 0);
+  if (!channel || !channel->getDataWave() || channel->getTotalSample() <= 0 || !buffer || length < 1) return 0;
+  // An owner's stretch around a window may begin before the first sample: zeros stand there, as
+  // they do past the last one.
+  const INT64 lead = begin < 0 ? std::min(-begin, length) : 0;
+  std::fill(buffer, buffer + lead, 0.0);
+  if (lead == length) return 1;
+  return padData4wavelet(begin + lead, std::min(end, channel->getTotalSample() - 1), channel->getDataWave(),
+                         buffer + lead, length - lead, dcOffset != 0);
 }
 
 CMicroTimeFreqAnalyzCwt01Basic::~CMicroTimeFreqAnalyzCwt01Basic() {

@@ -86,8 +86,8 @@ class CMicroTimeFreqAnalyz00Prcs : public CMicroTimeFreqAnalyz {
   }
 
  protected:
-  // The window [begin, end] of the channel's samples into buffer (length values, zeros past the
-  // window and the channel's last sample).
+  // The window [begin, end] of the channel's samples into buffer (length values, zeros before
+  // sample 0, past the window and past the channel's last sample).
   int copyWindow(const CMDChannelqv* channel, INT64 begin, INT64 end, double* buffer, INT64 length);
 };
 

@@ -5,6 +5,7 @@
 
 #include "source/meg_volumetric_localize_spectrum_mag_cxc/DlgVolumLocalizeSpctmMagCxC.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/tests/TimeFreqSetup.h"
 #include "source/volumetric_localize_frame/tests/ScanDialogTestSupport.h"
 #include "testsupport/TestSupport.h"
 
@@ -22,7 +23,8 @@ TEST_F(SwitchSession, CheckSourceKeepsAnUncheckedRecordedTrials) {
     CMEGVolumetricLocalizeSpctmMagCxCFaceqv face;
     ASSERT_EQ(face.showDlgSpctmMagCxCVlmSrcScan(&list, nullptr, nullptr, nullptr, &view), 1);
     CDlgVolumLocalizeSpctmMagCxCqv& d = *face.getDialog();
-    ASSERT_TRUE(d.getPipeline()->setupTimeFreqCompute(100.0, {10.0, 20.0}, 3.0));
+    d.storeSettings();
+    ASSERT_EQ(tfsetup::setupMorlet(*d.getPipeline(), data->getSampleRate(), tfsetup::shortWavelets(data->getSampleRate())), 1);
     ASSERT_EQ(testsupport::checkOf(d, 1171), 1) << "the pipeline's default, read back when shown";
     if (c.sourceSlice > 0) {
       d.m_slices.sourceSlice = c.sourceSlice;

@@ -10,6 +10,7 @@
 #include "source/volumetric_localize_frame/tests/ScanDialogTestSupport.h"
 #include "source/meg_volumetric_localize_spectrum_mag_cxc/DlgVolumLocalizeSpctmMagCxC.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/tests/TimeFreqSetup.h"
 #include "source/meg_volumetric_localize_spectrum_mag_cxc/DlgVolumLocalizeMagCxcResource.h"
 #include "source/pattern_match/source_sensor_pattern_match/DlgPatternMatchSettings.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
@@ -26,6 +27,16 @@
 using scantest::CReadyView;
 using scantest::texts;
 using scantest::titleOf;
+
+namespace {
+
+// The dialog's window into the pipeline and the pipeline's wavelet analyser set up for it.
+void setUpWavelets(CDlgVolumLocalizeSpctmMagCxCqv& d, double rate) {
+  d.storeSettings();
+  ASSERT_EQ(tfsetup::setupMorlet(*d.getPipeline(), rate, tfsetup::shortWavelets(rate)), 1);
+}
+
+}  // namespace
 
 TEST(MEGVolumetricLocalizeSpctmMagCxCFace, ShownWithoutDataListsItsChoicesAndStartsNothing) {
   testsupport::MessageBoxRecorder boxes;
@@ -144,33 +155,36 @@ TEST_F(SpectralSession, ChecksRefuseWithTheirMessages) {
     CMEGVolumetricLocalizeSpctmMagCxCFaceqv face;
     ASSERT_EQ(face.showDlgSpctmMagCxCVlmSrcScan(&list, nullptr, nullptr, nullptr, &view), 1);
     CDlgVolumLocalizeSpctmMagCxCqv& d = *face.getDialog();
-    ASSERT_TRUE(d.getPipeline()->setupTimeFreqCompute(100.0, {10.0, 20.0}, 3.0));
+    ASSERT_NO_FATAL_FAILURE(setUpWavelets(d, data->getSampleRate()));
     scantest::expectCheckRefuses(d, c, boxes);
   }
   // A window that fits passes, with the settings in the pipeline.
   CMEGVolumetricLocalizeSpctmMagCxCFaceqv face;
   ASSERT_EQ(face.showDlgSpctmMagCxCVlmSrcScan(&list, nullptr, nullptr, nullptr, &view), 1);
   CDlgVolumLocalizeSpctmMagCxCqv& d = *face.getDialog();
-  ASSERT_TRUE(d.getPipeline()->setupTimeFreqCompute(100.0, {10.0, 20.0}, 3.0));
+  ASSERT_NO_FATAL_FAILURE(setUpWavelets(d, data->getSampleRate()));
   boxes.clear();
   EXPECT_EQ(d.checkScanSettings(), 1);
   EXPECT_EQ(boxes.count(), 0u);
   EXPECT_EQ(d.getPipeline()->windows[0].begin, 10);
   EXPECT_EQ(d.getPipeline()->windows[0].end, 29);
-  EXPECT_EQ(d.getPipeline()->windows[0].timeCount, 20);
+  EXPECT_EQ(d.getPipeline()->windows[0].timeCount, 20 - 2 * (d.getPipeline()->getSpctmKBorder() - 1))
+      << "the rows whose wavelets lie in the window";
   EXPECT_EQ(d.getPipeline()->megData, data);
 }
 
-// Start before the transform is set up runs "Spectral..." instead of a scan, without a message.
+// Start before the transform is set up runs "Spectral..." instead of a scan: the wavelet
+// analyser's window is shown.
 TEST_F(SpectralSession, StartWithoutATransformStartsNothing) {
   CMEGVolumetricLocalizeSpctmMagCxCFaceqv face;
   ASSERT_EQ(face.showDlgSpctmMagCxCVlmSrcScan(&list, nullptr, nullptr, nullptr, &view), 1);
   CDlgVolumLocalizeSpctmMagCxCqv& d = *face.getDialog();
   boxes.clear();
-  testsupport::DialogScript script;
-  script.then([](CDialog& w) { testsupport::clickButton(w, IDCANCEL); });
   testsupport::clickButton(d, 1141);
-  EXPECT_EQ(script.captions(), texts({"CWT Settings"}));
+  CDialog* w = d.getPipeline()->cwtAnalyser.dialog;
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(titleOf(*w), CString("Micro CWT Settings"));
+  EXPECT_TRUE(w->IsWindowVisible());
   EXPECT_FALSE(d.isScanning());
   EXPECT_EQ(boxes.texts(), texts({"CWT transformation has not been initialiazed!"}));
   EXPECT_TRUE(d.GetDlgItem(1141)->IsWindowEnabled());
@@ -191,7 +205,7 @@ TEST_F(SpectralSession, AScanRunsOnceLocksTheTestAndReportsItsEnd) {
     d.setScanObjects(&list, &view, nullptr);
     d.ShowWindow(SW_SHOW);
     d.loadSettings();
-    ASSERT_TRUE(d.getPipeline()->setupTimeFreqCompute(100.0, {10.0}, 3.0));
+    ASSERT_NO_FATAL_FAILURE(setUpWavelets(d, data->getSampleRate()));
     d.fake.holdAfter = 0;
     d.fake.result = result;
     testsupport::clickButton(d, 1141);
@@ -220,7 +234,7 @@ TEST_F(SpectralSession, StopEndsTheScanWithoutTheDoneTitle) {
   d.setScanObjects(&list, &view, nullptr);
   d.ShowWindow(SW_SHOW);
   d.loadSettings();
-  ASSERT_TRUE(d.getPipeline()->setupTimeFreqCompute(100.0, {10.0}, 3.0));
+  ASSERT_NO_FATAL_FAILURE(setUpWavelets(d, data->getSampleRate()));
   d.fake.holdAfter = 1;
   testsupport::clickButton(d, 1141);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return d.fake.held.load(); }));
@@ -241,7 +255,7 @@ TEST_F(CtfSpectralSession, TheTestAndAScanAttachTheImageToTheTrial) {
   data->setSelect(300, 319);
   ASSERT_EQ(face.showDlgSpctmMagCxCVlmSrcScan(&list, nullptr, nullptr, nullptr, &view), 1);
   CDlgVolumLocalizeSpctmMagCxCqv& d = *face.getDialog();
-  ASSERT_TRUE(d.getPipeline()->setupTimeFreqCompute(data->getSampleRate(), {20.0, 30.0}, 3.0));
+  ASSERT_NO_FATAL_FAILURE(setUpWavelets(d, data->getSampleRate()));
   d.getPipeline()->ampMatch.m_bPickSns = 0;  // every picked sensor scored
   scantest::typeSmallBox(d);
   EXPECT_EQ(testsupport::textOf(d, 1154), CString("3"));
@@ -268,7 +282,8 @@ TEST_F(CtfSpectralSession, TheTestAndAScanAttachTheImageToTheTrial) {
   ASSERT_NE(images, nullptr);
   ASSERT_EQ(images->getTotalSamFiles(), 1);
   const CVolumSourcImagqv* image = images->samFiles[0];
-  EXPECT_EQ(image->getTimeSliceTotal(), points) << "real time: one slice per point";
+  EXPECT_EQ(image->getTimeSliceTotal(), points - 2 * (d.getPipeline()->getSpctmKBorder() - 1))
+      << "real time: one slice per row whose wavelets lie in the window";
   EXPECT_EQ(image->getSizeWHD(), 3 * 3 * 3) << "the box typed into the dialog";
 }
 

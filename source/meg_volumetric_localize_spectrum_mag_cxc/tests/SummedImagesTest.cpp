@@ -10,6 +10,7 @@
 #include "source/meg_volumetric_localize_cxc/tests/SummedTrialsSupport.h"
 #include "source/meg_volumetric_localize_spectrum_mag_cxc/DlgVolumLocalizeSpctmMagCxC.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/tests/TimeFreqSetup.h"
 #include "testsupport/TestSupport.h"
 
 #include <string>
@@ -30,7 +31,8 @@ TEST_F(SummedSpectralSession, AllTrialsWithTheSumStoreTheMeanImageOnTheStoringTr
   data->setSelect(300, 319);
   ASSERT_EQ(face.showDlgSpctmMagCxCVlmSrcScan(&list, nullptr, nullptr, nullptr, &view), 1);
   CDlgVolumLocalizeSpctmMagCxCqv& d = *face.getDialog();
-  ASSERT_TRUE(d.getPipeline()->setupTimeFreqCompute(data->getSampleRate(), {20.0, 30.0}, 3.0));
+  d.storeSettings();
+  ASSERT_EQ(tfsetup::setupMorlet(*d.getPipeline(), data->getSampleRate(), tfsetup::shortWavelets(data->getSampleRate())), 1);
   d.getPipeline()->ampMatch.m_bPickSns = 0;  // every picked sensor scored
   scantest::typeSmallBox(d);
   ASSERT_NO_FATAL_FAILURE(summedtest::scanAllTrialsWithTheSum(d, *data, boxes));

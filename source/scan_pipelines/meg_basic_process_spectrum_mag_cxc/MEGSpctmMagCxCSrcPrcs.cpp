@@ -1,5 +1,4 @@
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
-#include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/DlgSpctmMagCxCTimeFreq.h"
 
 #include "analysis/data_process/MEGDataProcFace.h"
 
@@ -12,6 +11,8 @@
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dsp/transforms/CwtData01CMorlet06Cmp.h"
+#include "dsp/transforms/GaborTransform06Cmp.h"
 #include "outside/matrix/Matrix2D.h"
 #include "source/cai_engines/source_scan_basic_process/BuildSrcImg4SrcScan.h"
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
@@ -39,6 +40,61 @@
 #include <numeric>
 
 namespace {
+
+// What the spectra take of the two analysers, by kind: the transform object, whether its kernels
+// are made, making them for a copy, sizing it for a stretch of samples, the samples from a
+// stretch's first to its first row, and the per-channel run.
+struct CwtRun {
+  using Analyser = CMicroTimeFreqAnalyzCwtqv;
+  using Transform = CCwtData01CMorletqv;
+  static const Transform* transform(const Analyser& a) { return a.cwt; }
+  static bool ready(const Analyser& a) {
+    const Transform* w = a.cwt;
+    return w != nullptr && w->m_knlReal != nullptr && w->m_spctmFreqPts > 0 && w->m_knlFreqPts == w->m_spctmFreqPts &&
+           w->m_border >= 1;
+  }
+  static bool makeKernels(Analyser& a) {
+    Transform* w = a.getUsedCwtData();
+    return w != nullptr && a.checkSetAdvSet2Cwt() && w->_initKernel() && w->_computeKernel();
+  }
+  // Real-time rows one sample apart, whatever the dialog chose for a long window of its own.
+  static bool size(Analyser& a, int64_t points) {
+    Transform* w = a.getUsedCwtData();
+    if (w == nullptr) return false;
+    w->m_timeStep = 1;
+    return w->checkDataSzAcmSpctm4Kernel(points, 0, 0, false) == 1 && w->m_spctmTimePts > 0;
+  }
+  static int64_t offset(const Analyser& a) { return a.cwt != nullptr && a.cwt->m_border >= 1 ? a.cwt->m_border - 1 : 0; }
+  static int run(Analyser& a, CMDChannelqv* ch, int64_t begin, int64_t end) { return a.cwt01RealTime(ch, begin, end); }
+  static int64_t freqs(const Transform* w) { return w->m_spctmFreqPts; }
+};
+
+struct GaborRun {
+  using Analyser = CMicroTimeFreqAnalyzGaborqv;
+  using Transform = CGaborTransformqv;
+  static const Transform* transform(const Analyser& a) { return a.gabor; }
+  static bool ready(const Analyser& a) {
+    const Transform* g = a.gabor;
+    return g != nullptr && g->m_freqBands > 0 && g->m_border >= 1 && g->m_knlReal != nullptr &&
+           g->m_knlBufRows == g->m_freqBands && g->m_knlBufCols == g->m_border;
+  }
+  static bool makeKernels(Analyser& a) {
+    Transform* g = a.getGaborT(false);
+    return g != nullptr && a.checkSetAdvSet2Gb() && g->_computeKernel();
+  }
+  static bool size(Analyser& a, int64_t points) {
+    Transform* g = a.getGaborT(false);
+    if (g == nullptr) return false;
+    g->m_tau = 1;
+    g->m_acumMode = 0;
+    g->m_timeDataSize = points;
+    g->m_spctmTimePts = g->m_spctmTimePtsReq = g->m_spctmTimePtsMax = std::max<int64_t>(points - 2 * g->m_border, 0);
+    return g->m_spctmTimePts > 0;
+  }
+  static int64_t offset(const Analyser& a) { return a.gabor != nullptr ? a.gabor->m_border : 0; }
+  static int run(Analyser& a, CMDChannelqv* ch, int64_t begin, int64_t end) { return a.gb01RealTime(ch, begin, end); }
+  static int64_t freqs(const Transform* g) { return g->m_freqBands; }
+};
 
 using Cod = Eigen::CompleteOrthogonalDecomposition<Eigen::MatrixXd>;
 constexpr double kRankThreshold = 1e-9;
@@ -348,12 +404,15 @@ void CMEGSpctmMagCxCSrcPrcsqv::copySettingsFrom(const CMEGSpctmMagCxCSrcPrcsqv& 
   parentWnd = o.parentWnd;
   momentDir = o.momentDir;
   voxelStore = o.voxelStore;
-  tfr = o.tfr;
   cwtBlock = o.cwtBlock;
   gaborBlock = o.gaborBlock;
-  cwtCycles = o.cwtCycles;
-  gabor = o.gabor;
-  if (o.gaborReady() && !(gabor.checkInitGbCmpMode() && gabor._computeKernel())) gabor.m_freqBands = 0;
+  // The analysers' copies take the settings of their transforms, not their kernels nor their
+  // dialogs: the kernels the other's run check accepted are made here again, so that a scan's copy
+  // runs what its owner checked.
+  cwtAnalyser = o.cwtAnalyser;
+  gaborAnalyser = o.gaborAnalyser;
+  if (CwtRun::ready(o.cwtAnalyser)) CwtRun::makeKernels(cwtAnalyser);
+  if (GaborRun::ready(o.gaborAnalyser)) GaborRun::makeKernels(gaborAnalyser);
   // The counts the owner's inverse settings hold now; later edits there do not reach a run.
   if (o.ampInverse != nullptr) ampSensors = o.ampInverse->m_nTotalSns;
   for (int k = 0; k < 3; ++k) {
@@ -468,18 +527,37 @@ int CMEGSpctmMagCxCSrcPrcsqv::checkSelectBE4ScanStor(int quiet) {
         if (!quiet) showMessage(CString("The accumulation points must lie between 1 and 12000!"));
         return 0;
       }
-      w.timeCount = std::max<int64_t>(1, std::min(transformRows(accumulationPoints), w.points));
+      // A segment is transformed with the kernel border around it: one row for each of its samples.
+      const int64_t rows = timeFreqMode == 0 || timeFreqMode == 1 ? std::min(accumulationPoints, w.points) : 0;
+      w.timeCount = std::max<int64_t>(1, rows);
     }
   }
   return 1;
 }
 
 int64_t CMEGSpctmMagCxCSrcPrcsqv::transformRows(int64_t points) const {
-  return timeFreqMode == 0 || timeFreqMode == 1 ? std::max<int64_t>(points, 0) : 0;
+  return timeFreqMode == 0 || timeFreqMode == 1 ? std::max<int64_t>(points - 2 * rowOffset(), 0) : 0;
+}
+
+int64_t CMEGSpctmMagCxCSrcPrcsqv::getSpctmKFreq() const {
+  return timeFreqMode == 0 ? cwtAnalyser.getCwtKFreq() : timeFreqMode == 1 ? gaborAnalyser.getGaborKFreq() : 0;
 }
 
 int64_t CMEGSpctmMagCxCSrcPrcsqv::getSpctmKTime() const {
-  return transformRows(storeMode == 1 ? accumulationPoints : windows[0].end - windows[0].begin + 1);
+  return timeFreqMode == 0 ? cwtAnalyser.getCwtKTime() : timeFreqMode == 1 ? gaborAnalyser.getGaborKTime() : 0;
+}
+
+int64_t CMEGSpctmMagCxCSrcPrcsqv::getSpctmKBorder() const {
+  return timeFreqMode == 0 ? cwtAnalyser.getCwtKBorder() : timeFreqMode == 1 ? gaborAnalyser.getGaborKBorder() : 0;
+}
+
+bool CMEGSpctmMagCxCSrcPrcsqv::transformReady() const {
+  return timeFreqMode == 0 ? CwtRun::ready(cwtAnalyser) : timeFreqMode == 1 && GaborRun::ready(gaborAnalyser);
+}
+
+int64_t CMEGSpctmMagCxCSrcPrcsqv::rowOffset() const {
+  if (timeFreqMode == 0) return CwtRun::offset(cwtAnalyser);
+  return timeFreqMode == 1 ? GaborRun::offset(gaborAnalyser) : 0;
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::_60bInitWavMtx4MomBcmp() {
@@ -545,123 +623,18 @@ int CMEGSpctmMagCxCSrcPrcsqv::checkTimeFreqSettings(int) {
       if (!askYesNo(text)) return 0;
     }
   }
-  if (timeFreqMode != 0 && timeFreqMode != 1) return 0;
-  if (getSpctmKFreq() <= 0) {
-    showMessage(CString("CWT transformation has not been initialiazed!"));
-    return 0;
-  }
-  return 1;
-}
-
-int CMEGSpctmMagCxCSrcPrcsqv::setupTimeFreqCompute(double sampleRate, const std::vector<double>& freqs,
-                                                   double nCycles) {
-  if (timeFreqMode != 0) return 0;
-  return tfr.setup(sampleRate, freqs, nCycles);
+  // A scan's copy has no dialog: it runs the kernels of the settings its owner's dialog checked.
+  if (timeFreqMode == 0) return !cwtAnalyser.dialog && CwtRun::ready(cwtAnalyser) ? 1 : cwtAnalyser.check4run(1);
+  if (timeFreqMode == 1) return !gaborAnalyser.dialog && GaborRun::ready(gaborAnalyser) ? 1 : gaborAnalyser.check4run(1);
+  return 0;
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::setupTimeFreqCompute() {
   if (timeFreqMode != 0 && timeFreqMode != 1) return 0;
-  using Dlg = CDlgSpctmMagCxCTimeFreq;
-  double rate = megData != nullptr ? megData->getSampleRate() : 1.0;
+  double rate = updateMEGData() ? megData->getSampleRate() : 1.0;
   if (!(rate > 0)) rate = 1.0;
   const int64_t points = std::max<int64_t>(windows[0].end - windows[0].begin + 1, 0);
-  CWnd* owner = infDialog != nullptr ? static_cast<CWnd*>(infDialog) : parentWnd;
-  Dlg dlg(timeFreqMode == 0 ? Dlg::kCwt : Dlg::kGabor, rate, points, owner);
-  // Offered first: the transform's current settings, else a band that fits the sample rate.
-  const bool wide = rate >= 100.0;
-  const double low = wide ? 4.0 : rate / 25.0, high = wide ? 40.0 : rate / 2.5;
-  if (timeFreqMode == 0) {
-    const std::vector<double>& f = tfr.freqs();
-    const bool set = !f.empty() && tfr.sampleRate() == rate;
-    dlg.freqLow = set ? f.front() : low;
-    dlg.freqHigh = set ? f.back() : high;
-    dlg.freqStep = set && f.size() > 1 ? f[1] - f[0] : wide ? 2.0 : rate / 25.0;
-    dlg.cycles = cwtCycles;
-    dlg.apply = [this](const Dlg& d) {
-      const CMorletTfrqv saved = tfr;
-      const std::vector<double> freqs =
-          Dlg::frequencyList(d.freqLow, d.freqHigh, d.freqHigh > d.freqLow ? d.freqStep : 1.0);
-      if (!setupTimeFreqCompute(d.sampleRate, freqs, d.cycles)) {
-        tfr = saved;
-        AfxMessageBox(CString("The wavelets cannot be made from these settings!"), MB_OK);
-        return 0;
-      }
-      cwtCycles = d.cycles;
-      return 1;
-    };
-  } else {
-    const bool set = gaborReady() && gabor.m_sampleRate == rate;
-    dlg.freqLow = set ? gabor.m_freqLow : low;
-    dlg.freqHigh = set ? gabor.m_freqHigh : high;
-    dlg.bands = set ? gabor.m_freqBands : wide ? 19 : 10;
-    dlg.border = set ? gabor.m_border
-                     : std::max<int64_t>({2, static_cast<int64_t>(std::ceil(rate / low * 0.25)),
-                                          static_cast<int64_t>(std::ceil(rate / high))});
-    dlg.apply = [this](const Dlg& d) {
-      // The transform's own checks first, on a copy, so that refused settings leave it as it was.
-      const int64_t n = std::max<int64_t>(windows[0].end - windows[0].begin + 1, 1);
-      CGaborTransformqv probe;
-      probe = gabor;
-      if (!probe.checkGabor4QV(d.sampleRate, d.freqLow, d.freqHigh, d.bands, d.border, n + 2 * d.border, 0, n, true))
-        return 0;
-      const bool wasReady = gaborReady();
-      CGaborTransformqv saved;
-      saved = gabor;
-      const int32_t quiet = autoConfirm;
-      autoConfirm = 0;
-      const int done = setupGaborCompute(d.sampleRate, d.freqLow, d.freqHigh, d.bands, d.border);
-      autoConfirm = quiet;
-      if (done) return 1;
-      gabor = saved;
-      if (!(wasReady && gabor.checkInitGbCmpMode() && gabor._computeKernel())) gabor.m_freqBands = 0;
-      return 0;
-    };
-  }
-  return dlg.DoModal() == IDOK ? 1 : 0;
-}
-
-int CMEGSpctmMagCxCSrcPrcsqv::setupGaborCompute(double sampleRate, double freqLow, double freqHigh, int64_t bands,
-                                                int64_t border) {
-  if (timeFreqMode != 1) return 0;
-  gabor.m_freqBands = 0;  // not ready until the whole set is accepted
-  const int64_t points = std::max<int64_t>(windows[0].end - windows[0].begin + 1, 1);
-  const bool show = autoConfirm == 0;
-  if (!gabor.checkGabor4QV(sampleRate, freqLow, freqHigh, bands, border, points + 2 * border, 0, points, show) ||
-      !gabor.checkInitGbCmpMode() || !gabor._computeKernel()) {
-    gabor.m_freqBands = 0;
-    return 0;
-  }
-  return 1;
-}
-
-bool CMEGSpctmMagCxCSrcPrcsqv::gaborReady() const {
-  return gabor.m_freqBands > 0 && gabor.m_border >= 1 && gabor.m_knlReal != nullptr &&
-         gabor.m_knlBufRows == gabor.m_freqBands && gabor.m_knlBufCols == gabor.m_border;
-}
-
-int CMEGSpctmMagCxCSrcPrcsqv::gaborTransform(const double* x, int64_t n, int64_t from, int64_t to, int64_t pad,
-                                             double* re, double* im) {
-  if (!gaborReady() || x == nullptr || from < 0 || to >= n || to < from || pad < 0) return 0;
-  const int64_t h = gabor.m_border, T = to - from + 1, F = gabor.m_freqBands;
-  // Row t is centred on buffer sample h + t, that is on sample from + t.
-  std::vector<double> buf(static_cast<size_t>(T + 2 * h), 0.0);
-  const int64_t lo = std::max<int64_t>(from - pad, 0), hi = std::min<int64_t>(to + pad, n - 1);
-  for (int64_t i = 0; i < T + 2 * h; ++i) {
-    const int64_t k = from - h + i;
-    if (k >= lo && k <= hi) buf[static_cast<size_t>(i)] = x[k];
-  }
-  std::vector<double> value(static_cast<size_t>(T * F));
-  std::vector<double*> a(static_cast<size_t>(T)), b(a.size()), c(a.size());
-  for (int64_t t = 0; t < T; ++t) {
-    a[static_cast<size_t>(t)] = re + t * F;
-    b[static_cast<size_t>(t)] = im + t * F;
-    c[static_cast<size_t>(t)] = value.data() + t * F;
-  }
-  gabor.m_timeDataSize = T + 2 * h;
-  gabor.m_tau = 1;
-  INT64 rows = 0, cols = 0;
-  if (!gabor.gbRealtimeRIP(buf.data(), T + 2 * h, a.data(), b.data(), c.data(), T, F, rows, cols)) return 0;
-  return rows == T && cols == F ? 1 : 0;
+  return timeFreqMode == 0 ? cwtAnalyser.setupCWT(rate, points) : gaborAnalyser.setupGabor(rate, points);
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::getComputedSpctmSize(int64_t& times, int64_t& freqs) const {
@@ -837,47 +810,55 @@ int CMEGSpctmMagCxCSrcPrcsqv::checkScanMemory(int64_t valuesPerVoxel, int64_t sl
   return 0;
 }
 
-int CMEGSpctmMagCxCSrcPrcsqv::computeSpctm(const double* const* channels, int64_t numChannels, int64_t samples,
-                                           int window, int64_t pad) {
-  m_T = m_F = 0;
-  m_spectraTrial = nullptr;
-  if (window != 0 && window != 1) return 0;
-  if (channels == nullptr || fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || getSpctmKFreq() < 1) return 0;
+template <class Run>
+int CMEGSpctmMagCxCSrcPrcsqv::transformSensors(typename Run::Analyser& a, CMDTrialqv* trial, int window,
+                                               const CFISrcSnsLf& rec, int64_t S, int64_t pad) {
   const Window& w = windows[window];
-  // A window outside the samples (a mark may move it there) is refused without a message.
-  if (w.begin < 0 || w.begin >= samples || w.end < 0 || w.end >= samples) return 0;
-  if (w.end < w.begin) {
-    showMessage(CString(" data sample has not been initialized correctly!"));
+  const int64_t first = w.begin - pad, last = w.end + pad;
+  if (!Run::size(a, last - first + 1)) {
+    showMessage(CString("The selected time data points seem too small for time-frequency transform!?"));
     return 0;
   }
-  const int64_t S = fwdData->getNumSns(), V = fwdData->getNumSrc();
-  const CFISrcSnsLf* first = nullptr;
-  for (int64_t v = 0; v < V && first == nullptr; ++v)
-    if (!fwdData->getVoxSnsLfx()[v].isVoxOut()) first = &fwdData->getVoxSnsLfx()[v];
-  if (first == nullptr || first->snsLf == nullptr || S < 1) return 0;
-  const int64_t T = w.end - w.begin + 1, F = getSpctmKFreq();
+  // Row r of the stretch lies at sample first + o + r; the rows kept are those of the window's
+  // samples, begin + e to end - e.
+  const int64_t o = Run::offset(a), e = std::max<int64_t>(0, o - pad), T = w.end - w.begin + 1 - 2 * e;
+  const int64_t r0 = w.begin + e - first - o, F = Run::freqs(Run::transform(a));
+  if (T < 1 || F < 1) {
+    showMessage(CString("The selected time data points seem too small for time-frequency transform!?"));
+    return 0;
+  }
   CString message;
   if (!srcscan::checkScanMemory(2.0 * S * T * F * 8.0, "the sensor spectra of the scan", message)) {
     showMessage(message);
     return 0;
   }
   std::vector<double> re(static_cast<size_t>(S * T * F)), im(re.size());
+  a.channelsComputed = 0;
   for (int64_t s = 0; s < S; ++s) {
-    const int64_t c = first->snsLf[s].chnlID;
-    if (c < 0 || c >= numChannels || channels[c] == nullptr) {
+    const int64_t c = rec.snsLf[s].chnlID;
+    CMDChannelqv* ch = c >= 0 && c < trial->getTotalChannel() ? trial->getChannel(static_cast<int>(c)) : nullptr;
+    if (ch == nullptr || ch->getDataWave() == nullptr) {
       showMessage(CString("The forward and inverse data must have the same number of channels!"));
       return 0;
     }
-    double* r = re.data() + s * T * F;
-    double* i = im.data() + s * T * F;
-    if (timeFreqMode == 1 ? !gaborTransform(channels[c], samples, w.begin, w.end, pad, r, i)
-                          : !tfr.transform(channels[c], samples, w.begin, w.end, pad, r, i))
-      return 0;
+    // The analyser writes a channel's active spectrum: the control window's go to the control
+    // spectrum, the active one staying as it is.
+    if (window == 1) std::swap(ch->spectra[0], ch->spectra[1]);
+    const int ok = Run::run(a, ch, first, last);
+    if (window == 1) std::swap(ch->spectra[0], ch->spectra[1]);
+    const auto* t = Run::transform(a);
+    if (!ok || a.resultRows < r0 + T || a.resultCols != F) return 0;
+    for (int64_t k = 0; k < T; ++k)
+      for (int64_t f = 0; f < F; ++f) {
+        re[static_cast<size_t>((s * T + k) * F + f)] = t->m_spctmReal[r0 + k][f];
+        im[static_cast<size_t>((s * T + k) * F + f)] = t->m_spctmImag[r0 + k][f];
+      }
   }
   m_re.swap(re);
   m_im.swap(im);
   m_T = T;
   m_F = F;
+  m_rowOffset = e;
   m_spectraWindow = window;
   return 1;
 }
@@ -902,14 +883,14 @@ int CMEGSpctmMagCxCSrcPrcsqv::storeSpectra2Trial(CMDTrialqv* trial, int window) 
     for (int64_t k = 0; k < T * F; ++k) magnitude[k] = std::sqrt(re[k] * re[k] + im[k] * im[k]);
     if (!spectrum->addSpctmDataRIM1d(re, im, magnitude.data(), T, F, 1, 1, 1)) return 0;
   }
-  if (timeFreqMode == 1) return setGbtData2Trial(&gabor, trial, window, 0, static_cast<int>(S), 1, true);
-  return setCwtData2Trial(&tfr, trial, window, 0, static_cast<int>(S), 1, true);
+  if (timeFreqMode == 1)
+    return setGbtData2Trial(gaborAnalyser.getGaborT(false), trial, window, 0, static_cast<int>(S), 1, true);
+  return setCwtData2Trial(cwtAnalyser.getUsedCwtData(), trial, window, 0, static_cast<int>(S), 1, true);
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::writeSpectralHeader(CMDTrialqv* trial, int cls, int value, int channels, bool flag,
-                                                  int64_t timePts, int64_t freqPts, double freqLow, double freqHigh,
-                                                  double freqStep, int logStep, double freqRatio, int64_t border,
-                                                  int thirdFlag) {
+                                                  int64_t freqPts, double freqLow, double freqHigh, double freqStep,
+                                                  int logStep, double freqRatio, double sampleRate, int thirdFlag) {
   if (trial == nullptr) return 0;
   if (cls < 0 || cls > 2) return 0;
   CSpctmTrialqv* head = trial->getSpctmTrial(true, cls);
@@ -928,15 +909,16 @@ int CMEGSpctmMagCxCSrcPrcsqv::writeSpectralHeader(CMDTrialqv* trial, int cls, in
   head->m_winEnd = w.end;
   head->m_winLength = w.end - w.begin + 1;
   head->m_timeStep = 1;
-  head->m_beginOffset = head->m_beginOffset2 = border;
-  head->m_timePt = timePts;
+  // Row t of the spectra is sample m_winBegin + m_beginOffset + t.
+  head->m_beginOffset = head->m_beginOffset2 = m_rowOffset;
+  head->m_timePt = m_T;
   head->m_freqPt = freqPts;
   head->m_freqLow = freqLow;
   head->m_freqHigh = freqHigh;
   head->m_logFreq = logStep;
   head->m_freqStep = freqStep;
   head->m_freqRatio = freqRatio;
-  const double rate = megData != nullptr ? megData->getSampleRate() : tfr.sampleRate();
+  const double rate = megData != nullptr ? megData->getSampleRate() : sampleRate;
   head->m_sampleRate = head->m_sampleRate2 = rate;
   head->m_analysisValue = channels;
   head->m_analysisSetting = triggerShift;
@@ -948,44 +930,73 @@ int CMEGSpctmMagCxCSrcPrcsqv::writeSpectralHeader(CMDTrialqv* trial, int cls, in
   return 1;
 }
 
-int CMEGSpctmMagCxCSrcPrcsqv::setCwtData2Trial(const CMorletTfrqv* cwt, CMDTrialqv* trial, int cls, int value,
+int CMEGSpctmMagCxCSrcPrcsqv::setCwtData2Trial(const CCwtData01CMorletqv* cwt, CMDTrialqv* trial, int cls, int value,
                                                int channels, int, bool flag) {
-  if (cwt == nullptr || cwt->freqCount() < 1) return 0;
-  const std::vector<double>& f = cwt->freqs();
-  const double step = f.size() > 1 ? (f.back() - f.front()) / static_cast<double>(f.size() - 1) : 0.0;
-  return writeSpectralHeader(trial, cls, value, channels, flag, m_T, cwt->freqCount(), f.front(), f.back(), step, 0,
-                             0.0, cwt->border(), 1);
+  if (cwt == nullptr || cwt->m_spctmFreqPts < 1) return 0;
+  return writeSpectralHeader(trial, cls, value, channels, flag, cwt->m_spctmFreqPts, cwt->m_freqLow, cwt->m_freqHigh,
+                             cwt->m_freqStepLinear, cwt->m_freqStepPower, cwt->m_freqStepRatio, cwt->m_sampleRate, 1);
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::setGbtData2Trial(const CGaborTransform* g, CMDTrialqv* trial, int cls, int value,
                                                int channels, int value2, bool flag) {
   if (g == nullptr || g->m_freqBands < 1) return 0;
-  return writeSpectralHeader(trial, cls, value, channels, flag, m_T, g->m_freqBands, g->m_freqLow, g->m_freqHigh,
-                             g->m_freqStepLinear, g->m_freqStepPower, g->m_freqStepRatio, g->m_border, value2);
+  return writeSpectralHeader(trial, cls, value, channels, flag, g->m_freqBands, g->m_freqLow, g->m_freqHigh,
+                             g->m_freqStepLinear, g->m_freqStepPower, g->m_freqStepRatio, g->m_sampleRate, value2);
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::computeAllFwdSnsSpctm(CMDTrialqv* trial, int window, int64_t pad) {
+  m_T = m_F = 0;
+  m_spectraTrial = nullptr;
   if (trial == nullptr && megData != nullptr) trial = megData->getCurrentTrialPt();
-  if (trial == nullptr) return 0;
+  if (trial == nullptr || fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr) return 0;
+  const int64_t S = fwdData->getNumSns(), V = fwdData->getNumSrc();
+  const CFISrcSnsLf* first = nullptr;
+  for (int64_t v = 0; v < V && first == nullptr; ++v)
+    if (!fwdData->getVoxSnsLfx()[v].isVoxOut()) first = &fwdData->getVoxSnsLfx()[v];
+  if (first == nullptr || first->snsLf == nullptr || S < 1) return 0;
   const int n = trial->getTotalChannel();
-  if (n < 1 || trial->getChannel(0) == nullptr) {
+  if (n < 1 || trial->getChannel(0) == nullptr || trial->getChannel(0)->getTotalSample() < 1) {
     showMessage(CString("The forward and inverse data must have the same number of channels!"));
     return 0;
   }
-  std::vector<const double*> data(static_cast<size_t>(n));
   const int64_t samples = trial->getChannel(0)->getTotalSample();
   for (int c = 0; c < n; ++c) {
     const CMDChannelqv* ch = trial->getChannel(c);
     if (ch == nullptr || ch->getTotalSample() != samples) return 0;
-    data[static_cast<size_t>(c)] = ch->getDataWave();
   }
-  if (useTriggerShift && markerData != nullptr) triggerShift = markerData->getMeanTrgShft2Syn();
   if (window != 0 && window != 1) return 0;
+  if (useTriggerShift && markerData != nullptr) triggerShift = markerData->getMeanTrgShft2Syn();
+  if (!transformReady() || pad < 0) return 0;
   const int64_t d = triggerOffset(trial);
   Window& w = windows[window];
   w.begin += d;
   w.end += d;
-  int ok = computeSpctm(data.data(), n, samples, window, pad);
+  int ok = 0;
+  // A window outside the samples (a mark may move it there) is refused without a message.
+  if (w.begin < 0 || w.begin >= samples || w.end < 0 || w.end >= samples) {
+    ok = 0;
+  } else if (w.end < w.begin) {
+    showMessage(CString(" data sample has not been initialized correctly!"));
+  } else if (timeFreqMode == 0) {
+    if (cwtAnalyser.dialog == nullptr) {
+      ok = transformSensors<CwtRun>(cwtAnalyser, trial, window, *first, S, pad);
+    } else {
+      // The dialog may change the analyser's transform at any time: the run has its own.
+      CMicroTimeFreqAnalyzCwtqv run(cwtAnalyser);
+      ok = CwtRun::makeKernels(run) && transformSensors<CwtRun>(run, trial, window, *first, S, pad);
+      cwtAnalyser.channelsComputed = run.channelsComputed;
+      cwtAnalyser.resultRows = run.resultRows;
+      cwtAnalyser.resultCols = run.resultCols;
+    }
+  } else if (gaborAnalyser.dialog == nullptr) {
+    ok = transformSensors<GaborRun>(gaborAnalyser, trial, window, *first, S, pad);
+  } else {
+    CMicroTimeFreqAnalyzGaborqv run(gaborAnalyser);
+    ok = GaborRun::makeKernels(run) && transformSensors<GaborRun>(run, trial, window, *first, S, pad);
+    gaborAnalyser.channelsComputed = run.channelsComputed;
+    gaborAnalyser.resultRows = run.resultRows;
+    gaborAnalyser.resultCols = run.resultCols;
+  }
   // The header records the window's samples as the spectra were taken.
   if (ok) ok = storeSpectra2Trial(trial, window);
   if (ok) m_spectraTrial = trial;

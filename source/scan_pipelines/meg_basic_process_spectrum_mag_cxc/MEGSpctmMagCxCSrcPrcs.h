@@ -11,16 +11,15 @@
 #pragma once
 
 #include "afx/String.h"
+#include "analysis/spectral_post/micro_setting/MicroTimeFreqAnalyz.h"
 #include "dsp/algebra/FaceSVD.h"
 #include "outside/matrix_work/SFFMatri.h"
-#include "dsp/transforms/GaborTransform06Cmp.h"
 #include "source/cai_engines/source_scan_basic_process/SrcMomentDirPrcs.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelProduceStore.h"
 #include "source/meg_forward_leadfield/MForwardqv.h"
 #include "source/pattern_match/source_sensor_pattern_match/SrcSnsAmpMatch.h"
 #include "source/solver_core/meg/MInverseqv.h"
 #include "source/scan_pipelines/meg_basic_process_cxc/CxcPairLf.h"
-#include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MorletTfr.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/SpctmMagCxCRowSteps.h"
 
 #include <atomic>
@@ -29,8 +28,10 @@
 #include <vector>
 
 class CArrayMEDataSetqv;
+class CCwtData01CMorletqv;
 class CDialog;
 class CFISrcSnsLf;
+class CGaborTransform;
 class CMMatrix2Dqv;
 class CMarkerData;
 class CMDTrialqv;
@@ -209,33 +210,26 @@ class CMEGSpctmMagCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSeriesFamily>, pu
   int _08eLfddPickSnsSpctmSI(int64_t voxel, int64_t row, int64_t& count, double* values) {
     return (this->*m_imageHook)(voxel, row, count, values);
   }
-  // Every active window (or the accumulation segment) holds at least 7 samples and the
-  // transform is set up; the messages of the transform check. The argument is not read.
+  // Every active window (or the accumulation segment) holds at least 7 samples, and then the
+  // analyser of the time-frequency mode checks that it can run (its settings dialog's run check;
+  // a scan's copy, which has no dialog, runs the kernels it was copied with). The messages of the
+  // checks; 0 for another mode. The argument is not read.
   int checkTimeFreqSettings(int = 0);
-  // Morlet kernels for the frequencies at the sampling rate (mode 0); 0 for another mode.
-  int setupTimeFreqCompute(double sampleRate, const std::vector<double>& freqs, double nCycles);
-  // The settings window of the chosen transform ("CWT Settings" in mode 0, "Gabor Settings" in
-  // mode 1) with the dataset's sample rate (1 without a dataset) and the points of window 0,
-  // modal over the information dialog (else the parent window). OK sets the transform up through
-  // setupTimeFreqCompute(rate, freqs, cycles) or setupGaborCompute and answers 1; settings the
-  // transform refuses keep the window open and the transform as it was; Cancel changes nothing
-  // and answers 0. 0 for another mode.
+  // The analyser of the time-frequency mode set up for the dataset's sample rate (1.0 when
+  // updateMEGData fails) and the points of window 0: setupCWT in mode 0, setupGabor in mode 1,
+  // which show its settings dialog; its answer, 0 for another mode.
   int setupTimeFreqCompute();
-  // Gabor kernels (mode 1) of `bands` frequencies from freqLow to freqHigh with half windows of
-  // `border` taps (the window kind and kernel centring and normalisation as set on `gabor`) for
-  // the points of window 0; the transform's refusals are shown unless autoConfirm. 0 for
-  // another mode or a refused set.
-  int setupGaborCompute(double sampleRate, double freqLow, double freqHigh, int64_t bands, int64_t border);
-  int64_t getSpctmKFreq() const {
-    return timeFreqMode == 0 ? tfr.freqCount() : timeFreqMode == 1 && gaborReady() ? gabor.m_freqBands : 0;
-  }
-  // The time rows the transform gives for an analysed stretch (one a sample): window 0's points
-  // in real time, the accumulation points in accumulation; 0 for another time-frequency mode.
+  // The transform's frequencies, time points and kernel border (samples) of the analyser of the
+  // time-frequency mode; 0 for another mode.
+  int64_t getSpctmKFreq() const;
   int64_t getSpctmKTime() const;
-  int64_t getSpctmKBorder() const {
-    return timeFreqMode == 0 ? tfr.border() : timeFreqMode == 1 && gaborReady() ? gabor.m_border : 0;
-  }
+  int64_t getSpctmKBorder() const;
+  // The time rows and frequencies of the spectra last computed; 1 when both are above 0. Another
+  // mode leaves them as they are.
   int getComputedSpctmSize(int64_t& times, int64_t& freqs) const;
+  // The samples from the window's begin to the sample of row 0 of the spectra last computed (row
+  // t is that sample + t).
+  int64_t getComputedSpctmOffset() const { return m_rowOffset; }
 
   // Every voxel's picks from the forward lead fields by scan mode: amplitude the amplitude pick;
   // CxC with sub-mode 0 operate then pick, else pick then operate, with slot 0's code; mixed the
@@ -250,31 +244,34 @@ class CMEGSpctmMagCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSeriesFamily>, pu
   // 1 when the estimate fits the available memory; else the message and 0.
   int checkScanMemory(int64_t valuesPerVoxel, int64_t slices, int64_t images);
 
-  // Spectra of every forward sensor of the trial (null: the current trial) over window w (0 or 1), each transformed from
-  // the samples of the window (pad 0) or of [begin - pad, end + pad]. With useTriggerShift and
-  // a marker class the class's mean trigger shift becomes triggerShift and the window moves by
-  // the trial's mark minus that shift (triggerOffset). 0 for a trial without the sensors' channels, a window outside the samples
-  // (no message) or, inside them, with an end before its begin (" data sample has not been initialized correctly!"), or
-  // without kernels.
+  // Spectra of every forward sensor of the trial (null: the current trial) over window w (0 or
+  // 1): the analyser of the time-frequency mode, its count of transformed channels reset, runs on
+  // each sensor's channel over the window widened by pad samples each side (zeros stand outside
+  // the samples), and the rows whose samples lie in the window are kept: with pad 0 those where
+  // the transform's kernel lies inside the window, with pad at least the kernel border one row for
+  // every sample. A run on the analyser that has the settings dialog runs on a copy of it, so that
+  // the dialog cannot change a transform in use. With useTriggerShift and a marker class the
+  // class's mean trigger shift becomes triggerShift and the window moves by the trial's mark minus
+  // that shift (triggerOffset). 0 for a trial without the sensors' channels, a window outside the
+  // samples (no message) or, inside them, with an end before its begin (" data sample has not
+  // been initialized correctly!"), without kernels, without rows, or when a channel fails.
   int computeAllFwdSnsSpctm(CMDTrialqv* trial, int window, int64_t pad = 0);
   // The spectra last computed for a window into the trial: every forward sensor's channel holds
   // them (real, imaginary and magnitude planes) as its spectrum of class `window` (0 active,
   // 1 control), and the trial's spectral header of that class says how they were made
-  // (setCwtData2Trial or setGbtData2Trial by the time-frequency mode). 0 without spectra of the
-  // window or when a channel cannot take them.
+  // (setCwtData2Trial or setGbtData2Trial with the analyser's transform). 0 without spectra of
+  // the window or when a channel cannot take them.
   int storeSpectra2Trial(CMDTrialqv* trial, int window);
   // The spectral header of class cls (0 and 2 from window 0, 1 from window 1) from the Morlet or
-  // Gabor transform: its time and frequency points, time step, frequency range and steps, the
-  // window's samples, `channels`, the trigger shift, the trial's channels and the good-sensor
-  // setting; then the dataset's summed spectra of the class. "Getting spectral trial failed !?"
-  // and 0 when the trial gives no header; 0 for another class.
-  int setCwtData2Trial(const CMorletTfrqv* cwt, CMDTrialqv* trial, int cls, int value, int channels, int,
+  // Gabor transform: the time points computed last and its frequency points, time step 1,
+  // frequency range and steps, the window's samples with the samples to row 0 as begin offset,
+  // `channels`, the trigger shift, the trial's channels and the good-sensor setting; then the
+  // dataset's summed spectra of the class. "Getting spectral trial failed !?" and 0 when the
+  // trial gives no header; 0 for another class or a transform without frequencies.
+  int setCwtData2Trial(const CCwtData01CMorletqv* cwt, CMDTrialqv* trial, int cls, int value, int channels, int,
                        bool flag);
   int setGbtData2Trial(const CGaborTransform* gabor, CMDTrialqv* trial, int cls, int value, int channels,
                        int value2, bool flag);
-  // The same over explicit sample data: channels x samples, row c = channel c.
-  int computeSpctm(const double* const* channels, int64_t numChannels, int64_t samples, int window,
-                   int64_t pad = 0);
   // Spectrum of forward sensor s at computed row t and frequency f.
   double spectrumRe(int64_t s, int64_t t, int64_t f) const { return m_re[index(s, t, f)]; }
   double spectrumIm(int64_t s, int64_t t, int64_t f) const { return m_im[index(s, t, f)]; }
@@ -362,7 +359,6 @@ class CMEGSpctmMagCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSeriesFamily>, pu
     int64_t points = 0, totalPoints = 0, halfPoints = 0;
   };
   TimeFreqBlock cwtBlock, gaborBlock;
-  double cwtCycles = 7;  // the cycles of the wavelets last set up in the settings window
   Window windows[3];
   int64_t storeMode = 0;     // 0 real time, 1 accumulation
   int64_t accumulationPoints = 0;
@@ -392,8 +388,10 @@ class CMEGSpctmMagCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSeriesFamily>, pu
   std::shared_ptr<CMDataTimeInverseqv> ampInverse;
   std::shared_ptr<CMDataTimeInverseqv> slotInverse[3];
   CString* infText = nullptr;    // not owned
-  CMorletTfrqv tfr;
-  CGaborTransformqv gabor;
+  // The wavelet analyser (time-frequency mode 0) and the Gabor analyser (mode 1): their settings
+  // dialogs set their kernels up, their transforms make the spectra.
+  CMicroTimeFreqAnalyzCwtqv cwtAnalyser;
+  CMicroTimeFreqAnalyzGaborqv gaborAnalyser;
   // The amplitude matcher and the CxC matcher (key-sensor switches off after construction); a
   // scan works on copies, so voxels may run on several threads.
   CSrcSnsAmpMatchqv ampMatch;
@@ -446,10 +444,16 @@ class CMEGSpctmMagCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSeriesFamily>, pu
   int (CMEGSpctmMagCxCSrcPrcsqv::*m_imageHook)(int64_t, int64_t, int64_t&, double*) =
       &CMEGSpctmMagCxCSrcPrcsqv::noImageValues;
   int finishForward();
-  bool gaborReady() const;
-  // Gabor rows for samples from..to of x as CMorletTfrqv::transform: samples outside
-  // [from - pad, to + pad] and outside the data count as zero.
-  int gaborTransform(const double* x, int64_t n, int64_t from, int64_t to, int64_t pad, double* re, double* im);
+  // Whether the analyser of the time-frequency mode has its kernels.
+  bool transformReady() const;
+  // The samples from the first of a transformed stretch to the sample of its first row: the
+  // wavelet transform's border less one, the Gabor transform's border; 0 without a transform.
+  int64_t rowOffset() const;
+  // The spectra of the S sensors of rec over window w, the stretch widened by pad, with the
+  // analyser a of the time-frequency mode (Run: its kind's calls).
+  template <class Run>
+  int transformSensors(typename Run::Analyser& a, CMDTrialqv* trial, int window, const CFISrcSnsLf& rec, int64_t S,
+                       int64_t pad);
   std::shared_ptr<CMDataTimeInverseqv> makeInverse(int part);
   void takeInverseCounts();
   bool m_ownsFwd = false;
@@ -459,12 +463,14 @@ class CMEGSpctmMagCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSeriesFamily>, pu
   std::vector<char> m_unfit;  // per voxel: its fits could not be made
 
   int64_t m_T = 0, m_F = 0;  // computed rows and frequencies
+  int64_t m_rowOffset = 0;   // samples from the window's begin to row 0
   std::vector<double> m_re, m_im;  // sensors x T x F
   int m_spectraWindow = -1;         // the window m_re and m_im belong to
   CMDTrialqv* m_spectraTrial = nullptr;  // and their trial (null for explicit samples)
-  // The transform's rows of a stretch of `points` samples: one a sample in modes 0 and 1.
+  // The rows the transform gives for a window of `points` samples in real time: those whose
+  // kernel lies inside the window; 0 for another time-frequency mode.
   int64_t transformRows(int64_t points) const;
-  int writeSpectralHeader(CMDTrialqv* trial, int cls, int value, int channels, bool flag, int64_t timePts,
-                          int64_t freqPts, double freqLow, double freqHigh, double freqStep, int logStep,
-                          double freqRatio, int64_t border, int thirdFlag);
+  int writeSpectralHeader(CMDTrialqv* trial, int cls, int value, int channels, bool flag, int64_t freqPts,
+                          double freqLow, double freqHigh, double freqStep, int logStep, double freqRatio,
+                          double sampleRate, int thirdFlag);
 };

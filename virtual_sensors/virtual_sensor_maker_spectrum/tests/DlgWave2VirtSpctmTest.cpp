@@ -13,6 +13,7 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "ui/3DSelect.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/tests/TimeFreqSetup.h"
 #include "virtual_sensors/virtual_sensor_data/VirtSnsPOXlist.h"
 #include "virtual_sensors/virtual_sensor_data/VirtSnsParam.h"
 #include "virtual_sensors/virtual_sensor_maker_spectrum/MEGCellAsmWave2VirtSpctm.h"
@@ -60,9 +61,13 @@ struct Shown {
     EXPECT_EQ(maker.showDlgCmpVirtSnsSpctm(&d.list, nullptr, nullptr), 1);
     readyTransform(maker);
   }
-  // Wavelets for windows of the fixture's size at its rate.
+  // Wavelets for the window of the fixture's selection at its rate, set up in the wavelet
+  // analyser's settings window.
   static void readyTransform(CMEGCellAsmWave2VirtSpctmqv& m) {
-    EXPECT_EQ(m.getMEGSpctmMagCxCSrcPrcsqv(0)->setupTimeFreqCompute(1000.0, {100.0, 200.0}, 3.0), 1);
+    CMEGSpctmMagCxCSrcPrcsqv& p = *m.getMEGSpctmMagCxCSrcPrcsqv(0);
+    p.windows[0].begin = 20;
+    p.windows[0].end = 59;
+    EXPECT_EQ(tfsetup::setupMorlet(p, 1000.0, tfsetup::shortWavelets(1000.0)), 1);
   }
   D& dlg() { return *maker.dialog; }
   CMEGSpctmMagCxCSrcPrcsqv& pipeline() { return *maker.getMEGSpctmMagCxCSrcPrcsqv(0); }
@@ -231,7 +236,7 @@ TEST(DlgWave2VirtSpctm, TransformSettingsGetTheRateAndThePointsOfOneComputation)
     bool accumulation;
     INT64 points;        // the window (real time) or the time slice (accumulation)
     const char* caption;
-  } cases[] = {{0, false, 40, "CWT Settings"}, {1, false, 40, "Gabor Settings"}, {0, true, 15, "CWT Settings"}};
+  } cases[] = {{0, false, 40, "Micro CWT Settings"}, {1, false, 40, "Micro Gabor Settings"}, {0, true, 15, "Micro CWT Settings"}};
   for (const Case& c : cases) {
     MessageBoxRecorder boxes;
     Shown s;
@@ -241,11 +246,12 @@ TEST(DlgWave2VirtSpctm, TransformSettingsGetTheRateAndThePointsOfOneComputation)
       clickButton(dlg, D::IDC_ACCUMULATION);
       typeInto(dlg, D::IDC_TIME_SLICE, "15");
     }
-    DialogScript script;
-    script.then([](CDialog& settings) { clickButton(settings, IDCANCEL); });
     clickButton(dlg, D::IDC_TRANSFORM_SETTINGS);
-    ASSERT_EQ(script.runs(), 1) << c.caption;
-    EXPECT_EQ(script.captions()[0], CString(c.caption));
+    CDialog* settings = c.transform == 1 ? static_cast<CDialog*>(s.pipeline().gaborAnalyser.dialog)
+                                         : static_cast<CDialog*>(s.pipeline().cwtAnalyser.dialog);
+    ASSERT_NE(settings, nullptr) << c.caption;
+    EXPECT_EQ(captionOf(*settings), CString(c.caption));
+    EXPECT_TRUE(settings->IsWindowVisible()) << "the analyser's window is shown";
     const CMEGSpctmMagCxCSrcPrcsqv::TimeFreqBlock& b = c.transform == 1 ? s.pipeline().gaborBlock : s.pipeline().cwtBlock;
     EXPECT_EQ(b.sampleRate, 1000.0) << c.caption;
     EXPECT_EQ(b.flag, 0);

@@ -21,6 +21,7 @@
 #include "virtual_sensors/virtual_sensor_data/VirtSnsPOXlist.h"
 #include "virtual_sensors/virtual_sensor_data/VirtSnsParam.h"
 #include "virtual_sensors/virtual_sensor_maker_spectrum/DlgWave2VirtSpctm.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/tests/TimeFreqSetup.h"
 
 #include "afxui/Ui.h"
 #include "testsupport/TestSupport.h"
@@ -103,7 +104,8 @@ struct Rig {
     p->windows[0].active = 1;
     p->windows[0].begin = kBegin;
     p->windows[0].end = kEnd;
-    EXPECT_EQ(p->setupTimeFreqCompute(kRate, freqs, 3.0), 1);
+    // The fixture's frequencies are 40, 60 and 90 Hz: power steps of 1.5.
+    EXPECT_EQ(tfsetup::setupMorlet(*p, kRate, {freqs.front(), freqs.back(), static_cast<int64_t>(freqs.size()), 3.0, true, true}), 1);
     maker.ampMatch.m_nMeasureSet = 1;
     maker.ampMatch.ccgCmpSelect(1);
     maker.ampMatch.m_bRemoveNegative = 0;
@@ -132,7 +134,7 @@ struct Rig {
 double tableAt(const CVirtChnlSpctmqv* s, int kind, int64_t t, int64_t f) {
   INT64 rows = 0, cols = 0;
   SpctmTable table = s->getSpctmDataPtr(kind, &rows, &cols);
-  return table == nullptr ? NAN : table[t][f];
+  return table == nullptr || t < 0 || t >= rows || f < 0 || f >= cols ? NAN : table[t][f];
 }
 
 }  // namespace
@@ -163,10 +165,9 @@ TEST(Wave2VirtSpctmMaker, SpectralMagMatchesTheRestatement) {
     ASSERT_EQ(rig.count(0), rig.V);
     const std::vector<int64_t> shape = f.shape(key);  // V x T x F x 2
     const double* want = f.values(key);
-    const int64_t T = shape[1], F = shape[2];
+    const int64_t T = shape[1], F = shape[2];  // T: the window's samples
     for (int64_t v = 0; v < rig.V; ++v) {
       const CVirtChnlSpctmqv* s = rig.spectrum(0, v);
-      ASSERT_EQ(s->getNumTimePts(), T);
       ASSERT_EQ(s->getNumFreqBands(), F);
       CString name;
       name.Format("VS%d", static_cast<int>(v));
@@ -174,21 +175,22 @@ TEST(Wave2VirtSpctmMaker, SpectralMagMatchesTheRestatement) {
       EXPECT_EQ(s->displayName, name);
       EXPECT_EQ(s->firstSample, kBegin);
       EXPECT_EQ(s->lastSample, kEnd);
-      // One row per window sample: row t is sample kBegin + t, whatever the kernel's reach.
+      // The rows whose whole kernel lies in the window: row t is sample kBegin + kernelBorder + t.
       ASSERT_GT(rig.p->getSpctmKBorder(), 0);
-      EXPECT_EQ(s->kernelBorder, 0);
-      EXPECT_EQ(s->lastSample - s->firstSample + 1, T);
+      EXPECT_EQ(s->kernelBorder, rig.p->getSpctmKBorder() - 1);
+      ASSERT_EQ(s->lastSample - s->firstSample + 1, T);
+      ASSERT_EQ(s->getNumTimePts(), T - 2 * s->kernelBorder);
       EXPECT_EQ(s->firstFrequency, rig.freqs.front());
       EXPECT_EQ(s->lastFrequency, rig.freqs.back());
       double worst = 0, peak = 0;
-      for (int64_t t = 0; t < T; ++t)
+      for (int64_t t = 0; t < s->getNumTimePts(); ++t)
         for (int64_t b = 0; b < F; ++b)
           for (int part = 0; part < 2; ++part) {
-            const double w = want[((v * T + t) * F + b) * 2 + part];
+            const double w = want[((v * T + s->kernelBorder + t) * F + b) * 2 + part];
             peak = std::max(peak, std::abs(w));
             worst = std::max(worst, std::abs(tableAt(s, part, t, b) - w) / (c.abs + c.rel * std::abs(w)));
           }
-      EXPECT_GT(peak, 0.1);
+      EXPECT_GT(peak, 0.01);
       EXPECT_LE(worst, 1.0) << "voxel " << v;
     }
     const double* after = rig.data.getMDTrial(0)->getChannel(3)->getDataWave();
@@ -272,7 +274,7 @@ TEST(Wave2VirtSpctmMaker, AllTrialsWalkCountsAndPropagatesFailures) {
     EXPECT_EQ(rig.data.getCurrentTrialIndx(), 2);
     EXPECT_EQ(rig.data.getProcessing(), 0);
     // Trials with the same samples get the same spectra.
-    EXPECT_EQ(tableAt(rig.spectrum(0, 1), 0, 40, 1), tableAt(rig.spectrum(2, 1), 0, 40, 1));
+    EXPECT_EQ(tableAt(rig.spectrum(0, 1), 0, 14, 1), tableAt(rig.spectrum(2, 1), 0, 14, 1));
   }
 }
 
@@ -466,8 +468,9 @@ TEST(Wave2VirtSpctmMaker, AccumulationSegments) {
       const CVirtChnlSpctmqv* ref = rt.spectrum(0, v);
       EXPECT_EQ(seg->firstSample, firsts[k]);
       EXPECT_EQ(seg->lastSample, firsts[k] + L - 1);
-      ASSERT_EQ(seg->getNumTimePts(), L);
-      for (int64_t t = 0; t < L; t += 7)
+      ASSERT_EQ(seg->getNumTimePts(), L - 2 * (b - 1)) << "the rows whose wavelets lie in the segment";
+      EXPECT_EQ(seg->kernelBorder, b - 1);
+      for (int64_t t = 0; t < seg->getNumTimePts(); t += 3)
         for (int64_t f = 0; f < seg->getNumFreqBands(); ++f)
           for (int part = 0; part < 2; ++part) EXPECT_EQ(tableAt(seg, part, t, f), tableAt(ref, part, t, f));
     }
@@ -664,7 +667,7 @@ TEST(Wave2VirtSpctmMaker, CurrentFilterWorksOnACopy) {
     ASSERT_EQ(r->maker.gridSrcScan01AllTrials(), 1);
   }
   double differs = 0;
-  for (int64_t t = 0; t < 100; t += 3)
+  for (int64_t t = 0; t < rig.spectrum(0, 0)->getNumTimePts(); t += 3)
     for (int64_t f = 0; f < 3; ++f) {
       EXPECT_EQ(tableAt(rig.spectrum(0, 0), 0, t, f), tableAt(ref.spectrum(0, 0), 0, t, f));
       differs = std::max(differs, std::abs(tableAt(rig.spectrum(0, 0), 0, t, f) - tableAt(plain.spectrum(0, 0), 0, t, f)));
@@ -726,7 +729,7 @@ struct GeometryRig {
     p->windows[0].active = 1;
     p->windows[0].begin = kBegin;
     p->windows[0].end = kEnd;
-    EXPECT_EQ(p->setupTimeFreqCompute(kRate, {40.0, 60.0}, 3.0), 1);
+    EXPECT_EQ(tfsetup::setupMorlet(*p, kRate, {40.0, 60.0, 2, 3.0, true}), 1);
     maker.ampMatch.m_nKeySns = 8;
   }
   ~GeometryRig() { p->fwdData = nullptr; }
@@ -747,7 +750,8 @@ TEST(Wave2VirtSpctmMaker, InitFromSensorGeometry) {
   EXPECT_EQ(maker.timeFreqTest(), 1);
   int64_t T = 0, F = 0;
   EXPECT_EQ(p->getComputedSpctmSize(T, F), 1);
-  EXPECT_EQ(T, kEnd - kBegin + 1);
+  EXPECT_EQ(T, kEnd - kBegin + 1 - 2 * p->getComputedSpctmOffset()) << "the rows whose wavelets lie in the window";
+  EXPECT_EQ(p->getComputedSpctmOffset(), p->getSpctmKBorder() - 1);
   EXPECT_EQ(maker.wave2virtSpctmStart(), 1) << maker.lastError;
   EXPECT_EQ(fwd.getNumSrc(), 2);
   CFaceVirtChnlSpctmqv* set = data.getMDTrial(0)->getFaceVirtChnlSpctmqv(0);

@@ -82,6 +82,36 @@ TEST(MicroCwt, TheWindowOfAChannelIsTransformedIntoItsActiveSpectrum) {
       ASSERT_NEAR(s->m_pSpctm[0][t * s->m_freqPt + f], w->m_spctmReal[t][f], 1e-12 * std::abs(w->m_spctmValue[t][f]) + 1e-15);
 }
 
+// An owner's stretch may begin before the first sample: zeros stand there, as past the last one.
+TEST(MicroCwt, AStretchBeforeTheFirstSampleReadsZerosThere) {
+  testsupport::MessageBoxRecorder boxes;
+  CMicroTimeFreqAnalyzCwtqv a;
+  ASSERT_EQ(a.setupCWT(1000, 300), 1);
+  ASSERT_EQ(a.check4run(1), 1) << boxes.last().toUtf8();
+  auto ch = channelOf(1000);
+  CCwtData01CMorletqv* w = a.getUsedCwtData();
+  struct Case {
+    INT64 begin, end, zeros;
+  } cases[] = {{-50, 249, 50}, {-400, -101, 300}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.begin);
+    ASSERT_EQ(a.cwt01RealTime(ch.get(), c.begin, c.end), 1);
+    CSpctmChnlqv* s = ch->getSpctmChnlA(false);
+    ASSERT_NE(s, nullptr);
+    std::vector<double> x(300, 0.0);
+    for (INT64 j = c.zeros; j < 300; ++j) x[j] = ch->getDataWave()[c.begin + j];
+    INT64 rows = 0, cols = 0;
+    ASSERT_EQ(w->cwtRealtimeRIP(x.data(), 300, w->m_spctmReal, w->m_spctmImag, w->m_spctmValue, w->m_spctmTimePts,
+                                w->m_spctmFreqPts, rows, cols),
+              1);
+    for (INT64 t = 0; t < s->m_timePt; ++t)
+      for (INT64 f = 0; f < s->m_freqPt; ++f) {
+        ASSERT_EQ(s->m_pSpctm[0][t * s->m_freqPt + f], w->m_spctmReal[t][f]);
+        ASSERT_EQ(s->m_pSpctm[1][t * s->m_freqPt + f], w->m_spctmImag[t][f]);
+      }
+  }
+}
+
 TEST(MicroCwt, TheRunCheckCorrectsTheStepAndTheMode) {
   testsupport::MessageBoxRecorder boxes;
   CMicroTimeFreqAnalyzCwtqv a;

@@ -65,6 +65,20 @@ class StatisticsSwitch {
   int32_t m_before;
 };
 
+// Wavelets short enough for windows of half the fixture's window: 40 to 44 Hz, 3 cycles, a border
+// of 37 samples.
+const tfsetup::Morlet kShortWavelets{40.0, 44.0, 3, 3.0, true};
+
+// Windows 0 and 1 over the halves of the fixture's window, the wavelets set up for them.
+void halfWindows(CMEGSpctmMagCxCSrcPrcsqv& p) {
+  p.windows[0].begin = 10;
+  p.windows[0].end = 99;
+  p.windows[1].active = 1;
+  p.windows[1].begin = 100;
+  p.windows[1].end = 189;
+  EXPECT_EQ(tfsetup::setupMorlet(p, smagcxc::kRate, kShortWavelets), 1);
+}
+
 // A product scan of magnitudes on the coupled-source recording.
 void configure(CMEGSpctmMagCxCSrcPrcsqv& p, const Rig& rig) {
   rig.setup(p);
@@ -150,7 +164,8 @@ TEST(SpctmMagCxCEngine, AccumulationStoresBestAndMeanOfTheSegmentsRows) {
           ++count;
         }
         const double mean = count > 0 ? sum / count : 0.0;
-        EXPECT_EQ(out[k * V * P + v * P + q], best) << "slice " << k << " value " << q;
+        // A segment's stretch is transformed on its own: equal to rounding.
+        EXPECT_NEAR(out[k * V * P + v * P + q], best, 1e-12 * std::abs(best)) << "slice " << k << " value " << q;
         EXPECT_NEAR(out[k * V * P + v * P + n + q], mean, 1e-12 * std::abs(mean)) << "slice " << k << " value " << q;
       }
     }
@@ -262,11 +277,7 @@ TEST(SpctmMagCxCEngine, TrialImagesAndStop) {
     CMDTrialqv& trial = rig.trial;
     CMEGSpctmMagCxCSrcPrcsqv p;
     configure(p, rig);
-    p.windows[0].begin = 20;
-    p.windows[0].end = 79;
-    p.windows[1].active = 1;
-    p.windows[1].begin = 110;
-    p.windows[1].end = 169;
+    halfWindows(p);
     Engine engine;
     engine.setSettings(&p);
     engine.currentTrial = &trial;
@@ -326,7 +337,7 @@ TEST(SpctmMagCxCEngine, RefusedAtSetUp) {
          p.windows[1].end = 50;
        },
        "The active and control windows must have the same length."},
-      {"memory", [](CMEGSpctmMagCxCSrcPrcsqv&) { srcscan::setMemoryLimitForTests(1e6); }, "Not enough memory for"},
+      {"memory", [](CMEGSpctmMagCxCSrcPrcsqv&) { srcscan::setMemoryLimitForTests(1e5); }, "Not enough memory for"},
       {"store mode 2", [](CMEGSpctmMagCxCSrcPrcsqv& p) { p.storeMode = 2; }, ""},
   };
   for (const Case& c : cases) {
@@ -517,6 +528,7 @@ TEST(SpctmMagCxCEngine, MarkerClassTrialsWithTriggerShiftAndSummedImages) {
     configure(p, rig);
     p.windows[0].begin = 30;
     p.windows[0].end = 150;
+    ASSERT_EQ(tfsetup::setupMorlet(p, smagcxc::kRate, kShortWavelets), 1);
     p.megData = &data;
     p.trialSelectMode = 2;
     p.markerData = &marks;
@@ -712,11 +724,7 @@ TEST(SpctmMagCxCEngine, UnfitVoxelsAreLeftOutAndCounted) {
     const size_t before = imagesOf(trial).size();
     CMEGSpctmMagCxCSrcPrcsqv p;
     configure(p, rig);
-    p.windows[0].begin = 20;
-    p.windows[0].end = 79;
-    p.windows[1].active = 1;
-    p.windows[1].begin = 110;
-    p.windows[1].end = 169;
+    halfWindows(p);
     p.storeMode = store;
     p.accumulationPoints = 30;
     Engine engine;
@@ -811,7 +819,7 @@ TEST(SpctmMagCxCEngine, TheSetUpComputesTheLeadFieldsOfTheTemplateGrid) {
   p.slotSensors[0] = 8;
   p.windows[0].begin = 40;
   p.windows[0].end = 259;
-  ASSERT_EQ(p.setupTimeFreqCompute(600.0, {50.0, 60.0}, 5.0), 1);
+  ASSERT_EQ(tfsetup::setupMorlet(p, 600.0, {50.0, 60.0, 2, 5.0, true}), 1);
   CMEGVlmScanSpctmMagCxCqv engine;
   engine.setSettings(&p);
   for (const int64_t x : {int64_t{3}, int64_t{2}}) {

@@ -10,6 +10,8 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
+#include "analysis/spectral_post/micro_setting/DlgMicroCwtSettings.h"
+#include "dsp/transforms/CwtData01CMorlet06Cmp.h"
 
 #include "source/solver_core/meg/MDataTimeInverse.h"
 
@@ -103,20 +105,19 @@ TEST(SpctmMagCxCWindows, LongWindowsAskAndBadWindowsAreRefused) {
   EXPECT_EQ(p.windows[2].points, 0);
 }
 
+// A window of 6 points is refused before the analyser is asked; 7 points pass to its run check.
 TEST(SpctmMagCxCWindows, TransformNeedsSevenPoints) {
   for (const int64_t points : {int64_t{6}, int64_t{7}}) {
+    testsupport::MessageBoxRecorder boxes;
     CMEGSpctmMagCxCSrcPrcsqv p;
     p.autoConfirm = 1;
-    ASSERT_EQ(p.setupTimeFreqCompute(600.0, {20.0}, 3.0), 1);
     p.windows[0].begin = 0;
+    p.windows[0].end = 299;
+    ASSERT_EQ(tfsetup::setupMorlet(p, 600.0, {20.0, 30.0, 2, 3.0, false}), 1);
     p.windows[0].end = points - 1;
     EXPECT_EQ(p.checkTimeFreqSettings(), points >= 7 ? 1 : 0) << points;
+    EXPECT_EQ(p.lastMessage, CString(points >= 7 ? "" : "The selected time data points seem too small for time-frequency transform!?"));
   }
-  CMEGSpctmMagCxCSrcPrcsqv p;
-  p.autoConfirm = 1;
-  p.timeFreqMode = 1;
-  EXPECT_EQ(p.setupTimeFreqCompute(600.0, {20.0}, 3.0), 0);
-  EXPECT_EQ(p.getSpctmKFreq(), 0);
 }
 
 TEST(SpctmMagCxCSlots, OperatorCodesFollowScanAndSubMode) {
@@ -142,7 +143,9 @@ TEST(SpctmMagCxCSlots, OperatorCodesFollowScanAndSubMode) {
   EXPECT_EQ(CMEGSpctmMagCxCSrcPrcsqv::pairKindOfCode(-1), -1);
 }
 
-// The trial's spectra are mne's tfr_array_morlet of the window's samples.
+// The trial's spectra are those of the wavelet analyser's transform: mne's tfr_array_morlet of
+// the window's samples (each frequency scaled to the analyser's kernel) at the rows whose whole
+// kernel lies in the window, from the border less one on.
 TEST(SpctmMagCxCSpectra, MorletSpectraMatchMne) {
   Rig rig;
   const inversefixture::Fixture& f = smagcxc::fixture();
@@ -150,22 +153,28 @@ TEST(SpctmMagCxCSpectra, MorletSpectraMatchMne) {
   CMEGSpctmMagCxCSrcPrcsqv p;
   rig.setup(p);
   ASSERT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0), 1);
+  EXPECT_EQ(p.cwtAnalyser.channelsComputed, rig.S) << "the analyser ran once on every sensor";
   int64_t T = 0, F = 0;
   ASSERT_EQ(p.getComputedSpctmSize(T, F), 1);
-  const std::vector<int64_t> shape = f.shape("tfr");  // sensors/4 x F x T x 2
-  ASSERT_EQ(T, shape[2]);
+  const int64_t offset = p.getComputedSpctmOffset();
+  EXPECT_EQ(offset, p.getSpctmKBorder() - 1);
+  EXPECT_EQ(offset, 80) << "the 18 Hz wavelet of 3 cycles at 600 Hz reaches 79 samples each side";
+  const std::vector<int64_t> shape = f.shape("tfr");  // sensors/4 x F x window samples x 2
+  ASSERT_EQ(T, shape[2] - 2 * offset);
+  ASSERT_EQ(p.checkSelectBE4ScanStor(1), 1);
+  EXPECT_EQ(T, p.windows[0].timeCount) << "the window check's time count";
   ASSERT_EQ(F, shape[1]);
   const double* g = f.values("tfr");
   double peak = 0, worst = 0;
   for (int64_t i = 0; i < shape[0]; ++i)
     for (int64_t b = 0; b < F; ++b)
       for (int64_t t = 0; t < T; ++t) {
-        const double* ref = g + ((i * F + b) * T + t) * 2;
+        const double* ref = g + ((i * F + b) * shape[2] + offset + t) * 2;
         peak = std::max(peak, std::hypot(ref[0], ref[1]));
         worst = std::max(worst, std::hypot(p.spectrumRe(4 * i, t, b) - ref[0], p.spectrumIm(4 * i, t, b) - ref[1]));
       }
   EXPECT_GT(peak, 0);
-  EXPECT_LE(worst, 1e-12 * peak);
+  EXPECT_LE(worst, 1e-10 * peak);
   // The trial holds them: every forward sensor's channel as its active spectrum (the magnitude
   // plane too), and the active spectral header says how they were made.
   for (int64_t s : {int64_t{0}, rig.S / 2, rig.S - 1}) {
@@ -192,12 +201,30 @@ TEST(SpctmMagCxCSpectra, MorletSpectraMatchMne) {
   EXPECT_EQ(head->m_freqPt, F);
   EXPECT_EQ(head->m_winBegin, p.windows[0].begin);
   EXPECT_EQ(head->m_winEnd, p.windows[0].end);
+  EXPECT_EQ(head->m_beginOffset, offset) << "row 0 is sample winBegin + offset";
+  EXPECT_EQ(rig.trial.getSpctmTimePt(0, 0), smagcxc::kBegin + offset);
   EXPECT_EQ(head->m_analysisValue, rig.S);
-  EXPECT_DOUBLE_EQ(head->m_freqLow, p.tfr.freqs().front());
-  EXPECT_DOUBLE_EQ(head->m_freqHigh, p.tfr.freqs().back());
+  EXPECT_DOUBLE_EQ(head->m_freqLow, rig.freqs.front());
+  EXPECT_DOUBLE_EQ(head->m_freqHigh, rig.freqs.back());
+  EXPECT_DOUBLE_EQ(head->m_freqStep, rig.freqs[1] - rig.freqs[0]);
   EXPECT_EQ(rig.trial.getSpctmTrial(false, 1), nullptr) << "the control class is not touched";
   // A class other than 0 to 2 gets no header.
-  EXPECT_EQ(p.setCwtData2Trial(&p.tfr, &rig.trial, 3, 0, 1, 1, true), 0);
+  EXPECT_EQ(p.setCwtData2Trial(p.cwtAnalyser.getUsedCwtData(), &rig.trial, 3, 0, 1, 1, true), 0);
+
+  // The control window's spectra go to the control spectra; the active ones stay.
+  const int64_t s0 = 5, c0 = p.fwdData->getVoxSnsLfx()[0].snsLf[s0].chnlID;
+  const double active = rig.trial.getChannel(static_cast<int>(c0))->getSpctmChnl(false, 0)->getSpctmDataPtr(0)[F + 1];
+  p.windows[1].active = 1;
+  p.windows[1].begin = smagcxc::kBegin + 8;
+  p.windows[1].end = smagcxc::kEnd + 8;
+  ASSERT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 1), 1);
+  const CSpctmChnlqv* control = rig.trial.getChannel(static_cast<int>(c0))->getSpctmChnl(false, 1);
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(control->getSpctmDataPtr(0)[F + 1], p.spectrumRe(s0, 1, 1));
+  EXPECT_EQ(rig.trial.getChannel(static_cast<int>(c0))->getSpctmChnl(false, 0)->getSpctmDataPtr(0)[F + 1], active);
+  EXPECT_NE(active, p.spectrumRe(s0, 1, 1));
+  ASSERT_NE(rig.trial.getSpctmTrial(false, 1), nullptr);
+  EXPECT_EQ(rig.trial.getSpctmTrial(false, 1)->m_winBegin, smagcxc::kBegin + 8);
   // A window past the samples or an end before its begin is refused.
   p.windows[1].active = 1;
   p.windows[1].begin = 150;
@@ -252,6 +279,50 @@ TEST(SpctmMagCxCSpectra, CurrentTrialAndWindowsOutsideTheSamples) {
   EXPECT_EQ(p.checkTimeFreqSettings(7), p.checkTimeFreqSettings(0));
 }
 
+// A settings copy (a scan's) has no settings window: it runs the kernels of what its owner's
+// window checked, and the owner's window reaches neither the copy nor a run. A run with padding
+// gives every sample of the window a row, the owner's transform keeping the window's size.
+TEST(SpctmMagCxCSpectra, ACopyRunsTheKernelsItsOwnerChecked) {
+  Rig rig;
+  CMEGSpctmMagCxCSrcPrcsqv p;
+  rig.setup(p);
+  ASSERT_EQ(p.checkTimeFreqSettings(), 1);
+  testsupport::MessageBoxRecorder boxes;
+  CMEGSpctmMagCxCSrcPrcsqv q;
+  q.copySettingsFrom(p);
+  EXPECT_EQ(q.cwtAnalyser.dialog, nullptr);
+  ASSERT_EQ(q.checkTimeFreqSettings(), 1);
+  EXPECT_TRUE(boxes.texts().empty());
+  ASSERT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0), 1);
+  ASSERT_EQ(q.computeAllFwdSnsSpctm(&rig.trial, 0), 1);
+  EXPECT_EQ(q.cwtAnalyser.channelsComputed, rig.S);
+  int64_t T = 0, F = 0;
+  ASSERT_EQ(q.getComputedSpctmSize(T, F), 1);
+  for (int64_t s : {int64_t{0}, rig.S - 1})
+    for (int64_t t : {int64_t{0}, T - 1}) EXPECT_EQ(q.spectrumIm(s, t, 2), p.spectrumIm(s, t, 2)) << s << " " << t;
+  // Typed into the owner's window afterwards: the copy keeps its kernel.
+  testsupport::typeInto(*p.cwtAnalyser.dialog, CDlgMicroCwtSettings::IDC_LOW, CString("19"));
+  testsupport::clickButton(*p.cwtAnalyser.dialog, IDOK);
+  EXPECT_DOUBLE_EQ(p.cwtAnalyser.getUsedCwtData()->m_freqLow, 19.0);
+  EXPECT_DOUBLE_EQ(q.cwtAnalyser.getUsedCwtData()->m_freqLow, rig.freqs.front());
+  // With the kernel border as padding every sample of the window has its row.
+  const int64_t points = smagcxc::kEnd - smagcxc::kBegin + 1;
+  ASSERT_EQ(q.computeAllFwdSnsSpctm(&rig.trial, 0, q.getSpctmKBorder()), 1);
+  ASSERT_EQ(q.getComputedSpctmSize(T, F), 1);
+  EXPECT_EQ(T, points);
+  EXPECT_EQ(q.getComputedSpctmOffset(), 0);
+  ASSERT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0, 90), 1);
+  ASSERT_EQ(p.getComputedSpctmSize(T, F), 1);
+  EXPECT_EQ(T, points);
+  EXPECT_EQ(p.cwtAnalyser.getUsedCwtData()->m_timeDataSize, points) << "the run had its own transform";
+  // A copy of a pipeline whose analyser was never set up cannot run.
+  CMEGSpctmMagCxCSrcPrcsqv none, copy;
+  none.windows[0].end = 99;
+  copy.copySettingsFrom(none);
+  EXPECT_EQ(copy.checkTimeFreqSettings(), 0);
+  EXPECT_EQ(boxes.last(), CString("CWT transformation has not been initialiazed!"));
+}
+
 // Two coupled sources at 20 Hz: the cross-spectral products Re(A conj(B)) over every sensor
 // pair, solved linearly on the joint lead field of both sources, give the planted source
 // covariance Re(M M^H) (coupling block included), as numpy's lstsq does.
@@ -262,7 +333,8 @@ TEST(SpctmMagCxCCovariance, CoupledSourcesRecoverThePlantedCovariance) {
   CMEGSpctmMagCxCSrcPrcsqv p;
   rig.setup(p);
   ASSERT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0), 1);
-  const int64_t S = rig.S, row = 90, band = 1, C = 6;
+  // The fixture's row 90 of the window.
+  const int64_t S = rig.S, windowRow = 90, row = windowRow - p.getComputedSpctmOffset(), band = 1, C = 6;
   const double* lf = f.values("leadfields");
   std::vector<double> joint(static_cast<size_t>(S * C));
   for (int64_t j = 0; j < S; ++j)
@@ -288,7 +360,7 @@ TEST(SpctmMagCxCCovariance, CoupledSourcesRecoverThePlantedCovariance) {
   const int64_t F = f.shape("courses")[1], T = f.shape("courses")[2];
   std::complex<double> m[6];
   for (int s = 0; s < 2; ++s) {
-    const double* c = courses + ((s * F + band) * T + row) * 2;
+    const double* c = courses + ((s * F + band) * T + windowRow) * 2;
     for (int k = 0; k < 3; ++k) m[3 * s + k] = o[3 * s + k] * std::complex<double>(c[0], c[1]);
   }
   std::vector<double> planted(36), plantedIm(36);
@@ -416,9 +488,11 @@ TEST(SpctmMagCxCScan, NoiseFreeSingleSourceIsFoundByEveryKind) {
     EXPECT_EQ(peakOf(values, 1, P), source);
     ASSERT_FALSE(values[source].empty());
     const int64_t F = static_cast<int64_t>(rig.freqs.size());
+    int64_t T = 0, Fc = 0;
+    ASSERT_EQ(p.getComputedSpctmSize(T, Fc), 1);
     // Mixed mode adds the amplitude fit and the fits of both pair slots.
     const double parts = c.mode == 2 ? 3.0 : 1.0;
-    for (int64_t j = 40; j < 140; j += 33) {
+    for (int64_t j = 0; j < T; j += 6) {
       if (!valid[source][static_cast<size_t>(j)]) continue;
       EXPECT_NEAR(values[source][j * P + 1], 100.0 * F * parts, 1e-6) << "row " << j;
       EXPECT_NEAR(values[source][j * P + 0], F * parts, 1e-8) << "row " << j;
@@ -538,7 +612,8 @@ TEST(SpctmMagCxCMemory, RefusesBeyondTheAvailableMemory) {
   std::unique_ptr<CVolumSourcImagqv> ok(p._91getSam4Default(18, -1));
   ASSERT_NE(ok, nullptr);
   EXPECT_EQ(ok->getSizeWHD(), rig.V);
-  EXPECT_EQ(ok->getTimeSliceTotal(), smagcxc::kEnd - smagcxc::kBegin + 1);
+  EXPECT_EQ(ok->getTimeSliceTotal(), smagcxc::kEnd - smagcxc::kBegin + 1 - 2 * (p.getSpctmKBorder() - 1))
+      << "the rows whose kernel lies in the window";
   // Picks: a count above the sensors or giving fewer than 2 pairs is refused with the message;
   // 2 sensors (4 pairs) are picked.
   // The counts are those of the inverse data the settings dialog edits.
@@ -792,8 +867,9 @@ TEST(SpctmMagCxCSettings, SetParamsCopiesTheSharedSettings) {
   EXPECT_EQ(b.multiTrialResults, 1);
 }
 
-// Gabor spectra (square window with normalised kernels and a padded window; Hann window with
-// centred kernels and no padding) agree with the NumPy restatement of the kernels.
+// The Gabor analyser's spectra, set up in its settings window (square window with normalised
+// kernels and a padded window; Hann window with centred kernels and no padding), agree with the
+// NumPy restatement of the kernels at the rows whose kernel lies in the padded window.
 TEST(SpctmMagCxCSpectra, GaborSpectraMatchNumpy) {
   const std::string path = std::string(SORAVEX_INVERSE_FIXTURE_DIR) +
                            "/../../../scan_pipelines/meg_basic_process_spectrum_mag_cxc/tests/data/gabor_reference.txt";
@@ -813,25 +889,27 @@ TEST(SpctmMagCxCSpectra, GaborSpectraMatchNumpy) {
     std::vector<int64_t> sensors;
     for (int64_t s; head >> s;) sensors.push_back(s);
     SCOPED_TRACE(kind);
+    testsupport::MessageBoxRecorder boxes;
     CMEGSpctmMagCxCSrcPrcsqv p;
     rig.setup(p);
-    p.timeFreqMode = 1;
-    p.gabor.m_windowKind = kind;
-    p.gabor.m_knlShiftDcenter = centre;
-    p.gabor.m_knlNormalize = 1;
-    ASSERT_EQ(p.setupGaborCompute(smagcxc::kRate, low, high, bands, h), 1);
+    ASSERT_EQ(tfsetup::setupGabor(p, smagcxc::kRate, {low, high, bands, h, kind, centre, 1}), 1) << boxes.last().toUtf8();
     EXPECT_EQ(p.getSpctmKFreq(), bands);
     EXPECT_EQ(p.getSpctmKBorder(), h);
     ASSERT_EQ(p.checkTimeFreqSettings(), 1);
     ASSERT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0, pad), 1);
+    EXPECT_EQ(p.gaborAnalyser.channelsComputed, rig.S);
     int64_t T = 0, F = 0;
     ASSERT_EQ(p.getComputedSpctmSize(T, F), 1);
-    ASSERT_EQ(T, smagcxc::kEnd - smagcxc::kBegin + 1);
+    const int64_t N = smagcxc::kEnd - smagcxc::kBegin + 1, offset = p.getComputedSpctmOffset();
+    EXPECT_EQ(offset, h - pad) << "the padding serves the first rows";
+    ASSERT_EQ(T, N - 2 * offset);
     ASSERT_EQ(F, bands);
     double peak = 0, worst = 0;
     for (const int64_t s : sensors)
-      for (int64_t t = 0; t < T; ++t) {
+      for (int64_t r = 0; r < N; ++r) {
         ASSERT_TRUE(std::getline(in, line));
+        const int64_t t = r - offset;
+        if (t < 0 || t >= T) continue;
         std::istringstream row(line);
         for (int64_t f = 0; f < F; ++f) {
           double re = 0, im = 0;
@@ -845,17 +923,16 @@ TEST(SpctmMagCxCSpectra, GaborSpectraMatchNumpy) {
     ++cases;
   }
   EXPECT_EQ(cases, 2);
-  // Sets the transform refuses leave the Gabor mode without kernels.
+  // Settings the run check refuses (a border shorter than a cycle of the low edge, not
+  // accepted) leave the Gabor mode without kernels.
+  testsupport::MessageBoxRecorder boxes;
   CMEGSpctmMagCxCSrcPrcsqv p;
   rig.setup(p);
-  p.timeFreqMode = 1;
-  EXPECT_EQ(p.setupGaborCompute(smagcxc::kRate, 60.0, 20.0, 4, 30), 0);
-  EXPECT_EQ(p.setupGaborCompute(smagcxc::kRate, 20.0, 80.0, 4, 3), 0);
-  EXPECT_EQ(p.getSpctmKFreq(), 0);
+  EXPECT_EQ(tfsetup::setupGabor(p, smagcxc::kRate, {20.0, 80.0, 4, 3, 0, 0, 1}), 0);
+  EXPECT_NE(std::find(boxes.texts().begin(), boxes.texts().end(), CString("The kernel size seems too small, continue?!")),
+            boxes.texts().end());
   EXPECT_EQ(p.checkTimeFreqSettings(), 0);
   EXPECT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0), 0);
-  p.timeFreqMode = 0;
-  EXPECT_EQ(p.setupGaborCompute(smagcxc::kRate, 20.0, 80.0, 4, 30), 0);
 }
 
 // On a noise-free source the amplitude part's matcher measures of each row are the sum over the
@@ -905,7 +982,7 @@ TEST(SpctmMagCxCScan, MatcherMeasuresSumOverTheFrequencies) {
     std::vector<double> values(static_cast<size_t>(T * P));
     std::vector<char> valid;
     ASSERT_EQ(p.scanVoxelRows(source, T, P, values.data(), valid), 1);
-    for (int64_t j : {int64_t{40}, int64_t{90}}) {
+    for (int64_t j : {int64_t{4}, int64_t{15}}) {
       double want[6] = {};
       CSrcSnsAmpMatchqv m = p.ampMatch;
       for (int64_t b = 0; b < F; ++b) {

@@ -8,6 +8,7 @@
 #include "source/meg_forward_leadfield/ForwardChnl.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/tests/TimeFreqSetup.h"
 #include "source/solver_core/fixture/InverseFixture.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +73,14 @@ struct Rig {
     freqs.assign(fr, fr + f.shape("freqs")[0]);
   }
 
-  // A pipeline on this rig, window 0 over the fixture's window, Morlet kernels set up.
+  // The wavelet kernel of the fixture: its frequencies (a linear grid) and cycles, the border
+  // holding the lowest band's kernel.
+  tfsetup::Morlet morlet() const {
+    return {freqs.front(), freqs.back(), static_cast<int64_t>(freqs.size()), kCycles, true};
+  }
+
+  // A pipeline on this rig, window 0 over the fixture's window, the wavelet analyser set up in
+  // its settings window.
   void setup(CMEGSpctmMagCxCSrcPrcsqv& p) const {
     p.fwdData = const_cast<CMDataForwardqv*>(&fwd);
     p.autoConfirm = 1;
@@ -80,7 +88,7 @@ struct Rig {
     p.windows[0].active = 1;
     p.windows[0].begin = kBegin;
     p.windows[0].end = kEnd;
-    EXPECT_EQ(p.setupTimeFreqCompute(kRate, freqs, kCycles), 1);
+    EXPECT_EQ(tfsetup::setupMorlet(p, kRate, morlet()), 1);
   }
 };
 

@@ -12,6 +12,7 @@
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/meg_forward_leadfield/tests/ForwardFixtures.h"
 #include "source/scan_pipelines/meg_basic_process/MEGVolumLocalqvTimeqv.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/tests/TimeFreqSetup.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "virtual_sensors/virtual_sensor_data/VirtSnsPOXlist.h"
 
@@ -189,12 +190,10 @@ TEST(SpctmMagCxCForward, PlantedNoiseFreeSourcePeaksAtItsVoxel) {
     p.windows[0].active = 1;
     p.windows[0].begin = 40;
     p.windows[0].end = 259;
-    p.timeFreqMode = c.timeFreq;
-    p.gabor.m_windowKind = 6;  // Hann
     if (c.timeFreq == 0)
-      ASSERT_EQ(p.setupTimeFreqCompute(rate, {50.0, 60.0, 70.0}, 5.0), 1);
+      ASSERT_EQ(tfsetup::setupMorlet(p, rate, {50.0, 70.0, 3, 5.0, true}), 1);
     else
-      ASSERT_EQ(p.setupGaborCompute(rate, 52.0, 68.0, 3, 40), 1);
+      ASSERT_EQ(tfsetup::setupGabor(p, rate, {52.0, 68.0, 3, 40, 6, 0, 1}), 1);  // Hann
     ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1) << p.lastMessage.toUtf8();
     ASSERT_EQ(p.checkSelectBE4ScanStor(1), 1);
     ASSERT_EQ(p.checkTimeFreqSettings(), 1);

@@ -86,7 +86,8 @@ TEST(SpctmMagCxCRowSteps, SlotOfMixedKindsMatchesNumpy) {
     }
     ASSERT_EQ(p.selectTrlData2AmpCxc(&rig.trial, 0, v), 1);
     for (size_t r = 0; r < gc["rows"].size(); ++r) {
-      const int64_t row = static_cast<int64_t>(gc["rows"][r]["row"].number);
+      // The goldens name rows of the window; the spectra begin at the row of the kernel border.
+      const int64_t row = static_cast<int64_t>(gc["rows"][r]["row"].number) - p.getComputedSpctmOffset();
       const Value& want = gc["rows"][r]["values"];
       ASSERT_EQ(p._08bGetMom_LfPickSnsBcm(0, v, row), 1);
       std::vector<double> values(18, 0.0);
@@ -148,7 +149,9 @@ TEST(SpctmMagCxCRowSteps, SelectionAndRowOrder) {
   EXPECT_EQ(p._08cBmeaCmp2SI(3, 0, 0, 4, count, values.data()), 0) << "row 4 is not solved yet";
   EXPECT_EQ(p._08bGetMom_LfPickSnsBcm(0, 4, 4), 0) << "another voxel";
   EXPECT_EQ(p._08bGetMom_LfPickSnsBcm(1, 3, 4), 0) << "another window";
-  EXPECT_EQ(p._08bGetMom_LfPickSnsBcm(0, 3, 180), 0) << "past the rows";
+  int64_t T = 0, F = 0;
+  ASSERT_EQ(p.getComputedSpctmSize(T, F), 1);
+  EXPECT_EQ(p._08bGetMom_LfPickSnsBcm(0, 3, T), 0) << "past the rows";
   ASSERT_EQ(p._08bGetMom_LfPickSnsBcm(0, 3, 4), 1);
   count = 11;
   EXPECT_EQ(p._08cBmeaCmp2SI(3, 0, 0, 4, count, values.data()), 0) << "no room for the measures";
@@ -174,7 +177,8 @@ TEST(SpctmMagCxCRowSteps, CovarianceRowsStartWholeWindows) {
   ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
   ASSERT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0), 1);
   ASSERT_EQ(p.selectTrlData2AmpCxc(&rig.trial, 0, 9), 1);
-  const int64_t T = 180;
+  int64_t T = 0, F = 0;
+  ASSERT_EQ(p.getComputedSpctmSize(T, F), 1);
   for (int64_t j = 0; j < T; ++j)
     EXPECT_EQ(p._08bGetMom_LfPickSnsBcm(0, 9, j), j + 4 <= T && j % 3 == 0 ? 1 : 0) << j;
   // A window longer than the rows cannot be selected.
@@ -203,7 +207,7 @@ TEST(SpctmMagCxCRowSteps, PreparationSteps) {
     EXPECT_EQ(p._60bInitWavMtx4MomBcmp(), 1);
     EXPECT_EQ(p.windows[0].active, 1);
     EXPECT_EQ(p.windows[1].active, 0) << "accumulation scans window 0 alone";
-    EXPECT_EQ(p.getSpctmKTime(), 50);
+    EXPECT_EQ(p.windows[0].timeCount, 50) << "a segment's rows, its samples";
     p.storeMode = 2;
     EXPECT_EQ(p._60bInitWavMtx4MomBcmp(), 0);
     p.storeMode = 0;
@@ -215,9 +219,10 @@ TEST(SpctmMagCxCRowSteps, PreparationSteps) {
     Pipeline p;
     rig.setup(p);
     ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
-    p.timeFreqMode = 1;  // no Gabor kernels
+    EXPECT_EQ(p.getSpctmKTime(), smagcxc::kEnd - smagcxc::kBegin + 1 - 2 * (p.getSpctmKBorder() - 1));
+    p.timeFreqMode = 1;  // no Gabor analyser set up
     EXPECT_EQ(p._60bInitWavMtx4MomBcmp(), 0);
-    EXPECT_EQ(p.getSpctmKTime(), smagcxc::kEnd - smagcxc::kBegin + 1);
+    EXPECT_EQ(p.getSpctmKTime(), 0);
     p.timeFreqMode = 2;
     EXPECT_EQ(p.getSpctmKTime(), 0);
   }

@@ -1,8 +1,14 @@
-// The transform's settings window: opened for the chosen transform with the sample rate and the
-// window's points, OK sets the transform up, Cancel and refused fields leave it as it was.
-#include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/DlgSpctmMagCxCTimeFreq.h"
+// The set-up of the time-frequency transform: the analyser of the chosen mode shows its modeless
+// settings window for the dataset's rate and the points of window 0, and what is set there is the
+// transform the spectra come from.
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
 
+#include "analysis/spectral_post/micro_setting/DlgMicroCwtSettings.h"
+#include "analysis/spectral_post/micro_setting/DlgMicroGaborSettings.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dsp/transforms/CwtData01CMorlet06Cmp.h"
+#include "dsp/transforms/GaborTransform06Cmp.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/tests/TimeFreqSetup.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,177 +18,136 @@
 
 namespace {
 
-using D = CDlgSpctmMagCxCTimeFreq;
-
-CString captionOf(CDialog& d) {
+CString captionOf(CWnd& w) {
   CString caption;
-  d.GetWindowText(caption);
+  w.GetWindowText(caption);
   return caption;
 }
 
-// A pipeline without a dataset (sample rate 1) whose active window holds 100 points.
-void window100(CMEGSpctmMagCxCSrcPrcsqv& p) {
+void window(CMEGSpctmMagCxCSrcPrcsqv& p, int64_t begin, int64_t end) {
   p.windows[0].active = 1;
-  p.windows[0].begin = 0;
-  p.windows[0].end = 99;
-}
-
-struct Fields {
-  const char *low, *high, *third, *fourth;
-};
-
-void typeFields(CDialog& d, int thirdId, int fourthId, const Fields& f) {
-  testsupport::typeInto(d, D::IDC_FREQ_LOW, CString(f.low));
-  testsupport::typeInto(d, D::IDC_FREQ_HIGH, CString(f.high));
-  testsupport::typeInto(d, thirdId, CString(f.third));
-  testsupport::typeInto(d, fourthId, CString(f.fourth));
+  p.windows[0].begin = begin;
+  p.windows[0].end = end;
 }
 
 }  // namespace
 
-TEST(SpctmMagCxCTimeFreqSettings, CwtWindowSetsUpTheWaveletsOnOk) {
+// Mode 0 shows "Micro CWT Settings" (no parent, in front) for the dataset's rate and window 0; a
+// second set-up for the same window keeps what was typed, another window starts it again.
+TEST(SpctmMagCxCTimeFreqSettings, TheWaveletAnalysersWindowIsSetUpForTheDataAndWindow) {
   testsupport::MessageBoxRecorder boxes;
+  CMEGDataqv data;
+  ASSERT_EQ(data.initMEGData(1, 2, 400), 1);
+  const double rate = data.getSampleRate();
+  ASSERT_GT(rate, 0);
+  boxes.clear();
   CMEGSpctmMagCxCSrcPrcsqv p;
-  window100(p);
-  ASSERT_EQ(p.checkTimeFreqSettings(), 0) << "nothing set up yet";
+  p.megData = &data;
+  window(p, 20, 319);
+  EXPECT_EQ(p.checkTimeFreqSettings(), 0) << "nothing set up yet";
   EXPECT_EQ(boxes.texts(), std::vector<CString>{CString("CWT transformation has not been initialiazed!")});
   boxes.clear();
-  testsupport::DialogScript script;
-  script.then([](CDialog& d) {
-    EXPECT_EQ(captionOf(d).toUtf8(), "CWT Settings");
-    EXPECT_EQ(testsupport::textOf(d, D::IDC_SAMPLE_RATE).toUtf8(), "1") << "no dataset: rate 1";
-    EXPECT_EQ(testsupport::textOf(d, D::IDC_DATA_POINTS).toUtf8(), "100");
-    typeFields(d, D::IDC_FREQ_STEP, D::IDC_CYCLES, {"0.05", "0.2", "0.05", "3"});
-    testsupport::clickButton(d, IDOK);
-  });
-  EXPECT_EQ(p.setupTimeFreqCompute(), 1);
-  EXPECT_EQ(script.runs(), 1);
-  EXPECT_EQ(script.unfinished(), 0);
-  EXPECT_EQ(boxes.count(), 0u);
-  ASSERT_EQ(p.tfr.freqCount(), 4);
-  EXPECT_DOUBLE_EQ(p.tfr.freqs()[0], 0.05);
-  EXPECT_DOUBLE_EQ(p.tfr.freqs()[3], 0.2);
-  EXPECT_DOUBLE_EQ(p.tfr.sampleRate(), 1.0);
-  // The wavelet of 0.05 Hz with 3 cycles reaches five standard deviations: ceil(47.7) - 1 taps.
-  EXPECT_EQ(p.tfr.border(), 47);
-  EXPECT_EQ(p.checkTimeFreqSettings(), 1);
+  ASSERT_EQ(p.setupTimeFreqCompute(), 1);
+  CDlgMicroCwtSettings* d = p.cwtAnalyser.dialog;
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(p.gaborAnalyser.dialog, nullptr) << "only the chosen transform's analyser";
+  EXPECT_EQ(captionOf(*d).toUtf8(), "Micro CWT Settings");
+  EXPECT_TRUE(d->IsWindowVisible());
+  EXPECT_EQ(d->GetParent(), nullptr);
+  EXPECT_EQ(d->analyser, &p.cwtAnalyser);
+  EXPECT_DOUBLE_EQ(d->sampleRate, rate);
+  EXPECT_EQ(testsupport::textOf(*d, CDlgMicroCwtSettings::IDC_DATA_POINTS).toUtf8(), "300");
+  EXPECT_EQ(p.mdTrial, data.getCurrentTrialPt()) << "the dataset's current trial is taken";
 
-  // Opened again, the window offers what is set up; Cancel keeps it.
-  script.then([](CDialog& d) {
-    EXPECT_EQ(testsupport::textOf(d, D::IDC_FREQ_LOW).toUtf8(), "0.05");
-    EXPECT_EQ(testsupport::textOf(d, D::IDC_FREQ_HIGH).toUtf8(), "0.2");
-    EXPECT_EQ(testsupport::textOf(d, D::IDC_CYCLES).toUtf8(), "3");
-    typeFields(d, D::IDC_FREQ_STEP, D::IDC_CYCLES, {"0.1", "0.3", "0.1", "5"});
-    testsupport::clickButton(d, IDCANCEL);
-  });
-  EXPECT_EQ(p.setupTimeFreqCompute(), 0);
-  EXPECT_EQ(p.tfr.freqCount(), 4);
-  EXPECT_DOUBLE_EQ(p.tfr.freqs()[0], 0.05);
-  EXPECT_DOUBLE_EQ(p.cwtCycles, 3.0);
+  using D = CDlgMicroCwtSettings;
+  testsupport::setChecked(*d, D::IDC_BORDER_LF, 1);
+  testsupport::typeInto(*d, D::IDC_LOW, tfsetup::number(rate / 20));
+  testsupport::typeInto(*d, D::IDC_HIGH, tfsetup::number(rate / 10));
+  testsupport::typeInto(*d, D::IDC_BANDS, CString("3"));
+  testsupport::typeInto(*d, D::IDC_SIGMA1, CString("3"));
+  testsupport::clickButton(*d, IDOK);
+  EXPECT_FALSE(d->IsWindowVisible()) << "Exit hides the window";
+  ASSERT_EQ(p.checkTimeFreqSettings(), 1) << boxes.last().toUtf8();
+  // The spectra's kernel is the analyser's transform.
+  const CCwtData01CMorletqv* w = p.cwtAnalyser.getUsedCwtData();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(p.getSpctmKFreq(), 3);
+  EXPECT_DOUBLE_EQ(w->m_freqLow, rate / 20);
+  EXPECT_DOUBLE_EQ(w->m_freqHigh, rate / 10);
+  EXPECT_EQ(p.getSpctmKBorder(), w->m_border);
+  EXPECT_EQ(p.getSpctmKTime(), 300 - 2 * w->m_border + 2);
+
+  // The same window again: shown in front, the typed kernel kept; another window: started again
+  // from the data.
+  d->ShowWindow(SW_HIDE);
+  ASSERT_EQ(p.setupTimeFreqCompute(), 1);
+  EXPECT_EQ(p.cwtAnalyser.dialog, d) << "one window for the analyser's life";
+  EXPECT_TRUE(d->IsWindowVisible());
+  EXPECT_EQ(testsupport::textOf(*d, D::IDC_BANDS).toUtf8(), "3");
+  window(p, 20, 219);
+  ASSERT_EQ(p.setupTimeFreqCompute(), 1);
+  EXPECT_EQ(testsupport::textOf(*d, D::IDC_DATA_POINTS).toUtf8(), "200");
+  EXPECT_NE(d->freqHigh, rate / 10) << "the analyser's default frequencies for the new window";
 }
 
-// Fields the wavelets cannot be made from are refused with a message; the window stays open
-// and the transform set up before is kept.
-TEST(SpctmMagCxCTimeFreqSettings, CwtRefusesBadFieldsAndKeepsTheTransform) {
-  struct Case {
-    const char* name;
-    Fields fields;
-    const char* message;
-  };
-  const char* const frequencies =
-      "The frequencies must be larger than 0 and below half the sample rate (0.5 Hz), the high one not below the low "
-      "one!";
-  const Case cases[] = {
-      {"low frequency 0", {"0", "0.2", "0.05", "3"}, frequencies},
-      {"high frequency at half the rate", {"0.1", "0.5", "0.05", "3"}, frequencies},
-      {"high below low", {"0.3", "0.2", "0.05", "3"}, frequencies},
-      {"step 0", {"0.1", "0.2", "0", "3"}, "The frequency step must be larger than 0!"},
-      {"negative cycles", {"0.1", "0.2", "0.05", "-1"}, "The number of cycles must be larger than 0!"},
-      {"not a number", {"abc", "0.2", "0.05", "3"}, "Please enter a number."},
-      {"wavelets of millions of taps",
-       {"0.000001", "0.2", "0.1", "7"},
-       "The wavelets would need too many values (more than 16777216); raise the low frequency or the step, or use "
-       "fewer cycles!"},
-      {"millions of frequencies",
-       {"0.0000001", "0.4", "0.0000000001", "1"},
-       "The wavelets would need too many values (more than 16777216); raise the low frequency or the step, or use "
-       "fewer cycles!"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    testsupport::MessageBoxRecorder boxes;
-    CMEGSpctmMagCxCSrcPrcsqv p;
-    window100(p);
-    ASSERT_EQ(p.setupTimeFreqCompute(1.0, {0.1, 0.2}, 2.0), 1);
-    testsupport::DialogScript script;
-    script.then([&](CDialog& d) {
-      typeFields(d, D::IDC_FREQ_STEP, D::IDC_CYCLES, c.fields);
-      testsupport::clickButton(d, IDOK);
-      EXPECT_EQ(d.modalResult(), -1) << "still open";
-      testsupport::clickButton(d, IDCANCEL);
-    });
-    EXPECT_EQ(p.setupTimeFreqCompute(), 0);
-    EXPECT_EQ(boxes.last().toUtf8(), std::string(c.message));
-    ASSERT_EQ(p.tfr.freqCount(), 2);
-    EXPECT_DOUBLE_EQ(p.tfr.freqs()[0], 0.1);
-    EXPECT_EQ(p.checkTimeFreqSettings(), 1);
-  }
-}
-
-TEST(SpctmMagCxCTimeFreqSettings, GaborWindowSetsUpTheTransformOrKeepsTheOldOne) {
+// Without a dataset the transform is set up for a rate of 1.0; mode 1 shows the Gabor analyser's
+// window, another mode nothing.
+TEST(SpctmMagCxCTimeFreqSettings, GaborWindowAndRateWithoutADataset) {
   testsupport::MessageBoxRecorder boxes;
   CMEGSpctmMagCxCSrcPrcsqv p;
-  window100(p);
+  window(p, 0, 99);
   p.timeFreqMode = 1;
-  testsupport::DialogScript script;
-  script.then([](CDialog& d) {
-    EXPECT_EQ(captionOf(d).toUtf8(), "Gabor Settings");
-    EXPECT_EQ(testsupport::textOf(d, D::IDC_DATA_POINTS).toUtf8(), "100");
-    EXPECT_EQ(d.GetDlgItem(D::IDC_FREQ_STEP), nullptr) << "no step: the transform has bands";
-    typeFields(d, D::IDC_BANDS, D::IDC_BORDER, {"0.05", "0.2", "4", "20"});
-    testsupport::clickButton(d, IDOK);
-  });
-  EXPECT_EQ(p.setupTimeFreqCompute(), 1);
-  EXPECT_EQ(boxes.count(), 0u);
-  EXPECT_EQ(p.getSpctmKFreq(), 4);
-  EXPECT_EQ(p.getSpctmKBorder(), 20);
-  EXPECT_EQ(p.checkTimeFreqSettings(), 1);
+  EXPECT_EQ(p.checkTimeFreqSettings(), 0);
+  EXPECT_EQ(boxes.last(), CString("Gabor transformation has not been initialized!"));
+  ASSERT_EQ(p.setupTimeFreqCompute(), 1);
+  CDlgMicroGaborSettings* g = p.gaborAnalyser.dialog;
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(p.cwtAnalyser.dialog, nullptr);
+  EXPECT_EQ(captionOf(*g).toUtf8(), "Micro Gabor Settings");
+  EXPECT_TRUE(g->IsWindowVisible());
+  EXPECT_EQ(g->GetParent(), nullptr);
+  EXPECT_DOUBLE_EQ(g->sampleRate, 1.0);
+  EXPECT_EQ(g->dataPoints, 100);
 
-  // A border the transform finds too small (below rate / low x 0.125 - 1 = 11): its own message,
-  // the window stays open, and the transform set up before still works after Cancel.
-  const struct {
-    const char* name;
-    Fields fields;
-    const char* message;
-  } refusals[] = {
-      {"border below the transform's minimum", {"0.01", "0.2", "4", "5"}, "The border seems too small:5->11"},
-      {"no band", {"0.05", "0.2", "0", "20"}, "The number of bands must be at least 1 and the border at least 2 points!"},
-      {"kernels beyond memory",
-       {"0.05", "0.2", "100000", "1000"},
-       "The transform's kernels would need too many values (100000000); use fewer bands or a smaller border!"},
-  };
-  for (const auto& r : refusals) {
-    SCOPED_TRACE(r.name);
+  p.timeFreqMode = 0;
+  ASSERT_EQ(p.setupTimeFreqCompute(), 1);
+  ASSERT_NE(p.cwtAnalyser.dialog, nullptr);
+  EXPECT_DOUBLE_EQ(p.cwtAnalyser.dialog->sampleRate, 1.0);
+
+  for (int mode : {2, -1}) {
+    CMEGSpctmMagCxCSrcPrcsqv q;
+    window(q, 0, 99);
+    q.timeFreqMode = mode;
     boxes.clear();
-    script.then([&](CDialog& d) {
-      typeFields(d, D::IDC_BANDS, D::IDC_BORDER, r.fields);
-      testsupport::clickButton(d, IDOK);
-      EXPECT_EQ(d.modalResult(), -1) << "still open";
-      testsupport::clickButton(d, IDCANCEL);
-    });
-    EXPECT_EQ(p.setupTimeFreqCompute(), 0);
-    EXPECT_EQ(boxes.last().toUtf8(), std::string(r.message));
-    EXPECT_EQ(p.getSpctmKFreq(), 4);
-    EXPECT_EQ(p.getSpctmKBorder(), 20);
-    EXPECT_EQ(p.checkTimeFreqSettings(), 1);
+    EXPECT_EQ(q.setupTimeFreqCompute(), 0);
+    EXPECT_EQ(q.cwtAnalyser.dialog, nullptr);
+    EXPECT_EQ(q.gaborAnalyser.dialog, nullptr);
+    EXPECT_EQ(q.checkTimeFreqSettings(), 0);
+    EXPECT_EQ(q.getSpctmKFreq(), 0);
+    EXPECT_EQ(q.getSpctmKTime(), 0);
+    EXPECT_EQ(q.getSpctmKBorder(), 0);
+    EXPECT_TRUE(boxes.texts().empty());
   }
 }
 
-TEST(SpctmMagCxCTimeFreqSettings, AnotherTransformKindOpensNothing) {
-  testsupport::DialogScript script;  // a window opened here would fail the test
+// Settings the Gabor window's run check refuses make the transform check fail, with the window
+// brought back; corrected, the check passes with the typed kernel.
+TEST(SpctmMagCxCTimeFreqSettings, RefusedGaborSettingsFailTheCheckUntilCorrected) {
+  testsupport::MessageBoxRecorder boxes;
   CMEGSpctmMagCxCSrcPrcsqv p;
-  window100(p);
-  p.timeFreqMode = 2;
-  EXPECT_EQ(p.setupTimeFreqCompute(), 0);
-  EXPECT_EQ(script.runs(), 0);
+  window(p, 0, 179);
+  EXPECT_EQ(tfsetup::setupGabor(p, 600.0, {60.0, 20.0, 4, 30, 0, 0, 1}), 0);
+  EXPECT_EQ(boxes.last(), CString("Errors in Settings for time-frequency transform!?"));
+  EXPECT_TRUE(p.gaborAnalyser.dialog->IsWindowVisible());
+  EXPECT_EQ(p.checkTimeFreqSettings(), 0);
+  CDlgMicroGaborSettings& g = *p.gaborAnalyser.dialog;
+  using G = CDlgMicroGaborSettings;
+  testsupport::typeInto(g, G::IDC_LOW, CString("20"));
+  testsupport::typeInto(g, G::IDC_HIGH, CString("60"));
+  testsupport::typeInto(g, G::IDC_BORDER, CString("30"));
+  boxes.clear();
+  ASSERT_EQ(p.checkTimeFreqSettings(), 1) << boxes.last().toUtf8();
+  EXPECT_EQ(p.getSpctmKFreq(), 4);
+  EXPECT_EQ(p.getSpctmKBorder(), 30);
+  EXPECT_EQ(p.getSpctmKTime(), 180 - 2 * 30);
 }
