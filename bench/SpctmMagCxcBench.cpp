@@ -83,6 +83,14 @@ Rig& rig() {
   return r;
 }
 
+// The scan engine with the rig's lead fields: the rig has no sensor geometry for the forward model
+// to compute them from, and the lead fields are not what this measures.
+struct GivenLeadFieldsEngine : CMEGVlmScanSpctmMagCxCqv {
+  GivenLeadFieldsEngine() {
+    m_leadFields = [](CMEGSpctmMagCxCSrcPrcsqv& p) { return p.fwdData != nullptr && p.fwdData->getVoxSnsLfx() != nullptr ? 1 : 0; };
+  }
+};
+
 // The pipeline's wavelet analyser set up for window 0 as its settings window is filled in: low to
 // high Hz in `bands` linear steps, `cycles` cycles, the border of the lowest band.
 int setUpWavelets(CMEGSpctmMagCxCSrcPrcsqv& p, double low, double high, INT64 bands, double cycles) {
@@ -140,6 +148,7 @@ void BM_ProductScan(benchmark::State& state) {
   p.cxcSubMode = 2;
   p.dataType = CMEGSpctmMagCxCSrcPrcsqv::kMagnitude;
   p.slotSensors[0] = 12;
+  p.ampMatch.m_bPickSns = 0;  // every picked sensor scored, as the Source Match dialog sets it
   // The window widened by the wavelets' reach, so that its rows are samples 1000 to 1049.
   p.windows[0].begin = 0;
   p.windows[0].end = kSamples - 1;
@@ -150,11 +159,11 @@ void BM_ProductScan(benchmark::State& state) {
   const int64_t reach = p.getSpctmKBorder() - 1;
   p.windows[0].begin = 1000 - reach;
   p.windows[0].end = 1049 + reach;
-  CMEGVlmScanSpctmMagCxCqv engine;
+  GivenLeadFieldsEngine engine;
   engine.setSettings(&p);
   engine.threads = threads;
   if (!setUpWavelets(p, 10.0, 19.0, 10, 7.0) || !engine.gridSrcScanInit()) {
-    state.SkipWithError("set-up failed");
+    state.SkipWithError(("set-up failed: " + p.lastMessage.toUtf8()).c_str());
     return;
   }
   for (auto _ : state) {
