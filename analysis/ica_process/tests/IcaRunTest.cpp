@@ -9,6 +9,7 @@
 #include "analysis/ica_process/MeIca.h"
 #include "analysis/ica_process_bin/DlgIcaBinSettings.h"
 #include "analysis/ica_process_bin/FaceIcaBin.h"
+#include "analysis/ica_process_bin/IcaInfomax.h"
 #include "analysis/ica_process_bin/MeIcaBin.h"
 #include "analysis/ica_process_bin/tests/IcaFixtures.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
@@ -196,6 +197,8 @@ TEST(IcaControllers, TheFilterWorksOnACopyOfTheTrial) {
   run.refreshSelection();
   run.channelCount = kSources;
   run.settings.filter = 1;
+  // Both runs seeded alike, whichever second of the clock they start in.
+  run.infomax()->calendarSeconds = [] { return std::time_t(1700000000); };
   // Twice: a second run must see the same samples as the first.
   ASSERT_EQ(run.computeAllTrials(), 1);
   ASSERT_EQ(run.computeAllTrials(), 1);

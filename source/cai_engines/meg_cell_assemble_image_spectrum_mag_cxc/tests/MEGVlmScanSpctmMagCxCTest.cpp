@@ -444,7 +444,10 @@ TEST(SpctmMagCxCEngine, AllTrialsSkipsComputedTrials) {
   const CVolumSourcImagqv* a = imagesOf(*data.getMDTrial(0))[0];
   const CVolumSourcImagqv* c = imagesOf(*data.getMDTrial(2))[0];
   const int64_t P = a->getDataPts4Voxel(), V = a->getSizeWHD();
-  const int64_t at = 90 * V * P + smagcxc::kSources[0] * P + 1;
+  ASSERT_EQ(a->getTimeSliceTotal(), c->getTimeSliceTotal());
+  ASSERT_GT(a->getTimeSliceTotal(), 0);
+  const int64_t slice = a->getTimeSliceTotal() / 2;
+  const int64_t at = slice * V * P + smagcxc::kSources[0] * P + 1;
   EXPECT_NEAR(a->getTimeVoxelPt()[at], c->getTimeVoxelPt()[at], 1e-9);
   EXPECT_EQ(engine.scannedTrials, 2);
 }
