@@ -303,7 +303,11 @@ TEST_F(FakePort, PolledLinesGiveEventsToo) {
               line->setInputs(0);
             }),
             DWORD(EV_CTS));
-  EXPECT_EQ(waitEventsAfter([&] { line->injectBreak(); }), DWORD(EV_BREAK));
+  // When a look fell between the rise and the fall, the first wait ended at the rise and the fall
+  // is this wait's own change, told before or with the break.
+  DWORD events = waitEventsAfter([&] { line->injectBreak(); });
+  if (events == DWORD(EV_CTS)) events = waitEventsAfter([] {});
+  EXPECT_EQ(events & ~DWORD(EV_CTS), DWORD(EV_BREAK));
   DWORD errors = 0;
   ClearCommError(h, &errors, nullptr);
   EXPECT_EQ(errors, DWORD(CE_BREAK));
