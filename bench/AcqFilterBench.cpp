@@ -82,10 +82,12 @@ int main(int argc, char** argv) {
   trial.position.samples = 0;
   filter.acqFilterOffset(&trial);  // synchronises at sample 0
 
-  // One second: ten blocks, the last one wrapping the trial back to sample 0.
+  // One second: ten blocks, the last one wrapping the trial back to sample 0 as the next pass over
+  // the monitoring trial, which the switch counter counts (so that the filter finishes the tail).
   auto second = [&] {
     for (int b = 1; b <= kBlocks; ++b) {
       trial.position.samples = (samples * b / kBlocks) % samples;
+      if (b == kBlocks) ++trial.position.switchCount;
       filter.acqFilterOffset(&trial);
     }
   };

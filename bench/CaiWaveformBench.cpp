@@ -66,6 +66,7 @@ struct Scan {
       }
     }
     if (!data.initMEGData(1, kSensors, kSamples)) return;
+    data.getMEGRecordInfoqv()->sampleRate = 1000.0;  // the peer's rate
     CMDTrialqv* trial = data.getTrialqv(0);
     for (int64_t j = 0; j < kSensors; ++j) {
       double* x = trial->getChannel(static_cast<int>(j))->getDataWave();

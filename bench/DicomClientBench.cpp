@@ -6,6 +6,7 @@
 
 #include "afx/Archive.h"
 #include "anatomy/dicom_client/PackageString.h"
+#include "records/patient_record/PatientRecordFace.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -52,10 +53,15 @@ const QByteArray& loginAnswer() {
   static const QByteArray b = package(1, [](CArchive& ar) { ar << 0; });
   return b;
 }
+// One record found, written by the patient record itself as a server writes it.
 const QByteArray& findAnswer() {
   static const QByteArray b = package(16, [](CArchive& ar) {
-    ar << 1 << CString("PATIENTRECORDFILE") << 20030130 << CString("ROE^RICHARD") << CString("General")
-       << CString("3 images") << CString("no MEG");
+    ar << 1;
+    CPatientRecordFaceqv record;
+    record.setNewPatientNameID(CString("ROE^RICHARD"), 2);
+    record.m_hospitalRecord.m_strApplyHospital = "General";
+    record.addlog("3 images");
+    record.serialize(ar);
   });
   return b;
 }

@@ -71,6 +71,7 @@ struct Scan {
       }
     }
     if (!data.initMEGData(1, kSensors, kSamples)) return;
+    data.getMEGRecordInfoqv()->sampleRate = 1000.0;  // a recording's rate; the scan's arithmetic does not use it
     CMDTrialqv* trial = data.getTrialqv(0);
     for (int64_t j = 0; j < kSensors; ++j) {
       double* x = trial->getChannel(static_cast<int>(j))->getDataWave();

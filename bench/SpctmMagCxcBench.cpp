@@ -8,6 +8,7 @@
 // sphere and a 6 mm grid); prints times, ratios and whether both thread counts give the same bits.
 #include "bench/PythonPeer.h"
 #include "afxui/Ui.h"
+#include "afxui/UserInput.h"
 #include "analysis/spectral_post/micro_setting/DlgMicroCwtSettings.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -91,21 +92,28 @@ struct GivenLeadFieldsEngine : CMEGVlmScanSpctmMagCxCqv {
   }
 };
 
-// The pipeline's wavelet analyser set up for window 0 as its settings window is filled in: low to
-// high Hz in `bands` linear steps, `cycles` cycles, the border of the lowest band.
+// The pipeline's wavelet analyser set up for window 0 in its settings window, filled in as the
+// user does it, one field at a time (the handler of a field reloads the others from the transform,
+// so the fields are not written all at once): low to high Hz in `bands` linear steps, `cycles`
+// cycles, the border of the lowest band; then Exit and the run check.
 int setUpWavelets(CMEGSpctmMagCxCSrcPrcsqv& p, double low, double high, INT64 bands, double cycles) {
+  namespace in = afxui::input;
   p.timeFreqMode = 0;
   if (!p.cwtAnalyser.setupCWT(kRate, p.windows[0].end - p.windows[0].begin + 1) || !p.cwtAnalyser.dialog) return 0;
-  CDlgMicroCwtSettings& d = *p.cwtAnalyser.dialog;
-  d.freqLow = low;
-  d.freqHigh = high;
-  d.bands = bands;
-  d.sigma1 = cycles;
-  d.stepPower = 0;
-  d.borderLowFreq = 1;
-  d.UpdateData(FALSE);
-  d.ShowWindow(SW_HIDE);
-  return p.cwtAnalyser.check4run(1);
+  using D = CDlgMicroCwtSettings;
+  D& d = *p.cwtAnalyser.dialog;
+  CString text;
+  bool typed = in::setCheck(d, D::IDC_BORDER_LF, 1);
+  text.Format("%.15g", low);
+  typed = typed && in::typeText(d, D::IDC_LOW, text);
+  text.Format("%.15g", high);
+  typed = typed && in::typeText(d, D::IDC_HIGH, text);
+  text.Format("%lld", static_cast<long long>(bands));
+  typed = typed && in::typeText(d, D::IDC_BANDS, text);
+  text.Format("%.15g", cycles);
+  typed = typed && in::typeText(d, D::IDC_SIGMA1, text);
+  typed = typed && in::click(d, IDOK);
+  return typed && p.cwtAnalyser.check4run(1);
 }
 
 double tfrSeconds = 0;
@@ -144,12 +152,14 @@ void BM_ProductScan(benchmark::State& state) {
   CMEGSpctmMagCxCSrcPrcsqv p;
   p.autoConfirm = 1;
   p.fwdData = &r.fwd;
+  p.mdTrial = &r.trial;  // the trial scanned, without a data set to find it in
   p.scanMode = 1;
   p.cxcSubMode = 2;
   p.dataType = CMEGSpctmMagCxCSrcPrcsqv::kMagnitude;
   p.slotSensors[0] = 12;
   p.ampMatch.m_bPickSns = 0;  // every picked sensor scored, as the Source Match dialog sets it
-  // The window widened by the wavelets' reach, so that its rows are samples 1000 to 1049.
+  // The window widened by the wavelets' reach (the lowest band's border less one, each side: a
+  // row takes 2 x border - 1 samples), so that its rows are samples 1000 to 1049.
   p.windows[0].begin = 0;
   p.windows[0].end = kSamples - 1;
   if (!r.ok || !setUpWavelets(p, 10.0, 19.0, 10, 7.0)) {
@@ -164,6 +174,10 @@ void BM_ProductScan(benchmark::State& state) {
   engine.threads = threads;
   if (!setUpWavelets(p, 10.0, 19.0, 10, 7.0) || !engine.gridSrcScanInit()) {
     state.SkipWithError(("set-up failed: " + p.lastMessage.toUtf8()).c_str());
+    return;
+  }
+  if (p.windows[0].timeCount != 50 || p.getSpctmKFreq() != 10) {
+    state.SkipWithError("the scan's rows are not samples 1000 to 1049 at 10 frequencies");
     return;
   }
   for (auto _ : state) {

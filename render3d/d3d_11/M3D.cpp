@@ -55,11 +55,11 @@ void addOutputs(IDXGIAdapter* adapter, Record* record, bool reportRotation) {
     }
     info->numModes = count;
     if (SUCCEEDED(output->GetDesc(&info->desc)) && reportRotation) {
-      static const wchar_t* const rotations[] = {L"  - Rotation? unknown", L"  - Rotation? none",
-                                                 L"  - Rotation? 90 degrees", L"  - Rotation? 180 degrees",
-                                                 L"  - Rotation? 270 degrees"};
+      static const char* const rotations[] = {"  - Rotation? unknown", "  - Rotation? none", "  - Rotation? 90 degrees",
+                                              "  - Rotation? 180 degrees", "  - Rotation? 270 degrees"};
       const int r = int(info->desc.Rotation);
-      if (r >= 0 && r <= 4) std::wcout << rotations[r] << L"\n";
+      // The narrow stream: a wide write orients stdout wide, and every later printf or std::cout on it is lost.
+      if (r >= 0 && r <= 4) std::cout << rotations[r] << "\n";
     }
     record->outputs.push_back(info);
   }

@@ -240,10 +240,10 @@ TEST_P(EngineOnProvider, DeviceOnlyPathAndTheLaterInterfaceFallbacks) {
 TEST_P(EngineOnProvider, EnumerationKeepsEachOutputsDescriptionAndModes) {
   Engine& e = *engine;
   ASSERT_EQ(e.checkWinds(&window, nullptr), 0);
-  std::wostringstream console;
-  std::wstreambuf* previous = std::wcout.rdbuf(console.rdbuf());
+  std::ostringstream console;
+  std::streambuf* previous = std::cout.rdbuf(console.rdbuf());
   const int records = e._a00createDxgiFactoryAdapter();
-  std::wcout.rdbuf(previous);
+  std::cout.rdbuf(previous);
   ASSERT_EQ(records, 2);
   ASSERT_EQ(e.m_vAdapterInfo[0]->outputs.size(), e.m_vAdapterInfo1[0]->outputs.size());
   ASSERT_FALSE(e.m_vAdapterInfo[0]->outputs.empty()) << "the screen is an output";
@@ -262,14 +262,15 @@ TEST_P(EngineOnProvider, EnumerationKeepsEachOutputsDescriptionAndModes) {
     EXPECT_EQ(o.modes[0].Height, UINT(info.rcMonitor.bottom - info.rcMonitor.top));
     EXPECT_EQ(o.modes[0].Format, DXGI_FORMAT_R8G8B8A8_UNORM);
   }
-  // One rotation line per output of the GPU-preference list.
-  std::wstring expected;
-  for (size_t i = 0; i < e.m_vAdapterInfo1[0]->outputs.size(); ++i) expected += L"  - Rotation? none\n";
+  // One rotation line per output of the GPU-preference list, on the narrow console stream (a wide
+  // write would orient stdout wide and lose all narrow output after it).
+  std::string expected;
+  for (size_t i = 0; i < e.m_vAdapterInfo1[0]->outputs.size(); ++i) expected += "  - Rotation? none\n";
   EXPECT_EQ(console.str(), expected);
   // A second enumeration starts from empty lists.
-  std::wcout.rdbuf(console.rdbuf());
+  std::cout.rdbuf(console.rdbuf());
   EXPECT_EQ(e._a00createDxgiFactoryAdapter(), 2);
-  std::wcout.rdbuf(previous);
+  std::cout.rdbuf(previous);
   EXPECT_EQ(e.m_vAdapterInfo.size(), 1u);
 }
 
