@@ -118,10 +118,9 @@ int CMIXPackageqv::store(CArchive& ar) {
   ar << m_bStored;
   ar << static_cast<INT32>(m_p2DImages ? 1 : 0);
   if (m_p2DImages && m_p2DImages->serialize(ar) != 1) return 0;
-  // Source images without a single image are recorded as absent.
-  const bool sources = m_pSrcImages && m_pSrcImages->getTotalSamFiles() > 0;
-  ar << static_cast<INT32>(sources ? 1 : 0);
-  if (sources && m_pSrcImages->serializeSAMFace(ar) != 1) return 0;
+  // A held facade is written also without images: its record keeps the name and settings.
+  ar << static_cast<INT32>(m_pSrcImages ? 1 : 0);
+  if (m_pSrcImages && m_pSrcImages->serializeSAMFace(ar) != 1) return 0;
   ar.Flush();
   return 1;
 }

@@ -111,8 +111,8 @@ TEST(MIXPackageArchiveTest, BytesOfTheLayout) {
   }
 }
 
-TEST(MIXPackageArchiveTest, SourceImagesOfAFailedImportAreStoredAsAbsent) {
-  // The package records an empty set of source images as absent.
+TEST(MIXPackageArchiveTest, SourceImagesOfAFailedImportAreStoredAndComeBackEmpty) {
+  // The empty facade a failed import leaves stays in the package and in its archive.
   CMIXPackageqv package;
   {
     MessageBoxRecorder boxes;
@@ -121,11 +121,20 @@ TEST(MIXPackageArchiveTest, SourceImagesOfAFailedImportAreStoredAsAbsent) {
   }
   ASSERT_NE(package.m_pSrcImages, nullptr);
   const std::vector<BYTE> bytes = storePackage(package);
-  EXPECT_EQ(bytes, head(20050229).i32(0).i32(0).b);
+  const std::vector<BYTE> absent = head(20050229).i32(0).i32(0).b;
+  ASSERT_GT(bytes.size(), absent.size());
+  EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.begin() + absent.size() - 4),
+            std::vector<BYTE>(absent.begin(), absent.end() - 4));
+  EXPECT_EQ(std::vector<BYTE>(bytes.begin() + absent.size() - 4, bytes.begin() + absent.size()),
+            (std::vector<BYTE>{1, 0, 0, 0}));
   CMIXPackageqv loaded;
   ULONGLONG remaining = 1;
+  MessageBoxRecorder boxes;
   EXPECT_EQ(loadPackage(loaded, bytes, &remaining), 1);
   EXPECT_EQ(remaining, 0u);
+  ASSERT_NE(loaded.m_pSrcImages, nullptr);
+  EXPECT_EQ(loaded.m_pSrcImages->getTotalSamFiles(), 0);
+  EXPECT_TRUE(boxes.texts().empty());
 }
 
 TEST(MIXPackageArchiveTest, RoundTripKeepsEveryStoredPart) {
