@@ -203,10 +203,12 @@ int CMcgTextRead::readAscFile(const CString& path) {
     return 0;
   }
   CString failure;
+  // Refused, not read as a dataset without a trial: that would report a file with no data as read.
   if (blocks.empty()) failure = "it holds no data block";
   for (size_t i = 0; i < blocks.size() && failure.IsEmpty(); ++i) {
     // A block that ends before its announced count keeps what it holds; the rest stay 0.
     const MCG_ASC_Block& b = blocks[i];
+    // A rate of 0 would become the dataset's rate, and every time and filter divides by it.
     if (!(b.rate > 0) || !std::isfinite(b.rate))
       failure.Format("block %d (Position=%d, Channel=%d) has no sampling rate above 0", static_cast<int>(i + 1),
                      b.position, b.channel);

@@ -283,11 +283,6 @@ int CHeadLocalization09File::_01serializeFiducialPts(CArchive& ar) {
   }
   for (CPtrArray* list : {&fidListA, &fidPARawList, &fidListC, &fidPAList})
     if (!serializeRecordList(ar, *list)) return 0;
-  if (ar.IsLoading()) {
-    // The index selects in fidPAList; 0 stays allowed for an empty list, as after construction.
-    const int last = std::max(static_cast<int>(fidPAList.GetSize()) - 1, 0);
-    curLocalizeIndex = std::clamp(curLocalizeIndex, -1, last);
-  }
   if (!serializeTexts(ar)) return 0;
   if (!sensorLocation.serialize(ar)) return 0;
   if (!sensorRotation.serialize(ar)) return 0;

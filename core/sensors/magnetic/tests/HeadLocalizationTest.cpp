@@ -475,14 +475,12 @@ TEST(CHeadLocalization09File, RefusedRecordsAndCounts) {
   EXPECT_EQ(h.fidListA.GetSize(), 1);  // the record read so far stays
 }
 
-TEST(CHeadLocalization09File, LoadedIndexIsHeldToTheLocalisations) {
-  const struct {
-    int stored, loaded;
-  } cases[] = {{1, 1}, {5, 1}, {-4, -1}, {-1, -1}, {0, 0}};
-  for (const auto& c : cases) {
+TEST(CHeadLocalization09File, LoadedIndexIsCarriedAsStored) {
+  // The index is the one last made current; a selection clamps it, the record only carries it.
+  for (int stored : {1, 5, -4, -1, 0}) {
     CHeadLocalizationqv h;
-    ASSERT_EQ(load(h, record(20160320, body(c.stored))), 1);
-    EXPECT_EQ(h.curLocalizeIndex, c.loaded) << c.stored;
+    ASSERT_EQ(load(h, record(20160320, body(stored))), 1);
+    EXPECT_EQ(h.curLocalizeIndex, stored);
   }
 }
 
