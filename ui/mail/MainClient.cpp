@@ -24,15 +24,20 @@ const CString kOldPasswordKey = "Pop3Password";
 // A password file longer than this is not one: it is not read.
 constexpr off_t kMaxPasswordBytes = 4096;
 
-// The password file's text, empty when there is none or it cannot be read. A file that others
-// could read is first made the user's own again.
+// The POP3 password of this session: held in memory only, never written.
+CString& sessionPassword() {
+  static CString password;
+  return password;
+}
+
+// The text of a password file an earlier version kept beside the profile, empty when there is
+// none or it cannot be read.
 CString readPasswordFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return CString();
   struct stat st {};
   std::string bytes;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxPasswordBytes) {
-    if ((st.st_mode & 077) != 0) ::fchmod(fd, 0600);
     bytes.resize(static_cast<size_t>(st.st_size));
     size_t got = 0;
     while (got < bytes.size()) {
@@ -48,26 +53,11 @@ CString readPasswordFile(const std::string& path) {
 
 }  // namespace
 
-std::string CMailerSettings::pop3PasswordFile() {
+std::string CMailerSettings::oldPop3PasswordFile() {
   return (std::filesystem::path(afx::profile::filePath()).parent_path() / "mailer-pop3-password").string();
 }
 
-bool CMailerSettings::storePop3Password(const CString& password) {
-  const std::string path = pop3PasswordFile();
-  if (password.IsEmpty()) return ::unlink(path.c_str()) == 0 || errno == ENOENT;
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  // Made 0600 from the start (mkstemp) and renamed over the old file only when written whole.
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  const std::string bytes = password.toUtf8();
-  bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
-}
+void CMailerSettings::setPop3Password(const CString& password) { sessionPassword() = password; }
 
 CMailerSettings CMailerSettings::load() {
   CMailerSettings s;
@@ -78,15 +68,18 @@ CMailerSettings CMailerSettings::load() {
   s.displayName = afx::profile::getString(kSection, "ReportName");
   s.shortName = afx::profile::getString(kSection, "ShortName");
   s.pop3User = afx::profile::getString(kSection, "Pop3User");
-  // A password left in the plain profile moves to the password file; the profile loses it only
-  // once the file holds it.
+  // A password found where earlier versions wrote it in the clear (the profile key, the file
+  // beside the profile) becomes this session's password and is removed from the disk.
   const CString old = afx::profile::getString(kSection, kOldPasswordKey);
   if (!old.IsEmpty()) {
-    if (storePop3Password(old)) afx::profile::removeValue(kSection, kOldPasswordKey);
-    s.pop3Password = old;
-  } else {
-    s.pop3Password = readPasswordFile(pop3PasswordFile());
+    afx::profile::removeValue(kSection, kOldPasswordKey);
+    if (sessionPassword().IsEmpty()) sessionPassword() = old;
   }
+  const std::string oldFile = oldPop3PasswordFile();
+  const CString fromFile = readPasswordFile(oldFile);
+  ::unlink(oldFile.c_str());
+  if (sessionPassword().IsEmpty()) sessionPassword() = fromFile;
+  s.pop3Password = sessionPassword();
   return s;
 }
 

@@ -15,16 +15,15 @@ struct CMailerSettings {
   CString displayName;   // "ReportName": display name of the sender and the recipients
   CString shortName;     // "ShortName": display name of the Reply-To address
   CString pop3User;      // "Pop3User"
-  CString pop3Password;  // never written to a log or shown; see storePop3Password
+  CString pop3Password;  // this session's, never written to the disk, a log or the screen
 
-  // The settings; a password still found in the old profile key "Pop3Password" is moved to
-  // the password file and removed from the profile.
+  // The settings. A password still found in the old profile key "Pop3Password" or in the
+  // password file of an earlier version becomes this session's password and is removed.
   static CMailerSettings load();
-  // The POP3 password is kept out of the profile, in a file of its own beside it that only the
-  // user may read or write (0600). Stores it there (written whole, or not at all); an empty
-  // password removes the file.
-  static bool storePop3Password(const CString& password);
-  static std::string pop3PasswordFile();
+  // The POP3 password is given by the host for the session and held in memory only: no
+  // password is stored.
+  static void setPop3Password(const CString& password);
+  static std::string oldPop3PasswordFile();
 };
 
 class CMainClient {

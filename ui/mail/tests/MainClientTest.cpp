@@ -29,10 +29,11 @@ class Mailer : public ::testing::Test {
     set("ReportName", "Soravex Reports");
     set("ShortName", "Reports");
     set("Pop3User", "mrose");
-    ASSERT_TRUE(CMailerSettings::storePop3Password("tanstaaf"));
+    CMailerSettings::setPop3Password("tanstaaf");
     CPop::waitMs = 200;
   }
   void TearDown() override {
+    CMailerSettings::setPop3Password("");
     afx::profile::setFile("");
     CPop::waitMs = 2000;
   }
@@ -113,6 +114,7 @@ TEST_F(Mailer, NoReportWithoutAWillingServer) {
 }
 
 TEST_F(Mailer, NothingIsBuiltIn) {
+  CMailerSettings::setPop3Password("");
   afx::profile::setFile(tmp.path() + "/fresh/empty.ini");
   const CMailerSettings s = CMailerSettings::load();
   EXPECT_TRUE(s.server.IsEmpty());
@@ -177,52 +179,45 @@ std::string fileText(const std::string& path) {
   return std::string(b.begin(), b.end());
 }
 
-unsigned modeOf(const std::string& path) {
-  return static_cast<unsigned>(std::filesystem::status(path).permissions()) & 0777u;
+// Every byte under the settings folder, to look for a password in it.
+std::string everythingStored(const std::string& folder) {
+  std::string all;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+    if (e.is_regular_file()) all += fileText(e.path().string());
+  return all;
 }
 
-// The password never stands in the plain profile: it lives in a file only the user may read,
-// and a value found under the old profile key moves there.
-TEST_F(Mailer, ThePasswordIsKeptOutOfTheProfile) {
+// The password is this session's only: nothing writes it, and one that earlier versions left in
+// the clear (the profile key, the file beside the profile) is taken for the session and removed.
+TEST_F(Mailer, NoPasswordIsStored) {
   const std::string ini = tmp.path() + "/settings.ini";
-  const std::string secret = CMailerSettings::pop3PasswordFile();
-  EXPECT_EQ(std::filesystem::path(secret).parent_path(), std::filesystem::path(tmp.path()));
-  EXPECT_EQ(fileText(secret), "tanstaaf");
-  EXPECT_EQ(modeOf(secret), 0600u);
   EXPECT_EQ(CMailerSettings::load().pop3Password, "tanstaaf");
-  EXPECT_EQ(fileText(ini).find("tanstaaf"), std::string::npos);
+  EXPECT_EQ(everythingStored(tmp.path()).find("tanstaaf"), std::string::npos);
 
-  // The old key: read once, moved, removed; the other settings stay.
-  set("Pop3Password", CString(u"n\u00e9w pass"));
-  ASSERT_NE(fileText(ini).find("Pop3Password"), std::string::npos);
-  EXPECT_EQ(CMailerSettings::load().pop3Password, CString(u"n\u00e9w pass"));
-  EXPECT_EQ(fileText(ini).find("Pop3Password"), std::string::npos);
-  EXPECT_EQ(afx::profile::getString("Mailer", "Pop3User"), "mrose");
-  EXPECT_EQ(fileText(secret), "n\xc3\xa9w pass");
-  EXPECT_EQ(modeOf(secret), 0600u);
-  EXPECT_EQ(CMailerSettings::load().pop3Password, CString(u"n\u00e9w pass"));
+  struct {
+    const char* where;
+    bool profileKey;
+  } cases[] = {{"old profile key", true}, {"old password file", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    CMailerSettings::setPop3Password("");
+    if (c.profileKey)
+      set("Pop3Password", CString(u"n\u00e9w pass"));
+    else
+      testsupport::writeFileBytes(CMailerSettings::oldPop3PasswordFile(), {'n', 0xc3, 0xa9, 'w', ' ', 'p', 'a', 's', 's'});
+    EXPECT_EQ(CMailerSettings::load().pop3Password, CString(u"n\u00e9w pass"));
+    EXPECT_EQ(everythingStored(tmp.path()).find("pass"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(CMailerSettings::oldPop3PasswordFile()));
+    EXPECT_EQ(afx::profile::getString("Mailer", "Pop3User"), "mrose");
+    // The session keeps it after it left the disk.
+    EXPECT_EQ(CMailerSettings::load().pop3Password, CString(u"n\u00e9w pass"));
+  }
 
-  // A file others could read is made the user's own again.
-  std::filesystem::permissions(secret, std::filesystem::perms(0644));
-  EXPECT_EQ(CMailerSettings::load().pop3Password, CString(u"n\u00e9w pass"));
-  EXPECT_EQ(modeOf(secret), 0600u);
-
-  // An empty password removes the file; nothing is left beside it.
-  ASSERT_TRUE(CMailerSettings::storePop3Password(""));
-  EXPECT_FALSE(std::filesystem::exists(secret));
-  EXPECT_TRUE(CMailerSettings::load().pop3Password.IsEmpty());
-  for (const auto& e : std::filesystem::directory_iterator(tmp.path())) EXPECT_EQ(e.path().string(), ini);
-}
-
-// Where the password file cannot be written the old key stays, so the password is not lost.
-TEST_F(Mailer, APasswordThatCannotBeMovedStaysWhereItWas) {
-  const std::string secret = CMailerSettings::pop3PasswordFile();
-  ASSERT_TRUE(CMailerSettings::storePop3Password(""));
-  std::filesystem::create_directory(secret);  // a folder in the file's place
-  testsupport::writeFileBytes(secret + "/inside", {1});
-  set("Pop3Password", "kept");
-  EXPECT_EQ(CMailerSettings::load().pop3Password, "kept");
-  EXPECT_EQ(afx::profile::getString("Mailer", "Pop3Password"), "kept");
+  // A password the host gave stays the session's; an old one found later is only removed.
+  CMailerSettings::setPop3Password("given");
+  set("Pop3Password", "stale");
+  EXPECT_EQ(CMailerSettings::load().pop3Password, "given");
+  EXPECT_EQ(fileText(ini).find("stale"), std::string::npos);
 }
 
 TEST(Pop, TimeStampsOfGreetings) {
