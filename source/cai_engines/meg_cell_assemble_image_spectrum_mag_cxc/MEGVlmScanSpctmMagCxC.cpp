@@ -278,7 +278,9 @@ int CMEGVlmScanSpctmMagCxCqv::gridSrcScan01AllTrials() {
     for (int i = 0; i < data->getTotalTrial(); ++i)
       if (eligible(data->getMDTrial(i), i)) trials.push_back(data->getMDTrial(i));
   } else if (mode == 2 && data != nullptr && p->markerData != nullptr) {
-    // The trials the class's marks name, each once, in the order of the marks.
+    // The trials the class's marks name, each once, in the order of the marks: scanned once per
+    // mark, a trial named twice would take the same images twice and count twice in the sums
+    // and in the closing text's trial count.
     std::vector<int> seen;
     p->triggerMarks = p->markerData->getTotalTrgMrkPts();
     for (int64_t i = 0; i < p->triggerMarks; ++i) {

@@ -124,7 +124,8 @@ inline int addToSumByKind(const CVolumSourcImagqv* source, CVolumSourcImagqv* su
 // the smallest code and the frequency range over every slice and voxel, starting from the
 // second-to-last and the last value of the first voxel; each frequency value lowered by the
 // smallest code; the frequency range set and "Code Gof Freq" noted. 0 for an empty image or
-// fewer than two values per voxel.
+// fewer than two values per voxel (there is no frequency value to read: the walk would run
+// past the image).
 inline int codeFrequencyImage(CVolumSourcImagqv* image) {
   if (image == nullptr) return 0;
   const int64_t p = image->getDataPts4Voxel(), voxels = image->getSizeWHD(), t = image->getTimeSliceTotal();

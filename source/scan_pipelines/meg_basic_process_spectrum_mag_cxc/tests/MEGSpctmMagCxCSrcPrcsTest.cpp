@@ -807,6 +807,10 @@ TEST(SpctmMagCxCScan, MatcherSetUpChecksTheKeyCountAgainstThePicks) {
     EXPECT_EQ(p.checkPatternMatchParam(), c.first);
     EXPECT_EQ(p.checkPatternMatchParam(), c.second) << "the switch is off after a refusal";
   }
+  // A new pipeline starts with the amplitude matcher's switch on and the pair matcher's off.
+  CMEGSpctmMagCxCSrcPrcsqv fresh;
+  EXPECT_EQ(fresh.ampMatch.m_bPickSns, 1);
+  EXPECT_EQ(fresh.cxcMatch.m_bPickSns, 0);
   CMEGSpctmMagCxCSrcPrcsqv p;
   p.scanMode = 3;
   EXPECT_EQ(p.checkPatternMatchParam(), 0);
