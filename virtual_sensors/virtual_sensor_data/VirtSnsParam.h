@@ -29,7 +29,7 @@ class CVirtSnsParam {
   int setChannelLOciDir(const double* loc, const double* dir);
   // id = the next value of the process-wide 64-bit ID counter + offset, at least 1; stored into
   // `linkID` and/or `uniqueID` as asked; returns id. Every call takes a new counter value, so
-  // sensors made at the same moment (or on several threads) never share an ID.
+  // sensors made at the same moment (or on several threads) with the same offset never share an ID.
   INT64 makeUniqueID(int offset, int setLink, int setOwn);
   int isPrimaryVs() const { return kind >= kindPrimary && kind <= kindPrimaryLast ? 1 : 0; }
   // Negates x, y and z of the location.
