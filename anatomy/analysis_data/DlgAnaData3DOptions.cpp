@@ -57,6 +57,15 @@ constexpr Component kComponents[] = {
 };
 constexpr int kComponentCount = static_cast<int>(std::size(kComponents));
 
+// The contrast bar's position for a contrast: contrast * 80 truncated, within +-2^30 so that a
+// huge contrast from a volume file still becomes an int; one that is no number gives 0.
+int contrastPosition(double contrast) {
+  const double p = contrast * 80;
+  if (std::isnan(p)) return 0;
+  constexpr double limit = 1 << 30;
+  return static_cast<int>(std::clamp(p, -limit, limit));
+}
+
 using M = CDlgAnaDataDrawOption;
 afxui::DialogTemplate markTemplate() {
   afxui::DialogTemplate t{
@@ -319,7 +328,7 @@ int CDlgAnaDataViewCtl::refreshControls() {
   minimumText.Format("%s:%I64d", "Minimum", item->visibleMin3D);
   brightnessBar.SetScrollPos(static_cast<int>(item->brightness3D));
   brightnessText.Format("%s:%I64d (%d -> %d)", "Lightness", item->brightness3D, -2047, 2047);
-  const int p = static_cast<int>(item->contrast3D * 80);
+  const int p = contrastPosition(item->contrast3D);
   contrastBar.SetScrollPos(p);
   contrastText.Format("Contrast%0.2f:%d (%d - %d)", item->contrast3D, p, 1, 400);
   pushTexts();
@@ -343,7 +352,8 @@ void CDlgAnaDataViewCtl::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
     const int p = std::clamp(scrollTarget(contrastBar, code, pos), 1, 400);
     contrastBar.SetScrollPos(p);
     const double c = p / 80.0;
-    if (std::fabs(c - item->contrast3D) > 0.01) {
+    // A contrast that is no number differs from every position, so the bar can replace it.
+    if (!(std::fabs(c - item->contrast3D) <= 0.01)) {
       item->contrast3D = c;
       contrastText.Format("contrast%0.2f:%d (%d - %d)", c, p, 1, 400);
       redrawViews();

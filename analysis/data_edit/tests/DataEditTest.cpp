@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -320,6 +321,27 @@ TEST_F(CutSelect, ReplaceByAverageIsTheWindowMeanAtEverySample) {
       const double want = sum / static_cast<double>(2 * A + 1);
       ASSERT_NEAR(out[l], want, 1e-12 * std::fabs(want)) << l;
     }
+  }
+}
+
+// A million marked samples with a half width of 25,000: summing the window afresh at every
+// sample is 5 * 10^10 additions (most of a minute), sliding it 2 * 10^6; a bound far above the
+// second still stops the first coming back. Samples across the record keep the window's mean.
+TEST_F(CutSelect, ReplaceByAverageOfALongRecordWithAWideWindowSlidesTheSum) {
+  const INT64 L = 1000000, A = 25000;
+  std::vector<double> src(static_cast<size_t>(L));
+  for (INT64 i = 0; i < L; ++i) src[i] = 1e6 + 50 * std::sin(0.001 * static_cast<double>(i)) + static_cast<double>(i % 7);
+  CMarkerDataqv marks;
+  marks.addClassifyTrial(0, 0, 0, L - 1, 1000, 0);
+  std::vector<double> out(static_cast<size_t>(L), -7.0);
+  const auto start = std::chrono::steady_clock::now();
+  CDlgCutSelect::replaceRanges(src.data(), out.data(), L, marks, 1, 0, A);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  for (INT64 l : {INT64{0}, A - 1, A, INT64{123457}, INT64{500000}, L - A - 1, L - A, L - 2, L - 1}) {
+    long double sum = 0;
+    for (INT64 k = std::max<INT64>(l - A, 0); k <= std::min<INT64>(l + A, L - 1); ++k) sum += src[k];
+    const double want = static_cast<double>(sum / static_cast<long double>(2 * A + 1));
+    EXPECT_NEAR(out[l], want, 1e-12 * std::fabs(want)) << l;
   }
 }
 

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 using namespace testsupport;
 using namespace tooldlgtest;
 
@@ -192,6 +195,40 @@ TEST(DlgAnaDataViewCtl, AFreshItemFillsTheBarsAndTexts) {
   dlg.contrastBar.GetScrollRange(&low, &high);
   EXPECT_EQ(low, 1);
   EXPECT_EQ(high, 400);
+}
+
+// A volume file may hold any contrast: one that is no number, huge either way or 0 still fills
+// the bar and its text, and dragging the bar then sets a contrast from its position.
+TEST(DlgAnaDataViewCtl, AContrastOutsideTheBarStillFillsAndTheBarReplacesIt) {
+  using V = CDlgAnaDataViewCtl;
+  // 1e300 as "%0.2f" prints it.
+  const std::string e300 =
+      "1000000000000000052504760255204420248704468581108159154915854115511802457988908195786371375080447864"
+      "0437044438328838781769425232353604305756447921847867069828483872009265758037378302337947880900593689"
+      "5323497079994508111903896764088007465274278014249457925878882005684283811566947219638686545940054016"
+      "0.00";
+  const struct {
+    double contrast;
+    int thumb;
+    std::string text;
+  } cases[] = {
+      {std::numeric_limits<double>::quiet_NaN(), 1, "Contrastnan:0 (1 - 400)"},
+      {1e300, 400, "Contrast" + e300 + ":1073741824 (1 - 400)"},
+      {-1e300, 1, "Contrast-" + e300 + ":-1073741824 (1 - 400)"},
+      {0.0, 1, "Contrast0.00:0 (1 - 400)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.contrast);
+    List l;
+    l.item().contrast3D = c.contrast;
+    ASSERT_EQ(l.list.showDlg3DViewCtl(l.view.get()), 1);
+    V& dlg = *l.list.dlgViewCtl;
+    EXPECT_EQ(dlg.contrastBar.GetScrollPos(), c.thumb);
+    EXPECT_EQ(textOf(dlg, V::IDC_CONTRAST_TEXT).toUtf8(), c.text);
+    scroll(dlg, V::IDC_CONTRAST, SB_THUMBTRACK, 160);
+    EXPECT_DOUBLE_EQ(l.item().contrast3D, 2.0);
+    EXPECT_EQ(textOf(dlg, V::IDC_CONTRAST_TEXT), CString("contrast2.00:160 (1 - 400)"));
+  }
 }
 
 TEST(DlgAnaDataViewCtl, WithoutAnItemItSaysSo) {

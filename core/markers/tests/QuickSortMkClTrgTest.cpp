@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <utility>
@@ -168,6 +169,42 @@ TEST(CQuickSortMkClTrg, LongListsWithTiesAndNaNKeepTheStoredOrder) {
     for (size_t i = a.size(); i-- > 0;) expected.push_back(a[i].second);
     ASSERT_EQ(m.sort(3), 1);
     EXPECT_EQ(channels(m), expected);
+  }
+}
+
+// Half a million points descending in pairs of ties, with or without NaN among them: a partition
+// that scans every range at every level needs about 10^11 steps (most of a minute), the sort of
+// runs well under a second, so a bound far above that still stops the quadratic scan coming back.
+TEST(CQuickSortMkClTrg, HalfAMillionDescendingTiesSortInSubQuadraticTime) {
+  const int n = 500000;
+  struct Case {
+    const char* what;
+    double (*value)(int i);
+  };
+  const Case cases[] = {
+      {"descending pairs", [](int i) { return static_cast<double>(n - i / 2); }},
+      {"descending pairs among NaN", [](int i) { return i % 97 == 5 ? NAN : static_cast<double>(n - i / 2); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CMarkerDataqv m;
+    for (int i = 0; i < n; ++i) {
+      auto* p = new MarkTrigClass;
+      p->matchValue[0] = c.value(i);
+      p->channel = i;
+      m.m_arrMarkPts.Add(p);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(m.sort(3), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    ASSERT_EQ(m.getTotalTrgMrkPts(), n);
+    double last = INFINITY;
+    for (int i = 0; i < n; ++i) {
+      const double v = m.pointAt(i)->matchValue[0];
+      if (std::isnan(v)) continue;
+      ASSERT_LE(v, last) << i;
+      last = v;
+    }
   }
 }
 

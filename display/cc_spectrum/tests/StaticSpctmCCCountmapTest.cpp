@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
@@ -137,6 +138,36 @@ TEST(SpctmCCMapField, AnAnimationTickGivesTheRecordedField) {
     got.push_back(v);
   const std::vector<double> recorded(std::begin(kTickField), std::end(kTickField));
   EXPECT_EQ(got, recorded);
+}
+
+// A tick over a 404 x 404 grid whose cells each weigh all 4 sensors, with a window of 500 x 100
+// points: a window mean per sensor is 2 * 10^5 additions, one per cell and sensor some 3 * 10^10
+// (half a minute); a bound far above the first still stops the second coming back.
+TEST(SpctmCCMapField, ATickTakesEachSensorsWindowMeanOnce) {
+  const INT64 T = 500, F = 100;
+  // Pair (0, c) has the window mean c + 0.5.
+  auto rule = [](INT64, INT64 c, INT64 t, INT64 f, int) { return static_cast<double>(c + (t + f) % 2); };
+  CxcSpectra spectra(4, 10, T, F, {0}, rule);
+  spectra.base.setLayout({{0, 0}, {400, 0}, {0, 400}, {400, 400}});
+  CStaticSpctmCCCountmapqv map;
+  int off = 0, size = 4;
+  map.mapKind = 2;
+  map.dataSets = &spectra.base.list;
+  map.spctmDraw = &spectra.draw;
+  map.showSensorPtr = map.showLabelPtr = map.radiologyPtr = &off;
+  map.sensorSizePtr = &size;
+  map.timeWidth = map.freqHeight = 1;
+  Canvas screen{4, 4};
+  ASSERT_EQ(map.drawToMemory(&screen.dc, CRect(0, 0, 300, 300)), 1);
+  ASSERT_EQ(map.grid.columns, 404);
+  ASSERT_EQ(map.grid.cellWeights[map.grid.columns / 2][map.grid.rows / 2].count, 4);
+  map.timeWidth = T - 1;
+  map.freqHeight = F - 1;
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(map.computeGridValues(), 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(map.grid.sensorMin, 0.5);
+  EXPECT_EQ(map.grid.sensorMax, 3.5);
 }
 
 TEST(SpctmCCMapField, WeightsAndValuesOfTheMainRow) {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <chrono>
 #include <iterator>
 #include <cmath>
 #include <functional>
@@ -35,9 +36,9 @@ struct Site {
 };
 
 // A trial of channels at laid-out plane positions (MEG and EEG planes alike) whose class-0 data
-// gives pair (r, c) the value pair(r, c) at every one of 4 time points.
+// gives pair (r, c) the value pair(r, c) at every one of `times` time points, all selected.
 struct MapData {
-  MapData(const std::vector<Site>& sites, const std::function<double(int, int)>& pair) {
+  MapData(const std::vector<Site>& sites, const std::function<double(int, int)>& pair, int times = 4) {
     data = new CMEGDataqv();
     const int n = static_cast<int>(sites.size());
     EXPECT_EQ(data->initMEGData(1, n, 1), 1);
@@ -63,16 +64,17 @@ struct MapData {
     EXPECT_EQ(data->checkInitChnlParam(t), 1);
     list.addNewData(data);
     list.setCurrentSession(0);
-    CSnsCohDataqv* d = t->getCoherenceFaceqvTime(true)->checkInitSnsCoh4Class(n, 4, 0, true);
+    CSnsCohDataqv* d = t->getCoherenceFaceqvTime(true)->checkInitSnsCoh4Class(n, times, 0, true);
     cxc = d;
     if (!d) return;
     for (int r = 0; r < n; ++r)
       for (int c = 0; c < n; ++c) {
         d->matrices[r][c].rowChannel = r;
         d->matrices[r][c].colChannel = c;
-        for (int k = 0; k < 4; ++k) d->matrices[r][c].data[k] = pair(r, c);
+        const double v = pair(r, c);
+        for (int k = 0; k < times; ++k) d->matrices[r][c].data[k] = v;
       }
-    d->setSelect(0, 3);
+    d->setSelect(0, times - 1);
   }
   CArrayMEDataSetqv list;
   CMEGDataqv* data = nullptr;
@@ -150,6 +152,29 @@ TEST(CxcCntMapField, AnAnimationTickGivesTheRecordedField) {
     got.push_back(v);
   const std::vector<double> recorded(std::begin(kTickField), std::end(kTickField));
   EXPECT_EQ(got, recorded);
+}
+
+// A tick over a 404 x 404 grid whose cells each weigh all 4 sensors, with a window of 100,000
+// time points: a window mean per sensor is 4 * 10^5 additions, one per cell and sensor some
+// 6 * 10^10 (most of a minute); a bound far above the first still stops the second coming back.
+TEST(CxcCntMapField, ATickTakesEachSensorsWindowMeanOnce) {
+  const int times = 100000;
+  MapData d({{0, 0}, {400, 0}, {0, 400}, {400, 400}}, [](int, int) { return 0.0; }, times);
+  ASSERT_NE(d.cxc, nullptr);
+  for (int c = 0; c < 4; ++c)
+    for (int k = 0; k < times; ++k) d.cxc->matrices[0][c].data[k] = c + k % 2;  // window mean c + 0.5
+  d.cxc->setSelect(0, 1);
+  CStatMEGCClCntMap map;
+  map.dataSets = &d.list;
+  ASSERT_EQ(map.buildGrid(), 1);
+  ASSERT_EQ(map.grid.columns, 404);
+  ASSERT_EQ(map.grid.cellWeights[map.grid.columns / 2][map.grid.rows / 2].count, 4);
+  d.cxc->setSelect(0, times - 1);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(map.computeGridValues(), 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(map.grid.sensorMin, 0.5);
+  EXPECT_EQ(map.grid.sensorMax, 3.5);
 }
 
 TEST(CxcCntMapField, SpacingOfSharedSites) {

@@ -11,12 +11,28 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <random>
 #include <vector>
 
 namespace {
+
+// The process-wide statistics switch of the voxel stores set for a scope and given back its
+// value when the scope ends, also when an assertion leaves it early.
+class StatisticsSwitch {
+ public:
+  explicit StatisticsSwitch(int32_t on) : m_before(CVoxelProduceStore::m_bCmpSrcSdSkewKurt.load()) {
+    CVoxelProduceStore::m_bCmpSrcSdSkewKurt = on;
+  }
+  ~StatisticsSwitch() { CVoxelProduceStore::m_bCmpSrcSdSkewKurt = m_before; }
+  StatisticsSwitch(const StatisticsSwitch&) = delete;
+  StatisticsSwitch& operator=(const StatisticsSwitch&) = delete;
+
+ private:
+  int32_t m_before;
+};
 
 // The statistics as a map of three accumulators per record computes them.
 struct MapStatistics {
@@ -124,17 +140,20 @@ TEST(VoxelStatRecords, ARecordTakesAFewDozenBytes) {
   ASSERT_EQ(image.setSamTimVxlData(static_cast<int>(slices), voxels, 1, 1, points,
                                    new double[static_cast<size_t>(slices * voxels * points)]()),
             1);
-  CVoxelProduceStore::m_bCmpSrcSdSkewKurt = 1;
+  size_t before = 0, after = 0;
   CVoxelProduceStoreqv store;
-  ASSERT_EQ(store.accumulateSelect(), 1);
-  const double values[3] = {1.0, 2.0, 3.0};
-  malloc_trim(0);
-  const size_t before = mallinfo2().uordblks;
-  for (int64_t v = 0; v < voxels; ++v)
-    for (int64_t s = 0; s < slices; ++s)
-      ASSERT_EQ(store.srcImgStorBestAcm((s * voxels + v) * points, &image, 3, values), 9);
-  const size_t after = mallinfo2().uordblks;
-  CVoxelProduceStore::m_bCmpSrcSdSkewKurt = 0;
+  {
+    const StatisticsSwitch statistics(1);
+    ASSERT_EQ(store.accumulateSelect(), 1);
+    const double values[3] = {1.0, 2.0, 3.0};
+    malloc_trim(0);
+    before = mallinfo2().uordblks;
+    for (int64_t v = 0; v < voxels; ++v)
+      for (int64_t s = 0; s < slices; ++s)
+        ASSERT_EQ(store.srcImgStorBestAcm((s * voxels + v) * points, &image, 3, values), 9);
+    after = mallinfo2().uordblks;
+  }
+  EXPECT_EQ(CVoxelProduceStore::m_bCmpSrcSdSkewKurt.load(), 0);
   const double perRecord = static_cast<double>(after - before) / static_cast<double>(voxels * slices);
   EXPECT_LT(perRecord, 72.0);
   RecordProperty("bytes_per_record", std::to_string(perRecord));
