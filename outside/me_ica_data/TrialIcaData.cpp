@@ -52,21 +52,24 @@ CTrialIcaData::CTrialIcaData(const CTrialIcaData& other)
 
 CTrialIcaData& CTrialIcaData::operator=(const CTrialIcaData& other) {
   if (this == &other) return *this;
-  CTrialIcaData copy(other);
-  name = copy.name;
-  algorithm = copy.algorithm;
-  components = std::move(copy.components);
-  currentComponent = copy.currentComponent;
-  sampleOffset = copy.sampleOffset;
-  endSampleOffset = copy.endSampleOffset;
-  show = copy.show;
-  filterLow = copy.filterLow;
-  filterHigh = copy.filterHigh;
-  totalSample = copy.totalSample;
-  selectFirst = copy.selectFirst;
-  selectLast = copy.selectLast;
-  params = std::move(copy.params);
+  take(CTrialIcaData(other));
   return *this;
+}
+
+void CTrialIcaData::take(CTrialIcaData&& from) {
+  name = from.name;
+  algorithm = from.algorithm;
+  components = std::move(from.components);
+  currentComponent = from.currentComponent;
+  sampleOffset = from.sampleOffset;
+  endSampleOffset = from.endSampleOffset;
+  show = from.show;
+  filterLow = from.filterLow;
+  filterHigh = from.filterHigh;
+  totalSample = from.totalSample;
+  selectFirst = from.selectFirst;
+  selectLast = from.selectLast;
+  params = std::move(from.params);
 }
 
 namespace {
@@ -198,19 +201,7 @@ int CTrialIcaData::serialize(CArchive& ar) {
   } catch (const std::bad_alloc&) {
     return 0;
   }
-  name = read.name;
-  algorithm = read.algorithm;
-  components = std::move(read.components);
-  currentComponent = read.currentComponent;
-  sampleOffset = read.sampleOffset;
-  endSampleOffset = read.endSampleOffset;
-  show = read.show;
-  filterLow = read.filterLow;
-  filterHigh = read.filterHigh;
-  totalSample = read.totalSample;
-  selectFirst = read.selectFirst;
-  selectLast = read.selectLast;
-  params = std::move(read.params);
+  take(std::move(read));
   return 1;
 }
 

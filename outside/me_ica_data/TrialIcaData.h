@@ -93,6 +93,10 @@ class CTrialIcaData {
   int64_t selectFirst = 0;
   int64_t selectLast = 0;
   std::unique_ptr<CIcaParamqv> params;
+
+ private:
+  // Every member from `from` (an entry copied or read whole).
+  void take(CTrialIcaData&& from);
 };
 
 class CTrialIcaData01Time : public CTrialIcaData {

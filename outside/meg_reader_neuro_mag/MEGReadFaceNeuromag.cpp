@@ -313,6 +313,26 @@ bool recordedRuns(const fif::Recording& recording, const std::shared_ptr<const C
   return true;
 }
 
+// Asks for a FIF file; false on Cancel.
+bool askFifFile(CString& path) {
+  CFileDialog dialog(TRUE, CString(), CString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                     CString("FIF Files(*.fif)|*.fif|All Files(*.*)|*.*||"));
+  dialog.m_ofn.nFilterIndex = 1;
+  if (dialog.DoModal() != IDOK) return false;
+  path = dialog.GetPathName();
+  return true;
+}
+
+// Opens the file for reading; says why not and answers false when it cannot.
+bool openFifFile(const CString& path, CFile& file) {
+  CFileException error;
+  if (file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, &error)) return true;
+  CString text;
+  text.Format("Can't open file %s, error = %u\n", path, static_cast<unsigned>(error.m_cause));
+  AfxMessageBox(text, MB_OK);
+  return false;
+}
+
 }  // namespace
 
 double CMEGReadFaceNeuromagqv::unitFactor(int kind, int unit) {
@@ -451,14 +471,8 @@ CMEGDataqv* CMEGReadFaceNeuromagqv::buildDataset(fif::Source& source, const fif:
 int CMEGReadFaceNeuromagqv::readNeuromagMEGData2HdPa(CString path, CPtrArray* datasets, CDocument* document,
                                                      CMarkerDataqv*) {
   if (!datasets) return 0;
-  CString text;
   CFile file;
-  CFileException error;
-  if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, &error)) {
-    text.Format("Can't open file %s, error = %u\n", path, static_cast<unsigned>(error.m_cause));
-    AfxMessageBox(text, MB_OK);
-    return 0;
-  }
+  if (!openFifFile(path, file)) return 0;
   std::string why;
   CMEGDataqv* dataset = nullptr;
   try {
@@ -473,6 +487,7 @@ int CMEGReadFaceNeuromagqv::readNeuromagMEGData2HdPa(CString path, CPtrArray* da
     why = "the file could not be read";
   }
   if (!dataset) {
+    CString text;
     if (why == "Out of  memory!")
       text = "Out of  memory!";
     else
@@ -487,32 +502,19 @@ int CMEGReadFaceNeuromagqv::readNeuromagMEGData2HdPa(CString path, CPtrArray* da
 
 int CMEGReadFaceNeuromagqv::importNeuromagMEGData2PA(CPtrArray* datasets, CDocument* document,
                                                      CMarkerDataqv* markers) {
-  CFileDialog dialog(TRUE, CString(), CString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
-                     CString("FIF Files(*.fif)|*.fif|All Files(*.*)|*.*||"));
-  dialog.m_ofn.nFilterIndex = 1;
-  if (dialog.DoModal() != IDOK) return 0;
-  return readNeuromagMEGData2HdPa(dialog.GetPathName(), datasets, document, markers);
+  CString path;
+  return askFifFile(path) ? readNeuromagMEGData2HdPa(path, datasets, document, markers) : 0;
 }
 
 int CMEGReadFaceNeuromagqv::importNeuromagMri(CFaceAnaDataqv* volumes, CAnaDatProcessqv* processing) {
-  if (!volumes) return 0;
-  CFileDialog dialog(TRUE, CString(), CString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
-                     CString("FIF Files(*.fif)|*.fif|All Files(*.*)|*.*||"));
-  dialog.m_ofn.nFilterIndex = 1;
-  if (dialog.DoModal() != IDOK) return 0;
-  return readNeuromagMri(dialog.GetPathName(), volumes, processing);
+  CString path;
+  return volumes && askFifFile(path) ? readNeuromagMri(path, volumes, processing) : 0;
 }
 
 int CMEGReadFaceNeuromagqv::readNeuromagMri(CString path, CFaceAnaDataqv* volumes, CAnaDatProcessqv* processing) {
   if (!volumes) return 0;
-  CString text;
   CFile file;
-  CFileException error;
-  if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, &error)) {
-    text.Format("Can't open file %s, error = %u\n", path, static_cast<unsigned>(error.m_cause));
-    AfxMessageBox(text, MB_OK);
-    return 0;
-  }
+  if (!openFifFile(path, file)) return 0;
   std::string why;
   fif::MriVolume mri;
   bool parsed = false;
@@ -525,6 +527,7 @@ int CMEGReadFaceNeuromagqv::readNeuromagMri(CString path, CFaceAnaDataqv* volume
     why = "the file could not be read";
   }
   if (!parsed) {
+    CString text;
     text.Format("%s is not read: %s.", path, why.c_str());
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     return 0;

@@ -1,7 +1,7 @@
 // The memory effect: variables as byte blocks, one technique of one pass.
 #include "d3d11gl/Effect.h"
+#include "d3d11gl/Objects.h"
 
-#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -49,36 +49,9 @@ class Pass final : public ID3DX11EffectPass {
   bool valid_;
 };
 
-template <class Iface>
-class Counted : public Iface {
- public:
-  HRESULT QueryInterface(REFIID riid, void** out) override {
-    if (!out) return E_POINTER;
-    if (!d3d11gl::implements<Iface>(riid)) {
-      *out = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    *out = static_cast<Iface*>(this);
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
-
- protected:
-  virtual ~Counted() = default;
-
- private:
-  std::atomic<ULONG> refs_{1};
-};
-
 class Effect;
 
-class Technique final : public Counted<ID3DX11EffectTechnique> {
+class Technique final : public d3d11gl::ComObject<ID3DX11EffectTechnique> {
  public:
   explicit Technique(Effect* effect);
   ~Technique() override;
@@ -91,7 +64,7 @@ class Technique final : public Counted<ID3DX11EffectTechnique> {
   Pass none_{false};
 };
 
-class Effect final : public Counted<ID3DX11Effect> {
+class Effect final : public d3d11gl::ComObject<ID3DX11Effect> {
  public:
   explicit Effect(std::vector<Variable> variables) : variables_(std::move(variables)) {}
   ID3DX11EffectVariable* GetVariableByName(LPCSTR name) override {
