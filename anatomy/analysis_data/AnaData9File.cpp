@@ -398,7 +398,7 @@ int CAnaData9File::readRawDataSX(CString& path) {
     const INT64 header = chosen->header;
     const BYTE* sp = head + header - 24;
     const double space[3] = {voxelfile::littleEndian<double>(sp), voxelfile::littleEndian<double>(sp + 8), voxelfile::littleEndian<double>(sp + 16)};
-    const INT64 n = size[0] * size[1] * size[2];
+    const INT64 n = chosen->count;
     WORD* block = nullptr;
     if (static_cast<unsigned long long>(n) <= std::numeric_limits<size_t>::max() / sizeof(WORD))
       block = new (std::nothrow) WORD[static_cast<size_t>(n)];

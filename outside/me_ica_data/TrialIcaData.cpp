@@ -128,9 +128,9 @@ bool loadMatrix(CArchive& ar, CMMatrix2Dqv& m) {
     m.cleanMatrixData();
     return true;
   }
-  if (rows < 1 || cols < 1 || !ar.CanHold(static_cast<ULONGLONG>(rows), sizeof(double)) ||
-      !ar.CanHold(static_cast<ULONGLONG>(rows) * static_cast<ULONGLONG>(cols), sizeof(double)) ||
-      static_cast<ULONGLONG>(cols) > ar.GetRemaining() / sizeof(double))
+  // A row fits the rest of the archive, then all rows of that size do (no product to overflow).
+  if (rows < 1 || cols < 1 || static_cast<ULONGLONG>(cols) > ar.GetRemaining() / sizeof(double) ||
+      !ar.CanHold(static_cast<ULONGLONG>(rows), static_cast<size_t>(cols) * sizeof(double)))
     return false;
   if (!m.cleanInit(rows, cols)) return false;
   for (int64_t r = 0; r < rows; ++r) ar.ReadExact(m.getDataPPr(r), static_cast<size_t>(cols) * sizeof(double));
