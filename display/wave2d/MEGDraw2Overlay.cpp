@@ -436,7 +436,8 @@ std::vector<Statistics> measureGroup(CMEGDataqv* data, const char* word, int sho
   // peak (|Min| or Max) shown as the RMS: there the values are taken at the cursor, whose RMS is
   // that of the channels' values.
   std::vector<Statistics> blocks = query(true, range ? showPeak : 0, 0);
-  if (blocks.empty()) blocks = query(true, range ? showPeak : 0, 1);
+  // A word picks the channels by name alone, whatever the kind.
+  if (blocks.empty() && !word) blocks = query(true, range ? showPeak : 0, 1);
   if (!blocks.empty()) {
     unit = blocks.front().unit;
     return blocks;
