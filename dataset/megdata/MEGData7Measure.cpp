@@ -60,19 +60,37 @@ CString CMEGData7Measure::getMeasurementResults1ChnlSD() {
   return text;
 }
 
-template <class Qualifies>
-int CMEGData7Measure::summarise(Qualifies qualifies, double& min, double& mean, double& max,
-                                double& fourth, int rangeMode) {
-  min = mean = max = fourth = 0;
-  CMDTrialqv* trial = getTrialqv(-1);
-  if (!trial) return 0;
-  INT64 first = 0, last = 0;
-  getSelect(first, last);
-  int count = 0;
-  double total = 0, squares = 0;
-  for (int i = 0; i < trial->getTotalChannel(); ++i) {
-    const CMDChannelqv* ch = trial->getChannel(i);
-    if (!ch || !qualifies(*ch, i)) continue;
+bool CMEGData7Measure::measures(const CMDChannelqv& ch, int index, const CString* word, unsigned kind,
+                                bool shownOnly) {
+  if (word) {
+    if (ch.getSensorTypeName().Find(*word) < 0) return false;
+  } else {
+    if (kind == 0 && !ch.isMEGMeasureChannel()) return false;
+    if (kind == 1 && !ch.isEEGMeasureChannel()) return false;
+  }
+  return !shownOnly || isShowChnl4Alltrials(index);
+}
+
+std::vector<CMEGData7Measure::UnitMeasurement> CMEGData7Measure::summarise(const CMDTrialqv& trial,
+                                                                          const CString* word, unsigned kind,
+                                                                          bool shownOnly, int rangeMode, bool byUnit,
+                                                                          INT64 first, INT64 last) {
+  std::vector<UnitMeasurement> out;
+  struct Sums {
+    double total = 0, squares = 0;
+  };
+  std::vector<Sums> sums;
+  for (int i = 0; i < trial.getTotalChannel(); ++i) {
+    const CMDChannelqv* ch = trial.getChannel(i);
+    if (!ch || !measures(*ch, i, word, kind, shownOnly)) continue;
+    const CString unit = byUnit ? ch->getUnitShortName() : CString();
+    auto it = std::find_if(out.begin(), out.end(), [&](const UnitMeasurement& s) { return s.unit == unit; });
+    if (it == out.end()) {
+      it = out.insert(out.end(), UnitMeasurement{unit});
+      sums.emplace_back();
+    }
+    UnitMeasurement& s = *it;
+    Sums& sum = sums[static_cast<size_t>(it - out.begin())];
     double lo = 0, average = 0, hi = 0, fourthValue = 0;
     if (rangeMode) {
       double meanSquare = 0;
@@ -81,38 +99,51 @@ int CMEGData7Measure::summarise(Qualifies qualifies, double& min, double& mean, 
     } else {
       lo = average = hi = ch->getCurrentV(first, last);
     }
-    widenRange(count == 0, min, max, lo, hi);
-    fourth = count == 0 ? fourthValue : std::max(fourth, fourthValue);
-    total += average;
-    squares += average * average;
-    ++count;
+    widenRange(s.channels == 0, s.min, s.max, lo, hi);
+    s.fourth = s.channels == 0 ? fourthValue : std::max(s.fourth, fourthValue);
+    sum.total += average;
+    sum.squares += average * average;
+    ++s.channels;
   }
+  for (size_t k = 0; k < out.size(); ++k) {
+    out[k].mean = sums[k].total / out[k].channels;
+    if (!rangeMode) out[k].fourth = std::sqrt(sums[k].squares / out[k].channels);
+  }
+  return out;
+}
+
+int CMEGData7Measure::summariseAll(const CString* word, unsigned kind, bool shownOnly, int rangeMode, double& min,
+                                   double& mean, double& max, double& fourth) {
+  min = mean = max = fourth = 0;
+  const CMDTrialqv* trial = getTrialqv(-1);
+  if (!trial) return 0;
+  INT64 first = 0, last = 0;
+  getSelect(first, last);
+  const std::vector<UnitMeasurement> all = summarise(*trial, word, kind, shownOnly, rangeMode, false, first, last);
   // Without a channel measured the outputs stay 0.
-  if (count == 0) return 0;
-  mean = total / count;
-  if (!rangeMode) fourth = std::sqrt(squares / count);
-  return count;
+  if (all.empty()) return 0;
+  min = all.front().min;
+  mean = all.front().mean;
+  max = all.front().max;
+  fourth = all.front().fourth;
+  return all.front().channels;
 }
 
 int CMEGData7Measure::getMeasurementResults(double& min, double& mean, double& max, double& fourth,
                                             bool shownOnly, int rangeMode, unsigned kind) {
-  return summarise(
-      [&](const CMDChannelqv& ch, int index) {
-        if (kind == 0 && !ch.isMEGMeasureChannel()) return false;
-        if (kind == 1 && !ch.isEEGMeasureChannel()) return false;
-        return !shownOnly || isShowChnl4Alltrials(index);
-      },
-      min, mean, max, fourth, rangeMode);
+  return summariseAll(nullptr, kind, shownOnly, rangeMode, min, mean, max, fourth);
 }
 
 int CMEGData7Measure::getMeasurementResultsSN(CString word, double& min, double& mean, double& max,
                                               double& fourth, bool shownOnly, int rangeMode, unsigned) {
-  return summarise(
-      [&](const CMDChannelqv& ch, int index) {
-        if (ch.getSensorTypeName().Find(word) < 0) return false;
-        return !shownOnly || isShowChnl4Alltrials(index);
-      },
-      min, mean, max, fourth, rangeMode);
+  return summariseAll(&word, 0, shownOnly, rangeMode, min, mean, max, fourth);
+}
+
+std::vector<CMEGData7Measure::UnitMeasurement> CMEGData7Measure::getMeasurementResultsByUnit(
+    const CString* word, bool shownOnly, int rangeMode, unsigned kind, INT64 first, INT64 last) {
+  const CMDTrialqv* trial = getTrialqv(-1);
+  if (!trial) return {};
+  return summarise(*trial, word, kind, shownOnly, rangeMode, true, first, last);
 }
 
 CString CMEGData7Measure::getMeasurementResultsT() {

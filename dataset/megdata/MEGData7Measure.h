@@ -7,9 +7,21 @@
 #include "afx/Types.h"
 #include "dataset/megdata/MEGData6Classify.h"
 
+#include <vector>
+
 // Measurements in the selection. Latencies are in ms from the trigger.
 class CMEGData7Measure : public CMEGData6Classify {
  public:
+  // A summary over the channels of one unit (empty where units are not told apart).
+  struct UnitMeasurement {
+    CString unit;
+    double min = 0.0;
+    double mean = 0.0;
+    double max = 0.0;
+    double fourth = 0.0;
+    int channels = 0;
+  };
+
   CMEGData7Measure() = default;
   ~CMEGData7Measure() override;
 
@@ -29,6 +41,11 @@ class CMEGData7Measure : public CMEGData6Classify {
   // The same over the channels whose name contains `word` (case-sensitive).
   int getMeasurementResultsSN(CString word, double& min, double& mean, double& max, double& fourth,
                               bool shownOnly, int rangeMode, unsigned unused);
+  // The summary of getMeasurementResults (a null `word`) or getMeasurementResultsSN over samples
+  // first .. last, but apart per unit (values in fT/cm and in fT cannot be combined), in the order
+  // the units first come; empty without a current trial or a channel measured.
+  std::vector<UnitMeasurement> getMeasurementResultsByUnit(const CString* word, bool shownOnly, int rangeMode,
+                                                           unsigned kind, INT64 first, INT64 last);
   // Smallest, mean, largest and RMS of the shown channels' means in the selection, as text.
   CString getMeasurementResultsT();
   // One line for the measurement results window.
@@ -42,10 +59,16 @@ class CMEGData7Measure : public CMEGData6Classify {
   int changeChannelOrderID(int from, int to, int move, int allTrials);
 
  private:
-  // The summary over the current trial's channels that `qualifies(channel, index)` accepts.
-  template <class Qualifies>
-  int summarise(Qualifies qualifies, double& min, double& mean, double& max, double& fourth,
-                int rangeMode);
+  // Whether channel `index` is measured: its name contains *word, or without a word it is of the
+  // kind; with shownOnly it is also shown in all trials.
+  bool measures(const CMDChannelqv& ch, int index, const CString* word, unsigned kind, bool shownOnly);
+  // The summary over the trial's measured channels in first .. last, one per unit with byUnit,
+  // else one for all.
+  std::vector<UnitMeasurement> summarise(const CMDTrialqv& trial, const CString* word, unsigned kind, bool shownOnly,
+                                         int rangeMode, bool byUnit, INT64 first, INT64 last);
+  // The summary over the current trial's selection in one; the number of channels measured.
+  int summariseAll(const CString* word, unsigned kind, bool shownOnly, int rangeMode, double& min, double& mean,
+                   double& max, double& fourth);
   // "Empty", "Non", "Open Trial error" or "Error" when the current trial cannot be had (a
   // negative current index becomes 0 first); empty when it is there.
   CString currentTrialProblem();

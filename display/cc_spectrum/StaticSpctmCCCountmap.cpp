@@ -66,7 +66,8 @@ CSpctmTrlCCDataqv* CStaticSpctmCCCountmap::getCurrentClassData() {
 }
 
 int CStaticSpctmCCCountmap::checkSensorPlane2D(int type) {
-  // Hosts lay the plane out before they show the map, so the message never comes from a paint.
+  // A paint and the sensor locations check the type before they call this (a paint with its
+  // messages held), so the message comes only from a host's own call.
   if (type != 0 && type != 1) {
     AfxMessageBox("Contourmap Channel Type Error!?");
     return 0;

@@ -97,27 +97,16 @@ int CStaticSpctmCCCountmap05Grid::computeGridValues() {
   if (seedRow < 0 || seedRow >= data->actSnsCount) return 0;
   const INT64 t0 = spctmDraw->m_beginTimeIdx, t1 = t0 + heldTimeWidth();
   const INT64 f0 = spctmDraw->m_beginFreqIdx, f1 = f0 + heldFreqHeight();
-  // Each pair's window mean is taken once (false without values in the window); the cells
-  // weigh the means of their sensors.
-  const size_t pairs = static_cast<size_t>(std::max<INT64>(data->cxcSnsCount, 0));
-  std::vector<double> means(pairs);
-  std::vector<char> state(pairs, 0);  // 0 not taken yet, 1 a mean, 2 no values
-  auto windowMean = [&](int c, double& mean) {
-    const bool cached = c >= 0 && static_cast<size_t>(c) < pairs;
-    if (cached && state[static_cast<size_t>(c)]) {
-      mean = means[static_cast<size_t>(c)];
-      return state[static_cast<size_t>(c)] == 1;
-    }
-    double sum = 0;
-    INT64 count = 0;
-    data->getSelectSpctmCCDValueX(t0, t1, f0, f1, seedRow, c, dataKind, sum, count);
-    mean = count > 0 ? sum / static_cast<double>(count) : 0.0;
-    if (cached) {
-      means[static_cast<size_t>(c)] = mean;
-      state[static_cast<size_t>(c)] = count > 0 ? 1 : 2;
-    }
-    return count > 0;
-  };
+  // Each pair's window mean is taken once (none without values in the window); the cells weigh
+  // the means of their sensors.
+  const std::vector<std::optional<double>> means =
+      CStatCxcCntMapCommon::cellEntryMeans(grid, [&](int c, double& mean) {
+        double sum = 0;
+        INT64 count = 0;
+        data->getSelectSpctmCCDValueX(t0, t1, f0, f1, seedRow, c, dataKind, sum, count);
+        mean = count > 0 ? sum / static_cast<double>(count) : 0.0;
+        return count > 0;
+      });
   bool any = false, anyValue = false;
   double dMin = 0, dMax = 0, gMin = 0, gMax = 0;
   for (int i = 0; i < grid.columns; ++i)
@@ -125,8 +114,9 @@ int CStaticSpctmCCCountmap05Grid::computeGridValues() {
       const GridCellWeights& cell = grid.cellWeights[i][j];
       double value = 0.0;
       for (int q = 0; q < cell.count; ++q) {
-        double mean = 0;
-        if (!windowMean(cell.channels[q], mean)) continue;
+        const std::optional<double>& taken = means[static_cast<size_t>(cell.channels[q])];
+        if (!taken) continue;
+        const double mean = *taken;
         value += mean * cell.weights[q];
         dMin = any ? std::min(dMin, mean) : mean;
         dMax = any ? std::max(dMax, mean) : mean;

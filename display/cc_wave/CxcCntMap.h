@@ -15,6 +15,8 @@
 #include "outside/meg_data_show_2d_contour_map/ContourLineMap.h"
 #include "outside/meg_data_show_2d_contour_map/DataGridRect.h"
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 class CArrayMEDataSetqv;
@@ -69,6 +71,12 @@ class CStatCxcCntMapCommon : public CStatic {
   // sum of 1; a sensor's entry is its index in sensorCells (sensors at -1 have no data). The
   // cells' previous weights are released first.
   static void fillCellWeights(CDataGridRect& grid, const std::vector<int>& sensorCells, double R);
+  // The mean of each entry the grid's cells weigh, taken once per entry by meanOf(entry, mean)
+  // (false for an entry without values) before the cells weigh them; indexed by entry, empty for
+  // an entry without values. The entries come from the cells themselves, so cells left from an
+  // earlier build still find their means.
+  static std::vector<std::optional<double>> cellEntryMeans(const CDataGridRect& grid,
+                                                           const std::function<bool(int, double&)>& meanOf);
   // The grid's sensor extent from its sensors (left as it was without sensors).
   static void takeSensorExtent(CDataGridRect& grid);
   // An nx by ny grid over the sensor extent with m cells of margin on each side; 0 when the

@@ -155,23 +155,38 @@ void CStatCxcCntMapCommon::fillCellWeights(CDataGridRect& grid, const std::vecto
   }
 }
 
+std::vector<std::optional<double>> CStatCxcCntMapCommon::cellEntryMeans(
+    const CDataGridRect& grid, const std::function<bool(int, double&)>& meanOf) {
+  std::vector<std::optional<double>> means;
+  std::vector<char> taken;
+  for (int i = 0; i < grid.columns; ++i)
+    for (int j = 0; j < grid.rows; ++j) {
+      const GridCellWeights& cell = grid.cellWeights[i][j];
+      for (int q = 0; q < cell.count; ++q) {
+        const size_t c = static_cast<size_t>(cell.channels[q]);  // fillCellWeights keeps no entry below 0
+        if (c >= taken.size()) {
+          taken.resize(c + 1, 0);
+          means.resize(c + 1);
+        }
+        if (taken[c]) continue;
+        taken[c] = 1;
+        double mean = 0.0;
+        if (meanOf(static_cast<int>(c), mean)) means[c] = mean;
+      }
+    }
+  return means;
+}
+
 int CStatCxcCntMapCommon::computeGridValues() {
   CSnsCohDataqv* data = classData();
   if (!trial || grid.columns <= 0 || grid.rows <= 0 || !data || !data->matrices || !grid.cellWeights) return 0;
   if (!grid.values && !grid.initDataGridRect(grid.columns, grid.rows)) return 0;
   if (seedRow < 0 || seedRow >= data->rowTotal) return 0;
   // Each column's window mean is taken once; the cells weigh the means of their sensors.
-  const size_t columns = static_cast<size_t>(std::max<INT64>(data->columnTotal, 0));
-  std::vector<double> means(columns);
-  std::vector<char> known(columns, 0);
-  auto windowMean = [&](int c) {
-    if (c < 0 || static_cast<size_t>(c) >= columns) return data->getValueSelect(-1, -1, seedRow, c);
-    if (!known[static_cast<size_t>(c)]) {
-      means[static_cast<size_t>(c)] = data->getValueSelect(-1, -1, seedRow, c);
-      known[static_cast<size_t>(c)] = 1;
-    }
-    return means[static_cast<size_t>(c)];
-  };
+  const std::vector<std::optional<double>> means = cellEntryMeans(grid, [&](int c, double& mean) {
+    mean = data->getValueSelect(-1, -1, seedRow, c);
+    return true;
+  });
   bool any = false;
   double dMin = 0.0, dMax = 0.0, gMin = 0.0, gMax = 0.0;
   for (int i = 0; i < grid.columns; ++i) {
@@ -180,7 +195,7 @@ int CStatCxcCntMapCommon::computeGridValues() {
       if (cell.count <= 0) continue;
       double value = 0.0;
       for (int q = 0; q < cell.count; ++q) {
-        const double v = windowMean(cell.channels[q]);
+        const double v = *means[static_cast<size_t>(cell.channels[q])];
         value += cell.weights[q] * v;
         dMin = any ? std::min(dMin, v) : v;
         dMax = any ? std::max(dMax, v) : v;

@@ -419,83 +419,25 @@ int CMEGDraw2OverlayOptimSlct::drawOverlaySlct(CDC* dc, CRect rect) {
 
 namespace {
 
-struct Statistics {
-  CString unit;
-  double min = 0.0;
-  double mean = 0.0;
-  double max = 0.0;
-  double rms = 0.0;
-  int channels = 0;
-};
-
-// The channels the dataset's measurement queries would measure (getMeasurementResults without
-// `word`, getMeasurementResultsSN with it), summarised as those queries summarise them, but apart
-// per unit, in the order the units first come: the values of a planar gradiometer in fT/cm and
-// of a magnetometer in fT cannot be combined. With rangeMode the smallest minimum, the mean of
-// the means, the largest maximum and the largest RMS over the selection; without it the
-// smallest, the mean, the largest and the RMS of the channels' values there.
-std::vector<Statistics> measureByUnit(CMEGDataqv* data, const CString* word, bool shownOnly, int rangeMode,
-                                      unsigned kind) {
-  std::vector<Statistics> out;
-  CMDTrialqv* trial = data->getTrialqv(-1);
-  if (!trial) return out;
-  INT64 first = 0, last = 0;
-  data->getSelect(first, last);
-  struct Sums {
-    double total = 0, squares = 0;
-  };
-  std::vector<Sums> sums;
-  for (int i = 0; i < trial->getTotalChannel(); ++i) {
-    const CMDChannelqv* ch = trial->getChannel(i);
-    if (!ch) continue;
-    if (word ? ch->getSensorTypeName().Find(*word) < 0
-             : (kind == 0 && !ch->isMEGMeasureChannel()) || (kind == 1 && !ch->isEEGMeasureChannel()))
-      continue;
-    if (shownOnly && !data->isShowChnl4Alltrials(i)) continue;
-    const CString unit = ch->getUnitShortName();
-    auto it = std::find_if(out.begin(), out.end(), [&](const Statistics& s) { return s.unit == unit; });
-    if (it == out.end()) {
-      it = out.insert(out.end(), Statistics{unit});
-      sums.emplace_back();
-    }
-    Statistics& s = *it;
-    Sums& sum = sums[static_cast<size_t>(it - out.begin())];
-    double lo = 0, average = 0, hi = 0, rms = 0;
-    if (rangeMode) {
-      double meanSquare = 0;
-      ch->getSelectMinMeaMaxV(first, last, &lo, &average, &hi, &meanSquare);
-      rms = std::sqrt(meanSquare);
-    } else {
-      lo = average = hi = ch->getCurrentV(first, last);
-    }
-    s.min = s.channels == 0 ? lo : std::min(s.min, lo);
-    s.max = s.channels == 0 ? hi : std::max(s.max, hi);
-    s.rms = s.channels == 0 ? rms : std::max(s.rms, rms);
-    sum.total += average;
-    sum.squares += average * average;
-    ++s.channels;
-  }
-  for (size_t k = 0; k < out.size(); ++k) {
-    out[k].mean = sums[k].total / out[k].channels;
-    if (!rangeMode) out[k].rms = std::sqrt(sums[k].squares / out[k].channels);
-  }
-  return out;
-}
+// A block of statistics of the channels of one unit; its fourth value is the RMS.
+using Statistics = CMEGData7Measure::UnitMeasurement;
 
 // The statistics of the channels whose names contain word (all channels for a null word): MEG
 // channels first, then EEG channels, one block per unit, each named by its unit; then every
 // channel over the selected range in one block named `unit`. `range` says whether the selection
 // spans more than one sample. `unit` becomes the first block's unit.
-std::vector<Statistics> measureGroup(CMEGDataqv* data, const char* word, int showPeak, bool range, CString& unit) {
+std::vector<Statistics> measureGroup(CMEGDataqv* data, const char* word, int showPeak, bool range, INT64 first,
+                                     INT64 last, CString& unit) {
   const CString text = word ? CString(word) : CString();
   const auto query = [&](bool shownOnly, int rangeMode, unsigned kind) {
-    return measureByUnit(data, word ? &text : nullptr, shownOnly, rangeMode, kind);
+    return data->getMeasurementResultsByUnit(word ? &text : nullptr, shownOnly, rangeMode, kind, first, last);
   };
   // Over a selection of one sample each channel's RMS is its |value|, and the largest of them a
   // peak (|Min| or Max) shown as the RMS: there the values are taken at the cursor, whose RMS is
   // that of the channels' values.
   std::vector<Statistics> blocks = query(true, range ? showPeak : 0, 0);
-  if (blocks.empty()) blocks = query(true, range ? showPeak : 0, 1);
+  // A word picks the channels by name alone, whatever the kind.
+  if (blocks.empty() && !word) blocks = query(true, range ? showPeak : 0, 1);
   if (!blocks.empty()) {
     unit = blocks.front().unit;
     return blocks;
@@ -503,9 +445,10 @@ std::vector<Statistics> measureGroup(CMEGDataqv* data, const char* word, int sho
   Statistics all;
   all.unit = unit;
   if (word)
-    all.channels = data->getMeasurementResultsSN(text, all.min, all.mean, all.max, all.rms, showPeak != 0, range ? 1 : 0, 2);
+    all.channels =
+        data->getMeasurementResultsSN(text, all.min, all.mean, all.max, all.fourth, showPeak != 0, range ? 1 : 0, 2);
   else
-    all.channels = data->getMeasurementResults(all.min, all.mean, all.max, all.rms, showPeak != 0, range ? 1 : 0, 2);
+    all.channels = data->getMeasurementResults(all.min, all.mean, all.max, all.fourth, showPeak != 0, range ? 1 : 0, 2);
   return {all};
 }
 
@@ -525,7 +468,7 @@ std::vector<Statistics> combineHalves(const std::vector<Statistics>& a, const st
     s.min = std::min(x.min, y->min);
     s.max = std::max(x.max, y->max);
     s.mean = (x.mean + y->mean) * 0.5;
-    s.rms = peak ? std::max(x.rms, y->rms) : (x.rms + y->rms) * 0.5;
+    s.fourth = peak ? std::max(x.fourth, y->fourth) : (x.fourth + y->fourth) * 0.5;
     out.push_back(s);
   }
   for (const Statistics& y : b)
@@ -574,11 +517,11 @@ int CMEGDraw2Overlay::drawOverlayTexts(CDC* dc, CRect rect, int groups, const ch
     for (int g = 0; g < groups; ++g) {
       std::vector<Statistics> blocks;
       if (groups == 4) {
-        const std::vector<Statistics> a = measureGroup(megData, table[g].names[0], showPeak, range, unit);
-        const std::vector<Statistics> b = measureGroup(megData, table[g].names[1], showPeak, range, unit);
+        const std::vector<Statistics> a = measureGroup(megData, table[g].names[0], showPeak, range, first, last, unit);
+        const std::vector<Statistics> b = measureGroup(megData, table[g].names[1], showPeak, range, first, last, unit);
         blocks = combineHalves(a, b, showPeak && range);
       } else {
-        blocks = measureGroup(megData, groups == 2 ? table[g].names[0] : nullptr, showPeak, range, unit);
+        blocks = measureGroup(megData, groups == 2 ? table[g].names[0] : nullptr, showPeak, range, first, last, unit);
       }
       int right = rect.right;
       for (const Statistics& s : blocks) {
@@ -588,7 +531,7 @@ int CMEGDraw2Overlay::drawOverlayTexts(CDC* dc, CRect rect, int groups, const ch
         lines[0].Format("Min%0.1f %s", s.min, static_cast<const CString&>(s.unit));
         lines[1].Format(meanFormat, s.mean, static_cast<const CString&>(s.unit));
         lines[2].Format("Max%0.1f %s", s.max, static_cast<const CString&>(s.unit));
-        lines[3].Format("RMS%0.1f %s", s.rms, static_cast<const CString&>(s.unit));
+        lines[3].Format("RMS%0.1f %s", s.fourth, static_cast<const CString&>(s.unit));
         int widest = 0;
         for (const CString& l : lines) widest = std::max(widest, static_cast<int>(dc->GetTextExtent(l).cx));
         const int x = right - widest;

@@ -2,6 +2,7 @@
 #include "display/wave2d/WaveFit.h"
 
 #include "dataset/channel/MDChannelqv.h"
+#include "dataset/channel/WidenRange.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 namespace wave2d {
@@ -61,18 +63,28 @@ int fittingColumns(INT64 width, INT64 avail, int rows, int line, INT64 besideWav
 
 int textLineHeight(CDC* dc, CFont* font) { return std::max(textExtent(dc, font, CString("Ag")).cy, 1); }
 
-int valueBarWidth(CDC* dc, CFont* font, const std::vector<CString>& units) {
-  LONG widest = textExtent(dc, font, CString("-999.99pT")).cx;
-  for (const CString& unit : units) widest = std::max(widest, textExtent(dc, font, CString("-999.99") + unit).cx);
+namespace {
+
+// The width of the widest of `sample` followed by each of the fixed units and the given units,
+// with a margin of 8.
+int sampleBarWidth(CDC* dc, CFont* font, const char* sample, std::initializer_list<const char*> fixed,
+                   const std::vector<CString>& units) {
+  std::vector<CString> all(fixed.begin(), fixed.end());
+  all.insert(all.end(), units.begin(), units.end());
+  LONG widest = 0;
+  for (const CString& unit : all) widest = std::max(widest, textExtent(dc, font, CString(sample) + unit).cx);
   return static_cast<int>(widest) + 8;
+}
+
+}  // namespace
+
+int valueBarWidth(CDC* dc, CFont* font, const std::vector<CString>& units) {
+  return sampleBarWidth(dc, font, "-999.99", {"pT"}, units);
 }
 
 int resultValueBarWidth(CDC* dc, CFont* font, const std::vector<CString>& units) {
   // The widest texts: a negative value in the exponent form, in picotesla, nanovolts or the unit.
-  LONG widest = 0;
-  for (const char* unit : {"pT", "nV", "mV"}) widest = std::max(widest, textExtent(dc, font, CString("-1.23e-06") + unit).cx);
-  for (const CString& unit : units) widest = std::max(widest, textExtent(dc, font, CString("-1.23e-06") + unit).cx);
-  return static_cast<int>(widest) + 8;
+  return sampleBarWidth(dc, font, "-1.23e-06", {"pT", "nV", "mV"}, units);
 }
 
 bool robustRange(const double* samples, INT64 n, double& low, double& high) {
@@ -120,8 +132,7 @@ bool wholeRangeOf(const double* samples, INT64 n, double& low, double& high) {
   bool any = false;
   for (INT64 k = 0; samples && k < n; ++k) {
     if (!std::isfinite(samples[k])) continue;
-    low = any ? std::min(low, samples[k]) : samples[k];
-    high = any ? std::max(high, samples[k]) : samples[k];
+    widenRange(!any, low, high, samples[k], samples[k]);
     any = true;
   }
   return any;
