@@ -455,6 +455,12 @@ int CM3D01Devices::_a09TrcDvc2dxgiDvcAdaptFactry(int show) {
   for (UINT o = 0;; ++o) {
     ComPtr<IDXGIOutput> output;
     if (FAILED(chosen->EnumOutputs(o, output.GetAddressOf()))) break;
+    UINT count = 0;
+    std::vector<DXGI_MODE_DESC> modes;
+    if (SUCCEEDED(m_hr = output->GetDisplayModeList(DXGI_FORMAT_R8G8B8A8_UNORM, 0, &count, nullptr)) && count > 0) {
+      modes.resize(count);
+      m_hr = output->GetDisplayModeList(DXGI_FORMAT_R8G8B8A8_UNORM, 0, &count, modes.data());
+    }
     DXGI_OUTPUT_DESC outputDesc{};
     m_hr = output->GetDesc(&outputDesc);
     if (show) {
