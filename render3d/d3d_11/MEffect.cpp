@@ -5,6 +5,8 @@
 #include "render3d/d3d_11/MMaterial.h"
 
 int CMEffect::loadShade4CreatEffect() {
+  D3DX11_PASS_DESC pass{};
+  if (m_pTechnique) m_pTechnique->GetPassByIndex(0)->GetDesc(&pass);
   if (!m_pEffect) return 0;
   if (m_pLight) m_pEffect->GetVariableByName("light")->SetRawValue(&m_pLight->m_light, 0, sizeof(MeLIGHT));
   if (m_pMaterial)

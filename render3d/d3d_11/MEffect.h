@@ -17,9 +17,9 @@ class CMEffect {
   CMEffect& operator=(const CMEffect&) = default;
   virtual ~CMEffect() = default;
 
-  // Writes the light set's 1200-byte block into the effect's variable "light" and the
-  // material's 80-byte block into "material" (each from byte 0). Whatever is missing (effect,
-  // light set, material) is skipped. 0.
+  // Reads the description of pass 0 of the technique, then writes the light set's 1200-byte
+  // block into the effect's variable "light" and the material's 80-byte block into "material"
+  // (each from byte 0). Whatever is missing (technique, effect, light set, material) is skipped. 0.
   int loadShade4CreatEffect();
 
   ComPtr<ID3DX11Effect> m_pEffect;              // the effect object, made outside the engine; owned
