@@ -278,12 +278,7 @@ int CFmd3Dqv::releaseHdc() {
 }
 
 CDC* CFmd3Dqv::getDC(int renew, int create) {
-  if (renew && m_pSurfaceCDC) {
-    m_pSurfaceCDC->Detach();
-    delete m_pSurfaceCDC;
-    m_pSurfaceCDC = nullptr;
-    m_hSurfaceDC = nullptr;
-  }
+  if (renew) releaseDC();
   if (!create || m_pSurfaceCDC) return m_pSurfaceCDC;
   if (renew) {
     if (!m_hSurfaceDC) return nullptr;

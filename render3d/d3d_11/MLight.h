@@ -208,7 +208,8 @@ class CMLightqv : public CMLight9File {
   ~CMLightqv() override = default;
 
   // The modal light dialog "Setup light" on light `index` (negative: the edited one; limited to
-  // 0..7), which becomes the edited light. 1 after OK; else 0, and with a device given the light
-  // set is put back as it was before: the whole block, the light's name and the camera link.
+  // 0..7), which becomes the edited light. 1 after OK; else 0, and with a device given the
+  // edited light's entry is put back as it was before; the shading and specular choices, the
+  // light's name and the camera link keep what the dialog set.
   int setupLight(int index, ID3D11Device* device, CWnd* parent);
 };

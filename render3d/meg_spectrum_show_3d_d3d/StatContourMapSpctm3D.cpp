@@ -178,45 +178,43 @@ int CStatContourMapSpctm3D::drawSpctmHull() {
   if (!m_pMEGData || !m_pTrial || !m_pM3D) return 0;
   const int kind = m_iSnsType;
   CSnsCnvxHull4Cntmp& hull = kind == 0 ? m_cnvxHullMeg : m_cnvxHullEeg;
-  if (!hull.check4update(m_pMEGData)) {
-    std::vector<int> channels;
-    std::vector<double> xyz;
-    kindPositions(m_pMEGData, kind, channels, xyz);
-    std::vector<R3> input;
-    for (size_t n = 0; n < channels.size(); ++n)
-      if (channelSpectrum(channels[n]))
-        input.push_back({int32_t(input.size()), float(xyz[3 * n]), float(xyz[3 * n + 1]), float(xyz[3 * n + 2]),
-                         channels[n]});
-    auto* points = new std::vector<R3>;
-    auto* tris = new std::vector<Tri>;
-    std::vector<int> index;
-    de_duplicateR3(input, index, *points);
-    sensorSurfaceTriangles(*points, *tris);
-    // The hull takes both lists, also when it refuses them.
-    if (hull.checkInitTriVtx(points, tris, m_pM3D, true) != 1 || !hull.m_pVtxBuf) return 0;
-    std::vector<float> colours(4 * points->size());
-    for (size_t n = 0; n < points->size(); ++n) {
-      float* c = &colours[4 * n];
-      if (!m_iColorSurface || !channelColour((*points)[n].lr, c)) std::copy(m_fColorSurface, m_fColorSurface + 4, c);
-    }
-    CMVBqv& buf = *hull.m_pVtxBuf;
-    buf.m_pM3D = m_pM3D;
-    auto* v = static_cast<float*>(buf.getBufPtr());
-    for (const Tri& t : *tris)
-      for (int corner : {t.a, t.b, t.c}) {
-        const R3& p = (*points)[size_t(corner)];
-        const float position[3] = {p.x, p.y, p.z}, normal[3] = {t.nx, t.ny, t.nz};
-        writeVertex(v, position, normal, &colours[4 * size_t(corner)]);
-        v += kVtxFloats;
-      }
-    buf.m_nVtxUsed = 3 * int64_t(tris->size());
-    hull.m_pMEGData = m_pMEGData;
+  // Rebuilt at every draw, so that the renderer's current settings and the channels' windows reach it.
+  std::vector<int> channels;
+  std::vector<double> xyz;
+  kindPositions(m_pMEGData, kind, channels, xyz);
+  std::vector<R3> input;
+  for (size_t n = 0; n < channels.size(); ++n)
+    if (channelSpectrum(channels[n]))
+      input.push_back({int32_t(input.size()), float(xyz[3 * n]), float(xyz[3 * n + 1]), float(xyz[3 * n + 2]),
+                       channels[n]});
+  auto* points = new std::vector<R3>;
+  auto* tris = new std::vector<Tri>;
+  std::vector<int> index;
+  de_duplicateR3(input, index, *points);
+  sensorSurfaceTriangles(*points, *tris);
+  // The hull takes both lists, also when it refuses them.
+  if (hull.checkInitTriVtx(points, tris, m_pM3D, true) != 1 || !hull.m_pVtxBuf) return 0;
+  std::vector<float> colours(4 * points->size());
+  for (size_t n = 0; n < points->size(); ++n) {
+    float* c = &colours[4 * n];
+    if (!m_iColorSurface || !channelColour((*points)[n].lr, c)) std::copy(m_fColorSurface, m_fColorSurface + 4, c);
   }
-  if (hull.m_pVtxBuf->m_nVtxUsed <= 0) return 0;
-  hull.m_pVtxBuf->m_pM3D = m_pM3D;
+  CMVBqv& buf = *hull.m_pVtxBuf;
+  buf.m_pM3D = m_pM3D;
+  auto* v = static_cast<float*>(buf.getBufPtr());
+  for (const Tri& t : *tris)
+    for (int corner : {t.a, t.b, t.c}) {
+      const R3& p = (*points)[size_t(corner)];
+      const float position[3] = {p.x, p.y, p.z}, normal[3] = {t.nx, t.ny, t.nz};
+      writeVertex(v, position, normal, &colours[4 * size_t(corner)]);
+      v += kVtxFloats;
+    }
+  buf.m_nVtxUsed = 3 * int64_t(tris->size());
+  hull.m_pMEGData = m_pMEGData;
+  if (buf.m_nVtxUsed <= 0) return 0;
   applySurfaceMaterial(true);
-  hull.m_pVtxBuf->makeContent();
-  hull.m_pVtxBuf->rend();
+  buf.makeContent();
+  buf.rend();
   return 1;
 }
 

@@ -58,7 +58,7 @@ class CStatContourMapSpctm3D : public CStatD3DMqv {
   // Sensors (electrodes) of the kind coloured by their spectral window.
   int drawSpctmSensors();
   // The hull of the visible channels with a spectrum, one vertex colour per channel, rebuilt
-  // unless the hull reports itself current (check4update); drawn.
+  // at every draw; drawn.
   int drawSpctmHull();
   // The fans of the kind with the channels' spectral colours; drawn as a triangle list.
   int drawSpctmFans();

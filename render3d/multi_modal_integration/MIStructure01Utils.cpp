@@ -200,12 +200,12 @@ bool CMIStructure01Utils::DoSimplexMinimization(int32_t n, double* start, const 
     }
 
     if (++inWindow > 100) {
-      if (tol > window) return true;
+      if (tol > window) break;
       window = 0.0;
       inWindow = 0;
     }
   }
-  // At the iteration limit the start point holds the best vertex of the last improvement.
+  // At the stop or the iteration limit the start point holds the best vertex of the last improvement.
   return true;
 }
 

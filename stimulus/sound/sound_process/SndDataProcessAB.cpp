@@ -13,7 +13,6 @@ namespace {
 // above 32766 is stored as 32766, below -32767 as -32766.
 template <typename F>
 int each16(CSoundBankx* sound, F f) {
-  if (!sound) return 0;
   char* p = sound->getDataPointer();
   const uint32_t count = p ? sound->getDataSize() / 2 : 0;
   for (uint32_t i = 0; i < count; ++i) {
@@ -32,7 +31,6 @@ int each16(CSoundBankx* sound, F f) {
 // single precision, limited to -128..127, truncated toward zero and stored unsigned again.
 template <typename F>
 int each8(CSoundBankx* sound, F f) {
-  if (!sound) return 0;
   auto* p = reinterpret_cast<unsigned char*>(sound->getDataPointer());
   const uint32_t count = p ? sound->getDataSize() : 0;
   for (uint32_t i = 0; i < count; ++i) {
@@ -44,13 +42,13 @@ int each8(CSoundBankx* sound, F f) {
 
 }  // namespace
 
-template <typename F16, typename F8>
-int CSndDataProcessAB::dispatch(F16 f16, F8 f8) {
+template <typename F16, typename F8, typename... Args>
+int CSndDataProcessAB::dispatch(F16 f16, F8 f8, Args... args) {
   // No target sound yet (setSoundBank not called): nothing to change.
   if (!m_pSoundBank) return 0;
   const WORD bits = m_pSoundBank->getAudioWaveDataWfx().wBitsPerSample;
-  if (bits == 16) return (this->*f16)();
-  if (bits == 8) return (this->*f8)();
+  if (bits == 16) return (this->*f16)(args...);
+  if (bits == 8) return (this->*f8)(args...);
   AfxMessageBox("Unsupported sound data format");
   return 0;
 }
@@ -69,21 +67,10 @@ int CSndDataProcessAB::sndDataReverse() {
 }
 
 int CSndDataProcessAB::sndDataDCup(short amount) {
-  if (!m_pSoundBank) return 0;
-  const WORD bits = m_pSoundBank->getAudioWaveDataWfx().wBitsPerSample;
-  if (bits == 16) return sndDataDCup16(amount);
-  if (bits == 8) return sndDataDCup8(amount);
-  AfxMessageBox("Unsupported sound data format");
-  return 0;
+  return dispatch(&CSndDataProcessAB::sndDataDCup16, &CSndDataProcessAB::sndDataDCup8, amount);
 }
-
 int CSndDataProcessAB::sndDataDCdown(short amount) {
-  if (!m_pSoundBank) return 0;
-  const WORD bits = m_pSoundBank->getAudioWaveDataWfx().wBitsPerSample;
-  if (bits == 16) return sndDataDCdown16(amount);
-  if (bits == 8) return sndDataDCdown8(amount);
-  AfxMessageBox("Unsupported sound data format");
-  return 0;
+  return dispatch(&CSndDataProcessAB::sndDataDCdown16, &CSndDataProcessAB::sndDataDCdown8, amount);
 }
 
 int CSndDataProcessAB::sndDataDCedit() {

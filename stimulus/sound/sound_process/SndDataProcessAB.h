@@ -39,9 +39,10 @@ class CSndDataProcessAB {
   int sndDataReverse16();
   int sndDataReverse8();
 
-  // Runs the 16- or 8-bit worker for the sound's sample size, else refuses with a message.
-  template <typename F16, typename F8>
-  int dispatch(F16 f16, F8 f8);
+  // Runs the 16- or 8-bit worker for the sound's sample size with the given arguments, else
+  // refuses with a message.
+  template <typename F16, typename F8, typename... Args>
+  int dispatch(F16 f16, F8 f8, Args... args);
 
   CSoundBankx* m_pSoundBank = nullptr;
 };
