@@ -173,17 +173,14 @@ int CEegForward08Grid01Bcmp::gridPass(CMeDataForwardqv* d, Pass pass) {
   if (!gridChecks(d)) return 0;
   // A shell count without a model is told once here, before the workers would each meet it.
   double shellR[4], shellSigma[4];
-  if (forwardType != 1 && numSpheres != 1 && !shellParameters(shellR, shellSigma)) {
+  const bool shells = forwardType != 1 && shellParameters(shellR, shellSigma);
+  if (forwardType != 1 && numSpheres != 1 && !shells) {
     AfxMessageBox("number of sphere error!", MB_OK);
     return 0;
   }
   // The most eccentric in-use source about the shells' centre sets the length of the tables.
   const CForwardChnlEegqv& set = *d->fwChnl;
-  double outer = radii[3];
-  if (forwardType != 1) {
-    double R[4], sg[4];
-    outer = shellParameters(R, sg) ? R[3] : radii[0];
-  }
+  const double outer = forwardType == 1 ? radii[3] : shells ? shellR[3] : radii[0];
   double eccentricity = 0.0;
   const double* lastOrigin = nullptr;
   for (int64_t c = 0; c < set.numChnl; ++c) {

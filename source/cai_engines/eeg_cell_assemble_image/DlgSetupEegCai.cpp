@@ -5,6 +5,7 @@
 #include "source/cai_engines/eeg_cell_assemble_image/EEGSrcScanCai.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "source/cai_engines/source_scan_basic_process/CaiSetupDlgT.h"
+#include "source/cai_engines/source_scan_basic_process/MEtrialDataNorm.h"
 #include "source/scan_pipelines/eeg_basic_process/EEGVolumLocalqvTime.h"
 
 namespace {
@@ -38,11 +39,12 @@ int CEEGSrcScanCai::normTrlData(CMDTrialqv* trial) {
   if (p == nullptr) return 0;
   if (trial == nullptr) trial = p->mdTrial;
   if (trial == nullptr) return 0;
-  m_trialNorm.m_pDataset = p->megData;
+  CMEtrialDataNormqv norm;
+  norm.m_pDataset = p->megData;
   double factor = 1.0;
   CScanTrialRef held;
-  if (!m_trialNorm.selectDataFactor4Eeg(trial, p->windowStart[0], p->windowEnd[0], p->windowStart[1], p->windowEnd[1],
-                                        p->getControlStateID() == 1 ? 1 : 0, p->goodChannelsOnly, 1, factor) ||
+  if (!norm.selectDataFactor4Eeg(trial, p->windowStart[0], p->windowEnd[0], p->windowStart[1], p->windowEnd[1],
+                                 p->getControlStateID() == 1 ? 1 : 0, p->goodChannelsOnly, 1, factor) ||
       !held.refer(p->megData, trial))
     return 0;
   p->normTrial = held;

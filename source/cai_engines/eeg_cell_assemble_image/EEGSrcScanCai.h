@@ -14,7 +14,6 @@
 #include "afx/String.h"
 #include "source/cai_engines/source_scan_basic_process/CaiScanLayers.h"
 #include "source/cai_engines/source_scan_basic_process/CaiScanRoot.h"
-#include "source/cai_engines/source_scan_basic_process/MEtrialDataNorm.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelProduceStore.h"
 
 #include <atomic>
@@ -46,7 +45,6 @@ class CEEGSrcScanCai : public CCaiScanRoot<CEEGVolumLocalqvTimeqv, CEEGSrcScanCa
 
   // The store settings of a run (the EEG pipeline holds none); every thread works on a copy.
   CVoxelProduceStoreqv m_voxelStore;
-  CMEtrialDataNormqv m_trialNorm;
 
  protected:
   using Worker = CEEGSrcScanCaiWorker;

@@ -45,7 +45,7 @@ int CMEGVlmScanSpctmMagCxCqv::getCheck1stTrl4InitFwdInvData() {
 
 int CMEGVlmScanSpctmMagCxCqv::gridSrcScanInit() {
   CMEGSpctmMagCxCSrcPrcsqv* p = run();
-  if (p == nullptr || p->fwdData == nullptr || !m_leadFields) return 0;
+  if (p == nullptr || p->fwdData == nullptr) return 0;
   if (!m_leadFields(*p) || !p->fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() || !p->checkPatternMatchParam() ||
       !p->checkSelectBE4ScanStor(1) ||
       !p->checkTimeFreqSettings() || !p->_07aInitSrcSnsLfAmpGrd4MomBcm() || !p->_60bInitWavMtx4MomBcmp())

@@ -44,39 +44,24 @@ struct CVoxelStatRecords::Impl {
     CRunMeanSdSkwKts a[3];
     bool present;
   };
-  // Column: the records of one slice position; block b holds its slices b * kBlock onwards.
+  // Column: the records of one slice position; block b holds its slices b * kBlock onwards (an
+  // empty block is not made yet).
   template <class Entry>
   struct Columns {
-    std::unordered_map<int64_t, std::vector<std::unique_ptr<Entry[]>>> columns;
+    std::unordered_map<int64_t, std::vector<std::vector<Entry>>> columns;
 
-    Entry* find(int64_t column, int64_t slice) const {
+    Entry* find(int64_t column, int64_t slice) {
       const auto it = columns.find(column);
       if (it == columns.end() || slice / kBlock >= static_cast<int64_t>(it->second.size())) return nullptr;
-      Entry* block = it->second[static_cast<size_t>(slice / kBlock)].get();
-      return block != nullptr ? block + slice % kBlock : nullptr;
+      std::vector<Entry>& block = it->second[static_cast<size_t>(slice / kBlock)];
+      return block.empty() ? nullptr : block.data() + slice % kBlock;
     }
     Entry& get(int64_t column, int64_t slice) {
       auto& blocks = columns[column];
       const size_t b = static_cast<size_t>(slice / kBlock);
       if (b >= blocks.size()) blocks.resize(b + 1);
-      if (!blocks[b]) blocks[b].reset(new Entry[kBlock]());
+      if (blocks[b].empty()) blocks[b].resize(kBlock);
       return blocks[b][static_cast<size_t>(slice % kBlock)];
-    }
-    Columns() = default;
-    Columns(const Columns& o) { *this = o; }
-    Columns& operator=(const Columns& o) {
-      if (this == &o) return *this;
-      columns.clear();
-      for (const auto& [column, blocks] : o.columns) {
-        auto& mine = columns[column];
-        mine.resize(blocks.size());
-        for (size_t b = 0; b < blocks.size(); ++b)
-          if (blocks[b]) {
-            mine[b].reset(new Entry[kBlock]);
-            std::copy(blocks[b].get(), blocks[b].get() + kBlock, mine[b].get());
-          }
-      }
-      return *this;
     }
   };
 
@@ -98,7 +83,7 @@ struct CVoxelStatRecords::Impl {
   void toMoments() {
     for (const auto& [column, blocks] : raw.columns)
       for (size_t b = 0; b < blocks.size(); ++b) {
-        if (!blocks[b]) continue;
+        if (blocks[b].empty()) continue;
         for (int64_t k = 0; k < kBlock; ++k) {
           const Raw& e = blocks[b][static_cast<size_t>(k)];
           if (!e.present) continue;
@@ -122,48 +107,42 @@ CVoxelStatRecords::~CVoxelStatRecords() = default;
 
 void CVoxelStatRecords::clear() { *m = Impl(); }
 
-void CVoxelStatRecords::touch(int64_t record, int64_t stride) {
+unsigned CVoxelStatRecords::push(int64_t record, int64_t stride, int count, const double* x, int64_t size,
+                                 CRunMeanSdSkwKts* full) {
   if (m->stride == 0) m->stride = stride > 0 ? stride : 1;
+  if (!m->moments && size > 3 && count > 0) m->toMoments();
   int64_t column = 0, slice = 0;
   m->place(record, column, slice);
-  if (m->moments)
-    m->full.get(column, slice).present = true;
-  else
-    m->raw.get(column, slice).present = 1;
-}
-
-int64_t CVoxelStatRecords::push(int64_t record, int i, double x, int64_t size, CRunMeanSdSkwKts& full) {
-  if (!m->moments && size > 3) m->toMoments();
-  int64_t column = 0, slice = 0;
-  m->place(record, column, slice);
+  unsigned due = 0;
   if (m->moments) {
-    CRunMeanSdSkwKts& a = m->full.get(column, slice).a[i];
-    a.Push(x);
-    if (a.NumDataValues() >= size) full = a;
-    return a.NumDataValues();
+    Impl::Full& f = m->full.get(column, slice);
+    f.present = true;
+    for (int i = 0; i < count; ++i) {
+      CRunMeanSdSkwKts& a = f.a[i];
+      a.Push(x[i]);
+      if (a.NumDataValues() < size) continue;
+      full[i] = a;
+      due |= 1u << i;
+      for (CRunMeanSdSkwKts& c : f.a) c.Clear();
+    }
+    return due;
   }
   Impl::Raw& e = m->raw.get(column, slice);
-  const int k = e.n[i];
-  if (k + 1 >= size) {
+  e.present = 1;
+  for (int i = 0; i < count; ++i) {
+    const int k = e.n[i];
+    if (k + 1 < size) {
+      e.v[i][k] = x[i];
+      e.n[i] = static_cast<uint8_t>(k + 1);
+      continue;
+    }
     // The statistic is due: the kept values and x, pushed in their order.
-    full = Impl::replay(e, i);
-    full.Push(x);
-  } else {
-    e.v[i][k] = x;
+    full[i] = Impl::replay(e, i);
+    full[i].Push(x[i]);
+    due |= 1u << i;
+    e.n[0] = e.n[1] = e.n[2] = 0;
   }
-  e.n[i] = static_cast<uint8_t>(k + 1);
-  return k + 1;
-}
-
-void CVoxelStatRecords::clearRecord(int64_t record) {
-  int64_t column = 0, slice = 0;
-  m->place(record, column, slice);
-  if (m->moments) {
-    if (Impl::Full* f = m->full.find(column, slice))
-      for (CRunMeanSdSkwKts& a : f->a) a.Clear();
-  } else if (Impl::Raw* e = m->raw.find(column, slice)) {
-    e->n[0] = e->n[1] = e->n[2] = 0;
-  }
+  return due;
 }
 
 bool CVoxelStatRecords::find(int64_t record, int i, CRunMeanSdSkwKts& out) const {
@@ -223,16 +202,15 @@ CString CVoxelSdSkewKurt::getSdSkewKurtInfo() const {
 void CVoxelSdSkewKurt::push(int64_t record, int64_t n, const double* values, double* stats, int64_t stride) {
   // Records are offsets into an image's samples, never negative.
   if (m_nSrcID < 0 || values == nullptr || stats == nullptr || record < 0) return;
-  m_runStats.touch(record, stride);
   m_lastRecord = record;
-  for (int64_t i = 0; i < 3 && m_nSrcID + i < n; ++i) {
-    CRunMeanSdSkwKts full;
-    if (m_runStats.push(record, static_cast<int>(i), values[m_nSrcID + i], m_nStatSize, full) >= m_nStatSize) {
-      stats[i] = statistic(full);
-      m_nRsv0 = -1;
-      m_nRsv1 = 0;
-      m_runStats.clearRecord(record);
-    }
+  const int count = static_cast<int>(std::clamp<int64_t>(n - m_nSrcID, 0, 3));
+  CRunMeanSdSkwKts full[3];
+  const unsigned due = m_runStats.push(record, stride, count, count > 0 ? values + m_nSrcID : values, m_nStatSize, full);
+  for (int i = 0; i < count; ++i)
+    if (due & (1u << i)) stats[i] = statistic(full[i]);
+  if (due != 0) {
+    m_nRsv0 = -1;
+    m_nRsv1 = 0;
   }
 }
 

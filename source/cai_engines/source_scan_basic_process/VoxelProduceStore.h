@@ -34,16 +34,13 @@ class CVoxelStatRecords {
   ~CVoxelStatRecords();
 
   void clear();
-  // Makes record (an offset of 0 or more) present with empty accumulators when it is new.
+  // Makes record (an offset of 0 or more) present with empty accumulators when it is new, then
+  // pushes x[i] into its accumulator i for i = 0..count-1 (count at most 3), in order. Each
+  // accumulator whose count reaches size gives its moments with x[i] to full[i] and bit i of
+  // the result, and the record's three accumulators are emptied before the next value.
   // stride: the image's distance between the same voxel in consecutive slices, taken from the
   // first record after a clear (0 when unknown); any value gives the same accumulators.
-  void touch(int64_t record, int64_t stride);
-  // Pushes x into accumulator i (0..2) of the present record; the accumulator's count
-  // afterwards. When the count reaches size, full is the accumulator with x, and the caller
-  // clears the record before its next push.
-  int64_t push(int64_t record, int i, double x, int64_t size, CRunMeanSdSkwKts& full);
-  // Empties the three accumulators of a present record; it stays present.
-  void clearRecord(int64_t record);
+  unsigned push(int64_t record, int64_t stride, int count, const double* x, int64_t size, CRunMeanSdSkwKts* full);
   // Accumulator i of record as running moments; false when the record is not present.
   bool find(int64_t record, int i, CRunMeanSdSkwKts& out) const;
 

@@ -139,9 +139,10 @@ class CSrcPickMatchT {
   // picked and pair values, but no computed field and no pick list: it starts with N and K at 0
   // and builds its own buffers at its next set-up (checkInitSnBcmBuf or checkInitSnBcmBufAs).
   CSrcPickMatchT(const CSrcPickMatchT& other) { copyFrom(other); }
+  // An assignment empties the target's buffers but keeps their memory for its next set-up.
   CSrcPickMatchT& operator=(const CSrcPickMatchT& other) {
     if (this != &other) {
-      cleanSnBcmBuf();
+      emptyBuffers(false);
       copyFrom(other);
     }
     return *this;
@@ -149,8 +150,8 @@ class CSrcPickMatchT {
 
   // Links the amplitude matcher, sets its sensor and key-sensor counts and sizes the buffers for
   // N = forward sensors and K picks: the key-sensor count when the matcher's picked-sensor flag
-  // is set, else the inverse count. Buffers of other counts are released first; with the same
-  // counts they are kept with what they hold. 0 without a matcher, for N or K below 1 (both
+  // is set, else the inverse count. Buffers of other counts are emptied and zero-filled anew
+  // (within the memory they hold); with the same counts they are kept with what they hold. 0 without a matcher, for N or K below 1 (both
   // kept), or more picks than forward sensors (N and K then 0).
   int checkInitSnBcmBuf(CSrcSnsAmpMatchqv* amp, int64_t forward, int64_t inverse, int64_t keys) {
     m_pAmpMatch = amp;
@@ -281,16 +282,7 @@ class CSrcPickMatchT {
 
   // Releases the computed field, the picks and the picked values; N and K become 0. 1.
   int cleanSnBcmBuf() {
-    for (auto* v : {&m_computed, &m_pickMeasured, &m_pickComputed, &m_cxcMeasured, &m_cxcComputed}) {
-      v->clear();
-      v->shrink_to_fit();
-    }
-    for (auto* v : {&m_chnlID, &m_pick, &m_pickChnl}) {
-      v->clear();
-      v->shrink_to_fit();
-    }
-    m_bComputed = m_bPicked = m_bMeasured = false;
-    m_nFwdSns = m_nPick = 0;
+    emptyBuffers(true);
     return 1;
   }
 
@@ -365,9 +357,22 @@ class CSrcPickMatchT {
     for (double& x : v) x -= mean;
   }
 
-  // N and K stored; buffers of other sizes released first, missing ones made (zero-filled).
+  // Empties every buffer, N and K and the flags; with release also gives the memory back.
+  void emptyBuffers(bool release) {
+    const auto empty = [release](auto& v) {
+      v.clear();
+      if (release) v.shrink_to_fit();
+    };
+    for (auto* v : {&m_computed, &m_pickMeasured, &m_pickComputed, &m_cxcMeasured, &m_cxcComputed}) empty(*v);
+    for (auto* v : {&m_chnlID, &m_pick, &m_pickChnl}) empty(*v);
+    m_bComputed = m_bPicked = m_bMeasured = false;
+    m_nFwdSns = m_nPick = 0;
+  }
+
+  // N and K stored; buffers of other sizes emptied first (their memory kept), then sized and
+  // zero-filled.
   int sizeBuffers(int64_t forward, int64_t picks) {
-    if (forward != m_nFwdSns || picks != m_nPick) cleanSnBcmBuf();
+    if (forward != m_nFwdSns || picks != m_nPick) emptyBuffers(false);
     m_nFwdSns = forward;
     m_nPick = picks;
     if (forward < 1 || picks < 1) return 0;

@@ -62,12 +62,8 @@ int CMEGWaveRadiatorSrcPrcs01Fwd::_16fwdVoxSnsLfd2Svd() {
 }
 
 double CMEGWaveRadiatorSrcPrcs02Inv::beamBytes(int64_t voxels, int64_t n, int64_t sensors) {
-  return beamBytesOf(voxels, static_cast<int64_t>(CMDataInvRadiator::radiatorDirections(n).size()), sensors);
-}
-
-double CMEGWaveRadiatorSrcPrcs02Inv::beamBytesOf(int64_t voxels, int64_t radiators, int64_t sensors) {
-  return static_cast<double>(voxels) * (sizeof(CSrcRadSnsBeamqv) + static_cast<double>(radiators) *
-                                                                        (sizeof(CRadSnsBeamqv) + sensors * sizeof(COSnsBeamqv)));
+  return CMDataInvRadiator::beamBytes(voxels, static_cast<int64_t>(CMDataInvRadiator::radiatorDirections(n).size()),
+                                      sensors);
 }
 
 int CMEGWaveRadiatorSrcPrcs02Inv::fwdVoxSnsLf2InvsVoxSnsLf() {
@@ -103,8 +99,8 @@ int CMEGWaveRadiatorSrcPrcs02Inv::_22setInvVxlSnsLf4BeamLfnFwd() {
     return 0;
   }
   CString message;
-  if (!srcscan::checkScanMemory(beamBytesOf(voxels, static_cast<int64_t>(directions.size()), k), "the radiator beams",
-                                message)) {
+  if (!srcscan::checkScanMemory(CMDataInvRadiator::beamBytes(voxels, static_cast<int64_t>(directions.size()), k),
+                                "the radiator beams", message)) {
     showMessage(message);
     return 0;
   }

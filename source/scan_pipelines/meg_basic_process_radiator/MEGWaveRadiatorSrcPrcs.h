@@ -71,8 +71,6 @@ class CMEGWaveRadiatorSrcPrcs02Inv : public CMEGWaveRadiatorSrcPrcs01Fwd {
   int fwdVoxSnsLf2InvsVoxSnsLf();
   // Bytes of the beams of `voxels` voxels for n lattice values and K sensors per beam.
   static double beamBytes(int64_t voxels, int64_t n, int64_t sensors);
-  // The same for a direction table of `radiators` entries.
-  static double beamBytesOf(int64_t voxels, int64_t radiators, int64_t sensors);
 
  protected:
   // The beams of every voxel: the K sensors of largest |projected lead field| per direction,

@@ -672,11 +672,11 @@ int CMEGSpctmSrcPrcsqv::checkTrlSpctmData4SrcScn(CMDTrialqv* trial, int kind, bo
       if (spectrum->getSpctmDataPtr(part, &nt, &nf) == nullptr || nt < 1 || nf < 1) found = false;
     }
   }
-  if (!found || trial->getSpctmTrial(false, kind) == nullptr) return 0;
+  const CSpctmTrialqv* spectrogram = found ? trial->getSpctmTrial(false, kind) : nullptr;
+  if (spectrogram == nullptr) return 0;
   if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || fwdData->getNumSrc() < 1) return 0;
   if (!checkSensors) return 1;
   const CFISrcSnsLf& first = fwdData->getVoxSnsLfx()[0];
-  const CSpctmTrialqv* spectrogram = trial->getSpctmTrial(false, kind);
   bool match = fwdData->fwChnl != nullptr && fwdData->fwChnl->numChnl == trial->getTotalChannel() &&
                fwdData->fwChnl->goodOnly == spectrogram->m_analysisFlag[0];
   for (int64_t j = 0; match && j < first.numSns; ++j)

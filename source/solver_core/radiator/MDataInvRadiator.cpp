@@ -192,6 +192,11 @@ std::vector<std::array<double, 3>> CMDataInvRadiator::radiatorDirections(int64_t
   return out;
 }
 
+double CMDataInvRadiator::beamBytes(int64_t voxels, int64_t radiators, int64_t m) {
+  return static_cast<double>(voxels) * (sizeof(CSrcRadSnsBeamqv) + static_cast<double>(radiators) *
+                                                                       (sizeof(CRadSnsBeamqv) + m * sizeof(COSnsBeamqv)));
+}
+
 int CMDataInvRadiator::initSrcRadSnsLfB(int64_t voxels, int64_t n, int64_t m) {
   return initSrcRadSnsLfB(voxels, n, m, n > 0 ? radiatorDirections(n) : std::vector<std::array<double, 3>>());
 }
@@ -202,8 +207,7 @@ int CMDataInvRadiator::initSrcRadSnsLfB(int64_t voxels, int64_t n, int64_t m,
   if (voxels <= 0 || n <= 0 || m <= 0) return 0;
   if (directions.empty()) return 0;
   const int64_t radiators = static_cast<int64_t>(directions.size());
-  const double bytes = static_cast<double>(voxels) *
-                       (sizeof(CSrcRadSnsBeamqv) + radiators * (sizeof(CRadSnsBeamqv) + m * sizeof(COSnsBeamqv)));
+  const double bytes = beamBytes(voxels, radiators, m);
   ULONGLONG available = 0;
   if (afx::sys::availableMemory(available) && bytes > static_cast<double>(available)) {
     CString text;

@@ -85,6 +85,8 @@ class CMDataInvRadiator {
 
   // The distinct hemisphere unit directions of an n-value lattice (see the file comment).
   static std::vector<std::array<double, 3>> radiatorDirections(int64_t n);
+  // Bytes of the beams of `voxels` voxels with `radiators` directions of m entries each.
+  static double beamBytes(int64_t voxels, int64_t radiators, int64_t m);
 
   // voxels x radiators(n) beams of m entries; 0 for a non-positive value, when the memory
   // needed is beyond what is available ("Not enough memory for the radiator beams: ...") or
