@@ -62,9 +62,10 @@ std::vector<CDrawCommonWaveAnalyzeResult::Drawn> CDrawCommonWaveAnalyzeResult::d
     if (!r || !r->getWad(resultKind, resultSeries, values, count) || !values || count <= 0) continue;
     double gain = 1.0;
     if (!unitGains.empty()) {
+      // The fit lists each unit once.
       const CString unit = seriesUnit(i);
-      for (const auto& [u, g] : unitGains)
-        if (u == unit) gain = g;
+      const auto it = std::find_if(unitGains.begin(), unitGains.end(), [&](const auto& u) { return u.first == unit; });
+      if (it != unitGains.end()) gain = it->second;
     }
     out.push_back({i, values, count, gain});
   }
