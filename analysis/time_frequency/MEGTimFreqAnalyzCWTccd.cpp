@@ -45,15 +45,14 @@ int CMEGTimFreqAnalyzCWT02cmpCCD::cxcAccumulating(CMDTrialqv* trial, CMDTrialqv*
     if (windows < 0) return 0;
     return cxcAccumulateEnd(trial, rslt, windows, windows, headerOf(cwtData));
   }
-  // A sequence keeps, per channel, the last of the windows that tile the active window: only that
-  // one is transformed (a window fails only for reasons shared by all), the others are counted.
+  // A sequence keeps, per channel, the last of the windows that tile the active window.
   const INT64 done = cxcSequence(
       trial, rslt, T, F,
       [&window, T, W](const double* samples, INT64 begin, INT64 end, WindowOut& out) -> INT64 {
-        if (begin + W - 1 > end) return 0;
-        const INT64 windows = (end - begin + 1 - W) / T + 1;
-        const INT64 last = begin + (windows - 1) * T;
-        return window(samples, last, last + W - 1, out) ? windows : -1;
+        INT64 windows = 0;
+        for (INT64 start = begin; start + W - 1 <= end; start += T, ++windows)
+          if (!window(samples, start, start + W - 1, out)) return -1;
+        return windows;
       },
       headerOf(cwtData), "CWT computing error!");
   if (done < 0) return 0;
