@@ -46,6 +46,12 @@ CMEGFilterqv::~CMEGFilterqv() {
 
 namespace {
 
+template <class Dlg>
+void showInFront(Dlg* dlg) {
+  dlg->ShowWindow(SW_SHOWNORMAL);
+  dlg->SetForegroundWindow();
+}
+
 // A settings dialog bound to the datasets, the filter and the view, and shown in front.
 template <class Dlg>
 void bindAndShow(Dlg* dlg, CArrayMEDataSetqv* list, CMEGDataqv* data, CMEGFilterqv* filter, CWnd* view) {
@@ -53,8 +59,7 @@ void bindAndShow(Dlg* dlg, CArrayMEDataSetqv* list, CMEGDataqv* data, CMEGFilter
   dlg->dataset = data;
   dlg->filter = filter;
   dlg->parentWnd = view;
-  dlg->ShowWindow(SW_SHOWNORMAL);
-  dlg->SetForegroundWindow();
+  showInFront(dlg);
 }
 
 }  // namespace
@@ -65,8 +70,7 @@ int CMEGFilterqv::filterCommonSettings(CMEGDataqv* data, CArrayMEDataSetqv* list
   if (!dlg) return 0;
   // While a run of this filter lasts its settings are the run's: the dialog is only shown.
   if (isRunning()) {
-    dlg->ShowWindow(SW_SHOWNORMAL);
-    dlg->SetForegroundWindow();
+    showInFront(dlg);
     return 0;
   }
   settings.filterAlgorithm = methodBasic;
@@ -81,8 +85,7 @@ int CMEGFilterqv::filterButterworthSettings(CMEGDataqv* data, CArrayMEDataSetqv*
   if (!dlg) return 0;
   // While a run of this filter lasts its settings are the run's: the dialog is only shown.
   if (isRunning()) {
-    dlg->ShowWindow(SW_SHOWNORMAL);
-    dlg->SetForegroundWindow();
+    showInFront(dlg);
     return 0;
   }
   settings.filterAlgorithm = methodButterworth;
@@ -109,8 +112,7 @@ int CMEGFilterqv::filterRemezeSettings(CMEGDataqv* data, CArrayMEDataSetqv* list
       settings.transitionHz = remez.widthMin;
     }
   }
-  dlg->ShowWindow(SW_SHOWNORMAL);
-  dlg->SetForegroundWindow();
+  showInFront(dlg);
   dlg->loadSettings();
   return 1;
 }

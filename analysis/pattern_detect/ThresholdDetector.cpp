@@ -169,6 +169,27 @@ void selectionIn(CMEGDataqv* data, INT64 T, INT64& first, INT64& last) {
   last = std::min<INT64>(last, T);
 }
 
+// The root mean square at sample p over the channels holding it, and the position in work of the
+// one with the largest square (the first of equals); false when no channel holds p.
+bool rmsAt(const std::vector<WorkChannel>& work, INT64 p, double& rms, int& loudest) {
+  double sum = 0.0, best = -1.0;
+  int n = 0;
+  loudest = 0;
+  for (size_t u = 0; u < work.size(); ++u) {
+    if (p >= work[u].samples) continue;
+    const double sq = work[u].x[p] * work[u].x[p];
+    sum += sq;
+    ++n;
+    if (sq > best) {
+      best = sq;
+      loudest = static_cast<int>(u);
+    }
+  }
+  if (n == 0) return false;
+  rms = std::sqrt(sum / static_cast<double>(n));
+  return true;
+}
+
 }  // namespace
 
 int CThresholdDetector01GetThreshold::finishEstimate(int k, double minimum, double maximum) {
@@ -242,18 +263,13 @@ int CThresholdDetector01GetThreshold::getThreshold4DetectRmsAllSns(double& minim
   Extremes ex;
   for (INT64 p = start; p <= end; ++p) {
     // The mean runs over the channels holding this sample, as in the detection.
-    double sum = 0.0;
-    int n = 0;
-    for (const WorkChannel& w : work) {
-      if (p >= w.samples) continue;
-      sum += w.x[p] * w.x[p];
-      ++n;
-    }
-    if (n == 0) {
+    double rms = 0.0;
+    int loudest = 0;
+    if (!rmsAt(work, p, rms, loudest)) {
       AfxMessageBox(CString(kNoChannel));
       return 0;
     }
-    ex.add(std::sqrt(sum / static_cast<double>(n)));
+    ex.add(rms);
   }
   minimum = ex.lo;
   maximum = ex.hi;
@@ -438,22 +454,8 @@ int CThresholdDetector02Detect::thresholdDetect01RmsAllSns(CMDTrialqv* trial, in
   m_rms.assign(static_cast<size_t>(std::max<INT64>(count, 0)), 0.0);
   std::vector<int> loudest(m_rms.size(), 0);
   for (INT64 p = start; p <= end; ++p) {
-    double sum = 0.0, best = -1.0;
-    int bestAt = 0, n = 0;
-    for (size_t u = 0; u < work.size(); ++u) {
-      if (p >= work[u].samples) continue;
-      const double sq = work[u].x[p] * work[u].x[p];
-      sum += sq;
-      ++n;
-      if (sq > best) {
-        best = sq;
-        bestAt = static_cast<int>(u);
-      }
-    }
     // The mean runs over the channels holding this sample; a sample none holds ends the scan.
-    if (n == 0) return 0;
-    m_rms[p - start] = std::sqrt(sum / static_cast<double>(n));
-    loudest[p - start] = bestAt;
+    if (!rmsAt(work, p, m_rms[p - start], loudest[p - start])) return 0;
   }
   const int scanned = scanPositions(trialIndex, start, end, [&](Filing& f, INT64 p) {
     const WorkChannel& w = work[loudest[p - start]];

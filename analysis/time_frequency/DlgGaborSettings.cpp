@@ -505,13 +505,10 @@ void CDlgGaborSettings::OnLowPhiChanged() {
   if (!read()) return;
   if (checkCurrentTrial()) sampleRate = dataset->getSampleRate();
   lowFreq = lowPhi * sampleRate;
-  CGaborTransformqv* g = analyser ? analyser->getGaborT(0) : nullptr;
-  if (lowPhi != 0 && sampleRate != 0 && g) {
-    g->setPhi(lowPhi);
-    if (!g->checkGabor4QV(sampleRate, lowFreq, highFreq, bands, kernelBorder, activeSize, mode, acumBins, false))
-      return;
-    gaborToControls(g);
-  }
+  if (!lowPhiEdited(
+          sampleRate, [this] { return analyser ? analyser->getGaborT(0) : nullptr; }, activeSize, mode, acumBins,
+          [this](CGaborTransformqv* g) { gaborToControls(g); }))
+    return;
   write();
 }
 
@@ -519,15 +516,8 @@ void CDlgGaborSettings::deltaChanged(bool time) {
   if (!read()) return;
   if (checkCurrentTrial()) {
     sampleRate = dataset->getSampleRate();
-    CGaborTransformqv* g = sampleRate != 0 ? transformer() : nullptr;
-    if (g) {
-      if (time)
-        g->setDeltaT(deltaT);
-      else
-        g->setDeltaF(deltaF);
-      g->checkGabor4QV(sampleRate, lowFreq, highFreq, bands, kernelBorder, activeSize, mode, acumBins, false);
-      gaborToControls(g);
-    }
+    deltaEdited(time, sampleRate, [this] { return transformer(); }, activeSize, mode, acumBins,
+                [this](CGaborTransformqv* g) { gaborToControls(g); });
   }
   write();
 }

@@ -160,12 +160,19 @@ int CMEGTimFreqAnalyzGabor02cmpCCD::gbRealTimeCCD(CMDTrialqv* trial, CMDTrialqv*
   return cxcTrialEnd(trial, rslt, useControl ? 3 : 1, 0, headerOf());
 }
 
+bool CMEGTimFreqAnalyzGabor02cmpCCD::cxcSetUp(bool needRows, INT64& T, INT64& F, INT64& W) {
+  T = gaborT->m_spctmTimePts;
+  F = gaborT->m_freqBands;
+  W = gaborT->getTimeDataSize4SpctmTimePts();
+  if (needRows && (T < 1 || F < 1)) return false;
+  return W == gaborT->m_timeDataSize && gaborT->checkInitGbTimeData() && gaborT->checkInitGbSpctmBuffer();
+}
+
 int CMEGTimFreqAnalyzGabor02cmpCCD::gbAccumCCD(CMDTrialqv* trial, CMDTrialqv* rslt) {
   if (!gaborT || !trial) return 0;
   analysisName.Format("Accumulation %s", gaborT->m_name.toUtf8().c_str());
-  const INT64 T = gaborT->m_spctmTimePts, F = gaborT->m_freqBands;
-  const INT64 W = gaborT->getTimeDataSize4SpctmTimePts();
-  if (W != gaborT->m_timeDataSize || !gaborT->checkInitGbTimeData() || !gaborT->checkInitGbSpctmBuffer()) return 0;
+  INT64 T = 0, F = 0, W = 0;
+  if (!cxcSetUp(false, T, F, W)) return 0;
   const INT64 windows = cxcWindows(
       trial, rslt, T, F, W,
       [this, T, F, W](int, const double* samples, INT64 begin, INT64 end, WindowOut& out) {
@@ -186,11 +193,8 @@ int CMEGTimFreqAnalyzGabor02cmpCCD::gbAccumCCD(CMDTrialqv* trial, CMDTrialqv* rs
 int CMEGTimFreqAnalyzGabor02cmpCCD::gbSequenceCCD(CMDTrialqv* trial, CMDTrialqv* rslt) {
   if (!gaborT || !trial) return 0;
   analysisName.Format("Accumulation CxC %s", gaborT->m_name.toUtf8().c_str());
-  const INT64 T = gaborT->m_spctmTimePts, F = gaborT->m_freqBands;
-  const INT64 W = gaborT->getTimeDataSize4SpctmTimePts();
-  if (T < 1 || F < 1 || W != gaborT->m_timeDataSize || !gaborT->checkInitGbTimeData() ||
-      !gaborT->checkInitGbSpctmBuffer())
-    return 0;
+  INT64 T = 0, F = 0, W = 0;
+  if (!cxcSetUp(true, T, F, W)) return 0;
   // The two work matrices the sequence routine writes a window's rows into.
   std::vector<double> block;
   std::vector<double*> re, im;

@@ -61,6 +61,12 @@ class CMEGTimFreqAnalyzGabor02cmpCCD : public CMEGTimFreqAnalyzGabor01cmp {
   int gbRealTimeCCD(CMDTrialqv* trial, CMDTrialqv* rslt);
   int gbAccumCCD(CMDTrialqv* trial, CMDTrialqv* rslt);
   int gbSequenceCCD(CMDTrialqv* trial, CMDTrialqv* rslt);
+
+ private:
+  // The transformer's time points T, bands F and window length W, with its time-data and
+  // spectral buffers ready; false when W is not its time-data length, a buffer fails or, with
+  // needRows, before the buffers when there are no time points or bands.
+  bool cxcSetUp(bool needRows, INT64& T, INT64& F, INT64& W);
 };
 
 class CMEGTimFreqAnalyzGabor03Trials : public CMEGTimFreqAnalyzGabor02cmpCCD {

@@ -23,6 +23,17 @@ void deriveValues(const CMEGTimFreqAnalyz00Prcs::WindowOut& w, INT64 timePts, IN
     for (INT64 f = 0; f < freqPts; ++f) w.value[t][f] = tfa::derivedValue(kind, w.re[t][f], w.im[t][f]);
 }
 
+// A channel's window with its third matrix derived from the coefficients, as the channel's own
+// spectrum (ch) or, while staging, as channel i's of the result trial: copied over what is there
+// with replace, else added to it. False when that channel has no spectrum or it is not stored.
+bool storeChannel(const CMEGTimFreqAnalyz00Prcs::WindowOut& w, INT64 timePts, INT64 freqPts, int kind, bool storeOwn,
+                  CMDChannelqv* ch, CMDTrialqv* rslt, int i, bool replace) {
+  deriveValues(w, timePts, freqPts, kind);
+  CMDChannelqv* holder = storeOwn ? ch : rslt->getChannel(i);
+  CSpctmChnlqv* s = holder ? holder->getSpctmChnl(true, 0) : nullptr;
+  return s && s->addSpctmDataRIM(w.re, w.im, w.value, timePts, freqPts, 0, replace ? 1 : 0, 0);
+}
+
 // Adds (or with replace copies) layer `layer` of every channel of `from` into the same channel of
 // `into`.
 void addLayer(CMDTrialqv* into, CMDTrialqv* from, int layer, bool replace) {
@@ -94,13 +105,10 @@ INT64 CMEGTimFreqAnalyz00Prcs::cxcWindows(CMDTrialqv* trial, CMDTrialqv* rslt, I
           report(failure);
           return -1;
         }
-        deriveValues(w, timePts, freqPts, tfDataKind);
         // The staging area of an accumulation holds one window at a time; otherwise the windows
         // of a channel are summed.
-        CMDChannelqv* holder = storeOwn ? ch : rslt->getChannel(i);
-        CSpctmChnlqv* s = holder ? holder->getSpctmChnl(true, 0) : nullptr;
         const bool replace = windows == 0 || !storeOwn;
-        if (!s || !s->addSpctmDataRIM(w.re, w.im, w.value, timePts, freqPts, 0, replace ? 1 : 0, 0)) return -1;
+        if (!storeChannel(w, timePts, freqPts, tfDataKind, storeOwn, ch, rslt, i, replace)) return -1;
         if (windows == 0) ++channelsDone;
       }
       if (stopRequested.load()) break;
@@ -134,12 +142,9 @@ INT64 CMEGTimFreqAnalyz00Prcs::cxcSequence(CMDTrialqv* trial, CMDTrialqv* rslt, 
       return -1;
     }
     if (windows == 0) continue;
-    deriveValues(w, timePts, freqPts, tfDataKind);
     // Each channel is stored once per trial: the staging area and the cleared own layer alike
     // take a copy.
-    CMDChannelqv* holder = storeOwn ? ch : rslt->getChannel(i);
-    CSpctmChnlqv* s = holder ? holder->getSpctmChnl(true, 0) : nullptr;
-    if (!s || !s->addSpctmDataRIM(w.re, w.im, w.value, timePts, freqPts, 0, 1, 0)) return -1;
+    if (!storeChannel(w, timePts, freqPts, tfDataKind, storeOwn, ch, rslt, i, true)) return -1;
     ++channelsDone;
   }
   if (storeOwn || computedTrials == 0) header(target, 0, 0, channelsDone, 1);

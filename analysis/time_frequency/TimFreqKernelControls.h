@@ -133,6 +133,35 @@ class CTimFreqGaborKernelControls {
     if (sampleRate > 0)
       if (CGaborTransformqv* g = transformer()) sigmaChanged(g);
   }
+  // An edited low-edge phase (not 0, with a sampling rate not 0) given to the transformer, which
+  // is checked for the data size, mode and time points and loaded back by load(g); false when
+  // the check refuses it.
+  template <class Get, class Load>
+  bool lowPhiEdited(double sampleRate, Get transformer, INT64 dataSize, int mode, INT64 timePoints, Load load) {
+    if (lowPhi != 0 && sampleRate != 0)
+      if (auto* g = transformer()) {
+        g->setPhi(lowPhi);
+        if (!g->checkGabor4QV(sampleRate, lowFreq, highFreq, bands, kernelBorder, dataSize, mode, timePoints, false))
+          return false;
+        load(g);
+      }
+    return true;
+  }
+  // An edited delta in time (or frequency), with a sampling rate not 0: the transformer takes
+  // it, is checked as above and loaded back by load(g) whatever the check gives.
+  template <class Get, class Load>
+  void deltaEdited(bool time, double sampleRate, Get transformer, INT64 dataSize, int mode, INT64 timePoints,
+                   Load load) {
+    if (sampleRate != 0)
+      if (auto* g = transformer()) {
+        if (time)
+          g->setDeltaT(deltaT);
+        else
+          g->setDeltaF(deltaF);
+        g->checkGabor4QV(sampleRate, lowFreq, highFreq, bands, kernelBorder, dataSize, mode, timePoints, false);
+        load(g);
+      }
+  }
   // False when the border is shorter than a period of the low edge and the user does not go on.
   bool kernelSizeAccepted(double sampleRate);
   // "<label>:%I64d LowFreqCircle:%0.1f~HighFreqCircle:%0.1f": half the data size and the low and

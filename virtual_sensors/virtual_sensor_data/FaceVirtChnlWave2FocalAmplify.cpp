@@ -48,9 +48,7 @@ int CFaceVirtChnlWave2FocalAmplify::amplifyChnlPrimaryAverage(int visibleOnly, i
                                                               int leaveOutSurround, int focalPeakArg) {
   const int vis = resolveFlag(visibleOnly, montageVisibleOnly);
   const int peak = resolveFlag(focalPeakArg, focalPeak);
-  auto chosen = [&](const CVirtChnlWaveqv* c) {
-    return c && (c->shown || !vis) && !(leaveOutMirror && c->isMirror()) && !(leaveOutSurround && c->isSurround());
-  };
+  auto chosen = [&](const CVirtChnlWaveqv* c) { return primaryChosen(c, vis, leaveOutMirror, leaveOutSurround); };
   bool any = false;
   for (INT_PTR i = 0; i < GetSize() && !any; ++i) any = chosen(channelAt(i));
   if (vis && !any) {
@@ -64,12 +62,24 @@ int CFaceVirtChnlWave2FocalAmplify::amplifyChnlPrimaryAverage(int visibleOnly, i
     AfxMessageBox("Making new average virtual channel failed!?");
     return 0;
   }
-  vswave::meanAcrossChannels(*this, avg.get(), longest, true, chosen);
-  vswave::applyAcrossChannels(*this, avg.get(), chosen, [peak](double x, double a) { return focalRule(x, a, peak); });
+  amplifyByPrimaryMean(avg.get(), longest, vis, leaveOutMirror, leaveOutSurround, peak);
   montageVisibleOnly = vis;
   focalPeak = peak;
   montageState = 7;
   return 1;
+}
+
+bool CFaceVirtChnlWave2FocalAmplify::primaryChosen(const CVirtChnlWaveqv* c, int visibleOnly, int leaveOutMirror,
+                                                   int leaveOutSurround) {
+  return c && (c->shown || !visibleOnly) && !(leaveOutMirror && c->isMirror()) &&
+         !(leaveOutSurround && c->isSurround());
+}
+
+void CFaceVirtChnlWave2FocalAmplify::amplifyByPrimaryMean(double* avg, INT64 longest, int visibleOnly,
+                                                          int leaveOutMirror, int leaveOutSurround, int peak) {
+  auto chosen = [&](const CVirtChnlWaveqv* c) { return primaryChosen(c, visibleOnly, leaveOutMirror, leaveOutSurround); };
+  vswave::meanAcrossChannels(*this, avg, longest, true, chosen);
+  vswave::applyAcrossChannels(*this, avg, chosen, [peak](double x, double a) { return focalRule(x, a, peak); });
 }
 
 int CFaceVirtChnlWave2FocalAmplify::amplifierMirrorVsc(int focalPeakArg) {

@@ -115,9 +115,8 @@ int CFaceVirtChnlWave2SpatialMontage::spatialMontageMirror1() {
 
 int CFaceVirtChnlWave2SpatialMontage::removeCurrentEffect() {
   const int vis = montageVisibleOnly;
-  auto counts = [vis](const CVirtChnlWaveqv* c) { return c && (c->shown || !vis) && !c->isMirror() && !c->isSurround(); };
   bool any = false;
-  for (INT_PTR i = 0; i < GetSize() && !any; ++i) any = counts(channelAt(i));
+  for (INT_PTR i = 0; i < GetSize() && !any; ++i) any = primaryChosen(channelAt(i), vis, 1, 1);
   const int passes = currentEffectPasses;
   const INT64 longest = longestChannel();
   // The average is made before the mirror amplification changes the set: a failed allocation
@@ -131,18 +130,14 @@ int CFaceVirtChnlWave2SpatialMontage::removeCurrentEffect() {
     }
   }
   amplifierMirrorVsc(-1);
-  const int peak = focalPeak;
-  for (int pass = 0; pass < passes; ++pass) {
-    if (vis && !any) {
+  if (vis && !any) {
+    // Each pass says that it has nothing to average.
+    for (int pass = 0; pass < passes; ++pass)
       AfxMessageBox("No visiable primary channel to make Average Virtual Channel for removal");
-      continue;
-    }
-    if (!avg) break;  // no samples: every pass ends here
-    vswave::meanAcrossChannels(*this, avg.get(), longest, true, counts);
-    vswave::applyAcrossChannels(*this, avg.get(), counts, [peak](double x, double a) { return focalRule(x, a, peak); });
-    montageVisibleOnly = vis;
-    focalPeak = peak;
-    montageState = 7;
+    return 1;
   }
+  if (!avg) return 1;  // no passes or no samples
+  for (int pass = 0; pass < passes; ++pass) amplifyByPrimaryMean(avg.get(), longest, vis, 1, 1, focalPeak);
+  montageState = 7;
   return 1;
 }

@@ -95,6 +95,13 @@ class CFaceVirtChnlWave2FocalAmplify : public CFaceVirtChnlWave2Process {
   // Puts the first `most` other channels of channel i's family that are mirrors (or surround
   // sensors) into refs, in list order; their number.
   int firstOfFamily(INT_PTR i, bool mirror, int most, const CVirtChnlWaveqv** refs) const;
+  // Whether c takes part in the primary average: shown (or visibleOnly 0), and neither a mirror
+  // nor a surround sensor where those are left out.
+  static bool primaryChosen(const CVirtChnlWaveqv* c, int visibleOnly, int leaveOutMirror, int leaveOutSurround);
+  // Fills avg (longest samples) with the mean absolute amplitude of the chosen channels and
+  // scales each chosen channel against it by focalRule.
+  void amplifyByPrimaryMean(double* avg, INT64 longest, int visibleOnly, int leaveOutMirror, int leaveOutSurround,
+                            int peak);
 };
 
 // Montages by where the sensors lie and by sensor families (nearest neighbours, surround,

@@ -122,19 +122,18 @@ int CMEGCellAsmWave2VirtSpctm::setInfo2VirtSpctm(CVirtChnlSpctmqv* spectrum, con
   spectrum->accumulated = 0;
   const CGaborTransformqv* g = m_pipeline->gaborAnalyser.gabor;
   const CCwtData01CMorletqv* w = m_pipeline->cwtAnalyser.cwt;
-  if (m_pipeline->timeFreqMode == 1 && g != nullptr) {
-    spectrum->firstFrequency = g->m_freqLow;
-    spectrum->lastFrequency = g->m_freqHigh;
-    spectrum->logScale = g->m_freqStepPower;
-    spectrum->frequencyStep = g->m_freqStepLinear;
-    spectrum->frequencyRatio = g->m_freqStepRatio;
-  } else if (m_pipeline->timeFreqMode == 0 && w != nullptr) {
-    spectrum->firstFrequency = w->m_freqLow;
-    spectrum->lastFrequency = w->m_freqHigh;
-    spectrum->logScale = w->m_freqStepPower;
-    spectrum->frequencyStep = w->m_freqStepLinear;
-    spectrum->frequencyRatio = w->m_freqStepRatio;
-  }
+  // The frequency axis of the transformer in use.
+  auto frequencies = [spectrum](const auto* t) {
+    spectrum->firstFrequency = t->m_freqLow;
+    spectrum->lastFrequency = t->m_freqHigh;
+    spectrum->logScale = t->m_freqStepPower;
+    spectrum->frequencyStep = t->m_freqStepLinear;
+    spectrum->frequencyRatio = t->m_freqStepRatio;
+  };
+  if (m_pipeline->timeFreqMode == 1 && g != nullptr)
+    frequencies(g);
+  else if (m_pipeline->timeFreqMode == 0 && w != nullptr)
+    frequencies(w);
   spectrum->firstSample = m_pipeline->windows[0].begin;
   spectrum->lastSample = m_pipeline->windows[0].end;
   return 1;

@@ -238,28 +238,18 @@ void CDlgMicroGaborSettings::OnLowPhiChanged() {
   if (!read()) return;
   if (sampleRate > 0) {
     lowFreq = lowPhi * sampleRate;
-    CGaborTransformqv* g = analyser ? analyser->getGaborT(false) : nullptr;
-    if (lowPhi != 0 && g) {
-      g->setPhi(lowPhi);
-      if (!g->checkGabor4QV(sampleRate, lowFreq, highFreq, bands, kernelBorder, dataPoints, spectrumMode, bands, false))
-        return;
-      loadGaborSettings(g);
-    }
+    if (!lowPhiEdited(
+            sampleRate, [this] { return analyser ? analyser->getGaborT(false) : nullptr; }, dataPoints, spectrumMode,
+            bands, [this](CGaborTransformqv* g) { loadGaborSettings(g); }))
+      return;
   }
   write();
 }
 
 void CDlgMicroGaborSettings::deltaChanged(bool time) {
   if (!read()) return;
-  if (sampleRate != 0)
-    if (CGaborTransformqv* g = transform()) {
-      if (time)
-        g->setDeltaT(deltaT);
-      else
-        g->setDeltaF(deltaF);
-      g->checkGabor4QV(sampleRate, lowFreq, highFreq, bands, kernelBorder, dataPoints, spectrumMode, bands, false);
-      loadGaborSettings(g);
-    }
+  deltaEdited(time, sampleRate, [this] { return transform(); }, dataPoints, spectrumMode, bands,
+              [this](CGaborTransformqv* g) { loadGaborSettings(g); });
   write();
 }
 

@@ -62,9 +62,10 @@ std::vector<CDrawCommonWaveAnalyzeResult::Drawn> CDrawCommonWaveAnalyzeResult::d
     if (!r || !r->getWad(resultKind, resultSeries, values, count) || !values || count <= 0) continue;
     double gain = 1.0;
     if (!unitGains.empty()) {
+      // The fit lists each unit once.
       const CString unit = seriesUnit(i);
-      for (const auto& [u, g] : unitGains)
-        if (u == unit) gain = g;
+      const auto it = std::find_if(unitGains.begin(), unitGains.end(), [&](const auto& u) { return u.first == unit; });
+      if (it != unitGains.end()) gain = it->second;
     }
     out.push_back({i, values, count, gain});
   }
@@ -401,12 +402,14 @@ int CDrawCommonWaveAnalyzeResultqv::fitView(CDC* dc, CRect rect, CArrayMEDataSet
   for (const auto& u : units) names.push_back(u.first);
   // A spectrum's peaks stand far above most of its values: its rows are fitted to all of them.
   const bool peaks = resultKind == 0;
+  wave2d::RowFit mainFit;
   const double gain = waveview::fitDrawer(*this, dc, rect, curTrial->getTotalChannel(), samples, main->second,
-                                          wave2d::resultValueBarWidth(dc, font, names), peaks);
+                                          wave2d::resultValueBarWidth(dc, font, names), peaks, &mainFit);
   if (!(gain > 0.0)) return 1;
   curData->getWaveResults()->setZoom(resultKind, gain);
-  const double pixels = (peaks ? wave2d::kFitPeakShare : wave2d::kFitRowShare) * waveview::rowPixels(*this, rect);
-  const double mainGain = wave2d::fitRows(main->second, pixels, peaks).gain;
+  // The other units are fitted to the same pixels as the main one.
+  const double pixels = (peaks ? wave2d::kFitPeakShare : wave2d::kFitRowShare) * fitted.rowPixels;
+  const double mainGain = mainFit.gain;
   for (auto u = units.begin(); u != units.end(); ++u) {
     if (u == main) continue;
     const double g = wave2d::fitRows(u->second, pixels, peaks).gain;

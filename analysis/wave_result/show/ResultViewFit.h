@@ -145,10 +145,10 @@ INT64 rowTextTop(const Drawer& d, int row) {
 // band from the data (from all of it with `wholeRange`, see wave2d::fitRows). The gain that
 // makes the typical row span two thirds of its row (half of it with `wholeRange`, so that a
 // peak up to twice the typical one stays in its row), with three significant digits; 0 (keep
-// the gain) when every series is flat.
+// the gain) when every series is flat. `rowFit`, when given, receives the unrounded fit.
 template <class Drawer>
 double fitDrawer(Drawer& d, CDC* dc, const CRect& rect, int rows, INT64 samples, const Series& series,
-                 int valueBar = 0, bool wholeRange = false) {
+                 int valueBar = 0, bool wholeRange = false, wave2d::RowFit* rowFit = nullptr) {
   if (d.showValues)
     d.valueWidth = std::max({d.valueWidth, 40, valueBar > 0 ? valueBar : wave2d::valueBarWidth(dc, d.font)});
   d.autoColumns = d.displayMode == 1 ? 1 : 0;
@@ -162,6 +162,7 @@ double fitDrawer(Drawer& d, CDC* dc, const CRect& rect, int rows, INT64 samples,
   const wave2d::RowFit fit = wave2d::fitRows(series, share * pixels, wholeRange);
   if (fit.gain > 0.0) d.rowAbove = fit.above;
   d.fitted = {static_cast<double>(width), pixels};
+  if (rowFit) *rowFit = fit;
   return fit.gain > 0.0 ? shortValue(fit.gain) : 0.0;
 }
 
