@@ -293,20 +293,20 @@ bool decodeSlice(Source& source, const Slice& s, std::vector<unsigned char>& byt
   const size_t n = size_t(s.columns) * size_t(s.rows);
   const double scale = std::isfinite(s.scale) && s.scale != 0 ? s.scale : 1.0;
   const unsigned char* p = bytes.data();
-  const bool signedWords = s.pixels.type == kTypeShort;
-  for (size_t i = 0; i < n; ++i) {
-    double v = 0;
-    switch (s.encoding) {
-      case kPixelByte: v = p[i]; break;
-      case kPixelWord: {
-        const uint16_t w = static_cast<uint16_t>((p[2 * i] << 8) | p[2 * i + 1]);
-        v = signedWords ? static_cast<double>(static_cast<int16_t>(w)) : static_cast<double>(w);
-        break;
-      }
-      case kPixelSwapWord: v = static_cast<uint16_t>(p[2 * i] | (p[2 * i + 1] << 8)); break;
-      default: v = beFloat32(p + 4 * i); break;
-    }
-    out[i] = static_cast<float>(v * scale);
+  auto fill = [&](auto value) {
+    for (size_t i = 0; i < n; ++i) out[i] = static_cast<float>(static_cast<double>(value(i)) * scale);
+  };
+  auto word = [p](size_t i) { return static_cast<uint16_t>((p[2 * i] << 8) | p[2 * i + 1]); };
+  switch (s.encoding) {
+    case kPixelByte: fill([p](size_t i) { return p[i]; }); break;
+    case kPixelWord:
+      if (s.pixels.type == kTypeShort)
+        fill([&word](size_t i) { return static_cast<int16_t>(word(i)); });
+      else
+        fill(word);
+      break;
+    case kPixelSwapWord: fill([p](size_t i) { return static_cast<uint16_t>(p[2 * i] | (p[2 * i + 1] << 8)); }); break;
+    default: fill([p](size_t i) { return beFloat32(p + 4 * i); }); break;
   }
   return true;
 }
