@@ -85,7 +85,13 @@ int CFaceBoardShim::config_board(std::string command) {
   // Without a board nothing was sent: that is the failed exchange, never the shield's 0.
   if (!board || (board->m_nLinkType != kTypeCyton && board->m_nLinkType != kTypeDaisy))
     return wifiBoardExchangeFailed;
-  const int result = board->send_configS(std::move(command));
+  return sendCommand(board, command);
+}
+
+int CFaceBoardShim::sendCommand(CMeBoardqvWifiOBqv* board, const std::string& command) {
+  if (!board) return wifiBoardExchangeFailed;
+  const int result = board->send_configS(command);
+  // The board's answer is what the electrode list shows as read out.
   m_sLastResponse.set(CStringA(board->m_strCommandReply.c_str()));
   return result;
 }

@@ -122,6 +122,8 @@ class CFaceBoardShim : public CAcqDriverqv {
  protected:
   // The board of `type` (4 or 5), made when missing, owned by this controller; null for other types.
   CMeBoardqvWifiOBqv* createBoard(int type);
+  // Sends one command text and keeps the board's reply as the last response; 17 without a board.
+  int sendCommand(CMeBoardqvWifiOBqv* board, const std::string& command);
 
  private:
   // The records getChnlParam read, one per geometry index (a deque: a record handed out stays

@@ -18,14 +18,6 @@ bool isDaisyLink(int link) { return link == boardLinkSerialDaisy || link == boar
 
 CMeBoardqvWifiOBqv* CFaceBoardShim03Setup::commandBoard() { return getDevice(0); }
 
-int CFaceBoardShim03Setup::sendCommand(CMeBoardqvWifiOBqv* board, const std::string& command) {
-  if (!board) return wifiBoardExchangeFailed;
-  const int result = board->send_configS(command);
-  // The board's answer is what the electrode list shows as read out.
-  m_sLastResponse.set(CStringA(board->m_strCommandReply.c_str()));
-  return result;
-}
-
 CStringA CFaceBoardShim03Setup::reportInfo(const char* text, uint64_t pauseMs, int report, bool post) {
   if (!report) return CStringA();
   afx::clock().sleepForMs(pauseMs);

@@ -51,8 +51,6 @@ class CFaceBoardShim03Setup : public CFaceBoardShim02FindHdwr {
  protected:
   // The board a command goes to: the board of the configured type; null without one.
   CMeBoardqvWifiOBqv* commandBoard();
-  // Sends one command text; 17 without a board.
-  int sendCommand(CMeBoardqvWifiOBqv* board, const std::string& command);
   // Pauses `pauseMs` on the calling thread, posts the text and returns it when `report` is set;
   // else an empty text.
   CStringA reportInfo(const char* text, uint64_t pauseMs, int report, bool post = true);

@@ -8,6 +8,7 @@
 #include "acquisition/me_acquisition_data/MeAcqDataqv.h"
 #include "acquisition/me_acquisition_data/MeAcqTrialqv.h"
 #include "afx/MessageBox.h"
+#include "afx/Reorder.h"
 #include "core/markers/TrigScan.h"
 #include "ui/Progress.h"
 
@@ -339,13 +340,6 @@ int CMeAcqData06Classify::changeChannelOrderID(int from, int to, int move, int a
 void CMeAcqData06Classify::moveChannelFlags(int from, int to, int move) {
   // The good, shown and selected flags of all trials go with the channels they belong to.
   if (from < 0 || to < 0 || from >= chnlParamCount || to >= chnlParamCount || from == to) return;
-  for (int* v : {goodChnl, showChnl, selectChnl}) {
-    if (!v) continue;
-    if (!move)
-      std::swap(v[from], v[to]);
-    else if (from < to)
-      std::rotate(v + from, v + from + 1, v + to + 1);
-    else
-      std::rotate(v + to, v + from, v + from + 1);
-  }
+  for (int* v : {goodChnl, showChnl, selectChnl})
+    if (v) afx::moveOrSwap(v, from, to, move != 0);
 }

@@ -50,11 +50,12 @@ int CFaceAnaData::deleteCurrent3DPtBqv(int index) {
     items[totalItem - 1] = nullptr;
     --totalItem;
   }
-  if (totalItem == 0)
-    currentItem = -1;
-  else
-    currentItem = std::clamp(currentItem, 0, totalItem - 1);
+  keepCurrentInList();
   return 1;
+}
+
+void CFaceAnaData::keepCurrentInList() {
+  currentItem = totalItem <= 0 ? -1 : std::clamp(currentItem, 0, totalItem - 1);
 }
 
 int CFaceAnaData::cleanAnaData() { return ownedslots::clear(items, totalItem, currentItem); }
@@ -70,10 +71,7 @@ int CFaceAnaData::checkIntegrat() {
     ++n;
   }
   totalItem = n;
-  if (n == 0)
-    currentItem = -1;
-  else
-    currentItem = std::clamp(currentItem, 0, n - 1);
+  keepCurrentInList();
   return 1;
 }
 

@@ -55,6 +55,10 @@ class CFaceAnaData {
   INT32 optionWord2 = 0;
   C3DSelectqv selector;
   C3DPickqv pick;
+
+ protected:
+  // A current item outside the list becomes the nearest one in it (-1 without items).
+  void keepCurrentInList();
 };
 
 class CFaceAnaData2Process : public CFaceAnaData {

@@ -59,11 +59,6 @@ int CFaceAnaData9File::serialize20170303(CArchive& ar) {
   return selectorRead && pickRead ? 1 : 0;
 }
 
-void CFaceAnaData9File::keepCurrentInList() {
-  // A damaged index would point past the slots; an empty slot stays where the record has it.
-  currentItem = totalItem <= 0 ? -1 : std::clamp(currentItem, 0, totalItem - 1);
-}
-
 int CFaceAnaData9File::serialize20101003(CArchive& ar) {
   // Only loading reaches this layout.
   ar >> name >> cutEdge[4] >> optionFlag >> extractCount >> totalItem >> currentItem;

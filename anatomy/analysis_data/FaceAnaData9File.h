@@ -40,8 +40,6 @@ class CFaceAnaData9File : public CFaceAnaData8Show {
   // The presence words and records of the items; 0 when the count is out of range or an
   // item fails.
   int serializeItems(CArchive& ar);
-  // A loaded current item outside the list becomes the nearest one in it (-1 without items).
-  void keepCurrentInList();
   // Reads the file (serialize); 1 when the file could be opened, read tells whether the list
   // was read.
   int loadFile(const CString& path, int& read);

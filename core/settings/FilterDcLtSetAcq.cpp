@@ -300,8 +300,7 @@ int CFilterDcLtSetAcqqv::loadBanks(CArchive& ar) {
   int total = 0;
   ar >> total;
   if (total < 0) return 0;
-  if (!ar.CanHold(static_cast<ULONGLONG>(total), kEntryFlagBytes))
-    throw CArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+  ar.RequireHold(total, kEntryFlagBytes);
   for (int i = 0; i < total; ++i) {
     int present = 0;
     ar >> present;
@@ -319,8 +318,7 @@ int CFilterDcLtSetAcqqv::loadBanks(CArchive& ar) {
       ar >> hasArray;
       if (!hasArray) continue;
       if (count < 0) return 0;
-      if (!ar.CanHold(static_cast<ULONGLONG>(count), sizeof(double)))
-        throw CArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+      ar.RequireHold(count, sizeof(double));
       if (count == 0) continue;  // nothing stored, nothing to hold
       double* values = new (std::nothrow) double[static_cast<size_t>(count)];
       if (!values) return 0;

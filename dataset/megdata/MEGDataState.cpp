@@ -1,6 +1,7 @@
 // The trial slots and the per-channel flags of a dataset.
 #include "dataset/megdata/MEGDataState.h"
 
+#include "afx/Reorder.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/trial/MDTrialqv.h"
 
@@ -252,16 +253,8 @@ int CChannelFlags::setAll(Kind kind, int value) {
 
 void CChannelFlags::reorder(int from, int to, bool move) {
   if (from < 0 || to < 0 || from >= m_count || to >= m_count || from == to) return;
-  for (auto& values : m_values) {
-    int* v = values.get();
-    if (!v) continue;
-    if (!move)
-      std::swap(v[from], v[to]);
-    else if (from < to)
-      std::rotate(v + from, v + from + 1, v + to + 1);
-    else
-      std::rotate(v + to, v + from, v + from + 1);
-  }
+  for (auto& values : m_values)
+    if (int* v = values.get()) afx::moveOrSwap(v, from, to, move);
 }
 
 bool CChannelFlags::fit(int channels) {

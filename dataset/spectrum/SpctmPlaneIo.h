@@ -38,7 +38,7 @@ inline int readPlaneHead(CArchive& ar, INT64 timePt, INT64 freqPt, const char* f
     AfxMessageBox(formatText);
     return 0;
   }
-  if (!ar.CanHold(static_cast<ULONGLONG>(n), sizeof(double))) throwTooShort(ar);
+  ar.RequireHold(n, sizeof(double));
   return 2;
 }
 
@@ -80,7 +80,7 @@ inline int skipRowPlane(CArchive& ar, INT64 timePt, INT64 freqPt, const char* me
   int flag = 0;
   ar >> flag;
   if (!flag || timePt <= 0) return 1;
-  if (!ar.CanHold(static_cast<ULONGLONG>(timePt), sizeof(int))) throwTooShort(ar);
+  ar.RequireHold(timePt, sizeof(int));
   double** row = nullptr;  // one scratch row, made when the first stored row arrives
   for (INT64 t = 0; t < timePt; ++t) {
     int rowFlag = 0;

@@ -12,17 +12,13 @@ namespace fif {
 
 namespace {
 
-constexpr int kMaxDepth = 64;
 constexpr int32_t kMaxChannels = 65535;
 // Gaps are zeros that take memory without bytes in the file: they may add at most this many
 // samples beyond the ones stored.
 constexpr int64_t kMaxGapSamples = int64_t{1} << 24;
 
-uint32_t be32(const unsigned char* p) { return beUint32(p); }
-int32_t i32(const unsigned char* p) { return beInt32(p); }
-float f32(const unsigned char* p) { return beFloat32(p); }
 double f64(const unsigned char* p) {
-  const uint64_t u = (uint64_t{be32(p)} << 32) | be32(p + 4);
+  const uint64_t u = (uint64_t{beUint32(p)} << 32) | beUint32(p + 4);
   double d;
   std::memcpy(&d, &u, 8);
   return d;
@@ -33,13 +29,6 @@ bool tagData(Source& source, const Tag& tag, std::vector<unsigned char>& data, u
   if (tag.size != size) return false;
   data.resize(size);
   return source.read(tag.data(), data.data(), size);
-}
-
-bool int32Of(Source& source, const Tag& tag, int32_t& value) {
-  std::vector<unsigned char> d;
-  if (tag.type != kTypeInt || !tagData(source, tag, d, 4)) return false;
-  value = i32(d.data());
-  return true;
 }
 
 // A colon-separated list of names of a string tag; false when the tag is not a string or its
@@ -73,10 +62,10 @@ bool matrixOf(Source& source, const Tag& tag, int32_t rows, int32_t columns, std
   std::vector<unsigned char> d(tag.size);
   if (!source.read(tag.data(), d.data(), d.size())) return false;
   const unsigned char* dims = d.data() + count * width;
-  if (i32(dims) != columns || i32(dims + 4) != rows || i32(dims + 8) != 2) return false;
+  if (beInt32(dims) != columns || beInt32(dims + 4) != rows || beInt32(dims + 8) != 2) return false;
   values.resize(count);
   for (uint64_t k = 0; k < count; ++k)
-    values[k] = width == 4 ? static_cast<double>(f32(d.data() + 4 * k)) : f64(d.data() + 8 * k);
+    values[k] = width == 4 ? static_cast<double>(beFloat32(d.data() + 4 * k)) : f64(d.data() + 8 * k);
   return true;
 }
 
@@ -103,6 +92,38 @@ int widthOf(int32_t type) {
     case kTypeDouble: return 8;
     default: return 0;
   }
+}
+
+bool int32Of(Source& source, const Tag& tag, int32_t& value) {
+  std::vector<unsigned char> d;
+  if (tag.type != kTypeInt || !tagData(source, tag, d, 4)) return false;
+  value = beInt32(d.data());
+  return true;
+}
+
+bool float32Of(Source& source, const Tag& tag, float& value) {
+  std::vector<unsigned char> d;
+  if (tag.type != kTypeFloat || !tagData(source, tag, d, 4)) return false;
+  value = beFloat32(d.data());
+  return true;
+}
+
+bool applyBlockTag(Source& source, const Tag& tag, std::vector<int32_t>& blocks, int32_t& kind, std::string& why) {
+  kind = 0;
+  if (tag.kind == kBlockStart) {
+    if (!int32Of(source, tag, kind) || blocks.size() >= kMaxDepth) {
+      why = "a block start is damaged";
+      return false;
+    }
+    blocks.push_back(kind);
+    return true;
+  }
+  if (!int32Of(source, tag, kind) || blocks.empty() || blocks.back() != kind) {
+    why = "its blocks do not nest";
+    return false;
+  }
+  blocks.pop_back();
+  return true;
 }
 
 bool readTags(Source& source, std::vector<Tag>& tags, std::string& why) {
@@ -134,16 +155,16 @@ bool readTags(Source& source, std::vector<Tag>& tags, std::string& why) {
     }
     Tag tag;
     tag.at = at;
-    tag.kind = i32(h);
-    tag.type = i32(h + 4);
-    tag.size = be32(h + 8);
-    tag.next = i32(h + 12);
+    tag.kind = beInt32(h);
+    tag.type = beInt32(h + 4);
+    tag.size = beUint32(h + 8);
+    tag.next = beInt32(h + 12);
     // A file of another kind is named as such before its first "tag" is measured.
     if (tags.empty() && (tag.kind != kFileId || tag.type != kTypeIdStruct || tag.size < 20)) {
       why = "it does not begin with a FIF file identifier";
       return false;
     }
-    if (i32(h + 8) < 0 || tag.size > length - at - kTagHeader) {
+    if (beInt32(h + 8) < 0 || tag.size > length - at - kTagHeader) {
       why = "a tag's data runs past the end of the file";
       return false;
     }
@@ -186,11 +207,7 @@ bool parse(Source& source, Recording& out, std::string& why) {
     switch (tag.kind) {
       case kBlockStart: {
         int32_t kind = 0;
-        if (!int32Of(source, tag, kind) || blocks.size() >= kMaxDepth) {
-          why = "a block start is damaged";
-          return false;
-        }
-        blocks.push_back(kind);
+        if (!applyBlockTag(source, tag, blocks, kind, why)) return false;
         if (kind == kBlockRawData || kind == kBlockContinuousData) {
           if (rawSeen) {
             why = "it holds more than one raw data block";
@@ -202,12 +219,8 @@ bool parse(Source& source, Recording& out, std::string& why) {
       }
       case kBlockEnd: {
         int32_t kind = 0;
-        if (!int32Of(source, tag, kind) || blocks.empty() || blocks.back() != kind) {
-          why = "its blocks do not nest";
-          return false;
-        }
+        if (!applyBlockTag(source, tag, blocks, kind, why)) return false;
         if (kind == kBlockRawData || kind == kBlockContinuousData) inRaw = false;
-        blocks.pop_back();
         break;
       }
       case kNChan:
@@ -219,12 +232,12 @@ bool parse(Source& source, Recording& out, std::string& why) {
         break;
       case kSFreq: {
         if (!inInfo) break;
-        if (tag.type != kTypeFloat || !tagData(source, tag, d, 4) || !std::isfinite(f32(d.data())) ||
-            !(f32(d.data()) > 0.0f)) {
+        float rate = 0.0f;
+        if (!float32Of(source, tag, rate) || !std::isfinite(rate) || !(rate > 0.0f)) {
           why = "its sampling rate is damaged";
           return false;
         }
-        out.sfreq = f32(d.data());
+        out.sfreq = rate;
         haveRate = true;
         break;
       }
@@ -240,15 +253,15 @@ bool parse(Source& source, Recording& out, std::string& why) {
         }
         Channel c;
         const unsigned char* p = d.data();
-        c.scanNo = i32(p);
-        c.logNo = i32(p + 4);
-        c.kind = i32(p + 8);
-        c.range = f32(p + 12);
-        c.cal = f32(p + 16);
-        c.coilType = i32(p + 20);
-        for (int k = 0; k < 12; ++k) c.loc[k] = f32(p + 24 + 4 * k);
-        c.unit = i32(p + 72);
-        c.unitMul = i32(p + 76);
+        c.scanNo = beInt32(p);
+        c.logNo = beInt32(p + 4);
+        c.kind = beInt32(p + 8);
+        c.range = beFloat32(p + 12);
+        c.cal = beFloat32(p + 16);
+        c.coilType = beInt32(p + 20);
+        for (int k = 0; k < 12; ++k) c.loc[k] = beFloat32(p + 24 + 4 * k);
+        c.unit = beInt32(p + 72);
+        c.unitMul = beInt32(p + 76);
         c.name = nameOf(p + 80, 16);
         if (!std::isfinite(c.factor())) {
           why = "the calibration of channel " + c.name + " is not a number";
@@ -455,8 +468,8 @@ bool readSamples(Source& source, const Recording& recording, const std::vector<d
       case kTypeDauPack16:
         decode([](const unsigned char* p) { return static_cast<double>(static_cast<int16_t>((p[0] << 8) | p[1])); });
         break;
-      case kTypeInt: decode([](const unsigned char* p) { return static_cast<double>(i32(p)); }); break;
-      case kTypeFloat: decode([](const unsigned char* p) { return static_cast<double>(f32(p)); }); break;
+      case kTypeInt: decode([](const unsigned char* p) { return static_cast<double>(beInt32(p)); }); break;
+      case kTypeFloat: decode([](const unsigned char* p) { return static_cast<double>(beFloat32(p)); }); break;
       default: decode([](const unsigned char* p) { return f64(p); }); break;
     }
     at += b.samples;

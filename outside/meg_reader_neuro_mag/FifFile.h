@@ -158,6 +158,18 @@ inline float beFloat32(const unsigned char* p) {
   return f;
 }
 
+// Blocks nest at most this deep.
+inline constexpr int kMaxDepth = 64;
+
+// The value of a one-int tag; false when the tag is no int or its bytes cannot be read.
+bool int32Of(Source& source, const Tag& tag, int32_t& value);
+// The value of a one-float tag; false when the tag is no float or its bytes cannot be read.
+bool float32Of(Source& source, const Tag& tag, float& value);
+// Applies a block start (pushes its kind) or block end (pops it) tag to the stack of open
+// blocks, the block's kind into `kind`; false with a reason when a start is damaged or too deep
+// or an end does not close the innermost block.
+bool applyBlockTag(Source& source, const Tag& tag, std::vector<int32_t>& blocks, int32_t& kind, std::string& why);
+
 // Parses the file; false with a reason when it is no FIF raw recording this reader can read.
 bool parse(Source& source, Recording& out, std::string& why);
 

@@ -9,7 +9,6 @@ namespace fif {
 
 namespace {
 
-constexpr int kMaxDepth = 64;
 // Sides and slice counts that the image header of the volume conversion holds.
 constexpr int32_t kMaxSide = 32767;
 
@@ -31,17 +30,11 @@ struct Slice {
   std::vector<Transform> transforms;
 };
 
-bool intOf(Source& source, const Tag& tag, int32_t& value) {
-  unsigned char d[4];
-  if (tag.type != kTypeInt || tag.size != 4 || !source.read(tag.data(), d, 4)) return false;
-  value = beInt32(d);
-  return true;
-}
-
+// The value of a one-float tag; false also when it is no finite number.
 bool floatOf(Source& source, const Tag& tag, double& value) {
-  unsigned char d[4];
-  if (tag.type != kTypeFloat || tag.size != 4 || !source.read(tag.data(), d, 4)) return false;
-  value = beFloat32(d);
+  float f = 0.0f;
+  if (!float32Of(source, tag, f)) return false;
+  value = f;
   return std::isfinite(value);
 }
 
@@ -112,11 +105,7 @@ bool gatherSlices(Source& source, const std::vector<Tag>& tags, std::vector<Slic
   for (const Tag& tag : tags) {
     if (tag.kind == kBlockStart) {
       int32_t kind = 0;
-      if (!intOf(source, tag, kind) || blocks.size() >= kMaxDepth) {
-        why = "a block start is damaged";
-        return false;
-      }
-      blocks.push_back(kind);
+      if (!applyBlockTag(source, tag, blocks, kind, why)) return false;
       const int depth = static_cast<int>(blocks.size());
       if (kind == kBlockMriSet && !setDone && setDepth < 0) setDepth = depth;
       if (kind == kBlockMriSlice && !setDone && sliceDepth < 0) {
@@ -132,17 +121,13 @@ bool gatherSlices(Source& source, const std::vector<Tag>& tags, std::vector<Slic
     }
     if (tag.kind == kBlockEnd) {
       int32_t kind = 0;
-      if (!intOf(source, tag, kind) || blocks.empty() || blocks.back() != kind) {
-        why = "its blocks do not nest";
-        return false;
-      }
-      const int depth = static_cast<int>(blocks.size());
+      if (!applyBlockTag(source, tag, blocks, kind, why)) return false;
+      const int depth = static_cast<int>(blocks.size()) + 1;  // of the block that ended
       if (depth == sliceDepth) sliceDepth = -1;
       if (depth == setDepth) {
         setDepth = -1;
         setDone = true;
       }
-      blocks.pop_back();
       continue;
     }
     const int depth = static_cast<int>(blocks.size());
@@ -157,11 +142,11 @@ bool gatherSlices(Source& source, const std::vector<Tag>& tags, std::vector<Slic
     Slice& s = slices.back();
     bool ok = true;
     switch (tag.kind) {
-      case kMriWidth: ok = intOf(source, tag, s.columns); break;
-      case kMriHeight: ok = intOf(source, tag, s.rows); break;
+      case kMriWidth: ok = int32Of(source, tag, s.columns); break;
+      case kMriHeight: ok = int32Of(source, tag, s.rows); break;
       case kMriWidthM: ok = floatOf(source, tag, s.width); break;
       case kMriHeightM: ok = floatOf(source, tag, s.height); break;
-      case kMriPixelEncoding: ok = intOf(source, tag, s.encoding); break;
+      case kMriPixelEncoding: ok = int32Of(source, tag, s.encoding); break;
       case kMriPixelScale: ok = floatOf(source, tag, s.scale); break;
       case kMriThickness: ok = floatOf(source, tag, s.thickness); break;
       case kMriPixelData:
@@ -308,20 +293,20 @@ bool decodeSlice(Source& source, const Slice& s, std::vector<unsigned char>& byt
   const size_t n = size_t(s.columns) * size_t(s.rows);
   const double scale = std::isfinite(s.scale) && s.scale != 0 ? s.scale : 1.0;
   const unsigned char* p = bytes.data();
-  const bool signedWords = s.pixels.type == kTypeShort;
-  for (size_t i = 0; i < n; ++i) {
-    double v = 0;
-    switch (s.encoding) {
-      case kPixelByte: v = p[i]; break;
-      case kPixelWord: {
-        const uint16_t w = static_cast<uint16_t>((p[2 * i] << 8) | p[2 * i + 1]);
-        v = signedWords ? static_cast<double>(static_cast<int16_t>(w)) : static_cast<double>(w);
-        break;
-      }
-      case kPixelSwapWord: v = static_cast<uint16_t>(p[2 * i] | (p[2 * i + 1] << 8)); break;
-      default: v = beFloat32(p + 4 * i); break;
-    }
-    out[i] = static_cast<float>(v * scale);
+  auto fill = [&](auto value) {
+    for (size_t i = 0; i < n; ++i) out[i] = static_cast<float>(static_cast<double>(value(i)) * scale);
+  };
+  auto word = [p](size_t i) { return static_cast<uint16_t>((p[2 * i] << 8) | p[2 * i + 1]); };
+  switch (s.encoding) {
+    case kPixelByte: fill([p](size_t i) { return p[i]; }); break;
+    case kPixelWord:
+      if (s.pixels.type == kTypeShort)
+        fill([&word](size_t i) { return static_cast<int16_t>(word(i)); });
+      else
+        fill(word);
+      break;
+    case kPixelSwapWord: fill([p](size_t i) { return static_cast<uint16_t>(p[2 * i] | (p[2 * i + 1] << 8)); }); break;
+    default: fill([p](size_t i) { return beFloat32(p + 4 * i); }); break;
   }
   return true;
 }

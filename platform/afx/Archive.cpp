@@ -187,6 +187,10 @@ bool CArchive::CanHold(ULONGLONG count, size_t elementSize) const {
   return count <= GetRemaining() / elementSize;
 }
 
+void CArchive::RequireHold(LONGLONG count, size_t elementSize) const {
+  if (count < 0 || !CanHold(static_cast<ULONGLONG>(count), elementSize)) throwEndOfFile();
+}
+
 void CArchive::WriteCount(ULONGLONG count) {
   if (count < 0xFFFF) {
     *this << static_cast<WORD>(count);

@@ -44,6 +44,9 @@ class CArchive {
   // True when count elements of elementSize bytes can still be in the stored data; readers
   // check counts from the file with this before they allocate.
   bool CanHold(ULONGLONG count, size_t elementSize) const;
+  // Throws CArchiveException(endOfFile) when count is negative or the stored data cannot hold
+  // count elements of elementSize bytes.
+  void RequireHold(LONGLONG count, size_t elementSize) const;
 
   // MFC's compact count (WORD, or 0xFFFF then DWORD, or 0xFFFFFFFF then QWORD).
   void WriteCount(ULONGLONG count);

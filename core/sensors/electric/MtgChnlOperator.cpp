@@ -10,9 +10,7 @@
 namespace mtg {
 
 void checkSlotCount(CArchive& ar, long long slots) {
-  if (slots > 0 && !ar.CanHold(static_cast<ULONGLONG>(slots), sizeof(int))) {
-    throw CArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
-  }
+  if (slots > 0) ar.RequireHold(slots, sizeof(int));
 }
 
 void storeSlots(CArchive& ar, const CPtrArray& list, void (*item)(CArchive& ar, const void* object)) {

@@ -37,9 +37,7 @@ void transferPoints(CArchive& ar, double* base, double* tip, double* extend, dou
 }
 
 void checkCount(CArchive& ar, long long count, size_t elementSize) {
-  if (count > 0 && !ar.CanHold(static_cast<ULONGLONG>(count), elementSize)) {
-    throw CArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
-  }
+  if (count > 0) ar.RequireHold(count, elementSize);
 }
 
 }  // namespace

@@ -232,8 +232,7 @@ int CHeadLocalization09File::serializeRecordList(CArchive& ar, CPtrArray& list) 
   ar >> count;
   // Every slot holds at least its presence flag: a count past the stored data is the archive
   // ending inside the record, raised before anything is allocated for it.
-  if (count < 0 || !ar.CanHold(static_cast<ULONGLONG>(count), sizeof(int)))
-    throw CArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+  ar.RequireHold(count, sizeof(int));
   for (INT64 i = 0; i < count; ++i) {
     int present = 0;
     ar >> present;
@@ -262,8 +261,7 @@ int CHeadLocalization09File::serializeTexts(CArchive& ar) {
   INT64 count = 0;
   ar >> count;
   // A stored string takes at least its length byte.
-  if (count < 0 || !ar.CanHold(static_cast<ULONGLONG>(count), 1))
-    throw CArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+  ar.RequireHold(count, 1);
   for (INT64 i = 0; i < count; ++i) {
     CString s;
     ar >> s;

@@ -188,6 +188,23 @@ TEST(CArchive, CanHoldComparesCountsWithWhatIsLeft) {
   EXPECT_EQ(ar.GetRemaining(), 76u);
 }
 
+TEST(CArchive, RequireHoldThrowsTheEndOfFileForANegativeOrTooLargeCount) {
+  CMemFile f(std::vector<BYTE>(80, 0));
+  CArchive ar(&f, CArchive::load);
+  ar.m_strFileName = CString("data.bin");
+  EXPECT_NO_THROW(ar.RequireHold(10, 8));
+  EXPECT_NO_THROW(ar.RequireHold(0, 8));
+  for (LONGLONG count : {11LL, -1LL}) {
+    try {
+      ar.RequireHold(count, 8);
+      ADD_FAILURE() << "no exception for " << count;
+    } catch (const CArchiveException& e) {
+      EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+      EXPECT_EQ(e.m_strFileName, CString("data.bin"));
+    }
+  }
+}
+
 TEST(CArchive, FileRoundTripAndSaveFileKeepsOldContentOnFailure) {
   testsupport::TempDir dir;
   CString path = dir.file("a.bin");
