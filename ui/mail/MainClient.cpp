@@ -2,6 +2,7 @@
 #include "ui/mail/MainClient.h"
 
 #include "afx/ProfileSettings.h"
+#include "ui/mail/DlgPop3Password.h"
 #include "ui/mail/Pop.h"
 #include "ui/mail/SMTPConnection.h"
 
@@ -86,7 +87,14 @@ CMailerSettings CMailerSettings::load() {
 int CMainClient::reportBug() { return 1; }
 
 int CMainClient::sendYahooEmail() {
-  const CMailerSettings s = CMailerSettings::load();
+  CMailerSettings s = CMailerSettings::load();
+  // A login needs the password: asked once per session when none was given; Cancel sends nothing.
+  if (!s.pop3User.IsEmpty() && s.pop3Password.IsEmpty()) {
+    CDlgPop3Password prompt(s.pop3User, s.server);
+    if (prompt.DoModal() != IDOK) return 0;
+    CMailerSettings::setPop3Password(prompt.m_strPassword);
+    s.pop3Password = prompt.m_strPassword;
+  }
   auto pop = std::make_unique<CPop>();
   // Reached, greeted ("+OK") and logged in; the closing step runs whatever came before.
   int result = 0;

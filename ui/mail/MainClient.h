@@ -33,6 +33,8 @@ class CMainClient {
   // There is no mail library to load here: the report goes through the SMTP client. 1.
   int reportBug();
   // One POP3 exchange with the mail server; 1 when the server greeted and accepted the login.
+  // Without a password for this session the user is asked for it (CDlgPop3Password); the
+  // password typed is kept for the session only. 0 when the prompt is cancelled.
   int sendYahooEmail();
   // Sends the report with this subject; 1 when the server accepted it.
   int sendYahooMailMFCqv(CString subject);

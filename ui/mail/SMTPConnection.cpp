@@ -72,8 +72,11 @@ void CSMTPMessage::setBody(const CString& text) {
 }
 
 CString CSMTPMessage::zoneText(long bias) {
+  // The sign comes from the bias itself: a zone less than an hour west has 0 hours and is still
+  // behind UTC ("-0030").
   CString s;
-  s.Format("%+.2d%.2d", static_cast<int>(bias / -60), static_cast<int>(std::labs(bias) % 60));
+  s.Format("%c%.2d%.2d", bias > 0 ? '-' : '+', static_cast<int>(std::labs(bias) / 60),
+           static_cast<int>(std::labs(bias) % 60));
   return s;
 }
 
@@ -116,7 +119,11 @@ CString CSMTPMessage::headerText() {
                   m_From.GetRegularFormat(), to, cc, oneLine(m_sSubject), date, oneLine(m_sXMailer));
   }
   if (!m_ReplyTo.m_sAddress.IsEmpty()) header.AppendFormat("Reply-To: %s\r\n", m_ReplyTo.GetRegularFormat());
-  header += "MIME-Version: 1.0\r\nContent-type: text/plain; charset=US-ASCII\r\n";
+  // The body goes out as UTF-8: text beyond ASCII is labelled so.
+  bool ascii = true;
+  for (int i = 0; i < m_sBody.GetLength() && ascii; ++i) ascii = m_sBody[i] < 0x80;
+  header += ascii ? "MIME-Version: 1.0\r\nContent-type: text/plain; charset=US-ASCII\r\n"
+                  : "MIME-Version: 1.0\r\nContent-type: text/plain; charset=UTF-8\r\n";
   header += "\r\n";
   return header;
 }

@@ -2,6 +2,8 @@
 // byte from the settings, refusals, and the POP3 exchange, which never sends the password.
 #include "ui/mail/MainClient.h"
 
+#include "ui/mail/DlgPop3Password.h"
+
 #include "afx/ProfileSettings.h"
 #include "testsupport/TestSupport.h"
 #include "ui/mail/Pop.h"
@@ -218,6 +220,45 @@ TEST_F(Mailer, NoPasswordIsStored) {
   set("Pop3Password", "stale");
   EXPECT_EQ(CMailerSettings::load().pop3Password, "given");
   EXPECT_EQ(fileText(ini).find("stale"), std::string::npos);
+}
+
+// Without a password for the session the exchange asks for it once; the login uses what was
+// typed, nothing keeps it on the disk, and a cancelled prompt contacts no server.
+TEST_F(Mailer, TheExchangeAsksForAMissingPasswordOncePerSession) {
+  CMailerSettings::setPop3Password("");
+  auto exchange = [&](const char* greeting) {
+    FakeMailServer server(greeting, {{"\r\n", "+OK maildrop ready\r\n"}, {"\r\n", "+OK bye\r\n"}});
+    set("Pop3Port", CString::Formatted("%d", server.port()));
+    CMainClientqv client;
+    const int result = client.sendYahooEmail();
+    return std::make_pair(result, server.received());
+  };
+  {
+    testsupport::DialogScript script;
+    script.then([](CDialog& dlg) { testsupport::clickButton(dlg, IDCANCEL); });
+    const auto [result, sent] = exchange("+OK ready <7.42@mail.lab.example>\r\n");
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(sent, "");
+    EXPECT_EQ(script.runs(), 1);
+  }
+  {
+    testsupport::DialogScript script;
+    script.then([](CDialog& dlg) {
+      EXPECT_EQ(testsupport::textOf(dlg, CDlgPop3Password::kPromptText), "Password of mrose on 127.0.0.1:");
+      testsupport::typeInto(dlg, CDlgPop3Password::kPasswordEdit, "typed secret");
+      testsupport::clickButton(dlg, IDOK);
+    });
+    const auto [result, sent] = exchange("+OK ready <7.42@mail.lab.example>\r\n");
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(sent, "APOP mrose " + CPop::apopDigest("<7.42@mail.lab.example>", "typed secret").toUtf8() +
+                        "\r\nQUIT\r\n");
+    EXPECT_EQ(script.captions(), std::vector<CString>{CString("POP3 Password")});
+  }
+  // The second exchange of the session asks nothing (a DoModal would fail the empty script).
+  testsupport::DialogScript none;
+  EXPECT_EQ(exchange("+OK ready <8.43@mail.lab.example>\r\n").first, 1);
+  EXPECT_EQ(none.runs(), 0);
+  EXPECT_EQ(everythingStored(tmp.path()).find("typed secret"), std::string::npos);
 }
 
 TEST(Pop, TimeStampsOfGreetings) {

@@ -274,11 +274,26 @@ TEST(SMTPMessage, HeaderLinesAndRecipients) {
             "\r\n");
 }
 
+// The body is sent as UTF-8; its label says US-ASCII only while every character is ASCII.
+TEST(SMTPMessage, TheCharsetLabelFollowsTheBody) {
+  struct {
+    const char16_t* body;
+    const char* label;
+  } cases[] = {{u"plain report", "charset=US-ASCII"}, {u"", "charset=US-ASCII"},
+               {u"Amplitude 5 \u00b5V", "charset=UTF-8"}, {u"\u65e5\u672c", "charset=UTF-8"}};
+  for (const auto& c : cases) {
+    CSMTPMessage message;
+    message.setBody(CString(c.body));
+    const std::string header = message.headerText().toUtf8();
+    EXPECT_NE(header.find(std::string("Content-type: text/plain; ") + c.label + "\r\n"), std::string::npos) << header;
+  }
+}
+
 TEST(SMTPMessage, ZonesAndDotStuffing) {
   struct {
     long bias;
     const char* zone;
-  } zones[] = {{-330, "+0530"}, {300, "-0500"}, {0, "+0000"}, {-60, "+0100"}, {-30, "+0030"}, {570, "-0930"}};
+  } zones[] = {{-330, "+0530"}, {300, "-0500"}, {0, "+0000"}, {-60, "+0100"}, {-30, "+0030"}, {30, "-0030"}, {59, "-0059"}, {570, "-0930"}, {210, "-0330"}};
   for (const auto& z : zones) EXPECT_EQ(CSMTPMessage::zoneText(z.bias), z.zone) << z.bias;
 
   CSMTPMessage message;
