@@ -184,8 +184,8 @@ int CCaiScanEntry<Base>::gridSrcScanPrepared() {
   if (p->filterMode == 1 && p->getCurrentFilter() == nullptr)
     return refuse("There is no current filter to filter the trials with; set one up first.");
   if (p->filterMode != 0 && p->filterMode != 1) return refuse("Unknown filter mode for the source scan.");
-  if (p->trialSelectMode < 0 || p->trialSelectMode > 2) return refuse("Selected trial-trigger error!");
-  if (p->trialSelectMode == 2 && p->markerData == nullptr) return refuse("No marker class is selected for the scan.");
+  // An unknown trial selection and a marker-class selection without a class are told by the
+  // trial loop, which ends with "Spectral source scan error!".
   if (const char* refusal = this->scanModeRefusal(p->scanMode)) return refuse(refusal);
   if (p->timInvData == nullptr || p->fwdData == nullptr) return refuse("Initializing scan error!");
   // Memory first: the images of one trial, the sums, and the work matrices of every thread.

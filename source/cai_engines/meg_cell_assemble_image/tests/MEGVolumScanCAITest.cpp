@@ -276,8 +276,6 @@ TEST(MEGVolumScanCAI, SetUpRefusesWhatCannotBeScanned) {
       {"filter per trial without a filter", [](CMEGVolumLocalqvTimeqv& p) { p.filterMode = 1; },
        "There is no current filter"},
       {"filter mode", [](CMEGVolumLocalqvTimeqv& p) { p.filterMode = 2; }, "Unknown filter mode"},
-      {"trial selection", [](CMEGVolumLocalqvTimeqv& p) { p.trialSelectMode = 5; }, "Selected trial-trigger error!"},
-      {"marker class", [](CMEGVolumLocalqvTimeqv& p) { p.trialSelectMode = 2; }, "No marker class"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -630,4 +628,21 @@ TEST(MEGVolumScanCAI, TheComputationNoteNamesEverySettingInItsOrder) {
   CString empty;
   EXPECT_EQ(none.getSrcCmpNote(empty), 0);
   EXPECT_EQ(empty, CString("No information is available"));
+}
+
+// An unknown trial selection, or the marker-class selection without a class, passes the set-up
+// and fails in the trial loop with "Spectral source scan error!", attaching nothing.
+TEST(MEGVolumScanCAI, TrialSelectionErrorsEndTheTrialLoop) {
+  for (const int mode : {5, 2}) {
+    SCOPED_TRACE(mode);
+    ScanRun r;
+    r.build(3, CMEGVolumLocal::kScanRealTime, 3, 2);
+    r.s.pipe.trialSelectMode = mode;
+    r.s.pipe.markerData = nullptr;
+    ASSERT_EQ(r.engine.gridSrcScanPrepared(), 1) << r.engine.m_strReport;
+    EXPECT_EQ(r.engine.gridSrcScan01AllTrials(), 0);
+    EXPECT_EQ(r.engine.m_strReport, CString("Spectral source scan error!"));
+    EXPECT_TRUE(r.images().empty());
+    EXPECT_EQ(r.engine.m_bProcessing.load(), 0);
+  }
 }
