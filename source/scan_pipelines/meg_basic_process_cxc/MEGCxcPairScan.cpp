@@ -414,6 +414,8 @@ int CMEGCxcSrcPrcs07MomBcm::checkMatch4TrlCxC_SrcLfdCxC(CMDTrialqv* trial, int c
 int CMEGCxcSrcPrcs07MomBcm::normTrlChnlCxc(CMDTrialqv* trial, int cls) {
   if (trial == nullptr || cls < 0 || cls > 2 || m_data[cls] == nullptr) return 0;
   const CSnsCohDataqv* d = m_data[cls];
+  // Totals can outlive the matrices they described (setChnlRowCol releases them).
+  if (d->matrices == nullptr) return 0;
   double sum = 0.0;
   int64_t n = 0;
   for (int64_t r = 0; r < d->rowTotal; ++r) {
@@ -485,7 +487,8 @@ int CMEGCxcSrcPrcs07MomBcm::pickVoxel(CCxcVoxelWork& w, int cls, int64_t voxel) 
   w.covariances.assign(static_cast<size_t>(T * 6), 0.0);
   const double scale = 1.0 / m_divisor[cls];
   for (int64_t k = 0; k < n; ++k) {
-    if (p[k].a >= d->rowTotal || p[k].b >= d->columnTotal || d->matrices[p[k].a] == nullptr) return 0;
+    if (d->matrices == nullptr || p[k].a >= d->rowTotal || p[k].b >= d->columnTotal || d->matrices[p[k].a] == nullptr)
+      return 0;
     const CWavChnlChnlDataqv& cell = d->matrices[p[k].a][p[k].b];
     if (cell.data == nullptr || cell.count <= last) return 0;
     for (int64_t t = 0; t < T; ++t) w.measured[static_cast<size_t>(t * n + k)] = cell.data[first + t] * scale;

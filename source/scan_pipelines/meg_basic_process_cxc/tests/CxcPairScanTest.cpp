@@ -618,3 +618,28 @@ TEST(CxcPairScan, DefaultImageFollowsTheStoreMode) {
   ASSERT_TRUE(sequence);
   EXPECT_EQ(sequence->getTimeSliceTotal(), 4);
 }
+
+// Pair data whose matrices were released after the check (setChnlRowCol keeps only the totals):
+// normalising and picking them answer 0 instead of reading the missing rows.
+TEST(CxcPairScan, PairDataWithoutMatricesAreRefusedAfterTheCheck) {
+  Ctf ctf;
+  ASSERT_TRUE(ctf.make()) << ctf.fx.error();
+  CMEGCxcSrcPrcsqv p;
+  p.autoConfirm = 1;
+  p.fwdData = &ctf.fwd;
+  p.sortThenOperate = 1;
+  p.beamNormal = 8;
+  CMDTrialqv trial;
+  pairTrial(trial, ctf.S, 1, [](int64_t a, int64_t b) { return 2.0 * a - b; });
+  p.snsCohFace = trial.getCoherenceFaceqvTime(false);
+  ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+  ASSERT_EQ(p._07bCheckSetTrlCxcData4MomBcm(&trial, 0, true), 1);
+  ASSERT_EQ(p.normTrlChnlCxc(&trial, 0), 1);
+  CSnsCohDataqv& d = *trial.getCoherenceFaceqvTime(false)->cohData[0];
+  ASSERT_EQ(d.setChnlRowCol(ctf.S, ctf.S), 1);
+  ASSERT_EQ(d.matrices, nullptr);
+  EXPECT_EQ(d.rowTotal, ctf.S);
+  EXPECT_EQ(p.normTrlChnlCxc(&trial, 0), 0);
+  CCxcVoxelWork work;
+  for (int64_t v = 0; v < p.pairVoxels(); ++v) EXPECT_EQ(p.pickVoxel(work, 0, v), 0) << v;
+}
