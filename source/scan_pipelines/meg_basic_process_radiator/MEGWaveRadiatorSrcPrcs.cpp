@@ -62,8 +62,8 @@ int CMEGWaveRadiatorSrcPrcs01Fwd::_16fwdVoxSnsLfd2Svd() {
 }
 
 double CMEGWaveRadiatorSrcPrcs02Inv::beamBytes(int64_t voxels, int64_t n, int64_t sensors) {
-  return CMDataInvRadiator::beamBytes(voxels, static_cast<int64_t>(CMDataInvRadiator::radiatorDirections(n).size()),
-                                      sensors);
+  return CMDataInvRadiator::beamBytes(voxels, CMDataInvRadiator::radiatorCount(n), sensors) +
+         CMDataInvRadiator::directionBytes(n);
 }
 
 int CMEGWaveRadiatorSrcPrcs02Inv::fwdVoxSnsLf2InvsVoxSnsLf() {
@@ -89,21 +89,21 @@ int CMEGWaveRadiatorSrcPrcs02Inv::_22setInvVxlSnsLf4BeamLfnFwd() {
     showMessage(text);
     return 0;
   }
-  // The direction table once: its size gives the beams' memory, checked before anything of them
-  // is allocated, and the store takes the table itself.
-  std::vector<std::array<double, 3>> directions = CMDataInvRadiator::radiatorDirections(n);
-  if (directions.empty()) {
+  // The count of directions has a closed form: the memory of the table and of the beams is
+  // checked from it before either is allocated, and the store takes the table itself.
+  const int64_t count = CMDataInvRadiator::radiatorCount(n);
+  if (count < 1) {
     CString text;
     text.Format("The radiator directions need 2 to 1000 lattice values per axis, not %I64d.", n);
     showMessage(text);
     return 0;
   }
   CString message;
-  if (!srcscan::checkScanMemory(CMDataInvRadiator::beamBytes(voxels, static_cast<int64_t>(directions.size()), k),
-                                "the radiator beams", message)) {
+  if (!srcscan::checkScanMemory(beamBytes(voxels, n, k), "the radiator beams", message)) {
     showMessage(message);
     return 0;
   }
+  std::vector<std::array<double, 3>> directions = CMDataInvRadiator::radiatorDirections(n);
   CMDataInvRadiatorqv& inv = *radInvData;
   if (!inv.initSrcRadSnsLfB(voxels, n, k, std::move(directions))) return 0;
   inv.m_nFwdSns = sensors;
