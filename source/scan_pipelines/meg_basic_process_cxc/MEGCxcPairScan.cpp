@@ -10,6 +10,7 @@
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "source/cai_engines/source_scan_basic_process/ScanNotes.h"
 #include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
+#include "source/cai_engines/source_scan_basic_process/ScanRootServices.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/TemplateBox.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
@@ -159,11 +160,8 @@ int CMEGCxcSrcPrcs07MomBcm::checkTrl(int a, int b) const {
 
 CMDTrialqv* CMEGCxcSrcPrcs07MomBcm::openCheckTril(int index, bool recordedOnly) const {
   if (megData == nullptr) return nullptr;
-  CMDTrialqv* t = megData->getMDTrial(index);  // not opened: the current trial stays
-  if (t == nullptr) return nullptr;
-  if (goodTrialsOnly && !t->isGoodTrial()) return nullptr;
-  if (recordedOnly && t->isVirtualTrial()) return nullptr;
-  return t;
+  // Not opened: the current trial stays.
+  return srcscan::checkedTrial(megData->getMDTrial(index), goodTrialsOnly != 0, recordedOnly);
 }
 
 int CMEGCxcSrcPrcs07MomBcm::updateMegSnsCxcData() {
@@ -182,8 +180,8 @@ int CMEGCxcSrcPrcs07MomBcm::findFirstTrl4SrcScan(CMEGDataqv* data, CMDTrialqv* t
   const int total = megData->getTotalTrial();
   if (total == 1) trialSelectMode = 0;
   auto take = [&](int index) {
-    CMDTrialqv* t = megData->getMDTrial(index);
-    if (t == nullptr || (recordedTrialsOnly && t->isVirtualTrial())) return false;
+    CMDTrialqv* t = srcscan::checkedTrial(megData->getMDTrial(index), false, recordedTrialsOnly != 0);
+    if (t == nullptr) return false;
     CSnsCohFaceqv* face = t->getCoherenceFaceqvTime(false);
     if (face == nullptr) return false;
     mdTrial = t;
@@ -198,10 +196,7 @@ int CMEGCxcSrcPrcs07MomBcm::findFirstTrl4SrcScan(CMEGDataqv* data, CMDTrialqv* t
 }
 
 int64_t CMEGCxcSrcPrcs07MomBcm::findMaxSrcCubeSize4SnsLf(int64_t limit, int64_t perVoxel) {
-  int64_t n = 1;
-  if (perVoxel < 1) return n;
-  while (static_cast<double>(n + 1) * (n + 1) * (n + 1) * static_cast<double>(perVoxel) < static_cast<double>(limit)) ++n;
-  return n;
+  return srcscan::maxSourceCubeEdge(limit, perVoxel);
 }
 
 int CMEGCxcSrcPrcs07MomBcm::getSnsLfd4SA(int64_t& forward, int64_t& pairs, int64_t& lfComponents) const {

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -566,7 +568,9 @@ TEST(CxcPairScan, SmallServices) {
   struct Case {
     int64_t limit, perVoxel, n;
   };
-  const Case cases[] = {{1000, 1, 9}, {1001, 1, 10}, {5, 10, 1}, {8 * 27 + 1, 8, 3}};
+  // The edge stays within the scan roots' bound of 1000000 whatever the limit.
+  const Case cases[] = {{1000, 1, 9}, {1001, 1, 10}, {5, 10, 1}, {8 * 27 + 1, 8, 3}, {0, 0, 1},
+                        {std::numeric_limits<int64_t>::max(), 1, 1000000}};
   for (const Case& c : cases)
     EXPECT_EQ(CMEGCxcSrcPrcsqv::findMaxSrcCubeSize4SnsLf(c.limit, c.perVoxel), c.n) << c.limit << " " << c.perVoxel;
   CMEGCxcSrcPrcsqv p, q;
