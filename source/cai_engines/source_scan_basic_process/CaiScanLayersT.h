@@ -35,6 +35,9 @@ int CCaiScanFilters<Base>::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImag
                                                  CVolumSourcImagqv* sumControl, CVolumSourcImagqv* sumDiff) {
   auto* p = this->m_pPipeline;
   if (p == nullptr || trial == nullptr) return 0;
+  // Global channel normalisation: the factor of this trial's forward sensors, by which its data
+  // matrices are divided as they are built (the trial's samples stay).
+  if (p->globalChannelNorm) this->normTrlData(trial);
   double low = 0.0, high = 0.0;
   std::unique_ptr<CMDTrialqv> filtered;
   CMDTrialqv* data = srcscan::pipelineSamplesToScan(p, trial, filtered, &low, &high);

@@ -4,6 +4,7 @@
 // hold (each slice divided once by its own count), stop, and what set-up refuses.
 #include "source/cai_engines/meg_cell_assemble_image/MEGVolumScanCAI.h"
 
+#include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/tests/HeldTrial.h"
 #include "source/cai_engines/meg_cell_assemble_image/DlgSetupCAAI.h"
 #include "source/scanning_solvers/meg_min_nml_mrm/DlgMneLoretSettings.h"
@@ -644,5 +645,44 @@ TEST(MEGVolumScanCAI, TrialSelectionErrorsEndTheTrialLoop) {
     EXPECT_EQ(r.engine.m_strReport, CString("Spectral source scan error!"));
     EXPECT_TRUE(r.images().empty());
     EXPECT_EQ(r.engine.m_bProcessing.load(), 0);
+  }
+}
+
+// Global channel normalisation: trial 1 holds trial 0's samples doubled, so with the switch on
+// both are scanned at unit RMS and give the same images; off, the doubled trial's moments are
+// doubled. The trials keep their samples either way.
+TEST(MEGVolumScanCAI, GlobalChannelNormalisationScansEveryTrialAtUnitRms) {
+  for (const int norm : {1, 0}) {
+    SCOPED_TRACE(norm);
+    ScanRun r;
+    r.build(3, CMEGVolumLocal::kScanRealTime, 3, 2);
+    r.s.pipe.trialSelectMode = 1;
+    r.s.pipe.globalChannelNorm = norm;
+    r.engine.m_nThreads = 2;
+    CMDTrialqv* first = r.s.data.getTrialqv(0);
+    ASSERT_NE(first, nullptr);
+    const double before = first->getChannel(0)->getDataWave()[1];
+    ASSERT_EQ(r.engine.gridSrcScanPrepared(), 1) << r.engine.m_strReport;
+    ASSERT_EQ(r.engine.gridSrcScan01AllTrials(), 1) << r.engine.m_strReport;
+    std::vector<double> values[2];
+    for (int t = 0; t < 2; ++t) {
+      CFaceVolumSourceImageqv* face = r.s.data.getTrialqv(t)->getVolumeSrcFaceqv(false);
+      ASSERT_NE(face, nullptr);
+      ASSERT_GE(face->getTotalSamFiles(), 1);
+      values[t] = samplesOf(face->samFiles[0]);
+    }
+    EXPECT_EQ(r.s.data.getTrialqv(0)->getChannel(0)->getDataWave()[1], before) << "the samples stay";
+    ASSERT_EQ(values[0].size(), values[1].size());
+    double worst = 0.0, scale = 0.0;
+    for (size_t i = 0; i < values[0].size(); ++i) {
+      worst = std::max(worst, std::fabs(values[0][i] - values[1][i]));
+      scale = std::max(scale, std::fabs(values[0][i]));
+    }
+    ASSERT_GT(scale, 0.0);
+    if (norm) {
+      EXPECT_LT(worst, 1e-9 * scale);
+    } else {
+      EXPECT_GT(worst, 1e-3 * scale);
+    }
   }
 }
