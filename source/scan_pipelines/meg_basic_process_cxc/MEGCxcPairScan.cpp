@@ -511,9 +511,8 @@ int CMEGCxcSrcPrcs07MomBcm::scoreRow(CCxcVoxelWork& w, int64_t row, int64_t& cou
   else
     w.match.patternMatch01AllSns(w.pairs, w.m.data(), w.c.data(), made, results);
   if (made != CSrcSnsAmpMatch::kResults) return 0;
-  std::copy(results, results + 6, values);
-  std::copy(w.moments.begin() + r * 3, w.moments.begin() + r * 3 + 3, values + 6);
-  count = kValues;
+  std::copy(results, results + made, values);
+  count = made;
   return 1;
 }
 
@@ -563,7 +562,7 @@ CString CMEGCxcSrcPrcs07MomBcm::getSettingInfo() const {
 
 int CMEGCxcSrcPrcs07MomBcm::addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& name) {
   if (image == nullptr || trial == nullptr) return 0;
-  return srcscan::attachImageToTrial(image, trial, srcscan::trialImageName(megData, name));
+  return srcscan::attachImageToTrial(image, trial, srcscan::trialImageName(megData, name), true);
 }
 
 int CMEGCxcSrcPrcs07MomBcm::addImage2Sum(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum) {

@@ -49,6 +49,8 @@ CVolumSourcImagqv* CMEGCxcSrcPrcs01ResultImag::_91getSam4Default(int64_t values,
     AfxMessageBox(CString("Initialize functional volume error: is memory enough?"));
     return nullptr;
   }
+  // A copy of the template image (its settings), with its own samples.
+  if (samSettings != nullptr) *image = *samSettings;
   if (onGrid) {
     image->setSamTimVxlData(static_cast<int>(slices), grid->width, grid->height, grid->depth, values, data);
     image->setSAMstartPoint(grid->startX, grid->startY, grid->startZ);

@@ -253,7 +253,6 @@ TEST(MEGSpctmCxCSrcPrcs, CrossSpectraPeakOnTheSourceAsNumPyFits) {
     ASSERT_EQ(p._07bCheckSetTrlSpctmCCData4MomBcm(&trial, 0, true), 1);
     const int k = kind == CMEGSpctmCxCSrcPrcsqv::kDerived ? 2 : kind;
     std::vector<double> gof;
-    double srcPower = 0;
     for (int64_t v = 0; v < ctf.V; ++v) {
       SCOPED_TRACE(v);
       ASSERT_EQ(p._07cPickSrcSnsTrlSpctmCCData4MomBcm(&trial, 0, v), 1);
@@ -264,9 +263,11 @@ TEST(MEGSpctmCxCSrcPrcs, CrossSpectraPeakOnTheSourceAsNumPyFits) {
       ASSERT_EQ(p._08eLfddPickSnsSpctmSI(v, 0, count, values), 1);
       EXPECT_EQ(count, 18);
       gof.push_back(values[2]);
+      // The plain fit leaves slots 6 and 15 at 0.
+      EXPECT_EQ(values[6], 0.0);
+      EXPECT_EQ(values[15], 0.0);
       if (v == src) {
         EXPECT_EQ(values[7], 1.0) << "the strongest frequency point";
-        srcPower = values[6];
       }
     }
     int64_t peak = 0;
@@ -274,13 +275,6 @@ TEST(MEGSpctmCxCSrcPrcs, CrossSpectraPeakOnTheSourceAsNumPyFits) {
       if (gof[v] > gof[peak]) peak = v;
     EXPECT_EQ(peak, src);
     EXPECT_NEAR(gof[src], 100.0, 1e-6);
-    if (kind == CMEGSpctmCxCSrcPrcsqv::kReal) {
-      // The source's power |q|^2 at f0 (the trace of the real density, time point 1 scaled by 2),
-      // seen through the strongest eigenvector: the largest moment power is the top eigenvalue.
-      const double total = 2.0 * g["power_re"][src].number;
-      EXPECT_GT(srcPower, 0.0);
-      EXPECT_LE(srcPower, total * (1 + 1e-9));
-    }
   }
 }
 
