@@ -142,7 +142,8 @@ CVolumSourcImagqv* CMEGCxcSrcPrcs07MomBcm::_91getSam4Default(int64_t values, int
     if (!checkSrcImgStoreParam(-1)) return nullptr;
     slices = stepValue;
   }
-  return CMEGCxcSrcPrcs01ResultImag::_91getSam4Default(values, slices);
+  // A copy of the template image, with its own zeroed samples.
+  return CMEGCxcSrcPrcs01ResultImag::_91getSam4Default(values, slices, samSettings);
 }
 
 int CMEGCxcSrcPrcs07MomBcm::checkTrl(int a, int b) const {

@@ -65,8 +65,8 @@ class CMEGCxcSrcPrcs01ResultImag : public CMEGCxcSrcPrcs00GetSet {
   // A new zero-filled image owned by the caller: on the grid of the time-inverse data (without
   // them, of the forward data; with no grid of that size, one row of its voxels), values per
   // voxel and slices (-1: the host's values and the active count). Null after a message when the size is refused or memory
-  // runs out.
-  CVolumSourcImagqv* _91getSam4Default(int64_t values, int64_t slices);
+  // runs out. With a template the image is a copy of it that receives its own samples.
+  CVolumSourcImagqv* _91getSam4Default(int64_t values, int64_t slices, const CVolumSourcImagqv* templateImage = nullptr);
 };
 
 class CMEGCxcSrcPrcs06TrlCxc : public CMEGCxcSrcPrcs01ResultImag {

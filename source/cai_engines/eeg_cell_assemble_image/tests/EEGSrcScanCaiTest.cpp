@@ -63,6 +63,9 @@ struct EegRun {
       }
     }
     s.pipe.setMEGDataqv(&s.data);
+    // The trials are scanned at their recorded scale unless a test switches global channel
+    // normalisation on.
+    s.pipe.globalChannelNorm = 0;
     s.pipe.windowEnd[0] = samples - 1;
     s.pipe.scanMode = mode;
     s.pipe.sliceCount[0] = slices;

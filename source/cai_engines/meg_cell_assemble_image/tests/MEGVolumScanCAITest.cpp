@@ -49,6 +49,9 @@ struct ScanRun {
         [&](int i, int j, int64_t t) { return (i + 1.0) * (1.0 + 0.25 * t) * b[(t % 3) * nSns + j]; },
         trials > 1 ? &folder : nullptr);
     s.pipe.setMEGDataqv(&s.data);
+    // The trials are scanned at their recorded scale unless a test switches global channel
+    // normalisation on.
+    s.pipe.globalChannelNorm = 0;
     s.pipe.windowEnd[0] = samples - 1;
     s.pipe.scanMode = mode;
     s.pipe.sliceCount[0] = slices;
@@ -146,6 +149,7 @@ TEST(MEGVolumScanCAI, BlockMatchGivesThePerVoxelValuesForEveryMeasureSet) {
         for (int64_t t = 0; t < 3; ++t) x[t] += 2e-6 * static_cast<double>(j % 7);
       }
       s.pipe.momDirPrcs.m_bMatchCorrect = 0;
+      s.pipe.globalChannelNorm = 0;  // compared with the pipeline's values at the recorded scale
       s.pipe.ampMatch.ccgCmpSelect(c.set);
       s.pipe.ampMatch.m_bRemoveMean = c.removeMean;
       s.pipe.ampMatch.m_bRemoveNegative = c.removeNegative;
@@ -548,6 +552,7 @@ TEST(MEGVolumScanCAI, NoiseFreeSourcesOnCtfSphereLeadFieldsAreFoundExactly) {
     pipe.ampMatch.m_bPickSns = 0;
     pipe.ampMatch.ccgCmpSelect(4);
     pipe.momDirPrcs.m_bMatchCorrect = 0;
+    pipe.globalChannelNorm = 0;  // moments in the recorded unit
     pipe.autoConfirm = 1;
     ASSERT_EQ(pipe.checkSamSettings(), 1);
     ASSERT_EQ(pipe.fwdVoxSnsLf2InvsVoxSnsLf(), 1);

@@ -194,7 +194,7 @@ TEST(MEGVolumScanCxc, AccumulationAndSequenceAreMeansOfTheRealTimeRows) {
   EXPECT_EQ(CMEGVolumScanCxc::sequenceCounts(12, 5), (std::vector<int64_t>{2, 2, 2, 2, 4}));
   const auto real = run(0, kRows, 2);
   ASSERT_EQ(real.size(), static_cast<size_t>(kTrials));
-  const int64_t V = 40, P = 21, n = 9;
+  const int64_t V = 40, P = 21, n = CMEGCxcSrcPrcs07MomBcm::kValues;
   for (const int64_t mode : {int64_t{1}, int64_t{2}}) {
     SCOPED_TRACE(mode);
     const auto folded = run(mode, 5, 2);
@@ -265,7 +265,7 @@ TEST(MEGVolumScanCxc, RefusalsAtSetUpAndStop) {
        "The wave-beamformer scan of channel-by-channel data is not available."},
       {"other type", [](Scene& s) { s.pipe.srcScanType = 2; }, "This algorithm is not availble"},
       {"store mode 3", [](Scene& s) { s.pipe.storeMode = 3; }, "Unknown time mode for the source scan."},
-      {"too few values", [](Scene& s) { s.pipe.pointsPerVoxel = 8; },
+      {"too few values", [](Scene& s) { s.pipe.pointsPerVoxel = CMEGCxcSrcPrcs07MomBcm::kValues - 1; },
        "Too few values per voxel for the scan's match and moment values."},
       {"no trial", [](Scene& s) { s.pipe.trialSelectMode = 2; s.pipe.markerData = nullptr; },
        "No marker class is selected for the scan."},

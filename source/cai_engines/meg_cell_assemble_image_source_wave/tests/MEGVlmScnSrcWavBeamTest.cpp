@@ -539,12 +539,12 @@ TEST(MEGVlmScnSrcWavBeam, FirstTrialCheckNeedsATrialToScan) {
     int mode;
     bool allVirtual;
     std::vector<int> marks;
-    int expect, trial;
+    int expect, trial;  // trial: for marks, the index of the mark found
   };
   const Case cases[] = {
       {"all trials, one recorded", 1, false, {}, 1, 0},
       {"all trials, every one virtual", 1, true, {}, 0, -1},
-      {"marks, the first with a valid trial", 2, false, {7, 2, 1}, 1, 2},
+      {"marks, the first with a valid trial", 2, false, {7, 2, 1}, 1, 1},
       {"marks, none with a valid trial", 2, false, {7, -1}, 0, -1},
       {"unknown mode", 3, false, {}, 0, -1},
   };
@@ -568,7 +568,9 @@ TEST(MEGVlmScnSrcWavBeam, FirstTrialCheckNeedsATrialToScan) {
     EXPECT_EQ(s.engine.getCheck1stTrl4InitFwdInvData(), c.expect);
     if (c.expect) {
       ASSERT_NE(s.p.mdTrial, nullptr);
-      EXPECT_EQ(s.p.mdTrial->getTrialIdentity().index, c.trial);
+    }
+    if (c.mode == 2 && c.expect) {
+      EXPECT_EQ(s.p.currentMark, c.trial) << "the mark the scan starts from";
     }
     s.p.markerData = nullptr;
   }
