@@ -76,19 +76,12 @@ int CMEGWaveRadiatorSrcPrcs02Inv::_22setInvVxlSnsLf4BeamLfnFwd() {
   if (fwdData == nullptr || radInvData == nullptr) return 0;
   CForwardSrcqv* positions = fwdData->getFwPos(false);
   const CFISrcSnsLf* leadFields = fwdData->getVoxSnsLfx();
-  if (positions == nullptr || fwdData->getFwChSC() == nullptr || leadFields == nullptr) {
-    showMessage(CString("The radiator beams need the forward lead fields of every voxel."));
-    return 0;
-  }
+  if (positions == nullptr || fwdData->getFwChSC() == nullptr || leadFields == nullptr) return 0;
   const int64_t voxels = fwdData->getNumSrc(), sensors = fwdData->getNumSns(), n = dirDivisions, k = beamSensors;
   const int64_t components = std::min<int64_t>(fwdData->getNumLf(), 3);
   if (voxels < 1 || sensors < 1 || components < 1) return 0;
-  if (k < 1 || k >= sensors) {
-    CString text;
-    text.Format("A radiator beam of %I64d sensors needs more forward sensors than that (%I64d).", k, sensors);
-    showMessage(text);
-    return 0;
-  }
+  // A beam picks fewer sensors than there are.
+  if (k < 1 || k >= sensors) return 0;
   // The count of directions has a closed form: the memory of the table and of the beams is
   // checked from it before either is allocated, and the store takes the table itself.
   const int64_t count = CMDataInvRadiator::radiatorCount(n);
@@ -112,12 +105,7 @@ int CMEGWaveRadiatorSrcPrcs02Inv::_22setInvVxlSnsLf4BeamLfnFwd() {
     return 0;
   const int64_t radiators = inv.m_nRadiators;
   for (int64_t v = 0; v < voxels; ++v) {
-    if (leadFields[v].numSns < sensors || leadFields[v].numLf < components || leadFields[v].snsLf == nullptr) {
-      CString text;
-      text.Format("The lead field of voxel %I64d does not hold every forward sensor.", v);
-      showMessage(text);
-      return 0;
-    }
+    if (leadFields[v].numSns < sensors || leadFields[v].numLf < components || leadFields[v].snsLf == nullptr) return 0;
   }
   const int threads = beamThreads > 0 ? std::min(beamThreads, 64) : srcscan::defaultScanThreads();
   struct Scratch {

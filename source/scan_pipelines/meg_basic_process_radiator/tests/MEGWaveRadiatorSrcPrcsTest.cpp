@@ -168,22 +168,29 @@ TEST(MEGWaveRadiatorSrcPrcs, BeamsBeyondTheAvailableMemoryAreRefusedBeforeAnythi
   EXPECT_EQ(boxes.last().Find("Not enough memory for the radiator beams: "), 0);
 }
 
-TEST(MEGWaveRadiatorSrcPrcs, BeamSizesThatCannotBeBuiltAreRefusedWithTheirCause) {
+// Beams of no sensors or of every sensor are refused without a message; a lattice the direction
+// table cannot hold is told.
+TEST(MEGWaveRadiatorSrcPrcs, BeamSizesThatCannotBeBuiltAreRefused) {
   const struct {
     int64_t divisions, sensors;
-    const char* message;
+    const char* message;  // empty: none
   } cases[] = {
-      {9, 72, "A radiator beam of 72 sensors needs more forward sensors than that (72)."},
-      {9, 0, "A radiator beam of 0 sensors needs more forward sensors than that (72)."},
+      {9, 72, ""},
+      {9, 0, ""},
       {1, 36, "The radiator directions need 2 to 1000 lattice values per axis, not 1."},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.divisions << " " << c.sensors);
     radtest::RadScan r("ctf75");
     r.build({{0.0}}, c.divisions, c.sensors);
     r.pipe.autoConfirm = 0;
     testsupport::MessageBoxRecorder boxes;
-    EXPECT_EQ(r.pipe.fwdVoxSnsLf2InvsVoxSnsLf(), 0) << c.message;
-    EXPECT_EQ(boxes.last(), CString(c.message));
+    EXPECT_EQ(r.pipe.fwdVoxSnsLf2InvsVoxSnsLf(), 0);
+    if (*c.message == 0) {
+      EXPECT_EQ(boxes.count(), 0u);
+    } else {
+      EXPECT_EQ(boxes.last(), CString(c.message));
+    }
     EXPECT_EQ(r.pipe.radInvData->getVxlSnsLfPt(), nullptr);
   }
 }
