@@ -9,7 +9,7 @@ Writes source/scan_pipelines/meg_basic_process_radiator/tests/data/radiator_gold
     from numpy.triu_indices) and the amplitude matcher on them;
   "scan": the ctf75 fixture's lead fields (MNE sphere model, 72 CTF gradiometers, 40 sources),
     radiator directions of a 5-value lattice on a hemisphere, beams of the 12 sensors of largest
-    |projected lead field| (ties to the earlier sensor), a tangential dipole at source 13 with
+    |projected lead field| in the slot order of the insertion pick, a tangential dipole at source 13 with
     four samples plus seeded noise, and the image records of every voxel: real time (both
     patterns over their root mean square, a zero field stores nothing) with the amplitude and the
     cross-channel matcher, and accumulation into 3 slices (raw patterns); per slice and voxel 12
@@ -119,7 +119,22 @@ K = 12
 proj = np.zeros((V, len(D), S))
 for c in range(3):
     proj = proj + L[:, None, :, c] * D[None, :, c, None]
-order = np.argsort(-np.abs(proj), axis=2, kind="stable")[:, :, :K]
+
+
+def insertion_pick(values, k):
+    # The first k sensors take the k slots; every later sensor is carried along the slots in
+    # turn and swapped into each slot whose |value| it exceeds, the displaced sensor carried on.
+    a = np.abs(values)
+    slots = list(range(k))
+    for j in range(k, len(values)):
+        carry = j
+        for i in range(k):
+            if a[carry] > a[slots[i]]:
+                carry, slots[i] = slots[i], carry
+    return slots
+
+
+order = np.array([[insertion_pick(proj[v, d], K) for d in range(len(D))] for v in range(V)])
 src = 13
 rhat = (pos[src] - r0) / np.linalg.norm(pos[src] - r0)
 t1 = np.cross(rhat, [0.0, 0.0, 1.0])

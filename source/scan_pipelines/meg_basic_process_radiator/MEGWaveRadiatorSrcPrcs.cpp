@@ -131,15 +131,24 @@ int CMEGWaveRadiatorSrcPrcs02Inv::_22setInvVxlSnsLf4BeamLfnFwd() {
         for (int64_t c = 0; c < components; ++c) p += dir[c] * l[c];
         s.projected[static_cast<size_t>(j)] = p;
       }
-      std::iota(s.order.begin(), s.order.end(), int64_t{0});
-      // Strongest first; equal magnitudes keep the sensor order (a strict total order, so the
-      // pick does not depend on how the selection runs).
-      auto stronger = [&](int64_t a, int64_t b) {
-        const double x = std::fabs(s.projected[static_cast<size_t>(a)]), y = std::fabs(s.projected[static_cast<size_t>(b)]);
-        return x > y || (x == y && a < b);
-      };
-      if (k < sensors) std::nth_element(s.order.begin(), s.order.begin() + (k - 1), s.order.end(), stronger);
-      std::sort(s.order.begin(), s.order.begin() + k, stronger);
+      // The insertion pick, whose slot order the beam keeps: the first K sensors take the K
+      // slots; every later sensor is carried along the slots in turn and swapped into each slot
+      // whose |p| it exceeds, the displaced sensor carried on. A sensor not above the smallest
+      // slot changes nothing, so only those are carried.
+      auto size = [&](int64_t j) { return std::fabs(s.projected[static_cast<size_t>(j)]); };
+      for (int64_t i = 0; i < k; ++i) s.order[static_cast<size_t>(i)] = i;
+      double smallest = HUGE_VAL;
+      for (int64_t i = 0; i < k; ++i) smallest = std::min(smallest, size(i));
+      for (int64_t j = k; j < sensors; ++j) {
+        if (!(size(j) > smallest)) continue;
+        int64_t carry = j;
+        for (int64_t i = 0; i < k; ++i) {
+          int64_t& slot = s.order[static_cast<size_t>(i)];
+          if (size(carry) > size(slot)) std::swap(carry, slot);
+        }
+        smallest = HUGE_VAL;
+        for (int64_t i = 0; i < k; ++i) smallest = std::min(smallest, size(s.order[static_cast<size_t>(i)]));
+      }
       CRadSnsBeamqv& beam = record->beams[d];
       for (int64_t i = 0; i < k; ++i) {
         const int64_t j = s.order[static_cast<size_t>(i)];

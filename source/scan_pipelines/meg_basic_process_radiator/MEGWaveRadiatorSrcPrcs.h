@@ -74,8 +74,9 @@ class CMEGWaveRadiatorSrcPrcs02Inv : public CMEGWaveRadiatorSrcPrcs01Fwd {
 
  protected:
   // The beams of every voxel: the K sensors of largest |projected lead field| per direction,
-  // strongest first (ties to the earlier sensor). 0 naming the cause when the forward data,
-  // the sizes or the memory do not allow it; nothing is allocated before the memory check.
+  // in the slot order of the insertion pick. 0 when the forward data or the sizes do not allow
+  // it, and naming the cause for the lattice and the memory; nothing is allocated before the
+  // memory check.
   int _22setInvVxlSnsLf4BeamLfnFwd();
 };
 

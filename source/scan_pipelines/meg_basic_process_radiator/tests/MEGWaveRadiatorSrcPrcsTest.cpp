@@ -58,7 +58,7 @@ TEST(MEGWaveRadiatorSrcPrcs, BeamsAndImagesAgreeWithTheNumPyRestatement) {
     r.pipe.sliceCount[0] = c.slices;
     r.setUp();
     CMDataInvRadiatorqv& inv = *r.pipe.radInvData;
-    // The directions and the picks of the source voxel, strongest first.
+    // The directions and the picks of the source voxel, in the slot order of the insertion pick.
     const auto& dirs = g["directions"];
     ASSERT_EQ(inv.m_nRadiators, static_cast<int64_t>(dirs.size()));
     for (int64_t d = 0; d < inv.m_nRadiators; ++d)
