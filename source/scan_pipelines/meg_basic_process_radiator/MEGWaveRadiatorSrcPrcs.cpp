@@ -267,7 +267,9 @@ bool CMEGWaveRadiatorSrcPrcs08SrcImg::computedPattern(const CRadSnsBeamqv& beam,
     c[i] = beam.entries[i].lfB;
     ss += c[i] * c[i];
   }
-  if (!realTime || matchType != 1) return !realTime || ss != 0.0;
+  // Only the amplitude match of real time divides by the root mean square: there a zero
+  // pattern, which has none, stores nothing.
+  if (!realTime || matchType != 1) return true;
   const double rms = std::sqrt(ss / static_cast<double>(k));
   if (rms == 0.0) return false;
   for (int64_t i = 0; i < k; ++i) c[i] /= rms;
@@ -296,12 +298,10 @@ int CMEGWaveRadiatorSrcPrcs08SrcImg::measuredPattern(int64_t k, int w, int64_t a
     m[i] = m_channelRows[static_cast<size_t>(i)][at];
     ss += m[i] * m[i];
   }
-  if (!realTime) return 1;
+  if (!realTime || matchType != 1) return 1;
   if (ss == 0.0) return 0;
-  if (matchType == 1) {
-    const double rms = std::sqrt(ss / static_cast<double>(k));
-    for (int64_t i = 0; i < k; ++i) m[i] /= rms;
-  }
+  const double rms = std::sqrt(ss / static_cast<double>(k));
+  for (int64_t i = 0; i < k; ++i) m[i] /= rms;
   return 1;
 }
 

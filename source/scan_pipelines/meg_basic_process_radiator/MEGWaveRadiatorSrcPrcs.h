@@ -117,9 +117,10 @@ class CMEGWaveRadiatorSrcPrcs08SrcImg : public CMEGWaveRadiatorSrcPrcs07SrcSnsBc
  public:
   // Every sample of window w for voxel v into the image: per beam and sample the four values
   // (signed amplitude, power/residual, t, radial moment), the best of them and their means over
-  // the beams. Real time: both patterns divided by their root mean square, sample t in slice t,
-  // a zero measured pattern stores nothing. 0 when the voxel, window, trial, beam channels or
-  // image do not fit.
+  // the beams. Real time: sample t in slice t; with the amplitude match both patterns are
+  // divided by their root mean square and a zero pattern stores nothing, the pair match takes
+  // the differences as they are. 0 when the voxel, window, trial, beam channels or image do
+  // not fit.
   int _81GetMatchCgcMn4BmeaBcmp_realTime(int64_t voxel, int window, CVolumSourcImagqv* image);
   // Accumulation: raw patterns, sample t in slice t mod slices, the sums divided once by the
   // samples each slice received and by the beams.

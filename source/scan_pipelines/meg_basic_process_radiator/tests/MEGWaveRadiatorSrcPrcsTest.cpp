@@ -90,8 +90,9 @@ TEST(MEGWaveRadiatorSrcPrcs, BeamsAndImagesAgreeWithTheNumPyRestatement) {
             EXPECT_LT(err, 1e-9) << "slice " << s << " voxel " << v << " value " << k << ": " << ours << " vs " << want;
           }
         }
-    // Sample 2 carries a zero field: in real time it stores nothing.
-    if (c.mode == CMEGVolumLocal::kScanRealTime) {
+    // Sample 2 carries a zero field: in real time the amplitude match stores nothing for it (the
+    // pair match stores its values, which the goldens hold).
+    if (c.mode == CMEGVolumLocal::kScanRealTime && c.match == 1) {
       for (int64_t i = 0; i < voxels * p; ++i) ASSERT_EQ(image->getTimeVoxelPt()[2 * voxels * p + i], 0.0);
     }
   }
