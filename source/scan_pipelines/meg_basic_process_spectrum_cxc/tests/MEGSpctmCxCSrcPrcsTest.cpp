@@ -853,3 +853,21 @@ TEST(MEGSpctmCxCSrcPrcs, CovarianceMomentsMeetTheChannelSpectraInTheirUnits) {
   EXPECT_NEAR(values[2], 100.0, 1e-6);
   EXPECT_NEAR(values[11], 100.0, 1e-6);
 }
+
+// An image given to a trial is focused over all its slices: slice 1 holds the largest value.
+TEST(MEGSpctmCxCSrcPrcs, ImagesGivenToATrialAreFocusedOverAllSlices) {
+  constexpr int64_t V = 8;
+  auto* image = new CVolumSourcImagqv;
+  double* data = new double[2 * V]();
+  for (int64_t v = 0; v < V; ++v) data[v] = 1.0;
+  data[V + 3] = 5.0;
+  ASSERT_EQ(image->setSamTimVxlData(2, V, 1, 1, 1, data), 1);
+  CVolumSourcImagqv all = *image, current = *image;
+  all.autoFocusAllSlices();
+  current.autoFocusCurrentSlice();
+  ASSERT_NE(all.showHigh[0], current.showHigh[0]) << "the fixture tells the two apart";
+  CMEGSpctmCxCSrcPrcsqv p;
+  CMDTrialqv trial;
+  ASSERT_EQ(p.addNewFnctVlum2Trial(image, &trial, CString("SpctmCxc")), 1);
+  EXPECT_EQ(image->showHigh[0], all.showHigh[0]);
+}
