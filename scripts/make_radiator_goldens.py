@@ -9,10 +9,10 @@ Writes source/scan_pipelines/meg_basic_process_radiator/tests/data/radiator_gold
     from numpy.triu_indices) and the amplitude matcher on them;
   "scan": the ctf75 fixture's lead fields (MNE sphere model, 72 CTF gradiometers, 40 sources),
     radiator directions of a 5-value lattice on a hemisphere, beams of the 12 sensors of largest
-    |projected lead field| (ties to the earlier sensor), a tangential dipole at source 13 with
-    four samples plus seeded noise, and the image records of every voxel: real time (both
-    patterns over their root mean square, a zero field stores nothing) with the amplitude and the
-    cross-channel matcher, and accumulation into 3 slices (raw patterns); per slice and voxel 12
+    |projected lead field| in the slot order of the insertion pick, a tangential dipole at source 13 with
+    four samples plus seeded noise, and the image records of every voxel: real time with the
+    amplitude matcher (both patterns over their root mean square, a zero field stores nothing)
+    and with the cross-channel matcher (pair differences as they are, every sample stored), and accumulation into 3 slices (raw patterns); per slice and voxel 12
     values: the best of the 4 values over beams and samples (records start at 0), then twice the
     sum of their positive parts divided by the beams (and in accumulation by the slice's samples).
 Run with /usr/bin/python3 (NumPy and SciPy).
@@ -119,7 +119,22 @@ K = 12
 proj = np.zeros((V, len(D), S))
 for c in range(3):
     proj = proj + L[:, None, :, c] * D[None, :, c, None]
-order = np.argsort(-np.abs(proj), axis=2, kind="stable")[:, :, :K]
+
+
+def insertion_pick(values, k):
+    # The first k sensors take the k slots; every later sensor is carried along the slots in
+    # turn and swapped into each slot whose |value| it exceeds, the displaced sensor carried on.
+    a = np.abs(values)
+    slots = list(range(k))
+    for j in range(k, len(values)):
+        carry = j
+        for i in range(k):
+            if a[carry] > a[slots[i]]:
+                carry, slots[i] = slots[i], carry
+    return slots
+
+
+order = np.array([[insertion_pick(proj[v, d], K) for d in range(len(D))] for v in range(V)])
 src = 13
 rhat = (pos[src] - r0) / np.linalg.norm(pos[src] - r0)
 t1 = np.cross(rhat, [0.0, 0.0, 1.0])
@@ -146,15 +161,12 @@ def scan(realtime, kind, slices):
                 if rms == 0:
                     continue
                 c = c / rms
-            elif realtime and not np.any(c):
-                continue
             for t in range(T):
                 m = data[idx, t].copy()
-                if realtime:
+                if realtime and kind == 1:
                     if not np.any(m):
                         continue
-                    if kind == 1:
-                        m = m / np.sqrt(np.mean(m * m))
+                    m = m / np.sqrt(np.mean(m * m))
                 if kind == 1:
                     vals = match(m, c) + [rad_mom(m, c)]
                 else:

@@ -5,7 +5,7 @@ Run with the system Python that has MNE and NumPy, after make_inverse_fixture.py
 
     /usr/bin/python3 scripts/make_spectral_beamformer_goldens.py
 
-It writes source/meg_beamformer/tests/data/dics58.json and .f64 (the layout of
+It writes source/meg_beam_former_spectrum/tests/data/dics58.json and .f64 (the layout of
 make_inverse_fixture.py) for the lead fields of the eeg58 fixture, which it rebuilds the same
 way and checks against the stored gain:
 
@@ -32,7 +32,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import make_inverse_fixture as fx  # noqa: E402
 
-fx.OUT = os.path.join(HERE, '..', 'source', 'meg_beamformer', 'tests', 'data')
+fx.OUT = os.path.join(HERE, '..', 'source', 'meg_beam_former_spectrum', 'tests', 'data')
 
 
 def reg_pinv(C, reg, rank):

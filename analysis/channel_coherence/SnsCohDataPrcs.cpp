@@ -21,6 +21,7 @@ int CSnsCohData02Prcs::setChnlRowCol(INT64 rows, INT64 cols) {
   cleanSnsCohData();
   rowTotal = rows;
   columnTotal = cols;
+  currentRow = currentColumn = 0;
   return rows > 0 && cols > 0 ? 1 : 0;
 }
 

@@ -488,8 +488,8 @@ int CBeamFormerTime10BlockScan::scanVoxels(int kind, const CMMatrix2Dqv& X, cons
       }
       out[m] = sum;
       out[m + 1] = std::log(squares);
+      host->updateProgressInf(nVox, v0 + b);
     }
-    host->updateProgressInf(nVox, v0 + nb - 1);
   }
   return 1;
 }
@@ -629,6 +629,8 @@ int CBeamFormerTime11RealTimeScan::realTimePrepare(int kind) {
   if (kind == 20) {
     if (!host->multiplyAAt2C(&covInv[0], &covInv2[0]) || !setWt02CiL_LtCiL2DataInv(&covInv[0])) return fail();
   } else if (!invertLoadedCov(covSum[1], covInv[1])) {
+    return fail();
+  } else if (kind == 30 && (!setWt02CiL_LtCiL2DataInv(&covInv[0]) || !setWt02CiL_LtCiL2DataInv(&covInv[1]))) {
     return fail();
   }
   host->setDlgInfo(CString(success));

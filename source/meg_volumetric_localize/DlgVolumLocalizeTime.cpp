@@ -80,7 +80,8 @@ int CDlgVolumLocalizeTime02::initComboBoxes() {
 int CDlgVolumLocalizeTime02::loadSettings() {
   SetWindowText(m_strInfo);
   if (updateCurrentData()) loadActiveSelection();
-  if (CMEGVolumLocalqvTimeqv* p = m_pPipeline) {
+  // A running scan reads the pipeline: its settings are shown again once it has ended.
+  if (CMEGVolumLocalqvTimeqv* p = m_pPipeline; p != nullptr && !isScanning()) {
     loadDataSwitches(*p, m_nFilter, m_bGlobalNorm);
     loadTrialTrigger(*p);
     m_nWaveType = p->srcImagingType;

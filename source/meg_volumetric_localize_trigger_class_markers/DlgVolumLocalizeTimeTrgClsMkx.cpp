@@ -169,7 +169,8 @@ int CDlgVolumLocalizeTimeTrgClsMkx::updateMarkerData() {
 int CDlgVolumLocalizeTimeTrgClsMkx::loadSettings() {
   SetWindowText(m_strInfo);
   updateCurrentData();
-  if (CMEGVolumLocalTrgClsMksqvTimeqv* p = m_pPipeline) {
+  // A running scan reads the pipeline: its settings are shown again once it has ended.
+  if (CMEGVolumLocalTrgClsMksqvTimeqv* p = m_pPipeline; p != nullptr && !isScanning()) {
     loadDataSwitches(*p, m_nFilter, m_bGlobalNorm);
     m_nPointMode = p->sliceMode;
     m_nPreSync = p->samplesBefore;

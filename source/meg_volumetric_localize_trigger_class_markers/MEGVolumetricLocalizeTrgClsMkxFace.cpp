@@ -34,24 +34,22 @@ CMEGVolumScanCaiTrgClsMksqv* CMEGVolumetricLocalizeTrgClsMkxFace::getMEGSrcScnTi
 int CMEGVolumetricLocalizeTrgClsMkxFaceqv::showVolumLocalizeTimeTrgClsMkxDlg(CArrayMEDataSetqv* list,
                                                                              CMEGDataProcFaceqv*, CFaceAnaDataqv*,
                                                                              CWnd* parent) {
-  CMEGVolumScanCaiTrgClsMksqv* engine = getMEGSrcScnTime(true);
-  if (engine == nullptr) return 0;
-  CMEGVolumLocalTrgClsMksqvTimeqv* pipeline = getMEGVolumLocTime(true);
-  if (pipeline == nullptr) return 0;
-  if (m_pDialog && m_pDialog->isScanning()) {
-    // The scan reads the pipeline the settings would be written into: only bring it forward.
-    m_pDialog->SetForegroundWindow();
-    return 1;
-  }
-  engine->setSettings(pipeline);
   if (!m_pDialog) {
     std::unique_ptr<CDlgVolumLocalizeTimeTrgClsMkxqv> dialog(new (std::nothrow) CDlgVolumLocalizeTimeTrgClsMkxqv());
     if (!dialog || !dialog->Create(CDlgVolumLocalizeTimeTrgClsMkxqv::IDD, nullptr)) return 0;
     m_pDialog = std::move(dialog);
   }
+  CMEGVolumScanCaiTrgClsMksqv* engine = getMEGSrcScnTime(true);
+  CMEGVolumLocalTrgClsMksqvTimeqv* pipeline = getMEGVolumLocTime(true);
+  if (engine == nullptr || pipeline == nullptr) return 0;
+  const bool scanning = m_pDialog->isScanning();
+  if (!scanning) engine->setSettings(pipeline);
   m_pDialog->setScanObjects(engine, pipeline, list, parent);
   m_pDialog->ShowWindow(SW_SHOW);
-  m_pDialog->loadSettings();
-  m_pDialog->SetForegroundWindow();
+  if (!scanning ||
+      AfxMessageBox(CString("Source scanning in progress..., update settings?!"), MB_YESNO) == IDYES) {
+    m_pDialog->updateCurrentData();
+    m_pDialog->loadSettings();
+  }
   return 1;
 }

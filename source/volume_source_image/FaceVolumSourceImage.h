@@ -278,12 +278,11 @@ class CFaceVolumSourceImage09File : public CFaceVolumSourceImage08ShowMltVlmItm 
   virtual ~CFaceVolumSourceImage09File() = default;
 
   // The facade record, written as version 20130328 and read in versions 20070213, 20100926,
-  // 20100928 and 20130328. A facade without images has nothing to keep: storing it writes
-  // nothing and returns 0, so an enclosing archive records it as absent (saving a .vsi file
-  // writes the record all the same). Reading goes into a separate facade that replaces this
-  // one's images and settings only when the whole record was read: a refused tag, version,
-  // image count or image record gives 0 with a message and leaves the facade as it was. A
-  // stream cut short raises CArchiveException, also with the facade unchanged.
+  // 20100928 and 20130328. Storing writes the tag, the version and the record (with no image
+  // records for a facade without images) and returns 1. Reading goes into a separate facade
+  // that replaces this one's images and settings only when the whole record was read: a
+  // refused tag, version, image count or image record gives 0 with a message and leaves the
+  // facade as it was. A stream cut short raises CArchiveException, also with the facade unchanged.
   int serializeSAMFace(CArchive& ar);
   // Asks for a .vsi file and reads it; 0 on Cancel, when the file cannot be opened or read.
   int openFaceVolumeSrcImgStd();

@@ -55,6 +55,8 @@ int CMEGVolumScanCxc::getSrcCmpNote(CString& note) const {
 }
 
 std::vector<int64_t> CMEGVolumScanCxc::checkGetAcmNum(int64_t R, int64_t S, int64_t& remainder) {
+  // No counts (and the remainder as it was) unless the rows exceed the slices.
+  if (S >= R) return {};
   return srcscan::accumulationCounts(R, S, remainder);
 }
 
@@ -98,6 +100,11 @@ int CMEGVolumScanCxc02aLfdPickSns::scan(CMDTrialqv* trial, int cls, CVolumSourcI
   if (mode == kAccumulation) counts = checkGetAcmNum(R, S, remainder);
   if (mode == kSequence) counts = sequenceCounts(R, S);
   const int64_t G = mode == kSequence ? R / S : 1;
+  if (mode == kSequence) {
+    // A sequence slice takes G rows: the accumulation count, and room for G in the statistics.
+    p->scanStep = G;
+    if (p->voxelStore.m_sdSkewKurt.m_nStatSize < G) p->voxelStore.m_sdSkewKurt.m_nStatSize = G;
+  }
 
   struct Worker {
     CCxcVoxelWork work;
@@ -145,7 +152,7 @@ int CMEGVolumScanCxc02aLfdPickSns::scan(CMDTrialqv* trial, int cls, CVolumSourcI
   }
   if (mode != kRealTime) {
     // The sums of every slice divided once by the rows it received; an empty slice stays 0.
-    for (int64_t s = 0; s < S; ++s) {
+    for (int64_t s = 0; s < S && s < static_cast<int64_t>(counts.size()); ++s) {
       const double c = static_cast<double>(counts[static_cast<size_t>(s)]);
       if (c <= 0) continue;
       for (int64_t v = 0; v < V; ++v) {

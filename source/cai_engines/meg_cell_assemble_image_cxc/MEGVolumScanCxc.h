@@ -35,7 +35,8 @@ class CMEGVolumScanCxc : public CScanRunState {
   // available" (replacing the note) and 0 without a pipeline.
   int getSrcCmpNote(CString& note) const;
   // The rows of each of S slices when R rows are folded onto them (row j into slice j mod S):
-  // R div S, one more for the first R mod S (the remainder). Empty for S < 1.
+  // R div S, one more for the first R mod S (the remainder). Empty, the remainder untouched,
+  // unless R exceeds S (and for S < 1).
   static std::vector<int64_t> checkGetAcmNum(int64_t R, int64_t S, int64_t& remainder);
   // The rows of each slice of a sequence: groups of G = R div S rows, the last slice also taking
   // the remainder, so each slice is divided once by its own count.

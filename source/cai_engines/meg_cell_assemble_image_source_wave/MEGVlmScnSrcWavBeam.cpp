@@ -303,7 +303,8 @@ int CMEGVlmScnSrcWavBeam07DatasetScan::getCheck1stTrl4InitFwdInvData() {
     p->sumTrial = data->wkVtTrialRent(p->sumTrialIndex, true);
     if (p->sumTrial == nullptr) return 0;
   }
-  return 1;
+  // The first scannable trial of the selection mode becomes the pipeline's trial; 0 when none.
+  return p->findFirstTrl4SrcScan(nullptr, nullptr, nullptr);
 }
 
 int CMEGVlmScnSrcWavBeam07DatasetScan::gridSrcScan01AllTrials() {

@@ -56,6 +56,8 @@ int CMEGVlmScanSpctmCxC::getSrcCmpNote(CString& note) const {
 }
 
 std::vector<int64_t> CMEGVlmScanSpctmCxC::checkGetAcmNum(int64_t R, int64_t S, int64_t& remainder) {
+  // No counts (and the remainder as it was) unless the rows exceed the slices.
+  if (S >= R) return {};
   return srcscan::accumulationCounts(R, S, remainder);
 }
 
@@ -170,7 +172,7 @@ int CMEGVlmScanSpctmCxC02aLfdPickGrdSns::scan(CMDTrialqv* trial, int kind, CVolu
   }
   if (accumulate) {
     // Every slice divided once by the rows it received (also when the fold is uneven).
-    for (int64_t s = 0; s < S; ++s) {
+    for (int64_t s = 0; s < S && s < static_cast<int64_t>(counts.size()); ++s) {
       const double c = static_cast<double>(counts[static_cast<size_t>(s)]);
       if (c <= 0) continue;
       for (int64_t i = s * stride; i < (s + 1) * stride; ++i) out[i] /= c;

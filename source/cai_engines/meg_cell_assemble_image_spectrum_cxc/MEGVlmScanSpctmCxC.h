@@ -30,7 +30,8 @@ class CMEGVlmScanSpctmCxC : public CScanRunState {
   int setSettings(CMEGSpctmCxCSrcPrcsqv* pipeline);
   // The forward settings lines; "No information is available" and 0 without a pipeline.
   int getSrcCmpNote(CString& note) const;
-  // Rows per slice when R rows fold onto S slices (row j into slice j mod S).
+  // Rows per slice when R rows fold onto S slices (row j into slice j mod S); empty, the
+  // remainder untouched, unless R exceeds S.
   static std::vector<int64_t> checkGetAcmNum(int64_t R, int64_t S, int64_t& remainder);
   void stop() { m_bStop = 1; }
 

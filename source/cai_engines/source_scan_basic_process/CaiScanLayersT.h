@@ -35,6 +35,9 @@ int CCaiScanFilters<Base>::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImag
                                                  CVolumSourcImagqv* sumControl, CVolumSourcImagqv* sumDiff) {
   auto* p = this->m_pPipeline;
   if (p == nullptr || trial == nullptr) return 0;
+  // Global channel normalisation: the factor of this trial's forward sensors, by which its data
+  // matrices are divided as they are built (the trial's samples stay).
+  if (p->globalChannelNorm) this->normTrlData(trial);
   double low = 0.0, high = 0.0;
   std::unique_ptr<CMDTrialqv> filtered;
   CMDTrialqv* data = srcscan::pipelineSamplesToScan(p, trial, filtered, &low, &high);
@@ -184,8 +187,8 @@ int CCaiScanEntry<Base>::gridSrcScanPrepared() {
   if (p->filterMode == 1 && p->getCurrentFilter() == nullptr)
     return refuse("There is no current filter to filter the trials with; set one up first.");
   if (p->filterMode != 0 && p->filterMode != 1) return refuse("Unknown filter mode for the source scan.");
-  if (p->trialSelectMode < 0 || p->trialSelectMode > 2) return refuse("Selected trial-trigger error!");
-  if (p->trialSelectMode == 2 && p->markerData == nullptr) return refuse("No marker class is selected for the scan.");
+  // An unknown trial selection and a marker-class selection without a class are told by the
+  // trial loop, which ends with "Spectral source scan error!".
   if (const char* refusal = this->scanModeRefusal(p->scanMode)) return refuse(refusal);
   if (p->timInvData == nullptr || p->fwdData == nullptr) return refuse("Initializing scan error!");
   // Memory first: the images of one trial, the sums, and the work matrices of every thread.

@@ -57,6 +57,7 @@ void CCaiScanRoot<Pipeline, Worker>::readTrial(CMDTrialqv* trial, CMDTrialqv* da
     w->pipe.mdTrial = data;
     // A filtered copy stands for the trial it was made of.
     w->pipe.normTrial = p != nullptr ? p->normTrial : CScanTrialRef();
+    if (p != nullptr) w->pipe.normFactor = p->normFactor;
     w->pipe.normTrial.setStandIn(p != nullptr && data != trial && p->normTrial.is(trial) ? data : nullptr);
   }
 }

@@ -51,10 +51,13 @@ SumTrialReturn::~SumTrialReturn() {
   if (rented) current = holdCurrentAfterPass(*data, -1, before);
 }
 
-int attachImageToTrial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& name) {
+int attachImageToTrial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& name, bool allSlices) {
   if (image == nullptr || trial == nullptr) return 0;
   image->setSamName(name);
-  image->autoFocusCurrentSlice();
+  if (allSlices)
+    image->autoFocusAllSlices();
+  else
+    image->autoFocusCurrentSlice();
   image->resetSamPeaks();
   return trial->addVolumeSrc(image, false);
 }

@@ -105,9 +105,9 @@ struct SumTrialReturn {
 // name, or when it is empty and there is a dataset, "<session>_trail_<current trial>".
 CString trialImageName(const CMEGData* data, const CString& name);
 
-// The image named, its current slice focused and its peaks reset, then given to the trial (the
-// trial's result). 0 for no image or trial.
-int attachImageToTrial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& name);
+// The image named, its current slice (with allSlices, every slice) focused and its peaks reset,
+// then given to the trial (the trial's result). 0 for no image or trial.
+int attachImageToTrial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& name, bool allSlices = false);
 
 // sum += image value by value; 0 (sum untouched) when either has no data or their sizes differ.
 int addImageToSum(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum);

@@ -557,3 +557,31 @@ TEST(BeamFormerTime, CovarianceNoiseLoadingAndDensity) {
   CBeamFormerTimeqv unbound;
   EXPECT_EQ(unbound._43getCovSumSnsNoise(), 0.0);
 }
+
+// rt30 builds the unit-gain weights of both inverses in its preparation: a voxel whose lead field
+// does not hold every sensor stops rt30 with its error, while rt10, which builds no weights,
+// still prepares.
+TEST(BeamFormerTime, Rt30PreparationFailsWhenItsWeightsCannotBeBuilt) {
+  for (const int method : {2, 0}) {
+    SCOPED_TRACE(method);
+    Bound b("eeg58");
+    ASSERT_TRUE(b.ok);
+    testsupport::MessageBoxRecorder boxes;
+    b.host.scanMethod = method;
+    b.bf.perMomentVariant = 1;
+    b.bf.sensorDataT[0].checkInit(b.store.getNumSns(), 30);
+    CFISrcSnsLf* broken = const_cast<CFISrcSnsLf*>(b.store.getVxlSnsLf4VxlID(b.store.getNumVxl() - 1));
+    ASSERT_NE(broken, nullptr);
+    broken->numSns -= 1;
+    const int ok = b.bf.rtxgridSrcScanMutiTrl2OneCov();
+    broken->numSns += 1;
+    if (method == 2) {
+      EXPECT_EQ(ok, 0);
+      EXPECT_EQ(b.host.infoText.toUtf8(), "LCMVBF rt11 has error");
+      EXPECT_EQ(b.bf.takeResultImage(), nullptr);
+    } else {
+      EXPECT_EQ(ok, 1) << boxes.last().toUtf8();
+      EXPECT_EQ(b.host.infoText.toUtf8(), "preparing for  rt10 has been done successfully");
+    }
+  }
+}

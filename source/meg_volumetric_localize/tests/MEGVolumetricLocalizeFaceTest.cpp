@@ -381,6 +381,17 @@ TEST_F(CtfSession, ShowingDuringAScanAsksAndAllTrialsSumIntoTheLast) {
   ASSERT_EQ(face.showVolumLocalizeTimeDlg(&list, nullptr, nullptr, &view), 1);
   EXPECT_EQ(boxes.texts(), (std::vector<CString>{CString("Source scanning in progress..., update settings?!")}));
   EXPECT_EQ(testsupport::textOf(d, 1133), CString("0")) << "No keeps the controls";
+  // Yes takes the dataset's selection but leaves the settings of the pipeline the scan reads
+  // unread: a setting the dialog holds stays.
+  const int held = face.getMEGVolumLocTime(false)->matchType + 1;
+  d.m_nMatchMethod = held;
+  boxes.clear();
+  boxes.answer(IDYES);
+  ASSERT_EQ(face.showVolumLocalizeTimeDlg(&list, nullptr, nullptr, &view), 1);
+  EXPECT_EQ(boxes.texts(), (std::vector<CString>{CString("Source scanning in progress..., update settings?!")}));
+  ASSERT_TRUE(d.isScanning());
+  EXPECT_EQ(testsupport::textOf(d, 1133), CString("10")) << "Yes takes the dataset's selection";
+  EXPECT_EQ(d.m_nMatchMethod, held);
   face.cancelScans();
   EXPECT_FALSE(d.isScanning());
   EXPECT_EQ(data->getProcessing(), 0);

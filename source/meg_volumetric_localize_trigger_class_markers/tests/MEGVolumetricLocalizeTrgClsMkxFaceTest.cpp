@@ -227,10 +227,18 @@ TEST_F(MarkerCtfSession, AScanRunsToItsImagesAndTellsTheView) {
   sendClick(d, 1141);
   sendClick(d, 1158);
   d.SendMessage(WM_COMMAND, MAKEWPARAM(1192, 0), 0);
-  // Showing the dialog again only brings it forward: the marker the scan reads stays.
-  ASSERT_EQ(face.showVolumLocalizeTimeTrgClsMkxDlg(&list, nullptr, nullptr, &view), 1);
-  EXPECT_EQ(face.getMEGVolumLocTime(false)->markerData, spikes);
   EXPECT_EQ(boxes.count(), 0u);
+  // Showing the dialog again asks before it reloads; No and Yes both leave the pipeline the
+  // scan reads as it was, with its marker.
+  for (const int answer : {IDNO, IDYES}) {
+    SCOPED_TRACE(answer);
+    boxes.clear();
+    boxes.answer(answer);
+    ASSERT_EQ(face.showVolumLocalizeTimeTrgClsMkxDlg(&list, nullptr, nullptr, &view), 1);
+    EXPECT_EQ(boxes.texts(), texts({"Source scanning in progress..., update settings?!"}));
+    EXPECT_EQ(face.getMEGVolumLocTime(false)->markerData, spikes);
+    EXPECT_TRUE(d.isScanning());
+  }
   ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isScanning(); }, 300000));
   EXPECT_EQ(data->getProcessing(), 0);
   EXPECT_EQ(titleOf(d), CString("Time Data: Volumetrical  estimation is done!")) << titleOf(d).toUtf8();

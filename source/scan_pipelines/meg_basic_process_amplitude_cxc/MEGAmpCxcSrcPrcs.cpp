@@ -473,7 +473,10 @@ int CMEGAmpCxcSrcPrcs::_07aInitSrcSnsLfAmpGrd4MomBcm() {
 
 int CMEGAmpCxcSrcPrcs::_60bInitWavMtx4MomBcmp() {
   if (!checkSelectBE4ScanStor(1)) return 0;
-  if (storeMode == kAccumulation) windows[1].active = windows[2].active = 0;
+  if (storeMode == kAccumulation) {
+    windows[0].active = 1;
+    windows[1].active = windows[2].active = 0;
+  }
   const Shared& s = *m_shared;
   if (s.amp.empty() && s.slot[0].empty()) return 0;
   for (int p = 0; p < 4; ++p) {

@@ -10,6 +10,7 @@
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "source/cai_engines/source_scan_basic_process/ScanNotes.h"
 #include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
+#include "source/cai_engines/source_scan_basic_process/ScanRootServices.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/TemplateBox.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
@@ -141,7 +142,8 @@ CVolumSourcImagqv* CMEGCxcSrcPrcs07MomBcm::_91getSam4Default(int64_t values, int
     if (!checkSrcImgStoreParam(-1)) return nullptr;
     slices = stepValue;
   }
-  return CMEGCxcSrcPrcs01ResultImag::_91getSam4Default(values, slices);
+  // A copy of the template image, with its own zeroed samples.
+  return CMEGCxcSrcPrcs01ResultImag::_91getSam4Default(values, slices, samSettings);
 }
 
 int CMEGCxcSrcPrcs07MomBcm::checkTrl(int a, int b) const {
@@ -159,11 +161,8 @@ int CMEGCxcSrcPrcs07MomBcm::checkTrl(int a, int b) const {
 
 CMDTrialqv* CMEGCxcSrcPrcs07MomBcm::openCheckTril(int index, bool recordedOnly) const {
   if (megData == nullptr) return nullptr;
-  CMDTrialqv* t = megData->getMDTrial(index);  // not opened: the current trial stays
-  if (t == nullptr) return nullptr;
-  if (goodTrialsOnly && !t->isGoodTrial()) return nullptr;
-  if (recordedOnly && t->isVirtualTrial()) return nullptr;
-  return t;
+  // Not opened: the current trial stays.
+  return srcscan::checkedTrial(megData->getMDTrial(index), goodTrialsOnly != 0, recordedOnly);
 }
 
 int CMEGCxcSrcPrcs07MomBcm::updateMegSnsCxcData() {
@@ -182,8 +181,8 @@ int CMEGCxcSrcPrcs07MomBcm::findFirstTrl4SrcScan(CMEGDataqv* data, CMDTrialqv* t
   const int total = megData->getTotalTrial();
   if (total == 1) trialSelectMode = 0;
   auto take = [&](int index) {
-    CMDTrialqv* t = megData->getMDTrial(index);
-    if (t == nullptr || (recordedTrialsOnly && t->isVirtualTrial())) return false;
+    CMDTrialqv* t = srcscan::checkedTrial(megData->getMDTrial(index), false, recordedTrialsOnly != 0);
+    if (t == nullptr) return false;
     CSnsCohFaceqv* face = t->getCoherenceFaceqvTime(false);
     if (face == nullptr) return false;
     mdTrial = t;
@@ -198,10 +197,7 @@ int CMEGCxcSrcPrcs07MomBcm::findFirstTrl4SrcScan(CMEGDataqv* data, CMDTrialqv* t
 }
 
 int64_t CMEGCxcSrcPrcs07MomBcm::findMaxSrcCubeSize4SnsLf(int64_t limit, int64_t perVoxel) {
-  int64_t n = 1;
-  if (perVoxel < 1) return n;
-  while (static_cast<double>(n + 1) * (n + 1) * (n + 1) * static_cast<double>(perVoxel) < static_cast<double>(limit)) ++n;
-  return n;
+  return srcscan::maxSourceCubeEdge(limit, perVoxel);
 }
 
 int CMEGCxcSrcPrcs07MomBcm::getSnsLfd4SA(int64_t& forward, int64_t& pairs, int64_t& lfComponents) const {
@@ -414,6 +410,8 @@ int CMEGCxcSrcPrcs07MomBcm::checkMatch4TrlCxC_SrcLfdCxC(CMDTrialqv* trial, int c
 int CMEGCxcSrcPrcs07MomBcm::normTrlChnlCxc(CMDTrialqv* trial, int cls) {
   if (trial == nullptr || cls < 0 || cls > 2 || m_data[cls] == nullptr) return 0;
   const CSnsCohDataqv* d = m_data[cls];
+  // Totals can outlive the matrices they described (setChnlRowCol releases them).
+  if (d->matrices == nullptr) return 0;
   double sum = 0.0;
   int64_t n = 0;
   for (int64_t r = 0; r < d->rowTotal; ++r) {
@@ -485,7 +483,8 @@ int CMEGCxcSrcPrcs07MomBcm::pickVoxel(CCxcVoxelWork& w, int cls, int64_t voxel) 
   w.covariances.assign(static_cast<size_t>(T * 6), 0.0);
   const double scale = 1.0 / m_divisor[cls];
   for (int64_t k = 0; k < n; ++k) {
-    if (p[k].a >= d->rowTotal || p[k].b >= d->columnTotal || d->matrices[p[k].a] == nullptr) return 0;
+    if (d->matrices == nullptr || p[k].a >= d->rowTotal || p[k].b >= d->columnTotal || d->matrices[p[k].a] == nullptr)
+      return 0;
     const CWavChnlChnlDataqv& cell = d->matrices[p[k].a][p[k].b];
     if (cell.data == nullptr || cell.count <= last) return 0;
     for (int64_t t = 0; t < T; ++t) w.measured[static_cast<size_t>(t * n + k)] = cell.data[first + t] * scale;
@@ -513,9 +512,8 @@ int CMEGCxcSrcPrcs07MomBcm::scoreRow(CCxcVoxelWork& w, int64_t row, int64_t& cou
   else
     w.match.patternMatch01AllSns(w.pairs, w.m.data(), w.c.data(), made, results);
   if (made != CSrcSnsAmpMatch::kResults) return 0;
-  std::copy(results, results + 6, values);
-  std::copy(w.moments.begin() + r * 3, w.moments.begin() + r * 3 + 3, values + 6);
-  count = kValues;
+  std::copy(results, results + made, values);
+  count = made;
   return 1;
 }
 
@@ -565,7 +563,7 @@ CString CMEGCxcSrcPrcs07MomBcm::getSettingInfo() const {
 
 int CMEGCxcSrcPrcs07MomBcm::addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& name) {
   if (image == nullptr || trial == nullptr) return 0;
-  return srcscan::attachImageToTrial(image, trial, srcscan::trialImageName(megData, name));
+  return srcscan::attachImageToTrial(image, trial, srcscan::trialImageName(megData, name), true);
 }
 
 int CMEGCxcSrcPrcs07MomBcm::addImage2Sum(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum) {

@@ -23,7 +23,8 @@ int CMEGCxcSrcPrcs00GetSet::getMtxSnsVxgn(const CFISrcSnsLf* voxel, CMMatrix2Dqv
   return 1;
 }
 
-CVolumSourcImagqv* CMEGCxcSrcPrcs01ResultImag::_91getSam4Default(int64_t values, int64_t slices) {
+CVolumSourcImagqv* CMEGCxcSrcPrcs01ResultImag::_91getSam4Default(int64_t values, int64_t slices,
+                                                                 const CVolumSourcImagqv* templateImage) {
   if (values == -1) values = pointsPerVoxel;
   if (slices == -1) slices = activeCount;
   if ((timeInverse == nullptr && fwdData == nullptr) || values < 1 || slices < 1 || slices > INT32_MAX) return nullptr;
@@ -49,6 +50,7 @@ CVolumSourcImagqv* CMEGCxcSrcPrcs01ResultImag::_91getSam4Default(int64_t values,
     AfxMessageBox(CString("Initialize functional volume error: is memory enough?"));
     return nullptr;
   }
+  if (templateImage != nullptr) *image = *templateImage;
   if (onGrid) {
     image->setSamTimVxlData(static_cast<int>(slices), grid->width, grid->height, grid->depth, values, data);
     image->setSAMstartPoint(grid->startX, grid->startY, grid->startZ);

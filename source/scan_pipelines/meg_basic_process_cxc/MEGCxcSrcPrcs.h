@@ -65,8 +65,8 @@ class CMEGCxcSrcPrcs01ResultImag : public CMEGCxcSrcPrcs00GetSet {
   // A new zero-filled image owned by the caller: on the grid of the time-inverse data (without
   // them, of the forward data; with no grid of that size, one row of its voxels), values per
   // voxel and slices (-1: the host's values and the active count). Null after a message when the size is refused or memory
-  // runs out.
-  CVolumSourcImagqv* _91getSam4Default(int64_t values, int64_t slices);
+  // runs out. With a template the image is a copy of it that receives its own samples.
+  CVolumSourcImagqv* _91getSam4Default(int64_t values, int64_t slices, const CVolumSourcImagqv* templateImage = nullptr);
 };
 
 class CMEGCxcSrcPrcs06TrlCxc : public CMEGCxcSrcPrcs01ResultImag {
@@ -106,8 +106,8 @@ struct CCxcVoxelWork {
 // The named lead-field operators are those of the wave family (code 6 has none).
 class CMEGCxcSrcPrcs07MomBcm : public CMEGCxcSrcPrcs, public CCxcLfdOperators<cxc::kWaveFamily> {
  public:
-  // Values the scorer writes per voxel and row: the matcher's six results, then the moment.
-  static constexpr int64_t kValues = 9;
+  // Values the scorer writes per voxel and row: the matcher's results.
+  static constexpr int64_t kValues = CSrcSnsAmpMatch::kResults;
 
   CMEGCxcSrcPrcs07MomBcm();
   ~CMEGCxcSrcPrcs07MomBcm();
@@ -224,8 +224,8 @@ class CMEGCxcSrcPrcs07MomBcm : public CMEGCxcSrcPrcs, public CCxcLfdOperators<cx
   // Matcher buffers for the pairs and key sensors; 0 for 3 pairs or fewer.
   int _08aCheckInitLfdPickSns();
   int _08bGetMom_LfPickSnsBcm(int64_t voxel, int64_t row);
-  // The match of measured against computed values of the row, then the moment: kValues values
-  // (count in: room; out: written); 0 for less room or another voxel.
+  // The match of measured against computed values of the row: kValues values (count in: room;
+  // out: written); 0 for less room or another voxel.
   int lfdPickSnsSpctmGof(int64_t voxel, int64_t row, int64_t& count, double* values);
   int _08eLfddPickSnsSpctmSI(int64_t voxel, int64_t row, int64_t& count, double* values) {
     return lfdPickSnsSpctmGof(voxel, row, count, values);

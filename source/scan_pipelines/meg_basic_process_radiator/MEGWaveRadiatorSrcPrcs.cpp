@@ -62,8 +62,8 @@ int CMEGWaveRadiatorSrcPrcs01Fwd::_16fwdVoxSnsLfd2Svd() {
 }
 
 double CMEGWaveRadiatorSrcPrcs02Inv::beamBytes(int64_t voxels, int64_t n, int64_t sensors) {
-  return CMDataInvRadiator::beamBytes(voxels, static_cast<int64_t>(CMDataInvRadiator::radiatorDirections(n).size()),
-                                      sensors);
+  return CMDataInvRadiator::beamBytes(voxels, CMDataInvRadiator::radiatorCount(n), sensors) +
+         CMDataInvRadiator::directionBytes(n);
 }
 
 int CMEGWaveRadiatorSrcPrcs02Inv::fwdVoxSnsLf2InvsVoxSnsLf() {
@@ -76,34 +76,27 @@ int CMEGWaveRadiatorSrcPrcs02Inv::_22setInvVxlSnsLf4BeamLfnFwd() {
   if (fwdData == nullptr || radInvData == nullptr) return 0;
   CForwardSrcqv* positions = fwdData->getFwPos(false);
   const CFISrcSnsLf* leadFields = fwdData->getVoxSnsLfx();
-  if (positions == nullptr || fwdData->getFwChSC() == nullptr || leadFields == nullptr) {
-    showMessage(CString("The radiator beams need the forward lead fields of every voxel."));
-    return 0;
-  }
+  if (positions == nullptr || fwdData->getFwChSC() == nullptr || leadFields == nullptr) return 0;
   const int64_t voxels = fwdData->getNumSrc(), sensors = fwdData->getNumSns(), n = dirDivisions, k = beamSensors;
   const int64_t components = std::min<int64_t>(fwdData->getNumLf(), 3);
   if (voxels < 1 || sensors < 1 || components < 1) return 0;
-  if (k < 1 || k >= sensors) {
-    CString text;
-    text.Format("A radiator beam of %I64d sensors needs more forward sensors than that (%I64d).", k, sensors);
-    showMessage(text);
-    return 0;
-  }
-  // The direction table once: its size gives the beams' memory, checked before anything of them
-  // is allocated, and the store takes the table itself.
-  std::vector<std::array<double, 3>> directions = CMDataInvRadiator::radiatorDirections(n);
-  if (directions.empty()) {
+  // A beam picks fewer sensors than there are.
+  if (k < 1 || k >= sensors) return 0;
+  // The count of directions has a closed form: the memory of the table and of the beams is
+  // checked from it before either is allocated, and the store takes the table itself.
+  const int64_t count = CMDataInvRadiator::radiatorCount(n);
+  if (count < 1) {
     CString text;
     text.Format("The radiator directions need 2 to 1000 lattice values per axis, not %I64d.", n);
     showMessage(text);
     return 0;
   }
   CString message;
-  if (!srcscan::checkScanMemory(CMDataInvRadiator::beamBytes(voxels, static_cast<int64_t>(directions.size()), k),
-                                "the radiator beams", message)) {
+  if (!srcscan::checkScanMemory(beamBytes(voxels, n, k), "the radiator beams", message)) {
     showMessage(message);
     return 0;
   }
+  std::vector<std::array<double, 3>> directions = CMDataInvRadiator::radiatorDirections(n);
   CMDataInvRadiatorqv& inv = *radInvData;
   if (!inv.initSrcRadSnsLfB(voxels, n, k, std::move(directions))) return 0;
   inv.m_nFwdSns = sensors;
@@ -112,12 +105,7 @@ int CMEGWaveRadiatorSrcPrcs02Inv::_22setInvVxlSnsLf4BeamLfnFwd() {
     return 0;
   const int64_t radiators = inv.m_nRadiators;
   for (int64_t v = 0; v < voxels; ++v) {
-    if (leadFields[v].numSns < sensors || leadFields[v].numLf < components || leadFields[v].snsLf == nullptr) {
-      CString text;
-      text.Format("The lead field of voxel %I64d does not hold every forward sensor.", v);
-      showMessage(text);
-      return 0;
-    }
+    if (leadFields[v].numSns < sensors || leadFields[v].numLf < components || leadFields[v].snsLf == nullptr) return 0;
   }
   const int threads = beamThreads > 0 ? std::min(beamThreads, 64) : srcscan::defaultScanThreads();
   struct Scratch {
@@ -143,15 +131,24 @@ int CMEGWaveRadiatorSrcPrcs02Inv::_22setInvVxlSnsLf4BeamLfnFwd() {
         for (int64_t c = 0; c < components; ++c) p += dir[c] * l[c];
         s.projected[static_cast<size_t>(j)] = p;
       }
-      std::iota(s.order.begin(), s.order.end(), int64_t{0});
-      // Strongest first; equal magnitudes keep the sensor order (a strict total order, so the
-      // pick does not depend on how the selection runs).
-      auto stronger = [&](int64_t a, int64_t b) {
-        const double x = std::fabs(s.projected[static_cast<size_t>(a)]), y = std::fabs(s.projected[static_cast<size_t>(b)]);
-        return x > y || (x == y && a < b);
-      };
-      if (k < sensors) std::nth_element(s.order.begin(), s.order.begin() + (k - 1), s.order.end(), stronger);
-      std::sort(s.order.begin(), s.order.begin() + k, stronger);
+      // The insertion pick, whose slot order the beam keeps: the first K sensors take the K
+      // slots; every later sensor is carried along the slots in turn and swapped into each slot
+      // whose |p| it exceeds, the displaced sensor carried on. A sensor not above the smallest
+      // slot changes nothing, so only those are carried.
+      auto size = [&](int64_t j) { return std::fabs(s.projected[static_cast<size_t>(j)]); };
+      for (int64_t i = 0; i < k; ++i) s.order[static_cast<size_t>(i)] = i;
+      double smallest = HUGE_VAL;
+      for (int64_t i = 0; i < k; ++i) smallest = std::min(smallest, size(i));
+      for (int64_t j = k; j < sensors; ++j) {
+        if (!(size(j) > smallest)) continue;
+        int64_t carry = j;
+        for (int64_t i = 0; i < k; ++i) {
+          int64_t& slot = s.order[static_cast<size_t>(i)];
+          if (size(carry) > size(slot)) std::swap(carry, slot);
+        }
+        smallest = HUGE_VAL;
+        for (int64_t i = 0; i < k; ++i) smallest = std::min(smallest, size(s.order[static_cast<size_t>(i)]));
+      }
       CRadSnsBeamqv& beam = record->beams[d];
       for (int64_t i = 0; i < k; ++i) {
         const int64_t j = s.order[static_cast<size_t>(i)];
@@ -270,7 +267,9 @@ bool CMEGWaveRadiatorSrcPrcs08SrcImg::computedPattern(const CRadSnsBeamqv& beam,
     c[i] = beam.entries[i].lfB;
     ss += c[i] * c[i];
   }
-  if (!realTime || matchType != 1) return !realTime || ss != 0.0;
+  // Only the amplitude match of real time divides by the root mean square: there a zero
+  // pattern, which has none, stores nothing.
+  if (!realTime || matchType != 1) return true;
   const double rms = std::sqrt(ss / static_cast<double>(k));
   if (rms == 0.0) return false;
   for (int64_t i = 0; i < k; ++i) c[i] /= rms;
@@ -299,12 +298,10 @@ int CMEGWaveRadiatorSrcPrcs08SrcImg::measuredPattern(int64_t k, int w, int64_t a
     m[i] = m_channelRows[static_cast<size_t>(i)][at];
     ss += m[i] * m[i];
   }
-  if (!realTime) return 1;
+  if (!realTime || matchType != 1) return 1;
   if (ss == 0.0) return 0;
-  if (matchType == 1) {
-    const double rms = std::sqrt(ss / static_cast<double>(k));
-    for (int64_t i = 0; i < k; ++i) m[i] /= rms;
-  }
+  const double rms = std::sqrt(ss / static_cast<double>(k));
+  for (int64_t i = 0; i < k; ++i) m[i] /= rms;
   return 1;
 }
 

@@ -74,8 +74,9 @@ class CMEGWaveRadiatorSrcPrcs02Inv : public CMEGWaveRadiatorSrcPrcs01Fwd {
 
  protected:
   // The beams of every voxel: the K sensors of largest |projected lead field| per direction,
-  // strongest first (ties to the earlier sensor). 0 naming the cause when the forward data,
-  // the sizes or the memory do not allow it; nothing is allocated before the memory check.
+  // in the slot order of the insertion pick. 0 when the forward data or the sizes do not allow
+  // it, and naming the cause for the lattice and the memory; nothing is allocated before the
+  // memory check.
   int _22setInvVxlSnsLf4BeamLfnFwd();
 };
 
@@ -116,9 +117,10 @@ class CMEGWaveRadiatorSrcPrcs08SrcImg : public CMEGWaveRadiatorSrcPrcs07SrcSnsBc
  public:
   // Every sample of window w for voxel v into the image: per beam and sample the four values
   // (signed amplitude, power/residual, t, radial moment), the best of them and their means over
-  // the beams. Real time: both patterns divided by their root mean square, sample t in slice t,
-  // a zero measured pattern stores nothing. 0 when the voxel, window, trial, beam channels or
-  // image do not fit.
+  // the beams. Real time: sample t in slice t; with the amplitude match both patterns are
+  // divided by their root mean square and a zero pattern stores nothing, the pair match takes
+  // the differences as they are. 0 when the voxel, window, trial, beam channels or image do
+  // not fit.
   int _81GetMatchCgcMn4BmeaBcmp_realTime(int64_t voxel, int window, CVolumSourcImagqv* image);
   // Accumulation: raw patterns, sample t in slice t mod slices, the sums divided once by the
   // samples each slice received and by the beams.

@@ -64,6 +64,9 @@ int CMEGSpctmSrcPrcsqv::checkSrcImgStoreParam(int64_t slices) const {
 }
 
 int CMEGSpctmSrcPrcsqv::checkMEGDataSpctmSelect4srcScan() {
+  // The dataset list's current dataset and that dataset's current trial; a missing one leaves
+  // the check to the selections.
+  updateMEGdata();
   activeSelect[2] = activeSelect[1] - activeSelect[0] + 1;
   if (activeSelect[1] < activeSelect[0]) {
     showMessage(CString("The selection of spectral time point is wrong!"));

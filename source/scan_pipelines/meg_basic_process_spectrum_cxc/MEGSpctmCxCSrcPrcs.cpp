@@ -523,19 +523,7 @@ int CMEGSpctmCxCSrcPrcsqv::scoreRow(CSpctmCxcVoxelWork& w, int64_t time, int64_t
   if (values == nullptr || count < CSpctmPatternFit::kValues) return 0;
   const int made = withDerived && k != 2 ? w.fit.GofBcmXp(time, &w.measured[k], &w.measured[2], &w.computed[k], count, values)
                                          : w.fit.GofX(time, &w.measured[k], &w.computed[k], count, values);
-  if (!made) return 0;
-  // Slots 6 and 15: the largest and the mean moment power over the frequencies of the row.
-  const int64_t F = w.measured[0].F;
-  double most = 0.0, mean = 0.0;
-  for (int64_t f = 0; f < F; ++f) {
-    const double* m = w.moments.data() + (time * F + f) * 3;
-    const double power = m[0] * m[0] + m[1] * m[1] + m[2] * m[2];
-    most = std::max(most, power);
-    mean += power / static_cast<double>(F);
-  }
-  values[6] = most;
-  values[15] = mean;
-  return 1;
+  return made ? 1 : 0;
 }
 
 int CMEGSpctmCxCSrcPrcsqv::_07cPickSrcSnsTrlSpctmCCData4MomBcm(CMDTrialqv* trial, int cls, int64_t voxel) {
@@ -694,7 +682,7 @@ CVolumSourcImagqv* CMEGSpctmCxCSrcPrcsqv::_91getSam4Default(int64_t values, int6
 
 int CMEGSpctmCxCSrcPrcsqv::addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& name) {
   if (image == nullptr || trial == nullptr) return 0;
-  return srcscan::attachImageToTrial(image, trial, srcscan::trialImageName(megData, name));
+  return srcscan::attachImageToTrial(image, trial, srcscan::trialImageName(megData, name), true);
 }
 
 int CMEGSpctmCxCSrcPrcsqv::_99addSamSum2TrlSum(CVolumSourcImagqv* a, CVolumSourcImagqv* b, CVolumSourcImagqv* c,

@@ -463,6 +463,8 @@ int CMEGSpctmMagCxCSrcPrcsqv::checkPatternMatchParam() {
   if (scanMode < 0 || scanMode > 2) return 0;
   if (scanMode != 1) {
     const int64_t key = ampInverse != nullptr ? ampInverse->m_nKeySns : ampMatch.m_nKeySns;
+    // Checked against the K picked sensors the match runs over, not all forward sensors: a key
+    // count from K to S - 1 would pass and then fail every voxel's match, leaving its measures 0.
     if (!cxc::setUpScanMatcher(ampMatch, ampSensors, key, ampK > 0 ? ampK : ampSensors)) return 0;
     if (!beamPick.checkInitSnBcmBuf(&ampMatch, numSensors, ampK > 0 ? ampK : ampSensors, key)) return 0;
   }

@@ -187,7 +187,7 @@ class CMEGSpctmMagCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSeriesFamily>, pu
 
   // Windows 0..2: points = end - begin + 1 for active ones ("Too few selections for source
   // scan!" and the window off below 1); more than 12000 points in real time switches to
-  // accumulation when quiet, else asks, and No refuses the scan (a real-time window is capped);
+  // accumulation when quiet, else asks, and No keeps the real-time scan of the whole window;
   // time count = the transform's rows of the window in real time, in accumulation those of a
   // segment of the accumulation points (no more than the window's points, at least 1). 0 for an
   // unknown store mode.

@@ -163,16 +163,55 @@ CMDataInvRadiator::~CMDataInvRadiator() {
   m_pick.cleanPickData();
 }
 
+int64_t CMDataInvRadiator::radiatorCount(int64_t n) {
+  if (n < 2 || n > 1000) return 0;
+  // Moebius function up to n by a sieve.
+  std::vector<int> mu(static_cast<size_t>(n + 1), 1);
+  std::vector<bool> composite(static_cast<size_t>(n + 1), false);
+  for (int64_t p = 2; p <= n; ++p) {
+    if (composite[p]) continue;
+    for (int64_t m = p; m <= n; m += p) {
+      if (m > p) composite[m] = true;
+      mu[m] = -mu[m];
+    }
+    for (int64_t m = p * p; m <= n; m += p * p) mu[m] = 0;
+  }
+  // Primitive vectors of the lattice (q = 2i - (n - 1)), counted by inclusion and exclusion over
+  // their common divisor d, then halved for the hemisphere. Odd n: q = 2r with r in -h .. h.
+  // Even n: every component odd, so only odd d divide them all.
+  int64_t total = 0;
+  if (n % 2 == 1) {
+    const int64_t h = (n - 1) / 2;
+    for (int64_t d = 1; d <= h; ++d) {
+      const int64_t c = 2 * (h / d) + 1;
+      total += mu[d] * (c * c * c - 1);
+    }
+  } else {
+    for (int64_t d = 1; d < n; d += 2) {
+      const int64_t c = 2 * (((n - 1) / d + 1) / 2);
+      total += mu[d] * c * c * c;
+    }
+  }
+  return total / 2;
+}
+
+double CMDataInvRadiator::directionBytes(int64_t n) {
+  // The table and the look-up set of reduced directions that builds it.
+  return static_cast<double>(radiatorCount(n)) * (sizeof(std::array<double, 3>) + 4.0 * sizeof(void*) + sizeof(int64_t));
+}
+
 std::vector<std::array<double, 3>> CMDataInvRadiator::radiatorDirections(int64_t n) {
   std::vector<std::array<double, 3>> out;
   if (n < 2 || n > 1000) return out;
+  const int64_t count = radiatorCount(n);
   auto value = [n](int64_t i) { return -1.0 + 2.0 * static_cast<double>(i) / static_cast<double>(n - 1); };
   // Lattice value i is (2i - (n - 1)) / (n - 1): two lattice points give the same unit direction
   // exactly when their integer vectors reduced by their greatest common divisor agree, so each
   // direction is kept at its first point, in lattice order, with one look-up instead of a search
   // of the list so far. The reduced components lie in -999 .. 999 and pack into one key.
   std::unordered_set<int64_t> seen;
-  seen.reserve(static_cast<size_t>(n * n * n / 2 + 1));
+  seen.reserve(static_cast<size_t>(count));
+  out.reserve(static_cast<size_t>(count));
   for (int64_t i = 0; i < n; ++i)
     for (int64_t j = 0; j < n; ++j)
       for (int64_t k = 0; k < n; ++k) {
@@ -198,16 +237,15 @@ double CMDataInvRadiator::beamBytes(int64_t voxels, int64_t radiators, int64_t m
 }
 
 int CMDataInvRadiator::initSrcRadSnsLfB(int64_t voxels, int64_t n, int64_t m) {
-  return initSrcRadSnsLfB(voxels, n, m, n > 0 ? radiatorDirections(n) : std::vector<std::array<double, 3>>());
-}
-
-int CMDataInvRadiator::initSrcRadSnsLfB(int64_t voxels, int64_t n, int64_t m,
-                                        std::vector<std::array<double, 3>> directions) {
   if (voxels != m_nVoxels) cleanSrcRadSnsLfB();
   if (voxels <= 0 || n <= 0 || m <= 0) return 0;
-  if (directions.empty()) return 0;
-  const int64_t radiators = static_cast<int64_t>(directions.size());
-  const double bytes = beamBytes(voxels, radiators, m);
+  // The memory of the beams and of the direction table, from the closed-form count, before the
+  // table is made.
+  if (!enoughMemory(beamBytes(voxels, radiatorCount(n), m) + directionBytes(n))) return 0;
+  return initSrcRadSnsLfB(voxels, n, m, radiatorDirections(n));
+}
+
+int CMDataInvRadiator::enoughMemory(double bytes) {
   ULONGLONG available = 0;
   if (afx::sys::availableMemory(available) && bytes > static_cast<double>(available)) {
     CString text;
@@ -216,6 +254,16 @@ int CMDataInvRadiator::initSrcRadSnsLfB(int64_t voxels, int64_t n, int64_t m,
     AfxMessageBox(text, MB_OK);
     return 0;
   }
+  return 1;
+}
+
+int CMDataInvRadiator::initSrcRadSnsLfB(int64_t voxels, int64_t n, int64_t m,
+                                        std::vector<std::array<double, 3>> directions) {
+  if (voxels != m_nVoxels) cleanSrcRadSnsLfB();
+  if (voxels <= 0 || n <= 0 || m <= 0) return 0;
+  if (directions.empty()) return 0;
+  const int64_t radiators = static_cast<int64_t>(directions.size());
+  if (!enoughMemory(beamBytes(voxels, radiators, m))) return 0;
   if (m_voxels != nullptr) {
     for (int64_t v = 0; v < m_nVoxels; ++v)
       if (!m_voxels[v].initRadSns(radiators, m)) return 0;

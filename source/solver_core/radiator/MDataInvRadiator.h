@@ -85,6 +85,10 @@ class CMDataInvRadiator {
 
   // The distinct hemisphere unit directions of an n-value lattice (see the file comment).
   static std::vector<std::array<double, 3>> radiatorDirections(int64_t n);
+  // Their number, from a closed form (no table is made); 0 for n outside 2 .. 1000.
+  static int64_t radiatorCount(int64_t n);
+  // Bytes that making the table of n needs.
+  static double directionBytes(int64_t n);
   // Bytes of the beams of `voxels` voxels with `radiators` directions of m entries each.
   static double beamBytes(int64_t voxels, int64_t radiators, int64_t m);
 
@@ -95,6 +99,9 @@ class CMDataInvRadiator {
   // The same with the table radiatorDirections(n) the caller has made already.
   int initSrcRadSnsLfB(int64_t voxels, int64_t n, int64_t m, std::vector<std::array<double, 3>> directions);
   int cleanSrcRadSnsLfB();
+  // 1 when `bytes` more fit into the available memory; else "Not enough memory for the radiator
+  // beams: ..." and 0.
+  static int enoughMemory(double bytes);
   CSrcRadSnsBeamqv* getVxlSnsLf4VxlID(int64_t voxel) const;
   CSrcRadSnsBeamqv* getVxlSnsLfPt() const { return m_voxels; }
   int64_t nextVoxID(int forward);

@@ -63,6 +63,9 @@ struct EegRun {
       }
     }
     s.pipe.setMEGDataqv(&s.data);
+    // The trials are scanned at their recorded scale unless a test switches global channel
+    // normalisation on.
+    s.pipe.globalChannelNorm = 0;
     s.pipe.windowEnd[0] = samples - 1;
     s.pipe.scanMode = mode;
     s.pipe.sliceCount[0] = slices;
@@ -200,8 +203,6 @@ TEST(EEGSrcScanCai, SetUpRefusesWhatCannotBeScanned) {
       {"filter per trial without a filter", [](CEEGVolumLocalqvTimeqv& p) { p.filterMode = 1; },
        "There is no current filter"},
       {"filter mode", [](CEEGVolumLocalqvTimeqv& p) { p.filterMode = 2; }, "Unknown filter mode"},
-      {"trial selection", [](CEEGVolumLocalqvTimeqv& p) { p.trialSelectMode = 5; }, "Selected trial-trigger error!"},
-      {"marker class", [](CEEGVolumLocalqvTimeqv& p) { p.trialSelectMode = 2; }, "No marker class"},
       {"sequence", [](CEEGVolumLocalqvTimeqv& p) { p.scanMode = 2; }, "Only the real-time and accumulation"},
   };
   for (const auto& c : cases) {
@@ -394,4 +395,21 @@ TEST(DlgSetupEegCai, SumModeAtOnceNormalisationOnOkAndTheTestLeavesTheTrial) {
   testsupport::setChecked(d, CDlgSetupEegCai::IDC_NORMAL_TRIAL, 1);
   testsupport::clickButton(d, IDOK);
   EXPECT_EQ(r.s.pipe.normVoxLfRms, 1);
+}
+
+// An unknown trial selection, or the marker-class selection without a class, passes the set-up
+// and fails in the trial loop with "Spectral source scan error!", attaching nothing.
+TEST(EEGSrcScanCai, TrialSelectionErrorsEndTheTrialLoop) {
+  for (const int mode : {5, 2}) {
+    SCOPED_TRACE(mode);
+    EegRun r;
+    r.build(3, CEEGVolumLocal::kScanRealTime, 3, nullptr, 2);
+    r.s.pipe.trialSelectMode = mode;
+    r.s.pipe.markerData = nullptr;
+    ASSERT_EQ(r.engine.gridSrcScanPrepared(), 1) << r.engine.m_strReport;
+    EXPECT_EQ(r.engine.gridSrcScan01AllTrials(), 0);
+    EXPECT_EQ(r.engine.m_strReport, CString("Spectral source scan error!"));
+    EXPECT_TRUE(r.images().empty());
+    EXPECT_EQ(r.engine.m_bProcessing.load(), 0);
+  }
 }

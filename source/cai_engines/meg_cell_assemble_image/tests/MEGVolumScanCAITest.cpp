@@ -4,6 +4,7 @@
 // hold (each slice divided once by its own count), stop, and what set-up refuses.
 #include "source/cai_engines/meg_cell_assemble_image/MEGVolumScanCAI.h"
 
+#include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/tests/HeldTrial.h"
 #include "source/cai_engines/meg_cell_assemble_image/DlgSetupCAAI.h"
 #include "source/scanning_solvers/meg_min_nml_mrm/DlgMneLoretSettings.h"
@@ -48,6 +49,9 @@ struct ScanRun {
         [&](int i, int j, int64_t t) { return (i + 1.0) * (1.0 + 0.25 * t) * b[(t % 3) * nSns + j]; },
         trials > 1 ? &folder : nullptr);
     s.pipe.setMEGDataqv(&s.data);
+    // The trials are scanned at their recorded scale unless a test switches global channel
+    // normalisation on.
+    s.pipe.globalChannelNorm = 0;
     s.pipe.windowEnd[0] = samples - 1;
     s.pipe.scanMode = mode;
     s.pipe.sliceCount[0] = slices;
@@ -145,6 +149,7 @@ TEST(MEGVolumScanCAI, BlockMatchGivesThePerVoxelValuesForEveryMeasureSet) {
         for (int64_t t = 0; t < 3; ++t) x[t] += 2e-6 * static_cast<double>(j % 7);
       }
       s.pipe.momDirPrcs.m_bMatchCorrect = 0;
+      s.pipe.globalChannelNorm = 0;  // compared with the pipeline's values at the recorded scale
       s.pipe.ampMatch.ccgCmpSelect(c.set);
       s.pipe.ampMatch.m_bRemoveMean = c.removeMean;
       s.pipe.ampMatch.m_bRemoveNegative = c.removeNegative;
@@ -276,8 +281,6 @@ TEST(MEGVolumScanCAI, SetUpRefusesWhatCannotBeScanned) {
       {"filter per trial without a filter", [](CMEGVolumLocalqvTimeqv& p) { p.filterMode = 1; },
        "There is no current filter"},
       {"filter mode", [](CMEGVolumLocalqvTimeqv& p) { p.filterMode = 2; }, "Unknown filter mode"},
-      {"trial selection", [](CMEGVolumLocalqvTimeqv& p) { p.trialSelectMode = 5; }, "Selected trial-trigger error!"},
-      {"marker class", [](CMEGVolumLocalqvTimeqv& p) { p.trialSelectMode = 2; }, "No marker class"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -549,6 +552,7 @@ TEST(MEGVolumScanCAI, NoiseFreeSourcesOnCtfSphereLeadFieldsAreFoundExactly) {
     pipe.ampMatch.m_bPickSns = 0;
     pipe.ampMatch.ccgCmpSelect(4);
     pipe.momDirPrcs.m_bMatchCorrect = 0;
+    pipe.globalChannelNorm = 0;  // moments in the recorded unit
     pipe.autoConfirm = 1;
     ASSERT_EQ(pipe.checkSamSettings(), 1);
     ASSERT_EQ(pipe.fwdVoxSnsLf2InvsVoxSnsLf(), 1);
@@ -630,4 +634,60 @@ TEST(MEGVolumScanCAI, TheComputationNoteNamesEverySettingInItsOrder) {
   CString empty;
   EXPECT_EQ(none.getSrcCmpNote(empty), 0);
   EXPECT_EQ(empty, CString("No information is available"));
+}
+
+// An unknown trial selection, or the marker-class selection without a class, passes the set-up
+// and fails in the trial loop with "Spectral source scan error!", attaching nothing.
+TEST(MEGVolumScanCAI, TrialSelectionErrorsEndTheTrialLoop) {
+  for (const int mode : {5, 2}) {
+    SCOPED_TRACE(mode);
+    ScanRun r;
+    r.build(3, CMEGVolumLocal::kScanRealTime, 3, 2);
+    r.s.pipe.trialSelectMode = mode;
+    r.s.pipe.markerData = nullptr;
+    ASSERT_EQ(r.engine.gridSrcScanPrepared(), 1) << r.engine.m_strReport;
+    EXPECT_EQ(r.engine.gridSrcScan01AllTrials(), 0);
+    EXPECT_EQ(r.engine.m_strReport, CString("Spectral source scan error!"));
+    EXPECT_TRUE(r.images().empty());
+    EXPECT_EQ(r.engine.m_bProcessing.load(), 0);
+  }
+}
+
+// Global channel normalisation: trial 1 holds trial 0's samples doubled, so with the switch on
+// both are scanned at unit RMS and give the same images; off, the doubled trial's moments are
+// doubled. The trials keep their samples either way.
+TEST(MEGVolumScanCAI, GlobalChannelNormalisationScansEveryTrialAtUnitRms) {
+  for (const int norm : {1, 0}) {
+    SCOPED_TRACE(norm);
+    ScanRun r;
+    r.build(3, CMEGVolumLocal::kScanRealTime, 3, 2);
+    r.s.pipe.trialSelectMode = 1;
+    r.s.pipe.globalChannelNorm = norm;
+    r.engine.m_nThreads = 2;
+    CMDTrialqv* first = r.s.data.getTrialqv(0);
+    ASSERT_NE(first, nullptr);
+    const double before = first->getChannel(0)->getDataWave()[1];
+    ASSERT_EQ(r.engine.gridSrcScanPrepared(), 1) << r.engine.m_strReport;
+    ASSERT_EQ(r.engine.gridSrcScan01AllTrials(), 1) << r.engine.m_strReport;
+    std::vector<double> values[2];
+    for (int t = 0; t < 2; ++t) {
+      CFaceVolumSourceImageqv* face = r.s.data.getTrialqv(t)->getVolumeSrcFaceqv(false);
+      ASSERT_NE(face, nullptr);
+      ASSERT_GE(face->getTotalSamFiles(), 1);
+      values[t] = samplesOf(face->samFiles[0]);
+    }
+    EXPECT_EQ(r.s.data.getTrialqv(0)->getChannel(0)->getDataWave()[1], before) << "the samples stay";
+    ASSERT_EQ(values[0].size(), values[1].size());
+    double worst = 0.0, scale = 0.0;
+    for (size_t i = 0; i < values[0].size(); ++i) {
+      worst = std::max(worst, std::fabs(values[0][i] - values[1][i]));
+      scale = std::max(scale, std::fabs(values[0][i]));
+    }
+    ASSERT_GT(scale, 0.0);
+    if (norm) {
+      EXPECT_LT(worst, 1e-9 * scale);
+    } else {
+      EXPECT_GT(worst, 1e-3 * scale);
+    }
+  }
 }

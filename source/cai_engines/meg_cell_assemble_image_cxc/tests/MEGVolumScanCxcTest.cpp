@@ -184,11 +184,17 @@ TEST(MEGVolumScanCxc, OneAndEightThreadsGiveTheSameImages) {
 TEST(MEGVolumScanCxc, AccumulationAndSequenceAreMeansOfTheRealTimeRows) {
   int64_t rem = 0;
   EXPECT_EQ(CMEGVolumScanCxc::checkGetAcmNum(12, 5, rem), (std::vector<int64_t>{3, 3, 2, 2, 2}));
+  // No more rows than slices: no counts, the remainder as it was.
+  for (const int64_t rows : {int64_t{3}, int64_t{4}}) {
+    int64_t kept = 7;
+    EXPECT_TRUE(CMEGVolumScanCxc::checkGetAcmNum(rows, 4, kept).empty()) << rows;
+    EXPECT_EQ(kept, 7);
+  }
   EXPECT_EQ(rem, 2);
   EXPECT_EQ(CMEGVolumScanCxc::sequenceCounts(12, 5), (std::vector<int64_t>{2, 2, 2, 2, 4}));
   const auto real = run(0, kRows, 2);
   ASSERT_EQ(real.size(), static_cast<size_t>(kTrials));
-  const int64_t V = 40, P = 21, n = 9;
+  const int64_t V = 40, P = 21, n = CMEGCxcSrcPrcs07MomBcm::kValues;
   for (const int64_t mode : {int64_t{1}, int64_t{2}}) {
     SCOPED_TRACE(mode);
     const auto folded = run(mode, 5, 2);
@@ -259,7 +265,7 @@ TEST(MEGVolumScanCxc, RefusalsAtSetUpAndStop) {
        "The wave-beamformer scan of channel-by-channel data is not available."},
       {"other type", [](Scene& s) { s.pipe.srcScanType = 2; }, "This algorithm is not availble"},
       {"store mode 3", [](Scene& s) { s.pipe.storeMode = 3; }, "Unknown time mode for the source scan."},
-      {"too few values", [](Scene& s) { s.pipe.pointsPerVoxel = 8; },
+      {"too few values", [](Scene& s) { s.pipe.pointsPerVoxel = CMEGCxcSrcPrcs07MomBcm::kValues - 1; },
        "Too few values per voxel for the scan's match and moment values."},
       {"no trial", [](Scene& s) { s.pipe.trialSelectMode = 2; s.pipe.markerData = nullptr; },
        "No marker class is selected for the scan."},
@@ -516,4 +522,18 @@ TEST(MEGVolumScanCxc, WaveBeamformerScansStoreTheBeamformersChain) {
   s.engine.stop();
   EXPECT_EQ(s.engine.waveBeamFormCxcSrcScan2RealTime(trial, 0, &image), 0);
   EXPECT_TRUE(s.engine.m_bStopped);
+}
+
+// A sequence of 12 rows on 5 slices takes G = 2 rows a slice: the accumulation count, and the
+// statistics size raised to it only when smaller.
+TEST(MEGVolumScanCxc, SequenceSetsTheAccumulationCountAndStatisticsSize) {
+  for (const int64_t statSize : {int64_t{1}, int64_t{5}}) {
+    SCOPED_TRACE(statSize);
+    Scene s;
+    ASSERT_TRUE(s.build(2, 5)) << s.fx.error();
+    s.pipe.voxelStore.m_sdSkewKurt.m_nStatSize = statSize;
+    ASSERT_EQ(s.engine.gridSrcScan(), 1) << s.engine.m_strReport.toUtf8();
+    EXPECT_EQ(s.pipe.scanStep, 2);
+    EXPECT_EQ(s.pipe.voxelStore.m_sdSkewKurt.m_nStatSize, std::max<int64_t>(statSize, 2));
+  }
 }

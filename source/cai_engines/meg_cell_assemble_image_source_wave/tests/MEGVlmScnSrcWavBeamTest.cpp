@@ -5,6 +5,7 @@
 // goes to the rented sum trial.
 #include "source/cai_engines/meg_cell_assemble_image_source_wave/MEGVlmScnSrcWavBeam.h"
 
+#include "core/markers/MarkerData.h"
 #include "dataset/megdata/tests/HeldTrial.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/cai_engines/source_scan_basic_process/tests/CurrentFilterFixture.h"
@@ -529,4 +530,48 @@ TEST(MEGVlmScnSrcWavBeam, TheWholeScanFromTheForwardModelOn) {
   EXPECT_GE(best, 80);
   EXPECT_LT(best, 180);
   EXPECT_GT(img[(best * 18 + source) * P + 5], 0.0);
+}
+
+// The first-trial check finds a trial of the selection: with none to scan it answers 0.
+TEST(MEGVlmScnSrcWavBeam, FirstTrialCheckNeedsATrialToScan) {
+  struct Case {
+    const char* name;
+    int mode;
+    bool allVirtual;
+    std::vector<int> marks;
+    int expect, trial;  // trial: for marks, the index of the mark found
+  };
+  const Case cases[] = {
+      {"all trials, one recorded", 1, false, {}, 1, 0},
+      {"all trials, every one virtual", 1, true, {}, 0, -1},
+      {"marks, the first with a valid trial", 2, false, {7, 2, 1}, 1, 1},
+      {"marks, none with a valid trial", 2, false, {7, -1}, 0, -1},
+      {"unknown mode", 3, false, {}, 0, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s;
+    s.build(27, 3);
+    if (c.allVirtual)
+      for (int i = 0; i < 3; ++i) {
+        CMDTrialqv* t = s.data.getTrialqv(i);
+        ASSERT_NE(t, nullptr);
+        CTrialIdentity id = t->getTrialIdentity();
+        id.virtualTrial = 1;
+        t->setTrialIdentity(id);
+      }
+    CMarkerData marks;
+    for (int t : c.marks) marks.addClassifyTrial(t, 0, 0, 1, 1000.0, 0.0);
+    s.p.markerData = &marks;
+    s.p.recordedTrialsOnly = 1;
+    s.p.trialSelectMode = c.mode;
+    EXPECT_EQ(s.engine.getCheck1stTrl4InitFwdInvData(), c.expect);
+    if (c.expect) {
+      ASSERT_NE(s.p.mdTrial, nullptr);
+    }
+    if (c.mode == 2 && c.expect) {
+      EXPECT_EQ(s.p.currentMark, c.trial) << "the mark the scan starts from";
+    }
+    s.p.markerData = nullptr;
+  }
 }

@@ -226,6 +226,12 @@ TEST(MEGVlmScanSpctmCxC, OneAndEightThreadsGiveTheSameImages) {
 TEST(MEGVlmScanSpctmCxC, FoldedSlicesAreMeansOfTheirRows) {
   int64_t rem = 0;
   EXPECT_EQ(CMEGVlmScanSpctmCxC::checkGetAcmNum(12, 5, rem), (std::vector<int64_t>{3, 3, 2, 2, 2}));
+  // No more rows than slices: no counts, the remainder as it was.
+  for (const int64_t rows : {int64_t{3}, int64_t{4}}) {
+    int64_t kept = 7;
+    EXPECT_TRUE(CMEGVlmScanSpctmCxC::checkGetAcmNum(rows, 4, kept).empty()) << rows;
+    EXPECT_EQ(kept, 7);
+  }
   for (const bool sums : {false, true}) {
     SCOPED_TRACE(sums ? "computed-field pick" : "lead-field pick");
     const auto real = run(0, kTimes, 2, sums), folded = run(1, 5, 2, sums);

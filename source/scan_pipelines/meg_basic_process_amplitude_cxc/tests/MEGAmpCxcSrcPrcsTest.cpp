@@ -651,3 +651,21 @@ TEST(MEGAmpCxcSrcPrcs, AmplitudeMeasuresComeFromTheBeamOfTheComputedField) {
     }
   }
 }
+
+// Accumulation scans window 0 alone: sizing switches it on and windows 1 and 2 off.
+TEST(MEGAmpCxcSrcPrcs, AccumulationSizingScansWindowZeroAlone) {
+  const LeadFields L = ampcxctest::ctfTangential();
+  ASSERT_TRUE(L.error.empty()) << L.error;
+  CMEGAmpCxcSrcPrcsqv p;
+  p.storeMode = 1;
+  p.windows[0].active = 0;
+  for (int w = 1; w < 3; ++w) {
+    p.windows[w].active = 1;
+    p.windows[w].begin = 0;
+    p.windows[w].end = 9;
+  }
+  ASSERT_EQ(prepare(p, L), 1);
+  EXPECT_EQ(p.windows[0].active, 1);
+  EXPECT_EQ(p.windows[1].active, 0);
+  EXPECT_EQ(p.windows[2].active, 0);
+}

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -353,10 +355,12 @@ TEST(CxcPairScan, DifferenceDataGiveTheMoment) {
     double norm = 0;
     for (int k = 0; k < 3; ++k) norm += g["moments"][v][k].number * g["moments"][v][k].number;
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(p.work.moments[k], g["moments"][v][k].number, 1e-9 * std::sqrt(norm));
+    // The matcher's values and their count, nothing after them.
     int64_t count = 9;
-    double values[9];
+    double values[9] = {0, 0, 0, 0, 0, 0, -7, -7, -7};
     ASSERT_EQ(p._08eLfddPickSnsSpctmSI(v, 0, count, values), 1);
-    EXPECT_EQ(count, 9);
+    EXPECT_EQ(count, CSrcSnsAmpMatch::kResults);
+    for (int k = CSrcSnsAmpMatch::kResults; k < 9; ++k) EXPECT_EQ(values[k], -7.0);
     if (fit > best) {
       best = fit;
       peak = v;
@@ -566,7 +570,9 @@ TEST(CxcPairScan, SmallServices) {
   struct Case {
     int64_t limit, perVoxel, n;
   };
-  const Case cases[] = {{1000, 1, 9}, {1001, 1, 10}, {5, 10, 1}, {8 * 27 + 1, 8, 3}};
+  // The edge stays within the scan roots' bound of 1000000 whatever the limit.
+  const Case cases[] = {{1000, 1, 9}, {1001, 1, 10}, {5, 10, 1}, {8 * 27 + 1, 8, 3}, {0, 0, 1},
+                        {std::numeric_limits<int64_t>::max(), 1, 1000000}};
   for (const Case& c : cases)
     EXPECT_EQ(CMEGCxcSrcPrcsqv::findMaxSrcCubeSize4SnsLf(c.limit, c.perVoxel), c.n) << c.limit << " " << c.perVoxel;
   CMEGCxcSrcPrcsqv p, q;
@@ -617,4 +623,60 @@ TEST(CxcPairScan, DefaultImageFollowsTheStoreMode) {
   std::unique_ptr<CVolumSourcImagqv> sequence(p._91getSam4Default(1, 4));
   ASSERT_TRUE(sequence);
   EXPECT_EQ(sequence->getTimeSliceTotal(), 4);
+}
+
+// Pair data whose matrices were released after the check (setChnlRowCol keeps only the totals):
+// normalising and picking them answer 0 instead of reading the missing rows.
+TEST(CxcPairScan, PairDataWithoutMatricesAreRefusedAfterTheCheck) {
+  Ctf ctf;
+  ASSERT_TRUE(ctf.make()) << ctf.fx.error();
+  CMEGCxcSrcPrcsqv p;
+  p.autoConfirm = 1;
+  p.fwdData = &ctf.fwd;
+  p.sortThenOperate = 1;
+  p.beamNormal = 8;
+  CMDTrialqv trial;
+  pairTrial(trial, ctf.S, 1, [](int64_t a, int64_t b) { return 2.0 * a - b; });
+  p.snsCohFace = trial.getCoherenceFaceqvTime(false);
+  ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+  ASSERT_EQ(p._07bCheckSetTrlCxcData4MomBcm(&trial, 0, true), 1);
+  ASSERT_EQ(p.normTrlChnlCxc(&trial, 0), 1);
+  CSnsCohDataqv& d = *trial.getCoherenceFaceqvTime(false)->cohData[0];
+  ASSERT_EQ(d.setChnlRowCol(ctf.S, ctf.S), 1);
+  ASSERT_EQ(d.matrices, nullptr);
+  EXPECT_EQ(d.rowTotal, ctf.S);
+  EXPECT_EQ(p.normTrlChnlCxc(&trial, 0), 0);
+  CCxcVoxelWork work;
+  for (int64_t v = 0; v < p.pairVoxels(); ++v) EXPECT_EQ(p.pickVoxel(work, 0, v), 0) << v;
+}
+
+// A result image is a copy of the template image with its own zeroed samples, and an image given
+// to a trial is focused over all its slices.
+TEST(CxcPairScan, ResultImagesCopyTheTemplateAndFocusAllSlices) {
+  CMEGCxcSrcPrcsqv p;
+  CMDataForwardqv* fwd = p.getFwd(true);
+  ASSERT_NE(fwd, nullptr);
+  ASSERT_EQ(p.resetSamSettings(), 1);
+  ASSERT_EQ(srcscan::initForwardGrid<CGrid3D>(fwd, p.samSettings), 1);
+  p.samSettings->notes = CString("template note");
+  p.activeCount = 10;
+  p.storeMode = 2;
+  std::unique_ptr<CVolumSourcImagqv> image(p._91getSam4Default(1, 2));
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->notes, CString("template note"));
+  EXPECT_NE(image->getTimeVoxelPt(), p.samSettings->getTimeVoxelPt());
+  const int64_t V = image->getSizeWHD();
+  ASSERT_GT(V, 1);
+  double* values = image->getTimeVoxelPt();
+  for (int64_t i = 0; i < 2 * V; ++i) EXPECT_EQ(values[i], 0.0) << i;
+  for (int64_t v = 0; v < V; ++v) values[v] = 1.0;  // slice 0
+  values[V + 1] = 5.0;                                  // slice 1
+  CVolumSourcImagqv all = *image, current = *image;
+  all.autoFocusAllSlices();
+  current.autoFocusCurrentSlice();
+  ASSERT_NE(all.showHigh[0], current.showHigh[0]) << "the fixture tells the two apart";
+  CMDTrialqv trial;
+  CVolumSourcImagqv* given = image.release();
+  ASSERT_EQ(p.addNewFnctVlum2Trial(given, &trial, CString("Cxc")), 1);
+  EXPECT_EQ(given->showHigh[0], all.showHigh[0]);
 }

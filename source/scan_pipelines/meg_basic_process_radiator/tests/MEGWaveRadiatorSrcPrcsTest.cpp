@@ -58,7 +58,7 @@ TEST(MEGWaveRadiatorSrcPrcs, BeamsAndImagesAgreeWithTheNumPyRestatement) {
     r.pipe.sliceCount[0] = c.slices;
     r.setUp();
     CMDataInvRadiatorqv& inv = *r.pipe.radInvData;
-    // The directions and the picks of the source voxel, strongest first.
+    // The directions and the picks of the source voxel, in the slot order of the insertion pick.
     const auto& dirs = g["directions"];
     ASSERT_EQ(inv.m_nRadiators, static_cast<int64_t>(dirs.size()));
     for (int64_t d = 0; d < inv.m_nRadiators; ++d)
@@ -90,8 +90,9 @@ TEST(MEGWaveRadiatorSrcPrcs, BeamsAndImagesAgreeWithTheNumPyRestatement) {
             EXPECT_LT(err, 1e-9) << "slice " << s << " voxel " << v << " value " << k << ": " << ours << " vs " << want;
           }
         }
-    // Sample 2 carries a zero field: in real time it stores nothing.
-    if (c.mode == CMEGVolumLocal::kScanRealTime) {
+    // Sample 2 carries a zero field: in real time the amplitude match stores nothing for it (the
+    // pair match stores its values, which the goldens hold).
+    if (c.mode == CMEGVolumLocal::kScanRealTime && c.match == 1) {
       for (int64_t i = 0; i < voxels * p; ++i) ASSERT_EQ(image->getTimeVoxelPt()[2 * voxels * p + i], 0.0);
     }
   }
@@ -168,22 +169,29 @@ TEST(MEGWaveRadiatorSrcPrcs, BeamsBeyondTheAvailableMemoryAreRefusedBeforeAnythi
   EXPECT_EQ(boxes.last().Find("Not enough memory for the radiator beams: "), 0);
 }
 
-TEST(MEGWaveRadiatorSrcPrcs, BeamSizesThatCannotBeBuiltAreRefusedWithTheirCause) {
+// Beams of no sensors or of every sensor are refused without a message; a lattice the direction
+// table cannot hold is told.
+TEST(MEGWaveRadiatorSrcPrcs, BeamSizesThatCannotBeBuiltAreRefused) {
   const struct {
     int64_t divisions, sensors;
-    const char* message;
+    const char* message;  // empty: none
   } cases[] = {
-      {9, 72, "A radiator beam of 72 sensors needs more forward sensors than that (72)."},
-      {9, 0, "A radiator beam of 0 sensors needs more forward sensors than that (72)."},
+      {9, 72, ""},
+      {9, 0, ""},
       {1, 36, "The radiator directions need 2 to 1000 lattice values per axis, not 1."},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.divisions << " " << c.sensors);
     radtest::RadScan r("ctf75");
     r.build({{0.0}}, c.divisions, c.sensors);
     r.pipe.autoConfirm = 0;
     testsupport::MessageBoxRecorder boxes;
-    EXPECT_EQ(r.pipe.fwdVoxSnsLf2InvsVoxSnsLf(), 0) << c.message;
-    EXPECT_EQ(boxes.last(), CString(c.message));
+    EXPECT_EQ(r.pipe.fwdVoxSnsLf2InvsVoxSnsLf(), 0);
+    if (*c.message == 0) {
+      EXPECT_EQ(boxes.count(), 0u);
+    } else {
+      EXPECT_EQ(boxes.last(), CString(c.message));
+    }
     EXPECT_EQ(r.pipe.radInvData->getVxlSnsLfPt(), nullptr);
   }
 }

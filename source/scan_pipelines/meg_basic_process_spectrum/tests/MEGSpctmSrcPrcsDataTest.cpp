@@ -745,3 +745,23 @@ TEST(MEGSpctmSrcPrcsData, ForwardSensorsAreChosenAsTheActiveSpectrogramsChannels
     EXPECT_EQ(channels->numRef, c.references);
   }
 }
+
+// The selection check takes the dataset and trial current at the time of the check.
+TEST(MEGSpctmSrcPrcsData, SelectionCheckRefreshesDatasetAndTrial) {
+  CMEGDataqv data;
+  ASSERT_EQ(data.initMEGData(3, 2, 4), 1);
+  ASSERT_EQ(data.setCurrentTrialIndx(2), 1);
+  CMEGSpctmSrcPrcsqv p;
+  p.autoConfirm = 1;
+  p.megData = &data;
+  p.mdTrial = data.getMDTrial(0);
+  EXPECT_EQ(p.checkMEGDataSpctmSelect4srcScan(), 1);
+  EXPECT_EQ(p.mdTrial, data.getMDTrial(2));
+  // A wrong selection still refreshes first.
+  ASSERT_EQ(data.setCurrentTrialIndx(1), 1);
+  p.activeSelect[0] = 3;
+  p.activeSelect[1] = 2;
+  EXPECT_EQ(p.checkMEGDataSpctmSelect4srcScan(), 0);
+  EXPECT_EQ(p.mdTrial, data.getMDTrial(1));
+  EXPECT_EQ(p.lastMessage, CString("The selection of spectral time point is wrong!"));
+}

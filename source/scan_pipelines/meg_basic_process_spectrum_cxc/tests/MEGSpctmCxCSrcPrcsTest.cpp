@@ -253,7 +253,6 @@ TEST(MEGSpctmCxCSrcPrcs, CrossSpectraPeakOnTheSourceAsNumPyFits) {
     ASSERT_EQ(p._07bCheckSetTrlSpctmCCData4MomBcm(&trial, 0, true), 1);
     const int k = kind == CMEGSpctmCxCSrcPrcsqv::kDerived ? 2 : kind;
     std::vector<double> gof;
-    double srcPower = 0;
     for (int64_t v = 0; v < ctf.V; ++v) {
       SCOPED_TRACE(v);
       ASSERT_EQ(p._07cPickSrcSnsTrlSpctmCCData4MomBcm(&trial, 0, v), 1);
@@ -264,9 +263,11 @@ TEST(MEGSpctmCxCSrcPrcs, CrossSpectraPeakOnTheSourceAsNumPyFits) {
       ASSERT_EQ(p._08eLfddPickSnsSpctmSI(v, 0, count, values), 1);
       EXPECT_EQ(count, 18);
       gof.push_back(values[2]);
+      // The plain fit leaves slots 6 and 15 at 0.
+      EXPECT_EQ(values[6], 0.0);
+      EXPECT_EQ(values[15], 0.0);
       if (v == src) {
         EXPECT_EQ(values[7], 1.0) << "the strongest frequency point";
-        srcPower = values[6];
       }
     }
     int64_t peak = 0;
@@ -274,13 +275,6 @@ TEST(MEGSpctmCxCSrcPrcs, CrossSpectraPeakOnTheSourceAsNumPyFits) {
       if (gof[v] > gof[peak]) peak = v;
     EXPECT_EQ(peak, src);
     EXPECT_NEAR(gof[src], 100.0, 1e-6);
-    if (kind == CMEGSpctmCxCSrcPrcsqv::kReal) {
-      // The source's power |q|^2 at f0 (the trace of the real density, time point 1 scaled by 2),
-      // seen through the strongest eigenvector: the largest moment power is the top eigenvalue.
-      const double total = 2.0 * g["power_re"][src].number;
-      EXPECT_GT(srcPower, 0.0);
-      EXPECT_LE(srcPower, total * (1 + 1e-9));
-    }
   }
 }
 
@@ -858,4 +852,22 @@ TEST(MEGSpctmCxCSrcPrcs, CovarianceMomentsMeetTheChannelSpectraInTheirUnits) {
   ASSERT_EQ(p._09eBcmPickSnsSpctmSI(src, row, count, values), 1);
   EXPECT_NEAR(values[2], 100.0, 1e-6);
   EXPECT_NEAR(values[11], 100.0, 1e-6);
+}
+
+// An image given to a trial is focused over all its slices: slice 1 holds the largest value.
+TEST(MEGSpctmCxCSrcPrcs, ImagesGivenToATrialAreFocusedOverAllSlices) {
+  constexpr int64_t V = 8;
+  auto* image = new CVolumSourcImagqv;
+  double* data = new double[2 * V]();
+  for (int64_t v = 0; v < V; ++v) data[v] = 1.0;
+  data[V + 3] = 5.0;
+  ASSERT_EQ(image->setSamTimVxlData(2, V, 1, 1, 1, data), 1);
+  CVolumSourcImagqv all = *image, current = *image;
+  all.autoFocusAllSlices();
+  current.autoFocusCurrentSlice();
+  ASSERT_NE(all.showHigh[0], current.showHigh[0]) << "the fixture tells the two apart";
+  CMEGSpctmCxCSrcPrcsqv p;
+  CMDTrialqv trial;
+  ASSERT_EQ(p.addNewFnctVlum2Trial(image, &trial, CString("SpctmCxc")), 1);
+  EXPECT_EQ(image->showHigh[0], all.showHigh[0]);
 }

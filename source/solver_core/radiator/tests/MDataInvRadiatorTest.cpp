@@ -138,3 +138,22 @@ TEST(MDataInvRadiator, AStoreBeyondTheMemoryIsRefusedBeforeAllocating) {
   EXPECT_EQ(boxes.last().Left(42), CString("Not enough memory for the radiator beams: "));
   EXPECT_EQ(data.getVxlSnsLfPt(), nullptr);
 }
+
+// The closed-form count is the size of the table, and large lattices are weighed from it before
+// any table is made: n = 1000 (475311196 directions, counted independently by brute force and
+// Moebius inversion) with beams too large for any memory is refused at once.
+TEST(MDataInvRadiator, DirectionCountIsKnownBeforeTheTableIsMade) {
+  for (int64_t n = 2; n <= 40; ++n)
+    ASSERT_EQ(CMDataInvRadiator::radiatorCount(n), static_cast<int64_t>(CMDataInvRadiator::radiatorDirections(n).size()))
+        << n;
+  EXPECT_EQ(CMDataInvRadiator::radiatorCount(181), 2457793);
+  EXPECT_EQ(CMDataInvRadiator::radiatorCount(1000), 475311196);
+  EXPECT_EQ(CMDataInvRadiator::radiatorCount(1), 0);
+  EXPECT_EQ(CMDataInvRadiator::radiatorCount(1001), 0);
+  testsupport::MessageBoxRecorder boxes;
+  CMDataInvRadiatorqv data;
+  EXPECT_EQ(data.initSrcRadSnsLfB(1, 1000, int64_t{1} << 30), 0);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last().Left(42), CString("Not enough memory for the radiator beams: "));
+  EXPECT_EQ(data.getVxlSnsLfPt(), nullptr);
+}

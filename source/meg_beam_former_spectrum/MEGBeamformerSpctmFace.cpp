@@ -1,6 +1,6 @@
-#include "source/meg_beamformer/MEGBeamformerSpctmFace.h"
+#include "source/meg_beam_former_spectrum/MEGBeamformerSpctmFace.h"
 
-#include "source/meg_beamformer/BeamFormerSpctm.h"
+#include "source/meg_beam_former_spectrum/BeamFormerSpctm.h"
 
 #include <new>
 

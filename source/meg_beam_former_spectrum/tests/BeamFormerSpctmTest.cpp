@@ -1,8 +1,8 @@
 // The spectral beamformer: source power against MNE's DICS, the eigen-space, the lead-field
 // operations and beam space, the operations shared with the time-domain chain, the facade.
-#include "source/meg_beamformer/BeamFormerSpctm.h"
+#include "source/meg_beam_former_spectrum/BeamFormerSpctm.h"
 
-#include "source/meg_beamformer/MEGBeamformerSpctmFace.h"
+#include "source/meg_beam_former_spectrum/MEGBeamformerSpctmFace.h"
 #include "source/meg_beamformer/VirtualSns.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
 #include "source/solver_core/fixture/InverseFixture.h"
@@ -22,7 +22,7 @@ namespace {
 using inversefixture::Fixture;
 
 // The references of scripts/make_spectral_beamformer_goldens.py live next to these tests.
-Fixture spectralGoldens() { return Fixture("../../../meg_beamformer/tests/data/dics58"); }
+Fixture spectralGoldens() { return Fixture("../../../meg_beam_former_spectrum/tests/data/dics58"); }
 
 CMMatrix2Dqv fromEigen(const Eigen::MatrixXd& M) {
   CMMatrix2Dqv out(M.rows(), M.cols());

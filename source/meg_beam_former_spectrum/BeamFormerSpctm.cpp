@@ -1,5 +1,5 @@
 // The spectral beamformer's operations; the shared ones are those of the time-domain chain.
-#include "source/meg_beamformer/BeamFormerSpctm.h"
+#include "source/meg_beam_former_spectrum/BeamFormerSpctm.h"
 
 #include "source/meg_beamformer/VirtualSns.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
