@@ -347,6 +347,9 @@ class CSoravexDoc01VirtualChnl : public CSoravexDoc {
   CMEGCellAsmWave2VirtSpctmqv* getWave2VirtSpctm() const { return m_pWave2VirtSpctm.get(); }
   // The source coherence 3D viewer's facade, null before its first command.
   CFaceSourceCoherence3DDxqv* getSrcCoh3DFace() const { return m_pSrcCoh3D.get(); }
+  // The two virtual wave makers, null before their first command.
+  CMEGCellAsmWave2VirtWaveqv* getWave2VirtWave() const { return m_pWave2VirtWave.get(); }
+  CMEGCellAsmWaveCxc2VirtWaveqv* getWaveCxc2VirtWave() const { return m_pWaveCxc2VirtWave.get(); }
 
  private:
   std::unique_ptr<CMEGCellAsmWave2VirtSpctmqv> m_pWave2VirtSpctm;

@@ -243,16 +243,13 @@ void CSoravexDoc01VirtualChnl::onShowVirtualSpectrum() {
 void CSoravexDoc01VirtualChnl::onComputeVirtualWaveStd() {
   if (!getCurrentData()) return;
   if (!m_pWave2VirtWave) m_pWave2VirtWave.reset(new (std::nothrow) CMEGCellAsmWave2VirtWaveqv);
-  if (m_pWave2VirtWave && m_pWave2VirtWave->showDlgWave2VirtWave(m_pDataSets, nullptr, nullptr, activeView()))
-    UpdateAllViews(nullptr);
+  if (m_pWave2VirtWave) m_pWave2VirtWave->showDlgWave2VirtWave(m_pDataSets, nullptr, nullptr, activeView());
 }
 
 void CSoravexDoc01VirtualChnl::onComputeVirtualWaveProf() {
   if (!getCurrentData()) return;
   if (!m_pWaveCxc2VirtWave) m_pWaveCxc2VirtWave.reset(new (std::nothrow) CMEGCellAsmWaveCxc2VirtWaveqv);
-  if (m_pWaveCxc2VirtWave &&
-      m_pWaveCxc2VirtWave->showDlgWaveCxc2VirtWave(m_pDataSets, nullptr, nullptr, activeView()))
-    UpdateAllViews(nullptr);
+  if (m_pWaveCxc2VirtWave) m_pWaveCxc2VirtWave->showDlgWaveCxc2VirtWave(m_pDataSets, nullptr, nullptr, activeView());
 }
 
 void CSoravexDoc01VirtualChnl::onUpdateComputeVirtualSpectrum(CCmdUI* ui) {

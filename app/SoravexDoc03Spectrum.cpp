@@ -247,15 +247,22 @@ void CSoravexDoc03Spectrum::onCheckTrialSpectrum() {
 }
 
 // The short-time Fourier and the two accumulations of time-frequency data compute nothing yet:
-// they make their checks only; the block accumulation refreshes the display toolbar.
+// they make their checks only (the short-time one also makes the filter object ready); the
+// block accumulation refreshes the display toolbar.
 void CSoravexDoc03Spectrum::onShortTimeFourier() {
-  if (!hasListed() || !getCurrentData() || !getShow2DFace()) return;
+  CWaitCursor wait;
+  CMEGDataqv* data = hasListed() ? getCurrentData() : nullptr;
+  if (!data || !getShow2DFace()) return;
+  activeView();
+  if (data->hasData2Draw()) m_dataProc._01checkInitMEGFilter();
 }
 
 // The two fast transforms of "Super Fast Computing" have no engine: they make their checks only.
 // The wavelet one is on, the Gabor one never.
 void CSoravexDoc03Spectrum::onCudaCwt() {
+  CWaitCursor wait;
   if (!hasListed() || !getCurrentData() || !getCurrentData()->getTrialqv(-1) || !getShow2DFace()) return;
+  activeView();
 }
 
 void CSoravexDoc03Spectrum::onCudaGabor() { onCudaCwt(); }
@@ -263,12 +270,19 @@ void CSoravexDoc03Spectrum::onCudaGabor() { onCudaCwt(); }
 void CSoravexDoc03Spectrum::onUpdateCudaGabor(CCmdUI* ui) { ui->Enable(FALSE); }
 
 void CSoravexDoc03Spectrum::onAccumulateContinuous() {
+  CWaitCursor wait;
   CMEGDataqv* data = hasListed() ? getCurrentData() : nullptr;
   if (!data) return;
-  if (data->getTotalTrial() <= 1) AfxMessageBox("Only one trial available!", MB_OK);
+  if (data->getTotalTrial() <= 1) {
+    AfxMessageBox("Only one trial available!", MB_OK);
+    return;
+  }
+  if (!data->getTrialqv(-1) || !getShow2DFace()) return;
+  data->hasData2Draw();
 }
 
 void CSoravexDoc03Spectrum::onAccumulateBlock() {
+  CWaitCursor wait;
   CMEGDataqv* first = hasListed() ? m_pDataSets->getSessionData(0) : nullptr;
   if (!first || first->getTotalTrial() <= 1) return;
   refreshDisplayBar(TRUE);

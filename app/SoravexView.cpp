@@ -350,7 +350,6 @@ void CSoravexViewqv::updateLinkedWindows() {
   if (CSoravexDoc* doc = GetDocument(); doc && doc->m_pContourMap3D)
     doc->m_pContourMap3D->update3DCntmapWaveMeg(currentData());
   updateSourceScan();
-  if (CSoravexDoc* doc = GetDocument()) doc->get3DRendDlgFace()->updateContourMap();
   // So does the active spectral 3D contour map.
   if (CSoravexDocqv* doc = GetDocument(); doc && doc->spctmShow3DFace())
     doc->spctmShow3DFace()->update3DCntmapWave(currentData());

@@ -23,8 +23,10 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 double strengthOf(const MarkTrigClass* p) { return p->matchValue[1]; }
@@ -118,22 +120,76 @@ int CAiaMexOneWave02PrepareData::setupFilterBp() {
 
 int CAiaMexOneWave::removeShadowMark(CMarkerData* marks, INT64 minDistance) {
   if (!marks || minDistance <= 0) return 0;
-  INT64 k = 0;
-  while (k < marks->m_arrMarkPts.GetSize()) {
-    const MarkTrigClass* p = marks->pointAt(static_cast<INT_PTR>(k));
-    if (!p) {
-      marks->deleteMarker(k);
+  // The marks are examined in list order, and each one still there when its turn comes deletes
+  // every weaker mark that begins less than minDistance from it. So a mark examines when no
+  // earlier examiner near it is stronger, and a mark stays when no examiner near it is
+  // stronger. Both are range-maximum queries over the begin samples: O(n log n) in place of
+  // comparing every mark with every other and shifting the array at every deletion.
+  CPtrArray& points = marks->m_arrMarkPts;
+  const INT_PTR n = points.GetSize();
+  std::vector<INT64> begins;
+  begins.reserve(static_cast<size_t>(n));
+  for (INT_PTR i = 0; i < n; ++i)
+    if (const MarkTrigClass* p = marks->pointAt(i)) begins.push_back(p->ptBegin);
+  std::sort(begins.begin(), begins.end());
+  begins.erase(std::unique(begins.begin(), begins.end()), begins.end());
+  size_t size = 1;
+  while (size < begins.size()) size *= 2;
+  const double none = -std::numeric_limits<double>::infinity();
+  std::vector<double> tree(2 * size, none);
+  auto raise = [&](size_t at, double value) {
+    for (at += size; at >= 1; at /= 2) tree[at] = std::max(tree[at], value);
+  };
+  // The largest strength of an examiner beginning less than minDistance from begin.
+  auto strongestNear = [&](INT64 begin) {
+    const __int128 lo = static_cast<__int128>(begin) - minDistance, hi = static_cast<__int128>(begin) + minDistance;
+    size_t l = static_cast<size_t>(std::upper_bound(begins.begin(), begins.end(), lo,
+                                                    [](__int128 v, INT64 b) { return v < b; }) - begins.begin());
+    size_t r = static_cast<size_t>(std::lower_bound(begins.begin(), begins.end(), hi,
+                                                    [](INT64 b, __int128 v) { return b < v; }) - begins.begin());
+    double best = none;
+    for (l += size, r += size; l < r; l /= 2, r /= 2) {
+      if (l & 1) best = std::max(best, tree[l++]);
+      if (r & 1) best = std::max(best, tree[--r]);
+    }
+    return best;
+  };
+  auto slot = [&](INT64 begin) {
+    return static_cast<size_t>(std::lower_bound(begins.begin(), begins.end(), begin) - begins.begin());
+  };
+  for (INT_PTR i = 0; i < n; ++i) {
+    const MarkTrigClass* p = marks->pointAt(i);
+    if (!p || strongestNear(p->ptBegin) > strengthOf(p)) continue;
+    // A NaN strength is weaker and stronger than nothing: it deletes no mark.
+    if (!std::isnan(strengthOf(p))) raise(slot(p->ptBegin), strengthOf(p));
+  }
+  // Empty entries and the weaker marks go; the rest keep their order. A backup list that runs
+  // alongside the marks loses the same entries.
+  CPtrArray& backup = marks->m_arrBkMarkPts;
+  const bool backupAlike = backup.GetSize() == n;
+  INT_PTR kept = 0;
+  for (INT_PTR i = 0; i < n; ++i) {
+    MarkTrigClass* p = marks->pointAt(i);
+    if (p && !(strongestNear(p->ptBegin) > strengthOf(p))) {
+      points.SetAt(kept, p);
+      if (backupAlike) backup.SetAt(kept, backup.GetAt(i));
+      ++kept;
       continue;
     }
-    for (INT64 j = marks->m_arrMarkPts.GetSize() - 1; j >= 0; --j) {
-      if (j == k) continue;
-      const MarkTrigClass* q = marks->pointAt(static_cast<INT_PTR>(j));
-      const bool shadow = q && std::llabs(q->ptBegin - p->ptBegin) < minDistance && strengthOf(q) < strengthOf(p);
-      if (q && !shadow) continue;
-      marks->deleteMarker(j);
-      if (j < k) --k;
+    delete p;
+    if (backupAlike) delete static_cast<MarkTrigClass*>(backup.GetAt(i));
+  }
+  if (kept < n) {
+    points.SetSize(kept);
+    points.FreeExtra();
+    if (backupAlike) {
+      backup.SetSize(kept);
+      backup.FreeExtra();
     }
-    ++k;
+    if (kept == 0)
+      marks->m_nCurrentPt = -1;
+    else if (marks->m_nCurrentPt >= kept)
+      marks->m_nCurrentPt = kept - 1;
   }
   return 1;
 }
@@ -756,10 +812,11 @@ int CAiaMexOneWave09File::copySignal2Trial(int channelIndex, const std::vector<d
   return 1;
 }
 
-int CAiaMexOneWave09File::finishCriteriaMarkers(CMarkerDataqv* marks[3], COneWaveDiseaseqv* record,
-                                                CKbMeWaveCriteria& item) {
+int CAiaMexOneWave09File::finishCriteriaMarkers(std::unique_ptr<CMarkerDataqv> (&owned)[3],
+                                                COneWaveDiseaseqv* record, CKbMeWaveCriteria& item) {
   const double rate = dataset->getSampleRate();
   const AiaCriteriaStats* stats[3] = {&criteriaWork->ampStats, &criteriaWork->fdomStats, &criteriaWork->prodStats};
+  CMarkerDataqv* marks[3] = {owned[0].get(), owned[1].get(), owned[2].get()};
   for (int k = 0; k < 3; ++k) {
     marks[k]->m_dSampleRate = rate;
     setMarkM2r(marks[k]);
@@ -767,6 +824,7 @@ int CAiaMexOneWave09File::finishCriteriaMarkers(CMarkerDataqv* marks[3], COneWav
     describeCriteriaMarks(marks[k], *stats[k], item);
     setMarkLatency(marks[k]);
     if (dataset->getAiMarkWave2Disease()->addMarker(marks[k]) < 0) return 0;
+    owned[k].release();  // the manager deletes it now
   }
   if (marks[0]->getTotalTrgMrkPts() + marks[1]->getTotalTrgMrkPts() + marks[2]->getTotalTrgMrkPts() == 0 &&
       AfxMessageBox("No mark? would like to learn to adjust the parameters?", MB_YESNO) == IDYES)
@@ -835,20 +893,13 @@ int CAiaMexOneWave09File::aiMatch2Criteria() {
     criteriaWork->dropTrialsToAdd();
     return 0;
   }
-  // The trials of the shown signal; each keeps its own name once the dataset has filed it.
+  // The trials of the shown signal; the dataset gives each its own name and file as it adds it.
   for (CMDTrialqv*& made : criteriaWork->trialsToAdd) {
-    const CString title = made->getTrialName();
     if (!dataset->addTrial(made, 1)) continue;  // left to dropTrialsToAdd
-    CTrialIdentity identity = made->getTrialIdentity();
-    identity.name = title;
-    made->setTrialIdentity(identity);
     made = nullptr;
   }
   criteriaWork->dropTrialsToAdd();
   // Adding a trial makes it the current one and may release the analysed trials.
   trial = dataset->getCurrentTrialPt();
-  CMarkerDataqv* filed[3] = {owned[0].get(), owned[1].get(), owned[2].get()};
-  if (!finishCriteriaMarkers(filed, record, *item)) return 0;
-  for (auto& m : owned) m.release();
-  return 1;
+  return finishCriteriaMarkers(owned, record, *item);
 }

@@ -9,6 +9,7 @@
 #include "afx/Types.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CArrayMEDataSetqv;
@@ -226,10 +227,12 @@ class CAiaMexOneWave09File : public CAiaMexOneWave03WaveMatch {
   // scanned goes to the work area's trials to add.
   int scanTrialCriteria(CMDTrialqv* trial, int trialIndex, CMarkerData* const marks[3], int chnlType,
                         CKbMeWaveCriteria* item);
-  // Rate, ratios, record texts, descriptions and times of the three classes, then files them.
+  // Rate, ratios, record texts, descriptions and times of the three classes, then files them;
+  // each class filed leaves `marks` (the dataset owns it), one that could not be filed stays.
   // When none of them holds a point, asks "No mark? would like to learn to adjust the
   // parameters?"; Yes adds the learned record (learnCriteriaRecord).
-  int finishCriteriaMarkers(CMarkerDataqv* marks[3], COneWaveDiseaseqv* record, CKbMeWaveCriteria& item);
+  int finishCriteriaMarkers(std::unique_ptr<CMarkerDataqv> (&marks)[3], COneWaveDiseaseqv* record,
+                            CKbMeWaveCriteria& item);
   // Adds to the knowledge base a copy of record (diseases, filter settings and all) under a new
   // uid whose criteria item is item with its ranges from the run's statistics: amplitude,
   // frequency domain and product each from the block's mean to its maximum. The current record

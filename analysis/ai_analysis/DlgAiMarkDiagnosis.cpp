@@ -370,7 +370,7 @@ int CAiaMexOneWaveqv::setCbfDatasetTrialSample(int (*callback)(int, int, INT64, 
 }
 
 int CAiaMexOneWaveqv::updateDlgs(CWnd* parentWindow, CMEGDataqv*, UINT) {
-  if (!dlgDiagnosis || !dlgDiagnosis->GetSafeHwnd() || dlgDiagnosis->IsWindowVisible()) return 0;
+  if (!dlgDiagnosis || !dlgDiagnosis->GetSafeHwnd() || dlgDiagnosis->IsWindowVisible()) return 1;
   if (parentWindow) dlgDiagnosis->parentWnd = parentWindow;
   dlgDiagnosis->updateDlg();
   return 1;

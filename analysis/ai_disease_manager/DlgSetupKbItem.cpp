@@ -86,8 +86,11 @@ void addChannelControls(std::vector<DialogControl>& controls, int y) {
 
 std::vector<DialogControl> waveSampleControls() {
   auto controls = commonControls(26);
-  addChannelControls(controls, 26 + 18);
+  // The channel row overlaps the plot area's top: the plot comes first, so that the row is
+  // drawn over it (of overlapping controls the later one is on top here; in the template's own
+  // stacking the plot lies below the controls before it).
   controls.push_back({W::IDC_PLOT, Control::Text, "", 7, 47, 546, 254, WS_BORDER});
+  addChannelControls(controls, 26 + 18);
   return controls;
 }
 

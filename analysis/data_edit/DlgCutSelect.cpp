@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -32,6 +33,34 @@ class CompensatedSum {
  private:
   double m_sum = 0.0;
   double m_carry = 0.0;
+};
+
+// The sum of a sliding window whose samples may be NaN or infinite: those are counted apart, so
+// the finite sum recovers once they have left the window (a NaN added to a running sum would
+// stay in it for good). With them in the window the sum is what adding them gives: NaN for a
+// NaN or for both infinities, else the infinity's sign.
+class WindowSum {
+ public:
+  void add(double x) { step(x, 1); }
+  void remove(double x) { step(x, -1); }
+  double value() const {
+    if (m_nan > 0 || (m_plusInf > 0 && m_minusInf > 0)) return std::numeric_limits<double>::quiet_NaN();
+    if (m_plusInf > 0) return std::numeric_limits<double>::infinity();
+    if (m_minusInf > 0) return -std::numeric_limits<double>::infinity();
+    return m_finite.value();
+  }
+
+ private:
+  void step(double x, int sign) {
+    if (std::isnan(x))
+      m_nan += sign;
+    else if (std::isinf(x))
+      (x > 0 ? m_plusInf : m_minusInf) += sign;
+    else
+      m_finite.add(sign > 0 ? x : -x);
+  }
+  CompensatedSum m_finite;
+  INT64 m_nan = 0, m_plusInf = 0, m_minusInf = 0;
 };
 
 }  // namespace
@@ -202,12 +231,12 @@ void CDlgCutSelect::replaceRanges(const double* src, double* out, INT64 L, const
           for (INT64 l = u; l <= o; ++l) out[l] = 0.0 / width;
           break;
         }
-        CompensatedSum sum;
+        WindowSum sum;
         for (INT64 k = std::max<INT64>(u - A, 0); k <= std::min<INT64>(u + A, L - 1); ++k) sum.add(src[k]);
         out[u] = sum.value() / width;
         for (INT64 l = u + 1; l <= o; ++l) {
           if (l + A <= L - 1) sum.add(src[l + A]);
-          if (l - 1 - A >= 0) sum.add(-src[l - 1 - A]);
+          if (l - 1 - A >= 0) sum.remove(src[l - 1 - A]);
           out[l] = sum.value() / width;
         }
         break;
@@ -254,15 +283,28 @@ CMDTrialqv* trialLike(CMDTrialqv* source, CMEGDataqv* made, const char* suffix, 
 
 }  // namespace
 
-int CDlgCutSelect::cutToNewData(CMEGDataqv* made) {
+int CDlgCutSelect::mayBuild() {
   CMarkerDataqv* marks = selection();
   if (!marks || marks->getTotalTrgMrkPts() <= 0) {
     AfxMessageBox(kNoSelection);
     return 0;
   }
+  if (replace) return 1;
   if (dataset->getSampleRate() - marks->m_dSampleRate > 1e-5 &&
       AfxMessageBox("The sampling rate changed, the cut range is invalidated!!?? Continue?", MB_YESNO) != IDYES)
     return 0;
+  const std::vector<bool> cut = cutMask(*marks, dataset->getMEGRecordInfoqv()->orgSamplesPerTrial);
+  if (std::find(cut.begin(), cut.end(), false) == cut.end()) {
+    // Refused, not asked: going on would make trials of no samples.
+    AfxMessageBox("All data points have been cut!");
+    return 0;
+  }
+  return 1;
+}
+
+int CDlgCutSelect::cutToNewData(CMEGDataqv* made) {
+  CMarkerDataqv* marks = selection();
+  if (!marks || marks->getTotalTrgMrkPts() <= 0) return 0;
   const CMEGRecordInfoqvProqv& info = *dataset->getMEGRecordInfoqv();
   const INT64 N = info.orgSamplesPerTrial, P = info.orgPreTrigPts;
   const std::vector<bool> cut = cutMask(*marks, N);
@@ -272,11 +314,7 @@ int CDlgCutSelect::cutToNewData(CMEGDataqv* made) {
       ++K;
       if (i < P) ++Kp;
     }
-  if (K == 0) {
-    // Refused, not asked: going on would make trials of no samples.
-    AfxMessageBox("All data points have been cut!");
-    return 0;
-  }
+  if (K == 0) return 0;
   std::vector<int> madeFrom;  // the source trial of each new trial
   copyTrialsInto(
       made, "SlctCut",
@@ -334,10 +372,7 @@ int CDlgCutSelect::cutToNewData(CMEGDataqv* made) {
 
 int CDlgCutSelect::replaceToNewData(CMEGDataqv* made) {
   CMarkerDataqv* marks = selection();
-  if (!marks || marks->getTotalTrgMrkPts() <= 0) {
-    AfxMessageBox(kNoSelection);
-    return 0;
-  }
+  if (!marks || marks->getTotalTrgMrkPts() <= 0) return 0;
   int trials = 0;
   copyTrialsInto(
       made, "SlctRplc",
@@ -404,30 +439,34 @@ void CDlgCutSelect::OnOK() {
     return;
   }
   averageHalfWidth = static_cast<int>(std::clamp<INT64>(averageHalfWidth, 2, std::max<INT64>(2, dataset->getMEGRecordInfoqv()->orgSamplesPerTrial)));
-  CDocument* doc = newDocument && handOver ? newDocument() : nullptr;
-  if (!doc) {
+  // The refusals come before the new document is made, and a made document that gets no
+  // dataset is closed again: either way no empty, modified document window is left open.
+  if (!newDocument || !handOver || !mayBuild()) {
     finish();
+    SetWindowText(" Cut or Replace Selections");
     return;
   }
-  std::unique_ptr<CMEGDataqv> made(new (std::nothrow) CMEGDataqv);
-  if (!made || !made->setDocument(doc, true)) {
-    finish();
-    return;
-  }
-  made->copyMegInfo(dataset);
   if (!dataset->claimProcessing()) {
     AfxMessageBox("Data processing in progress.....");
     finish();
     return;
   }
-  made->setProcessing(1);
-  const int trials = replace ? replaceToNewData(made.get()) : cutToNewData(made.get());
+  CDocument* doc = newDocument();
+  std::unique_ptr<CMEGDataqv> made(doc ? new (std::nothrow) CMEGDataqv : nullptr);
+  int trials = 0;
+  if (made && made->setDocument(doc, true)) {
+    made->copyMegInfo(dataset);
+    made->setProcessing(1);
+    trials = replace ? replaceToNewData(made.get()) : cutToNewData(made.get());
+    made->setProcessing(0);
+  }
   dataset->setProcessing(0);
-  made->setProcessing(0);
   finish();
   // Nothing cut or replaced gives no dataset: an empty one handed over as made would report the
   // failure as success.
   if (trials <= 0) {
+    made.reset();
+    if (doc) doc->OnCloseDocument();
     SetWindowText(" Cut or Replace Selections");
     return;
   }

@@ -85,7 +85,10 @@ class CDlgCutSelect : public CDialogEx {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // Fills `made` from the source; the number of trials made, 0 after a refusal.
+  // The refusals of Apply, asked before anything is made: no selection; for the cut, a changed
+  // sampling rate the user does not go on with, or every sample cut. 1 to go on.
+  int mayBuild();
+  // Fills `made` from the source; the number of trials made, 0 when none could be made.
   int cutToNewData(CMEGDataqv* made);
   int replaceToNewData(CMEGDataqv* made);
   // Each source trial (all, or the current one) copied into a new trial of made named with

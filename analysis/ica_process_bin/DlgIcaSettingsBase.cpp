@@ -302,24 +302,29 @@ int CDlgIcaSettingsBase::loadFromSettings() {
   m_nAlgorithm = s.algorithmIndex;
   m_nAlgorithmType = s.algorithmType;
   loadOwn();
-  if (!refreshData()) {
-    AfxMessageBox("No data for storing!?");
-    return 0;
+  // Without dataset or trial the controls still show the controller's settings; only the
+  // result list stays as it was.
+  const bool data = refreshData();
+  if (data) m_nChannelNumber = static_cast<int>(m_pRun->countIcaChannels(m_pTrial));
+  if (GetSafeHwnd()) {
+    UpdateData(FALSE);
+    m_comboModality.SetCurSel(m_nModality);
+    fillTrialKinds();
   }
-  m_nChannelNumber = static_cast<int>(m_pRun->countIcaChannels(m_pTrial));
-  if (!GetSafeHwnd()) return 1;
-  UpdateData(FALSE);
-  m_comboModality.SetCurSel(m_nModality);
-  fillTrialKinds();
-  // The result list is filled after the trial kinds, with the current trial as the target.
-  m_comboTarget.ResetContent();
-  for (int i = 0; i < m_pData->getTotalTrial(); ++i) m_comboTarget.AddString(m_pData->getTrialFileName(i));
-  m_nTargetTrial = m_pData->getCurrentTrialIndx();
-  m_comboTarget.SetCurSel(m_nTargetTrial);
+  if (!data) {
+    AfxMessageBox("No data for storing!?");
+  } else if (GetSafeHwnd()) {
+    // The result list is filled after the trial kinds, with the current trial as the target.
+    m_comboTarget.ResetContent();
+    for (int i = 0; i < m_pData->getTotalTrial(); ++i) m_comboTarget.AddString(m_pData->getTrialFileName(i));
+    m_nTargetTrial = m_pData->getCurrentTrialIndx();
+    m_comboTarget.SetCurSel(m_nTargetTrial);
+  }
+  if (!GetSafeHwnd()) return data ? 1 : 0;
   UpdateData(FALSE);
   m_comboAlgorithm.SetCurSel(m_nAlgorithm);
   OnGetActive();
-  return 1;
+  return data ? 1 : 0;
 }
 
 void CDlgIcaSettingsBase::OnCheckSelect() {

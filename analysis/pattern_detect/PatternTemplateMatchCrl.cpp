@@ -138,15 +138,12 @@ void slidingPearson(const double* x, const double* t, INT64 n, double st, INT64 
     const long double a = s1[w + n] - s1[w];
     const long double q = s2[w + n] - s2[w];
     long double sxx = q - a * a / ln;
-    // Where the running sums lost most digits (a nearly flat window), form it directly.
+    // Where the running sums lost most digits (a nearly flat window), both sums are formed
+    // directly from the window's deviations: the block sums' rounding (of the order of
+    // eps x |x - c| x |t|) would be divided by a tiny S_xx and give |r| far above 1.
     if (sxx <= q * 1e-9L) {
-      const double* xw = xb + w;
-      double sum = 0.0;
-      for (INT64 j = 0; j < n; ++j) sum += xw[j];
-      const double m = sum / static_cast<double>(n);
-      double direct = 0.0;
-      for (INT64 j = 0; j < n; ++j) direct += (xw[j] - m) * (xw[j] - m);
-      sxx = direct;
+      r[w] = pearsonWindow(xb + w, t, n, st);
+      continue;
     }
     if (sxx <= 0.0L || st <= 0.0) {
       r[w] = 0.0;

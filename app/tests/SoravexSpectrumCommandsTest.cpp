@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "afx/ProfileSettings.h"
+#include "afx/MessageBox.h"
+#include "afxui/Cursor.h"
 #include "afxui/FrameInput.h"
 #include "afxui/Ui.h"
+#include "analysis/data_process/MEGDataProcFace.h"
 #include "analysis/spectral_post/data_process/DlgSelectClassOperator.h"
 #include "analysis/spectral_post/data_process/DlgSpctmDataPrcs.h"
 #include "analysis/spectral_post/data_process/DlgSpctmFreqJustify.h"
@@ -136,6 +139,30 @@ TEST_F(SpectrumCommandTest, TrialSpectrumCommandsCountChannelsQuietly) {
   command(216);
   EXPECT_EQ(script.runs(), 1);
   EXPECT_TRUE(boxes.texts().empty());
+}
+
+// The commands that only check (accumulations, short-time Fourier) keep the wait cursor up
+// while they run, also over the message of a single trial; the short-time Fourier command
+// makes the dataset filter ready when the current channel has samples.
+TEST_F(SpectrumCommandTest, CheckOnlyCommandsWaitAndTheShortTimeFourierMakesTheFilter) {
+  doc->addNewDataset(spectrumDataset(2, {0}));
+  std::vector<std::pair<CString, bool>> seen;
+  AfxMessageBoxHandler previous = AfxSetMessageBoxHandler([&](const CString& text, UINT) {
+    seen.emplace_back(text, afxui::waitCursorShown());
+    return IDOK;
+  });
+  command(176);
+  AfxSetMessageBoxHandler(previous);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].first, CString("Only one trial available!"));
+  EXPECT_TRUE(seen[0].second) << "the wait cursor is up while the message shows";
+  EXPECT_FALSE(afxui::waitCursorShown());
+
+  CMEGDataProcFaceqv* proc = doc->getDataProcFace();
+  delete proc->megFilter;
+  proc->megFilter = nullptr;
+  command(197);
+  EXPECT_NE(proc->megFilter, nullptr);
 }
 
 }  // namespace

@@ -286,10 +286,10 @@ TEST_F(ViewTest, ArrowKeysMoveThePageAndTheSelectionWithIt) {
 }
 
 // The document's OpenGL 3D contour map, when its window is shown, is checked again when the
-// selection moves (mouse and arrow keys) and, with "Mark Selection", when the current channel
+// arrow keys move the selection and, with "Mark Selection", when the current channel
 // changes through the channel callback: a threshold typed into it gives way to the one fitted to
 // the data.
-TEST_F(ViewTest, TheOpenGL3DContourMapFollowsTheSelectionAndTheChannel) {
+TEST_F(ViewTest, TheOpenGL3DContourMapFollowsTheKeysAndTheChannel) {
   CMEGDataqv* data = loadWaves();
   // The map places the sensors' values at their coils: four coils on a line, normals along z.
   for (int c = 0; c < 4; ++c) {
@@ -312,15 +312,21 @@ TEST_F(ViewTest, TheOpenGL3DContourMapFollowsTheSelectionAndTheChannel) {
   const double fitted = threshold;
   ASSERT_GT(fitted, 0);
 
+  // A selection made with the mouse or moved by the movie leaves the map alone; the arrow
+  // keys refresh it.
   threshold = 42;
   ASSERT_TRUE(afxui::input::mouseDown(*view, waveformPoint(200)));
   ASSERT_TRUE(afxui::input::mouseUp(*view, waveformPoint(200)));
-  EXPECT_NE(threshold, 42);
-  EXPECT_GT(threshold, 0);
+  EXPECT_EQ(threshold, 42);
+  doc->m_nMovieStep = 10;
+  doc->m_bMovieChangeSelection = 1;
+  data->setSelect(150, 160);
+  view->SendMessage(WM_TIMER, CSoravexViewqv::kMovieOnTimer, 0);
+  EXPECT_EQ(threshold, 42);
 
-  threshold = 42;
   ASSERT_TRUE(afxui::input::pressKeyInWindow(*view, VK_LEFT));
   EXPECT_NE(threshold, 42);
+  EXPECT_GT(threshold, 0);
 
   // A new current channel: checked again only while "Mark Selection" is ticked.
   threshold = 42;

@@ -59,18 +59,9 @@ TEST_F(VirtualWaveMakerCommandsTest, EachMakerFillsTheChosenGroupOfTheCurrentTri
     SCOPED_TRACE(c.caption);
     EXPECT_TRUE(enabled(c.id));
     EXPECT_FALSE(enabled(c.showId));
+    // The maker's window is modeless: the command returns with it shown, bound to the view the
+    // command came from; the position editor it opens is modal.
     testsupport::DialogScript script;
-    script.then([&](CDialog& d) {
-      // The window belongs to the view the command came from.
-      EXPECT_EQ(d.GetParent(), static_cast<CWnd*>(activeView()));
-      testsupport::clickButton(d, D::IDC_WV_ADD);
-      testsupport::chooseItem(d, D::IDC_WV_GROUP, c.group - 1);
-      testsupport::clickButton(d, D::IDC_WV_COMPUTE);
-      CString expected;
-      expected.Format("Virtual waves of %d channel(s) made in 1 trial(s), wave group %d.", c.positions, c.group);
-      EXPECT_EQ(testsupport::textOf(d, D::IDC_WV_STATUS), expected);
-      testsupport::clickButton(d, IDCANCEL);
-    });
     script.then([](CDialog& editor) {
       testsupport::typeInto(editor, CDlgEditVcSrcLocat::IDC_VS_Y, "50");
       testsupport::typeInto(editor, CDlgEditVcSrcLocat::IDC_VS_Z, "40");
@@ -78,9 +69,22 @@ TEST_F(VirtualWaveMakerCommandsTest, EachMakerFillsTheChosenGroupOfTheCurrentTri
       testsupport::clickButton(editor, IDOK);
     });
     ASSERT_TRUE(command(c.id));
+    CDlgWave2VirtWave* d = c.id == 274 ? doc->getWave2VirtWave()->window.get() : doc->getWaveCxc2VirtWave()->window.get();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->IsWindowVisible());
+    EXPECT_EQ(d->GetParent(), static_cast<CWnd*>(activeView()));
+    CString makerCaption;
+    d->GetWindowText(makerCaption);
+    EXPECT_EQ(makerCaption, CString(c.caption));
+    testsupport::clickButton(*d, D::IDC_WV_ADD);
     EXPECT_EQ(script.unfinished(), 0);
-    ASSERT_GE(script.captions().size(), 1u);
-    EXPECT_EQ(script.captions()[0], CString(c.caption));
+    testsupport::chooseItem(*d, D::IDC_WV_GROUP, c.group - 1);
+    testsupport::clickButton(*d, D::IDC_WV_COMPUTE);
+    CString status;
+    status.Format("Virtual waves of %d channel(s) made in 1 trial(s), wave group %d.", c.positions, c.group);
+    EXPECT_EQ(testsupport::textOf(*d, D::IDC_WV_STATUS), status);
+    testsupport::clickButton(*d, IDCANCEL);
+    EXPECT_FALSE(d->IsWindowVisible()) << "Close hides the window";
     CMDTrialqv* trial = doc->getCurrentData()->getTrialqv(-1);
     CFaceVirtChnlWaveqv* set = trial->getPkgFaceVirtChnlWave()->getFaceVirtChnlWave(c.group - 1, 0);
     ASSERT_NE(set, nullptr);

@@ -512,7 +512,9 @@ int CMEGDraw2Overlay::drawOverlayTexts(CDC* dc, CRect rect, int groups, const ch
     INT64 first = 0, last = 0;
     megData->getSelect(first, last);
     const bool range = last > first;
-    // Blocks of several units stand side by side, the first at the right edge.
+    // One block per unit rather than one per group: a minimum, mean or RMS taken over fT
+    // magnetometers and fT/cm gradiometers together is a number of no unit. Blocks of several
+    // units stand side by side, the first at the right edge.
     const int gap = dc->GetTextExtent(CString("M")).cx;
     for (int g = 0; g < groups; ++g) {
       std::vector<Statistics> blocks;

@@ -354,9 +354,6 @@ BOOL CDlgWave2VirtWave::OnInitDialog() {
     EndDialog(IDCANCEL);
     return TRUE;
   }
-  CString title;
-  title.Format("Dataset: %s", m_data->getSessionName().GetString());
-  SetDlgItemText(IDC_WV_DATASET, title);
   m_list.SubclassDlgItem(IDC_WV_LIST, this);
   m_list.initVirtChnlListCtlIcon();
   m_list.fillColumnVirtChnl();
@@ -375,7 +372,19 @@ BOOL CDlgWave2VirtWave::OnInitDialog() {
   return TRUE;
 }
 
-void CDlgWave2VirtWave::refreshList() { m_list.updataSrcLocatList(m_data->getVirtSnsPOXlist4Wave(0)); }
+void CDlgWave2VirtWave::bind(CMEGDataqv* data) {
+  if (!data) return;
+  m_data = data;
+  m_made = false;
+  if (GetSafeHwnd()) refreshList();
+}
+
+void CDlgWave2VirtWave::refreshList() {
+  CString title;
+  title.Format("Dataset: %s", m_data->getSessionName().GetString());
+  SetDlgItemText(IDC_WV_DATASET, title);
+  m_list.updataSrcLocatList(m_data->getVirtSnsPOXlist4Wave(0));
+}
 
 void CDlgWave2VirtWave::onAdd() {
   CVirtSnsPOXlistqv* list = m_data->getVirtSnsPOXlist4Wave(1);
@@ -446,6 +455,8 @@ void CDlgWave2VirtWave::onCompute() {
       status += more;
     }
     if (!error.IsEmpty()) status += CString(" ") + error;
+    // The views show the dataset's new virtual channels.
+    m_data->viewerInvalidate(true, nullptr, true);
   }
   SetDlgItemText(IDC_WV_STATUS, status);
 }

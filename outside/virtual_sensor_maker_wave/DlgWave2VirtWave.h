@@ -54,6 +54,8 @@ class CDlgWave2VirtWave : public CDialog {
   CDlgWave2VirtWave(CMEGDataqv* data, bool local, CWnd* parent = nullptr);
   ~CDlgWave2VirtWave() override;
 
+  // Binds the window to another dataset (its title and position list follow).
+  void bind(CMEGDataqv* data);
   const VirtWaveMakeSettings& settings() const { return m_settings; }
   // Whether a run made waves since the window opened.
   bool madeWaves() const { return m_made; }

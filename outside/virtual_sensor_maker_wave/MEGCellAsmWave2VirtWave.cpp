@@ -7,26 +7,40 @@
 
 namespace {
 
-int showMaker(CArrayMEDataSetqv* list, bool local, CWnd* parent) {
+int showMaker(std::unique_ptr<CDlgWave2VirtWave>& window, CArrayMEDataSetqv* list, bool local, CWnd* parent) {
   CMEGDataqv* data = list && list->getTotalDataset() > 0 ? list->getSessionData(-1) : nullptr;
   if (!data) return 0;
-  CDlgWave2VirtWave dialog(data, local, parent);
-  dialog.DoModal();
-  return dialog.madeWaves() ? 1 : 0;
+  if (!window || !window->GetSafeHwnd()) {
+    window = std::make_unique<CDlgWave2VirtWave>(data, local, parent);
+    if (!window->Create(local ? CDlgWave2VirtWave::IDD_LOCAL : CDlgWave2VirtWave::IDD, parent)) {
+      window.reset();
+      return 0;
+    }
+  } else {
+    window->bind(data);
+  }
+  window->ShowWindow(SW_SHOW);
+  return 1;
 }
 
 }  // namespace
+
+CMEGCellAsmWave2VirtWaveqv::CMEGCellAsmWave2VirtWaveqv() = default;
+CMEGCellAsmWave2VirtWaveqv::~CMEGCellAsmWave2VirtWaveqv() = default;
 
 int CMEGCellAsmWave2VirtWaveqv::showDlgWave2VirtWave(CArrayMEDataSetqv* list, C3DSelectqv* box, CDialog* parentDialog,
                                                      CWnd* parent) {
   (void)box;
   (void)parentDialog;
-  return showMaker(list, false, parent);
+  return showMaker(window, list, false, parent);
 }
+
+CMEGCellAsmWaveCxc2VirtWaveqv::CMEGCellAsmWaveCxc2VirtWaveqv() = default;
+CMEGCellAsmWaveCxc2VirtWaveqv::~CMEGCellAsmWaveCxc2VirtWaveqv() = default;
 
 int CMEGCellAsmWaveCxc2VirtWaveqv::showDlgWaveCxc2VirtWave(CArrayMEDataSetqv* list, C3DSelectqv* box,
                                                            CDialog* parentDialog, CWnd* parent) {
   (void)box;
   (void)parentDialog;
-  return showMaker(list, true, parent);
+  return showMaker(window, list, true, parent);
 }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -188,6 +189,10 @@ TEST(AiaMexOneWave, ShadowMarksWithinTheDistanceGoWhenWeaker) {
       // the weaker middle mark goes; the third is far enough from the first
       {{{0, 0.81}, {10, 0.64}, {25, 0.49}}, 20, {0, 25}},
       {{{0, 0.3}, {5, 0.9}, {9, 0.5}, {50, 0.2}, {60, 0.1}}, 12, {5, 50}},
+      // list order decides: a mark deleted before its turn deletes nothing ...
+      {{{0, 0.9}, {15, 0.5}, {30, 0.3}}, 20, {0, 30}},
+      // ... and one examined before it goes has already deleted its weaker neighbours
+      {{{15, 0.5}, {0, 0.9}, {30, 0.3}}, 20, {0}},
   };
   for (const Case& c : cases) {
     CMarkerDataqv m;
@@ -208,6 +213,53 @@ TEST(AiaMexOneWave, ShadowMarksWithinTheDistanceGoWhenWeaker) {
   EXPECT_EQ(a.removeShadowMark(&m, 10), 1);
   ASSERT_EQ(m.getTotalTrgMrkPts(), 1);
   EXPECT_EQ(m.pointAt(0)->ptBegin, 0);
+}
+
+// Thousands of marks in dense clusters, equal strengths and repeated begin samples among
+// them, against the examination in list order done mark by mark; a backup list that runs
+// alongside loses the same entries.
+TEST(AiaMexOneWave, ShadowMarksOfManyMarksAsExaminedOneByOne) {
+  std::vector<std::pair<INT64, double>> marks;
+  unsigned state = 7u;
+  auto next = [&] { return state = state * 1664525u + 1013904223u; };
+  for (int i = 0; i < 4000; ++i) {
+    const INT64 begin = static_cast<INT64>(next() % 20000);
+    const double strength = static_cast<double>((next() >> 8) % 50) / 50.0;
+    marks.emplace_back(begin, strength);
+  }
+  for (INT64 minDistance : {INT64{1}, INT64{7}, INT64{40}, INT64{100000}}) {
+    SCOPED_TRACE(minDistance);
+    // Mark by mark: each mark still there deletes every weaker one less than minDistance away.
+    std::vector<std::pair<INT64, double>> want = marks;
+    for (size_t k = 0; k < want.size(); ++k) {
+      const auto p = want[k];
+      std::vector<std::pair<INT64, double>> rest;
+      size_t at = 0;
+      for (size_t j = 0; j < want.size(); ++j) {
+        const bool weaker = j != k && std::llabs(want[j].first - p.first) < minDistance && want[j].second < p.second;
+        if (weaker) continue;
+        if (j == k) at = rest.size();
+        rest.push_back(want[j]);
+      }
+      want.swap(rest);
+      k = at;
+    }
+    CMarkerDataqv m;
+    fill(m, marks);
+    for (INT_PTR i = 0; i < m.m_arrMarkPts.GetSize(); ++i) {
+      auto* b = new MarkTrigClass(*m.pointAt(i));
+      m.m_arrBkMarkPts.Add(b);
+    }
+    CAiaMexOneWave a;
+    ASSERT_EQ(a.removeShadowMark(&m, minDistance), 1);
+    ASSERT_EQ(m.getTotalTrgMrkPts(), static_cast<INT64>(want.size()));
+    ASSERT_EQ(m.m_arrBkMarkPts.GetSize(), m.m_arrMarkPts.GetSize());
+    for (INT_PTR k = 0; k < m.m_arrMarkPts.GetSize(); ++k) {
+      ASSERT_EQ(m.pointAt(k)->ptBegin, want[k].first) << k;
+      ASSERT_EQ(m.pointAt(k)->matchValue[1], want[k].second) << k;
+      ASSERT_EQ(static_cast<MarkTrigClass*>(m.m_arrBkMarkPts.GetAt(k))->ptBegin, want[k].first) << k;
+    }
+  }
 }
 
 TEST(AiaMexOneWave, RatiosAndStrengthsFromTheLargestAbsoluteValue) {

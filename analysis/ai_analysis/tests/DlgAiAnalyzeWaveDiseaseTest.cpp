@@ -278,8 +278,9 @@ TEST_F(AnalyzeDialogTest, SaveToNewTrialsAddsOneTrialPerAnalysedTrialHoldingTheS
   AiaCriteriaFilters filters;
   ASSERT_EQ(a.prepareCriteriaFilters(kRate, kHalf, filters), 1);
   for (int t = 0; t < 2; ++t) {
+    // Built as "ImportTrial<t> AP1Data", named by the dataset as it is added.
     CString name;
-    name.Format("ImportTrial%d AP1Data", t);
+    name.Format("ImportTrial%d", 2 + t);
     CMDTrialqv* made = rec.data()->getTrialqv(2 + t);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->getTrialName(), name);

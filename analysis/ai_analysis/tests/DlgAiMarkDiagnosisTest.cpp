@@ -446,13 +446,14 @@ TEST_F(MarkDiagnosisTest, ResizingStretchesTheClassListAndTheText) {
 }
 
 TEST_F(MarkDiagnosisTest, TheAnalyserReloadsTheDialogOnlyWhileItIsHidden) {
-  EXPECT_EQ(analyser.updateDlgs(nullptr, nullptr, 0), 0);  // no dialog yet
+  // The entry point answers 1 whether or not there is a dialog to reload.
+  EXPECT_EQ(analyser.updateDlgs(nullptr, nullptr, 0), 1);  // no dialog yet
   D& dlg = show();
   auto* extra = new CMarkerDataqv;
   extra->m_strName = "Extra";
   markers()->addMarker(extra);
   CWnd owner;
-  EXPECT_EQ(analyser.updateDlgs(&owner, rec.data(), 0), 0);
+  EXPECT_EQ(analyser.updateDlgs(&owner, rec.data(), 0), 1);
   EXPECT_EQ(rowsOf(dlg, D::IDC_CLASSES), 2);
   dlg.SendMessage(WM_CLOSE);  // closing hides it
   EXPECT_FALSE(dlg.IsWindowVisible());

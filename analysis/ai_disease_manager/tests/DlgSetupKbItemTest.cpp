@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <functional>
@@ -367,6 +368,40 @@ TEST_F(ItemSetupDialogTest, ResizingStretchesThePlotTo10PixelsBeforeTheEdges) {
     CBitmap image;
     ASSERT_TRUE(afxui::renderWindow(&shown, image));
     EXPECT_EQ(shown.memoSize, client) << size.cx;
+  }
+}
+
+// The channel class, channel and rate row overlaps the plot area's top edge; on the screen the
+// row's edits lie over the plot, not under it.
+TEST_F(ItemSetupDialogTest, TheChannelRowIsDrawnOverThePlotArea) {
+  WaveRecord r;
+  ASSERT_EQ(r.show(), 1);
+  CDialog& dlg = r.dlg();
+  CBitmap image;
+  ASSERT_TRUE(afxui::renderWindow(&dlg, image));
+  // The picture holds the menu bar above the client area.
+  CRect client;
+  dlg.GetClientRect(&client);
+  const int menu = image.GetBitmapDimension().cy - client.Height();
+  ASSERT_GE(menu, 0);
+  for (int id : {B::IDC_CHNL, B::IDC_SR}) {
+    CRect at;
+    dlg.GetDlgItem(id)->GetWindowRect(&at);
+    dlg.ScreenToClient(&at);
+    CRect plot;
+    dlg.GetDlgItem(CDlgSetupOneWaveDisease::IDC_PLOT)->GetWindowRect(&plot);
+    dlg.ScreenToClient(&plot);
+    ASSERT_LT(plot.top, at.bottom) << id << ": the row and the plot overlap";
+    // Where the edit lies on top, the dialog shows the edit's own picture there.
+    CBitmap own;
+    ASSERT_TRUE(afxui::renderWindow(dlg.GetDlgItem(id), own));
+    int differ = 0, compared = 0;
+    for (int y = std::max<int>(at.top, plot.top); y < at.bottom; ++y)
+      for (int x = at.left; x < at.right; ++x, ++compared)
+        differ += image.pixel(x, y + menu) != own.pixel(x - at.left, y - at.top);
+    ASSERT_GT(compared, 0);
+    // (a few pixels of the frame's edge may be blended otherwise)
+    EXPECT_LT(differ, compared / 20) << id << ": the plot covers the edit";
   }
 }
 

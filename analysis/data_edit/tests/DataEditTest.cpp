@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -195,10 +196,24 @@ TEST_F(MarkLists, TheViewsSelectionBecomesAMark) {
 
 // ---- Cut or replace ----
 
+// A document that counts how often it was closed and is not deleted by the close.
+struct ClosingDocument : CDocument {
+  ClosingDocument() { m_bAutoDelete = FALSE; }
+  void OnCloseDocument() override {
+    ++closes;
+    CDocument::OnCloseDocument();
+  }
+  int closes = 0;
+};
+
 struct Documents {
   static inline CDocument* document = nullptr;
+  static inline int made = 0;
   static inline std::vector<std::unique_ptr<CMEGDataqv>> received;
-  static CDocument* make() { return document; }
+  static CDocument* make() {
+    ++made;
+    return document;
+  }
   static int take(CPtrArray* datasets, CDocument*) {
     for (INT_PTR i = 0; i < datasets->GetSize(); ++i) received.emplace_back(static_cast<CMEGDataqv*>(datasets->GetAt(i)));
     datasets->RemoveAll();
@@ -212,6 +227,7 @@ class CutSelect : public MarkLists {
     MarkLists::SetUp();
     doc.SetPathName(dir.file("Edited.msi"));
     Documents::document = &doc;
+    Documents::made = 0;
     Documents::received.clear();
     CMEGRecordInfoqvProqv& info = *data->getMEGRecordInfoqv();
     info.samplesPerTrial = info.orgSamplesPerTrial = 100;
@@ -226,7 +242,7 @@ class CutSelect : public MarkLists {
     return *face.cutSelectDialog;
   }
   testsupport::TempDir dir;
-  CDocument doc;
+  ClosingDocument doc;
 };
 
 TEST_F(CutSelect, PreviewOfTheMarkedRanges) {
@@ -324,6 +340,39 @@ TEST_F(CutSelect, ReplaceByAverageIsTheWindowMeanAtEverySample) {
   }
 }
 
+// NaN and infinities spoil only the windows that hold them: once they have left the window the
+// mean is that of its finite samples again, as summing each window afresh gives.
+TEST_F(CutSelect, ReplaceByAverageSpoilsOnlyTheWindowsHoldingANonFiniteSample) {
+  const INT64 L = 200;
+  std::vector<double> src(L);
+  for (INT64 i = 0; i < L; ++i) src[i] = 3.0 + std::sin(0.1 * static_cast<double>(i));
+  const double inf = std::numeric_limits<double>::infinity();
+  src[20] = std::numeric_limits<double>::quiet_NaN();
+  src[60] = inf;
+  src[100] = inf;
+  src[104] = -inf;
+  src[150] = -inf;
+  CMarkerDataqv marks;
+  marks.addClassifyTrial(0, 0, 0, L - 1, 1000, 0);
+  for (INT64 A : {0, 2, 5}) {
+    SCOPED_TRACE("half width " + std::to_string(A));
+    std::vector<double> out(L, -7.0);
+    CDlgCutSelect::replaceRanges(src.data(), out.data(), L, marks, 1, 0, A);
+    for (INT64 l = 0; l < L; ++l) {
+      double sum = 0;
+      for (INT64 k = std::max<INT64>(l - A, 0); k <= std::min<INT64>(l + A, L - 1); ++k) sum += src[k];
+      const double want = sum / static_cast<double>(2 * A + 1);
+      if (std::isnan(want))
+        ASSERT_TRUE(std::isnan(out[l])) << l;
+      else if (std::isinf(want))
+        ASSERT_EQ(out[l], want) << l;
+      else
+        ASSERT_NEAR(out[l], want, 1e-12 * std::fabs(want)) << l;
+    }
+    EXPECT_TRUE(std::isfinite(out[L - 1]));
+  }
+}
+
 // A million marked samples with a half width of 25,000: summing the window afresh at every
 // sample is 5 * 10^10 additions (most of a minute), sliding it 2 * 10^6; a bound far above the
 // second still stops the first coming back. Samples across the record keep the window's mean.
@@ -345,6 +394,8 @@ TEST_F(CutSelect, ReplaceByAverageOfALongRecordWithAWideWindowSlidesTheSum) {
   }
 }
 
+// A refused Apply makes no new document; one made for trials that then cannot be saved is
+// closed again, so no empty document window stays open.
 TEST_F(CutSelect, NothingMarkedMakesNoDataset) {
   addClass(data->getMkManagerSelect4Move(), "cut", {});
   CDlgCutSelect& dlg = open();
@@ -355,10 +406,37 @@ TEST_F(CutSelect, NothingMarkedMakesNoDataset) {
     EXPECT_EQ(u8(boxes.last()), "There is no selection to cut or replace!");
   }
   EXPECT_TRUE(Documents::received.empty());
-  data->getMkManagerSelect4Move()->getMarker(0, false)->addClassifyTrial(0, 0, -10, 500, 1000, 0);
+  CMarkerDataqv* cls = data->getMkManagerSelect4Move()->getMarker(0, false);
+  cls->addClassifyTrial(0, 0, -10, 500, 1000, 0);
   testsupport::setChecked(dlg, CDlgCutSelect::IDC_REPLACE, 0);
   clickButton(dlg, IDOK);
   EXPECT_EQ(u8(boxes.last()), "All data points have been cut!");
+  // A changed sampling rate the user does not go on with.
+  cls->cleanMarkedPts();
+  cls->addClassifyTrial(0, 0, 10, 20, 500, 0);
+  cls->m_dSampleRate = 500;
+  boxes.answer(IDNO);
+  clickButton(dlg, IDOK);
+  EXPECT_EQ(u8(boxes.last()), "The sampling rate changed, the cut range is invalidated!!?? Continue?");
+  // The source is busy.
+  ASSERT_TRUE(data->claimProcessing());
+  testsupport::setChecked(dlg, CDlgCutSelect::IDC_REPLACE, 1);
+  clickButton(dlg, IDOK);
+  EXPECT_EQ(u8(boxes.last()), "Data processing in progress.....");
+  data->setProcessing(0);
+  EXPECT_EQ(Documents::made, 0);
+  EXPECT_EQ(doc.closes, 0);
+  EXPECT_TRUE(Documents::received.empty());
+  // The current trial has no channels: no trial is made, and the new document is closed.
+  cls->m_dSampleRate = 1000;
+  data->getTrialqv(0)->allocateChannels(0);
+  ASSERT_EQ(data->getTrialqv(0)->getTotalChannel(), 0);
+  for (int replace : {1, 0}) {
+    testsupport::setChecked(dlg, CDlgCutSelect::IDC_REPLACE, replace);
+    clickButton(dlg, IDOK);
+  }
+  EXPECT_EQ(Documents::made, 2);
+  EXPECT_EQ(doc.closes, 2);
   EXPECT_TRUE(Documents::received.empty());
   CArrayMEDataSetqv empty;
   EXPECT_EQ(face.showDlgSelectCutSettings(&empty, nullptr, &Documents::make, &Documents::take), 0);

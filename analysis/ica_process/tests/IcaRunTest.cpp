@@ -444,6 +444,37 @@ TEST(IcaDialogs, ChoosingAMarkerProposesTheResultTrial) {
 
 // Showing the dialog again fills the result-trial list after the trial kinds and proposes the
 // current trial as the target, whatever the trial kind proposed.
+// Without a dataset the dialog still shows the controller's settings and its trial kinds,
+// says there is no data, and keeps its result list.
+TEST(IcaDialogs, LoadingWithoutDataStillShowsTheControllersSettings) {
+  MessageBoxRecorder boxes;
+  Fixture f;
+  CFaceIcaBinqv pro;
+  ASSERT_EQ(pro.computIcaBin(&f.list, nullptr), 1);
+  CDlgIcaBinSettings& dlg = *pro.getDialog();
+  auto* target = static_cast<CComboBox*>(dlg.GetDlgItem(CDlgIcaSettingsBase::IDC_TARGET_TRIAL));
+  ASSERT_NE(target, nullptr);
+  const int results = target->GetCount();
+  CIcaRunSettings& s = pro.getController()->settings;
+  s.first = 123;
+  s.last = 456;
+  s.count = 334;
+  s.icaNumber = 3;
+  f.list.m_arrDataset.RemoveAll();
+  boxes.clear();
+  EXPECT_EQ(dlg.loadFromSettings(), 0);
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{CString("No data for storing!?")});
+  EXPECT_EQ(textOf(dlg, CDlgIcaSettingsBase::IDC_FIRST), CString("123"));
+  EXPECT_EQ(textOf(dlg, CDlgIcaSettingsBase::IDC_LAST), CString("456"));
+  EXPECT_EQ(textOf(dlg, CDlgIcaSettingsBase::IDC_COUNT), CString("334"));
+  EXPECT_EQ(textOf(dlg, CDlgIcaSettingsBase::IDC_ICA_NUMBER), CString("3"));
+  auto* kinds = static_cast<CComboBox*>(dlg.GetDlgItem(CDlgIcaSettingsBase::IDC_TRIAL_KIND));
+  ASSERT_NE(kinds, nullptr);
+  EXPECT_EQ(kinds->GetCount(), 2) << "\"Current Trial\" and \"All Trials\" without trigger markers";
+  EXPECT_EQ(target->GetCount(), results);
+  f.list.addNewData(f.data);
+}
+
 TEST(IcaDialogs, ShowingAgainProposesTheCurrentTrial) {
   MessageBoxRecorder boxes;
   CArrayMEDataSetqv list;

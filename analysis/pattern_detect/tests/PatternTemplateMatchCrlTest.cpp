@@ -133,6 +133,84 @@ TEST(SlidingPearson, AgreesWithNumpyWindows) {
   EXPECT_NEAR(r[300], -1.0, 1e-14);
 }
 
+// Flat stretches whose level does not round exactly: the sliding sums must still give a
+// correlation within -1..1 there (0 within rounding), and the search must file nothing on them.
+namespace {
+std::vector<double> noisyWithFlat(double noise, double level, int flatFrom, int flatTo, int total, double spike = 0) {
+  std::vector<double> x(static_cast<size_t>(total));
+  unsigned state = 12345u;
+  for (int i = 0; i < total; ++i) {
+    state = state * 1103515245u + 12345u;
+    x[i] = noise * (static_cast<double>((state >> 8) & 0xFFFF) / 32768.0 - 1.0);
+  }
+  for (int i = flatFrom; i < flatTo; ++i) x[i] = level;
+  if (spike != 0) x[flatFrom - 1] = spike;
+  return x;
+}
+}  // namespace
+
+TEST(SlidingPearson, FlatStretchesStayWithinMinusOneToOne) {
+  struct Case {
+    const char* name;
+    std::vector<double> x;
+    int flatFrom, flatTo;
+  } cases[] = {
+      {"0.1 after a sample of 5.0", noisyWithFlat(1.0, 0.1, 200, 600, 800, 5.0), 200, 600},
+      {"1e-7 V in 2e-5 V noise", noisyWithFlat(2e-5, 1e-7, 600, 1000, 1600), 600, 1000},
+  };
+  const INT64 n = 50;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    COnePatternTemplateData t;
+    t.checkInitData(n, true);
+    std::copy(c.x.begin() + 100, c.x.begin() + 100 + n, t.m_samples);
+    ASSERT_EQ(t.set4PearsonCorrelation(), 1);
+    const INT64 windows = static_cast<INT64>(c.x.size()) - n + 1;
+    for (INT64 first : {INT64{0}, INT64{c.flatFrom - 1}, INT64{c.flatFrom}}) {
+      std::vector<double> r(static_cast<size_t>(windows - first));
+      ptm::slidingPearson(c.x.data(), t.m_deviations, n, t.deviationSquares(), first, windows - first, r.data());
+      for (INT64 w = first; w < windows; ++w) {
+        const double v = r[static_cast<size_t>(w - first)];
+        ASSERT_LE(std::fabs(v), 1.0 + 1e-12) << "window " << w << " block from " << first;
+        if (w >= c.flatFrom && w + n <= c.flatTo) ASSERT_LT(std::fabs(v), 1e-9) << "flat window " << w;
+      }
+    }
+  }
+  // The search files no match on the flat stretch in any of its three modes.
+  const std::vector<double> x = noisyWithFlat(2e-5, 1e-7, 600, 1000, 1600);
+  std::vector<double> y = x;
+  for (double& v : y) v *= -0.5;
+  for (int mode = 0; mode < 3; ++mode) {
+    SCOPED_TRACE(mode == 0 ? "all channels" : mode == 1 ? "active channel" : "template set");
+    Recording rec({{x, y}});
+    CPatternTemplateMatchCrlqv crl;
+    crl.m_list = rec.list();
+    crl.m_threshold = 0.5;
+    crl.m_maxPatterns = 10000;
+    crl.m_activeOnly = mode == 1 ? 1 : 0;
+    crl.m_groupMatch = mode == 2 ? 1 : 0;
+    rec.data()->getTrialqv(0)->setCurrentChannel(0);
+    rec.data()->setSelect(100, 149);
+    if (mode == 2) {
+      ASSERT_EQ(crl.select2AryPTM(), 1);
+      templateOf(crl, std::vector<double>(x.begin() + 100, x.begin() + 150))->m_name = "Set";
+    } else {
+      ASSERT_EQ(crl.select2OnePTM(), 1);
+      crl.m_template->m_name = "Cut";
+    }
+    ASSERT_EQ(crl.patternTemplateMatch(), 1);
+    CMarkerDataqv* m = rec.patterns()->getMarker(0, false);
+    bool self = false;
+    for (int i = 0; i < m->getTotalTrgMrkPts(); ++i) {
+      const MarkTrigClass* p = m->getMarkPt(i);
+      self = self || p->ptBegin == 100;
+      EXPECT_LE(std::fabs(p->matchValue[0]), 1.0 + 1e-12) << p->ptBegin;
+      EXPECT_FALSE(p->ptBegin >= 600 && p->ptEnd <= 1000) << "match on the flat stretch at " << p->ptBegin;
+    }
+    EXPECT_TRUE(self);
+  }
+}
+
 TEST(PatternTemplateMatch, SearchesFileTheMarksOfARestatedSearch) {
   const Golden& g = golden();
   for (int threads : {1, 3})
