@@ -113,6 +113,8 @@ TEST_F(ShieldDriverQv, SessionStepsMakeTheBoardOfTheLinkTypeWhenAbsent) {
   ASSERT_NE(d.m_pBoardDaisy, nullptr);
   EXPECT_EQ(d.m_pBoardDaisy->m_nLinkType, CFaceBoardShim::kTypeDaisy);
   CMeBoardqvWifiOBqv* made = d.m_pBoardDaisy;
+  m_data.getMEGRecordInfoqv()->samplesPerTrial = 100;
+  m_data.getMEGRecordInfoqv()->trials = 1;
   EXPECT_EQ(d._09CheckInitTrlChn(&m_data, false), 1);
   EXPECT_EQ(d.m_pBoardDaisy, made) << "made once";
   EXPECT_GT(m_data.getTotalTrial(), 0);

@@ -89,7 +89,7 @@ TEST(FaceMegSerialPort, ReservationByName) {
   for (const char* other : {"COM40", "/dev/ttyUSB0", "PORT4"}) EXPECT_EQ(face.acquireCom(other), 1) << other;
   EXPECT_EQ(face.m_arrPorts.GetSize(), 4);
   // Whatever isLocked answers 1 for, releaseCom releases: under each spelling once.
-  for (const char* same : {"com4", "\\.\COM4"}) {
+  for (const char* same : {"com4", "\\\\.\\COM4"}) {
     SCOPED_TRACE(same);
     ASSERT_EQ(face.isLocked(same), 1);
     EXPECT_EQ(face.releaseCom(same), 1);
