@@ -197,6 +197,9 @@ int CAcqDriver::endAcqRun4Data(CMeAcqDataqv* data, bool record, bool endedEarly)
     data->acqStatus.store(kAcqMonitEnded, std::memory_order_release);
     return 1;
   }
+  // A reader whose next trial was refused finds the data set already marked "ended early"
+  // (the switch marks it): that mark must survive the save.
+  if (data->acqStatus.load(std::memory_order_acquire) == kAcqRecordEndedEarly) endedEarly = true;
   int running = kAcqRecording;
   if (endedEarly) data->acqStatus.store(kAcqRecordEndedEarly, std::memory_order_release);
   else data->acqStatus.compare_exchange_strong(running, kAcqRecordEnded, std::memory_order_acq_rel);

@@ -4,6 +4,7 @@
 
 #include "afx/File.h"
 #include "afx/MessageBox.h"
+#include "afx/MessageBoxTitle.h"
 #include "afx/MultimediaTimer.h"
 #include "afx/ProfileSettings.h"
 #include "ui/RichInfo.h"
@@ -181,7 +182,7 @@ int CLogConfigAcq::recordTimeEvent(CString text) {
 int CLogConfigAcq::findFilePath() {
   const CString folder = appDataFolder();
   if (folder.IsEmpty()) {
-    AfxMessageBox(CString("SHGetKnownFolderPath() failed."), MB_OK);
+    MessageBoxW(nullptr, CString("SHGetKnownFolderPath() failed."), nullptr, MB_OK);
     return 1;
   }
   m_strFilePath = folder + CString("/MeLogConfigAcq.init");

@@ -7,11 +7,10 @@
 CMeBoardqvWifiOBqv* CFaceBoardShim08Operation::sessionBoard() {
   CMeBoardqvWifiOBqv* board = getDevice(0);
   if (!board) return nullptr;
-  // The board's own link type picks the object; a board of the other type is not made here,
-  // since its settings would not be those the user chose.
+  // The board's own link type picks the object, made when that slot is still empty.
   switch (board->m_nLinkType) {
-    case kTypeCyton: return m_pBoardCyton;
-    case kTypeDaisy: return m_pBoardDaisy;
+    case kTypeCyton: return m_pBoardCyton ? m_pBoardCyton : createBoard(kTypeCyton);
+    case kTypeDaisy: return m_pBoardDaisy ? m_pBoardDaisy : createBoard(kTypeDaisy);
     default: return nullptr;
   }
 }

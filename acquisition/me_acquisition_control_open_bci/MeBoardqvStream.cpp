@@ -63,7 +63,17 @@ int CMeBoardqvStream::start_stream(int bufferSize, char*) {
 int CMeBoardqvStream::stop_stream() {
   if (!m_bStreaming.load()) return boardNoStream;
   joinReader();
+  std::lock_guard<std::mutex> lock(m_streamerMutex);
   m_pStreamer.reset();
+  return boardOk;
+}
+
+int CMeBoardqvStream::attachStreamer(std::unique_ptr<CStreamer> streamer) {
+  if (streamer == nullptr) return boardInvalidArguments;
+  const int r = streamer->init_streamer();
+  if (r != 0) return r;
+  std::lock_guard<std::mutex> lock(m_streamerMutex);
+  m_pStreamer = std::move(streamer);
   return boardOk;
 }
 
@@ -85,10 +95,14 @@ std::unique_ptr<CDataBuffer> openbci::makeRowBuffer(int rowWidth, int rows) {
 
 int CMeBoardqvStream::prepareStream(int width, int bufferSize) {
   m_pDataBuffer.reset();
+  {
+    std::lock_guard<std::mutex> lock(m_streamerMutex);
+    m_pStreamer.reset();
+  }
   m_pDataBuffer = openbci::makeRowBuffer(width, bufferSize);
   if (m_pDataBuffer == nullptr) return boardInvalidBufferSize;
   m_nRowsStored.store(0);
-  return m_pStreamer != nullptr ? m_pStreamer->init_streamer() : 0;
+  return 0;
 }
 
 void CMeBoardqvStream::startReader(std::function<void()> reader) {
@@ -115,7 +129,10 @@ bool CMeBoardqvStream::waitOrStop(uint64_t deadlineUs) {
 
 void CMeBoardqvStream::storeRow(double timestamp, double* row, int count) {
   if (m_pDataBuffer != nullptr) m_pDataBuffer->add_data(timestamp, row);
-  if (m_pStreamer != nullptr) m_pStreamer->stream_data(row, count, timestamp);
+  {
+    std::lock_guard<std::mutex> lock(m_streamerMutex);
+    if (m_pStreamer != nullptr) m_pStreamer->stream_data(row, count, timestamp);
+  }
   m_nRowsStored.fetch_add(1, std::memory_order_release);
 }
 

@@ -57,8 +57,8 @@ class CMeBoardqvStream : public CMeBoardqv {
   // 17 when the group cannot be joined.
   int prepare_session();
   int config_board(char* command);  // 14: a stream board takes no commands
-  // 8 streaming; 7 not prepared; 9 unless 1 <= bufferSize <= 21600000 (or no storage); the
-  // result of init_streamer of an attached streamer when it fails; else the reader runs, 0.
+  // 8 streaming; 7 not prepared; 9 unless 1 <= bufferSize <= 21600000 (or no storage); else
+  // the previous ring buffer and streamer are deleted and the reader runs, 0.
   int start_stream(int bufferSize, char* streamerParams);
   // 11 when not streaming; else the reader is joined and the streamer deleted, 0.
   int stop_stream();
@@ -71,12 +71,16 @@ class CMeBoardqvStream : public CMeBoardqv {
   // Rows stored since the start of the stream; datagrams refused for their length.
   uint64_t rowsStored() const { return m_nRowsStored.load(std::memory_order_acquire); }
   uint64_t datagramsRefused() const { return m_nDatagramsRefused.load(std::memory_order_acquire); }
+  // Attaches a streamer to the running stream (the start deletes the one before), safely against
+  // the reader: its init_streamer result, the streamer kept only when that is 0.
+  int attachStreamer(std::unique_ptr<CStreamer> streamer);
 
   BrainFlowInputParams m_params;
   std::string m_strBoardName;
   std::unique_ptr<CDataBuffer> m_pDataBuffer;
-  // A streamer attached before start_stream receives every row of that stream.
+  // Receives every row while attached; start_stream and stop_stream delete it.
   std::unique_ptr<CStreamer> m_pStreamer;
+  std::mutex m_streamerMutex;  // the reader's use of m_pStreamer against attach and delete
   std::atomic<bool> m_bKeepAlive{false};
   std::atomic<bool> m_bInitialized{false};
   std::atomic<bool> m_bStreaming{false};
@@ -90,7 +94,7 @@ class CMeBoardqvStream : public CMeBoardqv {
  protected:
   // Hands the row on to the streamer and appends it to the ring buffer; counts it.
   void storeRow(double timestamp, double* row, int count);
-  // Makes the ring buffer and starts the streamer: 0, 9 (buffer) or the streamer's failure.
+  // Deletes the previous ring buffer and streamer and makes the ring buffer: 0 or 9 (buffer).
   int prepareStream(int rowWidth, int bufferSize);
   // Runs `reader` on the reader thread with keep-alive and streaming set.
   void startReader(std::function<void()> reader);

@@ -395,7 +395,7 @@ int receiveMessage(int fd, int timeoutMs, msghdr& msg, char* localIp) {
 }
 }  // namespace
 
-int CMeSocketClientMsg::selfTest(bool echo) {
+int CMeSocketClientMsg::selfTest(bool countAfterEcho) {
   m_nLastRecvBytes = m_nLastEchoBytes = -1;
   m_szLastLocalIp[0] = 0;
   checkStartUpWsa();
@@ -434,9 +434,10 @@ int CMeSocketClientMsg::selfTest(bool echo) {
     msg.msg_controllen = sizeof control;
     if (ok) m_nLastRecvBytes = receiveMessage(fd, m_nTimeoutMs, msg, m_szLastLocalIp);
     ok = ok && m_nLastRecvBytes >= 0;
-    if (ok && !echo) std::printf("WSARecvMsg %d bytes\n", m_nLastRecvBytes);
+    if (ok && !countAfterEcho) std::printf("WSARecvMsg %d bytes\n", m_nLastRecvBytes);
   }
-  if (ok && echo) {
+  // Both forms send the message back and receive it again; they differ in the count written.
+  if (ok) {
     // Back to its sender (this socket), then received again.
     iov.iov_len = static_cast<size_t>(m_nLastRecvBytes);
     msghdr back{};
@@ -453,7 +454,7 @@ int CMeSocketClientMsg::selfTest(bool echo) {
       m_nLastEchoBytes = receiveMessage(fd, m_nTimeoutMs, msg, local);
       ok = m_nLastEchoBytes >= 0;
     }
-    if (ok) std::printf("WSARecvMsg %d bytes\n", m_nLastEchoBytes);
+    if (ok && countAfterEcho) std::printf("WSARecvMsg %d bytes\n", m_nLastEchoBytes);
   }
   std::fflush(stdout);
   if (fd >= 0) ::close(fd);

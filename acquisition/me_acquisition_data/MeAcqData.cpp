@@ -163,7 +163,12 @@ int CMeAcqData::_cleanTrialRecord() {
 int CMeAcqData::setDataL2F(int count, int channels, INT64 samples, const int32_t* block) {
   if (isAcquiring()) return 0;
   _cleanTrialRecord();
-  if (count <= 0) return 0;
+  if (count < 0) return 0;
+  if (count == 0) {
+    // An empty block of trials: nothing to build, the data set holds no trials.
+    currentTrial = 0;
+    return 1;
+  }
   auto** slots = new (std::nothrow) CMeAcqTrialqv*[count]();
   if (!slots) {
     AfxMessageBox("Not enough memory?!");

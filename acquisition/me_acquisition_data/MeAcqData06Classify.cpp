@@ -317,6 +317,9 @@ int CMeAcqData06Classify::changeChannelOrderID(int from, int to, int move, int a
   // Reordering rebuilds the channel arrays that a run's reader writes into.
   if (isAcquiring() || !trials || trialCount <= 0) return 0;
   int movedTo = -1;  // where the channel went in the first trial reordered
+  // The good, shown and selected flags are shared by every trial: they follow the channels only
+  // when every trial is reordered, else the other trials' channels would get wrong flags.
+  const bool sharedFlagsMove = allTrials || trialCount == 1;
   for (int t = 0; t < trialCount; ++t) {
     CMeAcqTrialqv* trial = allTrials ? trials[t] : clampedTrial(-1);
     const int count = trial ? trial->getTotalChannel() : 0;
@@ -327,13 +330,13 @@ int CMeAcqData06Classify::changeChannelOrderID(int from, int to, int move, int a
     const int target = std::clamp(to, 0, count - 1);
     if (target == from) break;
     if (!reorderChannels(trial, from, target, move)) {
-      moveChannelFlags(from, movedTo, move);
+      if (sharedFlagsMove) moveChannelFlags(from, movedTo, move);
       return 0;
     }
     if (movedTo < 0) movedTo = target;
     if (!allTrials) break;
   }
-  moveChannelFlags(from, movedTo, move);
+  if (sharedFlagsMove) moveChannelFlags(from, movedTo, move);
   return 1;
 }
 

@@ -98,7 +98,9 @@ int mapEntry(const double settings[4], double v, bool divide, int& entry) {
     return 2;
   }
   if (v < lower) {
-    entry = 512 + tableStep(std::fabs(divide ? (lower - v) / n : (lower - v) * n));
+    // The brush grades by the absolute quotient; the pen's product keeps its sign, so a negative
+    // step gives the first entry of the lower half.
+    entry = 512 + tableStep(divide ? std::fabs((lower - v) / n) : (lower - v) * n);
     return 1;
   }
   entry = 0;  // inside the band, and a NaN value

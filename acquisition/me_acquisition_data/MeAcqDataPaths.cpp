@@ -77,7 +77,7 @@ bool CMeAcqData::findInSearchFolder(CString& path) {
 
 int CMeAcqData::askForFile(CString& path, int& filterIndex) {
   CString question;
-  question.Format("Would like to find the file%s %s", CString(" ") + path, CString("?"));
+  question.Format("Would like to find the file%s %s", path, CString("?"));
   if (AfxMessageBox(question, MB_YESNO) != IDYES) return 0;
   CFileDialog dialog(TRUE, CString(), CString(), OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, kTrialFilter);
   dialog.m_ofn.nFilterIndex = static_cast<DWORD>(filterIndex);

@@ -73,7 +73,9 @@ UINT32 CAcqDraw04Movie::drawWaveFormMovie(CDC* dc, CRect rect) {
   const CMeAcgChannelqv* first = trialRecord->getChannel(0);
   const INT64 firstCount = first ? first->getTotalSample() : 0;
   INT64 s = drawBeginSampleIDX + movieStep;
-  if (s >= firstCount) {
+  // A view placed near the trial's start (or a name bar wider than a column, whose wraps move
+  // the first sample back) leaves the step before sample 0: it reads from the start instead.
+  if (s < 0 || s >= firstCount) {
     s = movieStep;
     drawBeginSampleIDX = 0;
   }

@@ -1,5 +1,6 @@
 // The message-box service.
 #include "afx/MessageBox.h"
+#include "afx/MessageBoxTitle.h"
 
 #include <cstdio>
 #include <mutex>
@@ -8,6 +9,7 @@ namespace {
 
 thread_local CHeldMessages* t_held = nullptr;
 thread_local const CString* t_caption = nullptr;
+thread_local bool t_untitled = false;
 
 int safeAnswer(UINT type) {
   switch (type & MB_TYPEMASK) {
@@ -58,11 +60,28 @@ int AfxMessageBox(const char* text, UINT type, UINT helpId) { return AfxMessageB
 
 int MessageBoxW(HWND__*, const CString& text, const CString& caption, UINT type) {
   const CString* outer = t_caption;
+  const bool outerUntitled = t_untitled;
   t_caption = &caption;
+  t_untitled = false;
   const int answer = AfxMessageBox(text, type);
   t_caption = outer;
+  t_untitled = outerUntitled;
   return answer;
 }
+
+int MessageBoxW(HWND__*, const CString& text, std::nullptr_t, UINT type) {
+  const CString* outer = t_caption;
+  const bool outerUntitled = t_untitled;
+  static const CString none;
+  t_caption = &none;
+  t_untitled = true;
+  const int answer = AfxMessageBox(text, type);
+  t_caption = outer;
+  t_untitled = outerUntitled;
+  return answer;
+}
+
+bool AfxMessageBoxUntitled() { return t_untitled; }
 
 const CString& AfxMessageBoxCaption() {
   static const CString none;

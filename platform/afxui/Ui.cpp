@@ -2,6 +2,7 @@
 #include "afxui/Ui.h"
 
 #include "afx/MessageBox.h"
+#include "afx/MessageBoxTitle.h"
 #include "afxui/detail/FrameImpl.h"
 #include "afxui/detail/WindowImpl.h"
 
@@ -33,9 +34,9 @@ int detail::execTakingKeyboard(QDialog& dialog) {
 
 namespace {
 
-int showMessageBox(const CString& text, const CString& caption, UINT type) {
+int showMessageBox(const CString& text, const CString& caption, bool untitled, UINT type) {
   QMessageBox box;
-  box.setWindowTitle(caption.IsEmpty() ? QCoreApplication::applicationName() : detail::toQ(caption));
+  if (!untitled) box.setWindowTitle(caption.IsEmpty() ? QCoreApplication::applicationName() : detail::toQ(caption));
   box.setText(detail::toQ(text));
   switch (type & MB_ICONMASK) {
     case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
@@ -88,9 +89,10 @@ int qtMessageBox(const CString& text, UINT type) {
   if (!qobject_cast<QApplication*>(app)) return IDCANCEL;
   // The caption belongs to the calling thread: taken before the box moves to the UI thread.
   const CString caption = AfxMessageBoxCaption();
-  if (QThread::currentThread() == app->thread()) return showMessageBox(text, caption, type);
+  const bool untitled = AfxMessageBoxUntitled();
+  if (QThread::currentThread() == app->thread()) return showMessageBox(text, caption, untitled, type);
   int result = IDCANCEL;
-  afxui::detail::runOnUiThreadAndWait([&] { result = showMessageBox(text, caption, type); });
+  afxui::detail::runOnUiThreadAndWait([&] { result = showMessageBox(text, caption, untitled, type); });
   return result;
 }
 

@@ -6,6 +6,7 @@
 #include "afxui/Ui.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 namespace {
@@ -34,14 +35,17 @@ void settle(unsigned ms) {
 
 }  // namespace
 
-bool CRegistryWnds::writeLatencies(int latency, const std::string& port) {
+int CRegistryWnds::writeLatencies(int latency, const std::string& port, bool& changed) {
+  changed = false;
   std::vector<std::string> devices;
-  if (!afx::sys::listFtdiDevices(devices)) return false;
+  if (!afx::sys::listFtdiDevices(devices)) return 0;
   std::vector<afx::sys::SerialPort> ports;
   int error = 0;
   afx::sys::listSerialPorts(ports, error);  // only for friendly names; a converter is also named by its name
   const DWORD wanted = static_cast<DWORD>(latency);
-  bool changed = false;
+  int result = 0;
+  // The error of a failed read or write (errno, or EIO when the call set none).
+  auto failure = [] { return errno != 0 ? errno : EIO; };
   // Only the converter the port text names gets the latency: the others' timing stays theirs.
   for (const std::string& device : devices) {
     std::string friendlyName;
@@ -49,11 +53,20 @@ bool CRegistryWnds::writeLatencies(int latency, const std::string& port) {
       if (p.name == device) friendlyName = p.friendlyName;
     }
     if (!namesPort(port, device, friendlyName)) continue;
+    // The named converter keeps its old latency when it cannot be read or written: the caller
+    // gets the error instead of a success.
     DWORD current = 0;
-    if (!afx::sys::readFtdiLatency(device, current) || current == wanted) continue;
+    errno = 0;
+    if (!afx::sys::readFtdiLatency(device, current)) {
+      result = failure();
+      continue;
+    }
+    if (current == wanted) continue;
+    errno = 0;
     if (afx::sys::writeFtdiLatency(device, wanted)) changed = true;
+    else result = failure();
   }
-  return changed;
+  return result;
 }
 
 int CRegistryWnds::set_ftdi_latency_in_registryx(int latency, CString port) {
@@ -61,7 +74,10 @@ int CRegistryWnds::set_ftdi_latency_in_registryx(int latency, CString port) {
 }
 
 int CRegistryWnds::set_ftdi_latency_in_registry(int latency, std::string port) {
-  return writeLatencies(latency, port) ? restart_usb_device(port) : 0;
+  bool changed = false;
+  const int error = writeLatencies(latency, port, changed);
+  const int restarted = changed ? restart_usb_device(port) : 0;
+  return restarted != 0 ? restarted : error;
 }
 
 int CRegistryWnds::restart_usb_devicex(CString text) { return restart_usb_device(text.toUtf8()); }

@@ -25,9 +25,10 @@ class CRegistryWnds {
   static inline unsigned restartSettleMs = 7000;
 
  private:
-  // Writes the latency to the converter of `port` where it differs; true when something was
-  // written, false also when the driver folder cannot be read.
-  static bool writeLatencies(int latency, const std::string& port);
+  // Writes the latency to the converter of `port` where it differs; `changed` when something was
+  // written. 0, or the error of the named converter whose latency could not be read or written
+  // (0 also when the driver folder cannot be read).
+  static int writeLatencies(int latency, const std::string& port, bool& changed);
 };
 
 class CRegistryWndsqv : public CRegistryWnds {};

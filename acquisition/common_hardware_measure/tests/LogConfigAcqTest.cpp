@@ -12,6 +12,8 @@
 #include "ui/DlgRichInfo.h"
 #include "ui/RichInfo.h"
 
+#include "afx/MessageBoxTitle.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -383,6 +385,19 @@ TEST(LogConfigAcqProfile, ApplicationDataFoldersAreMadeUnderTheUsersDataFolder) 
     CLogConfigAcqqv log;
     EXPECT_EQ(log.findFilePath(), 1);
     EXPECT_EQ(boxes.last(), CString("SHGetKnownFolderPath() failed."));
+    log.m_strFilePath.Empty();
+  }
+  {
+    // The box has no title at all.
+    std::vector<bool> untitled;
+    const AfxMessageBoxHandler previous = AfxSetMessageBoxHandler([&](const CString&, UINT) {
+      untitled.push_back(AfxMessageBoxUntitled());
+      return IDOK;
+    });
+    CLogConfigAcqqv log;
+    EXPECT_EQ(log.findFilePath(), 1);
+    AfxSetMessageBoxHandler(previous);
+    EXPECT_EQ(untitled, std::vector<bool>{true});
     log.m_strFilePath.Empty();
   }
   if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1);

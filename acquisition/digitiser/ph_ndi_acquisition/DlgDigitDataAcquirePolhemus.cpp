@@ -106,13 +106,13 @@ void readingThread(CEvent* event) {
       if (reader->processNewPt(out) == 1) {
         if (DigitPointCallback cb = st.callback.load()) cb(out[0], out[1], out[2]);
       }
-    } else if (r == -1) {
-      // A failed read is tried again after a pause that a stop cuts short.
+    } else if (r != 0) {
+      // Any other result only marks the status; the thread reads on until stopped. A failed
+      // read, or one that gives nothing for now, is tried again after a pause that a stop cuts
+      // short (asking again at once would spin).
+      if (r != -1) st.status = -2;
       std::unique_lock lock(st.waitMutex);
       st.wake.wait_for(lock, std::chrono::milliseconds(100), [&] { return st.stop.load(); });
-    } else if (r != 0) {
-      // Nothing can be read for this tracker: end instead of asking again and again.
-      break;
     }
   }
   st.status = -2;

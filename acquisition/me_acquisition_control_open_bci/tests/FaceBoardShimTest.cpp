@@ -223,7 +223,8 @@ TEST_F(FaceBoardShimCommands, ChannelSwitchesByIndexAndBoard) {
       {false, 0, 0, {"1"}, false},             {false, 7, 2, {"8"}, false},
       {false, 8, 1, {"**", "Q", "**"}, true},  {true, 8, 1, {"**", "Q", "**"}, false},
       {true, 15, 0, {"i"}, false},             {true, 9, 0, {"w"}, false},
-      {true, 16, 1, {}, false},                {false, 100, 0, {}, false},
+      {true, 16, 1, {}, false},                {false, 100, 0, {}, true},
+      {false, 16, 1, {}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.channel) + (c.daisy ? " daisy" : " cyton") + " on " + std::to_string(c.on));

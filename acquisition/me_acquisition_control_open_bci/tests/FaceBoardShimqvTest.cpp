@@ -103,6 +103,23 @@ class ShieldDriverQv : public ::testing::Test {
   CMeAcqDataqv m_data;
 };
 
+// The board of the configured type names, by its link type, the object the session steps use;
+// that object is made when its slot is empty.
+TEST_F(ShieldDriverQv, SessionStepsMakeTheBoardOfTheLinkTypeWhenAbsent) {
+  CFaceBoardShimqv& d = make(CFaceBoardShim::kTypeCyton);
+  d.m_pBoardCyton->m_nLinkType = CFaceBoardShim::kTypeDaisy;
+  ASSERT_EQ(d.m_pBoardDaisy, nullptr);
+  EXPECT_EQ(d._03makeAcgSns(), 28);
+  ASSERT_NE(d.m_pBoardDaisy, nullptr);
+  EXPECT_EQ(d.m_pBoardDaisy->m_nLinkType, CFaceBoardShim::kTypeDaisy);
+  CMeBoardqvWifiOBqv* made = d.m_pBoardDaisy;
+  m_data.getMEGRecordInfoqv()->samplesPerTrial = 100;
+  m_data.getMEGRecordInfoqv()->trials = 1;
+  EXPECT_EQ(d._09CheckInitTrlChn(&m_data, false), 1);
+  EXPECT_EQ(d.m_pBoardDaisy, made) << "made once";
+  EXPECT_GT(m_data.getTotalTrial(), 0);
+}
+
 TEST_F(ShieldDriverQv, TypesOtherThanTheTwoBoardsFailQuietly) {
   for (int type : {-1, 0, 1, 3, 6}) {
     SCOPED_TRACE(type);

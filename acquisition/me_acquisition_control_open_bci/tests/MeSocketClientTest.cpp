@@ -245,7 +245,8 @@ TEST(MeSocketClientMsg, LoopBackSelfTestReceivesAndEchoes) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(msg.wsaSendMsg(), 1);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "WSARecvMsg 18 bytes\n");
-  EXPECT_EQ(msg.m_nLastEchoBytes, -1);
+  EXPECT_EQ(msg.m_nLastRecvBytes, 18);
+  EXPECT_EQ(msg.m_nLastEchoBytes, 18) << "the message is sent back and received again";
   EXPECT_EQ(msg.m_nWsaStartups, 1);
 
   WSAOVERLAPPED ov;

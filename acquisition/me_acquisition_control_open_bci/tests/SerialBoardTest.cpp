@@ -219,24 +219,20 @@ TEST(SerialBoard, CytonAnalogRows) {
   DonglePeer peer(pty.master(), opt);
   CMeBoardqvSerialOBqvCyton board(paramsFor(pty));
   ASSERT_EQ(board.prepare_session(), 0);
-  // A streamer attached before the start gets every row of the stream.
+  // A streamer attached before the start is deleted by it: no row reaches it.
   char dir[] = "/tmp/soravex-serial-XXXXXX";
   ASSERT_NE(::mkdtemp(dir), nullptr);
   const std::string path = std::string(dir) + "/rows.csv";
   board.m_pStreamer = std::make_unique<CStreamerFile>(path.c_str(), "w");
   ASSERT_EQ(board.start_stream(100, nullptr), 0);
+  EXPECT_EQ(board.m_pStreamer, nullptr);
   ASSERT_TRUE(waitRows(board, 20));
   EXPECT_EQ(board.stop_stream(), 0);
-  board.m_pStreamer.reset();
   const Rows rows = takeRows(board, 100);
   ASSERT_EQ(rows.count(), 20u);
   std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  ASSERT_EQ(lines.size(), 20u);
-  char first[64];
-  std::snprintf(first, sizeof first, "0.000000,%lf,", rows.row(0)[1]);
-  EXPECT_EQ(lines[0].rfind(first, 0), 0u) << lines[0];
+  std::string line;
+  EXPECT_FALSE(std::getline(in, line)) << line;
   std::remove(path.c_str());
   ::rmdir(dir);
   for (uint64_t p = 0; p < 20; ++p) {

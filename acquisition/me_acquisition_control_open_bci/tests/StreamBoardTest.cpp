@@ -216,8 +216,12 @@ TEST(StreamBoard, RowsFromTheGroupIntoTheBufferAndAFile) {
     CMeBoardqvStream board(p);
     if (board.prepare_session() != 0) return "prepare failed";
     if (board.m_nLinkType != 2 || board.rowWidth() != 22) return "link type or width";
-    board.m_pStreamer = std::make_unique<CStreamerFile>(path.c_str(), "w");
+    // A streamer attached before the start is deleted by it; one attached to the running stream
+    // gets every row.
+    board.m_pStreamer = std::make_unique<CStreamerFile>((path + ".old").c_str(), "w");
     if (board.start_stream(1000, nullptr) != 0) return "start failed";
+    if (board.m_pStreamer != nullptr) return "start keeps the previous streamer";
+    if (board.attachStreamer(std::make_unique<CStreamerFile>(path.c_str(), "w")) != 0) return "attach failed";
 
     CStreamerMultiCast sender(kGroup, kPort);
     if (sender.init_streamer() != 0) return "sender failed";
@@ -254,6 +258,8 @@ TEST(StreamBoard, RowsFromTheGroupIntoTheBufferAndAFile) {
     for (int r = 0; r < kRows; ++r)
       if (stamps[size_t(r)] != 1700000000.0 + r * 0.004) return "time stamp of row " + std::to_string(r);
     if (readText(path) != lines) return "file lines differ";
+    if (!readText(path + ".old").empty()) return "the deleted streamer wrote rows";
+    std::remove((path + ".old").c_str());
     board.release_session();
     return "";
   });
@@ -282,8 +288,9 @@ TEST(StreamBoard, WatchesASerialBoardThroughTheGroup) {
     serial.serial_port = afx::utf16ToUtf8(pty.comName());
     CMeBoardqvSerialOBqvCyton board(serial);
     if (board.prepare_session() != 0) return "board prepare failed";
-    board.m_pStreamer = std::make_unique<CStreamerMultiCast>(kGroup, kPort);
     if (board.start_stream(1000, nullptr) != 0) return "board start failed";
+    // Attached at once: the paced peer's first packet comes milliseconds after the start.
+    if (board.attachStreamer(std::make_unique<CStreamerMultiCast>(kGroup, kPort)) != 0) return "attach failed";
     if (!waitRows(board, opt.maxPackets) || !waitRows(watcher, opt.maxPackets, 5000))
       return "rows: board " + std::to_string(board.rowsStored()) + ", watcher " + std::to_string(watcher.rowsStored());
     board.stop_stream();

@@ -201,7 +201,8 @@ TEST_F(FaceRecordTest, AFailedTrialSaveEndsTheRecordingWithItsText) {
   EXPECT_EQ(saves.timesSaved(1), 1);
   for (int k = 2; k < 8; ++k) EXPECT_EQ(saves.timesSaved(k), 0) << k;
   const int received = static_cast<int>((acquired + kPerTrial - 1) / kPerTrial);
-  EXPECT_EQ(data.acqStatus.load(), kAcqSaved);
+  // The early end stays visible after the good save of what was acquired.
+  EXPECT_EQ(data.acqStatus.load(), kAcqRecordEndedEarly);
   expectTrials(received, acquired);
 }
 

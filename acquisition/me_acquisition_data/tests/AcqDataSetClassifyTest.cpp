@@ -532,19 +532,21 @@ TEST(AcqDataSetChannelQueries, ChannelReordering) {
   for (int i : {0, 2}) EXPECT_EQ(d.trials[i]->channels[2]->showName.toUtf8(), "A");
 }
 
-// The good, shown and selected flags of all trials go with their channels, once however many
-// trials were reordered.
+// The good, shown and selected flags shared by all trials go with their channels, once however
+// many trials were reordered; when only the current one of several trials is reordered they stay
+// with the positions, which the other trials still hold in the old order.
 TEST(AcqDataSetClassify, ChannelFlagsFollowTheChannelOrder) {
   struct Case {
-    int from, to, move, allTrials;
-    const char* good;  // the good flag of the channels A..D ("1" good) in the new order
-  } cases[] = {{0, 2, 1, 0, "0111"}, {0, 2, 1, 1, "0111"}, {3, 0, 1, 1, "1101"}, {0, 3, 0, 1, "1011"},
-               {1, 1, 1, 1, "1011"}};
+    int from, to, move, allTrials, slots;
+    const char* good;  // the good flag at positions 0..3 ("1" good); B starts bad
+  } cases[] = {{0, 2, 1, 0, 2, "1011"}, {0, 2, 1, 0, 1, "0111"}, {0, 2, 1, 1, 2, "0111"},
+               {3, 0, 1, 1, 2, "1101"}, {0, 3, 0, 1, 2, "1011"}, {1, 1, 1, 1, 2, "1011"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to << " move " << c.move << " all " << c.allTrials);
+    SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to << " move " << c.move << " all " << c.allTrials
+                                    << " slots " << c.slots);
     CMeAcqDataqv d;
-    makeSlots(d, 2);
-    for (int i = 0; i < 2; ++i) {
+    makeSlots(d, c.slots);
+    for (int i = 0; i < c.slots; ++i) {
       CMeAcqTrialqv* t = putTrial(d, i);
       for (const char* n : {"A", "B", "C", "D"}) trialtest::add(*t, kMEG, n);
     }

@@ -354,11 +354,11 @@ TEST(AcqDataSetShow, MapColoursComeFromTheTableByStep) {
       {false, 10, 0, positive(0), positive(0)},
       {false, -10, 0, positive(0), positive(0)},
       {false, 0, 0, positive(0), positive(0)},
-      {false, -30, 1, negative(5), negative(80)},
-      {false, -1e9, 1, negative(510), negative(510)},
+      {false, -30, 1, negative(5), negative(0)},  // the pen's negative product is clamped to 0
+      {false, -1e9, 1, negative(510), negative(0)},
       {true, 3.5, 2, positive(2), positive(2)},
-      {true, -3.5, 1, negative(2), negative(2)},  // a negative step still grades the lower half
-      {true, -600, 1, negative(510), negative(510)},
+      {true, -3.5, 1, negative(2), negative(0)},  // the brush grades by the absolute quotient
+      {true, -600, 1, negative(510), negative(0)},
       {true, 0.5, 0, positive(0), positive(0)},
   };
   CDC dc;

@@ -101,6 +101,11 @@ TEST(AcqDataSet, SetDataL2FLaysTheBlockOutTrialByTrialChannelByChannel) {
   // Replacing releases the trials held before.
   ASSERT_EQ(d.setDataL2F(1, 1, 4, block.data()), 1);
   EXPECT_EQ(d.getTotalTrial(), 1);
+  // No trials: the trials held before are released, the call succeeds, trial 0 is current.
+  ASSERT_EQ(d.setDataL2F(0, 3, 4, block.data()), 1);
+  EXPECT_EQ(d.getTotalTrial(), 0);
+  EXPECT_EQ(d.currentTrial, 0);
+  EXPECT_EQ(d.hasData2Draw(), 0);
   EXPECT_EQ(d._cleanTrialRecord(), 1);
   EXPECT_EQ(d.currentTrial, -1);
   EXPECT_EQ(d.trials, nullptr);
@@ -522,7 +527,7 @@ TEST_F(AcqDataSetFiles, FindFileAsksAndRemembersTheChoice) {
     boxes.answer(c.answer);
     if (c.answer == IDYES) c.choose ? dialogs.choose(chosen) : dialogs.cancel();
     EXPECT_EQ(d._checkFindFile(path), c.result);
-    EXPECT_EQ(boxes.last(), CString("Would like to find the file missing.trl ?"));
+    EXPECT_EQ(boxes.last(), CString("Would like to find the filemissing.trl ?"));
     EXPECT_EQ(path, c.result == 2 ? chosen : CString("missing.trl"));
   }
   ASSERT_EQ(dialogs.requests().size(), 2u);

@@ -505,6 +505,12 @@ TEST_F(DispatchTest, SweepDrawsOneSamplePerStepAndWraps) {
   d.movieStep = 1000 - d.columnWidth + 3;
   EXPECT_EQ(d.drawWaveFormMovie(&canvas.dc, kView), static_cast<UINT32>(1000 - d.columnWidth + 3));
   EXPECT_EQ(d.drawBeginSampleIDX, 0);
+  // A first sample before the trial's start (a view placed near it) reads from the start too.
+  d.drawBeginSampleIDX = -300;
+  d.movieStep = 5;
+  EXPECT_EQ(d.drawWaveFormMovie(&canvas.dc, kView), 5u);
+  EXPECT_EQ(d.drawBeginSampleIDX, 0);
+  EXPECT_EQ(d.movieLastY[0], 5.0f);
 }
 
 TEST_F(DispatchTest, SweepInOtherModesDrawsTheBackgroundOnly) {

@@ -60,6 +60,8 @@ class CSerialPortConsole : public Base {
   int m_bHardwareHandshaking = 0;
   int m_bResetOnInit = 0;
   UINT m_eventWaitTime = 0;
+  // The large icon both consoles set at their start.
+  static constexpr UINT kConsoleIcon = 3501;
 
  protected:
   virtual Port port() const = 0;

@@ -243,6 +243,7 @@ void CDlgSerialPortSetup::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgSerialPortSetup::OnInitDialog() {
   CSerialPortConsole::OnInitDialog();
+  SetIcon(afxui::loadIcon(kConsoleIcon), TRUE);
   for (const CString& name : m_portNames) m_cbPortName.AddString(name);
   int chosen = 0;
   if (m_pSP && m_pSP->isSerialPortOpening()) {

@@ -38,6 +38,7 @@ void CDlgSerialPortSetup4MegEeg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgSerialPortSetup4MegEeg::OnInitDialog() {
   CSerialPortConsole::OnInitDialog();
+  SetIcon(afxui::loadIcon(kConsoleIcon), TRUE);
   if (m_bFixedPort && m_pMegSP) {
     m_cbPortName.AddString(m_pMegSP->m_strPortName);
     m_cbPortName.SetCurSel(0);

@@ -206,8 +206,7 @@ void CDlgSpTrigDiagnosis::OnTest() {
   const UINT kept = m_nTrigger;
   const int step = m_nTriggerRun ? m_nStep : 0;
   const int first = static_cast<int>(kept) + step;
-  // The sends keep the schedule t0 + k * interval from the first send: showing the value after
-  // a send does not move the later ones.
+  // Each send is shown, then the interval since it is waited out.
   m_pPort->sendPulseSeries(first, step, m_nTrials, m_nInterval, [this](int, int value) {
     m_nTrigger = static_cast<UINT>(value);
     UpdateData(FALSE);

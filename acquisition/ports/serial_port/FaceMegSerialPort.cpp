@@ -175,11 +175,18 @@ int CFaceMegSerialPort::setCurrentSerialPort(int index) {
   return m_nCurrentIndex;
 }
 
-bool CFaceMegSerialPort::holdsName(const CString& name) const {
-  // "COM4", "com4" and "\\.\COM4" are one port: one owner, whichever way it is spelt.
+namespace {
+// "COM4", "com4" and "\\.\COM4" are one port: one owner, whichever way it is spelt, and the
+// owner is released under any of them (exact names alone would let one port have two owners).
+bool sameComPort(const CString& held, const CString& name) {
   const int number = comm::comNumberOf(name);
+  return held == name || (number != 0 && comm::comNumberOf(held) == number);
+}
+}  // namespace
+
+bool CFaceMegSerialPort::holdsName(const CString& name) const {
   for (CMegSerialPortqv* port : m_arrPorts)
-    if (port->m_strPortName == name || (number != 0 && comm::comNumberOf(port->m_strPortName) == number)) return true;
+    if (sameComPort(port->m_strPortName, name)) return true;
   return false;
 }
 
@@ -204,7 +211,7 @@ int CFaceMegSerialPort::releaseCom(CString name) {
   {
     std::lock_guard<std::mutex> hold(m_reserveLock);
     for (INT_PTR i = 0; i < m_arrPorts.GetSize(); ++i) {
-      if (m_arrPorts[i]->m_strPortName == name) {
+      if (sameComPort(m_arrPorts[i]->m_strPortName, name)) {
         released = m_arrPorts[i];
         m_arrPorts.RemoveAt(i);
         break;

@@ -10,8 +10,9 @@ using namespace serialqv;
 
 namespace {
 
-// One event thread at a time in the process (startComEvtThread).
-std::atomic<bool> g_eventThreadRunning{false};
+// The event thread of startComEvtThread is started once in the process: later calls, also
+// after it ended, start nothing.
+std::atomic<bool> g_eventThreadStarted{false};
 
 HANDLE openPort(const CString& name, DWORD flags) {
   HANDLE h = CreateFileW(name.GetString(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, flags, nullptr);
@@ -36,7 +37,6 @@ void CSerialPortqv5Write::stopEventThread() {
   HANDLE h = m_hCom.load();
   if (h != INVALID_HANDLE_VALUE) CancelIoEx(h, &m_olEvtDs);
   m_evtThread.join();
-  g_eventThreadRunning = false;
 }
 
 DWORD CSerialPortqv5Write::setWriteData(const BYTE* data, DWORD n) {
@@ -119,18 +119,23 @@ int CSerialPortqv5Write1OL::writeDataSetOL() { return writeDataSet(false); }
 int CSerialPortqv5Write1OL::writeDataSetOLWait() { return writeDataSet(true); }
 
 int CSerialPortqv5Write1OL::sendString2Port(const CString& text) {
-  // The text is sent (one byte per character) through the write data set: giving the last
-  // write's result without sending would report a text never sent as sent.
+  // The text is sent (one byte per character): giving the last write's result without sending
+  // would report a text never sent as sent. The write data set is lent for it and then holds
+  // again what it held, so the next writeDataSet sends the caller's data.
   const std::vector<BYTE> bytes = lowBytes(text);
-  setWriteData(bytes.data(), static_cast<DWORD>(bytes.size()));
   if (bytes.empty()) return 0;
-  return writeDataSetOL();
+  const DWORD keptCount = m_bytesToWriteDs;
+  const std::vector<BYTE> kept(m_writeDataSet.getData(), m_writeDataSet.getData() + keptCount);
+  setWriteData(bytes.data(), static_cast<DWORD>(bytes.size()));
+  const int result = writeDataSetOL();
+  setWriteData(kept.data(), keptCount);
+  return result;
 }
 
 int CSerialPortqv5Write1OL::startComEvtThread() {
   setSPEvtMask(0x1FF);
   if (!initWriteOLEvt()) return 0;
-  if (m_evtThread.joinable() || g_eventThreadRunning.exchange(true)) return 1;
+  if (m_evtThread.joinable() || g_eventThreadStarted.exchange(true)) return 1;
   m_evtStop = false;
   newBlockEvent(m_olEvtDs);
   m_evtThread = std::thread([this] {

@@ -334,15 +334,17 @@ int CSerialPortqv6trigx::testTrig2Pin() {
 int CSerialPortqv6trigx::sendPulseSeries(int first, int step, int count, DWORD intervalMs,
                                          const std::function<void(int index, int value)>& afterSend) {
   afx::Clock& clk = afx::clock();
-  const uint64_t t0 = clk.nowUs();
+  int sent = 0;
   for (int k = 0; k < count; ++k) {
-    // Each send at its own slot of the schedule: a late send does not shift the later ones.
-    clk.preciseSleepUntilUs(t0 + uint64_t(k) * intervalMs * 1000);
     const int value = first + k * step;
-    if (!sendPulse2SP(value)) return k;
+    const uint64_t sentAt = clk.nowUs();
+    // A failed send is in the port's log; the series goes on.
+    if (sendPulse2SP(value)) ++sent;
     if (afterSend) afterSend(k, value);
+    // The interval is counted from each send, the last one's too.
+    clk.preciseSleepUntilUs(sentAt + uint64_t(intervalMs) * 1000);
   }
-  return count;
+  return sent;
 }
 
 int CSerialPortqv6trigx::readOnReadBlock(DWORD n, DWORD sliceMs, DWORD limitMs) {

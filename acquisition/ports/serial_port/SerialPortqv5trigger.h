@@ -94,9 +94,9 @@ class CSerialPortqv6trigx : public CSerialPortqv6TrigFile {
   int readTriggerNumber(int timeoutMs);
   int getTriggerNumber(int ignored);
   int getTriggerNumberX(int ignored);
-  // `count` pulses (sendPulse2SP) of first, first + step, ... on the schedule t0 + k * interval
-  // on the afx clock; `afterSend` (may be empty) runs after each send. The number sent; a
-  // failed send ends the series.
+  // `count` pulses (sendPulse2SP) of first, first + step, ...; `afterSend` (may be empty) runs
+  // after each send, then the series waits on the afx clock until `intervalMs` have passed since
+  // that send. A failed send does not end the series. The number of pulses sent.
   int sendPulseSeries(int first, int step, int count, DWORD intervalMs,
                       const std::function<void(int index, int value)>& afterSend);
 

@@ -346,8 +346,9 @@ int CTriggerResponseFace9File::serialize20140821(CArchive& ar) {
     ar << m_nReference;
     return serializeDevices(ar);
   }
-  // Everything is read into new objects first; only a complete load replaces the devices,
-  // and network pipes, which this form does not hold, are gone after it.
+  // Everything is read into new objects first; only a complete load replaces the devices, and
+  // network pipes, which this form does not hold, are gone after it. Emptying the slots first
+  // would lose the devices the facade held (their drivers open) to a damaged file's partial set.
   StagedSlots staged;
   ar >> staged.reference;
   if (!serializeFamily(ar, m_pParallelPort, staged.parallel, parallelPart) ||
@@ -368,13 +369,26 @@ int CTriggerResponseFace9File::serialize20061002(CArchive& ar) {
     StagedSlots unused;
     return serializeFamily(ar, m_pParallelPort, unused.parallel, parallelPart);
   }
-  // Only the parallel slots the file names change; every other slot stays as it is.
-  StagedSlots staged;
-  ar >> staged.reference;
-  if (!serializeFamily(ar, m_pParallelPort, staged.parallel, parallelPart)) return 0;
-  m_nReference = staged.reference;
-  for (int i = 0; i < kSlots; ++i)
-    if (staged.parallel[i]) m_pParallelPort[i] = std::move(staged.parallel[i]);
+  // Only the parallel slots the file names change, each loaded into the device it holds (its
+  // driver stays open) or into a new one; every other slot stays as it is.
+  ar >> m_nReference;
+  for (int i = 0; i < kSlots; ++i) {
+    bool present = false;
+    if (!readPresent(ar, present)) return 0;
+    if (!present) continue;
+    const bool made = !m_pParallelPort[i];
+    if (made) m_pParallelPort[i] = create<CParallelPortTrigFaceqv>();
+    if (!m_pParallelPort[i]) {
+      AfxMessageBox(CString(kNoMemory));
+      return 0;
+    }
+    // A refused part leaves the archive at an unknown place: the flags after it would be read
+    // from the wrong bytes, so the load ends there (a device made for it is dropped).
+    if (!parallelPart(*m_pParallelPort[i], ar)) {
+      if (made) m_pParallelPort[i].reset();
+      return 0;
+    }
+  }
   return 1;
 }
 

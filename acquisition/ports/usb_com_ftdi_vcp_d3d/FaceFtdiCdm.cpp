@@ -170,11 +170,11 @@ int CFaceFtdiCdm::openAllPorts() {
     if (n == 0) return 0;
   }
   for (const UsbComRecord& r : m_devices.m_list) {
-    if (!r->m_ftHandle && !r->openIdx()) r->openSnDsLc();
+    // An open record asks whether to close it first; one that stays closed asks whether to
+    // open it for its information.
+    if (!r->openIdx()) r->openSnDsLc();
     r->getComIdMakeName();
-    // Only an open device is asked for its information; a failed open is not followed by
-    // the question whether to open it.
-    if (r->m_ftHandle) r->getDvcInfo();
+    r->getDvcInfo();
   }
   m_dwFlagsNibble = 0;
   return m_devices.size();

@@ -1,6 +1,7 @@
 #include "acquisition/ports/usb_com_ftdi_vcp_d3d/UsbComBsc6ReadWrite.h"
 
 #include "acquisition/ports/usb_com_ftdi_vcp_d3d/SteppedWait.h"
+#include "afxui/Ui.h"
 
 #include <algorithm>
 #include <cstring>
@@ -133,10 +134,12 @@ int CUsbComBsc6ReadWrite::write(const void* buffer, DWORD count, DWORD& written)
   written = 0;
   m_ftStatus = FT_Write(m_ftHandle, buffer, count, &written);
   if (!FT_SUCCESS(m_ftStatus)) {
-    // Drivers write from their own threads: the text is kept, not shown (a box would stop the
-    // driver's thread until answered, its device overrunning, or deadlock a UI thread joining it).
-    traceFtdError(0);
-    m_strErrorLog += lastErrorText() + "\n";
+    // On the interface thread the text is shown. A driver's own thread keeps it in the record
+    // for its driver to post: a box there would stop the thread until answered, its device
+    // overrunning, or deadlock an interface thread joining it.
+    const bool show = afxui::isUiThread();
+    traceFtdError(show ? 1 : 0);
+    if (!show) m_strErrorLog += lastErrorText() + "\n";
     return 0;
   }
   return 1;

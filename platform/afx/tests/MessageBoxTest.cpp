@@ -1,6 +1,7 @@
 // Messages of a helper thread are kept for the thread that waits on it, instead of a box that
 // would need the waiting thread.
 #include "afx/MessageBox.h"
+#include "afx/MessageBoxTitle.h"
 
 #include "testsupport/TestSupport.h"
 
@@ -45,4 +46,22 @@ TEST(MessageBoxCaption, ABoxShowsItsOwnCaptionAndThePlainOnesNone) {
   EXPECT_EQ(boxes.texts(), (std::vector<CString>{CString("Can't find Calculator"), CString("Plain"), CString("No title")}));
   EXPECT_EQ(boxes.captions(), (std::vector<CString>{CString("Direzu"), CString(), CString()}));
   EXPECT_TRUE(AfxMessageBoxCaption().IsEmpty());
+}
+
+TEST(MessageBoxCaption, ANullCaptionAsksForNoTitleOnlyForThatBox) {
+  std::vector<bool> untitled;
+  std::vector<CString> captions;
+  const AfxMessageBoxHandler previous = AfxSetMessageBoxHandler([&](const CString&, UINT) {
+    untitled.push_back(AfxMessageBoxUntitled());
+    captions.push_back(AfxMessageBoxCaption());
+    // A box asked for inside the handler has its own title.
+    if (untitled.size() == 1) MessageBoxW(nullptr, CString("inner"), CString("Inner"), MB_OK);
+    return IDOK;
+  });
+  EXPECT_EQ(MessageBoxW(nullptr, CString("No title at all"), nullptr, MB_OK), IDOK);
+  AfxMessageBox("Plain");
+  AfxSetMessageBoxHandler(previous);
+  EXPECT_EQ(untitled, (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(captions, (std::vector<CString>{CString(), CString("Inner"), CString()}));
+  EXPECT_FALSE(AfxMessageBoxUntitled());
 }

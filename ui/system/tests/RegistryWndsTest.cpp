@@ -196,7 +196,8 @@ TEST_F(FakeDeviceTree, AFailedRestartGivesItsErrorAndUnreadableConvertersAreSkip
   CRegistryWndsqv registry;
   EXPECT_EQ(registry.set_ftdi_latency_in_registryx(8, "ttyUSB12"), ENOENT);
   EXPECT_EQ(read(device("ttyUSB12") / "latency_timer"), "8");
-  EXPECT_EQ(registry.set_ftdi_latency_in_registryx(8, "ttyUSB1"), 0);
+  // The named converter's latency cannot be read: its error, not a success.
+  EXPECT_EQ(registry.set_ftdi_latency_in_registryx(8, "ttyUSB1"), ENOENT);
   EXPECT_FALSE(fs::exists(device("ttyUSB1") / "latency_timer")) << "never created";
   EXPECT_FALSE(restarted("ttyUSB1"));
 }

@@ -508,6 +508,27 @@ TEST(AcquisitionFacade, YesToTheQuestionMakesANewRecordFirst) {
   EXPECT_EQ(facade.getDlgDigitDataAcquirePolhemus()->m_pDigitData, face.getCurrentDataset(-1, false));
 }
 
+// A read that gives nothing readable (here a tracker whose points come by message) only marks
+// the status: the thread reads on, and the stage buttons still find it reading until Stop.
+TEST_F(Acquisition, ReadsThatGiveNothingKeepTheThreadReading) {
+  testsupport::setChecked(*dlg, D::kIdStylusDrive, 0);
+  testsupport::chooseItem(*dlg, D::kIdTrackerList, CString("PH FastRak2020"));
+  clickButton(*dlg, D::kIdStart);
+  ASSERT_TRUE(D::isReading()) << boxes.last().toUtf8();
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));  // several reads
+  EXPECT_EQ(D::readStatus(), -2);
+  boxes.clear();
+  clickButton(*dlg, D::kIdFiducial);
+  for (const CString& t : boxes.texts()) EXPECT_NE(t, CString("Please start port reading first!"));
+  boxes.clear();
+  const auto t0 = std::chrono::steady_clock::now();
+  clickButton(*dlg, D::kIdStop);
+  EXPECT_LT(msSince(t0), 800.0);
+  EXPECT_FALSE(D::isReading());
+  // This kind has no device stop of its own (its message), but the thread ends in time.
+  for (const CString& t : boxes.texts()) EXPECT_NE(t, CString("The program cannot stop reading!"));
+}
+
 TEST_F(Acquisition, AFailedResetIsWrittenToTheMessages) {
   testsupport::chooseItem(*dlg, D::kIdTrackerList, CString("PH FastScan"));
   boxes.clear();

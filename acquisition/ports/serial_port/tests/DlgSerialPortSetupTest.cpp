@@ -80,6 +80,7 @@ TEST(SerialSetupVocabulary, PlainTextsMapToDcbValuesWithoutRegardToCase) {
 }
 
 TEST_F(SecondSetup, ConnectOpensWithTheChosenParametersAndSetNewReportsThem) {
+  EXPECT_EQ(afxui::iconResourceId(dlg.GetIcon(TRUE)), 3501u);
   MessageRecorder boxes;
   EXPECT_TRUE(enabled(dlg, kConnect));
   EXPECT_FALSE(enabled(dlg, kDisconnect));
@@ -240,6 +241,7 @@ TEST(DlgSerialPortSetup4MegEeg, FixedPortListHoldsOnlyThePortAndStaysDisabled) {
   dlg.m_pMegSP = &port;
   dlg.m_bFixedPort = TRUE;
   ASSERT_TRUE(dlg.Create(CDlgSerialPortSetup4MegEeg::IDD));
+  EXPECT_EQ(afxui::iconResourceId(dlg.GetIcon(TRUE)), 3501u);
   EXPECT_EQ(dlg.m_cbPortName.GetCount(), 1);
   EXPECT_EQ(textOf(dlg, kPortName), CString("COM4"));
   EXPECT_FALSE(enabled(dlg, kPortName));

@@ -189,7 +189,7 @@ TEST_F(TrigDiagnosis, EachMethodAndPinButtonSendsItsBytesAndAClosedPortNothing) 
   }
 }
 
-TEST_F(TrigDiagnosis, TestSeriesRunAtLeastTenPulsesOnTheirOwnSchedule) {
+TEST_F(TrigDiagnosis, TestSeriesRunAtLeastTenPulsesEachFollowedByTheInterval) {
   ASSERT_TRUE(comm::setComAlias(5, "/dev/fake-diagnosis-5"));
   auto line = std::make_shared<comm::testing::FakeLineState>();
   comm::testing::FakeLineInstall install{"/dev/fake-diagnosis-5", line};
@@ -222,12 +222,14 @@ TEST_F(TrigDiagnosis, TestSeriesRunAtLeastTenPulsesOnTheirOwnSchedule) {
     clickButton(d, D::kIdTest);
     EXPECT_EQ(line->peerTake(), c.bytes);
     EXPECT_EQ(textOf(d, D::kIdTrigger), CString(c.trigger)) << "the trigger edit is restored";
-    // Each send at t0 + k * 30 ms although every sleep ended late; a pulse holds its 5 ms.
+    // Each send is followed by a wait until 30 ms after it, the last one's too; every sleep ends
+    // 1 ms late, so each send comes 31 ms after the one before. A pulse holds its 5 ms.
     std::vector<uint64_t> expected;
-    const uint64_t t0 = clock.m_deadlines.empty() ? 0 : clock.m_deadlines.front();
+    const uint64_t s0 = clock.m_deadlines.empty() ? 0 : clock.m_deadlines.front() - (c.rtsPulses ? 5000 : 30000);
     for (int k = 0; k < 10; ++k) {
-      expected.push_back(t0 + uint64_t(k) * 30000);
-      if (k == 0 && c.rtsPulses) expected.push_back(t0 + 5000);
+      const uint64_t sent = s0 + uint64_t(k) * 31000;
+      if (k == 0 && c.rtsPulses) expected.push_back(sent + 5000);
+      expected.push_back(sent + 30000);
     }
     EXPECT_EQ(clock.m_deadlines, expected);
     EXPECT_EQ(line->setModemCalls() > modemCalls, c.rtsPulses > 0);

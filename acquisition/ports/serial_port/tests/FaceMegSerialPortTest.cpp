@@ -88,6 +88,16 @@ TEST(FaceMegSerialPort, ReservationByName) {
   }
   for (const char* other : {"COM40", "/dev/ttyUSB0", "PORT4"}) EXPECT_EQ(face.acquireCom(other), 1) << other;
   EXPECT_EQ(face.m_arrPorts.GetSize(), 4);
+  // Whatever isLocked answers 1 for, releaseCom releases: under each spelling once.
+  for (const char* same : {"com4", "\\\\.\\COM4"}) {
+    SCOPED_TRACE(same);
+    ASSERT_EQ(face.isLocked(same), 1);
+    EXPECT_EQ(face.releaseCom(same), 1);
+    EXPECT_EQ(face.isLocked("COM4"), 0);
+    EXPECT_EQ(face.releaseCom(same), 0);
+    EXPECT_EQ(face.acquireCom("COM4"), 1);
+  }
+  EXPECT_EQ(face.isLocked("COM40"), 1) << "another port keeps its owner";
 }
 
 // Threads racing for the same names: each name gets exactly one owner, and the array holds

@@ -48,9 +48,11 @@ TEST(SerialPortqv5Write, OverlappedDataSetWritesSendTheStoredBytes) {
   EXPECT_EQ(peer.receive(data.size()), data);
   ASSERT_EQ(port.writeDataSetOLWait(), 1);
   EXPECT_EQ(peer.receive(data.size()), data);
-  // The text is really sent, not just reported.
+  // The text is really sent, not just reported; the write data set still holds the data.
   EXPECT_EQ(port.sendString2Port(CString("go")), 1);
   EXPECT_EQ(peer.receive(2), "go");
+  ASSERT_EQ(port.writeDataSetOLWait(), 1);
+  EXPECT_EQ(peer.receive(data.size()), data);
   EXPECT_EQ(port.purgeComWrite(), 1);
   EXPECT_EQ(port.closeComWrite(), 1);
   EXPECT_EQ(port.closeComWrite(), 1);
@@ -82,7 +84,7 @@ TEST(SerialPortqv5Write, SynchronousWriterOpensCom2WhenClosed) {
   EXPECT_EQ(peer.receive(9), "sync-data");
 }
 
-TEST(SerialPortqv5Write, OneEventThreadAtATimeInTheProcess) {
+TEST(SerialPortqv5Write, OneEventThreadInTheProcess) {
   PtyPeer p7(7), p8(8);
   ASSERT_TRUE(p7.ok() && p8.ok());
   auto* first = new CSerialPortqv5Write1OL;
@@ -104,10 +106,10 @@ TEST(SerialPortqv5Write, OneEventThreadAtATimeInTheProcess) {
   const auto t0 = Clk::now();
   delete first;  // stop, wake, join, then close
   EXPECT_LT(msSince(t0), 200.0);
+  // Once started in the process, no later call starts one, also after the first has ended.
   EXPECT_EQ(second.startComEvtThread(), 1);
-  EXPECT_TRUE(second.isEventThreadRunning());
-  EXPECT_EQ(second.closeComWrite(), 1);
   EXPECT_FALSE(second.isEventThreadRunning());
+  EXPECT_EQ(second.closeComWrite(), 1);
 }
 
 TEST(SerialPortqv6ReadSyn, RecordReadsNeedAWholeRecordQueued) {

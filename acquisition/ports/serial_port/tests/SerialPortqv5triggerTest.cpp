@@ -142,38 +142,48 @@ TEST_F(TriggerOnFakeLine, DtrAndRtsPulsesHoldTheirWidthOnTheVirtualClock) {
   }
 }
 
-TEST_F(TriggerOnFakeLine, APulseSeriesKeepsItsAbsoluteScheduleAfterALateSend) {
+// Every send, the last one too, is followed by the interval counted from it; a failed send (a
+// closed port) is shown and waited for like the others, and does not end the series.
+TEST_F(TriggerOnFakeLine, APulseSeriesWaitsTheIntervalAfterEverySend) {
   afx::VirtualClock clock;
   afx::ScopedClock use(clock);
-  CSerialPortqv6trigx port;
-  ASSERT_EQ(port.openComORW(comName(5)), 1);
-  std::mutex mutex;
-  std::vector<uint64_t> at;
-  std::vector<int> values;
-  const uint64_t t0 = clock.nowUs();
-  auto series = std::async(std::launch::async, [&] {
-    return port.sendPulseSeries(3, 2, 4, 10, [&](int, int value) {
-      std::lock_guard lock(mutex);
-      at.push_back(clock.nowUs() - t0);
-      values.push_back(value);
+  struct Case {
+    bool open;
+    int result;
+    const char* line;
+  } cases[] = {{true, 4, "3579"}, {false, 0, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.open);
+    CSerialPortqv6trigx port;
+    if (c.open) ASSERT_EQ(port.openComORW(comName(5)), 1);
+    std::mutex mutex;
+    std::vector<uint64_t> at;
+    std::vector<int> values;
+    const uint64_t t0 = clock.nowUs();
+    auto series = std::async(std::launch::async, [&] {
+      return port.sendPulseSeries(3, 2, 4, 10, [&](int, int value) {
+        std::lock_guard lock(mutex);
+        at.push_back(clock.nowUs() - t0);
+        values.push_back(value);
+      });
     });
-  });
-  auto sent = [&] {
-    std::lock_guard lock(mutex);
-    return at.size();
-  };
-  // The second send comes 3 ms late; the third and fourth keep their slots at 20 and 30 ms.
-  const uint64_t steps[] = {13, 7, 10};
-  for (size_t k = 0; k < 3; ++k) {
-    ASSERT_TRUE(eventually([&] { return sent() == k + 1; }));
-    ASSERT_TRUE(clock.waitForSleepers(1));
-    clock.advanceMs(steps[k]);
+    auto sent = [&] {
+      std::lock_guard lock(mutex);
+      return at.size();
+    };
+    for (size_t k = 0; k < 4; ++k) {
+      ASSERT_TRUE(eventually([&] { return sent() == k + 1; }));
+      ASSERT_TRUE(clock.waitForSleepers(1));
+      // Not over before the interval after the send has passed.
+      EXPECT_EQ(series.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout) << k;
+      clock.advanceMs(10);
+    }
+    ASSERT_EQ(series.wait_for(std::chrono::seconds(2)), std::future_status::ready);
+    EXPECT_EQ(series.get(), c.result);
+    EXPECT_EQ(at, (std::vector<uint64_t>{0, 10000, 20000, 30000}));
+    EXPECT_EQ(values, (std::vector<int>{3, 5, 7, 9}));
+    EXPECT_EQ(line->peerTake(), c.line);
   }
-  ASSERT_EQ(series.wait_for(std::chrono::seconds(2)), std::future_status::ready);
-  EXPECT_EQ(series.get(), 4);
-  EXPECT_EQ(at, (std::vector<uint64_t>{0, 13000, 20000, 30000}));
-  EXPECT_EQ(values, (std::vector<int>{3, 5, 7, 9}));
-  EXPECT_EQ(line->peerTake(), "3579");
 }
 
 TEST_F(TriggerOnPeer, NumbersFromTheOtherSystem) {

@@ -240,6 +240,14 @@ TEST(TriggerResponseFaceArchive, TheOldBodyChangesOnlyTheParallelSlotsItNames) {
   EXPECT_EQ(face.getParallelPort(0), kept);
   ASSERT_EQ(load(face, old.b), 1);
   EXPECT_EQ(slotsOf(face), " P1 U1 N2 P2 ref 9");
+  // A slot the file names that holds a device is loaded over: the same device stays.
+  CParallelPortTrigFaceqv* second = face.getParallelPort(1);
+  Bytes both;
+  both.str("TRIG_RESP_FACE").i32(20061002).i32(3).i32(1).append(part).i32(1).append(part).i32(0).i32(0).i32(0).i32(0);
+  ASSERT_EQ(load(face, both.b), 1);
+  EXPECT_EQ(slotsOf(face), " P1 U1 N2 P2 ref 3");
+  EXPECT_EQ(face.getParallelPort(0), kept);
+  EXPECT_EQ(face.getParallelPort(1), second);
 }
 
 TEST(TriggerResponseFaceArchive, RefusedAndDamagedArchivesLeaveTheFacadeAsItWas) {

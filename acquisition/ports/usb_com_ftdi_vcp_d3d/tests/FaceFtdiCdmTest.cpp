@@ -58,6 +58,20 @@ TEST_F(FaceFtdi, FindingEverythingListsAndNamesWithoutOpeningAnyPort) {
   for (const auto& l : m_lines) EXPECT_EQ(l->settings().baud, 115200u);
   EXPECT_EQ(face.writeCmdUc1('b', 0, 0, 1), 4);
   for (const auto& l : m_lines) EXPECT_EQ(takeSent(*l, 1), "b");
+  EXPECT_EQ(boxes.count(), 0u);
+  // Opening all again asks for every open device whether to close it: Yes reopens it by its
+  // index; No keeps it open after the second question (of the open by identity).
+  const CString closeIt("The port is opened, close it?");
+  for (int i = 0; i < 3; ++i) boxes.answer(IDYES);
+  EXPECT_EQ(face.openAllPorts(), 3);
+  EXPECT_EQ(boxes.texts(), std::vector<CString>(3, closeIt));
+  EXPECT_EQ(openedLines(), 3);
+  boxes.clear();
+  for (int i = 0; i < 6; ++i) boxes.answer(IDNO);
+  EXPECT_EQ(face.openAllPorts(), 3);
+  EXPECT_EQ(boxes.texts(), std::vector<CString>(6, closeIt));
+  EXPECT_EQ(openedLines(), 3);
+  boxes.clear();
   EXPECT_EQ(face.closeAllPorts(), 0);
   EXPECT_EQ(openedLines(), 0);
   EXPECT_EQ(boxes.count(), 0u);

@@ -2,6 +2,7 @@
 
 #include "UsbComTestTree.h"
 #include "acquisition/ports/usb_com_ftdi_vcp_d3d/UsbComBsc7SerialPort.h"
+#include "afxui/Ui.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -126,7 +127,10 @@ TEST_F(UsbComReadWrite, CommandBytesAndTheirRetry) {
   EXPECT_EQ(clock.sleptMs(), std::vector<uint64_t>{5});
 }
 
-TEST_F(UsbComReadWrite, AFailedWriteIsKeptAsTextNotShown) {
+// A failed write shows its status text on the interface thread; on a driver's own thread the
+// text is kept in the record instead, for the driver to post.
+TEST_F(UsbComReadWrite, AFailedWriteIsShownOrKeptForItsDriver) {
+  ASSERT_TRUE(afxui::isUiThread());
   testsupport::MessageBoxRecorder boxes;
   CUsbComBscqv closed;
   DWORD written = 7;
@@ -136,9 +140,19 @@ TEST_F(UsbComReadWrite, AFailedWriteIsKeptAsTextNotShown) {
   CStringA response("old");
   EXPECT_EQ(closed.sendCmdGetRsps("V", response, 0), 0);
   EXPECT_TRUE(response.IsEmpty());
-  EXPECT_EQ(boxes.count(), 0u) << "drivers call these on their own threads";
+  EXPECT_EQ(boxes.texts(), std::vector<CString>(3, CString("FTID_INVALID_HANDLE")));
+  EXPECT_TRUE(closed.m_strErrorLog.IsEmpty());
+
+  boxes.clear();
+  std::thread driver([&] {
+    DWORD n = 7;
+    EXPECT_EQ(closed.write("x", 1, n), 0);
+    EXPECT_EQ(closed.sendCmdGetRsps("V", response, 0), 0);
+  });
+  driver.join();
+  EXPECT_EQ(boxes.count(), 0u) << "a driver's thread shows no box";
   EXPECT_EQ(closed.lastErrorText(), CString("FTID_INVALID_HANDLE"));
-  EXPECT_NE(closed.m_strErrorLog.Find("FTID_INVALID_HANDLE"), -1);
+  EXPECT_EQ(closed.m_strErrorLog, CString("FTID_INVALID_HANDLE\nFTID_INVALID_HANDLE\n"));
 }
 
 TEST_F(UsbComReadWrite, CommandExchanges) {
