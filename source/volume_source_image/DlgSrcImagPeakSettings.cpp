@@ -216,7 +216,8 @@ int CDlgSrcImagPeakSettings::storeSettings() {
 
 void CDlgSrcImagPeakSettings::onComputePeaks() {
   CWaitCursor wait;
-  if (!storeSettings() || !facade) return;
+  storeSettings();
+  if (!facade) return;
   // The search reads one threshold per value of a voxel of every image it visits.
   size_t needed = thresholds.size();
   for (int i = 0; i < facade->totalSamFiles && i < CFaceVolumSourceImage::kMaxImages; ++i) {
@@ -226,9 +227,6 @@ void CDlgSrcImagPeakSettings::onComputePeaks() {
   thresholds.resize(needed, 0.001);
   facade->setSamPeaks(thresholds.data(), separation, peaksPerComponent, useThreshold, allSlices,
                          allImages);
-  // The views that show the images mark the new peaks.
-  facade->invalidateAllDataViewer(false);
-  facade->cbfRefreshViewers(0);
 }
 
 void CDlgSrcImagPeakSettings::onPeakType() {
