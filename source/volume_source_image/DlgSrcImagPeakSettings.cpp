@@ -193,7 +193,8 @@ void CDlgSrcImagPeakSettings::loadSettings() {
 }
 
 int CDlgSrcImagPeakSettings::storeSettings() {
-  if (!UpdateData(TRUE)) return 0;
+  // A field that does not read has said so; the values read before it and the others are stored.
+  UpdateData(TRUE);
   const int selected = componentBox.GetCurSel();
   if (selected >= 0) {
     if (static_cast<size_t>(selected) >= thresholds.size()) thresholds.resize(static_cast<size_t>(selected) + 1, 0.001);

@@ -153,9 +153,13 @@ TEST(DlgSrcImagPeakSettings, MarkPeaksSearchesEvenWhenAFieldDoesNotRead) {
   CFaceVolumSourceImageqv face;
   CVolumSourcImagqv* image = addImage(face, makeImage("a"));
   CDlgSrcImagPeakSettings& d = openSettings(face);
+  typeInto(d, IDC_THRESHOLD, "0.5");
   typeInto(d, IDC_SEPARATION, "x");
   clickButton(d, IDC_MARK_PEAKS);
   EXPECT_EQ(boxes.last(), CString("Please enter a number."));
+  const int component = selectionOf(d, IDC_COMPONENT);
+  ASSERT_GE(component, 0);
+  EXPECT_DOUBLE_EQ(d.thresholds[static_cast<size_t>(component)], 0.5);
   EXPECT_EQ(image->peaks.hasSrcPeaks(), 1);
 }
 
