@@ -57,6 +57,15 @@ static SectionLine nextSectionLine(CDipoleFace8Import01_CTF& reader, CArchive& a
   return SectionLine::endOfFile;
 }
 
+// After a section stopped early (no dipole space, no memory): its remaining lines are passed
+// over, so that the import goes on with the sections after it.
+static SectionLine skipRestOfSection(CDipoleFace8Import01_CTF& reader, CArchive& ar, CString& line) {
+  SectionLine kind;
+  while ((kind = nextSectionLine(reader, ar, line)) == SectionLine::data) {
+  }
+  return kind;
+}
+
 // nextSectionLine for a dipole table, whose unit line (holding "(cm)", also as a comment) is
 // passed over after it sets the units: centimetres, the moment in nAm where it says "(nAm)" and, where inSeconds is
 // given, latencies in seconds where it says "(s)".
@@ -305,6 +314,7 @@ int CDipoleFace8Import01_CTF::readCtfDipoles(CArchive& ar) {
     if (!acceptLocation(pos[0], pos[1], pos[2])) continue;
     if (!appendImported(pos, ori, m, label)) break;
   }
+  if (next == SectionLine::data) next = skipRestOfSection(*this, ar, line);
   if (!inCm) AfxMessageBox("Can't find dipole location unit is cm or mm!");
   return next == SectionLine::end ? totalDipoles : 0;
 }
@@ -336,6 +346,7 @@ int CDipoleFace8Import01_CTF::readCtfMovingDipoles(CArchive& ar, int base) {
     d->secondId = secondId;
     d->fitError = err;
   }
+  if (next == SectionLine::data) next = skipRestOfSection(*this, ar, line);
   if (!inCm) AfxMessageBox("Can't find dipole location unit is cm or mm!");
   if (!inSeconds) AfxMessageBox("Can't find latency unit is second or millisecond!");
   return next == SectionLine::end ? totalDipoles : 0;

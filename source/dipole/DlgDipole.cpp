@@ -472,8 +472,14 @@ int CListDipoles::showAll(int flag) {
 
 int CListDipoles::colorSelected() {
   if (!dipoleSet || dipoleSet->totalDipoles <= 0) return 0;
-  const CDipolesqv* current = dipoleSet->getCurrentDipole();
-  CColorDialog dialog(current ? current->colour : 0);
+  // The chooser's custom colours live as long as the program; the first is the current dipole's.
+  static COLORREF custom[16] = {RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255),
+                                RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255),
+                                RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255),
+                                RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255)};
+  if (const CDipolesqv* current = dipoleSet->getCurrentDipole()) custom[0] = current->colour;
+  CColorDialog dialog;
+  dialog.m_cc.lpCustColors = custom;
   if (dialog.DoModal() != IDOK) return 0;
   const COLORREF chosen = dialog.GetColor();
   for (int i = 0; i < dipoleSet->totalDipoles; ++i)

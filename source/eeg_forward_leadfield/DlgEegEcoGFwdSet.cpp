@@ -123,12 +123,14 @@ void CDlgEegEcoGFwdSet::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, kRadiusIds[i], m_radius[i]);
     DDX_Text(pDX, kConductivityIds[i], m_conductivity[i]);
   }
-  DDX_Text(pDX, IDC_SHELLS, m_shells);
-  DDV_MinMaxInt(pDX, m_shells, 1, 4);
   DDX_Text(pDX, IDC_MU4PI_RATIO, m_mu4Pi);
   DDX_Check(pDX, IDC_POST_RESTORE_COORD, m_restoreCoord);
   DDX_Check(pDX, IDC_POST_RESTORE_UNIT, m_restoreUnit);
   DDX_Check(pDX, IDC_POST_UNIT_LEADFIELD, m_unitLeadfield);
+  // The range-tested shell count comes last: a count out of range stops the exchange only after
+  // every other control has been read, so the store writes what the user set.
+  DDX_Text(pDX, IDC_SHELLS, m_shells);
+  DDV_MinMaxInt(pDX, m_shells, 1, 4);
 }
 
 BOOL CDlgEegEcoGFwdSet::OnInitDialog() {

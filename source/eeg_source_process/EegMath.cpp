@@ -1,6 +1,8 @@
 // The numerical toolkit of the EEG source code: storage, the hypotenuse and the statistics.
 #include "source/eeg_source_process/EegMath.h"
 
+#include "afx/MessageBox.h"
+
 #include <cmath>
 #include <cstddef>
 
@@ -71,10 +73,9 @@ double CEegMathqv::goodnessOfFit(const double* d, const double* m, double** W, i
   return 1.0 - energy(r.data(), W, n) / data;
 }
 
-int CEegMathqv::covarianceMatrix(double** data, double** cov, int n, int T,
-                                 CString* message) const {
+int CEegMathqv::covarianceMatrix(double** data, double** cov, int n, int T) const {
   if (!data || T < 1) {
-    if (message) *message = CString(u"Covariance data error!");
+    AfxMessageBox(CString("Covariance data error!"), MB_OK);
     return 0;
   }
   // Two passes: the means first, then the products of the centred samples, so that a large

@@ -133,10 +133,9 @@ class CEegMathqv : public CEegMath {
   // matrix W the energies are x^T W x. Gives 0 when the data energy is not positive.
   double goodnessOfFit(const double* d, const double* m, double** W, int n) const;
   // cov (n x n) = covariance over T samples of the rows of data (T x n), divided by T. Returns
-  // 1, or 0 with "Covariance data error!" in *message (cov untouched) when data is null or
-  // there are no samples.
-  int covarianceMatrix(double** data, double** cov, int n, int T,
-                       CString* message = nullptr) const;
+  // 1, or 0 after the message "Covariance data error!" (cov untouched) when data is null or
+  // there are no samples (nothing to divide by).
+  int covarianceMatrix(double** data, double** cov, int n, int T) const;
   // Subtracts from each row 1..r its mean over columns 1..c. Returns 0.
   int removeRowMeans(double** M, int c, int r) const;
   // Subtracts column k from every column 1..c of each row 1..r. Returns 1, or 0 (nothing

@@ -14,8 +14,14 @@ CEegSourceAnalyzeFace::~CEegSourceAnalyzeFace() {
 
 int CEegSourceAnalyzeFace::doDipoleProf(CMEGDataqv* dataset, CAnaDatProcessqv* anatomy, CWnd* hostView) {
   if (!m_pDialog) {
-    m_pDialog = new CDlgEegDipoleFit(nullptr);
-    m_pDialog->Create(CDlgEegDipoleFit::IDD, nullptr);
+    // A dialog whose window could not be made is not kept: the next call makes it again, and
+    // this one says it showed nothing instead of reporting success.
+    auto* dialog = new CDlgEegDipoleFit(nullptr);
+    if (!dialog->Create(CDlgEegDipoleFit::IDD, nullptr)) {
+      delete dialog;
+      return 0;
+    }
+    m_pDialog = dialog;
   }
   m_pDialog->m_pDataset = dataset;
   m_pDialog->m_pAnatomy = anatomy;

@@ -49,7 +49,7 @@ int CMultipleSignalClassificationScan::musicScan(double** gridPoints, const doub
   m_statistics.removeRowMeans(samples, n, T);
   CEegMatrix covariance(1, n, 1, n), vectors(1, n, 1, n);
   CEegVector values(1, n);
-  if (!m_statistics.covarianceMatrix(samples, covariance, n, T, message)) return -1;
+  if (!m_statistics.covarianceMatrix(samples, covariance, n, T)) return -1;
   // The singular vectors come ordered by decreasing singular value: the first p span the signal.
   if (!svdDecompose(covariance, n, n, values, vectors, message)) return -1;
   const int signal = std::clamp(p, 0, n);

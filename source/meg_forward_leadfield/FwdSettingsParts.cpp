@@ -104,7 +104,9 @@ afxui::DialogTemplate makeTemplate(const TemplateVariant& v) {
       {IDC_STATIC, Control::GroupBox, "Post-forward Processing", 7, 330, 359, 62},
       {D::IDC_POST_RESTORE_COORD, Control::CheckBox, "Restore Coord...", 14, 344, 80, 10, kGroup},
       {D::IDC_POST_RESTORE_UNIT, Control::CheckBox, "Restore Spatial Unit", 100, 344, 90, 10, kGroup},
-      {D::IDC_POST_SENSOR_GAINS, Control::CheckBox, "Sensor Gains", 200, 344, 70, 10, kGroup},
+      // Shown but disabled: the sensor copies carry the samples' sign, so a sign from this switch
+      // would turn the channels of negative gain against their samples.
+      {D::IDC_POST_SENSOR_GAINS, Control::CheckBox, "Sensor Gains", 200, 344, 70, 10, kGroup | WS_DISABLED},
       {D::IDC_POST_UNIT_LEADFIELD, Control::CheckBox, "Unit Leadfield", 280, 344, 70, 10, kGroup},
       {D::IDC_STENCIL_LEADFIELD, Control::PushButton, "Stencil Leafield", 14, 364, 80, 14, kGroup},
 

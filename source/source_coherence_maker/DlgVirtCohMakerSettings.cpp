@@ -459,7 +459,6 @@ int CDlgVirtSpctmCohMakerSettings::storeSettings() {
     m.cohWnd = m_nWindow;
     m.cohDelay = m_nDelay;
     m.cohStep = m_nStep;
-    m.crossFreq = m_nCrossFreq;
     m.infoWnd = this;
   }
   return 1;

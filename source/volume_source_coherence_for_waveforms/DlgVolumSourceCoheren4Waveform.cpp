@@ -499,7 +499,8 @@ std::function<int()> CDlgVolumSourceCoheren4Waveform::makeScanJob() {
       result = engine->stopRequested() ? kScanStopped : kScanDone;
     m_heldMessages = held.TakeTexts();
     m_nScanResult = result;
-    return result == kInitFailed ? 0 : 1;
+    // The ended scan is told to the window to notify whatever its result; the title comes from it.
+    return 1;
   };
 }
 
@@ -652,7 +653,8 @@ void CDlgVolumSourceCoheren4Waveform::runMenu(UINT id) {
         AfxMessageBox(CString("Please setup the basic source scan class first!"), MB_OK);
         return;
       }
-      CMDataTimeInverseqv* inverse = p->getInvTime(false);
+      // The amplitude or the channel-by-channel data themselves, whatever the scan mode; none is made.
+      CMDataTimeInverseqv* inverse = id == 6812 ? p->getInvAmp() : p->getInvCxc();
       if (inverse == nullptr) {
         AfxMessageBox(CString("Please initialize the inverse data first!"), MB_OK);
         return;

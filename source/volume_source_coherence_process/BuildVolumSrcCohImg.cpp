@@ -22,9 +22,10 @@ bool sameGrid(const CVolumSourcCoherencImagqv* a, const CVolumSourcCoherencImagq
   return a->sizeW == b->sizeW && a->sizeH == b->sizeH && a->sizeD == b->sizeD;
 }
 
-// Refuses the combination of two images whose grids (or, with slices, slice counts) differ.
+// Refuses the combination of two images whose grids differ or, with slices, whose second image
+// has fewer slices than the first (its later slices are left as they are).
 bool checkSizes(const CVolumSourcCoherencImagqv* first, const CVolumSourcCoherencImagqv* second, bool slices) {
-  if (sameGrid(first, second) && (!slices || first->timeSliceTotal == second->timeSliceTotal)) return true;
+  if (sameGrid(first, second) && (!slices || first->timeSliceTotal <= second->timeSliceTotal)) return true;
   CString text;
   text.Format(
       "Network images of different sizes cannot be combined: %lld x %lld x %lld blocks with %lld slices "

@@ -193,7 +193,8 @@ void CDlgSrcImagPeakSettings::loadSettings() {
 }
 
 int CDlgSrcImagPeakSettings::storeSettings() {
-  if (!UpdateData(TRUE)) return 0;
+  // A field that does not read has said so; the values read before it and the others are stored.
+  UpdateData(TRUE);
   const int selected = componentBox.GetCurSel();
   if (selected >= 0) {
     if (static_cast<size_t>(selected) >= thresholds.size()) thresholds.resize(static_cast<size_t>(selected) + 1, 0.001);
@@ -216,7 +217,8 @@ int CDlgSrcImagPeakSettings::storeSettings() {
 
 void CDlgSrcImagPeakSettings::onComputePeaks() {
   CWaitCursor wait;
-  if (!storeSettings() || !facade) return;
+  storeSettings();
+  if (!facade) return;
   // The search reads one threshold per value of a voxel of every image it visits.
   size_t needed = thresholds.size();
   for (int i = 0; i < facade->totalSamFiles && i < CFaceVolumSourceImage::kMaxImages; ++i) {
@@ -226,9 +228,6 @@ void CDlgSrcImagPeakSettings::onComputePeaks() {
   thresholds.resize(needed, 0.001);
   facade->setSamPeaks(thresholds.data(), separation, peaksPerComponent, useThreshold, allSlices,
                          allImages);
-  // The views that show the images mark the new peaks.
-  facade->invalidateAllDataViewer(false);
-  facade->cbfRefreshViewers(0);
 }
 
 void CDlgSrcImagPeakSettings::onPeakType() {

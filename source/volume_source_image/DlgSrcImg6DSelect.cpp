@@ -36,7 +36,7 @@ const afxui::DialogTemplateRegistration registerTransform({
     .id = CDlgSrcImagTransform::IDD,
     .caption = "Transform",
     .cx = 150,
-    .cy = 70,
+    .cy = 48,
     .style = WS_POPUP | WS_CAPTION | WS_SYSMENU,
     .controls = {
         {IDC_X_TO_Y, Control::PushButton, "X to Y", 7, 7, 42, 14},
@@ -45,7 +45,6 @@ const afxui::DialogTemplateRegistration registerTransform({
         {IDC_REVERSE_X, Control::PushButton, "Reverse X", 7, 27, 42, 14},
         {IDC_REVERSE_Y, Control::PushButton, "Reverse Y", 53, 27, 42, 14},
         {IDC_REVERSE_Z, Control::PushButton, "Reverse Z", 99, 27, 42, 14},
-        {IDOK, Control::PushButton, "Exit", 99, 49, 42, 14},
     }});
 
 std::vector<afxui::DialogControl> selectorControls() {

@@ -142,14 +142,13 @@ int CFaceVolumSourceImageqv::showSamAnalyzeDlg(CWnd* viewer) {
   return 1;
 }
 
-CDialog* CFaceVolumSourceImageqv::showPeakComputeDlg(CWnd*, C3DSelectqv*, int (*updateViewers)(bool), int (*)(int)) {
+CDialog* CFaceVolumSourceImageqv::showPeakComputeDlg(CWnd*, C3DSelectqv*, int (*)(bool), int (*)(int)) {
   CVolumSourcImagqv* image = currentImage();
   if (!image) {
     AfxMessageBox(kNoData);
     return nullptr;
   }
   if (!ensureDialog(dlgPeakSettings)) return nullptr;
-  if (updateViewers) setCbfUpdateViewers(updateViewers);
   dlgPeakSettings->facade = this;
   dlgPeakSettings->image = image;
   showAndRaise(*dlgPeakSettings);

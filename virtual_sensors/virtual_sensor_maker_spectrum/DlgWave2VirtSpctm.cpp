@@ -199,11 +199,6 @@ BOOL CDlgWave2VirtSpctm::OnInitDialog() {
   m_transformBox.AddString("CWT");
   m_transformBox.AddString("Gabor");
   m_transformBox.SetCurSel(pipeline ? std::clamp(pipeline->timeFreqMode, 0, 1) : 0);
-  CRect client, list;
-  GetClientRect(&client);
-  positions.GetWindowRect(&list);
-  ScreenToClient(&list);
-  m_belowList = client.bottom - list.bottom;
   m_initialised = true;
   return TRUE;
 }
@@ -713,20 +708,9 @@ void CDlgWave2VirtSpctm::OnSize(UINT type, int cx, int cy) {
   CDialogEx::OnSize(type, cx, cy);
   CWnd* list = GetDlgItem(IDC_POSITIONS);
   if (!list || !m_initialised) return;
-  // The list takes the new room; the button row below it moves with the bottom edge.
+  // The list's right and bottom edges follow the client size, 10 pixels inside.
   CRect r;
   list->GetWindowRect(&r);
   ScreenToClient(&r);
-  const int bottom = std::max<int>(r.top, cy - m_belowList);
-  const int shift = bottom - r.bottom;
-  list->MoveWindow(r.left, r.top, std::max(0, cx - 10 - r.left), bottom - r.top);
-  for (int id : {static_cast<int>(IDC_TF_TEST), static_cast<int>(IDC_CHECK_SETTINGS), static_cast<int>(IDC_START),
-                 static_cast<int>(IDC_STOP), static_cast<int>(IDOK)}) {
-    CWnd* button = GetDlgItem(id);
-    if (!button) continue;
-    CRect b;
-    button->GetWindowRect(&b);
-    ScreenToClient(&b);
-    button->MoveWindow(b.left, b.top + shift, b.Width(), b.Height());
-  }
+  list->MoveWindow(r.left, r.top, std::max(0, cx - 10 - r.left), std::max(0, cy - 10 - r.top));
 }

@@ -218,7 +218,6 @@ class CDlgWave2VirtSpctm : public CDialogEx {
   // The dataset whose processing flag the time-frequency test holds (null when none).
   CMEGDataqv* m_claimed = nullptr;
   // The space below the position list in the template, kept when the dialog is resized.
-  int m_belowList = 0;
   bool m_exchanging = false;
   bool m_initialised = false;
   bool m_closing = false;

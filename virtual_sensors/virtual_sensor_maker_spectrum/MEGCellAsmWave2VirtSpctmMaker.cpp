@@ -953,10 +953,13 @@ int CMEGCellAsmWave2VirtSpctm08Dataset::walkTrials(bool claimed) {
       for (int64_t i = 0; i < trialsTotal && !stopped; ++i) {
         trialCurrent = i;
         const int d = marker->getTrgMrkTrial(static_cast<int>(i));
-        if (d >= 0 && d < n && step(trialAt(d)))
-          ++trialsDone;
-        else
-          failed = true;  // a point of another trial or a failed step
+        // A point whose trial index lies outside the dataset is skipped; a failed step fails.
+        if (d >= 0 && d < n) {
+          if (step(trialAt(d)))
+            ++trialsDone;
+          else
+            failed = true;
+        }
         stopped = stopRequested();
       }
       text.Format("Spectral source scan for %s (%d trials) have been done sucessfully with %s ",
@@ -1011,14 +1014,13 @@ int CMEGCellAsmWave2VirtSpctm08Dataset::timeFreqTest() {
   if (trial == nullptr) return 0;
   m_pipeline->mdTrial = trial;
   if (!m_pipeline->checkTimeFreqSettings()) return 0;
-  CMDataForwardqv* fwd = m_pipeline->fwdData;
-  if (fwd == nullptr || fwd->getVoxSnsLfx() == nullptr) {
-    if (!copyRunList()) return 0;
-    CVirtSnsPOXlistqv* owners = m_pipeline->virtSnsList;
-    m_pipeline->virtSnsList = m_runList.get();
-    const int ok = m_pipeline->posVirtDewar2VxlSnsLfd();
-    m_pipeline->virtSnsList = owners;
-    if (!ok) return 0;
-  }
+  // The lead fields are made anew at the virtual positions for every test, as for every run:
+  // the positions, the channels or the dataset may have changed since the last.
+  if (!copyRunList()) return 0;
+  CVirtSnsPOXlistqv* owners = m_pipeline->virtSnsList;
+  m_pipeline->virtSnsList = m_runList.get();
+  const int ok = m_pipeline->posVirtDewar2VxlSnsLfd();
+  m_pipeline->virtSnsList = owners;
+  if (!ok) return 0;
   return m_pipeline->computeAllFwdSnsSpctm(trial, 0);
 }

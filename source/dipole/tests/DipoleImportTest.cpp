@@ -417,3 +417,26 @@ TEST_F(DipoleImport, CtfImportThroughTheFileDialog) {
   EXPECT_TRUE(dialogs.requests()[0].flags & OFN_ALLOWMULTISELECT);
   EXPECT_EQ(boxes.last(), "Total imported dipoles:6 (0-6)\n");
 }
+
+// The dipole limit stops the table it is reached in, not the file: the sections after the table
+// are still read.
+TEST_F(DipoleImport, FullSetStopsTheTableButNotTheFile) {
+  testsupport::MessageBoxRecorder boxes(IDNO);
+  CDipoleFaceqv set;
+  set.ctfFiducialsFixed = true;
+  for (int i = 0; i < CDipoleFace::kMaxDipoles - 1; ++i) set.dipoles[i] = new CDipolesqv;
+  set.totalDipoles = CDipoleFace::kMaxDipoles - 1;
+  const std::string text =
+      "Dipoles\n{\n// (cm)\n1 : 1 2 3 0 0 1 2 A\n2 : 1 2 3 0 0 1 2 B\n3 : 1 2 3 0 0 1 2 C\n}\n"
+      "Dipole_FitInfo\n{\n1: 30 40 0.050000 0 33.420 0 0 0 x\n}\n";
+  EXPECT_EQ(import(set, write("full.dip", text)), 1);
+  EXPECT_EQ(set.totalDipoles, CDipoleFace::kMaxDipoles);
+  std::vector<std::string> texts;
+  for (const CString& t : boxes.texts()) texts.push_back(t.toUtf8());
+  EXPECT_EQ(texts, (std::vector<std::string>{"No dipole space", "Total imported dipoles:1 (29999-30000)\n"}));
+  const CDipolesqv* last = set.dipoles[CDipoleFace::kMaxDipoles - 1];
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->label, "A");
+  EXPECT_EQ(last->id, 30);  // from the fit-information section after the table
+  EXPECT_DOUBLE_EQ(last->latency, 50.0);
+}

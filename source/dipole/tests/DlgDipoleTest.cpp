@@ -3,6 +3,7 @@
 #include "source/dipole/DipoleFace.h"
 #include "testsupport/TestSupport.h"
 
+#include "afxui/CommonDialogs.h"
 #include "afxui/DC.h"
 #include "afxui/MouseInput.h"
 #include "afxui/UserInput.h"
@@ -213,6 +214,32 @@ TEST(DlgDipole, NameAndColourOfSelectedRowsAndCancel) {
   selectListRows(dlg, {1});
   afxui::input::chooseMenuCommand(*dlg, ID_COLOR_SELECTED);
   EXPECT_EQ(set.dipoles[1]->colour, RGB(255, 0, 0));
+  EXPECT_EQ(set.dipoles[0]->colour, 0x0000FFFFu);
+}
+
+// The colour chooser of the selected dipoles offers the current dipole's colour as its first
+// custom colour.
+TEST(DlgDipole, ColourSelectedOffersTheCurrentColourAsFirstCustomColour) {
+  CDipoleFaceqv set;
+  fill(set);
+  set.dipoles[2]->colour = RGB(12, 34, 56);
+  set.currentDipole = 2;
+  CDialog* dlg = set.showDipoleList(nullptr, nullptr);
+  COLORREF offered = 0, initial = 1;
+  const ColorDialogHandler previous = afxui::setColorDialogHandler([&](COLORREF first, DWORD, COLORREF& chosen) {
+    const COLORREF* custom = afxui::colorDialogCustomColors();
+    offered = custom != nullptr ? custom[0] : 0;
+    initial = first;
+    chosen = RGB(1, 2, 3);
+    return IDOK;
+  });
+  selectListRows(dlg, {2});
+  ASSERT_EQ(set.getCurrentDipole(), set.dipoles[2]);
+  afxui::input::chooseMenuCommand(*dlg, ID_COLOR_SELECTED);
+  afxui::setColorDialogHandler(previous);
+  EXPECT_EQ(offered, RGB(12, 34, 56));
+  EXPECT_EQ(initial, 0u);
+  EXPECT_EQ(set.dipoles[2]->colour, RGB(1, 2, 3));
   EXPECT_EQ(set.dipoles[0]->colour, 0x0000FFFFu);
 }
 

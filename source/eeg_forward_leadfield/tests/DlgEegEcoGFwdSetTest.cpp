@@ -42,6 +42,28 @@ TEST(DlgEegEcoGFwdSet, ShellEditsAreAppliedToTheModel) {
   EXPECT_EQ(testsupport::textOf(dlg, D::IDC_SPHERE_NOTE), CString("Boundary computes the spherical model."));
 }
 
+// A shell count out of range is refused only after the other controls are read: the ticks and
+// the fields the user set reach the data all the same.
+TEST(DlgEegEcoGFwdSet, AShellCountOutOfRangeKeepsTheUsersTicks) {
+  testsupport::MessageBoxRecorder boxes;
+  CEegForwardqv model;
+  CMeDataForwardqv data;
+  model.showDlgFwdSetting(&data, nullptr);
+  CDlgEegEcoGFwdSet& dlg = *model.settingsDlg;
+  testsupport::typeInto(dlg, D::IDC_SHELLS, "9");
+  testsupport::setChecked(dlg, D::IDC_POST_RESTORE_COORD, 1);
+  testsupport::setChecked(dlg, D::IDC_POST_RESTORE_UNIT, 1);
+  testsupport::setChecked(dlg, D::IDC_POST_UNIT_LEADFIELD, 1);
+  testsupport::typeInto(dlg, D::IDC_ELECTRODE_SPHERE_DIST, "12.5");
+  testsupport::clickButton(dlg, D::IDC_APPLY);
+  EXPECT_EQ(boxes.last(), CString("Please enter an integer between 1 and 4."));
+  EXPECT_EQ(data.restoreCoord, 1);
+  EXPECT_EQ(data.restoreUnit, 1);
+  EXPECT_EQ(data.unitLeadfield, 1);
+  EXPECT_EQ(data.coilSphereDist, 12.5);
+  EXPECT_EQ(model.numSpheres, 4);
+}
+
 TEST(DlgEegEcoGFwdSet, DataSettingsAndTheBrainRowsOrigin) {
   CEegForwardqv model;
   CMeDataForwardqv data;

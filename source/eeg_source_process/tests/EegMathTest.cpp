@@ -1,5 +1,7 @@
 #include "source/eeg_source_process/EegMath.h"
 
+#include "testsupport/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -365,16 +367,14 @@ TEST(EegMath, CovarianceIsTwoPassAgainstNumpy) {
 }
 
 TEST(EegMath, CovarianceWithoutDataFailsAndLeavesTheOutput) {
+  testsupport::MessageBoxRecorder boxes;
   const CEegMathqv math;
   CEegMatrix cov(1, 2, 1, 2);
   cov[1][1] = cov[1][2] = cov[2][1] = cov[2][2] = 42.0;
-  CString message;
-  EXPECT_EQ(math.covarianceMatrix(nullptr, cov, 2, 10, &message), 0);
-  EXPECT_EQ(message.toUtf8(), "Covariance data error!");
+  EXPECT_EQ(math.covarianceMatrix(nullptr, cov, 2, 10), 0);
   CEegMatrix data(1, 1, 1, 2);
-  message = CString();
-  EXPECT_EQ(math.covarianceMatrix(data, cov, 2, 0, &message), 0);
-  EXPECT_EQ(message.toUtf8(), "Covariance data error!");
+  EXPECT_EQ(math.covarianceMatrix(data, cov, 2, 0), 0);
+  EXPECT_EQ(boxes.texts(), (std::vector<CString>{"Covariance data error!", "Covariance data error!"}));
   EXPECT_EQ(cov[1][2], 42.0);
   EXPECT_EQ(cov[2][2], 42.0);
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 struct Facade : ::testing::Test {
@@ -64,6 +66,20 @@ TEST_F(Facade, OpensWithoutDataOrWithTheDataErrorForAnEmptyDataset) {
   EXPECT_EQ(face.doDipoleProf(&empty, nullptr, nullptr), 1);
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last(), CString("Data error: sample:0 channel:0!"));
+  EXPECT_TRUE(face.dialog()->IsWindowVisible());
+}
+
+// A dialog whose window cannot be made (here: asked from a thread other than the interface's)
+// is not kept; the next call on the interface's thread makes and shows it.
+TEST_F(Facade, ADialogThatFailedToBeMadeIsMadeAgain) {
+  int result = -1;
+  std::thread other([&] { result = face.doDipoleProf(&data, nullptr, nullptr); });
+  other.join();
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(face.dialog(), nullptr);
+  EXPECT_EQ(face.doDipoleProf(&data, nullptr, nullptr), 1);
+  ASSERT_NE(face.dialog(), nullptr);
+  EXPECT_NE(face.dialog()->GetSafeHwnd(), nullptr);
   EXPECT_TRUE(face.dialog()->IsWindowVisible());
 }
 

@@ -75,6 +75,23 @@ TEST(DlgForwardSettings, DataSettingsLoadStoreAndUpdate) {
   EXPECT_EQ(model.integrationOrder, 9);
 }
 
+// The sign of every sensor is in its forward geometry: "Sensor Gains" shows the stored switch
+// and cannot be changed, in both forward settings dialogs' shared layout.
+TEST(DlgForwardSettings, SensorGainsShowsTheSwitchDisabled) {
+  CMForwardqv model;
+  CMDataForwardqv data;
+  for (int stored : {0, 1}) {
+    data.applySnsGain = stored;
+    ASSERT_EQ(model.showDlgFwdSetting(&data, nullptr), 1);
+    CDlgForwardSettings& dlg = *model.settingsDlg;
+    testsupport::clickButton(dlg, D::IDC_UPDATE);
+    EXPECT_FALSE(dlg.GetDlgItem(D::IDC_POST_SENSOR_GAINS)->IsWindowEnabled());
+    EXPECT_EQ(testsupport::checkOf(dlg, D::IDC_POST_SENSOR_GAINS), stored);
+    testsupport::clickButton(dlg, D::IDC_APPLY);
+    EXPECT_EQ(data.applySnsGain, stored);
+  }
+}
+
 TEST(DlgForwardSettings, MultipleWithoutHeadShapeSaysSoAndBusyDataDisablesItsButtons) {
   CMForwardqv model;
   CMDataForwardqv data;

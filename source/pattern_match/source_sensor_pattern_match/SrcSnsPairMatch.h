@@ -381,12 +381,17 @@ class CSrcPickMatchT {
       m_computed.resize(static_cast<size_t>(forward), 0.0);
       m_chnlID.resize(static_cast<size_t>(forward), -1);
       m_pick.resize(static_cast<size_t>(picks), -1);
-      m_pickMeasured.resize(static_cast<size_t>(picks), 0.0);
-      m_pickComputed.resize(static_cast<size_t>(picks), 0.0);
       m_pickChnl.resize(static_cast<size_t>(picks), -1);
     } catch (const std::bad_alloc&) {
       releaseAll();
       AfxMessageBox("Is memory enough?!");
+      return 0;
+    }
+    // The picks' computed and measured values: a failure here is reported by the result only.
+    try {
+      m_pickMeasured.resize(static_cast<size_t>(picks), 0.0);
+      m_pickComputed.resize(static_cast<size_t>(picks), 0.0);
+    } catch (const std::bad_alloc&) {
       return 0;
     }
     return 1;

@@ -1,6 +1,7 @@
 // The source-wave records: products of the kernel and the values, formed when read.
 #include "source/solver_core/source_wave/MDataSrcWave.h"
 
+#include "afx/Exception.h"
 #include "afx/MessageBox.h"
 #include "afx/SystemDevices.h"
 #include "source/common_forward_leadfield/Grid3D.h"
@@ -122,6 +123,16 @@ CFISrcSnsLfdSrcWave& CFISrcSnsLfdSrcWave::operator=(const CFISrcSnsLfdSrcWave& o
   return *this;
 }
 
+namespace {
+
+// A memory exception reported as the framework reports one: its own text in a message box.
+int reportOutOfMemory() {
+  AfxMessageBox(CMemoryException().GetErrorMessage(), MB_OK);
+  return 0;
+}
+
+}  // namespace
+
 int CFISrcSnsLfdSrcWave::initSnsLfxSpctm(int64_t sensors, int64_t components, int64_t r, int64_t c) {
   cleanSnsLfx();
   cleanSvdata();
@@ -136,7 +147,7 @@ int CFISrcSnsLfdSrcWave::initSnsLfxSpctm(int64_t sensors, int64_t components, in
   } catch (const std::bad_alloc&) {
     waves.clear();
     cleanSnsLfx();
-    return 0;
+    return reportOutOfMemory();
   }
   for (CFISnsLfSrcWave& w : waves) {
     if (!w.checkInitLfSpctm(components, r, c)) {
@@ -172,7 +183,7 @@ int CFISrcSnsBcmSrcWave::checkInitSnsBcmSpctm(int64_t sensors, int64_t r, int64_
   } catch (const std::bad_alloc&) {
     waves.clear();
     cleanSnsBcm();
-    return 0;
+    return reportOutOfMemory();
   }
   for (CFISnsBcmSrcWave& w : waves) {
     if (!w.checkInitBcmSpctm(r, c)) {
@@ -294,11 +305,13 @@ void CMDataInvSrcWave::rebindKernel(const CMDataInvSrcWave& other) {
 int CMDataInvSrcWave::initSrcChnLfSpctm(int64_t voxels, int64_t sensors, int64_t components, int64_t r, int64_t c) {
   cleanSrcChnLfSpctm();
   if (voxels <= 0 || sensors <= 2 || components <= 1 || r <= 1 || c <= 1) return 0;
-  if (!memoryFor(voxels, sensors, components)) return 0;
+  // Memory the system cannot give is the allocation's memory exception, raised before the
+  // allocation that overcommit would let through.
+  if (!memoryFor(voxels, sensors, components)) return reportOutOfMemory();
   try {
     voxWave.resize(static_cast<size_t>(voxels));
   } catch (const std::bad_alloc&) {
-    return 0;
+    return reportOutOfMemory();
   }
   for (CFISrcSnsLfdSrcWave& w : voxWave) {
     if (!w.initSnsLfxSpctm(sensors, components, r, c)) {

@@ -235,7 +235,7 @@ TEST(DlgVirtSpctmCohMakerSettings, TheMeasureListMapsToTheSpectralCodes) {
   clickButton(dlg, S::IDC_START);
   EXPECT_EQ(maker.cohType, 8);
   EXPECT_EQ(maker.dataType, 1);
-  EXPECT_EQ(maker.crossFreq, 1);
+  EXPECT_EQ(maker.crossFreq, 0) << "the cross-frequency box shows the maker's value only";
   EXPECT_FALSE(enabled(dlg, S::IDC_COH_TYPE));
   EXPECT_FALSE(enabled(dlg, IDOK));
   ASSERT_TRUE(pumpUntil([&] { return !dlg.isRunning(); }, 20000));

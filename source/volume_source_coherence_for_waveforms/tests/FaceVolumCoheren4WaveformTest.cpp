@@ -9,6 +9,7 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/MEGAmpCxcSrcPrcs.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/tests/AmpCxcFixture.h"
 #include "source/volume_source_coherence_for_waveforms/DlgVolumSourceCoheren4Waveform.h"
@@ -310,7 +311,7 @@ TEST_F(Session, FailedPreparationSaysSo) {
   EXPECT_EQ(titleOf(*d), CString("Computing sourc coherence with waveform met error?!"));
   ASSERT_FALSE(boxes.texts().empty());
   EXPECT_EQ(boxes.last(), CString("Initializing scan error!"));
-  EXPECT_EQ(view.ready, 0);
+  EXPECT_EQ(view.ready, 1);  // the window to notify hears the end of every scan
   EXPECT_TRUE(networks(0).empty());
 }
 
@@ -368,4 +369,43 @@ TEST(FaceVolumCoheren4Waveform, MomentAndVoxelAcumModeOpenThePipelinesSettings) 
   CDlgVolumSourceCoheren4Waveform* d = face.getDialog();
   ASSERT_NE(d->getPipeline(), nullptr);
   scantest::expectMomentAndVoxelStoreSettings(*d, *d->getPipeline(), 6810, 6811);
+}
+
+// "Source Match Amp" and "Source Match Cxc" read the amplitude and the channel-by-channel inverse
+// data themselves, whatever the scan mode, and make none: without them the user is told.
+TEST(FaceVolumCoheren4Waveform, SourceMatchReadsItsOwnInverseData) {
+  testsupport::MessageBoxRecorder boxes;
+  CFaceVolumCoheren4Waveformqv face;
+  CArrayMEDataSetqv empty;
+  ASSERT_EQ(face.showDlgWave2VlmSrcCoh(&empty, nullptr, nullptr), 1);
+  CDlgVolumSourceCoheren4Waveform* d = face.getDialog();
+  CMEGAmpCxcSrcPrcsqv* p = d->getPipeline();
+  ASSERT_NE(p, nullptr);
+  CMDataTimeInverseqv* amp = p->getInvAmp();
+  ASSERT_NE(amp, nullptr);
+  amp->m_nTotalSns = 11;
+  amp->m_nKeySns = 5;
+  CMDataTimeInverseqv* cxc = p->getInvCxc();
+  if (cxc != nullptr) {
+    cxc->m_nTotalSns = 22;
+    cxc->m_nKeySns = 6;
+  }
+  for (int mode = 0; mode < 3; ++mode) {
+    SCOPED_TRACE(mode);
+    p->scanMode = mode;
+    p->ampMatch.m_nSns = p->cxcMatch.m_nSns = 0;
+    boxes.clear();
+    ASSERT_TRUE(afxui::input::chooseMenuCommand(*d, 6812));
+    EXPECT_EQ(p->ampMatch.m_nSns, 11);
+    EXPECT_EQ(p->ampMatch.m_nKeySns, 5);
+    ASSERT_TRUE(afxui::input::chooseMenuCommand(*d, 6809));
+    if (cxc != nullptr) {
+      EXPECT_EQ(p->cxcMatch.m_nSns, 22);
+      EXPECT_EQ(p->cxcMatch.m_nKeySns, 6);
+      EXPECT_TRUE(boxes.texts().empty());
+    } else {
+      EXPECT_EQ(boxes.texts(), texts({"Please initialize the inverse data first!"}));
+      EXPECT_EQ(p->getInvCxc(), nullptr) << "none is made";
+    }
+  }
 }

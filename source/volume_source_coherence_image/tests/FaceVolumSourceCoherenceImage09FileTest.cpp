@@ -312,7 +312,6 @@ TEST(FaceVolumSourceCoherenceImage09File, RefusesCountsItCannotHold) {
       {countAt, -1, "The source network imaging file holds more networks than a set can take!"},
       {countAt, 0x7FFFFFFF, "The source network imaging file holds more networks than a set can take!"},
       {secondCountAt, 3, "Source network imaging file: the network counts of the file differ!"},
-      {secondCountAt + 4, 0, "Source network imaging file: the network counts of the file differ!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.at << " " << c.value);
@@ -324,6 +323,17 @@ TEST(FaceVolumSourceCoherenceImage09File, RefusesCountsItCannotHold) {
     EXPECT_EQ(set.getTotalSamFiles(), 0);
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last(), c.message);
+  }
+  // The current index given again is the one the set takes.
+  {
+    testsupport::MessageBoxRecorder boxes;
+    Blob bytes = full;
+    const int32_t second = 0;
+    std::memcpy(bytes.data() + secondCountAt + 4, &second, 4);
+    Set set;
+    EXPECT_EQ(load(set, bytes), 1);
+    EXPECT_EQ(set.crntSamFileID, 0);
+    EXPECT_EQ(boxes.count(), 0u);
   }
   // 98 slots said but only the bytes of the two there.
   {

@@ -123,7 +123,6 @@ TEST(BuildVolumSrcCohImgTest, MissingEmptyOrMismatchedImagesAreRefusedAndNothing
       {"missing first", nullptr, same.get(), false},  {"missing second", a.get(), nullptr, false},
       {"first empty", &empty, same.get(), false},     {"second empty", a.get(), &empty, false},
       {"other grid", a.get(), otherGrid.get(), true}, {"fewer slices", a.get(), fewerSlices.get(), true},
-      {"more slices", a.get(), moreSlices.get(), true},
   };
   for (const Case& c : cases) {
     testsupport::MessageBoxRecorder boxes;
@@ -161,7 +160,6 @@ TEST(BuildVolumSrcCohImgTest, MissingEmptyOrMismatchedImagesAreRefusedAndNothing
       {"control of another grid", a.get(), otherGrid.get(), out.get(), 0, true},
       {"out of another grid", a.get(), same.get(), otherGrid.get(), 0, true},
       {"out with fewer slices", a.get(), same.get(), fewerSlices.get(), 0, true},
-      {"out with more slices", a.get(), same.get(), moreSlices.get(), 0, true},
   };
   for (const SubCase& c : subs) {
     testsupport::MessageBoxRecorder boxes;
@@ -171,6 +169,23 @@ TEST(BuildVolumSrcCohImgTest, MissingEmptyOrMismatchedImagesAreRefusedAndNothing
       EXPECT_EQ(valuesOf(*c.out), before) << c.name;
     }
     EXPECT_EQ(boxes.count(), c.message ? 1u : 0u) << c.name;
+  }
+  // An accumulator or out with more slices than the first image takes its slices; its later
+  // slices are left as they are.
+  {
+    testsupport::MessageBoxRecorder boxes;
+    auto wide = makeImage(3, 2, 2, 1, 1.5);
+    const std::vector<double> before = valuesOf(*wide), from = valuesOf(*a);
+    ASSERT_EQ(build._11Sam2SumCGCQ(a.get(), wide.get()), 1);
+    std::vector<double> got = valuesOf(*wide);
+    for (size_t k = 0; k < got.size(); ++k)
+      EXPECT_DOUBLE_EQ(got[k], before[k] + (k < from.size() ? from[k] : 0.0)) << k;
+    auto wideOut = makeImage(3, 2, 2, 1, 0);
+    ASSERT_EQ(build._10ActCtlSubCGCQ(a.get(), same.get(), wideOut.get()), 1);
+    got = valuesOf(*wideOut);
+    EXPECT_NE(got[0], 0.0);
+    for (size_t k = from.size(); k < got.size(); ++k) EXPECT_EQ(got[k], 0.0) << k;
+    EXPECT_EQ(boxes.count(), 0u);
   }
   // A control with fewer or more slices than the active image is a baseline all the same.
   EXPECT_EQ(build._10ActCtlSubCGCQ(a.get(), fewerSlices.get(), out.get()), 1);

@@ -128,19 +128,39 @@ TEST(DlgSrcImagPeakSettings, AllImagesKeepsTheSettingsInTheFacade) {
   EXPECT_DOUBLE_EQ(image->peaks.separation, 7.5);
 }
 
-// "Mark Peaks" redraws the viewers through the callback its opener gave: they show the new
-// peaks at once.
-TEST(DlgSrcImagPeakSettings, MarkPeaksRedrawsTheViewersOfItsOpener) {
+int otherRedraw(bool) { return 1; }
+
+// "Mark Peaks" runs the search and leaves the viewers alone; the callbacks the opener passes
+// are not taken: the facade keeps the update callback it has.
+TEST(DlgSrcImagPeakSettings, MarkPeaksSearchesWithoutRedrawingAndKeepsTheFacadesCallback) {
   CFaceVolumSourceImageqv face;
   CVolumSourcImagqv* image = addImage(face, makeImage("a"));
+  face.setCbfUpdateViewers(&otherRedraw);
   ASSERT_NE(face.showPeakComputeDlg(nullptr, nullptr, &countRedraw, nullptr), nullptr);
+  EXPECT_EQ(face.cbfUpdateViewers, &otherRedraw);
+  face.setCbfUpdateViewers(&countRedraw);
   CDlgSrcImagPeakSettings& d = *face.dlgPeakSettings;
   g_redraws = 0;
-  g_lastRedrawFlag = -1;
   clickButton(d, IDC_MARK_PEAKS);
   EXPECT_EQ(image->peaks.hasSrcPeaks(), 1);
-  EXPECT_EQ(g_redraws, 1);
-  EXPECT_EQ(g_lastRedrawFlag, 0);
+  EXPECT_EQ(g_redraws, 0);
+}
+
+// A field that does not read stops the store but not the search: it runs with the values read
+// before the failing field and those the dialog had.
+TEST(DlgSrcImagPeakSettings, MarkPeaksSearchesEvenWhenAFieldDoesNotRead) {
+  MessageBoxRecorder boxes;
+  CFaceVolumSourceImageqv face;
+  CVolumSourcImagqv* image = addImage(face, makeImage("a"));
+  CDlgSrcImagPeakSettings& d = openSettings(face);
+  typeInto(d, IDC_THRESHOLD, "0.5");
+  typeInto(d, IDC_SEPARATION, "x");
+  clickButton(d, IDC_MARK_PEAKS);
+  EXPECT_EQ(boxes.last(), CString("Please enter a number."));
+  const int component = selectionOf(d, IDC_COMPONENT);
+  ASSERT_GE(component, 0);
+  EXPECT_DOUBLE_EQ(d.thresholds[static_cast<size_t>(component)], 0.5);
+  EXPECT_EQ(image->peaks.hasSrcPeaks(), 1);
 }
 
 TEST(DlgSrcImagPeakSettings, AnEmptyFacadeShowsNoData) {

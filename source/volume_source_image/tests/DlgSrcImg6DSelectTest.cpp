@@ -5,6 +5,7 @@
 #include "testsupport/TestSupport.h"
 #include "ui/3DSelect.h"
 
+#include "afxui/DialogTemplate.h"
 #include "afxui/ScrollBar.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,15 @@ TEST(DlgSrcImg6DSelect, TheCurrentImageTakesTheFacadesOwnBox) {
   EXPECT_EQ(image->select3D, &face.selectBox);
   EXPECT_EQ(other.m_nSizeX, 40);
   EXPECT_DOUBLE_EQ(other.m_dResX, C3DSelectqv().m_dResX);
+}
+
+// The six axis buttons are the whole dialog: no value control, no button of its own to close it.
+TEST(DlgSrcImagTransform, HoldsTheSixAxisButtonsOnly) {
+  const afxui::DialogTemplate* t = afxui::findDialogTemplate(CDlgSrcImagTransform::IDD);
+  ASSERT_NE(t, nullptr);
+  std::vector<int> ids;
+  for (const afxui::DialogControl& c : t->controls) ids.push_back(static_cast<int>(c.id));
+  EXPECT_EQ(ids, (std::vector<int>{18025, 18026, 18027, 18022, 18023, 18024}));
 }
 
 TEST(DlgSrcImagTransform, WorksOnTheFacadesCurrentImageAtEachClick) {

@@ -670,26 +670,26 @@ TEST(DlgWave2VirtSpctm, ClosingTheFacadeDuringARunStopsAndWaitsForIt) {
   pumpUntil([] { return false; }, 50);
 }
 
-TEST(DlgWave2VirtSpctm, ListTakesTheRoomOfALargerDialog) {
+TEST(DlgWave2VirtSpctm, ListFollowsTheDialogSize) {
   Shown s;
   D& dlg = s.dlg();
-  CRect before, start0;
+  CRect before, start0, start;
   dlg.GetDlgItem(D::IDC_POSITIONS)->GetWindowRect(&before);
   dlg.ScreenToClient(&before);
-  CRect client;
-  dlg.GetClientRect(&client);
-  const int below = client.bottom - before.bottom;
+  dlg.GetDlgItem(D::IDC_START)->GetWindowRect(&start0);
+  dlg.ScreenToClient(&start0);
   resizeClient(dlg, 900, 900);
-  CRect r, start;
+  CRect r;
   dlg.GetDlgItem(D::IDC_POSITIONS)->GetWindowRect(&r);
   dlg.ScreenToClient(&r);
+  EXPECT_EQ(r.left, before.left);
+  EXPECT_EQ(r.top, before.top);
   EXPECT_EQ(r.right, 890);
-  EXPECT_EQ(r.bottom, 900 - below);
-  // The buttons stay below the list.
+  EXPECT_EQ(r.bottom, 890);
+  // Only the list moves.
   dlg.GetDlgItem(D::IDC_START)->GetWindowRect(&start);
   dlg.ScreenToClient(&start);
-  EXPECT_GT(start.top, r.bottom);
-  EXPECT_LT(start.bottom, 900);
+  EXPECT_EQ(start, start0);
 }
 
 }  // namespace

@@ -279,7 +279,7 @@ TEST(Wave2VirtSpctmMaker, AllTrialsWalkCountsAndPropagatesFailures) {
 }
 
 // The marker mode computes the trials of the marker's points; a point of a trial the dataset
-// does not have is refused and makes the run fail. Mode 0 failing and an unknown mode reach
+// does not have is skipped and the run succeeds with the text it gives. Mode 0 failing and an unknown mode reach
 // the error text; a dataset already being processed is refused and its flag left as it was.
 TEST(Wave2VirtSpctmMaker, MarkerModeCurrentModeAndRefusals) {
   {
@@ -290,8 +290,11 @@ TEST(Wave2VirtSpctmMaker, MarkerModeCurrentModeAndRefusals) {
     rig.p->trialSelectMode = 2;
     rig.p->markerData = &marker;
     ASSERT_EQ(rig.maker.wave2virtSpctmInitPicks(), 1) << rig.maker.lastError;
-    EXPECT_EQ(rig.maker.gridSrcScan01AllTrials(), 0);
+    EXPECT_EQ(rig.maker.gridSrcScan01AllTrials(), 1);
+    EXPECT_EQ(rig.maker.trialsTotal, 2);
     EXPECT_EQ(rig.maker.trialsDone, 1);
+    EXPECT_TRUE(rig.maker.lastInfo.Find(CString("(1 trials) have been done sucessfully")) >= 0)
+        << rig.maker.lastInfo.toUtf8();
     EXPECT_EQ(rig.count(0), 0);
     EXPECT_EQ(rig.count(2), rig.V);
     rig.p->markerData = nullptr;
@@ -794,4 +797,19 @@ TEST(Wave2VirtSpctmMaker, StartClaimsTheDatasetBeforeTheLeadFields) {
   EXPECT_EQ(rig.data.getMDTrial(0)->getFaceVirtChnlSpctmqv(0)->getTotalVirtChnlSpctm(), 2);
   EXPECT_EQ(rig.data.getVirtSnsPOXlist4Spctm(0)->GetSize(), 2);
   EXPECT_EQ(rig.data.getProcessing(), 0);
+}
+
+// Each time-frequency test makes the lead fields at the positions the list holds then: a
+// position added after an earlier test or run is modelled, none is reused.
+TEST(Wave2VirtSpctmMaker, TimeFreqTestMakesTheLeadFieldsAtTheCurrentPositions) {
+  GeometryRig rig;
+  ASSERT_EQ(rig.maker.timeFreqTest(), 1);
+  EXPECT_EQ(rig.fwd.getNumSrc(), 2);
+  auto* param = new CVirtSnsParamqv;
+  param->name = "Point2";
+  const double where[3] = {0, 60, 30}, dir[3] = {0, 1, 0};
+  param->setChannelLOciDir(where, dir);
+  rig.data.getVirtSnsPOXlist4Spctm(1)->Add(param);
+  ASSERT_EQ(rig.maker.timeFreqTest(), 1);
+  EXPECT_EQ(rig.fwd.getNumSrc(), 3);
 }

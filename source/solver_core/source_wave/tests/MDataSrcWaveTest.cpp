@@ -3,6 +3,8 @@
 #include "source/solver_core/source_wave/MDataSrcWave.h"
 
 
+#include "afx/MessageBox.h"
+
 #include <gtest/gtest.h>
 
 TEST(CFISnsLfSrcWave, ProductsOfTheKernelAndTheLeadField) {
@@ -124,4 +126,27 @@ TEST(CMDataInvSrcWave, CopiesReadTheirOwnKernel) {
     EXPECT_EQ(b->bcmWave.waves[1].getBcmSpctmRe(0, 1), 6.0);
   }
   EXPECT_NE(copy.getKernelReal(), assigned.getKernelReal());
+}
+
+// Memory the allocations cannot have: the memory exception's own text is shown, and the
+// records are left empty with their counts at 0.
+TEST(CMDataInvSrcWave, OutOfMemoryIsReportedWithItsOwnText) {
+  std::vector<CString> shown;
+  const AfxMessageBoxHandler previous = AfxSetMessageBoxHandler([&](const CString& text, UINT) {
+    shown.push_back(text);
+    return IDOK;
+  });
+  CMDataInvSrcWaveqv inv;
+  EXPECT_EQ(inv.initSrcChnLfSpctm(int64_t(1) << 40, 300, 3, 4, 4), 0);
+  EXPECT_TRUE(inv.voxWave.empty());
+  CFISrcSnsLfdSrcWave voxel;
+  EXPECT_EQ(voxel.initSnsLfxSpctm(int64_t(1) << 50, 3, 4, 4), 0);
+  EXPECT_TRUE(voxel.waves.empty());
+  EXPECT_EQ(voxel.numSns, 0);
+  CFISrcSnsBcmSrcWave bcm;
+  EXPECT_EQ(bcm.checkInitSnsBcmSpctm(int64_t(1) << 50, 4, 4), 0);
+  EXPECT_TRUE(bcm.waves.empty());
+  AfxSetMessageBoxHandler(previous);
+  ASSERT_EQ(shown.size(), 3u);
+  for (const CString& text : shown) EXPECT_EQ(text, CString("Out of memory."));
 }
