@@ -159,16 +159,11 @@ void CSoravexDoc09FileC::onImportSourceImaging() {
   }
   // One image facade a trial: a second import joins the images already there.
   if (CFaceVolumSourceImageqv* held = trial->getVolumeSrcFaceqv(false)) {
-    // The facade refuses each image that does not fit with its own message; those stay here
-    // and end with this facade, so the user learns how many were left out.
+    // The facade refuses each image that does not fit with its own message; those end with
+    // this object.
     held->addFaceVolumeSourceImageqv(images.get());
     // A manager already open on the facade would go on listing the images it held before.
     if (auto* manager = dynamic_cast<CDlgSrcImagManager*>(held->getSamManager())) manager->refresh();
-    if (const int left = images->getTotalSamFiles(); left > 0) {
-      CString text;
-      text.Format("%d source images were not imported.", left);
-      AfxMessageBox(text);
-    }
   } else if (trial->setVolumeSrcFaceqv(images.get())) {
     images.release();
   }
@@ -199,18 +194,13 @@ void CSoravexDoc09FileC::onImportSourceNetwork() {
     AfxMessageBox("No Source network to be imported?!");
     return;
   }
-  // One network facade a trial: a second import joins the networks already there, and those that
-  // do not fit are counted for the user.
+  // One network facade a trial: a second import joins the networks already there; the set
+  // refuses those that do not fit with its own message.
   if (CFaceVolumSourceCoherenceImageqv* held = trial->getFaceVolumSourceCoherenceImageqv(0)) {
     held->addFaceVolumeSourceCoherenceImageqv(networks.get());
     // A manager already open on the set would go on listing the networks it held before and
     // marking the former current one active, while its commands act on the new current one.
     if (CDlgSrcCohImgManager* manager = held->getSamManager()) manager->refresh();
-    if (const int left = networks->getTotalSamFiles(); left > 0) {
-      CString text;
-      text.Format("%d source networks were not imported.", left);
-      AfxMessageBox(text);
-    }
   } else if (trial->setFaceVolumeSourceCoherencImag(networks.get())) {
     networks.release();
   }

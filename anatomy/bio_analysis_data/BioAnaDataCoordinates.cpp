@@ -267,7 +267,8 @@ int CBioAnaData04Coordinates::getAnaDataPtVoxelXD(const double p[3], double& v) 
 int CBioAnaData04Coordinates::getAnaDataVoxel4XYZid(INT64 x, INT64 y, INT64 z, double& v) const {
   v = 0;
   if (!words) return 0;
-  if (!isPtInVolume(static_cast<int>(x), static_cast<int>(y), static_cast<int>(z))) return 1;
+  // Checked on the 64-bit indices it reads with: cut to int, 2^32 + 2 would pass as 2.
+  if (x < 0 || y < 0 || z < 0 || x >= dimX || y >= dimY || z >= dimZ) return 1;
   v = static_cast<double>(words[static_cast<size_t>((x * dimY + y) * dimZ + z)]);
   return 1;
 }

@@ -256,36 +256,32 @@ int CMRIViewFace09File::serialize20221202(CArchive& ar) {
     return 1;
   }
   // Everything is read into temporaries first; the facade changes only when all of it was read.
+  // An archive error goes to the caller.
   std::unique_ptr<CFaceAnaDataqv> list;
   std::unique_ptr<CAnaDataqv> volume;
   ViewFields f;
-  try {
-    INT32 present = 0;
-    ar >> present;
-    if (!present) return 1;
-    INT32 listPresent = 0;
-    ar >> listPresent;
-    if (listPresent) {
-      list = std::make_unique<CFaceAnaDataqv>();
-      if (!list->serialize(ar)) return 0;
-    }
-    INT32 volumePresent = 0;
-    ar >> volumePresent;
-    if (volumePresent) {
-      volume = std::make_unique<CAnaDataqv>();
-      if (!volume->serializeCAnaDataqvx(ar)) return 0;
-    }
-    ar >> f.background >> f.threeD >> f.screenHeight >> f.screenWidth;
-    INT32 start[2] = {0, 0};
-    ar.ReadExact(start, sizeof start);
-    f.startX = start[0], f.startY = start[1];
-    ar >> f.startSlice >> f.endSlice >> f.tool >> f.plane;
-    ar >> f.firstPending >> f.montagePending >> f.fullScreen;
-    ar >> f.autoPlace;
-  } catch (const CArchiveException& e) {
-    AfxMessageBox(e.GetErrorMessage(), MB_OK);
-    return 0;
+  INT32 present = 0;
+  ar >> present;
+  if (!present) return 1;
+  INT32 listPresent = 0;
+  ar >> listPresent;
+  if (listPresent) {
+    list = std::make_unique<CFaceAnaDataqv>();
+    if (!list->serialize(ar)) return 0;
   }
+  INT32 volumePresent = 0;
+  ar >> volumePresent;
+  if (volumePresent) {
+    volume = std::make_unique<CAnaDataqv>();
+    if (!volume->serializeCAnaDataqvx(ar)) return 0;
+  }
+  ar >> f.background >> f.threeD >> f.screenHeight >> f.screenWidth;
+  INT32 start[2] = {0, 0};
+  ar.ReadExact(start, sizeof start);
+  f.startX = start[0], f.startY = start[1];
+  ar >> f.startSlice >> f.endSlice >> f.tool >> f.plane;
+  ar >> f.firstPending >> f.montagePending >> f.fullScreen;
+  ar >> f.autoPlace;
   showFullScreenDlg(nullptr);
   if (!m_viewer) return 0;
   CStateMriAnalysisqv& view = m_viewer->view;

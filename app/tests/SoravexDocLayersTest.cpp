@@ -720,9 +720,9 @@ TEST_F(DocLayersTest, SourceImagesNeedACurrentTrial) {
   EXPECT_EQ(boxes.last(), CString("No Source Images to export?!"));
 }
 
-// Images that do not fit the trial's full facade are refused one by one by the facade and then
-// counted once by the import; a manager open on the facade lists the images it took.
-TEST_F(DocLayersTest, ImportedSourceImagesThatDoNotFitAreCounted) {
+// Images that do not fit the trial's full facade are refused one by one by the facade, with no
+// box of the import's own; a manager open on the facade lists the images it took.
+TEST_F(DocLayersTest, ImportedSourceImagesThatDoNotFitAreRefusedByTheFacade) {
   CSoravexDocqv* doc = activeDoc();
   ASSERT_TRUE(doc);
   doc->addNewDataset(memoryDataset(1));
@@ -742,10 +742,9 @@ TEST_F(DocLayersTest, ImportedSourceImagesThatDoNotFitAreCounted) {
   ASSERT_TRUE(main().OnCmdMsg(33027, 0, nullptr, nullptr));
   EXPECT_EQ(held->getTotalSamFiles(), CFaceVolumSourceImageqv::kMaxImages);
   EXPECT_EQ(manager->list.GetItemCount(), CFaceVolumSourceImageqv::kMaxImages);
-  ASSERT_EQ(boxes.count(), 3u);
-  EXPECT_EQ(boxes.texts()[0],
-            CString("This is no space for new Source Imaging Images, please delete one and try again!"));
-  EXPECT_EQ(boxes.last(), CString("2 source images were not imported."));
+  ASSERT_EQ(boxes.count(), 2u);
+  for (const CString& text : boxes.texts())
+    EXPECT_EQ(text, CString("This is no space for new Source Imaging Images, please delete one and try again!"));
 }
 
 TEST_F(DocLayersTest, AnAcquiredRecordThatCannotBeReadOpensNothingAndLeavesNoDocumentFile) {

@@ -191,7 +191,7 @@ TEST_F(NetworkCommandsTest, AnImportJoinsTheTrialsNetworksAndCountsThoseThatDoNo
     EXPECT_EQ(manager->list.GetItemText(row, 1), CString(row == 2 ? "Active" : "Layer")) << row;
   }
 
-  // Room for one more: the others are refused one by one, then counted.
+  // Room for one more: the others are refused one by one, each with the set's own message.
   while (held->getTotalSamFiles() < Set::kMaxImages - 1) ASSERT_GT(held->addSam3Dqv(network("filler", 0), false), 0);
   const CString three = tmp.file("three.vsnt");
   const Bytes threeBytes = writeNetworkFile(three, {"a", "b", "c"});
@@ -199,10 +199,9 @@ TEST_F(NetworkCommandsTest, AnImportJoinsTheTrialsNetworksAndCountsThoseThatDoNo
   boxes.clear();
   ASSERT_TRUE(command(33028));
   EXPECT_EQ(held->getTotalSamFiles(), Set::kMaxImages);
-  ASSERT_EQ(boxes.count(), 3u);
-  EXPECT_EQ(boxes.texts()[0],
-            CString("This is no space for new Source Imaging Images, please delete one and try again!"));
-  EXPECT_EQ(boxes.last(), CString("2 source networks were not imported."));
+  ASSERT_EQ(boxes.count(), 2u);
+  for (const CString& text : boxes.texts())
+    EXPECT_EQ(text, CString("This is no space for new Source Imaging Images, please delete one and try again!"));
   EXPECT_EQ(testsupport::readFileBytes(std::string(three.toUtf8())), threeBytes);
   EXPECT_EQ(testsupport::readFileBytes(std::string(path.toUtf8())), written);
 }

@@ -393,10 +393,7 @@ int CMEGData9FileA02Neuromag::dropNewTrial(CMDTrialqv* trial, int mode, INT64 fi
   const int written = writeTrialAt(trial, path, true);
   // The dropped trial's owner keeps its own file.
   trial->setTrialPath(ownPath);
-  if (!written) {
-    AfxMessageBox("Save trial data error!");
-    return 0;
-  }
+  if (!written) return 0;  // the trial's own save has said why
   CMDTrialqv* copy = new (std::nothrow) CMDTrialqv();
   if (!copy) {
     AfxMessageBox("Open New Drag-Drop trial error! is Memory enough?");

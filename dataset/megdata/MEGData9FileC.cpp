@@ -44,13 +44,10 @@ bool CMEGData9FileC::loadFromChosenFile(const char* filter, const std::function<
   if (dialog.DoModal() != IDOK) return false;
   CFile file;
   if (!file.Open(dialog.GetPathName(), CFile::modeRead)) return false;
-  try {
-    CArchive ar(&file, CArchive::load, 4096);
-    result = load(ar);
-    ar.Close();
-  } catch (const CException&) {
-    result = -1;
-  }
+  // An archive error goes to the caller; the file closes with its object.
+  CArchive ar(&file, CArchive::load, 4096);
+  result = load(ar);
+  ar.Close();
   file.Abort();
   return true;
 }
@@ -59,7 +56,22 @@ bool CMEGData9FileC::storeToChosenFile(const char* filter, const char* extension
                                        const std::function<int(CArchive&)>& write) {
   const CString path = askSavePath(filter, extension, nullptr);
   if (path.IsEmpty()) return false;
-  return afx::saveArchive(path, [&](CArchive& ar) { return write(ar) != 0; });
+  CSaveFile file;
+  if (!file.Open(path)) return false;
+  // The target is replaced only by a whole write; an archive error goes to the caller.
+  try {
+    CArchive ar(&file, CArchive::store, 4096);
+    if (!write(ar)) {
+      ar.Abort();
+      file.Abort();
+      return false;
+    }
+    ar.Close();
+  } catch (...) {
+    file.Abort();
+    throw;
+  }
+  return file.Commit() != FALSE;
 }
 
 bool CMEGData9FileC::openElectrodeInfo(bool allTrials) {
@@ -68,7 +80,6 @@ bool CMEGData9FileC::openElectrodeInfo(bool allTrials) {
   if (!loadFromChosenFile(kElectrodeFilter, [&](CArchive& ar) { return serializeElectrodeInfo(ar, allTrials); },
                           result))
     return false;
-  if (result < 0) AfxMessageBox(kNotElectrodeFile, MB_OK);
   return true;
 }
 
@@ -85,7 +96,6 @@ bool CMEGData9FileC::openSeegInfo(int allTrials) {
   int result = 0;
   if (!loadFromChosenFile(kSeegFilter, [&](CArchive& ar) { return serializeSeegInfo(ar, allTrials); }, result))
     return false;
-  if (result < 0) AfxMessageBox(kNotSeegFile, MB_OK);
   return true;
 }
 
@@ -100,7 +110,7 @@ bool CMEGData9FileC::openMeDatasetStd() {
   CWaitCursor wait;
   int result = 0;
   if (!loadFromChosenFile(kDatasetFilter, [&](CArchive& ar) { return serializeqv(ar); }, result)) return false;
-  if (result <= 0) {
+  if (result == 0) {
     AfxMessageBox("Open trail data error!", MB_OK);
     return false;
   }
@@ -163,11 +173,8 @@ int CMEGData9FileC::serializeElectrodeInfo20170726(CArchive& ar, bool allTrials)
   int count = 0;
   ar >> count;
   if (count <= 0) return 0;
-  // Every entry takes at least its present word.
-  if (!ar.CanHold(static_cast<ULONGLONG>(count), sizeof(int))) {
-    AfxMessageBox(kNotElectrodeFile, MB_OK);
-    return 0;
-  }
+  // Every entry takes at least its present word; a count beyond the data ends the archive.
+  ar.RequireHold(count, sizeof(int));
   std::vector<StoredElectrode> table(static_cast<size_t>(count));
   for (StoredElectrode& entry : table) {
     int present = 0;
@@ -258,11 +265,13 @@ int CMEGData9FileC::serializeSeegInfo20171006(CArchive& ar, int allTrials) {
   if (!follows) return 1;
   INT64 slots = 0;
   ar >> slots;
-  // Every slot takes at least its present word.
-  if (slots < 0 || !ar.CanHold(static_cast<ULONGLONG>(slots), sizeof(int))) {
+  // A negative count would clear the trial's probes on the word of a damaged file.
+  if (slots < 0) {
     AfxMessageBox(kNotSeegFile, MB_OK);
     return 0;
   }
+  // Every slot takes at least its present word; a count beyond the data ends the archive.
+  ar.RequireHold(slots, sizeof(int));
   std::vector<std::unique_ptr<CSeegProbeqv>> probes;
   for (INT64 i = 0; i < slots; ++i) {
     int present = 0;

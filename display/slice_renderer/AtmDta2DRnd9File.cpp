@@ -8,22 +8,6 @@
 
 #include <cmath>
 
-namespace {
-
-// A file cut short or damaged past repair: the owner's archive cannot go on either, so it gets
-// 0, and nothing was taken over.
-template <class F>
-int guardedLoad(F&& load) {
-  try {
-    return load();
-  } catch (CArchiveException&) {
-    AfxMessageBox("ANARENDDATA file format error!", MB_OK);
-    return 0;
-  }
-}
-
-}  // namespace
-
 CAtmDta2DRndSettings CAtmDta2DRnd9File::captureSettings(bool withNotes) const {
   CAtmDta2DRndSettings s;
   s.focusShown = focusShown;
@@ -208,7 +192,13 @@ int CAtmDta2DRnd9File::loadBody(CArchive& ar, INT32 version) {
   // The older layouts restore values of the volume: without one they are not read.
   if (CAtmDta2DRndSettings::isOlderLayout(version) && !anaData) return 0;
   CAtmDta2DRndSettings s = captureSettings(false);
-  if (!s.readBody(ar, version)) return 0;
+  try {
+    if (!s.readBody(ar, version)) return 0;
+  } catch (const CArchiveException&) {
+    // A file cut short: what was read up to there stays, and the caller gets the exception.
+    applySettings(s);
+    throw;
+  }
   applySettings(s);
   return 1;
 }
@@ -221,14 +211,12 @@ int CAtmDta2DRnd9File::serializeAtmDta2DRndqvx(CArchive& ar) {
     ar.Flush();
     return result;
   }
-  return guardedLoad([&] {
-    INT32 version = 0;
-    if (!CAtmDta2DRndSettings::readHead(ar, version)) return 0;
-    return loadBody(ar, version);
-  });
+  INT32 version = 0;
+  if (!CAtmDta2DRndSettings::readHead(ar, version)) return 0;
+  return loadBody(ar, version);
 }
 
 int CAtmDta2DRnd9File::serialize20160909(CArchive& ar) {
   if (ar.IsStoring()) return captureSettings(true).serialize20160909(ar);
-  return guardedLoad([&] { return loadBody(ar, CAtmDta2DRndSettings::kVersion); });
+  return loadBody(ar, CAtmDta2DRndSettings::kVersion);
 }

@@ -14,12 +14,6 @@ int formatError() {
   return 0;
 }
 
-// A count read from the file that must be able to stand for `count` items of at least
-// `minBytes` bytes each in what is left of the archive.
-bool plausibleCount(CArchive& ar, INT32 count, size_t minBytes) {
-  return count >= 0 && ar.CanHold(static_cast<ULONGLONG>(count), minBytes);
-}
-
 void exchangeInts(CArchive& ar, INT32* values, int n) {
   for (int i = 0; i < n; ++i) exchange(ar, values[i]);
 }
@@ -226,8 +220,8 @@ int CAtmDta2DRndSettings::serializeNoteMap(RendNoteMapRecord& map, CArchive& ar)
   }
   INT32 count = 0;
   ar >> count;
-  // Every entry takes at least its present flag.
-  if (!plausibleCount(ar, count, sizeof(INT32))) return formatError();
+  // Every entry takes at least its present flag: a count beyond the data ends the archive.
+  if (count > 0) ar.RequireHold(count, sizeof(INT32));
   RendNoteMapRecord read;
   for (INT32 i = 0; i < count; ++i) {
     INT32 present = 0;
@@ -251,10 +245,9 @@ int CAtmDta2DRndSettings::readInfoLayout(RendInfoLayout& layout, CArchive& ar) {
     AfxMessageBox("DlgImgInfoShowCntrl file error!", MB_OK);
     return 0;
   }
-  // A list that cannot be read leaves the rest of the file out of step: the whole file is refused.
-  RendInfoLayout read;
-  for (CListbImgParm::ReadList& list : read.lists)
-    if (!list.load(ar)) return 0;
+  // A list with another tag has said so and keeps what it held; the next list is read.
+  RendInfoLayout read = layout;
+  for (CListbImgParm::ReadList& list : read.lists) list.load(ar);
   layout = std::move(read);
   return 1;
 }

@@ -7,6 +7,7 @@
 #include "display/slice_renderer/AtmDta2DRnd01Pmt.h"
 #include "display/slice_renderer/InfoLayoutLists.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -117,11 +118,10 @@ int CListbImgParm::ReadList::load(CArchive& ar) {
   }
   INT32 n = 0;
   ar >> n;
-  if (n < 0 || !ar.CanHold(static_cast<ULONGLONG>(n), sizeof(INT32))) {
-    AfxMessageBox("Wrong CListbImagParm format!");
-    return 0;
-  }
-  codes.resize(static_cast<size_t>(n));
+  // A count beyond the data ends the archive (its exception goes to the caller); a negative one
+  // holds nothing.
+  if (n > 0) ar.RequireHold(n, sizeof(INT32));
+  codes.resize(static_cast<size_t>(std::max<INT32>(n, 0)));
   for (UINT& code : codes) {
     INT32 c = 0;
     ar >> c;
@@ -130,11 +130,8 @@ int CListbImgParm::ReadList::load(CArchive& ar) {
   INT32 m = 0;
   ar >> m;
   // A stored text takes at least its length byte.
-  if (m < 0 || !ar.CanHold(static_cast<ULONGLONG>(m), 1)) {
-    AfxMessageBox("Wrong CListbImagParm format!");
-    return 0;
-  }
-  texts.resize(static_cast<size_t>(m));
+  if (m > 0) ar.RequireHold(m, 1);
+  texts.resize(static_cast<size_t>(std::max<INT32>(m, 0)));
   for (CString& text : texts) ar >> text;
   return 1;
 }

@@ -417,27 +417,24 @@ int CStaticMSI2DView09File::serializeStaticMsi2Dview(CArchive& ar) {
        << static_cast<INT32>(m_iSelectInfo) << m_strCaption;
     return 1;
   }
-  try {
-    CString tag;
-    ar >> tag;
-    if (tag != kTag) return 0;
-    INT32 version = 0, plane = 0, autofit = 0, lines = 0, info = 0;
-    UINT32 background = 0;
-    CString caption;
-    ar >> version;
-    if (version != kVersion) return 0;
-    ar >> plane >> background >> autofit >> lines >> info >> caption;
-    if (plane != msi2d::kPlaneCoronal && plane != msi2d::kPlaneSagittal && plane != msi2d::kPlaneAxial) return 0;
-    m_iPlane = plane;
-    m_clrBackground = background;
-    m_iAutofitPlace = autofit;
-    m_iSelectLines = lines;
-    m_iSelectInfo = info;
-    m_strCaption = caption;
-    return 1;
-  } catch (CArchiveException&) {
-    return 0;
-  }
+  // A record cut short ends the archive: its exception goes to the caller.
+  CString tag;
+  ar >> tag;
+  if (tag != kTag) return 0;
+  INT32 version = 0, plane = 0, autofit = 0, lines = 0, info = 0;
+  UINT32 background = 0;
+  CString caption;
+  ar >> version;
+  if (version != kVersion) return 0;
+  ar >> plane >> background >> autofit >> lines >> info >> caption;
+  if (plane != msi2d::kPlaneCoronal && plane != msi2d::kPlaneSagittal && plane != msi2d::kPlaneAxial) return 0;
+  m_iPlane = plane;
+  m_clrBackground = background;
+  m_iAutofitPlace = autofit;
+  m_iSelectLines = lines;
+  m_iSelectInfo = info;
+  m_strCaption = caption;
+  return 1;
 }
 
 int CStaticMSI2DView09File::copySettingsFrom(const CStaticMSI2DView& other) {

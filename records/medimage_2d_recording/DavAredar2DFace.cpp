@@ -33,12 +33,9 @@ CDavAredar2DRecordqv* CDavAredar2DFace::getDavAredar2DRecordqv(CDatabase* db, bo
   if (db) ensureRecord();
   if (!m_pRecord) return nullptr;
   connect(db);
-  try {
-    if (closeFirst && m_pRecord->IsOpen()) m_pRecord->Close();
-    if ((closeFirst || open) && !m_pRecord->IsOpen()) m_pRecord->Open();
-  } catch (const CDBException& e) {
-    AfxMessageBox(e.GetErrorMessage());
-  }
+  // A driver error goes to the caller as the database exception.
+  if (closeFirst && m_pRecord->IsOpen()) m_pRecord->Close();
+  if ((closeFirst || open) && !m_pRecord->IsOpen()) m_pRecord->Open();
   return m_pRecord;
 }
 

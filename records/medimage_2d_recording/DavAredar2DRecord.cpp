@@ -860,6 +860,8 @@ CDavAredar2DRecordqv& CDavAredar2DRecordqv::operator=(CDavAredar2DRecordqv& o) {
   cMedImageInfo = o.cMedImageInfo;
   if (m_pDatabase != o.m_pDatabase && IsOpen()) Close();
   m_pDatabase = o.m_pDatabase;
+  // The filter with the row it binds: the text alone would select the target's old row.
   m_strFilter = o.m_strFilter;
+  m_uFilterMedImageID = o.m_uFilterMedImageID;
   return *this;
 }

@@ -361,30 +361,10 @@ BOOL CDlgPatientRecord01::OnMove(UINT command) {
   return TRUE;
 }
 
-// A driver error of a button ends the button's work with the driver's message; the window and
-// the table stay as the driver left them.
-template <class F>
-void CDlgPatientRecord01::guarded(F&& work) {
-  try {
-    work();
-  } catch (const CDBException& e) {
-    if (m_pSet && m_pSet->IsOpen()) {
-      try {
-        m_pSet->CancelUpdate();
-      } catch (const CDBException&) {
-      }
-    }
-    AfxMessageBox(e.GetErrorMessage());
-  }
-}
+// A driver error of a button goes to the window's caller as the database exception.
+void CDlgPatientRecord01::OnAdd() { addNewRow(); }
 
-void CDlgPatientRecord01::OnAdd() {
-  guarded([this] { addNewRow(); });
-}
-
-void CDlgPatientRecord01::OnDelete() {
-  guarded([this] { deleteRow(); });
-}
+void CDlgPatientRecord01::OnDelete() { deleteRow(); }
 
 bool CDlgPatientRecord01::currentRowShown() {
   if (!m_pSet) return false;
@@ -405,22 +385,14 @@ void CDlgPatientRecord01::deleteRow() {
   showCurrentRow();
 }
 
-void CDlgPatientRecord01::OnPrevious() {
-  guarded([this] { OnMove(ID_RECORD_PREV); });
-}
+void CDlgPatientRecord01::OnPrevious() { OnMove(ID_RECORD_PREV); }
 
-void CDlgPatientRecord01::OnNext() {
-  guarded([this] { OnMove(ID_RECORD_NEXT); });
-}
+void CDlgPatientRecord01::OnNext() { OnMove(ID_RECORD_NEXT); }
 
 // MFC's record navigation commands (first, previous, next, last) move as the buttons do.
-void CDlgPatientRecord01::OnRecordCommand(UINT id) {
-  guarded([this, id] { OnMove(id); });
-}
+void CDlgPatientRecord01::OnRecordCommand(UINT id) { OnMove(id); }
 
-void CDlgPatientRecord01::OnUpdateRow() {
-  guarded([this] { updateRow(); });
-}
+void CDlgPatientRecord01::OnUpdateRow() { updateRow(); }
 
 void CDlgPatientRecord01::updateRow() {
   // With the boxes belonging to another row (or to none) the current row is shown instead.
@@ -434,8 +406,6 @@ void CDlgPatientRecord01::updateRow() {
 }
 
 void CDlgPatientRecord01::OnOK() {
-  guarded([this] {
-    if (m_pSet && m_pSet->IsOpen()) m_pSet->Close();
-  });
+  if (m_pSet && m_pSet->IsOpen()) m_pSet->Close();
   EndDialog(IDOK);
 }

@@ -146,6 +146,4 @@ class CDlgPatientRecord01 : public CDialog {
   bool currentRowShown();
   void deleteRow();
   void updateRow();
-  template <class F>
-  void guarded(F&& work);
 };

@@ -36,19 +36,17 @@ int CGLPoint::initGLPoint() {
 }
 
 int CGLPointqv::serialize(CArchive& ar) {
-  // Like the other GL records it meets a file error itself, so that none leaves the library.
-  return glrecord::catchFileErrors([&] {
-    if (ar.IsStoring()) {
-      ar << smooth << pointSize;
-      return 1;
-    }
-    int s = 0;
-    float size = 0;
-    ar >> s >> size;
-    smooth = s;
-    pointSize = size;
+  // Unlike the colour and point records, a file error goes to the caller.
+  if (ar.IsStoring()) {
+    ar << smooth << pointSize;
     return 1;
-  });
+  }
+  int s = 0;
+  float size = 0;
+  ar >> s >> size;
+  smooth = s;
+  pointSize = size;
+  return 1;
 }
 
 int CGLPointqv::setGLPoint(CWnd* wnd) {

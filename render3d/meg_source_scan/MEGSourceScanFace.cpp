@@ -170,22 +170,18 @@ int CMEGSourceScanFace9File::store(CArchive& ar) {
 
 int CMEGSourceScanFace9File::serialize(CArchive& ar) {
   if (ar.IsStoring()) return store(ar);
+  // A record cut short throws to the document's reader; nothing of it is kept.
   Loaded loaded;
   int result = 0;
-  try {
-    CString tag;
-    ar >> tag;
-    if (tag == CString("MEGSSCF")) {
-      INT32 version = 0;
-      ar >> version;
-      if (version == 20101003)
-        result = serializeSSF20101003(ar, loaded);
-      else if (version == 20130328)
-        result = serializeSSF20130328(ar, loaded);
-    }
-  } catch (CArchiveException&) {
-    // A record cut short: nothing of it is kept.
-    result = 0;
+  CString tag;
+  ar >> tag;
+  if (tag == CString("MEGSSCF")) {
+    INT32 version = 0;
+    ar >> version;
+    if (version == 20101003)
+      result = serializeSSF20101003(ar, loaded);
+    else if (version == 20130328)
+      result = serializeSSF20130328(ar, loaded);
   }
   if (!result) {
     AfxMessageBox(kFormatError);

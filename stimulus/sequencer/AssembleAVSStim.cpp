@@ -202,6 +202,10 @@ int CAssembleAVSStim01Visual::setStimVisual(CStimFaceqv* face) {
   setSlot(kStimModuleVisual, face);
   return 1000;
 }
+int CAssembleAVSStim01Visual::trimString(const CString& chars) {
+  auto* visual = dynamic_cast<CStimFaceqvVisualqv*>(getVisualStimqvx());
+  return visual ? visual->trimString(chars) : 0;
+}
 int CAssembleAVSStim02Auditory::setStimuliSound(CStimFaceqv* face) {
   setSlot(kStimModuleAuditory, face);
   return 1;

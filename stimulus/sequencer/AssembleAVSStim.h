@@ -100,6 +100,8 @@ class CAssembleAVSStim01Visual : public CAssembleAVSStim00Prcs {
   int setStimVisual(CStimFaceqv* face);  // 1000
   int isVisualStimuli() const { return m_nStimMode == 1000; }
   CStimFaceqv* getVisualStimqvx() const { return isVisualStimuli() ? m_pStimVisual : nullptr; }
+  // The visual facade's trimString in mode 1000, else 0.
+  int trimString(const CString& chars);
 };
 
 class CAssembleAVSStim02Auditory : public CAssembleAVSStim01Visual {

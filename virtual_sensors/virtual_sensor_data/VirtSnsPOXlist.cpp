@@ -63,11 +63,8 @@ int CVirtSnsPOXlist9File::serializeqv(CArchive& ar) {
   }
   INT64 slots = 0;
   ar >> current >> slots;
-  // Every slot holds at least its 4-byte presence flag.
-  if (slots < 0 || !ar.CanHold(static_cast<ULONGLONG>(slots), sizeof(int))) {
-    AfxMessageBox("Wrong file format!!?");
-    return 0;
-  }
+  // Every slot holds at least its 4-byte presence flag: a count beyond the data ends the archive.
+  if (slots > 0) ar.RequireHold(slots, sizeof(int));
   for (INT64 i = 0; i < slots; ++i) {
     int present = 0;
     ar >> present;

@@ -111,11 +111,8 @@ int CPortUsbData09File::serialize(CArchive& ar) {
     ar << m_vendorId << m_productId;
     return 1;
   }
-  try {
-    return load(ar);
-  } catch (const CArchiveException&) {
-    return 0;  // cut off: the record stays as it was
-  }
+  // An archive error goes to the caller; the record changes only when read whole.
+  return load(ar);
 }
 
 int CPortUsbData09File::load(CArchive& ar) {

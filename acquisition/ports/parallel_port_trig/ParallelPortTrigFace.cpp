@@ -304,38 +304,40 @@ int CParallelPortTrigFace9File::serialize(CArchive& ar) {
     if (m_pUsbPrint && !m_pUsbPrint->serialize(ar)) return 0;
     return 1;
   }
-  try {
-    CString tag;
-    DWORD version = 0;
-    ar >> tag >> version;
-    if (tag != CString("PARAL_PORT_TRIG_FACE") || (version != 20061002 && version != 20141114)) {
-      AfxMessageBox("CParallelPortTrigFace9File:: wrong file format!");
-      return 0;
-    }
-    if (version == 20061002) {
-      // Only the register-write driver's settings, into the driver there is; the mode stays.
-      // A damaged nested archive is a failed load (and a driver made for it goes again).
-      const bool made = !m_pWinIo;
-      if (!createDriver(kModeWinIo)) return 0;
-      if (m_pWinIo->serialize(ar)) return 1;
-      if (made) m_pWinIo.reset();
-      return 0;
-    }
-    // The drivers are made and filled in a scratch facade and take the place of this one's only
-    // when the whole archive loaded: a damaged file leaves the facade as it was. Settings only:
-    // no port is opened (initPPTrig does that).
-    CParallelPortTrigFace9File scratch;
-    if (!scratch.loadBody20141114(ar)) return 0;
-    closePort();
-    m_nMode = scratch.m_nMode;
-    m_pWinIo.swap(scratch.m_pWinIo);
-    m_pInpout.swap(scratch.m_pInpout);
-    m_pPortFile.swap(scratch.m_pPortFile);
-    m_pUsbPrint.swap(scratch.m_pUsbPrint);
-    return 1;
-  } catch (const CArchiveException&) {
-    return 0;  // cut off: nothing taken over
+  // An archive error goes to the caller; nothing is taken over from a cut archive.
+  CString tag;
+  DWORD version = 0;
+  ar >> tag >> version;
+  if (tag != CString("PARAL_PORT_TRIG_FACE") || (version != 20061002 && version != 20141114)) {
+    AfxMessageBox("CParallelPortTrigFace9File:: wrong file format!");
+    return 0;
   }
+  if (version == 20061002) {
+    // Only the register-write driver's settings, into the driver there is; the mode stays.
+    // A damaged nested archive is a failed load (and a driver made for it goes again).
+    const bool made = !m_pWinIo;
+    if (!createDriver(kModeWinIo)) return 0;
+    try {
+      if (m_pWinIo->serialize(ar)) return 1;
+    } catch (...) {
+      if (made) m_pWinIo.reset();
+      throw;
+    }
+    if (made) m_pWinIo.reset();
+    return 0;
+  }
+  // The drivers are made and filled in a scratch facade and take the place of this one's only
+  // when the whole archive loaded: a damaged file leaves the facade as it was. Settings only:
+  // no port is opened (initPPTrig does that).
+  CParallelPortTrigFace9File scratch;
+  if (!scratch.loadBody20141114(ar)) return 0;
+  closePort();
+  m_nMode = scratch.m_nMode;
+  m_pWinIo.swap(scratch.m_pWinIo);
+  m_pInpout.swap(scratch.m_pInpout);
+  m_pPortFile.swap(scratch.m_pPortFile);
+  m_pUsbPrint.swap(scratch.m_pUsbPrint);
+  return 1;
 }
 
 int CParallelPortTrigFace9File::loadBody20141114(CArchive& ar) {

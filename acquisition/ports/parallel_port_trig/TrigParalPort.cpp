@@ -64,25 +64,22 @@ int CParallelPortSettingsqv::serialize(CArchive& ar) {
     ar << m_nType << m_nEcpMode << m_wBaseAddress << m_sName << m_sPath;
     return 1;
   }
-  try {
-    CString tag;
-    ar >> tag;
-    if (tag != CString(kSettingsTag)) {
-      AfxMessageBox(CString(kSettingsRefusal));
-      return 0;
-    }
-    DWORD version = 0;
-    ar >> version;
-    if (version != kSettingsVersion) {
-      AfxMessageBox(CString(kSettingsRefusal));
-      return 0;
-    }
-    CParallelPortSettingsqv r;
-    ar >> r.m_nType >> r.m_nEcpMode >> r.m_wBaseAddress >> r.m_sName >> r.m_sPath;
-    *this = r;
-  } catch (const CArchiveException&) {
+  // An archive error goes to the caller.
+  CString tag;
+  ar >> tag;
+  if (tag != CString(kSettingsTag)) {
+    AfxMessageBox(CString(kSettingsRefusal));
     return 0;
   }
+  DWORD version = 0;
+  ar >> version;
+  if (version != kSettingsVersion) {
+    AfxMessageBox(CString(kSettingsRefusal));
+    return 0;
+  }
+  CParallelPortSettingsqv r;
+  ar >> r.m_nType >> r.m_nEcpMode >> r.m_wBaseAddress >> r.m_sName >> r.m_sPath;
+  *this = r;
   return 1;
 }
 
@@ -545,8 +542,8 @@ int CTrigParalPort01Settings::serializeBody(CArchive& ar, DWORD version) {
   ar >> b.value2PinMode >> b.carriedWord;
   int n = 0;
   ar >> n;
-  // Each slot takes at least its 4-byte present flag: a count the data cannot hold is damage.
-  if (n < 0 || !ar.CanHold(static_cast<ULONGLONG>(n), 4)) return 0;
+  // Each slot takes at least its 4-byte present flag: a count beyond the data ends the archive.
+  if (n > 0) ar.RequireHold(n, 4);
   for (int i = 0; i < n; ++i) {
     int present = 0;
     ar >> present;
@@ -675,24 +672,21 @@ int CTrigParalPort01Settings::serializeDriver(CArchive& ar, const ArchiveForm& f
     ar << CString(form.tag) << form.writeVersion;
     return serializeBody(ar, form.writeVersion);
   }
-  try {
-    CString tag;
-    ar >> tag;
-    if (tag != CString(form.tag)) {
-      AfxMessageBox(CString(form.refusal));
-      return 0;
-    }
-    DWORD version = 0;
-    ar >> version;
-    if (std::find(form.bodyVersions.begin(), form.bodyVersions.end(), version) != form.bodyVersions.end())
-      return serializeBody(ar, version);
-    if (form.legacyL1 != 0 && version == form.legacyL1) return loadLegacyL1(ar);
-    if (form.legacyL2 != 0 && version == form.legacyL2) return loadLegacyL2(ar);
+  // An archive error goes to the caller.
+  CString tag;
+  ar >> tag;
+  if (tag != CString(form.tag)) {
     AfxMessageBox(CString(form.refusal));
     return 0;
-  } catch (const CArchiveException&) {
-    return 0;
   }
+  DWORD version = 0;
+  ar >> version;
+  if (std::find(form.bodyVersions.begin(), form.bodyVersions.end(), version) != form.bodyVersions.end())
+    return serializeBody(ar, version);
+  if (form.legacyL1 != 0 && version == form.legacyL1) return loadLegacyL1(ar);
+  if (form.legacyL2 != 0 && version == form.legacyL2) return loadLegacyL2(ar);
+  AfxMessageBox(CString(form.refusal));
+  return 0;
 }
 
 // ---- CTrigParalPort02Basic ----

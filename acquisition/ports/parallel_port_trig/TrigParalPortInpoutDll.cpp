@@ -253,12 +253,7 @@ int CTrigParalPortInpoutDll09File::serialize(CArchive& ar) {
   static const ArchiveForm form{"PARAL_PORT_INPOUTDLL", 20150329, {20141127, 20150122, 20150329}, 0, 20141112,
                                 "CTrigParalPortInpoutDll09File:: wrong file format!"};
   if (ar.IsStoring()) return serializeDriver(ar, form);
-  int result = 0;
-  try {
-    result = serializeDriver(ar, form);
-  } catch (const CArchiveException&) {
-    return 0;  // cut off: the body reader leaves the settings as they were
-  }
+  const int result = serializeDriver(ar, form);
   {
     // The stored flags say what was open when the file was written; the port stays as it is
     // until the next connect, and the flags tell the truth about it.

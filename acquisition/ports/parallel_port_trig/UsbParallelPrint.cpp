@@ -159,18 +159,15 @@ int CUsbParallelPrint09File::serialize(CArchive& ar) {
     ar << CString("USB_LPT_PRINT") << static_cast<DWORD>(20141127);
     return serialize20141127(ar);
   }
-  try {
-    CString tag;
-    DWORD version = 0;
-    ar >> tag >> version;
-    if (tag != CString("USB_LPT_PRINT") || (version != 20141118 && version != 20141127)) {
-      AfxMessageBox(kWrongFormat);
-      return 0;
-    }
-    return version == 20141118 ? serialize20141118(ar) : serialize20141127(ar);
-  } catch (const CArchiveException&) {
-    return 0;  // cut off: nothing taken over
+  // An archive error goes to the caller.
+  CString tag;
+  DWORD version = 0;
+  ar >> tag >> version;
+  if (tag != CString("USB_LPT_PRINT") || (version != 20141118 && version != 20141127)) {
+    AfxMessageBox(kWrongFormat);
+    return 0;
   }
+  return version == 20141118 ? serialize20141118(ar) : serialize20141127(ar);
 }
 
 int CUsbParallelPrint09File::serialize20141118(CArchive& ar) {
@@ -186,8 +183,8 @@ int CUsbParallelPrint09File::loadTail(CArchive& ar) {
   CString name;
   int count = 0;
   ar >> name >> count;
-  // Each stored text takes at least one byte: a count beyond the bytes left is damage.
-  if (count < 0 || !ar.CanHold(static_cast<ULONGLONG>(count), 1)) return 0;
+  // Each stored text takes at least one byte: a count beyond the bytes left ends the archive.
+  if (count > 0) ar.RequireHold(count, 1);
   CStringArray names;
   for (int i = 0; i < count; ++i) {
     CString s;

@@ -118,27 +118,24 @@ int CTriggerPackage9File::serialize(CArchive& ar) {
     ar << version;
     return serialize20220722(ar);
   }
-  // Loaded into a copy, so that a file that ends early leaves this package as it was.
+  // Loaded into a copy, so that a file that ends early leaves this package as it was; the
+  // archive's exception goes to the caller.
   CTriggerPackage9File copy(*this);
-  try {
-    CString tag;
-    ar >> tag;
-    if (tag != CString(kTag)) {
+  CString tag;
+  ar >> tag;
+  if (tag != CString(kTag)) {
+    AfxMessageBox(kWrongFormat, MB_OK);
+    return 0;
+  }
+  int version = 0;
+  ar >> version;
+  switch (version) {
+    case kVersion20060214: copy.serialize20060214(ar); break;
+    case kVersion20220606: copy.serialize20220606(ar); break;
+    case kVersion20220722: copy.serialize20220722(ar); break;
+    default:
       AfxMessageBox(kWrongFormat, MB_OK);
       return 0;
-    }
-    int version = 0;
-    ar >> version;
-    switch (version) {
-      case kVersion20060214: copy.serialize20060214(ar); break;
-      case kVersion20220606: copy.serialize20220606(ar); break;
-      case kVersion20220722: copy.serialize20220722(ar); break;
-      default:
-        AfxMessageBox(kWrongFormat, MB_OK);
-        return 0;
-    }
-  } catch (const CArchiveException&) {
-    return 0;
   }
   static_cast<CTriggerPackage&>(*this) = copy;
   return 1;

@@ -85,12 +85,9 @@ int CMeUsbPort::serialize(CArchive& ar) {
     return 1;
   }
   // Read into a new record that replaces this one's fields only when all of it was read.
+  // An archive error goes to the caller.
   CMeUsbPort r;
-  try {
-    if (!r.loadFields(ar)) return 0;
-  } catch (const CArchiveException&) {
-    return 0;
-  }
+  if (!r.loadFields(ar)) return 0;
   copyFrom(r);
   m_pPathOverride = std::move(r.m_pPathOverride);
   return 1;
@@ -121,8 +118,9 @@ int CMeUsbPort::loadFields(CArchive& ar) {
   if (present == 1) {
     long long bytes = 0;
     ar >> bytes;
-    // The count comes from the file: it must fit in what the file still holds.
-    if (bytes < 0 || !ar.CanHold(static_cast<ULONGLONG>(bytes), 1)) return 0;
+    // The count comes from the file: one beyond what the file still holds ends the archive.
+    if (bytes < 0) return 0;
+    ar.RequireHold(bytes, 1);
     if (bytes > 0) {
       std::u16string units(static_cast<size_t>(bytes) / 2, u'\0');
       ar.ReadExact(units.data(), units.size() * 2);
@@ -267,40 +265,37 @@ int CStimUsbPort::serialize(CArchive& ar) {
   }
   // Loaded into a new list that replaces this one only when all of it was read.
   CStimUsbPort loaded;
-  try {
-    CString tag;
-    ar >> tag;
-    int version = 0;
-    if (tag == CString(kListTag)) ar >> version;
-    if (tag != CString(kListTag) || version != kVersion) {
-      AfxMessageBox("CStimUsbPort9File:: wrong file format!", MB_OK);
-      return 0;
-    }
-    ar >> loaded.m_selected;
-    long long n = 0;
-    ar >> n;
-    // Every entry takes at least its 4-byte present flag.
-    if (n < 0 || !ar.CanHold(static_cast<ULONGLONG>(n), 4)) return 0;
-    for (long long i = 0; i < n; ++i) {
-      int present = 0;
-      ar >> present;
-      if (present == 0) continue;
-      if (present != 1) return 0;
-      auto rec = std::make_unique<CMeUsbPort>();
-      // A refused block leaves the rest of the stream unreadable: the whole load is refused.
-      if (!rec->serialize(ar)) return 0;
-      loaded.Add(rec.release());
-    }
-    int templ = 0;
-    ar >> templ;
-    if (templ == 1) {
-      auto t = std::make_unique<CMeUsbPort>();
-      if (!t->serialize(ar)) return 0;
-      loaded.m_pTemplate = t.release();
-    } else if (templ != 0) {
-      return 0;
-    }
-  } catch (const CArchiveException&) {
+  // An archive error goes to the caller.
+  CString tag;
+  ar >> tag;
+  int version = 0;
+  if (tag == CString(kListTag)) ar >> version;
+  if (tag != CString(kListTag) || version != kVersion) {
+    AfxMessageBox("CStimUsbPort9File:: wrong file format!", MB_OK);
+    return 0;
+  }
+  ar >> loaded.m_selected;
+  long long n = 0;
+  ar >> n;
+  // Every entry takes at least its 4-byte present flag: a count beyond the data ends the archive.
+  if (n > 0) ar.RequireHold(n, 4);
+  for (long long i = 0; i < n; ++i) {
+    int present = 0;
+    ar >> present;
+    if (present == 0) continue;
+    if (present != 1) return 0;
+    auto rec = std::make_unique<CMeUsbPort>();
+    // A refused block leaves the rest of the stream unreadable: the whole load is refused.
+    if (!rec->serialize(ar)) return 0;
+    loaded.Add(rec.release());
+  }
+  int templ = 0;
+  ar >> templ;
+  if (templ == 1) {
+    auto t = std::make_unique<CMeUsbPort>();
+    if (!t->serialize(ar)) return 0;
+    loaded.m_pTemplate = t.release();
+  } else if (templ != 0) {
     return 0;
   }
   removeAllPorts();

@@ -92,16 +92,13 @@ int CUsbPortTrigFace09File::serialize(CArchive& ar) {
     ar << CString(kFaceTag) << static_cast<int>(kVersion);
     return serialize20140821(ar);
   }
-  try {
-    CString tag;
-    ar >> tag;
-    int version = 0;
-    if (tag == CString(kFaceTag)) ar >> version;
-    if (tag != CString(kFaceTag) || version != kVersion) {
-      AfxMessageBox("CUsbPortTrigFace09File:: wrong file format!", MB_OK);
-      return 0;
-    }
-  } catch (const CArchiveException&) {
+  // An archive error goes to the caller.
+  CString tag;
+  ar >> tag;
+  int version = 0;
+  if (tag == CString(kFaceTag)) ar >> version;
+  if (tag != CString(kFaceTag) || version != kVersion) {
+    AfxMessageBox("CUsbPortTrigFace09File:: wrong file format!", MB_OK);
     return 0;
   }
   return serialize20140821(ar);
@@ -119,21 +116,17 @@ int CUsbPortTrigFace09File::serialize20140821(CArchive& ar) {
   // The new members replace the old ones only when the whole block was read.
   std::unique_ptr<CStimUsbPort> list;
   std::unique_ptr<CWinUsbDevice> device;
-  try {
-    int listPresent = 0;
-    ar >> listPresent;
-    if (listPresent != 0) {
-      list = std::make_unique<CStimUsbPort>();
-      if (!list->serialize(ar)) return 0;
-    }
-    int devicePresent = 0;
-    ar >> devicePresent;
-    if (devicePresent != 0) {
-      device = std::make_unique<CWinUsbDevice>();
-      if (!device->serialize(ar)) return 0;
-    }
-  } catch (const CArchiveException&) {
-    return 0;
+  int listPresent = 0;
+  ar >> listPresent;
+  if (listPresent != 0) {
+    list = std::make_unique<CStimUsbPort>();
+    if (!list->serialize(ar)) return 0;
+  }
+  int devicePresent = 0;
+  ar >> devicePresent;
+  if (devicePresent != 0) {
+    device = std::make_unique<CWinUsbDevice>();
+    if (!device->serialize(ar)) return 0;
   }
   cleanUsbClass();
   m_pPortList = list.release();

@@ -233,33 +233,30 @@ int CWinUsbDevice::serialize(CArchive& ar) {
     ar.WriteArray(m_reserved, 9);
     return 1;
   }
-  try {
-    CString tag;
-    ar >> tag;
-    int version = 0;
-    if (tag == CString(kDeviceTag)) ar >> version;
-    if (tag != CString(kDeviceTag) || version != kVersion) {
-      AfxMessageBox("CWinUsbDevice9File:: wrong file format!", MB_OK);
-      return 0;
-    }
-    int state = 0, pinMode = 0;
-    char16_t path[kDevicePathUnits];
-    int reserved[9];
-    ar >> state;
-    ar.ReadArray(path, kDevicePathUnits);
-    ar >> pinMode;
-    ar.ReadArray(reserved, 9);
-    // Handles are not stored: a device that was open is closed before it takes the stored state.
-    if (m_hDevice) {
-      m_hDevice->close();
-      clear();
-    }
-    m_state = state;
-    std::memcpy(m_devicePath, path, sizeof path);
-    m_pinMode = pinMode;
-    std::memcpy(m_reserved, reserved, sizeof reserved);
-  } catch (const CArchiveException&) {
+  // An archive error goes to the caller.
+  CString tag;
+  ar >> tag;
+  int version = 0;
+  if (tag == CString(kDeviceTag)) ar >> version;
+  if (tag != CString(kDeviceTag) || version != kVersion) {
+    AfxMessageBox("CWinUsbDevice9File:: wrong file format!", MB_OK);
     return 0;
   }
+  int state = 0, pinMode = 0;
+  char16_t path[kDevicePathUnits];
+  int reserved[9];
+  ar >> state;
+  ar.ReadArray(path, kDevicePathUnits);
+  ar >> pinMode;
+  ar.ReadArray(reserved, 9);
+  // Handles are not stored: a device that was open is closed before it takes the stored state.
+  if (m_hDevice) {
+    m_hDevice->close();
+    clear();
+  }
+  m_state = state;
+  std::memcpy(m_devicePath, path, sizeof path);
+  m_pinMode = pinMode;
+  std::memcpy(m_reserved, reserved, sizeof reserved);
   return 1;
 }

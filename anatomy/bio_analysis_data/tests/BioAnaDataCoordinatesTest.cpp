@@ -216,6 +216,14 @@ TEST(BioAnaDataCoordinates, GreyAtAPositionSaturates) {
   EXPECT_DOUBLE_EQ(v, 300);
   EXPECT_EQ(image.getAnaDataVoxel4XYZid(5, 0, 0, v), 1);
   EXPECT_DOUBLE_EQ(v, 0);
+  // Indices beyond int32 that cut to an inside voxel are still outside the volume.
+  const INT64 wrap = INT64{1} << 32;
+  const INT64 outside[][3] = {{wrap + 2, 0, 0}, {0, wrap, 0}, {0, 0, wrap}};
+  for (const auto& o : outside) {
+    v = 7;
+    EXPECT_EQ(image.getAnaDataVoxel4XYZid(o[0], o[1], o[2], v), 1) << o[0] << ' ' << o[1] << ' ' << o[2];
+    EXPECT_DOUBLE_EQ(v, 0);
+  }
 }
 
 TEST(BioAnaDataCoordinates, MatricesAndTranslation) {

@@ -145,7 +145,7 @@ TEST_F(MRIViewFaceTest, RefusedLoadsChangeNothing) {
   struct Case {
     const char* name;
     std::vector<BYTE> bytes;
-    const char* message;  // null: the archive's own message
+    const char* message;  // null: the archive's exception reaches the caller
   };
   std::vector<Case> cases = {{"foreign tag", foreign, "This is not QORDA document file!"},
                              {"unknown version", unknown, "Wrong file format!!?"}};
@@ -159,17 +159,22 @@ TEST_F(MRIViewFaceTest, RefusedLoadsChangeNothing) {
     view.tool = 44;
     view.backgroundColour = RGB(9, 9, 9);
     messages.texts.clear();
-    EXPECT_EQ(load(target, c.bytes), 0) << c.name << " " << c.bytes.size();
+    if (c.message) {
+      EXPECT_EQ(load(target, c.bytes), 0) << c.name;
+      ASSERT_FALSE(messages.texts.empty()) << c.name;
+      EXPECT_EQ(messages.texts.back(), CString(c.message)) << c.name;
+    } else {
+      EXPECT_THROW(load(target, c.bytes), CArchiveException) << c.name << " " << c.bytes.size();
+      EXPECT_TRUE(messages.texts.empty()) << c.name;
+    }
     EXPECT_EQ(view.tool, 44) << c.name;
     EXPECT_EQ(view.backgroundColour, RGB(9, 9, 9)) << c.name;
     EXPECT_EQ(view.volumeList, nullptr) << c.name;
     EXPECT_EQ(view.volume, nullptr) << c.name;
-    ASSERT_FALSE(messages.texts.empty()) << c.name;
-    if (c.message) EXPECT_EQ(messages.texts.back(), CString(c.message)) << c.name;
   }
-  // A refused load makes no viewer either.
+  // A load cut short makes no viewer either.
   CMRIViewFaceqv fresh;
-  EXPECT_EQ(load(fresh, cases[2].bytes), 0);
+  EXPECT_THROW(load(fresh, cases[2].bytes), CArchiveException);
   EXPECT_EQ(fresh.viewer(), nullptr);
 }
 

@@ -219,15 +219,6 @@ int CSeegProbe::setUserContact(int n, double dist) {
   return static_cast<int>(contacts.GetSize());
 }
 
-void CSeegProbe::clampCurrentContact() {
-  const INT_PTR count = contacts.GetSize();
-  if (count == 0 || crntContactIdx < 0) {
-    crntContactIdx = -1;
-  } else if (crntContactIdx >= count) {
-    crntContactIdx = static_cast<int>(count - 1);
-  }
-}
-
 int CSeegProbe09File::serializeqv(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << CString("SEEGPROBE") << kVersion;
@@ -284,7 +275,6 @@ int CSeegProbe09File::serialize20170923(CArchive& ar) {
         c->chnlName;
     contacts.Add(c.release());
   }
-  clampCurrentContact();
   ar >> probeType >> baseSet >> tipSet >> spareFlag >> visible >> probeSize2D >> probeColor >> showContacts >>
       contactColor;
   ar >> contactSize3D >> contactSize2D >> contactPenSize >> probeName >> probeDesc;
@@ -296,7 +286,6 @@ int CSeegProbe09File::serialize20160216(CArchive& ar) {
   ar >> extendPercent;
   int ignored = 0;
   ar >> ignored >> crntContactIdx;
-  clampCurrentContact();
   int count = 0;
   ar >> count;
   checkCount(ar, count, sizeof(int));

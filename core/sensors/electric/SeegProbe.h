@@ -80,8 +80,6 @@ class CSeegProbe {
   CString probeDesc = CString("SEEG depth electrodes");
 
  protected:
-  // Keeps crntContactIdx inside the contacts (-1 when there are none).
-  void clampCurrentContact();
 };
 
 class CSeegProbe09File : public CSeegProbe {

@@ -199,11 +199,12 @@ int CStimTrig09File::serializeqv20200210(CArchive& ar) {
   int reserved = 0, chType = 0, current = -1, setCount = 0;
   ar >> name >> acqName >> reserved >> chType >> current >> setCount;
   const int chTypeKind = geomTypeOfChannelType(chType);
-  if (!acceptsLoadedGeomType(geomType, geomStimTrig) || (chTypeKind != -1 && chTypeKind != geomStimTrig) ||
-      setCount < 0 || !ar.CanHold(static_cast<ULONGLONG>(setCount), kEntryMinBytes)) {
+  if (!acceptsLoadedGeomType(geomType, geomStimTrig) || (chTypeKind != -1 && chTypeKind != geomStimTrig)) {
     AfxMessageBox(kWrongTag);
     return 0;
   }
+  // A count the stored data cannot hold ends the archive: its exception goes to the caller.
+  if (setCount > 0) ar.RequireHold(setCount, kEntryMinBytes);
   std::vector<std::unique_ptr<ACQ_TRIG_MARK_SETS>> sets;
   try {
     for (int i = 0; i < setCount; ++i) {
@@ -218,10 +219,7 @@ int CStimTrig09File::serializeqv20200210(CArchive& ar) {
       int rcvCount = 0;
       ar >> s->setFlag >> s->setName >> s->sourceType >> s->pattern >> s->mask >> s->offset >> s->synchronize >>
           s->average >> s->avgName >> s->totalExpect >> rcvCount;
-      if (rcvCount < 0 || !ar.CanHold(static_cast<ULONGLONG>(rcvCount), kEntryMinBytes)) {
-        AfxMessageBox(kWrongTag);
-        return 0;
-      }
+      if (rcvCount > 0) ar.RequireHold(rcvCount, kEntryMinBytes);
       for (int j = 0; j < rcvCount; ++j) {
         int recPresent = 0;
         ar >> recPresent;
@@ -249,8 +247,7 @@ int CStimTrig09File::serializeqv20200210(CArchive& ar) {
   reservedValue = reserved;
   channelType = chType;
   for (auto& s : sets) trigMarkSets.Add(std::move(s));
-  const int n = static_cast<int>(trigMarkSets.GetSize());
-  crntSetIdx = current < -1 ? -1 : (current >= n ? n - 1 : current);
+  crntSetIdx = current;  // as stored: every user of the index clamps it
   return 1;
 }
 

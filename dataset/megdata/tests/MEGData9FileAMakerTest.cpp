@@ -447,6 +447,23 @@ TEST(MEGData9FileAMaker, ADroppedTrialIsCopiedThroughANewFile) {
   delete dropped;
 }
 
+TEST(MEGData9FileAMaker, ADropWhoseFileCannotBeWrittenGivesTheSaveMessagesOnly) {
+  CMDTrialqv* dropped = newTrial(2, 50, 0);
+  {
+    testsupport::TempDir dir;
+    Bound bound(dir);
+    fs::remove_all(dir.path());
+    testsupport::MessageBoxRecorder boxes;
+    boxes.answer(IDNO);  // no other file
+    EXPECT_EQ(bound.data.dropNewTrial(dropped, 0, 0, 49), 0);
+    ASSERT_EQ(boxes.count(), 2u);
+    EXPECT_TRUE(boxes.last().Find(CString("would you like to save as a new file?")) >= 0);
+    EXPECT_EQ(bound.data.getTotalTrial(), 0);
+    fs::create_directories(dir.path());
+  }
+  delete dropped;
+}
+
 TEST(MEGData9FileAMaker, DropsThatDoNotFitAreRefusedOrQuestioned) {
   testsupport::TempDir dir;
   Bound bound(dir);

@@ -263,6 +263,7 @@ TEST(MEGDataElectrodeFile, ADamagedFileIsRefusedAndChangesNothing) {
     const char* name;
     Buffer bytes;
     std::vector<CString> messages;
+    bool throws = false;  // the archive's exception reaches the caller
   } cases[] = {
       {"another tag", [&] { Bytes b; b.str("ELECTRODEINFOFILE").i32(20170726).i32(0); return b.b; }(),
        {kNotElectrodeFile}},
@@ -271,8 +272,8 @@ TEST(MEGDataElectrodeFile, ADamagedFileIsRefusedAndChangesNothing) {
       {"no channels", Bytes().str("ELECTRODINFOFILE").i32(20170726).i32(0).b, {}},
       {"a negative channel count", Bytes().str("ELECTRODINFOFILE").i32(20170726).i32(-4).b, {}},
       {"more entries than the file holds", Bytes().str("ELECTRODINFOFILE").i32(20170726).i32(1000000).i32(0).b,
-       {kNotElectrodeFile}},
-      {"cut inside the second electrode", good.cut(secondEntry + 20).b, {kNotElectrodeFile}},
+       {}, true},
+      {"cut inside the second electrode", good.cut(secondEntry + 20).b, {}, true},
       {"an electrode record that is refused",
        [&] {
          Bytes b;
@@ -280,7 +281,7 @@ TEST(MEGDataElectrodeFile, ADamagedFileIsRefusedAndChangesNothing) {
          return b.b;
        }(),
        {"The opened file is not EEG electrodes file or corrupted!"}},
-      {"an empty file", {}, {kNotElectrodeFile}},
+      {"an empty file", {}, {}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -293,7 +294,10 @@ TEST(MEGDataElectrodeFile, ADamagedFileIsRefusedAndChangesNothing) {
     holdTrial(d, t);
     const std::vector<ChannelState> before = stateOf(t);
     files.choose(dir.file("bad.epos"));
-    EXPECT_TRUE(d.openElectrodeInfo(false));
+    if (c.throws)
+      EXPECT_THROW(d.openElectrodeInfo(false), CArchiveException);
+    else
+      EXPECT_TRUE(d.openElectrodeInfo(false));
     EXPECT_EQ(boxes.texts(), c.messages);
     EXPECT_EQ(stateOf(t), before);
   }
@@ -417,16 +421,17 @@ TEST(MEGDataSeegFile, ADamagedFileIsRefusedAndChangesNothing) {
     const char* name;
     Buffer bytes;
     std::vector<CString> messages;
+    bool throws = false;  // the archive's exception reaches the caller
   } cases[] = {
       {"another tag", Bytes().str("SEEGINFOS").i32(20171006).i32(0).b, {kNotSeegFile}},
       {"another version", Bytes().str("SEEGINFO").i32(20171005).i32(0).b, {"Wrong SEEG information file format!!?"}},
       {"more slots than the file holds", Bytes().str("SEEGINFO").i32(20171006).i32(1).i64(1LL << 40).i32(0).b,
-       {kNotSeegFile}},
+       {}, true},
       {"a negative slot count", Bytes().str("SEEGINFO").i32(20171006).i32(1).i64(-1).b, {kNotSeegFile}},
-      {"cut inside the last probe", good.cut(good.b.size() - 3).b, {kNotSeegFile}},
+      {"cut inside the last probe", good.cut(good.b.size() - 3).b, {}, true},
       {"a probe record that is refused", Bytes().str("SEEGINFO").i32(20171006).i32(1).i64(1).i32(1).str("SEEGPROBX").b,
        {"The opened file is not SEEG Probe file or corrupted!"}},
-      {"an empty file", {}, {kNotSeegFile}},
+      {"an empty file", {}, {}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -439,7 +444,10 @@ TEST(MEGDataSeegFile, ADamagedFileIsRefusedAndChangesNothing) {
     holdTrial(d, t);
     const std::vector<Buffer> before = probesOf(t);
     files.choose(dir.file("bad.seeg"));
-    EXPECT_TRUE(d.openSeegInfo(0));
+    if (c.throws)
+      EXPECT_THROW(d.openSeegInfo(0), CArchiveException);
+    else
+      EXPECT_TRUE(d.openSeegInfo(0));
     EXPECT_EQ(boxes.texts(), c.messages);
     EXPECT_EQ(probesOf(t), before);
   }
@@ -480,10 +488,11 @@ TEST(MEGDataDatasetDialogs, AFileThatIsNoDatasetIsRefused) {
     const char* name;
     Buffer bytes;
     std::vector<CString> messages;
+    bool throws = false;  // the archive's exception reaches the caller
   } cases[] = {
       {"another tag", Bytes().str("MEGDATASETQX").i32(20220918).b,
        {"The opened file is not MEG dataset file or corrupted!", "Open trail data error!"}},
-      {"cut after the header", Bytes().str("MEGDATASETQV").i32(20220918).i32(0).b, {"Open trail data error!"}},
+      {"cut after the header", Bytes().str("MEGDATASETQV").i32(20220918).i32(0).b, {}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -493,7 +502,10 @@ TEST(MEGDataDatasetDialogs, AFileThatIsNoDatasetIsRefused) {
     testsupport::MessageBoxRecorder boxes;
     CMEGDataqv d;
     files.choose(dir.file("bad.meds"));
-    EXPECT_FALSE(d.openMeDatasetStd());
+    if (c.throws)
+      EXPECT_THROW(d.openMeDatasetStd(), CArchiveException);
+    else
+      EXPECT_FALSE(d.openMeDatasetStd());
     EXPECT_EQ(boxes.texts(), c.messages);
   }
 }

@@ -599,9 +599,6 @@ TEST(RendererSettingsArchive, DamagedSubRecordsAreRefusedWithTheirMessage) {
       {"polygon tag", patched(bytes(kV20160909), utf16("POLYGONQV"), utf16("POLYGONQX")),
        "ANARENDDATA file format error!"},
       {"layout tag", patched(bytes(kV20040116), layoutTag, badTag, 30), "DlgImgInfoShowCntrl file error!"},
-      {"list tag", patched(bytes(kV20040116), Bytes().i32(20040116).i32(20040116).b,
-                           Bytes().i32(20040116).i32(20040117).b, 30),
-       "Wrong CListbImagParm format!"},
   };
   for (const Case& c : cases) {
     MessageBoxRecorder boxes;
@@ -614,18 +611,61 @@ TEST(RendererSettingsArchive, DamagedSubRecordsAreRefusedWithTheirMessage) {
   }
 }
 
-TEST(RendererSettingsArchive, EveryTruncationChangesNothing) {
+// A list of the layout with another tag says so and keeps its items; the next lists are read.
+TEST(RendererSettingsArchive, ALayoutListWithAnotherTagIsSkipped) {
+  const auto list = [](INT32 code, const char* text) {
+    return Bytes().i32(20040116).i32(1).i32(code).i32(1).str(text);
+  };
+  Bytes b;
+  b.i32(20040116).i32(20040117);
+  for (INT32 k = 1; k < 5; ++k) b.append(list(k, "t"));
+  RendInfoLayout layout;
+  layout.lists[0].codes = {77};
+  layout.lists[1].codes = {78};
+  MessageBoxRecorder boxes;
+  ULONGLONG left = 1;
+  EXPECT_EQ(loadWith(b.b, [&](CArchive& ar) { return CAtmDta2DRndSettings::readInfoLayout(layout, ar); }, &left), 1);
+  EXPECT_EQ(left, 0u);
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{CString("Wrong CListbImagParm format!")});
+  EXPECT_EQ(layout.lists[0].codes, std::vector<UINT>{77});
+  for (UINT k = 1; k < 5; ++k) {
+    EXPECT_EQ(layout.lists[k].codes, std::vector<UINT>{k});
+    ASSERT_EQ(layout.lists[k].texts.size(), 1u);
+    EXPECT_EQ(layout.lists[k].texts[0], CString("t"));
+  }
+}
+
+// A file cut short lets the archive's end-of-file reach the caller (a nested record that refuses
+// its own cut says so instead); what was read before the cut stays in the renderer.
+TEST(RendererSettingsArchive, EveryTruncationThrowsToTheCaller) {
   for (const Fixture& f : allFixtures()) {
     for (size_t n = 0; n < f.data.size(); ++n) {
       MessageBoxRecorder boxes;
       Subject s;
-      const auto before = s.snapshot();
-      ASSERT_EQ(s.load(std::vector<BYTE>(f.data.begin(), f.data.begin() + n)), 0) << f.name << " at " << n;
-      ASSERT_EQ(s.snapshot(), before) << f.name << " at " << n;
-      // The format message, or that of the block whose count no longer fits.
-      ASSERT_GE(boxes.count(), 1u) << f.name << " at " << n;
+      int result = -1;
+      try {
+        result = s.load(std::vector<BYTE>(f.data.begin(), f.data.begin() + n));
+      } catch (const CArchiveException&) {
+        continue;
+      }
+      // Cut inside a nested record (polygon, note list) that refuses it with its own message.
+      ASSERT_EQ(result, 0) << f.name << " at " << n;
+      ASSERT_EQ(boxes.count(), 1u) << f.name << " at " << n;
     }
   }
+  // Cut inside the last display switch of the current layout: the block before it is in.
+  const std::vector<BYTE> full = bytes(kV20160909);
+  Subject whole;
+  ASSERT_EQ(whole.load(full), 1);
+  MessageBoxRecorder boxes;
+  Subject s;
+  EXPECT_THROW(s.load(std::vector<BYTE>(full.begin(), full.end() - 1)), CArchiveException);
+  EXPECT_EQ(boxes.count(), 0u);
+  EXPECT_EQ(s.r.centreAnchored, whole.r.centreAnchored);
+  EXPECT_NE(s.r.centreAnchored, 5);
+  EXPECT_EQ(s.r.zoomAxial, whole.r.zoomAxial);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(s.r.displaySwitches[i], whole.r.displaySwitches[i]) << i;
+  EXPECT_EQ(s.r.displaySwitches[5], 9);
 }
 
 TEST(RendererSettingsArchive, TrailingBytesStayUnread) {
@@ -656,7 +696,12 @@ TEST(RendererSettingsArchive, EveryCountAndLengthMutation) {
         MessageBoxRecorder boxes;
         Subject s;
         const auto before = s.snapshot();
-        const int result = s.load(data);
+        int result = -1;
+        try {
+          result = s.load(data);
+        } catch (const CArchiveException&) {
+          continue;  // a count that runs past the data ends the archive
+        }
         if (data == f.data) continue;
         ASSERT_TRUE(result == 0 || result == 1) << f.name;
         // A read that fails changes nothing.

@@ -364,15 +364,17 @@ TEST(DlgImgInfoShowCntrl, DamagedLayoutBlocksAreRefusedWithTheirMessages) {
     EXPECT_EQ(itemsOf(layout.bottomLeftList), kBottomLeft);
     EXPECT_EQ(itemsOf(layout.topLeftList), kTopLeft);
   }
-  // Counts the archive cannot hold are refused before anything is allocated.
+  // Counts the archive cannot hold end it before anything is allocated; a negative count holds
+  // nothing (and this archive ends at the text count).
   for (int32_t count : {-1, 0x7FFFFFFF, 1000}) {
     testsupport::MessageBoxRecorder boxes;
     Bytes b;
     b.i32(20040116).i32(count);
     CListbImgParm list;
     setItems(list, {{77, "old"}});
-    EXPECT_EQ(testsupport::loadWith(b.b, [&](CArchive& ar) { return list.serializeItems(ar); }), 0) << count;
-    EXPECT_EQ(boxes.texts(), std::vector<CString>{CString("Wrong CListbImagParm format!")}) << count;
+    EXPECT_THROW(testsupport::loadWith(b.b, [&](CArchive& ar) { return list.serializeItems(ar); }), CArchiveException)
+        << count;
+    EXPECT_EQ(boxes.count(), 0u) << count;
     EXPECT_EQ(itemsOf(list), (Items{{77, "old"}}));
   }
 }

@@ -4,7 +4,13 @@
 #include "outside/me_ica_data/FaceIca.h"
 #include "outside/matrix/AryVctMtxBasic.h"
 
+#include "afx/Archive.h"
+#include "testsupport/ArchiveBytes.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
 
 #include <cmath>
 #include <memory>
@@ -159,4 +165,26 @@ TEST(FaceIca, ListCurrentEntryAndComponentLookUp) {
   EXPECT_EQ(face.getMeasurementResults(mn, mean, mx, rms, 1), 1);
   EXPECT_EQ(mx, 104.0);
   EXPECT_EQ(face.getMeasurementResults(mn, mean, mx, rms, 0), 0);
+}
+
+// Matrix sizes whose product wraps around 64 bits are refused before anything is allocated.
+TEST(TrialIcaData, MatrixSizesBeyondTheArchiveAreRefused) {
+  Decomposition d;
+  const auto good = filled(d);
+  const std::vector<BYTE> stored = testsupport::storeWith([&](CArchive& ar) { return good->serialize(ar); });
+  // The unmixing matrix's size: int64 2, int64 3.
+  std::vector<BYTE> dims(16, 0);
+  dims[0] = 2, dims[8] = 3;
+  const auto at = std::search(stored.begin(), stored.end(), dims.begin(), dims.end());
+  ASSERT_NE(at, stored.end());
+  const size_t offset = static_cast<size_t>(at - stored.begin());
+  const int64_t huge = int64_t{1} << 62;
+  for (const auto& [rows, cols] : {std::pair<int64_t, int64_t>{huge, 4}, {4, huge}, {huge, huge}}) {
+    std::vector<BYTE> bytes = stored;
+    std::memcpy(&bytes[offset], &rows, 8);
+    std::memcpy(&bytes[offset + 8], &cols, 8);
+    CTrialIcaDataqv back;
+    EXPECT_EQ(testsupport::loadWith(bytes, [&](CArchive& ar) { return back.serialize(ar); }), 0) << rows << " " << cols;
+    EXPECT_EQ(back.getTotalComponent(), 0);
+  }
 }

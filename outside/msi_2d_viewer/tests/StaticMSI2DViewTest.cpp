@@ -49,10 +49,13 @@ TEST(StaticMSI2DViewArchive, BytesRoundTripTruncationsAndRefusals) {
   EXPECT_EQ(left, 4u);
   expectSettings(back, 11, RGB(10, 20, 30), 0, 1, 0, "Sagittal");
 
-  // Every shorter record and every refused mutation leaves the view as it was.
+  // Every shorter record throws to the caller, and it and every refused mutation leave the view
+  // as it was.
   CStaticMSI2DView09File untouched;
   for (size_t n = 0; n < record.b.size(); ++n)
-    EXPECT_EQ(loadWith(record.cut(n).b, [&](CArchive& ar) { return untouched.serializeStaticMsi2Dview(ar); }), 0) << n;
+    EXPECT_THROW(loadWith(record.cut(n).b, [&](CArchive& ar) { return untouched.serializeStaticMsi2Dview(ar); }),
+                 CArchiveException)
+        << n;
   const Bytes refused[] = {
       Bytes().str("STATICMSI2DVIEX").i32(1).i32(11).u32(0).i32(1).i32(1).i32(1).str(""),
       Bytes().str("STATICMSI2DVIEW").i32(2).i32(11).u32(0).i32(1).i32(1).i32(1).str(""),

@@ -409,3 +409,15 @@ TEST(MedImage2DReadOnlyTest, AReadOnlyFileSaysUpdateFailedAndGivesZero) {
 }
 
 }  // namespace
+
+// A driver error while the facade opens its record (here: a database without the tables) goes
+// to the caller as the database exception, with no message of the facade's own.
+TEST(MedImage2DFaceTest, ADriverErrorOfTheRecordReachesTheCaller) {
+  testsupport::TempDir dir;
+  CDatabase db;
+  db.OpenEx(mi2dtest::sqliteConnect(dir.file("empty.db")));
+  MessageBoxRecorder boxes;
+  CDavAredar2DFaceqv face;
+  EXPECT_THROW(face.getDavAredar2DRecordqv(&db, false, true), CDBException);
+  EXPECT_EQ(boxes.count(), 0u);
+}

@@ -268,8 +268,10 @@ TEST(RecordCopyTest, CopiesTheOlderVersionsColumnsAndTheConnectionOnly) {
   CDatabase db;
   from.m_pDatabase = &db;
   from.m_strFilter = "[uMedImageID] = ?";
+  from.m_uFilterMedImageID = 31;
   CDavAredar2DRecordqv to;
   to.m_uKeptMedImageID = 5;
+  to.m_uFilterMedImageID = 5;
   to.cMedImageScanLocation = "mine";
   to.uMedImageStudyID = 9;
   to = from;
@@ -278,6 +280,7 @@ TEST(RecordCopyTest, CopiesTheOlderVersionsColumnsAndTheConnectionOnly) {
   EXPECT_EQ(to.dtMedImageBackupDatetime, from.dtMedImageBackupDatetime);
   EXPECT_EQ(to.m_pDatabase, &db);
   EXPECT_EQ(to.m_strFilter, from.m_strFilter);
+  EXPECT_EQ(to.m_uFilterMedImageID, 31);  // the filter selects the source's row
   EXPECT_EQ(to.cMedImageScanLocation, CString("mine"));
   EXPECT_EQ(to.uMedImageStudyID, 9);
   EXPECT_EQ(to.m_uKeptMedImageID, 5);

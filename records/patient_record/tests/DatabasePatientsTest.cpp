@@ -387,19 +387,31 @@ TEST(PatientTableFile, DefaultConnectionIsAPrivateEmbeddedDatabase) {
   else ::unsetenv("XDG_DATA_HOME");
 }
 
-TEST(PatientTableFile, DriverErrorsOfTheButtonsAreShown) {
+namespace {
+// The buttons' handlers, called as the framework's dispatch calls them.
+struct PatientWindow : CDlgPatientRecord01 {
+  using CDlgPatientRecord01::OnAdd;
+  using CDlgPatientRecord01::OnDelete;
+  using CDlgPatientRecord01::OnNext;
+  using CDlgPatientRecord01::OnUpdateRow;
+};
+}  // namespace
+
+// A driver error of a button reaches the window's caller as the database exception; the window
+// shows nothing of its own.
+TEST(PatientTableFile, DriverErrorsOfTheButtonsReachTheCaller) {
   afx::profile::setString("Patient Record", "Database Connection", "DRIVER=NoSuchDriverHere;Database=x");
   {
     CPatientInfoRecord4Databaseqv set;
-    CDlgPatientRecord01 w;
+    PatientWindow w;
     w.m_pSet = &set;
     ASSERT_TRUE(w.Create(CDlgPatientRecord01::IDD));
     MessageBoxRecorder boxes;
-    for (int id : {CDlgPatientRecord01::IDC_NEXT, CDlgPatientRecord01::IDC_ADD, CDlgPatientRecord01::IDC_DELETE,
-                   CDlgPatientRecord01::IDC_UPDATE})
-      clickButton(w, id);
-    ASSERT_EQ(boxes.count(), 4u);
-    EXPECT_FALSE(boxes.last().IsEmpty());
+    EXPECT_THROW(w.OnNext(), CDBException);
+    EXPECT_THROW(w.OnAdd(), CDBException);
+    EXPECT_THROW(w.OnDelete(), CDBException);
+    EXPECT_THROW(w.OnUpdateRow(), CDBException);
+    EXPECT_EQ(boxes.count(), 0u);
     EXPECT_FALSE(set.IsOpen());
     w.DestroyWindow();
   }

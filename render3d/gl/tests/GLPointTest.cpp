@@ -32,8 +32,9 @@ TEST(GLPoint, RecordIsSmoothThenTheFloatSize) {
     EXPECT_EQ(cut.smooth, 0);
     EXPECT_EQ(cut.pointSize, 4.0f);
     testsupport::MessageBoxRecorder boxes;
-    EXPECT_EQ(glrectest::loadFailingAfter(bytes, n, [&](CArchive& ar) { return cut.serialize(ar); }), 0);
-    EXPECT_EQ(boxes.count(), 1u);
+    EXPECT_THROW(glrectest::loadFailingAfter(bytes, n, [&](CArchive& ar) { return cut.serialize(ar); }),
+                 CFileException);
+    EXPECT_EQ(boxes.count(), 0u);
     EXPECT_EQ(cut.smooth, 0);
     EXPECT_EQ(cut.pointSize, 4.0f);
   }

@@ -39,18 +39,28 @@ TEST(MEGSourceScanFace, RecordOfAWorkspaceNeverOpened) {
 }
 
 TEST(MEGSourceScanFace, Refusals) {
-  const Bytes cases[] = {
-      Bytes().str("MEGSSCFX").i32(20130328),
-      Bytes().str("MEGSSCF").i32(20130327),
-      Bytes().str("MEGSSCF").i32(20130328).i32(1).str("ANARENDDATA").i32(20160909),
-      Bytes().str("MEGSSCF").i32(20101003).i32(1).str("ANARENDDATA").i32(20160909),
-      Bytes().str("MEGSSCF").i32(20130328).i32(0).i32(1).i32(1).str("DlgPelmira").i32(20130327),
+  struct Case {
+    Bytes bytes;
+    bool throws;  // a record cut short: the archive's exception reaches the reader
   };
-  for (const Bytes& b : cases) {
+  const Case cases[] = {
+      {Bytes().str("MEGSSCFX").i32(20130328), false},
+      {Bytes().str("MEGSSCF").i32(20130327), false},
+      {Bytes().str("MEGSSCF").i32(20130328).i32(1).str("ANARENDDATA").i32(20160909), true},
+      {Bytes().str("MEGSSCF").i32(20101003).i32(1).str("ANARENDDATA").i32(20160909), true},
+      {Bytes().str("MEGSSCF").i32(20130328).i32(0).i32(1).i32(1).str("DlgPelmira").i32(20130327), true},
+  };
+  for (const Case& c : cases) {
+    const Bytes& b = c.bytes;
     MessageBoxRecorder boxes;
     CMEGSourceScanFaceqv face;
-    EXPECT_EQ(loadWith(b.b, [&](CArchive& ar) { return face.serialize(ar); }), 0);
-    EXPECT_EQ(boxes.last(), CString("CMEGSourceScanFace9File File format error"));
+    if (c.throws) {
+      EXPECT_THROW(loadWith(b.b, [&](CArchive& ar) { return face.serialize(ar); }), CArchiveException);
+      EXPECT_EQ(boxes.count(), 0u);
+    } else {
+      EXPECT_EQ(loadWith(b.b, [&](CArchive& ar) { return face.serialize(ar); }), 0);
+      EXPECT_EQ(boxes.last(), CString("CMEGSourceScanFace9File File format error"));
+    }
     // Nothing half read stays behind to be stored later.
     EXPECT_EQ(face.renderer, nullptr);
     EXPECT_EQ(storeWith([&](CArchive& ar) { return face.serialize(ar); }),
@@ -147,17 +157,27 @@ TEST(MEGSourceScanFace, TheOldVersionRestoresOnlyTheRenderer) {
   EXPECT_EQ(face.window->m_iPlayIntervalMs, 100);
 }
 
-TEST(MEGSourceScanFace, EveryCutRecordIsRefusedAndTheFacadeKept) {
+TEST(MEGSourceScanFace, EveryCutRecordThrowsToTheReaderAndTheFacadeIsKept) {
   for (size_t cut = 0; cut < kFull.size(); ++cut) {
     SCOPED_TRACE(cut);
     MessageBoxRecorder boxes;
     const std::vector<BYTE> part(kFull.begin(), kFull.begin() + std::ptrdiff_t(cut));
-    // Nothing is made for a refused record.
+    // Nothing is made for a cut record. A cut inside a nested record that refuses it itself
+    // gives that record's message and the facade's instead of the exception.
+    const auto cutLoad = [&](CMEGSourceScanFaceqv& face) {
+      boxes.clear();
+      try {
+        EXPECT_EQ(load(face, part), 0);
+        EXPECT_EQ(boxes.last(), CString("CMEGSourceScanFace9File File format error"));
+        EXPECT_EQ(boxes.count(), 2u);
+      } catch (const CArchiveException&) {
+        EXPECT_EQ(boxes.count(), 0u);
+      }
+    };
     CMEGSourceScanFaceqv fresh;
-    EXPECT_EQ(load(fresh, part), 0);
+    cutLoad(fresh);
     EXPECT_EQ(fresh.renderer, nullptr);
     EXPECT_EQ(fresh.window, nullptr);
-    EXPECT_EQ(boxes.last(), CString("CMEGSourceScanFace9File File format error"));
     // A facade with a renderer and a window keeps both as they were.
     CMEGSourceScanFaceqv held;
     held.renderer = new CAtmDta2DRndqv;
@@ -167,7 +187,7 @@ TEST(MEGSourceScanFace, EveryCutRecordIsRefusedAndTheFacadeKept) {
     w->m_iMouseMode = 204;
     w->m_llTimeSlice = 3;
     w->m_viewSagittal.m_strCaption = "kept";
-    EXPECT_EQ(load(held, part), 0);
+    cutLoad(held);
     EXPECT_EQ(held.window, w);
     EXPECT_EQ(w->m_iMouseMode, 204);
     EXPECT_EQ(w->m_llTimeSlice, 3);

@@ -283,21 +283,8 @@ void CDlgStimResponseSelectSettings::OnWaitResponse() {
   enableWaitFields();
 }
 
-// While the user types, only the two wait fields are taken over: the time checks and their
-// questions wait for OK.
-void CDlgStimResponseSelectSettings::OnWaitTimesChanged() {
-  if (!m_pStimPara) return;
-  CString sleep, wait;
-  GetDlgItemText(IDC_EDIT_RS_SLEEP_TIME, sleep);
-  GetDlgItemText(IDC_EDIT_RS_WAIT_TIME, wait);
-  bool okSleep = false, okWait = false;
-  const unsigned long s = std::strtoul(sleep.toUtf8().c_str(), nullptr, 10);
-  const unsigned long w = std::strtoul(wait.toUtf8().c_str(), nullptr, 10);
-  okSleep = !sleep.IsEmpty();
-  okWait = !wait.IsEmpty();
-  if (okSleep) m_pStimPara->m_dwSleepTime = static_cast<DWORD>(s);
-  if (okWait) m_pStimPara->m_dwMaxWaitTime = static_cast<DWORD>(w);
-}
+// Every change in the sleep and wait fields applies the whole dialog.
+void CDlgStimResponseSelectSettings::OnWaitTimesChanged() { apply(); }
 
 void CDlgStimResponseSelectSettings::OnSetup() {
   if (!m_pStimPara) return;

@@ -196,7 +196,8 @@ int CStimParaqvResponseSelect::setResultStim(CResponsePackageqv* pkg, CStimFaceq
   Owned* o = ownedOf(pkg);
   if (!o) return 0;
   o->stim.reset(face);
-  pkg->m_bShowResultStim = face ? 1 : 0;
+  // Taking the stimulus away leaves the show switch as it is.
+  if (face) pkg->m_bShowResultStim = 1;
   return 1;
 }
 

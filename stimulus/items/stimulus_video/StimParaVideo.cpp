@@ -267,6 +267,8 @@ int CStimParaqvVideo06Settings::setVideo2StimWnd(CWnd* wnd) {
       m_bFullScreen = true;
       break;
   }
+  // There is one video window: the designer's Play shows the movie where it was placed last.
+  m_rcDesignVideo = m_rcStimVideo;
   return 1;
 }
 

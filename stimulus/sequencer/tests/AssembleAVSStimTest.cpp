@@ -432,6 +432,21 @@ TEST(AssembleAVSStim, LanguageSettingsGoToTheEntrysItem) {
   EXPECT_EQ(empty.setVisualLangSettings(&settings), 0);
 }
 
+// Trimming goes to the visual item of a visual entry only.
+TEST(AssembleAVSStim, TrimStringReachesTheVisualItem) {
+  CAssembleAVSStimqv visual;
+  EXPECT_EQ(visual.trimString(CString("*")), 0);  // no item
+  auto* language = new LanguageFace;
+  language->text().m_strText = CString("**word**");
+  visual.setStimVisual(language);
+  EXPECT_EQ(visual.trimString(CString("*")), 2);
+  EXPECT_EQ(language->text().m_strText, CString("word"));
+
+  CAssembleAVSStimqv auditory;
+  auditory.setStimuliSound(new CStimFaceqvAuditoryqv);
+  EXPECT_EQ(auditory.trimString(CString()), 0);
+}
+
 // The design dialog of the entry's mode, from the item of that mode only (Cancel: 0). Items
 // without parameters open none; the visual slot of an entry that is auditory now is passed over.
 TEST(AssembleAVSStim, DesignOpensTheDialogOfTheCurrentModesItem) {

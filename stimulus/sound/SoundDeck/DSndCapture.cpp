@@ -522,7 +522,7 @@ int CDSndCaptureqv4RecordPro::initDataSizeWfxCirclePro(WAVEFORMATEX wfx, DWORD b
   if (m_pDSCB8) m_pDSCB8->Stop();
   m_bRecording = 0;
   _resetRecordPro();
-  if (wfx.wFormatTag != WAVE_FORMAT_PCM || !isSupportWfx(wfx)) {
+  if (wfx.wFormatTag != WAVE_FORMAT_PCM) {
     AfxMessageBox("Record wave format not supported");
     return 0;
   }

@@ -135,10 +135,13 @@ void CDlgDSoundDeckBasic::OnRecord() {
     bytes = uint64_t(double(m_nTimeMs) / 1000.0 * m_wfx.nAvgBytesPerSec);
   }
   if (align) bytes -= bytes % align;
-  if (align == 0 || bytes < align || bytes > DSBSIZE_MAX) {
+  // Only a time too short for one block is said; a size the devices cannot take ends quietly,
+  // as their creation would.
+  if (m_nLimit != 1 && bytes < align) {
     AfxMessageBox("Error in pass buffer size");
     return;
   }
+  if (align == 0 || bytes < align || bytes > DSBSIZE_MAX) return;
   DSCBUFFERDESC capture{sizeof(DSCBUFFERDESC), 0, DWORD(bytes), 0, &m_wfx, 0, nullptr};
   DSBUFFERDESC play{};
   play.dwSize = sizeof(DSBUFFERDESC);

@@ -73,10 +73,8 @@ BOOL CDlgSoundStreamPlay::OnInitDialog() {
 bool CDlgSoundStreamPlay::primePlayer() {
   DWORD size = 0;
   WAVEFORMATEX wfx{};
-  if (!m_pReader->initStream2Read(m_strPath, &size, &wfx)) {
-    AfxMessageBox("Open sound file error");
-    return false;
-  }
+  // The reader and the player say what failed.
+  if (!m_pReader->initStream2Read(m_strPath, &size, &wfx)) return false;
   if (!m_pDevice) {
     auto device = std::make_unique<CDirectSndDeviceqv>();
     if (!device->createDSndObject(nullptr) || !device->createDSndBuff1Primary()) {
@@ -86,11 +84,7 @@ bool CDlgSoundStreamPlay::primePlayer() {
     m_pDevice = std::move(device);
   }
   m_pPlayer->setDSndDevice(m_pDevice.get());
-  if (!m_pPlayer->initPlayStream(GetSafeHwnd(), wfx)) {
-    AfxMessageBox("Open sound file error");
-    return false;
-  }
-  return true;
+  return m_pPlayer->initPlayStream(GetSafeHwnd(), wfx) != 0;
 }
 
 void CDlgSoundStreamPlay::OnOpenFile() {

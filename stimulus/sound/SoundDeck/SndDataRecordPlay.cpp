@@ -44,6 +44,7 @@ void CSndDataRecordPlayqv::ensureSndData() {
 CSndDataRecordPlayqv2Rdsnd::CSndDataRecordPlayqv2Rdsnd() { ++m_nInstances; }
 
 CSndDataRecordPlayqv2Rdsnd::~CSndDataRecordPlayqv2Rdsnd() {
+  // The last object only: deleting the shared capture under another object's recording loses it.
   if (--m_nInstances == 0) killDirectSndCpture();
 }
 

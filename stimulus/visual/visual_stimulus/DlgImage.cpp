@@ -188,15 +188,15 @@ void CDlgImage::OnAddImage() {
   m_ctlPreview.showItem(m_pImagePara);
 }
 
-// The checks decide only their own button; the edits are not read here.
+// Each check reads the controls, then decides its button.
 void CDlgImage::OnIntervalCheck() {
-  m_bInterval = IsDlgButtonChecked(IDC_CHECK_IMAGE_INTERVAL) ? 1 : 0;
-  enableButtons();
+  UpdateData(TRUE);
+  if (CWnd* w = GetDlgItem(IDC_BUTTON_IMAGE_INTERVAL_COLOR)) w->EnableWindow(m_bInterval ? TRUE : FALSE);
 }
 
 void CDlgImage::OnFixPointCheck() {
-  m_bFixPoint = IsDlgButtonChecked(IDC_CHECK_IMAGE_FIX_POINT) ? 1 : 0;
-  enableButtons();
+  UpdateData(TRUE);
+  if (CWnd* w = GetDlgItem(IDC_BUTTON_IMAGE_FIX_POINT)) w->EnableWindow(m_bFixPoint ? TRUE : FALSE);
 }
 
 void CDlgImage::OnSize(UINT type, int cx, int cy) {

@@ -139,7 +139,7 @@ int CDlgLangStimOne::applySettings2Stim() {
   item->setStimTime(m_fShowTime);
   item->setTrial(m_nTrials);
   item->m_strText = m_strText;
-  if (m_bFixPoint) item->getFixPointCreate();
+  if (m_bFixPoint && !item->getFixPointCreate()) AfxMessageBox("Not enough memory!");
   if (CFixPointqv* fix = item->getFixPoint()) static_cast<CFixPoint&>(*fix) = m_fixPoint;
   item->m_crStimBkgrnd = m_crStimBkgrnd;
   item->m_crIntvlBkgrnd = m_crIntvl;
@@ -248,19 +248,15 @@ void CDlgLangStimOne::OnParsing() { parseLines(); }
 
 void CDlgLangStimOne::OnTextChange() {
   if (m_bFilling) return;
-  // Only the text and the switches are read: a half-typed number elsewhere is not an error here.
-  m_strText = CString();
-  GetDlgItemText(IDC_RICHEDIT_LANG_TEXT, m_strText);
-  m_bMultiple = IsDlgButtonChecked(IDC_CHECK_LANG_MULTIPLE);
+  UpdateData(TRUE);
   if (m_strText.Find(u'\n') >= 0 || m_strText.Find(u'\r') >= 0) {
     m_bMultiple = 1;
-    CheckDlgButton(IDC_CHECK_LANG_MULTIPLE, BST_CHECKED);
   } else if (!m_bMultiple && m_strText.GetLength() > 3) {
     m_strName = firstChars(m_strText, 9);
-    m_bFilling = true;
-    SetDlgItemText(IDC_EDIT_LANG_NAME, m_strName);
-    m_bFilling = false;
   }
+  m_bFilling = true;
+  UpdateData(FALSE);
+  m_bFilling = false;
 }
 
 void CDlgLangStimOne::OnBasicSetup() {

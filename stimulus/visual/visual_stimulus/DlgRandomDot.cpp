@@ -206,9 +206,8 @@ void CDlgRandomDot::OnFullScreen() {
 
 void CDlgRandomDot::OnDotCountChange() {
   if (m_bLoading) return;
-  BOOL ok = FALSE;
-  const int typed = static_cast<int>(GetDlgItemInt(IDC_EDIT_RD_DOT_COUNT, &ok, TRUE));
-  if (!ok) return;  // still being typed (empty or a lone sign)
+  if (!UpdateData(TRUE)) return;
+  const int typed = m_nDotCount;
   m_nDotCount = CStimParaqvVisualqvRdmDot::clampDotCount(typed);
   if (m_nDotCount != typed) {
     m_bLoading = true;
@@ -217,19 +216,11 @@ void CDlgRandomDot::OnDotCountChange() {
   }
 }
 
+// Every change reads the controls and recentres while "Center" is checked.
 void CDlgRandomDot::OnAreaChange() {
   if (m_bLoading) return;
-  BOOL okW = FALSE, okH = FALSE;
-  const int w = static_cast<int>(GetDlgItemInt(IDC_EDIT_RD_AREA_WIDTH, &okW, TRUE));
-  const int h = static_cast<int>(GetDlgItemInt(IDC_EDIT_RD_AREA_HEIGHT, &okH, TRUE));
-  if (!okW || !okH) return;
-  m_nAreaWidth = w;
-  m_nAreaHeight = h;
-  if (IsDlgButtonChecked(IDC_CHECK_RD_CENTER) != BST_CHECKED) return;
-  m_bLoading = true;
-  SetDlgItemInt(IDC_EDIT_RD_LOCATION_X, UINT(static_cast<int>((GetSystemMetrics(SM_CXSCREEN) - w) * 0.5)), TRUE);
-  SetDlgItemInt(IDC_EDIT_RD_LOCATION_Y, UINT(static_cast<int>((GetSystemMetrics(SM_CYSCREEN) - h) * 0.5)), TRUE);
-  m_bLoading = false;
+  if (!UpdateData(TRUE)) return;
+  if (m_bCenter) recentre();
 }
 
 void CDlgRandomDot::OnShowFixPoint() {

@@ -230,7 +230,14 @@ int CStimFaceqvVisual01Language::setVisualLangSettings(CDialog* settings) {
   if (s->m_bApplyBkgrndColor) item->m_crTextBkgrnd = s->m_crBkgrnd;
   if (s->m_bApplyFont) item->setLogFont(s->m_logFont);
   item->m_bFlag2 = s->m_bApplyFixPoint != 0;
-  if (s->m_bApplyFixPoint) static_cast<CFixPoint&>(*item->getFixPointCreate()) = s->m_fixPoint;
+  if (s->m_bApplyFixPoint) {
+    CFixPointqv* fix = item->getFixPointCreate();
+    if (!fix) {
+      AfxMessageBox("Not enough memory!");
+      return 0;
+    }
+    static_cast<CFixPoint&>(*fix) = s->m_fixPoint;
+  }
   if (s->m_bApplyTrim) item->trimString(s->m_strTrim);
   return 1;
 }

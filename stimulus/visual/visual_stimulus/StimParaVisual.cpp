@@ -12,6 +12,7 @@
 #include "stimulus/items/stimulus_general/StimArchive.h"
 
 #include <algorithm>
+#include <new>
 
 IMPLEMENT_DYNAMIC(CStimParaqvVisual, CStimParaqv)
 IMPLEMENT_DYNAMIC(CStimParaqvVisual8Stim, CStimParaqvVisual)
@@ -36,7 +37,8 @@ CStimParaqvVisual& CStimParaqvVisual::operator=(const CStimParaqvVisual& other) 
 CStimParaqvVisual::~CStimParaqvVisual() = default;
 
 CFixPointqv* CStimParaqvVisual::getFixPointCreate() {
-  if (!m_pFixPoint) m_pFixPoint = std::make_unique<CFixPointqv>();
+  // Null when the point cannot be made; the callers say so.
+  if (!m_pFixPoint) m_pFixPoint.reset(new (std::nothrow) CFixPointqv);
   return m_pFixPoint.get();
 }
 
@@ -45,7 +47,8 @@ int CStimParaqvVisual::setupFixPoint(int on) {
     m_pFixPoint.reset();
     return 0;
   }
-  return getFixPointCreate()->setupFixPoint();
+  CFixPointqv* fix = getFixPointCreate();
+  return fix ? fix->setupFixPoint() : 0;
 }
 
 // ---- run time ----
@@ -173,7 +176,9 @@ int CStimParaqvVisual9File::readFixPoint(CArchive& ar) {
   if (present != 1) return 1;  // 0 keeps an existing fixation point
   CFixPointqv loaded = m_pFixPoint ? *m_pFixPoint : CFixPointqv();
   if (!loaded.serialize(ar)) return 0;
-  *getFixPointCreate() = loaded;
+  CFixPointqv* fix = getFixPointCreate();
+  if (!fix) return 0;
+  *fix = loaded;
   return 1;
 }
 

@@ -120,9 +120,6 @@ TEST(VirtSnsPOXlist, LoadFailures) {
   } cases[] = {
       {"tag", Bytes().str("VIRTSNSLIST").i32(20120207).i64(0).i64(0), "The opened file is not MEG dataset file or corrupted!", 0},
       {"version", Bytes().str("VIRTSNSPOLIST").i32(20180717).i64(0).i64(0), "Wrong file format!!?", 0},
-      {"count beyond the data", Bytes().str("VIRTSNSPOLIST").i32(20120207).i64(0).i64(1LL << 40).i32(0),
-       "Wrong file format!!?", 0},
-      {"negative count", Bytes().str("VIRTSNSPOLIST").i32(20120207).i64(0).i64(-1), "Wrong file format!!?", 0},
       {"second record fails",
        Bytes()
            .str("VIRTSNSPOLIST")
@@ -149,6 +146,23 @@ TEST(VirtSnsPOXlist, LoadFailures) {
       EXPECT_EQ(list.elementAt(0)->name, CString("a"));
     }
   }
+}
+
+// A slot count beyond the data lets the archive's end-of-file reach the caller, after the old
+// records were deleted; a negative count reads no slot.
+TEST(VirtSnsPOXlist, SlotCountsTheDataCannotHold) {
+  testsupport::MessageBoxRecorder boxes;
+  CVirtSnsPOXlistqv list;
+  list.Add(named("old"));
+  const Bytes beyond = Bytes().str("VIRTSNSPOLIST").i32(20120207).i64(0).i64(1LL << 40).i32(0);
+  EXPECT_THROW(testsupport::loadWith(beyond.b, [&](CArchive& ar) { return list.serializeqv(ar); }), CArchiveException);
+  EXPECT_EQ(list.GetSize(), 0);
+  list.Add(named("old"));
+  const Bytes negative = Bytes().str("VIRTSNSPOLIST").i32(20120207).i64(3).i64(-1);
+  EXPECT_EQ(testsupport::loadWith(negative.b, [&](CArchive& ar) { return list.serializeqv(ar); }), 1);
+  EXPECT_EQ(list.GetSize(), 0);
+  EXPECT_EQ(list.current, 3);
+  EXPECT_EQ(boxes.count(), 0u);
 }
 
 // A record that cannot be made ends the load silently; the records read before it stay.

@@ -139,13 +139,13 @@ TEST(PortUsbData, ArchiveMatchesGoldenBytesAndRefusesOtherTagsAndVersions) {
   EXPECT_EQ(keep.m_portName, CString("kept"));
 }
 
-TEST(PortUsbData, EveryTruncationGivesZeroAndLeavesTheRecord) {
+TEST(PortUsbData, EveryTruncationThrowsAndLeavesTheRecord) {
   Boxes boxes;
   for (size_t n = 0; n < sizeof kCommonUsbPort20141116; ++n) {
     CPortUsbDataqv r;
     r.m_portPath = "before";
     r.m_vendorId = 7;
-    ASSERT_EQ(load(r, kCommonUsbPort20141116, n), 0) << n;
+    ASSERT_THROW(load(r, kCommonUsbPort20141116, n), CArchiveException) << n;
     EXPECT_EQ(r.m_portPath, CString("before")) << n;
     EXPECT_EQ(r.m_vendorId, 7) << n;
   }

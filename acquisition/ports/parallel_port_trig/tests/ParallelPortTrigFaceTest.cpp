@@ -181,15 +181,15 @@ TEST_F(FaceOnFakePort, TheOldVersionFillsTheRegisterWriteDriverAndKeepsTheMode) 
   EXPECT_NE(face.m_pPortFile, nullptr);
   EXPECT_EQ(bus.openCount(), 0);
 
-  // A cut nested archive fails the load, and the driver made for it goes again.
+  // A cut nested archive throws to the caller (-1), and the driver made for it goes again.
   CParallelPortTrigFaceqv other;
   const std::vector<BYTE> good = bytesOf(kFaceLegacy20061002, sizeof(kFaceLegacy20061002));
-  EXPECT_EQ(load(other, std::vector<BYTE>(good.begin(), good.end() - 1)), 0);
+  EXPECT_EQ(load(other, std::vector<BYTE>(good.begin(), good.end() - 1)), -1);
   EXPECT_EQ(other.m_pWinIo, nullptr);
   EXPECT_EQ(other.getMode(), 1);
 }
 
-TEST_F(FaceOnFakePort, DamageGivesZeroAndLeavesTheFacade) {
+TEST_F(FaceOnFakePort, DamageThrowsAndLeavesTheFacade) {
   ASSERT_EQ(face.selectParalPortMode(3), 1);
   face.m_pUsbPrint->m_sPrinterName = "mine";
   const std::vector<BYTE> before = store(face);
@@ -197,7 +197,7 @@ TEST_F(FaceOnFakePort, DamageGivesZeroAndLeavesTheFacade) {
   const std::vector<BYTE> good = bytesOf(kFaceInpoutOnly, sizeof(kFaceInpoutOnly));
   for (size_t n = 0; n < good.size(); ++n) {
     const std::vector<BYTE> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));
-    ASSERT_EQ(load(face, cut), 0) << "cut at " << n;
+    ASSERT_EQ(load(face, cut), -1) << "cut at " << n;  // the archive threw
     ASSERT_EQ(face.m_pUsbPrint.get(), printer) << "cut at " << n;
     ASSERT_EQ(face.m_pInpout, nullptr) << "cut at " << n;
   }

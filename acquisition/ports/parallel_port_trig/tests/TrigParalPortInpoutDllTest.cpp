@@ -498,7 +498,7 @@ TEST(TrigParalPortInpoutDllArchive, LoadingOpensNothing) {
   EXPECT_TRUE(bus.registers(0).log().empty());
 }
 
-TEST(TrigParalPortInpoutDllArchive, DamageGivesZeroAndLeavesTheDriver) {
+TEST(TrigParalPortInpoutDllArchive, DamageThrowsAndLeavesTheDriver) {
   MessageRecorder boxes;
   const std::vector<BYTE> fresh = [] {
     CTrigParalPortInpoutDllqv d;
@@ -514,12 +514,12 @@ TEST(TrigParalPortInpoutDllArchive, DamageGivesZeroAndLeavesTheDriver) {
     for (size_t n = 0; n < good.size(); ++n) {
       CTrigParalPortInpoutDllqv driver;
       const std::vector<BYTE> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));
-      ASSERT_EQ(load(driver, cut), 0) << "cut at " << n << " of " << good.size();
+      ASSERT_EQ(load(driver, cut), -1) << "cut at " << n << " of " << good.size();  // the archive threw
       ASSERT_EQ(store(driver), fresh) << "cut at " << n << " of " << good.size();
     }
   }
   CTrigParalPortInpoutDllqv driver;
-  EXPECT_EQ(load(driver, bytesOf(kInpoutHugeCount, sizeof(kInpoutHugeCount))), 0);
+  EXPECT_EQ(load(driver, bytesOf(kInpoutHugeCount, sizeof(kInpoutHugeCount))), -1);  // thrown before allocating
   EXPECT_EQ(store(driver), fresh);
   boxes.texts.clear();
   EXPECT_EQ(load(driver, bytesOf(kInpoutBadVersion, sizeof(kInpoutBadVersion))), 0);

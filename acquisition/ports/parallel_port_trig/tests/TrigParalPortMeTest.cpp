@@ -177,7 +177,7 @@ TEST(TrigParalPortMeArchive, GoldenBytesEveryVersionAndRefusals) {
   for (const auto& bytes : {golden, testsupport::keptBytes(ME_20141112)}) {
     for (size_t n = 0; n < bytes.size(); ++n) {
       CTrigParalPortMeqv cut;
-      EXPECT_EQ(load(ser(cut), std::vector<BYTE>(bytes.begin(), bytes.begin() + n)), 0) << n;
+      EXPECT_THROW(load(ser(cut), std::vector<BYTE>(bytes.begin(), bytes.begin() + n)), CArchiveException) << n;
       ASSERT_EQ(cut.getPortCount(), 9) << n;
       ASSERT_EQ(cut.m_nTestTrig, 1) << n;
     }

@@ -320,7 +320,7 @@ TEST(ParallelPortSettingsArchive, GoldenBytesRefusalsAndTruncations) {
   for (size_t n = 0; n < golden.size(); ++n) {
     const std::vector<BYTE> cut(golden.begin(), golden.begin() + n);
     CParallelPortSettingsqv untouched;
-    EXPECT_EQ(load([&](CArchive& ar) { return untouched.serialize(ar); }, cut), 0) << n;
+    EXPECT_THROW(load([&](CArchive& ar) { return untouched.serialize(ar); }, cut), CArchiveException) << n;
     EXPECT_EQ(untouched.m_wBaseAddress, 0) << n;
     EXPECT_EQ(untouched.m_sName, CString("LPT?")) << n;
   }

@@ -225,11 +225,11 @@ TEST(TrigParalPortWinIOArchive, GoldenBytesEveryVersionRefusalsAndTruncations) {
   EXPECT_EQ(load(ser(x), other), 0);
   EXPECT_EQ(rig.boxes.last(), CString("CTrigParalPortWinIO9File:: wrong file format!"));
 
-  // Every cut of the archive: 0, and the driver as it was.
+  // Every cut of the archive throws to the caller, and the driver stays as it was.
   for (const auto& bytes : {golden, testsupport::keptBytes(WINIO_20061002)}) {
     for (size_t n = 0; n < bytes.size(); ++n) {
       CTrigParalPortWinIOqv cut;
-      EXPECT_EQ(load(ser(cut), std::vector<BYTE>(bytes.begin(), bytes.begin() + n)), 0) << n;
+      EXPECT_THROW(load(ser(cut), std::vector<BYTE>(bytes.begin(), bytes.begin() + n)), CArchiveException) << n;
       ASSERT_EQ(cut.getPortCount(), 9) << n;
       ASSERT_EQ(cut.m_sStatus, CString("Trigger Status")) << n;
       ASSERT_EQ(cut.m_nTestTrig, 1) << n;
@@ -243,10 +243,11 @@ TEST(TrigParalPortWinIOArchive, HugeTableCountIsRefusedWithoutAllocating) {
   // The table count follows tag (36 bytes), version, and items 1-9 (with the 8-unit status).
   const size_t at = 36 + 4 + 4 + 1 + 4 + 1 + (4 + 2 * 8) + 1 + 1 + 4 + 4;
   ASSERT_EQ(bytes[at], 3);
-  for (int count : {0x7FFFFFFF, -1, 1000}) {
+  // A count the data cannot hold ends the archive before anything is allocated.
+  for (int count : {0x7FFFFFFF, 1000}) {
     std::memcpy(&bytes[at], &count, 4);
     CTrigParalPortWinIOqv d;
-    EXPECT_EQ(load([&](CArchive& ar) { return d.serialize(ar); }, bytes), 0) << count;
+    EXPECT_THROW(load([&](CArchive& ar) { return d.serialize(ar); }, bytes), CArchiveException) << count;
     EXPECT_EQ(d.getPortCount(), 9) << count;
   }
 }

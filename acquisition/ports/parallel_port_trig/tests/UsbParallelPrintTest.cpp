@@ -225,7 +225,7 @@ TEST(UsbParallelPrintArchive, TheOldVersionFillsItsFieldsAndStoresAsTheNewOne) {
   EXPECT_EQ(again.m_sPrinterName, CString("lp3"));
 }
 
-TEST(UsbParallelPrintArchive, DamageGivesZeroAndLeavesTheDriver) {
+TEST(UsbParallelPrintArchive, DamageThrowsAndLeavesTheDriver) {
   MessageRecorder boxes;
   CUsbParallelPrintqv reference;
   reference.m_nPrinterIndex = 4;
@@ -239,13 +239,13 @@ TEST(UsbParallelPrintArchive, DamageGivesZeroAndLeavesTheDriver) {
       CUsbParallelPrintqv printer;
       printer.m_nPrinterIndex = 4;
       const std::vector<BYTE> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));
-      ASSERT_EQ(load(printer, cut), 0) << "cut at " << n << " of " << good.size();
+      ASSERT_EQ(load(printer, cut), -1) << "cut at " << n << " of " << good.size();  // the archive threw
       ASSERT_EQ(store(printer), before) << "cut at " << n << " of " << good.size();
     }
   }
   CUsbParallelPrintqv printer;
   printer.m_nPrinterIndex = 4;
-  EXPECT_EQ(load(printer, bytesOf(kPrinterHugeNames, sizeof(kPrinterHugeNames))), 0);
+  EXPECT_EQ(load(printer, bytesOf(kPrinterHugeNames, sizeof(kPrinterHugeNames))), -1);
   EXPECT_EQ(store(printer), before);
   boxes.texts.clear();
   EXPECT_EQ(load(printer, bytesOf(kPrinterBadVersion, sizeof(kPrinterBadVersion))), 0);

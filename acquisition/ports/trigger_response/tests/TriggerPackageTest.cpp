@@ -311,7 +311,7 @@ TEST(TriggerPackageTest, RefusesWrongTagAndUnknownVersion) {
 }
 
 // Every cut of every readable file gives 0 and leaves the package as it was.
-TEST(TriggerPackageTest, TruncatedFilesGiveZeroAndChangeNothing) {
+TEST(TriggerPackageTest, TruncatedFilesThrowAndChangeNothing) {
   const std::vector<BYTE> files[] = {bytesOf(kTrigPkg20220722), bytesOf(kTrigPkg20220606),
                                      bytesOf(kTrigPkg20060214)};
   for (const auto& file : files) {
@@ -319,7 +319,7 @@ TEST(TriggerPackageTest, TruncatedFilesGiveZeroAndChangeNothing) {
       SCOPED_TRACE(n);
       testsupport::MessageBoxRecorder boxes;
       CTriggerPackageqv p = marked();
-      EXPECT_EQ(load(p, std::vector<BYTE>(file.begin(), file.begin() + n)), 0);
+      EXPECT_THROW(load(p, std::vector<BYTE>(file.begin(), file.begin() + n)), CArchiveException);
       EXPECT_EQ(fieldsOf(p), fieldsOf(marked()));
     }
   }
@@ -328,7 +328,7 @@ TEST(TriggerPackageTest, TruncatedFilesGiveZeroAndChangeNothing) {
   testsupport::Bytes huge;
   huge.u8(0xFF).u16(0xFFFE).u8(0xFF).u16(0xFFFF).u32(0xFFFFFFF0u).i32(20220722);
   CTriggerPackageqv p = marked();
-  EXPECT_EQ(load(p, huge.b), 0);
+  EXPECT_THROW(load(p, huge.b), CArchiveException);
   EXPECT_EQ(fieldsOf(p), fieldsOf(marked()));
 }
 

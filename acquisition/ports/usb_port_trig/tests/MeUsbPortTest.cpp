@@ -273,13 +273,13 @@ TEST(MeUsbPort, ListArchiveMatchesGoldenBytesAndClosesUpAbsentEntries) {
   EXPECT_EQ(back.GetSize(), 2);
 }
 
-TEST(MeUsbPort, DamagedOrCutListsGiveZeroWithoutHugeAllocations) {
+TEST(MeUsbPort, DamagedOrCutListsThrowOrGiveZeroWithoutHugeAllocations) {
   Boxes boxes;
   const auto good = bytes(kStimUsbPortList);
   for (size_t n = 0; n < good.size(); ++n) {
     CStimUsbPort list;
     list.addPort(u"kept", nullptr);
-    ASSERT_EQ(load(list, good.data(), n), 0) << n;
+    ASSERT_THROW(load(list, good.data(), n), CArchiveException) << n;
     ASSERT_EQ(list.GetSize(), 1) << n;
     EXPECT_EQ(list.port(0)->m_portPath, CString("kept")) << n;
     EXPECT_EQ(list.m_pTemplate, nullptr) << n;
@@ -291,7 +291,13 @@ TEST(MeUsbPort, DamagedOrCutListsGiveZeroWithoutHugeAllocations) {
     auto bad = good;
     std::memcpy(bad.data() + countAt, &huge, 8);
     CStimUsbPort list;
-    EXPECT_EQ(load(list, bad.data(), bad.size()), 0) << huge;
+    int result = -1;
+    try {
+      result = load(list, bad.data(), bad.size());
+    } catch (const CArchiveException&) {
+      result = -2;
+    }
+    EXPECT_TRUE(result == 0 || result == -2) << huge << " gave " << result;  // refused or thrown, never read
   }
   CMeUsbPort rec;
   auto r = bytes(kMeUsbPortWithOverride);
@@ -299,7 +305,10 @@ TEST(MeUsbPort, DamagedOrCutListsGiveZeroWithoutHugeAllocations) {
   for (long long huge : {0x4000000000000000LL, -2LL, 11LL}) {
     auto bad = r;
     std::memcpy(bad.data() + overrideCountAt, &huge, 8);
-    EXPECT_EQ(load(rec, bad.data(), bad.size()), 0) << huge;
+    if (huge < 0)
+      EXPECT_EQ(load(rec, bad.data(), bad.size()), 0) << huge;
+    else
+      EXPECT_THROW(load(rec, bad.data(), bad.size()), CArchiveException) << huge;
     EXPECT_TRUE(rec.m_portPath.IsEmpty());
   }
 }

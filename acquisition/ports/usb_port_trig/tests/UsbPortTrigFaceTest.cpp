@@ -239,7 +239,7 @@ TEST(UsbPortTrigFace, RefusedAndCutArchivesLeaveTheMembers) {
   EXPECT_EQ(boxes.texts, (std::vector<std::string>{"CUsbPortTrigFace09File:: wrong file format!",
                                                    "CWinUsbDevice9File:: wrong file format!"}));
   for (size_t n = 0; n < sizeof kUsbPortTrigFaceFull; ++n) {
-    ASSERT_EQ(load(f, kUsbPortTrigFaceFull, n), 0) << n;
+    ASSERT_THROW(load(f, kUsbPortTrigFaceFull, n), CArchiveException) << n;
     ASSERT_EQ(f.m_pPortList, list) << n;
     EXPECT_EQ(f.getUsbPortPath(), CString("kept")) << n;
   }

@@ -360,7 +360,7 @@ TEST(WinUsbDevice, ArchiveMatchesGoldenBytesAndLoadsWithoutHandles) {
   for (size_t n = 0; n < sizeof kWinUsbStim; ++n) {
     CWinUsbDevice cut;
     cut.m_pinMode = 3;
-    ASSERT_EQ(loadInto(cut, kWinUsbStim, n), 0) << n;
+    ASSERT_THROW(loadInto(cut, kWinUsbStim, n), CArchiveException) << n;
     EXPECT_EQ(cut.m_pinMode, 3) << n;
     EXPECT_EQ(cut.m_state, 0) << n;
   }

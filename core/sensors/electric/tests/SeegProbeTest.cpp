@@ -179,16 +179,13 @@ TEST(SeegProbe, NewProbeStoresAndLoadsBackUnchanged) {
   EXPECT_EQ(b.crntContactIdx, 0);
 }
 
-TEST(SeegProbe, LoadedCurrentContactIsClampedToTheContacts) {
-  struct Case {
-    int stored;
-    int want;
-  };
-  const Case cases[] = {{0, 0}, {1, 1}, {2, 1}, {1000, 1}, {-1, -1}, {-7, -1}};
-  for (const Case& c : cases) {
+TEST(SeegProbe, LoadedCurrentContactIsKeptAsStored) {
+  for (const int stored : {0, 1, 2, 1000, -1, -7}) {
     CSeegProbeqv p;
-    ASSERT_EQ(handbytes::load(p, &CSeegProbeqv::serializeqv, header(20170923).append(body20170923(c.stored, false)).b), 1);
-    EXPECT_EQ(p.crntContactIdx, c.want) << "stored " << c.stored;
+    ASSERT_EQ(handbytes::load(p, &CSeegProbeqv::serializeqv, header(20170923).append(body20170923(stored, false)).b), 1);
+    EXPECT_EQ(p.crntContactIdx, stored);
+    // The current contact beyond the list is no contact, never a read past it.
+    EXPECT_EQ(p.getContact(-1) != nullptr, stored == 0 || stored == 1) << "stored " << stored;
   }
 }
 
@@ -202,7 +199,7 @@ TEST(SeegProbe, OlderVersionReadsPointsColourNamesAndKeepsTheRest) {
   const Case cases[] = {
       {"no ignored values", 2, 0, 2},
       {"three ignored values", 5, 3, 5},
-      {"current contact beyond the kept contacts", 40, 1, 7},
+      {"current contact beyond the kept contacts", 40, 1, 40},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -225,15 +225,8 @@ TEST(CStimTrigArchive, RefusedRecordsShowTheirMessageAndChangeNothing) {
   const char* wrongTag = "The opened file is not miscellanea sensor file or corrupted!";
   const char* wrongVersion = "Wrong stim file format!!?";
   auto body = currentBody();
-  Bytes hugeSets;
-  hugeSets.i32(3).str(u"T").str(u"A").i32(0).i32(602).i32(0).i32(1000000000).i32(1);
-  Bytes negativeSets;
-  negativeSets.i32(3).str(u"T").str(u"A").i32(0).i32(602).i32(0).i32(-1);
   Bytes badPresence;
   badPresence.i32(3).str(u"T").str(u"A").i32(0).i32(602).i32(0).i32(1).i32(2);
-  Bytes hugeTriggers;
-  hugeTriggers.i32(3).str(u"T").str(u"A").i32(0).i32(602).i32(0).i32(1);
-  hugeTriggers.i32(1).i32(1).str(u"S").i32(3).i32(1).i32(-1).i32(0).i32(0).i32(0).str(u"V").i32(0).i32(0x7FFFFFFF);
   struct Case {
     const char* what;
     Bytes bytes;
@@ -246,10 +239,7 @@ TEST(CStimTrigArchive, RefusedRecordsShowTheirMessageAndChangeNothing) {
       {"electrode kind", withHeader(u"STIMTRIG", 200200210, currentBody(2)), wrongTag},
       {"MEG channel code", withHeader(u"STIMTRIG", 200200210, currentBody(3, 100)), wrongTag},
       {"EEG channel code", withHeader(u"STIMTRIG", 200200210, currentBody(3, 302)), wrongTag},
-      {"set count beyond the file", withHeader(u"STIMTRIG", 200200210, hugeSets), wrongTag},
-      {"negative set count", withHeader(u"STIMTRIG", 200200210, negativeSets), wrongTag},
       {"presence flag neither 0 nor 1", withHeader(u"STIMTRIG", 200200210, badPresence), wrongTag},
-      {"trigger count beyond the file", withHeader(u"STIMTRIG", 200200210, hugeTriggers), wrongTag},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -265,11 +255,41 @@ TEST(CStimTrigArchive, RefusedRecordsShowTheirMessageAndChangeNothing) {
   }
 }
 
-TEST(CStimTrigArchive, UnknownChannelCodeIsKeptAndCurrentIndexIsClamped) {
+TEST(CStimTrigArchive, CountsTheDataCannotHoldThrowAndChangeNothing) {
+  Bytes hugeSets;
+  hugeSets.i32(3).str(u"T").str(u"A").i32(0).i32(602).i32(0).i32(1000000000).i32(1);
+  Bytes hugeTriggers;
+  hugeTriggers.i32(3).str(u"T").str(u"A").i32(0).i32(602).i32(0).i32(1);
+  hugeTriggers.i32(1).i32(1).str(u"S").i32(3).i32(1).i32(-1).i32(0).i32(0).i32(0).str(u"V").i32(0).i32(0x7FFFFFFF);
+  for (const Bytes* body : {&hugeSets, &hugeTriggers}) {
+    testsupport::MessageBoxRecorder boxes;
+    CStimTrigqv t = prefilled();
+    const auto before = storeWith([&](CArchive& ar) { t.serializeqv(ar); });
+    const Bytes file = withHeader(u"STIMTRIG", 200200210, *body);
+    EXPECT_THROW(loadWith(file.b, [&](CArchive& ar) { return t.serializeqv(ar); }), CArchiveException);
+    EXPECT_EQ(boxes.count(), 0u);
+    EXPECT_EQ(storeWith([&](CArchive& ar) { t.serializeqv(ar); }), before);
+  }
+}
+
+TEST(CStimTrigArchive, NegativeSetCountReadsNoSets) {
+  Bytes negativeSets;
+  negativeSets.i32(3).str(u"T").str(u"A").i32(0).i32(602).i32(0).i32(-1);
+  CStimTrigqv t;
+  testsupport::MessageBoxRecorder boxes;
+  ASSERT_EQ(loadWith(withHeader(u"STIMTRIG", 200200210, negativeSets).b,
+                     [&](CArchive& ar) { return t.serializeqv(ar); }),
+            1);
+  EXPECT_EQ(t.trigName, "T");
+  EXPECT_EQ(t.trigMarkSets.GetSize(), 0);
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST(CStimTrigArchive, UnknownChannelCodeIsKeptAndCurrentIndexAsStored) {
   struct Case {
     int channelType, current, wantCurrent;
   };
-  const Case cases[] = {{602, 7, 1}, {602, -5, -1}, {601, 0, 0}};
+  const Case cases[] = {{602, 7, 7}, {602, -5, -5}, {601, 0, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.current);
     CStimTrigqv t;

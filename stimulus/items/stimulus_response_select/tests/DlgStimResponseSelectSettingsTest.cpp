@@ -95,3 +95,23 @@ TEST(DlgStimResponseSelectSettings, AddingPackagesAndCancel) {
   EXPECT_EQ(para->m_bWaitResponse, 1);
   EXPECT_EQ(para->m_dwMaxWaitTime, 2500u);
 }
+
+// A change in the sleep or wait field applies the whole dialog: what was typed before it stays
+// after Cancel.
+TEST(DlgStimResponseSelectSettings, ATimeFieldChangeAppliesEveryField) {
+  itemtest::RunStateGuard state;
+  testsupport::MessageBoxRecorder boxes(IDNO);
+  CStimFaceqvResponseSelectqv face;
+  auto* para = new CStimParaqvResponseSelectqv;
+  para->m_bWaitResponse = 1;
+  face.setStimParaqvResponseSelect(para);
+  DialogScript script;
+  script.then([](CDialog& d) {
+    typeInto(d, IDC_EDIT_RS_NAME, CString("Renamed"));
+    typeInto(d, IDC_EDIT_RS_SLEEP_TIME, CString("40"));
+    clickButton(d, IDCANCEL);
+  });
+  EXPECT_EQ(face.showStimResponseSelectSettings(), 0);
+  EXPECT_EQ(para->getStimName(), CString("Renamed"));
+  EXPECT_EQ(para->m_dwSleepTime, 40u);
+}

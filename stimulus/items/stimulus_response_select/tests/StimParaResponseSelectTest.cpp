@@ -246,6 +246,19 @@ TEST(ResponseSelectRun, StopEndsTheWait) {
   EXPECT_EQ(item.sendInterval(t), 0);
 }
 
+// Giving a package a result stimulus switches it on; taking it away leaves the switch alone.
+TEST(ResponseSelectItem, RemovingTheResultStimulusKeepsTheShowSwitch) {
+  CStimParaqvResponseSelectqv item;
+  CResponsePackageqv* a = keyPkg(49, "a");
+  item.addOwnedResponsePkg(a);
+  a->m_bShowResultStim = 0;
+  ASSERT_EQ(item.setResultStim(a, childFace(200.0f, 30.0f)), 1);
+  EXPECT_EQ(a->m_bShowResultStim, 1);
+  ASSERT_EQ(item.setResultStim(a, nullptr), 1);
+  EXPECT_EQ(item.getResultStim(a), nullptr);
+  EXPECT_EQ(a->m_bShowResultStim, 1);
+}
+
 TEST(ResponseSelectTotals, MinMaxOverResultStimuli) {
   CStimParaqvResponseSelectqv item;
   float mn = -1, mx = -1;

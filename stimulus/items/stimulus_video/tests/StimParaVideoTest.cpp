@@ -500,3 +500,27 @@ TEST(StimParaVideoRun, PlayInAWindowEndsAtTheEndOrAtAStop) {
   EXPECT_EQ(p.stimClean(), 1);
   EXPECT_EQ(p.resetPlayPosition(), 0);
 }
+
+// Placing the movie for the stimulus window also moves it in the designer, so that a Play after
+// the designer was resized shows it in the new area.
+TEST(StimParaVideo, PlacingForTheStimulusWindowMovesTheDesignersMovie) {
+  RunStateGuard state;
+  ShowModeGuard mode;
+  testsupport::TempDir dir;
+  std::string reason;
+  const std::string movie = makeMovie(dir.path(), &reason);
+  if (movie.empty()) GTEST_SKIP() << reason;
+  CWnd area;
+  ASSERT_TRUE(area.CreateEx(0, AfxRegisterWndClass(0), CString("area").GetString(), WS_POPUP, 0, 0, 160, 120, nullptr,
+                            0));
+  CStimParaqvVideoqv p;
+  p.m_strNote = CString(movie.c_str());
+  ASSERT_EQ(p.initDirectShow(), 1);
+  ASSERT_EQ(p.renderFile(), 1);
+  CStimParaqvV00::s_nShowVideoMode = 1;
+  ASSERT_EQ(p.setVideo2DesignWnd(&area), 1);
+  EXPECT_EQ(p.m_rcDesignVideo, CRect(0, 0, 160, 120));
+  area.MoveWindow(0, 0, 300, 200);
+  ASSERT_EQ(p.setVideo2StimWnd(&area), 1);
+  EXPECT_EQ(p.m_rcDesignVideo, CRect(0, 0, 300, 200));
+}

@@ -194,6 +194,11 @@ TEST_F(CaptureTest, MemoryRecordingFillsTheCallersMemoryUpToItsUsableSize) {
   EXPECT_EQ(cap.initDataSizeWfxCirclePro(w, 800000, memory), 0);
   EXPECT_EQ(boxes.last(), CString("Passed data buffer error"));
   boxes.clear();
+  // Any PCM rate is taken, 48 kHz and 8 kHz too.
+  for (const WAVEFORMATEX& any : {pcm(2, 48000, 16), pcm(1, 8000, 16)}) {
+    EXPECT_EQ(cap.initDataSizeWfxCirclePro(any, 400000, memory), 1) << any.nSamplesPerSec << " " << any.nChannels;
+    EXPECT_EQ(boxes.count(), 0u);
+  }
   ASSERT_EQ(cap.initDataSizeWfxCirclePro(w, 400003, memory), 1);
   EXPECT_EQ(cap.getDSCBuffSize(), 6u * 176400u);
   EXPECT_EQ(cap.getNotifyCount(), 7);

@@ -155,6 +155,16 @@ TEST_F(BasicDialogTest, RecordsPlaysAndStops) {
   EXPECT_EQ(boxes.last(), CString("Error in pass buffer size"));
   EXPECT_EQ(dlg.getRecordData(), nullptr);
   boxes.clear();
+  // A size limit of no frames ends the command without a message.
+  setChecked(dlg, IDC_RADIO_SIZE_LIMITED, BST_CHECKED);
+  EXPECT_EQ(checkOf(dlg, IDC_RADIO_TIME_LIMITED), 0);
+  typeInto(dlg, IDC_EDIT_RECORD_BYTES, "0");
+  clickButton(dlg, IDC_BUTTON_BASIC_RECORD);
+  EXPECT_EQ(boxes.count(), 0u);
+  EXPECT_FALSE(dlg.isBusy());
+  EXPECT_EQ(dlg.getRecordData(), nullptr);
+  setChecked(dlg, IDC_RADIO_TIME_LIMITED, BST_CHECKED);
+  typeInto(dlg, IDC_EDIT_RECORD_BYTES, "300");
 
   typeInto(dlg, IDC_EDIT_RECORD_SECONDS, "200");
   clickButton(dlg, IDC_BUTTON_BASIC_RECORD);

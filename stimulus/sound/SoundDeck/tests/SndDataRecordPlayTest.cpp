@@ -275,6 +275,25 @@ TEST_F(PlayTest, TheLargeFilePlayerStreamsAFileToItsEnd) {
   CSndDataRecordPlayqvx::closeStreamWindows();
 }
 
+// A file the stream reader refuses gives the reader's own message only.
+TEST_F(CaptureTest, TheLargeFilePlayerAddsNoMessageToTheReaders) {
+  MessageBoxRecorder boxes;
+  testsupport::TempDir dir;
+  const CString path = dir.file("noise.wav");
+  testsupport::writeFileBytes(dir.path() + "/noise.wav", {1, 2, 3, 4, 5});
+  CSndDataRecordPlayqvx rp;
+  ASSERT_EQ(rp.playStreamqv(), 1);
+  CDlgSoundStreamPlay* player = CSndDataRecordPlayqvx::getPlayStreamWindow();
+  ASSERT_NE(player, nullptr);
+  testsupport::FileDialogScript files;
+  files.choose(path);
+  testsupport::clickButton(*player, IDC_BUTTON_STREAM_OPEN_FILE);
+  EXPECT_FALSE(afxui::input::isEnabled(*player, IDC_BUTTON_STREAM_PLAY));
+  EXPECT_GE(boxes.count(), 1u);
+  for (const CString& t : boxes.texts()) EXPECT_NE(t, CString("Open sound file error"));
+  CSndDataRecordPlayqvx::closeStreamWindows();
+}
+
 TEST_F(CaptureTest, TheStreamRecorderOpensModalOrModeless) {
   testsupport::DialogScript script;
   script.then([](CDialog& d) { testsupport::clickButton(d, IDOK); });

@@ -95,6 +95,24 @@ TEST(DlgImage, ATriggerOutOfRangeKeepsTheDialogOpen) {
   EXPECT_EQ(para.m_nTrial, 12);
 }
 
+// Each check reads the controls first: an edit that does not parse says so then.
+TEST(DlgImage, TheChecksReadTheControls) {
+  CStimParaqvVisualqvImage2Dqv para;
+  for (const int check : {IDC_CHECK_IMAGE_INTERVAL, IDC_CHECK_IMAGE_FIX_POINT}) {
+    MessageBoxRecorder boxes;
+    DialogScript script;
+    script.then([check](CDialog& d) {
+      typeInto(d, IDC_EDIT_IMAGE_TRIALS, CString("x"));
+      setChecked(d, check, checkOf(d, check) == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+      clickButton(d, IDCANCEL);
+    });
+    CDlgImage dlg(&para);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    ASSERT_EQ(boxes.count(), 1u) << check;
+    EXPECT_EQ(boxes.last(), CString("Please enter an integer.")) << check;
+  }
+}
+
 TEST(DlgImageSetting, ChecksTheSetSizeAndLocusBeforeWriting) {
   struct Case {
     const char* name;

@@ -58,6 +58,32 @@ TEST(DlgRandomDot, LoadsTheItemAppliesAndScattersOnOk) {
     for (const POINT& p : frame) ASSERT_TRUE(p.x >= 760 && p.x <= 1159 && p.y >= 340 && p.y <= 739);
 }
 
+// The area and dot-count edits read every control on each change: a field that does not parse
+// says so, and a location typed before is in the dialog.
+TEST(DlgRandomDot, AreaAndCountChangesReadTheControls) {
+  CStimParaqvVisualqvRdmDotqv item;
+  item.m_bCenter = false;
+  CDlgRandomDot dlg(&item);
+  testsupport::MessageBoxRecorder boxes;
+  DialogScript script;
+  script.then([&](CDialog& d) {
+    typeInto(d, IDC_EDIT_RD_LOCATION_X, CString("33"));
+    typeInto(d, IDC_EDIT_RD_AREA_WIDTH, CString("250"));
+    EXPECT_EQ(boxes.count(), 0u);
+    typeInto(d, IDC_EDIT_RD_DOT_COUNT, CString(""));
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last(), CString("Please enter an integer."));
+    typeInto(d, IDC_EDIT_RD_DOT_COUNT, CString("20"));
+    typeInto(d, IDC_EDIT_RD_AREA_HEIGHT, CString("x"));
+    EXPECT_EQ(boxes.count(), 2u);
+    clickButton(d, IDCANCEL);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(dlg.m_nLocationX, 33);
+  EXPECT_EQ(dlg.m_nAreaWidth, 250);
+  EXPECT_EQ(dlg.m_nDotCount, 20);
+}
+
 TEST(DlgRandomDot, SwitchesActAtOnceAndCancelKeepsThePositions) {
   CStimParaqvVisualqvRdmDotqv item;
   item.m_nLocationY = 17;

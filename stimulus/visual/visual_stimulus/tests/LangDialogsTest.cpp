@@ -51,6 +51,44 @@ TEST(DlgLangStimOne, NameFollowsTheTypedTextAndALineFeedTurnsMultipleOn) {
   EXPECT_EQ(linesOf(dlg), (std::vector<CString>{CString("one"), CString("two")}));
 }
 
+// A text change reads every control, so a number typed before it is in the dialog even after
+// Cancel, and one that does not parse says so.
+TEST(DlgLangStimOne, ATextChangeReadsTheControls) {
+  CDlgLangStimOne dlg;
+  testsupport::MessageBoxRecorder boxes;
+  DialogScript script;
+  script.then([&](CDialog& d) {
+    typeInto(d, IDC_EDIT_LANG_TRIALS, CString("17"));
+    typeInto(d, IDC_RICHEDIT_LANG_TEXT, CString("Hello"));
+    EXPECT_EQ(boxes.count(), 0u);
+    typeInto(d, IDC_EDIT_LANG_TRIALS, CString("x"));
+    typeInto(d, IDC_RICHEDIT_LANG_TEXT, CString("Hello again"));
+    EXPECT_EQ(boxes.last(), CString("Please enter an integer."));
+    clickButton(d, IDCANCEL);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(dlg.m_nTrials, 17);
+  EXPECT_EQ(dlg.m_strText, CString("Hello again"));  // exchanged before the trials
+}
+
+// A fixation point that cannot be made is said; the other settings are still written.
+TEST(DlgLangStimOne, AFixationPointThatCannotBeMadeIsSaid) {
+  testsupport::MessageBoxRecorder boxes;
+  CStimParaqvVisualqvLanguageqv item;
+  CDlgLangStimOne dlg;
+  dlg.m_pStimPara = &item;
+  dlg.m_bFixPoint = 1;
+  dlg.m_strName = CString("Named");
+  {
+    allocfail::FailNothrowAllocation fail;
+    EXPECT_EQ(dlg.applySettings2Stim(), 1);
+    EXPECT_TRUE(fail.happened());
+  }
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{CString("Not enough memory!")});
+  EXPECT_EQ(item.getFixPoint(), nullptr);
+  EXPECT_EQ(item.getStimName(), CString("Named"));
+}
+
 // Lines end at CR LF, LF or a lone CR; empty lines are skipped and no line keeps a CR.
 TEST(DlgLangStimOne, ParsesLinesAtEveryLineEnding) {
   struct Case {
