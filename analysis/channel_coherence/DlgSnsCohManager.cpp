@@ -429,10 +429,10 @@ void CDlgSnsCohManager::OnOpenCxc() {
   } else {
     slot = 0;
   }
+  // The pair list is not rebound; bound to the dataset that is replaced (and deleted) it would
+  // read freed memory, so it lets go of it.
   if (m_listPairs.m_pDataset == p->cohData[slot]) m_listPairs.m_pDataset = nullptr;
   p->setCohData(d, slot);
-  if (p->currentKind == -1) p->currentKind = slot;
-  if (!m_listPairs.m_pDataset) m_listPairs.m_pDataset = p->cohData[p->currentKind];
   refreshClasses();
   fillRows();
 }

@@ -405,7 +405,6 @@ int CDlgCoherenceSettings::applyControls() {
     exchange(FALSE);
     return 0;
   }
-  p.window = m_nWindow;
   if (m_nCausality) {
     if (!updateMEGData()) return refuse("Could not found MEG data to check data size!");
     const INT64 total = m_pData->getTotalSample();

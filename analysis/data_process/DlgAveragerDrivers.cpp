@@ -89,7 +89,8 @@ CMEGDataqv* CDlgAverager::buildNewData(Store store, CDocument* document) {
   } else if (code == 1) {
     if (manager->getTotalMarkqv() >= 2)
       for (int i = 0; i < manager->getTotalMarkqv(); ++i)
-        if (CMarkerDataqv* cls = manager->getMarker(i, false)) addAverage(cls, cls->getName());
+        if (CMarkerDataqv* cls = manager->getMarker(i, false))
+          if (!addAverage(cls, cls->getName())) break;
     name = resultName + "All Triggers";
   } else if (code >= 2) {
     if (CMarkerDataqv* cls = manager->getMarker(code - 2, true)) addAverage(cls, cls->getName());

@@ -27,6 +27,15 @@ double referenceSum(CMDTrialqv* trial, const CCoefficientData* record, double ch
   return sum;
 }
 
+// The sensor's own record of the order and modes. The manager also answers with a record whose
+// sensor name merely contains the name asked for ("MLP11-606" for "P11-606"): another sensor's
+// balancing, which would correct a reference gradiometer with a measurement channel's weights.
+const CCoefficientData* ownRecord(CCoefficientManagerqv* manager, const CString& name, int order, bool real,
+                                  bool adaptive) {
+  const CCoefficientData* record = manager->getSensorCoefRecord(name, order, real, adaptive);
+  return record && record->m_sensorName.Find(name) == 0 ? record : nullptr;
+}
+
 struct Prepared {
   CMDTrialqv* trial = nullptr;
   CCoefficientManagerqv* manager = nullptr;
@@ -54,13 +63,13 @@ int CHighOrderGradient::setGradient2Non2ComputedData(CMEGDataqv* data, double** 
     CMDChannelqv* ch = p.trial->getChannel(i);
     CMEGSensorqv* sensor = ch ? ch->getMEGSensorqv() : nullptr;
     if (!sensor || !values[i] || !ch->isMEGMeasureChannel() || (goodOnly && !data->isGoodChnl4Alltrials(i))) continue;
-    const CCoefficientData* record = p.manager->getSensorCoefRecord(
-        sensor->getSensorName(), sensor->getGradOrderNo(), sensor->getRealIdealCoefMode(), sensor->getAdaptiveBalance());
+    const CCoefficientData* record = ownRecord(p.manager, sensor->getSensorName(), sensor->getGradOrderNo(),
+                                               sensor->getRealIdealCoefMode(), sensor->getAdaptiveBalance());
     const double gain = sensor->sensorGain();
     if (!record || gain == 0) continue;
-    // To no gradient: the present order's reference sum goes back in (subtracting it again, from
-    // values already changed, would apply the gradient twice over).
-    values[i][3] += referenceSum(p.trial, record, gain, p.original);
+    // Computed values carry no gradient: the present order's reference sum is taken away, so
+    // that they compare with the data as the dataset now holds it.
+    values[i][3] -= referenceSum(p.trial, record, gain, p.original);
   }
   return 1;
 }
@@ -68,6 +77,7 @@ int CHighOrderGradient::setGradient2Non2ComputedData(CMEGDataqv* data, double** 
 int CHighOrderGradient::setHigherOrderGradient2ComputedData(CMEGDataqv* data, double** values, int order, bool real,
                                                             bool adaptive, bool goodOnly) {
   if (order < 0 || order > 3) return 0;
+  (void)goodOnly;
   Prepared p;
   if (!prepare(data, values, p)) return 0;
   for (int i = 0; i < p.trial->getTotalChannel(); ++i) {
@@ -76,18 +86,11 @@ int CHighOrderGradient::setHigherOrderGradient2ComputedData(CMEGDataqv* data, do
     if (!sensor || !values[i]) continue;
     const double gain = sensor->sensorGain();
     if (gain == 0) continue;
-    double change = 0;
-    // The present gradient taken out, for the channels the first step corrects, and the order
-    // asked for put in, both from the values as given: subtracting both sums would leave the
-    // data at neither order.
-    if (ch->isMEGMeasureChannel() && (!goodOnly || data->isGoodChnl4Alltrials(i)))
-      if (const CCoefficientData* present = p.manager->getSensorCoefRecord(
-              sensor->getSensorName(), sensor->getGradOrderNo(), sensor->getRealIdealCoefMode(),
-              sensor->getAdaptiveBalance()))
-        change += referenceSum(p.trial, present, gain, p.original);
-    if (const CCoefficientData* wanted = p.manager->getSensorCoefRecord(sensor->getSensorName(), order, real, adaptive))
-      change -= referenceSum(p.trial, wanted, gain, p.original);
-    values[i][3] += change;
+    // Only the order asked for is applied, with every sum from the values as given: taking the
+    // present order's sum away as well would leave the values corrected twice, at no order, and
+    // sums from values already changed would carry a corrected reference into other channels.
+    if (const CCoefficientData* wanted = ownRecord(p.manager, sensor->getSensorName(), order, real, adaptive))
+      values[i][3] -= referenceSum(p.trial, wanted, gain, p.original);
   }
   return 1;
 }

@@ -132,18 +132,20 @@ int CFaceMontage01Prcs::applyMontage2NewData(CMontageqv* montage, int allTrials,
   const int last = allTrials ? source->getTotalTrial() - 1 : first;
   int filled = 0, failed = 0, channels = 0;
   for (int t = first; t <= last && t >= 0; ++t) {
+    // A trial that cannot be opened or made ends the application: the new dataset is dropped
+    // and nothing is handed over.
     CMDTrialqv* from = source->getTrialqv(t);
     if (!from) {
-      ++failed;
-      continue;
+      source->setProcessing(0);
+      return 0;
     }
     CString name;
     name.Format("%s%s%d", from->getTrialName(), CString("Mtg"), t);
     const CString path = freeTrialPath(base, name, dataSetList);
     std::unique_ptr<CMDTrialqv> to(new (std::nothrow) CMDTrialqv);
     if (!to) {
-      ++failed;
-      continue;
+      source->setProcessing(0);
+      return 0;
     }
     CTrialIdentity identity;
     identity.name = name;

@@ -138,7 +138,7 @@ const char* const kZipModes[4] = {"Original", "Zip Time", "Zip Frequency", "Zip 
 const char* const kClasses[3] = {"Active", "Control", "MixActCtl"};
 const char* const kDataTypes[3] = {"Real Data", "Imag Data", "PowerPhase"};
 
-bool windowedIndex(int index) { return index == 8 || index == 9 || (index >= 11 && index <= 15); }
+bool windowedIndex(int index) { return index == 8 || index == 9 || (index >= 11 && index <= 16); }
 
 void postText(void* window, const CString& text) {
   settingsparts::postText(static_cast<HWND>(window), D::WM_CXC_MESSAGE, text);
@@ -296,6 +296,7 @@ int CDlgSpctmCohSet::applySettings() {
   p.freqLowHz = m_dFreqLowHz;
   p.freqHighHz = m_dFreqHighHz;
   p.cxcWindow = m_nWindow;
+  p.cxcStep = m_nStep;
   p.spctmClass = m_nClass;
   p.spctmDataType = m_nDataType;
   p.cxcType = m_nOperator;
@@ -611,8 +612,11 @@ void CDlgSpctmCohSet::OnChangeStepMs() {
 void CDlgSpctmCohSet::OnChangeDelay() {
   if (!m_bInitialised || m_bExchanging) return;
   exchange(TRUE);
-  if (checkMEGData()) m_dSampleRate = m_pData->getSampleRate();
-  if (m_dSampleRate > 0) m_dDelayMs = static_cast<double>(m_nDelay) / m_dSampleRate * 1000.0;
+  // Without a trial there is no rate to convert with: the rate of an earlier dataset is not used.
+  if (checkMEGData()) {
+    m_dSampleRate = m_pData->getSampleRate();
+    if (m_dSampleRate > 0) m_dDelayMs = static_cast<double>(m_nDelay) / m_dSampleRate * 1000.0;
+  }
   exchange(FALSE);
   updateSliceCount();
 }
@@ -620,8 +624,10 @@ void CDlgSpctmCohSet::OnChangeDelay() {
 void CDlgSpctmCohSet::OnChangeDelayMs() {
   if (!m_bInitialised || m_bExchanging) return;
   exchange(TRUE);
-  if (checkMEGData()) m_dSampleRate = m_pData->getSampleRate();
-  if (m_dSampleRate > 0) m_nDelay = static_cast<INT64>(m_dDelayMs / 1000.0 * m_dSampleRate);
+  if (checkMEGData()) {
+    m_dSampleRate = m_pData->getSampleRate();
+    if (m_dSampleRate > 0) m_nDelay = static_cast<INT64>(m_dDelayMs / 1000.0 * m_dSampleRate);
+  }
   exchange(FALSE);
   updateSliceCount();
 }

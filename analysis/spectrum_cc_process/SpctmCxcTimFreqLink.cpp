@@ -11,9 +11,9 @@ void CSpctmCxcTimFreqLink::handOver() {
   m_face->totalTrials = trialCount;
   m_face->curTrialIndex = currentTrial;
   m_face->computedTrials = static_cast<int>(trialsDone);
-  // Accumulating adds the window's pairs straight into what the trial holds; otherwise each
-  // trial keeps its own pairs and they are added into the result trial.
-  m_face->sumOnly = accumulate ? 1 : 0;
+  // Accumulating adds the window's pairs straight into what the trial holds; a per-trial run
+  // keeps the "Cross-channel sum only" choice of the settings dialog.
+  if (accumulate) m_face->sumOnly = 1;
 }
 
 int CSpctmCxcTimFreqLink::cmpTrlSpctmCCDataX(CMDTrialqv* trial, CMDTrialqv* rslt, int type) {

@@ -106,6 +106,14 @@ class CSpctmDataCCBasic {
   int computedTrials = 0;
   int sumOnly = 1;
   INT64 cxcWindow = 10;
+  // Time points between the starts of two windows of the covariance and the correlation; the
+  // settings dialog's Step. Values below 1 count as 1.
+  INT64 cxcStep = 1;
+  // The windows of W points, Step apart, that fit in n points.
+  INT64 steppedWindows(INT64 n, INT64 W) const {
+    const INT64 step = cxcStep > 1 ? cxcStep : 1;
+    return W >= 1 && n >= W ? (n - W) / step + 1 : 0;
+  }
   INT64 cxcTimeCount = 0;
   INT64 cxcFreqCount = 0;
   INT64 causalDelay = 0;

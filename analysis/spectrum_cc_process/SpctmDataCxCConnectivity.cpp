@@ -4,9 +4,11 @@
 // |<Im S>| / <|Im S|>, directed phase lag index <H(Im S)> (H(0) = 1/2), and the phase slope
 // index after Nolte, Im sum conj(C(f)) C(f+1) of the coherency C over neighbouring
 // frequencies. The real grid of a pair holds the measure, the imaginary grid the angle of
-// <S/|S|>, the mean phase difference of the cell. "Cross-Correlation" and "Rho Index" keep
-// their element-wise arithmetic (real, imaginary and magnitude products; sine and cosine of the
-// magnitude difference), as a mean per cell.
+// <S/|S|>, the mean phase difference of the cell. The Rho index is the entropy index of Tass et
+// al. (1998) of the phase differences arg S of the cell: (ln N - H) / ln N, H the Shannon
+// entropy of their histogram over N equal bins of [-pi, pi), N = round(exp(0.626 + 0.4 ln(M - 1)))
+// for M phases (at least 2). "Cross-Correlation" keeps its element-wise arithmetic (real,
+// imaginary and magnitude products), as a mean per cell.
 #include "analysis/spectrum_cc_process/SpctmDataCxC.h"
 
 #include "analysis/data_process/WorkerThreads.h"
@@ -45,6 +47,28 @@ double measureOf(int code, const PhaseSums& s) {
     case 15: return s.points > 0 ? s.heaviside / s.points : 0.0;
     default: return 0.0;
   }
+}
+
+// The entropy index of the phase differences (radians) of a cell; 0 without any.
+double rhoIndexOf(const std::vector<double>& phases) {
+  const size_t M = phases.size();
+  if (M == 0) return 0.0;
+  const double guess = std::exp(0.626 + 0.4 * std::log(static_cast<double>(std::max<size_t>(M - 1, 1))));
+  const int N = std::max(2, static_cast<int>(std::floor(guess + 0.5)));
+  std::vector<double> counts(static_cast<size_t>(N), 0.0);
+  const double pi = 3.14159265358979323846;
+  for (double phi : phases) {
+    int k = static_cast<int>(std::floor((phi + pi) / (2 * pi) * N));
+    counts[static_cast<size_t>(std::clamp(k, 0, N - 1))] += 1.0;
+  }
+  double H = 0;
+  for (double c : counts)
+    if (c > 0) {
+      const double p = c / static_cast<double>(M);
+      H -= p * std::log(p);
+    }
+  const double Hmax = std::log(static_cast<double>(N));
+  return (Hmax - H) / Hmax;
 }
 
 }  // namespace
@@ -311,18 +335,16 @@ int CSpctmDataCxC04Connectivity::runMeasure(int code, INT64 F, INT64 T, int N, C
   const INT64 D = causalOn ? causalDelay : 0;
   const INT64 S = T - D;
   if (D < 0 || S <= 0) return 0;
-  const bool phase = code != 16;
-  const INT64 W = phase && timeWindows ? phaseWindow() : 1;
-  const INT64 groups = phase ? (timeWindows ? S - W + 1 : 1) : S;
+  const INT64 W = timeWindows ? phaseWindow() : 1;
+  const INT64 groups = timeWindows ? S - W + 1 : 1;
   if (groups <= 0) return 0;
-  const INT64 groupLength = phase ? (timeWindows ? W : S) : 1;
+  const INT64 groupLength = timeWindows ? W : S;
   const std::vector<SpctmCxcChannel> list = spectralChannels(N, channels, T, F);
   const INT64 n = static_cast<INT64>(list.size());
   if (code >= 12 && code <= 15 && !poolFrequency && phaseByFrequency(code, F, T, N, list, record, rows, timeWindows))
     return 1;
   std::vector<PhaseSums> cells;
-  std::vector<double> rho[3];
-  std::vector<double> rhoCount;
+  std::vector<std::vector<double>> phases;  // per cell, for the Rho index
   std::vector<double> cohRe, cohIm;
   for (INT64 i = 0; i < n; ++i) {
     updateProgress(N, static_cast<int>(list[i].position));
@@ -332,35 +354,7 @@ int CSpctmDataCxC04Connectivity::runMeasure(int code, INT64 F, INT64 T, int N, C
       const auto [R, C] = namePairCells(pair, list[i], list[j], rows, columns);
       const CSpctmChnlqv* a = list[i].spectrum;
       const CSpctmChnlqv* b = list[j].spectrum;
-      if (R > 0 && C > 0 && !phase) {
-        const double* m1 = a->m_pSpctm[2];
-        const double* m2 = b->m_pSpctm[2];
-        if (m1 && m2) {
-          for (auto& v : rho) v.assign(static_cast<size_t>(R * C), 0.0);
-          rhoCount.assign(static_cast<size_t>(R * C), 0.0);
-          for (INT64 f = 0; f < F; ++f)
-            for (INT64 t = 0; t < S; ++t) {
-              double theta = m1[t * F + f] - m2[(t + D) * F + f];
-              if (causalOn) theta = std::fabs(theta);
-              const size_t k = static_cast<size_t>((t % R) * C + f % C);
-              rho[0][k] += std::sin(theta);
-              rho[1][k] += std::cos(theta);
-              rho[2][k] += std::cos(theta) * std::cos(theta) + std::sin(theta) * std::sin(theta);
-              rhoCount[k] += 1.0;
-            }
-          const bool from[3] = {a->m_pSpctm[0] != nullptr, a->m_pSpctm[1] != nullptr, true};
-          for (int kind = 0; kind < 3; ++kind) {
-            double** out = pair.buffer(kind);
-            if (!out || !from[kind]) continue;
-            for (INT64 r = 0; r < R; ++r)
-              for (INT64 c = 0; c < C; ++c) {
-                const size_t k = static_cast<size_t>(r * C + c);
-                if (rhoCount[k] > 0) out[r][c] += rho[kind][k] / rhoCount[k];
-              }
-          }
-        }
-      } else if (R > 0 && C > 0) {
-        const double* r1 = a->m_pSpctm[0];
+      if (R > 0 && C > 0) {        const double* r1 = a->m_pSpctm[0];
         const double* i1 = a->m_pSpctm[1];
         const double* r2 = b->m_pSpctm[0];
         const double* i2 = b->m_pSpctm[1];
@@ -368,12 +362,14 @@ int CSpctmDataCxC04Connectivity::runMeasure(int code, INT64 F, INT64 T, int N, C
         double** outIm = pair.buffer(1);
         if (r1 && i1 && r2 && i2 && (outRe || outIm)) {
           cells.assign(static_cast<size_t>(R * C), PhaseSums{});
+          if (code == 16) phases.assign(static_cast<size_t>(R * C), {});
           cohRe.assign(static_cast<size_t>(F), 0.0);
           cohIm.assign(static_cast<size_t>(F), 0.0);
           for (INT64 g = 0; g < groups; ++g) {
             const INT64 row = g % R;
             for (INT64 f = 0; f < F; ++f) {
-              PhaseSums& cell = cells[static_cast<size_t>(row * C + (poolFrequency ? 0 : f % C))];
+              const size_t at = static_cast<size_t>(row * C + (poolFrequency ? 0 : f % C));
+              PhaseSums& cell = cells[at];
               double sRe = 0, sIm = 0, p1 = 0, p2 = 0;
               for (INT64 t = g; t < g + groupLength; ++t) {
                 const double x1 = r1[t * F + f], y1 = i1[t * F + f];
@@ -385,6 +381,7 @@ int CSpctmDataCxC04Connectivity::runMeasure(int code, INT64 F, INT64 T, int N, C
                   cell.unitRe += re / mag;
                   cell.unitIm += im / mag;
                   cell.unitCount += 1;
+                  if (code == 16) phases[at].push_back(std::atan2(im, re));
                 }
                 cell.points += 1;
                 cell.signIm += im > 0 ? 1.0 : im < 0 ? -1.0 : 0.0;
@@ -425,7 +422,7 @@ int CSpctmDataCxC04Connectivity::runMeasure(int code, INT64 F, INT64 T, int N, C
             for (INT64 c = 0; c < C; ++c) {
               const PhaseSums& cell = cells[static_cast<size_t>(r * C + c)];
               if (cell.points <= 0) continue;
-              if (outRe) outRe[r][c] += measureOf(code, cell);
+              if (outRe) outRe[r][c] += code == 16 ? rhoIndexOf(phases[static_cast<size_t>(r * C + c)]) : measureOf(code, cell);
               if (outIm) outIm[r][c] += cell.unitCount > 0 ? std::atan2(cell.unitIm, cell.unitRe) : 0.0;
             }
         }

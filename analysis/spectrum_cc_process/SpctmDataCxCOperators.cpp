@@ -109,7 +109,8 @@ int CSpctmDataCxC02Prcs::runOperator(int code, INT64 F, INT64 T, int N, CMDChann
   if (D < 0 || S <= 0) return 0;
   const bool windowed = code == 8 || code == 9;
   const INT64 W = cxcWindow;
-  const INT64 steps = windowed ? S - W + 1 : S;
+  const INT64 step = cxcStep > 1 ? cxcStep : 1;
+  const INT64 steps = windowed ? steppedWindows(S, W) : S;
   if (windowed && (W < 1 || steps <= 0)) return 0;
   if (windowed && (!rowBand.checkInitData(T, false) || !colBand.checkInitData(T, false))) return 0;
   const std::vector<SpctmCxcChannel> list = spectralChannels(N, channels, T, F);
@@ -159,8 +160,10 @@ int CSpctmDataCxC02Prcs::runOperator(int code, INT64 F, INT64 T, int N, CMDChann
             }
             INT64 slice = 0;
             for (INT64 p = 0; p < steps; ++p) {
-              sum[static_cast<size_t>(slice * C + column)] += code == 8 ? windowCovariance(x.data() + p, y.data() + p, W)
-                                                                         : windowCorrelation(x.data() + p, y.data() + p, W);
+              const INT64 start = p * step;
+              sum[static_cast<size_t>(slice * C + column)] += code == 8
+                                                                  ? windowCovariance(x.data() + start, y.data() + start, W)
+                                                                  : windowCorrelation(x.data() + start, y.data() + start, W);
               if (++slice == R) slice = 0;
             }
           }

@@ -67,7 +67,7 @@ const OperatorRow kOperators[17] = {
 };
 
 // Operators whose slices are windows of cxcWindow time points while the record keeps time.
-bool windowedIndex(int index) { return index == 8 || index == 9 || (index >= 11 && index <= 15); }
+bool windowedIndex(int index) { return index == 8 || index == 9 || (index >= 11 && index <= 16); }
 
 // Runs the present operator into the record, as it keeps or zips the points; a record whose
 // operator failed or is unknown is marked as holding none. 0 then.
@@ -103,9 +103,9 @@ INT64 CSpctmDataCxC06Select::recordTimeSlices(INT64 T) const {
   INT64 slices = T;
   if (causalOn && causalDelay > 0) slices -= causalDelay;
   const bool keepsTime = zipMode == 0 || zipMode == 2;
-  if (windowedIndex(cxcType) && (keepsTime || cxcType == 8 || cxcType == 9)) {
-    const INT64 W = cxcType >= 11 ? phaseWindow() : cxcWindow;
-    if (W < 1) return 0;
+  if (cxcType == 8 || cxcType == 9) return steppedWindows(slices, cxcWindow);
+  if (windowedIndex(cxcType) && keepsTime) {
+    const INT64 W = phaseWindow();
     slices = slices - W + 1;
   }
   return slices;
@@ -135,7 +135,7 @@ int CSpctmDataCxC06Select::cmpSpctmCxcSelectZip(CMDChannelqv** channels, CSpctmT
   // the record's slices against the time steps (or windows) and its columns against F.
   const INT64 D = causalOn ? causalDelay : 0;
   INT64 steps = T - D;
-  if (cxcType == 8 || cxcType == 9) steps -= cxcWindow - 1;
+  if (cxcType == 8 || cxcType == 9) steps = steppedWindows(steps, cxcWindow);
   else if (windowedIndex(cxcType) && zipMode == 2) steps -= phaseWindow() - 1;
   const double timeRatio = steps > 0 ? static_cast<double>(cxcTimeCount) / static_cast<double>(steps) : 0.0;
   const double freqRatio = F > 0 ? static_cast<double>(cxcFreqCount) / static_cast<double>(F) : 0.0;

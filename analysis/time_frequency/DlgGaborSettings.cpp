@@ -171,9 +171,8 @@ BOOL CDlgGaborSettings::OnInitDialog() {
 
 CGaborTransformqv* CDlgGaborSettings::transformer() {
   if (!analyser) return nullptr;
-  CGaborTransformqv* g = analyser->getGaborT(1);
-  if (!g) AfxMessageBox("Initializing Gabor Transformer error!");
-  return g;
+  // null after the analyser's own "Initializing Gabor Transformer error!"
+  return analyser->getGaborT(1);
 }
 
 void CDlgGaborSettings::controlsToGabor(CGaborTransformqv* g) {
@@ -409,13 +408,14 @@ int CDlgGaborSettings::checkBeforeRun() {
     write();
     return 0;
   }
-  if (kernelBorder <= 0 || kernelBorder >= activeSize / 2) {
+  // Against the real half of the window: for an odd size N the border (N - 1) / 2 lies below it.
+  if (kernelBorder <= 0 || 2 * kernelBorder >= activeSize) {
     text.Format("The size of the kernel-border should be in 1-%I64d", activeSize / 2);
     AfxMessageBox(text);
     // Half the window stays; a larger border becomes ceil(size / 2).
     if (kernelBorder <= 0)
       kernelBorder = 1;
-    else if (kernelBorder > activeSize / 2)
+    else if (2 * kernelBorder > activeSize)
       kernelBorder = (activeSize + 1) / 2;
     write();
     return 0;

@@ -44,9 +44,11 @@ int CMEGHilbertTransform::doHt(CMDTrialqv* trial, CMDTrialqv*) {
 
 int CMEGHilbertTransform06Trial::ht4Trials(CMDTrialqv* trial, CMDTrialqv* work) {
   if (!takesTrial(trial)) return 0;
-  // The trial's spectra go (of every channel and of the trial); its frequency data stay.
-  trial->_cleanSpctmChnlDataAll();
-  trial->_cleanSpctmTrlData();
+  // Only the Hilbert data of the channels go: the Morlet and Gabor spectra and the frequency data
+  // of the trial are other analyses' results and stay.
+  for (int i = 0; i < trial->getTotalChannel(); ++i)
+    if (CMDChannelqv* ch = trial->getChannel(i))
+      if (CChnlWaveAnalyzedResultqv* results = ch->getWaveAnalyzeResultA(false)) results->cleanHilbertAnalyData();
   if (!holdSamples(trial)) return 0;
   const int result = doHt(trial, work);
   sampleTrial = nullptr;

@@ -174,8 +174,8 @@ class CTimFreqGaborKernelControls {
       AfxMessageBox("MEG Gabor transformer has not been initialized!?");
       return false;
     }
+    // A transformer that cannot be made has said "Initializing Gabor Transformer error!".
     if (!analyser->getGaborT(true)) {
-      AfxMessageBox("Initializing Gabor Transformer error!");
       AfxMessageBox("Gabor transformer has not been initialized or error!");
       return false;
     }

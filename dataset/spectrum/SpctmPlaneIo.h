@@ -60,23 +60,20 @@ inline int readPlane(CArchive& ar, double*& dst, INT64 timePt, INT64 freqPt, con
 }
 
 // Reads a flagged block into scratch rows and drops it.
-inline int skipPlane(CArchive& ar, INT64 timePt, INT64 freqPt, const char* formatText,
-              const char* memoryText) {
+inline int skipPlane(CArchive& ar, INT64 timePt, INT64 freqPt, const char* formatText) {
   INT64 n = 0;
   const int head = readPlaneHead(ar, timePt, freqPt, formatText, n);
   if (head != 2) return head;
+  // A failed allocation has said "Has enough memory?" already.
   double** rows = CSpctmChnl::newBufferF2d(timePt, freqPt, 0);
-  if (!rows) {
-    AfxMessageBox(memoryText);
-    return 0;
-  }
+  if (!rows) return 0;
   for (INT64 t = 0; t < timePt; ++t) ar.ReadArray(rows[t], static_cast<size_t>(freqPt));
   CSpctmChnl::freeBufferF2d(timePt, freqPt, rows);
   return 1;
 }
 
 // Reads a plane of the oldest form (a flag, then per row a flag and the row) and drops it.
-inline int skipRowPlane(CArchive& ar, INT64 timePt, INT64 freqPt, const char* memoryText) {
+inline int skipRowPlane(CArchive& ar, INT64 timePt, INT64 freqPt) {
   int flag = 0;
   ar >> flag;
   if (!flag || timePt <= 0) return 1;
@@ -91,10 +88,7 @@ inline int skipRowPlane(CArchive& ar, INT64 timePt, INT64 freqPt, const char* me
       throwTooShort(ar);
     }
     if (!row) row = CSpctmChnl::newBufferF2d(1, freqPt, 0);
-    if (!row) {
-      AfxMessageBox(memoryText);
-      return 0;
-    }
+    if (!row) return 0;  // after newBufferF2d's own "Has enough memory?"
     ar.ReadArray(row[0], static_cast<size_t>(freqPt));
   }
   CSpctmChnl::freeBufferF2d(1, freqPt, row);

@@ -87,7 +87,7 @@ int CSumChnlSpctmData09File::b00serialSumChnData(CArchive& ar) {
   clean();
   ar >> m_timePt >> m_freqPt;
   for (int k = 0; k < kPlaneCount; ++k) {
-    if (!skipRowPlane(ar, m_timePt, m_freqPt, kMemory)) return 0;
+    if (!skipRowPlane(ar, m_timePt, m_freqPt)) return 0;
   }
   return 1;
 }
@@ -96,7 +96,7 @@ int CSumChnlSpctmData09File::b00serialSumChnData_New(CArchive& ar) {
   clean();
   ar >> m_timePt >> m_freqPt;
   for (int k = 0; k < kPlaneCount; ++k) {
-    if (!skipPlane(ar, m_timePt, m_freqPt, kWrongVersion, kMemory)) return 0;
+    if (!skipPlane(ar, m_timePt, m_freqPt, kWrongVersion)) return 0;
   }
   return 1;
 }

@@ -3,6 +3,7 @@
 #include "dataset/trial/MDTrial3Montage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <new>
 #include <utility>
@@ -182,14 +183,10 @@ int CMDTrial3Montage::formCommonRef(bool backup, double*& buffer, const double*&
   if (terms.empty() || n <= 0) return 0;
   buffer = new (std::nothrow) double[static_cast<size_t>(n)];
   if (!buffer) return 0;
-  // The reference is copied out, so that it stays fixed while the targets change.
-  if (terms.size() == 1) {
-    const double* s = samplesOf(channelAt(terms[0]->chnlId), backup);
-    std::copy(s, s + n, buffer);
-    ref = buffer;
-    length = n;
-    return 1;
-  }
+  // The reference is copied out, so that it stays fixed while the targets change. It is formed
+  // as the montage library forms what it subtracts and records here, one entry or many, weighted
+  // and divided by any divisor other than 0: by other rules a weighted one-entry reference or a
+  // negative divisor would be added back other than it was taken away.
   std::fill(buffer, buffer + n, 0.0);
   for (const CMtgChnlOperatorqv* term : terms) {
     CMDChannelqv* channel = channelAt(term->chnlId);
@@ -197,8 +194,9 @@ int CMDTrial3Montage::formCommonRef(bool backup, double*& buffer, const double*&
     const double* s = samplesOf(channel, backup);
     for (INT64 i = 0; i < c; ++i) buffer[i] += term->weight * s[i];
   }
-  if (m_montageUnits.commonRef->refDivisor > 0)
-    for (INT64 i = 0; i < n; ++i) buffer[i] /= m_montageUnits.commonRef->refDivisor;
+  const double divisor = m_montageUnits.commonRef->refDivisor;
+  if (std::fabs(divisor) > 0)
+    for (INT64 i = 0; i < n; ++i) buffer[i] /= divisor;
   ref = buffer;
   length = n;
   return 1;
@@ -356,20 +354,19 @@ bool formUnitRef(const CTrialChannels& channels, const CMtgUnit4IndividualRefqv&
   for (const CMtgChnlOperatorqv* term : presentItems<CMtgChnlOperatorqv>(unit.input2ChnlAry))
     if (term->chnlId >= 0 && term->chnlId < channels.count()) resolved.push_back(term);
   if (resolved.empty()) return false;
-  if (resolved.size() == 1) {
-    CMDChannelqv* channel = channels.at(resolved[0]->chnlId);
-    length = lengthOf(channel, true);
-    ref = samplesOf(channel, true);
-    return length > 0;
-  }
+  // One entry or many, weighted and divided by any divisor other than 0, as the montage library
+  // subtracts the units it records here: so the reversal adds back what it took away.
   std::fill(buffer, buffer + n, 0.0);
+  bool any = false;
   for (const CMtgChnlOperatorqv* term : resolved) {
     CMDChannelqv* channel = channels.at(term->chnlId);
     const INT64 c = std::min(lengthOf(channel, true), n);
     const double* b = samplesOf(channel, true);
     for (INT64 i = 0; i < c; ++i) buffer[i] += term->weight * b[i];
+    any = any || c > 0;
   }
-  if (unit.refDivisor > 0)
+  if (!any) return false;
+  if (std::fabs(unit.refDivisor) > 0)
     for (INT64 i = 0; i < n; ++i) buffer[i] /= unit.refDivisor;
   ref = buffer;
   length = n;

@@ -11,10 +11,7 @@ std::mutex& sinkMutex() {
   return m;
 }
 
-FilterDiagnosticSink& currentSink() {
-  static FilterDiagnosticSink sink;
-  return sink;
-}
+FilterDiagnosticSink& currentSink();
 
 }  // namespace
 
@@ -31,6 +28,16 @@ FilterDiagnosticSink filterDiagnosticsToStdout() {
     std::fflush(stdout);
   };
 }
+
+namespace {
+
+// The standard output until a caller installs another sink.
+FilterDiagnosticSink& currentSink() {
+  static FilterDiagnosticSink sink = filterDiagnosticsToStdout();
+  return sink;
+}
+
+}  // namespace
 
 bool filterDiagnosticsOn() {
   std::lock_guard<std::mutex> lock(sinkMutex());

@@ -1,6 +1,5 @@
 // Diagnostic text of the filter library (rejected real-time FIR calls, Remez frequency-response
-// listings): one replaceable sink, silent by default, so that nothing reaches the process's
-// standard output unless a caller asks for it.
+// listings): one replaceable sink, the standard output by default; an empty sink silences it.
 #pragma once
 
 #include "afx/String.h"

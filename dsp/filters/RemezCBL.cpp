@@ -111,9 +111,8 @@ int CRemezCBL01::remezEx(int count, int G, int* reference, int* previous, double
         addAtEnd(false);
     } else if (!hasLow) {
       if (std::fabs(E[G - 1]) > std::fabs(E[0])) {
-        if (sign(E[G - 1]) == -sign(E[reference[n - 1]]) && std::fabs(E[G - 1]) > std::fabs(E[reference[0]]))
-          addAtEnd(true);
-      } else if (sign(E[0]) == -sign(E[reference[0]]) && std::fabs(E[0]) > std::fabs(E[reference[n - 1]])) {
+        if (sign(E[G - 1]) == -sign(E[reference[n - 1]])) addAtEnd(true);
+      } else if (sign(E[0]) == -sign(E[reference[0]])) {
         addAtEnd(false);
       }
     }

@@ -261,5 +261,6 @@ void* operator new(std::size_t n) {
 void* operator new[](std::size_t n) {
   static const testsupport::NewFunction next = testsupport::nextNew("_Znam");
   testsupport::noteAllocation(n);
+  if (testsupport::throwsNow(n)) throw std::bad_alloc();
   return next(n);
 }

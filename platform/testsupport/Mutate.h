@@ -67,7 +67,7 @@ class LargestAllocation {
   void reset();
 };
 
-// While alive, the first plain operator new of exactly `bytes` bytes throws std::bad_alloc, as
+// While alive, the first plain operator new or new[] of exactly `bytes` bytes throws std::bad_alloc, as
 // it does when memory runs out, so that a test can show what a command does then.
 class ThrowingAllocation {
  public:

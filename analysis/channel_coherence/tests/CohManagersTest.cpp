@@ -328,8 +328,15 @@ TEST(WaveManagerOpen, TheAnswersChooseTheSlot) {
     boxes.clear();
     for (int a : c.answers) boxes.answer(a);
     files.choose(path);
+    CSnsCohDataqv* before = face.manager()->m_listPairs.m_pDataset;
+    CSnsCohDataqv* replaced = face.cohData[c.slot];
+    const int kind = face.currentKind;
     command(*face.manager(), W::ID_OPEN_CXC);
     EXPECT_EQ(boxes.texts(), c.questions) << c.slot;
+    // Neither the current class nor the pair list's dataset follows the new dataset; the list
+    // lets go only of a dataset that was replaced.
+    EXPECT_EQ(face.currentKind, kind) << c.slot;
+    EXPECT_EQ(face.manager()->m_listPairs.m_pDataset, before && before == replaced ? nullptr : before) << c.slot;
     ASSERT_NE(face.cohData[c.slot], nullptr);
     EXPECT_EQ(face.cohData[c.slot]->name, "FromFile") << c.slot;
     EXPECT_EQ(face.cohData[c.slot]->timeTotal, 4);

@@ -155,6 +155,20 @@ TEST(DlgCoherenceSettings, WindowAndSliceRules) {
   EXPECT_FALSE(dlg.GetDlgItem(D::IDC_FILTER)->IsWindowEnabled());
 }
 
+// The settings reach the processor before the checks: a window the check corrects is corrected
+// in the dialog only.
+TEST(DlgCoherenceSettings, TheChecksCorrectOnlyTheDialogsWindow) {
+  MessageBoxRecorder boxes;
+  Fixture f;
+  D& dlg = dialogOf(f);
+  chooseItem(dlg, D::IDC_OPERATOR, 5);  // "Add All": the window edit is read-only
+  dlg.GetDlgItem(D::IDC_WINDOW)->SetWindowText(CString("12"));
+  clickButton(dlg, D::IDC_CHECK);
+  EXPECT_EQ(boxes.last(), CString("The window size is always 1 Unless Covariance/correlation operation selected !?\n"));
+  EXPECT_EQ(textOf(dlg, D::IDC_WINDOW), CString("1"));
+  EXPECT_EQ(f.face.window, 12);
+}
+
 TEST(DlgCoherenceSettings, StartRunsOnTheWorkerAndTheDialogShowsItsEnd) {
   MessageBoxRecorder boxes;
   Fixture f;

@@ -357,6 +357,25 @@ TEST_F(AveragerDrivers, EveryClassOrOneClassIntoANewDataset) {
   EXPECT_EQ(dlg.avrgTriggers2NewData(), 0) << "a class that does not exist gives no dataset";
 }
 
+// Class by class, the first class that cannot be averaged ends the loop; the trials made before
+// it make the dataset.
+TEST_F(AveragerDrivers, EveryClassStopsAtTheFirstThatCannotBeAveraged) {
+  MessageBoxRecorder boxes;
+  addClass(*source, "a", {{0, 10}});
+  addClass(*source, "none", {});
+  addClass(*source, "c", {{2, 10}});
+  dlg.resultName = "res";
+  dlg.selection[CDlgAverager::storeTriggers] = 1;
+  ASSERT_EQ(dlg.avrgTriggers2NewData(), 1);
+  ASSERT_EQ(Documents::received.size(), 1u);
+  CMEGDataqv& made = *Documents::received[0];
+  EXPECT_EQ(made.getMEGRecordInfoqv()->trials, 1);
+  ASSERT_EQ(made.getTotalTrial(), 1);
+  EXPECT_EQ(u8(made.getTrialqv(0)->getTrialName()), "a");
+  EXPECT_EQ(u8(made.getSessionName()), "resAll Triggers");
+  EXPECT_EQ(source->getProcessing(), 0);
+}
+
 TEST_F(AveragerDrivers, VirtualTrialsAreCountedAndTheViewsRefreshed) {
   addClass(*source, "a", {{0, 10}, {1, 10}});
   addClass(*source, "b", {{2, 10}});

@@ -135,40 +135,84 @@ TEST(HighOrderGradients, OrdersFromTheDialogAsMneCompensates) {
   EXPECT_EQ(r.dataset.getProcessing(), 0);
 }
 
-TEST(HighOrderGradients, ComputedValuesCorrectedAsTheRecordingIs) {
+// Computed values carry no gradient. Those of the recording brought to no gradient (as the
+// dialog brings it, which agrees with MNE-Python) are given each order: they come out as MNE
+// compensates the recording to that order, and as recorded for the present (third) order.
+TEST(HighOrderGradients, ComputedValuesTakeTheGradientAsMneCompensates) {
   SORAVEX_REQUIRE_TESTDATA(data);
   MessageBoxRecorder boxes;
   Recording r;
   ASSERT_TRUE(r.load(data));
-  r.dataset.getTrialqv(0);
   const int C = r.dataset.getCurrentTrialPt()->getTotalChannel();
-  // One sample of every channel in tesla, at the recorded third order, as computed values.
-  const size_t at = 17;
-  std::vector<std::vector<double>> vectors(static_cast<size_t>(C), std::vector<double>(4, 0.0));
-  std::vector<double*> values;
   std::vector<int> every;
   for (int c = 0; c < C; ++c) every.push_back(c);
-  const std::vector<std::vector<double>> samples = r.tesla(every);
-  for (int c = 0; c < C; ++c) {
-    vectors[c][3] = samples[c][at];
-    values.push_back(vectors[c].data());
-  }
-  EXPECT_EQ(CHighOrderGradient::setHigherOrderGradient2ComputedData(&r.dataset, values.data(), 4, true, false, false), 0);
-  ASSERT_EQ(CHighOrderGradient::setHigherOrderGradient2ComputedData(&r.dataset, values.data(), 0, true, false, false), 1);
+  const std::vector<std::vector<double>> recorded = r.tesla(every);
+  CMEGHighOrderGradientsFaceqv face;
+  ASSERT_EQ(face.showHighOrderGradientDlg(&r.dataset, nullptr), 1);
+  testsupport::clickButton(*face.getDialog(), D::IDC_ORDER0);
+  const std::vector<std::vector<double>> none = r.tesla(every);
+  testsupport::clickButton(*face.getDialog(), D::IDC_ORDER3);
+  r.dataset.getTrialqv(0);
+
   const testsupport::json::Value& channels = r.golden["channels"];
   const size_t step = static_cast<size_t>(r.golden["step"].number);
-  double worst = 0;
-  int compared = 0;
-  for (size_t k = 0; k < channels.size(); ++k) {
-    const size_t offset = static_cast<size_t>(channels[k]["offset"].number);
-    if ((at - offset) % step != 0) continue;
-    const int index = static_cast<int>(channels[k]["index"].number);
-    const double peak = channels[k]["orders"]["0"]["peak"].number;
-    worst = std::max(worst, std::fabs(vectors[index][3] - r.goldenAt(0, k, (at - offset) / step)) / peak);
-    ++compared;
+  // Two neighbouring samples: each is kept in the reference values for half of the channels.
+  for (const size_t at : {size_t(17), size_t(18)}) {
+    std::vector<std::vector<double>> vectors;
+    std::vector<double*> values;
+    auto fresh = [&] {
+      vectors.assign(static_cast<size_t>(C), std::vector<double>(4, 0.0));
+      values.clear();
+      for (int c = 0; c < C; ++c) {
+        vectors[c][3] = none[c][at];
+        values.push_back(vectors[c].data());
+      }
+    };
+    auto peakOf = [](const std::vector<double>& wave) {
+      double peak = 0;
+      for (double v : wave) peak = std::max(peak, std::fabs(v));
+      return peak;
+    };
+
+    fresh();
+    EXPECT_EQ(CHighOrderGradient::setHigherOrderGradient2ComputedData(&r.dataset, values.data(), 4, true, false, false), 0);
+    for (int c = 0; c < C; ++c) EXPECT_EQ(vectors[c][3], none[c][at]) << "order 4 changes nothing";
+
+    // The present order, by either operation: the recorded samples.
+    for (int way = 0; way < 2; ++way) {
+      fresh();
+      ASSERT_EQ(way == 0 ? CHighOrderGradient::setGradient2Non2ComputedData(&r.dataset, values.data(), false)
+                         : CHighOrderGradient::setHigherOrderGradient2ComputedData(&r.dataset, values.data(), 3, true,
+                                                                                  false, false),
+                1);
+      double worst = 0;
+      for (size_t k = 0; k < channels.size(); ++k) {
+        const int index = static_cast<int>(channels[k]["index"].number);
+        worst = std::max(worst, std::fabs(vectors[index][3] - recorded[index][at]) / peakOf(recorded[index]));
+      }
+      EXPECT_LE(worst, 1e-9) << (way == 0 ? "present order" : "order 3") << " at sample " << at;
+    }
+
+    for (size_t o = 0; o < r.golden["orders"].size(); ++o) {
+      const int order = static_cast<int>(r.golden["orders"][o].number);
+      fresh();
+      ASSERT_EQ(
+          CHighOrderGradient::setHigherOrderGradient2ComputedData(&r.dataset, values.data(), order, true, false, false), 1);
+      double worst = 0;
+      int compared = 0;
+      for (size_t k = 0; k < channels.size(); ++k) {
+        const size_t offset = static_cast<size_t>(channels[k]["offset"].number);
+        if ((at - offset) % step != 0) continue;
+        const int index = static_cast<int>(channels[k]["index"].number);
+        const double peak = channels[k]["orders"][std::to_string(order)]["peak"].number;
+        worst = std::max(worst, std::fabs(vectors[index][3] - r.goldenAt(o, k, (at - offset) / step)) / peak);
+        ++compared;
+      }
+      EXPECT_GT(compared, 50);
+      EXPECT_LE(worst, 1e-9) << "order " << order << " at sample " << at;
+    }
   }
-  EXPECT_GT(compared, 50);
-  EXPECT_LE(worst, 1e-9);
+  EXPECT_EQ(boxes.count(), 0u) << u8(boxes.last());
 }
 
 TEST(HighOrderGradients, ADatasetWithoutCoefficientsSaysSo) {

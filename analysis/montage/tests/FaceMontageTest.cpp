@@ -587,6 +587,22 @@ TEST(FaceMontage, ApplyLeavesOutATrialItCannotFillAndSaysSo) {
   EXPECT_EQ(ApplyFrame::handed[0]->getTrialqv(1)->getTrialName(), CString("T1Mtg1"));
 }
 
+// A trial that cannot be opened ends the application: nothing is handed over, the flags are
+// cleared.
+TEST(FaceMontage, ATrialThatCannotBeOpenedEndsTheApplication) {
+  ApplyFrame a;
+  Face f;
+  f.dataSetList = &a.list;
+  auto* m = new CMtgIndividualRefqv;
+  m->addChnlRefPair(CString("C3"), -1, CString("Cz"), -1);
+  f.mtgList.Add(static_cast<CMontageqv*>(m));
+  std::filesystem::remove(a.dir.path() + "/T2.trl");
+  CString status;
+  EXPECT_EQ(f.applyMontage2NewData(m, 1, &a.document, &ApplyFrame::take, status), 0);
+  EXPECT_TRUE(ApplyFrame::handed.empty()) << "no partial dataset is handed over";
+  EXPECT_EQ(a.source->getProcessing(), 0);
+}
+
 TEST(FaceMontage, ApplyCountsTrialsItCouldNotFill) {
   ApplyFrame a;
   Face f;

@@ -335,6 +335,25 @@ TEST(MtgCommonRef, InPlaceSubtractionIsRecordedAndReversible) {
     bool withBackup;
     int mode;
   };
+  // One weighted entry and a negative divisor come back as they were taken away.
+  for (const Case& c : {Case{false, 0}, Case{true, 1}}) {
+    for (const double divisor : {1.0, -2.0}) {
+      SCOPED_TRACE(std::to_string(c.mode) + " over " + std::to_string(divisor));
+      testsupport::MessageBoxRecorder boxes;
+      auto t = mtgfix::trial(mtgfix::ramps({"C3", "Cz", "A1"}));
+      const std::vector<double> c3 = samples(*t, 0), a1 = samples(*t, 2);
+      CMtgCommonRefqv m;
+      m.addRefOperator(9, CString("A1"), 0.5);
+      m.divisor = divisor;
+      m.addInputChnl(-1, CString("C3"));
+      ASSERT_EQ(c.withBackup ? m.doCRsubstractWB(t.get(), 1) : m.doCRsubstractW(t.get(), 1), 1);
+      for (size_t i = 0; i < c3.size(); ++i) EXPECT_DOUBLE_EQ(samples(*t, 0)[i], c3[i] - 0.5 * a1[i] / divisor);
+      EXPECT_EQ(m.reverseCRadd(t.get()), 1);
+      for (size_t i = 0; i < c3.size(); ++i) EXPECT_DOUBLE_EQ(samples(*t, 0)[i], c3[i]);
+      if (c.withBackup)
+        for (size_t i = 0; i < c3.size(); ++i) EXPECT_DOUBLE_EQ(mtgfix::backup(*t, 0)[i], c3[i]);
+    }
+  }
   for (const Case& c : {Case{false, 0}, Case{true, 1}}) {
     SCOPED_TRACE(c.mode);
     testsupport::MessageBoxRecorder boxes;
@@ -386,6 +405,13 @@ TEST(MtgIndividualRef, InPlaceWorksFromTheRawBackups) {
     EXPECT_DOUBLE_EQ(samples(*t, 3)[i], cz[i] - 0.5 * p3[i]);
   }
   EXPECT_EQ(t->getMontageIrCount(), 2);
+  // Undone, the targets are their raw samples again, the weighted pair included.
+  EXPECT_EQ(m.reverseCRadd(t.get()), 1);
+  for (size_t i = 0; i < raw.size(); ++i) {
+    EXPECT_DOUBLE_EQ(samples(*t, 0)[i], raw[i]);
+    EXPECT_DOUBLE_EQ(samples(*t, 3)[i], cz[i]);
+  }
+  EXPECT_EQ(t->getMontageIrCount(), 0);
   // Only pairs: no unit has two entries, nothing is done.
   auto u = mtgfix::trial(mtgfix::ramps({"C3", "Cz"}));
   CMtgIndividualRefqv pairs;

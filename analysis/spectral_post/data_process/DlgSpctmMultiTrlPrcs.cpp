@@ -371,8 +371,8 @@ LRESULT CDlgSpctmMultiTrlPrcs::OnRunDone(WPARAM, LPARAM) {
     m_pTrial = m_pMEGData->getTrialqv(-1);
   }
   enableRunControls(TRUE);
-  // A refusal that left the caption alone would let an earlier run's result read as this one's.
-  SetWindowText(m_result < 0 ? CString("The storing trial cannot take the average!") : m_lastCaption);
+  // A refusal stops without a caption of its own (what refused has said so where it says anything).
+  if (m_result >= 0) SetWindowText(m_lastCaption);
   return 0;
 }
 

@@ -95,9 +95,8 @@ void CDlgMicroGaborSettings::fillLists() { tfa::fillGaborKinds(algorithmCombo, w
 
 CGaborTransformqv* CDlgMicroGaborSettings::transform() {
   if (!analyser) return nullptr;
-  CGaborTransformqv* g = analyser->getGaborT(true);
-  if (!g) AfxMessageBox("Initializing Gabor Transformer error!");
-  return g;
+  // null after the analyser's own "Initializing Gabor Transformer error!"
+  return analyser->getGaborT(true);
 }
 
 void CDlgMicroGaborSettings::loadGaborSettings(CGaborTransformqv* g) {

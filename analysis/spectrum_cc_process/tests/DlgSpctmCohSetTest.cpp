@@ -4,6 +4,7 @@
 #include "analysis/spectrum_cc_process/DlgSpctmCohSet.h"
 
 #include "analysis/spectrum_cc_process/SpctmCCDataPrcsFace.h"
+#include "analysis/spectrum_cc_process/SpctmCxcTimFreqLink.h"
 #include "analysis/coherence_process/tests/WaveFixtures.h"
 #include "analysis/spectrum_cc_process/tests/SpctmCxcFixture.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <complex>
+#include <memory>
 
 using namespace testsupport;
 using D = CDlgSpctmCohSet;
@@ -187,6 +189,9 @@ TEST(DlgSpctmCohSet, ChecksBeforeARun) {
   typeInto(dlg, D::IDC_WINDOW, "10");
   typeInto(dlg, D::IDC_STEP, "5");
   EXPECT_EQ(textOf(dlg, D::IDC_SLICES), CString("11"));
+  clickButton(dlg, D::IDC_CHECK);
+  EXPECT_EQ(f.face.cxcStep, 5) << "the run takes the step the slices were counted with";
+  EXPECT_EQ(f.face.recordTimeSlices(60), 11);
   typeInto(dlg, D::IDC_STEP, "11");
   clickButton(dlg, D::IDC_CHECK);
   EXPECT_EQ(boxes.last(), CString("Cxc step must be larger than 0 and smaller than window size!"));
@@ -245,6 +250,43 @@ TEST(DlgSpctmCohSet, TimeFrequencySettingsAreStoredOnOk) {
   });
   EXPECT_EQ(f.face.showDlgCwtGbtCCDSet(&f.list), 0);
   EXPECT_EQ(f.face.cxcType, 6);
+}
+
+// The time-frequency analysis keeps the "Cross-channel sum only" choice for its per-trial runs;
+// only its accumulating run sums into the trial it computes.
+TEST(DlgSpctmCohSet, TheTimeFrequencyRunKeepsTheSumOnlyChoice) {
+  MessageBoxRecorder boxes;
+  CSpctmCCDataPrcsFaceqv face;
+  CSpctmCxcTimFreqLink link(&face);
+  for (int chosen : {0, 1}) {
+    face.sumOnly = chosen;
+    link.accumulate = 0;
+    link.cmpTrlSpctmCCDataX(nullptr, nullptr, 0);
+    EXPECT_EQ(face.sumOnly, chosen);
+    link.cmpTrlSpctmCCData2TrlSum(nullptr, 0);
+    EXPECT_EQ(face.sumOnly, chosen);
+  }
+  face.sumOnly = 0;
+  link.accumulate = 1;
+  link.cmpTrlSpctmCCDataX(nullptr, nullptr, 0);
+  EXPECT_EQ(face.sumOnly, 1);
+}
+
+// Without a trial the delay edits are not converted: the rate of the dataset seen before is
+// not used for data that are gone.
+TEST(DlgSpctmCohSet, WithoutATrialTheDelayIsNotConverted) {
+  MessageBoxRecorder boxes;
+  Fixture f;
+  D& dlg = dialogOf(f);
+  setChecked(dlg, D::IDC_CAUSALITY, 1);
+  typeInto(dlg, D::IDC_DELAY, "5");
+  EXPECT_EQ(textOf(dlg, D::IDC_DELAY_MS), CString("50"));
+  f.list.m_arrDataset.RemoveAll();
+  std::unique_ptr<CMEGDataqv> gone(f.data);
+  typeInto(dlg, D::IDC_DELAY, "7");
+  EXPECT_EQ(textOf(dlg, D::IDC_DELAY_MS), CString("50"));
+  typeInto(dlg, D::IDC_DELAY_MS, "100");
+  EXPECT_EQ(textOf(dlg, D::IDC_DELAY), CString("7"));
 }
 
 TEST(DlgSpctmCohSet, TheTrialsChosenAreTheTrialsTheRunTakes) {

@@ -4,6 +4,7 @@
 
 #include "analysis/coherence_process/tests/WaveFixtures.h"
 #include "analysis/spectrum_cc_process/tests/SpctmCxcFixture.h"
+#include "analysis/spectrum_cc_process/tests/data/SpctmCxcRhoGoldens.inc"
 #include "dataset/megdata/tests/HeldTrial.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "testsupport/TestSupport.h"
@@ -89,7 +90,7 @@ TEST(SpctmDataCxC, RecordSizesFollowOperatorWindowDelayAndMode) {
   };
   const Case cases[] = {
       {8, 0, 10, 0, 0, 91, 3},   {8, 0, 10, 5, 1, 86, 3},  {9, 0, 100, 0, 0, 1, 3},  {5, 0, 10, 0, 0, 100, 3},
-      {5, 0, 10, 5, 1, 95, 3},   {12, 0, 10, 0, 0, 91, 3}, {13, 0, 10, 4, 1, 87, 3}, {16, 0, 10, 0, 0, 100, 3},
+      {5, 0, 10, 5, 1, 95, 3},   {12, 0, 10, 0, 0, 91, 3}, {13, 0, 10, 4, 1, 87, 3}, {16, 0, 10, 0, 0, 91, 3},
       {10, 0, 10, 0, 0, 100, 3}, {8, 1, 10, 0, 0, 1, 3},   {12, 2, 10, 0, 0, 91, 1}, {6, 3, 10, 0, 0, 1, 1},
       {12, 1, 10, 0, 0, 1, 3},
   };
@@ -126,6 +127,54 @@ TEST(SpctmDataCxC, RecordSizesFollowOperatorWindowDelayAndMode) {
   setUp(p, 17, 0);
   EXPECT_EQ(p.cmpTrlSpctmCCDataX(trial.get(), nullptr, 0), 0);
   EXPECT_EQ(recordOf(*trial, 0), nullptr);
+}
+
+// The covariance and the correlation take windows Step points apart: 100 points, window 10 and
+// step 5 give 19 slices, slice k the window that starts at 5 k.
+TEST(SpctmDataCxC, WindowsStartStepPointsApart) {
+  for (int code : {8, 9}) {
+    auto every = rampTrial(3, 100, 3);
+    auto stepped = rampTrial(3, 100, 3);
+    CSpctmDataCxCqv p;
+    setUp(p, code, 0, 10);
+    ASSERT_EQ(p.cmpTrlSpctmCCDataX(every.get(), nullptr, 0), 1);
+    p.cxcStep = 5;
+    ASSERT_EQ(p.cmpTrlSpctmCCDataX(stepped.get(), nullptr, 0), 1);
+    const CSpctmChnChnDataqv& a = recordOf(*every, 0)->spctmCC[1][2];
+    const CSpctmChnChnDataqv& b = recordOf(*stepped, 0)->spctmCC[1][2];
+    ASSERT_EQ(a.timePt, 91) << code;
+    ASSERT_EQ(b.timePt, 19) << code;
+    EXPECT_EQ(recordOf(*stepped, 0)->trialSpctmTimePt, 19);
+    for (INT64 k = 0; k < 19; ++k)
+      for (INT64 f = 0; f < 3; ++f) EXPECT_DOUBLE_EQ(b.spctmR[k][f], a.spctmR[5 * k][f]) << code << " slice " << k;
+  }
+}
+
+// The Rho index of two channels' phase differences against NumPy's histogram and SciPy's
+// entropy: over the windows of 10 points at full size, and over all points of a frequency with
+// time folded.
+TEST(SpctmDataCxC, RhoIndexIsTheEntropyIndexOfThePhaseDifferences) {
+  auto wave = [](int c, INT64 t, INT64 f) {
+    const double x = static_cast<double>(t);
+    return std::polar(1.0 + c / 10.0, c * (0.7 * x * static_cast<double>(f + 1) + 0.013 * x * x));
+  };
+  for (int zip : {0, 1}) {
+    auto trial = std::make_unique<CMDTrialqv>();
+    ASSERT_EQ(trial->allocateChannels(3), 1);
+    for (int c = 0; c < 3; ++c) setSpectrumOf(*trial, c, 100, 3, wave);
+    setTrialGrid(*trial, 3, 100, 3);
+    CSpctmDataCxCqv p;
+    setUp(p, 16, zip, 10);
+    ASSERT_EQ(p.cmpTrlSpctmCCDataX(trial.get(), nullptr, 0), 1) << zip;
+    const CSpctmChnChnDataqv& r = recordOf(*trial, 0)->spctmCC[1][2];
+    ASSERT_EQ(r.timePt, zip == 0 ? 91 : 1);
+    ASSERT_EQ(r.freqPt, 3);
+    for (INT64 g = 0; g < r.timePt; ++g)
+      for (INT64 f = 0; f < 3; ++f)
+        EXPECT_NEAR(r.spctmR[g][f], zip == 0 ? kRhoWindowed[g][f] : kRhoPooled[f], 1e-12) << zip << " " << g << " " << f;
+    // A channel with itself has one phase difference, 0: fully synchronised.
+    EXPECT_NEAR(recordOf(*trial, 0)->spctmCC[1][1].spctmR[0][0], 1.0, 1e-12);
+  }
 }
 
 TEST(SpctmDataCxC, PairsAreNumberedOverTheChannelsWithSpectraOfTheGrid) {

@@ -9,6 +9,7 @@
 #include "analysis/time_frequency/tests/TfaFixture.h"
 #include "analysis/time_frequency/tests/TfaGoldens.h"
 #include "afxui/WndClass.h"
+#include "testsupport/AllocFailure.h"
 #include "analysis/wave_result/ChnlWaveAnalyzedResult.h"
 #include "analysis/wave_result/WaveAnalyzDataxHilbert.h"
 #include "core/markers/MarkerData.h"
@@ -298,7 +299,6 @@ TEST(GaborDialog, ARefusedKernelBorderIsCorrectedToTheHalfWindow) {
   } cases[] = {
       {399, "150", 150, "The size of the kernel-border should be in 1-150"},
       {399, "200", 150, "The size of the kernel-border should be in 1-150"},
-      {398, "149", 149, "The size of the kernel-border should be in 1-149"},
       {398, "200", 150, "The size of the kernel-border should be in 1-149"},
       {398, "0", 1, "The size of the kernel-border should be in 1-149"},
   };
@@ -322,6 +322,42 @@ TEST(GaborDialog, ARefusedKernelBorderIsCorrectedToTheHalfWindow) {
       EXPECT_EQ(dlg.kernelBorder, k.corrected);
     }
   }
+}
+
+// For an odd window of 299 samples the border 149 lies below half the window and passes the
+// border check.
+TEST(GaborDialog, TheLargestBorderOfAnOddWindowIsTaken) {
+  testsupport::MessageBoxRecorder boxes(IDYES);
+  TfaDataset d(shape(1, 1, 600));
+  d.data()->setSelect(100, 398);
+  CMEGTimeFreqAnalyzFaceqv face;
+  ASSERT_EQ(face.gaborSettings(d.data(), d.list(), nullptr, nullptr, nullptr), 1);
+  CDlgGaborSettings& dlg = *face.dlgGbt;
+  typeInto(dlg, CDlgGaborSettings::IDC_BORDER, "149");
+  dlg.checkBeforeRun();
+  for (const CString& t : boxes.texts()) EXPECT_EQ(t.Find("kernel-border"), -1) << t.toUtf8();
+  EXPECT_EQ(dlg.kernelBorder, 149);
+}
+
+// A transformer that cannot be made is said once, by the analyser, before the dialog's own
+// refusal.
+TEST(GaborDialog, ATransformerThatCannotBeMadeIsSaidOnce) {
+  testsupport::MessageBoxRecorder boxes;
+  TfaDataset d(shape(1, 1, 600));
+  CMEGTimeFreqAnalyzFaceqv face;
+  ASSERT_EQ(face.gaborSettings(d.data(), d.list(), nullptr, nullptr, nullptr), 1);
+  CDlgGaborSettings& dlg = *face.dlgGbt;
+  delete face.gbtAnalyz.gaborT;
+  face.gbtAnalyz.gaborT = nullptr;
+  boxes.clear();
+  int result = -1;
+  {
+    allocfail::FailNothrowAllocation fail;
+    result = dlg.checkBeforeRun();
+  }
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(boxes.texts(), (std::vector<CString>{"Initializing Gabor Transformer error!",
+                                                 "Gabor transformer has not been initialized or error!"}));
 }
 
 // The Fourier dialog first shows the channel type the recording holds.

@@ -56,8 +56,9 @@ TEST(HilbertAnalyser, SeriesAreScipysAnalyticSignalOfThePaddedWindow) {
   }
 }
 
-// A run clears the trial's spectra (as every time-frequency run does) but not its frequency data.
-TEST(HilbertAnalyser, TheRunClearsTheSpectraOfTheTrialNotItsFrequencyData) {
+// A run replaces the channels' Hilbert data only: the Morlet spectra of the channels and of the
+// trial and the frequency data stay.
+TEST(HilbertAnalyser, TheRunReplacesOnlyTheHilbertData) {
   TfaDataset d({.trials = 1, .channels = 2, .samples = 400});
   CMEGTimFreqAnalyzCWTqv cwt;
   cwt.datasetList = d.list();
@@ -70,18 +71,25 @@ TEST(HilbertAnalyser, TheRunClearsTheSpectraOfTheTrialNotItsFrequencyData) {
   ft.activeStart = 100;
   ft.activeEnd = 299;
   ASSERT_EQ(ft.ft4MEGDataset(), 1);
-  ASSERT_NE(tfatest::spectrumOf(d.trial(0), 1, 0), nullptr);
+  const CSpctmChnlqv* morlet = tfatest::spectrumOf(d.trial(0), 1, 0);
+  ASSERT_NE(morlet, nullptr);
+  const CSpctmTrialqv* trialSpectrum = d.trial(0)->getSpctmTrial(false, 0);
+  ASSERT_NE(trialSpectrum, nullptr);
   ASSERT_NE(d.trial(0)->getChannel(1)->getFreqChnl(false, 0), nullptr);
   CMEGHilbertTransformqv a;
   a.datasetList = d.list();
   a.activeStart = 10;
+  a.activeEnd = 200;
+  ASSERT_EQ(a.ht4MEGDataset(), 1);
+  ASSERT_EQ(hilbertOf(d.trial(0), 1)->sampleCount, 256);
   a.activeEnd = 73;
   ASSERT_EQ(a.ht4MEGDataset(), 1);
   // The transformer's name text, empty unless set, is what the run names.
   EXPECT_EQ(a.analysisName, CString());
   EXPECT_TRUE(a.getProgressText().toUtf8().ends_with(" has been analyzed with   successfully!"))
       << a.getProgressText().toUtf8();
-  EXPECT_EQ(tfatest::spectrumOf(d.trial(0), 1, 0), nullptr);
+  EXPECT_EQ(tfatest::spectrumOf(d.trial(0), 1, 0), morlet);
+  EXPECT_EQ(d.trial(0)->getSpctmTrial(false, 0), trialSpectrum);
   EXPECT_NE(d.trial(0)->getChannel(1)->getFreqChnl(false, 0), nullptr);
   EXPECT_EQ(hilbertOf(d.trial(0), 1)->sampleCount, 64);
 }

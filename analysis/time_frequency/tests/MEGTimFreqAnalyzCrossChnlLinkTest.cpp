@@ -54,6 +54,7 @@ TEST(MorletCrossChannelLink, TrialPairsAreTheProcessorsAndTheResultTheirMean) {
   CSpctmCCDataPrcsFaceqv face;
   face.cxcType = 12;  // phase locking value over time, per frequency
   face.zipMode = 1;
+  face.sumOnly = 0;  // "Cross-channel sum only" unticked: every trial keeps its pairs
   CMEGTimFreqAnalyzCWTqv a;
   setUp(a, d, face);
   a.trialMode = 1;
@@ -85,4 +86,22 @@ TEST(MorletCrossChannelLink, TrialPairsAreTheProcessorsAndTheResultTheirMean) {
   const std::vector<double> mean = valuesOf(sum);
   ASSERT_EQ(mean.size(), trials[0].size());
   for (size_t i = 0; i < mean.size(); ++i) EXPECT_NEAR(mean[i], (trials[0][i] + trials[1][i]) / 2, 1e-12) << i;
+
+  // Ticked, the trials' pairs go straight into the result trial: the same mean, no trial keeps any.
+  TfaDataset other({.trials = 2, .channels = 3, .samples = 400, .resultTrial = true});
+  CSpctmCCDataPrcsFaceqv sumFace;
+  sumFace.cxcType = 12;
+  sumFace.zipMode = 1;
+  sumFace.sumOnly = 1;
+  CMEGTimFreqAnalyzCWTqv b;
+  setUp(b, other, sumFace);
+  b.trialMode = 1;
+  b.workTrialIndex = 2;
+  ASSERT_EQ(b.cwt4MEGDatasetCCD(), 1);
+  EXPECT_EQ(pairsOf(other.trial(0)), nullptr);
+  EXPECT_EQ(pairsOf(other.trial(1)), nullptr);
+  ASSERT_NE(pairsOf(other.trial(2)), nullptr);
+  const std::vector<double> summed = valuesOf(pairsOf(other.trial(2)));
+  ASSERT_EQ(summed.size(), mean.size());
+  for (size_t i = 0; i < mean.size(); ++i) EXPECT_NEAR(summed[i], mean[i], 1e-12) << i;
 }

@@ -2,6 +2,7 @@
 
 #include "afx/Archive.h"
 #include "dataset/spectrum/tests/SpectrumBytes.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -234,6 +235,30 @@ TEST(CSumChnlSpctmData09File, OlderVersions) {
     EXPECT_EQ(s.m_further[2], 73) << c.name;
     EXPECT_EQ(s.m_more[0], 81) << c.name;
     EXPECT_EQ(s.m_more[2], 83) << c.name;
+  }
+}
+
+// A scratch row that cannot be allocated while an old plane is dropped is said once, by the
+// allocation itself, for the plane of flag and block and for the plane of row flags.
+TEST(CSumChnlSpctmData09File, AScratchRowThatCannotBeMadeIsSaidOnce) {
+  const INT64 freqPt = 37;  // a row of 296 bytes, a size nothing else here asks for
+  auto row = [&](Bytes& b) -> Bytes& {
+    for (INT64 f = 0; f < freqPt; ++f) b.f64(1.5);
+    return b;
+  };
+  Bytes block;
+  block.str("SUMCHNLQV").i32(20120725).i64(2).i64(freqPt).i32(1);
+  row(row(block));
+  Bytes rows;
+  rows.str("SUMCHNLQV").i32(20120423).i64(2).i64(freqPt).i32(1).i32(1);
+  row(rows).i32(0);
+  for (const Bytes* rec : {&block, &rows}) {
+    testsupport::MessageBoxRecorder boxes;
+    CSumChnlSpctmDataqv s;
+    testsupport::ThrowingAllocation fails(static_cast<size_t>(freqPt) * sizeof(double));
+    EXPECT_EQ(load(s, rec->b), 0);
+    EXPECT_TRUE(fails.happened());
+    EXPECT_EQ(boxes.texts(), (std::vector<CString>{"Has enough memory?"}));
   }
 }
 

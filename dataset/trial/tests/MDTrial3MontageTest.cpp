@@ -67,7 +67,8 @@ struct Term {
 struct TermList {
   std::vector<std::unique_ptr<CMtgChnlOperatorqv>> owned;
   CPtrArray array;
-  explicit TermList(std::initializer_list<Term> terms) {
+  explicit TermList(std::initializer_list<Term> terms) : TermList(std::vector<Term>(terms)) {}
+  explicit TermList(const std::vector<Term>& terms) {
     for (const Term& term : terms) {
       auto op = std::make_unique<CMtgChnlOperatorqv>();
       op->chnlName = CString(term.name);
@@ -146,7 +147,7 @@ TEST(MDTrial3Montage, CommonReferenceAmongTargetsAppliesUndoesAndAppliesAgain) {
   EXPECT_EQ(boxes.count(), 0u);
 }
 
-TEST(MDTrial3Montage, SingleReferenceIsUnweightedAndComesBackWhenItIsATarget) {
+TEST(MDTrial3Montage, SingleReferenceIsWeightedAndComesBackWhenItIsATarget) {
   CMDTrialqv t;
   fill(t, kEars);
   const std::vector<Samples> original = all(t);
@@ -154,12 +155,12 @@ TEST(MDTrial3Montage, SingleReferenceIsUnweightedAndComesBackWhenItIsATarget) {
   TermList terms{{"Cz", 2, 3.0}};
   EXPECT_EQ(t.setMontageCr(CString("Cz"), &terms.array, 5.0, 0), 1);
   ASSERT_EQ(t.doCommonRefSubstractW(), 1);
-  // Cz becomes 0; Pz and A1, after it in the list, still get the full Cz.
-  EXPECT_EQ(all(t), (std::vector<Samples>{{-8, -16, -24, -32}, {4, 8, 10, 12}, {0, 0, 0, 0}, {-9, -19, -29, -39}}));
+  // The reference 3 Cz / 5 = 6, 12, 18, 24; Pz and A1, after Cz in the list, still get all of it.
+  EXPECT_EQ(all(t), (std::vector<Samples>{{-4, -8, -12, -16}, {4, 8, 10, 12}, {4, 8, 12, 16}, {-5, -11, -17, -23}}));
   ASSERT_EQ(t.reverseMontageCrW(), 1);
   EXPECT_EQ(all(t), original);
   ASSERT_EQ(t.doCommonRefSubstractW(), 1);
-  EXPECT_EQ(current(t, 3), (Samples{-9, -19, -29, -39}));
+  EXPECT_EQ(current(t, 3), (Samples{-5, -11, -17, -23}));
 }
 
 TEST(MDTrial3Montage, LengthsAndIndexesNeverReachPastAChannel) {
@@ -233,31 +234,44 @@ TEST(MDTrial3Montage, MissingDefinitionsAreReported) {
 
 // A montage subtracted by the caller and recorded here: mode 0 undoes the current samples,
 // mode 1 the current samples and the raw backup.
+// A subtraction the montage library made and recorded is undone with the reference formed as
+// it formed it: a single entry weighted and divided too, a negative divisor dividing.
 TEST(MDTrial3Montage, RecordedMontageIsUndoneByItsMode) {
-  for (int mode : {0, 1}) {
-    SCOPED_TRACE(mode);
-    CMDTrialqv t;
-    fill(t, kEars);
-    // The caller subtracted the mean of A1 and A2 (3, 6, 8, 10) from Cz.
-    for (double* data : {t.getChannel(2)->getDataWave(), mode ? t.getChannel(2)->getBkData() : nullptr}) {
-      if (!data) continue;
-      const double ref[] = {3, 6, 8, 10};
-      for (int s = 0; s < 4; ++s) data[s] -= ref[s];
+  struct Case {
+    const char* name;
+    std::vector<Term> terms;
+    double divisor;
+    Samples ref;  // what the caller took from Cz
+  } cases[] = {
+      {"mean of the ears", {{"A1", 0, 1.0}, {"A2", 1, 1.0}}, 2.0, {3, 6, 8, 10}},
+      {"half of A1", {{"A1", 0, 0.5}}, 1.0, {1, 2, 3, 4}},
+      {"one A1 over -2", {{"A1", 0, 1.0}}, -2.0, {-1, -2, -3, -4}},
+      {"ears over -2", {{"A1", 0, 1.0}, {"A2", 1, 1.0}}, -2.0, {-3, -6, -8, -10}},
+  };
+  for (const Case& c : cases)
+    for (int mode : {0, 1}) {
+      SCOPED_TRACE(std::string(c.name) + " mode " + std::to_string(mode));
+      CMDTrialqv t;
+      fill(t, kEars);
+      for (double* data : {t.getChannel(2)->getDataWave(), mode ? t.getChannel(2)->getBkData() : nullptr}) {
+        if (!data) continue;
+        for (int s = 0; s < 4; ++s) data[s] -= c.ref[s];
+      }
+      t.cleanMontageCrInfo();
+      addTargets(t, {2});
+      TermList terms(c.terms);
+      EXPECT_EQ(t.setMontageCr(CString("Recorded"), &terms.array, c.divisor, mode),
+                static_cast<int>(c.terms.size()));
+      {
+        CMontageApplied applied = t.getMontageApplied();
+        applied.commonRef = 1;
+        t.setMontageApplied(applied);
+      }
+      ASSERT_EQ(t.reverseMontageCrW(), 1);
+      EXPECT_EQ(t.getMontageApplied().commonRef, 0);
+      EXPECT_EQ(current(t, 2), kEars[2].samples);
+      EXPECT_EQ(backup(t, 2), kEars[2].samples);
     }
-    t.cleanMontageCrInfo();
-    addTargets(t, {2});
-    TermList terms{{"A1", 0, 1.0}, {"A2", 1, 1.0}};
-    EXPECT_EQ(t.setMontageCr(CString("Ears"), &terms.array, 2.0, mode), 2);
-    {
-      CMontageApplied applied = t.getMontageApplied();
-      applied.commonRef = 1;
-      t.setMontageApplied(applied);
-    }
-    ASSERT_EQ(t.reverseMontageCrW(), 1);
-    EXPECT_EQ(t.getMontageApplied().commonRef, 0);
-    EXPECT_EQ(current(t, 2), kEars[2].samples);
-    EXPECT_EQ(backup(t, 2), kEars[2].samples);
-  }
 }
 
 // A bipolar chain A1-A2, A2-Cz, Cz-Pz, with the last link against the mean of Pz and A1.

@@ -9,7 +9,16 @@
 
 namespace {
 
-TEST(FilterDiagnostics, SilentUntilASinkIsInstalled) {
+// Without a sink of the caller's, a rejected call is written to the standard output.
+TEST(FilterDiagnostics, TheStandardOutputByDefault) {
+  testing::internal::CaptureStdout();
+  CRtf6Fir f;
+  f.lowpass(0.7);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nThe frequency is not normalized\n");
+  EXPECT_TRUE(filterDiagnosticsOn());
+}
+
+TEST(FilterDiagnostics, AnEmptySinkSilencesThem) {
   FilterDiagnosticSink previous = setFilterDiagnosticSink({});
   testing::internal::CaptureStdout();
   CRtf6Fir f;

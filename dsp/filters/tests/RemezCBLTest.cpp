@@ -87,4 +87,19 @@ TEST(RemezEngineCBL, UnusableInputsAreRefused) {
   EXPECT_EQ(cbl.remez(15, 2, down, desired, weights), 0);
 }
 
+// With neither grid end in the reference, the end of larger |E| whose sign alternates with its
+// neighbour joins the reference and the point at the other end leaves, however small it is
+// beside the errors at the reference points. Degree 0, six grid points, reference {1, 3}: the
+// levelled error is +1 at 1 and -1 at 3, E(5) = 0.9 beats E(0) = 0.8, so 5 comes in and 1 goes.
+TEST(RemezEngineCBL, AnEndBeyondTheReferenceTakesItsPlace) {
+  double grid[6] = {0, 0.1, 0.2, 0.3, 0.4, 0.5};
+  double D[6] = {0.2, 0, 0.5, 2, 1.5, 0.1};
+  double W[6] = {1, 1, 1, 1, 1, 1};
+  int reference[2] = {1, 3}, previous[2] = {0, 0};
+  double nodes[2], values[2], w[6];
+  EXPECT_EQ(CRemezCBL01::remezEx(0, 6, reference, previous, nodes, values, grid, D, W, w), 1);
+  EXPECT_EQ(reference[0], 3);
+  EXPECT_EQ(reference[1], 5);
+}
+
 }  // namespace

@@ -170,10 +170,10 @@ TEST(RemezEngineK, ResponseListingGoesToTheDiagnosticSink) {
   for (char ch : text) lines += ch == '\n';
   EXPECT_EQ(lines, 65 + 2);
   EXPECT_EQ(text.substr(0, 15), "      0.0000   ");  // no unit at rate 1
-  // Silent without a sink.
+  // Without a sink of the caller's the listing goes to the standard output.
   testing::internal::CaptureStdout();
   CRemezk03::dofft(small.data(), 25, 50, 0, 0, 1, buffer.data(), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), text);
 }
 
 TEST(RemezEngineK, LimitsAndBadInputsAreRefused) {

@@ -313,7 +313,7 @@ TEST(DlgSpctmMultiTrlPrcs, TheStoringTrialTakesTheAddedTrialsParameters) {
 }
 
 // A trigger average into a dataset without samples is refused: the storing trial keeps its
-// spectra and the caption says so.
+// spectra and the refusal stops without a caption of its own.
 TEST(DlgSpctmMultiTrlPrcs, TriggerAverageRefusedWithoutSamples) {
   testsupport::MessageBoxRecorder boxes(IDNO);
   Dataset d;
@@ -324,11 +324,15 @@ TEST(DlgSpctmMultiTrlPrcs, TriggerAverageRefusedWithoutSamples) {
   testsupport::chooseItem(dlg, D::IDC_TRIGGER, 1);
   dlg.m_storingTrial = kStoring;
   d.data->getMEGRecordInfoqv()->samplesPerTrial = 0;
+  CString before;
+  dlg.GetWindowText(before);
+  boxes.clear();
   run(dlg);
   EXPECT_DOUBLE_EQ(d.value(0), 100);
   CString caption;
   dlg.GetWindowText(caption);
-  EXPECT_EQ(caption, CString("The storing trial cannot take the average!"));
+  EXPECT_EQ(caption, before);
+  EXPECT_EQ(boxes.count(), 0u);
 }
 
 }  // namespace
