@@ -170,13 +170,10 @@ BEGIN_MESSAGE_MAP(CDlgMSI3DView02MEG, CDlgMSI3DView02EEG)
 END_MESSAGE_MAP()
 
 void CDlgMSI3DView02MEG::OnShowSensors() {
-  // The item is checked from the dataset's show-sensors switch: choosing it turns the switch
-  // over (reading the "Sns" box alone changed nothing).
+  // As the "Elct" box: the boxes are read (the "Sns" box writes the dataset's show-sensors
+  // switch), the dataset refreshed, the boxes shown again and the view redrawn.
   readControls();
-  if (!refreshTrial() || !m_view.m_pMEGData) return;
-  CDatasetDisplay display = m_view.m_pMEGData->getDisplaySettings();
-  display.sensors.showSensors = display.sensors.showSensors ? 0 : 1;
-  m_view.m_pMEGData->setDisplaySettings(display);
+  if (!refreshTrial()) return;
   showValues();
   redraw(TRUE);
 }

@@ -97,8 +97,6 @@ std::vector<SwitchCase> switchCases() {
        [](D&, CMEGDataqv& m, CFaceAnaDataqv&) { return m.getDisplaySettings().electrodes.seegFlag; }},
       {2361, "show SEEG contacts", true,
        [](D&, CMEGDataqv& m, CFaceAnaDataqv&) { return m.getDisplaySettings().electrodes.showSeegContacts; }},
-      {2608, "show sensors", true,
-       [](D&, CMEGDataqv& m, CFaceAnaDataqv&) { return m.getDisplaySettings().sensors.showSensors; }},
       {2615, "sensor fiducials", true, [](D&, CMEGDataqv& m, CFaceAnaDataqv&) { return m.getFidWorkMeg()->showFids; }},
       {2611, "show sensors active", true,
        [](D&, CMEGDataqv& m, CFaceAnaDataqv&) { return m.getDisplaySettings().sensors.showActiveSensors; }},
@@ -207,6 +205,12 @@ TEST_F(MSI3DViewerCommands, TheElectrodeAndSensorBoxesAreTheDatasetsSwitches) {
 
   testsupport::setChecked(*dlg, D::IDC_SHOW_SNS, 0);
   EXPECT_EQ(display().sensors.showSensors, 0);
+  // "Show Sensors" reads the boxes and shows them again: the "Sns" box's state is the switch,
+  // which the command does not turn over.
+  dlg->CheckDlgButton(D::IDC_SHOW_SNS, 1);
+  command(dlg, 2608);
+  EXPECT_EQ(display().sensors.showSensors, 1);
+  EXPECT_EQ(testsupport::checkOf(*dlg, D::IDC_SHOW_SNS), 1);
   command(dlg, 2608);
   EXPECT_EQ(display().sensors.showSensors, 1);
   EXPECT_EQ(testsupport::checkOf(*dlg, D::IDC_SHOW_SNS), 1);
