@@ -479,6 +479,37 @@ TEST(DrawIcaWave, EveryComponentTakesAValueRowWithTheDatasValue) {
             1u);
 }
 
+// The overlay's four measurements (RMS, maximum, mean, minimum of the current component over
+// the selection) are written "%0.1f fT", right-aligned at the trace's right, around the baseline.
+TEST(DrawIcaWave, OverlayMeasurementsAreInFemtotesla) {
+  Fixture f;
+  CDrawIcaWaveqv& d = f.drawer;
+  ASSERT_EQ(d.draw(&f.dc, CRect(0, 0, kWidth, kHeight), &f.list), 1);  // binds the data
+  f.entry->setSelect(150, 150);  // the ramp is 15 there: all four are 15
+  d.showNames = 0;
+  d.showValues = 1;
+  d.baseLineY = 100;
+  const CRect rect(60, 0, 400, 200);
+  f.dc.FillSolidRect(0, 0, kWidth, kHeight, kWhite);
+  ASSERT_EQ(d.drawOverlay_AllInfo(&f.dc, rect), 1);
+  CDC expected;
+  CBitmap bitmap;
+  expected.CreateCompatibleDC(nullptr);
+  bitmap.CreateCompatibleBitmap(&expected, kWidth, kHeight);
+  expected.SelectObject(&bitmap);
+  expected.FillSolidRect(0, 0, kWidth, kHeight, kWhite);
+  expected.SelectObject(d.font);
+  expected.SetTextColor(d.textColor);
+  expected.SetBkColor(d.textBkColor);
+  const CString text("15.0 fT");
+  const CSize size = expected.GetTextExtent(text);
+  for (int y : {100 - 2 * static_cast<int>(size.cy) - 1, 100 - static_cast<int>(size.cy) - 1, 100,
+                100 + static_cast<int>(size.cy) + 1})
+    expected.TextOut(400 - size.cx, y, text);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) ASSERT_EQ(f.at(x, y), expected.GetPixel(x, y)) << x << "," << y;
+}
+
 TEST(DrawIcaWave, ValueTextTurnsToThousandsFrom1000) {
   const struct {
     double value;
