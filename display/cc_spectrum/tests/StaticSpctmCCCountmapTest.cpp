@@ -374,6 +374,24 @@ TEST(SpctmCCMapControl, AnExceptionWhileWritingLabelsIsShownInThePicture) {
   EXPECT_TRUE(s.map.lastMapError().IsEmpty());
 }
 
+// Memory running out while the head outline builds its grid: "Draw sensor error !" in the
+// picture, and the outline gives 0.
+TEST(SpctmCCMapControl, AnExceptionWhileDrawingTheHeadOutlineIsShown) {
+  testsupport::MessageBoxRecorder boxes;
+  MapSetup s(2, cxctest::defaultRule);
+  s.map.showHeadShape = 1;
+  ASSERT_TRUE(s.map.checkCurrentTrial());
+  Canvas canvas(400, 300);
+  {
+    // The grid's sensor cells: one int for each of the kSide x kSide sensors.
+    testsupport::ThrowingAllocation fail(kSide * kSide * sizeof(int));
+    EXPECT_EQ(s.map.drawHeadOutline(&canvas.dc), 0);
+    EXPECT_TRUE(fail.happened());
+  }
+  EXPECT_EQ(s.map.lastMapError(), CString("Draw sensor error !"));
+  EXPECT_TRUE(boxes.texts().empty());
+}
+
 TEST(SpctmCCMapControl, EachWindowPicksInItsOwnClass) {
   // Active and control maps over one drawer, painted in both orders: a pick in the active map
   // changes the active data only.

@@ -392,6 +392,29 @@ TEST(CxcCntMapLinks, AnExceptionWhileDrawingLinksIsShownInThePicture) {
   EXPECT_GT(map.linkCount, 0);
 }
 
+// Memory running out while the head outline builds its grid: "Draw sensor error !" in the
+// picture, and the outline gives 0.
+TEST(CxcCntMapField, AnExceptionWhileDrawingTheHeadOutlineIsShown) {
+  // 37 sensors, so that the sensor table of the grid (37 ints) is an allocation of a size
+  // nothing else asks for first.
+  std::vector<Site> sites;
+  for (int i = 0; i < 37; ++i) sites.push_back({10.0 * (i % 7), 10.0 * (i / 7)});
+  MapData d(sites, [](int r, int c) { return r == 0 ? c : 0.0; });
+  CStatMEGCClCntMap map;
+  map.dataSets = &d.list;
+  ASSERT_EQ(map.checkCurrentTrial(), 1);
+  map.showHeadShape = 1;
+  testsupport::MessageBoxRecorder boxes;
+  Target screen(300, 300);
+  {
+    testsupport::ThrowingAllocation fail(37 * sizeof(int));
+    EXPECT_EQ(map.drawHeadShape(&screen.dc), 0);
+    EXPECT_TRUE(fail.happened());
+  }
+  EXPECT_EQ(map.lastMapError(), CString("Draw sensor error !"));
+  EXPECT_TRUE(boxes.texts().empty());
+}
+
 TEST(CxcCntMapLinks, PickingAndReport) {
   std::vector<Site> row = {{10, 10}, {30, 10}, {50, 10}, {70, 30}};
   MapData d(row, [](int r, int c) { return r == c ? 1.0 : 0.9; });
