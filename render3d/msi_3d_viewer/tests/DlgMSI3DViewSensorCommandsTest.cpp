@@ -192,16 +192,18 @@ TEST_F(MSI3DViewerCommands, SourceWaveNetworkExportWithoutATrialSavesNothing) {
   face.reset();
 }
 
-TEST_F(MSI3DViewerCommands, TheElectrodeAndSensorBoxesAreTheDatasetsSwitches) {
+TEST_F(MSI3DViewerCommands, TheSensorBoxIsTheDatasetsSwitchAndTheElectrodeBoxNone) {
   D* dlg = open();
   ASSERT_NE(dlg, nullptr);
-  EXPECT_EQ(testsupport::checkOf(*dlg, D::IDC_SHOW_ELCT), 1);
-  testsupport::setChecked(*dlg, D::IDC_SHOW_ELCT, 0);
-  EXPECT_EQ(display().electrodes.showElectrodes, 0);
-  // The menu command turns the switch over and the box follows.
+  // The "Elct" box holds no switch: choosing it leaves the dataset's show-electrodes switch;
+  // the menu command turns that over.
+  const int electrodes = display().electrodes.showElectrodes;
+  for (int state : {1, 0}) {
+    testsupport::setChecked(*dlg, D::IDC_SHOW_ELCT, state);
+    EXPECT_EQ(display().electrodes.showElectrodes, electrodes) << state;
+  }
   command(dlg, 2343);
-  EXPECT_EQ(display().electrodes.showElectrodes, 1);
-  EXPECT_EQ(testsupport::checkOf(*dlg, D::IDC_SHOW_ELCT), 1);
+  EXPECT_EQ(display().electrodes.showElectrodes, electrodes ? 0 : 1);
 
   testsupport::setChecked(*dlg, D::IDC_SHOW_SNS, 0);
   EXPECT_EQ(display().sensors.showSensors, 0);
