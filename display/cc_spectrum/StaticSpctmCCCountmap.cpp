@@ -316,31 +316,31 @@ int CStaticSpctmCCCountmap02Coherence::links(int type, bool bySign) {
   const bool mirror = radiology();
   const INT64 channels = trial->getTotalChannel();
   try {
-  for (INT64 j = 0; j < data->actSnsCount && linkCount < maxLinks; ++j) {
-    if (!data->spctmCC[j]) continue;
-    for (INT64 i = j + 1; i < data->cxcSnsCount && linkCount < maxLinks; ++i) {
-      CSpctmChnChnDataqv& cell = data->spctmCC[j][i];
-      INT64 nT = 0, nF = 0;
-      double** grid = cell.getSpctmDataPtr(dataKind, &nT, &nF);
-      if (!grid || t1 >= nT || f1 >= nF) continue;
-      double sum = 0;
-      for (INT64 t = t0; t <= t1; ++t)
-        if (grid[t])
-          for (INT64 f = f0; f <= f1; ++f) sum += grid[t][f];
-      const double m = sum / static_cast<double>(n);
-      if (!(std::fabs(m) >= linkThreshold)) continue;
-      if (cell.firstChannel < 0 || cell.firstChannel >= channels || cell.secondChannel < 0 ||
-          cell.secondChannel >= channels)
-        continue;
-      CMDChannelqv* a = trial->getChannel(static_cast<int>(cell.firstChannel));
-      CMDChannelqv* b = shownChannel(cell.secondChannel, type);
-      if (!a || !b) continue;
-      if (bySign) memDC->SelectObject(m >= 0 ? &penPositive : &penNegative);
-      memDC->MoveTo(screenX(planeX(*a, type), mirror), screenY(planeY(*a, type)));
-      memDC->LineTo(screenX(planeX(*b, type), mirror), screenY(planeY(*b, type)));
-      ++linkCount;
+    for (INT64 j = 0; j < data->actSnsCount && linkCount < maxLinks; ++j) {
+      if (!data->spctmCC[j]) continue;
+      for (INT64 i = j + 1; i < data->cxcSnsCount && linkCount < maxLinks; ++i) {
+        CSpctmChnChnDataqv& cell = data->spctmCC[j][i];
+        INT64 nT = 0, nF = 0;
+        double** grid = cell.getSpctmDataPtr(dataKind, &nT, &nF);
+        if (!grid || t1 >= nT || f1 >= nF) continue;
+        double sum = 0;
+        for (INT64 t = t0; t <= t1; ++t)
+          if (grid[t])
+            for (INT64 f = f0; f <= f1; ++f) sum += grid[t][f];
+        const double m = sum / static_cast<double>(n);
+        if (!(std::fabs(m) >= linkThreshold)) continue;
+        if (cell.firstChannel < 0 || cell.firstChannel >= channels || cell.secondChannel < 0 ||
+            cell.secondChannel >= channels)
+          continue;
+        CMDChannelqv* a = trial->getChannel(static_cast<int>(cell.firstChannel));
+        CMDChannelqv* b = shownChannel(cell.secondChannel, type);
+        if (!a || !b) continue;
+        if (bySign) memDC->SelectObject(m >= 0 ? &penPositive : &penNegative);
+        memDC->MoveTo(screenX(planeX(*a, type), mirror), screenY(planeY(*a, type)));
+        memDC->LineTo(screenX(planeX(*b, type), mirror), screenY(planeY(*b, type)));
+        ++linkCount;
+      }
     }
-  }
   } catch (...) {
     mapError = CString("Draw sensor error !");
   }
