@@ -17,6 +17,12 @@
 
 namespace {
 
+// Scroll-bar units of a pixel count, held inside the int range (no value for a NaN).
+int heldScrollUnits(double v) {
+  if (std::isnan(v)) return 0;
+  return static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0));
+}
+
 using afxui::Control;
 
 enum : UINT {
@@ -197,18 +203,20 @@ int CDlgToolbarShowSetting::refreshPosition(CSoravexDocqv* doc, int force) {
     m_nTotalPages = 10;
   }
   const double pixels = drawer->timeScale;
-  const int width = static_cast<int>(pixels * static_cast<double>(total));
+  // The trace's width stays a double: a long recording at many pixels a sample is wider than
+  // an int holds.
+  const double width = pixels * static_cast<double>(total);
   int position, page;
-  if (width >= 32000) {
+  if (!(width < 32000.0)) {
     m_nScrollRange = 32000;
-    m_dScrollFactor = 32000.0 / width;
-    position = static_cast<int>(static_cast<double>(first) * pixels * m_dScrollFactor);
-    page = static_cast<int>(static_cast<double>(perPage) * pixels * m_dScrollFactor);
+    m_dScrollFactor = std::isfinite(width) ? 32000.0 / width : 0.0;
+    position = heldScrollUnits(static_cast<double>(first) * pixels * m_dScrollFactor);
+    page = heldScrollUnits(static_cast<double>(perPage) * pixels * m_dScrollFactor);
   } else {
-    m_nScrollRange = width;
+    m_nScrollRange = heldScrollUnits(width);
     m_dScrollFactor = 1.0;
-    position = static_cast<int>(static_cast<double>(first) * pixels);
-    page = static_cast<int>(static_cast<double>(perPage) * pixels);
+    position = heldScrollUnits(static_cast<double>(first) * pixels);
+    page = heldScrollUnits(static_cast<double>(perPage) * pixels);
   }
   if (auto* bar = static_cast<CScrollBar*>(GetDlgItem(IDC_SCROLL))) {
     SCROLLINFO info;
@@ -322,8 +330,9 @@ void CDlgToolbarShowSetting::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
         const double pixels = drawer->timeScale;
         if (pixels > 0) {
           double sample = static_cast<double>(pos) / pixels;
-          if (static_cast<int>(static_cast<double>(total) * pixels) >= 32000) sample /= m_dScrollFactor;
-          const INT64 first = std::clamp<INT64>(static_cast<INT64>(sample), 0, std::max<INT64>(total - 1, 0));
+          if (!(static_cast<double>(total) * pixels < 32000.0)) sample = m_dScrollFactor > 0.0 ? sample / m_dScrollFactor : 0.0;
+          const double last = static_cast<double>(std::max<INT64>(total - 1, 0));
+          const INT64 first = static_cast<INT64>(std::isfinite(sample) ? std::clamp(sample, 0.0, last) : 0.0);
           if (first != drawer->beginSample) {
             drawer->setDrawBeginSampleIDX(first);
             if (m_pView) m_pView->invalidateData();

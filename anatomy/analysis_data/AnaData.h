@@ -348,6 +348,8 @@ class CAnaData3DShow : public CAnaData2DShow {
   INT64 brightness3D = 0;
   double contrast3D = 255.0 / 4093.0;
   INT64 rendStepX = 1, rendStepY = 1, rendStepZ = 1;
+  // The boundary term of the boundary-aware normal rule (its absolute value is used).
+  INT64 boundaryValue3D = 0;
   CAMaterialqv material;
   C3DSelectqv* selector = nullptr;  // not owned
   C3DPickqv* pick = nullptr;        // not owned

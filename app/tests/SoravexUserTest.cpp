@@ -921,14 +921,16 @@ USER_SCENARIO(TheMsi3DViewerShowsTheSensorsOfTheRecording) {
   ASSERT_NE(view, nullptr);
   const std::set<QRgb> colours = coloursOf(session.grab(view));
   EXPECT_GT(colours.size(), 8u) << "the view shows no sensors";
-  // "Sensor" > "Show Sensors" hides them and shows them again.
+  // The "Sns" box hides them and shows them again; "Sensor" > "Show Sensors" reads the boxes
+  // and redraws.
+  ASSERT_TRUE(session.click(viewer, "Sns"));
   ASSERT_TRUE(session.chooseIn(viewer, 2608));
   session.idle(0.5);
   const QImage bare = session.grab(view);
   const std::set<QRgb> hidden = coloursOf(bare);
   session.keep(bare, "msi-3d-viewer-no-sensors");
   EXPECT_LT(hidden.size(), colours.size()) << "the sensors are still drawn";
-  ASSERT_TRUE(session.chooseIn(viewer, 2608));
+  ASSERT_TRUE(session.click(viewer, "Sns"));
   ASSERT_TRUE(session.chooseIn(viewer, 2692));
   session.idle(0.3);
   EXPECT_FALSE(viewer->isVisible());

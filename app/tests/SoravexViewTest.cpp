@@ -860,6 +860,25 @@ TEST_F(ViewTest, TheDialogBarShowsAndMovesTheActiveView) {
   ASSERT_EQ(bar.refreshPosition(activeDoc(), 1), 1);
   EXPECT_NEAR(bar.m_dScrollFactor, 0.8, 1e-4);
   EXPECT_EQ(bar.m_nScrollRange, 32000);
+  // A trace wider than an int holds still scrolls on 32000 units, and the thumb takes a
+  // position on them back to the first sample it stands for.
+  const double wide = 5e9 / static_cast<double>(data->getTotalSample());
+  drawer()->timeScale = wide;
+  const INT64 perView = drawer()->ptsPerView;
+  drawer()->ptsPerView = 10;  // a page of 10 samples: the thumb is not held at the bar's end
+  drawer()->beginSample = data->getTotalSample() / 2;
+  ASSERT_EQ(bar.refreshPosition(activeDoc(), 1), 1);
+  EXPECT_EQ(bar.m_nScrollRange, 32000);
+  EXPECT_NEAR(bar.m_dScrollFactor, 32000.0 / 5e9, 1e-12);
+  auto* scroll = static_cast<CScrollBar*>(bar.GetDlgItem(198));
+  ASSERT_TRUE(scroll);
+  EXPECT_NEAR(scroll->GetScrollPos(), 16000, 20);
+  testsupport::scrollBar(bar, 198, SB_THUMBPOSITION, 8000);
+  EXPECT_NEAR(static_cast<double>(drawer()->beginSample), data->getTotalSample() / 4.0, 2.0);
+  drawer()->timeScale = 40000.0 / static_cast<double>(data->getTotalSample());
+  drawer()->ptsPerView = perView;
+  drawer()->beginSample = 0;
+  ASSERT_EQ(bar.refreshPosition(activeDoc(), 1), 1);
   // 0.5 s after the trigger, with 200 samples before it at 1 kHz, is sample 700.
   testsupport::typeInto(bar, 1023, CString("0.5"));
   testsupport::clickButton(bar, 126);

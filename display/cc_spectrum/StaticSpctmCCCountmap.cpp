@@ -157,13 +157,19 @@ int CStaticSpctmCCCountmap::sensors(int type, bool mirror) {
   red.CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
   CPen* old = memDC->SelectObject(&white);
   const INT64 cross = data->cxcSns;
-  forShownChannels(type, [&](INT64 i, CSpctmChnChnDataqv&, CMDChannelqv& ch) {
-    const int x = screenX(planeX(ch, type), mirror), y = screenY(planeY(ch, type));
-    memDC->SelectObject(i == cross ? &red : &white);
-    memDC->MoveTo(x + r, y);
-    memDC->AngleArc(x, y, r, 0.0f, 360.0f);
-    return true;
-  });
+  try {
+    forShownChannels(type, [&](INT64 i, CSpctmChnChnDataqv&, CMDChannelqv& ch) {
+      const int x = screenX(planeX(ch, type), mirror), y = screenY(planeY(ch, type));
+      memDC->SelectObject(i == cross ? &red : &white);
+      memDC->MoveTo(x + r, y);
+      memDC->AngleArc(x, y, r, 0.0f, 360.0f);
+      return true;
+    });
+  } catch (...) {
+    memDC->SelectObject(old);
+    mapError = CString("Draw sensor error !");
+    return 0;
+  }
   memDC->SelectObject(old);
   return 1;
 }
@@ -179,23 +185,29 @@ int CStaticSpctmCCCountmap::labels(int type, bool mirror) {
   const int oldMode = memDC->SetBkMode(TRANSPARENT);
   CFont* oldFont = memDC->SelectObject(textFont);
   const COLORREF oldText = memDC->SetTextColor(textColor);
-  forShownChannels(type, [&](INT64, CSpctmChnChnDataqv&, CMDChannelqv& ch) {
-    const CString name = ch.getSensorTypeName();
-    const CString label = name.GetLength() > 4 ? name.Right(4) : name;
-    const int x = screenX(planeX(ch, type), mirror), y = screenY(planeY(ch, type));
-    memDC->SetTextColor(labelColour(label));
-    if (labelAtPoint) {
-      memDC->TextOut(x, y, label);
-    } else {
-      const CSize ext = memDC->GetTextExtent(label);
-      memDC->TextOut(x - ext.cx, y - ext.cy, label);
-    }
-    return true;
-  });
+  int result = 1;
+  try {
+    forShownChannels(type, [&](INT64, CSpctmChnChnDataqv&, CMDChannelqv& ch) {
+      const CString name = ch.getSensorTypeName();
+      const CString label = name.GetLength() > 4 ? name.Right(4) : name;
+      const int x = screenX(planeX(ch, type), mirror), y = screenY(planeY(ch, type));
+      memDC->SetTextColor(labelColour(label));
+      if (labelAtPoint) {
+        memDC->TextOut(x, y, label);
+      } else {
+        const CSize ext = memDC->GetTextExtent(label);
+        memDC->TextOut(x - ext.cx, y - ext.cy, label);
+      }
+      return true;
+    });
+  } catch (...) {
+    mapError = CString("Draw sensor error !");
+    result = 0;
+  }
   memDC->SetTextColor(oldText);
   memDC->SelectObject(oldFont);
   memDC->SetBkMode(oldMode);
-  return 1;
+  return result;
 }
 
 int CStaticSpctmCCCountmap::drawSensorLabels(int type) { return labels(type, false); }
@@ -303,30 +315,34 @@ int CStaticSpctmCCCountmap02Coherence::links(int type, bool bySign) {
   CPen* old = memDC->SelectObject(&penLink);
   const bool mirror = radiology();
   const INT64 channels = trial->getTotalChannel();
-  for (INT64 j = 0; j < data->actSnsCount && linkCount < maxLinks; ++j) {
-    if (!data->spctmCC[j]) continue;
-    for (INT64 i = j + 1; i < data->cxcSnsCount && linkCount < maxLinks; ++i) {
-      CSpctmChnChnDataqv& cell = data->spctmCC[j][i];
-      INT64 nT = 0, nF = 0;
-      double** grid = cell.getSpctmDataPtr(dataKind, &nT, &nF);
-      if (!grid || t1 >= nT || f1 >= nF) continue;
-      double sum = 0;
-      for (INT64 t = t0; t <= t1; ++t)
-        if (grid[t])
-          for (INT64 f = f0; f <= f1; ++f) sum += grid[t][f];
-      const double m = sum / static_cast<double>(n);
-      if (!(std::fabs(m) >= linkThreshold)) continue;
-      if (cell.firstChannel < 0 || cell.firstChannel >= channels || cell.secondChannel < 0 ||
-          cell.secondChannel >= channels)
-        continue;
-      CMDChannelqv* a = trial->getChannel(static_cast<int>(cell.firstChannel));
-      CMDChannelqv* b = shownChannel(cell.secondChannel, type);
-      if (!a || !b) continue;
-      if (bySign) memDC->SelectObject(m >= 0 ? &penPositive : &penNegative);
-      memDC->MoveTo(screenX(planeX(*a, type), mirror), screenY(planeY(*a, type)));
-      memDC->LineTo(screenX(planeX(*b, type), mirror), screenY(planeY(*b, type)));
-      ++linkCount;
+  try {
+    for (INT64 j = 0; j < data->actSnsCount && linkCount < maxLinks; ++j) {
+      if (!data->spctmCC[j]) continue;
+      for (INT64 i = j + 1; i < data->cxcSnsCount && linkCount < maxLinks; ++i) {
+        CSpctmChnChnDataqv& cell = data->spctmCC[j][i];
+        INT64 nT = 0, nF = 0;
+        double** grid = cell.getSpctmDataPtr(dataKind, &nT, &nF);
+        if (!grid || t1 >= nT || f1 >= nF) continue;
+        double sum = 0;
+        for (INT64 t = t0; t <= t1; ++t)
+          if (grid[t])
+            for (INT64 f = f0; f <= f1; ++f) sum += grid[t][f];
+        const double m = sum / static_cast<double>(n);
+        if (!(std::fabs(m) >= linkThreshold)) continue;
+        if (cell.firstChannel < 0 || cell.firstChannel >= channels || cell.secondChannel < 0 ||
+            cell.secondChannel >= channels)
+          continue;
+        CMDChannelqv* a = trial->getChannel(static_cast<int>(cell.firstChannel));
+        CMDChannelqv* b = shownChannel(cell.secondChannel, type);
+        if (!a || !b) continue;
+        if (bySign) memDC->SelectObject(m >= 0 ? &penPositive : &penNegative);
+        memDC->MoveTo(screenX(planeX(*a, type), mirror), screenY(planeY(*a, type)));
+        memDC->LineTo(screenX(planeX(*b, type), mirror), screenY(planeY(*b, type)));
+        ++linkCount;
+      }
     }
+  } catch (...) {
+    mapError = CString("Draw sensor error !");
   }
   memDC->SelectObject(old);
   return 1;

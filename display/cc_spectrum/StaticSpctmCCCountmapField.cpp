@@ -114,8 +114,9 @@ int CStaticSpctmCCCountmap05Grid::computeGridValues() {
       const GridCellWeights& cell = grid.cellWeights[i][j];
       double value = 0.0;
       for (int q = 0; q < cell.count; ++q) {
-        const std::optional<double>& taken = means[static_cast<size_t>(cell.channels[q])];
-        if (!taken) continue;
+        const int c = cell.channels[q];
+        if (c < 0 || static_cast<size_t>(c) >= means.size() || !means[static_cast<size_t>(c)]) continue;
+        const std::optional<double>& taken = means[static_cast<size_t>(c)];
         const double mean = *taken;
         value += mean * cell.weights[q];
         dMin = any ? std::min(dMin, mean) : mean;
@@ -301,14 +302,21 @@ int CStaticSpctmCCCountmap07Lines::drawContourLines(CDC* dc, int, int, int width
 
 int CStaticSpctmCCCountmap07Lines::drawHeadOutline(CDC* dc) {
   if (!dc || !showHeadShape) return 0;
-  if (grid.sensorCount <= 0 && !checkGridValues()) return 0;
-  if (!grid.points || grid.columns <= 0 || grid.rows <= 0) return 0;
-  const GridPoint2D& p0 = grid.points[0][0];
-  const GridPoint2D& p1 = grid.points[grid.columns - 1][grid.rows - 1];
-  const int X0 = heldPixel(planeToScreenX(p0.x, false)), X1 = heldPixel(planeToScreenX(p1.x, false));
-  const int Y0 = heldPixel(planeToScreenY(p0.y)), Y1 = heldPixel(planeToScreenY(p1.y));
-  cxcmapwnd::drawHeadOutline(dc, foreColor, X0, std::min(Y0, Y1), X1, std::max(Y0, Y1), Y0, (X0 + X1) / 2,
-                             noseUp ? 0.0f : 180.0f, grid.columns, grid.rows);
+  CPen* old = dc->GetCurrentPen();
+  try {
+    if (grid.sensorCount <= 0 && !checkGridValues()) return 0;
+    if (!grid.points || grid.columns <= 0 || grid.rows <= 0) return 0;
+    const GridPoint2D& p0 = grid.points[0][0];
+    const GridPoint2D& p1 = grid.points[grid.columns - 1][grid.rows - 1];
+    const int X0 = heldPixel(planeToScreenX(p0.x, false)), X1 = heldPixel(planeToScreenX(p1.x, false));
+    const int Y0 = heldPixel(planeToScreenY(p0.y)), Y1 = heldPixel(planeToScreenY(p1.y));
+    cxcmapwnd::drawHeadOutline(dc, foreColor, X0, std::min(Y0, Y1), X1, std::max(Y0, Y1), Y0, (X0 + X1) / 2,
+                               noseUp ? 0.0f : 180.0f, grid.columns, grid.rows);
+  } catch (...) {
+    dc->SelectObject(old);  // the outline's own pen is gone once its drawing has thrown
+    mapError = CString("Draw sensor error !");
+    return 0;
+  }
   return 1;
 }
 

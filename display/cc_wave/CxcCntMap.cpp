@@ -2,6 +2,7 @@
 // the info texts and the paint.
 #include "display/cc_wave/CxcCntMap.h"
 
+#include "afx/MessageBox.h"
 #include "afxui/DC.h"
 #include "analysis/channel_coherence/SnsCohFace.h"
 #include "dataset/channel/MDChannelqv.h"
@@ -159,32 +160,39 @@ int CStatCxcCntMapCommon::walkLinks(CDC* dc, int mirror, int kind, PenOf penOf) 
     animationMeans.invalidate();
     return 0;
   }
-  // An animation tick carries the pairs' window sums over from the last tick, which reads a
-  // slice or two a pair instead of the whole window; a still picture sums every window afresh.
-  if (!animating) animationMeans.invalidate();
-  const bool carried = animating && animationMeans.update(*data, true, true);
-  if (!(linkThreshold >= 0.0)) linkThreshold = 0.0;
-  if (maxLinks < 1) maxLinks = 1;
-  linkCount = 0;
-  INT64 b = 0, e = 0;
-  if (!window(*data, b, e)) return 1;
   CPen* old = dc->GetCurrentPen();
-  const INT64 n = std::min(data->rowTotal, data->columnTotal);
-  for (INT64 i = 0; i < n && linkCount < maxLinks; ++i) {
-    for (INT64 j = i + 1; j < n && linkCount < maxLinks; ++j) {
-      const CWavChnlChnlDataqv& cell = data->matrices[i][j];
-      if (!cell.data) continue;
-      const double m = carried ? animationMeans.mean(i, j) : windowMean(*data, i, j);
-      if (!(std::fabs(m) >= linkThreshold)) continue;
-      CMDChannelqv* a = measuringChannel(cell.rowChannel, kind);
-      if (!a || cell.colChannel < 0 || cell.colChannel >= trial->getTotalChannel()) continue;
-      CMDChannelqv* c = trial->getChannel(static_cast<int>(cell.colChannel));
-      if (!c) continue;
-      penOf(m);
-      dc->MoveTo(screenX(planeX(*a), mirror), screenY(planeY(*a)));
-      dc->LineTo(screenX(planeX(*c), mirror), screenY(planeY(*c)));
-      ++linkCount;
+  try {
+    // An animation tick carries the pairs' window sums over from the last tick, which reads a
+    // slice or two a pair instead of the whole window; a still picture sums every window afresh.
+    if (!animating) animationMeans.invalidate();
+    const bool carried = animating && animationMeans.update(*data, true, true);
+    if (!(linkThreshold >= 0.0)) linkThreshold = 0.0;
+    if (maxLinks < 1) maxLinks = 1;
+    linkCount = 0;
+    INT64 b = 0, e = 0;
+    if (!window(*data, b, e)) return 1;
+    const INT64 n = std::min(data->rowTotal, data->columnTotal);
+    for (INT64 i = 0; i < n && linkCount < maxLinks; ++i) {
+      for (INT64 j = i + 1; j < n && linkCount < maxLinks; ++j) {
+        const CWavChnlChnlDataqv& cell = data->matrices[i][j];
+        if (!cell.data) continue;
+        const double m = carried ? animationMeans.mean(i, j) : windowMean(*data, i, j);
+        if (!(std::fabs(m) >= linkThreshold)) continue;
+        CMDChannelqv* a = measuringChannel(cell.rowChannel, kind);
+        if (!a || cell.colChannel < 0 || cell.colChannel >= trial->getTotalChannel()) continue;
+        CMDChannelqv* c = trial->getChannel(static_cast<int>(cell.colChannel));
+        if (!c) continue;
+        penOf(m);
+        dc->MoveTo(screenX(planeX(*a), mirror), screenY(planeY(*a)));
+        dc->LineTo(screenX(planeX(*c), mirror), screenY(planeY(*c)));
+        ++linkCount;
+      }
     }
+  } catch (...) {
+    dc->SelectObject(old);
+    animationMeans.invalidate();
+    mapError = CString("Draw sensor error !");
+    return 0;
   }
   dc->SelectObject(old);
   return 1;
@@ -263,24 +271,30 @@ int CStatCxcCntMapCommon::drawWaves(CDC* dc, int, int, int, int, int mirror, int
   normal.CreatePen(PS_SOLID, 1, foreColor);
   highlight.CreatePen(PS_SOLID, 1, highlightColor);
   CPen* old = dc->SelectObject(&normal);
-  for (INT64 i = 0; i < data->columnTotal; ++i) {
-    const CWavChnlChnlDataqv& cell = data->matrices[s][i];
-    CMDChannelqv* ch = measuringChannel(cell.colChannel, kind);
-    if (!ch || !cell.data) continue;
-    int X = heldInt(std::trunc(scaleX * planeX(*ch) + frameMargin / 2 - C), -(1 << 20), 1 << 20);
-    if (mirror) X = W - 2 * C - X;
-    X = std::clamp(X, 0, W - 1);
-    const int Y = screenY(planeY(*ch));
-    dc->SelectObject(i == data->currentColumn ? &highlight : &normal);
-    const INT64 last = std::min(e, cell.count - 1);
-    for (INT64 k = b; k <= last; ++k) {
-      const int x = heldInt(std::trunc(X + static_cast<double>(k - b) * step), -(1 << 20), 1 << 20);
-      const int y = heldInt(std::trunc(Y - cell.data[k] * amp), -(1 << 20), 1 << 20);
-      if (k == b)
-        dc->MoveTo(x, y);
-      else
-        dc->LineTo(x, y);
+  try {
+    for (INT64 i = 0; i < data->columnTotal; ++i) {
+      const CWavChnlChnlDataqv& cell = data->matrices[s][i];
+      CMDChannelqv* ch = measuringChannel(cell.colChannel, kind);
+      if (!ch || !cell.data) continue;
+      int X = heldInt(std::trunc(scaleX * planeX(*ch) + frameMargin / 2 - C), -(1 << 20), 1 << 20);
+      if (mirror) X = W - 2 * C - X;
+      X = std::clamp(X, 0, W - 1);
+      const int Y = screenY(planeY(*ch));
+      dc->SelectObject(i == data->currentColumn ? &highlight : &normal);
+      const INT64 last = std::min(e, cell.count - 1);
+      for (INT64 k = b; k <= last; ++k) {
+        const int x = heldInt(std::trunc(X + static_cast<double>(k - b) * step), -(1 << 20), 1 << 20);
+        const int y = heldInt(std::trunc(Y - cell.data[k] * amp), -(1 << 20), 1 << 20);
+        if (k == b)
+          dc->MoveTo(x, y);
+        else
+          dc->LineTo(x, y);
+      }
     }
+  } catch (...) {
+    dc->SelectObject(old);
+    mapError = CString("Draw CxC waveform error !");
+    return 0;
   }
   dc->SelectObject(old);
   return 1;
@@ -427,14 +441,29 @@ int CStatCxcCntMapCommon::drawToMemory(CDC* dc, CRect client) {
   }
   memDC->FillSolidRect(0, 0, W, H, backColor);
   if (!trial) return 0;
-  // The extent of the plane; it is laid out outside the paint (checkCurrentTrial), never here.
-  const CContourMap2DInfoqv& ext =
-      channelKind == 1 ? trial->getSensorLayout().eegExtent : trial->getSensorLayout().megExtent;
-  const double rx = ext.xMax2D - ext.xMin2D, ry = ext.yMax2D - ext.yMin2D;
-  const bool laidOut = channelKind == 1 ? trial->isEegElectrod2dPlaneDone() : trial->isMegSnsr2dPlaneDone();
-  if (!laidOut || !(rx >= 1.0) || !(ry >= 1.0) || !std::isfinite(rx) || !std::isfinite(ry)) {
-    paintFailure(CString("sensor location error!"));
-    return 0;
+  // The extent of the plane; a plane not laid out yet (the current trial changed since the host
+  // laid its own out) is laid out here by the sensor locations, with their questions taking the
+  // answer No and their messages held out of the paint: a box opened by a paint would open again
+  // with every paint behind it.
+  double rx = 0.0, ry = 0.0;
+  bool laidOut = false;
+  auto takeExtent = [&] {
+    const CTrialSensorLayout layout = trial->getSensorLayout();
+    const CContourMap2DInfoqv& ext = channelKind == 1 ? layout.eegExtent : layout.megExtent;
+    rx = ext.xMax2D - ext.xMin2D;
+    ry = ext.yMax2D - ext.yMin2D;
+    laidOut = channelKind == 1 ? trial->isEegElectrod2dPlaneDone() : trial->isMegSnsr2dPlaneDone();
+    return laidOut && rx >= 1.0 && ry >= 1.0 && std::isfinite(rx) && std::isfinite(ry);
+  };
+  if (!takeExtent()) {
+    {
+      CHeldMessages held;
+      initSensorLocations(channelKind);
+    }
+    if (!trial || !takeExtent()) {
+      paintFailure(CString("sensor location error!"));
+      return 0;
+    }
   }
   scaleX = (W - frameMargin) / rx;
   scaleY = (H - frameMargin) / ry;

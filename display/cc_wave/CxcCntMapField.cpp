@@ -163,7 +163,8 @@ std::vector<std::optional<double>> CStatCxcCntMapCommon::cellEntryMeans(
     for (int j = 0; j < grid.rows; ++j) {
       const GridCellWeights& cell = grid.cellWeights[i][j];
       for (int q = 0; q < cell.count; ++q) {
-        const size_t c = static_cast<size_t>(cell.channels[q]);  // fillCellWeights keeps no entry below 0
+        if (cell.channels[q] < 0) continue;  // an entry without a channel has no mean
+        const size_t c = static_cast<size_t>(cell.channels[q]);
         if (c >= taken.size()) {
           taken.resize(c + 1, 0);
           means.resize(c + 1);
@@ -195,7 +196,9 @@ int CStatCxcCntMapCommon::computeGridValues() {
       if (cell.count <= 0) continue;
       double value = 0.0;
       for (int q = 0; q < cell.count; ++q) {
-        const double v = *means[static_cast<size_t>(cell.channels[q])];
+        const int c = cell.channels[q];
+        if (c < 0 || static_cast<size_t>(c) >= means.size() || !means[static_cast<size_t>(c)]) continue;
+        const double v = *means[static_cast<size_t>(c)];
         value += cell.weights[q] * v;
         dMin = any ? std::min(dMin, v) : v;
         dMax = any ? std::max(dMax, v) : v;
@@ -357,14 +360,21 @@ int CStatCxcCntMapCommon::drawContourLines(CDC* dc, int x0, int y0, int width, i
 
 int CStatCxcCntMapCommon::drawHeadShape(CDC* dc) {
   if (!dc || !showHeadShape) return 0;
-  if (grid.sensorCount <= 0 && !buildGrid()) return 0;
-  if (!grid.points || grid.columns <= 0 || grid.rows <= 0) return 0;
-  const int H = std::max(1, bufferHeight), c = frameMargin / 2;
-  const GridPoint2D& p0 = grid.points[0][0];
-  const GridPoint2D& p1 = grid.points[grid.columns - 1][grid.rows - 1];
-  const int X0 = heldPixel(scaleX * p0.x + c), X1 = heldPixel(scaleX * p1.x + c);
-  const int Yb = heldPixel(H - (scaleY * p0.y + c)), Yt = heldPixel(H - (scaleY * p1.y + c));
-  const int noseX = heldPixel((scaleX * p0.x + c + c + scaleX * p1.x) / 2);
-  cxcmapwnd::drawHeadOutline(dc, foreColor, X0, Yb, X1, Yt, Yb, noseX, 180.0f, grid.columns, grid.rows);
+  CPen* old = dc->GetCurrentPen();
+  try {
+    if (grid.sensorCount <= 0 && !buildGrid()) return 0;
+    if (!grid.points || grid.columns <= 0 || grid.rows <= 0) return 0;
+    const int H = std::max(1, bufferHeight), c = frameMargin / 2;
+    const GridPoint2D& p0 = grid.points[0][0];
+    const GridPoint2D& p1 = grid.points[grid.columns - 1][grid.rows - 1];
+    const int X0 = heldPixel(scaleX * p0.x + c), X1 = heldPixel(scaleX * p1.x + c);
+    const int Yb = heldPixel(H - (scaleY * p0.y + c)), Yt = heldPixel(H - (scaleY * p1.y + c));
+    const int noseX = heldPixel((scaleX * p0.x + c + c + scaleX * p1.x) / 2);
+    cxcmapwnd::drawHeadOutline(dc, foreColor, X0, Yb, X1, Yt, Yb, noseX, 180.0f, grid.columns, grid.rows);
+  } catch (...) {
+    dc->SelectObject(old);  // the outline's own pen is gone once its drawing has thrown
+    mapError = CString("Draw sensor error !");
+    return 0;
+  }
   return 1;
 }

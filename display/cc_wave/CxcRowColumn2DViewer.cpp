@@ -186,8 +186,9 @@ int CDlgCxcRowColumn2DViewer::applyControls() {
     drawer->reserved3 = spareDisplay;
     drawer->timeScale = pixelsPerSample;
     drawer->ampScale = ampScale;
-    drawer->setDrawBeginSampleIDX(firstSample);
-    firstSample = drawer->beginSample;
+    // Without data the setter gives 0, and so does the first sample; the clamped sample itself
+    // is read back whole, as the setter's int would cut one past 2^31.
+    firstSample = drawer->setDrawBeginSampleIDX(firstSample) ? drawer->beginSample : 0;
   }
   checkCurrentTrial();
   return 1;

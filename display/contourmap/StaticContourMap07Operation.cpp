@@ -221,10 +221,15 @@ int CStaticContourMap08aMeg::pickSensor(CPoint point, bool mirror, bool toggleSe
           point.y < p.y + sensorRadius))
       continue;
     const int i = s.channel;
-    trial->setCurrentChannel(i);
-    if (const CMDChannelqv* ch = trial->getChannel(i)) clickedSensorText = ch->getSensorTypeName();
-    if (toggleSelect) megData->setSelectChnl4Alltrials(i, megData->isSelectChnl4Alltrials(i) ? 0 : 1, false);
-    if (toggleShow) megData->setShowChnl4Alltrials(i, megData->isShowChnl4Alltrials(i) ? 0 : 1);
+    try {
+      trial->setCurrentChannel(i);
+      if (const CMDChannelqv* ch = trial->getChannel(i)) clickedSensorText = ch->getSensorTypeName();
+      if (toggleSelect) megData->setSelectChnl4Alltrials(i, megData->isSelectChnl4Alltrials(i) ? 0 : 1, false);
+      if (toggleShow) megData->setShowChnl4Alltrials(i, megData->isShowChnl4Alltrials(i) ? 0 : 1);
+    } catch (...) {
+      mapMessage("Draw sensor error !");
+      return 0;
+    }
     return 1;
   }
   return 0;

@@ -182,6 +182,8 @@ class CMultiLineViewer : public CDialogEx, public CMultiLineViewerIds {
   afx_msg void OnOpen();
   afx_msg void OnSave();
   afx_msg void OnForward();
+  // The "Move Forward" menu command: starts the forward movie (a running one is not stopped).
+  afx_msg void OnMoveForwardCommand();
   afx_msg void OnBackward();
   afx_msg void OnStop();
   afx_msg void OnNothing();

@@ -318,6 +318,11 @@ void CMultiLineViewer<Display>::OnForward() {
 }
 
 template <class Display>
+void CMultiLineViewer<Display>::OnMoveForwardCommand() {
+  onMoveForward();
+}
+
+template <class Display>
 void CMultiLineViewer<Display>::OnBackward() {
   onMoveBackward();
 }
@@ -370,7 +375,9 @@ void CMultiLineViewer<Display>::stepFirstSample(int delta) {
 template <class Display>
 void CMultiLineViewer<Display>::stepTimeScale(int delta) {
   if (GetSafeHwnd() && !UpdateData(TRUE)) return;
-  double s = shownXScale();
+  // The field's value (typed or not) is the one stepped; one that is no usable scale steps
+  // from the scale the drawer shows.
+  double s = std::isfinite(timeScale) && timeScale > 0.0 ? timeScale : shownXScale();
   if (delta == -1) s = std::min(s * 2.0, 1e6);
   if (delta == 1) s = std::max(s / 2.0, 1e-6);
   timeScale = xScale() = s;
@@ -381,7 +388,7 @@ void CMultiLineViewer<Display>::stepTimeScale(int delta) {
 template <class Display>
 void CMultiLineViewer<Display>::stepAmpScale(int delta) {
   if (GetSafeHwnd() && !UpdateData(TRUE)) return;
-  double s = waveDisplay.drawer.shownAmpScale();
+  double s = std::isfinite(ampScale) && ampScale > 0.0 ? ampScale : waveDisplay.drawer.shownAmpScale();
   if (delta == -1) s = std::min(s * 2.0, 1e6);
   if (delta == 1) s = std::max(s / 2.0, 1e-6);
   ampScale = waveDisplay.drawer.ampScale = s;

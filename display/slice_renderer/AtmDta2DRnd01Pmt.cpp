@@ -396,10 +396,10 @@ int CAtmDta2DRnd01Pmt::drawImgOrientationDirect3D(HDC hdc, int x0, int y0, int w
 
 int CAtmDta2DRnd01Pmt::drawImgSpinInfo(HDC hdc, int x, int y, int plane) {
   CDC* dc = CDC::FromHandle(hdc);
-  if (!showSpinInfo || !dc) return 0;
+  if (!showSpinInfo || !dc || !anaData) return 0;
   plane = resolvePlane(plane);
   CString text("Wrong plane");
-  if (anaData) {
+  {
     if (plane == kPlaneCoronal) text.Format("Slice:%d  Up->Back; Down->Frontal", static_cast<int>(anaData->planeZ));
     else if (plane == kPlaneSagittal) text.Format("Slice:%d Up->Left; Down->Right", static_cast<int>(anaData->planeX));
     else if (plane == kPlaneAxial) text.Format("Slice:%d Up->Top; Down->Bottom", static_cast<int>(anaData->planeY));

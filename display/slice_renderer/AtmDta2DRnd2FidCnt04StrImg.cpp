@@ -90,6 +90,7 @@ int CAtmDta2DRnd2FidCnt04StrImg::prepare2DisplayPlane(int plane, int slice) {
     header = newSliceHeader(g.cols, g.rows);
     if (!header) return 0;
   }
+  bool fresh = false;
   if (!buffer.pixels) {
     // Zero-filled, so that a mode that writes nothing shows black, not old memory.
     buffer.pixels.reset(new (std::nothrow) RGBQUAD[static_cast<size_t>(g.cols * g.rows)]());
@@ -101,19 +102,43 @@ int CAtmDta2DRnd2FidCnt04StrImg::prepare2DisplayPlane(int plane, int slice) {
       return 0;
     }
     buffer.count = g.cols * g.rows;
+    fresh = true;
   }
-  fill(plane, s, buffer.pixels.get(), g.cols, g.rows);
-  // The smooth drawer keys its picture by the buffer's address, which stays while the colours
-  // behind it change (grey mode, window, marks, voxels): it must scale them again.
-  drawers[planeSlot(plane)].cleanData();
+  // The smooth drawer keys its picture by the buffer's address, slice and plane; the colours
+  // behind that address follow the grey mode, window, marks and voxels. So the slice is composed
+  // aside and compared: its picture is scaled again only when a colour really changed.
+  const size_t n = static_cast<size_t>(g.cols * g.rows);
+  bool changed = true;
+  if (fresh || !composesPixels()) {
+    fill(plane, s, buffer.pixels.get(), g.cols, g.rows);
+    changed = fresh;
+  } else {
+    RGBQUAD* aside = nullptr;
+    try {
+      m_recomposed.resize(n);
+      aside = m_recomposed.data();
+    } catch (const std::bad_alloc&) {
+      m_recomposed = std::vector<RGBQUAD>();
+    }
+    if (aside) {
+      fill(plane, s, aside, g.cols, g.rows);
+      changed = std::memcmp(aside, buffer.pixels.get(), n * sizeof(RGBQUAD)) != 0;
+      if (changed) std::memcpy(buffer.pixels.get(), aside, n * sizeof(RGBQUAD));
+    } else {
+      fill(plane, s, buffer.pixels.get(), g.cols, g.rows);
+    }
+  }
+  if (changed) drawers[planeSlot(plane)].cleanData();
   sliceOf(v, plane) = s;
   return 1;
 }
 
+bool CAtmDta2DRnd2FidCnt04StrImg::composesPixels() const { return !(focusScale == 5 || focusScale > 6); }
+
 void CAtmDta2DRnd2FidCnt04StrImg::fill(int plane, INT64 slice, RGBQUAD* out, INT64 cols, INT64 rows) {
   const CAnaDataqv& v = *anaData;
   const UINT32 mode = focusScale;
-  if (mode == 5 || mode > 6) return;
+  if (!composesPixels()) return;
 
   // One pixel per grey value and mark code: lut[mark][level[g]].
   int levels = 256;

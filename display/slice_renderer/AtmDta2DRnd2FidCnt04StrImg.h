@@ -8,6 +8,7 @@
 #include "anatomy/image_process_basic/Basic2PassScale.h"
 
 #include <memory>
+#include <vector>
 
 class CAtmDta2DRnd2FidCnt04StrImg : public CAtmDta2DRnd2FidCnt03VirtSns {
  public:
@@ -57,9 +58,14 @@ class CAtmDta2DRnd2FidCnt04StrImg : public CAtmDta2DRnd2FidCnt03VirtSns {
   // Composes a slice of a plane into cols x rows pixels by the grey-scale mode (a volume with
   // voxels is attached and the sizes are the plane's).
   void fill(int plane, INT64 slice, RGBQUAD* out, INT64 cols, INT64 rows);
+  // Whether the grey-scale mode writes the composed pixels at all (modes 5 and above 6 do not).
+  bool composesPixels() const;
 
  private:
   PixelBuffer& bufferOf(int plane) { return m_buffers[planeSlot(plane)]; }
   SliceBitmapHeader*& headerOf(int plane);
   int drawPlane(CDC* dc, int plane);
+  // A slice composed again lands here first: only colours that differ from the plane's
+  // bitmap replace it and send the smooth drawer's picture to be scaled again.
+  std::vector<RGBQUAD> m_recomposed;
 };

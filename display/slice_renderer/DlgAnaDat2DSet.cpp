@@ -114,6 +114,12 @@ int CDlgAnaDat2DSetqv::showFor(CDlgAnaDat2DSetqv*& dialog, CAtmDta2DRndqv* rende
       return 0;
     }
     dialog = made;
+  } else if (!::IsWindow(dialog->GetSafeHwnd())) {
+    // Its window went with the viewer it was made for: it is made again under this one, as a
+    // window that no longer exists cannot be shown.
+    dialog->renderer = renderer;
+    dialog->hooks = hooks;
+    if (!dialog->Create(IDD, parent)) return 0;
   }
   dialog->renderer = renderer;
   dialog->hooks = hooks;

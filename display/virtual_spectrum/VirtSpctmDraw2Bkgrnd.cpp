@@ -21,14 +21,17 @@ CString number(double v) {
   return s;
 }
 
-// low / high as the fraction of the bar the low label stands at; 0 when high is 0 or the ratio
-// is not a number, kept within the bar otherwise (a ratio of a tiny high would overflow the
-// int pixel position, which is undefined).
+// low / high, at which fraction of the bar the low label stands (beyond its ends for a low
+// above the high); 0 when high is 0 or the ratio is not a number.
 double labelRatio(double low, double high) {
   if (high == 0) return 0;
   const double r = low / high;
-  return std::isfinite(r) ? std::clamp(r, -1.0, 1.0) : 0.0;
+  return std::isfinite(r) ? r : 0.0;
 }
+
+// A label position or block offset held within +-2^24: the ratio of a tiny high would overflow
+// the int pixel position, which is undefined.
+int heldPosition(double v) { return static_cast<int>(std::clamp(v, -16777216.0, 16777216.0)); }
 
 // The even block count of at least 6 the bars draw.
 int blockCount(int blocks) {
@@ -71,13 +74,13 @@ int CVirtSpctmDraw2Bkgrnd::drawBar(CDC* dc, CRect rect, int blocks, BarStyle sty
     const int y = rect.top - dc->GetTextExtent(number(selectHigh)).cy;
     dc->TextOut(mid + b * (n - 1), y, number(selectHigh));
     if (!twoSided) {
-      dc->TextOut(static_cast<int>(labelRatio(selectLow, selectHigh) * (n - 1) * b + mid), y, number(selectLow));
+      dc->TextOut(heldPosition(labelRatio(selectLow, selectHigh) * (n - 1) * b + mid), y, number(selectLow));
       dc->TextOut(mid, y, number(0));
     } else {
-      const int d = static_cast<int>(labelRatio(selectLow, selectHigh) * half);
-      dc->TextOut(mid + b * (d + half), y, number(selectLow));
+      const INT64 d = heldPosition(labelRatio(selectLow, selectHigh) * half);
+      dc->TextOut(heldPosition(mid + static_cast<double>(b * (d + half))), y, number(selectLow));
       dc->TextOut(mid + b * half, y, number(0));
-      dc->TextOut(mid + b * (half - d), y, number(-selectLow));
+      dc->TextOut(heldPosition(mid + static_cast<double>(b * (half - d))), y, number(-selectLow));
       dc->TextOut(mid, y, number(-selectHigh));
     }
     return 1;
@@ -92,12 +95,12 @@ int CVirtSpctmDraw2Bkgrnd::drawBar(CDC* dc, CRect rect, int blocks, BarStyle sty
   }
   dc->TextOut(x, top, number(selectHigh));
   if (!twoSided) {
-    dc->TextOut(x, mid - static_cast<int>(labelRatio(selectLow, selectHigh) * (n - 1) * b), number(selectLow));
+    dc->TextOut(x, heldPosition(mid - static_cast<double>(heldPosition(labelRatio(selectLow, selectHigh) * (n - 1) * b))), number(selectLow));
     dc->TextOut(x, mid + b, number(0));
   } else {
-    const int c = static_cast<int>(labelRatio(selectLow, selectHigh) * half);
-    dc->TextOut(x, mid - b * (half + c), number(selectLow));
-    dc->TextOut(x, mid + b * (c - half), number(-selectLow));
+    const INT64 c = heldPosition(labelRatio(selectLow, selectHigh) * half);
+    dc->TextOut(x, heldPosition(mid - static_cast<double>(b * (half + c))), number(selectLow));
+    dc->TextOut(x, heldPosition(mid + static_cast<double>(b * (c - half))), number(-selectLow));
     dc->TextOut(x, mid, number(-selectHigh));
   }
   return 1;

@@ -183,10 +183,11 @@ void CCtfDatasetReader::readSideFiles(const CString& base) {
   readVirtualChannels(base);
 }
 
-int CCtfDatasetReader::readCtfDataset(const CString& path, CMEGDataqv* dataset, CMarkerDataqv* marker) {
+int CCtfDatasetReader::readCtfDataset(const CString& path, CMEGDataqv* dataset, CMarkerDataqv* marker,
+                                      bool samplesFollow) {
   if (!dataset || !readRecordFiles(path, dataset)) return 0;
   // Nothing is prepared for trials that the sample files cannot hold: those are dropped first.
-  if (!sampleFilesHold(path, dataset->getMEGRecordInfoqv()->trials)) return 0;
+  if (samplesFollow && !sampleFilesHold(path, dataset->getMEGRecordInfoqv()->trials)) return 0;
   const int trials = dataset->getMEGRecordInfoqv()->trials;
   // One prepared trial for each trial to be read: every trial of the file, or those that hold
   // marked points (one per marked point would leave trials without samples, shown as recorded).

@@ -42,7 +42,9 @@ class CCtfDatasetReader : public CBasicReadUnix2Windowqv {
 
   // Resource file and side files into the dataset, its trials prepared; no samples. Refused
   // when the sample files cannot hold the trials of the resource file.
-  int readCtfDataset(const CString& path, CMEGDataqv* dataset, CMarkerDataqv* marker);
+  // With samplesFollow the sample files must hold every trial prepared (the caller reads them
+  // next); without it, no sample file is opened.
+  int readCtfDataset(const CString& path, CMEGDataqv* dataset, CMarkerDataqv* marker, bool samplesFollow = true);
   // A new dataset appended to the array, filled by readCtfDataset and the sample read.
   int importCtfDataset(const CString& path, CPtrArray* array, CDocument* doc, CMarkerDataqv* marker);
   // Header and channel structure (one trial) and the marker files, for a first look.

@@ -149,9 +149,10 @@ int CMEGReaderFace::checkCTFMEGData(const CString& path, CMEGDataqv* dataset) {
 
 int CMEGReaderFace::readCTFMEGDataInfo(const CString& path, CMEGDataqv* dataset) {
   CString file;
-  if (!dataset || !datasetFilePath(path, file) || !checkCtfFileFormat(file)) return 0;
+  // Header and side files only: a dataset without its sample files is read all the same.
+  if (!dataset || !datasetFilePath(path, file, false) || !checkCtfFileFormat(file)) return 0;
   CCtfDatasetReader* r = reader();
-  return r ? guarded([&] { return r->readCtfDataset(file, dataset, nullptr); }) : 0;
+  return r ? guarded([&] { return r->readCtfDataset(file, dataset, nullptr, false); }) : 0;
 }
 
 namespace {

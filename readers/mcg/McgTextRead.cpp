@@ -196,9 +196,11 @@ int CMcgTextRead::readAscFile(const CString& path) {
     AfxMessageBox(kReadError);
     return 0;
   }
-  // A header announcing more values than the whole file holds is damaged.
+  // A cut file keeps what it holds (the rest of its samples stay 0), but a header announcing far
+  // more values than the file could hold would make the trial an allocation of any size: beyond
+  // 2^24 values more than the file's bytes the file is damaged.
   const double announced = static_cast<double>(blocks.size()) * static_cast<double>(samples);
-  if (announced > static_cast<double>(length)) {
+  if (announced > static_cast<double>(length) + 16777216.0) {
     AfxMessageBox(kReadError);
     return 0;
   }

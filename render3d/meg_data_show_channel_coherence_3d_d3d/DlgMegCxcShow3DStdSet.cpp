@@ -3,6 +3,7 @@
 #include "render3d/meg_data_show_channel_coherence_3d_d3d/DlgMegCxcShow3DStdSet.h"
 
 #include "afxui/DialogTemplate.h"
+#include "afxui/Wnd.h"
 #include "analysis/channel_coherence/SnsCohData.h"
 #include "analysis/channel_coherence/SnsCohFace.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
@@ -25,6 +26,11 @@ CDlgMegCxcShow3DStdSet::CDlgMegCxcShow3DStdSet(CWnd* parent) : CCxcStdSetDialog(
 
 CDlgMegCxcShow3DStdSet::~CDlgMegCxcShow3DStdSet() {
   if (GetSafeHwnd()) DestroyWindow();
+}
+
+BOOL CDlgMegCxcShow3DStdSet::OnInitDialog() {
+  SetIcon(afxui::loadIcon(2000), TRUE);
+  return CCxcStdSetDialog::OnInitDialog();
 }
 
 CStaticCxcLink3D* CDlgMegCxcShow3DStdSet::targetView() const {

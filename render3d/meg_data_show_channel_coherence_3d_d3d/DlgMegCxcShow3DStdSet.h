@@ -40,6 +40,7 @@ class CDlgMegCxcShow3DStdSet : public CCxcStdSetDialog {
   int cohClass = 0;
 
  protected:
+  BOOL OnInitDialog() override;
   int reload() override { return loadSettings(); }
   int store() override { return applySettings(); }
   void repaint() override;

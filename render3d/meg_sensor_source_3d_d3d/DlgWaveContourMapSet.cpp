@@ -310,6 +310,7 @@ void CDlgWaveContourMapSet::OnBnClickedSetTrialRange() { setTrialRange(); }
 void CDlgWaveContourMapSet::OnBnClickedAutofit() { autofit(); }
 
 void CDlgWaveContourMapSet::OnBnClickedRefresh() {
+  if (!refreshDataset()) return;
   repaintWindows();
   refreshOwner();
 }

@@ -46,18 +46,18 @@ bool selectionValid(CMEGDataqv* dataset) {
 
 // ---- shared helpers ----------------------------------------------------------------------------
 
-bool CStatD3DM03SnsOptimize::sensorPosition(CMDChannelqv* channel, int kind, double p[3]) {
+bool CStatD3DM03SnsOptimize::sensorPosition(CMDChannelqv* channel, int kind, double p[3], int eegMeasuringOnly) {
   if (!channel) return false;
   if (kind == 0) {
     CBscMagSnsqv* coil = channel->getMEGCoilqv(0);
     return coil && coil->getCoilPositionD(p[0], p[1], p[2]) != 0;
   }
-  CEEGelectrodeqv* electrode = channel->getEegElectrode(0);
+  CEEGelectrodeqv* electrode = channel->getEegElectrode(eegMeasuringOnly);
   return electrode && electrode->getElectrodePositionD(p[0], p[1], p[2]) != 0;
 }
 
 int CStatD3DM03SnsOptimize::kindPositions(CMEGDataqv* dataset, int kind, std::vector<int>& channels,
-                                         std::vector<double>& xyz) {
+                                         std::vector<double>& xyz, int eegMeasuringOnly) {
   channels.clear();
   xyz.clear();
   CMDTrialqv* trial = dataset ? dataset->getTrialqv(-1) : nullptr;
@@ -68,7 +68,8 @@ int CStatD3DM03SnsOptimize::kindPositions(CMEGDataqv* dataset, int kind, std::ve
   for (int i = 0; i < count; ++i) {
     CMDChannelqv* channel = trial->getChannel(i);
     double p[3];
-    if (!checkMegEegSensorVisibility(channel, i, kind) || !sensorPosition(channel, kind, p)) continue;
+    if (!checkMegEegSensorVisibility(channel, i, kind) || !sensorPosition(channel, kind, p, eegMeasuringOnly))
+      continue;
     channels.push_back(i);
     xyz.insert(xyz.end(), p, p + 3);
   }

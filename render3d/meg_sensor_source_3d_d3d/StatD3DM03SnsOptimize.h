@@ -57,13 +57,16 @@ class CStatD3DM03SnsOptimize : public CStatD3DM03SnsEegProbe {
 
  protected:
   // The position of the channel's first coil (kind 0) or electrode (kind 1); false without one.
-  static bool sensorPosition(CMDChannelqv* channel, int kind, double p[3]);
+  // kind 0: the first coil's position; 1: the electrode's, with eegMeasuringOnly only that of
+  // an EEG measuring channel.
+  static bool sensorPosition(CMDChannelqv* channel, int kind, double p[3], int eegMeasuringOnly = 0);
   // The kind's fitted sphere: its centre, and its smallest extent as the radius; false when it
   // cannot be fitted.
   bool surfaceSphere(CMEGDataqv* dataset, int kind, double centre[3], double& radius);
   // The positions of the channels of the kind that pass the filter and have one, with their
   // channel indices, in channel order.
-  int kindPositions(CMEGDataqv* dataset, int kind, std::vector<int>& channels, std::vector<double>& xyz);
+  int kindPositions(CMEGDataqv* dataset, int kind, std::vector<int>& channels, std::vector<double>& xyz,
+                    int eegMeasuringOnly = 0);
   // Whether the ordered fans take the channel as a centre or a neighbour: every visible one
   // here; the spectral views take only channels with a spectrum.
   virtual bool fanTakesChannel(int channel) const {

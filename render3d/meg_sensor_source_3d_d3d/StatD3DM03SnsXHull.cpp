@@ -214,7 +214,8 @@ int CStatD3DM03SnsXHull::hullInit(CMEGDataqv* dataset, int kind) {
   CSnsCnvxHull4Cntmp& hull = kind == 0 ? m_cnvxHullMeg : m_cnvxHullEeg;
   std::vector<int> channels;
   std::vector<double> xyz;
-  kindPositions(dataset, kind, channels, xyz);
+  // The EEG hull takes measuring electrodes only, unless every channel is asked for.
+  kindPositions(dataset, kind, channels, xyz, kind == 1 && !m_iAllMegChnl ? 1 : 0);
   std::vector<R3> input;
   for (size_t n = 0; n < channels.size(); ++n)
     input.push_back({int32_t(n), float(xyz[3 * n]), float(xyz[3 * n + 1]), float(xyz[3 * n + 2]), channels[n]});
@@ -309,7 +310,8 @@ int CStatD3DM03SnsXHull::hullSelectUpdate(int kind) {
   CSnsCnvxHull4Cntmp& hull = kind == 0 ? m_cnvxHullMeg : m_cnvxHullEeg;
   if (!hull.m_pVtxBuf && hullInit(nullptr, kind) != 1) return 0;
   // A built hull passes: it holds its triangles and the vertices in use, and its colours are
-  // taken anew at the next draw.
+  // taken anew at the next draw. Rebuilding only a missing hull keeps the answer 1 for a built
+  // one, else the contour maps that repaint on this answer would never repaint.
   if (!hull.m_pVtxBuf || !hull.m_pPoints || !hull.m_pTris) return 0;
   if (!m_pMEGData || !m_pTrial || m_pTrial->getTotalChannel() <= 0) return 0;
   INT64 start = 0, end = 0;

@@ -116,11 +116,17 @@ void CDlgSpctmCxCRnd3DStdSet::fillSensors(CSpctmTrlCCDataqv* d) {
   CComboBox* box = GetSafeHwnd() ? comboOf(*this, IDC_SENSOR) : nullptr;
   if (!box) return;
   box->ResetContent();
+  // The reference row's active columns, each entry keeping its column; the entry of the
+  // reference row's own column is selected.
   if (d && d->spctmCC && m_nRefRow >= 0 && m_nRefRow < d->actSnsCount && d->spctmCC[m_nRefRow])
-    for (INT64 c = 0; c < d->cxcSnsCount; ++c)
-      box->AddString(m_pTrial->getChannelName(int(d->spctmCC[m_nRefRow][c].secondChannel)));
-  box->SetCurSel(m_nRefRow);
-  if (box->GetCurSel() >= 0) m_nRefRow = box->GetCurSel();
+    for (INT64 c = 0; c < d->cxcSnsCount; ++c) {
+      const CSpctmChnChnDataqv& cell = d->spctmCC[m_nRefRow][c];
+      if (!cell.selected) continue;
+      const int index = box->AddString(m_pTrial->getChannelName(int(cell.secondChannel)));
+      box->SetItemData(index, DWORD_PTR(c));
+      if (c == m_nRefRow) box->SetCurSel(index);
+    }
+  if (box->GetCurSel() >= 0) m_nRefRow = int(box->GetItemData(box->GetCurSel()));
 }
 
 int CDlgSpctmCxCRnd3DStdSet::loadSettings() {

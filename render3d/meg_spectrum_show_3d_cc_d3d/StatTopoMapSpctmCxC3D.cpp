@@ -486,8 +486,11 @@ int CStatTopoMapSpctmCxC3D::paintFrame(CDC* dc) {
 int CStatTopoMapSpctmCxC3D::preTranslateTopoKey(const MSG* message) {
   if (!message || message->message != WM_KEYDOWN) return 0;
   if (m_iMouseMode != kSpctmMoveMouseMode) return preTranslateMessage(message);
+  updateMEGData();
+  if (!renderer || !renderer->updateMEGData()) return 1;
+  // Without cross spectra in the time window the key is passed on (Escape, Enter, Tab).
   CSpctmTrlCCDataqv* data = windowData();
-  if (!data || data->trialSpctmTimePt <= 0 || data->trialSpctmFreqPt <= 0) return 1;
+  if (!data || data->trialSpctmTimePt <= 0 || data->trialSpctmFreqPt <= 0) return 0;
   if (!spctmkeys::stepSelection(static_cast<UINT>(message->wParam), renderer->m_nSelectTime, renderer->m_nSelectFreq,
                                  stepX, stepY, data->trialSpctmTimePt, data->trialSpctmFreqPt))
     return 1;

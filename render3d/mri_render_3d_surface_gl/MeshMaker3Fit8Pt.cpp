@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <sys/mman.h>
 
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <new>
 
 namespace {
@@ -192,12 +194,12 @@ int CMeshMaker3Fit8Pt::calculateNormals() {
   gridpass::forRanges(INT64(added), 4096, [&](INT64 a, INT64 b) {
     for (INT64 i = a; i < b; ++i) *reinterpret_cast<volatile float*>(&m_pVtxNml[m_addedIds[size_t(i)]][0]) = 0.0f;
   });
-  // Each normal takes its triangles' sums in triangle order. The triangles of slab x reach only
-  // the vertices of planes x and x + 1, so ranges of slabs are summed at once, all but the
+  // Each normal takes its triangles' sums in triangle order. The triangles of slab z reach only
+  // the vertices of planes z and z + 1, so ranges of slabs are summed at once, all but the
   // vertices on each range's first plane; those take their range's first slab after the range
   // before has given them its last one.
   const INT64 slabs = INT64(m_slabTriangles.size()) - 1;
-  const bool inSlabs = slabs >= 1 && m_slabTriangles.back() == m_nTriCount && m_nGridX == slabs + 1;
+  const bool inSlabs = slabs >= 1 && m_slabTriangles.back() == m_nTriCount && m_nGridZ == slabs + 1;
   if (!inSlabs) {
     addNormals(-1, -1, false);
   } else {
@@ -227,9 +229,9 @@ void CMeshMaker3Fit8Pt::addNormals(INT64 first, INT64 end, bool boundaryOnly) {
   const UINT64 t0 = first < 0 ? 0 : m_slabTriangles[size_t(first)];
   const UINT64 t1 = first < 0 ? m_nTriCount : m_slabTriangles[size_t(end)];
   const UINT64 firstEnd = first < 0 ? 0 : m_slabTriangles[size_t(first) + 1];
-  const UINT64 nx = UINT64(m_nGridX);
-  // A y or z edge point of a grid point on plane `first`; the range before sums into it too.
-  const auto shared = [&](UINT64 id) { return first > 0 && id % 3 != 0 && (id / 3) % nx == UINT64(first); };
+  const UINT64 planeSlots = UINT64(m_nGridX) * UINT64(m_nGridY);
+  // An x or y edge point of a grid point on plane z = `first`; the range before sums into it too.
+  const auto shared = [&](UINT64 id) { return first > 0 && id % 3 != 2 && (id / 3) / planeSlots == UINT64(first); };
   for (UINT64 t = t0; t < t1; ++t) {
     const UINT64* id = m_pTriangles[t].pointID;
     const bool inFirstSlab = t < firstEnd;
@@ -254,12 +256,12 @@ int CMeshMaker3Fit8Pt::makeMeshCubeSmooth() {
 
   CProgressqv progress;
   progress.showProgress("Rendering mode 1...");
-  progress.setRange(0, int(nx));
+  progress.setRange(0, int(std::min<INT64>(nz, std::numeric_limits<int>::max())));
 
-  // First pass: the case of every cube, and the triangles they make together.
+  // First pass: the case of every cube, and the triangles each slab z of cubes makes.
   const INT64 cx = std::max<INT64>(nx - 1, 0), cy = std::max<INT64>(ny - 1, 0), cz = std::max<INT64>(nz - 1, 0);
   // Not zeroed first: the scan writes every cube's case, so its pages are touched once, by the
-  // workers, not also by a serial clearing pass.
+  // workers, not also by a serial clearing pass. The cases lie as the grid, z fastest.
   const std::unique_ptr<unsigned char[]> cases(new (std::nothrow) unsigned char[size_t(cx * cy * cz)]);
   if (!cases) return 0;
   static const auto triangles = [] {
@@ -269,11 +271,13 @@ int CMeshMaker3Fit8Pt::makeMeshCubeSmooth() {
   }();
   const unsigned short level = m_nIsoLow;
   const INT64 plane = m_nGridPlane, row = m_nGridZ;
-  // The triangles of each slab x, so that the slabs can be filled apart at their offsets.
-  std::vector<UINT64> slabTriangles(size_t(cx) + 1, 0);
+  // The triangles of each slab z, summed over the ranges of x the workers scan, so that the
+  // slabs can be filled apart at their offsets.
+  std::vector<UINT64> slabTriangles(size_t(cz) + 1, 0);
+  std::mutex slabLock;
   gridpass::forRanges(cx, 4, [&](INT64 x0, INT64 x1) {
+    std::vector<UINT64> here(size_t(cz), 0);
     for (INT64 x = x0; x < x1; ++x) {
-      UINT64 here = 0;
       for (INT64 y = 0; y < cy; ++y) {
         const unsigned short* r0 = m_pGrid + x * plane + y * row;  // corner 0's row
         const unsigned short *r1 = r0 + row, *r2 = r0 + plane + row, *r3 = r0 + plane;
@@ -287,15 +291,16 @@ int CMeshMaker3Fit8Pt::makeMeshCubeSmooth() {
           const int high = face(z + 1);
           const int c = low | (high << 4);
           out[z] = static_cast<unsigned char>(c);
-          here += triangles[size_t(c)];
+          here[size_t(z)] += triangles[size_t(c)];
           low = high;
         }
       }
-      slabTriangles[size_t(x) + 1] = here;
     }
+    const std::lock_guard<std::mutex> hold(slabLock);
+    for (INT64 z = 0; z < cz; ++z) slabTriangles[size_t(z) + 1] += here[size_t(z)];
   });
-  for (INT64 x = 0; x < cx; ++x) slabTriangles[size_t(x) + 1] += slabTriangles[size_t(x)];
-  const UINT64 triCount = slabTriangles[size_t(cx)];
+  for (INT64 z = 0; z < cz; ++z) slabTriangles[size_t(z) + 1] += slabTriangles[size_t(z)];
+  const UINT64 triCount = slabTriangles[size_t(cz)];
   if (triCount > std::numeric_limits<UINT32>::max()) return 0;
 
   m_pPoints = allocArray<POINT3DID>(slots);
@@ -307,29 +312,31 @@ int CMeshMaker3Fit8Pt::makeMeshCubeSmooth() {
     return 0;
   }
 
-  // Second pass: the edge points each cube owns, then its triangles. The slabs go in ranges
-  // over the workers: every edge point has a slot of its own and every slab its triangles'
-  // offset, and the ranges' lists of added slots are joined in slab order, so the mesh is the
-  // one a single walk makes. The calling thread moves the progress window.
-  const int parts = int(std::max<INT64>(1, std::min<INT64>(gridpass::workerCount(), cx / 4)));
+  // Second pass, z slowest, then y, then x: the edge points each cube owns, then its triangles.
+  // The slabs z go in ranges over the workers: every edge point has a slot of its own and every
+  // slab its triangles' offset, and the ranges' lists of added slots are joined in slab order, so
+  // the mesh is the one a single walk makes. The calling thread moves the progress window to the
+  // number of slabs begun.
+  const int parts = int(std::max<INT64>(1, std::min<INT64>(gridpass::workerCount(), cz / 4)));
   std::vector<std::vector<UINT64>> partIds(static_cast<size_t>(parts));
   const std::vector<INT64> bounds = balancedBounds(slabTriangles, parts);
+  std::atomic<INT64> begun{0};
   gridpass::forRanges(parts, 1, [&](INT64 p0, INT64 p1) {
     for (INT64 part = p0; part < p1; ++part) {
-      const INT64 x0 = bounds[size_t(part)], x1 = bounds[size_t(part) + 1];
+      const INT64 z0 = bounds[size_t(part)], z1 = bounds[size_t(part) + 1];
       std::vector<UINT64>& ids = partIds[size_t(part)];
-      TRIANGLE* tris = m_pTriangles ? m_pTriangles + slabTriangles[size_t(x0)] : nullptr;
-      for (INT64 x = x0; x < x1; ++x) {
-        if (part == 0) progress.setPosition(int(std::min<INT64>((x - x0 + 1) * cx / (x1 - x0), cx - 1)));
-        const int lastX = x == cx - 1 ? 1 : 0;
+      TRIANGLE* tris = m_pTriangles ? m_pTriangles + slabTriangles[size_t(z0)] : nullptr;
+      for (INT64 z = z0; z < z1; ++z) {
+        const INT64 started = ++begun;
+        if (part == 0) progress.setPosition(int(std::min<INT64>(started, cz)));
+        const int lastZ = z == cz - 1 ? 4 : 0;
         for (INT64 y = 0; y < cy; ++y) {
-          const int lastXY = lastX | (y == cy - 1 ? 2 : 0);
-          const unsigned char* in = cases.get() + (x * cy + y) * cz;
-          for (INT64 z = 0; z < cz; ++z) {
-            const int c = in[z];
+          const int lastYZ = lastZ | (y == cy - 1 ? 2 : 0);
+          for (INT64 x = 0; x < cx; ++x) {
+            const int c = cases[size_t((x * cy + y) * cz + z)];
             const int edges = CSRBasic::mc256EdgTab[c];
             if (!edges) continue;
-            const int last = lastXY | (z == cz - 1 ? 4 : 0);
+            const int last = lastYZ | (x == cx - 1 ? 1 : 0);
             for (int e = 0; e < 12; ++e)
               if ((edges & (1 << e)) && (kEdgeOwner[e] & ~last) == 0) {
                 const POINT3DID point = calculateIntersection(x, y, z, e);

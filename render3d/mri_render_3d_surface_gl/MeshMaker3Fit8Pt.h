@@ -69,7 +69,7 @@ class CMeshMaker3Fit8Pt : public CMeshMaker2process {
   void addNormals(INT64 first, INT64 end, bool boundaryOnly);
 
   std::vector<UINT64> m_addedIds;  // the slots that hold a point, in the order added
-  // The index of the first triangle of each slab x of cubes (and the count at the end), as
+  // The index of the first triangle of each slab z of cubes (and the count at the end), as
   // makeMeshCubeSmooth lays them out; empty when the triangles are not known to be in slabs.
   std::vector<UINT64> m_slabTriangles;
 };

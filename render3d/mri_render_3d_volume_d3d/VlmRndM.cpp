@@ -241,7 +241,7 @@ int CVlmRndM02Normal::nml4Pts(INT64 x, INT64 y, INT64 z, INT64 slice, double* ou
   const INT64 centre = x * slice + y * anaData->dimZ + z;
   INT64 low = 0;
   anaData->getVisibleRange3D(&low, nullptr);
-  const double term = double(std::llabs(boundaryValue)) * normalScale();
+  const double term = double(std::llabs(anaData->boundaryValue3D)) * normalScale();
   for (int a = 0; a < 3; ++a) {
     const bool below = (w[centre - stride[a]] & kGrey) < low || (w[centre + stride[a]] & kGrey) < low;
     if (below) out[a] += term;

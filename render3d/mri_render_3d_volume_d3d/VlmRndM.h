@@ -89,9 +89,6 @@ class CVlmRndM {
   CShowD3DSelectqv selectBox;
   C3DPickqv* pick = nullptr;  // the volume's own
   C3DSelectqv* selection = nullptr;  // the volume's own
-  // The boundary term of nml4Pts (its absolute value is used). The volume keeps no such
-  // value; the owner may set it.
-  INT64 boundaryValue = 0;
 };
 
 class CVlmRndM01Vertex : public CVlmRndM {
@@ -121,7 +118,7 @@ class CVlmRndM02Normal : public CVlmRndM01Vertex {
   // Mode 0 the fixed normal, 1 the given normal, 2 the gradient normal; null otherwise. The
   // gradient of a voxel on the cube's faces counts the neighbours outside as grey 0.
   double* getD3DNmal4Pt(INT64 x, INT64 y, INT64 z, double* given);
-  // nmlFast plus, per axis, |boundaryValue| * s when a neighbour on that axis lies below the
+  // nmlFast plus, per axis, |volume boundary value| * s when a neighbour on that axis lies below the
   // grey window's low limit. 1.
   int nml4Pts(INT64 x, INT64 y, INT64 z, INT64 slice, double* out);
   // The fifteen differences as getNeighbGradientV4Nml, then divided by the voxel sizes and

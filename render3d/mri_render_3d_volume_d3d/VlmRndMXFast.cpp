@@ -237,7 +237,8 @@ int CVlmRndMXFast02Select::shell(Shell kind, bool lightMarks) {
   }
   Grid g;
   if (!readGrid(g)) return 0;
-  if (kind == Shell::Sam && !sourceOrRefuse()) return 0;
+  // Without a source image the merged shell draws nothing (each sample's merge refuses) and
+  // still ends with 1; only the source-image scans say "No SAM data available".
   selectMaterial.initMaterialColorDAS(selection->m_clrNonSelect);
   engine->setMaterial(&selectMaterial);
   INT64 xl, xh, yl, yh, zl, zh;

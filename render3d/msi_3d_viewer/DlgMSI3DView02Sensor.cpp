@@ -62,16 +62,8 @@ BEGIN_MESSAGE_MAP(CDlgMSI3DView02EEG, CDlgMSI3DView01Basic)
                    &CDlgMSI3DView02EEG::OnNoActionRange)
 END_MESSAGE_MAP()
 
-void CDlgMSI3DView02EEG::DoDataExchange(CDataExchange* pDX) {
-  CDlgMSI3DView01Basic::DoDataExchange(pDX);
-  // The electrode box is the current dataset's show-electrodes switch, exchanged only while
-  // there is a dataset (as the sensor box).
-  if (CMEGDataqv* data = m_view.m_pMEGData) {
-    CDatasetDisplay display = data->getDisplaySettings();
-    DDX_Check(pDX, IDC_SHOW_ELCT, display.electrodes.showElectrodes);
-    if (pDX->m_bSaveAndValidate) data->setDisplaySettings(display);
-  }
-}
+// The "Elct" box is bound to no switch: choosing it reads and shows the boxes and redraws.
+void CDlgMSI3DView02EEG::DoDataExchange(CDataExchange* pDX) { CDlgMSI3DView01Basic::DoDataExchange(pDX); }
 
 void CDlgMSI3DView02EEG::OnDestroy() {
   if (m_view.GetSafeHwnd()) m_view.unregisterViewers();
@@ -170,13 +162,10 @@ BEGIN_MESSAGE_MAP(CDlgMSI3DView02MEG, CDlgMSI3DView02EEG)
 END_MESSAGE_MAP()
 
 void CDlgMSI3DView02MEG::OnShowSensors() {
-  // The item is checked from the dataset's show-sensors switch: choosing it turns the switch
-  // over (reading the "Sns" box alone changed nothing).
+  // As the "Elct" box: the boxes are read (the "Sns" box writes the dataset's show-sensors
+  // switch), the dataset refreshed, the boxes shown again and the view redrawn.
   readControls();
-  if (!refreshTrial() || !m_view.m_pMEGData) return;
-  CDatasetDisplay display = m_view.m_pMEGData->getDisplaySettings();
-  display.sensors.showSensors = display.sensors.showSensors ? 0 : 1;
-  m_view.m_pMEGData->setDisplaySettings(display);
+  if (!refreshTrial()) return;
   showValues();
   redraw(TRUE);
 }

@@ -194,9 +194,8 @@ class CStaticMSI3DView03MEG : public CStaticMSI3DView03EEG {
   // The MEG sensors when there is a dataset with a current trial and a selection; 1 then.
   int rendSensor3D();
 
-  // Command 2608: the owner window's controls stored, the dataset's show-sensors switch turned
-  // over, the window's controls shown again and the view redrawn; "No MEG data!?" without a
-  // dataset.
+  // Command 2608: the owner window's controls stored (its "Sns" box is the dataset's
+  // show-sensors switch), shown again and the view redrawn; "No MEG data!?" without a dataset.
   void OnViewShowsensors();
   // Commands 2634 (mode 407), 2636 (mode 406), 2673 (all coils), 2672 (reference sensors).
   void OnZqw3dSensorsize();

@@ -175,8 +175,7 @@ int CDrawIcaWave02Overlay::drawOverlay_AllInfo(CDC* dc, CRect rect) {
     const double values[4] = {rms, mx, mean, mn};
     int w = 0;
     for (int i = 0; i < 4; ++i) {
-      // Components have no unit.
-      texts[i] = wave2d::valueText(values[i], CString());
+      texts[i].Format("%0.1f fT", values[i]);
       w = std::max(w, static_cast<int>(dc->GetTextExtent(texts[i]).cx));
     }
     const INT64 h = dc->GetTextExtent(texts[3]).cy;
@@ -212,12 +211,11 @@ int CDrawIcaWave03Column::_drawColumnDataValues(CDC* dc, CRect rect) {
   if (!dc || !data) return 0;
   if (!showValues) return 1;
   if (valueWidth <= 36) valueWidth = 40;
-  // Each row shows its own component at the selection's first sample (one value for every row
-  // would stand beside traces it does not belong to).
-  const std::vector<int> drawn = drawnComponents();
+  // One row for every component, shown or not, each with the data's value at the selection.
+  const CString text = valueText(data->getValue(-1, -1));
   writeRowTexts(
-      dc, rect, static_cast<int>(drawn.size()), true, [&](int r) { return valueText(data->getValue(drawn[r], -1)); },
-      [&](int r) { return drawn[r] == data->currentComponent; });
+      dc, rect, data->getTotalComponent(), true, [&](int) { return text; },
+      [&](int r) { return r == data->currentComponent; });
   return 1;
 }
 

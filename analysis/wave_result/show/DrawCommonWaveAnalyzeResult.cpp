@@ -82,7 +82,8 @@ CString CDrawCommonWaveAnalyzeResult::seriesUnit(int index) const {
 
 int CDrawCommonWaveAnalyzeResult::columnRows() const { return curTrial->getTotalChannel(); }
 
-int CDrawCommonWaveAnalyzeResult::baselineRows() const { return static_cast<int>(drawnChannels().size()); }
+// One baseline per visible channel of the dataset, whether or not it holds a result to draw.
+int CDrawCommonWaveAnalyzeResult::baselineRows() const { return curData ? curData->getTotalChnl_Visible(true) : 0; }
 
 double CDrawCommonWaveAnalyzeResult::zoom() const {
   const double f = curData ? curData->getWaveResults()->getZoom(resultKind) : 1.0;

@@ -2,6 +2,9 @@
 
 #include "afxui/Keyboard.h"
 #include "display/cc_spectrum/tests/SpctmCCFixture.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -349,6 +352,43 @@ TEST(SpctmCCMapControl, PaintWritesFailuresIntoThePicture) {
     EXPECT_EQ(s.map.getCurrentClassData(), nullptr);
     s.spectra.base.data->setProcessing(0);
   }
+  EXPECT_TRUE(boxes.texts().empty());
+}
+
+// Memory running out while the labels are written: the map says "Draw sensor error !" in its
+// picture (no box) and the paint goes on.
+TEST(SpctmCCMapControl, AnExceptionWhileWritingLabelsIsShownInThePicture) {
+  testsupport::MessageBoxRecorder boxes;
+  MapSetup s(0, cxctest::defaultRule);
+  s.showLabel = 1;
+  const CString name("MLC05 of a length no other text has");
+  s.spectra.base.trial()->getChannel(3)->setChannelName(name, false);
+  {
+    testsupport::ThrowingAllocation fail(sizeof(char16_t) * static_cast<size_t>(name.GetLength() + 1));
+    EXPECT_EQ(s.paint(), 1);
+    EXPECT_TRUE(fail.happened());
+  }
+  EXPECT_EQ(s.map.lastMapError(), CString("Draw sensor error !"));
+  EXPECT_TRUE(boxes.texts().empty());
+  EXPECT_EQ(s.paint(), 1);
+  EXPECT_TRUE(s.map.lastMapError().IsEmpty());
+}
+
+// Memory running out while the head outline builds its grid: "Draw sensor error !" in the
+// picture, and the outline gives 0.
+TEST(SpctmCCMapControl, AnExceptionWhileDrawingTheHeadOutlineIsShown) {
+  testsupport::MessageBoxRecorder boxes;
+  MapSetup s(2, cxctest::defaultRule);
+  s.map.showHeadShape = 1;
+  ASSERT_TRUE(s.map.checkCurrentTrial());
+  Canvas canvas(400, 300);
+  {
+    // The grid's sensor cells: one int for each of the kSide x kSide sensors.
+    testsupport::ThrowingAllocation fail(kSide * kSide * sizeof(int));
+    EXPECT_EQ(s.map.drawHeadOutline(&canvas.dc), 0);
+    EXPECT_TRUE(fail.happened());
+  }
+  EXPECT_EQ(s.map.lastMapError(), CString("Draw sensor error !"));
   EXPECT_TRUE(boxes.texts().empty());
 }
 

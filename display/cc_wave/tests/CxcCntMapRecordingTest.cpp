@@ -38,15 +38,20 @@ void addCxcData(CArrayMEDataSetqv& list) {
   d->setSelect(0, 1);
 }
 
-// Lays the plane out as the map's window does when it opens, then paints every mode.
-void paintEveryMode(CArrayMEDataSetqv& list) {
+// With `hostLaysOut` the plane is laid out as the map's window does when it opens; without it
+// the map only takes the trial (one that became current after the host laid its plane out) and
+// the first paint lays the plane out. Then every mode is painted.
+void paintEveryMode(CArrayMEDataSetqv& list, bool hostLaysOut = true) {
   CStatMEGCClCntMap map;
   map.dataSets = &list;
-  {
+  if (hostLaysOut) {
     testsupport::MessageBoxRecorder setup(IDNO);
     ASSERT_EQ(map.checkCurrentTrial(), 1);
+  } else {
+    map.dataSet = list.getSessionData(-1);
+    map.trial = map.dataSet->getTrialqv(-1);
   }
-  ASSERT_TRUE(map.trial->isMegSnsr2dPlaneDone());
+  ASSERT_EQ(map.trial->isMegSnsr2dPlaneDone(), hostLaysOut);
   testsupport::MessageBoxRecorder boxes;
   CDC screen;
   screen.CreateCompatibleDC(nullptr);
@@ -62,6 +67,7 @@ void paintEveryMode(CArrayMEDataSetqv& list) {
       EXPECT_GT(map.linkCount, 0);
     }
   }
+  EXPECT_TRUE(map.trial->isMegSnsr2dPlaneDone());
   EXPECT_GT(map.grid.sensorCount, 100);
   EXPECT_GT(map.grid.maxAbs, 0.0);
   EXPECT_TRUE(map.contourLines.hasContourLines());
@@ -88,6 +94,29 @@ TEST(CxcCntMapRecording, CtfRecording) {
   data->openTrial(0);
   addCxcData(list);
   paintEveryMode(list);
+}
+
+// A trial whose plane the host has not laid out: the paint lays it out, without a message box.
+TEST(CxcCntMapRecording, APaintLaysOutAPlaneTheHostHasNot) {
+  SORAVEX_REQUIRE_TESTDATA(root);
+  testsupport::TempDir work;
+  CDocument doc;
+  doc.SetPathName(work.file("Session.meg"), false);
+  CArrayMEDataSetqv list;
+  auto* data = new CMEGDataqv();
+  CCtfDatasetReader reader;
+  reader.setDocument(&doc);
+  const CString meg4((root + "/ctf/somMDYO-18av.ds/somMDYO-18av.meg4").c_str());
+  {
+    testsupport::MessageBoxRecorder reading(IDNO);
+    ASSERT_EQ(reader.readCtfDataset(meg4, data, nullptr), 1);
+    reader.readAllTrials(meg4);
+  }
+  list.addNewData(data);
+  list.setCurrentSession(0);
+  data->openTrial(0);
+  addCxcData(list);
+  paintEveryMode(list, false);
 }
 
 TEST(CxcCntMapRecording, BtiRecording) {

@@ -10,6 +10,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/cc_wave/tests/data/CxcFieldGoldens.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +178,35 @@ TEST(CxcCntMapField, ATickTakesEachSensorsWindowMeanOnce) {
   EXPECT_EQ(map.grid.sensorMax, 3.5);
 }
 
+// A cell entry without a channel (below 0) has no mean and is never looked up; the others are
+// asked once each.
+TEST(CxcCntMapField, CellEntriesWithoutAChannelAreSkipped) {
+  CDataGridRect grid;
+  ASSERT_NE(grid.initDataGridRect(2, 1), nullptr);
+  auto fill = [](GridCellWeights& cell, std::vector<int> channels) {
+    cell.count = static_cast<int>(channels.size());
+    cell.channels = new int[channels.size()];
+    cell.weights = new double[channels.size()];
+    for (size_t q = 0; q < channels.size(); ++q) {
+      cell.channels[q] = channels[q];
+      cell.weights[q] = 1.0 / static_cast<double>(channels.size());
+    }
+  };
+  fill(grid.cellWeights[0][0], {-1, 2});
+  fill(grid.cellWeights[1][0], {1, -7, 2});
+  std::vector<int> asked;
+  const auto means = CStatCxcCntMapCommon::cellEntryMeans(grid, [&](int c, double& mean) {
+    asked.push_back(c);
+    mean = 10.0 * c;
+    return true;
+  });
+  EXPECT_EQ(asked, (std::vector<int>{2, 1}));
+  ASSERT_EQ(means.size(), 3u);
+  EXPECT_FALSE(means[0].has_value());
+  EXPECT_EQ(means[1], 10.0);
+  EXPECT_EQ(means[2], 20.0);
+}
+
 TEST(CxcCntMapField, SpacingOfSharedSites) {
   const double big = std::sqrt(DBL_MAX) * 1.6;
   struct Case {
@@ -330,6 +360,59 @@ TEST(CxcCntMapLinks, AnimationTicksDrawTheLinksOfStillPictures) {
   }
   EXPECT_GT(animated.animationMeans.carriedSteps(), 0);
   EXPECT_GT(counts.size(), 2u);  // the window really moved through other links
+}
+
+// Memory running out while the links are drawn: the map says "Draw sensor error !" in its
+// picture and the rest of the picture is still drawn.
+TEST(CxcCntMapLinks, AnExceptionWhileDrawingLinksIsShownInThePicture) {
+  // Eleven channels, so that the window sums' first table (11 x 11 entries of 8 bytes) is an
+  // allocation of a size nothing else in the paint asks for.
+  std::vector<Site> ring;
+  for (int i = 0; i < 11; ++i) ring.push_back({50 + 40 * std::cos(i * 0.5712), 50 + 40 * std::sin(i * 0.5712)});
+  MapData d(ring, [](int r, int c) { return (c - r) / 8.0; });
+  CStatMEGCClCntMap map;
+  map.dataSets = &d.list;
+  ASSERT_EQ(map.checkCurrentTrial(), 1);
+  map.linkStyle = 1;
+  map.linkThreshold = 0.0;
+  map.animating = 1;
+  testsupport::MessageBoxRecorder boxes;
+  Target screen(400, 400);
+  {
+    testsupport::ThrowingAllocation fail(11 * 11 * sizeof(double));
+    EXPECT_EQ(map.drawToMemory(&screen.dc, CRect(0, 0, 400, 400)), 1);
+    EXPECT_TRUE(fail.happened());
+  }
+  EXPECT_EQ(map.lastMapError(), CString("Draw sensor error !"));
+  EXPECT_TRUE(boxes.texts().empty());
+  // With memory back the next paint draws the links.
+  map.releaseMemory();
+  ASSERT_EQ(map.drawToMemory(&screen.dc, CRect(0, 0, 400, 400)), 1);
+  EXPECT_TRUE(map.lastMapError().IsEmpty());
+  EXPECT_GT(map.linkCount, 0);
+}
+
+// Memory running out while the head outline builds its grid: "Draw sensor error !" in the
+// picture, and the outline gives 0.
+TEST(CxcCntMapField, AnExceptionWhileDrawingTheHeadOutlineIsShown) {
+  // 37 sensors, so that the sensor table of the grid (37 ints) is an allocation of a size
+  // nothing else asks for first.
+  std::vector<Site> sites;
+  for (int i = 0; i < 37; ++i) sites.push_back({10.0 * (i % 7), 10.0 * (i / 7)});
+  MapData d(sites, [](int r, int c) { return r == 0 ? c : 0.0; });
+  CStatMEGCClCntMap map;
+  map.dataSets = &d.list;
+  ASSERT_EQ(map.checkCurrentTrial(), 1);
+  map.showHeadShape = 1;
+  testsupport::MessageBoxRecorder boxes;
+  Target screen(300, 300);
+  {
+    testsupport::ThrowingAllocation fail(37 * sizeof(int));
+    EXPECT_EQ(map.drawHeadShape(&screen.dc), 0);
+    EXPECT_TRUE(fail.happened());
+  }
+  EXPECT_EQ(map.lastMapError(), CString("Draw sensor error !"));
+  EXPECT_TRUE(boxes.texts().empty());
 }
 
 TEST(CxcCntMapLinks, PickingAndReport) {

@@ -158,6 +158,18 @@ TEST_F(Viewers, DragAndScales) {
   EXPECT_TRUE(boxes.texts().empty()) << (boxes.texts().empty() ? std::string() : boxes.texts()[0].toUtf8());
 }
 
+// Once the drawer has no data, its setter gives 0 and so does the dialog's first sample (the
+// drawer's old first sample is not kept).
+TEST_F(Viewers, WithoutDataTheFirstSampleBecomesZero) {
+  ASSERT_EQ(face.showDlgCxcRowColumnAct(&d.list, nullptr), 1);
+  CDlgCxcRowColumn2DViewer& a = *face.rowColumnDlgs[0];
+  a.drawer->dataSets = nullptr;
+  a.drawer->megData = nullptr;
+  a.drawer->beginSample = 40;
+  testsupport::typeInto(a, D::IDC_START_ID, CString("25"));
+  EXPECT_EQ(a.firstSample, 0);
+}
+
 TEST_F(Viewers, WindowsWithoutDataPaintQuietly) {
   CxcData empty({"A"});
   ASSERT_EQ(face.showDlgCxcRowColumnRst(&empty.list, nullptr), 1);

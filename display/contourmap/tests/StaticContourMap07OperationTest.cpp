@@ -2,6 +2,7 @@
 #include "display/contourmap/StaticContourMap07Operation.h"
 
 #include "display/contourmap/tests/MapFixture.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,30 @@ TEST(StaticContourMap07Operation, PicksSwitchSelectionAndVisibilityWhenAsked) {
   // A miss switches nothing.
   EXPECT_EQ(p.map.pickSensor(CPoint(150, 150), false, true, true), 0);
   EXPECT_FALSE(d.isSelectChnl4Alltrials(3));
+}
+
+// Memory running out while the pick takes the channel's name: the map says so and the pick
+// ends with 0.
+TEST(StaticContourMap07Operation, AnExceptionWhilePickingIsShownAndGivesZero) {
+  const CString name("S003 of a length no other text has");
+  std::vector<maptest::Sensor> sensors = five();
+  sensors[3].name = name;
+  MapData data(sensors);
+  CStaticContourMapqv map;
+  maptest::Screen screen;
+  maptest::bind(map, data, 240, 240);
+  map.sensorRadius = 4;
+  ASSERT_EQ(map.rebuildMap(), 1);
+  ASSERT_EQ(map.renderMap(&screen.dc), 1);
+  testsupport::MessageBoxRecorder boxes;
+  const size_t bytes = sizeof(char16_t) * static_cast<size_t>(name.GetLength() + 1);
+  {
+    testsupport::ThrowingAllocation fail(bytes);
+    EXPECT_EQ(map.pickSensor(CPoint(180, 180), false, false, false), 0);
+    EXPECT_TRUE(fail.happened());
+  }
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), CString("Draw sensor error !"));
 }
 
 TEST(StaticContourMap07Operation, WithoutSensorMarksClicksChangeNothing) {

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <functional>
 
 namespace {
@@ -136,6 +138,20 @@ TEST(MultiFreqFacade, OneViewerLaidOutOnce) {
   EXPECT_EQ(face.multiFreqViewer, first);
   EXPECT_EQ(first->waveDisplay.drawer.waveX, 77);
   EXPECT_TRUE(first->IsWindowVisible());
+}
+
+// The frequency-scale spin steps the typed scale: 3.0 then -1 gives 6.0, +1 halves it.
+TEST(MultiFreqViewer, TheScaleSpinStepsTheTypedScale) {
+  CDlgMultiFreqDataViewer v;
+  ASSERT_TRUE(v.Create(CDlgMultiFreqDataViewer::IDD, nullptr));
+  v.waveDisplay.drawer.entries = {entryOf(30, 1.0, "a")};
+  v.updateViewer();
+  for (const auto& [delta, want] : {std::pair{-1, 6.0}, std::pair{1, 1.5}}) {
+    testsupport::typeInto(v, CDlgMultiFreqDataViewer::IDC_TIME_SCALE, CString("3.0"));
+    v.stepTimeScale(delta);
+    EXPECT_EQ(v.waveDisplay.drawer.freqScale, want) << delta;
+    EXPECT_EQ(v.timeScale, want) << delta;
+  }
 }
 
 TEST(MultiFreqViewer, ItsMenuBarIsItsOwn) {

@@ -87,9 +87,48 @@ TEST(MultiWaveViewer, SpinsAndFieldsKeepUsableValues) {
   v.dlg.applyControls();
   EXPECT_EQ(v.dlg.waveDisplay.drawer.ampScale, 0.25);
   // Halving stops at the lower bound.
-  v.dlg.waveDisplay.drawer.ampScale = 1e-6;
+  testsupport::typeInto(v.dlg, CDlgMultiWaveViewer::IDC_AMP_SCALE, "1e-6");
   v.dlg.stepAmpScale(1);
   EXPECT_EQ(v.dlg.waveDisplay.drawer.ampScale, 1e-6);
+  // A typed scale is the one the spin steps: 3.0 then a step of -1 gives 6.0 in the field and
+  // the drawer; +1 halves what was typed.
+  struct Step {
+    int id;
+    const char* typed;
+    int delta;
+    double want;
+  } steps[] = {{CDlgMultiWaveViewer::IDC_TIME_SCALE, "3.0", -1, 6.0},
+               {CDlgMultiWaveViewer::IDC_TIME_SCALE, "3.0", 1, 1.5},
+               {CDlgMultiWaveViewer::IDC_AMP_SCALE, "3.0", -1, 6.0},
+               {CDlgMultiWaveViewer::IDC_AMP_SCALE, "0.5", 1, 0.25}};
+  for (const Step& k : steps) {
+    SCOPED_TRACE(testing::Message() << k.id << " " << k.typed << " " << k.delta);
+    testsupport::typeInto(v.dlg, k.id, k.typed);
+    const bool time = k.id == CDlgMultiWaveViewer::IDC_TIME_SCALE;
+    if (time)
+      v.dlg.stepTimeScale(k.delta);
+    else
+      v.dlg.stepAmpScale(k.delta);
+    EXPECT_EQ(time ? v.dlg.waveDisplay.drawer.timeScale : v.dlg.waveDisplay.drawer.ampScale, k.want);
+    EXPECT_EQ(time ? v.dlg.timeScale : v.dlg.ampScale, k.want);
+  }
+}
+
+// "Move Forward" in the menu starts the forward movie, also while one runs; the "Forward"
+// button is the one that stops a running movie.
+TEST(MultiWaveViewer, TheMoveForwardCommandStartsTheMovieWhateverRuns) {
+  Viewer v;
+  v.epoch.waves = {waveOf(std::vector<double>(500), "a")};
+  v.dlg.ShowWindow(SW_SHOW);
+  v.dlg.onMoveBackward();
+  ASSERT_EQ(v.dlg.waveDisplay.moving, 1);
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(v.dlg, CDlgMultiWaveViewer::ID_MOVE_FORWARD));
+  EXPECT_EQ(v.dlg.waveDisplay.moving, 1);
+  EXPECT_EQ(v.dlg.waveDisplay.movieTimer, static_cast<INT64>(CDlgMultiWaveViewer::kForwardTimer));
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(v.dlg, CDlgMultiWaveViewer::ID_MOVE_FORWARD));
+  EXPECT_EQ(v.dlg.waveDisplay.moving, 1);
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(v.dlg, CDlgMultiWaveViewer::ID_STOP_MOVING));
+  EXPECT_EQ(v.dlg.waveDisplay.moving, 0);
 }
 
 TEST(MultiWaveViewer, MovieStepsWithinTheData) {

@@ -275,4 +275,10 @@ TEST(AtmDta2DRnd01Pmt, SpinHintIsDrawnOnlyWhenShown) {
   for (int y = 0; y < 40; ++y)
     for (int x = 0; x < 300; ++x) lit += canvas.dc.GetPixel(x, y) != RGB(0, 0, 0);
   EXPECT_GT(lit, 50);
+  // Without a volume nothing is written and the answer is 0.
+  rendtest::Canvas empty(300, 40, RGB(0, 0, 0));
+  r.attachAnaData(nullptr);
+  EXPECT_EQ(r.drawImgSpinInfo(empty.dc.GetSafeHdc(), 2, 2, 10), 0);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 300; ++x) ASSERT_EQ(empty.dc.GetPixel(x, y), RGB(0, 0, 0));
 }

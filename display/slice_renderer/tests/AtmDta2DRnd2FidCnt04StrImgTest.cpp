@@ -221,6 +221,38 @@ TEST(AtmDta2DRnd2FidCnt04StrImg, ASmoothSliceIsScaledAgainWhenItsColoursChangeIn
   }
 }
 
+// A draw with nothing changed takes the smooth picture kept from the last one; a change of the
+// colours (window, voxel) or of the slice scales it once more.
+TEST(AtmDta2DRnd2FidCnt04StrImg, ASmoothSliceIsScaledOnceUntilItsColoursChange) {
+  auto v = makeVolume(5, 3, 2, [](int x, int y, int) { return WORD(10 * (x + 5 * y) + 5); });
+  v->showMin2D = 0, v->showMax2D = 256, v->brightness2D = 0, v->contrast2D = 1.0;
+  v->lftPstBtmMm.setSphere(0, 0, 0, 0);
+  CAtmDta2DRnd2FidCnt04StrImg r;
+  r.attachAnaData(v.get());
+  r.highQualityScaling = 1;
+  r.zoomCoronal = 3;
+  r.imgLeft[1] = 4, r.imgTop[1] = 20;
+  Canvas canvas(40, 30);
+  const CBitmapHighQualityDrawqv& drawer = r.drawers[1];
+  ASSERT_GE(r.drawFidCntMriCoronal(&canvas.dc), 0);
+  ASSERT_EQ(drawer.rescaleCount(), 1);
+  for (int again = 0; again < 3; ++again) ASSERT_GE(r.drawFidCntMriCoronal(&canvas.dc), 0);
+  EXPECT_EQ(drawer.rescaleCount(), 1) << "nothing changed";
+  ASSERT_EQ(r.prepare2DisplayCoronal(-1), 1);
+  ASSERT_GE(r.drawFidCntMriCoronal(&canvas.dc), 0);
+  EXPECT_EQ(drawer.rescaleCount(), 1) << "composed again, same colours";
+  v->showMin2D = 60, v->showMax2D = 120;
+  ASSERT_GE(r.drawFidCntMriCoronal(&canvas.dc), 0);
+  ASSERT_GE(r.drawFidCntMriCoronal(&canvas.dc), 0);
+  EXPECT_EQ(drawer.rescaleCount(), 2) << "window";
+  v->voxels[static_cast<size_t>(v->planeZ)] ^= 0x40;  // voxel (0, 0) of the coronal slice
+  ASSERT_GE(r.drawFidCntMriCoronal(&canvas.dc), 0);
+  EXPECT_EQ(drawer.rescaleCount(), 3) << "voxel";
+  ASSERT_EQ(r.prepare2DisplayCoronal(static_cast<int>(1 - v->planeZ)), 1);
+  ASSERT_GE(r.drawFidCntMriCoronal(&canvas.dc), 0);
+  EXPECT_EQ(drawer.rescaleCount(), 4) << "slice";
+}
+
 TEST(AtmDta2DRnd2FidCnt04StrImg, AWrongPaintPlaneIsRefusedBeforeItIsStoredAndShowsNoBox) {
   Messages messages;
   auto v = goldenVolume();

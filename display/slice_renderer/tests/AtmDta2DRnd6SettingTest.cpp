@@ -163,5 +163,16 @@ TEST(AtmDta2DRnd6Setting, TheSettingsWindowOutlivesAViewerThatClosesFirst) {
   // must work either way.
   EXPECT_EQ(r->showAnaData2DRndSetDlg(nullptr), 1);
   EXPECT_TRUE(r->settingsWindow()->IsWindowVisible());
+  // Once its window is gone, the next show makes it again under the new viewer.
+  CDlgAnaDat2DSetqv* window = r->settingsWindow();
+  window->DestroyWindow();
+  ASSERT_FALSE(::IsWindow(window->GetSafeHwnd()));
+  CDlgShowParameters next;
+  ASSERT_TRUE(next.Create(CDlgShowParameters::IDD, nullptr));
+  EXPECT_EQ(r->showAnaData2DRndSetDlg(&next), 1);
+  EXPECT_EQ(r->settingsWindow(), window);
+  EXPECT_TRUE(::IsWindow(window->GetSafeHwnd()));
+  EXPECT_TRUE(window->IsWindowVisible());
+  EXPECT_EQ(window->GetParent(), &next);
   r.reset();
 }

@@ -117,6 +117,11 @@ TEST(VirtSpctmDrawBars, LabelsStandAtTheirValues) {
       // selectHigh 0 divides nothing: both low labels go to the zero place, the negative one
       // written last.
       {"high 0", 1, 0.5, 0.0, {{0.0, 47, 12}, {-0.5, 47, 240 - 12 * 10}, {-0.0, 47, 240}}},
+      // A low above the high stands where its ratio puts it, beyond the bar's end.
+      // (1.05 x 228 = 239.4 gives y 1; the negative label of 1.1 sits 11 blocks below the top
+      // of the lower half, at 252.)
+      {"low over high", 0, 1.05, 1.0, {{1.0, 47, 12}, {1.05, 47, 1}}},
+      {"low over high, two-sided", 1, 1.1, 1.0, {{1.0, 47, 12}, {-1.1, 47, 252}}},
   };
   for (const Case& c : cases) {
     Bound b;

@@ -610,6 +610,24 @@ TEST(CtfReaderFace, CheckGivesOneTrialWithTheRecordOfAllAndTheMarkers) {
   EXPECT_EQ(face.checkCTFMEGData(CString(rec.base + "res4"), nullptr), 0);
 }
 
+// The header read needs no sample file: a dataset whose .meg4 file is missing gives its record
+// and its prepared trials.
+TEST(CtfReaderFace, TheHeaderReadNeedsNoSampleFile) {
+  Resource res = threeChannels();
+  res.trials = 4;
+  Recording rec(res);
+  std::filesystem::remove(rec.base + "meg4");
+  BoundDocument bound;
+  testsupport::MessageBoxRecorder boxes;
+  CMEGDataqv dataset;
+  ASSERT_EQ(dataset.setDocument(&bound.doc, true), 1);
+  CMEGReaderFaceqv face;
+  ASSERT_EQ(face.readCTFMEGDataInfo(CString(rec.base + "res4"), &dataset), 1) << shown(boxes);
+  EXPECT_EQ(dataset.getMEGRecordInfoqv()->trials, 4);
+  EXPECT_EQ(dataset.getTotalTrial(), 4);
+  EXPECT_TRUE(boxes.texts().empty()) << shown(boxes);
+}
+
 }  // namespace
 
 namespace {

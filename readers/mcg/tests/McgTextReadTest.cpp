@@ -123,6 +123,12 @@ TEST_F(AscRead, EmptyBlocksAreDroppedAndAPositionOffTheGridHasNoSensor) {
   EXPECT_DOUBLE_EQ(channel(1)->getDataWave()[2], 9000.0);
 }
 
+std::vector<double> tenThenZeros() {
+  std::vector<double> v(1000, 0.0);
+  for (int i = 0; i < 10; ++i) v[static_cast<size_t>(i)] = 1000.0 * (i + 1);
+  return v;
+}
+
 // A block ends early at a line that is no integer or at the file's end: it keeps the counts it
 // holds, the rest stay 0, and the line that ended it is read as the next block's header.
 TEST_F(AscRead, AShortBlockKeepsWhatItHoldsAndTheBlocksAfterIt) {
@@ -139,6 +145,9 @@ TEST_F(AscRead, AShortBlockKeepsWhatItHoldsAndTheBlocksAfterIt) {
       {"a block shorter than announced, then the next block", ascBlock(1, 4, 4, "500", "1", {1, 2}) + good,
        {"Mcg1N4", "Mcg1N1"}, {{1000, 2000, 0, 0}, {1000, 2000, 3000, 0}}},
       {"the file cut inside its last block", cut, {"Mcg1N1", "Mcg1N2"}, {{1000, 2000, 3000}, {4000, 5000, 0}}},
+      // Far fewer bytes than the announced count: still the values it holds, then zeros.
+      {"one block announcing 1000 that holds 10", ascBlock(1, 1, 1000, "500", "1", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}),
+       {"Mcg1N1"}, {tenThenZeros()}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -3,6 +3,7 @@
 #include "render3d/meg_data_show_channel_coherence_3d_d3d/DlgMegCxcShow3DStdSet.h"
 
 #include "afxui/ScrollBar.h"
+#include "afxui/Wnd.h"
 #include "render3d/meg_data_show_channel_coherence_3d_d3d/StaticChnlCoh3D.h"
 #include "render3d/meg_data_show_channel_coherence_3d_d3d/tests/CxcLinkFixture.h"
 #include "testsupport/TestSupport.h"
@@ -42,6 +43,12 @@ class CxcShow3DStdSet : public ::testing::Test {
   CStaticChnlCoh3DWaveqv view;
   testsupport::MessageBoxRecorder boxes;
 };
+
+TEST_F(CxcShow3DStdSet, ItsBigIconIsIcon2000) {
+  makeData(0.1, 0.9);
+  auto dlg = open(1);
+  EXPECT_EQ(afxui::iconResourceId(dlg->GetIcon(TRUE)), 2000u);
+}
 
 TEST_F(CxcShow3DStdSet, TheFirstLoadFitsTheLimitsToTheClassRange) {
   struct Case {

@@ -245,6 +245,10 @@ TEST_F(WaveDialog, WithoutATrialNothingIsDoneAndRawDataAsks) {
   EXPECT_EQ(dlg->loadValues(), 0);
   EXPECT_EQ(dlg->applyValues(), 0);
   EXPECT_EQ(dlg->autofit(), 0);
+  // "Refresh" without a trial repaints no registered window.
+  PaintCounter view;
+  dlg->registerWindow(&view);
+  EXPECT_FALSE(view.repaintsAfter([&] { testsupport::clickButton(*dlg, D::IDC_REFRESH); }));
   testsupport::clickButton(*dlg, D::IDC_RAW_DATA);
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.texts()[0], CString("Is there any EEG/MEG data?!"));

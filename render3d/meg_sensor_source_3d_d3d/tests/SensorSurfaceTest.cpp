@@ -377,6 +377,28 @@ TEST(SensorHull, EverySensorIsAVertexAndTheHelmetOpeningStaysOpen) {
   }
 }
 
+// The EEG hull is made of measuring electrodes; with the all-channels switch the others (here a
+// reference type, shown through the all-EEG switch) join it.
+TEST(SensorHull, TheEegHullTakesMeasuringElectrodesUnlessAllChannelsAreAsked) {
+  Layout layout(layoutOf(k_ctf144, 144), {}, 1);
+  CMDTrialqv* trial = layout.data->getMDTrial(0);
+  const std::set<int> others = {3, 40, 77, 120};
+  for (int i : others) trial->getChannel(i)->setChannelType(301);
+  for (int all : {0, 1}) {
+    SCOPED_TRACE(all);
+    Control c(layout);
+    c.m_iAllEegChnl = 1;
+    c.m_iAllMegChnl = all;
+    ASSERT_EQ(c.cnvxHullEegInit(layout.data), 1);
+    const CSnsCnvxHull4Cntmp& hull = c.m_cnvxHullEeg;
+    ASSERT_NE(hull.m_pPoints, nullptr);
+    std::set<int> channels;
+    for (const R3& p : *hull.m_pPoints) channels.insert(p.lr);
+    for (int i : others) EXPECT_EQ(channels.count(i), size_t(all)) << i;
+    EXPECT_EQ(channels.count(0), 1u);
+  }
+}
+
 TEST(SensorHull, FlatLayoutsAreTriangulatedInTheirPlane) {
   // A 4 x 4 grid of spacing 10 in the plane z = 50: 18 triangles covering 30 x 30.
   std::vector<P3> xyz;

@@ -116,6 +116,22 @@ TEST_F(CxcStdSetDialog, TheFirstLoadTakesTheReferenceRowAndLaterLoadsTheRenderer
   EXPECT_EQ(names[0], CString("SA"));
   EXPECT_EQ(testsupport::itemsOf(*dlg, D::IDC_SENSOR), names);
   EXPECT_EQ(testsupport::selectionOf(*dlg, D::IDC_SENSOR), kOnePairRow);
+  // A column that is not active is not listed; the reference row's entry stays selected.
+  for (INT64 c = 0; c < 3; ++c) {
+    SCOPED_TRACE(c);
+    if (c == kOnePairRow) continue;
+    data.cc->spctmCC[kOnePairRow][c].selected = 0;
+    ASSERT_EQ(dlg->loadSettings(), 1);
+    std::vector<CString> active;
+    for (INT64 k = 0; k < 3; ++k)
+      if (k != c) active.push_back(names[static_cast<size_t>(k)]);
+    EXPECT_EQ(testsupport::itemsOf(*dlg, D::IDC_SENSOR), active);
+    EXPECT_EQ(testsupport::itemsOf(*dlg, D::IDC_SENSOR).at(static_cast<size_t>(testsupport::selectionOf(*dlg, D::IDC_SENSOR))),
+              names[kOnePairRow]);
+    EXPECT_EQ(dlg->m_nRefRow, kOnePairRow);
+    data.cc->spctmCC[kOnePairRow][c].selected = 1;
+  }
+  ASSERT_EQ(dlg->loadSettings(), 1);
   // A scale size that is none of the first three shows "1024"; applying writes 1024.
   EXPECT_EQ(testsupport::checkOf(*dlg, D::IDC_SCALE_1024), 1);
   testsupport::clickButton(*dlg, D::IDC_APPLY);

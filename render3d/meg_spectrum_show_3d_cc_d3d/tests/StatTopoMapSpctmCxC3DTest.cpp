@@ -258,6 +258,15 @@ TEST_F(TopoPatches, ArrowKeysStepTheSelectionInsideTheSpectrum) {
     EXPECT_EQ(topo.rnd.m_nSelectTime, s.time);
     EXPECT_EQ(topo.rnd.m_nSelectFreq, s.freq);
   }
+  // A time window without cross spectra passes every key on.
+  c.timeWindow = 2;
+  ASSERT_EQ(c.windowData(), nullptr);
+  for (UINT key : {UINT(VK_ESCAPE), UINT(VK_RETURN), UINT(VK_TAB), UINT(VK_RIGHT)}) {
+    MSG m{};
+    m.message = WM_KEYDOWN;
+    m.wParam = key;
+    EXPECT_EQ(c.preTranslateTopoKey(&m), 0) << key;
+  }
 }
 
 TEST_F(TopoPatches, Texts) {

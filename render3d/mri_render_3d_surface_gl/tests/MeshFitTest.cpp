@@ -147,6 +147,32 @@ TEST(MeshFit8Pt, BallMatchesClassicMarchingCubesAndIsClosed) {
   EXPECT_EQ(outward, kVertices) << inward << " inward";
 }
 
+// The cubes are walked z slowest, then y, then x: a cube's triangles have their vertices on its
+// planes z and z + 1, so no triangle's highest plane lies below the lowest plane of a triangle
+// before it less one. (A walk with x slowest starts each row of y at z 0 again.)
+TEST(MeshFit8Pt, TrianglesComeInSlabsOfZ) {
+  using namespace meshfitgolden;
+  CMeshMaker3Fit8Pt m;
+  setGrid(m, kN, kN, kN, [](INT64 x, INT64 y, INT64 z) { return ballWord(x, y, z, kCentre); });
+  m.m_nIsoLow = kLevel;
+  ASSERT_EQ(m.makeMeshCubeSmooth(), 1);
+  ASSERT_GT(m.m_nTriCount, 0u);
+  const UINT64 planeSlots = UINT64(kN) * UINT64(kN);
+  INT64 reached = 0;  // the highest lowest plane so far
+  for (UINT32 t = 0; t < m.m_nTriCount; ++t) {
+    INT64 low = INT64(1) << 40, high = -1;
+    for (UINT64 id : m.m_pTriangles[t].pointID) {
+      const INT64 plane = INT64((id / 3) / planeSlots);
+      low = std::min(low, plane);
+      high = std::max(high, plane);
+    }
+    ASSERT_LE(high - low, 1) << t;
+    ASSERT_GE(high, reached - 1) << "triangle " << t;
+    reached = std::max(reached, low);
+  }
+  EXPECT_GT(reached, 1);
+}
+
 TEST(MeshFit8Pt, NoSurfaceGivesEmptyMeshWithZeroNormals) {
   CMeshMaker3Fit8Pt m;
   setGrid(m, 4, 5, 3, [](INT64, INT64, INT64) { return static_cast<unsigned short>(500); });

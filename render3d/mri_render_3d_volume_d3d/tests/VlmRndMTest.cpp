@@ -81,7 +81,7 @@ class GoldenVolume : public ::testing::Test {
 // field built from the fast gradient, N - 2 included, the outer layer left zero.
 TEST_F(GoldenVolume, GradientRulesAndTheNormalField) {
   volume.visibleMin3D = kGoldenLow4Pts;
-  r.boundaryValue = kGoldenBoundary;
+  volume.boundaryValue3D = kGoldenBoundary;
   forInner([&](int n, INT64 x, INT64 y, INT64 z) {
     SCOPED_TRACE(testing::Message() << x << ", " << y << ", " << z);
     double out[3];
@@ -174,7 +174,7 @@ TEST(CVlmRndM02Normal, BoundaryTermOncePerAxis) {
   v.visibleMin3D = 1500;
   Renderer r;
   ASSERT_EQ(r.setVlmRndData(&v, nullptr), 1);
-  r.boundaryValue = -7;
+  v.boundaryValue3D = -7;
   double fast[3], out[3];
   r.nmlFast(1, 1, 1, 9, fast);
   r.nml4Pts(1, 1, 1, 9, out);
@@ -265,7 +265,7 @@ TEST(CVlmRndM02Normal, NormalsPointOutOfABrightBall) {
   v.visibleMin3D = 1000;
   Renderer r;
   ASSERT_EQ(r.setVlmRndData(&v, nullptr), 1);
-  r.boundaryValue = 3;
+  v.boundaryValue3D = 3;
   ASSERT_EQ(r.initNormal4AnaData(&v), 1);
   const double centre[3] = {r.coordX[0] + c * v.spaceX, r.coordY[0] + c * v.spaceY, r.coordZ[0] + c * v.spaceZ};
   int checked = 0;

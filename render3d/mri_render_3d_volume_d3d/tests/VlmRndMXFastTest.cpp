@@ -159,6 +159,13 @@ TEST_F(Scans, SourceScansWithoutSourceImageDrawNothing) {
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last(), CString("No SAM data available"));
   }
+  // The merged shell has no such message: it draws nothing and ends with 1.
+  box(3, 6);
+  load();
+  boxes.clear();
+  EXPECT_EQ(r.drawCubeEdgeNmlMergeSAM(false), 1);
+  EXPECT_EQ(drawn(), 0);
+  EXPECT_EQ(boxes.count(), 0u);
 }
 
 TEST_F(Scans, WithoutEngineNothingIsDrawn) {

@@ -97,8 +97,6 @@ std::vector<SwitchCase> switchCases() {
        [](D&, CMEGDataqv& m, CFaceAnaDataqv&) { return m.getDisplaySettings().electrodes.seegFlag; }},
       {2361, "show SEEG contacts", true,
        [](D&, CMEGDataqv& m, CFaceAnaDataqv&) { return m.getDisplaySettings().electrodes.showSeegContacts; }},
-      {2608, "show sensors", true,
-       [](D&, CMEGDataqv& m, CFaceAnaDataqv&) { return m.getDisplaySettings().sensors.showSensors; }},
       {2615, "sensor fiducials", true, [](D&, CMEGDataqv& m, CFaceAnaDataqv&) { return m.getFidWorkMeg()->showFids; }},
       {2611, "show sensors active", true,
        [](D&, CMEGDataqv& m, CFaceAnaDataqv&) { return m.getDisplaySettings().sensors.showActiveSensors; }},
@@ -194,19 +192,27 @@ TEST_F(MSI3DViewerCommands, SourceWaveNetworkExportWithoutATrialSavesNothing) {
   face.reset();
 }
 
-TEST_F(MSI3DViewerCommands, TheElectrodeAndSensorBoxesAreTheDatasetsSwitches) {
+TEST_F(MSI3DViewerCommands, TheSensorBoxIsTheDatasetsSwitchAndTheElectrodeBoxNone) {
   D* dlg = open();
   ASSERT_NE(dlg, nullptr);
-  EXPECT_EQ(testsupport::checkOf(*dlg, D::IDC_SHOW_ELCT), 1);
-  testsupport::setChecked(*dlg, D::IDC_SHOW_ELCT, 0);
-  EXPECT_EQ(display().electrodes.showElectrodes, 0);
-  // The menu command turns the switch over and the box follows.
+  // The "Elct" box holds no switch: choosing it leaves the dataset's show-electrodes switch;
+  // the menu command turns that over.
+  const int electrodes = display().electrodes.showElectrodes;
+  for (int state : {1, 0}) {
+    testsupport::setChecked(*dlg, D::IDC_SHOW_ELCT, state);
+    EXPECT_EQ(display().electrodes.showElectrodes, electrodes) << state;
+  }
   command(dlg, 2343);
-  EXPECT_EQ(display().electrodes.showElectrodes, 1);
-  EXPECT_EQ(testsupport::checkOf(*dlg, D::IDC_SHOW_ELCT), 1);
+  EXPECT_EQ(display().electrodes.showElectrodes, electrodes ? 0 : 1);
 
   testsupport::setChecked(*dlg, D::IDC_SHOW_SNS, 0);
   EXPECT_EQ(display().sensors.showSensors, 0);
+  // "Show Sensors" reads the boxes and shows them again: the "Sns" box's state is the switch,
+  // which the command does not turn over.
+  dlg->CheckDlgButton(D::IDC_SHOW_SNS, 1);
+  command(dlg, 2608);
+  EXPECT_EQ(display().sensors.showSensors, 1);
+  EXPECT_EQ(testsupport::checkOf(*dlg, D::IDC_SHOW_SNS), 1);
   command(dlg, 2608);
   EXPECT_EQ(display().sensors.showSensors, 1);
   EXPECT_EQ(testsupport::checkOf(*dlg, D::IDC_SHOW_SNS), 1);

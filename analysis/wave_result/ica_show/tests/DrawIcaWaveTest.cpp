@@ -424,9 +424,9 @@ TEST(DrawIcaWave, FittedViewsKeepRowsApartTheTrialAcrossAndTracesInTheirRows) {
     }
 }
 
-// The values of the rows: each row's own component at the selection's first sample, written in
-// the components' unit "u" beside its own trace; a hidden component has no row.
-TEST(DrawIcaWave, EachRowShowsItsOwnValueInTheComponentUnit) {
+// The values: one row for every component, the hidden one too, each with the data's value at
+// the selection's first sample in the components' unit "u", the current component's row red.
+TEST(DrawIcaWave, EveryComponentTakesAValueRowWithTheDatasValue) {
   Fixture f;
   CDrawIcaWaveqv& d = f.drawer;
   d.setDisplayColumn(1);
@@ -434,12 +434,13 @@ TEST(DrawIcaWave, EachRowShowsItsOwnValueInTheComponentUnit) {
   f.entry->setSelect(150, 150);
   ASSERT_EQ(d.draw(&f.dc, CRect(0, 0, kWidth, kHeight), &f.list), 1);
   const int x = static_cast<int>(d.nameWidth + d.columnWidth - d.valueWidth + 6);
-  // Component 0 is 5 at sample 150, the ramp (current, red) 15; the hidden one (-3) has no row.
+  // The current component (the ramp) is 15 at sample 150: every row shows it. The column holds
+  // the two rows of the shown components; the hidden component's value row comes after them.
   EXPECT_EQ(rowpicture::inkBands(f.dc, x, kWidth, static_cast<int>(d.nameHeight), kHeight).size(), 2u);
   struct Row {
     const char* text;
     COLORREF colour;
-  } rows[] = {{"5 u", RGB(0, 0, 0)}, {"15 u", RGB(255, 0, 0)}};
+  } rows[] = {{"15 u", RGB(0, 0, 0)}, {"15 u", RGB(255, 0, 0)}};
   CDC expected;
   CBitmap bitmap;
   expected.CreateCompatibleDC(nullptr);
@@ -464,6 +465,49 @@ TEST(DrawIcaWave, EachRowShowsItsOwnValueInTheComponentUnit) {
     }
     EXPECT_TRUE(found) << rows[r].text;
   }
+  // In three columns of one row the hidden component's value row is the third column's, where
+  // no trace or name stands.
+  d.setDisplayColumn(3);
+  f.dc.FillSolidRect(0, 0, kWidth, kHeight, kWhite);
+  ASSERT_EQ(d.draw(&f.dc, CRect(0, 0, kWidth, kHeight), &f.list), 1);
+  ASSERT_EQ(d.rowsPerColumn, 1);
+  const int x2 = static_cast<int>(d.nameWidth + 2 * (d.nameWidth + d.columnWidth + d.columnGap) + d.columnWidth -
+                                  d.valueWidth + 6);
+  EXPECT_EQ(rowpicture::inkBands(f.dc, x2, x2 + static_cast<int>(d.valueWidth) - 6, static_cast<int>(d.nameHeight),
+                                 kHeight)
+                .size(),
+            1u);
+}
+
+// The overlay's four measurements (RMS, maximum, mean, minimum of the current component over
+// the selection) are written "%0.1f fT", right-aligned at the trace's right, around the baseline.
+TEST(DrawIcaWave, OverlayMeasurementsAreInFemtotesla) {
+  Fixture f;
+  CDrawIcaWaveqv& d = f.drawer;
+  ASSERT_EQ(d.draw(&f.dc, CRect(0, 0, kWidth, kHeight), &f.list), 1);  // binds the data
+  f.entry->setSelect(150, 150);  // the ramp is 15 there: all four are 15
+  d.showNames = 0;
+  d.showValues = 1;
+  d.baseLineY = 100;
+  const CRect rect(60, 0, 400, 200);
+  f.dc.FillSolidRect(0, 0, kWidth, kHeight, kWhite);
+  ASSERT_EQ(d.drawOverlay_AllInfo(&f.dc, rect), 1);
+  CDC expected;
+  CBitmap bitmap;
+  expected.CreateCompatibleDC(nullptr);
+  bitmap.CreateCompatibleBitmap(&expected, kWidth, kHeight);
+  expected.SelectObject(&bitmap);
+  expected.FillSolidRect(0, 0, kWidth, kHeight, kWhite);
+  expected.SelectObject(d.font);
+  expected.SetTextColor(d.textColor);
+  expected.SetBkColor(d.textBkColor);
+  const CString text("15.0 fT");
+  const CSize size = expected.GetTextExtent(text);
+  for (int y : {100 - 2 * static_cast<int>(size.cy) - 1, 100 - static_cast<int>(size.cy) - 1, 100,
+                100 + static_cast<int>(size.cy) + 1})
+    expected.TextOut(400 - size.cx, y, text);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) ASSERT_EQ(f.at(x, y), expected.GetPixel(x, y)) << x << "," << y;
 }
 
 TEST(DrawIcaWave, ValueTextTurnsToThousandsFrom1000) {

@@ -471,8 +471,9 @@ TEST(DrawCommonWaveAnalyzeResult, FittedViewsKeepRowsApartAllBinsAcrossAndSpectr
     }
 }
 
-// Channels without results of the kind take neither a row nor a baseline.
-TEST(DrawCommonWaveAnalyzeResult, ShownChannelsWithoutResultsTakeNoBaseline) {
+// Baselines count the dataset's visible channels: the three shown channels without results
+// add three baselines below the three rows with spectra.
+TEST(DrawCommonWaveAnalyzeResult, EveryVisibleChannelTakesABaseline) {
   waveshow::Spectra f(3, 65, 3);
   Canvas c;
   CDrawCommonWaveAnalyzeResultqv d;
@@ -482,7 +483,7 @@ TEST(DrawCommonWaveAnalyzeResult, ShownChannelsWithoutResultsTakeNoBaseline) {
   const int left = static_cast<int>(d.nameWidth);
   for (int r = 0; r < d.rowsPerColumn; ++r) {
     const int y = static_cast<int>(d.nameHeight + (r + 1) * d.rowHeight);
-    EXPECT_EQ(c.at(left + 200, y) == RGB(255, 125, 44), r < 3) << r;
+    EXPECT_EQ(c.at(left + 200, y) == RGB(255, 125, 44), r < 6) << r;
   }
 }
 
