@@ -838,7 +838,12 @@ bool CDialog::createWindow(CWnd* parent, bool modal) {
   m_modal = modal;
   m_ended = false;
   m_nModalResult = -1;
-  BOOL defaultFocus = OnInitDialog();
+  BOOL defaultFocus = FALSE;
+  try {
+    defaultFocus = OnInitDialog();
+  } catch (const CException& e) {
+    afxui::detail::reportHandlerException(e, WM_INITDIALOG);
+  }
   impl = implOf(handle);
   if (!impl) return false;  // destroyed during initialisation
   impl->initialised = true;

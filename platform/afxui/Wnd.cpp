@@ -196,7 +196,38 @@ LRESULT deliver(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   // Any message but a repaint may change what the bars should show (idle work follows).
   if (message != WM_PAINT) noteActivity();
   CWnd* wnd = wrapperOf(implOf(handle));
-  return wnd ? wnd->WindowProc(message, wParam, lParam) : 0;
+  return wnd ? callWindowProc(wnd, message, wParam, lParam) : 0;
+}
+
+namespace {
+bool g_reportingPaintFailure = false;
+}  // namespace
+
+HWND& lockedOutNotifyWindow() {
+  thread_local HWND window = nullptr;
+  return window;
+}
+
+void reportHandlerException(const CException& e, UINT message) {
+  // A window that fails to paint is repainted under the box and fails again: one box at a time.
+  if (message == WM_PAINT && g_reportingPaintFailure) return;
+  const bool paint = message == WM_PAINT;
+  if (paint) g_reportingPaintFailure = true;
+  struct Reset {
+    bool on;
+    ~Reset() { if (on) g_reportingPaintFailure = false; }
+  } reset{paint};
+  const UINT icon = dynamic_cast<const CMemoryException*>(&e) ? MB_ICONEXCLAMATION : MB_ICONSTOP;
+  AfxMessageBox(e.GetErrorMessage(), MB_OK | icon);
+}
+
+LRESULT callWindowProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  try {
+    return wnd->WindowProc(message, wParam, lParam);
+  } catch (const CException& e) {
+    reportHandlerException(e, message);
+    return message == WM_CREATE ? -1 : 0;
+  }
 }
 
 void notifyCommand(WindowImpl* control, UINT code) {
@@ -840,7 +871,7 @@ void destroyChildren(HWND parent, std::vector<CWnd*>& objects) {
     WindowImpl* c = implOf(child);
     if (!c || c->destroying) continue;
     c->destroying = true;
-    if (CWnd* object = c->permanent) object->WindowProc(WM_DESTROY, 0, 0);
+    if (CWnd* object = c->permanent) callWindowProc(object, WM_DESTROY, 0, 0);
     destroyChildren(child, objects);
     if (WindowImpl* still = implOf(child); still && still->permanent) objects.push_back(still->permanent);
   }
@@ -853,7 +884,7 @@ BOOL CWnd::DestroyWindow() {
   if (!impl || impl->destroying) return FALSE;
   impl->destroying = true;
   HWND handle = m_hWnd;
-  WindowProc(WM_DESTROY, 0, 0);
+  callWindowProc(this, WM_DESTROY, 0, 0);
   std::vector<CWnd*> children;
   destroyChildren(handle, children);
   impl = implOf(handle);
@@ -942,11 +973,14 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &query, nullptr);
     if (!query.enabled) return TRUE;
     code = CN_COMMAND;
+  } else if (m_hWnd && lockedOutNotifyWindow() == m_hWnd) {
+    return TRUE;  // a control's notification during this window's data exchange
   }
   return OnCmdMsg(id, code, nullptr, nullptr);
 }
 
 BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (m_hWnd && lockedOutNotifyWindow() == m_hWnd) return TRUE;  // during this window's data exchange
   // The control's own object sees its notification first (ON_NOTIFY_REFLECT).
   const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lParam);
   if (hdr && hdr->hwndFrom && hdr->hwndFrom != m_hWnd) {
