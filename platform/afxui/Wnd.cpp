@@ -7,6 +7,7 @@
 #include "afxui/CmdUI.h"
 #include "afxui/Controls.h"
 #include "afxui/Dialog.h"
+#include "afxui/IPAddress.h"
 #include "afxui/Link.h"
 #include "afxui/RichEdit.h"
 #include "afxui/ScrollBar.h"
@@ -98,6 +99,7 @@ std::unique_ptr<CWnd> makeWrapper(const WindowImpl& impl) {
     case Control::Spin: return std::make_unique<CSpinButtonCtrl>();
     case Control::ScrollBar: return std::make_unique<CScrollBar>();
     case Control::Link: return std::make_unique<CLinkCtrl>();
+    case Control::IPAddress: return std::make_unique<CIPAddressCtrl>();
     default: return std::make_unique<CStatic>();
   }
 }
@@ -533,6 +535,8 @@ void CWnd::SetWindowText(const CString& text) {
   QString q = toQ(text);
   if (impl->kind == afxui::Control::Link && !impl->topLevel) {
     setLinkText(impl, text);
+  } else if (impl->kind == afxui::Control::IPAddress && !impl->topLevel) {
+    setAddressText(impl, text);
   } else if (impl->topLevel) {
     w->setWindowTitle(q);
   } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
@@ -567,6 +571,10 @@ void CWnd::GetWindowText(CString& text) const {
   QString q;
   if (impl->kind == afxui::Control::Link && !impl->topLevel) {
     text = linkText(impl);
+    return;
+  }
+  if (impl->kind == afxui::Control::IPAddress && !impl->topLevel) {
+    text = addressText(impl);
     return;
   }
   if (impl->topLevel) q = w->windowTitle();

@@ -227,6 +227,12 @@ QWidget* makeLink(const QString& markup, QWidget* parent);
 void setLinkText(WindowImpl* link, const CString& markup);
 CString linkText(const WindowImpl* link);
 void connectLink(WindowImpl* link);
+// IP address controls (IPAddress.cpp): the widget of four fields, EN_CHANGE for typing, and the
+// dotted text of the fields.
+QWidget* makeAddressControl(QWidget* parent);
+void connectAddressControl(WindowImpl* impl);
+CString addressText(const WindowImpl* impl);
+void setAddressText(WindowImpl* impl, const CString& text);
 
 // Owner-drawn list boxes (ListBoxOwnerDraw.cpp): paints and sizes the box's entries through
 // WM_DRAWITEM and WM_MEASUREITEM to its parent.
