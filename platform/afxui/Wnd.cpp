@@ -4,7 +4,9 @@
 
 #include "afxui/MouseInput.h"
 
+#include "afxui/BitmapResource.h"
 #include "afxui/CmdUI.h"
+#include "afxui/DC.h"
 #include "afxui/Controls.h"
 #include "afxui/Dialog.h"
 #include "afxui/IPAddress.h"
@@ -1104,7 +1106,41 @@ std::unordered_map<UINT, std::unique_ptr<IconData>>& iconsById() {
   return m;
 }
 
+// Registered icon pictures (under the icon lock).
+std::unordered_map<UINT, std::function<void(CDC&)>>& iconPictures() {
+  static std::unordered_map<UINT, std::function<void(CDC&)>> m;
+  return m;
+}
+
+QPixmap pictureOf(const std::function<void(CDC&)>& draw) {
+  constexpr int kSize = 32;
+  CBitmap bitmap;
+  if (!bitmap.CreateBitmap(kSize, kSize, 1, 32, nullptr)) return QPixmap();
+  {
+    CDC dc;
+    if (!dc.CreateCompatibleDC(nullptr)) return QPixmap();
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, kSize, kSize, RGB(255, 255, 255));
+    draw(dc);
+    dc.SelectObject(old);
+  }
+  std::vector<BYTE> bits(static_cast<size_t>(kSize) * kSize * 4);
+  bitmap.GetBitmapBits(static_cast<DWORD>(bits.size()), bits.data());
+  QImage image(kSize, kSize, QImage::Format_RGB32);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const BYTE* p = &bits[(static_cast<size_t>(y) * kSize + x) * 4];
+      image.setPixel(x, y, qRgb(p[2], p[1], p[0]));
+    }
+  return QPixmap::fromImage(image);
+}
+
+// Called with the icon lock held.
 QPixmap drawIcon(UINT id) {
+  if (auto it = iconPictures().find(id); it != iconPictures().end()) {
+    QPixmap picture = pictureOf(it->second);
+    if (!picture.isNull()) return picture;
+  }
   QImage image(32, 32, QImage::Format_ARGB32);
   image.fill(Qt::transparent);
   QPainter p(&image);
@@ -1138,6 +1174,30 @@ HICON loadIcon(UINT resourceId) {
     it = map.emplace(resourceId, std::move(data)).first;
   }
   return reinterpret_cast<HICON>(it->second.get());
+}
+
+bool registerIconPicture(UINT id, std::function<void(CDC& dc)> draw) {
+  if (!draw) return false;
+  std::lock_guard<std::mutex> lock(iconMutex());
+  if (!iconPictures().emplace(id, std::move(draw)).second) return false;
+  // An icon loaded before holds its placeholder: it is drawn again when next shown.
+  if (auto it = iconsById().find(id); it != iconsById().end()) it->second->pixmap = QPixmap();
+  return true;
+}
+
+BOOL iconBitmap(HICON icon, CBitmap& bitmap) {
+  if (!icon || !onUiThread()) return FALSE;
+  const QImage image = detail::iconPixmap(icon, 32).toImage().convertToFormat(QImage::Format_RGB32);
+  if (image.isNull()) return FALSE;
+  std::vector<BYTE> bits(static_cast<size_t>(image.width()) * image.height() * 4);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb c = image.pixel(x, y);
+      BYTE* p = &bits[(static_cast<size_t>(y) * image.width() + x) * 4];
+      p[0] = BYTE(qBlue(c)), p[1] = BYTE(qGreen(c)), p[2] = BYTE(qRed(c)), p[3] = 0;
+    }
+  bitmap.DeleteObject();
+  return bitmap.CreateBitmap(image.width(), image.height(), 1, 32, bits.data());
 }
 
 UINT iconResourceId(HICON icon) {
