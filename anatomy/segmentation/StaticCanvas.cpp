@@ -203,7 +203,9 @@ int CStaticCanvas::getVoxel4CanvasPt(int* x, int* y, int* z, CPoint pt) {
       GetSafeHwnd())
     drawCanvasBuffer();
   int vx = 0, vy = 0, vz = 0;
-  // A point off the image gives the nearest voxel: the indices are held inside the volume.
+  // The geometry of the drawn picture, not a fit of the buffer rectangle: after a zoom or a pan
+  // the fit would name another voxel than the one under the point. A point off the image gives
+  // the nearest voxel: the indices are held inside the volume.
   m_pRender->getVoxel4PtPlaneX(vx, vy, vz, pt, m_plane, true);
   if (!v->isPtInVolume(vx, vy, vz)) return -1;
   if (x) *x = vx;
