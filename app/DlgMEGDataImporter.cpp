@@ -216,9 +216,7 @@ void CDlgMEGDataImporter::fillFromFile() {
         m_nTriggerTrials = static_cast<int>(first->getTotalTrgMrkPts());
     }
   }
-  m_bFilling = true;
   UpdateData(FALSE);
-  m_bFilling = false;
 }
 
 void CDlgMEGDataImporter::onCheckFile() {
@@ -245,9 +243,7 @@ void CDlgMEGDataImporter::onCheckFile() {
   m_strPath = path;
   fillFromFile();
   m_nReadTrials = m_nTriggerTrials;
-  m_bFilling = true;
   UpdateData(FALSE);
-  m_bFilling = false;
 }
 
 void CDlgMEGDataImporter::started(int ok) {
@@ -287,31 +283,25 @@ void CDlgMEGDataImporter::onTriggerChanged() {
   if (!marker) return;
   UpdateData(TRUE);
   m_nTriggerTrials = m_nReadTrials = static_cast<int>(marker->getTotalTrgMrkPts());
-  m_bFilling = true;
   UpdateData(FALSE);
-  m_bFilling = false;
 }
 
 void CDlgMEGDataImporter::onSplitChanged() {
-  if (m_bFilling || !UpdateData(TRUE)) return;
+  if (!UpdateData(TRUE)) return;
   if (m_nSplitTrials > 0) {
     m_nNewSize = m_nSamples / m_nSplitTrials;
     m_nResidue = m_nSamples - m_nSplitTrials * m_nNewSize;
   }
-  m_bFilling = true;
   UpdateData(FALSE);
-  m_bFilling = false;
 }
 
 void CDlgMEGDataImporter::onNewSizeChanged() {
-  if (m_bFilling || !UpdateData(TRUE)) return;
+  if (!UpdateData(TRUE)) return;
   if (m_nNewSize > 0) {
     m_nSplitTrials = m_nSamples / m_nNewSize;
     m_nResidue = m_nSamples - m_nSplitTrials * m_nNewSize;
   }
-  m_bFilling = true;
   UpdateData(FALSE);
-  m_bFilling = false;
 }
 
 BEGIN_MESSAGE_MAP(CDlgMEGMeasureResults, CDialog)

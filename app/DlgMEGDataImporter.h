@@ -58,7 +58,6 @@ class CDlgMEGDataImporter : public CDialog {
   // The check reads a trial, whose file goes into a folder of the dialog's own that goes with it.
   std::unique_ptr<QTemporaryDir> m_pScratchFolder;
   std::unique_ptr<CDocument> m_pScratchDocument;
-  bool m_bFilling = false;
 };
 
 class CDlgMEGMeasureResults : public CDialog {

@@ -308,7 +308,7 @@ void CDlgImpedanceShow::OnSpinDuration(NMHDR* header, LRESULT* result) {
   const int delta = reinterpret_cast<NMUPDOWN*>(header)->iDelta;
   m_dDuration = delta <= 0 ? m_dDuration * 2 : m_dDuration / 2;
   Invalidate(FALSE);
-  UpdateData(FALSE);
+  showFollowing(D::IDC_DURATION, &CDlgImpedanceShow::OnDurationChanged);
 }
 
 void CDlgImpedanceShow::OnSpinWindow(NMHDR* header, LRESULT* result) {
@@ -317,7 +317,17 @@ void CDlgImpedanceShow::OnSpinWindow(NMHDR* header, LRESULT* result) {
   m_nWindowLength = delta <= 0 ? m_nWindowLength * 2 : m_nWindowLength / 2;
   m_map.m_nWindowLength.store(m_nWindowLength > 0 ? static_cast<uint64_t>(m_nWindowLength) : 0);
   Invalidate(FALSE);
+  showFollowing(D::IDC_WINDOW_LENGTH, &CDlgImpedanceShow::OnWindowChanged);
+}
+
+void CDlgImpedanceShow::showFollowing(int edit, void (CDlgImpedanceShow::*onChange)()) {
+  // Showing a new value changes that edit's text as typing does, and the linked edit follows
+  // it through the change handler (the exchange itself sends the dialog no change notices).
+  CString before, after;
+  GetDlgItemText(edit, before);
   UpdateData(FALSE);
+  GetDlgItemText(edit, after);
+  if (after != before) (this->*onChange)();
 }
 
 // The duration and window-length edits follow each other; a change made by one of the two

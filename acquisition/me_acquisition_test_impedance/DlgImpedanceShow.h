@@ -111,6 +111,8 @@ class CDlgImpedanceShow : public CDialogEx {
   afx_msg void OnSpinWindow(NMHDR* header, LRESULT* result);
   afx_msg void OnDurationChanged();
   afx_msg void OnWindowChanged();
+  // Shows the values; when that changes the edit's text, runs its change handler.
+  void showFollowing(int edit, void (CDlgImpedanceShow::*onChange)());
   afx_msg void OnSensorChanged();
   afx_msg void OnLabelInfo();
   afx_msg void OnRadiology();

@@ -1,8 +1,11 @@
 #include "anatomy/dicom_client/DlgDicomServerConnectSet.h"
 
-#include "afx/MessageBox.h"
 #include "afx/ProfileSettings.h"
 #include "afxui/DataExchange.h"
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -20,7 +23,7 @@ const afxui::DialogTemplateRegistration registerConnectSet({
         {
             {IDC_STATIC, Control::GroupBox, "DICOM Server Settings", 7, 7, 218, 50},
             {IDC_STATIC, Control::CenteredText, "DICOM Server IP Adress", 14, 18, 110, 8},
-            {CDlgDicomServerConnectSet::kAddressEdit, Control::Edit, "IPAddress1", 14, 30, 110, 14, ES_AUTOHSCROLL},
+            {CDlgDicomServerConnectSet::kAddressEdit, Control::IPAddress, "IPAddress1", 14, 30, 110, 14},
             {IDC_STATIC, Control::CenteredText, "Port Number", 134, 18, 84, 8},
             {CDlgDicomServerConnectSet::kPortEdit, Control::Edit, "", 134, 30, 84, 14, ES_AUTOHSCROLL},
             {IDC_STATIC, Control::GroupBox, "User Login", 7, 60, 218, 46},
@@ -46,38 +49,38 @@ CDlgDicomServerConnectSet::CDlgDicomServerConnectSet(CWnd* parent) : CDialog(IDD
 
 CDlgDicomServerConnectSet::~CDlgDicomServerConnectSet() = default;
 
-std::optional<std::array<uint8_t, 4>> CDlgDicomServerConnectSet::parseAddress(const CString& text) {
-  std::array<uint8_t, 4> bytes{};
-  int part = 0, value = -1;
-  for (int i = 0; i <= text.GetLength(); ++i) {
-    const char16_t c = i < text.GetLength() ? text[i] : u'.';
-    if (c >= u'0' && c <= u'9') {
-      value = (value < 0 ? 0 : value) * 10 + (c - u'0');
-      if (value > 255) return std::nullopt;
-    } else if (c == u'.') {
-      if (value < 0 || part >= 4) return std::nullopt;
-      bytes[static_cast<size_t>(part++)] = static_cast<uint8_t>(value);
-      value = -1;
-    } else {
-      return std::nullopt;
+int CDlgDicomServerConnectSet::setAddressText(const CString& text) {
+  BYTE bytes[4] = {0, 0, 0, 0};
+  if (text.GetLength() <= 15 && text.Find(u'.') >= 0) {
+    std::vector<CString> parts(1);
+    for (int i = 0; i < text.GetLength(); ++i) {
+      if (text[i] == u'.') parts.emplace_back();
+      else parts.back() += text[i];
+    }
+    if (parts.size() >= 4) {
+      bool refused = false;
+      for (size_t k = 0; k < 4; ++k) {
+        // Leading digits as a decimal number; a part that is not a number counts as 0.
+        long long v = 0;
+        CString part = parts[k];
+        part.TrimLeft();
+        for (int i = 0; i < part.GetLength() && part[i] >= u'0' && part[i] <= u'9' && v <= 255; ++i)
+          v = v * 10 + (part[i] - u'0');
+        // A part above 255 refuses the whole address (0.0.0.0) instead of keeping its low 8
+        // bits: 300.1.2.3 would otherwise name another host (44.1.2.3) without a word.
+        if (v > 255) refused = true;
+        bytes[k] = static_cast<BYTE>(v);
+      }
+      if (refused) std::fill(std::begin(bytes), std::end(bytes), BYTE(0));
     }
   }
-  if (part != 4) return std::nullopt;
-  return bytes;
-}
-
-int CDlgDicomServerConnectSet::setAddressText(const CString& text) {
-  CString trimmed = text;
-  trimmed.Trim();
-  const auto bytes = parseAddress(trimmed);
-  CString shown("0.0.0.0");
-  if (bytes) shown.Format("%d.%d.%d.%d", (*bytes)[0], (*bytes)[1], (*bytes)[2], (*bytes)[3]);
-  SetDlgItemText(kAddressEdit, shown);
+  m_address.SetAddress(bytes[0], bytes[1], bytes[2], bytes[3]);
   return 1;
 }
 
 void CDlgDicomServerConnectSet::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, kAddressEdit, m_address);
   DDX_Text(pDX, kPortEdit, m_nPort);
   DDX_Text(pDX, kUserEdit, m_strUser);
   DDX_Text(pDX, kPasswordEdit, m_strPassword);
@@ -85,7 +88,7 @@ void CDlgDicomServerConnectSet::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgDicomServerConnectSet::OnInitDialog() {
   CDialog::OnInitDialog();
-  setAddressText(m_strAddress);
+  if (!m_strAddress.IsEmpty()) setAddressText(m_strAddress);
   UpdateData(FALSE);
   return TRUE;
 }
@@ -94,18 +97,11 @@ void CDlgDicomServerConnectSet::OnOK() {
   // A port that is not a number stops the exchange before the login is read: closing would
   // connect to the old port with a login the user did not give.
   if (!UpdateData(TRUE)) return;
-  CString typed;
-  GetDlgItemText(kAddressEdit, typed);
-  typed.Trim();
-  CWnd* address = GetDlgItem(kAddressEdit);
-  if (address) GotoDlgCtrl(address);
-  if (typed.IsEmpty()) return;  // blank: stay open on the address
-  const auto bytes = parseAddress(typed);
-  if (!bytes) {
-    AfxMessageBox(CString("Please enter an IPv4 address: four numbers from 0 to 255 separated by dots."));
-    return;
-  }
-  m_strAddress.Format("%d.%d.%d.%d", (*bytes)[0], (*bytes)[1], (*bytes)[2], (*bytes)[3]);
+  BYTE b[4];
+  const int filled = m_address.GetAddress(b[0], b[1], b[2], b[3]);
+  m_strAddress.Format("%d.%d.%d.%d", b[0], b[1], b[2], b[3]);
+  GotoDlgCtrl(&m_address);
+  if (filled == 0) return;  // blank: stay open on the address
   afx::profile::setString(CString(kSection), CString("IPADDRESS"), m_strAddress);
   CString port;
   port.Format("%u", m_nPort);

@@ -208,10 +208,7 @@ int CDlgSegmentToolbarAreaCluster::addToolTips() {
 bool CDlgSegmentToolbarAreaCluster::takeValues() { return GetSafeHwnd() != nullptr && UpdateData(TRUE) != FALSE; }
 
 void CDlgSegmentToolbarAreaCluster::showValues() {
-  if (GetSafeHwnd() == nullptr) return;
-  m_bShowing = true;
-  UpdateData(FALSE);
-  m_bShowing = false;
+  if (GetSafeHwnd() != nullptr) UpdateData(FALSE);
 }
 
 int CDlgSegmentToolbarAreaCluster::refreshMarkLabels() {
@@ -262,7 +259,6 @@ void CDlgSegmentToolbarAreaCluster::OnToolButton(UINT id) {
 void CDlgSegmentToolbarAreaCluster::OnSwitch() { applyAndFocusCanvas(); }
 
 void CDlgSegmentToolbarAreaCluster::OnChangeRange() {
-  if (m_bShowing) return;
   takeValues();
   for (int k = 1; k <= 3; ++k) range(k) = std::clamp(range(k), 0, 2047);
   showValues();
@@ -270,7 +266,6 @@ void CDlgSegmentToolbarAreaCluster::OnChangeRange() {
 }
 
 void CDlgSegmentToolbarAreaCluster::OnChangeValue() {
-  if (m_bShowing) return;
   takeValues();
   for (int k = 1; k <= 3; ++k) value(k) = std::clamp(value(k), 0, 4094);
   showValues();
@@ -278,7 +273,6 @@ void CDlgSegmentToolbarAreaCluster::OnChangeValue() {
 }
 
 void CDlgSegmentToolbarAreaCluster::OnChangeStep1() {
-  if (m_bShowing) return;
   takeValues();
   m_step1 = std::max(m_step1, 1);
   showValues();

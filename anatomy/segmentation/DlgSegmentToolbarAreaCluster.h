@@ -110,6 +110,5 @@ class CDlgSegmentToolbarAreaCluster : public CDialog, public CSegmentToolbarLink
   int polygonGesture(bool pick);
   int pointGesture(bool pick, CPoint point, CStaticCanvas* canvas);
   void registerGestures();
-  bool m_bShowing = false;  // values being shown: the edits' change notices are ignored
   bool m_bRegistered = false;
 };

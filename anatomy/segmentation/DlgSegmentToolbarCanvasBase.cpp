@@ -37,22 +37,10 @@ bool CSegmentCanvasToolbar::keepUndo() {
   return v != nullptr && v->_11keepUdAnaData() != 0;
 }
 
-bool CSegmentCanvasToolbar::takeValues() {
-  return !m_showing && GetSafeHwnd() != nullptr && UpdateData(TRUE) != FALSE;
-}
+bool CSegmentCanvasToolbar::takeValues() { return GetSafeHwnd() != nullptr && UpdateData(TRUE) != FALSE; }
 
 void CSegmentCanvasToolbar::showValues() {
-  if (GetSafeHwnd() == nullptr || m_showing) return;
-  m_showing = true;
-  UpdateData(FALSE);
-  m_showing = false;
-}
-
-BOOL CSegmentCanvasToolbar::OnInitDialog() {
-  m_showing = true;
-  const BOOL result = CDialog::OnInitDialog();
-  m_showing = false;
-  return result;
+  if (GetSafeHwnd() != nullptr) UpdateData(FALSE);
 }
 
 afxui::DialogTemplate segtoolbar::toolbarTemplate(UINT id, const char* caption, int cx, int cy, const char* fontName) {

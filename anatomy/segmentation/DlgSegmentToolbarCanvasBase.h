@@ -78,15 +78,10 @@ class CSegmentCanvasToolbar : public CDialog, public CSegmentToolbarLinks {
   // Hides the toolbar when its canvas is gone or not shown (the floating toolbars follow it).
   void hideWithoutCanvas();
 
-  // The base initialisation with change notifications ignored while the values are shown.
-  BOOL OnInitDialog() override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
   // Enter in an edit takes the values; the toolbar stays.
   void OnOK() override;
 
   // The tip control made, with the dialog's own tip, and activated; false without a window.
   bool makeTips(const char* dialogTip);
-
- private:
-  bool m_showing = false;  // the controls are being filled: their change notes take nothing
 };

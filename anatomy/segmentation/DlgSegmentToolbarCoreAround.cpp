@@ -176,10 +176,7 @@ void CDlgSegmentToolbarCoreAround::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgSegmentToolbarCoreAround::OnInitDialog() {
-  // The first showing of the values is no user's change.
-  m_bShowing = true;
   CDialog::OnInitDialog();
-  m_bShowing = false;
   addToolTips();
   segtoolbar::setButtonIcons(
       *this, {{2730, 2839}, {2733, 2836}, {2843, 2838}, {2796, 2825}, {2797, 2828}, {2798, 2831}, {2794, 2846},
@@ -212,30 +209,10 @@ int CDlgSegmentToolbarCoreAround::addToolTips() {
                               {IDC_SHRINK, "Shrink Min1-Max1 range"}});
 }
 
-bool CDlgSegmentToolbarCoreAround::takeValues() {
-  if (GetSafeHwnd() == nullptr) return false;
-  // A field left empty or half typed keeps its value instead of refusing the whole exchange.
-  const struct {
-    int id;
-    int* value;
-  } fields[] = {{IDC_MAX1, &m_max1},   {IDC_MIN1, &m_min1}, {IDC_MAX2, &m_max2}, {IDC_MIN2, &m_min2},
-                {IDC_WIDE2, &m_wide2}, {IDC_WIDE3, &m_wide3}, {IDC_STEP, &m_step}, {IDC_MIN3, &m_min3},
-                {IDC_MAX3, &m_max3}};
-  for (const auto& f : fields) {
-    BOOL ok = FALSE;
-    const UINT v = GetDlgItemInt(f.id, &ok, TRUE);
-    if (ok) *f.value = static_cast<int>(v);
-  }
-  m_bVisiblePixel = IsDlgButtonChecked(IDC_VISIBLE) != 0 ? 1 : 0;
-  if (m_pCanvas != nullptr) g_bShowToolbarTips = IsDlgButtonChecked(IDC_TIPS) != 0;
-  return true;
-}
+bool CDlgSegmentToolbarCoreAround::takeValues() { return GetSafeHwnd() != nullptr && UpdateData(TRUE) != FALSE; }
 
 void CDlgSegmentToolbarCoreAround::showValues() {
-  if (GetSafeHwnd() == nullptr) return;
-  m_bShowing = true;
-  UpdateData(FALSE);
-  m_bShowing = false;
+  if (GetSafeHwnd() != nullptr) UpdateData(FALSE);
 }
 
 int CDlgSegmentToolbarCoreAround::refreshMarkLabels() {
@@ -298,59 +275,50 @@ void CDlgSegmentToolbarCoreAround::shrinkWindow() {
 }
 
 void CDlgSegmentToolbarCoreAround::OnChangeMax1() {
-  if (m_bShowing) return;
   takeValues();
   correctMax(m_min1, m_max1);
   showValues();
   applyAndFocusCanvas();
 }
 void CDlgSegmentToolbarCoreAround::OnChangeMin1() {
-  if (m_bShowing) return;
   takeValues();
   correctMin(m_min1, m_max1);
   showValues();
 }
 void CDlgSegmentToolbarCoreAround::OnChangeMax2() {
-  if (m_bShowing) return;
   takeValues();
   correctMax(m_min2, m_max2);
   showValues();
 }
 void CDlgSegmentToolbarCoreAround::OnChangeMin2() {
-  if (m_bShowing) return;
   takeValues();
   correctMin(m_min2, m_max2);
   showValues();
 }
 void CDlgSegmentToolbarCoreAround::OnChangeMax3() {
-  if (m_bShowing) return;
   takeValues();
   correctMax(m_min3, m_max3);
   showValues();
 }
 void CDlgSegmentToolbarCoreAround::OnChangeMin3() {
-  if (m_bShowing) return;
   takeValues();
   correctMin(m_min3, m_max3);
   showValues();
 }
 void CDlgSegmentToolbarCoreAround::OnChangeWide() {
-  if (m_bShowing) return;
   takeValues();
   m_wide2 = std::max(m_wide2, 1);
   m_wide3 = std::max(m_wide3, 1);
   showValues();
 }
 void CDlgSegmentToolbarCoreAround::OnChangeStep() {
-  if (m_bShowing) return;
   takeValues();
 }
 
 bool CDlgSegmentToolbarCoreAround::keepUndo() {
   CAnaDataqv* v = m_pPtSet != nullptr ? m_pPtSet->m_pAnaData : nullptr;
-  if (v != nullptr && v->_11keepUdAnaData() != 0) return true;
-  AfxMessageBox("Cannot keep an undo copy of the volume: nothing was changed");
-  return false;
+  // A copy that cannot be kept has been reported by the volume.
+  return v != nullptr && v->_11keepUdAnaData() != 0;
 }
 
 bool CDlgSegmentToolbarCoreAround::windowInverted() {

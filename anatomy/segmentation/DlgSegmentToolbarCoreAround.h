@@ -136,6 +136,5 @@ class CDlgSegmentToolbarCoreAround : public CDialog, public CSegmentToolbarLinks
   int matchBorder(CStaticCanvas* canvas, Form form, int k);
   int findBorder(CStaticCanvas* canvas, Form form, int k);
   void registerGestures();
-  bool m_bShowing = false;  // values being shown: the edits' change notices are ignored
   bool m_bRegistered = false;
 };

@@ -11,6 +11,7 @@
 #include "anatomy/segmentation/StaticCanvas.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -116,10 +117,7 @@ void CDlgSegmentToolbarFill::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgSegmentToolbarFill::OnInitDialog() {
-  // The first showing of the values is no user's change.
-  m_bShowing = true;
   CDialog::OnInitDialog();
-  m_bShowing = false;
   addToolTips();
   segtoolbar::setButtonIcons(*this, {{2406, 2945}, {2401, 2878}, {2404, 2976}, {2411, 2866}, {2413, 2874}, {2415, 2870},
                                      {2408, 2977}, {2410, 2978}, {2405, 2979}});
@@ -163,27 +161,28 @@ int CDlgSegmentToolbarFill::addToolTips() {
   return 1;
 }
 
-bool CDlgSegmentToolbarFill::takeValues() {
-  if (GetSafeHwnd() == nullptr) return false;
-  // A field left empty or half typed keeps its value instead of refusing the whole exchange.
-  const struct {
-    int id;
-    int* value;
-  } fields[] = {{IDC_FILL_VALUE, &m_fillValue}, {IDC_MAX, &m_max}, {IDC_RANGE, &m_range}, {IDC_MIN, &m_min}};
-  for (const auto& f : fields) {
-    BOOL ok = FALSE;
-    const UINT v = GetDlgItemInt(f.id, &ok, TRUE);
-    if (ok) *f.value = static_cast<int>(v);
-  }
-  m_bAutofill = IsDlgButtonChecked(IDC_AUTOFILL) != 0 ? 1 : 0;
-  return true;
-}
+bool CDlgSegmentToolbarFill::takeValues() { return GetSafeHwnd() != nullptr && UpdateData(TRUE) != FALSE; }
 
 void CDlgSegmentToolbarFill::showValues() {
   if (GetSafeHwnd() == nullptr) return;
-  m_bShowing = true;
+  // Showing new values changes the edits' text as typing does, and each edit whose text it
+  // changes gets its rule (the exchange itself sends the dialog no change notices).
+  using Handler = void (CDlgSegmentToolbarFill::*)();
+  const struct {
+    int id;
+    Handler onChange;
+  } edits[] = {{IDC_FILL_VALUE, &CDlgSegmentToolbarFill::OnChangeFillValue},
+               {IDC_MAX, &CDlgSegmentToolbarFill::OnChangeMax},
+               {IDC_RANGE, &CDlgSegmentToolbarFill::OnChangeRange},
+               {IDC_MIN, &CDlgSegmentToolbarFill::OnChangeMin}};
+  CString before[std::size(edits)];
+  for (size_t i = 0; i < std::size(edits); ++i) GetDlgItemText(edits[i].id, before[i]);
   UpdateData(FALSE);
-  m_bShowing = false;
+  for (size_t i = 0; i < std::size(edits); ++i) {
+    CString now;
+    GetDlgItemText(edits[i].id, now);
+    if (now != before[i]) (this->*edits[i].onChange)();
+  }
 }
 
 void CDlgSegmentToolbarFill::correctRange() { m_range = std::clamp(m_range, 2, 2046); }
@@ -195,25 +194,21 @@ void CDlgSegmentToolbarFill::correctMin() {
 void CDlgSegmentToolbarFill::correctFillValue() { m_fillValue = boundedGrey(m_fillValue); }
 
 void CDlgSegmentToolbarFill::OnChangeRange() {
-  if (m_bShowing) return;
   takeValues();
   correctRange();
   showValues();
 }
 void CDlgSegmentToolbarFill::OnChangeMax() {
-  if (m_bShowing) return;
   takeValues();
   correctMax();
   showValues();
 }
 void CDlgSegmentToolbarFill::OnChangeMin() {
-  if (m_bShowing) return;
   takeValues();
   correctMin();
   showValues();
 }
 void CDlgSegmentToolbarFill::OnChangeFillValue() {
-  if (m_bShowing) return;
   takeValues();
   correctFillValue();
   showValues();
@@ -252,9 +247,8 @@ void CDlgSegmentToolbarFill::OnPolygon() { chooseTool(93); }
 bool CDlgSegmentToolbarFill::keepUndo() {
   CAnaDataqv* v = m_pPtSet != nullptr ? m_pPtSet->m_pAnaData : nullptr;
   if (v == nullptr || !v->hasAnaData()) return true;
-  if (v->_11keepUdAnaData() != 0) return true;
-  AfxMessageBox("Cannot keep an undo copy of the volume: nothing was changed");
-  return false;
+  // A copy that cannot be kept has been reported by the volume.
+  return v->_11keepUdAnaData() != 0;
 }
 
 void CDlgSegmentToolbarFill::OnFill() {

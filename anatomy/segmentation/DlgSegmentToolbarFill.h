@@ -112,6 +112,5 @@ class CDlgSegmentToolbarFill : public CDialog, public CSegmentToolbarLinks {
   bool keepUndo();
   int cutOrCrop(bool cut);
   void registerGestures();
-  bool m_bShowing = false;  // values being shown: the edits' change notices are ignored
   bool m_bRegistered = false;
 };

@@ -185,10 +185,7 @@ void CDlgSegmentToolbarWizard::OnMouseMove(UINT flags, CPoint point) {
 }
 
 void CDlgSegmentToolbarWizard::showValues() {
-  if (GetSafeHwnd() == nullptr) return;
-  m_bShowing = true;
-  UpdateData(FALSE);
-  m_bShowing = false;
+  if (GetSafeHwnd() != nullptr) UpdateData(FALSE);
 }
 
 void CDlgSegmentToolbarWizard::takeValuesAndFocus() {
@@ -203,12 +200,9 @@ int CDlgSegmentToolbarWizard::setAllLimits(int limit) {
   return 1;
 }
 
-void CDlgSegmentToolbarWizard::OnChangeEdit() {
-  if (!m_bShowing) UpdateData(TRUE);
-}
+void CDlgSegmentToolbarWizard::OnChangeEdit() { UpdateData(TRUE); }
 
 void CDlgSegmentToolbarWizard::OnChangeRangeS() {
-  if (m_bShowing) return;
   UpdateData(TRUE);
   if (m_rangeH < 1) {
     m_rangeH = 1;
@@ -275,10 +269,8 @@ int CDlgSegmentToolbarWizard::eraseHoleAtCanvasPt() {
   CStaticCanvas* canvas = segtoolbar::canvasOf(*this);
   if (canvas == nullptr || m_pFacade == nullptr || m_pPtSet == nullptr) return 0;
   CWaitCursor wait;
-  // A point off the image keeps the last hole voxel and washes nothing.
-  int x = m_holeX, y = m_holeY, z = m_holeZ;
-  if (canvas->getVoxel4CanvasPt(&x, &y, &z, canvas->m_ptEnd) < 0) return 0;
-  m_holeX = x, m_holeY = y, m_holeZ = z;
+  // A point off the image gives the nearest voxel of the volume.
+  canvas->getVoxel4CanvasPt(&m_holeX, &m_holeY, &m_holeZ, canvas->m_ptEnd);
   CAnaDataqv* volume = segtoolbar::volumeOf(*this);
   if (volume == nullptr || !segtoolbar::keepUndo(volume)) return 0;
   m_pPtSet->erodeHole(m_holeX, m_holeY, m_holeZ, m_limitH, m_radiusH, m_rangeH);

@@ -71,6 +71,5 @@ class CDlgSegmentToolbarWizard : public CDialog, public CSegmentToolbarLinks {
   // The steps of Dilate, Erode and Shell around their operation: the values taken, the undo
   // copy, the refresh. False when the point set (if needed), the volume or the copy is missing.
   bool runOnVolume(bool needPointSet, const std::function<void(C3DPtBqv&)>& operation);
-  bool m_bShowing = false;  // values being shown: the edits' change notices are ignored
   bool m_bRegistered = false;
 };

@@ -190,9 +190,9 @@ int CStaticCanvas::addPolygonPt(bool restart) {
 
 int CStaticCanvas::getVoxel4CanvasPt(int* x, int* y, int* z, CPoint pt) {
   CWaitCursor wait;
-  if (!m_pRender || !isViewPlane(m_plane)) return -1;
+  if (!m_pRender) return 0;
   const CAnaDataqv* v = m_pRender->anaData;
-  if (!v || !v->get3DPtData()) return -1;
+  if (!v || !v->get3DPtData() || !isViewPlane(m_plane)) return -1;
   // Another view of the same renderer may have drawn this plane since: draw ours again, so
   // that the mapping is the one of the picture under the point.
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -203,7 +203,10 @@ int CStaticCanvas::getVoxel4CanvasPt(int* x, int* y, int* z, CPoint pt) {
       GetSafeHwnd())
     drawCanvasBuffer();
   int vx = 0, vy = 0, vz = 0;
-  m_pRender->getVoxel4PtPlaneX(vx, vy, vz, pt, m_plane, false);
+  // The geometry of the drawn picture, not a fit of the buffer rectangle: after a zoom or a pan
+  // the fit would name another voxel than the one under the point. A point off the image gives
+  // the nearest voxel: the indices are held inside the volume.
+  m_pRender->getVoxel4PtPlaneX(vx, vy, vz, pt, m_plane, true);
   if (!v->isPtInVolume(vx, vy, vz)) return -1;
   if (x) *x = vx;
   if (y) *y = vy;

@@ -168,9 +168,7 @@ int CDlgCxcRowColumn2DViewer::updateControls() {
   classBox.EnableWindow(TRUE);
   classBox.SetCurSel(control.dataClass);
   classBox.EnableWindow(FALSE);
-  m_exchanging = true;
   UpdateData(FALSE);
-  m_exchanging = false;
   return 1;
 }
 
@@ -295,9 +293,7 @@ void CDlgCxcRowColumn2DViewer::OnTimeSpin(NMHDR* header, LRESULT* result) {
   if (delta < 0) pixelsPerSample *= 2.0;
   if (delta > 0) pixelsPerSample /= 2.0;
   pixelsPerSample = CMEGDrawCCData03Base::heldScale(pixelsPerSample, 1.0);
-  m_exchanging = true;
   UpdateData(FALSE);
-  m_exchanging = false;
   applyControls();
   control.Invalidate(FALSE);
   *result = 0;
@@ -308,16 +304,14 @@ void CDlgCxcRowColumn2DViewer::OnAmpSpin(NMHDR* header, LRESULT* result) {
   if (delta < 0) ampScale *= 2.0;
   if (delta > 0) ampScale /= 2.0;
   ampScale = CMEGDrawCCData03Base::heldScale(ampScale, 0.005);
-  m_exchanging = true;
   UpdateData(FALSE);
-  m_exchanging = false;
   applyControls();
   control.Invalidate(FALSE);
   *result = 0;
 }
 
 void CDlgCxcRowColumn2DViewer::OnEditChange() {
-  if (m_ready && !m_exchanging) applyControls();
+  if (m_ready) applyControls();
 }
 
 void CDlgCxcRowColumn2DViewer::OnRefresh() {

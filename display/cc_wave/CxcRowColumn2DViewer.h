@@ -101,6 +101,5 @@ class CDlgCxcRowColumn2DViewer : public CDialogEx {
   void mouseAt(LPARAM point, bool drag);
   CPoint toControl(CPoint dialogPoint) const;
   bool m_ready = false;       // the fields hold values since the window was made
-  bool m_exchanging = false;  // UpdateData(FALSE) is filling the fields
   bool m_captured = false;
 };

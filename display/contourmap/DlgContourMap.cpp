@@ -194,9 +194,7 @@ void CDlgContourMapT<Base>::DoDataExchange(CDataExchange* pDX) {
 
 template <class Base>
 BOOL CDlgContourMapT<Base>::OnInitDialog() {
-  m_showing = true;
   Base::OnInitDialog();
-  m_showing = false;
   this->SetIcon(afxui::loadIcon(IDI_MAP_WINDOW), TRUE);
   // Clicks on the map (a static control) come to the dialog, as on Windows.
   afxui::routeMouseMessages(this, false);
@@ -211,9 +209,7 @@ CMEGDataqv* CDlgContourMapT<Base>::dataset() {
 
 template <class Base>
 void CDlgContourMapT<Base>::showMembers() {
-  m_showing = true;
   this->UpdateData(FALSE);
-  m_showing = false;
 }
 
 template <class Base>
@@ -304,7 +300,6 @@ void CDlgContourMapT<Base>::OnSensorChecks() {
 
 template <class Base>
 void CDlgContourMapT<Base>::OnChangeView() {
-  if (m_showing) return;
   const double before = viewValue;
   this->UpdateData(TRUE);
   if (viewValue == before) return;
@@ -314,7 +309,6 @@ void CDlgContourMapT<Base>::OnChangeView() {
 
 template <class Base>
 void CDlgContourMapT<Base>::OnChangeLevel() {
-  if (m_showing) return;
   const int before = levelValue;
   this->UpdateData(TRUE);
   if (levelValue == before) return;
@@ -324,7 +318,6 @@ void CDlgContourMapT<Base>::OnChangeLevel() {
 
 template <class Base>
 void CDlgContourMapT<Base>::OnChangeSensorSize() {
-  if (m_showing) return;
   const int before = sensorSize;
   this->UpdateData(TRUE);
   if (sensorSize == before) return;
@@ -334,14 +327,12 @@ void CDlgContourMapT<Base>::OnChangeSensorSize() {
 
 template <class Base>
 void CDlgContourMapT<Base>::OnChangeMax() {
-  if (m_showing) return;
   saveMapSettings();
   map.Invalidate(FALSE);
 }
 
 template <class Base>
 void CDlgContourMapT<Base>::OnChangeSelect() {
-  if (m_showing) return;
   const INT64 begin = selectBegin, end = selectEnd;
   this->UpdateData(TRUE);
   if (selectBegin == begin && selectEnd == end) return;

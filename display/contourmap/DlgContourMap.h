@@ -119,7 +119,6 @@ class CDlgContourMapT : public Base {
   void writeLatencies();
   // A dialog client point in the map control's client coordinates.
   CPoint toMap(CPoint dialogPoint);
-  bool m_showing = false;
 };
 
 class CDlgContourMapMeg : public CDlgContourMapT<CDialog> {

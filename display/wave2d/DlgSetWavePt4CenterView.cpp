@@ -65,9 +65,7 @@ BOOL CDlgSetWavePt4CenterView::OnInitDialog() {
                             megData->getLatency4ptSecond(n) * 1000.0);
     dataPoint = static_cast<INT64>(static_cast<double>(drawer->endSample + drawer->beginSample) * 0.5);
     latency = megData->getLatency4ptSecond(dataPoint) * 1000.0;
-    m_updating = true;
     UpdateData(FALSE);
-    m_updating = false;
   }
   m_ready = true;
   return TRUE;
@@ -76,23 +74,19 @@ BOOL CDlgSetWavePt4CenterView::OnInitDialog() {
 // Each box follows the other; while one is written, the other's change is not taken as the
 // user's (a latency that maps back to a neighbouring sample would otherwise walk the point).
 void CDlgSetWavePt4CenterView::OnChangeDataPoint() {
-  if (!m_ready || m_updating) return;
+  if (!m_ready) return;
   UpdateData(TRUE);
   if (!megData) return;
   latency = megData->getLatency4ptSecond(dataPoint) * 1000.0;
-  m_updating = true;
   UpdateData(FALSE);
-  m_updating = false;
 }
 
 void CDlgSetWavePt4CenterView::OnChangeLatency() {
-  if (!m_ready || m_updating) return;
+  if (!m_ready) return;
   UpdateData(TRUE);
   if (!megData) return;
   dataPoint = megData->getPts4LatencyMs(latency);
-  m_updating = true;
   UpdateData(FALSE);
-  m_updating = false;
 }
 
 void CDlgSetWavePt4CenterView::OnOK() {

@@ -34,5 +34,4 @@ class CDlgSetWavePt4CenterView : public CDialogEx {
 
  private:
   bool m_ready = false;     // after OnInitDialog: the boxes' change handlers may read them
-  bool m_updating = false;  // one box is being recomputed from the other
 };

@@ -181,9 +181,7 @@ void CDlgTopographicWave::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgTopographicWave::OnInitDialog() {
-  m_showing = true;
   CDialogEx::OnInitDialog();
-  m_showing = false;
   SetIcon(afxui::loadIcon(IDI_DIALOG), TRUE);
   // Clicks on the map (a static control) come to the dialog, as on Windows.
   afxui::routeMouseMessages(this, false);
@@ -193,9 +191,7 @@ BOOL CDlgTopographicWave::OnInitDialog() {
 
 void CDlgTopographicWave::showValues() {
   // The dialog's own writing of the boxes is not the user's typing.
-  m_showing = true;
   UpdateData(FALSE);
-  m_showing = false;
 }
 
 void CDlgTopographicWave::invalidateMap(BOOL erase) {
@@ -269,7 +265,7 @@ void CDlgTopographicWave::onApply() {
 }
 
 void CDlgTopographicWave::OnChangeStart() {
-  if (!m_ready || m_showing) return;
+  if (!m_ready) return;
   takeStartEnd();
 }
 
@@ -285,7 +281,7 @@ void CDlgTopographicWave::takeStartEnd() {
 void CDlgTopographicWave::OnChangeEnd() { OnChangeStart(); }
 
 void CDlgTopographicWave::OnChangeSensorSize() {
-  if (!m_ready || m_showing) return;
+  if (!m_ready) return;
   const int before = sensorSize;
   UpdateData(TRUE);
   if (sensorSize == before) return;

@@ -84,7 +84,6 @@ class CDlgTopographicWave : public CDialogEx {
 
   std::unique_ptr<CTopographicWaveMap> m_map;
   bool m_ready = false;    // after OnInitDialog: change handlers may read the boxes
-  bool m_showing = false;  // the dialog writes its boxes
 };
 
 class CDlgTopographicWaveMeg : public CDlgTopographicWave {

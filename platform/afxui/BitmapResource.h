@@ -6,8 +6,12 @@
 #include "afx/String.h"
 #include "afxui/Gdi.h"
 
+#include <functional>
+
 class CButton;
+class CDC;
 class CWnd;
+struct HICON__;
 
 namespace afxui {
 // A copy of the picture becomes the resource (names are compared ignoring case).
@@ -26,4 +30,15 @@ CSize buttonBitmapSize(const CButton& button);
 BOOL setStaticBitmap(CWnd& control, const CBitmap& picture);
 // The size of the picture a static control shows; (0, 0) without one.
 CSize staticBitmapSize(const CWnd& control);
+
+// The picture of an icon resource: `draw` paints it into a 32 x 32 DC filled white, when the
+// icon is first shown. An icon without one is shown as a placeholder marked with its number.
+// False when the id has a picture already (the first stays).
+bool registerIconPicture(UINT id, std::function<void(CDC& dc)> draw);
+class IconPictureRegistration {
+ public:
+  IconPictureRegistration(UINT id, std::function<void(CDC& dc)> draw) { registerIconPicture(id, std::move(draw)); }
+};
+// The 32 x 32 picture an icon shows into bitmap; FALSE for a null icon or without a screen.
+BOOL iconBitmap(HICON__* icon, CBitmap& bitmap);
 }  // namespace afxui

@@ -806,7 +806,7 @@ BOOL CDialogBar::Create(CWnd* parent, UINT templateId, UINT style, UINT id) {
   impl->widget->resize(size);
   addTemplateControls(impl, *t);
   const HWND handle = m_hWnd;
-  WindowProc(WM_INITDIALOG, 0, 0);
+  callWindowProc(this, WM_INITDIALOG, 0, 0);
   if (!IsWindow(handle)) return FALSE;
   relayout();
   return TRUE;

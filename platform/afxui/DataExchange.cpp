@@ -173,6 +173,13 @@ void CDataExchange::Fail() {
 BOOL CWnd::UpdateData(BOOL saveAndValidate) {
   if (!m_hWnd) return FALSE;
   CDataExchange dx(this, saveAndValidate);
+  // The controls' notifications to this window are dropped while values move (showing a value
+  // must not run the change handlers that read the fields back).
+  struct Lockout {
+    HWND previous;
+    explicit Lockout(HWND h) : previous(afxui::detail::lockedOutNotifyWindow()) { afxui::detail::lockedOutNotifyWindow() = h; }
+    ~Lockout() { afxui::detail::lockedOutNotifyWindow() = previous; }
+  } lockout(m_hWnd);
   try {
     DoDataExchange(&dx);
   } catch (const ExchangeFailure&) {

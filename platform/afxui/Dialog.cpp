@@ -379,6 +379,7 @@ QWidget* makeControl(const afxui::DialogControl& row, QWidget* parent, DWORD& st
       return box;
     }
     case Control::Link: return makeLink(text, parent);
+    case Control::IPAddress: return makeAddressControl(parent);
     case Control::ScrollBar: {
       auto* b = new QScrollBar((style & SBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
       b->setRange(0, 0);
@@ -465,6 +466,7 @@ void connectNotifications(WindowImpl* impl, FocusNotifier* focus) {
     }
     case Control::ScrollBar: connectScrollBar(impl); break;
     case Control::Link: connectLink(impl); break;
+    case Control::IPAddress: connectAddressControl(impl); break;
     case Control::Spin:
       for (const char* name : {"up", "down"}) {
         auto* b = w->findChild<QToolButton*>(QString::fromLatin1(name));
@@ -838,7 +840,12 @@ bool CDialog::createWindow(CWnd* parent, bool modal) {
   m_modal = modal;
   m_ended = false;
   m_nModalResult = -1;
-  BOOL defaultFocus = OnInitDialog();
+  BOOL defaultFocus = FALSE;
+  try {
+    defaultFocus = OnInitDialog();
+  } catch (const CException& e) {
+    afxui::detail::reportHandlerException(e, WM_INITDIALOG);
+  }
   impl = implOf(handle);
   if (!impl) return false;  // destroyed during initialisation
   impl->initialised = true;

@@ -126,6 +126,7 @@ enum class Control {
   Spin,           // msctls_updown32: two arrow buttons (UDS_HORZ: left and right)
   ScrollBar,      // SCROLLBAR (SBS_VERT in the style for an upright bar)
   Link,           // "SysLink": text whose <a>...</a> parts are links (Link.h)
+  IPAddress,      // "SysIPAddress32": four fields of 0 to 255 (IPAddress.h)
 };
 
 // One control: id, kind, text, rectangle in dialog units, extra style bits.

@@ -320,7 +320,7 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
   frames().push_back(this);
   if (m_layout && m_layout->menuBar) setShownMenu(m_menuDefault.get());
   SetLastError(0);
-  const LRESULT created = WindowProc(WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs));
+  const LRESULT created = callWindowProc(this, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs));
   if (created == -1 || !IsWindow(handle)) {
     // A creation handler that set no code of its own leaves the code of a failed window creation.
     if (GetLastError() == 0) SetLastError(kErrorInvalidWindowHandle);

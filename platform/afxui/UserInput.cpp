@@ -52,6 +52,10 @@ bool typeText(CWnd& window, int id, const CString& text) {
   if (!usable(c)) return false;
   if (c->parent) c->parent->focusId = c->id;
   QWidget* w = c->widget;
+  if (c->kind == Control::IPAddress) {
+    setAddressText(c, text);  // the dotted text typed across the four fields
+    return true;
+  }
   if (auto* e = qobject_cast<QLineEdit*>(w)) {
     if (e->isReadOnly()) return false;
     e->setText(toQ(text));

@@ -123,7 +123,7 @@ BOOL CView::Create(LPCTSTR, LPCTSTR, DWORD style, const RECT& requested, CWnd* p
   widget->setGeometry(rect.left, rect.top, std::max(0, static_cast<int>(rect.right - rect.left)),
                       std::max(0, static_cast<int>(rect.bottom - rect.top)));
   afxui::routeMouseMessages(this, false);
-  if (WindowProc(WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1 || !IsWindow(handle)) {
+  if (callWindowProc(this, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1 || !IsWindow(handle)) {
     // The caller keeps the object; only the window goes.
     if (IsWindow(handle)) {
       if (m_pDocument) m_pDocument->RemoveView(this);

@@ -4,9 +4,12 @@
 
 #include "afxui/MouseInput.h"
 
+#include "afxui/BitmapResource.h"
 #include "afxui/CmdUI.h"
+#include "afxui/DC.h"
 #include "afxui/Controls.h"
 #include "afxui/Dialog.h"
+#include "afxui/IPAddress.h"
 #include "afxui/Link.h"
 #include "afxui/RichEdit.h"
 #include "afxui/ScrollBar.h"
@@ -98,6 +101,7 @@ std::unique_ptr<CWnd> makeWrapper(const WindowImpl& impl) {
     case Control::Spin: return std::make_unique<CSpinButtonCtrl>();
     case Control::ScrollBar: return std::make_unique<CScrollBar>();
     case Control::Link: return std::make_unique<CLinkCtrl>();
+    case Control::IPAddress: return std::make_unique<CIPAddressCtrl>();
     default: return std::make_unique<CStatic>();
   }
 }
@@ -196,7 +200,38 @@ LRESULT deliver(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   // Any message but a repaint may change what the bars should show (idle work follows).
   if (message != WM_PAINT) noteActivity();
   CWnd* wnd = wrapperOf(implOf(handle));
-  return wnd ? wnd->WindowProc(message, wParam, lParam) : 0;
+  return wnd ? callWindowProc(wnd, message, wParam, lParam) : 0;
+}
+
+namespace {
+bool g_reportingPaintFailure = false;
+}  // namespace
+
+HWND& lockedOutNotifyWindow() {
+  thread_local HWND window = nullptr;
+  return window;
+}
+
+void reportHandlerException(const CException& e, UINT message) {
+  // A window that fails to paint is repainted under the box and fails again: one box at a time.
+  if (message == WM_PAINT && g_reportingPaintFailure) return;
+  const bool paint = message == WM_PAINT;
+  if (paint) g_reportingPaintFailure = true;
+  struct Reset {
+    bool on;
+    ~Reset() { if (on) g_reportingPaintFailure = false; }
+  } reset{paint};
+  const UINT icon = dynamic_cast<const CMemoryException*>(&e) ? MB_ICONEXCLAMATION : MB_ICONSTOP;
+  AfxMessageBox(e.GetErrorMessage(), MB_OK | icon);
+}
+
+LRESULT callWindowProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  try {
+    return wnd->WindowProc(message, wParam, lParam);
+  } catch (const CException& e) {
+    reportHandlerException(e, message);
+    return message == WM_CREATE ? -1 : 0;
+  }
 }
 
 void notifyCommand(WindowImpl* control, UINT code) {
@@ -502,6 +537,8 @@ void CWnd::SetWindowText(const CString& text) {
   QString q = toQ(text);
   if (impl->kind == afxui::Control::Link && !impl->topLevel) {
     setLinkText(impl, text);
+  } else if (impl->kind == afxui::Control::IPAddress && !impl->topLevel) {
+    setAddressText(impl, text);
   } else if (impl->topLevel) {
     w->setWindowTitle(q);
   } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
@@ -536,6 +573,10 @@ void CWnd::GetWindowText(CString& text) const {
   QString q;
   if (impl->kind == afxui::Control::Link && !impl->topLevel) {
     text = linkText(impl);
+    return;
+  }
+  if (impl->kind == afxui::Control::IPAddress && !impl->topLevel) {
+    text = addressText(impl);
     return;
   }
   if (impl->topLevel) q = w->windowTitle();
@@ -840,7 +881,7 @@ void destroyChildren(HWND parent, std::vector<CWnd*>& objects) {
     WindowImpl* c = implOf(child);
     if (!c || c->destroying) continue;
     c->destroying = true;
-    if (CWnd* object = c->permanent) object->WindowProc(WM_DESTROY, 0, 0);
+    if (CWnd* object = c->permanent) callWindowProc(object, WM_DESTROY, 0, 0);
     destroyChildren(child, objects);
     if (WindowImpl* still = implOf(child); still && still->permanent) objects.push_back(still->permanent);
   }
@@ -853,7 +894,7 @@ BOOL CWnd::DestroyWindow() {
   if (!impl || impl->destroying) return FALSE;
   impl->destroying = true;
   HWND handle = m_hWnd;
-  WindowProc(WM_DESTROY, 0, 0);
+  callWindowProc(this, WM_DESTROY, 0, 0);
   std::vector<CWnd*> children;
   destroyChildren(handle, children);
   impl = implOf(handle);
@@ -942,11 +983,14 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &query, nullptr);
     if (!query.enabled) return TRUE;
     code = CN_COMMAND;
+  } else if (m_hWnd && lockedOutNotifyWindow() == m_hWnd) {
+    return TRUE;  // a control's notification during this window's data exchange
   }
   return OnCmdMsg(id, code, nullptr, nullptr);
 }
 
 BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (m_hWnd && lockedOutNotifyWindow() == m_hWnd) return TRUE;  // during this window's data exchange
   // The control's own object sees its notification first (ON_NOTIFY_REFLECT).
   const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lParam);
   if (hdr && hdr->hwndFrom && hdr->hwndFrom != m_hWnd) {
@@ -1062,7 +1106,41 @@ std::unordered_map<UINT, std::unique_ptr<IconData>>& iconsById() {
   return m;
 }
 
+// Registered icon pictures (under the icon lock).
+std::unordered_map<UINT, std::function<void(CDC&)>>& iconPictures() {
+  static std::unordered_map<UINT, std::function<void(CDC&)>> m;
+  return m;
+}
+
+QPixmap pictureOf(const std::function<void(CDC&)>& draw) {
+  constexpr int kSize = 32;
+  CBitmap bitmap;
+  if (!bitmap.CreateBitmap(kSize, kSize, 1, 32, nullptr)) return QPixmap();
+  {
+    CDC dc;
+    if (!dc.CreateCompatibleDC(nullptr)) return QPixmap();
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, kSize, kSize, RGB(255, 255, 255));
+    draw(dc);
+    dc.SelectObject(old);
+  }
+  std::vector<BYTE> bits(static_cast<size_t>(kSize) * kSize * 4);
+  bitmap.GetBitmapBits(static_cast<DWORD>(bits.size()), bits.data());
+  QImage image(kSize, kSize, QImage::Format_RGB32);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const BYTE* p = &bits[(static_cast<size_t>(y) * kSize + x) * 4];
+      image.setPixel(x, y, qRgb(p[2], p[1], p[0]));
+    }
+  return QPixmap::fromImage(image);
+}
+
+// Called with the icon lock held.
 QPixmap drawIcon(UINT id) {
+  if (auto it = iconPictures().find(id); it != iconPictures().end()) {
+    QPixmap picture = pictureOf(it->second);
+    if (!picture.isNull()) return picture;
+  }
   QImage image(32, 32, QImage::Format_ARGB32);
   image.fill(Qt::transparent);
   QPainter p(&image);
@@ -1096,6 +1174,30 @@ HICON loadIcon(UINT resourceId) {
     it = map.emplace(resourceId, std::move(data)).first;
   }
   return reinterpret_cast<HICON>(it->second.get());
+}
+
+bool registerIconPicture(UINT id, std::function<void(CDC& dc)> draw) {
+  if (!draw) return false;
+  std::lock_guard<std::mutex> lock(iconMutex());
+  if (!iconPictures().emplace(id, std::move(draw)).second) return false;
+  // An icon loaded before holds its placeholder: it is drawn again when next shown.
+  if (auto it = iconsById().find(id); it != iconsById().end()) it->second->pixmap = QPixmap();
+  return true;
+}
+
+BOOL iconBitmap(HICON icon, CBitmap& bitmap) {
+  if (!icon || !onUiThread()) return FALSE;
+  const QImage image = detail::iconPixmap(icon, 32).toImage().convertToFormat(QImage::Format_RGB32);
+  if (image.isNull()) return FALSE;
+  std::vector<BYTE> bits(static_cast<size_t>(image.width()) * image.height() * 4);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb c = image.pixel(x, y);
+      BYTE* p = &bits[(static_cast<size_t>(y) * image.width() + x) * 4];
+      p[0] = BYTE(qBlue(c)), p[1] = BYTE(qGreen(c)), p[2] = BYTE(qRed(c)), p[3] = 0;
+    }
+  bitmap.DeleteObject();
+  return bitmap.CreateBitmap(image.width(), image.height(), 1, 32, bits.data());
 }
 
 UINT iconResourceId(HICON icon) {

@@ -5,9 +5,79 @@
 #include "records/medimage_note/DavaredarNoteFace.h"
 #include "records/medimage_note/DlgMedImageNotePenSetup.h"
 
+#include "afxui/BitmapResource.h"
+#include "afxui/DC.h"
 #include "afxui/WndClass.h"
 
+#include <cmath>
+
 namespace {
+
+// The five button pictures: black line drawings on white, the pen in colour.
+void outline(CDC& dc, const std::function<void(CDC&)>& shape) {
+  CPen pen(PS_SOLID, 2, RGB(0, 0, 0));
+  CPen* oldPen = dc.SelectObject(&pen);
+  dc.SelectStockObject(NULL_BRUSH);
+  shape(dc);
+  dc.SelectObject(oldPen);
+}
+
+const afxui::IconPictureRegistration lineIcon(IDI_NOTE_LINE, [](CDC& dc) {
+  // An arrow pointing up and to the left.
+  outline(dc, [](CDC& d) {
+    d.MoveTo(26, 26);
+    d.LineTo(7, 7);
+    d.MoveTo(7, 16);
+    d.LineTo(7, 7);
+    d.LineTo(16, 7);
+  });
+});
+
+const afxui::IconPictureRegistration rectIcon(IDI_NOTE_RECT, [](CDC& dc) {
+  outline(dc, [](CDC& d) { d.Rectangle(6, 6, 26, 26); });
+});
+
+const afxui::IconPictureRegistration ellipseIcon(IDI_NOTE_ELLIPSE, [](CDC& dc) {
+  outline(dc, [](CDC& d) { d.Ellipse(5, 5, 27, 27); });
+});
+
+const afxui::IconPictureRegistration polygonIcon(IDI_NOTE_POLYGON, [](CDC& dc) {
+  // A five-pointed star: outer and inner corners in turn, the first point up.
+  POINT corners[10];
+  for (int i = 0; i < 10; ++i) {
+    const double radius = i % 2 == 0 ? 13.0 : 5.2;
+    const double angle = -M_PI / 2 + i * M_PI / 5;
+    corners[i] = {LONG(std::lround(16 + radius * std::cos(angle))), LONG(std::lround(17 + radius * std::sin(angle)))};
+  }
+  outline(dc, [&corners](CDC& d) { d.Polygon(corners, 10); });
+});
+
+const afxui::IconPictureRegistration penIcon(IDI_NOTE_PEN, [](CDC& dc) {
+  // A sheet with lines of writing, a coloured pen nib over it.
+  {
+    CPen sheet(PS_SOLID, 1, RGB(0, 0, 0));
+    CPen* oldPen = dc.SelectObject(&sheet);
+    dc.SelectStockObject(WHITE_BRUSH);
+    dc.Rectangle(3, 5, 23, 30);
+    for (int y = 10; y <= 24; y += 5) {
+      dc.MoveTo(6, y);
+      dc.LineTo(19, y);
+    }
+    dc.SelectObject(oldPen);
+  }
+  CPen edge(PS_SOLID, 1, RGB(0, 0, 128));
+  CBrush body(RGB(0, 64, 255));
+  CPen* oldPen = dc.SelectObject(&edge);
+  CBrush* oldBrush = dc.SelectObject(&body);
+  const POINT nib[] = {{29, 4}, {31, 6}, {16, 21}, {12, 24}, {14, 19}};
+  dc.Polygon(nib, 5);
+  CBrush tip(RGB(255, 200, 0));
+  dc.SelectObject(&tip);
+  const POINT point[] = {{16, 21}, {12, 24}, {14, 19}};
+  dc.Polygon(point, 3);
+  dc.SelectObject(oldPen);
+  dc.SelectObject(oldBrush);
+});
 
 const afxui::DialogTemplateRegistration registerNoteEditor({
     .id = IDD_DLG_DAVAREDAR_NOTE_EDITOR,

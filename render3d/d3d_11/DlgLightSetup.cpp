@@ -240,17 +240,12 @@ void CDlgLightSetup::OnLinkCamera() {
 
 void CDlgLightSetup::editColour(XMFLOAT4& colour, int* onOff, const char* title) {
   const XMFLOAT4 savedColour = colour;
-  const int savedOn = onOff ? *onOff : 0;
   CDlgColorSet256 dlg(this);
   dlg.m_pfColor2 = &colour.x;
   dlg.m_pnOnOff = onOff;
   dlg.m_pWndRedraw = m_pWndRedraw;
   dlg.m_strTitle = title;
-  if (dlg.DoModal() != IDOK) {
-    colour = savedColour;
-    if (onOff) *onOff = savedOn;
-    redraw();  // the view showed the dragged colours meanwhile
-  }
+  if (dlg.DoModal() != IDOK) colour = savedColour;
   if (onOff) {
     // The editor's "Turn On" is this dialog's "Light on": show what it left.
     m_bLightOn = *onOff;

@@ -7,6 +7,7 @@
 #include "dxmath/DirectXCollision.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace DirectX;
 
@@ -189,13 +190,21 @@ int CFmd3D::getCurrentDisplayMode(CComboBox& combo) {
 DXGI_RATIONAL CFmd3D::queryRefreshRate(int width, int height) {
   DXGI_RATIONAL rate{0, 1};
   if (m_iQueryRefreshRate == 0) return rate;
-  // The modes of the primary display stand for output 0 of adapter 0, whose outputs the device
-  // layer does not list.
-  for (int modeNumber = 0;; ++modeNumber) {
-    DisplayMode mode;
-    if (!enumDisplaySettings(modeNumber, &mode)) break;
-    if (mode.width == width && mode.height == height) rate = DXGI_RATIONAL{UINT(mode.frequency), 1};
-  }
+  ComPtr<IDXGIFactory2> factory;
+  if (FAILED(CreateDXGIFactory1(__uuidof(IDXGIFactory2), reinterpret_cast<void**>(factory.GetAddressOf())))) return rate;
+  ComPtr<IDXGIAdapter> adapter;
+  if (FAILED(factory->EnumAdapters(0, adapter.GetAddressOf()))) return rate;
+  ComPtr<IDXGIOutput> output;
+  if (FAILED(adapter->EnumOutputs(0, output.GetAddressOf()))) return rate;
+  UINT count = 0;
+  if (FAILED(output->GetDisplayModeList(DXGI_FORMAT_B8G8R8A8_UNORM, DXGI_ENUM_MODES_INTERLACED, &count, nullptr)) ||
+      count == 0)
+    return rate;
+  std::vector<DXGI_MODE_DESC> modes(count);
+  if (FAILED(output->GetDisplayModeList(DXGI_FORMAT_B8G8R8A8_UNORM, DXGI_ENUM_MODES_INTERLACED, &count, modes.data())))
+    return rate;
+  for (UINT i = 0; i < count && i < modes.size(); ++i)
+    if (modes[i].Width == UINT(width) && modes[i].Height == UINT(height)) rate = modes[i].RefreshRate;
   return rate;
 }
 

@@ -72,9 +72,7 @@ void CDlgNormalSettings::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgNormalSettings::OnInitDialog() {
-  m_showing = true;
   CDialog::OnInitDialog();
-  m_showing = false;
   loadSettings();
   return TRUE;
 }
@@ -122,13 +120,11 @@ void CDlgNormalSettings::OnApply() { applySettings(); }
 // Writing the edits sends their change notifications; reading the controls then would take the
 // edits not yet written back over the new values, so those notifications are ignored.
 void CDlgNormalSettings::showValues() {
-  m_showing = true;
   UpdateData(FALSE);
-  m_showing = false;
 }
 
 void CDlgNormalSettings::OnChangeValue() {
-  if (!m_showing) UpdateData(TRUE);
+  UpdateData(TRUE);
 }
 
 void CDlgNormalSettings::step(double& value, NMHDR* header, LRESULT* result) {

@@ -53,5 +53,4 @@ class CDlgNormalSettings : public CDialog {
  private:
   void step(double& value, NMHDR* header, LRESULT* result);
   void showValues();
-  bool m_showing = false;
 };

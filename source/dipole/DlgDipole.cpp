@@ -274,18 +274,14 @@ void CDlgDipoleEditor::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgDipoleEditor::OnInitDialog() {
-  m_showing = true;
   CDialog::OnInitDialog();
-  m_showing = false;
   loadCurrentDipole();
   return TRUE;
 }
 
 void CDlgDipoleEditor::showFields() {
   if (!GetSafeHwnd()) return;
-  m_showing = true;
   UpdateData(FALSE);
-  m_showing = false;
 }
 
 void CDlgDipoleEditor::redrawViewer() { redraw(viewer); }
@@ -348,7 +344,7 @@ void CDlgDipoleEditor::onShowOrientation() {
 
 // What the user types is checked at once; the editor's own filling of the field is not.
 void CDlgDipoleEditor::onMergeRadiusChange() {
-  if (!m_showing) UpdateData(TRUE);
+  UpdateData(TRUE);
 }
 
 void CDlgDipoleEditor::onAdd() {

@@ -98,7 +98,6 @@ class CDlgDipoleEditor : public CDialog {
   void redrawViewer();
   void step(bool next);
   void showFields();  // the members into the controls, without reading them back
-  bool m_showing = false;
 };
 
 class CListDipoles : public CListCtrl {

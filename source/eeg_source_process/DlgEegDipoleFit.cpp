@@ -220,9 +220,7 @@ void CDlgEegDipoleFit::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgEegDipoleFit::OnInitDialog() {
-  m_exchanging = true;
   CDialog::OnInitDialog();
-  m_exchanging = false;
   // The views show the three planes their scroll bars are labelled with: sagittal (posterior to
   // anterior), coronal (left to right) and axial.
   m_viewTopLeft.planeCode = 11;
@@ -299,9 +297,7 @@ int CDlgEegDipoleFit::prepareDipoleFit(CMEGDataqv* dataset) {
 
 int CDlgEegDipoleFit::refreshControls() {
   if (!m_pDataset) return 0;
-  m_exchanging = true;
   const BOOL result = UpdateData(FALSE);
-  m_exchanging = false;
   return result;
 }
 
@@ -337,7 +333,6 @@ int CDlgEegDipoleFit::invalidateViews() {
 }
 
 void CDlgEegDipoleFit::OnChangeGeometry() {
-  if (m_exchanging) return;
   UpdateData(TRUE);
   invalidateViews();
 }
@@ -363,7 +358,6 @@ void CDlgEegDipoleFit::OnChangeStart() { sampleWindowChanged(false); }
 void CDlgEegDipoleFit::OnChangeEnd() { sampleWindowChanged(true); }
 
 void CDlgEegDipoleFit::sampleWindowChanged(bool endChanged) {
-  if (m_exchanging) return;
   if (!UpdateData(TRUE) || !m_pDataset) return;
   int channels = 0;
   CMDTrialqv* trial = currentTrial(m_pDataset, "Data error: sample%I64d channel:%d!", channels);
@@ -380,9 +374,7 @@ void CDlgEegDipoleFit::sampleWindowChanged(bool endChanged) {
   } else if (m_endSample < m_startSample) {
     m_startSample = m_endSample;
   }
-  m_exchanging = true;
   UpdateData(FALSE);
-  m_exchanging = false;
 }
 
 void CDlgEegDipoleFit::OnLButtonDown(UINT flags, CPoint point) {

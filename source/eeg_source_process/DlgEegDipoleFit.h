@@ -192,7 +192,6 @@ class CDlgEegDipoleFit : public CDialog {
 
   bool m_fitting = false;
   // Set while the dialog writes its own fields, whose change notifications are then not edits.
-  bool m_exchanging = false;
   std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
   std::shared_ptr<FitJob> m_running;
   std::shared_ptr<FitJob> m_lastFit;

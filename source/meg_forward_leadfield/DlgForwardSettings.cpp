@@ -52,9 +52,7 @@ void CDlgForwardSettings::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgForwardSettings::OnInitDialog() {
-  m_filling = true;
   CDialog::OnInitDialog();
-  m_filling = false;
   loadFromSettings();
   return TRUE;
 }
@@ -81,9 +79,7 @@ int CDlgForwardSettings::loadFromSettings() {
   if (owner == nullptr) return 0;
   copyFromOwner();
   m_unitLabel = unitLabel(m_unitFactor);
-  m_filling = true;
   UpdateData(FALSE);
-  m_filling = false;
   refreshState();
   return 1;
 }
@@ -100,9 +96,7 @@ void CDlgForwardSettings::OnUpdate() { loadFromSettings(); }
 void CDlgForwardSettings::OnApply() {
   storeToSettings();
   m_unitLabel = unitLabel(m_unitFactor);
-  m_filling = true;
   UpdateData(FALSE);
-  m_filling = false;
   refreshState();
 }
 
@@ -137,7 +131,6 @@ void CDlgForwardSettings::OnAnatomicalScan() {
 }
 
 void CDlgForwardSettings::OnReadControls() {
-  if (m_filling) return;
   UpdateData(TRUE);
   refreshState();
 }

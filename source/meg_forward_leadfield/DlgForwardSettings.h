@@ -78,5 +78,4 @@ class CDlgForwardSettings : public CDialog {
   void refreshState();
   // Filling the controls sends the unit edit's change notification; it must not read the
   // half-filled controls back.
-  bool m_filling = false;
 };

@@ -131,9 +131,7 @@ void CDlgSrcCohImgShowSetPro::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgSrcCohImgShowSetPro::OnInitDialog() {
-  m_filling = true;
   CDialogEx::OnInitDialog();
-  m_filling = false;
   activationBar.SetScrollRange(0, 255, FALSE);
   suppressionBar.SetScrollRange(0, 255, FALSE);
   m_ready = true;
@@ -145,9 +143,7 @@ void CDlgSrcCohImgShowSetPro::OnOK() { ShowWindow(SW_HIDE); }
 void CDlgSrcCohImgShowSetPro::OnCancel() { ShowWindow(SW_HIDE); }
 
 void CDlgSrcCohImgShowSetPro::fillControls() {
-  m_filling = true;
   UpdateData(FALSE);
-  m_filling = false;
 }
 
 CVolumSourcCoherencImagqv* CDlgSrcCohImgShowSetPro::liveImage() {
@@ -298,13 +294,13 @@ void CDlgSrcCohImgShowSetPro::onModeAll() {
 
 void CDlgSrcCohImgShowSetPro::onLimitsChanged() {
   // Filling the controls changes these texts too; only the user's typing applies the limits.
-  if (!m_ready || m_filling || !UpdateData(TRUE)) return;
+  if (!m_ready || !UpdateData(TRUE)) return;
   if (set) set->setShowMaxLimits(activationLimit, suppressionLimit, allFiles);
   notifyViewers();
 }
 
 void CDlgSrcCohImgShowSetPro::onTakeControls() {
-  if (m_ready && !m_filling) UpdateData(TRUE);
+  if (m_ready) UpdateData(TRUE);
 }
 
 void CDlgSrcCohImgShowSetPro::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {

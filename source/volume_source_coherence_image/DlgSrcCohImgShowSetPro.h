@@ -107,5 +107,4 @@ class CDlgSrcCohImgShowSetPro : public CDialogEx {
   void scrollActivation(UINT code, UINT pos);
   void scrollSuppression(UINT code, UINT pos);
   bool m_ready = false;
-  bool m_filling = false;
 };

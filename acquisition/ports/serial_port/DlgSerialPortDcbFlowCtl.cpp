@@ -174,9 +174,7 @@ void CDlgSerialPortDcbFlowCtl::DoDataExchange(CDataExchange* pDX) {
 
 void CDlgSerialPortDcbFlowCtl::showControls() {
   if (!GetSafeHwnd()) return;
-  m_showing = true;
   UpdateData(FALSE);
-  m_showing = false;
 }
 
 const DCB* CDlgSerialPortDcbFlowCtl::heldDcb() const {
@@ -192,9 +190,7 @@ DCB* CDlgSerialPortDcbFlowCtl::getPortDcb() {
 }
 
 BOOL CDlgSerialPortDcbFlowCtl::OnInitDialog() {
-  m_showing = true;
   CDialog::OnInitDialog();
-  m_showing = false;
   fillSerialDcbLists(*static_cast<CComboBox*>(GetDlgItem(kIdBaud)), *static_cast<CComboBox*>(GetDlgItem(kIdParity)),
                      *static_cast<CComboBox*>(GetDlgItem(kIdDataBits)),
                      *static_cast<CComboBox*>(GetDlgItem(kIdStopBits)));
@@ -420,7 +416,6 @@ void CDlgSerialPortDcbFlowCtl::OnRtsCts() {
 
 void CDlgSerialPortDcbFlowCtl::OnApplyWhenDcb() {
   // Texts the dialog itself puts into the edits are not the user's edits.
-  if (m_showing) return;
   const SerialDialogPort port{m_pSP, m_pMegSP, m_bMegSP};
   if (port.open()) applyDcb();
 }

@@ -76,7 +76,6 @@ class CDlgSerialPortDcbFlowCtl : public CDialog {
   const DCB* heldDcb() const;
   // Shows the members in the controls; their change notifications are not taken as edits.
   void showControls();
-  bool m_showing = false;
   // The port's properties into `out`; false (after the message) on failure.
   bool readProperties(COMMPROP& out);
   // Presets: the characters cleared, then the DCB and the properties read; false when either fails.

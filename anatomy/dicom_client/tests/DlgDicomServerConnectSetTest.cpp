@@ -1,6 +1,9 @@
-// The connection settings dialog: addresses with a part above 255 are refused, never wrapped;
-// OK stores address and port only, never the login; a blank address keeps the dialog open.
+// The connection settings dialog: the stored address shown in the four fields of the address
+// control (a part above 255 refused, never wrapped); OK stores the fields as dotted text and
+// the port, never the login; a blank address keeps the dialog open.
 #include "anatomy/dicom_client/DlgDicomServerConnectSet.h"
+
+#include "afxui/IPAddress.h"
 
 #include "afx/MessageBox.h"
 #include "afx/ProfileSettings.h"
@@ -10,28 +13,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-TEST(DlgDicomServerConnectSet, ParseAddress) {
-  struct Case {
-    const char* text;
-    bool ok;
-    std::array<uint8_t, 4> bytes;
-  };
-  const Case cases[] = {
-      {"127.0.0.1", true, {127, 0, 0, 1}},     {"255.255.255.255", true, {255, 255, 255, 255}},
-      {"0.0.0.0", true, {0, 0, 0, 0}},         {"300.1.2.3", false, {}},
-      {"1.2.3.256", false, {}},                {"1.2.3", false, {}},
-      {"1.2.3.4.5", false, {}},                {"1..3.4", false, {}},
-      {"1.2.3.4.", false, {}},                 {"a.b.c.d", false, {}},
-      {"", false, {}},                         {"1.2.3.99999999999", false, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    const auto got = CDlgDicomServerConnectSet::parseAddress(CString(c.text));
-    ASSERT_EQ(got.has_value(), c.ok);
-    if (c.ok) EXPECT_EQ(*got, c.bytes);
-  }
-}
 
 class ConnectSet : public ::testing::Test {
  protected:
@@ -63,15 +44,22 @@ TEST_F(ConnectSet, DefaultsAndStoredAddressShown) {
   struct Case {
     const char* stored;
     const char* shown;
+    int filled;
   };
-  const Case cases[] = {{nullptr, "127.0.0.1"}, {"10.1.2.3", "10.1.2.3"}, {"300.1.2.3", "0.0.0.0"},
-                        {"localhost", "0.0.0.0"}, {"1.2.3.4.5.6.7.8.9", "0.0.0.0"}};
+  const Case cases[] = {
+      {nullptr, "127.0.0.1", 4},   {"10.1.2.3", "10.1.2.3", 4}, {"300.1.2.3", "0.0.0.0", 4},
+      {"localhost", "0.0.0.0", 4}, {"1.2.3", "0.0.0.0", 4},      {"1.2.3.4.5.6.7.8.9", "0.0.0.0", 4},
+      {"1.2.3.4.5", "1.2.3.4", 4}, {"1.x.3.4", "1.0.3.4", 4},    {"7a.2.3.4", "7.2.3.4", 4},
+      {"", "...", 0},  // an empty stored text leaves the control blank
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored ? c.stored : "none");
     if (c.stored) afx::profile::setString(CString("DICOM_CLIENT_QV"), CString("IPADDRESS"), CString(c.stored));
     CDlgDicomServerConnectSet dlg;
     ASSERT_TRUE(dlg.Create(CDlgDicomServerConnectSet::IDD));
     EXPECT_EQ(shownAddress(dlg), CString(c.shown));
+    BYTE b[4];
+    EXPECT_EQ(dlg.m_address.GetAddress(b[0], b[1], b[2], b[3]), c.filled);
     EXPECT_EQ(dlg.m_nPort, 999u);
     EXPECT_TRUE(dlg.m_strPassword.IsEmpty());
     dlg.DestroyWindow();
@@ -100,23 +88,25 @@ TEST_F(ConnectSet, OkStoresAddressAndPortButNoLogin) {
   dlg.DestroyWindow();
 }
 
-TEST_F(ConnectSet, BlankOrBadAddressStaysOpenAndStoresNothing) {
+TEST_F(ConnectSet, ABlankAddressStaysOpenAndAPartlyFilledOneIsStored) {
   struct Case {
     const char* typed;
-    size_t boxes;
+    const char* stored;  // "-": nothing stored, the dialog stays open
   };
-  const Case cases[] = {{"", 0}, {"  ", 0}, {"300.1.2.3", 1}, {"1.2.3", 1}};
+  const Case cases[] = {{"", "-"}, {"...", "-"}, {"10.0.0", "10.0.0.0"}, {"..7.", "0.0.7.0"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
+    afx::profile::setString(CString("DICOM_CLIENT_QV"), CString("IPADDRESS"), CString(""));
+    afx::profile::setString(CString("DICOM_CLIENT_QV"), CString("PORT"), CString("-"));
     boxes.clear();
     CDlgDicomServerConnectSet dlg;
     ASSERT_TRUE(dlg.Create(CDlgDicomServerConnectSet::IDD));
     dlg.SetDlgItemText(CDlgDicomServerConnectSet::kAddressEdit, CString(c.typed));
     dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    EXPECT_EQ(boxes.size(), c.boxes);
-    EXPECT_EQ(stored("IPADDRESS"), CString("-"));
-    EXPECT_EQ(stored("PORT"), CString("-"));
-    EXPECT_NE(dlg.GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(boxes.empty());
+    const bool open = CString(c.stored) == CString("-");
+    EXPECT_EQ(stored("IPADDRESS"), open ? CString("") : CString(c.stored));
+    EXPECT_EQ(stored("PORT"), open ? CString("-") : CString("999"));
     dlg.DestroyWindow();
   }
 }

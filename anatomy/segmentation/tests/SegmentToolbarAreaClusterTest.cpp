@@ -78,6 +78,14 @@ void blockOn(Segmentation& s) {
 
 }  // namespace
 
+// Showing the values while the toolbar is made runs no change handler: no message appears.
+TEST(SegmentToolbarAreaCluster, IsMadeWithoutAMessage) {
+  MessageBoxRecorder boxes;
+  Segmentation s;
+  Bar b(s);
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
 TEST(SegmentToolbarAreaCluster, ControlsDefaultsAndGroupTitlesByTissue) {
   Segmentation s;
   Bar b(s);

@@ -137,11 +137,16 @@ TEST(SegmentToolbarCoreAround, EditsKeepEachWindowInRangeAndInOrder) {
     EXPECT_EQ(textOf(*b.bar, r.lowId), num(r.low)) << r.id << " " << r.typed;
     EXPECT_EQ(textOf(*b.bar, r.highId), num(r.high)) << r.id << " " << r.typed;
   }
-  // A change always runs its rule: an edit cleared or holding a lone sign shows its window again.
-  typeInto(*b.bar, D::IDC_MAX1, "");
-  EXPECT_EQ(textOf(*b.bar, D::IDC_MAX1), CString("1"));
-  typeInto(*b.bar, D::IDC_MIN3, "-");
-  EXPECT_EQ(textOf(*b.bar, D::IDC_MIN3), CString("4092"));
+  // An edit cleared or holding a lone sign is refused by the exchange with its message; the
+  // rule still runs and shows the window again.
+  {
+    MessageBoxRecorder boxes;
+    typeInto(*b.bar, D::IDC_MAX1, "");
+    EXPECT_EQ(textOf(*b.bar, D::IDC_MAX1), CString("1"));
+    typeInto(*b.bar, D::IDC_MIN3, "-");
+    EXPECT_EQ(textOf(*b.bar, D::IDC_MIN3), CString("4092"));
+    EXPECT_EQ(boxes.texts(), std::vector<CString>(2, CString("Please enter an integer.")));
+  }
   // Step is taken as typed.
   typeInto(*b.bar, D::IDC_STEP, "-7");
   EXPECT_EQ(b.bar->m_step, -7);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using canvastest::Segmentation;
 using corefilltest::at;
 using corefilltest::undoWords;
@@ -94,11 +96,16 @@ TEST(SegmentToolbarFill, EditsAreCorrectedAsTheyChange) {
   EXPECT_EQ(b.bar->m_min, 12);
   EXPECT_EQ(b.bar->m_range, 7);
   EXPECT_EQ(b.bar->m_fillValue, 900);
-  // Every change runs its rule: a field cleared, or holding a lone sign, shows its value again.
-  typeInto(*b.bar, D::IDC_MAX, "");
-  EXPECT_EQ(textOf(*b.bar, D::IDC_MAX), CString("40"));
-  typeInto(*b.bar, D::IDC_RANGE, "-");
-  EXPECT_EQ(textOf(*b.bar, D::IDC_RANGE), CString("7"));
+  // A field cleared, or holding a lone sign, is refused by the exchange with its message; the
+  // rule still runs and shows the value again.
+  {
+    MessageBoxRecorder boxes;
+    typeInto(*b.bar, D::IDC_MAX, "");
+    EXPECT_EQ(textOf(*b.bar, D::IDC_MAX), CString("40"));
+    typeInto(*b.bar, D::IDC_RANGE, "-");
+    EXPECT_EQ(textOf(*b.bar, D::IDC_RANGE), CString("7"));
+    EXPECT_EQ(boxes.texts(), std::vector<CString>(2, CString("Please enter an integer.")));
+  }
   typeInto(*b.bar, D::IDC_MAX, "30");
   EXPECT_EQ(b.bar->m_max, 30);
 }
@@ -282,6 +289,26 @@ TEST(SegmentToolbarFill, ShapeGesturesFillFromTheSelectedVoxels) {
     EXPECT_EQ(viaBarP.words(), directP.words()) << plane;
     EXPECT_GT(marked(viaBarP.words()), 0);
     EXPECT_EQ(p.bar->m_max, upperP);
+  }
+}
+
+// A Max that a fill writes is shown, and showing it applies the Max rule as typing does.
+TEST(SegmentToolbarFill, AMaxWrittenByAFillIsHeldToTheMaxRule) {
+  for (WORD grey : {WORD(0), WORD(4095)}) {
+    Segmentation viaBar, direct;
+    for (Segmentation* s : {&viaBar, &direct}) {
+      CAnaDataqv& v = s->volume();
+      std::fill(v.get3DPtData(), v.get3DPtData() + v.dimX * v.dimY * v.dimZ, grey);
+    }
+    FillBar b(viaBar);
+    b.drag();
+    ASSERT_EQ(b.gesture(91), 1);
+    int upper = 40, fill = 2047;
+    direct.points->markFillLinkLowVoxelRect(2, 6, 1, 5, 4, 4, upper, kMark4, false, fill, true);
+    const int ruled = upper < 1 ? 1 : upper > 4094 ? 4093 : upper;
+    ASSERT_NE(upper, ruled) << grey << ": the fill leaves a Max the rule corrects";
+    EXPECT_EQ(b.bar->m_max, ruled) << grey;
+    EXPECT_EQ(textOf(*b.bar, D::IDC_MAX), CString(std::to_string(ruled).c_str())) << grey;
   }
 }
 

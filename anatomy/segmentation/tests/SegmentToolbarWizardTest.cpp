@@ -46,6 +46,16 @@ struct Bar {
 
 }  // namespace
 
+// Showing the values while the toolbar is made runs no change handler: no message appears.
+TEST(SegmentToolbarWizard, IsMadeWithoutAMessage) {
+  MessageBoxRecorder boxes;
+  Segmentation s;
+  Bar b(s);
+  EXPECT_EQ(boxes.count(), 0u);
+  EXPECT_EQ(textOf(*b.bar, D::IDC_GRADIENT_B), CString("10"));
+  EXPECT_EQ(b.bar->m_limitD, 666);
+}
+
 TEST(SegmentToolbarWizard, ParametersTheirChecksAndTheLimitsSetTogether) {
   Segmentation s;
   Bar b(s);
@@ -183,6 +193,17 @@ TEST(SegmentToolbarWizard, APressOnTheCanvasWashesAroundTheVoxelUnderIt) {
   EXPECT_EQ(b.bar->m_holeY, hy);
   EXPECT_EQ(b.bar->m_holeZ, hz);
   direct.points->erodeHole(hx, hy, hz, 666, 3, 10);
+  EXPECT_EQ(viaBar.words(), direct.words());
+  // A press off the image washes around the nearest voxel of the volume.
+  const CPoint off(-40, -40);
+  b.host.canvas.m_ptStart = b.host.canvas.m_ptEnd = off;
+  int ox = -9, oy = -9, oz = -9;
+  ASSERT_GE(b.host.canvas.getVoxel4CanvasPt(&ox, &oy, &oz, off), 0);
+  ASSERT_EQ(CSegmentToolbarLink::runGesture(D::kToolHole, CSegmentToolbarLink::kDown), 1);
+  EXPECT_EQ(b.bar->m_holeX, ox);
+  EXPECT_EQ(b.bar->m_holeY, oy);
+  EXPECT_EQ(b.bar->m_holeZ, oz);
+  direct.points->erodeHole(ox, oy, oz, 666, 3, 10);
   EXPECT_EQ(viaBar.words(), direct.words());
   // Dragging on washes again through the move entry.
   EXPECT_TRUE(CSegmentToolbarLink::hasGesture(D::kToolHole, CSegmentToolbarLink::kMove));

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -71,8 +72,14 @@ TEST(StaticCanvas, CanvasPointsGiveThePixelsTheRendererDrewAtThreeZoomsAndThreeP
           ASSERT_EQ(c.canvasPt2PlanePt(CPoint(px, py), column, row), inside) << where;
           const int grey = c.getVoxel4CanvasPt(&x, &y, &z, CPoint(px, py));
           if (!inside) {
-            ASSERT_EQ(grey, -1) << where;
-            ASSERT_EQ((std::array<int, 3>{x, y, z}), (std::array<int, 3>{-9, -9, -9})) << where;
+            // Off the image: the nearest voxel, its indices held inside the volume.
+            const CAnaDataqv& v = s.volume();
+            int rx = 0, ry = 0, rz = 0;
+            r.getVoxel4PtPlaneX(rx, ry, rz, CPoint(px, py), plane, false);
+            const std::array<int, 3> held{std::clamp(rx, 0, int(v.dimX) - 1), std::clamp(ry, 0, int(v.dimY) - 1),
+                                          std::clamp(rz, 0, int(v.dimZ) - 1)};
+            ASSERT_EQ((std::array<int, 3>{x, y, z}), held) << where;
+            ASSERT_EQ(grey, 1 + held[0] + held[1] + held[2]) << where;
             continue;
           }
           ++on;
@@ -120,10 +127,22 @@ TEST(StaticCanvas, TheRuleIsTheRendererInverseAtFractionalZooms) {
           ASSERT_EQ(row, w) << plane << " " << zoom << " at " << px << "," << py;
           ASSERT_EQ(on, u >= 0 && u < cols && w >= 0 && w < rows);
           int gx = -9, gy = -9, gz = -9;
-          ASSERT_EQ(c.getVoxel4CanvasPt(&gx, &gy, &gz, CPoint(px, py)) >= 0, on);
-          if (on) ASSERT_EQ((std::array<int, 3>{gx, gy, gz}), (std::array<int, 3>{x, y, z}));
+          ASSERT_GE(c.getVoxel4CanvasPt(&gx, &gy, &gz, CPoint(px, py)), 0);
+          const CAnaDataqv& v = s.volume();
+          ASSERT_EQ((std::array<int, 3>{gx, gy, gz}),
+                    (std::array<int, 3>{std::clamp(x, 0, int(v.dimX) - 1), std::clamp(y, 0, int(v.dimY) - 1),
+                                        std::clamp(z, 0, int(v.dimZ) - 1)}));
         }
     }
+}
+
+// Without a renderer there is no voxel under any point: 0, and the outputs are left alone.
+TEST(StaticCanvas, AVoxelUnderAPointNeedsARenderer) {
+  CStaticCanvas c;
+  c.m_plane = 10;
+  int x = -9, y = -9, z = -9;
+  EXPECT_EQ(c.getVoxel4CanvasPt(&x, &y, &z, CPoint(3, 3)), 0);
+  EXPECT_EQ((std::array<int, 3>{x, y, z}), (std::array<int, 3>{-9, -9, -9}));
 }
 
 namespace {

@@ -155,9 +155,7 @@ void CDlgTrigMarkSet::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgTrigMarkSet::OnInitDialog() {
-  m_showing = true;  // the base initialisation writes the controls
   CDialogEx::OnInitDialog();
-  m_showing = false;
   HICON icon = afxui::loadIcon(IDI_TRIG);
   SetIcon(icon, TRUE);
   SetIcon(icon, FALSE);
@@ -179,9 +177,7 @@ BOOL CDlgTrigMarkSet::OnInitDialog() {
 
 void CDlgTrigMarkSet::showValues() {
   // Writing the name field sends a change notification; the dialog's own writes are no typing.
-  m_showing = true;
   UpdateData(FALSE);
-  m_showing = false;
 }
 
 void CDlgTrigMarkSet::loadSet(const ACQ_TRIG_MARK_SETS& set) {
@@ -257,7 +253,7 @@ void CDlgTrigMarkSet::OnItemchangedSets(NMHDR* pNMHDR, LRESULT* pResult) {
 }
 
 void CDlgTrigMarkSet::OnChangeSetName() {
-  if (!m_initialised || m_showing) return;
+  if (!m_initialised) return;
   // Typing a name also names the average.
   UpdateData(TRUE);
   editAvgName = editSetName;

@@ -89,5 +89,4 @@ class CDlgTrigMarkSet : public CDialogEx {
   void showValues();
 
   bool m_initialised = false;
-  bool m_showing = false;
 };

@@ -5,10 +5,13 @@
 
 #include "afx/Archive.h"
 #include "display/slice_renderer/AtmDta2DRnd.h"
+#include "display/slice_renderer/InfoLayoutLists.h"
 #include "display/slice_renderer/tests/RendererFixture.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
+
+#include "afxui/BitmapResource.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +110,22 @@ TEST(DlgImgInfoShowCntrl, ListItemsAreRemovedOnlyInsideTheirRange) {
   EXPECT_EQ(list.removeItem(1), 1);
   EXPECT_EQ(itemsOf(list), (Items{{1, "a"}, {3, "c"}}));
   EXPECT_EQ(list.fillItems(), 0);  // no list box yet
+}
+
+// Which way an arrow picture points: 1 right, -1 left, 0 neither (its head's upper stroke).
+static int arrowDirection(HICON icon) {
+  CBitmap picture;
+  if (!afxui::iconBitmap(icon, picture)) return 0;
+  auto dark = [&picture](int x, int y) { return GetRValue(picture.pixel(x, y)) < 100; };
+  const bool shaft = dark(8, 16) && dark(16, 16) && dark(24, 16);
+  if (shaft && dark(22, 11) && !dark(9, 11)) return 1;
+  if (shaft && dark(9, 11) && !dark(22, 11)) return -1;
+  return 0;
+}
+
+TEST(DlgImgInfoShowCntrl, TheArrowIconsPointRightAndLeft) {
+  EXPECT_EQ(arrowDirection(afxui::loadIcon(info_layout::kArrowRight)), 1);
+  EXPECT_EQ(arrowDirection(afxui::loadIcon(info_layout::kArrowLeft)), -1);
 }
 
 TEST(DlgImgInfoShowCntrl, ArrowsPointAndEnableForTheActiveList) {

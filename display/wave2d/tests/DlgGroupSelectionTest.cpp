@@ -7,6 +7,8 @@
 #include "display/wave2d/tests/DrawFixture.h"
 #include "testsupport/TestSupport.h"
 
+#include "afxui/BitmapResource.h"
+
 #include <gtest/gtest.h>
 
 using drawtest::SmallData;
@@ -100,6 +102,17 @@ TEST(ChannelSelectionDialog, TheGroupComboSortsTheChannelsByType) {
   EXPECT_EQ(boxes.last(), CString("No EEG electrodes!?"));
 }
 
+// Which way an arrow picture points: 1 right, -1 left, 0 neither (its head's upper stroke).
+static int arrowDirection(HICON icon) {
+  CBitmap picture;
+  if (!afxui::iconBitmap(icon, picture)) return 0;
+  auto dark = [&picture](int x, int y) { return GetRValue(picture.pixel(x, y)) < 100; };
+  const bool shaft = dark(8, 16) && dark(16, 16) && dark(24, 16);
+  if (shaft && dark(22, 11) && !dark(9, 11)) return 1;
+  if (shaft && dark(9, 11) && !dark(22, 11)) return -1;
+  return 0;
+}
+
 TEST(ChannelSelectionDialog, AddMovesTheSelectedChannelsTheWayTheFocusSays) {
   Selection s;
   s.dlg.fillListsByType(5);  // only Fz included
@@ -108,6 +121,7 @@ TEST(ChannelSelectionDialog, AddMovesTheSelectedChannelsTheWayTheFocusSays) {
   testsupport::focusControl(s.dlg, IDC_EXCLUDED);
   EXPECT_EQ(s.dlg.moveDirection, 1);
   EXPECT_EQ(afxui::iconResourceId(s.dlg.addButton.GetIcon()), 3088u);
+  EXPECT_EQ(arrowDirection(s.dlg.addButton.GetIcon()), 1);  // towards the included list
   testsupport::selectRows(s.dlg, IDC_EXCLUDED, {4, 0, 2});  // STI, MLC11, REF
   testsupport::clickButton(s.dlg, IDC_ADD);
   EXPECT_EQ(s.included(), (Names{"Fz", "MLC11", "REF", "STI"}));
@@ -118,6 +132,7 @@ TEST(ChannelSelectionDialog, AddMovesTheSelectedChannelsTheWayTheFocusSays) {
   testsupport::focusControl(s.dlg, IDC_INCLUDED);
   EXPECT_EQ(s.dlg.moveDirection, 0);
   EXPECT_EQ(afxui::iconResourceId(s.dlg.addButton.GetIcon()), 3087u);
+  EXPECT_EQ(arrowDirection(s.dlg.addButton.GetIcon()), -1);
   EXPECT_EQ(s.dlg.excludedList.GetSelCount(), 0);
   testsupport::selectRows(s.dlg, IDC_INCLUDED, {0});
   testsupport::clickButton(s.dlg, IDC_ADD);

@@ -5,6 +5,8 @@
 #include "afxui/DialogTemplate.h"
 #include "afxui/Wnd.h"
 
+#include "afx/Exception.h"
+
 #include <QPixmap>
 #include <QPointer>
 #include <QSize>
@@ -153,6 +155,14 @@ void ensureUiQueue();
 
 // Delivers a message to the window's object on the UI thread (0 when the window is gone).
 LRESULT deliver(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
+// Runs the object's WindowProc; a CException that leaves its handler is reported (its own text
+// in a message box) and the message's result is 0 (-1 for WM_CREATE: the window is not made).
+LRESULT callWindowProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Shows the text of an exception that left the handler of `message`, as the framework does.
+void reportHandlerException(const CException& e, UINT message);
+// The window whose control notifications are locked out while its data exchange runs (null:
+// none); OnCommand and OnNotify drop a control's notification to it.
+HWND& lockedOutNotifyWindow();
 // WM_COMMAND with the control's id and code to its dialog, unless the control is quiet.
 void notifyCommand(WindowImpl* control, UINT code);
 // WM_NOTIFY with a payload whose header is filled here.
@@ -217,6 +227,12 @@ QWidget* makeLink(const QString& markup, QWidget* parent);
 void setLinkText(WindowImpl* link, const CString& markup);
 CString linkText(const WindowImpl* link);
 void connectLink(WindowImpl* link);
+// IP address controls (IPAddress.cpp): the widget of four fields, EN_CHANGE for typing, and the
+// dotted text of the fields.
+QWidget* makeAddressControl(QWidget* parent);
+void connectAddressControl(WindowImpl* impl);
+CString addressText(const WindowImpl* impl);
+void setAddressText(WindowImpl* impl, const CString& text);
 
 // Owner-drawn list boxes (ListBoxOwnerDraw.cpp): paints and sizes the box's entries through
 // WM_DRAWITEM and WM_MEASUREITEM to its parent.

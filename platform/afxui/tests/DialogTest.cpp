@@ -330,6 +330,39 @@ TEST(DialogExchange, AStepThatLeavesTheDialogOpenCancelsIt) {
   EXPECT_EQ(dlg.count, -5);
 }
 
+// While a data exchange runs, the dialog gets no notification from its controls: showing new
+// values does not run the change handlers that would read the fields back. Outside of it a
+// program's change of an edit's text notifies as before.
+TEST(DialogMessages, ADataExchangeLocksTheControlsNotificationsOut) {
+  CExchangeDlg dlg;
+  DialogScript script;
+  script.then([&dlg](CDialog& d) {
+    const int before = dlg.nameChanges;
+    dlg.name = "Left ear";
+    EXPECT_TRUE(d.UpdateData(FALSE));
+    EXPECT_EQ(testsupport::textOf(d, IDC_NAME), CString("Left ear"));
+    EXPECT_EQ(dlg.nameChanges, before);
+    // Reading back sends nothing either, and the lock ends with the exchange.
+    EXPECT_TRUE(d.UpdateData(TRUE));
+    EXPECT_EQ(dlg.nameChanges, before);
+    d.GetDlgItem(IDC_NAME)->SetWindowText(CString("Right ear"));
+    EXPECT_EQ(dlg.nameChanges, before + 1);
+    testsupport::typeInto(d, IDC_NAME, "typed");
+    EXPECT_EQ(dlg.nameChanges, before + 2);
+    // A failed exchange ends the lock too.
+    testsupport::typeInto(d, IDC_COUNT, "many");
+    {
+      MessageBoxRecorder boxes;
+      EXPECT_FALSE(d.UpdateData(TRUE));
+      EXPECT_EQ(boxes.last(), CString("Please enter an integer."));
+    }
+    testsupport::typeInto(d, IDC_NAME, "again");
+    EXPECT_EQ(dlg.nameChanges, before + 3);
+    testsupport::clickButton(d, IDCANCEL);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
 TEST(DialogMessages, NotificationsComeFromTheUserNotFromTheProgram) {
   CExchangeDlg dlg;
   DialogScript script;

@@ -6,6 +6,7 @@
 #include "records/medimage_note/DavaredarNoteFace.h"
 #include "records/medimage_note/DlgMedImageNotePenSetup.h"
 
+#include "afxui/BitmapResource.h"
 #include "afxui/Clipboard.h"
 #include "afxui/CommonDialogs.h"
 #include "afxui/DC.h"
@@ -534,3 +535,54 @@ TEST(NoteEditor, AListThatGoesAwayIsNoLongerShown) {
 }
 
 }  // namespace
+
+namespace {
+
+bool dark(COLORREF c) { return GetRValue(c) < 100 && GetGValue(c) < 100 && GetBValue(c) < 100; }
+bool white(COLORREF c) { return c == RGB(255, 255, 255); }
+
+}  // namespace
+
+// The five buttons show their pictures: outlines in black on white (no placeholder square),
+// the pen in colour over a sheet.
+TEST(NoteEditor, ButtonsShowTheirLineDrawings) {
+  CDavaredarNoteFaceqv face;
+  if (!editorWindow()) ASSERT_EQ(face.setNoteEditDialogForegroundWnd(nullptr), 1);
+  CDlgDavaredarNoteEditor* dlg = editorWindow();
+  ASSERT_NE(dlg, nullptr);
+  struct Case {
+    const char* what;
+    CButton* button;
+    std::vector<CPoint> drawn, blank;
+  };
+  const Case cases[] = {
+      {"arrow up-left", &dlg->m_btnLine, {{16, 16}, {8, 8}, {7, 14}, {14, 7}, {24, 24}}, {{26, 7}, {7, 26}, {2, 2}}},
+      {"square", &dlg->m_btnRect, {{6, 16}, {25, 16}, {16, 6}, {16, 25}}, {{16, 16}, {2, 2}, {29, 29}}},
+      {"circle", &dlg->m_btnEllipse, {{16, 5}, {5, 16}, {26, 16}, {16, 26}}, {{16, 16}, {6, 6}, {26, 26}}},
+      {"star", &dlg->m_btnPolygon, {{16, 5}}, {{16, 17}, {4, 4}, {28, 4}, {16, 29}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CBitmap picture;
+    ASSERT_TRUE(afxui::iconBitmap(c.button->GetIcon(), picture));
+    EXPECT_EQ(picture.GetBitmapDimension(), CSize(32, 32));
+    for (CPoint p : c.drawn) EXPECT_TRUE(dark(picture.pixel(p.x, p.y))) << p.x << "," << p.y;
+    for (CPoint p : c.blank) EXPECT_TRUE(white(picture.pixel(p.x, p.y))) << p.x << "," << p.y;
+    int black = 0, coloured = 0;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        const COLORREF px = picture.pixel(x, y);
+        black += dark(px);
+        coloured += !dark(px) && !white(px) && (GetRValue(px) != GetGValue(px) || GetGValue(px) != GetBValue(px));
+      }
+    EXPECT_GT(black, 20);
+    EXPECT_EQ(coloured, 0) << "black on white only";
+  }
+  CBitmap pen;
+  ASSERT_TRUE(afxui::iconBitmap(dlg->m_btnPen.GetIcon(), pen));
+  const COLORREF body = pen.pixel(22, 13);
+  EXPECT_GT(GetBValue(body), 200);
+  EXPECT_LT(GetRValue(body), 60);
+  EXPECT_TRUE(dark(pen.pixel(3, 16)));   // the sheet's left edge
+  EXPECT_TRUE(white(pen.pixel(10, 28)));  // the sheet under the lines
+}

@@ -176,8 +176,10 @@ TEST(DlgLightSetup, ColourEditorsWorkLiveAndAreUndoneUnlessTheyEndWithOk) {
     dlg.m_pLight = &lights;
     testsupport::DialogScript script;
     script.then([&](CDialog& d) {
-      clickButton(d, c.button);  // dragged, then cancelled
+      clickButton(d, c.button);  // dragged and turned on, then cancelled
       EXPECT_EQ(std::memcmp(&colour, &saved, sizeof saved), 0);
+      // Only the colour is put back: the switch stays as the editor left it.
+      EXPECT_EQ(lights.m_light.meLit[7].bOnOff, c.block ? 0 : 1);
       clickButton(d, c.button);  // dragged and turned on, then OK
       EXPECT_EQ(colour.x, 0.0f);
       EXPECT_EQ(checkOf(d, IDC_LIGHT_ON), c.block ? 0 : 1);

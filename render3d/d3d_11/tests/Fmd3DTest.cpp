@@ -2,6 +2,8 @@
 // checks, the picking ray test and the surface DC and text entry points.
 #include "render3d/d3d_11/Fmd3D.h"
 
+#include "d3d11gl/GLContextProvider.h"
+
 #include "afxui/Controls.h"
 #include "afxui/DC.h"
 #include "afxui/DialogTemplate.h"
@@ -122,17 +124,57 @@ TEST_F(DisplayModes, WithoutAScreenTheListIsEmpty) {
   EXPECT_EQ(combo.GetCount(), 0);
 }
 
-TEST_F(DisplayModes, RefreshRateIsAskedOnlyWithTheSwitchOnAndIsTheDefaultRate) {
-  afxui::setTestMonitors({{CRect(0, 0, 1280, 1024), CRect(0, 0, 1280, 1024), CString("\\\\.\\DISPLAY1")}});
-  CFmd3D e;
-  for (int on : {0, 1}) {
-    e.m_iQueryRefreshRate = on;
-    for (CSize size : {CSize(1280, 1024), CSize(640, 480)}) {
-      const DXGI_RATIONAL r = e.queryRefreshRate(size.cx, size.cy);
-      EXPECT_EQ(r.Numerator, 0u) << on << " " << size.cx;
-      EXPECT_EQ(r.Denominator, 1u) << on << " " << size.cx;
-    }
+namespace {
+// A provider without a GL context: enough for the factory, its adapter and the outputs.
+class NoContextProvider final : public d3d11gl::GLContextProvider {
+ public:
+  bool makeCurrent() override { return false; }
+  void* getProcAddress(const char*) override { return nullptr; }
+  bool canPresent() const override { return false; }
+  unsigned presentFramebuffer() const override { return 0; }
+  d3d11gl::GLProfile profile() const override { return d3d11gl::GLProfile::Core; }
+};
+}  // namespace
+
+// The rate of output 0's mode of that size, asked only with the switch on; 0/1 for a size no
+// mode has and when no factory can be made.
+TEST(Fmd3D, RefreshRateIsTheRateOfOutputZerosModeOfThatSize) {
+  NoContextProvider provider;
+  d3d11gl::GLContextProvider* const previous = d3d11gl::currentProvider();
+  d3d11gl::setCurrentProvider(&provider);
+  ComPtr<IDXGIFactory1> factory;
+  ASSERT_TRUE(SUCCEEDED(CreateDXGIFactory1(__uuidof(IDXGIFactory1), reinterpret_cast<void**>(factory.GetAddressOf()))));
+  ComPtr<IDXGIAdapter> adapter;
+  ASSERT_TRUE(SUCCEEDED(factory->EnumAdapters(0, adapter.GetAddressOf())));
+  ComPtr<IDXGIOutput> output;
+  if (FAILED(adapter->EnumOutputs(0, output.GetAddressOf()))) {
+    d3d11gl::setCurrentProvider(previous);
+    GTEST_SKIP() << "no screen";
   }
+  DXGI_OUTPUT_DESC desc{};
+  ASSERT_TRUE(SUCCEEDED(output->GetDesc(&desc)));
+  const int width = desc.DesktopCoordinates.right - desc.DesktopCoordinates.left;
+  const int height = desc.DesktopCoordinates.bottom - desc.DesktopCoordinates.top;
+  CFmd3D e;
+  e.m_iQueryRefreshRate = 1;
+  const DXGI_RATIONAL rate = e.queryRefreshRate(width, height);
+  EXPECT_GT(rate.Numerator, 0u);
+  EXPECT_GT(rate.Denominator, 0u);
+  const struct {
+    int on, width, height;
+  } zero[] = {{0, width, height}, {1, width + 1, height}, {1, width, height + 1}};
+  for (const auto& z : zero) {
+    e.m_iQueryRefreshRate = z.on;
+    const DXGI_RATIONAL r = e.queryRefreshRate(z.width, z.height);
+    EXPECT_EQ(r.Numerator, 0u) << z.on << " " << z.width << "x" << z.height;
+    EXPECT_EQ(r.Denominator, 1u) << z.on << " " << z.width << "x" << z.height;
+  }
+  d3d11gl::setCurrentProvider(nullptr);
+  e.m_iQueryRefreshRate = 1;
+  const DXGI_RATIONAL none = e.queryRefreshRate(width, height);
+  EXPECT_EQ(none.Numerator, 0u);
+  EXPECT_EQ(none.Denominator, 1u);
+  d3d11gl::setCurrentProvider(previous);
 }
 
 TEST(Fmd3D, ProcessorChecksAndInitCheckNeedAWindowWithAHandle) {

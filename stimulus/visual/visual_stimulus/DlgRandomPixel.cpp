@@ -89,9 +89,7 @@ void CDlgRandomPixel::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CDlgRandomPixel::show() {
-  m_bFilling = true;
   UpdateData(FALSE);
-  m_bFilling = false;
 }
 
 void CDlgRandomPixel::load() {
@@ -128,9 +126,7 @@ void CDlgRandomPixel::centre() {
 }
 
 BOOL CDlgRandomPixel::OnInitDialog() {
-  m_bFilling = true;
   CDialog::OnInitDialog();
-  m_bFilling = false;
   if (m_pItem) load();
   for (UINT id : {IDC_CHECK_RP_RED, IDC_CHECK_RP_GREEN, IDC_CHECK_RP_BLUE})
     if (CWnd* w = GetDlgItem(id)) w->EnableWindow(!m_bGrey);
@@ -160,7 +156,6 @@ void CDlgRandomPixel::OnGrey() {
 }
 
 void CDlgRandomPixel::OnSizeChange() {
-  if (m_bFilling) return;
   if (!UpdateData(TRUE)) return;
   if (m_bCenter) {
     centre();

@@ -60,6 +60,5 @@ class CDlgRandomPixel : public CDialog {
   bool apply();
   void centre();
   void show();
-  bool m_bFilling = false;
   CStimParaqvVisualqvRdmPixelqv* m_pItem;
 };
