@@ -233,6 +233,41 @@ TEST(SpctmMagCxCRowSteps, ImageValuesByModeAndRoom) {
   EXPECT_TRUE(differ);
 }
 
+// With the CxC matcher's key-sensor switch on, slot 0's measures come from its key pairs: six key
+// pairs of 25 score otherwise than all of them.
+TEST(SpctmMagCxCRowSteps, KeyPairsGiveTheCxcMeasures) {
+  Rig rig;
+  auto run = [&](int pick, int64_t keys, std::vector<double>& values) {
+    Pipeline p;
+    rig.setup(p);
+    p.scanMode = 1;
+    p.cxcSubMode = 0;
+    p.dataType = Pipeline::kMagnitude;
+    p.slotSensors[0] = 5;
+    p.slotNormalSensors[0] = 5;
+    p.cxcMatch.m_bPickSns = pick;
+    EXPECT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+    const int64_t P = p.slotP[0];
+    ASSERT_EQ(P, 25);
+    ASSERT_NE(p.slotInverse[0], nullptr);
+    p.slotInverse[0]->m_nKeySns = static_cast<int32_t>(keys);
+    EXPECT_EQ(p.checkPatternMatchParam(), 1);
+    EXPECT_EQ(p.cxcMatch.m_bPickSns, pick);
+    EXPECT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0), 1);
+    EXPECT_EQ(p.selectTrlData2AmpCxc(&rig.trial, 0, 3), 1);
+    EXPECT_EQ(p._08bGetMom_LfPickSnsBcm(0, 3, 4), 1);
+    values.assign(6, 0.0);
+    int64_t count = 6;
+    EXPECT_EQ(p._08cBmeaCmp2SI(3, 0, 0, 4, count, values.data()), 6);
+  };
+  std::vector<double> all, someKeys;
+  run(0, 6, all);
+  run(1, 6, someKeys);
+  bool differ = false;
+  for (size_t k = 0; k < 6; ++k) differ = differ || std::fabs(someKeys[k] - all[k]) > 1e-6 * (1 + std::fabs(all[k]));
+  EXPECT_TRUE(differ) << "six key pairs of 25 score differently";
+}
+
 // Covariance pairs solve only the rows that start a whole window on the window step.
 TEST(SpctmMagCxCRowSteps, CovarianceRowsStartWholeWindows) {
   Rig rig;
