@@ -315,8 +315,7 @@ TEST_F(SoravexScanAgreementTest, TimeDomainScansPeakWhereMnesLeastSquaresScanDoe
 // the real part of its wavelet analyser's coefficients (MNE's tfr_array_morlet with the analyser's
 // kernel) at the same samples, its window widened by the wavelets' reach, its scores summed over
 // the frequencies. The measure is the pattern match's goodness of fit of the
-// normalised fields, the match's sixth value (the sixth value of the amplitude image, the twelfth
-// of the spectral one, whose first six are its own fit sums).
+// normalised fields, the match's sixth value (the sixth value of both images).
 TEST_F(SoravexScanAgreementTest, StrongestSensorScansPeakWhereMnesSameMeasureDoes) {
   const testsupport::json::Value& magCxc = families["spectral_mag_cxc"];
   std::vector<double> freqs;
@@ -386,7 +385,7 @@ TEST_F(SoravexScanAgreementTest, StrongestSensorScansPeakWhereMnesSameMeasureDoe
       EXPECT_EQ(d->getPipeline()->getSpctmKBorder() - 1, first - static_cast<INT64>(magCxc["samples"][0].number))
           << "the rows are the samples first..last";
       ASSERT_NO_FATAL_FAILURE(
-          expectPeakNear("Spectral Mag CxC", simulate, 11, magCxc[which]["pattern_match"]["voxel"]));
+          expectPeakNear("Spectral Mag CxC", simulate, 5, magCxc[which]["pattern_match"]["voxel"]));
     }
   }
 }

@@ -73,14 +73,14 @@ int CMEGVlmScanSpctmMagCxCqv::gridSrcScanInit() {
     p->showMessage(CString("The active and control windows must have the same length."));
     return 0;
   }
-  const int64_t P = 2 * p->fwdData->getNumLf() + CMEGSpctmMagCxCSrcPrcsqv::kMeasures;
+  const int64_t P = 2 * p->fwdData->getNumLf() + CMEGSpctmMagCxCSrcPrcsqv::kImageExtraValues;
   const int64_t perTrial = c.active ? 3 : 1;
   return p->checkScanMemory(P, a.timeCount, summing() ? 2 * perTrial : perTrial);
 }
 
 int64_t CMEGVlmScanSpctmMagCxCqv::imageValues() const {
   const CMEGSpctmMagCxCSrcPrcsqv* p = run();
-  return p != nullptr && p->fwdData != nullptr ? 2 * p->fwdData->getNumLf() + CMEGSpctmMagCxCSrcPrcsqv::kMeasures : 0;
+  return p != nullptr && p->fwdData != nullptr ? 2 * p->fwdData->getNumLf() + CMEGSpctmMagCxCSrcPrcsqv::kImageExtraValues : 0;
 }
 
 CVolumSourcImagqv* CMEGVlmScanSpctmMagCxCqv::_voxelProduceStoreSelect(int64_t slices) {
@@ -105,10 +105,11 @@ CVolumSourcImagqv* CMEGVlmScanSpctmMagCxCqv::_filtVoxStorWndSelect() {
 }
 
 int CMEGVlmScanSpctmMagCxCqv::scanRows(CMDTrialqv* trial, int window, int64_t rows, CVolumSourcImagqv* image,
-                                       std::vector<CVoxelProduceStoreqv>* stores, int64_t values) {
+                                       std::vector<CVoxelProduceStoreqv>* stores, int64_t values,
+                                       std::atomic<int64_t>* stored) {
   CMEGSpctmMagCxCSrcPrcsqv* p = run();
   const int64_t V = image->getSizeWHD(), P = image->getDataPts4Voxel(), S = image->getTimeSliceTotal();
-  if (V != p->numVoxels || rows > S || P < CMEGSpctmMagCxCSrcPrcsqv::kMeasures) {
+  if (V != p->numVoxels || rows > S || P < CMEGSpctmMagCxCSrcPrcsqv::kImageExtraValues) {
     p->showMessage(CString("The spectra do not fit the source image."));
     return 0;
   }
@@ -143,7 +144,9 @@ int CMEGVlmScanSpctmMagCxCqv::scanRows(CMDTrialqv* trial, int window, int64_t ro
       }
       // The voxel's chunk has its own copy of the store: a chunk runs on one thread at a time,
       // and the store's running statistics follow its records from segment to segment.
-      (*stores)[static_cast<size_t>(v / kVoxelChunk)].srcImgStorBestAcm(index, image, std::min(count, values), row);
+      const int64_t n = std::min(count, values);
+      if (stored != nullptr) stored->store(n);
+      (*stores)[static_cast<size_t>(v / kVoxelChunk)].srcImgStorBestAcm(index, image, n, row);
     }
   });
   for (int64_t f : failed) failedVoxels += f;
@@ -177,9 +180,9 @@ int CMEGVlmScanSpctmMagCxCqv::grdScanWav01TrlSrc_Accumult(CMDTrialqv* trial, int
     return 0;
   }
   const int64_t V = image->getSizeWHD(), P = image->getDataPts4Voxel();
-  // A row's values (the measures, then the moment values) fill the whole record, which holds the
-  // best and the sum of half of them: the values that fit are stored, as writing all would run
-  // into the next voxel's record.
+  // A row's values (as many as its count says: the whole record in amplitude mode) fill the whole
+  // record, which holds the best and the sum of half of them: the values that fit are stored, as
+  // writing all would run into the next voxel's record.
   const int64_t values = (P - (CVoxelProduceStore::m_bCmpSrcSdSkewKurt.load() != 0 ? 3 : 0)) / 2;
   if (values < 1) {
     p->showMessage(CString("The spectra do not fit the source image."));
@@ -187,6 +190,9 @@ int CMEGVlmScanSpctmMagCxCqv::grdScanWav01TrlSrc_Accumult(CMDTrialqv* trial, int
   }
   std::vector<CVoxelProduceStoreqv> stores(static_cast<size_t>((V + kVoxelChunk - 1) / kVoxelChunk), p->voxelStore);
   std::vector<double> hits(static_cast<size_t>(S), 0.0);
+  // The sums follow the best values of as many values as a row gives (the CxC count, or the
+  // room in amplitude mode): they are divided where the store put them.
+  std::atomic<int64_t> stored{0};
   const CString prefix = p->progressPrefix;
   int ok = 1;
   for (int64_t o = 0; o < L0 && ok; o += D) {
@@ -196,7 +202,7 @@ int CMEGVlmScanSpctmMagCxCqv::grdScanWav01TrlSrc_Accumult(CMDTrialqv* trial, int
     w.end = std::min(w.begin + D - 1, E0);
     int64_t T = 0, F = 0;
     if (!p->computeAllFwdSnsSpctm(trial, window, K) || !p->getComputedSpctmSize(T, F) ||
-        !scanRows(trial, window, T, image, &stores, values))
+        !scanRows(trial, window, T, image, &stores, values, &stored))
       ok = 0;
     else
       for (int64_t k = 0; k < T; ++k) hits[static_cast<size_t>(k)] += p->rowScored(k, T) ? 1.0 : 0.0;
@@ -206,7 +212,7 @@ int CMEGVlmScanSpctmMagCxCqv::grdScanWav01TrlSrc_Accumult(CMDTrialqv* trial, int
   p->checkSelectBE4ScanStor(1);
   if (!ok) return 0;
   // Only the sums become means: a best value divided by its count would no longer be the best.
-  srcscan::divideSliceSums(image, values, hits);
+  srcscan::divideSliceSums(image, stored.load() > 0 ? stored.load() : values, hits);
   return 1;
 }
 

@@ -102,9 +102,9 @@ class CMEGVlmScanSpctmMagCxCqv {
   // The voxel pass over rows 0..rows-1 of the spectra of the trial's window: each voxel in use
   // selected, each row solved and its values stored into its slice: raw through the pipeline's
   // store without stores, else its first `values` values best-accumulated through the store of
-  // the voxel's chunk.
+  // the voxel's chunk (the number of them, at most `values`: the row's count, into `stored`).
   int scanRows(CMDTrialqv* trial, int window, int64_t rows, CVolumSourcImagqv* image,
-               std::vector<CVoxelProduceStoreqv>* stores, int64_t values);
+               std::vector<CVoxelProduceStoreqv>* stores, int64_t values, std::atomic<int64_t>* stored = nullptr);
   bool stopped() const { return stop != nullptr && stop->load() != 0; }
   CMEGSpctmMagCxCSrcPrcsqv* m_run = nullptr;
 

@@ -1041,7 +1041,7 @@ int CMEGSpctmMagCxCSrcPrcsqv::solveSourceCovariance(const double* lf, int64_t ro
 
 int CMEGSpctmMagCxCSrcPrcsqv::scanVoxelRows(int64_t voxel, int64_t rows, int64_t P, double* out,
                                             std::vector<char>& valid) const {
-  if (out == nullptr || rows < 1 || rows > m_T || P < kMeasures || m_F < 1) return 0;
+  if (out == nullptr || rows < 1 || rows > m_T || P < 0 || m_F < 1) return 0;
   if (dataType != kReal && dataType != kImag && dataType != kMagnitude && dataType != kRealImag) return 0;
   CSpctmMagCxCRowSteps steps(*this);
   const int w = m_spectraWindow;

@@ -52,14 +52,10 @@ class CMEGSpctmMagCxCSrcPrcsqv : public CCxcLfdOperators<cxc::kSeriesFamily>, pu
   enum { kReal = 0, kImag = 1, kMagnitude = 2, kRealImag = 4 };
   enum { kDifference = 0, kSum = 1, kProduct = 2, kCovariance = 3, kCorrelation = 4 };
   static constexpr int64_t kMaxRealTimePoints = 12000;
-  // Measures per voxel and row before the moment values: 0 correlation, 1 goodness of fit (%),
-  // 2 measured power, 3 computed power, 4 source power, 5 frequencies fitted, 6 to 11 the six
-  // measures of the pattern matchers' comparison kind (the amplitude matcher on the picked
-  // sensors, the CxC matcher on slot 0's pairs, both in mixed mode; on the key entries of
-  // largest computed value when a matcher's key-sensor switch is on), each summed over the
-  // frequencies like the others.
-  static constexpr int64_t kMeasures = 12;
-  static constexpr int64_t kMatchFirst = 6;
+  // A scan image holds 2 x (lead-field components) + kImageExtraValues values per voxel and
+  // slice. A row's image values are the pattern matchers' six measures, summed over the
+  // frequencies, in its first positions (CSpctmMagCxCRowSteps::_08cBmeaCmp2SI).
+  static constexpr int64_t kImageExtraValues = 12;
 
   struct Window {
     int32_t active = 0;

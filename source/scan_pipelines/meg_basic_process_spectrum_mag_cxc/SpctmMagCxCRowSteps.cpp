@@ -20,37 +20,6 @@ constexpr unsigned kSlotParts = 2u | 4u | 8u;
 
 bool windowed(int kind) { return kind == cxc::kRunningCovariance || kind == cxc::kRunningCorrelation; }
 
-// The matcher's six measures of measured against computed values into acc[6..11]; nothing when
-// the match fails (a key count beyond the entries).
-void addMatch(const Eigen::VectorXd& y, const Eigen::VectorXd& yh, CSrcSnsAmpMatchqv* match, double* acc) {
-  if (match == nullptr) return;
-  const int64_t n = y.size();
-  std::vector<double> a(y.data(), y.data() + n), b(yh.data(), yh.data() + n);
-  double out[CSrcSnsAmpMatch::kResults] = {};
-  int64_t count = CSrcSnsAmpMatch::kResults;
-  const int64_t got = cxc::scanMatch(*match, n, a.data(), b.data(), count, out);
-  for (int64_t k = 0; k < std::min<int64_t>(got, CSrcSnsAmpMatch::kResults); ++k) acc[Pipeline::kMatchFirst + k] += out[k];
-}
-
-// Pearson correlation and goodness of fit (%) of computed against measured values, their powers
-// and one fit counted; the matcher's measures first.
-void addFit(const Eigen::VectorXd& y, const Eigen::VectorXd& yh, double* acc, CSrcSnsAmpMatchqv* match) {
-  const Eigen::Index n = y.size();
-  if (n < 1) return;
-  addMatch(y, yh, match, acc);
-  const double my = y.mean(), mh = yh.mean();
-  const double sxy = ((y.array() - my) * (yh.array() - mh)).sum();
-  const double sxx = (y.array() - my).square().sum(), shh = (yh.array() - mh).square().sum();
-  const double crl = sxx > 0 && shh > 0 ? sxy / std::sqrt(sxx * shh) : 0.0;
-  const double power = y.squaredNorm();
-  const double gof = power > 0 ? 100.0 * (1.0 - (y - yh).squaredNorm() / power) : 0.0;
-  acc[0] += crl;
-  acc[1] += gof;
-  acc[2] += power;
-  acc[3] += yh.squaredNorm();
-  acc[5] += 1.0;
-}
-
 // Sample covariance (divisor n - 1) of two series of n values.
 double covariance(const double* a, const double* b, int64_t n, int64_t stride) {
   double ma = 0, mb = 0;
@@ -370,108 +339,84 @@ int CSpctmMagCxCRowSteps::_08bGetMom_LfPickSnsBcm03Mix(int window, int64_t voxel
   return solveRows(window, voxel, row, kAmplitudePart | kSlotParts);
 }
 
-void CSpctmMagCxCRowSteps::scorePart(int p, int64_t room, double* values) {
+bool CSpctmMagCxCRowSteps::slotMeasures(int p, int64_t f, double* out, int64_t& reported) {
   const Pipeline& s = m_scan;
   Part& part = m_part[p];
   const int type = s.dataType;
-  const int64_t n = part.n, C = m_C, M = Pipeline::kMeasures;
-  CSrcSnsAmpMatchqv* match = p == 0 ? &m_ampMatch : &m_cxcMatch;
-  for (int64_t f = 0; f < m_F; ++f) {
-    const double* yr = part.yr.data() + f * n;
-    const double* yi = part.yi.data() + f * n;
-    const double* hr = part.hr.data() + f * n;
-    const double* hi = part.hi.data() + f * n;
-    const double* mr = part.mr.data() + f * 3;
-    const double* mi = part.mi.data() + f * 3;
-    const double* cov = part.cov.data() + f * 6;
-    // The values compared: a linear value by the data type (magnitudes against the magnitude of
-    // the computed complex value; both parts one after the other), a quadratic value as it is, a
-    // correlation as the correlation of the window and of the covariance the source gives.
-    const bool both = type == Pipeline::kRealImag && part.linear;
-    int64_t linearCount = 0;
-    for (const CCxcPair& q : part.picks) linearCount += cxc::quadratic(q.kind) ? 0 : 1;
-    Eigen::VectorXd y(n + (both ? linearCount : 0)), h(y.size());
-    Eigen::Index e = 0;
-    for (int64_t i = 0; i < n; ++i) {
-      const CCxcPair& q = part.picks[static_cast<size_t>(i)];
-      if (cxc::quadratic(q.kind)) {
-        if (q.kind == cxc::kRunningCorrelation) {
-          const double va = quadraticValue(q.kind, q.a, q.a, m_row, f), vb = quadraticValue(q.kind, q.b, q.b, m_row, f);
-          y(e) = va > 0 && vb > 0 ? yr[i] / std::sqrt(va * vb) : 0.0;
-          auto lql = [&](int32_t u, int32_t w) {
-            double sum = 0;
-            for (int64_t a = 0; a < C; ++a)
-              for (int64_t b = 0; b < C; ++b)
-                sum += m_lfFlat[static_cast<size_t>(u * C + a)] * covEntry(cov, a, b) *
-                       m_lfFlat[static_cast<size_t>(w * C + b)];
-            return sum;
-          };
-          const double ca = lql(q.a, q.a), cb = lql(q.b, q.b);
-          h(e) = ca > 0 && cb > 0 ? lql(q.a, q.b) / std::sqrt(ca * cb) : 0.0;
-        } else {
-          y(e) = yr[i];
-          h(e) = hr[i];
-        }
-      } else if (type == Pipeline::kImag) {
-        y(e) = yi[i];
-        h(e) = hi[i];
-      } else if (type == Pipeline::kMagnitude) {
-        y(e) = std::sqrt(yr[i] * yr[i] + yi[i] * yi[i]);
-        h(e) = std::sqrt(hr[i] * hr[i] + hi[i] * hi[i]);
+  const int64_t n = part.n, C = m_C;
+  const double* yr = part.yr.data() + f * n;
+  const double* yi = part.yi.data() + f * n;
+  const double* hr = part.hr.data() + f * n;
+  const double* hi = part.hi.data() + f * n;
+  const double* cov = part.cov.data() + f * 6;
+  // The values compared: a linear value by the data type (magnitudes against the magnitude of
+  // the computed complex value; both parts one after the other), a quadratic value as it is, a
+  // correlation as the correlation of the window and of the covariance the source gives.
+  const bool both = type == Pipeline::kRealImag && part.linear;
+  int64_t linearCount = 0;
+  for (const CCxcPair& q : part.picks) linearCount += cxc::quadratic(q.kind) ? 0 : 1;
+  std::vector<double> y(static_cast<size_t>(n + (both ? linearCount : 0))), h(y.size());
+  size_t e = 0;
+  for (int64_t i = 0; i < n; ++i) {
+    const CCxcPair& q = part.picks[static_cast<size_t>(i)];
+    if (cxc::quadratic(q.kind)) {
+      if (q.kind == cxc::kRunningCorrelation) {
+        const double va = quadraticValue(q.kind, q.a, q.a, m_row, f), vb = quadraticValue(q.kind, q.b, q.b, m_row, f);
+        y[e] = va > 0 && vb > 0 ? yr[i] / std::sqrt(va * vb) : 0.0;
+        auto lql = [&](int32_t u, int32_t w) {
+          double sum = 0;
+          for (int64_t a = 0; a < C; ++a)
+            for (int64_t b = 0; b < C; ++b)
+              sum += m_lfFlat[static_cast<size_t>(u * C + a)] * covEntry(cov, a, b) *
+                     m_lfFlat[static_cast<size_t>(w * C + b)];
+          return sum;
+        };
+        const double ca = lql(q.a, q.a), cb = lql(q.b, q.b);
+        h[e] = ca > 0 && cb > 0 ? lql(q.a, q.b) / std::sqrt(ca * cb) : 0.0;
       } else {
-        y(e) = yr[i];
-        h(e) = hr[i];
+        y[e] = yr[i];
+        h[e] = hr[i];
       }
+    } else if (type == Pipeline::kImag) {
+      y[e] = yi[i];
+      h[e] = hi[i];
+    } else if (type == Pipeline::kMagnitude) {
+      y[e] = std::sqrt(yr[i] * yr[i] + yi[i] * yi[i]);
+      h[e] = std::sqrt(hr[i] * hr[i] + hi[i] * hi[i]);
+    } else {
+      y[e] = yr[i];
+      h[e] = hr[i];
+    }
+    ++e;
+  }
+  if (both)
+    for (int64_t i = 0; i < n; ++i) {
+      if (cxc::quadratic(part.picks[static_cast<size_t>(i)].kind)) continue;
+      y[e] = yi[i];
+      h[e] = hi[i];
       ++e;
     }
-    if (both)
-      for (int64_t i = 0; i < n; ++i) {
-        if (cxc::quadratic(part.picks[static_cast<size_t>(i)].kind)) continue;
-        y(e) = yi[i];
-        h(e) = hi[i];
-        ++e;
-      }
-    // The amplitude part's matcher measures come from the beam of its computed field.
-    addFit(y, h, values, p == 0 ? nullptr : match);
-    if (p == 0) addBeamMatch(f, values);
-    if (part.linear) {
-      double power = 0.0;
-      for (int64_t k = 0; k < C; ++k) power += mr[k] * mr[k];
-      double powerIm = 0.0;
-      for (int64_t k = 0; k < C; ++k) powerIm += mi[k] * mi[k];
-      values[4] += power + powerIm;
-    }
-    if (part.quadratic) {
-      double trace = 0;
-      for (int64_t k = 0; k < C; ++k) trace += cov[k];
-      values[4] += trace;
-    }
-    if (part.linear) {
-      // The moment of the linear values (a slot of products beside them keeps its covariance in
-      // the source power only: the record has room for one moment).
-      for (int64_t k = 0; k < C; ++k) {
-        if (M + k < room) values[M + k] += mr[k];
-        if (M + C + k < room) values[M + C + k] += mi[k];
-      }
-    } else {
-      // The upper triangle of the source covariance, row by row.
-      int64_t k = M;
-      for (int64_t a = 0; a < C; ++a)
-        for (int64_t b = a; b < C && k < room; ++b) values[k++] += covEntry(cov, a, b);
-    }
-  }
+  // The matcher writes its six measures whatever the room: they go to a buffer of their own, and
+  // the number reported is bounded by the room so that a row of `reported` slots holds them.
+  double measures[CSrcSnsAmpMatch::kResults] = {};
+  int64_t count = reported;
+  const int64_t got = cxc::scanMatch(m_cxcMatch, static_cast<int64_t>(y.size()), y.data(), h.data(), count, measures);
+  if (got < 1) return false;
+  reported = std::clamp<int64_t>(std::min(got, count), 0, std::min<int64_t>(reported, CSrcSnsAmpMatch::kResults));
+  std::copy(measures, measures + CSrcSnsAmpMatch::kResults, out);
+  return true;
 }
 
-bool CSpctmMagCxCRowSteps::addBeamMatch(int64_t f, double* values) {
+bool CSpctmMagCxCRowSteps::beamMeasures(int64_t f, int64_t& work, double* out) {
   const Pipeline& s = m_scan;
   const Part& part = m_part[0];
   const int type = s.dataType;
   const int64_t S = s.numSensors, C = m_C;
+  std::fill(out, out + CSrcSnsAmpMatch::kResults, 0.0);
   if (m_beam.m_nFwdSns != S || m_beam.m_nPick < 1 || m_lf.numSns != S || !part.linear) return false;
   m_beam.m_pAmpMatch = &m_ampMatch;
   const double* mr = part.mr.data() + f * 3;
   const double* mi = part.mi.data() + f * 3;
-  double out[CSrcSnsAmpMatch::kResults];
   // One beam match of a spectral part: the moment's field at every forward sensor, the sensors
   // of largest field and their spectra at the row; the magnitudes are those of the complex
   // field and spectra. The picks' measured values are the trial's spectra, not the samples the
@@ -498,33 +443,21 @@ bool CSpctmMagCxCRowSteps::addBeamMatch(int64_t f, double* values) {
       for (const int64_t j : m_beam.picks())
         m_beamMeasured.push_back(kind == Pipeline::kImag ? s.spectrumIm(j, m_row, f) : s.spectrumRe(j, m_row, f));
     }
-    int64_t count = CSrcSnsAmpMatch::kResults;
+    double measures[CSrcSnsAmpMatch::kResults] = {};
     if (srcsnsmatch::pairTypeMatch(m_ampMatch, static_cast<int64_t>(m_beamMeasured.size()), m_beamMeasured.data(),
-                                   m_beamComputed.data(), m_beamPairX, m_beamPairY, count,
-                                   out) < CSrcSnsAmpMatch::kResults)
+                                   m_beamComputed.data(), m_beamPairX, m_beamPairY, work, measures) < 1)
       return false;
-    for (int64_t k = 0; k < CSrcSnsAmpMatch::kResults; ++k) values[Pipeline::kMatchFirst + k] += out[k];
+    for (int64_t k = 0; k < CSrcSnsAmpMatch::kResults; ++k) out[k] += measures[k];
     return true;
   };
+  // Both parts: the real and the imaginary pass add into one measure row.
   if (type == Pipeline::kRealImag) return pass(Pipeline::kReal) && pass(Pipeline::kImag);
   return pass(type);
 }
 
-int64_t CSpctmMagCxCRowSteps::scoreRow(int64_t voxel, int window, int64_t row, int64_t& count, double* values,
-                                       unsigned parts) {
-  if (values == nullptr || row < 0 || row != m_row || voxel != m_voxel || window != m_window ||
-      count < Pipeline::kMeasures)
-    return 0;
-  const int64_t room = count;
-  bool any = false;
-  for (int p = 0; p < 4; ++p) {
-    if (!(parts & (1u << p)) || !m_part[p].selected) continue;
-    scorePart(p, room, values);
-    any = true;
-  }
-  if (!any) return 0;
-  count = std::min<int64_t>(room, Pipeline::kMeasures + 2 * m_C);
-  return count;
+bool CSpctmMagCxCRowSteps::rowReady(int64_t voxel, int window, int64_t row, int64_t count, const double* values) const {
+  return values != nullptr && row >= 0 && row == m_row && voxel == m_voxel && window == m_window && count >= 0 &&
+         m_F > 0;
 }
 
 int64_t CSpctmMagCxCRowSteps::_08cBmeaCmp2SI(int64_t voxel, int window, int64_t sample, int64_t row, int64_t& count,
@@ -537,22 +470,66 @@ int64_t CSpctmMagCxCRowSteps::_08cBmeaCmp2SI(int64_t voxel, int window, int64_t 
   }
 }
 
+int CSpctmMagCxCRowSteps::beamRows(int64_t count) {
+  constexpr int64_t R = CSrcSnsAmpMatch::kResults;
+  m_ampRows.assign(static_cast<size_t>(m_F * R), 0.0);
+  int64_t work = count;
+  for (int64_t f = 0; f < m_F; ++f)
+    if (!beamMeasures(f, work, m_ampRows.data() + f * R)) return 0;
+  return 1;
+}
+
+int64_t CSpctmMagCxCRowSteps::slotRows(int64_t count) {
+  constexpr int64_t R = CSrcSnsAmpMatch::kResults;
+  m_cxcRows.assign(static_cast<size_t>(m_F * R), 0.0);
+  m_cxcReported.assign(static_cast<size_t>(m_F), 0);
+  for (int64_t f = 0; f < m_F; ++f) {
+    int64_t reported = count;
+    if (!slotMeasures(1, f, m_cxcRows.data() + f * R, reported)) return -1;
+    m_cxcReported[static_cast<size_t>(f)] = reported;
+  }
+  return m_cxcReported.back();
+}
+
 int64_t CSpctmMagCxCRowSteps::_08cBmeaCmp2SI01Amp(int64_t voxel, int window, int64_t, int64_t row, int64_t& count,
                                                   double* values) {
-  return scoreRow(voxel, window, row, count, values, kAmplitudePart);
+  if (!rowReady(voxel, window, row, count, values) || !m_part[0].selected || !beamRows(count)) return 0;
+  constexpr int64_t R = CSrcSnsAmpMatch::kResults;
+  // Every frequency's measures up to the room; the count stays the room.
+  const int64_t upTo = std::min(count, R);
+  for (int64_t f = 0; f < m_F; ++f)
+    for (int64_t k = 0; k < upTo; ++k) values[k] += m_ampRows[static_cast<size_t>(f * R + k)];
+  return 1;
 }
 
 int64_t CSpctmMagCxCRowSteps::_08cBmeaCmp2SI02Cxc(int64_t voxel, int window, int64_t, int64_t row, int64_t& count,
                                                   double* values) {
   // Slot 0 alone gives the image values of a CxC scan.
-  return scoreRow(voxel, window, row, count, values, 2u);
+  if (!rowReady(voxel, window, row, count, values) || !m_part[1].selected) return 0;
+  const int64_t last = slotRows(count);
+  if (last < 0) return 0;
+  constexpr int64_t R = CSrcSnsAmpMatch::kResults;
+  for (int64_t f = 0; f < m_F; ++f)
+    for (int64_t k = 0; k < m_cxcReported[static_cast<size_t>(f)]; ++k)
+      values[k] += m_cxcRows[static_cast<size_t>(f * R + k)];
+  count = last;
+  return count;
 }
 
 int64_t CSpctmMagCxCRowSteps::_08cBmeaCmp2SI03Mix(int64_t voxel, int window, int64_t, int64_t row, int64_t& count,
                                                   double* values) {
-  // The amplitude part and the pairs of both slots (the differences and the sums or products
-  // beside them): without the second slot the two mixed image types would give one image.
-  return scoreRow(voxel, window, row, count, values, kAmplitudePart | kSlotParts);
+  // The amplitude part's beam measures and slot 0's pair measures, summed measure by measure.
+  if (!rowReady(voxel, window, row, count, values) || !m_part[0].selected || !m_part[1].selected ||
+      !beamRows(count))
+    return 0;
+  const int64_t last = slotRows(count);
+  if (last < 0) return 0;
+  constexpr int64_t R = CSrcSnsAmpMatch::kResults;
+  for (int64_t f = 0; f < m_F; ++f)
+    for (int64_t k = 0; k < last; ++k)
+      values[k] += m_ampRows[static_cast<size_t>(f * R + k)] + m_cxcRows[static_cast<size_t>(f * R + k)];
+  count = last;
+  return count;
 }
 
 const double* CSpctmMagCxCRowSteps::rowMoment(int part, int64_t f, bool imaginary) const {

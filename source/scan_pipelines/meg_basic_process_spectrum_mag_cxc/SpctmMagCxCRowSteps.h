@@ -44,15 +44,14 @@ class CSpctmMagCxCRowSteps {
   // covariance or correlation slot solves only rows that start a whole window on the window
   // step. 0 for a row outside the selection, another data type or a row not solved.
   int _08bGetMom_LfPickSnsBcm(int window, int64_t voxel, int64_t row);
-  // The row's image values added into values (count in: the room, at least the measures; out:
-  // the positions written): per frequency the kMeasures measures (correlation,
-  // goodness of fit, measured, computed and source power, fits counted, then the matcher's six
-  // measures; for the amplitude part those of the beam match: the moment's field at every
-  // forward sensor, the sensors of largest field and their spectra at the row, matched by the
-  // amplitude matcher's pairs) and the moment values (the real, then the imaginary moment; the upper triangle of
-  // the source covariance for a slot of products, covariances or correlations). Amplitude mode
-  // scores the amplitude part, CxC mode slot 0, mixed mode the amplitude part and both slots.
-  // 0 when the row was not solved by _08bGetMom_LfPickSnsBcm.
+  // The row's image values added into values, for every frequency: in amplitude mode the beam
+  // match's measures (the moment's field at every forward sensor, the sensors of largest field
+  // and their spectra at the row, matched by the amplitude matcher's pair type) into the first
+  // `count` positions, count kept, answer 1; in CxC mode the CxC matcher's measures of slot 0's
+  // pairs (on its key pairs when its key-sensor switch is on), count set to the number reported
+  // at the last frequency (at most the incoming count), which is the answer; mixed mode both,
+  // summed measure by measure, with the CxC count. 0 when the row was not solved by
+  // _08bGetMom_LfPickSnsBcm or a match fails; values are then left as they were.
   int64_t _08cBmeaCmp2SI(int64_t voxel, int window, int64_t sample, int64_t row, int64_t& count, double* values);
 
   // The fits of the voxel's parts for the scan mode, made as a selection makes them; 0 when one
@@ -101,9 +100,19 @@ class CSpctmMagCxCRowSteps {
   // first, then trial, window and spectra.
   int selectParts(CMDTrialqv* trial, int window, int64_t voxel, unsigned parts);
   int solvePart(int p, int64_t row);
-  void scorePart(int p, int64_t room, double* values);
   int solveRows(int window, int64_t voxel, int64_t row, unsigned parts);
-  int64_t scoreRow(int64_t voxel, int window, int64_t row, int64_t& count, double* values, unsigned parts);
+  // The row's values of whatever the incoming count allows.
+  bool rowReady(int64_t voxel, int window, int64_t row, int64_t count, const double* values) const;
+  // The CxC matcher's measures of part p at frequency f into out (kResults values); reported:
+  // in, the room; out, the measures that fit it. false when the match fails.
+  bool slotMeasures(int p, int64_t f, double* out, int64_t& reported);
+  // The beam match's measures of the amplitude part at frequency f into out (kResults values),
+  // with the work count carried from frequency to frequency; false when a step fails.
+  bool beamMeasures(int64_t f, int64_t& work, double* out);
+  // The measure rows of every frequency: the beam match's into m_ampRows (1, 0 on a failure),
+  // slot 0's into m_cxcRows with the numbers reported (the last one; -1 on a failure).
+  int beamRows(int64_t count);
+  int64_t slotRows(int64_t count);
   // The value of quadratic pair (a, b) at row j and frequency f: the product of the data type's
   // part (the cross-spectral density's real part for magnitudes), or its covariance over the
   // covariance window.
@@ -118,9 +127,8 @@ class CSpctmMagCxCRowSteps {
   CSrcSnsBcmCvCPickMatchqv m_beam;
   std::vector<double> m_beamMeasured, m_beamComputed, m_fieldRe, m_beamMag;
   std::vector<double> m_beamPairX, m_beamPairY;  // the pair values of the beam match
-  // The amplitude part's beam match at frequency f of the last row solved, its six measures added
-  // into values[kMatchFirst...]; false when a step fails.
-  bool addBeamMatch(int64_t f, double* values);
+  std::vector<double> m_ampRows, m_cxcRows;  // F x kResults measure rows
+  std::vector<int64_t> m_cxcReported;
   int64_t m_voxel = -1, m_row = -1, m_T = 0, m_F = 0, m_C = 0;
   int m_window = -1;
 };

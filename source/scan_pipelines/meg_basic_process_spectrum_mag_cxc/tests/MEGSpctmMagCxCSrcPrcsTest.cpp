@@ -445,8 +445,8 @@ std::vector<double> rotatingSource(int64_t source) {
 }  // namespace
 
 // One tangential source with a rotating complex moment (real and imaginary orientations differ):
-// every mode, pair kind and data type finds it noise-free with a perfect fit, magnitude included;
-// the quadratic kinds recover its source covariance.
+// every mode, pair kind and data type finds it noise-free with a perfect fit (the matchers'
+// goodness of fit, measure 5, at 100 % a frequency), magnitude included.
 TEST(SpctmMagCxCScan, NoiseFreeSingleSourceIsFoundByEveryKind) {
   const inversefixture::Fixture& f = smagcxc::fixture();
   ASSERT_TRUE(f.ok());
@@ -469,7 +469,7 @@ TEST(SpctmMagCxCScan, NoiseFreeSingleSourceIsFoundByEveryKind) {
       {"windowed covariance", 1, 7, CMEGSpctmMagCxCSrcPrcsqv::kMagnitude, 12},
       {"mixed", 2, 1, CMEGSpctmMagCxCSrcPrcsqv::kMagnitude, 10},
   };
-  const int64_t P = CMEGSpctmMagCxCSrcPrcsqv::kMeasures + 6;
+  const int64_t P = CMEGSpctmMagCxCSrcPrcsqv::kImageExtraValues + 6;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CMEGSpctmMagCxCSrcPrcsqv p;
@@ -482,30 +482,31 @@ TEST(SpctmMagCxCScan, NoiseFreeSingleSourceIsFoundByEveryKind) {
     p.slotSensors[0] = p.slotSensors[1] = c.sensors;
     p.slotNormalSensors[0] = c.sensors;  // operate then pick keeps c.sensors^2 pairs (no vector count)
     ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+    ASSERT_EQ(p.checkPatternMatchParam(), 1);
     ASSERT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0), 1);
     std::vector<std::vector<char>> valid;
     const std::vector<std::vector<double>> values = scanAll(p, P, &valid);
-    EXPECT_EQ(peakOf(values, 1, P), source);
+    EXPECT_EQ(peakOf(values, 5, P), source);
     ASSERT_FALSE(values[source].empty());
     const int64_t F = static_cast<int64_t>(rig.freqs.size());
     int64_t T = 0, Fc = 0;
     ASSERT_EQ(p.getComputedSpctmSize(T, Fc), 1);
-    // Mixed mode adds the amplitude fit and the fits of both pair slots.
-    const double parts = c.mode == 2 ? 3.0 : 1.0;
+    // Mixed mode adds the amplitude part's measures and slot 0's; both spectral parts add their
+    // beam matches.
+    const double parts = c.mode == 2 ? 2.0 : c.mode == 0 && c.type == CMEGSpctmMagCxCSrcPrcsqv::kRealImag ? 2.0 : 1.0;
     for (int64_t j = 0; j < T; j += 6) {
       if (!valid[source][static_cast<size_t>(j)]) continue;
-      EXPECT_NEAR(values[source][j * P + 1], 100.0 * F * parts, 1e-6) << "row " << j;
-      EXPECT_NEAR(values[source][j * P + 0], F * parts, 1e-8) << "row " << j;
+      EXPECT_NEAR(values[source][j * P + 5], 100.0 * F * parts, 1e-6) << "row " << j;
     }
   }
 }
 
-// Mixed mode scores the amplitude fit, the differences of slot 0 and the pairs of slot 1 (the
-// sums of "AmpSubAdd", the products of "AmpSubtim"), each as its own mode scores it, so the two
-// image types give different images.
-TEST(SpctmMagCxCScan, MixedModeAddsBothPairSlotsSoItsImageTypesDiffer) {
+// Mixed mode's values are the amplitude part's measures plus slot 0's, measure by measure, with
+// slot 0's count; slot 1 (the sums of "AmpSubAdd", the products of "AmpSubtim") adds nothing, so
+// both image types give the same values.
+TEST(SpctmMagCxCScan, MixedModeAddsTheAmplitudePartAndSlotZero) {
   Rig rig;
-  const int64_t P = CMEGSpctmMagCxCSrcPrcsqv::kMeasures + 6;
+  const int64_t P = CMEGSpctmMagCxCSrcPrcsqv::kImageExtraValues + 6;
   auto scan = [&](int mode, int sub) {
     CMEGSpctmMagCxCSrcPrcsqv p;
     rig.setup(p);
@@ -517,26 +518,24 @@ TEST(SpctmMagCxCScan, MixedModeAddsBothPairSlotsSoItsImageTypesDiffer) {
     p.slotSensors[0] = p.slotSensors[1] = 8;
     p.slotNormalSensors[0] = 8;
     EXPECT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+    EXPECT_EQ(p.checkPatternMatchParam(), 1);
     EXPECT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0), 1);
     return scanAll(p, P);
   };
-  const auto amplitude = scan(0, 1), differences = scan(1, 0), sums = scan(1, 1), products = scan(1, 2);
+  const auto amplitude = scan(0, 1), differences = scan(1, 0);
   const auto subAdd = scan(2, 0), subTim = scan(2, 1);
-  size_t compared = 0, differing = 0;
+  size_t compared = 0;
   for (size_t v = 0; v < subAdd.size(); ++v) {
-    if (subAdd[v].empty() || subTim[v].empty() || amplitude[v].empty() || differences[v].empty() || sums[v].empty() ||
-        products[v].empty())
-      continue;
+    if (subAdd[v].empty() || subTim[v].empty() || amplitude[v].empty() || differences[v].empty()) continue;
     for (size_t i = 0; i < subAdd[v].size(); ++i) {
-      const double base = amplitude[v][i] + differences[v][i];
-      ASSERT_NEAR(subAdd[v][i], base + sums[v][i], 1e-9 * (1 + std::fabs(subAdd[v][i]))) << v << ", " << i;
-      ASSERT_NEAR(subTim[v][i], base + products[v][i], 1e-9 * (1 + std::fabs(subTim[v][i]))) << v << ", " << i;
-      differing += std::fabs(subAdd[v][i] - subTim[v][i]) > 1e-6 * (1 + std::fabs(subAdd[v][i]));
-      ++compared;
+      const double want = amplitude[v][i] + differences[v][i];
+      ASSERT_NEAR(subAdd[v][i], want, 1e-9 * (1 + std::fabs(want))) << v << ", " << i;
+      ASSERT_NEAR(subTim[v][i], want, 1e-9 * (1 + std::fabs(want))) << v << ", " << i;
+      if (i % static_cast<size_t>(P) >= CSrcSnsAmpMatch::kResults) ASSERT_EQ(subAdd[v][i], 0.0) << v << ", " << i;
+      compared += std::fabs(differences[v][i]) > 0 && std::fabs(amplitude[v][i]) > 0;
     }
   }
   EXPECT_GT(compared, 0u);
-  EXPECT_GT(differing, compared / 10);
 }
 
 // The covariance windows score only rows with a whole window: W = 3 over T rows leaves the last two.
@@ -549,16 +548,22 @@ TEST(SpctmMagCxCScan, CovarianceWindowsScoreOnlyWholeWindows) {
   p.dataType = CMEGSpctmMagCxCSrcPrcsqv::kReal;
   p.slotSensors[0] = 5;
   ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+  ASSERT_EQ(p.checkPatternMatchParam(), 1);
   ASSERT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0), 1);
   int64_t T = 0, F = 0;
   ASSERT_EQ(p.getComputedSpctmSize(T, F), 1);
-  const int64_t P = CMEGSpctmMagCxCSrcPrcsqv::kMeasures;
+  const int64_t P = CMEGSpctmMagCxCSrcPrcsqv::kImageExtraValues;
   std::vector<double> values(static_cast<size_t>(T * P));
   std::vector<char> valid;
   ASSERT_EQ(p.scanVoxelRows(3, T, P, values.data(), valid), 1);
   for (int64_t j = 0; j < T; ++j) EXPECT_EQ(valid[static_cast<size_t>(j)], j <= T - 3 ? 1 : 0) << j;
-  EXPECT_EQ(values[(T - 1) * P + 5], 0.0);
-  EXPECT_EQ(values[(T - 3) * P + 5], static_cast<double>(F));
+  auto rowSum = [&](int64_t j) {
+    double sum = 0;
+    for (int64_t k = 0; k < P; ++k) sum += std::fabs(values[static_cast<size_t>(j * P + k)]);
+    return sum;
+  };
+  EXPECT_EQ(rowSum(T - 1), 0.0);
+  EXPECT_GT(rowSum(T - 3), 0.0);
 }
 
 // Two coupled sources: the product scan of magnitudes (cross-spectral density) peaks on each
@@ -573,8 +578,9 @@ TEST(SpctmMagCxCScan, CoupledSourcesPeakOnTheSources) {
   p.dataType = CMEGSpctmMagCxCSrcPrcsqv::kMagnitude;
   p.slotSensors[0] = 12;
   ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+  ASSERT_EQ(p.checkPatternMatchParam(), 1);
   ASSERT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0), 1);
-  const int64_t P = CMEGSpctmMagCxCSrcPrcsqv::kMeasures + 6;
+  const int64_t P = CMEGSpctmMagCxCSrcPrcsqv::kImageExtraValues + 6;
   const std::vector<std::vector<double>> values = scanAll(p, P);
   const double* pos = f.values("source_pos");
   auto dist = [&](int64_t a, int64_t b) {
@@ -587,7 +593,7 @@ TEST(SpctmMagCxCScan, CoupledSourcesPeakOnTheSources) {
     std::vector<std::vector<double>> side(values.size());
     for (size_t v = 0; v < values.size(); ++v)
       if (dist(static_cast<int64_t>(v), src) < dist(static_cast<int64_t>(v), other)) side[v] = values[v];
-    EXPECT_EQ(peakOf(side, 1, P), src) << "source " << src;
+    EXPECT_EQ(peakOf(side, 5, P), src) << "source " << src;
   }
 }
 
@@ -952,7 +958,7 @@ TEST(SpctmMagCxCScan, MatcherMeasuresSumOverTheFrequencies) {
   const int64_t source = 21;
   std::vector<double> data = rotatingSource(source);
   Rig rig(&data);
-  const int64_t P = CMEGSpctmMagCxCSrcPrcsqv::kMeasures + 6, M0 = CMEGSpctmMagCxCSrcPrcsqv::kMatchFirst;
+  const int64_t P = CMEGSpctmMagCxCSrcPrcsqv::kImageExtraValues + 6, M0 = 0;
   struct Case {
     const char* name;
     int pick;
@@ -1016,7 +1022,8 @@ TEST(SpctmMagCxCScan, MatcherMeasuresSumOverTheFrequencies) {
         EXPECT_NEAR(values[static_cast<size_t>(j * P + M0 + k)], want[k], 1e-6 * std::max(1.0, std::fabs(want[k])))
             << "row " << j << " measure " << k;
       }
-      EXPECT_NEAR(values[static_cast<size_t>(j * P + 1)], 100.0 * F, 1e-6) << "the fit's own measures stay";
+      // The count stays the room; the positions past the measures receive nothing.
+      for (int64_t k = CSrcSnsAmpMatch::kResults; k < P; ++k) EXPECT_EQ(values[static_cast<size_t>(j * P + k)], 0.0) << k;
     }
   }
 }

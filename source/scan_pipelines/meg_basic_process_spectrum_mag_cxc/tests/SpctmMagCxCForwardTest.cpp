@@ -194,13 +194,15 @@ TEST(SpctmMagCxCForward, PlantedNoiseFreeSourcePeaksAtItsVoxel) {
       ASSERT_EQ(tfsetup::setupMorlet(p, rate, {50.0, 70.0, 3, 5.0, true}), 1);
     else
       ASSERT_EQ(tfsetup::setupGabor(p, rate, {52.0, 68.0, 3, 40, 6, 0, 1}), 1);  // Hann
+    p.ampMatch.m_bPickSns = p.cxcMatch.m_bPickSns = 0;  // every pick scored
     ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1) << p.lastMessage.toUtf8();
+    ASSERT_EQ(p.checkPatternMatchParam(), 1) << p.lastMessage.toUtf8();
     ASSERT_EQ(p.checkSelectBE4ScanStor(1), 1);
     ASSERT_EQ(p.checkTimeFreqSettings(), 1);
     ASSERT_EQ(p.computeAllFwdSnsSpctm(trial, 0), 1);
     int64_t T = 0, F = 0;
     ASSERT_EQ(p.getComputedSpctmSize(T, F), 1);
-    const int64_t P = 2 * 3 + CMEGSpctmMagCxCSrcPrcsqv::kMeasures;
+    const int64_t P = 2 * 3 + CMEGSpctmMagCxCSrcPrcsqv::kImageExtraValues;
     std::vector<double> rows(static_cast<size_t>(T * P));
     std::vector<char> valid;
     int64_t best = -1;
@@ -210,7 +212,7 @@ TEST(SpctmMagCxCForward, PlantedNoiseFreeSourcePeaksAtItsVoxel) {
       double gof = 0, n = 0;
       for (int64_t j = 0; j < T; ++j)
         if (valid[static_cast<size_t>(j)]) {
-          gof += rows[j * P + 1] / std::max(rows[j * P + 5], 1.0);
+          gof += rows[j * P + 5] / static_cast<double>(F);  // the matcher's goodness of fit, a frequency
           n += 1;
         }
       gof /= n;

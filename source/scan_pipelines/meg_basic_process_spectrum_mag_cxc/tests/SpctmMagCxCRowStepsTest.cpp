@@ -53,14 +53,16 @@ void pickPairs(Pipeline& p, const Rig& rig, int64_t K) {
   p.cxcSubMode = 1;
   p.slotSensors[0] = K;
   ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+  ASSERT_EQ(p.checkPatternMatchParam(), 1);
   ASSERT_EQ(p.computeAllFwdSnsSpctm(const_cast<CMDTrialqv*>(&rig.trial), 0), 1);
 }
 
 }  // namespace
 
 // Codes 0 and 7 give a slot differences and sums beside products: the row steps solve the linear
-// pairs for the moment and the products for the source covariance, and score the slot's values
-// measured against computed, as NumPy's least squares from the same formulas gives them.
+// pairs for the moment as NumPy's least squares from the same formulas gives it (summed over the
+// frequencies), and the products for the source covariance; the row's image values are the CxC
+// matcher's six measures.
 TEST(SpctmMagCxCRowSteps, SlotOfMixedKindsMatchesNumpy) {
   const Value& g = mixedGoldens();
   ASSERT_GT(g["cases"].size(), 0u);
@@ -92,13 +94,17 @@ TEST(SpctmMagCxCRowSteps, SlotOfMixedKindsMatchesNumpy) {
       ASSERT_EQ(p._08bGetMom_LfPickSnsBcm(0, v, row), 1);
       std::vector<double> values(18, 0.0);
       int64_t count = 18;
-      ASSERT_EQ(p._08cBmeaCmp2SI(v, 0, p.windows[0].begin + row, row, count, values.data()), 18);
-      EXPECT_EQ(count, 18);
-      for (size_t k : {0u, 1u, 2u, 3u, 4u, 5u, 12u, 13u, 14u, 15u, 16u, 17u}) {
-        const double w = want[k].number;
-        EXPECT_NEAR(values[k], w, 1e-9 * std::fabs(w) + (k < 2 || k == 5 ? 1e-9 : 0.0))
-            << "row " << row << " value " << k;
-      }
+      ASSERT_EQ(p._08cBmeaCmp2SI(v, 0, p.windows[0].begin + row, row, count, values.data()), 6);
+      EXPECT_EQ(count, 6);
+      int64_t T = 0, F = 0;
+      ASSERT_EQ(p.getComputedSpctmSize(T, F), 1);
+      for (int imaginary = 0; imaginary < 2; ++imaginary)
+        for (int k = 0; k < 3; ++k) {
+          double sum = 0;
+          for (int64_t f = 0; f < F; ++f) sum += p.rowMoment(1, f, imaginary != 0)[k];
+          const double w = want[static_cast<size_t>(12 + 3 * imaginary + k)].number;
+          EXPECT_NEAR(sum, w, 1e-9 * std::fabs(w)) << "row " << row << " moment " << imaginary << " " << k;
+        }
       // The product pairs' covariance is there besides the moment.
       const double* cov = p.rowCovariance(1, 1);
       ASSERT_NE(cov, nullptr);
@@ -153,15 +159,113 @@ TEST(SpctmMagCxCRowSteps, SelectionAndRowOrder) {
   ASSERT_EQ(p.getComputedSpctmSize(T, F), 1);
   EXPECT_EQ(p._08bGetMom_LfPickSnsBcm(0, 3, T), 0) << "past the rows";
   ASSERT_EQ(p._08bGetMom_LfPickSnsBcm(0, 3, 4), 1);
-  count = 11;
-  EXPECT_EQ(p._08cBmeaCmp2SI(3, 0, 0, 4, count, values.data()), 0) << "no room for the measures";
-  count = 12;
-  EXPECT_EQ(p._08cBmeaCmp2SI(3, 0, 0, 4, count, values.data()), 12) << "the measures without moment values";
-  EXPECT_EQ(values[5], 3.0) << "one fit a frequency";
   EXPECT_EQ(p._08cBmeaCmp2SI(3, 0, 0, 5, count, values.data()), 0) << "row 5 was not solved";
   // Data type 3 solves nothing.
   p.dataType = 3;
   EXPECT_EQ(p._08bGetMom_LfPickSnsBcm(0, 3, 4), 0);
+}
+
+// The image values of one row by scan mode and room: amplitude mode adds the beam match's six
+// measures and keeps the room as the count (a room of 0 still runs and adds nothing); CxC mode
+// adds slot 0's six measures, as many as the room holds, and answers that count; mixed mode adds
+// both measure by measure with the CxC count. Positions past the count are left as they were.
+TEST(SpctmMagCxCRowSteps, ImageValuesByModeAndRoom) {
+  Rig rig;
+  constexpr double kBefore = 1000.0;
+  constexpr size_t kSize = 18;
+  struct Row {
+    int64_t answer = -1, count = -1;
+    std::vector<double> values;
+  };
+  auto run = [&](int mode, int64_t room) {
+    Pipeline p;
+    rig.setup(p);
+    p.scanMode = mode;
+    p.cxcSubMode = mode == 1 ? 0 : 1;  // slot 0 of differences in both CxC and mixed mode
+    p.dataType = Pipeline::kMagnitude;
+    p.ampSensors = 20;
+    p.slotSensors[0] = p.slotSensors[1] = 5;
+    p.slotNormalSensors[0] = 5;
+    Row r;
+    EXPECT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+    EXPECT_EQ(p.checkPatternMatchParam(), 1);
+    EXPECT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0), 1);
+    EXPECT_EQ(p.selectTrlData2AmpCxc(&rig.trial, 0, 3), 1);
+    EXPECT_EQ(p._08bGetMom_LfPickSnsBcm(0, 3, 4), 1);
+    r.values.assign(kSize, kBefore);
+    r.count = room;
+    r.answer = p._08cBmeaCmp2SI(3, 0, 0, 4, r.count, r.values.data());
+    return r;
+  };
+  struct Case {
+    const char* name;
+    int mode;
+    int64_t room, answer, count, added;  // added: the positions that receive measures
+  };
+  const Case cases[] = {
+      {"amplitude", 0, 18, 1, 18, 6},   {"amplitude, room 4", 0, 4, 1, 4, 4}, {"amplitude, room 0", 0, 0, 1, 0, 0},
+      {"CxC", 1, 18, 6, 6, 6},          {"CxC, room 4", 1, 4, 4, 4, 4},      {"CxC, room 0", 1, 0, 0, 0, 0},
+      {"mixed", 2, 18, 6, 6, 6},        {"mixed, room 4", 2, 4, 4, 4, 4},
+  };
+  const Row amplitude = run(0, 18), cxcRow = run(1, 18);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Row r = run(c.mode, c.room);
+    EXPECT_EQ(r.answer, c.answer);
+    EXPECT_EQ(r.count, c.count);
+    bool moved = false;
+    for (size_t k = 0; k < kSize; ++k) {
+      if (static_cast<int64_t>(k) >= c.added) {
+        EXPECT_EQ(r.values[k], kBefore) << k;
+        continue;
+      }
+      const double want = c.mode == 0 ? amplitude.values[k]
+                          : c.mode == 1 ? cxcRow.values[k]
+                                        : amplitude.values[k] + cxcRow.values[k] - kBefore;
+      EXPECT_NEAR(r.values[k], want, 1e-9 * std::fabs(want)) << k;
+      moved = moved || r.values[k] != kBefore;
+    }
+    if (c.added > 0) EXPECT_TRUE(moved) << "measures were added";
+  }
+  // The two parts' measures are not the same numbers.
+  bool differ = false;
+  for (size_t k = 0; k < 6; ++k) differ = differ || std::fabs(amplitude.values[k] - cxcRow.values[k]) > 1e-6;
+  EXPECT_TRUE(differ);
+}
+
+// With the CxC matcher's key-sensor switch on, slot 0's measures come from its key pairs: six key
+// pairs of 25 score otherwise than all of them.
+TEST(SpctmMagCxCRowSteps, KeyPairsGiveTheCxcMeasures) {
+  Rig rig;
+  auto run = [&](int pick, int64_t keys, std::vector<double>& values) {
+    Pipeline p;
+    rig.setup(p);
+    p.scanMode = 1;
+    p.cxcSubMode = 0;
+    p.dataType = Pipeline::kMagnitude;
+    p.slotSensors[0] = 5;
+    p.slotNormalSensors[0] = 5;
+    p.cxcMatch.m_bPickSns = pick;
+    EXPECT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+    const int64_t P = p.slotP[0];
+    ASSERT_EQ(P, 25);
+    ASSERT_NE(p.slotInverse[0], nullptr);
+    p.slotInverse[0]->m_nKeySns = static_cast<int32_t>(keys);
+    EXPECT_EQ(p.checkPatternMatchParam(), 1);
+    EXPECT_EQ(p.cxcMatch.m_bPickSns, pick);
+    EXPECT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0), 1);
+    EXPECT_EQ(p.selectTrlData2AmpCxc(&rig.trial, 0, 3), 1);
+    EXPECT_EQ(p._08bGetMom_LfPickSnsBcm(0, 3, 4), 1);
+    values.assign(6, 0.0);
+    int64_t count = 6;
+    EXPECT_EQ(p._08cBmeaCmp2SI(3, 0, 0, 4, count, values.data()), 6);
+  };
+  std::vector<double> all, someKeys;
+  run(0, 6, all);
+  run(1, 6, someKeys);
+  bool differ = false;
+  for (size_t k = 0; k < 6; ++k) differ = differ || std::fabs(someKeys[k] - all[k]) > 1e-6 * (1 + std::fabs(all[k]));
+  EXPECT_TRUE(differ) << "six key pairs of 25 score differently";
 }
 
 // Covariance pairs solve only the rows that start a whole window on the window step.
