@@ -242,6 +242,8 @@ int CDlgToolbarShowSetting::refreshTriggerList(CSoravexDocqv* doc) {
   CMEGDataqv* data = doc ? doc->getCurrentData() : nullptr;
   CMarkerManagerqv* triggers = data ? data->getTrigManager() : nullptr;
   if (triggers && triggers->getTotalMarkqv() > 0) {
+    // The dataset's trigger classes by name (a FIF stimulus channel's "STI101 1" for code 1), the
+    // current trial's class chosen; an average keeps its source's classes.
     for (int i = 0; i < triggers->getTotalMarkqv(); ++i) list->InsertString(i, triggers->markerAt(i)->getName());
     const int current = triggers->getTrialTrigID(data->getCurrentTrialIndx());
     list->SetCurSel(current < 0 ? 0 : current);

@@ -11,6 +11,7 @@
 #include "analysis/data_process/DlgAverager.h"
 #include "analysis/data_process/DlgCutData2Trials.h"
 #include "analysis/data_process/MEGDataProcFace.h"
+#include "app/MainFrm.h"
 #include "app/SoravexDoc.h"
 #include "app/tests/ProgramFixture.h"
 #include "dataset/channel/MDChannelqv.h"
@@ -78,6 +79,9 @@ TEST_F(FifAverageTest, AveragingAgainCountsOnlyTheRecordedTrials) {
     name.Format("VirtualTrial%dAll3Trls.trl", 3 + run);
     EXPECT_EQ(average->getTrialName(), name);
     EXPECT_EQ(average->getTrigMark().sourceName, CString("All Triggers3"));
+    // The display bar's trigger box still lists the recording's one class, code 1.
+    for (int i = 0; i < 20; ++i) afxui::processEvents();
+    EXPECT_EQ(testsupport::itemsOf(main().m_wndDlgBar, 122), std::vector<CString>{CString("STI101 1")});
     for (int c = 0; c < channels; ++c)
       for (INT64 s = 0; s < samples; ++s)
         ASSERT_NEAR(average->getChannel(c)->getDataWave()[s], mean[c][s], 1e-9 * (1.0 + std::abs(mean[c][s])))

@@ -14,7 +14,9 @@
 #include "app/tests/ProgramFixture.h"
 #include "core/markers/MarkerData.h"
 #include "core/markers/MarkerManager.h"
+#include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
 #include "display/wave2d/MEGShow2DFace.h"
 #include "testsupport/Json.h"
 #include "testsupport/TestSupport.h"
@@ -219,6 +221,26 @@ TEST_F(LayoutPagesTest, TheOverlayOfManyChannelsShowsThePageOverItsWidthWithItsS
   paint(doc);
   EXPECT_NEAR(static_cast<double>(d->ptsPerView), static_cast<double>(page), 1.0);
   EXPECT_EQ(viewOf(doc)->drawBufferSize(), CSize(viewOf(doc)->drawingRect().Width(), client.Height()));
+}
+
+// A Neuromag recording with its stimulus channel STI101 (0 between events, 1 at each) opened as
+// the user opens it: in the columns the channel's steps rise from its baseline within its own
+// half row, not over the MEG rows above it, and are drawn there.
+TEST_F(LayoutPagesTest, TheStimulusChannelsStepsStayInItsOwnRow) {
+  CSoravexDocqv* doc =
+      open(std::string(SORAVEX_SOURCE_DIR) + "/outside/meg_reader_neuro_mag/tests/data/mag_grad_raw.fif");
+  ASSERT_TRUE(doc);
+  CMEGDataqv* meg = doc->getCurrentData();
+  CMDTrialqv* trial = meg->getCurrentTrialPt();
+  const int stim = trial->getTotalChannel() - 1;
+  ASSERT_EQ(trial->getChannel(stim)->channelName, CString("STI101"));
+  CMEGDrawqv* d = doc->getShow2DFace()->getMegDrawqv();
+  paint(doc);
+  ASSERT_EQ(d->displayMode, 1u);
+  ASSERT_GT(d->rowHeight, 0);
+  const double rise = meg->getShowScaleChnl(stim) * 1.0;
+  EXPECT_LE(rise, d->rowHeight / 2.0) << "row " << d->rowHeight;
+  EXPECT_GE(rise, d->rowHeight / 6.0) << "row " << d->rowHeight;
 }
 
 // A long 200 Hz recording paged with the dialog bar's "->" in both layouts: each page starts at

@@ -179,6 +179,7 @@ int CMEGDraw2Overlay::drawOverlayAll(CDC* dc, CRect rect, bool fast) {
   const INT64 w = overlayPixelsPerSample();
   const int base = static_cast<int>(baseLineY);
   dc->SelectObject(&pens[wavePen]);
+  // Every shown channel, a stimulus channel too, lies on the one baseline.
   for (int i = 0; i < channels; ++i) {
     const double* v = megData->getTrlChnlDataWave(i, true);
     if (!v) continue;
@@ -525,6 +526,8 @@ int CMEGDraw2Overlay::drawOverlayTexts(CDC* dc, CRect rect, int groups, const ch
       } else {
         blocks = measureGroup(megData, groups == 2 ? table[g].names[0] : nullptr, showPeak, range, first, last, unit);
       }
+      // The blocks stand inside the wave area at its right edge, around the group's baseline,
+      // over the ends of the waves, which run across the whole area.
       int right = rect.right;
       for (const Statistics& s : blocks) {
         // Without any measured channel there is nothing to show (the mean would be 0 / 0).

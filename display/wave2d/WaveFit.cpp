@@ -237,6 +237,13 @@ struct UnitSpreads {
 // The spreads of the current trial's channels by zoom kind and, within a kind, by unit, the
 // kind's main unit first: its standard unit (kindUnit) where a channel has it, else the unit of
 // the most channels. Empty without a trial.
+// Twice the largest distance of a channel's samples from 0, in its unit.
+double oneSidedSpread(const CMDChannelqv& channel) {
+  double low = 0.0, high = 0.0;
+  if (!wholeRangeOf(channel.getDataWave(), channel.getTotalSample(), low, high)) return 0.0;
+  return 2.0 * std::max(std::fabs(low), std::fabs(high)) * std::fabs(channel.getUnitFactor());
+}
+
 std::vector<std::vector<UnitSpreads>> spreadsByKindAndUnit(CMEGDataqv* data) {
   CMDTrialqv* trial = data->getTrialqv(-1);
   if (!trial) return {};
@@ -248,7 +255,10 @@ std::vector<std::vector<UnitSpreads>> spreadsByKindAndUnit(CMEGDataqv* data) {
     // The source-analysis and type-420 gains are not display gains of recorded data.
     if (kind < 0 || kind >= CMEGData::zoomKinds || kind == CMEGData::zoomSourceSns || kind == CMEGData::zoomType420)
       continue;
-    const double spread = robustSpread(*ch);
+    // A trigger channel rests at 0 between its codes and steps to one side of the baseline only:
+    // its spread is twice its largest code, so that a fit keeps the steps in their own half row
+    // instead of reaching over the rows above.
+    const double spread = kind == CMEGData::zoomTrig ? oneSidedSpread(*ch) : robustSpread(*ch);
     if (!(spread > 0.0) || !std::isfinite(spread)) continue;
     std::vector<UnitSpreads>& units = kinds[static_cast<size_t>(kind)];
     const CString unit = ch->getUnitShortName();

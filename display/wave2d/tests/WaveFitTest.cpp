@@ -203,3 +203,24 @@ TEST(WaveFit, ADatasetReadBackFitsItsUnitsWhenFirstDrawnAndKeepsItsGain) {
 }
 
 }  // namespace
+
+namespace {
+
+// MEG channels and a stimulus channel at 0 with short steps to its codes (1, and 4 for the
+// largest): after a fit the largest step rises at most half the fitted span above the baseline,
+// so that it stays in the half row above it; the MEG channels keep their fit.
+TEST(WaveFit, AStimulusChannelsStepsStayInTheirHalfRow) {
+  drawtest::SmallData a(1, 3, 4000, [](int, int c, INT64 k) {
+    if (c < 2) return 400.0 * std::sin(0.05 * static_cast<double>(k) + c);
+    if (k % 1000 >= 500 && k % 1000 < 510) return k >= 3000 ? 4.0 : 1.0;
+    return 0.0;
+  });
+  a.channel(2)->setChannelType(602);
+  ASSERT_EQ(wave2d::fitZoomKinds(a.data, 60.0), 2);
+  const double step = 4.0 * a.data->getShowScaleChnl(2);
+  EXPECT_LE(step, 30.0 + 1e-9);
+  EXPECT_GE(step, 20.0);
+  EXPECT_NEAR(wave2d::robustSpread(*a.channel(0)) * a.data->getShowScaleChnl(0), 60.0, 3.0);
+}
+
+}  // namespace
