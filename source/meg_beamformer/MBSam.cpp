@@ -6,6 +6,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/meg_forward_leadfield/MForwardqv.h"
 #include "source/scan_pipelines/meg_basic_process_cxc/MEGCxcSrcPrcs.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
@@ -57,11 +58,11 @@ int CMBSam::voxelWeights(int64_t voxel, int s, const CMMatrix2Dqv* cov, double& 
   CFISrcSnsLf* r = timeInverse->getVxlSnsLf4VxlID(voxel);
   if (r == nullptr || r->snsLf == nullptr || r->numLf < 1 || r->numLf > 3) return 0;
   if (!_s08Cov2SrcOrn(&covInv[s], &covInv2[s], r)) return 0;
-  // The computed field of the oriented source through the voxel's lead field (the forward
-  // model's field of the same source).
-  double c[3];
-  r->momentComponents(c);
-  for (int64_t i = 0; i < r->numSns; ++i) r->snsLf[i].bcmp = r->sensorField(i, c);
+  // The field of the oriented source at every measuring sensor from the host's forward model
+  // (the current coil-integration order), whatever scale the stored lead fields were given.
+  if (host == nullptr || host->forwardModel == nullptr) return 0;
+  const MAGFIELD src = r->srcDipole;
+  if (!host->forwardModel->dewarMeaSns60Q6B1m(&src, host->fwdData, -1, r)) return 0;
   return _s10BcmpCovSvd2SrcSnsWt(r, &covSvd[s], 0.0) && _s11SrcSnsWtCov2SN(r, &covSvd[s], cov, power, noise)
              ? 1
              : 0;

@@ -28,7 +28,8 @@ class CMBSam : public CBeamFormerTimeqv {
   std::unique_ptr<CVolumSourcImagqv> controlImage;
 
   // The weights of the voxel for state s: the unit-noise-gain maximum-power orientation of
-  // (covInv s, covInv2 s) into the record, its computed field L o into the sensor entries, the
+  // (covInv s, covInv2 s) into the record, its field from the host's forward model and forward
+  // data into the sensor entries (0 without them or MEG sensors), the
   // unit-gain weights through the decomposed loaded covariance sum of s, with the power
   // w^T cov w and the noise sigma w^T w (sigma the loading). 0 when a step fails.
   int voxelWeights(int64_t voxel, int s, const CMMatrix2Dqv* cov, double& power, double& noise);

@@ -1,6 +1,6 @@
 // The synthetic-aperture branch: signal-to-noise pairs from the coherence of the host's trial
-// against NumPy, the source found by the SAM form, source covariances, matrix sizing and the
-// refusals.
+// against NumPy, the SAM form and virtual sensors on a small MEG sphere set-up, source
+// covariances, matrix sizing and the refusals.
 #include "source/meg_beamformer/MBSam.h"
 
 #include "analysis/channel_coherence/SnsCohData.h"
@@ -8,6 +8,8 @@
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/meg_forward_leadfield/MForwardqv.h"
+#include "source/meg_forward_leadfield/tests/ForwardFixtures.h"
 #include "source/scan_pipelines/meg_basic_process_cxc/MEGCxcSrcPrcs.h"
 #include "source/solver_core/fixture/InverseFixture.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
@@ -52,7 +54,7 @@ struct Bound {
 
 }  // namespace
 
-TEST(MBSam, SignalToNoiseRatiosAgreeWithNumPyAndTheSamFormFindsTheSource) {
+TEST(MBSam, SignalToNoiseRatiosAgreeWithNumPyAndTheSamFormNeedsTheMegForwardModel) {
   Bound b;
   ASSERT_TRUE(b.ok) << b.fixture.error() << b.ref.error();
   const int64_t N = b.store.getNumVxl();
@@ -79,33 +81,26 @@ TEST(MBSam, SignalToNoiseRatiosAgreeWithNumPyAndTheSamFormFindsTheSource) {
     EXPECT_LT(worst, 1e-9) << "type " << f.type;
   }
 
-  // The SAM form: power over noise of the unit-gain weights in the maximum-power orientation
-  // peaks at the source (within one 20 mm grid step).
-  b.sam.beamformerType = 2;
-  const CMMatrix2Dqv pos = b.fixture.matrix("source_pos");
-  int64_t peak = 0;
-  double best = -1.0;
-  for (int64_t v = 0; v < N; ++v) {
-    int count = 0;
-    double out[2] = {0.0, 0.0};
-    ASSERT_EQ(b.sam.caiBF02getSNR4SrcTim(v, 1, count, out), 2) << "voxel " << v;
-    ASSERT_TRUE(out[0] > 0.0 && std::isfinite(out[0])) << "voxel " << v;
-    EXPECT_NEAR(out[1], out[0] - 1.0, 1e-12 * out[0]);
-    if (out[0] > best) best = out[0], peak = v;
-  }
+  // The SAM form needs the field of the oriented source from the MEG forward model: the
+  // electrodes of this set-up have none, so it fails with 0 and leaves the pair alone.
   const int64_t src = static_cast<int64_t>(b.fixture.number("source"));
-  double d2 = 0.0;
-  for (int k = 0; k < 3; ++k) d2 += (pos[peak][k] - pos[src][k]) * (pos[peak][k] - pos[src][k]);
-  EXPECT_LE(std::sqrt(d2), 0.020 + 1e-9) << "peak " << peak << " source " << src;
+  b.sam.beamformerType = 2;
+  {
+    int count = 0;
+    double out[2] = {7.0, 7.0};
+    EXPECT_EQ(b.sam.caiBF02getSNR4SrcTim(src, 1, count, out), 0);
+    EXPECT_EQ(out[0], 7.0);
+  }
 
-  // Two states: the noise covariance as control; every form gives a finite pair.
+  // Two states: the noise covariance as control; the ratio forms give a finite pair, the SAM
+  // form fails as above.
   b.sam.covSum[1] = b.fixture.matrix("noise_cov");
   b.sam.stateCov[1] = b.sam.covSum[1];
   for (int type : {0, 1, 2}) {
     b.sam.beamformerType = type;
     int count = 0;
     double out[2] = {0.0, 0.0};
-    ASSERT_EQ(b.sam.caiBF02getSNR4SrcTim(src, 1, count, out), 2) << "type " << type;
+    ASSERT_EQ(b.sam.caiBF02getSNR4SrcTim(src, 1, count, out), type == 2 ? 0 : 2) << "type " << type;
     EXPECT_TRUE(std::isfinite(out[0]) && std::isfinite(out[1])) << "type " << type;
   }
 }
@@ -171,7 +166,7 @@ TEST(MBSam, RefusalsSourceCovariancesAndSizing) {
   EXPECT_EQ(fresh.voxelLfT.m_nRows, 3);
 }
 
-TEST(MBSam, PreparationsNeedTheirStatesAndVirtualSensorsHaveUnitGain) {
+TEST(MBSam, PreparationsNeedTheirStatesAndWeightsNeedTheMegForwardModel) {
   Bound b;
   ASSERT_TRUE(b.ok) << b.fixture.error() << b.ref.error();
   b.host.activeStart = 0;
@@ -211,29 +206,167 @@ TEST(MBSam, PreparationsNeedTheirStatesAndVirtualSensorsHaveUnitGain) {
     }
   }
 
-  // Virtual sensors: the unit-gain weights give back the amplitude of a source's own field.
+  // The weights need the MEG forward model's field of the oriented source: none for these
+  // electrodes (no forward data), so both weight entries fail with 0.
   b.sam.stateCount = 1;
   ASSERT_EQ(b.sam.rtSamMutiTrl1Cov1Select(), 1);
-  std::unique_ptr<CVolumSourcImagqv> image(b.sam.takeResultImage());
-  ASSERT_NE(image, nullptr);
   int count = 0;
-  for (int64_t v = 0; v < b.store.getNumVxl(); ++v) ASSERT_EQ(b.sam.computeGridWt1Select(v, 0, 0, count, nullptr), 1);
-  const int64_t src = static_cast<int64_t>(b.fixture.number("source"));
-  const CFISrcSnsLf* r = b.store.getVxlSnsLf4VxlID(src);
-  const double amplitude[4] = {1.0, -2.5, 0.0, 4.0};
-  for (int64_t k = 0; k < S; ++k)
-    for (int j = 0; j < 4; ++j) b.sam.sensorDataT[0][k][j] = amplitude[j] * r->snsLf[k].bcmp;
-  ASSERT_EQ(b.sam.srcScan1StateR(0, nullptr, image.get()), 1);
-  const int64_t N = image->getSizeWHD(), g = image->getDataPts4Voxel();
-  for (int j = 0; j < 4; ++j) {
-    const double* block = image->getTimeVoxelPt() + (j * N + src) * g;
-    EXPECT_NEAR(block[3], amplitude[j], 1e-9) << "sample " << j;
-    for (int c = 0; c < 3; ++c) EXPECT_EQ(block[c], r->srcDipole.mom[c]);
+  EXPECT_EQ(b.sam.computeGridWt1Select(0, 0, 0, count, nullptr), 0);
+  EXPECT_EQ(b.sam.bkSamSrc1Select(0, nullptr, 0, count, nullptr), 0);
+}
+
+namespace {
+
+const double kCentre[3] = {0.0, 40.0, 0.0};
+
+// A SAM beamformer over the sphere-model lead fields of 24 radial gradiometers and 12 voxels
+// (3 x 2 x 2, 15 mm apart), each voxel's lead field optionally divided by its root mean square.
+// The host's forward model and data stay bound.
+struct MegBound {
+  explicit MegBound(bool normalise) {
+    fwdtest::build(trial, fwdtest::helmet(24, kCentre, 100.0, 50.0));
+    CGrid3D grid;
+    grid.width = 3;
+    grid.height = 2;
+    grid.depth = 2;
+    grid.startX = -20;
+    grid.startY = 30;
+    grid.startZ = -10;
+    grid.step = 15;
+    grid.getTotalGrid();
+    if (forward.initFwdPosGrd(&grid) != 1 || forward.initFwdChn(nullptr, &trial, 0, 0, 1) != 1) return;
+    forward.sphereModel = 1;
+    forward.userSphere.setSphere(kCentre[0], kCentre[1], kCentre[2], 90.0);
+    forward.constrained = 0;
+    forward.tangential = 0;
+    forward.applySnsGain = 0;
+    host.forwardModel->useReferenceSensors = 0;
+    if (forward.prepare4VoxSnsLfdScan(3) != 1 || host.forwardModel->gridDewarLfd(&forward) != 1) return;
+    const int64_t V = forward.getNumSrc(), S = forward.getNumSns();
+    if (!store.initSrcChbmLf(V, S, 3)) return;
+    for (int64_t v = 0; v < V; ++v) {
+      const CFISrcSnsLf* a = forward.getVoxSnsLfx4ID(v);
+      CFISrcSnsLf* r = store.getVxlSnsLf4VxlID(v);
+      r->copySrcInfo(a);
+      double rms = 0.0;
+      for (int64_t j = 0; j < S; ++j)
+        for (int c = 0; c < 3; ++c) rms += a->snsLf[j].getLf(c) * a->snsLf[j].getLf(c);
+      rms = normalise ? std::sqrt(rms / (3.0 * S)) : 1.0;
+      for (int64_t j = 0; j < S; ++j) {
+        r->snsLf[j].chnlID = a->snsLf[j].chnlID;
+        r->snsLf[j].snsID = j;
+        for (int c = 0; c < 3; ++c) r->snsLf[j].setLf(c, a->snsLf[j].getLf(c) / rms);
+      }
+    }
+    host.fwdData = &forward;
+    host.timeInverse = &store;
+    host.activeStart = 0;
+    host.activeEnd = 9;
+    sam.host = &host;
+    sam.timeInverse = &store;
+    ok = true;
   }
-  // More samples than slices, a state that does not exist: nothing written, 0.
-  b.sam.sensorDataT[0].checkInit(S, 5);
-  EXPECT_EQ(b.sam.srcScan1StateR(0, nullptr, image.get()), 0);
-  EXPECT_EQ(b.sam.srcScan1StateR(3, nullptr, image.get()), 0);
+  CMDTrialqv trial;
+  CMDataForwardqv forward;
+  CMDataTimeInverseqv store;
+  CMEGCxcSrcPrcsqv host;
+  CMBSamqv sam;
+  bool ok = false;
+};
+
+}  // namespace
+
+TEST(MBSam, VirtualSensorsGiveTheSourceAmplitudeWhateverTheLeadFieldScale) {
+  // A tangential dipole at voxel 7 (sphere centre below it): the data covariance is its field's
+  // outer product over a white floor.
+  const int64_t src = 7;
+  const double amplitude[4] = {1.0, -2.5, 0.0, 4.0};
+  double courses[2][4] = {};
+  const double moment = 1e-8;
+  for (bool normalise : {false, true}) {
+    MegBound b(normalise);
+    ASSERT_TRUE(b.ok);
+    const int64_t S = b.store.getNumSns();
+    CFISrcSnsLf* r = b.store.getVxlSnsLf4VxlID(src);
+    const double* p = r->srcDipole.pos;
+    const double radial[3] = {p[0] - kCentre[0], p[1] - kCentre[1], p[2] - kCentre[2]};
+    // q = radial x z, scaled to 10 nAm.
+    double q[3] = {radial[1], -radial[0], 0.0};
+    const double n = std::sqrt(q[0] * q[0] + q[1] * q[1]);
+    for (double& c : q) c *= moment / n;
+    MAGFIELD dip = r->srcDipole;
+    for (int k = 0; k < 3; ++k) dip.mom[k] = q[k];
+    CFISrcSnsLf* scratch = b.forward.getVoxSnsLfx4ID(0);  // the store holds its own copy
+    ASSERT_EQ(b.host.forwardModel->dewarMeaSns60Q6B1m(&dip, &b.forward, -1, scratch), 1);
+    double power = 0.0;
+    for (int64_t k = 0; k < S; ++k) power += scratch->snsLf[k].bcmp * scratch->snsLf[k].bcmp;
+    CMMatrix2Dqv C(S, S);
+    for (int64_t i = 0; i < S; ++i) {
+      for (int64_t k = 0; k < S; ++k) C[i][k] = scratch->snsLf[i].bcmp * scratch->snsLf[k].bcmp;
+      C[i][i] += 0.01 * power / static_cast<double>(S);
+    }
+    b.sam.covSum[0] = C;
+    b.sam.sensorDataT[0].checkInit(S, 4);
+    b.sam.stateCount = 1;
+    ASSERT_EQ(b.sam.rtSamMutiTrl1Cov1Select(), 1);
+    std::unique_ptr<CVolumSourcImagqv> image(b.sam.takeResultImage());
+    ASSERT_NE(image, nullptr);
+    int count = 0;
+    for (int64_t v = 0; v < b.store.getNumVxl(); ++v) ASSERT_EQ(b.sam.computeGridWt1Select(v, 0, 0, count, nullptr), 1);
+    // The samples: the four amplitudes of the field of 10 nAm in the orientation the weights
+    // chose, from the forward model alone.
+    for (int k = 0; k < 3; ++k) dip.mom[k] = moment * r->srcDipole.mom[k];
+    ASSERT_EQ(b.host.forwardModel->dewarMeaSns60Q6B1m(&dip, &b.forward, -1, scratch), 1);
+    for (int64_t k = 0; k < S; ++k)
+      for (int j = 0; j < 4; ++j) b.sam.sensorDataT[0][k][j] = amplitude[j] * scratch->snsLf[k].bcmp;
+    ASSERT_EQ(b.sam.srcScan1StateR(0, nullptr, image.get()), 1);
+    const int64_t N = image->getSizeWHD(), g = image->getDataPts4Voxel();
+    for (int j = 0; j < 4; ++j) {
+      const double* block = image->getTimeVoxelPt() + (j * N + src) * g;
+      courses[normalise][j] = block[3];
+      for (int c = 0; c < 3; ++c) EXPECT_EQ(block[c], r->srcDipole.mom[c]);
+    }
+
+    // More samples than slices, a state that does not exist: 0.
+    b.sam.sensorDataT[0].checkInit(S, 5);
+    EXPECT_EQ(b.sam.srcScan1StateR(0, nullptr, image.get()), 0);
+    EXPECT_EQ(b.sam.srcScan1StateR(3, nullptr, image.get()), 0);
+
+    // The SAM form's power over noise, from the covariance as the coherence of the active class,
+    // peaks at the source.
+    CSnsCohFaceqv face;
+    CSnsCohDataqv* d = face.checkInitSnsCoh4Class(static_cast<int>(S), 3, 0, true);
+    ASSERT_NE(d, nullptr);
+    CMMatrix2Dqv coh = C;
+    for (int64_t i = 0; i < S; ++i)
+      for (int64_t k = 0; k < S; ++k) coh[i][k] /= power;
+    for (int64_t t = 0; t < 3; ++t) ASSERT_TRUE(d->addMSnsSnsTimID(&coh, t));
+    face.currentKind = 0;
+    b.host.snsCohFace = &face;
+    b.sam.beamformerType = 2;
+    b.sam.stateCov[1].cleanMatrixData();  // one state
+    int64_t peak = -1;
+    double best = -1.0;
+    for (int64_t v = 0; v < b.store.getNumVxl(); ++v) {
+      double out[2] = {0.0, 0.0};
+      ASSERT_EQ(b.sam.caiBF02getSNR4SrcTim(v, 1, count, out), 2) << "voxel " << v;
+      ASSERT_TRUE(out[0] > 0.0 && std::isfinite(out[0])) << "voxel " << v;
+      if (out[0] > best) best = out[0], peak = v;
+    }
+    EXPECT_EQ(peak, src) << normalise;
+
+    // Without forward data or a forward model the field cannot be computed: 0.
+    b.host.fwdData = nullptr;
+    EXPECT_EQ(b.sam.computeGridWt1Select(src, 0, 0, count, nullptr), 0);
+    b.host.fwdData = &b.forward;
+    b.host.forwardModel.reset();
+    EXPECT_EQ(b.sam.bkSamSrc1Select(src, nullptr, 0, count, nullptr), 0);
+  }
+  // The unit-gain weights give back the amplitude times the moment of a source in their own
+  // orientation, with stored or normalised lead fields alike.
+  for (int normalise : {0, 1})
+    for (int j = 0; j < 4; ++j)
+      EXPECT_NEAR(courses[normalise][j], amplitude[j] * moment, 1e-9 * moment) << normalise << " sample " << j;
 }
 
 TEST(MBSam, OwnLeadFieldsAreACopyOfTheHostsStoreNeverTheStoreItself) {
