@@ -3,25 +3,13 @@
 
 #include "afx/MessageBox.h"
 #include "afxui/BitmapResource.h"
+#include "afxui/IconArrow.h"
 #include "afxui/DC.h"
 
 namespace {
 
-// A black arrow across the 32 x 32 picture, pointing right or left.
-void drawArrow(CDC& dc, bool right) {
-  CPen pen(PS_SOLID, 3, RGB(0, 0, 0));
-  CPen* old = dc.SelectObject(&pen);
-  const int tip = right ? 27 : 4, tail = right ? 4 : 27, back = right ? 18 : 13;
-  dc.MoveTo(tail, 16);
-  dc.LineTo(tip, 16);
-  dc.MoveTo(back, 7);
-  dc.LineTo(tip, 16);
-  dc.LineTo(back, 25);
-  dc.SelectObject(old);
-}
-
-const afxui::IconPictureRegistration arrowRight(info_layout::kArrowRight, [](CDC& dc) { drawArrow(dc, true); });
-const afxui::IconPictureRegistration arrowLeft(info_layout::kArrowLeft, [](CDC& dc) { drawArrow(dc, false); });
+const afxui::IconPictureRegistration arrowRight(info_layout::kArrowRight, [](CDC& dc) { afxui::drawIconArrow(dc, true); });
+const afxui::IconPictureRegistration arrowLeft(info_layout::kArrowLeft, [](CDC& dc) { afxui::drawIconArrow(dc, false); });
 
 }  // namespace
 
