@@ -167,21 +167,20 @@ void CDlgSegmentToolbarFill::showValues() {
   if (GetSafeHwnd() == nullptr) return;
   // Showing new values changes the edits' text as typing does, and each edit whose text it
   // changes gets its rule (the exchange itself sends the dialog no change notices).
-  using Handler = void (CDlgSegmentToolbarFill::*)();
-  const struct {
-    int id;
-    Handler onChange;
-  } edits[] = {{IDC_FILL_VALUE, &CDlgSegmentToolbarFill::OnChangeFillValue},
-               {IDC_MAX, &CDlgSegmentToolbarFill::OnChangeMax},
-               {IDC_RANGE, &CDlgSegmentToolbarFill::OnChangeRange},
-               {IDC_MIN, &CDlgSegmentToolbarFill::OnChangeMin}};
+  const int edits[] = {IDC_FILL_VALUE, IDC_MAX, IDC_RANGE, IDC_MIN};
   CString before[std::size(edits)];
-  for (size_t i = 0; i < std::size(edits); ++i) GetDlgItemText(edits[i].id, before[i]);
+  for (size_t i = 0; i < std::size(edits); ++i) GetDlgItemText(edits[i], before[i]);
   UpdateData(FALSE);
   for (size_t i = 0; i < std::size(edits); ++i) {
     CString now;
-    GetDlgItemText(edits[i].id, now);
-    if (now != before[i]) (this->*edits[i].onChange)();
+    GetDlgItemText(edits[i], now);
+    if (now == before[i]) continue;
+    switch (edits[i]) {
+      case IDC_FILL_VALUE: OnChangeFillValue(); break;
+      case IDC_MAX: OnChangeMax(); break;
+      case IDC_RANGE: OnChangeRange(); break;
+      default: OnChangeMin(); break;
+    }
   }
 }
 

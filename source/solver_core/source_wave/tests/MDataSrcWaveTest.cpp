@@ -2,8 +2,8 @@
 // a store that would have taken gigabytes as whole products taking the values only.
 #include "source/solver_core/source_wave/MDataSrcWave.h"
 
-
 #include "afx/MessageBox.h"
+#include "testsupport/Mutate.h"
 
 #include <gtest/gtest.h>
 
@@ -139,12 +139,21 @@ TEST(CMDataInvSrcWave, OutOfMemoryIsReportedWithItsOwnText) {
   CMDataInvSrcWaveqv inv;
   EXPECT_EQ(inv.initSrcChnLfSpctm(int64_t(1) << 40, 300, 3, 4, 4), 0);
   EXPECT_TRUE(inv.voxWave.empty());
+  // The sensors' records cannot be made (the allocation throws as when memory runs out).
   CFISrcSnsLfdSrcWave voxel;
-  EXPECT_EQ(voxel.initSnsLfxSpctm(int64_t(1) << 50, 3, 4, 4), 0);
+  {
+    testsupport::ThrowingAllocation fail(7 * sizeof(CFISnsLfSrcWave));
+    EXPECT_EQ(voxel.initSnsLfxSpctm(7, 3, 4, 4), 0);
+    EXPECT_TRUE(fail.happened());
+  }
   EXPECT_TRUE(voxel.waves.empty());
   EXPECT_EQ(voxel.numSns, 0);
   CFISrcSnsBcmSrcWave bcm;
-  EXPECT_EQ(bcm.checkInitSnsBcmSpctm(int64_t(1) << 50, 4, 4), 0);
+  {
+    testsupport::ThrowingAllocation fail(7 * sizeof(CFISnsBcmSrcWave));
+    EXPECT_EQ(bcm.checkInitSnsBcmSpctm(7, 4, 4), 0);
+    EXPECT_TRUE(fail.happened());
+  }
   EXPECT_TRUE(bcm.waves.empty());
   AfxSetMessageBoxHandler(previous);
   ASSERT_EQ(shown.size(), 3u);
