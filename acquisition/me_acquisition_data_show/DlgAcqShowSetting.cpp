@@ -159,9 +159,7 @@ void CDlgAcqShowSetting::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgAcqShowSetting::OnInitDialog() {
-  showingMembers = true;
   const BOOL r = CDialogEx::OnInitDialog();
-  showingMembers = false;
   for (const char* kind : kMarkKinds) markKind.AddString(kind);
   markKind.SetCurSel(acqData ? acqData->markLineKind : 1);
   return r;
@@ -170,9 +168,7 @@ BOOL CDlgAcqShowSetting::OnInitDialog() {
 void CDlgAcqShowSetting::showMembers() {
   // Each edit whose text changes sends its change notification at once, while the edits after
   // it still show the old values: applying then would write those back over the new ones.
-  showingMembers = true;
   UpdateData(FALSE);
-  showingMembers = false;
 }
 
 void CDlgAcqShowSetting::refreshFromTargets() {
@@ -252,7 +248,7 @@ void CDlgAcqShowSetting::applyAndRepaint() {
 }
 
 void CDlgAcqShowSetting::OnChange() {
-  if (!showingMembers) applyAndRepaint();
+  applyAndRepaint();
 }
 
 void CDlgAcqShowSetting::OnSpin(NMHDR* header, LRESULT* result) {
@@ -297,7 +293,7 @@ void CDlgAcqShowSetting::OnSyncView() {
 }
 
 void CDlgAcqShowSetting::OnSyncPoints() {
-  if (showingMembers || !UpdateData(TRUE)) return;
+  if (!UpdateData(TRUE)) return;
   if (acqData) acqData->syncPointCount = syncPoints;
 }
 

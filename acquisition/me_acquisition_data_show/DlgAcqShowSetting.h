@@ -111,5 +111,4 @@ class CDlgAcqShowSetting : public CDialogEx {
   void applyAndRepaint();
   void markDisplayChanged();
   void setupPen(bool currentChannel);
-  bool showingMembers = false;
 };

@@ -118,10 +118,7 @@ void CDlgChnlOperatorSetup::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgChnlOperatorSetup::OnInitDialog() {
-  // The first showing of the fields is not a user edit.
-  showing = true;
   CDialogEx::OnInitDialog();
-  showing = false;
   updateControls();
   return TRUE;
 }
@@ -181,14 +178,10 @@ void CDlgChnlOperatorSetup::OnSelectChannel() {
 }
 
 void CDlgChnlOperatorSetup::OnChangeField() {
-  if (!showing) UpdateData(TRUE);
+  UpdateData(TRUE);
 }
 
-void CDlgChnlOperatorSetup::showFields() {
-  showing = true;
-  UpdateData(FALSE);
-  showing = false;
-}
+void CDlgChnlOperatorSetup::showFields() { UpdateData(FALSE); }
 
 void CDlgChnlOperatorSetup::OnAdd() {
   CMDTrialqv* trial = dataSet ? dataSet->getCurrentTrialPt() : nullptr;

@@ -61,9 +61,8 @@ class CDlgChnlOperatorSetup : public CDialogEx {
   CMontageqv* montage = nullptr;
 
  protected:
-  // Shows the fields; the change notifications this causes are not taken as user edits.
+  // Shows the fields (the exchange sends the dialog no change notifications).
   void showFields();
-  bool showing = false;
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   afx_msg void OnSelchangeChannels();

@@ -144,9 +144,7 @@ void CDlgReSamplingMEGData::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgReSamplingMEGData::OnInitDialog() {
-  m_bExchanging = true;
   CDialogEx::OnInitDialog();
-  m_bExchanging = false;
   m_comboAnalysisFreq.ResetContent();
   for (const char* band : kAnalysisBands) m_comboAnalysisFreq.AddString(band);
   m_comboAnalysisFreq.SetCurSel(kSelectedBand);
@@ -160,13 +158,7 @@ void CDlgReSamplingMEGData::widenAnalysisFreqList() {
   settingsparts::widenDroppedList(m_comboAnalysisFreq);
 }
 
-BOOL CDlgReSamplingMEGData::exchange(BOOL saveAndValidate) {
-  const bool outer = m_bExchanging;
-  m_bExchanging = true;
-  const BOOL ok = UpdateData(saveAndValidate);
-  m_bExchanging = outer;
-  return ok;
-}
+BOOL CDlgReSamplingMEGData::exchange(BOOL saveAndValidate) { return UpdateData(saveAndValidate); }
 
 void CDlgReSamplingMEGData::fillPreviews(INT64 samples, double rate, double newRate) {
   // A stored ratio of 0 (an old or damaged record) previews as no change instead of dividing by 0.
@@ -194,7 +186,7 @@ void CDlgReSamplingMEGData::updateResampleInfo() {
 void CDlgReSamplingMEGData::OnUpdate() { updateResampleInfo(); }
 
 void CDlgReSamplingMEGData::OnChangeRatio() {
-  if (!m_bInitialised || m_bExchanging) return;
+  if (!m_bInitialised) return;
   const INT64 before = m_nRatio;
   if (!exchange(TRUE)) return;
   if (m_nRatio == before || m_nRatio <= 0 || !m_pMEGData) return;
@@ -205,7 +197,7 @@ void CDlgReSamplingMEGData::OnChangeRatio() {
 }
 
 void CDlgReSamplingMEGData::OnChangeNewRate() {
-  if (!m_bInitialised || m_bExchanging) return;
+  if (!m_bInitialised) return;
   const double before = m_dNewSampleRate;
   if (!exchange(TRUE)) return;
   if (m_dNewSampleRate == before || m_dNewSampleRate <= 0 || !m_pMEGData) return;
@@ -219,7 +211,7 @@ void CDlgReSamplingMEGData::OnChangeNewRate() {
 }
 
 void CDlgReSamplingMEGData::OnReadControls() {
-  if (!m_bInitialised || m_bExchanging) return;
+  if (!m_bInitialised) return;
   exchange(TRUE);
 }
 

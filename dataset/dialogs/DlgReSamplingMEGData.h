@@ -95,8 +95,7 @@ class CDlgReSamplingMEGData : public CDialogEx {
   struct WorkerJob;
   static UINT resampleWorker(LPVOID param);
 
-  // UpdateData with the edit notifications it causes ignored; the notifications of the
-  // controls it writes would otherwise read half-written controls back into the members.
+  // UpdateData (the platform keeps the controls' notifications out of it).
   BOOL exchange(BOOL saveAndValidate);
   void fillPreviews(INT64 samples, double rate, double newRate);
   void enableButtons(BOOL enable);
@@ -114,7 +113,6 @@ class CDlgReSamplingMEGData : public CDialogEx {
   void clearHandOver();
 
   bool m_bInitialised = false;
-  bool m_bExchanging = false;
   std::atomic<int> m_nWorkerRunning{0};
   std::unique_ptr<CWaitCursor> m_workerCursor;
 };

@@ -168,9 +168,7 @@ void CDlgSpctmCCShowSettings::repaintControlledWindows() { spctmsettings::repain
 bool CDlgSpctmCCShowSettings::readControls() {
   if (!GetSafeHwnd() || !m_ready) return true;
   const double keep[6] = {selectLow, selectHigh, trialMin, trialMax, chnlMin, chnlMax};
-  m_exchanging = true;
   const BOOL ok = UpdateData(TRUE);
-  m_exchanging = false;
   if (ok && std::isfinite(selectLow) && std::isfinite(selectHigh)) return true;
   selectLow = keep[0];
   selectHigh = keep[1];
@@ -222,9 +220,7 @@ int CDlgSpctmCCShowSettings::colourStepsFromRadio() const { return spctmsettings
 
 void CDlgSpctmCCShowSettings::showValues() {
   if (!GetSafeHwnd()) return;
-  m_exchanging = true;
   UpdateData(FALSE);
-  m_exchanging = false;
 }
 
 void CDlgSpctmCCShowSettings::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
@@ -411,7 +407,7 @@ void CDlgSpctmCCShowStdSettings::OnPolarity() {
 
 void CDlgSpctmCCShowStdSettings::OnEditChange() {
   // Writing the dialog fires the edits' change notices; those are not read back.
-  if (m_exchanging || !m_ready) return;
+  if (!m_ready) return;
   if (readControls()) updateScrollBars();
 }
 

@@ -94,7 +94,6 @@ class CDlgSpctmCCShowSettings : public CDialogEx {
   afx_msg void OnUpdate();
   afx_msg void OnApply();
   DECLARE_MESSAGE_MAP()
-  bool m_exchanging = false;
   bool m_ready = false;  // the controls hold values (set at the end of OnInitDialog)
 };
 

@@ -151,7 +151,6 @@ CString CDlgSpctm1C::sensorWord(const char* plain) {
 }
 
 BOOL CDlgSpctm1C::OnInitDialog() {
-  m_showing = true;
   CDialog::OnInitDialog();
   SetIcon(afxui::loadIcon(2005), TRUE);
   const struct {
@@ -175,7 +174,6 @@ BOOL CDlgSpctm1C::OnInitDialog() {
   m_typeCombo.SetCurSel(m_type);
   UpdateData(FALSE);
   afxui::routeMouseMessages(this, false);
-  m_showing = false;
   return TRUE;
 }
 
@@ -185,11 +183,7 @@ BOOL CDlgSpctm1C::OnSetCursor(CWnd*, UINT, UINT) {
   return TRUE;
 }
 
-void CDlgSpctm1C::showMembers() {
-  m_showing = true;
-  UpdateData(FALSE);
-  m_showing = false;
-}
+void CDlgSpctm1C::showMembers() { UpdateData(FALSE); }
 
 int CDlgSpctm1C::checkCurrentTrial() {
   if (m_dataSets) m_crntData = m_dataSets->getSessionData(-1);

@@ -132,5 +132,4 @@ class CDlgSpctm1C : public CDialog {
   class CDlgSpctrMeasurements* measurements();
   CString sensorWord(const char* plain);
   void showMembers();
-  bool m_showing = false;
 };

@@ -142,22 +142,16 @@ void CDlgSpctrMeasurements::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgSpctrMeasurements::OnInitDialog() {
-  m_showing = true;
   CDialogEx::OnInitDialog();
   SetIcon(afxui::loadIcon(2005), TRUE);
   for (const char* name : kModeNames) m_modeCombo.AddString(CString(name));
   m_modeCombo.SetCurSel(m_mode);
   m_log = initialHeader(m_mode);
   UpdateData(FALSE);
-  m_showing = false;
   return TRUE;
 }
 
-void CDlgSpctrMeasurements::showMembers() {
-  m_showing = true;
-  UpdateData(FALSE);
-  m_showing = false;
-}
+void CDlgSpctrMeasurements::showMembers() { UpdateData(FALSE); }
 
 void CDlgSpctrMeasurements::OnOK() {
   UpdateData(TRUE);
@@ -353,7 +347,6 @@ void CDlgSpctrMeasurements::OnSelchangeMode() {
 }
 
 void CDlgSpctrMeasurements::OnChangeTime() {
-  if (m_showing) return;
   if (!UpdateData(TRUE)) return;
   resolveData();
   updateLatencies();
@@ -361,7 +354,6 @@ void CDlgSpctrMeasurements::OnChangeTime() {
 }
 
 void CDlgSpctrMeasurements::OnChangeFreq() {
-  if (m_showing) return;
   if (!UpdateData(TRUE)) return;
   resolveData();
   updateFrequencies();

@@ -110,5 +110,4 @@ class CDlgSpctrMeasurements : public CDialogEx {
   void appendMmmrRow(const CString& label);
   void showMembers();
   int measureWindow(const CString& label, bool selection);
-  bool m_showing = false;
 };

@@ -89,10 +89,7 @@ void CDlgSrcImg3DRendSettingsqv::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgSrcImg3DRendSettingsqv::OnInitDialog() {
-  // The first data exchange fills the edits one by one, each sending its change notice.
-  m_bLoading = true;
   CDialog::OnInitDialog();
-  m_bLoading = false;
   for (const char* text : {"Cube", "Sphere"}) m_cbShapeKind.AddString(text);
   m_cbShapeKind.SetCurSel(1);
   for (const char* text : {"All", "In", "Out"}) m_cbRegion.AddString(text);
@@ -132,9 +129,7 @@ int CDlgSrcImg3DRendSettingsqv::loadSettings() {
     }
   }
   if (GetSafeHwnd()) {
-    m_bLoading = true;
     UpdateData(FALSE);
-    m_bLoading = false;
   }
   return 1;
 }
@@ -174,7 +169,7 @@ void CDlgSrcImg3DRendSettingsqv::OnSelchangeRegion() {
 }
 
 void CDlgSrcImg3DRendSettingsqv::OnChangeShapeSize() {
-  if (!m_bLoading) UpdateData(TRUE);
+  UpdateData(TRUE);
 }
 
 void CDlgSrcImg3DRendSettingsqv::OnMaterial() {

@@ -59,9 +59,6 @@ class CDlgSrcImg3DRendSettingsqv : public CDialog {
 
  private:
   CSrcImg3Dqv* current() const;
-  // Set while the fields are written (first exchange, loadSettings): their change notices then
-  // read nothing back.
-  bool m_bLoading = false;
   // Wait cursor, the view invalidated with erase; nothing without a view.
   void redraw();
 };

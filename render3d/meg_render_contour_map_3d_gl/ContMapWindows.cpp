@@ -348,9 +348,7 @@ void CDlgContMap3DBase::loadFromMap() {
   m_showSensors = map.showSensors;
   m_max = float(map.upperThreshold);
   m_min = float(map.lowerThreshold);
-  m_loading = true;  // the edits' change notices are not typing
   UpdateData(FALSE);
-  m_loading = false;
   m_loaded = true;
 }
 
@@ -370,7 +368,7 @@ void CDlgContMap3DBase::applyToMap() {
 
 void CDlgContMap3DBase::OnUpdateMap() {
   // Edits notify while the dialog is built and loaded: not before the fields hold the map.
-  if (!m_loaded || m_loading) return;
+  if (!m_loaded) return;
   applyToMap();
   m_control.Invalidate();
 }

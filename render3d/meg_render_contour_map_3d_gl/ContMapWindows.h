@@ -133,7 +133,6 @@ class CDlgContMap3DBase : public CDialog {
   CStaticContMapBase& m_control;
   int m_controlId;
   bool m_loaded = false;
-  bool m_loading = false;
 };
 
 class CDlgContMap3DTimedomain : public CDlgContMap3DBase {

@@ -92,10 +92,7 @@ void CDlgRnd3DSpctmCxCOneChnl::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgRnd3DSpctmCxCOneChnl::OnInitDialog() {
-  // The edits are filled here: their change notices must not read half-filled controls.
-  m_bExchanging = true;
   CDialogEx::OnInitDialog();
-  m_bExchanging = false;
   SetIcon(afxui::loadIcon(kIcon), TRUE);
   spctmdlg::setButtonIcons(*this, {{IDC_3DMAP, 3982}, {IDC_SETTING, 3984}, {IDC_NORMAL, 3976}, {IDC_MOVE, 3971},
                                    {IDC_ZOOM, 3998}, {IDC_ROTATE, 4014}, {IDC_3DREND, 4022}, {IDC_MOVE_WAVE, 4020},
@@ -111,10 +108,7 @@ BOOL CDlgRnd3DSpctmCxCOneChnl::OnInitDialog() {
 bool CDlgRnd3DSpctmCxCOneChnl::readControls() { return !GetSafeHwnd() || UpdateData(TRUE); }
 
 void CDlgRnd3DSpctmCxCOneChnl::showValues() {
-  if (!GetSafeHwnd() || m_bExchanging) return;
-  m_bExchanging = true;
-  UpdateData(FALSE);
-  m_bExchanging = false;
+  if (GetSafeHwnd()) UpdateData(FALSE);
 }
 
 void CDlgRnd3DSpctmCxCOneChnl::redraw() {
@@ -381,6 +375,6 @@ void CDlgRnd3DSpctmCxCOneChnl::OnRefresh() { refreshFields(); }
 void CDlgRnd3DSpctmCxCOneChnl::OnAutofit() { autofit(); }
 
 void CDlgRnd3DSpctmCxCOneChnl::OnEditChange() {
-  if (m_bExchanging || !m_view.GetSafeHwnd()) return;
+  if (!m_view.GetSafeHwnd()) return;
   if (readControls()) redraw();
 }

@@ -75,7 +75,6 @@ class CDlgRnd3DSpctmCxCOneChnl : public CDialogEx {
   CDlgSpctmCxCRnd3DStdSet* m_pDlgSet = nullptr;  // not owned: the facade's
   CPoint m_ptMouseLast{0, 0};
   int firstRefresh = 1;
-  bool m_bExchanging = false;  // the controls are being filled: their change notices are ignored
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

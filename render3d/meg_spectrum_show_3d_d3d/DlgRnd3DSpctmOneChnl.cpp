@@ -102,10 +102,7 @@ void CDlgRnd3DSpctmOneChnl::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgRnd3DSpctmOneChnl::OnInitDialog() {
-  // The edits are filled here: their change notices must not read half-filled controls.
-  m_bExchanging = true;
   CDialogEx::OnInitDialog();
-  m_bExchanging = false;
   SetIcon(afxui::loadIcon(kIcon), TRUE);
   spctmdlg::setButtonIcons(*this, {{IDC_SETTING, 3984}, {IDC_FIT_SIZE, 3982}, {IDC_ROTATE, 4014}, {IDC_ZOOM, 3998},
                                    {IDC_MOVE, 3971}, {IDC_NORMAL, 3976}, {IDC_3DREND, 4022}, {IDC_MOVE_WAVE, 4020},
@@ -124,10 +121,7 @@ BOOL CDlgRnd3DSpctmOneChnl::OnInitDialog() {
 bool CDlgRnd3DSpctmOneChnl::readControls() { return !GetSafeHwnd() || UpdateData(TRUE); }
 
 void CDlgRnd3DSpctmOneChnl::showValues() {
-  if (!GetSafeHwnd() || m_bExchanging) return;
-  m_bExchanging = true;
-  UpdateData(FALSE);
-  m_bExchanging = false;
+  if (GetSafeHwnd()) UpdateData(FALSE);
 }
 
 void CDlgRnd3DSpctmOneChnl::redraw() {
@@ -467,7 +461,7 @@ void CDlgRnd3DSpctmOneChnl::OnReset() {
 }
 
 void CDlgRnd3DSpctmOneChnl::OnEditChange() {
-  if (m_bExchanging || !m_view.GetSafeHwnd()) return;
+  if (!m_view.GetSafeHwnd()) return;
   if (readControls()) redraw();
 }
 

@@ -69,7 +69,6 @@ class CDlgRnd3DSpctmOneChnl : public CDialogEx {
   CPoint m_ptMouseLast{0, 0};
   double m_dPeakHeight = 30.0;
   int m_bFirstShow = 1;
-  bool m_bExchanging = false;  // the controls are being filled: their change notices are ignored
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

@@ -228,12 +228,7 @@ int CDlgVolumSourcCoherenShow3DDx::loadSettings() {
     m_strConnectCount.Format("No Connect:0~%lld", 0LL);
     if (face) result = 0;
   }
-  if (GetSafeHwnd()) {
-    // The edits report their new texts while they are filled: those are this load's values.
-    m_bLoading = true;
-    UpdateData(FALSE);
-    m_bLoading = false;
-  }
+  if (GetSafeHwnd()) UpdateData(FALSE);
   return result;
 }
 
@@ -278,7 +273,6 @@ bool CDlgVolumSourcCoherenShow3DDx::editNumber(int id, double& value) { return v
 
 void CDlgVolumSourcCoherenShow3DDx::OnChangeThresholdOrSlice() {
   // Read while typing: a field that is not a number yet is left for the next change.
-  if (m_bLoading) return;
   double v = 0;
   if (editNumber(IDC_THRESHOLD, v)) m_dThreshold = v;
   if (editNumber(IDC_SLICE, v) && v == std::trunc(v) && std::fabs(v) < 9.0e18) m_llSlice = static_cast<int64_t>(v);
@@ -286,7 +280,7 @@ void CDlgVolumSourcCoherenShow3DDx::OnChangeThresholdOrSlice() {
 
 void CDlgVolumSourcCoherenShow3DDx::takePositive(int id, double& panel, double& setting) {
   double v = 0;
-  if (!m_bLoading && editNumber(id, v) && v > 0) panel = setting = v;
+  if (editNumber(id, v) && v > 0) panel = setting = v;
 }
 
 void CDlgVolumSourcCoherenShow3DDx::OnChangeConnectSize() {
@@ -295,7 +289,7 @@ void CDlgVolumSourcCoherenShow3DDx::OnChangeConnectSize() {
 
 void CDlgVolumSourcCoherenShow3DDx::OnChangeConnectMax() {
   double v = 0;
-  if (m_bLoading || !editNumber(IDC_CONNECT_MAX, v) || v != std::trunc(v) || !(v > 0) || v > 9.0e18) return;
+  if (!editNumber(IDC_CONNECT_MAX, v) || v != std::trunc(v) || !(v > 0) || v > 9.0e18) return;
   m_llConnectMax = m_view.connectMax = static_cast<int64_t>(v);
 }
 

@@ -140,7 +140,6 @@ class CDlgVolumSourcCoherenShow3DDx : public CDlgVolumSourcCoherenShow3DDxBase {
   DECLARE_MESSAGE_MAP()
 
  private:
-  bool m_bLoading = false;  // the panel is being filled
   // The value of one edit when it holds a number (no message otherwise).
   bool editNumber(int id, double& value);
   // A positive value of a size edit into the panel value and the control's setting.

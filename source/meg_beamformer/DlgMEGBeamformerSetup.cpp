@@ -110,13 +110,11 @@ void CDlgMEGBeamformerSetup00::DoDataExchange(CDataExchange* pDX) {
 
 void CDlgMEGBeamformerSetup00::bind(CBeamFormer00* beamformer) {
   m_pBeamformer = beamformer;
-  m_bLoading = true;
   UpdateData(FALSE);
-  m_bLoading = false;
 }
 
 void CDlgMEGBeamformerSetup00::store() {
-  if (m_bLoading || m_bScanRunning) return;
+  if (m_bScanRunning) return;
   UpdateData(TRUE);
 }
 

@@ -50,7 +50,6 @@ class CDlgMEGBeamformerSetup00 : public CDialog {
  private:
   void store();
   void selectionInto(CComboBox& box, int& member);
-  bool m_bLoading = false;
   bool m_bScanRunning = false;
 };
 

@@ -505,13 +505,13 @@ void CDlgParallelPortTrigSetup::OnSetSize() {
 }
 
 void CDlgParallelPortTrigSetup::OnDec2Hex() {
-  if (!m_initialised || m_syncingAddress || !UpdateData(TRUE)) return;
+  if (!m_initialised || !UpdateData(TRUE)) return;
   m_sAddressH = upperHex(m_nAddressD);
   show();
 }
 
 void CDlgParallelPortTrigSetup::OnChangeAddressH() {
-  if (!m_initialised || m_syncingAddress || !UpdateData(TRUE)) return;
+  if (!m_initialised || !UpdateData(TRUE)) return;
   m_sAddressH.MakeUpper();
   if (m_sAddressH.FindOneOf(CString("GHIJKLMNOPQRSTUVWXYZ")) >= 0) {
     AfxMessageBox("Wrong number!");
@@ -685,7 +685,7 @@ void CDlgParallelPortTrigSetup::OnTestPorts() {
 }
 
 void CDlgParallelPortTrigSetup::OnReadOnly() {
-  if (m_initialised && !m_syncingAddress) UpdateData(TRUE);
+  if (m_initialised) UpdateData(TRUE);
 }
 
 void CDlgParallelPortTrigSetup::OnTimer(UINT_PTR id) {
@@ -733,12 +733,7 @@ void CDlgParallelPortTrigSetup::statusTick() {
     KillTimer(kStatusTimer);
 }
 
-void CDlgParallelPortTrigSetup::show() {
-  const bool was = m_syncingAddress;
-  m_syncingAddress = true;
-  UpdateData(FALSE);
-  m_syncingAddress = was;
-}
+void CDlgParallelPortTrigSetup::show() { UpdateData(FALSE); }
 
 void CDlgParallelPortTrigSetup::OnOK() {
   Sleep(200);

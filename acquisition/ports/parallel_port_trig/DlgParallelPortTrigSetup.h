@@ -193,7 +193,6 @@ class CDlgParallelPortTrigSetup : public CDialog {
   void show();
 
   bool m_initialised = false;
-  bool m_syncingAddress = false;
 
   uint64_t m_testStartUs = 0;  // the sweep's schedule: trial k goes out at start + (k + 1) * interval
 };

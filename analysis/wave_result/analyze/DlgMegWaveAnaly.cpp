@@ -226,10 +226,7 @@ void CDlgMegWaveAnaly::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgMegWaveAnaly::OnInitDialog() {
-  // The first showing of the fields is not a user edit.
-  showing = true;
   CDialogEx::OnInitDialog();
-  showing = false;
   SetIcon(afxui::loadIcon(IDI_ANALYSIS), TRUE);
   fillAlgorithms();
   algorithmList.SetCurSel(analyser ? loadAlgorithm() : 0);
@@ -245,11 +242,7 @@ void CDlgMegWaveAnaly::OnOK() {
 
 void CDlgMegWaveAnaly::OnCancel() { OnOK(); }
 
-void CDlgMegWaveAnaly::showFields() {
-  showing = true;
-  UpdateData(FALSE);
-  showing = false;
-}
+void CDlgMegWaveAnaly::showFields() { UpdateData(FALSE); }
 
 void CDlgMegWaveAnaly::refreshDataset() {
   dataSet = dataSetList ? dataSetList->getSessionData(-1) : nullptr;
@@ -414,7 +407,6 @@ int CDlgMegWaveAnaly::applyTrialChoice() {
 }
 
 void CDlgMegWaveAnaly::OnActiveChanged() {
-  if (showing) return;
   if (!UpdateData(TRUE)) return;
   activeTimes();
   windowRules();
@@ -483,7 +475,6 @@ void CDlgMegWaveAnaly::OnMatch() {
 }
 
 void CDlgMegWaveAnaly::OnWindowChanged() {
-  if (showing) return;
   if (!UpdateData(TRUE) || !analyser) return;
   if (windowSize > 0 && windowSize <= activeSize && windowStep > 0 && windowStep <= windowSize)
     slices = slicesOf(activeSize, windowStep, windowSize);
@@ -495,20 +486,20 @@ void CDlgMegWaveAnaly::OnWindowChanged() {
 }
 
 void CDlgMegWaveAnaly::OnWindowMsChanged() {
-  if (showing || !UpdateData(TRUE)) return;
+  if (!UpdateData(TRUE)) return;
   windowSize = static_cast<INT64>(sampleRate * windowMs / 1000.0);
   windowRules();
   showFields();
 }
 
 void CDlgMegWaveAnaly::OnStepMsChanged() {
-  if (showing || !UpdateData(TRUE)) return;
+  if (!UpdateData(TRUE)) return;
   windowStep = static_cast<INT64>(stepMs / 1000.0 * sampleRate);
   showFields();
 }
 
 void CDlgMegWaveAnaly::OnSlicesChanged() {
-  if (showing || !UpdateData(TRUE)) return;
+  if (!UpdateData(TRUE)) return;
   if (slices <= 0 || slices >= activeSize) return;
   windowSize = activeSize - slices * windowStep;
   if (analyser) {

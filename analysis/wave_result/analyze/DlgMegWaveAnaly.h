@@ -118,9 +118,8 @@ class CDlgMegWaveAnaly : public CDialogEx {
   virtual void afterRun() {}
 
   void refreshDataset();
-  // Shows the fields; the edits' change notifications it causes are not taken as user edits.
+  // Shows the fields (the exchange sends the dialog no change notifications).
   void showFields();
-  bool showing = false;
   void windowRules();
   void activeTimes();
   void controlTimes();

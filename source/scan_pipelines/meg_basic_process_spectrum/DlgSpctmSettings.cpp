@@ -75,18 +75,14 @@ void CDlgFwdSet4Spctm::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgFwdSet4Spctm::OnInitDialog() {
-  m_filling = true;
   CDialogEx::OnInitDialog();
-  m_filling = false;
   loadFromSettings();
   return TRUE;
 }
 
 void CDlgFwdSet4Spctm::show() {
   m_unitLabel = unitLabel(m_unitFactor);
-  m_filling = true;
   UpdateData(FALSE);
-  m_filling = false;
 }
 
 int CDlgFwdSet4Spctm::loadFromSettings() {
@@ -138,7 +134,7 @@ void CDlgFwdSet4Spctm::OnStencil() {
 }
 
 void CDlgFwdSet4Spctm::OnReadControls() {
-  if (!m_filling) UpdateData(TRUE);
+  UpdateData(TRUE);
 }
 
 IMPLEMENT_DYNAMIC(CDlgInvSet4Spctm, CDialogEx)
@@ -165,36 +161,32 @@ void CDlgInvSet4Spctm::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgInvSet4Spctm::OnInitDialog() {
-  m_filling = true;
   CDialogEx::OnInitDialog();
   m_typeList.ResetContent();
   for (const char* name : {"ILF", "SVD", "LUD", "QRD"}) m_typeList.AddString(CString(name));
   m_typeList.SetCurSel(1);
-  m_filling = false;
   return TRUE;
 }
 
 int CDlgInvSet4Spctm::leadFields() const { return fwdData != nullptr ? static_cast<int>(fwdData->getNumLf()) : 3; }
 
 void CDlgInvSet4Spctm::show() {
-  m_filling = true;
   UpdateData(FALSE);
-  m_filling = false;
 }
 
 void CDlgInvSet4Spctm::OnReadControls() {
-  if (!m_filling) UpdateData(TRUE);
+  UpdateData(TRUE);
 }
 
 void CDlgInvSet4Spctm::OnSensorCountsChanged() {
-  if (m_filling || !UpdateData(TRUE)) return;
+  if (!UpdateData(TRUE)) return;
   m_nLeadFields = leadFields();
   m_nTotalSns = m_nLeadFields * m_nVectorSns + m_nNormalSns;
   show();
 }
 
 void CDlgInvSet4Spctm::OnActiveLfChanged() {
-  if (m_filling || !UpdateData(TRUE)) return;
+  if (!UpdateData(TRUE)) return;
   if (m_nActiveLf < 0) m_nActiveLf = 0;
   if (m_nActiveLf > m_nLeadFields - 1) m_nActiveLf = std::max(m_nLeadFields - 1, 0);
   show();

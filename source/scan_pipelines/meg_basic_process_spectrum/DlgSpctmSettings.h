@@ -69,7 +69,6 @@ class CDlgFwdSet4Spctm : public CDialogEx {
  private:
   bool running() const { return busy != nullptr && busy->load() != 0; }
   void show();
-  bool m_filling = false;
 };
 
 class CDlgInvSet4Spctm : public CDialogEx, public invsettings::Fields {
@@ -108,5 +107,4 @@ class CDlgInvSet4Spctm : public CDialogEx, public invsettings::Fields {
   bool running() const { return busy != nullptr && busy->load() != 0; }
   int leadFields() const;
   void show();
-  bool m_filling = false;
 };

@@ -39,7 +39,7 @@ void CDlgEegInverseSettings::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgEegInverseSettings::OnInitDialog() {
-  invsettings::firstExchange(m_bWriting, [this] { CDialogEx::OnInitDialog(); });
+  CDialogEx::OnInitDialog();
   m_typeList.ResetContent();
   for (const char* name : {"ILF", "SVD", "LUD", "QRD"}) m_typeList.AddString(CString(name));
   const int type = m_pOwner != nullptr ? m_pOwner->m_nInvType : 1;
@@ -60,13 +60,11 @@ void CDlgEegInverseSettings::clampCounts(int available) {
 }
 
 void CDlgEegInverseSettings::writeBack() {
-  m_bWriting = true;
   UpdateData(FALSE);
-  m_bWriting = false;
 }
 
 void CDlgEegInverseSettings::OnSensorCountsChanged() {
-  if (m_bWriting || !UpdateData(TRUE)) return;
+  if (!UpdateData(TRUE)) return;
   m_nLeadFields = m_pOwner != nullptr && m_pOwner->m_pFwdData != nullptr
                       ? static_cast<int>(m_pOwner->m_pFwdData->getNumLf())
                       : 3;

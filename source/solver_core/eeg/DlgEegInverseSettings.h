@@ -47,6 +47,5 @@ class CDlgEegInverseSettings : public CDialogEx, public invsettings::Fields {
   // Normal and vector electrodes within the available ones; total from them.
   void clampCounts(int available);
   void writeBack();
-  bool m_bWriting = false;
   bool m_bScanRunning = false;
 };

@@ -39,7 +39,7 @@ void CDlgInverseSettings::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgInverseSettings::OnInitDialog() {
-  invsettings::firstExchange(m_bWriting, [this] { CDialog::OnInitDialog(); });
+  CDialog::OnInitDialog();
   m_typeList.ResetContent();
   for (const char* name : {"ILF", "SVD", "LUD", "QRD"}) m_typeList.AddString(CString(name));
   m_typeList.SetCurSel(1);
@@ -54,24 +54,22 @@ int CDlgInverseSettings::leadFieldsOfOwner() const {
 }
 
 void CDlgInverseSettings::writeBack() {
-  m_bWriting = true;
   UpdateData(FALSE);
-  m_bWriting = false;
 }
 
 void CDlgInverseSettings::OnReadControls() {
-  if (!m_bWriting) UpdateData(TRUE);
+  UpdateData(TRUE);
 }
 
 void CDlgInverseSettings::OnSensorCountsChanged() {
-  if (m_bWriting || !UpdateData(TRUE)) return;
+  if (!UpdateData(TRUE)) return;
   m_nLeadFields = leadFieldsOfOwner();
   m_nTotalSns = m_nNormalSns + m_nVectorSns * m_nLeadFields;
   writeBack();
 }
 
 void CDlgInverseSettings::OnActiveLfChanged() {
-  if (m_bWriting || !UpdateData(TRUE)) return;
+  if (!UpdateData(TRUE)) return;
   if (m_nActiveLf < 0) m_nActiveLf = 0;
   // Valid indexes are 0 .. lead fields - 1.
   if (m_nLeadFields > 0 && m_nActiveLf >= m_nLeadFields) m_nActiveLf = m_nLeadFields - 1;

@@ -49,6 +49,5 @@ class CDlgInverseSettings : public CDialog, public invsettings::Fields {
  private:
   int leadFieldsOfOwner() const;
   void writeBack();
-  bool m_bWriting = false;
   bool m_bScanRunning = false;
 };

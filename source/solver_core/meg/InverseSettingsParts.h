@@ -33,16 +33,6 @@ struct Fields {
   CComboBox m_typeList;
 };
 
-// The dialog's first exchange (its base OnInitDialog) with `writing` set: it fills the edit
-// boxes one by one, and the change handlers, which skip while writing, must not read the boxes
-// still empty back as user input.
-template <class BaseInit>
-void firstExchange(bool& writing, BaseInit&& baseInit) {
-  writing = true;
-  baseInit();
-  writing = false;
-}
-
 template <class Dlg>
 void exchange(CDataExchange* pDX, Dlg& g) {
   DDX_Control(pDX, Dlg::IDC_INVERSE_TYPE, g.m_typeList);

@@ -64,11 +64,9 @@ void CDlgFixPointSetup::centre() {
 
 BOOL CDlgFixPointSetup::OnInitDialog() {
   if (m_fixPoint.m_nPlacement == CFixPoint::kScreenCenter) centre();
-  m_bLoading = true;
   CDialog::OnInitDialog();
   CheckRadioButton(IDC_RADIO_FIXPOINT_CIRCLE, IDC_RADIO_FIXPOINT_RECT,
                    m_fixPoint.m_nShape == 1 ? IDC_RADIO_FIXPOINT_CIRCLE : IDC_RADIO_FIXPOINT_RECT);
-  m_bLoading = false;
   return TRUE;
 }
 
@@ -83,20 +81,14 @@ void CDlgFixPointSetup::OnColor() {
 void CDlgFixPointSetup::OnScreenCenter() {
   if (!UpdateData(TRUE)) return;
   centre();
-  m_bLoading = true;
   UpdateData(FALSE);
-  m_bLoading = false;
 }
 
 void CDlgFixPointSetup::OnSizeChange() {
-  // Filling the controls changes the edits too; only the user's own changes recompute.
-  if (m_bLoading) return;
   if (!UpdateData(TRUE)) return;
   if (m_fixPoint.m_nPlacement != CFixPoint::kScreenCenter) return;
   centre();
-  m_bLoading = true;
   UpdateData(FALSE);
-  m_bLoading = false;
 }
 
 void CDlgFixPointSetup::OnOK() {

@@ -40,5 +40,4 @@ class CDlgFixPointSetup : public CDialog {
 
  private:
   void centre();
-  bool m_bLoading = false;
 };

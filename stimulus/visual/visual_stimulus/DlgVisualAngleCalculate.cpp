@@ -118,15 +118,12 @@ void CDlgVisualAngleCalculate::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgVisualAngleCalculate::OnInitDialog() {
-  m_bLoading = true;
   CDialog::OnInitDialog();
-  m_bLoading = false;
   SetIcon(afxui::loadIcon(IDI_VISUAL_ANGLE), TRUE);
   return TRUE;
 }
 
 void CDlgVisualAngleCalculate::OnSizeOrDistanceChange() {
-  if (m_bLoading) return;
   CString text;
   double value = 0;
   GetDlgItemText(IDC_EDIT_VA_SIZE, text);

@@ -61,5 +61,4 @@ class CDlgVisualAngleCalculate : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  bool m_bLoading = false;  // the controls are being filled
 };
