@@ -74,12 +74,9 @@ void paintEveryMode(CArrayMEDataSetqv& list, bool hostLaysOut = true) {
   EXPECT_TRUE(boxes.texts().empty()) << boxes.texts()[0].toUtf8();
 }
 
-TEST(CxcCntMapRecording, CtfRecording) {
-  SORAVEX_REQUIRE_TESTDATA(root);
-  testsupport::TempDir work;
-  CDocument doc;
+// The shared CTF recording read whole into the list, its first trial open, with cross-channel data.
+void openCtfRecording(const std::string& root, CDocument& doc, CArrayMEDataSetqv& list, const testsupport::TempDir& work) {
   doc.SetPathName(work.file("Session.meg"), false);
-  CArrayMEDataSetqv list;
   auto* data = new CMEGDataqv();
   CCtfDatasetReader reader;
   reader.setDocument(&doc);
@@ -93,6 +90,15 @@ TEST(CxcCntMapRecording, CtfRecording) {
   list.setCurrentSession(0);
   data->openTrial(0);
   addCxcData(list);
+}
+
+TEST(CxcCntMapRecording, CtfRecording) {
+  SORAVEX_REQUIRE_TESTDATA(root);
+  testsupport::TempDir work;
+  CDocument doc;
+  CArrayMEDataSetqv list;
+  openCtfRecording(root, doc, list, work);
+  if (HasFatalFailure()) return;
   paintEveryMode(list);
 }
 
@@ -101,21 +107,9 @@ TEST(CxcCntMapRecording, APaintLaysOutAPlaneTheHostHasNot) {
   SORAVEX_REQUIRE_TESTDATA(root);
   testsupport::TempDir work;
   CDocument doc;
-  doc.SetPathName(work.file("Session.meg"), false);
   CArrayMEDataSetqv list;
-  auto* data = new CMEGDataqv();
-  CCtfDatasetReader reader;
-  reader.setDocument(&doc);
-  const CString meg4((root + "/ctf/somMDYO-18av.ds/somMDYO-18av.meg4").c_str());
-  {
-    testsupport::MessageBoxRecorder reading(IDNO);
-    ASSERT_EQ(reader.readCtfDataset(meg4, data, nullptr), 1);
-    reader.readAllTrials(meg4);
-  }
-  list.addNewData(data);
-  list.setCurrentSession(0);
-  data->openTrial(0);
-  addCxcData(list);
+  openCtfRecording(root, doc, list, work);
+  if (HasFatalFailure()) return;
   paintEveryMode(list, false);
 }
 
