@@ -234,9 +234,6 @@ struct UnitSpreads {
   }
 };
 
-// The spreads of the current trial's channels by zoom kind and, within a kind, by unit, the
-// kind's main unit first: its standard unit (kindUnit) where a channel has it, else the unit of
-// the most channels. Empty without a trial.
 // Twice the largest distance of a channel's samples from 0, in its unit.
 double oneSidedSpread(const CMDChannelqv& channel) {
   double low = 0.0, high = 0.0;
@@ -244,6 +241,9 @@ double oneSidedSpread(const CMDChannelqv& channel) {
   return 2.0 * std::max(std::fabs(low), std::fabs(high)) * std::fabs(channel.getUnitFactor());
 }
 
+// The spreads of the current trial's channels by zoom kind and, within a kind, by unit, the
+// kind's main unit first: its standard unit (kindUnit) where a channel has it, else the unit of
+// the most channels. Empty without a trial.
 std::vector<std::vector<UnitSpreads>> spreadsByKindAndUnit(CMEGDataqv* data) {
   CMDTrialqv* trial = data->getTrialqv(-1);
   if (!trial) return {};
