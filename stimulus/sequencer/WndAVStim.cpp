@@ -340,9 +340,13 @@ void CWndAVStimqv::sndMonitorThread() {
   constexpr uint64_t kReadEveryUs = 2000;
   afx::Clock& clock = afx::clock();
   while (m_bSndMonitorRunning.load() && m_bShown.load()) {
-    int writePos = m_SoundPkg.m_nSndWriteIndex;
-    if (stream->getRecordNewStreamData(m_SoundPkg.getSndBuffer(), static_cast<DWORD>(m_SoundPkg.getSndRingSize()),
-                                       writePos, false)) {
+    const int ringSize = m_SoundPkg.getSndRingSize();
+    // A write index at the ring's end is its start: the new bytes go there.
+    const int oldWrite = m_SoundPkg.m_nSndWriteIndex >= ringSize ? 0 : m_SoundPkg.m_nSndWriteIndex;
+    int writePos = oldWrite;
+    if (stream->getRecordNewStreamData(m_SoundPkg.getSndBuffer(), static_cast<DWORD>(ringSize), writePos, false)) {
+      // The new samples are those from the old write index to the new one: only they are examined.
+      m_SoundPkg.m_nSndReadIndex = oldWrite;
       m_SoundPkg.m_nSndWriteIndex = writePos;
       sndMonitorTrigCheck();
     }

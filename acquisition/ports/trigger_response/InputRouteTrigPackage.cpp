@@ -142,7 +142,8 @@ bool exchangeOwned(CArchive& ar, std::unique_ptr<T>& object) {
     object.reset();
     return true;
   }
-  if (present != 1) return false;
+  // Any other flag names neither: the object stays as it is and the load reads on.
+  if (present != 1) return true;
   if (!object) object = std::make_unique<T>();
   int loaded = 0;
   std::vector<CString> refusals;
@@ -162,26 +163,23 @@ int CInputRouteTrigPackage09File::serialize(CArchive& ar) {
     ar << CString(kArchiveTag) << int(kVersion20061102);
     return serialize20061102(ar);
   }
-  // Loaded into a copy, so that a refused or damaged file leaves the package as it was; objects
-  // the package holds are loaded over (fields an old nested version lacks keep their values).
+  // Loaded into a copy, so that a refused file leaves the package as it was; objects the package
+  // holds are loaded over (fields an old nested version lacks keep their values). An archive that
+  // ends early raises its exception to the caller.
   CInputRouteTrigPackage09File loaded(*this);
-  try {
-    CString tag;
-    ar >> tag;
-    if (tag.Compare(CString(kArchiveTag)) != 0 && tag.CompareNoCase(CString(kOldArchiveTag)) != 0) {
-      AfxMessageBox(kWrongFormat);
-      return 0;
-    }
-    int version = 0;
-    ar >> version;
-    if (version != kVersion20061102) {
-      AfxMessageBox(kWrongFormat);
-      return 0;
-    }
-    if (!loaded.serialize20061102(ar)) return 0;
-  } catch (const CArchiveException&) {
+  CString tag;
+  ar >> tag;
+  if (tag.Compare(CString(kArchiveTag)) != 0 && tag.CompareNoCase(CString(kOldArchiveTag)) != 0) {
+    AfxMessageBox(kWrongFormat);
     return 0;
   }
+  int version = 0;
+  ar >> version;
+  if (version != kVersion20061102) {
+    AfxMessageBox(kWrongFormat);
+    return 0;
+  }
+  if (!loaded.serialize20061102(ar)) return 0;
   // Into the objects the package already holds, so that they stay where they are.
   assignRouting(loaded);
   m_bRouteSwitch = loaded.m_bRouteSwitch;

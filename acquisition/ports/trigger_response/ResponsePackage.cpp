@@ -293,30 +293,27 @@ int CResponsePackage9File::serialize(CArchive& ar) {
     ar << CString(kArchiveTag) << int(kVersion20140912);
     return serialize20140912(ar);
   }
-  // Loaded into a copy of the fields, so that a refused or damaged file leaves the package as
-  // it was; fields an old version lacks keep the package's values.
+  // Loaded into a copy of the fields, so that a refused file leaves the package as it was;
+  // fields an old version lacks keep the package's values. An archive that ends early raises
+  // its exception to the caller.
   CResponsePackage9File loaded;
   loaded.copyRecordFields(*this);
-  int version = 0;
-  try {
-    CString tag;
-    ar >> tag;
-    if (tag.Compare(CString(kArchiveTag)) != 0) {
-      AfxMessageBox(kWrongFormat);
-      return 0;
-    }
-    ar >> version;
-    int ok = 0;
-    switch (version) {
-      case kVersion20060316: ok = loaded.serialize20060316(ar); break;
-      case kVersion20070403: ok = loaded.serialize20070403(ar); break;
-      case kVersion20140912: ok = loaded.serialize20140912(ar); break;
-      default: AfxMessageBox(kWrongFormat); return 0;
-    }
-    if (!ok) return 0;
-  } catch (const CArchiveException&) {
+  CString tag;
+  ar >> tag;
+  if (tag.Compare(CString(kArchiveTag)) != 0) {
+    AfxMessageBox(kWrongFormat);
     return 0;
   }
+  int version = 0;
+  ar >> version;
+  int ok = 0;
+  switch (version) {
+    case kVersion20060316: ok = loaded.serialize20060316(ar); break;
+    case kVersion20070403: ok = loaded.serialize20070403(ar); break;
+    case kVersion20140912: ok = loaded.serialize20140912(ar); break;
+    default: AfxMessageBox(kWrongFormat); return 0;
+  }
+  if (!ok) return 0;
   if (!loaded.soundFieldsValid(version == kVersion20140912)) {
     AfxMessageBox(kWrongFormat);
     return 0;

@@ -76,8 +76,11 @@ SoundThresholdBand soundThresholdBand(short threshold) {
 
 bool isSoundDetection(BYTE sample, short threshold, float sensitivity) {
   const SoundThresholdBand b = soundThresholdBand(threshold);
-  const int v = soundScaledSample(sample, sensitivity);
-  return v < b.lo || v > b.hi;
+  // The scaled value is compared as it is: a value past the byte range is outside a band that
+  // reaches 0 or 255.
+  const double v = std::trunc(127.0 + (double(sample) - 127.0) * double(sensitivity));
+  if (std::isnan(v)) return false;
+  return v < double(b.lo) || v > double(b.hi);
 }
 
 int CResponsePackage6Sound::startSndMonitor() {

@@ -9,7 +9,8 @@ inline constexpr BYTE kSoundSilenceByte = 127;
 
 // A captured sample with the sensitivity applied around the silence level:
 // 127 + (s - 127) x k in float, truncated toward zero and clamped to 0 ... 255, so that silence
-// stays silence whatever the sensitivity. A sensitivity that is not a number gives silence.
+// stays silence whatever the sensitivity (the clamp is for drawing). A sensitivity that is not a
+// number gives silence.
 BYTE soundScaledSample(BYTE sample, float sensitivity);
 
 // The silence band of a threshold: 127 - t (at least 0) to 127 + t (at most 255).
@@ -19,5 +20,6 @@ struct SoundThresholdBand {
 };
 SoundThresholdBand soundThresholdBand(short threshold);
 
-// Whether a sample is a sound response: its scaled value lies below the band or above it.
+// Whether a sample is a sound response: its scaled value, not clamped to the byte range, lies
+// below the band or above it.
 bool isSoundDetection(BYTE sample, short threshold, float sensitivity);

@@ -166,6 +166,8 @@ int CTriggerResponseFace::initNetTrig() {
 }
 
 int CTriggerResponseFace::initPPTrig() {
+  // A filled slot keeps its device as it is: its port may be one the user chose.
+  if (m_pParallelPort[0]) return 1;
   CParallelPortTrigFaceqv* port =
       filled(m_pParallelPort[0], create<CParallelPortTrigFaceqv>, "Initializing parallel port error!");
   if (!port) return 0;
@@ -251,53 +253,33 @@ int CTriggerResponseFace::_01manageProfile(bool load) {
 
 namespace {
 
-// The slots a load builds before it touches the facade: a load that fails half-way leaves the
-// facade as it was.
-struct StagedSlots {
-  int reference = 0;
-  std::unique_ptr<CStimWinsockServerqv> net[CTriggerResponseFace::kSlots];
-  std::unique_ptr<CParallelPortTrigFaceqv> parallel[CTriggerResponseFace::kSlots];
-  std::unique_ptr<CSerialPortqv6trigx> serial[CTriggerResponseFace::kSlots];
-  std::unique_ptr<CUsbPortTrigFaceqv> usb[CTriggerResponseFace::kSlots];
-};
-
-// The present flag of one slot: 1 or 0; anything else is a damaged archive.
-int readPresent(CArchive& ar, bool& present) {
+// The present flag of one slot: a device follows a flag of 1 only.
+bool readPresent(CArchive& ar) {
   int flag = 0;
   ar >> flag;
-  if (flag != 0 && flag != 1) return 0;
-  present = flag == 1;
-  return 1;
+  return flag == 1;
 }
 
-// One family's six slots: a present flag each, then the device's own part. Loading makes a
-// new device for each present flag and loads it with `part`.
+// One family's six slots: a present flag each, then the device's own part. Loading puts a new
+// device into each slot whose flag is 1 and loads it with `part`; a refused part ends the load
+// with the slots loaded so far kept.
 template <class T, class Part>
-int serializeFamily(CArchive& ar, std::unique_ptr<T> (&stored)[CTriggerResponseFace::kSlots],
-                    std::unique_ptr<T> (&staged)[CTriggerResponseFace::kSlots], Part part) {
+int serializeFamily(CArchive& ar, std::unique_ptr<T> (&slots)[CTriggerResponseFace::kSlots], Part part) {
   for (int i = 0; i < CTriggerResponseFace::kSlots; ++i) {
     if (ar.IsStoring()) {
-      ar << static_cast<int>(stored[i] ? 1 : 0);
-      if (stored[i] && !part(*stored[i], ar)) return 0;
+      ar << static_cast<int>(slots[i] ? 1 : 0);
+      if (slots[i] && !part(*slots[i], ar)) return 0;
       continue;
     }
-    bool present = false;
-    if (!readPresent(ar, present)) return 0;
-    if (!present) continue;
-    staged[i] = create<T>();
-    if (!staged[i]) {
+    if (!readPresent(ar)) continue;
+    slots[i] = create<T>();
+    if (!slots[i]) {
       AfxMessageBox(CString(kNoMemory));
       return 0;
     }
-    if (!part(*staged[i], ar)) return 0;
+    if (!part(*slots[i], ar)) return 0;
   }
   return 1;
-}
-
-// The staged devices into the facade's slots.
-template <class T>
-void moveAll(Slots<T>& slots, Slots<T>& staged) {
-  for (int i = 0; i < CTriggerResponseFace::kSlots; ++i) slots[i] = std::move(staged[i]);
 }
 
 int netPart(CStimWinsockServerqv& d, CArchive& ar) { return d.serialize(ar); }
@@ -318,27 +300,22 @@ int CTriggerResponseFace9File::serialize(CArchive& ar) {
     ar << CString(kArchiveTag) << version;
     return version == kVersion20220606 ? serialize20220606(ar) : serialize20140821(ar);
   }
-  try {
-    CString tag;
-    ar >> tag;
-    int version = 0;
-    if (tag == CString(kArchiveTag)) ar >> version;
-    if (version == kVersion20061002) return serialize20061002(ar);
-    if (version == kVersion20140821) return serialize20140821(ar);
-    if (version == kVersion20220606) return serialize20220606(ar);
-  } catch (CArchiveException&) {
-    // cut off: the same refusal as a wrong form; the facade is unchanged (see the bodies)
-  }
+  // An archive that ends early raises its exception to the caller.
+  CString tag;
+  ar >> tag;
+  int version = 0;
+  if (tag == CString(kArchiveTag)) ar >> version;
+  if (version == kVersion20061002) return serialize20061002(ar);
+  if (version == kVersion20140821) return serialize20140821(ar);
+  if (version == kVersion20220606) return serialize20220606(ar);
   AfxMessageBox(CString(kWrongFormat));
   return 0;
 }
 
 int CTriggerResponseFace9File::serializeDevices(CArchive& ar) {
-  // Storing only: the three device families of the 20140821 body.
-  StagedSlots unused;
-  return serializeFamily(ar, m_pParallelPort, unused.parallel, parallelPart) &&
-         serializeFamily(ar, m_pSerialPort, unused.serial, serialPart) &&
-         serializeFamily(ar, m_pUsbPort, unused.usb, usbPart);
+  // The three device families of the 20140821 body.
+  return serializeFamily(ar, m_pParallelPort, parallelPart) && serializeFamily(ar, m_pSerialPort, serialPart) &&
+         serializeFamily(ar, m_pUsbPort, usbPart);
 }
 
 int CTriggerResponseFace9File::serialize20140821(CArchive& ar) {
@@ -346,36 +323,22 @@ int CTriggerResponseFace9File::serialize20140821(CArchive& ar) {
     ar << m_nReference;
     return serializeDevices(ar);
   }
-  // Everything is read into new objects first; only a complete load replaces the devices, and
-  // network pipes, which this form does not hold, are gone after it. Emptying the slots first
-  // would lose the devices the facade held (their drivers open) to a damaged file's partial set.
-  StagedSlots staged;
-  ar >> staged.reference;
-  if (!serializeFamily(ar, m_pParallelPort, staged.parallel, parallelPart) ||
-      !serializeFamily(ar, m_pSerialPort, staged.serial, serialPart) ||
-      !serializeFamily(ar, m_pUsbPort, staged.usb, usbPart))
-    return 0;
+  // The form holds no network pipes: they are gone after a load, like every other device.
   cleanTrigPackage();
-  m_nReference = staged.reference;
-  moveAll(m_pParallelPort, staged.parallel);
-  moveAll(m_pSerialPort, staged.serial);
-  moveAll(m_pUsbPort, staged.usb);
-  return 1;
+  ar >> m_nReference;
+  return serializeDevices(ar);
 }
 
 int CTriggerResponseFace9File::serialize20061002(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << m_nReference;
-    StagedSlots unused;
-    return serializeFamily(ar, m_pParallelPort, unused.parallel, parallelPart);
+    return serializeFamily(ar, m_pParallelPort, parallelPart);
   }
   // Only the parallel slots the file names change, each loaded into the device it holds (its
   // driver stays open) or into a new one; every other slot stays as it is.
   ar >> m_nReference;
   for (int i = 0; i < kSlots; ++i) {
-    bool present = false;
-    if (!readPresent(ar, present)) return 0;
-    if (!present) continue;
+    if (!readPresent(ar)) continue;
     const bool made = !m_pParallelPort[i];
     if (made) m_pParallelPort[i] = create<CParallelPortTrigFaceqv>();
     if (!m_pParallelPort[i]) {
@@ -395,26 +358,15 @@ int CTriggerResponseFace9File::serialize20061002(CArchive& ar) {
 int CTriggerResponseFace9File::serialize20220606(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << m_nReference;
-    StagedSlots unused;
-    return serializeFamily(ar, m_pNetPipe, unused.net, netPart) && serializeDevices(ar);
+    return serializeFamily(ar, m_pNetPipe, netPart) && serializeDevices(ar);
   }
-  StagedSlots staged;
-  ar >> staged.reference;
-  if (!serializeFamily(ar, m_pNetPipe, staged.net, netPart) ||
-      !serializeFamily(ar, m_pParallelPort, staged.parallel, parallelPart) ||
-      !serializeFamily(ar, m_pSerialPort, staged.serial, serialPart) ||
-      !serializeFamily(ar, m_pUsbPort, staged.usb, usbPart))
-    return 0;
   cleanTrigPackage();
-  m_nReference = staged.reference;
+  ar >> m_nReference;
+  const int pipes = serializeFamily(ar, m_pNetPipe, netPart);
   // Loaded with the archive's settings; a later save of them goes to the slot's own section.
   for (int i = 0; i < kSlots; ++i)
-    if (staged.net[i]) staged.net[i]->setSettingsSlot(i);
-  moveAll(m_pNetPipe, staged.net);
-  moveAll(m_pParallelPort, staged.parallel);
-  moveAll(m_pSerialPort, staged.serial);
-  moveAll(m_pUsbPort, staged.usb);
-  return 1;
+    if (m_pNetPipe[i]) m_pNetPipe[i]->setSettingsSlot(i);
+  return pipes && serializeDevices(ar);
 }
 
 // ---- setup entries

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace seqtest {
@@ -35,8 +36,13 @@ class TriggerFace : public CStimFaceqv {
   }
   int stimClean() override { return 1; }
   int checkResponse(CResponsePackageqv* pkg) override {
-    if (pkg && pkg->getResponseDeviceID() == kRespDeviceSound) ++soundChecks;
-    else if (pkg) ++otherChecks;
+    if (pkg && pkg->getResponseDeviceID() == kRespDeviceSound) {
+      std::lock_guard<std::mutex> lock(spansLock);
+      soundSpans.emplace_back(pkg->m_nSndReadIndex, pkg->m_nSndWriteIndex);
+      ++soundChecks;
+    } else if (pkg) {
+      ++otherChecks;
+    }
     return 0;
   }
   int serialize(CArchive& ar) override { return m_pStimParaqv->serialize(ar); }
@@ -44,6 +50,9 @@ class TriggerFace : public CStimFaceqv {
 
   std::vector<DWORD> stimStamps, intvlStamps;
   std::atomic<int> soundChecks{0}, otherChecks{0};
+  // The read and write index of the sound package at each sound check.
+  std::mutex spansLock;
+  std::vector<std::pair<int, int>> soundSpans;
 };
 
 inline CStimFaceqv* createTriggerFace() { return new TriggerFace; }

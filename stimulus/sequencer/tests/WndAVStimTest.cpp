@@ -357,6 +357,20 @@ TEST_F(WndAVStimRun, MonitoredMicrophoneReachesTheCurrentItem) {
   }
   EXPECT_EQ(p.faces[0]->stimStamps.size(), 1u);
   EXPECT_GT(p.faces[0]->soundChecks.load(), 0);
+  {
+    // Each check sees only what came in since the one before: the read index is the write index
+    // the previous step left, and a step brings one capture period, far less than the ring.
+    std::lock_guard<std::mutex> lock(p.faces[0]->spansLock);
+    const auto& spans = p.faces[0]->soundSpans;
+    ASSERT_GT(spans.size(), 1u);
+    for (size_t k = 0; k < spans.size(); ++k) {
+      SCOPED_TRACE(k);
+      const int fresh = (spans[k].second - spans[k].first + 11025) % 11025;
+      EXPECT_GT(fresh, 0);
+      EXPECT_LT(fresh, 1000);
+      if (k > 0) EXPECT_EQ(spans[k].first, spans[k - 1].second);
+    }
+  }
   testsupport::pressKey(wnd, 0, 'K');  // a response key
   EXPECT_EQ(p.faces[0]->otherChecks.load(), 1);
   testsupport::pressKey(wnd, 0, VK_ESCAPE);

@@ -10,9 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -97,36 +95,29 @@ void stage(double* re, double* im, const double* wr, const double* wi, size_t n,
   stageBase(re, im, wr, wi, n, h);
 }
 
-// The twiddles of one size n, made once per size and shared: the unit circle cos/sin of
-// 2 pi k/n (k < n/2) and, per stage of half-size h >= 4, the stage's twiddles at [h, 2h).
+// The twiddles of one size n, made for each call and freed with it (a table kept per size would
+// hold 32 n bytes of every size ever transformed): the unit circle cos/sin of 2 pi k/n (k < n/2)
+// and, per stage of half-size h >= 4, the stage's twiddles at [h, 2h).
 struct Twiddles {
   std::vector<double> c, s;
   std::vector<double> wr, wiMinus, wiPlus;
 };
 
-std::shared_ptr<const Twiddles> twiddlesFor(size_t n) {
-  static std::mutex lock;
-  static std::map<size_t, std::shared_ptr<const Twiddles>> cache;
-  {
-    std::lock_guard<std::mutex> g(lock);
-    auto it = cache.find(n);
-    if (it != cache.end()) return it->second;
-  }
-  auto t = std::make_shared<Twiddles>();
-  unitCircle(n, t->c, t->s);
-  t->wr.assign(n, 0.0);
-  t->wiMinus.assign(n, 0.0);
-  t->wiPlus.assign(n, 0.0);
+Twiddles twiddlesFor(size_t n) {
+  Twiddles t;
+  unitCircle(n, t.c, t.s);
+  t.wr.assign(n, 0.0);
+  t.wiMinus.assign(n, 0.0);
+  t.wiPlus.assign(n, 0.0);
   for (size_t h = 4; h < n; h *= 2) {
     const size_t step = n / (2 * h);
     for (size_t j = 0; j < h; ++j) {
-      t->wr[h + j] = t->c[j * step];
-      t->wiMinus[h + j] = -t->s[j * step];
-      t->wiPlus[h + j] = t->s[j * step];
+      t.wr[h + j] = t.c[j * step];
+      t.wiMinus[h + j] = -t.s[j * step];
+      t.wiPlus[h + j] = t.s[j * step];
     }
   }
-  std::lock_guard<std::mutex> g(lock);
-  return cache.emplace(n, std::move(t)).first->second;
+  return t;
 }
 
 // In-place transform of bit-reversed data; sign -1 computes sum x e^(-2 pi i km/n).
@@ -155,9 +146,9 @@ void transformInPlace(size_t n, double* re, double* im, int sign) {
     im[b + 1] += xi;
   }
   if (n < 8) return;
-  const std::shared_ptr<const Twiddles> t = twiddlesFor(n);
-  const double* wi = sign < 0 ? t->wiMinus.data() : t->wiPlus.data();
-  for (size_t h = 4; h < n; h *= 2) stage(re, im, t->wr.data() + h, wi + h, n, h);
+  const Twiddles t = twiddlesFor(n);
+  const double* wi = sign < 0 ? t.wiMinus.data() : t.wiPlus.data();
+  for (size_t h = 4; h < n; h *= 2) stage(re, im, t.wr.data() + h, wi + h, n, h);
 }
 
 // Copies in (imaginary part zero when null) to out in bit-reversed order.
@@ -193,9 +184,9 @@ void realTransform(size_t n, const double* x, double* re, double* im, int sign) 
     }
   }
   transformInPlace(h, zr.data(), zi.data(), sign);
-  const std::shared_ptr<const Twiddles> t = twiddlesFor(n);
-  const std::vector<double>& c = t->c;
-  const std::vector<double>& s = t->s;
+  const Twiddles t = twiddlesFor(n);
+  const std::vector<double>& c = t.c;
+  const std::vector<double>& s = t.s;
   // E[k] = (Z[k] + conj Z[h-k]) / 2 (even samples), O[k] = (Z[k] - conj Z[h-k]) / 2i (odd);
   // X[k] = E[k] + w^k O[k] with w = e^(sign 2 pi i/n); X[n-k] = conj X[k].
   for (size_t k = 0; k <= h; ++k) {
@@ -226,12 +217,12 @@ void realTransform(size_t n, const double* x, double* re, double* im, int sign) 
 // O[k] = (X[k] - X[k+h]) e^(2 pi i k/n).
 void realInverseTransform(size_t n, const double* re, const double* im, double* x) {
   const size_t h = n / 2;
-  const std::shared_ptr<const Twiddles> t = twiddlesFor(n);
+  const Twiddles t = twiddlesFor(n);
   std::vector<double> pr(h), pi(h), zr(h), zi(h);
   for (size_t k = 0; k < h; ++k) {
     const double er = re[k] + re[k + h], ei = im[k] + im[k + h];
     const double dr = re[k] - re[k + h], di = im[k] - im[k + h];
-    const double orr = dr * t->c[k] - di * t->s[k], oi = dr * t->s[k] + di * t->c[k];
+    const double orr = dr * t.c[k] - di * t.s[k], oi = dr * t.s[k] + di * t.c[k];
     pr[k] = er - oi;
     pi[k] = ei + orr;
   }

@@ -368,30 +368,39 @@ TEST(InputRouteTrigPackageFile, ARefusedNestedPartDoesNotStopTheLoad) {
   EXPECT_EQ(p.m_pMismatchTrig->m_routeValue[kTrigRouteNT1], kMismatch);
 }
 
-TEST(InputRouteTrigPackageFile, DamagedFilesGiveZeroAndLeaveThePackage) {
+TEST(InputRouteTrigPackageFile, ACutFileRaisesItsExceptionAndLeavesThePackage) {
   testsupport::MessageBoxRecorder boxes;
   const std::vector<BYTE> whole = FIXTURE(kRoute20061102);
   for (size_t n = 0; n < whole.size(); ++n) {
     CInputRouteTrigPackageqv p = routedPackage(1, 'A', "AB");
     p.m_bRouteSwitch = true;
     const std::vector<BYTE> before = store(p);
-    ASSERT_EQ(load(p, std::vector<BYTE>(whole.begin(), whole.begin() + long(n))), 0) << n;
+    EXPECT_THROW(load(p, std::vector<BYTE>(whole.begin(), whole.begin() + long(n))), CArchiveException) << n;
     ASSERT_EQ(store(p), before) << n;
   }
-  // A present flag that is neither 0 nor 1, and a typed string claiming four billion characters.
-  std::vector<BYTE> flag = FIXTURE(kRouteOldTag);
-  flag[34 + 4 + 4 + 4 + 1] = 2;  // the expected response's flag, after the typed string ""
+  // A typed string claiming four billion characters ends the file too.
   std::vector<BYTE> huge = FIXTURE(kRouteOldTag);
   huge.resize(34 + 4 + 4);
   const BYTE length[] = {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 'a', 0};
   huge.insert(huge.end(), length, length + sizeof length);
-  for (const std::vector<BYTE>& bytes : {flag, huge}) {
-    CInputRouteTrigPackageqv p;
-    p.m_strTypedString = "kept";
-    const std::vector<BYTE> before = store(p);
-    EXPECT_EQ(load(p, bytes), 0);
-    EXPECT_EQ(store(p), before);
-  }
+  CInputRouteTrigPackageqv p;
+  p.m_strTypedString = "kept";
+  const std::vector<BYTE> before = store(p);
+  EXPECT_ANY_THROW(load(p, huge));
+  EXPECT_EQ(store(p), before);
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
+// A present flag that is neither 0 nor 1 names no object: the one held stays, the load reads on.
+TEST(InputRouteTrigPackageFile, APresentFlagOtherThanZeroOrOneKeepsTheObject) {
+  testsupport::MessageBoxRecorder boxes;
+  std::vector<BYTE> flag = FIXTURE(kRouteOldTag);
+  flag[34 + 4 + 4 + 4 + 1] = 2;  // the expected response's flag, after the typed string ""
+  CInputRouteTrigPackageqv p = routedPackage(1, 'A', "AB");
+  const CResponsePackageqv* held = p.m_pExpectedResponse.get();
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(load(p, flag), 1);
+  EXPECT_EQ(p.m_pExpectedResponse.get(), held);
   EXPECT_EQ(boxes.count(), 0u);
 }
 

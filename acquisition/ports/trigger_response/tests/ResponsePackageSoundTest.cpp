@@ -104,7 +104,7 @@ TEST(ResponsePackageSound, QuietWindowByThresholdAndGain) {
       {16, 1.0f, 144, true},  {126, 1.0f, 1, false},  {126, 1.0f, 253, false}, {126, 1.0f, 0, true},
       {126, 1.0f, 254, true}, {126, 1.0f, 255, true}, {16, 2.0f, 127, false},  {16, 2.0f, 119, false},
       {16, 2.0f, 118, true},  {16, 2.0f, 135, false}, {16, 2.0f, 136, true},   {16, 0.5f, 95, false},
-      {16, 0.5f, 93, true},   {200, 8.0f, 255, false}, {16, 1e30f, 127, false}, {16, 1e30f, 128, true},
+      {16, 0.5f, 93, true},   {200, 8.0f, 255, true}, {200, 8.0f, 127, false}, {200, 2.0f, 200, true}, {16, 1e30f, 127, false}, {16, 1e30f, 128, true},
       {0, 1.0f, 127, false},  {0, 1.0f, 128, true},   {200, 1.0f, 0, false},   {200, 1.0f, 255, false},
   };
   for (const Case& c : cases) {

@@ -438,13 +438,13 @@ TEST(ResponsePackageFile, RefusedFilesLeaveThePackage) {
   EXPECT_EQ(edge.m_nSndWriteIndex, 11205);
 }
 
-TEST(ResponsePackageFile, EveryTruncationGivesZeroAndLeavesThePackage) {
+TEST(ResponsePackageFile, EveryTruncationRaisesItsExceptionAndLeavesThePackage) {
   testsupport::MessageBoxRecorder boxes;
   for (const std::vector<BYTE>& whole : {FIXTURE(kResp20140912), FIXTURE(kResp20070403), FIXTURE(kResp20060316)}) {
     for (size_t n = 0; n < whole.size(); ++n) {
       CResponsePackageqv p;
       const std::vector<BYTE> before = store(p);
-      ASSERT_EQ(load(p, std::vector<BYTE>(whole.begin(), whole.begin() + long(n))), 0) << n;
+      EXPECT_THROW(load(p, std::vector<BYTE>(whole.begin(), whole.begin() + long(n))), CArchiveException) << n;
       ASSERT_EQ(store(p), before) << n;
     }
   }
@@ -454,7 +454,7 @@ TEST(ResponsePackageFile, EveryTruncationGivesZeroAndLeavesThePackage) {
   const BYTE length[] = {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   huge.insert(huge.end(), length, length + sizeof length);
   CResponsePackageqv p;
-  EXPECT_EQ(load(p, huge), 0);
+  EXPECT_THROW(load(p, huge), CArchiveException);
   EXPECT_EQ(p.m_strKeyStrokes, CString("KeyStrokes"));
   EXPECT_EQ(boxes.count(), 0u);
 }

@@ -1,5 +1,5 @@
 // The "TRIG_RESP_FACE" archive: byte fixtures of every body, which slots each load replaces or
-// keeps, loads that open nothing, and damaged archives that leave the facade as it was.
+// keeps, loads that open nothing, refused forms, and cut or refused loads that keep what they read.
 #include "acquisition/ports/trigger_response/TriggerResponseFace.h"
 
 #include "TriggerResponseFaceTestUtil.h"
@@ -250,48 +250,107 @@ TEST(TriggerResponseFaceArchive, TheOldBodyChangesOnlyTheParallelSlotsItNames) {
   EXPECT_EQ(face.getParallelPort(1), second);
 }
 
-TEST(TriggerResponseFaceArchive, RefusedAndDamagedArchivesLeaveTheFacadeAsItWas) {
+TEST(TriggerResponseFaceArchive, AWrongTagOrVersionLeavesTheFacadeAsItWas) {
   CleanApp app;
   testsupport::MessageBoxRecorder boxes;
-  // A complete archive with a device in each family.
+  CTriggerResponseFaceqv face;
+  for (int i = 0; i < 42; ++i) face.addReference();
+  face.setNetPipeSlot(0, std::make_unique<CStimWinsockServerqv>());
+  face.setSerialPortSlot(4, std::make_unique<CSerialPortqv6trigx>());
+  CSerialPortqv6trigx* serial = face.getSerialPort(4);
+  for (const auto& bytes : {bytesOf(kFaceWrongTag), bytesOf(kFaceWrongVersion)}) {
+    boxes.clear();
+    EXPECT_EQ(load(face, bytes), 0);
+    EXPECT_EQ(slotsOf(face), " N1 S5 ref 42");
+    EXPECT_EQ(face.getSerialPort(4), serial);
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last(), CString("CTriggerResponseFace9File:: wrong file format!"));
+  }
+}
+
+// The current and the network bodies empty the facade first; a cut archive raises its exception
+// to the caller with the slots read so far filled, a refused device part ends the load with 0.
+TEST(TriggerResponseFaceArchive, ALoadThatEndsEarlyKeepsTheSlotsItRead) {
+  CleanApp app;
+  testsupport::MessageBoxRecorder boxes;
   CTriggerResponseFaceqv full;
   full.addReference();
   full.setParallelPortSlot(0, std::make_unique<CParallelPortTrigFaceqv>());
   full.setSerialPortSlot(1, std::make_unique<CSerialPortqv6trigx>());
   full.setUsbPortSlot(2, std::make_unique<CUsbPortTrigFaceqv>());
   const std::vector<BYTE> complete = store(full);
+  CParallelPortTrigFaceqv port;
+  const std::vector<BYTE> part = testsupport::storeWith([&](CArchive& ar) { return port.serialize(ar); });
 
-  struct Case {
-    std::string name;
-    std::vector<BYTE> bytes;
-    bool message;  // the wrong-format message (a device's own refusal brings its own)
+  auto heldFacade = [](CTriggerResponseFaceqv& face) {
+    face.setNetPipeSlot(0, std::make_unique<CStimWinsockServerqv>());
+    face.setSerialPortSlot(4, std::make_unique<CSerialPortqv6trigx>());
   };
-  std::vector<Case> cases = {
-      {"wrong tag", bytesOf(kFaceWrongTag), true},
-      {"wrong version", bytesOf(kFaceWrongVersion), true},
-      {"present flag 2", Bytes().str("TRIG_RESP_FACE").i32(20140821).i32(0).i32(2).b, false},
-  };
-  for (size_t n = 0; n < complete.size(); ++n) cases.push_back({"cut at " + std::to_string(n), Bytes(complete).cut(n).b, false});
-  const std::vector<BYTE> pipes = bytesOf(kFace20220606Pipes);
-  for (size_t n = 0; n < pipes.size(); ++n)
-    cases.push_back({"pipes cut at " + std::to_string(n), Bytes(pipes).cut(n).b, false});
-  // One facade takes every damaged load in turn: none may change it.
-  CTriggerResponseFaceqv face;
-  for (int i = 0; i < 42; ++i) face.addReference();
-  face.setNetPipeSlot(0, std::make_unique<CStimWinsockServerqv>());
-  face.setSerialPortSlot(4, std::make_unique<CSerialPortqv6trigx>());
-  CSerialPortqv6trigx* serial = face.getSerialPort(4);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    boxes.clear();
-    EXPECT_EQ(load(face, c.bytes), 0);
-    EXPECT_EQ(slotsOf(face), " N1 S5 ref 42");
-    EXPECT_EQ(face.getSerialPort(4), serial);
-    if (c.message) {
-      ASSERT_EQ(boxes.count(), 1u);
-      EXPECT_EQ(boxes.last(), CString("CTriggerResponseFace9File:: wrong file format!"));
-    }
+  // Cut in the tag or the version: nothing has changed yet.
+  {
+    CTriggerResponseFaceqv face;
+    heldFacade(face);
+    EXPECT_THROW(load(face, Bytes(complete).cut(10).b), CArchiveException);
+    EXPECT_EQ(slotsOf(face), " N1 S5 ref 0");
   }
+  // Cut inside the first parallel part: the facade is empty but for that slot's new device.
+  {
+    CTriggerResponseFaceqv face;
+    heldFacade(face);
+    Bytes cut;
+    cut.str("TRIG_RESP_FACE").i32(20140821).i32(4).i32(1).append(part);
+    EXPECT_THROW(load(face, Bytes(cut).cut(cut.b.size() - 2).b), CArchiveException);
+    EXPECT_EQ(slotsOf(face), " P1 ref 4");
+  }
+  // Cut after the serial family: the parallel and serial slots read stay.
+  {
+    CTriggerResponseFaceqv face;
+    heldFacade(face);
+    EXPECT_THROW(load(face, Bytes(complete).cut(complete.size() - 3).b), CArchiveException);
+    const std::string slots = slotsOf(face);
+    EXPECT_NE(slots.find(" P1 S2"), std::string::npos) << slots;
+    EXPECT_EQ(slots.find("N1"), std::string::npos) << slots;
+    EXPECT_EQ(face.getSerialPort(4), nullptr);
+  }
+  // The network body empties the facade first too.
+  {
+    CTriggerResponseFaceqv face;
+    heldFacade(face);
+    const std::vector<BYTE> pipes = bytesOf(kFace20220606Pipes);
+    EXPECT_THROW(load(face, Bytes(pipes).cut(pipes.size() - 1).b), CArchiveException);
+    EXPECT_EQ(face.getSerialPort(4), nullptr);
+  }
+  // A refused parallel part in slot 2 ends the load; slot 1 stays loaded.
+  {
+    CTriggerResponseFaceqv face;
+    heldFacade(face);
+    Bytes refused;
+    refused.str("TRIG_RESP_FACE").i32(20140821).i32(6).i32(1).append(part).i32(1).str("NOT_A_PORT").i32(1);
+    boxes.clear();
+    EXPECT_EQ(load(face, refused.b), 0);
+    EXPECT_NE(face.getParallelPort(0), nullptr);
+    EXPECT_EQ(face.getNetPipe(0), nullptr);
+    EXPECT_EQ(face.getReference(), 6);
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last(), CString("CParallelPortTrigFace9File:: wrong file format!"));
+  }
+}
+
+// Only a flag of 1 brings a device: any other value is an empty slot and the load reads on.
+TEST(TriggerResponseFaceArchive, APresentFlagOtherThanOneIsAnEmptySlot) {
+  CleanApp app;
+  CParallelPortTrigFaceqv port;
+  const std::vector<BYTE> part = testsupport::storeWith([&](CArchive& ar) { return port.serialize(ar); });
+  Bytes bytes;
+  bytes.str("TRIG_RESP_FACE").i32(20140821).i32(3).i32(2).i32(1).append(part);
+  for (int i = 0; i < 16; ++i) bytes.i32(i == 3 ? -1 : 0);
+  CTriggerResponseFaceqv face;
+  ASSERT_EQ(load(face, bytes.b), 1);
+  EXPECT_EQ(slotsOf(face), " P2 ref 3");
+  Bytes old;
+  old.str("TRIG_RESP_FACE").i32(20061002).i32(5).i32(7).i32(0).i32(1).append(part).i32(0).i32(0).i32(0);
+  ASSERT_EQ(load(face, old.b), 1);
+  EXPECT_EQ(slotsOf(face), " P2 P3 ref 5");
 }
 
 }  // namespace

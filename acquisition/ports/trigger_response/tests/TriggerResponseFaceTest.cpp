@@ -180,6 +180,28 @@ TEST(TriggerResponseFace, ParallelPortsFromTheProfileTakeThePortOfTheirSlot) {
   }
 }
 
+// The first parallel slot is set up once: a port the user put there stays on its address.
+TEST(TriggerResponseFace, InitialisingTheParallelTriggerKeepsAFilledSlot) {
+  CleanApp app;
+  parport::testing::FakeParportTree tree;
+  tree.addPort(0, 0x378, 0, "PCSPP");
+  tree.addPort(1, 0x278, 0, "PCSPP");
+  parport::testing::FakeParportBus bus;
+  CTriggerResponseFaceqv face;
+  auto chosen = std::make_unique<CParallelPortTrigFaceqv>();
+  chosen->selectParalPortMode(-1);
+  ASSERT_EQ(chosen->setParallelPort(1), 0x278u);
+  CParallelPortTrigFaceqv* held = chosen.get();
+  face.setParallelPortSlot(0, std::move(chosen));
+  EXPECT_EQ(face.initPPTrig(), 1);
+  EXPECT_EQ(face.getParallelPort(0), held);
+  EXPECT_EQ(held->getParallelPortAddress(), 0x278);
+  // An empty slot gets a new device on the first port, whose address is the result.
+  CTriggerResponseFaceqv fresh;
+  EXPECT_EQ(fresh.initPPTrig(), 0x378);
+  EXPECT_EQ(fresh.initPPTrig(), 1);
+}
+
 TEST(TriggerResponseFace, DestroyingWritesOneKeyPerSlotAndNoApplicationMeansNoProfile) {
   {
     CleanApp app;

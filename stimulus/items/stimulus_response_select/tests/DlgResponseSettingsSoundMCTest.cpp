@@ -194,7 +194,7 @@ TEST_F(SoundCaptureDialogTest, DetectionStepFollowsBandSensitivityAndIgnoreTime)
         {"64", "2", {94}, 10, 1},
         {"0", "1", {128}, 1200, 1},
         {"200", "1", {0, 255, 0}, 1200, 0},
-        {"200", "100", {0, 255}, 1200, 0},
+        {"200", "100", {127, 128}, 1200, 0},      // a loud sample would pass the byte range
     };
     typeInto(d, IDC_EDIT_SND_MC_IGNORE_TIME, CString("1000"));
     dlg.m_nRecordBuffer = 8;

@@ -40,9 +40,10 @@ TEST(SoundResponseRule, DetectionIsOutsideTheBandAroundSilence) {
            Case{63, 64, 1.0f, false}, Case{191, 64, 1.0f, false}, Case{62, 64, 1.0f, true}, Case{192, 64, 1.0f, true},
            // Threshold 0: anything but 127.
            Case{127, 0, 1.0f, false}, Case{126, 0, 1.0f, true}, Case{128, 0, 1.0f, true},
-           // A threshold past 127 covers the byte range: nothing, whatever the sensitivity.
-           Case{0, 200, 1.0f, false}, Case{255, 200, 1.0f, false}, Case{0, 200, 100.0f, false},
-           Case{255, 128, 5.0f, false},
+           // A threshold past 127 covers the byte range at unit sensitivity; a larger one scales
+           // a loud sample past it.
+           Case{0, 200, 1.0f, false}, Case{255, 200, 1.0f, false}, Case{0, 200, 100.0f, true},
+           Case{255, 128, 5.0f, true}, Case{127, 200, 100.0f, false}, Case{140, 200, 2.0f, false},
            // Sensitivity 2 scales around silence: silence stays quiet, 96 gives 65, 94 gives 61.
            Case{127, 64, 2.0f, false}, Case{96, 64, 2.0f, false}, Case{94, 64, 2.0f, true},
            Case{159, 64, 2.0f, false}, Case{160, 64, 2.0f, true},

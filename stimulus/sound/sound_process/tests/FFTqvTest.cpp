@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -107,6 +109,28 @@ TEST(FFTqvTransform, ComplexInputBothDirections) {
       EXPECT_NEAR(im[k], c.im[k], tolerance(maxAbs, 1024)) << k;
     }
   }
+}
+
+// A transform keeps nothing once its object is gone: no table of the size stays behind.
+TEST(FFTqvTransform, NothingStaysAllocatedAfterATransform) {
+  const auto inUse = [] {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+  };
+  if (inUse() == 0) GTEST_SKIP() << "the allocator in use does not report its blocks";
+  constexpr uint32_t n = 1u << 18;
+  uint64_t state = 7;
+  const std::vector<double> x = sndtest::lcg(n, state);
+  std::vector<double> re(n), im(n), back(n), backIm(n);
+  const size_t before = inUse();
+  {
+    CFFTqvx fft;
+    ASSERT_EQ(fft.fft_double(n, true, x.data(), nullptr, re.data(), im.data()), 1);
+    ASSERT_EQ(fft.fft_double(n, false, re.data(), im.data(), back.data(), backIm.data()), 1);
+  }
+  // The tables of one size would be 32 n bytes (8 MB here).
+  EXPECT_LT(inUse(), before + n * 4);
+  for (uint32_t k = 0; k < n; k += 4099) EXPECT_NEAR(back[k], x[k], 1e-9) << k;
 }
 
 TEST(FFTqvTransform, RefusalsAndBitHelpers) {
