@@ -150,4 +150,13 @@ bool isUiThread() {
   return !app || QThread::currentThread() == app->thread();
 }
 
+bool postMessageBox(const CString& text) {
+  if (!QCoreApplication::instance()) return false;
+  if (isUiThread()) {
+    AfxMessageBox(text);
+    return true;
+  }
+  return detail::postToUiThread([copy = text] { AfxMessageBox(copy); });
+}
+
 }  // namespace afxui

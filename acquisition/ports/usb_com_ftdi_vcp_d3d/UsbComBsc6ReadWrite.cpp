@@ -134,12 +134,12 @@ int CUsbComBsc6ReadWrite::write(const void* buffer, DWORD count, DWORD& written)
   written = 0;
   m_ftStatus = FT_Write(m_ftHandle, buffer, count, &written);
   if (!FT_SUCCESS(m_ftStatus)) {
-    // On the interface thread the text is shown. A driver's own thread keeps it in the record
-    // for its driver to post: a box there would stop the thread until answered, its device
+    // On the interface thread the text is shown. A driver's own thread posts a copy to the
+    // interface thread and goes on: a box there would stop the thread until answered, its device
     // overrunning, or deadlock an interface thread joining it.
     const bool show = afxui::isUiThread();
     traceFtdError(show ? 1 : 0);
-    if (!show) m_strErrorLog += lastErrorText() + "\n";
+    if (!show) afxui::postMessageBox(lastErrorText());
     return 0;
   }
   return 1;

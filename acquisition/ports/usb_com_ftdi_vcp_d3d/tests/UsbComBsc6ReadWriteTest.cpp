@@ -127,9 +127,9 @@ TEST_F(UsbComReadWrite, CommandBytesAndTheirRetry) {
   EXPECT_EQ(clock.sleptMs(), std::vector<uint64_t>{5});
 }
 
-// A failed write shows its status text on the interface thread; on a driver's own thread the
-// text is kept in the record instead, for the driver to post.
-TEST_F(UsbComReadWrite, AFailedWriteIsShownOrKeptForItsDriver) {
+// A failed write shows its status text on the interface thread; a driver's own thread posts it
+// there and goes on without waiting for the box.
+TEST_F(UsbComReadWrite, AFailedWriteIsShownOrPostedByItsDriver) {
   ASSERT_TRUE(afxui::isUiThread());
   testsupport::MessageBoxRecorder boxes;
   CUsbComBscqv closed;
@@ -141,7 +141,6 @@ TEST_F(UsbComReadWrite, AFailedWriteIsShownOrKeptForItsDriver) {
   EXPECT_EQ(closed.sendCmdGetRsps("V", response, 0), 0);
   EXPECT_TRUE(response.IsEmpty());
   EXPECT_EQ(boxes.texts(), std::vector<CString>(3, CString("FTID_INVALID_HANDLE")));
-  EXPECT_TRUE(closed.m_strErrorLog.IsEmpty());
 
   boxes.clear();
   std::thread driver([&] {
@@ -150,9 +149,11 @@ TEST_F(UsbComReadWrite, AFailedWriteIsShownOrKeptForItsDriver) {
     EXPECT_EQ(closed.sendCmdGetRsps("V", response, 0), 0);
   });
   driver.join();
-  EXPECT_EQ(boxes.count(), 0u) << "a driver's thread shows no box";
+  EXPECT_EQ(boxes.count(), 0u) << "the driver's thread did not wait for a box";
   EXPECT_EQ(closed.lastErrorText(), CString("FTID_INVALID_HANDLE"));
-  EXPECT_EQ(closed.m_strErrorLog, CString("FTID_INVALID_HANDLE\nFTID_INVALID_HANDLE\n"));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return boxes.count() == 2; }));
+  EXPECT_EQ(boxes.texts(), std::vector<CString>(2, CString("FTID_INVALID_HANDLE")));
+  EXPECT_TRUE(closed.m_strErrorLog.IsEmpty());
 }
 
 TEST_F(UsbComReadWrite, CommandExchanges) {
