@@ -123,7 +123,8 @@ int CUsbParallelPrint08Stim::sendTrigPin(int pin) {
   if (pin < 0) pin = 0;
   if (pin > 7) pin = 7;
   const DWORD value = m_dwPinTrig[pin];
-  if (m_bTrigReset && !writeTrig(0)) return 0;
+  // The reset's own result is not looked at: the value goes out after it whatever it gave.
+  if (m_bTrigReset) writeTrig(0);
   return writeTrig(value);
 }
 
