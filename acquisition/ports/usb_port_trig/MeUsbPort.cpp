@@ -263,9 +263,7 @@ int CStimUsbPort::serialize(CArchive& ar) {
     if (m_pTemplate) m_pTemplate->serialize(ar);
     return 1;
   }
-  // Loaded into a new list that replaces this one only when all of it was read.
-  CStimUsbPort loaded;
-  // An archive error goes to the caller.
+  // An archive error goes to the caller, with the records read so far in the list.
   CString tag;
   ar >> tag;
   int version = 0;
@@ -274,7 +272,9 @@ int CStimUsbPort::serialize(CArchive& ar) {
     AfxMessageBox("CStimUsbPort9File:: wrong file format!", MB_OK);
     return 0;
   }
-  ar >> loaded.m_selected;
+  removeAllPorts();
+  deleteTemplate();
+  ar >> m_selected;
   long long n = 0;
   ar >> n;
   // Every entry takes at least its 4-byte present flag: a count beyond the data ends the archive.
@@ -282,28 +282,17 @@ int CStimUsbPort::serialize(CArchive& ar) {
   for (long long i = 0; i < n; ++i) {
     int present = 0;
     ar >> present;
-    if (present == 0) continue;
-    if (present != 1) return 0;
+    if (present != 1) continue;
     auto rec = std::make_unique<CMeUsbPort>();
-    // A refused block leaves the rest of the stream unreadable: the whole load is refused.
-    if (!rec->serialize(ar)) return 0;
-    loaded.Add(rec.release());
+    // A record whose block is refused is kept as far as it was read.
+    rec->serialize(ar);
+    Add(rec.release());
   }
   int templ = 0;
   ar >> templ;
   if (templ == 1) {
-    auto t = std::make_unique<CMeUsbPort>();
-    if (!t->serialize(ar)) return 0;
-    loaded.m_pTemplate = t.release();
-  } else if (templ != 0) {
-    return 0;
+    m_pTemplate = new CMeUsbPort;
+    m_pTemplate->serialize(ar);
   }
-  removeAllPorts();
-  deleteTemplate();
-  for (INT_PTR i = 0; i < loaded.GetSize(); ++i) Add(loaded.GetAt(i));
-  loaded.RemoveAll();
-  m_selected = loaded.m_selected;
-  m_pTemplate = loaded.m_pTemplate;
-  loaded.m_pTemplate = nullptr;
   return 1;
 }

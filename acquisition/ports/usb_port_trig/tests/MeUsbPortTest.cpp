@@ -7,6 +7,8 @@
 #include "afxui/Controls.h"
 #include "afxui/WndClass.h"
 
+#include "testsupport/ArchiveBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -251,6 +253,23 @@ TEST(MeUsbPort, RecordArchivesMatchGoldenBytes) {
   EXPECT_EQ(keep.m_portPath, CString("kept"));
 }
 
+// A record whose block is refused stays in the list as far as it was read, and the load goes on;
+// a present flag other than 1 brings no record.
+TEST(MeUsbPort, ARefusedRecordIsKeptAsFarAsItWasRead) {
+  Boxes boxes;
+  testsupport::Bytes list;
+  list.str("STIM_USB_PORT").i32(CStimUsbPort::kVersion).i32(1).i64(3);
+  list.i32(2).i32(1).str("ME_USB_PORT").i32(CMeUsbPort::kVersion + 1).i32(0).i32(0);
+  CStimUsbPort back;
+  back.addPort(u"old", nullptr);
+  ASSERT_EQ(load(back, list.b.data(), list.b.size()), 1);
+  ASSERT_EQ(back.GetSize(), 1);
+  EXPECT_TRUE(back.port(0)->m_portPath.IsEmpty());
+  EXPECT_EQ(back.m_selected, 1);
+  EXPECT_EQ(back.m_pTemplate, nullptr);
+  EXPECT_EQ(boxes.texts, std::vector<std::string>{"CMeUsbPort9File::wrong file format!"});
+}
+
 TEST(MeUsbPort, ListArchiveMatchesGoldenBytesAndClosesUpAbsentEntries) {
   CStimUsbPort list;
   fillFixtureList(list);
@@ -273,31 +292,41 @@ TEST(MeUsbPort, ListArchiveMatchesGoldenBytesAndClosesUpAbsentEntries) {
   EXPECT_EQ(back.GetSize(), 2);
 }
 
-TEST(MeUsbPort, DamagedOrCutListsThrowOrGiveZeroWithoutHugeAllocations) {
+TEST(MeUsbPort, CutListsThrowWithWhatWasReadAndHugeCountsAreNotAllocated) {
   Boxes boxes;
   const auto good = bytes(kStimUsbPortList);
+  // Tag ("STIM_USB_PORT" in 4 + 26 bytes) and version come first; after them the list is emptied.
+  const size_t headerEnd = 30 + 4;
   for (size_t n = 0; n < good.size(); ++n) {
     CStimUsbPort list;
     list.addPort(u"kept", nullptr);
     ASSERT_THROW(load(list, good.data(), n), CArchiveException) << n;
-    ASSERT_EQ(list.GetSize(), 1) << n;
-    EXPECT_EQ(list.port(0)->m_portPath, CString("kept")) << n;
-    EXPECT_EQ(list.m_pTemplate, nullptr) << n;
+    if (n < headerEnd) {
+      ASSERT_EQ(list.GetSize(), 1) << n;
+      EXPECT_EQ(list.port(0)->m_portPath, CString("kept")) << n;
+    } else {
+      ASSERT_LE(list.GetSize(), 2) << n;
+      for (INT_PTR i = 0; i < list.GetSize(); ++i) EXPECT_NE(list.port(i)->m_portPath, CString("kept")) << n;
+    }
   }
-  // The record count (after tag, version and selection: 18 + 4 + 4 bytes) and the first
-  // record's override byte count set far beyond the data.
-  const size_t countAt = 18 + 4 + 4;
-  for (long long huge : {0x7fffffffffffffffLL, -1LL, 5LL}) {
+  // The record count (after tag, version and selection) set far beyond the data ends the archive;
+  // a negative one reads no entry, and the next flag is taken as the template's.
+  const size_t countAt = headerEnd + 4;
+  for (long long huge : {0x7fffffffffffffffLL, 5LL}) {
     auto bad = good;
     std::memcpy(bad.data() + countAt, &huge, 8);
     CStimUsbPort list;
-    int result = -1;
-    try {
-      result = load(list, bad.data(), bad.size());
-    } catch (const CArchiveException&) {
-      result = -2;
-    }
-    EXPECT_TRUE(result == 0 || result == -2) << huge << " gave " << result;  // refused or thrown, never read
+    EXPECT_THROW(load(list, bad.data(), bad.size()), CArchiveException) << huge;
+  }
+  {
+    auto bad = good;
+    const long long negative = -1;
+    std::memcpy(bad.data() + countAt, &negative, 8);
+    CStimUsbPort list;
+    EXPECT_EQ(load(list, bad.data(), bad.size()), 1);
+    EXPECT_EQ(list.GetSize(), 0);
+    ASSERT_NE(list.m_pTemplate, nullptr);
+    EXPECT_EQ(list.m_pTemplate->m_portName, CString("Port1"));
   }
   CMeUsbPort rec;
   auto r = bytes(kMeUsbPortWithOverride);
