@@ -196,15 +196,15 @@ CUsbComPhFastRakqv* CDlgAcqPolhemusStd::getUsbReader() {
   return m_pReader;
 }
 
-int CDlgAcqPolhemusStd::connectTracker() {
+int CDlgAcqPolhemusStd::connectTracker(bool keepLiveStage) {
   CUsbComPhFastRakqv* r = getUsbReader();
   if (!r) return 0;
   const bool wasConnected = r->m_nConnected != 0;
   r->Connect();
   if (!r->m_nConnected) return 0;
-  // A new connection starts the dataset over; "Click Read" on a live one keeps its stage, or
-  // no click could ever get past the first fiducial.
-  if (m_pDataset && !wasConnected) m_pDataset->stage = DIGIT_STAGE_START;
+  // "Click Read" on a live connection keeps the stage, or no click could ever get past the
+  // first fiducial; every other caller starts the dataset over.
+  if (m_pDataset && !(keepLiveStage && wasConnected)) m_pDataset->stage = DIGIT_STAGE_START;
   r->setRecordDataset(m_pDataset);
   return 1;
 }
@@ -369,7 +369,7 @@ void CDlgAcqPolhemusStd::OnClickRead() {
   m_nReadMode = 0;
   showMode();
   UpdateData(FALSE);
-  if (!connectTracker()) AfxMessageBox("Initialize port failed!");
+  if (!connectTracker(true)) AfxMessageBox("Initialize port failed!");
   if (m_pDataset && m_pReader) {
     startMode(0);
     m_pReader->readOnePnoBuf();

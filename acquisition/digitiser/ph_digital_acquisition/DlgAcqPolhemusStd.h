@@ -28,7 +28,9 @@ class CDlgAcqPolhemusStd : public CDialogEx {
   int updateControls();
   // The reader, made on first request; null after "Initialize Polhemus connection failed ".
   CUsbComPhFastRakqv* getUsbReader();
-  int connectTracker();
+  // Connects the reader and sets the dataset's stage to its start (with keepLiveStage, only when
+  // the reader was not connected yet).
+  int connectTracker(bool keepLiveStage = false);
   int setAcquisitionStage(int stage);
   CEdit* logControl() { return &m_edtLog; }
   void addMsg(const CString& text);

@@ -314,17 +314,12 @@ void CDlgPolhemusConnectBsc::OnStylus() {
 }
 
 void CDlgPolhemusConnectBsc::OnCapture() {
-  // The box asks for a start or a stop; the capture flag stays the capture's own until the
-  // stopped message, which needs it to show the capture.
-  const int running = m_bCaptureOn;
+  // The box goes into the capture flag: set starts a capture, clear stops it.
   if (!UpdateData(TRUE)) return;
-  const int wanted = m_bCaptureOn;
-  m_bCaptureOn = running;
-  if (wanted && !running) startCapture();
-  else if (!wanted && running) stopCapture();
-  // A stop logs the cleared state the click asked for, though the flag stays until stopped.
+  if (m_bCaptureOn) startCapture();
+  else stopCapture();
   CString what;
-  what.Format("ToggleCapture:%d", wanted ? m_bCaptureOn : 0);
+  what.Format("ToggleCapture:%d", m_bCaptureOn);
   addResult(what);
   showData();
 }

@@ -324,14 +324,9 @@ bool CPhPnoParser::waitIdle(DWORD timeoutMs) {
 void CPhPnoParser::parse(CPhParseReader& reader) {
   int i = 0;
   long damaged = -1;
-  const long frames = long(m->byteCount / DWORD(m->dataList.frameSize()));
-  const long firstText = m->single || frames <= phparse::kMaxTextFrames ? 0 : frames - phparse::kMaxTextFrames;
+  // Every frame's line goes to the reader's text, announced one by one.
+  const long firstText = 0;
   long frameIndex = 0;
-  if (firstText > 0 && !reader.stopParsing.load()) {
-    CString line;
-    line.Format(CString("(%ld frames parsed, not shown)\r\n"), firstText);
-    reader.appendParseText(line);
-  }
   if (!reader.stopParsing.load()) {
     phparse::walk(
         m->frames.data(), m->byteCount, m->dataList,

@@ -168,10 +168,11 @@ int CDigitTrackADC1PortCtl::openInitLocked() {
   if (kind == DIGIT_TRACK_FASTRAK_1999) {
     if (!m_pSerialPort->openComORW(m_strPortName)) return 0;
     if (!m_pSerialPort->setComParmDefault()) return 0;
-    // The overlapped set-up first, then the Polhemus read time-outs, so that a read ends
-    // shortly after a reading instead of waiting for a full buffer.
+    // The overlapped set-up before the Polhemus read time-outs: after them it leaves reads that
+    // wait without end for a full buffer, and no reading ever comes back.
     m_pSerialPort->initReadOLPh();
-    return m_pSerialPort->initializePolhemus();
+    m_pSerialPort->initializePolhemus();
+    return 1;
   }
   // The optical trackers have no protocol client: the port is not set up for them.
   return notAvailable(kind);

@@ -143,6 +143,10 @@ TEST_F(StdDialog, FiducialRestartAsksAndStartsAtTheFirstSlot) {
   ASSERT_EQ(ds->stage.load(), DIGIT_STAGE_FIDUCIAL_DONE);
   ASSERT_EQ(ds->fiducialNames.GetSize(), 6);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(ds->fiducialNames[i], CString(names[i])) << i;
+  // "Open" on the live connection starts the dataset's stages over.
+  testsupport::clickButton(dlg, 30105);
+  EXPECT_EQ(ds->stage.load(), DIGIT_STAGE_START);
+  ds->stage = DIGIT_STAGE_FIDUCIAL_DONE;
 
   struct Restart {
     int recorded;  // fiducials taken before "Fiducial"

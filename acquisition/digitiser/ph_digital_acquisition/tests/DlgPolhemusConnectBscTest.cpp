@@ -2,6 +2,7 @@
 
 #include "TrackerTestHost.h"
 #include "pdi/testing/FastrakPtyPeer.h"
+#include "afxui/Ui.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -267,11 +268,14 @@ TEST(DlgPolhemusConnectBsc, LongCaptureIsCutTo300Seconds) {
   EXPECT_TRUE(rig.logHas("CDlgPolhemusConnectBsc::StartCaptureTimer 300 seconds: m_uIDTimer = 0x1\r\n"));
   EXPECT_EQ(testsupport::textOf(d, IDC_CAPTURE), CString("Stop Capture"));
   ASSERT_TRUE(testsupport::pumpUntil([&] { return d.m_nFramesRxd >= 12; }));
+  // The cleared box clears the capture flag at once, so the stopped message shows no capture.
   testsupport::clickButton(d, IDC_CAPTURE);
+  EXPECT_EQ(d.m_bCaptureOn, 0);
   EXPECT_TRUE(rig.logHas("Stop Capture... result: "));
   EXPECT_TRUE(rig.logHas("ToggleCapture:0 result: "));
-  ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.m_bCaptureOn; }));
-  EXPECT_TRUE(rig.logHas("\r\nCapture : "));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return rig.logHas("WM_PI_DATA_STOPPED"); }));
+  afxui::processEvents();
+  EXPECT_FALSE(rig.logHas("\r\nCapture : "));
   EXPECT_EQ(testsupport::textOf(d, IDC_CAPTURE), CString("Start capture"));
 }
 

@@ -293,9 +293,8 @@ TEST(PnoParse, EveryFrameAnnouncesItsText) {
   EXPECT_EQ(notices.load(), 4);
 }
 
-// A whole capture stores every pair, and only the frames whose lines can reach the log are
-// written out (the others counted in one line); the reader's text stays bounded.
-TEST(PnoParse, LargeCaptureKeepsPointsAndBoundsText) {
+// A whole capture stores every pair and writes and announces the line of every frame.
+TEST(PnoParse, LargeCaptureKeepsPointsAndEveryFramesLine) {
   const std::vector<BYTE> pair = pairBlock(3, 2, 1, 1, 1, 1);
   std::vector<BYTE> block;
   const int pairs = 5000;
@@ -306,15 +305,18 @@ TEST(PnoParse, LargeCaptureKeepsPointsAndBoundsText) {
   reader.dataList = defaultReaderList();
   reader.dataset = &ds;
   std::atomic<int> notices{0};
-  reader.onText = [&] { ++notices; };
+  CString text;  // taken at each notice, as the dialog moves it into its log
+  reader.onText = [&] {
+    ++notices;
+    text += reader.takeParseText();
+  };
   parseBlock(reader, block);
   EXPECT_EQ(ds.shapes.lastIndex, pairs - 1);
-  const CString text = reader.takeParseText();
-  CString first;
-  first.Format(CString("(%ld frames parsed, not shown)\r\n"), long(2 * pairs) - phparse::kMaxTextFrames);
-  EXPECT_EQ(text.Left(first.GetLength()), first);
-  EXPECT_EQ(notices.load(), int(phparse::kMaxTextFrames));
-  EXPECT_GE(text.GetLength(), 8192);
+  EXPECT_EQ(text.Left(12), CString("Dataset 1 :\n"));
+  EXPECT_EQ(notices.load(), 2 * pairs);
+  int lines = 0;
+  for (int at = text.Find(CString("Dataset ")); at >= 0; at = text.Find(CString("Dataset "), at + 1)) ++lines;
+  EXPECT_EQ(lines, 2 * pairs);
 }
 
 // A request that finds the previous parse still running after the wait is dropped with the
