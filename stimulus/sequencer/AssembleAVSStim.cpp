@@ -363,9 +363,8 @@ int CAssembleAVSStim09File::readBody(CArchive& ar, int version) {
       if (!face) return 0;
       const int ok = oldForm ? kind.serializeOld(face.get(), ar) : face->serialize(ar);
       if (!ok) return 0;
-    } else if (present != 0) {
-      return 0;
     }
+    // Any flag other than 1 means no item.
   }
 
   // The whole record was read: put it in place.

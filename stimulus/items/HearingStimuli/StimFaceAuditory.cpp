@@ -146,16 +146,12 @@ int CStimFaceqvAuditory09File::serialize(CArchive& ar) {
     ar << CString(kTag) << static_cast<int32_t>(kVersion);
     return serialize20050818(ar);
   }
-  try {
-    CString tag;
-    ar >> tag;
-    int32_t version = 0;
-    if (tag == CString(kTag)) ar >> version;
-    if (tag != CString(kTag) || version != kVersion) {
-      AfxMessageBox("CStimFaceqvAuditory09File:: wrong file format!");
-      return 0;
-    }
-  } catch (const CArchiveException&) {
+  // An archive that ends early raises its exception to the caller.
+  CString tag;
+  ar >> tag;
+  int32_t version = 0;
+  if (tag == CString(kTag)) ar >> version;
+  if (tag != CString(kTag) || version != kVersion) {
     AfxMessageBox("CStimFaceqvAuditory09File:: wrong file format!");
     return 0;
   }
@@ -168,19 +164,11 @@ int CStimFaceqvAuditory09File::serialize20050818(CArchive& ar) {
     return m_pStimParaqvAuditoryqv ? m_pStimParaqvAuditoryqv->serialize(ar) : 1;
   }
   int32_t present = 0;
-  try {
-    ar >> present;
-  } catch (const CArchiveException&) {
-    AfxMessageBox("CStimFaceqvAuditory09File:: wrong file format!");
-    return 0;
-  }
-  if (present == 0) {
+  ar >> present;
+  // Only a flag of 1 brings parameters; any other value leaves the facade without them.
+  if (present != 1) {
     _cleanStimParaqvData();
     return 1;
-  }
-  if (present != 1) {
-    AfxMessageBox("CStimFaceqvAuditory09File:: wrong file format!");
-    return 0;
   }
   return serialize20050818_obsolete(ar);
 }

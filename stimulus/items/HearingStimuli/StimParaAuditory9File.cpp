@@ -79,9 +79,6 @@ int CStimParaqvAuditory9File::serializeBody(CArchive& ar, int version) {
     if (has3D == 1) {
       buffer3D.reset(new (std::nothrow) CDirectSnd3DBuffqv());
       if (!buffer3D || !buffer3D->serialize(ar)) return restore();
-    } else if (has3D != 0) {
-      AfxMessageBox(kBadFormat);
-      return restore();
     }
     CSnd2StimAuditoryFaceqv holder;
     if (version == kVersion20060516) {
@@ -101,7 +98,8 @@ int CStimParaqvAuditory9File::serializeBody(CArchive& ar, int version) {
     m_fPlayTime = m_sndHolder.getPlayTime() * 1000.0f;
     return 1;
   } catch (const CArchiveException&) {
-    AfxMessageBox(kBadFormat);
-    return restore();
+    // A cut archive goes to the caller; the item keeps what it held.
+    restore();
+    throw;
   }
 }

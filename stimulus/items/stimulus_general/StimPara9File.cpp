@@ -34,23 +34,21 @@ int CStimPara9File::serializeParaqv(CArchive& ar) {
     ar << CString(kTag) << kVersion20140908;
     return serialize20140908(ar, nullptr);
   }
+  // An archive that ends early raises its exception to the caller; the record is put in place
+  // only once all of it was read.
   LoadedBody loaded;
-  try {
-    int version = 0;
-    if (!readStimArchiveTagVersion(ar, kTag, "CStimPara9File", version)) return 0;
-    int ok = 0;
-    if (version == kVersion20140908) {
-      ok = serialize20140908(ar, &loaded);
-    } else if (version == kVersion20070402) {
-      ok = serialize20070402(ar, loaded);
-    } else {
-      AfxMessageBox(CString(kWrongFormat));
-      return 0;
-    }
-    if (!ok) return 0;
-  } catch (const CArchiveException&) {
+  int version = 0;
+  if (!readStimArchiveTagVersion(ar, kTag, "CStimPara9File", version)) return 0;
+  int ok = 0;
+  if (version == kVersion20140908) {
+    ok = serialize20140908(ar, &loaded);
+  } else if (version == kVersion20070402) {
+    ok = serialize20070402(ar, loaded);
+  } else {
+    AfxMessageBox(CString(kWrongFormat));
     return 0;
   }
+  if (!ok) return 0;
   // The whole record was read: put it in place.
   m_TriggerPackage = loaded.trigger;
   m_bShowIntvl = loaded.showIntvl;

@@ -50,25 +50,22 @@ int CStimSelfRandom9File::serialize(CArchive& ar) {
     ar << m_fIntvlMin << m_fIntvlMax << m_bApplyIntvl << m_bOverthrowIntvl;
     return 1;
   }
+  // An archive that ends early raises its exception to the caller, the settings unchanged.
   CStimSelfRandom loaded;
-  try {
-    CString tag;
-    int version = 0;
-    ar >> tag;
-    if (tag != CString(kTag)) {
-      AfxMessageBox(CString("CStimSelfRandom9File:: wrong file format!"));
-      return 0;
-    }
-    ar >> version;
-    if (version != kVersion20140908) {
-      AfxMessageBox(CString("CStimSelfRandom9File:: wrong file format!"));
-      return 0;
-    }
-    ar >> loaded.m_fStimTimeMin >> loaded.m_fStimTimeMax >> loaded.m_bApplyStimTime >> loaded.m_bOverthrowStimTime;
-    ar >> loaded.m_fIntvlMin >> loaded.m_fIntvlMax >> loaded.m_bApplyIntvl >> loaded.m_bOverthrowIntvl;
-  } catch (const CArchiveException&) {
+  CString tag;
+  int version = 0;
+  ar >> tag;
+  if (tag != CString(kTag)) {
+    AfxMessageBox(CString("CStimSelfRandom9File:: wrong file format!"));
     return 0;
   }
+  ar >> version;
+  if (version != kVersion20140908) {
+    AfxMessageBox(CString("CStimSelfRandom9File:: wrong file format!"));
+    return 0;
+  }
+  ar >> loaded.m_fStimTimeMin >> loaded.m_fStimTimeMax >> loaded.m_bApplyStimTime >> loaded.m_bOverthrowStimTime;
+  ar >> loaded.m_fIntvlMin >> loaded.m_fIntvlMax >> loaded.m_bApplyIntvl >> loaded.m_bOverthrowIntvl;
   static_cast<CStimSelfRandom&>(*this) = loaded;
   return 1;
 }

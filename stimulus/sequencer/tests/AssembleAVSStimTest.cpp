@@ -148,6 +148,20 @@ TEST(AssembleAVSStim, EmptySlotAndModeZeroRoundTrip) {
   EXPECT_EQ(loaded.m_nEntryValue, 42);
 }
 
+// A presence flag other than 0 or 1 is an entry without an item: it loads, and the item held goes.
+TEST(AssembleAVSStim, APresenceFlagOtherThanOneIsAnEntryWithoutItem) {
+  RegisteredKinds kinds;
+  Bytes flag2 = entryHeader(20080402, 3000);
+  flag2.i32(2);
+  CAssembleAVSStimqv entry;
+  fillSensory(entry);
+  ULONGLONG remaining = 99;
+  ASSERT_EQ(loadEntry(entry, flag2.b, &remaining), 1);
+  EXPECT_EQ(remaining, 0u);
+  EXPECT_EQ(entry.getStimMode(), 3000);
+  EXPECT_EQ(entry.getStimFace(), nullptr);
+}
+
 // Every read version: what the stored mode becomes and whether an item follows it.
 TEST(AssembleAVSStim, ReadsEveryVersion) {
   itemtest::RunStateGuard state;
@@ -199,8 +213,6 @@ TEST(AssembleAVSStim, RefusalsLeaveTheEntry) {
   };
   Bytes badTag;
   badTag.str("AVSSTIMQW").i32(20080402);
-  Bytes badFlag = entryHeader(20080402, 3000);
-  badFlag.i32(2);
   Bytes badItem = entryHeader(20080402, 3000);
   badItem.i32(1).str("STIMPARX");
   const Case cases[] = {
@@ -209,7 +221,6 @@ TEST(AssembleAVSStim, RefusalsLeaveTheEntry) {
       {"unknown mode, newest", entryHeader(20080402, 1234), nullptr, true},
       {"unknown mode, 20070308", entryHeader(20070308, 1234), nullptr, true},
       {"video in 20070308", entryHeader(20070308, 2600), nullptr, true},
-      {"presence flag 2", badFlag, nullptr, true},
       {"item refused", badItem, "CStimPara9File:: wrong file format!", true},
       {"old auditory form unavailable", entryWithItem(20030309, 2), nullptr, false},
   };

@@ -95,8 +95,11 @@ int CStimParaqvVisualqvMotionqv::stimPreparation(int mode) {
 int CStimParaqvVisualqvMotionqv::prepareFrames() {
   m_nSteps = visualsteps::clampSteps(m_nSteps);
   CD3Dstimqv* presenter = getStaticD3Dstimqv();
+  int fitW = 0, fitH = 0;
+  const bool fits = !presenter || !presenter->getPresntSize(&fitW, &fitH) ||
+                    visualsteps::framesFitMemory(m_nSteps, fitW, fitH);
   for (int k = 0; k < m_nSteps; ++k) {
-    CD3DSurfaceStimqv* f = presenter ? presenter->getOffScreenSurface(0, 0) : nullptr;
+    CD3DSurfaceStimqv* f = presenter && fits ? presenter->getOffScreenSurface(0, 0) : nullptr;
     if (!f) {
       AfxMessageBox(CString("Making off screen surface error!"));
       stimClean();

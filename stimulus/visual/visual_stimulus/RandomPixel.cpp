@@ -120,7 +120,10 @@ int CStimParaqvVisualqvRdmPixel09File::serialize(CArchive& ar) {
       m_nLeft = a[2];
       m_nTop = a[3];
       m_nFrameIndex = a[4];
-      m_nFrameCount = 0;  // no frame comes back with a load; a[5] was the count when stored
+      // The count is kept as stored, but no frame comes back with a load: the frames held are
+      // given back, so the fast path finds no surface until the next preparation.
+      stimClean();
+      m_nFrameCount = a[5];
       return 1;
     }
   } catch (const CArchiveException&) {
@@ -177,7 +180,8 @@ int CStimParaqvVisualqvRdmPixelqv::sendStim_Fast(DWORD& onset) {
   ++m_nFrameIndex;
   if (m_nFrameCount <= 0) return 0;
   if (m_nFrameIndex >= m_nFrameCount || m_nFrameIndex < 0) m_nFrameIndex = 0;
-  CD3DSurfaceStimqv* surface = m_pFrames[m_nFrameIndex];
+  // A loaded count can pass the frames there can be: past them there is no surface.
+  CD3DSurfaceStimqv* surface = m_nFrameIndex < kMaxFrames ? m_pFrames[m_nFrameIndex] : nullptr;
   // A failed copy is not presented: it would show the previous frame and trigger as if this one were up.
   if (!surface || !presenter->blitOffScrnSurfce2DDVS(surface)) return 0;
   return presentStimOnset(presenter, onset);

@@ -22,7 +22,8 @@ bool readFlaggedPicture(CArchive& ar, int flag, std::unique_ptr<CBioAnaData2Stim
     picture.reset(new (std::nothrow) CBioAnaData2StimImagFaceqv);
     if (picture && !picture->serialize(ar)) picture.reset();
   }
-  return flag == 0 || picture;
+  // Only a flag of 1 brings a picture; any other value is none.
+  return flag != 1 || picture;
 }
 
 bool choosePictureFile(CString& path, CString& fileName) {

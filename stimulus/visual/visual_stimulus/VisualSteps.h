@@ -9,12 +9,22 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <unistd.h>
+
 namespace visualsteps {
 
-// Each step is a prepared full-screen frame: a damaged record must not ask for millions.
-inline constexpr int kMaxSteps = 500;
+// A stimulus has at least one step; there is no upper limit.
+inline int clampSteps(int steps) { return std::max(steps, 1); }
 
-inline int clampSteps(int steps) { return std::clamp(steps, 1, kMaxSteps); }
+// Whether `steps` prepared full-screen frames of w x h (each a texture and its drawing copy)
+// fit in half the machine's memory: more would end the program instead of failing the
+// preparation (a damaged record can ask for millions).
+inline bool framesFitMemory(int steps, int width, int height) {
+  const long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0) return true;
+  const double need = 2.0 * 4.0 * double(std::max(width, 1)) * double(std::max(height, 1)) * double(steps);
+  return need <= 0.5 * double(pages) * double(pageSize);
+}
 
 // A coordinate computed wider, held to what an int can take (damaged records can hold any value).
 inline int toInt(double v) {

@@ -120,8 +120,9 @@ int CStimParaqvVisualqvZoomqv::prepareFrames() {
   int w = 0, h = 0;
   if (!presenter || !presenter->getPresntSize(&w, &h)) return 0;
   m_nSteps = visualsteps::clampSteps(m_nSteps);
+  const bool fits = visualsteps::framesFitMemory(m_nSteps, w, h);
   for (int k = 0; k < m_nSteps; ++k) {
-    CD3DSurfaceStimqv* f = presenter->getOffScreenSurface(0, 0);
+    CD3DSurfaceStimqv* f = fits ? presenter->getOffScreenSurface(0, 0) : nullptr;
     if (!f) {
       AfxMessageBox(CString("Making off screen surface error!"));
       stimClean();

@@ -176,6 +176,8 @@ TEST(AuditoryArchive, RefusesAnotherTagOrVersion) {
   }
 }
 
+// A cut record raises the archive's exception to the caller (a nested record whose own reader
+// refuses its cut part gives 0); the item keeps what it held either way.
 TEST(AuditoryArchive, EveryTruncationFailsAndLeavesTheItem) {
   audtest::RunState state;
   CStimParaqvAuditoryqv source;
@@ -194,7 +196,13 @@ TEST(AuditoryArchive, EveryTruncationFailsAndLeavesTheItem) {
     audtest::setLevelSound(sound, 10, 1, 7);
     item.setSndData(&sound);
     const std::vector<BYTE> before = stored(item);
-    EXPECT_EQ(load(item, std::vector<BYTE>(full.begin(), full.begin() + n)), 0);
+    int result = -1;
+    try {
+      result = load(item, std::vector<BYTE>(full.begin(), full.begin() + n));
+    } catch (const CArchiveException&) {
+      result = 0;
+    }
+    EXPECT_EQ(result, 0);
     EXPECT_EQ(stored(item), before);
     EXPECT_EQ(item.getEar(), 2);
     EXPECT_EQ(item.get3DBuffer(), nullptr);
@@ -262,9 +270,14 @@ TEST(AuditoryFaceArchive, RefusedOrTruncatedRecordsKeepTheParameters) {
   for (size_t n = 0; n < bytes.size(); ++n) {
     SCOPED_TRACE(n);
     MessageBoxRecorder boxes;
-    EXPECT_EQ(testsupport::loadWith(std::vector<BYTE>(bytes.begin(), bytes.begin() + n),
-                                    [&](CArchive& ar) { return face.serialize(ar); }),
-              0);
+    int result = -1;
+    try {
+      result = testsupport::loadWith(std::vector<BYTE>(bytes.begin(), bytes.begin() + n),
+                                     [&](CArchive& ar) { return face.serialize(ar); });
+    } catch (const CArchiveException&) {
+      result = 0;
+    }
+    EXPECT_EQ(result, 0);
     EXPECT_EQ(face.getStimParaqv(), mine);
     EXPECT_EQ(face.getStimName(), CString("Mine"));
   }

@@ -207,6 +207,7 @@ class AuditoryOnset : public DeviceFixture {
     DeviceFixture::SetUp();
     m_tree.addPort(0, 0x378, 0, "PCSPP,TRISTATE,COMPAT");
     m_lpt1 = &m_ports.registers(0);
+    m_face.cleanTrigPackage();  // a PP1 named by the profile would keep the port it has
     ASSERT_EQ(m_face.initPPTrig(), 0x378);
     m_lpt1->clearLog();
     CStimPara2Trigger::seTriggerResponseFace(&m_face);

@@ -333,7 +333,14 @@ TEST(StimParaPatternParallelArchive, BytesRoundTripAndTruncation) {
 
   for (size_t n = 0; n < bytes.size(); ++n) {
     CStimParaqvgPatternParallelqv cut;
-    ASSERT_EQ(load(cut, Bytes(bytes).cut(n).b), 0) << n;
+    // The item's own parts raise the archive's exception; a nested record's reader may give 0.
+    int result = -1;
+    try {
+      result = load(cut, Bytes(bytes).cut(n).b);
+    } catch (const CArchiveException&) {
+      result = 0;
+    }
+    ASSERT_EQ(result, 0) << n;
   }
 }
 

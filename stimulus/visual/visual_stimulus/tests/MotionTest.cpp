@@ -73,9 +73,9 @@ TEST(MotionArchive, RecordByteForByteRoundTripAndEveryTruncation) {
     EXPECT_EQ(cut.m_nEndX, 600) << n;
     EXPECT_EQ(cut.m_crStimBkgrnd, 0u) << n;
   }
-  // A picture flag with no picture record after it is a damaged record.
+  // A picture flag of 1 with no picture record after it is a damaged record.
   Bytes withPicture(stored);
-  withPicture.b.back() = 1;
+  withPicture.b[withPicture.b.size() - 4] = 1;
   EXPECT_EQ(loadWith(withPicture.b, [&](CArchive& ar) { return back.serialize(ar); }), 0);
   EXPECT_EQ(loadWith(Bytes().str("STIMPARMMOTION").i32(20040322).b, [&](CArchive& ar) { return back.serialize(ar); }),
             0);
@@ -216,9 +216,8 @@ TEST_F(MotionTest, RefusalsAndStepsBelowOne) {
   CStimPara8Stim::setRTStop(false);
 }
 
-// A run stopped during the movement ends it at the next step; steps from a damaged record are
-// held to the most a stimulus may have.
-TEST_F(MotionTest, AStopEndsTheMovementAndStepsAreBounded) {
+// A run stopped during the movement ends it at the next step; the step count has no upper limit.
+TEST_F(MotionTest, AStopEndsTheMovementAndStepsAreNotCapped) {
   itemtest::JumpClock clock(4'000'000);
   afx::ScopedClock scoped(clock);
   item->m_nSteps = 5;
@@ -234,8 +233,17 @@ TEST_F(MotionTest, AStopEndsTheMovementAndStepsAreBounded) {
     CStimPara8Stim::setRTStop(false);
   }
   flipClock.stopAfter = 0;
-  item->m_nSteps = 2'000'000'000;
-  EXPECT_EQ(item->stepCorner(499).x, 600);  // the last of 500 steps
+  // There is no upper limit: 600 steps all go out and the last reaches the end point.
+  item->m_nSteps = 600;
+  item->m_nSpeed = 0;
+  EXPECT_EQ(item->stepCorner(599).x, 600);
+  EXPECT_NE(item->stepCorner(499).x, 600);
+  ASSERT_EQ(item->stimPreparation(3), 1);
+  flipClock.flips.clear();
+  DWORD onset = 0;
+  EXPECT_EQ(item->sendStim(onset), 1);
+  EXPECT_EQ(flipClock.flips.size(), 600u);
+  EXPECT_EQ(item->m_nSteps, 600);
 }
 
 TEST(MotionPathLimits, ExtremeValuesStayInRange) {

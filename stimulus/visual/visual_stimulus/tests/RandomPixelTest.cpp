@@ -138,7 +138,7 @@ TEST(RandomPixelArchive, RecordByteForByteBackAndEveryTruncation) {
   EXPECT_EQ(back.m_bGreen, 0);
   EXPECT_EQ(back.m_nLeft, 7);
   EXPECT_EQ(back.m_nFrameIndex, 4);
-  EXPECT_EQ(back.m_nFrameCount, 0);  // frames are not stored
+  EXPECT_EQ(back.m_nFrameCount, 9);  // the count as stored; no frame comes back with it
   testsupport::MessageBoxRecorder boxes;
   for (size_t n = 0; n < stored.size(); ++n) {
     CStimParaqvVisualqvRdmPixelqv t;

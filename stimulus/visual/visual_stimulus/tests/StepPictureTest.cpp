@@ -215,15 +215,15 @@ TEST(StepPictureArchive, MotionRecordCarriesThePicture) {
   EXPECT_EQ(storeWith([&](CArchive& ar) { return back.serialize(ar); }), stored);
   expectEveryTruncationRefused<CStimParaqvVisualqvMotionqv>(stored);
 
-  // A record without a picture leaves the item without one; a damaged flag is refused.
+  // A record without a picture leaves the item without one, and so does a flag other than 1.
   item.m_pImageqvx.reset();
   std::vector<BYTE> none = storeWith([&](CArchive& ar) { return item.serialize(ar); });
   ASSERT_EQ(loadWith(none, [&](CArchive& ar) { return back.serialize(ar); }), 1);
   EXPECT_EQ(back.getImageqvx(), nullptr);
-  none.back() = 2;
+  none[none.size() - 4] = 2;
   back.m_pImageqvx = pictureOf(2, 2);
-  EXPECT_EQ(loadWith(none, [&](CArchive& ar) { return back.serialize(ar); }), 0);
-  EXPECT_NE(back.getImageqvx(), nullptr);
+  EXPECT_EQ(loadWith(none, [&](CArchive& ar) { return back.serialize(ar); }), 1);
+  EXPECT_EQ(back.getImageqvx(), nullptr);
 }
 
 TEST(StepPictureArchive, ZoomRecordCarriesThePicture) {

@@ -84,9 +84,9 @@ TEST(ZoomArchive, RecordByteForByteRoundTripAndEveryTruncation) {
   EXPECT_EQ(storeWith([&](CArchive& ar) { return item.serialize(ar); }), want.b);
   EXPECT_EQ(boxes.last(), CString("The step trigger is not saved with the zoom stimulus."));
 
-  // A picture flag with no picture record after it is a damaged record.
+  // A picture flag of 1 with no picture record after it is a damaged record.
   Bytes withPicture(stored);
-  withPicture.b.back() = 1;
+  withPicture.b[withPicture.b.size() - 4] = 1;
   EXPECT_EQ(loadWith(withPicture.b, [&](CArchive& ar) { return back.serialize(ar); }), 0);
   EXPECT_EQ(loadWith(Bytes().str("STIMPARMZOOX").i32(20060426).b, [&](CArchive& ar) { return back.serialize(ar); }),
             0);
