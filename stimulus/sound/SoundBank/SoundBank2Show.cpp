@@ -160,9 +160,9 @@ int CSoundBank2Show::drawSndData(CDC* dc, CRect rect) {
   if (!dc) return 1;
   const WAVEFORMATEX wfx = s.getAudioWaveDataWfx();
   drawLabels(s, dc, rect, wfx.nChannels);
-  // Only the formats the sound classes handle are drawn. A zoom X that is not positive would
-  // put every block at or left of the first, so nothing of the waveform is drawn then.
-  if (s.hasAudioWaveData() && isSupportedSoundFormat(wfx) && s.m_zoomX > 0.0f && std::isfinite(s.m_zoomX)) {
+  // Only the formats the sound classes handle are drawn, at any zoom X; one that is not a number
+  // would make every position undefined.
+  if (s.hasAudioWaveData() && isSupportedSoundFormat(wfx) && std::isfinite(s.m_zoomX)) {
     drawChannel(s, dc, rect, wfx, 0, s.m_pPenLeft, s.m_baseLineYL);
     if (wfx.nChannels == 2) drawChannel(s, dc, rect, wfx, 1, s.m_pPenRight, s.m_baseLineYR);
   }

@@ -126,7 +126,6 @@ int CDirectSnd2DBuff::setSndData2DSndBuf2ndPro(CSoundBankx* sound, CDirectSndDev
     m_pDSndDevice = nullptr;
     return 0;
   }
-  if (device == m_pDSndDevice) releaseDirectSnd2DBuff();
   m_pDSndDevice = device;
   DWORD size = 0;
   const char* data = nullptr;

@@ -129,8 +129,9 @@ void CDlgSoundStreamRecord::OnStop() {
 
 LRESULT CDlgSoundStreamRecord::OnRecordEnded(WPARAM, LPARAM) {
   if (m_worker->busy()) return 0;
-  // The stream and its file are closed: a new recording needs a new set-up.
-  enable(IDC_BUTTON_STREAM_STOP, false);
+  // Stop and Setup stream come back. Record stays off: the stream's file is closed, and a
+  // recording started now would write into it (a new recording needs a new set-up).
+  enable(IDC_BUTTON_STREAM_STOP, true);
   enable(IDC_BUTTON_STREAM_RECORD, false);
   enable(IDC_BUTTON_SETUP_STREAM, true);
   if (m_captureStream.isStreamFileStopped() && m_pWaveWriteStream) {

@@ -27,8 +27,7 @@ CSndWaveWriteStreamqv::~CSndWaveWriteStreamqv() { Close(0); }
 
 int CSndWaveWriteStreamqv::Open(CString path, WAVEFORMATEX* format) {
   Close(0);
-  // Only formats the sound classes handle are streamed: PCM, 1 or 2 channels, 8 or 16 bits.
-  if (!format || format->wFormatTag != WAVE_FORMAT_PCM || !isSupportedSoundFormat(*format)) return kOpenFailed;
+  if (!format) return kOpenFailed;
   auto file = std::make_unique<CFile>();
   try {
     if (!file->Open(path, CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary)) return kOpenFailed;
@@ -36,14 +35,22 @@ int CSndWaveWriteStreamqv::Open(CString path, WAVEFORMATEX* format) {
     putId(head, "RIFF");
     put32(head, 0);
     putId(head, "WAVE");
+    // PCM takes the 16 bytes up to the bits per sample; any other format its whole record and
+    // the extra bytes that follow it.
+    const bool pcm = format->wFormatTag == WAVE_FORMAT_PCM;
     putId(head, "fmt ");
-    put32(head, 16);
+    put32(head, pcm ? 16u : 18u + format->cbSize);
     put16(head, format->wFormatTag);
     put16(head, format->nChannels);
     put32(head, format->nSamplesPerSec);
     put32(head, format->nAvgBytesPerSec);
     put16(head, format->nBlockAlign);
     put16(head, format->wBitsPerSample);
+    if (!pcm) {
+      put16(head, format->cbSize);
+      const BYTE* extra = reinterpret_cast<const BYTE*>(format + 1);
+      head.insert(head.end(), extra, extra + format->cbSize);
+    }
     putId(head, "fact");
     put32(head, 4);
     m_factValue = head.size();

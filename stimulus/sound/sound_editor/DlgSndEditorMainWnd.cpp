@@ -257,7 +257,8 @@ void CDlgSndEditorMainWndqv::OnAutofitX() {
   CSoundBankx* s = getSndData();
   if (!s) return;
   const WAVEFORMATEX w = s->getAudioWaveDataWfx();
-  if (w.nBlockAlign < 1 || w.nBlockAlign > 4 || s->getDataSize() == 0) {
+  // Data shorter than one block has no block to divide the width by.
+  if (w.nBlockAlign < 1 || w.nBlockAlign > 4 || s->getDataSize() / w.nBlockAlign == 0) {
     AfxMessageBox("Data format or size error!");
     return;
   }
@@ -282,7 +283,6 @@ void CDlgSndEditorMainWndqv::OnCut() {
   WaitCursor wait(*this);
   sndEditorClipboard().cutBlockSndData(s, s->m_selBegin, s->m_selEnd);
   redraw();
-  updateScrollBar();
 }
 
 void CDlgSndEditorMainWndqv::OnCrop() {
@@ -294,7 +294,6 @@ void CDlgSndEditorMainWndqv::OnCrop() {
   WaitCursor wait(*this);
   s->cropSelectBlock(s->m_selBegin, s->m_selEnd);
   redraw();
-  updateScrollBar();
 }
 
 void CDlgSndEditorMainWndqv::OnPaste() {
@@ -306,7 +305,6 @@ void CDlgSndEditorMainWndqv::OnPaste() {
   WaitCursor wait(*this);
   sndEditorClipboard().pasteSndDataBlock(s, s->m_selBegin);
   redraw();
-  updateScrollBar();
 }
 
 void CDlgSndEditorMainWndqv::OnPlay() {

@@ -66,8 +66,11 @@ void CStaticEnvelopqv::OnPaint() {
   // Pixels stand for samples; steps that run past the view are drawn only as far as it goes.
   dc.MoveTo(0, mid);
   dc.LineTo(m_startPoint, mid);
-  for (int i = 0; i < m_startStep && m_startPoint + i <= width + 1; ++i)
-    dc.LineTo(m_startPoint + i, mid - static_cast<int>(static_cast<float>(i) * height / (2.0f * m_startStep)));
+  const auto rampY = [&](int i) { return mid - static_cast<int>(static_cast<float>(i) * height / (2.0f * m_startStep)); };
+  int i = 0;
+  for (; i < m_startStep && m_startPoint + i <= width + 1; ++i) dc.LineTo(m_startPoint + i, rampY(i));
+  // The line to the end segment leaves from the ramp's last step, also when that lies past the view.
+  if (m_startStep > 0 && i < m_startStep) dc.MoveTo(m_startPoint + m_startStep - 1, rampY(m_startStep - 1));
   dc.LineTo(m_endSegmentStart, 1);
   const int firstEnd = std::max(0, -m_endSegmentStart);
   for (int i = firstEnd; i < m_endStep && m_endSegmentStart + i <= width + 1; ++i)

@@ -35,7 +35,8 @@ AddOperands operandsOf(CSoundBankx* target, CSoundBankx* added) {
 int CSndDataAddSndqv::isSameWfx(WAVEFORMATEX a, WAVEFORMATEX b) { return sndgen::sameFormat(a, b) ? 1 : 0; }
 
 int CSndDataAddSndqv::addNoise(CSoundBankx* sound) {
-  if (!sound || !sound->hasAudioWaveData()) {
+  // A sound without samples goes on: the noise is added to none of them.
+  if (!sound) {
     AfxMessageBox("No sound for add noise");
     return 0;
   }
@@ -120,7 +121,7 @@ int CSndDataAddSndqv::mergeSnd(CSoundBankx* target, DWORD offset, CSoundBankx* a
 }
 
 int CSndDataAddSndqv::addWaveSnd(CSoundBankx* sound) {
-  if (!sound || !sound->hasAudioWaveData()) {
+  if (!sound) {
     AfxMessageBox("No sound for add noise");
     return 0;
   }

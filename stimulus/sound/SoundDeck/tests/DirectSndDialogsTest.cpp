@@ -512,9 +512,16 @@ TEST_F(DialogsTest, InteractiveBufferIsMadeFromTheConfigurationAndShownInThePlay
     clickButton(dlg, IDOK);
   });
   EXPECT_EQ(buf.setSndPlayCtl(), 1);
+  // Cancel, or a sound without data, leaves the buffer the object had.
+  IDirectSoundBuffer8* held = buf.getSecondaryBuffer();
   script.then([&](CDialog& dlg) { clickButton(dlg, IDCANCEL); });
   EXPECT_EQ(buf.setSndData2DSndBuf2ndPro(&sound, &dev), 0);
   EXPECT_EQ(script.captions().back(), CString("Sound Buffer Config"));
+  EXPECT_EQ(buf.getSecondaryBuffer(), held);
+  CSoundBankx silent;
+  EXPECT_EQ(buf.setSndData2DSndBuf2ndPro(&silent, &dev), 0);
+  EXPECT_EQ(boxes.last(), CString("No sound data for play"));
+  EXPECT_EQ(buf.getSecondaryBuffer(), held);
 }
 
 }  // namespace

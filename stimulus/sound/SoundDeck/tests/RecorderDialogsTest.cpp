@@ -107,7 +107,8 @@ TEST_F(CaptureTest, StreamRecorderWritesTheCaptureToTheChosenFileAsChosen) {
   clickButton(dlg, IDC_BUTTON_STREAM_STOP);
   EXPECT_FALSE(dlg.isRecording());
   EXPECT_TRUE(enabled(dlg, IDC_BUTTON_SETUP_STREAM));
-  EXPECT_FALSE(enabled(dlg, IDC_BUTTON_STREAM_STOP));
+  EXPECT_TRUE(enabled(dlg, IDC_BUTTON_STREAM_STOP));
+  EXPECT_FALSE(enabled(dlg, IDC_BUTTON_STREAM_RECORD));
   const size_t captured = size_t(m_backend->capturedPeriods()) * 512;
   EXPECT_GT(captured, 220000u);
   const std::vector<unsigned char> file = testsupport::readFileBytes(path.toUtf8());

@@ -362,10 +362,8 @@ TEST(SndWaveWriteStream, StreamedFileWithFactCount) {
   CSndWaveWriteStreamqv stream;
   WAVEFORMATEX w = pcm(1, 8000, 8);
   EXPECT_EQ(stream.Close(0), 0);  // holds no file
-  WAVEFORMATEX bad = pcm(2, 8000, 16);
-  bad.nChannels = 0;
-  EXPECT_EQ(stream.Open(dir.file("bad.wav"), &bad), CSndWaveWriteStreamqv::kOpenFailed);
   EXPECT_EQ(stream.Open(dir.file("none/x.wav"), &w), CSndWaveWriteStreamqv::kOpenFailed);
+  EXPECT_EQ(stream.Open(dir.file("null.wav"), nullptr), CSndWaveWriteStreamqv::kOpenFailed);
   ASSERT_EQ(stream.Open(dir.file("s.wav"), &w), 0);
   std::vector<BYTE> samples(70000);
   for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<BYTE>(i * 7);
@@ -391,6 +389,36 @@ TEST(SndWaveWriteStream, StreamedFileWithFactCount) {
   WAVEFORMATEX r{};
   ASSERT_EQ(reader.openSndFile(dir.file("s.wav"), data, &size, &r, true), 1);
   EXPECT_EQ(size, 69999u);
+}
+
+// Another format than PCM is streamed too: its "fmt " chunk is the whole record and its extra bytes.
+TEST(SndWaveWriteStream, OtherFormatsWriteTheirWholeFormatRecord) {
+  TempDir dir;
+  struct {
+    WAVEFORMATEX format;
+    BYTE extra[2];
+  } adpcm{};
+  adpcm.format.wFormatTag = 2;
+  adpcm.format.nChannels = 1;
+  adpcm.format.nSamplesPerSec = 8000;
+  adpcm.format.nAvgBytesPerSec = 4096;
+  adpcm.format.nBlockAlign = 256;
+  adpcm.format.wBitsPerSample = 4;
+  adpcm.format.cbSize = 2;
+  adpcm.extra[0] = 0xF4;
+  adpcm.extra[1] = 0x01;
+  CSndWaveWriteStreamqv stream;
+  ASSERT_EQ(stream.Open(dir.file("a.wav"), &adpcm.format), 0);
+  BYTE samples[4] = {1, 2, 3, 4};
+  unsigned written = 0;
+  EXPECT_EQ(stream.Write(4, samples, &written), 1);
+  EXPECT_EQ(stream.Close(4), 1);
+  const Bytes file = testsupport::readFileBytes(dir.path() + "/a.wav");
+  const Bytes fmt = {'f', 'm', 't', ' ', 20, 0, 0, 0, 2, 0, 1, 0, 0x40, 0x1f, 0, 0, 0, 0x10, 0, 0,
+                     0, 1, 4, 0, 2, 0, 0xF4, 0x01};
+  ASSERT_GE(file.size(), 12 + fmt.size());
+  EXPECT_EQ(Bytes(file.begin() + 12, file.begin() + 12 + long(fmt.size())), fmt);
+  EXPECT_EQ(Bytes(file.end() - 4, file.end()), Bytes(samples, samples + 4));
 }
 
 TEST(SndDataWrite, SaveAs) {

@@ -313,7 +313,29 @@ TEST_F(SndEditorTest, AutofitScrollAndZoom) {
   const float zoom = m_sound.m_zoomX;
   clickButton(*m_wnd, IDC_BUTTON_X_ZOOM_IN);
   EXPECT_FLOAT_EQ(m_sound.m_zoomX, 2 * zoom);
-  // An empty sound cannot be fitted.
+  // Cut, crop and paste leave the scroll bar as it is: it follows the sound, the size and zoom X.
+  m_wnd->updateScrollBar();
+  SCROLLINFO before{};
+  m_wnd->m_scrollBar.GetScrollInfo(&before, SIF_ALL);
+  m_sound.m_selBegin = 0;
+  m_sound.m_selEnd = 1000;
+  clickButton(*m_wnd, IDC_BUTTON_CUT);
+  SCROLLINFO after{};
+  m_wnd->m_scrollBar.GetScrollInfo(&after, SIF_ALL);
+  EXPECT_EQ(after.nMax, before.nMax);
+  EXPECT_NE(m_sound.getSndBlockSize4Show(), before.nMax);
+  m_sound.m_selBegin = m_sound.m_selEnd = 0;
+  // An empty sound, or one shorter than a block, cannot be fitted.
+  const float kept = m_sound.m_zoomX;
+  WAVEFORMATEX stereo = m_sound.getAudioWaveDataWfx();
+  char half[2] = {1, 2};
+  ASSERT_EQ(stereo.nBlockAlign, 4);
+  ASSERT_EQ(m_sound.setWaveData(half, 2, 1), 1);
+  m_sound.setWaveFormatex(stereo);
+  boxes.clear();
+  clickButton(*m_wnd, IDC_BUTTON_AUTOFIT_X);
+  EXPECT_EQ(boxes.last(), CString("Data format or size error!"));
+  EXPECT_EQ(m_sound.m_zoomX, kept);
   m_sound.resetDSndRecord();
   clickButton(*m_wnd, IDC_BUTTON_AUTOFIT_X);
   EXPECT_EQ(boxes.last(), CString("Data format or size error!"));

@@ -93,6 +93,40 @@ TEST(SndEnvelope, SegmentsAreBoundedByTheData) {
   EXPECT_EQ(sndtest::words(s)[0], 500);  // 2000 x 10/40
 }
 
+// A start ramp longer than the view: the line to the end segment still leaves from its last step
+// (near the top, far right), so it runs along the top of the view, not down across it.
+TEST(SndEnvelope, TheLineToTheEndSegmentLeavesFromTheRampsLastStep) {
+  CSoundBankx s;
+  std::vector<int16_t> w(64, 100);
+  sndtest::setSamples(s, w.data(), 128, pcm(1, 16, 8000));
+  DialogScript script;
+  script.then([&](CDialog& d) {
+    auto& e = static_cast<CDlgSndDataEnvelopeqv&>(d);
+    CRect rc;
+    e.m_view.GetClientRect(&rc);
+    const int width = rc.Width(), height = rc.Height();
+    ASSERT_GT(width, 40);
+    e.m_view.m_penColour = RGB(255, 255, 255);
+    e.m_view.m_backgroundColour = RGB(0, 0, 0);
+    e.m_view.m_startPoint = 10;
+    e.m_view.m_startStep = 4 * width;
+    e.m_view.m_endSegmentStart = 20;
+    e.m_view.m_endStep = 0;
+    e.m_view.Invalidate();
+    CBitmap shot;
+    ASSERT_TRUE(afxui::renderWindow(&e.m_view, shot));
+    const int x = width - 4;
+    bool nearTop = false;
+    for (int y = 0; y <= 3; ++y) nearTop = nearTop || shot.pixel(x, y) == RGB(255, 255, 255);
+    EXPECT_TRUE(nearTop);
+    EXPECT_NE(shot.pixel(x, height * 3 / 8), RGB(255, 255, 255));
+    testsupport::clickButton(d, IDCANCEL);
+  });
+  CDlgSndDataEnvelopeqv dlg;
+  dlg.setSound(&s);
+  dlg.DoModal();
+}
+
 TEST(SndEnvelope, DialogProcessesAndCancelPutsTheSamplesBack) {
   std::vector<int16_t> w(400);
   for (int i = 0; i < 400; ++i) w[i] = static_cast<int16_t>(i % 2 ? 8000 : -6000);

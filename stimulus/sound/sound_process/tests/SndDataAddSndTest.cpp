@@ -301,6 +301,17 @@ TEST_F(AddSnd, NoiseIsZeroMeanAndSaturates) {
   EXPECT_EQ(boxes.count(), 0u);
   EXPECT_EQ(mixer.addNoise(nullptr), 0);
   EXPECT_EQ(boxes.last(), CString("No sound for add noise"));
+  // A sound without samples is a sound: the dialog, and nothing to add the noise to.
+  CSoundBankx empty;
+  bool asked = false;
+  script.then([&](CDialog& d) {
+    asked = true;
+    testsupport::clickButton(d, IDOK);
+  });
+  boxes.clear();
+  EXPECT_EQ(mixer.addNoise(&empty), 1);
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(boxes.count(), 0u);
 }
 
 TEST_F(AddSnd, NoiseDialogChecksTheChannelRangeAndCancels) {
@@ -396,7 +407,11 @@ TEST_F(AddSnd, ToneSaturatesAndIsRefusedFor8Bits) {
   set8(target, {1, 2}, pcm(1, 8));
   EXPECT_EQ(mixer.addWaveSnd(&target), 0);
   EXPECT_EQ(boxes.last(), CString("This programm only support 16 bits sound"));
+  // A sound without samples is judged by its format like any other.
   CSoundBankx empty;
+  empty.setWaveFormatex(pcm(1, 8));
   EXPECT_EQ(mixer.addWaveSnd(&empty), 0);
+  EXPECT_EQ(boxes.last(), CString("This programm only support 16 bits sound"));
+  EXPECT_EQ(mixer.addWaveSnd(nullptr), 0);
   EXPECT_EQ(boxes.last(), CString("No sound for add noise"));
 }
