@@ -454,9 +454,9 @@ int CDlgMedicalReportSetup::loadReportFile(const CString& path) {
   try {
     CArchive ar(&file, CArchive::load);
     return serializeReport(ar);
-  } catch (const CException&) {
-    // Cut short or damaged: nothing of it was taken over.
-    medreport::wrongFormat();
+  } catch (const CException& e) {
+    // Cut short or damaged: nothing of it was taken over; the exception says what happened.
+    AfxMessageBox(e.GetErrorMessage());
     return 0;
   }
 }

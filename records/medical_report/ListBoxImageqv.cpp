@@ -190,16 +190,17 @@ int CListBoxImageqv::serialize(CArchive& ar) {
   if (!medreport::loadOlderImageArrays(ar, loaded.m_shows, loaded.m_paths, loaded.m_names)) return 0;
   INT32 current = -1, n = 0;
   ar >> current >> n;
-  if (n > kMaxImages) {
-    AfxMessageBox(CString("Too many images!"));
-    return 0;
-  }
   if (!medreport::countFits(ar, n, 4)) return 0;
   for (INT32 i = 0; i < n; ++i) {
     INT32 present = 0;
     ar >> present;
     std::unique_ptr<CFaceBioAnaDataqv> data;
     if (present) {
+      // Only an image in a slot past the last the list can hold stops the load.
+      if (i >= kMaxImages) {
+        AfxMessageBox(CString("Too many images!"));
+        return 0;
+      }
       data.reset(new (std::nothrow) CFaceBioAnaDataqv());
       if (!data) {
         AfxMessageBox(CString("Initializing image error!"));

@@ -230,9 +230,9 @@ C3DSurfaceMakerqv* CDavAredar2DDataqv::loadImageData() {
     AfxMessageBox("Open medical image 2Dx data error!");
     return nullptr;
   }
-  // The stored count must agree with the bytes really there.
+  // Only a stored count of 0 means no image; the bytes are copied by their own length.
   const size_t size = mMedImageBinaryData.m_hData ? mMedImageBinaryData.m_dwDataLength : 0;
-  if (IsEOF() || nMedImageBinarySize <= 0 || size == 0 || static_cast<size_t>(nMedImageBinarySize) != size) {
+  if (IsEOF() || nMedImageBinarySize == 0) {
     AfxMessageBox("No medical image data!");
     Close();
     return nullptr;
@@ -245,8 +245,10 @@ C3DSurfaceMakerqv* CDavAredar2DDataqv::loadImageData() {
     Close();
     return nullptr;
   }
-  std::memcpy(bytes.data(), GlobalLock(mMedImageBinaryData.m_hData), size);
-  GlobalUnlock(mMedImageBinaryData.m_hData);
+  if (size) {
+    std::memcpy(bytes.data(), GlobalLock(mMedImageBinaryData.m_hData), size);
+    GlobalUnlock(mMedImageBinaryData.m_hData);
+  }
   C3DSurfaceMakerqv* image = medimage2d::imageFromBytes(bytes.data(), bytes.size());
   Close();
   return image;

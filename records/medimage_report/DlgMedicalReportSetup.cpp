@@ -199,14 +199,16 @@ int CDlgMedicalReportSetup::saveReportFile(const CString& path) {
 
 int CDlgMedicalReportSetup::loadReportFile(const CString& path) {
   CFile file;
-  CFileException error;
-  if (!file.Open(path, CFile::modeRead, &error)) {
-    AfxMessageBox(error.GetErrorMessage());
+  if (!file.Open(path, CFile::modeRead)) {
+    AfxMessageBox("File could not be opened");
     return 0;
   }
   try {
     CArchive ar(&file, CArchive::load);
     return serializeReport(ar);
+  } catch (const CFileException&) {
+    AfxMessageBox("File could not be opened");
+    return 0;
   } catch (const CException& e) {
     AfxMessageBox(e.GetErrorMessage());
     return 0;

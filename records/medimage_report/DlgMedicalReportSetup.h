@@ -91,6 +91,9 @@ class CDlgMedicalReportSetup : public CDialogEx {
   CComboBox m_templateBox;
   CComboBox m_sampleBox;
   CScrollBar m_scrollBar;
+  // The window's horizontal scroll bar (the template has a vertical one only).
+  CScrollBar m_hScrollBar;
+  static constexpr UINT kHorizontalScrollId = 3190;
   CScreenShotFaceqv m_screenShot;
   // The last left-button press or release, or right click, in window coordinates.
   CPoint m_lastPoint{0, 0};
@@ -99,8 +102,9 @@ class CDlgMedicalReportSetup : public CDialogEx {
   INT32 m_nTextDragSource = 0;
   INT32 m_nTextDropTarget = 0;
   INT32 m_nDragList = -1;  // -1 none, 1 information, 2 sections, 3 signatures
-  // The horizontal scroll position (the window has no horizontal bar of its own).
+  // The horizontal scroll position.
   int m_nScrollPosX = 1;
+  static CRect horizontalBarRect(CSize client);
 
   // Makes the hidden modeless window (template 3023, no parent); TRUE when it exists.
   BOOL createWindow();

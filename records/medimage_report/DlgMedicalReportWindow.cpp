@@ -198,6 +198,15 @@ BOOL CDlgMedicalReportSetup::OnInitDialog() {
     m_viewer.m_nPaperWidth = static_cast<INT32>(8.5 * kReportScreenDpi);
     m_viewer.m_nPaperHeight = static_cast<INT32>(11.0 * kReportScreenDpi);
   }
+  // The scroll ranges follow the paper read from the settings, before a template replaces it.
+  const CSize client = clientSize();
+  m_scrollBar.SetScrollRange(1, std::max(1, m_viewer.m_nPaperHeight - client.cy));
+  m_scrollBar.SetScrollPos(1);
+  // The window's own horizontal bar, along its bottom edge.
+  m_hScrollBar.Create(WS_CHILD | WS_VISIBLE, horizontalBarRect(client), this, kHorizontalScrollId);
+  m_hScrollBar.SetScrollRange(1, std::max(1, m_viewer.m_nPaperWidth - client.cx));
+  m_hScrollBar.SetScrollPos(1);
+  m_nScrollPosX = 1;
   m_templateBox.ResetContent();
   for (const auto& t : m_templates) m_templateBox.AddString(t ? t->m_strName : CString());
   m_templateBox.SetCurSel(0);
@@ -206,10 +215,6 @@ BOOL CDlgMedicalReportSetup::OnInitDialog() {
   for (const auto& s : m_samples) m_sampleBox.AddString(s ? s->m_strName : CString());
   m_sampleBox.SetCurSel(0);
   applySample(0);
-  const CSize client = clientSize();
-  m_scrollBar.SetScrollRange(1, std::max(1, m_viewer.m_nPaperHeight - client.cy));
-  m_scrollBar.SetScrollPos(1);
-  m_nScrollPosX = 1;
   fillBoxes();
   afxui::routeMouseMessages(this, false);
   DragAcceptFiles(TRUE);
@@ -310,9 +315,12 @@ CSize CDlgMedicalReportSetup::clientSize() const {
   return CSize(r.Width(), r.Height());
 }
 
+CRect CDlgMedicalReportSetup::horizontalBarRect(CSize client) { return CRect(0, client.cy - 12, client.cx, client.cy); }
+
 void CDlgMedicalReportSetup::setScrollPositions(int x, int y) {
   m_nScrollPosX = x;
   if (m_scrollBar.GetSafeHwnd()) m_scrollBar.SetScrollPos(y);
+  if (m_hScrollBar.GetSafeHwnd()) m_hScrollBar.SetScrollPos(x);
   m_viewer.m_nScrollX = x;
   m_viewer.m_nScrollY = y;
   redrawPage();
@@ -320,6 +328,7 @@ void CDlgMedicalReportSetup::setScrollPositions(int x, int y) {
 
 void CDlgMedicalReportSetup::OnSize(UINT type, int cx, int cy) {
   CDialogEx::OnSize(type, cx, cy);
+  if (m_hScrollBar.GetSafeHwnd()) m_hScrollBar.MoveWindow(horizontalBarRect(CSize(cx, cy)));
   if (!m_viewer.GetSafeHwnd()) return;
   CRect r;
   m_viewer.GetWindowRect(&r);
@@ -364,6 +373,7 @@ void CDlgMedicalReportSetup::OnHScroll(UINT code, UINT pos, CScrollBar*) {
   }
   x = std::min(x, range);
   if (x <= 0) x = 1;
+  if (m_hScrollBar.GetSafeHwnd()) m_hScrollBar.SetScrollRange(1, range, FALSE);
   setScrollPositions(x, m_viewer.m_nScrollY);
 }
 

@@ -15,12 +15,11 @@ namespace {
 constexpr const char* kTag = "CMIXPackageqv";
 constexpr const char* kCorrupted = "The opened file is not right file or corrupted!";
 
-// A presence flag is 0 or 1; anything else means the bytes are not a package.
-bool readPresence(CArchive& ar, INT32& present) {
+// A presence flag: only 1 brings the part that follows.
+bool readPresence(CArchive& ar) {
+  INT32 present = 0;
   ar >> present;
-  if (present == 0 || present == 1) return true;
-  AfxMessageBox(kCorrupted);
-  return false;
+  return present == 1;
 }
 }  // namespace
 
@@ -141,10 +140,8 @@ int CMIXPackageqv::load(CArchive& ar) {
   bool stored = false;
   ar >> stored;
 
-  INT32 present = 0;
-  if (!readPresence(ar, present)) return 0;
   std::unique_ptr<CDavAredar2DFaceqv> images;
-  if (present) {
+  if (readPresence(ar)) {
     images.reset(new (std::nothrow) CDavAredar2DFaceqv);
     if (!images) return 0;
     if (images->serialize(ar) != 1) return 0;
@@ -152,8 +149,7 @@ int CMIXPackageqv::load(CArchive& ar) {
 
   std::unique_ptr<CFaceVolumSourceImageqv> sources;
   if (version == kVersion) {
-    if (!readPresence(ar, present)) return 0;
-    if (present) {
+    if (readPresence(ar)) {
       // The held facade reads a record whole or stays as it was, and nothing of the package
       // is read after it, so it may take the images in place.
       CFaceVolumSourceImageqv* into = m_pSrcImages;

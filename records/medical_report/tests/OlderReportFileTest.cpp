@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <sys/stat.h>
 
 #include <cstring>
@@ -37,7 +39,15 @@ struct Golden {
   INT32 sectionCount = 2;
   uint16_t pathCount = 2;
   INT32 paperHeight = 1056;
+  std::vector<INT32> moreSlots;  // present flags of slots after the two (imageCount counts them)
 };
+
+// Slots 3 to 256 empty, an image in slot 257.
+std::vector<INT32> pastLastSlot() {
+  std::vector<INT32> flags(254, 0);
+  flags.push_back(1);
+  return flags;
+}
 
 Bytes goldenBytes(const Golden& g = Golden()) {
   Bytes b;
@@ -46,6 +56,7 @@ Bytes goldenBytes(const Golden& g = Golden()) {
   b.u16(g.pathCount).str("/data/a.BMP").str("/data/b.JPG");
   b.u16(2).str("a.BMP").str("b.JPG");
   b.i32(1).i32(g.imageCount).i32(1).append(oldertest::emptyBioSetBytes()).i32(0);
+  for (INT32 flag : g.moreSlots) b.i32(flag);
   b.i32(g.sectionVersion).i32(0).i32(g.sectionCount);
   b.i32(1).u8(1).str("Normal").str("Conclusion");
   b.i32(7).u8(0).str("x").str("Hidden");
@@ -208,6 +219,20 @@ TEST(OlderReportFile, CutAtEveryByteLeavesTheOpenReportAsItWas) {
   }
 }
 
+// Slots 3 to 300 all empty: a list longer than 256 loads when no image lies past slot 256.
+TEST(OlderReportFile, EmptySlotsPastTheLastImageSlotLoad) {
+  MessageBoxRecorder boxes;
+  OlderDlg open;
+  fillOpen(open);
+  Golden g;
+  g.imageCount = 300;
+  g.moreSlots.assign(298, 0);
+  ASSERT_EQ(loadInto(open, goldenBytes(g).b), 1);
+  EXPECT_EQ(open.m_imageList.m_images.size(), 300u);
+  EXPECT_NE(open.m_imageList.m_images[0], nullptr);
+  EXPECT_TRUE(boxes.texts().empty());
+}
+
 TEST(OlderReportFile, RefusedVersionsAndCountsChangeNothing) {
   struct Case {
     const char* what;
@@ -219,7 +244,7 @@ TEST(OlderReportFile, RefusedVersionsAndCountsChangeNothing) {
       {"section list version", {.sectionVersion = 20030110}, kWrongFormat},
       {"information list version", {.infoVersion = 0}, kWrongFormat},
       {"newer viewer version", {.viewerVersion = 20040110}, kWrongFormat},
-      {"257 images", {.imageCount = 257}, "Too many images!"},
+      {"an image in slot 257", {.imageCount = 257, .moreSlots = pastLastSlot()}, "Too many images!"},
       {"negative image count", {.imageCount = -1}, kWrongFormat},
       {"section count beyond the file", {.sectionCount = 0x7FFFFFFF}, kWrongFormat},
       {"path count beyond the file", {.pathCount = 0xFFFE}, kWrongFormat},

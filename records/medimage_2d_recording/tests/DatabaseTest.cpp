@@ -256,25 +256,39 @@ TEST_P(MedImage2DDatabaseTest, AnImageRowWithoutMemoryForItsImageSaysSo) {
   EXPECT_NE(again, nullptr) << boxes.last();
 }
 
-TEST_P(MedImage2DDatabaseTest, AnImageRowWhoseCountDisagreesWithItsBytesGivesNoImage) {
+// The image is made from the row's bytes by their own length; only a stored count of 0 means
+// that the row has no image.
+TEST_P(MedImage2DDatabaseTest, AnImageRowIsReadByItsBytesAndACountOfZeroHasNone) {
   MessageBoxRecorder boxes;
-  const long long dataID = medimage2d::newMedImageID();
-  {
-    CDavAredar2DDataqv data(&db());
-    ASSERT_TRUE(data.openAll());
-    data.AddNew();
-    data.uMedImage2DXDataID = dataID;
-    data.nMedImageBinarySize = 1 << 30;  // claims far more than the row holds
-    data.mMedImageBinaryData.m_hData = GlobalAlloc(GMEM_MOVEABLE, 16);
-    std::memset(GlobalLock(data.mMedImageBinaryData.m_hData), 0xFF, 16);
-    GlobalUnlock(data.mMedImageBinaryData.m_hData);
-    data.mMedImageBinaryData.m_dwDataLength = 16;
-    ASSERT_TRUE(data.Update());
+  C3DSurfaceMakerqv image;
+  const std::vector<BYTE> bytes = medimage2d::imageToBytes(image);
+  ASSERT_FALSE(bytes.empty());
+  struct Case {
+    int count;
+    bool image;
+  } cases[] = {{int(bytes.size()) + 77, true}, {1 << 30, true}, {0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    const long long dataID = medimage2d::newMedImageID();
+    {
+      CDavAredar2DDataqv data(&db());
+      ASSERT_TRUE(data.openAll());
+      data.AddNew();
+      data.uMedImage2DXDataID = dataID;
+      data.nMedImageBinarySize = c.count;
+      data.mMedImageBinaryData.m_hData = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+      std::memcpy(GlobalLock(data.mMedImageBinaryData.m_hData), bytes.data(), bytes.size());
+      GlobalUnlock(data.mMedImageBinaryData.m_hData);
+      data.mMedImageBinaryData.m_dwDataLength = bytes.size();
+      ASSERT_TRUE(data.Update());
+    }
+    boxes.clear();
+    CDavAredar2DRecordqv record(&db());
+    record.uMedImage2DDataxID = dataID;
+    C3DSurfaceMakerqv* got = record.getDavAredar2DBinaryData(false);
+    EXPECT_EQ(got != nullptr, c.image);
+    if (!c.image) EXPECT_EQ(boxes.last(), CString("No medical image data!"));
   }
-  CDavAredar2DRecordqv record(&db());
-  record.uMedImage2DDataxID = dataID;
-  EXPECT_EQ(record.getDavAredar2DBinaryData(false), nullptr);
-  EXPECT_EQ(boxes.last(), CString("No medical image data!"));
 }
 
 std::vector<unsigned char> megabyte() {

@@ -295,6 +295,10 @@ TEST(MedicalReportFile, SavedFilesAreOwnerOnlyAndReplacedWhole) {
   EXPECT_EQ(boxes.count(), 1u);
   EXPECT_EQ(back.m_templates.size(), 4u);
   EXPECT_EQ(d.saveReportFile(dir.file("missing/folder/x.MRT")), 0);
+  // A file that cannot be read says so in the window's own words.
+  boxes.clear();
+  EXPECT_EQ(back.loadReportFile(dir.file("none.MRT")), 0);
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{CString("File could not be opened")});
 }
 
 TEST(MedicalReportFile, DamagedFieldsAreRefusedOrLaidOutSafely) {

@@ -174,6 +174,23 @@ TEST_F(SetupWindow, PagesStepWithinTheReportAndScrollingStaysInRange) {
   }
 }
 
+// The window's horizontal bar scrolls the page sideways within the paper's width.
+TEST_F(SetupWindow, TheHorizontalBarScrollsThePageSideways) {
+  CDlgMedicalReportSetup& w = open();
+  ASSERT_NE(w.GetDlgItem(CDlgMedicalReportSetup::kHorizontalScrollId), nullptr);
+  CRect client;
+  w.GetClientRect(&client);
+  w.m_viewer.m_nPaperWidth = client.Width() + 100;
+  testsupport::scrollBar(w, CDlgMedicalReportSetup::kHorizontalScrollId, SB_RIGHT);
+  EXPECT_EQ(w.m_viewer.m_nScrollX, 100);
+  EXPECT_EQ(w.m_hScrollBar.GetScrollPos(), 100);
+  testsupport::scrollBar(w, CDlgMedicalReportSetup::kHorizontalScrollId, SB_LINELEFT);
+  EXPECT_EQ(w.m_viewer.m_nScrollX, 99);
+  testsupport::scrollBar(w, CDlgMedicalReportSetup::kHorizontalScrollId, SB_LEFT);
+  EXPECT_EQ(w.m_viewer.m_nScrollX, 1);
+  EXPECT_EQ(w.m_hScrollBar.GetScrollPos(), 1);
+}
+
 TEST_F(SetupWindow, DesignModeDragsTradePlacesWithinOneList) {
   CDlgMedicalReportSetup& w = open();
   clickButton(w, IDC_REPORT_DESIGN);

@@ -253,9 +253,6 @@ TEST(MIXPackageArchiveTest, RefusedArchivesSayWhyAndChangeNothing) {
       {"tag in another case", Bytes().str("cmixpackageqv").i32(20050229).boolean(true).i32(0).i32(0),
        "The opened file is not right file or corrupted!"},
       {"unknown version", head(20050228).i32(0).i32(0), "Wrong file format!!?"},
-      {"2D flag neither 0 nor 1", head(20050229).i32(2).append(images).i32(0),
-       "The opened file is not right file or corrupted!"},
-      {"source flag neither 0 nor 1", head(20050229).i32(0).i32(-1), "The opened file is not right file or corrupted!"},
       {"2D archive with another tag", head(20050229).i32(1).str("CDavAredar2DFace").i32(20030630).i32(0).i32(0),
        "The opened file is not Orvanel file or corrupted!"},
       {"source archive with another tag", head(20050229).i32(0).i32(1).str("NOTSRCDATA").i32(20130328),
@@ -272,6 +269,19 @@ TEST(MIXPackageArchiveTest, RefusedArchivesSayWhyAndChangeNothing) {
     EXPECT_EQ(boxes.texts(), std::vector<CString>{CString(c.message)});
     expectUnchanged(package, before);
   }
+}
+
+// Only a presence flag of 1 brings its part: any other value is read as an absent part.
+TEST(MIXPackageArchiveTest, PresenceFlagsOtherThanOneAreAbsentParts) {
+  MessageBoxRecorder boxes;
+  CMIXPackageqv package;
+  package.m_p2DImages = recordedImages("Old Patient", 1);
+  importSources(package, {"all_negative.svl"});
+  CFaceVolumSourceImageqv* sources = package.m_pSrcImages;
+  EXPECT_EQ(loadPackage(package, head(20050229).i32(2).i32(-1).b), 1);
+  EXPECT_EQ(package.m_p2DImages, nullptr);
+  EXPECT_EQ(package.m_pSrcImages, sources);
+  EXPECT_TRUE(boxes.texts().empty());
 }
 
 TEST(MIXPackageArchiveTest, EveryCutIsRefusedAndChangesNothing) {
