@@ -162,5 +162,6 @@ int CMEGVolumLocal02GOF::gridSrcScanPrepared() {
       [&](CVolumSourcImagqv* sum, CMDTrialqv* work, int count) {
         _11KeepSumSam2SumTrl(sum, nullptr, nullptr, work, count, 0, 0);
       },
-      "Error in GOF source estimation", "GOF source estimation has been done successfully");
+      "Error in GOF source estimation", "GOF source estimation has been done successfully",
+      "GOF source estimation stopped: nothing was filed.");
 }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -191,6 +192,14 @@ TEST(GofScan, TheDriverSumsTheTrialsIntoTheWorkTrial) {
   EXPECT_EQ(gof.gridSrcScanPrepared(), 0);
   EXPECT_EQ(dialog.texts.back(), "Error in GOF source estimation");
   EXPECT_EQ(s.data.getTrialqv(last)->getVolumeSrcFaceqv(false)->getTotalSamFiles(), 1);
+  // A stopped run files no partial sum and says it stopped.
+  std::atomic<int32_t> stop{1};
+  s.pipe.stopFlag = &stop;
+  s.pipe.trialSelectMode = 1;
+  EXPECT_EQ(gof.gridSrcScanPrepared(), 0);
+  EXPECT_EQ(dialog.texts.back(), "GOF source estimation stopped: nothing was filed.");
+  EXPECT_EQ(s.data.getTrialqv(last)->getVolumeSrcFaceqv(false)->getTotalSamFiles(), 1);
+  s.pipe.stopFlag = nullptr;
   s.pipe.infDialog = nullptr;
 }
 
