@@ -206,7 +206,6 @@ void CDlgSpctmCxcMapFrame::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_SPEED, speed);
   if (pDX->m_bSaveAndValidate) {
     sensorSize = std::clamp(sensorSize, 0, 1000);
-    speed = std::clamp(speed, 1, 60000);
   }
 }
 
@@ -414,8 +413,12 @@ int CDlgSpctmCxcMapFrame::openOneChannelAt(CPoint p) {
 int CDlgSpctmCxcMapFrame::doubleClickAt(CPoint p) { return openOneChannelAt(p); }
 
 LRESULT CDlgSpctmCxcMapFrame::OnLButtonDblClk(WPARAM flags, LPARAM lParam) {
-  CPoint p;
-  if (overMap(pointFromLParam(lParam), p)) doubleClickAt(p);
+  // Anywhere in the dialog: the point is taken into the map's coordinates and picked there.
+  CPoint p = pointFromLParam(lParam);
+  if (map.GetSafeHwnd()) {
+    overMap(pointFromLParam(lParam), p);
+    doubleClickAt(p);
+  }
   return DefWindowProc(WM_LBUTTONDBLCLK, flags, lParam);
 }
 void CDlgSpctmCxcMapFrame::OnStart() { toggleAnimation(); }
@@ -582,10 +585,6 @@ void CDlgSpctmCxcTopoPatch2DMap::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_STEP_Y, map.stepY);
   DDX_Text(pDX, IDC_TIME_WIDE, map.timeWidth);
   DDX_Text(pDX, IDC_FREQ_HIGH, map.freqHeight);
-  if (pDX->m_bSaveAndValidate) {
-    map.timeWidth = std::clamp<INT64>(map.timeWidth, 1, 4096);
-    map.freqHeight = std::clamp<INT64>(map.freqHeight, 1, 4096);
-  }
 }
 
 int CDlgSpctmCxcTopoPatch2DMap::updateControls() {

@@ -437,3 +437,37 @@ TEST(SpctmCCWindowMaps, TimeAndFrequencyEditsHaveBeginAndEndColumns) {
     EXPECT_LT(edit(spctmcxcdlg::IDC_TIME_B).y, edit(spctmcxcdlg::IDC_FREQ_B).y);
   }
 }
+
+namespace {
+
+// A double click anywhere in the patch dialog, the map or beside it, opens the one-channel
+// window; the patch size and the speed are taken as typed.
+TEST(SpctmCCPatchMap, DoubleClickBesideTheMapOpensTheOneChannelWindowAndEditsAreTakenAsTyped) {
+  Shown d(0, 1);
+  ASSERT_EQ(d.face.showSpctmDlgActTopoPatch(&d.s.base.list, nullptr), 1);
+  CDlgSpctmCxcTopoPatch2DMap* dlg = d.face.classWnds[0].dlgTopoPatch;
+  ASSERT_NE(dlg, nullptr);
+  CDlgSpctmCCD1C* one = dlg->oneChannel;
+  ASSERT_NE(one, nullptr);
+  one->ShowWindow(SW_HIDE);
+  CRect map;
+  dlg->map.GetWindowRect(&map);
+  dlg->ScreenToClient(&map);
+  CRect client;
+  dlg->GetClientRect(&client);
+  CPoint beside(map.right + 2, map.top + 2);
+  if (!client.PtInRect(beside)) beside = CPoint(map.left - 2, map.top + 2);
+  ASSERT_TRUE(client.PtInRect(beside) && !map.PtInRect(beside));
+  dlg->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, makePointLParam(beside.x, beside.y));
+  EXPECT_TRUE(one->IsWindowVisible());
+
+  testsupport::typeInto(*dlg, spctmcxcdlg::IDC_TIME_WIDE, CString("5000"));
+  testsupport::typeInto(*dlg, spctmcxcdlg::IDC_FREQ_HIGH, CString("0"));
+  testsupport::typeInto(*dlg, spctmcxcdlg::IDC_SPEED, CString("70000"));
+  ASSERT_TRUE(dlg->UpdateData(TRUE));
+  EXPECT_EQ(dlg->map.timeWidth, 5000);
+  EXPECT_EQ(dlg->map.freqHeight, 0);
+  EXPECT_EQ(dlg->speed, 70000);
+}
+
+}  // namespace
