@@ -692,7 +692,6 @@ void CDlgSpctmCxcContourmap2D::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_STEP_Y, map.stepY);
   }
   if (pDX->m_bSaveAndValidate) {
-    levels = std::clamp(levels, 1, 256);
     if (!std::isfinite(threshold) || threshold < 0) threshold = 0;
     mapType = std::clamp(mapType, 0, 2);
   }
@@ -790,7 +789,6 @@ int CDlgSpctmCxcContourmap2D::stepSelection(bool time) {
   const INT64 begin = time ? data->nextSelectT(1, 0) : data->nextSelectF(1, 0);
   if (begin == 0) return 0;
   takeWindow(*data);
-  setRangeTexts();
   repaintMap(false);
   writeDialog();
   return 1;
@@ -941,7 +939,6 @@ void CDlgSpctmCxcTopoLink2DMap::DoDataExchange(CDataExchange* pDX) {
   if (pDX->m_bSaveAndValidate) {
     if (!std::isfinite(linkThreshold)) linkThreshold = 0.9;
     if (!std::isfinite(topPercent)) topPercent = 90.0;
-    maxLinks = std::clamp<INT64>(maxLinks, 1, 1000000);
   }
 }
 
@@ -1036,7 +1033,7 @@ void CDlgSpctmCxcTopoLink2DMap::OnNextTime() {
   readDialog();
   CSpctmTrlCCDataqv* data = classData();
   if (!data || data->nextSelectT(1, 0) == 0) return;
-  data->getTrialSpctmSelectTime(timeBegin, timeEnd);
+  takeWindow(*data);
   repaintMap(false);
   writeDialog();
 }
@@ -1045,7 +1042,7 @@ void CDlgSpctmCxcTopoLink2DMap::OnNextFreq() {
   readDialog();
   CSpctmTrlCCDataqv* data = classData();
   if (!data || data->nextSelectF(1, 0) == 0) return;
-  data->getTrialSpctmSelectFreq(freqBegin, freqEnd);
+  takeWindow(*data);
   repaintMap(false);
   writeDialog();
 }
