@@ -247,6 +247,27 @@ TEST(EegForwardModel, AWrongShellCountIsToldOnceBeforeTheWorkers) {
     }
 }
 
+// One shell is the closed form, good for any source off the electrode: one between the shell's
+// 84 mm and the electrodes' sphere of 95 mm is computed like any other.
+TEST(EegForwardModel, OneShellTakesSourcesBeyondItsRadius) {
+  Rig rig;
+  CEegForwardqv model;
+  model.forwardType = 0;
+  model.numSpheres = 1;
+  model.threadCount = 2;
+  double* p = rig.data.getVoxSnsLfx4ID(0)->srcDipole.pos;
+  p[0] = kCentre[0] + 90.0, p[1] = kCentre[1], p[2] = kCentre[2];
+  ASSERT_EQ(model.gridDewarLfd(&rig.data), 1);
+  bool any = false;
+  for (int64_t j = 0; j < rig.data.getNumSns(); ++j)
+    for (int64_t k = 0; k < rig.data.getNumLf(); ++k) {
+      const double v = rig.data.getVoxSnsLfx4ID(0)->snsLf[j].lf[k];
+      ASSERT_TRUE(std::isfinite(v));
+      any = any || v != 0.0;
+    }
+  EXPECT_TRUE(any);
+}
+
 TEST(EegForwardModel, TangentialComponentsAreProjections) {
   Rig cart, tang(24, 2, 1);
   CEegForwardqv model;
