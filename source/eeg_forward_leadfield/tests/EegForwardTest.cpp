@@ -152,12 +152,25 @@ TEST(EegForwardModel, MomentSeriesSwitchAndShellCount) {
   model.numSpheres = 5;
   EXPECT_EQ(model.pointPotentialMsa(e, s, q, w), 0);
   EXPECT_EQ(boxes.last(), CString("number of sphere error!"));
-  // A source at the centre has the potential of a central dipole.
+  // A source at the centre is taken at (0, 0, 1e-5): nearly the potential of a central dipole.
   model.numSpheres = 1;
   model.conductivities[0] = 0.33;
   const double centre[3] = {0, 0, 0}, z[3] = {0, 0, 1e-8}, top[3] = {0, 0, 84.0};
   ASSERT_EQ(model.pointPotentialMsa(top, centre, z, w), 1);
-  EXPECT_NEAR(w, 3 * 1e-8 / (4 * std::acos(-1.0) * 0.33 * 84.0 * 84.0), 1e-15 * std::fabs(w));
+  EXPECT_NEAR(w, 3 * 1e-8 / (4 * std::acos(-1.0) * 0.33 * 84.0 * 84.0), 1e-6 * std::fabs(w));
+  // Both closed forms take any source that near the centre in the same direction: two sources
+  // 3e-6 from it along x and along z have one potential (four shells keep the distance).
+  for (int shells : {1, 4}) {
+    SCOPED_TRACE(shells);
+    model.numSpheres = shells;
+    const double alongX[3] = {3e-6, 0, 0}, alongZ[3] = {0, 0, 3e-6}, side[3] = {60.0, 20.0, 50.0};
+    double a = 0, b = 0;
+    ASSERT_EQ(model.pointPotentialMsa(side, alongX, z, a), 1);
+    ASSERT_EQ(model.pointPotentialMsa(side, alongZ, z, b), 1);
+    EXPECT_EQ(a, b);
+    EXPECT_TRUE(std::isfinite(a) && a != 0.0);
+  }
+  model.numSpheres = 1;
   // ... and a source near it nearly that: the limit is continuous, in every form.
   model.seriesSwitch = 1;
   for (int type : {0, 1}) {
