@@ -62,6 +62,7 @@ int scanTrials(CMEGVolumLocalqvTimeqv& p, Make make, Scan scan, File file, const
   if (halted) return fail(stopped);
   if (scanned == 0) return fail(error);
   sum->setSamName(one->getSamName());
+  sum->notes = one->notes;
   file(sum.release(), work, scanned);
   p.setDlgInfo(CString(done));
   return 1;
