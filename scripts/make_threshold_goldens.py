@@ -95,7 +95,7 @@ def detect(k, X, tmin, start, end, maximum):
             for c in range(X.shape[0]):
                 v = segment(k, X[c], s, s + W)
                 if k == 4:
-                    file(p, c, v, max(p - W, 0), min(p + W, T - 1))
+                    file(p, c, v, p - W, p + W)
                 else:
                     file(p, c, v, p, p)
             s += 1

@@ -198,14 +198,11 @@ int CMegEpiMainFrame::openDataset(const CString& path) {
   }
   // A dataset read only in part is dropped; the shown one stays.
   if (!ok) return 0;
-  stopTimer();
-  playMode = 0;
   while (dataSetList.getTotalDataset() > 0) dataSetList._deleteSessionData(0);
   CMEGDataqv* shown = data.release();
   dataSetList.addNewData(shown);
   display.initialBasicGroup(&dataSetList);
   display.getMegDrawqv()->setDrawMEGData(&dataSetList);
-  display.setShowDrawBgnPt2Begin();
   if (reviewView) {
     reviewView->dataset = shown;
     reviewView->releaseBuffer();
@@ -275,8 +272,8 @@ void CMegEpiMainFrame::OnFaster() {
 void CMegEpiMainFrame::OnSlower() {
   if (playMode < 1 || playMode > 3) return;
   unsigned& interval = playMode == 3 ? movieInterval : stepInterval;
-  // Unbounded doubling wraps the unsigned period to 0 ms (after 29 steps from 600 ms).
-  interval = std::clamp(interval * 2, kMinInterval, kMaxInterval);
+  // Doubling past the timer's longest period would wrap the unsigned period to a short one.
+  interval = interval > kMaxInterval / 2 ? kMaxInterval : interval * 2;
   start(playMode, interval);
 }
 

@@ -49,13 +49,14 @@ class CMegEpiMainFrame : public CFrameWnd {
   enum : UINT { IDR_EPI = 228, ID_OPEN = 32780, ID_CLOSE = 32772, ID_EXIT = 32774, ID_REDO = 32773, ID_MOVIE = 32781,
                 ID_BACKWARD = 32775, ID_FORWARD = 32776, ID_STOP = 32777, ID_FASTER = 32778, ID_SLOWER = 32779 };
   enum : UINT_PTR { kTimer = 600 };
-  // The shortest and longest timer periods the faster and slower commands reach.
-  static constexpr unsigned kMinInterval = 10, kMaxInterval = 60000;
+  // The shortest timer period faster reaches, and the longest a timer takes (slower stops there).
+  static constexpr unsigned kMinInterval = 10, kMaxInterval = 0x7FFFFFFF;
   CMegEpiMainFrame();
   ~CMegEpiMainFrame() override;
 
-  // Reads a dataset archive into a new dataset that replaces the shown one; a file that cannot
-  // be opened or read whole changes nothing. 1 when the dataset was replaced.
+  // Reads a dataset archive into a new dataset that replaces the shown one (a running play mode
+  // goes on with it); a file that cannot be opened or read whole changes nothing. 1 when the
+  // dataset was replaced.
   int openDataset(const CString& path);
   // The enabled and checked states of a command in the current play state.
   void commandState(UINT id, bool& enabled, bool& checked) const;

@@ -7,7 +7,6 @@
 #include <cblas.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -38,9 +37,10 @@ void freeRows(double**& p) {
 }  // namespace
 
 double** CIcaRowMatrix::allocate(int count, int length) {
-  if (count <= 0 || length <= 0) return nullptr;
   if (rows && count == rowCount && length == rowLength) return rows;
   release();
+  // A negative row length would ask for an array past any size new can give.
+  if (count <= 0 || length < 0) return nullptr;
   rows = newRows(count, length);
   channelIndex = new (std::nothrow) int[static_cast<size_t>(count)]();
   if (!rows || !channelIndex) {
@@ -118,34 +118,14 @@ bool CIcaBss::jointDiagonalize(int n, std::vector<icalinalg::Matrix>& r, icalina
   rot.assign(nn, 0.0);
   for (int i = 0; i < n; ++i) rot[static_cast<size_t>(i) * n + i] = 1.0;
   auto at = [n](Matrix& m, int i, int j) -> double& { return m[static_cast<size_t>(i) * n + j]; };
-  // A sweep over many channels takes a while: the sweep, how far it has come and how much the
-  // last sweep still rotated are said as it goes, about twice a second.
-  const double pairs = 0.5 * n * (n - 1.0);
-  double lastChange = -1;
-  auto lastSaid = std::chrono::steady_clock::now() - std::chrono::seconds(1);
-  auto progress = [&](int pairsDone) {
-    const auto now = std::chrono::steady_clock::now();
-    if (pairsDone > 0 && now - lastSaid < std::chrono::milliseconds(500)) return;
-    lastSaid = now;
-    CString text;
-    text.Format("Rotating... sweep %d of at most %d (%d%%)", sweepCount, maxSweeps,
-                static_cast<int>(100.0 * pairsDone / pairs));
-    CString change;
-    if (lastChange >= 0) change.Format(", last sweep's largest rotation %.2e (done below %.0e)", lastChange,
-                                       rotationTolerance);
-    statusText = text + change;
-    if (post) post(statusText);
-  };
   for (sweepCount = 0; sweepCount < maxSweeps;) {
     if (stop && stop->load()) return false;
     ++sweepCount;
     double largest = 0;
-    int pairsDone = 0;
-    progress(0);
-    for (int pp = 0; pp < n - 1; ++pp, progress(pairsDone)) {
+    for (int pp = 0; pp < n - 1; ++pp) {
       // Stop is heard within a sweep, not only between sweeps.
       if (stop && stop->load()) return false;
-      for (int q = pp + 1; q < n; ++q, ++pairsDone) {
+      for (int q = pp + 1; q < n; ++q) {
         double a = 0, b = 0, cc = 0;
         for (Matrix& rk : r) {
           const double dk = at(rk, pp, pp) - at(rk, q, q), ek = at(rk, pp, q) + at(rk, q, pp);
@@ -180,7 +160,6 @@ bool CIcaBss::jointDiagonalize(int n, std::vector<icalinalg::Matrix>& r, icalina
         }
       }
     }
-    lastChange = largest;
     if (largest < rotationTolerance) break;
   }
   return true;

@@ -87,7 +87,8 @@ int CMeIcaqv::computeTrial(CMDTrialqv* t, INT64 first, INT64 last) {
         y[i] = const_cast<double*>(fast->activations().data()) + static_cast<size_t>(i) * N;
       }
       postStatus(CString("Set results to Trial Ica..."));
-      ok = data->addIcaData(n, n, N, u.data(), a.data(), y.data());
+      // Results that cannot be kept fail the trial without a message of their own.
+      if (!data->addIcaData(n, n, N, u.data(), a.data(), y.data())) return 0;
     }
   } else {
     if (!bss) bss = std::make_unique<CIcaBss>();
@@ -100,7 +101,7 @@ int CMeIcaqv::computeTrial(CMDTrialqv* t, INT64 first, INT64 last) {
     rank = bss->rankDeficient();
     if (ok) {
       postStatus(CString("Set results to Trial Ica..."));
-      ok = data->addIcaData(n, n, N, bss->unmixing(), bss->mixing(), bss->sources());
+      if (!data->addIcaData(n, n, N, bss->unmixing(), bss->mixing(), bss->sources())) return 0;
     }
   }
   if (!ok) {

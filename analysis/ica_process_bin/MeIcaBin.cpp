@@ -9,6 +9,7 @@
 
 #include "afx/MessageBox.h"
 
+#include <limits>
 #include <cstdlib>
 
 CMeIcaBinqv::CMeIcaBinqv() { settings.algorithmIndex = 0; }
@@ -44,6 +45,8 @@ int CMeIcaBinqv::computeTrial(CMDTrialqv* t, INT64 first, INT64 last) {
     return 0;
   }
   const INT64 count = last - first + 1;
+  // The engine counts samples in an int: a longer span would be separated with a cut length.
+  if (count > std::numeric_limits<int>::max()) return 0;
   auto* data = static_cast<double*>(std::malloc(static_cast<size_t>(e) * count * sizeof(double)));
   if (!data) return 0;
   for (int r = 0; r < e; ++r) {
@@ -74,7 +77,6 @@ int CMeIcaBinqv::computeTrial(CMDTrialqv* t, INT64 first, INT64 last) {
     CIcaInfomax* engine = infomax();
     engine->extended = extended != 0;
     engine->stop = stop;
-    postStatus(engine->statusText);
     ok = engine->runIca(data, e, static_cast<int>(count));
     stoppedInTrial = engine->lastResult() == CIcaInfomax::stopped;
     rank = engine->lastResult() == CIcaInfomax::rankDeficient;

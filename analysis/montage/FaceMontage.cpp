@@ -256,16 +256,13 @@ int CFaceMontage09File::openFaceMontageData(const CString& path) {
   CWaitCursor wait;
   std::unique_ptr<CFaceMontage09File> read(new (std::nothrow) CFaceMontage09File);
   if (!read) return 0;
-  try {
+  {
+    // The archive's exceptions go to the caller, and on to the framework's report; the list is
+    // only replaced once the whole file was read.
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) return 0;
     CArchive ar(&file, CArchive::load, 4096);
     if (!read->serialize(ar)) return 0;
-  } catch (const CArchiveException&) {
-    AfxMessageBox("The opened file is not trial data or corrupted!");
-    return 0;
-  } catch (const CException&) {
-    return 0;
   }
   cleanMtgDatabase();
   mtgList.Append(read->mtgList);

@@ -57,6 +57,12 @@ class CMontage01Prcs : public CMontage {
   // name (or the name is empty), else the channel found by name; -1 when there is none. A file
   // made on another cap thus never reads a channel by a stale index.
   int resolveChnl(int index, const CString& name) const;
+  // resolveChnl, with the channel found written back into `index` (left as it was when none).
+  int bindChnl(int& index, const CString& name) const {
+    const int c = resolveChnl(index, name);
+    if (c >= 0) index = c;
+    return c;
+  }
   void setChnlTable(int count, CMDChannelqv** channels) {
     chnlCount = channels ? count : 0;
     chnlTable = channels;

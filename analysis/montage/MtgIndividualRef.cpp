@@ -111,6 +111,9 @@ int CMtgIndividualRef01Prcs::doIndividualRefX(CMDTrialqv* source, CMDTrialqv* ta
   for (INT_PTR k = 0; k < units.GetSize(); ++k) {
     const auto* u = static_cast<const CMtgUnit4IndividualRefqv*>(units.GetAt(k));
     if (!u) continue;
+    // Entries found by name keep the index, so that the units as filed and recorded name it.
+    for (void* q : u->input2ChnlAry)
+      if (auto* op = static_cast<CMtgChnlOperatorqv*>(q)) bindChnl(op->chnlId, op->chnlName);
     if (appendTerms(u->input2ChnlAry, terms[static_cast<size_t>(k)], length, backupLength) > 0) usable = true;
   }
   if (!usable || length <= 0 || backupLength <= 0) return 0;
@@ -124,12 +127,12 @@ int CMtgIndividualRef01Prcs::doIndividualRefX(CMDTrialqv* source, CMDTrialqv* ta
   if (!target->allocateChannels(static_cast<int>(units.GetSize())) || target->getTotalChannel() < 1) return 0;
 
   for (INT_PTR k = 0; k < units.GetSize(); ++k) {
-    const auto* u = static_cast<const CMtgUnit4IndividualRefqv*>(units.GetAt(k));
+    auto* u = static_cast<CMtgUnit4IndividualRefqv*>(units.GetAt(k));
     if (!u) continue;
     std::fill(ref.begin(), ref.end(), 0.0);
     std::fill(refBackup.begin(), refBackup.end(), 0.0);
     mtg::sumReference(terms[static_cast<size_t>(k)], u->refDivisor, ref, &refBackup);
-    const int c = resolveChnl(u->input1Id, u->input1Name);
+    const int c = bindChnl(u->input1Id, u->input1Name);
     if (c < 0) continue;
     if (!mtg::writeReferenced(chnlTable[c], target->getChannel(static_cast<int>(k)), ref, refBackup)) return 0;
   }
@@ -151,12 +154,13 @@ int CMtgIndividualRef01Prcs::dIRsubstract(CMDTrialqv* trial) {
     if (!u) continue;
     int entries = 0;
     for (void* q : u->input2ChnlAry) {
-      const auto* op = static_cast<const CMtgChnlOperatorqv*>(q);
+      auto* op = static_cast<CMtgChnlOperatorqv*>(q);
       if (!op) {
         ++entries;
         continue;
       }
-      const int c = resolveChnl(op->chnlId, op->chnlName);
+      // Written back: the record copied from the unit below undoes by these indices.
+      const int c = bindChnl(op->chnlId, op->chnlName);
       if (c < 0) continue;
       ++entries;
       backupLength = std::max(backupLength, chnlTable[c]->getBkData() ? chnlTable[c]->getBkDataSample() : 0);
@@ -189,7 +193,7 @@ int CMtgIndividualRef01Prcs::dIRsubstract(CMDTrialqv* trial) {
     if (!any) continue;
     if (std::fabs(u->refDivisor) > 0)
       for (double& v : ref) v /= u->refDivisor;
-    const int c = resolveChnl(u->input1Id, u->input1Name);
+    const int c = bindChnl(u->input1Id, u->input1Name);
     if (c < 0) continue;
     CMDChannelqv* channel = chnlTable[c];
     channel->reverseRawData();

@@ -317,12 +317,8 @@ int CDlgThresholdDetector::initialEstimate() {
   const double rate = data->getSampleRate();
   if (rate <= 0) return 0;
   m_dSizeMs = m_dEndMs - m_dStartMs + 1000.0 / rate;
-  storeToSettings();
-  // storeToSettings read the controls again: the range taken here stays.
-  m_nStartPoint = first;
-  m_nEndPoint = last;
-  d.m_start = first;
-  d.m_end = last;
+  // The estimate reads the dataset's selection itself; the range and the silent points reach
+  // the detector with the next storeToSettings.
   double lo = 0, hi = 0;
   const int ok = m_nSelectChannelOnly ? d.getThreshold4DetectAmpActSns(lo, hi) : d.getThreshold4DetectAmpAllSns(lo, hi);
   if (!ok) return 0;

@@ -508,11 +508,12 @@ int CThresholdDetector02Detect::thresholdDetect01WnsSumAllSns(CMDTrialqv* trial,
   const INT64 W = std::max<INT64>(m_silent, 0), h = W / 2;
   if (end - start + 1 <= W - h) return 0;
   const std::vector<WorkChannel> work = workChannels(*this, trial);
-  // The mark spans the silent time either side of the window's centre, inside the trial.
+  // The mark spans the silent time either side of the window's centre (2 W + 1 samples), also
+  // where that reaches past the trial's ends.
   const int scanned = scanWindows(
       trialIndex, markers, start, end - W + 1, W, work,
       [&](const double* x, INT64 s) { return segmentMeanAbs(x, s, s + W); },
-      [&](INT64 p) { return std::pair<INT64, INT64>(std::max<INT64>(p - W, 0), std::min<INT64>(p + W, T - 1)); });
+      [&](INT64 p) { return std::pair<INT64, INT64>(p - W, p + W); });
   return describeScan(scanned, markers,
            "Threshold for MEG sensor peak/derivaton:AmpLimit%0.3f DrvLimit%0.3f silent:%I64d,hysteresis:%I64d visibleC:%d");
 }

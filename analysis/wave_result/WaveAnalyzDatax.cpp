@@ -103,10 +103,6 @@ void storeSeries(CArchive& ar, ConstSlots slots, long long count) {
 }
 
 int loadSeries(CArchive& ar, Slots slots, long long& count) {
-  if (count < 0) {  // no record of the system has a negative length
-    count = 0;
-    return 0;
-  }
   for (double** s : slots) {
     int present = 0;
     ar >> present;

@@ -551,7 +551,7 @@ USER_SCENARIO(IcaShowsTheComponents) {
     return false;
   };
   ASSERT_TRUE(session.waitFor([&] { return buttonOn("Stop"); }, 10));
-  // While it runs, the title says which sweep of the rotation runs and how far it has come.
+  // While it runs, the title says which step runs; the rotation, the longest, says "Rotating...".
   QStringList titles;
   ASSERT_TRUE(session.waitFor(
       [&] {
@@ -559,7 +559,7 @@ USER_SCENARIO(IcaShowsTheComponents) {
         return !buttonOn("Stop") && buttonOn("Start");
       },
       120));
-  EXPECT_FALSE(titles.filter(QRegularExpression("^Rotating\\.\\.\\. sweep \\d+ of at most \\d+ \\(\\d+%\\)")).isEmpty())
+  EXPECT_TRUE(titles.contains(QString("Rotating...")))
       << titles.join(" | ").toStdString();
   ASSERT_TRUE(session.isEnabled(33021)) << dialog->windowTitle().toStdString();
   ASSERT_TRUE(session.choose(33021));

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 bool bioPlaneAxes(int plane, BioPlaneAxes& axes) {
   switch (plane) {
@@ -15,6 +16,21 @@ bool bioPlaneAxes(int plane, BioPlaneAxes& axes) {
     case kPlaneAxial: axes = {0, 2, 1}; return true;
     default: return false;
   }
+}
+
+INT64 bioTruncate64(double value) {
+  if (std::isnan(value)) return 0;
+  // 2^63 is the first double past INT64's range; every double below it truncates exactly.
+  if (value >= 9223372036854775808.0) return std::numeric_limits<INT64>::max();
+  if (value <= -9223372036854775808.0) return std::numeric_limits<INT64>::min();
+  return static_cast<INT64>(value);
+}
+
+int bioTruncate32(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 2147483648.0) return std::numeric_limits<int>::max();
+  if (value <= -2147483649.0) return std::numeric_limits<int>::min();
+  return static_cast<int>(value);
 }
 
 namespace {
@@ -204,8 +220,8 @@ int CBioAnaDataRnd2D::centerPt4showPlanePt(int sx, int sy, double& x, double& y,
   const CBioAnaDataqv& v = *bioImage;
   const int k = planeSlot(plane);
   const double f = planeZoom(plane);
-  const INT64 i = static_cast<INT64>((sx - drawLeft[k]) / f);
-  const INT64 j = static_cast<INT64>(dimOf(v, a.vertical) - (sy - drawTop[k]) / f);
+  const INT64 i = bioTruncate64((sx - drawLeft[k]) / f);
+  const INT64 j = bioTruncate64(dimOf(v, a.vertical) - (sy - drawTop[k]) / f);
   const INT64 slice = *planeSliceOf(plane);
   double out[3];
   out[a.horizontal] = spaceOf(v, a.horizontal) * (i - dimOf(v, a.horizontal) * 0.5);
@@ -222,12 +238,13 @@ int CBioAnaDataRnd2D::centerPt2showPlanePt(double x, double y, double z, int& sx
   const CBioAnaDataqv& v = *bioImage;
   const double mm[3] = {x, y, z};
   const auto index = [&](int axis) {
-    return static_cast<INT64>(mm[axis] / spaceOf(v, axis) + dimOf(v, axis) * 0.5);
+    return bioTruncate64(mm[axis] / spaceOf(v, axis) + dimOf(v, axis) * 0.5);
   };
   const int k = planeSlot(plane);
   const double f = planeZoom(plane);
-  sx = static_cast<int>(index(a.horizontal) * f + drawLeft[k]);
-  sy = static_cast<int>((dimOf(v, a.vertical) - index(a.vertical)) * f + drawTop[k]);
+  sx = bioTruncate32(static_cast<double>(index(a.horizontal)) * f + drawLeft[k]);
+  sy = bioTruncate32((static_cast<double>(dimOf(v, a.vertical)) - static_cast<double>(index(a.vertical))) * f +
+                     drawTop[k]);
   return 1;
 }
 

@@ -24,6 +24,11 @@ struct BioPlaneAxes {
 // Coronal (X, Y, Z), sagittal (Z, Y, X), axial (X, Z, Y); false for another plane code.
 bool bioPlaneAxes(int plane, BioPlaneAxes& axes);
 
+// Truncation toward zero that saturates at the type's limits and gives 0 for NaN: a zero zoom or
+// spacing, which the setters accept, divides to an infinity that a plain cast leaves undefined.
+INT64 bioTruncate64(double value);
+int bioTruncate32(double value);
+
 class CBioAnaDataRnd2D {
  public:
   CBioAnaDataRnd2D();

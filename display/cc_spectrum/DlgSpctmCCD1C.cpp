@@ -584,34 +584,54 @@ void CDlgSpctmCCD1C::OnFreqSpin(NMHDR* header, LRESULT* result) {
   *result = 0;
 }
 
-void CDlgSpctmCCD1C::OnLButtonDown(UINT, CPoint point) {
+void CDlgSpctmCCD1C::OnLButtonDown(UINT flags, CPoint point) {
+  CWaitCursor wait;
+  if (!spctmCtrl.classData()) return;
   CPoint p;
-  if (!overControl(point, p)) return;
-  pressAt(p);
-  if (dragging) SetCapture();
-  spctmCtrl.SetFocus();
-}
-
-void CDlgSpctmCCD1C::OnMouseMove(UINT, CPoint point) {
-  CPoint p;
-  if (GetCapture() != this) return;
   if (overControl(point, p)) {
-    dragTo(p);
-  } else if (mouseMode == 0) {
-    if (CSpctmTrlCCDataqv* data = spctmCtrl.classData()) data->setTrialSpctmSelectTimeFreqEE(-1, -1);
+    pressAt(p);
+    if (dragging) SetCapture();
+    spctmCtrl.SetFocus();
   }
+  CDialog::OnLButtonDown(flags, point);
 }
 
-void CDlgSpctmCCD1C::OnLButtonUp(UINT, CPoint point) {
+void CDlgSpctmCCD1C::OnMouseMove(UINT flags, CPoint point) {
+  CWaitCursor wait;
+  CSpctmTrlCCDataqv* data = spctmCtrl.classData();
+  if (!data) return;
+  CPoint p;
+  if (GetCapture() == this) {
+    if (overControl(point, p)) {
+      dragTo(p);
+      if (mouseMode == 0) spctmCtrl.SetFocus();
+    } else if (mouseMode == 0) {
+      data->setTrialSpctmSelectTimeFreqEE(-1, -1);
+    }
+  }
+  CDialog::OnMouseMove(flags, point);
+}
+
+void CDlgSpctmCCD1C::OnLButtonUp(UINT flags, CPoint point) {
+  CWaitCursor wait;
+  CSpctmTrlCCDataqv* data = spctmCtrl.classData();
+  if (!data) {
+    // A capture kept past the release would take every later mouse message of the program.
+    if (GetCapture() == this) ReleaseCapture();
+    dragging = false;
+    return;
+  }
   CPoint p;
   if (overControl(point, p)) {
+    const bool selecting = dragging && mouseMode == 0;
     releaseAt(p);
+    if (selecting) spctmCtrl.SetFocus();
   } else {
-    if (dragging && mouseMode == 0 && GetCapture() == this)
-      if (CSpctmTrlCCDataqv* data = spctmCtrl.classData()) data->setTrialSpctmSelectTimeFreqEE(-1, -1);
+    if (dragging && mouseMode == 0 && GetCapture() == this) data->setTrialSpctmSelectTimeFreqEE(-1, -1);
     dragging = false;
   }
   if (GetCapture() == this) ReleaseCapture();
+  CDialog::OnLButtonUp(flags, point);
 }
 
 BOOL CDlgSpctmCCD1C::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {

@@ -206,7 +206,6 @@ void CDlgSpctmCxcMapFrame::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_SPEED, speed);
   if (pDX->m_bSaveAndValidate) {
     sensorSize = std::clamp(sensorSize, 0, 1000);
-    speed = std::clamp(speed, 1, 60000);
   }
 }
 
@@ -414,8 +413,12 @@ int CDlgSpctmCxcMapFrame::openOneChannelAt(CPoint p) {
 int CDlgSpctmCxcMapFrame::doubleClickAt(CPoint p) { return openOneChannelAt(p); }
 
 LRESULT CDlgSpctmCxcMapFrame::OnLButtonDblClk(WPARAM flags, LPARAM lParam) {
-  CPoint p;
-  if (overMap(pointFromLParam(lParam), p)) doubleClickAt(p);
+  // Anywhere in the dialog: the point is taken into the map's coordinates and picked there.
+  CPoint p = pointFromLParam(lParam);
+  if (map.GetSafeHwnd()) {
+    overMap(pointFromLParam(lParam), p);
+    doubleClickAt(p);
+  }
   return DefWindowProc(WM_LBUTTONDBLCLK, flags, lParam);
 }
 void CDlgSpctmCxcMapFrame::OnStart() { toggleAnimation(); }
@@ -582,10 +585,6 @@ void CDlgSpctmCxcTopoPatch2DMap::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_STEP_Y, map.stepY);
   DDX_Text(pDX, IDC_TIME_WIDE, map.timeWidth);
   DDX_Text(pDX, IDC_FREQ_HIGH, map.freqHeight);
-  if (pDX->m_bSaveAndValidate) {
-    map.timeWidth = std::clamp<INT64>(map.timeWidth, 1, 4096);
-    map.freqHeight = std::clamp<INT64>(map.freqHeight, 1, 4096);
-  }
 }
 
 int CDlgSpctmCxcTopoPatch2DMap::updateControls() {
@@ -693,7 +692,6 @@ void CDlgSpctmCxcContourmap2D::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_STEP_Y, map.stepY);
   }
   if (pDX->m_bSaveAndValidate) {
-    levels = std::clamp(levels, 1, 256);
     if (!std::isfinite(threshold) || threshold < 0) threshold = 0;
     mapType = std::clamp(mapType, 0, 2);
   }
@@ -791,7 +789,6 @@ int CDlgSpctmCxcContourmap2D::stepSelection(bool time) {
   const INT64 begin = time ? data->nextSelectT(1, 0) : data->nextSelectF(1, 0);
   if (begin == 0) return 0;
   takeWindow(*data);
-  setRangeTexts();
   repaintMap(false);
   writeDialog();
   return 1;
@@ -942,7 +939,6 @@ void CDlgSpctmCxcTopoLink2DMap::DoDataExchange(CDataExchange* pDX) {
   if (pDX->m_bSaveAndValidate) {
     if (!std::isfinite(linkThreshold)) linkThreshold = 0.9;
     if (!std::isfinite(topPercent)) topPercent = 90.0;
-    maxLinks = std::clamp<INT64>(maxLinks, 1, 1000000);
   }
 }
 
@@ -1037,7 +1033,7 @@ void CDlgSpctmCxcTopoLink2DMap::OnNextTime() {
   readDialog();
   CSpctmTrlCCDataqv* data = classData();
   if (!data || data->nextSelectT(1, 0) == 0) return;
-  data->getTrialSpctmSelectTime(timeBegin, timeEnd);
+  takeWindow(*data);
   repaintMap(false);
   writeDialog();
 }
@@ -1046,7 +1042,7 @@ void CDlgSpctmCxcTopoLink2DMap::OnNextFreq() {
   readDialog();
   CSpctmTrlCCDataqv* data = classData();
   if (!data || data->nextSelectF(1, 0) == 0) return;
-  data->getTrialSpctmSelectFreq(freqBegin, freqEnd);
+  takeWindow(*data);
   repaintMap(false);
   writeDialog();
 }

@@ -148,7 +148,7 @@ int CMEGSpctmCCDraw06OneChnl::drawColumn(CDC* dc, const CRect& rect, int dataCla
       spctmdraw::fillCell(dc, pixel(x), pixel(y), cellPixels, colours(grid[i][j]));
     }
   }
-  dc->SetBkColor(0xFFFFFF);
+  tools.leaveBkColor(0xFFFFFF);
   return 1;
 }
 
@@ -229,7 +229,7 @@ int CMEGSpctmCCDraw06OneChnl::drawOneWaveColumn_RTccw(CDC* dc, CRect rect, int s
     return 1;
   }
   const double step = cell() / static_cast<double>(std::max<INT64>(1, d->getTrialSpctmTimeStep()));
-  const double zoom = typedScale(m_crntData->getShowZoomChnl(-1), 1.0);
+  const double zoom = m_crntData->getShowZoomChnl(-1);
   const double* a = chA->getDataWave();
   const double* b = chB->getDataWave();
   const INT64 n = std::min(chA->getTotalSample(), chB->getTotalSample());
@@ -348,7 +348,7 @@ int CMEGSpctmCCDraw06OneChnl::drawSelectInfo(CDC* dc, const CRect& rect, int spe
     }
     dc->TextOut(0, 0, name);
   }
-  dc->SetBkColor(0xFFFFFF);
+  tools.leaveBkColor(0xFFFFFF);
   return 1;
 }
 

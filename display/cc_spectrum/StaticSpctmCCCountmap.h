@@ -7,6 +7,7 @@
 #pragma once
 
 #include "afxui/Controls.h"
+#include "anatomy/image_process_basic/Basic2PassScale.h"
 #include "core/colour/ADRindex2Color.h"
 #include "display/contourmap/DrawClips.h"
 #include "outside/meg_data_show_2d_contour_map/ContourLineMap.h"
@@ -193,6 +194,8 @@ class CStaticSpctmCCCountmap06Field : public CStaticSpctmCCCountmap05Grid {
 
   CADRindex2Colorqv colorMap;
   CDrawClipsqv fieldClips;
+  // Scales the field image; StretchDIBits draws it where the scaler declines.
+  CBitmapHighQualityDrawqv hqDraw;
   // Owned header (a bottom-up 32-bit DIB of the grid's size, with room for 256 colour entries)
   // and the pixels, bottom row first.
   BITMAPINFO* fieldBmi = nullptr;

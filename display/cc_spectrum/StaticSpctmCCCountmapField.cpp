@@ -206,8 +206,12 @@ int CStaticSpctmCCCountmap06Field::drawField(CDC* dc, bool polarity, bool mirror
     }
   const CRect r = fieldRect(mirror);
   const int oldMode = dc->SetStretchBltMode(COLORONCOLOR);
-  dc->StretchDIBits(r.left, r.top, r.Width(), r.Height(), 0, 0, nx, ny, fieldPixels.data(), fieldBmi, DIB_RGB_COLORS,
-                    SRCCOPY);
+  // The pixels are rebuilt at the same address on every paint: the scaler's copy is dropped.
+  hqDraw.cleanData();
+  if (!hqDraw.drawHighQualityImage(dc->GetSafeHdc(), fieldPixels.data(), nx, ny, r.Width(), r.Height(), r.left,
+                                   r.top, 1, 12))
+    dc->StretchDIBits(r.left, r.top, r.Width(), r.Height(), 0, 0, nx, ny, fieldPixels.data(), fieldBmi,
+                      DIB_RGB_COLORS, SRCCOPY);
   dc->SetStretchBltMode(oldMode);
   return 1;
 }

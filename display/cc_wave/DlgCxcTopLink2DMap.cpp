@@ -222,7 +222,10 @@ double CDlgCxcTopLink2DMapT<Base, Map, Eeg>::strongest() {
   CSnsCohDataqv* data = this->classData();
   if (!data) return 0.0;
   double lo = 0.0, hi = 0.0;
-  data->getSnsCohRange(lo, hi, true, 0, 0, 1);  // time point 0 only
+  // The whole-data range without the diagonal, stored in the data for the info text.
+  data->getSnsCohRange(lo, hi, false, 0, 0, 1);
+  // The threshold comes from the range of time point 0.
+  data->getSnsCohRange(lo, hi, true, 0, 0, 1);
   return std::max(std::fabs(lo), std::fabs(hi));
 }
 

@@ -36,10 +36,10 @@ bool CDlgMegCxcShowStdSet::dataRange(double& minimum, double& maximum) {
   minimum = maximum = 0.0;
   if (!map || !map->checkCurrentTrial()) return false;
   CSnsCohFaceqv* face = map->trial->getCoherenceFaceqvTime(false);
-  CSnsCohDataqv* data = map->classData();
-  if (!face || !data) return false;
+  if (!face) return false;
   // Over all time points, without the pairs of a channel with itself; no class is made current.
-  data->getSnsCohRange(minimum, maximum, false, -1, -1, 1);
+  // A class without data has the range (0, 0).
+  if (CSnsCohDataqv* data = map->classData()) data->getSnsCohRange(minimum, maximum, false, -1, -1, 1);
   return true;
 }
 

@@ -137,6 +137,8 @@ int CWaveFreqDataDraw::getCurrentDrawChannelNo() {
   return data->getTotalChnl_Visible(true);
 }
 
+int CWaveFreqDataDraw::showChannel(const CString&) { return updateMEGData() ? 1 : 0; }
+
 CFreqDataTrialqv* CWaveFreqDataDraw::header() {
   return trial ? static_cast<CFreqDataTrialqv*>(trial->getFreqDataTrial(kind, false)) : nullptr;
 }

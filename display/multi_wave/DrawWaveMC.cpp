@@ -225,15 +225,24 @@ int CDrawWaveMC09File::serialize(CArchive& ar) {
   M::Settings s;
   CWaveDataEpochqv fresh;
   WaveListOwner owner(fresh.waves);
+  // The bound epoch is emptied, not replaced: it keeps everything but its waves, whose lead
+  // becomes -1, until the file gives them.
+  if (epoch) {
+    fresh.virtualPkgID = epoch->virtualPkgID;
+    fresh.operatorID = epoch->operatorID;
+    fresh.shortestSamples = epoch->shortestSamples;
+    fresh.longestSamples = epoch->longestSamples;
+    fresh.meanSamples = epoch->meanSamples;
+    fresh.dataKind = epoch->dataKind;
+    fresh.recordKind = epoch->recordKind;
+    fresh.title = epoch->title;
+  }
+  fresh.leadWaveID = -1;
   if (version == kVersion) {
     if (!M::readSettings(ar, s, 5)) return 0;
     INT32 present = 0;
     ar >> present;
-    if (present != 0 && present != 1) {
-      AfxMessageBox("MEG draw file is corrupted!");
-      return 0;
-    }
-    if (present && !fresh.serialize(ar)) return 0;
+    if (present == 1 && !fresh.serialize(ar)) return 0;
   } else {
     if (!CWaveDataEpoch09File::readWaveList(ar, fresh.waves)) return 0;
     INT64 lead = 0;

@@ -28,7 +28,13 @@ class DrawTools {
     if (m_pen) m_dc->SelectObject(m_pen);
     if (m_font) m_dc->SelectObject(m_font);
     m_dc->SetTextColor(m_text);
-    m_dc->SetBkColor(m_textBk);
+    if (m_restoreBk) m_dc->SetBkColor(m_textBk);
+  }
+  // Ends the drawing with the background colour c instead of restoring the one found.
+  void leaveBkColor(COLORREF c) {
+    if (!m_dc) return;
+    m_dc->SetBkColor(c);
+    m_restoreBk = false;
   }
   DrawTools(const DrawTools&) = delete;
   DrawTools& operator=(const DrawTools&) = delete;
@@ -39,6 +45,7 @@ class DrawTools {
   CFont* m_font = nullptr;
   COLORREF m_text = 0;
   COLORREF m_textBk = 0;
+  bool m_restoreBk = true;
 };
 
 // trunc(v) as a pixel coordinate, held within a million pixels; 0 for a value that is not a

@@ -22,6 +22,7 @@ constexpr int64_t kMaxTerms = 200000;
 // A source this close to the centre (relative to the outer radius) has the centre's potential,
 // the limit of the series, which needs no direction of the source.
 constexpr double kCentreLimit = 1e-12;
+constexpr double kNearCentre = 1e-5;
 
 using vec3::cross;
 using vec3::dot;
@@ -323,14 +324,11 @@ int CEegForward01Point03xyz::leadfield_sphere1(const double* r0In, double radius
                                                double* L) const {
   L[0] = L[1] = L[2] = 0.0;
   if (!(radius > 0.0) || !(sigma > 0.0)) return 0;
-  const double* r0 = r0In;
+  // A source within 1e-5 of the centre is taken at (0, 0, 1e-5).
+  static const double nearCentre[3] = {0.0, 0.0, kNearCentre};
+  const double* r0 = norm(r0In) < kNearCentre ? nearCentre : r0In;
   const double rr = norm(r);
   if (rr == 0.0) return 0;
-  if (norm(r0) <= kCentreLimit * rr) {
-    // The centre's limit: 3 / (4 pi sigma |r|^2) times the electrode's direction.
-    for (int k = 0; k < 3; ++k) L[k] = 3.0 * r[k] / (kFourPi * sigma * rr * rr * rr);
-    return 1;
-  }
   // The closed form of the homogeneous sphere, written so that it stays finite when the
   // electrode lies on the line through the centre and the source.
   const double d[3] = {r[0] - r0[0], r[1] - r0[1], r[2] - r0[2]};
@@ -361,21 +359,16 @@ int CEegForward01Point03xyz::leadfield_sphere4With(const std::vector<double>& ta
   for (int k = 0; k < 4; ++k) {
     if (!(R[k] > 0.0) || !(sigma[k] > 0.0)) return 0;
   }
-  const double* r0 = r0In;
-  const double v = norm(r0);
+  // A source within 1e-5 of the centre is taken at (0, 0, 1e-5) for its direction; its
+  // eccentricity is the distance measured first.
+  const double v = norm(r0In);
   const double K = 1.0 / (kFourPi * sigma[3] * R[3] * R[3]);
-  if (v <= kCentreLimit * R[3]) {
-    // The centre's limit: only the first term, K (2n+1)^4 / Den_1 along the electrode.
-    const double l = norm(r);
-    if (!(l > 0.0) || table.empty()) return 0;
-    for (int k = 0; k < 3; ++k) L[k] = K * table[0] * r[k] / l;
-    return 1;
-  }
   if (norm(r) == 0.0) return 0;
   const double f = v / R[3];
   const int64_t terms = std::min<int64_t>(termsFor(f), static_cast<int64_t>(table.size()));
   if (terms < 1) return 0;
-  const double u0[3] = {r0[0] / v, r0[1] / v, r0[2] / v};
+  const bool moved = v < kNearCentre;
+  const double u0[3] = {moved ? 0.0 : r0In[0] / v, moved ? 0.0 : r0In[1] / v, moved ? 1.0 : r0In[2] / v};
   double x, t[3];
   splitDirections(u0, r, x, t);
   double S0 = 0.0, S1 = 0.0;

@@ -97,8 +97,8 @@ class CEegForward01Point03xyz : public CEegForward01Point02rtp {
   int pointPotentialMsa(const double* electrode, const double* source, const double* moment, double& v) const;
   int leadfieldMsa(const double* electrode, const double* source, double* L) const;
   // Homogeneous sphere of conductivity sigma (radius only checked); 0 for a radius or sigma
-  // that is not positive. A source at the centre (within 1e-12 of the electrode's radius) has
-  // the centre's potential, here and in the four-shell form.
+  // that is not positive. A source within 1e-5 of the centre is taken at (0, 0, 1e-5), here
+  // and in the four-shell form (which keeps its distance for the eccentricity).
   int leadfield_sphere1(const double* r0, double radius, double sigma, const double* r, double* L) const;
   // Four shells radii4 (innermost first) and sigma4; the electrode is taken on the outer
   // shell (only its direction is used). 0 for a source outside the outer shell.

@@ -179,11 +179,13 @@ int CEegForward08Grid01Bcmp::gridPass(CMeDataForwardqv* d, Pass pass) {
     return 0;
   }
   // The most eccentric in-use source about the shells' centre sets the length of the tables.
+  // One shell takes the closed form, which needs no table and no source inside its radius.
   const CForwardChnlEegqv& set = *d->fwChnl;
+  const bool closedForm = forwardType != 1 && numSpheres == 1;
   const double outer = forwardType == 1 ? radii[3] : shells ? shellR[3] : radii[0];
   double eccentricity = 0.0;
   const double* lastOrigin = nullptr;
-  for (int64_t c = 0; c < set.numChnl; ++c) {
+  for (int64_t c = 0; !closedForm && c < set.numChnl; ++c) {
     const CEEGelectrodeqv* e = set.records[c].electrode;
     if (!set.records[c].isEEGMeasureSns() || e == nullptr) continue;
     if (lastOrigin != nullptr && std::equal(lastOrigin, lastOrigin + 3, e->auxVector)) continue;

@@ -147,13 +147,9 @@ int CWaveBeamform03Inv::_22setInvVxlSnsLf4BeamLfnxFwd(int mode) {
   const int64_t s = forward->getNumSns(), m = forward->getNumLf();
   const int64_t c = inverse->m_nNormalSns, d = inverse->m_nVectorSns, k = m * d + c;
   if (c < 0 || d < 0 || k < 1) return 0;
-  if (k > s) {
-    // Each sensor is taken once, so the beam cannot be larger than the forward sensors.
-    CString text;
-    text.Format("Beam sensors:%d > forward sensors:%d !?", static_cast<int>(k), static_cast<int>(s));
-    AfxMessageBox(text);
-    return 0;
-  }
+  // Each sensor is taken once (a sensor twice makes the matrices singular), so the beam cannot
+  // be larger than the forward sensors.
+  if (k > s) return 0;
   if (!prepareStore(forward, inverse, k, mode == 2 || mode == 4 || mode == 5 ? mode : 2)) return 0;
   CFISrcSnsLf* in = inverse->getVxlSnsLfPt();
   std::vector<char> chosen;
@@ -231,47 +227,24 @@ int CWaveBeamform04TrlCxc::normTrlChnlCxc(CMDTrialqv* trial, int cls) {
   if (host == nullptr || trial == nullptr || !validClass(cls)) return 0;
   CSnsCohFaceqv* face = trial->getCoherenceFaceqvTime(false);
   host->snsCohFace = face;
-  const CSnsCohDataqv* data = face != nullptr ? face->cohData[cls] : nullptr;
-  if (data == nullptr || data->matrices == nullptr || data->timeTotal < 1 || data->rowTotal < 1 ||
-      data->columnTotal < 1)
-    return 0;
-  // The divisor normRMS finds: the square root of the mean over rows of each row's mean square
-  // over its cells' slices. Only the divisor is kept; the trial's data are the user's.
-  const double perRow = static_cast<double>(data->timeTotal) * static_cast<double>(data->columnTotal);
-  double rows = 0.0;
-  for (int64_t r = 0; r < data->rowTotal; ++r) {
-    double row = 0.0;
-    for (int64_t c = 0; c < data->columnTotal; ++c) {
-      const CWavChnlChnlDataqv& cell = data->matrices[r][c];
-      const int64_t slices = cell.data != nullptr ? std::min<int64_t>(cell.count, data->timeTotal) : 0;
-      for (int64_t t = 0; t < slices; ++t) row += cell.data[t] * cell.data[t];
-    }
-    rows += row / perRow;
-  }
-  const double R = std::sqrt(rows / static_cast<double>(data->rowTotal));
-  if (!(R > 0.0) || !std::isfinite(R)) {
-    AfxMessageBox("RMS value in leadfields is smaller than zero!?");
-    return 0;
-  }
-  cxcDivisor[cls] = R;
-  cxcDivided[cls] = data;
-  return 1;
+  CSnsCohDataqv* data = face != nullptr ? face->cohData[cls] : nullptr;
+  return data != nullptr ? data->normRMS() : 0;
 }
 
 int CWaveBeamform06Mom::_07bCheckSetTrlCxcData4MomBcm(CMDTrialqv* trial, int cls, bool full) {
   if (trial == nullptr || !validClass(cls)) return 0;
-  cxcDivisor[cls] = 1.0;
-  cxcDivided[cls] = nullptr;
   if (!checkMatch4TrlCxC_SrcLfdCxC(trial, cls, full)) return 0;
   if (host->normalizeCxc && !normTrlChnlCxc(trial, cls)) return 0;
   return 1;
 }
 
 int CWaveBeamform06Mom::_07cPickSrcSnsCxc2MCovCxc(CSnsCohFaceqv* face, int cls, int64_t voxel, int64_t t) {
-  if (host == nullptr || face == nullptr || ownInverse == nullptr || !validClass(cls)) return 0;
-  host->snsCohFace = face;
+  if (host == nullptr || ownInverse == nullptr || !validClass(cls)) return 0;
   const CFISrcSnsLf* r = ownInverse->getVxlSnsLf4VxlID(voxel);
   if (r == nullptr || r->snsLf == nullptr || r->numSns < 1 || r->numLf < 1) return 0;
+  // The store is checked first; then the facade becomes the host's, null included.
+  host->snsCohFace = face;
+  if (face == nullptr) return 0;
   if (!checkSelect4Class(face, cls)) return 0;
   const CSnsCohDataqv* data = face->cohData[cls];
   if (data == nullptr || data->getSnsCohTimTotal() < 1 || data->getSnsCohSnsTotal() < 1) return 0;
@@ -293,9 +266,8 @@ int CWaveBeamform06Mom::_07cPickSrcSnsCxc2MCovCxc(CSnsCohFaceqv* face, int cls, 
   }
   CMMatrix2Dqv& C = cxcMatrix[cls];
   if (C.checkInit(n, n, false) == nullptr) return 0;
-  const double divisor = cxcDivided[cls] == data ? cxcDivisor[cls] : 1.0;
   for (int64_t i = 0; i < n; ++i)
-    for (int64_t k = 0; k < n; ++k) C[i][k] = data->getValue(at, row[i], col[k]) / divisor;
+    for (int64_t k = 0; k < n; ++k) C[i][k] = data->getValue(at, row[i], col[k]);
   // A coherence matrix is as singular as a covariance: loaded relative to its trace.
   if (!CBeamFormerTime01Data::invertLoadedCov(C, cxcInverse[cls])) return 0;
   if (!host->multiplyAAt2C(&cxcInverse[cls], &cxcInverseSquare[cls])) return 0;

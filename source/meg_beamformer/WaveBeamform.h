@@ -41,8 +41,6 @@ class CWaveBeamform : public CMCovPos2Momqv {
   int matchClass = 0;
   // Per class the RMS divisor of the class data it was found for: the coherence values are
   // divided as they are read, the user's data stay as they are.
-  double cxcDivisor[kClasses] = {1.0, 1.0, 1.0};
-  const CSnsCohDataqv* cxcDivided[kClasses] = {nullptr, nullptr, nullptr};
 };
 
 class CWaveBeamform01Prcs : public CWaveBeamform {};
@@ -89,23 +87,22 @@ class CWaveBeamform04TrlCxc : public CWaveBeamform03Inv {
   // first forward record, and the forward channel set's measuring count must equal the data's
   // row and column counts; a mismatch clears the host's facade.
   int checkMatch4TrlCxC_SrcLfdCxC(CMDTrialqv* trial, int cls, bool full);
-  // The trial's time coherence facade becomes the host's; the RMS divisor of normRMS over the
-  // class data is kept for the class and applied when its coherence is read. The data are not
-  // changed. 0 without facade or data or for a divisor that is not positive.
+  // The trial's time coherence facade becomes the host's; the class data's normRMS (the data
+  // divided by their RMS, normalised and rmsDivisor set). 0 without facade or data.
   int normTrlChnlCxc(CMDTrialqv* trial, int cls);
 };
 
 class CWaveBeamform06Mom : public CWaveBeamform04TrlCxc {
  public:
   // The trial check (checkMatch4TrlCxC_SrcLfdCxC) and, with the host's normalise flag, the
-  // class's RMS divisor (without the flag the class reads its data undivided).
+  // class data's RMS normalisation (normTrlChnlCxc).
   int _07bCheckSetTrlCxcData4MomBcm(CMDTrialqv* trial, int cls, bool full);
   // The coherence facade of the trial becomes the host's; cxcMatrix of the class is the n x n
   // coherence of the voxel's n sensor channels at the window's start + t (voxel -1: the
-  // store's current voxel; divided by the class's RMS divisor when it was found for these
-  // data), cxcInverse = (C + 0.05 tr(C)/n I)^+ on the rank subspace of C and
-  // cxcInverseSquare its square. 0 without facade, class data, store, voxel, a sensor channel
-  // the data do not hold, a time outside the data or an inversion that fails.
+  // store's current voxel), cxcInverse = (C + 0.05 tr(C)/n I)^+ on the rank subspace of C and
+  // cxcInverseSquare its square. 0 without store or voxel (the host's facade then stays), then
+  // without facade (the host's becomes null), class data, a sensor channel the data do not
+  // hold, a time outside the data or an inversion that fails.
   int _07cPickSrcSnsCxc2MCovCxc(CSnsCohFaceqv* face, int cls, int64_t voxel, int64_t t);
   // The same on the trial's time coherence facade; 0 without a trial or facade.
   int _07cPickSrcSnsCxc2MCovCxc(CMDTrialqv* trial, int cls, int64_t voxel, int64_t t);

@@ -169,6 +169,25 @@ TEST(MegEpiFace, CommandStatesStepsAndIntervals) {
   f.SendMessage(WM_COMMAND, F::ID_FASTER, 0);
   EXPECT_EQ(f.stepInterval, 2 * F::kMinInterval);
 
+  // Slower doubles without a ceiling of its own (38400 to 76800 ms), up to the longest period a
+  // timer takes, where it stays instead of wrapping to a short one.
+  f.SendMessage(WM_COMMAND, F::ID_FORWARD, 0);
+  f.stepInterval = 38400;
+  f.SendMessage(WM_COMMAND, F::ID_SLOWER, 0);
+  EXPECT_EQ(f.stepInterval, 76800u);
+  for (int i = 0; i < 40; ++i) f.SendMessage(WM_COMMAND, F::ID_SLOWER, 0);
+  EXPECT_EQ(f.stepInterval, F::kMaxInterval);
+  // Opening a dataset while playing keeps the mode and the display's begin.
+  f.timerTick();
+  f.display.getDisplayXpam(begin, scale, columns);
+  const unsigned long playedTo = begin;
+  ASSERT_GT(playedTo, 0u);
+  ASSERT_EQ(f.openDataset(path), 1);
+  EXPECT_EQ(f.playMode, 1);
+  f.display.getDisplayXpam(begin, scale, columns);
+  EXPECT_EQ(begin, playedTo);
+  f.SendMessage(WM_COMMAND, F::ID_STOP, 0);
+
   // The movie runs on the display until stopped.
   f.SendMessage(WM_COMMAND, F::ID_MOVIE, 0);
   EXPECT_EQ(f.playMode, 3);

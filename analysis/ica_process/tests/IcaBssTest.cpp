@@ -91,48 +91,27 @@ TEST(IcaBss, SweepsUntilTheRotationsVanish) {
   EXPECT_LT(amari(100), 0.5 * amari(1));
 }
 
-// A rotation over many channels takes minutes: each sweep is said as it starts, with how much
-// the sweep before it still rotated, and Stop ends the run inside a sweep.
-TEST(IcaBss, SaysEachSweepAndItsChangeAndStopsInASweep) {
+// The run says each of its steps once, and Stop ends it during the rotation with no result.
+TEST(IcaBss, SaysItsStepsAndStopsDuringTheRotation) {
   const auto mix = icafixture::ar2(1904, 8, 20000);
   Rows x(mix);
   CIcaBss bss;
-  std::vector<std::string> starts;
-  bss.post = [&](const CString& s) {
-    const std::string t = s.toUtf8();
-    if (t.rfind("Rotating... sweep ", 0) == 0 && t.find("(0%)") != std::string::npos) starts.push_back(t);
-  };
+  std::vector<std::string> said;
+  bss.post = [&](const CString& s) { said.push_back(s.toUtf8()); };
   ASSERT_EQ(bss.separate(40, 8, 20000, x.m.rows), 1);
-  ASSERT_EQ(static_cast<int>(starts.size()), bss.sweeps());
-  std::vector<double> changes;
-  for (size_t k = 0; k < starts.size(); ++k) {
-    SCOPED_TRACE(starts[k]);
-    EXPECT_EQ(starts[k].rfind("Rotating... sweep " + std::to_string(k + 1) + " of at most 100 (0%)", 0), 0u);
-    const size_t at = starts[k].find(", last sweep's largest rotation ");
-    if (k == 0) {
-      EXPECT_EQ(at, std::string::npos);
-      continue;
-    }
-    ASSERT_NE(at, std::string::npos);
-    changes.push_back(std::stod(starts[k].substr(at + 32)));
-    EXPECT_NE(starts[k].find("(done below 1e-08)"), std::string::npos);
-  }
-  ASSERT_GE(changes.size(), 2u);
-  EXPECT_GT(changes.front(), 100 * changes.back());
+  EXPECT_EQ(said, (std::vector<std::string>{"Preparing BSS Sphering...", "nSphering...",
+                                            "Obtaining Correlation Matrices...", "Rotating...",
+                                            "Cleaning ICA data..."}));
 
   Rows again(mix);
   std::atomic<int> stop{0};
   CIcaBss stopped;
   stopped.stop = &stop;
-  std::vector<std::string> said;
   stopped.post = [&](const CString& s) {
-    said.push_back(s.toUtf8());
-    if (said.back().rfind("Rotating... sweep 2 ", 0) == 0) stop = 1;
+    if (s == CString("Rotating...")) stop = 1;
   };
   EXPECT_EQ(stopped.separate(40, 8, 20000, again.m.rows), 0);
-  EXPECT_EQ(stopped.sweeps(), 2);
   EXPECT_EQ(stopped.unmixing(), nullptr);
-  for (const std::string& t : said) EXPECT_EQ(t.rfind("Rotating... sweep 3", 0), std::string::npos) << t;
 }
 
 TEST(IcaBss, RefusesDependentOrTooShortInput) {
@@ -166,6 +145,12 @@ TEST(IcaRowMatrix, AllocatesKeepsAndReleases) {
   EXPECT_EQ(m.rows[1][4], 2.5);
   ASSERT_NE(m.allocate(2, 5), nullptr);
   EXPECT_EQ(m.rowCount, 2);
+  // Other sizes release the rows held before the count is looked at; rows of length 0 are rows.
+  EXPECT_EQ(m.allocate(0, 5), nullptr);
+  EXPECT_EQ(m.rows, nullptr);
+  EXPECT_EQ(m.rowCount, 0);
+  ASSERT_NE(m.allocate(2, 0), nullptr);
+  EXPECT_EQ(m.rowLength, 0);
   m.release();
   EXPECT_EQ(m.rows, nullptr);
   EXPECT_EQ(m.rowLength, 0);

@@ -19,6 +19,7 @@
 #include "core/markers/MarkerData.h"
 #include "outside/me_ica_data/FaceIca.h"
 #include "outside/me_ica_data/TrialIcaData.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,8 @@ TEST(IcaControllers, EveryAlgorithmStoresAnEntryOfTheMeasurementChannels) {
     ASSERT_EQ(run->computeAllTrials(), 1) << c.what;
     EXPECT_EQ(f.trial()->getTrialIdentity().index, 0) << "the computed trial knows its place";
     EXPECT_EQ(status.back(), CString("All ICA have been computed successfully")) << c.what;
+    if (c.bin && c.algorithm == 0)
+      EXPECT_EQ(std::count(status.begin(), status.end(), CString("ICA in progress...")), 0) << "nothing before the run";
     EXPECT_EQ(boxes.count(), 0u) << c.what;
     ASSERT_EQ(f.face()->getTotalIca(), 1) << c.what;
     CTrialIcaDataqv* entry = f.face()->getIcaData(0);
@@ -123,6 +126,31 @@ TEST(IcaControllers, EveryAlgorithmStoresAnEntryOfTheMeasurementChannels) {
     for (int i = 0; i < kSources; ++i) EXPECT_EQ(static_cast<int>(params->channelIndices.GetAt(i)), i) << c.what;
     // White sources have no lag structure for SOBI to use; its separation is tested on AR sources.
     if (c.algorithm == 0 || c.bin) EXPECT_GE(worstAgainstSources(entry, 500), 0.99) << c.what;
+  }
+}
+
+// Results that cannot be kept in the entry fail the trial without "ICA failed!?", which is the
+// separation's own failure.
+TEST(IcaControllers, AnEntryThatCannotTakeTheResultsFailsWithoutASeparationMessage) {
+  for (const int algorithm : {0, 1}) {
+    SCOPED_TRACE(algorithm);
+    MessageBoxRecorder boxes;
+    Fixture f;
+    CMeIcaqv run;
+    run.datasetList = &f.list;
+    ASSERT_EQ(run.refreshSelection(), 1);
+    run.trainedData = 0;
+    run.settings.algorithmIndex = algorithm;
+    int result = -1;
+    {
+      ThrowingAllocation noComponents(sizeof(CChnlIcaData) * kSources);
+      result = run.computeAllTrials();
+      EXPECT_TRUE(noComponents.happened());
+    }
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(run.statusText, CString("Computing ICA failed!?"));
+    EXPECT_EQ(boxes.count(), 0u) << (boxes.count() ? boxes.last().toUtf8() : std::string());
+    EXPECT_EQ(f.face()->getTotalIca(), 0);
   }
 }
 

@@ -377,17 +377,21 @@ TEST(FaceMontage, AFileThatFailsToReadLeavesTheListAsItWas) {
   ASSERT_EQ(f.saveFaceMontageData(dir.file("good.mtg")), 1);
   const std::vector<unsigned char> good = testsupport::readFileBytes(dir.path() + "/good.mtg");
   Bytes classTwo = Bytes().str("FACEMONTAGE").i32(20160704).i32(0).i32(0).i64(1).i32(1).i32(2).i32(1);
+  // A malformed archive gives its reader's message or the archive's exception, which reaches
+  // the caller (the framework reports it); the list stays as it was either way.
   struct Case {
     const char* what;
     std::vector<unsigned char> bytes;
-    bool message;
+    bool message, thrown;
   };
   const std::vector<Case> cases = {
-      {"an entry of class 2", classTwo.b, false},
-      {"another version", Bytes().str("FACEMONTAGE").i32(20160705).i32(0).i32(0).i64(0).b, false},
-      {"cut short", std::vector<unsigned char>(good.begin(), good.begin() + static_cast<long>(good.size() / 2)), true},
-      {"another tag", Bytes().str("FACEMONTAGX").i32(20160704).b, true},
-      {"a count beyond the file", Bytes().str("FACEMONTAGE").i32(20160704).i32(0).i32(0).i64(1LL << 50).b, true},
+      {"an entry of class 2", classTwo.b, false, false},
+      {"another version", Bytes().str("FACEMONTAGE").i32(20160705).i32(0).i32(0).i64(0).b, false, false},
+      {"cut short", std::vector<unsigned char>(good.begin(), good.begin() + static_cast<long>(good.size() / 2)),
+       false, true},
+      {"another tag", Bytes().str("FACEMONTAGX").i32(20160704).b, true, false},
+      {"a count beyond the file", Bytes().str("FACEMONTAGE").i32(20160704).i32(0).i32(0).i64(1LL << 50).b, false,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -395,7 +399,8 @@ TEST(FaceMontage, AFileThatFailsToReadLeavesTheListAsItWas) {
     testsupport::writeFileBytes(dir.path() + "/bad.mtg", c.bytes);
     Face held;
     fillTwo(held);
-    EXPECT_EQ(held.openFaceMontageData(dir.file("bad.mtg")), 0);
+    if (c.thrown) EXPECT_THROW(held.openFaceMontageData(dir.file("bad.mtg")), CArchiveException);
+    else EXPECT_EQ(held.openFaceMontageData(dir.file("bad.mtg")), 0);
     if (c.message) {
       ASSERT_EQ(boxes.count(), before + 1);
       EXPECT_EQ(boxes.last(), "The opened file is not trial data or corrupted!");
@@ -435,7 +440,11 @@ TEST(FaceMontage, DamagedMontageFilesAreReadWholeOrRefused) {
     int read = 0;
     {
       testsupport::LargestAllocation largest;
-      read = held.openFaceMontageData(dir.file("m.mtg"));
+      try {
+        read = held.openFaceMontageData(dir.file("m.mtg"));
+      } catch (const CArchiveException&) {
+        read = 0;  // reaches the framework's report
+      }
       EXPECT_LE(largest.bytes(), allowed);
     }
     if (!read) {

@@ -419,4 +419,31 @@ TEST(MtgIndividualRef, InPlaceWorksFromTheRawBackups) {
   EXPECT_EQ(pairs.dIRsubstract(u.get()), 0);
 }
 
+// Units built without a channel table hold index -1 everywhere: the channels found by name are
+// written back, into the montage and so into the trial's record, and the reversal undoes them.
+TEST(MtgIndividualRef, IndicesFoundByNameAreWrittenBack) {
+  for (const bool inPlace : {true, false}) {
+    SCOPED_TRACE(inPlace ? "in place" : "copy");
+    auto t = mtgfix::trial(mtgfix::ramps({"F3", "C3", "T3", "Cz", "P3"}));
+    const std::vector<double> c3 = samples(*t, 1);
+    CMtgIndividualRefqv m;
+    auto* unit = m.addChnlRef4S(CString("C3"), CString("F3"), CString("T3"), CString("Cz"), CString("P3"));
+    ASSERT_EQ(unit->input1Id, -1);
+    if (inPlace) {
+      ASSERT_EQ(m.dIRsubstract(t.get()), 1);
+      EXPECT_NE(samples(*t, 1), c3);
+      ASSERT_EQ(m.reverseCRadd(t.get()), 1);
+      EXPECT_EQ(samples(*t, 1), c3);
+      EXPECT_EQ(t->getMontageIrCount(), 0);
+    } else {
+      auto target = mtgfix::trial(mtgfix::ramps({"x"}));
+      ASSERT_EQ(m.doIndividualRefX(t.get(), target.get()), 1);
+    }
+    EXPECT_EQ(unit->input1Id, 1);
+    const int want[4] = {0, 2, 3, 4};
+    for (int k = 0; k < 4; ++k)
+      EXPECT_EQ(static_cast<CMtgChnlOperatorqv*>(unit->input2ChnlAry.GetAt(k))->chnlId, want[k]) << k;
+  }
+}
+
 }  // namespace

@@ -86,6 +86,31 @@ TEST(DlgThresholdDetector, OpeningEstimateAndARunFileTheEvents) {
   EXPECT_EQ(m->getMarkPt(0)->channel, 1);
 }
 
+// The opening estimate leaves the range and the silent points in the dialog's fields: the
+// detector takes them with the next store of the settings, not before.
+TEST(DlgThresholdDetector, OpeningEstimateLeavesTheDetectorsRangeToTheNextStore) {
+  Recording rec({record()});
+  bandPass(rec, 1, 1);
+  rec.data()->setSelect(100, 899);
+  CFaceWavePatternDetectqv face;
+  testsupport::MessageBoxRecorder boxes;
+  ASSERT_EQ(face.showDlgThresholdDetect(rec.list(), nullptr, nullptr, nullptr), 1);
+  D& dlg = *face.m_pDlgThreshold;
+  CThresholdDetectorqv& d = *dlg.m_pDetector;
+  d.m_start = 5;
+  d.m_end = 50;
+  rec.data()->setSelect(200, 799);
+  ASSERT_EQ(dlg.initialEstimate(), 1);
+  EXPECT_EQ(in::text(dlg, D::IDC_START_POINT), CString("200"));
+  EXPECT_EQ(in::text(dlg, D::IDC_END_POINT), CString("799"));
+  EXPECT_EQ(d.m_start, 5);
+  EXPECT_EQ(d.m_end, 50);
+  EXPECT_EQ(d.m_records[0].thresholdMax, 8.0);
+  dlg.storeToSettings();
+  EXPECT_EQ(d.m_start, 200);
+  EXPECT_EQ(d.m_end, 799);
+}
+
 TEST(DlgThresholdDetector, RangeFieldsBandsAndChecks) {
   Recording rec({record()});
   bandPass(rec, 0, 0);

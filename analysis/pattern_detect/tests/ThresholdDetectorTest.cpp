@@ -190,6 +190,23 @@ TEST(ThresholdDetector, WindowMarksKeepTheirSilentTimeAndShortTrialsAreClamped) 
   EXPECT_EQ(m->getMarkPt(0)->ptEnd, 43);
   EXPECT_DOUBLE_EQ(m->getMarkPt(0)->matchValue[0], 6.0 / 7.0);
 
+  // A burst at the trial's start: the mark at centre 3 still covers 2 W + 1 samples, from 3 - W.
+  std::vector<double> early(100, 0.0);
+  for (int i = 0; i < 4; ++i) early[i] = 1.0;
+  Recording start({{early}});
+  CThresholdDetectorqv s;
+  s.m_list = start.list();
+  s.m_criterion = 4;
+  s.m_silent = 6;
+  s.m_start = 0;
+  s.m_end = 99;
+  s.m_records[4].thresholdMin = 0.5;
+  ASSERT_EQ(s.thresholdDetect(), 1);
+  CMarkerDataqv* first = start.thresholds()->getMarker(0, false);
+  ASSERT_EQ(first->getTotalTrgMrkPts(), 1);
+  EXPECT_EQ(first->getMarkPt(0)->ptBegin, -3);
+  EXPECT_EQ(first->getMarkPt(0)->ptEnd, 9);
+
   // Over all trials, a shorter trial is scanned within its own samples.
   std::vector<double> y(100, 0.0);
   y[50] = 9.0;

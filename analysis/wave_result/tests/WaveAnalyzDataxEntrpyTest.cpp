@@ -165,6 +165,23 @@ TEST(WaveAnalyzDataxEntrpy, DefaultParametersComeBackUnswapped) {
   EXPECT_EQ(back.sampleCount, 0);
 }
 
+// A negative length is read like 0: every presence flag is read, no series follows, and the
+// record takes the length as stored.
+TEST(WaveAnalyzDataxEntrpy, ANegativeLengthReadsEveryFlagAndNoSeries) {
+  const Bytes bytes = Bytes().str(u"WAVEANALYSISDATAENTOPY").i32(20190609)
+                          .append(wrbytes::header(u"", 1.0, 0, 0, 0, 0, 0.0, 0.0, 0))
+                          .f64(1.0).f64(0.2).i64(0).i64(-4).i32(1).i32(1);
+  testsupport::MessageBoxRecorder boxes;
+  CWaveAnalyzDataxEntrpyqv r;
+  fillOld(r);
+  EXPECT_EQ(wrbytes::load(r, bytes.b), 1);
+  EXPECT_EQ(boxes.count(), 0u);
+  EXPECT_EQ(r.series0, nullptr);
+  EXPECT_EQ(r.series1, nullptr);
+  EXPECT_EQ(r.sampleCount, -4);
+  EXPECT_EQ(r.getSelectV(0, 0), 0.0);
+}
+
 TEST(WaveAnalyzDataxEntrpy, RefusesOtherVersionsTagsAndOversizedCounts) {
   struct Case {
     Bytes bytes;
@@ -177,10 +194,6 @@ TEST(WaveAnalyzDataxEntrpy, RefusesOtherVersionsTagsAndOversizedCounts) {
       {Bytes().str(u"WAVEANALYSISDATAENTOPY").i32(20190609)
            .append(wrbytes::header(u"", 1.0, 0, 0, 0, 0, 0.0, 0.0, 0))
            .f64(1.0).f64(0.2).i64(0).i64(1LL << 50).i32(1).f64(3.0),
-       "Reading entropy data error!", false},
-      {Bytes().str(u"WAVEANALYSISDATAENTOPY").i32(20190609)
-           .append(wrbytes::header(u"", 1.0, 0, 0, 0, 0, 0.0, 0.0, 0))
-           .f64(1.0).f64(0.2).i64(0).i64(-4).i32(0).i32(0),
        "Reading entropy data error!", false},
   };
   for (const Case& c : cases) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace biotest;
 
 TEST(BioAnaDataRnd2D, ConstructionDefaults) {
@@ -206,6 +208,35 @@ TEST(BioAnaDataRnd2D, MillimetresAndScreenPoints) {
   EXPECT_EQ(r.centerPt4showPlanePt(1, 1, x, y, z, 14), 1);
   EXPECT_EQ(x, 7);
   EXPECT_EQ(z, 9);
+}
+
+// A zoom or spacing of 0 (both setters take it) puts every point at the far edge in its own
+// direction, 0 / 0 at the index 0, instead of the undefined cast of an infinity.
+TEST(BioAnaDataRnd2D, ZeroZoomOrSpacingConvertsToTheEdges) {
+  auto image = makeImage(100, 80, 6, [](int, int, int) { return 0u; }, 0.5, 2.0, 3.0);
+  image->planeZ = 2;
+  CBioAnaDataRnd2D r;
+  r.bioImage = image.get();
+  const int k = planeSlot(kPlaneCoronal);
+  r.drawLeft[k] = 10, r.drawTop[k] = 20;
+  *r.planeZoomOf(kPlaneCoronal) = 0;
+  double x = 0, y = 0, z = 0;
+  ASSERT_EQ(r.centerPt4showPlanePt(30, 20, x, y, z, kPlaneCoronal), 1);
+  EXPECT_GT(x, 1e18);                    // right of the origin: +infinity, held at the top
+  EXPECT_DOUBLE_EQ(y, (0 - 40) * 2.0);  // 0 / 0 on the origin's row: index 0
+  EXPECT_DOUBLE_EQ(z, (2 - 3) * 3.0);
+  ASSERT_EQ(r.centerPt4showPlanePt(5, 20, x, y, z, kPlaneCoronal), 1);
+  EXPECT_LT(x, -1e18);
+
+  *r.planeZoomOf(kPlaneCoronal) = 1;
+  image->spaceX = 0, image->spaceY = 0;
+  int sx = 0, sy = 0;
+  ASSERT_EQ(r.centerPt2showPlanePt(4, -4, 0, sx, sy, kPlaneCoronal), 1);
+  EXPECT_EQ(sx, std::numeric_limits<int>::max());
+  EXPECT_EQ(sy, std::numeric_limits<int>::max());
+  ASSERT_EQ(r.centerPt2showPlanePt(-4, 4, 0, sx, sy, kPlaneCoronal), 1);
+  EXPECT_EQ(sx, std::numeric_limits<int>::min());
+  EXPECT_EQ(sy, std::numeric_limits<int>::min());
 }
 
 TEST(BioAnaDataRnd2D, ReadsPixelsOfEveryPlane) {

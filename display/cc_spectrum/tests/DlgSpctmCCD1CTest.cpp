@@ -296,3 +296,36 @@ TEST(SpctmCCOneChannel, ReleaseOutsideThePictureKeepsTheEndOnTheBegin) {
   EXPECT_EQ(f1, 8);
   EXPECT_NE(CWnd::GetCapture(), &dlg);
 }
+
+namespace {
+
+// The control takes the focus on a press, and in selection mode on every move and release over
+// it; without class data a press does nothing, not even that.
+TEST(SpctmCCOneChannel, MouseOverThePictureFocusesItOnlyWithClassData) {
+  OneChannel o;
+  CDlgSpctmCCD1C& dlg = *o.dlg;
+  dlg.ShowWindow(SW_SHOW);
+  dlg.mouseMode = 0;
+  CRect r;
+  dlg.spctmCtrl.GetWindowRect(&r);
+  dlg.ScreenToClient(&r);
+  const LPARAM inside = makePointLParam(r.left + 20, r.top + 20);
+  o.dlg->spctmCtrl.dataClass = 1;  // no class data
+  dlg.SetFocus();
+  dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, inside);
+  EXPECT_NE(CWnd::GetFocus(), &dlg.spctmCtrl);
+  EXPECT_NE(CWnd::GetCapture(), &dlg);
+  o.dlg->spctmCtrl.dataClass = 0;
+  dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, inside);
+  EXPECT_EQ(CWnd::GetFocus(), &dlg.spctmCtrl);
+  ASSERT_EQ(CWnd::GetCapture(), &dlg);
+  for (const UINT message : {UINT(WM_MOUSEMOVE), UINT(WM_LBUTTONUP)}) {
+    SCOPED_TRACE(message);
+    dlg.SetFocus();
+    dlg.SendMessage(message, message == WM_MOUSEMOVE ? MK_LBUTTON : 0, makePointLParam(r.left + 30, r.top + 25));
+    EXPECT_EQ(CWnd::GetFocus(), &dlg.spctmCtrl);
+  }
+  EXPECT_NE(CWnd::GetCapture(), &dlg);
+}
+
+}  // namespace

@@ -316,9 +316,7 @@ TEST(SpctmCCPatchMap, DoubleClickOpensTheOneChannelWindow) {
   ASSERT_NE(one, nullptr);
   one->ShowWindow(SW_HIDE);
   patch->dataKind = 2;
-  // A double click outside the map opens nothing; one on it opens the window.
-  patch->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, makePointLParam(1, 1));
-  EXPECT_FALSE(one->IsWindowVisible());
+  // A double click on the map opens the window (one beside it too: see the patch map's tests).
   CPoint onMap(5, 5);
   patch->map.ClientToScreen(&onMap);
   patch->ScreenToClient(&onMap);

@@ -437,3 +437,94 @@ TEST(SpctmCCWindowMaps, TimeAndFrequencyEditsHaveBeginAndEndColumns) {
     EXPECT_LT(edit(spctmcxcdlg::IDC_TIME_B).y, edit(spctmcxcdlg::IDC_FREQ_B).y);
   }
 }
+
+namespace {
+
+// A double click anywhere in the patch dialog, the map or beside it, opens the one-channel
+// window; the patch size and the speed are taken as typed.
+TEST(SpctmCCPatchMap, DoubleClickBesideTheMapOpensTheOneChannelWindowAndEditsAreTakenAsTyped) {
+  Shown d(0, 1);
+  ASSERT_EQ(d.face.showSpctmDlgActTopoPatch(&d.s.base.list, nullptr), 1);
+  CDlgSpctmCxcTopoPatch2DMap* dlg = d.face.classWnds[0].dlgTopoPatch;
+  ASSERT_NE(dlg, nullptr);
+  CDlgSpctmCCD1C* one = dlg->oneChannel;
+  ASSERT_NE(one, nullptr);
+  one->ShowWindow(SW_HIDE);
+  CRect map;
+  dlg->map.GetWindowRect(&map);
+  dlg->ScreenToClient(&map);
+  CRect client;
+  dlg->GetClientRect(&client);
+  CPoint beside(map.right + 2, map.top + 2);
+  if (!client.PtInRect(beside)) beside = CPoint(map.left - 2, map.top + 2);
+  ASSERT_TRUE(client.PtInRect(beside) && !map.PtInRect(beside));
+  dlg->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, makePointLParam(beside.x, beside.y));
+  EXPECT_TRUE(one->IsWindowVisible());
+
+  testsupport::typeInto(*dlg, spctmcxcdlg::IDC_TIME_WIDE, CString("5000"));
+  testsupport::typeInto(*dlg, spctmcxcdlg::IDC_FREQ_HIGH, CString("0"));
+  testsupport::typeInto(*dlg, spctmcxcdlg::IDC_SPEED, CString("70000"));
+  ASSERT_TRUE(dlg->UpdateData(TRUE));
+  EXPECT_EQ(dlg->map.timeWidth, 5000);
+  EXPECT_EQ(dlg->map.freqHeight, 0);
+  EXPECT_EQ(dlg->speed, 70000);
+}
+
+}  // namespace
+
+namespace {
+
+// ">>Time" and ">>Freq" of the contour and link windows step one axis and read both windows
+// back into the edits; the contour window's range texts stay as they were.
+TEST(SpctmCCWindowMaps, SteppingReadsBothWindowsBackAndKeepsTheRangeTexts) {
+  struct Case {
+    bool link, time;
+    INT64 t0, t1, f0, f1;
+  };
+  const Case cases[] = {{false, true, 3, 6, 1, 2}, {false, false, 2, 5, 2, 3}, {true, true, 3, 6, 1, 2},
+                        {true, false, 2, 5, 2, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.link ? "link" : "contour") << (c.time ? " >>Time" : " >>Freq"));
+    Shown d(0, 1, 20, 6);
+    CDlgSpctmCxcWindowMapFrame* dlg = nullptr;
+    if (c.link) {
+      ASSERT_EQ(d.face.showSpctmDlgActLinkMap(&d.s.base.list, nullptr), 1);
+      dlg = d.face.classWnds[0].dlgLinkMap;
+    } else {
+      ASSERT_EQ(d.face.showSpctmDlgActCntFieldLine(&d.s.base.list, nullptr), 1);
+      dlg = d.face.classWnds[0].dlgCntFieldLine;
+    }
+    ASSERT_NE(dlg, nullptr);
+    d.s.data()->setTrialSpctmSelectTime(2, 5);
+    d.s.data()->setTrialSpctmSelectFreq(1, 2);
+    dlg->timeBegin = dlg->timeEnd = dlg->freqBegin = dlg->freqEnd = 0;
+    auto* contour = c.link ? nullptr : static_cast<CDlgSpctmCxcContourmap2D*>(dlg);
+    if (contour) contour->timeRange = contour->freqRange = CString("as shown");
+    dlg->UpdateData(FALSE);
+    testsupport::clickButton(*dlg, c.time ? spctmcxcdlg::IDC_NEXT_TIME : spctmcxcdlg::IDC_NEXT_FREQ);
+    EXPECT_EQ(dlg->timeBegin, c.t0);
+    EXPECT_EQ(dlg->timeEnd, c.t1);
+    EXPECT_EQ(dlg->freqBegin, c.f0);
+    EXPECT_EQ(dlg->freqEnd, c.f1);
+    if (contour) {
+      EXPECT_EQ(contour->timeRange, CString("as shown"));
+      EXPECT_EQ(contour->freqRange, CString("as shown"));
+    }
+  }
+}
+
+// Levels and Max Link are taken as typed: 0 levels draw no lines and give threshold 0.
+TEST(SpctmCCWindowMaps, LevelsAndMaxLinkAreTakenAsTyped) {
+  Shown d(0, 1);
+  ASSERT_EQ(d.face.showSpctmDlgActCntFieldLine(&d.s.base.list, nullptr), 1);
+  ASSERT_EQ(d.face.showSpctmDlgActLinkMap(&d.s.base.list, nullptr), 1);
+  CDlgSpctmCxcContourmap2D& contour = *d.face.classWnds[0].dlgCntFieldLine;
+  testsupport::typeInto(contour, spctmcxcdlg::IDC_LEVELS, CString("0"));
+  EXPECT_EQ(contour.map.contourLevels, 0);
+  EXPECT_EQ(contour.map.computeContourLines(0.0, 1.0, contour.map.contourLevels), 0);
+  CDlgSpctmCxcTopoLink2DMap& link = *d.face.classWnds[0].dlgLinkMap;
+  testsupport::typeInto(link, spctmcxcdlg::IDC_MAX_LINK, CString("2000000"));
+  EXPECT_EQ(link.map.maxLinks, 2000000);
+}
+
+}  // namespace

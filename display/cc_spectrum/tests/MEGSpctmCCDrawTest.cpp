@@ -287,6 +287,44 @@ TEST(SpctmCCDrawOneChannel, PairWaveByOperator) {
   EXPECT_EQ(s.draw.drawOneWaveColumn(&canvas.dc, CRect(0, 0, 60, 40), 0, 0), 1);
 }
 
+// The wave takes the dataset's channel zoom as it is: 0 draws it flat on the zero line, where a
+// zoom of 1 (the fallback of a typed scale) would draw the pair's sum.
+TEST(SpctmCCDrawOneChannel, PairWaveUsesTheDatasetsZoomAsItIs) {
+  CxcSpectra s(2, 40, 40, 4);
+  s.data()->cxcOperatorType = 2;
+  s.data()->actSns = 0;
+  s.data()->cxcSns = 0;
+  ASSERT_EQ(s.base.data->setShowZoomChnl(-1, 0.0), 1);
+  CMEGSpctmCCDrawqv& d = s.draw;
+  d.originX = 0;
+  d.waveLayoutPending = 1;
+  Canvas canvas(60, 40);
+  ASSERT_EQ(d.drawOneWaveColumn(&canvas.dc, CRect(0, 0, 60, 40), 0, 0), 1);
+  int off = 0;
+  for (int y = 0; y < 40; ++y)
+    if (y != 20) off += canvas.countInRow(y, 0, 60, RGB(0, 0, 0));
+  EXPECT_EQ(off, 0);
+}
+
+// The spectrogram and the selection leave the background colour white.
+TEST(SpctmCCDrawOneChannel, ColumnsAndSelectionEndOnAWhiteBackground) {
+  CxcSpectra s(1, 10, 30, 4);
+  s.base.setTrialSpectrum(0, 30, 4);
+  CMEGSpctmCCDrawqv& d = s.draw;
+  d.m_stdDisplay = 0;
+  s.data()->setTrialSpctmSelectTime(1, 2);
+  s.data()->setTrialSpctmSelectFreq(1, 2);
+  Canvas canvas(60, 40);
+  for (int step = 0; step < 2; ++step) {
+    SCOPED_TRACE(step);
+    canvas.dc.SetBkColor(RGB(10, 20, 30));
+    ASSERT_EQ(step == 0 ? d.drawOneSpctmColumn(&canvas.dc, CRect(0, 0, 60, 40), 0, 0)
+                        : d.drawOneSpctmSelectInfo(&canvas.dc, CRect(0, 0, 60, 40), 0, 0),
+              1);
+    EXPECT_EQ(canvas.dc.GetBkColor(), COLORREF(0xFFFFFF));
+  }
+}
+
 TEST(SpctmCCDrawOneChannel, SelectionBeyondTheRightEdgeIsDrawnToTheEdge) {
   CxcSpectra s(1, 10, 300, 4);
   s.base.setTrialSpectrum(0, 300, 4);

@@ -80,9 +80,11 @@ TEST(SpctmCCMapField, PixelUnderEachSensorShowsTheFieldThere) {
     s.map.noseUp = c.noseUp;
     s.radiology = c.radiology;
     s.map.fieldLineMode = 0;
+    const long long scaled = s.map.hqDraw.rescaleCount();
     ASSERT_EQ(s.paint(), 1);
     ASSERT_TRUE(s.map.lastMapError().IsEmpty()) << s.map.lastMapError().toUtf8();
     ASSERT_GT(s.map.grid.columns, 0);
+    EXPECT_GT(s.map.hqDraw.rescaleCount(), scaled) << "the image scaler draws the field";
     const DWORD* grey = s.map.colorMap.contourGray256;
     for (int k = 0; k < kSide * kSide; ++k) {
       const int i = k % kSide, j = k / kSide;

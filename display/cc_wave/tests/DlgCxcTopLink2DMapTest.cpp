@@ -79,6 +79,9 @@ TEST_F(LinkWindows, ThresholdsFromTheStrongestLink) {
   EXPECT_DOUBLE_EQ(w.map.linkThreshold, 0.45);
   EXPECT_DOUBLE_EQ(w.map.linkColorTop, 0.9);
   EXPECT_EQ(w.topPercent, 50.0);
+  // The whole data's range, which the information text shows, is stored on the way.
+  EXPECT_DOUBLE_EQ(d.cls[0]->valueMin, 0.1);
+  EXPECT_DOUBLE_EQ(d.cls[0]->valueMax, 0.94);
   EXPECT_EQ(testsupport::textOf(w, IDC_SELECT_E), CString("1"));
   // A later show keeps the user's threshold.
   testsupport::typeInto(w, IDC_THRESHOLD, CString("0.2"));
@@ -357,6 +360,17 @@ TEST_F(LinkWindows, StandardSettingsFitAndBars) {
   s.fitRange = 1;
   EXPECT_EQ(s.updateControls(), 0);
   EXPECT_EQ(boxes.last(), CString("Cxc data range error!"));
+  // The map on a class without data: its range is (0, 0), which cannot be fitted but is shown.
+  w.map.dataClass = 1;
+  boxes.clear();
+  EXPECT_EQ(s.updateControls(), 0);
+  EXPECT_EQ(boxes.last(), CString("Cxc data range error!"));
+  EXPECT_EQ(s.fitRange, 1);
+  s.fitRange = 0;
+  w.map.linkThreshold = 0.5;
+  EXPECT_NE(s.updateControls(), 0);
+  EXPECT_EQ(testsupport::textOf(s, CDlgMegCxcShowStdSet::IDC_LOW_TEXT), CString("select low:0.000->0.500"));
+  EXPECT_EQ(s.dataClass, 1);
 }
 
 // Update takes the map's settings back into the controls; Apply and Exit put the controls'

@@ -155,6 +155,13 @@ TEST(WaveFreqDataDraw, PointerMapping) {
   EXPECT_EQ(status, 7);
 }
 
+TEST(WaveFreqDataDraw, ShowChannelAnswersWhetherThereAreData) {
+  Doc doc(2, 50);
+  EXPECT_EQ(doc.drawer.showChannel(CString("no such channel")), 1);
+  doc.drawer.setDrawMEGData(nullptr);
+  EXPECT_EQ(doc.drawer.showChannel(CString("MEG001")), 0);
+}
+
 TEST(WaveFreqDataDraw, SweepFollowsTheChannelCount) {
   auto doc = std::make_unique<Doc>(2, 50);
   CWaveFreqDataDrawqv& d = doc->drawer;

@@ -295,6 +295,54 @@ TEST(WaveSetArchive, DrawerFileBothVersionsAndTheRefusals) {
   }
 }
 
+// Reading empties the bound epoch: its waves come from the file (none without an epoch record,
+// lead -1 then), everything else it holds stays; a presence flag other than 1 reads no epoch.
+TEST(WaveSetArchive, ReadingEmptiesTheBoundEpochAndKeepsItsOtherFields) {
+  Shown s;
+  s.epoch.waves = {waveOf({1, 2, 3}, "a")};
+  Bytes old;
+  old.str("DRAWWAVEMC").i32(20170619).i32(1).i32(1).append(waveRecord(*s.epoch.waves[0])).i64(0);
+  old.append(freshDrawerFields(s.drawer)).i32(2);
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    INT64 waves, lead;
+    int op;
+  };
+  const Case cases[] = {
+      {"20170619", old, 1, 0, 2},
+      {"20221128 without epoch", Bytes().str("DRAWWAVEMC").i32(20221128).append(freshDrawerFields(s.drawer)).i32(0), 0,
+       -1, 7},
+      {"20221128 with flag 2", Bytes().str("DRAWWAVEMC").i32(20221128).append(freshDrawerFields(s.drawer)).i32(2), 0,
+       -1, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shown t;
+    t.epoch.waves = {waveOf({4, 5}, "x"), waveOf({6}, "y")};
+    t.epoch.leadWaveID = 1;
+    t.epoch.virtualPkgID = 9;
+    t.epoch.operatorID = 7;
+    t.epoch.dataKind = "EEG";
+    t.epoch.recordKind = "Evoked";
+    t.epoch.title = "Kept";
+    t.epoch.shortestSamples = 11, t.epoch.longestSamples = 22, t.epoch.meanSamples = 16;
+    MessageBoxRecorder boxes;
+    ASSERT_EQ(loadDrawer(t.drawer, c.bytes.b), 1);
+    EXPECT_EQ(boxes.count(), 0u);
+    EXPECT_EQ(t.epoch.getWaveCount(), c.waves);
+    EXPECT_EQ(t.epoch.leadWaveID, c.lead);
+    EXPECT_EQ(t.epoch.operatorID, c.op);
+    EXPECT_EQ(t.epoch.virtualPkgID, 9);
+    EXPECT_EQ(t.epoch.dataKind, CString("EEG"));
+    EXPECT_EQ(t.epoch.recordKind, CString("Evoked"));
+    EXPECT_EQ(t.epoch.title, CString("Kept"));
+    EXPECT_EQ(t.epoch.shortestSamples, 11);
+    EXPECT_EQ(t.epoch.longestSamples, 22);
+    EXPECT_EQ(t.epoch.meanSamples, 16);
+  }
+}
+
 TEST(WaveSetArchive, EveryTruncationLeavesTheDrawerAsItWas) {
   Shown s;
   s.epoch.waves = {waveOf({1, 2, 3}, "a", RGB(255, 0, 0)), nullptr, waveOf({4, 5}, "b", RGB(0, 0, 255))};

@@ -152,12 +152,25 @@ TEST(EegForwardModel, MomentSeriesSwitchAndShellCount) {
   model.numSpheres = 5;
   EXPECT_EQ(model.pointPotentialMsa(e, s, q, w), 0);
   EXPECT_EQ(boxes.last(), CString("number of sphere error!"));
-  // A source at the centre has the potential of a central dipole.
+  // A source at the centre is taken at (0, 0, 1e-5): nearly the potential of a central dipole.
   model.numSpheres = 1;
   model.conductivities[0] = 0.33;
   const double centre[3] = {0, 0, 0}, z[3] = {0, 0, 1e-8}, top[3] = {0, 0, 84.0};
   ASSERT_EQ(model.pointPotentialMsa(top, centre, z, w), 1);
-  EXPECT_NEAR(w, 3 * 1e-8 / (4 * std::acos(-1.0) * 0.33 * 84.0 * 84.0), 1e-15 * std::fabs(w));
+  EXPECT_NEAR(w, 3 * 1e-8 / (4 * std::acos(-1.0) * 0.33 * 84.0 * 84.0), 1e-6 * std::fabs(w));
+  // Both closed forms take any source that near the centre in the same direction: two sources
+  // 3e-6 from it along x and along z have one potential (four shells keep the distance).
+  for (int shells : {1, 4}) {
+    SCOPED_TRACE(shells);
+    model.numSpheres = shells;
+    const double alongX[3] = {3e-6, 0, 0}, alongZ[3] = {0, 0, 3e-6}, side[3] = {60.0, 20.0, 50.0};
+    double a = 0, b = 0;
+    ASSERT_EQ(model.pointPotentialMsa(side, alongX, z, a), 1);
+    ASSERT_EQ(model.pointPotentialMsa(side, alongZ, z, b), 1);
+    EXPECT_EQ(a, b);
+    EXPECT_TRUE(std::isfinite(a) && a != 0.0);
+  }
+  model.numSpheres = 1;
   // ... and a source near it nearly that: the limit is continuous, in every form.
   model.seriesSwitch = 1;
   for (int type : {0, 1}) {
@@ -245,6 +258,27 @@ TEST(EegForwardModel, AWrongShellCountIsToldOnceBeforeTheWorkers) {
       EXPECT_EQ(boxes.elsewhere, 0);
       EXPECT_EQ(rig.data.isBusy(), false);
     }
+}
+
+// One shell is the closed form, good for any source off the electrode: one between the shell's
+// 84 mm and the electrodes' sphere of 95 mm is computed like any other.
+TEST(EegForwardModel, OneShellTakesSourcesBeyondItsRadius) {
+  Rig rig;
+  CEegForwardqv model;
+  model.forwardType = 0;
+  model.numSpheres = 1;
+  model.threadCount = 2;
+  double* p = rig.data.getVoxSnsLfx4ID(0)->srcDipole.pos;
+  p[0] = kCentre[0] + 90.0, p[1] = kCentre[1], p[2] = kCentre[2];
+  ASSERT_EQ(model.gridDewarLfd(&rig.data), 1);
+  bool any = false;
+  for (int64_t j = 0; j < rig.data.getNumSns(); ++j)
+    for (int64_t k = 0; k < rig.data.getNumLf(); ++k) {
+      const double v = rig.data.getVoxSnsLfx4ID(0)->snsLf[j].lf[k];
+      ASSERT_TRUE(std::isfinite(v));
+      any = any || v != 0.0;
+    }
+  EXPECT_TRUE(any);
 }
 
 TEST(EegForwardModel, TangentialComponentsAreProjections) {

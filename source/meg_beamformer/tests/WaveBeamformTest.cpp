@@ -343,10 +343,10 @@ TEST(WaveBeamformStore, BuildersByBeamModeTakeEachSensorOnce) {
     std::sort(ids.begin(), ids.end());
     ASSERT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "a sensor taken twice at voxel " << v;
   }
-  store->m_nVectorSns = 20;  // 3 x 20 + 5 > 58
+  store->m_nVectorSns = 20;  // 3 x 20 + 5 > 58: refused without a message
   testsupport::MessageBoxRecorder boxes;
   EXPECT_EQ(wb.fwdVoxSnsLf2InvsVoxSnsLf(), 0);
-  EXPECT_EQ(boxes.last(), CString("Beam sensors:65 > forward sensors:58 !?"));
+  EXPECT_EQ(boxes.count(), 0u);
   store->m_nBeamMode = 6;
   EXPECT_EQ(wb.fwdVoxSnsLf2InvsVoxSnsLf(), 0);
 }
@@ -470,11 +470,11 @@ TEST(WaveBeamformTrial, TheTrialMatchNeedsMegDataAndTheForwardSensorsInOrder) {
   EXPECT_EQ(b.host.snsCohFace, nullptr);
 }
 
-TEST(WaveBeamformTrial, NormalisingDividesWhatIsReadAndLeavesTheTrialAlone) {
+TEST(WaveBeamformTrial, NormalisingIsTheClassDatasOwnRmsNormalisation) {
   TrialBound b;
   ASSERT_TRUE(b.ok) << b.fixture.error();
   const std::vector<double> before = b.values();
-  // The same data normalised in place by the coherence data's own operation.
+  // The same data normalised by the coherence data's own operation.
   CMEGDataqv other;
   ASSERT_EQ(other.initMEGData(1, static_cast<int>(b.S), 4), 1);
   CSnsCohDataqv* copy = b.fill(other.getMDTrial(0));
@@ -482,33 +482,25 @@ TEST(WaveBeamformTrial, NormalisingDividesWhatIsReadAndLeavesTheTrialAlone) {
   ASSERT_EQ(copy->normRMS(), 1);
 
   CSnsCohFaceqv* face = b.trial->getCoherenceFaceqvTime(false);
-  for (int flag : {1, 0}) {
-    SCOPED_TRACE(flag);
-    b.host.normalizeCxc = flag;
-    b.host.snsCohFace = nullptr;
-    ASSERT_EQ(b.wb._07bCheckSetTrlCxcData4MomBcm(b.trial, 0, true), 1);
-    EXPECT_EQ(b.host.snsCohFace, face);
-    EXPECT_EQ(b.wb.cxcDivisor[0], flag ? copy->rmsDivisor : 1.0);
-    ASSERT_EQ(b.wb._07cPickSrcSnsCxc2MCovCxc(face, 0, 7, 1), 1);
-    const CFISrcSnsLf* r = b.wb.ownInverse->getVxlSnsLf4VxlID(7);
-    for (int64_t i = 0; i < r->numSns; ++i)
-      for (int64_t k = 0; k < r->numSns; ++k) {
-        const int64_t ci = r->snsLf[i].chnlID, ck = r->snsLf[k].chnlID;
-        const double expect = flag ? copy->matrices[ci][ck].data[2] : before[static_cast<size_t>((ci * b.S + ck) * 4 + 2)];
-        ASSERT_EQ(b.wb.cxcMatrix[0][i][k], expect) << i << "," << k;
-      }
-    EXPECT_EQ(b.values(), before) << "the trial's coherence changed";
-    EXPECT_EQ(b.data()->normalised, 0);
-    EXPECT_EQ(b.data()->rmsDivisor, 0.0);
-  }
-
-  // The divisor belongs to the data it was found for: other data are read undivided.
+  // Without the flag the class data are read as they are.
+  b.host.normalizeCxc = 0;
+  b.host.snsCohFace = nullptr;
+  ASSERT_EQ(b.wb._07bCheckSetTrlCxcData4MomBcm(b.trial, 0, true), 1);
+  EXPECT_EQ(b.host.snsCohFace, face);
+  EXPECT_EQ(b.values(), before);
+  EXPECT_EQ(b.data()->normalised, 0);
+  // With it the class data are normalised in the trial and read so.
   b.host.normalizeCxc = 1;
   ASSERT_EQ(b.wb._07bCheckSetTrlCxcData4MomBcm(b.trial, 0, true), 1);
-  CSnsCohFaceqv* otherFace = other.getMDTrial(0)->getCoherenceFaceqvTime(false);
-  ASSERT_EQ(b.wb._07cPickSrcSnsCxc2MCovCxc(otherFace, 0, 7, 1), 1);
-  const int64_t c0 = b.wb.ownInverse->getVxlSnsLf4VxlID(7)->snsLf[0].chnlID;
-  EXPECT_EQ(b.wb.cxcMatrix[0][0][0], copy->matrices[c0][c0].data[2]);
+  EXPECT_EQ(b.data()->normalised, 1);
+  EXPECT_DOUBLE_EQ(b.data()->rmsDivisor, copy->rmsDivisor);
+  ASSERT_EQ(b.wb._07cPickSrcSnsCxc2MCovCxc(face, 0, 7, 1), 1);
+  const CFISrcSnsLf* r = b.wb.ownInverse->getVxlSnsLf4VxlID(7);
+  for (int64_t i = 0; i < r->numSns; ++i)
+    for (int64_t k = 0; k < r->numSns; ++k) {
+      const int64_t ci = r->snsLf[i].chnlID, ck = r->snsLf[k].chnlID;
+      ASSERT_EQ(b.wb.cxcMatrix[0][i][k], copy->matrices[ci][ck].data[2]) << i << "," << k;
+    }
 
   // Refusals: no trial, a failing trial match, all-zero data under the normalise flag.
   testsupport::MessageBoxRecorder boxes;
@@ -517,14 +509,28 @@ TEST(WaveBeamformTrial, NormalisingDividesWhatIsReadAndLeavesTheTrialAlone) {
   b.data()->chnlTypeID = 2;
   EXPECT_EQ(b.wb._07bCheckSetTrlCxcData4MomBcm(b.trial, 0, true), 0);
   b.data()->chnlTypeID = 1;
-  for (int64_t r = 0; r < b.S; ++r)
-    for (int64_t c = 0; c < b.S; ++c) std::fill(b.data()->matrices[r][c].data, b.data()->matrices[r][c].data + 4, 0.0);
+  for (int64_t r2 = 0; r2 < b.S; ++r2)
+    for (int64_t c = 0; c < b.S; ++c)
+      std::fill(b.data()->matrices[r2][c].data, b.data()->matrices[r2][c].data + 4, 0.0);
   boxes.clear();
   EXPECT_EQ(b.wb._07bCheckSetTrlCxcData4MomBcm(b.trial, 0, true), 0);
   EXPECT_EQ(boxes.last(), CString("RMS value in leadfields is smaller than zero!?"));
-  EXPECT_EQ(b.wb.cxcDivisor[0], 1.0) << "a failed normalisation keeps no divisor";
   b.host.normalizeCxc = 0;
   EXPECT_EQ(b.wb._07bCheckSetTrlCxcData4MomBcm(b.trial, 0, true), 1);
+}
+
+// The store and the voxel are checked before the facade is taken; a null facade then becomes
+// the host's.
+TEST(WaveBeamformTrial, TheFacadeIsTakenAfterTheStoreAndMayBeNull) {
+  TrialBound b;
+  ASSERT_TRUE(b.ok) << b.fixture.error();
+  CSnsCohFaceqv* face = b.trial->getCoherenceFaceqvTime(false);
+  b.host.snsCohFace = face;
+  EXPECT_EQ(b.wb._07cPickSrcSnsCxc2MCovCxc(static_cast<CSnsCohFaceqv*>(nullptr), 0, 7, 1), 0);
+  EXPECT_EQ(b.host.snsCohFace, nullptr);
+  b.host.snsCohFace = face;
+  EXPECT_EQ(b.wb._07cPickSrcSnsCxc2MCovCxc(static_cast<CSnsCohFaceqv*>(nullptr), 0, 1 << 30, 1), 0);
+  EXPECT_EQ(b.host.snsCohFace, face) << "a voxel the store lacks is refused first";
 }
 
 TEST(WaveBeamformTrial, TheCoherenceIsReadByTheChannelsItsRowsAndColumnsHold) {

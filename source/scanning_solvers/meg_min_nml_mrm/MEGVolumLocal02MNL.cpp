@@ -273,7 +273,12 @@ int CMEGVolumLocal02MNLS02::MNL02ScnInit() {
 }
 
 int CMEGVolumLocal02MNL::_10computeLambda() {
-  if (!(snr > 0.0) || !std::isfinite(snr)) return 0;
+  // A ratio that is not a number would make lambda one and every operator with it.
+  if (std::isnan(snr)) return 0;
+  if (snr == 0.0) {
+    lambda = 9.0;
+    return 0;
+  }
   lambda = 1.0 / (snr * snr);
   return 1;
 }

@@ -38,7 +38,8 @@ class CMEGVolumLocal02MNL {
   // moments) and C := the identity (sensors x sensors) for the sensors S and moments M of the
   // pipeline's selected inverse data; 0 without it or when the memory is short.
   int initMtrx4CmptGmne();
-  // lambda^2 := 1 / SNR^2; with SNR <= 0 (or not finite) lambda^2 stays as it is and 0 is returned.
+  // lambda^2 := 1 / SNR^2 and 1; an SNR of exactly 0 gives lambda 9.0 and 0, one that is not a
+  // number leaves lambda and gives 0.
   int _10computeLambda();
 
   CMEGVolumLocalqvTimeqv* pipeline = nullptr;  // not owned

@@ -68,7 +68,7 @@ int CMEGVolumLocal02GOF::_10ActCtlSub2X(const CVolumSourcImagqv* active, const C
   active->getSAMdimension(nx, ny, nz);
   // The copy's own samples make way for the differences.
   out->setSamTimVxlData(static_cast<int>(Ta), nx, ny, nz, active->getDataPts4Voxel(), values);
-  out->setSamName(CString("Active-Control substract"));
+  out->notes = CString("Active-Control substract");  // the image's text is its description
   return 1;
 }
 
@@ -140,7 +140,7 @@ int CMEGVolumLocal02GOF::gridTGofScanCmpt(CMDTrialqv* trial, int selection, CVol
   }
   CString text;
   text.Format("%d moments;mag/diff;sqrt(nml)/(diff^2); GOF", static_cast<int>(M));
-  image->setSamName(text);
+  image->notes = text;  // the image's text is its description
   return 1;
 }
 
@@ -162,5 +162,6 @@ int CMEGVolumLocal02GOF::gridSrcScanPrepared() {
       [&](CVolumSourcImagqv* sum, CMDTrialqv* work, int count) {
         _11KeepSumSam2SumTrl(sum, nullptr, nullptr, work, count, 0, 0);
       },
-      "Error in GOF source estimation", "GOF source estimation has been done successfully");
+      "Error in GOF source estimation", "GOF source estimation has been done successfully",
+      "GOF source estimation stopped: nothing was filed.");
 }

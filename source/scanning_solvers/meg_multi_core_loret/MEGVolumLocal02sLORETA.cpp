@@ -225,5 +225,6 @@ int CMEGVolumLocal02sLORETA02::gridSrcScan02Prepared() {
         if (p->megData != nullptr) p->megData->wkVtTrialReturn(work);
         if (p->workTrial == work) p->workTrial = nullptr;
       },
-      "sLORETA source scan met error!", "sLORETA source scan has been done successfully");
+      "sLORETA source scan met error!", "sLORETA source scan has been done successfully",
+      "sLORETA source scan stopped: nothing was filed.");
 }

@@ -76,7 +76,8 @@ class CMEGVolumLocal02sLORETA02 : public CMEGVolumLocal02sLORETA01 {
   // The scan: set-up ("Initializing scan error!" when it fails), then the cube scan of every
   // selected trial summed into one image, filed in the rented work trial (see
   // trialsum::scanTrials), with "sLORETA source scan has been done successfully"; 0 with
-  // "sLORETA source scan met error!" when there is nothing to scan or to file in.
+  // "sLORETA source scan met error!" when there is nothing to scan or to file in, and with
+  // "sLORETA source scan stopped: nothing was filed." when the stop flag ends it.
   int gridSrcScan02();
   // The driver after the set-up: the sum over trials and its filing.
   int gridSrcScan02Prepared();

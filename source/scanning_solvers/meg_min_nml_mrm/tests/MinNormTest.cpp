@@ -226,7 +226,8 @@ TEST(MinNorm, LambdaFromTheSignalToNoiseRatio) {
     double snr;
     int result;
     double lambda;
-  } cases[] = {{3.0, 1, 1.0 / 9.0}, {5.0, 1, 1.0 / 25.0}, {0.0, 0, 0.5}, {-2.0, 0, 0.5}, {NAN, 0, 0.5}};
+  // A ratio of exactly 0 sets lambda to 9; a negative one is squared like any other.
+  } cases[] = {{3.0, 1, 1.0 / 9.0}, {5.0, 1, 1.0 / 25.0}, {0.0, 0, 9.0}, {-2.0, 1, 0.25}, {NAN, 0, 0.5}};
   for (const Case& c : cases) {
     CMEGVolumLocal02MNL mn;
     mn.lambda = 0.5;

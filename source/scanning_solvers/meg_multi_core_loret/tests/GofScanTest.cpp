@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -70,7 +71,8 @@ TEST(GofScan, ActiveMinusTheMeanOfTheControl) {
     const auto before = image(nv, p, c.activeSlices, 10.0);
     ASSERT_EQ(CMEGVolumLocal02GOF::_10ActCtlSub2X(active.get(), control.get(), out), 1);
     EXPECT_EQ(out->getTimeSliceTotal(), c.activeSlices);
-    EXPECT_EQ(out->getSamName().toUtf8(), "Active-Control substract");
+    EXPECT_EQ(out->notes.toUtf8(), "Active-Control substract");
+    EXPECT_EQ(out->getSamName(), before->getSamName()) << "the text is the description, not the name";
     // The control's value i of slice s is -2 + s perSlice + i; its mean over slices is
     // -2 + i + perSlice (slices - 1) / 2.
     for (int64_t s = 0; s < c.activeSlices; ++s)
@@ -128,7 +130,8 @@ TEST(GofScan, PerSampleFitAgreesWithNumPy) {
   std::unique_ptr<CVolumSourcImagqv> im(gof._07cInitStorage4GofMp3(s.pipe.timInvData, 3));
   ASSERT_NE(im, nullptr);
   ASSERT_EQ(gof.gridTGofScanCmpt(s.pipe.mdTrial, 0, im.get()), 1);
-  EXPECT_EQ(im->getSamName().toUtf8(), "3 moments;mag/diff;sqrt(nml)/(diff^2); GOF");
+  EXPECT_EQ(im->notes.toUtf8(), "3 moments;mag/diff;sqrt(nml)/(diff^2); GOF");
+  EXPECT_NE(im->getSamName().toUtf8(), "3 moments;mag/diff;sqrt(nml)/(diff^2); GOF");
   const int64_t P = 6, perSlice = s.nVox * P;
   const double* gofRef = s.eeg.values("gof_noisy");
   for (int64_t v = 0; v < s.nVox; ++v) {
@@ -191,6 +194,14 @@ TEST(GofScan, TheDriverSumsTheTrialsIntoTheWorkTrial) {
   EXPECT_EQ(gof.gridSrcScanPrepared(), 0);
   EXPECT_EQ(dialog.texts.back(), "Error in GOF source estimation");
   EXPECT_EQ(s.data.getTrialqv(last)->getVolumeSrcFaceqv(false)->getTotalSamFiles(), 1);
+  // A stopped run files no partial sum and says it stopped.
+  std::atomic<int32_t> stop{1};
+  s.pipe.stopFlag = &stop;
+  s.pipe.trialSelectMode = 1;
+  EXPECT_EQ(gof.gridSrcScanPrepared(), 0);
+  EXPECT_EQ(dialog.texts.back(), "GOF source estimation stopped: nothing was filed.");
+  EXPECT_EQ(s.data.getTrialqv(last)->getVolumeSrcFaceqv(false)->getTotalSamFiles(), 1);
+  s.pipe.stopFlag = nullptr;
   s.pipe.infDialog = nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -219,5 +220,13 @@ TEST(SLoretaCube, TheDriverSumsTheTrialsIntoTheWorkTrial) {
   EXPECT_EQ(s.cube.gridSrcScan02Prepared(), 0);
   EXPECT_EQ(dialog.texts.back(), "sLORETA source scan met error!");
   EXPECT_EQ(s.data.getTrialqv(last)->getVolumeSrcFaceqv(false)->getTotalSamFiles(), 1);
+  // Stopped: no partial sum filed.
+  std::atomic<int32_t> stop{1};
+  s.pipe.stopFlag = &stop;
+  s.pipe.trialSelectMode = 1;
+  EXPECT_EQ(s.cube.gridSrcScan02Prepared(), 0);
+  EXPECT_EQ(dialog.texts.back(), "sLORETA source scan stopped: nothing was filed.");
+  EXPECT_EQ(s.data.getTrialqv(last)->getVolumeSrcFaceqv(false)->getTotalSamFiles(), 1);
+  s.pipe.stopFlag = nullptr;
   s.pipe.infDialog = nullptr;
 }
