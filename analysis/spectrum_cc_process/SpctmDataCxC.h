@@ -304,4 +304,6 @@ void message(const CString& text);
 // Threads the phase measures use (at least 1; the default is the machine's).
 void setComputeThreads(int threads);
 int computeThreads();
+// Operators whose slices are windows of cxcWindow time points while the record keeps time.
+inline bool windowedIndex(int index) { return index == 8 || index == 9 || (index >= 11 && index <= 16); }
 }  // namespace spctmcxc

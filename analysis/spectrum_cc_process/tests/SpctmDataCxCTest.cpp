@@ -81,6 +81,27 @@ TEST(SpctmDataCxC, LayersNameTheOperationAndCopyMemberWise) {
   EXPECT_EQ(p.stopFlag.load(), 1);
 }
 
+// The record takes the trial's computation type (0 wavelet, 1 Gabor, as the manager shows it),
+// its class as the selection and its accumulation mode, each by its meaning.
+TEST(SpctmDataCxC, TheRecordTakesTheTrialsComputationTypeClassAndMode) {
+  struct Case {
+    int cmptType, spctmClass, cmptMode;
+  };
+  for (const Case& c : {Case{0, 2, 1}, Case{1, 0, 0}, Case{1, 1, 1}}) {
+    CSpctmTrialqv s;
+    s.m_cmptType = c.cmptType;
+    s.m_spctmClass = c.spctmClass;
+    s.m_cmptMode = c.cmptMode;
+    CSpctmTrlCCDataqv r;
+    CSpctmDataCxCqv p;
+    ASSERT_EQ(p.setSpctmTrl2CCSpctmTrl(&s, &r), 1);
+    EXPECT_EQ(r.spctmCmptType, c.cmptType);
+    EXPECT_EQ(r.getSpctmCmptType(), c.cmptType);
+    EXPECT_EQ(r.srcSpctmSelect, c.spctmClass);
+    EXPECT_EQ(r.accumSpctm, c.cmptMode);
+  }
+}
+
 TEST(SpctmDataCxC, RecordSizesFollowOperatorWindowDelayAndMode) {
   struct Case {
     int code, zip;
