@@ -144,6 +144,10 @@ struct SpctmCxcCells {
 // to rows x columns when asked (> 0), else one.
 SpctmCxcCells namePairCells(CSpctmChnChnDataqv& pair, const SpctmCxcChannel& first, const SpctmCxcChannel& second,
                             INT64 rows, INT64 columns);
+// The row of pair records that each of `channels` channels of the pair loop fills, in order
+// (-1: none). A channel whose row is missing is skipped without taking the row's number, so
+// every later channel meets the same missing row: the rows from there on stay unfilled.
+std::vector<INT64> pairRows(INT64 channels, const CSpctmTrlCCDataqv* record);
 
 class CSpctmDataCxC02Prcs : public CSpctmDataCCBasic {
  public:
