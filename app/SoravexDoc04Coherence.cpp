@@ -195,7 +195,7 @@ void CSoravexDoc04Coherence::onUpdateWaveCxcManager(CCmdUI* ui) {
 void CSoravexDoc04Coherence::onSpectralCxcManager() {
   CMEGDataqv* data = idleCurrentData();
   CMEGSpctmCCDataFaceqv* face = spectralCxcFace(data);
-  if (!face || !face->showDlgSpctmCohManager(nullptr) || !face->managerDlg) return;
+  if (!face || !face->showDlgSpctmCohManager(AfxGetMainWnd()) || !face->managerDlg) return;
   face->managerDlg->isBusy = [data] { return data->getProcessing() != 0; };
 }
 

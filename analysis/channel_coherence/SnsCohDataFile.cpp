@@ -81,7 +81,8 @@ int CSnsCohData09File::serialize20080720(CArchive& ar) {
   exchange(ar, listRow);
   exchange(ar, shown);
   exchange(ar, name);
-  // The layout holds no cells: a row total read from it describes none.
+  // A row total without cells would still drive the viewers' walks: 2^63 - 1 read here makes the
+  // 3D link view visit that many rows (a hang). The layout holds no cells, so the total is 0.
   if (ar.IsLoading()) rowTotal = 0;
   return 1;
 }
@@ -112,8 +113,8 @@ int CSnsCohData09File::readCells(CArchive& ar) {
   int present = 0;
   ar >> present;
   if (!present) {
-    // Totals without cells describe nothing the file holds; kept, every walk over the cells
-    // would run through them.
+    // Totals without cells would size the viewers' walks: totals of 2^63 - 1 with the flag 0
+    // make the 3D network view allocate that many nodes and the seed list add that many rows.
     rowTotal = columnTotal = timeTotal = 0;
     return 1;
   }

@@ -56,9 +56,11 @@ CMEGDataqv* CDlgAverager::buildNewData(Store store, CDocument* document) {
   const CString prefix = made->getDatasetFiles().datasetFilePath;
   CMarkerManagerqv* manager = storeOf(store);
   const int code = selection[store];
-  const INT64 pre = prePoints[store], post = postPoints[store];
+  // Every store's windowed average takes the trigger group's pre and post points.
+  const INT64 pre = prePoints[storeTriggers], post = postPoints[storeTriggers];
   int trials = 0;
-  // One averaged trial of the class (or of every trial for no class) appended to the new dataset.
+  // One averaged trial of the class (or of every trial for no class) appended to the new dataset:
+  // false only when the trial cannot be made; an average that fails leaves the class out.
   auto addAverage = [&](CMarkerDataqv* cls, const CString& title) {
     CMDTrialqv* current = dataset->getTrialqv(currentIndex);
     CMDTrialqv* trial = current ? made->makeInitTrial(current, -1, 2, prefix, title) : nullptr;
@@ -72,7 +74,7 @@ CMEGDataqv* CDlgAverager::buildNewData(Store store, CDocument* document) {
       filled = avrgMarkClass2Trial(cls, trial);
     if (!filled) {
       delete trial;
-      return false;
+      return true;
     }
     trial->setTrialName(cls ? cls->getName() : CString("All Trigger"));
     if (!made->addTrialSave(trial, trial->getTrialPath(), 1)) {

@@ -211,15 +211,16 @@ int CDlgMultiFreqBandSettings::refillBankList() {
       if (!f) continue;
       CString name;
       name.Format("%s:%d", f->getCurrentFilterName(), static_cast<int>(i));
+      // A failed insertion or sub-item update ends this filter's row; the later filters get theirs.
       const int row = bankList.InsertItem(static_cast<int>(i), name, 0);
-      if (row < 0) break;
+      if (row < 0) continue;
       f->listRow = row;
       CString hp, lp;
       hp.Format("%0.6f", f->settings.highPassHz);
       lp.Format("%0.6f", f->settings.lowPassHz);
       if (!bankList.SetItemText(row, 1, f->settings.highPassOn ? "Yes" : "No") || !bankList.SetItemText(row, 2, hp) ||
           !bankList.SetItemText(row, 3, f->settings.lowPassOn ? "Yes" : "No") || !bankList.SetItemText(row, 4, lp))
-        break;
+        continue;
     }
   }
   bankList.SetExtendedStyle(bankList.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_TWOCLICKACTIVATE |

@@ -379,11 +379,17 @@ void CDlgSpctmCCDataManager::OnClassItemchanged(NMHDR* header, LRESULT* result) 
 
 void CDlgSpctmCCDataManager::OnRecordItemchanged(NMHDR* header, LRESULT* result) {
   *result = 0;
-  if (refusedWhileBusy()) return;
+  const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
+  // While a worker fills the datasets no change goes through; a click says so once, for the row
+  // that gains the selection.
+  if (isBusy && isBusy()) {
+    if ((change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED)) refusedWhileBusy();
+    return;
+  }
   UpdateData(TRUE);
   CSpctmTrlCCDataqv* d = recordList.shown();
   if (!d || d->cxcSnsCount < 1) return;
-  d->cxcSns = std::clamp<INT64>(reinterpret_cast<const NMLISTVIEW*>(header)->iItem, 0, d->cxcSnsCount - 1);
+  d->cxcSns = std::clamp<INT64>(change->iItem, 0, d->cxcSnsCount - 1);
 }
 
 void CDlgSpctmCCDataManager::OnRowChange() {

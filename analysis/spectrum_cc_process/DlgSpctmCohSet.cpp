@@ -138,8 +138,6 @@ const char* const kZipModes[4] = {"Original", "Zip Time", "Zip Frequency", "Zip 
 const char* const kClasses[3] = {"Active", "Control", "MixActCtl"};
 const char* const kDataTypes[3] = {"Real Data", "Imag Data", "PowerPhase"};
 
-bool windowedIndex(int index) { return index == 8 || index == 9 || (index >= 11 && index <= 16); }
-
 void postText(void* window, const CString& text) {
   settingsparts::postText(static_cast<HWND>(window), D::WM_CXC_MESSAGE, text);
 }
@@ -395,7 +393,7 @@ void CDlgSpctmCohSet::updateSliceCount() {
   if (code == 8 || code == 9) {
     if (m_nWindow > 0 && m_nTimeCount >= m_nWindow && m_nWindow >= m_nStep)
       m_nSlices = CMMathMisc::getSlice4SampleStepScale(m_nTimeCount, m_nStep, m_nWindow);
-  } else if (windowedIndex(code)) {
+  } else if (spctmcxc::windowedIndex(code)) {
     m_nSlices = m_nTimeCount - m_nWindow + 1;
   } else {
     m_nWindow = 1;
@@ -431,7 +429,7 @@ int CDlgSpctmCohSet::checkRunSettings() {
     } else {
       m_nSlices = CMMathMisc::getSlice4SampleStepScale(m_nTimeCount, m_nStep, m_nWindow);
     }
-  } else if (!windowedIndex(m_nOperator) && m_nWindow != 1) {
+  } else if (!spctmcxc::windowedIndex(m_nOperator) && m_nWindow != 1) {
     m_nWindow = 1;
     m_pProcessor->cxcWindow = 1;
     AfxMessageBox("The window size is always 1 except Covariance/correlation operation !?\n");
@@ -579,7 +577,7 @@ void CDlgSpctmCohSet::OnChangeFreq() {
 void CDlgSpctmCohSet::OnChangeWindow() {
   if (!m_bInitialised || m_bExchanging) return;
   exchange(TRUE);
-  if (!windowedIndex(m_pProcessor ? m_pProcessor->cxcType : m_nOperator)) m_nWindow = 1;
+  if (!spctmcxc::windowedIndex(m_pProcessor ? m_pProcessor->cxcType : m_nOperator)) m_nWindow = 1;
   if (m_dSampleRate > 0) m_dWindowMs = static_cast<double>(m_nWindow) / m_dSampleRate * 1000.0;
   exchange(FALSE);
   updateSliceCount();

@@ -144,6 +144,10 @@ struct SpctmCxcCells {
 // to rows x columns when asked (> 0), else one.
 SpctmCxcCells namePairCells(CSpctmChnChnDataqv& pair, const SpctmCxcChannel& first, const SpctmCxcChannel& second,
                             INT64 rows, INT64 columns);
+// The row of pair records that each of `channels` channels of the pair loop fills, in order
+// (-1: none). A channel whose row is missing is skipped without taking the row's number, so
+// every later channel meets the same missing row: the rows from there on stay unfilled.
+std::vector<INT64> pairRows(INT64 channels, const CSpctmTrlCCDataqv* record);
 
 class CSpctmDataCxC02Prcs : public CSpctmDataCCBasic {
  public:
@@ -304,4 +308,6 @@ void message(const CString& text);
 // Threads the phase measures use (at least 1; the default is the machine's).
 void setComputeThreads(int threads);
 int computeThreads();
+// Operators whose slices are windows of cxcWindow time points while the record keeps time.
+inline bool windowedIndex(int index) { return index == 8 || index == 9 || (index >= 11 && index <= 16); }
 }  // namespace spctmcxc

@@ -122,8 +122,9 @@ int CSpctmDataCCBasic::setSpctmTrl2CCSpctmTrl(const CSpctmTrialqv* s, CSpctmTrlC
   r->cxcOperatorType = cxcType;
   r->trialSpctmTimePt = cxcTimeCount;
   r->trialSpctmFreqPt = cxcFreqCount;
-  r->srcSpctmSelect = s->m_cmptType;
-  r->spctmCmptType = s->m_spctmClass;
+  // The three leading words by name, not by place: the trial's first word is its computation type.
+  r->srcSpctmSelect = s->m_spctmClass;
+  r->spctmCmptType = s->m_cmptType;
   r->accumSpctm = s->m_cmptMode;
   r->timeDataLength = s->m_winLength;
   r->timeDataBegin = s->m_winBegin;

@@ -28,6 +28,16 @@ std::vector<SpctmCxcChannel> CSpctmDataCxC02Prcs::spectralChannels(INT64 channel
   return list;
 }
 
+std::vector<INT64> pairRows(INT64 channels, const CSpctmTrlCCDataqv* record) {
+  std::vector<INT64> rows(static_cast<size_t>(std::max<INT64>(channels, 0)), -1);
+  INT64 next = 0;
+  for (INT64& row : rows) {
+    if (!record || !record->spctmCC || next >= record->actSnsCount || !record->spctmCC[next]) break;
+    row = next++;
+  }
+  return rows;
+}
+
 namespace {
 
 // Population covariance and Pearson correlation of two windows; the correlation of a constant
@@ -124,15 +134,17 @@ int CSpctmDataCxC02Prcs::runOperator(int code, INT64 F, INT64 T, int N, CMDChann
   };
   // The rows of pairs are shared out over the threads; each has its own sums and work vectors,
   // and only the first posts progress.
+  const std::vector<INT64> rowOf = pairRows(n, record);
   auto rowsOf = [&](int part) {
     std::vector<double> sum, x(windowed ? static_cast<size_t>(S) : 0), y(windowed ? static_cast<size_t>(S) : 0);
     std::vector<INT64> count;
     INT64 countedR = -1, countedC = -1;
     for (INT64 i = part; i < n; i += threads) {
       if (part == 0) updateProgress(N, static_cast<int>(list[i].position));
-      if (i >= record->actSnsCount || !record->spctmCC || !record->spctmCC[i]) continue;
+      const INT64 row = rowOf[static_cast<size_t>(i)];
+      if (row < 0) continue;
       for (INT64 j = 0; j < n && j < record->cxcSnsCount; ++j) {
-        CSpctmChnChnDataqv& pair = record->spctmCC[i][j];
+        CSpctmChnChnDataqv& pair = record->spctmCC[row][j];
         const auto [R, C] = namePairCells(pair, list[i], list[j], rows, columns);
         if (R <= 0 || C <= 0) {
           if (stopped()) return;
@@ -151,7 +163,7 @@ int CSpctmDataCxC02Prcs::runOperator(int code, INT64 F, INT64 T, int N, CMDChann
           double** out = pair.buffer(kind);
           if (!a || !b || !out) continue;
           sum.assign(static_cast<size_t>(R * C), 0.0);
-          if (!windowed) foldElements(elementOperation(code, i, j), a, b, F, S, D, R, C, sum.data());
+          if (!windowed) foldElements(elementOperation(code, row, j), a, b, F, S, D, R, C, sum.data());
           for (INT64 f = 0; windowed && f < F; ++f) {
             const INT64 column = f % C;
             for (INT64 t = 0; t < S; ++t) {
@@ -187,11 +199,13 @@ int CSpctmDataCxC02Prcs::pairAssign(int code, INT64 N, INT64 F, INT64 T, CMDChan
   if (N <= 0 || F <= 0 || T <= 0 || !channels || !record) return 0;
   const std::vector<SpctmCxcChannel> list = spectralChannels(N, channels, T, F);
   const INT64 n = static_cast<INT64>(list.size());
+  const std::vector<INT64> rowOf = pairRows(n, record);
   for (INT64 i = 0; i < n; ++i) {
     if (progress) updateProgress(static_cast<int>(N), static_cast<int>(list[i].position));
-    if (i >= record->actSnsCount || !record->spctmCC || !record->spctmCC[i]) continue;
+    const INT64 row = rowOf[static_cast<size_t>(i)];
+    if (row < 0) continue;
     for (INT64 j = 0; j < n && j < record->cxcSnsCount; ++j) {
-      CSpctmChnChnDataqv& pair = record->spctmCC[i][j];
+      CSpctmChnChnDataqv& pair = record->spctmCC[row][j];
       pair.firstChannel = list[i].position;
       pair.secondChannel = list[j].position;
       for (int kind = 0; kind < 3; ++kind) {

@@ -66,9 +66,6 @@ const OperatorRow kOperators[17] = {
      "Two sensor Rho index", "Rho index", "Two sensor Rho Index"},
 };
 
-// Operators whose slices are windows of cxcWindow time points while the record keeps time.
-bool windowedIndex(int index) { return index == 8 || index == 9 || (index >= 11 && index <= 16); }
-
 // Runs the present operator into the record, as it keeps or zips the points; a record whose
 // operator failed or is unknown is marked as holding none. 0 then.
 int applyOperator(S& p, bool zipped, CMDChannelqv** channels, CSpctmTrlCCDataqv* record, INT64 channelCount,
@@ -104,7 +101,7 @@ INT64 CSpctmDataCxC06Select::recordTimeSlices(INT64 T) const {
   if (causalOn && causalDelay > 0) slices -= causalDelay;
   const bool keepsTime = zipMode == 0 || zipMode == 2;
   if (cxcType == 8 || cxcType == 9) return steppedWindows(slices, cxcWindow);
-  if (windowedIndex(cxcType) && keepsTime) {
+  if (spctmcxc::windowedIndex(cxcType) && keepsTime) {
     const INT64 W = phaseWindow();
     slices = slices - W + 1;
   }
@@ -136,7 +133,7 @@ int CSpctmDataCxC06Select::cmpSpctmCxcSelectZip(CMDChannelqv** channels, CSpctmT
   const INT64 D = causalOn ? causalDelay : 0;
   INT64 steps = T - D;
   if (cxcType == 8 || cxcType == 9) steps = steppedWindows(steps, cxcWindow);
-  else if (windowedIndex(cxcType) && zipMode == 2) steps -= phaseWindow() - 1;
+  else if (spctmcxc::windowedIndex(cxcType) && zipMode == 2) steps -= phaseWindow() - 1;
   const double timeRatio = steps > 0 ? static_cast<double>(cxcTimeCount) / static_cast<double>(steps) : 0.0;
   const double freqRatio = F > 0 ? static_cast<double>(cxcFreqCount) / static_cast<double>(F) : 0.0;
   record->measureText = kOperators[cxcType].zipped;

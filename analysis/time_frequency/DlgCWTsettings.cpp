@@ -299,8 +299,6 @@ int CDlgCWTsettings::initFromSelection() {
   }
   acumCount = 4;
   acumBins = std::min(n / 4, kMaxBins);
-  w->m_sigma = sigma1;
-  w->m_sigmaX = sigma2;
   defaultFrequencies(w, n, sampleRate, n);
   checkKernelParam(w, sampleRate, false);
   // The kernel has not been given the counts chosen here: reading it back keeps them.

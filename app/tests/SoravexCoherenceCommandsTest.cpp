@@ -372,6 +372,8 @@ TEST_F(CoherenceCommandTest, SpectralCxcManagerOpensOnTheTrialsFacade) {
   CDlgSpctmCCDataManager* dlg = face->managerDlg;
   ASSERT_TRUE(dlg);
   EXPECT_TRUE(dlg->IsWindowVisible());
+  ASSERT_NE(AfxGetMainWnd(), nullptr);
+  EXPECT_EQ(dlg->GetParent(), AfxGetMainWnd());  // the main window is its parent
   EXPECT_EQ(testsupport::rowsOf(*dlg, CDlgSpctmCCDataManager::IDC_CLASSES), 1);
   EXPECT_EQ(testsupport::rowsOf(*dlg, CDlgSpctmCCDataManager::IDC_RECORDS), 3);
   dlg->ShowWindow(SW_HIDE);

@@ -148,6 +148,8 @@ class SoravexScanAgreementTest : public programtest::ProgramFixture {
     CDlgCWTsettings* cwt = doc->getTimeFreqFace()->dlgCwt;
     ASSERT_NE(cwt, nullptr);
     testsupport::setChecked(*cwt, CDlgCWTsettings::IDC_DC_OFFSET, BST_CHECKED);
+    // MNE's coefficients are of 4 cycles; the first opening shows the kernel's own sigma of 6.
+    testsupport::typeInto(*cwt, CDlgCWTsettings::IDC_SIGMA1, "4");
     testsupport::clickButton(*cwt, CDlgCWTsettings::IDC_START);
     ASSERT_TRUE(testsupport::pumpUntil([&] { return !cwt->isRunning(); }, 300000));
   }

@@ -56,9 +56,10 @@ int CFaceMultiFreqDataShowqv::showFreqData(CDlgWaveFreqDataViewer*& slot, int ki
   v->datasets = list;
   v->ShowWindow(SW_SHOWNORMAL);
   v->display.checkCurrentTrial();
-  // Data shown for the first time (or of another size) are fitted into the window: every
-  // frequency point across, each channel in its own row.
-  // (The rows bar first: the fit spans the display beside it.)
+  // Kept from an earlier report: with the drawer's default scales a trial's spectra run past the
+  // window and their rows overlap, so none can be read. Data shown for the first time (or of
+  // another size) are fitted: every frequency point across, each channel in its own row (the
+  // rows bar first, since the fit spans the display beside it).
   v->updateRowsBar();
   v->fitToTrial();
   v->updateRowsBar();

@@ -64,13 +64,16 @@ void CDlgSvdSettings::storeInOwner() {
   m_pOwner->m_truncation = m_truncation;
 }
 
+// A text that is not a number gets the framework's prompt; the values read before it, and the
+// last valid threshold, are stored all the same.
 void CDlgSvdSettings::OnBnClickedApply() {
-  if (!UpdateData(TRUE)) return;
+  UpdateData(TRUE);
   storeInOwner();
 }
 
+// The owner's values replace whatever the controls hold, text that is not a number included.
 void CDlgSvdSettings::OnBnClickedUpdate() {
-  if (!UpdateData(TRUE)) return;
+  UpdateData(TRUE);
   loadFromOwner();
   UpdateData(FALSE);
 }

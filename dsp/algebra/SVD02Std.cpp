@@ -285,7 +285,7 @@ double CSVD02Std::pythag(double a, double b) { return ::pythag(a, b); }
 double CSVD02Std::sign(const double& a, const double& b) { return signOf(a, b); }
 
 int CSVD02Std::svdUSV(double** A, double* w, double** V, int64_t m, int64_t n) {
-  if (A == nullptr || w == nullptr || V == nullptr || m < 1 || n < 1 || m < n) return 0;
+  if (A == nullptr || w == nullptr || V == nullptr || m < 1 || n < 1) return 0;
   if (!svdchecks::allFinite(A, m, n)) return 0;
   if (m_rv1.checkInitData(n, true) == nullptr) return 0;
   const Variant variant{.nanDiagonalToZero = true, .guardShiftQuotient = true, .guardFirstRotation = true};

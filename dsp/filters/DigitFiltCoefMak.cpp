@@ -135,20 +135,22 @@ int CDigitFiltBscqv::BMedian35(double* centre, double* out, int count) {
   constexpr INT64 kStep = 256;
   constexpr INT64 kHalf = 32768;
   if (!centre) return 0;
+  // The first window is the one the first step slides from (centre - 33024 ... centre + 32512):
+  // sorting the window round centre would take a sample out that is not in it and read one step
+  // past the samples the caller supplies. After step i the window is the 257 samples round
+  // centre + 256 * i.
   std::vector<double> w(kSize);
-  for (int i = 0; i < kSize; ++i) w[i] = centre[-kHalf + kStep * i];
+  for (int i = 0; i < kSize; ++i) w[i] = centre[-kHalf - kStep + kStep * i];
   std::make_heap(w.begin(), w.end());
   std::sort_heap(w.begin(), w.end());
-  // Step i drops the window's own oldest sample: the sample 256 before the window, which is
-  // not in it, would take a wrong value out of the sorted window.
-  for (int i = 1; i <= count; ++i) {
-    double leaving = centre[-kHalf + kStep * (i - 1)];
+  for (int i = 0; i < count; ++i) {
+    double leaving = centre[-kHalf - kStep + kStep * i];
     double entering = centre[kHalf + kStep * i];
     auto pos = std::lower_bound(w.begin(), w.end(), leaving);
     if (pos == w.end()) --pos;  // only when the leaving value was changed behind our back
     w.erase(pos);
     w.insert(std::upper_bound(w.begin(), w.end(), entering), entering);
-    if (out) out[i - 1] = w[kSize / 2];
+    if (out) out[i] = w[kSize / 2];
   }
   return 0;
 }

@@ -89,10 +89,10 @@ class CDigitFiltBsc {
 
 class CDigitFiltBscqv : public CDigitFiltBsc {
  public:
-  // Running median over 257 samples spaced 256 apart, centred on `centre` (centre - 32768 ...
-  // centre + 32768). The sorted window then slides `count` steps of 256 samples; after step i
-  // (1-based) it spans centre - 32768 + 256 i ... centre + 32768 + 256 i and its median is
-  // written to out[i - 1] (when out is not null). The caller supplies every sample the window
-  // visits. Always 0.
+  // Running median over 257 samples spaced 256 apart. The sorted window slides `count` steps of
+  // 256 samples: step i (0-based) drops centre - 33024 + 256 i and takes centre + 32768 + 256 i,
+  // so that it then spans centre - 32768 + 256 i ... centre + 32768 + 256 i, and its median is
+  // written to out[i] (when out is not null). The caller supplies the samples centre - 33024 ...
+  // centre + 32768 + 256 (count - 1). Always 0.
   int BMedian35(double* centre, double* out, int count);
 };

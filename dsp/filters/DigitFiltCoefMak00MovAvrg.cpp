@@ -253,7 +253,7 @@ int CDigitFiltCoefMak00MovAvrgX::initFiltRange4DataSizeSampleRate(INT64 N, doubl
   return 1;
 }
 
-int CDigitFiltCoefMak00MovAvrgX::twoPassMean(INT64 n, INT64 L, double* data, double* work) {
+int CDigitFiltCoefMak00MovAvrgX::twoPassMean(INT64 n, INT64 L, double* data, double* work, bool subtract) {
   if (n < 2 || L < 2 || L > n || !data || !work) return 0;
   // Forward: the mean of the L samples up to i; before the start the first sample stands in.
   double S = L * data[0];
@@ -265,7 +265,7 @@ int CDigitFiltCoefMak00MovAvrgX::twoPassMean(INT64 n, INT64 L, double* data, dou
   S = L * work[n - 1];
   for (INT64 i = n - 1; i >= 0; --i) {
     S += work[i] - (i + L < n ? work[i + L] : work[n - 1]);
-    data[i] = S / L;
+    data[i] = subtract ? data[i] - S / L : S / L;
   }
   return 1;
 }
@@ -275,12 +275,8 @@ int CDigitFiltCoefMak00MovAvrgX::_01MAFLowpass(INT64 n, INT64 L, double* data, d
 }
 
 int CDigitFiltCoefMak00MovAvrgX::_02MAFHighpass(INT64 n, INT64 L, double* data, double* work) {
-  if (n < 2 || L < 2 || L > n || !data || !work) return 0;
-  // The two passes need work for themselves, so the smoothed record is made on a copy.
-  std::vector<double> smooth(data, data + n);
-  if (!twoPassMean(n, L, smooth.data(), work)) return 0;
-  for (INT64 i = 0; i < n; ++i) data[i] -= smooth[i];
-  return 1;
+  // The backward pass reads only work, so it subtracts its mean from data in place.
+  return twoPassMean(n, L, data, work, true);
 }
 
 int CDigitFiltCoefMak00MovAvrgX::_03MAFbandpass(INT64 n, INT64 Lhigh, INT64 Llow, double* data, double* work) {

@@ -116,8 +116,9 @@ class CDigitFiltCoefMak00MovAvrgX : public CMovAvrgWindows<CDigitFiltCoefMak00Mo
   static constexpr bool kKeepsDivisor = false;
   static INT64 window(double fs, INT64 N, double f);
   static double powerLineEdge(double, double f) { return f; }
-  // Forward running mean of data into work, then backward over work into data.
-  static int twoPassMean(INT64 n, INT64 L, double* data, double* work);
+  // Forward running mean of data into work, then backward over work into data (or, with
+  // subtract, data minus that mean).
+  static int twoPassMean(INT64 n, INT64 L, double* data, double* work, bool subtract = false);
 };
 
 // Built once, in the library, for the two filters.

@@ -59,6 +59,8 @@ int CDigitFiltCoefMak06Remez07::filtRmzFrwd(double* h, INT64 numTaps, double* in
 }
 
 int CDigitFiltCoefMak06Remez07::filtRmzBkwd(double* h, INT64 numTaps, double* input, double* output, INT64 count) {
+  // Before the block start the record's reflection stands in, as in the forward pass: wrapping
+  // to the block's end would mix its last samples into the first outputs.
   for (INT64 j = 0; j < count; ++j) {
     double s = 0;
     for (INT64 k = 0; k < numTaps; ++k) s += h[k] * fir::extended(input, count, j - numTaps + k);
@@ -90,8 +92,7 @@ double* CDigitFiltCoefMak06Remezqv::filterGain(INT64 n, Filter_Remez* slot) {
       re += slot->coefficients[j] * std::cos(static_cast<double>(j) * w);
       im += slot->coefficients[j] * std::sin(static_cast<double>(j) * w);
     }
-    const double power = re * re + im * im;
-    gain[i] = power > 1e-30 ? 10 * std::log10(power) : -300;
+    gain[i] = 10 * std::log10(re * re + im * im);
   }
   return gain;
 }

@@ -38,7 +38,7 @@ class CDigitFiltCoefMak06Remezqv : public CDigitFiltCoefMak06Remez07 {
  public:
   // 20 log10(value / reference).
   double getGaindBs(double reference, double value);
-  // The slot's power gain in dB at w = pi i / n, i = 0 ... n (-300 where it vanishes); a new
+  // The slot's power gain in dB at w = pi i / n, i = 0 ... n (minus infinity at a null); a new
   // array of n + 1 values for the caller, null for a null or undesigned slot or n < 1.
   double* filterGain(INT64 n, Filter_Remez* slot);
   // A transition width that fits between the edges: lowered in steps of 0.0001 until

@@ -4,16 +4,23 @@
 
 #include "afx/MessageBox.h"
 #include "afx/String.h"
-#include "dsp/filters/FilterDiagnostics.h"
 #include "dsp/math/basic/ArrayCopy.h"
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <new>
 #include <vector>
 
 namespace {
+
+// The design routines report a singular matrix or a stalled eigenvalue search on the standard
+// error stream.
+void toStandardError(const char* text) {
+  std::fputs(text, stderr);
+  std::fflush(stderr);
+}
 
 // An n x m row table with storage of its own.
 class Rows {
@@ -107,7 +114,7 @@ int CMcfButterworth::invert_matrix(double** in, double** out, int n) {
       }
     }
     if (icol < 0 || big == 0 || !std::isfinite(big)) {
-      filterDiagnostic("invert_matrix: Singular Matrix\n");
+      toStandardError("invert_matrix: Singular Matrix\n");
       return -1;
     }
     ++ipiv[icol];
@@ -249,7 +256,7 @@ int CMcfButterworth::hqr(double** m0, int n, LONG_COMPLEX* w) {
           nn -= 2;
         } else {
           if (its == 30) {
-            filterDiagnostic("Too many iterations in hqr\n");
+            toStandardError("Too many iterations in hqr\n");
             return -1;
           }
           if (its == 10 || its == 20) {

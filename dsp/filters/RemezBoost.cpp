@@ -347,26 +347,13 @@ int CRemezBoost06Test::stepSome(int count) {
   if (started == 0) return 0;
   try {
     const double a = rangeA, b = rangeB;
-    const int savedVariant = variant, savedWorking = workingPrecision, savedTarget = targetPrecision;
-    const double savedX = xOffset, savedScale = xScale, savedYScale = yScale;
-    const bool savedAuto = autoOffsetY;
-    double offset = yOffset;
     if (autoOffsetY) {
       auto g = [&](double x) { return funcApprox.approxmt((x + xOffset) * xScale, variant); };
-      offset = -(g(a) + g(b) + g((a + b) / 2)) / 3;
+      yOffset = -(g(a) + g(b) + g((a + b) / 2)) / 3;
     }
-    // The restart clears the test settings; the run keeps the ones it was asked for.
+    // The restart re-initialises the test settings (yOffset back to 0, variant 0, unscaled):
+    // the run approximates the unscaled first test function over the interval it was given.
     if (!reset(orderN, orderD, a, b, pinned, relError, skew, workingPrecision)) return 0;
-    rangeA = a;
-    rangeB = b;
-    variant = savedVariant;
-    workingPrecision = savedWorking;
-    targetPrecision = savedTarget;
-    xOffset = savedX;
-    xScale = savedScale;
-    yScale = savedYScale;
-    autoOffsetY = savedAuto;
-    yOffset = offset;
     started = 1;
     for (int i = 0; i < count; ++i) iterate();
     return 1;

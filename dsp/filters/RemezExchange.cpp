@@ -79,8 +79,8 @@ int adjust(INT64 gridSize, const double* grid, double* D, double* W, INT64 numTa
   if (differentiator) {
     for (INT64 j = 0; j < gridSize; ++j)
       if (grid[j] == 0) return -1;
-    // The response of a differentiator rises with the frequency, desired value the slope;
-    // the error is weighed relative to it.
+    // The desired value is the slope and becomes slope x f: weighting alone would design a flat
+    // band, not a derivative. The error is weighed relative to the rising response.
     for (INT64 j = 0; j < gridSize; ++j) {
       if (D[j] > 0.0001) W[j] /= grid[j];
       D[j] *= grid[j];

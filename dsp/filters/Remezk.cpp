@@ -9,13 +9,21 @@
 #include <functional>
 #include <cmath>
 #include <new>
-#include <vector>
 
 namespace {
 
 constexpr double kPi2 = 2 * M_PI;
 constexpr int kMaxGrid = 32800;
 constexpr int kMaxFunctions = 2048;
+constexpr int kExchangeSize = kMaxFunctions + 4;
+constexpr int kMaxBands = (kMaxGrid - 2) / 2;  // every band lays at least two grid points
+
+// The exchange arrays, shared by every k engine of the process: designs must not run on two
+// threads at once.
+double g_x[kExchangeSize], g_y[kExchangeSize], g_ad[kExchangeSize];
+double g_a[kExchangeSize], g_p[kExchangeSize], g_q[kExchangeSize];
+// The 1-based copies of a design's band edges, desired values and weights.
+double g_edge[2 * kMaxBands + 1], g_fx[kMaxBands + 1], g_wtx[kMaxBands + 1];
 
 }  // namespace
 
@@ -125,10 +133,9 @@ int CRemezk02::impulsRespons(int neg, int nodd, int nfcns, double* alpha, double
 int CRemezk03::remezEx(double* devOut, double* des, double* grid, double* edge, double* wt, int ngrid, int nbands,
                        int* iext, double* alpha, int nfcns) {
   const int itrmax = 25, nz = nfcns + 1, nzz = nfcns + 2;
-  std::vector<double> xv(static_cast<size_t>(nzz + 1)), yv(static_cast<size_t>(nzz + 1)),
-      adv(static_cast<size_t>(nzz + 1)), av(static_cast<size_t>(nzz + 2)), pv(static_cast<size_t>(nzz + 2)),
-      qv(static_cast<size_t>(nzz + 2));
-  double *x = xv.data(), *y = yv.data(), *ad = adv.data(), *a = av.data(), *p = pv.data(), *q = qv.data();
+  // More functions than the exchange arrays hold would write past them.
+  if (nfcns < 1 || nfcns > kMaxFunctions) return 0;
+  double *x = g_x, *y = g_y, *ad = g_ad, *a = g_a, *p = g_p, *q = g_q;
   double devl = -1, dev = 0, comp = 0, y1 = 0, ynz = 0, err = 0;
   int niter = 0, nu = 1, nut = 1, nut1 = 1, j = 1, l = 0, k1 = 0, knz = 0, klow = 0, kup = 0, jchnge = 0, luck = 0;
   bool settled = false;
@@ -426,8 +433,9 @@ int CRemezkqv::remezPM(double* h, int nfilt, int nbands, double* edge0, double* 
   const int neg = jtype != 1 ? 1 : 0, nodd = nfilt % 2;
   const int nfcns = nfilt / 2 + (nodd == 1 && neg == 0 ? 1 : 0);
   if (nfcns > kMaxFunctions) return 0;
-  std::vector<double> edge(static_cast<size_t>(2 * nbands + 1)), fx(static_cast<size_t>(nbands + 1)),
-      wtx(static_cast<size_t>(nbands + 1));
+  // More bands than the grid can lay (two points each) are refused before they are copied.
+  if (nbands > kMaxBands) return 0;
+  double *edge = g_edge, *fx = g_fx, *wtx = g_wtx;
   double span = 0;
   for (int i = 1; i <= 2 * nbands; ++i) {
     edge[i] = edge0[i - 1];
@@ -441,21 +449,20 @@ int CRemezkqv::remezPM(double* h, int nfilt, int nbands, double* edge0, double* 
   }
   const double delf = 0.5 / (static_cast<double>(lgrid) * nfcns);
   if (span / delf + 2.0 * nbands + 2 > kMaxGrid) return 0;
-  const size_t cap = static_cast<size_t>(kMaxGrid + 3);
-  std::vector<double> grid(cap), des(cap), wt(cap), alpha(static_cast<size_t>(nfcns + 3)),
-      half(static_cast<size_t>(nfcns + 2));
-  std::vector<int> iext(static_cast<size_t>(nfcns + 3));
-  const int ngrid = setupGrdWt(lgrid, nfcns, nbands, edge.data(), fx.data(), wtx.data(), grid.data(), des.data(),
-                               wt.data(), neg, nodd, jtype);
+  // The grid, its desired values and weights live on this call's stack: a design allocates
+  // nothing on the heap.
+  double grid[kMaxGrid + 3] = {}, des[kMaxGrid + 3] = {}, wt[kMaxGrid + 3] = {};
+  double alpha[kExchangeSize] = {}, half[kExchangeSize] = {};
+  int iext[kExchangeSize] = {};
+  const int ngrid = setupGrdWt(lgrid, nfcns, nbands, edge, fx, wtx, grid, des, wt, neg, nodd, jtype);
   if (ngrid < nfcns + 1) return 0;
   for (int i = 1; i <= ngrid; ++i)
     if (!(wt[i] > 0) || !std::isfinite(des[i])) return 0;
-  setApprox(neg, nodd, ngrid, grid.data(), des.data(), wt.data());
-  initExt(ngrid, nfcns, iext.data());
+  setApprox(neg, nodd, ngrid, grid, des, wt);
+  initExt(ngrid, nfcns, iext);
   double dev = 0;
-  const int settled = remezEx(&dev, des.data(), grid.data(), edge.data(), wt.data(), ngrid, nbands, iext.data(),
-                              alpha.data(), nfcns);
-  impulsRespons(neg, nodd, nfcns, alpha.data(), half.data());
+  const int settled = remezEx(&dev, des, grid, edge, wt, ngrid, nbands, iext, alpha, nfcns);
+  impulsRespons(neg, nodd, nfcns, alpha, half);
   // Taken as the steps give it, the antisymmetric Hilbert design outputs -H{x}, the negative of
   // the transform its name promises (analytic phases would run backwards): its taps are turned;
   // a differentiator keeps them, since they already carry the derivative's sign.

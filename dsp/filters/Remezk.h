@@ -40,7 +40,8 @@ class CRemezk03 : public CRemezk02 {
   // The exchange on the grid from the start extremals iext[1 ... nfcns + 1] (iext holds
   // nfcns + 3 entries), then the coefficients alpha[1 ... nfcns + 2]; *dev the final
   // deviation. 1 when the extremals settled, 0 when the deviation fell or 25 iterations passed
-  // (alpha is then that of the last extremal set).
+  // (alpha is then that of the last extremal set), or for nfcns outside 1 ... 2048. Works in the
+  // exchange arrays every k engine of the process shares: one design at a time.
   static int remezEx(double* dev, double* des, double* grid, double* edge, double* wt, int ngrid, int nbands,
                      int* iext, double* alpha, int nfcns);
   // In-place radix-2 transform of x[1 ... 2^m], twiddles e^(+i pi k / L), unscaled.

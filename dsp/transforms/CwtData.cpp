@@ -2,6 +2,7 @@
 #include "dsp/transforms/CwtData.h"
 
 #include "afx/MessageBox.h"
+#include "dsp/transforms/SignalProcessBasic.h"
 #include "dsp/transforms/Truncate.h"
 
 #include <bit>
@@ -232,7 +233,7 @@ double CCwtData::getFrqID4FtFreq(double freq, double sampleRate, INT64 fftSize) 
 double CCwtData::getDiluteTime4SampleRate(double sampleRate) { return 1.0 / sampleRate; }
 
 INT64 CCwtData::getBand4Scl(double low, double step, double high) {
-  return transforms::truncToInt64(std::ceil((high - low) / step + 1));
+  return CSignalProcessBasicqv::getBand4FreqStepLinear(low, step, high);
 }
 
 INT64 CCwtData::getRound2up(INT64 n) {

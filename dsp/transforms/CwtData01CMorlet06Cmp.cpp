@@ -301,7 +301,6 @@ int CCwtData01CMorlet06Cmp02Sequence::sequence(double* data, INT64 dataSize, dou
           b[t][f] += sb;
           c[t][f] += sc;
           count[t][f] += 1;
-          merge(*this, runs[f]);
           runs[f].clear();
         }
       }
@@ -309,7 +308,9 @@ int CCwtData01CMorlet06Cmp02Sequence::sequence(double* data, INT64 dataSize, dou
       t = std::min(t + 1, timePts - 1);
     }
   }
-  for (const Moments& mo : runs) merge(*this, mo);
+  // Every row close clears the statistics and every frequency starts from cleared ones: what the
+  // object keeps are the last frequency's values after its last complete row.
+  if (!runs.empty()) merge(*this, runs.back());
   average(Kind, a, b, c, count, timePts, F);
   m_spctmTimePtsMax = positions;
   m_seqRowSize = static_cast<int>(std::min<INT64>(R, INT32_MAX));

@@ -3,7 +3,6 @@
 
 #include "afx/MessageBox.h"
 #include "dsp/transforms/CoefficientValue.h"
-#include "dsp/transforms/CwtCorrelator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,15 +36,6 @@ int CGaborTransform06Cmp00RealTime::gbRealtimeRIP(double* data, INT64 dataSize, 
                                                   double** slotC, INT64 timePts, INT64 freqPts, INT64& rowsDone,
                                                   INT64& colsDone) {
   return (this->*m_fnRealtime)(data, dataSize, slotA, slotB, slotC, timePts, freqPts, rowsDone, colsDone);
-}
-
-CGaborTransform06Cmp00RealTime::CorrelatorSlot::CorrelatorSlot() = default;
-CGaborTransform06Cmp00RealTime::CorrelatorSlot::~CorrelatorSlot() = default;
-CGaborTransform06Cmp00RealTime::CorrelatorSlot::CorrelatorSlot(const CorrelatorSlot&) {}
-
-CCwtCorrelator& CGaborTransform06Cmp00RealTime::correlator() {
-  if (!m_correlator.correlator) m_correlator.correlator = std::make_unique<CCwtCorrelator>();
-  return *m_correlator.correlator;
 }
 
 void CGaborTransform06Cmp00RealTime::coefficient(const double* x, INT64 c, INT64 j, double& re, double& im) const {
@@ -87,28 +77,15 @@ int CGaborTransform06Cmp00RealTime::realtime(double* data, INT64 dataSize, doubl
   const INT64 p = m_tau < 1 ? 0 : (n - 2 * h - 1) / m_tau + 1;
   m_spctmTimePtsMax = p;
   const INT64 stored = std::max<INT64>(0, std::min(p, timePts));
-  // The correlator's coefficient is sum x[c + k] conj(g(k)) with g(k) = R[|k|] + i sgn(k) I[|k|]:
-  // its real part is the cosine correlation and its imaginary part the sine one negated.
-  CCwtCorrelator& cor = correlator();
-  if (stored > 0) {
-    if (!cor.begin(data, n, m_knlReal, m_knlImag, freqPts, h, h, stored, 1)) {
-      AfxMessageBox("Has enough memory?");
-      return 0;
+  // Direct correlation, one position after the other: no work memory, no transform.
+  for (INT64 t = 0; t < stored; ++t)
+    for (INT64 f = 0; f < freqPts; ++f) {
+      double re = 0, im = 0;
+      coefficient(data, h + t, f, re, im);
+      a[t][f] = re;
+      b[t][f] = im;
+      c[t][f] = kindValue(Kind, re, im);
     }
-    INT64 j = 0, m = 0;
-    const double* re = nullptr;
-    const double* im = nullptr;
-    while (cor.next(j, m, re, im))
-      for (INT64 i = 0; i < m; ++i) {
-        const INT64 t = j + i;
-        for (INT64 f = 0; f < freqPts; ++f) {
-          const double x = re[f * m + i], y = -im[f * m + i];
-          a[t][f] = x;
-          b[t][f] = y;
-          c[t][f] = kindValue(Kind, x, y);
-        }
-      }
-  }
   if (p < timePts)
     for (double** m : {a, b, c}) zeroRows(m, p, timePts, freqPts);
   rowsDone = p > 0 ? p : 0;

@@ -5,10 +5,6 @@
 
 #include "dsp/transforms/GaborTransform03Settings.h"
 
-#include <memory>
-
-class CCwtCorrelator;
-
 // Output slots A (real parts), B (imaginary parts) and C (value of the output kind) hold at
 // least timePts rows [time] of freqPts columns [frequency]. Every routine returns 0, writing
 // nothing, when freqPts is not m_freqBands (with a message), when the kernels were not computed
@@ -26,15 +22,6 @@ class CGaborTransform06Cmp00RealTime : public CGaborTransform03Settings {
   Routine m_fnRealtime;
 
  protected:
-  struct CorrelatorSlot {
-    CorrelatorSlot();
-    ~CorrelatorSlot();
-    CorrelatorSlot(const CorrelatorSlot&);
-    CorrelatorSlot& operator=(const CorrelatorSlot&) { return *this; }
-    std::unique_ptr<CCwtCorrelator> correlator;
-  };
-  CorrelatorSlot m_correlator;
-
   int gbRealtimeRIP_power(double*, INT64, double**, double**, double**, INT64, INT64, INT64&, INT64&);
   int gbRealtimeRIP_phase(double*, INT64, double**, double**, double**, INT64, INT64, INT64&, INT64&);
   int gbRealtimeRIP_psPhase(double*, INT64, double**, double**, double**, INT64, INT64, INT64&, INT64&);
@@ -43,9 +30,6 @@ class CGaborTransform06Cmp00RealTime : public CGaborTransform03Settings {
 
   // The kernel correlation at centre c for band j.
   void coefficient(const double* x, INT64 c, INT64 j, double& re, double& im) const;
-  // The correlator of the real-time walk (direct sums or FFT blocks, whichever costs less);
-  // every copy of a transform has its own.
-  CCwtCorrelator& correlator();
   // freqPts matches the bands (else the message) and the kernels fit them.
   bool kernelReady(INT64 freqPts) const;
   static double kindValue(int kind, double re, double im);

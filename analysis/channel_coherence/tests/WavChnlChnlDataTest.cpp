@@ -155,13 +155,37 @@ TEST(WavChnlChnlDataFile, ShortAndWrongRecords) {
   ASSERT_EQ(loadWith(shortBackup.b, [&](CArchive& ar) { return s.serialize(ar); }), 1);
   EXPECT_EQ(s.bkCount, 1);
   EXPECT_EQ(s.bkData[0], 8.0);
-  // Values cut short: refused before they are allocated.
-  const Bytes shortValues = head().i64(0).i64(0).i64(0).u16(1).i64(3).i32(1).f64(3);
+  // Values cut short: refused before they are allocated; the header read before them stays.
+  const Bytes shortValues = head().i64(2).i64(7).i64(9).u16(4).i64(3).i32(1).f64(3);
   EXPECT_EQ(loadWith(shortValues.b, [&](CArchive& ar) { return s.serialize(ar); }), 0);
   EXPECT_EQ(boxes.last(), CString("Read Cxc data error!?"));
   EXPECT_EQ(s.getData(), nullptr);
-  EXPECT_EQ(loadWith(Bytes().str("MMATRIX1DX").i32(20120228).b, [&](CArchive& ar) { return s.serialize(ar); }), 0);
-  EXPECT_EQ(boxes.last(), CString("MMatrix1D format error!"));
-  EXPECT_EQ(loadWith(Bytes().str("MMATRIX2DX").i32(20120222).b, [&](CArchive& ar) { return s.serialize(ar); }), 0);
+  EXPECT_EQ(s.getSize(), 0);
+  EXPECT_EQ(s.bkData, nullptr);  // released with the values
+  EXPECT_EQ(s.rowChannel, 7);
+  EXPECT_EQ(s.colChannel, 9);
+  EXPECT_EQ(s.combineCode, 4);
+  EXPECT_EQ(s.current, 2);
+  // A wrong version or tag changes nothing: the values and the backup stay.
+  CWavChnlChnlDataqv kept;
+  setValues(kept, {1.0, 2.0});
+  ASSERT_EQ(kept.bkDataIn(), 1);
+  kept.rowChannel = 5;
+  for (const Bytes& wrong : {Bytes().str("MMATRIX1DX").i32(20120228), Bytes().str("MMATRIX2DX").i32(20120222)}) {
+    EXPECT_EQ(loadWith(wrong.b, [&](CArchive& ar) { return kept.serialize(ar); }), 0);
+    ASSERT_EQ(kept.getSize(), 2);
+    ASSERT_NE(kept.getData(), nullptr);
+    EXPECT_EQ(kept.getData()[1], 2.0);
+    EXPECT_EQ(kept.bkCount, 2);
+    EXPECT_EQ(kept.rowChannel, 5);
+  }
+  EXPECT_EQ(boxes.texts().at(boxes.count() - 2), CString("MMatrix1D format error!"));
   EXPECT_EQ(boxes.last(), CString("Unknown MMatrix1D file!"));
+  // A backup that is present but empty fails after the values, which stay.
+  const Bytes noBackup = head().i64(0).i64(0).i64(0).u16(1).i64(1).i32(1).f64(6).i64(2).i32(1);
+  EXPECT_EQ(loadWith(noBackup.b, [&](CArchive& ar) { return s.serialize(ar); }), 0);
+  EXPECT_EQ(boxes.last(), CString("Read back up data error!?"));
+  ASSERT_EQ(s.getSize(), 1);
+  EXPECT_EQ(s.getData()[0], 6.0);
+  EXPECT_EQ(s.bkData, nullptr);
 }

@@ -357,9 +357,8 @@ TEST_F(AveragerDrivers, EveryClassOrOneClassIntoANewDataset) {
   EXPECT_EQ(dlg.avrgTriggers2NewData(), 0) << "a class that does not exist gives no dataset";
 }
 
-// Class by class, the first class that cannot be averaged ends the loop; the trials made before
-// it make the dataset.
-TEST_F(AveragerDrivers, EveryClassStopsAtTheFirstThatCannotBeAveraged) {
+// Class by class, a class that cannot be averaged is left out and the next one is tried.
+TEST_F(AveragerDrivers, EveryClassGoesOnPastOneThatCannotBeAveraged) {
   MessageBoxRecorder boxes;
   addClass(*source, "a", {{0, 10}});
   addClass(*source, "none", {});
@@ -369,11 +368,44 @@ TEST_F(AveragerDrivers, EveryClassStopsAtTheFirstThatCannotBeAveraged) {
   ASSERT_EQ(dlg.avrgTriggers2NewData(), 1);
   ASSERT_EQ(Documents::received.size(), 1u);
   CMEGDataqv& made = *Documents::received[0];
-  EXPECT_EQ(made.getMEGRecordInfoqv()->trials, 1);
-  ASSERT_EQ(made.getTotalTrial(), 1);
+  EXPECT_EQ(made.getMEGRecordInfoqv()->trials, 2);
+  ASSERT_EQ(made.getTotalTrial(), 2);
   EXPECT_EQ(u8(made.getTrialqv(0)->getTrialName()), "a");
+  EXPECT_EQ(u8(made.getTrialqv(1)->getTrialName()), "c");
   EXPECT_EQ(u8(made.getSessionName()), "resAll Triggers");
   EXPECT_EQ(source->getProcessing(), 0);
+}
+
+// Into a new dataset, the classes and the markers are cut with the trigger group's pre and post
+// points, which the new dataset's record then holds; their own groups' windows are not used.
+TEST_F(AveragerDrivers, NewDatasetsTakeTheTriggerGroupsWindow) {
+  struct Case {
+    CDlgAverager::Store store;
+    int (CDlgAverager::*driver)();
+  };
+  for (const Case& c : {Case{CDlgAverager::storeClasses, &CDlgAverager::avrgClasses2NewData},
+                        Case{CDlgAverager::storeMarkers, &CDlgAverager::avrgMarkers2NewData}}) {
+    SCOPED_TRACE(c.store);
+    Documents::received.clear();
+    CMarkerManagerqv* store = c.store == CDlgAverager::storeClasses ? source->getClassManager()
+                                                                    : source->getMarkerManager();
+    addClass(*source, "p", {{0, 10}}, store);
+    addClass(*source, "q", {{2, 10}}, store);
+    dlg.usePrePostSync = 1;
+    dlg.selection[c.store] = 1;
+    dlg.prePoints[CDlgAverager::storeTriggers] = 4;
+    dlg.postPoints[CDlgAverager::storeTriggers] = 6;
+    dlg.prePoints[c.store] = 2;
+    dlg.postPoints[c.store] = 3;
+    ASSERT_EQ((dlg.*c.driver)(), 1);
+    ASSERT_EQ(Documents::received.size(), 1u);
+    CMEGDataqv& made = *Documents::received[0];
+    EXPECT_EQ(made.getMEGRecordInfoqv()->samplesPerTrial, 10);
+    EXPECT_EQ(made.getMEGRecordInfoqv()->preTrigPts, 4);
+    CMDTrialqv* q = made.getTrialqv(1);
+    ASSERT_NE(q, nullptr);
+    EXPECT_DOUBLE_EQ(q->getChannel(0)->getDataWave()[4], 14.0 + 0.5 * 10) << "the mark at index pre";
+  }
 }
 
 TEST_F(AveragerDrivers, VirtualTrialsAreCountedAndTheViewsRefreshed) {

@@ -168,6 +168,14 @@ TEST(DlgMultiFreqBandSettings, StandardBandListsAndTheBankList) {
   EXPECT_EQ(testsupport::rowsOf(dlg, CDlgMultiFreqBandSettings::IDC_BANK_LIST), 13);
   EXPECT_EQ(testsupport::cellOf(dlg, CDlgMultiFreqBandSettings::IDC_BANK_LIST, 0, 0), CString("Butterworth:0"));
   EXPECT_EQ(testsupport::cellOf(dlg, CDlgMultiFreqBandSettings::IDC_BANK_LIST, 4, 2), CString("8.000000"));
+  // A sub-item that cannot be written ends its own row only: with the last column gone every
+  // filter still gets its row.
+  ASSERT_TRUE(dlg.bankList.DeleteColumn(4));
+  ASSERT_EQ(dlg.refillBankList(), 1);
+  EXPECT_EQ(testsupport::rowsOf(dlg, CDlgMultiFreqBandSettings::IDC_BANK_LIST), 13);
+  EXPECT_EQ(testsupport::cellOf(dlg, CDlgMultiFreqBandSettings::IDC_BANK_LIST, 12, 0), CString("Butterworth:12"));
+  EXPECT_EQ(testsupport::cellOf(dlg, CDlgMultiFreqBandSettings::IDC_BANK_LIST, 12, 3), CString("No"));
+  EXPECT_EQ(a.filterAt(12)->listRow, 12);
 
   // "Previous" from no filter takes the first.
   clickButton(dlg, CDlgMultiFreqBandSettings::IDC_PREVIOUS);

@@ -574,9 +574,12 @@ void CDlgOscillationProcessTimFreqSpctm::OnStart() {
     }
     if (!m_progressPending.exchange(true)) ::PostMessage(self, kProgress, 0, 0);
   };
+  // Every message of the pass, one per trial that gives it, in order; they are shown on the
+  // interface thread after the pass, since a box opened from the worker would build its window
+  // off the interface thread.
   m_pRun->m_message = [this](const CString& s) {
     std::lock_guard<std::mutex> hold(m_lock);
-    if (std::find(m_runMessages.begin(), m_runMessages.end(), s) == m_runMessages.end()) m_runMessages.push_back(s);
+    m_runMessages.push_back(s);
   };
   m_savedTrial = m_pMEGData->getCurrentTrialIndx();
   SetWindowText("Preparing for oscillation processing, please wait...");
@@ -639,9 +642,11 @@ LRESULT CDlgOscillationProcessTimFreqSpctm::OnRunDone(WPARAM, LPARAM) {
   }
   m_idle = 1;
   if (GetSafeHwnd() && !m_tearingDown) {
-    refresh();
-    // The outcome stays in the caption: the refresh's caption would hide a failed or stopped run.
     SetWindowText(m_lastResult);
+    // The refresh restores the stored caption after a successful pass; a failed or stopped run
+    // keeps its outcome there, since the refresh would leave it unsaid.
+    refresh();
+    if (stopped || !m_runResult) SetWindowText(m_lastResult);
   }
   return 0;
 }

@@ -181,7 +181,9 @@ int COscillationProcessTimFreqSpctmqv::startOscillationProcess() {
   m_stopped = false;
   if (!updateMEGData()) return 0;
   const int trials = m_pMEGData->getTotalTrial();
-  int selection = trials == 1 ? 0 : m_trialSelection;
+  // In the member: the trial check reads it too (recorded-trials-only never skips the one trial).
+  if (trials == 1) m_trialSelection = 0;
+  const int selection = m_trialSelection;
   if (!m_processingHeld && !m_pMEGData->claimProcessing()) {
     tellUser("MEG data processing in progress...");
     return 0;

@@ -567,9 +567,15 @@ TEST(SpctmCCDataManager, CommandsAreRefusedWhileAWorkerFillsTheDatasets) {
   for (UINT id : {D::IDM_SET_NAME, D::IDM_ZIP_TIME, D::IDM_ZIP_FREQ, D::IDM_ZIP_TIME_FREQ, D::IDM_MAGNITUDE,
                   D::IDM_PHASE, D::IDM_MAGNITUDE_RS, D::IDM_MAGNITUDE_IS, D::IDM_ZERO_DIAGONAL, D::IDM_STATISTIC_T})
     menu(d, id);
+  // A click on a list row says so once, though the row left and the row chosen both change.
   clickListRow(d, D::IDC_CLASSES, 1);
-  chooseItem(d, D::IDC_ROW, 1);
+  EXPECT_EQ(boxes.count(), 17u);
+  clickListRow(d, D::IDC_RECORDS, 1);
   EXPECT_EQ(boxes.count(), 18u);
+  clickListRow(d, D::IDC_RECORDS, 2);
+  EXPECT_EQ(boxes.count(), 19u);
+  chooseItem(d, D::IDC_ROW, 1);
+  EXPECT_EQ(boxes.count(), 20u);
   EXPECT_EQ(boxes.last(), CString("MEG data processing in progress..."));
   EXPECT_EQ(none.runs(), 0);
   EXPECT_EQ(face.currentClass, 0);
@@ -579,6 +585,7 @@ TEST(SpctmCCDataManager, CommandsAreRefusedWhileAWorkerFillsTheDatasets) {
     EXPECT_TRUE(sameDataset(*face.trialData[k], *twin.trialData[k])) << k;
     EXPECT_EQ(face.trialData[k]->selTimeBegin, twin.trialData[k]->selTimeBegin);
     EXPECT_EQ(face.trialData[k]->actSns, 0);
+    EXPECT_EQ(face.trialData[k]->cxcSns, twin.trialData[k]->cxcSns);
   }
   busy = false;
   clickButton(d, D::IDC_DELETE);

@@ -81,6 +81,27 @@ TEST(SpctmDataCxC, LayersNameTheOperationAndCopyMemberWise) {
   EXPECT_EQ(p.stopFlag.load(), 1);
 }
 
+// The record takes the trial's computation type (0 wavelet, 1 Gabor, as the manager shows it),
+// its class as the selection and its accumulation mode, each by its meaning.
+TEST(SpctmDataCxC, TheRecordTakesTheTrialsComputationTypeClassAndMode) {
+  struct Case {
+    int cmptType, spctmClass, cmptMode;
+  };
+  for (const Case& c : {Case{0, 2, 1}, Case{1, 0, 0}, Case{1, 1, 1}}) {
+    CSpctmTrialqv s;
+    s.m_cmptType = c.cmptType;
+    s.m_spctmClass = c.spctmClass;
+    s.m_cmptMode = c.cmptMode;
+    CSpctmTrlCCDataqv r;
+    CSpctmDataCxCqv p;
+    ASSERT_EQ(p.setSpctmTrl2CCSpctmTrl(&s, &r), 1);
+    EXPECT_EQ(r.spctmCmptType, c.cmptType);
+    EXPECT_EQ(r.getSpctmCmptType(), c.cmptType);
+    EXPECT_EQ(r.srcSpctmSelect, c.spctmClass);
+    EXPECT_EQ(r.accumSpctm, c.cmptMode);
+  }
+}
+
 TEST(SpctmDataCxC, RecordSizesFollowOperatorWindowDelayAndMode) {
   struct Case {
     int code, zip;
@@ -202,6 +223,53 @@ TEST(SpctmDataCxC, PairsAreNumberedOverTheChannelsWithSpectraOfTheGrid) {
   const std::complex<double> a = ramp(4, 7, 1), b = ramp(2, 7, 1);
   EXPECT_DOUBLE_EQ(r->spctmCC[2][1].spctmR[7][1], a.real() + b.real());
   EXPECT_DOUBLE_EQ(r->spctmCC[2][1].spctmI[7][1], a.imag() + b.imag());
+}
+
+// Runs the operators and measures straight into a record the test prepares.
+class DirectRun : public CSpctmDataCxCqv {
+ public:
+  using CSpctmDataCxC02Prcs::runOperator;
+  using CSpctmDataCxC04Connectivity::runMeasure;
+};
+
+// A missing row of pair records is skipped without its number: the channel that meets it and
+// every later one fill nothing, and the rows after it stay as they were; the rows before it are
+// filled as in a whole record.
+TEST(SpctmDataCxC, AMissingRowOfPairsLeavesTheLaterRowsUnfilled) {
+  const INT64 T = 12, F = 2, full = INT64(1) << 62;
+  auto trial = rampTrial(3, T, F);
+  CMDChannelqv** channels = trial->getAllChannelPt();
+  struct Case {
+    const char* name;
+    int code;
+    INT64 rows;
+  };
+  for (const Case& c : {Case{"sum", 0, T}, Case{"locking", 12, 1}, Case{"phase lag", 13, 1}, Case{"Rho", 16, 1}}) {
+    SCOPED_TRACE(c.name);
+    auto run = [&](CSpctmTrlCCDataqv& r) {
+      DirectRun p;
+      return c.code < 10 ? p.runOperator(c.code, F, T, 3, channels, &r, full, full)
+                         : p.runMeasure(c.code, F, T, 3, channels, &r, c.rows, full, false, false);
+    };
+    CSpctmTrlCCDataqv whole, gap;
+    ASSERT_EQ(whole.checkInitSpctmCCData(3, 3, c.rows, F, true, 1, 0, nullptr, nullptr), 1);
+    ASSERT_EQ(gap.checkInitSpctmCCData(3, 3, c.rows, F, true, 1, 0, nullptr, nullptr), 1);
+    delete[] gap.spctmCC[1];
+    gap.spctmCC[1] = nullptr;
+    ASSERT_EQ(run(whole), 1);
+    ASSERT_EQ(run(gap), 1);
+    for (INT64 j = 0; j < 3; ++j) {
+      const CSpctmChnChnDataqv& got = gap.spctmCC[0][j];
+      const CSpctmChnChnDataqv& want = whole.spctmCC[0][j];
+      EXPECT_EQ(got.firstChannel, 0) << j;
+      EXPECT_EQ(got.secondChannel, j);
+      for (INT64 t = 0; t < c.rows; ++t)
+        for (INT64 f = 0; f < F; ++f) EXPECT_EQ(got.spctmR[t][f], want.spctmR[t][f]) << j << t << f;
+      EXPECT_EQ(gap.spctmCC[2][j].firstChannel, -1) << j;
+      for (INT64 t = 0; t < c.rows; ++t)
+        for (INT64 f = 0; f < F; ++f) EXPECT_EQ(gap.spctmCC[2][j].spctmR[t][f], 0.0) << j << t << f;
+    }
+  }
 }
 
 TEST(SpctmDataCxC, ElementOperatorsByPlaceAndMeansPerCell) {

@@ -185,9 +185,12 @@ TEST(CwtDialog, MultiTrialResultsGoIntoAVirtualTrialTheDialogMakesAndTells) {
   ASSERT_EQ(d.data()->getTotalTrial(), 3);
   CMDTrialqv* result = d.trial(2);
   ASSERT_TRUE(result->isVirtualTrial());
-  ASSERT_GE(boxes.count(), 1u);
-  EXPECT_EQ(boxes.texts()[0].Left(62), CString("The multi-trial results need a virtual trial: they go into tri"));
-  EXPECT_NE(boxes.texts()[0].Find("trial 2 ("), -1) << boxes.texts()[0].toUtf8();
+  // (The kernel's sigma of 6 first advises a longer window for 25 Hz; the run goes on.)
+  CString told;
+  for (const CString& t : boxes.texts())
+    if (t.Left(62) == CString("The multi-trial results need a virtual trial: they go into tri")) told = t;
+  ASSERT_FALSE(told.IsEmpty());
+  EXPECT_NE(told.Find("trial 2 ("), -1) << told.toUtf8();
   EXPECT_EQ(dlg.resultTrial, 2);
   const CSpctmTrialqv* head = result->getSpctmTrial(false, 0);
   ASSERT_NE(head, nullptr) << boxes.last().toUtf8();
@@ -658,6 +661,32 @@ TEST(CwtDialog, TheFirstOpeningSetsItsCountsAndTheKernelsBand) {
   EXPECT_EQ(cxc.statusText, status);
   EXPECT_EQ(cxc.acumCount, 2);
   EXPECT_EQ(cxc.acumBins, 150);
+}
+
+// The first opening sizes the kernel with its own sigmas and shows them, in both wavelet dialogs.
+TEST(CwtDialog, TheFirstOpeningShowsTheKernelsOwnSigmas) {
+  testsupport::MessageBoxRecorder boxes;
+  TfaDataset d(shape(1, 2, 600));
+  d.data()->setSelect(100, 399);
+  CMEGTimeFreqAnalyzFaceqv face;
+  ASSERT_EQ(face.cwtSettings(d.data(), d.list(), nullptr, nullptr, nullptr), 1);
+  ASSERT_EQ(face.cwtSettings4CCD(d.data(), d.list(), nullptr, nullptr, nullptr), 1);
+  struct Case {
+    const char* name;
+    CDlgCWTsettings* dlg;
+    const CCwtData01CMorletqv* kernel;
+  };
+  for (const Case& c : {Case{"wavelet", face.dlgCwt, face.cwtAnalyz.getUsedCwtData()},
+                        Case{"cross-channel", face.dlgCwtCCD, face.cwtAnalyzCCD.getUsedCwtData()}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.dlg, nullptr);
+    ASSERT_NE(c.kernel, nullptr);
+    EXPECT_EQ(c.kernel->m_sigma, 6.0);
+    EXPECT_EQ(c.kernel->m_sigmaX, 12.0);
+    EXPECT_EQ(c.dlg->sigma1, 6.0);
+    EXPECT_EQ(c.dlg->sigma2, 12.0);
+    EXPECT_EQ(textOf(*c.dlg, CDlgCWTsettings::IDC_SIGMA1), CString("6"));
+  }
 }
 
 // In the cross-channel wavelet dialog a window edit sets the band from the window, a sigma edit

@@ -217,6 +217,8 @@ void CDlgWaveAnalyzResultViewer::OnTrialChange() {
   view.curData->openTrial(index);
   curTrial = view.curData->getTrialqv(-1);
   refreshResultCounts();
+  // Kept from an earlier report: a trial's results under the last trial's zoom and spacing can
+  // lie outside their rows or flat within them; results not yet fitted are fitted once.
   fitNewResults();
   zoomValue = view.curData->getWaveResults()->getZoom(view.drawer ? view.drawer->resultKind : 0);
   scaleValue = view.drawer ? view.drawer->pixelsPerSample : scaleValue;

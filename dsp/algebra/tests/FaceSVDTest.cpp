@@ -152,6 +152,30 @@ TEST(DlgSvdSettings, UpdateReloadsTheOwnersValues) {
   EXPECT_EQ(face.m_truncation, 0.25);
 }
 
+// After the prompt for a text that is not a number, Update still brings the owner's values
+// back, and Apply still stores the choice read before the text, with the last valid threshold.
+TEST(DlgSvdSettings, UpdateAndApplyGoOnAfterTextThatIsNotANumber) {
+  CFaceSVDqv face;
+  face.m_nSvdType = CFaceSVD::kTypeII;
+  face.m_truncation = 0.25;
+  testsupport::MessageBoxRecorder boxes;
+  testsupport::DialogScript script;
+  script.then([](CDialog& d) {
+    testsupport::typeInto(d, 7019, CString("small"));
+    testsupport::clickButton(d, 3002);  // Update
+    EXPECT_EQ(testsupport::textOf(d, 7019), CString("0.25"));
+    testsupport::clickButton(d, 7007);
+    testsupport::typeInto(d, 7019, CString("tiny"));
+    testsupport::clickButton(d, 3001);  // Apply
+    testsupport::clickButton(d, IDCANCEL);
+  });
+  EXPECT_EQ(face.setupSVD(), 0);
+  ASSERT_GE(boxes.count(), 2u);  // the edit's change reads the controls too
+  for (const CString& text : boxes.texts()) EXPECT_EQ(text, CString("Please enter a number."));
+  EXPECT_EQ(face.m_nSvdType, CFaceSVD::kTypeIV);
+  EXPECT_EQ(face.m_truncation, 0.25);
+}
+
 TEST(DlgSvdSettings, TextThatIsNotANumberKeepsTheDialogOpen) {
   CFaceSVDqv face;
   testsupport::MessageBoxRecorder boxes;

@@ -125,8 +125,35 @@ TEST(SvdEngines, RefuseWideAndNonFiniteMatrices) {
   for (const Case& c : cases) {
     for (int e = 0; e < 4; ++e) {
       SCOPED_TRACE(std::string(c.name) + ", " + kEngineNames[e]);
+      if (kEngines[e] == CFaceSVD::kTypeIII && c.a.size() < c.a[0].size()) continue;  // takes any size
       EXPECT_EQ(decompose(kEngines[e], c.a).code, 0);
     }
+  }
+}
+
+// The standard Recipes engine checks no shape: a matrix with fewer rows than columns comes back
+// as U (m x n), n values of which n - m are 0, and an orthogonal V that rebuild it.
+TEST(SvdEngines, TheStandardEngineDecomposesWideMatrices) {
+  struct Case {
+    int m, n;
+  };
+  for (const Case& c : {Case{3, 5}, Case{2, 4}, Case{4, 6}, Case{1, 3}}) {
+    SCOPED_TRACE(testing::Message() << c.m << "x" << c.n);
+    const Matrix a = fixtures::uniform(c.m, c.n, 11 + c.n);
+    const Result r = decompose(CFaceSVD::kTypeIII, a);
+    ASSERT_EQ(r.code, 1);
+    double smax = 0;
+    for (double s : r.S) smax = std::max(smax, s);
+    int zeros = 0;
+    for (double s : r.S) {
+      EXPECT_GE(s, 0.0);
+      zeros += s <= 1e-13 * smax ? 1 : 0;
+    }
+    EXPECT_EQ(zeros, c.n - c.m);
+    auto u = fixtures::rows(const_cast<Matrix&>(r.U));
+    auto v = fixtures::rows(const_cast<Matrix&>(r.V));
+    EXPECT_LE(fixtures::reconstructionError(a, u.data(), r.S.data(), v.data()), 1e-13 * smax);
+    EXPECT_LE(fixtures::orthogonalityError(v.data(), c.n, c.n), 2e-13);
   }
 }
 

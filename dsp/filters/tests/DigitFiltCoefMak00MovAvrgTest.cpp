@@ -1,6 +1,7 @@
 #include "dsp/filters/DigitFiltCoefMak00MovAvrg.h"
 
 #include "dsp/filters/tests/FilterResponse.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -333,6 +334,27 @@ TEST(MovAvrgX, ConstantRecordThroughThePasses) {
   std::vector<double> e(n, 4.0);
   ASSERT_EQ(x._04MAVNotchflt(n, 5, 3, e.data(), w.data(), c.data()), 1);
   for (double v : e) EXPECT_NEAR(v, 2.0, 1e-12);  // (low part + high part) / 2
+}
+
+// The high pass leaves the record minus its two-pass mean in the caller's buffer and takes no
+// memory of its own.
+TEST(MovAvrgX, HighPassIsTheRecordLessItsMeanInTheCallersBuffers) {
+  const int n = 300;
+  std::mt19937 gen(7);
+  std::uniform_real_distribution<double> u(-5, 5);
+  std::vector<double> x(n);
+  for (double& v : x) v = u(gen);
+  CDigitFiltCoefMak00MovAvrgX f;
+  for (INT64 L : {2, 7, 40}) {
+    std::vector<double> low = x, high = x, w(n);
+    ASSERT_EQ(f._01MAFLowpass(n, L, low.data(), w.data()), 1);
+    {
+      testsupport::LargestAllocation largest;
+      ASSERT_EQ(f._02MAFHighpass(n, L, high.data(), w.data()), 1);
+      EXPECT_EQ(largest.bytes(), 0u) << L;
+    }
+    for (int i = 0; i < n; ++i) EXPECT_NEAR(high[i], x[i] - low[i], 1e-12) << L << " " << i;
+  }
 }
 
 // The two-pass variant's setters share the checks of the centred filter but keep their own

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,29 @@ TEST(RemezMaker, EvenRequestsGetOneTapMore) {
   EXPECT_NEAR(g[100], 0.0, 0.1);  // dB at half the rate
   EXPECT_LT(g[0], -20);
   delete[] g;
+}
+
+TEST(RemezMaker, GainIsThePowerOfTheResponseInDecibels) {
+  Maker m;
+  Filter_Remez s;
+  double h[2] = {1, 1};
+  s.coefficients = h;
+  s.numTaps = 2;
+  const INT64 n = 4;
+  std::unique_ptr<double[]> g(m.filterGain(n, &s));
+  ASSERT_NE(g, nullptr);
+  EXPECT_NEAR(g[0], 10 * std::log10(4.0), 1e-12);
+  EXPECT_NEAR(g[2], 10 * std::log10(2.0), 1e-12);  // |1 + e^(i pi/2)|^2 = 2
+  // At half the rate only the rounding of sin(pi) is left: far below -300 dB, and no floor.
+  const double tiny = std::sin(M_PI);
+  EXPECT_NEAR(g[4], 10 * std::log10(tiny * tiny), 1e-9);
+  EXPECT_LT(g[4], -310);
+  // An exact null is minus infinity.
+  h[1] = -1;
+  g.reset(m.filterGain(n, &s));
+  EXPECT_TRUE(std::isinf(g[0]) && g[0] < 0);
+  s.coefficients = nullptr;
+  EXPECT_EQ(m.filterGain(n, nullptr), nullptr);
 }
 
 TEST(RemezMaker, ConvergenceInTheFirstIterationIsSuccess) {

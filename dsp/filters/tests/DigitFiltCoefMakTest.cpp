@@ -149,20 +149,22 @@ TEST(DigitFiltCoefMak, CopiesEveryMember) {
   EXPECT_EQ(b.harmonicCount, 9);
 }
 
-TEST(DigitFiltBscqv, RunningMedianFollowsTheSlidingWindow) {
-  // Samples spaced 256 apart carry the values that matter; the window of 257 of them slides.
-  const int count = 40;
-  const INT64 span = 32768 + 256 * (count + 1);
-  std::vector<double> x(2 * span + 1, 0.0);
-  double* centre = x.data() + span;
-  // Sample j of the grid (j = -128 ... 128 + count) holds j, so every window's median is the
-  // grid index of its centre.
-  for (INT64 j = -128; j <= 128 + count; ++j) centre[256 * j] = static_cast<double>(j);
-  std::vector<double> out(count, -1.0);
-  CDigitFiltBscqv m;
-  EXPECT_EQ(m.BMedian35(centre, out.data(), count), 0);
-  for (int i = 0; i < count; ++i) EXPECT_EQ(out[i], i + 1) << i;
-  EXPECT_EQ(m.BMedian35(centre, nullptr, count), 0);
+TEST(DigitFiltBscqv, RunningMedianFollowsTheSlidingWindowWithinTheSuppliedSamples) {
+  // The buffer holds exactly centre - 33024 ... centre + 32768 + 256 * (count - 1), so a read one
+  // step further leaves it (ASan reports it). Samples spaced 256 apart carry the values that
+  // matter: grid sample j holds j, so every window's median is the grid index of its centre.
+  for (int count : {1, 40}) {
+    const INT64 before = 32768 + 256;
+    const INT64 after = 32768 + 256 * (count - 1);
+    std::vector<double> x(static_cast<size_t>(before + after + 1), 1e9);
+    double* centre = x.data() + before;
+    for (INT64 j = -129; j <= 128 + count - 1; ++j) centre[256 * j] = static_cast<double>(j);
+    std::vector<double> out(count, -1.0);
+    CDigitFiltBscqv m;
+    EXPECT_EQ(m.BMedian35(centre, out.data(), count), 0);
+    for (int i = 0; i < count; ++i) EXPECT_EQ(out[i], i) << count << " " << i;
+    EXPECT_EQ(m.BMedian35(centre, nullptr, count), 0);
+  }
 }
 
 }  // namespace

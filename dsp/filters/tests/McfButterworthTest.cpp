@@ -169,11 +169,18 @@ TEST(MatrixButterworth, MatrixRoutines) {
   // A singular matrix is a returned failure, not the end of the process.
   double s0[] = {1, 2}, s1[] = {2, 4};
   double* sing[] = {s0, s1};
+  // Its text goes to the standard error stream, whatever the filter library's sink is.
   std::string said;
   FilterDiagnosticSink previous = setFilterDiagnosticSink([&](const std::string& t) { said += t; });
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_EQ(f.invert_matrix(sing, sing, 2), -1);
+  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string out = testing::internal::GetCapturedStdout();
   setFilterDiagnosticSink(previous);
-  EXPECT_EQ(said, "invert_matrix: Singular Matrix\n");
+  EXPECT_EQ(err, "invert_matrix: Singular Matrix\n");
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(said, "");
   // Vectors as plain arrays.
   double row[] = {1, 2, 3}, col[] = {4, 5, 6}, dot, outer[9];
   f.mat_multl(row, col, &dot, 1, 3, 1);

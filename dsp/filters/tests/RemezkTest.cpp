@@ -3,6 +3,7 @@
 #include "dsp/filters/FilterDiagnostics.h"
 #include "dsp/filters/tests/RemezChecks.h"
 #include "dsp/filters/tests/RemezGoldens.h"
+#include "testsupport/Mutate.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,27 @@ TEST(RemezEngineK, SlotDesignsMatchSciPy) {
     const double theirs = remezcheck::peakWeightedError(c.taps, c.numTaps, c);
     EXPECT_NEAR(remezcheck::peakWeightedError(s.coefficients, c.numTaps, c), theirs, 0.01 * theirs) << c.name;
   }
+}
+
+// One design works in its stack and the engine's shared exchange arrays: no heap at all, and a
+// second design on the same arrays gives the same taps.
+TEST(RemezEngineK, ADesignTakesNoHeapMemory) {
+  const RemezCase& c = findCase("low pass 31");
+  CRemezkqv k;
+  k.workGridDensity = 16;
+  std::vector<double> edges(c.edges, c.edges + 2 * c.numBands), desired(c.desired, c.desired + c.numBands),
+      weights(c.weights, c.weights + c.numBands), h(c.numTaps), again(c.numTaps);
+  {
+    testsupport::LargestAllocation largest;
+    ASSERT_EQ(k.remezPM(h.data(), c.numTaps, c.numBands, edges.data(), desired.data(), weights.data(), c.type), 1);
+    EXPECT_EQ(largest.bytes(), 0u);
+  }
+  CRemezkqv other;
+  other.workGridDensity = 16;
+  ASSERT_EQ(other.remezPM(again.data(), c.numTaps, c.numBands, edges.data(), desired.data(), weights.data(), c.type),
+            1);
+  EXPECT_EQ(h, again);
+  EXPECT_LE(remezcheck::largestDifference(h.data(), c.taps, c.numTaps), 1e-3 * remezcheck::largestMagnitude(c.taps, c.numTaps));
 }
 
 TEST(RemezEngineK, ShapesOfTheResponse) {

@@ -8,8 +8,10 @@ namespace {
 
 int resample(const double* source, double spacing, int64_t count, double* target, double step, int64_t targetCount,
              double start) {
-  if (source == nullptr || target == nullptr || count < 1 || targetCount < 1) return 0;
+  if (source == nullptr || count < 1 || targetCount < 0) return 0;
   if (!(spacing > 0.0) || !std::isfinite(spacing) || !(step > 0.0) || !std::isfinite(step)) return 0;
+  if (targetCount == 0) return 1;  // nothing to fill
+  if (target == nullptr) return 0;
   const double last = static_cast<double>(count - 1);
   double p = start;
   for (int64_t i = 0; i < targetCount; ++i) {

@@ -6,8 +6,9 @@
 class CMLinearFormatqv {
  public:
   // target[i] = the source curve (samples sourceSpacing apart) at position i * targetStep,
-  // linearly interpolated. Positions outside the source take its first or last sample. 1, or 0
-  // for null arrays, counts below 1 or a spacing or step that is not a positive finite number.
+  // linearly interpolated. Positions outside the source take its first or last sample. 1 (also
+  // for no target sample), or 0 for a null array, a source count below 1, a negative target
+  // count or a spacing or step that is not a positive finite number.
   int expandA2B(const double* source, double sourceSpacing, int64_t sourceCount, double* target, double targetStep,
                 int64_t targetCount) const;
   // The same with positions starting at sourceSpacing / targetStep.

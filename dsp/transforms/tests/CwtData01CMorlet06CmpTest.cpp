@@ -618,6 +618,14 @@ TEST(CwtSequence, StatisticsCoverOneFrequencyAndOneCompleteRun) {
           v.Clear();
           row = std::min(row + 1, c.rows - 1);
         }
+        if (f == 1) {
+          // The object keeps the statistics as the last row close and the last frequency left
+          // them: only the values after that frequency's last complete run.
+          EXPECT_EQ(rig.w.m_runReal.NumDataValues(), re.NumDataValues());
+          EXPECT_EQ(rig.w.m_runImag.NumDataValues(), im.NumDataValues());
+          EXPECT_EQ(rig.w.m_runValue.NumDataValues(), cross ? 0 : v.NumDataValues());
+          if (re.NumDataValues() > 0) EXPECT_NEAR(rig.w.m_runReal.Mean(), re.Mean(), 1e-12);
+        }
         for (INT64 r = 0; r < c.rows; ++r) {
           ASSERT_EQ(out.n[r][f], c.counts[r]) << r;
           const double n = std::max(1.0, c.counts[r]);

@@ -1,4 +1,5 @@
 #include "dsp/transforms/CwtData.h"
+#include "dsp/transforms/SignalProcessBasic.h"
 
 #include "testsupport/TestSupport.h"
 
@@ -29,7 +30,16 @@ TEST(CwtDataConversions, SmallOperationsGiveTheirDefinedValues) {
   EXPECT_EQ(CCwtData::getScale4FreqCmp(501, 1000, 6, 0, 0, 0), 1.0);
   EXPECT_EQ(CCwtData::getScale4FreqCmp(25, 1000, 6, 0, 0, 0), 240.0);
   EXPECT_EQ(CCwtData::getFrqID4FtFreq(10, 1000, 2048), 20.48);
-  EXPECT_EQ(CCwtData::getBand4Scl(1, 0.5, 3), 5);
+  // The band count of the linear frequency step, its guards included.
+  struct Band {
+    double low, step, high;
+    INT64 want;
+  };
+  for (const Band& b : {Band{1, 0.5, 3, 5}, Band{1, 1, 10, 10}, Band{1, 0, 10, 0}, Band{1, -1, 10, 0},
+                        Band{10, 1, 1, 0}}) {
+    EXPECT_EQ(CCwtData::getBand4Scl(b.low, b.step, b.high), b.want) << b.low << " " << b.step << " " << b.high;
+    EXPECT_EQ(CCwtData::getBand4Scl(b.low, b.step, b.high), CSignalProcessBasicqv::getBand4FreqStepLinear(b.low, b.step, b.high));
+  }
   CCwtData d;
   EXPECT_EQ(d.getFftOverLap4Cwt(2.5), 50);
   EXPECT_EQ(d.getDiluteTime4SampleRate(500), 0.002);

@@ -1,6 +1,7 @@
 #include "dsp/transforms/GaborTransform06Cmp.h"
 
 #include "dsp/transforms/tests/FourierGoldens.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -214,6 +215,40 @@ TEST(GaborRealTime, GuardsAndShortRecords) {
   // Kernels that no longer fit the border are not used.
   p.g.m_border = h + 5;
   EXPECT_EQ(p.g.gbRealtimeRIP(x.data(), 400, p.a, p.b, p.c, 10, 6, rows, cols), 0);
+}
+
+// Long kernels over a long record: still direct sums in the stated order (centre, taps after it,
+// taps before it), so every coefficient is that sum to the last bit, and no memory is taken.
+TEST(GaborRealTime, DirectCorrelationInItsOrderWithoutMemory) {
+  Prepared p(1000, 20, 400, 6, 200, 6, 1, 1);
+  const INT64 n = 5000, h = p.g.m_border;
+  std::vector<double> x = goldens::realInput(n);
+  p.g.m_timeDataSize = n;
+  p.slots(n - 2 * h);
+  INT64 rows = -1, cols = -1;
+  {
+    testsupport::LargestAllocation largest;
+    ASSERT_EQ(p.g.gbRealtimeRIP(x.data(), n, p.a, p.b, p.c, p.rows, 6, rows, cols), 1);
+    EXPECT_EQ(largest.bytes(), 0u);
+  }
+  ASSERT_EQ(rows, n - 2 * h);
+  for (INT64 t = 0; t < rows; t += 97)
+    for (INT64 j = 0; j < 6; ++j) {
+      const double* R = p.g.m_knlReal[j];
+      const double* I = p.g.m_knlImag[j];
+      const INT64 c = h + t;
+      double re = x[c] * R[0], im = x[c] * I[0];
+      for (INT64 k = 1; k < h; ++k) {
+        re += x[c + k] * R[k];
+        im += x[c + k] * I[k];
+      }
+      for (INT64 k = 1; k < h; ++k) {
+        re += x[c - k] * R[k];
+        im -= x[c - k] * I[k];
+      }
+      ASSERT_EQ(p.a[t][j], re) << t << " " << j;
+      ASSERT_EQ(p.b[t][j], im) << t << " " << j;
+    }
 }
 
 TEST(GaborRealTime, OutputKindsAndTheirBinding) {

@@ -244,6 +244,10 @@ TEST(DlgOscillationProcess, RunOnTheWorkerMatchesNumpyAndUsesItsSnapshot) {
   EXPECT_EQ(dlg.m_pProcessor->m_processed, 3);
   EXPECT_EQ(d.data->getProcessing(), 0);
   EXPECT_EQ(dlg.m_lastResult, "Oscillation process has been done successfully!");
+  // The refresh after a successful pass puts the stored caption back.
+  CString caption;
+  dlg.GetWindowText(caption);
+  EXPECT_EQ(caption, "Oscillation Process: Time Frequency Data");
   EXPECT_TRUE(dlg.GetDlgItem(D::IDC_START)->IsWindowEnabled());
   EXPECT_FALSE(dlg.GetDlgItem(D::IDC_STOP)->IsWindowEnabled());
   // The next run takes the rule chosen meanwhile (PR leaves the result where the background is 0).
@@ -271,7 +275,7 @@ TEST(DlgOscillationProcess, RefusedWhileTheDatasetIsProcessing) {
   EXPECT_EQ(d.data->getProcessing(), 1);
 }
 
-TEST(DlgOscillationProcess, WorkerMessagesAreShownOnceAfterTheRun) {
+TEST(DlgOscillationProcess, WorkerMessagesRepeatForEveryTrial) {
   testsupport::MessageBoxRecorder boxes;
   Dataset d(3, 1);
   Shown s(d);
@@ -284,7 +288,7 @@ TEST(DlgOscillationProcess, WorkerMessagesAreShownOnceAfterTheRun) {
   typeInto(dlg, D::IDC_TIME_END, std::to_string(golden::kT + 2).c_str());
   clickButton(dlg, D::IDC_START);
   waitForRun(dlg);
-  EXPECT_EQ(boxes.texts(), std::vector<CString>{"Selected background-time-window is too large!"});
+  EXPECT_EQ(boxes.texts(), std::vector<CString>(3, "Selected background-time-window is too large!"));
   EXPECT_EQ(dlg.m_lastResult, "Oscillation process  met error!");
   EXPECT_EQ(d.data->getProcessing(), 0);
 }

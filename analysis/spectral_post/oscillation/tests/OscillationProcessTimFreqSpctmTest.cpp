@@ -217,6 +217,16 @@ TEST(OscillationRun, OneTrialIsAlwaysTheCurrentTrial) {
   p.m_trialSelection = 5;  // would be refused with more trials
   EXPECT_EQ(p.startOscillationProcess(), 1);
   EXPECT_EQ(p.m_processed, 1);
+  // The one trial is the current trial for the trial check too: recorded trials only does not
+  // skip it when it is virtual.
+  CTrialIdentity identity = d.data->getTrialqv(0)->getTrialIdentity();
+  identity.virtualTrial = 1;
+  d.data->getTrialqv(0)->setTrialIdentity(identity);
+  p.m_recordedTrialsOnly = 1;
+  p.m_trialSelection = 1;
+  EXPECT_EQ(p.startOscillationProcess(), 1);
+  EXPECT_EQ(p.m_trialSelection, 0);
+  EXPECT_EQ(p.m_processed, 1);
 }
 
 }  // namespace

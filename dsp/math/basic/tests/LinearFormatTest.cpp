@@ -54,3 +54,13 @@ TEST(LinearFormat, RefusesWhatItCannotResample) {
     EXPECT_EQ(f.shrinkA2B(c.src, c.spacing, c.count, target, c.step, 3), 0);
   }
 }
+
+// No target sample asked for is a resampling that is done: 1, and nothing written.
+TEST(LinearFormat, NoTargetSamplesIsDone) {
+  const double source[] = {1, 2, 3};
+  double target[1] = {-1.0};
+  CMLinearFormatqv f;
+  EXPECT_EQ(f.expandA2B(source, 1, 3, target, 0.5, 0), 1);
+  EXPECT_EQ(f.shrinkA2B(source, 1, 3, target, 0.5, 0), 1);
+  EXPECT_EQ(target[0], -1.0);
+}
