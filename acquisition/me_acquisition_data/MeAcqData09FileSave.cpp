@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "acquisition/me_acquisition_data/AcqAtomicSave.h"
 #include "acquisition/me_acquisition_data/MeAcqDataqv.h"
@@ -184,6 +185,8 @@ int CMeAcqData09File::loadWhole(CArchive& ar) {
   CMeAcqTrialqv** keptTrials = trials;
   const int keptCount = trialCount;
   trials = nullptr;  // out of reach of the release that reading starts with
+  auto keptDigests = std::move(reviewDigests);
+  reviewDigests.clear();
 
   int read = 0;
   try {
@@ -216,6 +219,7 @@ int CMeAcqData09File::loadWhole(CArchive& ar) {
   recordFolder = keptFolder;
   dataSetFilePath = keptPath;
   recordedTrials.store(keptRecorded, std::memory_order_release);
+  reviewDigests = std::move(keptDigests);
   return 0;
 }
 

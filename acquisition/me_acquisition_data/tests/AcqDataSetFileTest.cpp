@@ -619,6 +619,33 @@ TEST(AcqDataSetFile, TrialsTheRecorderWroteAreNotWrittenAgain) {
   expectCodes(r.trials[0], 0);
 }
 
+TEST(AcqDataSetFile, AnOpenedTrialIsWrittenAgainOnlyWhenItChanged) {
+  testsupport::TempDir dir;
+  {
+    CMeAcqDataqv d;
+    recorded(d, dir, 2);
+    d.currentTrial = 1;
+    ASSERT_EQ(d.saveDataset4Record(), 1);
+  }
+  for (const bool edit : {false, true}) {
+    SCOPED_TRACE(edit ? "edited" : "unchanged");
+    CMeAcqDataqv r;
+    ASSERT_EQ(r.openDataSetFile(dir.file("run.mega")), 1);
+    ASSERT_NE(r.trials[1], nullptr);
+    const auto stamp = fs::last_write_time(dir.path() + "/run_1.trla");
+    if (edit) r.trials[1]->getChannel(0)->dataWave[2] = -7.5;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    r.recordFolder = CString(dir.path().c_str());
+    r.dataSetName = "run";
+    testsupport::MessageBoxRecorder boxes;
+    ASSERT_EQ(r.saveDataset4Record(), 1);
+    EXPECT_EQ(fs::last_write_time(dir.path() + "/run_1.trla") != stamp, edit);
+    CMeAcqDataqv back;
+    ASSERT_EQ(back.openDataSetFile(dir.file("run.mega")), 1);
+    EXPECT_EQ(back.trials[1]->getChannel(0)->dataWave[2], edit ? -7.5 : code(0, 1, 2));
+  }
+}
+
 // ---- Opening ----------------------------------------------------------------------------------
 
 TEST(AcqDataSetFile, AMovedDataSetFindsItsTrialsBesideIt) {
