@@ -562,8 +562,9 @@ class CMeAcqData09File : public CMeAcqData08Show {
   // The path of the recording's .mega: recordFolder, dataSetName without a trailing ".mega",
   // ".mega"; empty when the folder or the name is empty.
   CString recordDataSetPath() const;
-  // Reads the .mega at path with its current trial; 1, or 0 with the data set unchanged. An
-  // interrupted recording there is recovered first (recoverInterruptedRecording).
+  // Reads the .mega at path with its current trial; 1, or 0 with the data set unchanged (an
+  // archive exception, of a file that ends early, shown with its own text). An interrupted
+  // recording there is recovered first (recoverInterruptedRecording).
   int openDataSetFile(const CString& path);
   // A recording in progress is marked by a file beside its data-set file,
   // "<name>.mega.recording-<pid>", removed when the data set lets the recording go (its data-set
@@ -583,7 +584,8 @@ class CMeAcqData09File : public CMeAcqData08Show {
 
   // Storing: version 20220918, sections 3 to 14, then the trial files. Loading: the reader of the
   // file's version; 0 for a wrong tag or version, a damaged section or count, or a current trial
-  // that cannot be read, the data set then unchanged.
+  // that cannot be read, the data set then unchanged. An archive exception (a file that ends
+  // early) reaches the caller, with the data set unchanged.
   int serializeqv(CArchive& ar);
   int serializeAcq20200727(CArchive& ar);
   int serializeAcq20220418(CArchive& ar);

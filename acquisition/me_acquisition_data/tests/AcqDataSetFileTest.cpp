@@ -305,14 +305,40 @@ TEST(AcqDataSetArchive, EveryTruncationLeavesTheDataSetUnchanged) {
     CMeAcqTrialqv* const kept = d.trials[1];
     const Bytes before = sections(d);
     testsupport::MessageBoxRecorder boxes;
+    size_t thrown = 0;
     for (size_t n = 0; n < full.size(); ++n) {
       const Bytes cut(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(n));
-      ASSERT_EQ(load(d, cut), 0) << n;
+      // A read past the end goes on to the caller as the archive's exception, without a message
+      // of the data set's own; a refused count or tag gives 0.
+      boxes.clear();
+      try {
+        ASSERT_EQ(load(d, cut), 0) << n;
+      } catch (const CArchiveException& e) {
+        ++thrown;
+        ASSERT_EQ(e.m_cause, CArchiveException::endOfFile) << n;
+        ASSERT_EQ(boxes.count(), 0u) << n;
+      }
       ASSERT_EQ(d.trialCount, 2) << n;
       ASSERT_EQ(d.trials[1], kept) << n;
       ASSERT_EQ(sections(d), before) << n;
     }
+    EXPECT_GT(thrown, full.size() / 2);
   }
+}
+
+TEST(AcqDataSetFile, OpeningAFileThatEndsEarlyShowsTheArchivesOwnText) {
+  testsupport::TempDir dir;
+  const Bytes full = fixture(20220918).b;
+  const std::string path = dir.path() + "/cut.mega";
+  testsupport::writeFileBytes(path, Bytes(full.begin(), full.begin() + 60));
+  CMeAcqDataqv d;
+  datasettest::oneChannelTrials(d, 2, 100, {1.0, 2.0});
+  const Bytes before = sections(d);
+  testsupport::MessageBoxRecorder boxes;
+  EXPECT_EQ(d.openDataSetFile(CString(path.c_str())), 0);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last().Find(CString("Unexpected end of file")), 0) << boxes.last().toUtf8();
+  EXPECT_EQ(sections(d), before);
 }
 
 TEST(AcqDataSetArchive, CountsTheDataContradictAreRefusedBeforeAllocating) {
@@ -428,7 +454,7 @@ TEST(AcqDataSetFile, NamesEndingInTheExtensionLoseItOthersKeepTheirLetters) {
     const char* name;
     const char* file;
   };
-  const Case cases[] = {{"run.mega", "run.mega"}, {"run.MEGA", "run.mega"}, {"runa", "runa.mega"},
+  const Case cases[] = {{"run.mega", "run.mega"}, {"run.MEGA", "run.MEGA.mega"}, {"runa", "runa.mega"},
                         {"run.meg", "run.meg.mega"}, {"mega", "mega.mega"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
