@@ -146,6 +146,23 @@ class FacePtyTest : public DiscoveryTest {
   testsupport::MessageBoxRecorder boxes;
 };
 
+// Two spellings of one device are two reservations; the second holder fails at its exclusive
+// open, so the device still has one user.
+TEST_F(FacePtyTest, TwoSpellingsOfOnePortReserveButOnlyOneOpens) {
+  CFaceMegSerialPortqv face;
+  ASSERT_EQ(face.acquireCom("COM7"), 1);
+  ASSERT_EQ(face.acquireCom("\\\\.\\COM7"), 1);
+  CMegSerialPortqv* first = face.findPort4Name("COM7");
+  CMegSerialPortqv* second = face.findPort4Name("\\\\.\\COM7");
+  ASSERT_TRUE(first && second && first != second);
+  EXPECT_EQ(first->openSynRW(first->m_strPortName, 1), 1);
+  EXPECT_EQ(second->openSynRW(second->m_strPortName, 1), 0);
+  EXPECT_TRUE(first->isOpenSyn());
+  EXPECT_FALSE(second->isOpenSyn());
+  EXPECT_EQ(face.releaseCom("\\\\.\\COM7"), 1);
+  EXPECT_EQ(face.releaseCom("COM7"), 1);
+}
+
 TEST_F(FacePtyTest, OpenAllPortsOpensThePresentOnes) {
   CFaceMegSerialPortqv face;
   EXPECT_EQ(face.openAllPorts(1), 2);
