@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 3.0;
   CWinApp app(u"ShieldStreamBench");
 
-  // Part 1: the captured stream.
+  // Decoding a captured stream, against the NumPy peer.
   const std::vector<uint8_t> stream = makeStream();
   std::vector<uint32_t> pieces;
   {
@@ -251,7 +251,7 @@ int main(int argc, char** argv) {
   }
   std::printf("Goal (every packet%s): %s\n\n", peer > 0 ? ", at least 3x NumPy" : "", met ? "met" : "not met");
 
-  // Part 2: the loopback shield at 8 kHz.
+  // A live loopback shield at 8 kHz: reader CPU and latency.
   const LiveRun cpu = liveRun(seconds, false);
   const LiveRun lat = liveRun(seconds, true);
   std::printf("Loopback shield at 8000 Hz for %.0f s, monitored through the controller\n\n", seconds);

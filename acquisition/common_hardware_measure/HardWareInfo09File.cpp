@@ -103,7 +103,9 @@ int loadList(CArchive& ar, ACQ_CHNL_GEOM_LIST& list) {
     ar >> blockSize >> blockFlag;
     g->m_nBlockSize = blockSize;
     if (blockFlag == 1) {
-      if (blockSize <= 0 || !ar.CanHold(static_cast<ULONGLONG>(blockSize), 1)) {
+      // A negative size or one beyond the data would allocate any size from a damaged file; a
+      // size of 0 makes an empty block.
+      if (blockSize < 0 || !ar.CanHold(static_cast<ULONGLONG>(blockSize), 1)) {
         AfxMessageBox(CString(kCorrupted));
         return 0;
       }

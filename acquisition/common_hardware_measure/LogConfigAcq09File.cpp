@@ -110,10 +110,6 @@ int CLogConfigAcq09File::serialize(CArchive& ar) {
     AfxMessageBox(CString(kWrongFormat));
     return 0;
   }
-  if (record > 1) {
-    AfxMessageBox(CString(kWrongFormat));
-    return 0;
-  }
   m_bRecord = record != 0;
   m_strFilePath = path;
   m_strFolder = folder;

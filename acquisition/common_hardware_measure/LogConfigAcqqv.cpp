@@ -2,6 +2,8 @@
 // display of the log text.
 #include "LogConfigAcqqv.h"
 
+#include <new>
+
 #include "afx/MultimediaTimer.h"
 #include "ui/RichInfo.h"
 
@@ -44,7 +46,8 @@ int CLogConfigAcqqv::stimEnd(CString title) {
 }
 
 int CLogConfigAcqqv::showLogData() {
-  if (!m_pRichInfo) m_pRichInfo = new CRichInfoqv;
+  if (!m_pRichInfo) m_pRichInfo = new (std::nothrow) CRichInfoqv;
+  if (!m_pRichInfo) return 0;
   m_pRichInfo->cleanInfo();
   const CString text = m_strLogText.IsEmpty() ? CString(kNoLogData) : m_strLogText;
   return m_pRichInfo->setInfoTitle(text, CString(kLogTitle), 1) ? 1 : 0;

@@ -335,8 +335,8 @@ void CDlgSetupQuSpinMagsns::toggleOption(UINT menuId, int on) {
   if (CMenu* menu = GetMenu()) menu->CheckMenuItem(menuId, on ? MF_CHECKED : MF_UNCHECKED);
 }
 
+// The option is the dialog's own: it toggles with or without a driver.
 void CDlgSetupQuSpinMagsns::OnRecordResponses() {
-  if (!m_pDriver) return;
   m_nRecordResponses = m_nRecordResponses ? 0 : 1;
   toggleOption(kIdRecordResponses, m_nRecordResponses);
 }
@@ -348,9 +348,7 @@ void CDlgSetupQuSpinMagsns::OnRecordReadSpeed() {
   toggleOption(kIdRecordReadSpeed, on);
 }
 
-void CDlgSetupQuSpinMagsns::OnSerialNumber() {
-  if (m_pDriver) AfxMessageBox("Could not find! Ask QuSpin?");
-}
+void CDlgSetupQuSpinMagsns::OnSerialNumber() { AfxMessageBox("Could not find! Ask QuSpin?"); }
 
 void CDlgSetupQuSpinMagsns::OnItemchangedList(NMHDR* header, LRESULT* result) {
   *result = 0;

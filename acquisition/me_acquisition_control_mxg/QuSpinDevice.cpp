@@ -13,8 +13,10 @@
 #include "afx/MessageBox.h"
 #include "core/tables/MegSensorSets.h"
 
+#include <exception>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 constexpr const char* kCorrupted = "The opened file is not EEG electrodes file or corrupted!";
@@ -22,21 +24,31 @@ constexpr const char* kWrongVersion = "Wrong ACQ Protocol file format!!?";
 
 // Deletes the geometries of a list (with their sensor objects and any byte block a loaded
 // archive gave them) and empties it.
+void deleteGeom(CAcqChnlGeomqv* g) {
+  if (!g) return;
+  delete[] g->m_pBlock;
+  g->m_pBlock = nullptr;
+  g->clean();
+  delete g;
+}
+
 void deleteGeoms(CDadodavozArray<CAcqChnlGeomqv*>& list) {
-  for (uint32_t i = 0; i < list.Size(); ++i) {
-    if (CAcqChnlGeomqv* g = list[i]) {
-      delete[] g->m_pBlock;
-      g->m_pBlock = nullptr;
-      g->clean();
-      delete g;
-    }
-  }
+  for (uint32_t i = 0; i < list.Size(); ++i) deleteGeom(list[i]);
   list.Clear(false);
 }
 }  // namespace
 
+// A copy shares the list's geometries, and a clean only empties the list: one pool per family of
+// copies deletes them once, with the last record.
+struct CQuSpinDevice::GeomPool {
+  std::vector<CAcqChnlGeomqv*> geoms;
+  ~GeomPool() {
+    for (CAcqChnlGeomqv* g : geoms) deleteGeom(g);
+  }
+};
+
 // The sensors stream at 200 Hz: the rate the dataset is told.
-CQuSpinDevice::CQuSpinDevice() {
+CQuSpinDevice::CQuSpinDevice() : m_pGeomPool(std::make_shared<GeomPool>()) {
   m_nLinkType = LINK_QUSPIN_OPM;
   m_dSampleRate = 200.0;
 }
@@ -45,6 +57,36 @@ CQuSpinDevice::~CQuSpinDevice() {
   removePointer2ChnlGeom();
   cleanQuspinGeom();
   m_arrQuspinGeom.Free();
+}
+
+CQuSpinDevice::CQuSpinDevice(const CQuSpinDevice& other) : CHardWareInfoqv(other), m_pGeomPool(other.m_pGeomPool) {
+  takeList(other);
+}
+
+CQuSpinDevice& CQuSpinDevice::operator=(const CQuSpinDevice& other) {
+  if (this == &other) return *this;
+  CHardWareInfoqv::operator=(other);
+  m_pGeomPool = other.m_pGeomPool;
+  takeList(other);
+  return *this;
+}
+
+void CQuSpinDevice::takeList(const CQuSpinDevice& other) {
+  m_arrQuspinGeom = other.m_arrQuspinGeom;
+  m_dOutScale = other.m_dOutScale;
+  auto remap = [&](ACQ_CHNL_GEOM_LIST* list) { return list == &other.m_arrQuspinGeom ? &m_arrQuspinGeom : list; };
+  m_pChnlGeom = remap(m_pChnlGeom);
+  m_rangeSns.pList = remap(m_rangeSns.pList);
+  m_rangeTsrex.pList = remap(m_rangeTsrex.pList);
+}
+
+bool CQuSpinDevice::keepRoom(size_t more) {
+  try {
+    m_pGeomPool->geoms.reserve(m_pGeomPool->geoms.size() + more);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 int CQuSpinDevice::configure(CHdwrConfigqv* config) {
@@ -71,19 +113,29 @@ int CQuSpinDevice::addAcgSns(int j, QZFM4DTParamV1* sns) {
   geom->m_nGeomType = CAcqChnlGeom::kindMagSensor;
   geom->m_pSensor = sensor;
   geom->m_nLink = 4;
-  const uint32_t before = m_arrQuspinGeom.Size();
-  m_arrQuspinGeom.Add(geom.get());
-  if (m_arrQuspinGeom.Size() == before) {
-    geom->clean();
-    return 0;
-  }
-  sns->m_pSnsGeom = geom.release();
+  CAcqChnlGeomqv* kept = geom.release();
+  if (!addQuspinGeom(kept)) return 0;
+  sns->m_pSnsGeom = kept;
   m_sSystemName = "OPM MEG System";
   return 1;
 }
 
+int CQuSpinDevice::addQuspinGeom(CAcqChnlGeomqv* geom) {
+  if (!geom) return 0;
+  const uint32_t before = m_arrQuspinGeom.Size();
+  if (keepRoom(1)) m_arrQuspinGeom.Add(geom);
+  if (m_arrQuspinGeom.Size() == before) {
+    deleteGeom(geom);
+    return 0;
+  }
+  keepReserved(geom);
+  return 1;
+}
+
+void CQuSpinDevice::keepReserved(CAcqChnlGeomqv* geom) { m_pGeomPool->geoms.push_back(geom); }
+
 int CQuSpinDevice::cleanQuspinGeom() {
-  deleteGeoms(m_arrQuspinGeom);
+  m_arrQuspinGeom.Clear(false);
   return 1;
 }
 
@@ -158,16 +210,23 @@ int CQuSpinDevice09File::serializeQsDvc20220426(CArchive& ar) {
     loaded.Free();
     return 0;
   }
-  const bool linked = m_pChnlGeom == &m_arrQuspinGeom;
-  cleanQuspinGeom();
-  for (uint32_t i = 0; i < loaded.Size(); ++i) m_arrQuspinGeom.Add(loaded[i]);
-  if (m_arrQuspinGeom.Size() != loaded.Size()) {
-    // The list could not take them all: nothing half loaded stays.
-    m_arrQuspinGeom.Clear(false);
+  if (!keepRoom(loaded.Size())) {
     deleteGeoms(loaded);
     loaded.Free();
     return 0;
   }
+  const bool linked = m_pChnlGeom == &m_arrQuspinGeom;
+  const CDadodavozArray<CAcqChnlGeomqv*> before = m_arrQuspinGeom;
+  cleanQuspinGeom();
+  for (uint32_t i = 0; i < loaded.Size(); ++i) m_arrQuspinGeom.Add(loaded[i]);
+  if (m_arrQuspinGeom.Size() != loaded.Size()) {
+    // The list could not take them all: nothing half loaded stays.
+    m_arrQuspinGeom = before;
+    deleteGeoms(loaded);
+    loaded.Free();
+    return 0;
+  }
+  for (uint32_t i = 0; i < loaded.Size(); ++i) keepReserved(loaded[i]);
   loaded.Clear(false);
   loaded.Free();
   m_nLinkType = linkType;

@@ -10,7 +10,9 @@
 #include "acquisition/channel_geometry/DadodavozArray.h"
 #include "acquisition/common_hardware_measure/HardWareInfo.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 class CAcqChnlGeomqv;
 class CArchive;
@@ -25,11 +27,12 @@ inline constexpr int kQuspinGeomTableSize = 21;
 class CQuSpinDevice : public CHardWareInfoqv {
  public:
   CQuSpinDevice();
-  // Deletes the geometries of its list.
+  // The geometries go with the last record that shares them.
   ~CQuSpinDevice() override;
-  // The list owns its geometries, so a copy sharing them would free them twice: not copyable.
-  CQuSpinDevice(const CQuSpinDevice&) = delete;
-  CQuSpinDevice& operator=(const CQuSpinDevice&) = delete;
+  // Copies the hardware information, the list (the copy shares its geometries) and the output
+  // scale; a selected list that was the other's list becomes this record's own.
+  CQuSpinDevice(const CQuSpinDevice& other);
+  CQuSpinDevice& operator=(const CQuSpinDevice& other);
 
   int configure(CHdwrConfigqv* config);
   // Links m_arrQuspinGeom as the selected list whatever the type; its size.
@@ -37,8 +40,11 @@ class CQuSpinDevice : public CHardWareInfoqv {
   // The geometry of table entry j (0 to 20) for the sensor, appended to m_arrQuspinGeom; 0 for a
   // null sensor, j above 20 or a failed allocation.
   int addAcgSns(int j, QZFM4DTParamV1* sns);
-  // Empties m_arrQuspinGeom, deleting the geometries (their sensor records go with a new
-  // discovery, so that no geometry is left pointing at a freed record).
+  // Appends a geometry that the record then keeps with the others (it goes with the last record
+  // that shares it); 1, or 0 with the geometry deleted.
+  int addQuspinGeom(CAcqChnlGeomqv* geom);
+  // Empties m_arrQuspinGeom; the geometries are not deleted here (copies and sensor records may
+  // still point at them): they go with the last record that shares them. Returns 1.
   int cleanQuspinGeom();
   // Builds the dataset's trials and channels from the linked list: one monitoring trial, or the
   // recording's trials (`trials`, `samples` of 0 or less: the record information's). 1 or 0.
@@ -48,6 +54,18 @@ class CQuSpinDevice : public CHardWareInfoqv {
 
   CDadodavozArray<CAcqChnlGeomqv*> m_arrQuspinGeom;
   double m_dOutScale = 2.696969697;
+
+ protected:
+  // Room in the pool for `more` geometries, so that keeping them cannot fail; false without it.
+  bool keepRoom(size_t more);
+  // Keeps a geometry in the pool; room for it was reserved with keepRoom.
+  void keepReserved(CAcqChnlGeomqv* geom);
+
+ private:
+  struct GeomPool;
+  void takeList(const CQuSpinDevice& other);
+  // The geometries this record and its copies built or loaded; deleted with the last of them.
+  std::shared_ptr<GeomPool> m_pGeomPool;
 };
 
 inline constexpr const char* kQuSpinDeviceTag = "HARDWARE_SETTING_QUSPINDEVICE";

@@ -486,8 +486,7 @@ int CMultiNicDaq9171Driver03Setup::setupMutiTasks4SyncTrig() {
       text.Format("Samples written: %d", written);
       AfxMessageBox(text, MB_OK);
     }
-    // Nothing keeps the task, so it is released here rather than left to the library.
-    if (task) step(DAQmxClearTask(task));
+    // The task stays with the library, waiting for its start trigger: the driver keeps no handle to it.
   }
   return 0;
 }

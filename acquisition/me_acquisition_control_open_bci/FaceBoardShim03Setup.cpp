@@ -146,7 +146,7 @@ CStringA CFaceBoardShim03Setup::sendChannelCommands(unsigned channel, int powerD
                                                     unsigned inputCode, bool bias, bool srb2, bool srb1, int report) {
   CMeBoardqvWifiOBqv* board = commandBoard();
   // A code of more than one digit would shift every later field of the command on the board.
-  if (!board || !checkChannelOfBoard(board, channel) || gainCode > 6 || inputCode > 7) return CStringA();
+  if (!board || !checkChannelOfBoard(board, channel) || gainCode > 9 || inputCode > 9) return CStringA();
   CStringA command;
   command.Format("x%c%c%i%i%c%c%cX", openbci::channelChar(int(channel)), powerDown ? '1' : '0', int(gainCode),
                  int(inputCode), bias ? '1' : '0', srb2 ? '1' : '0', srb1 ? '1' : '0');

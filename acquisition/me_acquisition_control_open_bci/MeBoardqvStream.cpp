@@ -94,6 +94,8 @@ std::unique_ptr<CDataBuffer> openbci::makeRowBuffer(int rowWidth, int rows) {
 }
 
 int CMeBoardqvStream::prepareStream(int width, int bufferSize) {
+  // A size outside the limits is refused before the old buffer and streamer go.
+  if (bufferSize < 1 || bufferSize > openbci::kMaxBoardBufferRows) return boardInvalidBufferSize;
   m_pDataBuffer.reset();
   {
     std::lock_guard<std::mutex> lock(m_streamerMutex);

@@ -94,7 +94,8 @@ class CMeBoardqvStream : public CMeBoardqv {
  protected:
   // Hands the row on to the streamer and appends it to the ring buffer; counts it.
   void storeRow(double timestamp, double* row, int count);
-  // Deletes the previous ring buffer and streamer and makes the ring buffer: 0 or 9 (buffer).
+  // 9 for a size outside 1 to kMaxBoardBufferRows, nothing deleted; else deletes the previous
+  // ring buffer and streamer and makes the ring buffer: 0 or 9 (no storage).
   int prepareStream(int rowWidth, int bufferSize);
   // Runs `reader` on the reader thread with keep-alive and streaming set.
   void startReader(std::function<void()> reader);

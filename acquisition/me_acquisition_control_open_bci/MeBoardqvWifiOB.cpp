@@ -146,11 +146,10 @@ int CMeBoardqvWifiOB::postConfig(char* localIp) {
   if (postShield("/tcp", firstText)) return 1;
 
   const int socketError = errno;
-  logLine(CString("PostWait config error"));
-  logLine(CString(firstText.c_str()));
   CString code;
   code.Format(" \n PostWait error:%d \n", socketError);
-  logLine(code);
+  // One entry: the text, the body and the code, a line end after the code only.
+  logLine(CString("PostWait config error") + CString(firstText.c_str()) + code);
 
   Json::Value second(Json::objectValue);
   second["delimiter"] = true;
@@ -253,14 +252,16 @@ int CMeBoardqvWifiOB::prepare_session_PRO() {
 }
 
 int CMeBoardqvWifiOB::start_stream(int bufferSize, char*) {
+  if (!m_pHttp) return wifiBoardExchangeFailed;
   if (m_bStreaming.load()) return wifiBoardStreamRunning;
   if (bufferSize < 1 || bufferSize > kMaxBufferSize) return wifiBoardBadBufferSize;
   return start_streamAcq();
 }
 
 int CMeBoardqvWifiOB::start_streamAcq() {
+  if (!m_pHttp) return wifiBoardExchangeFailed;
   if (m_bStreaming.load()) return wifiBoardStreamRunning;
-  if (!m_pHttp || !getShield("/stream/start")) return wifiBoardExchangeFailed;
+  if (!getShield("/stream/start")) return wifiBoardExchangeFailed;
   m_bStreaming = 1;
   return wifiBoardOk;
 }
@@ -268,6 +269,7 @@ int CMeBoardqvWifiOB::start_streamAcq() {
 int CMeBoardqvWifiOB::stop_stream() {
   if (!m_bStreaming.load()) return wifiBoardNoStream;
   m_bStreaming = 0;
+  if (!m_pHttp) return wifiBoardExchangeFailed;
   return getShield("/stream/stop") ? wifiBoardOk : wifiBoardExchangeFailed;
 }
 

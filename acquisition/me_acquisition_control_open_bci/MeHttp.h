@@ -107,6 +107,9 @@ class CMeHttp {
 
 class CMeHttpqv : public CMeHttp {
  public:
+  // Starts the socket library once (start count 1); the destructor cleans it up once.
+  CMeHttpqv() { checkStartUpWsa(); }
+  ~CMeHttpqv() override { checkCleanUpWsa(); }
   // GET `path` from host:port: a new record owned by the caller (reset and delete it), or null
   // when no connection could be made. The reply is parsed into the record.
   httpSRdataRsp* getMeCmdRsp(std::string host, int port, std::string path);

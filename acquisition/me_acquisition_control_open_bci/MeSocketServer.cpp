@@ -14,6 +14,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -122,6 +124,8 @@ CMeSocketServerTcp::CMeSocketServerTcp() {
 }
 
 CMeSocketServerTcp::~CMeSocketServerTcp() {
+  // A real pause, whatever clock the server's waits follow: nothing advances it at destruction.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   closeListenClientSocks();
   closeFindSocket();
   m_queue.clear();
@@ -210,8 +214,6 @@ int CMeSocketServerTcp::acceptClientThread() {
 void CMeSocketServerTcp::acceptClientWorker() {
   const SOCKET listenSock = m_sockListen;
   if (listenSock == INVALID_SOCKET) return;
-  afx::Clock& clk = afx::clock();
-  const uint64_t deadline = clk.nowUs() + static_cast<uint64_t>(std::max(m_nAcceptTimeoutMs, 0)) * 1000;
   bool accepted = false;
   m_bAcceptWaiting.store(true);
   struct Waiting {
@@ -219,18 +221,9 @@ void CMeSocketServerTcp::acceptClientWorker() {
     ~Waiting() { flag.store(false); }
   } waiting{m_bAcceptWaiting};
   for (;;) {
-    // Until the shield is in, the wait ends at the deadline; after that the worker only turns
-    // other peers away until it is stopped.
-    int timeoutMs = -1;
-    if (!accepted) {
-      const uint64_t now = clk.nowUs();
-      if (now >= deadline) {
-        setStreamEnd(MeStreamState::timedOut, "The shield did not connect its stream in time.");
-        return;
-      }
-      timeoutMs = static_cast<int>(std::min<uint64_t>((deadline - now + 999) / 1000, 1u << 30));
-    }
-    const int ready = mesock::waitReadable(listenSock, accepted ? 1 << 30 : timeoutMs, m_stopFd);
+    // The worker waits for the shield until the listening socket is closed or the server is
+    // stopped; once the shield is in it only turns other peers away.
+    const int ready = mesock::waitReadable(listenSock, 1 << 30, m_stopFd);
     if (ready < 0) return;
     if (ready == 0) continue;
     sockaddr_in from{};

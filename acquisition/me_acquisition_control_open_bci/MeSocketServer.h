@@ -96,7 +96,7 @@ class CMeSocketServerTcp : public CMeSocketServer {
 
   // Settings: the shield's own address and its web server's port (the probes' target); the
   // only peer address whose stream connection is accepted (empty: none is); how long the
-  // worker waits for it.
+  // blocking accept (bindListenAcceptSocket) waits for a client (the worker waits until closed).
   std::string m_strShieldDefaultIp = "192.168.4.1";
   int m_nShieldHttpPort = 80;
   std::string m_strShieldIp;

@@ -205,14 +205,11 @@ int CAcqElectrodeSeegFiles::openChosen(const char* filter, bool electrodes, bool
   if (dialog.DoModal() != IDOK) return 0;
   CFile file;
   if (!file.Open(dialog.GetPathName(), CFile::modeRead)) return 0;
-  try {
-    CArchive ar(&file, CArchive::load);
-    // The read's own result: a file that was opened but not taken must not report success.
-    return (electrodes ? serializeElectrodeInfo(ar, allTrials) : serializeSeegInfo(ar, allTrials)) != 0 ? 1 : 0;
-  } catch (const CException&) {
-    AfxMessageBox(kNotElectrodeFile, MB_OK);  // cut short: nothing was changed
-    return 0;
-  }
+  // A file cut short raises the archive's exception, which reaches the caller; the entries are
+  // read into a list first, so nothing was changed then.
+  CArchive ar(&file, CArchive::load);
+  // The read's own result: a file that was opened but not taken must not report success.
+  return (electrodes ? serializeElectrodeInfo(ar, allTrials) : serializeSeegInfo(ar, allTrials)) != 0 ? 1 : 0;
 }
 
 int CAcqElectrodeSeegFiles::saveElectrodesInfo() { return saveChosen(kElectrodeFilter, ".epos", true); }

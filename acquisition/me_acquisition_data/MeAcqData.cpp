@@ -357,8 +357,8 @@ int CMeAcqData::setMEGRecordInfoqv(const CMEGRecordInfoqv* info) {
 }
 
 bool CMeAcqData::fixRate() {
-  // "not greater than 0" also catches a rate that is not a number.
-  if (recordInfo.sampleRate > 0) return false;
+  // A rate that is not a number is not below 0: it stays, and the conversions carry it.
+  if (!(recordInfo.sampleRate <= 0)) return false;
   recordInfo.sampleRate = kTinyRate;
   return true;
 }

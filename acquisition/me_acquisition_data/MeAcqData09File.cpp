@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <new>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "acquisition/me_acquisition_data/MeAcgChannelqv.h"
 #include "acquisition/me_acquisition_data/AcqArchiveHeader.h"
@@ -57,7 +59,35 @@ CString besideDataSet(const CString& stored, const CString& dataSetFile) {
   return std::filesystem::is_regular_file(afx::nativePath(beside), ec) ? beside : stored;
 }
 
+// Sets the digest of trial k, replacing the one it had.
+void noteDigest(std::vector<std::pair<int, unsigned long long>>& digests, int k, unsigned long long digest) {
+  for (auto& d : digests)
+    if (d.first == k) {
+      d.second = digest;
+      return;
+    }
+  digests.emplace_back(k, digest);
+}
+
 }  // namespace
+
+unsigned long long CMeAcqData09File::archiveDigest(CMeAcqTrialqv* t) {
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    if (!t->serializeqv(ar)) return 0;
+    ar.Close();
+  }
+  unsigned long long h = 1469598103934665603ull;
+  for (BYTE b : file.GetData()) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
+
+bool CMeAcqData09File::trialChanged(int k, CMeAcqTrialqv* t) const {
+  for (const auto& d : reviewDigests)
+    if (d.first == k) return archiveDigest(t) != d.second;
+  return k >= recordedTrials.load(std::memory_order_acquire);
+}
 
 // ---- Header and versions -------------------------------------------------------------------
 
@@ -334,10 +364,9 @@ int CMeAcqData09File::_20serializeAcqTrials(int storing) {
       CMeAcqTrialqv* trial = trials[i];
       if (!trial) continue;
       const bool hasPath = i < trialPaths.GetSize() && !trialPaths[i].IsEmpty();
-      // A trial the recorder has written is on disk already: it is not written again.
+      // A trial that is in its file as it is in memory is not written again.
       std::error_code ec;
-      if (hasPath && i < recordedTrials.load(std::memory_order_acquire) &&
-          std::filesystem::is_regular_file(afx::nativePath(trialPaths[i]), ec))
+      if (hasPath && !trialChanged(i, trial) && std::filesystem::is_regular_file(afx::nativePath(trialPaths[i]), ec))
         continue;
       CString path = hasPath ? trialPaths[i] : CString();
       CString folder;
@@ -346,6 +375,7 @@ int CMeAcqData09File::_20serializeAcqTrials(int storing) {
         return 0;
       }
       trialPaths.SetAt(i, trial->trialFilePath);
+      noteDigest(reviewDigests, i, archiveDigest(trial));
     }
     return 1;
   }
@@ -374,6 +404,7 @@ int CMeAcqData09File::_20serializeAcqTrials(int storing) {
   trialPaths.SetAt(current, trial->trialFilePath);
   delete trials[current];
   trials[current] = trial;
+  reviewDigests.emplace_back(current, archiveDigest(trial));
   const CMeAcgChannelqv* first = trial->getChannel(0);
   if (first && trial->resampleFactor != recordInfo.resampleRatio && first->totalSample != recordInfo.samplesPerTrial) {
     CString text;

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "acquisition/me_acquisition_data/AcqAtomicSave.h"
 #include "acquisition/me_acquisition_data/MeAcqDataqv.h"
@@ -23,10 +24,10 @@ const int kArchiveBuffer = 4096;
 // Room asked of the folder before the .mega is written: it holds settings and paths only.
 const ULONGLONG kIndexBytes = 1 << 20;
 
-// name without a trailing ".mega" (in any case).
+// name without a trailing ".mega" (that spelling only: "run.MEGA" keeps its letters).
 CString withoutExtension(const CString& name) {
   const int n = CString(kExtension).GetLength();
-  if (name.GetLength() >= n && name.Right(n).CompareNoCase(CString(kExtension)) == 0) return name.Left(name.GetLength() - n);
+  if (name.GetLength() >= n && name.Right(n) == CString(kExtension)) return name.Left(name.GetLength() - n);
   return name;
 }
 
@@ -184,7 +185,26 @@ int CMeAcqData09File::loadWhole(CArchive& ar) {
   CMeAcqTrialqv** keptTrials = trials;
   const int keptCount = trialCount;
   trials = nullptr;  // out of reach of the release that reading starts with
+  auto keptDigests = std::move(reviewDigests);
+  reviewDigests.clear();
 
+  // What the file held is put back however the read ends; an archive exception then goes on to
+  // the caller.
+  auto restore = [&] {
+    _cleanTrialRecord();
+    CMemFile back(snapshot.Detach());
+    {
+      CArchive in(&back, CArchive::load);
+      serializeSections(in, kDataSetVersion);
+    }
+    delete[] trials;  // the empty slot block of the snapshot
+    trials = keptTrials;
+    trialCount = keptCount;
+    recordFolder = keptFolder;
+    dataSetFilePath = keptPath;
+    recordedTrials.store(keptRecorded, std::memory_order_release);
+    reviewDigests = std::move(keptDigests);
+  };
   int read = 0;
   try {
     read = readVersioned(ar);
@@ -193,8 +213,8 @@ int CMeAcqData09File::loadWhole(CArchive& ar) {
       read = 0;
     }
   } catch (const CException&) {
-    AfxMessageBox("The opened file is not MEG acquisition file or corrupted!", MB_OK);
-    read = 0;
+    restore();
+    throw;
   }
 
   if (read) {
@@ -204,18 +224,7 @@ int CMeAcqData09File::loadWhole(CArchive& ar) {
     recordedTrials.store(trialCount, std::memory_order_release);
     return 1;
   }
-  _cleanTrialRecord();
-  CMemFile back(snapshot.Detach());
-  {
-    CArchive in(&back, CArchive::load);
-    serializeSections(in, kDataSetVersion);
-  }
-  delete[] trials;  // the empty slot block of the snapshot
-  trials = keptTrials;
-  trialCount = keptCount;
-  recordFolder = keptFolder;
-  dataSetFilePath = keptPath;
-  recordedTrials.store(keptRecorded, std::memory_order_release);
+  restore();
   return 0;
 }
 
@@ -229,7 +238,14 @@ int CMeAcqData09File::openDataSetFile(const CString& path) {
     return 0;
   }
   CArchive ar(&file, CArchive::load, kArchiveBuffer);
-  const int read = serializeqv(ar);
+  int read = 0;
+  try {
+    read = serializeqv(ar);
+  } catch (const CException& e) {
+    // The open of a file is where an archive exception ends: its own text is shown.
+    AfxMessageBox(e.GetErrorMessage(), MB_OK);
+    read = 0;
+  }
   ar.Abort();
   file.Close();
   return read;

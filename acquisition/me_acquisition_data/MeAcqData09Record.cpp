@@ -79,19 +79,6 @@ bool folderTakes(const CString& folder, unsigned long long bytes) {
   return static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize >= bytes;
 }
 
-// A digest (FNV-1a) of the trial's archive: any member the file holds that changes, changes it.
-unsigned long long archiveDigest(CMeAcqTrialqv* t) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store);
-    if (!t->serializeqv(ar)) return 0;
-    ar.Close();
-  }
-  unsigned long long h = 1469598103934665603ull;
-  for (BYTE b : file.GetData()) h = (h ^ b) * 1099511628211ull;
-  return h;
-}
-
 }  // namespace
 
 CMeAcqData09Record::CMeAcqData09Record() {
@@ -480,10 +467,7 @@ CString CMeAcqData09Record::reviewPath(int k) const {
 int CMeAcqData09Record::writeBackIfChanged(int k) {
   CMeAcqTrialqv* t = trials[k];
   if (!t) return 1;
-  bool changed = k >= recordedTrials.load(std::memory_order_acquire);
-  for (const auto& d : reviewDigests)
-    if (d.first == k) changed = archiveDigest(t) != d.second;
-  if (changed) {
+  if (trialChanged(k, t)) {
     CFileException error;
     const CString path = reviewPath(k);
     if (t->writeTrialFile(path, error) != 1) {

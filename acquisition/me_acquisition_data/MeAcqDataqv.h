@@ -562,8 +562,9 @@ class CMeAcqData09File : public CMeAcqData08Show {
   // The path of the recording's .mega: recordFolder, dataSetName without a trailing ".mega",
   // ".mega"; empty when the folder or the name is empty.
   CString recordDataSetPath() const;
-  // Reads the .mega at path with its current trial; 1, or 0 with the data set unchanged. An
-  // interrupted recording there is recovered first (recoverInterruptedRecording).
+  // Reads the .mega at path with its current trial; 1, or 0 with the data set unchanged (an
+  // archive exception, of a file that ends early, shown with its own text). An interrupted
+  // recording there is recovered first (recoverInterruptedRecording).
   int openDataSetFile(const CString& path);
   // A recording in progress is marked by a file beside its data-set file,
   // "<name>.mega.recording-<pid>", removed when the data set lets the recording go (its data-set
@@ -583,7 +584,8 @@ class CMeAcqData09File : public CMeAcqData08Show {
 
   // Storing: version 20220918, sections 3 to 14, then the trial files. Loading: the reader of the
   // file's version; 0 for a wrong tag or version, a damaged section or count, or a current trial
-  // that cannot be read, the data set then unchanged.
+  // that cannot be read, the data set then unchanged. An archive exception (a file that ends
+  // early) reaches the caller, with the data set unchanged.
   int serializeqv(CArchive& ar);
   int serializeAcq20200727(CArchive& ar);
   int serializeAcq20220418(CArchive& ar);
@@ -608,7 +610,8 @@ class CMeAcqData09File : public CMeAcqData08Show {
   // When the archive has a file: dataSetFilePath = its path and 1; otherwise 0.
   int checkFilePath(CArchive& ar);
 
-  // Trials [0, recordedTrials) were written by the recorder and are not written again.
+  // Trials [0, recordedTrials) are in their files: written by the recorder or read from them;
+  // only a trial changed since it was read is written again.
   std::atomic<int> recordedTrials{0};
 
   // Test seam: the rename that puts a written .mega in place (::rename by default).
@@ -618,6 +621,13 @@ class CMeAcqData09File : public CMeAcqData08Show {
  protected:
   // Sections 3 to 14 in the layouts of that version.
   int serializeSections(CArchive& ar, int version);
+  // A digest (FNV-1a) of the trial's archive: any member the file holds that changes, changes it.
+  static unsigned long long archiveDigest(CMeAcqTrialqv* t);
+  // Whether trial k in memory differs from its file: a trial loaded from its file is compared
+  // with its digest at loading; otherwise it is changed unless the recorder wrote it.
+  bool trialChanged(int k, CMeAcqTrialqv* t) const;
+  // Archive digests of the trials loaded from their files, to tell a changed trial from an unchanged.
+  std::vector<std::pair<int, unsigned long long>> reviewDigests;
   // Tag, version and the sections of the version read.
   int readVersioned(CArchive& ar);
   // Reads the whole archive with the current trial, or leaves the data set as it was: 1 or 0.
@@ -765,8 +775,6 @@ class CMeAcqData09Record : public CMeAcqData09File01E {
   int lastQueueHigh = 0;
   int lastInMemoryHigh = 0;
   double lastLongestSaveNs = 0;
-  // Archive digests of the trials loaded for review, to tell a changed trial from an unchanged.
-  std::vector<std::pair<int, unsigned long long>> reviewDigests;
 };
 
 class CMeAcqDataqv : public CMeAcqData09Record {

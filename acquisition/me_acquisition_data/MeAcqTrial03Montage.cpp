@@ -250,8 +250,8 @@ int CMeAcqTrial03Montage::reverseMontageIr() {
     const CMtgUnit4IndividualRefqv* unit = unitAt(individualRefs, u);
     if (CMeAcgChannelqv* input = unit ? inputChannel(unit) : nullptr) input->reverseRawData();
   }
+  // The applied flag stays as the subtraction left it: only the common reversal clears its flag.
   cleanMontageIrInfo();
-  individualRefApplied = 0;
   return 1;
 }
 

@@ -233,9 +233,12 @@ class CAcqFilterqv : public CAcqFilter09Select {
   int acqFilterOffset(CAcqFilterDataSource* data);
 
  private:
-  int chooseEngine(CAcqPrcsDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent, int engine, int algorithm);
-  // Creates the dialog on first use, binds it and shows it refreshed; 0 when it cannot be made.
+  // The active engine, the settings' algorithm kind and the parent, then resync.
+  int chooseEngine(CWnd* parent, int engine, int algorithm);
+  // Binds the data set and trial, creates the dialog on first use (0 when it cannot be made, the
+  // engine then unchanged), chooses the engine, binds the dialog and shows it refreshed.
   template <class Dialog>
-  int openDialog(Dialog*& dialog, CAcqPrcsDataSource* data, CWnd* parent);
+  int openDialog(Dialog*& dialog, CAcqPrcsDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent, int engine,
+                 int algorithm);
   std::unique_ptr<AcqFilterApply> pendingApply;  // under settingsLock
 };

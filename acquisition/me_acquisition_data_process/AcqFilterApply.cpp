@@ -34,10 +34,7 @@ int CAcqFilterqv::setOffsetSwitch(bool trend, int on) {
   return 1;
 }
 
-int CAcqFilterqv::chooseEngine(CAcqPrcsDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent, int engine,
-                               int algorithm) {
-  acqData = data;
-  acqTrial = trial;
+int CAcqFilterqv::chooseEngine(CWnd* parent, int engine, int algorithm) {
   {
     const std::lock_guard<std::mutex> lock(settingsLock);
     filterSettings.filterAlgorithm = algorithm;
@@ -51,7 +48,10 @@ int CAcqFilterqv::chooseEngine(CAcqPrcsDataSource* data, CAcqFilterTrialSource* 
 }
 
 template <class Dialog>
-int CAcqFilterqv::openDialog(Dialog*& dialog, CAcqPrcsDataSource* data, CWnd* parent) {
+int CAcqFilterqv::openDialog(Dialog*& dialog, CAcqPrcsDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent,
+                             int engine, int algorithm) {
+  acqData = data;
+  acqTrial = trial;
   if (!dialog) {
     auto* made = afxui::makeModeless<Dialog>([](Dialog&) {});
     if (!made) {
@@ -60,6 +60,8 @@ int CAcqFilterqv::openDialog(Dialog*& dialog, CAcqPrcsDataSource* data, CWnd* pa
     }
     dialog = made;
   }
+  // The engine changes only once its dialog exists: a failed creation leaves the filtering as it was.
+  chooseEngine(parent, engine, algorithm);
   dialog->acqData = data;
   dialog->acqFilter = this;
   dialog->parentWindow = parent;
@@ -70,13 +72,11 @@ int CAcqFilterqv::openDialog(Dialog*& dialog, CAcqPrcsDataSource* data, CWnd* pa
 }
 
 int CAcqFilterqv::showDlgButterworth(CAcqPrcsDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent) {
-  chooseEngine(data, trial, parent, 1, 1);
-  return openDialog(dlgButterworth, data, parent);
+  return openDialog(dlgButterworth, data, trial, parent, 1, 1);
 }
 
 int CAcqFilterqv::showDlgBiquad(CAcqPrcsDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent) {
-  chooseEngine(data, trial, parent, 0, 2);
-  return openDialog(dlgBiquad, data, parent);
+  return openDialog(dlgBiquad, data, trial, parent, 0, 2);
 }
 
 int CAcqFilterqv::switchStopFilterOffset() {
@@ -108,8 +108,7 @@ int CAcqFilterqv::setBandPassFilter4Impedance(double low, double high) {
 }
 
 int CAcqFilterqv::showDlgMoveAverage(CAcqPrcsDataSource* data, CAcqFilterTrialSource* trial, CWnd* parent) {
-  chooseEngine(data, trial, parent, 2, 0);
-  return openDialog(dlgMoveAverage, data, parent);
+  return openDialog(dlgMoveAverage, data, trial, parent, 2, 0);
 }
 
 int CAcqFilterqv::requestApply(const AcqFilterApply& request) {

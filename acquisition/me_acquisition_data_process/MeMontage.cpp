@@ -27,11 +27,18 @@ INT64 CMeMontage::trialLength(const CMeAcqTrialqv* trial) {
   return 0;
 }
 
-int CMeMontage::buildWave(CMeAcqTrialqv* trial, Modality m, INT64 from, INT64 to) {
+int CMeMontage::buildWave(CMeAcqTrialqv* trial, Modality m, INT64 from, INT64 to, bool whole) {
   if (!trial || montageKind == -1 || trial->getTotalChannel() <= 0) return 0;
   if (montageKind != 0 && montageKind != 1) return 0;
   const INT64 n = trialLength(trial);
-  if (n <= 0 || from < 0 || from >= to || to >= n) return 0;
+  if (n <= 0) return 0;
+  // Only a range is held to from < to: the whole trial is every sample, also a single one.
+  if (whole) {
+    from = 0;
+    to = n - 1;
+  } else if (from < 0 || from >= to || to >= n) {
+    return 0;
+  }
   const bool eeg = m == kEeg;
   const bool common = montageKind == 1;
 
@@ -71,8 +78,12 @@ int CMeMontage::buildWave(CMeAcqTrialqv* trial, Modality m, INT64 from, INT64 to
   return 1;
 }
 
-int CMeMontage::subtractWave(CMeAcqTrialqv* trial, Modality m, INT64 from, INT64 to) {
-  if (!buildWave(trial, m, from, to)) return 0;
+int CMeMontage::subtractWave(CMeAcqTrialqv* trial, Modality m, INT64 from, INT64 to, bool whole) {
+  if (!buildWave(trial, m, from, to, whole)) return 0;
+  if (whole) {
+    from = 0;
+    to = trialLength(trial) - 1;
+  }
   const bool eeg = m == kEeg;
   const double* w = trial->montageRefChannels[(eeg ? 2 : 0) + (montageKind == 1 ? 0 : 1)]->getDataWave();
   for (int i = 0; i < trial->getTotalChannel(); ++i) {
@@ -85,16 +96,16 @@ int CMeMontage::subtractWave(CMeAcqTrialqv* trial, Modality m, INT64 from, INT64
 }
 
 int CMeMontage02Prcs::checkInitMontageMEG(CMeAcqTrialqv* trial) {
-  return trial ? buildWave(trial, kMeg, 0, trialLength(trial) - 1) : 0;
+  return buildWave(trial, kMeg, 0, 0, true);
 }
 int CMeMontage02Prcs::checkInitMontageEEG(CMeAcqTrialqv* trial) {
-  return trial ? buildWave(trial, kEeg, 0, trialLength(trial) - 1) : 0;
+  return buildWave(trial, kEeg, 0, 0, true);
 }
 int CMeMontage02Prcs::montageMeg(CMeAcqTrialqv* trial) {
-  return trial ? subtractWave(trial, kMeg, 0, trialLength(trial) - 1) : 0;
+  return subtractWave(trial, kMeg, 0, 0, true);
 }
 int CMeMontage02Prcs::montageEeg(CMeAcqTrialqv* trial) {
-  return trial ? subtractWave(trial, kEeg, 0, trialLength(trial) - 1) : 0;
+  return subtractWave(trial, kEeg, 0, 0, true);
 }
 
 int CMeMontage03Acq::checkInitMontageAcqMEG(CMeAcqTrialqv* trial, INT64 from, INT64 to, int) {

@@ -16,11 +16,11 @@ class CMeMontage {
 
  protected:
   enum Modality { kMeg = 0, kEeg = 1 };
-  // Builds the wave of the modality over from ... to (both included) into its reference
-  // channel; 1 when built.
-  int buildWave(CMeAcqTrialqv* trial, Modality m, INT64 from, INT64 to);
+  // Builds the wave of the modality over from ... to (both included), or with whole over every
+  // sample of the trial, into its reference channel; 1 when built.
+  int buildWave(CMeAcqTrialqv* trial, Modality m, INT64 from, INT64 to, bool whole = false);
   // Builds, then subtracts the wave from every measurement channel of the modality over the range.
-  int subtractWave(CMeAcqTrialqv* trial, Modality m, INT64 from, INT64 to);
+  int subtractWave(CMeAcqTrialqv* trial, Modality m, INT64 from, INT64 to, bool whole = false);
   // The samples of the trial's channels: those of the first channel that has any, 0 without.
   static INT64 trialLength(const CMeAcqTrialqv* trial);
 };

@@ -133,13 +133,14 @@ bool within(INT64 v, INT64 lo, INT64 hi) { return v >= lo && v <= hi; }
 
 bool soundPen(const CPen& pen) {
   const LOGPEN& lp = pen.logPen();
-  return lp.lopnStyle <= static_cast<UINT>(PS_INSIDEFRAME) && within(lp.lopnWidth.x, 0, 255);
+  return lp.lopnStyle <= static_cast<UINT>(PS_INSIDEFRAME) && lp.lopnWidth.x >= 0;
 }
 
-// A face name ends inside its 32 units; sizes and weight are those of a text on a screen.
+// A face name ends inside its 32 units; sizes are those of a text on a screen (a weight is
+// drawn in the font's nearest one).
 bool soundFont(const LOGFONT& lf) {
   return std::find(std::begin(lf.lfFaceName), std::end(lf.lfFaceName), 0) != std::end(lf.lfFaceName) &&
-         within(lf.lfHeight, -4096, 4096) && within(lf.lfWidth, -4096, 4096) && within(lf.lfWeight, 0, 1000);
+         within(lf.lfHeight, -4096, 4096) && within(lf.lfWidth, -4096, 4096);
 }
 
 bool soundRect(const CRect& r) {
@@ -162,8 +163,9 @@ bool sound(const CAcqDraw& s, const ArchiveIo& read) {
     if (!within(length, 0, kFarPixels)) return false;
   for (INT64 position : {s.selectStartX, s.selectEndX, s.baseLineY})
     if (!within(position, -kFarPixels, kFarPixels)) return false;
-  return within(s.displayMode, 0, 2) && within(s.overlayType, 0, 2) &&
-         within(s.displayColumn, 1, CAcqDraw::kMaxColumns) && within(s.monitChannelCount, 0, 1000) &&
+  // Modes outside their lists draw as the display's own default; the monitored count is counted
+  // again from the data before it is used.
+  return within(s.displayColumn, 1, CAcqDraw::kMaxColumns) &&
          within(s.gridStep, 1, kFarPixels) && std::isfinite(s.pixelsPerSample) && s.pixelsPerSample > 0 &&
          s.drawBeginSampleIDX >= 0 && s.drawEndSampleIDX >= 0;
 }

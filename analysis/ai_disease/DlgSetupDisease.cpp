@@ -83,11 +83,10 @@ void CDlgSetupDisease::OnOK() {
 
 void CDlgSetupDisease::OnAdd() {
   if (!disease) return;
-  UpdateData(TRUE);
+  // The diagnosis as the dialog holds it; the list shows the symptom when its editor refreshes it.
   const CString symptom = diagnosis + CString("Symptoms");
   disease->addSymptom(symptom, symptom + CString("Description"), 0);
   disease->showDlgSetupSymptom(this, diagnosis, &symptomList, nullptr);
-  symptomList.refillItems();
 }
 
 void CDlgSetupDisease::OnDelete() {

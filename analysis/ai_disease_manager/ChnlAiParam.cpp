@@ -34,8 +34,8 @@ int CChnlAiParam02Prcs::cleanData() {
 }
 
 int CChnlAiParam02Prcs::set4PearsonCorrelation(const double* values, INT64 n) {
-  if (n <= 1 || !values) return 0;
-  if (!checkInitData(n, false)) return 0;
+  // The arrays are fitted to the count first: a refused series leaves them fitted to it.
+  if (!checkInitData(n, false) || n <= 1 || !values) return 0;
   return ptm::centre(values, n, centered, mean, sd) ? 1 : 0;
 }
 

@@ -23,7 +23,8 @@ class CChnlAiParam02Prcs : public CChnlAiParam {
   int checkInitData(INT64 count, bool clear);
   // Frees centered and resets mean and sd; count stays.
   int cleanData();
-  // mean, centered and sd of values; 0 for fewer than two values, a null series or a constant one.
+  // Fits centered to count (checkInitData), then its mean, centered values and sd; 0 for fewer
+  // than two values, a null series or a constant one.
   int set4PearsonCorrelation(const double* values, INT64 count);
 };
 

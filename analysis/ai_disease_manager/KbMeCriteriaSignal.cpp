@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <deque>
 #include <vector>
 
 namespace {
@@ -167,26 +166,77 @@ void proportion_filt(double* in, double* out, int64_t n, double proportion, int 
   if (!in || !out || n <= 0 || window < 1) return;
   int64_t w = window % 2 == 0 ? window + 1 : window;
   if (w > n) return;
+  // A proportion outside 0 to 1 would name a rank outside the window.
   const int64_t r =
       std::clamp<int64_t>(static_cast<int64_t>((w - 1) * proportion + 0.5), 0, w - 1);
-  // The window's values in arrival order and sorted; the quantile is the rank-r entry.
-  std::deque<double> fifo(in, in + w);
-  std::vector<double> sorted(in, in + w);
-  std::sort(sorted.begin(), sorted.end());
-  double b = sorted[r];
+  // w + 1 window nodes used as a ring (w in the list, one free), and the two sentinels.
+  std::vector<NODE_STRUCT> nodes(static_cast<size_t>(w) + 3);
+  NODE_STRUCT* const low = &nodes[static_cast<size_t>(w) + 1];
+  NODE_STRUCT* const high = &nodes[static_cast<size_t>(w) + 2];
+  low->value = -DBL_MAX;
+  high->value = DBL_MAX;
+  std::vector<NODE_STRUCT*> order(static_cast<size_t>(w));
+  for (int64_t i = 0; i < w; ++i) {
+    // A NaN in the first window would leave the list unordered and walk q onto a sentinel.
+    if (!std::isfinite(in[i])) in[i] = 0.0;
+    nodes[i].value = in[i];
+    nodes[i].index = i;
+    order[i] = &nodes[i];
+  }
+  std::stable_sort(order.begin(), order.end(), [](const NODE_STRUCT* a, const NODE_STRUCT* b) { return a->value < b->value; });
+  NODE_STRUCT* below = low;
+  for (NODE_STRUCT* node : order) {
+    below->larger = node;
+    node->smaller = below;
+    below = node;
+  }
+  below->larger = high;
+  high->smaller = below;
+  NODE_STRUCT* q = order[r];
+  double b = q->value;
   for (int64_t j = 0; j <= w / 2; ++j) out[j] = finiteOrZero(b);
+
+  const int64_t ring = w + 1;
+  NODE_STRUCT* freeNode = &nodes[w];
+  int64_t oldest = 0;
+  NODE_STRUCT* last = q;  // where the search for the next place starts
   int64_t lastWritten = w / 2;
   for (int64_t k = w; k < n; ++k) {
     if (!std::isfinite(in[k])) {
       in[k] = 0.0;
       continue;
     }
-    const double leaving = fifo.front();
-    fifo.pop_front();
-    sorted.erase(std::lower_bound(sorted.begin(), sorted.end(), leaving));
-    sorted.insert(std::upper_bound(sorted.begin(), sorted.end(), in[k]), in[k]);
-    fifo.push_back(in[k]);
-    b = sorted[r];
+    const double v = in[k];
+    // Linked in above every node of its value, walking from the node inserted last.
+    NODE_STRUCT* at = last;
+    while (at->larger != high && at->larger->value <= v) at = at->larger;
+    while (at != low && at->value > v) at = at->smaller;
+    NODE_STRUCT* f = freeNode;
+    f->value = v;
+    f->index = k;
+    f->smaller = at;
+    f->larger = at->larger;
+    at->larger->smaller = f;
+    at->larger = f;
+    last = f;
+
+    // The balance of the quantile's rank: the new node lies above q when its value is not below b.
+    double e = v >= b ? 0.5 : -0.5;
+    NODE_STRUCT* leaving = &nodes[oldest];
+    if (leaving == q) {
+      q = e > 0 ? q->larger : q->smaller;
+    } else {
+      const bool above = leaving->value > b || (leaving->value == b && val_equals_prop(q, leaving));
+      e += above ? -0.5 : 0.5;
+      if (e > 0.75) q = q->larger;
+      else if (e < -0.75) q = q->smaller;
+    }
+    leaving->smaller->larger = leaving->larger;
+    leaving->larger->smaller = leaving->smaller;
+    freeNode = leaving;
+    oldest = (oldest + 1) % ring;
+
+    b = q->value;
     lastWritten = k - w / 2;
     out[lastWritten] = finiteOrZero(b);
   }

@@ -3,11 +3,10 @@
 #pragma once
 
 #include "afx/Object.h"
+#include "afx/ThreadPriority.h"
 #include "afx/Types.h"
 
 typedef UINT (*AFX_THREADPROC)(LPVOID);
-
-inline constexpr int THREAD_PRIORITY_NORMAL = 0;
 
 // The thread object AfxBeginThread hands back. It deletes itself when the thread function has
 // returned (MFC's auto-delete), so a caller may use it only as a token that a thread started.

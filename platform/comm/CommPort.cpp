@@ -183,6 +183,11 @@ void CommPort::drainLocked(uint64_t now) {
 void CommPort::pumpWritesLocked(uint64_t) {
   while (!m_writes.empty() && !m_lineGone && m_line) {
     const OpPtr op = m_writes.front();
+    // A write of no bytes is complete at once, as on Windows (the line would answer 0, no fault).
+    if (op->done == op->want) {
+      finishLocked(op, 0);
+      continue;
+    }
     const ssize_t n = m_line->write(op->out + op->done, op->want - op->done);
     if (n > 0) {
       op->done += static_cast<DWORD>(n);

@@ -77,10 +77,6 @@ int CDigitalShape09File::readHeadshape(CAnsiLineSource& source) {
     found = leadingInteger(line, count);
   }
   if (!found && source.readFailed()) return readError(source);
-  if (count < 0) {
-    m_readNote.Format("line %d announces %lld points", source.lineNumber(), count);
-    return 0;
-  }
   long long read = 0;
   for (; read < count; ++read) {
     if (!source.readLine(line)) {

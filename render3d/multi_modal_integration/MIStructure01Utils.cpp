@@ -132,7 +132,7 @@ int32_t CMIStructure01Utils::CompareDouble(const void* a, const void* b) {
 
 bool CMIStructure01Utils::DoSimplexMinimization(int32_t n, double* start, const double* steps, int32_t maxIter,
                                                 double tol, Function f) {
-  if (n < 1 || start == nullptr || steps == nullptr || f == nullptr || maxIter < 1) return false;
+  if (n < 1 || start == nullptr || steps == nullptr || f == nullptr) return false;
   const size_t dim = size_t(n);
   std::vector<std::vector<double>> v(dim + 1, std::vector<double>(start, start + dim));
   std::vector<double> fv(dim + 1);
@@ -144,7 +144,8 @@ bool CMIStructure01Utils::DoSimplexMinimization(int32_t n, double* start, const 
   // tol / 100; the first window never stops it.
   double reference = 0.0, window = 0.0, lastBest = 0.0;
   int inWindow = 0;
-  for (int32_t iter = 0; iter < maxIter; ++iter) {
+  // The limit is tested after each iteration: a limit below 1 runs one.
+  for (int32_t iter = 0;;) {
     size_t best = 0, worst = 0;
     for (size_t k = 1; k <= dim; ++k) {
       if (fv[k] < fv[best]) best = k;
@@ -204,6 +205,7 @@ bool CMIStructure01Utils::DoSimplexMinimization(int32_t n, double* start, const 
       window = 0.0;
       inWindow = 0;
     }
+    if (++iter >= maxIter) break;
   }
   // At the stop or the iteration limit the start point holds the best vertex of the last improvement.
   return true;

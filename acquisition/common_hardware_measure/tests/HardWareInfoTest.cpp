@@ -309,6 +309,22 @@ TEST(HardWareInfoArchive, CountsAndBlockSizesBeyondTheDataAreRefused) {
     EXPECT_EQ(boxes.last(), CString("The opened file is not EEG electrodes file or corrupted!"));
     freeList(list);
   }
+  // A block flag of 1 with size 0 is an empty block: allocated, nothing read, the entry goes on.
+  std::vector<BYTE> empty = full;
+  const int32_t zero = 0;
+  std::memcpy(empty.data() + blockSizeAt, &zero, 4);
+  empty.erase(empty.begin() + static_cast<std::ptrdiff_t>(blockSizeAt + 8),
+              empty.begin() + static_cast<std::ptrdiff_t>(blockSizeAt + 8 + 3));
+  testsupport::MessageBoxRecorder boxes;
+  ACQ_CHNL_GEOM_LIST list;
+  ASSERT_EQ(loadFrom(empty, list), 1);
+  EXPECT_EQ(boxes.count(), 0u);
+  ASSERT_GT(list.Size(), 0u);
+  const CAcqChnlGeomqv* last = list[list.Size() - 1];
+  ASSERT_NE(last, nullptr);
+  EXPECT_NE(last->m_pBlock, nullptr);
+  EXPECT_EQ(last->m_nBlockSize, 0);
+  freeList(list);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "afx/Clock.h"
 #include "afx/File.h"
 #include "afx/ProfileSettings.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
 #include "ui/DlgRichInfo.h"
 #include "ui/RichInfo.h"
@@ -276,6 +277,13 @@ TEST(LogConfigAcqRecords, ShowLogDataShowsTheTextOrHowToRecordOne) {
   log.stimBegin(CString("T"));
   ASSERT_EQ(log.showLogData(), 1);
   EXPECT_EQ(log.m_pRichInfo->getInfo(), log.m_strLogText);
+
+  // A result window that cannot be made gives 0.
+  CLogConfigAcqqv bare;
+  testsupport::ThrowingAllocation noWindow(sizeof(CRichInfoqv));
+  EXPECT_EQ(bare.showLogData(), 0);
+  EXPECT_TRUE(noWindow.happened());
+  EXPECT_EQ(bare.m_pRichInfo, nullptr);
 }
 
 TEST(LogConfigAcqArchive, StoresAndLoadsTheGoldenBytes) {
@@ -321,7 +329,6 @@ TEST(LogConfigAcqArchive, ShortOrAlteredArchivesAreRefusedAndChangeNothing) {
   ASSERT_EQ(golden[flag], 1);
   bad.push_back(altered(4, 'X'));            // tag
   bad.push_back(altered(version, golden[version] - 1));  // version 20060921
-  bad.push_back(altered(flag, 2));           // record flag neither 0 nor 1
   // A path claiming 2^40 characters: refused from the bytes left, nothing is allocated for it.
   auto huge = std::vector<BYTE>(golden.begin(), golden.begin() + flag + 1);
   for (BYTE b : {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})
@@ -344,6 +351,20 @@ TEST(LogConfigAcqArchive, ShortOrAlteredArchivesAreRefusedAndChangeNothing) {
     EXPECT_EQ(log.m_strLogText, CString("kept"));
     EXPECT_FALSE(log.m_bRecord);
   }
+}
+
+TEST(LogConfigAcqArchive, ARecordFlagAbove1IsReadAsRecording) {
+  std::vector<BYTE> bytes(std::begin(kLogConfigArchive), std::end(kLogConfigArchive));
+  const size_t flag = 4 + 22 + 4;
+  bytes[flag] = 2;
+  testsupport::MessageBoxRecorder boxes;
+  CLogConfigAcqqv log;
+  CMemFile in(bytes);
+  CArchive ar(&in, CArchive::load);
+  ASSERT_EQ(log.serialize(ar), 1);
+  EXPECT_EQ(boxes.count(), 0u);
+  EXPECT_TRUE(log.m_bRecord);
+  log.m_strFilePath.Empty();  // keep the profile as it was
 }
 
 TEST(LogConfigAcqProfile, TheFilePathLivesInTheProfile) {

@@ -237,12 +237,20 @@ TEST(QuSpinSetupDialog, WithoutDriverTheControlsDoNothing) {
   testsupport::MessageBoxRecorder boxes;
   D dlg;
   ASSERT_TRUE(dlg.Create(D::IDD, nullptr));
-  for (UINT id : {D::kIdAutoStart, D::kIdMonitor, D::kIdRescan, D::kIdClosePorts, D::kIdUpdate, D::kIdSerialNumber,
+  for (UINT id : {D::kIdAutoStart, D::kIdMonitor, D::kIdRescan, D::kIdClosePorts, D::kIdUpdate,
                   D::kIdConfigSlave, D::kIdRecordReadSpeed, D::kIdOpenSetting, D::kIdGeomManager})
     command(dlg, id);
   dlg.refreshOnTimer();
   EXPECT_EQ(rowsOf(dlg, kList), 0);
   EXPECT_EQ(boxes.count(), 0u) << boxes.last().toUtf8();
+  // What does not act on the driver works without one: the dialog's own option and the answer
+  // about the serial number.
+  command(dlg, D::kIdRecordResponses);
+  EXPECT_EQ(dlg.m_nRecordResponses, 1);
+  EXPECT_EQ(dlg.GetMenu()->GetMenuState(D::kIdRecordResponses, MF_BYCOMMAND) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+  command(dlg, D::kIdSerialNumber);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), CString("Could not find! Ask QuSpin?"));
   dlg.DestroyWindow();
 }
 

@@ -152,7 +152,7 @@ TEST_F(QuSpinSteps, TheTriggerChannelBehindTheSensorsIsLinked) {
   QZFM4DTParamV1 a, b;
   ASSERT_EQ(device.addAcgSns(0, &a), 1);
   ASSERT_EQ(device.addAcgSns(1, &b), 1);
-  device.m_arrQuspinGeom.Add(device.makeChnGeom(CString("Trig"), CAcqChnlGeom::kindTrigger, 0));
+  ASSERT_EQ(device.addQuspinGeom(device.makeChnGeom(CString("Trig"), CAcqChnlGeom::kindTrigger, 0)), 1);
   device.selectChnGeom2Link(LINK_QUSPIN_OPM);
   ASSERT_EQ(device.acgSns2chnl(&m_data, 1, 20, 0), 1);
   CMeAcqTrialqv* trial = m_data.trials[0];

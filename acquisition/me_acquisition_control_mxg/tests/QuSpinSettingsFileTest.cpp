@@ -68,7 +68,7 @@ void makeFixtureDevice(Driver& d) {
   CAcqChnlGeomqv* g = device->makeChnGeom(CString("Timer"), CAcqChnlGeom::kindMisc, 0);
   ASSERT_NE(g, nullptr);
   g->m_nLink = 4;
-  device->m_arrQuspinGeom.Add(g);
+  ASSERT_EQ(device->addQuspinGeom(g), 1);
   device->m_sSystemName = "OPM MEG System";
   device->m_nCurGeom = 0;
 }
@@ -257,6 +257,38 @@ TEST(QuSpinDeviceRecord, SensorGeometriesFromTheTableUpToTwentyOne) {
   EXPECT_EQ(device.m_sSystemName, CString("OPM MEG System"));
   EXPECT_EQ(device.m_arrQuspinGeom[20]->getGeom2ChnlName(), CString("MGR0"));
   for (int type : {-1, 0, 8, 12}) EXPECT_EQ(device.selectChnGeom2Link(static_cast<DEVICE_LINK_TYPE>(type)), 21);
+}
+
+// A copy shares the geometries of its list; neither the copy's end nor a clean deletes them, so
+// the original and the sensor records still reach them; the last record frees them.
+TEST(QuSpinDeviceRecord, CopiesShareTheGeometriesAndACleanKeepsThem) {
+  QZFM4DTParamV1 a, b;
+  auto original = std::make_unique<CQuSpinDeviceqv>();
+  ASSERT_EQ(original->addAcgSns(0, &a), 1);
+  ASSERT_EQ(original->addAcgSns(1, &b), 1);
+  original->selectChnGeom2Link(LINK_QUSPIN_OPM);
+  original->m_dOutScale = 3.5;
+  {
+    CQuSpinDeviceqv copy(*original);
+    ASSERT_EQ(copy.m_arrQuspinGeom.Size(), 2u);
+    EXPECT_EQ(copy.m_arrQuspinGeom[0], original->m_arrQuspinGeom[0]);
+    EXPECT_EQ(copy.m_pChnlGeom, &copy.m_arrQuspinGeom) << "the selected list is the copy's own";
+    EXPECT_EQ(copy.m_dOutScale, 3.5);
+    copy.cleanQuspinGeom();
+    EXPECT_EQ(copy.m_arrQuspinGeom.Size(), 0u);
+  }
+  ASSERT_EQ(original->m_arrQuspinGeom.Size(), 2u);
+  EXPECT_EQ(original->m_arrQuspinGeom[1]->getGeom2ChnlName(), CString("MRFP2"));
+  CQuSpinDeviceqv assigned;
+  assigned = *original;
+  original->cleanQuspinGeom();
+  EXPECT_EQ(original->m_arrQuspinGeom.Size(), 0u);
+  original.reset();
+  // Both sensor records and the assigned record still reach live geometries.
+  ASSERT_EQ(assigned.m_arrQuspinGeom.Size(), 2u);
+  EXPECT_EQ(a.m_pSnsGeom, assigned.m_arrQuspinGeom[0]);
+  EXPECT_EQ(b.m_pSnsGeom->m_nGeomType, CAcqChnlGeom::kindMagSensor);
+  EXPECT_EQ(assigned.m_arrQuspinGeom[0]->getGeom2ChnlName(), CString("MLFP1"));
 }
 
 }  // namespace

@@ -173,7 +173,9 @@ TEST_F(MultiFixture, OutputTasksOnDev1WhateverWasFound) {
     EXPECT_TRUE(logHas(sim, s)) << s;
   EXPECT_EQ(sim.callCount("DAQmxWriteAnalogF64"), 2u);
   EXPECT_EQ(sim.callCount("DAQmxStartTask"), 0u);
-  EXPECT_EQ(sim.openTasks(), 0);
+  // Neither started nor cleared: both stay with the library.
+  EXPECT_EQ(sim.callCount("DAQmxClearTask"), 0u);
+  EXPECT_EQ(sim.openTasks(), 2);
   EXPECT_EQ(driver.getDeviceType("anything"), 0);
 }
 

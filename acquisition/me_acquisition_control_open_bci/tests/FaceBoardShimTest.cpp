@@ -259,13 +259,17 @@ TEST_F(FaceBoardShimCommands, ChannelSettingsCommand) {
   EXPECT_EQ(takeSent(), Sends({"xW125001X"}));
   EXPECT_EQ(boxes.texts(), std::vector<CString>{CString("Only Cyton-Daisy device has more than 8 channels!?")});
 
-  // Quiet while the connection state is 4; refused past 15 or with codes of two digits.
+  // Quiet while the connection state is 4; every one-digit code is sent as its digit; refused
+  // past 15 or with codes of two digits.
   m_facade.m_nLinkState = CFaceBoardShim::kLinkQuiet;
   EXPECT_EQ(m_facade.sendChannelCommands(0, 0, 6, 0, true, true, false, 1), CStringA());
   EXPECT_EQ(takeSent(), Sends({"x1060110X"}));
+  EXPECT_EQ(m_facade.sendChannelCommands(0, 0, 9, 9, true, true, false, 1), CStringA());
+  EXPECT_EQ(m_facade.sendChannelCommands(0, 0, 7, 8, true, true, false, 1), CStringA());
+  EXPECT_EQ(takeSent(), Sends({"x1099110X", "x1078110X"}));
   EXPECT_EQ(m_facade.sendChannelCommands(16, 0, 6, 0, true, true, false, 1), CStringA());
-  EXPECT_EQ(m_facade.sendChannelCommands(0, 0, 7, 0, true, true, false, 1), CStringA());
-  EXPECT_EQ(m_facade.sendChannelCommands(0, 0, 6, 8, true, true, false, 1), CStringA());
+  EXPECT_EQ(m_facade.sendChannelCommands(0, 0, 10, 0, true, true, false, 1), CStringA());
+  EXPECT_EQ(m_facade.sendChannelCommands(0, 0, 6, 10, true, true, false, 1), CStringA());
   EXPECT_TRUE(takeSent().empty());
 }
 

@@ -156,6 +156,17 @@ TEST(MeHttpParse, RecordResetAndRelease) {
   EXPECT_EQ(client.traceAddInfo(nullptr), 0);
 }
 
+// The complete client starts the socket library once when it is made; each clean-up lowers the
+// count by one.
+TEST(MeHttpParse, TheClientStartsTheSocketLibraryOnce) {
+  EXPECT_EQ(CMeHttp().m_nWsaStartCount, 0);
+  CMeHttpqv client;
+  EXPECT_EQ(client.m_nWsaStartCount, 1);
+  EXPECT_EQ(client.checkStartUpWsa(), 2);
+  EXPECT_EQ(client.checkCleanUpWsa(), 1);
+  EXPECT_EQ(client.m_nWsaStartCount, 1);
+}
+
 TEST(MeHttpPost, RequestBytesAndGoodReply) {
   HttpTestPeer peer;
   peer.setReply(okJson("{\"ok\":1}"));

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <arpa/inet.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -149,7 +151,7 @@ TEST(MeSocketServerTcp, CloseWhileTheWorkerWaitsEndsIt) {
   EXPECT_EQ(srv.s.m_sockListen, INVALID_SOCKET);
 }
 
-TEST(MeSocketServerTcp, AcceptEndsAtItsDeadlineOnTheVirtualClock) {
+TEST(MeSocketServerTcp, TheWorkerWaitsForTheShieldUntilTheSocketCloses) {
   afx::VirtualClock clock;
   afx::ScopedClock scoped(clock);
   Server srv;
@@ -157,17 +159,21 @@ TEST(MeSocketServerTcp, AcceptEndsAtItsDeadlineOnTheVirtualClock) {
   ASSERT_EQ(srv.s.acceptClientThread(), 0);
   ASSERT_TRUE(waitFor([&] { return srv.s.acceptWaiting(); }));
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  clock.advanceMs(29999);
+  clock.advanceMs(600000);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_TRUE(srv.s.acceptWaiting());
-  clock.advanceMs(1);
-  ASSERT_TRUE(waitFor([&] { return !srv.s.acceptWaiting(); }));
-  EXPECT_EQ(srv.s.streamState(), MeStreamState::timedOut);
-  EXPECT_FALSE(srv.s.streamMessage().IsEmpty());
+  EXPECT_TRUE(srv.s.acceptWaiting()) << "no time limit";
   int late = connectFrom("127.0.0.1", srv.s.m_nPort);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(srv.s.isReady4Stream(), 0);
+  ASSERT_TRUE(waitFor([&] { return srv.s.isReady4Stream() == 1; }));
+  EXPECT_EQ(srv.s.streamState(), MeStreamState::connected);
+  srv.s.closeListenClientSocks();
   closeFd(late);
+}
+
+TEST(MeSocketServerTcp, TheEndPausesBeforeItCloses) {
+  auto srv = std::make_unique<CMeSocketServerTcp>();
+  const auto t0 = std::chrono::steady_clock::now();
+  srv.reset();
+  EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(100));
 }
 
 TEST(MeSocketServerTcp, ClientOptionsAreReportedLineByLine) {

@@ -2,6 +2,7 @@
 // Cyton and Cyton-with-Daisy rows in the ring buffer exact, with the lost packets counted.
 #include "acquisition/me_acquisition_control_open_bci/DataBuffer.h"
 #include "acquisition/me_acquisition_control_open_bci/MeBoardqvSerialOBqv.h"
+#include "acquisition/me_acquisition_control_open_bci/Streamer.h"
 #include "acquisition/me_acquisition_control_open_bci/MeSerial.h"
 #include "acquisition/me_acquisition_control_open_bci/StreamerFile.h"
 
@@ -13,6 +14,8 @@
 #include "BoardRows.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <atomic>
 #include <chrono>
@@ -114,6 +117,17 @@ TEST(SerialBoard, SessionStepsAndCommands) {
   EXPECT_EQ(board.stop_stream(), 0);
   EXPECT_TRUE(peer.waitWritten("s"));
   EXPECT_FALSE(board.m_bStreaming.load());
+  // A size outside the limits is refused before anything is deleted: the rows of the last
+  // stream and an attached streamer stay.
+  CDataBuffer* const rows = board.m_pDataBuffer.get();
+  ASSERT_EQ(board.attachStreamer(std::make_unique<CStreamerStub>()), 0);
+  CStreamer* const streamer = board.m_pStreamer.get();
+  for (int size : {0, 21600001}) {
+    EXPECT_EQ(board.start_stream(size, nullptr), 9) << size;
+    EXPECT_EQ(board.m_pDataBuffer.get(), rows) << size;
+    EXPECT_EQ(board.m_pStreamer.get(), streamer) << size;
+  }
+  EXPECT_EQ(board.m_pDataBuffer->get_data_count(), 1u);
   EXPECT_EQ(board.release_session(), 0);
   EXPECT_EQ(board.m_pSerial, nullptr);
   EXPECT_EQ(board.config_board(settings), 7);

@@ -275,6 +275,8 @@ TEST(StreamBoard, WatchesASerialBoardThroughTheGroup) {
     // At the board's own 250 packets per second: a burst far above it would overrun the
     // receiver's socket buffer, and UDP drops what does not fit.
     opt.maxPackets = 250;
+    // No packet before the board's streamer is attached: the watcher is to see every row.
+    opt.holdAtStart = true;
     openbci::testing::DonglePeer peer(pty.master(), opt);
 
     BrainFlowInputParams watch;
@@ -289,8 +291,9 @@ TEST(StreamBoard, WatchesASerialBoardThroughTheGroup) {
     CMeBoardqvSerialOBqvCyton board(serial);
     if (board.prepare_session() != 0) return "board prepare failed";
     if (board.start_stream(1000, nullptr) != 0) return "board start failed";
-    // Attached at once: the paced peer's first packet comes milliseconds after the start.
+    // The start deletes any streamer: it is attached after the start, before the first packet.
     if (board.attachStreamer(std::make_unique<CStreamerMultiCast>(kGroup, kPort)) != 0) return "attach failed";
+    peer.releaseStream();
     if (!waitRows(board, opt.maxPackets) || !waitRows(watcher, opt.maxPackets, 5000))
       return "rows: board " + std::to_string(board.rowsStored()) + ", watcher " + std::to_string(watcher.rowsStored());
     board.stop_stream();

@@ -11,6 +11,8 @@
 #include "core/tables/AcquisitionLists.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <testsupport/TestSupport.h>
 
 #include <chrono>
@@ -177,7 +179,18 @@ TEST(WifiShieldBoard, UnreachableShieldFailsEveryExchange) {
   EXPECT_EQ(board.start_streamAcq(), 17);
   EXPECT_FALSE(board.isStreaming());
   EXPECT_EQ(board.prepare_session(), 0);
-  EXPECT_NE(board.sessionLog().Find(CString("PostWait config error")), -1) << board.sessionLog();
+  // The text, the first body and the code in one entry, one line end after the code.
+  const std::string log = board.sessionLog().toUtf8();
+  const size_t at = log.find("PostWait config error{");
+  ASSERT_NE(at, std::string::npos) << log;
+  const size_t code = log.find("} \n PostWait error:", at);
+  ASSERT_NE(code, std::string::npos) << log;
+  const size_t end = log.find(" \n", code + 20);
+  ASSERT_NE(end, std::string::npos) << log;
+  EXPECT_EQ(log.substr(end, 3), " \n\n") << log;
+  EXPECT_TRUE(std::all_of(log.begin() + static_cast<std::ptrdiff_t>(code + 20), log.begin() + static_cast<std::ptrdiff_t>(end),
+                          [](char c) { return c >= '0' && c <= '9'; }))
+      << log;
 }
 
 TEST(WifiShieldBoard, StartAndStopCodes) {
@@ -195,9 +208,17 @@ TEST(WifiShieldBoard, StartAndStopCodes) {
   EXPECT_EQ(board.stop_streamAcq(), 11);
   EXPECT_EQ(peer.requestLines(), (std::vector<std::string>{"GET /stream/start HTTP/1.1", "GET /stream/stop HTTP/1.1"}));
 
+  // Without an HTTP client the start and stop operations answer 17 at once; a stop first
+  // clears the streaming flag.
+  ASSERT_EQ(board.start_streamAcq(), 0);
   board.cleanHttp();
-  EXPECT_EQ(board.send_configS("d"), 17);
+  EXPECT_EQ(board.start_stream(100, nullptr), 17);
+  EXPECT_EQ(board.start_stream(0, nullptr), 17);
   EXPECT_EQ(board.start_streamAcq(), 17);
+  EXPECT_EQ(board.stop_stream(), 17);
+  EXPECT_FALSE(board.isStreaming());
+  EXPECT_EQ(board.stop_stream(), 11);
+  EXPECT_EQ(board.send_configS("d"), 17);
   EXPECT_EQ(board.prepare_session(), 0);
   char ip[80] = "127.0.0.1";
   EXPECT_EQ(board.postConfig(ip), 0);

@@ -305,14 +305,40 @@ TEST(AcqDataSetArchive, EveryTruncationLeavesTheDataSetUnchanged) {
     CMeAcqTrialqv* const kept = d.trials[1];
     const Bytes before = sections(d);
     testsupport::MessageBoxRecorder boxes;
+    size_t thrown = 0;
     for (size_t n = 0; n < full.size(); ++n) {
       const Bytes cut(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(n));
-      ASSERT_EQ(load(d, cut), 0) << n;
+      // A read past the end goes on to the caller as the archive's exception, without a message
+      // of the data set's own; a refused count or tag gives 0.
+      boxes.clear();
+      try {
+        ASSERT_EQ(load(d, cut), 0) << n;
+      } catch (const CArchiveException& e) {
+        ++thrown;
+        ASSERT_EQ(e.m_cause, CArchiveException::endOfFile) << n;
+        ASSERT_EQ(boxes.count(), 0u) << n;
+      }
       ASSERT_EQ(d.trialCount, 2) << n;
       ASSERT_EQ(d.trials[1], kept) << n;
       ASSERT_EQ(sections(d), before) << n;
     }
+    EXPECT_GT(thrown, full.size() / 2);
   }
+}
+
+TEST(AcqDataSetFile, OpeningAFileThatEndsEarlyShowsTheArchivesOwnText) {
+  testsupport::TempDir dir;
+  const Bytes full = fixture(20220918).b;
+  const std::string path = dir.path() + "/cut.mega";
+  testsupport::writeFileBytes(path, Bytes(full.begin(), full.begin() + 60));
+  CMeAcqDataqv d;
+  datasettest::oneChannelTrials(d, 2, 100, {1.0, 2.0});
+  const Bytes before = sections(d);
+  testsupport::MessageBoxRecorder boxes;
+  EXPECT_EQ(d.openDataSetFile(CString(path.c_str())), 0);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last().Find(CString("Unexpected end of file")), 0) << boxes.last().toUtf8();
+  EXPECT_EQ(sections(d), before);
 }
 
 TEST(AcqDataSetArchive, CountsTheDataContradictAreRefusedBeforeAllocating) {
@@ -428,7 +454,7 @@ TEST(AcqDataSetFile, NamesEndingInTheExtensionLoseItOthersKeepTheirLetters) {
     const char* name;
     const char* file;
   };
-  const Case cases[] = {{"run.mega", "run.mega"}, {"run.MEGA", "run.mega"}, {"runa", "runa.mega"},
+  const Case cases[] = {{"run.mega", "run.mega"}, {"run.MEGA", "run.MEGA.mega"}, {"runa", "runa.mega"},
                         {"run.meg", "run.meg.mega"}, {"mega", "mega.mega"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -617,6 +643,33 @@ TEST(AcqDataSetFile, TrialsTheRecorderWroteAreNotWrittenAgain) {
   CMeAcqDataqv r;
   ASSERT_EQ(r.openDataSetFile(dir.file("run.mega")), 1);
   expectCodes(r.trials[0], 0);
+}
+
+TEST(AcqDataSetFile, AnOpenedTrialIsWrittenAgainOnlyWhenItChanged) {
+  testsupport::TempDir dir;
+  {
+    CMeAcqDataqv d;
+    recorded(d, dir, 2);
+    d.currentTrial = 1;
+    ASSERT_EQ(d.saveDataset4Record(), 1);
+  }
+  for (const bool edit : {false, true}) {
+    SCOPED_TRACE(edit ? "edited" : "unchanged");
+    CMeAcqDataqv r;
+    ASSERT_EQ(r.openDataSetFile(dir.file("run.mega")), 1);
+    ASSERT_NE(r.trials[1], nullptr);
+    const auto stamp = fs::last_write_time(dir.path() + "/run_1.trla");
+    if (edit) r.trials[1]->getChannel(0)->dataWave[2] = -7.5;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    r.recordFolder = CString(dir.path().c_str());
+    r.dataSetName = "run";
+    testsupport::MessageBoxRecorder boxes;
+    ASSERT_EQ(r.saveDataset4Record(), 1);
+    EXPECT_EQ(fs::last_write_time(dir.path() + "/run_1.trla") != stamp, edit);
+    CMeAcqDataqv back;
+    ASSERT_EQ(back.openDataSetFile(dir.file("run.mega")), 1);
+    EXPECT_EQ(back.trials[1]->getChannel(0)->dataWave[2], edit ? -7.5 : code(0, 1, 2));
+  }
 }
 
 // ---- Opening ----------------------------------------------------------------------------------

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "acquisition/channel_geometry/AcqChnlGeom.h"
 #include "acquisition/channel_geometry/DadodavozArray.h"
@@ -125,6 +127,15 @@ TEST(AcqDataSet, RateOfZeroWarnsOnceAndIsStoredAsTiny) {
   quiet.recordInfo.sampleRate = -5;
   quiet.dataPoints2TimeMs(1);
   EXPECT_EQ(quiet.recordInfo.sampleRate, 1e-15);
+  EXPECT_EQ(boxes.count(), 1u);
+  // A rate that is not a number is kept: the pre-trigger time is 0, without a message.
+  CMeAcqDataqv nan;
+  nan.recordInfo.sampleRate = std::numeric_limits<double>::quiet_NaN();
+  nan.recordInfo.preTrigPts = 200;
+  EXPECT_EQ(nan.getPreTrigMsc(), 0.0);
+  EXPECT_TRUE(std::isnan(nan.recordInfo.sampleRate));
+  EXPECT_TRUE(std::isnan(nan.getSampleRate()));
+  EXPECT_EQ(nan.getPts4LatencyMs(50), 0);
   EXPECT_EQ(boxes.count(), 1u);
 }
 

@@ -331,3 +331,32 @@ TEST(AcqElectrodeSeegFiles, DialogsSaveAndOpenFiles) {
   EXPECT_NE(dialogs.requests().back().flags & OFN_FILEMUSTEXIST, 0u);
   EXPECT_EQ(boxes.count(), 0u);
 }
+
+// A file of tag and version only (what a data set without a current trial would write) ends
+// where its count should be: the archive's exception reaches the caller of the open, no message
+// of the reader's own is shown and no trial changes.
+TEST(AcqElectrodeSeegFiles, AFileOfTagAndVersionOnlyRaisesTheArchiveException) {
+  testsupport::TempDir dir;
+  const std::vector<BYTE> electrodes = electrodeFixture(), seeg = seegFixture();
+  // Tag ("ELECTRODINFOFILE", "SEEGINFO" in the Unicode form) and the int32 version.
+  testsupport::writeFileBytes(dir.path() + "/bare.epos", std::vector<BYTE>(electrodes.begin(), electrodes.begin() + 40));
+  testsupport::writeFileBytes(dir.path() + "/bare.seeg", std::vector<BYTE>(seeg.begin(), seeg.begin() + 24));
+  Trials trials({3});
+  CAcqElectrodeSeegFiles reader = trials.files();
+  testsupport::FileDialogScript dialogs;
+  testsupport::MessageBoxRecorder boxes;
+  dialogs.choose(dir.file("bare.epos"));
+  dialogs.choose(dir.file("bare.seeg"));
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k == 0 ? "electrodes" : "SEEG");
+    try {
+      (k == 0 ? reader.openElectrodeInfo(false) : reader.openSeegInfo(false));
+      ADD_FAILURE() << "no exception";
+    } catch (const CArchiveException& e) {
+      EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+    }
+  }
+  EXPECT_EQ(boxes.count(), 0u);
+  EXPECT_EQ(trials.slots[0]->channels[0]->geomHw, nullptr);
+  EXPECT_EQ(trials.slots[0]->seegProbes.GetSize(), 0);
+}

@@ -3,6 +3,7 @@
 #include "acquisition/me_acquisition_data_process/FaceAcqDataPrcs.h"
 #include "acquisition/me_acquisition_data_process/tests/PrcsFakes.h"
 #include "afxui/UserInput.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,34 @@ TEST(CDlgAcqFilterButterworthSetting, ShowsTheSettingsAndTheAllowedRange) {
   // A second request shows the same window again.
   EXPECT_EQ(rig.face.showDlgFltButterworth(&rig.data, &rig.trial, nullptr), 1);
   EXPECT_EQ(rig.filter->dlgButterworth, rig.dlg);
+}
+
+// The engine is chosen only once the dialog exists: a dialog that cannot be made leaves the
+// filtering as it was, with the data set and trial bound.
+TEST(CDlgAcqFilterButterworthSetting, ADialogThatCannotBeMadeLeavesTheEngineAlone) {
+  FakeData data;
+  FakeTrial trial{2, 400};
+  data.trials[0] = &trial;
+  CFaceAcqDataPrcsqv face;
+  ASSERT_EQ(face.showDlgFltMvAv(&data, &trial, nullptr), 1);
+  CAcqFilterqv* filter = face.acqFilter;
+  ASSERT_NE(filter, nullptr);
+  filter->resync = 0;
+  FakeData other;
+  testsupport::MessageBoxRecorder boxes;
+  {
+    testsupport::ThrowingAllocation noDialog(sizeof(C));
+    EXPECT_EQ(face.showDlgFltButterworth(&other, &trial, nullptr), 0);
+    EXPECT_TRUE(noDialog.happened());
+  }
+  EXPECT_EQ(boxes.last(), CString("Creating filter dialog error!"));
+  EXPECT_EQ(filter->dlgButterworth, nullptr);
+  EXPECT_EQ(filter->engineKind, 2);
+  EXPECT_EQ(filter->resync, 0);
+  CFilterDcLtSetAcqqv settings;
+  filter->copySettings(settings);
+  EXPECT_EQ(settings.filterAlgorithm, 0);
+  EXPECT_EQ(filter->acqData.load(), static_cast<CAcqFilterDataSource*>(&other));
 }
 
 TEST(CDlgAcqFilterButterworthSetting, ApplyHandsTheControlsToTheFilter) {

@@ -84,6 +84,19 @@ TEST(CMeMontageqv, SmallTrials) {
     EXPECT_EQ(m.montageMeg(&t), 1);
     EXPECT_EQ(samples(a), (std::vector<double>{0, 0, 0}));
   }
+  {
+    // A one-sample trial is a whole trial too; as a range it holds no from < to.
+    CMeAcqTrialqv t;
+    auto* a = add(t, 302, "A", {5});
+    auto* b = add(t, 302, "B", {1});
+    CMeMontageqv m;
+    m.montageKind = 1;
+    EXPECT_EQ(m.montageAcqEeg(&t, 0, 0, 0), 0);
+    EXPECT_EQ(samples(a), (std::vector<double>{5}));
+    EXPECT_EQ(m.montageEeg(&t), 1);
+    EXPECT_EQ(samples(a), (std::vector<double>{2}));
+    EXPECT_EQ(samples(b), (std::vector<double>{-2}));
+  }
 }
 
 TEST(CMeMontageqv, RefusalsChangeNothing) {

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstring>
 
 using testsupport::loadWith;
@@ -223,14 +225,10 @@ TEST(TraceSettingsBlock, ADamagedFieldIsRefusedWithTheDisplayUnchanged) {
     int64_t value;
     int width;  // 4, 8, or 0 for a double
   } cases[] = {
-      {"display mode 3", kBody + 4, 3, 4},
-      {"display mode -1", kBody + 4, -1, 4},
       {"pen style beyond the inside frame", pens + 4, 7, 4},
       {"negative pen width", pens + 16 + 8, -1, 4},
-      {"huge pen width", pens + 16 + 8, 100000, 4},
       {"face name without an end", faceName + 2 * 11, 'x', 0},
       {"font height beyond any screen", font + 4, 1 << 24, 4},
-      {"channel count beyond 1000", kBody + 248, 1001, 4},
       {"view rectangle beyond any window", kBody + 256 + 8, 1 << 30, 4},
       {"grid step 0", kBody + 300, 0, 8},
       {"negative grid step", kBody + 300, -20, 8},
@@ -244,7 +242,6 @@ TEST(TraceSettingsBlock, ADamagedFieldIsRefusedWithTheDisplayUnchanged) {
       {"scale infinite", kBody + 408, 1, -3},
       {"no column", kBody + 440, 0, 4},
       {"eight columns", kBody + 440, 8, 4},
-      {"overlay type 3", kBody + 464, 3, 4},
       {"negative row height", kBody + 456, -14, 4},
       {"scale pen style", kBody + 472 + 4, 0x7FFFFFFF, 4},
   };
@@ -266,6 +263,40 @@ TEST(TraceSettingsBlock, ADamagedFieldIsRefusedWithTheDisplayUnchanged) {
     EXPECT_EQ(left, 0u) << c.what << ": the block is read to its end";
     EXPECT_EQ(boxes.last(), CString("MEG draw file is corrupted!")) << c.what;
     EXPECT_EQ(stored(d), before) << c.what;
+  }
+}
+
+// Values a display can still draw with are read on: a wide pen, a weight past the heaviest, a mode
+// or overlay outside its list, a monitored count the data will count again.
+TEST(TraceSettingsBlock, ReadableValuesOutsideTheirListsAreTaken) {
+  const std::vector<BYTE> good = testsupport::keptBytes(kDistinctBlock);
+  const size_t pens = kBody + 12, font = kBody + 152;
+  const struct {
+    const char* what;
+    size_t at;
+    int32_t value;
+    std::function<int32_t(const CAcqDrawqv&)> read;
+  } cases[] = {
+      {"display mode 3", kBody + 4, 3, [](const CAcqDrawqv& d) { return d.displayMode; }},
+      {"display mode -1", kBody + 4, -1, [](const CAcqDrawqv& d) { return d.displayMode; }},
+      {"overlay type 3", kBody + 464, 3, [](const CAcqDrawqv& d) { return d.overlayType; }},
+      {"channel count beyond 1000", kBody + 248, 1001, [](const CAcqDrawqv& d) { return d.monitChannelCount; }},
+      {"pen width 256", pens + 16 + 8, 256,
+       [](const CAcqDrawqv& d) { return static_cast<int32_t>(d.penGoodChnl.logPen().lopnWidth.x); }},
+      {"font weight 1200", font + 4 + 16, 1200, [](const CAcqDrawqv& d) {
+         LOGFONT lf{};
+         d.font.GetLogFont(&lf);
+         return static_cast<int32_t>(lf.lfWeight);
+       }},
+  };
+  for (const auto& c : cases) {
+    std::vector<BYTE> bytes = good;
+    putI32(bytes, c.at, c.value);
+    CAcqDrawqv d;
+    testsupport::MessageBoxRecorder boxes;
+    EXPECT_EQ(loadWith(bytes, [&](CArchive& ar) { return d.serializeqv(ar); }), 1) << c.what;
+    EXPECT_EQ(boxes.count(), 0u) << c.what;
+    EXPECT_EQ(c.read(d), c.value) << c.what;
   }
 }
 

@@ -82,6 +82,20 @@ TEST(AddImpedanceSamples, WindowBoundsAndTheSpread) {
   s->values.clear();
   EXPECT_EQ(map.addImpedanceSamples(c, 0, 100), 1);
   EXPECT_EQ(s->impedance, 0.0);
+
+  // A typed length below 3 trims the window to it and the spread is still taken.
+  for (INT64 i = 0; i < 2000; ++i) c->dataWave[i] = static_cast<double>(i % 7);
+  map.m_nWindowLength.store(2);
+  s->values.clear();
+  s->impedance = -1.0;
+  EXPECT_EQ(map.addImpedanceSamples(c, 0, 4), 1);
+  EXPECT_EQ(s->values, (std::vector<double>{2, 3}));
+  EXPECT_EQ(s->impedance, impedanceOfSpread(CAcqDataStatusqv::stdx({2, 3})));
+  // A length of 0 leaves no sample to take the spread of: the impedance stays.
+  map.m_nWindowLength.store(0);
+  EXPECT_EQ(map.addImpedanceSamples(c, 0, 4), 0);
+  EXPECT_TRUE(s->values.empty());
+  EXPECT_EQ(s->impedance, impedanceOfSpread(CAcqDataStatusqv::stdx({2, 3})));
 }
 
 TEST(NewImpedanceData, TakesOnlyNewSamplesAndFollowsTheWrap) {

@@ -30,6 +30,7 @@ DonglePeer::DonglePeer(int masterFd, Options options)
       m_dongleChannel(m_opt.dongleChannel),
       m_pollTime(m_opt.pollTime) {
   m_channels16 = m_opt.daisy;
+  m_held = m_opt.holdAtStart;
   m_thread = std::thread([this] { run(); });
 }
 
@@ -87,7 +88,7 @@ void DonglePeer::run() {
   uint8_t buf[256];
   while (!m_stop) {
     int timeoutMs = kSliceMs;
-    if (m_streaming && !m_opt.paced) timeoutMs = 0;
+    if (m_streaming && !m_held && !m_opt.paced) timeoutMs = 0;
     pollfd p{m_fd, POLLIN, 0};
     const int r = ::poll(&p, 1, timeoutMs);
     if (r > 0 && (p.revents & POLLIN)) {
@@ -103,7 +104,9 @@ void DonglePeer::run() {
       // No port has the slave open: wait for one.
       std::this_thread::sleep_for(std::chrono::milliseconds(kSliceMs));
     }
-    if (m_streaming) {
+    if (m_streaming && m_held) {
+      m_streamStartUs = afx::clock().nowUs();  // the packets are timed from the release
+    } else if (m_streaming) {
       if (m_opt.paced) {
         sendDuePackets();
       } else {

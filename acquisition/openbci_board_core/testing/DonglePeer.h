@@ -43,6 +43,7 @@ class DonglePeer {
     int garbageBytes = 5;
     std::set<uint64_t> dropPackets;  // packet indexes (from 0 at 'b') that are never sent
     uint64_t maxPackets = 0;         // stop streaming after this many packets (0: no end)
+    bool holdAtStart = false;        // no packet is sent until releaseStream()
   };
 
   // Serves the pty master `masterFd` (not owned) from a thread of its own until destroyed.
@@ -64,6 +65,8 @@ class DonglePeer {
   bool waitWritten(const std::string& text, int ms = 5000) const;
   void clearWritten();
 
+  // Lets a peer held (holdAtStart) send its packets, timed from now or from a later 'b'.
+  void releaseStream() { m_held = false; }
   bool streaming() const { return m_streaming.load(); }
   uint64_t packetsSent() const { return m_packetsSent.load(); }
   uint64_t packetIndex() const { return m_packetIndex.load(); }  // packets due so far, sent or dropped
@@ -89,6 +92,7 @@ class DonglePeer {
   std::thread m_thread;
   std::atomic<bool> m_stop{false};
   std::atomic<bool> m_streaming{false};
+  std::atomic<bool> m_held{false};
   std::atomic<bool> m_channels16{false};
   std::atomic<uint64_t> m_packetsSent{0};
   std::atomic<uint64_t> m_packetIndex{0};

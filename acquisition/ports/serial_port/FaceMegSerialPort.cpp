@@ -176,12 +176,9 @@ int CFaceMegSerialPort::setCurrentSerialPort(int index) {
 }
 
 namespace {
-// "COM4", "com4" and "\\.\COM4" are one port: one owner, whichever way it is spelt, and the
-// owner is released under any of them (exact names alone would let one port have two owners).
-bool sameComPort(const CString& held, const CString& name) {
-  const int number = comm::comNumberOf(name);
-  return held == name || (number != 0 && comm::comNumberOf(held) == number);
-}
+// Names are reserved as they are spelt: "COM4" and "com4" are two names; a second holder of one
+// device fails at its exclusive open of the port.
+bool sameComPort(const CString& held, const CString& name) { return held == name; }
 }  // namespace
 
 bool CFaceMegSerialPort::holdsName(const CString& name) const {

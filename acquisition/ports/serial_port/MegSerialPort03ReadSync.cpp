@@ -194,7 +194,14 @@ int CMegSerialPort04WritSync::writeSynCmdUc1(BYTE b) {
 }
 
 int CMegSerialPort04WritSync::writeSynCmdUca(BYTE* data, UINT n) {
-  return n && writeSynCmdC(reinterpret_cast<const char*>(data), n) == n ? 1 : 0;
+  // Not through writeSynCmdC, whose 0 would not tell a failed write from all of 0 bytes.
+  if (!isOpenSyn()) return 0;
+  DWORD put = 0;
+  if (!WriteFile(m_hCom, data, n, &put, nullptr)) {
+    m_strLastError.set(GetErrorMessage(GetLastError()));
+    return 0;
+  }
+  return put == n ? 1 : 0;
 }
 
 DWORD CMegSerialPort04WritSync::writeSynWaitCmdC(const char* data, DWORD n, DWORD wait) {

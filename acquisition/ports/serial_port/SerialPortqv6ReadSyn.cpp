@@ -48,6 +48,9 @@ int CSerialPortqv6ReadSyn::startSP(const CString& name) {
   m_readerStop = false;
   m_readerDone = false;
   m_readerThread = std::thread([this] {
+    // Above normal where the system allows the raise; without the privilege it runs as it was.
+    afx::setCurrentThreadPriority(THREAD_PRIORITY_ABOVE_NORMAL);
+    m_readerPriority = afx::currentThreadPriority();
     // Message boxes cannot be shown from here: their texts go to the event text.
     CHeldMessages held;
     catchSPDataLoopSyn();

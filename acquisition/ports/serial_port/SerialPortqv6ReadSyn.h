@@ -4,7 +4,9 @@
 #pragma once
 
 #include "SerialPortqv3Read.h"
+#include "afx/ThreadPriority.h"
 
+#include <atomic>
 #include <thread>
 
 class CSerialPortqv6ReadSyn : public CSerialPortqv5PortEvents {
@@ -17,6 +19,8 @@ class CSerialPortqv6ReadSyn : public CSerialPortqv5PortEvents {
   // Stops, wakes and joins the reader thread; 1.
   int stopSP();
   BOOL isReaderRunning() const { return m_readerThread.joinable(); }
+  // The priority the reader thread runs at: above normal where the system lets it be raised.
+  int readerPriority() const { return m_readerPriority.load(); }
 
  protected:
   int openComSyn(const CString& name);
@@ -28,6 +32,7 @@ class CSerialPortqv6ReadSyn : public CSerialPortqv5PortEvents {
   std::thread m_readerThread;
   std::atomic<bool> m_readerStop{false};
   std::atomic<bool> m_readerDone{true};
+  std::atomic<int> m_readerPriority{THREAD_PRIORITY_NORMAL};
   // Reads `size` bytes synchronously into the read buffer; the count read, 0 on failure.
   DWORD readQueuedSyn(DWORD size, bool& failed);
 

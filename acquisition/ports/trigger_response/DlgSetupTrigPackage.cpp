@@ -95,6 +95,7 @@ IMPLEMENT_DYNAMIC(CDlgSetupTrigPackage, CDialog)
 
 BEGIN_MESSAGE_MAP(CDlgSetupTrigPackage, CDialog)
   ON_CONTROL_RANGE(BN_CLICKED, 11042, 11042, &CDlgSetupTrigPackage::OnSetupNet)
+  // NT2 and NT3 set up like NT1: without it a trigger routed to pipe 2 or 3 finds no pipe and is never sent.
   ON_CONTROL_RANGE(BN_CLICKED, 11049, 11049, &CDlgSetupTrigPackage::OnSetupNet)
   ON_CONTROL_RANGE(BN_CLICKED, 11053, 11053, &CDlgSetupTrigPackage::OnSetupNet)
   ON_CONTROL_RANGE(BN_CLICKED, 11004, 11004, &CDlgSetupTrigPackage::OnSetupPP)

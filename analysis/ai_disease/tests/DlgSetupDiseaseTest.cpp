@@ -110,6 +110,8 @@ TEST_F(DiseaseDialogTest, OkCopiesTheTextsAndTellsEachRegisteredCallerOnce) {
 TEST_F(DiseaseDialogTest, AddNamesTheSymptomByTheDiagnosisAndOpensItsEditor) {
   disease.showDlgDisease(nullptr, CString(), nullptr);
   D& dlg = *disease.dlgSetupDisease;
+  // A diagnosis typed but not confirmed is not read: the dialog's own text names the symptom.
+  typeInto(dlg, D::IDC_DIAGNOSIS, CString("Absence"));
   clickButton(dlg, D::IDC_ADD);
   ASSERT_EQ(disease.symptoms.GetSize(), 1);
   const SYMPTOM_WT* s = disease.getSymptom(-1);
@@ -123,7 +125,9 @@ TEST_F(DiseaseDialogTest, AddNamesTheSymptomByTheDiagnosisAndOpensItsEditor) {
   sym.GetWindowText(title);
   EXPECT_EQ(title, CString("Setup Symptom-Seizure"));
   EXPECT_EQ(textOf(sym, S::IDC_NAME), CString("SeizureSymptoms"));
-  EXPECT_EQ(rowsOf(dlg, D::IDC_SYMPTOMS), 1);
+  EXPECT_EQ(textOf(dlg, D::IDC_DIAGNOSIS), CString("Absence"));
+  // The disease dialog's list is refilled by the symptom editor it was handed to, not by Add.
+  EXPECT_EQ(rowsOf(dlg, D::IDC_SYMPTOMS), 0);
 }
 
 TEST_F(DiseaseDialogTest, DeleteRemovesTheCurrentSymptomAndDoesNothingOnAnEmptyList) {

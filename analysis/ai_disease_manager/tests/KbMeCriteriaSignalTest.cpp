@@ -172,6 +172,15 @@ TEST(KbMeCriteriaSignal, ProportionFilterAgainstBruteForce) {
       proportion_filt(in.data(), out.data(), static_cast<int64_t>(in.size()), p, w);
       EXPECT_EQ(out, bruteQuantile(x, p, w)) << p << " " << w;
     }
+  // A slow wave through a long window, with the largest doubles among its values.
+  std::vector<double> smooth(2000);
+  for (size_t i = 0; i < smooth.size(); ++i) smooth[i] = std::sin(double(i) / 150.0) + (i % 97 == 0 ? DBL_MAX : 0.0);
+  smooth[1500] = -DBL_MAX;
+  for (double p : {0.1, 0.5, 0.9}) {
+    std::vector<double> in = smooth, out(smooth.size());
+    proportion_filt(in.data(), out.data(), static_cast<int64_t>(in.size()), p, 201);
+    EXPECT_EQ(out, bruteQuantile(smooth, p, 201)) << p;
+  }
   // Window 4 is window 5.
   std::vector<double> a = x, b = x, oa(x.size()), ob(x.size());
   proportion_filt(a.data(), oa.data(), 300, 0.5, 4);

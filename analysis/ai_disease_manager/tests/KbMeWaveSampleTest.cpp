@@ -186,7 +186,15 @@ TEST(KbMeWaveSample, ConstantOrSingleSeriesCannotBeCorrelated) {
   EXPECT_EQ(p.set4PearsonCorrelation(constant, 4), 0);
   EXPECT_EQ(p.sd, 0.0);
   EXPECT_EQ(p.mean, 2.5);
+  // A refused series still fits the arrays to its count: the old count and centred values go.
   EXPECT_EQ(p.set4PearsonCorrelation(constant, 1), 0);
+  EXPECT_EQ(p.count, 1);
+  EXPECT_EQ(p.mean, 0.0);
+  const double ramp[] = {1, 2, 3, 4};
+  ASSERT_EQ(p.set4PearsonCorrelation(ramp, 4), 1);
+  EXPECT_EQ(p.set4PearsonCorrelation(nullptr, 3), 0);
+  EXPECT_EQ(p.count, 3);
+  EXPECT_EQ(p.sd, 0.0);
   EXPECT_EQ(p.set4PearsonCorrelation(nullptr, 4), 0);
   CKbMeWaveSampleqv s;
   take(s, {1.0, 1.0, 1.0}, 100.0);

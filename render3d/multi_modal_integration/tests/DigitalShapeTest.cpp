@@ -51,7 +51,7 @@ TEST(DigitalShapeReader, PointFilesByCountAndContent) {
       {"a point line with two numbers", "3\n1 2 3\n4 5\n7 8 9\n", 0, 1, "line 3"},
       {"no count line", "// nothing here\n", 1, 0, ""},
       {"count 0", "0\n1 2 3\n", 1, 0, "not read"},
-      {"a negative count", "-2\n1 2 3\n", 0, 0, "-2"},
+      {"a negative count announces no point", "-2\n1 2 3\n", 1, 0, "-2 announced points were not read"},
       {"a huge count reserves nothing", "99999999999\n1 2 3\n4 5 6\n", 1, 2, "2 found"},
       {"lines after the announced points", "1\n1 2 3\n4 5 6\n", 1, 1, "not read"},
       {"a last line without line end counts", "2\n1 2 3\n4 5 6", 1, 2, ""},

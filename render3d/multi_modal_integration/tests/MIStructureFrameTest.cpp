@@ -202,6 +202,14 @@ TEST(MIStructureFrame, SimplexStopsAtTheIterationCapWithTheBestSoFar) {
   EXPECT_TRUE(U::DoSimplexMinimization(2, m.data(), steps.data(), 1, 1e-6, bowl));
   EXPECT_EQ(m, (std::vector<double>{0, 0}));
   EXPECT_GT(gCalls, 0);
+  // The limit is tested after an iteration: a limit below 1 runs the one iteration a limit of 1 runs.
+  const int oneIteration = gCalls;
+  for (int limit : {0, -5}) {
+    gCalls = 0;
+    EXPECT_TRUE(U::DoSimplexMinimization(2, m.data(), steps.data(), limit, 1e-6, bowl)) << limit;
+    EXPECT_EQ(gCalls, oneIteration) << limit;
+    EXPECT_EQ(m, (std::vector<double>{0, 0}));
+  }
 
   // Unusable arguments change nothing.
   EXPECT_FALSE(U::DoSimplexMinimization(0, m.data(), steps.data(), 10, 1e-6, bowl));

@@ -81,23 +81,19 @@ TEST(FaceMegSerialPort, ReservationByName) {
   EXPECT_EQ(face.releaseCom("COM4"), 0);
   EXPECT_EQ(face.isLocked("COM4"), 0);
   EXPECT_EQ(face.acquireCom("COM4"), 1);
-  // The same port under another spelling has its owner already; other names do not.
-  for (const char* same : {"\\\\.\\COM4", "com4", "\\\\.\\com4"}) {
-    EXPECT_EQ(face.isLocked(same), 1) << same;
-    EXPECT_EQ(face.acquireCom(same), 0) << same;
+  // Names are reserved as they are spelt: another spelling is another name, and releasing it
+  // leaves "COM4" reserved.
+  for (const char* other : {"\\\\.\\COM4", "com4", "COM40"}) {
+    SCOPED_TRACE(other);
+    EXPECT_EQ(face.isLocked(other), 0);
+    EXPECT_EQ(face.releaseCom(other), 0);
+    EXPECT_EQ(face.acquireCom(other), 1);
+    EXPECT_EQ(face.acquireCom(other), 0);
   }
-  for (const char* other : {"COM40", "/dev/ttyUSB0", "PORT4"}) EXPECT_EQ(face.acquireCom(other), 1) << other;
   EXPECT_EQ(face.m_arrPorts.GetSize(), 4);
-  // Whatever isLocked answers 1 for, releaseCom releases: under each spelling once.
-  for (const char* same : {"com4", "\\\\.\\COM4"}) {
-    SCOPED_TRACE(same);
-    ASSERT_EQ(face.isLocked(same), 1);
-    EXPECT_EQ(face.releaseCom(same), 1);
-    EXPECT_EQ(face.isLocked("COM4"), 0);
-    EXPECT_EQ(face.releaseCom(same), 0);
-    EXPECT_EQ(face.acquireCom("COM4"), 1);
-  }
-  EXPECT_EQ(face.isLocked("COM40"), 1) << "another port keeps its owner";
+  EXPECT_EQ(face.releaseCom("com4"), 1);
+  EXPECT_EQ(face.isLocked("COM4"), 1) << "a name keeps its owner when another spelling goes";
+  EXPECT_EQ(face.findPort4Name("COM4"), face.m_arrPorts[0]);
 }
 
 // Threads racing for the same names: each name gets exactly one owner, and the array holds
@@ -149,6 +145,23 @@ class FacePtyTest : public DiscoveryTest {
   std::vector<std::unique_ptr<comm::testing::PtyPeer>> ports;
   testsupport::MessageBoxRecorder boxes;
 };
+
+// Two spellings of one device are two reservations; the second holder fails at its exclusive
+// open, so the device still has one user.
+TEST_F(FacePtyTest, TwoSpellingsOfOnePortReserveButOnlyOneOpens) {
+  CFaceMegSerialPortqv face;
+  ASSERT_EQ(face.acquireCom("COM7"), 1);
+  ASSERT_EQ(face.acquireCom("\\\\.\\COM7"), 1);
+  CMegSerialPortqv* first = face.findPort4Name("COM7");
+  CMegSerialPortqv* second = face.findPort4Name("\\\\.\\COM7");
+  ASSERT_TRUE(first && second && first != second);
+  EXPECT_EQ(first->openSynRW(first->m_strPortName, 1), 1);
+  EXPECT_EQ(second->openSynRW(second->m_strPortName, 1), 0);
+  EXPECT_TRUE(first->isOpenSyn());
+  EXPECT_FALSE(second->isOpenSyn());
+  EXPECT_EQ(face.releaseCom("\\\\.\\COM7"), 1);
+  EXPECT_EQ(face.releaseCom("COM7"), 1);
+}
 
 TEST_F(FacePtyTest, OpenAllPortsOpensThePresentOnes) {
   CFaceMegSerialPortqv face;

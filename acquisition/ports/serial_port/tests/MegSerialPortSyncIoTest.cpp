@@ -114,8 +114,11 @@ TEST_F(SyncIo, WritesInPiecesReachThePeer) {
   EXPECT_EQ(port.writeSynCmdC("abc", 3), 3u);
   BYTE b = 0xFF;
   EXPECT_EQ(port.writeSynCmdUc1(b), 1);
+  BYTE pair[] = {'f', 'g'};
+  EXPECT_EQ(port.writeSynCmdUca(pair, 2), 1);
+  EXPECT_EQ(port.writeSynCmdUca(pair, 0), 1) << "all of no bytes written";
   EXPECT_EQ(port.writeCmdC("de", 2, 0), 2u);  // the device path takes the synchronous side
-  EXPECT_EQ(peer.receive(6), "abc\xff" "de");
+  EXPECT_EQ(peer.receive(8), "abc\xff" "fgde");
   EXPECT_EQ(port.writeString2Port(), 0);
   EXPECT_EQ(port.writeFile(), 0);
 }
@@ -152,6 +155,7 @@ TEST_F(PeerTest, SynchronousOperationsRefuseAnOverlappedPort) {
   EXPECT_EQ(port.readSynEeg(data, len, 8), 0);
   EXPECT_TRUE(port.readSynAll2StrA().IsEmpty());
   EXPECT_EQ(port.writeSynCmdC("x", 1), 0u);
+  EXPECT_EQ(port.writeSynCmdUca(data, 0), 0);
   EXPECT_EQ(port.writeSynData(buf, 1, 1), 0u);
   EXPECT_EQ(port.sendCmdGetRspst("x", response, 0), 0);
   EXPECT_EQ(port.getReadInQueSize(), 3u);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <thread>
 
 using namespace serialtest;
 using comm::testing::PtyPeer;
@@ -146,6 +147,13 @@ TEST(SerialPortqv6ReadSyn, TheReaderThreadFillsTheDataSetAndStopsQuickly) {
   CSerialPortqv6ReadSyn1Ph port;
   ASSERT_EQ(port.startReader(comName(7)), 1);
   ASSERT_TRUE(port.isReaderRunning());
+  // The reader asks for above-normal priority; whether it gets it is the system's to say, as a
+  // probe thread making the same request shows.
+  int expected = THREAD_PRIORITY_NORMAL;
+  std::thread([&] {
+    if (afx::setCurrentThreadPriority(THREAD_PRIORITY_ABOVE_NORMAL)) expected = THREAD_PRIORITY_ABOVE_NORMAL;
+  }).join();
+  ASSERT_TRUE(eventually([&] { return port.readerPriority() == expected; }));
   std::string sent, got;
   // More than the store holds passes, as the consumer drains it.
   for (int round = 0; round < 30; ++round) {
