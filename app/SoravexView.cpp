@@ -180,11 +180,12 @@ void CSoravexViewqv::OnInitialUpdate() {
 
 namespace {
 
-// The display toolbar shows the document of the view that is active, never another one.
+// The display toolbar shows the document of the view that is active, never another one; its
+// boxes are on, as the document's "Update Combo Box..." command leaves them.
 void refreshBarFor(CSoravexViewqv* view) {
   auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
   CSoravexDocqv* doc = view->GetDocument();
-  if (frame && doc) frame->refreshDisplayBar(doc, doc->getDatasetList() != nullptr);
+  if (frame && doc) frame->refreshDisplayBar(doc, TRUE);
 }
 
 }  // namespace
@@ -198,7 +199,12 @@ void CSoravexViewqv::OnUpdate(CView*, LPARAM, CObject*) {
 
 void CSoravexViewqv::OnActivateView(BOOL activate, CView* activatedView, CView* deactivatedView) {
   CView::OnActivateView(activate, activatedView, deactivatedView);
-  if (activate) refreshBarFor(this);
+  if (activate) {
+    refreshBarFor(this);
+    // A view brought forward whose picture is kept is not painted again: the dialog bar would
+    // go on showing the trigger and time of the document active before.
+    if (CSoravexDocqv* doc = GetDocument()) doc->refreshDialogBar();
+  }
 }
 
 BOOL CSoravexViewqv::DestroyWindow() {
@@ -330,7 +336,7 @@ void CSoravexViewqv::OnSize(UINT type, int cx, int cy) {
 }
 
 void CSoravexViewqv::OnSetFocus(CWnd* oldWindow) {
-  refreshBarFor(this);
+  runDocumentCommand(300);
   CView::OnSetFocus(oldWindow);
 }
 
@@ -483,7 +489,6 @@ void CSoravexViewqv::OnLButtonUp(UINT flags, CPoint point) {
   if (foreignDragDocument()) {
     dropTrial();
     runDocumentCommand(300);
-    refreshBarFor(this);
     clearDragSource();
     CView::OnLButtonUp(flags, point);
     return;
