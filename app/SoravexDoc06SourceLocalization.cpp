@@ -257,6 +257,8 @@ void CSoravexDoc06SourceLocalization::onActiveMsi() {
       return;
     }
     view->showZQWImage(m_pAnaData, renderer, processor, nullptr, 10, nullptr);
+    // Its "Window Manager" command opens the document's window and monitor layouts.
+    view->setWndManagerFace(getWndManageFace());
   }
   for (auto& view : m_pMriView) view->_initialToolbar();
   for (int k = 0; k < 3; ++k) m_pMriView[k]->showZQWImage(m_pAnaData, renderer, processor, nullptr, 10 + k, nullptr);
