@@ -321,6 +321,8 @@ int CQuspinMagSns03Info::_11setChannelPositionV3(CMDChannelqv* channel, const QU
   setNames(channel, record->sensorName);
   double x = 0, z = 0;
   channelGridPoint(index, x, z);
+  // The V3 layout keeps its SQUID coil model: both models hold the one coil at the sensor's point
+  // through the same gradiometer base, so the sensor's kind changes no position or orientation.
   return CMcgTextRead::setupMagSensor(channel, CMEGSensor::hwSquid, x, m_dSensorHeight, z, 2, false);
 }
 
