@@ -150,8 +150,8 @@ int CMEGDraw3Column::columnNames(CDC* dc, CRect rect, bool currentOnly) {
   forEachPlacedRow(channels, [&](int i, int c, int slot) {
     const CString name = megData->getChnlName_PhycVirt(i, true);
     int y = rowBaseline(slot);
-    // The first column's names stand half a line higher, the selection layer's red name too:
-    // left unraised over the main layer's, its opaque box would cover half the next row's name.
+    // The first column's names stand half a line higher, the current one's red name in the
+    // selection layer too: drawn anywhere else it would show the name twice.
     if (c == 0) y -= nameExtent.cy / 2;
     const int x = static_cast<int>(columnOrigin(rect, c));
     const INT64 right = columnRight(rect, c);
@@ -218,25 +218,19 @@ int CMEGDraw3Column::columnWaves(CDC* dc, CRect rect, INT64 w, ColumnPens kind) 
     const double W = static_cast<double>(columnOrigin(rect, c) + nameBarWidth);
     const int E = static_cast<int>(W) + columnWidth - valueBar();
     wave2d::WavePath path(dc, static_cast<int>(W), y0);
-    // The selection layer's current wave that passes the end of its row sets the page's end to
-    // the sample where it stopped (the block's end when decimated).
-    const bool stopSets = kind == ColumnPens::currentOnly;
     if (w <= 0) {
       for (INT64 k = pageFirst; k < count; ++k) {
         const int x = wave2d::toPixel(static_cast<double>(k - beginSample) * timeScale + W, static_cast<int>(W));
-        if (x > E) {
-          if (stopSets) endSample = k;
-          break;
-        }
+        // The page ends at the main layer's sample, which the next page starts from: ending it at
+        // this first sample past the edge would leave the samples between the two on no page.
+        if (x > E) break;
         path.lineTo(x, wave2d::toPixel(y0 - zoom * (v[k] - level), y0));
       }
     } else {
       for (INT64 k = pageFirst; k < count - w; k += w) {
         const int x = wave2d::toPixel(static_cast<double>(k + w - beginSample) * timeScale + W, static_cast<int>(W));
-        if (x > E) {
-          if (stopSets) endSample = k + w;
-          break;
-        }
+        // Likewise: ending the page at this block's end would leave the whole block on no page.
+        if (x > E) break;
         double lo, hi;
         wave2d::blockRange(v, k, w, lo, hi);
         path.lineTo(x, wave2d::toPixel(y0 - zoom * (lo - level), y0));

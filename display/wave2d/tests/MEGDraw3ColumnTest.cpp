@@ -329,21 +329,13 @@ TEST(MEGDrawColumnLayers, SelectionLayerDrawsOnlyTheCurrentChannel) {
   EXPECT_EQ(c.at(100, 60), kWhite);
   EXPECT_EQ(c.at(100, 140), kWhite);
   EXPECT_FALSE(c.columnHas(400, 40, 90, kBlack));
-  // The wave passed the end of its row: the page ends at the first sample past the row's end,
-  // where the wave stopped. The value bar is sized after the waves in this layer, so the second
-  // picture's row is shorter by it.
-  auto stopOf = [&](int valueBar) {
-    const double W = s.d.nameBarWidth;
-    const int E = static_cast<int>(W) + s.d.columnWidth - valueBar;
-    INT64 k = 0;
-    while (static_cast<int>(static_cast<double>(k) * s.d.timeScale + W) <= E) ++k;
-    return k;
-  };
+  // The wave passed the end of its row, and the page still ends where the main layer put it
+  // (ending it at the sample where the wave stopped would leave the samples between the two on
+  // no page). The value bar is sized after the waves in this layer.
+  EXPECT_EQ(s.d.endSample, 123);
   EXPECT_EQ(s.d.valueBarWidth, 40);
-  EXPECT_NE(s.d.endSample, 123);
   s.d.drawTimeDmnSelect(&c.dc, CRect(0, 0, 600, 220), &s.a.list);
-  EXPECT_EQ(s.d.endSample, stopOf(40));
-  EXPECT_LT(s.d.endSample, 300) << "the wave must pass the row's end for this case";
+  EXPECT_EQ(s.d.endSample, 123);
   // Only the current channel's name, red, and every value.
   EXPECT_TRUE(textAt(c, s.d, "C1", 0, 110, kRed));
   EXPECT_FALSE(boxHas(c, 0, 60, 40, 80, kBlack));
