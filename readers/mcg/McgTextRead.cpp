@@ -204,9 +204,10 @@ int CMcgTextRead::readAscFile(const CString& path) {
     AfxMessageBox(kReadError);
     return 0;
   }
-  // A file without a block is read: its dataset stays without a trial.
-  if (blocks.empty()) return 1;
   CString failure;
+  // Refused, not read as a dataset without a trial: any file ending in .asc that holds no block
+  // (a text of another kind, a damaged header) would open as an empty document, reported as read.
+  if (blocks.empty()) failure = "it holds no data block";
   for (size_t i = 0; i < blocks.size() && failure.IsEmpty(); ++i) {
     // A block that ends before its announced count keeps what it holds; the rest stay 0.
     const MCG_ASC_Block& b = blocks[i];

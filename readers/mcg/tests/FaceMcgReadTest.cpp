@@ -102,11 +102,10 @@ TEST_F(FaceMcgRead, ADatasetThatCannotBeMadeIsReported) {
 }
 
 // A dataset made for an .asc or .lvm file is the caller's from the moment it is appended, also
-// when the read then fails (or, for an .asc file without a block, reads nothing); the caller
-// discards it with its array.
+// when the read then fails; the caller discards it with its array.
 TEST_F(FaceMcgRead, ADatasetOfAFailedReadStaysInTheCallersArray) {
   CPtrArray mine;
-  EXPECT_EQ(face.sendPathReadData2HdPa(write("a.asc", "no header here\r\n"), &mine, &doc, nullptr), 1);
+  EXPECT_EQ(face.sendPathReadData2HdPa(write("a.asc", "no header here\r\n"), &mine, &doc, nullptr), 0);
   EXPECT_EQ(face.sendPathReadData2HdPa(write("b.lvm", "Channels\t2\r\n"), &mine, &doc, nullptr), 0);
   ASSERT_EQ(mine.GetSize(), 2);
   for (INT_PTR i = 0; i < mine.GetSize(); ++i) {

@@ -175,6 +175,7 @@ TEST_F(AscRead, AFileThatCannotBeReadIsRefusedWithItsReason) {
     const char* reason;
   };
   const Case cases[] = {
+      {"no block", "no header here\r\n12\r\n", "it holds no data block"},
       {"a rate of 0", good + ascBlock(2, 1, 3, "0", "1", {1, 2, 3}),
        "block 2 (Position=2, Channel=1) has no sampling rate above 0"},
       {"a rate that is no number", ascBlock(2, 1, 3, "nan", "1", {1, 2, 3}),
@@ -192,14 +193,6 @@ TEST_F(AscRead, AFileThatCannotBeReadIsRefusedWithItsReason) {
     ASSERT_FALSE(boxes.texts().empty());
     EXPECT_EQ(boxes.texts().back(), CString("Can't read MCG file heart: ") + CString(c.reason) + CString("."));
   }
-}
-
-// A file without a data block is read: its dataset is there, without a trial, and nothing is said.
-TEST_F(AscRead, AFileWithoutABlockIsReadAsADatasetWithoutATrial) {
-  EXPECT_EQ(read("no header here\r\n12\r\n"), 1);
-  ASSERT_EQ(datasets.GetSize(), 1);
-  EXPECT_EQ(dataset(0)->getTotalTrial(), 0);
-  EXPECT_TRUE(boxes.texts().empty());
 }
 
 TEST_F(AscRead, RefusedFilesAddNoTrial) {
@@ -532,13 +525,13 @@ TEST_F(LvmRead, DamagedCopiesAreRefusedWithAMessageOrReadWhole) {
 TEST_F(AscRead, DamagedCopiesAreRefusedWithAMessageOrReadWhole) {
   std::string text;
   for (int p = 1; p <= 4; ++p) text += ascBlock(p, p + 2, 50, "1000.0", "0.5", repeated(50, 10 * p));
-  int refused = 0;  // refused, or read without a block
+  int refused = 0;
   for (const testsupport::Mutant& m : testsupport::makeTextMutants(text, 300, 78)) {
     SCOPED_TRACE(m.what);
     clearDatasets();
     testsupport::MessageBoxRecorder shown(IDNO);
     const int result = read(std::string(m.bytes.begin(), m.bytes.end()));
-    refused += result == 0 || (datasets.GetSize() == 1 && dataset()->getTotalTrial() == 0);
+    refused += result == 0;
     expectRefusedOrWhole(result, shown, 0);
   }
   EXPECT_GT(refused, 0);

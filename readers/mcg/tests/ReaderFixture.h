@@ -64,8 +64,6 @@ class ReaderTest : public ::testing::Test {
     ASSERT_EQ(datasets.GetSize(), 1);
     CMEGDataqv* d = dataset();
     const CMEGRecordInfoqvProqv* info = d->getMEGRecordInfoqv();
-    // An .asc file left without a block is read as a dataset without a trial that records nothing.
-    if (d->getTotalTrial() == 0 && info->channels == 0 && info->samplesPerTrial <= 0) return;
     EXPECT_TRUE(info->sampleRate > 0 && std::isfinite(info->sampleRate)) << info->sampleRate;
     ASSERT_EQ(d->getTotalTrial(), 1);
     CMDTrialqv* t = d->getTrialqv(0);
