@@ -291,6 +291,12 @@ void CSoravexViewqv::OnDraw(CDC* dc) {
     printWaveforms(dc, rect);
     return;
   }
+  // A window restored to its old size while hidden got no fit: its overlay baseline and time
+  // scale would still be the larger window's, the waves drawn outside it.
+  if (m_bFitOnPaint) {
+    m_bFitOnPaint = false;
+    doc->autoFitViews(false);
+  }
   // A layout chosen since the last picture (in the mode box or the data selection bar) would be
   // drawn at the time scale of the one before, the overlay squeezing the page into a column's
   // width of it: the new layout is fitted first, to show the same page over its own width.
@@ -332,6 +338,8 @@ void CSoravexViewqv::OnSize(UINT type, int cx, int cy) {
   releaseDrawBuffers();
   CSoravexDocqv* doc = GetDocument();
   if (!doc || cx <= 0 || cy <= 0) return;
+  // The fit passes over a hidden window; the size it would have followed is fitted when shown.
+  m_bFitOnPaint = !IsWindowVisible();
   doc->autoFitViews(false);
 }
 
