@@ -363,9 +363,7 @@ void CDlgMEGMeasureResults::onReset() {
 }
 
 bool CDlgMEGMeasureResults::writeResults(CString path, const CString& text) {
-  CString lower = path;
-  lower.MakeLower();
-  if (lower.Find(u".doc") < 0 && lower.Find(u".txt") < 0) path += u".doc";
+  if (path.Find(u".doc") < 0 && path.Find(u".txt") < 0) path += u".doc";
   QSaveFile file(QString::fromUtf16(path.GetString(), path.GetLength()));
   if (!file.open(QIODevice::WriteOnly)) return false;
   const long long units = text.GetLength() + 1;

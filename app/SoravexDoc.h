@@ -33,6 +33,7 @@
 #include "render3d/multi_modal_integration/MultiModalUtility.h"
 #include "source/eeg_source_process/EegSourceAnalyzeFace.h"
 #include "source/meg_source_process/MegSourceProcesFace.h"
+#include "ui/window_manage/WndManageFace.h"
 #include "ui/RichInfo.h"
 #include "virtual_sensors/virtual_sensor_analysis/FaceVirtualSensorAnalysis.h"
 
@@ -158,6 +159,7 @@ class CSoravexDoc : public CDocument {
   CMEGDataEditFaceqv* getDataEditFace() { return &m_dataEdit; }
   CMEGDataProcFaceqv* getDataProcFace() { return &m_dataProc; }
   CMEGHighOrderGradientsFaceqv* getHighOrderGradientsFace() { return &m_highOrderGradients; }
+  CWndManageFaceqv* getWndManageFace() { return &m_wndManage; }
   CFaceMegAnalyzWaveqv* getAnalyzWaveFace() { return &m_analyzWave; }
   CFaceMultiFreqDataShowqv* getMultiFreqDataShowFace() { return &m_multiFreqShow; }
   CFaceShowCommonWaveAnalyzeResultqv* getWaveResultShowFace() { return &m_waveResultShow; }
@@ -189,6 +191,8 @@ class CSoravexDoc : public CDocument {
   int m_bMovieChangeSelection = 1;
   int m_bOptimizeView = 1;
   CMEGHighOrderGradientsFaceqv m_highOrderGradients;
+  // The window and monitor layouts that the MRI viewers' "Window Manager" command opens.
+  CWndManageFaceqv m_wndManage;
   // The OpenGL 3D contour maps: no command opens their windows, but a shown one follows the
   // waveform view's selection and current channel.
   C3DRendDlgFaceqv m_rendDlgFace;

@@ -20,6 +20,8 @@
 #include "source/meg_volumetric_localize_spectrum_cxc/MEGVolumetricLocalizeSpctmCxCFace.h"
 #include "source/meg_volumetric_localize_spectrum_mag_cxc/MEGVolumetricLocalizeSpctmMagCxCFace.h"
 #include "source/meg_volumetric_localize_trigger_class_markers/MEGVolumetricLocalizeTrgClsMkxFace.h"
+#include "source/scan_pipelines/meg_basic_process/MEGVolumLocalqvTimeqv.h"
+#include "source/scan_pipelines/meg_basic_process_trigger_class_markers/MEGVolumLocalTrgClsMks.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image_process/FaceVlmSrcImgPrcs.h"
 
@@ -81,15 +83,18 @@ CSoravexDoc06SourceLocalization::~CSoravexDoc06SourceLocalization() {
 CMEGVolumetricLocalizeFaceqv* CSoravexDoc06SourceLocalization::getLocalizeFace(bool create) {
   const bool made = !m_pLocalize && create;
   CMEGVolumetricLocalizeFaceqv* face = madeOnFirstUse(m_pLocalize, create);
-  // The scan pipeline is made with the facade, so that its settings exist before the window.
-  if (face && made) face->getMEGVolumLocTime(true);
+  // The scan pipeline is made with the facade, so that its settings exist before the window; it
+  // filters with the document's current filter.
+  if (face)
+    if (auto* pipeline = face->getMEGVolumLocTime(made)) pipeline->dataProcFace = &m_dataProc;
   return face;
 }
 
 CMEGVolumetricLocalizeTrgClsMkxFaceqv* CSoravexDoc06SourceLocalization::getLocalizeTrgClsMkFace(bool create) {
   const bool made = !m_pLocalizeTrgClsMk && create;
   CMEGVolumetricLocalizeTrgClsMkxFaceqv* face = madeOnFirstUse(m_pLocalizeTrgClsMk, create);
-  if (face && made) face->getMEGVolumLocTime(true);
+  if (face)
+    if (auto* pipeline = face->getMEGVolumLocTime(made)) pipeline->dataProcFace = &m_dataProc;
   return face;
 }
 
@@ -252,6 +257,8 @@ void CSoravexDoc06SourceLocalization::onActiveMsi() {
       return;
     }
     view->showZQWImage(m_pAnaData, renderer, processor, nullptr, 10, nullptr);
+    // Its "Window Manager" command opens the document's window and monitor layouts.
+    view->setWndManagerFace(getWndManageFace());
   }
   for (auto& view : m_pMriView) view->_initialToolbar();
   for (int k = 0; k < 3; ++k) m_pMriView[k]->showZQWImage(m_pAnaData, renderer, processor, nullptr, 10 + k, nullptr);

@@ -85,8 +85,14 @@ void CSoravexDoc09FileC::onImportDicomFiles() {
   }
   // The reader asks for the files, adds a volume for each series it can read and names the
   // files it left out; the last volume it added is current.
+  // The DICOM reader sets the volume's origin and view itself: only the selector, the head
+  // coordinates and the workspace follow here.
   if (reader->import3DDataStd(m_pAnaData, processor, 1)) {
-    if (CAnaDataqv* volume = m_pAnaData->getAnaData(-1)) showNewVolume(volume);
+    m_pAnaData->setSelector2AnaData(nullptr, true);
+    transformVolumesToHeadCoordinates();
+    reader.reset();
+    UpdateAllViews(nullptr);
+    openImageWorkspace();
     return;
   }
   if (made && m_pAnaData->getTotalVolumeItem() == 0) deleteAnatomy();

@@ -180,11 +180,12 @@ void CSoravexViewqv::OnInitialUpdate() {
 
 namespace {
 
-// The display toolbar shows the document of the view that is active, never another one.
+// The display toolbar shows the document of the view that is active, never another one; its
+// boxes are on, as the document's "Update Combo Box..." command leaves them.
 void refreshBarFor(CSoravexViewqv* view) {
   auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
   CSoravexDocqv* doc = view->GetDocument();
-  if (frame && doc) frame->refreshDisplayBar(doc, doc->getDatasetList() != nullptr);
+  if (frame && doc) frame->refreshDisplayBar(doc, TRUE);
 }
 
 }  // namespace
@@ -198,7 +199,12 @@ void CSoravexViewqv::OnUpdate(CView*, LPARAM, CObject*) {
 
 void CSoravexViewqv::OnActivateView(BOOL activate, CView* activatedView, CView* deactivatedView) {
   CView::OnActivateView(activate, activatedView, deactivatedView);
-  if (activate) refreshBarFor(this);
+  if (activate) {
+    refreshBarFor(this);
+    // A view brought forward whose picture is kept is not painted again: the dialog bar would
+    // go on showing the trigger and time of the document active before.
+    if (CSoravexDocqv* doc = GetDocument()) doc->refreshDialogBar();
+  }
 }
 
 BOOL CSoravexViewqv::DestroyWindow() {
@@ -285,6 +291,12 @@ void CSoravexViewqv::OnDraw(CDC* dc) {
     printWaveforms(dc, rect);
     return;
   }
+  // A window restored to its old size while hidden got no fit: its overlay baseline and time
+  // scale would still be the larger window's, the waves drawn outside it.
+  if (m_bFitOnPaint) {
+    m_bFitOnPaint = false;
+    doc->autoFitViews(false);
+  }
   // A layout chosen since the last picture (in the mode box or the data selection bar) would be
   // drawn at the time scale of the one before, the overlay squeezing the page into a column's
   // width of it: the new layout is fitted first, to show the same page over its own width.
@@ -326,11 +338,13 @@ void CSoravexViewqv::OnSize(UINT type, int cx, int cy) {
   releaseDrawBuffers();
   CSoravexDocqv* doc = GetDocument();
   if (!doc || cx <= 0 || cy <= 0) return;
+  // The fit passes over a hidden window; the size it would have followed is fitted when shown.
+  m_bFitOnPaint = !IsWindowVisible();
   doc->autoFitViews(false);
 }
 
 void CSoravexViewqv::OnSetFocus(CWnd* oldWindow) {
-  refreshBarFor(this);
+  runDocumentCommand(300);
   CView::OnSetFocus(oldWindow);
 }
 
@@ -483,7 +497,6 @@ void CSoravexViewqv::OnLButtonUp(UINT flags, CPoint point) {
   if (foreignDragDocument()) {
     dropTrial();
     runDocumentCommand(300);
-    refreshBarFor(this);
     clearDragSource();
     CView::OnLButtonUp(flags, point);
     return;

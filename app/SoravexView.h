@@ -87,5 +87,7 @@ class CSoravexViewqv : public CSoravexView09Analysis {
 
  private:
   bool m_bPrinting = false;
+  // A size taken while the window was hidden (a restore): the fit to it waits for the next paint.
+  bool m_bFitOnPaint = false;
   CRect m_printPage;
 };

@@ -124,6 +124,8 @@ int CDlgAverager::avrg2NewData(Store store) {
   CMEGDataqv* made = buildNewData(store, document);
   if (!held) releaseDataset();
   if (!made) {
+    // The document asked for above would stay behind empty and ask to be saved.
+    document->OnCloseDocument();
     SetWindowText("Data Averaging failed!");
     return 0;
   }

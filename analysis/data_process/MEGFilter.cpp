@@ -341,7 +341,8 @@ int CMEGFilter09FilterSelection::runDataset(CMEGDataqv* data, bool all, INT64 n,
   dataset = data;
   if (steps != Steps::offsetsOnly) {
     const INT64 count = data->getTotalSample();
-    if (count <= 0 || !buffersFor(count, n, b0, b1, b2)) return 0;
+    double *w0 = b0, *w1 = b1, *w2 = b2;
+    if (count <= 0 || !buffersFor(count, n, w0, w1, w2)) return 0;
     if (!methodReady()) return 0;
   }
   allTrials = all ? 1 : 0;
@@ -365,9 +366,9 @@ int CMEGFilter09FilterSelection::runDataset(CMEGDataqv* data, bool all, INT64 n,
     }
     if (steps != Steps::filterOnly) offsetsBefore(t);
     if (steps != Steps::offsetsOnly) {
-      const INT64 count = t->getTotalSample(-1);
-      // A trial of another length than the dataset's gets the own buffers for its length.
-      if (count > 0) filterMEGTrl(t, count, b0, b1, b2);
+      // Each trial is handed the caller's buffers and length: a trial longer than the current
+      // one gets work buffers of its own length instead of being filtered past their end.
+      if (t->getTotalSample(-1) > 0) filterMEGTrl(t, n, b0, b1, b2);
     }
     if (steps != Steps::filterOnly) offsetsAfter(t);
     setProgressInfo(label, end, d);

@@ -67,6 +67,8 @@ TEST_F(MriViewerCommandTest, ActiveMsiOpensThreePlaneViewersOnTheCurrentVolume) 
     EXPECT_EQ(view.volume, volume);
     EXPECT_EQ(view.renderer, doc.getAnatomyRenderer2D(false));
     EXPECT_EQ(face->getAnaData(), volume);
+    // Its "Window Manager" command reaches the document's window and monitor layouts.
+    EXPECT_EQ(view.wndManager, doc.getWndManageFace()) << k;
     // The slice is painted: the client shows more than the background and no waiting text.
     CRect client;
     view.GetClientRect(&client);

@@ -883,6 +883,16 @@ TEST_F(DocLayersTest, MeasurementResultsAreKeptAndSavedWithTheirLength) {
   ASSERT_TRUE(main().OnCmdMsg(289, 0, nullptr, nullptr));
   EXPECT_EQ(CDlgMEGMeasureResults::instance(), results);
   EXPECT_GE(results->m_strResults.Find(u"run1  3  140  112.0"), 0);
+  // ".doc" is looked for as written: a path holding ".DOC" or ".txt" in another case gets it.
+  const struct {
+    const char* chosen;
+    const char* written;
+  } names[] = {{"upper.DOC", "upper.DOC.doc"}, {"notes.TXT", "notes.TXT.doc"}, {"kept.txt", "kept.txt"},
+               {"a.doc.bak", "a.doc.bak"}};
+  for (const auto& n : names) {
+    ASSERT_TRUE(CDlgMEGMeasureResults::writeResults(tmp.file(n.chosen), text)) << n.chosen;
+    EXPECT_TRUE(std::filesystem::exists(tmp.path() + "/" + n.written)) << n.chosen;
+  }
   // A folder that does not exist: nothing is written and the user is told.
   EXPECT_FALSE(CDlgMEGMeasureResults::writeResults(tmp.file("none/at/all.doc"), text));
 }

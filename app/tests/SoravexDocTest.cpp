@@ -593,10 +593,10 @@ TEST_F(ProgramTest, TheDisplayToolbarShowsTheActiveDocument) {
     return out;
   };
   CComboBox& datasets = main().m_boxes[0];
-  // The start-up's empty document: nothing to choose, the dataset boxes off.
+  // The start-up's empty document: nothing to choose; its view, active, has turned the boxes on.
   afxui::processEvents();
   EXPECT_EQ(datasets.GetCount(), 0);
-  EXPECT_FALSE(datasets.IsWindowEnabled());
+  EXPECT_TRUE(datasets.IsWindowEnabled());
   EXPECT_EQ(items(main().m_boxes[3]), (std::vector<CString>{u"Overlay", u"Column"}));
   if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
   CMDIChildWnd* emptyChild = main().MDIGetActive();
@@ -616,11 +616,20 @@ TEST_F(ProgramTest, TheDisplayToolbarShowsTheActiveDocument) {
   main().refreshDisplayBar(doc, TRUE);
   EXPECT_EQ(main().m_boxes[2].GetCurSel(), 5);
   EXPECT_EQ(main().m_boxes[5].GetCount(), 9);
-  // Back to the empty document: the bar follows it, not the document opened last.
+  // Back to the empty document: both bars follow it, not the document opened last, and the
+  // boxes stay on for it.
+  auto* triggers = static_cast<CComboBox*>(main().m_wndDlgBar.GetDlgItem(122));
+  ASSERT_TRUE(triggers);
+  triggers->ResetContent();
+  triggers->AddString(u"STI101 1");
   main().MDIActivate(emptyChild);
   afxui::processEvents();
   EXPECT_EQ(datasets.GetCount(), 0);
-  EXPECT_FALSE(datasets.IsWindowEnabled());
+  EXPECT_TRUE(datasets.IsWindowEnabled());
+  ASSERT_EQ(triggers->GetCount(), 1);
+  CString trigger;
+  triggers->GetLBText(0, trigger);
+  EXPECT_EQ(trigger, CString("No Trigger"));
 }
 
 TEST_F(ProgramTest, TheDialogBarMovesTheActiveViewThroughItsTrial) {

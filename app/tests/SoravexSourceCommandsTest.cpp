@@ -25,6 +25,10 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "outside/meg_volumetric_localize_amplitude_cxc/DlgVolumLocalizeWaveAmpCxc.h"
+#include "source/meg_volumetric_localize/MEGVolumetricLocalizeFace.h"
+#include "source/meg_volumetric_localize_trigger_class_markers/MEGVolumetricLocalizeTrgClsMkxFace.h"
+#include "source/scan_pipelines/meg_basic_process/MEGVolumLocalqvTimeqv.h"
+#include "source/scan_pipelines/meg_basic_process_trigger_class_markers/MEGVolumLocalTrgClsMks.h"
 #include "outside/meg_volumetric_localize_amplitude_cxc/MEGVolumetricLocalizeAmpCxcFace.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/MEGAmpCxcSrcPrcs.h"
 #include "display/slice_renderer/AtmDta2DRnd.h"
@@ -165,6 +169,30 @@ TEST_F(SourceCommandsTest, WaveAmpCxcOpensItsScanWindow) {
   ASSERT_TRUE(run(doc, 368));
   EXPECT_EQ(face->getDialog(), window);
   EXPECT_TRUE(window->IsWindowVisible());
+}
+
+// The two time-domain scans filter with the document's current filter: without one, their
+// "Current" choice offers to set one up.
+TEST_F(SourceCommandsTest, TheTimeDomainScansUseTheDocumentsCurrentFilter) {
+  Doc doc;
+  doc.addNewDataset(dataset());
+  ASSERT_TRUE(run(doc, 195));
+  ASSERT_TRUE(run(doc, 33055));
+  CMEGVolumLocalqvTimeqv* waves = doc.getLocalizeFace(false)->getMEGVolumLocTime(false);
+  CMEGVolumLocalTrgClsMksqvTimeqv* marks = doc.getLocalizeTrgClsMkFace(false)->getMEGVolumLocTime(false);
+  ASSERT_TRUE(waves && marks);
+  EXPECT_EQ(waves->dataProcFace, doc.getDataProcFace());
+  EXPECT_EQ(marks->dataProcFace, doc.getDataProcFace());
+  ASSERT_EQ(doc.getDataProcFace()->megFilter, nullptr);
+  for (const std::function<CMEGFilterqv*()>& current :
+       {std::function<CMEGFilterqv*()>([&] { return waves->getCurrentFilter(); }),
+        std::function<CMEGFilterqv*()>([&] { return marks->getCurrentFilter(); })}) {
+    boxes.clear();
+    boxes.answer(IDNO);
+    EXPECT_EQ(current(), nullptr);
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last(), CString("Would you like to setup filter?!"));
+  }
 }
 
 TEST_F(SourceCommandsTest, TheFastScansAndDipoleFittingDoNothing) {

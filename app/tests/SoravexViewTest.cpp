@@ -1408,4 +1408,52 @@ TEST_F(ViewTest, TheRowBarReachesEveryChannelThatDoesNotFitItsColumns) {
   EXPECT_EQ(view->drawingRect(), client);
 }
 
+
+// A window restored to the size it had before comes back hidden at that size: it is fitted when it
+// is next painted, so the overlay's waves stand inside it again (not at the baseline and time
+// scale of the maximised window, below its bottom edge).
+TEST_F(ViewTest, AWindowRestoredToItsEarlierSizeDrawsItsOverlayInsideIt) {
+  if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  files.choose(tmp.file("restored.meg"));
+  app->m_pCurDoc = nullptr;
+  app->openFileByExtension(CString((testsupport::testDataDir() + "/ctf/somMDYO-18av.ds").c_str()));
+  afxui::processEvents();
+  CSoravexViewqv* view = activeView();
+  CMDIChildWnd* child = main().MDIGetActive();
+  ASSERT_TRUE(view && child);
+  auto ink = [&] {
+    CRect client;
+    view->GetClientRect(&client);
+    paint(view);
+    int n = 0;
+    for (int x = 0; x < client.Width(); ++x)
+      for (int y = 0; y < client.Height(); ++y) {
+        const unsigned v = shot.pixel(x, y) & 0xFFFFFF;
+        n += v == 0x000000 || v == 0xFF4100;
+      }
+    return n;
+  };
+  ASSERT_TRUE(afxui::input::chooseItem(main().m_wndDisplayBar, IDC_BOX_MODE, 0));
+  child->MDIRestore();
+  child->MoveWindow(0, 0, 415, 300);
+  afxui::processEvents();
+  const int small = ink();
+  const double base = drawer()->baseLineY, scale = drawer()->timeScale;
+  CRect client;
+  view->GetClientRect(&client);
+  ASSERT_LT(base, client.Height());
+  // Maximised, through the columns and back to the overlay, then restored to that size again.
+  child->MDIMaximize();
+  afxui::processEvents();
+  ASSERT_TRUE(afxui::input::chooseItem(main().m_wndDisplayBar, IDC_BOX_MODE, 1));
+  ink();
+  ASSERT_TRUE(afxui::input::chooseItem(main().m_wndDisplayBar, IDC_BOX_MODE, 0));
+  ink();
+  child->MDIRestore();
+  afxui::processEvents();
+  EXPECT_EQ(ink(), small);
+  EXPECT_EQ(drawer()->baseLineY, base);
+  EXPECT_NEAR(drawer()->timeScale, scale, 1e-9);
+}
+
 }  // namespace

@@ -221,9 +221,8 @@ int CMEGDraw3Column::columnWaves(CDC* dc, CRect rect, INT64 w, ColumnPens kind) 
     if (w <= 0) {
       for (INT64 k = pageFirst; k < count; ++k) {
         const int x = wave2d::toPixel(static_cast<double>(k - beginSample) * timeScale + W, static_cast<int>(W));
-        // The page ends at the main layer's sample, which the next page starts from. Ending it at
-        // this first sample past the edge would leave the one before it, the wave's last point
-        // (whose own pixel a line never paints), on no page.
+        // The page ends at the main layer's sample, which the next page starts from: ending it at
+        // this first sample past the edge would leave the samples between the two on no page.
         if (x > E) break;
         path.lineTo(x, wave2d::toPixel(y0 - zoom * (v[k] - level), y0));
       }

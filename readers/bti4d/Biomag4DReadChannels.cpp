@@ -138,6 +138,8 @@ int CBiomag4DRead06ChnlData::setChannelSensors(CMDTrialqv* target) {
       }
     }
     if (!object) return 0;  // out of memory: the remaining channels stay without sensors
+    // The table's channel group and channel flag have no field of their own on the channel: the
+    // group follows from the type code, and no member of the channel holds a flag of that name.
     ch->setChannelType(code);
     ch->_attachGeomHw(kind, object);
     dataset->setShowChnl4Alltrials(k, shown ? 1 : 0);

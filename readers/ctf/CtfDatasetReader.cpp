@@ -144,15 +144,7 @@ int CCtfDatasetReader::readRecordFiles(const CString& path, CMEGDataqv* dataset)
   if (!readResourceFile(base)) return 0;
   readCtfElectrodeFile(base + "eeg");
   const CMEGRecordInfo& info = *dataset->getMEGRecordInfoqv();
-  if (!recordUsable(info) || info.samplesPerTrial <= 0) {
-    CString text;
-    text.Format("The CTF resource file %sres4 is damaged: it gives %d trials of %lld samples of %d channels at %g Hz, "
-                "which cannot be read.",
-                base.GetString(), info.trials, static_cast<long long>(info.samplesPerTrial), info.channels,
-                info.sampleRate);
-    AfxMessageBox(text);
-    return 0;
-  }
+  if (!recordUsable(info) || info.samplesPerTrial <= 0) return 0;
   if (info.channels != m_arrSensors.GetSize()) {
     AfxMessageBox("Error in reading MEG sensor");
     return 0;

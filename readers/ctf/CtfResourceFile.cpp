@@ -90,22 +90,15 @@ int CCtfDatasetReader::readResourceFile(const CString& basePath) {
     AfxMessageBox(text);
     return 0;
   }
-  // The part of the file that could not be read, for the message.
-  const char* part = nullptr;
+  // A short read or a record that cannot be read ends the read without a further message.
   try {
     if (!checkResourceMagic(file)) {
       AfxMessageBox("Invalid (MEG42RS) CTF resource file");
       return 0;
     }
-    if (!readGeneralInfo(file))
-      part = "its general information";
-    else if (!readFilterInfo(file))
-      part = "its filter descriptions";
-    else if (!readChannelNames(file))
-      part = "its channel names";
-    else if (!readSensorRecords(file))
-      part = m_bSensorsReported ? "" : "its sensor records";
-    else if (!readCoefficientRecords(file)) {
+    if (!readGeneralInfo(file) || !readFilterInfo(file) || !readChannelNames(file) || !readSensorRecords(file))
+      return 0;
+    if (!readCoefficientRecords(file)) {
       // The recording reads without them; only the synthetic gradients cannot be formed.
       CString text;
       text.Format("The CTF resource file %sres4 is cut short in its noise-cancellation coefficients: they were "
@@ -115,15 +108,9 @@ int CCtfDatasetReader::readResourceFile(const CString& basePath) {
     }
   } catch (const CFileException&) {
     // A read error of the device counts as a short read.
-    part = "its records";
+    return 0;
   }
-  if (!part) return 1;
-  if (*part) {
-    CString text;
-    text.Format("The CTF resource file %sres4 is damaged or cut short: %s cannot be read.", basePath.GetString(), part);
-    AfxMessageBox(text);
-  }
-  return 0;
+  return 1;
 }
 
 int CCtfDatasetReader::checkResourceMagic(CFile& file) {

@@ -503,6 +503,8 @@ int CBrainVisionRead::setupChannels(const std::vector<BRAINVISION_Channel>& chan
     const ChannelKind kind = setupChannelKindByName(channel, i, line.name, true);
     // A channel that does not hold a voltage keeps its values in its own unit.
     if (microvoltsPer(line.unit) == 0.0) eegnx::unitText(*channel) = line.unit;
+    // The resolution is not kept on the channel: its information value is the unit factor the
+    // displays multiply by, and the samples already carry the resolution (drawn 0.1 times too small).
     CEEGelectrodeqv* electrode = channel->getEegElectrode(0);
     if (kind == kindEEG && electrode) electrode->impedance = line.impedance;
   }
@@ -777,13 +779,14 @@ int CBrainVisionRead::readMarkerFile(const CString& path) {
     point->channel = static_cast<int>(channel);
     cls->m_arrMarkPts.Add(point);
   }
-  // Stimuli go to the trigger manager, every other type to the marker manager.
+  // A marker whose value names "Stimulus" (in its type or its description) goes to the trigger
+  // manager, every other to the marker manager.
   eegnx::OwnedClasses stimuli;
   eegnx::OwnedClasses others;
   stimuli.items.reserve(classes.items.size());
   others.items.reserve(classes.items.size());
   for (CMarkerDataqv*& cls : classes.items) {
-    (cls->m_strName.Find("Stimulus") >= 0 ? stimuli : others).items.push_back(cls);
+    (cls->m_strSourceName.Find("Stimulus") >= 0 ? stimuli : others).items.push_back(cls);
     cls = nullptr;
   }
   m_pDataset->getTrigManager()->addFindMatchMarkers(stimuli.items);

@@ -143,11 +143,6 @@ int CEegNxRead::readInto(const CString& path, CPtrArray* datasets, CDocument* do
     ok = 0;
   }
   if (!ok) {
-    if (!m_bReported) {
-      CString text;
-      text.Format("Could not read %s.", m_strPath);
-      AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-    }
     delete m_pTrial;
     m_pTrial = nullptr;
     delete m_pDataset;

@@ -205,7 +205,8 @@ int CMcgTextRead::readAscFile(const CString& path) {
     return 0;
   }
   CString failure;
-  // Refused, not read as a dataset without a trial: that would report a file with no data as read.
+  // Refused, not read as a dataset without a trial: any file ending in .asc that holds no block
+  // (a text of another kind, a damaged header) would open as an empty document, reported as read.
   if (blocks.empty()) failure = "it holds no data block";
   for (size_t i = 0; i < blocks.size() && failure.IsEmpty(); ++i) {
     // A block that ends before its announced count keeps what it holds; the rest stay 0.

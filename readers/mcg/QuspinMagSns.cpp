@@ -321,6 +321,8 @@ int CQuspinMagSns03Info::_11setChannelPositionV3(CMDChannelqv* channel, const QU
   setNames(channel, record->sensorName);
   double x = 0, z = 0;
   channelGridPoint(index, x, z);
+  // The V3 layout keeps its SQUID coil model: both models hold the one coil at the sensor's point
+  // through the same gradiometer base, so the sensor's kind changes no position or orientation.
   return CMcgTextRead::setupMagSensor(channel, CMEGSensor::hwSquid, x, m_dSensorHeight, z, 2, false);
 }
 
@@ -444,18 +446,6 @@ CMEGDataqv* CQuspinMagSnsqv::appendDataset(const CString& path) {
   return dataset;
 }
 
-void CQuspinMagSnsqv::dropDataset() {
-  if (!m_pDataset || !m_pDatasets) return;
-  for (INT_PTR i = m_pDatasets->GetSize() - 1; i >= 0; --i) {
-    if (m_pDatasets->GetAt(i) == m_pDataset) {
-      m_pDatasets->RemoveAt(i);
-      break;
-    }
-  }
-  delete m_pDataset;
-  m_pDataset = nullptr;
-}
-
 int CQuspinMagSnsqv::readFileList(int layout, bool tagFiles) {
   // Nothing thrown while reading leaves the reader.
   try {
@@ -510,7 +500,7 @@ int CQuspinMagSnsqv::openReadMagSnsDataSet2HdPa(const CString& path, CPtrArray* 
     m_arrFiles.Add(path);
     done = readFileList(layout, false);
   }
-  if (!done) dropDataset();
+  // A failed read leaves the dataset already appended in the caller's array, without a trial.
   return done;
 }
 
@@ -519,9 +509,7 @@ int CQuspinMagSnsqv::opmQuSpin3OpenRead2pA(CPtrArray* datasets, CDocument* docum
   m_pDatasets = datasets;
   m_pDocument = document;
   if (!appendDataset(m_arrFiles.GetAt(0))) return 0;
-  const int done = readFileList(layout, true);
-  if (!done) dropDataset();
-  return done;
+  return readFileList(layout, true);
 }
 
 int CQuspinMagSnsqv::selectFileOpenRead2pA(CPtrArray* datasets, CDocument* document, int layout) {
@@ -538,7 +526,5 @@ int CQuspinMagSnsqv::selectFileOpenRead2pA(CPtrArray* datasets, CDocument* docum
   m_pDatasets = datasets;
   m_pDocument = document;
   if (!appendDataset(first)) return 0;
-  const int done = readFileList(layout, false);
-  if (!done) dropDataset();
-  return done;
+  return readFileList(layout, false);
 }

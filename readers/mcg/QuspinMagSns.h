@@ -118,6 +118,4 @@ class CQuspinMagSnsqv : public CQuspinMagSns03Info {
   // only as far as they were read.
   int readFileList(int layout, bool tagFiles);
   int readFileListOrThrow(int layout, bool tagFiles);
-  // Takes the dataset this call appended out of the array again and deletes it.
-  void dropDataset();
 };

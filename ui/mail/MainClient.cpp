@@ -2,7 +2,6 @@
 #include "ui/mail/MainClient.h"
 
 #include "afx/ProfileSettings.h"
-#include "ui/mail/DlgPop3Password.h"
 #include "ui/mail/Pop.h"
 #include "ui/mail/SMTPConnection.h"
 
@@ -63,8 +62,6 @@ void CMailerSettings::setPop3Password(const CString& password) { sessionPassword
 CMailerSettings CMailerSettings::load() {
   CMailerSettings s;
   s.server = afx::profile::getString(kSection, "Server");
-  s.smtpPort = afx::profile::getInt(kSection, "SmtpPort", 25);
-  s.pop3Port = afx::profile::getInt(kSection, "Pop3Port", 110);
   s.address = afx::profile::getString(kSection, "ReportAddress");
   s.displayName = afx::profile::getString(kSection, "ReportName");
   s.shortName = afx::profile::getString(kSection, "ShortName");
@@ -87,18 +84,11 @@ CMailerSettings CMailerSettings::load() {
 int CMainClient::reportBug() { return 1; }
 
 int CMainClient::sendYahooEmail() {
-  CMailerSettings s = CMailerSettings::load();
-  // A login needs the password: asked once per session when none was given; Cancel sends nothing.
-  if (!s.pop3User.IsEmpty() && s.pop3Password.IsEmpty()) {
-    CDlgPop3Password prompt(s.pop3User, s.server);
-    if (prompt.DoModal() != IDOK) return 0;
-    CMailerSettings::setPop3Password(prompt.m_strPassword);
-    s.pop3Password = prompt.m_strPassword;
-  }
+  const CMailerSettings s = CMailerSettings::load();
   auto pop = std::make_unique<CPop>();
   // Reached, greeted ("+OK") and logged in; the closing step runs whatever came before.
   int result = 0;
-  if (pop->connect(s.server, static_cast<UINT>(s.pop3Port), s.pop3User, s.pop3Password) &&
+  if (pop->connect(s.server, static_cast<UINT>(CMailerSettings::pop3Port), s.pop3User, s.pop3Password) &&
       CPop::isPositive(pop->m_sReceived))
     result = pop->login();
   if (!pop->close()) result = 0;
@@ -108,7 +98,7 @@ int CMainClient::sendYahooEmail() {
 int CMainClient::sendYahooMailMFCqv(CString subject) {
   const CMailerSettings s = CMailerSettings::load();
   CSMTPConnection smtp;
-  if (!smtp.connectServer(s.server, s.smtpPort)) return 0;
+  if (!smtp.connectServer(s.server, CMailerSettings::smtpPort)) return 0;
   CSMTPMessage message;
   message.m_From = CSMTPAddress(s.displayName, s.address);
   message.addRecipient(CSMTPAddress(s.displayName, s.address), CSMTPMessage::TO);

@@ -9,8 +9,6 @@
 // The mailer's settings (section "Mailer" of the program's settings); nothing is built in.
 struct CMailerSettings {
   CString server;        // "Server": host name or dotted address of the mail server
-  int smtpPort = 25;     // "SmtpPort"
-  int pop3Port = 110;    // "Pop3Port"
   CString address;       // "ReportAddress": sender and every recipient of the report
   CString displayName;   // "ReportName": display name of the sender and the recipients
   CString shortName;     // "ShortName": display name of the Reply-To address
@@ -24,6 +22,10 @@ struct CMailerSettings {
   // password is stored.
   static void setPop3Password(const CString& password);
   static std::string oldPop3PasswordFile();
+
+  // The exchanges' ports: SMTP 25 and POP3 110. Only tests point them at a local server.
+  static inline int smtpPort = 25;
+  static inline int pop3Port = 110;
 };
 
 class CMainClient {
@@ -33,8 +35,7 @@ class CMainClient {
   // There is no mail library to load here: the report goes through the SMTP client. 1.
   int reportBug();
   // One POP3 exchange with the mail server; 1 when the server greeted and accepted the login.
-  // Without a password for this session the user is asked for it (CDlgPop3Password); the
-  // password typed is kept for the session only. 0 when the prompt is cancelled.
+  // The user is asked nothing: the login uses the password the host gave for the session.
   int sendYahooEmail();
   // Sends the report with this subject; 1 when the server accepted it.
   int sendYahooMailMFCqv(CString subject);

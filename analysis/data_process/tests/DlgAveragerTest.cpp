@@ -263,6 +263,12 @@ TEST(AveragerVirtual, WindowedAverageSitsAtTheDatasetsTriggerPoint) {
 
 // ---- Drivers ----
 
+// The document the drivers are given; it counts its closings and is never deleted by them.
+struct AveragedDocument : CDocument {
+  int closings = 0;
+  void OnCloseDocument() override { ++closings; }
+};
+
 struct Documents {
   static inline CDocument* document = nullptr;
   static inline std::vector<std::unique_ptr<CMEGDataqv>> received;
@@ -307,7 +313,7 @@ class AveragerDrivers : public ::testing::Test {
     return text;
   }
   testsupport::TempDir dir;
-  CDocument doc;
+  AveragedDocument doc;
   std::unique_ptr<CMEGDataqv> source;
   CArrayMEDataSetqv list;
   CDlgAverager dlg;
@@ -326,6 +332,7 @@ TEST_F(AveragerDrivers, AllTrialsIntoANewDataset) {
   EXPECT_DOUBLE_EQ(trial->getChannel(1)->getDataWave()[4], 7.0 + 1 + 2);
   EXPECT_EQ(source->getProcessing(), 0);
   EXPECT_EQ(u8(caption()), "New averaged dataset has been created successfully!");
+  EXPECT_EQ(doc.closings, 0);
 }
 
 TEST_F(AveragerDrivers, EveryClassOrOneClassIntoANewDataset) {
@@ -334,6 +341,7 @@ TEST_F(AveragerDrivers, EveryClassOrOneClassIntoANewDataset) {
   EXPECT_EQ(dlg.avrgTriggers2NewData(), 0) << "with one class there is nothing to average class by class";
   EXPECT_TRUE(Documents::received.empty());
   EXPECT_EQ(u8(caption()), "Data Averaging failed!");
+  EXPECT_EQ(doc.closings, 1) << "the document made for the result is closed again";
   EXPECT_EQ(source->getProcessing(), 0);
 
   addClass(*source, "b", {{2, 10}});

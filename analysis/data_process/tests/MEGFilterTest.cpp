@@ -258,6 +258,46 @@ TEST(MEGFilterSelection, AFailedRawRebuildStopsTheSequenceWithAMessage) {
   EXPECT_EQ(samplesOf(*data, 2, 0)[0], mixed(2, 0, 0)) << "trial 2 is left as it was";
 }
 
+// Trials of unequal length filtered together while the short one is current: each trial is
+// filtered over its own length, as it would be were it alone (a pass that kept the current
+// trial's buffers wrote past their end on the longer trials).
+TEST(MEGFilterSelection, DatasetPassFiltersTrialsLongerThanTheCurrentOneOverTheirOwnLength) {
+  const INT64 kLong = 3000, kShort = 200;
+  for (int method : {0, 1}) {
+    auto mixedLengths = makeDataset(3, {kMeg, kEeg}, kLong, 1000, 100, mixed);
+    CMDTrialqv* shortTrial = mixedLengths->getMDTrial(0);
+    for (int c = 0; c < 2; ++c) {
+      CMDChannelqv* ch = shortTrial->getChannel(c);
+      ASSERT_EQ(ch->initData(kShort, true), 1);
+      for (INT64 i = 0; i < kShort; ++i) ch->getDataWave()[i] = mixed(0, c, i);
+    }
+    shortTrial->backupAllChnlData();
+    ASSERT_EQ(mixedLengths->getTotalSample(), kShort);
+    auto reference = makeDataset(3, {kMeg, kEeg}, kLong, 1000, 100, mixed);
+    for (CMEGDataqv* data : {mixedLengths.get(), reference.get()}) {
+      CMEGFilterqv f;
+      forRecord(f, *data);
+      f.settings.filterAlgorithm = method;
+      f.settings.sampleRateHz = 1000;
+      f.settings.totalSamples = kLong;
+      if (method == 0) {
+        ASSERT_EQ(f.initFilter4MoveAvrgFilter(), 1);
+        ASSERT_GT(f.setComputeCoefMoveAvrg(), 0);
+      } else {
+        ASSERT_EQ(f.setCheckButterworthFilterCoeff(), 1);
+        ASSERT_EQ(f.computeCoefButterworth(), 1);
+      }
+      ASSERT_EQ(f.filterOffsetMEGData(data, true, -1, nullptr, nullptr, nullptr), 1) << method;
+    }
+    for (int t = 1; t < 3; ++t)
+      for (int c = 0; c < 2; ++c) {
+        EXPECT_EQ(samplesOf(*mixedLengths, t, c), samplesOf(*reference, t, c)) << method << " trial " << t;
+        EXPECT_NE(samplesOf(*mixedLengths, t, c)[kLong - 1], mixed(t, c, kLong - 1)) << "filtered to its end";
+      }
+    EXPECT_EQ(samplesOf(*mixedLengths, 0, 0).size(), static_cast<size_t>(kShort));
+  }
+}
+
 // A sample rate that is not a positive number (NaN included) is refused before the filter is
 // fitted to it, and the settings stay as they were.
 TEST(MEGFilterKernels, MovingAverageSetUpRefusesARateThatIsNotPositive) {

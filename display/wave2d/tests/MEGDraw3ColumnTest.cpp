@@ -330,8 +330,8 @@ TEST(MEGDrawColumnLayers, SelectionLayerDrawsOnlyTheCurrentChannel) {
   EXPECT_EQ(c.at(100, 140), kWhite);
   EXPECT_FALSE(c.columnHas(400, 40, 90, kBlack));
   // The wave passed the end of its row, and the page still ends where the main layer put it
-  // (ending it at the sample where the wave stopped would leave the row's last point on no
-  // page). The value bar is sized after the waves in this layer.
+  // (ending it at the sample where the wave stopped would leave the samples between the two on
+  // no page). The value bar is sized after the waves in this layer.
   EXPECT_EQ(s.d.endSample, 123);
   EXPECT_EQ(s.d.valueBarWidth, 40);
   s.d.drawTimeDmnSelect(&c.dc, CRect(0, 0, 600, 220), &s.a.list);

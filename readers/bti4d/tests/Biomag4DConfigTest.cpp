@@ -148,23 +148,24 @@ TEST(Biomag4DConfig, HeaderChecksRefuseTheWholeFile) {
   }
 }
 
-TEST(Biomag4DConfig, NegativeChannelCountAtOrAboveTheNextDerivedNumberIsRefused) {
-  // The count read as signed 16-bit: -5 is refused when the next derived number is -10, but a
-  // next derived number of 200 keeps the header (the file then fails on its missing records).
-  Config c;
-  c.useOverride = true;
-  c.channelCountOverride = -5;
-  c.nextDerived = static_cast<uint16_t>(-10);
-  CBiomag4DReadqv reader;
-  std::vector<uint8_t> b = c.bytes();
-  size_t pos = 0;
-  BTI_CONFIG_HEADER h;
-  EXPECT_FALSE(reader.readConfigHeader(b, pos, h));
-  c.nextDerived = 200;
-  b = c.bytes();
-  pos = 0;
-  EXPECT_TRUE(reader.readConfigHeader(b, pos, h));
-  EXPECT_EQ(reader.parseConfig(b), 0);  // 65531 records announced, none there
+TEST(Biomag4DConfig, ANegativeChannelCountIsBelowEveryNextDerivedNumber) {
+  // The count read as signed 16-bit, the next derived number as unsigned: -5 is below 65526 (the
+  // bytes of -10) and below 200 alike, so the header is kept (the file then fails on its missing
+  // records).
+  for (const uint16_t next : {static_cast<uint16_t>(-10), uint16_t{200}, uint16_t{0}}) {
+    SCOPED_TRACE(next);
+    Config c;
+    c.useOverride = true;
+    c.channelCountOverride = -5;
+    c.nextDerived = next;
+    CBiomag4DReadqv reader;
+    const std::vector<uint8_t> b = c.bytes();
+    size_t pos = 0;
+    BTI_CONFIG_HEADER h;
+    EXPECT_TRUE(reader.readConfigHeader(b, pos, h));
+    EXPECT_EQ(h.nextDerivedChannel, next);
+    EXPECT_EQ(reader.parseConfig(b), 0);  // 65531 records announced, none there
+  }
 }
 
 TEST(Biomag4DConfig, EveryTruncationLeavesNoConfiguration) {

@@ -164,8 +164,9 @@ TEST(CtfResourceFile, FillsRecordNamesSensorsAndCoefficients) {
   EXPECT_EQ(second->m_coef[4], 5.0);
 }
 
-// A damaged resource file is refused with one message; one cut short in its noise-cancellation
-// coefficients (the last records) is read without them, and the message says so.
+// A resource file of another kind is refused with its message, one cut short or without channels
+// is refused without one; one cut short in its noise-cancellation coefficients (the last records)
+// is read without them, and the message says so.
 TEST(CtfResourceFile, RefusesDamagedFiles) {
   const std::vector<unsigned char> good = threeChannels().bytes();
   const size_t names = 1844 + 2;  // no description, no filters
@@ -174,7 +175,7 @@ TEST(CtfResourceFile, RefusesDamagedFiles) {
   struct Case {
     const char* name;
     std::vector<unsigned char> bytes;
-    const char* message;  // null: "The CTF resource file ... is damaged or cut short: ..."
+    const char* message;  // null: no message, the read only fails
     int result = 0;
   };
   std::vector<Case> cases;
@@ -225,15 +226,15 @@ TEST(CtfResourceFile, RefusesDamagedFiles) {
     CCtfDatasetReader reader;
     reader.setDataset(&dataset);
     EXPECT_EQ(reader.readResourceFile(CString(dir.path() + "/r.")), c.result);
-    ASSERT_EQ(boxes.count(), 1u) << shown(boxes);
-    if (c.message && c.result == 0) {
-      EXPECT_EQ(u8(boxes.last()), c.message);
-    } else if (c.message) {
-      EXPECT_NE(u8(boxes.last()).find(c.message), std::string::npos) << shown(boxes);
-    } else {
-      EXPECT_EQ(u8(boxes.last()).rfind("The CTF resource file " + dir.path() + "/r.res4 is damaged or cut short: ", 0), 0u)
-          << shown(boxes);
+    if (!c.message) {
+      EXPECT_EQ(boxes.count(), 0u) << shown(boxes);
+      continue;
     }
+    ASSERT_EQ(boxes.count(), 1u) << shown(boxes);
+    if (c.result == 0)
+      EXPECT_EQ(u8(boxes.last()), c.message);
+    else
+      EXPECT_NE(u8(boxes.last()).find(c.message), std::string::npos) << shown(boxes);
   }
 }
 
@@ -461,7 +462,7 @@ TEST(CtfReaderFace, AFailedReadLeavesTheArrayAsItWas) {
     const char* message;
   };
   const Case cases[] = {
-      {"resource file cut short", true, 1, false, "run01.res4 is damaged or cut short: its sensor records cannot be read."},
+      {"resource file cut short", true, 1, false, nullptr},
       {"no sample file", false, 0, false, "holds the resource file run01.res4 but not its sample file run01.meg4."},
       {"sample file with a wrong signature", false, 1, true, "Invalid CTF data file!"},
   };
@@ -491,9 +492,13 @@ TEST(CtfReaderFace, AFailedReadLeavesTheArrayAsItWas) {
     EXPECT_FALSE(face.hasReader());
     for (const auto& entry : std::filesystem::directory_iterator(bound.dir.path()))
       ADD_FAILURE() << "left behind: " << entry.path();
-    // One message, which says what is wrong.
-    ASSERT_EQ(boxes.count(), 1u) << shown(boxes);
-    EXPECT_NE(u8(boxes.last()).find(c.message), std::string::npos) << shown(boxes);
+    // One message, which says what is wrong; a short read of the resource file says nothing.
+    if (c.message) {
+      ASSERT_EQ(boxes.count(), 1u) << shown(boxes);
+      EXPECT_NE(u8(boxes.last()).find(c.message), std::string::npos) << shown(boxes);
+    } else {
+      EXPECT_EQ(boxes.count(), 0u) << shown(boxes);
+    }
     deleteAll(array);
   }
 }

@@ -296,6 +296,19 @@ TEST(BrainVision, MarkersGoToTriggerAndMarkerManagers) {
   EXPECT_EQ(comment->getMarkPt(0)->ptEnd, 901) << "a negative size ends one sample later";
 }
 
+// A marker whose value names "Stimulus" anywhere is a stimulus, whatever its type says.
+TEST(BrainVision, AValueNamingStimulusIsAStimulus) {
+  MarkerRead m("Brain Vision Data Exchange Marker File\n"
+               "Mk1=Comment,Stimulus off,11,1,0\n"
+               "Mk2=Comment,pause,21,1,0\n");
+  ASSERT_EQ(m.result, 1);
+  ASSERT_EQ(m.trig()->getTotalMarkqv(), 1);
+  EXPECT_EQ(m.trig()->getMarker(0, false)->m_strComments, "Stimulus off");
+  EXPECT_EQ(m.trig()->getMarker(0, false)->getMarkPt(0)->ptBegin, 10);
+  ASSERT_EQ(m.marks()->getTotalMarkqv(), 1);
+  EXPECT_EQ(m.marks()->getMarker(0, false)->m_strComments, "pause");
+}
+
 TEST(BrainVision, NegativeMarkerSizeEndsOneSampleLater) {
   MarkerRead m("Brain Vision Data Exchange Marker File\nMk1=Comment,x,7,-3,0\n");
   ASSERT_EQ(m.result, 1);

@@ -2,6 +2,8 @@
 // of the new dataset.
 #include "readers/eeg_nx/EegReadNxFace.h"
 
+#include "readers/eeg_nx/EegNxRead.h"
+
 #include "readers/eeg_nx/tests/EegFixtures.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +106,19 @@ TEST(EegReadNxFace, FailedReadsLeaveTheArrayAsItWas) {
   f.boxes.clear();
   EXPECT_EQ(face.readNeuroScanData2PA(f.dir.file("a.cnt"), nullptr, &f.document, nullptr), 0);
   EXPECT_EQ(face.readBrainVisionData2PA(f.dir.file("s.vhdr"), nullptr, &f.document, nullptr), 0);
+  EXPECT_EQ(f.boxes.count(), 0u);
+}
+
+// A format reader that fails without saying why: the shared frame adds nothing to the array and
+// no message of its own; the format's messages are the only ones.
+TEST(EegReadNxFace, TheFrameAddsNoMessageToAFailedRead) {
+  struct SilentFailure : CEegNxRead {
+    int readFile() override { return 0; }
+  };
+  ReadFrame f;
+  SilentFailure reader;
+  EXPECT_EQ(reader.readInto(f.write("a.cnt", smallCnt()), &f.datasets, &f.document), 0);
+  EXPECT_EQ(f.datasets.GetSize(), 0);
   EXPECT_EQ(f.boxes.count(), 0u);
 }
 

@@ -181,8 +181,11 @@ TEST_F(QuspinRead, FilesWithoutSensorDataAreRefusedWithTheirReason) {
     boxes.clear();
     boxes.answer(IDNO);  // no more files
     CQuspinMagSnsqv reader;
+    const INT_PTR before = datasets.GetSize();
     EXPECT_EQ(reader.openReadMagSnsDataSet2HdPa(write(c.name, c.text), &datasets, &doc, c.layout), 0);
-    EXPECT_EQ(datasets.GetSize(), 0);
+    // The dataset appended before the read stays in the caller's array, without a trial.
+    ASSERT_EQ(datasets.GetSize(), before + 1);
+    EXPECT_EQ(dataset(static_cast<int>(before))->getTotalTrial(), 0);
     EXPECT_EQ(boxes.texts().back(), CString(c.message));
   }
 }
@@ -352,12 +355,14 @@ TEST_F(QuspinRead, CancelledSelectionsReadNothing) {
   boxes.answer(IDYES);
   boxes.answer(IDYES);
   EXPECT_EQ(face.sendPathReadData2HdPa(write("one.txt", v7File("Q", "BZ", 3, 0.1, 1.0)), &datasets, &doc, nullptr), 0);
-  EXPECT_EQ(datasets.GetSize(), 0);
-  // A selection for one call.
+  // The dataset appended for the path stays in the array, without a trial.
+  ASSERT_EQ(datasets.GetSize(), 1);
+  EXPECT_EQ(dataset(0)->getTotalTrial(), 0);
+  // A selection for one call: nothing chosen, nothing appended.
   files.answers = {{}};
   boxes.answer(IDYES);
   EXPECT_EQ(face.showDlgPickOpmFileReadData2PA(&datasets, &doc, first), 0);
-  EXPECT_EQ(datasets.GetSize(), 0);
+  EXPECT_EQ(datasets.GetSize(), 1);
 }
 
 TEST_F(QuspinRead, ASelectionForOneCallNamesTheDocumentAfterTheFirstFile) {

@@ -2,8 +2,6 @@
 // byte from the settings, refusals, and the POP3 exchange, which never sends the password.
 #include "ui/mail/MainClient.h"
 
-#include "ui/mail/DlgPop3Password.h"
-
 #include "afx/ProfileSettings.h"
 #include "testsupport/TestSupport.h"
 #include "ui/mail/Pop.h"
@@ -35,6 +33,8 @@ class Mailer : public ::testing::Test {
     CPop::waitMs = 200;
   }
   void TearDown() override {
+    CMailerSettings::smtpPort = 25;
+    CMailerSettings::pop3Port = 110;
     CMailerSettings::setPop3Password("");
     afx::profile::setFile("");
     CPop::waitMs = 2000;
@@ -65,7 +65,7 @@ TEST_F(Mailer, TheReportGoesToTheReportAddressByteForByte) {
                            {"\r\n", "354 End data with <CR><LF>.<CR><LF>\r\n"},
                            {"\r\n.\r\n", "250 2.0.0 Ok: queued\r\n"},
                            {"\r\n", "221 2.0.0 Bye\r\n"}});
-    set("SmtpPort", CString::Formatted("%d", server.port()));
+    CMailerSettings::smtpPort = server.port();
     CMainClientqv client;
     EXPECT_EQ(client.sendYahooMailMFCqv(subject), 1);
     EXPECT_EQ(withoutDate(server.received()),
@@ -94,7 +94,7 @@ TEST_F(Mailer, TheReportGoesToTheReportAddressByteForByte) {
 TEST_F(Mailer, NoReportWithoutAWillingServer) {
   {
     FakeMailServer server("421 4.3.2 Service not available\r\n", {{"\r\n", "221 Bye\r\n"}});
-    set("SmtpPort", CString::Formatted("%d", server.port()));
+    CMailerSettings::smtpPort = server.port();
     CMainClientqv client;
     EXPECT_EQ(client.sendYahooMailMFCqv("report"), 0);
     EXPECT_EQ(server.received(), "QUIT\r\n") << "no message was sent";
@@ -104,13 +104,13 @@ TEST_F(Mailer, NoReportWithoutAWillingServer) {
                                             {"\r\n", "250 Ok\r\n"},
                                             {"\r\n", "554 5.7.1 Relay access denied\r\n"},
                                             {"\r\n", "221 Bye\r\n"}});
-    set("SmtpPort", CString::Formatted("%d", server.port()));
+    CMailerSettings::smtpPort = server.port();
     CMainClientqv client;
     EXPECT_EQ(client.sendYahooMailMFCqv("report"), 0);
     EXPECT_EQ(server.received(),
               kHelo + "MAIL FROM:<reports@lab.example>\r\nRCPT TO:<reports@lab.example>\r\nQUIT\r\n");
   }
-  set("SmtpPort", CString::Formatted("%d", FakeMailServer::closedPort()));
+  CMailerSettings::smtpPort = FakeMailServer::closedPort();
   CMainClientqv client;
   EXPECT_EQ(client.sendYahooMailMFCqv("report"), 0);
 }
@@ -122,8 +122,6 @@ TEST_F(Mailer, NothingIsBuiltIn) {
   EXPECT_TRUE(s.server.IsEmpty());
   EXPECT_TRUE(s.address.IsEmpty());
   EXPECT_TRUE(s.pop3Password.IsEmpty());
-  EXPECT_EQ(s.smtpPort, 25);
-  EXPECT_EQ(s.pop3Port, 110);
   CMainClientqv client;
   EXPECT_EQ(client.sendYahooMailMFCqv("report"), 0) << "no server configured";
   EXPECT_EQ(client.reportBug(), 1);
@@ -156,7 +154,7 @@ TEST_F(Mailer, ThePop3ExchangeLogsInWithoutSendingThePassword) {
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakeMailServer server(c.greeting, c.script);
-    set("Pop3Port", CString::Formatted("%d", server.port()));
+    CMailerSettings::pop3Port = server.port();
     CMainClientqv client;
     EXPECT_EQ(client.sendYahooEmail(), c.result);
     const std::string sent = server.received();
@@ -171,7 +169,7 @@ TEST_F(Mailer, AnUnreachablePop3ServerIsReportedInTheExchange) {
   EXPECT_EQ(pop.m_sError, "Server cannot be connected");
   EXPECT_EQ(pop.close(), 0);
 
-  set("Pop3Port", CString::Formatted("%d", FakeMailServer::closedPort()));
+  CMailerSettings::pop3Port = FakeMailServer::closedPort();
   CMainClientqv client;
   EXPECT_EQ(client.sendYahooEmail(), 0);
 }
@@ -222,44 +220,19 @@ TEST_F(Mailer, NoPasswordIsStored) {
   EXPECT_EQ(fileText(ini).find("stale"), std::string::npos);
 }
 
-// Without a password for the session the exchange asks for it once; the login uses what was
-// typed, nothing keeps it on the disk, and a cancelled prompt leaves the session without one.
-TEST_F(Mailer, TheExchangeAsksForAMissingPasswordOncePerSession) {
+// The exchange asks the user nothing: without a password from the host it logs in with an empty
+// one, and the server's answer decides.
+TEST_F(Mailer, TheExchangeAsksNothingWithoutAPassword) {
   CMailerSettings::setPop3Password("");
-  auto exchange = [&](const char* greeting) {
-    FakeMailServer server(greeting, {{"\r\n", "+OK maildrop ready\r\n"}, {"\r\n", "+OK bye\r\n"}});
-    set("Pop3Port", CString::Formatted("%d", server.port()));
-    CMainClientqv client;
-    const int result = client.sendYahooEmail();
-    return std::make_pair(result, server.received());
-  };
-  {
-    testsupport::DialogScript script;
-    script.then([](CDialog& dlg) { testsupport::clickButton(dlg, IDCANCEL); });
-    set("Pop3Port", CString::Formatted("%d", FakeMailServer::closedPort()));
-    CMainClientqv client;
-    EXPECT_EQ(client.sendYahooEmail(), 0);
-    EXPECT_EQ(script.runs(), 1);
-    EXPECT_TRUE(CMailerSettings::load().pop3Password.IsEmpty()) << "a cancelled prompt gives no password";
-  }
-  {
-    testsupport::DialogScript script;
-    script.then([](CDialog& dlg) {
-      EXPECT_EQ(testsupport::textOf(dlg, CDlgPop3Password::kPromptText), "Password of mrose on 127.0.0.1:");
-      testsupport::typeInto(dlg, CDlgPop3Password::kPasswordEdit, "typed secret");
-      testsupport::clickButton(dlg, IDOK);
-    });
-    const auto [result, sent] = exchange("+OK ready <7.42@mail.lab.example>\r\n");
-    EXPECT_EQ(result, 1);
-    EXPECT_EQ(sent, "APOP mrose " + CPop::apopDigest("<7.42@mail.lab.example>", "typed secret").toUtf8() +
-                        "\r\nQUIT\r\n");
-    EXPECT_EQ(script.captions(), std::vector<CString>{CString("POP3 Password")});
-  }
-  // The second exchange of the session asks nothing (a DoModal would fail the empty script).
-  testsupport::DialogScript none;
-  EXPECT_EQ(exchange("+OK ready <8.43@mail.lab.example>\r\n").first, 1);
+  testsupport::DialogScript none;  // a dialog shown would fail the empty script
+  FakeMailServer server("+OK ready <7.42@mail.lab.example>\r\n",
+                        {{"\r\n", "-ERR permission denied\r\n"}, {"\r\n", "+OK bye\r\n"}});
+  CMailerSettings::pop3Port = server.port();
+  CMainClientqv client;
+  EXPECT_EQ(client.sendYahooEmail(), 0);
   EXPECT_EQ(none.runs(), 0);
-  EXPECT_EQ(everythingStored(tmp.path()).find("typed secret"), std::string::npos);
+  EXPECT_EQ(server.received(),
+            "APOP mrose " + CPop::apopDigest("<7.42@mail.lab.example>", "").toUtf8() + "\r\nQUIT\r\n");
 }
 
 TEST(Pop, TimeStampsOfGreetings) {
