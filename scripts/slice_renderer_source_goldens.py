@@ -9,8 +9,9 @@ here. For each plane the script gives:
 - the same overlay restricted to the cells holding a voxel of the slice whose grey lies
   strictly inside the merge window;
 - the merged slice bitmap, bottom row first, as 32-bit bitmap pixels (blue in the low byte):
-  a cell's colour over the voxels from its first one up to the next cell's first one, on pixels
-  whose grey lies in the colouring window 9..253, else the grey pixel (reserved byte 255).
+  a cell's colour over its first voxel and the int(step / spacing) + 1 voxels after it (so that
+  neighbouring blocks overlap, the later cell winning), on pixels whose grey lies in the
+  colouring window 9..253, else the grey pixel (reserved byte 255).
 Output: display/slice_renderer/tests/data/SourceGoldens.inc.
 """
 import math
@@ -159,9 +160,10 @@ def merged(plane, vol, values):
             if not ref:
                 continue
             pixel = ((ref & 0xFF) << 16) | (ref & 0xFF00) | ((ref >> 16) & 0xFF)
-            # The cell's voxels run up to the next cell's first voxel.
-            c1 = min(max(c0, first_col(a + 1) - 1), cols - 1)
-            r1 = min(max(r0, first_row(b + 1) - 1), rows - 1)
+            # A block of int(step / spacing) + 1 voxels past its first one, so that neighbouring
+            # blocks overlap; the later cell wins.
+            c1 = min(c0 + int(cv) + 1, cols - 1)
+            r1 = min(r0 + int(rv) + 1, rows - 1)
             for r in range(r0, r1 + 1):
                 for c in range(c0, c1 + 1):
                     if COLOUR_LOW <= grey[r, c] <= COLOUR_HIGH:

@@ -377,7 +377,6 @@ void CDlgAnaDataViewCtl::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
       if (upper) {
         item->setVisibleRange3D(item->visibleMin3D, value);
         maximumText.Format("Maximum: %d", static_cast<int>(item->visibleMax3D));
-        b.SetScrollPos(static_cast<int>(item->visibleMax3D));
       } else {
         item->setVisibleRange3D(value, item->visibleMax3D);
         minimumText.Format("Minimum:%d", static_cast<int>(item->visibleMin3D));

@@ -84,10 +84,7 @@ int CFaceAnaData9File::serialize(CArchive& ar) {
   }
   INT32 version = 0;
   if (!anatomy::readRecordTag(ar, "FACEANADATA", "AnaData File format error", version)) return 0;
-  if (version != 20170303 && version != 20101003) {
-    AfxMessageBox("AnaData File format error");
-    return 0;
-  }
+  if (version != 20170303 && version != 20101003) return 0;
   // The record is read into a fresh list that replaces this one only when it was read whole:
   // a damaged record never costs the volumes held now. The fresh list starts from this one's
   // fields, so that a 20101003 record keeps the cut-edge elements and option words it does

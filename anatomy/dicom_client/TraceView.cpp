@@ -27,7 +27,7 @@ BOOL CColorListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
   afxui::detail::WindowImpl* parentImpl = afxui::detail::implOf(parent->m_hWnd);
   if (!parentImpl) return FALSE;
   afxui::detail::WindowImpl* box = afxui::detail::createChildControl(parentImpl, afxui::Control::ListBox, CString(),
-                                                                      style, rect, static_cast<int>(id & 0xFFFF));
+                                                                      style, rect, static_cast<int>(id));
   return box && Attach(box->handle);
 }
 

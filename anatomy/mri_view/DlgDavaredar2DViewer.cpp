@@ -616,6 +616,8 @@ void CDlgDavaredar2DViewerqv::OnContextMenu(CWnd*, CPoint point) {
   ScreenToClient(&client);
   view.contextPoint = client;
   popup->TrackPopupMenu(TPM_LEFTBUTTON, point.x, point.y, this);
+  // Not overwritten with the screen point after tracking: the chosen command would act at a
+  // point off by the window's place on the screen.
   menu.DestroyMenu();
 }
 

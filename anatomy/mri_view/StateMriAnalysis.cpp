@@ -457,8 +457,17 @@ int CStateMriAnalysis::handleMouseMove(UINT, CPoint p) {
   const bool captured = hasCapture();
   const int x0 = toolStart.x, y0 = toolStart.y;
   if (tool == kToolAngle) {
-    if (renderer && angle.step == 1) angle.second = p, invalidate(false);
-    else if (renderer && angle.step == 2) angle.third = p, invalidate(false);
+    // The moving segment's area, before and after the move (with room for the pen).
+    auto moveSegment = [&](CPoint fixed, CPoint& moving) {
+      const CPoint old = moving;
+      moving = p;
+      CRect r(std::min({fixed.x, old.x, p.x}), std::min({fixed.y, old.y, p.y}), std::max({fixed.x, old.x, p.x}),
+              std::max({fixed.y, old.y, p.y}));
+      r.InflateRect(4, 4);
+      invalidateRect(r);
+    };
+    if (renderer && angle.step == 1) moveSegment(angle.first, angle.second);
+    else if (renderer && angle.step == 2) moveSegment(angle.second, angle.third);
   } else if (captured) {
     switch (tool) {
       case kToolView: {

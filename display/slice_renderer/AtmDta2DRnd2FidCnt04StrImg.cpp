@@ -64,16 +64,14 @@ int CAtmDta2DRnd2FidCnt04StrImg::prepare2DisplaySagittal(int slice) {
 }
 int CAtmDta2DRnd2FidCnt04StrImg::prepare2DisplayAxial(int slice) { return prepare2DisplayPlane(kPlaneAxial, slice); }
 
-int CAtmDta2DRnd2FidCnt04StrImg::prepare2DisplayPlane(int plane, int slice) {
+int CAtmDta2DRnd2FidCnt04StrImg::preparePlaneBitmap(int plane, bool* fresh) {
+  if (fresh) *fresh = false;
   if (!anaData || !anaData->get3DPtData() || !isViewPlane(plane)) return 0;
-  CAnaDataqv& v = *anaData;
+  const CAnaDataqv& v = *anaData;
   if (v.dimX <= 0 || v.dimY <= 0 || v.dimZ <= 0) return 0;
   const PlaneGeometry g = geometryOf(v, plane);
   // A bitmap header holds 32-bit sizes.
   if (g.cols > 0x7FFFFFFF || g.rows > 0x7FFFFFFF) return 0;
-  INT64 s = slice == -1 ? sliceOf(v, plane) : slice;
-  s = std::max<INT64>(std::min(s, g.fixed - 1), 0);
-
   SliceBitmapHeader*& header = headerOf(plane);
   if (header && (header->bmiHeader.biWidth != g.cols || header->bmiHeader.biHeight != g.rows)) {
     _clean3BMhdr();
@@ -90,7 +88,6 @@ int CAtmDta2DRnd2FidCnt04StrImg::prepare2DisplayPlane(int plane, int slice) {
     header = newSliceHeader(g.cols, g.rows);
     if (!header) return 0;
   }
-  bool fresh = false;
   if (!buffer.pixels) {
     // Zero-filled, so that a mode that writes nothing shows black, not old memory.
     buffer.pixels.reset(new (std::nothrow) RGBQUAD[static_cast<size_t>(g.cols * g.rows)]());
@@ -102,8 +99,19 @@ int CAtmDta2DRnd2FidCnt04StrImg::prepare2DisplayPlane(int plane, int slice) {
       return 0;
     }
     buffer.count = g.cols * g.rows;
-    fresh = true;
+    if (fresh) *fresh = true;
   }
+  return 1;
+}
+
+int CAtmDta2DRnd2FidCnt04StrImg::prepare2DisplayPlane(int plane, int slice) {
+  bool fresh = false;
+  if (!preparePlaneBitmap(plane, &fresh)) return 0;
+  CAnaDataqv& v = *anaData;
+  const PlaneGeometry g = geometryOf(v, plane);
+  INT64 s = slice == -1 ? sliceOf(v, plane) : slice;
+  s = std::max<INT64>(std::min(s, g.fixed - 1), 0);
+  PixelBuffer& buffer = bufferOf(plane);
   // The smooth drawer keys its picture by the buffer's address, slice and plane; the colours
   // behind that address follow the grey mode, window, marks and voxels. So the slice is composed
   // aside and compared: its picture is scaled again only when a colour really changed.

@@ -55,6 +55,10 @@ class CAtmDta2DRnd2FidCnt04StrImg : public CAtmDta2DRnd2FidCnt03VirtSns {
   int drawComposed(CDC* dc, int plane, const RGBQUAD* pixels);
   // The composed pixels of a plane to write over, or null.
   RGBQUAD* planePixelsToWrite(int plane);
+  // The plane's header and pixel buffer at the plane's size: all three headers and buffers are
+  // freed first when the header's size differs; a new buffer is zero-filled (fresh set). Reads
+  // no voxel and no slice. 0 without volume or voxels, for a size of 0 or when memory runs out.
+  int preparePlaneBitmap(int plane, bool* fresh = nullptr);
   // Composes a slice of a plane into cols x rows pixels by the grey-scale mode (a volume with
   // voxels is attached and the sizes are the plane's).
   void fill(int plane, INT64 slice, RGBQUAD* out, INT64 cols, INT64 rows);

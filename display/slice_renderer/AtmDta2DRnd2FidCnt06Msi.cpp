@@ -64,10 +64,9 @@ int CAtmDta2DRnd2FidCnt06Msi::buildMerged(const CVolumSourcImagqv& image, int pl
 
   SourceLayout l;
   if (!sourceLayout(image, plane, l) || l.fixed < 0 || l.fixed >= l.fixedCount) return 1;
-  // A cell covers the voxels from its own first column (row) up to the next cell's first one, so
-  // that the cells tile the slice at their true size: no gaps where the step is not a whole number
-  // of voxels, and no cell wider than its step (the earlier block of step + 2 voxels overlapped both
-  // neighbours).
+  // A block of int(step / spacing) + 1 voxels past the cell's first one: neighbouring blocks
+  // overlap by up to one voxel, and the later cell wins.
+  const INT64 bw = INT64(l.colVoxels) + 1, bh = INT64(l.rowVoxels) + 1;
   const auto firstColumn = [&](INT64 a) { return INT64(pixelPart(a * l.colVoxels + sx - mx)); };
   const auto firstRow = [&](INT64 b) { return INT64(pixelPart(my - (sy - b * l.rowVoxels))); };
   for (INT64 a = 0; a < l.cols; ++a)
@@ -81,8 +80,8 @@ int CAtmDta2DRnd2FidCnt06Msi::buildMerged(const CVolumSourcImagqv& image, int pl
       if (colour == 0) continue;
       // Red in the low byte of the colour, blue in the low byte of the pixel.
       const DWORD pixel = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
-      const INT64 c1 = std::min<INT64>(std::max(c0, firstColumn(a + 1) - 1), cols - 1);
-      const INT64 r1 = std::min<INT64>(std::max(r0, firstRow(b + 1) - 1), rows - 1);
+      const INT64 c1 = std::min<INT64>(c0 + bw, cols - 1);
+      const INT64 r1 = std::min<INT64>(r0 + bh, rows - 1);
       for (INT64 r = r0; r <= r1; ++r)
         for (INT64 c = c0; c <= c1; ++c) {
           const INT64 at = r * cols + c;

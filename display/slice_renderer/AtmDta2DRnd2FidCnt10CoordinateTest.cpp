@@ -4,32 +4,40 @@
 #include "afxui/DC.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 
+#include <cstring>
+
 int CAtmDta2DRnd2FidCnt10CoordinateTest::prepare2StdCoronal() { return prepare2StdPlane(kPlaneCoronal); }
 int CAtmDta2DRnd2FidCnt10CoordinateTest::prepare2StdSagittal() { return prepare2StdPlane(kPlaneSagittal); }
 int CAtmDta2DRnd2FidCnt10CoordinateTest::prepare2StdAxial() { return prepare2StdPlane(kPlaneAxial); }
 
 int CAtmDta2DRnd2FidCnt10CoordinateTest::prepare2StdPlane(int plane) {
-  if (!anaData || !anaData->get3DPtData() || !isViewPlane(plane)) return 0;
-  const CAnaDataqv& v = *anaData;
-  if (v.dimX <= 0 || v.dimY <= 0 || v.dimZ <= 0) return 0;
-  // The header and buffer of the structural image, remade when the sizes changed; the slice
-  // it composes is overwritten below.
-  if (!prepare2DisplayPlane(plane, -1)) return 0;
+  // The structural image's header and buffer at the plane's size; no voxel or slice is read.
+  bool fresh = false;
+  if (!preparePlaneBitmap(plane, &fresh)) return 0;
   RGBQUAD* out = planePixelsToWrite(plane);
   INT64 cols, rows;
   if (!out || !planeSize(plane, cols, rows)) return 0;
+  auto colour = [plane](INT64 c, INT64 r) {
+    const int row = static_cast<int>(r & 0xFF), col = static_cast<int>(c & 0xFF);
+    if (plane == kPlaneCoronal) return CADRindex2ColorRGBQ4Bitmap::setColorRgbq(col, row, 0);
+    if (plane == kPlaneSagittal) return CADRindex2ColorRGBQ4Bitmap::setColorRgbq(0, row, col);
+    return CADRindex2ColorRGBQ4Bitmap::setColorRgbq(col, 0, row);
+  };
+  // The smooth drawer keys its picture by the buffer and the slice index, which the pattern
+  // shares with the structural slice: its picture is dropped only when a pixel changed, or it
+  // would show the slice in place of the pattern.
+  bool changed = fresh;
   for (INT64 r = 0; r < rows; ++r) {
     RGBQUAD* line = out + r * cols;
-    const int row = static_cast<int>(r & 0xFF);
     for (INT64 c = 0; c < cols; ++c) {
-      const int col = static_cast<int>(c & 0xFF);
-      if (plane == kPlaneCoronal) line[c] = CADRindex2ColorRGBQ4Bitmap::setColorRgbq(col, row, 0);
-      else if (plane == kPlaneSagittal) line[c] = CADRindex2ColorRGBQ4Bitmap::setColorRgbq(0, row, col);
-      else line[c] = CADRindex2ColorRGBQ4Bitmap::setColorRgbq(col, 0, row);
+      const RGBQUAD p = colour(c, r);
+      if (std::memcmp(&line[c], &p, sizeof p) != 0) {
+        line[c] = p;
+        changed = true;
+      }
     }
   }
-  // The pattern replaced the slice at the same address: the smooth drawer scales it anew.
-  drawers[planeSlot(plane)].cleanData();
+  if (changed) drawers[planeSlot(plane)].cleanData();
   return 1;
 }
 

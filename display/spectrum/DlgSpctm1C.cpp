@@ -615,11 +615,9 @@ void CDlgSpctm1C::OnClose() {
 }
 
 BOOL CDlgSpctm1C::PreTranslateMessage(MSG* pMsg) {
-  // A key on its way to the control reaches its handlers there; passed on here as well it would
-  // move the drawn part twice.
-  if (pMsg && pMsg->message == WM_KEYDOWN && m_control.GetSafeHwnd() && pMsg->hwnd != m_control.GetSafeHwnd()) {
-    m_control.PreTranslateMessage(pMsg);
+  // A key sent to the window itself runs the control's key handler; keys of the other controls
+  // stay theirs (the control's pre-dispatch sees a key only when it is the key's window).
+  if (pMsg && pMsg->message == WM_KEYDOWN && m_control.GetSafeHwnd() && pMsg->hwnd == GetSafeHwnd())
     m_control.SendMessage(WM_KEYDOWN, pMsg->wParam, pMsg->lParam);
-  }
   return CDialog::PreTranslateMessage(pMsg);
 }

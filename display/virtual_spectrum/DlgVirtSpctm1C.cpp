@@ -350,10 +350,8 @@ void CDlgVirtSpctm1C::OnAutofit() {
 void CDlgVirtSpctm1C::OnUpdate() {
   CWaitCursor wait;
   if (!spectrumView.fetchSpectrumFace()) return;
-  if (dataBusy()) {
-    AfxMessageBox("MEG data processing in progress...");
-    return;
-  }
+  // While a worker writes the data, summing them would race with it; the map says it is busy.
+  if (dataBusy()) return;
   for (int kind = 0; kind < 3; ++kind) spectrumView.spectrumSet->cmpVirtSpctmSum(true, true, kind);
   spectrumView.Invalidate(TRUE);
 }
@@ -407,10 +405,9 @@ void CDlgVirtSpctm1C::OnSize(UINT type, int cx, int cy) {
 }
 
 BOOL CDlgVirtSpctm1C::PreTranslateMessage(MSG* pMsg) {
-  // Keys sent to the window also move the map: its own pre-dispatch step, then its key handler.
-  if (pMsg && pMsg->message == WM_KEYDOWN && spectrumView.GetSafeHwnd() && pMsg->hwnd != spectrumView.GetSafeHwnd()) {
-    spectrumView.PreTranslateMessage(pMsg);
+  // A key sent to the window itself runs the map's key handler; keys of the other controls stay
+  // theirs (the arrows of the map's pre-dispatch reach it only when it is the key's window).
+  if (pMsg && pMsg->message == WM_KEYDOWN && spectrumView.GetSafeHwnd() && pMsg->hwnd == GetSafeHwnd())
     spectrumView.SendMessage(WM_KEYDOWN, pMsg->wParam, pMsg->lParam);
-  }
   return CDialogEx::PreTranslateMessage(pMsg);
 }

@@ -258,7 +258,6 @@ void CDlgVirtSpctmShowStdSet::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
 void CDlgVirtSpctmShowStdSet::OnGetDataRange() {
   if (!takeControls() || !usable() || !drawer) return;
   if (!trialRange(1)) return;
-  spectrumSet->findSpctmChnl4Show(dataKind);
   channelRange(false);
   setScrollPositions();
   repaintWindows();

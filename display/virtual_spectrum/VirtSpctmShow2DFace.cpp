@@ -27,12 +27,11 @@ int CVirtSpctmShow2DFace::setSpctmRange(double low, double high) {
 
 int CVirtSpctmShow2DFace::initSpctmRange(CArrayMEDataSetqv* list, int kind) {
   if (drawer.setDrawMEGData(list)) {
+    // A set with no spectrum of the kind answers -1 .. 1, which the drawer then shows.
     double minimum = 0, maximum = 0, mean = 0;
-    // A set with no spectrum of the kind leaves the range as it was.
-    if (drawer.spectrumSet->getSpctmRangeAllChann(&minimum, &maximum, &mean, 1, kind) > 0) {
-      drawer.showMin = minimum;
-      drawer.showMax = maximum;
-    }
+    drawer.spectrumSet->getSpctmRangeAllChann(&minimum, &maximum, &mean, 1, kind);
+    drawer.showMin = minimum;
+    drawer.showMax = maximum;
   }
   return 0;
 }

@@ -299,7 +299,7 @@ class CDrawVirtSnsWave08Show : public CDrawVirtSnsWave07Operation {
   int drawOptmSelect(CDC* dc, RECT& r, CArrayMEDataSetqv* list);
 
  protected:
-  // The wave rectangle of column k for a rectangle (full height).
+  // The wave rectangle of column k for a rectangle: columnWidth wide, full height.
   RECT columnRect(RECT r, int k) const;
 };
 

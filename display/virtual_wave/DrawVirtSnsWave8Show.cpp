@@ -275,8 +275,10 @@ int CDrawVirtSnsWave07Operation::setDrawDataPtCnt(INT64 centre, int apply) {
 // ---- passes ----------------------------------------------------------------------------------
 
 RECT CDrawVirtSnsWave08Show::columnRect(RECT r, int k) const {
+  // The whole column width: the value text at its right does not narrow the grids, markers
+  // and the selection.
   const INT64 left = columnOrigin(r.left, k) + nameWidth;
-  return RECT{static_cast<LONG>(left), r.top, static_cast<LONG>(waveEnd(r.left, k)), r.bottom};
+  return RECT{static_cast<LONG>(left), r.top, static_cast<LONG>(left + columnWidth), r.bottom};
 }
 
 int CDrawVirtSnsWave08Show::draw(CDC* dc, RECT& r, CArrayMEDataSetqv* list) {

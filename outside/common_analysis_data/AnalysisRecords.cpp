@@ -192,7 +192,9 @@ int CPolyGonqv::serialize(CArchive& ar) {
   }
   INT32 count = 0;
   ar >> count;
-  if (count < 0 || !ar.CanHold(static_cast<ULONGLONG>(count), 2 * sizeof(INT32))) return 0;
+  if (count < 0) return 0;
+  // A count beyond the data ends the archive, as reading its points would.
+  ar.RequireHold(static_cast<ULONGLONG>(count), 2 * sizeof(INT32));
   std::vector<POINT> read(static_cast<size_t>(count));
   for (POINT& p : read) {
     INT32 x = 0, y = 0;

@@ -27,9 +27,7 @@ bool afxui::restoreFramePlacement(const CString& section, CREATESTRUCT& cs) {
     if (values[i] == -1) return false;
   }
   const int show = values[0], top = values[1], left = values[2], bottom = values[3], right = values[4];
-  // A hidden or minimised state is never handed on: the program would show its windows so.
-  if (CWinApp* app = AfxGetApp(); app && show != SW_HIDE && show != SW_SHOWMINIMIZED && show != SW_MINIMIZE)
-    app->m_nCmdShow = show;
+  if (CWinApp* app = AfxGetApp()) app->m_nCmdShow = show;
   cs.cx = right - left;
   cs.cy = bottom - top;
   QRect work(0, 0, 0, 0), screen(0, 0, 0, 0);
@@ -46,10 +44,9 @@ bool afxui::restoreFramePlacement(const CString& section, CREATESTRUCT& cs) {
 bool afxui::saveFramePlacement(const CString& section, const CWnd& window) {
   WINDOWPLACEMENT placement;
   if (!window.GetWindowPlacement(&placement)) return false;
-  // A window closed while hidden or minimised opens normally next time.
-  const int show = placement.showCmd == SW_HIDE || placement.showCmd == SW_SHOWMINIMIZED
-                       ? SW_SHOWNORMAL
-                       : static_cast<int>(placement.showCmd);
+  // A hidden window's placement names its normal state, as a placement of the original
+  // platform never reports SW_HIDE; a minimised one is kept.
+  const int show = placement.showCmd == SW_HIDE ? SW_SHOWNORMAL : static_cast<int>(placement.showCmd);
   const int values[5] = {show, placement.rcNormalPosition.top,
                          placement.rcNormalPosition.left, placement.rcNormalPosition.bottom,
                          placement.rcNormalPosition.right};

@@ -9,12 +9,12 @@
 namespace afxui {
 
 // Before the window is created: when none of the five entries is -1, the application's show
-// command becomes the stored one (unless that is hidden or minimised), the size the stored
+// command becomes the stored one, the size the stored
 // rectangle's, and the corner the stored one
 // moved by the work area's corner and kept an icon's size (32 pixels) inside the screen. false,
 // with cs unchanged, when an entry is missing.
 bool restoreFramePlacement(const CString& section, CREATESTRUCT& cs);
-// The window's show command (normal for a hidden or minimised window) and normal-position
+// The window's show command (normal for a hidden window) and normal-position
 // rectangle into the five entries; false when the window has no placement.
 bool saveFramePlacement(const CString& section, const CWnd& window);
 

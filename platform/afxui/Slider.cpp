@@ -177,10 +177,35 @@ Trackbar* usableSlider(CWnd& window, int id) {
 }  // namespace
 
 QWidget* afxui::detail::makeSlider(DWORD style, QWidget* parent) {
-  return new Trackbar((style & TBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
+  auto* t = new Trackbar((style & TBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
+  // TBS_AUTOTICKS: a tick at every position of the range, on the side the style names.
+  if ((style & TBS_AUTOTICKS) && !(style & TBS_NOTICKS)) {
+    t->setTickPosition((style & TBS_BOTH)  ? QSlider::TicksBothSides
+                       : (style & TBS_TOP) ? QSlider::TicksAbove
+                                           : QSlider::TicksBelow);
+    t->setTickInterval(1);
+  }
+  return t;
 }
 
 namespace afxui::input {
+
+int sliderTicks(CWnd& window, int id) {
+  WindowImpl* w = implOf(window.m_hWnd);
+  if (!w) return -1;
+  for (WindowImpl* c : w->children) {
+    if (c->id != id || c->kind != Control::Slider) continue;
+    auto* t = dynamic_cast<Trackbar*>(c->widget.data());
+    if (!t) return -1;
+    switch (t->tickPosition()) {
+      case QSlider::TicksBelow: return 1;
+      case QSlider::TicksAbove: return 2;
+      case QSlider::TicksBothSides: return 3;
+      default: return 0;
+    }
+  }
+  return -1;
+}
 
 bool sliderMouse(CWnd& window, int id, SliderMouse what, int pos) {
   Trackbar* t = usableSlider(window, id);

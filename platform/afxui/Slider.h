@@ -37,4 +37,7 @@ bool sliderDrag(CWnd& window, int id, const std::vector<int>& positions);
 bool sliderClick(CWnd& window, int id, int pos);
 // Turns the wheel over the slider by whole notches (positive: away from the user).
 bool sliderWheel(CWnd& window, int id, int notches);
+// The slider's tick marks: 0 none, 1 below (right of a vertical one), 2 above (left), 3 both
+// sides; -1 when the control is no slider.
+int sliderTicks(CWnd& window, int id);
 }  // namespace afxui::input

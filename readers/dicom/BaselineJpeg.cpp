@@ -345,7 +345,7 @@ Result BaselineDecoding::frame(const unsigned char* seg, size_t length) {
     c.h = seg[7 + 3 * i] >> 4;
     c.v = seg[7 + 3 * i] & 15;
     c.quant = seg[8 + 3 * i];
-    auto powerOfTwo = [](int f) { return f == 1 || f == 2 || f == 4; };
+    auto powerOfTwo = [](int f) { return f == 1 || f == 2 || f == 4 || f == 8; };
     if (!powerOfTwo(c.h) || !powerOfTwo(c.v))
       return fail(Result::SyntaxError, "a JPEG component has a sampling factor that is no power of two");
     if (c.quant > 3) return fail(Result::SyntaxError, "a JPEG component names a quantisation table above 3");
@@ -399,7 +399,8 @@ Result BaselineDecoding::huffman(const unsigned char* seg, size_t length) {
     if (p + 17 + size_t(total) > length) return fail(Result::SyntaxError, "a JPEG Huffman table runs past its segment");
     int index = ((kind >> 4) << 1) | (kind & 1);
     std::string why;
-    if (!tables_[index].build(seg + p + 1, seg + p + 17, 256, why)) {
+    // Every code of up to 16 bits resolves with one lookup in its 65536 entries.
+    if (!tables_[index].build(seg + p + 1, seg + p + 17, 256, 16, why)) {
       reason_ = why;
       return Result::SyntaxError;
     }

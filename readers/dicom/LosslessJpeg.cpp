@@ -2,12 +2,13 @@
 #include "readers/dicom/LosslessJpeg.h"
 #include "readers/dicom/JpegDecoders.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 namespace jpegdetail {
 
-bool HuffmanTable::build(const unsigned char* counts, const unsigned char* values, int maxSymbols,
+bool HuffmanTable::build(const unsigned char* counts, const unsigned char* values, int maxSymbols, int bits,
                          std::string& reason) {
   int total = 0;
   for (int l = 0; l < 16; ++l) total += counts[l];
@@ -16,7 +17,9 @@ bool HuffmanTable::build(const unsigned char* counts, const unsigned char* value
     return false;
   }
   std::memcpy(symbols, values, size_t(total));
-  std::memset(lookupLength, 0, sizeof lookupLength);
+  lookupBits = std::clamp(bits, 1, 16);
+  lookupLength.assign(size_t(1) << lookupBits, 0);
+  lookupSymbol.assign(size_t(1) << lookupBits, 0);
   int code = 0, index = 0;
   for (int length = 1; length <= 16; ++length) {
     int n = counts[length - 1];
@@ -27,8 +30,8 @@ bool HuffmanTable::build(const unsigned char* counts, const unsigned char* value
     valueOffset[length] = index - code;
     maxCode[length] = n ? code + n - 1 : -1;
     for (int k = 0; k < n; ++k, ++code, ++index) {
-      if (length <= kLookupBits) {
-        int shift = kLookupBits - length;
+      if (length <= lookupBits) {
+        int shift = lookupBits - length;
         for (int fill = 0; fill < (1 << shift); ++fill) {
           lookupLength[(code << shift) | fill] = uint8_t(length);
           lookupSymbol[(code << shift) | fill] = symbols[index];
@@ -160,7 +163,8 @@ std::string readLosslessHeader(const unsigned char* d, size_t n, LosslessStream&
         for (int k = 0; k < total; ++k)
           if (seg[p + 17 + k] > 16) return "a lossless JPEG Huffman table holds a difference size above 16";
         std::string why;
-        if (!s.tables[id].build(seg + p + 1, seg + p + 17, 17, why)) return why;
+        // An 8-bit lookup; longer codes are resolved against the canonical codes.
+        if (!s.tables[id].build(seg + p + 1, seg + p + 17, 17, 8, why)) return why;
         p += 17 + size_t(total);
       }
     } else if (marker == 0xDD) {

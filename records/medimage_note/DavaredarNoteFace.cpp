@@ -155,11 +155,13 @@ int CDavaredarNoteFace3File::serialize2003_8_16(CArchive& ar) {
   }
   INT32 count = 0;
   ar >> count;
-  // Every entry takes at least its presence flag.
-  if (count < 0 || !ar.CanHold(static_cast<ULONGLONG>(count), sizeof(INT32))) {
+  if (count < 0) {
     AfxMessageBox(kListFormatError, MB_OK);
     return 0;
   }
+  // Every entry takes at least its presence flag: a count beyond the data ends the archive, as
+  // reading its entries would.
+  ar.RequireHold(static_cast<ULONGLONG>(count), sizeof(INT32));
   // The notes are read into a list of their own (freed with it when reading stops early) and
   // appended only when the whole body was read.
   CDavaredarNoteFace read;

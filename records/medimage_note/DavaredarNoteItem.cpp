@@ -269,11 +269,13 @@ CDavaredarNoteItem3File::LoadResult CDavaredarNoteItem3File::load2003_8_16(CArch
   INT32 kind = 0, count = 0;
   CString text;
   ar >> kind >> text >> count;
-  // Every point entry takes at least its presence flag.
-  if (count < 0 || !ar.CanHold(static_cast<ULONGLONG>(count), sizeof(INT32))) {
+  if (count < 0) {
     AfxMessageBox(kItemFormatError, MB_OK);
     return LoadResult::failed;
   }
+  // Every point entry takes at least its presence flag: a count beyond the data ends the
+  // archive, as reading its points would.
+  ar.RequireHold(static_cast<ULONGLONG>(count), sizeof(INT32));
   m_nNoteType = kind;
   m_strNote = text;
   for (INT32 i = 0; i < count; ++i) {

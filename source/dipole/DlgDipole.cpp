@@ -420,10 +420,11 @@ int CListDipoles::fillList() {
     AfxMessageBox("Clean all items error");
     return 0;
   }
-  for (int i = 0; i < dipoleSet->totalDipoles; ++i)
-    if (!insertDipoleRow(i)) break;
+  int result = 1;
+  for (int i = 0; i < dipoleSet->totalDipoles && result; ++i)
+    if (!insertDipoleRow(i)) result = 0;
   SetExtendedStyle(GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_TRACKSELECT | LVS_EX_TWOCLICKACTIVATE);
-  return 1;
+  return result;
 }
 
 int CListDipoles::insertDipoleRow(int index) {

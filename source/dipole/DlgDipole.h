@@ -108,6 +108,8 @@ class CListDipoles : public CListCtrl {
 
   // Columns and image lists, once, when the manager initialises.
   int setupColumns();
+  // Every dipole's row in set order; 0 without a set, when the rows cannot be removed or at
+  // the first row that cannot be made (the fill ends there).
   int fillList();
   int insertDipoleRow(int index);
   bool isRowSelected(int row) const;

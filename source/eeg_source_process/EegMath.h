@@ -61,7 +61,7 @@ inline constexpr int kPowellIterationCap = 1000;
 // Largest number of Brent iterations before minimizeBrent gives up.
 inline constexpr int kBrentIterationCap = 100;
 // Relative tolerance of the line searches inside Powell's method.
-inline constexpr double kLineTolerance = 3.0e-8;
+inline constexpr double kLineTolerance = 2.0e-4;
 
 // The state of one line search: a point and a direction of n elements (1-based) and the
 // objective. It lives as long as the search that made it, so searches may run side by side.

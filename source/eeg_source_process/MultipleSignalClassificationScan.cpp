@@ -38,10 +38,13 @@ int CMultipleSignalClassificationScan::musicScan(double** gridPoints, const doub
                                                  int shellModel, int n, int T, int p,
                                                  CString* message) const {
   for (int g = 1; g <= P; ++g) gridPoints[g][4] = 0.0;
-  if (!data || n < 1 || T < 1) {
-    if (message) *message = CString("Covariance data error!");
+  // Without data the covariance says so in its box. A scan without its covariance reports -1:
+  // a 0 would pass the zeroed values off as a finished scan.
+  if (!data || T < 1) {
+    m_statistics.covarianceMatrix(nullptr, nullptr, n, T);
     return -1;
   }
+  if (n < 1) return -1;
   // Average-referenced samples (the lead field gets the same reference), then their two-pass
   // covariance.
   CEegMatrix samples(1, T, 1, n);

@@ -17,8 +17,9 @@ class CMultipleSignalClassificationScan {
   // gridPoints[1..P] each point to four elements 1..4: x, y, z and the value the scan writes,
   // −½·ln of the part of the point's average-referenced lead field outside the signal subspace
   // (the p strongest eigenvectors of the data covariance); 0 outside the innermost sphere.
-  // data is T x n (rows are samples). Returns 0; -1 with *message set (when given) when the
-  // covariance or its decomposition cannot be formed, every value then 0.
+  // data is T x n (rows are samples). Returns 0; -1 when the covariance or its decomposition
+  // cannot be formed, every value then 0: null data shows the covariance's "Covariance data
+  // error!", a failed decomposition sets *message (when given).
   int musicScan(double** gridPoints, const double* radii, const double* conductivities,
                 double** electrodes, double** data, int P, int shellModel, int n, int T, int p,
                 CString* message = nullptr) const;

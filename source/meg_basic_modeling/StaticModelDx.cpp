@@ -214,6 +214,8 @@ int CStaticModelDx02Comput::normalizeLeadfields() {
     static double none = 0.0;
     switch (leadfieldComponent) {
       case 3: return r.strength;
+      // The stored computed value; the "Bcmp" map shows the fit's L·q, which no scaling of the
+      // stored entries moves (q = L⁺b takes any factor back), so that map stays as it was.
       case 4: return r.bcmp;
       default: return leadfieldComponent < r.numLf ? r.lf[leadfieldComponent] : none;
     }

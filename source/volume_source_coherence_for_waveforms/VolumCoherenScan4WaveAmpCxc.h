@@ -226,8 +226,8 @@ class CVolumCoherenScan4WaveAmpCxc06Filter : public CVolumCoherenScan4WaveAmpCxc
 
 class CVolumCoherenScan4WaveAmpCxc07Trial : public CVolumCoherenScan4WaveAmpCxc06Filter {
  public:
-  // The pipeline's dataset and current trial; with a single trial the choice becomes the
-  // current trial. 0 without a trial.
+  // The pipeline's dataset brought up to date (a single trial makes the choice the current
+  // trial), then the first trial its choice scans; 0 without pipeline, data or such a trial.
   int getCheck1stTrl4InitFwdInvData();
 };
 

@@ -11,6 +11,7 @@
 #include "source/cai_engines/source_scan_basic_process/BuildSrcImg4SrcScan.h"
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "source/cai_engines/source_scan_basic_process/ScanTrialFilter.h"
+#include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelProduceStore.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/MEGAmpCxcSrcPrcs.h"
@@ -323,11 +324,7 @@ int CVolumCoherenScan4WaveAmpCxc06Filter::filterGridScanCrnt(CMDTrialqv* trial, 
 // Trials and datasets
 
 int CVolumCoherenScan4WaveAmpCxc07Trial::getCheck1stTrl4InitFwdInvData() {
-  if (srcPrcs == nullptr || srcPrcs->megData == nullptr) return 0;
-  CMEGAmpCxcSrcPrcs& p = *srcPrcs;
-  if (p.mdTrial == nullptr) p.mdTrial = p.megData->getCurrentTrialPt();
-  if (p.megData->getTotalTrial() < 2) p.trialSelectMode = 0;
-  return p.mdTrial != nullptr ? 1 : 0;
+  return srcscan::firstScanTrial(srcPrcs);
 }
 
 int CVolumCoherenScan4WaveAmpCxc08Dataset::gridSrcScan01AllTrials() {

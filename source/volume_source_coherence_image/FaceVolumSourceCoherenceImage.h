@@ -226,8 +226,8 @@ class CFaceVolumSourceCoherenceImageqv : public CFaceVolumSourceCoherenceImage09
 
   int setCbfUpdateViewers(int (*update)(bool));
   // Moves other's images into this set, other's last one first, so that other's first image ends
-  // as the current one. Images that do not fit stay in other, with the no-space message for
-  // each. 0 when other is null or this set, else 1.
+  // as the current one. Images that do not fit are discarded, with the no-space message for
+  // each; other ends empty. 0 when other is null or this set, else 1.
   int addFaceVolumeSourceCoherenceImageqv(CFaceVolumSourceCoherenceImageqv* other);
 
   // Points the images at box (the set's own for null), makes the manager window on first use,

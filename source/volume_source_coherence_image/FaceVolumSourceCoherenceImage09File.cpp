@@ -130,9 +130,7 @@ int CFaceVolumSourceCoherenceImage09File::_00serializeSAM3Dqv(CArchive& ar, CFac
   return face.loadImageSlots(ar, count, "Read source network image error");
 }
 
-// The shared settings, with count and current index once more; on reading the current index is
-// taken again, while a count other than that of the image block is refused: the set would list
-// slots it did not read or lose images it did.
+// The shared settings, with count and current index once more; on reading both are taken again.
 int CFaceVolumSourceCoherenceImage09File::_01serializeCtfSamFace(CArchive& ar, CFaceVolumSourceCoherenceImage& face) {
   if (ar.IsStoring()) {
     const int count = sourceimageslots::liveCount(face.totalSamFiles, kMaxImages);
@@ -145,10 +143,12 @@ int CFaceVolumSourceCoherenceImage09File::_01serializeCtfSamFace(CArchive& ar, C
   ar >> face.samColorOutputAvrg >> face.showSamFace3D >> face.samPeaksAll >> count >> current >>
       face.absolutThreshodT[0] >> face.minSeparatT >> face.displayOption >> face.allCutActive[0] >>
       face.allCutSuppress[0] >> face.allSamMax[0] >> face.allSamMin[0] >> face.showSamMode;
-  if (count != face.totalSamFiles) {
-    AfxMessageBox("Source network imaging file: the network counts of the file differ!");
+  // Slots below a larger count that the image block did not fill stay empty.
+  if (count < 0 || count > kMaxImages) {
+    AfxMessageBox("The source network imaging file holds more networks than a set can take!");
     return 0;
   }
+  face.totalSamFiles = count;
   face.crntSamFileID = current;
   return 1;
 }

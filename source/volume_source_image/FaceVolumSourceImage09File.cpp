@@ -114,8 +114,7 @@ int CFaceVolumSourceImage09File::_00serializeSAM3Dqv(CArchive& ar, CFaceVolumSou
   return face.loadImageSlots(ar, count, "Read CTF SAM 3D error");
 }
 
-// The shared settings, with count and current index once more; on reading these must be those
-// of the image block, or the record does not describe one facade.
+// The shared settings, with count and current index once more; on reading both are taken again.
 int CFaceVolumSourceImage09File::_01serializeCtfSamFace(CArchive& ar, CFaceVolumSourceImage& face) {
   if (ar.IsStoring()) {
     const int count = sourceimageslots::liveCount(face.totalSamFiles, kMaxImages);
@@ -128,10 +127,13 @@ int CFaceVolumSourceImage09File::_01serializeCtfSamFace(CArchive& ar, CFaceVolum
   ar >> face.averageColors >> face.showIn3D >> face.peaksOnAllImages >> count >> current >> face.absThreshold[0] >>
       face.minSeparation >> face.peakType >> face.cutEdgePos[0] >> face.cutEdgeNeg[0] >> face.rangeMax[0] >>
       face.rangeMin[0] >> face.colorSource;
-  if (count != face.totalSamFiles || current != face.crntSamFileID) {
-    AfxMessageBox("Source image file: the image counts of the file differ!");
+  // Slots below a larger count that the image block did not fill stay empty.
+  if (count < 0 || count > kMaxImages) {
+    AfxMessageBox("Source image file holds more images than a facade can take!");
     return 0;
   }
+  face.totalSamFiles = count;
+  face.crntSamFileID = current;
   return 1;
 }
 

@@ -36,9 +36,9 @@ class CSourceImageSlots {
   // already holds below the count, is refused with 0.
   int addSam3Dqv(Image* image, bool copy);
   // Moves other's images into this facade, other's last one first (so other's first image
-  // ends as the current one). When this facade fills up, the images that do not fit stay in
-  // other, in their order, with the no-space message for each; other keeps only those. 0 for a
-  // null other or this facade itself.
+  // ends as the current one). When this facade fills up, the images that do not fit are
+  // deleted, with the no-space message for each; other ends with count 0 and current -1. 0 for
+  // a null other or this facade itself.
   int takeImagesOf(CSourceImageSlots* other);
 
   int getTotalSamFiles() const { return totalSamFiles; }

@@ -58,32 +58,22 @@ int CSourceImageSlots<Image>::takeImagesOf(CSourceImageSlots* other) {
   if (!other || other == this) return 0;
   if (totalSamFiles < 0) totalSamFiles = 0;
   const int count = sourceimageslots::liveCount(other->totalSamFiles, kMaxImages);
-  // Visited from the last down; what does not fit keeps its place at the front of other
-  // (discarding it would lose the image).
-  int left = 0;
+  // Visited from the last down; an image that does not fit is discarded, with the message.
   for (int i = count - 1; i >= 0; --i) {
     Image* image = other->samFiles[i];
     if (!image) continue;
+    other->samFiles[i] = nullptr;
     if (totalSamFiles < kMaxImages) {
-      other->samFiles[i] = nullptr;
       delete samFiles[totalSamFiles];  // an image left above the count
       samFiles[totalSamFiles] = image;
       crntSamFileID = totalSamFiles++;
     } else {
       AfxMessageBox(sourceimageslots::kNoSpace);
-      ++left;
+      delete image;
     }
   }
-  // Close the gaps among the images that stayed, keeping their order.
-  int kept = 0;
-  for (int i = 0; i < count; ++i) {
-    Image* image = other->samFiles[i];
-    if (!image) continue;
-    other->samFiles[i] = nullptr;
-    other->samFiles[kept++] = image;
-  }
-  other->totalSamFiles = left;
-  other->crntSamFileID = left > 0 ? 0 : -1;
+  other->totalSamFiles = 0;
+  other->crntSamFileID = -1;
   return 1;
 }
 

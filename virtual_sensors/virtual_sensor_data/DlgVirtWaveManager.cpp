@@ -616,12 +616,11 @@ void CDlgVirtWavePkgManager::OnDelete() {
     if (at >= 0 && at < pkg->fvcwList.GetSize() && pkg->setAt(static_cast<INT_PTR>(at))) {
       delete pkg->setAt(static_cast<INT_PTR>(at));
       pkg->fvcwList.RemoveAt(static_cast<INT_PTR>(at));
+      pkg->checkCorrectCrntID();
     }
   } else {
     return;
   }
-  // A current index past the sets that are left would name none of them.
-  pkg->checkCorrectCrntID();
   loadCurrent();
   packageList.refreshRows();
   UpdateData(FALSE);

@@ -65,7 +65,7 @@ CVirtChnlSpctmqv* CFaceVirtChnlSpctm::getVirtChnlSpctm(INT64 index) const {
 }
 
 int CFaceVirtChnlSpctm::setCurrent(int index) {
-  if (index != -1) m_current = clampedIndex(index);
+  m_current = clampedIndex(index);
   return static_cast<int>(m_current);
 }
 
@@ -254,8 +254,9 @@ int CFaceVirtChnlSpctm2Process::cusSptctmSelect(int t0, int t1, int f0, int f1, 
 
 INT64 CFaceVirtChnlSpctm2Process::getSpctmRangeAllChann(double* min, double* max, double* mean, int recompute,
                                                         int kind) {
-  if (!min || !max) return 0;
+  if (!min) return 0;
   *min = -1.0;
+  if (!max) return 0;
   *max = 1.0;
   if (mean) *mean = 0.0;
   CSumVirtSpctmqv* summary = summaryOf(kind);

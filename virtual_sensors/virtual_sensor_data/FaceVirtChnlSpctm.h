@@ -35,7 +35,8 @@ class CFaceVirtChnlSpctm {
   // Index -1 is the current spectrum, others are clamped into the set; null on an empty set
   // (an entry itself may be null).
   CVirtChnlSpctmqv* getVirtChnlSpctm(INT64 index) const;
-  // -1 keeps the current index; others are clamped (an empty set gives -1). The new index.
+  // -1 keeps the current index; the index is then clamped (an empty set gives -1). The new
+  // index.
   int setCurrent(int index);
   // The selection's first and last time point and band; 0 on an empty set (all outputs 0),
   // else the number of selected time points.

@@ -43,27 +43,16 @@ int CFaceVirtChnlWave9File::serializeqv(CArchive& ar) {
     ar.Flush();
     return 1;
   }
-  // Cut-off data is reported like any other damage: the caller only looks at the result.
+  // An archive that ends early throws its end-of-file error on to the caller.
   CString tag;
-  try {
-    ar >> tag;
-  } catch (const CArchiveException&) {
-    AfxMessageBox(kWrongTag);
-    return 0;
-  }
+  ar >> tag;
   if (tag != CString(kTag)) {
     AfxMessageBox(kWrongTag);
     return 0;
   }
   int version = 0;
-  int ok = 0;
-  try {
-    ar >> version;
-    ok = isKnownVersion(version) ? read(ar, version) : 0;
-  } catch (const CArchiveException&) {
-    ok = 0;
-  }
-  if (!ok) {
+  ar >> version;
+  if (!isKnownVersion(version) || !read(ar, version)) {
     AfxMessageBox(kWrongFormat);
     return 0;
   }

@@ -136,13 +136,9 @@ int CPkgFaceVirtChnlWave09File::serializeqv(CArchive& ar) {
     }
     return 1;
   }
-  // Cut-off data is reported like any other damage: the trial only looks at the result.
+  // An archive that ends early throws its end-of-file error on to the caller.
   CString tag;
-  try {
-    ar >> tag;
-  } catch (const CArchiveException&) {
-    tag.Empty();
-  }
+  ar >> tag;
   if (tag != CString(kTag)) {
     AfxMessageBox("The opened file is not MEG dataset file or corrupted!");
     return 0;
@@ -182,9 +178,6 @@ int CPkgFaceVirtChnlWave09File::serializeqv(CArchive& ar) {
       fvcwList.Add(set.get());  // current stays as stored
       set.release();
     }
-  } catch (const CArchiveException&) {
-    AfxMessageBox(kWrongFormat);
-    return 0;
   } catch (const std::bad_alloc&) {
     return 0;  // a set that cannot be kept, as one that cannot be made
   }

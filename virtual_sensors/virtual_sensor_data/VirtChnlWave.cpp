@@ -325,7 +325,7 @@ INT64 CVirtChnlWave6Measure::getSelectMinMeaMaxSdV(INT64 from, INT64 to, double*
   if (to == -1) to = currentSample;
   from = clampIndex(from, totalSamples);
   to = clampIndex(to, totalSamples);
-  if (from > to) return 0;
+  if (to < from) to = from;  // a reversed range measures the one sample at from
   const INT64 n = to - from + 1;
   double lo = samples[from], hi = samples[from], sum = 0, sumSq = 0;
   for (INT64 k = from; k <= to; ++k) {

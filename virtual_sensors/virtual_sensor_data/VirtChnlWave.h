@@ -108,7 +108,8 @@ class CVirtChnlWave3Show : public CVirtChnlWave {
 class CVirtChnlWave6Measure : public CVirtChnlWave3Show {
  public:
   // Measures of the working samples from..to (-1 = currentSample, bounds clamped); null
-  // outputs are skipped; the number of samples measured, 0 without samples or from > to.
+  // outputs are skipped; the number of samples measured, 0 without samples; a range that ends
+  // before it begins measures the one sample at from.
   INT64 getSelectMinMeaMaxV(INT64 from, INT64 to, double* min, double* mean, double* max, double* meanSquare) const;
   INT64 getSelectMinMeaMaxSdV(INT64 from, INT64 to, double* min, double* mean, double* max, double* meanSquare,
                               double* sd, double* meanPlus2Sd) const;

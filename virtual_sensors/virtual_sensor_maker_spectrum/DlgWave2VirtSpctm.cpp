@@ -350,7 +350,6 @@ int CDlgWave2VirtSpctm::updateControls() {
     normalise = p.normaliseLeadFields;
     storeKind = std::clamp<int>(p.scanMode, 0, 2);
     imageType = p.cxcSubMode;
-    runMode = std::clamp<int>(static_cast<int>(p.storeMode), 0, 1);
     timeSlice = p.windows[0].timeCount;
   }
   if (facade) measureColumn = facade->measureColumn;
@@ -458,7 +457,7 @@ bool CDlgWave2VirtSpctm::startJob(Job job) {
   pipeline->lastMessage.Empty();
   CMEGCellAsmWave2VirtSpctmqv* maker = facade;
   const bool started = m_worker.start(GetSafeHwnd(), kDoneMessage, [this, maker, job] {
-    m_result.store(job == Job::Run ? maker->wave2virtSpctmStart() : maker->timeFreqTest());
+    m_result.store(job == Job::Run ? maker->wave2virtSpctmStart() : maker->runTimeFreqTest());
   });
   if (!started) {
     pipeline->autoConfirm = 0;
@@ -491,12 +490,18 @@ void CDlgWave2VirtSpctm::OnTimeFreqTest() {
     return;
   }
   if (!pipeline || !facade || !apply() || !pipeline->checkTimeFreqSettings()) return;
-  // The test reads the trial's samples on the worker: the dataset is busy meanwhile.
+  // The lead fields and, on the worker, the test read the dataset: it is busy meanwhile.
   if (!dataset->claimProcessing()) {
     AfxMessageBox("Data Processing in progress...?!");
     return;
   }
   m_claimed = dataset;
+  // The lead fields at the virtual positions are made here: a test that cannot have them is
+  // not started.
+  if (!facade->prepareTimeFreqTest()) {
+    releaseDataset();
+    return;
+  }
   SetWindowText("Preparing for time-frequency analyses, please wait...");
   if (!startJob(Job::Test)) {
     releaseDataset();

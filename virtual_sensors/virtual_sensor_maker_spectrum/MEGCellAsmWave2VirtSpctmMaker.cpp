@@ -1008,7 +1008,15 @@ int CMEGCellAsmWave2VirtSpctm08Dataset::wave2virtSpctmStart() {
   return walkTrials(data != nullptr);
 }
 
-int CMEGCellAsmWave2VirtSpctm08Dataset::timeFreqTest() {
+int CMEGCellAsmWave2VirtSpctm08Dataset::timeFreqTest() { return prepareTimeFreqTest() ? runTimeFreqTest() : 0; }
+
+int CMEGCellAsmWave2VirtSpctm08Dataset::runTimeFreqTest() {
+  if (m_pipeline == nullptr || m_testTrial == nullptr) return 0;
+  return m_pipeline->computeAllFwdSnsSpctm(m_testTrial, 0);
+}
+
+int CMEGCellAsmWave2VirtSpctm08Dataset::prepareTimeFreqTest() {
+  m_testTrial = nullptr;
   if (m_pipeline == nullptr || m_pipeline->megData == nullptr) return 0;
   CMDTrialqv* trial = m_pipeline->megData->getCurrentTrialPt();
   if (trial == nullptr) return 0;
@@ -1022,5 +1030,6 @@ int CMEGCellAsmWave2VirtSpctm08Dataset::timeFreqTest() {
   const int ok = m_pipeline->posVirtDewar2VxlSnsLfd();
   m_pipeline->virtSnsList = owners;
   if (!ok) return 0;
-  return m_pipeline->computeAllFwdSnsSpctm(trial, 0);
+  m_testTrial = trial;
+  return 1;
 }

@@ -261,6 +261,11 @@ class CMEGCellAsmWave2VirtSpctm08Dataset : public CMEGCellAsmWave2VirtSpctm07Trl
   // The time-frequency test of the dialog: the sensor spectra of the dataset's current trial
   // over the active window (lead fields are computed first when missing); nothing is stored.
   int timeFreqTest();
+  // Its two halves: the settings check and the lead fields at the virtual positions for the
+  // dataset's current trial (on the dialog's thread, before any worker starts), then the
+  // transform of that trial's forward sensors (on the worker). 1 or 0.
+  int prepareTimeFreqTest();
+  int runTimeFreqTest();
 
  protected:
   // m_runList becomes a copy of the list the run reads (more than 9 records are copied too;
@@ -271,4 +276,6 @@ class CMEGCellAsmWave2VirtSpctm08Dataset : public CMEGCellAsmWave2VirtSpctm07Trl
   int walkTrials(bool claimed);
   // The dataset's processing flag in one step; lastError and 0 when it is set already.
   int claimDataset(CMEGDataqv* data);
+
+  CMDTrialqv* m_testTrial = nullptr;  // the trial the prepared test transforms
 };

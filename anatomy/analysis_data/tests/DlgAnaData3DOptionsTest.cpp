@@ -321,6 +321,22 @@ TEST(DlgAnaDataViewCtl, TheGreyRangeBarsMoveWithinTheItemsGreyValues) {
     EXPECT_EQ(low, 0);
     EXPECT_EQ(high, 1000);
   }
+  // One step as its message alone: the minimum's bar moves to the new value, the maximum's
+  // stays where the value was (the end of scrolling that follows a user's step places it).
+  for (const bool upper : {true, false}) {
+    List l;
+    l.item().grayMin = 0;
+    l.item().grayMax = 1000;
+    l.item().visibleMin3D = 100;
+    l.item().visibleMax3D = 900;
+    l.list.showDlg3DViewCtl(l.view.get());
+    V& dlg = *l.list.dlgViewCtl;
+    CScrollBar& bar = upper ? dlg.maximumBar : dlg.minimumBar;
+    dlg.SendMessage(WM_HSCROLL, MAKEWPARAM(upper ? SB_LINERIGHT : SB_LINELEFT, 0),
+                    reinterpret_cast<LPARAM>(bar.GetSafeHwnd()));
+    EXPECT_EQ(upper ? l.item().visibleMax3D : l.item().visibleMin3D, upper ? 901 : 99);
+    EXPECT_EQ(bar.GetScrollPos(), upper ? 900 : 99) << upper;
+  }
 }
 
 TEST(DlgAnaDataViewCtl, FullRangeRefillsTheDialog) {

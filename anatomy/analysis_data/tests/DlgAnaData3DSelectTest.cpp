@@ -7,6 +7,7 @@
 #include "afxui/DC.h"
 #include "afxui/MouseInput.h"
 #include "afxui/ScrollBar.h"
+#include "afxui/Slider.h"
 #include "anatomy/analysis_data/tests/ToolDialogFixture.h"
 #include "testsupport/TestSupport.h"
 #include "ui/3DSelect.h"
@@ -82,6 +83,15 @@ TEST(DlgAnaData3DSelect, TheSourceBoxGivesItsCentreAcrossSpacings) {
   EXPECT_EQ(list.selector.m_nLocY, -2);
   EXPECT_EQ(list.selector.m_nLocZ, 1);
   EXPECT_EQ(textOf(*list.dlg3DSelect, D::IDC_X), CString("5"));
+}
+
+// The size sliders carry tick marks; the position sliders are plain.
+TEST(DlgAnaData3DSelect, TheSizeSlidersHaveTicks) {
+  Opened o(volume("T1", 16, 16, 8));
+  for (int id : {D::IDC_SLIDER_WIDTH, D::IDC_SLIDER_HEIGHT, D::IDC_SLIDER_DEPTH})
+    EXPECT_EQ(afxui::input::sliderTicks(*o.dlg, id), 1) << id;
+  for (int id : {D::IDC_SLIDER_X, D::IDC_SLIDER_Y, D::IDC_SLIDER_Z})
+    EXPECT_EQ(afxui::input::sliderTicks(*o.dlg, id), 0) << id;
 }
 
 TEST(DlgAnaData3DSelect, SelectAllCoversTheItemAndTheSlidersItsSize) {

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <filesystem>
 
 using testsupport::Bytes;
@@ -257,7 +259,7 @@ TEST(FaceAnaData, RefusalsLeaveTheListAlone) {
   };
   const Case cases[] = {
       {"tag with a blank", Bytes().str("FACEANADATA ").i32(20170303), "AnaData File format error"},
-      {"unknown version", Bytes().str("FACEANADATA").i32(20170304), "AnaData File format error"},
+      {"unknown version", Bytes().str("FACEANADATA").i32(20170304), nullptr},
   };
   for (const Case& c : cases) {
     MessageBoxRecorder boxes;
@@ -406,6 +408,14 @@ TEST(FaceAnaData, EveryDamagedCopyOfASavedFileIsOpenedWholeOrRefused) {
   // The file's buffers aside, nothing larger than a few times the file.
   const size_t allowed = 16 * good.size() + (1 << 20);
   const std::string path = tmp.path() + "/m.m3d";
+  // The version stands after the tag "FACEANADATA" (FF FE FF, 11, 22 bytes of text).
+  const size_t versionAt = 4 + 2 * 11;
+  auto knownVersion = [&](const std::vector<BYTE>& bytes) {
+    if (bytes.size() < versionAt + 4) return true;
+    INT32 v = 0;
+    std::memcpy(&v, bytes.data() + versionAt, 4);
+    return v == 20170303 || v == 20101003;
+  };
   auto check = [&](const testsupport::Mutant& m) {
     SCOPED_TRACE(m.what);
     testsupport::writeMutantFile(path, m.bytes);
@@ -420,7 +430,8 @@ TEST(FaceAnaData, EveryDamagedCopyOfASavedFileIsOpenedWholeOrRefused) {
     }
     if (result != 1) {
       EXPECT_EQ(result, 0);
-      EXPECT_GE(boxes.count(), 1u) << "refused without a message";
+      // A version without a reader is refused without a message; all else says why.
+      if (knownVersion(m.bytes)) EXPECT_GE(boxes.count(), 1u) << "refused without a message";
       ASSERT_EQ(list.totalItem, 1);
       EXPECT_EQ(list.getAnaData(0)->name, CString("kept"));
       return;

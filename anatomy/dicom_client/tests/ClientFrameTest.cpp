@@ -10,6 +10,7 @@
 #include "afxui/Menu.h"
 #include "afxui/SystemImageList.h"
 #include "afxui/Ui.h"
+#include "afxui/WinApp.h"
 #include "afxui/WndClass.h"
 
 #include <QTemporaryDir>
@@ -178,6 +179,15 @@ TEST_F(ClientFrame, PlacementIsKeptUnlessSwitchedOff) {
   probe.restoreWindowPlacement(cs);
   EXPECT_EQ(cs.x, GetSystemMetrics(SM_CXSCREEN) - 32);
   EXPECT_EQ(cs.cx, 500);
+
+  // The saved show state becomes the application's, a minimised one too.
+  {
+    CWinApp app{u"ClientFrameTest"};
+    app.m_nCmdShow = SW_SHOW;
+    setEntry("MainFrameDICOMClientWndSet", "MainFrameDICOMClientWndSet_STATUS", SW_SHOWMINIMIZED);
+    probe.restoreWindowPlacement(cs);
+    EXPECT_EQ(app.m_nCmdShow, SW_SHOWMINIMIZED);
+  }
 
   // One entry missing: the creation structure stays as it was.
   afx::profile::setString(CString("MainFrameDICOMClientWndSet"), CString("MainFrameDICOMClientWndSet_TOP"),

@@ -14,6 +14,7 @@ using clienttest::TraceHost;
 TEST(TraceView, KeepsNewest256LinesAndSelectsTheLast) {
   TraceHost host;
   ASSERT_NE(host.view->traceList().GetSafeHwnd(), nullptr);
+  EXPECT_EQ(host.view->traceList().GetDlgCtrlID(), 280369) << "the whole id, not its low 16 bits";
   for (int i = 1; i <= 257; ++i) host.view->printMessage(1, CString("line %d"), i);
   EXPECT_EQ(host.count(), 256);
   EXPECT_EQ(host.line(0), CString("line 2"));

@@ -91,6 +91,27 @@ TEST(AtmDta2DRnd2FidCnt10CoordinateTest, ChangingTheSliceKeepsThePatternAndRedra
   }
 }
 
+// The pattern reads no voxel and leaves the slice index as it is, even one past the volume; a
+// smooth drawing of the unchanged pattern is scaled once, not again on every draw.
+TEST(AtmDta2DRnd2FidCnt10CoordinateTest, ThePatternLeavesTheSliceAndTheSmoothPicture) {
+  auto v = makeVolume(6, 4, 5, [](int x, int, int) { return WORD(x * 500); });
+  CAtmDta2DRnd2FidCnt10CoordinateTest r;
+  r.attachAnaData(v.get());
+  r.highQualityScaling = 1;
+  Canvas canvas(40, 40);
+  v->planeX = 99;
+  EXPECT_EQ(r.showStdGrid2FidCnt(&canvas.dc, 11), 99);
+  EXPECT_EQ(v->planeX, 99);
+  auto rescales = [&] {
+    long long n = 0;
+    for (const auto& d : r.drawers) n += d.rescaleCount();
+    return n;
+  };
+  const long long once = rescales();
+  EXPECT_EQ(r.showStdGrid2FidCnt(&canvas.dc, 11), 99);
+  EXPECT_EQ(rescales(), once);
+}
+
 TEST(AtmDta2DRnd2FidCnt10CoordinateTest, DrawsWhereTheStructuralImageGoes) {
   auto v = makeVolume(6, 4, 5, [](int, int, int) { return WORD(0); });
   CAtmDta2DRnd2FidCnt10CoordinateTest r;

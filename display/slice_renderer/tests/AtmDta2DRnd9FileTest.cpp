@@ -642,15 +642,10 @@ TEST(RendererSettingsArchive, EveryTruncationThrowsToTheCaller) {
     for (size_t n = 0; n < f.data.size(); ++n) {
       MessageBoxRecorder boxes;
       Subject s;
-      int result = -1;
-      try {
-        result = s.load(std::vector<BYTE>(f.data.begin(), f.data.begin() + n));
-      } catch (const CArchiveException&) {
-        continue;
-      }
-      // Cut inside a nested record (polygon, note list) that refuses it with its own message.
-      ASSERT_EQ(result, 0) << f.name << " at " << n;
-      ASSERT_EQ(boxes.count(), 1u) << f.name << " at " << n;
+      // Also a cut inside a nested record (polygon, note list, note) ends the archive.
+      EXPECT_THROW(s.load(std::vector<BYTE>(f.data.begin(), f.data.begin() + n)), CArchiveException)
+          << f.name << " at " << n;
+      EXPECT_EQ(boxes.count(), 0u) << f.name << " at " << n;
     }
   }
   // Cut inside the last display switch of the current layout: the block before it is in.

@@ -201,11 +201,23 @@ TEST_F(OneChannelWindow, TheArrowsShiftTheSelectionAndTheChannelZoom) {
 }
 
 TEST_F(OneChannelWindow, KeysMoveTheDrawnPart) {
+  // The arrows on the control (its pre-dispatch), the keypad keys sent to the window (the
+  // control's key handler).
+  auto keyOnControl = [&](UINT key) {
+    MSG m{};
+    m.hwnd = dlg->m_control.GetSafeHwnd();
+    m.message = WM_KEYDOWN;
+    m.wParam = key;
+    CWnd::WalkPreTranslateTree(nullptr, &m);
+  };
   face.m_drawer.m_firstTimeIdx = 30;
-  testsupport::pressKey(*dlg, 0, VK_LEFT);
+  keyOnControl(VK_LEFT);
   EXPECT_EQ(face.m_drawer.m_firstTimeIdx, 0);
   face.m_drawer.m_firstTimeIdx = 90;
-  testsupport::pressKey(*dlg, 0, VK_RIGHT);
+  keyOnControl(VK_RIGHT);
+  EXPECT_EQ(face.m_drawer.m_firstTimeIdx, 99);
+  // An arrow sent to the window itself is no keypad key: nothing moves.
+  testsupport::pressKey(*dlg, 0, VK_LEFT);
   EXPECT_EQ(face.m_drawer.m_firstTimeIdx, 99);
   dlg->m_control.m_stepFreq = 5;
   testsupport::pressKey(*dlg, 0, VK_NUMPAD8);

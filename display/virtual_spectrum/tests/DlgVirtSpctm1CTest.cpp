@@ -239,6 +239,15 @@ TEST_F(OneChannel, EachModeHasItsCursor) {
 
 TEST_F(OneChannel, KeysMoveTheDrawnPartWithinTheLargestSpectrum) {
   CVirtSpctmDrawqv& d = face.drawer;
+  // A key while the map has the focus (a press in the map gives it): offered to the map, then
+  // to the window.
+  auto keyOnMap = [&](UINT key) {
+    MSG m{};
+    m.hwnd = dlg->spectrumView.GetSafeHwnd();
+    m.message = WM_KEYDOWN;
+    m.wParam = key;
+    CWnd::WalkPreTranslateTree(nullptr, &m);
+  };
   struct Case {
     INT64 time, band;
     UINT key;
@@ -251,14 +260,27 @@ TEST_F(OneChannel, KeysMoveTheDrawnPartWithinTheLargestSpectrum) {
     SCOPED_TRACE(c.key);
     d.firstTimePoint = c.time;
     d.firstBand = c.band;
-    testsupport::pressKey(*dlg, 0, c.key);
+    // The arrows on the map (its pre-dispatch), the keypad keys sent to the window (the map's
+    // key handler).
+    const bool arrow = c.key == VK_LEFT || c.key == VK_RIGHT || c.key == VK_UP || c.key == VK_DOWN;
+    if (arrow) keyOnMap(c.key);
+    else testsupport::pressKey(*dlg, 0, c.key);
     EXPECT_EQ(d.firstTimePoint, c.timeAfter);
     EXPECT_EQ(d.firstBand, c.bandAfter);
   }
+  // The arrows of the combo boxes are theirs: the map stays where it is.
+  for (int id : {D::IDC_SOURCE, D::IDC_SPECTRUM, D::IDC_KIND})
+    for (UINT key : {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT}) {
+      d.firstTimePoint = 45;
+      d.firstBand = 10;
+      testsupport::pressKey(*dlg, id, key);
+      EXPECT_EQ(d.firstTimePoint, 45) << id << " " << key;
+      EXPECT_EQ(d.firstBand, 10) << id << " " << key;
+    }
   // Without a current spectrum the keys do nothing.
   spctmwin::SetSlots::setCurrentRaw(*list.set, -1);
   d.firstTimePoint = 30;
-  testsupport::pressKey(*dlg, 0, VK_LEFT);
+  keyOnMap(VK_LEFT);
   EXPECT_EQ(d.firstTimePoint, 30);
 }
 
@@ -319,8 +341,9 @@ TEST_F(OneChannel, AutofitTakesTheShownRange) {
 
 TEST_F(OneChannel, UpdateComputesTheSummariesUnlessAWorkerHoldsTheData) {
   list.data->setProcessing(1);
+  boxes.clear();
   testsupport::clickButton(*dlg, D::IDC_UPDATE);
-  EXPECT_EQ(boxes.last(), CString("MEG data processing in progress..."));
+  EXPECT_EQ(boxes.count(), 0u) << "the map says it is busy; no box";
   EXPECT_EQ(list.set->getSumChnlSpctmData(0)->timePoints, 0);
   list.data->setProcessing(0);
   testsupport::clickButton(*dlg, D::IDC_UPDATE);

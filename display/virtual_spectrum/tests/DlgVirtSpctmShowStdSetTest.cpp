@@ -182,6 +182,22 @@ TEST_F(Settings, AnEmptyRangeIsReportedAndChangesNothing) {
   }
 }
 
+// "Get Data Range" reloads the ranges and leaves the set's current spectrum where it is, also
+// when that one holds no table of the kind.
+TEST_F(Settings, GetDataRangeKeepsTheCurrentSpectrum) {
+  SpectrumList data;
+  data.add("A", 4, 3, [](INT64 t, INT64 b) { return static_cast<double>(t + b); });
+  data.add("B", 4, 3, [](INT64 t, INT64 b) { return static_cast<double>(t - b); }, true);
+  data.set->setCurrent(0);
+  dlg.dataKind = 1;  // imaginary: only "B" has it
+  open(data);
+  data.set->setCurrent(0);
+  boxes.clear();
+  testsupport::clickButton(dlg, D::IDC_GET_RANGE);
+  EXPECT_EQ(boxes.count(), 0u);
+  EXPECT_EQ(data.set->getCurrentIndex(), 0);
+}
+
 TEST_F(Settings, TheScrollBarsSetTheSelectValuesFromTheTrialMaximum) {
   SpectrumList data;
   fillRanged(data, -4, 10);

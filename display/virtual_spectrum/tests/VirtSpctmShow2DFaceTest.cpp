@@ -148,12 +148,12 @@ TEST(VirtSpctmFace, TheKindMessageAndTheRangeSetters) {
   EXPECT_EQ(face.initSpctmRange(&list.list, 1), 0);
   EXPECT_DOUBLE_EQ(face.drawer.showMin, -4);
   EXPECT_DOUBLE_EQ(face.drawer.showMax, 18);
-  // A kind no spectrum holds leaves the range as it was.
+  // A kind no spectrum holds gives the set's -1 .. 1.
   SpectrumList realOnly;
   realOnly.add("R", 2, 2, [](INT64, INT64) { return 1.0; });
   EXPECT_EQ(face.initSpctmRange(&realOnly.list, 2), 0);
-  EXPECT_DOUBLE_EQ(face.drawer.showMin, -4);
-  EXPECT_DOUBLE_EQ(face.drawer.showMax, 18);
+  EXPECT_DOUBLE_EQ(face.drawer.showMin, -1);
+  EXPECT_DOUBLE_EQ(face.drawer.showMax, 1);
 }
 
 }  // namespace

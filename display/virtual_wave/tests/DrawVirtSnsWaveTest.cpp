@@ -561,6 +561,26 @@ TEST(DrawVirtSnsWavePasses, ColumnPassesAndAutomaticColumns) {
   EXPECT_EQ(unbound.initWaveFormMovie(&c.dc, r), 0);
 }
 
+// A column's grids, markers and selection take the whole column width, also the 40 pixels the
+// value text keeps at the right of the traces.
+TEST(DrawVirtSnsWavePasses, ColumnSelectionSpansTheWholeColumnWidth) {
+  Waves w(1, 2000);
+  w.set->current = 0;
+  w.set->setSelect(0, 1999);
+  w.d.columnCount = 1;
+  w.d.drawDataValue = 1;
+  Canvas c(400, 200, kWhite);
+  RECT r{0, 0, 400, 200};
+  ASSERT_EQ(w.d.draw(&c.dc, r, &w.list), 1);
+  ASSERT_EQ(w.d.valueWidth, 40);
+  const int left = static_cast<int>(w.d.nameWidth), right = left + static_cast<int>(w.d.columnWidth);
+  ASSERT_GT(w.d.columnWidth, 60);
+  EXPECT_EQ(c.at(left + 1, 195), RGB(0, 0, 0));
+  EXPECT_EQ(c.at(right - 20, 195), RGB(0, 0, 0)) << "inside the value text's width";
+  EXPECT_EQ(c.at(right - 2, 195), RGB(0, 0, 0)) << "the band ends at the column's last pixel";
+  EXPECT_EQ(c.at(right + 1, 195), kWhite);
+}
+
 // Settings that divide or step the drawing (a damaged or edited file can hold 0) are brought
 // back into range before drawing, and a load brings them back too.
 TEST(DrawVirtSnsWavePasses, UndrawableSettingsAreBroughtIntoRange) {

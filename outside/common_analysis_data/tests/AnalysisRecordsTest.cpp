@@ -310,12 +310,20 @@ TEST(AnalysisRecords, PolygonBytesRoundTripAndRefusals) {
       Bytes().str("POLYGONQX").i32(20240601).i32(0),
       Bytes().str("POLYGONQV").i32(20240602).i32(0),
       Bytes().str("POLYGONQV").i32(20240601).i32(-1),
-      Bytes().str("POLYGONQV").i32(20240601).i32(0x7FFFFFFF).i32(1).i32(1),  // far more than stored
-      Bytes().str("POLYGONQV").i32(20240601).i32(2).i32(1).i32(1).i32(1),    // one word short
   };
   for (const Bytes& b : bad) {
     CPolyGonqv kept = triangle();
     EXPECT_EQ(loadWith(b.b, [&](CArchive& ar) { return kept.serialize(ar); }), 0);
+    EXPECT_EQ(kept.vertices.size(), 3u);
+  }
+  // More points said than stored end the archive, as reading them would; nothing is kept.
+  const Bytes cut[] = {
+      Bytes().str("POLYGONQV").i32(20240601).i32(0x7FFFFFFF).i32(1).i32(1),  // far more than stored
+      Bytes().str("POLYGONQV").i32(20240601).i32(2).i32(1).i32(1).i32(1),    // one word short
+  };
+  for (const Bytes& b : cut) {
+    CPolyGonqv kept = triangle();
+    EXPECT_THROW(loadWith(b.b, [&](CArchive& ar) { return kept.serialize(ar); }), CArchiveException);
     EXPECT_EQ(kept.vertices.size(), 3u);
   }
 }

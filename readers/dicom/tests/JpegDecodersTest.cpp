@@ -399,6 +399,33 @@ TEST(JpegDecoders, BaselineResultsAndRefusedProcesses) {
 }
 
 // Each decoder object holds its own state: decodes on several threads give the same pixels.
+// Sampling factors are non-zero powers of two of a nibble: 8 is read, 3 and 0 are not. A single
+// component is decoded as 1 x 1 whatever its factors say.
+TEST(JpegDecoders, BaselineSamplingFactorsArePowersOfTwo) {
+  std::vector<GoldenCase> cases = goldenCases("baseline");
+  const GoldenCase* grey = findCase(cases, "image_dfl_baseline");
+  if (!grey) GTEST_SKIP() << "no baseline reference";
+  BaselineJpegDecoder decoder;
+  ASSERT_EQ(decoder.decodeBaselineJpeg(grey->stream.data(), grey->stream.size()), BaselineJpegDecoder::Ok);
+  ASSERT_EQ(decoder.components(), 1);
+  const std::vector<unsigned char> pixels = decoder.pixels();
+  size_t sof = 0;
+  while (sof + 1 < grey->stream.size() && !(grey->stream[sof] == 0xFF && grey->stream[sof + 1] == 0xC0)) ++sof;
+  ASSERT_LT(sof + 12, grey->stream.size());
+  const size_t factors = sof + 11;  // marker, length, precision, height, width, count, identifier
+  const struct {
+    unsigned char byte;
+    BaselineJpegDecoder::Result result;
+  } cases2[] = {{0x88, BaselineJpegDecoder::Ok}, {0x81, BaselineJpegDecoder::Ok},
+                {0x33, BaselineJpegDecoder::SyntaxError}, {0x80, BaselineJpegDecoder::SyntaxError}};
+  for (const auto& c : cases2) {
+    std::vector<unsigned char> stream = grey->stream;
+    stream[factors] = c.byte;
+    EXPECT_EQ(decoder.decodeBaselineJpeg(stream.data(), stream.size()), c.result) << int(c.byte) << decoder.reason();
+    if (c.result == BaselineJpegDecoder::Ok) EXPECT_EQ(decoder.pixels(), pixels) << int(c.byte);
+  }
+}
+
 TEST(JpegDecoders, BaselineDecodesRunOnSeveralThreads) {
   std::vector<GoldenCase> cases = goldenCases("baseline");
   const GoldenCase* grey = findCase(cases, "image_dfl_baseline");

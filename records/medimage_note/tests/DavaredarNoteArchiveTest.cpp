@@ -200,13 +200,9 @@ TEST(NoteArchive, RefusedRecordsLeaveTheNotesAsTheyWere) {
       {"list tag", Bytes().str("MINOTEDATX").i32(20030816).i32(0), "MINOTEDATA file format error!"},
       {"list version", Bytes().str("MINOTEDATA").i32(20030817).i32(0), nullptr},
       {"negative count", Bytes().str("MINOTEDATA").i32(20030816).i32(-1), "MINOTEDATA file format error!"},
-      // A count far beyond the bytes left is refused before anything is made.
-      {"huge count", Bytes().str("MINOTEDATA").i32(20030816).i32(0x7FFFFFFF).i32(0), "MINOTEDATA file format error!"},
       {"present flag 2", Bytes().str("MINOTEDATA").i32(20030816).i32(1).i32(2), "MINOTEDATA file format error!"},
       {"item tag", listWith(itemRecord(itemBody(kNoteLine, "", {}, 0), "MINOTEITEMDATX")), "MINOTEITEMDATA file format error!"},
       {"item version", listWith(itemRecord(itemBody(kNoteLine, "", {}, 0), "MINOTEITEMDATA", 1)), nullptr},
-      {"point count", listWith(itemRecord(Bytes().i32(kNoteLine).str("").i32(0x40000000).i32(0))),
-       "MINOTEITEMDATA file format error!"},
       {"point flag", listWith(itemRecord(itemBody(kNoteLine, "", {}, 0)).cut(0).append(
                          itemRecord(Bytes().i32(kNoteLine).str("").i32(1).i32(7).i32(0)))),
        "MINOTEITEMDATA file format error!"},
@@ -225,6 +221,18 @@ TEST(NoteArchive, RefusedRecordsLeaveTheNotesAsTheyWere) {
     EXPECT_EQ(describe(f), before) << c.name;
     if (c.message) EXPECT_EQ(boxes.texts(), std::vector<CString>{CString(c.message)}) << c.name;
     else EXPECT_EQ(boxes.count(), 0u) << c.name;
+  }
+  // Counts far beyond the bytes left end the archive before anything is made, as reading their
+  // entries would; the notes stay as they were.
+  for (const Bytes& list : {Bytes().str("MINOTEDATA").i32(20030816).i32(0x7FFFFFFF).i32(0),
+                            listWith(itemRecord(Bytes().i32(kNoteLine).str("").i32(0x40000000).i32(0)))}) {
+    MessageBoxRecorder boxes;
+    CDavaredarNoteFaceqv f;
+    f.m_arNoteItems.Add(newNote(kNoteRectangle, "kept", {{1, 2}, {3, 4}}));
+    const std::string before = describe(f);
+    EXPECT_THROW(loadList(f, list.b), CArchiveException);
+    EXPECT_EQ(describe(f), before);
+    EXPECT_EQ(boxes.count(), 0u);
   }
   // A refused item record leaves the item as it was too.
   MessageBoxRecorder boxes;

@@ -148,6 +148,11 @@ TEST(DlgDipole, ManagerListsEveryDipole) {
   set.addDipole();
   set.updateDipoleList();
   EXPECT_EQ(testsupport::rowsOf(*dlg, IDC_LIST), 4);
+  // An empty slot ends the fill there, and the fill says it failed.
+  delete set.dipoles[1];
+  set.dipoles[1] = nullptr;
+  EXPECT_EQ(manager->list.fillList(), 0);
+  EXPECT_EQ(testsupport::rowsOf(*dlg, IDC_LIST), 1);
 }
 
 // The extent of an average is that of the averaged dipoles (here 10 each way: size 10), not

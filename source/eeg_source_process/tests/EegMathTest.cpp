@@ -234,6 +234,24 @@ TEST(EegMinimize, LineMinimizeTurnsTheDirectionIntoTheStep) {
   EXPECT_NEAR(minimum, 0.0, 1e-16);
 }
 
+// The line search stops at its relative tolerance of 2e-4: on a flat quartic it ends within
+// that of the minimum after 12 evaluations, where a tolerance near the square root of the double
+// precision spends 16 for digits Powell's outer loop does not need.
+TEST(EegMinimize, LineSearchStopsAtItsOwnTolerance) {
+  int evaluations = 0;
+  const EegObjective f = [&evaluations](const double* p) {
+    ++evaluations;
+    const double e = p[1] - 2.0;
+    return e * e * e * e;
+  };
+  double p[2] = {0.0, 0.0};
+  double d[2] = {0.0, 1.0};
+  double minimum = -1.0;
+  ASSERT_EQ(lineMinimize(p, d, 1, &minimum, f), 1);
+  EXPECT_NEAR(p[1], 2.0, 1e-3);
+  EXPECT_LE(evaluations, 12);
+}
+
 namespace {
 
 // Copies a golden block into a 1-based matrix.

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "source/eeg_source_process/tests/EegFitGoldens.h"
+#include "testsupport/TestSupport.h"
 
 namespace {
 
@@ -95,8 +97,10 @@ TEST(MultipleSignalClassificationScan, EdgeCases) {
 TEST(MultipleSignalClassificationScan, MissingDataIsReported) {
   Scan s;
   for (int i = 1; i <= s.grid.rows; ++i) s.grid.at(i, 4) = 9.0;
+  testsupport::MessageBoxRecorder boxes;
   CString message;
   EXPECT_EQ(-1, s.run(nullptr, 1, &message));
-  EXPECT_EQ(message.toUtf8(), "Covariance data error!");
+  EXPECT_EQ(boxes.texts(), (std::vector<CString>{"Covariance data error!"}));
+  EXPECT_TRUE(message.IsEmpty());
   for (int i = 1; i <= s.grid.rows; ++i) ASSERT_EQ(s.grid.at(i, 4), 0.0);
 }

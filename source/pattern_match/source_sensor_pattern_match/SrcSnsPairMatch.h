@@ -196,11 +196,13 @@ class CSrcPickMatchT {
     return 1;
   }
 
-  // Stores the voxel and window and takes every picked sensor's measured value at `sample` of
+  // Refuses a null trial or an empty pick list before anything is stored; then stores the
+  // voxel and window and takes every picked sensor's measured value at `sample` of
   // the trial, times m_dMeasuredScale (the pipeline's normalisation). 0 without trial, picks,
   // channels or the sample.
   template <class Trial>
   int setPickSnsBcmBmea2MtxS(Trial* trial, int window, int64_t sample, int64_t voxel) {
+    if (!canReadPicked(trial)) return 0;
     m_nWindow = window;
     m_nVoxel = voxel;
     return readPicked(trial, sample);
@@ -209,6 +211,7 @@ class CSrcPickMatchT {
   // The same for a marked point instead of a window.
   template <class Trial>
   int setPickSnsBcmBmea2MtxSmk(Trial* trial, const MarkTrigClass* point, int64_t sample, int64_t voxel) {
+    if (!canReadPicked(trial)) return 0;
     m_pMarkPt = point;
     m_nVoxel = voxel;
     return readPicked(trial, sample);
@@ -328,6 +331,13 @@ class CSrcPickMatchT {
     }
     m_bComputed = true;
     return 1;
+  }
+
+  template <class Trial>
+  bool canReadPicked(Trial* trial) {
+    if (trial != nullptr && m_bPicked && m_nPick >= 1) return true;
+    m_bMeasured = false;
+    return false;
   }
 
   template <class Trial>

@@ -17,6 +17,8 @@ CSrcSnsSortAmpMatch& CSrcSnsSortAmpMatch::operator=(const CSrcSnsSortAmpMatch& o
   m_nCapacity = other.m_nCapacity;
   m_nKeep = other.m_nKeep;
   m_pairs = other.m_pairs;
+  // A copied capacity above the records held would let the next sort write past them.
+  if (!m_items.empty() && static_cast<int64_t>(m_items.size()) < m_nCapacity) cleanSortData();
   return *this;
 }
 

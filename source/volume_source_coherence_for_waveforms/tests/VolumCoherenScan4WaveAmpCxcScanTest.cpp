@@ -213,6 +213,35 @@ TEST(WaveCoherenceScan, Failures) {
 
 // All trials and a marker class (marks on trial 2 twice): each good trial scanned once, the
 // dataset's processing mark cleared afterwards, the dataset's current trial not moved.
+// The first-trial check hands over the trial the choice scans first, not only the current one.
+TEST(WaveCoherenceScan, FirstTrialCheckFindsTheFirstTrialOfTheChoice) {
+  CVolumCoherenScan4WaveAmpCxcqv engine;
+  EXPECT_EQ(engine.getCheck1stTrl4InitFwdInvData(), 0) << "no pipeline";
+  auto* pipe = new CMEGAmpCxcSrcPrcsqv;
+  engine.setSettings(pipe);
+  EXPECT_EQ(engine.getCheck1stTrl4InitFwdInvData(), 0) << "no data";
+  CMEGDataqv data;
+  ASSERT_EQ(data.initMEGData(3, 4, 10), 1);
+  ASSERT_EQ(data.setCurrentTrialIndx(2), 1);
+  pipe->megData = &data;
+  pipe->trialSelectMode = 1;
+  ASSERT_EQ(engine.getCheck1stTrl4InitFwdInvData(), 1);
+  EXPECT_EQ(pipe->mdTrial, data.getMDTrial(0)) << "every trial in order starts at the first";
+  EXPECT_EQ(pipe->trialSelectMode, 1);
+  pipe->trialSelectMode = 0;
+  ASSERT_EQ(engine.getCheck1stTrl4InitFwdInvData(), 1);
+  EXPECT_EQ(pipe->mdTrial, data.getMDTrial(2)) << "the current trial";
+
+  CMEGDataqv one;
+  ASSERT_EQ(one.initMEGData(1, 4, 10), 1);
+  pipe->megData = &one;
+  pipe->mdTrial = nullptr;
+  pipe->trialSelectMode = 2;
+  ASSERT_EQ(engine.getCheck1stTrl4InitFwdInvData(), 1);
+  EXPECT_EQ(pipe->trialSelectMode, 0) << "a single trial is scanned as the current one";
+  EXPECT_EQ(pipe->mdTrial, one.getMDTrial(0));
+}
+
 TEST(WaveCoherenceScan, AllTrialsAndMarkerClassTrials) {
   for (const int mode : {1, 2}) {
     SCOPED_TRACE(mode);

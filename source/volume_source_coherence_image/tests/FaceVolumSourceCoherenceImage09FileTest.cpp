@@ -311,7 +311,8 @@ TEST(FaceVolumSourceCoherenceImage09File, RefusesCountsItCannotHold) {
       {countAt, 100, "The source network imaging file holds more networks than a set can take!"},
       {countAt, -1, "The source network imaging file holds more networks than a set can take!"},
       {countAt, 0x7FFFFFFF, "The source network imaging file holds more networks than a set can take!"},
-      {secondCountAt, 3, "Source network imaging file: the network counts of the file differ!"},
+      {secondCountAt, 100, "The source network imaging file holds more networks than a set can take!"},
+      {secondCountAt, -1, "The source network imaging file holds more networks than a set can take!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.at << " " << c.value);
@@ -323,6 +324,21 @@ TEST(FaceVolumSourceCoherenceImage09File, RefusesCountsItCannotHold) {
     EXPECT_EQ(set.getTotalSamFiles(), 0);
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last(), c.message);
+  }
+  // The count given again is the one the set takes; the slots it adds stay empty.
+  {
+    testsupport::MessageBoxRecorder boxes;
+    Blob bytes = full;
+    const int32_t second = 5;
+    std::memcpy(bytes.data() + secondCountAt, &second, 4);
+    Set set;
+    Set reference;
+    ASSERT_EQ(load(reference, full), 1);
+    ASSERT_LT(reference.getTotalSamFiles(), 5);
+    EXPECT_EQ(load(set, bytes), 1);
+    EXPECT_EQ(set.getTotalSamFiles(), 5);
+    for (int i = reference.getTotalSamFiles(); i < 5; ++i) EXPECT_EQ(set.samFiles[i], nullptr) << i;
+    EXPECT_EQ(boxes.count(), 0u);
   }
   // The current index given again is the one the set takes.
   {

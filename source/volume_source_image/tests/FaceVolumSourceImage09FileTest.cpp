@@ -288,6 +288,32 @@ TEST(FaceVolumSourceImage09File, ChecksTagAndVersion) {
   }
 }
 
+// The settings block's count replaces the image block's: a larger one lists empty slots, a
+// smaller one drops the images above it.
+TEST(FaceVolumSourceImage09File, TheSettingsCountIsTheOneTaken) {
+  TwoImages images;
+  Settings s;
+  {
+    testsupport::MessageBoxRecorder boxes;
+    CFaceVolumSourceImageqv face;
+    ASSERT_EQ(loadFace(face, faceRecord("MESRCDATAFACE", 20130328, {&images.first}, 0, s, 3).b), 1);
+    EXPECT_EQ(face.getTotalSamFiles(), 3);
+    ASSERT_NE(face.samFiles[0], nullptr);
+    EXPECT_EQ(face.samFiles[1], nullptr);
+    EXPECT_EQ(face.samFiles[2], nullptr);
+    EXPECT_EQ(boxes.count(), 0u);
+  }
+  {
+    testsupport::MessageBoxRecorder boxes;
+    CFaceVolumSourceImageqv face;
+    ASSERT_EQ(loadFace(face, faceRecord("MESRCDATAFACE", 20130328, {&images.first, &images.second}, 0, s, 1).b), 1);
+    EXPECT_EQ(face.getTotalSamFiles(), 1);
+    ASSERT_NE(face.samFiles[0], nullptr);
+    EXPECT_EQ(face.samFiles[1], nullptr);
+    EXPECT_EQ(boxes.count(), 0u);
+  }
+}
+
 // Refused records leave the facade's images and settings exactly as they were.
 TEST(FaceVolumSourceImage09File, ARefusedRecordLeavesTheFacadeWhole) {
   TwoImages images;
@@ -303,7 +329,7 @@ TEST(FaceVolumSourceImage09File, ARefusedRecordLeavesTheFacadeWhole) {
   Bytes tooMany = Bytes().str("MESRCDATAFACE").i32(20130328).i32(100).i32(0);
   Bytes huge = Bytes().str("MESRCDATAFACE").i32(20130328).i32(0x7FFFFFFF).i32(0);
   Bytes negative = Bytes().str("MESRCDATAFACE").i32(20130328).i32(-1).i32(0);
-  const Bytes countsDiffer = faceRecord("MESRCDATAFACE", 20130328, {&images.first}, 0, s, 2);
+  const Bytes secondCountTooMany = faceRecord("MESRCDATAFACE", 20130328, {&images.first}, 0, s, 100);
   struct Case {
     const char* what;
     Bytes bytes;
@@ -313,7 +339,7 @@ TEST(FaceVolumSourceImage09File, ARefusedRecordLeavesTheFacadeWhole) {
       {"100 images", tooMany, "Source image file holds more images than a facade can take!"},
       {"0x7FFFFFFF images", huge, "Source image file holds more images than a facade can take!"},
       {"negative count", negative, "Source image file holds more images than a facade can take!"},
-      {"counts differ", countsDiffer, "Source image file: the image counts of the file differ!"},
+      {"100 images in the settings", secondCountTooMany, "Source image file holds more images than a facade can take!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -133,8 +133,8 @@ TEST(FaceVolumSourceImage, MovesAnotherFacadesImagesInReverseOrder) {
   EXPECT_EQ(boxes.count(), 0u);
 }
 
-// Images that do not fit stay with the facade they came from, in their order.
-TEST(FaceVolumSourceImage, MovingIntoAFullFacadeLeavesTheRestWhereTheyWere) {
+// Images that do not fit are discarded, one message each; the other facade ends empty.
+TEST(FaceVolumSourceImage, MovingIntoAFullFacadeDiscardsTheRest) {
   testsupport::MessageBoxRecorder boxes;
   CFaceVolumSourceImageqv face, other;
   for (int i = 0; i < 97; ++i) face.addSam3Dqv(new CVolumSourcImagqv, false);
@@ -148,16 +148,14 @@ TEST(FaceVolumSourceImage, MovingIntoAFullFacadeLeavesTheRestWhereTheyWere) {
   EXPECT_EQ(face.getTotalSamFiles(), 99);
   EXPECT_EQ(face.samFiles[97], images[4]);
   EXPECT_EQ(face.samFiles[98], images[3]);
-  EXPECT_EQ(g_deleted, 0);
+  EXPECT_EQ(face.crntSamFileID, 98);
+  EXPECT_EQ(g_deleted, 3);
   ASSERT_EQ(boxes.count(), 3u);
   EXPECT_EQ(boxes.last(), CString(kFull));
-  ASSERT_EQ(other.getTotalSamFiles(), 3);
-  EXPECT_EQ(other.samFiles[0], images[0]);
-  EXPECT_EQ(other.samFiles[1], images[1]);
-  EXPECT_EQ(other.samFiles[2], images[2]);
-  EXPECT_EQ(other.samFiles[3], nullptr);
-  EXPECT_EQ(other.samFiles[4], nullptr);
-  EXPECT_EQ(other.getCurrentSam3Dqv(), images[0]);
+  EXPECT_EQ(other.getTotalSamFiles(), 0);
+  EXPECT_EQ(other.crntSamFileID, -1);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(other.samFiles[i], nullptr) << i;
+  EXPECT_EQ(other.getCurrentSam3Dqv(), nullptr);
 }
 
 TEST(FaceVolumSourceImage, StartsWithTheSharedSettings) {

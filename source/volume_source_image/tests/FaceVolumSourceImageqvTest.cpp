@@ -153,7 +153,7 @@ TEST(FaceVolumSourceImageqv, MovesAnotherFacadesImagesInReverseOrder) {
   EXPECT_EQ(other.crntSamFileID, -1);
 }
 
-TEST(FaceVolumSourceImageqv, MovingIntoANearlyFullFacadeKeepsWhatFits) {
+TEST(FaceVolumSourceImageqv, MovingIntoANearlyFullFacadeKeepsWhatFitsAndEmptiesTheOther) {
   MessageBoxRecorder boxes;
   CFaceVolumSourceImageqv face, other;
   for (int i = 0; i < 97; ++i) addImage(face, makeImage("held", 1, 1, 1));
@@ -165,4 +165,6 @@ TEST(FaceVolumSourceImageqv, MovingIntoANearlyFullFacadeKeepsWhatFits) {
   EXPECT_EQ(face.samFiles[98], moved[3]);
   ASSERT_EQ(boxes.count(), 3u);
   EXPECT_EQ(boxes.last(), CString(kFull));
+  EXPECT_EQ(other.totalSamFiles, 0);
+  EXPECT_EQ(other.crntSamFileID, -1);
 }

@@ -460,7 +460,7 @@ TEST(VirtWavePkgManager, DeleteAsksWithCancel) {
     std::vector<CString> left;
     INT64 currentAfter;
   } cases[] = {
-      {IDYES, {"S1"}, 0},
+      {IDYES, {"S1"}, 1},  // the selected sets go; the current index stays as it was
       {IDNO, {"S0", "S2"}, 1},
       {IDCANCEL, {"S0", "S1", "S2"}, 1},
   };

@@ -88,6 +88,7 @@ TEST(FaceVirtChnlSpctm, IndexesClampAndTheSelectionFitsTheCurrentSpectrum) {
   ASSERT_EQ(set.addVirtChnlSpctm(spectrumOf(6, 3, 200)), 1);
   // No current spectrum yet: -1 clamps to the first.
   EXPECT_EQ(set.getVirtChnlSpctm(-1), set.getVirtChnlSpctm(0));
+  EXPECT_EQ(set.setCurrent(-1), 0) << "the kept index is clamped too";
   EXPECT_EQ(set.setCurrent(7), 1);
   EXPECT_EQ(set.setCurrent(-1), 1);
   EXPECT_EQ(set.getVirtChnlSpctm(-1), set.getVirtChnlSpctm(5));
@@ -331,6 +332,9 @@ TEST(FaceVirtChnlSpctmSet, RangeOverAllSpectraCountsThoseWithData) {
   EXPECT_EQ(s.set.getSpctmRangeAllChann(&lo, &hi, &mean, 0, 1), 1);
   EXPECT_EQ(mean, 0.125);
   EXPECT_EQ(s.set.getSpctmRangeAllChann(nullptr, &hi, &mean, 1, 0), 0);
+  lo = 5;
+  EXPECT_EQ(s.set.getSpctmRangeAllChann(&lo, nullptr, &mean, 1, 0), 0);
+  EXPECT_EQ(lo, -1.0) << "the minimum is set before the missing maximum refuses";
   EXPECT_EQ(s.set.getSpctmRangeAllChann(&lo, &hi, nullptr, 1, 3), 0);
   EXPECT_EQ(lo, -1.0);
   EXPECT_EQ(hi, 1.0);

@@ -336,7 +336,15 @@ TEST(VirtChnlWave, SelectionMeasures) {
   EXPECT_EQ(sd, 0);
   EXPECT_EQ(w.getSelectMinMeaMaxV(3, 50, &mn, nullptr, &mx, nullptr), 2);
   EXPECT_EQ(mx, 100);
-  EXPECT_EQ(w.getSelectMinMeaMaxV(3, 1, &mn, nullptr, &mx, nullptr), 0);
+  // A reversed range measures the sample at its start alone.
+  EXPECT_EQ(w.getSelectMinMeaMaxV(3, 1, &mn, &me, &mx, &ms), 1);
+  EXPECT_EQ(mn, values[3]);
+  EXPECT_EQ(me, values[3]);
+  EXPECT_EQ(mx, values[3]);
+  EXPECT_EQ(ms, values[3] * values[3]);
+  EXPECT_EQ(w.getSelectMinMeaMaxSdV(3, 1, nullptr, nullptr, nullptr, nullptr, &sd, &m2), 1);
+  EXPECT_EQ(sd, 0);
+  EXPECT_EQ(m2, values[3]);
 }
 
 TEST(VirtChnlWave, HeadGroups) {

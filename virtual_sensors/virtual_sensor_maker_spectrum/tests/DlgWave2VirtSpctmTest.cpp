@@ -636,22 +636,31 @@ TEST(DlgWave2VirtSpctm, StartRefusesABusyDataset) {
   s.d.data->setProcessing(0);
 }
 
-TEST(DlgWave2VirtSpctm, TimeFrequencyTestHoldsTheDatasetWhileItRuns) {
+// The lead fields at the virtual positions are made before the test worker starts: without
+// sensor geometry there are none, and no test starts.
+TEST(DlgWave2VirtSpctm, TimeFrequencyTestWithoutLeadFieldsDoesNotStart) {
   MessageBoxRecorder boxes;
   Shown s;
   D& dlg = s.dlg();
   clickButton(dlg, D::IDC_POINT_ADD);
+  const CString before = captionOf(dlg);
   boxes.clear();
   clickButton(dlg, D::IDC_TF_TEST);
-  ASSERT_TRUE(dlg.isTesting()) << boxes.last();
-  expectRunning(dlg, true, "testing");
-  EXPECT_EQ(captionOf(dlg), CString("Preparing for time-frequency analyses, please wait..."));
-  EXPECT_EQ(s.d.data->getProcessing(), 1);
-  ASSERT_TRUE(pumpUntil([&] { return !dlg.isRunning(); }, 20000));
-  expectRunning(dlg, false, "tested");
-  EXPECT_EQ(s.d.data->getProcessing(), 0);
-  // Without sensor geometry there are no lead fields at the positions.
-  EXPECT_EQ(captionOf(dlg), CString("MEG time-frequency test failed or met error!\n"));
+  EXPECT_FALSE(dlg.isRunning());
+  expectRunning(dlg, false, "not started");
+  EXPECT_EQ(captionOf(dlg), before);
+  EXPECT_EQ(s.d.data->getProcessing(), 0) << "the dataset is not claimed";
+}
+
+// The control refresh does not take the run mode back from the pipeline.
+TEST(DlgWave2VirtSpctm, RefreshKeepsTheDialogsRunMode) {
+  MessageBoxRecorder boxes;
+  Shown s;
+  D& dlg = s.dlg();
+  ASSERT_EQ(dlg.runMode, 0);
+  s.pipeline().storeMode = 1;
+  ASSERT_EQ(dlg.updateControls(), 1);
+  EXPECT_EQ(dlg.runMode, 0);
 }
 
 TEST(DlgWave2VirtSpctm, ClosingTheFacadeDuringARunStopsAndWaitsForIt) {

@@ -257,6 +257,14 @@ TEST(SrcSnsPickMatch, EachSensorIsPickedOnceAndReadAtItsChannel) {
   EXPECT_EQ(pick.m_nVoxel, 7);
   EXPECT_EQ(pick.m_nWindow, 2);
   EXPECT_EQ(pick.pickedMeasured(), (std::vector<double>{1.0, -3.0, -0.5, 2.0}));
+  // A refused call stores nothing: the voxel, window and marked point stay those of the last call.
+  EXPECT_EQ(pick.setPickSnsBcmBmea2MtxS(static_cast<FakeTrial*>(nullptr), 5, 1, 9), 0);
+  const auto* point = reinterpret_cast<const MarkTrigClass*>(&trial);  // only compared, never read
+  EXPECT_EQ(pick.setPickSnsBcmBmea2MtxSmk(static_cast<FakeTrial*>(nullptr), point, 1, 9), 0);
+  EXPECT_EQ(pick.m_nVoxel, 7);
+  EXPECT_EQ(pick.m_nWindow, 2);
+  EXPECT_EQ(pick.m_pMarkPt, nullptr);
+  ASSERT_EQ(pick.setPickSnsBcmBmea2MtxS(&trial, 2, 1, 7), 1);
   amp.ccgCmpSelect(4);
   ASSERT_EQ(pick.bcmPickSnsPm(count, out.data()), 1);
   EXPECT_EQ(count, 6);

@@ -66,6 +66,26 @@ TEST(SrcSnsSortAmpMatch, KeepsTheLargestMeasuredMagnitudesLargestFirst) {
   EXPECT_EQ(copy.keptMeasured()[0], -9.0);
 }
 
+TEST(SrcSnsSortAmpMatch, AssignedLargerCapacityMakesRoomForItsRecords) {
+  // The target holds 4 records; the source's capacity is 12. The next sort of 12 pairs must
+  // have 12 records to write into.
+  CSrcSnsSortAmpMatchqv small, large;
+  std::vector<double> m(12), c(12);
+  for (int i = 0; i < 12; ++i) {
+    m[static_cast<size_t>(i)] = (i % 2 ? -1.0 : 1.0) * i;
+    c[static_cast<size_t>(i)] = 0.5 * i;
+  }
+  ASSERT_EQ(small.sortBmc2TBufmc(4, m.data(), c.data()), 1);
+  ASSERT_EQ(large.sortBmc2TBufmc(12, m.data(), c.data()), 1);
+  small = large;
+  EXPECT_EQ(small.m_nCapacity, 12);
+  small.m_nKeep = 3;
+  ASSERT_EQ(small.sortBmc2TBufmc(12, m.data(), c.data()), 1);
+  ASSERT_EQ(small.keptCount(), 3);
+  EXPECT_EQ(std::vector<double>(small.keptMeasured(), small.keptMeasured() + 3), (std::vector<double>{-11, 10, -9}));
+  EXPECT_EQ(std::vector<double>(small.keptComputed(), small.keptComputed() + 3), (std::vector<double>{5.5, 5, 4.5}));
+}
+
 TEST(SrcSnsSortAmpMatch, RowsReorderedByMeanAmplitude) {
   CSrcSnsSortAmpMatchqv sorted;
   double a[3] = {1, -1, 1}, b[3] = {-5, 5, 0}, c[3] = {2, 2, -2};
