@@ -252,8 +252,6 @@ class CSrcSnsSpctmPrcsqv : public CMEGSpctmSrcPrcsqv {
   ImageFn bcmPickImage = &CSrcSnsSpctmPrcsqv::bcmPickSnsSpctmGof;
 
   CMForwardqv forwardModel;
-  CMDTrialqv* mdTrial = nullptr;  // not owned
-  CMDTrialqv* sumTrial = nullptr;  // rented from the dataset during a run
   int32_t fixTriggerShift = 0;
   int32_t filterMode = 0;  // 0 none; 1 each trial filtered with the current filter
   CMEGDataProcFaceqv* dataProcFace = nullptr;  // not owned: holds the current filter

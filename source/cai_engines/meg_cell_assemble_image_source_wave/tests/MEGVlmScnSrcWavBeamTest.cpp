@@ -16,6 +16,8 @@
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
+#include "dataset/megdata/tests/HeldTrial.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -540,13 +542,14 @@ TEST(MEGVlmScnSrcWavBeam, FirstTrialCheckNeedsATrialToScan) {
     bool allVirtual;
     std::vector<int> marks;
     int expect, trial;  // trial: for marks, the index of the mark found
+    int opened;         // the trial the pipeline holds after the search (-1: not asked)
   };
   const Case cases[] = {
-      {"all trials, one recorded", 1, false, {}, 1, 0},
-      {"all trials, every one virtual", 1, true, {}, 0, -1},
-      {"marks, the first with a valid trial", 2, false, {7, 2, 1}, 1, 1},
-      {"marks, none with a valid trial", 2, false, {7, -1}, 0, -1},
-      {"unknown mode", 3, false, {}, 0, -1},
+      {"all trials, one recorded", 1, false, {}, 1, 0, 0},
+      {"all trials, every one virtual: the last looked at is held", 1, true, {}, 0, -1, 2},
+      {"marks, the first with a valid trial", 2, false, {7, 2, 1}, 1, 1, 2},
+      {"marks, none with a valid trial", 2, false, {7, -1}, 0, -1, -1},
+      {"unknown mode", 3, false, {}, 0, -1, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -568,6 +571,9 @@ TEST(MEGVlmScnSrcWavBeam, FirstTrialCheckNeedsATrialToScan) {
     EXPECT_EQ(s.engine.getCheck1stTrl4InitFwdInvData(), c.expect);
     if (c.expect) {
       ASSERT_NE(s.p.mdTrial, nullptr);
+    }
+    if (c.opened >= 0) {
+      EXPECT_TRUE(heldtrial::isCurrentTrial(s.data, s.p.mdTrial, c.opened)) << "the trial opened";
     }
     if (c.mode == 2 && c.expect) {
       EXPECT_EQ(s.p.currentMark, c.trial) << "the mark the scan starts from";

@@ -262,9 +262,9 @@ TEST(MEGSpctmSrcPrcsData, FirstTrialOfEachSelectionMode) {
   EXPECT_EQ(CMEGSpctmSrcPrcsqv().findFirstTrl4SrcScan(nullptr, nullptr, nullptr), 0);
 }
 
-// With the trials in their files the search opens those it looks at: when none is eligible, the
-// trial current before it is current again and the one the pipeline holds.
-TEST(MEGSpctmSrcPrcsData, ASearchThatFindsNoTrialHoldsTheTrialCurrentBefore) {
+// With the trials in their files the search opens those it looks at, each becoming the trial
+// held: when none is eligible the last one looked at is current and held (trial 2 either way).
+TEST(MEGSpctmSrcPrcsData, ASearchThatFindsNoTrialHoldsTheLastItLookedAt) {
   testsupport::TempDir folder;
   CMEGDataqv data;
   ASSERT_EQ(data.initMEGData(3, 2, 4), 1);
@@ -288,7 +288,7 @@ TEST(MEGSpctmSrcPrcsData, ASearchThatFindsNoTrialHoldsTheTrialCurrentBefore) {
     p.trialSelectMode = mode;
     p.markerData = &marks;
     EXPECT_EQ(p.findFirstTrl4SrcScan(nullptr, &data, nullptr), 0);
-    EXPECT_TRUE(heldtrial::isCurrentTrial(data, p.mdTrial, 1));
+    EXPECT_TRUE(heldtrial::isCurrentTrial(data, p.mdTrial, 2));
   }
 }
 
