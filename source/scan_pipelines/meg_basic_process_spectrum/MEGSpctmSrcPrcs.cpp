@@ -607,7 +607,7 @@ int CMEGSpctmSrcPrcsqv::addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialq
     name.Format("%s_trail_%d", megData->getSessionName(), megData->getCurrentTrialIndx());
     if (!label.IsEmpty()) name += label;
   }
-  return srcscan::attachImageToTrial(image, trial, name);
+  return srcscan::attachImageToTrial(image, trial, name, true);
 }
 
 int CMEGSpctmSrcPrcsqv::addImage2Sum(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum) {
