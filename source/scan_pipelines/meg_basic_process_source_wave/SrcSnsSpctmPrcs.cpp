@@ -182,7 +182,19 @@ CMEGFilterqv* CSrcSnsSpctmPrcsqv::getCurrentFilter() {
 int CSrcSnsSpctmPrcsqv::setParams(const CSrcSnsSpctmPrcsqv* other) {
   if (other == nullptr) return 0;
   if (other == this) return 1;
+  // The spectral base copies more than this pipeline takes: those of its own are kept.
+  const CMInverseqv ownInverse = inverse;
+  CDialog* const ownDialog = infDialog;
+  void* const ownHosts[2] = {hostRefs[0], hostRefs[1]};
+  const int32_t ownKind = scanKind, ownImage = imageType;
   if (!CMEGSpctmSrcPrcsqv::setParams(static_cast<const CMEGSpctmSrcPrcsqv*>(other))) return 0;
+  inverse = ownInverse;
+  infDialog = ownDialog;
+  hostRefs[0] = ownHosts[0];
+  hostRefs[1] = ownHosts[1];
+  scanKind = ownKind;
+  imageType = ownImage;
+  ampMatch = other->ampMatch;
   goodSensorsOnly = other->goodSensorsOnly;
   scanAlg[0] = other->scanAlg[0];
   scanAlg[1] = other->scanAlg[1];

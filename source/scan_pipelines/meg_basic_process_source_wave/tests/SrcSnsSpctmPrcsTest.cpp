@@ -564,8 +564,9 @@ TEST(SrcSnsSpctmPrcs, ResultImagesOnAGridSumsAndDifferences) {
   EXPECT_EQ(s->getSamName(), CString("All"));
 }
 
-// setParams takes the other pipeline's settings and references, its own among them; the kernel
-// bank and the image functions stay the copy's.
+// setParams takes the other pipeline's settings and references, its own among them and the
+// amplitude matcher's settings; the kernel bank, the image functions and what the pipeline does
+// not take stay the copy's.
 TEST(SrcSnsSpctmPrcs, SetParamsKeepsTheCopysKernelsAndImageFunctions) {
   CSrcSnsSpctmPrcsqv p, q;
   EXPECT_EQ(p.setParams(static_cast<const CSrcSnsSpctmPrcsqv*>(nullptr)), 0);
@@ -584,7 +585,25 @@ TEST(SrcSnsSpctmPrcs, SetParamsKeepsTheCopysKernelsAndImageFunctions) {
   q.accumulate = 1;
   q.trialSelectMode = 2;
   q.lfPickImage = &CSrcSnsSpctmPrcsqv::ldfPickSns_SrcMomPowSI;
+  // The matcher's settings travel; the inverse operator, information window, host references,
+  // scan kind and image type stay the copy's.
+  q.ampMatch.m_nKeySns = 17;
+  q.ampMatch.m_bPickSns = 0;
+  CDialog dialog;
+  int host = 0;
+  q.infDialog = &dialog;
+  q.hostRefs[0] = &host;
+  q.scanKind = 2;
+  q.imageType = 1;
+  q.inverse.m_nInvType = p.inverse.m_nInvType + 1;
   ASSERT_EQ(p.setParams(&q), 1);
+  EXPECT_EQ(p.ampMatch.m_nKeySns, 17);
+  EXPECT_EQ(p.ampMatch.m_bPickSns, 0);
+  EXPECT_EQ(p.infDialog, nullptr);
+  EXPECT_EQ(p.hostRefs[0], nullptr);
+  EXPECT_EQ(p.scanKind, 0);
+  EXPECT_EQ(p.imageType, 0);
+  EXPECT_NE(p.inverse.m_nInvType, q.inverse.m_nInvType);
   EXPECT_EQ(p.scanAlg[0], 1);
   EXPECT_EQ(p.scanAlg[1], 1);
   EXPECT_EQ(p.stopFlag, &stop);
