@@ -219,6 +219,7 @@ int CSrcSnsSpctmPrcsqv::checkCurrentFiltersetting(bool setup) {
 int CSrcSnsSpctmPrcsqv::checkTrlData4SrcSpctmScn(CMDTrialqv* trial) {
   windowLength = windowEnd - windowStart + 1;
   activeSelect[2] = windowLength;  // the inherited image store check compares the slices with it
+  if (trial == nullptr) trial = mdTrial;
   if (trial != nullptr) {
     const int64_t samples = trial->getTotalSample(0);
     if (samples <= 0) {
@@ -242,9 +243,9 @@ int CSrcSnsSpctmPrcsqv::checkCorrectSelect(CMDTrialqv* trial, int64_t& start, in
     showMessage(CString("Trial data sample <= 0!"));
     return 0;
   }
-  if (windowStart < 0 || windowStart >= samples || windowEnd < 0 || windowEnd >= samples) return 0;
   start = windowStart;
   end = windowEnd;
+  if (start < 0 || start >= samples || end < 0 || end >= samples) return 0;
   length = end - start + 1;
   if (length < 1) {
     showMessage(CString(" data sample has not been initialized correctly!"));

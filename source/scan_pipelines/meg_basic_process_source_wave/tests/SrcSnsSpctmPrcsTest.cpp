@@ -190,6 +190,42 @@ TEST(SrcSnsSpctmPrcs, WindowAndSlicesAreCheckedAgainstTheTrial) {
     EXPECT_EQ(p.checkTrlData4SrcSpctmScn(&trial), c.expect);
     EXPECT_EQ(p.windowLength, c.end - c.start + 1);
     EXPECT_EQ(p.lastMessage, CString(c.message));
+    // No trial given: the pipeline's trial is checked.
+    p.lastMessage.Empty();
+    p.mdTrial = &trial;
+    EXPECT_EQ(p.checkTrlData4SrcSpctmScn(nullptr), c.expect);
+    EXPECT_EQ(p.lastMessage, CString(c.message));
+    p.mdTrial = nullptr;
+  }
+  // With no trial at all only the slices count: a window longer than any trial passes.
+  CSrcSnsSpctmPrcsqv p;
+  p.windowStart = 0;
+  p.windowEnd = 199;
+  p.srcTimeSlices = 200;
+  EXPECT_EQ(p.checkTrlData4SrcSpctmScn(nullptr), 1);
+}
+
+// The unshifted window: start and end are handed out before their bounds are checked; the
+// length only once both lie in the trial.
+TEST(SrcSnsSpctmPrcs, UnshiftedWindowHandsOutItsBoundsFirst) {
+  CMDTrialqv trial;
+  ASSERT_EQ(trial.allocateChannels(1), 1);
+  ASSERT_EQ(trial.getChannel(0)->setSizeData(50, new double[50]()), 50);
+  struct Case {
+    int64_t start, end;
+    int expect;
+    int64_t length;
+  } cases[] = {{10, 19, 1, 10}, {10, 60, 0, 0}, {-1, 5, 0, 0}};
+  for (const Case& c : cases) {
+    CSrcSnsSpctmPrcsqv p;
+    p.autoConfirm = 1;
+    p.windowStart = c.start;
+    p.windowEnd = c.end;
+    int64_t start = 7, end = 7, length = 7;
+    EXPECT_EQ(p.checkCorrectSelect(&trial, start, end, length), c.expect) << c.start << " " << c.end;
+    EXPECT_EQ(start, c.start);
+    EXPECT_EQ(end, c.end);
+    EXPECT_EQ(length, c.length);
   }
 }
 
