@@ -378,7 +378,8 @@ int CSrcSnsSpctmPrcsqv::setFirKnl2InvSrcSnsLf(int64_t rows, int64_t taps, double
 int CSrcSnsSpctmPrcsqv::srcSnsLfd2Spctm(const CFISrcSnsLf* picked, CFISrcSnsLfdSrcWave* out, int64_t rows,
                                         int64_t taps, double* const* real, double* const* imag) {
   if (picked == nullptr || out == nullptr || picked->snsLf == nullptr || real == nullptr || imag == nullptr ||
-      picked->numSns < 1 || picked->numSns > static_cast<int64_t>(out->waves.size()))
+      picked->numSns < 1 || !out->checkSnsLfSpctm(picked->numSns, picked->numLf, rows, taps) ||
+      picked->numSns > static_cast<int64_t>(out->waves.size()))
     return 0;
   const int64_t C = picked->numLf;
   std::vector<double> lf(static_cast<size_t>(std::max<int64_t>(C, 0)));

@@ -735,3 +735,43 @@ TEST(SrcSnsSpctmPrcs, TheKernelStepTakesAGivenBank) {
           }
   }
 }
+
+// One voxel's lead-field kernels go only into an entry of the voxel's sizes, which keeps them
+// otherwise; each sensor's entry takes its channel, sensor and partner-channel indexes.
+TEST(SrcSnsSpctmPrcs, VoxelKernelsNeedAnEntryOfTheirSizes) {
+  double re[2][3] = {{1, 2, 3}, {0.5, -1, 2}}, im[2][3] = {{0, 1, -1}, {2, 0, 1}};
+  double* rp[2] = {re[0], re[1]};
+  double* ip[2] = {im[0], im[1]};
+  CFISrcSnsLf picked;
+  ASSERT_EQ(picked.initSnsLfx(2, 3), 1);
+  for (int s = 0; s < 2; ++s) {
+    picked.snsLf[s].chnlID = 5 + s;
+    picked.snsLf[s].snsID = 20 + s;
+    picked.snsLf[s].chnlID2 = 40 + s;
+    for (int c = 0; c < 3; ++c) picked.snsLf[s].setLf(c, 1.0 + s + c);
+  }
+  struct Case {
+    const char* name;
+    int64_t sensors, components, rows, taps;
+    int expect;
+  } cases[] = {{"the voxel's sizes", 2, 3, 2, 3, 1},
+               {"more sensors", 3, 3, 2, 3, 0},
+               {"fewer components", 2, 2, 2, 3, 0},
+               {"other taps", 2, 3, 2, 4, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CFISrcSnsLfdSrcWave out;
+    ASSERT_EQ(out.initSnsLfxSpctm(c.sensors, c.components, c.rows, c.taps), 1);
+    EXPECT_EQ(CSrcSnsSpctmPrcsqv::srcSnsLfd2Spctm(&picked, &out, 2, 3, rp, ip), c.expect);
+    EXPECT_EQ(out.waves[0].numLf, c.components) << "the entry keeps its sizes";
+    EXPECT_EQ(out.waves[0].columns, c.taps);
+    if (c.expect) {
+      for (int s = 0; s < 2; ++s) {
+        EXPECT_EQ(out.waves[s].ids[0], 5 + s);
+        EXPECT_EQ(out.waves[s].ids[1], 20 + s);
+        EXPECT_EQ(out.waves[s].ids[2], 40 + s);
+      }
+      EXPECT_DOUBLE_EQ(out.waves[1].getLfSpctmRe(2, 1, 2), (1.0 + 1 + 2) * re[1][2]);
+    }
+  }
+}
