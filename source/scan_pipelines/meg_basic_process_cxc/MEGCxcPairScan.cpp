@@ -5,6 +5,7 @@
 #include "afx/MessageBox.h"
 #include "analysis/channel_coherence/SnsCohFace.h"
 #include "core/markers/MarkerData.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
@@ -131,8 +132,6 @@ int CMEGCxcSrcPrcs07MomBcm::checkSrcImgStoreParam(int64_t slices) const {
   if (slices == -1) slices = stepValue;
   if (storeMode == 0) return slices == activeCount ? 1 : 0;
   if (storeMode == 1) return slices < activeCount ? 1 : 0;
-  // Sequence mode, which the wave CxC engine offers, could never start if mode 2 failed here.
-  if (storeMode == 2) return slices >= 1 && slices <= activeCount ? 1 : 0;
   return 0;
 }
 
@@ -166,6 +165,7 @@ CMDTrialqv* CMEGCxcSrcPrcs07MomBcm::openCheckTril(int index, bool recordedOnly) 
 }
 
 int CMEGCxcSrcPrcs07MomBcm::updateMegSnsCxcData() {
+  if (dataSets != nullptr) megData = dataSets->getSessionData(-1);
   if (megData == nullptr) return 0;
   mdTrial = megData->getCurrentTrialPt();
   if (mdTrial == nullptr) return 0;
@@ -174,7 +174,8 @@ int CMEGCxcSrcPrcs07MomBcm::updateMegSnsCxcData() {
   return snsCohFace != nullptr ? 1 : 0;
 }
 
-int CMEGCxcSrcPrcs07MomBcm::findFirstTrl4SrcScan(CMEGDataqv* data, CMDTrialqv* trial) {
+int CMEGCxcSrcPrcs07MomBcm::findFirstTrl4SrcScan(CArrayMEDataSetqv* list, CMEGDataqv* data, CMDTrialqv* trial) {
+  if (list != nullptr) dataSets = list;
   if (data != nullptr) megData = data;
   if (trial != nullptr) mdTrial = trial;
   if (megData == nullptr) return 0;
@@ -219,8 +220,11 @@ int CMEGCxcSrcPrcs07MomBcm::setParams(const CMEGCxcSrcPrcs07MomBcm* o) {
   if (o == nullptr) return 0;
   m_nInvMethod = o->m_nInvMethod;
   svdFace.m_nSvdType = o->svdFace.m_nSvdType;
+  dataSets = o->dataSets;
   megData = o->megData;
   mdTrial = o->mdTrial;
+  goodSensorsOnly = o->goodSensorsOnly;
+  referenceSensors = o->referenceSensors;
   infDialog = o->infDialog;
   infText = o->infText;
   parentWnd = o->parentWnd;
@@ -542,17 +546,27 @@ int CMEGCxcSrcPrcs07MomBcm::lfdPickSnsSpctmGof(int64_t voxel, int64_t row, int64
 int CMEGCxcSrcPrcs07MomBcm::checkPatternMatchParam() {
   int64_t pairs = 0;
   for (int64_t v = 0; v < pairVoxels(); ++v) pairs = std::max(pairs, m_pairOffset[v + 1] - m_pairOffset[v]);
+  const CMDataTimeInverseqv* settings = m_invSettings.get();
   patternMatch.m_bPickSns = keySensorMatch;
+  patternMatch.m_nSns = settings != nullptr ? settings->m_nTotalSns : 0;
   patternMatch.m_nKeySns = keySensors;
+  patternMatch.m_nKeySelect = keySensors;
+  patternMatch.m_nTotalSelect = pairs;
   patternMatch.m_nKeySelect = keySensors * keySensors;
-  patternMatch.m_nSns = patternMatch.m_nTotalSelect = pairs;
   if (keySensorMatch && keySensors * keySensors >= pairs) {
+    patternMatch.m_nKeySelect = pairs;
     keySensorMatch = 0;
     patternMatch.m_bPickSns = 0;
-    patternMatch.m_nKeySelect = pairs;
+    if (!autoConfirm) {
+      patternMatch.setupPatternMatchx(pairs, keySensors, nullptr);
+    } else {
+      // A modal dialog from the scan worker would build widgets off the user-interface thread.
+      if (pairs > 3) patternMatch.m_nSns = pairs;
+      if (keySensors > 3) patternMatch.m_nKeySns = keySensors;
+    }
     return 0;
   }
-  if (keySensorMatch) patternMatch.m_nKeySns = keySensors * keySensors;
+  patternMatch.ccgCmpSelect(-1);
   return 1;
 }
 
