@@ -321,8 +321,14 @@ int CMEGCxcSrcPrcs07MomBcm::_23AsetSnsBeam4Invs_LfdOptSrt() {
   const int64_t K = std::min(B * B, S * S);
   cxc::PairLists lists;
   if (!cxc::startPairLists(*this, lists, V, K, S)) return 0;
+  // A failure partway keeps the lists of the voxels before it.
+  auto failAt = [&] {
+    lists.dropUnfinished();
+    storeLists(std::move(lists.pairs), std::move(lists.offsets));
+    return 0;
+  };
   for (int64_t v = 0; v < V; ++v) {
-    if (!cmpLfdCxcSelect(&fwdData->getVoxSnsLfx()[v], lists.all)) return 0;
+    if (!cmpLfdCxcSelect(&fwdData->getVoxSnsLfx()[v], lists.all)) return failAt();
     for (int64_t i : cxc::strongest(lists.all, K)) lists.keep(i);
     lists.endVoxel();
     updateProgressInf(V, v);
@@ -341,6 +347,12 @@ int CMEGCxcSrcPrcs07MomBcm::_23BsetSnsBeam4Invs_LfdSrtOpt() {
   }
   cxc::PairLists lists;
   if (!cxc::startPairLists(*this, lists, V, B * B, 0)) return 0;
+  // A failure partway keeps the lists of the voxels before it.
+  auto failAt = [&] {
+    lists.dropUnfinished();
+    storeLists(std::move(lists.pairs), std::move(lists.offsets));
+    return 0;
+  };
   for (int64_t v = 0; v < V; ++v) {
     const CFISrcSnsLf& lf = fwdData->getVoxSnsLfx()[v];
     const std::vector<int64_t> best = cxc::strongestSensors(lf, B);
@@ -349,7 +361,7 @@ int CMEGCxcSrcPrcs07MomBcm::_23BsetSnsBeam4Invs_LfdSrtOpt() {
         // The kinds follow the sensors' positions, as the pair data were made: kinds by strength
         // order would fit a sum's data with a difference's lead field.
         const int kind = cxc::pairKind(cxcOperator, a, b, cxc::kWaveFamily);
-        if (kind < 0) return 0;
+        if (kind < 0) return failAt();
         lists.pairs.push_back({static_cast<int32_t>(a), static_cast<int32_t>(b), kind});
       }
     }

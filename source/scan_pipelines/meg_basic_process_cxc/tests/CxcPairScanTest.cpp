@@ -239,6 +239,23 @@ TEST(CxcPairScan, BeamCountsAndPairChoice) {
       EXPECT_LE(above, n);
     }
   }
+  {
+    // A voxel whose pairs cannot be formed ends the loop: the voxels before it keep their lists.
+    CMEGCxcSrcPrcsqv p;
+    p.autoConfirm = 1;
+    p.fwdData = &ctf.fwd;
+    p.snsCohFace = opOne.getCoherenceFaceqvTime(false);
+    p.beamNormal = 8;
+    CFISrcSnsLf& broken = ctf.fwd.getVoxSnsLfx()[3];
+    const int64_t components = broken.numLf;
+    broken.numLf = 4;  // more moment components than a pair operator takes
+    EXPECT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 0);
+    broken.numLf = components;
+    EXPECT_EQ(p.pairVoxels(), 3);
+    int64_t n = 0;
+    EXPECT_NE(p.pairsOf(2, n), nullptr);
+    EXPECT_EQ(n, 64);
+  }
   // The memory of the pair lists is estimated before anything is made.
   CMEGCxcSrcPrcsqv p;
   p.autoConfirm = 1;
