@@ -395,7 +395,7 @@ int CMEGCxcSrcPrcs07MomBcm::checkMatch4TrlCxC_SrcLfdCxC(CMDTrialqv* trial, int c
   snsCohFace = trial->getCoherenceFaceqvTime(false);
   if (snsCohFace == nullptr || snsCohFace->cohData[cls] == nullptr) return 0;
   const CSnsCohDataqv* d = snsCohFace->cohData[cls];
-  if (d->chnlTypeID == 2) {
+  if (d->chnlTypeID != 1) {  // 1: MEG sensors
     showMessage(CString("Only MEG sensors are currently used for creating source imaging!!"));
     return 0;
   }

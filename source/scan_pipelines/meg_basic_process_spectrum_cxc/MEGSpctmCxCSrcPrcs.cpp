@@ -336,7 +336,7 @@ int CMEGSpctmCxCSrcPrcsqv::checkMatch4TrlSpctmCxC_SrcLfdCxC(CMDTrialqv* trial, i
   currentCC = nullptr;
   CSpctmTrlCCDataqv* d = crossSpectra(trial, cls);
   if (d == nullptr || d->spctmCC == nullptr) return 0;
-  if (d->sensorKind == 2) {
+  if (d->sensorKind != 1) {  // 1: MEG sensors
     showMessage(CString("Only MEG sensors are currently used for creating source imaging!!"));
     return 0;
   }

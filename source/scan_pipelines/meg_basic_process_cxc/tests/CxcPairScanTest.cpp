@@ -497,6 +497,9 @@ TEST(CxcPairScan, TrialChecks) {
   const Case cases[] = {
       {"matching", [](CSnsCohDataqv&) {}, ""},
       {"EEG", [](CSnsCohDataqv& d) { d.chnlTypeID = 2; }, "Only MEG sensors are currently used for creating source imaging!!"},
+      {"all types", [](CSnsCohDataqv& d) { d.chnlTypeID = 0; }, "Only MEG sensors are currently used for creating source imaging!!"},
+      {"MEG with EEG/ECoG", [](CSnsCohDataqv& d) { d.chnlTypeID = 3; },
+       "Only MEG sensors are currently used for creating source imaging!!"},
       {"other channel", [](CSnsCohDataqv& d) { d.matrices[3][0].rowChannel = 99; },
        "The  sensors in Forward-Inverse and the channel-cross data do not match!?"},
       {"other operator", [](CSnsCohDataqv& d) { d.operatorIndex = 5; },

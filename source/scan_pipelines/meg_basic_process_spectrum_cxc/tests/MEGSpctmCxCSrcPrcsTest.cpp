@@ -482,9 +482,13 @@ TEST(MEGSpctmCxCSrcPrcs, WindowsSlicesAndChecks) {
   EXPECT_EQ(p._07bCheckSetTrlSpctmCCData4MomBcm(&trial, 0, true), 0);
   EXPECT_EQ(p.lastMessage, CString("The  sensors in Forward-Inverse and the channel-cross spectral data do not match!?"));
   d->getSnsActCC(5, 0)->firstChannel = 5;
-  d->sensorKind = 2;
-  EXPECT_EQ(p._07bCheckSetTrlSpctmCCData4MomBcm(&trial, 0, true), 0);
-  EXPECT_EQ(p.lastMessage, CString("Only MEG sensors are currently used for creating source imaging!!"));
+  // Every sensor kind but MEG (1): all types (0), EEG (2), MEG with EEG/ECoG (3).
+  for (int kind : {0, 2, 3}) {
+    d->sensorKind = kind;
+    p.lastMessage.Empty();
+    EXPECT_EQ(p._07bCheckSetTrlSpctmCCData4MomBcm(&trial, 0, true), 0) << kind;
+    EXPECT_EQ(p.lastMessage, CString("Only MEG sensors are currently used for creating source imaging!!"));
+  }
 }
 
 // The computed-field operators combine one value per sensor as the lead-field operators combine
