@@ -151,8 +151,8 @@ TEST(MEGVolumScanCxc, EveryTrialGetsItsClassImagesPeakingOnTheSource) {
     SCOPED_TRACE(t);
     const std::vector<CVolumSourcImagqv*> im = s.images(t);
     ASSERT_EQ(im.size(), 2u);
-    EXPECT_NE(im[0]->getSamName().toUtf8().find("CxcSI Act"), std::string::npos);
-    EXPECT_NE(im[1]->getSamName().toUtf8().find("CxcSI Ctl"), std::string::npos);
+    EXPECT_EQ(im[0]->getSamName(), CString("CxcSI Act"));
+    EXPECT_EQ(im[1]->getSamName(), CString("CxcSI Ctl"));
     for (const CVolumSourcImagqv* image : im) {
       const int64_t V = image->getSizeWHD(), P = image->getDataPts4Voxel();
       ASSERT_EQ(image->getTimeSliceTotal(), kRows);
