@@ -7,6 +7,7 @@
 
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/tests/HeldTrial.h"
+#include "source/scan_pipelines/meg_basic_process_cxc/tests/InfoDialogStandIn.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/cai_engines/source_scan_basic_process/tests/CurrentFilterFixture.h"
 #include "source/meg_forward_leadfield/tests/ForwardFixtures.h"
@@ -580,4 +581,31 @@ TEST(MEGVlmScnSrcWavBeam, FirstTrialCheckNeedsATrialToScan) {
     }
     s.p.markerData = nullptr;
   }
+}
+
+// The lead-field-pick scan names itself first, before it looks at its trial and image, and
+// reports progress as its voxels are done.
+TEST(MEGVlmScnSrcWavBeam, TheLeadFieldPickScanReportsItsProgress) {
+  Scene s;
+  s.build(27, 1);
+  s.engine.m_nThreads = 1;
+  s.p.progressPrefix = CString("before");
+  EXPECT_EQ(s.engine.lfdSnsSpctmSrcScan2RealTime(nullptr, nullptr), 0);
+  EXPECT_EQ(s.p.progressPrefix, CString("SrcLfPickSns-WaveBeam Realtime source-imaging: "));
+  pipelinetest::CInfoDialogStandIn dialog(29795);
+  ASSERT_TRUE(dialog.make());
+  dialog.ShowWindow(SW_SHOW);
+  CString info;
+  s.p.infDialog = &dialog;
+  s.p.infText = &info;
+  ASSERT_EQ(s.engine.gridSrcScanPrepared(), 1) << s.engine.m_strReport;
+  ASSERT_EQ(s.engine.gridSrcScan01AllTrials(), 1) << s.engine.m_strReport;
+  s.p.infDialog = nullptr;
+  std::vector<std::string> progress;
+  for (const std::string& t : dialog.texts)
+    if (t.rfind("SrcLfPickSns-WaveBeam Realtime source-imaging: ", 0) == 0) progress.push_back(t);
+  ASSERT_FALSE(progress.empty());
+  const std::string all = std::to_string(s.nVox);
+  EXPECT_EQ(progress.back(), "SrcLfPickSns-WaveBeam Realtime source-imaging: " + all + "->" + all);
+  dialog.DestroyWindow();
 }
