@@ -30,6 +30,11 @@ For voxels 21 (a source) and 5, codes 0 and 7 and the data types real (0) and ma
   measured against computed; measures: Pearson correlation, goodness of fit
   100 (1 - |y - h|^2 / |y|^2), measured power |y|^2, computed power |h|^2, source power
   |m_re|^2 + |m_im|^2 + trace Q, fits counted (1 a frequency); the moment values: m_re then m_im.
+- the row's image values of a CxC scan ('measures'): the amplitude matcher's measure set 0 of the
+  same measured and computed pair values over all pairs, summed over the frequencies. With
+  x measured, y computed, n pairs, dx, dy mean-removed and ux, uy those at unit length:
+  A = (Sxy - Dc) / n^2, c3 = pos(r^3), D = (Lu - Dn) / n^2, G = 100 (1 - Dn / Hy); the six values
+  root(A) c3, pos(t), root(A), root(D) c3, pos(D), pos(G), t the Student value of r.
 Run with /usr/bin/python3 (MNE, NumPy).
 """
 
@@ -79,9 +84,30 @@ def pairs_of(code, order):
     return out
 
 
+def measure_set0(x, y):
+    """The amplitude matcher's six measures of set 0 of measured x against computed y."""
+    n = float(len(x))
+    dx, dy = x - x.mean(), y - y.mean()
+    vx, vy = np.sum(dx ** 2), np.sum(dy ** 2)
+    r = np.sum(dx * dy) / (np.sqrt(vx) * np.sqrt(vy)) if vx != 0 and vy != 0 else 0.0
+    t = r * np.sqrt((n - 2.0) / (1.0 - r * r))
+    ux = dx / np.sqrt(vx) if vx > 0 else dx
+    uy = dy / np.sqrt(vy) if vy > 0 else dy
+    dc = np.sum((dx - dy) ** 2)
+    dn = np.sum((ux - uy) ** 2)
+    a = (np.sum(x * y) - dc) / n ** 2
+    c3 = max(r ** 3, 0.0)
+    d = (np.sum(ux * uy) - dn) / n ** 2
+    hy = np.sum(uy ** 2)
+    g = (1.0 - dn / hy) * 100.0 if hy > 0 else 0.0
+    root = lambda z: np.sqrt(z) if z > 0 else 0.0  # noqa: E731
+    return np.array([root(a) * c3, max(t, 0.0), root(a), root(d) * c3, max(d, 0.0), max(g, 0.0)])
+
+
 def row_values(L, Z, pairs, dtype, row):
     """The measures and moment values of one row summed over the frequencies (18 values)."""
     acc = np.zeros(18)
+    measures = np.zeros(6)
     lin = [p for p in pairs if p[2] != PRO]
     quad = [p for p in pairs if p[2] == PRO]
     sign = {DIF: -1.0, SUM: 1.0}
@@ -128,6 +154,7 @@ def row_values(L, Z, pairs, dtype, row):
                     h.append(np.hypot(hr[li], hi[li]))
                 li += 1
         y, h = np.array(y), np.array(h)
+        measures += measure_set0(y, h)
         acc[0] += np.corrcoef(y, h)[0, 1]
         acc[1] += 100.0 * (1.0 - np.sum((y - h) ** 2) / np.sum(y ** 2))
         acc[2] += np.sum(y ** 2)
@@ -136,7 +163,7 @@ def row_values(L, Z, pairs, dtype, row):
         acc[5] += 1.0
         acc[12:15] += mr
         acc[15:18] += mi
-    return acc
+    return acc, measures
 
 
 def main():
@@ -151,7 +178,10 @@ def main():
         for code in CODES:
             pairs = pairs_of(code, order)
             for dtype in TYPES:
-                rows = [{'row': r, 'values': row_values(L, Z, pairs, dtype, r).tolist()} for r in ROWS]
+                rows = []
+                for r in ROWS:
+                    values, measures = row_values(L, Z, pairs, dtype, r)
+                    rows.append({'row': r, 'values': values.tolist(), 'measures': measures.tolist()})
                 cases.append({'voxel': v, 'code': code, 'type': dtype, 'pairs': [list(map(int, p)) for p in pairs],
                               'rows': rows})
     doc = {'writer': 'scripts/make_spectrum_mag_cxc_mixed_goldens.py', 'mne': mne.__version__,

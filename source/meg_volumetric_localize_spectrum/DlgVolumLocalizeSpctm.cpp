@@ -36,13 +36,18 @@ void CDlgVlmSrcSpctmAdvanceSet::loadSettings() {
 
 void CDlgVlmSrcSpctmAdvanceSet::OnOK() {
   if (!UpdateData(TRUE)) return;
-  // A running scan reads these settings: they are kept in the dialog until it has ended.
-  if (m_pPipeline != nullptr && (m_pOwner == nullptr || !m_pOwner->isScanning())) {
-    m_pPipeline->sourcePhaseMatch = m_bSourcePhaseMatch;
-    m_pPipeline->keepSourceMoment = m_bKeepSourceMoment;
-    m_pPipeline->phaseFactor = m_dFactor;
-  }
+  // A running scan reads these settings: they wait in the dialog until it has ended.
+  m_bPending = m_pPipeline != nullptr;
+  if (m_pOwner == nullptr || !m_pOwner->isScanning()) applyPending();
   CDialogEx::OnOK();
+}
+
+void CDlgVlmSrcSpctmAdvanceSet::applyPending() {
+  if (!m_bPending || m_pPipeline == nullptr) return;
+  m_bPending = false;
+  m_pPipeline->sourcePhaseMatch = m_bSourcePhaseMatch;
+  m_pPipeline->keepSourceMoment = m_bKeepSourceMoment;
+  m_pPipeline->phaseFactor = m_dFactor;
 }
 
 // ---- CDlgVolumLocalizeSpctm: state and settings ----------------------------------------------
@@ -138,6 +143,8 @@ bool CDlgVolumLocalizeSpctm::syncSourceSlices(bool fromWindow) {
 }
 
 int CDlgVolumLocalizeSpctm::loadSettings() {
+  // Advanced settings accepted during a scan reach the pipeline once it has ended.
+  if (m_pAdvanced && !isScanning()) m_pAdvanced->applyPending();
   SetWindowText(m_strInfo);
   takeCurrentData();
   if (CSpctmTrialqv* a = spectrogram(0)) {

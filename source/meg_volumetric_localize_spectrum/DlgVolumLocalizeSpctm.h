@@ -28,6 +28,9 @@ class CDlgVlmSrcSpctmAdvanceSet : public CDialogEx {
   explicit CDlgVlmSrcSpctmAdvanceSet(CWnd* parent = nullptr);
   // The values from the pipeline into the controls (nothing without a pipeline).
   void loadSettings();
+  // Writes the values accepted by OK into the pipeline when they are still waiting.
+  void applyPending();
+  bool m_bPending = false;  // OK was pressed while the scan dialog scanned
 
   CMEGSpctmSrcPrcsqv* m_pPipeline = nullptr;     // borrowed
   const CDlgVolumScanFrame* m_pOwner = nullptr;  // its scan dialog: nothing is written while it scans

@@ -196,6 +196,8 @@ int CDlgVolumSpctmScanCommon::selectTrialTrigger() {
   if (m_pData == nullptr || m_pTrial == nullptr) return 0;
   // The dataset's trials; a lost marker still marks the choice as a marker's and refuses it.
   const vlscan::TriggerRules rules{.lost = vlscan::LostMarker::RefuseWithType, .count = vlscan::TrialCount::Total};
+  // A dataset of one trial scans its current trial: the trigger index goes back to "Current".
+  if (m_pData->getTotalTrial() <= 1) m_nTrialTrigger = 0;
   vlscan::TriggerChoice c{m_nSelectType, m_pMarker, 0, m_bMultiTrialSum, m_nStoringTrial};
   const int chosen = vlscan::chooseTrialTrigger(*m_pData, m_nTrialTrigger, rules, c, m_comboStoringTrial);
   m_nSelectType = c.type;

@@ -32,14 +32,13 @@ int CMEGVolumetricLocalizeSpctmFaceqv::showDlgSpctmVlmSrcScan(CArrayMEDataSetqv*
   if (vlspctm::createdDialog(m_pDialog) == nullptr) return 0;
   CMEGSrcScnSpctmFaceqv* setup = getMEGVolumLocSpctmqv(true);
   if (setup == nullptr) return 0;
+  m_pDialog->setSetupObject(setup);
+  m_pDialog->setFacades(datasets, timeFrequency, dataProcessing, crossChannel);
+  m_pDialog->takeCurrentData();
   m_pDialog->ShowWindow(SW_SHOW);
-  if (!m_pDialog->isScanning()) {
-    m_pDialog->setSetupObject(setup);
-    m_pDialog->setFacades(datasets, timeFrequency, dataProcessing, crossChannel);
-    m_pDialog->takeCurrentData();
-    m_pDialog->setupScanKernel();
-    m_pDialog->loadSettings();
-  }
+  // The kernel is the running scan's: it is set up again only between scans.
+  if (!m_pDialog->isScanning()) m_pDialog->setupScanKernel();
+  m_pDialog->loadSettings();
   m_pDialog->SetForegroundWindow();
   return 1;
 }

@@ -21,13 +21,10 @@ int CMEGVolumetricLocalizeSpctmCxCFaceqv::showDlgSpctmCxCVlmSrcScan(CArrayMEData
                                                                     CMEGDataProcFaceqv* dataProcessing,
                                                                     CSpctmCCDataPrcsFaceqv* crossChannel, CWnd*) {
   if (vlspctm::createdDialog(m_pDialog) == nullptr) return 0;
-  if (m_pDialog->isScanning()) {
-    m_pDialog->ShowWindow(SW_SHOW);
-    return 1;
-  }
   m_pDialog->setFacades(datasets, timeFrequency, dataProcessing, crossChannel);
   m_pDialog->updateCurrentData();
-  m_pDialog->setupScanKernel();
+  // The kernel is the running scan's: it is set up again only between scans.
+  if (!m_pDialog->isScanning()) m_pDialog->setupScanKernel();
   m_pDialog->ShowWindow(SW_SHOW);
   m_pDialog->loadSettings();
   return 1;

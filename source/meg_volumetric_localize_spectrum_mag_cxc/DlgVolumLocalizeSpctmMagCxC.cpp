@@ -256,16 +256,23 @@ void CDlgVolumLocalizeSpctmMagCxCqv::checkSpectrum() {
       AfxMessageBox(CString("Data Processing in progress...?!"), MB_OK);
     return;
   }
-  setScanState(true);
+  setTestState(true);
   m_strInfo = CString("Preparing for time-frequency analyses, please wait...");
   SetWindowText(m_strInfo);
+}
+
+void CDlgVolumLocalizeSpctmMagCxCqv::setTestState(bool testing) {
+  // A test locks the buttons that would start work, and Exit; the other controls, the trial
+  // trigger among them, stay as they are.
+  enableControl(m_scanIds.stop, testing);
+  for (UINT id : {UINT{1198}, m_scanIds.start, UINT{1142}, m_scanIds.exit}) enableControl(id, !testing);
 }
 
 void CDlgVolumLocalizeSpctmMagCxCqv::onTestDone(int result) {
   m_testWorker.finish();
   if (m_pPipeline) m_pPipeline->autoConfirm = 0;
   if (m_bDestroying) return;
-  setScanState(false);
+  setTestState(false);
   m_strInfo = CString(result != 0 ? "MEG time-frequency test has been done successfully!"
                                   : "MEG time-frequency test failed or met error!\n");
   SetWindowText(m_strInfo);

@@ -61,6 +61,7 @@ class CDlgVolumLocalizeSpctmMagCxCqv
   bool prepareStart();
   void checkSpectrum();
   void onTestDone(int result);
+  void setTestState(bool testing);
 
   afx_msg void OnSelchangeTransform();
   afx_msg void OnSpectral();

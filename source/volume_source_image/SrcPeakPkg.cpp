@@ -63,11 +63,18 @@ int CSrcPeakPkg::checkInitPeaks(int64_t items, int64_t peaks) {
   if (items != itemTotal || peaks != peakTotal) cleanPeaks();
   if (items < 1 || peaks < 1) return 0;
   if (!records.empty()) return 1;
+  // Only the first allocation, the list of items, tells the user; an item's records fail silently.
   try {
-    records.assign(static_cast<size_t>(items), std::vector<SAM_PEAK>(static_cast<size_t>(peaks)));
+    records.resize(static_cast<size_t>(items));
   } catch (const std::exception&) {  // bad_alloc or length_error
     records.clear();
     AfxMessageBox("Initializing Source Peak error! is memory enough?");
+    return 0;
+  }
+  try {
+    for (std::vector<SAM_PEAK>& item : records) item.resize(static_cast<size_t>(peaks));
+  } catch (const std::exception&) {
+    records.clear();
     return 0;
   }
   itemTotal = items;

@@ -310,8 +310,7 @@ int CVolumSourcImag02Prcs01::getSamPeaks(int64_t a, int64_t b, double& x, double
 
 int CVolumSourcImag02Prcs01::resetSamPeaks() {
   peakCount = 0;
-  peaks.resetPeaks();  // a package without records has nothing to empty
-  return 1;
+  return peaks.resetPeaks();  // 0 for a package without records
 }
 
 SAM_PEAK* CVolumSourcImag02Prcs01::getNexSamPeak() {

@@ -15,6 +15,7 @@
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 int CMEGVolumScanAmpCxc::setSettings(CMEGAmpCxcSrcPrcsqv* pipeline) {
@@ -82,9 +83,9 @@ int CMEGVolumScanAmpCxc::voxelPass(CMDTrialqv* trial, int window, CVolumSourcIma
   for (int i = 0; i < n; ++i) workers.emplace_back(std::make_unique<CMEGAmpCxcSrcPrcs>(p));
   for (auto& w : workers) w->autoConfirm = 1;
   std::vector<int64_t> failed(static_cast<size_t>(n), 0), written(static_cast<size_t>(n), 0);
-  const int done = srcscan::parallelVoxelPass(V, n, kVoxelChunk, &m_bStop, [&](int t, int64_t v) {
+  std::atomic<int64_t> finished{0};
+  auto scanVoxel = [&](int t, int64_t v) {
     CMEGAmpCxcSrcPrcs& w = *workers[static_cast<size_t>(t)];
-    if (!w.shared()->inUse[static_cast<size_t>(v)]) return;
     if (!w.selectTrlData2AmpCxc(trial, window, v)) {
       ++failed[static_cast<size_t>(t)];
       return;
@@ -111,6 +112,13 @@ int CMEGVolumScanAmpCxc::voxelPass(CMDTrialqv* trial, int window, CVolumSourcIma
         w.voxelStore.srcImgStorRaw(index, image, std::min(count, P), row.data());
       }
     }
+  };
+  const int done = srcscan::parallelVoxelPass(V, n, kVoxelChunk, &m_bStop, [&](int t, int64_t v) {
+    if (!workers[static_cast<size_t>(t)]->shared()->inUse[static_cast<size_t>(v)]) return;
+    scanVoxel(t, v);
+    // Progress after each voxel scanned, told by the first thread.
+    const int64_t d = ++finished;
+    if (t == 0) p.updateProgressInf(V, d);
   });
   for (int64_t f : failed) m_nFailedVoxels += f;
   for (int64_t c : written) values = std::max(values, c);

@@ -276,10 +276,8 @@ int CMEGVolumScanCxc07Trl::checkTrlCxcSelectScan(CMDTrialqv* trial, CVolumSourcI
   for (int c = 0; c < 3; ++c) {
     if (!images[c]) continue;
     if (sums[c] != nullptr) CMEGCxcSrcPrcsqv::addImage2Sum(images[c].get(), sums[c]);
-    CString name;
-    name.Format("%s_trail_%d %s", p->megData != nullptr ? p->megData->getSessionName() : CString("FV"), p->trialIndex,
-                names[c]);
-    if (p->addNewFnctVlum2Trial(images[c].get(), trial, name)) images[c].release();
+    // The pipeline keeps a given name: the image is called by its suffix alone.
+    if (p->addNewFnctVlum2Trial(images[c].get(), trial, CString(names[c]))) images[c].release();
   }
   return 1;
 }

@@ -17,6 +17,7 @@
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <new>
 
@@ -103,9 +104,10 @@ int CMEGVlmScnSrcWavBeam01LfdPickSns::lfdSnsSpctmSrcScan2Acum(CMDTrialqv* trial,
 
 int CMEGVlmScnSrcWavBeam01LfdPickSns::scanTrial(CMDTrialqv* trial, CVolumSourcImagqv* image, bool accumulate) {
   CSrcSnsSpctmPrcsqv* p = m_pPipeline;
-  if (p == nullptr || trial == nullptr || image == nullptr || image->getTimeVoxelPt() == nullptr) return 0;
+  if (p == nullptr) return 0;
   p->progressPrefix = CString(accumulate ? "Volumetrical SrcLfPickSns-WB Acum source-imaging: "
                                          : "SrcLfPickSns-WaveBeam Realtime source-imaging: ");
+  if (trial == nullptr || image == nullptr || image->getTimeVoxelPt() == nullptr) return 0;
   CMDataInvSrcWaveqv* inv = p->getInvSpctm(false);
   if (inv == nullptr || inv->getVxlSnsLfPt() == nullptr) return 0;
   const int64_t V = inv->getNumVxl(), P = image->getDataPts4Voxel(), S = image->getTimeSliceTotal();
@@ -128,7 +130,19 @@ int CMEGVlmScnSrcWavBeam01LfdPickSns::scanTrial(CMDTrialqv* trial, CVolumSourcIm
   };
   const int64_t groups = (V + kGroup - 1) / kGroup;
   CSrcSnsSpctmPrcsqv::blasOneThread();
+  std::atomic<int64_t> finished{0};
   const int done = srcscan::parallelVoxelPass(groups, n, 1, p->stopFlag, [&](int thread, int64_t g) {
+    // Progress once the group's voxels are done, told by the first thread.
+    struct Progress {
+      std::atomic<int64_t>& finished;
+      int64_t voxels, V;
+      int thread;
+      CSrcSnsSpctmPrcsqv* p;
+      ~Progress() {
+        const int64_t d = finished += voxels;
+        if (thread == 0) p->updateProgressInf(V, d);
+      }
+    } progress{finished, std::min(V, (g + 1) * kGroup) - g * kGroup, V, thread, p};
     std::vector<CSrcWaveVoxelWork>& group = works[static_cast<size_t>(thread)];
     std::vector<double>& values = rows[static_cast<size_t>(thread)];
     CSrcWaveVoxelWork* active[kGroup];

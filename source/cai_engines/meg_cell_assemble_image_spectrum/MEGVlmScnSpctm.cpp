@@ -97,7 +97,6 @@ int CMEGVlmScnSpctm::scan(CMDTrialqv* trial, int kind, CVolumSourcImagqv* image,
   p->scanKind = keepKind;
   p->accumulate = keepAcum;
   if (!done) return 0;
-  p->updateProgressInf(p->invData->getNumVxl(), p->invData->getNumVxl());
   image->notes += CString(suffix);
   return 1;
 }
@@ -153,6 +152,8 @@ int CMEGVlmScnSpctm08aTrialScan::checkTrlSpctmSelectScan(CMDTrialqv* trial, CVol
   const bool scanned[3] = {true, p->computeControl != 0, p->computeActCtl != 0};
   CVolumSourcImagqv* const sums[3] = {actSum, ctlSum, macSum};
   std::unique_ptr<CVolumSourcImagqv> images[3];
+  // Each kind's image goes to its sum and the trial before the next kind is scanned: a later
+  // kind that fails leaves the earlier images attached.
   for (int kind = 0; kind < 3; ++kind) {
     if (!scanned[kind]) continue;
     if (!p->_06bCheckSetTrlSpctmData4MomBcm(trial, kind, true)) return 0;
@@ -162,9 +163,6 @@ int CMEGVlmScnSpctm08aTrialScan::checkTrlSpctmSelectScan(CMDTrialqv* trial, CVol
     appendScanChannelNote(p, images[kind]->notes);
     images[kind]->notes += CString(labels[kind]);
     if (!selectGridScan4TrlSam(trial, kind, images[kind].get())) return 0;
-  }
-  for (int kind = 0; kind < 3; ++kind) {
-    if (!images[kind]) continue;
     if (sums[kind] != nullptr) CMEGSpctmSrcPrcsqv::addImage2Sum(images[kind].get(), sums[kind]);
     if (p->addNewFnctVlum2Trial(images[kind].get(), trial, CString(names[kind]))) images[kind].release();
   }

@@ -221,6 +221,7 @@ int CMEGVlmScanSpctmMagCxCqv::caiGridScan03SelectMethods(CMDTrialqv* trial, int 
   if (p == nullptr) return 0;
   if (p->storeMode == 0) return grdScanWav01TrlSrc_RealTime(trial, window, image);
   if (p->storeMode == 1) return grdScanWav01TrlSrc_Accumult(trial, window, image);
+  // 1 here would attach an image of zeros to the trial as if it were the scan's result.
   return 0;
 }
 

@@ -45,7 +45,8 @@ int CBuildSrcImg4SrcScan::_10ActCtlSubCGCQ(const CVolumSourcImagqv* active, cons
 }
 
 int CBuildSrcImg4SrcScan::_11Sam2SumCGCQ(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum) const {
-  if (image == nullptr || sum == nullptr || !sameLayout(image, sum)) return 0;
+  if (image == nullptr || sum == nullptr || image->valueKind != 0 || sum->valueKind != 0 || !sameLayout(image, sum))
+    return 0;
   const int64_t n = image->getDataPts4Voxel() * image->getSizeWHD() * image->getTimeSliceTotal();
   if (n <= 0 || sum->getTimeSliceTotal() != image->getTimeSliceTotal()) return 0;
   const double* s = image->getTimeVoxelPt();

@@ -30,9 +30,8 @@ int CScanMatchLayer<Base>::prepareMatchers(int64_t s) {
     case 4: {
       if (this->fwdData == nullptr) return 0;
       const int64_t f = this->fwdData->getNumSns(), k = this->ampMatch.m_nKeySns;
-      // The key-sensor buffers only matter when key sensors are used (as for type 1).
       if (this->matchType == 0)
-        return (!this->ampMatch.m_bPickSns || this->ampMatch.checkInitPickData(s, -1)) &&
+        return this->ampMatch.checkInitPickData(s, -1) &&
                        this->grdMatch.checkInitPMGrdBuff(&this->ampMatch, s) &&
                        this->cvcPickMatch.checkInitSnBcmBuf(&this->ampMatch, f, s, k) &&
                        this->pickMatch.checkInitSnBcmBuf(&this->ampMatch, f, s, k)

@@ -81,34 +81,25 @@ int CScanTimeLayer<Base>::findFirstTrl4SrcScan(CArrayMEDataSetqv* sets, CMEGData
   if (sets != nullptr) this->dataSets = sets;
   if (data != nullptr) this->megData = data;
   if (trial != nullptr) this->mdTrial = trial;
-  CMDTrialqv* keep = this->mdTrial;
   if (!this->updateMEGData()) return 0;
-  if (trial != nullptr) this->mdTrial = keep;
   CMEGDataqv* set = this->megData;
   const int total = set->getTotalTrial();
   if (total == 1) this->trialSelectMode = 0;
+  // Every trial looked at becomes the pipeline's trial; the first eligible one ends the search.
   auto eligible = [&](int index) {
-    if (this->workTrial != nullptr && index == this->workTrialIndex) return false;
     CMDTrialqv* t = set->getTrialqv(index);
-    if (t == nullptr || (this->recordedTrialsOnly && t->isVirtualTrial())) return false;
     this->mdTrial = t;
-    return true;
-  };
-  // The search opens the trials it looks at, which unloads the one held: when none is eligible,
-  // the trial current before it is opened again and held.
-  const int before = set->getCurrentTrialIndx();
-  const bool holdsCurrent = this->mdTrial != nullptr && this->mdTrial == set->getCurrentTrialPt();
-  auto noneEligible = [&] {
-    if (holdsCurrent) this->mdTrial = set->getTrialqv(before);
-    return 0;
+    return t != nullptr && !(this->recordedTrialsOnly && t->isVirtualTrial());
   };
   switch (this->trialSelectMode) {
     case 0:
       return this->mdTrial != nullptr ? 1 : 0;
     case 1:
-      for (int i = 0; i < total; ++i)
+      for (int i = 0; i < total; ++i) {
+        if (this->workTrial != nullptr && i == this->workTrialIndex) continue;
         if (eligible(i)) return 1;
-      return noneEligible();
+      }
+      return 0;
     case 2:
       if (this->markerData == nullptr) return 0;
       this->selectCount = this->markerData->getTotalTrgMrkPts();
@@ -116,9 +107,10 @@ int CScanTimeLayer<Base>::findFirstTrl4SrcScan(CArrayMEDataSetqv* sets, CMEGData
         this->selectIndex = i;
         const MarkTrigClass* point = this->markerData->getMarkPt(static_cast<int>(i));
         if (point == nullptr || point->trial < 0 || point->trial >= total) continue;
+        if (this->workTrial != nullptr && point->trial == this->workTrialIndex) continue;
         if (eligible(point->trial)) return 1;
       }
-      return noneEligible();
+      return 0;
     default:
       this->showMessage(CString("Selected trial-trigger error!"));
       return 0;

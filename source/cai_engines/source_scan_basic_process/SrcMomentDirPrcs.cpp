@@ -12,18 +12,21 @@ constexpr double kTiniest = 2.2250738585072014e-308;
 
 }  // namespace
 
-int64_t CSrcMomentDirPrcs::mom2SrcImg(const CMMatrix2Dqv* moments, int64_t r, int64_t&, double* out) const {
+int64_t CSrcMomentDirPrcs::mom2SrcImg(const CMMatrix2Dqv* moments, int64_t r, int64_t& room, double* out) const {
   if (moments == nullptr || out == nullptr || moments->getDataPPr(r) == nullptr) return 0;
   const double* m = moments->getDataPPr(r);
-  const int64_t c = moments->m_nCols;
+  // Components past the caller's room would be written over whatever follows the output array.
+  const int64_t c = std::clamp<int64_t>(room, 0, moments->m_nCols);
+  const int64_t all = moments->m_nCols;
   double s = 0.0;
-  for (int64_t k = 0; k < c; ++k) s += m[k] * m[k];
+  for (int64_t k = 0; k < all; ++k) s += m[k] * m[k];
   const double a = std::sqrt(s / 3.0);
   switch (m_nMomImgType) {
     case kRawMoment:
       std::copy(m, m + c, out);
       return c;
     case kMagnitude:
+      if (room < 1) return 0;
       out[0] = a;
       return 1;
     case kOrientation:
@@ -34,20 +37,23 @@ int64_t CSrcMomentDirPrcs::mom2SrcImg(const CMMatrix2Dqv* moments, int64_t r, in
   }
 }
 
-int64_t CSrcMomentDirPrcs::mom2SrcImg_crl(const CMMatrix2Dqv* moments, int64_t r, int64_t&, double* out,
+int64_t CSrcMomentDirPrcs::mom2SrcImg_crl(const CMMatrix2Dqv* moments, int64_t r, int64_t& room, double* out,
                                           double crl) const {
   if (moments == nullptr || out == nullptr || moments->getDataPPr(r) == nullptr) return 0;
   const double* m = moments->getDataPPr(r);
-  const int64_t c = moments->m_nCols;
+  // Components past the caller's room would be written over whatever follows the output array.
+  const int64_t c = std::clamp<int64_t>(room, 0, moments->m_nCols);
+  const int64_t all = moments->m_nCols;
   const double w = std::max(crl, 0.0) * std::max(crl, 0.0);
   double s = 0.0;
-  for (int64_t k = 0; k < c; ++k) s += m[k] * m[k];
+  for (int64_t k = 0; k < all; ++k) s += m[k] * m[k];
   const double a = std::sqrt(s / 3.0);
   switch (m_nMomImgType) {
     case kRawMoment:
       for (int64_t k = 0; k < c; ++k) out[k] = m[k] * w;
       return c;
     case kMagnitude:
+      if (room < 1) return 0;
       out[0] = a * w;
       return 1;
     case kOrientation:

@@ -79,6 +79,8 @@ int countedVoxelPass(Workers& workers, int64_t voxels, const std::atomic<int32_t
 
 // Positions n..2n-1 of every record of slice s of the image divided by divisors[s] (0 where
 // that is 0): the accumulated moment values become means.
+// Only the sums are divided: a best value or a statistic divided by the hits (a best correlation
+// of 1 read as 1/3 after three hits) would be no value any sample had.
 void divideSliceSums(CVolumSourcImagqv* image, int64_t n, const std::vector<double>& divisors);
 
 // The threads a scan uses: hardware concurrency, at most 8 and at least 1.

@@ -288,6 +288,7 @@ TEST_F(SpctmDialog, FakeScanRunsToTheDoneTitleAndFreesTheDataset) {
   EXPECT_EQ(d.getPipeline()->sourcePhaseMatch, 0) << "the advanced settings wait for the scan's end";
   d.fake.gate = true;
   ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isScanning(); }));
+  EXPECT_EQ(d.getPipeline()->sourcePhaseMatch, 1) << "and reach the pipeline after it";
   EXPECT_EQ(d.fake.scans.load(), 1);
   EXPECT_EQ(titleOf(d), CString("Spectral Data: volumetrical estimation is done!"));
   ASSERT_FALSE(d.progressTitles.empty());
@@ -352,6 +353,7 @@ TEST(MEGVolumetricLocalizeSpctmFace, TrialTriggerChoicesSetTheSumAndTheStoringTr
   ASSERT_EQ(face.showDlgSpctmVlmSrcScan(&one.list, nullptr, nullptr, nullptr, nullptr), 1);
   testsupport::chooseItem(d, 1103, 1);
   EXPECT_EQ(d.m_nSelectType, 0);
+  EXPECT_EQ(d.m_nTrialTrigger, 0) << "the trigger index goes back to Current";
   EXPECT_EQ(testsupport::checkOf(d, 1092), BST_UNCHECKED);
   face.getDialog()->DestroyWindow();
 }

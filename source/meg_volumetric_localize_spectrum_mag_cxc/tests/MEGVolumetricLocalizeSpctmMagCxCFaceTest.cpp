@@ -266,12 +266,18 @@ TEST_F(CtfSpectralSession, TheTestAndAScanAttachTheImageToTheTrial) {
   ASSERT_TRUE(d.isTesting()) << (boxes.count() ? boxes.last().toUtf8() : std::string());
   EXPECT_FALSE(d.GetDlgItem(1141)->IsWindowEnabled());
   EXPECT_FALSE(d.GetDlgItem(1142)->IsWindowEnabled());
+  EXPECT_FALSE(d.GetDlgItem(1198)->IsWindowEnabled());
+  EXPECT_FALSE(d.GetDlgItem(IDOK)->IsWindowEnabled());
+  EXPECT_TRUE(d.GetDlgItem(1174)->IsWindowEnabled());
+  EXPECT_TRUE(d.GetDlgItem(1177)->IsWindowEnabled()) << "the trial trigger stays enabled during a test";
   EXPECT_EQ(data->getProcessing(), 1);
   ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isTesting(); }, 120000));
   EXPECT_EQ(titleOf(d), CString("MEG time-frequency test has been done successfully!"));
   EXPECT_EQ(data->getProcessing(), 0);
   EXPECT_EQ(view.ready, 0) << "a test tells no view";
   EXPECT_TRUE(d.GetDlgItem(1141)->IsWindowEnabled());
+  EXPECT_TRUE(d.GetDlgItem(1198)->IsWindowEnabled());
+  EXPECT_FALSE(d.GetDlgItem(1174)->IsWindowEnabled());
 
   testsupport::clickButton(d, 1142);
   EXPECT_EQ(boxes.texts(), std::vector<CString>{});

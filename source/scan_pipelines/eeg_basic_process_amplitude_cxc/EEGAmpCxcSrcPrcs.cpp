@@ -63,10 +63,9 @@ int CEEGAmpCxcSrcPrcsqv::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
   ampcxc::takeInverseCounts(*this, *m_inverse);
   const int64_t E = shared()->sensors;
   if (E < 1) return 0;
-  int64_t* counts[] = {&ampTotalSensors, &slotTotalSensors[0], &slotTotalSensors[1], &slotTotalSensors[2]};
-  for (int64_t* c : counts) {
-    if (*c > E - 1) *c = E - 1;
-  }
+  // The average reference leaves E - 1 independent electrodes for the amplitude pick; the
+  // pair slots keep their totals.
+  if (ampTotalSensors > E - 1) ampTotalSensors = E - 1;
   if (ampTotalSensors <= 0 && scanMode != kCxc) return 0;
   return CMEGAmpCxcSrcPrcs::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf();
 }

@@ -74,13 +74,8 @@ int CMEGVolumLocalqvTime02SrcSnsTrlSelect::buildTrialMatrix(const CFISrcSnsLf* r
     for (int64_t s = 0; s < sensors; ++s) {
       const int64_t p = record->snsLf[s].chnlID2;
       if (p < 0 || p >= total || channels[p] == nullptr || channels[p]->getDataWave() == nullptr ||
-          channels[p]->getTotalSample() < n) {
-        CString text;
-        text.Format("Sensor %I64d (channel %I64d) has no gradiometer partner channel in the trial.", s,
-                    record->snsLf[s].chnlID);
-        const_cast<CMEGVolumLocalqvTime02SrcSnsTrlSelect*>(this)->showMessage(text);
+          channels[p]->getTotalSample() < n)
         return 0;
-      }
     }
   }
   if (out->checkInit(timeRows ? rows : sensors, timeRows ? sensors : rows, false) == nullptr) return 0;

@@ -29,7 +29,8 @@ class CAmpCxcPipeline : public Root {
   int checkSamSettings();
   int resetSamSettings();
   // Forward data made on request are the pipeline's own (shared by its copies); setFwd hands
-  // over another, which the caller keeps owning.
+  // over another, which the caller keeps owning. Replacing forward data asks "Would you like to
+  // delete the old forward data?": No keeps them (0).
   Forward* getFwd(bool create);
   int setFwd(Forward* data);
   // The dataset's virtual-sensor position list for waves of that kind, kept for

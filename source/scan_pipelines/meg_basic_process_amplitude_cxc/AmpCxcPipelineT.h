@@ -47,6 +47,9 @@ Forward* CAmpCxcPipeline<Root, Forward, ForwardModel, Inverse, InverseModel>::ge
 
 template <class Root, class Forward, class ForwardModel, class Inverse, class InverseModel>
 int CAmpCxcPipeline<Root, Forward, ForwardModel, Inverse, InverseModel>::setFwd(Forward* data) {
+  if (data == fwdData) return 1;
+  if (fwdData != nullptr && !this->askYesNo(CString("Would you like to delete the old forward data?"))) return 0;
+  // Data handed over stay the caller's; only those made here go.
   if (data != m_ownFwd.get()) m_ownFwd.reset();
   fwdData = data;
   return 1;

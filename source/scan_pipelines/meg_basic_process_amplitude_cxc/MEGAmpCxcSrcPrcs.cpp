@@ -567,6 +567,12 @@ int CMEGAmpCxcSrcPrcs::selectTrlData2AmpCxc(CMDTrialqv* trial, int window, int64
 
 int CMEGAmpCxcSrcPrcs::selectParts(CMDTrialqv* trial, int window, int64_t voxel, int use) {
   const Shared& s = *m_shared;
+  if (s.voxels < 1) return 0;
+  if (voxel < 0 || voxel >= s.voxels) {
+    showMessage(CString("The source ID is out of range which has been initialized!"));
+    return 0;
+  }
+  if (!s.inUse[static_cast<size_t>(voxel)]) return 0;
   if (trial == nullptr) return 0;
   const CMDChannelqv* first = trial->getTotalChannel() > 0 ? trial->getChannel(0) : nullptr;
   if (first == nullptr || first->getTotalSample() < 1) {
@@ -574,13 +580,10 @@ int CMEGAmpCxcSrcPrcs::selectParts(CMDTrialqv* trial, int window, int64_t voxel,
     return 0;
   }
   if (window != 0 && window != 1) return 0;
-  if (voxel < 0 || voxel >= s.voxels) {
-    showMessage(CString("The source ID is out of range which has been initialized!"));
-    return 0;
-  }
-  if (!s.inUse[static_cast<size_t>(voxel)]) return 0;
   const int64_t offset = triggerOffset(trial);
   const int64_t begin = windows[window].begin + offset, end = windows[window].end + offset;
+  const int64_t samples = first->getTotalSample();
+  if (begin < 0 || begin >= samples || end < 0 || end >= samples) return 0;
   const int64_t m = end - begin + 1;
   if (m < 1) {
     showMessage(CString(" data sample has not been initialized correctly!"));

@@ -108,6 +108,8 @@ struct PairLists {
     pairs.push_back({static_cast<int32_t>(r.posA), static_cast<int32_t>(r.posB), r.kind});
   }
   void endVoxel() { offsets.push_back(static_cast<int64_t>(pairs.size())); }
+  // The pairs of a voxel that was not finished are dropped; the finished voxels keep theirs.
+  void dropUnfinished() { pairs.resize(static_cast<size_t>(offsets.back())); }
 };
 
 // Lists with room for V voxels of K pairs, once the memory check (pairListBytes with S sensors)

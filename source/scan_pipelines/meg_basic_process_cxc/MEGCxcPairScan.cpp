@@ -5,6 +5,7 @@
 #include "afx/MessageBox.h"
 #include "analysis/channel_coherence/SnsCohFace.h"
 #include "core/markers/MarkerData.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
@@ -131,8 +132,6 @@ int CMEGCxcSrcPrcs07MomBcm::checkSrcImgStoreParam(int64_t slices) const {
   if (slices == -1) slices = stepValue;
   if (storeMode == 0) return slices == activeCount ? 1 : 0;
   if (storeMode == 1) return slices < activeCount ? 1 : 0;
-  // Sequence mode, which the wave CxC engine offers, could never start if mode 2 failed here.
-  if (storeMode == 2) return slices >= 1 && slices <= activeCount ? 1 : 0;
   return 0;
 }
 
@@ -166,6 +165,7 @@ CMDTrialqv* CMEGCxcSrcPrcs07MomBcm::openCheckTril(int index, bool recordedOnly) 
 }
 
 int CMEGCxcSrcPrcs07MomBcm::updateMegSnsCxcData() {
+  if (dataSets != nullptr) megData = dataSets->getSessionData(-1);
   if (megData == nullptr) return 0;
   mdTrial = megData->getCurrentTrialPt();
   if (mdTrial == nullptr) return 0;
@@ -174,7 +174,8 @@ int CMEGCxcSrcPrcs07MomBcm::updateMegSnsCxcData() {
   return snsCohFace != nullptr ? 1 : 0;
 }
 
-int CMEGCxcSrcPrcs07MomBcm::findFirstTrl4SrcScan(CMEGDataqv* data, CMDTrialqv* trial) {
+int CMEGCxcSrcPrcs07MomBcm::findFirstTrl4SrcScan(CArrayMEDataSetqv* list, CMEGDataqv* data, CMDTrialqv* trial) {
+  if (list != nullptr) dataSets = list;
   if (data != nullptr) megData = data;
   if (trial != nullptr) mdTrial = trial;
   if (megData == nullptr) return 0;
@@ -219,8 +220,11 @@ int CMEGCxcSrcPrcs07MomBcm::setParams(const CMEGCxcSrcPrcs07MomBcm* o) {
   if (o == nullptr) return 0;
   m_nInvMethod = o->m_nInvMethod;
   svdFace.m_nSvdType = o->svdFace.m_nSvdType;
+  dataSets = o->dataSets;
   megData = o->megData;
   mdTrial = o->mdTrial;
+  goodSensorsOnly = o->goodSensorsOnly;
+  referenceSensors = o->referenceSensors;
   infDialog = o->infDialog;
   infText = o->infText;
   parentWnd = o->parentWnd;
@@ -317,8 +321,14 @@ int CMEGCxcSrcPrcs07MomBcm::_23AsetSnsBeam4Invs_LfdOptSrt() {
   const int64_t K = std::min(B * B, S * S);
   cxc::PairLists lists;
   if (!cxc::startPairLists(*this, lists, V, K, S)) return 0;
+  // A failure partway keeps the lists of the voxels before it.
+  auto failAt = [&] {
+    lists.dropUnfinished();
+    storeLists(std::move(lists.pairs), std::move(lists.offsets));
+    return 0;
+  };
   for (int64_t v = 0; v < V; ++v) {
-    if (!cmpLfdCxcSelect(&fwdData->getVoxSnsLfx()[v], lists.all)) return 0;
+    if (!cmpLfdCxcSelect(&fwdData->getVoxSnsLfx()[v], lists.all)) return failAt();
     for (int64_t i : cxc::strongest(lists.all, K)) lists.keep(i);
     lists.endVoxel();
     updateProgressInf(V, v);
@@ -337,6 +347,12 @@ int CMEGCxcSrcPrcs07MomBcm::_23BsetSnsBeam4Invs_LfdSrtOpt() {
   }
   cxc::PairLists lists;
   if (!cxc::startPairLists(*this, lists, V, B * B, 0)) return 0;
+  // A failure partway keeps the lists of the voxels before it.
+  auto failAt = [&] {
+    lists.dropUnfinished();
+    storeLists(std::move(lists.pairs), std::move(lists.offsets));
+    return 0;
+  };
   for (int64_t v = 0; v < V; ++v) {
     const CFISrcSnsLf& lf = fwdData->getVoxSnsLfx()[v];
     const std::vector<int64_t> best = cxc::strongestSensors(lf, B);
@@ -345,7 +361,7 @@ int CMEGCxcSrcPrcs07MomBcm::_23BsetSnsBeam4Invs_LfdSrtOpt() {
         // The kinds follow the sensors' positions, as the pair data were made: kinds by strength
         // order would fit a sum's data with a difference's lead field.
         const int kind = cxc::pairKind(cxcOperator, a, b, cxc::kWaveFamily);
-        if (kind < 0) return 0;
+        if (kind < 0) return failAt();
         lists.pairs.push_back({static_cast<int32_t>(a), static_cast<int32_t>(b), kind});
       }
     }
@@ -379,7 +395,7 @@ int CMEGCxcSrcPrcs07MomBcm::checkMatch4TrlCxC_SrcLfdCxC(CMDTrialqv* trial, int c
   snsCohFace = trial->getCoherenceFaceqvTime(false);
   if (snsCohFace == nullptr || snsCohFace->cohData[cls] == nullptr) return 0;
   const CSnsCohDataqv* d = snsCohFace->cohData[cls];
-  if (d->chnlTypeID == 2) {
+  if (d->chnlTypeID != 1) {  // 1: MEG sensors
     showMessage(CString("Only MEG sensors are currently used for creating source imaging!!"));
     return 0;
   }
@@ -542,17 +558,27 @@ int CMEGCxcSrcPrcs07MomBcm::lfdPickSnsSpctmGof(int64_t voxel, int64_t row, int64
 int CMEGCxcSrcPrcs07MomBcm::checkPatternMatchParam() {
   int64_t pairs = 0;
   for (int64_t v = 0; v < pairVoxels(); ++v) pairs = std::max(pairs, m_pairOffset[v + 1] - m_pairOffset[v]);
+  const CMDataTimeInverseqv* settings = m_invSettings.get();
   patternMatch.m_bPickSns = keySensorMatch;
+  patternMatch.m_nSns = settings != nullptr ? settings->m_nTotalSns : 0;
   patternMatch.m_nKeySns = keySensors;
+  patternMatch.m_nKeySelect = keySensors;
+  patternMatch.m_nTotalSelect = pairs;
   patternMatch.m_nKeySelect = keySensors * keySensors;
-  patternMatch.m_nSns = patternMatch.m_nTotalSelect = pairs;
   if (keySensorMatch && keySensors * keySensors >= pairs) {
+    patternMatch.m_nKeySelect = pairs;
     keySensorMatch = 0;
     patternMatch.m_bPickSns = 0;
-    patternMatch.m_nKeySelect = pairs;
+    if (!autoConfirm) {
+      patternMatch.setupPatternMatchx(pairs, keySensors, nullptr);
+    } else {
+      // A modal dialog from the scan worker would build widgets off the user-interface thread.
+      if (pairs > 3) patternMatch.m_nSns = pairs;
+      if (keySensors > 3) patternMatch.m_nKeySns = keySensors;
+    }
     return 0;
   }
-  if (keySensorMatch) patternMatch.m_nKeySns = keySensors * keySensors;
+  patternMatch.ccgCmpSelect(-1);
   return 1;
 }
 

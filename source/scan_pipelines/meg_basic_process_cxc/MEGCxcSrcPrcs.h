@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+class CArrayMEDataSetqv;
 class CDialog;
 class CFISrcSnsLf;
 class CMDataForwardqv;
@@ -45,15 +46,16 @@ class CMEGCxcSrcPrcs00GetSet : public CSFFMatriqv {
   int getMtxSnsVxgn(const CFISrcSnsLf* voxel, CMMatrix2Dqv* L) const;
 
   CFaceSVDqv svdFace;                           // the decompositions of its beamformers
+  CArrayMEDataSetqv* dataSets = nullptr;        // not owned: the document's datasets
   CMEGDataqv* megData = nullptr;                // not owned
   CMDataForwardqv* fwdData = nullptr;           // not owned
   CMDataTimeInverseqv* timeInverse = nullptr;   // not owned
   CSnsCohFaceqv* snsCohFace = nullptr;          // the trial's coherence, not owned
-  int64_t activeStart = 0, activeEnd = -1, activeCount = 0;
-  int64_t controlStart = 0, controlEnd = -1, controlCount = 0;
+  int64_t activeStart = 0, activeEnd = 0, activeCount = 0;
+  int64_t controlStart = 0, controlEnd = 0, controlCount = 0;
   int useControl = 0;
   int64_t stepValue = 1;
-  int64_t scanStep = 1;
+  int64_t scanStep = 1200;  // the accumulation count; the window check sets it to the slices
   int scanMethod = 1;    // selects the beamformer variants
   int normalizeCxc = 1;
   int64_t pointsPerVoxel = 1;
@@ -168,7 +170,8 @@ class CMEGCxcSrcPrcs07MomBcm : public CMEGCxcSrcPrcs, public CCxcLfdOperators<cx
   // The first trial of the selection mode (a dataset of one trial scans mode 0) that holds pair
   // data: 1 with mdTrial and snsCohFace set, 0 when there is none ("Selected trial-trigger
   // error!" for a mode other than 0 to 2). The dataset's current trial is not changed.
-  int findFirstTrl4SrcScan(CMEGDataqv* data, CMDTrialqv* trial);
+  int findFirstTrl4SrcScan(CArrayMEDataSetqv* list, CMEGDataqv* data, CMDTrialqv* trial);
+  int findFirstTrl4SrcScan(CMEGDataqv* data, CMDTrialqv* trial) { return findFirstTrl4SrcScan(nullptr, data, trial); }
 
   // The largest n with n^3 x perVoxel < limit, at least 1.
   static int64_t findMaxSrcCubeSize4SnsLf(int64_t limit, int64_t perVoxel);

@@ -182,7 +182,19 @@ CMEGFilterqv* CSrcSnsSpctmPrcsqv::getCurrentFilter() {
 int CSrcSnsSpctmPrcsqv::setParams(const CSrcSnsSpctmPrcsqv* other) {
   if (other == nullptr) return 0;
   if (other == this) return 1;
+  // The spectral base copies more than this pipeline takes: those of its own are kept.
+  const CMInverseqv ownInverse = inverse;
+  CDialog* const ownDialog = infDialog;
+  void* const ownHosts[2] = {hostRefs[0], hostRefs[1]};
+  const int32_t ownKind = scanKind, ownImage = imageType;
   if (!CMEGSpctmSrcPrcsqv::setParams(static_cast<const CMEGSpctmSrcPrcsqv*>(other))) return 0;
+  inverse = ownInverse;
+  infDialog = ownDialog;
+  hostRefs[0] = ownHosts[0];
+  hostRefs[1] = ownHosts[1];
+  scanKind = ownKind;
+  imageType = ownImage;
+  ampMatch = other->ampMatch;
   goodSensorsOnly = other->goodSensorsOnly;
   scanAlg[0] = other->scanAlg[0];
   scanAlg[1] = other->scanAlg[1];
@@ -207,6 +219,7 @@ int CSrcSnsSpctmPrcsqv::checkCurrentFiltersetting(bool setup) {
 int CSrcSnsSpctmPrcsqv::checkTrlData4SrcSpctmScn(CMDTrialqv* trial) {
   windowLength = windowEnd - windowStart + 1;
   activeSelect[2] = windowLength;  // the inherited image store check compares the slices with it
+  if (trial == nullptr) trial = mdTrial;
   if (trial != nullptr) {
     const int64_t samples = trial->getTotalSample(0);
     if (samples <= 0) {
@@ -230,9 +243,9 @@ int CSrcSnsSpctmPrcsqv::checkCorrectSelect(CMDTrialqv* trial, int64_t& start, in
     showMessage(CString("Trial data sample <= 0!"));
     return 0;
   }
-  if (windowStart < 0 || windowStart >= samples || windowEnd < 0 || windowEnd >= samples) return 0;
   start = windowStart;
   end = windowEnd;
+  if (start < 0 || start >= samples || end < 0 || end >= samples) return 0;
   length = end - start + 1;
   if (length < 1) {
     showMessage(CString(" data sample has not been initialized correctly!"));
@@ -365,7 +378,8 @@ int CSrcSnsSpctmPrcsqv::setFirKnl2InvSrcSnsLf(int64_t rows, int64_t taps, double
 int CSrcSnsSpctmPrcsqv::srcSnsLfd2Spctm(const CFISrcSnsLf* picked, CFISrcSnsLfdSrcWave* out, int64_t rows,
                                         int64_t taps, double* const* real, double* const* imag) {
   if (picked == nullptr || out == nullptr || picked->snsLf == nullptr || real == nullptr || imag == nullptr ||
-      picked->numSns < 1 || picked->numSns > static_cast<int64_t>(out->waves.size()))
+      picked->numSns < 1 || !out->checkSnsLfSpctm(picked->numSns, picked->numLf, rows, taps) ||
+      picked->numSns > static_cast<int64_t>(out->waves.size()))
     return 0;
   const int64_t C = picked->numLf;
   std::vector<double> lf(static_cast<size_t>(std::max<int64_t>(C, 0)));

@@ -16,6 +16,7 @@
 
 #include "afx/String.h"
 #include "source/meg_forward_leadfield/MForwardqv.h"
+#include "source/pattern_match/source_sensor_pattern_match/SrcSnsAmpMatch.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum/MEGSpctmSrcPrcs.h"
 #include "source/solver_core/source_wave/MDataSrcWave.h"
 
@@ -252,8 +253,7 @@ class CSrcSnsSpctmPrcsqv : public CMEGSpctmSrcPrcsqv {
   ImageFn bcmPickImage = &CSrcSnsSpctmPrcsqv::bcmPickSnsSpctmGof;
 
   CMForwardqv forwardModel;
-  CMDTrialqv* mdTrial = nullptr;  // not owned
-  CMDTrialqv* sumTrial = nullptr;  // rented from the dataset during a run
+  CSrcSnsAmpMatchqv ampMatch;  // the sensor amplitude matcher; its settings travel with setParams
   int32_t fixTriggerShift = 0;
   int32_t filterMode = 0;  // 0 none; 1 each trial filtered with the current filter
   CMEGDataProcFaceqv* dataProcFace = nullptr;  // not owned: holds the current filter

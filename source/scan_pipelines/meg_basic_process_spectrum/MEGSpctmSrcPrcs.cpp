@@ -553,6 +553,7 @@ int CMEGSpctmSrcPrcsqv::scanTrialSpectra(CMDTrialqv* trial, int kind, CVolumSour
   } busy(scanning);
   const int64_t width = std::max<int64_t>(P, CSpctmPatternFit::kValues);
   const int64_t best = std::min<int64_t>(P, 9);
+  std::atomic<int64_t> finished{0};
   const int done = srcscan::parallelVoxelPass(V, threads, 16, stop, [&](int thread, int64_t v) {
     CMEGSpctmSrcPrcsqv& w = *workers[static_cast<size_t>(thread)];
     const CFISrcSnsLf* record = invData->getVxlSnsLf4VxlID(v);
@@ -577,15 +578,17 @@ int CMEGSpctmSrcPrcsqv::scanTrialSpectra(CMDTrialqv* trial, int kind, CVolumSour
           break;
         default: break;
       }
-      ok = ok && (acum ? w.voxelStore.srcImgStorBestAcm(index, image, P, best, values.data())
-                            : w.voxelStore.srcImgSetRaw(index, image, P, values.data()));
-      if (!ok) {
-        // Nothing partial: the voxel's slices written so far go back to 0.
-        for (int64_t u = 0; u < (acum ? S : t); ++u) std::fill(out + (u * V + v) * P, out + (u * V + v + 1) * P, 0.0);
-        ++failed[static_cast<size_t>(thread)];
-        return;
+      // A row without values is not stored; the voxel's other rows are.
+      if (ok) {
+        if (acum)
+          w.voxelStore.srcImgStorBestAcm(index, image, P, best, values.data());
+        else
+          w.voxelStore.srcImgSetRaw(index, image, P, values.data());
       }
     }
+    // Progress after each voxel scanned, told by the first thread.
+    const int64_t d = ++finished;
+    if (thread == 0) updateProgressInf(V, d);
   });
   for (int64_t f : failed) failedVoxels += f;
   if (done && acum) {
@@ -607,7 +610,7 @@ int CMEGSpctmSrcPrcsqv::addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialq
     name.Format("%s_trail_%d", megData->getSessionName(), megData->getCurrentTrialIndx());
     if (!label.IsEmpty()) name += label;
   }
-  return srcscan::attachImageToTrial(image, trial, name);
+  return srcscan::attachImageToTrial(image, trial, name, true);
 }
 
 int CMEGSpctmSrcPrcsqv::addImage2Sum(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum) {

@@ -155,33 +155,32 @@ int CMEGSpctmSrcPrcsqv::findFirstTrl4SrcScan(CArrayMEDataSetqv* list, CMEGDataqv
   if (megData == nullptr) return 0;
   const int total = megData->getTotalTrial();
   if (total == 1) trialSelectMode = 0;
-  // Looking at a trial that is not loaded opens it, which unloads the one held: when none is
-  // eligible, the trial current before the search is opened again and held.
-  const int before = megData->getCurrentTrialIndx();
-  auto noneEligible = [&] {
-    if (mdTrial != nullptr) mdTrial = megData->getTrialqv(before);
-    return 0;
+  // Examining a trial opens it and makes it current; the trial field follows every one examined.
+  // A dataset without trial files keeps its current trial, and its trials are taken as they are.
+  auto examine = [&](int index) {
+    mdTrial = megData->getTrialqv(index);
+    if (mdTrial == nullptr || megData->getCurrentTrialIndx() != index) mdTrial = trialAt(index);
+    return mdTrial != nullptr && !(recordedTrialsOnly && mdTrial->isVirtualTrial());
   };
   switch (trialSelectMode) {
     case 0: return mdTrial != nullptr ? 1 : 0;
     case 1:
-      for (int i = 0; i < total; ++i)
-        if (trialEligible(i)) {
-          mdTrial = trialAt(i);
-          return 1;
-        }
-      return noneEligible();
+      for (int i = 0; i < total; ++i) {
+        if (sumTrial != nullptr && i == sumTrialIndex) continue;
+        if (examine(i)) return 1;
+      }
+      return 0;
     case 2:
       if (markerData == nullptr) return 0;
       trgMarkCount = markerData->getTotalTrgMrkPts();
       for (int64_t i = 0; i < trgMarkCount; ++i) {
         currentMark = i;
         const MarkTrigClass* mark = markerData->getMarkPt(static_cast<int>(i));
-        if (mark == nullptr || !trialEligible(mark->trial)) continue;
-        mdTrial = trialAt(mark->trial);
-        return 1;
+        if (mark == nullptr || mark->trial < 0 || mark->trial >= total) continue;
+        if (sumTrial != nullptr && mark->trial == sumTrialIndex) continue;
+        if (examine(mark->trial)) return 1;
       }
-      return noneEligible();
+      return 0;
     default:
       showMessage(CString("Selected trial-trigger error!"));
       return 0;

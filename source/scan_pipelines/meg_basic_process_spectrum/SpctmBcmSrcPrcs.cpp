@@ -12,21 +12,37 @@
 #include <cmath>
 #include <new>
 
-int CSpctmBcmSrcPrcs::cleanFrSnBcmBuf() {
+void CSpctmBcmSrcPrcs::freeFieldsAndPicks() {
   for (int i = 0; i < 3; ++i) {
     m_field[i].clear();
     m_field[i].shrink_to_fit();
     m_pick[i].clear();
     m_pick[i].shrink_to_fit();
   }
+}
+
+int CSpctmBcmSrcPrcs::cleanFrSnBcmBuf() {
+  freeFieldsAndPicks();
   for (CSpctmCube& c : work) c = CSpctmCube();
   for (int64_t& k : m_key) k = 0;
   return 1;
 }
 
 int CSpctmBcmSrcPrcs::checkInitFrSnBcmBuf(int type, int64_t t, int64_t f, int64_t c, int64_t n) {
-  if (t != m_key[0] || f != m_key[1] || c != m_key[2] || n != m_key[3]) cleanFrSnBcmBuf();
-  if (t < 1 || f < 1 || c < 1 || n < 1 || type < 0 || type > 4 || n > c) return 0;
+  return initBuffers(type, t, f, c, n, false);
+}
+
+int CSpctmBcmSrcPrcs::initBuffers(int type, int64_t t, int64_t f, int64_t c, int64_t n, bool pairs) {
+  auto clean = [&] {
+    if (!pairs) {
+      cleanFrSnBcmBuf();
+      return;
+    }
+    freeFieldsAndPicks();
+    T = F = C = N = 0;
+  };
+  if (t != m_key[0] || f != m_key[1] || c != m_key[2] || n != m_key[3]) clean();
+  if (t < 1 || f < 1 || c < 1 || n < 1 || type < 0 || type > 4 || n > c || (pairs && n < 2)) return 0;
   dataType = type;
   m_key[0] = t;
   m_key[1] = f;
@@ -38,7 +54,7 @@ int CSpctmBcmSrcPrcs::checkInitFrSnBcmBuf(int type, int64_t t, int64_t f, int64_
       if (m_pick[i].empty()) m_pick[i].assign(static_cast<size_t>(f * n), -1);
     }
   } catch (const std::bad_alloc&) {
-    cleanFrSnBcmBuf();
+    clean();
     AfxMessageBox(CString("Is memory enough?!"), MB_OK);
     return 0;
   }
@@ -251,18 +267,13 @@ int CSpctmBcmSrcPrcsqv::bcmPickSnsBsf(int64_t time, int64_t& count, double* valu
 }
 
 int CSpctmBcmCxCSrcPrcsqv::cleanFrSnBcmBuf() {
-  for (int i = 0; i < 3; ++i) {
-    m_field[i].clear();
-    m_field[i].shrink_to_fit();
-    m_pick[i].clear();
-    m_pick[i].shrink_to_fit();
-  }
+  freeFieldsAndPicks();
   T = F = C = N = 0;
   return 1;
 }
 
 int CSpctmBcmCxCSrcPrcsqv::checkInitFrSnBcmBuf(int type, int64_t t, int64_t f, int64_t c, int64_t n) {
-  if (n < 2 || !CSpctmBcmSrcPrcs::checkInitFrSnBcmBuf(type, t, f, c, n)) return 0;
+  if (!initBuffers(type, t, f, c, n, true)) return 0;
   P = n * (n - 1) / 2;
   for (int i = 0; i < 3; ++i)
     if (!meaPair[i].init(t, f, P) || !compPair[i].init(t, f, P)) return 0;

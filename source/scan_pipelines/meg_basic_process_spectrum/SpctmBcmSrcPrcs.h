@@ -69,6 +69,10 @@ class CSpctmBcmSrcPrcs {
   };
   int fill(CMDTrialqv* trial, int kind, int64_t time, bool withMagnitude);
   int64_t m_key[4] = {0, 0, 0, 0};
+  // The set-up of both helpers; `pairs` runs the CxC helper's clean on a size change (buffers
+  // freed, sizes unpublished, key and matrices kept) and needs at least two sensors.
+  int initBuffers(int dataType, int64_t T, int64_t F, int64_t C, int64_t N, bool pairs);
+  void freeFieldsAndPicks();
   std::vector<Field> m_field[3];     // F x C
   std::vector<int64_t> m_pick[3];    // F x N forward sensor indices
   // Type 4: each record holds |re| + |im| and, in m_nIndex and m_nPayload[0], the sensor's

@@ -102,7 +102,8 @@ int CSpctmSpatioFilterqv::spctmRI_SpatioFilter(int64_t time, const CSpctmCube* f
   std::fill(values, values + count, 0.0);
   const int64_t F = firstRe->F, S = firstRe->S;
   // Scaled only where all four weighted patterns have a non-zero RMS.
-  std::vector<char> scale(static_cast<size_t>(F), 1);
+  std::vector<char>& scale = m_scale;
+  scale.assign(static_cast<size_t>(F), 1);  // keeps its storage while F does not grow
   const CSpctmCube* all[4] = {firstRe, secondRe, firstIm, secondIm};
   for (int64_t f = 0; f < F; ++f)
     for (const CSpctmCube* m : all) {

@@ -43,4 +43,7 @@ class CSpctmSpatioFilterqv : public CSpctmSpatioFilter {
   // |LB - LA| of its part's levels, 0 when that is 0: treat them as unverified.
   int spctmRI_SpatioFilter(int64_t time, const CSpctmCube* firstRe, const CSpctmCube* firstIm,
                            const CSpctmCube* secondRe, const CSpctmCube* secondIm, int count, double* values);
+
+ protected:
+  std::vector<char> m_scale;  // per frequency: all four patterns scaled, reused between calls
 };

@@ -238,8 +238,21 @@ int CMEGSpctmCxCSrcPrcsqv::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
   cxc::PairLists lists;
   if (!cxc::startPairLists(*this, lists, V, K, S)) return 0;
   if (beamKind == 3) progressPrefix = CString("Computing source sensor grid add-sub : ");
+  // The lists are made with beam kind 2, before the voxels are visited.
+  beamKind = 2;
+  invData->m_nBeamMode = 2;
+  // A failure partway keeps the lists of the voxels before it.
+  auto keepFinished = [&] {
+    lists.dropUnfinished();
+    m_usable.assign(lists.offsets.size() - 1, 1);
+    m_pairs = std::move(lists.pairs);
+    m_offset = std::move(lists.offsets);
+  };
   for (int64_t v = 0; v < V; ++v) {
-    if (!cmpLfdCxcSelect(&fwdData->getVoxSnsLfx()[v], lists.all)) return 0;
+    if (!cmpLfdCxcSelect(&fwdData->getVoxSnsLfx()[v], lists.all)) {
+      keepFinished();
+      return 0;
+    }
     if (N >= 1)
       for (int64_t i : cxc::strongest(lists.all, N)) lists.keep(i);
     if (M >= 1)
@@ -248,11 +261,7 @@ int CMEGSpctmCxCSrcPrcsqv::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
     lists.endVoxel();
     updateProgressInf(V, v);
   }
-  m_pairs = std::move(lists.pairs);
-  m_offset = std::move(lists.offsets);
-  m_usable.assign(static_cast<size_t>(V), 1);
-  beamKind = 2;
-  if (invData != nullptr) invData->m_nBeamMode = 2;
+  keepFinished();
   return 1;
 }
 
@@ -336,7 +345,7 @@ int CMEGSpctmCxCSrcPrcsqv::checkMatch4TrlSpctmCxC_SrcLfdCxC(CMDTrialqv* trial, i
   currentCC = nullptr;
   CSpctmTrlCCDataqv* d = crossSpectra(trial, cls);
   if (d == nullptr || d->spctmCC == nullptr) return 0;
-  if (d->sensorKind == 2) {
+  if (d->sensorKind != 1) {  // 1: MEG sensors
     showMessage(CString("Only MEG sensors are currently used for creating source imaging!!"));
     return 0;
   }

@@ -34,6 +34,7 @@ int CFISnsLfSrcWave::setSnsLfdInfo2Spctm(const CFISnsLf* sensor) {
   if (sensor == nullptr) return 0;
   ids[0] = sensor->chnlID;
   ids[1] = sensor->snsID;
+  ids[2] = sensor->chnlID2;  // a lead-field record has no second sensor index: ids[3] stays -1
   return 1;
 }
 

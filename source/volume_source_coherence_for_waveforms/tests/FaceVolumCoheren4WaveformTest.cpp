@@ -131,7 +131,8 @@ struct Session : ::testing::Test {
     ASSERT_EQ(face->showDlgWave2VlmSrcCoh(&list, &view, nullptr), 1);
     d = face->getDialog();
     ASSERT_NE(face->srcPrcs, nullptr);
-    face->srcPrcs->setFwd(&fwd);
+    boxes.answer(IDYES);  // the forward data the face made give way to the fixture's
+    ASSERT_EQ(face->srcPrcs->setFwd(&fwd), 1);
     // The fixture's lead fields as they are.
     face->leadFields = [](CMEGAmpCxcSrcPrcsqv& p) { return p.takeForwardLeadFields(); };
     face->srcPrcs->ampMatch.m_bPickSns = 0;  // every picked sensor scored
@@ -305,7 +306,9 @@ TEST_F(Session, FailedPreparationSaysSo) {
   open(1);
   // The lead fields are computed from the trial's sensors, which this dataset's channels do not
   // have: the preparation fails.
-  face->srcPrcs->setFwd(nullptr);
+  boxes.answer(IDYES);
+  ASSERT_EQ(face->srcPrcs->setFwd(nullptr), 1);
+  boxes.clear();
   face->leadFields = nullptr;
   scantest::runScanToItsEnd(*d, 6741, boxes, 30000);
   EXPECT_EQ(titleOf(*d), CString("Computing sourc coherence with waveform met error?!"));

@@ -3,6 +3,7 @@
 
 #include "source/volume_source_image/tests/SourceImageFixture.h"
 #include "testsupport/ArchiveBytes.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,34 @@ TEST(SrcPeakPkg, SizesResetsAndKeepsRecordsOfTheSameSize) {
   ASSERT_EQ(k.checkInitPeaks(2, 5), 1);
   EXPECT_EQ(k.records[1][1].value, 0.0);
   EXPECT_EQ(k.itemTotal, 2);
+}
+
+// Memory that runs out: only the list of items tells the user; an item's records fail quietly.
+// Either way nothing is held.
+TEST(SrcPeakPkg, OnlyTheFirstAllocationTellsTheUser) {
+  constexpr int64_t kItems = 37, kPeaks = 13;
+  struct Case {
+    const char* name;
+    size_t bytes;
+    size_t boxes;
+  } cases[] = {{"the items", kItems * sizeof(std::vector<SAM_PEAK>), 1},
+               {"an item's records", kPeaks * sizeof(SAM_PEAK), 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CSrcPeakPkgqv k;
+    testsupport::MessageBoxRecorder boxes;
+    {
+      testsupport::ThrowingAllocation fail(c.bytes);
+      EXPECT_EQ(k.checkInitPeaks(kItems, kPeaks), 0);
+      ASSERT_TRUE(fail.happened());
+    }
+    EXPECT_EQ(boxes.count(), c.boxes);
+    if (c.boxes) {
+      EXPECT_EQ(boxes.last(), CString("Initializing Source Peak error! is memory enough?"));
+    }
+    EXPECT_TRUE(k.records.empty());
+    EXPECT_EQ(k.resetPeaks(), 0);
+  }
 }
 
 TEST(SrcPeakPkg, ACopyKeepsTheTargetsSliceRange) {

@@ -53,8 +53,10 @@ TEST(VolumSourcImag, ZeroingAndTrialNormalisation) {
   ASSERT_EQ(image.zeroVolume(), 1);
   EXPECT_EQ(image.getTimeVoxelPt()[2], 0.0);
   image.peakCount = 4;
-  ASSERT_EQ(image.resetSamPeaks(), 1);
+  EXPECT_EQ(image.resetSamPeaks(), 0) << "no peak records: the package's answer";
   EXPECT_EQ(image.peakCount, 0);
+  ASSERT_EQ(image.peaks.checkInitPeaks(2, 3), 1);
+  EXPECT_EQ(image.resetSamPeaks(), 1);
 }
 
 #include "testsupport/TestSupport.h"

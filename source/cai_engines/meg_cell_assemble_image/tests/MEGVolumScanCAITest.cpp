@@ -41,6 +41,7 @@ struct ScanRun {
   void build(int64_t samples, int64_t mode, int64_t slices, int trials = 1, int matchType = 1) {
     s.build();
     s.pipe.matchType = matchType;
+    s.pipe.timInvData->m_nKeySns = 20;  // type 0 prepares the key buffers: fewer keys than the 58 sensors
     s.pipe.momDirPrcs.m_bMatchCorrect = 0;  // the moment magnitude as it is, not weighted
     const double* b = s.eeg.values("clean_fields");
     const int64_t nSns = s.nSns;

@@ -231,6 +231,26 @@ TEST(MEGVolumScanAmpCxc, AccumulationFoldsSegmentsOntoTheSlices) {
   EXPECT_EQ(acc.pipe.windows[0].begin, 0);
   EXPECT_EQ(acc.pipe.windows[0].end, 99);
   EXPECT_EQ(acc.pipe.windows[0].slices, 40);
+  {
+    // Progress is told after every voxel, under the segment's prefix.
+    Scan one(0, 0, 9, 100);
+    one.pipe.storeMode = CMEGAmpCxcSrcPrcs::kAccumulation;
+    one.pipe.accumSegment = 40;
+    one.pipe.windows[0].slices = 40;
+    one.engine.m_nThreads = 1;
+    pipelinetest::CInfoDialogStandIn dialog(29794);
+    ASSERT_TRUE(dialog.make());
+    dialog.ShowWindow(SW_SHOW);
+    CString info;
+    one.pipe.setInfDialog(&dialog);
+    one.pipe.infText = &info;
+    ASSERT_EQ(one.engine.gridSrcScan(), 1) << one.engine.m_strReport;
+    int64_t segmentTexts = 0;
+    for (const std::string& t : dialog.texts) segmentTexts += t.find("Segment:") != std::string::npos ? 1 : 0;
+    EXPECT_GE(segmentTexts, 3 * one.L.voxels) << "every voxel of every segment";
+    one.pipe.setInfDialog(nullptr);
+    dialog.DestroyWindow();
+  }
   // The progress prefix keeps the text of the last segment.
   const int at = acc.pipe.progressPrefix.Find(CString("Segment:100->80:"));
   EXPECT_GE(at, 0) << acc.pipe.progressPrefix.toUtf8();
@@ -520,7 +540,8 @@ TEST(MEGVolumScanAmpCxc, LongControlWindowAndVoxelsWithoutOperator) {
   s.pipe.windows[1].active = 1;
   s.pipe.windows[1].begin = 10;
   s.pipe.windows[1].end = 39;
-  s.engine.m_nThreads = 3;
+  // One thread: the progress the first thread sends would wait for this (the window's) thread.
+  s.engine.m_nThreads = 1;
   ASSERT_EQ(s.engine.gridSrcScan(), 1) << s.engine.m_strReport;
   EXPECT_EQ(s.pipe.failedVoxels, 1);
   const CString closing("Source scan for current trial T7 has done! (1 voxels without an operator, 0 voxel data failed)");

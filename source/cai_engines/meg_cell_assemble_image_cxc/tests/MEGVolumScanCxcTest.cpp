@@ -151,8 +151,8 @@ TEST(MEGVolumScanCxc, EveryTrialGetsItsClassImagesPeakingOnTheSource) {
     SCOPED_TRACE(t);
     const std::vector<CVolumSourcImagqv*> im = s.images(t);
     ASSERT_EQ(im.size(), 2u);
-    EXPECT_NE(im[0]->getSamName().toUtf8().find("CxcSI Act"), std::string::npos);
-    EXPECT_NE(im[1]->getSamName().toUtf8().find("CxcSI Ctl"), std::string::npos);
+    EXPECT_EQ(im[0]->getSamName(), CString("CxcSI Act"));
+    EXPECT_EQ(im[1]->getSamName(), CString("CxcSI Ctl"));
     for (const CVolumSourcImagqv* image : im) {
       const int64_t V = image->getSizeWHD(), P = image->getDataPts4Voxel();
       ASSERT_EQ(image->getTimeSliceTotal(), kRows);
@@ -169,7 +169,7 @@ TEST(MEGVolumScanCxc, EveryTrialGetsItsClassImagesPeakingOnTheSource) {
 }
 
 TEST(MEGVolumScanCxc, OneAndEightThreadsGiveTheSameImages) {
-  for (const int64_t mode : {int64_t{0}, int64_t{1}, int64_t{2}}) {
+  for (const int64_t mode : {int64_t{0}, int64_t{1}}) {
     SCOPED_TRACE(mode);
     const int64_t slices = mode == 0 ? kRows : 5;
     const auto one = run(mode, slices, 1), eight = run(mode, slices, 8);
@@ -195,7 +195,8 @@ TEST(MEGVolumScanCxc, AccumulationAndSequenceAreMeansOfTheRealTimeRows) {
   const auto real = run(0, kRows, 2);
   ASSERT_EQ(real.size(), static_cast<size_t>(kTrials));
   const int64_t V = 40, P = 21, n = CMEGCxcSrcPrcs07MomBcm::kValues;
-  for (const int64_t mode : {int64_t{1}, int64_t{2}}) {
+  EXPECT_TRUE(run(2, 5, 2).empty()) << "the pipeline's store check refuses a sequence";
+  for (const int64_t mode : {int64_t{1}}) {
     SCOPED_TRACE(mode);
     const auto folded = run(mode, 5, 2);
     ASSERT_EQ(folded.size(), static_cast<size_t>(kTrials));
@@ -524,16 +525,13 @@ TEST(MEGVolumScanCxc, WaveBeamformerScansStoreTheBeamformersChain) {
   EXPECT_TRUE(s.engine.m_bStopped);
 }
 
-// A sequence of 12 rows on 5 slices takes G = 2 rows a slice: the accumulation count, and the
-// statistics size raised to it only when smaller.
-TEST(MEGVolumScanCxc, SequenceSetsTheAccumulationCountAndStatisticsSize) {
-  for (const int64_t statSize : {int64_t{1}, int64_t{5}}) {
-    SCOPED_TRACE(statSize);
-    Scene s;
-    ASSERT_TRUE(s.build(2, 5)) << s.fx.error();
-    s.pipe.voxelStore.m_sdSkewKurt.m_nStatSize = statSize;
-    ASSERT_EQ(s.engine.gridSrcScan(), 1) << s.engine.m_strReport.toUtf8();
-    EXPECT_EQ(s.pipe.scanStep, 2);
-    EXPECT_EQ(s.pipe.voxelStore.m_sdSkewKurt.m_nStatSize, std::max<int64_t>(statSize, 2));
-  }
+// The pipeline's store check answers 0 for store mode 2, so a sequence scan is refused at its
+// set-up and the voxel store's statistics size stays.
+TEST(MEGVolumScanCxc, ASequenceScanIsRefusedByThePipelinesStoreCheck) {
+  Scene s;
+  ASSERT_TRUE(s.build(2, 5)) << s.fx.error();
+  s.pipe.voxelStore.m_sdSkewKurt.m_nStatSize = 1;
+  EXPECT_EQ(s.engine.gridSrcScan(), 0);
+  EXPECT_EQ(s.engine.m_strReport, CString("The slices do not fit the time mode of the scan."));
+  EXPECT_EQ(s.pipe.voxelStore.m_sdSkewKurt.m_nStatSize, 1);
 }

@@ -7,6 +7,7 @@
 
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/tests/HeldTrial.h"
+#include "source/scan_pipelines/meg_basic_process_cxc/tests/InfoDialogStandIn.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/cai_engines/source_scan_basic_process/tests/CurrentFilterFixture.h"
 #include "source/meg_forward_leadfield/tests/ForwardFixtures.h"
@@ -15,6 +16,8 @@
 #include "source/solver_core/fixture/InverseFixture.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
+
+#include "dataset/megdata/tests/HeldTrial.h"
 
 #include <gtest/gtest.h>
 
@@ -540,13 +543,14 @@ TEST(MEGVlmScnSrcWavBeam, FirstTrialCheckNeedsATrialToScan) {
     bool allVirtual;
     std::vector<int> marks;
     int expect, trial;  // trial: for marks, the index of the mark found
+    int opened;         // the trial the pipeline holds after the search (-1: not asked)
   };
   const Case cases[] = {
-      {"all trials, one recorded", 1, false, {}, 1, 0},
-      {"all trials, every one virtual", 1, true, {}, 0, -1},
-      {"marks, the first with a valid trial", 2, false, {7, 2, 1}, 1, 1},
-      {"marks, none with a valid trial", 2, false, {7, -1}, 0, -1},
-      {"unknown mode", 3, false, {}, 0, -1},
+      {"all trials, one recorded", 1, false, {}, 1, 0, 0},
+      {"all trials, every one virtual: the last looked at is held", 1, true, {}, 0, -1, 2},
+      {"marks, the first with a valid trial", 2, false, {7, 2, 1}, 1, 1, 2},
+      {"marks, none with a valid trial", 2, false, {7, -1}, 0, -1, -1},
+      {"unknown mode", 3, false, {}, 0, -1, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -569,9 +573,39 @@ TEST(MEGVlmScnSrcWavBeam, FirstTrialCheckNeedsATrialToScan) {
     if (c.expect) {
       ASSERT_NE(s.p.mdTrial, nullptr);
     }
+    if (c.opened >= 0) {
+      EXPECT_TRUE(heldtrial::isCurrentTrial(s.data, s.p.mdTrial, c.opened)) << "the trial opened";
+    }
     if (c.mode == 2 && c.expect) {
       EXPECT_EQ(s.p.currentMark, c.trial) << "the mark the scan starts from";
     }
     s.p.markerData = nullptr;
   }
+}
+
+// The lead-field-pick scan names itself first, before it looks at its trial and image, and
+// reports progress as its voxels are done.
+TEST(MEGVlmScnSrcWavBeam, TheLeadFieldPickScanReportsItsProgress) {
+  Scene s;
+  s.build(27, 1);
+  s.engine.m_nThreads = 1;
+  s.p.progressPrefix = CString("before");
+  EXPECT_EQ(s.engine.lfdSnsSpctmSrcScan2RealTime(nullptr, nullptr), 0);
+  EXPECT_EQ(s.p.progressPrefix, CString("SrcLfPickSns-WaveBeam Realtime source-imaging: "));
+  pipelinetest::CInfoDialogStandIn dialog(29795);
+  ASSERT_TRUE(dialog.make());
+  dialog.ShowWindow(SW_SHOW);
+  CString info;
+  s.p.infDialog = &dialog;
+  s.p.infText = &info;
+  ASSERT_EQ(s.engine.gridSrcScanPrepared(), 1) << s.engine.m_strReport;
+  ASSERT_EQ(s.engine.gridSrcScan01AllTrials(), 1) << s.engine.m_strReport;
+  s.p.infDialog = nullptr;
+  std::vector<std::string> progress;
+  for (const std::string& t : dialog.texts)
+    if (t.rfind("SrcLfPickSns-WaveBeam Realtime source-imaging: ", 0) == 0) progress.push_back(t);
+  ASSERT_FALSE(progress.empty());
+  const std::string all = std::to_string(s.nVox);
+  EXPECT_EQ(progress.back(), "SrcLfPickSns-WaveBeam Realtime source-imaging: " + all + "->" + all);
+  dialog.DestroyWindow();
 }

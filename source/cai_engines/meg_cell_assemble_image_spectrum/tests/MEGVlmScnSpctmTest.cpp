@@ -163,6 +163,14 @@ TEST(MEGVlmScnSpctm, CurrentTrialAndRefusedTrials) {
   s.data.getMDTrial(1)->setTrialGood(false);
   EXPECT_EQ(s.engine.checkTrlSpctmSelectScan(s.data.getMDTrial(1), nullptr, nullptr, nullptr), 0);
   EXPECT_EQ(s.images(1), 0);
+  // A later kind that cannot be scanned fails the trial; the active image made before it stays.
+  CMDTrialqv* trial = s.data.getMDTrial(2);
+  s.p.computeControl = 0;
+  s.p.computeActCtl = 1;
+  for (int64_t j = 0; j < kSns; ++j) trial->getChannel(static_cast<int>(j))->getSpctmChnl(false, 2)->m_timePt = 0;
+  EXPECT_EQ(s.engine.checkTrlSpctmSelectScan(trial, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(s.images(2), 1);
+  EXPECT_EQ(s.image(trial, 0)->getSamName(), CString("S_trail_3Spectral source scan Act"));
 }
 
 // A stopped run attaches nothing, drops the sums and says so; an unknown scan kind is refused.

@@ -230,6 +230,13 @@ TEST(BuildSrcImg4SrcScan, DefaultGridCoversTheWholeBoxAndArithmetic) {
   ASSERT_EQ(builder._11Sam2SumCGCQ(&a, &sum), 1);
   EXPECT_EQ(sum.getTimeVoxelPt()[3], 8.0);
   EXPECT_EQ(builder._11Sam2SumCGCQ(&c, &sum), 0) << "another slice count";
+  // Only plain time images (kind 0) are summed.
+  for (CVolumSourcImagqv* coded : {&a, &sum}) {
+    coded->valueKind = 1;
+    EXPECT_EQ(builder._11Sam2SumCGCQ(&a, &sum), 0);
+    coded->valueKind = 0;
+  }
+  EXPECT_EQ(sum.getTimeVoxelPt()[3], 8.0);
   EXPECT_EQ(builder.checkSrcImg(nullptr), 0);
 }
 

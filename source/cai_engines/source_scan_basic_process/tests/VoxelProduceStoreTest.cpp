@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -120,6 +121,26 @@ TEST(SrcMomentDirPrcs, MomentValuesByTypeAndCorrelationWeight) {
   double untouched[3] = {9, 9, 9};
   EXPECT_EQ(p.mom2SrcImg_crl(&moments, 0, room, untouched, 1.0), 3);
   EXPECT_EQ(untouched[0], 9.0) << "no orientation of a zero moment";
+  // The room left in the output bounds what is written: nothing lands past it.
+  for (int type : {0, 1, 2}) {
+    p.m_nMomImgType = type;
+    for (const int64_t given : {int64_t{0}, int64_t{2}}) {
+      int64_t left = given;
+      double tight[4] = {7, 7, 7, 7};
+      const int64_t expected = type == 1 ? std::min<int64_t>(left, 1) : left;
+      EXPECT_EQ(p.mom2SrcImg(&moments, 1, left, tight), expected) << type << " room " << left;
+      EXPECT_EQ(tight[left], 7.0) << type << " room " << left;
+      double tightCrl[4] = {7, 7, 7, 7};
+      EXPECT_EQ(p.mom2SrcImg_crl(&moments, 1, left, tightCrl, 1.0), expected) << type << " room " << left;
+      EXPECT_EQ(tightCrl[left], 7.0) << type << " room " << left;
+      EXPECT_EQ(left, given) << "room is not written";
+    }
+  }
+  p.m_nMomImgType = 2;
+  double partOrient[3] = {7, 7, 7};
+  int64_t two = 2;
+  ASSERT_EQ(p.mom2SrcImg(&moments, 1, two, partOrient), 2);
+  EXPECT_NEAR(partOrient[0], 3.0 / std::sqrt(25.0 / 3.0), 1e-15) << "the magnitude still spans every component";
   p.m_nMomImgType = 5;
   EXPECT_EQ(p.mom2SrcImg(&moments, 1, room, out), 0);
   EXPECT_EQ(p.mom2SrcImg(&moments, 2, room, out), 0);

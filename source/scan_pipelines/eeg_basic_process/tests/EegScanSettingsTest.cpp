@@ -202,9 +202,9 @@ TEST(EegScanSettings, WindowRangesOfATrialAndTheControlWindow) {
   EXPECT_EQ(boxes.count(), 0u);
 }
 
-// The search for the first recorded trial opens the trials it looks at: when every trial is
-// virtual it finds none, and the trial current before it is current again and held.
-TEST(EegScanSettings, ASearchThatFindsNoRecordedTrialHoldsTheTrialCurrentBefore) {
+// The search for the first recorded trial opens the trials it looks at, each becoming the trial
+// held: when every trial is virtual it finds none and holds the last one, now current.
+TEST(EegScanSettings, ASearchThatFindsNoRecordedTrialHoldsTheLastItLookedAt) {
   testsupport::TempDir folder;
   CMEGDataqv data;
   ASSERT_EQ(data.initMEGData(3, 2, 4), 1);
@@ -224,7 +224,7 @@ TEST(EegScanSettings, ASearchThatFindsNoRecordedTrialHoldsTheTrialCurrentBefore)
   pipe.setMEGDataqv(&data);
   pipe.trialSelectMode = 1;
   EXPECT_EQ(pipe.findFirstTrl4SrcScan(nullptr, nullptr, nullptr), 0);
-  EXPECT_TRUE(heldtrial::isCurrentTrial(data, pipe.mdTrial, 1));
+  EXPECT_TRUE(heldtrial::isCurrentTrial(data, pipe.mdTrial, 2));
   pipe.recordedTrialsOnly = 0;
   ASSERT_EQ(pipe.findFirstTrl4SrcScan(nullptr, nullptr, nullptr), 1);
   EXPECT_TRUE(heldtrial::isCurrentTrial(data, pipe.mdTrial, 0)) << "the first trial, now current";

@@ -128,6 +128,16 @@ TEST(EEGAmpCxcSrcPrcs, PickCountsFollowTheReferencedRank) {
   ASSERT_EQ(q.setVoxelLeadFields(1, E, 3, lf.data(), ch.data()), 1);
   EXPECT_EQ(q.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 0);
   EXPECT_EQ(q.lastMessage, CString(""));
+  // A CxC slot keeps its total: more electrodes than there are is out of range.
+  CEEGAmpCxcSrcPrcsqv c;
+  c.autoConfirm = 1;
+  c.scanMode = CMEGAmpCxcSrcPrcs::kCxc;
+  c.slotTotalSensors[0] = c.slotNormalSensors[0] = E + 5;
+  ASSERT_NE(c.getInvTime(true), nullptr);
+  ASSERT_EQ(c.setVoxelLeadFields(1, E, 3, lf.data(), ch.data()), 1);
+  EXPECT_EQ(c.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 0);
+  EXPECT_EQ(c.slotTotalSensors[0], E + 5);
+  EXPECT_EQ(c.lastMessage, CString("Number of sensor-beam is out of range?!"));
   // The referenced lead fields sum to 0 over the electrodes.
   for (int k = 0; k < 3; ++k) {
     double s = 0.0;

@@ -113,14 +113,13 @@ TEST(GradiometerPairs, ThePartnerTravelsWithItsSensorThroughTheSelection) {
   EXPECT_EQ(CFISnsLf().chnlID2, -1);
 }
 
-TEST(GradiometerPairs, ASensorWithoutAPartnerBuildsNothingAndIsNamed) {
+TEST(GradiometerPairs, ASensorWithoutAPartnerBuildsNothingSilently) {
   scantest::Eeg58Scan s;
   buildPaired(s);
   s.setUp();
   s.pipe.autoConfirm = 0;
   CFISrcSnsLf* record = s.pipe.timInvData->getVxlSnsLf4VxlID(5);
   ASSERT_NE(record, nullptr);
-  const int64_t channel = record->snsLf[4].chnlID;
   const struct {
     int64_t partner;
   } cases[] = {{-1}, {58}, {1000}};
@@ -133,10 +132,7 @@ TEST(GradiometerPairs, ASensorWithoutAPartnerBuildsNothingAndIsNamed) {
       EXPECT_EQ((s.pipe.*build)(record, s.pipe.mdTrial, 0, &out), 0) << c.partner;
       EXPECT_EQ(out.m_nRows, 2);
       EXPECT_EQ(out[0][0], 7.0);
-      ASSERT_EQ(boxes.count(), 1u);
-      CString text;
-      text.Format("Sensor 4 (channel %I64d) has no gradiometer partner channel in the trial.", channel);
-      EXPECT_EQ(boxes.last(), text);
+      EXPECT_EQ(boxes.count(), 0u) << "a channel without data gives 0 without a message";
     }
   }
   // The plain builder does not need partners.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 
 TEST(MEGVolumLocal, CubeSizesTrialChecksAndControlState) {
   struct {
@@ -229,9 +230,10 @@ TEST(MEGVolumLocalqvTime, TrialSearchSkipsVirtualTrialsAndTheWorkTrial) {
   EXPECT_EQ(boxes.last(), CString("Selected trial-trigger error!"));
 }
 
-// A search that finds no eligible trial opened the trials it looked at: the trial current before
-// it is current again and the one the pipeline holds.
-TEST(MEGVolumLocalqvTime, ASearchThatFindsNoTrialHoldsTheTrialCurrentBefore) {
+// Every trial the search looks at becomes the pipeline's trial: one that finds no eligible trial
+// holds the last it looked at (all trials: 3; marks: trial 0, the work trial and an index past
+// the trials passed over), which is then the dataset's current trial.
+TEST(MEGVolumLocalqvTime, ASearchThatFindsNoTrialHoldsTheLastItLookedAt) {
   testsupport::TempDir folder;
   CMEGDataqv data;
   scantest::makeData(data, 4, 3, 10, [](int, int, int64_t) { return 0.0; }, &folder);
@@ -244,7 +246,7 @@ TEST(MEGVolumLocalqvTime, ASearchThatFindsNoTrialHoldsTheTrialCurrentBefore) {
   marker.addClassifyTrial(0, 0, 5, 5, 1000.0, 0.0);
   marker.addClassifyTrial(1, 0, 5, 5, 1000.0, 0.0);
   marker.addClassifyTrial(9, 0, 5, 5, 1000.0, 0.0);
-  for (int mode : {1, 2}) {
+  for (const auto [mode, last] : {std::pair{1, 3}, std::pair{2, 0}}) {
     SCOPED_TRACE(mode);
     CMEGVolumLocalqvTimeqv p;
     p.setMEGDataqv(&data);
@@ -255,6 +257,6 @@ TEST(MEGVolumLocalqvTime, ASearchThatFindsNoTrialHoldsTheTrialCurrentBefore) {
     p.workTrialIndex = 1;
     ASSERT_NE(data.getTrialqv(2), nullptr);
     EXPECT_EQ(p.findFirstTrl4SrcScan(nullptr, nullptr, nullptr), 0);
-    EXPECT_TRUE(heldtrial::isCurrentTrial(data, p.mdTrial, 2));
+    EXPECT_TRUE(heldtrial::isCurrentTrial(data, p.mdTrial, last));
   }
 }

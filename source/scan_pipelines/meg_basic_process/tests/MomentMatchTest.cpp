@@ -11,6 +11,7 @@
 
 #include <limits>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 TEST(MomentMatch, KeySensorQuestionBeforeTheScanAndCorrectionOnTheWorker) {
@@ -47,6 +48,27 @@ TEST(MomentMatch, KeySensorQuestionBeforeTheScanAndCorrectionOnTheWorker) {
   }
 }
 
+// Match type 0 prepares the amplitude matcher's key-sensor buffers whether or not key sensors
+// are used, so a key count the matcher refuses refuses type 0; type 1 asks for them only with
+// key sensors on.
+TEST(MomentMatch, TypeZeroPreparesTheKeySensorBuffersAlways) {
+  for (const auto& [type, result] : {std::pair{0, 0}, std::pair{1, 1}}) {
+    SCOPED_TRACE(type);
+    scantest::Eeg58Scan s;
+    s.build();
+    ASSERT_EQ(s.pipe.fwdVoxSnsLf2InvsVoxSnsLf(), 1);
+    s.pipe.autoConfirm = 1;
+    s.pipe.matchType = type;
+    s.pipe.ampMatch.m_bPickSns = 0;
+    s.pipe.timInvData->m_nKeySns = 59;  // more than the 58 sensors: no question without key sensors
+    testsupport::MessageBoxRecorder recorder;
+    EXPECT_EQ(s.pipe.checkPatternMatchParam(), result);
+    if (result == 0) {
+      EXPECT_EQ(recorder.last(), CString("The numbers of sensors for Pattern Match are incorrect!?"));
+    }
+  }
+}
+
 TEST(MomentMatch, CrossChannelMatchesTakeEveryPairType) {
   // The cross-channel pick matcher builds the pair values of every pair type; a pair type
   // outside 0 to 9 has no pairs and a match type outside 0 to 4 no matcher.
@@ -56,6 +78,7 @@ TEST(MomentMatch, CrossChannelMatchesTakeEveryPairType) {
       s.build();
       s.pipe.matchType = type;
       s.pipe.ampMatch.m_nPairType = pairType;
+      s.pipe.timInvData->m_nKeySns = 20;  // type 0 prepares the key buffers: fewer keys than the 58 sensors
       testsupport::MessageBoxRecorder recorder;
       s.setUp();
       EXPECT_EQ(recorder.count(), 0) << type << " " << pairType;
@@ -78,6 +101,7 @@ TEST(MomentMatch, CrossChannelMatchesTakeEveryPairType) {
     ASSERT_EQ(s.pipe.fwdVoxSnsLf2InvsVoxSnsLf(), 1);
     s.pipe.matchType = c.type;
     s.pipe.ampMatch.m_nPairType = c.pairType;
+    s.pipe.timInvData->m_nKeySns = 20;
     testsupport::MessageBoxRecorder recorder;
     EXPECT_EQ(s.pipe.checkPatternMatchParam(), 0);
     if (c.message) {

@@ -26,7 +26,8 @@ std::vector<std::array<double, 6>> scanSlice1(const char* fields, int type, int 
   s.build(fields);
   s.pipe.matchType = type;
   s.pipe.ampMatch.m_bPickSns = keys > 0 ? 1 : 0;
-  if (keys > 0) s.pipe.timInvData->m_nKeySns = keys;
+  // Type 0 prepares the key buffers even without key sensors: the count stays below the 58.
+  s.pipe.timInvData->m_nKeySns = keys > 0 ? keys : kKeys;
   s.setUp();
   auto image = s.scan();
   EXPECT_TRUE(image);

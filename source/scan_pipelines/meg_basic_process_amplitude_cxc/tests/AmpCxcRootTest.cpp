@@ -211,14 +211,33 @@ TEST(AmpCxcRoot, SelectionsOfTheScanModes) {
     EXPECT_EQ(p.measuredRow(0, 0) != nullptr, mode != 1) << "amplitude part";
     EXPECT_EQ(p.measuredRow(1, 0) != nullptr, mode != 0) << "slot 0";
     EXPECT_EQ(p.measuredRow(2, 0) != nullptr, mode == 2) << "slot 1";
+    // The voxel is checked before the trial, the window's bounds (silently) before its length.
+    CMDTrialqv empty;
+    p.lastMessage.Empty();
+    EXPECT_EQ(p.selectTrlData2AmpCxc(&empty, 0, 5), 0);
+    EXPECT_EQ(p.lastMessage, CString("The forward and inverse data must have the same number of channels!"));
+    EXPECT_EQ(p.selectTrlData2AmpCxc(&empty, 0, L.voxels), 0);
+    EXPECT_EQ(p.lastMessage, CString("The source ID is out of range which has been initialized!"));
+    p.lastMessage.Empty();
+    p.windows[0].begin = T + 3;
+    p.windows[0].end = T + 1;
+    EXPECT_EQ(p.selectTrlData2AmpCxc(trial.get(), 0, 5), 0);
+    EXPECT_EQ(p.lastMessage, CString("")) << "bounds outside the trial: no message";
+    p.windows[0].begin = 6;
+    p.windows[0].end = 4;
+    EXPECT_EQ(p.selectTrlData2AmpCxc(trial.get(), 0, 5), 0);
+    EXPECT_EQ(p.lastMessage, CString(" data sample has not been initialized correctly!"));
+    p.windows[0].begin = 0;
+    p.windows[0].end = T - 1;
     p.scanMode = 3;
     EXPECT_EQ(p.selectTrlData2AmpCxc(trial.get(), 0, 5), 0);
   }
+  // Without inverse data nothing is selected, whatever the trial.
   CMEGAmpCxcSrcPrcsqv p;
   p.autoConfirm = 1;
   CMDTrialqv empty;
   EXPECT_EQ(p.selectTrlData2AmpCxc(&empty, 0, 0), 0);
-  EXPECT_EQ(p.lastMessage, CString("The forward and inverse data must have the same number of channels!"));
+  EXPECT_EQ(p.lastMessage, CString(""));
 }
 
 // The key buffers of the matchers need more than 3 entries and key entries per part in use.

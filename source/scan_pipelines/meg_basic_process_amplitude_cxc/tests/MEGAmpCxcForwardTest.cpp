@@ -393,3 +393,26 @@ TEST(MEGAmpCxcForward, ProgressAndTextsReachAVisibleDialog) {
   EXPECT_EQ(dialog.received(), 2 + V);
   dialog.DestroyWindow();
 }
+
+// Replacing the forward data asks first: No keeps the old data (0), Yes puts the new in place;
+// data handed over stay the caller's.
+TEST(MEGAmpCxcForward, ReplacingForwardDataAsksFirst) {
+  CMEGAmpCxcSrcPrcsqv p;
+  CMDataForwardqv* own = p.getFwd(true);
+  ASSERT_NE(own, nullptr);
+  CMDataForwardqv other;
+  {
+    testsupport::MessageBoxRecorder boxes(IDNO);
+    EXPECT_EQ(p.setFwd(&other), 0);
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last(), CString("Would you like to delete the old forward data?"));
+    EXPECT_EQ(p.getFwd(false), own);
+  }
+  testsupport::MessageBoxRecorder boxes(IDYES);
+  EXPECT_EQ(p.setFwd(&other), 1);
+  EXPECT_EQ(p.getFwd(false), &other);
+  EXPECT_EQ(p.setFwd(&other), 1);
+  EXPECT_EQ(boxes.count(), 1u) << "the same data again: nothing to ask";
+  EXPECT_EQ(p.setFwd(nullptr), 1);
+  EXPECT_EQ(boxes.count(), 2u);
+}

@@ -6,8 +6,10 @@
 #include "analysis/channel_coherence/SnsCohFace.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/common_forward_leadfield/Grid3D.h"
@@ -236,6 +238,23 @@ TEST(CxcPairScan, BeamCountsAndPairChoice) {
       for (const CCxcPairRec& r : all) above += r.strength > last ? 1 : 0;
       EXPECT_LE(above, n);
     }
+  }
+  {
+    // A voxel whose pairs cannot be formed ends the loop: the voxels before it keep their lists.
+    CMEGCxcSrcPrcsqv p;
+    p.autoConfirm = 1;
+    p.fwdData = &ctf.fwd;
+    p.snsCohFace = opOne.getCoherenceFaceqvTime(false);
+    p.beamNormal = 8;
+    CFISrcSnsLf& broken = ctf.fwd.getVoxSnsLfx()[3];
+    const int64_t components = broken.numLf;
+    broken.numLf = 4;  // more moment components than a pair operator takes
+    EXPECT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 0);
+    broken.numLf = components;
+    EXPECT_EQ(p.pairVoxels(), 3);
+    int64_t n = 0;
+    EXPECT_NE(p.pairsOf(2, n), nullptr);
+    EXPECT_EQ(n, 64);
   }
   // The memory of the pair lists is estimated before anything is made.
   CMEGCxcSrcPrcsqv p;
@@ -478,6 +497,9 @@ TEST(CxcPairScan, TrialChecks) {
   const Case cases[] = {
       {"matching", [](CSnsCohDataqv&) {}, ""},
       {"EEG", [](CSnsCohDataqv& d) { d.chnlTypeID = 2; }, "Only MEG sensors are currently used for creating source imaging!!"},
+      {"all types", [](CSnsCohDataqv& d) { d.chnlTypeID = 0; }, "Only MEG sensors are currently used for creating source imaging!!"},
+      {"MEG with EEG/ECoG", [](CSnsCohDataqv& d) { d.chnlTypeID = 3; },
+       "Only MEG sensors are currently used for creating source imaging!!"},
       {"other channel", [](CSnsCohDataqv& d) { d.matrices[3][0].rowChannel = 99; },
        "The  sensors in Forward-Inverse and the channel-cross data do not match!?"},
       {"other operator", [](CSnsCohDataqv& d) { d.operatorIndex = 5; },
@@ -496,10 +518,21 @@ TEST(CxcPairScan, TrialChecks) {
     EXPECT_EQ(p.lastMessage, CString(c.message));
     EXPECT_EQ(trial.getCoherenceFaceqvTime(false)->cohData[0]->matrices[5][2].data[0], 8.0);
   }
+  // The matcher takes the inverse settings' total sensors, the key count as it is and the
+  // squared key count as its match size.
+  ASSERT_NE(p.getInvData(true), nullptr);
+  p.getInvData(false)->m_nTotalSns = 44;
   p.keySensorMatch = 1;
+  p.keySensors = 7;  // 49 < 64 pairs
+  EXPECT_EQ(p.checkPatternMatchParam(), 1);
+  EXPECT_EQ(p.patternMatch.m_nSns, 44);
+  EXPECT_EQ(p.patternMatch.m_nKeySns, 7);
+  EXPECT_EQ(p.patternMatch.m_nKeySelect, 49);
+  EXPECT_EQ(p.patternMatch.m_bPickSns, 1);
   p.keySensors = 8;  // 64 >= 64 pairs
   EXPECT_EQ(p.checkPatternMatchParam(), 0);
   EXPECT_EQ(p.keySensorMatch, 0);
+  EXPECT_EQ(p.patternMatch.m_nKeySelect, 64);
   EXPECT_EQ(p.checkPatternMatchParam(), 1);
 }
 
@@ -551,6 +584,27 @@ TEST(CxcPairScan, FirstTrialOfTheSelection) {
   one.getMDTrial(0)->getCoherenceFaceqvTime(true);
   EXPECT_EQ(p.findFirstTrl4SrcScan(&one, nullptr), 1);
   EXPECT_EQ(p.trialSelectMode, 0);
+  {
+    // With a dataset list the current trial is taken from the list's current dataset.
+    CArrayMEDataSetqv sets;
+    auto* first = new CMEGDataqv;
+    auto* second = new CMEGDataqv;
+    ASSERT_EQ(first->initMEGData(1, 3, 8), 1);
+    ASSERT_EQ(second->initMEGData(1, 3, 8), 1);
+    first->getMDTrial(0)->getCoherenceFaceqvTime(true);
+    second->getMDTrial(0)->getCoherenceFaceqvTime(true);
+    ASSERT_GE(sets.addNewData(first), 0);
+    ASSERT_GE(sets.addNewData(second), 0);
+    ASSERT_EQ(sets.setCurrentSession(0), 1);
+    CMEGCxcSrcPrcsqv q;
+    EXPECT_EQ(q.findFirstTrl4SrcScan(&sets, nullptr, nullptr), 0) << "no dataset yet";
+    ASSERT_EQ(q.findFirstTrl4SrcScan(&sets, second, nullptr), 1);
+    EXPECT_EQ(q.megData, first) << "the list's current dataset";
+    ASSERT_EQ(sets.setCurrentSession(1), 1);
+    ASSERT_EQ(q.updateMegSnsCxcData(), 1);
+    EXPECT_EQ(q.megData, second) << "a change of the current dataset is seen";
+    EXPECT_EQ(q.mdTrial, second->getMDTrial(0));
+  }
   // Store modes: real time needs slices equal to the points, accumulation fewer.
   p.activeCount = 10;
   p.stepValue = 10;
@@ -558,6 +612,8 @@ TEST(CxcPairScan, FirstTrialOfTheSelection) {
   p.storeMode = 1;
   EXPECT_EQ(p.checkSrcImgStoreParam(-1), 0);
   EXPECT_EQ(p.checkSrcImgStoreParam(4), 1);
+  p.storeMode = 2;
+  EXPECT_EQ(p.checkSrcImgStoreParam(4), 0) << "only real time and accumulation store";
   p.storeMode = 3;
   EXPECT_EQ(p.checkSrcImgStoreParam(4), 0);
   // The settings text, line by line.
@@ -581,11 +637,23 @@ TEST(CxcPairScan, SmallServices) {
   EXPECT_EQ(p.setCxcSrcScanImgType(3), 1);
   EXPECT_EQ(p.setCxcSrcScanImgType(-1), 1);
   EXPECT_EQ(p.imageType, 3);
+  // Defaults of the windows and the accumulation count.
+  EXPECT_EQ(p.activeEnd, 0);
+  EXPECT_EQ(p.controlEnd, 0);
+  EXPECT_EQ(p.scanStep, 1200);
   p.cxcOperator = 8;
   p.beamNormal = 12;
   p.storeMode = 2;
+  CArrayMEDataSetqv sets;
+  p.dataSets = &sets;
+  p.goodSensorsOnly = 0;
+  p.referenceSensors = 1;
   EXPECT_EQ(q.setParams(nullptr), 0);
   ASSERT_EQ(q.setParams(&p), 1);
+  EXPECT_EQ(q.dataSets, &sets);
+  EXPECT_EQ(q.goodSensorsOnly, 0);
+  EXPECT_EQ(q.referenceSensors, 1);
+  p.dataSets = q.dataSets = nullptr;
   EXPECT_EQ(q.cxcOperator, 8);
   EXPECT_EQ(q.beamNormal, 12);
   EXPECT_EQ(q.storeMode, 2);

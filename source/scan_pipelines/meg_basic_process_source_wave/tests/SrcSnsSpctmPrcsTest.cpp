@@ -190,6 +190,42 @@ TEST(SrcSnsSpctmPrcs, WindowAndSlicesAreCheckedAgainstTheTrial) {
     EXPECT_EQ(p.checkTrlData4SrcSpctmScn(&trial), c.expect);
     EXPECT_EQ(p.windowLength, c.end - c.start + 1);
     EXPECT_EQ(p.lastMessage, CString(c.message));
+    // No trial given: the pipeline's trial is checked.
+    p.lastMessage.Empty();
+    p.mdTrial = &trial;
+    EXPECT_EQ(p.checkTrlData4SrcSpctmScn(nullptr), c.expect);
+    EXPECT_EQ(p.lastMessage, CString(c.message));
+    p.mdTrial = nullptr;
+  }
+  // With no trial at all only the slices count: a window longer than any trial passes.
+  CSrcSnsSpctmPrcsqv p;
+  p.windowStart = 0;
+  p.windowEnd = 199;
+  p.srcTimeSlices = 200;
+  EXPECT_EQ(p.checkTrlData4SrcSpctmScn(nullptr), 1);
+}
+
+// The unshifted window: start and end are handed out before their bounds are checked; the
+// length only once both lie in the trial.
+TEST(SrcSnsSpctmPrcs, UnshiftedWindowHandsOutItsBoundsFirst) {
+  CMDTrialqv trial;
+  ASSERT_EQ(trial.allocateChannels(1), 1);
+  ASSERT_EQ(trial.getChannel(0)->setSizeData(50, new double[50]()), 50);
+  struct Case {
+    int64_t start, end;
+    int expect;
+    int64_t length;
+  } cases[] = {{10, 19, 1, 10}, {10, 60, 0, 0}, {-1, 5, 0, 0}};
+  for (const Case& c : cases) {
+    CSrcSnsSpctmPrcsqv p;
+    p.autoConfirm = 1;
+    p.windowStart = c.start;
+    p.windowEnd = c.end;
+    int64_t start = 7, end = 7, length = 7;
+    EXPECT_EQ(p.checkCorrectSelect(&trial, start, end, length), c.expect) << c.start << " " << c.end;
+    EXPECT_EQ(start, c.start);
+    EXPECT_EQ(end, c.end);
+    EXPECT_EQ(length, c.length);
   }
 }
 
@@ -564,8 +600,9 @@ TEST(SrcSnsSpctmPrcs, ResultImagesOnAGridSumsAndDifferences) {
   EXPECT_EQ(s->getSamName(), CString("All"));
 }
 
-// setParams takes the other pipeline's settings and references, its own among them; the kernel
-// bank and the image functions stay the copy's.
+// setParams takes the other pipeline's settings and references, its own among them and the
+// amplitude matcher's settings; the kernel bank, the image functions and what the pipeline does
+// not take stay the copy's.
 TEST(SrcSnsSpctmPrcs, SetParamsKeepsTheCopysKernelsAndImageFunctions) {
   CSrcSnsSpctmPrcsqv p, q;
   EXPECT_EQ(p.setParams(static_cast<const CSrcSnsSpctmPrcsqv*>(nullptr)), 0);
@@ -584,7 +621,25 @@ TEST(SrcSnsSpctmPrcs, SetParamsKeepsTheCopysKernelsAndImageFunctions) {
   q.accumulate = 1;
   q.trialSelectMode = 2;
   q.lfPickImage = &CSrcSnsSpctmPrcsqv::ldfPickSns_SrcMomPowSI;
+  // The matcher's settings travel; the inverse operator, information window, host references,
+  // scan kind and image type stay the copy's.
+  q.ampMatch.m_nKeySns = 17;
+  q.ampMatch.m_bPickSns = 0;
+  CDialog dialog;
+  int host = 0;
+  q.infDialog = &dialog;
+  q.hostRefs[0] = &host;
+  q.scanKind = 2;
+  q.imageType = 1;
+  q.inverse.m_nInvType = p.inverse.m_nInvType + 1;
   ASSERT_EQ(p.setParams(&q), 1);
+  EXPECT_EQ(p.ampMatch.m_nKeySns, 17);
+  EXPECT_EQ(p.ampMatch.m_bPickSns, 0);
+  EXPECT_EQ(p.infDialog, nullptr);
+  EXPECT_EQ(p.hostRefs[0], nullptr);
+  EXPECT_EQ(p.scanKind, 0);
+  EXPECT_EQ(p.imageType, 0);
+  EXPECT_NE(p.inverse.m_nInvType, q.inverse.m_nInvType);
   EXPECT_EQ(p.scanAlg[0], 1);
   EXPECT_EQ(p.scanAlg[1], 1);
   EXPECT_EQ(p.stopFlag, &stop);
@@ -678,5 +733,45 @@ TEST(SrcSnsSpctmPrcs, TheKernelStepTakesAGivenBank) {
             EXPECT_DOUBLE_EQ(kernels->getSnsLfSrcWave(j)->getLfSpctmRe(c, r, k), lf * g::kKernelRe[r * g::kTaps + k]);
             EXPECT_DOUBLE_EQ(kernels->getSnsLfSrcWave(j)->getLfSpctmIm(c, r, k), lf * g::kKernelIm[r * g::kTaps + k]);
           }
+  }
+}
+
+// One voxel's lead-field kernels go only into an entry of the voxel's sizes, which keeps them
+// otherwise; each sensor's entry takes its channel, sensor and partner-channel indexes.
+TEST(SrcSnsSpctmPrcs, VoxelKernelsNeedAnEntryOfTheirSizes) {
+  double re[2][3] = {{1, 2, 3}, {0.5, -1, 2}}, im[2][3] = {{0, 1, -1}, {2, 0, 1}};
+  double* rp[2] = {re[0], re[1]};
+  double* ip[2] = {im[0], im[1]};
+  CFISrcSnsLf picked;
+  ASSERT_EQ(picked.initSnsLfx(2, 3), 1);
+  for (int s = 0; s < 2; ++s) {
+    picked.snsLf[s].chnlID = 5 + s;
+    picked.snsLf[s].snsID = 20 + s;
+    picked.snsLf[s].chnlID2 = 40 + s;
+    for (int c = 0; c < 3; ++c) picked.snsLf[s].setLf(c, 1.0 + s + c);
+  }
+  struct Case {
+    const char* name;
+    int64_t sensors, components, rows, taps;
+    int expect;
+  } cases[] = {{"the voxel's sizes", 2, 3, 2, 3, 1},
+               {"more sensors", 3, 3, 2, 3, 0},
+               {"fewer components", 2, 2, 2, 3, 0},
+               {"other taps", 2, 3, 2, 4, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CFISrcSnsLfdSrcWave out;
+    ASSERT_EQ(out.initSnsLfxSpctm(c.sensors, c.components, c.rows, c.taps), 1);
+    EXPECT_EQ(CSrcSnsSpctmPrcsqv::srcSnsLfd2Spctm(&picked, &out, 2, 3, rp, ip), c.expect);
+    EXPECT_EQ(out.waves[0].numLf, c.components) << "the entry keeps its sizes";
+    EXPECT_EQ(out.waves[0].columns, c.taps);
+    if (c.expect) {
+      for (int s = 0; s < 2; ++s) {
+        EXPECT_EQ(out.waves[s].ids[0], 5 + s);
+        EXPECT_EQ(out.waves[s].ids[1], 20 + s);
+        EXPECT_EQ(out.waves[s].ids[2], 40 + s);
+      }
+      EXPECT_DOUBLE_EQ(out.waves[1].getLfSpctmRe(2, 1, 2), (1.0 + 1 + 2) * re[1][2]);
+    }
   }
 }

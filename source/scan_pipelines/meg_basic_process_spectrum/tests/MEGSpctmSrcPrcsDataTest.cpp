@@ -262,9 +262,9 @@ TEST(MEGSpctmSrcPrcsData, FirstTrialOfEachSelectionMode) {
   EXPECT_EQ(CMEGSpctmSrcPrcsqv().findFirstTrl4SrcScan(nullptr, nullptr, nullptr), 0);
 }
 
-// With the trials in their files the search opens those it looks at: when none is eligible, the
-// trial current before it is current again and the one the pipeline holds.
-TEST(MEGSpctmSrcPrcsData, ASearchThatFindsNoTrialHoldsTheTrialCurrentBefore) {
+// With the trials in their files the search opens those it looks at, each becoming the trial
+// held: when none is eligible the last one looked at is current and held (trial 2 either way).
+TEST(MEGSpctmSrcPrcsData, ASearchThatFindsNoTrialHoldsTheLastItLookedAt) {
   testsupport::TempDir folder;
   CMEGDataqv data;
   ASSERT_EQ(data.initMEGData(3, 2, 4), 1);
@@ -288,7 +288,7 @@ TEST(MEGSpctmSrcPrcsData, ASearchThatFindsNoTrialHoldsTheTrialCurrentBefore) {
     p.trialSelectMode = mode;
     p.markerData = &marks;
     EXPECT_EQ(p.findFirstTrl4SrcScan(nullptr, &data, nullptr), 0);
-    EXPECT_TRUE(heldtrial::isCurrentTrial(data, p.mdTrial, 1));
+    EXPECT_TRUE(heldtrial::isCurrentTrial(data, p.mdTrial, 2));
   }
 }
 
@@ -647,6 +647,15 @@ TEST(MEGSpctmSrcPrcsData, CleaningTheBeamBuffers) {
   ASSERT_EQ(x.checkInitFrSnBcmBuf(0, 2, 1, 4, 3), 1);
   EXPECT_EQ(x.N, 3);
   EXPECT_EQ(x.getMom_AllFwdSnsBcm(&fwd.getVoxSnsLfx()[0], 0, &m, &m, &m), 1);
+  // A set-up of other sizes cleans the CxC way first: refused, it leaves the sizes unpublished
+  // and the sensor and pair matrices as they were.
+  x.work[CSpctmBcmSrcPrcs::kMeaRe].at(1, 0, 2) = 9.0;
+  x.compPair[0].at(1, 0, 2) = 7.0;
+  EXPECT_EQ(x.checkInitFrSnBcmBuf(5, 3, 1, 4, 3), 0);
+  EXPECT_EQ(x.T, 0);
+  EXPECT_EQ(x.N, 0);
+  EXPECT_EQ(x.work[CSpctmBcmSrcPrcs::kMeaRe].at(1, 0, 2), 9.0) << "the sensor matrices stay";
+  EXPECT_EQ(x.compPair[0].at(1, 0, 2), 7.0) << "the pair matrices stay";
 }
 
 // The CxC pairs: (0,1), (0,2), ... in order, value at a minus value at b, and the spreads

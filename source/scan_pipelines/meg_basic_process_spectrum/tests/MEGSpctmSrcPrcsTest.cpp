@@ -560,6 +560,17 @@ TEST(MEGSpctmSrcPrcs, ImagesAreNamedSummedAndAttached) {
     note.Format("%s %d trl summational image", c.label, c.count);
     EXPECT_EQ(face->samFiles[0]->notes.Right(note.GetLength()), note);
   }
+  // An attached image focuses all its slices: the display range reaches a value of a later slice.
+  {
+    CVolumSourcImagqv* two = p._91getSam4Default(-1, 2);
+    ASSERT_NE(two, nullptr);
+    ASSERT_EQ(two->getTimeSliceTotal(), 2);
+    const int64_t perSlice = two->getSizeWHD() * two->getDataPts4Voxel();
+    for (int64_t i = 0; i < 2 * perSlice; ++i) two->getTimeVoxelPt()[i] = i < perSlice ? 1.0 : 5.0;
+    CMDTrialqv trial;
+    ASSERT_EQ(p.addNewFnctVlum2Trial(two, &trial, CString("")), 1);
+    EXPECT_EQ(two->showHigh[0], 5.0);
+  }
   // Another layout is not added; without a sum trial nothing is attached.
   std::unique_ptr<CVolumSourcImagqv> a(p._91getSam4Default(-1, -1)), b(p._91getSam4Default(3, -1));
   EXPECT_EQ(CMEGSpctmSrcPrcsqv::addImage2Sum(a.get(), b.get()), 0);

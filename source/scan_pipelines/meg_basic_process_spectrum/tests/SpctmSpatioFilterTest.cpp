@@ -104,3 +104,21 @@ TEST(SpctmSpatioFilter, RefusesMissingOrMismatchedBlocks) {
   EXPECT_EQ(filter.spctmRI_SpatioFilter(0, &a, &b, &a, &b, 9, v.data()), 0);
   for (double x : v) EXPECT_EQ(x, 3.0);
 }
+
+// The work storage is kept from call to call while the frequency and sensor counts stay: the
+// per-voxel, per-time path allocates nothing.
+TEST(SpctmSpatioFilter, CallsOfTheSameSizesReuseTheWorkStorage) {
+  struct Watched : CSpctmSpatioFilterqv {
+    std::vector<const void*> storage() const {
+      return {m_scale.data(), m_a.data(), m_b.data(), m_part[0].c.data(), m_part[1].la.data()};
+    }
+  };
+  const CSpctmCube re = cube({{1, -2, 3}, {0.5, 4, -1}}), im = cube({{2, 1, 1}, {-1, 3, 2}});
+  const CSpctmCube re2 = cube({{3, 1, -2}, {1, 2, 4}}), im2 = cube({{1, 1, 2}, {2, -3, 1}});
+  Watched filter;
+  std::vector<double> v(9);
+  ASSERT_EQ(filter.spctmRI_SpatioFilter(0, &re, &im, &re2, &im2, 9, v.data()), 1);
+  const std::vector<const void*> first = filter.storage();
+  ASSERT_EQ(filter.spctmRI_SpatioFilter(0, &re2, &im2, &re, &im, 9, v.data()), 1);
+  EXPECT_EQ(filter.storage(), first);
+}

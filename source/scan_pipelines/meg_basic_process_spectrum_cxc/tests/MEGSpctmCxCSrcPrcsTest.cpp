@@ -188,6 +188,26 @@ TEST(MEGSpctmCxCSrcPrcs, PairListsByStrengthAndComponent) {
     if (c.code == 8) EXPECT_EQ(pairs[0].kind, cxc::kCovariance);
     if (c.code == 9) EXPECT_EQ(pairs[0].kind, cxc::kCorrelation);
   }
+  // A voxel whose pairs cannot be formed ends the loop: beam kind 2 is set already, and the
+  // voxels before it keep their lists.
+  CMEGSpctmCxCSrcPrcsqv p;
+  p.fwdData = &ctf.fwd;
+  p.cxcOperator = 2;
+  ASSERT_NE(p.getInvSpctm(true), nullptr);
+  p.getInvSpctm(false)->m_nBeamMode = 1;
+  p.getInvSpctm(false)->m_nNormalSns = 30;
+  p.getInvSpctm(false)->m_nVectorSns = 0;
+  CFISrcSnsLf& broken = ctf.fwd.getVoxSnsLfx()[4];
+  const int64_t components = broken.numLf;
+  broken.numLf = 4;  // more moment components than a pair operator takes
+  EXPECT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 0);
+  broken.numLf = components;
+  EXPECT_EQ(p.beamKind, 2);
+  EXPECT_EQ(p.getInvSpctm(false)->m_nBeamMode, 2);
+  EXPECT_EQ(p.pairVoxels(), 4);
+  int64_t n = 0;
+  EXPECT_NE(p.pairsOf(3, n), nullptr);
+  EXPECT_EQ(n, 30);
 }
 
 // The spectral pipeline's named operators are its family's: code 0's and code 6's have no
@@ -482,9 +502,13 @@ TEST(MEGSpctmCxCSrcPrcs, WindowsSlicesAndChecks) {
   EXPECT_EQ(p._07bCheckSetTrlSpctmCCData4MomBcm(&trial, 0, true), 0);
   EXPECT_EQ(p.lastMessage, CString("The  sensors in Forward-Inverse and the channel-cross spectral data do not match!?"));
   d->getSnsActCC(5, 0)->firstChannel = 5;
-  d->sensorKind = 2;
-  EXPECT_EQ(p._07bCheckSetTrlSpctmCCData4MomBcm(&trial, 0, true), 0);
-  EXPECT_EQ(p.lastMessage, CString("Only MEG sensors are currently used for creating source imaging!!"));
+  // Every sensor kind but MEG (1): all types (0), EEG (2), MEG with EEG/ECoG (3).
+  for (int kind : {0, 2, 3}) {
+    d->sensorKind = kind;
+    p.lastMessage.Empty();
+    EXPECT_EQ(p._07bCheckSetTrlSpctmCCData4MomBcm(&trial, 0, true), 0) << kind;
+    EXPECT_EQ(p.lastMessage, CString("Only MEG sensors are currently used for creating source imaging!!"));
+  }
 }
 
 // The computed-field operators combine one value per sensor as the lead-field operators combine

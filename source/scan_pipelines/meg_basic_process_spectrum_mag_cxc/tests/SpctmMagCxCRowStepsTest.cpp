@@ -62,7 +62,8 @@ void pickPairs(Pipeline& p, const Rig& rig, int64_t K) {
 // Codes 0 and 7 give a slot differences and sums beside products: the row steps solve the linear
 // pairs for the moment as NumPy's least squares from the same formulas gives it (summed over the
 // frequencies), and the products for the source covariance; the row's image values are the CxC
-// matcher's six measures.
+// matcher's six measures of measured against computed pair values, summed over the frequencies,
+// as NumPy gives them from the measure formulas.
 TEST(SpctmMagCxCRowSteps, SlotOfMixedKindsMatchesNumpy) {
   const Value& g = mixedGoldens();
   ASSERT_GT(g["cases"].size(), 0u);
@@ -96,6 +97,13 @@ TEST(SpctmMagCxCRowSteps, SlotOfMixedKindsMatchesNumpy) {
       int64_t count = 18;
       ASSERT_EQ(p._08cBmeaCmp2SI(v, 0, p.windows[0].begin + row, row, count, values.data()), 6);
       EXPECT_EQ(count, 6);
+      // The image values: the matcher's six measures of the pair values, summed over the frequencies.
+      const Value& measures = gc["rows"][r]["measures"];
+      ASSERT_EQ(measures.size(), 6u);
+      for (size_t k = 0; k < 6; ++k) {
+        const double w = measures[k].number;
+        EXPECT_NEAR(values[k], w, 1e-7 * std::fabs(w) + 1e-30) << "row " << row << " measure " << k;
+      }
       int64_t T = 0, F = 0;
       ASSERT_EQ(p.getComputedSpctmSize(T, F), 1);
       for (int imaginary = 0; imaginary < 2; ++imaginary)

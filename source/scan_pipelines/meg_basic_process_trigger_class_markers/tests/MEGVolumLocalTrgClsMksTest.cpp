@@ -343,14 +343,14 @@ TEST(MarkerPipelineSlices, GradiometerPairsOfAPointsSlice) {
     EXPECT_EQ(boxes.count(), 0u) << "an unknown slice mode is refused without a message";
     point.ptBegin = point.ptEnd = 10;
   }
-  // A sensor without a partner builds nothing.
+  // A sensor without a partner builds nothing, without a message.
   s.pipe.sliceMode = CMEGVolumLocalTrgClsMksqvTimeqv::kSliceAroundPoint;
   CFISrcSnsLf* unpaired = s.pipe.timInvData->getVxlSnsLf4VxlID(1);
   unpaired->snsLf[4].chnlID2 = -1;
   testsupport::MessageBoxRecorder boxes(IDOK);
   CMMatrix2Dqv m;
   EXPECT_EQ((s.pipe.*PairSlices::plus())(unpaired, trial, &point, &m), 0);
-  EXPECT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.count(), 0u);
 }
 
 // The explicit-range builders take their range as given and say what the MEG builders say.
