@@ -310,7 +310,7 @@ CString CMEGData::getSelectUnit(int channel) const {
   if (!trial) return CString("None");
   const CMDChannelqv* ch = trial->getChannel(channel);
   if (!ch) return CString("OutRange");
-  return ch->getUnitShortName();
+  return ch->isMEGChannel() ? CString("fT") : ch->isEEGChannel() ? CString("uV") : CString("u");
 }
 
 CString CMEGData::getSelectDataValueUnit(int channel, INT64 first, INT64 last, bool extreme) {
@@ -318,12 +318,9 @@ CString CMEGData::getSelectDataValueUnit(int channel, INT64 first, INT64 last, b
   if (!trial) return CString("None");
   const CMDChannelqv* ch = trial->getChannel(channel);
   if (!ch) return CString("OutRange");
-  // Values are shown in the channel's unit: samples kept as recorded counts go through the
-  // channel's unit factor.
-  const CString unit = ch->getUnitShortName();
-  const bool meg = unit == CString("fT");
-  const bool eeg = unit == CString("uV");
-  if (unit == CString("u")) return unit;
+  const bool meg = ch->isMEGChannel();
+  const bool eeg = !meg && ch->isEEGChannel();
+  if (!meg && !eeg) return CString("u");
   if (first == -1 || last == -1) {
     INT64 f = 0, l = 0;
     getSelect(f, l);
@@ -332,11 +329,11 @@ CString CMEGData::getSelectDataValueUnit(int channel, INT64 first, INT64 last, b
   }
   double lo = 0.0, mean = 0.0, hi = 0.0;
   ch->getSelectMinMeaMaxV(first, last, &lo, &mean, &hi, nullptr);
+  // Samples kept as recorded counts go through the channel's unit factor: shown as they are,
+  // counts would read as femtotesla or microvolts.
   const double value = (extreme ? (std::fabs(hi) > std::fabs(lo) ? hi : lo) : mean) * ch->getUnitFactor();
   CString text;
-  if (!meg && !eeg)
-    text.Format("%0.2f%s", value, unit);
-  else if (std::fabs(value) >= 1000.0)
+  if (std::fabs(value) >= 1000.0)
     text.Format(meg ? "%0.2fpT" : "%0.2fmV", value / 1000.0);
   else
     text.Format(meg ? "%0.0ffT" : "%0.0fuV", value);
