@@ -310,7 +310,10 @@ CString CMEGData::getSelectUnit(int channel) const {
   if (!trial) return CString("None");
   const CMDChannelqv* ch = trial->getChannel(channel);
   if (!ch) return CString("OutRange");
-  return ch->isMEGChannel() ? CString("fT") : ch->isEEGChannel() ? CString("uV") : CString("u");
+  if (!ch->isMEGChannel() && !ch->isEEGChannel()) return CString("u");
+  // fT or uV, unless the channel names a unit of its own: labelled fT, a planar gradiometer's
+  // fT/cm would read as a field.
+  return ch->getUnitShortName();
 }
 
 CString CMEGData::getSelectDataValueUnit(int channel, INT64 first, INT64 last, bool extreme) {
@@ -318,9 +321,10 @@ CString CMEGData::getSelectDataValueUnit(int channel, INT64 first, INT64 last, b
   if (!trial) return CString("None");
   const CMDChannelqv* ch = trial->getChannel(channel);
   if (!ch) return CString("OutRange");
-  const bool meg = ch->isMEGChannel();
-  const bool eeg = !meg && ch->isEEGChannel();
-  if (!meg && !eeg) return CString("u");
+  if (!ch->isMEGChannel() && !ch->isEEGChannel()) return CString("u");
+  const CString unit = ch->getUnitShortName();  // as getSelectUnit names it
+  const bool meg = unit == CString("fT");
+  const bool eeg = unit == CString("uV");
   if (first == -1 || last == -1) {
     INT64 f = 0, l = 0;
     getSelect(f, l);
@@ -333,7 +337,9 @@ CString CMEGData::getSelectDataValueUnit(int channel, INT64 first, INT64 last, b
   // counts would read as femtotesla or microvolts.
   const double value = (extreme ? (std::fabs(hi) > std::fabs(lo) ? hi : lo) : mean) * ch->getUnitFactor();
   CString text;
-  if (std::fabs(value) >= 1000.0)
+  if (!meg && !eeg)
+    text.Format("%0.2f%s", value, unit);
+  else if (std::fabs(value) >= 1000.0)
     text.Format(meg ? "%0.2fpT" : "%0.2fmV", value / 1000.0);
   else
     text.Format(meg ? "%0.0ffT" : "%0.0fuV", value);
