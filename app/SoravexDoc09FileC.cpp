@@ -18,6 +18,7 @@
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "dataset/megdata/MEGDataqv.h"
 
+#include <new>
 #include <memory>
 
 IMPLEMENT_DYNCREATE(CSoravexDoc09FileC, CSoravexDoc09FileB)
@@ -290,11 +291,24 @@ void CSoravexDoc09FileC::onImportNiftiAsSources() {
   UpdateAllViews(nullptr);
 }
 
+namespace {
+// A new dataset, or null after `failure` is shown when memory for it runs out.
+std::unique_ptr<CMEGDataqv> newDataset(const char* failure) {
+  try {
+    return std::make_unique<CMEGDataqv>();
+  } catch (const std::bad_alloc&) {
+    AfxMessageBox(failure);
+    return nullptr;
+  }
+}
+}  // namespace
+
 void CSoravexDoc09FileC::onImportRecordMex() {
   CWaitCursor wait;
   SetModifiedFlag(TRUE);
   if (!ensureWorkingFolder()) return;
-  auto dataset = std::make_unique<CMEGDataqv>();
+  std::unique_ptr<CMEGDataqv> dataset = newDataset("CSoravexDoc09FileC::OnFileImportrecordmex:error?!");
+  if (!dataset) return;
   dataset->setDocument(this, false);
   if (dataset->openRecordMeStd()) addNewDataset(dataset.release());
   autoFitViews();
@@ -307,7 +321,8 @@ void CSoravexDoc09FileC::onImportTrialBinary() {
   if (CMEGDataqv* data = getCurrentData()) {
     data->importMEGData();
   } else {
-    auto dataset = std::make_unique<CMEGDataqv>();
+    std::unique_ptr<CMEGDataqv> dataset = newDataset("CSoravexDocqv::OnFileAddMegCtf:error?!");
+    if (!dataset) return;
     dataset->setDocument(this, true);
     if (dataset->importMEGData()) addNewDataset(dataset.release());
   }

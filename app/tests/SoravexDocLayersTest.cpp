@@ -27,6 +27,7 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "display/wave2d/DatasetSwitches.h"
 #include "testsupport/Json.h"
+#include "testsupport/Mutate.h"
 #include "app/tests/ProgramFixture.h"
 #include "testsupport/TestSupport.h"
 #include "virtual_sensors/virtual_sensor_data/DlgVirtWaveManager.h"
@@ -772,6 +773,35 @@ TEST_F(DocLayersTest, ImportRecordMexOfARecordThatCannotBeReadAddsNoDataset) {
   afxui::processEvents();
   EXPECT_EQ(doc->getDatasetList() ? doc->getDatasetList()->getTotalDataset() : 0, before);
   EXPECT_GE(boxes.count(), 1u);  // the reader has said why
+}
+
+// The two imports that make a dataset say so in their own words when memory for it runs out, and
+// add nothing.
+TEST_F(DocLayersTest, ImportsWhoseDatasetCannotBeMadeShowTheirMessage) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  ASSERT_EQ(doc->getCurrentData(), nullptr);
+  const struct {
+    UINT id;
+    const char* message;
+  } cases[] = {
+      {33114, "CSoravexDoc09FileC::OnFileImportrecordmex:error?!"},
+      {189, "CSoravexDocqv::OnFileAddMegCtf:error?!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    boxes.clear();
+    {
+      testsupport::ThrowingAllocation fail(sizeof(CMEGDataqv));
+      ASSERT_TRUE(main().OnCmdMsg(c.id, 0, nullptr, nullptr));
+      EXPECT_TRUE(fail.happened());
+    }
+    afxui::processEvents();
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last(), CString(c.message));
+    EXPECT_TRUE(files.requests().empty());
+    EXPECT_EQ(doc->getDatasetList() ? doc->getDatasetList()->getTotalDataset() : 0, 0);
+  }
 }
 
 TEST_F(DocLayersTest, ExportsWithoutADatasetDoNothingAndTheVolumeExportSaysThereIsNone) {

@@ -448,8 +448,16 @@ void expectValuesOfTheSummary(CMEGDataqv& d, const testsupport::json::Value& sum
     // the recording's own unit, as the summary has them.
     const double scale = m["unit_scale_from_si"].number;
     EXPECT_EQ(units[i], scale == 1e15 ? "fT" : scale == 1e6 ? "uV" : "u");
-    // The value text: fT or uV below 1000, pT or mV above, rounded to what it shows.
+    // The value text: fT or uV below 1000, pT or mV above, rounded to what it shows; a channel
+    // neither MEG nor EEG (the voltage channels among them) shows "u".
     const std::string text = d.getSelectDataValueUnit(static_cast<int>(i), 0, 0, false).toUtf8();
+    const CMDChannelqv* shownChannel = d.getCurrentTrialPt()->getChannel(static_cast<int>(i));
+    ASSERT_NE(shownChannel, nullptr);
+    if (!shownChannel->isMEGChannel() && !shownChannel->isEEGChannel()) {
+      EXPECT_EQ(text, "u");
+      EXPECT_EQ(d.getSelectUnit(static_cast<int>(i)), CString("u"));
+      continue;
+    }
     if (scale == 1.0) continue;
     const double want = m["first"][0].number;
     char* end = nullptr;

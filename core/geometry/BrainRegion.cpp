@@ -8,6 +8,7 @@
 #include "core/geometry/BrainAreaLabels.h"
 #include "core/geometry/DlgSetupBrainPointLabel.h"
 
+#include <new>
 #include <cmath>
 #include <memory>
 #include <unordered_set>
@@ -29,7 +30,6 @@ const char* const kRegionNames[14] = {
 static_assert(CBrainRegion::kAreaCount == kBrainAreaLabelCount);
 
 // Smallest stored size of a slot (its flag), used to bound the slot count against the file.
-constexpr size_t kMinSlotBytes = 4;
 
 }  // namespace
 
@@ -129,16 +129,11 @@ int CBrainRegion09File::openBrainPointLabel() {
   if (dlg.DoModal() != IDOK) return 0;
   CFile file;
   if (!file.Open(dlg.GetPathName(), CFile::modeRead | CFile::typeBinary)) return 0;
-  try {
-    // Content that is rejected has said so in its own message; the open still counts as done.
-    CArchive ar(&file, CArchive::load, 4096);
-    serializeBpt(ar);
-    ar.Close();
-  } catch (const CException&) {
-    // A truncated or damaged file: the labels were not touched (serializeBpt swaps only a
-    // complete list in).
-    AfxMessageBox(kFormatError);
-  }
+  // Content that is rejected has said so in its own message; the open still counts as done. A
+  // file that ends early raises the archive's exception to the caller.
+  CArchive ar(&file, CArchive::load, 4096);
+  serializeBpt(ar);
+  ar.Close();
   file.Close();
   return 1;
 }
@@ -207,35 +202,29 @@ int CBrainRegion09File::serializeBody(CArchive& ar, bool hasRegion) {
     }
     return 1;
   }
-  // Read into a separate list and take it over only when complete, so a damaged file leaves
-  // the labels the user had.
-  CBrainRegion read;
-  if (!loadBody(ar, hasRegion, read)) return 0;
+  // The list is cleared first and every label appended as it is read: a file that ends early
+  // raises the archive's exception with the labels read before it in the list.
   cleanAll();
-  for (void* p : read.pointLabels) pointLabels.Add(p);
-  read.pointLabels.RemoveAll();  // ownership moved here
-  currentIndex = read.currentIndex;
-  return 1;
-}
-
-int CBrainRegion09File::loadBody(CArchive& ar, bool hasRegion, CBrainRegion& target) {
   INT64 current = -1, count = 0;
   ar >> current >> count;
-  if (count < 0 || !ar.CanHold(static_cast<ULONGLONG>(count), kMinSlotBytes)) return 0;
-  target.currentIndex = current;
+  currentIndex = current;
   for (INT64 i = 0; i < count; ++i) {
     int flag = 0;
     ar >> flag;
     if (flag == 0) continue;
-    if (flag != 1) return 0;
-    auto l = std::make_unique<ME_BRAIN_POINT_LABEL>();
+    std::unique_ptr<ME_BRAIN_POINT_LABEL> l;
+    try {
+      l = std::make_unique<ME_BRAIN_POINT_LABEL>();
+    } catch (const std::bad_alloc&) {
+      return 0;  // a record that cannot be created: the reader fails with what it read
+    }
     ar >> l->pointId;
     if (hasRegion) ar >> l->region;
     ar >> l->area;
     ar >> l->x >> l->extraValue[0] >> l->y >> l->extraValue[1] >> l->z >> l->extraValue[2] >> l->range >>
         l->extraValue[3];
     ar >> l->label;
-    target.pointLabels.Add(l.release());
+    pointLabels.Add(l.release());
   }
   return 1;
 }

@@ -73,7 +73,8 @@ class CBrainRegion09File : public CBrainRegion02Prcs {
   int openBrainPointLabel();
   // Asks for a name and writes the labels there; 1 when written.
   int saveBrainPointLabel();
-  // The .bpl record. Loading replaces the labels only when the whole record was read.
+  // The .bpl record. Loading clears the labels and appends them as read; a record that ends
+  // early raises the archive's exception with the labels read before it kept.
   int serializeBpt(CArchive& ar);
 
  private:
@@ -81,8 +82,6 @@ class CBrainRegion09File : public CBrainRegion02Prcs {
   int serializeBpt20190917(CArchive& ar);
   // The body of either version; hasRegion is true for 20190917.
   int serializeBody(CArchive& ar, bool hasRegion);
-  // Reads currentIndex and the slots into target; 0 for a count or flag the file cannot hold.
-  int loadBody(CArchive& ar, bool hasRegion, CBrainRegion& target);
 };
 
 class CBrainRegionqv : public CBrainRegion09File {

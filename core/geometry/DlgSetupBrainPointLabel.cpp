@@ -176,11 +176,11 @@ BOOL CDlgSetupBrainPointLabel::OnInitDialog() {
 
 void CDlgSetupBrainPointLabel::takeComboSelection(CComboBox& combo, int& field) {
   CWaitCursor wait;
-  // A field that does not read keeps what the user typed: the controls are then not rewritten.
-  const BOOL read = IsWindowVisible() ? UpdateData(TRUE) : TRUE;
+  // A field that does not read has said so; the controls are refreshed from the fields all the same.
+  if (IsWindowVisible()) UpdateData(TRUE);
   if (combo.GetCount() <= 0) return;
   field = std::max(combo.GetCurSel(), 0);
-  if (read) UpdateData(FALSE);
+  UpdateData(FALSE);
 }
 
 void CDlgSetupBrainPointLabel::OnCbnSelchangeRegion() { takeComboSelection(regionCombo, editRegion); }

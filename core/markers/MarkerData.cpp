@@ -385,19 +385,13 @@ CMarkerDataqv& CMarkerDataqv::operator=(const CMarkerDataqv& other) {
   m_bCreated = other.m_bCreated;
   m_nAuxIndex = other.m_nAuxIndex;
   m_dSampleRate = other.m_dSampleRate;
-  // The other text and the AI fields are copied too: a copy that kept its own would lose them
-  // from every class copied into another manager (and from the file it is then saved to).
-  m_strOthers = other.m_strOthers;
-  m_nAiModelID = other.m_nAiModelID;
-  m_strDiseaseNames = other.m_strDiseaseNames;
-  m_strDiseaseInfo = other.m_strDiseaseInfo;
-  m_dAiThreshold = other.m_dAiThreshold;
   m_nPreRangeCentre = other.m_nPreRangeCentre;
   m_nPreRangeDeviation = other.m_nPreRangeDeviation;
   m_nPostRangeCentre = other.m_nPostRangeCentre;
   m_nPostRangeWidth = other.m_nPostRangeWidth;
   m_nCurrentPt = other.m_nCurrentPt;
-  // The sort key stays this class's own. A copy that runs out of memory stops where it is.
+  // The other text, the AI fields and the sort key stay this class's own. A copy that runs out
+  // of memory stops where it is.
   if (!appendCopies(other.m_arrMarkPts, m_arrMarkPts)) return *this;
   for (int i = 0; i < 4; ++i) m_nExtraValue[i] = other.m_nExtraValue[i];
   appendCopies(other.m_arrBkMarkPts, m_arrBkMarkPts);

@@ -80,8 +80,8 @@ int CMDChannelqv::copyChannelInfo(const CMDChannelqv* source) {
   }
   megListIndex = source->megListIndex;
   eegListIndex = source->eegListIndex;
-  // The unit factor and the unit's name travel together (MDChannel.h), so that a derived
-  // channel shows its values in the unit of its source.
+  // The unit factor and the unit's name (info text 1) travel together: a copy without the name
+  // would read a planar gradiometer's fT/cm as fT and scale an ADC channel's volts as "u".
   infoValue1 = source->infoValue1;
   infoText1 = source->infoText1;
   meg2DX = source->meg2DX;

@@ -133,18 +133,18 @@ int CArrayMEDataSet09File::_01serializeMEGData(CArchive& ar, CDocument* document
   int current = 0;
   int count = 0;
   ar >> current >> count;
-  // Every entry holds at least its presence flag.
-  if (count < 0 || !ar.CanHold(static_cast<ULONGLONG>(count), sizeof(int))) {
-    AfxMessageBox(kNotList, MB_OK);
-    return 0;
-  }
-  // The datasets are read aside and join the list only when all of them were read.
-  std::vector<std::unique_ptr<CMEGDataqv>> read;
+  m_nCurrentID = current;  // as stored: every reader of it clamps it
+  // Each dataset joins the list as soon as it is read: when memory runs out, or a file ends early
+  // (the archive's exception), the datasets read before stay.
   for (int i = 0; i < count; ++i) {
     int present = 0;
     ar >> present;
     if (!present) continue;
-    std::unique_ptr<CMEGDataqv> dataset(new (std::nothrow) CMEGDataqv());
+    std::unique_ptr<CMEGDataqv> dataset;
+    try {
+      dataset.reset(new (std::nothrow) CMEGDataqv());
+    } catch (const std::bad_alloc&) {  // the dataset's own members
+    }
     if (!dataset) {
       AfxMessageBox("Not enough memory!", MB_OK);
       return 0;
@@ -155,15 +155,11 @@ int CArrayMEDataSet09File::_01serializeMEGData(CArchive& ar, CDocument* document
       ProcessingScope busy(dataset.get());
       result = dataset->serializeqv(ar);
     }
-    // The dataset's own reader has said what was wrong; what follows it cannot be trusted.
+    // The dataset's own reader has said what was wrong; the stream after a half-read dataset is
+    // out of step, so that dataset and everything after it would be read from the wrong bytes.
     if (!result) return 0;
-    read.push_back(std::move(dataset));
+    m_arrDataset.Add(dataset.release());
   }
-  for (auto& dataset : read) {
-    m_arrDataset.Add(dataset.get());
-    dataset.release();
-  }
-  m_nCurrentID = current;
   return 1;
 }
 

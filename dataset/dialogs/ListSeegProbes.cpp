@@ -163,7 +163,8 @@ void CListSeegProbes::applyContacts(const CTrialSeegProbes& list, CMDTrial* tria
 }
 
 CEEGelectrodeqv* CListSeegProbes::makeSeegElectrode(CMDChannelqv& channel) {
-  if (!channel.getEegElectrode(0)) channel._initGeomHw(CMDChannel::geomEEGElectrode);
+  // A new electrode in place of any sensor object the channel held, an electrode included.
+  channel._initGeomHw(CMDChannel::geomEEGElectrode);
   channel.setChannelType(350);
   return channel.getEegElectrode(0);
 }
@@ -179,7 +180,7 @@ int CListSeegProbes::setContactChannels4AllTrials() {
   if (!m_pMEGData || m_pMEGData->getTotalTrial() <= 1) return 0;
   const int current = m_pMEGData->getCurrentTrialIndx();
   CMDTrialqv* rented = m_pMEGData->wkVtTrialRent(current, false);
-  if (!rented) return 0;
+  if (!rented) return 1;  // nothing is done without the current trial in hand
   for (int i = 0; i < m_pMEGData->getTotalTrial(); ++i) {
     if (i == current) continue;
     if (CMDTrialqv* trial = m_pMEGData->getTrialqv(i)) applyContacts(rented->getSeegProbeList(), trial);

@@ -42,11 +42,12 @@ bool isRegularFile(const CString& nativePath) {
   return ::stat(afx::nativePath(nativePath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The existing trial file at an absolute path, as it is on disk (the trial layer's literal
-// look-up: no wild cards, a name differing only in case matches as on Windows); else empty.
+// The existing trial file at an absolute path, as it is on disk (a name differing only in case
+// matches as on Windows; the path is taken literally, so * and ? match no file); else empty.
 CString existingFile(const CString& nativePath) {
   CString found;
-  if (!isAbsolute(nativePath) || !CMDTrial9FileA::findFile(nativePath, found) || !isRegularFile(found)) return CString();
+  if (!isAbsolute(nativePath) || nativePath.FindOneOf(CString("*?")) >= 0) return CString();
+  if (!CMDTrial9FileA::findFile(nativePath, found) || !isRegularFile(found)) return CString();
   return found;
 }
 

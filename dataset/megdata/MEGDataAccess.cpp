@@ -310,6 +310,9 @@ CString CMEGData::getSelectUnit(int channel) const {
   if (!trial) return CString("None");
   const CMDChannelqv* ch = trial->getChannel(channel);
   if (!ch) return CString("OutRange");
+  if (!ch->isMEGChannel() && !ch->isEEGChannel()) return CString("u");
+  // fT or uV, unless the channel names a unit of its own: labelled fT, a planar gradiometer's
+  // fT/cm would read as a field.
   return ch->getUnitShortName();
 }
 
@@ -318,12 +321,10 @@ CString CMEGData::getSelectDataValueUnit(int channel, INT64 first, INT64 last, b
   if (!trial) return CString("None");
   const CMDChannelqv* ch = trial->getChannel(channel);
   if (!ch) return CString("OutRange");
-  // Values are shown in the channel's unit: samples kept as recorded counts go through the
-  // channel's unit factor.
-  const CString unit = ch->getUnitShortName();
+  if (!ch->isMEGChannel() && !ch->isEEGChannel()) return CString("u");
+  const CString unit = ch->getUnitShortName();  // as getSelectUnit names it
   const bool meg = unit == CString("fT");
   const bool eeg = unit == CString("uV");
-  if (unit == CString("u")) return unit;
   if (first == -1 || last == -1) {
     INT64 f = 0, l = 0;
     getSelect(f, l);
@@ -332,6 +333,8 @@ CString CMEGData::getSelectDataValueUnit(int channel, INT64 first, INT64 last, b
   }
   double lo = 0.0, mean = 0.0, hi = 0.0;
   ch->getSelectMinMeaMaxV(first, last, &lo, &mean, &hi, nullptr);
+  // Samples kept as recorded counts go through the channel's unit factor: shown as they are,
+  // counts would read as femtotesla or microvolts.
   const double value = (extreme ? (std::fabs(hi) > std::fabs(lo) ? hi : lo) : mean) * ch->getUnitFactor();
   CString text;
   if (!meg && !eeg)

@@ -236,6 +236,12 @@ int CSpctmChnl::reloadRawSpctmDataRIX() {
 }
 
 double** CSpctmChnl::newBufferF2d(INT64 rows, INT64 cols, int zero) {
+  double** buffer = tryBufferF2d(rows, cols, zero);
+  if (!buffer && rows > 0 && cols > 0) AfxMessageBox("Has enough memory?");
+  return buffer;
+}
+
+double** CSpctmChnl::tryBufferF2d(INT64 rows, INT64 cols, int zero) {
   if (rows <= 0 || cols <= 0) return nullptr;
   double** buffer = nullptr;
   if (planeElements(rows, 1) > 0 && planeElements(1, cols) > 0) {
@@ -251,7 +257,6 @@ double** CSpctmChnl::newBufferF2d(INT64 rows, INT64 cols, int zero) {
       }
     }
   }
-  if (!buffer) AfxMessageBox("Has enough memory?");
   return buffer;
 }
 

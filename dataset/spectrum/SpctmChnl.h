@@ -49,6 +49,8 @@ class CSpctmChnl {
 
   // rows arrays of cols doubles; null (and "Has enough memory?") when an allocation fails.
   static double** newBufferF2d(INT64 rows, INT64 cols, int zero);
+  // The same without the message, for callers that say it in their own words.
+  static double** tryBufferF2d(INT64 rows, INT64 cols, int zero);
   static int freeBufferF2d(INT64 rows, INT64 cols, double**& buffer);
 
   // Number of doubles of a rows x cols plane, or -1 when a count is not positive or the byte

@@ -59,7 +59,7 @@ void CSpctmChnl09File::readRangeAndCounts(CArchive& ar) {
 int CSpctmChnl09File::_01serializeSpctmData(CArchive& ar) {
   readRangeAndCounts(ar);
   for (int k = 0; k < 3; ++k) {
-    if (!skipRowPlane(ar, m_timePt, m_freqPt)) return 0;
+    if (!skipRowPlane(ar, m_timePt, m_freqPt, kOtherMemory)) return 0;
   }
   return 1;
 }
@@ -68,7 +68,7 @@ int CSpctmChnl09File::_02serializeSpctm2BkFile(CArchive& ar) {
   _cleanBkSpctmData();
   ar >> m_bkTimePt >> m_bkFreqPt;
   for (int k = 0; k < 3; ++k) {
-    if (!skipRowPlane(ar, m_bkTimePt, m_bkFreqPt)) return 0;
+    if (!skipRowPlane(ar, m_bkTimePt, m_bkFreqPt, kOtherMemory)) return 0;
   }
   return 1;
 }
@@ -76,7 +76,7 @@ int CSpctmChnl09File::_02serializeSpctm2BkFile(CArchive& ar) {
 int CSpctmChnl09File::_01serializeSpctmData_New(CArchive& ar) {
   readRangeAndCounts(ar);
   for (int k = 0; k < 3; ++k) {
-    if (!skipPlane(ar, m_timePt, m_freqPt, kFormatError)) return 0;
+    if (!skipPlane(ar, m_timePt, m_freqPt, kFormatError, kOtherMemory)) return 0;
   }
   return 1;
 }
@@ -85,7 +85,7 @@ int CSpctmChnl09File::_02serializeSpctm2BkFile_new(CArchive& ar) {
   _cleanBkSpctmData();
   ar >> m_bkTimePt >> m_bkFreqPt;
   for (int k = 0; k < 3; ++k) {
-    if (!skipPlane(ar, m_bkTimePt, m_bkFreqPt, kFormatError)) return 0;
+    if (!skipPlane(ar, m_bkTimePt, m_bkFreqPt, kFormatError, kOtherMemory)) return 0;
   }
   return 1;
 }

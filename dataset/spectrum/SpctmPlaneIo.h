@@ -59,13 +59,22 @@ inline int readPlane(CArchive& ar, double*& dst, INT64 timePt, INT64 freqPt, con
   return 1;
 }
 
+// Scratch rows for a plane that is read and dropped: with `memoryText` a failed allocation shows
+// that text, without it the allocation's own "Has enough memory?".
+inline double** newScratchRows(INT64 rows, INT64 cols, const char* memoryText) {
+  if (!memoryText) return CSpctmChnl::newBufferF2d(rows, cols, 0);
+  double** buffer = CSpctmChnl::tryBufferF2d(rows, cols, 0);
+  if (!buffer) AfxMessageBox(memoryText);
+  return buffer;
+}
+
 // Reads a flagged block into scratch rows and drops it.
-inline int skipPlane(CArchive& ar, INT64 timePt, INT64 freqPt, const char* formatText) {
+inline int skipPlane(CArchive& ar, INT64 timePt, INT64 freqPt, const char* formatText,
+                     const char* memoryText = nullptr) {
   INT64 n = 0;
   const int head = readPlaneHead(ar, timePt, freqPt, formatText, n);
   if (head != 2) return head;
-  // A failed allocation has said "Has enough memory?" already.
-  double** rows = CSpctmChnl::newBufferF2d(timePt, freqPt, 0);
+  double** rows = newScratchRows(timePt, freqPt, memoryText);
   if (!rows) return 0;
   for (INT64 t = 0; t < timePt; ++t) ar.ReadArray(rows[t], static_cast<size_t>(freqPt));
   CSpctmChnl::freeBufferF2d(timePt, freqPt, rows);
@@ -73,7 +82,7 @@ inline int skipPlane(CArchive& ar, INT64 timePt, INT64 freqPt, const char* forma
 }
 
 // Reads a plane of the oldest form (a flag, then per row a flag and the row) and drops it.
-inline int skipRowPlane(CArchive& ar, INT64 timePt, INT64 freqPt) {
+inline int skipRowPlane(CArchive& ar, INT64 timePt, INT64 freqPt, const char* memoryText = nullptr) {
   int flag = 0;
   ar >> flag;
   if (!flag || timePt <= 0) return 1;
@@ -87,8 +96,8 @@ inline int skipRowPlane(CArchive& ar, INT64 timePt, INT64 freqPt) {
       CSpctmChnl::freeBufferF2d(1, freqPt, row);
       throwTooShort(ar);
     }
-    if (!row) row = CSpctmChnl::newBufferF2d(1, freqPt, 0);
-    if (!row) return 0;  // after newBufferF2d's own "Has enough memory?"
+    if (!row) row = newScratchRows(1, freqPt, memoryText);
+    if (!row) return 0;
     ar.ReadArray(row[0], static_cast<size_t>(freqPt));
   }
   CSpctmChnl::freeBufferF2d(1, freqPt, row);

@@ -158,7 +158,7 @@ int CMDTrial::setCurrentChannel2Name(CString text) {
 }
 
 template <class Matches>
-int CMDTrial::searchTrig(int& first, int& rest, Matches matches) const {
+int CMDTrial::searchTrig(INT64& first, INT64& rest, Matches matches) const {
   const int count = m_channels.count();
   for (int i = 0; i < count; ++i) {
     const CMDChannelqv* channel = m_channels.at(i);
@@ -166,8 +166,8 @@ int CMDTrial::searchTrig(int& first, int& rest, Matches matches) const {
     const INT64 n = channel->getTotalSample();
     for (INT64 j = 0; j < n; ++j) {
       if (matches(i, *channel, j, n)) {
-        first = static_cast<int>(j);
-        rest = static_cast<int>(n) - static_cast<int>(j);
+        first = j;
+        rest = n - j;
         return 1;
       }
     }
@@ -181,21 +181,21 @@ static bool truncatesTo(double v, int code) {
   return static_cast<int>(v) == code;
 }
 
-int CMDTrial::find1stTrig(int code, int& first, int& rest) const {
+int CMDTrial::find1stTrig(int code, INT64& first, INT64& rest) const {
   return searchTrig(first, rest, [code](int, const CMDChannelqv& channel, INT64 j, INT64) {
     const double* samples = channel.getDataWave();
     return samples && truncatesTo(samples[j], code);
   });
 }
 
-int CMDTrial::find1stTrigHD(int code, int& first, int& rest, const int* values) const {
+int CMDTrial::find1stTrigHD(int code, INT64& first, INT64& rest, const int* values) const {
   if (!values || m_channels.count() <= 0) return 0;
   return searchTrig(first, rest,
                     [values, code](int i, const CMDChannelqv&, INT64 j, INT64 n) { return values[i * n + j] == code; });
 }
 
 int CMDTrial::isSameTrig(int code) const {
-  int first = 0, rest = 0;
+  INT64 first = 0, rest = 0;
   return find1stTrig(code, first, rest);
 }
 

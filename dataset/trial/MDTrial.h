@@ -58,10 +58,11 @@ class CMDTrial {
   // The channel named `text`, else the first whose name contains it, becomes current; its index
   // or -1.
   int setCurrentChannel2Name(CString text);
-  // First sample of a stimulus channel equal to `code` (truncated toward zero).
-  int find1stTrig(int code, int& first, int& rest) const;
+  // First sample of a stimulus channel equal to `code` (truncated toward zero). Position and
+  // rest are 64-bit: a channel past 2^31 samples would give a cut position and a negative rest.
+  int find1stTrig(int code, INT64& first, INT64& rest) const;
   // The same over trigger values given per channel at i * (channel i's sample count).
-  int find1stTrigHD(int code, int& first, int& rest, const int* values) const;
+  int find1stTrigHD(int code, INT64& first, INT64& rest, const int* values) const;
   int isSameTrig(int code) const;
   int backupAllChnlData();
   int _cleanTrialChannels();
@@ -165,5 +166,5 @@ class CMDTrial {
   // The first (channel, sample) of a stimulus channel, in index order, that `matches` accepts:
   // first and rest set and 1; else 0 with both unchanged.
   template <class Matches>
-  int searchTrig(int& first, int& rest, Matches matches) const;
+  int searchTrig(INT64& first, INT64& rest, Matches matches) const;
 };

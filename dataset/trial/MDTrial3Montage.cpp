@@ -84,9 +84,7 @@ CMDTrial3Montage::CMDTrial3Montage() = default;
 CMDTrial3Montage::~CMDTrial3Montage() = default;
 
 int CMDTrial3Montage::findChnlContainingName(const CString& name) const {
-  for (int i = 0; i < m_channels.count(); ++i)
-    if (const CMDChannelqv* c = m_channels.at(i); c && c->getSensorTypeName().Find(name) >= 0) return i;
-  return -1;
+  return findChannelContaining(name);  // the exact name first, then the first that contains it
 }
 
 int CMDTrial3Montage::addCopyMcrChnl(CMtgChnlIdNameqv* target) {

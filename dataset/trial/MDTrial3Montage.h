@@ -52,7 +52,7 @@ class CMDTrial3Montage : public CMDTrial2Process {
   // with `backup`): copied into `buffer` (owned by the caller), length its count; 0 when there
   // is none.
   int formCommonRef(bool backup, double*& buffer, const double*& ref, INT64& length) const;
-  // The first channel whose name contains `name`, -1 when none.
+  // The channel named `name`, else the first whose name contains it; -1 when none.
   int findChnlContainingName(const CString& name) const;
   bool isValidChnl(int index) const { return m_channels.inRange(index); }
   // Whether there are individual-reference units and channels to work on (the reference box when

@@ -3,6 +3,7 @@
 #include "dataset/trial/MDTrial9FileA.h"
 
 #include "afx/File.h"
+#include "afx/FileFind.h"
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
 #include "afxui/Document.h"
@@ -74,25 +75,21 @@ int CMDTrial9FileA::findFile(const CString& pattern, CString& found) {
   // where a dataset's files are: a trial file of the same name there, of another dataset, would
   // be read as this trial without a word.
   if (native.empty() || native.front() != '/') return 0;
-  const fs::path path(native);
   std::error_code ec;
-  if (fs::exists(path, ec)) {
+  if (fs::exists(fs::path(native), ec)) {
     found = CString(native);
     return 1;
   }
-  // Files copied from Windows may differ in case from the name stored for them.
-  const fs::path folder = path.parent_path();
-  const CString wanted(path.filename().string());
-  if (wanted.IsEmpty() || !fs::is_directory(folder, ec)) return 0;
-  std::vector<std::string> matches;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    if (CString(name).CompareNoCase(wanted) == 0) matches.push_back(std::move(name));
+  // Wild cards in the name, and a name that differs in case from the one stored (files copied
+  // from Windows): the first entry the folder lists.
+  CFileFind finder;
+  for (BOOL more = finder.FindFile(CString(native)); more;) {
+    more = finder.FindNextFile();
+    if (finder.IsDots()) continue;
+    found = finder.GetFilePath();
+    return 1;
   }
-  if (matches.empty()) return 0;
-  std::sort(matches.begin(), matches.end());
-  found = CString((folder / matches.front()).string());
-  return 1;
+  return 0;
 }
 
 int CMDTrial9FileA::findTrialFile(const CString& path, CString& found) {
@@ -102,14 +99,11 @@ int CMDTrial9FileA::findTrialFile(const CString& path, CString& found) {
   return 1;
 }
 
-CString CMDTrial9FileA::storedFileName(const CString& path) {
-  return lastSeparator(path) >= 0 ? filePath2FileName(path) : path;
-}
-
 CString CMDTrial9FileA::findFile4FilePath(const CString& path, const CDocument* document, CString referencePath,
                                          bool ask) {
-  // A bare stored name is searched by itself in the folders below.
-  const CString name = storedFileName(path);
+  // A path without a separator has no file name: the folders below hold no candidate then, and
+  // only the path itself is tried.
+  const CString name = filePath2FileName(path);
   CString found;
   // Only a file will do: a folder candidate (for a path ending in a separator) is no trial.
   auto exists = [&found](const CString& candidate) { return findTrialFile(candidate, found) != 0; };

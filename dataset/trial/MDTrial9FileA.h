@@ -22,16 +22,13 @@ class CMDTrial9FileA : public CMDTrial8Show {
   static CString fileName2FileTitle(CString name);
   // Everything before the last dot of the whole text; empty without a dot.
   static CString filePath2PathBasic(const CString& path);
-  // 1 when the absolute path names an existing file or folder, taken literally (no wild
-  // cards); a last component that differs only in case also matches, as on Windows. `found`
-  // then gets the path as it is on disk; 0 otherwise with `found` unchanged. A relative path
-  // never matches: nothing is looked up in the current directory.
+  // 1 when the absolute path names an existing file or folder; its last component may hold the
+  // wild cards * and ? and is matched ignoring case, as on Windows. `found` then gets the first
+  // match as it is on disk; 0 otherwise with `found` unchanged. A relative path never matches:
+  // nothing is looked up in the current directory.
   static int findFile(const CString& pattern, CString& found);
   // findFile for a trial file: a folder that the path names is no file and is not found.
   static int findTrialFile(const CString& path, CString& found);
-  // The file name a stored path is looked for by in other folders: the part after its last
-  // separator, or the whole of a bare name.
-  static CString storedFileName(const CString& path);
   // An existing trial file for the stored path, looked for beside the document, in the folder
   // of the reference path, at the path itself and, with `ask`, where the user points; empty
   // when none is found.

@@ -117,12 +117,11 @@ int CMDTrial9FileB::openTrialData(CString& path, const CDocument* document, CStr
 
 int CMDTrial9FileB::saveTrialData(CString& path, const CDocument* document, CString referencePath, bool keepPath) {
   static DWORD filterIndex = 1;
+  // A path that resolves to no existing file is empty: nothing is created, and the messages and
+  // the dialog's proposed name are those of the empty path.
   CString target = keepPath ? path : findFile4FilePath(path, document, referencePath, false);
-  // A path that resolves to no existing file is not created; the messages name it.
-  const bool found = keepPath || !target.IsEmpty();
-  if (!found) target = path;
   CSaveFile file;
-  if (!createSaveFile(file, target, found, kTrialFilter, filterIndex)) return 0;
+  if (!createSaveFile(file, target, true, kTrialFilter, filterIndex)) return 0;
   // The file records its own path.
   m_identity.filePath = target;
   path = target;

@@ -65,8 +65,8 @@ int CMDTrial9FileBRecord::serializeAcq20200727(CArchive& ar) {
 CString CMDTrial9FileBRecord::checkfindTrialAcq(CString path, CString referencePath, CString) {
   CString found;
   if (findTrialFile(path, found)) return found;
-  // A bare stored name is looked for by itself; a folder is never taken for the file.
-  const CString name = storedFileName(path);
+  // A path without a separator has no file name, and a folder is never taken for the file.
+  const CString name = filePath2FileName(path);
   if (!name.IsEmpty() && !referencePath.IsEmpty() &&
       findTrialFile(filePath2FileDirectory(referencePath) + name, found))
     return found;

@@ -2,6 +2,7 @@
 // Like MFC's they cannot be copied; Copy() and Append() copy explicitly.
 #pragma once
 
+#include "afx/Exception.h"
 #include "afx/Object.h"
 #include "afx/String.h"
 
@@ -32,18 +33,19 @@ class CArray : public CObject {
   void FreeExtra() { m_v.shrink_to_fit(); }
   void RemoveAll() { m_v.clear(); }
 
-  const TYPE& GetAt(INT_PTR i) const { return m_v.at(static_cast<size_t>(i)); }
-  TYPE& GetAt(INT_PTR i) { return m_v.at(static_cast<size_t>(i)); }
-  void SetAt(INT_PTR i, ARG_TYPE v) { m_v.at(static_cast<size_t>(i)) = v; }
-  TYPE& ElementAt(INT_PTR i) { return m_v.at(static_cast<size_t>(i)); }
-  const TYPE& ElementAt(INT_PTR i) const { return m_v.at(static_cast<size_t>(i)); }
-  TYPE& operator[](INT_PTR i) { return m_v.at(static_cast<size_t>(i)); }
-  const TYPE& operator[](INT_PTR i) const { return m_v.at(static_cast<size_t>(i)); }
+  // An index outside 0..size-1 raises CInvalidArgException, as the framework's accessors do.
+  const TYPE& GetAt(INT_PTR i) const { return m_v[checked(i)]; }
+  TYPE& GetAt(INT_PTR i) { return m_v[checked(i)]; }
+  void SetAt(INT_PTR i, ARG_TYPE v) { m_v[checked(i)] = v; }
+  TYPE& ElementAt(INT_PTR i) { return m_v[checked(i)]; }
+  const TYPE& ElementAt(INT_PTR i) const { return m_v[checked(i)]; }
+  TYPE& operator[](INT_PTR i) { return m_v[checked(i)]; }
+  const TYPE& operator[](INT_PTR i) const { return m_v[checked(i)]; }
   const TYPE* GetData() const { return m_v.data(); }
   TYPE* GetData() { return m_v.data(); }
 
   void SetAtGrow(INT_PTR i, ARG_TYPE v) {
-    if (i < 0) throw std::out_of_range("CArray::SetAtGrow");
+    if (i < 0) throw CInvalidArgException();
     if (static_cast<size_t>(i) >= m_v.size()) m_v.resize(static_cast<size_t>(i) + 1);
     m_v[static_cast<size_t>(i)] = v;
   }
@@ -57,12 +59,12 @@ class CArray : public CObject {
     if (this != &other) m_v = other.m_v;
   }
   void InsertAt(INT_PTR i, ARG_TYPE v, INT_PTR count = 1) {
-    if (i < 0) throw std::out_of_range("CArray::InsertAt");
+    if (i < 0 || count < 0) throw CInvalidArgException();
     if (static_cast<size_t>(i) > m_v.size()) m_v.resize(static_cast<size_t>(i));
     m_v.insert(m_v.begin() + i, static_cast<size_t>(count), v);
   }
   void RemoveAt(INT_PTR i, INT_PTR count = 1) {
-    if (i < 0 || count < 0 || static_cast<size_t>(i + count) > m_v.size()) throw std::out_of_range("CArray::RemoveAt");
+    if (i < 0 || count < 0 || static_cast<size_t>(i + count) > m_v.size()) throw CInvalidArgException();
     m_v.erase(m_v.begin() + i, m_v.begin() + i + count);
   }
 
@@ -73,6 +75,11 @@ class CArray : public CObject {
   auto end() const { return m_v.end(); }
 
  private:
+  size_t checked(INT_PTR i) const {
+    if (i < 0 || static_cast<size_t>(i) >= m_v.size()) throw CInvalidArgException();
+    return static_cast<size_t>(i);
+  }
+
   std::vector<TYPE> m_v;
 };
 

@@ -1,4 +1,4 @@
-// MFC's exception classes: the archive, file and memory exceptions that the framework throws.
+// MFC's exception classes: the archive, file, memory and invalid-argument exceptions that the framework throws.
 #pragma once
 
 #include "afx/String.h"
@@ -24,6 +24,12 @@ class CException : public std::exception {
 class CMemoryException : public CException {
  public:
   CString GetErrorMessage() const override { return CString("Out of memory."); }
+};
+
+// Raised for an argument outside what a call accepts, such as an array index past the end.
+class CInvalidArgException : public CException {
+ public:
+  CString GetErrorMessage() const override { return CString("Encountered an improper argument."); }
 };
 
 class CArchiveException : public CException {

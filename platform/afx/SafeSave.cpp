@@ -47,4 +47,22 @@ bool saveArchive(const CString& path, const std::function<bool(CArchive&)>& writ
   return commitArchive(file, write, bufferSize);
 }
 
+bool saveArchivePassingErrors(const CString& path, const std::function<bool(CArchive&)>& write, int bufferSize) {
+  CSaveFile file;
+  if (!file.Open(path)) return false;
+  try {
+    CArchive ar(&file, CArchive::store, bufferSize);
+    if (!write(ar)) {
+      ar.Abort();
+      file.Abort();
+      return false;
+    }
+    ar.Close();
+  } catch (...) {
+    file.Abort();
+    throw;
+  }
+  return file.Commit() != FALSE;
+}
+
 }  // namespace afx

@@ -28,4 +28,11 @@ bool commitArchive(CSaveFile& file, const std::function<bool(CArchive&)>& write,
 bool saveFile(const CString& path, const std::function<bool(CFile&)>& write);
 bool saveArchive(const CString& path, const std::function<bool(CArchive&)>& write, int bufferSize = 4096);
 
+// The same, for saves that let a write error reach their caller: a CException raised while
+// writing or closing the archive removes the temporary file (the target stays as it was) and
+// goes on to the caller. False when the file cannot be opened, `write` returns false or the
+// commit fails.
+bool saveArchivePassingErrors(const CString& path, const std::function<bool(CArchive&)>& write,
+                              int bufferSize = 4096);
+
 }  // namespace afx

@@ -843,8 +843,8 @@ bool CDialog::createWindow(CWnd* parent, bool modal) {
   BOOL defaultFocus = FALSE;
   try {
     defaultFocus = OnInitDialog();
-  } catch (const CException& e) {
-    afxui::detail::reportHandlerException(e, WM_INITDIALOG);
+  } catch (...) {
+    afxui::detail::reportCaughtException(WM_INITDIALOG, handle);
   }
   impl = implOf(handle);
   if (!impl) return false;  // destroyed during initialisation

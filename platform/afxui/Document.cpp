@@ -13,6 +13,7 @@
 #include "afxui/View.h"
 #include "afxui/WinApp.h"
 
+#include <new>
 #include <algorithm>
 #include <filesystem>
 #include <unistd.h>
@@ -139,6 +140,11 @@ BOOL CDocument::OnOpenDocument(LPCTSTR path) {
     DeleteContents();
     ReportSaveLoadException(path, &e, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
     return FALSE;
+  } catch (const std::bad_alloc&) {
+    DeleteContents();
+    const CMemoryException e;
+    ReportSaveLoadException(path, &e, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+    return FALSE;
   }
   SetModifiedFlag(FALSE);
   return TRUE;
@@ -160,6 +166,11 @@ BOOL CDocument::OnSaveDocument(LPCTSTR path) {
     archive.Close();
   } catch (const CException& e) {
     file.Abort();
+    ReportSaveLoadException(path, &e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+    return FALSE;
+  } catch (const std::bad_alloc&) {
+    file.Abort();
+    const CMemoryException e;
     ReportSaveLoadException(path, &e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
     return FALSE;
   }

@@ -38,6 +38,9 @@
 
 #include <memory>
 #include <mutex>
+#include <new>
+#include <set>
+#include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
@@ -204,7 +207,11 @@ LRESULT deliver(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 namespace {
-bool g_reportingPaintFailure = false;
+// The windows whose failed paint is being reported.
+std::set<HWND>& reportingPaintFailure() {
+  static std::set<HWND> windows;
+  return windows;
+}
 }  // namespace
 
 HWND& lockedOutNotifyWindow() {
@@ -212,26 +219,40 @@ HWND& lockedOutNotifyWindow() {
   return window;
 }
 
-void reportHandlerException(const CException& e, UINT message) {
-  // A window that fails to paint is repainted under the box and fails again: one box at a time.
-  if (message == WM_PAINT && g_reportingPaintFailure) return;
+void reportHandlerException(const CException& e, UINT message, HWND window) {
+  // A window that fails to paint is repainted under the box and fails again: one box at a time
+  // for that window, while another window's failing paint still gets its own.
   const bool paint = message == WM_PAINT;
-  if (paint) g_reportingPaintFailure = true;
+  if (paint && !reportingPaintFailure().insert(window).second) return;
   struct Reset {
     bool on;
-    ~Reset() { if (on) g_reportingPaintFailure = false; }
-  } reset{paint};
+    HWND window;
+    ~Reset() { if (on) reportingPaintFailure().erase(window); }
+  } reset{paint, window};
   const UINT icon = dynamic_cast<const CMemoryException*>(&e) ? MB_ICONEXCLAMATION : MB_ICONSTOP;
   AfxMessageBox(e.GetErrorMessage(), MB_OK | icon);
 }
 
+void reportCaughtException(UINT message, HWND window) {
+  try {
+    throw;
+  } catch (const CException& e) {
+    reportHandlerException(e, message, window);
+  } catch (const std::bad_alloc&) {
+    reportHandlerException(CMemoryException(), message, window);
+  } catch (const std::out_of_range&) {
+    reportHandlerException(CInvalidArgException(), message, window);
+  }
+}
+
 LRESULT callWindowProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  const HWND window = wnd->m_hWnd;
   try {
     return wnd->WindowProc(message, wParam, lParam);
-  } catch (const CException& e) {
-    reportHandlerException(e, message);
-    return message == WM_CREATE ? -1 : 0;
+  } catch (...) {
+    reportCaughtException(message, window);  // anything else goes on
   }
+  return message == WM_CREATE ? -1 : 0;
 }
 
 void notifyCommand(WindowImpl* control, UINT code) {

@@ -498,7 +498,8 @@ int CDavAredar2DRecord1Backup::readDavAredar2DBinaryData(CString& path) {
 int CDavAredar2DRecord1Backup::layoffDavAredar2DBinaryDataLocal() {
   if (!m_pImage) return 0;
   C3DSurfaceMakerqv& image = *m_pImage;
-  const bool saved = afx::saveArchive(
+  // A write that fails part way raises its exception to the caller; the file there stays.
+  const bool saved = afx::saveArchivePassingErrors(
       cMedImageLocalFilePath, [&](CArchive& ar) { return image.serialize(ar) == 1; }, 4096);
   if (!saved) {
     AfxMessageBox("File could not be opened ");

@@ -20,9 +20,11 @@ CDipolesqv* CDipoleFace::appendNew() {
     AfxMessageBox("No more dipole space");
     return nullptr;
   }
-  // A slot at the end may still hold a dipole left by an older layout: it is replaced.
+  // A slot at the end may still hold a dipole left by an older layout: it is replaced, once the
+  // new one is made.
+  auto* made = new CDipolesqv;
   delete dipoles[totalDipoles];
-  dipoles[totalDipoles] = new CDipolesqv;
+  dipoles[totalDipoles] = made;
   currentDipole = totalDipoles++;
   return dipoles[currentDipole];
 }

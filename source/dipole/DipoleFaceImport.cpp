@@ -8,6 +8,7 @@
 #include "afxui/CommonDialogs.h"
 #include "source/dipole/TextScan.h"
 
+#include <new>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -194,7 +195,12 @@ bool CDipoleFace8Import01_CTF::readImportFiles(const std::vector<CString>& files
 
 CDipolesqv* CDipoleFace8Import01_CTF::appendImported(double* pos, double* ori, double moment,
                                                      const std::string& label) {
-  CDipolesqv* d = appendNew();
+  CDipolesqv* d = nullptr;
+  try {
+    d = appendNew();
+  } catch (const std::bad_alloc&) {
+    AfxMessageBox("Not enough memory");
+  }
   if (!d) return nullptr;
   coordinateCtf2qv_double(pos[0], pos[1], pos[2]);
   coordinateCtf2qv_double(ori[0], ori[1], ori[2]);

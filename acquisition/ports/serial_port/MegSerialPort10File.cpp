@@ -103,7 +103,7 @@ int CMegSerialPort10File::serializeMegCom(CArchive& ar) {
 int CMegSerialPort10File::saveMegComFile(const CString& chosen) {
   CString path = chosen;
   if (path.Find(".comMeg") < 0) path += ".comMeg";
-  return afx::saveArchive(path, [this](CArchive& ar) { return serializeMegCom(ar) == 1; }, 4096) ? 1 : 0;
+  return afx::saveArchivePassingErrors(path, [this](CArchive& ar) { return serializeMegCom(ar) == 1; }, 4096) ? 1 : 0;
 }
 
 int CMegSerialPort10File::openMegComFile(const CString& path) {
@@ -115,16 +115,7 @@ int CMegSerialPort10File::openMegComFile(const CString& path) {
   const CString name = m_strPortName;
   const DWORD settingWord = m_dwSettingWord, resetWait = m_dwResetWaitTime, mask = m_dwEvtMask;
   const DWORD received = m_dwEvtReceived;
-  int result = 0;
-  try {
-    CArchive ar(&file, CArchive::load, 4096);
-    result = serializeMegCom(ar);
-    ar.Close();
-  } catch (CException&) {
-    showMessage(CString(kCorruptText));
-    result = 0;
-  }
-  if (!result) {
+  const auto restore = [&] {
     m_dcb = dcb;
     m_timeOuts = timeOuts;
     m_strPortName = name;
@@ -132,7 +123,18 @@ int CMegSerialPort10File::openMegComFile(const CString& path) {
     m_dwResetWaitTime = resetWait;
     m_dwEvtMask = mask;
     m_dwEvtReceived = received;
+  };
+  int result = 0;
+  try {
+    CArchive ar(&file, CArchive::load, 4096);
+    result = serializeMegCom(ar);
+    ar.Close();
+  } catch (CException&) {
+    // The archive's exception goes on to the caller; a half-read record would mix two files.
+    restore();
+    throw;
   }
+  if (!result) restore();
   file.Close();
   return result;
 }

@@ -17,8 +17,9 @@ class CMegSerialPort10File : public CMegSerialPort09Meg {
 
   int saveMegComStd();
   int openMegComStd();
-  // The file parts of the two above (a path chosen already): 1 or 0. Loading a damaged or
-  // short file gives 0 with a message and leaves the record as it was.
+  // The file parts of the two above (a path chosen already): 1 or 0. A wrong tag or version
+  // gives 0 with a message; a short or damaged file, or a failed write, raises the archive's or
+  // the file's exception to the caller. A failed load leaves the record as it was.
   int saveMegComFile(const CString& path);
   int openMegComFile(const CString& path);
   int serializeMegCom(CArchive& ar);

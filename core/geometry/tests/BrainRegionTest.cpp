@@ -1,6 +1,7 @@
 #include "core/geometry/BrainRegion.h"
 
 #include "testsupport/ArchiveBytes.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -270,13 +271,7 @@ TEST(CBrainRegion09File, OlderVersionsLoadIntoAListThatHeldOthers) {
 TEST(CBrainRegion09File, RejectedContentLeavesTheLabelsAsTheyWere) {
   Bytes wrongTag = bplFixture(20190917, u"BrainPointLabeL");
   Bytes wrongVersion = bplFixture(20190916);
-  Bytes hugeCount;
-  hugeCount.str(u"BrainPointLabel").i32(20190917).i64(0).i64(int64_t(1) << 60).i32(0);
-  Bytes negativeCount;
-  negativeCount.str(u"BrainPointLabel").i32(20190917).i64(0).i64(-1);
-  Bytes badFlag;
-  badFlag.str(u"BrainPointLabel").i32(20190917).i64(0).i64(2).i32(0).i32(2);
-  for (const Bytes* b : {&wrongTag, &wrongVersion, &hugeCount, &negativeCount, &badFlag}) {
+  for (const Bytes* b : {&wrongTag, &wrongVersion}) {
     testsupport::MessageBoxRecorder boxes;
     CBrainRegion09File r;
     holdOneLabel(r);
@@ -287,13 +282,65 @@ TEST(CBrainRegion09File, RejectedContentLeavesTheLabelsAsTheyWere) {
   }
 }
 
-TEST(CBrainRegion09File, TruncatedFileThrowsWithoutTouchingTheLabels) {
-  std::vector<BYTE> bytes = bplFixture(20190917).b;
-  bytes.resize(bytes.size() - 3);
+// The list is cleared before the slots are read; a file that ends early raises the archive's
+// exception and the list holds the labels read before that point. Counts and flags are read as
+// stored: a count past the file reads on to its end, a negative one reads no slot, a flag other
+// than 0 starts a label.
+TEST(CBrainRegion09File, AFileEndingEarlyThrowsWithTheLabelsReadBefore) {
+  std::vector<BYTE> cut = bplFixture(20190917).b;
+  cut.resize(cut.size() - 3);
+  Bytes hugeCount;
+  hugeCount.str(u"BrainPointLabel").i32(20190917).i64(0).i64(int64_t(1) << 60).i32(1);
+  labelBody(hugeCount, true, 4, 2, 6, 1.0, u"Fz");
+  hugeCount.i32(0);
+  Bytes badFlag;
+  badFlag.str(u"BrainPointLabel").i32(20190917).i64(0).i64(2).i32(0).i32(2);
+  labelBody(badFlag, true, 5, 1, 2, 3.0, u"Cz");
+  Bytes negativeCount;
+  negativeCount.str(u"BrainPointLabel").i32(20190917).i64(1).i64(-1);
+  struct Case {
+    const char* what;
+    std::vector<BYTE> bytes;
+    bool throws;
+    std::vector<std::string> labels;
+  } cases[] = {
+      {"cut in the second label", cut, true, {"Hg"}},
+      {"count past the file", hugeCount.b, true, {"Fz"}},
+      {"flag 2 starts a label", badFlag.b, false, {"Cz"}},
+      {"negative count", negativeCount.b, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::MessageBoxRecorder boxes;
+    CBrainRegion09File r;
+    holdOneLabel(r);
+    if (c.throws)
+      EXPECT_THROW(loadBpt(r, c.bytes), CArchiveException);
+    else
+      EXPECT_EQ(loadBpt(r, c.bytes), 1);
+    std::vector<std::string> labels;
+    for (INT_PTR i = 0; i < r.pointLabels.GetSize(); ++i) labels.push_back(at(r, static_cast<int>(i))->label.toUtf8());
+    EXPECT_EQ(labels, c.labels);
+    EXPECT_EQ(boxes.count(), 0u);
+  }
+}
+
+// A record that cannot be created: the message, 0, and the list holds what was read before.
+TEST(CBrainRegion09File, MemoryRunningOutKeepsTheLabelsReadBefore) {
+  testsupport::MessageBoxRecorder boxes;
   CBrainRegion09File r;
   holdOneLabel(r);
-  EXPECT_THROW(loadBpt(r, bytes), CArchiveException);
-  expectHoldsOneLabel(r);
+  int result = -1;
+  {
+    testsupport::ThrowingAllocation fail(sizeof(ME_BRAIN_POINT_LABEL));
+    result = loadBpt(r, bplFixture(20190917).b);
+    ASSERT_TRUE(fail.happened());
+  }
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(r.pointLabels.GetSize(), 0);
+  EXPECT_EQ(r.currentIndex, 2);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), kFormatError);
 }
 
 TEST(CBrainRegion09File, AllEmptySlotsKeepTheStoredCurrentIndex) {
@@ -346,8 +393,9 @@ TEST(CBrainRegion09File, SaveAndOpenThroughTheFileDialogs) {
   EXPECT_EQ(boxes.count(), 0u);
 }
 
-// The open counts as done once the file is read: its rejection has its own message.
-TEST(CBrainRegion09File, OpenOfARejectedFileReturnsOneAndKeepsTheLabels) {
+// The open counts as done once the file is read: its rejection has its own message. A file that
+// ends early raises the archive's exception to the open's caller, with the labels read before.
+TEST(CBrainRegion09File, OpenOfARejectedFileReturnsOneAndACutOneThrows) {
   testsupport::TempDir dir;
   testsupport::FileDialogScript dialogs;
   testsupport::MessageBoxRecorder boxes;
@@ -356,7 +404,7 @@ TEST(CBrainRegion09File, OpenOfARejectedFileReturnsOneAndKeepsTheLabels) {
   std::vector<BYTE> cut = bplFixture(20190917).b;
   cut.resize(cut.size() - 5);
   testsupport::writeFileBytes(dir.path() + "/cut.bpl", cut);
-  for (const char* name : {"tag.bpl", "version.bpl", "cut.bpl"}) {
+  for (const char* name : {"tag.bpl", "version.bpl"}) {
     boxes.clear();
     CBrainRegion09File r;
     holdOneLabel(r);
@@ -366,6 +414,14 @@ TEST(CBrainRegion09File, OpenOfARejectedFileReturnsOneAndKeepsTheLabels) {
     ASSERT_EQ(boxes.count(), 1u) << name;
     EXPECT_EQ(boxes.last(), kFormatError);
   }
+  boxes.clear();
+  CBrainRegion09File r;
+  holdOneLabel(r);
+  dialogs.choose(dir.file("cut.bpl"));
+  EXPECT_THROW(r.openBrainPointLabel(), CArchiveException);
+  EXPECT_EQ(boxes.count(), 0u);
+  ASSERT_EQ(r.pointLabels.GetSize(), 1);
+  EXPECT_EQ(at(r, 0)->label, "Hg");
 }
 
 TEST(CBrainRegion09File, CancelledOrUnreadableFilesGiveZeroWithoutMessage) {

@@ -170,6 +170,25 @@ TEST_F(BrainPointEditor, AddedPointIsListedWithTheListTexts) {
   EXPECT_EQ(region.currentIndex, -1);  // adding does not change the current label
 }
 
+// A region or area chosen while a field does not read: the field's message, the choice taken,
+// and the controls refreshed from the fields (the text that did not read is replaced).
+TEST_F(BrainPointEditor, ASelectionChangeRefreshesTheControlsPastAFieldThatDoesNotRead) {
+  addThree();
+  CDlgSetupBrainPointLabel& dlg = show();
+  testsupport::clickListRow(dlg, IDC_POINT_LIST, 1);
+  for (int combo : {int(IDC_REGION), int(IDC_AREA)}) {
+    SCOPED_TRACE(combo);
+    MessageBoxRecorder boxes;
+    testsupport::typeInto(dlg, IDC_RANGE, "wide");
+    testsupport::chooseItem(dlg, combo, 4);
+    EXPECT_EQ(boxes.texts(), std::vector<CString>{CString("Please enter a number.")});
+    EXPECT_EQ(testsupport::selectionOf(dlg, combo), 4);
+    EXPECT_EQ(testsupport::textOf(dlg, IDC_RANGE), CString("7.5"));
+  }
+  EXPECT_EQ(dlg.editRegion, 4);
+  EXPECT_EQ(dlg.editArea, 4);
+}
+
 TEST_F(BrainPointEditor, ClickingARowLoadsItsLabelAndMakesItCurrent) {
   addThree();
   CDlgSetupBrainPointLabel& dlg = show();

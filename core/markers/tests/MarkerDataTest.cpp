@@ -335,7 +335,9 @@ TEST(CMarkerData, ReportsAreTheExactTexts) {
   EXPECT_EQ(f, 140);
 }
 
-TEST(CMarkerData, DeepCopyCarriesEveryFieldAndBothLists) {
+// The deep copy carries the description and both lists; the other text, the AI fields and the
+// sort key stay the target's own.
+TEST(CMarkerData, DeepCopyCarriesTheDescriptionAndBothLists) {
   CMarkerDataqv src;
   src.m_nMainClass = 1;
   src.m_nSubType = 2;
@@ -374,6 +376,11 @@ TEST(CMarkerData, DeepCopyCarriesEveryFieldAndBothLists) {
   CMarkerDataqv copy;
   addPoints(copy.m_arrMarkPts, {1, 2, 3});
   copy.m_nSortKey = 5;
+  copy.m_strOthers = "own";
+  copy.m_nAiModelID = 4;
+  copy.m_strDiseaseNames = "own names";
+  copy.m_strDiseaseInfo = "own info";
+  copy.m_dAiThreshold = 0.25;
   copy = src;
   EXPECT_EQ(copy.m_nMainClass, 1);
   EXPECT_EQ(copy.m_nSubType, 2);
@@ -383,7 +390,7 @@ TEST(CMarkerData, DeepCopyCarriesEveryFieldAndBothLists) {
   EXPECT_EQ(copy.m_nTrialCount, 6);
   EXPECT_EQ(copy.m_strName, CString("n"));
   EXPECT_EQ(copy.m_strComments, CString("c"));
-  EXPECT_EQ(copy.m_strOthers, CString("o"));
+  EXPECT_EQ(copy.m_strOthers, CString("own"));
   EXPECT_EQ(copy.m_nColour, 7);
   EXPECT_EQ(copy.m_strExtraText1, CString("e1"));
   EXPECT_EQ(copy.m_strExtraText2, CString("e2"));
@@ -393,10 +400,10 @@ TEST(CMarkerData, DeepCopyCarriesEveryFieldAndBothLists) {
   EXPECT_TRUE(copy.m_bCreated);
   EXPECT_EQ(copy.m_nAuxIndex, 8);
   EXPECT_EQ(copy.m_dSampleRate, 9.5);
-  EXPECT_EQ(copy.m_nAiModelID, 10);
-  EXPECT_EQ(copy.m_strDiseaseNames, CString("dn"));
-  EXPECT_EQ(copy.m_strDiseaseInfo, CString("di"));
-  EXPECT_EQ(copy.m_dAiThreshold, 0.75);
+  EXPECT_EQ(copy.m_nAiModelID, 4);
+  EXPECT_EQ(copy.m_strDiseaseNames, CString("own names"));
+  EXPECT_EQ(copy.m_strDiseaseInfo, CString("own info"));
+  EXPECT_EQ(copy.m_dAiThreshold, 0.25);
   EXPECT_EQ(copy.m_nPreRangeCentre, 11);
   EXPECT_EQ(copy.m_nPreRangeDeviation, 12);
   EXPECT_EQ(copy.m_nPostRangeCentre, 13);

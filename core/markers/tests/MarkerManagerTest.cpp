@@ -151,7 +151,7 @@ TEST(CMarkerManager, CopyingATriggerTypeMergesOrAppends) {
   EXPECT_EQ(first->m_nPreRangeDeviation, 10);
   EXPECT_EQ(mgr.copyNewTrigType(&src, false), 2);
   EXPECT_EQ(mgr.getCurrentMark(), 1);
-  EXPECT_EQ(mgr.markerAt(1)->m_strOthers, CString("more"));
+  EXPECT_EQ(mgr.markerAt(1)->m_strOthers, CString());  // a class's own: not copied
   EXPECT_EQ(mgr.markerAt(1)->getTotalTrgMrkPts(), 1);
   EXPECT_NE(mgr.markerAt(1)->pointAt(0), src.pointAt(0));
   src.m_nTrigValue = 6;

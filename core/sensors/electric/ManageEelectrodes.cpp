@@ -31,9 +31,6 @@ void CManageEelectrodes::Init() {
 }
 
 CEEGelectrodeqv* CManageEelectrodes::GetElectrode(UINT index) const {
-  // Null, not the array's invalid-argument exception, which nothing catches and would end the
-  // program.
-  if (index >= GetNumElectrodes()) return nullptr;
   return electrodes.GetAt(static_cast<INT_PTR>(index));
 }
 

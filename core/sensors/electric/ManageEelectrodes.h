@@ -36,7 +36,8 @@ class CManageEelectrodes {
   void Init();
 
   UINT GetNumElectrodes() const { return static_cast<UINT>(electrodes.GetSize()); }
-  // The electrode at index, still owned by the manager; null for an index at or past the count.
+  // The electrode at index, still owned by the manager; an index at or past the count raises
+  // the array's CInvalidArgException.
   CEEGelectrodeqv* GetElectrode(UINT index) const;
   // Exact, case-sensitive label match.
   bool IsValidElectrodeID(const CString& label) const;

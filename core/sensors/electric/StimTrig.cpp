@@ -206,6 +206,15 @@ int CStimTrig09File::serializeqv20200210(CArchive& ar) {
   // A count the stored data cannot hold ends the archive: its exception goes to the caller.
   if (setCount > 0) ar.RequireHold(setCount, kEntryMinBytes);
   std::vector<std::unique_ptr<ACQ_TRIG_MARK_SETS>> sets;
+  const auto apply = [&] {
+    chnlGeomType = geomType;
+    trigName = name;
+    acqTrigName = acqName;
+    reservedValue = reserved;
+    channelType = chType;
+    for (auto& s : sets) trigMarkSets.Add(std::move(s));
+    crntSetIdx = current;  // as stored: every user of the index clamps it
+  };
   try {
     for (int i = 0; i < setCount; ++i) {
       int present = 0;
@@ -215,7 +224,8 @@ int CStimTrig09File::serializeqv20200210(CArchive& ar) {
         AfxMessageBox(kWrongTag);
         return 0;
       }
-      auto s = std::make_unique<ACQ_TRIG_MARK_SETS>();
+      sets.push_back(std::make_unique<ACQ_TRIG_MARK_SETS>());
+      ACQ_TRIG_MARK_SETS* s = sets.back().get();
       int rcvCount = 0;
       ar >> s->setFlag >> s->setName >> s->sourceType >> s->pattern >> s->mask >> s->offset >> s->synchronize >>
           s->average >> s->avgName >> s->totalExpect >> rcvCount;
@@ -232,22 +242,15 @@ int CStimTrig09File::serializeqv20200210(CArchive& ar) {
         ar >> r->trigValue >> r->trialIdx >> r->sampleBefore >> r->sampleNow;
         s->rcvTrigs.Add(std::move(r));
       }
-      sets.push_back(std::move(s));
     }
   } catch (const std::bad_alloc&) {
-    // The complete sets read so far are kept; the rest of the record is lost.
-    for (auto& s : sets) trigMarkSets.Add(std::move(s));
+    // The fields read so far are kept, and the sets with them (the one being read holds the
+    // triggers read into it); the rest of the record is not read.
+    apply();
     AfxMessageBox(kNoMemory);
     return 0;
   }
-
-  chnlGeomType = geomType;
-  trigName = name;
-  acqTrigName = acqName;
-  reservedValue = reserved;
-  channelType = chType;
-  for (auto& s : sets) trigMarkSets.Add(std::move(s));
-  crntSetIdx = current;  // as stored: every user of the index clamps it
+  apply();
   return 1;
 }
 

@@ -95,7 +95,7 @@ int CMEGSensor09File::serializeFields20190201(CArchive& ar) {
   ar >> backupCount >> rawName >> showName >> auxName >> channelType >> sensorType >> spareValue;
   for (int k = 0; k < 4; ++k) ar >> snsPosP4[k] >> snsOriP4[k] >> locSphP4[k];
   ar >> w12Evaluate >> integOrder >> points;
-  integPoints = std::clamp(points, 0, kIntegWeights);
+  integPoints = points;  // as stored: its users take at most the weights there are
   ar.ReadArray(integWeights, kIntegWeights);
   int type = hwNone;
   int modelFlag = 0;
@@ -124,11 +124,12 @@ int CMEGSensor09File::serialize20140513(CArchive& ar) {
   loadVectorsAndReserves(ar, snsPosP4, snsOriP4, locSphP4, squid);
   int points = 0, count = 0, current = 0;
   ar >> w12Evaluate >> integOrder >> points;
-  integPoints = std::clamp(points, 0, kIntegWeights);
+  integPoints = points;  // as stored: its users take at most the weights there are
   ar.ReadArray(integWeights, kIntegWeights);
   ar >> count >> current;
+  // A stored count of 2^31 would make every loop over the coils run two billion empty steps.
   squid.coilCount = std::clamp(count, 0, kBankSize);
-  squid.currentCoil = std::clamp(current, 0, kBankSize - 1);
+  squid.currentCoil = current;  // as stored: every use of it checks it against the bank
   return loadCoilBanks(ar, squid);
 }
 
@@ -144,15 +145,16 @@ int CMEGSensor09File::serializeOldSquid(CArchive& ar, bool withWeights) {
   ar >> rawName >> showName >> auxName >> backupCount >> discardedType >> squid.runNumber;
   ar >> squid.properGain >> squid.gainFactor2 >> squid.gainFactor3 >> squid.gainOffset;
   ar >> count >> current >> squid.gradOrderNo >> squid.auxCode >> squid.rangeLimit >> squid.totalGain;
+  // A stored count of 2^31 would make every loop over the coils run two billion empty steps.
   squid.coilCount = std::clamp(count, 0, kBankSize);
-  squid.currentCoil = std::clamp(current, 0, kBankSize - 1);
+  squid.currentCoil = current;  // as stored: every use of it checks it against the bank
   ar >> squid.realIdealCoefMode >> squid.adaptiveBalance >> sensorType >> squid.extraA >> squid.extraB >> spareValue;
   loadVectorsAndReserves(ar, snsPosP4, snsOriP4, locSphP4, squid);
   if (!loadCoilBanks(ar, squid)) return 0;
   if (!withWeights) return 1;
   int points = 0;
   ar >> points;
-  integPoints = std::clamp(points, 0, kIntegWeights);
+  integPoints = points;  // as stored: its users take at most the weights there are
   ar.ReadArray(integWeights, kIntegWeights);
   return 1;
 }

@@ -50,9 +50,9 @@ int CMegSquid09File::serialize20190201(CArchive& ar) {
     ar << reserveCount << coilCount << currentCoil;
   } else {
     ar >> reserveCount >> coilCount >> currentCoil;
-    // The banks hold eight coils whatever the file says.
+    // A stored count of 2^31 would make every loop over the coils run two billion empty steps;
+    // the current coil stays as stored (every use of it checks it against the bank).
     coilCount = std::clamp(coilCount, 0, kBankSize);
-    currentCoil = std::clamp(currentCoil, 0, kBankSize - 1);
   }
   for (int i = 0; i < kBankSize; ++i) {
     for (CMagCoilqv* coil : {&dewarCoils[i], &headCoils[i], &workCoils[i]}) {

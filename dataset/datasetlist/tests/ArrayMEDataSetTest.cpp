@@ -228,15 +228,13 @@ TEST(ArrayMEDataSetArchive, StoredDatasetsFollowThoseOfTheListWithTheStoredIndex
   EXPECT_EQ(out.getSessionData(0)->getProcessing(), 0);
 }
 
-TEST(ArrayMEDataSetArchive, WrongTagVersionOrCountLeavesTheListUnchanged) {
+TEST(ArrayMEDataSetArchive, WrongTagOrVersionLeavesTheListUnchanged) {
   struct Case {
     const char* name;
     Bytes bytes;
   } cases[] = {
       {"other tag", Bytes().str("ARRAYMEGDATASETQX").i32(20160909).i32(0).i32(0)},
       {"other version", Bytes().str("ARRAYMEGDATASETQV").i32(20160908).i32(0).i32(0)},
-      {"count beyond the data", header().i32(0).i32(1 << 28).i32(0)},
-      {"negative count", header().i32(0).i32(-1)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -252,7 +250,27 @@ TEST(ArrayMEDataSetArchive, WrongTagVersionOrCountLeavesTheListUnchanged) {
   }
 }
 
-TEST(ArrayMEDataSetArchive, ADatasetThatCannotBeReadAddsNoneOfTheStoredDatasets) {
+// The count is read as stored: a negative one reads no entry, one past the data reads on to the
+// archive's end, which raises its exception with the datasets read before in the list.
+TEST(ArrayMEDataSetArchive, TheCountIsReadAsStored) {
+  {
+    testsupport::MessageBoxRecorder boxes;
+    CArrayMEDataSetqv list;
+    fill(list, 2);
+    list.setCurrentSession(1);
+    EXPECT_EQ(load(list, header().i32(3).i32(-1)), 1);
+    EXPECT_EQ(names(list), (std::vector<CString>{"A", "B"}));
+    EXPECT_EQ(list.getCurrentID(), 3);
+    EXPECT_EQ(boxes.count(), 0u);
+  }
+  CArrayMEDataSetqv list;
+  fill(list, 1);
+  EXPECT_THROW(load(list, header().i32(0).i32(1 << 28).i32(1).append(datasetBytes("X")).i32(0)), CArchiveException);
+  EXPECT_EQ(names(list), (std::vector<CString>{"A", "X"}));
+}
+
+// A dataset whose own reader fails ends the load there; the datasets read before it stay.
+TEST(ArrayMEDataSetArchive, ADatasetThatCannotBeReadEndsTheLoadAfterThoseReadBefore) {
   // The second dataset's record has a damaged tag.
   std::vector<BYTE> damaged = datasetBytes("Y");
   damaged[4] ^= 0x01;
@@ -265,34 +283,38 @@ TEST(ArrayMEDataSetArchive, ADatasetThatCannotBeReadAddsNoneOfTheStoredDatasets)
   EXPECT_EQ(load(list, fixture), 0);
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last(), CString("The opened file is not MEG dataset file or corrupted!"));
-  EXPECT_EQ(names(list), (std::vector<CString>{"A", "B"}));
-  EXPECT_EQ(list.getCurrentID(), 1);
+  EXPECT_EQ(names(list), (std::vector<CString>{"A", "B", "X"}));
+  EXPECT_EQ(list.getCurrentID(), 0);
 }
 
-TEST(ArrayMEDataSetArchive, ACutOffListThrowsAndAddsNothing) {
+TEST(ArrayMEDataSetArchive, ACutOffListThrowsWithTheDatasetsReadBefore) {
   const Bytes fixture = header().i32(0).i32(2).i32(1).append(datasetBytes("X")).i32(1).append(datasetBytes("Y"));
   testsupport::MessageBoxRecorder boxes;
   CArrayMEDataSetqv list;
   fill(list, 1);
   EXPECT_THROW(load(list, fixture.cut(fixture.b.size() - 3)), CArchiveException);
-  EXPECT_EQ(names(list), (std::vector<CString>{"A"}));
+  EXPECT_EQ(names(list), (std::vector<CString>{"A", "X"}));
 }
 
-TEST(ArrayMEDataSetArchive, ADatasetThatCannotBeMadeStopsTheLoad) {
-  const Bytes fixture = header().i32(0).i32(1).i32(1).append(datasetBytes("X"));
-  testsupport::MessageBoxRecorder boxes;
-  CArrayMEDataSetqv list;
-  fill(list, 1);
-  int result = -1;
-  {
-    allocfail::FailNothrowAllocation fail;
-    result = load(list, fixture);
-    EXPECT_TRUE(fail.happened());
+// "Not enough memory!" for a dataset that cannot be made; the datasets read before it stay.
+TEST(ArrayMEDataSetArchive, ADatasetThatCannotBeMadeStopsTheLoadAfterThoseReadBefore) {
+  const Bytes fixture = header().i32(0).i32(2).i32(1).append(datasetBytes("X")).i32(1).append(datasetBytes("Y"));
+  for (int skip : {0, 1}) {
+    SCOPED_TRACE(skip);
+    testsupport::MessageBoxRecorder boxes;
+    CArrayMEDataSetqv list;
+    fill(list, 1);
+    int result = -1;
+    {
+      allocfail::FailNothrowAllocation fail(skip);
+      result = load(list, fixture);
+      EXPECT_TRUE(fail.happened());
+    }
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last(), CString("Not enough memory!"));
+    EXPECT_EQ(names(list), skip == 0 ? (std::vector<CString>{"A"}) : (std::vector<CString>{"A", "X"}));
   }
-  EXPECT_EQ(result, 0);
-  ASSERT_EQ(boxes.count(), 1u);
-  EXPECT_EQ(boxes.last(), CString("Not enough memory!"));
-  EXPECT_EQ(names(list), (std::vector<CString>{"A"}));
 }
 
 TEST(ArrayMEDataSetArchive, AFailedDatasetSaveFailsTheListButKeepsItsLayout) {

@@ -334,13 +334,15 @@ TEST_F(SeegManager, ContactToChannelChecksTheRangeAndAsksForAnElectrode) {
   EXPECT_EQ(contact->cntctName, CString("Tip"));
   EXPECT_EQ(contact->chnlName, CString("E5"));
   EXPECT_EQ(cellOf(setup(), S::IDC_CONTACT_LIST, 0, 7), CString("E5"));
-  // A channel that has an electrode now is not asked about again, and keeps that electrode.
+  // A channel that has an electrode now is not asked about again; it gets a new electrode.
   electrode->impedance = 2.5;
+  electrode->electrodeName = "Depth1";
   boxes.clear();
   clickButton(setup(), S::IDC_CONTACT_TO_CHANNEL);
   EXPECT_EQ(boxes.count(), 0u);
-  EXPECT_EQ(channel->getEegElectrode(0), electrode);
-  EXPECT_EQ(electrode->impedance, 2.5);
+  ASSERT_NE(channel->getEegElectrode(0), nullptr);
+  EXPECT_EQ(channel->getEegElectrode(0)->impedance, CEEGelectrodeqv().impedance);
+  EXPECT_EQ(channel->getEegElectrode(0)->electrodeName, CEEGelectrodeqv().electrodeName);
 }
 
 TEST_F(SeegManager, SelectingAContactPublishesIt) {
@@ -445,7 +447,7 @@ TEST_F(SeegManager, SetChannelsMakesSeegElectrodesAtTheContacts) {
   CMDChannelqv* withElectrode = trial()->getChannel(12);
   withElectrode->_initGeomHw(2);
   withElectrode->setChannelType(302);
-  // What the user gave the electrode stays: it only moves to the contact.
+  // The channel's geometry is made anew: a new electrode at the contact, in place of its own.
   CEEGelectrodeqv* own = withElectrode->getEegElectrode(0);
   ASSERT_NE(own, nullptr);
   own->electrodeName = "Depth1";
@@ -456,12 +458,14 @@ TEST_F(SeegManager, SetChannelsMakesSeegElectrodesAtTheContacts) {
   EXPECT_EQ(boxes.texts(), strings({"Make a new electrode?!"}));
   EXPECT_EQ(withElectrode->getChannelType(), 350);
   double x = -1, y = -1, z = -1;
-  ASSERT_EQ(withElectrode->getEegElectrode(0), own);
-  own->getElectrodePositionD(x, y, z);
+  const CEEGelectrodeqv* made = withElectrode->getEegElectrode(0);
+  ASSERT_NE(made, nullptr);
+  made->getElectrodePositionD(x, y, z);
   EXPECT_EQ(std::vector<double>({x, y, z}), std::vector<double>({0, 0, 0}));
-  EXPECT_EQ(own->electrodeName, CString("Depth1"));
-  EXPECT_EQ(own->impedance, 4.5);
-  EXPECT_EQ(own->direction[2], 1.0);
+  const CEEGelectrodeqv fresh;
+  EXPECT_EQ(made->electrodeName, fresh.electrodeName);
+  EXPECT_EQ(made->impedance, fresh.impedance);
+  EXPECT_EQ(made->direction[2], fresh.direction[2]);
   EXPECT_EQ(trial()->getChannel(13)->getEegElectrode(0), nullptr);
   EXPECT_NE(trial()->getChannel(13)->getChannelType(), 350);
 
@@ -479,6 +483,21 @@ TEST_F(SeegManager, SetAllTrialsGivesTheOtherTrialsTheContactsAndKeepsTheCurrent
   auto single = makeDataset(dir, 1, "single");
   mgr.m_listProbes.m_pMEGData = single.get();
   EXPECT_EQ(mgr.m_listProbes.setContactChannels4AllTrials(), 0);
+  // Trials without files cannot be lent: nothing is done, and the operation still answers 1.
+  {
+    auto unfiled = std::make_unique<CMEGDataqv>();
+    std::vector<INT32> block(2 * kChannels * 4, 7);
+    ASSERT_EQ(unfiled->setDataL2F(2, kChannels, 4, block.data()), 1);
+    unfiled->getMDTrial(0)->addSeegProbe(makeProbe("Left", {2, -1}, 0.0, 1));
+    mgr.m_listProbes.m_pMEGData = unfiled.get();
+    EXPECT_EQ(mgr.m_listProbes.setContactChannels4AllTrials(), 1);
+    for (int t : {0, 1}) {
+      const CMDTrialqv* trial = unfiled->getMDTrial(t);
+      ASSERT_NE(trial, nullptr);
+      EXPECT_NE(trial->getChannel(2)->getChannelType(), 350) << t;
+    }
+  }
+  boxes.clear();
   mgr.m_listProbes.m_pMEGData = data.get();
 
   auto three = makeDataset(dir, 3, "three");

@@ -334,13 +334,15 @@ TEST(MEGDataAccess, SelectedValueAndUnitTexts) {
   EXPECT_EQ(data.getSelectUnit(-1), CString("uV"));
 }
 
-// Channels that keep recorded counts show their values through their unit factor, in the unit
-// they name; a unit of their own is shown as it stands.
+// Channels that keep recorded counts show their values through their unit factor; a channel
+// neither MEG nor EEG shows "u", whatever unit it names, and a MEG channel of a unit of its own
+// (fT/cm) shows that unit.
 TEST(MEGDataAccess, ValueTextsGoThroughTheChannelsUnit) {
   CMEGData data;
-  build(data, 1, {100, 302, 400, 600, 100}, 4);
+  build(data, 1, {100, 302, 400, 600, 100, 100}, 4);
   data.setSelect(0, 3);
   CMDTrialqv* trial = data.getCurrentTrialPt();
+  trial->getChannel(5)->setUnit(1.0, "fT/cm");  // a planar gradiometer keeps its own unit
   trial->getChannel(0)->setUnit(0.5, "femtotesla");
   trial->getChannel(1)->setUnit(-0.25, "microvolt");
   trial->getChannel(2)->setUnit(2.0, "mmHg");
@@ -353,7 +355,8 @@ TEST(MEGDataAccess, ValueTextsGoThroughTheChannelsUnit) {
     const char* unit;
   } cases[] = {
       {0, 3000, "1.50pT", "fT"}, {0, 1000, "500fT", "fT"}, {1, -400, "100uV", "uV"},
-      {1, 8000, "-2.00mV", "uV"}, {2, 5, "10.00mmHg", "mmHg"}, {3, 5, "u", "u"}, {4, 700, "700fT", "fT"},
+      {1, 8000, "-2.00mV", "uV"}, {2, 5, "u", "u"}, {3, 5, "u", "u"}, {4, 700, "700fT", "fT"},
+      {5, 12.5, "12.50fT/cm", "fT/cm"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -26,8 +26,8 @@ TEST(TrialPathList, IndexFollowsEveryChange) {
   ASSERT_EQ(list.GetSize(), 1);
   EXPECT_EQ(list[0], CString("/data/Study_Trial2.trl"));
 
-  EXPECT_THROW(list.SetAt(5, "/x.trl"), std::out_of_range);
-  EXPECT_THROW(list.RemoveAt(0, 2), std::out_of_range);
+  EXPECT_THROW(list.SetAt(5, "/x.trl"), CInvalidArgException);
+  EXPECT_THROW(list.RemoveAt(0, 2), CInvalidArgException);
   EXPECT_TRUE(list.contains("/data/Study_Trial2.trl")) << "a refused change changes nothing";
 
   CStringArray other;

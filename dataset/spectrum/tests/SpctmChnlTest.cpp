@@ -2,6 +2,7 @@
 
 #include "afx/Archive.h"
 #include "dataset/spectrum/tests/SpectrumBytes.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -709,6 +710,30 @@ TEST(CSpctmChnl09File, OlderVersions) {
       EXPECT_EQ(s.m_pSpctm[2], nullptr) << c.version;
       EXPECT_EQ(s.m_pBkSpctm[0], nullptr) << c.version;
     }
+  }
+}
+
+// A scratch row that cannot be made while an old form's plane is dropped: "Not enough memory!",
+// once, and the read ends with 0.
+TEST(CSpctmChnl09File, AScratchRowOfAnOldFormThatCannotBeMadeSaysNotEnoughMemory) {
+  const INT64 freqPt = 37;  // a row of 296 bytes, a size nothing else here asks for
+  auto row = [&](Bytes& b) -> Bytes& {
+    for (INT64 f = 0; f < freqPt; ++f) b.f64(1.5);
+    return b;
+  };
+  Bytes rows;
+  rows.str("SPCTMCHNLQV").i32(20090726).f64s({0, 0, 0}).i64(2).i64(freqPt).i32(1).i32(1);
+  row(rows).i32(0);
+  Bytes block;
+  block.str("SPCTMCHNLQV").i32(20120725).f64s({0, 0, 0}).i64(2).i64(freqPt).i32(1);
+  row(row(block));
+  for (const Bytes* rec : {&rows, &block}) {
+    testsupport::MessageBoxRecorder boxes;
+    CSpctmChnlqv s;
+    testsupport::ThrowingAllocation fails(static_cast<size_t>(freqPt) * sizeof(double));
+    EXPECT_EQ(load(s, rec->b), 0);
+    EXPECT_TRUE(fails.happened());
+    EXPECT_EQ(boxes.texts(), (std::vector<CString>{"Not enough memory!"}));
   }
 }
 

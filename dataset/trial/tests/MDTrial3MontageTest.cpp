@@ -329,6 +329,21 @@ TEST(MDTrial3Montage, IndividualReferenceResolvesNamesAndUndoesByName) {
   EXPECT_EQ(current(t, 0), (Samples{10, 20}));
 }
 
+// A name is taken exactly before by containment: "C3" is C3, not FC3 listed before it.
+TEST(MDTrial3Montage, IndividualReferenceTakesTheExactNameFirst) {
+  CMDTrialqv t;
+  fill(t, {{"FC3", {100, 100}}, {"C3", {10, 20}}, {"FC4", {50, 50}}, {"C4", {2, 4}}, {"P4", {4, 8}}});
+  UnitList units;
+  units.array.Add(newUnit(-1, "C3", {{"C4", -1, 1.0}, {"P4", -1, 1.0}}, 2.0));
+  ASSERT_EQ(t.setMontageIr(&units.array), 1);
+  ASSERT_EQ(t.doIndividualRefSubstract(), 1);
+  EXPECT_EQ(current(t, 1), (Samples{7, 14}));
+  EXPECT_EQ(current(t, 0), (Samples{100, 100}));
+  const auto* unit = t.getMontageIr(0);
+  EXPECT_EQ(static_cast<CMtgChnlOperatorqv*>(unit->input2ChnlAry.GetAt(0))->chnlId, 3);
+  EXPECT_EQ(static_cast<CMtgChnlOperatorqv*>(unit->input2ChnlAry.GetAt(1))->chnlId, 4);
+}
+
 TEST(MDTrial3Montage, FailedAllocationsReturnZeroAndChangeNothing) {
   {
     CMDTrialqv t;

@@ -73,9 +73,9 @@ TEST(TrialPathSplit, FolderNameTitleAndBasicPath) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Literal look-up.
+// Look-up of one path.
 
-TEST(TrialFindFile, MatchesExistingAbsolutePathsLiterally) {
+TEST(TrialFindFile, MatchesExistingAbsolutePathsAndWildCards) {
   TempDir dir;
   touch(dir.path() + "/sub/T1.trl");
   touch(dir.path() + "/sub/a[1].trl");
@@ -93,8 +93,10 @@ TEST(TrialFindFile, MatchesExistingAbsolutePathsLiterally) {
       {sub + "/t1.TRL", 1, sub + "/T1.trl"},  // the case as it is on disk
       {sub, 1, sub},                          // folders match too
       {sub + "/a[1].trl", 1, sub + "/a[1].trl"},
-      {sub + "/T*.trl", 0, ""},  // no wild cards
-      {sub + "/T?.trl", 0, ""},
+      {sub + "/T*.trl", 1, sub + "/T1.trl"},  // wild cards: the first entry the folder lists
+      {sub + "/t?.TRL", 1, sub + "/T1.trl"},
+      {sub + "/*.trl", 1, sub + "/a[1].trl"},
+      {sub + "/T?.meg", 0, ""},
       {sub + "/a1.trl", 0, ""},
       {sub + "/gone/T1.trl", 0, ""},
       {"", 0, ""},
@@ -159,7 +161,10 @@ TEST_F(TrialFileSearch, FirstPlaceThatHoldsTheFileWins) {
   }
 }
 
-TEST_F(TrialFileSearch, OldWindowsPathsAndBareNamesAreFoundBesideTheDocument) {
+// The file name of a stored path (after its last separator) is looked for beside the document,
+// wild cards and all. A bare name has no file name: only the path itself is tried, and a relative
+// path names nothing here.
+TEST_F(TrialFileSearch, OldWindowsPathsAreFoundBesideTheDocumentButBareNamesAreNot) {
   const std::string root = dir.path();
   touch(root + "/doc/t1.trl");
   const CDocument* doc = document(CString(root + "/doc/study.meg"));
@@ -170,9 +175,9 @@ TEST_F(TrialFileSearch, OldWindowsPathsAndBareNamesAreFoundBesideTheDocument) {
   const Case cases[] = {
       {"C:\\old place\\study.ds\\t1.trl", "t1.trl"},
       {"C:\\OLD\\T1.TRL", "t1.trl"},
-      {"t1.trl", "t1.trl"},   // a bare stored name
-      {"C:\\old\\t*.trl", ""},  // a stored name is no pattern
-      {"C:\\old\\t?.trl", ""},
+      {"t1.trl", ""},  // a bare stored name
+      {"C:\\old\\t*.trl", "t1.trl"},
+      {"C:\\old\\T?.TRL", "t1.trl"},
       {"C:\\old\\", ""},  // no name: the document's folder itself is no trial file
       {"", ""},
   };

@@ -297,8 +297,8 @@ TEST(CMDTrial9FileBRecord, FileSearch) {
   }
 }
 
-// A stored name without a folder is looked for by itself beside the reference path, and a stored
-// path that names a folder is no trial file: the user is asked instead of the folder being read.
+// A stored name without a folder has no file name to look for beside the reference path, and a
+// stored path that names a folder is no trial file: the user is asked instead.
 TEST(CMDTrial9FileBRecord, FileSearchTakesOnlyFiles) {
   testsupport::TempDir dir;
   std::filesystem::create_directory(dir.path() + "/data");
@@ -317,7 +317,8 @@ TEST(CMDTrial9FileBRecord, FileSearchTakesOnlyFiles) {
     std::vector<CString> boxes;
   };
   const Case cases[] = {
-      {"a bare name beside the reference path", CString("r1.trla"), 1, {}},
+      {"a bare name", CString("r1.trla"), 0, texts({"Find trial file ?"})},
+      {"a Windows path of the name", CString("D:\\old\\r1.trla"), 1, {}},
       {"a path naming a folder", dir.file("data/"), 0, texts({"Find trial file ?"})},
   };
   for (const Case& c : cases) {

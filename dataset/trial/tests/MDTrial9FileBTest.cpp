@@ -954,6 +954,33 @@ TEST(CMDTrial9FileB, SaveResolvesTheStoredPathUnlessToldToKeepIt) {
   EXPECT_EQ(back.getTrialPath(), dir.file("t1.trl"));
 }
 
+// A stored path that resolves to no file: the file error and the question name the empty path,
+// and the save dialog proposes no name.
+TEST(CMDTrial9FileB, SaveOfAPathNotFoundNamesTheEmptyPath) {
+  REQUIRE_PACKAGE_ARCHIVE();
+  testsupport::TempDir dir;
+  CDocument document;
+  document.SetPathName(dir.file("study.meg"));
+  testsupport::MessageBoxRecorder box;
+  box.answer(IDOK);
+  box.answer(IDYES);
+  testsupport::FileDialogScript dialogs;
+  dialogs.cancel();
+  CMDTrialqv t;
+  buildCurrent(t);
+  CString path("C:\\elsewhere\\t9.trl");
+  EXPECT_EQ(t.saveTrialData(path, &document, CString(), false), 0);
+  ASSERT_EQ(box.count(), 2u);
+  EXPECT_EQ(box.texts()[0], CFileException(CFileException::badPath, -1, CString()).GetErrorMessage());
+  EXPECT_EQ(box.texts()[1], CString("File save error: ") +
+                                CString(std::to_string(CFileException::badPath).c_str()) +
+                                ", would you like to save as a new file?");
+  ASSERT_EQ(dialogs.requests().size(), 1u);
+  EXPECT_EQ(dialogs.requests()[0].fileName, CString());
+  EXPECT_EQ(path, CString("C:\\elsewhere\\t9.trl"));
+  EXPECT_TRUE(filesIn(dir.path()).empty());
+}
+
 // When memory runs out while reading, the reader says so and the trial stays as it was.
 TEST(CMDTrial9FileB, ReadingWithoutMemoryLeavesTheTrialUnchanged) {
   const Bytes file = layoutBytes(20190906, k20190906);

@@ -207,7 +207,7 @@ TEST(MDTrial, TriggerSearch) {
   setSamples(t.getChannel(1), {5, 5});
   setSamples(t.getChannel(2), {0, 4.9, 5.0, 5.7});
   setSamples(t.getChannel(3), {9, 1e300, -1e300, 7});
-  int first = -9, rest = -9;
+  INT64 first = -9, rest = -9;
   EXPECT_EQ(t.find1stTrig(5, first, rest), 1);
   EXPECT_EQ(first, 2);
   EXPECT_EQ(rest, 2);
@@ -230,12 +230,22 @@ TEST(MDTrial, HighDefinitionTriggerSearchReadsValuesPerChannel) {
   setSamples(t.getChannel(0), {0, 0, 0});
   setSamples(t.getChannel(1), {0, 0, 0});
   const int values[] = {8, 8, 8, 1, 2, 8};  // channel 1 starts at 1 * 3
-  int first = -1, rest = -1;
+  INT64 first = -1, rest = -1;
   EXPECT_EQ(t.find1stTrigHD(8, first, rest, values), 1);
   EXPECT_EQ(first, 2);
   EXPECT_EQ(rest, 1);
   EXPECT_EQ(t.find1stTrigHD(8, first, rest, nullptr), 0);
   EXPECT_EQ(t.find1stTrigHD(4, first, rest, values), 0);
+
+  // A stimulus channel past 2^31 samples: the rest is counted whole, not cut to 32 bits.
+  CMDTrialqv longTrial;
+  fill(longTrial, {{"STIM", 600}});
+  longTrial.getChannel(0)->sampleCount = 3'000'000'000LL;  // counted only; the values come from the table
+  const int code[] = {6};
+  EXPECT_EQ(longTrial.find1stTrigHD(6, first, rest, code), 1);
+  longTrial.getChannel(0)->sampleCount = 0;
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(rest, 3'000'000'000LL);
 }
 
 TEST(MDTrial, BackupAllCountsPresentChannels) {

@@ -5,6 +5,7 @@
 
 #include "outside/matrix/Vector.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,7 +77,14 @@ class CMMinimizer : public CVectorqv {
   std::vector<double> m_limits;
   std::vector<double> m_optimalParams;
   double m_optimalCost = 0;
-  bool m_stopRequested = false;
+  // Set by stop() from another thread while the run polls it; a copy takes its value.
+  struct StopFlag {
+    std::atomic<bool> on{false};
+    StopFlag() = default;
+    StopFlag(const StopFlag& other) : on(other.on.load()) {}
+    StopFlag& operator=(bool value) { on = value; return *this; }
+    operator bool() const { return on.load(); }
+  } m_stopRequested;
   bool m_done = false;
   bool m_converging = true;
   int m_iterationCount = 0;

@@ -43,7 +43,11 @@ TEST(Collections, ArraysBehaveLikeMfc) {
   EXPECT_EQ(a[1], 1);
   a.RemoveAt(0, 2);
   EXPECT_EQ(a.GetUpperBound(), 5);
-  EXPECT_THROW(a.GetAt(6), std::out_of_range);
+  EXPECT_THROW(a.GetAt(6), CInvalidArgException);
+  EXPECT_THROW(a.GetAt(-1), CInvalidArgException);
+  EXPECT_THROW(a[6] = 1, CInvalidArgException);
+  EXPECT_THROW(a.SetAt(6, 1), CInvalidArgException);
+  EXPECT_THROW(a.RemoveAt(5, 2), CInvalidArgException);
   CArray<int, int> b;
   b.Copy(a);
   EXPECT_EQ(b.GetSize(), 6);

@@ -70,6 +70,38 @@ TEST(SafeSave, TheTargetChangesOnlyWhenTheWholeWriteWorked) {
   }
 }
 
+// A save that lets write errors through: the exception reaches the caller, the target keeps its
+// old bytes and the temporary file is gone; a refused write and a full one answer as above.
+TEST(SafeSave, AWriteErrorPassedOnLeavesTheTargetAndNoTemporaryFile) {
+  for (Ending ending : {Ending::writes, Ending::refuses, Ending::throws}) {
+    SCOPED_TRACE(static_cast<int>(ending));
+    testsupport::TempDir dir;
+    const std::string target = dir.path() + "/a.dat";
+    std::ofstream(target, std::ios::binary) << "old";
+    const auto save = [&] {
+      return afx::saveArchivePassingErrors(dir.file("a.dat"), [&](CArchive& ar) {
+        ar << INT32(0x01020304);
+        if (ending == Ending::throws) throw CArchiveException(CArchiveException::readOnly);
+        return ending == Ending::writes;
+      });
+    };
+    if (ending == Ending::throws) {
+      try {
+        save();
+        ADD_FAILURE() << "no exception";
+      } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::readOnly);
+      }
+    } else {
+      EXPECT_EQ(save(), ending == Ending::writes);
+    }
+    EXPECT_EQ(contents(target), ending == Ending::writes ? std::string("\x04\x03\x02\x01", 4) : std::string("old"));
+    EXPECT_EQ(filesIn(dir.path()), 1u);
+  }
+  testsupport::TempDir dir;
+  EXPECT_FALSE(afx::saveArchivePassingErrors(dir.file("missing/a.dat"), [](CArchive&) { return true; }));
+}
+
 TEST(SafeSave, AFolderThatCannotBeWrittenIsAFailedSave) {
   testsupport::TempDir dir;
   bool called = false;

@@ -155,11 +155,16 @@ void ensureUiQueue();
 
 // Delivers a message to the window's object on the UI thread (0 when the window is gone).
 LRESULT deliver(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
-// Runs the object's WindowProc; a CException that leaves its handler is reported (its own text
-// in a message box) and the message's result is 0 (-1 for WM_CREATE: the window is not made).
+// Runs the object's WindowProc; an exception that leaves its handler is reported as below and the
+// message's result is 0 (-1 for WM_CREATE: the window is not made).
 LRESULT callWindowProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam);
-// Shows the text of an exception that left the handler of `message`, as the framework does.
-void reportHandlerException(const CException& e, UINT message);
+// Shows the text of an exception that left the handler of `message` to `window`, as the
+// framework does.
+void reportHandlerException(const CException& e, UINT message, HWND window);
+// Inside a catch block: reports the exception being handled when it is a CException, an
+// allocation failure (as CMemoryException) or an index out of range (as CInvalidArgException);
+// any other exception goes on to the caller.
+void reportCaughtException(UINT message, HWND window);
 // The window whose control notifications are locked out while its data exchange runs (null:
 // none); OnCommand and OnNotify drop a control's notification to it.
 HWND& lockedOutNotifyWindow();

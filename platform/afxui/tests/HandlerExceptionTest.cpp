@@ -3,6 +3,9 @@
 #include "afxui/DC.h"
 #include "afxui/Dialog.h"
 #include "afxui/Controls.h"
+#include "afxui/Frame.h"
+
+#include "afx/Collections.h"
 
 #include "afx/Exception.h"
 #include "afx/MessageBox.h"
@@ -11,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -66,6 +71,7 @@ TEST(HandlerException, ACommandHandlerThatThrowsIsReportedWithItsTextAndTheWindo
   const CArchiveException archive(CArchiveException::endOfFile, CString("head.seg"));
   const CFileException file(CFileException::accessDenied, 13, CString("out.seg"));
   const CMemoryException memory;
+  const CInvalidArgException invalid;
   struct Case {
     const char* what;
     std::function<void()> raise;
@@ -77,6 +83,15 @@ TEST(HandlerException, ACommandHandlerThatThrowsIsReportedWithItsTextAndTheWindo
       {"file", [] { throw CFileException(CFileException::accessDenied, 13, CString("out.seg")); },
        file.GetErrorMessage(), MB_ICONSTOP},
       {"memory", [] { throw CMemoryException(); }, memory.GetErrorMessage(), MB_ICONEXCLAMATION},
+      // What operator new and an index past an array raise here is reported as the framework's
+      // memory and invalid-argument exceptions.
+      {"allocation", [] { throw std::bad_alloc(); }, CString("Out of memory."), MB_ICONEXCLAMATION},
+      {"array index", [] {
+         CStringArray names;
+         names.Add("Fp1");
+         (void)names.GetAt(1);
+       }, CString("Encountered an improper argument."), MB_ICONSTOP},
+      {"vector index", [] { (void)std::vector<int>(2).at(2); }, invalid.GetErrorMessage(), MB_ICONSTOP},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -149,6 +164,144 @@ TEST(HandlerException, APaintFailingAgainUnderItsOwnReportGivesNoSecondBox) {
   AfxSetMessageBoxHandler(previous);
   EXPECT_EQ(shown, 1);
   EXPECT_GE(dlg.paints, 2);
+  dlg.DestroyWindow();
+}
+
+// The paint of one window failing while another's failure is being reported gets its own box.
+TEST(HandlerException, EachWindowReportsItsOwnFailingPaint) {
+  CFailingDlg first, second;
+  ASSERT_TRUE(first.Create(IDD_FAILING));
+  ASSERT_TRUE(second.Create(IDD_FAILING));
+  first.ShowWindow(SW_SHOW);
+  second.ShowWindow(SW_SHOW);
+  first.onPaint = [] { throw CArchiveException(CArchiveException::badSchema, CString("first.cfg")); };
+  second.onPaint = [] { throw CArchiveException(CArchiveException::badSchema, CString("second.cfg")); };
+  std::vector<CString> shown;
+  AfxMessageBoxHandler previous = AfxSetMessageBoxHandler([&](const CString& text, UINT) {
+    shown.push_back(text);
+    if (shown.size() == 1) {
+      second.Invalidate();
+      CBitmap under;
+      afxui::renderWindow(&second, under);
+    }
+    return IDOK;
+  });
+  CBitmap shot;
+  afxui::renderWindow(&first, shot);
+  AfxSetMessageBoxHandler(previous);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], CString("Unexpected file format in first.cfg."));
+  EXPECT_EQ(shown[1], CString("Unexpected file format in second.cfg."));
+  first.DestroyWindow();
+  second.DestroyWindow();
+}
+
+class CThrowingFrame : public CFrameWnd {
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT) { throw std::bad_alloc(); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CThrowingFrame, CFrameWnd)
+  ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+// A creation handler that throws is reported and answers -1: the window is not made.
+TEST(HandlerException, ACreationHandlerThatThrowsLeavesNoWindow) {
+  auto* frame = new CThrowingFrame;
+  MessageBoxRecorder boxes;
+  EXPECT_FALSE(frame->LoadFrame(0, WS_OVERLAPPEDWINDOW));
+  EXPECT_EQ(frame->GetSafeHwnd(), nullptr);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), CString("Out of memory."));
+  delete frame;
+}
+
+class CInitFailingDlg : public CDialog {
+ public:
+  CInitFailingDlg() : CDialog(IDD_FAILING) {}
+  std::function<void()> raise;
+  int counts = 0;
+
+ protected:
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    raise();
+    return TRUE;
+  }
+  afx_msg void OnCountUp() { ++counts; }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CInitFailingDlg, CDialog)
+  ON_BN_CLICKED(IDC_COUNT_UP, &CInitFailingDlg::OnCountUp)
+END_MESSAGE_MAP()
+
+// An exception that leaves OnInitDialog is reported; the dialog is made and answers as usual.
+TEST(HandlerException, AnInitialisationThatThrowsIsReportedAndTheDialogStays) {
+  struct Case {
+    const char* what;
+    std::function<void()> raise;
+    CString text;
+  } cases[] = {
+      {"archive", [] { throw CArchiveException(CArchiveException::endOfFile, CString("init.cfg")); },
+       CString("Unexpected end of file while reading init.cfg.")},
+      {"allocation", [] { throw std::bad_alloc(); }, CString("Out of memory.")},
+      {"index", [] { throw CInvalidArgException(); }, CString("Encountered an improper argument.")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CInitFailingDlg dlg;
+    dlg.raise = c.raise;
+    MessageBoxRecorder boxes;
+    ASSERT_TRUE(dlg.Create(IDD_FAILING));
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last(), c.text);
+    testsupport::clickButton(dlg, IDC_COUNT_UP);
+    EXPECT_EQ(dlg.counts, 1);
+    dlg.DestroyWindow();
+  }
+}
+
+// A control's WM_NOTIFY that arrives while the dialog's data exchange runs reaches no handler;
+// after the exchange it does.
+class CNotifyDlg : public CDialog {
+ public:
+  CNotifyDlg() : CDialog(IDD_FAILING) {}
+  int notified = 0;
+  LRESULT sendNotify() {
+    NMHDR header{};
+    header.hwndFrom = GetDlgItem(IDC_LOAD)->m_hWnd;
+    header.idFrom = IDC_LOAD;
+    header.code = NM_CLICK;
+    return SendMessage(WM_NOTIFY, IDC_LOAD, reinterpret_cast<LPARAM>(&header));
+  }
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override {
+    CDialog::DoDataExchange(pDX);
+    sendNotify();
+  }
+  afx_msg void OnClickLoad(NMHDR*, LRESULT* result) {
+    ++notified;
+    *result = 7;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CNotifyDlg, CDialog)
+  ON_NOTIFY(NM_CLICK, IDC_LOAD, &CNotifyDlg::OnClickLoad)
+END_MESSAGE_MAP()
+
+TEST(HandlerException, AControlsNotifyIsLockedOutDuringTheDataExchange) {
+  CNotifyDlg dlg;
+  ASSERT_TRUE(dlg.Create(IDD_FAILING));
+  const int afterCreate = dlg.notified;
+  EXPECT_TRUE(dlg.UpdateData(FALSE));
+  EXPECT_TRUE(dlg.UpdateData(TRUE));
+  EXPECT_EQ(dlg.notified, afterCreate);
+  EXPECT_EQ(dlg.sendNotify(), 7);
+  EXPECT_EQ(dlg.notified, afterCreate + 1);
   dlg.DestroyWindow();
 }
 

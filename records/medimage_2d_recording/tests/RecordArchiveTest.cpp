@@ -5,9 +5,11 @@
 
 #include "anatomy/segmentation/3DPtB.h"
 #include "anatomy/segmentation/3DSurfaceMaker.h"
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -348,6 +350,20 @@ TEST(RecordImageTest, ALocalLayOffRoundTripsAndTheBackupMediumIsAskedFor) {
   EXPECT_EQ(r.layoffDavAredar2DBinaryDataLocal(), 0);
   EXPECT_EQ(boxes.last(), CString("File could not be opened "));
   EXPECT_EQ(r.bMedImageLocalHD, FALSE);
+
+  // A write that fails part way reaches the caller; the file there keeps its bytes.
+  r.cMedImageLocalFilePath = dir.file("image.dat");
+  testsupport::writeFileBytes(dir.path() + "/image.dat", stored);
+  r.bMedImageLocalHD = TRUE;
+  boxes.clear();
+  {
+    testsupport::FileSizeLimit limit(16);
+    EXPECT_THROW(r.layoffDavAredar2DBinaryDataLocal(), CException);
+  }
+  EXPECT_TRUE(boxes.texts().empty());
+  EXPECT_EQ(testsupport::readFileBytes(dir.path() + "/image.dat"), stored);
+  EXPECT_EQ(r.bMedImageLocalHD, TRUE);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
 // Reading an image file into a new record takes the file's content: the image's stored form, as

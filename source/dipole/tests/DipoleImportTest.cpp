@@ -2,6 +2,7 @@
 
 #include "source/dipole/tests/TestData.h"
 #include "testsupport/Json.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -439,4 +440,42 @@ TEST_F(DipoleImport, FullSetStopsTheTableButNotTheFile) {
   EXPECT_EQ(last->label, "A");
   EXPECT_EQ(last->id, 30);  // from the fit-information section after the table
   EXPECT_DOUBLE_EQ(last->latency, 50.0);
+}
+
+// A dipole that cannot be made: "Not enough memory", and the table ends there; the dipoles held
+// before, and a dipole an older layout left in the next slot, stay as they were.
+TEST_F(DipoleImport, ADipoleThatCannotBeMadeEndsTheTable) {
+  const struct {
+    const char* what;
+    const char* name;
+    const char* text;
+  } cases[] = {
+      {"CTF", "m.dip", "Dipoles\n{\n// (cm)\n1 : 1 2 3 0 0 1 2 A\n2 : 1 2 3 0 0 1 2 B\n}\n"},
+      {"4D/MSI", "m.txt", "Disk Media: x\nsomething else\nLatency\n12.5 1 2 3 0 0 10 30 0 0 0.95 0 1 a b c 2\n"
+                          "13.5 1 2 3 0 0 10 30 0 0 0.95 0 1 a b c 2\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::MessageBoxRecorder boxes;
+    CDipoleFaceqv set;
+    set.ctfFiducialsFixed = true;
+    ASSERT_EQ(set.addDipole(), 1);
+    set.dipoles[0]->label = "held";
+    set.dipoles[1] = new CDipolesqv;
+    set.dipoles[1]->label = "left";
+    const CString path = write(c.name, c.text);
+    {
+      testsupport::ThrowingAllocation fail(sizeof(CDipolesqv));
+      import(set, path);
+      EXPECT_TRUE(fail.happened());
+    }
+    std::vector<std::string> texts;
+    for (const CString& t : boxes.texts()) texts.push_back(t.toUtf8());
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0], "Not enough memory");
+    EXPECT_EQ(set.totalDipoles, 1);
+    EXPECT_EQ(set.dipoles[0]->label, "held");
+    ASSERT_NE(set.dipoles[1], nullptr);
+    EXPECT_EQ(set.dipoles[1]->label, "left");
+  }
 }

@@ -273,9 +273,9 @@ CDialog* CStimFaceqvVisual01Language::showMultiVisualLangStimuli(int& count, boo
 int CStimFaceqvVisual01Language::makeNewVisualLangStimuli(CDialog* dialog, int index) {
   auto* dlg = dynamic_cast<CDlgLangStimOne*>(dialog);
   if (!dlg || index > static_cast<int>(dlg->m_arrLines.GetSize()) - 1) return 0;
-  // A negative line index names no line: refused before anything changes (raising once the held
-  // item was dropped would lose it and leak the new one).
-  if (dlg->m_bMultiple && index < 0) return 0;
+  // A negative line index names no line: the array's invalid-argument exception, raised before
+  // the held item is dropped (raised later it would lose that item and leak the new one).
+  if (dlg->m_bMultiple && index < 0) throw CInvalidArgException();
   // Made before the held item is dropped: a failed allocation would otherwise lose that item for nothing.
   auto* item = new (std::nothrow) CStimParaqvVisualqvLanguageqv;
   if (!item) {

@@ -45,7 +45,7 @@ class CStimFaceqvVisual : public CStimFaceqv {
   // The 3D image dialog, without parameters; the item is not touched. 1 on OK, else 0.
   int show3DImage();
   // New picture parameters from the file dialog, or from the picture file at the path, in place
-  // of whatever the item held: 1 when loaded; 0 and an empty item when not.
+  // of whatever the item held: 1 when loaded; 0 and the item as it was when not.
   int loadImage();
   int readImagePathWizard(CString& path);
   // New picture parameters from a region of the screen replace the item's: their

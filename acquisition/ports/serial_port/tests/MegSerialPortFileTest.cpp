@@ -5,6 +5,9 @@
 
 #include "afx/Archive.h"
 #include "afx/File.h"
+#include "testsupport/FileSizeLimit.h"
+
+#include <filesystem>
 
 #include <fstream>
 #include <iterator>
@@ -114,11 +117,13 @@ TEST_F(SettingsFile, DefaultRecordRoundTripsThroughAFile) {
   EXPECT_EQ(readFile(bak), bytes);
 }
 
-TEST_F(SettingsFile, DamagedFilesGiveZeroAndLeaveTheRecord) {
+// A wrong tag or version is told and gives 0; a file that ends early raises the archive's
+// exception to the caller. Either way the record is left as it was.
+TEST_F(SettingsFile, DamagedFilesLeaveTheRecord) {
   struct Case {
     const char* what;
     std::vector<BYTE> bytes;
-    const char* message;
+    const char* message;  // null: the archive's exception reaches the caller
   };
   std::vector<Case> cases;
   std::vector<BYTE> wrongTag = kFixture;
@@ -130,25 +135,45 @@ TEST_F(SettingsFile, DamagedFilesGiveZeroAndLeaveTheRecord) {
   // The port name claims 4 G characters that the file does not hold.
   std::vector<BYTE> hugeName(kFixture.begin(), kFixture.end() - 4 * 4 - 12);
   for (BYTE b : {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE}) hugeName.push_back(b);
-  cases.push_back({"huge name", hugeName, "The opened file is not EEG electrodes file or corrupted!"});
+  cases.push_back({"huge name", hugeName, nullptr});
   for (size_t n = 0; n < kFixture.size(); n += 7)
-    cases.push_back({"truncated", std::vector<BYTE>(kFixture.begin(), kFixture.begin() + n),
-                     "The opened file is not EEG electrodes file or corrupted!"});
-  cases.push_back({"last byte missing", std::vector<BYTE>(kFixture.begin(), kFixture.end() - 1),
-                   "The opened file is not EEG electrodes file or corrupted!"});
+    cases.push_back({"truncated", std::vector<BYTE>(kFixture.begin(), kFixture.begin() + n), nullptr});
+  cases.push_back({"last byte missing", std::vector<BYTE>(kFixture.begin(), kFixture.end() - 1), nullptr});
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.what << " " << c.bytes.size());
     CMegSerialPortqv port;
     port.m_dwResetWaitTime = 77;
     boxes.texts.clear();
-    EXPECT_EQ(port.openMegComFile(CString(writeFile(c.bytes))), 0) << c.what << " " << c.bytes.size();
-    ASSERT_EQ(boxes.texts.size(), 1u) << c.what;
-    EXPECT_EQ(boxes.texts[0], c.message) << c.what;
-    EXPECT_EQ(port.m_dcb.BaudRate, 9600u) << c.what;
-    EXPECT_EQ(dcbFlagWord(port.m_dcb), 0x2011u) << c.what;
-    EXPECT_EQ(port.m_timeOuts.ReadIntervalTimeout, 1000u) << c.what;
-    EXPECT_EQ(port.m_dwResetWaitTime, 77u) << c.what;
-    EXPECT_EQ(port.m_strPortName, CString("COM1")) << c.what;
+    const CString path(writeFile(c.bytes));
+    if (c.message) {
+      EXPECT_EQ(port.openMegComFile(path), 0);
+      ASSERT_EQ(boxes.texts.size(), 1u);
+      EXPECT_EQ(boxes.texts[0], c.message);
+    } else {
+      EXPECT_THROW(port.openMegComFile(path), CArchiveException);
+      EXPECT_TRUE(boxes.texts.empty());
+    }
+    EXPECT_EQ(port.m_dcb.BaudRate, 9600u);
+    EXPECT_EQ(dcbFlagWord(port.m_dcb), 0x2011u);
+    EXPECT_EQ(port.m_timeOuts.ReadIntervalTimeout, 1000u);
+    EXPECT_EQ(port.m_dwResetWaitTime, 77u);
+    EXPECT_EQ(port.m_strPortName, CString("COM1"));
   }
   CMegSerialPortqv port;
   EXPECT_EQ(port.openMegComFile(CString(settings.folder() + "/missing.comMeg")), 0);
+}
+
+// A write that fails part way raises its exception to the caller; the file on disk keeps its
+// old bytes and no temporary file stays beside it.
+TEST_F(SettingsFile, AFailedWriteReachesTheCallerAndLeavesTheOldFile) {
+  const std::string path = writeFile(kFixture);
+  CMegSerialPortqv port;
+  {
+    testsupport::FileSizeLimit limit(40);
+    EXPECT_THROW(port.saveMegComFile(CString(path)), CException);
+  }
+  EXPECT_EQ(readFile(path), kFixture);
+  size_t files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(settings.folder())) files += e.is_regular_file();
+  EXPECT_EQ(files, 1u);
 }

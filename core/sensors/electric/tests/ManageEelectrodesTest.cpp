@@ -33,10 +33,11 @@ TEST(CManageEelectrodes, BuiltInSetOf341) {
   EXPECT_EQ(distinct.size(), 341u);
 }
 
-TEST(CManageEelectrodes, OutOfRangeIndexGivesNull) {
+TEST(CManageEelectrodes, AnIndexPastTheCountRaisesTheInvalidArgumentException) {
   CManageEelectrodesqv m;
-  EXPECT_EQ(m.GetElectrode(341), nullptr);
-  EXPECT_EQ(m.GetElectrode(0xFFFFFFFFu), nullptr);
+  EXPECT_THROW(m.GetElectrode(341), CInvalidArgException);
+  EXPECT_THROW(m.GetElectrode(0xFFFFFFFFu), CInvalidArgException);
+  EXPECT_NE(m.GetElectrode(340), nullptr);
   EXPECT_EQ(m.GetNumElectrodes(), 341u);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/sensors/electric/tests/ElectricArchiveBytes.h"
 
+#include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -253,6 +254,40 @@ TEST(CStimTrigArchive, RefusedRecordsShowTheirMessageAndChangeNothing) {
     EXPECT_EQ(storeWith([&](CArchive& ar) { t.serializeqv(ar); }), before);
     EXPECT_EQ(t.totalReceived, 13);
   }
+}
+
+// Memory for a received trigger runs out: the message, result 0, and what was read before stays:
+// the header fields, the complete set and the set whose trigger could not be made.
+TEST(CStimTrigArchive, MemoryRunningOutKeepsWhatWasReadBefore) {
+  Bytes body;
+  body.i32(3).str(u"TrigFile").str(u"AcqFile").i32(77).i32(603).i32(1).i32(3);
+  body.i32(1).i32(5).str(u"Tone").i32(4).i32(8).i32(255).i32(12).i32(1).i32(0).str(u"ToneAvg").i32(30).i32(0);
+  body.i32(1).i32(6).str(u"Beep").i32(7).i32(9).i32(-1).i32(0).i32(0).i32(1).str(u"BeepAvg").i32(40).i32(1);
+  body.i32(1).i32(1).i32(9).i32(3).i64(4).i64(5);
+  body.i32(1).i32(2).str(u"Late").i32(7).i32(9).i32(-1).i32(0).i32(0).i32(1).str(u"LateAvg").i32(40).i32(0);
+  const Bytes file = withHeader(u"STIMTRIG", 200200210, body);
+  testsupport::MessageBoxRecorder boxes;
+  CStimTrigqv t = prefilled();
+  int result = -1;
+  {
+    testsupport::ThrowingAllocation fail(sizeof(ACQ_TRIG_RCV_MARK));
+    result = loadWith(file.b, [&](CArchive& ar) { return t.serializeqv(ar); });
+    ASSERT_TRUE(fail.happened());
+  }
+  EXPECT_EQ(result, 0);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), "Is there enough memory?");
+  EXPECT_EQ(t.trigName, "TrigFile");
+  EXPECT_EQ(t.acqTrigName, "AcqFile");
+  EXPECT_EQ(t.reservedValue, 77);
+  EXPECT_EQ(t.channelType, 603);
+  EXPECT_EQ(t.crntSetIdx, 1);
+  ASSERT_EQ(t.trigMarkSets.GetSize(), 2);
+  EXPECT_EQ(t.trigMarkSets.GetAt(0)->setName, "Tone");
+  EXPECT_EQ(t.trigMarkSets.GetAt(0)->totalExpect, 30);
+  EXPECT_EQ(t.trigMarkSets.GetAt(1)->setName, "Beep");
+  EXPECT_EQ(t.trigMarkSets.GetAt(1)->avgName, "BeepAvg");
+  EXPECT_EQ(t.trigMarkSets.GetAt(1)->rcvTrigs.GetSize(), 0);
 }
 
 TEST(CStimTrigArchive, CountsTheDataCannotHoldThrowAndChangeNothing) {

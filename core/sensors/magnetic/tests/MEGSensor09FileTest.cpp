@@ -361,15 +361,19 @@ TEST(CMEGSensor09File, OlderSquidBodyTurnsAnOpmSensorIntoASquidSensor) {
   EXPECT_EQ(bare.getSquidModel()->scaleFactor, 2.5);
 }
 
-TEST(CMEGSensor09File, LoadedCountsAndIndicesAreHeldToTheirArrays) {
+// The integration point count and the current coil are kept as stored (their users check them
+// against the arrays); the coil count is held to the bank of eight.
+TEST(CMEGSensor09File, LoadedItemsAreKeptAsStoredButTheCoilCount) {
   CMEGSensorqv s;
   ASSERT_EQ(load(s, record(20200210, 1, sensorFields(0, 0, 40), Bytes())), 1);
-  EXPECT_EQ(s.integPoints, 12);
+  EXPECT_EQ(s.integPoints, 40);
   ASSERT_EQ(load(s, record(20200210, 1, sensorFields(0, 0, -2), Bytes())), 1);
-  EXPECT_EQ(s.integPoints, 0);
+  EXPECT_EQ(s.integPoints, -2);
   ASSERT_EQ(load(s, oldRecord(20080101, body20080101(20, -3))), 1);
   EXPECT_EQ(s.getTotalCoils(), 8);
-  EXPECT_EQ(s.getCurrentCoilID(), 0);
+  EXPECT_EQ(s.getCurrentCoilID(), -3);
+  EXPECT_EQ(s.getCoil(-1), nullptr);  // the current coil names no coil of the bank
+  EXPECT_NE(s.getCoil(0), nullptr);
 }
 
 TEST(CMEGSensor09File, RefusedRecordsGiveTheirMessageAndZero) {

@@ -171,10 +171,11 @@ TEST(CMegSquid09File, WrongTagOrVersionIsRefused) {
   }
 }
 
-TEST(CMegSquid09File, LoadedCountsAreHeldToTheBanks) {
+// The coil count is held to the bank of eight; the current coil stays as stored.
+TEST(CMegSquid09File, LoadedCoilCountIsHeldToTheBanks) {
   struct Case {
     int count, current, wantCount, wantCurrent;
-  } cases[] = {{12, -3, 8, 0}, {-1, 9, 0, 7}, {8, 7, 8, 7}, {0, 0, 0, 0}};
+  } cases[] = {{12, -3, 8, -3}, {-1, 9, 0, 9}, {8, 7, 8, 7}, {0, 0, 0, 0}};
   for (const Case& t : cases) {
     SCOPED_TRACE(testing::Message() << t.count << "/" << t.current);
     Bytes b = squidHead(t.count, t.current);

@@ -186,7 +186,6 @@ TEST(VisualLanguageFacade, BatchOfStimuliFromTheLines) {
 
   CStimFaceqvVisualqv face;
   EXPECT_EQ(face.makeNewVisualLangStimuli(dlg, 2), 0);
-  EXPECT_EQ(face.makeNewVisualLangStimuli(dlg, -1), 0);
   EXPECT_EQ(face.makeNewVisualLangStimuli(nullptr, 0), 0);
   EXPECT_EQ(face.getStimParaqvVisualqv(), nullptr);
   ASSERT_EQ(face.makeNewVisualLangStimuli(dlg, 1), 1);
@@ -198,6 +197,11 @@ TEST(VisualLanguageFacade, BatchOfStimuliFromTheLines) {
   item = static_cast<CStimParaqvVisualqvLanguageqv*>(face.getStimParaqvVisualqv());
   EXPECT_EQ(item->m_strText, CString("A"));
   EXPECT_EQ(item->m_strStimName, CString("VisualLang1_A"));
+
+  // A line index below 0 raises the invalid-argument exception; the item held stays.
+  EXPECT_THROW(face.makeNewVisualLangStimuli(dlg, -1), CInvalidArgException);
+  EXPECT_EQ(face.getStimParaqvVisualqv(), item);
+  EXPECT_EQ(face.getVisualKind(), 2);
 
   // No memory for the new item: the message, 0, and the item held stays.
   {
