@@ -94,22 +94,18 @@ int CLogConfigAcq09File::serialize(CArchive& ar) {
        << m_strFolder << m_strFileName << m_strLogText;
     return 1;
   }
-  // Everything is read into copies first: a short or damaged archive changes nothing.
+  // Everything is read into copies first: a short archive raises its exception to the caller
+  // and changes nothing.
   CString tag, path, folder, name, text;
   int32_t version = 0;
   BYTE record = 0;
-  try {
-    ar >> tag;
-    if (tag == CString(kArchiveTag)) ar >> version;
-    if (tag != CString(kArchiveTag) || version != kArchiveVersion) {
-      AfxMessageBox(CString(kWrongFormat));
-      return 0;
-    }
-    ar >> record >> path >> folder >> name >> text;
-  } catch (CException& e) {
+  ar >> tag;
+  if (tag == CString(kArchiveTag)) ar >> version;
+  if (tag != CString(kArchiveTag) || version != kArchiveVersion) {
     AfxMessageBox(CString(kWrongFormat));
     return 0;
   }
+  ar >> record >> path >> folder >> name >> text;
   m_bRecord = record != 0;
   m_strFilePath = path;
   m_strFolder = folder;

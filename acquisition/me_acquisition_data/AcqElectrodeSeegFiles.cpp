@@ -26,14 +26,9 @@ const char* const kNotElectrodeFile = "The opened file is not electrode informat
 const char* const kElectrodeFilter = "Electrode File(*.epos)|*.epos|All Files(*.*)|*.*||";
 const char* const kSeegFilter = "SEEG File(*.seeg)|*.seeg|All Files(*.*)|*.*||";
 
-// Every stored entry starts with its int32 flag.
-bool countFits(CArchive& ar, long long count) {
-  if (count < 0 || !ar.CanHold(static_cast<ULONGLONG>(count), 4)) {
-    AfxMessageBox(kNotElectrodeFile, MB_OK);
-    return false;
-  }
-  return true;
-}
+// Every stored entry starts with its int32 flag; a count past the file's bytes raises the
+// archive's end of file before anything is allocated, as the read of a cut file would.
+const size_t kMinEntryBytes = 4;
 
 bool isEegKind(int kind) { return kind >= 300 && kind <= 354; }
 
@@ -81,7 +76,7 @@ int CAcqElectrodeSeegFiles::serializeElectrodeInfo20170726(CArchive& ar, bool al
   int n = 0;
   ar >> n;
   if (n <= 0) return 0;
-  if (!countFits(ar, n)) return 0;
+  ar.RequireHold(n, kMinEntryBytes);
   // Everything is read before any trial changes: a damaged file changes nothing.
   std::vector<int> kinds(static_cast<size_t>(n), 0);
   std::vector<std::unique_ptr<CEEGelectrodeqv>> read(static_cast<size_t>(n));
@@ -151,7 +146,7 @@ int CAcqElectrodeSeegFiles::serializeSeegInfo20171006(CArchive& ar, bool allTria
   if (flag == 0) return 1;
   long long count = 0;
   ar >> count;
-  if (!countFits(ar, count)) return 0;
+  if (count > 0) ar.RequireHold(count, kMinEntryBytes);
   std::vector<std::unique_ptr<CSeegProbeqv>> read;
   for (long long i = 0; i < count; ++i) {
     int present = 0;
@@ -188,10 +183,13 @@ int CAcqElectrodeSeegFiles::saveChosen(const char* filter, const char* extension
   if (dialog.DoModal() != IDOK) return 0;
   CString path = dialog.GetPathName();
   if (path.Find(CString(extension)) < 0) path += extension;
-  // A file that would hold only its tag and version cannot be read back: none is written then,
-  // and a file already there stays.
+  // Without a current trial the body writes nothing and the file holds its tag and version.
   return afx::saveArchive(path, [&](CArchive& ar) {
-           return (electrodes ? serializeElectrodeInfo(ar, false) : serializeSeegInfo(ar, false)) != 0;
+           if (electrodes)
+             serializeElectrodeInfo(ar, false);
+           else
+             serializeSeegInfo(ar, false);
+           return true;
          })
              ? 1
              : 0;
@@ -208,8 +206,12 @@ int CAcqElectrodeSeegFiles::openChosen(const char* filter, bool electrodes, bool
   // A file cut short raises the archive's exception, which reaches the caller; the entries are
   // read into a list first, so nothing was changed then.
   CArchive ar(&file, CArchive::load);
-  // The read's own result: a file that was opened but not taken must not report success.
-  return (electrodes ? serializeElectrodeInfo(ar, allTrials) : serializeSeegInfo(ar, allTrials)) != 0 ? 1 : 0;
+  // A file that opened gives 1; a refused one has said so in its own message.
+  if (electrodes)
+    serializeElectrodeInfo(ar, allTrials);
+  else
+    serializeSeegInfo(ar, allTrials);
+  return 1;
 }
 
 int CAcqElectrodeSeegFiles::saveElectrodesInfo() { return saveChosen(kElectrodeFilter, ".epos", true); }

@@ -18,7 +18,8 @@ class CAcqElectrodeSeegFiles {
   CAcqElectrodeSeegFiles(CMeAcqTrialqv** trials, int count, int current)
       : trials_(trials), count_(count), current_(current) {}
 
-  // The dialogs around the files; 1 when a file was written or read completely, else 0.
+  // The dialogs around the files; 1 when a file was created or opened (whatever its read gave),
+  // 0 when the dialog was cancelled or the file could not be created or opened.
   int saveElectrodesInfo();
   int openElectrodeInfo(bool allTrials);
   int saveSeegInfo();

@@ -21,13 +21,10 @@ const char* const kCorrupted = "The opened file is not trial or corrupted!";
 // Every stored entry of a list starts with its int32 presence flag.
 const size_t kMinEntryBytes = 4;
 
-// A count read from the file must be one the rest of the data can hold, or nothing is allocated.
-bool countFits(CArchive& ar, LONGLONG count) {
-  if (count < 0 || !ar.CanHold(static_cast<ULONGLONG>(count), kMinEntryBytes)) {
-    AfxMessageBox(kCorrupted, MB_OK);
-    return false;
-  }
-  return true;
+// A count past the file's bytes raises the archive's end of file before anything is allocated,
+// as the read of a cut file would; a negative list count reads as no entries.
+void requireEntries(CArchive& ar, LONGLONG count) {
+  if (count > 0) ar.RequireHold(count, kMinEntryBytes);
 }
 
 template <class T>
@@ -155,7 +152,8 @@ int CMeAcqTrial09FileB::_02serializeAcqTralChnls(CArchive& ar) {
     AfxMessageBox(kCorrupted, MB_OK);
     return 0;
   }
-  if (!countFits(ar, channelCount)) return 0;
+  // An array of a negative number of slots cannot be made: the archive's end of file, as above.
+  ar.RequireHold(channelCount, kMinEntryBytes);
   const int count = channelCount;
   channelCount = 0;
   // The slots are owned here until all are read: a failure frees what was read so far.
@@ -234,7 +232,7 @@ int CMeAcqTrial09FileB::_11serializeAcqMontages(CArchive& ar) {
   }
   long long count = 0;
   ar >> count;
-  if (!countFits(ar, count)) return 0;
+  requireEntries(ar, count);
   for (long long i = 0; i < count; ++i) {
     ar >> present;
     if (present != 1) continue;
@@ -263,7 +261,7 @@ int CMeAcqTrial09FileB::_13serializeAcqSeegProbe(CArchive& ar) {
   currentSeegProbe = -1;
   int count = 0;
   ar >> currentSeegProbe >> count;
-  if (!countFits(ar, count)) return 0;
+  requireEntries(ar, count);
   for (int i = 0; i < count; ++i) {
     int present = 0;
     ar >> present;

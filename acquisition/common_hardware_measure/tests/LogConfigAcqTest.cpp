@@ -6,6 +6,7 @@
 
 #include "afx/Archive.h"
 #include "afx/Clock.h"
+#include "afx/Exception.h"
 #include "afx/File.h"
 #include "afx/ProfileSettings.h"
 #include "testsupport/Mutate.h"
@@ -316,10 +317,11 @@ TEST(LogConfigAcqArchive, StoresAndLoadsTheGoldenBytes) {
   log.m_strFilePath.Empty();
 }
 
+// Another tag or version is refused with the message; a short archive, or a path claiming more
+// characters than are left, raises the archive's end of file to the caller without a message.
+// Neither changes the log.
 TEST(LogConfigAcqArchive, ShortOrAlteredArchivesAreRefusedAndChangeNothing) {
   const std::vector<BYTE> golden(std::begin(kLogConfigArchive), std::end(kLogConfigArchive));
-  std::vector<std::vector<BYTE>> bad;
-  for (size_t n = 0; n < golden.size(); ++n) bad.emplace_back(golden.begin(), golden.begin() + n);
   auto altered = [&](size_t at, BYTE v) {
     auto b = golden;
     b[at] = v;
@@ -327,25 +329,41 @@ TEST(LogConfigAcqArchive, ShortOrAlteredArchivesAreRefusedAndChangeNothing) {
   };
   const size_t version = 4 + 22, flag = version + 4;  // after the tag's marker, count and units
   ASSERT_EQ(golden[flag], 1);
-  bad.push_back(altered(4, 'X'));            // tag
-  bad.push_back(altered(version, golden[version] - 1));  // version 20060921
-  // A path claiming 2^40 characters: refused from the bytes left, nothing is allocated for it.
+  struct Case {
+    std::vector<BYTE> bytes;
+    bool raises;
+  };
+  std::vector<Case> cases;
+  for (size_t n = 0; n < golden.size(); ++n) cases.push_back({{golden.begin(), golden.begin() + n}, true});
+  cases.push_back({altered(4, 'X'), false});                   // tag
+  cases.push_back({altered(version, golden[version] - 1), false});  // version 20060921
+  // A path claiming 2^40 characters: nothing is allocated for it.
   auto huge = std::vector<BYTE>(golden.begin(), golden.begin() + flag + 1);
   for (BYTE b : {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})
     huge.push_back(b);
   for (int i = 0; i < 8; ++i) huge.push_back(i == 5 ? 1 : 0);
-  bad.push_back(huge);
+  cases.push_back({huge, true});
 
-  for (size_t i = 0; i < bad.size(); ++i) {
+  for (size_t i = 0; i < cases.size(); ++i) {
     testsupport::MessageBoxRecorder boxes;
     CLogConfigAcqqv log;
     log.m_strFolder = CString("/keep/");
     log.m_strFileName = CString("keep");
     log.m_strLogText = CString("kept");
-    CMemFile in(bad[i]);
+    CMemFile in(cases[i].bytes);
     CArchive ar(&in, CArchive::load);
-    EXPECT_EQ(log.serialize(ar), 0) << i;
-    EXPECT_EQ(boxes.last(), CString(kWrongFormat)) << i;
+    if (cases[i].raises) {
+      try {
+        log.serialize(ar);
+        ADD_FAILURE() << "no exception " << i;
+      } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::endOfFile) << i;
+      }
+      EXPECT_EQ(boxes.count(), 0u) << i;
+    } else {
+      EXPECT_EQ(log.serialize(ar), 0) << i;
+      EXPECT_EQ(boxes.last(), CString(kWrongFormat)) << i;
+    }
     EXPECT_EQ(log.m_strFolder, CString("/keep/"));
     EXPECT_EQ(log.m_strFileName, CString("keep"));
     EXPECT_EQ(log.m_strLogText, CString("kept"));

@@ -208,15 +208,11 @@ TEST(AcqElectrodeSeegFiles, RefusalsChangeNothing) {
   std::vector<BYTE> foreignSeeg = seegFixture(), otherSeeg = seegFixture();
   foreignSeeg[4] = 'X';
   otherSeeg[20] ^= 1;
-  std::vector<BYTE> hugeCount = electrodeFixture();
-  const int huge = 1 << 29;
-  std::memcpy(hugeCount.data() + 40, &huge, 4);
   const char* notElectrode = "The opened file is not electrode information file or corrupted!";
   const Case cases[] = {
       {"foreign electrode tag", foreignElectrode, &CAcqElectrodeSeegFiles::serializeElectrodeInfo, notElectrode},
       {"other electrode version", otherElectrode, &CAcqElectrodeSeegFiles::serializeElectrodeInfo,
        "Wrong electrode information file format!!?"},
-      {"more channels than the file holds", hugeCount, &CAcqElectrodeSeegFiles::serializeElectrodeInfo, notElectrode},
       {"foreign SEEG tag", foreignSeeg, &CAcqElectrodeSeegFiles::serializeSeegInfo, notElectrode},
       {"other SEEG version", otherSeeg, &CAcqElectrodeSeegFiles::serializeSeegInfo,
        "Wrong SEEG information file format!!?"},
@@ -232,6 +228,26 @@ TEST(AcqElectrodeSeegFiles, RefusalsChangeNothing) {
     EXPECT_EQ(electrodeX(t, 0), 1);
     EXPECT_EQ(t.seegProbes.GetSize(), 1);
   }
+  // A count past the file's bytes reads on into the file's end, as a cut file does: the archive's
+  // exception, no message, nothing allocated for it and nothing changed.
+  std::vector<BYTE> hugeElectrodes = electrodeFixture(), hugeSeeg = seegFixture();
+  const int hugeChannels = 1 << 29;
+  const long long hugeProbes = 1LL << 40;
+  std::memcpy(hugeElectrodes.data() + 40, &hugeChannels, 4);
+  std::memcpy(hugeSeeg.data() + 28, &hugeProbes, 8);
+  const std::pair<std::vector<BYTE>, Read> hugeCounts[] = {
+      {hugeElectrodes, &CAcqElectrodeSeegFiles::serializeElectrodeInfo},
+      {hugeSeeg, &CAcqElectrodeSeegFiles::serializeSeegInfo}};
+  for (const auto& [bytes, read] : hugeCounts) {
+    OneTrial one(7);
+    testsupport::MessageBoxRecorder boxes;
+    EXPECT_EQ(loadWith(bytes, [&](CArchive& ar) { return (one.files.*read)(ar, false); }), -1);
+    EXPECT_EQ(boxes.count(), 0u);
+    EXPECT_EQ(electrodeX(one.trial, 0), 1);
+    ASSERT_EQ(one.trial.seegProbes.GetSize(), 1);
+    EXPECT_EQ(static_cast<CSeegProbeqv*>(one.trial.seegProbes[0])->diameter, 7);
+  }
+
   // Every truncation of either file leaves the trial as it was.
   const std::pair<std::vector<BYTE>, Read> fullFiles[] = {
       {electrodeFixture(), &CAcqElectrodeSeegFiles::serializeElectrodeInfo},
@@ -310,12 +326,6 @@ TEST(AcqElectrodeSeegFiles, DialogsSaveAndOpenFiles) {
   EXPECT_NE(dialogs.requests()[0].flags & OFN_OVERWRITEPROMPT, 0u);
   EXPECT_EQ(dialogs.requests()[2].filter, CString("SEEG File(*.seeg)|*.seeg|All Files(*.*)|*.*||"));
 
-  // Without a current trial nothing is written.
-  CAcqElectrodeSeegFiles empty(nullptr, 0, 0);
-  dialogs.choose(dir.file("none"));
-  EXPECT_EQ(empty.saveElectrodesInfo(), 0);
-  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/none.epos"));
-
   Trials trials({3});
   CAcqElectrodeSeegFiles reader = trials.files();
   dialogs.choose(dir.file("a.epos"));
@@ -330,21 +340,39 @@ TEST(AcqElectrodeSeegFiles, DialogsSaveAndOpenFiles) {
   EXPECT_TRUE(dialogs.requests().back().open);
   EXPECT_NE(dialogs.requests().back().flags & OFN_FILEMUSTEXIST, 0u);
   EXPECT_EQ(boxes.count(), 0u);
+
+  // A file that opened gives 1 though its read refused it; the refusal has its own message.
+  dialogs.choose(dir.file("p.seeg"));
+  dialogs.choose(dir.file("a.epos"));
+  EXPECT_EQ(reader.openElectrodeInfo(false), 1);
+  EXPECT_EQ(boxes.last(), CString("The opened file is not electrode information file or corrupted!"));
+  EXPECT_EQ(reader.openSeegInfo(false), 1);
+  EXPECT_EQ(boxes.last(), CString("The opened file is not electrode information file or corrupted!"));
+  EXPECT_EQ(boxes.count(), 2u);
+  EXPECT_EQ(trials.slots[0]->seegProbes.GetSize(), 1);
 }
 
-// A file of tag and version only (what a data set without a current trial would write) ends
-// where its count should be: the archive's exception reaches the caller of the open, no message
-// of the reader's own is shown and no trial changes.
+// Without a current trial a save still writes its file, of tag and version only (and replaces
+// one that was there). Reading it back ends where its count should be: the archive's exception
+// reaches the caller of the open, no message of the reader's own is shown and no trial changes.
 TEST(AcqElectrodeSeegFiles, AFileOfTagAndVersionOnlyRaisesTheArchiveException) {
   testsupport::TempDir dir;
   const std::vector<BYTE> electrodes = electrodeFixture(), seeg = seegFixture();
-  // Tag ("ELECTRODINFOFILE", "SEEGINFO" in the Unicode form) and the int32 version.
-  testsupport::writeFileBytes(dir.path() + "/bare.epos", std::vector<BYTE>(electrodes.begin(), electrodes.begin() + 40));
-  testsupport::writeFileBytes(dir.path() + "/bare.seeg", std::vector<BYTE>(seeg.begin(), seeg.begin() + 24));
-  Trials trials({3});
-  CAcqElectrodeSeegFiles reader = trials.files();
+  testsupport::writeFileBytes(dir.path() + "/bare.epos", electrodes);
+  CAcqElectrodeSeegFiles empty(nullptr, 0, 0);
   testsupport::FileDialogScript dialogs;
   testsupport::MessageBoxRecorder boxes;
+  dialogs.choose(dir.file("bare"));
+  dialogs.choose(dir.file("bare"));
+  EXPECT_EQ(empty.saveElectrodesInfo(), 1);
+  EXPECT_EQ(empty.saveSeegInfo(), 1);
+  // Tag ("ELECTRODINFOFILE", "SEEGINFO" in the Unicode form) and the int32 version.
+  EXPECT_EQ(testsupport::readFileBytes(dir.path() + "/bare.epos"),
+            std::vector<BYTE>(electrodes.begin(), electrodes.begin() + 40));
+  EXPECT_EQ(testsupport::readFileBytes(dir.path() + "/bare.seeg"), std::vector<BYTE>(seeg.begin(), seeg.begin() + 24));
+
+  Trials trials({3});
+  CAcqElectrodeSeegFiles reader = trials.files();
   dialogs.choose(dir.file("bare.epos"));
   dialogs.choose(dir.file("bare.seeg"));
   for (int k = 0; k < 2; ++k) {

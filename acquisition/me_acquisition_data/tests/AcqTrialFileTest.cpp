@@ -317,7 +317,9 @@ TEST(AcqTrialArchive, EveryTruncationLeavesTheTrialUnchanged) {
   }
 }
 
-TEST(AcqTrialArchive, CountsTheDataContradictAreRefusedBeforeAllocating) {
+// A count past the file's bytes raises the archive's end of file before anything is allocated
+// for it, as a cut file does; a negative list count reads as no entries.
+TEST(AcqTrialArchive, CountsPastTheFileRaiseTheArchiveException) {
   // Offsets in a default trial's bytes: tag, version, basic section with two empty strings.
   const size_t basic = 4 + 24 + 4;
   const size_t channels = basic + 8 + 4 + 4 + 16 + 4 + 4 + 4 + 4 + 4 + 4 + 8 + 88;  // empty strings: 4 bytes
@@ -327,9 +329,13 @@ TEST(AcqTrialArchive, CountsTheDataContradictAreRefusedBeforeAllocating) {
     const char* name;
     int count;
     int flag;
+    int result;
+    const char* message;  // null: none
   };
-  const Case cases[] = {{"a billion channels", 1 << 30, 1}, {"a negative channel count", -2, 1},
-                        {"a negative count without an array", -2, 0}};
+  const char* corrupted = "The opened file is not trial or corrupted!";
+  const Case cases[] = {{"a billion channels", 1 << 30, 1, -1, nullptr},
+                        {"an array of a negative channel count", -2, 1, -1, nullptr},
+                        {"a negative count without an array", -2, 0, 0, corrupted}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<BYTE> b = bytes;
@@ -339,8 +345,12 @@ TEST(AcqTrialArchive, CountsTheDataContradictAreRefusedBeforeAllocating) {
     makeRecorded(t);
     const std::vector<BYTE> before = store(t);
     testsupport::MessageBoxRecorder boxes;
-    EXPECT_EQ(load(t, b), 0);
-    EXPECT_EQ(boxes.last(), CString("The opened file is not trial or corrupted!"));
+    EXPECT_EQ(load(t, b), c.result);
+    if (c.message) {
+      EXPECT_EQ(boxes.last(), CString(c.message));
+    } else {
+      EXPECT_EQ(boxes.count(), 0u);
+    }
     EXPECT_EQ(store(t), before);
   }
   // The probe and individual-reference counts sit at the end: resample (12 bytes), the probe
@@ -352,19 +362,24 @@ TEST(AcqTrialArchive, CountsTheDataContradictAreRefusedBeforeAllocating) {
     size_t at;
     long long value;
     size_t width;
+    int result;
   };
-  const Tail tails[] = {{"a huge probe count", probeCount, 1 << 29, 4},
-                        {"a negative probe count", probeCount, -1, 4},
-                        {"a huge unit count", unitCount, 1LL << 40, 8},
-                        {"a negative unit count", unitCount, -1, 8}};
+  const Tail tails[] = {{"a huge probe count", probeCount, 1 << 29, 4, -1},
+                        {"a negative probe count", probeCount, -1, 4, 1},
+                        {"a huge unit count", unitCount, 1LL << 40, 8, -1},
+                        {"a negative unit count", unitCount, -1, 8, 1}};
   for (const Tail& c : tails) {
     SCOPED_TRACE(c.name);
     std::vector<BYTE> b = bytes;
     std::memcpy(b.data() + c.at, &c.value, c.width);
     CMeAcqTrialqv t;
+    t.addSeegProbe(new CSeegProbeqv);
     testsupport::MessageBoxRecorder boxes;
-    EXPECT_EQ(load(t, b), 0);
-    EXPECT_EQ(boxes.last(), CString("The opened file is not trial or corrupted!"));
+    EXPECT_EQ(load(t, b), c.result);
+    EXPECT_EQ(boxes.count(), 0u);
+    // A file that is read replaces the probes; one that raised leaves them.
+    EXPECT_EQ(t.seegProbes.GetSize(), c.result == 1 ? 0 : 1);
+    EXPECT_EQ(t.individualRefs.GetSize(), 0);
   }
 }
 

@@ -169,7 +169,7 @@ int COscillationProcessTimFreqSpctm08TrlPrcs::checkPrcsTrlSpctm(CMDTrialqv* tria
   linearTrendOff(trial);
   dcOff(trial);
   int ok = 1;
-  // A refused background window leaves the trial unprocessed, so it is not counted.
+  // Counting a trial whose background window was refused would report a removal that never ran as done.
   if (m_removeBackground) {
     ok = m_bkRule == 0 ? bkGrdPowerRatio_AC2M(trial) : m_bkRule == 1 ? bkGrdPowerOffset_AC2M(trial) : bkGrdDcOffset_AC2M(trial);
   }
