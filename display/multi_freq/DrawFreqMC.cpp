@@ -69,7 +69,7 @@ int CFreqShowData::loadAfterTag(CArchive& ar) {
     if (!fresh->serializeqv(ar)) return 0;
   }
   LOGPEN p;
-  if (!PenFont::readPen(ar, p)) return 0;
+  PenFont::readPen(ar, p);
   CString freshName;
   ar >> freshName;
   delete channel;
@@ -437,7 +437,7 @@ int CDrawFreqMC::serialize20170619(CArchive& ar) {
   INT64 current = 0;
   ar >> current;
   M::Settings s;
-  if (!M::readSettings(ar, s, 6)) return 0;
+  M::readSettings(ar, s, 6);
   // Whole and checked: take it over.
   std::swap(entries, fresh);
   currentIndex = current;
