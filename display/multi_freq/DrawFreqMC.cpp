@@ -62,9 +62,8 @@ int CFreqShowData::loadAfterTag(CArchive& ar) {
   if (!M::readVersion(ar, version, 20210112, 20170619)) return 0;
   INT32 present = 0;
   ar >> present;
-  if (present != 0 && present != 1) return 0;
   std::unique_ptr<CMDChannelqv> fresh;
-  if (present) {
+  if (present == 1) {
     fresh = std::make_unique<CMDChannelqv>();
     if (!fresh->serializeqv(ar)) return 0;
   }
@@ -415,8 +414,7 @@ int CDrawFreqMC::serialize20170619(CArchive& ar) {
   for (INT32 i = 0; i < count; ++i) {
     INT32 present = 0;
     ar >> present;
-    if (present == 0) continue;
-    if (present != 1) return 0;
+    if (present != 1) continue;
     CString tag;
     ar >> tag;
     if (tag == CString("WAVESHOWDATA")) {

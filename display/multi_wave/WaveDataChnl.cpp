@@ -196,11 +196,7 @@ int CWaveDataChnl09File::loadAfterTag(CArchive& ar) {
   CWaveDataChnlqv fresh;
   INT32 present = 0;
   ar >> present;
-  if (present != 0 && present != 1) {
-    AfxMessageBox("MEG draw file is corrupted!");
-    return 0;
-  }
-  if (present) {
+  if (present == 1) {
     fresh.channel = new CMDChannelqv;
     if (!fresh.channel->serializeqv(ar)) return 0;
   }
@@ -210,10 +206,6 @@ int CWaveDataChnl09File::loadAfterTag(CArchive& ar) {
   INT64 pre = 0;
   ar >> fresh.sampleRate >> pre >> fresh.name;
   fresh.preTrigPts = pre;
-  if (!std::isfinite(fresh.sampleRate)) {
-    AfxMessageBox("MEG draw file is corrupted!");
-    return 0;
-  }
   swapWith(fresh);
   return 1;
 }
@@ -411,11 +403,7 @@ bool CWaveDataEpoch09File::readWaveList(CArchive& ar, std::vector<CWaveDataChnlq
   for (INT32 i = 0; i < n; ++i) {
     INT32 present = 0;
     ar >> present;
-    if (present == 0) continue;
-    if (present != 1) {
-      AfxMessageBox("MEG draw file is corrupted!");
-      return false;
-    }
+    if (present != 1) continue;
     CString tag;
     ar >> tag;
     if (tag == CString("FREQDATAONE")) {

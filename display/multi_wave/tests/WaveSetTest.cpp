@@ -209,6 +209,21 @@ TEST(WaveSetArchive, PenFontAndWaveRecordsMatchTheirLayouts) {
   EXPECT_EQ(back.pen.logPen().lopnColor, RGB(0, 128, 255));
   EXPECT_EQ(back.sampleRate, 1000.0);
   EXPECT_EQ(back.preTrigPts, 100);
+
+  // Values no maker writes are read as they stand: a channel flag other than 1 reads no channel,
+  // and the rest of the record follows it.
+  Bytes odd;
+  odd.str("WAVESHOWDATA").i32(20170619).i32(2).append(penBlock(RGB(9, 8, 7), PS_SOLID, 300));
+  odd.f64(std::nan("")).i64(-4).str("odd");
+  CWaveDataChnlqv read;
+  MessageBoxRecorder boxes;
+  EXPECT_EQ(loadWith(odd.b, [&](CArchive& ar) { return read.serialize(ar); }), 1);
+  EXPECT_EQ(boxes.count(), 0u);
+  EXPECT_EQ(read.channel, nullptr);
+  EXPECT_EQ(read.pen.logPen().lopnWidth.x, 300);
+  EXPECT_TRUE(std::isnan(read.sampleRate));
+  EXPECT_EQ(read.preTrigPts, -4);
+  EXPECT_EQ(read.name, CString("odd"));
 }
 
 TEST(WaveSetArchive, EpochRecordKeepsNullEntriesOutOnReading) {
@@ -229,6 +244,15 @@ TEST(WaveSetArchive, EpochRecordKeepsNullEntriesOutOnReading) {
   EXPECT_EQ(back.waves[1]->name, CString("b"));
   EXPECT_EQ(back.operatorID, 1);
   EXPECT_EQ(back.virtualPkgID, 4);
+  // An entry flag other than 1 adds nothing, as a 0 does.
+  Bytes other;
+  other.str("WAVEDATAEPOCH").i32(20221128).i32(2).i32(3).i32(1).append(waveRecord(*epoch.waves[2]));
+  other.i64(0).i32(1).i32(4).i64(1).i64(2).i64(1).str("MEG").str("Spontaneous").str("Select Waveforms");
+  CWaveDataEpochqv third;
+  EXPECT_EQ(loadWith(other.b, [&](CArchive& ar) { return third.serialize(ar); }), 1);
+  ASSERT_EQ(third.getWaveCount(), 1);
+  EXPECT_EQ(third.waves[0]->name, CString("b"));
+  third.cleanWaveShowData();
   epoch.cleanWaveShowData();
   back.cleanWaveShowData();
 }
