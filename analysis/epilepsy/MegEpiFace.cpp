@@ -196,7 +196,7 @@ int CMegEpiMainFrame::openDataset(const CString& path) {
   } catch (...) {
     ok = 0;
   }
-  // A dataset read only in part is dropped; the shown one stays.
+  // Shown silently, a dataset read only in part would pass for the whole recording: it is dropped, the shown one stays.
   if (!ok) return 0;
   while (dataSetList.getTotalDataset() > 0) dataSetList._deleteSessionData(0);
   CMEGDataqv* shown = data.release();
@@ -264,8 +264,8 @@ void CMegEpiMainFrame::OnStop() {
 void CMegEpiMainFrame::OnFaster() {
   if (playMode < 1 || playMode > 3) return;
   unsigned& interval = playMode == 3 ? movieInterval : stepInterval;
-  // A period of 0 ms would fire without pause.
-  interval = std::max(kMinInterval, interval >> 1);
+  // Down to 0 ms; the timer then runs at the system's shortest period.
+  interval >>= 1;
   start(playMode, interval);
 }
 

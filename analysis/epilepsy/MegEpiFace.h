@@ -49,8 +49,8 @@ class CMegEpiMainFrame : public CFrameWnd {
   enum : UINT { IDR_EPI = 228, ID_OPEN = 32780, ID_CLOSE = 32772, ID_EXIT = 32774, ID_REDO = 32773, ID_MOVIE = 32781,
                 ID_BACKWARD = 32775, ID_FORWARD = 32776, ID_STOP = 32777, ID_FASTER = 32778, ID_SLOWER = 32779 };
   enum : UINT_PTR { kTimer = 600 };
-  // The shortest timer period faster reaches, and the longest a timer takes (slower stops there).
-  static constexpr unsigned kMinInterval = 10, kMaxInterval = 0x7FFFFFFF;
+  // The longest period a timer takes (slower stops there).
+  static constexpr unsigned kMaxInterval = 0x7FFFFFFF;
   CMegEpiMainFrame();
   ~CMegEpiMainFrame() override;
 

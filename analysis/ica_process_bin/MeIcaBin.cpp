@@ -65,7 +65,6 @@ int CMeIcaBinqv::computeTrial(CMDTrialqv* t, INT64 first, INT64 last) {
   if (fast) {
     CIcaFastIca* engine = fastIca();
     engine->stop = stop;
-    postStatus(CString("FastICA in progress..."));
     ok = engine->run(data, e, count);
     std::free(data);
     stoppedInTrial = engine->lastResult() == CIcaFastIca::stopped;

@@ -178,7 +178,7 @@ int CMtgIndividualRef01Prcs::dIRsubstract(CMDTrialqv* trial) {
   for (void* p : units) {
     auto* u = static_cast<CMtgUnit4IndividualRefqv*>(p);
     if (!u) continue;
-    // Every unit, one entry or many, is weighted and divided alike.
+    // One entry is weighted and divided too: unweighted, a unit of C3 and 0.5 x Cz would lose its weight here but keep it in a copy.
     std::fill(ref.begin(), ref.end(), 0.0);
     bool any = false;
     for (void* q : u->input2ChnlAry) {

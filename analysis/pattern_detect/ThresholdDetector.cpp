@@ -350,7 +350,7 @@ int CThresholdDetector02Detect::fileEvent(Filing& f, CMarkerDataqv* markers, INT
     m->matchValue[3] = v;
   };
   auto* current = static_cast<MarkTrigClass*>(f.current);
-  // The silent time counts from the scan position of the current mark's event.
+  // Silence counts from the event's position: from a WindSum mark's first sample (p - W) it would never apply, a mark per channel and position.
   if (current && p - f.currentAt < m_silent) {
     if (std::fabs(current->matchValue[0]) > a) return 1;
     fill(current);

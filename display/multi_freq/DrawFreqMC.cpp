@@ -62,14 +62,13 @@ int CFreqShowData::loadAfterTag(CArchive& ar) {
   if (!M::readVersion(ar, version, 20210112, 20170619)) return 0;
   INT32 present = 0;
   ar >> present;
-  if (present != 0 && present != 1) return 0;
   std::unique_ptr<CMDChannelqv> fresh;
-  if (present) {
+  if (present == 1) {
     fresh = std::make_unique<CMDChannelqv>();
     if (!fresh->serializeqv(ar)) return 0;
   }
   LOGPEN p;
-  if (!PenFont::readPen(ar, p)) return 0;
+  PenFont::readPen(ar, p);
   CString freshName;
   ar >> freshName;
   delete channel;
@@ -415,8 +414,7 @@ int CDrawFreqMC::serialize20170619(CArchive& ar) {
   for (INT32 i = 0; i < count; ++i) {
     INT32 present = 0;
     ar >> present;
-    if (present == 0) continue;
-    if (present != 1) return 0;
+    if (present != 1) continue;
     CString tag;
     ar >> tag;
     if (tag == CString("WAVESHOWDATA")) {
@@ -437,7 +435,7 @@ int CDrawFreqMC::serialize20170619(CArchive& ar) {
   INT64 current = 0;
   ar >> current;
   M::Settings s;
-  if (!M::readSettings(ar, s, 6)) return 0;
+  M::readSettings(ar, s, 6);
   // Whole and checked: take it over.
   std::swap(entries, fresh);
   currentIndex = current;

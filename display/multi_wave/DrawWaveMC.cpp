@@ -239,16 +239,17 @@ int CDrawWaveMC09File::serialize(CArchive& ar) {
   }
   fresh.leadWaveID = -1;
   if (version == kVersion) {
-    if (!M::readSettings(ar, s, 5)) return 0;
+    M::readSettings(ar, s, 5);
     INT32 present = 0;
     ar >> present;
+    // A nested epoch that cannot be read leaves the drawer as it was: emptying the shown waves for it would lose them.
     if (present == 1 && !fresh.serialize(ar)) return 0;
   } else {
     if (!CWaveDataEpoch09File::readWaveList(ar, fresh.waves)) return 0;
     INT64 lead = 0;
     ar >> lead;
     fresh.leadWaveID = lead;
-    if (!M::readSettings(ar, s, 5)) return 0;
+    M::readSettings(ar, s, 5);
     INT32 op = 0;
     ar >> op;
     fresh.operatorID = op;

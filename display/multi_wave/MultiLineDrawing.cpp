@@ -140,29 +140,18 @@ void drawTrace(CDC* dc, const double* v, INT64 n, INT64 bgnID, double xScale, do
   }
 }
 
-bool readSettings(CArchive& ar, Settings& s, int tailCount) {
+void readSettings(CArchive& ar, Settings& s, int tailCount) {
   using F = CWaveDataChnl09File;
   for (INT32& v : s.layout) ar >> v;
   ar >> s.bgnID >> s.selectBgn >> s.selectEnd >> s.xScale >> s.ampScale;
-  bool ok = F::readPen(ar, s.selectPen);
-  if (ok) {
-    ar >> s.selectColor;
-    s.selectFontFlag = F::readFont(ar, s.selectFont);
-    ok = F::readPen(ar, s.baselinePen) && F::readPen(ar, s.axisPen);
-  }
-  if (ok) {
-    ar >> s.textColor;
-    s.axisFontFlag = F::readFont(ar, s.axisFont);
-    for (int i = 0; i < std::clamp(tailCount, 0, 6); ++i) ar >> s.tail[i];
-    const bool scalesOk = std::isfinite(s.xScale) && s.xScale > 0 && std::isfinite(s.ampScale) && s.ampScale > 0;
-    // Sample positions beyond 2^53 are no recording's; they would overflow the drawing's arithmetic.
-    constexpr INT64 far = INT64{1} << 53;
-    auto within = [far](INT64 v) { return v >= -far && v <= far; };
-    const bool samplesOk = s.bgnID >= 0 && s.bgnID <= far && within(s.selectBgn) && within(s.selectEnd);
-    ok = scalesOk && samplesOk && s.tail[0] >= 1 && s.tail[1] >= 1;
-  }
-  if (!ok) AfxMessageBox("MEG draw file is corrupted!");
-  return ok;
+  F::readPen(ar, s.selectPen);
+  ar >> s.selectColor;
+  s.selectFontFlag = F::readFont(ar, s.selectFont);
+  F::readPen(ar, s.baselinePen);
+  F::readPen(ar, s.axisPen);
+  ar >> s.textColor;
+  s.axisFontFlag = F::readFont(ar, s.axisFont);
+  for (int i = 0; i < std::clamp(tailCount, 0, 6); ++i) ar >> s.tail[i];
 }
 
 void applyFont(CFont& font, int flag, const LOGFONT& f) {

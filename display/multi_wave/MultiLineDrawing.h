@@ -119,9 +119,9 @@ bool readTag(CArchive& ar, const char* tag);
 // of the two accepted (pass one twice to accept only it).
 bool readVersion(CArchive& ar, INT32& version, INT32 accepted, INT32 alsoAccepted);
 
-// Reads the block with `tailCount` values at its end. False, after telling the user the file is
-// corrupted, when a pen is damaged or a scale, a position or a tick count is out of range.
-bool readSettings(CArchive& ar, Settings& s, int tailCount);
+// Reads the block with `tailCount` values at its end, every value as stored: the drawers limit
+// scales and tick steps where they draw.
+void readSettings(CArchive& ar, Settings& s, int tailCount);
 
 // The pens and fonts a new drawer starts with.
 template <class Drawer>

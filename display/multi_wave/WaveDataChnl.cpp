@@ -98,16 +98,14 @@ void CWaveDataChnl09File::writePen(CArchive& ar, const CPen& pen) {
      << static_cast<INT32>(0);
 }
 
-bool CWaveDataChnl09File::readPen(CArchive& ar, LOGPEN& pen) {
+void CWaveDataChnl09File::readPen(CArchive& ar, LOGPEN& pen) {
   UINT32 colour = 0, style = 0;
   INT32 width = 0, second = 0;
   ar >> colour >> style >> width >> second;
-  if (width < 0 || width > 100) return false;
   pen.lopnColor = colour;
   pen.lopnStyle = style;
   pen.lopnWidth.x = width;
   pen.lopnWidth.y = 0;
-  return true;
 }
 
 int CWaveDataChnl09File::writeFont(CArchive& ar, const CFont& font) {
@@ -154,7 +152,7 @@ int CWaveDataChnl09File::_01BaseSerialPen(CArchive& ar, CPen& pen) {
     return 1;
   }
   LOGPEN p;
-  if (!readPen(ar, p)) return 0;
+  readPen(ar, p);
   applyPen(pen, p);
   return 1;
 }
@@ -198,27 +196,16 @@ int CWaveDataChnl09File::loadAfterTag(CArchive& ar) {
   CWaveDataChnlqv fresh;
   INT32 present = 0;
   ar >> present;
-  if (present != 0 && present != 1) {
-    AfxMessageBox("MEG draw file is corrupted!");
-    return 0;
-  }
-  if (present) {
+  if (present == 1) {
     fresh.channel = new CMDChannelqv;
     if (!fresh.channel->serializeqv(ar)) return 0;
   }
   LOGPEN p;
-  if (!readPen(ar, p)) {
-    AfxMessageBox("MEG draw file is corrupted!");
-    return 0;
-  }
+  readPen(ar, p);
   applyPen(fresh.pen, p);
   INT64 pre = 0;
   ar >> fresh.sampleRate >> pre >> fresh.name;
   fresh.preTrigPts = pre;
-  if (!std::isfinite(fresh.sampleRate)) {
-    AfxMessageBox("MEG draw file is corrupted!");
-    return 0;
-  }
   swapWith(fresh);
   return 1;
 }
@@ -416,11 +403,7 @@ bool CWaveDataEpoch09File::readWaveList(CArchive& ar, std::vector<CWaveDataChnlq
   for (INT32 i = 0; i < n; ++i) {
     INT32 present = 0;
     ar >> present;
-    if (present == 0) continue;
-    if (present != 1) {
-      AfxMessageBox("MEG draw file is corrupted!");
-      return false;
-    }
+    if (present != 1) continue;
     CString tag;
     ar >> tag;
     if (tag == CString("FREQDATAONE")) {

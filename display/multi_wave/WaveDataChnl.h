@@ -47,9 +47,9 @@ class CWaveDataChnl09File : public CWaveDataChnl {
   static int _01BaseSerialPen(CArchive& ar, CPen& pen);
   // Font block: flag, then (flag 1) the logical font. Returns the flag.
   static int _02serializeFont(CArchive& ar, CFont& font);
-  // Reading a block into plain values, so that a record is checked before anything changes.
-  // False for a pen width outside 0..100.
-  static bool readPen(CArchive& ar, LOGPEN& pen);
+  // Reading a block into plain values, so that a record is read whole before anything changes.
+  // The width is taken as stored; drawing uses at least 1 pixel.
+  static void readPen(CArchive& ar, LOGPEN& pen);
   // The flag read; the face name is terminated.
   static int readFont(CArchive& ar, LOGFONT& font);
   static void writePen(CArchive& ar, const CPen& pen);

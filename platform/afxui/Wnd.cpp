@@ -1090,7 +1090,8 @@ UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs, void*) {
     HWND handle = m_hWnd;
     QObject::connect(timer, &QTimer::timeout, [handle, id] { deliver(handle, WM_TIMER, id, 0); });
   }
-  timer->start(static_cast<int>(std::max<UINT>(elapseMs, 1)));
+  // As on Windows, a period below the shortest (USER_TIMER_MINIMUM, 10 ms) runs at that period.
+  timer->start(static_cast<int>(std::max<UINT>(elapseMs, 10)));
   return id ? id : 1;
 }
 

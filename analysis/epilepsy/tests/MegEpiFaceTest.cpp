@@ -156,18 +156,25 @@ TEST(MegEpiFace, CommandStatesStepsAndIntervals) {
   f.display.getDisplayXpam(begin, scale, columns);
   EXPECT_LE(begin, 1u);
 
-  // Faster halves the running mode's period down to 10 ms, slower doubles it.
+  // Faster halves the running mode's period (600 ms ten times: 0 ms), slower doubles it, and
+  // doubling 0 keeps 0.
   f.SendMessage(WM_COMMAND, F::ID_FORWARD, 0);
-  for (int i = 0; i < 10; ++i) f.SendMessage(WM_COMMAND, F::ID_FASTER, 0);
-  EXPECT_EQ(f.stepInterval, F::kMinInterval);
+  for (int i = 0; i < 9; ++i) f.SendMessage(WM_COMMAND, F::ID_FASTER, 0);
+  EXPECT_EQ(f.stepInterval, 1u);
   f.SendMessage(WM_COMMAND, F::ID_SLOWER, 0);
-  EXPECT_EQ(f.stepInterval, 2 * F::kMinInterval);
+  EXPECT_EQ(f.stepInterval, 2u);
+  f.SendMessage(WM_COMMAND, F::ID_FASTER, 0);
+  f.SendMessage(WM_COMMAND, F::ID_FASTER, 0);
+  EXPECT_EQ(f.stepInterval, 0u);
+  f.SendMessage(WM_COMMAND, F::ID_SLOWER, 0);
+  EXPECT_EQ(f.stepInterval, 0u);
   EXPECT_EQ(f.movieInterval, 30u);
   f.SendMessage(WM_COMMAND, F::ID_STOP, 0);
   EXPECT_EQ(f.playMode, 0);
   // Faster and slower do nothing while stopped.
+  f.stepInterval = 20;
   f.SendMessage(WM_COMMAND, F::ID_FASTER, 0);
-  EXPECT_EQ(f.stepInterval, 2 * F::kMinInterval);
+  EXPECT_EQ(f.stepInterval, 20u);
 
   // Slower doubles without a ceiling of its own (38400 to 76800 ms), up to the longest period a
   // timer takes, where it stays instead of wrapping to a short one.

@@ -112,8 +112,9 @@ TEST(IcaControllers, EveryAlgorithmStoresAnEntryOfTheMeasurementChannels) {
     ASSERT_EQ(run->computeAllTrials(), 1) << c.what;
     EXPECT_EQ(f.trial()->getTrialIdentity().index, 0) << "the computed trial knows its place";
     EXPECT_EQ(status.back(), CString("All ICA have been computed successfully")) << c.what;
-    if (c.bin && c.algorithm == 0)
-      EXPECT_EQ(std::count(status.begin(), status.end(), CString("ICA in progress...")), 0) << "nothing before the run";
+    if (c.bin)
+      for (const char* before : {"ICA in progress...", "FastICA in progress..."})
+        EXPECT_EQ(std::count(status.begin(), status.end(), CString(before)), 0) << c.what << ": nothing before the run";
     EXPECT_EQ(boxes.count(), 0u) << c.what;
     ASSERT_EQ(f.face()->getTotalIca(), 1) << c.what;
     CTrialIcaDataqv* entry = f.face()->getIcaData(0);

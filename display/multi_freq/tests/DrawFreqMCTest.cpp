@@ -257,18 +257,12 @@ TEST(MultiFreqFile, DamagedAndForeignFilesLeaveTheDrawerUnchanged) {
     const char* what;
     Bytes bytes;
   };
-  Bytes badScale = Bytes().str("DRAWWAVEMC").i32(20170619).i32(0);
-  Bytes settings = freshSettings(d, 0);
-  const double zero = 0.0;
-  std::memcpy(&settings.b[8 + 24 + 24], &zero, 8);
-  badScale.append(settings);
   const Case cases[] = {
       {"count 0x7FFFFFFF", Bytes().str("DRAWWAVEMC").i32(20170619).i32(0x7FFFFFFF).i32(1)},
       {"negative count", Bytes().str("DRAWWAVEMC").i32(20170619).i32(-5)},
       {"entry version", Bytes().str("DRAWWAVEMC").i32(20170619).i32(1).i32(1).str("FREQDATAONE").i32(1)},
       {"entry tag", Bytes().str("DRAWWAVEMC").i32(20170619).i32(1).i32(1).str("FREQDATATWO").i32(20210112)},
       {"file version", Bytes().str("DRAWWAVEMC").i32(20221128)},
-      {"zero frequency scale", badScale},
   };
   for (const Case& c : cases) {
     EXPECT_LE(load(live, c.bytes.b), 0) << c.what;
@@ -277,6 +271,7 @@ TEST(MultiFreqFile, DamagedAndForeignFilesLeaveTheDrawerUnchanged) {
   EXPECT_EQ(load(live, full), 1);
   EXPECT_EQ(live.GetSize(), 2);
   EXPECT_EQ(live.ampScale, 3.5);
+
 }
 
 TEST(MultiFreqFile, SavingTellsThatTheFrequencyDataAreNotStored) {
@@ -394,24 +389,37 @@ TEST(MultiFreqDrawing, WavesInPowerAndSignedStyles) {
     for (int x = 0; x < 100; ++x) ASSERT_EQ(after[y * 100 + x], wave[y * 100 + x]) << x << "," << y;
 }
 
-TEST(MultiFreqFile, DamagedSettingsAreToldAsACorruptedFile) {
+TEST(MultiFreqFile, SettingsNoDrawingWouldChooseAreReadAsStoredAndDrawn) {
   CDrawFreqMC d;
   const double zero = 0.0, nan = std::nan("");
+  const INT32 zeroTicks = 0, wide = 101;
   struct Case {
     const char* what;
     size_t offset;  // into the settings block
     const void* value;
+    size_t size;
   };
-  // After the current index (8), the layout (24) and the three positions (24): the scales.
-  const Case cases[] = {{"zero frequency scale", 8 + 24 + 24, &zero}, {"amplitude scale not a number", 8 + 24 + 32, &nan}};
+  // After the current index (8), the layout (24) and the three positions (24): the scales, then
+  // the selection pen; the tick counts follow the axis font.
+  const size_t ticksAt = freshSettings(d, 0).b.size() - 24;
+  const Case cases[] = {{"zero frequency scale", 8 + 24 + 24, &zero, 8},
+                        {"amplitude scale not a number", 8 + 24 + 32, &nan, 8},
+                        {"pen width 101", 8 + 24 + 40 + 8, &wide, 4},
+                        {"zero x ticks", ticksAt, &zeroTicks, 4}};
   for (const Case& c : cases) {
-    Bytes file = Bytes().str("DRAWWAVEMC").i32(20170619).i32(0);
+    SCOPED_TRACE(c.what);
+    Bytes file = Bytes().str("DRAWWAVEMC").i32(20170619).i32(1).i32(1).str("FREQDATAONE").i32(20210112).i32(0);
+    file.append(penBlock(RGB(255, 0, 0), PS_SOLID, 2)).str("a");
     Bytes settings = freshSettings(d, 0);
-    std::memcpy(&settings.b[c.offset], c.value, 8);
+    std::memcpy(&settings.b[c.offset], c.value, c.size);
     file.append(settings);
     MessageBoxRecorder boxes;
-    EXPECT_EQ(load(d, file.b), 0) << c.what;
-    ASSERT_EQ(boxes.count(), 1u) << c.what;
-    EXPECT_EQ(boxes.last(), CString("MEG draw file is corrupted!")) << c.what;
+    CDrawFreqMC back;
+    EXPECT_EQ(load(back, file.b), 1);
+    EXPECT_EQ(boxes.count(), 0u);
+    EXPECT_EQ(stored(back), file.b);
+    Canvas canvas(120, 100);
+    EXPECT_GE(back.drawAxis(&canvas.dc), 0);
+    EXPECT_GE(back.drawWave(&canvas.dc, CRect(0, 0, 120, 100)), 0);
   }
 }

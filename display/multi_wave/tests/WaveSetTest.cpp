@@ -209,6 +209,21 @@ TEST(WaveSetArchive, PenFontAndWaveRecordsMatchTheirLayouts) {
   EXPECT_EQ(back.pen.logPen().lopnColor, RGB(0, 128, 255));
   EXPECT_EQ(back.sampleRate, 1000.0);
   EXPECT_EQ(back.preTrigPts, 100);
+
+  // Values no maker writes are read as they stand: a channel flag other than 1 reads no channel,
+  // and the rest of the record follows it.
+  Bytes odd;
+  odd.str("WAVESHOWDATA").i32(20170619).i32(2).append(penBlock(RGB(9, 8, 7), PS_SOLID, 300));
+  odd.f64(std::nan("")).i64(-4).str("odd");
+  CWaveDataChnlqv read;
+  MessageBoxRecorder boxes;
+  EXPECT_EQ(loadWith(odd.b, [&](CArchive& ar) { return read.serialize(ar); }), 1);
+  EXPECT_EQ(boxes.count(), 0u);
+  EXPECT_EQ(read.channel, nullptr);
+  EXPECT_EQ(read.pen.logPen().lopnWidth.x, 300);
+  EXPECT_TRUE(std::isnan(read.sampleRate));
+  EXPECT_EQ(read.preTrigPts, -4);
+  EXPECT_EQ(read.name, CString("odd"));
 }
 
 TEST(WaveSetArchive, EpochRecordKeepsNullEntriesOutOnReading) {
@@ -229,6 +244,15 @@ TEST(WaveSetArchive, EpochRecordKeepsNullEntriesOutOnReading) {
   EXPECT_EQ(back.waves[1]->name, CString("b"));
   EXPECT_EQ(back.operatorID, 1);
   EXPECT_EQ(back.virtualPkgID, 4);
+  // An entry flag other than 1 adds nothing, as a 0 does.
+  Bytes other;
+  other.str("WAVEDATAEPOCH").i32(20221128).i32(2).i32(3).i32(1).append(waveRecord(*epoch.waves[2]));
+  other.i64(0).i32(1).i32(4).i64(1).i64(2).i64(1).str("MEG").str("Spontaneous").str("Select Waveforms");
+  CWaveDataEpochqv third;
+  EXPECT_EQ(loadWith(other.b, [&](CArchive& ar) { return third.serialize(ar); }), 1);
+  ASSERT_EQ(third.getWaveCount(), 1);
+  EXPECT_EQ(third.waves[0]->name, CString("b"));
+  third.cleanWaveShowData();
   epoch.cleanWaveShowData();
   back.cleanWaveShowData();
 }
@@ -254,7 +278,8 @@ TEST(WaveSetArchive, DrawerFileBothVersionsAndTheRefusals) {
   EXPECT_EQ(stored(t.drawer), current.b);  // saved again in the current version
   EXPECT_EQ(boxes.count(), 0u);
 
-  // Refused: wrong tag, unknown version, bad scales, zero ticks, a too wide pen, a huge count.
+  // Read as stored: scales, tick counts, pen widths and positions no drawing would choose; the
+  // drawing still draws them, and saving writes them back unchanged.
   auto withFields = [&](auto edit) {
     Bytes b;
     b.str("DRAWWAVEMC").i32(20221128);
@@ -271,9 +296,7 @@ TEST(WaveSetArchive, DrawerFileBothVersionsAndTheRefusals) {
     const char* what;
     Bytes bytes;
   };
-  const Case cases[] = {
-      {"tag", Bytes().str("DRAWWAVEMD").i32(20221128)},
-      {"version", Bytes().str("DRAWWAVEMC").i32(20221129)},
+  const Case plausible[] = {
       {"zero time scale", withFields([&](Bytes& f) { putF64(f, timeScaleAt, 0.0); })},
       {"NaN amplitude scale", withFields([&](Bytes& f) { putF64(f, timeScaleAt + 8, std::nan("")); })},
       {"infinite time scale", withFields([&](Bytes& f) { putF64(f, timeScaleAt, INFINITY); })},
@@ -283,6 +306,37 @@ TEST(WaveSetArchive, DrawerFileBothVersionsAndTheRefusals) {
       {"first sample INT64_MAX", withFields([&](Bytes& f) { putI64(f, 24, INT64_MAX); })},
       {"negative first sample", withFields([&](Bytes& f) { putI64(f, 24, -1); })},
       {"selection end INT64_MIN", withFields([&](Bytes& f) { putI64(f, 40, INT64_MIN); })},
+  };
+  for (const Case& c : plausible) {
+    SCOPED_TRACE(c.what);
+    Shown r;
+    r.epoch.waves = {waveOf({1, 2, 3, 4, 5}, "a")};
+    boxes.clear();
+    EXPECT_EQ(loadDrawer(r.drawer, c.bytes.b), 1);
+    EXPECT_EQ(boxes.count(), 0u);
+    const std::vector<BYTE> fields(c.bytes.b.begin(), c.bytes.b.end() - 4), again = stored(r.drawer);
+    ASSERT_GE(again.size(), fields.size());
+    EXPECT_TRUE(std::equal(fields.begin(), fields.end(), again.begin()));
+    r.epoch.waves = {waveOf({1, 2, 3, 4, 5}, "a")};
+    r.epoch.leadWaveID = 0;
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&dc, 200, 150);
+    dc.SelectObject(&bitmap);
+    const auto start = std::chrono::steady_clock::now();
+    const CRect rect(0, 0, 200, 150);
+    r.drawer.drawWave(&dc, rect);
+    EXPECT_EQ(r.drawer.drawAxis(&dc, rect), 1);
+    r.drawer.drawScaleBars(&dc, rect);
+    r.drawer.drawSelectLine(&dc, rect);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  }
+
+  // Refused: wrong tag, unknown version, a huge or negative count.
+  const Case cases[] = {
+      {"tag", Bytes().str("DRAWWAVEMD").i32(20221128)},
+      {"version", Bytes().str("DRAWWAVEMC").i32(20221129)},
       {"count 0x7FFFFFFF", Bytes().str("DRAWWAVEMC").i32(20170619).i32(0x7FFFFFFF).i32(1)},
       {"negative count", Bytes().str("DRAWWAVEMC").i32(20170619).i32(-1)},
   };

@@ -275,7 +275,7 @@ int CMusicSrcScn02MesaBrainStorm::gridSrcScanMUSICb_AllSns02(const CMMatrix2Dqv*
   if (ok == 1) {
     CString text;
     text.Format("%d moments;mag/diff;sqrt(nml)/(diff^2); GOF", static_cast<int>(pipeline->getSelectDatTimInv()->getNumLfMnt()));
-    image->setSamName(text);
+    image->notes = text;
   }
   return ok;
 }
@@ -296,7 +296,7 @@ int CMusicSrcScn03Ctf::gridSrcScanMUSICc_AllSns01(const CMMatrix2Dqv* Pn, CVolum
   if (ok == 1) {
     CString text;
     text.Format("MUSIC 02 %d moments;1/nml; 1/min ", static_cast<int>(pipeline->getSelectDatTimInv()->getNumLfMnt()));
-    image->setSamName(text);
+    image->notes = text;
   }
   return ok;
 }
@@ -373,7 +373,7 @@ int CMusicSrcScn02MesaBrainStorm::gridSrcScanMUSICb_BemSns02(CMDTrialqv*, CVolum
   }
   CString text;
   text.Format("%d moments;mag/diff;sqrt(nml)/(diff^2); GOF", image->getSrcMoments());
-  image->setSamName(text);
+  image->notes = text;
   return 1;
 }
 
@@ -439,7 +439,7 @@ int CMusicSrcScn03Ctf::gridSrcScanMUSICc_BemSns01(CMDTrialqv*, CVolumSourcImagqv
   }
   CString text;
   text.Format("%d moments;mag/diff;sqrt(nml)/(diff^2); GOF", static_cast<int>(inv->getNumLfMnt()));
-  image->setSamName(text);
+  image->notes = text;
   return 1;
 }
 

@@ -137,7 +137,11 @@ TEST(Music, VoxelScoresAgreeWithTheSubspaceCorrelation) {
   ASSERT_EQ(c.setSamTimVxlData(1, V, 1, 1, M + 2, new double[static_cast<size_t>(V * (M + 2))]()), 1);
   ASSERT_EQ(music.gridSrcScanMUSICb_AllSns02(P, &b), 1);
   ASSERT_EQ(music.gridSrcScanMUSICc_AllSns01(P, &c), 1);
-  EXPECT_EQ(c.getSamName().toUtf8(), "MUSIC 02 3 moments;1/nml; 1/min ");
+  // The layout of the values goes into the image's description; its name stays the image's own.
+  EXPECT_EQ(c.notes.toUtf8(), "MUSIC 02 3 moments;1/nml; 1/min ");
+  EXPECT_EQ(b.notes.toUtf8(), "3 moments;mag/diff;sqrt(nml)/(diff^2); GOF");
+  EXPECT_EQ(b.getSamName(), CVolumSourcImagqv().getSamName());
+  EXPECT_EQ(c.getSamName(), CVolumSourcImagqv().getSamName());
   for (int64_t v : {int64_t{0}, int64_t{100}, static_cast<int64_t>(in.fixture.number("source")), V - 1}) {
     SCOPED_TRACE(v);
     const CFISrcSnsLf* r = in.store.getVxlSnsLf4VxlID(v);
