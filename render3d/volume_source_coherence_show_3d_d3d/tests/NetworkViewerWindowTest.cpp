@@ -377,6 +377,24 @@ TEST_P(NetworkViewer, UpdateFindsTheLinksAgainAfterTheImageChangedInPlace) {
   EXPECT_EQ(c.m_lastLinks[1].target, 5);
 }
 
+// The image's own edits are seen at the next paint, also where no kept link changed: values
+// added from another image of the same grid bring a third link without "Update".
+TEST_P(NetworkViewer, AnEditOfTheImageFindsTheLinksAgain) {
+  D& w = open();
+  CStatVlmSrcCohShow3DDxqv& c = w.control();
+  ASSERT_EQ(c.paintFrame(nullptr), 1) << lastBox();
+  ASSERT_EQ(c.m_lastLinks.size(), 2u);
+  vicstest::NetworkData more(5, 2, 1, std::array<double, 3>{-20, -5, 0}, std::array<double, 3>{10, 10, 10}, 3);
+  more.at(0, 9) = 0.8;
+  more.at(8, 1) = -0.4;
+  more.at(4, 5) = 0.7;
+  ASSERT_EQ(net->image->operatorAddSam3D4File(more.image), 1);
+  ASSERT_EQ(c.paintFrame(nullptr), 1);
+  ASSERT_EQ(c.m_lastLinks.size(), 3u);
+  EXPECT_EQ(c.m_lastLinks[1].source, 4);
+  EXPECT_EQ(c.m_lastLinks[1].target, 5);
+}
+
 // ---- pixels ---------------------------------------------------------------------------------
 
 class NetworkViewerPixels : public NetworkViewer {};
