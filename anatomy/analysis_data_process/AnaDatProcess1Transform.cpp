@@ -5,6 +5,7 @@
 #include "afx/MessageBox.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "anatomy/analysis_data_process/AnaDatProcessGeometry.h"
+#include "anatomy/analysis_data_process/ProgressPace.h"
 #include "ui/Progress.h"
 
 #if defined(__SSE2__)
@@ -117,8 +118,10 @@ int CAnaDatProcess1Transform::exchangeAxes(int a, int b) {
     // new (z, y, x): the x-z matrix of each y is spread over the whole volume on both sides, so
     // it is gathered into a contiguous plane, transposed there and its lines scattered back.
     std::unique_ptr<WORD[]> plane(new (std::nothrow) WORD[static_cast<size_t>(2 * nx * nz)]);
+    // The walk goes by y lines; the window still counts the source's x slices, each once.
+    CProgressPace pace(progress, nx, ny);
     for (INT64 y = 0; y < ny; ++y) {
-      progress.setPosition(static_cast<int>(y * nx / ny));
+      pace.before(y);
       if (!plane) {
         transposeBlock(in + y * nz, ny * nz, out + y * nx, ny * nx, nx, nz);
         continue;
@@ -129,6 +132,7 @@ int CAnaDatProcess1Transform::exchangeAxes(int a, int b) {
       transposeBlock(gathered, nz, turned, nx, nx, nz);
       for (INT64 z = 0; z < nz; ++z) std::copy_n(turned + z * nx, nx, out + (z * ny + y) * nx);
     }
+    pace.finish();
   }
   v.setVoxels(out, nd[0], nd[1], nd[2]);
   anadatprocess::exchangeAxesOfFields(v, a, b);

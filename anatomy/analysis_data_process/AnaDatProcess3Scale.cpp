@@ -3,6 +3,7 @@
 
 #include "afx/MessageBox.h"
 #include "anatomy/analysis_data/AnaData9File.h"
+#include "anatomy/analysis_data_process/ProgressPace.h"
 #include "display/slice_renderer/AtmDta2DRnd.h"
 #include "ui/3DSelect.h"
 #include "ui/Progress.h"
@@ -48,9 +49,12 @@ void rebuildAlongAxis(const WORD* in, const INT64 d[3], const INT64 nd[3], int a
   const INT64 stride[3] = {d[1] * d[2], d[2], 1};
   CProgressqv progress;
   progress.showProgress(CString(text));
-  progress.setRange(0, static_cast<int>(nd[0]));
+  // The walk goes by new x slices; the window counts the source's z slices, each once.
+  progress.setRange(0, static_cast<int>(d[2]));
+  CProgressPace pace(progress, d[2], nd[0]);
   WORD* o = out;
   for (INT64 x = 0; x < nd[0]; ++x) {
+    pace.before(x);
     for (INT64 y = 0; y < nd[1]; ++y)
       for (INT64 z = 0; z < nd[2]; ++z) {
         const INT64 idx[3] = {x, y, z};
@@ -59,8 +63,8 @@ void rebuildAlongAxis(const WORD* in, const INT64 d[3], const INT64 nd[3], int a
           if (k != a) base += idx[k] * stride[k];
         *o++ = word(in + base, stride[a], idx[a]);
       }
-    progress.setPosition(static_cast<int>(x));
   }
+  pace.finish();
 }
 
 const char* axisName(int a) { return a == 0 ? "X" : a == 1 ? "Y" : "Z"; }

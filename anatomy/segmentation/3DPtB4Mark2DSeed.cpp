@@ -310,12 +310,16 @@ int C3DPtB4Mark2D::markEdgePt3DMk1(int /*unused*/, int gradient) {
     for (INT64 y = 0; y < g.ny; ++y)
       for (INT64 z = 1; z < g.nz; ++z) compare(g.at(x, y, z), g.at(x, y, z - 1));
   }
-  for (INT64 x = 0; x < g.nx; ++x)
+  for (INT64 x = 0; x < g.nx; ++x) {
+    progress.setPosition(static_cast<int>(std::min<INT64>(x, INT32_MAX)));
     for (INT64 y = 1; y < g.ny; ++y)
       for (INT64 z = 0; z < g.nz; ++z) compare(g.at(x, y, z), g.at(x, y - 1, z));
-  for (INT64 x = 1; x < g.nx; ++x)
-    for (INT64 y = 0; y < g.ny; ++y)
+  }
+  for (INT64 y = 0; y < g.ny; ++y) {
+    progress.setPosition(static_cast<int>(std::min<INT64>(y, INT32_MAX)));
+    for (INT64 x = 1; x < g.nx; ++x)
       for (INT64 z = 0; z < g.nz; ++z) compare(g.at(x, y, z), g.at(x - 1, y, z));
+  }
   return 1;
 }
 

@@ -9,6 +9,7 @@
 #include "afx/MessageBox.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 namespace {
@@ -54,15 +55,23 @@ bool C3DPtB4Segment::forEllipse(const Slice& s, int u0, int v0, int u1, int v1, 
 int C3DPtB4Segment::ellipse2DCrop(int& u0, int& v0, int& u1, int& v1, int position, int plane) {
   Slice s;
   if (!openShape(u0, v0, u1, v1, position, plane, s, false)) return 0;
-  std::vector<std::uint8_t> keep(static_cast<size_t>(s.nu * s.nv), 0);
-  if (!forEllipse(s, u0, v0, u1, v1, [&](INT64 u, INT64 v, WORD&) { keep[static_cast<size_t>(u * s.nv + v)] = 1; }))
-    return 0;
+  // The inside test of forEllipsePoints, asked of each voxel in turn, so no mask is needed.
+  const INT64 cu = static_cast<INT64>(static_cast<double>(u0 + u1) * 0.5);
+  const INT64 cv = static_cast<INT64>(static_cast<double>(v0 + v1) * 0.5);
+  const INT64 ru = static_cast<INT64>(static_cast<double>(u1 - u0) * 0.5);
+  const INT64 rv = static_cast<INT64>(static_cast<double>(v1 - v0) * 0.5);
+  if (ru <= 0 || rv <= 0) return 0;
+  const auto inEllipse = [&](INT64 u, INT64 v) {
+    const double a = static_cast<double>(v - cv) / static_cast<double>(rv);
+    const double b = static_cast<double>(u - cu) / static_cast<double>(ru);
+    return a * a + b * b < 1.0;
+  };
   WORD* words = m_pAnaData->get3DPtData() + s.base;
   for (INT64 u = 0; u < s.nu; ++u)
     for (INT64 v = 0; v < s.nv; ++v) {
       // Outside the ellipse, or on or beyond the lines of its bounding box.
       const bool inBox = u > u0 && u < u1 && v > v0 && v < v1;
-      if (!inBox || !keep[static_cast<size_t>(u * s.nv + v)]) words[u * s.du + v * s.dv] = 0;
+      if (!inBox || !inEllipse(u, v)) words[u * s.du + v * s.dv] = 0;
     }
   return 1;
 }
@@ -216,29 +225,34 @@ int C3DPtB4Segment::rect2DMkMk(int& u0, int& v0, int& u1, int& v1, unsigned shor
 }
 
 void C3DPtB4Segment::spreadInSlice(const Slice& s, int plane, unsigned short mark, int lower, int upper) {
+  if (s.nu == 0 || s.nv == 0) return;
   const seggrid::Grid g = seggrid::gridOf(m_pAnaData);
-  if (!g.valid() || s.nu == 0 || s.nv == 0) return;
-  seggrid::Box box = seggrid::Box::all(g);
-  if (plane == 10) box.z0 = box.z1 = s.position;
-  if (plane == 11) box.x0 = box.x1 = s.position;
-  if (plane == 12) box.y0 = box.y1 = s.position;
+  if (!g.valid()) return;
   const WORD m = segword::mark(mark);
-  std::vector<INT64> seeds;
-  for (INT64 x = box.x0; x <= box.x1; ++x)
-    for (INT64 y = box.y0; y <= box.y1; ++y)
-      for (INT64 z = box.z0; z <= box.z1; ++z) {
-        const WORD w = g.at(x, y, z);
-        if (segword::mark(w) == m && segword::grey(w) != 0) seeds.push_back(g.index(x, y, z));
-      }
-  seggrid::fill6(
-      g, box, seeds,
-      [&](WORD w, INT64) {
-        const int grey = segword::grey(w);
-        if (grey == 0) return false;
-        if (segword::mark(w) == m) return true;
-        return segword::unmarked(w) && grey >= lower && grey <= upper;
-      },
-      [&](INT64 i) { g.words[i] = segword::marked(g.words[i], m); });
+  // Sweeps of the slice in place until one marks nothing: a slice is small enough that the
+  // sweeps stay quick, and they need no memory beside the volume.
+  const auto sweep = [&] {
+    int marked = 0;
+    const auto at = [&](INT64 x, INT64 y, INT64 z) {
+      const WORD w = g.at(x, y, z);
+      if (segword::mark(w) == m && segword::grey(w) != 0)
+        marked += markNeighbor2DMkMk(mark, plane, static_cast<int>(x), static_cast<int>(y), static_cast<int>(z),
+                                     lower, upper);
+    };
+    const INT64 p = s.position;
+    if (plane == 10)
+      for (INT64 x = 0; x < g.nx; ++x)
+        for (INT64 y = 0; y < g.ny; ++y) at(x, y, p);
+    else if (plane == 11)
+      for (INT64 z = 0; z < g.nz; ++z)
+        for (INT64 y = 0; y < g.ny; ++y) at(p, y, z);
+    else if (plane == 12)
+      for (INT64 x = 0; x < g.nx; ++x)
+        for (INT64 z = 0; z < g.nz; ++z) at(x, p, z);
+    return marked;
+  };
+  while (sweep() != 0) {
+  }
 }
 
 int C3DPtB4Segment::connectShape(bool ellipse, int& u0, int& v0, int& u1, int& v1, unsigned short mark,
@@ -281,9 +295,10 @@ int C3DPtB4Segment::polygonMkMkConnect(unsigned short mark, int& lower, int& upp
   if (useGivenRange) {
     if (!polygonMks(lower, upper, mark, position, plane)) return 0;
   } else {
-    const std::vector<WORD> before = seggrid::snapshot(m_pAnaData);
-    if (!getPolygonVoxelRange(lower, upper, position, plane, true, mark)) return 0;
-    newlyMarked(before, mark);  // grey 0 voxels the scan marked are unmarked again
+    // The scan would mark grey 0 words too, which stay background: it measures, and the
+    // polygon's other unmarked words get the mark, with no copy of the volume to compare.
+    if (!getPolygonVoxelRange(lower, upper, position, plane, false, mark)) return 0;
+    if (!polygonMks(1, std::numeric_limits<int>::max(), mark, position, plane)) return 0;
   }
   Slice s;
   if (!sliceOf(plane, position, s)) return 0;

@@ -67,7 +67,7 @@ afxui::DialogTemplate toolbarTemplate() {
                 D::IDC_Z3, D::IDC_STEP3, D::IDC_FIND3, "Find", D::IDC_DILATE3, "Dilate", D::IDC_ERODE3, "Erode "));
   add({
       {IDC_STATIC, C::GroupBox, "Integration", 7, 214, 231, 68},
-      {D::IDC_MARK, C::DropDownList, "", 13, 228, 60, 60, WS_VSCROLL | WS_TABSTOP},
+      {D::IDC_MARK, C::DropDown, "", 13, 228, 60, 60, WS_VSCROLL | WS_TABSTOP},
       {D::IDC_PICK_RANGE, C::CheckBox, "Pick Range", 86, 228, 52, 12, WS_TABSTOP},
       {D::IDC_PICK_RANGE_VALUE, C::Edit, "", 142, 227, 36, 13, kEdit},
       {D::IDC_RESET, C::PushButton, "Reset", 13, 258, 50, 14, WS_TABSTOP},

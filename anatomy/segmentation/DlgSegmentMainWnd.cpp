@@ -407,7 +407,6 @@ void CDlgSegmentMainWnd01::OnSelchangeVolume() {
   m_canvas.getCanvasAnaData();
   if (m_canvas.m_pPtSet)
     if (CAtmDta2DRndqv* r = m_canvas.m_pPtSet->getAnaDataRnd(false)) r->_cleanAllDisplayData();
-  initPlaneScroll();
   m_canvas.Invalidate(TRUE);
 }
 
@@ -445,7 +444,7 @@ void CDlgSegmentMainWnd01::OnLButtonDown(UINT flags, CPoint point) {
   }
   m_canvas.SetFocus();
   if (!m_canvas.m_pFacade || !m_canvas.m_pPtSet) return;
-  CSegmentToolbarLink::showSelectionAll(false);
+  if (auto* facade = dynamic_cast<C3DSurfaceMaker9CmnTb2D*>(m_canvas.m_pFacade)) facade->selectSgmntStatic(false);
   setEditCanvas2Toolbars();
   // The end starts at the press, so that a tool acting at once sees no stale point.
   m_ptMove = point;

@@ -311,15 +311,22 @@ int CDlgSegmentToolbarFill::runGesture(int tool, CStaticCanvas& canvas) {
   }
 }
 
+// Without voxel data the engine operations report it themselves ("Clean empty cube", "Clean
+// empty polygon"): they are called with the canvas's own slice and no converted points.
+bool CDlgSegmentToolbarFill::holdsVoxels() const {
+  const CAnaDataqv* v = m_pPtSet != nullptr ? m_pPtSet->m_pAnaData : nullptr;
+  return v != nullptr && v->get3DPtData() != nullptr;
+}
+
 int CDlgSegmentToolbarFill::pickFill(CStaticCanvas* canvas) {
   CWaitCursor wait;
   CStaticCanvas* c = bindCanvas(canvas);
   if (m_pPtSet == nullptr || !keepUndo()) return 0;
   CAnaDataqv* v = m_pPtSet->m_pAnaData;
   int column = 0, row = 0;
-  if (c != nullptr && v != nullptr && segtoolbar::knownPlane(c->m_plane) &&
-      c->canvasPt2PlanePt(c->m_ptStart, column, row)) {
-    const int plane = c->m_plane, slice = clampedSlice(*v, plane, c->m_slice);
+  if (c != nullptr && segtoolbar::knownPlane(c->m_plane) &&
+      (!holdsVoxels() || c->canvasPt2PlanePt(c->m_ptStart, column, row))) {
+    const int plane = c->m_plane, slice = holdsVoxels() ? clampedSlice(*v, plane, c->m_slice) : c->m_slice;
     int x = column, y = row, z = slice;
     if (plane == 11) x = slice, y = row, z = column;
     if (plane == 12) x = column, y = slice, z = row;
@@ -336,7 +343,8 @@ int CDlgSegmentToolbarFill::fillRect(CStaticCanvas* canvas) {
   CStaticCanvas* c = bindCanvas(canvas);
   if (m_pPtSet == nullptr || !keepUndo()) return 0;
   int x0 = 0, x1 = 0, y0 = 0, y1 = 0, z0 = 0, z1 = 0;
-  if (c != nullptr && segtoolbar::knownPlane(c->m_plane) && c->getSelectBox(x0, x1, y0, y1, z0, z1) != 0) {
+  if (c != nullptr && segtoolbar::knownPlane(c->m_plane) &&
+      (!holdsVoxels() || c->getSelectBox(x0, x1, y0, y1, z0, z1) != 0)) {
     m_pPtSet->markFillLinkLowVoxelRect(x0, x1, y0, y1, z0, z1, m_max, kMark, false, m_fillValue, m_bAutofill != 0);
     showValues();
   }
@@ -350,8 +358,9 @@ int CDlgSegmentToolbarFill::fillEllipse(CStaticCanvas* canvas) {
   if (m_pPtSet == nullptr || !keepUndo()) return 0;
   int u0 = 0, v0 = 0, u1 = 0, v1 = 0;
   CAnaDataqv* v = m_pPtSet->m_pAnaData;
-  if (c != nullptr && v != nullptr && segtoolbar::knownPlane(c->m_plane) && c->getSelectCorners(u0, v0, u1, v1) != 0) {
-    const int slice = clampedSlice(*v, c->m_plane, c->m_slice);
+  if (c != nullptr && segtoolbar::knownPlane(c->m_plane) &&
+      (!holdsVoxels() || c->getSelectCorners(u0, v0, u1, v1) != 0)) {
+    const int slice = holdsVoxels() ? clampedSlice(*v, c->m_plane, c->m_slice) : c->m_slice;
     m_pPtSet->markFillLinkLowVoxElps(u0, v0, u1, v1, m_max, kMark, slice, c->m_plane, m_fillValue, m_bAutofill != 0);
   }
   refreshMarkLabels();
@@ -362,12 +371,11 @@ int CDlgSegmentToolbarFill::fillEllipse(CStaticCanvas* canvas) {
 int CDlgSegmentToolbarFill::fillPolygon(CStaticCanvas* canvas) {
   CWaitCursor wait;
   CStaticCanvas* c = bindCanvas(canvas);
-  if (m_pPtSet == nullptr) return 0;
+  if (m_pPtSet == nullptr || !keepUndo()) return 0;
   applyAndFocusCanvas();
   CAnaDataqv* v = m_pPtSet->m_pAnaData;
-  if (c == nullptr || v == nullptr || c->prepareSelectPolygon() == 0) return 0;
-  if (!keepUndo()) return 0;
-  const int slice = clampedSlice(*v, c->m_plane, c->m_slice);
+  if (c == nullptr || c->prepareSelectPolygon() == 0) return 0;
+  const int slice = holdsVoxels() ? clampedSlice(*v, c->m_plane, c->m_slice) : c->m_slice;
   m_pPtSet->markFillLinkLowVoxPlgn(m_max, kMark, slice, c->m_plane, m_fillValue, m_bAutofill != 0);
   refreshMarkLabels();
   refreshCanvas();

@@ -110,6 +110,7 @@ class CDlgSegmentToolbarFill : public CDialog, public CSegmentToolbarLinks {
   // The undo copy before a change: none without voxel data (the engine reports that); false
   // after a message when the copy fails.
   bool keepUndo();
+  bool holdsVoxels() const;
   int cutOrCrop(bool cut);
   void registerGestures();
   bool m_bRegistered = false;

@@ -191,27 +191,15 @@ int CStaticCanvas::addPolygonPt(bool restart) {
 int CStaticCanvas::getVoxel4CanvasPt(int* x, int* y, int* z, CPoint pt) {
   CWaitCursor wait;
   if (!m_pRender) return 0;
-  const CAnaDataqv* v = m_pRender->anaData;
-  if (!v || !v->get3DPtData() || !isViewPlane(m_plane)) return -1;
-  // Another view of the same renderer may have drawn this plane since: draw ours again, so
-  // that the mapping is the one of the picture under the point.
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  float zoom = 0;
-  m_pRender->getPlaneViewPm(x0, y0, x1, y1, zoom, m_plane);
-  if ((x0 != m_imageLeft || y0 != m_imageTop || x1 - x0 != m_imageWidth || y1 - y0 != m_imageHeight ||
-       zoom != m_zoom) &&
-      GetSafeHwnd())
-    drawCanvasBuffer();
+  // The canvas draws its plane fitted into the buffer rectangle with no zoom or pan of its own,
+  // so the fit of that rectangle is the drawn mapping.
   int vx = 0, vy = 0, vz = 0;
-  // The geometry of the drawn picture, not a fit of the buffer rectangle: after a zoom or a pan
-  // the fit would name another voxel than the one under the point. A point off the image gives
-  // the nearest voxel: the indices are held inside the volume.
-  m_pRender->getVoxel4PtPlaneX(vx, vy, vz, pt, m_plane, true);
-  if (!v->isPtInVolume(vx, vy, vz)) return -1;
+  const int grey = m_pRender->getVoxel4PtPlane(vx, vy, vz, m_rectBuffer, pt, m_plane);
+  if (grey < 0) return grey;
   if (x) *x = vx;
   if (y) *y = vy;
   if (z) *z = vz;
-  return v->get3DPtData()[(static_cast<INT64>(vx) * v->dimY + vy) * v->dimZ + vz] & 0x0FFF;
+  return grey;
 }
 
 bool CStaticCanvas::planeSize(INT64& columns, INT64& rows) const {

@@ -284,40 +284,36 @@ int CBioAnaDataView2Dface09File::serialize(CArchive& ar) {
     if (renderer && !renderer->serializeAtmDta2DRndqvx(ar)) return 0;
     return 1;
   }
+  // Read into new members taken over only when the whole record was read: a cut or damaged
+  // file would otherwise drop the picture the facade shows. An archive exception reaches the
+  // caller.
   std::unique_ptr<CBioAnaDataqv> image;
   std::unique_ptr<CBioAnaDataRnd2Dqv> render;
-  try {
-    CString tag;
-    ar >> tag;
-    if (tag != CString(kTag)) {
-      AfxMessageBox(kTagError);
-      return 0;
-    }
-    INT32 version = 0;
-    ar >> version;
-    if (version != kVersion) {
-      AfxMessageBox(kVersionError);
-      return 0;
-    }
-    // A presence flag: 0 or 1, anything else is a damaged record.
-    auto present = [&ar]() {
-      INT32 flag = 0;
-      ar >> flag;
-      if (flag != 0 && flag != 1) throw CArchiveException(CArchiveException::badSchema);
-      return flag == 1;
-    };
-    if (present()) {
-      image.reset(new (std::nothrow) CBioAnaDataqv);
-      if (!image || !image->serializeCAnaDataqvx(ar)) return 0;
-    }
-    if (present()) {
-      render.reset(new (std::nothrow) CBioAnaDataRnd2Dqv);
-      if (!render || !render->serializeAtmDta2DRndqvx(ar)) return 0;
-    }
-  } catch (CArchiveException&) {
-    // Cut short or a damaged flag: nothing was taken over.
+  CString tag;
+  ar >> tag;
+  if (tag != CString(kTag)) {
+    AfxMessageBox(kTagError);
+    return 0;
+  }
+  INT32 version = 0;
+  ar >> version;
+  if (version != kVersion) {
     AfxMessageBox(kVersionError);
     return 0;
+  }
+  // A presence flag: any value but 0 says the record follows.
+  auto present = [&ar]() {
+    INT32 flag = 0;
+    ar >> flag;
+    return flag != 0;
+  };
+  if (present()) {
+    image.reset(new (std::nothrow) CBioAnaDataqv);
+    if (!image || !image->serializeCAnaDataqvx(ar)) return 0;
+  }
+  if (present()) {
+    render.reset(new (std::nothrow) CBioAnaDataRnd2Dqv);
+    if (!render || !render->serializeAtmDta2DRndqvx(ar)) return 0;
   }
   cleanClass();
   bioImage = image.release();

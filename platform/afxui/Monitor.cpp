@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <mutex>
 #include <optional>
 
@@ -29,7 +30,9 @@ std::vector<afxui::MonitorDescription> currentMonitors() {
   // The primary screen comes first, as Windows enumerates it.
   if (primary) std::stable_partition(screens.begin(), screens.end(), [primary](QScreen* s) { return s == primary; });
   for (QScreen* s : screens) {
-    list.push_back({toRect(s->geometry()), toRect(s->availableGeometry()), CString(s->name().toStdU16String())});
+    const double rate = s->refreshRate();
+    list.push_back({toRect(s->geometry()), toRect(s->availableGeometry()), CString(s->name().toStdU16String()),
+                    rate > 0 ? static_cast<int>(std::lround(rate)) : 0});
   }
   return list;
 }
@@ -106,6 +109,13 @@ HMONITOR MonitorFromWindow(HWND hWnd, DWORD flags) {
 }
 
 namespace afxui {
+int monitorFrequency(HMONITOR monitor) {
+  const std::vector<MonitorDescription> list = currentMonitors();
+  const uintptr_t index = reinterpret_cast<uintptr_t>(monitor);
+  if (index == 0 || index > list.size()) return 0;
+  return list[index - 1].frequency;
+}
+
 void setTestMonitors(std::vector<MonitorDescription> monitors) {
   std::lock_guard<std::mutex> lock(g_mutex);
   g_testMonitors = std::move(monitors);

@@ -44,7 +44,11 @@ struct MonitorDescription {
   CRect monitor;
   CRect work;
   CString device;
+  int frequency = 0;  // refresh rate in whole hertz; 0 when the window system does not say
 };
+// The refresh rate of a monitor in whole hertz (DEVMODE's dmDisplayFrequency); 0 for an unknown
+// handle or a screen whose rate is not known.
+int monitorFrequency(HMONITOR monitor);
 // Replaces the window system's screens with `monitors` (the first is the primary one) until
 // clearTestMonitors is called.
 void setTestMonitors(std::vector<MonitorDescription> monitors);

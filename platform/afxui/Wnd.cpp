@@ -467,6 +467,16 @@ CWnd* CWnd::GetDlgItem(int id) const {
   return nullptr;
 }
 
+CWnd* CWnd::ChildWindowFromPoint(POINT point) const {
+  WindowImpl* impl = implOf(m_hWnd);
+  if (!impl || !impl->widget) return nullptr;
+  const QPoint p(point.x, point.y);
+  if (!impl->widget->rect().contains(p)) return nullptr;
+  for (WindowImpl* child : impl->children)
+    if (child->widget && child->widget->geometry().contains(p)) return wrapperOf(child);
+  return const_cast<CWnd*>(this);
+}
+
 int CWnd::GetDlgCtrlID() const {
   WindowImpl* impl = implOf(m_hWnd);
   return impl ? impl->id : 0;

@@ -207,6 +207,9 @@ class CWnd : public CCmdTarget {
 
   // Children.
   CWnd* GetDlgItem(int id) const;
+  // The immediate child whose rectangle holds the point (client coordinates; hidden and
+  // disabled children count, as Windows does), this window when none does, null outside it.
+  CWnd* ChildWindowFromPoint(POINT point) const;
   int GetDlgCtrlID() const;
   CWnd* GetParent() const;
   void SetDlgItemText(int id, const CString& text);

@@ -203,6 +203,7 @@ namespace {
 
 std::atomic<int> g_watches{0};
 std::atomic<size_t> g_largest{0};
+std::atomic<size_t> g_total{0};
 std::atomic<size_t> g_throwSize{0};
 std::atomic<bool> g_thrown{false};
 
@@ -216,6 +217,7 @@ bool throwsNow(size_t n) {
 
 void noteAllocation(size_t n) {
   if (g_watches.load(std::memory_order_relaxed) == 0) return;
+  g_total.fetch_add(n, std::memory_order_relaxed);
   size_t seen = g_largest.load(std::memory_order_relaxed);
   while (n > seen && !g_largest.compare_exchange_weak(seen, n, std::memory_order_relaxed)) {
   }
@@ -235,11 +237,16 @@ NewFunction nextNew(const char* symbol) {
 
 LargestAllocation::LargestAllocation() {
   g_largest.store(0, std::memory_order_relaxed);
+  g_total.store(0, std::memory_order_relaxed);
   g_watches.fetch_add(1, std::memory_order_relaxed);
 }
 LargestAllocation::~LargestAllocation() { g_watches.fetch_sub(1, std::memory_order_relaxed); }
 size_t LargestAllocation::bytes() const { return g_largest.load(std::memory_order_relaxed); }
-void LargestAllocation::reset() { g_largest.store(0, std::memory_order_relaxed); }
+size_t LargestAllocation::total() const { return g_total.load(std::memory_order_relaxed); }
+void LargestAllocation::reset() {
+  g_largest.store(0, std::memory_order_relaxed);
+  g_total.store(0, std::memory_order_relaxed);
+}
 
 ThrowingAllocation::ThrowingAllocation(size_t bytes) {
   g_thrown = false;

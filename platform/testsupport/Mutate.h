@@ -63,6 +63,8 @@ class LargestAllocation {
   LargestAllocation(const LargestAllocation&) = delete;
   LargestAllocation& operator=(const LargestAllocation&) = delete;
   size_t bytes() const;
+  // The sum of all blocks asked for meanwhile (what a call needs at once, when it frees nothing).
+  size_t total() const;
   // Forgets what was seen so far.
   void reset();
 };

@@ -118,7 +118,6 @@ void CFiducialPtD3D3Rend::wearMaterial(CShapeT& shape, Draw draw) {
 int CFiducialPtD3D3Rend::drawFiducialPt(CFiduciaryPtqv* point, CSphereqv*, CSphereqv*) {
   m_pFidPt = point;
   if (!point || !m_pM3Dqv) return 0;
-  if (!drawnKind(point->ptShape)) return 0;
   const double* c = point->colorRGBA;
   m_material.mapFrgba2Material(float(c[0]), float(c[1]), float(c[2]), float(c[3]));
   m_pM3Dqv->setMaterial(&m_material);
@@ -129,20 +128,16 @@ int CFiducialPtD3D3Rend::drawFiducialPt(CFiduciaryPtqv* point, CSphereqv*, CSphe
   switch (int(point->ptShape)) {
     case kSphere: wearMaterial(shapes.m_shapeSphere, [&] { shapes.bs02Sphere(x, y, z, s); }); break;
     case kCube: wearMaterial(shapes.m_shapeCube, [&] { shapes.bs01Cube(x, y, z, s); }); break;
-    case kCross:
-      // The cross of rendFiducialPt: an upright cylinder s/2 x 2s about the point.
-      wearMaterial(shapes.m_shapeCylinder, [&] { shapes.bs00LineCylindPO_Rr(x, y, z, s / 2, 0, 0, 0, 0, 2 * s); });
-      break;
     case kPin: {
-      // The turned ring at the point's size, and the two-point line from P 4s down, s/2 wide.
+      // The standard ring turned with the point's rotation, and the line from P 4s down.
       const double* a = point->rotAxis;
       wearMaterial(shapes.m_shapeTorus, [&] {
-        shapes._b06drawTorusRr(x, y, z, float(a[0]), float(a[1]), float(a[2]), float(point->rotRadian), s / 3, s);
+        shapes.fs03TorusRr(x, y, z, float(a[0]), float(a[1]), float(a[2]), float(point->rotRadian));
       });
-      wearMaterial(shapes.m_shapeCylinder,
-                   [&] { shapes.bs00LineCylindPO_Rr(x, y - 2 * s, z, s / 2, 0, 0, 0, 0, 4 * s); });
+      wearMaterial(shapes.m_shape2PtLine, [&] { shapes._b00drawLinePts(x, y, z, x, y - 4 * s, z, s / 2); });
       break;
     }
+    default: return 0;  // the cross and the GL point have no engine shape here
   }
   return 1;
 }

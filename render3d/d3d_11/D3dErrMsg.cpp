@@ -2,8 +2,11 @@
 
 #include "afxui/Wnd.h"
 
+#include "d3d11gl/D3D11.h"
+
 #include <QStandardPaths>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -11,6 +14,14 @@ CString CD3dErrMsg::errorFilePath() {
   const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
   if (cache.isEmpty()) return CString();
   return CString(cache.toUtf8().constData()) + u"/Soravex/shader-error.txt";
+}
+
+int CD3dErrMsg::errShaderOf(ID3D11Device* device, HRESULT hr) {
+  if (!device || hr != E_INVALIDARG) return 0;
+  const char* log = device->GetShaderLog();
+  if (!log || !*log) return 0;
+  CD3dErrMsgqv().errShader(log, std::strlen(log), nullptr, CString("Shader"));
+  return 1;
 }
 
 int CD3dErrMsg::errShader(const void* message, size_t size, HWND owner, CString caption) {

@@ -5,10 +5,13 @@
 #pragma once
 
 #include "afx/String.h"
+#include "afx/HResult.h"
 #include "afx/Types.h"
 #include "afxui/MessageMap.h"
 
 #include <cstddef>
+
+struct ID3D11Device;
 
 class CD3dErrMsg {
  public:
@@ -21,6 +24,9 @@ class CD3dErrMsg {
   // when it cannot be opened) and shows "Error compiling shader.  Check shader-error.txt for
   // message." with the caption on the owner window. Always 0.
   int errShader(const void* message, size_t size, HWND owner, CString caption);
+  // After a shader the device refused with its compiler's message (E_INVALIDARG and a log), the
+  // message goes through errShader with the caption "Shader". 1 when a report was made.
+  static int errShaderOf(ID3D11Device* device, HRESULT hr);
   // Where the file goes; empty when the user's cache folder is not known.
   static CString errorFilePath();
 

@@ -15,8 +15,8 @@ namespace {
 
 // The display settings of the primary display in the DEVMODE terms the mode list shows. The
 // window system reports only the current mode of a screen, so the registry mode, the current
-// mode and valid mode 0 are that one and there are no others. The frequency is 0, Windows' value
-// for the hardware's default rate, since the window system does not say it.
+// mode and valid mode 0 are that one and there are no others. The frequency is the screen's
+// refresh rate (0, Windows' value for the hardware's default rate, when it is not known).
 struct DisplayMode {
   int width = 0;
   int height = 0;
@@ -39,7 +39,7 @@ bool enumDisplaySettings(int modeNumber, DisplayMode* mode) {
   mode->width = info.rcMonitor.right - info.rcMonitor.left;
   mode->height = info.rcMonitor.bottom - info.rcMonitor.top;
   mode->bitsPerPixel = 32;
-  mode->frequency = 0;
+  mode->frequency = afxui::monitorFrequency(primary);
   return true;
 }
 

@@ -2,6 +2,7 @@
 // layout read by introspection and the presets.
 #include "render3d/d3d_11/MLight.h"
 
+#include "render3d/d3d_11/D3dErrMsg.h"
 #include "render3d/d3d_11/DlgLightSetup.h"
 #include "render3d/d3d_11/MShader.h"
 
@@ -123,6 +124,7 @@ int CMLight0Shade::link2shade(int bind) {
   m_pPxlShadLinked = nullptr;
   const HRESULT hr = m_d3d.device->CreatePixelShader(code, size, nullptr, m_pPxlShadLinked.GetAddressOf());
   if (FAILED(hr)) {
+    CD3dErrMsg::errShaderOf(m_d3d.device, hr);
     m_hr = hr;
     return 1;
   }

@@ -3,6 +3,7 @@
 
 #include "afx/MessageBox.h"
 #include "afxui/Wnd.h"
+#include "render3d/d3d_11/D3dErrMsg.h"
 #include "render3d/d3d_11/DlgVtxBufSetup.h"
 #include "render3d/d3d_11/M3Dqv.h"
 #include "render3d/d3d_11/MShader.h"
@@ -33,7 +34,10 @@ HRESULT createVtxShadLayout(ID3D11Device* device, ID3D11DeviceContext* context, 
   const void* code = CMShader::getVtxShadByteCodeSz(type, size);
   shader.Reset();
   HRESULT hr = device->CreateVertexShader(code, size, nullptr, shader.GetAddressOf());
-  if (FAILED(hr)) return hr;
+  if (FAILED(hr)) {
+    CD3dErrMsg::errShaderOf(device, hr);
+    return hr;
+  }
   if (set && context) context->VSSetShader(shader.Get(), nullptr, 0);
   unsigned count = 0;
   std::unique_ptr<D3D11_INPUT_ELEMENT_DESC[]> elements(CMShader::getD3d11InpElmLayout(type, count));
@@ -51,6 +55,7 @@ HRESULT createPxlShad(ID3D11Device* device, ID3D11DeviceContext* context, int ty
   const void* code = CMShader::getPxlShadByteCodeSz(type, size);
   shader.Reset();
   const HRESULT hr = device->CreatePixelShader(code, size, nullptr, shader.GetAddressOf());
+  if (FAILED(hr)) CD3dErrMsg::errShaderOf(device, hr);
   if (SUCCEEDED(hr) && set && context) context->PSSetShader(shader.Get(), nullptr, 0);
   return hr;
 }

@@ -2,6 +2,7 @@
 #include "render3d/d3d_11/ShapeBatch.h"
 
 #include "render3d/d3d_11/D3DVTX_PNT.h"
+#include "render3d/d3d_11/D3dErrMsg.h"
 #include "render3d/d3d_11/M3Dqv.h"
 #include "render3d/d3d_11/MLight.h"
 #include "render3d/d3d_11/MShader.h"
@@ -64,8 +65,10 @@ bool CShapeBatch::ready(ID3D11Device* device, ID3D11DeviceContext* context) {
   if (m_device == device && m_vertexShader && m_pixelShader && m_layout && !m_blocks.empty()) return true;
   release();
   const size_t vertexBytes = std::strlen(kMShaderVertex4Batch), pixelBytes = std::strlen(kMShaderPixel4Batch);
-  if (FAILED(device->CreateVertexShader(kMShaderVertex4Batch, vertexBytes, nullptr, m_vertexShader.GetAddressOf())) ||
-      FAILED(device->CreatePixelShader(kMShaderPixel4Batch, pixelBytes, nullptr, m_pixelShader.GetAddressOf()))) {
+  HRESULT hr = device->CreateVertexShader(kMShaderVertex4Batch, vertexBytes, nullptr, m_vertexShader.GetAddressOf());
+  if (SUCCEEDED(hr)) hr = device->CreatePixelShader(kMShaderPixel4Batch, pixelBytes, nullptr, m_pixelShader.GetAddressOf());
+  if (FAILED(hr)) {
+    CD3dErrMsg::errShaderOf(device, hr);
     release();
     return false;
   }

@@ -72,13 +72,14 @@ int CShapeTqvSelector3D::bs00LineCylindCrsDot(float x1, float y1, float z1, floa
   CShapeTqv2PtLine line;
   line.engine = engine;
   line.fLineDiameter = fEdgeDiameter;
-  const int result = line.lineCylindCrsDot(x1, y1, z1, x2, y2, z2, width);
-  hrLast = line.hrLast;
-  if (!line.meshCylinder) return result;  // too short, or the mesh could not be made
+  line.lineCylindCrsDot(x1, y1, z1, x2, y2, z2, width);
+  // The line only shapes the edge: the selector's own last creation result stays its hrLast.
+  if (line.nShapeKind != kShapeCylinder) return 0;  // too short: the edge stays as it was
+  if (!line.meshCylinder) return hrLast;            // the mesh could not be made
   edgeMesh[edge] = std::move(line.meshCylinder);
   edgeRotate[edge] = line.mtxRotate;
   edgeTranslate[edge] = line.mtxTranslate;
-  return result;
+  return hrLast;
 }
 
 int CShapeTqvSelector3D::initMaterialColorDAS(COLORREF colour) {

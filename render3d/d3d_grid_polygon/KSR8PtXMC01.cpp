@@ -27,9 +27,7 @@ int CKSR8PtXMC01::mc01(RNDATA4AD* grid, CMVBqv* vb) {
           if (edges & (1 << k))
             (this->*m_fnEdgeCutPt)(m_pCorner[CSRBasic::mc12EdgID[k][0]], m_pCorner[CSRBasic::mc12EdgID[k][1]], iso,
                                    &m_edgePt[k]);
-        // The corner order is a rotation of mc8PtID ((X, Y, Z) as (x, -z, y)), so the table's
-        // order already faces the low side; written e2, e1, e0 the triangles would face the high
-        // side, against every other polygoniser, and their flat normals would point inwards.
+        // Table order: with these corners (mc8PtID turned, (x, -z, y)) reversed triangles would face inwards, flat normals too.
         const int32_t* row = CSRBasic::mc256T16Tri[c];
         for (int n = 0; n < 15 && row[n] >= 0 && used < vb->m_nVtxCount; ++n, ++used)
           gridpass::writeVertex(dst + used * stride, type, m_edgePt[row[n]]);

@@ -123,7 +123,8 @@ int CKSRNml02Triang::cmpTriangeNormal4VtxPNC(D3DVTX_PNCd& a, D3DVTX_PNCd& b, D3D
 int CKSRNml02Triang::calculateSRPnml(const float* p0, const float* p1, const float* p2, float* out) {
   const float u[3] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
   const float w[3] = {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
-  float n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+  // n = (p2 - p0) x (p1 - p0).
+  float n[3] = {w[1] * u[2] - w[2] * u[1], w[2] * u[0] - w[0] * u[2], w[0] * u[1] - w[1] * u[0]};
   const float l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
   for (int i = 0; i < 3; ++i) out[i] = l != 0.0f ? n[i] / l : n[i];
   return 1;

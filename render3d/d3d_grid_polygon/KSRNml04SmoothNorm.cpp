@@ -57,6 +57,11 @@ int CKSRNml04SmoothNorm::nmlAvg7CubesPNCC(CMVBqv* vb, CSmoothDataqv* sd) {
   return vb && vb->m_nVtxType == 3 ? averageCubes(vb, sd) : 0;
 }
 
+void CKSRNml04SmoothNorm::setMergeTolMm(double mm, const double voxel[3]) {
+  const double coarsest = std::max({voxel[0], voxel[1], voxel[2]});
+  m_dMergeTol = coarsest > 0 ? mm / coarsest : 0.0;
+}
+
 int CKSRNml04SmoothNorm::averageCubes(CMVBqv* vb, CSmoothDataqv* sd) {
   if (!sd || !sd->checkSmoothDataSanity(vb) || !sd->m_pCubeStart || !sd->m_pCubeCount) return 0;
   nmlvtx::View v;

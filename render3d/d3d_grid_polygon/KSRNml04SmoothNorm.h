@@ -36,6 +36,9 @@ class CKSRNml04SmoothNorm : public CKSRNml03UnitGrdTrg {
   int64_t* m_pWeldIdx;  // one entry per vertex for the welds, owned
   int64_t m_nWeldIdx;
   double m_dMergeTol;   // largest distance per axis, in voxels, at which two positions merge
+  // Sets m_dMergeTol from a distance in mm on a grid of the given voxel sizes: the distance
+  // counted in voxels of the coarsest axis (0 when the grid has no positive voxel size).
+  void setMergeTolMm(double mm, const double voxel[3]);
 
  protected:
   // Makes m_pWeldIdx hold n entries (released when n changes). 0 when the allocation fails.

@@ -79,20 +79,21 @@ int CGL4d6File::serialize(CArchive& ar) {
     lightModel = model;
     translation = move;
     rotation = turn;
-    delete material;
-    material = loadedMaterial.release();
-    // Lights keep their objects (a light dialog may show one); their values are replaced.
+    // A material record is read into the view's material; without one the material stays.
+    if (loadedMaterial) {
+      if (material)
+        *material = *loadedMaterial;
+      else
+        material = loadedMaterial.release();
+    }
+    // A light record is read into the view's light of its index (the object stays: a light
+    // dialog may show it); a light without a record stays as it is.
     for (int i = 0; i < kMaxLights; ++i) {
-      if (!loadedLights[i]) {
-        // A light dialog showing this light is left without one rather than with a freed light.
-        if (lightDialog && lightDialog->light && lightDialog->light == lights[i]) lightDialog->light = nullptr;
-        delete lights[i];
-        lights[i] = nullptr;
-      } else if (lights[i]) {
+      if (!loadedLights[i]) continue;
+      if (lights[i])
         *lights[i] = *loadedLights[i];
-      } else {
+      else
         lights[i] = loadedLights[i].release();
-      }
     }
     lightCount = static_cast<unsigned int>(std::min(count, kMaxLights));
     currentLight = current >= 0 && current < static_cast<int>(lightCount) ? current

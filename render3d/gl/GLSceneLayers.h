@@ -89,10 +89,14 @@ class LightLayer : public Base {
       noMoreLights();
       return 0;
     }
-    auto* light = new Light;
+    // A light kept past the count by a loaded record is made new in place: a dialog may show it.
+    Light* light = lights[lightCount];
+    if (light)
+      *light = Light();
+    else
+      light = lights[lightCount] = new Light;
     light->setLightID(lightCount);
     light->viewWindow = this->viewWindow;
-    lights[lightCount] = light;
     currentLight = static_cast<int>(lightCount);
     ++lightCount;
     return 1;

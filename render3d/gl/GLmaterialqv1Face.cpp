@@ -6,6 +6,7 @@
 #include "afx/MessageBox.h"
 #include "render3d/gl/DlgMaterialSettings.h"
 #include "render3d/gl/GLRecordFile.h"
+#include "render3d/gl/GLViewRepaint.h"
 
 namespace {
 
@@ -59,54 +60,50 @@ int CGLmaterialqv1Face::serializeBody(CArchive& ar, int version) {
   return done;
 }
 
-// The dialog openers of the material with its faces and tracking. Without a window the
-// argument leaves the material's own.
+// The dialog openers of the material with its faces and tracking. The window argument is the
+// dialogs' window and the one repainted after a cancel; the material's own window stays.
 int CGLmaterialqv1Face::setColorMaterial(CWnd* wnd) {
-  if (wnd) viewWindow = wnd;
   const int keptOn = colorMaterialOn;
   const GLenum keptFace = face, keptMode = colorMaterialMode;
   CDlgColorMaterialSettings dlg;
   dlg.material = this;
-  dlg.viewWindow = viewWindow;
+  dlg.viewWindow = wnd;
   if (dlg.DoModal() == IDOK) return 1;
   colorMaterialOn = keptOn;
   face = keptFace;
   colorMaterialMode = keptMode;
-  repaintView();
+  if (wnd) glRepaintView(wnd);
   return 0;
 }
 
 int CGLmaterialqv1Face::setMaterialParameters(CWnd* wnd) {
-  if (wnd) viewWindow = wnd;
   const CGLmaterialqv kept(*this);
   CDlgMaterialSettings dlg;
   dlg.material = this;
-  dlg.viewWindow = viewWindow;
+  dlg.viewWindow = wnd;
   if (dlg.DoModal() == IDOK) return 1;
   restoreColors(kept);
-  repaintView();
+  if (wnd) glRepaintView(wnd);
   return 0;
 }
 
 int CGLmaterialqv1Face::setTissueSelectDlg(CWnd* wnd) {
-  if (wnd) viewWindow = wnd;
   CDlgBiotissueS dlg;
   dlg.material = this;
-  dlg.viewWindow = viewWindow;
+  dlg.viewWindow = wnd;
   return dlg.DoModal() == IDOK ? 1 : 0;
 }
 
 int CGLmaterialqv1Face::setTransparency(CWnd* wnd) {
-  if (wnd) viewWindow = wnd;
   const int keptBlending = blending;
   const double keptAlpha = currentColor.alpha;
   CDlgMatTransparency dlg;
   dlg.material = this;
-  dlg.viewWindow = viewWindow;
+  dlg.viewWindow = wnd;
   dlg.m_enable = blending;
   if (dlg.DoModal() == IDOK) return 1;
   blending = keptBlending;
   currentColor.alpha = keptAlpha;
-  repaintView();
+  if (wnd) glRepaintView(wnd);
   return 0;
 }

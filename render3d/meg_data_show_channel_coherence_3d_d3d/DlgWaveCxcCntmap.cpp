@@ -385,13 +385,8 @@ void CDlgWaveCxcCntmap::OnCancel() { ShowWindow(SW_HIDE); }
 
 BOOL CDlgWaveCxcCntmap::PreTranslateMessage(MSG* message) {
   if (!message) return FALSE;
-  // The view takes keys first, unless they are typed into an edit.
-  static constexpr int kEdits[] = {IDC_THRESHOLD, IDC_CONNECT_MAX, IDC_TOP_PERCENT, IDC_SELECT_BEGIN, IDC_SELECT_END};
-  const bool inEdit = std::any_of(std::begin(kEdits), std::end(kEdits), [&](int id) {
-    CWnd* edit = GetDlgItem(id);
-    return edit && edit->GetSafeHwnd() == message->hwnd;
-  });
-  if (!inEdit && linkView().preTranslateMessage(message)) return TRUE;
+  // The view's pre-translation first, for every message of the window and its controls.
+  if (linkView().preTranslateMessage(message)) return TRUE;
   return CDialogEx::PreTranslateMessage(message);
 }
 
@@ -459,9 +454,9 @@ void CDlgWaveCxcCntmap::OnLButtonUp(UINT flags, CPoint point) {
 
 BOOL CDlgWaveCxcCntmap::OnMouseWheel(UINT flags, short delta, CPoint point) {
   CWaitCursor wait;
-  if (!overView(lastPoint)) return FALSE;
-  linkView().mouseWheelSns(flags, delta, point);
-  return TRUE;
+  CWnd* under = ChildWindowFromPoint(lastPoint);
+  if (under && under != this) linkView().mouseWheelSns(flags, delta, point);
+  return FALSE;  // the default handling follows: the wheel is not taken
 }
 
 BOOL CDlgWaveCxcCntmap::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {

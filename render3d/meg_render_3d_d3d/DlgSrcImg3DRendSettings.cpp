@@ -249,6 +249,7 @@ void CDlgSrcImg3DRendSettingsqv::OnGridSpace() {
   if (!r || !UpdateData(TRUE)) return;
   const double* d = r->m_rndGrid.dVoxel;
   m_dDistance = std::max({d[0], d[1], d[2]});
-  r->m_nml.m_dMergeTol = m_dDistance;
+  // The normals' distance counts voxels of the grid: the step in mm would merge over ten steps.
+  r->m_nml.setMergeTolMm(m_dDistance, d);
   UpdateData(FALSE);
 }

@@ -102,11 +102,6 @@ int CMFidPt3D9File::serialize20100626(CArchive& ar) {
   CGLmaterialqv1Face m(material);
   CGLPointqv p(point);
   if (!m.Serialize(ar) || !p.serialize(ar)) return 0;
-  // A size of 0, below 0 or not a number is no point size OpenGL accepts.
-  if ((p.smooth != 0 && p.smooth != 1) || !std::isfinite(p.pointSize) || !(p.pointSize > 0.0f)) {
-    formatError();
-    return 0;
-  }
   copyWholeMaterial(material, m);
   point = p;
   return 1;

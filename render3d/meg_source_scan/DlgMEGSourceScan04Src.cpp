@@ -176,8 +176,7 @@ void CDlgMEGSourceScan04Src::OnShowSource() {
 }
 
 void CDlgMEGSourceScan04Src::OnShowSourceFiducial() {
-  flipSwitch(m_switches.showSourceFiducials, m_view3D.m_iShowSourceFiducials);
-  invalidateViews(FALSE);
+  m_switches.showSourceFiducials = m_switches.showSourceFiducials ? 0 : 1;
 }
 
 void CDlgMEGSourceScan04Src::OnShowSourceCurrent() {
@@ -186,7 +185,7 @@ void CDlgMEGSourceScan04Src::OnShowSourceCurrent() {
 }
 
 void CDlgMEGSourceScan04Src::OnShowSourceInLatency() {
-  flipSwitch(m_switches.showSourceInLatency, m_view3D.m_iShowInLatency);
+  m_switches.showSourceInLatency = m_switches.showSourceInLatency ? 0 : 1;
   refreshViews(true);
 }
 

@@ -282,7 +282,8 @@ void CDlgCxcTopoWindow::OnLButtonUp(UINT, CPoint point) {
 
 BOOL CDlgCxcTopoWindow::OnMouseWheel(UINT flags, short delta, CPoint point) {
   CWaitCursor wait;
-  if (!overControl(lastPoint)) return FALSE;
+  CWnd* under = ChildWindowFromPoint(lastPoint);
+  if (!under || under == this) return FALSE;
   m_ctrl3D.mouseWheelSns(flags, delta, point);
   return TRUE;
 }

@@ -180,9 +180,6 @@ void CDlgRnd3DSpctmCxcTopoLink::resetView() {
   if (CSpctmTrlCCDataqv* data = selectionData()) {
     data->setTrialSpctmSelectTime(0, 1);
     data->setTrialSpctmSelectFreq(0, 1);
-    // The fields follow, or the next "Apply" would put the old selection back.
-    readSelection(*data);
-    showFields();
   }
   resetScene();
 }

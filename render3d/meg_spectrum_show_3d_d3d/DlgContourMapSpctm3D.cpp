@@ -317,11 +317,8 @@ void CDlgContourMapSpctm3Dqv::OnLButtonDown(UINT, CPoint point) {
 }
 
 BOOL CDlgContourMapSpctm3Dqv::OnMouseWheel(UINT flags, short delta, CPoint point) {
-  CRect rc;
-  if (!m_ctrl3D.GetSafeHwnd()) return FALSE;
-  m_ctrl3D.GetWindowRect(&rc);
-  ScreenToClient(&rc);
-  if (!rc.PtInRect(m_ptLast)) return FALSE;
+  CWnd* under = ChildWindowFromPoint(m_ptLast);
+  if (!under || under == this) return FALSE;
   m_ctrl3D.mouseWheelSns(flags, delta, point);
   return TRUE;
 }

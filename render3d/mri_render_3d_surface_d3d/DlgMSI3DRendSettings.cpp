@@ -409,10 +409,11 @@ void CDlgMSI3DRendSettings::OnGridSpace() {
   CSfcRndqv* r = current();
   if (!r) return;
   const RNDATA4AD& g = r->m_rndData;
-  double largest = 0;
-  for (int a = 0; a < 3; ++a) largest = std::max(largest, double(g.nStep[a]) * g.dVoxel[a]);
-  m_dSmoothDistance = largest;
-  r->m_nmlMaker.m_dMergeTol = largest;
+  // The grid's voxel sizes already hold step x spacing; the normal maker's distance (and this
+  // edit, which it fills) counts those voxels, so a spacing in mm would merge over many steps.
+  const double largest = std::max({g.dVoxel[0], g.dVoxel[1], g.dVoxel[2]});
+  r->m_nmlMaker.setMergeTolMm(largest, g.dVoxel);
+  m_dSmoothDistance = r->m_nmlMaker.m_dMergeTol;
   r->changeSetting();
   showValues();
   redraw();

@@ -22,14 +22,22 @@ int CMeshMaker7Show::showMeshMergeDpl() {
   const unsigned set = m_nMeshMakePt;
   if (set == 21) return rendCubeEdgeGrayScaleDplMerge();
   if (set == 31) return rendCubeCrossEdgeGrayScaleDplMerge();
-  if (isBoxSet(set)) return rendCubeHideMoreDplMerge() & rendCubeEdgeGrayScaleDplMerge();
+  if (isBoxSet(set)) {
+    // The hidden-part pass first, then the edges over it.
+    const int hidden = rendCubeHideMoreDplMerge();
+    return hidden & rendCubeEdgeGrayScaleDplMerge();
+  }
   return 0;
 }
 
 int CMeshMaker7Show::showMeshMergeSam() {
   const unsigned set = m_nMeshMakePt;
   if (set == 21) return rendCubeEdgeGrayScaleSamMerge();
-  if (isBoxSet(set)) return rendCubeHideMoreSamMerge() & rendCubeEdgeGrayScaleSamMerge();
+  if (isBoxSet(set)) {
+    // The hidden-part pass first, then the edges over it.
+    const int hidden = rendCubeHideMoreSamMerge();
+    return hidden & rendCubeEdgeGrayScaleSamMerge();
+  }
   return 0;
 }
 

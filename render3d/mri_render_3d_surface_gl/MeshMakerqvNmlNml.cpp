@@ -37,14 +37,22 @@ int CMeshMaker7ShowNmlNml::showNmlNmlMesh(CAnaDataqv* volume, CFaceVolumSourceIm
 int CMeshMaker7ShowNmlNml::showMeshNmlNml() {
   if (m_nMeshMakePt == 21) return rendNmlCubeEdgeGrayScale();
   if (m_nMeshMakePt == 31) return rendNmlCubeCrossEdgeGrayScale();
-  if (isBoxSet(m_nMeshMakePt)) return rendNmlCubeHideMore() & rendNmlCubeEdgeGrayScale();
+  if (isBoxSet(m_nMeshMakePt)) {
+    // The hidden-part pass first, then the edges over it.
+    const int hidden = rendNmlCubeHideMore();
+    return hidden & rendNmlCubeEdgeGrayScale();
+  }
   return 0;
 }
 
 int CMeshMaker7ShowNmlNml::showMeshNmlNmlMergeDpl() {
   if (m_nMeshMakePt == 21) return rendNmlCubeEdgeGrayScaleDplMerge();
   if (m_nMeshMakePt == 31) return rendNmlCubeCrossEdgeGrayScale();
-  if (isBoxSet(m_nMeshMakePt)) return rendNmlCubeHideMoreDplMerge() & rendNmlCubeEdgeGrayScaleDplMerge();
+  if (isBoxSet(m_nMeshMakePt)) {
+    // The hidden-part pass first, then the edges over it.
+    const int hidden = rendNmlCubeHideMoreDplMerge();
+    return hidden & rendNmlCubeEdgeGrayScaleDplMerge();
+  }
   return 0;
 }
 

@@ -11,19 +11,31 @@ int CMeshMaker7ShowNmlVtx::showNmlVtxMesh(CAnaDataqv* volume, CFaceVolumSourceIm
 
 int CMeshMaker7ShowNmlVtx::showMeshNmlVtx() {
   if (m_nMeshMakePt == 21) return rendNmlVtxCubeEdgeGrayScale();
-  if (isBoxSet(m_nMeshMakePt)) return rendNmlVtxCubeHideMore() & rendNmlVtxCubeEdgeGrayScale();
+  if (isBoxSet(m_nMeshMakePt)) {
+    // The hidden-part pass first, then the edges over it.
+    const int hidden = rendNmlVtxCubeHideMore();
+    return hidden & rendNmlVtxCubeEdgeGrayScale();
+  }
   return 0;
 }
 
 int CMeshMaker7ShowNmlVtx::showMeshNmlVtxMergeDpl() {
   if (m_nMeshMakePt == 21) return rendNmlVtxCubeEdgeGrayScaleDplMerge();
-  if (isBoxSet(m_nMeshMakePt)) return rendNmlVtxCubeHideMoreDplMerge() & rendNmlVtxCubeEdgeGrayScaleDplMerge();
+  if (isBoxSet(m_nMeshMakePt)) {
+    // The hidden-part pass first, then the edges over it.
+    const int hidden = rendNmlVtxCubeHideMoreDplMerge();
+    return hidden & rendNmlVtxCubeEdgeGrayScaleDplMerge();
+  }
   return 0;
 }
 
 int CMeshMaker7ShowNmlVtx::showMeshNmlVtxMergeSam() {
   if (m_nMeshMakePt == 21) return rendNmlVtxCubeEdgeGrayScaleSamMerge();
-  if (isBoxSet(m_nMeshMakePt)) return rendNmlVtxCubeHideMoreSamMerge() & rendNmlVtxCubeEdgeGrayScaleSamMerge();
+  if (isBoxSet(m_nMeshMakePt)) {
+    // The hidden-part pass first, then the edges over it.
+    const int hidden = rendNmlVtxCubeHideMoreSamMerge();
+    return hidden & rendNmlVtxCubeEdgeGrayScaleSamMerge();
+  }
   return 0;
 }
 

@@ -22,7 +22,11 @@ int CMeshMaker7ShowRawColor::showMeshRawColorMergeDpl() {
 
 int CMeshMaker7ShowRawColor::showMeshRawColorMergeSam() {
   if (m_nMeshMakePt == 21) return rendRawColorCubeEdgeGrayScaleSamMerge();
-  if (isBoxSet(m_nMeshMakePt)) return rendRawColorCubeHideMoreSamMerge() & rendRawColorCubeEdgeGrayScaleSamMerge();
+  if (isBoxSet(m_nMeshMakePt)) {
+    // The hidden-part pass first, then the edges over it.
+    const int hidden = rendRawColorCubeHideMoreSamMerge();
+    return hidden & rendRawColorCubeEdgeGrayScaleSamMerge();
+  }
   return 0;
 }
 

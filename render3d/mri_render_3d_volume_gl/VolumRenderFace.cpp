@@ -82,12 +82,15 @@ int CVolumRenderFace::showAllVR(CAnaDataqv* volume, CFaceVolumSourceImageqv* sou
 int CVolumRenderFace::checkRendModule(CAnaDataqv* volume) {
   if (!volume) return 0;
   int module = volume->renderModule;
-  if (module != renderModule && module != 0) xRenderer.releaseAllResource();
-  // Asked the first time module 0 is chosen, also when the facade starts on it.
-  if (module == 0 && !memoryChecked) {
-    autoSelectRenderModule(volume);
-    memoryChecked = true;
-    module = volume->renderModule;
+  if (module != renderModule) {
+    if (module != 0) {
+      xRenderer.releaseAllResource();
+    } else if (!memoryChecked) {
+      // Asked the first time the volume switches to module 0; a "No" moves the volume on.
+      autoSelectRenderModule(volume);
+      memoryChecked = true;
+      module = volume->renderModule;
+    }
   }
   renderModule = module;
   return 1;

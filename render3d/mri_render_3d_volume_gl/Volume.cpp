@@ -140,10 +140,15 @@ int CVolume1Float::convolveSeparableSlices(CKernel1D kernel) {
 
 int CVolume1Float::convolveSeparable3D(CKernel1D kernel) {
   if (m_values.empty() || !kernelFits(kernel, kernel.k.size(), 1, kMaxRadius)) return 0;
-  std::vector<double> first, second;
-  if (!allocate(first, m_values.size()) || !allocate(second, m_values.size())) return 0;
+  std::vector<double> work;
+  if (!allocate(work, m_values.size())) return 0;
+  std::copy(m_values.begin(), m_values.end(), work.begin());
   m_nBorder = std::max(m_nBorder, kernel.r);
-  separable3D({m_nWidth, m_nHeight, m_nDepth, m_nBorder}, kernel, m_values.data(), first.data(), second.data());
+  // One buffer: x from the copy into the grid, y from the grid into the copy, z back.
+  const Block b{m_nWidth, m_nHeight, m_nDepth, m_nBorder};
+  pass1D(b, kernel, work.data(), m_values.data(), 1);
+  pass1D(b, kernel, m_values.data(), work.data(), static_cast<size_t>(b.w));
+  pass1D(b, kernel, work.data(), m_values.data(), static_cast<size_t>(b.w) * b.h);
   return 1;
 }
 

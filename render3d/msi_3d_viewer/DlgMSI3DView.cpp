@@ -302,7 +302,6 @@ BOOL CDlgMSI3DView01Basic::OnInitDialog() {
   }
   fill(*this, IDC_SELECT_VIEW, {"Select All", "Select In", "Select Out"}, volume ? volume->selectorViewMode : 0);
   m_view.m_pWndOwner = this;
-  setPlayText(m_iPlaying ? "Stop" : "Start");
   showValues();
   return TRUE;
 }

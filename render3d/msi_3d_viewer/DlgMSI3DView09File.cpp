@@ -126,10 +126,9 @@ int CDlgMSI3DView09File::serializeDlg(CArchive& ar) {
   ar >> version;
   if (version != kVersion) return 0;
   ar >> interval;
-  // The view keeps its state when its record is refused; so does the window.
-  if (!m_view.serializeStaticMsi3Dview(ar)) return 0;
   m_iPlayInterval = interval;
-  return 1;
+  // The view keeps its state when its record is refused.
+  return m_view.serializeStaticMsi3Dview(ar) ? 1 : 0;
 }
 
 void CDlgMSI3DView09File::OnExportMri() {

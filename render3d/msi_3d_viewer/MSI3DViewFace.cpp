@@ -43,18 +43,12 @@ int CMSI3DViewFace09File::serialize(CArchive& ar) {
   INT32 present = 0;
   ar >> present;
   if (present == 0) return 1;
-  // A window object built for the record is kept only when the record is accepted; the old
-  // window keeps its state on a refusal (its view reads its whole record before it changes).
-  std::unique_ptr<CDlgMSI3DViewqv> built;
-  CDlgMSI3DViewqv* dlg = m_pDlg.get();
-  if (!dlg) {
-    built.reset(new (std::nothrow) CDlgMSI3DViewqv);
-    if (!built) return 0;
-    dlg = built.get();
+  // The window object is built when there is none and reads its block.
+  if (!m_pDlg) {
+    m_pDlg.reset(new (std::nothrow) CDlgMSI3DViewqv);
+    if (!m_pDlg) return 0;
   }
-  if (!dlg->serializeDlg(ar)) return 0;
-  if (built) m_pDlg = std::move(built);
-  return 1;
+  return m_pDlg->serializeDlg(ar) ? 1 : 0;
 }
 
 CDialog* CMSI3DViewFaceqv::showDlgMSI3DView(CArrayMEDataSetqv* list, CFaceAnaDataqv* anatomy,

@@ -123,7 +123,7 @@ bool CNeuronetLinkList::Key::operator==(const Key& o) const {
   auto sameBox = [](const neuronet::VoxelBox& a, const neuronet::VoxelBox& b) {
     return std::equal(a.lo, a.lo + 3, b.lo) && std::equal(a.hi, a.hi + 3, b.hi);
   };
-  return image == o.image && rows == o.rows && slice == o.slice && std::equal(sizes, sizes + 3, o.sizes) &&
+  return image == o.image && rows == o.rows && slice == o.slice && edits == o.edits && std::equal(sizes, sizes + 3, o.sizes) &&
          sameBox(sources, o.sources) && sameBox(targets, o.targets) && regions == o.regions &&
          // Bitwise, so that a NaN threshold still matches itself.
          std::memcmp(&threshold, &o.threshold, sizeof threshold) == 0 && cap == o.cap;
@@ -154,6 +154,7 @@ bool CNeuronetLinkList::update(const CVolumSourcCoherencImagqv& image, const neu
   key.image = &image;
   key.rows = rows;
   key.slice = image.getTimeSliceID();
+  key.edits = image.getValueEdits();
   image.getSAMdimension(key.sizes[0], key.sizes[1], key.sizes[2]);
   key.sources = sources;
   key.targets = targets;

@@ -42,7 +42,8 @@ VoxelBox wholeGrid(const int64_t sizes[3]);
 class CNeuronetLinkList {
  public:
   // The links for this image's current slice; found again only when the key differs from the
-  // last one or the slice's sampled values changed (an image refilled in place). False when the
+  // last one (the image's value-change count included) or the slice's sampled values changed
+  // (an image refilled in place by hand). False when the
   // slice cannot be read (the list is then empty).
   bool update(const CVolumSourcCoherencImagqv& image, const neuronet::VoxelBox& sources,
               const neuronet::VoxelBox& targets, bool regions, double threshold, int64_t cap);
@@ -58,6 +59,7 @@ class CNeuronetLinkList {
     const void* image = nullptr;
     const void* rows = nullptr;
     int64_t slice = -1;
+    uint64_t edits = 0;  // the image's value-change count
     int64_t sizes[3] = {0, 0, 0};
     neuronet::VoxelBox sources, targets;
     bool regions = false;

@@ -18,12 +18,10 @@ namespace {
 constexpr const char* kTag = "StaticMSI3DVIEW";
 constexpr const char* kFormatError = "Static MSI3DVIEW File format error";
 
-// A presence flag: 0 or 1, anything else marks a damaged record.
+// A presence flag: any value but 0 says the object's record follows.
 bool readPresence(CArchive& ar, INT32& present) {
   ar >> present;
-  if (present == 0 || present == 1) return true;
-  AfxMessageBox(kFormatError);
-  return false;
+  return true;
 }
 
 // The loaded tool's record read again into the tool the view holds: the tool keeps its

@@ -149,13 +149,15 @@ int CDlgNetworkAdvancedSettings::loadSettings() {
   m_strGrid = "No Network data";
   if (image) {
     image->getSAMdimension(size[0], size[1], size[2]);
-    double origin[3];
-    image->getSamOriginal(origin[0], origin[1], origin[2]);
-    // The centres of the first and the last voxel along each axis.
-    double last[3];
-    for (int a = 0; a < 3; ++a) last[a] = origin[a] + double(size[a] - 1) * image->samStep[a];
-    m_strGrid.Format("Wx(%0.1f~%0.1f) Hy(%0.1f~%0.1f) Dz(%0.1f~%0.1f) Step(%0.1f)", origin[0], last[0], origin[1],
-                     last[1], origin[2], last[2], image->samStep[0]);
+    // The image's stored extents in mm, smaller end first.
+    const double* range[3] = {image->samRangeX, image->samRangeY, image->samRangeZ};
+    double lo[3], hi[3];
+    for (int a = 0; a < 3; ++a) {
+      lo[a] = std::min(range[a][0], range[a][1]);
+      hi[a] = std::max(range[a][0], range[a][1]);
+    }
+    m_strGrid.Format("Wx(%0.1f~%0.1f) Hy(%0.1f~%0.1f) Dz(%0.1f~%0.1f) Step(%0.1f)", lo[0], hi[0], lo[1], hi[1], lo[2],
+                     hi[2], image->samStep[0]);
   }
   if (m_pRegion) {
     m_iSeedOn = m_pRegion->seedRegionOn;

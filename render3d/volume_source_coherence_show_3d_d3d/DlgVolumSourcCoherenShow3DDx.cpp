@@ -262,12 +262,7 @@ void CDlgVolumSourcCoherenShow3DDx::OnApply() {
   redraw();
 }
 
-void CDlgVolumSourcCoherenShow3DDx::OnUpdate() {
-  // The user asks for the data again: links kept from an image changed in place are dropped.
-  m_view.invalidateNetworkCache();
-  loadSettings();
-  redraw(FALSE);
-}
+void CDlgVolumSourcCoherenShow3DDx::OnUpdate() { loadSettings(); }
 
 bool CDlgVolumSourcCoherenShow3DDx::editNumber(int id, double& value) { return vics::editNumber(*this, id, value); }
 
@@ -354,8 +349,7 @@ void CDlgVolumSourcCoherenShow3DDx::OnDeltaposSlice(NMHDR* header, LRESULT* resu
 void CDlgVolumSourcCoherenShow3DDx::OnDeltaposThreshold(NMHDR* header, LRESULT* result) {
   *result = 0;
   CStatVlmSrcCohShow3DDxqv& c = m_view;
-  // Without an image the range is not the image's: nothing to step in.
-  if (!(c.rangeMax > 0) || !c.currentImage()) return;
+  if (!(c.rangeMax > 0)) return;
   const double step = c.rangeMax / 100;
   const int delta = dlgfields::deltaOf(header);
   if (delta == -1) c.threshold += step;
@@ -370,10 +364,7 @@ void CDlgVolumSourcCoherenShow3DDx::OnDeltaposThreshold(NMHDR* header, LRESULT* 
 int CDlgVolumSourcCoherenShow3DDx::refreshScene() {
   CWaitCursor wait;
   rebuildSensors();
-  m_view.invalidateNetworkCache();
   m_view.autoFitColor2Sci();
-  // The fitted threshold shows in the panel at once: else the next Apply reads the old one back.
-  loadSettings();
   redraw();
   return 1;
 }

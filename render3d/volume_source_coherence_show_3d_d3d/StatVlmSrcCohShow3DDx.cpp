@@ -144,9 +144,11 @@ int CStatVlmSrcCohShow3DDx::rendLinks(bool useRegion, bool coloured, bool arrows
   sources = sources.clipped(g.w, g.h, g.d);
   targets = targets.clipped(g.w, g.h, g.d);
 
-  const CacheKey key{image, rows, image->getTimeSliceID(), g.w, g.h, g.d, connectMax, threshold, sources, targets};
-  // Kept links whose values changed (an edit in place, or another image made where the old one
-  // was) are found again; the check costs one read per kept link.
+  const CacheKey key{image,     rows,      image->getTimeSliceID(), g.w, g.h, g.d, connectMax, image->getValueEdits(),
+                     threshold, sources, targets};
+  // The image's own edits raise its value-change count in the key; kept links whose values were
+  // changed by hand (or another image made where the old one was) are found again too; the
+  // check costs one read per kept link.
   const bool kept = m_cacheValid && key == m_cacheKey &&
                     std::all_of(m_lastLinks.begin(), m_lastLinks.end(), [rows](const CVicsLink& l) {
                       return rows[l.source] && rows[l.source][l.target] == l.value;

@@ -148,6 +148,7 @@ class CStatVlmSrcCohShow3DDx : public CStatD3DMqv {
     const void* image = nullptr;
     double* const* rows = nullptr;
     int64_t slice = -1, w = 0, h = 0, d = 0, limit = 0;
+    uint64_t edits = 0;  // the image's value-change count
     double threshold = 0.0;
     CVicsVoxelBox sources, targets;
     bool operator==(const CacheKey&) const = default;

@@ -57,6 +57,7 @@ CVolumSourcCoherencImag::~CVolumSourcCoherencImag() {
 int CVolumSourcCoherencImag::_clean() {
   freeMatrix3D(netTimVxlData, timeSliceTotal, sizeW * sizeH * sizeD);
   netTimVxlData = nullptr;
+  noteValuesChanged();
   crntSliceData = nullptr;
   timeSliceTotal = timeSliceID = 0;
   sizeW = sizeH = sizeD = 0;
@@ -143,6 +144,8 @@ void CVolumSourcCoherencImag::freeMatrix3D(double*** data, int64_t t, int64_t n)
 
 double*** CVolumSourcCoherencImag::checkInit(int64_t t, int64_t w, int64_t h, int64_t d, bool zero) {
   if (w != sizeW || h != sizeH || d != sizeD || t != timeSliceTotal) _clean();
+  // The caller writes into what it gets back.
+  noteValuesChanged();
   if (!netTimVxlData) {
     netTimVxlData = newMatrix3D(t, w, h, d, zero);
     if (netTimVxlData) {
@@ -161,6 +164,7 @@ int CVolumSourcCoherencImag::setNetTimVxlData(int t, int64_t w, int64_t h, int64
   if (data == netTimVxlData) return 0;  // taking its own data would free it
   freeMatrix3D(netTimVxlData, timeSliceTotal, sizeW * sizeH * sizeD);
   netTimVxlData = data;
+  noteValuesChanged();
   timeSliceTotal = t;
   sizeW = w;
   sizeH = h;
@@ -413,6 +417,7 @@ int CVolumSourcCoherencImagqv::operatorAddSam3D4File(const CVolumSourcCoherencIm
   for (int64_t t = 0; t < o->timeSliceTotal; ++t) {
     for (int64_t i = 0; i < n; ++i) std::copy(o->netTimVxlData[t][i], o->netTimVxlData[t][i] + n, netTimVxlData[t][i]);
   }
+  noteValuesChanged();
   return 1;
 }
 
@@ -425,5 +430,6 @@ int CVolumSourcCoherencImagqv::operatorDivide(double divisor) {
       for (int64_t j = 0; j < n; ++j) row[j] /= divisor;
     }
   }
+  noteValuesChanged();
   return 1;
 }

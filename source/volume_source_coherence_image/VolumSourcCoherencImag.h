@@ -95,6 +95,11 @@ class CVolumSourcCoherencImag {
   CFiducialqv bkFiducial;
 
   double*** netTimVxlData = nullptr;  // owned, T x N x N
+  // Raised by every change of the network values (new data, edits in place, clean), so that
+  // what is drawn from them can tell that they changed; in memory only.
+  uint64_t valueEdits = 0;
+  uint64_t getValueEdits() const { return valueEdits; }
+  void noteValuesChanged() { ++valueEdits; }
   double** crntSliceData = nullptr;   // rows of the current slice
   int64_t timeSliceTotal = 0;
   int64_t timeSliceID = 0;

@@ -12,6 +12,7 @@ int CVolumSourcCoherencImag02Prcs01::zeroVolume() {
   const int64_t n = getSizeWHD();
   for (int64_t t = 0; t < timeSliceTotal; ++t)
     for (int64_t i = 0; i < n; ++i) std::fill(netTimVxlData[t][i], netTimVxlData[t][i] + n, 0.0);
+  noteValuesChanged();
   return 1;
 }
 
@@ -28,6 +29,7 @@ int CVolumSourcCoherencImag02Prcs01::acumNmlX(const double* divisors, int64_t co
       for (int64_t j = 0; j < n; ++j) row[j] /= d;
     }
   }
+  noteValuesChanged();
   return 1;
 }
 
@@ -98,5 +100,6 @@ int CVolumSourcCoherencImag02Prcs02::zeroSamePoint_3Ddiagonal() {
   const int64_t n = getSizeWHD();
   for (int64_t t = 0; t < timeSliceTotal; ++t)
     for (int64_t i = 0; i < n; ++i) netTimVxlData[t][i][i] = 0.0;
+  noteValuesChanged();
   return 1;
 }

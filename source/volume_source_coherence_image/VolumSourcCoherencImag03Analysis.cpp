@@ -144,6 +144,7 @@ int CVolumSourcCoherencImag06TimeWnd::compressTime(bool best) {
   }
   freeMatrix3D(netTimVxlData, total, n);
   netTimVxlData = slices;
+  noteValuesChanged();
   timeSliceTotal = 1;
   timeSliceID = 0;
   crntSliceData = rows;

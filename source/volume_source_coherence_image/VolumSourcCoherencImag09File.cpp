@@ -151,6 +151,7 @@ int C::_01serializeSamVoxel(CArchive& ar) {
     throw;
   }
   netTimVxlData = data;
+  noteValuesChanged();
   crntSliceData = data[std::clamp<int64_t>(timeSliceID, 0, t - 1)];
   return 1;
 }
@@ -387,6 +388,7 @@ int C::_bkLoadFvData() {
   in.Close();
   freeMatrix3D(netTimVxlData, timeSliceTotal, getSizeWHD());
   netTimVxlData = data;
+  noteValuesChanged();
   sizeW = w;
   sizeH = h;
   sizeD = d;

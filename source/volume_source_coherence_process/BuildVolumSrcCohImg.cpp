@@ -73,6 +73,7 @@ int CBuildVolumSrcCohImg::_11Sam2SumCGCQ(const CVolumSourcCoherencImagqv* a, CVo
       for (int64_t j = 0; j < n; ++j) to[j] += from[j];
     }
   }
+  b->noteValuesChanged();
   return 1;
 }
 
@@ -103,5 +104,6 @@ int CBuildVolumSrcCohImg::_10ActCtlSubCGCQ(const CVolumSourcCoherencImagqv* acti
       for (int64_t j = 0; j < n; ++j) to[j] += from[j] - baseline[j];
     }
   }
+  out->noteValuesChanged();
   return 1;
 }

@@ -7,6 +7,9 @@
 #include "display/slice_renderer/AtmDta2DRnd.h"
 #include "ui/3DSelect.h"
 
+#include "anatomy/analysis_data_process/AnaDatProcess.h"
+#include "ui/Progress.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -95,6 +98,50 @@ TEST(AnaDatProcessScale, DoubleAndHalfEveryAxisMatchTheNumpyWordMaps) {
       EXPECT_DOUBLE_EQ(gotScale[a], a == c.axis ? f : 1.0) << a;
       EXPECT_EQ(gotPlane[a], a != c.axis ? plane[a] : c.doubling ? 2 * plane[a] : plane[a] / 2) << a;
     }
+  }
+}
+
+// The progress windows count what their operation names, each slice once: doubling and halving
+// the source's z slices, the X-Z exchange the source's x slices, whatever order the walk takes.
+TEST(AnaDatProcessScale, ProgressCountsTheSourceSlicesOnce) {
+  struct Watch : CProgressqv::Watcher {
+    std::vector<int> seen;
+    int high = -1;
+    void shown(const CString&) override {}
+    void range(int, int h) override { high = h; }
+    void position(int at) override { seen.push_back(at); }
+  };
+  const auto upTo = [](int n) {
+    std::vector<int> v(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) v[static_cast<size_t>(i)] = i;
+    return v;
+  };
+  const struct {
+    const char* name;
+    int (*run)(CAnaDatProcessqv&);
+    int slices;
+  } cases[] = {
+      {"doubleX", [](CAnaDatProcessqv& p) { return p.doubleX(); }, 5},
+      {"doubleZ", [](CAnaDatProcessqv& p) { return p.doubleZ(); }, 5},
+      {"halfX", [](CAnaDatProcessqv& p) { return p.halfX(); }, 5},
+      {"halfY", [](CAnaDatProcessqv& p) { return p.halfY(); }, 5},
+      {"flipX2Z", [](CAnaDatProcessqv& p) { return p.flipX2Z(); }, 3},
+  };
+  const INT64 dims[3] = {3, 4, 5};
+  const std::vector<WORD> words(3 * 4 * 5, 100);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CAnaDataqv v;
+    fill(v, dims, words.data());
+    CAnaDatProcessqv p;
+    p.anaData = &v;
+    Watch watch;
+    CProgressqv::setWatcher(&watch);
+    const int result = c.run(p);
+    CProgressqv::setWatcher(nullptr);
+    ASSERT_EQ(result, 1);
+    EXPECT_EQ(watch.high, c.slices);
+    EXPECT_EQ(watch.seen, upTo(c.slices));
   }
 }
 

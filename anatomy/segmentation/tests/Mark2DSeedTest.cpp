@@ -6,6 +6,8 @@
 #include "display/slice_renderer/AtmDta2DRnd.h"
 #include "testsupport/TestSupport.h"
 
+#include "ui/Progress.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -344,6 +346,22 @@ TEST(Mark2DSeed, EdgePointsOnSmoothTissueMarkNothing) {
   b.ana.showMin2D = 150;
   EXPECT_EQ(b.points.markEdgePt3DMk1(0, 4), 1);
   EXPECT_EQ(b.words(), words);
+}
+
+// The edge search shows its progress over x for the Z and Y passes and over y for the X pass.
+TEST(Mark2DSeed, EdgePointsShowTheirProgressPassByPass) {
+  struct Watch : CProgressqv::Watcher {
+    std::vector<std::string> seen;
+    void shown(const CString& caption) override { seen.push_back(caption.toUtf8()); }
+    void range(int low, int high) override { seen.push_back(std::to_string(low) + ".." + std::to_string(high)); }
+    void position(int at) override { seen.push_back(std::to_string(at)); }
+  } watch;
+  Bench b(3, 4, 2, std::vector<WORD>(3 * 4 * 2, 200));
+  CProgressqv::setWatcher(&watch);
+  EXPECT_EQ(b.points.markEdgePt3DMk1(0, 4), 1);
+  CProgressqv::setWatcher(nullptr);
+  EXPECT_EQ(watch.seen, (std::vector<std::string>{"Finding edge points ...", "0..3", "0", "1", "2", "0", "1", "2", "0",
+                                                  "1", "2", "3"}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the facade, Reset and Undo.
 #include "anatomy/segmentation/DlgSegment3DToolbar.h"
 
+#include "afxui/DialogTemplate.h"
 #include "afxui/UserInput.h"
 #include "anatomy/segmentation/3DPtB.h"
 #include "anatomy/segmentation/3DSurfaceMaker.h"
@@ -10,6 +11,8 @@
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace facadetest;
 using namespace testsupport;
@@ -54,6 +57,13 @@ TEST(Segment3DToolbar, ControlsAndTheMarkForPicks) {
   ASSERT_NE(o.bar, nullptr);
   EXPECT_EQ(itemsOf(*o.bar, D::IDC_MARK), (std::vector<CString>{"Mark1", "Mark2", "Mark3"}));
   EXPECT_EQ(selectionOf(*o.bar, D::IDC_MARK), 0);
+  // The mark chooser is a drop-down combo box (editable), not a drop-down list.
+  const afxui::DialogTemplate* t = afxui::findDialogTemplate(D::IDD);
+  ASSERT_NE(t, nullptr);
+  const auto mark = std::find_if(t->controls.begin(), t->controls.end(),
+                                 [](const afxui::DialogControl& c) { return c.id == D::IDC_MARK; });
+  ASSERT_NE(mark, t->controls.end());
+  EXPECT_EQ(mark->kind, afxui::Control::DropDown);
   EXPECT_EQ(textOf(*o.bar, D::IDC_RANGE1), CString("20"));
   EXPECT_EQ(textOf(*o.bar, D::IDC_STEP2), CString("2"));
   EXPECT_EQ(textOf(*o.bar, D::IDC_PICK_RANGE_VALUE), CString("10"));

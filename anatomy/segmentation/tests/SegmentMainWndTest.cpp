@@ -167,7 +167,12 @@ TEST(SegmentMainWnd, TheVolumeItemComesFromTheSelector) {
   Window win(s);
   CDlgSegmentMainWndqv& w = win.w;
   EXPECT_EQ(afxui::input::items(w, kVolume), (std::vector<CString>{CString("Item0"), CString("Item1")}));
+  // The selection binds and repaints; the slice bar stays until the window is set up again.
+  s.volume(1).planeZ = 2;
+  const int shown = w.m_scrollSlice.GetScrollPos();
+  ASSERT_NE(shown, 2);
   ASSERT_TRUE(afxui::input::chooseItem(w, kVolume, 1));
+  EXPECT_EQ(w.m_scrollSlice.GetScrollPos(), shown);
   EXPECT_EQ(w.m_canvas.m_volumeItem, 1);
   EXPECT_EQ(s.points->m_pAnaData, &s.volume(1));
   EXPECT_EQ(s.renderer().anaData, &s.volume(1));
@@ -315,13 +320,22 @@ TEST(SegmentMainWnd, APolygonGestureClosesTheRenderersPolygon) {
   EXPECT_TRUE(polygon.hasWork);
 }
 
+// The facade's own windows lose their selection; a window of another segmentation keeps it.
 TEST(SegmentMainWnd, APressInOneWindowTurnsTheOthersSelectionOffAndTakesTheToolbars) {
-  Segmentation s;
-  Window one(s), two(s);
+  Segmentation s, other;
+  Window one(s), two(s), elsewhere(other);
+  s.facade.m_pDlgSegmentMainWnd[0] = &one.w;
+  s.facade.m_pDlgSegmentMainWnd[1] = &two.w;
+  struct Unlist {
+    Segmentation& s;
+    ~Unlist() { s.facade.m_pDlgSegmentMainWnd[0] = s.facade.m_pDlgSegmentMainWnd[1] = nullptr; }
+  } unlist{s};
   ToolGuard tool(20);
   one.w.m_canvas.m_bShowSelection = 1;
+  elsewhere.w.m_canvas.m_bShowSelection = 1;
   afxui::input::mouseDown(two.w, two.onWindow(CPoint(30, 30)));
   EXPECT_EQ(one.w.m_canvas.m_bShowSelection, 0);
+  EXPECT_EQ(elsewhere.w.m_canvas.m_bShowSelection, 1);
   EXPECT_EQ(two.w.m_canvas.m_bShowSelection, 1);
   EXPECT_EQ(CSegmentToolbarLink::editCanvas(), &two.w.m_canvas);
   EXPECT_EQ(CSegmentToolbarLink::editWindow(), &two.w);

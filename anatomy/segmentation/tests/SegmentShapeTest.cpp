@@ -3,6 +3,7 @@
 // of scripts/make_segment_fill_goldens.py; the polygon forms, slice spreads and refusals.
 #include "anatomy/segmentation/tests/SegmentLayerBench.h"
 
+#include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +220,31 @@ TEST(SegmentShape, ConnectedMarkingStaysInTheSliceAndWindow) {
   EXPECT_EQ(p.at(0, 0, 1), 0);  // air inside the polygon is not marked
 }
 
+
+// The slice shapes work in the volume's own words: a crop, a connected marking and its polygon
+// form ask for no memory (a mask, a seed list, a seen-array or a copy of a 512^3 volume would
+// cost up to 256 MB a click), and the spread still reaches the whole ring.
+TEST(SegmentShape, SliceShapesAllocateNothing) {
+  constexpr int n = 40;
+  Bench b(n, n, n, static_cast<unsigned short>(0));
+  for (int i = 2; i <= 37; ++i) b.at(i, 2, 5) = b.at(i, 37, 5) = b.at(2, i, 5) = b.at(37, i, 5) = 40;
+  CPolyGonqv& polygon = b.points.getAnaDataRnd(false)->polygon;
+  for (auto [u, v] : {std::pair{0, 0}, std::pair{4, 0}, std::pair{4, 4}, std::pair{0, 4}})
+    polygon.addPt2PolygonFill(CPoint(u, v));
+  polygon.closePolygon();
+  testsupport::LargestAllocation watch;
+  int lower = 30, upper = 50, u0 = 0, v0 = 0, u1 = 5, v1 = 5;
+  EXPECT_EQ(b.points.rect2DMkMkConnect(u0, v0, u1, v1, kMk1, lower, upper, 5, 10, true), 1);
+  EXPECT_EQ(watch.total(), 0u) << "rect2DMkMkConnect";
+  EXPECT_EQ(b.count(kMk1), 4 * 35);
+  watch.reset();
+  EXPECT_EQ(b.points.polygonMkMkConnect(kMk2, lower, upper, 6, 10, false), 1);
+  EXPECT_EQ(watch.total(), 0u) << "polygonMkMkConnect";
+  watch.reset();
+  u0 = 0, v0 = 0, u1 = 20, v1 = 20;
+  EXPECT_EQ(b.points.ellipse2DCrop(u0, v0, u1, v1, 5, 10), 1);
+  EXPECT_EQ(watch.total(), 0u) << "ellipse2DCrop";
+}
 }  // namespace
 
 namespace {

@@ -316,10 +316,12 @@ TEST(SegmentToolbarFill, NothingIsDoneWithoutAPointSetOrAPolygon) {
   Segmentation s;
   FillBar b(s);
   const std::vector<WORD> before = s.words();
-  // A polygon that cannot be prepared (no vertices).
+  // A polygon that cannot be prepared (no vertices): the undo copy was taken first.
   s.renderer().polygon.resetPolygon();
   EXPECT_EQ(b.gesture(93), 0);
-  EXPECT_EQ(s.volume()._11hasUdAnaData(), 0);
+  EXPECT_EQ(s.words(), before);
+  EXPECT_EQ(s.volume()._11hasUdAnaData(), 1);
+  s.volume()._11cleanUdAnaData();
 
   b.bar->m_pPtSet = nullptr;
   b.bar->m_pFacade = nullptr;
@@ -331,6 +333,26 @@ TEST(SegmentToolbarFill, NothingIsDoneWithoutAPointSetOrAPolygon) {
   EXPECT_EQ(boxes.count(), 0u);
   EXPECT_EQ(s.words(), before);
   EXPECT_EQ(s.volume()._11hasUdAnaData(), 0);
+}
+
+// Without a volume the gestures still call the fills, which say that there are no voxels.
+TEST(SegmentToolbarFill, GesturesWithoutAVolumeLetTheFillsSaySo) {
+  Segmentation s;
+  FillBar b(s);
+  b.drag();
+  b.polygonOverDrag();
+  s.points->m_pAnaData = nullptr;
+  const struct {
+    int tool;
+    const char* said;
+  } cases[] = {{90, "Clean empty cube"}, {91, "Clean empty cube"}, {92, "Clean empty cube"}, {93, "Clean empty polygon"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tool);
+    MessageBoxRecorder boxes;
+    EXPECT_EQ(b.gesture(c.tool, c.tool == 90 ? CSegmentToolbarLink::kDown : CSegmentToolbarLink::kUp), 1);
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last(), CString(c.said));
+  }
 }
 
 TEST(SegmentToolbarFill, ARectangleDraggedInTheMainWindowFillsFromItsVoxels) {

@@ -97,9 +97,35 @@ TEST(StaticCanvas, CanvasPointsGiveThePixelsTheRendererDrewAtThreeZoomsAndThreeP
     }
 }
 
+// The voxel under a point is the fit of the canvas's buffer, which is what the canvas draws; a
+// geometry another view left in the renderer neither changes it nor makes the canvas draw again.
+TEST(StaticCanvas, TheVoxelUnderAPointIsTheFitOfTheBufferWithoutARedraw) {
+  Segmentation s;
+  CAtmDta2DRndqv& r = s.renderer();
+  r.anaData = &s.volume();
+  const int plane = 10, k = planeSlot(plane);
+  INT64 cols, rows;
+  r.planeSize(plane, cols, rows);
+  Host host(s, static_cast<int>(cols * 2 + 7), static_cast<int>(rows * 2 + 5), plane);
+  CStaticCanvas& c = host.canvas;
+  ASSERT_EQ(r.prepare2StdPlane(plane), 1);
+  ASSERT_EQ(c.drawCanvasBuffer(), 1);
+  r.setViewPlaneZoom(0.5f, plane);
+  r.imgLeft[k] = 20, r.imgTop[k] = 11;
+  const CPoint at(c.m_imageLeft + 5, c.m_imageTop + 3);
+  int column = 0, row = 0;
+  ASSERT_TRUE(c.canvasPt2PlanePt(at, column, row));
+  int x = -9, y = -9, z = -9;
+  EXPECT_EQ(c.getVoxel4CanvasPt(&x, &y, &z, at), 1 + column + row + int(s.volume().planeZ));
+  EXPECT_EQ((std::array<int, 3>{x, y, z}), (std::array<int, 3>{column, row, int(s.volume().planeZ)}));
+  EXPECT_EQ(r.imgLeft[k], 20);
+  EXPECT_EQ(r.imgTop[k], 11);
+}
+
 TEST(StaticCanvas, TheRuleIsTheRendererInverseAtFractionalZooms) {
   // The renderer at a stored zoom and origin (no fitting): its inverse and the canvas rule,
-  // for points on, left of, above and beyond the image, zooms below 1 included.
+  // for points on, left of, above and beyond the image, zooms below 1 included. (The voxel
+  // under a point follows the canvas's own fitted drawing, the test above.)
   Segmentation s;
   CAtmDta2DRndqv& r = s.renderer();
   r.anaData = &s.volume();
@@ -126,12 +152,6 @@ TEST(StaticCanvas, TheRuleIsTheRendererInverseAtFractionalZooms) {
           ASSERT_EQ(column, u) << plane << " " << zoom << " at " << px << "," << py;
           ASSERT_EQ(row, w) << plane << " " << zoom << " at " << px << "," << py;
           ASSERT_EQ(on, u >= 0 && u < cols && w >= 0 && w < rows);
-          int gx = -9, gy = -9, gz = -9;
-          ASSERT_GE(c.getVoxel4CanvasPt(&gx, &gy, &gz, CPoint(px, py)), 0);
-          const CAnaDataqv& v = s.volume();
-          ASSERT_EQ((std::array<int, 3>{gx, gy, gz}),
-                    (std::array<int, 3>{std::clamp(x, 0, int(v.dimX) - 1), std::clamp(y, 0, int(v.dimY) - 1),
-                                        std::clamp(z, 0, int(v.dimZ) - 1)}));
         }
     }
 }

@@ -352,23 +352,22 @@ TEST(BioAnaDataView2DfaceArchive, RefusalsLeaveTheFacadeAsItWas) {
   std::vector<BYTE> otherTag = Bytes().str("BIOANADATA2STIMIMAGEFACX").i32(20140829).b;
   const char* tagError = "BioAnaData2StimImagFace09File format error, please use new version!";
   const char* versionError = "BioAnaData2StimImagFace09File Wrong file format or version ";
+  // A refused tag or version says so; an archive cut short throws to the caller, which the
+  // facade does not catch. Either way the facade keeps its picture.
   struct Case {
     const char* name;
     std::vector<BYTE> data;
-    const char* message;
+    const char* message;  // null: the archive's exception
   };
   const Case cases[] = {
       {"other tag", otherTag + body, tagError},
-      {"empty", {}, versionError},
+      {"empty", {}, nullptr},
       {"older version", Bytes().str("BIOANADATA2STIMIMAGEFACE").i32(20140828).b + body, versionError},
-      {"image flag 2", head + i32(2) + image + i32(0), versionError},
-      {"image flag -1", head + i32(-1), versionError},
-      {"renderer flag 2", head + i32(1) + image + i32(2) + bytes(kBioArchive), versionError},
-      {"renderer flag 7, no image", head + i32(0) + i32(7), versionError},
-      // The renderer's archive cut short: its exception reaches the facade, which says so.
+      {"image flag -1, then nothing", head + i32(-1), nullptr},
+      {"renderer flag 7, no image, then nothing", head + i32(0) + i32(7), nullptr},
       {"renderer cut short", head + i32(1) + image + i32(1) +
                                  std::vector<BYTE>(kBioArchive, kBioArchive + sizeof(kBioArchive) / 2),
-                             versionError},
+                             nullptr},
   };
   for (const Case& c : cases) {
     MessageBoxRecorder boxes;
@@ -376,11 +375,36 @@ TEST(BioAnaDataView2DfaceArchive, RefusalsLeaveTheFacadeAsItWas) {
     const auto before = store(*f);
     CBioAnaDataqv* img = f->bioImage;
     CBioAnaDataRnd2Dqv* rnd = f->renderer;
-    EXPECT_EQ(load(*f, c.data), 0) << c.name;
-    EXPECT_EQ(boxes.last(), CString(c.message)) << c.name;
+    if (c.message) {
+      EXPECT_EQ(load(*f, c.data), 0) << c.name;
+      EXPECT_EQ(boxes.last(), CString(c.message)) << c.name;
+    } else {
+      EXPECT_THROW(load(*f, c.data), CArchiveException) << c.name;
+      EXPECT_EQ(boxes.count(), 0u) << c.name;
+    }
     EXPECT_EQ(f->bioImage, img) << c.name;
     EXPECT_EQ(f->renderer, rnd) << c.name;
     EXPECT_EQ(store(*f), before) << c.name;
+  }
+}
+
+// A presence flag other than 0 says its record follows, as 1 does.
+TEST(BioAnaDataView2DfaceArchive, AnyFlagButZeroReadsItsRecord) {
+  auto source = subject();
+  const auto image = imageBytes(*source->bioImage);
+  const auto head = bytes(kFaceHead);
+  for (INT32 flag : {2, -1}) {
+    SCOPED_TRACE(flag);
+    MessageBoxRecorder boxes;
+    CBioAnaDataView2Dfaceqv f;
+    ASSERT_EQ(load(f, head + i32(flag) + image + i32(flag) + bytes(kBioArchive)), 1);
+    ASSERT_NE(f.bioImage, nullptr);
+    EXPECT_NE(f.renderer, nullptr);
+    EXPECT_EQ(imageBytes(*f.bioImage), image);
+    ASSERT_EQ(load(f, head + i32(flag) + image + i32(0)), 1);
+    EXPECT_NE(f.bioImage, nullptr);
+    EXPECT_EQ(f.renderer, nullptr);
+    EXPECT_EQ(boxes.count(), 0u);
   }
 }
 
@@ -391,7 +415,13 @@ TEST(BioAnaDataView2DfaceArchive, EveryTruncationAndEveryCountMutationChangesNot
   const auto before = store(*f);
   for (size_t n = 0; n < data.size(); ++n) {
     MessageBoxRecorder boxes;
-    ASSERT_EQ(load(*f, std::vector<BYTE>(data.begin(), data.begin() + n)), 0) << "at " << n;
+    int result = 0;
+    try {
+      result = load(*f, std::vector<BYTE>(data.begin(), data.begin() + n));
+    } catch (const CArchiveException&) {
+      result = 0;  // cut short: the caller hears of it
+    }
+    ASSERT_EQ(result, 0) << "at " << n;
     ASSERT_EQ(store(*f), before) << "at " << n;
   }
   // Every 4-byte word of the record made large, negative or zero: the load succeeds or refuses
@@ -403,7 +433,13 @@ TEST(BioAnaDataView2DfaceArchive, EveryTruncationAndEveryCountMutationChangesNot
       std::vector<BYTE> m = data;
       std::memcpy(&m[at], &v, 4);
       MessageBoxRecorder boxes;
-      if (load(*g, m)) {
+      int loaded = 0;
+      try {
+        loaded = load(*g, m);
+      } catch (const CArchiveException&) {
+        loaded = 0;
+      }
+      if (loaded) {
         g = subject();  // taken over: start again from the subject
         mine = store(*g);
       } else {

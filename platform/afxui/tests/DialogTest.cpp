@@ -581,3 +581,28 @@ TEST(DialogCaptions, EveryCaptionFitsItsControl) {
   EXPECT_LT(heightOf(kButton), heightOf(kNextButton));
   dlg.DestroyWindow();
 }
+
+namespace {
+
+// The child under a point: the control whose rectangle holds it (a hidden one too), the dialog
+// itself between controls, nothing outside.
+TEST(DialogChildren, TheChildUnderAPoint) {
+  CExchangeDlg dlg;
+  ASSERT_TRUE(dlg.Create(IDD_EXCHANGE, nullptr));
+  const auto centre = [&](int id) {
+    CRect r;
+    dlg.GetDlgItem(id)->GetWindowRect(&r);
+    dlg.ScreenToClient(&r);
+    return CPoint(r.CenterPoint());
+  };
+  for (int id : {int(IDC_NAME), int(IDOK), int(IDC_FLAG), int(IDC_HIDDEN)})
+    EXPECT_EQ(dlg.ChildWindowFromPoint(centre(id)), dlg.GetDlgItem(id)) << id;
+  CRect name;
+  dlg.GetDlgItem(IDC_NAME)->GetWindowRect(&name);
+  dlg.ScreenToClient(&name);
+  EXPECT_EQ(dlg.ChildWindowFromPoint(CPoint(name.left - 2, name.bottom + 1)), &dlg);
+  EXPECT_EQ(dlg.ChildWindowFromPoint(CPoint(-5, -5)), nullptr);
+  dlg.DestroyWindow();
+}
+
+}  // namespace

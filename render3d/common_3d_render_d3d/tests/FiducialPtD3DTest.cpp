@@ -198,29 +198,33 @@ TEST_P(FiducialPt, TheEnginesShapesDrawThePointInItsColour) {
   EXPECT_EQ(r.m_pFidPt, &green);
   EXPECT_FLOAT_EQ(engine->m_material.m_mat.Emissive.y, 1.0f);  // the renderer's material
   EXPECT_FLOAT_EQ(engine->m_material.m_mat.Diffuse.x, 0.5f);
-  ASSERT_EQ(r.drawFiducialPt(&red, nullptr, nullptr), 1);  // the cross, as rendFiducialPt draws it
+  // The cross has no engine shape: nothing drawn, 0, the material still made current.
+  EXPECT_EQ(r.drawFiducialPt(&red, nullptr, nullptr), 0);
+  EXPECT_EQ(r.m_pFidPt, &red);
+  EXPECT_FLOAT_EQ(engine->m_material.m_mat.Emissive.x, 1.0f);
   readBack();
   expectMarker(-14, 6, 5, kGreen);
-  expectMarker(14, -6, 1, kRed);
-  EXPECT_TRUE(drawn(14, -6 + 5));
-  EXPECT_FALSE(drawn(14, -6 + 7));
-  EXPECT_FALSE(drawn(14 + 3, -6));
+  EXPECT_FALSE(drawn(14, -6));
   expectNear(scaleOf(shapes.m_shapeSphere.mtxScale), 12, 12, 12);
   EXPECT_FLOAT_EQ(shapes.m_shapeSphere.material.m_mat.Diffuse.x, 0.3f);
   EXPECT_FLOAT_EQ(shapes.m_shapeSphere.material.m_mat.Emissive.y, 0.0f);
   // The renderer's own shapes were not used.
   EXPECT_FALSE(r.m_shapeSphere.engine);
 
-  // The pin at the point's size.
+  // The pin: the standard ring (6 x 3, whatever the point's size) turned at P, and the line from
+  // P to 4s below it, of the line's own diameter.
   CFiduciaryPtqv pin = point(4, 0, 50, 0, 9, 1, 1, 1);
   ASSERT_EQ(r.drawFiducialPt(&pin, nullptr, nullptr), 1);
-  expectNear(scaleOf(shapes.m_shapeTorus.mtxScale), 9 * shapes.m_shapeTorus.fTorusDiameter,
-             9 * shapes.m_shapeTorus.fTorusDiameter, 9 * shapes.m_shapeTorus.fTorusDiameter);
-  EXPECT_NEAR(shapes.m_shapeTorus.fTorusThickness / shapes.m_shapeTorus.fTorusDiameter, 1 / 3.0f, 1e-6f);
+  const XMFLOAT3 ring = scaleOf(shapes.m_shapeTorus.mtxScale);
+  EXPECT_NEAR(shapes.m_shapeTorus.fTorusThickness / shapes.m_shapeTorus.fTorusDiameter, 0.5f, 1e-6f);
   expectNear(origin(shapes.m_shapeTorus.mtxTranslate), 0, 50, 0);
-  // The stick is the line from P to 4s below it, half the point's size wide.
-  expectNear(scaleOf(shapes.m_shapeCylinder.mtxScale), 4.5f, 36, 4.5f);
-  expectNear(origin(shapes.m_shapeCylinder.mtxTranslate), 0, 32, 0);
+  const float line = shapes.m_shape2PtLine.fLineDiameter;
+  expectNear(scaleOf(shapes.m_shape2PtLine.mtxScale), line, 36, line);
+  expectNear(origin(shapes.m_shape2PtLine.mtxTranslate), 0, 32, 0);
+  CFiduciaryPtqv big = point(4, 0, 50, 0, 20, 1, 1, 1);
+  ASSERT_EQ(r.drawFiducialPt(&big, nullptr, nullptr), 1);
+  expectNear(scaleOf(shapes.m_shapeTorus.mtxScale), ring.x, ring.y, ring.z);
+  expectNear(scaleOf(shapes.m_shape2PtLine.mtxScale), line, 80, line);
 }
 
 // --- the "FIDPT33D" header

@@ -102,18 +102,18 @@ class DisplayModes : public ::testing::Test {
 };
 
 TEST_F(DisplayModes, ListsRegistryCurrentAndValidModeOfThePrimaryScreenAndSelectsTheCurrentOne) {
-  afxui::setTestMonitors({{CRect(0, 0, 1920, 1080), CRect(0, 0, 1920, 1040), CString("\\\\.\\DISPLAY1")},
-                          {CRect(1920, 0, 3200, 1024), CRect(1920, 0, 3200, 1024), CString("\\\\.\\DISPLAY2")}});
+  afxui::setTestMonitors({{CRect(0, 0, 1920, 1080), CRect(0, 0, 1920, 1040), CString("\\\\.\\DISPLAY1"), 75},
+                          {CRect(1920, 0, 3200, 1024), CRect(1920, 0, 3200, 1024), CString("\\\\.\\DISPLAY2"), 60}});
   combo.AddString("stale");
   CFmd3D e;
   EXPECT_EQ(e.getCurrentDisplayMode(combo), 1);
-  EXPECT_EQ(lines(), (std::vector<CString>{"Registry Mode:-2 1920x1080 32Bit 0Hertz",
-                                           "Current Mode:-1 1920x1080 32Bit 0Hertz",
-                                           "Valid Mode:0 1920x1080 32Bit 0Hertz"}));
+  EXPECT_EQ(lines(), (std::vector<CString>{"Registry Mode:-2 1920x1080 32Bit 75Hertz",
+                                           "Current Mode:-1 1920x1080 32Bit 75Hertz",
+                                           "Valid Mode:0 1920x1080 32Bit 75Hertz"}));
   EXPECT_EQ(combo.GetCurSel(), 1);
   CString text;
   combo.GetWindowText(text);
-  EXPECT_EQ(text, CString("Current Mode:-1 1920x1080 32Bit 0Hertz"));
+  EXPECT_EQ(text, CString("Current Mode:-1 1920x1080 32Bit 75Hertz"));
 }
 
 TEST_F(DisplayModes, WithoutAScreenTheListIsEmpty) {

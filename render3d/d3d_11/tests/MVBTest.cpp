@@ -1,6 +1,7 @@
 // The vertex-buffer renderer: the CPU block (sizes, reuse, failures), copies, and the first
 // draw and the empty buffer on an engine of an EGL context.
 #include "render3d/d3d_11/MVB.h"
+#include "render3d/d3d_11/D3dErrMsg.h"
 #include "render3d/d3d_11/DlgVtxBufSetup.h"
 
 #include "afxui/Wnd.h"
@@ -12,6 +13,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -355,6 +358,35 @@ TEST_P(VtxBufDraw, BufferThatCannotBeMadeIsReportedAndNothingDrawn) {
     EXPECT_EQ(vb.rend(), 0);
     EXPECT_EQ(centre(), kBlack);
   }
+}
+
+// A stage the device will not compile reaches the user: the device's compiler message in the
+// error file and the message box; a stage that compiles says nothing.
+TEST_P(VtxBufDraw, AShaderTheDeviceRefusesIsReportedWithItsMessage) {
+  beginFrame();
+  ID3D11Device* device = engine->m_pd3dDevice.Get();
+  ID3D11DeviceContext* context = engine->m_pImmediateContext.Get();
+  const CString told("Error compiling shader.  Check shader-error.txt for message.");
+  const auto written = [] {
+    std::ifstream in(CD3dErrMsg::errorFilePath().toUtf8(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  messages.clear();
+  ComPtr<ID3D11PixelShader> pixel;
+  EXPECT_TRUE(FAILED(vtxshade::createPxlShad(device, context, 6, 0, pixel)));
+  ASSERT_EQ(messages.count(), 1u);
+  EXPECT_EQ(messages.last(), told);
+  const std::string log = written();
+  EXPECT_FALSE(log.empty());
+  ComPtr<ID3D11VertexShader> vertex;
+  ComPtr<ID3D11InputLayout> layout;
+  EXPECT_TRUE(FAILED(vtxshade::createVtxShadLayout(device, context, -1, 0, vertex, layout)));
+  ASSERT_EQ(messages.count(), 2u);
+  EXPECT_EQ(written(), log);
+
+  EXPECT_EQ(vtxshade::createPxlShad(device, context, 1, 0, pixel), S_OK);
+  EXPECT_EQ(vtxshade::createVtxShadLayout(device, context, 1, 0, vertex, layout), S_OK);
+  EXPECT_EQ(messages.count(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, VtxBufDraw,

@@ -102,6 +102,22 @@ TEST_P(Selector3D, TwelveEdgesFromTheBoundsAlongTheBoxAndRemadeOnlyOnChange) {
   EXPECT_NEAR(origin(s.edgeTranslate[0]).x, 0.5f, 1e-5);
 }
 
+// Making an edge returns the selector's last creation result and leaves it as it was; a
+// too-short edge gives 0.
+TEST_P(Selector3D, AnEdgeReturnsTheSelectorsLastCreationResult) {
+  init();
+  struct Open : CShapeTqvSelector3D {
+    using CShapeTqvSelector3D::bs00LineCylindCrsDot;
+  } s;
+  shapetest::bind(s, *engine);
+  s.hrLast = E_OUTOFMEMORY;
+  EXPECT_EQ(s.bs00LineCylindCrsDot(0, 0, 0, 0, 10, 0, 0, 3), E_OUTOFMEMORY);
+  EXPECT_TRUE(s.edgeMesh[3]);
+  EXPECT_EQ(s.hrLast, E_OUTOFMEMORY);
+  EXPECT_EQ(s.bs00LineCylindCrsDot(0, 0, 0, 0, 0, 1e-39f, 0, 4), 0);
+  EXPECT_EQ(s.hrLast, E_OUTOFMEMORY);
+}
+
 TEST_P(Selector3D, FlatBoxesGiveLiftedEdgesAndTooShortEdgesStayEmpty) {
   init();
   CShapeTqvSelector3D s;

@@ -82,11 +82,13 @@ TEST(TriangleNormals, RulesAgreeOnOrdinaryAndThinTriangles) {
   c.position = pt(0, 1, 0);
   EXPECT_EQ(n.cmpTriangeNormal4VtxPNC(a, b, c), 1);
   expect4(c.normal, -1, 0, 0, 0);
-  // The three-float rule keeps the same facing.
+  // The three-float rule: (p2 - p0) x (p1 - p0), normalised.
   const float p0[3] = {0, 0, 0}, p1[3] = {2, 0, 0}, p2[3] = {0, 2, 0};
   float out[3];
   EXPECT_EQ(n.calculateSRPnml(p0, p1, p2, out), 1);
-  EXPECT_FLOAT_EQ(out[2], 1.0f);
+  EXPECT_FLOAT_EQ(out[0], 0.0f);
+  EXPECT_FLOAT_EQ(out[1], 0.0f);
+  EXPECT_FLOAT_EQ(out[2], -1.0f);
   EXPECT_EQ(n.calculateSRPnml(p0, p0, p0, out), 1);
   EXPECT_EQ(out[2], 0.0f);
 }

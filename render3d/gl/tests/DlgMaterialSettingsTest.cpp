@@ -230,3 +230,28 @@ TEST(DlgBiotissueS, DefineRestoresTheColoursWhenTheSettingsAreCancelled) {
   EXPECT_FALSE(sameColor(m.diffuse, bone.diffuse));
   EXPECT_EQ(script.captions(), (std::vector<CString>{"Biotissue", "Material settings"}));
 }
+
+namespace {
+
+// The four dialog openers take their window for the dialog only: the material keeps its own.
+TEST(GLmaterialqv1Face, TheDialogOpenersLeaveTheMaterialsWindow) {
+  const struct {
+    const char* name;
+    int (CGLmaterialqv1Face::*open)(CWnd*);
+  } openers[] = {{"setColorMaterial", &CGLmaterialqv1Face::setColorMaterial},
+                 {"setMaterialParameters", &CGLmaterialqv1Face::setMaterialParameters},
+                 {"setTissueSelectDlg", &CGLmaterialqv1Face::setTissueSelectDlg},
+                 {"setTransparency", &CGLmaterialqv1Face::setTransparency}};
+  CWnd own, other;
+  for (const auto& o : openers) {
+    SCOPED_TRACE(o.name);
+    CGLmaterialqv1Face m;
+    m.viewWindow = &own;
+    testsupport::DialogScript script;
+    script.then([](CDialog& d) { clickButton(d, IDCANCEL); });
+    (m.*o.open)(&other);
+    EXPECT_EQ(m.viewWindow, &own);
+  }
+}
+
+}  // namespace

@@ -532,28 +532,37 @@ TEST(GL4dRecord, AViewWithThreeLightsAndAMaterialRoundTrips) {
   EXPECT_EQ(read.lights[3]->lightId, GLenum(GL_LIGHT3));
 }
 
-// A record with fewer lights than the view holds removes the others; the light dialog that was
-// showing one of them is left without a light, not with a freed one.
-TEST(GL4dRecord, ALoadThatRemovesTheDialogsLightLeavesTheDialogWithoutOne) {
+// A record with fewer lights than the view holds and no material reads into what it names: the
+// other lights and the view's material stay as they are (the light dialog keeps its light), and
+// a new light after the count is made afresh in place of the kept one.
+TEST(GL4dRecord, ARecordReadsIntoTheLightsAndMaterialItHolds) {
   CGL4dqv one;
   const std::vector<BYTE> bytes = recordOf(one);
 
   CGL4dqv view;
   view.newLight();
   view.newLight();
+  view.lights[2]->spotCutoff = 33;
+  view.material = new CGLmaterialqv1Face;
+  view.material->shininess = 42;
+  CGLmaterialqv1Face* material = view.material;
+  CGLightqvx* third = view.lights[2];
   CWnd* window = reinterpret_cast<CWnd*>(&view);  // any pointer: the light only keeps it
   ASSERT_EQ(view.setLight3(window), 1);
-  ASSERT_NE(view.lightDialog, nullptr);
-  ASSERT_EQ(view.lightDialog->light, view.lights[2]);
+  ASSERT_EQ(view.lightDialog->light, third);
   EXPECT_EQ(testsupport::loadWith(bytes, [&](CArchive& ar) { return view.serialize(ar); }), 1);
   EXPECT_EQ(view.getTotalLight(), 1u);
-  EXPECT_EQ(view.lights[2], nullptr);
-  EXPECT_EQ(view.lightDialog->light, nullptr);
-  view.lightDialog->refresh();  // shows what it had, touching no light
-  // A light that the record keeps stays the dialog's.
-  ASSERT_EQ(view.setLight1(window), 1);
-  EXPECT_EQ(testsupport::loadWith(bytes, [&](CArchive& ar) { return view.serialize(ar); }), 1);
-  EXPECT_EQ(view.lightDialog->light, view.lights[0]);
+  EXPECT_EQ(view.material, material);
+  EXPECT_EQ(view.material->shininess, 42);
+  EXPECT_EQ(view.lights[2], third);
+  EXPECT_EQ(view.lights[2]->spotCutoff, 33);
+  EXPECT_EQ(view.lightDialog->light, third);
+  // The next new lights take the places after the count, made as new lights.
+  EXPECT_EQ(view.newLight(), 1);
+  EXPECT_EQ(view.newLight(), 1);
+  EXPECT_EQ(view.lights[2], third);
+  EXPECT_EQ(view.lights[2]->lightId, GLenum(GL_LIGHT2));
+  EXPECT_EQ(view.lights[2]->spotCutoff, CGLightqvx().spotCutoff);
 }
 
 // More than eight light records: the first eight are kept and the rest read past, so the

@@ -410,3 +410,26 @@ TEST_F(CxcLinkWindow, TheMenuSetsTheViewsModesShapesAndInformation) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keys typed into the window's edits reach the view first: Escape is the view's (the window
+// stays), other keys go on to the edit.
+TEST_F(CxcLinkWindow, KeysInTheEditsGoThroughTheViewFirst) {
+  CDlgMEGWaveCxcCntmap& w = open();
+  w.ShowWindow(SW_SHOW);
+  for (int id : {int(D::IDC_THRESHOLD), int(D::IDC_CONNECT_MAX), int(D::IDC_SELECT_END)}) {
+    SCOPED_TRACE(id);
+    MSG escape{};
+    escape.hwnd = w.GetDlgItem(id)->GetSafeHwnd();
+    escape.message = WM_KEYDOWN;
+    escape.wParam = VK_ESCAPE;
+    EXPECT_TRUE(static_cast<CWnd&>(w).PreTranslateMessage(&escape));
+    EXPECT_TRUE(w.IsWindowVisible());
+    MSG digit = escape;
+    digit.wParam = '5';
+    EXPECT_FALSE(static_cast<CWnd&>(w).PreTranslateMessage(&digit));
+  }
+}
+
+}  // namespace

@@ -76,10 +76,12 @@ TEST(CDlgSrcImg3DRendSettingsqv, ControlsReachTheCurrentRendererAndItsImage) {
   EXPECT_EQ(r.m_bAutoColor, 0);
   EXPECT_EQ(face.m_pRendItems[0]->m_fShapeSize, 3.0f) << "only the current renderer";
 
-  // "Grid Space..." shows the largest grid step and gives it to the renderer's normals.
+  // "Grid Space..." shows the largest grid step (mm) and gives it to the renderer's normals,
+  // whose distance counts grid voxels: one step, not ten.
   testsupport::clickButton(dlg, D::IDC_GRID_SPACE);
   EXPECT_EQ(testsupport::textOf(dlg, D::IDC_DISTANCE), CString("10"));
-  EXPECT_DOUBLE_EQ(r.m_nml.m_dMergeTol, 10.0);
+  EXPECT_DOUBLE_EQ(r.m_nml.m_dMergeTol * r.m_rndGrid.dVoxel[0], 10.0);
+  EXPECT_DOUBLE_EQ(r.m_nml.m_dMergeTol, 1.0);
 
   // "Update" reads the renderer back.
   r.m_fShapeSize = 7;

@@ -130,8 +130,6 @@ TEST(FidArchives, FixturesLoadWhole) {
 
 // Each refused record gives 0, its message once, and leaves the renderer as it was.
 TEST(FidArchives, RefusedRecordsLeaveTheRendererAsItWas) {
-  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-  constexpr float kInf = std::numeric_limits<float>::infinity();
   const char* const kMaterialError = "CGLmaterialqv1Face::Serialize:Wrong file format or version ";
   struct Case {
     const char* name;
@@ -146,17 +144,6 @@ TEST(FidArchives, RefusedRecordsLeaveTheRendererAsItWas) {
       {"point record first", pointRecord(), kFormatError},
       {"material version", setRecord("FID3DRENDER", kVersion, pointRecord("FIDPT3D", kVersion, 20020805)),
        kMaterialError},
-      {"smoothing 2", setRecord("FID3DRENDER", kVersion, pointRecord("FIDPT3D", kVersion, 20020804, 2)), kFormatError},
-      {"smoothing -1", setRecord("FID3DRENDER", kVersion, pointRecord("FIDPT3D", kVersion, 20020804, -1)),
-       kFormatError},
-      {"size 0", setRecord("FID3DRENDER", kVersion, pointRecord("FIDPT3D", kVersion, 20020804, 0, 0.0f)),
-       kFormatError},
-      {"size -3", setRecord("FID3DRENDER", kVersion, pointRecord("FIDPT3D", kVersion, 20020804, 0, -3.0f)),
-       kFormatError},
-      {"size NaN", setRecord("FID3DRENDER", kVersion, pointRecord("FIDPT3D", kVersion, 20020804, 0, kNaN)),
-       kFormatError},
-      {"size infinite", setRecord("FID3DRENDER", kVersion, pointRecord("FIDPT3D", kVersion, 20020804, 0, kInf)),
-       kFormatError},
   };
   const CMFid3Dqv before;  // the defaults, none of them the sample's
   for (const Case& c : cases) {
@@ -167,6 +154,31 @@ TEST(FidArchives, RefusedRecordsLeaveTheRendererAsItWas) {
     ASSERT_EQ(messages.count(), 1u);
     EXPECT_EQ(messages.last(), CString(c.message));
     expectSameRecord(r, before);
+  }
+}
+
+// The point style is read as it stands: a smoothing flag other than 0 or 1 and a size of 0,
+// below 0 or not a number load without a message (OpenGL ignores a size it cannot take).
+TEST(FidArchives, ThePointStyleIsReadAsItStands) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    const char* name;
+    int smooth;
+    float size;
+  } cases[] = {{"smoothing 2", 2, 7.5f}, {"smoothing -1", -1, 7.5f}, {"size 0", 0, 0.0f},
+               {"size -3", 0, -3.0f},    {"size NaN", 0, kNaN}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::MessageBoxRecorder messages;
+    CMFid3Dqv r;
+    EXPECT_EQ(loadSet(r, setRecord("FID3DRENDER", kVersion, pointRecord("FIDPT3D", kVersion, 20020804, c.smooth, c.size)).b),
+              1);
+    EXPECT_EQ(messages.count(), 0u);
+    EXPECT_EQ(r.point.smooth, c.smooth);
+    if (std::isnan(c.size))
+      EXPECT_TRUE(std::isnan(r.point.pointSize));
+    else
+      EXPECT_EQ(r.point.pointSize, c.size);
   }
 }
 
@@ -212,10 +224,7 @@ TEST(FidArchives, DamagedRecordsAreReadOrRefusedCleanly) {
       result = 0;
     }
     EXPECT_LT(largest.bytes(), size_t{1} << 20);
-    if (result == 1) {
-      EXPECT_TRUE(r.point.smooth == 0 || r.point.smooth == 1);
-      EXPECT_TRUE(std::isfinite(r.point.pointSize) && r.point.pointSize > 0);
-    } else {
+    if (result != 1) {
       EXPECT_EQ(result, 0);
       expectSameRecord(r, before);
     }

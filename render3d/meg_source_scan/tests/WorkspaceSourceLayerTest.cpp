@@ -184,15 +184,16 @@ TEST_F(WorkspaceSources, SwitchCommandsTurnTheirSwitchAndRedraw) {
   struct Case {
     UINT id;
     INT32 CMSI2DViewSwitches::*windowSwitch;
-    INT32 CStaticMSI3DViewqv::*viewSwitch;  // the 3D view's copy, or null
+    INT32 CStaticMSI3DViewqv::*viewSwitch;  // the 3D view's copy, or null when it keeps its own
     bool rebuilds3D;                         // a refresh with erase
   };
   const Case cases[] = {
       {2167, &CMSI2DViewSwitches::showSources, &CStaticMSI3DViewqv::m_iShowSources, true},
-      {2204, &CMSI2DViewSwitches::showSourceFiducials, &CStaticMSI3DViewqv::m_iShowSourceFiducials, false},
+      {2204, &CMSI2DViewSwitches::showSourceFiducials, nullptr, false},
       {2168, &CMSI2DViewSwitches::showSourceInLatency, nullptr, true},
       {2404, &CMSI2DViewSwitches::multipleItems, &CStaticMSI3DViewqv::m_iShowAllSources, true},
   };
+  const INT32 viewFiducials = w.m_view3D.m_iShowSourceFiducials, viewLatency = w.m_view3D.m_iShowInLatency;
   for (const Case& c : cases) {
     for (int round = 0; round < 2; ++round) {
       SCOPED_TRACE(testing::Message() << c.id << " round " << round);
@@ -206,7 +207,9 @@ TEST_F(WorkspaceSources, SwitchCommandsTurnTheirSwitchAndRedraw) {
       EXPECT_EQ(w.m_view3D.m_iSourceRefresh, c.rebuilds3D ? 1 : 0);
     }
   }
-  EXPECT_EQ(w.m_view3D.m_iShowInLatency, w.m_switches.showSourceInLatency);
+  // The fiducial and latency switches are the window's own: the 3D view keeps its flags.
+  EXPECT_EQ(w.m_view3D.m_iShowSourceFiducials, viewFiducials);
+  EXPECT_EQ(w.m_view3D.m_iShowInLatency, viewLatency);
 
   // The check box "SRC" is the same command, and shows the switch.
   const int sources = w.m_switches.showSources;

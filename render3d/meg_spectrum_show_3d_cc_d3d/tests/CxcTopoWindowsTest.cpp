@@ -501,13 +501,15 @@ TEST(CxcTopoWindows, ResetReturnsTheSelectionAndBuildsThePatchesAgain) {
   l.d.cc->setTrialSpctmSelectTime(4, 9);
   l.d.cc->setTrialSpctmSelectFreq(2, 5);
   l.dlg->initTimeWindow();
+  const CString shownEnd = testsupport::textOf(*l.dlg, L::IDC_TIME1);
   testsupport::clickButton(*l.dlg, L::IDC_RESET);
   EXPECT_EQ(l.d.cc->selTimeBegin, 0);
   EXPECT_EQ(l.d.cc->selTimeEnd, 1);
   EXPECT_EQ(l.d.cc->selFreqEnd, 1);
-  // The fields follow, so that the next Apply keeps the reset selection.
-  testsupport::clickButton(*l.dlg, L::IDC_APPLY);
-  EXPECT_EQ(l.d.cc->selTimeEnd, 1);
+  // The fields stay as they were until "Update" reads the selection back.
+  EXPECT_EQ(testsupport::textOf(*l.dlg, L::IDC_TIME1), shownEnd);
+  testsupport::clickButton(*l.dlg, L::IDC_UPDATE);
+  EXPECT_EQ(testsupport::textOf(*l.dlg, L::IDC_TIME1), CString("1"));
 }
 
 TEST(CxcTopoPatchWindow, DraggingInMoveModeStepsThePatchWindowByHalfTheMouseMove) {

@@ -284,14 +284,16 @@ TEST_F(MsiDialog, MessagesOfTheButtons) {
     testsupport::setChecked(dlg, D::IDC_SHOW_CUT_EDGE, 1);
     EXPECT_EQ(messages.count(), 1u);
   }
-  // Grid space: the largest step x spacing, in the dialog and the normal maker.
+  // Grid space: the largest step x spacing (the grid's voxel sizes hold both: step 2 on
+  // spacings 0.5, 1.75, 1 mm), in the dialog and the normal maker, counted in grid voxels,
+  // so that the smoothing reaches 3.5 mm on the coarsest axis, not 7 voxels (24.5 mm).
   r.m_rndData.nStep[0] = r.m_rndData.nStep[1] = r.m_rndData.nStep[2] = 2;
   r.m_rndData.dVoxel[0] = 1.0;
   r.m_rndData.dVoxel[1] = 3.5;
   r.m_rndData.dVoxel[2] = 2.0;
   testsupport::clickButton(dlg, D::IDC_GRID_SPACE);
-  EXPECT_DOUBLE_EQ(r.m_nmlMaker.m_dMergeTol, 7.0);
-  EXPECT_EQ(textOf(dlg, D::IDC_SMOOTH_DISTANCE), CString("7"));
+  EXPECT_DOUBLE_EQ(r.m_nmlMaker.m_dMergeTol * r.m_rndData.dVoxel[1], 3.5);
+  EXPECT_EQ(textOf(dlg, D::IDC_SMOOTH_DISTANCE), CString("1"));
   // "Exit" hides; opening again shows the same dialog.
   testsupport::clickButton(dlg, IDOK);
   EXPECT_FALSE(dlg.IsWindowVisible());

@@ -80,8 +80,9 @@ TEST(VolumRenderFace, NullVolumeDrawsAndPicksNothing) {
   EXPECT_EQ(face.draw3DPts_vr(), 1);
 }
 
-// Module 0 the first time: a short memory asks once; "No" moves the volume to module 1 for
-// good, "Yes" keeps module 0; enough memory (or an unknown figure) asks nothing.
+// The volume switching to module 0 the first time: a short memory asks once; "No" moves the
+// volume to module 1 for good, "Yes" keeps module 0; enough memory (or an unknown figure) asks
+// nothing. A facade that starts on module 0 meets no switch and asks nothing.
 TEST(VolumRenderFace, MemoryQuestionOfModuleZeroIsAskedOnceAndHonoured) {
   struct Case {
     ULONGLONG free;
@@ -99,7 +100,14 @@ TEST(VolumRenderFace, MemoryQuestionOfModuleZeroIsAskedOnceAndHonoured) {
     CAnaDataqv v;
     fillVolume(v, 8, 8, 8, [](INT64, INT64, INT64) { return 0; });
     v.renderModule = 0;
+    CVolumRenderFace fresh;
+    ASSERT_EQ(fresh.checkRendModule(&v), 1);
+    EXPECT_FALSE(fresh.memoryChecked);
+    EXPECT_TRUE(answers.texts.empty());
     CVolumRenderFace face;
+    v.renderModule = 2;
+    ASSERT_EQ(face.checkRendModule(&v), 1);
+    v.renderModule = 0;
     ASSERT_EQ(face.checkRendModule(&v), 1);
     ASSERT_EQ(face.checkRendModule(&v), 1);
     EXPECT_TRUE(face.memoryChecked);

@@ -4,6 +4,8 @@
 
 #include "render3d/mri_render_3d_volume_gl/tests/data/VolumeGridGoldens.inc"
 
+#include "platform/testsupport/Mutate.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -178,4 +180,17 @@ TEST(Volume, KernelsBeyondRadiusFourOrWithoutTheirCoefficientsAreRefused) {
   EXPECT_EQ(empty.convolveSeparable3D(k1()), 0);
   CVolume1FloatHyper emptyHyper;
   EXPECT_EQ(emptyHyper.convolveAlongT(k1()), 0);
+}
+
+// The separable 3D convolution works in one copy of the grid: a second would add as much again
+// (134 MB at 256^3), with the same result (the goldens above).
+TEST(Volume, SeparableConvolutionAsksForOneCopyOfTheGrid) {
+  CVolume1Float v;
+  ASSERT_EQ(v.create(20, 20, 20), 1);
+  for (int i = 0; i < 20 * 20 * 20; ++i) v.getValues()[i] = i % 7;
+  const size_t grid = 20 * 20 * 20 * sizeof(double);
+  testsupport::LargestAllocation watch;
+  EXPECT_EQ(v.convolveSeparable3D(k1r2()), 1);
+  EXPECT_GE(watch.total(), grid);
+  EXPECT_LT(watch.total(), 2 * grid);
 }

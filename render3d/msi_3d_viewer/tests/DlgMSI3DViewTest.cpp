@@ -146,7 +146,8 @@ TEST_F(MSI3DViewer, PlaybackStepsOnTimer100AndStopsByItself) {
   D* dlg = open();
   ASSERT_NE(dlg, nullptr);
   EXPECT_EQ(dlg->m_nTimeSliceTotal, 3);
-  EXPECT_EQ(dlg->m_strPlay.toUtf8(), "Start");
+  // The button shows its template's "Play" until playback starts.
+  EXPECT_EQ(dlg->GetDlgItemText(D::IDC_PLAY).toUtf8(), "Play");
 
   dlg->SendMessage(WM_COMMAND, MAKEWPARAM(D::IDC_PLAY, BN_CLICKED), 0);
   EXPECT_EQ(dlg->m_iPlaying, 1);

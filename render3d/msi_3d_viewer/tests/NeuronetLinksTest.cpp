@@ -105,4 +105,21 @@ TEST(NeuronetLinks, AreFoundAgainOnlyWhenWhatTheyWereFoundForChanges) {
   EXPECT_TRUE(update());
 }
 
+// Zero Diagonal edits the slice in place: a self link of the last voxel goes at the next update.
+TEST(NeuronetLinks, ZeroDiagonalRemovesTheSelfLinks) {
+  CVolumSourcCoherencImagqv image;
+  ASSERT_NE(image.checkInit(1, 3, 3, 3, true), nullptr);
+  image.setTimeSliceData(0);
+  image.getTimeSliceData(-1)[26][26] = 9.0;
+  image.getTimeSliceData(-1)[0][5] = 8.0;
+  const int64_t sizes[3] = {3, 3, 3};
+  const neuronet::VoxelBox all = neuronet::wholeGrid(sizes);
+  CNeuronetLinkList list;
+  ASSERT_TRUE(list.update(image, all, all, false, 5.0, 300));
+  ASSERT_EQ(list.links().size(), 2u);
+  ASSERT_EQ(image.zeroSamePoint_3Ddiagonal(), 1);
+  ASSERT_TRUE(list.update(image, all, all, false, 5.0, 300));
+  EXPECT_EQ(list.links(), (std::vector<int64_t>{5}));
+}
+
 }  // namespace

@@ -339,10 +339,6 @@ TEST(StaticMSI3DViewArchive, DamagedHeadsFlagsAndNestedRecordsAreRefused) {
       {"version 0", with(head - 4, 0), nullptr},
       {"version before the new", with(head - 4, 20170604), nullptr},
       {"version after the old", with(head - 4, 20130328), nullptr},
-      {"tool flag 2", with(toolFlag, 2), kFormatError},
-      {"tool flag -1", with(toolFlag, -1), kFormatError},
-      {"network flag 2", with(netFlag, 2), kFormatError},
-      {"network flag -1", with(netFlag, -1), kFormatError},
       {"surface record's tag", renamed(head, "FACE4SRFCRND", "FACE4SRFCRNE"), "CFaceMsiRnd9File File format error"},
       {"tool record's tag", renamed(toolFlag + 4, "FACESEGAMENTDATA", "FACESEGAMENTDATB"),
        "Face Segmentation:Wrong file format or version "},
@@ -362,6 +358,16 @@ TEST(StaticMSI3DViewArchive, DamagedHeadsFlagsAndNestedRecordsAreRefused) {
       EXPECT_EQ(boxes.count(), 0u);
     }
   }
+
+  // A presence flag other than 0 or 1 says its block follows, as 1 does: the record loads.
+  for (size_t at : {toolFlag, netFlag})
+    for (INT32 flag : {2, -1}) {
+      SCOPED_TRACE(testing::Message() << "flag " << flag << " at " << at);
+      MessageBoxRecorder boxes;
+      Kept k;
+      EXPECT_EQ(load(k.v, with(at, flag)), 1);
+      EXPECT_EQ(boxes.count(), 0u);
+    }
 
   // With a flag of 0 the block is absent: the record ends early, the view keeps what it holds.
   Bytes noBlocks;

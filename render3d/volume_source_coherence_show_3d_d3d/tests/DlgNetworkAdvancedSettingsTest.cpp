@@ -48,7 +48,13 @@ TEST(DlgNetworkAdvancedSettings, MillimetreBoxesBecomeVoxelRangesOfTheAnisotropi
   CString caption;
   d.GetWindowText(caption);
   EXPECT_EQ(caption, CString("Advanced Settings"));
-  EXPECT_EQ(textOf(d, D::IDC_GRID_TEXT), CString("Wx(-10.0~-4.0) Hy(20.0~32.0) Dz(5.0~30.0) Step(2.0)"));
+  // The grid text shows the image's stored extents (smaller end first), not its voxel centres.
+  CVolumSourcCoherencImagqv& image = *o.net.image;
+  image.samRangeX[0] = -11, image.samRangeX[1] = -3;
+  image.samRangeY[0] = 33.5, image.samRangeY[1] = 18.5;
+  image.samRangeZ[0] = 2.5, image.samRangeZ[1] = 32.5;
+  d.loadSettings();
+  EXPECT_EQ(textOf(d, D::IDC_GRID_TEXT), CString("Wx(-11.0~-3.0) Hy(18.5~33.5) Dz(2.5~32.5) Step(2.0)"));
 
   setChecked(d, D::IDC_SEED_ON, 1);
   setChecked(d, D::IDC_RESULT_ON, 1);
