@@ -290,8 +290,14 @@ TEST(MEGVlmScnSpctm, ComputationNoteLinesInOrder) {
   s.p.patternFit.m_bRemoveNegative = 1;
   s.p.spectralClass = 2;
   s.p.dataType = 1;
+  // The beam width and the inverse data's kind differ, so the sensor line shows which it prints.
+  s.p.invData->m_nKeySns = 5;
+  s.p.invData->m_nBeamMode = 2;
   CString note;
   ASSERT_EQ(s.engine.getSrcCmpNote(note), 1);
+  CString sensors;
+  sensors.Format("Sns Fwd:8 Inv:%I64d Beam:5\n", s.p.invData->getNumSns());
+  EXPECT_GE(note.Find(sensors), 0) << note.toUtf8();
   const char* const lines[] = {"Fwd ref:", "Fwd mu4pi:", "Fwd coil point:", "Fwd sensor type:", "Inv mode:",
                                "Inv data type:", "Sns Fwd:8 Inv:", "Sort Nml:", "Normal SrcSnsLfd for Inv:1 \n",
                                "Source scan:0 0 \n", "Multi Trail 0 results:1 sum:1\n",
