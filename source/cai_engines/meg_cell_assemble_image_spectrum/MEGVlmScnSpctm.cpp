@@ -34,8 +34,9 @@ int CMEGVlmScnSpctm::getSrcCmpNote(CString& note) const {
   if (p->invData != nullptr) {
     line.Format("Inv data type:%d \n", static_cast<int>(p->invData->m_nBeamMode));
     note += line;
+    // The beam is as wide as the inverse data's key sensors (the beam-pick helpers' width).
     line.Format("Sns Fwd:%I64d Inv:%I64d Beam:%I64d\n", p->fwdData != nullptr ? p->fwdData->getNumSns() : int64_t{0},
-                p->invData->getNumSns(), static_cast<int64_t>(p->invData->m_nBeamMode));
+                p->invData->getNumSns(), static_cast<int64_t>(p->invData->m_nKeySns));
     note += line;
     line.Format("Sort Nml:%d vect:%d total:%d\n", static_cast<int>(p->invData->m_nNormalSns),
                 static_cast<int>(p->invData->m_nVectorSns), static_cast<int>(p->invData->m_nTotalSns));

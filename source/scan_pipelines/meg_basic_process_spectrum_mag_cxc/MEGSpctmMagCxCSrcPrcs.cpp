@@ -465,8 +465,18 @@ int CMEGSpctmMagCxCSrcPrcsqv::checkPatternMatchParam() {
     const int64_t key = ampInverse != nullptr ? ampInverse->m_nKeySns : ampMatch.m_nKeySns;
     // Checked against the K picked sensors the match runs over, not all forward sensors: a key
     // count from K to S - 1 would pass and then fail every voxel's match, leaving its measures 0.
-    if (!cxc::setUpScanMatcher(ampMatch, ampSensors, key, ampK > 0 ? ampK : ampSensors)) return 0;
-    if (!beamPick.checkInitSnBcmBuf(&ampMatch, numSensors, ampK > 0 ? ampK : ampSensors, key)) return 0;
+    const int64_t K = ampK > 0 ? ampK : ampSensors;
+    if (ampMatch.m_bPickSns && key == K && K < numSensors) {
+      // A beam of all K: the beam's picks are matched whole, so the matcher's own pick
+      // buffers (which take fewer keys than entries) are not made.
+      ampMatch.m_nTotalSelect = ampSensors;
+      ampMatch.m_nKeySelect = ampMatch.m_nKeySns = key;
+      ampMatch.m_nSns = K;
+      ampMatch.ccgCmpSelect(-1);
+    } else if (!cxc::setUpScanMatcher(ampMatch, ampSensors, key, K)) {
+      return 0;
+    }
+    if (!beamPick.checkInitSnBcmBuf(&ampMatch, numSensors, K, key)) return 0;
   }
   if (scanMode != 0) {
     const int64_t key = slotInverse[0] != nullptr ? slotInverse[0]->m_nKeySns : cxcMatch.m_nKeySns;

@@ -8,6 +8,7 @@
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/cai_engines/source_scan_basic_process/tests/LendableTrials.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/scan_pipelines/meg_basic_process_cxc/tests/InfoDialogStandIn.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum/MEGSpctmSrcPrcs.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
@@ -15,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -198,6 +201,27 @@ TEST(MEGVlmScnSpctm, StoppedRunsAndUnknownKinds) {
   EXPECT_EQ(note, CString("No information is available"));
 }
 
+// Every voxel scanned reports its progress under the scan's prefix, one report per voxel.
+TEST(MEGVlmScnSpctm, EachVoxelReportsProgress) {
+  Scan s;
+  s.engine.threads = 1;
+  pipelinetest::CInfoDialogStandIn dialog(29791);
+  ASSERT_TRUE(dialog.make());
+  static_assert(pipelinetest::CInfoDialogStandIn::kInfoMessage == CMEGSpctmSrcPrcsqv::kInfoMessage);
+  CString text;
+  s.p.infText = &text;
+  s.p.setInfDialog(&dialog);
+  dialog.ShowWindow(SW_SHOW);
+  CMDTrialqv* trial = s.data.getMDTrial(1);
+  std::unique_ptr<CVolumSourcImagqv> image(s.p._91getSam4Default(-1, -1));
+  ASSERT_EQ(s.p._06bCheckSetTrlSpctmData4MomBcm(trial, 0, true), 1);
+  ASSERT_EQ(s.engine.lfdSnsSpctmSrcScan2RealTime(trial, 0, image.get()), 1);
+  std::vector<std::string> want;
+  for (int64_t v = 1; v <= kVox; ++v)
+    want.push_back("Volumetrical LfSpctm Realtime source-imaging: " + std::to_string(kVox) + "->" + std::to_string(v));
+  EXPECT_EQ(dialog.texts, want);
+}
+
 // Accumulation: 3 rows on 2 slices through the field-beam kind, labelled as accumulated.
 TEST(MEGVlmScnSpctm, AccumulatedFieldBeamScan) {
   Scan s;
@@ -290,8 +314,14 @@ TEST(MEGVlmScnSpctm, ComputationNoteLinesInOrder) {
   s.p.patternFit.m_bRemoveNegative = 1;
   s.p.spectralClass = 2;
   s.p.dataType = 1;
+  // The beam width and the inverse data's kind differ, so the sensor line shows which it prints.
+  s.p.invData->m_nKeySns = 5;
+  s.p.invData->m_nBeamMode = 2;
   CString note;
   ASSERT_EQ(s.engine.getSrcCmpNote(note), 1);
+  CString sensors;
+  sensors.Format("Sns Fwd:8 Inv:%I64d Beam:5\n", s.p.invData->getNumSns());
+  EXPECT_GE(note.Find(sensors), 0) << note.toUtf8();
   const char* const lines[] = {"Fwd ref:", "Fwd mu4pi:", "Fwd coil point:", "Fwd sensor type:", "Inv mode:",
                                "Inv data type:", "Sns Fwd:8 Inv:", "Sort Nml:", "Normal SrcSnsLfd for Inv:1 \n",
                                "Source scan:0 0 \n", "Multi Trail 0 results:1 sum:1\n",

@@ -787,14 +787,15 @@ TEST(SpctmMagCxCScan, EveryOperatorCodePicksWithItsPairKinds) {
 
 // The matchers after the picks: with the key-sensor switch on, 30 key pairs of 900 pass; 900
 // key pairs turn the switch off once and answer 0, and the next set-up passes. The amplitude
-// part likewise over its picked sensors.
+// part likewise over its picked sensors: a key count of all 20 picks (fewer than the forward
+// sensors) keeps the switch, one beyond them turns it off.
 TEST(SpctmMagCxCScan, MatcherSetUpChecksTheKeyCountAgainstThePicks) {
   Rig rig;
   struct Case {
     int mode;
     int64_t key;
     int first, second;
-  } cases[] = {{1, 30, 1, 1}, {1, 900, 0, 1}, {0, 10, 1, 1}, {0, 20, 0, 1}, {2, 900, 0, 0}};
+  } cases[] = {{1, 30, 1, 1}, {1, 900, 0, 1}, {0, 10, 1, 1}, {0, 20, 1, 1}, {0, 21, 0, 1}, {2, 900, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " key " << c.key);
     CMEGSpctmMagCxCSrcPrcsqv p;
@@ -965,7 +966,10 @@ TEST(SpctmMagCxCScan, MatcherMeasuresSumOverTheFrequencies) {
     int64_t keys;
     int answer;
   };
-  const Case cases[] = {{"all picks", 0, 10, 1}, {"10 key sensors", 1, 10, 1}, {"31 keys of 30", 1, 31, 0}};
+  const Case cases[] = {{"all picks", 0, 10, 1},
+                        {"10 key sensors", 1, 10, 1},
+                        {"30 keys of 30", 1, 30, 1},
+                        {"31 keys of 30", 1, 31, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CMEGSpctmMagCxCSrcPrcsqv p;
