@@ -87,6 +87,16 @@ CString folderOf(const CString& path) {
 
 bool isDocumentExtension(const CString& ext) { return ext == u".meg" || ext == u".exg"; }
 
+// The recording a document was read from, as the user sees it: a CTF dataset is its ".ds"
+// folder, also when it was opened through one of the files inside (a file dialog opens no folder).
+// Named after an inner file, the proposed document would be written into the dataset itself.
+CString recordingOf(const CString& path) {
+  const CString folder = folderOf(path);
+  if (folder.GetLength() > 4 && CString(folder.Mid(folder.GetLength() - 4)).MakeLower() == u".ds/")
+    return folder.Left(folder.GetLength() - 1);
+  return path;
+}
+
 void deleteRead(CPtrArray& read) {
   for (INT_PTR i = 0; i < read.GetSize(); ++i) delete static_cast<CMEGDataqv*>(read.GetAt(i));
   read.RemoveAll();
@@ -1244,7 +1254,7 @@ BOOL CSoravexDoc09FileB::DoSave(LPCTSTR path, BOOL replace) {
     // was read from, else "saveToNewFolder<n>.meg".
     CString folder = folderOf(GetPathName());
     if (GetPathName().IsEmpty() && !m_strImportPath.IsEmpty()) {
-      const CString beside = documentPathFor(m_strImportPath);
+      const CString beside = documentPathFor(recordingOf(m_strImportPath));
       folder = folderOf(beside);
       if (givenTitle.IsEmpty()) givenTitle = baseNameOf(beside);
     }
@@ -1255,7 +1265,7 @@ BOOL CSoravexDoc09FileB::DoSave(LPCTSTR path, BOOL replace) {
   } else {
     // A recording's document is proposed beside the recording.
     proposal = GetPathName();
-    if (proposal.IsEmpty() && !m_strImportPath.IsEmpty()) proposal = documentPathFor(m_strImportPath);
+    if (proposal.IsEmpty() && !m_strImportPath.IsEmpty()) proposal = documentPathFor(recordingOf(m_strImportPath));
     if (proposal.IsEmpty()) proposal = documentPathFor(GetTitle());
   }
   if (!askDocumentPath(proposal)) return FALSE;

@@ -30,6 +30,7 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "display/wave2d/DatasetSwitches.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -233,34 +234,81 @@ void CSoravexViewqv::OnPrint(CDC* dc, CPrintInfo* info) {
   m_bPrinting = false;
 }
 
+namespace {
+
+// The w x h picture (32-bit rows, top first) reduced to W x H (W <= w, H <= h), each pixel the
+// mean of the pixels it covers.
+std::vector<unsigned char> reducedPicture(const std::vector<unsigned char>& bits, int w, int h, int W, int H) {
+  std::vector<unsigned char> out(static_cast<size_t>(W) * static_cast<size_t>(H) * 4, 255);
+  for (int Y = 0; Y < H; ++Y) {
+    const int y0 = static_cast<int>(static_cast<INT64>(Y) * h / H);
+    const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<INT64>(Y + 1) * h / H));
+    for (int X = 0; X < W; ++X) {
+      const int x0 = static_cast<int>(static_cast<INT64>(X) * w / W);
+      const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<INT64>(X + 1) * w / W));
+      unsigned sum[3] = {0, 0, 0};
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+          for (int c = 0; c < 3; ++c) sum[c] += bits[(static_cast<size_t>(y) * w + x) * 4 + c];
+      const unsigned n = static_cast<unsigned>((y1 - y0) * (x1 - x0));
+      for (int c = 0; c < 3; ++c) out[(static_cast<size_t>(Y) * W + X) * 4 + c] = static_cast<unsigned char>(sum[c] / n);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 void CSoravexViewqv::printWaveforms(CDC* dc, const CRect& page) {
   CSoravexDocqv* doc = GetDocument();
   CMEGDataqv* data = currentData();
   CMEGShow2DFaceqv* show = show2D();
   if (!doc || !data || !data->hasData2Draw() || !show || page.Width() <= 0 || page.Height() <= 0) return;
+  const CRect client = drawingRect();
+  const int w = client.Width(), h = client.Height();
+  if (w <= 0 || h <= 0) return;
   CMEGDrawqv* draw = show->getMegDrawqv();
-  // The page is laid out by the drawer as a window of the page's size would be; its settings
-  // are kept and put back afterwards, so that the window goes on as it was.
+  // The page shows the window's picture, drawn at the window's size (its columns, rows and
+  // scales); the drawer's settings are kept and put back afterwards, so that the window goes on
+  // as it was.
   CMemFile kept;
   {
     CArchive out(&kept, CArchive::store);
     draw->serializeqv(out);
     out.Close();
   }
-  const CRect client = drawingRect();
-  // The column layout follows the page by itself (time span and amplitude kept relative to the
-  // layout the view was fitted to); the overlay keeps the samples across the page's width.
-  if (draw->displayMode == 0) {
-    const double onScreen = static_cast<double>(client.Width() - draw->nameBarWidth - draw->columnGap);
-    const double onPage = static_cast<double>(page.Width() - draw->nameBarWidth - draw->columnGap);
-    if (onScreen > 0 && onPage > 0) draw->timeScale *= onPage / onScreen;
-    if (client.Height() > 0) draw->baseLineY = draw->baseLineY * page.Height() / client.Height();
+  CDC memory;
+  CBitmap picture;
+  bool drawn = false;
+  if (memory.CreateCompatibleDC(dc) && picture.CreateCompatibleBitmap(dc, w, h)) {
+    CBitmap* old = memory.SelectObject(&picture);
+    CWaitCursor wait;
+    show->draw(&memory, client, doc->getDatasetList());
+    memory.SelectObject(old);
+    drawn = true;
   }
-  CWaitCursor wait;
-  show->draw(dc, page, doc->getDatasetList());
   kept.SeekToBegin();
   CArchive in(&kept, CArchive::load);
   draw->serializeqv(in);
+  if (!drawn) return;
+  std::vector<unsigned char> bits(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  if (picture.GetBitmapBits(static_cast<DWORD>(bits.size()), bits.data()) != bits.size()) return;
+  // Copied at its own size, a window wider or taller than the page would be cut off at the
+  // page's edge: it is fitted into the page with its proportions; reduced by sampling, its
+  // one-pixel waves would break up into dots, so each page pixel is the mean of those it covers.
+  const double fit = std::min(static_cast<double>(page.Width()) / w, static_cast<double>(page.Height()) / h);
+  const int W = std::max(1, static_cast<int>(w * fit)), H = std::max(1, static_cast<int>(h * fit));
+  int sourceW = w, sourceH = h;
+  if (fit < 1.0) {
+    bits = reducedPicture(bits, w, h, W, H);
+    sourceW = W;
+    sourceH = H;
+  }
+  BITMAPINFO info{};
+  info.bmiHeader.biWidth = sourceW;
+  info.bmiHeader.biHeight = -sourceH;
+  info.bmiHeader.biBitCount = 32;
+  dc->StretchDIBits(page.left, page.top, W, H, 0, 0, sourceW, sourceH, bits.data(), &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
 void CSoravexViewqv::OnDraw(CDC* dc) {

@@ -60,6 +60,21 @@ int drawnPixels(CBitmap& image, const CRect& r) {
   return n;
 }
 
+// The smallest rectangle that holds every pixel darker than light grey in the w x h picture.
+CRect inkedBox(CBitmap& image, int w, int h) {
+  CRect box(w, h, -1, -1);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const COLORREF c = image.pixel(x, y);
+      if (std::min({GetRValue(c), GetGValue(c), GetBValue(c)}) >= 200) continue;
+      box.left = std::min<LONG>(box.left, x);
+      box.top = std::min<LONG>(box.top, y);
+      box.right = std::max<LONG>(box.right, x + 1);
+      box.bottom = std::max<LONG>(box.bottom, y + 1);
+    }
+  return box;
+}
+
 class ResultsTest : public programtest::ProgramFixture {
  protected:
   // A shared recording opened as the user opens it; null when it cannot be.
@@ -263,9 +278,8 @@ TEST_F(ResultsTest, TheIcaViewerOpensOnTheWholeTrial) {
 }
 
 // File > Print Preview and Print of the CTF recording, the whole trial in the window: the page
-// shows the waveforms the window shows, laid out for the page (the whole trial across its width,
-// the rows down its height); the
-// window's picture and display settings are the same afterwards, and the print goes to a PDF.
+// shows the window's picture, fitted to the page with its proportions; the window's picture and
+// display settings are the same afterwards, and the print goes to a PDF.
 // ICA > ICA Pro on the Neuroscan recording: Infomax makes as many components as channels, so
 // an ICA number of 10 for its EEG channels is refused before anything runs; the channel count
 // itself passes.
@@ -318,6 +332,7 @@ TEST_F(ResultsTest, PreviewAndPrintDrawTheWaveformsOfTheView) {
 
   std::vector<int> inColumns;
   int pages = 0, width = 0, height = 0;
+  CRect onPage;
   testsupport::PrintPreviewScript previews([&](PrintPreviewJob& job) {
     pages = job.pageCount();
     CBitmap page;
@@ -329,6 +344,7 @@ TEST_F(ResultsTest, PreviewAndPrintDrawTheWaveformsOfTheView) {
     // Drawn pixels in each fifth of the page's width, below the top line.
     for (int k = 0; k < 5; ++k)
       inColumns.push_back(drawnPixels(page, CRect(k * width / 5, 20, (k + 1) * width / 5, height)));
+    onPage = inkedBox(page, width, height);
   });
   ASSERT_TRUE(command(ID_FILE_PRINT_PREVIEW));
   EXPECT_EQ(previews.previews(), 1);
@@ -336,6 +352,18 @@ TEST_F(ResultsTest, PreviewAndPrintDrawTheWaveformsOfTheView) {
   EXPECT_GT(height, 7 * 96);
   ASSERT_EQ(inColumns.size(), 5u);
   for (int k = 0; k < 5; ++k) EXPECT_GT(inColumns[k], 200) << "fifth " << k;
+  // The page shows the window's picture (its columns and rows), fitted to the page's width with
+  // its proportions: both sides of what is drawn shrink alike.
+  {
+    CRect client;
+    view->GetClientRect(&client);
+    const CRect onScreen = inkedBox(before, client.Width(), client.Height());
+    ASSERT_GT(onScreen.Width(), 0);
+    ASSERT_GT(onScreen.Height(), 0);
+    EXPECT_GT(onPage.right, width * 9 / 10);
+    EXPECT_NEAR(static_cast<double>(onPage.Width()) / onScreen.Width(),
+                static_cast<double>(onPage.Height()) / onScreen.Height(), 0.03);
+  }
 
   // The window goes on as it was.
   EXPECT_EQ(drawer->timeScale, scale);

@@ -58,7 +58,13 @@ int CMEGDraw2Overlay::overlayPixelsPerSample() const {
   return s >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(s);
 }
 
-INT64 CMEGDraw2Overlay::bufferStart() const { return wave2d::toSample(static_cast<double>(beginSample) * timeScale); }
+INT64 CMEGDraw2Overlay::bufferStart(INT64 binSize) const {
+  return binSize > 0 ? std::max<INT64>(beginSample, 0) / binSize : 0;
+}
+
+INT64 CMEGDraw2Overlay::bufferX(INT64 x0, INT64 j, INT64 binSize) const {
+  return wave2d::toSample(static_cast<double>(j * binSize - beginSample) * timeScale + static_cast<double>(x0));
+}
 
 INT64 CMEGDraw2Overlay::channelSamples(int i, INT64 trialCount) const {
   const CMDChannelqv* ch = trial ? trial->getChannel(i) : nullptr;
@@ -104,17 +110,17 @@ void CMEGDraw2Overlay::waveByBlock(CDC* dc, const CRect& rect, int base, const d
 void CMEGDraw2Overlay::waveByBuffer(CDC* dc, const CRect& rect, int base, const SHOW_SHRINK_DATAF& buf,
                                     double zoom, bool endAtRight) const {
   wave2d::WavePath path(dc, rect.left, base);
-  const INT64 start = bufferStart();
+  const INT64 first = bufferStart(buf.binSize);
   const float z = static_cast<float>(zoom);
   const float b = static_cast<float>(base);
-  const INT64 first = std::max<INT64>(start, 0);
-  const INT64 last = std::min<INT64>(buf.binCount, first + (rect.right - rect.left) + 1);
+  const auto past = [&](INT64 x) { return x > rect.right || (endAtRight && x == rect.right); };
   double sum = 0.0;
-  for (INT64 c = first; c < last; ++c) sum += 0.5 * (static_cast<double>(buf.binMin[c]) + buf.binMax[c]);
+  INT64 last = first;
+  for (; last < buf.binCount && !past(bufferX(rect.left, last, buf.binSize)); ++last)
+    sum += 0.5 * (static_cast<double>(buf.binMin[last]) + buf.binMax[last]);
   const float level = centreWaves && last > first && std::isfinite(sum) ? static_cast<float>(sum / static_cast<double>(last - first)) : 0.0f;
-  for (INT64 c = first; c < buf.binCount; ++c) {
-    const INT64 x = rect.left + (c - start);
-    if (x > rect.right || (endAtRight && x == rect.right)) break;
+  for (INT64 c = first; c < last; ++c) {
+    const INT64 x = bufferX(rect.left, c, buf.binSize);
     path.lineTo(static_cast<int>(x), wave2d::toPixel(b - z * (buf.binMin[c] - level), base));
     path.lineTo(static_cast<int>(x), wave2d::toPixel(b - z * (buf.binMax[c] - level), base));
   }

@@ -48,8 +48,12 @@ class CMEGDraw2Overlay : public CMEGDraw1background {
   bool usableTimeScale() const;
   // trunc(1 / timeScale), at most INT_MAX (a tiny scale from an archive would not fit).
   int overlayPixelsPerSample() const;
-  // The fast-draw buffer column of beginSample.
-  INT64 bufferStart() const;
+  // The fast-draw buffer column (of binSize samples) that holds beginSample.
+  INT64 bufferStart(INT64 binSize) const;
+  // Where buffer column j of a wave starting at x0 stands: at the time of its first sample.
+  // A column of trunc(1 / timeScale) samples is less than a pixel's time whenever 1 / timeScale
+  // is no whole number: drawn a pixel apart, the wave would run ahead of its time axis.
+  INT64 bufferX(INT64 x0, INT64 j, INT64 binSize) const;
   // The samples of channel i that the trial really holds, at most the trial's count.
   INT64 channelSamples(int i, INT64 trialCount) const;
 

@@ -248,7 +248,6 @@ int CMEGDraw3Column::columnBufferWaves(CDC* dc, CRect rect, ColumnPens kind) {
   const int current = trial->getCurntChnlIndx();
   const int channels = trial->getTotalChannel();
   const INT64 total = trial->getTotalSample(-1);
-  const INT64 start = bufferStart();
   const INT64 pageFirst = std::max<INT64>(beginSample, 0);
   const INT64 pageLast = wave2d::toSample(static_cast<double>(beginSample) + waveWidth() / timeScale) + 1;
   const INT64 w = std::max(overlayPixelsPerSample(), 1);
@@ -283,15 +282,15 @@ int CMEGDraw3Column::columnBufferWaves(CDC* dc, CRect rect, ColumnPens kind) {
       return;
     }
     const float z = static_cast<float>(megData->getShowScaleChnl(i));
-    const INT64 first = std::max<INT64>(start, 0);
-    const INT64 last = std::min<INT64>(buf->binCount, first + (E - W) + 1);
+    const INT64 first = bufferStart(buf->binSize);
     double sum = 0.0;
-    for (INT64 j = first; j < last; ++j) sum += 0.5 * (static_cast<double>(buf->binMin[j]) + buf->binMax[j]);
+    INT64 last = first;
+    for (; last < buf->binCount && bufferX(W, last, buf->binSize) <= E; ++last)
+      sum += 0.5 * (static_cast<double>(buf->binMin[last]) + buf->binMax[last]);
     const float level = centreWaves && last > first && std::isfinite(sum) ? static_cast<float>(sum / static_cast<double>(last - first)) : 0.0f;
     wave2d::WavePath path(dc, static_cast<int>(W), y0);
-    for (INT64 j = first; j < buf->binCount; ++j) {
-      const INT64 x = W + j - start;
-      if (x > E) break;
+    for (INT64 j = first; j < last; ++j) {
+      const INT64 x = bufferX(W, j, buf->binSize);
       path.lineTo(static_cast<int>(x), wave2d::toPixel(static_cast<float>(y0) - z * (buf->binMin[j] - level), y0));
       path.lineTo(static_cast<int>(x), wave2d::toPixel(static_cast<float>(y0) - z * (buf->binMax[j] - level), y0));
     }

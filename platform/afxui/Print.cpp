@@ -9,6 +9,7 @@
 #include "afxui/StringTable.h"
 #include "afxui/View.h"
 #include "afxui/WinApp.h"
+#include "afxui/detail/PreviewPage.h"
 #include "afxui/detail/WindowImpl.h"
 
 #include <QApplication>
@@ -136,6 +137,11 @@ QSize pageSizeOf(QPrinter& printer) {
 }  // namespace
 
 namespace afxui {
+
+void detail::drawPreviewPage(QPainter& painter, const QImage& page) {
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(QRect(0, 0, painter.device()->width(), painter.device()->height()), page);
+}
 
 PrintDialogHandler setPrintDialogHandler(PrintDialogHandler handler) {
   std::lock_guard<std::mutex> lock(printMutex());
@@ -388,7 +394,7 @@ void CView::OnFilePrintPreview() {
         // The preview keeps what is painted and replays it later: the image owns its pixels.
         const QImage q = pageImage(std::move(bits), info.bmWidth, info.bmHeight);
         if (p > 1) target->newPage();
-        painter.drawImage(QRect(0, 0, painter.device()->width(), painter.device()->height()), q);
+        afxui::detail::drawPreviewPage(painter, q);
       }
     });
     dialog.exec();

@@ -402,6 +402,52 @@ std::pair<int, int> ink(const Canvas& c, int x, int height) {
 // high) do not carry the waves off their rows: each wave is drawn about its level on the page,
 // the same way in every road, and the current channel's wave in the selection layer lies on its
 // wave in the main layer.
+// At a time scale whose samples per pixel are no whole number (6.5 here, buffer columns of 6
+// samples), the waves drawn from the fast-draw buffers keep to the time axis: their steps stand
+// where the waves drawn from the samples put them, in the overlay and in the columns alike.
+TEST(MEGDrawWaves, BufferWavesStandAtTheTimeOfTheirSamples) {
+  SmallData a(1, 1, 3000, [](int, int, INT64 k) { return k >= 1000 && k < 2000 ? 20.0 : -10.0; });
+  a.data->setShowZoomChnl(0, 1.0);
+  // The x of every black vertical stroke of at least 25 pixels between x0 and x1.
+  const auto steps = [](const Canvas& c, int x0, int x1) {
+    std::vector<int> xs;
+    for (int x = x0; x < x1; ++x) {
+      int first = -1, last = -1;
+      for (int y = 0; y < 220; ++y)
+        if (c.at(x, y) == kBlack) {
+          if (first < 0) first = y;
+          last = y;
+        }
+      if (first >= 0 && last - first >= 25) xs.push_back(x);
+    }
+    return xs;
+  };
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    std::vector<int> seen[2];
+    for (int fast : {0, 1}) {
+      CMEGDrawqv d;
+      d.displayMode = mode;
+      d.autoColumns = 0;
+      d.displayColumns = 1;
+      d.showScaleNote = d.showTrialInfo = 0;
+      d.centreWaves = 0;
+      d.drawOutline = 0;
+      d.baseLineY = 110;
+      d.timeScale = 1.0 / 6.5;
+      d.fastDraw = fast;
+      Canvas c(600, 220);
+      ASSERT_EQ(d.drawTimeDmnMain(&c.dc, CRect(0, 0, 600, 220), &a.list), 1);
+      ASSERT_EQ(d.fastDraw, fast);
+      if (fast) ASSERT_TRUE(a.channel(0)->isReady4FastBufDraw(d.timeScale));
+      seen[fast] = steps(c, static_cast<int>(d.nameBarWidth) + 1, 450);
+    }
+    ASSERT_EQ(seen[0].size(), 2u);
+    ASSERT_EQ(seen[1].size(), 2u);
+    for (int k = 0; k < 2; ++k) EXPECT_NEAR(seen[1][k], seen[0][k], 1) << k;
+  }
+}
+
 TEST(MEGDrawWaves, StandingOffsetsAreDrawnAboutTheRowsBaselines) {
   struct Case {
     const char* name;

@@ -6,10 +6,19 @@
 #include "NoteApp.h"
 #include "afxui/FrameInput.h"
 #include "afxui/Ui.h"
+#include "afxui/detail/PreviewPage.h"
 #include "testsupport/PrintSupport.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+
+#include <algorithm>
 
 #include <filesystem>
 
@@ -128,3 +137,41 @@ TEST_F(PrintTest, ThePreviewShowsThePagesAsTheyWouldBePrinted) {
 
 }  // namespace
 }  // namespace noteapp
+
+// A page shown in a zoomed-out preview (38.8 %, as the preview window offers it) keeps its thin
+// lines: a one-pixel line that plain sampling would step over still shows across the page.
+TEST(PreviewPage, AOnePixelLineSurvivesAZoomedOutPreview) {
+  QImage page(794, 1123, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  for (int x = 100; x < 700; ++x) page.setPixel(x, 500, qRgb(0, 0, 0));
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintPreviewWidget preview(&printer);
+  QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&](QPrinter* target) {
+    QPainter painter(target);
+    afxui::detail::drawPreviewPage(painter, page);
+  });
+  preview.resize(800, 900);
+  preview.show();
+  preview.setZoomMode(QPrintPreviewWidget::CustomZoom);
+  preview.setZoomFactor(0.388);
+  preview.updatePreview();
+  QCoreApplication::processEvents();
+  const QImage shown = preview.grab().toImage();
+  // The page is the white area of the picture.
+  int left = shown.width(), right = -1, top = shown.height(), bottom = -1;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x)
+      if ((shown.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  ASSERT_GT(right - left, 200);
+  int marked = 0;
+  for (int x = left + 2; x < right - 2; ++x) {
+    bool inked = false;
+    for (int y = top + 2; y < bottom - 2; ++y) inked = inked || qGray(shown.pixel(x, y)) < 230;
+    marked += inked;
+  }
+  // The line covers three quarters of the page's width.
+  EXPECT_GT(marked, (right - left) * 7 / 10);
+}
