@@ -385,6 +385,21 @@ TEST(AcqDataSetArchive, CountsTheDataContradictAreRefusedBeforeAllocating) {
     EXPECT_EQ(load(d, b), 0);
     EXPECT_EQ(boxes.count(), 0u);
   }
+  {
+    // Only a flag of 1 brings its array: a good-channel flag of 2 has none after it, and the
+    // array starts as a new data set's.
+    Bytes b = f.b;
+    const int two = 2;
+    std::memcpy(b.data() + flagCountAt + 4, &two, 4);
+    b.erase(b.begin() + static_cast<std::ptrdiff_t>(flagCountAt + 8),
+            b.begin() + static_cast<std::ptrdiff_t>(flagCountAt + 20));
+    CMeAcqDataqv d;
+    testsupport::MessageBoxRecorder boxes;
+    load(d, b);
+    ASSERT_EQ(d.chnlParamCount, 3);
+    EXPECT_EQ(flags(d.goodChnl, 3), (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(flags(d.showChnl, 3), (std::vector<int>{1, 1, 0}));
+  }
 }
 
 // ---- The post-recording save and reading back ------------------------------------------------
