@@ -187,12 +187,9 @@ int CMeAcgChannel09File::_02serializeAcqGeomHwx(CArchive& ar) {
   int tableFlag = 0;
   ar >> megBalParam >> megChnlNumBal >> tableFlag;
   if (tableFlag == 1) {
-    // The count comes from the file: it must be one the remaining data can hold.
-    if (megChnlNumBal < 0 || !ar.CanHold(static_cast<ULONGLONG>(megChnlNumBal), kMinBalEntryBytes)) {
-      AfxMessageBox(kCorrupted, MB_OK);
-      return 0;
-    }
+    // A count the stored data cannot hold ends the archive; a negative one brings no table.
     if (megChnlNumBal > 0) {
+      ar.RequireHold(megChnlNumBal, kMinBalEntryBytes);
       megBalInf = new (std::nothrow) MEG_BalInfo[static_cast<size_t>(megChnlNumBal)];
       if (!megBalInf) {
         AfxMessageBox(kNoMemory, MB_OK);

@@ -190,12 +190,12 @@ int CMeAcqData09File::_00serializeMDTrialInfo(CArchive& ar) {
       workFolder;
   INT64 paths = 0;
   ar >> paths;
-  // Every stored path takes at least its length byte.
-  if (count < 0 || count > kMaxTrials || paths < 0 || paths > INT_MAX ||
-      !ar.CanHold(static_cast<ULONGLONG>(paths), 1)) {
+  if (count > kMaxTrials) {
     AfxMessageBox(kNotAcq, MB_OK);
     return 0;
   }
+  // Every stored path takes at least its length byte: more than the data holds ends the archive.
+  if (paths > 0) ar.RequireHold(paths, 1);
   for (INT64 i = 0; i < paths; ++i) {
     CString path;
     ar >> path;
@@ -303,21 +303,15 @@ int CMeAcqData09File::exchangeChnlFlags(CArchive& ar, int arrays) {
   _cleanChnlParam();
   int count = 0;
   ar >> count;
-  if (count < 0) {
-    AfxMessageBox(kNotAcq, MB_OK);
-    return 0;
-  }
   chnlParamCount = count;
   bool read = false;
   for (int k = 0; k < arrays; ++k) {
     int present = 0;
     ar >> present;
-    if (!present) continue;
-    // The array must be in the file before it is allocated.
-    if (!ar.CanHold(static_cast<ULONGLONG>(count), sizeof(int))) {
-      AfxMessageBox(kNotAcq, MB_OK);
-      return 0;
-    }
+    if (present != 1) continue;
+    // No array of a negative size; one the stored data cannot hold ends the archive.
+    if (count < 0) return 0;
+    ar.RequireHold(count, sizeof(int));
     int* values = new (std::nothrow) int[static_cast<size_t>(count > 0 ? count : 1)];
     if (!values) return 0;
     *flags[k] = values;

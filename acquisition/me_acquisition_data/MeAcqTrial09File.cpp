@@ -61,24 +61,22 @@ int CMeAcqTrial09File::findFile(const CString& pattern, CString& path) {
 
 CString CMeAcqTrial09File::findFile4FilePath(const CString& path, const CDocument* document, const CString& hint,
                                              bool ask) {
-  // A stored path without any folder still names the file to look for in the folders below.
-  CString name = filePath2FileName(path);
-  if (name.IsEmpty()) name = path;
+  // A path without a separator has no file name: the folders below hold no candidate then, and
+  // only the path itself is tried.
+  const CString name = filePath2FileName(path);
   CString found;
-  if (!name.IsEmpty()) {
-    // Beside the data set first: a recording moved as a whole keeps its trials beside it.
-    if (document && !document->GetPathName().IsEmpty()) {
-      const CString folder = filePath2FileDirectory(document->GetPathName());
-      if (!folder.IsEmpty() && isRegularFile(folder + name)) return folder + name;
-    }
-    if (!hint.IsEmpty()) {
-      const CString folder = filePath2FileDirectory(hint);
-      if (!folder.IsEmpty() && isRegularFile(folder + name)) return folder + name;
-    }
-    if (findFile(path, found)) return found;
-    // Never the process's current folder: a save moves it, and a same-named trial of another
-    // recording there would be taken for this one.
+  // Beside the data set first: a recording moved as a whole keeps its trials beside it.
+  if (document && !document->GetPathName().IsEmpty()) {
+    const CString folder = filePath2FileDirectory(document->GetPathName());
+    if (!folder.IsEmpty() && isRegularFile(folder + name)) return folder + name;
   }
+  if (!hint.IsEmpty()) {
+    const CString folder = filePath2FileDirectory(hint);
+    if (!folder.IsEmpty() && isRegularFile(folder + name)) return folder + name;
+  }
+  if (findFile(path, found)) return found;
+  // Never the process's current folder: a save moves it, and a same-named trial of another
+  // recording there would be taken for this one.
   if (!ask) return CString();
   CString question;
   question.Format("Would like to find the file%s", path);

@@ -235,8 +235,7 @@ TEST(AcqChannelArchive, CountsTheDataContradictAreRefusedBeforeAllocating) {
       {"backup count past 2^29", kSection3, true, 1LL << 40, "Read back up data error!?"},
       {"working count", kWaveCount, true, 1000, "Read back up data error!?"},
       {"working count huge", kWaveCount, true, 0x7FFFFFFFFFFFLL, "Read back up data error!?"},
-      {"balancing count", kBalCount, false, 0x7FFFFFFF, "The opened file is not channel file or corrupted!"},
-      {"balancing count negative", kBalCount, false, -1, "The opened file is not channel file or corrupted!"},
+      {"balancing count", kBalCount, false, 0x7FFFFFFF, nullptr},
   };
   CMeAcgChannelqv reference;
   makeOther(reference);
@@ -250,10 +249,28 @@ TEST(AcqChannelArchive, CountsTheDataContradictAreRefusedBeforeAllocating) {
     CMeAcgChannelqv ch;
     makeOther(ch);
     boxes.clear();
-    EXPECT_EQ(load(ch, bytes), 0) << c.what;
-    EXPECT_EQ(boxes.last(), c.message) << c.what;
+    if (c.message) {
+      EXPECT_EQ(load(ch, bytes), 0) << c.what;
+      EXPECT_EQ(boxes.last(), c.message) << c.what;
+    } else {
+      EXPECT_EQ(load(ch, bytes), -1) << c.what;  // the archive's end of file, before allocating
+      EXPECT_EQ(boxes.count(), 0u) << c.what;
+    }
     EXPECT_EQ(store(ch), before) << c.what;
   }
+}
+
+// A negative balancing count brings no table; the count is kept as stored and the reader goes on.
+TEST(AcqChannelArchive, NegativeBalancingCountReadsNoTable) {
+  std::vector<BYTE> bytes = fixture();
+  putI32(bytes, kBalCount, -1);  // the table flag after it stays 1; its two entries go
+  bytes.erase(bytes.begin() + static_cast<long>(kBalCount + 8), bytes.begin() + static_cast<long>(kSection3));
+  CMeAcgChannelqv ch;
+  testsupport::MessageBoxRecorder boxes;
+  ASSERT_EQ(load(ch, bytes), 1);
+  EXPECT_EQ(boxes.count(), 0u);
+  EXPECT_EQ(ch.megChnlNumBal, -1);
+  EXPECT_EQ(ch.megBalInf, nullptr);
 }
 
 TEST(AcqChannelArchive, AFlagOfZeroLeavesNoArrayAndNoCount) {

@@ -355,12 +355,10 @@ TEST(AcqDataSetArchive, CountsTheDataContradictAreRefusedBeforeAllocating) {
     size_t width;
   };
   const Case cases[] = {
-      {"a negative trial count", trialCountAt, -1, 4},
       {"a billion trials", trialCountAt, 1 << 30, 4},
-      {"a negative path count", pathCountAt, -1, 8},
+      // Past the stored bytes: the archive's end of file, which the load turns into 0.
       {"paths the file cannot hold", pathCountAt, 1LL << 40, 8},
       {"a million paths", pathCountAt, 1 << 20, 8},
-      {"a negative flag count", flagCountAt, -5, 4},
       {"a billion flags", flagCountAt, 1 << 30, 4},
   };
   // The offsets really are those fields.
@@ -380,8 +378,53 @@ TEST(AcqDataSetArchive, CountsTheDataContradictAreRefusedBeforeAllocating) {
     const Bytes before = sections(d);
     testsupport::MessageBoxRecorder boxes;
     EXPECT_EQ(load(d, b), 0);
-    EXPECT_EQ(boxes.last(), CString(kNotAcq));
+    if (c.at == trialCountAt) EXPECT_EQ(boxes.last(), CString(kNotAcq));
     EXPECT_EQ(sections(d), before);
+  }
+  // Negative counts are read as stored: no slots, no paths; flag arrays cannot take a negative size.
+  {
+    Bytes b = f.b;
+    const int minusOne = -1;
+    std::memcpy(b.data() + trialCountAt, &minusOne, 4);
+    CMeAcqDataqv d;
+    testsupport::MessageBoxRecorder boxes;
+    load(d, b);
+    EXPECT_EQ(d.trialCount, -1);
+    EXPECT_EQ(d.trials, nullptr);
+    for (const CString& text : boxes.texts()) EXPECT_NE(text, CString(kNotAcq));
+  }
+  {
+    Bytes b = f.b;
+    const long long minusOne = -1;
+    std::memcpy(b.data() + pathCountAt, &minusOne, 8);
+    CMeAcqDataqv d;
+    testsupport::MessageBoxRecorder boxes;
+    load(d, b);
+    for (const CString& text : boxes.texts()) EXPECT_NE(text, CString(kNotAcq));
+  }
+  {
+    Bytes b = f.b;
+    const int minusFive = -5;
+    std::memcpy(b.data() + flagCountAt, &minusFive, 4);
+    CMeAcqDataqv d;
+    testsupport::MessageBoxRecorder boxes;
+    EXPECT_EQ(load(d, b), 0);
+    EXPECT_EQ(boxes.count(), 0u);
+  }
+  {
+    // Only a flag of 1 brings its array: a good-channel flag of 2 has none after it, and the
+    // array starts as a new data set's.
+    Bytes b = f.b;
+    const int two = 2;
+    std::memcpy(b.data() + flagCountAt + 4, &two, 4);
+    b.erase(b.begin() + static_cast<std::ptrdiff_t>(flagCountAt + 8),
+            b.begin() + static_cast<std::ptrdiff_t>(flagCountAt + 20));
+    CMeAcqDataqv d;
+    testsupport::MessageBoxRecorder boxes;
+    load(d, b);
+    ASSERT_EQ(d.chnlParamCount, 3);
+    EXPECT_EQ(flags(d.goodChnl, 3), (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(flags(d.showChnl, 3), (std::vector<int>{1, 1, 0}));
   }
 }
 

@@ -619,6 +619,13 @@ TEST(AcqTrialPaths, SearchesBesideTheDocumentTheHintAndThePath) {
   EXPECT_EQ(CMeAcqTrialqv::findFile4FilePath(hintFolder.file("only.trl"), nullptr, CString(), false),
             hintFolder.file("only.trl"));
   EXPECT_TRUE(CMeAcqTrialqv::findFile4FilePath("/nowhere/z.trl", &document, CString(), false).IsEmpty());
+  // A bare name has no file name, so nothing beside the document or the hint is a candidate.
+  EXPECT_TRUE(CMeAcqTrialqv::findFile4FilePath("only.trl", &document, hintFolder.file("x"), false).IsEmpty());
+  EXPECT_TRUE(CMeAcqTrialqv::findFile4FilePath("t.trl", &document, CString(), false).IsEmpty());
+  // The path itself may hold wild cards.
+  CString match;
+  EXPECT_EQ(CMeAcqTrialqv::findFile(hintFolder.file("on*.tr?"), match), 1);
+  EXPECT_EQ(match, hintFolder.file("only.trl"));
   EXPECT_EQ(boxes.count(), 0u);
   // Never in the process's current folder, which a save moves: a same-named trial of another
   // recording there, named by a stored path or by a bare or relative name, is not this trial's.

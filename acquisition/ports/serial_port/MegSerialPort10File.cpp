@@ -109,6 +109,10 @@ int CMegSerialPort10File::saveMegComFile(const CString& chosen) {
 int CMegSerialPort10File::openMegComFile(const CString& path) {
   CFile file;
   if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) return 0;
+  return loadMegCom(file);
+}
+
+int CMegSerialPort10File::loadMegCom(CFile& file) {
   // What the file may change, kept so that a damaged file leaves the record as it was.
   const DCB dcb = m_dcb;
   const COMMTIMEOUTS timeOuts = m_timeOuts;
@@ -151,6 +155,9 @@ int CMegSerialPort10File::openMegComStd() {
   CFileDialog dlg(TRUE, CString(), CString(), OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, CString(kMegComFilter));
   dlg.m_ofn.nFilterIndex = 1;
   if (dlg.DoModal() != IDOK) return 0;
-  // The load's own result: a wrong or damaged file is not reported as loaded.
-  return openMegComFile(dlg.GetPathName());
+  // 1 once the file opened: a wrong tag or version has told the user and left the record.
+  CFile file;
+  if (!file.Open(dlg.GetPathName(), CFile::modeRead | CFile::shareDenyWrite)) return 0;
+  loadMegCom(file);
+  return 1;
 }

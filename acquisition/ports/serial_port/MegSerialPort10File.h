@@ -6,6 +6,7 @@
 #include "acquisition/ports/serial_port/MegSerialPort09Meg.h"
 
 class CArchive;
+class CFile;
 
 inline constexpr const char* kMegComTag = "HARDWARE_SETTING4ACQ_QUSPIN";
 inline constexpr int kMegComVersion = 20220426;
@@ -17,6 +18,7 @@ class CMegSerialPort10File : public CMegSerialPort09Meg {
 
   int saveMegComStd();
   int openMegComStd();
+  // openMegComStd answers 1 once the chosen file opened, whatever its load reported.
   // The file parts of the two above (a path chosen already): 1 or 0. A wrong tag or version
   // gives 0 with a message; a short or damaged file, or a failed write, raises the archive's or
   // the file's exception to the caller. A failed load leaves the record as it was.
@@ -26,4 +28,8 @@ class CMegSerialPort10File : public CMegSerialPort09Meg {
   int serializeMegCom20220426(CArchive& ar);
   static int _01basicSerializeDcb(CArchive& ar, DCB& dcb);
   static int _02basicSerializeComtime(CArchive& ar, COMMTIMEOUTS& t);
+
+ private:
+  // Loads from an opened file; the load's result, the record as it was when the load failed.
+  int loadMegCom(CFile& file);
 };

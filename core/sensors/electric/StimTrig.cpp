@@ -219,11 +219,7 @@ int CStimTrig09File::serializeqv20200210(CArchive& ar) {
     for (int i = 0; i < setCount; ++i) {
       int present = 0;
       ar >> present;
-      if (present == 0) continue;
-      if (present != 1) {
-        AfxMessageBox(kWrongTag);
-        return 0;
-      }
+      if (present != 1) continue;  // only 1 brings a set; any other value is an empty entry
       sets.push_back(std::make_unique<ACQ_TRIG_MARK_SETS>());
       ACQ_TRIG_MARK_SETS* s = sets.back().get();
       int rcvCount = 0;
@@ -233,11 +229,7 @@ int CStimTrig09File::serializeqv20200210(CArchive& ar) {
       for (int j = 0; j < rcvCount; ++j) {
         int recPresent = 0;
         ar >> recPresent;
-        if (recPresent == 0) continue;
-        if (recPresent != 1) {
-          AfxMessageBox(kWrongTag);
-          return 0;
-        }
+        if (recPresent != 1) continue;
         auto r = std::make_unique<ACQ_TRIG_RCV_MARK>();
         ar >> r->trigValue >> r->trialIdx >> r->sampleBefore >> r->sampleNow;
         s->rcvTrigs.Add(std::move(r));

@@ -289,14 +289,12 @@ int CStimLog9File::serialize(CArchive& ar) {
     ar << m_strFilePath << m_strFolder << m_strFileName << m_strLogText;
     return 1;
   }
+  // An archive that ends early raises its exception to the caller; the settings change only
+  // once all of them were read.
   bool record = false;
   CString path, folder, name, text;
-  try {
-    if (!readStimArchiveTag(ar, kTag, kVersion20060922, "CStimLog9File")) return 0;
-    ar >> record >> path >> folder >> name >> text;
-  } catch (const CArchiveException&) {
-    return 0;
-  }
+  if (!readStimArchiveTag(ar, kTag, kVersion20060922, "CStimLog9File")) return 0;
+  ar >> record >> path >> folder >> name >> text;
   std::lock_guard<std::mutex> lock(m_lock);
   m_bRecordLogFile = record;
   m_strFilePath = path;

@@ -51,6 +51,17 @@ TEST_F(FileDialogs, SettingsFileThroughTheDialogs) {
   EXPECT_EQ(loaded.openMegComStd(), 1);
   EXPECT_TRUE(requests.back().open);
   EXPECT_EQ(loaded.m_dcb.BaudRate, 4800u);
+
+  // A file that opens but is no settings file: its message, the record as it was, and 1.
+  answer = settings.folder() + "/other.comMeg";
+  { std::ofstream(answer, std::ios::binary) << std::string("\x04XXXX\x00\x00\x00\x00", 9); }
+  boxes.texts.clear();
+  EXPECT_EQ(loaded.openMegComStd(), 1);
+  ASSERT_EQ(boxes.texts.size(), 1u);
+  EXPECT_EQ(boxes.texts[0], "The opened file is not EEG electrodes file or corrupted!");
+  EXPECT_EQ(loaded.m_dcb.BaudRate, 4800u);
+  answer = settings.folder() + "/absent.comMeg";
+  EXPECT_EQ(loaded.openMegComStd(), 0);
 }
 
 TEST_F(FileDialogs, ReceivedTextToAFileAndAFileToThePort) {

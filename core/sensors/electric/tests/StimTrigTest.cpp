@@ -226,8 +226,6 @@ TEST(CStimTrigArchive, RefusedRecordsShowTheirMessageAndChangeNothing) {
   const char* wrongTag = "The opened file is not miscellanea sensor file or corrupted!";
   const char* wrongVersion = "Wrong stim file format!!?";
   auto body = currentBody();
-  Bytes badPresence;
-  badPresence.i32(3).str(u"T").str(u"A").i32(0).i32(602).i32(0).i32(1).i32(2);
   struct Case {
     const char* what;
     Bytes bytes;
@@ -240,7 +238,6 @@ TEST(CStimTrigArchive, RefusedRecordsShowTheirMessageAndChangeNothing) {
       {"electrode kind", withHeader(u"STIMTRIG", 200200210, currentBody(2)), wrongTag},
       {"MEG channel code", withHeader(u"STIMTRIG", 200200210, currentBody(3, 100)), wrongTag},
       {"EEG channel code", withHeader(u"STIMTRIG", 200200210, currentBody(3, 302)), wrongTag},
-      {"presence flag neither 0 nor 1", withHeader(u"STIMTRIG", 200200210, badPresence), wrongTag},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -305,6 +302,31 @@ TEST(CStimTrigArchive, CountsTheDataCannotHoldThrowAndChangeNothing) {
     EXPECT_EQ(boxes.count(), 0u);
     EXPECT_EQ(storeWith([&](CArchive& ar) { t.serializeqv(ar); }), before);
   }
+}
+
+// Only a presence of 1 brings its set or trigger; any other value is an empty entry and the
+// reader goes on with the next one.
+TEST(CStimTrigArchive, PresenceOtherThanOneIsAnEmptyEntry) {
+  Bytes body;
+  body.i32(3).str(u"T").str(u"A").i32(0).i32(602).i32(0).i32(3);
+  body.i32(2);
+  body.i32(1).i32(6).str(u"Beep").i32(7).i32(9).i32(-1).i32(0).i32(0).i32(1).str(u"BeepAvg").i32(40).i32(3);
+  body.i32(-1).i32(1).i32(9).i32(3).i64(4).i64(5);
+  body.i32(-7);
+  body.i32(-3);
+  const Bytes file = withHeader(u"STIMTRIG", 200200210, body);
+  testsupport::MessageBoxRecorder boxes;
+  CStimTrigqv t;
+  ULONGLONG left = 1;
+  ASSERT_EQ(loadWith(file.b, [&](CArchive& ar) { return t.serializeqv(ar); }, &left), 1);
+  EXPECT_EQ(left, 0u);
+  EXPECT_EQ(boxes.count(), 0u);
+  ASSERT_EQ(t.trigMarkSets.GetSize(), 1);
+  const ACQ_TRIG_MARK_SETS* s = t.trigMarkSets.GetAt(0);
+  EXPECT_EQ(s->setName, "Beep");
+  ASSERT_EQ(s->rcvTrigs.GetSize(), 1);
+  EXPECT_EQ(s->rcvTrigs.GetAt(0)->trigValue, 9);
+  EXPECT_EQ(s->rcvTrigs.GetAt(0)->sampleNow, 5u);
 }
 
 TEST(CStimTrigArchive, NegativeSetCountReadsNoSets) {

@@ -283,7 +283,9 @@ TEST(StimLogArchive, StoresLoadsAndRefuses) {
     CStimLogqv other;
     other.appendText(CString("keep"));
     const auto before = storedOf(other);
-    EXPECT_EQ(testsupport::loadWith(golden.cut(n).b, [&](CArchive& ar) { return other.serialize(ar); }), 0);
+    EXPECT_THROW(testsupport::loadWith(golden.cut(n).b, [&](CArchive& ar) { return other.serialize(ar); }),
+                 CArchiveException);
+    EXPECT_TRUE(boxes.texts().empty());
     EXPECT_EQ(storedOf(other), before);
   }
   for (const Bytes& bad : {Bytes().str("LOGFIELDATB").i32(20060922), Bytes().str("LOGFIELDATA").i32(20060921)}) {
