@@ -104,7 +104,7 @@ TEST_F(Msi3DViewerCommandTest, TheDocumentRecordHoldsTheViewersWindowBlock) {
     EXPECT_EQ(dlg->GetSafeHwnd(), nullptr);
     EXPECT_EQ(dlg->m_iPlayInterval, 250);
   }
-  // Cut inside the window block: no window object is left behind.
+  // Cut inside the window block: the window object, made before its block is read, stays.
   const std::vector<BYTE> cut(stored.begin(), stored.begin() + long(at + viewerRecord.size() / 2));
   CSoravexDocqv loaded;
   CMemFile in(cut);
@@ -114,7 +114,9 @@ TEST_F(Msi3DViewerCommandTest, TheDocumentRecordHoldsTheViewersWindowBlock) {
     EXPECT_EQ(loaded.m_nLoadResult, 0);
   } catch (const CArchiveException&) {
   }
-  EXPECT_EQ(viewer(&loaded), nullptr);
+  CDlgMSI3DViewqv* kept = viewer(&loaded);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->GetSafeHwnd(), nullptr);
 }
 
 }  // namespace

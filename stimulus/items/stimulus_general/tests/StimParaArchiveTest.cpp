@@ -207,24 +207,15 @@ TEST(StimParaArchive, RefusalsShowTheirMessageAndLeaveTheItem) {
 
 TEST(StimParaArchive, EveryTruncationRaisesItsExceptionAndLeavesTheItem) {
   RunStateGuard state;
-  // The old body's log settings are read by the log, whose own reader gives 0 for a cut record.
-  const size_t logStart = Bytes().str("STIMPARA").i32(20070402).append(defaultTriggerPackage()).b.size();
-  const size_t logEnd =
-      logStart + Bytes().str("LOGFIELDATA").i32(20060922).u8(1).str("/logs/a.doc").str("/logs/").str("a").str("old text").b.size();
-  const Bytes records[] = {record20140908(true), record20070402()};
-  for (int r = 0; r < 2; ++r) {
-    const Bytes& record = records[r];
+  for (const Bytes& record : {record20140908(true), record20070402()}) {
     for (size_t n = 0; n < record.b.size(); ++n) {
-      SCOPED_TRACE(testing::Message() << r << " " << n);
+      SCOPED_TRACE(n);
       testsupport::MessageBoxRecorder boxes;
       TestItem item;
       mark(item, true);
       item.m_nTrialShowed = 11;
       const std::vector<BYTE> before = stored(item);
-      if (r == 1 && n >= logStart && n < logEnd)
-        EXPECT_EQ(load(item, record.cut(n).b), 0);
-      else
-        EXPECT_THROW(load(item, record.cut(n).b), CArchiveException);
+      EXPECT_THROW(load(item, record.cut(n).b), CArchiveException);
       EXPECT_EQ(stored(item), before);
     }
   }
