@@ -45,7 +45,7 @@ int CAtmDta2DRnd2FidCnt10CoordinateTest::showStdGrid2FidCnt(CDC* dc, int plane) 
   if (!dc) return -1;
   if (!anaData) return 0;
   plane = resolvePlane(plane);
-  if (!isViewPlane(plane)) return -1;
+  if (!warnUnlessViewPlane(plane)) return -1;
   currentViewPlane = static_cast<UINT32>(plane);
   if (!prepare2StdPlane(plane)) return -1;
   return drawComposed(dc, plane, planePixels(plane));

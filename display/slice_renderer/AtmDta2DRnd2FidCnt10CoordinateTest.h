@@ -18,6 +18,6 @@ class CAtmDta2DRnd2FidCnt10CoordinateTest : public CAtmDta2DRnd2FidCnt07VirtWave
   int prepare2StdPlane(int plane);
   // Draws the pattern of a plane (-1: current; a valid code becomes current) where the
   // structural image goes. The slice index; -1 without DC, when the pattern cannot be made or
-  // for another plane code (not stored, no box: this runs while painting); 0 without volume.
+  // for another plane code (not stored; "Wrong paint plane" is shown); 0 without volume.
   int showStdGrid2FidCnt(CDC* dc, int plane);
 };

@@ -24,15 +24,17 @@ bool samePosition(const XMFLOAT4& a, const XMFLOAT4& b) { return a.x == b.x && a
 
 }  // namespace
 
-CKSRNml04SmoothNorm::CKSRNml04SmoothNorm() : m_pWeldIdx(nullptr), m_nWeldIdx(0), m_dMergeTol(3.0) {}
+CKSRNml04SmoothNorm::CKSRNml04SmoothNorm() : m_pWeldIdx(nullptr), m_nWeldIdx(0), m_dMergeTol(3.0), m_dMergeVoxel{1.0, 1.0, 1.0} {}
 
 CKSRNml04SmoothNorm::CKSRNml04SmoothNorm(const CKSRNml04SmoothNorm& other)
-    : CKSRNml03UnitGrdTrg(other), m_pWeldIdx(nullptr), m_nWeldIdx(0), m_dMergeTol(other.m_dMergeTol) {}
+    : CKSRNml03UnitGrdTrg(other), m_pWeldIdx(nullptr), m_nWeldIdx(0), m_dMergeTol(other.m_dMergeTol),
+      m_dMergeVoxel{other.m_dMergeVoxel[0], other.m_dMergeVoxel[1], other.m_dMergeVoxel[2]} {}
 
 CKSRNml04SmoothNorm& CKSRNml04SmoothNorm::operator=(const CKSRNml04SmoothNorm& other) {
   if (this != &other) {
     CKSRNml03UnitGrdTrg::operator=(other);
     m_dMergeTol = other.m_dMergeTol;
+    std::copy(other.m_dMergeVoxel, other.m_dMergeVoxel + 3, m_dMergeVoxel);
   }
   return *this;
 }
@@ -60,6 +62,7 @@ int CKSRNml04SmoothNorm::nmlAvg7CubesPNCC(CMVBqv* vb, CSmoothDataqv* sd) {
 void CKSRNml04SmoothNorm::setMergeTolMm(double mm, const double voxel[3]) {
   const double coarsest = std::max({voxel[0], voxel[1], voxel[2]});
   m_dMergeTol = coarsest > 0 ? mm / coarsest : 0.0;
+  std::copy(voxel, voxel + 3, m_dMergeVoxel);
 }
 
 int CKSRNml04SmoothNorm::averageCubes(CMVBqv* vb, CSmoothDataqv* sd) {
@@ -186,6 +189,8 @@ int CKSRNml04SmoothNorm::nmlAreaProject02(CMVBqv* vb, double xTolerance) {
   const bool exact = xTolerance < 0.0;
   int64_t* idx = m_pWeldIdx;
   std::fill(idx, idx + v.used, int64_t(-1));
+  // m_dMergeTol counts voxels; positions are in mm.
+  const double tol[3] = {m_dMergeTol * m_dMergeVoxel[0], m_dMergeTol * m_dMergeVoxel[1], m_dMergeTol * m_dMergeVoxel[2]};
   for (int64_t i = 0; i < v.used; ++i) {
     if (idx[i] >= 0) {
       v.setNormal(i, v.normal(idx[i]));
@@ -203,8 +208,8 @@ int CKSRNml04SmoothNorm::nmlAreaProject02(CMVBqv* vb, double xTolerance) {
         continue;
       }
       const bool weld = exact ? samePosition(q, p)
-                              : dx <= m_dMergeTol && std::fabs(double(q.y - p.y)) <= m_dMergeTol &&
-                                    std::fabs(double(q.z - p.z)) <= m_dMergeTol;
+                              : dx <= tol[0] && std::fabs(double(q.y - p.y)) <= tol[1] &&
+                                    std::fabs(double(q.z - p.z)) <= tol[2];
       if (weld) {
         const XMFLOAT4 n = v.normal(m);
         s = XMVectorAdd(s, XMLoadFloat4(&n));

@@ -39,6 +39,9 @@ class CKSRNml04SmoothNorm : public CKSRNml03UnitGrdTrg {
   // Sets m_dMergeTol from a distance in mm on a grid of the given voxel sizes: the distance
   // counted in voxels of the coarsest axis (0 when the grid has no positive voxel size).
   void setMergeTolMm(double mm, const double voxel[3]);
+  // The voxel sizes last given to setMergeTolMm (1 mm each until then): the welds, which have
+  // no smoothing data, turn m_dMergeTol into a distance of positions with them.
+  double m_dMergeVoxel[3];
 
  protected:
   // Makes m_pWeldIdx hold n entries (released when n changes). 0 when the allocation fails.

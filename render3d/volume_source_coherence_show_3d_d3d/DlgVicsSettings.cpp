@@ -347,6 +347,7 @@ void CDlgVicsSettings::OnDeltaposSlice(NMHDR* header, LRESULT* result) {
   *result = 0;
   const int delta = dlgfields::deltaOf(header);
   if (!vics::stepSlice(currentImage(), delta == -1 ? 1 : delta == 1 ? -1 : 0, false)) return;
+  if (GetSafeHwnd()) UpdateData(TRUE);
   loadSettings();
   invalidate();
 }
@@ -362,6 +363,7 @@ void CDlgVicsSettings::OnDeltaposThreshold(NMHDR* header, LRESULT* result) {
     else if (delta == 1) r->threshold -= step;
     r->threshold = std::clamp(r->threshold, 0.0, r->rangeMax);
   }
+  if (GetSafeHwnd()) UpdateData(TRUE);
   loadSettings();
   invalidate();
 }

@@ -342,6 +342,7 @@ void CDlgVolumSourcCoherenShow3DDx::OnDeltaposSlice(NMHDR* header, LRESULT* resu
   *result = 0;
   const int delta = dlgfields::deltaOf(header);
   if (!vics::stepSlice(m_view.currentImage(), delta == -1 ? 1 : delta == 1 ? -1 : 0, false)) return;
+  if (GetSafeHwnd()) UpdateData(TRUE);
   loadSettings();
   redraw();
 }
@@ -355,6 +356,7 @@ void CDlgVolumSourcCoherenShow3DDx::OnDeltaposThreshold(NMHDR* header, LRESULT* 
   if (delta == -1) c.threshold += step;
   else if (delta == 1) c.threshold -= step;
   c.threshold = std::clamp(c.threshold, 0.0, c.rangeMax);
+  if (GetSafeHwnd()) UpdateData(TRUE);
   loadSettings();
   redraw();
 }

@@ -408,7 +408,7 @@ void CDlgVirtWaveManager::OnApply() {
 }
 
 bool CDlgVirtWaveManager::askAndDelete(const char* question) {
-  const int answer = AfxMessageBox(question, MB_YESNOCANCEL | MB_ICONQUESTION);
+  const int answer = AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION);
   if (answer == IDYES) {
     waveList.deleteSelected();
   } else if (answer == IDNO) {
@@ -599,7 +599,7 @@ void CDlgVirtWavePkgManager::OnApply() {
 void CDlgVirtWavePkgManager::OnDelete() {
   CPkgFaceVirtChnlWaveqv* pkg = boundPackage();
   if (!pkg) return;
-  const int answer = AfxMessageBox("Remove all selected virtual sensors!?", MB_YESNOCANCEL | MB_ICONQUESTION);
+  const int answer = AfxMessageBox("Remove all selected virtual sensors!?", MB_YESNO | MB_ICONQUESTION);
   if (answer == IDYES) {
     const std::vector<bool> selected = packageList.selectedRows();
     for (INT_PTR i = 0; i < pkg->fvcwList.GetSize();) {

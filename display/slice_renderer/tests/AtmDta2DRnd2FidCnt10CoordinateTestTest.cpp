@@ -147,8 +147,10 @@ TEST(AtmDta2DRnd2FidCnt10CoordinateTest, FailuresAndAWrongPlaneThatIsNotStored) 
   auto v = makeVolume(3, 3, 3, [](int, int, int) { return WORD(0); });
   r.attachAnaData(v.get());
   r.currentViewPlane = 12;
+  EXPECT_TRUE(messages.texts.empty());  // the failures before say nothing
   EXPECT_EQ(r.showStdGrid2FidCnt(&canvas.dc, 13), -1);
+  EXPECT_EQ(messages.texts, std::vector<CString>{CString("Wrong paint plane")});
   EXPECT_EQ(r.currentViewPlane, 12u);
   EXPECT_EQ(r.showStdGrid2FidCnt(&canvas.dc, -1), static_cast<int>(v->planeY));
-  EXPECT_TRUE(messages.texts.empty());  // painting shows no box
+  EXPECT_EQ(messages.texts.size(), 1u);
 }

@@ -375,7 +375,6 @@ TEST(AtmDta2DRnd2Plane, WrongPlanesAreRefusedBeforeStoringAndPaintShowsNoBox) {
   float zoom;
   EXPECT_EQ(r.show2Plane(canvas.dc.GetSafeHdc(), CRect(0, 0, 20, 20), x, y, w, h, zoom, 1, 1, 13), -1);
   EXPECT_EQ(r.showStructImag2DPlane(&canvas.dc, CRect(0, 0, 20, 20), 9), -1);
-  EXPECT_EQ(r.showStdGrid2FidCnt(&canvas.dc, 0), -1);
   EXPECT_TRUE(messages.texts.empty());
   EXPECT_EQ(r.currentViewPlane, 11u);
 
@@ -388,7 +387,8 @@ TEST(AtmDta2DRnd2Plane, WrongPlanesAreRefusedBeforeStoringAndPaintShowsNoBox) {
   EXPECT_EQ(r.correct2PtsOnPlane(p, q, 14, 0), 0);
   EXPECT_EQ(r.correctPtOnPlane(&p, 14, 0), nullptr);
   EXPECT_EQ(r._showPt2DataPt(p, q, CRect(0, 0, 9, 9), 14, 0), 0);
-  ASSERT_EQ(messages.texts.size(), 6u);
+  EXPECT_EQ(r.showStdGrid2FidCnt(&canvas.dc, 0), -1);  // the test pattern says so too
+  ASSERT_EQ(messages.texts.size(), 7u);
   for (const CString& t : messages.texts) EXPECT_EQ(t, CString("Wrong paint plane"));
   EXPECT_EQ(r.currentViewPlane, 11u);
 

@@ -200,6 +200,20 @@ TEST(NormalSmoothing, WeldsOfSharedPositions) {
   EXPECT_NEAR(vertexOf(vb, 0)[4], std::sqrt(0.5), 1e-6);  // welded with vertex 3
   EXPECT_NEAR(vertexOf(vb, 3)[5], std::sqrt(0.5), 1e-6);  // copied from vertex 0
   EXPECT_EQ(vertexOf(vb, 1)[5], 1.0f);
+  // A tolerance set in mm on a fine grid welds within that many mm, not that many voxels.
+  {
+    const double fine[3] = {0.25, 0.25, 0.25};
+    NmlAccess w;
+    w.setMergeTolMm(1.0, fine);  // 4 voxels
+    std::vector<TestVtx> f = {{{0, 0, 0}, {1, 0, 0, 0}}, {{90, 0, 0}, {0, 1, 0, 0}}, {{90, 90, 90}, {0, 0, 1, 0}},
+                              {{2, 0, 0}, {0, 1, 0, 0}}, {{0.5f, 0, 0}, {0, 0, 1, 0}}, {{60, 0, 0}, {0, 0, 1, 0}}};
+    CMVBqv fb;
+    fillBuffer(fb, 0, f);
+    ASSERT_EQ(w.nmlAreaProject02(&fb, 10.0), 1);
+    EXPECT_NEAR(vertexOf(fb, 0)[4], std::sqrt(0.5), 1e-6);  // with vertex 4, 0.5 mm away
+    EXPECT_EQ(vertexOf(fb, 0)[5], 0.0f);                    // not with vertex 3, 2 mm away
+    EXPECT_EQ(vertexOf(fb, 3)[5], 1.0f);
+  }
   EXPECT_EQ(n.initNmlAreaProjBuff(0), 1);
   EXPECT_EQ(n.m_pWeldIdx, nullptr);
 }

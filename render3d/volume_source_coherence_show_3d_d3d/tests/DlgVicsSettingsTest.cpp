@@ -117,6 +117,21 @@ TEST(DlgVicsSettings, UpDownControlsIncreaseWithTheUpperArrowAndStayInRange) {
   EXPECT_EQ(textOf(d, D::IDC_THRESHOLD), CString("0"));
 }
 
+// Both arrows read the panel before they load it again: a field that does not parse is
+// reported, then shows the setting again.
+TEST(DlgVicsSettings, TheArrowsReadThePanelFirst) {
+  for (UINT spin : {UINT(D::IDC_SPIN_SLICE), UINT(D::IDC_SPIN_THRESHOLD)}) {
+    Opened o;
+    D& d = o.dlg();
+    MessageBoxRecorder boxes;
+    typeInto(d, D::IDC_SOURCE_SIZE, "big");
+    const size_t before = boxes.count();
+    pressSpin(d, spin, true);
+    EXPECT_EQ(boxes.count(), before + 1) << spin;
+    EXPECT_NE(textOf(d, D::IDC_SOURCE_SIZE), CString("big")) << spin;
+  }
+}
+
 TEST(DlgVicsSettings, ApplyStoresTheFieldsExceptRefusedOrNonPositiveOnes) {
   Opened o;
   D& d = o.dlg();

@@ -255,6 +255,20 @@ TEST_P(NetworkViewer, TheThresholdArrowsStepByAHundredthOfTheRangeInsideIt) {
   EXPECT_DOUBLE_EQ(c.threshold, 0.3);
 }
 
+// Both arrows read the panel before they load it again: a field that does not parse is
+// reported, then shows the control's value again.
+TEST_P(NetworkViewer, TheArrowsReadThePanelFirst) {
+  D& w = open();
+  for (UINT spin : {UINT(D::IDC_SPIN_SLICE), UINT(D::IDC_SPIN_THRESHOLD)}) {
+    messages.clear();
+    typeInto(w, D::IDC_AXIS_SIZE, "wide");
+    pressSpin(w, spin, true);
+    EXPECT_EQ(messages.count(), 1) << spin;
+    EXPECT_NE(textOf(w, D::IDC_AXIS_SIZE), CString("wide")) << spin;
+  }
+  messages.clear();
+}
+
 TEST_P(NetworkViewer, TheMenuSetsModesSwitchesAndShowsThemChecked) {
   D& w = open();
   CStatVlmSrcCohShow3DDxqv& c = w.control();

@@ -201,9 +201,8 @@ TEST(VirtWaveManager, HideAndShowTheSelectedRows) {
   EXPECT_EQ(set.channelAt(1)->shown, 0);
 }
 
-// Both delete commands ask first: Yes deletes the selected rows, No the current channel, Cancel
-// nothing.
-TEST(VirtWaveManager, DeleteAsksWithCancel) {
+// Both delete commands ask Yes or No: Yes deletes the selected rows, No the current channel.
+TEST(VirtWaveManager, DeleteAsksYesOrNo) {
   struct Case {
     UINT command;  // 0: the "Delete..." button
     int answer;
@@ -212,10 +211,8 @@ TEST(VirtWaveManager, DeleteAsksWithCancel) {
   } cases[] = {
       {0, IDYES, {"c0", "c2"}, 0},
       {0, IDNO, {"c1", "c2", "c3"}, 0},
-      {0, IDCANCEL, {"c0", "c1", "c2", "c3"}, 0},
       {IDM_SOURCE_DELETE, IDYES, {"c0", "c2"}, 0},
       {IDM_SOURCE_DELETE, IDNO, {"c1", "c2", "c3"}, 0},
-      {IDM_SOURCE_DELETE, IDCANCEL, {"c0", "c1", "c2", "c3"}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.command << " " << c.answer);
@@ -234,7 +231,7 @@ TEST(VirtWaveManager, DeleteAsksWithCancel) {
     }
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last(), CString(c.command ? "Delete all selected virtual sensors?" : "Remove all selected virtual sensors!?"));
-    EXPECT_EQ(boxes.types()[0] & 0xF, static_cast<UINT>(MB_YESNOCANCEL));
+    EXPECT_EQ(boxes.types()[0] & 0xF, static_cast<UINT>(MB_YESNO));
     EXPECT_EQ(names(set), c.left);
     EXPECT_EQ(set.current, c.currentAfter);
     EXPECT_EQ(rowNames(d), c.left);
@@ -454,7 +451,7 @@ TEST(VirtWavePkgManager, ApplyRenamesTheCurrentSetUnlessTheNameIsEmpty) {
   EXPECT_EQ(cellOf(d, IDC_PACKAGE_LIST, 2, 0), CString("S2"));  // the list is not refreshed
 }
 
-TEST(VirtWavePkgManager, DeleteAsksWithCancel) {
+TEST(VirtWavePkgManager, DeleteAsksYesOrNo) {
   struct Case {
     int answer;
     std::vector<CString> left;
@@ -462,7 +459,6 @@ TEST(VirtWavePkgManager, DeleteAsksWithCancel) {
   } cases[] = {
       {IDYES, {"S1"}, 1},  // the selected sets go; the current index stays as it was
       {IDNO, {"S0", "S2"}, 1},
-      {IDCANCEL, {"S0", "S1", "S2"}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
@@ -476,7 +472,7 @@ TEST(VirtWavePkgManager, DeleteAsksWithCancel) {
     clickButton(d, IDC_DELETE);
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last(), CString("Remove all selected virtual sensors!?"));
-    EXPECT_EQ(boxes.types()[0] & 0xF, static_cast<UINT>(MB_YESNOCANCEL));
+    EXPECT_EQ(boxes.types()[0] & 0xF, static_cast<UINT>(MB_YESNO));
     EXPECT_EQ(names(pkg), c.left);
     EXPECT_EQ(pkg.current, c.currentAfter);
     EXPECT_EQ(rowsOf(d, IDC_PACKAGE_LIST), static_cast<int>(c.left.size()));
