@@ -462,7 +462,10 @@ int CBrainVisionRead::checkHeader() {
     text.Format("%s holds text samples, which this reader cannot read.", m_strPath);
     return refuse(text);
   }
-  if (m_channels.empty()) return 0;
+  if (m_channels.empty()) {
+    text.Format("%s lists no channels.", m_strPath);
+    return refuse(text);
+  }
   // Every channel line must be there, once and in order: a missing or extra column would shift
   // every sample after it into the wrong channel.
   if (m_nChannels != static_cast<INT64>(m_channels.size())) {

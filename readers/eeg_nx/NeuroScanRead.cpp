@@ -134,9 +134,10 @@ int CNeuroScanRead::refuseHeader(const char* what) {
 
 int CNeuroScanRead::readSetupHeader(CFile& file, NEUROSCAN_Header& header) {
   BYTE raw[NEUROSCAN_Header::size];
-  if (readAt(file, 0, raw, sizeof raw) < sizeof raw) return 0;
+  if (readAt(file, 0, raw, sizeof raw) < sizeof raw) return refuseHeader("its header is cut short");
   header.decode(raw);
-  if (header.channels <= 0 || header.rate == 0) return 0;
+  if (header.channels <= 0) return refuseHeader("its header gives no channels");
+  if (header.rate == 0) return refuseHeader("its header gives no sampling rate");
 
   CMEGRecordInfoqvProqv* info = m_pDataset->getMEGRecordInfoqv();
   info->channels = header.channels;

@@ -401,7 +401,7 @@ TEST(BrainVision, RefusedRecordingsLeaveNothing) {
   const std::string twoChannels = "NumberOfChannels=2\n[Channel Infos]\nCh1=A\nCh2=B\n";
   const std::vector<Case> cases = {
       {"data file missing", v2Header(oneChannel), false, {}, "Cannot find the data file $b.eeg named by "},
-      {"no channel lines", v2Header("NumberOfChannels=1\n"), true, floats({1, 2}), "Could not read "},
+      {"no channel lines", v2Header("NumberOfChannels=1\n"), true, floats({1, 2}), " lists no channels."},
       {"fewer channel lines than channels", v2Header("NumberOfChannels=3\n[Channel Infos]\nCh1=A\nCh2=B\n"), true,
        floats({1, 2, 3}), " gives 3 channels and lists 2."},
       {"no channel count", v2Header("[Channel Infos]\nCh1=A\n"), true, floats({1, 2}),

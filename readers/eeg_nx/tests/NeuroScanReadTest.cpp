@@ -368,11 +368,11 @@ TEST(NeuroScanRead, DamagedFilesAreRefusedWithNothingAdded) {
   NsFile counted = ns;
   counted.samplesWritten = 2;  // 4 frames of 16-bit samples are 2 of 32-bit ones
   const std::vector<Case> cases = {
-      // The header's own failures say nothing of their own: only the frame's "Could not read".
-      {"header cut short", std::vector<unsigned char>(good.begin(), good.begin() + 899), nullptr, false},
-      {"no channels", with(370, int16_t(0)), nullptr, false},
-      {"negative channel count", with(370, int16_t(-3)), nullptr, false},
-      {"rate 0", with(376, uint16_t(0)), nullptr, false},
+      {"header cut short", std::vector<unsigned char>(good.begin(), good.begin() + 899),
+       " cannot be read: its header is cut short.", false},
+      {"no channels", with(370, int16_t(0)), " cannot be read: its header gives no channels.", false},
+      {"negative channel count", with(370, int16_t(-3)), " cannot be read: its header gives no channels.", false},
+      {"rate 0", with(376, uint16_t(0)), " cannot be read: its header gives no sampling rate.", false},
       {"electrode table cut short", std::vector<unsigned char>(good.begin(), good.begin() + 900 + 75 * 2),
        " cannot be read: its electrode table is cut short.", false},
       {"event table before the data", with(886, int32_t(900)),
@@ -395,7 +395,7 @@ TEST(NeuroScanRead, DamagedFilesAreRefusedWithNothingAdded) {
       EXPECT_EQ(r, 0);
       EXPECT_EQ(f.datasets.GetSize(), 0);
       ASSERT_EQ(f.boxes.count(), 1u);
-      EXPECT_EQ(f.boxes.last(), c.message ? path + c.message : "Could not read " + path + ".");
+      EXPECT_EQ(f.boxes.last(), path + c.message);
     }
   }
 }
