@@ -35,6 +35,18 @@ For voxels 21 (a source) and 5, codes 0 and 7 and the data types real (0) and ma
   x measured, y computed, n pairs, dx, dy mean-removed and ux, uy those at unit length:
   A = (Sxy - Dc) / n^2, c3 = pos(r^3), D = (Lu - Dn) / n^2, G = 100 (1 - Dn / Hy); the six values
   root(A) c3, pos(t), root(A), root(D) c3, pos(D), pos(G), t the Student value of r.
+
+The amplitude (beam-pick) row ('amplitude'), for the same voxels, types and rows, with the 20 sensors
+of the strongest lead field (as above) and the matcher's key-sensor switch off:
+- per frequency, the moment: lstsq of the picked sensors' real (and imaginary) spectra on their lead
+  fields; its field at every sensor (L m_re, and for magnitudes |L m_re + i L m_im|);
+- the beam: the 20 sensors of the largest absolute field, in slot order (the first 20 sensors fill
+  the slots, each further one is carried through them, taking a slot of smaller magnitude and
+  carrying the one it displaced on); measured values their spectra (real part, or magnitude);
+- pair type 0 of the measured and computed beam values: measure set 0 of the K^2 "All Sub2D" values
+  (2 x(i) on the diagonal, x(i) - x(j) off it) gives the first three measures, that of the K^2
+  "Add_sub2D" values (x(i) - x(j) for i < j, x(i) + x(j) else) the last three; summed over the
+  frequencies.
 Run with /usr/bin/python3 (MNE, NumPy).
 """
 
@@ -59,6 +71,7 @@ TYPES = (0, 2)
 ROWS = (82, 90, 98)
 DIF, SUM, PRO = 0, 1, 2
 TABLE = {0: (DIF, SUM, PRO), 7: (SUM, SUM, PRO)}
+AMP_SENSORS = 20
 mne.set_log_level('ERROR')
 
 
@@ -102,6 +115,44 @@ def measure_set0(x, y):
     g = (1.0 - dn / hy) * 100.0 if hy > 0 else 0.0
     root = lambda z: np.sqrt(z) if z > 0 else 0.0  # noqa: E731
     return np.array([root(a) * c3, max(t, 0.0), root(a), root(d) * c3, max(d, 0.0), max(g, 0.0)])
+
+
+def beam_slots(field, k):
+    """The k sensors of largest absolute field in slot order."""
+    slots = list(range(k))
+    for j in range(k, len(field)):
+        carried = j
+        for s in range(k):
+            if abs(field[slots[s]]) < abs(field[carried]):
+                slots[s], carried = carried, slots[s]
+    return slots
+
+
+def pair_values(kind, x):
+    """'Add_sub2D' (3) or 'All Sub2D' (5) values of x, i outer, j inner."""
+    n = len(x)
+    if kind == 3:
+        return np.array([x[i] - x[j] if i < j else x[i] + x[j] for i in range(n) for j in range(n)])
+    return np.array([2.0 * x[i] if i == j else x[i] - x[j] for i in range(n) for j in range(n)])
+
+
+def amplitude_row(L, Z, picks, dtype, row):
+    """The beam match's six measures of one row summed over the frequencies."""
+    measures = np.zeros(6)
+    for f in range(len(FREQS)):
+        z = Z[:, f, row]
+        mr = np.linalg.lstsq(L[picks], z[picks].real, rcond=1e-10)[0]
+        mi = np.linalg.lstsq(L[picks], z[picks].imag, rcond=1e-10)[0]
+        if dtype == 0:
+            field, measured = L @ mr, z.real
+        else:
+            field, measured = np.hypot(L @ mr, L @ mi), np.abs(z)
+        beam = beam_slots(field, len(picks))
+        y, h = measured[beam], field[beam]
+        first = measure_set0(pair_values(5, y), pair_values(5, h))
+        last = measure_set0(pair_values(3, y), pair_values(3, h))
+        measures += np.concatenate([first[:3], last[3:]])
+    return measures
 
 
 def row_values(L, Z, pairs, dtype, row):
@@ -170,7 +221,7 @@ def main():
     lfs, data = fixture()
     window = data[:, BEGIN:END + 1]
     Z = micro_tfr(window, SFREQ, FREQS, N_CYCLES)
-    cases = []
+    cases, amplitude = [], []
     for v in VOXELS:
         L = lfs[v] / np.sqrt(np.mean(lfs[v] ** 2))
         strength = np.sqrt(np.mean(L ** 2, axis=1))
@@ -184,8 +235,14 @@ def main():
                     rows.append({'row': r, 'values': values.tolist(), 'measures': measures.tolist()})
                 cases.append({'voxel': v, 'code': code, 'type': dtype, 'pairs': [list(map(int, p)) for p in pairs],
                               'rows': rows})
+        amp_picks = sorted(range(len(strength)), key=lambda j: (-strength[j], j))[:AMP_SENSORS]
+        for dtype in TYPES:
+            amplitude.append({'voxel': v, 'type': dtype, 'picks': [int(j) for j in amp_picks],
+                              'rows': [{'row': r, 'measures': amplitude_row(L, Z, amp_picks, dtype, r).tolist()}
+                                       for r in ROWS]})
     doc = {'writer': 'scripts/make_spectrum_mag_cxc_mixed_goldens.py', 'mne': mne.__version__,
-           'numpy': np.__version__, 'picks': K, 'cases': cases}
+           'numpy': np.__version__, 'picks': K, 'cases': cases,
+           'amplitude_sensors': AMP_SENSORS, 'amplitude': amplitude}
     out = os.path.join(DATA, 'mixed_slot_goldens.json')
     with open(out, 'w') as f:
         json.dump(doc, f, indent=1)

@@ -1,5 +1,5 @@
 // The per-voxel and per-row steps of the spectral-magnitude CxC pipeline: the data selection, the
-// moments of a row and its image values, a slot of mixed pair kinds against NumPy
+// moments of a row and its image values, a slot of mixed pair kinds and the amplitude row against NumPy
 // (scripts/make_spectrum_mag_cxc_mixed_goldens.py), and the preparation steps around them.
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/SpctmMagCxCRowSteps.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
@@ -117,6 +117,50 @@ TEST(SpctmMagCxCRowSteps, SlotOfMixedKindsMatchesNumpy) {
       const double* cov = p.rowCovariance(1, 1);
       ASSERT_NE(cov, nullptr);
       EXPECT_GT(std::fabs(cov[0]) + std::fabs(cov[1]) + std::fabs(cov[2]), 0.0);
+    }
+  }
+}
+
+// The amplitude row: per frequency the picked sensors' spectra solved for the moment, its field at
+// every sensor, the beam of the strongest field in slot order matched on pair type 0 (the first
+// three measures of the "All Sub2D" values, the last three of the "Add_sub2D" values), summed over
+// the frequencies, as NumPy gives them from these formulas and the raw spectra; the count stays.
+TEST(SpctmMagCxCRowSteps, AmplitudeRowMatchesNumpy) {
+  const Value& g = mixedGoldens();
+  ASSERT_GT(g["amplitude"].size(), 0u);
+  Rig rig;
+  for (size_t c = 0; c < g["amplitude"].size(); ++c) {
+    const Value& gc = g["amplitude"][c];
+    const int64_t v = static_cast<int64_t>(gc["voxel"].number);
+    SCOPED_TRACE(testing::Message() << "voxel " << v << " type " << gc["type"].number);
+    PickingPipeline p;
+    rig.setup(p);
+    p.scanMode = 0;
+    p.dataType = static_cast<int>(gc["type"].number);
+    p.ampSensors = static_cast<int64_t>(g["amplitude_sensors"].number);
+    p.ampMatch.m_bPickSns = 0;  // the beam is all the amplitude sensors
+    ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+    ASSERT_EQ(p.checkPatternMatchParam(), 1);
+    ASSERT_EQ(p.computeAllFwdSnsSpctm(const_cast<CMDTrialqv*>(&rig.trial), 0), 1);
+    const Value& picks = gc["picks"];
+    ASSERT_EQ(static_cast<size_t>(p.ampK), picks.size());
+    for (size_t i = 0; i < picks.size(); ++i)
+      ASSERT_EQ(p.ampPicks[static_cast<size_t>(v * p.ampK) + i], picks[i].number) << i;
+    ASSERT_EQ(p.selectTrlData2AmpCxc(&rig.trial, 0, v), 1);
+    for (size_t r = 0; r < gc["rows"].size(); ++r) {
+      const int64_t row = static_cast<int64_t>(gc["rows"][r]["row"].number) - p.getComputedSpctmOffset();
+      ASSERT_EQ(p._08bGetMom_LfPickSnsBcm(0, v, row), 1);
+      std::vector<double> values(18, 0.0);
+      int64_t count = 18;
+      ASSERT_EQ(p._08cBmeaCmp2SI(v, 0, p.windows[0].begin + row, row, count, values.data()), 1);
+      EXPECT_EQ(count, 18);
+      const Value& measures = gc["rows"][r]["measures"];
+      ASSERT_EQ(measures.size(), 6u);
+      for (size_t k = 0; k < 6; ++k) {
+        const double w = measures[k].number;
+        EXPECT_NEAR(values[k], w, 1e-7 * std::fabs(w) + 1e-12) << "row " << row << " measure " << k;
+      }
+      for (size_t k = 6; k < values.size(); ++k) EXPECT_EQ(values[k], 0.0) << k;
     }
   }
 }
