@@ -145,14 +145,24 @@ int CStateMriAnalysis::setAnaData(CAnaDataqv* v) {
     if (renderer->anaData != v) renderer->attachAnaData(v);
     renderer->prepare2Display(-1, plane);
     if (GetSafeHwnd() && IsWindowVisible()) {
-      const CRect client = viewClient();
-      if (inMontage()) renderer->getDefaultLocationFS(client, true, true, -1);
-      else renderer->getDefaultLocationPlane(client, true, true, -1);
-      activateView(true);
+      placeFirstDisplay();
+    } else {
+      // A view not shown yet has no size to fit to: the first paint places the image instead,
+      // or it would stay at true size in a corner of the pane.
+      placementOwed = true;
     }
   }
   firstDisplayPending = false;
   return 1;
+}
+
+void CStateMriAnalysis::placeFirstDisplay() {
+  placementOwed = false;
+  if (!renderer || !volume) return;
+  const CRect client = viewClient();
+  if (inMontage()) renderer->getDefaultLocationFS(client, true, true, -1);
+  else renderer->getDefaultLocationPlane(client, true, true, -1);
+  activateView(true);
 }
 
 int CStateMriAnalysis::activateView(bool erase) {
@@ -772,6 +782,7 @@ LRESULT CStateMriAnalysisqv::OnDoubleClick(WPARAM, LPARAM point) {
 
 void CStateMriAnalysisqv::OnPaint() {
   CPaintDC dc(this);
+  if (placementOwed) placeFirstDisplay();
   CRect client;
   GetClientRect(&client);
   render(&dc, client);

@@ -50,6 +50,8 @@ class CStateMriAnalysis : public CStatic {
   // coloured images and invalidates the registered 2D analysis viewers; 0 without renderer or
   // volume, else 1.
   int activateView(bool erase);
+  // Places the first display: the default location for the view's client area, then activateView.
+  void placeFirstDisplay();
   // Shows the active view and analysis toolbar beside the image with this viewer as target; 1.
   int showToolWindowBeside();
   // Moves the view out from under the attached dialog; 0.
@@ -91,6 +93,8 @@ class CStateMriAnalysis : public CStatic {
   INT32 tool = 16;
   INT32 plane = 10;
   bool firstDisplayPending = true;
+  // The first display's placement, owed when the volume came while the view was not shown.
+  bool placementOwed = false;
   bool montagePending = true;
   RECT backRect{0, 0, 0, 0};
   bool fullScreenOption = true;

@@ -8,6 +8,7 @@
 #include "anatomy/mri_view/DlgMIToolbar.h"
 #include "anatomy/mri_view/MriViewResources.h"
 #include "anatomy/mri_view/tests/MriViewFixture.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -202,6 +203,30 @@ TEST_F(MRIViewFaceTest, ToolbarsAreMadeOnceAndLinkedToTheViews) {
   ASSERT_NE(toolbar, nullptr);
   EXPECT_EQ(toolbar->viewToolsToolbar, tools);
   EXPECT_EQ(toolbar->editorToolbar, editor);
+}
+
+// A volume given to a view that is not shown yet is fitted to the pane at the view's first
+// paint, not left at true size.
+TEST_F(MRIViewFaceTest, AVolumeGivenToAHiddenViewIsPlacedAtItsFirstPaint) {
+  Scene scene;
+  CDlgDavaredar2DViewerqv viewer;
+  ASSERT_TRUE(viewer.Create(CDlgDavaredar2DViewerqv::IDD, nullptr));
+  CStateMriAnalysisqv& view = viewer.view;
+  view.fullScreenOption = false;
+  view.renderer = &scene.renderer;
+  view.processor = &scene.processor;
+  view.volumeList = scene.list.get();
+  view.plane = 11;
+  ASSERT_FALSE(viewer.IsWindowVisible());
+  const float before = scene.renderer.getViewPlaneZoom(11);
+  ASSERT_EQ(view.setAnaData(scene.volume()), 1);
+  EXPECT_TRUE(view.placementOwed);
+  EXPECT_EQ(scene.renderer.getViewPlaneZoom(11), before);
+  viewer.MoveWindow(0, 0, 800, 800);
+  viewer.ShowWindow(SW_SHOW);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !view.placementOwed; }));
+  EXPECT_NE(scene.renderer.getViewPlaneZoom(11), before);
+  viewer.DestroyWindow();
 }
 
 TEST_F(MRIViewFaceTest, ShowZQWImageShowsTheVolumeMaximisedAndPlacesTheToolbar) {
