@@ -56,22 +56,8 @@ bool CMEGData9FileC::storeToChosenFile(const char* filter, const char* extension
                                        const std::function<int(CArchive&)>& write) {
   const CString path = askSavePath(filter, extension, nullptr);
   if (path.IsEmpty()) return false;
-  CSaveFile file;
-  if (!file.Open(path)) return false;
   // The target is replaced only by a whole write; an archive error goes to the caller.
-  try {
-    CArchive ar(&file, CArchive::store, 4096);
-    if (!write(ar)) {
-      ar.Abort();
-      file.Abort();
-      return false;
-    }
-    ar.Close();
-  } catch (...) {
-    file.Abort();
-    throw;
-  }
-  return file.Commit() != FALSE;
+  return afx::saveArchivePassingErrors(path, [&](CArchive& ar) { return write(ar) != 0; }, 4096);
 }
 
 bool CMEGData9FileC::openElectrodeInfo(bool allTrials) {
