@@ -5,6 +5,7 @@
 #include "afxui/Cursor.h"
 #include "afxui/DC.h"
 #include "afxui/MouseInput.h"
+#include "afxui/Ui.h"
 #include "anatomy/analysis_data_analyze/AnaDatAnalyzeqv.h"
 #include "anatomy/analysis_data_analyze/DlgMedImagAnalyze.h"
 #include "anatomy/mri_view/DlgDavaredar2DViewer.h"
@@ -466,4 +467,56 @@ TEST(StateMriAnalysis, ADoubleClickOnTheViewReachesItsViewerWindow) {
   EXPECT_TRUE(s.window.IsZoomed());
   ASSERT_TRUE(afxui::input::mouseDoubleClick(s.view(), CPoint(5, 5)));
   EXPECT_FALSE(s.window.IsZoomed());
+}
+
+TEST(StateMriAnalysis, TheThreePointAngleRepaintsOnlyAroundItsMovingSegment) {
+  // The background colour is changed behind the view's back before the move: what the window
+  // shows afterwards tells the repainted area (new colour) from the rest (old picture).
+  struct Case {
+    const char* what;
+    int step;
+    CPoint first, second, third, to;
+    CRect repainted;  // the fixed end, the old and the new moving end, 4 pixels around
+  };
+  const Case cases[] = {
+      {"step 1: the second point moves", 1, {10, 10}, {30, 20}, {0, 0}, {40, 30}, {6, 6, 44, 34}},
+      {"step 2: the third point moves, the first segment stays", 2, {10, 10}, {80, 10}, {90, 40}, {70, 50},
+       {66, 6, 94, 54}},
+  };
+  const COLORREF before = RGB(0, 0, 80), after = RGB(0, 160, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WindowedView s;
+    CStateMriAnalysisqv& view = s.view();
+    // No volume: the view paints its background alone.
+    view.volumeList = nullptr;
+    view.volume = nullptr;
+    view.tool = kToolAngle;
+    view.backgroundColour = before;
+    CRect client;
+    view.GetClientRect(&client);
+    ASSERT_GE(client.Width(), 120);
+    ASSERT_GE(client.Height(), 80);
+    view.Invalidate(FALSE);
+    afxui::processEvents();
+    view.angle.step = c.step;
+    view.angle.first = c.first;
+    view.angle.second = c.second;
+    view.angle.third = c.third;
+    view.backgroundColour = after;
+    view.handleMouseMove(0, c.to);
+    EXPECT_EQ(c.step == 1 ? view.angle.second : view.angle.third, c.to);
+    afxui::processEvents();
+    CClientDC dc(&view);
+    const CRect& r = c.repainted;
+    const CPoint inside[] = {{r.left, r.top}, {r.right - 1, r.top}, {r.left, r.bottom - 1}, {r.right - 1, r.bottom - 1}};
+    for (CPoint p : inside) EXPECT_EQ(dc.GetPixel(p.x, p.y), after) << p.x << "," << p.y;
+    const int mx = r.CenterPoint().x, my = r.CenterPoint().y;
+    const CPoint outside[] = {{r.left - 1, my},  {r.right, my},          {mx, r.top - 1},
+                              {mx, r.bottom},    {c.first.x, c.first.y}, {client.right - 1, client.bottom - 1}};
+    for (CPoint p : outside) {
+      if (r.PtInRect(p)) continue;  // the first point lies inside the step-1 rectangle
+      EXPECT_EQ(dc.GetPixel(p.x, p.y), before) << p.x << "," << p.y;
+    }
+  }
 }
