@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include "fixtures/ParallelFaceFixtures.inc"
@@ -107,6 +109,81 @@ TEST_F(PrinterOnFifo, AStalledPrinterMakesTheSendFailWithinItsDeadline) {
   EXPECT_EQ(printer.sendTrig(5), 0);
   EXPECT_EQ(printer.m_bTrigSent, 0);
   fifo.resume();
+}
+
+namespace {
+
+// A clock on which every reading is 300 ms after the one before, so that a write into a full
+// pipe meets its deadline at its first look. `afterReadings(n, fn)` runs fn once, within the
+// n-th reading made on the calling thread from then on (the FIFO's reader thread reads it too).
+class SteppingClock final : public afx::Clock {
+ public:
+  uint64_t nowUs() const override {
+    if (m_armed.load(std::memory_order_acquire) && std::this_thread::get_id() == m_thread && --m_readingsLeft == 0) {
+      m_armed = false;
+      std::function<void()> action = std::move(m_action);
+      action();
+    }
+    return m_now.fetch_add(300'000);
+  }
+  void afterReadings(int n, std::function<void()> fn) {
+    m_thread = std::this_thread::get_id();
+    m_readingsLeft = n;
+    m_action = std::move(fn);
+    m_armed.store(true, std::memory_order_release);
+  }
+  void sleepUntilUs(uint64_t deadlineUs) override {
+    uint64_t now = m_now.load();
+    while (deadlineUs > now && !m_now.compare_exchange_weak(now, deadlineUs)) {
+    }
+  }
+  void preciseSleepUntilUs(uint64_t deadlineUs) override { sleepUntilUs(deadlineUs); }
+  bool waitUntil(std::unique_lock<std::mutex>&, std::condition_variable&, uint64_t deadlineUs,
+                 const std::function<bool()>& ready) override {
+    if (ready()) return true;
+    sleepUntilUs(deadlineUs);
+    return ready();
+  }
+  int64_t pollBudgetUs(uint64_t) const override { return 1000; }
+
+ private:
+  mutable std::atomic<uint64_t> m_now{1'000'000};
+  mutable std::atomic<bool> m_armed{false};
+  mutable std::function<void()> m_action;
+  mutable int m_readingsLeft = 0;
+  std::thread::id m_thread;
+};
+
+}  // namespace
+
+// The reset write of a pin trigger meets a full printer and fails; the printer then takes data
+// again, and the pin's value still goes out and gives the result.
+TEST_F(PrinterOnFifo, AFailedResetWriteStillSendsThePinsValue) {
+  SteppingClock clock;
+  afx::ScopedClock useClock{clock};
+  ASSERT_EQ(printer.openPrinter(true), 1);
+  ASSERT_EQ(printer.startTrigDoc(), 1);
+  fifo.pause();
+  size_t filled = 0;
+  while (filled < 1'000'000 && printer.sendTrigValue(0xA5A5A5A5) == 1) filled += 4;
+  ASSERT_GT(filled, 0u);
+  ASSERT_LT(filled, 1'000'000u);
+  // The reset write reads the clock for its deadline, then finds it passed; the printer empties
+  // its queue in between, after the reset's bytes were refused.
+  bool drained = false;
+  clock.afterReadings(2, [&] {
+    fifo.resume();
+    drained = fifo.waitForBytes(filled);
+  });
+  printer.setTrigValue2PinMode(1);
+  printer.m_bTrigReset = 1;
+  ASSERT_NE(printer.m_dwPinTrig[2], 0u);
+  EXPECT_EQ(printer.sendTrigPin(2), 1);
+  ASSERT_TRUE(drained);
+  std::vector<uint8_t> expected(filled, 0xA5);
+  const std::vector<uint8_t> value = le({printer.m_dwPinTrig[2]});
+  expected.insert(expected.end(), value.begin(), value.end());
+  EXPECT_EQ(received(expected.size()), expected);
 }
 
 TEST_F(PrinterOnFifo, OnlyDetectedPrinterNodesOpen) {
