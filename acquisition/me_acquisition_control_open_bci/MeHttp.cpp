@@ -3,6 +3,7 @@
 #include "MeHttp.h"
 
 #include "MeHttpWait.h"
+#include "MeSocket.h"
 
 #include "afx/Clock.h"
 
@@ -104,15 +105,22 @@ int httpSRdataRsp::reset() {
   return 1;
 }
 
+CMeHttp::CMeHttp() { checkStartUpWsa(); }
+
 CMeHttp::~CMeHttp() {
+  checkCleanUpWsa();
   http_release(&m_rspGet);
   http_release(&m_rspPost);
 }
 
-// POSIX sockets need no start-up; the count is kept as the callers expect it.
-int CMeHttp::checkStartUpWsa() { return ++m_nWsaStartCount; }
+// POSIX sockets need no start-up; the count and the process's balance are kept as on WinSock.
+int CMeHttp::checkStartUpWsa() {
+  mesock::noteStartup();
+  return ++m_nWsaStartCount;
+}
 
 int CMeHttp::checkCleanUpWsa() {
+  mesock::noteCleanup();
   --m_nWsaStartCount;
   return 1;
 }

@@ -52,7 +52,8 @@ class CMeHttp {
   // A reply is read up to this many bytes; a longer one is cut there and counts as failed.
   static constexpr int64_t kMaxReplyBytes = 1 << 20;
 
-  CMeHttp() = default;
+  // Starts the socket library once (start count 1); the destructor cleans it up once.
+  CMeHttp();
   virtual ~CMeHttp();
   CMeHttp(const CMeHttp&) = delete;
   CMeHttp& operator=(const CMeHttp&) = delete;
@@ -107,9 +108,8 @@ class CMeHttp {
 
 class CMeHttpqv : public CMeHttp {
  public:
-  // Starts the socket library once (start count 1); the destructor cleans it up once.
-  CMeHttpqv() { checkStartUpWsa(); }
-  ~CMeHttpqv() override { checkCleanUpWsa(); }
+  CMeHttpqv() = default;
+  ~CMeHttpqv() override = default;
   // GET `path` from host:port: a new record owned by the caller (reset and delete it), or null
   // when no connection could be made. The reply is parsed into the record.
   httpSRdataRsp* getMeCmdRsp(std::string host, int port, std::string path);

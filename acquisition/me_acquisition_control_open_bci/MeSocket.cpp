@@ -72,6 +72,14 @@ bool parseDotted(const char* text, in_addr& out) { return text && inet_pton(AF_I
 
 int startupsOutstanding() { return g_startups.load(); }
 
+void noteStartup() { g_startups.fetch_add(1); }
+
+void noteCleanup() {
+  int n = g_startups.load();
+  while (n > 0 && !g_startups.compare_exchange_weak(n, n - 1)) {
+  }
+}
+
 void setTimeouts(SOCKET fd, int ms) {
   timeval tv{ms / 1000, (ms % 1000) * 1000};
   CMeSocket::checkSetSockOptCode(setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv), u"SO_RCVTIMEO");

@@ -43,6 +43,10 @@ void closeSocket(SOCKET& s);
 void setTimeouts(SOCKET s, int ms);
 // Process-wide count of start-ups made and not yet cleaned up (the balance the layer keeps).
 int startupsOutstanding();
+// One start-up and one clean-up of the socket library for a client that keeps its own count
+// (the HTTP client); a clean-up with none outstanding changes nothing, as the library refuses it.
+void noteStartup();
+void noteCleanup();
 }  // namespace mesock
 
 class CMeSocket {

@@ -1,4 +1,5 @@
 #include "acquisition/me_acquisition_control_open_bci/MeHttp.h"
+#include "acquisition/me_acquisition_control_open_bci/MeSocket.h"
 
 #include "HttpTestPeer.h"
 #include "afx/Clock.h"
@@ -156,15 +157,31 @@ TEST(MeHttpParse, RecordResetAndRelease) {
   EXPECT_EQ(client.traceAddInfo(nullptr), 0);
 }
 
-// The complete client starts the socket library once when it is made; each clean-up lowers the
-// count by one.
-TEST(MeHttpParse, TheClientStartsTheSocketLibraryOnce) {
-  EXPECT_EQ(CMeHttp().m_nWsaStartCount, 0);
-  CMeHttpqv client;
-  EXPECT_EQ(client.m_nWsaStartCount, 1);
-  EXPECT_EQ(client.checkStartUpWsa(), 2);
-  EXPECT_EQ(client.checkCleanUpWsa(), 1);
-  EXPECT_EQ(client.m_nWsaStartCount, 1);
+// A client of either class starts the socket library once when it is made and cleans it up once
+// when it goes; each start-up and clean-up between moves its count and the process's balance.
+TEST(MeHttpParse, EachClientStartsTheSocketLibraryOnceAndCleansItUpOnce) {
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<CMeHttp>()> make;
+  };
+  const Case cases[] = {
+      {"the base client", [] { return std::make_unique<CMeHttp>(); }},
+      {"the complete client", [] { return std::unique_ptr<CMeHttp>(new CMeHttpqv); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int before = mesock::startupsOutstanding();
+    std::unique_ptr<CMeHttp> client = c.make();
+    EXPECT_EQ(client->m_nWsaStartCount, 1);
+    EXPECT_EQ(mesock::startupsOutstanding(), before + 1);
+    EXPECT_EQ(client->checkStartUpWsa(), 2);
+    EXPECT_EQ(mesock::startupsOutstanding(), before + 2);
+    EXPECT_EQ(client->checkCleanUpWsa(), 1);
+    EXPECT_EQ(client->m_nWsaStartCount, 1);
+    EXPECT_EQ(mesock::startupsOutstanding(), before + 1);
+    client.reset();
+    EXPECT_EQ(mesock::startupsOutstanding(), before);
+  }
 }
 
 TEST(MeHttpPost, RequestBytesAndGoodReply) {
