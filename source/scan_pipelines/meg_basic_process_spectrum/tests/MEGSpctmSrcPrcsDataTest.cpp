@@ -474,7 +474,8 @@ double rowLf(int64_t v, int64_t j, int64_t k) {
 // whose beam takes a channel without spectra has no values while the voxel's other rows do. The
 // source at voxel 0 turns from (1, 1, -1) to (0, 1, 1) to (2, 1, -1): only its middle row's beam
 // takes sensor 4. Scanned without sensor 4's spectra, that row alone stays 0, and everything
-// else holds the bits of the scan with sensor 4's spectra.
+// else holds the bits of the scan with sensor 4's spectra. Accumulated on 1 or 2 slices, each
+// row keeps its slice (t mod S) and a slice's means are over the rows stored in it.
 TEST(MEGSpctmSrcPrcsData, ARowWhoseBeamHasNoSpectraIsSkippedAlone) {
   const int64_t nVox = 2, nSns = 5, T = 3, F = 2, P = 21, gone = 4;
   const double q[T][3] = {{1, 1, -1}, {0, 1, 1}, {2, 1, -1}};
@@ -490,9 +491,8 @@ TEST(MEGSpctmSrcPrcsData, ARowWhoseBeamHasNoSpectraIsSkippedAlone) {
   for (const int kind : {1, 2})
   for (const int type : {CMEGSpctmSrcPrcsqv::kReal, CMEGSpctmSrcPrcsqv::kRealImag}) {
     SCOPED_TRACE(testing::Message() << "scan kind " << kind << " type " << type);
-    std::vector<double> image[2];
-    for (const bool all : {true, false}) {
-      CMDTrialqv& trial = all ? whole : missing;
+    // The image of a scan of `trial`, in real time (slices 0) or accumulated on `slices`.
+    auto scan = [&](CMDTrialqv& trial, int64_t slices, std::vector<double>& out) {
       CMDataForwardqv fwd;
       makeForward(fwd, nVox, nSns, rowLf);
       CMDataTimeInverseqv inv;
@@ -510,9 +510,10 @@ TEST(MEGSpctmSrcPrcsData, ARowWhoseBeamHasNoSpectraIsSkippedAlone) {
       p.dataType = type;
       // Unscaled: sensor 4's spectra would otherwise change the other sensors' scales.
       p.normTrlSpctm = 0;
+      p.accumulate = slices > 0 ? 1 : 0;
       p.activeSelect[1] = T - 1;
       p.activeSelect[4] = F - 1;
-      p.srcTimeSlices = T;
+      p.srcTimeSlices = slices > 0 ? slices : T;
       ASSERT_EQ(p.checkMEGDataSpctmSelect4srcScan(), 1);
       ASSERT_EQ(p.fwdVoxSnsLf2InvsVoxSnsLf(), 1);
       for (int64_t v = 0; v < nVox; ++v)
@@ -523,18 +524,42 @@ TEST(MEGSpctmSrcPrcsData, ARowWhoseBeamHasNoSpectraIsSkippedAlone) {
       std::unique_ptr<CVolumSourcImagqv> img(p._91getSam4Default(-1, -1));
       ASSERT_NE(img, nullptr);
       ASSERT_EQ(p.scanTrialSpectra(&trial, 0, img.get(), 2), 1);
-      image[all ? 0 : 1].assign(img->getTimeVoxelPt(), img->getTimeVoxelPt() + T * nVox * P);
-    }
+      out.assign(img->getTimeVoxelPt(), img->getTimeVoxelPt() + p.srcTimeSlices * nVox * P);
+    };
+    std::vector<double> image[2];
+    scan(whole, 0, image[0]);
+    scan(missing, 0, image[1]);
+    ASSERT_EQ(image[1].size(), static_cast<size_t>(T * nVox * P));
+    auto row = [&](const std::vector<double>& img, int64_t t, int64_t v) {
+      return std::vector<double>(img.begin() + (t * nVox + v) * P, img.begin() + (t * nVox + v + 1) * P);
+    };
     for (int64_t t = 0; t < T; ++t)
       for (int64_t v = 0; v < nVox; ++v) {
-        const int64_t at = (t * nVox + v) * P;
         // With sensor 4's spectra every row is a perfect fit.
-        EXPECT_NEAR(image[0][at + 2], 100.0, 1e-7) << "row " << t << " voxel " << v;
-        std::vector<double> want(image[0].begin() + at, image[0].begin() + at + P);
-        if (t == 1 && v == 0) want.assign(P, 0.0);
-        EXPECT_EQ(std::vector<double>(image[1].begin() + at, image[1].begin() + at + P), want)
-            << "row " << t << " voxel " << v;
+        EXPECT_NEAR(image[0][(t * nVox + v) * P + 2], 100.0, 1e-7) << "row " << t << " voxel " << v;
+        const std::vector<double> want = t == 1 && v == 0 ? std::vector<double>(P, 0.0) : row(image[0], t, v);
+        EXPECT_EQ(row(image[1], t, v), want) << "row " << t << " voxel " << v;
       }
+    for (const int64_t S : {int64_t{1}, int64_t{2}}) {
+      std::vector<double> acum;
+      scan(missing, S, acum);
+      for (int64_t s = 0; s < S; ++s)
+        for (int64_t v = 0; v < nVox; ++v) {
+          std::vector<double> want(P, 0.0);
+          int64_t rows = 0;
+          for (int64_t t = s; t < T; t += S) {
+            if (t == 1 && v == 0) continue;
+            const std::vector<double> x = row(image[1], t, v);
+            for (int64_t k = 0; k < P; ++k) want[k] = k < 9 ? std::max(want[k], x[k]) : want[k] + x[k];
+            ++rows;
+          }
+          for (int64_t k = 9; k < P && rows > 0; ++k) want[k] /= static_cast<double>(rows);
+          const std::vector<double> got = row(acum, s, v);
+          for (int64_t k = 0; k < P; ++k)
+            EXPECT_NEAR(got[k], want[k], 1e-12 * (1 + std::fabs(want[k])))
+                << S << " slices, slice " << s << " voxel " << v << " value " << k;
+        }
+    }
   }
 }
 
