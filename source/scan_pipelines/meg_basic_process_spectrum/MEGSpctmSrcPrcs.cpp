@@ -559,12 +559,15 @@ int CMEGSpctmSrcPrcsqv::scanTrialSpectra(CMDTrialqv* trial, int kind, CVolumSour
     const CFISrcSnsLf* record = invData->getVxlSnsLf4VxlID(v);
     if (record == nullptr || record->isVoxOut()) return;
     std::vector<double> values(static_cast<size_t>(width));
+    std::vector<int32_t> stored(static_cast<size_t>(acum ? S : 0), 0);  // rows stored per slice
     if (!w._06cPickSrcSnsTrlSpctmData4MomBcm(trial, kind, v)) {
       ++failed[static_cast<size_t>(thread)];
       return;
     }
     for (int64_t t = 0; t < T; ++t) {
       int64_t count = width;
+      // Row t keeps slice t mod S: counting only the stored rows would move the rows after a
+      // skipped one into their neighbours' slices.
       const int64_t slice = acum ? t % S : t;
       const int64_t index = (slice * V + v) * P;
       bool ok = false;
@@ -580,26 +583,26 @@ int CMEGSpctmSrcPrcsqv::scanTrialSpectra(CMDTrialqv* trial, int kind, CVolumSour
       }
       // A row without values is not stored; the voxel's other rows are.
       if (ok) {
-        if (acum)
+        if (acum) {
           w.voxelStore.srcImgStorBestAcm(index, image, P, best, values.data());
-        else
+          ++stored[static_cast<size_t>(slice)];
+        } else {
           w.voxelStore.srcImgSetRaw(index, image, P, values.data());
+        }
       }
+    }
+    // Each slice's sums become means over the rows stored in it (the rows dealt to it, less
+    // any skipped: a skipped row counted would lower the mean); the bests stay.
+    for (int64_t u = 0; u < (acum ? S : 0); ++u) {
+      const int32_t rows = stored[static_cast<size_t>(u)];
+      if (rows <= 1) continue;
+      for (int64_t k = best; k < P; ++k) out[(u * V + v) * P + k] /= static_cast<double>(rows);
     }
     // Progress after each voxel scanned, told by the first thread.
     const int64_t d = ++finished;
     if (thread == 0) updateProgressInf(V, d);
   });
   for (int64_t f : failed) failedVoxels += f;
-  if (done && acum) {
-    // Each slice's sums become means over the rows dealt to it; the bests stay.
-    for (int64_t s = 0; s < S; ++s) {
-      const int64_t rows = T / S + (s < T % S ? 1 : 0);
-      if (rows <= 1) continue;
-      for (int64_t v = 0; v < V; ++v)
-        for (int64_t k = best; k < P; ++k) out[(s * V + v) * P + k] /= static_cast<double>(rows);
-    }
-  }
   return done;
 }
 

@@ -263,7 +263,8 @@ class CMEGSpctmSrcPrcsqv {
   static std::vector<double> acumDivisors(int64_t rows, int64_t slices, int64_t& remainder);
   // Every voxel at every time point of the working selection of `kind` into image slice
   // t - time begin (accumulating: slice t mod slices, through the voxel store's bests of the
-  // first 9 values and sums of the others, the sums then divided by the rows of their slice),
+  // first 9 values and sums of the others, the sums then divided by the rows stored in their
+  // slice; a row without values is not stored),
   // on `threads` threads (each with its own work blocks and operator copy, so
   // the values do not depend on the thread count). Unused voxels stay 0; voxels whose values
   // cannot be made are counted in failedVoxels. 0 when the selection, the image layout or the

@@ -49,11 +49,13 @@ void makeForward(CMDataForwardqv& fwd, int64_t nVox, int64_t nSns, double (*lf)(
     }
 }
 
-// Channel spectra of kind 0 for every channel: T x F, the four planes from a complex value.
+// Channel spectra of kind 0 for every channel but `without`: T x F, the four planes from a
+// complex value.
 template <class Z>
-void fillSpectra(CMDTrialqv& trial, int64_t nSns, int64_t T, int64_t F, Z z) {
+void fillSpectra(CMDTrialqv& trial, int64_t nSns, int64_t T, int64_t F, Z z, int64_t without = -1) {
   ASSERT_EQ(trial.allocateChannels(static_cast<int>(nSns)), 1);
   for (int64_t j = 0; j < nSns; ++j) {
+    if (j == without) continue;
     CSpctmChnlqv* s = trial.getChannel(static_cast<int>(j))->getSpctmChnl(true, 0);
     s->m_timePt = T;
     s->m_freqPt = F;
@@ -452,6 +454,111 @@ TEST(MEGSpctmSrcPrcsData, SpatialFilterImagePeaksAtTheSource) {
         }
         for (int k = 9; k < 21; ++k) EXPECT_EQ(slice[v * 21 + k], 0.0);
       }
+    }
+  }
+}
+
+namespace {
+
+// Two voxels over five sensors. Voxel 0: sensors 0 to 2 on the axes, sensor 3 between the first
+// two, sensor 4 the weakest (so never one of the voxel's four inverse sensors) but the strongest
+// field for a moment along (0, 1, 1). Voxel 1 the same, but sensor 4 has no lead field.
+double rowLf(int64_t v, int64_t j, int64_t k) {
+  static const double lf[5][3] = {{2, 0, 0}, {0, 2, 0}, {0, 0, 2}, {1.5, 1.5, 0}, {0, 1.2, 1.2}};
+  return v == 1 && j == 4 ? 0.0 : lf[j][k];
+}
+
+}  // namespace
+
+// The field beam of a row is picked from the computed field at every forward sensor, so a row
+// whose beam takes a channel without spectra has no values while the voxel's other rows do. The
+// source at voxel 0 turns from (1, 1, -1) to (0, 1, 1) to (2, 1, -1): only its middle row's beam
+// takes sensor 4. Scanned without sensor 4's spectra, that row alone stays 0, and everything
+// else holds the bits of the scan with sensor 4's spectra. Accumulated on 1 or 2 slices, each
+// row keeps its slice (t mod S) and a slice's means are over the rows stored in it.
+TEST(MEGSpctmSrcPrcsData, ARowWhoseBeamHasNoSpectraIsSkippedAlone) {
+  const int64_t nVox = 2, nSns = 5, T = 3, F = 2, P = 21, gone = 4;
+  const double q[T][3] = {{1, 1, -1}, {0, 1, 1}, {2, 1, -1}};
+  auto z = [&](int64_t j, int64_t t, int64_t f, double& re, double& im) {
+    re = 0;
+    for (int k = 0; k < 3; ++k) re += rowLf(0, j, k) * q[t][k] * (1.0 + f);
+    im = 0.5 * re;
+  };
+  CMDTrialqv whole, missing;
+  fillSpectra(whole, nSns, T, F, z);
+  fillSpectra(missing, nSns, T, F, z, gone);
+  ASSERT_EQ(missing.getChannel(gone)->getSpctmChnl(false, 0), nullptr);
+  for (const int kind : {1, 2})
+  for (const int type : {CMEGSpctmSrcPrcsqv::kReal, CMEGSpctmSrcPrcsqv::kRealImag}) {
+    SCOPED_TRACE(testing::Message() << "scan kind " << kind << " type " << type);
+    // The image of a scan of `trial`, in real time (slices 0) or accumulated on `slices`.
+    auto scan = [&](CMDTrialqv& trial, int64_t slices, std::vector<double>& out) {
+      CMDataForwardqv fwd;
+      makeForward(fwd, nVox, nSns, rowLf);
+      CMDataTimeInverseqv inv;
+      inv.m_nBeamMode = 1;  // each voxel's four strongest sensors
+      inv.m_nTotalSns = 4;
+      inv.m_nKeySns = kind == 2 ? 3 : 2;
+      CMEGSpctmSrcPrcsqv p;
+      p.scanKind = kind;
+      p.autoConfirm = 1;
+      p.fwdData = &fwd;
+      p.invData = &inv;
+      p.inverse.m_nInvType = CMInverse::kSvd;
+      p.sensorBeam.patternFit.ccgCmpSelect(4);
+      p.cxcBeam.patternFit.ccgCmpSelect(4);
+      p.dataType = type;
+      // Unscaled: sensor 4's spectra would otherwise change the other sensors' scales.
+      p.normTrlSpctm = 0;
+      p.accumulate = slices > 0 ? 1 : 0;
+      p.activeSelect[1] = T - 1;
+      p.activeSelect[4] = F - 1;
+      p.srcTimeSlices = slices > 0 ? slices : T;
+      ASSERT_EQ(p.checkMEGDataSpctmSelect4srcScan(), 1);
+      ASSERT_EQ(p.fwdVoxSnsLf2InvsVoxSnsLf(), 1);
+      for (int64_t v = 0; v < nVox; ++v)
+        for (int64_t s = 0; s < inv.getVxlSnsLf4VxlID(v)->numSns; ++s)
+          ASSERT_NE(inv.getVxlSnsLf4VxlID(v)->snsLf[s].chnlID, gone) << "voxel " << v;
+      ASSERT_EQ(p._06aInitSrcSnsLfGrd4MomBcm(), 1);
+      ASSERT_EQ(p._06bCheckSetTrlSpctmData4MomBcm(&trial, 0, true), 1);
+      std::unique_ptr<CVolumSourcImagqv> img(p._91getSam4Default(-1, -1));
+      ASSERT_NE(img, nullptr);
+      ASSERT_EQ(p.scanTrialSpectra(&trial, 0, img.get(), 2), 1);
+      out.assign(img->getTimeVoxelPt(), img->getTimeVoxelPt() + p.srcTimeSlices * nVox * P);
+    };
+    std::vector<double> image[2];
+    scan(whole, 0, image[0]);
+    scan(missing, 0, image[1]);
+    ASSERT_EQ(image[1].size(), static_cast<size_t>(T * nVox * P));
+    auto row = [&](const std::vector<double>& img, int64_t t, int64_t v) {
+      return std::vector<double>(img.begin() + (t * nVox + v) * P, img.begin() + (t * nVox + v + 1) * P);
+    };
+    for (int64_t t = 0; t < T; ++t)
+      for (int64_t v = 0; v < nVox; ++v) {
+        // With sensor 4's spectra every row is a perfect fit.
+        EXPECT_NEAR(image[0][(t * nVox + v) * P + 2], 100.0, 1e-7) << "row " << t << " voxel " << v;
+        const std::vector<double> want = t == 1 && v == 0 ? std::vector<double>(P, 0.0) : row(image[0], t, v);
+        EXPECT_EQ(row(image[1], t, v), want) << "row " << t << " voxel " << v;
+      }
+    for (const int64_t S : {int64_t{1}, int64_t{2}}) {
+      std::vector<double> acum;
+      scan(missing, S, acum);
+      for (int64_t s = 0; s < S; ++s)
+        for (int64_t v = 0; v < nVox; ++v) {
+          std::vector<double> want(P, 0.0);
+          int64_t rows = 0;
+          for (int64_t t = s; t < T; t += S) {
+            if (t == 1 && v == 0) continue;
+            const std::vector<double> x = row(image[1], t, v);
+            for (int64_t k = 0; k < P; ++k) want[k] = k < 9 ? std::max(want[k], x[k]) : want[k] + x[k];
+            ++rows;
+          }
+          for (int64_t k = 9; k < P && rows > 0; ++k) want[k] /= static_cast<double>(rows);
+          const std::vector<double> got = row(acum, s, v);
+          for (int64_t k = 0; k < P; ++k)
+            EXPECT_NEAR(got[k], want[k], 1e-12 * (1 + std::fabs(want[k])))
+                << S << " slices, slice " << s << " voxel " << v << " value " << k;
+        }
     }
   }
 }
