@@ -50,15 +50,22 @@ of the strongest lead field (as above) and the matcher's key-sensor switch off:
 The amplitude row with the matcher's key-sensor switch on ('amplitude_keys'): the same, the beam
 taking the 10 key sensors of largest absolute field (slot order as above) in place of all 20.
 
-The accumulated amplitude image ('accumulation') of an accumulation scan over samples 50..144 in
-segments of 25 (50-74, 75-99, 100-124, 125-144), with wavelets at 40, 42 and 44 Hz of 3 cycles: the
+The accumulated images ('accumulation') of accumulation scans over samples 50..144 in segments of
+25 (50-74, 75-99, 100-124, 125-144), with wavelets at 40, 42 and 44 Hz of 3 cycles, of the amplitude
+row above (real and magnitude types) and of two CxC rows of magnitudes (sub-modes 2 and 7), for
+voxels 21 (a source) and 5, over every pair (i outer) of the 8 strongest
+sensors: products (Re(A) Re(B), or Re(A conj(B)) for magnitudes) and windowed covariances (the
+sample covariance, divisor W - 1, of the real parts over the W = 3 rows from the row, plus that of
+the imaginary parts for magnitudes), each solved for the source covariance as the mixed slot's
+products are and scored by the measures of measured against computed pair values. A covariance row
+is scored only when its window lies in its segment, so the last two rows of a segment are not. The
 kernels (half-length 35 samples) of every segment's rows lie inside the 200-sample recording, so
 row k of a segment is the coefficient of the whole recording at sample start + k, taken here from
 micro_tfr of the whole recording; nothing of the scan's own rows is used. Slice k of a voxel's
-record folds row k of every segment that reaches it (3 segments reach slices 20..24, 4 the
-others): the best of each measure (raw: the largest, starting from the record's 0; absolute: the
-signed value of largest magnitude, starting from 0) and the sum of the measures (absolute: of their
-magnitudes) divided by the segments that reach the slice. Measure set 0 (never negative) and set 1
+record folds row k of every segment that scored it (3 segments reach slices 20..24, 4 the others):
+the best of each measure (raw: the largest, starting from the record's 0; absolute: the signed
+value of largest magnitude, starting from 0) and the sum of the measures (absolute: of their
+magnitudes) divided by the segments that scored the slice's row. Measure set 0 (never negative) and set 1
 without removing negatives (r, t, sroot(Cxy / n^2), sroot(Sxy / n^2), sroot((Cxy - Dc) / n^2),
 sroot((Sxy - Dr) / n^2), with Dr = |x - y|^2), which gives negative rows, so that the best's start
 at 0 shows.
@@ -72,6 +79,7 @@ It is deterministic (no random numbers) and rewrites only mixed_slot_goldens.jso
 
 import json
 import os
+import re
 import sys
 
 import mne
@@ -95,8 +103,9 @@ AMP_SENSORS = 20
 AMP_KEYS = 10
 ACC_FREQS = np.array([40.0, 42.0, 44.0])
 ACC_BEGIN, ACC_END, ACC_D = 50, 144, 25
-ACC_VOXELS = (21, 12, 5)
-ACC_TYPES = (0, 2)
+ACC_VOXELS = (21, 5)
+ACC_TYPES = {'amplitude': (0, 2), 'products': (2,), 'covariances': (2,)}
+ACC_SLOT_SENSORS, ACC_W = 8, 3
 mne.set_log_level('ERROR')
 
 
@@ -164,7 +173,7 @@ def measure_set1(x, y):
                      sroot((sxy - dr) / n2)])
 
 
-MEASURE_SETS = {0: None, 1: measure_set1}
+MEASURE_SETS = {0: measure_set0, 1: measure_set1}
 
 
 def beam_slots(field, k):
@@ -283,28 +292,72 @@ def fold(rows, slices, absolute):
     return best, mean
 
 
+def quadratic_row(L, Z, order, dtype, t, windowed, measure, W):
+    """The CxC row of a slot whose pairs are all quadratic (every pair of the strongest sensors, i
+    outer): per frequency the measured pair values, products Re(A) Re(B) (real type) or Re(A conj(B))
+    (magnitude type), or with windowed the covariances (numpy.cov, divisor W - 1) of the W rows from
+    t of the real parts (plus those of the imaginary parts for magnitudes); the source covariance
+    solved as in row_values; the measures of measured against computed pair values, summed over the
+    frequencies."""
+    pairs = [(a, b) for a in order for b in order]
+    cols = []
+    for p in range(3):
+        for q in range(p, 3):
+            if p == q:
+                cols.append([L[a, p] * L[b, p] for a, b in pairs])
+            else:
+                cols.append([(L[a, p] * L[b, q] + L[a, q] * L[b, p]) / np.sqrt(2) for a, b in pairs])
+    Dq = np.array(cols).T
+    measures = np.zeros(6)
+    for f in range(Z.shape[1]):
+        if windowed:
+            seg = Z[:, f, t:t + W]
+            cov = lambda u, w: np.cov(u, w)[0, 1]  # noqa: E731
+            y = np.array([cov(seg[a].real, seg[b].real) + (cov(seg[a].imag, seg[b].imag) if dtype != 0 else 0.0)
+                          for a, b in pairs])
+        else:
+            z = Z[:, f, t]
+            y = np.array([z[a].real * z[b].real if dtype == 0 else (z[a] * np.conj(z[b])).real for a, b in pairs])
+        x = np.linalg.lstsq(Dq, y, rcond=1e-10)[0]
+        measures += measure(y, Dq @ x)
+    return measures
+
+
 def accumulation(lfs, data):
-    """The accumulated images of amplitude scans: per measure set, data type and voxel, the raw and
-    absolute best and mean of every slice."""
+    """The accumulated images of accumulation scans: per scan (amplitude, products, windowed
+    covariances), measure set, data type and voxel, the raw and absolute best and mean of every
+    slice. A covariance row is scored when its window of rows lies in its segment (row k of a
+    segment of n rows when k + W <= n); a slice's divisor counts the segments that scored its row."""
     Z = micro_tfr(data, SFREQ, ACC_FREQS, N_CYCLES)
     starts = list(range(ACC_BEGIN, ACC_END + 1, ACC_D))
     segments = [list(range(b, min(b + ACC_D - 1, ACC_END) + 1)) for b in starts]
     out = []
-    for measure_set, measure in MEASURE_SETS.items():
-        for dtype in ACC_TYPES:
-            for v in ACC_VOXELS:
-                L = lfs[v] / np.sqrt(np.mean(lfs[v] ** 2))
-                strength = np.sqrt(np.mean(L ** 2, axis=1))
-                picks = sorted(range(len(strength)), key=lambda j: (-strength[j], j))[:AMP_SENSORS]
-                rows = [[amplitude_row(L, Z, picks, dtype, t, measure=measure) for t in seg] for seg in segments]
-                case = {'measure_set': measure_set, 'type': dtype, 'voxel': v,
-                        'hits': [sum(1 for seg in segments if k < len(seg)) for k in range(ACC_D)]}
-                for name, absolute in (('raw', False), ('absolute', True)):
-                    best, mean = fold(rows, ACC_D, absolute)
-                    case[name] = {'best': best.tolist(), 'mean': mean.tolist()}
-                out.append(case)
+    for scan in ('amplitude', 'products', 'covariances'):
+        for measure_set, measure in MEASURE_SETS.items():
+            for dtype in ACC_TYPES[scan]:
+                for v in ACC_VOXELS:
+                    L = lfs[v] / np.sqrt(np.mean(lfs[v] ** 2))
+                    strength = np.sqrt(np.mean(L ** 2, axis=1))
+                    ranked = sorted(range(len(strength)), key=lambda j: (-strength[j], j))
+                    if scan == 'amplitude':
+                        scored = [seg for seg in segments]
+                        row = lambda t: amplitude_row(L, Z, ranked[:AMP_SENSORS], dtype, t,  # noqa: E731
+                                                      measure=measure)
+                    else:
+                        windowed = scan == 'covariances'
+                        scored = [seg[:len(seg) - ACC_W + 1] if windowed else seg for seg in segments]
+                        row = lambda t: quadratic_row(L, Z, ranked[:ACC_SLOT_SENSORS], dtype, t,  # noqa: E731
+                                                      windowed, measure, ACC_W)
+                    rows = [[row(t) for t in seg] for seg in scored]
+                    case = {'scan': scan, 'measure_set': measure_set, 'type': dtype, 'voxel': v,
+                            'hits': [sum(1 for seg in scored if k < len(seg)) for k in range(ACC_D)]}
+                    for name, absolute in (('raw', False), ('absolute', True)):
+                        best, mean = fold(rows, ACC_D, absolute)
+                        case[name] = {'best': best.tolist(), 'mean': mean.tolist()}
+                    out.append(case)
     return {'freqs': ACC_FREQS.tolist(), 'cycles': N_CYCLES, 'begin': ACC_BEGIN, 'end': ACC_END, 'points': ACC_D,
-            'amplitude_sensors': AMP_SENSORS, 'cases': out}
+            'amplitude_sensors': AMP_SENSORS, 'slot_sensors': ACC_SLOT_SENSORS, 'cov_window': ACC_W,
+            'sub_modes': {'products': 2, 'covariances': 7}, 'cases': out}
 
 
 def main():
@@ -342,7 +395,11 @@ def main():
            'accumulation': accumulation(lfs, data)}
     out = os.path.join(DATA, 'mixed_slot_goldens.json')
     with open(out, 'w') as f:
-        json.dump(doc, f, indent=1)
+        # Lists of numbers stand on one line each, so that the file stays short and its diffs readable.
+        text = json.dumps(doc, indent=1)
+        text = re.sub(r'\[\s+([-+0-9.eE]+(?:,\s+[-+0-9.eE]+)*)\s+\]',
+                      lambda m: '[' + ', '.join(m.group(1).split(',\n')).replace(' ', '').replace(',', ', ') + ']', text)
+        f.write(text)
         f.write('\n')
     print(out)
 

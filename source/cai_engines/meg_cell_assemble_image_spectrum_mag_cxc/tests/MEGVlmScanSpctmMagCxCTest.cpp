@@ -24,6 +24,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using smagcxc::Rig;
@@ -263,13 +264,15 @@ TEST(SpctmMagCxCEngine, AccumulatedImageThroughThePipelinesStore) {
   }
 }
 
-// The accumulated image of amplitude scans against NumPy, which computes every segment's rows from
-// the raw recording (each segment's kernels inside it) and folds them by the store's rule: the best
-// from the record's 0 (raw: the largest; absolute: the signed value of largest magnitude) and the
-// sums (of magnitudes when absolute) divided by the segments that reach the slice; the last,
-// shorter segment reaches 20 of the 25 slices. Measure set 1 keeps negative measures, so that a
-// best that starts elsewhere than at 0 shows. With the statistics on the record holds 7 values.
-TEST(SpctmMagCxCEngine, AccumulatedAmplitudeImageMatchesNumpy) {
+// The accumulated images of amplitude and CxC scans against NumPy, which computes every segment's
+// rows from the raw recording (each segment's kernels inside it) and folds them by the store's rule:
+// the best from the record's 0 (raw: the largest; absolute: the signed value of largest magnitude)
+// and the sums (of magnitudes when absolute) divided by the segments that scored the slice's row.
+// The last, shorter segment reaches 20 of the 25 slices; a covariance row is scored when its window
+// of 3 rows lies in its segment. Measure set 1 keeps negative measures, so that a best that starts
+// elsewhere than at 0 shows. An amplitude row fills the record (9 values, 7 with the statistics
+// on: its six measures and zeros), a CxC row gives 6.
+TEST(SpctmMagCxCEngine, AccumulatedImagesMatchNumpy) {
   const Value& g = numpyGoldens()["accumulation"];
   ASSERT_GT(g["cases"].size(), 0u);
   const int64_t points = static_cast<int64_t>(g["points"].number);
@@ -278,22 +281,26 @@ TEST(SpctmMagCxCEngine, AccumulatedAmplitudeImageMatchesNumpy) {
     int32_t acumType;
     int32_t statistics;
     const char* record;
-    int64_t n;
   } const stores[] = {
-      {"raw", 0, 0, "raw", 9},
-      {"absolute", 1, 0, "absolute", 9},
-      {"raw with statistics", 0, 1, "raw", 7},
+      {"raw", 0, 0, "raw"},
+      {"absolute", 1, 0, "absolute"},
+      {"raw with statistics", 0, 1, "raw"},
   };
   Rig rig;
-  // One scan per measure set and data type; the goldens' voxels of it are compared.
-  std::map<std::pair<int, int>, std::vector<const Value*>> scans;
+  // One scan per scan kind, measure set and data type; the goldens' voxels of it are compared.
+  std::map<std::tuple<std::string, int, int>, std::vector<const Value*>> scans;
   for (size_t c = 0; c < g["cases"].size(); ++c) {
     const Value& gc = g["cases"][c];
-    scans[{static_cast<int>(gc["measure_set"].number), static_cast<int>(gc["type"].number)}].push_back(&gc);
+    scans[{gc["scan"].text, static_cast<int>(gc["measure_set"].number), static_cast<int>(gc["type"].number)}]
+        .push_back(&gc);
   }
+  ASSERT_EQ(scans.size(), 8u);
   for (const Store& store : stores) {
     for (const auto& [key, voxels] : scans) {
-      SCOPED_TRACE(testing::Message() << store.name << ", measure set " << key.first << ", type " << key.second);
+      const auto& [scan, measureSet, type] = key;
+      SCOPED_TRACE(testing::Message() << store.name << ", " << scan << ", measure set " << measureSet << ", type "
+                                      << type);
+      const bool amplitude = scan == "amplitude";
       CMEGSpctmMagCxCSrcPrcsqv p;
       rig.setup(p);
       p.setMDTrialqv(const_cast<CMDTrialqv*>(&rig.trial));
@@ -304,12 +311,22 @@ TEST(SpctmMagCxCEngine, AccumulatedAmplitudeImageMatchesNumpy) {
                                      {f[0].number, f[f.size() - 1].number, static_cast<int64_t>(f.size()),
                                       g["cycles"].number, true}),
                 1);
-      p.scanMode = 0;
-      p.dataType = key.second;
-      p.ampSensors = static_cast<int64_t>(g["amplitude_sensors"].number);
-      p.ampMatch.m_bPickSns = 0;
-      p.ampMatch.m_nMeasureSet = key.first;
-      p.ampMatch.m_bRemoveNegative = 0;
+      p.dataType = type;
+      CSrcSnsAmpMatchqv& match = amplitude ? p.ampMatch : p.cxcMatch;
+      int64_t sensors = 0;
+      if (amplitude) {
+        p.scanMode = 0;
+        p.ampSensors = sensors = static_cast<int64_t>(g["amplitude_sensors"].number);
+        p.ampMatch.m_bPickSns = 0;
+      } else {
+        p.scanMode = 1;
+        p.cxcSubMode = static_cast<int>(g["sub_modes"][scan].number);
+        p.slotSensors[0] = sensors = static_cast<int64_t>(g["slot_sensors"].number);
+        p.covWindow = static_cast<int64_t>(g["cov_window"].number);
+        p.covStep = 1;
+      }
+      match.m_nMeasureSet = measureSet;
+      match.m_bRemoveNegative = 0;
       p.storeMode = 1;
       p.accumulationPoints = points;
       p.voxelStore.m_nAcumType = store.acumType;
@@ -325,6 +342,7 @@ TEST(SpctmMagCxCEngine, AccumulatedAmplitudeImageMatchesNumpy) {
       engine.threads = 3;
       const size_t before = imagesOf(rig.trial).size();
       ASSERT_EQ(engine.gridSrcScan(), 1) << p.lastMessage.toUtf8();
+      EXPECT_EQ(match.m_nMeasureSet, measureSet);
       const std::vector<CVolumSourcImagqv*> images = imagesOf(rig.trial);
       ASSERT_EQ(images.size(), before + 1);
       const CVolumSourcImagqv* image = images.back();
@@ -334,12 +352,14 @@ TEST(SpctmMagCxCEngine, AccumulatedAmplitudeImageMatchesNumpy) {
                 0)
           << image->notes.toUtf8();
       const std::vector<double> out = samplesOf(image);
-      const int64_t V = rig.V, P = image->getDataPts4Voxel(), n = store.n;
+      const int64_t V = rig.V, P = image->getDataPts4Voxel();
       ASSERT_EQ(P, 18);
-      // t = r sqrt((m - 2) / (1 - r^2)) of m = 400 pair values amplifies the rounding of r by
+      const int64_t n = amplitude ? (store.statistics ? 7 : 9) : 6;
+      // t = r sqrt((m - 2) / (1 - r^2)) of m pair values amplifies the rounding of r by
       // t^2 / (m - 2): near r = 1 its tolerance grows with that.
-      auto tolerance = [](int64_t q, double w) {
-        return 1e-7 * std::fabs(w) + (q == 1 ? 1e-14 * std::pow(std::fabs(w), 3) / 398.0 : 1e-30);
+      const double m2 = static_cast<double>(sensors * sensors - 2);
+      auto tolerance = [m2](int64_t q, double w) {
+        return 1e-7 * std::fabs(w) + (q == 1 ? 1e-14 * std::pow(std::fabs(w), 3) / m2 : 1e-60);
       };
       for (const Value* gc : voxels) {
         const int64_t v = static_cast<int64_t>((*gc)["voxel"].number);
@@ -356,7 +376,7 @@ TEST(SpctmMagCxCEngine, AccumulatedAmplitudeImageMatchesNumpy) {
             EXPECT_NEAR(record[n + q], m, tolerance(q, std::max(std::fabs(m), std::fabs(b))))
                 << "voxel " << v << " slice " << s << " value " << q;
           }
-          // The row's values past its six measures are 0: their best and mean stay 0.
+          // An amplitude row's values past its six measures are 0: their best and mean stay 0.
           for (int64_t q = 6; q < n; ++q) {
             EXPECT_EQ(record[q], 0.0) << "voxel " << v << " slice " << s << " value " << q;
             EXPECT_EQ(record[n + q], 0.0) << "voxel " << v << " slice " << s << " value " << q;
