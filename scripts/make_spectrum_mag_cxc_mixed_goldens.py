@@ -70,7 +70,7 @@ without removing negatives (r, t, sroot(Cxy / n^2), sroot(Sxy / n^2), sroot((Cxy
 sroot((Sxy - Dr) / n^2), with Dr = |x - y|^2), which gives negative rows, so that the best's start
 at 0 shows.
 
-Run from the repository's top folder with the system Python that has MNE and NumPy:
+Run with the system Python that has MNE and NumPy (from any folder: the paths follow the script's):
 
     /usr/bin/python3 scripts/make_spectrum_mag_cxc_mixed_goldens.py
 
