@@ -47,11 +47,39 @@ of the strongest lead field (as above) and the matcher's key-sensor switch off:
   (2 x(i) on the diagonal, x(i) - x(j) off it) gives the first three measures, that of the K^2
   "Add_sub2D" values (x(i) - x(j) for i < j, x(i) + x(j) else) the last three; summed over the
   frequencies.
-Run with /usr/bin/python3 (MNE, NumPy).
+The amplitude row with the matcher's key-sensor switch on ('amplitude_keys'): the same, the beam
+taking the 10 key sensors of largest absolute field (slot order as above) in place of all 20.
+
+The accumulated images ('accumulation') of accumulation scans over samples 50..144 in segments of
+25 (50-74, 75-99, 100-124, 125-144), with wavelets at 40, 42 and 44 Hz of 3 cycles, of the amplitude
+row above (real and magnitude types) and of two CxC rows of magnitudes (sub-modes 2 and 7), for
+voxels 21 (a source) and 5, over every pair (i outer) of the 8 strongest
+sensors: products (Re(A) Re(B), or Re(A conj(B)) for magnitudes) and windowed covariances (the
+sample covariance, divisor W - 1, of the real parts over the W = 3 rows from the row, plus that of
+the imaginary parts for magnitudes), each solved for the source covariance as the mixed slot's
+products are and scored by the measures of measured against computed pair values. A covariance row
+is scored only when its window lies in its segment, so the last two rows of a segment are not. The
+kernels (half-length 35 samples) of every segment's rows lie inside the 200-sample recording, so
+row k of a segment is the coefficient of the whole recording at sample start + k, taken here from
+micro_tfr of the whole recording; nothing of the scan's own rows is used. Slice k of a voxel's
+record folds row k of every segment that scored it (3 segments reach slices 20..24, 4 the others):
+the best of each measure (raw: the largest, starting from the record's 0; absolute: the signed
+value of largest magnitude, starting from 0) and the sum of the measures (absolute: of their
+magnitudes) divided by the segments that scored the slice's row. Measure set 0 (never negative) and set 1
+without removing negatives (r, t, sroot(Cxy / n^2), sroot(Sxy / n^2), sroot((Cxy - Dc) / n^2),
+sroot((Sxy - Dr) / n^2), with Dr = |x - y|^2), which gives negative rows, so that the best's start
+at 0 shows.
+
+Run with the system Python that has MNE and NumPy (from any folder: the paths follow the script's):
+
+    /usr/bin/python3 scripts/make_spectrum_mag_cxc_mixed_goldens.py
+
+It is deterministic (no random numbers) and rewrites only mixed_slot_goldens.json.
 """
 
 import json
 import os
+import re
 import sys
 
 import mne
@@ -72,6 +100,12 @@ ROWS = (82, 90, 98)
 DIF, SUM, PRO = 0, 1, 2
 TABLE = {0: (DIF, SUM, PRO), 7: (SUM, SUM, PRO)}
 AMP_SENSORS = 20
+AMP_KEYS = 10
+ACC_FREQS = np.array([40.0, 42.0, 44.0])
+ACC_BEGIN, ACC_END, ACC_D = 50, 144, 25
+ACC_VOXELS = (21, 5)
+ACC_TYPES = {'amplitude': (0, 2), 'products': (2,), 'covariances': (2,)}
+ACC_SLOT_SENSORS, ACC_W = 8, 3
 mne.set_log_level('ERROR')
 
 
@@ -117,6 +151,31 @@ def measure_set0(x, y):
     return np.array([root(a) * c3, max(t, 0.0), root(a), root(d) * c3, max(d, 0.0), max(g, 0.0)])
 
 
+def sroot(z):
+    return np.sqrt(z) if z > 0 else (-np.sqrt(-z) if z < 0 else 0.0)
+
+
+def student_t(r, n):
+    """The Student value of r over n values, 1 - r^2 kept from falling below the double epsilon."""
+    return r * np.sqrt((n - 2.0) / max(1.0 - r * r, np.finfo(float).eps)) if n > 2 else 0.0
+
+
+def measure_set1(x, y):
+    """The amplitude matcher's six measures of set 1, negatives kept, of measured x against computed y."""
+    n = float(len(x))
+    dx, dy = x - x.mean(), y - y.mean()
+    vx, vy = np.sum(dx ** 2), np.sum(dy ** 2)
+    r = np.sum(dx * dy) / (np.sqrt(vx) * np.sqrt(vy)) if vx != 0 and vy != 0 else 0.0
+    cxy, sxy = np.sum(dx * dy), np.sum(x * y)
+    dc, dr = np.sum((dx - dy) ** 2), np.sum((x - y) ** 2)
+    n2 = n * n
+    return np.array([r, student_t(r, n), sroot(cxy / n2), sroot(sxy / n2), sroot((cxy - dc) / n2),
+                     sroot((sxy - dr) / n2)])
+
+
+MEASURE_SETS = {0: measure_set0, 1: measure_set1}
+
+
 def beam_slots(field, k):
     """The k sensors of largest absolute field in slot order."""
     slots = list(range(k))
@@ -136,10 +195,12 @@ def pair_values(kind, x):
     return np.array([2.0 * x[i] if i == j else x[i] - x[j] for i in range(n) for j in range(n)])
 
 
-def amplitude_row(L, Z, picks, dtype, row):
-    """The beam match's six measures of one row summed over the frequencies."""
+def amplitude_row(L, Z, picks, dtype, row, beam_size=None, measure=None):
+    """The beam match's six measures of one row summed over the frequencies (of Z's second axis);
+    the beam holds beam_size sensors (all the picks by default)."""
+    measure = measure or measure_set0
     measures = np.zeros(6)
-    for f in range(len(FREQS)):
+    for f in range(Z.shape[1]):
         z = Z[:, f, row]
         mr = np.linalg.lstsq(L[picks], z[picks].real, rcond=1e-10)[0]
         mi = np.linalg.lstsq(L[picks], z[picks].imag, rcond=1e-10)[0]
@@ -147,10 +208,10 @@ def amplitude_row(L, Z, picks, dtype, row):
             field, measured = L @ mr, z.real
         else:
             field, measured = np.hypot(L @ mr, L @ mi), np.abs(z)
-        beam = beam_slots(field, len(picks))
+        beam = beam_slots(field, beam_size or len(picks))
         y, h = measured[beam], field[beam]
-        first = measure_set0(pair_values(5, y), pair_values(5, h))
-        last = measure_set0(pair_values(3, y), pair_values(3, h))
+        first = measure(pair_values(5, y), pair_values(5, h))
+        last = measure(pair_values(3, y), pair_values(3, h))
         measures += np.concatenate([first[:3], last[3:]])
     return measures
 
@@ -217,11 +278,93 @@ def row_values(L, Z, pairs, dtype, row):
     return acc, measures
 
 
+def fold(rows, slices, absolute):
+    """Best and mean per slice of a voxel's segment rows: rows[s][k] the measures of row k of
+    segment s; the best starts from 0, the sums are divided by the segments that reach the slice."""
+    best, mean = np.zeros((slices, 6)), np.zeros((slices, 6))
+    for k in range(slices):
+        reached = [seg[k] for seg in rows if k < len(seg)]
+        for x in reached:
+            better = np.abs(x) > np.abs(best[k]) if absolute else x > best[k]
+            best[k] = np.where(better, x, best[k])
+            mean[k] += np.abs(x) if absolute else x
+        mean[k] /= max(len(reached), 1)
+    return best, mean
+
+
+def quadratic_row(L, Z, order, dtype, t, windowed, measure, W):
+    """The CxC row of a slot whose pairs are all quadratic (every pair of the strongest sensors, i
+    outer): per frequency the measured pair values, products Re(A) Re(B) (real type) or Re(A conj(B))
+    (magnitude type), or with windowed the covariances (numpy.cov, divisor W - 1) of the W rows from
+    t of the real parts (plus those of the imaginary parts for magnitudes); the source covariance
+    solved as in row_values; the measures of measured against computed pair values, summed over the
+    frequencies."""
+    pairs = [(a, b) for a in order for b in order]
+    cols = []
+    for p in range(3):
+        for q in range(p, 3):
+            if p == q:
+                cols.append([L[a, p] * L[b, p] for a, b in pairs])
+            else:
+                cols.append([(L[a, p] * L[b, q] + L[a, q] * L[b, p]) / np.sqrt(2) for a, b in pairs])
+    Dq = np.array(cols).T
+    measures = np.zeros(6)
+    for f in range(Z.shape[1]):
+        if windowed:
+            seg = Z[:, f, t:t + W]
+            cov = lambda u, w: np.cov(u, w)[0, 1]  # noqa: E731
+            y = np.array([cov(seg[a].real, seg[b].real) + (cov(seg[a].imag, seg[b].imag) if dtype != 0 else 0.0)
+                          for a, b in pairs])
+        else:
+            z = Z[:, f, t]
+            y = np.array([z[a].real * z[b].real if dtype == 0 else (z[a] * np.conj(z[b])).real for a, b in pairs])
+        x = np.linalg.lstsq(Dq, y, rcond=1e-10)[0]
+        measures += measure(y, Dq @ x)
+    return measures
+
+
+def accumulation(lfs, data):
+    """The accumulated images of accumulation scans: per scan (amplitude, products, windowed
+    covariances), measure set, data type and voxel, the raw and absolute best and mean of every
+    slice. A covariance row is scored when its window of rows lies in its segment (row k of a
+    segment of n rows when k + W <= n); a slice's divisor counts the segments that scored its row."""
+    Z = micro_tfr(data, SFREQ, ACC_FREQS, N_CYCLES)
+    starts = list(range(ACC_BEGIN, ACC_END + 1, ACC_D))
+    segments = [list(range(b, min(b + ACC_D - 1, ACC_END) + 1)) for b in starts]
+    out = []
+    for scan in ('amplitude', 'products', 'covariances'):
+        for measure_set, measure in MEASURE_SETS.items():
+            for dtype in ACC_TYPES[scan]:
+                for v in ACC_VOXELS:
+                    L = lfs[v] / np.sqrt(np.mean(lfs[v] ** 2))
+                    strength = np.sqrt(np.mean(L ** 2, axis=1))
+                    ranked = sorted(range(len(strength)), key=lambda j: (-strength[j], j))
+                    if scan == 'amplitude':
+                        scored = [seg for seg in segments]
+                        row = lambda t: amplitude_row(L, Z, ranked[:AMP_SENSORS], dtype, t,  # noqa: E731
+                                                      measure=measure)
+                    else:
+                        windowed = scan == 'covariances'
+                        scored = [seg[:len(seg) - ACC_W + 1] if windowed else seg for seg in segments]
+                        row = lambda t: quadratic_row(L, Z, ranked[:ACC_SLOT_SENSORS], dtype, t,  # noqa: E731
+                                                      windowed, measure, ACC_W)
+                    rows = [[row(t) for t in seg] for seg in scored]
+                    case = {'scan': scan, 'measure_set': measure_set, 'type': dtype, 'voxel': v,
+                            'hits': [sum(1 for seg in scored if k < len(seg)) for k in range(ACC_D)]}
+                    for name, absolute in (('raw', False), ('absolute', True)):
+                        best, mean = fold(rows, ACC_D, absolute)
+                        case[name] = {'best': best.tolist(), 'mean': mean.tolist()}
+                    out.append(case)
+    return {'freqs': ACC_FREQS.tolist(), 'cycles': N_CYCLES, 'begin': ACC_BEGIN, 'end': ACC_END, 'points': ACC_D,
+            'amplitude_sensors': AMP_SENSORS, 'slot_sensors': ACC_SLOT_SENSORS, 'cov_window': ACC_W,
+            'sub_modes': {'products': 2, 'covariances': 7}, 'cases': out}
+
+
 def main():
     lfs, data = fixture()
     window = data[:, BEGIN:END + 1]
     Z = micro_tfr(window, SFREQ, FREQS, N_CYCLES)
-    cases, amplitude = [], []
+    cases, amplitude, amplitude_keys = [], [], []
     for v in VOXELS:
         L = lfs[v] / np.sqrt(np.mean(lfs[v] ** 2))
         strength = np.sqrt(np.mean(L ** 2, axis=1))
@@ -240,12 +383,23 @@ def main():
             amplitude.append({'voxel': v, 'type': dtype, 'picks': [int(j) for j in amp_picks],
                               'rows': [{'row': r, 'measures': amplitude_row(L, Z, amp_picks, dtype, r).tolist()}
                                        for r in ROWS]})
+        for dtype in TYPES:
+            amplitude_keys.append({'voxel': v, 'type': dtype, 'picks': [int(j) for j in amp_picks],
+                                   'rows': [{'row': r, 'measures': amplitude_row(L, Z, amp_picks, dtype, r,
+                                                                                 beam_size=AMP_KEYS).tolist()}
+                                            for r in ROWS]})
     doc = {'writer': 'scripts/make_spectrum_mag_cxc_mixed_goldens.py', 'mne': mne.__version__,
            'numpy': np.__version__, 'picks': K, 'cases': cases,
-           'amplitude_sensors': AMP_SENSORS, 'amplitude': amplitude}
+           'amplitude_sensors': AMP_SENSORS, 'amplitude': amplitude,
+           'amplitude_keys_count': AMP_KEYS, 'amplitude_keys': amplitude_keys,
+           'accumulation': accumulation(lfs, data)}
     out = os.path.join(DATA, 'mixed_slot_goldens.json')
     with open(out, 'w') as f:
-        json.dump(doc, f, indent=1)
+        # Lists of numbers stand on one line each, so that the file stays short and its diffs readable.
+        text = json.dumps(doc, indent=1)
+        text = re.sub(r'\[\s+([-+0-9.eE]+(?:,\s+[-+0-9.eE]+)*)\s+\]',
+                      lambda m: '[' + ', '.join(m.group(1).split(',\n')).replace(' ', '').replace(',', ', ') + ']', text)
+        f.write(text)
         f.write('\n')
     print(out)
 

@@ -359,6 +359,12 @@ void CMEGSpctmMagCxCSrcPrcsqv::copySettingsFrom(const CMEGSpctmMagCxCSrcPrcsqv& 
   forwardModel = o.forwardModel;
   ampMatch = o.ampMatch;
   cxcMatch = o.cxcMatch;
+  // A scan's copy measures with its owner's remove-mean and remove-negative flags, which the
+  // matcher's assignment leaves as the target had them.
+  ampMatch.m_bRemoveMean = o.ampMatch.m_bRemoveMean;
+  ampMatch.m_bRemoveNegative = o.ampMatch.m_bRemoveNegative;
+  cxcMatch.m_bRemoveMean = o.cxcMatch.m_bRemoveMean;
+  cxcMatch.m_bRemoveNegative = o.cxcMatch.m_bRemoveNegative;
   megData = o.megData;
   mdTrial = o.mdTrial;
   virtSnsList = o.virtSnsList;

@@ -12,6 +12,7 @@
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/tests/SmagCxcRig.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
+#include "testsupport/Json.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +24,29 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using smagcxc::Rig;
+using testsupport::json::Value;
 
 namespace {
+
+// The NumPy reference of scripts/make_spectrum_mag_cxc_mixed_goldens.py.
+const Value& numpyGoldens() {
+  static Value doc;
+  static bool read = false;
+  if (!read) {
+    read = true;
+    const std::string path = std::string(SORAVEX_INVERSE_FIXTURE_DIR) +
+                             "/../../../scan_pipelines/meg_basic_process_spectrum_mag_cxc/tests/data/mixed_slot_goldens.json";
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_TRUE(testsupport::json::parse(text.str(), doc)) << path;
+  }
+  return doc;
+}
 
 std::vector<CVolumSourcImagqv*> imagesOf(CMDTrialqv& trial) {
   std::vector<CVolumSourcImagqv*> out;
@@ -242,6 +261,129 @@ TEST(SpctmMagCxCEngine, AccumulatedImageThroughThePipelinesStore) {
         }
     }
     EXPECT_GT(nonZero, 0u);
+  }
+}
+
+// The accumulated images of amplitude and CxC scans against NumPy, which computes every segment's
+// rows from the raw recording (each segment's kernels inside it) and folds them by the store's rule:
+// the best from the record's 0 (raw: the largest; absolute: the signed value of largest magnitude)
+// and the sums (of magnitudes when absolute) divided by the segments that scored the slice's row.
+// The last, shorter segment reaches 20 of the 25 slices; a covariance row is scored when its window
+// of 3 rows lies in its segment. Measure set 1 keeps negative measures, so that a best that starts
+// elsewhere than at 0 shows. An amplitude row fills the record (9 values, 7 with the statistics
+// on: its six measures and zeros), a CxC row gives 6.
+TEST(SpctmMagCxCEngine, AccumulatedImagesMatchNumpy) {
+  const Value& g = numpyGoldens()["accumulation"];
+  ASSERT_GT(g["cases"].size(), 0u);
+  const int64_t points = static_cast<int64_t>(g["points"].number);
+  struct Store {
+    const char* name;
+    int32_t acumType;
+    int32_t statistics;
+    const char* record;
+  } const stores[] = {
+      {"raw", 0, 0, "raw"},
+      {"absolute", 1, 0, "absolute"},
+      {"raw with statistics", 0, 1, "raw"},
+  };
+  Rig rig;
+  // One scan per scan kind, measure set and data type; the goldens' voxels of it are compared.
+  std::map<std::tuple<std::string, int, int>, std::vector<const Value*>> scans;
+  for (size_t c = 0; c < g["cases"].size(); ++c) {
+    const Value& gc = g["cases"][c];
+    scans[{gc["scan"].text, static_cast<int>(gc["measure_set"].number), static_cast<int>(gc["type"].number)}]
+        .push_back(&gc);
+  }
+  ASSERT_EQ(scans.size(), 8u);
+  for (const Store& store : stores) {
+    for (const auto& [key, voxels] : scans) {
+      const auto& [scan, measureSet, type] = key;
+      SCOPED_TRACE(testing::Message() << store.name << ", " << scan << ", measure set " << measureSet << ", type "
+                                      << type);
+      const bool amplitude = scan == "amplitude";
+      CMEGSpctmMagCxCSrcPrcsqv p;
+      rig.setup(p);
+      p.setMDTrialqv(const_cast<CMDTrialqv*>(&rig.trial));
+      p.windows[0].begin = static_cast<int64_t>(g["begin"].number);
+      p.windows[0].end = static_cast<int64_t>(g["end"].number);
+      const Value& f = g["freqs"];
+      ASSERT_EQ(tfsetup::setupMorlet(p, smagcxc::kRate,
+                                     {f[0].number, f[f.size() - 1].number, static_cast<int64_t>(f.size()),
+                                      g["cycles"].number, true}),
+                1);
+      p.dataType = type;
+      CSrcSnsAmpMatchqv& match = amplitude ? p.ampMatch : p.cxcMatch;
+      int64_t sensors = 0;
+      if (amplitude) {
+        p.scanMode = 0;
+        p.ampSensors = sensors = static_cast<int64_t>(g["amplitude_sensors"].number);
+        p.ampMatch.m_bPickSns = 0;
+      } else {
+        p.scanMode = 1;
+        p.cxcSubMode = static_cast<int>(g["sub_modes"][scan].number);
+        p.slotSensors[0] = sensors = static_cast<int64_t>(g["slot_sensors"].number);
+        p.covWindow = static_cast<int64_t>(g["cov_window"].number);
+        p.covStep = 1;
+      }
+      match.m_nMeasureSet = measureSet;
+      match.m_bRemoveNegative = 0;
+      p.storeMode = 1;
+      p.accumulationPoints = points;
+      p.voxelStore.m_nAcumType = store.acumType;
+      const StatisticsSwitch statistics(store.statistics);
+      // NumPy's rows are those of the whole recording: every segment's kernel border lies in it.
+      ASSERT_GT(p.getSpctmKBorder(), 0);
+      ASSERT_LE(p.getSpctmKBorder(), p.windows[0].begin);
+      ASSERT_LT(p.windows[0].end + p.getSpctmKBorder(), rig.N);
+      // The scan of the current trial, as the front-end starts it: on a copy of the pipeline.
+      Engine engine;
+      engine.setSettings(&p);
+      engine.currentTrial = &rig.trial;
+      engine.threads = 3;
+      const size_t before = imagesOf(rig.trial).size();
+      ASSERT_EQ(engine.gridSrcScan(), 1) << p.lastMessage.toUtf8();
+      EXPECT_EQ(match.m_nMeasureSet, measureSet);
+      const std::vector<CVolumSourcImagqv*> images = imagesOf(rig.trial);
+      ASSERT_EQ(images.size(), before + 1);
+      const CVolumSourcImagqv* image = images.back();
+      ASSERT_EQ(image->getTimeSliceTotal(), points);
+      EXPECT_EQ(image->notes.Find(store.acumType == 1 ? CString("Best Crl Gof Gov; Acum absolute Grl Gof Gov 02 \n")
+                                                      : CString("Best Crl Gof Gov; Acum raw Grl Gof Gov 01 \n")),
+                0)
+          << image->notes.toUtf8();
+      const std::vector<double> out = samplesOf(image);
+      const int64_t V = rig.V, P = image->getDataPts4Voxel();
+      ASSERT_EQ(P, 18);
+      const int64_t n = amplitude ? (store.statistics ? 7 : 9) : 6;
+      // t = r sqrt((m - 2) / (1 - r^2)) of m pair values amplifies the rounding of r by
+      // t^2 / (m - 2): near r = 1 its tolerance grows with that.
+      const double m2 = static_cast<double>(sensors * sensors - 2);
+      auto tolerance = [m2](int64_t q, double w) {
+        return 1e-7 * std::fabs(w) + (q == 1 ? 1e-14 * std::pow(std::fabs(w), 3) / m2 : 1e-60);
+      };
+      for (const Value* gc : voxels) {
+        const int64_t v = static_cast<int64_t>((*gc)["voxel"].number);
+        const Value& best = (*gc)[store.record]["best"];
+        const Value& mean = (*gc)[store.record]["mean"];
+        ASSERT_EQ(best.size(), static_cast<size_t>(points));
+        for (int64_t s = 0; s < points; ++s) {
+          const double* record = out.data() + s * V * P + v * P;
+          for (int64_t q = 0; q < 6; ++q) {
+            const double b = best[static_cast<size_t>(s)][static_cast<size_t>(q)].number;
+            const double m = mean[static_cast<size_t>(s)][static_cast<size_t>(q)].number;
+            EXPECT_NEAR(record[q], b, tolerance(q, b)) << "voxel " << v << " slice " << s << " value " << q;
+            // The mean's t has the rounding of the largest t it sums, which the best holds.
+            EXPECT_NEAR(record[n + q], m, tolerance(q, std::max(std::fabs(m), std::fabs(b))))
+                << "voxel " << v << " slice " << s << " value " << q;
+          }
+          // An amplitude row's values past its six measures are 0: their best and mean stay 0.
+          for (int64_t q = 6; q < n; ++q) {
+            EXPECT_EQ(record[q], 0.0) << "voxel " << v << " slice " << s << " value " << q;
+            EXPECT_EQ(record[n + q], 0.0) << "voxel " << v << " slice " << s << " value " << q;
+          }
+        }
+      }
+    }
   }
 }
 

@@ -125,42 +125,61 @@ TEST(SpctmMagCxCRowSteps, SlotOfMixedKindsMatchesNumpy) {
 // every sensor, the beam of the strongest field in slot order matched on pair type 0 (the first
 // three measures of the "All Sub2D" values, the last three of the "Add_sub2D" values), summed over
 // the frequencies, as NumPy gives them from these formulas and the raw spectra; the count stays.
+// With the matcher's key-sensor switch on, the beam holds the key sensors of largest field alone.
 TEST(SpctmMagCxCRowSteps, AmplitudeRowMatchesNumpy) {
   const Value& g = mixedGoldens();
-  ASSERT_GT(g["amplitude"].size(), 0u);
+  struct Case {
+    const char* name;
+    const char* goldens;
+    int32_t keySwitch;
+    int64_t keys;  // the inverse data's key-sensor count; 0 leaves it
+  } const cases[] = {
+      {"every picked sensor", "amplitude", 0, 0},
+      {"key sensors", "amplitude_keys", 1, static_cast<int64_t>(g["amplitude_keys_count"].number)},
+  };
   Rig rig;
-  for (size_t c = 0; c < g["amplitude"].size(); ++c) {
-    const Value& gc = g["amplitude"][c];
-    const int64_t v = static_cast<int64_t>(gc["voxel"].number);
-    SCOPED_TRACE(testing::Message() << "voxel " << v << " type " << gc["type"].number);
-    PickingPipeline p;
-    rig.setup(p);
-    p.scanMode = 0;
-    p.dataType = static_cast<int>(gc["type"].number);
-    p.ampSensors = static_cast<int64_t>(g["amplitude_sensors"].number);
-    p.ampMatch.m_bPickSns = 0;  // the beam is all the amplitude sensors
-    ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
-    ASSERT_EQ(p.checkPatternMatchParam(), 1);
-    ASSERT_EQ(p.computeAllFwdSnsSpctm(const_cast<CMDTrialqv*>(&rig.trial), 0), 1);
-    const Value& picks = gc["picks"];
-    ASSERT_EQ(static_cast<size_t>(p.ampK), picks.size());
-    for (size_t i = 0; i < picks.size(); ++i)
-      ASSERT_EQ(p.ampPicks[static_cast<size_t>(v * p.ampK) + i], picks[i].number) << i;
-    ASSERT_EQ(p.selectTrlData2AmpCxc(&rig.trial, 0, v), 1);
-    for (size_t r = 0; r < gc["rows"].size(); ++r) {
-      const int64_t row = static_cast<int64_t>(gc["rows"][r]["row"].number) - p.getComputedSpctmOffset();
-      ASSERT_EQ(p._08bGetMom_LfPickSnsBcm(0, v, row), 1);
-      std::vector<double> values(18, 0.0);
-      int64_t count = 18;
-      ASSERT_EQ(p._08cBmeaCmp2SI(v, 0, p.windows[0].begin + row, row, count, values.data()), 1);
-      EXPECT_EQ(count, 18);
-      const Value& measures = gc["rows"][r]["measures"];
-      ASSERT_EQ(measures.size(), 6u);
-      for (size_t k = 0; k < 6; ++k) {
-        const double w = measures[k].number;
-        EXPECT_NEAR(values[k], w, 1e-7 * std::fabs(w) + 1e-12) << "row " << row << " measure " << k;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ASSERT_GT(g[k.goldens].size(), 0u);
+    for (size_t c = 0; c < g[k.goldens].size(); ++c) {
+      const Value& gc = g[k.goldens][c];
+      const int64_t v = static_cast<int64_t>(gc["voxel"].number);
+      SCOPED_TRACE(testing::Message() << "voxel " << v << " type " << gc["type"].number);
+      PickingPipeline p;
+      rig.setup(p);
+      p.scanMode = 0;
+      p.dataType = static_cast<int>(gc["type"].number);
+      p.ampSensors = static_cast<int64_t>(g["amplitude_sensors"].number);
+      p.ampMatch.m_bPickSns = k.keySwitch;
+      ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+      if (k.keys > 0) {
+        ASSERT_NE(p.ampInverse, nullptr);
+        ASSERT_LT(k.keys, p.ampSensors);
+        p.ampInverse->m_nKeySns = k.keys;
       }
-      for (size_t k = 6; k < values.size(); ++k) EXPECT_EQ(values[k], 0.0) << k;
+      ASSERT_EQ(p.checkPatternMatchParam(), 1);
+      ASSERT_EQ(p.ampMatch.m_bPickSns, k.keySwitch) << "the switch holds";
+      ASSERT_EQ(p.computeAllFwdSnsSpctm(const_cast<CMDTrialqv*>(&rig.trial), 0), 1);
+      const Value& picks = gc["picks"];
+      ASSERT_EQ(static_cast<size_t>(p.ampK), picks.size());
+      for (size_t i = 0; i < picks.size(); ++i)
+        ASSERT_EQ(p.ampPicks[static_cast<size_t>(v * p.ampK) + i], picks[i].number) << i;
+      ASSERT_EQ(p.selectTrlData2AmpCxc(&rig.trial, 0, v), 1);
+      for (size_t r = 0; r < gc["rows"].size(); ++r) {
+        const int64_t row = static_cast<int64_t>(gc["rows"][r]["row"].number) - p.getComputedSpctmOffset();
+        ASSERT_EQ(p._08bGetMom_LfPickSnsBcm(0, v, row), 1);
+        std::vector<double> values(18, 0.0);
+        int64_t count = 18;
+        ASSERT_EQ(p._08cBmeaCmp2SI(v, 0, p.windows[0].begin + row, row, count, values.data()), 1);
+        EXPECT_EQ(count, 18);
+        const Value& measures = gc["rows"][r]["measures"];
+        ASSERT_EQ(measures.size(), 6u);
+        for (size_t q = 0; q < 6; ++q) {
+          const double w = measures[q].number;
+          EXPECT_NEAR(values[q], w, 1e-7 * std::fabs(w) + 1e-12) << "row " << row << " measure " << q;
+        }
+        for (size_t q = 6; q < values.size(); ++q) EXPECT_EQ(values[q], 0.0) << q;
+      }
     }
   }
 }
