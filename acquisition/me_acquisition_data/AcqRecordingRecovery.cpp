@@ -143,7 +143,12 @@ int CMeAcqData09File::recoverInterruptedRecording(const CString& megaPath, int* 
     CFile file;
     if (file.Open(megaPath, CFile::modeRead)) {
       CArchive ar(&file, CArchive::load, 4096);
-      readable = d.loadWhole(ar) == 1;
+      // A cut or damaged file ends its read with an archive exception: it is not readable.
+      try {
+        readable = d.loadWhole(ar) == 1;
+      } catch (const CException&) {
+        readable = false;
+      }
       ar.Abort();
     }
     if (!readable) return -1;

@@ -17,6 +17,7 @@
 #include "acquisition/acq_test_feeder/AcqTestFeeder.h"
 #include "acquisition/me_acquisition_data/tests/RecordFixture.h"
 #include "afx/Clock.h"
+#include "afx/File.h"
 #include "testsupport/TestSupport.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -310,4 +311,31 @@ TEST(AcqRecordChecks, ANewRecordingNeverOverwritesAKilledOne) {
     EXPECT_EQ(feeder.run().finalStatus, kAcqSaved);
     EXPECT_EQ(filesNaming(dir, ".recording-"), 0);
   }
+}
+
+// A killed recording whose data-set file was cut (the disk filled, the file was copied part way)
+// cannot be completed: a new recording of its name is refused with a word and the cut file is
+// kept, and opening the cut file tells the user why it is not read.
+TEST(AcqRecordChecks, ACutDataSetFileOfAKilledRecordingIsReported) {
+  testsupport::TempDir dir;
+  killRecording(dir, -1);
+  if (HasFatalFailure()) return;
+  const std::filesystem::path mega(afx::nativePath(dir.file("rec.mega")));
+  const auto whole = std::filesystem::file_size(mega);
+  ASSERT_GT(whole, 16u);
+  std::filesystem::resize_file(mega, whole / 2);
+  ASSERT_EQ(filesNaming(dir, ".mega.recording-"), 1);
+
+  testsupport::MessageBoxRecorder boxes;
+  CMeAcqDataqv again;
+  CAcqTestFeeder sameName(again, recordtest::recording(dir, kKilledChannels, 1000, 3, kKilledPerTrial));
+  EXPECT_EQ(sameName.prepare(), 0);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_NE(boxes.last().Find("cannot be completed"), -1) << boxes.last().toUtf8();
+  EXPECT_EQ(std::filesystem::file_size(mega), whole / 2);
+
+  boxes.clear();
+  CMeAcqDataqv back;
+  EXPECT_EQ(back.openDataSetFile(dir.file("rec.mega")), 0);
+  EXPECT_EQ(boxes.count(), 1u);
 }
