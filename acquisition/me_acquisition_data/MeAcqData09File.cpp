@@ -308,9 +308,9 @@ int CMeAcqData09File::exchangeChnlFlags(CArchive& ar, int arrays) {
   for (int k = 0; k < arrays; ++k) {
     int present = 0;
     ar >> present;
-    if (present != 1) continue;
-    // No array of a negative size; one the stored data cannot hold ends the archive.
-    if (count < 0) return 0;
+    // A negative count is stored with no array after its flags; one the stored data cannot
+    // hold ends the archive.
+    if (present != 1 || count < 0) continue;
     ar.RequireHold(count, sizeof(int));
     int* values = new (std::nothrow) int[static_cast<size_t>(count > 0 ? count : 1)];
     if (!values) return 0;

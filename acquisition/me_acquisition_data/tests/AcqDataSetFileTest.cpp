@@ -390,7 +390,7 @@ TEST(AcqDataSetArchive, CountsTheDataContradictAreRefusedBeforeAllocating) {
     if (c.at == trialCountAt) EXPECT_EQ(boxes.last(), CString(kNotAcq));
     EXPECT_EQ(sections(d), before);
   }
-  // Negative counts are read as stored: no slots, no paths; flag arrays cannot take a negative size.
+  // Negative counts are read as stored: no slots, no paths, no flag tables.
   {
     Bytes b = f.b;
     const int minusOne = -1;
@@ -412,13 +412,25 @@ TEST(AcqDataSetArchive, CountsTheDataContradictAreRefusedBeforeAllocating) {
     for (const CString& text : boxes.texts()) EXPECT_NE(text, CString(kNotAcq));
   }
   {
-    Bytes b = f.b;
-    const int minusFive = -5;
-    std::memcpy(b.data() + flagCountAt, &minusFive, 4);
+    // A writer with a negative flag count stores the four array flags and no array after them:
+    // the file reads on past them, with no flag table.
+    for (int k = 0; k < 4; ++k) {
+      std::memcpy(&stored, f.b.data() + flagCountAt + 4 + k * 16, 4);
+      ASSERT_EQ(stored, 1);
+    }
+    Bytes b(f.b.begin(), f.b.begin() + static_cast<std::ptrdiff_t>(flagCountAt));
+    for (const int value : {-5, 1, 1, 1, 1}) append(b, reinterpret_cast<const unsigned char*>(&value), 4);
+    b.insert(b.end(), f.b.begin() + static_cast<std::ptrdiff_t>(flagCountAt + 4 + 4 * 16), f.b.end());
+    CMeAcqDataqv plain;
+    const int plainRead = loadOrEnd(plain, f.b);
     CMeAcqDataqv d;
     testsupport::MessageBoxRecorder boxes;
-    EXPECT_EQ(loadOrEnd(d, b), 0);
-    EXPECT_EQ(boxes.count(), 0u);
+    EXPECT_EQ(loadOrEnd(d, b), plainRead);
+    EXPECT_EQ(plainRead, 1);
+    EXPECT_EQ(boxes.count(), 0u) << boxes.last().toUtf8();
+    EXPECT_EQ(d.goodChnl, nullptr);
+    EXPECT_EQ(d.enableChnl, nullptr);
+    EXPECT_EQ(d.getTotalTrial(), plain.getTotalTrial());
   }
   {
     // Only a flag of 1 brings its array: a good-channel flag of 2 has none after it, and the
