@@ -262,7 +262,8 @@ bool readPresent(CArchive& ar) {
 
 // One family's six slots: a present flag each, then the device's own part. Loading puts a new
 // device into each slot whose flag is 1 and loads it with `part`; a refused part ends the load
-// with the slots loaded so far kept.
+// with the slots loaded so far kept (the device made for the refused part is dropped, so that
+// the profile does not name it as present).
 template <class T, class Part>
 int serializeFamily(CArchive& ar, std::unique_ptr<T> (&slots)[CTriggerResponseFace::kSlots], Part part) {
   for (int i = 0; i < CTriggerResponseFace::kSlots; ++i) {
@@ -277,7 +278,10 @@ int serializeFamily(CArchive& ar, std::unique_ptr<T> (&slots)[CTriggerResponseFa
       AfxMessageBox(CString(kNoMemory));
       return 0;
     }
-    if (!part(*slots[i], ar)) return 0;
+    if (!part(*slots[i], ar)) {
+      slots[i].reset();
+      return 0;
+    }
   }
   return 1;
 }

@@ -320,7 +320,7 @@ TEST(TriggerResponseFaceArchive, ALoadThatEndsEarlyKeepsTheSlotsItRead) {
     EXPECT_THROW(load(face, Bytes(pipes).cut(pipes.size() - 1).b), CArchiveException);
     EXPECT_EQ(face.getSerialPort(4), nullptr);
   }
-  // A refused parallel part in slot 2 ends the load; slot 1 stays loaded.
+  // A refused parallel part in slot 2 ends the load; slot 1 stays loaded, slot 2 stays empty.
   {
     CTriggerResponseFaceqv face;
     heldFacade(face);
@@ -329,6 +329,7 @@ TEST(TriggerResponseFaceArchive, ALoadThatEndsEarlyKeepsTheSlotsItRead) {
     boxes.clear();
     EXPECT_EQ(load(face, refused.b), 0);
     EXPECT_NE(face.getParallelPort(0), nullptr);
+    EXPECT_EQ(face.getParallelPort(1), nullptr);
     EXPECT_EQ(face.getNetPipe(0), nullptr);
     EXPECT_EQ(face.getReference(), 6);
     ASSERT_EQ(boxes.count(), 1u);
