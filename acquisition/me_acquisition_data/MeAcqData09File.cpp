@@ -59,17 +59,16 @@ CString besideDataSet(const CString& stored, const CString& dataSetFile) {
   return std::filesystem::is_regular_file(afx::nativePath(beside), ec) ? beside : stored;
 }
 
-// Sets the digest of trial k, replacing the one it had.
-void noteDigest(std::vector<std::pair<int, unsigned long long>>& digests, int k, unsigned long long digest) {
-  for (auto& d : digests)
+}  // namespace
+
+void CMeAcqData09File::noteDigest(int k, unsigned long long digest) {
+  for (auto& d : reviewDigests)
     if (d.first == k) {
       d.second = digest;
       return;
     }
-  digests.emplace_back(k, digest);
+  reviewDigests.emplace_back(k, digest);
 }
-
-}  // namespace
 
 unsigned long long CMeAcqData09File::archiveDigest(CMeAcqTrialqv* t) {
   CMemFile file;
@@ -369,7 +368,7 @@ int CMeAcqData09File::_20serializeAcqTrials(int storing) {
         return 0;
       }
       trialPaths.SetAt(i, trial->trialFilePath);
-      noteDigest(reviewDigests, i, archiveDigest(trial));
+      noteDigest(i, archiveDigest(trial));
     }
     return 1;
   }
@@ -398,7 +397,7 @@ int CMeAcqData09File::_20serializeAcqTrials(int storing) {
   trialPaths.SetAt(current, trial->trialFilePath);
   delete trials[current];
   trials[current] = trial;
-  reviewDigests.emplace_back(current, archiveDigest(trial));
+  noteDigest(current, archiveDigest(trial));
   const CMeAcgChannelqv* first = trial->getChannel(0);
   if (first && trial->resampleFactor != recordInfo.resampleRatio && first->totalSample != recordInfo.samplesPerTrial) {
     CString text;

@@ -504,7 +504,7 @@ int CMeAcqData09Record::openTrialRecord(int trial) {
   t->trialFilePath = path;
   trialPaths.SetAt(trial, path);
   trials[trial] = t;
-  reviewDigests.emplace_back(trial, archiveDigest(t));
+  noteDigest(trial, archiveDigest(t));
   currentTrial = trial;
   if (t->getTotalChannel() <= 0) return 0;
   const CMeAcgChannelqv* first = t->channels[0];
@@ -543,7 +543,7 @@ CMeAcqTrialqv* CMeAcqData09Record::neighbourTrial(int offset, int openMissing) {
     return nullptr;
   }
   trials[i] = loaded;
-  reviewDigests.emplace_back(i, archiveDigest(loaded));
+  noteDigest(i, archiveDigest(loaded));
   return loaded;
 }
 

@@ -628,6 +628,8 @@ class CMeAcqData09File : public CMeAcqData08Show {
   bool trialChanged(int k, CMeAcqTrialqv* t) const;
   // Archive digests of the trials loaded from their files, to tell a changed trial from an unchanged.
   std::vector<std::pair<int, unsigned long long>> reviewDigests;
+  // Sets the digest of trial k, replacing the one it had (trialChanged reads the first entry of k).
+  void noteDigest(int k, unsigned long long digest);
   // Tag, version and the sections of the version read.
   int readVersioned(CArchive& ar);
   // Reads the whole archive with the current trial, or leaves the data set as it was: 1 or 0.
