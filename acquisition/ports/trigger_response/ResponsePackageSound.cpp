@@ -58,8 +58,18 @@ int CResponsePackage6Sound::initSoundMonitor() {
   return 1;
 }
 
+namespace {
+
+// 127 + (s - 127) x k in float, truncated toward zero and not clamped: the one value the drawing
+// and the detection both take.
+float scaledAroundSilence(BYTE sample, float sensitivity) {
+  return std::trunc(127.0f + (float(sample) - 127.0f) * sensitivity);
+}
+
+}  // namespace
+
 BYTE soundScaledSample(BYTE sample, float sensitivity) {
-  const float v = std::trunc(127.0f + (float(sample) - 127.0f) * sensitivity);
+  const float v = scaledAroundSilence(sample, sensitivity);
   if (std::isnan(v)) return kSoundSilenceByte;
   // Compared in float, so that no sensitivity can make the conversion overflow.
   if (v <= 0.0f) return 0;
@@ -78,9 +88,9 @@ bool isSoundDetection(BYTE sample, short threshold, float sensitivity) {
   const SoundThresholdBand b = soundThresholdBand(threshold);
   // The scaled value is compared as it is: a value past the byte range is outside a band that
   // reaches 0 or 255.
-  const double v = std::trunc(127.0 + (double(sample) - 127.0) * double(sensitivity));
+  const float v = scaledAroundSilence(sample, sensitivity);
   if (std::isnan(v)) return false;
-  return v < double(b.lo) || v > double(b.hi);
+  return v < float(b.lo) || v > float(b.hi);
 }
 
 int CResponsePackage6Sound::startSndMonitor() {

@@ -106,6 +106,9 @@ TEST(ResponsePackageSound, QuietWindowByThresholdAndGain) {
       {16, 2.0f, 118, true},  {16, 2.0f, 135, false}, {16, 2.0f, 136, true},   {16, 0.5f, 95, false},
       {16, 0.5f, 93, true},   {200, 8.0f, 255, true}, {200, 8.0f, 127, false}, {200, 2.0f, 200, true}, {16, 1e30f, 127, false}, {16, 1e30f, 128, true},
       {0, 1.0f, 127, false},  {0, 1.0f, 128, true},   {200, 1.0f, 0, false},   {200, 1.0f, 255, false},
+      // At the band's edge in float: 127 + (7 - 127) x 0.1f is 115, the low end of threshold 12
+      // (the same product in double truncates to 114).
+      {12, 0.1f, 7, false},   {12, 0.1f, 6, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.threshold << " " << c.gain << " " << int(c.sample));
