@@ -206,7 +206,9 @@ int CAcqElectrodeSeegFiles::openChosen(const char* filter, bool electrodes, bool
   // A file cut short raises the archive's exception, which reaches the caller; the entries are
   // read into a list first, so nothing was changed then.
   CArchive ar(&file, CArchive::load);
-  // A file that opened gives 1; a refused one has said so in its own message.
+  // A file that opened gives 1 whatever its body gave: a wrong header and a declined channel-count
+  // question have shown their message; an electrode file's channel count of 0 or less sets
+  // nothing, without a message.
   if (electrodes)
     serializeElectrodeInfo(ar, allTrials);
   else

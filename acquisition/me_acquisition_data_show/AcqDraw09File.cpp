@@ -163,8 +163,9 @@ bool sound(const CAcqDraw& s, const ArchiveIo& read) {
     if (!within(length, 0, kFarPixels)) return false;
   for (INT64 position : {s.selectStartX, s.selectEndX, s.baseLineY})
     if (!within(position, -kFarPixels, kFarPixels)) return false;
-  // Modes outside their lists draw as the display's own default; the monitored count is counted
-  // again from the data before it is used.
+  // Modes outside their lists are kept: a display mode outside 0 ... 2 draws nothing, a record
+  // draw mode other than 0 or 1 draws from the last points; the monitored count is counted again
+  // from the data before it is used.
   return within(s.displayColumn, 1, CAcqDraw::kMaxColumns) &&
          within(s.gridStep, 1, kFarPixels) && std::isfinite(s.pixelsPerSample) && s.pixelsPerSample > 0 &&
          s.drawBeginSampleIDX >= 0 && s.drawEndSampleIDX >= 0;

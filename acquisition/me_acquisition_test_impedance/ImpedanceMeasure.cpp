@@ -73,7 +73,7 @@ int CStaticImpedanceMap::addImpedanceSamples(CMeAcgChannelqv* channel, INT64 fir
   if (window.size() < 3) return 0;
   const uint64_t length = m_nWindowLength.load();
   if (window.size() > length) window.erase(window.begin(), window.end() - static_cast<std::ptrdiff_t>(length));
-  // A window length of 0 leaves no sample: the spread of none is 0 / 0.
+  // A window length of 0 leaves no sample: no impedance is taken from an empty window.
   if (window.empty()) return 0;
   status->impedance = impedanceOfSpread(CAcqDataStatusqv::stdx(window));
   return 1;

@@ -127,8 +127,9 @@ int CInputRouteTrigPackage01Keypad::routeKeyboardResponse2Trigger(CResponsePacka
 namespace {
 
 // One owned object behind its present flag. Loading: 1 creates the object when missing and loads
-// it, 0 drops it, any other flag is damage. A part the object refuses with its message does not
-// stop the load; a part it gives up on without a word was damaged or cut off, and so is the file.
+// it, 0 drops it, any other flag leaves it as it is and reads on. A part the object refuses with
+// its message does not stop the load; one it refuses without a message gives false, which ends
+// the package's load with 0.
 template <class T>
 bool exchangeOwned(CArchive& ar, std::unique_ptr<T>& object) {
   if (ar.IsStoring()) {
