@@ -325,19 +325,14 @@ void CPhPnoParser::parse(CPhParseReader& reader) {
   int i = 0;
   long damaged = -1;
   // Every frame's line goes to the reader's text, announced one by one.
-  const long firstText = 0;
-  long frameIndex = 0;
   if (!reader.stopParsing.load()) {
     phparse::walk(
         m->frames.data(), m->byteCount, m->dataList,
         [&](const CString& body, bool lineEnd, const CPhRxFloatSet& rec) {
           if (reader.stopParsing.load()) return false;
-          const bool show = frameIndex++ >= firstText;
           CString text;
-          if (show) {
-            text.Format(CString("Dataset %d :\n"), i + 1);
-            text += body;
-          }
+          text.Format(CString("Dataset %d :\n"), i + 1);
+          text += body;
           (void)rec;  // filled in place
           ++i;
           if (m->single) {
@@ -351,13 +346,12 @@ void CPhPnoParser::parse(CPhParseReader& reader) {
             phparse::dispatchPoint(reader, m->stations, m->stationsParsed);
             i = 0;
           }
-          if (!show) return true;
           if (!lineEnd) text += CString("\r\n");
           reader.appendParseText(text);
           if (reader.onText) reader.onText();
           return !reader.stopParsing.load();
         },
-        damaged, firstText, [&]() -> CPhRxFloatSet& { return i == 0 ? m->stations.receiver1 : m->stations.receiver2; });
+        damaged, 0, [&]() -> CPhRxFloatSet& { return i == 0 ? m->stations.receiver1 : m->stations.receiver2; });
   }
   if (damaged >= 0) {
     CString line;
