@@ -179,15 +179,23 @@ CMegSerialPort04WritSync::CMegSerialPort04WritSync() {
   m_dwWriteWaitTime = 100;
 }
 
-DWORD CMegSerialPort04WritSync::writeSynCmdC(const char* data, DWORD n) {
-  if (!isOpenSyn()) return 0;
+namespace {
+
+// One synchronous write of n bytes on an open port: true when all of them went out. A failed
+// write keeps its error text.
+bool writeWhole(CMegSerialPort04WritSync& port, const void* data, DWORD n) {
+  if (!port.isOpenSyn()) return false;
   DWORD put = 0;
-  if (!WriteFile(m_hCom, data, n, &put, nullptr)) {
-    m_strLastError.set(GetErrorMessage(GetLastError()));
-    return 0;
+  if (!WriteFile(port.m_hCom, data, n, &put, nullptr)) {
+    port.m_strLastError.set(port.GetErrorMessage(GetLastError()));
+    return false;
   }
-  return put == n ? n : 0;
+  return put == n;
 }
+
+}  // namespace
+
+DWORD CMegSerialPort04WritSync::writeSynCmdC(const char* data, DWORD n) { return writeWhole(*this, data, n) ? n : 0; }
 
 int CMegSerialPort04WritSync::writeSynCmdUc1(BYTE b) {
   return writeSynCmdC(reinterpret_cast<const char*>(&b), 1) == 1 ? 1 : 0;
@@ -195,13 +203,7 @@ int CMegSerialPort04WritSync::writeSynCmdUc1(BYTE b) {
 
 int CMegSerialPort04WritSync::writeSynCmdUca(BYTE* data, UINT n) {
   // Not through writeSynCmdC, whose 0 would not tell a failed write from all of 0 bytes.
-  if (!isOpenSyn()) return 0;
-  DWORD put = 0;
-  if (!WriteFile(m_hCom, data, n, &put, nullptr)) {
-    m_strLastError.set(GetErrorMessage(GetLastError()));
-    return 0;
-  }
-  return put == n ? 1 : 0;
+  return writeWhole(*this, data, n) ? 1 : 0;
 }
 
 DWORD CMegSerialPort04WritSync::writeSynWaitCmdC(const char* data, DWORD n, DWORD wait) {
