@@ -68,8 +68,7 @@ CMEGCellAsmWave2VirtSpctm& CMEGCellAsmWave2VirtSpctm::operator=(const CMEGCellAs
   if (this != &other) {
     measureColumn = other.measureColumn;
     ampMatch = other.ampMatch;  // counts, measure set and selections
-    ampMatch.m_bRemoveMean = other.ampMatch.m_bRemoveMean;
-    ampMatch.m_bRemoveNegative = other.ampMatch.m_bRemoveNegative;
+    srcsnsmatch::copyRemovalFlags(ampMatch, other.ampMatch);
   }
   return *this;
 }

@@ -6,6 +6,7 @@
 
 #include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/pattern_match/source_sensor_pattern_match/SrcSnsAmpMatch.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <algorithm>
@@ -103,8 +104,7 @@ int CCaiScanRoot<Pipeline, Worker>::makeWorkersWith(TakeRun takeRun) {
     c.momDirPrcs = p->momDirPrcs;
     // The matcher's assignment keeps the target's removal flags; the copies scan with the
     // pipeline's own.
-    c.ampMatch.m_bRemoveMean = p->ampMatch.m_bRemoveMean;
-    c.ampMatch.m_bRemoveNegative = p->ampMatch.m_bRemoveNegative;
+    srcsnsmatch::copyRemovalFlags(c.ampMatch, p->ampMatch);
     takeRun(*w, c, *p);
     c.normTrial = p->normTrial;
     c.normFactor = p->normFactor;

@@ -234,3 +234,12 @@ class CSrcSnsAmpMatchqv : public CSrcSnsAmpMatch08VirtualSns {
   void takeCounts(int64_t sensors, int64_t keySensors);
   CDlgPatternMatchSettings* m_pDlg = nullptr;  // owned
 };
+
+namespace srcsnsmatch {
+// The remove-mean and remove-negative flags, which CSrcSnsAmpMatchqv's assignment leaves as the
+// target had them: a copy that measures as its source calls this after the assignment.
+inline void copyRemovalFlags(CSrcSnsAmpMatch& to, const CSrcSnsAmpMatch& from) {
+  to.m_bRemoveMean = from.m_bRemoveMean;
+  to.m_bRemoveNegative = from.m_bRemoveNegative;
+}
+}  // namespace srcsnsmatch

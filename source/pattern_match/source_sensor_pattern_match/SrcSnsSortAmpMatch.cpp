@@ -17,13 +17,12 @@ CSrcSnsSortAmpMatch& CSrcSnsSortAmpMatch::operator=(const CSrcSnsSortAmpMatch& o
   m_nCapacity = other.m_nCapacity;
   m_nKeep = other.m_nKeep;
   m_pairs = other.m_pairs;
-  // A copied capacity above the records held would let the next sort write past them.
-  if (!m_items.empty() && static_cast<int64_t>(m_items.size()) < m_nCapacity) cleanSortData();
   return *this;
 }
 
 int CSrcSnsSortAmpMatch::checkInitSortData(int64_t n) {
-  if (!m_items.empty() && m_nCapacity < n) cleanSortData();
+  // Records fewer than the capacity (an assigned capacity) would let the sort write past them.
+  if (!m_items.empty() && (m_nCapacity < n || static_cast<int64_t>(m_items.size()) < m_nCapacity)) cleanSortData();
   if (n <= 0) return 0;
   try {
     if (m_items.empty()) {

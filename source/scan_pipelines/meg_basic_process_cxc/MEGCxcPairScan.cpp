@@ -562,7 +562,6 @@ int CMEGCxcSrcPrcs07MomBcm::checkPatternMatchParam() {
   patternMatch.m_bPickSns = keySensorMatch;
   patternMatch.m_nSns = settings != nullptr ? settings->m_nTotalSns : 0;
   patternMatch.m_nKeySns = keySensors;
-  patternMatch.m_nKeySelect = keySensors;
   patternMatch.m_nTotalSelect = pairs;
   patternMatch.m_nKeySelect = keySensors * keySensors;
   if (keySensorMatch && keySensors * keySensors >= pairs) {

@@ -157,9 +157,14 @@ int CMEGSpctmSrcPrcsqv::findFirstTrl4SrcScan(CArrayMEDataSetqv* list, CMEGDataqv
   if (total == 1) trialSelectMode = 0;
   // Examining a trial opens it and makes it current; the trial field follows every one examined.
   // A dataset without trial files keeps its current trial, and its trials are taken as they are.
+  // A trial file that fails to open is read once (one message), not again through trialAt.
   auto examine = [&](int index) {
-    mdTrial = megData->getTrialqv(index);
-    if (mdTrial == nullptr || megData->getCurrentTrialIndx() != index) mdTrial = trialAt(index);
+    CMDTrialqv* opened = megData->getTrialqv(index);
+    mdTrial = opened;
+    if (opened == nullptr || megData->getCurrentTrialIndx() != index) {
+      CMDTrialqv* held = index >= 0 && index < total ? megData->getMDTrial(index) : nullptr;
+      mdTrial = held != nullptr ? held : opened;
+    }
     return mdTrial != nullptr && !(recordedTrialsOnly && mdTrial->isVirtualTrial());
   };
   switch (trialSelectMode) {

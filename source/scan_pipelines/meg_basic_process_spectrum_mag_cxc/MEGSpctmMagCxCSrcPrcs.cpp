@@ -361,10 +361,8 @@ void CMEGSpctmMagCxCSrcPrcsqv::copySettingsFrom(const CMEGSpctmMagCxCSrcPrcsqv& 
   cxcMatch = o.cxcMatch;
   // A scan's copy measures with its owner's remove-mean and remove-negative flags, which the
   // matcher's assignment leaves as the target had them.
-  ampMatch.m_bRemoveMean = o.ampMatch.m_bRemoveMean;
-  ampMatch.m_bRemoveNegative = o.ampMatch.m_bRemoveNegative;
-  cxcMatch.m_bRemoveMean = o.cxcMatch.m_bRemoveMean;
-  cxcMatch.m_bRemoveNegative = o.cxcMatch.m_bRemoveNegative;
+  srcsnsmatch::copyRemovalFlags(ampMatch, o.ampMatch);
+  srcsnsmatch::copyRemovalFlags(cxcMatch, o.cxcMatch);
   megData = o.megData;
   mdTrial = o.mdTrial;
   virtSnsList = o.virtSnsList;

@@ -209,10 +209,8 @@ int CSpctmMagCxCRowSteps::selectParts(CMDTrialqv* trial, int window, int64_t vox
   m_cxcMatch = s.cxcMatch;
   // The matcher's assignment keeps the target's remove-mean and remove-negative flags: without
   // these the copies would measure with the defaults, not as the pipeline's matchers are set.
-  m_ampMatch.m_bRemoveMean = s.ampMatch.m_bRemoveMean;
-  m_ampMatch.m_bRemoveNegative = s.ampMatch.m_bRemoveNegative;
-  m_cxcMatch.m_bRemoveMean = s.cxcMatch.m_bRemoveMean;
-  m_cxcMatch.m_bRemoveNegative = s.cxcMatch.m_bRemoveNegative;
+  srcsnsmatch::copyRemovalFlags(m_ampMatch, s.ampMatch);
+  srcsnsmatch::copyRemovalFlags(m_cxcMatch, s.cxcMatch);
   m_beam = s.beamPick;
   m_beam.checkInitSnBcmBufAs(s.beamPick);
   m_beam.m_pAmpMatch = &m_ampMatch;

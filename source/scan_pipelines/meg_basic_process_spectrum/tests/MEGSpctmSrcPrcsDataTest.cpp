@@ -6,6 +6,7 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/megdata/tests/HeldTrial.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "platform/testsupport/TestSupport.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
@@ -291,6 +292,35 @@ TEST(MEGSpctmSrcPrcsData, ASearchThatFindsNoTrialHoldsTheLastItLookedAt) {
     p.markerData = &marks;
     EXPECT_EQ(p.findFirstTrl4SrcScan(nullptr, &data, nullptr), 0);
     EXPECT_TRUE(heldtrial::isCurrentTrial(data, p.mdTrial, 2));
+  }
+}
+
+// A trial file that cannot be read is read once: its messages come once per trial looked at.
+TEST(MEGSpctmSrcPrcsData, AnUnreadableTrialFileIsReadOnceBySearch) {
+  testsupport::TempDir folder;
+  CMEGDataqv data;
+  data.setTrialSlots(2, true);
+  for (int i = 0; i < 2; ++i) {
+    const std::string name = "junk" + std::to_string(i) + ".trl";
+    testsupport::writeFileBytes(folder.path() + "/" + name, {1, 2, 3});
+    datasettest::addTrialPath(data, folder.file(name));
+  }
+  CMarkerData marks;
+  marks.addClassifyTrial(1, 0, 0, 1, 1000.0, 0.0);
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    CMEGSpctmSrcPrcsqv p;
+    p.trialSelectMode = mode;
+    p.markerData = &marks;
+    testsupport::MessageBoxRecorder boxes;
+    EXPECT_EQ(p.findFirstTrl4SrcScan(nullptr, &data, nullptr), 0);
+    // The messages of one failed read, once for each trial looked at.
+    std::vector<CString> expected;
+    for (int looked = mode == 1 ? 2 : 1; looked > 0; --looked)
+      for (const char* t : {"The opened file is not trial or corrupted!", "Open trail data error!", "Open trial data failed "})
+        expected.emplace_back(t);
+    EXPECT_EQ(boxes.texts(), expected);
+    EXPECT_EQ(p.mdTrial, nullptr);
   }
 }
 
