@@ -250,67 +250,29 @@ int CWavChnlChnlData09File::serialize(CArchive& ar) {
     ar.Flush();
     return 1;
   }
-  CString tag;
-  ar >> tag;
-  if (tag != mmatrix1dx::kTag) {
-    AfxMessageBox("Unknown MMatrix1D file!");
-    return 0;
+  mmatrix1dx::Read r;
+  // Only a record of this form replaces what the object holds; a later failure, also the
+  // archive's end-of-file exception, leaves what was read so far.
+  auto take = [&] {
+    if (!r.recognised) return;
+    cleanData();
+    cleanbkData();
+    current = r.fields.current;
+    rowChannel = r.fields.rowChannel;
+    colChannel = r.fields.colChannel;
+    combineCode = r.fields.combineCode;
+    count = r.count;  // as stored, also without values
+    data = r.values;
+    bkData = r.backup;
+    bkCount = r.backupCount;
+  };
+  int ok = 0;
+  try {
+    ok = mmatrix1dx::read(ar, r, true);
+  } catch (...) {
+    take();
+    throw;
   }
-  int version = 0;
-  ar >> version;
-  if (version != mmatrix1dx::kVersion) {
-    AfxMessageBox("MMatrix1D format error!");
-    return 0;
-  }
-  // Only a record of this form replaces what the object holds; a later failure leaves what was
-  // read so far.
-  cleanData();
-  cleanbkData();
-  long long cur = 0, row = 0, col = 0, n = 0;
-  ar >> cur;
-  current = cur;
-  ar >> row;
-  rowChannel = row;
-  ar >> col;
-  colChannel = col;
-  ar >> combineCode;
-  ar >> n;
-  count = n;  // as stored, also without values
-  int present = 0;
-  ar >> present;
-  if (present == 1 && count > 0) {
-    // Values the archive cannot hold are refused before they are allocated; the count goes with them.
-    if (!ar.CanHold(static_cast<ULONGLONG>(count), sizeof(double))) {
-      count = 0;
-      AfxMessageBox("Read Cxc data error!?");
-      return 0;
-    }
-    data = new (std::nothrow) double[static_cast<size_t>(count)];
-    if (!data) {
-      count = 0;
-      AfxMessageBox("Not enough memory!");
-      return 0;
-    }
-    ar.ReadArray(data, static_cast<size_t>(count));
-  }
-  long long backupCount = 0;
-  int backupPresent = 0;
-  ar >> backupCount >> backupPresent;
-  if (backupPresent == 1 && backupCount > 0) {
-    // A backup cut short keeps the values that are there.
-    const ULONGLONG there = ar.GetRemaining() / sizeof(double);
-    const INT64 m = static_cast<INT64>(std::min<ULONGLONG>(there, static_cast<ULONGLONG>(backupCount)));
-    if (m == 0) {
-      AfxMessageBox("Read back up data error!?");
-      return 0;
-    }
-    bkData = new (std::nothrow) double[static_cast<size_t>(m)];
-    if (!bkData) {
-      AfxMessageBox("Not enough memory!");
-      return 0;
-    }
-    ar.ReadArray(bkData, static_cast<size_t>(m));
-    bkCount = m;
-  }
-  return 1;
+  take();
+  return ok;
 }

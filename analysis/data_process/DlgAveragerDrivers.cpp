@@ -117,12 +117,13 @@ CMEGDataqv* CDlgAverager::buildNewData(Store store, CDocument* document) {
 int CDlgAverager::avrg2NewData(Store store) {
   updateCurrentData();
   if (!dataset || !dataset->getCurrentTrialPt() || !newDocument || !handOver) return 0;
-  CDocument* document = newDocument();
-  if (!document) return 0;
+  // The dataset is taken before the document is asked for: a busy dataset leaves no empty document.
   const bool held = m_holding;
   if (!holdDataset()) return 0;
-  CMEGDataqv* made = buildNewData(store, document);
+  CDocument* document = newDocument();
+  CMEGDataqv* made = document ? buildNewData(store, document) : nullptr;
   if (!held) releaseDataset();
+  if (!document) return 0;
   if (!made) {
     // The document asked for above would stay behind empty and ask to be saved.
     document->OnCloseDocument();

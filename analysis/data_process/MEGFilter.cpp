@@ -341,6 +341,8 @@ int CMEGFilter09FilterSelection::runDataset(CMEGDataqv* data, bool all, INT64 n,
   dataset = data;
   if (steps != Steps::offsetsOnly) {
     const INT64 count = data->getTotalSample();
+    // Work buffers made here for the current trial's length stay for every trial of that
+    // length; a failed allocation stops the run before any trial is touched.
     double *w0 = b0, *w1 = b1, *w2 = b2;
     if (count <= 0 || !buffersFor(count, n, w0, w1, w2)) return 0;
     if (!methodReady()) return 0;

@@ -273,7 +273,8 @@ void CMegEpiMainFrame::OnSlower() {
   if (playMode < 1 || playMode > 3) return;
   unsigned& interval = playMode == 3 ? movieInterval : stepInterval;
   // Doubling past the timer's longest period would wrap the unsigned period to a short one.
-  interval = interval > kMaxInterval / 2 ? kMaxInterval : interval * 2;
+  // Doubling 0 would keep 0: after Faster reached 0 ms, Slower could never slow the play again.
+  interval = interval == 0 ? 1 : interval > kMaxInterval / 2 ? kMaxInterval : interval * 2;
   start(playMode, interval);
 }
 

@@ -25,6 +25,12 @@ CIcaFastIca* CMeIcaBinqv::fastIca() {
   return fastEngine.get();
 }
 
+bool CMeIcaBinqv::spanFits(int algorithmIndex, INT64 samples) {
+  // Infomax counts samples in an int: a longer span would be separated with a cut length.
+  // FastICA counts them in 64 bits and takes any span.
+  return algorithmIndex == 1 || samples <= std::numeric_limits<int>::max();
+}
+
 int CMeIcaBinqv::computeTrial(CMDTrialqv* t, INT64 first, INT64 last) {
   if (!t || t->getTotalChannel() < 1 || t->getTotalSample(-1) < 1) {
     message("The forward and inverse data must have the same number of channels!");
@@ -45,8 +51,8 @@ int CMeIcaBinqv::computeTrial(CMDTrialqv* t, INT64 first, INT64 last) {
     return 0;
   }
   const INT64 count = last - first + 1;
-  // The engine counts samples in an int: a longer span would be separated with a cut length.
-  if (count > std::numeric_limits<int>::max()) return 0;
+  const bool fast = run.algorithmIndex == 1;
+  if (!spanFits(run.algorithmIndex, count)) return 0;
   auto* data = static_cast<double*>(std::malloc(static_cast<size_t>(e) * count * sizeof(double)));
   if (!data) return 0;
   for (int r = 0; r < e; ++r) {
@@ -59,7 +65,6 @@ int CMeIcaBinqv::computeTrial(CMDTrialqv* t, INT64 first, INT64 last) {
     for (INT64 s = 0; s < count; ++s) data[s * e + r] = wave[first + s];
   }
   lastSamples = count;
-  const bool fast = run.algorithmIndex == 1;
   int ok = 0, rank = 0;
   const std::vector<double>*u = nullptr, *a = nullptr, *y = nullptr;
   if (fast) {

@@ -15,6 +15,8 @@ class CMeIcaBinqv : public CMeIcaRun {
   ~CMeIcaBinqv() override;
 
   int computeTrial(CMDTrialqv* trial, INT64 first, INT64 last) override;
+  // Whether the engine of that algorithm index takes a span of that many samples.
+  static bool spanFits(int algorithmIndex, INT64 samples);
 
   // The engines, made on first use and kept.
   CIcaInfomax* infomax();

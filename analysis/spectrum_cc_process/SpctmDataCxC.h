@@ -144,10 +144,9 @@ struct SpctmCxcCells {
 // to rows x columns when asked (> 0), else one.
 SpctmCxcCells namePairCells(CSpctmChnChnDataqv& pair, const SpctmCxcChannel& first, const SpctmCxcChannel& second,
                             INT64 rows, INT64 columns);
-// The row of pair records that each of `channels` channels of the pair loop fills, in order
-// (-1: none). A channel whose row is missing is skipped without taking the row's number, so
-// every later channel meets the same missing row: the rows from there on stay unfilled.
-std::vector<INT64> pairRows(INT64 channels, const CSpctmTrlCCDataqv* record);
+// How many of `channels` channels of the pair loop fill a row of pair records: channel i fills
+// row i while rows 0 to i are all there; from the first missing row on no channel fills one.
+INT64 filledRows(INT64 channels, const CSpctmTrlCCDataqv* record);
 
 class CSpctmDataCxC02Prcs : public CSpctmDataCCBasic {
  public:

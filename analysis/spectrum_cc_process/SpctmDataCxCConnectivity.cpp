@@ -165,7 +165,7 @@ void pairSums(int code, const Phasors& a, const Phasors& b, INT64 D, INT64 W, IN
 // unit-phasor matrices: G = U V^H sums S/|S| of every pair at once, and the product of the
 // nonzero masks counts the points that took part.
 int lockingByProducts(const std::vector<SpctmCxcChannel>& list, INT64 F, INT64 T, INT64 D, CSpctmTrlCCDataqv* record,
-                      const std::vector<INT64>& rowOf, INT64 columnsHeld, int threads, const std::atomic<int>& stop) {
+                      INT64 filled, INT64 columnsHeld, int threads, const std::atomic<int>& stop) {
   using Complex = Eigen::Matrix<std::complex<double>, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
   using Real = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
   const INT64 n = static_cast<INT64>(list.size()), S = T - D;
@@ -207,11 +207,9 @@ int lockingByProducts(const std::vector<SpctmCxcChannel>& list, INT64 F, INT64 T
         G.noalias() = U * V.adjoint();
         K.noalias() = A * B.transpose();
       }
-      for (INT64 i = 0; i < n; ++i) {
-        const INT64 row = rowOf[static_cast<size_t>(i)];
-        if (row < 0) continue;
+      for (INT64 i = 0; i < filled; ++i) {
         for (INT64 j = 0; j < columnsHeld; ++j) {
-          CSpctmChnChnDataqv& pair = record->spctmCC[row][j];
+          CSpctmChnChnDataqv& pair = record->spctmCC[i][j];
           const double k = K(i, j);
           if (double** out = pair.buffer(0)) out[0][f] += k > 0 ? std::abs(G(i, j)) / k : 0.0;
           if (double** out = pair.buffer(1)) out[0][f] += k > 0 ? std::arg(G(i, j)) : 0.0;
@@ -258,17 +256,15 @@ int CSpctmDataCxC04Connectivity::phaseByFrequency(int code, INT64 F, INT64 T, in
   for (const SpctmCxcChannel& c : list)
     if (!c.spectrum->m_pSpctm[0] || !c.spectrum->m_pSpctm[1]) return 0;
   const int threads = static_cast<int>(std::max<INT64>(1, std::min<INT64>(spctmcxc::computeThreads(), rowsHeld)));
-  const std::vector<INT64> rowOf = pairRows(n, record);
+  const INT64 filled = filledRows(n, record);
   if (code == 12 && !timeWindows) {
-    for (INT64 i = 0; i < n; ++i) {
-      const INT64 row = rowOf[static_cast<size_t>(i)];
-      for (INT64 j = 0; row >= 0 && j < columnsHeld; ++j) {
-        record->spctmCC[row][j].firstChannel = list[static_cast<size_t>(i)].position;
-        record->spctmCC[row][j].secondChannel = list[static_cast<size_t>(j)].position;
+    for (INT64 i = 0; i < filled; ++i)
+      for (INT64 j = 0; j < columnsHeld; ++j) {
+        record->spctmCC[i][j].firstChannel = list[static_cast<size_t>(i)].position;
+        record->spctmCC[i][j].secondChannel = list[static_cast<size_t>(j)].position;
       }
-    }
     updateProgress(N, 0);
-    return lockingByProducts(list, F, T, D, record, rowOf, columnsHeld, threads, stopFlag);
+    return lockingByProducts(list, F, T, D, record, filled, columnsHeld, threads, stopFlag);
   }
   std::vector<Phasors> phasors(static_cast<size_t>(n));
   for (Phasors& p : phasors) {
@@ -290,9 +286,8 @@ int CSpctmDataCxC04Connectivity::phaseByFrequency(int code, INT64 F, INT64 T, in
       }
     }
     auto rowsOf = [&](int part) {
-      for (INT64 i = part; i < n; i += threads) {
-        const INT64 row = rowOf[static_cast<size_t>(i)];
-        if (row < 0) continue;
+      for (INT64 i = part; i < filled; i += threads) {
+        const INT64 row = i;
         const Phasors& a = phasors[static_cast<size_t>(i)];
         for (INT64 j = 0; j < columnsHeld; ++j) {
           if (stopped()) return;
@@ -351,11 +346,11 @@ int CSpctmDataCxC04Connectivity::runMeasure(int code, INT64 F, INT64 T, int N, C
   std::vector<PhaseSums> cells;
   std::vector<std::vector<double>> phases;  // per cell, for the Rho index
   std::vector<double> cohRe, cohIm;
-  const std::vector<INT64> rowOf = pairRows(n, record);
+  const INT64 filled = filledRows(n, record);
   for (INT64 i = 0; i < n; ++i) {
     updateProgress(N, static_cast<int>(list[i].position));
-    const INT64 row = rowOf[static_cast<size_t>(i)];
-    if (row < 0) continue;
+    if (i >= filled) continue;
+    const INT64 row = i;
     for (INT64 j = 0; j < n && j < record->cxcSnsCount; ++j) {
       CSpctmChnChnDataqv& pair = record->spctmCC[row][j];
       const auto [R, C] = namePairCells(pair, list[i], list[j], rows, columns);

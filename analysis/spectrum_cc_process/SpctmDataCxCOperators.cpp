@@ -28,13 +28,10 @@ std::vector<SpctmCxcChannel> CSpctmDataCxC02Prcs::spectralChannels(INT64 channel
   return list;
 }
 
-std::vector<INT64> pairRows(INT64 channels, const CSpctmTrlCCDataqv* record) {
-  std::vector<INT64> rows(static_cast<size_t>(std::max<INT64>(channels, 0)), -1);
-  INT64 next = 0;
-  for (INT64& row : rows) {
-    if (!record || !record->spctmCC || next >= record->actSnsCount || !record->spctmCC[next]) break;
-    row = next++;
-  }
+INT64 filledRows(INT64 channels, const CSpctmTrlCCDataqv* record) {
+  if (!record || !record->spctmCC) return 0;
+  INT64 rows = 0;
+  while (rows < channels && rows < record->actSnsCount && record->spctmCC[rows]) ++rows;
   return rows;
 }
 
@@ -134,15 +131,15 @@ int CSpctmDataCxC02Prcs::runOperator(int code, INT64 F, INT64 T, int N, CMDChann
   };
   // The rows of pairs are shared out over the threads; each has its own sums and work vectors,
   // and only the first posts progress.
-  const std::vector<INT64> rowOf = pairRows(n, record);
+  const INT64 filled = filledRows(n, record);
   auto rowsOf = [&](int part) {
     std::vector<double> sum, x(windowed ? static_cast<size_t>(S) : 0), y(windowed ? static_cast<size_t>(S) : 0);
     std::vector<INT64> count;
     INT64 countedR = -1, countedC = -1;
     for (INT64 i = part; i < n; i += threads) {
       if (part == 0) updateProgress(N, static_cast<int>(list[i].position));
-      const INT64 row = rowOf[static_cast<size_t>(i)];
-      if (row < 0) continue;
+      if (i >= filled) continue;
+      const INT64 row = i;
       for (INT64 j = 0; j < n && j < record->cxcSnsCount; ++j) {
         CSpctmChnChnDataqv& pair = record->spctmCC[row][j];
         const auto [R, C] = namePairCells(pair, list[i], list[j], rows, columns);
@@ -199,11 +196,11 @@ int CSpctmDataCxC02Prcs::pairAssign(int code, INT64 N, INT64 F, INT64 T, CMDChan
   if (N <= 0 || F <= 0 || T <= 0 || !channels || !record) return 0;
   const std::vector<SpctmCxcChannel> list = spectralChannels(N, channels, T, F);
   const INT64 n = static_cast<INT64>(list.size());
-  const std::vector<INT64> rowOf = pairRows(n, record);
+  const INT64 filled = filledRows(n, record);
   for (INT64 i = 0; i < n; ++i) {
     if (progress) updateProgress(static_cast<int>(N), static_cast<int>(list[i].position));
-    const INT64 row = rowOf[static_cast<size_t>(i)];
-    if (row < 0) continue;
+    if (i >= filled) continue;
+    const INT64 row = i;
     for (INT64 j = 0; j < n && j < record->cxcSnsCount; ++j) {
       CSpctmChnChnDataqv& pair = record->spctmCC[row][j];
       pair.firstChannel = list[i].position;

@@ -47,22 +47,32 @@ class C3DPtB1Process : public C3DPtB {
         for (INT64 v = 0; v < s.nv; ++v) visit(u, v);
     }
   }
-  // Calls visit(u, v) for every slice point inside the axis-aligned ellipse inscribed in the box
-  // of the (clamped, inclusive) corners; false, visiting nothing, when a radius is 0.
+  // The axis-aligned ellipse inscribed in the box of the (clamped, inclusive) corners: its
+  // centre and radii, truncated to whole points, and whether a point lies strictly inside.
+  struct Ellipse {
+    INT64 cu, cv, ru, rv;
+    Ellipse(INT64 u0, INT64 v0, INT64 u1, INT64 v1)
+        : cu(static_cast<INT64>(static_cast<double>(u0 + u1) * 0.5)),
+          cv(static_cast<INT64>(static_cast<double>(v0 + v1) * 0.5)),
+          ru(static_cast<INT64>(static_cast<double>(u1 - u0) * 0.5)),
+          rv(static_cast<INT64>(static_cast<double>(v1 - v0) * 0.5)) {}
+    bool empty() const { return ru <= 0 || rv <= 0; }
+    bool inside(INT64 u, INT64 v) const {
+      const double a = static_cast<double>(v - cv) / static_cast<double>(rv);
+      const double b = static_cast<double>(u - cu) / static_cast<double>(ru);
+      return a * a + b * b < 1.0;
+    }
+  };
+  // Calls visit(u, v) for every slice point inside that ellipse; false, visiting nothing,
+  // when a radius is 0.
   template <class F>
   static bool forEllipsePoints(const Slice& s, INT64 u0, INT64 v0, INT64 u1, INT64 v1, F visit) {
-    const INT64 cu = static_cast<INT64>(static_cast<double>(u0 + u1) * 0.5);
-    const INT64 cv = static_cast<INT64>(static_cast<double>(v0 + v1) * 0.5);
-    const INT64 ru = static_cast<INT64>(static_cast<double>(u1 - u0) * 0.5);
-    const INT64 rv = static_cast<INT64>(static_cast<double>(v1 - v0) * 0.5);
-    if (ru <= 0 || rv <= 0) return false;
-    const INT64 r = ru > rv ? ru : rv;
-    for (INT64 du = -r; du <= r; ++du)
-      for (INT64 dv = -r; dv <= r; ++dv) {
-        const double a = static_cast<double>(dv) / static_cast<double>(rv);
-        const double b = static_cast<double>(du) / static_cast<double>(ru);
-        if (a * a + b * b >= 1.0) continue;
-        const INT64 u = cu + du, v = cv + dv;
+    const Ellipse e(u0, v0, u1, v1);
+    if (e.empty()) return false;
+    const INT64 r = e.ru > e.rv ? e.ru : e.rv;
+    for (INT64 u = e.cu - r; u <= e.cu + r; ++u)
+      for (INT64 v = e.cv - r; v <= e.cv + r; ++v) {
+        if (!e.inside(u, v)) continue;
         if (u < 0 || u >= s.nu || v < 0 || v >= s.nv) continue;
         visit(u, v);
       }

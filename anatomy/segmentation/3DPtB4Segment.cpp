@@ -8,6 +8,7 @@
 #include "afxui/Wnd.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -267,9 +268,11 @@ int C3DPtB4Segment::findMksElps3D(int u0, int v0, int u1, int v1, int& lower, in
     int a = u0, b = v0, c = u1, d = v1;
     ellipse2DMks(a, b, c, d, code, lower, upper, position, plane);
   } else {
-    const std::vector<WORD> before = seggrid::snapshot(m_pAnaData);
-    if (!getEllipseVoxelRange(u0, v0, u1, v1, lower, upper, position, plane, true, code)) return 0;
-    newlyMarked(before, code);  // grey 0 voxels the scan marked are unmarked again
+    // The scan measures only; the ellipse's unmarked words of grey 1 and above get the mark
+    // (grey 0 stays background), with no copy of the volume to compare.
+    if (!getEllipseVoxelRange(u0, v0, u1, v1, lower, upper, position, plane, false, code)) return 0;
+    int a = u0, b = v0, c = u1, d = v1;
+    ellipse2DMks(a, b, c, d, code, 1, std::numeric_limits<int>::max(), position, plane);
   }
   marksMatchNeighbors3D(lower, upper, code);
   return 1;
@@ -281,9 +284,9 @@ int C3DPtB4Segment::findMksPlgn3D(int& lower, int& upper, int position, int plan
   if (useGivenRange) {
     if (!polygonMks(lower, upper, code, position, plane)) return 0;
   } else {
-    const std::vector<WORD> before = seggrid::snapshot(m_pAnaData);
-    if (!getPolygonVoxelRange(lower, upper, position, plane, true, code)) return 0;
-    newlyMarked(before, code);
+    // As for the ellipse: measure, then mark the polygon's unmarked words of grey 1 and above.
+    if (!getPolygonVoxelRange(lower, upper, position, plane, false, code)) return 0;
+    polygonMks(1, std::numeric_limits<int>::max(), code, position, plane);
   }
   marksMatchNeighbors3D(lower, upper, code);
   return 1;

@@ -55,23 +55,15 @@ bool C3DPtB4Segment::forEllipse(const Slice& s, int u0, int v0, int u1, int v1, 
 int C3DPtB4Segment::ellipse2DCrop(int& u0, int& v0, int& u1, int& v1, int position, int plane) {
   Slice s;
   if (!openShape(u0, v0, u1, v1, position, plane, s, false)) return 0;
-  // The inside test of forEllipsePoints, asked of each voxel in turn, so no mask is needed.
-  const INT64 cu = static_cast<INT64>(static_cast<double>(u0 + u1) * 0.5);
-  const INT64 cv = static_cast<INT64>(static_cast<double>(v0 + v1) * 0.5);
-  const INT64 ru = static_cast<INT64>(static_cast<double>(u1 - u0) * 0.5);
-  const INT64 rv = static_cast<INT64>(static_cast<double>(v1 - v0) * 0.5);
-  if (ru <= 0 || rv <= 0) return 0;
-  const auto inEllipse = [&](INT64 u, INT64 v) {
-    const double a = static_cast<double>(v - cv) / static_cast<double>(rv);
-    const double b = static_cast<double>(u - cu) / static_cast<double>(ru);
-    return a * a + b * b < 1.0;
-  };
+  // The ellipse's inside test asked of each voxel in turn, so no mask is needed.
+  const Ellipse ellipse(u0, v0, u1, v1);
+  if (ellipse.empty()) return 0;
   WORD* words = m_pAnaData->get3DPtData() + s.base;
   for (INT64 u = 0; u < s.nu; ++u)
     for (INT64 v = 0; v < s.nv; ++v) {
       // Outside the ellipse, or on or beyond the lines of its bounding box.
       const bool inBox = u > u0 && u < u1 && v > v0 && v < v1;
-      if (!inBox || !inEllipse(u, v)) words[u * s.du + v * s.dv] = 0;
+      if (!inBox || !ellipse.inside(u, v)) words[u * s.du + v * s.dv] = 0;
     }
   return 1;
 }

@@ -7,7 +7,6 @@
 #include "afx/MessageBox.h"
 
 #include <algorithm>
-#include <memory>
 #include <new>
 
 namespace mmatrix1dx {
@@ -49,29 +48,34 @@ int read(CArchive& ar, Read& out, bool keepBackup) {
     AfxMessageBox("MMatrix1D format error!");
     return 0;
   }
-  long long current = 0, row = 0, col = 0, count = 0;
-  ar >> current >> row >> col >> out.fields.combineCode >> count;
-  out.fields.current = current;
-  out.fields.rowChannel = row;
-  out.fields.colChannel = col;
-  out.count = count;
-  // The arrays stay here until the whole record is read, so that a record cut off by the end
-  // of the data leaves nothing behind.
-  std::unique_ptr<double[]> values, backup;
+  out.recognised = true;
+  // Each field goes into `out` as it is read, so that a failure leaves what was read so far.
+  long long field = 0;
+  ar >> field;
+  out.fields.current = field;
+  ar >> field;
+  out.fields.rowChannel = field;
+  ar >> field;
+  out.fields.colChannel = field;
+  ar >> out.fields.combineCode;
+  ar >> field;
+  out.count = field;
   int present = 0;
   ar >> present;
-  if (present == 1 && count > 0) {
-    if (!ar.CanHold(static_cast<ULONGLONG>(count), sizeof(double))) {
+  if (present == 1 && out.count > 0) {
+    // Values the archive cannot hold are refused before they are allocated; the count goes with them.
+    if (!ar.CanHold(static_cast<ULONGLONG>(out.count), sizeof(double))) {
+      out.count = 0;
       AfxMessageBox("Read Cxc data error!?");
       return 0;
     }
-    values.reset(newValues(count));
-    if (!values) {
+    out.values = newValues(out.count);
+    if (!out.values) {
       out.count = 0;
       AfxMessageBox("Not enough memory!");
       return 0;
     }
-    ar.ReadArray(values.get(), static_cast<size_t>(count));
+    ar.ReadArray(out.values, static_cast<size_t>(out.count));
   }
   long long backupCount = 0;
   int backupPresent = 0;
@@ -85,12 +89,12 @@ int read(CArchive& ar, Read& out, bool keepBackup) {
       return 0;
     }
     if (keepBackup) {
-      backup.reset(newValues(n));
-      if (!backup) {
+      out.backup = newValues(n);
+      if (!out.backup) {
         AfxMessageBox("Not enough memory!");
         return 0;
       }
-      ar.ReadArray(backup.get(), static_cast<size_t>(n));
+      ar.ReadArray(out.backup, static_cast<size_t>(n));
       out.backupCount = n;
     } else {
       double scratch[512];
@@ -101,8 +105,6 @@ int read(CArchive& ar, Read& out, bool keepBackup) {
       }
     }
   }
-  out.values = values.release();
-  out.backup = backup.release();
   return 1;
 }
 
@@ -114,9 +116,19 @@ int CMMatrix1D9File::serialize(CArchive& ar) {
     return 1;
   }
   mmatrix1dx::Read r;
-  const int ok = mmatrix1dx::read(ar, r, false);
+  int ok = 0;
+  try {
+    ok = mmatrix1dx::read(ar, r, false);
+  } catch (...) {
+    // A record cut off by the end of the data leaves the vector as it was.
+    delete[] r.values;
+    throw;
+  }
   cleanData();
-  if (!ok) return 0;
+  if (!ok) {
+    delete[] r.values;
+    return 0;
+  }
   if (r.values) {
     m_pData = r.values;
     m_nSize = r.count;

@@ -25,8 +25,10 @@ struct Fields {
 void write(CArchive& ar, const Fields& fields, const double* values, int64_t count, const double* backup,
            int64_t backupCount);
 
-// What a record read gives: arrays made with new[], owned by the caller afterwards.
+// What a record read gives: arrays made with new[], owned by the caller afterwards, also
+// after a failure or an exception of the archive.
 struct Read {
+  bool recognised = false;    // the tag and the version were this form's
   Fields fields;
   int64_t count = 0;          // as stored, also when no values are present
   double* values = nullptr;   // count values, or null
@@ -39,7 +41,9 @@ struct Read {
 // hold the values: refused before they are allocated), "Read back up data error!?" (a
 // present backup of which not one value is left). A backup cut short by the end of the data
 // keeps the values that are there. With keepBackup false the backup is read past and
-// dropped. Arrays are freed again on failure.
+// dropped. After a failure (or an exception of the archive) `out` holds what was read so far:
+// the fields, the values when they were read whole (the count is 0 when they were refused),
+// never a backup.
 int read(CArchive& ar, Read& out, bool keepBackup);
 
 }  // namespace mmatrix1dx

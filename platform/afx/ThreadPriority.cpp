@@ -13,11 +13,16 @@ constexpr int kNicePerLevel = 5;
 
 pid_t threadId() { return static_cast<pid_t>(::syscall(SYS_gettid)); }
 
-// The process's niceness: that of its first thread, which the others start from.
+// The process's niceness: that of its first thread, which the others start from. It is taken
+// once: read at each call, the first thread's own changes would move it, so that on that
+// thread a second lowering compounds the first and every level reads back as normal.
 int processNice() {
-  errno = 0;
-  const int n = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::getpid()));
-  return errno ? 0 : n;
+  static const int base = [] {
+    errno = 0;
+    const int n = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::getpid()));
+    return errno ? 0 : n;
+  }();
+  return base;
 }
 
 int niceOfLevel(int priority, int base) {

@@ -273,7 +273,11 @@ struct Documents {
   static inline CDocument* document = nullptr;
   static inline std::vector<std::unique_ptr<CMEGDataqv>> received;
   static inline int refreshes = 0;
-  static CDocument* make() { return document; }
+  static inline int asked = 0;
+  static CDocument* make() {
+    ++asked;
+    return document;
+  }
   static int take(CPtrArray* datasets, CDocument*) {
     if (!datasets) {
       ++refreshes;
@@ -292,6 +296,7 @@ class AveragerDrivers : public ::testing::Test {
     Documents::document = &doc;
     Documents::received.clear();
     Documents::refreshes = 0;
+    Documents::asked = 0;
     source = makeDataset(3, {kMeg, kEeg}, 60, 1000, 20, [](int t, int c, INT64 i) { return 7.0 * t + c + 0.5 * i; });
     giveFiles(*source, dir.path(), "src");
     source->setSessionName("src");
@@ -363,6 +368,18 @@ TEST_F(AveragerDrivers, EveryClassOrOneClassIntoANewDataset) {
 
   dlg.selection[CDlgAverager::storeTriggers] = 9;
   EXPECT_EQ(dlg.avrgTriggers2NewData(), 0) << "a class that does not exist gives no dataset";
+}
+
+// A dataset another run holds is refused before a document is asked for, so none stays behind empty.
+TEST_F(AveragerDrivers, ABusyDatasetLeavesNoDocumentBehind) {
+  MessageBoxRecorder boxes;
+  source->setProcessing(1);
+  EXPECT_EQ(dlg.avrgTriggers2NewData(), 0);
+  EXPECT_EQ(u8(boxes.last()), "Data processing in progress.....");
+  EXPECT_EQ(Documents::asked - doc.closings, 0) << "every document asked for is closed again";
+  EXPECT_TRUE(Documents::received.empty());
+  EXPECT_EQ(source->getProcessing(), 1) << "the other run's hold stays";
+  source->setProcessing(0);
 }
 
 // Class by class, a class that cannot be averaged is left out and the next one is tried.

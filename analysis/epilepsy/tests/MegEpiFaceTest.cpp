@@ -157,7 +157,7 @@ TEST(MegEpiFace, CommandStatesStepsAndIntervals) {
   EXPECT_LE(begin, 1u);
 
   // Faster halves the running mode's period (600 ms ten times: 0 ms), slower doubles it, and
-  // doubling 0 keeps 0.
+  // slower from 0 goes to 1 ms.
   f.SendMessage(WM_COMMAND, F::ID_FORWARD, 0);
   for (int i = 0; i < 9; ++i) f.SendMessage(WM_COMMAND, F::ID_FASTER, 0);
   EXPECT_EQ(f.stepInterval, 1u);
@@ -167,7 +167,9 @@ TEST(MegEpiFace, CommandStatesStepsAndIntervals) {
   f.SendMessage(WM_COMMAND, F::ID_FASTER, 0);
   EXPECT_EQ(f.stepInterval, 0u);
   f.SendMessage(WM_COMMAND, F::ID_SLOWER, 0);
-  EXPECT_EQ(f.stepInterval, 0u);
+  EXPECT_EQ(f.stepInterval, 1u);
+  f.SendMessage(WM_COMMAND, F::ID_SLOWER, 0);
+  EXPECT_EQ(f.stepInterval, 2u);
   EXPECT_EQ(f.movieInterval, 30u);
   f.SendMessage(WM_COMMAND, F::ID_STOP, 0);
   EXPECT_EQ(f.playMode, 0);

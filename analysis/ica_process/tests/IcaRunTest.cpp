@@ -28,6 +28,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 using namespace testsupport;
@@ -186,6 +187,15 @@ TEST(IcaControllers, FailuresStoreNothingAndSaySo) {
   EXPECT_EQ(bin.computeAllTrials(), 0);
   EXPECT_EQ(boxes.count(), 0u);
   EXPECT_EQ(f.face()->getTotalIca(), 0);
+}
+
+// Infomax counts a trial's samples in an int; FastICA counts them in 64 bits, so a longer span
+// is refused for Infomax only.
+TEST(IcaControllers, OnlyInfomaxRefusesASpanPastAnIntsCount) {
+  const INT64 longest = std::numeric_limits<int>::max();
+  EXPECT_TRUE(CMeIcaBinqv::spanFits(0, longest));
+  EXPECT_FALSE(CMeIcaBinqv::spanFits(0, longest + 1));
+  EXPECT_TRUE(CMeIcaBinqv::spanFits(1, longest + 1));
 }
 
 TEST(IcaControllers, StopDuringATrialStoresNothingAndSaysSo) {

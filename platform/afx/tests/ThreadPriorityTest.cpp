@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -23,6 +28,23 @@ TEST(ThreadPriority, LoweringIsTakenAndReadBack) {
     ASSERT_EQ(afx::setCurrentThreadPriority(THREAD_PRIORITY_IDLE), TRUE);
     EXPECT_EQ(afx::currentThreadPriority(), THREAD_PRIORITY_IDLE);
   });
+}
+
+// The process's first thread, whose niceness the process's is, reads back the levels it sets, and a
+// second lowering does not compound the first. A child process is used: its only thread is its first.
+TEST(ThreadPriority, TheFirstThreadReadsBackItsOwnLevels) {
+  EXPECT_EXIT(
+      {
+        errno = 0;
+        const int before = ::getpriority(PRIO_PROCESS, 0);
+        const bool ok = afx::setCurrentThreadPriority(THREAD_PRIORITY_BELOW_NORMAL) &&
+                        afx::currentThreadPriority() == THREAD_PRIORITY_BELOW_NORMAL &&
+                        afx::setCurrentThreadPriority(THREAD_PRIORITY_LOWEST) &&
+                        afx::currentThreadPriority() == THREAD_PRIORITY_LOWEST &&
+                        ::getpriority(PRIO_PROCESS, 0) == std::min(before + 10, 19);
+        std::_Exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ThreadPriority, ARaiseIsTakenOrRefusedWithoutChange) {
