@@ -137,7 +137,7 @@ def measure_set0(x, y):
     dx, dy = x - x.mean(), y - y.mean()
     vx, vy = np.sum(dx ** 2), np.sum(dy ** 2)
     r = np.sum(dx * dy) / (np.sqrt(vx) * np.sqrt(vy)) if vx != 0 and vy != 0 else 0.0
-    t = r * np.sqrt((n - 2.0) / (1.0 - r * r))
+    t = student_t(r, n)
     ux = dx / np.sqrt(vx) if vx > 0 else dx
     uy = dy / np.sqrt(vy) if vy > 0 else dy
     dc = np.sum((dx - dy) ** 2)

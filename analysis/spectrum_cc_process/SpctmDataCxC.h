@@ -9,10 +9,10 @@
 #include "dsp/algebra/Covariance.h"
 #include "outside/matrix/Matrix1D.h"
 
+#include "afx/CopyableAtomic.h"
 #include "afx/String.h"
 #include "afx/Types.h"
 
-#include <atomic>
 #include <vector>
 
 class CArrayMEDataSetqv;
@@ -34,15 +34,7 @@ inline constexpr unsigned kSpctmCxcRunDone = 0x8000 + 10;
 
 // The stop flag: written from the interface thread while a worker polls it, so atomic; a copy
 // of a processor takes the flag's value.
-struct SpctmCxcStopFlag : std::atomic<int> {
-  SpctmCxcStopFlag(int value = 0) : std::atomic<int>(value) {}
-  SpctmCxcStopFlag(const SpctmCxcStopFlag& other) : std::atomic<int>(other.load()) {}
-  SpctmCxcStopFlag& operator=(const SpctmCxcStopFlag& other) {
-    store(other.load());
-    return *this;
-  }
-  using std::atomic<int>::operator=;
-};
+using SpctmCxcStopFlag = CopyableAtomic<int>;
 
 // Every layer copies member-wise: settings, counters, work vectors and calculators are copied,
 // the dataset, trial and window pointers are shared (none is owned).

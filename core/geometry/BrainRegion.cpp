@@ -29,8 +29,6 @@ const char* const kRegionNames[14] = {
 
 static_assert(CBrainRegion::kAreaCount == kBrainAreaLabelCount);
 
-// Smallest stored size of a slot (its flag), used to bound the slot count against the file.
-
 }  // namespace
 
 double* CBrainRegion::m_dMsiSlt[3] = {nullptr, nullptr, nullptr};

@@ -133,7 +133,9 @@ int CArrayMEDataSet09File::_01serializeMEGData(CArchive& ar, CDocument* document
   int current = 0;
   int count = 0;
   ar >> current >> count;
-  m_nCurrentID = current;  // as stored: every reader of it clamps it
+  // As stored: getSessionData and setCurrentSession clamp it; _deleteSessionData refuses it
+  // while it is past the end.
+  m_nCurrentID = current;
   // Each dataset joins the list as soon as it is read: when memory runs out, or a file ends early
   // (the archive's exception), the datasets read before stay.
   for (int i = 0; i < count; ++i) {

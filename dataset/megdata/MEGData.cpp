@@ -37,17 +37,12 @@ CString nativeForm(const CString& path) {
 
 bool isAbsolute(const CString& nativePath) { return !nativePath.IsEmpty() && nativePath[0] == u'/'; }
 
-bool isRegularFile(const CString& nativePath) {
-  struct stat st {};
-  return ::stat(afx::nativePath(nativePath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 // The existing trial file at an absolute path, as it is on disk (a name differing only in case
 // matches as on Windows; the path is taken literally, so * and ? match no file); else empty.
 CString existingFile(const CString& nativePath) {
   CString found;
   if (!isAbsolute(nativePath) || nativePath.FindOneOf(CString("*?")) >= 0) return CString();
-  if (!CMDTrial9FileA::findFile(nativePath, found) || !isRegularFile(found)) return CString();
+  if (!CMDTrial9FileA::findTrialFile(nativePath, found)) return CString();
   return found;
 }
 

@@ -26,6 +26,15 @@ INT64 firstChannelSamples(const CMDTrialqv* trial) {
   return first ? first->getTotalSample() : 0;
 }
 
+// The unit a selection's values are given in: "u" for a channel that is neither MEG nor EEG
+// (false then), else fT or uV, unless the channel names a unit of its own: labelled fT, a planar
+// gradiometer's fT/cm would read as a field.
+bool selectUnit(const CMDChannelqv& ch, CString& unit) {
+  const bool measured = ch.isMEGChannel() || ch.isEEGChannel();
+  unit = measured ? ch.getUnitShortName() : CString("u");
+  return measured;
+}
+
 }  // namespace
 
 // ---- Timing and conversions -----------------------------------------------------------------
@@ -310,10 +319,9 @@ CString CMEGData::getSelectUnit(int channel) const {
   if (!trial) return CString("None");
   const CMDChannelqv* ch = trial->getChannel(channel);
   if (!ch) return CString("OutRange");
-  if (!ch->isMEGChannel() && !ch->isEEGChannel()) return CString("u");
-  // fT or uV, unless the channel names a unit of its own: labelled fT, a planar gradiometer's
-  // fT/cm would read as a field.
-  return ch->getUnitShortName();
+  CString unit;
+  selectUnit(*ch, unit);
+  return unit;
 }
 
 CString CMEGData::getSelectDataValueUnit(int channel, INT64 first, INT64 last, bool extreme) {
@@ -321,8 +329,8 @@ CString CMEGData::getSelectDataValueUnit(int channel, INT64 first, INT64 last, b
   if (!trial) return CString("None");
   const CMDChannelqv* ch = trial->getChannel(channel);
   if (!ch) return CString("OutRange");
-  if (!ch->isMEGChannel() && !ch->isEEGChannel()) return CString("u");
-  const CString unit = ch->getUnitShortName();  // as getSelectUnit names it
+  CString unit;
+  if (!selectUnit(*ch, unit)) return unit;
   const bool meg = unit == CString("fT");
   const bool eeg = unit == CString("uV");
   if (first == -1 || last == -1) {

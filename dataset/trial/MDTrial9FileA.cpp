@@ -69,35 +69,48 @@ CString CMDTrial9FileA::filePath2PathBasic(const CString& path) {
   return dot >= 0 ? path.Left(dot) : CString();
 }
 
-int CMDTrial9FileA::findFile(const CString& pattern, CString& found) {
+namespace {
+
+// The match of `pattern` (an absolute path; wild cards and case differences in its last
+// component, as on Windows) that a search takes: the first in name order ignoring case, two names
+// that differ only in case in their exact order, so the answer does not hang on the order the
+// folder lists them in. With `filesOnly` a folder is passed over for a file further on.
+int findMatch(const CString& pattern, CString& found, bool filesOnly) {
   const std::string native = afx::nativePath(pattern);
   // A relative path would be resolved against the current directory, which says nothing about
   // where a dataset's files are: a trial file of the same name there, of another dataset, would
   // be read as this trial without a word.
   if (native.empty() || native.front() != '/') return 0;
   std::error_code ec;
-  if (fs::exists(fs::path(native), ec)) {
+  const fs::path exact(native);
+  if (fs::exists(exact, ec) && (!filesOnly || fs::is_regular_file(exact, ec))) {
     found = CString(native);
     return 1;
   }
-  // Wild cards in the name, and a name that differs in case from the one stored (files copied
-  // from Windows): the first entry the folder lists.
   CFileFind finder;
+  CString best;
+  CString bestName;
   for (BOOL more = finder.FindFile(CString(native)); more;) {
     more = finder.FindNextFile();
     if (finder.IsDots()) continue;
-    found = finder.GetFilePath();
-    return 1;
+    if (filesOnly && !isRegularFile(finder.GetFilePath())) continue;
+    const CString name = finder.GetFileName();
+    const int order = name.CompareNoCase(bestName);
+    if (best.IsEmpty() || order < 0 || (order == 0 && name.Compare(bestName) < 0)) {
+      best = finder.GetFilePath();
+      bestName = name;
+    }
   }
-  return 0;
-}
-
-int CMDTrial9FileA::findTrialFile(const CString& path, CString& found) {
-  CString match;
-  if (!findFile(path, match) || !isRegularFile(match)) return 0;
-  found = match;
+  if (best.IsEmpty()) return 0;
+  found = best;
   return 1;
 }
+
+}  // namespace
+
+int CMDTrial9FileA::findFile(const CString& pattern, CString& found) { return findMatch(pattern, found, false); }
+
+int CMDTrial9FileA::findTrialFile(const CString& path, CString& found) { return findMatch(path, found, true); }
 
 CString CMDTrial9FileA::findFile4FilePath(const CString& path, const CDocument* document, CString referencePath,
                                          bool ask) {

@@ -24,10 +24,11 @@ class CMDTrial9FileA : public CMDTrial8Show {
   static CString filePath2PathBasic(const CString& path);
   // 1 when the absolute path names an existing file or folder; its last component may hold the
   // wild cards * and ? and is matched ignoring case, as on Windows. `found` then gets the first
-  // match as it is on disk; 0 otherwise with `found` unchanged. A relative path never matches:
+  // match in name order ignoring case (names differing only in case in their exact order), as
+  // it is on disk; 0 otherwise with `found` unchanged. A relative path never matches:
   // nothing is looked up in the current directory.
   static int findFile(const CString& pattern, CString& found);
-  // findFile for a trial file: a folder that the path names is no file and is not found.
+  // findFile for a trial file: folders are passed over, so the first file that matches is found.
   static int findTrialFile(const CString& path, CString& found);
   // An existing trial file for the stored path, looked for beside the document, in the folder
   // of the reference path, at the path itself and, with `ask`, where the user points; empty

@@ -83,12 +83,11 @@ class CMDTrial9FileB : public CMDTrial9FileA {
   // sections hold from `from` into this trial, so a file that fails half-way changes nothing.
   // Members of other sections stay. 0 only when memory runs out.
   int takeOverSections(CMDTrial9FileB& from, const Section* sections, size_t count);
-  // Creates the file of a save (with `tryPath` clear path is only named in the messages). When
-  // that fails the file error is shown and the user may pick another file in a save dialog with
+  // Creates the file of a save at path. When that fails the file error is shown and the user may pick another file in a save dialog with
   // `filter` (its filter index kept in `filterIndex`); path then names that file. 1 created at
   // path, 2 created where the user chose (its folder then in `dialogFolder` when given), 0 not
   // created.
-  static int createSaveFile(class CSaveFile& file, CString& path, bool tryPath, const char* filter, DWORD& filterIndex,
+  static int createSaveFile(class CSaveFile& file, CString& path, const char* filter, DWORD& filterIndex,
                             CString* dialogFolder = nullptr);
   // Write `file` (committed on success) or read the file at path through an archive with
   // `serialize`; 1 or 0, archive and file exceptions counting as failure. Reading gives -1 when

@@ -16,11 +16,11 @@ namespace {
 const char* const kTrialFilter = "MEG trial files (*.trl)|*.trl|All Files (*.*)|*.*||";
 }  // namespace
 
-int CMDTrial9FileB::createSaveFile(CSaveFile& file, CString& path, bool tryPath, const char* filter,
-                                   DWORD& filterIndex, CString* dialogFolder) {
-  CFileException error(tryPath ? CFileException::badPath : CFileException::fileNotFound, -1, path);
+int CMDTrial9FileB::createSaveFile(CSaveFile& file, CString& path, const char* filter, DWORD& filterIndex,
+                                   CString* dialogFolder) {
+  CFileException error(CFileException::badPath, -1, path);
   // An empty path names no file; the temporary file would land in the working folder.
-  if (tryPath && !path.IsEmpty() && file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &error))
+  if (!path.IsEmpty() && file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &error))
     return 1;
   AfxMessageBox(error.GetErrorMessage(), MB_OK);
   CString question;
@@ -121,7 +121,7 @@ int CMDTrial9FileB::saveTrialData(CString& path, const CDocument* document, CStr
   // the dialog's proposed name are those of the empty path.
   CString target = keepPath ? path : findFile4FilePath(path, document, referencePath, false);
   CSaveFile file;
-  if (!createSaveFile(file, target, true, kTrialFilter, filterIndex)) return 0;
+  if (!createSaveFile(file, target, kTrialFilter, filterIndex)) return 0;
   // The file records its own path.
   m_identity.filePath = target;
   path = target;

@@ -103,7 +103,7 @@ int CMDTrial9FileBRecord::saveTrialAcq(CString& path, CString& folder) {
   CSaveFile file;
   CString target = path;
   CString chosenFolder;
-  const int created = createSaveFile(file, target, true, "Trial acquired files (*.trla)|*.trla|All Files (*.*)|*.*||",
+  const int created = createSaveFile(file, target, "Trial acquired files (*.trla)|*.trla|All Files (*.*)|*.*||",
                                      filterIndex, &chosenFolder);
   if (!created) return 0;
   if (created == 2) {

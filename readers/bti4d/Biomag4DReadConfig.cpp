@@ -39,10 +39,7 @@ bool CBiomag4DRead01ConfigFileA::readConfigHeader(const std::vector<uint8_t>& by
   if (bytes.size() - pos < kConfigHeaderSize) return false;
   convertConfigHeader(bytes.data() + pos, header);
   pos += kConfigHeaderSize;
-  const auto signedCount = static_cast<int16_t>(header.totalChannels);
   if (header.version > 1 || header.totalTransforms > 10 || header.systemType > 8) return false;
-  // The next derived channel number is unsigned: a negative count never reaches it.
-  if (signedCount < 0 && static_cast<int>(signedCount) >= static_cast<int>(header.nextDerivedChannel)) return false;
   return true;
 }
 

@@ -204,7 +204,6 @@ class CCtfDatasetReader : public CBasicReadUnix2Windowqv {
   CPtrArray m_arrSensors;
   CPtrArray m_arrElectrodes;
   CPtrArray* m_pHeadLocalizationList = nullptr;  // FIDRECORD*, while the coil blocks are read
-  bool m_bSensorsReported = false;  // the last sensor read ran out of memory and said so
   std::u16string m_strInfoText;
   int m_nInfoDsDepth = 0;  // nested information blocks being read
 };

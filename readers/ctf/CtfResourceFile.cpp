@@ -229,7 +229,6 @@ int CCtfDatasetReader::readChannelNames(CFile& file) {
 
 int CCtfDatasetReader::readSensorRecords(CFile& file) {
   clearSensors();  // the sensors of an earlier read
-  m_bSensorsReported = false;
   const int channels = m_pDataset->getMEGRecordInfoqv()->channels;
   if (channels <= 0) return 0;
   std::vector<unsigned char> block;
@@ -240,7 +239,6 @@ int CCtfDatasetReader::readSensorRecords(CFile& file) {
     CMegSquidqv* squid = sensor ? new (std::nothrow) CMegSquidqv() : nullptr;
     if (!sensor || !squid) {
       AfxMessageBox("Is memory enough for making MEG sensors?!");
-      m_bSensorsReported = true;
       return 0;
     }
     sensor->attachSquidModel(squid);  // the sensor owns it from here

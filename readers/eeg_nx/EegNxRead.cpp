@@ -115,7 +115,6 @@ int CEegNxRead::readInto(const CString& path, CPtrArray* datasets, CDocument* do
     return 0;
   }
   m_strPath = path;
-  m_bReported = false;
   m_pDocument = document;
   m_pDataset = new (std::nothrow) CMEGDataqv;
   if (m_pDataset) {
@@ -132,11 +131,9 @@ int CEegNxRead::readInto(const CString& path, CPtrArray* datasets, CDocument* do
     ok = readFile();
   } catch (const std::bad_alloc&) {
     AfxMessageBox("Out of  memory!", MB_OK);
-    m_bReported = true;
     ok = 0;
   } catch (const CMemoryException&) {
     AfxMessageBox("Out of  memory!", MB_OK);
-    m_bReported = true;
     ok = 0;
   } catch (...) {
     // A file error or any other failure inside the format's reading ends the read here.
@@ -206,22 +203,18 @@ bool CEegNxRead::openShared(CFile& file, const CString& path) {
   CString text;
   text.Format("Can't open file %s, error = %u\n", path, static_cast<unsigned>(error.m_cause));
   AfxMessageBox(text, MB_OK);
-  m_bReported = true;
   return false;
 }
 
 int CEegNxRead::refuse(const CString& text) {
   AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-  m_bReported = true;
   return 0;
 }
 
 void CEegNxRead::note(const CString& text) { AfxMessageBox(text, MB_OK | MB_ICONINFORMATION); }
 
 bool CEegNxRead::ask(const char* question) {
-  if (AfxMessageBox(question, MB_YESNO) == IDYES) return true;
-  m_bReported = true;
-  return false;
+  return AfxMessageBox(question, MB_YESNO) == IDYES;
 }
 
 int CEegNxRead::handOverTrial() {

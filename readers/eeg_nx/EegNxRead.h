@@ -114,5 +114,4 @@ class CEegNxRead {
   CDocument* m_pDocument = nullptr;
   CMEGDataqv* m_pDataset = nullptr;  // owned until appended to the caller's array
   CMDTrialqv* m_pTrial = nullptr;    // owned until handed to the dataset
-  bool m_bReported = false;          // the user has been told why the read stops
 };

@@ -93,7 +93,7 @@ TEST(TrialFindFile, MatchesExistingAbsolutePathsAndWildCards) {
       {sub + "/t1.TRL", 1, sub + "/T1.trl"},  // the case as it is on disk
       {sub, 1, sub},                          // folders match too
       {sub + "/a[1].trl", 1, sub + "/a[1].trl"},
-      {sub + "/T*.trl", 1, sub + "/T1.trl"},  // wild cards: the first entry the folder lists
+      {sub + "/T*.trl", 1, sub + "/T1.trl"},  // wild cards: the first name
       {sub + "/t?.TRL", 1, sub + "/T1.trl"},
       {sub + "/*.trl", 1, sub + "/a[1].trl"},
       {sub + "/T?.meg", 0, ""},
@@ -189,6 +189,28 @@ TEST_F(TrialFileSearch, OldWindowsPathsAreFoundBesideTheDocumentButBareNamesAreN
   // A stored path that names an existing folder is no trial file either.
   EXPECT_TRUE(A::findFile4FilePath(CString(root + "/doc"), nullptr, CString(), false).IsEmpty());
   EXPECT_TRUE(A::findFile4FilePath(CString(root + "/doc/"), doc, CString(root + "/doc/x"), false).IsEmpty());
+}
+
+// With wild cards or a name in another case, a folder that matches first does not hide a file
+// that matches after it; names that differ only in case are taken in their exact order.
+TEST_F(TrialFileSearch, FoldersArePassedOverAndCaseTiesGoByExactName) {
+  const std::string root = dir.path();
+  fs::create_directories(root + "/doc/t0.trl");
+  touch(root + "/doc/t1.trl");
+  touch(root + "/other/t1.trl");
+  touch(root + "/other/T1.trl");
+  fs::create_directories(root + "/other/T1.TRL");
+  const CDocument* doc = document(CString(root + "/doc/study.meg"));
+  EXPECT_EQ(u8(A::findFile4FilePath("C:\\old\\t*.trl", doc, CString(), false)), root + "/doc/t1.trl");
+  EXPECT_EQ(u8(A::findFile4FilePath("C:\\old\\T0.TRL", doc, CString(), false)), std::string());
+  for (const char* pattern : {"/other/t1.TRL", "/other/t?.trl", "/other/*"}) {
+    SCOPED_TRACE(pattern);
+    CString found;
+    EXPECT_EQ(A::findTrialFile(CString(root + pattern), found), 1);
+    EXPECT_EQ(u8(found), root + "/other/T1.trl");
+    EXPECT_EQ(A::findFile(CString(root + pattern), found), 1);
+    EXPECT_EQ(u8(found), root + "/other/T1.TRL");  // a folder is a match for the plain search
+  }
 }
 
 TEST_F(TrialFileSearch, DocumentWithoutPathAddsNoFolder) {

@@ -3,9 +3,9 @@
 // derivatives (CMMinimizer01Basic, complete class CMMinimizerqv).
 #pragma once
 
+#include "afx/CopyableAtomic.h"
 #include "outside/matrix/Vector.h"
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,13 +78,7 @@ class CMMinimizer : public CVectorqv {
   std::vector<double> m_optimalParams;
   double m_optimalCost = 0;
   // Set by stop() from another thread while the run polls it; a copy takes its value.
-  struct StopFlag {
-    std::atomic<bool> on{false};
-    StopFlag() = default;
-    StopFlag(const StopFlag& other) : on(other.on.load()) {}
-    StopFlag& operator=(bool value) { on = value; return *this; }
-    operator bool() const { return on.load(); }
-  } m_stopRequested;
+  CopyableAtomic<bool> m_stopRequested{false};
   bool m_done = false;
   bool m_converging = true;
   int m_iterationCount = 0;
