@@ -72,9 +72,10 @@ CString CMDTrial9FileA::filePath2PathBasic(const CString& path) {
 namespace {
 
 // The match of `pattern` (an absolute path; wild cards and case differences in its last
-// component, as on Windows) that a search takes: the first in name order ignoring case, two names
-// that differ only in case in their exact order, so the answer does not hang on the order the
-// folder lists them in. With `filesOnly` a folder is passed over for a file further on.
+// component, as on Windows) that a search takes: the first the folder listing gives, which is in
+// name order ignoring case with names that differ only in case in their exact order, so the
+// answer does not hang on the order the folder holds them in. With `filesOnly` a folder is passed
+// over for a file further on.
 int findMatch(const CString& pattern, CString& found, bool filesOnly) {
   const std::string native = afx::nativePath(pattern);
   // A relative path would be resolved against the current directory, which says nothing about
@@ -88,22 +89,13 @@ int findMatch(const CString& pattern, CString& found, bool filesOnly) {
     return 1;
   }
   CFileFind finder;
-  CString best;
-  CString bestName;
   for (BOOL more = finder.FindFile(CString(native)); more;) {
     more = finder.FindNextFile();
-    if (finder.IsDots()) continue;
-    if (filesOnly && !isRegularFile(finder.GetFilePath())) continue;
-    const CString name = finder.GetFileName();
-    const int order = name.CompareNoCase(bestName);
-    if (best.IsEmpty() || order < 0 || (order == 0 && name.Compare(bestName) < 0)) {
-      best = finder.GetFilePath();
-      bestName = name;
-    }
+    if (finder.IsDots() || (filesOnly && !isRegularFile(finder.GetFilePath()))) continue;
+    found = finder.GetFilePath();
+    return 1;
   }
-  if (best.IsEmpty()) return 0;
-  found = best;
-  return 1;
+  return 0;
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ class CFileFind {
   // Starts a search; FALSE when nothing matches or the folder cannot be read. The pattern's
   // name part may hold * and ? and is matched ignoring case ("*.*" matches every name, with
   // or without a dot); both separators are accepted. Entries come in name order (ignoring
-  // case), "." and ".." first, as a Windows folder lists them.
+  // case; names that differ only in case in their exact order), "." and ".." first, as a
+  // Windows folder lists them.
   virtual BOOL FindFile(LPCTSTR pattern = nullptr, DWORD unused = 0);
   BOOL FindFile(const CString& pattern) { return FindFile(pattern.GetString()); }
   // Moves to the next entry; nonzero while more follow it.
