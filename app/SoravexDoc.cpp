@@ -92,8 +92,7 @@ bool isDocumentExtension(const CString& ext) { return ext == u".meg" || ext == u
 // Named after an inner file, the proposed document would be written into the dataset itself.
 CString recordingOf(const CString& path) {
   const CString folder = folderOf(path);
-  if (folder.GetLength() > 4 && CString(folder.Mid(folder.GetLength() - 4)).MakeLower() == u".ds/")
-    return folder.Left(folder.GetLength() - 1);
+  if (finalExtension(folder) == u".ds") return folder.Left(folder.GetLength() - 1);
   return path;
 }
 
