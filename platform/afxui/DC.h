@@ -255,8 +255,10 @@ class CDC {
   // position becomes the arc's end.
   BOOL Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
   BOOL AngleArc(int x, int y, int radius, float startAngle, float sweepAngle);
-  // Every stretch here keeps whole pixels, as COLORONCOLOR does; the mode is accepted and
-  // COLORONCOLOR returned.
+  // The stretch mode of StretchBlt and StretchDIBits (COLORONCOLOR at first): under HALFTONE each
+  // pixel of a stretch is the mean of the source pixels it covers (at least one); every other mode
+  // keeps whole pixels, as COLORONCOLOR does. The mode before; 0 for no DC or a mode outside
+  // BLACKONWHITE .. HALFTONE, which is not taken.
   int SetStretchBltMode(int mode);
   int GetStretchBltMode() const;
 
