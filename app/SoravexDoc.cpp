@@ -761,6 +761,10 @@ void CSoravexDoc09FileA::showNewVolume(CAnaDataqv* volume) {
   volume->setXYZoMm2Best();
   volume->autoFocusView();
   volume->autfit3DVisibleRange();
+  showVolumesRead();
+}
+
+void CSoravexDoc09FileA::showVolumesRead() {
   m_pAnaData->setSelector2AnaData(nullptr, true);
   transformVolumesToHeadCoordinates();
   UpdateAllViews(nullptr);

@@ -755,6 +755,9 @@ class CSoravexDoc09FileA : public CSoravexDoc08Ica {
   // A volume just read: fitted for display and selected, the views redrawn, the source-imaging
   // workspace opened (openImageWorkspace).
   void showNewVolume(CAnaDataqv* volume);
+  // Volumes just read, placed already: the selector set on them, the head-coordinate question,
+  // the views redrawn and the workspace opened.
+  void showVolumesRead();
   // After an image import: the source-imaging workspace ("Pelmira") on the document's
   // recording and volumes.
   void openImageWorkspace();
