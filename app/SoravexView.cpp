@@ -199,9 +199,12 @@ void CSoravexViewqv::OnUpdate(CView*, LPARAM, CObject*) {
 }
 
 void CSoravexViewqv::OnActivateView(BOOL activate, CView* activatedView, CView* deactivatedView) {
+  const unsigned focusRefreshes = m_nFocusRefreshes;
   CView::OnActivateView(activate, activatedView, deactivatedView);
   if (activate) {
-    refreshBarFor(this);
+    // Taking the focus refreshed the display toolbar; an activation without it (a hidden view,
+    // one that has the focus already) refreshes it here.
+    if (m_nFocusRefreshes == focusRefreshes) refreshBarFor(this);
     // A view brought forward whose picture is kept is not painted again: the dialog bar would
     // go on showing the trigger and time of the document active before.
     if (CSoravexDocqv* doc = GetDocument()) doc->refreshDialogBar();
@@ -364,6 +367,7 @@ void CSoravexViewqv::OnSize(UINT type, int cx, int cy) {
 }
 
 void CSoravexViewqv::OnSetFocus(CWnd* oldWindow) {
+  ++m_nFocusRefreshes;
   runDocumentCommand(300);
   CView::OnSetFocus(oldWindow);
 }
