@@ -255,10 +255,8 @@ class CDC {
   // position becomes the arc's end.
   BOOL Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
   BOOL AngleArc(int x, int y, int radius, float startAngle, float sweepAngle);
-  // The stretch mode of StretchBlt and StretchDIBits (COLORONCOLOR at first): under HALFTONE each
-  // pixel of a stretch is the mean of the source pixels it covers (at least one); every other mode
-  // keeps whole pixels, as COLORONCOLOR does. The mode before; 0 for no DC or a mode outside
-  // BLACKONWHITE .. HALFTONE, which is not taken.
+  // Stretch mode, COLORONCOLOR at first; the mode before, 0 for no DC or a mode outside 1..4 (not
+  // taken). HALFTONE makes a stretched pixel the mean of those it covers; others keep whole pixels.
   int SetStretchBltMode(int mode);
   int GetStretchBltMode() const;
 
