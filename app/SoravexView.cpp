@@ -315,10 +315,14 @@ void CSoravexViewqv::OnDraw(CDC* dc) {
     return;
   }
   // A window restored to its old size while hidden got no fit: its overlay baseline and time
-  // scale would still be the larger window's, the waves drawn outside it.
+  // scale would still be the larger window's, the waves drawn outside it. Only this view is
+  // fitted: the document's other views keep their pictures.
   if (m_bFitOnPaint) {
     m_bFitOnPaint = false;
-    doc->autoFitViews(false);
+    doc->fitView(this, false);
+    // The toolbar shows the fitted scales and columns of the active document.
+    if (auto* frame = mainFrame(); frame && frame->MDIGetActive() && frame->MDIGetActive()->GetActiveDocument() == doc)
+      refreshBarFor(this);
   }
   // A layout chosen since the last picture (in the mode box or the data selection bar) would be
   // drawn at the time scale of the one before, the overlay squeezing the page into a column's
