@@ -92,8 +92,7 @@ bool isDocumentExtension(const CString& ext) { return ext == u".meg" || ext == u
 // Named after an inner file, the proposed document would be written into the dataset itself.
 CString recordingOf(const CString& path) {
   const CString folder = folderOf(path);
-  if (folder.GetLength() > 4 && CString(folder.Mid(folder.GetLength() - 4)).MakeLower() == u".ds/")
-    return folder.Left(folder.GetLength() - 1);
+  if (finalExtension(folder) == u".ds") return folder.Left(folder.GetLength() - 1);
   return path;
 }
 
@@ -432,24 +431,7 @@ int CSoravexDoc::autoFitViews(bool fitData) {
     CView* view = GetNextView(pos);
     // A window not shown yet has no size of its own to follow; it follows its window when shown.
     if (!fitData && !view->IsWindowVisible()) continue;
-    CRect rect;
-    if (auto* waves = dynamic_cast<CSoravexView00Basic*>(view))
-      rect = waves->drawingRect();
-    else
-      view->GetClientRect(&rect);
-    data->viewerAdd(view);
-    // The name bar first: the columns are laid out beside it. The names are measured in the
-    // drawer's own font, so a memory DC does (a window DC would first paint the window).
-    if (CDC measure; view->GetSafeHwnd() && measure.CreateCompatibleDC(nullptr))
-      m_pShow2DFace->setChannelNameOffSet(&measure, rect);
-    // Fresh data are fitted whole; settings that came with the document stay and follow the
-    // window.
-    if (fitData)
-      m_pShow2DFace->fitDataView(rect, m_pDataSets);
-    else
-      m_pShow2DFace->autoFitView(rect, m_pDataSets, false, true);
-    data->setFastDrawRebuild(1);
-    wave2d::requestMainRedraw(data);
+    fitOneView(view, data, fitData);
     view->InvalidateRect(nullptr, FALSE);
   }
   // The time scale, the amplitude and the columns shown in the display toolbar are this
@@ -458,6 +440,35 @@ int CSoravexDoc::autoFitViews(bool fitData) {
   CMDIChildWnd* child = frame ? frame->MDIGetActive() : nullptr;
   if (child && child->GetActiveDocument() == this) refreshDisplayBar(TRUE);
   return 1;
+}
+
+int CSoravexDoc::fitView(CView* view, bool fitData) {
+  CMEGDataqv* data = getCurrentData();
+  if (!view || !data || !data->hasData2Draw()) return 0;
+  m_pShow2DFace->getMegDrawqv()->setDrawMEGData(m_pDataSets);
+  fitOneView(view, data, fitData);
+  return 1;
+}
+
+void CSoravexDoc::fitOneView(CView* view, CMEGDataqv* data, bool fitData) {
+  CRect rect;
+  if (auto* waves = dynamic_cast<CSoravexView00Basic*>(view))
+    rect = waves->drawingRect();
+  else
+    view->GetClientRect(&rect);
+  data->viewerAdd(view);
+  // The name bar first: the columns are laid out beside it. The names are measured in the
+  // drawer's own font, so a memory DC does (a window DC would first paint the window).
+  if (CDC measure; view->GetSafeHwnd() && measure.CreateCompatibleDC(nullptr))
+    m_pShow2DFace->setChannelNameOffSet(&measure, rect);
+  // Fresh data are fitted whole; settings that came with the document stay and follow the
+  // window.
+  if (fitData)
+    m_pShow2DFace->fitDataView(rect, m_pDataSets);
+  else
+    m_pShow2DFace->autoFitView(rect, m_pDataSets, false, true);
+  data->setFastDrawRebuild(1);
+  wave2d::requestMainRedraw(data);
 }
 
 int CSoravexDoc::refreshDisplayBar(BOOL enable) {
@@ -762,6 +773,10 @@ void CSoravexDoc09FileA::showNewVolume(CAnaDataqv* volume) {
   volume->setXYZoMm2Best();
   volume->autoFocusView();
   volume->autfit3DVisibleRange();
+  showVolumesRead();
+}
+
+void CSoravexDoc09FileA::showVolumesRead() {
   m_pAnaData->setSelector2AnaData(nullptr, true);
   transformVolumesToHeadCoordinates();
   UpdateAllViews(nullptr);

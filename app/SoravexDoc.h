@@ -99,6 +99,9 @@ class CSoravexDoc : public CDocument {
   // fitData: the dataset is new (imported), so the columns, the time scale and the gains are
   // fitted to it; otherwise the settings it has are kept relative to the window.
   int autoFitViews(bool fitData = true);
+  // The same for one view of the document, which is not invalidated (a view fitted while it
+  // paints); 0 without data.
+  int fitView(CView* view, bool fitData);
   // The display toolbar and the dialog bar refilled from this document; 0 without main frame.
   int refreshDisplayBar(BOOL enable);
   int refreshDialogBar();
@@ -282,6 +285,8 @@ class CSoravexDoc : public CDocument {
   CVirtualSensorWave2DShowFaceqv* m_pVirtualWaveShow[9] = {};
 
  private:
+  // The fit of autoFitViews for one view, the drawer bound to the datasets already.
+  void fitOneView(CView* view, CMEGDataqv* data, bool fitData);
   // Which of the per-document callback sets this document holds (see the .cpp).
   int m_nCallbackSlot = -1;
   CWorkingFolder m_workingFolder;
@@ -755,6 +760,9 @@ class CSoravexDoc09FileA : public CSoravexDoc08Ica {
   // A volume just read: fitted for display and selected, the views redrawn, the source-imaging
   // workspace opened (openImageWorkspace).
   void showNewVolume(CAnaDataqv* volume);
+  // Volumes just read, placed already: the selector set on them, the head-coordinate question,
+  // the views redrawn and the workspace opened.
+  void showVolumesRead();
   // After an image import: the source-imaging workspace ("Pelmira") on the document's
   // recording and volumes.
   void openImageWorkspace();

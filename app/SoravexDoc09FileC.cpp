@@ -89,11 +89,8 @@ void CSoravexDoc09FileC::onImportDicomFiles() {
   // The DICOM reader sets the volume's origin and view itself: only the selector, the head
   // coordinates and the workspace follow here.
   if (reader->import3DDataStd(m_pAnaData, processor, 1)) {
-    m_pAnaData->setSelector2AnaData(nullptr, true);
-    transformVolumesToHeadCoordinates();
     reader.reset();
-    UpdateAllViews(nullptr);
-    openImageWorkspace();
+    showVolumesRead();
     return;
   }
   if (made && m_pAnaData->getTotalVolumeItem() == 0) deleteAnatomy();

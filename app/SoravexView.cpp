@@ -199,9 +199,12 @@ void CSoravexViewqv::OnUpdate(CView*, LPARAM, CObject*) {
 }
 
 void CSoravexViewqv::OnActivateView(BOOL activate, CView* activatedView, CView* deactivatedView) {
+  const unsigned focusRefreshes = m_nFocusRefreshes;
   CView::OnActivateView(activate, activatedView, deactivatedView);
   if (activate) {
-    refreshBarFor(this);
+    // Taking the focus refreshed the display toolbar; an activation without it (a hidden view,
+    // one that has the focus already) refreshes it here.
+    if (m_nFocusRefreshes == focusRefreshes) refreshBarFor(this);
     // A view brought forward whose picture is kept is not painted again: the dialog bar would
     // go on showing the trigger and time of the document active before.
     if (CSoravexDocqv* doc = GetDocument()) doc->refreshDialogBar();
@@ -233,31 +236,6 @@ void CSoravexViewqv::OnPrint(CDC* dc, CPrintInfo* info) {
   OnDraw(dc);
   m_bPrinting = false;
 }
-
-namespace {
-
-// The w x h picture (32-bit rows, top first) reduced to W x H (W <= w, H <= h), each pixel the
-// mean of the pixels it covers.
-std::vector<unsigned char> reducedPicture(const std::vector<unsigned char>& bits, int w, int h, int W, int H) {
-  std::vector<unsigned char> out(static_cast<size_t>(W) * static_cast<size_t>(H) * 4, 255);
-  for (int Y = 0; Y < H; ++Y) {
-    const int y0 = static_cast<int>(static_cast<INT64>(Y) * h / H);
-    const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<INT64>(Y + 1) * h / H));
-    for (int X = 0; X < W; ++X) {
-      const int x0 = static_cast<int>(static_cast<INT64>(X) * w / W);
-      const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<INT64>(X + 1) * w / W));
-      unsigned sum[3] = {0, 0, 0};
-      for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-          for (int c = 0; c < 3; ++c) sum[c] += bits[(static_cast<size_t>(y) * w + x) * 4 + c];
-      const unsigned n = static_cast<unsigned>((y1 - y0) * (x1 - x0));
-      for (int c = 0; c < 3; ++c) out[(static_cast<size_t>(Y) * W + X) * 4 + c] = static_cast<unsigned char>(sum[c] / n);
-    }
-  }
-  return out;
-}
-
-}  // namespace
 
 void CSoravexViewqv::printWaveforms(CDC* dc, const CRect& page) {
   CSoravexDocqv* doc = GetDocument();
@@ -295,20 +273,17 @@ void CSoravexViewqv::printWaveforms(CDC* dc, const CRect& page) {
   if (picture.GetBitmapBits(static_cast<DWORD>(bits.size()), bits.data()) != bits.size()) return;
   // Copied at its own size, a window wider or taller than the page would be cut off at the
   // page's edge: it is fitted into the page with its proportions; reduced by sampling, its
-  // one-pixel waves would break up into dots, so each page pixel is the mean of those it covers.
+  // one-pixel waves would break up into dots, so a reduction is made in HALFTONE, each page
+  // pixel the mean of those it covers.
   const double fit = std::min(static_cast<double>(page.Width()) / w, static_cast<double>(page.Height()) / h);
   const int W = std::max(1, static_cast<int>(w * fit)), H = std::max(1, static_cast<int>(h * fit));
-  int sourceW = w, sourceH = h;
-  if (fit < 1.0) {
-    bits = reducedPicture(bits, w, h, W, H);
-    sourceW = W;
-    sourceH = H;
-  }
   BITMAPINFO info{};
-  info.bmiHeader.biWidth = sourceW;
-  info.bmiHeader.biHeight = -sourceH;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;
   info.bmiHeader.biBitCount = 32;
-  dc->StretchDIBits(page.left, page.top, W, H, 0, 0, sourceW, sourceH, bits.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+  const int oldMode = fit < 1.0 ? dc->SetStretchBltMode(HALFTONE) : 0;
+  dc->StretchDIBits(page.left, page.top, W, H, 0, 0, w, h, bits.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+  if (oldMode) dc->SetStretchBltMode(oldMode);
 }
 
 void CSoravexViewqv::OnDraw(CDC* dc) {
@@ -340,10 +315,14 @@ void CSoravexViewqv::OnDraw(CDC* dc) {
     return;
   }
   // A window restored to its old size while hidden got no fit: its overlay baseline and time
-  // scale would still be the larger window's, the waves drawn outside it.
+  // scale would still be the larger window's, the waves drawn outside it. Only this view is
+  // fitted: the document's other views keep their pictures.
   if (m_bFitOnPaint) {
     m_bFitOnPaint = false;
-    doc->autoFitViews(false);
+    doc->fitView(this, false);
+    // The toolbar shows the fitted scales and columns of the active document.
+    if (auto* frame = mainFrame(); frame && frame->MDIGetActive() && frame->MDIGetActive()->GetActiveDocument() == doc)
+      refreshBarFor(this);
   }
   // A layout chosen since the last picture (in the mode box or the data selection bar) would be
   // drawn at the time scale of the one before, the overlay squeezing the page into a column's
@@ -392,6 +371,7 @@ void CSoravexViewqv::OnSize(UINT type, int cx, int cy) {
 }
 
 void CSoravexViewqv::OnSetFocus(CWnd* oldWindow) {
+  ++m_nFocusRefreshes;
   runDocumentCommand(300);
   CView::OnSetFocus(oldWindow);
 }

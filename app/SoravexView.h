@@ -89,5 +89,8 @@ class CSoravexViewqv : public CSoravexView09Analysis {
   bool m_bPrinting = false;
   // A size taken while the window was hidden (a restore): the fit to it waits for the next paint.
   bool m_bFitOnPaint = false;
+  // Counts the focus changes that refreshed the display toolbar, so that an activation which
+  // gave the view the focus does not refresh it a second time.
+  unsigned m_nFocusRefreshes = 0;
   CRect m_printPage;
 };

@@ -190,6 +190,9 @@ int CStaticSpctmCCCountmap06Field::drawField(CDC* dc, bool polarity, bool mirror
     return SpctmColourRule::clampIndex(std::floor((a - low) * N / w), N);
   };
   const int nx = grid.columns, ny = grid.rows;
+  // The smooth drawer keys its picture by the pixels' address: a new bitmap, or a pixel that
+  // differs from the one drawn before, drops its scaled copy.
+  bool changed = !fieldBmi || fieldWidth != nx || fieldHeight != ny;
   if (!checkFieldBitmap(nx, ny)) return 0;
   for (int i = 0; i < nx; ++i)
     for (int j = 0; j < ny; ++j) {
@@ -199,15 +202,17 @@ int CStaticSpctmCCCountmap06Field::drawField(CDC* dc, bool polarity, bool mirror
       const int column = mirror ? nx - 1 - i : i;
       const int row = noseUp ? ny - 1 - j : j;
       RGBQUAD& q = fieldPixels[static_cast<size_t>(row) * static_cast<size_t>(nx) + static_cast<size_t>(column)];
-      q.rgbRed = static_cast<BYTE>(c & 0xFF);
-      q.rgbGreen = static_cast<BYTE>((c >> 8) & 0xFF);
-      q.rgbBlue = static_cast<BYTE>((c >> 16) & 0xFF);
-      q.rgbReserved = 0;
+      const RGBQUAD next{static_cast<BYTE>((c >> 16) & 0xFF), static_cast<BYTE>((c >> 8) & 0xFF),
+                         static_cast<BYTE>(c & 0xFF), 0};
+      if (q.rgbRed != next.rgbRed || q.rgbGreen != next.rgbGreen || q.rgbBlue != next.rgbBlue ||
+          q.rgbReserved != next.rgbReserved) {
+        q = next;
+        changed = true;
+      }
     }
   const CRect r = fieldRect(mirror);
   const int oldMode = dc->SetStretchBltMode(COLORONCOLOR);
-  // The pixels are rebuilt at the same address on every paint: the scaler's copy is dropped.
-  hqDraw.cleanData();
+  if (changed) hqDraw.cleanData();
   if (!hqDraw.drawHighQualityImage(dc->GetSafeHdc(), fieldPixels.data(), nx, ny, r.Width(), r.Height(), r.left,
                                    r.top, 1, 12))
     dc->StretchDIBits(r.left, r.top, r.Width(), r.Height(), 0, 0, nx, ny, fieldPixels.data(), fieldBmi,

@@ -35,7 +35,8 @@ class CWaveFreqDataDraw {
   INT64 getSelect(INT64& first, INT64& last);
   int setSelect(INT64 a, INT64 b);
   int getCurrentDrawChannelNo();
-  // 1 when the list has a current dataset and trial, else 0; the name is not used.
+  // 1 when updateMEGData finds its data (a current dataset and trial and a channel with data of
+  // the drawer's kind), else 0; the name is not used. No window of the program calls it.
   int showChannel(const CString& name);
   // The name bar from the dataset's longest channel name measured in the drawer's font on dc:
   // width min(rect width / 4, text width) and at least 6, height the text height. 1, or 0

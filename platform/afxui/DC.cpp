@@ -635,8 +635,8 @@ CBitmap* CDC::GetCurrentBitmap() const { return d->bitmapObj; }
 int CDC::SaveDC() {
   if (!m_hDC) return 0;
   d->saved.push_back({d->bitmapObj, d->target, d->penObj, d->pen, d->brushObj, d->brush, d->fontObj, d->font,
-                      d->textColor, d->bkColor, d->bkMode, d->textAlign, d->rop2, d->position, d->origin, d->hasClip,
-                      d->clip});
+                      d->textColor, d->bkColor, d->bkMode, d->textAlign, d->rop2, d->position, d->origin,
+                      d->stretchMode, d->hasClip, d->clip});
   return static_cast<int>(d->saved.size());
 }
 
@@ -659,6 +659,7 @@ BOOL CDC::RestoreDC(int savedDC) {
   d->bkMode = s.bkMode;
   d->textAlign = s.textAlign;
   d->rop2 = s.rop2;
+  d->stretchMode = s.stretchMode;
   d->position = s.position;
   d->origin = s.origin;
   d->hasClip = s.hasClip;

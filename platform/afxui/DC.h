@@ -255,8 +255,8 @@ class CDC {
   // position becomes the arc's end.
   BOOL Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
   BOOL AngleArc(int x, int y, int radius, float startAngle, float sweepAngle);
-  // Every stretch here keeps whole pixels, as COLORONCOLOR does; the mode is accepted and
-  // COLORONCOLOR returned.
+  // Stretch mode, COLORONCOLOR at first; the mode before, 0 for no DC or a mode outside 1..4 (not
+  // taken). HALFTONE makes a stretched pixel the mean of those it covers; others keep whole pixels.
   int SetStretchBltMode(int mode);
   int GetStretchBltMode() const;
 

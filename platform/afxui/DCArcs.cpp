@@ -1,10 +1,13 @@
 // CDC's arcs (Arc, AngleArc) as runs of short lines through the pixel engine, and the stretch
-// mode, which only COLORONCOLOR stands for here.
+// mode.
 #include "afxui/DC.h"
+
+#include "afxui/detail/DCState.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -60,6 +63,9 @@ BOOL CDC::AngleArc(int x, int y, int radius, float startAngle, float sweepAngle)
   return TRUE;
 }
 
-int CDC::SetStretchBltMode(int mode) { return GetSafeHdc() && mode > 0 ? COLORONCOLOR : 0; }
+int CDC::SetStretchBltMode(int mode) {
+  if (!GetSafeHdc() || mode < BLACKONWHITE || mode > HALFTONE) return 0;
+  return std::exchange(d->stretchMode, mode);
+}
 
-int CDC::GetStretchBltMode() const { return GetSafeHdc() ? COLORONCOLOR : 0; }
+int CDC::GetStretchBltMode() const { return GetSafeHdc() ? d->stretchMode : 0; }

@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -128,10 +129,64 @@ struct Pixels {
   const QRgb* line(int y) const { return reinterpret_cast<const QRgb*>(bits + stride * y); }
 };
 
+// The source rectangle (xs, ys, ws, hs; wholly inside src) scaled to |w| x |h|, each pixel the
+// mean of the source pixels it covers (at least one), and mirrored where the signs of the two
+// sizes differ; a null image when it cannot be made.
+QImage averaged(const Pixels& src, int xs, int ys, int ws, int hs, int w, int h) {
+  const int aws = std::abs(ws), ahs = std::abs(hs), aw = std::abs(w), ah = std::abs(h);
+  const int sx0 = ws > 0 ? xs : xs + ws, sy0 = hs > 0 ? ys : ys + hs;
+  const bool flipX = (w < 0) != (ws < 0), flipY = (h < 0) != (hs < 0);
+  QImage out(aw, ah, QImage::Format_RGB32);
+  if (out.isNull()) return QImage();
+  // The source span [first, last) of destination index i of n over m source pixels.
+  const auto span = [](int i, int n, int m, int& first, int& last) {
+    first = static_cast<int>(static_cast<long long>(i) * m / n);
+    last = std::max(first + 1, static_cast<int>(static_cast<long long>(i + 1) * m / n));
+  };
+  std::vector<int> x0(static_cast<size_t>(aw)), x1(static_cast<size_t>(aw));
+  for (int i = 0; i < aw; ++i) span(i, aw, aws, x0[static_cast<size_t>(i)], x1[static_cast<size_t>(i)]);
+  std::vector<unsigned> sum(static_cast<size_t>(aw) * 3);
+  for (int r = 0; r < ah; ++r) {
+    int y0 = 0, y1 = 0;
+    span(r, ah, ahs, y0, y1);
+    std::fill(sum.begin(), sum.end(), 0u);
+    for (int y = y0; y < y1; ++y) {
+      const QRgb* line = src.line(sy0 + y) + sx0;
+      for (int i = 0; i < aw; ++i)
+        for (int x = x0[static_cast<size_t>(i)]; x < x1[static_cast<size_t>(i)]; ++x) {
+          sum[3 * static_cast<size_t>(i)] += qRed(line[x]);
+          sum[3 * static_cast<size_t>(i) + 1] += qGreen(line[x]);
+          sum[3 * static_cast<size_t>(i) + 2] += qBlue(line[x]);
+        }
+    }
+    auto* row = reinterpret_cast<QRgb*>(out.scanLine(flipY ? ah - 1 - r : r));
+    for (int i = 0; i < aw; ++i) {
+      const unsigned n = static_cast<unsigned>((y1 - y0) * (x1[static_cast<size_t>(i)] - x0[static_cast<size_t>(i)]));
+      const size_t k = 3 * static_cast<size_t>(i);
+      row[flipX ? aw - 1 - i : i] = qRgb(static_cast<int>(sum[k] / n), static_cast<int>(sum[k + 1] / n),
+                                          static_cast<int>(sum[k + 2] / n));
+    }
+  }
+  return out;
+}
+
 bool transfer(DCState& s, int x, int y, int w, int h, const Pixels* src, int xs, int ys, int ws, int hs, DWORD rop,
               const QRgb* transparent) {
   if (!s.target || w == 0 || h == 0) return false;
   if (src && (ws == 0 || hs == 0)) return false;
+  // HALFTONE: a stretch of a source rectangle that lies inside its picture is averaged first
+  // and then copied pixel for pixel.
+  if (src && !transparent && s.stretchMode == HALFTONE && (std::abs(w) != std::abs(ws) || std::abs(h) != std::abs(hs))) {
+    const int sx0 = ws > 0 ? xs : xs + ws, sy0 = hs > 0 ? ys : ys + hs;
+    if (sx0 >= 0 && sy0 >= 0 && sx0 + std::abs(ws) <= src->width() && sy0 + std::abs(hs) <= src->height()) {
+      const QImage scaled = averaged(*src, xs, ys, ws, hs, w, h);
+      if (!scaled.isNull()) {
+        const Pixels pixels(scaled);
+        return transfer(s, w > 0 ? x : x + w, h > 0 ? y : y + h, std::abs(w), std::abs(h), &pixels, 0, 0,
+                        std::abs(w), std::abs(h), rop, nullptr);
+      }
+    }
+  }
   QRect bounds = s.target->image.rect();
   if (s.hasClip) bounds &= s.clip;
   const int x0 = w > 0 ? x : x + w, y0 = h > 0 ? y : y + h;

@@ -24,17 +24,15 @@ bool samePosition(const XMFLOAT4& a, const XMFLOAT4& b) { return a.x == b.x && a
 
 }  // namespace
 
-CKSRNml04SmoothNorm::CKSRNml04SmoothNorm() : m_pWeldIdx(nullptr), m_nWeldIdx(0), m_dMergeTol(3.0), m_dMergeVoxel{1.0, 1.0, 1.0} {}
+CKSRNml04SmoothNorm::CKSRNml04SmoothNorm() : m_pWeldIdx(nullptr), m_nWeldIdx(0), m_dMergeTol(3.0) {}
 
 CKSRNml04SmoothNorm::CKSRNml04SmoothNorm(const CKSRNml04SmoothNorm& other)
-    : CKSRNml03UnitGrdTrg(other), m_pWeldIdx(nullptr), m_nWeldIdx(0), m_dMergeTol(other.m_dMergeTol),
-      m_dMergeVoxel{other.m_dMergeVoxel[0], other.m_dMergeVoxel[1], other.m_dMergeVoxel[2]} {}
+    : CKSRNml03UnitGrdTrg(other), m_pWeldIdx(nullptr), m_nWeldIdx(0), m_dMergeTol(other.m_dMergeTol) {}
 
 CKSRNml04SmoothNorm& CKSRNml04SmoothNorm::operator=(const CKSRNml04SmoothNorm& other) {
   if (this != &other) {
     CKSRNml03UnitGrdTrg::operator=(other);
     m_dMergeTol = other.m_dMergeTol;
-    std::copy(other.m_dMergeVoxel, other.m_dMergeVoxel + 3, m_dMergeVoxel);
   }
   return *this;
 }
@@ -62,7 +60,6 @@ int CKSRNml04SmoothNorm::nmlAvg7CubesPNCC(CMVBqv* vb, CSmoothDataqv* sd) {
 void CKSRNml04SmoothNorm::setMergeTolMm(double mm, const double voxel[3]) {
   const double coarsest = std::max({voxel[0], voxel[1], voxel[2]});
   m_dMergeTol = coarsest > 0 ? mm / coarsest : 0.0;
-  std::copy(voxel, voxel + 3, m_dMergeVoxel);
 }
 
 int CKSRNml04SmoothNorm::averageCubes(CMVBqv* vb, CSmoothDataqv* sd) {
@@ -181,7 +178,7 @@ int CKSRNml04SmoothNorm::nmlAreaProject(CMVBqv* vb) {
 
 int CKSRNml04SmoothNorm::nmlAreaProject01(CMVBqv* vb) { return nmlAreaProject02(vb, -1.0); }
 
-int CKSRNml04SmoothNorm::nmlAreaProject02(CMVBqv* vb, double xTolerance) {
+int CKSRNml04SmoothNorm::nmlAreaProject02(CMVBqv* vb, double xTolerance, const double voxel[3]) {
   nmlvtx::View v;
   if (!v.open(vb) || !initNmlAreaProjBuff(v.used)) return 0;
   // A negative x tolerance stands for the exact weld of nmlAreaProject01: every later vertex is
@@ -190,7 +187,9 @@ int CKSRNml04SmoothNorm::nmlAreaProject02(CMVBqv* vb, double xTolerance) {
   int64_t* idx = m_pWeldIdx;
   std::fill(idx, idx + v.used, int64_t(-1));
   // m_dMergeTol counts voxels; positions are in mm.
-  const double tol[3] = {m_dMergeTol * m_dMergeVoxel[0], m_dMergeTol * m_dMergeVoxel[1], m_dMergeTol * m_dMergeVoxel[2]};
+  static const double kMm[3] = {1.0, 1.0, 1.0};
+  const double* vox = voxel ? voxel : kMm;
+  const double tol[3] = {m_dMergeTol * vox[0], m_dMergeTol * vox[1], m_dMergeTol * vox[2]};
   for (int64_t i = 0; i < v.used; ++i) {
     if (idx[i] >= 0) {
       v.setNormal(i, v.normal(idx[i]));

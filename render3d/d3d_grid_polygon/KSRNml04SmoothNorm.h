@@ -39,9 +39,6 @@ class CKSRNml04SmoothNorm : public CKSRNml03UnitGrdTrg {
   // Sets m_dMergeTol from a distance in mm on a grid of the given voxel sizes: the distance
   // counted in voxels of the coarsest axis (0 when the grid has no positive voxel size).
   void setMergeTolMm(double mm, const double voxel[3]);
-  // The voxel sizes last given to setMergeTolMm (1 mm each until then): the welds, which have
-  // no smoothing data, turn m_dMergeTol into a distance of positions with them.
-  double m_dMergeVoxel[3];
 
  protected:
   // Makes m_pWeldIdx hold n entries (released when n changes). 0 when the allocation fails.
@@ -50,9 +47,10 @@ class CKSRNml04SmoothNorm : public CKSRNml03UnitGrdTrg {
   // buffer, another vertex type or a failed allocation.
   int nmlAreaProject(CMVBqv* vb);
   int nmlAreaProject01(CMVBqv* vb);
-  // The same within m_dMergeTol per axis, candidates from the next triangle on; a candidate
-  // whose x differs by more than xTolerance skips its triangle.
-  int nmlAreaProject02(CMVBqv* vb, double xTolerance);
+  // The same within m_dMergeTol voxels per axis (voxel: the grid's voxel sizes in mm, 1 mm each
+  // when not given), candidates from the next triangle on; a candidate whose x differs by more
+  // than xTolerance skips its triangle.
+  int nmlAreaProject02(CMVBqv* vb, double xTolerance, const double voxel[3] = nullptr);
   // Signed area of the closed polygon (x[i], y[i]), i < n; writes x[n], y[n], x[n+1], y[n+1].
   // Positive counter-clockwise.
   double _01findArea(int32_t n, double* x, double* y);

@@ -57,11 +57,13 @@ void pass1D(const Block& b, const CKernel1D& k, const double* in, double* out, s
       }
 }
 
-// The x pass from the grid into first, the y pass into second, the z pass back into the grid.
-void separable3D(const Block& b, const CKernel1D& k, double* grid, double* first, double* second) {
-  pass1D(b, k, grid, first, 1);
-  pass1D(b, k, first, second, static_cast<size_t>(b.w));
-  pass1D(b, k, second, grid, static_cast<size_t>(b.w) * b.h);
+// The x, y and z passes over the grid with one work buffer of the grid's size: the grid is
+// copied into it, x goes from the copy into the grid, y from the grid into the copy, z back.
+void separable3D(const Block& b, const CKernel1D& k, double* grid, double* work) {
+  std::copy(grid, grid + static_cast<size_t>(b.w) * b.h * b.d, work);
+  pass1D(b, k, work, grid, 1);
+  pass1D(b, k, grid, work, static_cast<size_t>(b.w));
+  pass1D(b, k, work, grid, static_cast<size_t>(b.w) * b.h);
 }
 
 }  // namespace
@@ -142,13 +144,8 @@ int CVolume1Float::convolveSeparable3D(CKernel1D kernel) {
   if (m_values.empty() || !kernelFits(kernel, kernel.k.size(), 1, kMaxRadius)) return 0;
   std::vector<double> work;
   if (!allocate(work, m_values.size())) return 0;
-  std::copy(m_values.begin(), m_values.end(), work.begin());
   m_nBorder = std::max(m_nBorder, kernel.r);
-  // One buffer: x from the copy into the grid, y from the grid into the copy, z back.
-  const Block b{m_nWidth, m_nHeight, m_nDepth, m_nBorder};
-  pass1D(b, kernel, work.data(), m_values.data(), 1);
-  pass1D(b, kernel, m_values.data(), work.data(), static_cast<size_t>(b.w));
-  pass1D(b, kernel, work.data(), m_values.data(), static_cast<size_t>(b.w) * b.h);
+  separable3D(Block{m_nWidth, m_nHeight, m_nDepth, m_nBorder}, kernel, m_values.data(), work.data());
   return 1;
 }
 
@@ -209,10 +206,10 @@ int CVolume1FloatHyper::convolveAlongT(CKernel1D kernel) {
 int CVolume1FloatHyper::convolveSeparable3DEachT(CKernel1D kernel) {
   if (m_values.empty() || !kernelFits(kernel, kernel.k.size(), 1, kMaxRadius)) return 0;
   const size_t step = static_cast<size_t>(m_nWidth) * m_nHeight * m_nDepth;
-  std::vector<double> first, second;
-  if (!allocate(first, step) || !allocate(second, step)) return 0;
+  std::vector<double> work;
+  if (!allocate(work, step)) return 0;
   m_nBorder = std::max(m_nBorder, kernel.r);
   const Block b{m_nWidth, m_nHeight, m_nDepth, m_nBorder};
-  for (int t = 0; t < m_nTimes; ++t) separable3D(b, kernel, m_values.data() + t * step, first.data(), second.data());
+  for (int t = 0; t < m_nTimes; ++t) separable3D(b, kernel, m_values.data() + t * step, work.data());
   return 1;
 }

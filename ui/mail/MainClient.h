@@ -18,8 +18,8 @@ struct CMailerSettings {
   // The settings. A password still found in the old profile key "Pop3Password" or in the
   // password file of an earlier version becomes this session's password and is removed.
   static CMailerSettings load();
-  // The POP3 password is given by the host for the session and held in memory only: no
-  // password is stored.
+  // Sets this session's POP3 password, held in memory only: no password is stored. Nothing in
+  // the program calls it (the mailer has no caller); a program that offers the login would.
   static void setPop3Password(const CString& password);
   static std::string oldPop3PasswordFile();
 
@@ -35,7 +35,8 @@ class CMainClient {
   // There is no mail library to load here: the report goes through the SMTP client. 1.
   int reportBug();
   // One POP3 exchange with the mail server; 1 when the server greeted and accepted the login.
-  // The user is asked nothing: the login uses the password the host gave for the session.
+  // The user is asked nothing: the login uses this session's password (see load and
+  // setPop3Password), empty when none was found or set.
   int sendYahooEmail();
   // Sends the report with this subject; 1 when the server accepted it.
   int sendYahooMailMFCqv(CString subject);

@@ -110,6 +110,29 @@ TEST(SpctmCCMapField, PixelUnderEachSensorShowsTheFieldThere) {
   }
 }
 
+// A repaint of an unchanged field draws the scaled picture kept from the last one; new colours
+// scale it again.
+TEST(SpctmCCMapField, ARepaintOfTheSameFieldKeepsItsScaledPicture) {
+  const auto layout = gridLayout();
+  MapSetup s(2, [layout](INT64, INT64 c, INT64, INT64, int) { return linear(layout[static_cast<size_t>(c)]); });
+  CMEGSpctmCCDrawqv& d = s.spectra.draw;
+  d.m_colorCount = 256;
+  d.m_polarity = 0;
+  d.m_stdThreshold = 100;
+  d.m_stdMax = 300;
+  s.map.fieldLineMode = 0;
+  ASSERT_EQ(s.paint(), 1);
+  const long long once = s.map.hqDraw.rescaleCount();
+  ASSERT_GT(once, 0);
+  const COLORREF before = s.at(s.map.screenX(layout[12].first, false), s.map.screenY(layout[12].second));
+  ASSERT_EQ(s.paint(), 1);
+  EXPECT_EQ(s.map.hqDraw.rescaleCount(), once);
+  EXPECT_EQ(s.at(s.map.screenX(layout[12].first, false), s.map.screenY(layout[12].second)), before);
+  d.m_stdMax = 200;
+  ASSERT_EQ(s.paint(), 1);
+  EXPECT_GT(s.map.hqDraw.rescaleCount(), once);
+}
+
 // The field of a window of 3 x 3 points, as an animation tick computes it, against the values
 // that were recorded on this fixture before each sensor's window mean was taken once.
 TEST(SpctmCCMapField, AnAnimationTickGivesTheRecordedField) {

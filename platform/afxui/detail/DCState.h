@@ -30,6 +30,7 @@ struct DCState {
   int bkMode = OPAQUE;
   UINT textAlign = TA_LEFT | TA_TOP;
   int rop2 = R2_COPYPEN;
+  int stretchMode = COLORONCOLOR;
   CPoint position;
   CPoint origin;
   bool hasClip = false;
@@ -52,6 +53,7 @@ struct DCState {
     UINT textAlign;
     int rop2;
     CPoint position, origin;
+    int stretchMode;
     bool hasClip;
     QRect clip;
   };

@@ -98,10 +98,11 @@ TEST(DCArcs, EllipticRegionHoldsThePixelsWhoseCentreIsInside) {
   EXPECT_FALSE(r.PtInRegion(5, 3));
 }
 
-TEST(DCArcs, StretchModeIsColourOnColour) {
+TEST(DCArcs, StretchModeStartsAsColourOnColourAndIsKept) {
   CDC none;
   EXPECT_EQ(none.SetStretchBltMode(HALFTONE), 0);
   Picture p(4, 4);
-  EXPECT_EQ(p.dc.SetStretchBltMode(HALFTONE), COLORONCOLOR);
   EXPECT_EQ(p.dc.GetStretchBltMode(), COLORONCOLOR);
+  EXPECT_EQ(p.dc.SetStretchBltMode(HALFTONE), COLORONCOLOR);
+  EXPECT_EQ(p.dc.GetStretchBltMode(), HALFTONE);
 }

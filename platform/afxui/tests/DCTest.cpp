@@ -478,6 +478,56 @@ struct DibInfo {
   const BITMAPINFO* info() const { return reinterpret_cast<const BITMAPINFO*>(this); }
 };
 
+// Under HALFTONE a reduced pixel is the mean of those it covers, so a one-pixel line turns grey
+// instead of dropping out; the other modes keep whole pixels. The mode is kept by SaveDC.
+TEST(DCRasterOps, HalftoneReductionsAverageThePixelsCovered) {
+  const auto grey = [](COLORREF c) {
+    return GetRValue(c) > 90 && GetRValue(c) < 165 && GetRValue(c) == GetGValue(c) && GetGValue(c) == GetBValue(c);
+  };
+  MemDC src(4, 1);
+  src.dc.FillSolidRect(0, 0, 4, 1, kWhite);
+  src.dc.SetPixel(0, 0, kBlack);
+  struct Case {
+    const char* what;
+    int mode, x, width;
+    bool greyAt0, greyAt1;
+  };
+  const Case cases[] = {
+      {"colour on colour samples", COLORONCOLOR, 0, 2, false, false},
+      {"halftone averages", HALFTONE, 0, 2, true, false},
+      {"halftone mirrored", HALFTONE, 2, -2, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemDC dst(2, 1);
+    EXPECT_EQ(dst.dc.SetStretchBltMode(c.mode), COLORONCOLOR);
+    EXPECT_TRUE(dst.dc.StretchBlt(c.x, 0, c.width, 1, &src.dc, 0, 0, 4, 1, SRCCOPY));
+    EXPECT_EQ(grey(dst.dc.GetPixel(0, 0)), c.greyAt0);
+    EXPECT_EQ(grey(dst.dc.GetPixel(1, 0)), c.greyAt1);
+    if (!c.greyAt0) EXPECT_EQ(dst.dc.GetPixel(0, 0), kWhite);
+    if (!c.greyAt1) EXPECT_EQ(dst.dc.GetPixel(1, 0), kWhite);
+  }
+  // A bottom-up 32-bit DIB of a black row over a white one, halved in height.
+  DibInfo dib{};
+  dib.header.biSize = sizeof(BITMAPINFOHEADER);
+  dib.header.biWidth = 1;
+  dib.header.biHeight = 2;
+  dib.header.biPlanes = 1;
+  dib.header.biBitCount = 32;
+  const DWORD bits[] = {0x00FFFFFFu, 0x00000000u};  // bottom white, top black
+  MemDC half(1, 1);
+  half.dc.SetStretchBltMode(HALFTONE);
+  EXPECT_EQ(half.dc.StretchDIBits(0, 0, 1, 1, 0, 0, 1, 2, bits, dib.info(), DIB_RGB_COLORS, SRCCOPY), 2);
+  EXPECT_TRUE(grey(half.dc.GetPixel(0, 0)));
+  // Saved and restored with the DC; a mode outside the four is refused and not taken.
+  const int level = half.dc.SaveDC();
+  EXPECT_EQ(half.dc.SetStretchBltMode(COLORONCOLOR), HALFTONE);
+  EXPECT_EQ(half.dc.SetStretchBltMode(5), 0);
+  EXPECT_EQ(half.dc.GetStretchBltMode(), COLORONCOLOR);
+  EXPECT_TRUE(half.dc.RestoreDC(level));
+  EXPECT_EQ(half.dc.GetStretchBltMode(), HALFTONE);
+}
+
 TEST(DCDib, StretchDIBitsDrawsPalettedAndTrueColourBitmaps) {
   DibInfo dib{};
   dib.header.biWidth = 3;

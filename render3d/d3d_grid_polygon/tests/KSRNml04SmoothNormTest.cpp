@@ -209,7 +209,7 @@ TEST(NormalSmoothing, WeldsOfSharedPositions) {
                               {{2, 0, 0}, {0, 1, 0, 0}}, {{0.5f, 0, 0}, {0, 0, 1, 0}}, {{60, 0, 0}, {0, 0, 1, 0}}};
     CMVBqv fb;
     fillBuffer(fb, 0, f);
-    ASSERT_EQ(w.nmlAreaProject02(&fb, 10.0), 1);
+    ASSERT_EQ(w.nmlAreaProject02(&fb, 10.0, fine), 1);
     EXPECT_NEAR(vertexOf(fb, 0)[4], std::sqrt(0.5), 1e-6);  // with vertex 4, 0.5 mm away
     EXPECT_EQ(vertexOf(fb, 0)[5], 0.0f);                    // not with vertex 3, 2 mm away
     EXPECT_EQ(vertexOf(fb, 3)[5], 1.0f);
