@@ -86,7 +86,8 @@ int CMainClient::reportBug() { return 1; }
 int CMainClient::sendYahooEmail() {
   const CMailerSettings s = CMailerSettings::load();
   auto pop = std::make_unique<CPop>();
-  // Reached, greeted ("+OK") and logged in; the closing step runs whatever came before.
+  // Reached, greeted ("+OK") and logged in; the closing step runs whatever came before. The
+  // exchange's own result is returned: 1 in every case would report an unreachable server as done.
   int result = 0;
   if (pop->connect(s.server, static_cast<UINT>(CMailerSettings::pop3Port), s.pop3User, s.pop3Password) &&
       CPop::isPositive(pop->m_sReceived))
